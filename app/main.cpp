@@ -1,0 +1,18 @@
+#include "core/ui/MainThreadBinding.h"
+#include "platform/ProgramHome.h"
+
+#include <QApplication>
+#include <QMainWindow>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Korvane");
+    korvane::BindMainThreadQueueToEventLoop();
+    korvane::ProgramHome();
+
+    QMainWindow window;
+    window.setWindowTitle("Korvane");
+    window.resize(800, 600);
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,101 @@
+#include "core/MainThread.h"
+
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
+
+namespace korvane {
+
+namespace {
+
+struct Queue {
+    std::mutex lock;
+    std::deque<std::function<void()>> items;
+    std::function<void()> wakeup;
+    std::thread::id mainId;
+    bool mainKnown = false;
+};
+
+Queue& TheQueue() {
+    static Queue q;
+    return q;
+}
+
+} // namespace
+
+void MarkMainThread() {
+    auto& q = TheQueue();
+    std::lock_guard g(q.lock);
+    q.mainId = std::this_thread::get_id();
+    q.mainKnown = true;
+}
+
+bool IsMainThread() {
+    auto& q = TheQueue();
+    std::lock_guard g(q.lock);
+    return q.mainKnown && q.mainId == std::this_thread::get_id();
+}
+
+void PostToMainThread(std::function<void()> work) {
+    auto& q = TheQueue();
+    std::function<void()> wakeup;
+    {
+        std::lock_guard g(q.lock);
+        q.items.push_back(std::move(work));
+        wakeup = q.wakeup;
+    }
+    if (wakeup)
+        wakeup();
+}
+
+void RunOnMainThread(const std::function<void()>& work) {
+    if (IsMainThread()) {
+        work();
+        return;
+    }
+    std::mutex m;
+    std::condition_variable cv;
+    bool done = false;
+    std::exception_ptr error;
+    PostToMainThread([&] {
+        try {
+            work();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        std::lock_guard g(m);
+        done = true;
+        cv.notify_one();
+    });
+    std::unique_lock g(m);
+    cv.wait(g, [&] { return done; });
+    if (error)
+        std::rethrow_exception(error);
+}
+
+int DrainMainThreadQueue() {
+    auto& q = TheQueue();
+    int ran = 0;
+    for (;;) {
+        std::function<void()> item;
+        {
+            std::lock_guard g(q.lock);
+            if (q.items.empty())
+                return ran;
+            item = std::move(q.items.front());
+            q.items.pop_front();
+        }
+        item();
+        ++ran;
+    }
+}
+
+void SetMainThreadWakeup(std::function<void()> wakeup) {
+    auto& q = TheQueue();
+    std::lock_guard g(q.lock);
+    q.wakeup = std::move(wakeup);
+}
+
+} // namespace korvane

@@ -1,0 +1,28 @@
+#pragma once
+#include <functional>
+
+namespace korvane {
+
+// The one road from worker threads to the main thread ("post a window message",
+// "synchronised call"). Work is queued here and run in order by DrainMainThreadQueue on
+// the main thread: the app binds the wake-up to Qt's event loop, tests drain by hand.
+
+// Marks the calling thread as the main thread (the app and the test main call it once).
+void MarkMainThread();
+bool IsMainThread();
+
+// Queues work for the main thread; callable from any thread, returns at once.
+void PostToMainThread(std::function<void()> work);
+
+// Runs work on the main thread and waits for it. On the main thread it runs at once.
+// Exceptions thrown by the work are rethrown in the caller.
+void RunOnMainThread(const std::function<void()>& work);
+
+// Runs every queued item (items queued meanwhile included); returns how many ran.
+// Main thread only.
+int DrainMainThreadQueue();
+
+// Called (from any thread) after an item is queued so the event loop can schedule a drain.
+void SetMainThreadWakeup(std::function<void()> wakeup);
+
+} // namespace korvane

@@ -1,0 +1,15 @@
+#pragma once
+#include <string>
+
+namespace korvane {
+
+// The per-user writable program folder: $KORVANE_HOME when set, else ~/.local/share/Korvane.
+// Always ends with '/'. Created on first use and seeded from the shipped defaults
+// (files already there are never overwritten). Thread-safe.
+const std::string& ProgramHome();
+
+// Folder of the defaults that ship with the program ($KORVANE_SHARE_DIR, the folder
+// "share/korvane" beside the executable, or the source tree's copy). Ends with '/'.
+std::string ShippedDefaultsFolder();
+
+} // namespace korvane
