@@ -1,0 +1,74 @@
+#pragma once
+#include <pugixml.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace korvane {
+
+// Binds the attributes of a server element to a model's fields once (in the model's
+// constructor); Apply then copies every attribute of an element into its field in creation
+// order. Used on the thread that owns the model. Failures are exceptions: a missing required
+// attribute throws std::runtime_error "Not find <name> attribute"; a bad integer throws
+// std::invalid_argument. The first failure stops the walk.
+
+class TXMLValidatorList;
+
+class TXMLValidator {
+public:
+    virtual ~TXMLValidator() = default;
+    virtual void Validate(const pugi::xml_node& node) = 0;
+
+    const std::string& AttrName() const { return FAttrName; }
+    bool HasDefault() const { return FHasDefault; }
+
+protected:
+    TXMLValidator(std::string attrName, bool hasDefault);
+    [[noreturn]] void RaiseMissing() const;
+
+private:
+    std::string FAttrName;
+    bool FHasDefault;
+};
+
+class TXMLIntValidator : public TXMLValidator {
+public:
+    // A required attribute; the new validator is appended to (and owned by) the list.
+    static TXMLIntValidator& Create(TXMLValidatorList& list, int32_t* target, std::string attrName);
+    static TXMLIntValidator& CreateOptional(TXMLValidatorList& list, int32_t def, int32_t* target,
+                                            std::string attrName);
+    void Validate(const pugi::xml_node& node) override;
+
+private:
+    TXMLIntValidator(int32_t* target, int32_t def, std::string attrName, bool hasDefault);
+    int32_t* FTarget;
+    int32_t FDefault;
+};
+
+class TXMLStrValidator : public TXMLValidator {
+public:
+    static TXMLStrValidator& Create(TXMLValidatorList& list, std::string* target, std::string attrName);
+    static TXMLStrValidator& CreateOptional(TXMLValidatorList& list, std::string def, std::string* target,
+                                            std::string attrName);
+    void Validate(const pugi::xml_node& node) override;
+
+private:
+    TXMLStrValidator(std::string* target, std::string def, std::string attrName, bool hasDefault);
+    std::string* FTarget;
+    std::string FDefault;
+};
+
+class TXMLValidatorList {
+public:
+    TXMLValidator& Add(std::unique_ptr<TXMLValidator> validator);
+    void Clear() { FItems.clear(); }
+    void Apply(const pugi::xml_node& node) const;
+    size_t Count() const { return FItems.size(); }
+
+private:
+    std::vector<std::unique_ptr<TXMLValidator>> FItems;
+};
+
+} // namespace korvane
