@@ -1,7 +1,9 @@
 #pragma once
 #include "core/DateTime.h"
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace korvane {
@@ -12,5 +14,32 @@ namespace korvane {
 using LogLevel = uint8_t; // 0 OFF, 1 FATAL, 2 ERROR, 3 WARN, 4 INFO, 5 DEBUG, 6 ALL, 7 always
 
 void WriteLog(const std::string& text, const std::string& logName, LogLevel level, TDateTime time);
+
+// Filters by the switches below and queues "[" + level name + "] " + text.
+void LogLevelMessage(const std::string& text, const std::string& logName, LogLevel level);
+
+// Queues one finished line for the log name's file; starts the logger thread on first use.
+void QueueLogLine(const std::string& logName, const std::string& line);
+
+// Switches of the log, read from any thread, written by start-up and the options.
+LogLevel ConfiguredLogLevel(); // 6 (ALL) at start
+void SetConfiguredLogLevel(LogLevel level);
+bool DetailedLogging(); // false at start
+void SetDetailedLogging(bool on);
+bool DailyLogFiles(); // true at start: files get ".yyyymmdd.log"
+void SetDailyLogFiles(bool on);
+
+// Name shown in the brackets for a level; 7 and higher have none.
+std::string LogLevelName(LogLevel level);
+
+// Writes every queued line now, in queue order (shut-down and tests). Any thread.
+void FlushDetailedLog();
+
+// Stops the logger thread promptly (it is restarted by the next queued line). Does not flush.
+void StopDetailedLogger();
+
+// Test hooks: the clock that dates daily files (nullptr: local time now) and the thread's period.
+void SetLogWriteClock(std::function<TDateTime()> clock);
+void SetLoggerPeriod(std::chrono::milliseconds period);
 
 } // namespace korvane

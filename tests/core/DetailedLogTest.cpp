@@ -1,0 +1,132 @@
+#include "core/DetailedLog.h"
+#include "platform/ProgramHome.h"
+#include "support/TestHome.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+using namespace korvane;
+using korvane::test::ReadFile;
+
+namespace {
+
+const TDateTime At10 = EncodeDateTime(2007, 9, 6, 10, 0, 0);
+
+std::string LogFile(const std::string& name) {
+    return ProgramHome() + "DetailedLogs/" + name;
+}
+
+class DetailedLogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        writeDay_ = EncodeDateTime(2007, 9, 6, 23, 59, 0);
+        SetLogWriteClock([this] { return writeDay_; });
+        SetDetailedLogging(true);
+    }
+    void TearDown() override {
+        StopDetailedLogger();
+        SetLogWriteClock(nullptr);
+    }
+    TDateTime writeDay_;
+};
+
+} // namespace
+
+TEST_F(DetailedLogTest, WritesBracketedLevelTimeAndTextWithCrLf) {
+    WriteLog("text", "ServerError", 2, At10);
+    WriteLog("always", "ServerError", 7, At10);
+    FlushDetailedLog();
+    EXPECT_EQ(ReadFile(LogFile("ServerError.20070906.log")),
+              "[ERROR] 2007-09-06 10:00:00.000 text\r\n[] 2007-09-06 10:00:00.000 always\r\n");
+}
+
+TEST_F(DetailedLogTest, LevelFilter) {
+    struct Case {
+        LogLevel configured;
+        LogLevel line;
+        bool written;
+    };
+    const Case cases[] = {{2, 4, false}, {2, 2, true},  {2, 1, true}, {2, 7, true},
+                          {6, 6, true},  {0, 1, false}, {0, 7, false}};
+    for (const auto& c : cases) {
+        SetConfiguredLogLevel(c.configured);
+        std::filesystem::remove_all(ProgramHome() + "DetailedLogs");
+        WriteLog("x", "KorvaneState", c.line, At10);
+        FlushDetailedLog();
+        EXPECT_EQ(std::filesystem::exists(LogFile("KorvaneState.20070906.log")), c.written)
+            << "configured " << int(c.configured) << " line " << int(c.line);
+    }
+}
+
+TEST_F(DetailedLogTest, WithLoggingOffOnlyServerAndInternalErrorsAreWritten) {
+    SetDetailedLogging(false);
+    for (const char* name : {"ServerError", "InternalError", "KorvaneState", "ClientInternalError"})
+        WriteLog("off", name, 2, At10);
+    FlushDetailedLog();
+    EXPECT_FALSE(ReadFile(LogFile("ServerError.20070906.log")).empty());
+    EXPECT_FALSE(ReadFile(LogFile("InternalError.20070906.log")).empty());
+    EXPECT_FALSE(std::filesystem::exists(LogFile("KorvaneState.20070906.log")));
+    EXPECT_FALSE(std::filesystem::exists(LogFile("ClientInternalError.20070906.log")));
+}
+
+TEST_F(DetailedLogTest, LinesQueuedWhileOnAreDroppedWhenSwitchedOffBeforeTheFlush) {
+    WriteLog("queued", "KorvaneState", 4, At10);
+    SetDetailedLogging(false);
+    FlushDetailedLog();
+    EXPECT_FALSE(std::filesystem::exists(LogFile("KorvaneState.20070906.log")));
+}
+
+TEST_F(DetailedLogTest, DailyFilesAreDatedByTheWriteNotTheLine) {
+    WriteLog("a", "ServerError", 2, At10);
+    WriteLog("b", "ServerError", 2, At10);
+    FlushDetailedLog();
+    writeDay_ = EncodeDateTime(2007, 9, 7, 0, 0, 1);
+    WriteLog("c", "ServerError", 2, At10);
+    FlushDetailedLog();
+    EXPECT_EQ(ReadFile(LogFile("ServerError.20070906.log")),
+              "[ERROR] 2007-09-06 10:00:00.000 a\r\n[ERROR] 2007-09-06 10:00:00.000 b\r\n");
+    EXPECT_EQ(ReadFile(LogFile("ServerError.20070907.log")), "[ERROR] 2007-09-06 10:00:00.000 c\r\n");
+
+    SetDailyLogFiles(false);
+    WriteLog("d", "ServerError", 2, At10);
+    WriteLog("e", "error.log", 2, At10);
+    FlushDetailedLog();
+    EXPECT_EQ(ReadFile(LogFile("ServerError.log")), "[ERROR] 2007-09-06 10:00:00.000 d\r\n");
+    EXPECT_TRUE(std::filesystem::exists(LogFile("error.log.log")));
+}
+
+TEST_F(DetailedLogTest, LinesFromManyThreadsAllReachTheFile) {
+    constexpr int Threads = 8, PerThread = 200;
+    std::vector<std::thread> writers;
+    for (int t = 0; t < Threads; ++t)
+        writers.emplace_back([t] {
+            for (int i = 0; i < PerThread; ++i)
+                WriteLog(std::to_string(t) + "-" + std::to_string(i), "RequestResponse", 4, At10);
+        });
+    for (auto& w : writers)
+        w.join();
+    FlushDetailedLog();
+    const std::string text = ReadFile(LogFile("RequestResponse.20070906.log"));
+    int lines = 0;
+    for (size_t p = text.find("\r\n"); p != std::string::npos; p = text.find("\r\n", p + 2))
+        ++lines;
+    EXPECT_EQ(lines, Threads * PerThread);
+    // Lines of one thread keep their order.
+    EXPECT_LT(text.find(" 3-10\r\n"), text.find(" 3-11\r\n"));
+}
+
+TEST_F(DetailedLogTest, LoggerThreadFlushesEveryPeriodAndStopsPromptly) {
+    SetLoggerPeriod(std::chrono::milliseconds(50));
+    WriteLog("periodic", "KorvaneState", 4, At10);
+    for (int i = 0; i < 200 && !std::filesystem::exists(LogFile("KorvaneState.20070906.log")); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(ReadFile(LogFile("KorvaneState.20070906.log")), "[INFO] 2007-09-06 10:00:00.000 periodic\r\n");
+
+    SetLoggerPeriod(std::chrono::milliseconds(10'000));
+    const auto start = std::chrono::steady_clock::now();
+    StopDetailedLogger();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
