@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -58,6 +59,61 @@ std::string FloatToStr(double value) {
         }
     }
     return out;
+}
+
+namespace {
+
+// Drops the sign of a text that shows no non-zero digit ("-0.00" reads "0.00").
+std::string WithoutNegativeZero(std::string text) {
+    if (!text.empty() && text[0] == '-' && text.find_first_of("123456789") == std::string::npos)
+        text.erase(0, 1);
+    return text;
+}
+
+} // namespace
+
+std::string FormatFixed(double value, int precision, int digits) {
+    if (!std::isfinite(value) || std::fabs(value) >= std::pow(10.0, precision))
+        return FloatToStr(value);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*e", std::max(precision - 1, 0), value);
+    const double rounded = std::strtod(buf, nullptr);
+    std::snprintf(buf, sizeof buf, "%.*f", std::clamp(digits, 0, 18), rounded);
+    std::string text = buf;
+    const size_t point = text.find('.');
+    if (point != std::string::npos)
+        text[point] = DecimalSeparator();
+    return WithoutNegativeZero(text);
+}
+
+std::string FormatFloat(const std::string& pattern, double value) {
+    if (!std::isfinite(value))
+        return FloatToStr(value);
+    const size_t point = pattern.find('.');
+    const std::string intPart = pattern.substr(0, point);
+    const std::string decPart = point == std::string::npos ? std::string() : pattern.substr(point + 1);
+    const auto minInt = static_cast<size_t>(std::count(intPart.begin(), intPart.end(), '0'));
+    const auto minDec = static_cast<size_t>(std::count(decPart.begin(), decPart.end(), '0'));
+    const auto maxDec = minDec + static_cast<size_t>(std::count(decPart.begin(), decPart.end(), '#'));
+
+    char buf[400];
+    std::snprintf(buf, sizeof buf, "%.*f", static_cast<int>(maxDec), std::fabs(value));
+    std::string digits = buf;
+    const size_t dot = digits.find('.');
+    std::string whole = digits.substr(0, dot);
+    std::string frac = dot == std::string::npos ? std::string() : digits.substr(dot + 1);
+    while (frac.size() > minDec && frac.back() == '0')
+        frac.pop_back();
+    if (whole == "0" && minInt == 0)
+        whole.clear();
+    if (whole.size() < minInt)
+        whole.insert(0, minInt - whole.size(), '0');
+
+    std::string out = value < 0 ? "-" : "";
+    out += whole;
+    if (!frac.empty())
+        out += DecimalSeparator() + frac;
+    return WithoutNegativeZero(out);
 }
 
 } // namespace korvane

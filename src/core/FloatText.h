@@ -8,6 +8,14 @@ namespace korvane {
 // 0.00001 ("1.5E-7", "1E20"), with the system decimal separator. Any thread.
 std::string FloatToStr(double value);
 
+// Fixed notation with `digits` decimals after rounding to `precision` significant digits; a
+// value with more integer digits than `precision` falls back to FloatToStr. System separator.
+std::string FormatFixed(double value, int precision, int digits);
+
+// Number patterns of the form "0.0####", "#.####", "000": '0' is a digit always shown, '#' one
+// shown only when it is not a trailing (or leading) zero. System separator. Any thread.
+std::string FormatFloat(const std::string& pattern, double value);
+
 // The decimal separator of the user's locale, read once.
 char DecimalSeparator();
 
