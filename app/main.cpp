@@ -1,4 +1,5 @@
 #include "core/ui/MainThreadBinding.h"
+#include "core/ui/MessageBoxBinding.h"
 #include "platform/ProgramHome.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Korvane");
     korvane::BindMainThreadQueueToEventLoop();
+    korvane::BindMessageBoxesToWidgets();
     korvane::ProgramHome();
 
     QMainWindow window;

@@ -1,5 +1,6 @@
 #include "core/DetailedLog.h"
 
+#include "core/Dictionary.h"
 #include "platform/ProgramHome.h"
 
 #include <array>
@@ -215,6 +216,19 @@ std::string LogLevelName(LogLevel level) {
     auto& table = TheLevelNames();
     std::lock_guard g(table.lock);
     return table.names[level];
+}
+
+void LoadLogLevelNames() {
+    static const char* const Terms[7][2] = {{"LogLevelOFF", "OFF"},     {"LogLevelFATAL", "FATAL"},
+                                            {"LogLevelERROR", "ERROR"}, {"LogLevelWARN", "WARN"},
+                                            {"LogLevelINFO", "INFO"},   {"LogLevelDEBUG", "DEBUG"},
+                                            {"LogLevelALL", "ALL"}};
+    std::array<std::string, 7> names;
+    for (size_t i = 0; i < names.size(); ++i)
+        names[i] = Dictionary().GetText(Terms[i][0], Terms[i][1]);
+    auto& table = TheLevelNames();
+    std::lock_guard g(table.lock);
+    std::copy(names.begin(), names.end(), table.names.begin());
 }
 
 void FlushDetailedLog() {

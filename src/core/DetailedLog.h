@@ -31,6 +31,8 @@ void SetDailyLogFiles(bool on);
 
 // Name shown in the brackets for a level; 7 and higher have none.
 std::string LogLevelName(LogLevel level);
+// Reloads the names of levels 0..6 from the dictionary; main thread, after a language change.
+void LoadLogLevelNames();
 
 // Writes every queued line now, in queue order (shut-down and tests). Any thread.
 void FlushDetailedLog();

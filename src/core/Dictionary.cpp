@@ -1,0 +1,251 @@
+#include "core/Dictionary.h"
+
+#include "core/Dictionarys.h"
+#include "core/MessageBox.h"
+#include "core/XMLFile.h"
+#include "core/XMLUtils.h"
+#include "platform/ProgramHome.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <QThread>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+
+namespace korvane {
+
+namespace {
+
+bool SameTextAscii(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+bool IsBlank(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; });
+}
+
+// Values of the key=value lines of one section of an INI file, in file order.
+std::vector<std::pair<std::string, std::string>> ReadIniSection(const std::string& path,
+                                                                const std::string& section) {
+    std::vector<std::pair<std::string, std::string>> lines;
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    bool inSection = false;
+    auto trim = [](std::string s) {
+        const auto b = s.find_first_not_of(" \t\r\n");
+        const auto e = s.find_last_not_of(" \t\r\n");
+        return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
+    };
+    while (std::getline(in, line)) {
+        line = trim(line);
+        if (line.empty() || line[0] == ';')
+            continue;
+        if (line[0] == '[') {
+            const auto close = line.find(']');
+            inSection = close != std::string::npos && SameTextAscii(trim(line.substr(1, close - 1)), section);
+            continue;
+        }
+        const auto eq = line.find('=');
+        if (inSection && eq != std::string::npos)
+            lines.emplace_back(trim(line.substr(0, eq)), trim(line.substr(eq + 1)));
+    }
+    return lines;
+}
+
+// Lets the splash and login windows repaint during a long load.
+void LetEventsRun() {
+    if (QCoreApplication::instance() && QCoreApplication::instance()->thread() == QThread::currentThread())
+        QCoreApplication::processEvents();
+}
+
+TDictionary& TheDictionary() {
+    static TDictionary dictionary;
+    return dictionary;
+}
+
+} // namespace
+
+std::string TDictionary::Render(const TTerm& term) const {
+    switch (displayMode_) {
+    case 1:
+        return term.name;
+    case 2:
+        return std::to_string(term.id);
+    case 3:
+        return std::to_string(term.id) + ":" + term.text;
+    default:
+        return term.text;
+    }
+}
+
+std::string TDictionary::GetText(const std::string& name, const std::string& def) const {
+    std::shared_lock g(lock_);
+    for (const auto& t : terms_)
+        if (t.name == name)
+            return Render(t);
+    return def;
+}
+
+std::string TDictionary::GetTextIgnoreCase(const std::string& name, const std::string& def) const {
+    std::shared_lock g(lock_);
+    for (const auto& t : terms_)
+        if (SameTextAscii(t.name, name))
+            return Render(t);
+    return def;
+}
+
+std::string TDictionary::TextById(int32_t id, const std::string& def) const {
+    std::shared_lock g(lock_);
+    for (const auto& t : terms_)
+        if (t.id == id)
+            return Render(t);
+    return def;
+}
+
+void TDictionary::AddTerm(int32_t id, const std::string& name, const std::string& text) {
+    if (IsBlank(text))
+        return;
+    std::unique_lock g(lock_);
+    if (auto it = lastById_.find(id); it != lastById_.end()) {
+        terms_[it->second] = {id, name, text};
+        return;
+    }
+    lastById_[id] = terms_.size();
+    terms_.push_back({id, name, text});
+}
+
+void TDictionary::LoadFile(const std::string& path) {
+    pugi::xml_document doc;
+    if (!LoadXMLFile(path, doc)) {
+        ShowMessageBox("Critical error in Dictionary.Load " + path, "Error", TMsgDlgType::mtWarning);
+        return;
+    }
+    const pugi::xml_node root = doc.document_element();
+    if (std::string(root.name()) != "DATAPACKET" || std::string(root.attribute("Version").value()) != "2.0")
+        return;
+    int rows = 0;
+    try {
+        for (pugi::xml_node data = root.child("ROWDATA"); data; data = data.next_sibling("ROWDATA")) {
+            for (pugi::xml_node row = data.child("ROW"); row; row = row.next_sibling("ROW")) {
+                const int32_t id = row.attribute("id") ? ReadIntAttr(row, "id") : -1;
+                AddTerm(id, row.attribute("Name").value(), row.attribute("Text").value());
+                if (++rows % 256 == 0)
+                    LetEventsRun();
+            }
+        }
+    } catch (const std::exception&) {
+        // A bad row ends this file; the rows before it stay.
+    }
+}
+
+void TDictionary::LoadLanguage(const std::string& folder) {
+    std::vector<std::pair<std::string, std::string>> lines;
+    const std::string ini = ProgramHome() + "Korvane.ini";
+    if (std::filesystem::exists(ini))
+        lines = ReadIniSection(ini, "LOCALEFILES");
+    ++loadCount_;
+    Clear();
+
+    // Listed file names: the values of file1..fileN, N being the number of lines read.
+    std::vector<std::string> listed;
+    for (size_t n = 1; n <= lines.size(); ++n) {
+        const std::string key = "file" + std::to_string(n);
+        auto it = std::find_if(lines.begin(), lines.end(),
+                               [&](const auto& kv) { return SameTextAscii(kv.first, key); });
+        if (it != lines.end())
+            listed.push_back(it->second);
+    }
+
+    // Directory order as the original file system gave it: by name, ignoring case.
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() > 4 && SameTextAscii(name.substr(name.size() - 4), ".xml"))
+            names.push_back(name);
+    }
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+            return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
+        });
+    });
+    std::string base = folder;
+    if (!base.empty() && base.back() != '/')
+        base += '/';
+    for (const auto& name : names) {
+        if (std::find(listed.begin(), listed.end(), name) == listed.end())
+            continue;
+        LoadFile(base + name);
+        LetEventsRun();
+    }
+}
+
+void TDictionary::Clear() {
+    std::unique_lock g(lock_);
+    terms_.clear();
+    lastById_.clear();
+}
+
+int TDictionary::Count() const {
+    std::shared_lock g(lock_);
+    return static_cast<int>(terms_.size());
+}
+
+TTerm TDictionary::Terms(int index) const {
+    std::shared_lock g(lock_);
+    return terms_.at(static_cast<size_t>(index));
+}
+
+void TDictionary::SetLanguage(int codePage, const std::string& country, const std::string& language) {
+    std::unique_lock g(lock_);
+    codePage_ = codePage;
+    country_ = country;
+    language_ = language;
+}
+
+std::string TDictionary::Country() const {
+    std::shared_lock g(lock_);
+    return country_;
+}
+
+std::string TDictionary::Language() const {
+    std::shared_lock g(lock_);
+    return language_;
+}
+
+TDictionary& Dictionary() {
+    return TheDictionary();
+}
+
+std::string TranslateById(int32_t id, const std::string& def) {
+    return Dictionary().TextById(id, def);
+}
+
+void CreateDictionaries(const std::vector<std::string>& arguments) {
+    TDictionary& d = Dictionary();
+    d.Clear();
+    d.SetLanguage(0, "", "");
+    d.SetDisplayMode(0);
+    for (const auto& arg : arguments) {
+        if (arg == "/D0" || arg == "/D1" || arg == "/D2" || arg == "/D3")
+            d.SetDisplayMode(arg[2] - '0');
+    }
+    Dictionarys().Clear();
+    Dictionarys().SetOnLanguageChanged(nullptr);
+}
+
+void CreateDictionaries() {
+    std::vector<std::string> args;
+    if (QCoreApplication::instance())
+        for (const QString& a : QCoreApplication::arguments())
+            args.push_back(a.toStdString());
+    CreateDictionaries(args);
+}
+
+} // namespace korvane

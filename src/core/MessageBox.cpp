@@ -1,0 +1,38 @@
+#include "core/MessageBox.h"
+
+#include "core/DetailedLog.h"
+#include "core/MainThread.h"
+
+#include <mutex>
+
+namespace korvane {
+
+namespace {
+
+std::mutex handlerLock;
+MessageBoxHandler& Handler() {
+    static MessageBoxHandler handler;
+    return handler;
+}
+
+} // namespace
+
+void SetMessageBoxHandler(MessageBoxHandler handler) {
+    std::lock_guard g(handlerLock);
+    Handler() = std::move(handler);
+}
+
+void ShowMessageBox(const std::string& text, const std::string& caption, TMsgDlgType type) {
+    MessageBoxHandler handler;
+    {
+        std::lock_guard g(handlerLock);
+        handler = Handler();
+    }
+    if (!handler) {
+        WriteLog(caption + ": " + text, "InternalError", 7, Now());
+        return;
+    }
+    RunOnMainThread([&] { handler(text, caption, type); });
+}
+
+} // namespace korvane

@@ -1,0 +1,72 @@
+#include "core/XMLFile.h"
+
+#include "platform/CodePage.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+namespace korvane {
+
+namespace {
+
+// The encoding named by the XML declaration, with the position of its value; empty when none.
+std::string DeclaredEncoding(const std::string& text, size_t& valuePos) {
+    if (text.compare(0, 5, "<?xml") != 0)
+        return {};
+    const size_t end = text.find("?>");
+    const size_t at = text.find("encoding", 0);
+    if (end == std::string::npos || at == std::string::npos || at > end)
+        return {};
+    size_t q = text.find_first_of("\"'", at);
+    if (q == std::string::npos || q > end)
+        return {};
+    const size_t close = text.find(text[q], q + 1);
+    if (close == std::string::npos || close > end)
+        return {};
+    valuePos = q + 1;
+    return text.substr(q + 1, close - q - 1);
+}
+
+bool Fail(std::string* error, const std::string& message) {
+    if (error)
+        *error = message;
+    return false;
+}
+
+} // namespace
+
+bool LoadXMLFile(const std::string& path, pugi::xml_document& doc, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return Fail(error, "File not found: " + path);
+    std::ostringstream buf;
+    buf << in.rdbuf();
+    std::string text = buf.str();
+
+    size_t valuePos = 0;
+    const std::string encoding = DeclaredEncoding(text, valuePos);
+    std::string folded = encoding;
+    std::transform(folded.begin(), folded.end(), folded.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    pugi::xml_encoding parseAs = pugi::encoding_auto;
+    if (!encoding.empty() && folded != "utf-8" && folded != "utf8" && folded.rfind("utf-16", 0) != 0) {
+        std::string utf8;
+        if (!ConvertToUtf8(text, encoding, utf8))
+            return Fail(error, "Unsupported encoding " + encoding + ": " + path);
+        // The declaration now has to tell the parser the truth.
+        text = std::move(utf8);
+        DeclaredEncoding(text, valuePos);
+        text.replace(valuePos, encoding.size(), "UTF-8");
+        parseAs = pugi::encoding_utf8;
+    }
+    const pugi::xml_parse_result result =
+        doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_declaration, parseAs);
+    if (!result)
+        return Fail(error, std::string(result.description()) + " at offset " + std::to_string(result.offset) +
+                               ": " + path);
+    return true;
+}
+
+} // namespace korvane
