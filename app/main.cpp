@@ -1,3 +1,4 @@
+#include "core/DetailedLog.h"
 #include "core/ui/MainThreadBinding.h"
 #include "core/ui/MessageBoxBinding.h"
 #include "platform/ProgramHome.h"
@@ -16,5 +17,9 @@ int main(int argc, char** argv) {
     window.setWindowTitle("Korvane");
     window.resize(800, 600);
     window.show();
-    return app.exec();
+    const int rc = app.exec();
+    // Lines queued since the logger's last period.
+    korvane::FlushDetailedLog();
+    korvane::StopDetailedLogger();
+    return rc;
 }

@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
+#include <sys/resource.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace korvane {
@@ -114,6 +116,8 @@ private:
     }
 
     void Run() {
+        // One step below normal: logging never competes with the windows.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 1);
         std::unique_lock g(threadLock_);
         while (!stop_) {
             const auto until = std::chrono::steady_clock::now() + period_;
