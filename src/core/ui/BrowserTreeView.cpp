@@ -1,0 +1,252 @@
+#include "core/ui/BrowserTreeView.h"
+
+#include "core/ui/QtText.h"
+
+#include <QItemSelectionModel>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QStandardItemModel>
+
+namespace korvane {
+
+namespace {
+
+// A node of the view: an item of the Qt model that is also the TTreeNode handed to objects.
+class TBrowserTreeItem : public QStandardItem, public TTreeNode {
+public:
+    TBrowserTreeItem(const std::string& text, TTreeBrowserObject* data, const TBrowserTreeView& view)
+        : QStandardItem(ToQ(text)), FData(data), FView(view) {
+        setEditable(false);
+    }
+
+    void SetImages(int32_t image, int32_t overlay, int32_t selected, int32_t state) override {
+        FImage = image;
+        FOverlay = overlay;
+        FSelected = selected;
+        FState = state;
+        emitDataChanged();
+    }
+    TTreeBrowserObject* Data() const override { return FData; }
+
+    QVariant data(int role) const override {
+        if (role != Qt::DecorationRole)
+            return QStandardItem::data(role);
+        const auto& images = FView.ImageList();
+        auto valid = [&](int32_t i) { return i >= 0 && static_cast<size_t>(i) < images.size(); };
+        if (images.empty())
+            return {};
+        if (!valid(FImage)) { // keep captions aligned with siblings that have an image
+            const QSize size = images.front().availableSizes().value(0, QSize(16, 16));
+            QPixmap blank(size);
+            blank.fill(Qt::transparent);
+            return QIcon(blank);
+        }
+        QIcon icon = images[static_cast<size_t>(FImage)];
+        if (valid(FSelected) && FSelected != FImage) {
+            icon = QIcon();
+            for (const QSize& size : images[static_cast<size_t>(FImage)].availableSizes())
+                icon.addPixmap(images[static_cast<size_t>(FImage)].pixmap(size), QIcon::Normal);
+            for (const QSize& size : images[static_cast<size_t>(FSelected)].availableSizes())
+                icon.addPixmap(images[static_cast<size_t>(FSelected)].pixmap(size), QIcon::Selected);
+        }
+        return icon;
+    }
+
+private:
+    TTreeBrowserObject* FData;
+    const TBrowserTreeView& FView;
+    int32_t FImage = -1, FOverlay = -1, FSelected = -1, FState = -1;
+};
+
+TShiftState ShiftOf(const QMouseEvent* e) {
+    TShiftState s = 0;
+    const Qt::KeyboardModifiers mods = e->modifiers();
+    if (mods & Qt::ShiftModifier)
+        s |= shift::Shift;
+    if (mods & Qt::AltModifier)
+        s |= shift::Alt;
+    if (mods & Qt::ControlModifier)
+        s |= shift::Ctrl;
+    const Qt::MouseButtons buttons = e->buttons();
+    if (buttons & Qt::LeftButton)
+        s |= shift::Left;
+    if (buttons & Qt::RightButton)
+        s |= shift::Right;
+    if (buttons & Qt::MiddleButton)
+        s |= shift::Middle;
+    return s;
+}
+
+TMouseButton ButtonOf(const QMouseEvent* e) {
+    switch (e->button()) {
+    case Qt::RightButton:
+        return TMouseButton::mbRight;
+    case Qt::MiddleButton:
+        return TMouseButton::mbMiddle;
+    default:
+        return TMouseButton::mbLeft;
+    }
+}
+
+} // namespace
+
+// Asks the node being left before the current node moves; a veto keeps current and selection.
+class TBrowserTreeView::TSelectionModel : public QItemSelectionModel {
+public:
+    TSelectionModel(QAbstractItemModel* model, TBrowserTreeView& view)
+        : QItemSelectionModel(model), FView(view) {}
+
+    void setCurrentIndex(const QModelIndex& index, QItemSelectionModel::SelectionFlags command) override {
+        if (index != currentIndex() && !FView.AllowChange(currentIndex(), index))
+            return;
+        QItemSelectionModel::setCurrentIndex(index, command);
+    }
+    void select(const QItemSelection& selection, QItemSelectionModel::SelectionFlags command) override {
+        // Single selection follows the current node: a selection of another node was vetoed.
+        if (!selection.isEmpty() && !selection.contains(currentIndex()))
+            return;
+        QItemSelectionModel::select(selection, command);
+    }
+    using QItemSelectionModel::select;
+
+private:
+    TBrowserTreeView& FView;
+};
+
+TBrowserTreeView::TBrowserTreeView(QWidget* parent)
+    : QTreeView(parent), FModel(new QStandardItemModel(this)) {
+    setModel(FModel);
+    setSelectionModel(new TSelectionModel(FModel, *this));
+    setHeaderHidden(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Expansion follows the presses handled below, not Qt's own arrow and double-click handling.
+    setItemsExpandable(false);
+    setExpandsOnDoubleClick(false);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) { CurrentChanged(current); });
+}
+
+TTreeNode* TBrowserTreeView::AddChildNode(TTreeNode* parent, const std::string& text,
+                                          TTreeBrowserObject* data) {
+    auto* item = new TBrowserTreeItem(text, data, *this);
+    if (auto* parentItem = dynamic_cast<TBrowserTreeItem*>(parent))
+        parentItem->appendRow(item);
+    else
+        FModel->appendRow(item);
+    return item;
+}
+
+void TBrowserTreeView::Clear() {
+    FModel->clear();
+}
+
+void TBrowserTreeView::SetImageList(std::vector<QIcon> images) {
+    FImages = std::move(images);
+    viewport()->update();
+}
+
+TTreeNode* TBrowserTreeView::NodeAt(const QModelIndex& index) const {
+    return index.isValid() ? dynamic_cast<TBrowserTreeItem*>(FModel->itemFromIndex(index)) : nullptr;
+}
+
+TTreeBrowserObject* TBrowserTreeView::ObjectAt(const QModelIndex& index) const {
+    TTreeNode* node = NodeAt(index);
+    return node ? node->Data() : nullptr;
+}
+
+TTreeNode* TBrowserTreeView::Selected() const {
+    return NodeAt(currentIndex());
+}
+
+QModelIndex TBrowserTreeView::IndexOf(TTreeNode* node) const {
+    auto* item = dynamic_cast<TBrowserTreeItem*>(node);
+    return item ? item->index() : QModelIndex();
+}
+
+void TBrowserTreeView::Select(TTreeNode* node) {
+    const QModelIndex index = IndexOf(node);
+    if (index.isValid())
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+}
+
+std::vector<TTreeNode*> TBrowserTreeView::Nodes() const {
+    std::vector<TTreeNode*> nodes;
+    std::function<void(QStandardItem*)> walk = [&](QStandardItem* parent) {
+        for (int row = 0; row < parent->rowCount(); ++row) {
+            QStandardItem* child = parent->child(row);
+            if (auto* node = dynamic_cast<TBrowserTreeItem*>(child))
+                nodes.push_back(node);
+            walk(child);
+        }
+    };
+    walk(FModel->invisibleRootItem());
+    return nodes;
+}
+
+bool TBrowserTreeView::AllowChange(const QModelIndex& from, const QModelIndex& to) {
+    bool allow = true;
+    if (TTreeBrowserObject* leaving = ObjectAt(from)) {
+        leaving->DoLeave(*this);
+        leaving->DoChanging(*this, NodeAt(to), allow);
+    }
+    Finish();
+    return allow;
+}
+
+void TBrowserTreeView::CurrentChanged(const QModelIndex& current) {
+    if (TTreeBrowserObject* obj = ObjectAt(current))
+        obj->DoChange(*this, NodeAt(current));
+    Finish();
+}
+
+void TBrowserTreeView::PressOn(QMouseEvent* e, TShiftState extra) {
+    const QPoint pos = e->position().toPoint();
+    if (!indexAt(pos).isValid()) {
+        FPressedOffNodes = true;
+        return;
+    }
+    const QModelIndex selected = currentIndex();
+    if (selected.isValid()) {
+        if (isExpanded(selected))
+            collapse(selected);
+        else if (FModel->hasChildren(selected))
+            expand(selected);
+    }
+    FPressedOffNodes = false;
+    if (TTreeBrowserObject* obj = ObjectAt(selected))
+        obj->DoMouseDown(*this, ButtonOf(e), pos.y(), pos.x(), ShiftOf(e) | extra);
+}
+
+void TBrowserTreeView::mousePressEvent(QMouseEvent* e) {
+    QTreeView::mousePressEvent(e); // moves the selection first
+    PressOn(e, 0);
+    Finish();
+}
+
+void TBrowserTreeView::mouseReleaseEvent(QMouseEvent* e) {
+    QTreeView::mouseReleaseEvent(e);
+    FPressedOffNodes = !indexAt(e->position().toPoint()).isValid();
+    Finish();
+    if (e->button() != Qt::LeftButton)
+        return;
+    // The click: the press already toggled the node's expansion, so it is not toggled twice.
+    if (TTreeBrowserObject* obj = ObjectAt(currentIndex()); obj && !FPressedOffNodes)
+        obj->DoClick(*this);
+    Finish();
+}
+
+void TBrowserTreeView::mouseDoubleClickEvent(QMouseEvent* e) {
+    PressOn(e, shift::Double);
+    Finish();
+    if (TTreeBrowserObject* obj = ObjectAt(currentIndex()))
+        obj->DoDblClick(*this);
+    Finish();
+}
+
+void TBrowserTreeView::Finish() {
+    if (AfterEvent)
+        AfterEvent();
+}
+
+} // namespace korvane
