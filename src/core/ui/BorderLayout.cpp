@@ -1,0 +1,104 @@
+#include "core/ui/BorderLayout.h"
+
+#include <algorithm>
+
+namespace korvane {
+
+TborderLayout::TborderLayout(QObject* owner) : Tlayout(owner) {
+    for (int i = 0; i < 5; ++i)
+        m_items[i] = std::make_unique<TborderlayoutItem>(i);
+}
+
+TborderLayout::~TborderLayout() = default;
+
+TborderlayoutItem* TborderLayout::Region(int region) const {
+    return region >= 0 && region < 5 ? m_items[region].get() : nullptr;
+}
+
+void TborderLayout::SetRegionControl(const TLayoutControl& control, int region) {
+    if (TborderlayoutItem* item = Region(region))
+        item->SetControl(control);
+}
+
+void TborderLayout::DoLayout() {
+    if (!Host)
+        return;
+    TResizeHandlerPause pause(Host);
+    for (const auto& item : m_items)
+        if (Tlayout* nested = item->NestedLayout())
+            nested->DoLayout();
+    auto w = [this](int r) { return m_items[r]->Control().Width(); };
+    auto h = [this](int r) { return m_items[r]->Control().Height(); };
+    const int width = std::max({w(TopRegion), w(BottomRegion), w(LeftRegion) + w(RightRegion) + w(CentreRegion)});
+    const int height = h(TopRegion) + h(BottomRegion) + std::max({h(LeftRegion), h(RightRegion), h(CentreRegion)});
+    Host.SetClientWidth(width);
+    Host.SetClientHeight(height);
+    PlaceRegions(Host.ClientWidth(), Host.ClientHeight());
+}
+
+void TborderLayout::PlaceRegions(int W, int H) {
+    int bandTop = 0;
+    int bandHeight = H;
+    int centreLeft = 0;
+    int centreWidth = W;
+    if (const TLayoutControl& c = m_items[TopRegion]->Control()) {
+        NestedCanResize(m_items[TopRegion]->NestedLayout(), W, c.Height());
+        c.SetWidth(W);
+        c.SetLeft(0);
+        c.SetTop(0);
+        bandTop = c.Height();
+        bandHeight = H - c.Height();
+    }
+    if (const TLayoutControl& c = m_items[BottomRegion]->Control()) {
+        NestedCanResize(m_items[BottomRegion]->NestedLayout(), W, c.Height());
+        c.SetWidth(W);
+        c.SetLeft(0);
+        c.SetTop(H - c.Height());
+        bandHeight -= c.Height();
+    }
+    if (const TLayoutControl& c = m_items[LeftRegion]->Control()) {
+        NestedCanResize(m_items[LeftRegion]->NestedLayout(), c.Width(), bandHeight);
+        c.SetLeft(0);
+        c.SetTop(bandTop);
+        c.SetHeight(bandHeight);
+        centreLeft = c.Width();
+        centreWidth = W - c.Width();
+    }
+    if (const TLayoutControl& c = m_items[RightRegion]->Control()) {
+        NestedCanResize(m_items[RightRegion]->NestedLayout(), c.Width(), bandHeight);
+        c.SetLeft(W - c.Width());
+        c.SetTop(bandTop);
+        c.SetHeight(bandHeight);
+        centreWidth -= c.Width();
+    }
+    if (const TLayoutControl& c = m_items[CentreRegion]->Control()) {
+        NestedCanResize(m_items[CentreRegion]->NestedLayout(), centreWidth, bandHeight);
+        c.SetTop(bandTop);
+        c.SetLeft(centreLeft);
+        c.SetWidth(centreWidth);
+        c.SetHeight(bandHeight);
+    }
+}
+
+void TborderLayout::CanResize(int& newWidth, int& newHeight, bool&) {
+    if (!Host || (Host.Width() == newWidth && Host.Height() == newHeight))
+        return;
+    TResizeHandlerPause pause(Host);
+    newWidth = std::max(newWidth, 0);
+    newHeight = std::max(newHeight, 0);
+    Host.Constrain(newWidth, newHeight);
+    PlaceRegions(newWidth - (Host.Width() - Host.ClientWidth()), newHeight - (Host.Height() - Host.ClientHeight()));
+}
+
+void TborderLayout::StoreSizes(unsigned char mask, bool store) {
+    for (const auto& item : m_items) {
+        if (store)
+            item->StoreSize(mask);
+        else
+            item->ApplyPreferredSize();
+        if (Tlayout* nested = item->NestedLayout())
+            nested->StoreSizes(mask, store);
+    }
+}
+
+} // namespace korvane

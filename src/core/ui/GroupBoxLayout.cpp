@@ -1,0 +1,62 @@
+#include "core/ui/GroupBoxLayout.h"
+
+#include <QFontMetrics>
+#include <QGroupBox>
+
+#include <algorithm>
+
+namespace korvane {
+
+TGroupBoxlayout::TGroupBoxlayout(QObject* owner)
+    : Tlayout(owner), m_item(std::make_unique<TgroupBoxlayoutItem>()) {}
+TGroupBoxlayout::~TGroupBoxlayout() = default;
+
+void TGroupBoxlayout::SetGroupBox(QGroupBox* groupBox) { Host = groupBox; }
+
+int TGroupBoxlayout::CaptionHeight() const { return QFontMetrics(Font).height(); }
+
+void TGroupBoxlayout::DoLayout() {
+    const TLayoutControl& inner = m_item->Control();
+    if (!Host || !inner)
+        return;
+    TResizeHandlerPause pause(Host);
+    if (Tlayout* nested = m_item->NestedLayout())
+        nested->DoLayout();
+    const int caption = CaptionHeight();
+    const int w = inner.Width();
+    const int h = inner.Height();
+    inner.SetTop(caption + 1);
+    inner.SetLeft(2);
+    Host.SetWidth(w + 5);
+    Host.SetHeight(h + caption + 5);
+}
+
+void TGroupBoxlayout::CanResize(int& newWidth, int& newHeight, bool&) {
+    if (!Host || (Host.Width() == newWidth && Host.Height() == newHeight))
+        return;
+    TResizeHandlerPause pause(Host);
+    newWidth = std::max(newWidth, 0);
+    newHeight = std::max(newHeight, 0);
+    Host.Constrain(newWidth, newHeight);
+    const int caption = CaptionHeight();
+    const int w = newWidth - 5;
+    const int h = newHeight - caption - 5;
+    NestedCanResize(m_item->NestedLayout(), w, h);
+    if (const TLayoutControl& inner = m_item->Control()) {
+        inner.SetWidth(w);
+        inner.SetHeight(h);
+        inner.SetTop(caption + 1);
+        inner.SetLeft(2);
+    }
+}
+
+void TGroupBoxlayout::StoreSizes(unsigned char mask, bool store) {
+    if (store)
+        m_item->StoreSize(mask);
+    else
+        m_item->ApplyPreferredSize();
+    if (Tlayout* nested = m_item->NestedLayout())
+        nested->StoreSizes(mask, store);
+}
+
+} // namespace korvane

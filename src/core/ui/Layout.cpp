@@ -1,0 +1,54 @@
+#include "core/ui/Layout.h"
+
+namespace korvane {
+
+Tlayout::Tlayout(QObject* owner) : QObject(owner) {}
+
+Tlayout::~Tlayout() {
+    if (m_owningItem && m_owningItem->NestedLayout() == this)
+        m_owningItem->SetLayout(nullptr);
+}
+
+void Tlayout::CanResize(int&, int&, bool& resize) { resize = true; }
+
+TBaselayoutItem::~TBaselayoutItem() {
+    if (m_layout && m_layout->OwningItem() == this)
+        m_layout->SetOwningItem(nullptr);
+}
+
+TBaselayoutItem* TBaselayoutItem::SetLayout(Tlayout* layout) {
+    m_layout = layout;
+    if (layout)
+        layout->SetOwningItem(this);
+    return this;
+}
+
+TBaselayoutItem* TBaselayoutItem::SetControl(const TLayoutControl& control) {
+    m_control = control;
+    PreferredHeight = control.Height();
+    PreferredWidth = control.Width();
+    return this;
+}
+
+void TBaselayoutItem::ApplyPreferredSize() {
+    if (!m_control)
+        return;
+    m_control.SetHeight(PreferredHeight);
+    m_control.SetWidth(PreferredWidth);
+}
+
+void TBaselayoutItem::StoreSize(unsigned char mask) {
+    if (!m_control || (mask != 0 && (Flags & mask) == 0))
+        return;
+    PreferredHeight = m_control.Height();
+    PreferredWidth = m_control.Width();
+}
+
+void NestedCanResize(Tlayout* layout, int width, int height) {
+    if (!layout)
+        return;
+    bool resize = true;
+    layout->CanResize(width, height, resize);
+}
+
+} // namespace korvane

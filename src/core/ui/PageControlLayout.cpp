@@ -1,0 +1,83 @@
+#include "core/ui/PageControlLayout.h"
+
+#include <QTabWidget>
+
+#include <algorithm>
+
+namespace korvane {
+
+TPageControlayout::TPageControlayout(QObject* owner) : Tlayout(owner) {}
+TPageControlayout::~TPageControlayout() = default;
+
+void TPageControlayout::SetPageControl(QTabWidget* pageControl) { Host = pageControl; }
+
+TpageControllayoutItem* TPageControlayout::AddPage(const TLayoutControl& control, Tlayout* layout) {
+    m_items.push_back(std::make_unique<TpageControllayoutItem>());
+    m_items.back()->SetControl(control);
+    m_items.back()->SetLayout(layout);
+    return m_items.back().get();
+}
+
+QPoint TPageControlayout::Insets() const {
+    auto* tabs = qobject_cast<QTabWidget*>(Host.Widget());
+    if (!tabs || tabs->count() == 0)
+        return {};
+    const QPoint sheet = tabs->widget(0)->mapTo(tabs, QPoint(0, 0));
+    return {sheet.x() + 4, sheet.y() + 4};
+}
+
+void TPageControlayout::DoLayout() {
+    if (!Host)
+        return;
+    TResizeHandlerPause pause(Host);
+    int mw = 0;
+    int mh = 0;
+    for (const auto& item : m_items) {
+        Tlayout* nested = item->NestedLayout();
+        if (!nested)
+            continue;
+        nested->DoLayout();
+        mw = std::max(mw, item->Control().Width());
+        mh = std::max(mh, item->Control().Height());
+    }
+    const QPoint inset = Insets();
+    Host.SetWidth(mw + inset.x());
+    Host.SetHeight(mh + inset.y());
+    Width = mw;
+    Height = mh;
+}
+
+void TPageControlayout::CanResize(int& newWidth, int& newHeight, bool&) {
+    if (!Host || (Host.Width() == newWidth && Host.Height() == newHeight))
+        return;
+    TResizeHandlerPause pause(Host);
+    newWidth = std::max(newWidth, 0);
+    newHeight = std::max(newHeight, 0);
+    Host.Constrain(newWidth, newHeight);
+    const QPoint inset = Insets();
+    const int w = newWidth - inset.x();
+    const int h = newHeight - inset.y();
+    bool any = false;
+    for (const auto& item : m_items)
+        if (Tlayout* nested = item->NestedLayout()) {
+            NestedCanResize(nested, w, h);
+            any = true;
+        }
+    if (any) {
+        Width = w;
+        Height = h;
+    }
+}
+
+void TPageControlayout::StoreSizes(unsigned char mask, bool store) {
+    for (const auto& item : m_items) {
+        if (store)
+            item->StoreSize(mask);
+        else
+            item->ApplyPreferredSize();
+        if (Tlayout* nested = item->NestedLayout())
+            nested->StoreSizes(mask, store);
+    }
+}
+
+} // namespace korvane
