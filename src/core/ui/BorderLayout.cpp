@@ -29,8 +29,10 @@ void TborderLayout::DoLayout() {
             nested->DoLayout();
     auto w = [this](int r) { return m_items[r]->Control().Width(); };
     auto h = [this](int r) { return m_items[r]->Control().Height(); };
-    const int width = std::max({w(TopRegion), w(BottomRegion), w(LeftRegion) + w(RightRegion) + w(CentreRegion)});
-    const int height = h(TopRegion) + h(BottomRegion) + std::max({h(LeftRegion), h(RightRegion), h(CentreRegion)});
+    const int width =
+        std::max({w(TopRegion), w(BottomRegion), w(LeftRegion) + w(RightRegion) + w(CentreRegion)});
+    const int height =
+        h(TopRegion) + h(BottomRegion) + std::max({h(LeftRegion), h(RightRegion), h(CentreRegion)});
     Host.SetClientWidth(width);
     Host.SetClientHeight(height);
     PlaceRegions(Host.ClientWidth(), Host.ClientHeight());
@@ -87,7 +89,8 @@ void TborderLayout::CanResize(int& newWidth, int& newHeight, bool&) {
     newWidth = std::max(newWidth, 0);
     newHeight = std::max(newHeight, 0);
     Host.Constrain(newWidth, newHeight);
-    PlaceRegions(newWidth - (Host.Width() - Host.ClientWidth()), newHeight - (Host.Height() - Host.ClientHeight()));
+    PlaceRegions(newWidth - (Host.Width() - Host.ClientWidth()),
+                 newHeight - (Host.Height() - Host.ClientHeight()));
 }
 
 void TborderLayout::StoreSizes(unsigned char mask, bool store) {

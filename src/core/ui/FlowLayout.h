@@ -27,8 +27,8 @@ public:
     void DoLayout() override;
     void StoreSizes(unsigned char mask, bool store) override;
 
-    int Gap = 0;     // between controls and at the row's ends
-    int LineGap = 0; // between rows and above the first
+    int Gap = 0;                 // between controls and at the row's ends
+    int LineGap = 0;             // between rows and above the first
     unsigned char Alignment = 1; // 0 left, 1 centre, 2 right
     bool CentreSingle = false;   // one item only: centred vertically in the host
     bool SizeToRow = false;      // host client width = one row holding all controls

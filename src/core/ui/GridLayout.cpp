@@ -13,7 +13,9 @@ namespace korvane {
 
 namespace {
 
-int Nearest(double v) { return static_cast<int>(RoundHalfEven(v)); }
+int Nearest(double v) {
+    return static_cast<int>(RoundHalfEven(v));
+}
 
 // Where a control of size `size` goes in a band [start, start + band) with the given gap.
 int AlignedStart(int start, int band, int size, int gap, unsigned char alignment) {
@@ -39,7 +41,9 @@ int SingleLineEditHeight(const QWidget* edit) {
     return QFontMetrics(edit->font()).height() + border * (frame ? 8 : 6);
 }
 
-TgridLayoutRow::TgridLayoutRow(int columns) { SetColCount(columns); }
+TgridLayoutRow::TgridLayoutRow(int columns) {
+    SetColCount(columns);
+}
 
 void TgridLayoutRow::SetColCount(int n) {
     n = std::max(n, 0);
@@ -141,12 +145,24 @@ bool TgridLayout::ColumnFixed(int column) const {
     return c && c->Fixed == 1;
 }
 
-int TgridLayout::RowHeight(int row) const { return Row(row).RowHeight; }
-void TgridLayout::SetRowHeight(int row, int h) { Row(row).RowHeight = h; }
-double TgridLayout::RowShare(int row) const { return Row(row).Share; }
-void TgridLayout::SetRowShare(int row, double share) { Row(row).Share = share; }
-int TgridLayout::RowRemainderCount(int row) const { return Row(row).RemainderCount; }
-void TgridLayout::SetRowRemainderCount(int row, int count) { Row(row).RemainderCount = count; }
+int TgridLayout::RowHeight(int row) const {
+    return Row(row).RowHeight;
+}
+void TgridLayout::SetRowHeight(int row, int h) {
+    Row(row).RowHeight = h;
+}
+double TgridLayout::RowShare(int row) const {
+    return Row(row).Share;
+}
+void TgridLayout::SetRowShare(int row, double share) {
+    Row(row).Share = share;
+}
+int TgridLayout::RowRemainderCount(int row) const {
+    return Row(row).RemainderCount;
+}
+void TgridLayout::SetRowRemainderCount(int row, int count) {
+    Row(row).RemainderCount = count;
+}
 
 int TgridLayout::NaturalColumnWidth(int column) const {
     int widest = 0;

@@ -11,9 +11,13 @@ TGroupBoxlayout::TGroupBoxlayout(QObject* owner)
     : Tlayout(owner), m_item(std::make_unique<TgroupBoxlayoutItem>()) {}
 TGroupBoxlayout::~TGroupBoxlayout() = default;
 
-void TGroupBoxlayout::SetGroupBox(QGroupBox* groupBox) { Host = groupBox; }
+void TGroupBoxlayout::SetGroupBox(QGroupBox* groupBox) {
+    Host = groupBox;
+}
 
-int TGroupBoxlayout::CaptionHeight() const { return QFontMetrics(Font).height(); }
+int TGroupBoxlayout::CaptionHeight() const {
+    return QFontMetrics(Font).height();
+}
 
 void TGroupBoxlayout::DoLayout() {
     const TLayoutControl& inner = m_item->Control();

@@ -9,7 +9,9 @@ Tlayout::~Tlayout() {
         m_owningItem->SetLayout(nullptr);
 }
 
-void Tlayout::CanResize(int&, int&, bool& resize) { resize = true; }
+void Tlayout::CanResize(int&, int&, bool& resize) {
+    resize = true;
+}
 
 TBaselayoutItem::~TBaselayoutItem() {
     if (m_layout && m_layout->OwningItem() == this)

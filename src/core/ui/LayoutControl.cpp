@@ -3,6 +3,7 @@
 #include "core/ui/Layout.h"
 
 #include <QEvent>
+#include <QGroupBox>
 #include <QResizeEvent>
 #include <QWidget>
 
@@ -30,13 +31,21 @@ void ResizeWidget(QWidget* w, int width, int height) {
     w->resize(width, height);
 }
 
-// Children are placed relative to the parent's client area (inside its contents margins).
-QPoint ClientOrigin(const QWidget* w) {
-    const QWidget* parent = w->isWindow() ? nullptr : w->parentWidget();
-    return parent ? parent->contentsRect().topLeft() : QPoint();
+// The client area is the contents rect, except in a group box, whose layout keeps clear of the
+// caption and frame itself.
+QMargins ClientMargins(const QWidget* w) {
+    return qobject_cast<const QGroupBox*>(w) ? QMargins() : w->contentsMargins();
 }
 
-int Unbounded(int max) { return max >= QWIDGETSIZE_MAX ? 0 : max; }
+// Children are placed relative to the parent's client area.
+QPoint ClientOrigin(const QWidget* w) {
+    const QWidget* parent = w->isWindow() ? nullptr : w->parentWidget();
+    return parent ? QPoint(ClientMargins(parent).left(), ClientMargins(parent).top()) : QPoint();
+}
+
+int Unbounded(int max) {
+    return max >= QWIDGETSIZE_MAX ? 0 : max;
+}
 
 } // namespace
 
@@ -67,14 +76,14 @@ int TLayoutControl::Height() const {
 int TLayoutControl::ClientWidth() const {
     if (!m_widget)
         return Width();
-    const QMargins m = m_widget->contentsMargins();
+    const QMargins m = ClientMargins(m_widget);
     return Width() - m.left() - m.right();
 }
 
 int TLayoutControl::ClientHeight() const {
     if (!m_widget)
         return Height();
-    const QMargins m = m_widget->contentsMargins();
+    const QMargins m = ClientMargins(m_widget);
     return Height() - m.top() - m.bottom();
 }
 
@@ -111,7 +120,7 @@ void TLayoutControl::SetClientWidth(int v) const {
         SetWidth(v);
         return;
     }
-    const QMargins m = m_widget->contentsMargins();
+    const QMargins m = ClientMargins(m_widget);
     SetWidth(v + m.left() + m.right());
 }
 
@@ -120,14 +129,22 @@ void TLayoutControl::SetClientHeight(int v) const {
         SetHeight(v);
         return;
     }
-    const QMargins m = m_widget->contentsMargins();
+    const QMargins m = ClientMargins(m_widget);
     SetHeight(v + m.top() + m.bottom());
 }
 
-int TLayoutControl::MinWidth() const { return m_widget ? m_widget->minimumWidth() : 0; }
-int TLayoutControl::MaxWidth() const { return m_widget ? Unbounded(m_widget->maximumWidth()) : 0; }
-int TLayoutControl::MinHeight() const { return m_widget ? m_widget->minimumHeight() : 0; }
-int TLayoutControl::MaxHeight() const { return m_widget ? Unbounded(m_widget->maximumHeight()) : 0; }
+int TLayoutControl::MinWidth() const {
+    return m_widget ? m_widget->minimumWidth() : 0;
+}
+int TLayoutControl::MaxWidth() const {
+    return m_widget ? Unbounded(m_widget->maximumWidth()) : 0;
+}
+int TLayoutControl::MinHeight() const {
+    return m_widget ? m_widget->minimumHeight() : 0;
+}
+int TLayoutControl::MaxHeight() const {
+    return m_widget ? Unbounded(m_widget->maximumHeight()) : 0;
+}
 
 void TLayoutControl::Constrain(int& w, int& h) const {
     if (MaxWidth() > 0 && w > MaxWidth())
@@ -140,7 +157,9 @@ void TLayoutControl::Constrain(int& w, int& h) const {
         h = MinHeight();
 }
 
-TCanResizeHook::TCanResizeHook(QWidget* widget) : QObject(widget) { widget->installEventFilter(this); }
+TCanResizeHook::TCanResizeHook(QWidget* widget) : QObject(widget) {
+    widget->installEventFilter(this);
+}
 
 void TCanResizeHook::Attach(QWidget* widget, Tlayout* layout) {
     if (!widget)
@@ -156,8 +175,12 @@ void TCanResizeHook::Detach(QWidget* widget) {
         hook->m_layout = nullptr;
 }
 
-Tlayout* TCanResizeHook::Handler() const { return m_layout; }
-void TCanResizeHook::SetHandler(Tlayout* layout) { m_layout = layout; }
+Tlayout* TCanResizeHook::Handler() const {
+    return m_layout;
+}
+void TCanResizeHook::SetHandler(Tlayout* layout) {
+    m_layout = layout;
+}
 
 TCanResizeHook* TCanResizeHook::Of(const QWidget* widget) {
     return widget->findChild<TCanResizeHook*>(QString(), Qt::FindDirectChildrenOnly);

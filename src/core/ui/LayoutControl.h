@@ -21,7 +21,9 @@ public:
     TLayoutControl(Tlayout* layout) : m_layout(layout) {}
 
     explicit operator bool() const { return m_widget || m_layout; }
-    bool operator==(const TLayoutControl& o) const { return m_widget == o.m_widget && m_layout == o.m_layout; }
+    bool operator==(const TLayoutControl& o) const {
+        return m_widget == o.m_widget && m_layout == o.m_layout;
+    }
     QWidget* Widget() const { return m_widget; }
     Tlayout* Layout() const { return m_layout; }
 

@@ -11,7 +11,8 @@ void BindMainThreadQueueToEventLoop() {
     MarkMainThread();
     SetMainThreadWakeup([] {
         if (auto* app = QCoreApplication::instance())
-            QMetaObject::invokeMethod(app, [] { DrainMainThreadQueue(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                app, [] { DrainMainThreadQueue(); }, Qt::QueuedConnection);
     });
 }
 

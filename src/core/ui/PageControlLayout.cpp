@@ -9,7 +9,9 @@ namespace korvane {
 TPageControlayout::TPageControlayout(QObject* owner) : Tlayout(owner) {}
 TPageControlayout::~TPageControlayout() = default;
 
-void TPageControlayout::SetPageControl(QTabWidget* pageControl) { Host = pageControl; }
+void TPageControlayout::SetPageControl(QTabWidget* pageControl) {
+    Host = pageControl;
+}
 
 TpageControllayoutItem* TPageControlayout::AddPage(const TLayoutControl& control, Tlayout* layout) {
     m_items.push_back(std::make_unique<TpageControllayoutItem>());

@@ -8,7 +8,9 @@ namespace korvane {
 
 namespace {
 
-int MaxOrNone(int max) { return max >= QWIDGETSIZE_MAX ? 0 : max; }
+int MaxOrNone(int max) {
+    return max >= QWIDGETSIZE_MAX ? 0 : max;
+}
 
 } // namespace
 
