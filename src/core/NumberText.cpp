@@ -1,0 +1,57 @@
+#include "core/NumberText.h"
+
+#include "core/FloatText.h"
+
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
+
+namespace korvane {
+
+double StrToFloatAnySep(const std::string& text) {
+    const size_t b = text.find_first_not_of(" \t");
+    const size_t e = text.find_last_not_of(" \t");
+    std::string s = b == std::string::npos ? std::string() : text.substr(b, e - b + 1);
+    for (char& c : s)
+        if (c == ',')
+            c = '.';
+    // from_chars would also take "inf", "nan" and hexadecimal forms: only digits, one sign,
+    // the mark and an exponent are numbers here.
+    for (char c : s)
+        if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'))
+            throw std::invalid_argument("'" + text + "' is not a valid floating point value");
+    const char* begin = s.data();
+    if (s.size() > 1 && s[0] == '+' && s[1] != '-')
+        ++begin;
+    double value = 0;
+    const auto [end, ec] = std::from_chars(begin, s.data() + s.size(), value);
+    if (s.empty() || ec != std::errc() || end != s.data() + s.size())
+        throw std::invalid_argument("'" + text + "' is not a valid floating point value");
+    return value;
+}
+
+std::string FloatTextWithPoint(const std::string& text) {
+    std::string out = text;
+    const char sep = DecimalSeparator();
+    for (char& c : out)
+        if (c == sep)
+            c = '.';
+    return out;
+}
+
+int DecimalsOf(double value) {
+    if (!std::isfinite(value))
+        return 0;
+    char buf[64];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed, 4);
+    if (ec != std::errc())
+        return 0;
+    std::string digits(buf, end);
+    const size_t point = digits.find('.');
+    if (point == std::string::npos)
+        return 0;
+    size_t last = digits.find_last_not_of('0');
+    return last > point ? static_cast<int>(last - point) : 0;
+}
+
+} // namespace korvane

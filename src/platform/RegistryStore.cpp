@@ -1,0 +1,367 @@
+#include "platform/RegistryStore.h"
+
+#include "platform/ProgramHome.h"
+#include "platform/TextCase.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+
+namespace korvane {
+
+struct TRegistryStore::Node {
+    std::string name;
+    std::map<std::string, std::unique_ptr<Node>> keys; // by case-folded name
+    std::vector<TRegistryValue> values;
+
+    Node* Child(const std::string& childName) {
+        auto it = keys.find(FoldCase(childName));
+        return it == keys.end() ? nullptr : it->second.get();
+    }
+    Node* AddChild(const std::string& childName) {
+        auto& slot = keys[FoldCase(childName)];
+        if (!slot) {
+            slot = std::make_unique<Node>();
+            slot->name = childName;
+        }
+        return slot.get();
+    }
+    TRegistryValue* Value(const std::string& valueName) {
+        for (auto& v : values)
+            if (SameText(v.Name, valueName))
+                return &v;
+        return nullptr;
+    }
+};
+
+namespace {
+
+// File format: one "[Key\Sub]" line per key (names with '%' and control characters written as
+// %HH), then its values as "name"="text" or "name"=int:decimal with C-style escapes.
+constexpr const char* FileHeader = "; Korvane user registry\n";
+
+std::string EscapeKeyName(const std::string& name) {
+    std::string out;
+    for (unsigned char c : name) {
+        if (c == '%' || c < 0x20 || c == 0x7F) {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", c);
+            out += buf;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+std::string UnescapeKeyName(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 &&
+            HexDigit(text[i + 2]) >= 0) {
+            out += static_cast<char>(HexDigit(text[i + 1]) * 16 + HexDigit(text[i + 2]));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+std::string Quote(const std::string& text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '"': out += "\\\""; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (c < 0x20 || c == 0x7F) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\x%02X", c);
+                out += buf;
+            } else {
+                out += static_cast<char>(c);
+            }
+        }
+    }
+    return out + "\"";
+}
+
+// Reads a quoted text starting at line[pos] == '"'; pos ends after the closing quote.
+bool Unquote(const std::string& line, size_t& pos, std::string& out) {
+    if (pos >= line.size() || line[pos] != '"')
+        return false;
+    out.clear();
+    for (++pos; pos < line.size(); ++pos) {
+        char c = line[pos];
+        if (c == '"') {
+            ++pos;
+            return true;
+        }
+        if (c != '\\') {
+            out += c;
+            continue;
+        }
+        if (++pos >= line.size())
+            return false;
+        switch (line[pos]) {
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        case 't': out += '\t'; break;
+        case 'x':
+            if (pos + 2 >= line.size() || HexDigit(line[pos + 1]) < 0 || HexDigit(line[pos + 2]) < 0)
+                return false;
+            out += static_cast<char>(HexDigit(line[pos + 1]) * 16 + HexDigit(line[pos + 2]));
+            pos += 2;
+            break;
+        default: out += line[pos];
+        }
+    }
+    return false;
+}
+
+void Write(const TRegistryStore::Node& node, const std::string& path, std::string& out) {
+    out += "[" + path + "]\n";
+    for (const auto& v : node.values) {
+        out += Quote(v.Name) + "=";
+        out += v.Type == TRegDataType::rdInteger ? "int:" + std::to_string(v.Number) : Quote(v.Text);
+        out += "\n";
+    }
+    for (const auto& [folded, child] : node.keys)
+        Write(*child, path.empty() ? EscapeKeyName(child->name) : path + "\\" + EscapeKeyName(child->name),
+              out);
+}
+
+void ParseValueLine(TRegistryStore::Node& key, const std::string& line) {
+    size_t pos = 0;
+    TRegistryValue v;
+    if (!Unquote(line, pos, v.Name) || pos >= line.size() || line[pos] != '=')
+        return;
+    ++pos;
+    if (line.compare(pos, 4, "int:") == 0) {
+        try {
+            size_t used = 0;
+            const long long n = std::stoll(line.substr(pos + 4), &used);
+            if (n < INT32_MIN || n > INT32_MAX)
+                return;
+            v.Type = TRegDataType::rdInteger;
+            v.Number = static_cast<int32_t>(n);
+        } catch (const std::exception&) {
+            return;
+        }
+    } else {
+        if (!Unquote(line, pos, v.Text))
+            return;
+        v.Type = TRegDataType::rdString;
+    }
+    if (TRegistryValue* old = key.Value(v.Name))
+        *old = v;
+    else
+        key.values.push_back(v);
+}
+
+std::unique_ptr<TRegistryStore::Node> Parse(const std::string& text) {
+    auto root = std::make_unique<TRegistryStore::Node>();
+    TRegistryStore::Node* current = nullptr; // values before the first key line are dropped
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty() || line[0] == ';')
+            continue;
+        if (line[0] == '[' && line.back() == ']') {
+            current = root.get();
+            const std::string path = line.substr(1, line.size() - 2);
+            size_t p = 0;
+            while (!path.empty() && p <= path.size()) {
+                size_t q = path.find('\\', p);
+                if (q == std::string::npos)
+                    q = path.size();
+                current = current->AddChild(UnescapeKeyName(path.substr(p, q - p)));
+                p = q + 1;
+            }
+        } else if (current && line[0] == '"') {
+            ParseValueLine(*current, line);
+        }
+    }
+    return root;
+}
+
+} // namespace
+
+TRegistryStore::TRegistryStore(std::string filePath)
+    : m_path(std::move(filePath)), m_root(std::make_unique<Node>()) {}
+
+TRegistryStore::~TRegistryStore() = default;
+
+TRegistryStore& TRegistryStore::Default() {
+    static TRegistryStore store(ProgramHome() + "config/registry.reg");
+    return store;
+}
+
+void TRegistryStore::RefreshLocked() {
+    const FileStamp now = FileStamp::Of(m_path);
+    if (m_loaded && now == m_stamp)
+        return;
+    m_loaded = true;
+    m_stamp = now;
+    std::string text;
+    m_root = now.exists && ReadWholeFile(m_path, text) ? Parse(text) : std::make_unique<Node>();
+}
+
+void TRegistryStore::SaveLocked() {
+    std::string text = FileHeader;
+    Write(*m_root, "", text);
+    if (!WriteFileAtomic(m_path, text))
+        throw ERegistryException("Failed to write the registry file " + m_path);
+    m_stamp = FileStamp::Of(m_path);
+}
+
+// Runs one change as read-modify-write under the in-process mutex and the lock file, so a
+// change by another running instance is neither lost nor overwritten.
+template <class F> auto TRegistryStore::Modify(F&& change) {
+    std::lock_guard lock(m_mutex);
+    const QString lockPath = QString::fromStdString(m_path + ".lock");
+    QDir().mkpath(QFileInfo(lockPath).absolutePath());
+    QLockFile fileLock(lockPath);
+    fileLock.tryLock(5000); // a stuck lock must not stop the program: go on without it
+    RefreshLocked();
+    bool changed = false;
+    auto result = change(changed);
+    if (changed)
+        SaveLocked();
+    return result;
+}
+
+TRegistryStore::Node* TRegistryStore::FindLocked(const KeyPath& key) {
+    Node* node = m_root.get();
+    for (const auto& name : key) {
+        node = node->Child(name);
+        if (!node)
+            return nullptr;
+    }
+    return node;
+}
+
+bool TRegistryStore::KeyExists(const KeyPath& key) {
+    std::lock_guard lock(m_mutex);
+    RefreshLocked();
+    return FindLocked(key) != nullptr;
+}
+
+bool TRegistryStore::CreateKey(const KeyPath& key) {
+    return Modify([&](bool& changed) {
+        Node* node = m_root.get();
+        for (const auto& name : key) {
+            if (name.empty())
+                return false;
+            Node* next = node->Child(name);
+            if (!next) {
+                next = node->AddChild(name);
+                changed = true;
+            }
+            node = next;
+        }
+        return true;
+    });
+}
+
+bool TRegistryStore::DeleteKey(const KeyPath& key) {
+    if (key.empty())
+        return false;
+    return Modify([&](bool& changed) {
+        Node* parent = FindLocked(KeyPath(key.begin(), key.end() - 1));
+        if (!parent || !parent->keys.erase(FoldCase(key.back())))
+            return false;
+        changed = true;
+        return true;
+    });
+}
+
+std::vector<std::string> TRegistryStore::KeyNames(const KeyPath& key) {
+    std::lock_guard lock(m_mutex);
+    RefreshLocked();
+    std::vector<std::string> names;
+    if (Node* node = FindLocked(key))
+        for (const auto& [folded, child] : node->keys)
+            names.push_back(child->name);
+    return names;
+}
+
+std::vector<std::string> TRegistryStore::ValueNames(const KeyPath& key) {
+    std::lock_guard lock(m_mutex);
+    RefreshLocked();
+    std::vector<std::string> names;
+    if (Node* node = FindLocked(key))
+        for (const auto& v : node->values)
+            names.push_back(v.Name);
+    return names;
+}
+
+std::optional<TRegistryValue> TRegistryStore::ReadValue(const KeyPath& key, const std::string& name) {
+    std::lock_guard lock(m_mutex);
+    RefreshLocked();
+    if (Node* node = FindLocked(key))
+        if (TRegistryValue* v = node->Value(name))
+            return *v;
+    return std::nullopt;
+}
+
+bool TRegistryStore::WriteValue(const KeyPath& key, const TRegistryValue& value) {
+    return Modify([&](bool& changed) {
+        Node* node = FindLocked(key);
+        if (!node)
+            return false;
+        TRegistryValue* old = node->Value(value.Name);
+        if (old && old->Type == value.Type && old->Text == value.Text && old->Number == value.Number)
+            return true;
+        if (old) {
+            const std::string keptName = old->Name;
+            *old = value;
+            old->Name = keptName;
+        } else {
+            node->values.push_back(value);
+        }
+        changed = true;
+        return true;
+    });
+}
+
+bool TRegistryStore::DeleteValue(const KeyPath& key, const std::string& name) {
+    return Modify([&](bool& changed) {
+        Node* node = FindLocked(key);
+        if (!node)
+            return false;
+        auto it = std::find_if(node->values.begin(), node->values.end(),
+                               [&](const TRegistryValue& v) { return SameText(v.Name, name); });
+        if (it == node->values.end())
+            return false;
+        node->values.erase(it);
+        changed = true;
+        return true;
+    });
+}
+
+} // namespace korvane

@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace korvane {
+
+// Case-insensitive comparison of UTF-8 names, the way the original platform compared INI keys,
+// registry keys and file names. ASCII takes a fast path; other text is case-folded by Qt.
+// Pure functions, any thread.
+
+// The case-folded form of a name: equal for names that compare equal.
+std::string FoldCase(std::string_view text);
+
+bool SameText(std::string_view a, std::string_view b);
+
+// <0, 0, >0 like strcmp, on the case-folded forms.
+int CompareText(std::string_view a, std::string_view b);
+
+// Upper case of a UTF-8 text (locale-independent).
+std::string UpperCase(std::string_view text);
+
+} // namespace korvane
