@@ -54,7 +54,9 @@ void LoadProgramUniqueIdLocked() {
 
 } // namespace
 
-std::string ProgramFolder() { return ProgramHome(); }
+std::string ProgramFolder() {
+    return ProgramHome();
+}
 
 std::string HistoryCacheFolder() {
     static std::once_flag once;
@@ -63,14 +65,30 @@ std::string HistoryCacheFolder() {
     return folder;
 }
 
-std::string StdIndicatorScriptsFolder() { return ProgramFolder() + "stdIndicatorScripts/"; }
-std::string IndicatorScriptsFolder() { return ProgramFolder() + "IndicatorScripts/"; }
-std::string StdTradingSystemFolder() { return ProgramFolder() + "stdTradingSystem/"; }
-std::string TradingSystemFolder() { return ProgramFolder() + "TradingSystem/"; }
-std::string StdIndicatorsFolder() { return ProgramFolder() + "stdIndicators/"; }
-std::string UsersFolder() { return ProgramFolder() + "users/"; }
-std::string ServersFolder() { return ProgramFolder() + "servers/"; }
-std::string ServersFile() { return ProgramFolder() + "Servers.ini"; }
+std::string StdIndicatorScriptsFolder() {
+    return ProgramFolder() + "stdIndicatorScripts/";
+}
+std::string IndicatorScriptsFolder() {
+    return ProgramFolder() + "IndicatorScripts/";
+}
+std::string StdTradingSystemFolder() {
+    return ProgramFolder() + "stdTradingSystem/";
+}
+std::string TradingSystemFolder() {
+    return ProgramFolder() + "TradingSystem/";
+}
+std::string StdIndicatorsFolder() {
+    return ProgramFolder() + "stdIndicators/";
+}
+std::string UsersFolder() {
+    return ProgramFolder() + "users/";
+}
+std::string ServersFolder() {
+    return ProgramFolder() + "servers/";
+}
+std::string ServersFile() {
+    return ProgramFolder() + "Servers.ini";
+}
 
 const std::vector<std::string>& GridTableNames() {
     static const std::vector<std::string> names = {"Accounts", "Spreadsheet long", "Open positions",
@@ -183,7 +201,8 @@ std::string NewIndicatorId() {
 }
 
 std::string PackagePassword() {
-    return TIniFile(ProgramFolder() + "Korvane.ini").ReadString("COMMON", "PackagePassword", DefaultPackagePassword);
+    return TIniFile(ProgramFolder() + "Korvane.ini")
+        .ReadString("COMMON", "PackagePassword", DefaultPackagePassword);
 }
 
 } // namespace korvane

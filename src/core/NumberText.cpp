@@ -43,7 +43,8 @@ int DecimalsOf(double value) {
     if (!std::isfinite(value))
         return 0;
     char buf[64];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed, 4);
+    const auto [end, ec] =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed, 4);
     if (ec != std::errc())
         return 0;
     std::string digits(buf, end);

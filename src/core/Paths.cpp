@@ -10,7 +10,9 @@
 
 namespace korvane {
 
-bool IsAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
+bool IsAbsolutePath(const std::string& path) {
+    return !path.empty() && path[0] == '/';
+}
 
 std::vector<std::string> SplitPath(const std::string& path) {
     std::vector<std::string> parts;
@@ -140,8 +142,8 @@ void ListFiles(const std::string& base, const std::string& pathMask, int attribu
     const std::string maskFolder = maskSlash == std::string::npos ? "" : mask.substr(0, maskSlash);
 
     const QDir dir(QString::fromStdString(folder));
-    const auto entries = dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                           QDir::Name);
+    const auto entries =
+        dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo& info : entries) {
         int attr = info.isDir() ? faDirectory : faArchive;
         if (info.isHidden())
@@ -173,6 +175,8 @@ std::string SafePathComponent(const std::string& name) {
     return out;
 }
 
-bool DeleteToRecycleBin(const std::string& path) { return QFile::moveToTrash(QString::fromStdString(path)); }
+bool DeleteToRecycleBin(const std::string& path) {
+    return QFile::moveToTrash(QString::fromStdString(path));
+}
 
 } // namespace korvane

@@ -65,6 +65,8 @@ void TDTSemaphore::SetValue(TDateTime value) {
     }
 }
 
-void TDTSemaphore::Clear() { SetValue(0); }
+void TDTSemaphore::Clear() {
+    SetValue(0);
+}
 
 } // namespace korvane

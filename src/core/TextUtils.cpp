@@ -6,7 +6,9 @@
 
 namespace korvane {
 
-char OppositeSide(char side) { return side == 'B' ? 'S' : 'B'; }
+char OppositeSide(char side) {
+    return side == 'B' ? 'S' : 'B';
+}
 
 std::string BuySellText(const std::string& side) {
     if (side == "B" || side == "b")
@@ -32,7 +34,8 @@ std::string UnescapeNewlines(const std::string& text) {
 
 std::string RemoveLineBreaks(const std::string& text) {
     std::string out;
-    std::copy_if(text.begin(), text.end(), std::back_inserter(out), [](char c) { return c != '\r' && c != '\n'; });
+    std::copy_if(text.begin(), text.end(), std::back_inserter(out),
+                 [](char c) { return c != '\r' && c != '\n'; });
     return out;
 }
 
@@ -42,11 +45,17 @@ std::string RemoveSpaces(const std::string& text) {
     return out;
 }
 
-std::string CopyText(const std::string& text) { return text; }
+std::string CopyText(const std::string& text) {
+    return text;
+}
 
-std::string Parenthesize(const std::string& text) { return "(" + text + ")"; }
+std::string Parenthesize(const std::string& text) {
+    return "(" + text + ")";
+}
 
-bool IsZipText(const std::string& text) { return text.compare(0, 2, "PK") == 0; }
+bool IsZipText(const std::string& text) {
+    return text.compare(0, 2, "PK") == 0;
+}
 
 std::string DefaultText(int number) {
     static const char* const texts[] = {"Candle",
@@ -82,7 +91,8 @@ size_t PosFrom(const std::string& part, const std::string& text, size_t start) {
 
 std::string MakeUniqueName(const std::string& name, const std::vector<std::string>& taken) {
     auto isTaken = [&](const std::string& candidate) {
-        return std::any_of(taken.begin(), taken.end(), [&](const std::string& t) { return SameText(t, candidate); });
+        return std::any_of(taken.begin(), taken.end(),
+                           [&](const std::string& t) { return SameText(t, candidate); });
     };
     if (!isTaken(name))
         return name;

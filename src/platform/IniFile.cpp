@@ -202,7 +202,8 @@ std::vector<std::string> TIniFile::ReadSection(const std::string& section) const
     return names;
 }
 
-std::vector<std::pair<std::string, std::string>> TIniFile::ReadSectionValues(const std::string& section) const {
+std::vector<std::pair<std::string, std::string>>
+TIniFile::ReadSectionValues(const std::string& section) const {
     std::lock_guard lock(m_mutex);
     RefreshLocked();
     std::vector<std::pair<std::string, std::string>> out;

@@ -51,15 +51,25 @@ std::string TRegistry::CurrentPath() const {
     return out;
 }
 
-bool TRegistry::KeyExists(const std::string& key) const { return m_store.KeyExists(Resolve(key)); }
+bool TRegistry::KeyExists(const std::string& key) const {
+    return m_store.KeyExists(Resolve(key));
+}
 
-bool TRegistry::CreateKey(const std::string& key) { return m_store.CreateKey(Resolve(key)); }
+bool TRegistry::CreateKey(const std::string& key) {
+    return m_store.CreateKey(Resolve(key));
+}
 
-bool TRegistry::DeleteKey(const std::string& key) { return m_store.DeleteKey(Resolve(key)); }
+bool TRegistry::DeleteKey(const std::string& key) {
+    return m_store.DeleteKey(Resolve(key));
+}
 
-std::vector<std::string> TRegistry::GetKeyNames() const { return m_store.KeyNames(m_current); }
+std::vector<std::string> TRegistry::GetKeyNames() const {
+    return m_store.KeyNames(m_current);
+}
 
-std::vector<std::string> TRegistry::GetValueNames() const { return m_store.ValueNames(m_current); }
+std::vector<std::string> TRegistry::GetValueNames() const {
+    return m_store.ValueNames(m_current);
+}
 
 bool TRegistry::ValueExists(const std::string& name) const {
     return m_store.ReadValue(m_current, name).has_value();
@@ -86,7 +96,9 @@ int32_t TRegistry::ReadInteger(const std::string& name) const {
     return v->Number;
 }
 
-bool TRegistry::ReadBool(const std::string& name) const { return ReadInteger(name) != 0; }
+bool TRegistry::ReadBool(const std::string& name) const {
+    return ReadInteger(name) != 0;
+}
 
 void TRegistry::Write(const TRegistryValue& value) {
     if (m_readOnly || !m_store.WriteValue(m_current, value))

@@ -31,14 +31,16 @@ TEST_F(IniFixture, ReadsCaseInsensitivelyAndTheFirstMatchWins) {
     struct Case {
         const char *section, *key, *expected;
     } cases[] = {
-        {"common", "LOGON", "Y"},      {"COMMON", "Quoted", "  spaced  "}, {"COMMON", "Single", "x"},
-        {"COMMON", "Half", "\"x"},     {"COMMON", "Empty", ""},            {"COMMON", "#Hidden", "dflt"},
-        {"COMMON", "Later", "dflt"},   {"netoptions", "warninglimit", "3"}, {"Missing", "LogON", "dflt"},
-        {"COMMON", "comment", "dflt"},
+        {"common", "LOGON", "Y"},     {"COMMON", "Quoted", "  spaced  "},
+        {"COMMON", "Single", "x"},    {"COMMON", "Half", "\"x"},
+        {"COMMON", "Empty", ""},      {"COMMON", "#Hidden", "dflt"},
+        {"COMMON", "Later", "dflt"},  {"netoptions", "warninglimit", "3"},
+        {"Missing", "LogON", "dflt"}, {"COMMON", "comment", "dflt"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ini.ReadString(c.section, c.key, "dflt"), c.expected) << c.section << "/" << c.key;
-    EXPECT_EQ(ini.ReadSection("Common"), (std::vector<std::string>{"LogON", "Quoted", "Single", "Half", "Empty"}));
+    EXPECT_EQ(ini.ReadSection("Common"),
+              (std::vector<std::string>{"LogON", "Quoted", "Single", "Half", "Empty"}));
     EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"COMMON", "NetOptions"}));
     EXPECT_TRUE(ini.ValueExists("common", "empty"));
     EXPECT_FALSE(ini.ValueExists("common", "later"));
@@ -52,7 +54,7 @@ TEST_F(IniFixture, ReadIntegerTakesDecimalAndHexOnly) {
     struct Case {
         const char* key;
         int32_t expected;
-    } cases[] = {{"a", 12}, {"b", -3}, {"c", 31},  {"d", 16}, {"e", 77}, {"f", 77},
+    } cases[] = {{"a", 12}, {"b", -3}, {"c", 31}, {"d", 16}, {"e", 77},      {"f", 77},
                  {"g", 77}, {"h", -1}, {"i", 12}, {"j", 77}, {"missing", 77}};
     for (const auto& c : cases)
         EXPECT_EQ(ini.ReadInteger("n", c.key, 77), c.expected) << c.key;

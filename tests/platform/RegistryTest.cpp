@@ -1,5 +1,5 @@
-#include "platform/ProgramHome.h"
 #include "platform/Registry.h"
+#include "platform/ProgramHome.h"
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
