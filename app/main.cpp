@@ -1,4 +1,6 @@
 #include "core/DetailedLog.h"
+#include "core/GlobalVar.h"
+#include "core/ui/GlobalVarBinding.h"
 #include "core/ui/MainThreadBinding.h"
 #include "core/ui/MessageBoxBinding.h"
 #include "platform/ProgramHome.h"
@@ -12,6 +14,8 @@ int main(int argc, char** argv) {
     korvane::BindMainThreadQueueToEventLoop();
     korvane::BindMessageBoxesToWidgets();
     korvane::ProgramHome();
+    korvane::BindGlobalsToWidgets();
+    korvane::InitGlobalVar(argc, argv);
 
     QMainWindow window;
     window.setWindowTitle("Korvane");

@@ -2,6 +2,7 @@
 
 #include "core/Dictionary.h"
 #include "core/FontSubstituting.h"
+#include "core/GlobalVar.h"
 #include "core/InstalledLocales.h"
 #include "core/MessageBox.h"
 #include "core/XMLFile.h"
@@ -23,9 +24,7 @@ bool SameTextAscii(const std::string& a, const std::string& b) {
 }
 
 // The settings folder name ([COMMON] "SettingDir"), relative to the program folder.
-std::string CurrentSettingDir() {
-    return "Settings";
-}
+std::string CurrentSettingDir() { return SettingDir; }
 
 std::mutex dataDirLock;
 std::string& DataDir() {

@@ -1,5 +1,6 @@
 #include "core/GlobalVar.h"
 
+#include "core/Dictionarys.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramHome.h"
 #include "platform/Registry.h"
@@ -198,6 +199,16 @@ std::string NewIndicatorId() {
     } catch (const std::exception&) {
         return {};
     }
+}
+
+bool IsAsianOrArabicLanguage() {
+    const TDictionaryItem* current = Dictionarys().Current();
+    if (!current)
+        return false;
+    for (const char* name : {"CHS", "CHT", "KOR", "ARA", "JPN"})
+        if (current->shortName == name)
+            return true;
+    return false;
 }
 
 std::string PackagePassword() {

@@ -87,6 +87,10 @@ void LoadProgramUniqueId();
 // is stored back. Empty when the registry cannot be read or written. Any thread.
 std::string NewIndicatorId();
 
+// True when the current language's short name is "CHS", "CHT", "KOR", "ARA" or "JPN"; false
+// before a language is selected. Main thread.
+bool IsAsianOrArabicLanguage();
+
 // Password of the indicator and trading-system packages: "Korvane.ini" [COMMON]
 // "PackagePassword", with the built-in default when the key is missing.
 std::string PackagePassword();

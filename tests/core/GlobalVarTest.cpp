@@ -90,3 +90,5 @@ TEST(GlobalVar, PackagePasswordIsASettingWithABuiltInDefault) {
     test::WriteFile(ProgramFolder() + "Korvane.ini", "[COMMON]\nPackagePassword=other\n");
     EXPECT_EQ(PackagePassword(), "other");
 }
+
+TEST(GlobalVar, NoLanguageIsNotAsianOrArabic) { EXPECT_FALSE(IsAsianOrArabicLanguage()); }
