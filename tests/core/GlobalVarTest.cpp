@@ -91,4 +91,6 @@ TEST(GlobalVar, PackagePasswordIsASettingWithABuiltInDefault) {
     EXPECT_EQ(PackagePassword(), "other");
 }
 
-TEST(GlobalVar, NoLanguageIsNotAsianOrArabic) { EXPECT_FALSE(IsAsianOrArabicLanguage()); }
+TEST(GlobalVar, NoLanguageIsNotAsianOrArabic) {
+    EXPECT_FALSE(IsAsianOrArabicLanguage());
+}

@@ -1,6 +1,6 @@
+#include "core/ui/GlobalVarBinding.h"
 #include "core/Color.h"
 #include "core/GlobalVar.h"
-#include "core/ui/GlobalVarBinding.h"
 
 #include <QApplication>
 #include <QIcon>
