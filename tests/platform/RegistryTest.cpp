@@ -155,3 +155,18 @@ TEST(Registry, DefaultStoreLivesInTheProgramFolder) {
     reg.WriteInteger("LastIndikatorID", 3);
     EXPECT_TRUE(std::filesystem::exists(ProgramHome() + "config/registry.reg"));
 }
+
+TEST_F(RegistryFixture, TwoInstancesWritingAtOnceLoseNothing) {
+    TRegistryStore second(file); // another running program on the same file
+    auto writer = [](TRegistryStore& s, const std::string& prefix) {
+        TRegistry reg(s);
+        ASSERT_TRUE(reg.OpenKey("Software\\Morvex\\Korvane\\Users", true));
+        for (int i = 0; i < 25; ++i)
+            reg.WriteInteger(prefix + std::to_string(i), i);
+    };
+    std::thread a(writer, std::ref(store), "a"), b(writer, std::ref(second), "b");
+    a.join();
+    b.join();
+    TRegistryStore fresh(file);
+    EXPECT_EQ(fresh.ValueNames({"Software", "Morvex", "Korvane", "Users"}).size(), 50u);
+}
