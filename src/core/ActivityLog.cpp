@@ -1,0 +1,130 @@
+#include "core/ActivityLog.h"
+
+#include "core/DetailedLog.h"
+#include "core/Paths.h"
+#include "core/ServerClock.h"
+#include "platform/IniFile.h"
+#include "platform/ProgramHome.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <unistd.h>
+
+namespace korvane {
+
+TActivityLog::TActivityLog(const TActivityLogKey& key) : FCipher(std::make_unique<TActivityLogCipher>(key)) {}
+
+TActivityLog::~TActivityLog() = default;
+
+TDateTime TActivityLog::LocalTime() const {
+    return Now();
+}
+
+TDateTime TActivityLog::ServerTime() const {
+    return ServerNow();
+}
+
+void TActivityLog::Add(const std::string& text) {
+    try {
+        std::string line = FormatDateTime("yyyymmdd hh:nn:ss zzz", ServerTime()) + "\t" + text;
+        std::lock_guard lock(FQueueLock);
+        FQueue.push_back(std::move(line));
+    } catch (...) {
+        // the line is lost; the caller goes on
+    }
+}
+
+void TActivityLog::SetCurrentUser(const std::string& serverName, const std::string& login) {
+    std::lock_guard lock(FUserLock);
+    FServerName = serverName;
+    FLogin = login;
+}
+
+TActivityLog::TPaths TActivityLog::FilePathsFor(const std::string& user) const {
+    std::string server;
+    {
+        std::lock_guard lock(FUserLock);
+        server = FServerName;
+    }
+    TPaths p;
+    p.folder = ProgramHome() + "Logs/" + SafePathComponent(server) + "/" + SafePathComponent(user) + "/";
+    p.file = p.folder + "activity" + FormatDateTime("yyyymmdd", LocalTime()) + ".log";
+    return p;
+}
+
+TActivityLog::TPaths TActivityLog::FilePaths() const {
+    std::string login;
+    {
+        std::lock_guard lock(FUserLock);
+        login = FLogin;
+    }
+    return FilePathsFor(login);
+}
+
+std::string TActivityLog::EncipherBatch(std::vector<std::string>& lines) {
+    std::string batch;
+    for (std::string& line : lines) {
+        try {
+            batch += FCipher->EncipherLine(line);
+        } catch (...) {
+            // this line is skipped
+        }
+        std::string().swap(line);
+    }
+    return batch;
+}
+
+void TActivityLog::Flush() {
+    std::unique_lock guard(FFlushGuard, std::try_to_lock);
+    if (!guard.owns_lock())
+        return;
+    try {
+        std::vector<std::string> lines;
+        {
+            std::lock_guard lock(FQueueLock);
+            lines.swap(FQueue);
+        }
+        const std::string batch = EncipherBatch(lines);
+        if (batch.empty())
+            return;
+        const TPaths paths = FilePaths();
+        std::filesystem::create_directories(paths.folder);
+        FILE* f = std::fopen(paths.file.c_str(), "ab");
+        if (!f)
+            return;
+        std::fwrite(batch.data(), 1, batch.size(), f);
+        std::fflush(f);
+        ::fsync(fileno(f));
+        std::fclose(f);
+    } catch (...) {
+        // the batch is lost
+    }
+}
+
+namespace {
+
+TActivityLogKey ConfiguredKey() {
+    const TActivityLogKey& def = DefaultActivityLogKey();
+    TActivityLogKey key = def;
+    try {
+        const TIniFile ini(ProgramHome() + "Korvane.ini");
+        key.modulusHex = ini.ReadString("NetOptions", "ActivityLogKeyModulus", def.modulusHex);
+        key.exponentHex = ini.ReadString("NetOptions", "ActivityLogKeyExponent", def.exponentHex);
+        key.checksumKey = ini.ReadString("NetOptions", "ActivityLogChecksumKey", def.checksumKey);
+        TActivityLogCipher check(key);
+    } catch (const std::exception& e) {
+        WriteLog(std::string("Activity log key setting not usable, built-in key used: ") + e.what(),
+                 "ClientInternalError", 2, Now());
+        key = def;
+    }
+    return key;
+}
+
+} // namespace
+
+TActivityLog& ActivityLog() {
+    static TActivityLog log(ConfiguredKey());
+    return log;
+}
+
+} // namespace korvane
