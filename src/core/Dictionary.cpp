@@ -4,7 +4,9 @@
 #include "core/MessageBox.h"
 #include "core/XMLFile.h"
 #include "core/XMLUtils.h"
+#include "platform/IniFile.h"
 #include "platform/ProgramHome.h"
+#include "platform/TextCase.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -12,50 +14,14 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 
 namespace korvane {
 
 namespace {
 
-bool SameTextAscii(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 bool IsBlank(const std::string& text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; });
-}
-
-// Values of the key=value lines of one section of an INI file, in file order.
-std::vector<std::pair<std::string, std::string>> ReadIniSection(const std::string& path,
-                                                                const std::string& section) {
-    std::vector<std::pair<std::string, std::string>> lines;
-    std::ifstream in(path, std::ios::binary);
-    std::string line;
-    bool inSection = false;
-    auto trim = [](std::string s) {
-        const auto b = s.find_first_not_of(" \t\r\n");
-        const auto e = s.find_last_not_of(" \t\r\n");
-        return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
-    };
-    while (std::getline(in, line)) {
-        line = trim(line);
-        if (line.empty() || line[0] == ';')
-            continue;
-        if (line[0] == '[') {
-            const auto close = line.find(']');
-            inSection = close != std::string::npos && SameTextAscii(trim(line.substr(1, close - 1)), section);
-            continue;
-        }
-        const auto eq = line.find('=');
-        if (inSection && eq != std::string::npos)
-            lines.emplace_back(trim(line.substr(0, eq)), trim(line.substr(eq + 1)));
-    }
-    return lines;
 }
 
 // Lets the splash and login windows repaint during a long load.
@@ -95,7 +61,7 @@ std::string TDictionary::GetText(const std::string& name, const std::string& def
 std::string TDictionary::GetTextIgnoreCase(const std::string& name, const std::string& def) const {
     std::shared_lock g(lock_);
     for (const auto& t : terms_)
-        if (SameTextAscii(t.name, name))
+        if (SameText(t.name, name))
             return Render(t);
     return def;
 }
@@ -148,7 +114,7 @@ void TDictionary::LoadLanguage(const std::string& folder) {
     std::vector<std::pair<std::string, std::string>> lines;
     const std::string ini = ProgramHome() + "Korvane.ini";
     if (std::filesystem::exists(ini))
-        lines = ReadIniSection(ini, "LOCALEFILES");
+        lines = TIniFile(ini).ReadSectionValues("LOCALEFILES");
     ++loadCount_;
     Clear();
 
@@ -156,8 +122,8 @@ void TDictionary::LoadLanguage(const std::string& folder) {
     std::vector<std::string> listed;
     for (size_t n = 1; n <= lines.size(); ++n) {
         const std::string key = "file" + std::to_string(n);
-        auto it = std::find_if(lines.begin(), lines.end(),
-                               [&](const auto& kv) { return SameTextAscii(kv.first, key); });
+        auto it =
+            std::find_if(lines.begin(), lines.end(), [&](const auto& kv) { return SameText(kv.first, key); });
         if (it != lines.end())
             listed.push_back(it->second);
     }
@@ -167,14 +133,11 @@ void TDictionary::LoadLanguage(const std::string& folder) {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         const std::string name = entry.path().filename().string();
-        if (name.size() > 4 && SameTextAscii(name.substr(name.size() - 4), ".xml"))
+        if (name.size() > 4 && SameText(name.substr(name.size() - 4), ".xml"))
             names.push_back(name);
     }
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-            return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
-        });
-    });
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return CompareText(a, b) < 0; });
     std::string base = folder;
     if (!base.empty() && base.back() != '/')
         base += '/';

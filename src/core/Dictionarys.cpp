@@ -7,6 +7,7 @@
 #include "core/MessageBox.h"
 #include "core/XMLFile.h"
 #include "platform/ProgramHome.h"
+#include "platform/TextCase.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -15,16 +16,6 @@
 namespace korvane {
 
 namespace {
-
-bool SameTextAscii(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-// The settings folder name ([COMMON] "SettingDir"), relative to the program folder.
-std::string CurrentSettingDir() { return SettingDir; }
 
 std::mutex dataDirLock;
 std::string& DataDir() {
@@ -53,7 +44,7 @@ bool TDictionarys::LoadLocales(const std::string& fileName) {
         std::string country, language;
         for (const pugi::xml_node child : root.children()) {
             const std::string shortName = child.attribute("shortname").value();
-            if (std::string(child.name()) != "locale" || !SameTextAscii(shortName, l->shortName) ||
+            if (std::string(child.name()) != "locale" || !SameText(shortName, l->shortName) ||
                 shortName.empty() || !std::filesystem::is_directory(dictionaryFolder + shortName))
                 continue;
             matched = true;
@@ -83,7 +74,7 @@ void TDictionarys::SelectLanguage(const TDictionaryItem* item) {
     current_ = item;
     {
         std::lock_guard g(dataDirLock);
-        DataDir() = CurrentSettingDir() + "/" + item->shortName + "/";
+        DataDir() = SettingDir + "/" + item->shortName + "/";
     }
     LoadFontSubstitutions(item->shortName);
     Dictionary().SetLanguage(item->codePage, item->country, item->language);

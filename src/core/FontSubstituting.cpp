@@ -1,5 +1,6 @@
 #include "core/FontSubstituting.h"
 
+#include "core/GlobalVar.h"
 #include "core/MessageBox.h"
 #include "core/XMLFile.h"
 #include "platform/ProgramHome.h"
@@ -7,10 +8,6 @@
 #include <filesystem>
 
 namespace korvane {
-
-namespace {
-const char* const FontSubstitutionFile = "fontsubst.xml";
-}
 
 void TFontSubstitutingHolder::Load(const std::string& shortName) {
     std::vector<TFontSubstituting> substitutions;

@@ -1,9 +1,8 @@
 #include "core/XMLFile.h"
 
 #include "platform/CodePage.h"
+#include "platform/TextCase.h"
 
-#include <algorithm>
-#include <cctype>
 #include <fstream>
 #include <sstream>
 
@@ -47,9 +46,7 @@ bool LoadXMLFile(const std::string& path, pugi::xml_document& doc, std::string* 
 
     size_t valuePos = 0;
     const std::string encoding = DeclaredEncoding(text, valuePos);
-    std::string folded = encoding;
-    std::transform(folded.begin(), folded.end(), folded.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string folded = FoldCase(encoding);
     pugi::xml_encoding parseAs = pugi::encoding_auto;
     if (!encoding.empty() && folded != "utf-8" && folded != "utf8" && folded.rfind("utf-16", 0) != 0) {
         std::string utf8;
