@@ -2,6 +2,7 @@
 #include "core/Dictionary.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTabWidget>
 #include <gtest/gtest.h>
@@ -155,7 +156,16 @@ TEST_F(FrameFixture, LeavingANodeCanBeVetoed) {
     EXPECT_FALSE(tree->selectionModel()->isSelected(tree->IndexOf(nb)));
     EXPECT_EQ(events, (std::vector<std::string>{"leave A", "changing A to B"}));
 
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(tree, &down); // the keyboard is vetoed the same way
+    EXPECT_EQ(tree->Selected(), na);
+
     allow = true;
+    QApplication::sendEvent(tree, &down);
+    EXPECT_EQ(tree->Selected(), nb);
+    EXPECT_TRUE(tree->selectionModel()->isSelected(tree->IndexOf(nb)));
+    tree->Select(na);
+    EXPECT_TRUE(tree->selectionModel()->isSelected(tree->IndexOf(na)));
     events.clear();
     ClickAt(tree, CenterOf(tree, nb));
     EXPECT_EQ(tree->Selected(), nb);
@@ -174,6 +184,8 @@ TEST_F(FrameFixture, SelectByNamePicksTheLastMatch) {
     EXPECT_EQ(tree->Selected(), gbpNode);
     frame.SelectByName("EUR/USD");
     EXPECT_EQ(tree->Selected(), last);
+    EXPECT_TRUE(tree->selectionModel()->isSelected(tree->IndexOf(last)));
+    EXPECT_FALSE(tree->selectionModel()->isSelected(tree->IndexOf(gbpNode)));
     frame.SelectByName("eur/usd"); // exact comparison
     EXPECT_EQ(tree->Selected(), last);
 }

@@ -99,7 +99,10 @@ public:
     void setCurrentIndex(const QModelIndex& index, QItemSelectionModel::SelectionFlags command) override {
         if (index != currentIndex() && !FView.AllowChange(currentIndex(), index))
             return;
-        QItemSelectionModel::setCurrentIndex(index, command);
+        // Current first, so that the selection filter below sees the new node as current.
+        QItemSelectionModel::setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+        if (command != QItemSelectionModel::NoUpdate)
+            select(index, command);
     }
     void select(const QItemSelection& selection, QItemSelectionModel::SelectionFlags command) override {
         // Single selection follows the current node: a selection of another node was vetoed.
