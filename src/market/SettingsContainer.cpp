@@ -1,0 +1,123 @@
+#include "market/SettingsContainer.h"
+
+#include "market/CandleIntervals.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace korvane {
+
+void TSettingsContainer::Clear() {
+    FItems.clear();
+}
+
+TSetting& TSettingsContainer::AddFromNode(const pugi::xml_node& node) {
+    auto setting = std::make_unique<TSetting>();
+    setting->LoadFromXML(node);
+    FItems.push_back(std::move(setting));
+    return *FItems.back();
+}
+
+void TSettingsContainer::OpenFromXML(const pugi::xml_node& node) {
+    if (std::string(node.name()) != "settings")
+        return;
+    for (const pugi::xml_node& child : node.children("setting"))
+        ApplySpecial(AddFromNode(child));
+}
+
+void TSettingsContainer::ApplySpecial(const TSetting& setting) {
+    const std::string& name = setting.Name;
+    if (name == "WARNING_LIMIT") {
+        int v = 0;
+        if (SettingTextToInt(setting.Value, v) && v != 0 && FEffects.SetWarningLimit)
+            FEffects.SetWarningLimit(std::clamp(v, 1, 5));
+    } else if (name == "TIMESHIFT") {
+        int hours = 0;
+        SettingTextToInt(setting.Value, hours);
+        if (hours < -23 || hours > 23)
+            throw std::out_of_range("Invalid TIMESHIFT " + setting.Value);
+        SetHistoryTimeOffset(hours / 24.0);
+    } else if (name == "BRAND_SPLASH_SCREEN_URL" || name == "BRAND_ICON_URL" || name == "BRAND_TITLE") {
+        if (FEffects.ApplyBrandSetting)
+            FEffects.ApplyBrandSetting(name, setting.Value);
+    }
+}
+
+void TSettingsContainer::ApplySettingMessage(const pugi::xml_node& node) {
+    if (std::string(node.name()) != "setting" || std::string(node.attribute("act").value()) != "U")
+        return;
+    const std::string name = node.attribute("name").value();
+    TSetting* setting = FindScoped(name, node.attribute("system_id").value(), node.attribute("type").value());
+    if (setting) {
+        setting->PreviousValue = setting->Value;
+        setting->Value = node.attribute("value").value();
+    } else {
+        setting = &AddFromNode(node);
+    }
+    FWaiters.NotifyByName(setting->Name);
+}
+
+TSetting& TSettingsContainer::GetSetting(const std::string& name) {
+    for (auto it = FItems.rbegin(); it != FItems.rend(); ++it)
+        if ((*it)->Name == name)
+            return **it;
+    FItems.push_back(std::make_unique<TSetting>());
+    FItems.back()->Name = name;
+    return *FItems.back();
+}
+
+TSetting* TSettingsContainer::FindByNameAndType(const std::string& name, const std::string& type) {
+    for (auto it = FItems.rbegin(); it != FItems.rend(); ++it)
+        if ((*it)->Name == name && (*it)->Type == type)
+            return it->get();
+    return nullptr;
+}
+
+TSetting* TSettingsContainer::FindScoped(const std::string& name, const std::string& systemId,
+                                         const std::string& type) {
+    for (auto it = FItems.rbegin(); it != FItems.rend(); ++it)
+        if ((*it)->Name == name && (*it)->SystemId == systemId && (*it)->Type == type)
+            return it->get();
+    return nullptr;
+}
+
+int TSettingsContainer::LookupInt(const std::string& name, const std::string& systemId, int def,
+                                  bool previous) {
+    if (const TSetting* s = FindScoped(name, systemId, "0")) {
+        int v = 0;
+        return SettingTextToInt(previous ? s->PreviousValue : s->Value, v) ? v : def;
+    }
+    const TSetting* s = FindScoped(name, systemId, "1");
+    if (!s)
+        s = &GetSetting(name);
+    return previous ? s->PreviousAsIntDef(def) : s->AsIntDef(def);
+}
+
+int TSettingsContainer::GetIntValue(const std::string& name, const std::string& systemId, int def) {
+    return LookupInt(name, systemId, def, false);
+}
+
+int TSettingsContainer::GetPreviousIntValue(const std::string& name, const std::string& systemId, int def) {
+    return LookupInt(name, systemId, def, true);
+}
+
+std::string TSettingsContainer::GetStrValue(const std::string& name, const std::string& systemId,
+                                            const std::string& def) {
+    if (const TSetting* s = FindScoped(name, systemId, "0"))
+        return s->Value;
+    if (const TSetting* s = FindScoped(name, systemId, "1"))
+        return s->Value;
+    return def;
+}
+
+TSettingsContainer& SettingsContainer() {
+    // Lives until the process ends, like the other start-up globals.
+    static TSettingsContainer* container = new TSettingsContainer;
+    return *container;
+}
+
+void CreateSettingsContainer() {
+    SettingsContainer();
+}
+
+} // namespace korvane

@@ -1,0 +1,64 @@
+#pragma once
+#include "market/Setting.h"
+#include "market/SettingsUpDateWaiterList.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace korvane {
+
+// What loading a settings list changes outside the container. The owners of those values bind
+// them at start-up (the messaging service its warning limit, the shell its brand files); an
+// unbound one is skipped.
+struct TSettingsLoadEffects {
+    // "WARNING_LIMIT", already clamped to 1..5.
+    std::function<void(int)> SetWarningLimit;
+    // "BRAND_SPLASH_SCREEN_URL", "BRAND_ICON_URL", "BRAND_TITLE" with their values.
+    std::function<void(const std::string& name, const std::string& value)> ApplyBrandSetting;
+};
+
+// The server settings of the snapshot and of "setting" messages, in arrival order, with
+// listeners per setting name. One global instance; main thread only. Lookups never fail:
+// values that are not numbers give the caller's default.
+class TSettingsContainer {
+public:
+    void Clear(); // listeners stay
+    // Reads the "setting" children of a "settings" node and applies the special settings
+    // ("WARNING_LIMIT", "TIMESHIFT", brand texts). A "TIMESHIFT" beyond ±23 hours throws
+    // std::out_of_range and stops the load there. No listener is called.
+    void OpenFromXML(const pugi::xml_node& node);
+    TSetting& AddFromNode(const pugi::xml_node& node);
+    // A "setting" message: with "act" "U" updates (or adds) the setting and tells its listeners.
+    void ApplySettingMessage(const pugi::xml_node& node);
+
+    // The last setting of that name in any scope; appends an empty one when there is none.
+    TSetting& GetSetting(const std::string& name);
+    TSetting* FindByNameAndType(const std::string& name, const std::string& type);
+    TSetting* FindScoped(const std::string& name, const std::string& systemId, const std::string& type);
+
+    // Scope type "0", then "1", then any setting of that name.
+    int GetIntValue(const std::string& name, const std::string& systemId, int def);
+    int GetPreviousIntValue(const std::string& name, const std::string& systemId, int def);
+    // Scope type "0", then "1"; the default when neither exists.
+    std::string GetStrValue(const std::string& name, const std::string& systemId, const std::string& def);
+
+    int Count() const { return static_cast<int>(FItems.size()); }
+    TSetting& Items(int index) { return *FItems[static_cast<size_t>(index)]; }
+    TSettingsUpDateWaiterList& Waiters() { return FWaiters; }
+    TSettingsLoadEffects& LoadEffects() { return FEffects; }
+
+private:
+    int LookupInt(const std::string& name, const std::string& systemId, int def, bool previous);
+    void ApplySpecial(const TSetting& setting);
+
+    std::vector<std::unique_ptr<TSetting>> FItems;
+    TSettingsUpDateWaiterList FWaiters;
+    TSettingsLoadEffects FEffects;
+};
+
+TSettingsContainer& SettingsContainer();
+void CreateSettingsContainer();
+
+} // namespace korvane
