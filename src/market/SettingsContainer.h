@@ -59,6 +59,9 @@ private:
 };
 
 TSettingsContainer& SettingsContainer();
+// The trader shift of side 'S' or 'B' in price units: the pips of "TRADER_SELL_RATE_SHIFT" or
+// "TRADER_BUY_RATE_SHIFT" (0 when unset) times the point size. Every shown rate includes it.
+double TraderRateShift(char side, double pointSize);
 void CreateSettingsContainer();
 
 } // namespace korvane

@@ -1,0 +1,34 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace korvane {
+
+struct TCurrency {
+    std::string Code;
+    std::string Name; // equal to the code
+    int Digits;       // decimals of an amount: 0 for "JPY", 2 for the others
+};
+
+// The currencies of the instruments, without duplicates, in the order they first occur in the
+// sorted instrument list (ccy1 before ccy2). One global instance, rebuilt with every instrument
+// load; main thread only.
+class TCurrencyList {
+public:
+    void Clear() { FItems.clear(); }
+    // Adds the currencies of every instrument that are not listed yet (does not clear first).
+    void Rebuild();
+    TCurrency& Add(const std::string& code);
+    bool Contains(const std::string& code) const { return FindByCode(code) != nullptr; }
+    const TCurrency* FindByCode(const std::string& code) const; // the last with that code
+    int Count() const { return static_cast<int>(FItems.size()); }
+    const TCurrency& Items(int index) const { return *FItems[static_cast<size_t>(index)]; }
+
+private:
+    std::vector<std::unique_ptr<TCurrency>> FItems;
+};
+
+TCurrencyList& CurrencyList();
+
+} // namespace korvane

@@ -1,0 +1,165 @@
+#include "market/CurrencyReferenceRatesContainer.h"
+
+#include "core/DetailedLog.h"
+#include "core/XMLUtils.h"
+#include "market/CandleIntervals.h"
+#include "market/InstrumentContainer.h"
+#include "market/RateFormat.h"
+#include "market/SettingsContainer.h"
+
+#include <charconv>
+#include <climits>
+#include <cmath>
+
+namespace korvane {
+
+namespace {
+
+bool TextToInt64(const std::string& text, int64_t& out) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out, 10);
+    return ec == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+} // namespace
+
+TCurrencyReferenceRatesModel::TCurrencyReferenceRatesModel() {
+    TXMLStrValidator::Create(FBinding, &Ccy1, "ccy1");
+    TXMLStrValidator::Create(FBinding, &Ccy2, "ccy2");
+    TXMLStrValidator::Create(FBinding, &SortOrderText, "sort_order");
+    TXMLStrValidator::Create(FBinding, &BuyText, "last_buy_rate");
+    TXMLStrValidator::Create(FBinding, &SellText, "last_sell_rate");
+    TXMLStrValidator::Create(FBinding, &LotSizeText, "lot_size");
+    TXMLStrValidator::Create(FBinding, &ContractCurrency, "ccy_contract");
+    TXMLStrValidator::Create(FBinding, &PointSizeText, "point_size");
+    TXMLStrValidator::Create(FBinding, &LeftInterest, "left_intr");
+    TXMLStrValidator::Create(FBinding, &RightInterest, "right_intr");
+    TXMLStrValidator::Create(FBinding, &BuyRateText, "buy_rate");
+    TXMLStrValidator::Create(FBinding, &SellRateText, "sell_rate");
+    TXMLStrValidator::Create(FBinding, &DateTimeText, "datetime");
+    TXMLStrValidator::Create(FBinding, &HighBuy, "high_buy_rate");
+    TXMLStrValidator::Create(FBinding, &HighSell, "high_sell_rate");
+    TXMLStrValidator::Create(FBinding, &LowBuy, "low_buy_rate");
+    TXMLStrValidator::Create(FBinding, &LowSell, "low_sell_rate");
+}
+
+void TCurrencyReferenceRatesModel::LoadFromPair(const pugi::xml_node& node) {
+    FBinding.Apply(node);
+    const TInstrumentModel* instrument = InstrumentContainer().FindByCurrencies(Ccy1, Ccy2);
+    InstrumentId = instrument ? instrument->InstrumentId() : 0;
+    InstrumentIdText = std::to_string(InstrumentId);
+    PointSize = 0;
+    TryRateTextToFloat(PointSizeText, PointSize);
+
+    const double sellShift = TraderRateShift('S', PointSize);
+    const double buyShift = TraderRateShift('B', PointSize);
+    // Each rate gets its side's shift and the instrument's digits; one that does not parse is
+    // logged and keeps the text it had, never shown as a shifted 0.
+    const auto shifted = [this, sellShift, buyShift](const char* attr, std::string& text, char side) {
+        double v = 0;
+        if (!TryRateTextToFloat(text, v)) {
+            LogBadRate("reference pair " + Ccy1 + "/" + Ccy2 + " " + attr, text);
+            return false;
+        }
+        text = FormatRateByCurrencies(Ccy1, Ccy2, v + (side == 'S' ? sellShift : buyShift));
+        return true;
+    };
+    if (shifted("buy_rate", BuyRateText, 'B'))
+        BuyText = BuyRateText;
+    if (shifted("sell_rate", SellRateText, 'S'))
+        SellText = SellRateText;
+    shifted("high_sell_rate", HighSell, 'S');
+    shifted("low_sell_rate", LowSell, 'S');
+    shifted("high_buy_rate", HighBuy, 'B');
+    shifted("low_buy_rate", LowBuy, 'B');
+    // The High column follows the ask and the Low column the bid, as "pair" messages set them.
+    DisplayHigh = HighBuy;
+    DisplayLow = LowSell;
+
+    int64_t ms = 0;
+    QuoteTime = TextToInt64(DateTimeText, ms) ? ServerTimeToDateTime(ms) : 0;
+    TimeText = FormatDateTime("hh:nn:ss", QuoteTime);
+    int32_t sortOrder = 0;
+    if (VariantToInt(SortOrderText, sortOrder))
+        SortOrder = sortOrder;
+}
+
+// ---- TCurrencyReferenceRatesContainer
+
+void TCurrencyReferenceRatesContainer::Changed(int32_t code) {
+    if (ChangeHandler)
+        ChangeHandler();
+    FWaiters.NotifyAll(this, code);
+}
+
+void TCurrencyReferenceRatesContainer::Clear() {
+    FItems.clear();
+    FWaiters.NotifyAll(this, WaiterCleared);
+}
+
+void TCurrencyReferenceRatesContainer::NotifyChanged() {
+    Changed(WaiterRefreshed);
+}
+
+void TCurrencyReferenceRatesContainer::OpenFromXML(const pugi::xml_node& node) {
+    // A new snapshot starts clean: an earlier bad one must not fail every later login.
+    FErrorFlag = false;
+    Clear();
+    try {
+        for (const pugi::xml_node& child : node.children("pair")) {
+            auto record = std::make_unique<TCurrencyReferenceRatesModel>();
+            try {
+                record->LoadFromPair(child);
+            } catch (const std::exception& e) {
+                FErrorFlag = true;
+                WriteLog(std::string("pair container error: ") + e.what(), "ServerError", 7, Now());
+            }
+            double lotSize = 0;
+            if (!TryRateTextToFloat(record->LotSizeText, lotSize) || std::fabs(lotSize) > INT32_MAX)
+                throw std::invalid_argument("bad lot_size " + record->LotSizeText);
+            if (!TryRateTextToFloat(record->PointSizeText, record->PointSize))
+                throw std::invalid_argument("bad point_size " + record->PointSizeText);
+            record->LotSize = static_cast<int32_t>(std::nearbyint(lotSize)); // ties to even
+            FItems.push_back(std::move(record));
+        }
+    } catch (const std::exception&) {
+        FErrorFlag = true;
+        WriteLog("Error in TCurrencyReferenceRatesContainer.OpenFromXML", "ClientInternalError", 7, Now());
+        return;
+    }
+    Changed(WaiterReloaded);
+}
+
+TCurrencyReferenceRatesModel*
+TCurrencyReferenceRatesContainer::FindByCurrencies(const std::string& ccy1, const std::string& ccy2) const {
+    for (const auto& item : FItems)
+        if (item->Ccy1 == ccy1 && item->Ccy2 == ccy2)
+            return item.get();
+    return nullptr;
+}
+
+TCurrencyReferenceRatesModel* TCurrencyReferenceRatesContainer::FindByInstrumentId(int32_t id) const {
+    for (const auto& item : FItems)
+        if (item->InstrumentId == id)
+            return item.get();
+    return nullptr;
+}
+
+TCurrencyReferenceRatesModel*
+TCurrencyReferenceRatesContainer::FindByInstrumentIdText(const std::string& idText) const {
+    for (const auto& item : FItems)
+        if (item->InstrumentIdText == idText)
+            return item.get();
+    return nullptr;
+}
+
+TCurrencyReferenceRatesContainer& CurrencyReferenceRatesContainer() {
+    // Lives until the process ends, like the other start-up globals.
+    static TCurrencyReferenceRatesContainer* container = new TCurrencyReferenceRatesContainer;
+    return *container;
+}
+
+void CreateReferenceRatesContainer() {
+    CurrencyReferenceRatesContainer();
+}
+
+} // namespace korvane

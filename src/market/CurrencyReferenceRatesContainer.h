@@ -1,0 +1,88 @@
+#pragma once
+#include "core/DateTime.h"
+#include "core/EventWaiterList.h"
+#include "core/XMLValidator.h"
+
+#include <pugixml.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace korvane {
+
+// The reference record of one currency pair: current texts, the day's highs and lows per side,
+// interests, lot size, contract currency, point size and last quote time. Every rate includes
+// the trader shift of its side. Owned by the container; "pair" messages change its texts in
+// place (main thread).
+class TCurrencyReferenceRatesModel {
+public:
+    TCurrencyReferenceRatesModel();
+    TCurrencyReferenceRatesModel(const TCurrencyReferenceRatesModel&) = delete;
+    TCurrencyReferenceRatesModel& operator=(const TCurrencyReferenceRatesModel&) = delete;
+
+    // Binds the seventeen required attributes of a "pair" element (throws on a missing one,
+    // leaving the fields bound so far) and derives the shifted, formatted rates.
+    void LoadFromPair(const pugi::xml_node& node);
+
+    std::string Ccy1, Ccy2;
+    std::string SortOrderText = "0";
+    std::string BuyText = "0";  // current ask
+    std::string SellText = "0"; // current bid
+    std::string DisplayHigh = "0";
+    std::string DisplayLow = "0";
+    std::string TimeText = "0"; // "hh:nn:ss" of the last quote
+    std::string LotSizeText = "0";
+    std::string ContractCurrency = "0";
+    std::string PointSizeText = "0";
+    std::string LeftInterest = "0";  // of ccy1, shown on the sell side
+    std::string RightInterest = "0"; // of ccy2, shown on the buy side
+    std::string BuyRateText, SellRateText;
+    std::string DateTimeText; // server milliseconds
+    TDateTime QuoteTime = 0;
+    std::string HighBuy, HighSell, LowBuy, LowSell;
+    double PointSize = 0;
+    int32_t LotSize = 0;
+    int32_t SortOrder = 0;
+    int32_t InstrumentId = 0; // 0 when no instrument has these currencies
+    std::string InstrumentIdText = "0";
+
+private:
+    TXMLValidatorList FBinding;
+};
+
+// Reference records of the last snapshot in document order. One global instance; main thread
+// only. Listeners hear 3 when cleared, 2 after a load, 1 after NotifyChanged; the sender is the
+// container. The error flag tells the snapshot receiver that the last load failed.
+class TCurrencyReferenceRatesContainer {
+public:
+    void Clear();
+    // Clears, then reads the "pair" children; the error flag is cleared first.
+    void OpenFromXML(const pugi::xml_node& node);
+    void NotifyChanged();
+
+    int Count() const { return static_cast<int>(FItems.size()); }
+    TCurrencyReferenceRatesModel& Items(int index) const { return *FItems[static_cast<size_t>(index)]; }
+    TCurrencyReferenceRatesModel* FindByCurrencies(const std::string& ccy1, const std::string& ccy2) const;
+    TCurrencyReferenceRatesModel* FindByInstrumentId(int32_t id) const;
+    TCurrencyReferenceRatesModel* FindByInstrumentIdText(const std::string& idText) const;
+
+    bool ErrorFlag() const { return FErrorFlag; }
+    TEventWaiterList& Waiters() { return FWaiters; }
+    // Called before the listeners; the quotes grid sets it and clears it when destroyed.
+    std::function<void()> ChangeHandler;
+
+private:
+    void Changed(int32_t code);
+
+    std::vector<std::unique_ptr<TCurrencyReferenceRatesModel>> FItems;
+    bool FErrorFlag = false;
+    TEventWaiterList FWaiters;
+};
+
+TCurrencyReferenceRatesContainer& CurrencyReferenceRatesContainer();
+void CreateReferenceRatesContainer();
+
+} // namespace korvane

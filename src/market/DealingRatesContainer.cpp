@@ -1,0 +1,267 @@
+#include "market/DealingRatesContainer.h"
+
+#include "core/DetailedLog.h"
+#include "core/GlobalVar.h"
+#include "core/XMLUtils.h"
+#include "market/CandleIntervals.h"
+#include "market/CurrencyList.h"
+#include "market/InstrumentContainer.h"
+#include "market/LowestInstrumentId.h"
+#include "market/RateFormat.h"
+#include "market/SettingsContainer.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace korvane {
+
+namespace {
+
+constexpr double MoveThreshold = 1e-8;
+
+double ParsedOrZero(const std::string& text) {
+    double v = 0;
+    TryRateTextToFloat(text, v);
+    return v;
+}
+
+} // namespace
+
+// ---- TDealingRatesModel
+
+TDealingRatesModel::TDealingRatesModel() {
+    TXMLStrValidator::Create(FBinding, &SortOrderText, "sort_order");
+    TXMLIntValidator::Create(FBinding, &SortOrder, "sort_order");
+    TXMLStrValidator::Create(FBinding, &Ccy1, "ccy1");
+    TXMLStrValidator::Create(FBinding, &Ccy2, "ccy2");
+    TXMLStrValidator::Create(FBinding, &BuyText, "buy_rate");
+    TXMLStrValidator::Create(FBinding, &SellText, "sell_rate");
+    TXMLStrValidator::Create(FBinding, &DateTimeText, "datetime");
+    TXMLStrValidator::Create(FBinding, &PointSizeText, "point_size");
+    TXMLStrValidator::Create(FBinding, &InstrumentIdText, "instrument_id");
+}
+
+void TDealingRatesModel::LoadFromPair(const pugi::xml_node& node) {
+    FBinding.Apply(node);
+    PointSize = ParsedOrZero(PointSizeText);
+
+    int64_t ms = 0;
+    const auto [end, ec] =
+        std::from_chars(DateTimeText.data(), DateTimeText.data() + DateTimeText.size(), ms);
+    if (!DateTimeText.empty() && ec == std::errc() && end == DateTimeText.data() + DateTimeText.size()) {
+        QuoteTime = ServerTimeToDateTime(ms);
+        TimeText = FormatDateTime("yyyymmddhhnnsszzz", QuoteTime);
+    } else {
+        TimeText = "20000101101010123";
+    }
+
+    // The binding put the received rate texts into the display texts; they become the shifted,
+    // formatted rates. A rate that does not parse is rejected: no rate, no text.
+    const auto load = [this](const char* attr, std::string& text, double& rate, char side) {
+        double v = 0;
+        if (!TryRateTextToFloat(text, v)) {
+            LogBadRate("dealing pair " + Ccy1 + "/" + Ccy2 + " " + attr, text);
+            text.clear();
+            return;
+        }
+        rate = v + TraderRateShift(side, PointSize);
+        text = FormatRateByCurrencies(Ccy1, Ccy2, rate);
+    };
+    load("sell_rate", SellText, SellRate, 'S');
+    load("buy_rate", BuyText, BuyRate, 'B');
+}
+
+// ---- TOfferModel
+
+TOfferModel::TOfferModel() {
+    TXMLStrValidator::Create(FBinding, &OfferIdText, "sort_order");
+    TXMLIntValidator::Create(FBinding, &SortOrder, "sort_order");
+    TXMLStrValidator::Create(FBinding, &Ccy1, "ccy1");
+    TXMLStrValidator::Create(FBinding, &Ccy2, "ccy2");
+    TXMLStrValidator::Create(FBinding, &BuyRateText, "buy_rate");
+    TXMLStrValidator::Create(FBinding, &SellRateText, "sell_rate");
+    TXMLStrValidator::Create(FBinding, &PointSizeText, "point_size");
+}
+
+void TOfferModel::LoadFromPair(const pugi::xml_node& node, const std::string& side) {
+    FBinding.Apply(node);
+    VariantToInt(OfferIdText, OfferId);
+    Side = side;
+    PointSize = ParsedOrZero(PointSizeText);
+    const bool buy = side == "B";
+    double v = 0;
+    // A bad rate text is logged by the pair's rate model; the offer keeps no rate.
+    if (TryRateTextToFloat(buy ? BuyRateText : SellRateText, v))
+        Rate = v + TraderRateShift(buy ? 'B' : 'S', PointSize);
+}
+
+void TOfferModel::ApplyRate(const std::string& rateText, const std::string& timeText, TDateTime quoteTime) {
+    double rate = 0;
+    if (!TryRateTextToFloat(rateText, rate)) {
+        LogBadRate("quote " + Ccy1 + "/" + Ccy2 + " " + Side, rateText);
+        return;
+    }
+    Rate = rate;
+    RateText = rateText;
+    if (!PairModel)
+        return;
+    TDealingRatesModel& model = *PairModel;
+    const bool buy = Side == "B";
+    double& current = buy ? model.BuyRate : model.SellRate;
+    int32_t& direction = buy ? model.BuyDirection : model.SellDirection;
+    const double d = current - rate;
+    if (d > MoveThreshold)
+        direction = -1;
+    else if (d < -MoveThreshold)
+        direction = 1;
+    current = rate;
+    if (const TInstrumentModel* instrument = InstrumentContainer().FindById(InstrumentId))
+        (buy ? model.BuyText : model.SellText) = instrument->FormatRate(rate);
+    model.TimeText = timeText;
+    model.QuoteTime = quoteTime;
+    model.NotifyChanged();
+}
+
+// ---- TDealingRatesContainer
+
+void TDealingRatesContainer::Changed(int32_t code) {
+    if (ChangeHandler)
+        ChangeHandler();
+    FWaiters.NotifyAll(this, code);
+}
+
+void TDealingRatesContainer::Clear() {
+    FItems.clear();
+    FOffers.clear();
+}
+
+void TDealingRatesContainer::NotifyChanged() {
+    Changed(WaiterRefreshed);
+}
+
+void TDealingRatesContainer::OpenFromPairXML(const pugi::xml_node& node) {
+    // A new snapshot starts clean: an earlier bad one must not fail every later login.
+    FErrorFlag = false;
+    Clear();
+    if (std::string(node.name()) != "pairs")
+        return;
+    try {
+        for (const pugi::xml_node& child : node.children("pair")) {
+            try {
+                auto sell = std::make_unique<TOfferModel>();
+                auto buy = std::make_unique<TOfferModel>();
+                sell->LoadFromPair(child, "S");
+                buy->LoadFromPair(child, "B");
+                const TInstrumentModel* instrument =
+                    InstrumentContainer().FindByCurrencies(sell->Ccy1, sell->Ccy2);
+                sell->InstrumentId = buy->InstrumentId = instrument ? instrument->InstrumentId() : -1;
+                FOffers.push_back(std::move(sell));
+                FOffers.push_back(std::move(buy));
+            } catch (const std::exception& e) {
+                FErrorFlag = true;
+                WriteLog(std::string("pair container error: ") + e.what(), "ServerError", 2, Now());
+            }
+            auto model = std::make_unique<TDealingRatesModel>();
+            try {
+                model->LoadFromPair(child);
+            } catch (const std::exception& e) {
+                FErrorFlag = true;
+                WriteLog(std::string("pair container error: ") + e.what(), "ServerError", 7, Now());
+            }
+            int32_t id = 0;
+            if (!VariantToInt(model->InstrumentIdText, id))
+                throw std::invalid_argument("bad instrument_id " + model->InstrumentIdText);
+            SetLowestInstrumentId(std::min(LowestInstrumentId(), id));
+            FItems.push_back(std::move(model));
+        }
+    } catch (const std::exception&) {
+        FErrorFlag = true;
+        WriteLog("Error in TDealingRatesContainer.OpenFromPairXML", "ClientInternalError", 7, Now());
+        return;
+    }
+    for (auto& offer : FOffers)
+        offer->PairModel = FindByCurrencies(offer->Ccy1, offer->Ccy2);
+    SortList(FOffers, [](const auto& a, const auto& b) { return a->SortOrder - b->SortOrder; });
+    SortList(FItems, [](const auto& a, const auto& b) { return a->SortOrder - b->SortOrder; });
+    Changed(WaiterReloaded);
+}
+
+TDealingRatesModel* TDealingRatesContainer::FindByInstrumentId(const std::string& idText) const {
+    for (auto it = FItems.rbegin(); it != FItems.rend(); ++it)
+        if ((*it)->InstrumentIdText == idText)
+            return it->get();
+    return nullptr;
+}
+
+TDealingRatesModel* TDealingRatesContainer::FindByCurrencies(const std::string& ccy1,
+                                                             const std::string& ccy2) const {
+    for (auto it = FItems.rbegin(); it != FItems.rend(); ++it)
+        if ((*it)->Ccy1 == ccy1 && (*it)->Ccy2 == ccy2)
+            return it->get();
+    return nullptr;
+}
+
+TOfferModel* TDealingRatesContainer::FindOffer(const std::string& ccy1, const std::string& ccy2,
+                                               const std::string& side) const {
+    const auto find = [this, &side](const std::string& c1, const std::string& c2) -> TOfferModel* {
+        for (auto it = FOffers.rbegin(); it != FOffers.rend(); ++it)
+            if ((*it)->Ccy1 == c1 && (*it)->Ccy2 == c2 && (*it)->Side == side)
+                return it->get();
+        return nullptr;
+    };
+    TOfferModel* offer = find(ccy1, ccy2);
+    return offer ? offer : find(ccy2, ccy1);
+}
+
+double TDealingRatesContainer::DirectRate(const std::string& from, const std::string& to, bool bid) const {
+    if (from == to)
+        return 1;
+    if (const TDealingRatesModel* m = FindByCurrencies(from, to))
+        return bid ? m->SellRate : m->BuyRate;
+    if (const TDealingRatesModel* m = FindByCurrencies(to, from)) {
+        // A pair without a known rate converts nothing (rather than to infinity).
+        const double rate = bid ? m->BuyRate : m->SellRate;
+        return rate != 0 ? 1 / rate : 0;
+    }
+    return 0;
+}
+
+double TDealingRatesContainer::GetConversionRate(const std::string& from, const std::string& to, int useBid,
+                                                 double amount) const {
+    const bool bid = amount > 0 || useBid != 0;
+    if (from == to || FindByCurrencies(from, to) || FindByCurrencies(to, from))
+        return DirectRate(from, to, bid);
+    const std::string via = SettingsContainer().GetSetting("DEFAULT_CURRENCY").Value;
+    if (via.empty() || via == from || via == to)
+        return 0;
+    return DirectRate(from, via, bid) * DirectRate(via, to, bid);
+}
+
+double TDealingRatesContainer::GetCrossRate(const std::string& from, const std::string& to, int useBid,
+                                            double amount) const {
+    const double direct = GetConversionRate(from, to, useBid, amount);
+    if (direct != 0)
+        return direct;
+    const TCurrencyList& currencies = CurrencyList();
+    for (int i = 0; i < currencies.Count(); ++i) {
+        const std::string& via = currencies.Items(i).Code;
+        const double r1 = GetConversionRate(from, via, useBid, amount);
+        const double r2 = r1 != 0 ? GetConversionRate(via, to, useBid, amount) : 0;
+        if (r2 != 0)
+            return r1 * r2;
+    }
+    return 0;
+}
+
+TDealingRatesContainer& DealingRatesContainer() {
+    // Lives until the process ends, like the other start-up globals.
+    static TDealingRatesContainer* container = new TDealingRatesContainer;
+    return *container;
+}
+
+void CreateDealingRatesContainer() {
+    DealingRatesContainer();
+}
+
+} // namespace korvane

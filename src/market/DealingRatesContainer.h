@@ -1,0 +1,128 @@
+#pragma once
+#include "core/DateTime.h"
+#include "core/EventWaiterList.h"
+#include "core/XMLValidator.h"
+
+#include <pugixml.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace korvane {
+
+// The live quote of one currency pair: bid ("S") and ask ("B") with their texts, the direction
+// of the last move and the quote time. Every rate includes the trader shift of its side. Owned
+// by the dealing-rates container; main thread. Its listeners hear 0xFFFF, the model as sender.
+class TDealingRatesModel {
+public:
+    TDealingRatesModel();
+    TDealingRatesModel(const TDealingRatesModel&) = delete;
+    TDealingRatesModel& operator=(const TDealingRatesModel&) = delete;
+
+    // Binds the required attributes of a "pair" element (throws on a missing one, leaving the
+    // fields bound so far) and sets the shifted rates and their texts.
+    void LoadFromPair(const pugi::xml_node& node);
+    void NotifyChanged() { FWaiters.NotifyAll(this, WaiterItemChanged); }
+    TEventWaiterList& Waiters() { return FWaiters; }
+
+    std::string SortOrderText;
+    std::string Ccy1, Ccy2;
+    std::string BuyText;  // ask with the instrument's digits; empty until a rate is known
+    std::string SellText; // bid likewise
+    std::string TimeText; // "yyyymmddhhnnsszzz" after a load, the update's "yyyymmddhhnnss" after
+    std::string DateTimeText;
+    std::string PointSizeText;
+    double PointSize = 0;
+    std::string InstrumentIdText;
+    double SellRate = 0;
+    double BuyRate = 0;
+    int32_t SellDirection = 0; // -1 fell, 1 rose, 0 before any move
+    int32_t BuyDirection = 0;
+    int32_t SortOrder = 0;
+    TDateTime QuoteTime = 0;
+    TDateTime ReceiveTime = 0; // of the batch that carried the last update
+
+private:
+    TXMLValidatorList FBinding;
+    TEventWaiterList FWaiters;
+};
+
+// One side of a pair through which quote updates reach its rate model. Owned by the container.
+class TOfferModel {
+public:
+    TOfferModel();
+    TOfferModel(const TOfferModel&) = delete;
+    TOfferModel& operator=(const TOfferModel&) = delete;
+
+    // side "S" (sell, bid) or "B" (buy, ask).
+    void LoadFromPair(const pugi::xml_node& node, const std::string& side);
+    // Applies a new rate of this side (trader shift already included) to the pair model: rate,
+    // direction (only on a move above 1e-8), text, time; then the model's listeners hear 0xFFFF.
+    // A rate text that does not parse is logged and changes nothing.
+    void ApplyRate(const std::string& rateText, const std::string& timeText, TDateTime quoteTime);
+
+    std::string OfferIdText;
+    std::string Ccy1, Ccy2;
+    std::string Side;
+    std::string RateText;
+    double Rate = 0;
+    int32_t OfferId = 0;
+    TDealingRatesModel* PairModel = nullptr;
+    int32_t InstrumentId = -1; // -1 when no instrument has these currencies
+    std::string SellRateText, BuyRateText;
+    std::string PointSizeText;
+    double PointSize = 0;
+    int32_t SortOrder = 0;
+
+private:
+    TXMLValidatorList FBinding;
+};
+
+// Live quotes per pair and their conversions between currencies. One global instance; main
+// thread only. Listeners hear 2 after a load and 1 after NotifyChanged, the container as
+// sender. The error flag tells the snapshot receiver that the last load failed.
+class TDealingRatesContainer {
+public:
+    void Clear(); // rate models and offers
+    // Lowers the global lowest instrument id while it reads; clears the error flag first.
+    void OpenFromPairXML(const pugi::xml_node& node);
+    void NotifyChanged();
+
+    int Count() const { return static_cast<int>(FItems.size()); }
+    TDealingRatesModel& Items(int index) const { return *FItems[static_cast<size_t>(index)]; }
+    int OfferCount() const { return static_cast<int>(FOffers.size()); }
+    TOfferModel& Offers(int index) const { return *FOffers[static_cast<size_t>(index)]; }
+    TDealingRatesModel* FindByInstrumentId(const std::string& idText) const;
+    TDealingRatesModel* FindByCurrencies(const std::string& ccy1, const std::string& ccy2) const;
+    // The offer of (ccy1, ccy2, side), else of (ccy2, ccy1, side).
+    TOfferModel* FindOffer(const std::string& ccy1, const std::string& ccy2, const std::string& side) const;
+
+    // Factor that turns an amount in `from` into `to`: the bid when the amount is positive or
+    // useBid is set, else the ask; through "DEFAULT_CURRENCY" when no pair links them; 0 when
+    // no rate is known.
+    double GetConversionRate(const std::string& from, const std::string& to, int useBid, double amount) const;
+    // The same, searching every currency of the currency list for a cross when needed.
+    double GetCrossRate(const std::string& from, const std::string& to, int useBid, double amount) const;
+
+    bool ErrorFlag() const { return FErrorFlag; }
+    TEventWaiterList& Waiters() { return FWaiters; }
+    // Called before the listeners; the quotes grid sets it and clears it when destroyed.
+    std::function<void()> ChangeHandler;
+
+private:
+    double DirectRate(const std::string& from, const std::string& to, bool bid) const;
+    void Changed(int32_t code);
+
+    std::vector<std::unique_ptr<TDealingRatesModel>> FItems;
+    std::vector<std::unique_ptr<TOfferModel>> FOffers;
+    bool FErrorFlag = false;
+    TEventWaiterList FWaiters;
+};
+
+TDealingRatesContainer& DealingRatesContainer();
+void CreateDealingRatesContainer();
+
+} // namespace korvane
