@@ -3,6 +3,8 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <iterator>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -70,20 +72,32 @@ std::string WithoutNegativeZero(std::string text) {
     return text;
 }
 
+double PowerOfTen(int n) {
+    static constexpr double Powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    return n >= 0 && n < static_cast<int>(std::size(Powers)) ? Powers[n] : std::pow(10.0, n);
+}
+
 } // namespace
 
 std::string FormatFixed(double value, int precision, int digits) {
-    if (!std::isfinite(value) || std::fabs(value) >= std::pow(10.0, precision))
+    if (!std::isfinite(value) || std::fabs(value) >= PowerOfTen(precision))
         return FloatToStr(value);
+    digits = std::clamp(digits, 0, 18);
+    double rounded = value;
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*e", std::max(precision - 1, 0), value);
-    const double rounded = std::strtod(buf, nullptr);
-    std::snprintf(buf, sizeof buf, "%.*f", std::clamp(digits, 0, 18), rounded);
-    std::string text = buf;
+    // Rounding to the significant digits changes nothing a fixed text with fewer digits shows.
+    if (std::fabs(value) >= PowerOfTen(precision - digits)) {
+        const auto sci = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific,
+                                       std::max(precision - 1, 0));
+        std::from_chars(buf, sci.ptr, rounded);
+    }
+    const auto end = std::to_chars(buf, buf + sizeof buf, rounded, std::chars_format::fixed, digits).ptr;
+    std::string text(buf, end);
     const size_t point = text.find('.');
     if (point != std::string::npos)
         text[point] = DecimalSeparator();
-    return WithoutNegativeZero(text);
+    return WithoutNegativeZero(std::move(text));
 }
 
 std::string FormatFloat(const std::string& pattern, double value) {
