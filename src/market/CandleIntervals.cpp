@@ -1,6 +1,7 @@
 #include "market/CandleIntervals.h"
 
 #include "core/DetailedLog.h"
+#include "core/Dictionary.h"
 
 #include <atomic>
 #include <cmath>
@@ -285,7 +286,7 @@ void TintervalsList::FillHigherIntervals(std::vector<std::pair<std::string, cons
     const int rank = own ? own->rank : 1'000'000;
     for (const auto& item : FItems) {
         if (item.code == -1)
-            list.emplace_back(NoneText(), &item);
+            list.emplace_back(TranslateById(70072, "None"), &item);
         else if (item.rank > rank)
             list.emplace_back(item.name, &item);
     }

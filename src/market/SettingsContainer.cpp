@@ -1,5 +1,6 @@
 #include "market/SettingsContainer.h"
 
+#include "core/GlobalVar.h"
 #include "market/CandleIntervals.h"
 
 #include <algorithm>
@@ -37,9 +38,17 @@ void TSettingsContainer::ApplySpecial(const TSetting& setting) {
         if (hours < -23 || hours > 23)
             throw std::out_of_range("Invalid TIMESHIFT " + setting.Value);
         SetHistoryTimeOffset(hours / 24.0);
-    } else if (name == "BRAND_SPLASH_SCREEN_URL" || name == "BRAND_ICON_URL" || name == "BRAND_TITLE") {
-        if (FEffects.ApplyBrandSetting)
-            FEffects.ApplyBrandSetting(name, setting.Value);
+    } else if (name == "BRAND_SPLASH_SCREEN_URL" || name == "BRAND_ICON_URL") {
+        const bool splash = name == "BRAND_SPLASH_SCREEN_URL";
+        std::string& remembered = splash ? BrandSplashUrl : BrandIconUrl;
+        if (!setting.Value.empty() && setting.Value != remembered && FEffects.StartFileUpdate)
+            FEffects.StartFileUpdate(ProgramFolder() + (splash ? "KOLogo.bmp" : "ko.ico"), setting.Value,
+                                     &remembered);
+    } else if (name == "BRAND_TITLE") {
+        if (setting.Value != BrandTitle) {
+            BrandTitle = setting.Value;
+            WriteBrandSettings();
+        }
     }
 }
 

@@ -9,14 +9,16 @@
 
 namespace korvane {
 
-// What loading a settings list changes outside the container. The owners of those values bind
-// them at start-up (the messaging service its warning limit, the shell its brand files); an
+// What loading a settings list changes in other subsystems. Their owners bind these at
+// start-up (the messaging service its warning limit, the shell its brand-file download); an
 // unbound one is skipped.
 struct TSettingsLoadEffects {
     // "WARNING_LIMIT", already clamped to 1..5.
     std::function<void(int)> SetWarningLimit;
-    // "BRAND_SPLASH_SCREEN_URL", "BRAND_ICON_URL", "BRAND_TITLE" with their values.
-    std::function<void(const std::string& name, const std::string& value)> ApplyBrandSetting;
+    // Downloads `url` into `localFile` on its own thread when the sizes differ, then stores the
+    // URL in `rememberedAddress` and rewrites the brand settings.
+    std::function<void(const std::string& localFile, const std::string& url, std::string* rememberedAddress)>
+        StartFileUpdate;
 };
 
 // The server settings of the snapshot and of "setting" messages, in arrival order, with

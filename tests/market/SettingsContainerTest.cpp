@@ -1,4 +1,5 @@
 #include "market/SettingsContainer.h"
+#include "core/GlobalVar.h"
 #include "market/CandleIntervals.h"
 
 #include <gtest/gtest.h>
@@ -142,4 +143,31 @@ TEST(SettingsContainer, TimeShiftSetsHistoryOffsetAndRejectsMoreThanADay) {
     settings.Clear();
     EXPECT_EQ(settings.Count(), 0);
     EXPECT_DOUBLE_EQ(HistoryTimeOffset(), 23.0 / 24); // a clear keeps the offset
+}
+
+TEST(SettingsContainer, BrandSettingsUpdateOnlyWhatChanged) {
+    BrandSplashUrl = "https://brand.example/logo.bmp";
+    BrandIconUrl = "";
+    BrandTitle = "Velmora";
+    std::vector<std::string> updates;
+    TSettingsContainer settings;
+    settings.LoadEffects().StartFileUpdate = [&](const std::string& file, const std::string& url,
+                                                 std::string* remembered) {
+        updates.push_back(file.substr(file.rfind('/') + 1) + " " + url);
+        EXPECT_TRUE(remembered == &BrandSplashUrl || remembered == &BrandIconUrl);
+    };
+    auto doc = Parse(R"(<settings>
+        <setting name="BRAND_SPLASH_SCREEN_URL" value="https://brand.example/logo.bmp"/>
+        <setting name="BRAND_ICON_URL" value="https://brand.example/ko.ico"/>
+        <setting name="BRAND_TITLE" value="Velmora"/>
+    </settings>)");
+    settings.OpenFromXML(doc.child("settings"));
+    EXPECT_EQ(updates, std::vector<std::string>{"ko.ico https://brand.example/ko.ico"});
+    EXPECT_EQ(BrandTitle, "Velmora");
+
+    auto renamed = Parse(R"(<settings><setting name="BRAND_TITLE" value=""/>
+                            <setting name="BRAND_ICON_URL" value=""/></settings>)");
+    settings.OpenFromXML(renamed.child("settings"));
+    EXPECT_EQ(BrandTitle, ""); // an empty title is taken too
+    EXPECT_EQ(updates.size(), 1u);
 }
