@@ -1,7 +1,7 @@
 #include "market/DealingRatesContainer.h"
 
 #include "core/DetailedLog.h"
-#include "core/GlobalVar.h"
+#include "core/TextUtils.h"
 #include "core/XMLUtils.h"
 #include "market/CandleIntervals.h"
 #include "market/CurrencyList.h"

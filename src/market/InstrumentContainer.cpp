@@ -1,13 +1,13 @@
 #include "market/InstrumentContainer.h"
 
 #include "core/FloatText.h"
-#include "core/GlobalVar.h"
+#include "core/TextUtils.h"
 #include "market/CurrencyList.h"
 #include "market/CurrencyReferenceRatesContainer.h"
 #include "market/RateFormat.h"
+#include "platform/TextCase.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 namespace korvane {
@@ -27,10 +27,7 @@ std::string TrimUpper(const std::string& text) {
     if (first == std::string::npos)
         return {};
     const auto last = text.find_last_not_of(" \t\r\n");
-    std::string out = text.substr(first, last - first + 1);
-    for (char& c : out)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
+    return UpperCase(std::string_view(text).substr(first, last - first + 1));
 }
 
 } // namespace

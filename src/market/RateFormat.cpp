@@ -2,7 +2,7 @@
 
 #include "core/DetailedLog.h"
 #include "core/FloatText.h"
-#include "core/GlobalVar.h"
+#include "core/NumberText.h"
 #include "market/CurrencyList.h"
 #include "market/InstrumentContainer.h"
 

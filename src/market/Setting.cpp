@@ -1,6 +1,6 @@
 #include "market/Setting.h"
 
-#include "core/GlobalVar.h"
+#include "core/NumberText.h"
 #include "core/XMLUtils.h"
 
 namespace korvane {
