@@ -1,31 +1,10 @@
 #include "MarketFixture.h"
-#include "core/FloatText.h"
 #include "market/LowestInstrumentId.h"
 
 #include <gtest/gtest.h>
 
 using namespace korvane;
 using namespace korvane::test;
-
-namespace {
-
-struct CodeLog : IEventWaiter {
-    std::vector<int32_t> codes;
-    std::vector<void*> senders;
-    void Notify(void* sender, int32_t code) override {
-        codes.push_back(code);
-        senders.push_back(sender);
-    }
-};
-
-std::string Dec(std::string text) {
-    for (char& c : text)
-        if (c == '.')
-            c = DecimalSeparator();
-    return text;
-}
-
-} // namespace
 
 TEST(DealingRates, LoadsModelsAndOffersInSortOrder) {
     SetLowestInstrumentId(2147483647);

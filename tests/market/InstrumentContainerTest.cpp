@@ -1,5 +1,4 @@
 #include "MarketFixture.h"
-#include "core/FloatText.h"
 #include "market/CurrencyList.h"
 #include "market/RateFormat.h"
 
@@ -7,20 +6,6 @@
 
 using namespace korvane;
 using namespace korvane::test;
-
-namespace {
-
-const std::string Sep(1, DecimalSeparator());
-
-std::string Dec(const std::string& text) {
-    std::string out = text;
-    for (char& c : out)
-        if (c == '.')
-            c = DecimalSeparator();
-    return out;
-}
-
-} // namespace
 
 TEST(InstrumentContainer, LoadsSortsNamesAndCollectsCurrencies) {
     LoadPairs("<pairs>" + PairXml({3, 3, "EUR", "JPY", ".01", "130.02", "130.00"}) +

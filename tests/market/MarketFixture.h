@@ -1,6 +1,7 @@
 #pragma once
 // Snapshot "pairs" lists for the market tests, loaded into the global containers in the order
 // the snapshot receiver uses.
+#include "core/FloatText.h"
 #include "market/CurrencyReferenceRatesContainer.h"
 #include "market/DealingRatesContainer.h"
 #include "market/InstrumentContainer.h"
@@ -10,8 +11,27 @@
 #include <pugixml.hpp>
 
 #include <string>
+#include <vector>
 
 namespace korvane::test {
+
+// A rate text as shown: "." stands for the user's decimal separator.
+inline std::string Dec(std::string text) {
+    for (char& c : text)
+        if (c == '.')
+            c = DecimalSeparator();
+    return text;
+}
+
+// Records the codes and senders a listener list delivers.
+struct CodeLog : IEventWaiter {
+    std::vector<int32_t> codes;
+    std::vector<void*> senders;
+    void Notify(void* sender, int32_t code) override {
+        codes.push_back(code);
+        senders.push_back(sender);
+    }
+};
 
 struct PairSpec {
     int id;

@@ -1,26 +1,9 @@
 #include "MarketFixture.h"
-#include "core/FloatText.h"
 
 #include <gtest/gtest.h>
 
 using namespace korvane;
 using namespace korvane::test;
-
-namespace {
-
-struct CodeLog : IEventWaiter {
-    std::vector<int32_t> codes;
-    void Notify(void*, int32_t code) override { codes.push_back(code); }
-};
-
-std::string Dec(std::string text) {
-    for (char& c : text)
-        if (c == '.')
-            c = DecimalSeparator();
-    return text;
-}
-
-} // namespace
 
 TEST(ReferenceRates, ClearAndLoadNotifyTheirCodes) {
     TCurrencyReferenceRatesContainer& rates = CurrencyReferenceRatesContainer();
