@@ -1,0 +1,33 @@
+#include "core/ui/LayoutDialog.h"
+
+#include "core/Dictionary.h"
+#include "core/ui/Layout.h"
+#include "core/ui/QtText.h"
+
+namespace korvane {
+
+TLayoutDialog::TLayoutDialog(QWidget* owner) : QDialog(owner) {}
+
+void TLayoutDialog::reject() {
+    done(mrCancel);
+}
+
+void TLayoutDialog::FinishLayout(Tlayout* top) {
+    TResizeHandlerPause pause(this);
+    top->DoLayout();
+    top->StoreSizes(0, true);
+}
+
+void TLayoutDialog::Relayout(Tlayout* top) {
+    TCanResizeHook::Detach(this);
+    top->StoreSizes(1, true);
+    top->StoreSizes(0, false);
+    top->DoLayout();
+    TCanResizeHook::Attach(this, top);
+}
+
+QString Term(const char* name, const char* def) {
+    return ToQ(Dictionary().GetText(name, def));
+}
+
+} // namespace korvane

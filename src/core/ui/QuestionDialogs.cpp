@@ -1,0 +1,154 @@
+#include "core/ui/QuestionDialogs.h"
+
+#include "core/ui/BorderLayout.h"
+#include "core/ui/DialogFont.h"
+#include "core/ui/FlowLayout.h"
+#include "core/ui/MessageWindow.h"
+#include "core/ui/QtText.h"
+#include "core/ui/SelfSizingControls.h"
+
+#include <QLabel>
+#include <QShowEvent>
+
+namespace korvane {
+
+namespace {
+
+constexpr int FormMargin = 10;
+constexpr int ButtonMinWidth = 50;
+constexpr int ButtonHeight = 26;
+constexpr int IconSize = 32;
+
+} // namespace
+
+TButtonListDialog::TButtonListDialog(QWidget* owner) : TLayoutDialog(owner) {
+    setContentsMargins(FormMargin, FormMargin, FormMargin, FormMargin);
+    BottomPanel = new QWidget(this);
+    BottomPanel->setObjectName(QStringLiteral("BottomPanel"));
+    MPanel = new QWidget(this);
+    MPanel->setObjectName(QStringLiteral("MPanel"));
+    Image = new QLabel(MPanel);
+    Image->setObjectName(QStringLiteral("Image"));
+    Image->setAlignment(Qt::AlignCenter);
+    Image->resize(IconSize, IconSize);
+}
+
+void TButtonListDialog::BuildLayouts(QWidget* message) {
+    MsgLabel->setWordWrap(true);
+    MsgLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    m_border = new TborderLayout(this);
+    m_border->Host = this;
+    m_border->SetRegionControl(BottomPanel, TborderLayout::BottomRegion);
+    m_border->SetRegionControl(MPanel, TborderLayout::CentreRegion);
+
+    m_buttonFlow = new TflowLayout(this);
+    m_buttonFlow->Host = BottomPanel;
+    m_buttonFlow->SizeToRow = true;
+    m_buttonFlow->Gap = 30;
+    m_buttonFlow->LineGap = 5;
+    m_border->Region(TborderLayout::BottomRegion)->SetLayout(m_buttonFlow);
+
+    m_messageFlow = new TflowLayout(this);
+    m_messageFlow->Host = MPanel;
+    m_messageFlow->Alignment = 0;
+    m_messageFlow->SizeToRow = true;
+    m_messageFlow->Gap = 20;
+    m_messageFlow->AddControl(Image);
+    m_messageFlow->AddControl(message)->Flags = 1;
+    m_border->Region(TborderLayout::CentreRegion)->SetLayout(m_messageFlow);
+
+    TResizeHandlerPause pause(this);
+    m_border->DoLayout();
+    m_border->StoreSizes(0, true);
+}
+
+void TButtonListDialog::Fill(const std::string& caption, const std::string& text, int defaultIndex,
+                             const std::vector<std::string>& captions) {
+    TCanResizeHook::Detach(this);
+    ApplyDialogFont(this);
+    setWindowTitle(ToQ(caption));
+    MsgLabel->setMaximumWidth(HalfScreenWidth(this));
+    MsgLabel->SetCaption(ToQ(text));
+    FitMessage();
+    for (const std::string& c : captions) {
+        const int index = static_cast<int>(m_buttons.size());
+        auto* b = new TlayoutBitBtn(BottomPanel);
+        b->setMinimumWidth(ButtonMinWidth);
+        b->resize(ButtonMinWidth, ButtonHeight);
+        b->setAutoDefault(false); // only the button at the default index answers Enter
+        b->SetCaption(ToQ(c));
+        connect(b, &QPushButton::clicked, this, [this, index] {
+            m_pressed = index;
+            SetModalResult(mrOk);
+        });
+        m_buttons.push_back(b);
+        m_buttonFlow->AddControl(b)->Flags = 1;
+    }
+    m_default = defaultIndex;
+    Relayout(m_border);
+}
+
+void TButtonListDialog::showEvent(QShowEvent* event) {
+    TLayoutDialog::showEvent(event);
+    if (m_default >= 0 && m_default < static_cast<int>(m_buttons.size())) {
+        m_buttons[m_default]->setDefault(true);
+        m_buttons[m_default]->setFocus();
+    }
+}
+
+TQyeryWindow::TQyeryWindow(QWidget* owner) : TButtonListDialog(owner) {
+    Image->setPixmap(
+        style()->standardIcon(QStyle::SP_MessageBoxQuestion, nullptr, this).pixmap(IconSize, IconSize));
+    MsgLabel = new TlayoutLabel(MPanel);
+    MsgLabel->setObjectName(QStringLiteral("MsgLabel"));
+    BuildLayouts(MsgLabel);
+}
+
+void TQyeryWindow::Prepare(const std::string& caption, const std::string& message, int defaultIndex,
+                           const std::vector<std::string>& captions) {
+    Fill(caption, message, defaultIndex, captions);
+}
+
+int TQyeryWindow::Execute(const std::string& caption, const std::string& message, QWidget* owner,
+                          int defaultIndex, const std::vector<std::string>& captions) {
+    TQyeryWindow w(owner);
+    w.Prepare(caption, message, defaultIndex, captions);
+    w.ShowModal();
+    return w.PressedIndex();
+}
+
+TMessageDialog::TMessageDialog(QWidget* owner) : TButtonListDialog(owner) {
+    MsgPanel = new QWidget(MPanel);
+    MsgPanel->setObjectName(QStringLiteral("_Panel"));
+    MsgLabel = new TlayoutLabel(MsgPanel);
+    MsgLabel->setObjectName(QStringLiteral("MsgLabel"));
+    BuildLayouts(MsgPanel);
+}
+
+void TMessageDialog::FitMessage() {
+    MsgLabel->move(0, 0);
+    MsgPanel->resize(MsgLabel->size());
+}
+
+void TMessageDialog::Prepare(int iconKind, const std::string& caption, int defaultIndex,
+                             const std::vector<std::string>& captions, const std::string& message) {
+    static const QStyle::StandardPixmap icons[] = {
+        QStyle::SP_MessageBoxWarning, QStyle::SP_MessageBoxCritical, QStyle::SP_MessageBoxInformation,
+        QStyle::SP_MessageBoxQuestion};
+    if (iconKind >= 0 && iconKind < 4)
+        Image->setPixmap(style()->standardIcon(icons[iconKind], nullptr, this).pixmap(IconSize, IconSize));
+    else
+        Image->clear();
+    Fill(caption, message, defaultIndex, captions);
+}
+
+int TMessageDialog::Execute(int iconKind, const std::string& caption, QWidget* owner, int defaultIndex,
+                            const std::vector<std::string>& captions, const std::string& message) {
+    TMessageDialog w(owner);
+    w.Prepare(iconKind, caption, defaultIndex, captions, message);
+    w.ShowModal();
+    return w.PressedIndex();
+}
+
+} // namespace korvane

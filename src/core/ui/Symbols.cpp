@@ -1,0 +1,96 @@
+#include "core/ui/Symbols.h"
+
+#include "core/ui/BorderLayout.h"
+#include "core/ui/DialogFont.h"
+#include "core/ui/FlowLayout.h"
+#include "core/ui/GridLayout.h"
+#include "core/ui/QtText.h"
+
+#include <QPushButton>
+
+namespace korvane {
+
+namespace {
+
+std::string lastSymbol;
+
+constexpr int SymbolButtonSize = 32;
+constexpr int Columns = 5;
+constexpr int Rows = 13;
+
+// The characters of the 65 buttons: 74 to 121, then 161 to 177.
+QChar SymbolCode(int index) {
+    return QChar(index < 48 ? 74 + index : 161 + index - 48);
+}
+
+} // namespace
+
+TSymbols::TSymbols(QWidget* owner) : TLayoutDialog(owner) {
+    setContentsMargins(8, 8, 8, 4);
+    ButtonPanel = new QWidget(this);
+    ButtonPanel->setObjectName(QStringLiteral("ButtonPanel"));
+    CancelButton = new QPushButton(ButtonPanel);
+    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    CancelButton->setMinimumWidth(50);
+    CancelButton->resize(80, 26);
+    connect(CancelButton, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
+    mainPanel = new QWidget(this);
+    mainPanel->setObjectName(QStringLiteral("mainPanel"));
+
+    m_border = new TborderLayout(this);
+    m_border->Host = this;
+    m_border->SetRegionControl(ButtonPanel, TborderLayout::BottomRegion);
+    m_border->SetRegionControl(mainPanel, TborderLayout::CentreRegion);
+
+    auto* flow = new TflowLayout(this);
+    flow->Host = ButtonPanel;
+    flow->Alignment = 2;
+    flow->SizeToRow = true;
+    flow->Gap = 5;
+    flow->LineGap = 5;
+    flow->AddControl(CancelButton)->Flags = 1;
+    m_border->Region(TborderLayout::BottomRegion)->SetLayout(flow);
+
+    auto* grid = new TgridLayout(this);
+    grid->Host = mainPanel;
+    grid->SetColCount(Columns);
+    grid->SetRowCount(Rows);
+    QFont symbolFont(QStringLiteral("RUZIDI"), 12);
+    for (int i = 0; i < Columns * Rows; ++i) {
+        auto* b = new QPushButton(QString(SymbolCode(i)), mainPanel);
+        b->setProperty("Tag", KeepOwnFontTag);
+        b->setFont(symbolFont);
+        b->setAutoDefault(false);
+        b->resize(SymbolButtonSize, SymbolButtonSize);
+        connect(b, &QPushButton::clicked, this, [this, b] {
+            m_symbol = b->text();
+            SetModalResult(mrOk);
+        });
+        grid->SetCellControl(i % Columns, i / Columns, b);
+    }
+    m_border->Region(TborderLayout::CentreRegion)->SetLayout(grid);
+    FinishLayout(m_border);
+}
+
+void TSymbols::Prepare() {
+    TCanResizeHook::Detach(this);
+    ApplyDialogFont(this);
+    setWindowTitle(Term("Symbols.Caption", "Select symbol"));
+    CancelButton->setText(Term("ButtonCancel", "Cancel"));
+    Relayout(m_border);
+}
+
+int TSymbols::Execute(std::string& symbol) {
+    TSymbols picker;
+    picker.Prepare();
+    const int result = picker.ShowModal();
+    symbol = FromQ(picker.Symbol());
+    lastSymbol = symbol;
+    return result;
+}
+
+std::string LastSymbol() {
+    return lastSymbol;
+}
+
+} // namespace korvane

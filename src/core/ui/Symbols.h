@@ -1,0 +1,40 @@
+#pragma once
+#include "core/ui/LayoutDialog.h"
+
+#include <string>
+
+class QPushButton;
+
+namespace korvane {
+
+class TborderLayout;
+
+// The symbol picker: 65 buttons in the symbol font; a click closes it with mrOk and records the
+// button's caption. Main thread only.
+class TSymbols : public TLayoutDialog {
+    Q_OBJECT
+public:
+    explicit TSymbols(QWidget* owner = nullptr);
+
+    // Localises and lays the picker out.
+    void Prepare();
+    // The chosen symbol ("+" until a symbol button is clicked).
+    QString Symbol() const { return m_symbol; }
+
+    // Shows the picker; `symbol` gets the clicked caption, or "+" when cancelled, and becomes
+    // the last symbol.
+    static int Execute(std::string& symbol);
+
+    QWidget* ButtonPanel = nullptr;
+    QPushButton* CancelButton = nullptr;
+    QWidget* mainPanel = nullptr;
+
+private:
+    TborderLayout* m_border = nullptr;
+    QString m_symbol = QStringLiteral("+");
+};
+
+// The symbol chosen last (empty until the picker was used).
+std::string LastSymbol();
+
+} // namespace korvane
