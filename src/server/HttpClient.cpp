@@ -1,0 +1,291 @@
+#include "server/HttpClient.h"
+
+#include "server/ServerErrors.h"
+
+#include <curl/curl.h>
+
+#include <cctype>
+#include <mutex>
+#include <stdexcept>
+
+namespace korvane {
+
+namespace {
+
+constexpr int MaxRedirects = 5;
+// Hard cap on a reply body whatever the request asked for.
+constexpr size_t SafetyCap = 256u * 1024u * 1024u;
+
+std::mutex& CaLock() {
+    static std::mutex m;
+    return m;
+}
+std::string& CaFile() {
+    static std::string f;
+    return f;
+}
+
+void GlobalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct UrlParts {
+    std::string Scheme, Host;
+};
+
+UrlParts SplitUrl(const std::string& url) {
+    UrlParts parts;
+    CURLU* h = curl_url();
+    if (curl_url_set(h, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+        char* p = nullptr;
+        if (curl_url_get(h, CURLUPART_SCHEME, &p, 0) == CURLUE_OK) {
+            parts.Scheme = p;
+            curl_free(p);
+        }
+        if (curl_url_get(h, CURLUPART_HOST, &p, 0) == CURLUE_OK) {
+            parts.Host = p;
+            curl_free(p);
+        }
+    }
+    curl_url_cleanup(h);
+    for (auto& c : parts.Scheme)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (auto& c : parts.Host)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return parts;
+}
+
+bool HasCrLf(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
+
+} // namespace
+
+struct HttpClientCallbacks {
+    static size_t Write(char* data, size_t size, size_t count, void* user) {
+        auto* self = static_cast<THttpClient*>(user);
+        const size_t n = size * count;
+        const size_t cap = self->MaxData ? std::min(self->MaxData, SafetyCap) : SafetyCap;
+        if (self->Body.size() + n > cap) {
+            self->TooLarge = true;
+            return 0;
+        }
+        self->Body.append(data, n);
+        return n;
+    }
+    static size_t Header(char* data, size_t size, size_t count, void* user) {
+        auto* self = static_cast<THttpClient*>(user);
+        const size_t n = size * count;
+        std::string line(data, n);
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
+            line.pop_back();
+        if (line.rfind("HTTP/", 0) == 0) {
+            self->LastStatusLine = line;
+            const auto space = line.find(' ');
+            if (space != std::string::npos) {
+                self->Status = std::atoi(line.c_str() + space + 1);
+                if (self->OnStatus)
+                    self->OnStatus(self->Status);
+            }
+        }
+        return n;
+    }
+    static int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+        return static_cast<THttpClient*>(user)->Interrupted ? 1 : 0;
+    }
+    static int SockOpt(void* user, curl_socket_t fd, curlsocktype) {
+        static_cast<THttpClient*>(user)->Socket = std::to_string(fd);
+        return CURL_SOCKOPT_OK;
+    }
+};
+
+void SetTrustedCaFile(const std::string& path) {
+    std::lock_guard g(CaLock());
+    CaFile() = path;
+}
+
+std::string TrustedCaFile() {
+    std::lock_guard g(CaLock());
+    return CaFile();
+}
+
+THttpClient::THttpClient() {
+    GlobalInit();
+    Curl = curl_easy_init();
+    if (!Curl)
+        throw std::runtime_error("Cannot create HTTP client");
+}
+
+THttpClient::~THttpClient() { curl_easy_cleanup(static_cast<CURL*>(Curl)); }
+
+void THttpClient::Reset() {
+    Cookies.clear();
+    Headers.clear();
+    BasicAuth = false;
+    AuthUser.clear();
+    AuthPassword.clear();
+    Proxy = {};
+    PostData.clear();
+}
+
+void THttpClient::AddCookie(const std::string& name, const std::string& value) {
+    // A cookie that could break out of its header is refused rather than sent.
+    if (HasCrLf(name) || HasCrLf(value) || value.find(';') != std::string::npos)
+        throw std::runtime_error("Invalid cookie value");
+    Cookies.emplace_back(name, value);
+}
+
+void THttpClient::SetBasicAuth(const std::string& user, const std::string& password) {
+    BasicAuth = true;
+    AuthUser = user;
+    AuthPassword = password;
+}
+
+void THttpClient::AddHeader(const std::string& line) {
+    if (HasCrLf(line))
+        throw std::runtime_error("Invalid header line");
+    Headers.push_back(line);
+}
+
+void THttpClient::Perform(const std::string& url, bool post) {
+    Status = -1;
+    LastStatusLine.clear();
+    std::string current = url;
+    const UrlParts origin = SplitUrl(url);
+    for (int hop = 0;; ++hop) {
+        std::string location;
+        PerformOne(current, post, location);
+        if (location.empty())
+            break;
+        if (hop >= MaxRedirects)
+            throw std::runtime_error("Too many redirects");
+        const UrlParts next = SplitUrl(location);
+        if (next.Host != origin.Host)
+            throw std::runtime_error("Redirect to another host refused");
+        if (origin.Scheme == "https" && next.Scheme != "https")
+            throw std::runtime_error("Redirect from HTTPS to HTTP refused");
+        if (location.find('?') == std::string::npos && current.find('?') != std::string::npos)
+            location += current.substr(current.find('?'));
+        if (OnRedirect)
+            OnRedirect(current, location);
+        // 301, 302 and 303 turn a POST into a GET, as browsers do.
+        if (post && (Status == 301 || Status == 302 || Status == 303))
+            post = false;
+        current = location;
+    }
+    if (Status >= 300)
+        throw ETransportError(TransportCode::HttpStatus, LastStatusLine.empty() ? "HTTP error" : LastStatusLine);
+}
+
+void THttpClient::PerformOne(const std::string& url, bool post, std::string& location) {
+    CURL* c = static_cast<CURL*>(Curl);
+    curl_easy_reset(c);
+    Body.clear();
+    TooLarge = false;
+
+    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (const std::string ca = TrustedCaFile(); !ca.empty())
+        curl_easy_setopt(c, CURLOPT_CAINFO, ca.c_str());
+    curl_easy_setopt(c, CURLOPT_FORBID_REUSE, KeepAlive ? 0L : 1L);
+    if (!UserAgent.empty())
+        curl_easy_setopt(c, CURLOPT_USERAGENT, UserAgent.c_str());
+    if (TimeoutSeconds > 0) {
+        curl_easy_setopt(c, CURLOPT_TIMEOUT, static_cast<long>(TimeoutSeconds));
+        curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, static_cast<long>(TimeoutSeconds));
+    }
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &HttpClientCallbacks::Write);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &HttpClientCallbacks::Header);
+    curl_easy_setopt(c, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &HttpClientCallbacks::Progress);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, this);
+    curl_easy_setopt(c, CURLOPT_SOCKOPTFUNCTION, &HttpClientCallbacks::SockOpt);
+    curl_easy_setopt(c, CURLOPT_SOCKOPTDATA, this);
+
+    std::string cookieText;
+    for (const auto& [name, value] : Cookies)
+        cookieText += (cookieText.empty() ? "" : "; ") + name + "=" + value;
+    if (!cookieText.empty())
+        curl_easy_setopt(c, CURLOPT_COOKIE, cookieText.c_str());
+    if (BasicAuth) {
+        curl_easy_setopt(c, CURLOPT_HTTPAUTH, CURLAUTH_BASIC);
+        curl_easy_setopt(c, CURLOPT_USERNAME, AuthUser.c_str());
+        curl_easy_setopt(c, CURLOPT_PASSWORD, AuthPassword.c_str());
+    }
+    if (!Proxy.Host.empty() && Proxy.Port > 0) {
+        const std::string proxyUrl = (Proxy.Mode == 1 ? "https://" : "http://") + Proxy.Host;
+        curl_easy_setopt(c, CURLOPT_PROXY, proxyUrl.c_str());
+        curl_easy_setopt(c, CURLOPT_PROXYPORT, static_cast<long>(Proxy.Port));
+        if (!Proxy.User.empty()) {
+            curl_easy_setopt(c, CURLOPT_PROXYUSERNAME, Proxy.User.c_str());
+            curl_easy_setopt(c, CURLOPT_PROXYPASSWORD, Proxy.Password.c_str());
+        }
+        if (Proxy.Mode == 3)
+            curl_easy_setopt(c, CURLOPT_HTTPPROXYTUNNEL, 1L);
+    }
+    curl_slist* headers = nullptr;
+    for (const auto& line : Headers)
+        headers = curl_slist_append(headers, line.c_str());
+    if (headers)
+        curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
+    if (post) {
+        curl_easy_setopt(c, CURLOPT_POST, 1L);
+        curl_easy_setopt(c, CURLOPT_POSTFIELDS, PostData.c_str());
+        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(PostData.size()));
+    }
+
+    const CURLcode rc = curl_easy_perform(c);
+    curl_slist_free_all(headers);
+
+    if (rc != CURLE_OK) {
+        const std::string text = curl_easy_strerror(rc);
+        switch (rc) {
+        case CURLE_OPERATION_TIMEDOUT:
+            throw ETransportError(TransportCode::Timeout, "Timeout");
+        case CURLE_COULDNT_RESOLVE_HOST:
+            throw ETransportError(TransportCode::HostNotFound, text);
+        case CURLE_COULDNT_CONNECT:
+            throw ETransportError(TransportCode::Refused, text);
+        case CURLE_COULDNT_RESOLVE_PROXY:
+        case CURLE_PROXY:
+            throw ETransportError(TransportCode::Firewall, text);
+        case CURLE_PEER_FAILED_VERIFICATION:
+            throw ETransportError(TransportCode::Certificate, text);
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CIPHER:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_ISSUER_ERROR:
+            throw ETransportError(TransportCode::Tls, text);
+        case CURLE_SEND_ERROR:
+        case CURLE_RECV_ERROR:
+        case CURLE_GOT_NOTHING:
+        case CURLE_PARTIAL_FILE:
+            throw ETransportError(TransportCode::Reset, text);
+        case CURLE_ABORTED_BY_CALLBACK:
+            throw ETransportError(TransportCode::Interrupted, "Interrupted");
+        case CURLE_WRITE_ERROR:
+            if (TooLarge)
+                throw std::runtime_error("Reply too large");
+            throw std::runtime_error(text);
+        default:
+            throw std::runtime_error(text);
+        }
+    }
+    long code = 0;
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &code);
+    Status = static_cast<int>(code);
+    if (code >= 300 && code < 400) {
+        char* redirect = nullptr;
+        curl_easy_getinfo(c, CURLINFO_REDIRECT_URL, &redirect);
+        if (redirect)
+            location = redirect;
+    }
+}
+
+} // namespace korvane

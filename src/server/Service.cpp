@@ -1,0 +1,302 @@
+#include "server/Service.h"
+
+#include "core/DetailedLog.h"
+#include "core/MainThread.h"
+#include "platform/InternetState.h"
+#include "server/EndPoints.h"
+#include "server/ServerErrors.h"
+
+#include <QTimer>
+
+#include <stdexcept>
+
+namespace korvane {
+
+namespace {
+
+// PENDING: server clock once it lands.
+TDateTime LogTime() { return Now(); }
+
+std::string OriginPrefix(uint8_t kind) {
+    switch (kind) {
+    case 6:
+        return "User request:";
+    case 9:
+        return "TS request:";
+    case 12:
+        return "User 1CO request:";
+    default:
+        return "";
+    }
+}
+
+bool InSocketList(int code) {
+    switch (code) {
+    case 100: case 101: case 102: case 104: case 106: case 107: case 112: case 116: case 117: case 135:
+    case 211: case 212: case 213: case 1105: case 1117: case 1119: case 1120:
+        return true;
+    default:
+        return (code >= 270 && code <= 284) || (code >= 10000 && code <= 10059) ||
+               (code >= 10061 && code <= 12000);
+    }
+}
+
+} // namespace
+
+TService::TService(std::shared_ptr<TProxyServer> proxy, std::string name)
+    : ServiceName(std::move(name)), ProxyRecord(std::move(proxy)), Alive(std::make_shared<TService*>(this)) {
+    for (uint8_t kind = 0; kind < Counters.size(); ++kind)
+        Counters[kind].Kind = kind;
+    Counters[sekAuthorization].FailureLimit = 0;
+    Counters[sekAuthorization].WarningLimit = 0;
+}
+
+TService::~TService() { *Alive = nullptr; }
+
+void TService::SetSessionId(const std::string& id) {
+    std::lock_guard g(Lock);
+    SessionId = id;
+}
+
+std::string TService::GetSessionId() const {
+    std::lock_guard g(Lock);
+    return SessionId;
+}
+
+std::string TService::CookieName() const {
+    std::lock_guard g(Lock);
+    return Cookie;
+}
+
+void TService::SetCookieName(const std::string& name) {
+    std::lock_guard g(Lock);
+    Cookie = name;
+}
+
+std::string TService::User() const {
+    std::lock_guard g(Lock);
+    return UserName;
+}
+
+std::string TService::Password() const {
+    std::lock_guard g(Lock);
+    return UserPassword;
+}
+
+void TService::SetUser(const std::string& user) {
+    std::lock_guard g(Lock);
+    UserName = user;
+}
+
+void TService::SetPassword(const std::string& password) {
+    std::lock_guard g(Lock);
+    UserPassword = password;
+}
+
+void TService::LogRequestResponse(const TKOCommandResult& result) {
+    const std::string text = OriginPrefix(result.OriginKind) + " from time " +
+                             FormatDateTime("dd.mm.yyyy hh:nn:ss.zzz", result.Sent) + " to " +
+                             FormatDateTime("dd.mm.yyyy hh:nn:ss.zzz", result.Received) +
+                             " Socket:" + result.Socket + " Timeout:" + std::to_string(result.TimeoutUsed) +
+                             " \r\n" + result.UrlAndQuery + "\r\n" + result.Masked(result.DocumentText());
+    WriteLog(text, "RequestResponse", 4, LogTime());
+}
+
+void TService::LogServerError(const TKOCommandResult& result) {
+    std::string text = OriginPrefix(result.OriginKind) + " from time " +
+                       FormatDateTime("dd.mm.yyyy hh:nn:ss.zzz", result.Sent) + " to " +
+                       FormatDateTime("hh:nn:ss.zzz", result.Received) + " Socket:" + result.Socket + "\r\n";
+    text += (result.StatusLine.empty() ? std::string("No HTTP response") : result.StatusLine) + "\r\n";
+    text += result.ServerError ? "server return error '" + result.ServerErrorMessage + "'"
+                               : "ipWorks message '" + result.ErrorText + "'";
+    text += " Timeout:" + std::to_string(result.TimeoutUsed) + "\r\n" + result.UrlAndQuery + "\r\n" +
+            "Response: " + result.Masked(result.Reply) + "\r\n";
+    WriteLog(text, "ServerError", 2, LogTime());
+}
+
+void TService::ReportError(int category, const TKOCommandResultPtr& result) {
+    StartSignal(category, result ? result->Clone() : nullptr);
+}
+
+bool TService::ConfigureFromInterface(const pugi::xml_node& root) {
+    ConfiguredFromInterface = true;
+    VersionText = root.attribute("version").value();
+    return false;
+}
+
+bool TService::ConfigureFromVersion(const pugi::xml_node& root) {
+    ConfiguredFromInterface = false;
+    if (std::string(root.name()) != "version")
+        throw std::runtime_error("Bad version file");
+    return true;
+}
+
+std::string TService::UrlFor(const std::string& commandName) const {
+    return EndPoints().UrlFor(commandName, PreferSecure);
+}
+
+std::string TService::PlainUrlFor(const std::string& commandName) const {
+    return EndPoints().UrlFor(commandName, false);
+}
+
+void TService::SetTimerPeriod(int seconds) {
+    PeriodSeconds = seconds;
+    if (Timer)
+        Timer->setInterval(seconds * 1000);
+}
+
+void TService::Start() {
+    for (auto& counter : Counters)
+        counter.Count = 0;
+    if (!Timer) {
+        Timer = std::make_unique<QTimer>();
+        QObject::connect(Timer.get(), &QTimer::timeout, [this] { OnTimer(); });
+    }
+    Timer->setInterval(PeriodSeconds * 1000);
+    if (PeriodSeconds > 0)
+        Timer->start();
+    Stopped = false;
+}
+
+void TService::Stop() {
+    if (Timer)
+        Timer->stop();
+    Stopped = true;
+}
+
+std::string TService::InterfaceVersionText() const {
+    return ConfiguredFromInterface ? VersionText : "unavailable (Server 1.6)";
+}
+
+bool TService::ClassifyFailure(const TKOCommandResultPtr& result, const std::string& statusLine, bool log,
+                               std::exception_ptr error) {
+    (void)statusLine;
+    if (!ClassifyFailures)
+        return false;
+    if (!IsInternetConnected()) {
+        StartConnectionLostSignal();
+        return false;
+    }
+    if (log && result)
+        LogServerError(*result);
+    if (FailureHook)
+        FailureHook(this);
+
+    bool retry = false;
+    int category = secOther;
+    try {
+        if (error)
+            std::rethrow_exception(error);
+        retry = OnApplicationError();
+        Count(sekApplication);
+    } catch (const ETransportError& e) {
+        category = secTransport;
+        const int code = e.Code;
+        if (InSocketList(code)) {
+            retry = OnSocketError();
+            Count(sekConnection);
+        } else if (code == 118) {
+            retry = OnFirewallError();
+            Count(sekConnection);
+        } else if (code == 301 || code == 10060) {
+            Count(sekTimeout);
+            retry = OnTimeout();
+        } else if (code == 151) {
+            category = secHttpStatus;
+            const int status = result ? result->HttpStatus : -1;
+            if (status == 401) {
+                retry = OnHttp401();
+                Count(sekAuthorization);
+            } else if (status == 500) {
+                retry = OnHttp500();
+                Count(sekServerFailure);
+            } else if (status == 501) {
+                retry = OnHttp501();
+                Count(sekConnection);
+            } else {
+                retry = OnSocketError();
+                Count(sekConnection);
+            }
+        }
+    } catch (const TXMLErrorException&) {
+        category = secBadXml;
+        retry = OnApplicationError();
+        Count(sekApplication);
+    } catch (const TServerErrorException&) {
+        category = secServerError;
+        retry = OnApplicationError();
+        Count(sekApplication);
+    } catch (...) {
+        retry = OnApplicationError();
+        Count(sekApplication);
+    }
+    ReportError(category, result);
+    return retry;
+}
+
+void TService::OnSuccess(const TKOCommandResultPtr& result, bool log) {
+    if (log && result)
+        LogRequestResponse(*result);
+    if (!SignalState)
+        return;
+    OnRequestSucceeded();
+    for (auto& counter : Counters)
+        counter.Count = 0;
+    StartSignal(secOther, result);
+}
+
+void TService::StartSignal(int category, const TKOCommandResultPtr& result) {
+    // The counters are taken now, so the report shows the state this failure produced.
+    const auto counters = Counters;
+    std::weak_ptr<TService*> alive = Alive;
+    PostToMainThread([alive, counters, category, result] {
+        auto token = alive.lock();
+        if (!token || !*token)
+            return;
+        TService* self = *token;
+        bool any = false;
+        for (const auto& counter : counters) {
+            if (counter.Count <= 0)
+                continue;
+            any = true;
+            try {
+                if (self->ErrorNotification)
+                    self->ErrorNotification(category, counter, self, result);
+                if (counter.Count >= counter.FailureLimit) {
+                    if (self->FailedHandler)
+                        self->FailedHandler(category, counter, self, result);
+                } else if (counter.Count >= counter.WarningLimit) {
+                    if (self->DegradedHandler)
+                        self->DegradedHandler(category, counter, self, result);
+                }
+            } catch (...) {
+            }
+        }
+        if (!any && self->RestoredHandler) {
+            try {
+                self->RestoredHandler(self, result);
+            } catch (...) {
+            }
+        }
+    });
+}
+
+void TService::StartConnectionLostSignal() {
+    std::weak_ptr<TService*> alive = Alive;
+    PostToMainThread([alive] {
+        auto token = alive.lock();
+        if (!token || !*token || !(*token)->FailedHandler)
+            return;
+        ServiceErrorCounter counter;
+        counter.Kind = sekNoInternet;
+        counter.Count = 0;
+        counter.FailureLimit = 0;
+        counter.WarningLimit = 0;
+        try {
+            (*token)->FailedHandler(secOther, counter, *token, nullptr);
+        } catch (...) {
+        }
+    });
+}
+
+} // namespace korvane

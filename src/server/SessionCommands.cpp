@@ -1,0 +1,280 @@
+#include "server/SessionCommands.h"
+
+#include "server/RequestText.h"
+#include "server/ServerErrors.h"
+#include "server/Service.h"
+
+#include <mutex>
+
+namespace korvane {
+
+namespace {
+
+constexpr int DefaultTimeout = 30;
+
+std::mutex& SetupLock() {
+    static std::mutex m;
+    return m;
+}
+std::string& SetupPath() {
+    static std::string path = "https://update.korvane.example/KorvaneSetup.exe";
+    return path;
+}
+
+std::string ServiceUser(const TService* service) { return service ? service->User() : std::string(); }
+std::string ServicePassword(const TService* service) {
+    return service ? service->Password() : std::string();
+}
+
+} // namespace
+
+std::string MaskQueryValue(const std::string& urlAndQuery, const std::string& name) {
+    std::string out = urlAndQuery;
+    const std::string key = name + "=";
+    for (size_t pos = out.find(key); pos != std::string::npos; pos = out.find(key, pos + 1)) {
+        // Only a whole parameter name counts: it follows "?" or "&".
+        if (pos > 0 && out[pos - 1] != '?' && out[pos - 1] != '&')
+            continue;
+        const size_t start = pos + key.size();
+        const size_t end = out.find('&', start);
+        out.replace(start, (end == std::string::npos ? out.size() : end) - start, "*****");
+    }
+    return out;
+}
+
+void SetDefaultSetupPath(const std::string& url) {
+    std::lock_guard g(SetupLock());
+    SetupPath() = url;
+}
+
+std::string DefaultSetupPath() {
+    std::lock_guard g(SetupLock());
+    return SetupPath();
+}
+
+// ---- service descriptions ----
+
+TGetVersionCommand::TGetVersionCommand(std::shared_ptr<TProxyServer> proxy, int timeoutSeconds,
+                                       TService* service, const std::string& url)
+    : TKOCommand(std::move(proxy), timeoutSeconds, nullptr, "getVersionData", service) {
+    SetUrl(url);
+    SetNeedSession(false);
+}
+
+void TGetVersionCommand::BuildParams() {
+    ClearParams();
+    AddParam("user", ServiceUser(OwnerService));
+    TKOCommand::BuildParams();
+}
+
+void TGetVersionCommand::ParseResponse() {
+    const bool returned = CommandResult->Status == crsSucceeded;
+    try {
+        TKOCommand::ParseResponse();
+        Code = 2;
+    } catch (...) {
+        Code = returned ? 0 : 1;
+    }
+}
+
+TGetInterfaceCommand::TGetInterfaceCommand(std::shared_ptr<TProxyServer> proxy, int timeoutSeconds,
+                                           TService* service, const std::string& url)
+    : TKOCommand(std::move(proxy), timeoutSeconds, nullptr, "getInterfaceData", service) {
+    SetUrl(url);
+    SetNeedSession(false);
+}
+
+void TGetInterfaceCommand::BuildParams() {
+    ClearParams();
+    AddParam("user", ServiceUser(OwnerService));
+    TKOCommand::BuildParams();
+}
+
+void TGetInterfaceCommand::PrepareRequest() {
+    TKOCommand::PrepareRequest();
+    Client->AddHeader("XX-DISABLE-KO-GATEWAY:yes");
+}
+
+void TGetInterfaceCommand::ParseResponse() {
+    const bool returned = CommandResult->Status == crsSucceeded;
+    Code = 2;
+    try {
+        TKOCommand::ParseResponse();
+    } catch (...) {
+        Code = returned ? 0 : 1;
+        throw TXMLErrorException("Bad XML response");
+    }
+}
+
+// ---- login and logout ----
+
+TLoginCommand::TLoginCommand(std::shared_ptr<TProxyServer> proxy, int timeoutSeconds,
+                             IRequestStatistics* statistics, TService* service)
+    : TKOCommand(std::move(proxy), timeoutSeconds, statistics, "doBeginTradeSession", service) {
+    SetNeedSession(false);
+}
+
+void TLoginCommand::BuildParams() {
+    ClearParams();
+    AddParam("login", ServiceUser(OwnerService));
+    AddParam("password", ServicePassword(OwnerService));
+    TKOCommand::BuildParams();
+}
+
+std::string TLoginCommand::MaskUrl(const std::string& urlAndQuery) const {
+    return MaskQueryValue(urlAndQuery, "password");
+}
+
+void TLoginCommand::ParseResponse() {
+    try {
+        TKOCommand::ParseResponse();
+        const auto session = CommandResult->Document.document_element().attribute("session");
+        if (!session || !OwnerService)
+            throw std::runtime_error("no session");
+        CommandResult->Secrets.emplace_back(session.value());
+        OwnerService->SetSessionId(session.value());
+        OwnerService->SetCookieName("ssi");
+    } catch (...) {
+        if (OwnerService)
+            OwnerService->SetSessionId("");
+        throw TXMLErrorException("Bad XML response");
+    }
+}
+
+TLogoutCommand::TLogoutCommand(std::shared_ptr<TProxyServer> proxy, IRequestStatistics* statistics,
+                               TService* service)
+    : TKOCommand(std::move(proxy), 20, statistics, "doEndTradeSession", service) {}
+
+// ---- snapshot, closed positions, keep-alive ----
+
+TGetDataCommand::TGetDataCommand(std::shared_ptr<TProxyServer> proxy, int timeoutSeconds,
+                                 IRequestStatistics* statistics, TService* service)
+    : TKOCommand(std::move(proxy), timeoutSeconds, statistics, "doGetTradingState", service) {
+    SetZipped(true);
+    // The snapshot may be large: no transfer limit beyond the client's safety cap.
+    Client->SetMaxTransferredData(0);
+}
+
+TGetClosedPositionsCommand::TGetClosedPositionsCommand(std::shared_ptr<TProxyServer> proxy, int timeoutSeconds,
+                                                       IRequestStatistics* statistics, TService* service)
+    : TKOCommand(std::move(proxy), timeoutSeconds, statistics, "doGetClosedPositions", service) {
+    Client->SetMaxTransferredData(0);
+}
+
+void TGetClosedPositionsCommand::BuildParams() {
+    ClearParams();
+    AddParam("date1", DateToRequestText(FirstDate));
+    AddParam("date2", DateToRequestText(LastDate));
+    if (!AccountId.empty())
+        AddParam("accId", AccountId);
+    else
+        AddParam("traderId", TraderId);
+    TKOCommand::BuildParams();
+}
+
+TKeepSessionCommand::TKeepSessionCommand(std::shared_ptr<TProxyServer> proxy, IRequestStatistics* statistics,
+                                         TService* service)
+    : TKeepAliveCommand(std::move(proxy), DefaultTimeout, statistics, "doKeepAlive", service) {}
+
+void TKeepSessionCommand::BuildParams() {
+    ClearParams();
+    TKOCommand::BuildParams();
+}
+
+// ---- password change and reports ----
+
+TChangePasswordCommand::TChangePasswordCommand(std::shared_ptr<TProxyServer> proxy, int timeoutSeconds,
+                                               IRequestStatistics* statistics, TService* service,
+                                               std::string oldPassword, std::string newPassword)
+    : TKOCommand(std::move(proxy), timeoutSeconds, statistics, "doChangePassword", service),
+      OldPass(std::move(oldPassword)), NewPass(std::move(newPassword)) {}
+
+void TChangePasswordCommand::BuildParams() {
+    ClearParams();
+    AddParam("login_name", ServiceUser(OwnerService));
+    AddParam("old_password", OldPass);
+    AddParam("new_password", NewPass);
+    TKOCommand::BuildParams();
+}
+
+std::string TChangePasswordCommand::MaskUrl(const std::string& urlAndQuery) const {
+    return MaskQueryValue(MaskQueryValue(urlAndQuery, "old_password"), "new_password");
+}
+
+TLoginToReportCommand::TLoginToReportCommand(std::shared_ptr<TProxyServer> proxy, int timeoutSeconds,
+                                             IRequestStatistics* statistics, TService* service)
+    : TKOCommand(std::move(proxy), timeoutSeconds, statistics, "doWebReportsLogin", service) {
+    SetNeedSession(false);
+}
+
+void TLoginToReportCommand::BuildParams() {
+    ClearParams();
+    AddParam("login", ServiceUser(OwnerService));
+    AddParam("password", ServicePassword(OwnerService));
+    TKOCommand::BuildParams();
+}
+
+std::string TLoginToReportCommand::MaskUrl(const std::string& urlAndQuery) const {
+    return MaskQueryValue(urlAndQuery, "password");
+}
+
+void TLoginToReportCommand::ParseResponse() {
+    try {
+        TKOCommand::ParseResponse();
+        const auto session = CommandResult->Document.document_element().attribute("session");
+        if (!session || !OwnerService)
+            throw std::runtime_error("no session");
+        CommandResult->Secrets.emplace_back(session.value());
+        OwnerService->SetSessionId(session.value());
+        CommandResult->Status = crsSucceeded;
+    } catch (...) {
+        if (OwnerService)
+            OwnerService->SetSessionId("");
+        throw TXMLErrorException("Bad XML response");
+    }
+}
+
+TSendErrorCommand::TSendErrorCommand(std::shared_ptr<TProxyServer> proxy, int timeoutSeconds,
+                                     TService* service, std::string body)
+    : TKOCommand(std::move(proxy), timeoutSeconds, nullptr, "doTalkbackSubmission", service),
+      Body(std::move(body)) {
+    SetMethod(1);
+    SetNeedSession(false);
+}
+
+// ---- client version check ----
+
+TGetTraderVersionCommand::TGetTraderVersionCommand(std::shared_ptr<TProxyServer> proxy, int timeoutSeconds,
+                                                   TService* service, const std::string& url)
+    : TKOCommand(std::move(proxy), timeoutSeconds, nullptr, "", service) {
+    SetUrl(url);
+    SetNeedSession(false);
+    SetUseRequestId(false);
+}
+
+void TGetTraderVersionCommand::ParseResponse() {
+    try {
+        TKOCommand::ParseResponse();
+        const auto root = CommandResult->Document.document_element();
+        const auto readInt = [&](const char* name) {
+            const auto attr = root.attribute(name);
+            if (!attr)
+                throw std::runtime_error(name);
+            return static_cast<int32_t>(std::stol(attr.value()));
+        };
+        Check.MinimumVersion = readInt("MINVER");
+        Check.CurrentVersion = readInt("CURVER");
+        if (RequestBuildNumber < Check.MinimumVersion)
+            Check.Code = 0;
+        else if (RequestBuildNumber < Check.CurrentVersion)
+            Check.Code = 2;
+        else
+            Check.Code = 3;
+        const auto path = root.child("setup-path");
+        Check.SetupPath = path ? std::string(path.child_value()) : DefaultSetupPath();
+    } catch (...) {
+        Check.Code = 1;
+    }
+}
+
+} // namespace korvane

@@ -1,0 +1,151 @@
+#pragma once
+#include "core/DateTime.h"
+#include "server/KOCommand.h"
+
+#include <cstdint>
+#include <string>
+
+namespace korvane {
+
+// The requests that open, keep, inspect and close a trading session. Each fixes its command
+// name, defaults and query parameters; the trading session creates, configures and starts
+// them. Login, password and "user" come from the request's service. Threads and ownership as
+// for every TKOCommand.
+
+// Service-description requests answer a code: 2 success, 1 transfer failed, 0 bad reply.
+class TGetVersionCommand : public TKOCommand {
+public:
+    TGetVersionCommand(std::shared_ptr<TProxyServer> proxy, int timeoutSeconds, TService* service,
+                       const std::string& url);
+    std::string GetDescription() const override { return "Get version"; }
+    void BuildParams() override;
+    void ParseResponse() override;
+    void OnServerError() override {}
+    int Code = 1;
+};
+
+class TGetInterfaceCommand : public TKOCommand {
+public:
+    TGetInterfaceCommand(std::shared_ptr<TProxyServer> proxy, int timeoutSeconds, TService* service,
+                         const std::string& url);
+    std::string GetDescription() const override { return "Get interface"; }
+    void BuildParams() override;
+    void PrepareRequest() override;
+    void ParseResponse() override;
+    void OnServerError() override {}
+    int Code = 1;
+};
+
+// Sets the service's session id from the reply's "session" attribute (cookie "ssi").
+class TLoginCommand : public TKOCommand {
+public:
+    TLoginCommand(std::shared_ptr<TProxyServer> proxy, int timeoutSeconds, IRequestStatistics* statistics,
+                  TService* service);
+    std::string GetDescription() const override { return "Login"; }
+    void BuildParams() override;
+    void ParseResponse() override;
+    void OnServerError() override {}
+
+protected:
+    std::string MaskUrl(const std::string& urlAndQuery) const override;
+};
+
+class TLogoutCommand : public TKOCommand {
+public:
+    TLogoutCommand(std::shared_ptr<TProxyServer> proxy, IRequestStatistics* statistics, TService* service);
+    std::string GetDescription() const override { return "Logout"; }
+};
+
+// The zipped snapshot ("doGetTradingState", root "all").
+class TGetDataCommand : public TKOCommand {
+public:
+    TGetDataCommand(std::shared_ptr<TProxyServer> proxy, int timeoutSeconds, IRequestStatistics* statistics,
+                    TService* service);
+    std::string GetDescription() const override { return "Get initial data"; }
+};
+
+class TGetClosedPositionsCommand : public TKOCommand {
+public:
+    TGetClosedPositionsCommand(std::shared_ptr<TProxyServer> proxy, int timeoutSeconds,
+                               IRequestStatistics* statistics, TService* service);
+    std::string GetDescription() const override { return "Get closed position"; }
+    void BuildParams() override;
+    TDateTime FirstDate = 0;
+    TDateTime LastDate = 0;
+    std::string AccountId;
+    std::string TraderId;
+};
+
+class TKeepSessionCommand : public TKeepAliveCommand {
+public:
+    TKeepSessionCommand(std::shared_ptr<TProxyServer> proxy, IRequestStatistics* statistics, TService* service);
+    std::string GetDescription() const override { return "Keep session alive"; }
+    void BuildParams() override;
+};
+
+class TChangePasswordCommand : public TKOCommand {
+public:
+    TChangePasswordCommand(std::shared_ptr<TProxyServer> proxy, int timeoutSeconds,
+                           IRequestStatistics* statistics, TService* service, std::string oldPassword,
+                           std::string newPassword);
+    std::string GetDescription() const override { return "Change password"; }
+    void BuildParams() override;
+    const std::string& NewPassword() const { return NewPass; }
+
+protected:
+    std::string MaskUrl(const std::string& urlAndQuery) const override;
+
+private:
+    std::string OldPass, NewPass;
+};
+
+// Sets the reports service's session id from the reply's "session" attribute.
+class TLoginToReportCommand : public TKOCommand {
+public:
+    TLoginToReportCommand(std::shared_ptr<TProxyServer> proxy, int timeoutSeconds,
+                          IRequestStatistics* statistics, TService* service);
+    std::string GetDescription() const override { return "Login to report"; }
+    void BuildParams() override;
+    void ParseResponse() override;
+    void OnServerError() override {}
+
+protected:
+    std::string MaskUrl(const std::string& urlAndQuery) const override;
+};
+
+// POSTs an error report.
+class TSendErrorCommand : public TKOCommand {
+public:
+    TSendErrorCommand(std::shared_ptr<TProxyServer> proxy, int timeoutSeconds, TService* service,
+                      std::string body);
+    std::string GetPostData() override { return Body; }
+
+private:
+    std::string Body;
+};
+
+struct TTraderVersionCheckResult {
+    uint8_t Code = 1; // 0 update required, 1 check failed, 2 update available, 3 current
+    std::string SetupPath;
+    int32_t CurrentVersion = 0; // "CURVER"
+    int32_t MinimumVersion = 0; // "MINVER"
+};
+
+class TGetTraderVersionCommand : public TKOCommand {
+public:
+    TGetTraderVersionCommand(std::shared_ptr<TProxyServer> proxy, int timeoutSeconds, TService* service,
+                             const std::string& url);
+    std::string GetDescription() const override { return ""; }
+    void BuildParams() override { ClearParams(); }
+    void ParseResponse() override;
+    TTraderVersionCheckResult Check;
+};
+
+// Where the setup is downloaded from when a version reply names no "setup-path".
+void SetDefaultSetupPath(const std::string& url);
+std::string DefaultSetupPath();
+
+// Hides the value after "<name>=" up to the next "&" as "*****".
+std::string MaskQueryValue(const std::string& urlAndQuery, const std::string& name);
+
+} // namespace korvane
