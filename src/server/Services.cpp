@@ -1,0 +1,140 @@
+#include "server/Services.h"
+
+#include "core/URI.h"
+#include "platform/InternetState.h"
+#include "server/EndPoints.h"
+#include "server/RequestStatistics.h"
+#include "server/SessionCommands.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+namespace korvane {
+
+TTradingService::TTradingService(std::shared_ptr<TProxyServer> proxy)
+    : TService(std::move(proxy), "dev.trader-request") {
+    SetTimerPeriod(60);
+}
+
+TTradingService::~TTradingService() {
+    if (KeepAlive)
+        KeepAlive->Abort();
+}
+
+void TTradingService::StartKeepAlive(IRequestStatistics* statistics) {
+    Statistics = statistics;
+    KeepAlive = std::make_shared<TKeepSessionCommand>(Proxy(), statistics, this);
+    KeepAliveOn = true;
+    if (!ConfiguredFromInterface) {
+        try {
+            EndPoints().UrlFor("doKeepAlive", PreferSecure);
+        } catch (...) {
+            KeepAliveOn = false;
+        }
+    }
+    if (Statistics)
+        Statistics->CountTradingReconnect(1);
+    Start();
+}
+
+void TTradingService::OnTimer() {
+    if (KeepAliveOn && KeepAlive)
+        KeepAlive->Send();
+}
+
+void TTradingService::Stop() {
+    if (!Stopped && Statistics)
+        Statistics->CountTradingReconnect(0);
+    TService::Stop();
+    try {
+        if (KeepAlive)
+            KeepAlive->Abort();
+    } catch (...) {
+    }
+    KeepAlive.reset();
+}
+
+TChartsService::TChartsService(std::shared_ptr<TProxyServer> proxy) : TService(std::move(proxy), "dev.charts") {}
+
+TUtilsService::TUtilsService(std::shared_ptr<TProxyServer> proxy) : TService(std::move(proxy), "dev.utils") {
+    SignalState = false;
+}
+
+THelpService::THelpService(std::shared_ptr<TProxyServer> proxy) : TService(std::move(proxy), "web.help") {
+    SignalState = false;
+}
+
+TNewsService::TNewsService(std::shared_ptr<TProxyServer> proxy) : TService(std::move(proxy), "web.news") {
+    SignalState = false;
+}
+
+TReportService::TReportService(std::shared_ptr<TProxyServer> proxy)
+    : TService(std::move(proxy), "dev.webReports") {}
+
+TLasoService::TLasoService(std::shared_ptr<TProxyServer> proxy) : TService(std::move(proxy), "dev.laso") {
+    ClassifyFailures = false;
+    SignalState = false;
+}
+
+TInterfaceService::TInterfaceService(std::shared_ptr<TProxyServer> proxy) : TService(std::move(proxy), "") {
+    SetUrlFixed(true);
+}
+
+TActivityUploadService::TActivityUploadService(std::shared_ptr<TProxyServer> proxy)
+    : TService(std::move(proxy), "dev.activity-log-upload") {
+    SignalState = false;
+}
+
+bool TActivityUploadService::ConfigureFromVersion(const pugi::xml_node& root) {
+    const bool answer = TService::ConfigureFromVersion(root);
+    try {
+        Upload = UrlFor("doUploadActivityLog");
+    } catch (...) {
+        Upload.clear();
+    }
+    return answer;
+}
+
+TToolsService::TToolsService(std::shared_ptr<TProxyServer> proxy) : TService(std::move(proxy), "") {}
+
+bool TToolsService::ConfigureFromVersion(const pugi::xml_node& root) {
+    ConfiguredFromInterface = false;
+    Sizes.clear();
+    Titles.clear();
+    Urls.clear();
+    try {
+        for (auto tool : root.child("ForexTools").children("tool")) {
+            Titles.emplace_back(tool.attribute("title").value());
+            Urls.emplace_back(tool.attribute("URL").value());
+            std::pair<int, int> size{0, 0};
+            const std::string width = tool.attribute("width").value();
+            const std::string height = tool.attribute("height").value();
+            try {
+                size_t wEnd = 0, hEnd = 0;
+                const int w = std::stoi(width, &wEnd);
+                const int h = std::stoi(height, &hEnd);
+                if (wEnd == width.size() && hEnd == height.size())
+                    size = {w, h};
+            } catch (...) {
+            }
+            Sizes.push_back(size);
+        }
+        HasTools = !Titles.empty();
+    } catch (...) {
+        HasTools = false;
+    }
+    return HasTools;
+}
+
+TCallBackService::TCallBackService(std::shared_ptr<TProxyServer> proxy, std::string name)
+    : TService(std::move(proxy), std::move(name)) {
+    ClassifyFailures = false;
+    SignalState = false;
+    IpAddress = LocalIPAddress();
+    TimeZone = QDateTime::currentDateTime().offsetFromUtc() / 3600;
+    Country = QLocale::territoryToCode(QLocale::system().territory()).toUpper().toStdString();
+    const int kind = GetConnectionKind();
+    ConnectionType = kind == 0 ? "MODEM" : kind == 1 ? "LAN" : "UNKNOWN";
+}
+
+} // namespace korvane

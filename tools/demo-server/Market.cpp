@@ -1,0 +1,210 @@
+#include "Market.h"
+
+#include "core/DateTime.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+namespace korvane::demo {
+
+namespace {
+
+int DigitsOf(double point) {
+    int digits = 0;
+    while (digits < 8 && std::fabs(point * std::pow(10.0, digits) - std::round(point * std::pow(10.0, digits))) > 1e-9)
+        ++digits;
+    return digits;
+}
+
+std::string Fixed(double value, int digits) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", digits, value);
+    return buf;
+}
+
+} // namespace
+
+int IntervalMinutes(int code) {
+    switch (code) {
+    case 1: case 3: case 5: case 10: case 15: case 30: case 60: case 120: case 240:
+        return code;
+    case 24:
+        return 1440;
+    case 7:
+        return 7 * 1440;
+    case 31:
+        return 30 * 1440;
+    default:
+        return 0;
+    }
+}
+
+std::string ServerTimeText(int64_t ms) { return FormatDateTime("yyyy-mm-dd hh:nn:ss", UnixMsToDateTime(ms)); }
+
+Market::Market(const pugi::xml_node& pairs, unsigned seed) : Random(seed) {
+    for (auto node : pairs.children("pair")) {
+        Pair p;
+        p.Id = node.attribute("instrument_id").as_int();
+        p.Point = node.attribute("point_size").as_double(0.0001);
+        p.Digits = DigitsOf(p.Point);
+        p.Buy = node.attribute("buy_rate").as_double(1.0);
+        p.Sell = node.attribute("sell_rate").as_double(p.Buy - 3 * p.Point);
+        p.HighBuy = p.LowBuy = p.Buy;
+        p.HighSell = p.LowSell = p.Sell;
+        Pairs.push_back(p);
+    }
+}
+
+void Market::Move(int64_t nowMs) {
+    std::uniform_int_distribution<int> step(-3, 3);
+    for (auto& p : Pairs) {
+        const double delta = step(Random) * p.Point;
+        p.Buy += delta;
+        p.Sell += delta;
+        p.HighBuy = std::max(p.HighBuy, p.Buy);
+        p.HighSell = std::max(p.HighSell, p.Sell);
+        p.LowBuy = std::min(p.LowBuy, p.Buy);
+        p.LowSell = std::min(p.LowSell, p.Sell);
+        p.Time = nowMs;
+    }
+}
+
+const Market::Pair* Market::Find(int id) const {
+    for (const auto& p : Pairs)
+        if (p.Id == id)
+            return &p;
+    return nullptr;
+}
+
+std::string Market::Rate(const Pair& p, double value) const { return Fixed(value, p.Digits); }
+
+void Market::FillPair(pugi::xml_node pair) const {
+    const Pair* p = Find(pair.attribute("instrument_id").as_int());
+    if (!p)
+        return;
+    auto set = [&](const char* name, const std::string& value) {
+        auto attr = pair.attribute(name);
+        if (!attr)
+            attr = pair.append_attribute(name);
+        attr.set_value(value.c_str());
+    };
+    set("buy_rate", Rate(*p, p->Buy));
+    set("sell_rate", Rate(*p, p->Sell));
+    set("last_buy_rate", Rate(*p, p->Buy));
+    set("last_sell_rate", Rate(*p, p->Sell));
+    set("high_rate", Rate(*p, p->HighBuy));
+    set("low_rate", Rate(*p, p->LowSell));
+    set("high_buy_rate", Rate(*p, p->HighBuy));
+    set("high_sell_rate", Rate(*p, p->HighSell));
+    set("low_buy_rate", Rate(*p, p->LowBuy));
+    set("low_sell_rate", Rate(*p, p->LowSell));
+    set("datetime", std::to_string(p->Time));
+    for (const char* name : {"lot_size", "ccy_contract", "left_intr", "right_intr"})
+        if (!pair.attribute(name))
+            set(name, name == std::string("lot_size") ? "100000"
+                      : name == std::string("ccy_contract") ? pair.attribute("ccy1").value()
+                                                              : "0");
+}
+
+void Market::AppendUpdates(pugi::xml_node messages) const {
+    for (const auto& p : Pairs) {
+        auto pair = messages.append_child("pair");
+        pair.append_attribute("act") = "U";
+        pair.append_attribute("instrument_id") = p.Id;
+        pair.append_attribute("datetime") = std::to_string(p.Time).c_str();
+        pair.append_attribute("buy_rate") = Rate(p, p.Buy).c_str();
+        pair.append_attribute("sell_rate") = Rate(p, p.Sell).c_str();
+        pair.append_attribute("high_buy_rate") = Rate(p, p.HighBuy).c_str();
+        pair.append_attribute("high_sell_rate") = Rate(p, p.HighSell).c_str();
+        pair.append_attribute("low_buy_rate") = Rate(p, p.LowBuy).c_str();
+        pair.append_attribute("low_sell_rate") = Rate(p, p.LowSell).c_str();
+    }
+}
+
+std::string Market::History(int interval, int symbol, int count, int64_t nowMs) const {
+    const Pair* p = Find(symbol);
+    pugi::xml_document doc;
+    count = std::clamp(count, 0, 100000);
+    // The same request gives the same history: the walk is seeded by instrument and interval.
+    std::mt19937 walk(static_cast<unsigned>(symbol * 131 + interval));
+    std::uniform_int_distribution<int> step(-5, 5);
+    const double point = p ? p->Point : 0.0001;
+    const int digits = p ? p->Digits : 4;
+    double close = p ? p->Sell : 1.0;
+    if (interval == 0) {
+        auto root = doc.append_child("TicksList");
+        root.append_attribute("symbol") = symbol;
+        std::vector<std::pair<int64_t, double>> ticks;
+        for (int i = 0; i < count; ++i) {
+            ticks.emplace_back(nowMs - int64_t(i) * 2000, close);
+            close -= step(walk) * point;
+        }
+        for (auto it = ticks.rbegin(); it != ticks.rend(); ++it) {
+            auto tick = root.append_child("Tick");
+            tick.append_attribute("rate") = Fixed(it->second, digits).c_str();
+            tick.append_attribute("timestamp") = ServerTimeText(it->first).c_str();
+        }
+    } else {
+        auto root = doc.append_child("Candles");
+        root.append_attribute("interval") = interval;
+        root.append_attribute("symbol") = symbol;
+        const int64_t length = int64_t(std::max(1, IntervalMinutes(interval))) * 60000;
+        const int64_t lastStart = nowMs / length * length;
+        struct Item {
+            int64_t Start;
+            double Open, Close, Low, High;
+        };
+        std::vector<Item> items;
+        for (int i = 0; i < count; ++i) {
+            const double open = close - step(walk) * point;
+            const double high = std::max(open, close) + (walk() % 4) * point;
+            const double low = std::min(open, close) - (walk() % 4) * point;
+            items.push_back({lastStart - int64_t(i) * length, open, close, low, high});
+            close = open;
+        }
+        for (auto it = items.rbegin(); it != items.rend(); ++it) {
+            auto candle = root.append_child("Candle");
+            candle.append_attribute("open") = Fixed(it->Open, digits).c_str();
+            candle.append_attribute("last") = Fixed(it->Close, digits).c_str();
+            candle.append_attribute("min") = Fixed(it->Low, digits).c_str();
+            candle.append_attribute("max") = Fixed(it->High, digits).c_str();
+            candle.append_attribute("starttime") = ServerTimeText(it->Start).c_str();
+            candle.append_attribute("endtime") = ServerTimeText(it->Start + length - 1000).c_str();
+            candle.append_attribute("vol") = 10;
+        }
+    }
+    std::ostringstream out;
+    doc.save(out, "", pugi::format_raw);
+    return out.str();
+}
+
+std::string Market::OpenCandles(const std::vector<int>& ids, int64_t nowMs) const {
+    pugi::xml_document doc;
+    auto root = doc.append_child("Candles");
+    for (int id : ids) {
+        const Pair* p = Find(id);
+        if (!p)
+            continue;
+        for (int code : {1, 3, 5, 10, 15, 30, 60, 120, 240, 24, 7, 31}) {
+            const int64_t length = int64_t(IntervalMinutes(code)) * 60000;
+            const int64_t start = nowMs / length * length;
+            auto candle = root.append_child("Candle");
+            candle.append_attribute("instr") = id;
+            candle.append_attribute("inter") = code;
+            candle.append_attribute("open") = Rate(*p, p->Sell).c_str();
+            candle.append_attribute("last") = Rate(*p, p->Sell).c_str();
+            candle.append_attribute("min") = Rate(*p, p->LowSell).c_str();
+            candle.append_attribute("max") = Rate(*p, p->HighSell).c_str();
+            candle.append_attribute("starttime") = ServerTimeText(start).c_str();
+            candle.append_attribute("endtime") = ServerTimeText(start + length - 1000).c_str();
+            candle.append_attribute("vol") = 1;
+        }
+    }
+    std::ostringstream out;
+    doc.save(out, "", pugi::format_raw);
+    return out.str();
+}
+
+} // namespace korvane::demo

@@ -1,0 +1,50 @@
+#pragma once
+#include <pugixml.hpp>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace korvane::demo {
+
+// A fault served instead of (or before) the normal reply of one end point.
+// Kinds: "http" (status, optional body), "stall" (seconds, then the normal reply), "garbled",
+// "truncated", "badcrc" (a zipped reply with a wrong checksum), "error" (root "error" with
+// code and message).
+struct Fault {
+    std::string EndPoint; // server method, "interface" or "version"
+    std::string Kind;
+    int Status = 500;
+    std::string Body;
+    double Seconds = 0;
+    int Code = 0;
+    std::string Message;
+    int Skip = 0;   // requests that pass before the fault starts
+    int Times = -1; // how often it fires; -1 always
+    int Seen = 0;
+};
+
+// What the simulated server serves: the trader's login, the snapshot parts, closed trades,
+// scripted message batches, document options and faults. Read from an XML scenario file
+// (root "scenario"); every part the file leaves out keeps the built-in default.
+struct Scenario {
+    std::string Login = "demo";
+    std::string Password = "demo";
+    bool ServeInterface = true;   // "/vazudez/interface"; false answers 404
+    bool ServeVersion = true;     // "/vazudez/version"
+    bool ZipDescriptor = false;   // zipped replies carry their sizes in a data descriptor
+    std::string AcknowledgeMode = "disabled";
+    std::string MailboxCookie;    // "session-cookie" of the mailbox activation, when set
+    unsigned Seed = 7;
+    std::shared_ptr<pugi::xml_document> Snapshot; // root "snapshot": exch, users, settings, pairs, ...
+    std::shared_ptr<pugi::xml_document> ClosedTrades; // root "closed_trades"
+    std::map<int, std::shared_ptr<pugi::xml_document>> Batches; // poll number -> root "batch"
+    std::vector<Fault> Faults;
+
+    static Scenario Default();
+    // Throws std::runtime_error for an unreadable file.
+    static Scenario Load(const std::string& path);
+};
+
+} // namespace korvane::demo
