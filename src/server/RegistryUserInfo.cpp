@@ -1,0 +1,94 @@
+#include "server/RegistryUserInfo.h"
+
+#include "platform/Registry.h"
+
+namespace korvane {
+
+namespace {
+
+constexpr int32_t CounterWrap = 2147483646;
+
+int32_t Advance(int32_t value) { return value >= CounterWrap ? 1 : value + 1; }
+
+std::mutex& GlobalLock() {
+    static std::mutex m;
+    return m;
+}
+std::shared_ptr<TRegistryUserInfo>& Global() {
+    static std::shared_ptr<TRegistryUserInfo> info;
+    return info;
+}
+
+const std::string UsersKey = std::string("\\") + KorvaneRegistryRoot + "\\Users";
+
+} // namespace
+
+TRegistryUserInfo::TRegistryUserInfo(const std::string& login) : UserLogin(login) {
+    TRegistry reg;
+    reg.OpenKey(UsersKey, true);
+    if (reg.KeyExists(KeyPath())) {
+        reg.OpenKey(KeyPath(), false);
+        try {
+            Commands = reg.ReadInteger("CommandCount");
+            Sessions = reg.ReadInteger("SessionCount");
+        } catch (...) {
+            // A damaged value starts the counters again.
+        }
+    } else {
+        reg.OpenKey(KeyPath(), true);
+        reg.WriteInteger("CommandCount", 0);
+        reg.WriteInteger("SessionCount", 0);
+    }
+    Sessions = Advance(Sessions);
+    reg.WriteInteger("SessionCount", Sessions);
+}
+
+std::string TRegistryUserInfo::KeyPath() const {
+    // A "\" in a login would reach another key.
+    std::string name = UserLogin;
+    for (auto& c : name)
+        if (c == '\\')
+            c = '_';
+    return UsersKey + "\\" + name;
+}
+
+int32_t TRegistryUserInfo::NextCommandLocked() {
+    Commands = Advance(Commands);
+    TRegistry reg;
+    if (reg.OpenKey(KeyPath(), false))
+        reg.WriteInteger("CommandCount", Commands);
+    return Commands;
+}
+
+int32_t TRegistryUserInfo::NextCommand() {
+    std::lock_guard g(Lock);
+    return NextCommandLocked();
+}
+
+TRequestID TRegistryUserInfo::NextRequestId() {
+    std::lock_guard g(Lock);
+    const int32_t n = NextCommandLocked();
+    return {UserLogin + "@" + std::to_string(n), n};
+}
+
+int32_t TRegistryUserInfo::CommandCount() const {
+    std::lock_guard g(Lock);
+    return Commands;
+}
+
+int32_t TRegistryUserInfo::SessionCount() const {
+    std::lock_guard g(Lock);
+    return Sessions;
+}
+
+std::shared_ptr<TRegistryUserInfo> CurrentUserInfo() {
+    std::lock_guard g(GlobalLock());
+    return Global();
+}
+
+void SetCurrentUserInfo(std::shared_ptr<TRegistryUserInfo> info) {
+    std::lock_guard g(GlobalLock());
+    Global() = std::move(info);
+}
+
+} // namespace korvane
