@@ -1,5 +1,6 @@
 #include "ServerTestSupport.h"
 
+#include "server/ChartCommands.h"
 #include "server/ServerErrors.h"
 
 using namespace korvane;

@@ -12,6 +12,8 @@
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("KORVANE_SOURCE_DIR", KORVANE_TEST_SOURCE_DIR, 0);
+    setenv("KORVANE_DEMO_SERVER", KORVANE_TEST_DEMO_SERVER, 0);
     const bool keep = std::getenv("KORVANE_KEEP_HOME") != nullptr;
     const std::string home = korvane::test::UseFreshHome();
     int rc = 0;
