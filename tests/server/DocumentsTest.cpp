@@ -14,7 +14,7 @@ TEST_F(ServerRoad, ServiceDefinitionOfTheServerPointsAtIt) {
 }
 
 TEST_F(ServerRoad, OlderVersionDocumentConfiguresTheEndPoints) {
-    StartServer({ScenarioText(R"(<options interface="false"/>)")});
+    StartServer({ScenarioText(R"(<options interface="false"/>)")}, false);
     auto missing = std::make_shared<TGetInterfaceCommand>(proxy, 10, &interfaceService, server->InterfaceUrl());
     auto missingResult = missing->Run();
     EXPECT_EQ(missingResult->HttpStatus, 404);

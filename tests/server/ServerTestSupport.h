@@ -40,21 +40,24 @@ inline bool PumpUntil(const std::function<bool()>& done, int ms = 10000) {
 inline std::string ScenarioText(const std::string& inner) { return "<scenario>" + inner + "</scenario>"; }
 
 struct ServerRoad : ::testing::Test {
-    void StartServer(const TDemoServer::Options& options = {}) {
+    // With `loadInterface` the end points come from the server's service-definition document.
+    void StartServer(const TDemoServer::Options& options = {}, bool loadInterface = true) {
         SetInternetConnectedForTests(true);
         server = std::make_unique<TDemoServer>(options);
         if (options.Https)
             SetTrustedCaFile(server->CaFile());
         EndPoints().Clear();
-        auto request = std::make_shared<TGetInterfaceCommand>(proxy, 10, &interfaceService, server->InterfaceUrl());
-        auto result = request->Run();
-        ASSERT_EQ(result->Status, crsSucceeded) << result->ErrorText;
-        ASSERT_TRUE(EndPoints().LoadServiceDefinition(result->Document.document_element()));
         for (TService* s : std::initializer_list<TService*>{&trading, &charts}) {
             s->SetUser(login);
             s->SetPassword(password);
             Watch(*s);
         }
+        if (!loadInterface)
+            return;
+        auto request = std::make_shared<TGetInterfaceCommand>(proxy, 10, &interfaceService, server->InterfaceUrl());
+        auto result = request->Run();
+        ASSERT_EQ(result->Status, crsSucceeded) << result->ErrorText;
+        ASSERT_TRUE(EndPoints().LoadServiceDefinition(result->Document.document_element()));
     }
     void TearDown() override {
         SetInternetConnectedForTests(std::nullopt);
