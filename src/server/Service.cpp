@@ -2,6 +2,7 @@
 
 #include "core/DetailedLog.h"
 #include "core/MainThread.h"
+#include "core/ServerClock.h"
 #include "platform/InternetState.h"
 #include "server/EndPoints.h"
 #include "server/ServerErrors.h"
@@ -13,9 +14,6 @@
 namespace korvane {
 
 namespace {
-
-// PENDING: server clock once it lands.
-TDateTime LogTime() { return Now(); }
 
 std::string OriginPrefix(uint8_t kind) {
     switch (kind) {
@@ -99,7 +97,7 @@ void TService::LogRequestResponse(const TKOCommandResult& result) {
                              FormatDateTime("dd.mm.yyyy hh:nn:ss.zzz", result.Received) +
                              " Socket:" + result.Socket + " Timeout:" + std::to_string(result.TimeoutUsed) +
                              " \r\n" + result.UrlAndQuery + "\r\n" + result.Masked(result.DocumentText());
-    WriteLog(text, "RequestResponse", 4, LogTime());
+    WriteLog(text, "RequestResponse", 4, ServerNow());
 }
 
 void TService::LogServerError(const TKOCommandResult& result) {
@@ -111,7 +109,7 @@ void TService::LogServerError(const TKOCommandResult& result) {
                                : "ipWorks message '" + result.ErrorText + "'";
     text += " Timeout:" + std::to_string(result.TimeoutUsed) + "\r\n" + result.UrlAndQuery + "\r\n" +
             "Response: " + result.Masked(result.Reply) + "\r\n";
-    WriteLog(text, "ServerError", 2, LogTime());
+    WriteLog(text, "ServerError", 2, ServerNow());
 }
 
 void TService::ReportError(int category, const TKOCommandResultPtr& result) {
