@@ -1,0 +1,16 @@
+#pragma once
+#include <string>
+
+namespace korvane {
+
+// What an options load asks of the open windows; the window manager implements it.
+class IOptionsWindows {
+public:
+    virtual ~IOptionsWindows() = default;
+    // Every chart window that follows the program-wide settings re-reads them.
+    virtual void ReloadChartOptions() = 0;
+    // Every open window applies the options (kind 0: all; 1: windows of the named class).
+    virtual void ApplyOptionsToWindows(int kind, const std::string& className) = 0;
+};
+
+} // namespace korvane

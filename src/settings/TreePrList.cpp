@@ -1,0 +1,193 @@
+#include "settings/TreePrList.h"
+
+#include "settings/PropException.h"
+
+#include <stdexcept>
+#include <strings.h>
+
+namespace korvane {
+
+TtreePrList::TtreePrList(TOptionHandler handler) : handler_(handler) {}
+
+// Children go before the property; one failing child does not stop the others.
+TtreePrList::~TtreePrList() {
+    for (auto& child : children_) {
+        try {
+            child.reset();
+        } catch (...) {
+        }
+    }
+}
+
+TtreePrList* TtreePrList::AddNode(TtreePrList* parent, const std::string& name, TOptionHandler handler,
+                                  std::unique_ptr<Tprop> prop, const std::string& caption) {
+    if (!prop)
+        throw std::invalid_argument("An option node needs a property");
+    if (FindByName(name))
+        throw EpropException("Property with name " + name + " alredy exists !");
+    auto node = std::make_unique<TtreePrList>(handler);
+    node->name_ = name;
+    node->parent_ = parent;
+    node->prop_ = std::move(prop);
+    node->prop_->owner_ = node.get();
+    TtreePrList* raw = node.get();
+    parent->children_.push_back(std::move(node));
+    raw->caption_ = caption;
+    return raw;
+}
+
+TtreePrList* TtreePrList::ParentByName(const std::string& parentName) {
+    TtreePrList* parent = FindByName(parentName);
+    if (!parent)
+        throw EpropException("Parent property " + parentName + "das not exists");
+    return parent;
+}
+
+TtreePrList* TtreePrList::AddTopWithTerm(int termId, const std::string& name, TOptionHandler handler,
+                                         std::unique_ptr<Tprop> prop, const std::string& caption) {
+    TtreePrList* node = AddNode(this, name, handler, std::move(prop), caption);
+    node->termId_ = termId;
+    return node;
+}
+
+TtreePrList* TtreePrList::AddTopWithVisible(bool visible, const std::string& name, TOptionHandler handler,
+                                            std::unique_ptr<Tprop> prop, const std::string& caption) {
+    TtreePrList* node = AddNode(this, name, handler, std::move(prop), caption);
+    node->prop_->Visible = visible;
+    return node;
+}
+
+TtreePrList* TtreePrList::AddTop(const std::string& name, const std::string& caption, TOptionHandler handler,
+                                 std::unique_ptr<Tprop> prop) {
+    return AddNode(this, name, handler, std::move(prop), caption);
+}
+
+TtreePrList* TtreePrList::AddChildWithTerm(int termId, const std::string& parentName, TOptionHandler handler,
+                                           std::unique_ptr<Tprop> prop, const std::string& caption,
+                                           const std::string& name) {
+    TtreePrList* node = AddNode(ParentByName(parentName), name, handler, std::move(prop), caption);
+    node->termId_ = termId;
+    return node;
+}
+
+TtreePrList* TtreePrList::AddChildWithVisible(bool visible, const std::string& parentName,
+                                              TOptionHandler handler, std::unique_ptr<Tprop> prop,
+                                              const std::string& caption, const std::string& name) {
+    TtreePrList* node = AddNode(ParentByName(parentName), name, handler, std::move(prop), caption);
+    node->prop_->Visible = visible;
+    return node;
+}
+
+TtreePrList* TtreePrList::AddChild(const std::string& parentName, const std::string& name,
+                                   TOptionHandler handler, std::unique_ptr<Tprop> prop,
+                                   const std::string& caption) {
+    return AddNode(ParentByName(parentName), name, handler, std::move(prop), caption);
+}
+
+TtreePrList* TtreePrList::FindByName(const std::string& name) {
+    if (strcasecmp(name_.c_str(), name.c_str()) == 0)
+        return this;
+    for (auto& child : children_)
+        if (TtreePrList* found = child->FindByName(name))
+            return found;
+    return nullptr;
+}
+
+void TtreePrList::ApplyEdits() {
+    if (prop_)
+        prop_->Apply();
+    for (auto& child : children_)
+        child->ApplyEdits();
+}
+
+std::string TtreePrList::GetPath() const {
+    if (!parent_)
+        return name_;
+    std::string above = parent_->GetPath();
+    return above.empty() ? name_ : above + "." + name_;
+}
+
+template <typename P> P& TtreePrList::Typed(const std::string& name, const char* kindText) {
+    TtreePrList* node = FindByName(name);
+    if (!node)
+        throw EpropException(name + ": This property not found");
+    P* prop = dynamic_cast<P*>(node->prop_.get());
+    if (!prop)
+        throw EpropException(name + ": This property is not " + kindText);
+    return *prop;
+}
+
+int32_t TtreePrList::GetInt(const std::string& name) {
+    return Typed<TintDef>(name, "integer").Value();
+}
+void TtreePrList::SetInt(const std::string& name, int32_t value) {
+    Typed<TintDef>(name, "integer").SetValue(value);
+}
+bool TtreePrList::GetBool(const std::string& name) {
+    return Typed<TboolDef>(name, "boolean").Value();
+}
+void TtreePrList::SetBool(const std::string& name, bool value) {
+    Typed<TboolDef>(name, "boolean").SetValue(value);
+}
+TColor TtreePrList::GetColor(const std::string& name) {
+    return Typed<TcolorDef>(name, "color").Value();
+}
+void TtreePrList::SetColor(const std::string& name, TColor value) {
+    Typed<TcolorDef>(name, "color").SetValue(value);
+}
+double TtreePrList::GetFloat(const std::string& name) {
+    return Typed<TfloatDef>(name, "float").Value();
+}
+void TtreePrList::SetFloat(const std::string& name, double value) {
+    Typed<TfloatDef>(name, "float").SetValue(value);
+}
+TFontDesc& TtreePrList::GetFont(const std::string& name) {
+    return Typed<TfontDef>(name, "font").Font();
+}
+void TtreePrList::SetFont(const std::string& name, const TFontDesc& font) {
+    Typed<TfontDef>(name, "font").SetFont(font);
+}
+
+TColor TtreePrList::GetColorOrWhite(const std::string& name) {
+    TtreePrList* node = FindByName(name);
+    auto* color = node ? dynamic_cast<TcolorDef*>(node->prop_.get()) : nullptr;
+    return color ? color->Value() : clWhite;
+}
+
+void TtreePrList::SaveToXML(pugi::xml_node parent) const {
+    pugi::xml_node element = parent.append_child(("PropertiesNode_" + name_).c_str());
+    element.append_attribute("nodename") = name_.c_str();
+    if (prop_) {
+        element.append_attribute("propertyType") = prop_->ClassName();
+        prop_->SaveToXML(element);
+    }
+    for (const auto& child : children_)
+        child->SaveToXML(element);
+}
+
+// Only leaf elements carry values; a leaf is matched to its node by "nodename" from this
+// node, wherever it sits in the file. A bad element costs only itself.
+void TtreePrList::LoadFromXML(pugi::xml_node element) {
+    if (element.first_child()) {
+        for (pugi::xml_node child : element.children()) {
+            try {
+                LoadFromXML(child);
+            } catch (...) {
+            }
+        }
+        return;
+    }
+    try {
+        pugi::xml_attribute type = element.attribute("propertyType");
+        pugi::xml_attribute nodeName = element.attribute("nodename");
+        if (!type || !nodeName)
+            throw EpropException("Invalid properties XML format");
+        TtreePrList* node = FindByName(nodeName.value());
+        if (node && node->prop_)
+            node->prop_->LoadFromXML(element);
+    } catch (...) {
+        throw EpropException("Invalid properties XML format");
+    }
+}
+
+} // namespace korvane
