@@ -1,6 +1,7 @@
 // The chart drawing tables and their fixed slots: which option feeds which index.
 #include "settings/DrawingGlobals.h"
 
+#include "core/DetailedLog.h"
 #include "settings/ProgramOptions.h"
 
 namespace korvane {
@@ -530,6 +531,8 @@ void TProgramOptions::ApplyToDrawingGlobals() {
     Crosshair.LabelFont = &GetFont("crossLabelFont");
     Crosshair.LabelColor = GetColor("crossColorLabel");
     AlertsInSeparateWindow = GetBool("TSAlertSeparateWindow");
+    SetDetailedLogging(GetBool("EnableLogging"));
+    SetDailyLogFiles(GetBool("EnableSplitDetailedLogs"));
 }
 
 void TProgramOptions::StoreDrawingGlobals() {

@@ -1,5 +1,6 @@
 // The fixed list of every program option: name, kind, default, bounds, place in the tree
 // and, for groups, caption, term id, handler and whether the options tree view shows it.
+#include "core/FontSubstituting.h"
 #include "settings/GridColPropertyList.h"
 #include "settings/OrderCondTypeList.h"
 #include "settings/ProgramOptions.h"
@@ -9,6 +10,13 @@ namespace korvane {
 namespace {
 
 using H = ThandlersProvider;
+
+// The free font standing in for a commercial face, as the font substitution knows it; the
+// face itself when no substitution is loaded (the font configuration then maps it).
+std::string FreeFace(const std::string& face) {
+    std::string free = FontSubstitutingHolder().GetFontName(face);
+    return free == "System" ? face : free;
+}
 
 // Adds nodes below the group chosen last; options are always hidden from the tree view.
 class TCatalogue {
@@ -60,7 +68,7 @@ public:
     void Font(const std::string& name, const std::string& face, int size, TColor color = clBlack,
               bool bold = false) {
         TFontDesc font;
-        font.Name = face;
+        font.Name = FreeFace(face);
         font.Size = size;
         font.Color = color;
         font.Bold = bold;

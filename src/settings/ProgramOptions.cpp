@@ -1,11 +1,13 @@
 #include "settings/ProgramOptions.h"
 
+#include "core/DetailedLog.h"
 #include "settings/OptionsWindows.h"
 #include "settings/PropException.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
@@ -161,7 +163,8 @@ void TProgramOptions::PatchDocument(pugi::xml_node top) {
     }
     if (success)
         patchNumber_ = 2;
-    // TEMP: log "Patch number2 is not implemented !!!" to "patchError" once the log lands
+    else
+        WriteLog(std::string("Patch number") + "2" + " is not implemented !!!", "patchError", 2, Now());
 }
 
 TStringListDef& TProgramOptions::StringList(const std::string& name) {

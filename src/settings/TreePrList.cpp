@@ -1,5 +1,6 @@
 #include "settings/TreePrList.h"
 
+#include "core/Dictionary.h"
 #include "settings/PropException.h"
 
 #include <stdexcept>
@@ -7,7 +8,15 @@
 
 namespace korvane {
 
-TtreePrList::TtreePrList(TOptionHandler handler) : handler_(handler) {}
+TtreePrList::TtreePrList(TOptionHandler handler) : handler_(handler) {
+    SetImageIndex(-1);
+    SetSelectedIndex(-1);
+    SetOverlayIndex(-1);
+    SetStateIndex(-1);
+    SetCaption("");
+    OnClick = [this](ITreeBrowserView&) { handler_(this); };
+    OnDblClick = OnClick;
+}
 
 // Children go before the property; one failing child does not stop the others.
 TtreePrList::~TtreePrList() {
@@ -32,7 +41,7 @@ TtreePrList* TtreePrList::AddNode(TtreePrList* parent, const std::string& name, 
     node->prop_->owner_ = node.get();
     TtreePrList* raw = node.get();
     parent->children_.push_back(std::move(node));
-    raw->caption_ = caption;
+    raw->SetCaption(Dictionary().GetText(raw->GetPath(), caption));
     return raw;
 }
 
@@ -105,6 +114,25 @@ std::string TtreePrList::GetPath() const {
         return name_;
     std::string above = parent_->GetPath();
     return above.empty() ? name_ : above + "." + name_;
+}
+
+void TtreePrList::Relocalize() {
+    SetCaption(TranslateById(termId_, Caption()));
+    for (auto& child : children_)
+        child->Relocalize();
+}
+
+TTreeNode* TtreePrList::AddToTree(ITreeBrowserView& view, TTreeNode* parent) {
+    return AddSubtree(view, parent, false);
+}
+
+TTreeNode* TtreePrList::AddSubtree(ITreeBrowserView& view, TTreeNode* parent, bool includeThis) {
+    if (prop_ && !prop_->Visible)
+        return parent; // nothing below a hidden node is shown either
+    TTreeNode* node = includeThis ? TTreeBrowserObject::AddToTree(view, parent) : parent;
+    for (auto& child : children_)
+        child->AddSubtree(view, node, true);
+    return node;
 }
 
 template <typename P> P& TtreePrList::Typed(const std::string& name, const char* kindText) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/TreeBrowserObject.h"
 #include "settings/HandlersProvider.h"
 #include "settings/Prop.h"
 
@@ -10,14 +11,15 @@
 namespace korvane {
 
 // A node of the named option tree: a unique name (case-insensitive), a localised caption,
-// an owned option (a plain Tprop for a pure group), a handler run when the user clicks the
-// group, and owned children in the order they were added. Every lookup walks the subtree
-// depth first from the node it is called on. Failures raise EpropException. Main thread only.
-class TtreePrList {
+// an owned option (a plain Tprop for a pure group), a handler run when the user clicks or
+// double-clicks the group in the options tree view, and owned children in the order they were
+// added. Every lookup walks the subtree depth first from the node it is called on. Failures
+// raise EpropException. Main thread only.
+class TtreePrList : public TTreeBrowserObject {
 public:
     // A root: empty name, no property.
     explicit TtreePrList(TOptionHandler handler = {});
-    ~TtreePrList();
+    ~TtreePrList() override;
     TtreePrList(const TtreePrList&) = delete;
     TtreePrList& operator=(const TtreePrList&) = delete;
 
@@ -44,6 +46,12 @@ public:
     void ApplyEdits();
     // Names from the first level below the root down to this node, joined by ".".
     std::string GetPath() const;
+    // Captions again from the dictionary by term id, for this node and every node below.
+    void Relocalize();
+    void GetName(std::string& name) const override { name = name_; }
+    // Adds the shown part of the subtree to the options tree view; the node it is called on
+    // stays out (the root is never shown). Returns the node added, or parent for the root.
+    TTreeNode* AddToTree(ITreeBrowserView& view, TTreeNode* parent) override;
     // Typed access by name; a missing option or one of another kind raises EpropException.
     int32_t GetInt(const std::string& name);
     void SetInt(const std::string& name, int32_t value);
@@ -65,24 +73,21 @@ public:
 
     TtreePrList* Parent() const { return parent_; }
     const std::string& Name() const { return name_; }
-    const std::string& Caption() const { return caption_; }
     int TermId() const { return termId_; }
     Tprop* Property() const { return prop_.get(); }
     const TOptionHandler& Handler() const { return handler_; }
     const std::vector<std::unique_ptr<TtreePrList>>& Children() const { return children_; }
-    // Runs the node's handler (a click or double click on its tree item).
-    void Click() { handler_(nullptr); }
 
 private:
     TtreePrList* AddNode(TtreePrList* parent, const std::string& name, TOptionHandler handler,
                          std::unique_ptr<Tprop> prop, const std::string& caption);
     TtreePrList* ParentByName(const std::string& parentName);
     template <typename P> P& Typed(const std::string& name, const char* kindText);
+    TTreeNode* AddSubtree(ITreeBrowserView& view, TTreeNode* parent, bool includeThis);
 
     TtreePrList* parent_ = nullptr;
     int termId_ = -1;
     std::string name_;
-    std::string caption_;
     std::unique_ptr<Tprop> prop_;
     std::vector<std::unique_ptr<TtreePrList>> children_;
     TOptionHandler handler_;

@@ -1,5 +1,7 @@
 #include "settings/XmlValues.h"
 
+#include "core/XMLUtils.h"
+
 #include <charconv>
 #include <stdexcept>
 
@@ -8,16 +10,8 @@ namespace korvane {
 int32_t AttrToInt(pugi::xml_attribute attr, const char* name) {
     if (!attr)
         throw std::invalid_argument(std::string("Missing attribute ") + name);
-    std::string_view text = attr.value();
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
     int32_t value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+    if (!VariantToInt(attr.value(), value))
         throw std::invalid_argument("'" + std::string(attr.value()) + "' is not a valid integer value");
     return value;
 }

@@ -1,3 +1,4 @@
+#include "core/FontSubstituting.h"
 #include "settings/ProgramOptions.h"
 #include "settings/PropException.h"
 
@@ -16,15 +17,84 @@ int CountNodes(const TtreePrList& node) {
     return n;
 }
 
-// Names of the nodes the options tree view shows, in tree order.
-void ShownGroups(const TtreePrList& node, std::vector<std::string>& out) {
-    for (const auto& child : node.Children()) {
-        if (child->Property() && !child->Property()->Visible)
-            continue;
-        out.push_back(child->Name());
-        ShownGroups(*child, out);
+// Records what the options tree view receives.
+struct TRecordingView : ITreeBrowserView {
+    struct Node : TTreeNode {
+        TTreeBrowserObject* data;
+        int depth;
+        void SetImages(int32_t, int32_t, int32_t, int32_t) override {}
+        TTreeBrowserObject* Data() const override { return data; }
+    };
+    std::vector<std::unique_ptr<Node>> nodes;
+    std::vector<std::string> names;
+    TTreeNode* AddChildNode(TTreeNode* parent, const std::string&, TTreeBrowserObject* data) override {
+        auto node = std::make_unique<Node>();
+        node->data = data;
+        node->depth = parent ? static_cast<Node*>(parent)->depth + 1 : 0;
+        std::string name;
+        data->GetName(name);
+        names.push_back(std::string(node->depth, '.') + name);
+        nodes.push_back(std::move(node));
+        return nodes.back().get();
     }
-}
+};
+
+// Remembers which handler ran for which node.
+class TRecordingHandlers : public ThandlersProvider {
+public:
+    std::string last;
+#define KV_HANDLER(op)                                                                                       \
+    void op(TTreeBrowserObject* selected) override {                                                         \
+        std::string name;                                                                                    \
+        if (selected)                                                                                        \
+            selected->GetName(name);                                                                         \
+        last = std::string(#op) + ":" + name;                                                                \
+    }
+    KV_HANDLER(EditServer)
+    KV_HANDLER(DoNothing)
+    KV_HANDLER(EditTextOption)
+    KV_HANDLER(IntegerOptionClicked)
+    KV_HANDLER(FrameSetEvent)
+    KV_HANDLER(EmptyHandler)
+    KV_HANDLER(RebuildNavigator)
+    KV_HANDLER(EditCandleDefaults)
+    KV_HANDLER(EditPointFigureDefaults)
+    KV_HANDLER(EditRenkoDefaults)
+    KV_HANDLER(EditTrendLineDefaults)
+    KV_HANDLER(EditHorLineDefaults)
+    KV_HANDLER(EditVerLineDefaults)
+    KV_HANDLER(EditGannLineDefaults)
+    KV_HANDLER(EditGannFanDefaults)
+    KV_HANDLER(EditGannGridDefaults)
+    KV_HANDLER(EditVerFibonacciDefaults)
+    KV_HANDLER(EditHorFibonacciDefaults)
+    KV_HANDLER(EditAngledFibonacciDefaults)
+    KV_HANDLER(EditFibonacciArcDefaults)
+    KV_HANDLER(EditFibonacciFanDefaults)
+    KV_HANDLER(EditPitchforkDefaults)
+    KV_HANDLER(EditRegressionLineDefaults)
+    KV_HANDLER(EditStdDevChannelDefaults)
+    KV_HANDLER(EditStdErrChannelDefaults)
+    KV_HANDLER(EditRaffChannelDefaults)
+    KV_HANDLER(EditEquidistantChannelDefaults)
+    KV_HANDLER(EditPositionLineDefaults)
+    KV_HANDLER(EditSummaryPositionDefaults)
+    KV_HANDLER(EditPAMPositionDefaults)
+    KV_HANDLER(EditAlertLineDefaults)
+    KV_HANDLER(EditOrderLineDefaults)
+    KV_HANDLER(EditIndicatorOrderDefaults)
+    KV_HANDLER(EditDealingRatesTable)
+    KV_HANDLER(EditGridWindowDefaults)
+    KV_HANDLER(EditChartDefaults)
+    KV_HANDLER(EditPageSetup)
+    KV_HANDLER(EditIndicatorLineDefaults)
+    KV_HANDLER(EditSymbolDefaults)
+    KV_HANDLER(EditCommentDefaults)
+    KV_HANDLER(EditGeneralOptions)
+    KV_HANDLER(EditCrosshairOptions)
+#undef KV_HANDLER
+    void IndicatorMouseDown(TTreeBrowserObject*, int, int, int) override {}
+};
 
 } // namespace
 
@@ -36,13 +106,30 @@ TEST(Catalogue, HoldsEveryFixedAndGeneratedOption) {
 
 TEST(Catalogue, TreeViewShowsOnlyTheMarkedGroups) {
     TProgramOptions options(nullptr);
-    std::vector<std::string> shown;
-    ShownGroups(options.OptionTree(), shown);
+    TRecordingView view;
+    EXPECT_EQ(options.OptionTree().AddToTree(view, nullptr), nullptr);
+    const std::vector<std::string>& shown = view.names;
     EXPECT_EQ(shown.size(), 52u);
-    for (const char* absent : {"Charts", "BSwnd", "ScriptEditor", "MRUFiles", "CndlPodval"})
+    for (const char* absent : {"Charts", "BSwnd", "ScriptEditor", "MRUFiles", "CndlPodval", ".CndlPodval"})
         EXPECT_EQ(std::count(shown.begin(), shown.end(), absent), 0) << absent;
-    EXPECT_EQ(shown.front(), "GeneralProps");
+    const std::vector<std::string> head = {"GeneralProps", ".CommonProps", ".cross", "ChartingProps",
+                                           ".candls"};
+    EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + 5), head);
+    EXPECT_NE(std::count(shown.begin(), shown.end(), "..AndrewsPitchFork"), 0);
     EXPECT_EQ(shown.back(), "print");
+}
+
+TEST(Catalogue, ClickingAGroupRunsItsHandlerWithTheNode) {
+    TRecordingHandlers handlers;
+    TProgramOptions options(&handlers);
+    TRecordingView view;
+    options.OptionTree().AddToTree(view, nullptr);
+    options.OptionTree().FindByName("oStop")->DoClick(view);
+    EXPECT_EQ(handlers.last, "EditOrderLineDefaults:oStop");
+    options.OptionTree().FindByName("OpenPositionW")->DoDblClick(view);
+    EXPECT_EQ(handlers.last, "EditGridWindowDefaults:OpenPositionW");
+    options.OptionTree().FindByName("CndlPodval")->DoClick(view);
+    EXPECT_EQ(handlers.last, "IntegerOptionClicked:CndlPodval");
 }
 
 TEST(Catalogue, DefaultsOfEachKind) {
@@ -145,4 +232,14 @@ TEST(Catalogue, GroupsCarryTheirTagsTermsAndCaptions) {
     EXPECT_EQ(root.FindByName("ES_BkColor")->Caption(), "ES order color");
     EXPECT_EQ(root.FindByName("CndlPodval")->GetPath(), "GeneralProps.CndlPodval");
     EXPECT_STREQ(root.FindByName("topMargin")->Property()->ClassName(), "TmarginDef");
+}
+
+TEST(Catalogue, CommercialFacesBecomeFreeFontsThroughTheSubstitution) {
+    LoadFontSubstitutions("ENU");
+    TProgramOptions o(nullptr);
+    EXPECT_EQ(o.GetFont("sprFont").Name, "Liberation Sans");
+    EXPECT_EQ(o.GetFont("Comments_Font").Name, "Liberation Serif");
+    EXPECT_EQ(o.GetFont("ScriptEditorFont").Name, "Liberation Mono");
+    EXPECT_EQ(o.GetFont("RulesFont").Name, "DejaVu Sans");
+    EXPECT_EQ(o.GetFont("ChartLoadingFont").Name, "DejaVu Sans Condensed");
 }

@@ -1,4 +1,5 @@
 #include "settings/DrawingGlobals.h"
+#include "core/DetailedLog.h"
 #include "settings/ProgramOptions.h"
 
 #include <gtest/gtest.h>
@@ -49,4 +50,14 @@ TEST(DrawingGlobals, StoreCopiesBackAllButTheSymbolSlots) {
     // Stored values are current and edited alike.
     o.OptionTree().FindByName("TrendLineWidth")->Property()->Cancel();
     EXPECT_EQ(o.GetInt("TrendLineWidth"), 3);
+}
+
+TEST(DrawingGlobals, ApplySetsTheDetailedLogSwitches) {
+    TProgramOptions o(nullptr);
+    EXPECT_FALSE(DetailedLogging());
+    o.SetBool("EnableLogging", true);
+    o.SetBool("EnableSplitDetailedLogs", false);
+    o.ApplyToDrawingGlobals();
+    EXPECT_TRUE(DetailedLogging());
+    EXPECT_FALSE(DailyLogFiles());
 }
