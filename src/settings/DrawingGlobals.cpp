@@ -1,6 +1,7 @@
 // The chart drawing tables and their fixed slots: which option feeds which index.
 #include "settings/DrawingGlobals.h"
 
+#include "core/Color.h"
 #include "core/DetailedLog.h"
 #include "settings/ProgramOptions.h"
 
@@ -12,7 +13,7 @@ std::array<double, ChartObjectLevelCount> ChartObjectLevels{};
 std::array<TFontDesc*, ChartObjectFontCount> ChartObjectFonts{};
 
 uint32_t ColorToPixel(TColor color) {
-    uint32_t c = static_cast<uint32_t>(color);
+    uint32_t c = ColorToRGB(color);
     return 0xFF000000u | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "settings/Color.h"
+#include "settings/ColorConstants.h"
 #include "settings/FontDesc.h"
 
 #include <array>
@@ -21,7 +21,7 @@ extern std::array<int32_t, ChartObjectPenWidthCount> ChartObjectPenWidths; // wi
 extern std::array<double, ChartObjectLevelCount> ChartObjectLevels;        // Fibonacci levels, units
 extern std::array<TFontDesc*, ChartObjectFontCount> ChartObjectFonts;
 
-// The pixel value that a 32-bit chart bitmap (0xAARRGGBB, opaque) stores for a plain colour.
+// The pixel value that a 32-bit chart bitmap (0xAARRGGBB, opaque) stores for a colour.
 uint32_t ColorToPixel(TColor color);
 
 } // namespace korvane

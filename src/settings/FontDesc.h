@@ -1,5 +1,5 @@
 #pragma once
-#include "settings/Color.h"
+#include "settings/ColorConstants.h"
 
 #include <pugixml.hpp>
 #include <string>

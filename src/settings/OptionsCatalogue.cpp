@@ -1,5 +1,6 @@
 // The fixed list of every program option: name, kind, default, bounds, place in the tree
 // and, for groups, caption, term id, handler and whether the options tree view shows it.
+#include "core/Dictionary.h"
 #include "core/FontSubstituting.h"
 #include "settings/GridColPropertyList.h"
 #include "settings/OrderCondTypeList.h"
@@ -667,6 +668,9 @@ void RecentLists(TCatalogue& c) {
 
 void TProgramOptions::BuildCatalogue(ThandlersProvider* handlers) {
     CreateRowTypeLists();
+    IndLineColorText = Dictionary().GetText("indLineColor", "Line Color");
+    IndLineStyleText = Dictionary().GetText("indLineStyle", "Line Style");
+    IndLineWidthText = Dictionary().GetText("indLineWidth", "Line Width");
     TCatalogue c(*root_, handlers);
     GeneralGroup(c);
     ChartingGroup(c);

@@ -1,16 +1,15 @@
 #include "settings/ProgramOptions.h"
 
 #include "core/DetailedLog.h"
+#include "core/GlobalVar.h"
+#include "core/XMLFile.h"
+#include "platform/FileStamp.h"
 #include "settings/OptionsWindows.h"
 #include "settings/PropException.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 namespace korvane {
@@ -18,29 +17,6 @@ namespace korvane {
 namespace {
 
 std::unique_ptr<TProgramOptions> g_options;
-
-constexpr int32_t BuildNumber = 2007090600; // TEMP until the global state lands
-
-bool WriteFileAtomic(const std::string& path, const std::string& data) {
-    QString name = QString::fromStdString(path);
-    if (!QDir().mkpath(QFileInfo(name).absolutePath()))
-        return false;
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(data.data(), static_cast<qint64>(data.size()));
-    return file.commit();
-}
-
-bool ReadWholeFile(const std::string& path, std::string& data) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream out;
-    out << in.rdbuf();
-    data = out.str();
-    return true;
-}
 
 // The element of that name below parent, created when missing: old files lack whole groups
 // and the patch must still reach its elements.
@@ -106,17 +82,14 @@ bool TProgramOptions::SaveToFile(const std::string& fileName) {
 }
 
 int TProgramOptions::LoadFromFile(const std::string& fileName, bool strict) {
-    std::string data;
     if (!std::filesystem::is_regular_file(fileName))
         return -1;
     strict_ = strict;
-    if (!ReadWholeFile(fileName, data))
-        throw EpropException("Can't read " + fileName);
     pugi::xml_document doc;
-    pugi::xml_parse_result parsed = doc.load_buffer(data.data(), data.size());
-    if (!parsed) {
+    std::string error;
+    if (!LoadXMLFile(fileName, doc, &error)) {
         KeepAside(fileName);
-        throw EpropException(parsed.description());
+        throw EpropException(error);
     }
     try {
         pugi::xml_node top = doc.document_element();

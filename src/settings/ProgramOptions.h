@@ -45,6 +45,9 @@ public:
     // that is not readable XML is also renamed aside so that a later save cannot replace it.
     int LoadFromFile(const std::string& fileName, bool strict);
 
+    // Every option into the open registry key (the text option editor's copy).
+    void SaveToRegistry(TRegistry& reg) const { root_->SaveToRegistry(reg); }
+
     // Copies the options into the chart drawing tables and the fields below.
     void ApplyToDrawingGlobals();
     // Copies the drawing tables back into the options (current and edited values).

@@ -1,9 +1,12 @@
 #include "settings/Prop.h"
 
+#include "core/FloatText.h"
+#include "core/NumberText.h"
+#include "platform/Registry.h"
+#include "settings/TreePrList.h"
 #include "settings/XmlValues.h"
 
 #include <algorithm>
-#include <charconv>
 #include <strings.h>
 
 namespace korvane {
@@ -15,22 +18,69 @@ pugi::xml_node SetValueAttr(pugi::xml_node element, const char* text) {
     return element;
 }
 
-// "1.5" and "1,5" alike; false when the text is not a number.
-bool ParseFloatAnySep(std::string text, double& out) {
-    std::replace(text.begin(), text.end(), ',', '.');
-    auto first = text.find_first_not_of(' ');
-    auto last = text.find_last_not_of(' ');
-    if (first == std::string::npos)
-        return false;
-    const char* b = text.data() + first;
-    const char* e = text.data() + last + 1;
-    if (*b == '+')
-        ++b;
-    auto [end, ec] = std::from_chars(b, e, out);
-    return ec == std::errc() && end == e;
+} // namespace
+
+std::string Tprop::ValueName() const { return owner_ ? owner_->Name() : std::string(); }
+
+void TcolorDef::SaveToRegistry(TRegistry& reg) const { reg.WriteInteger(ValueName(), Value()); }
+void TcolorDef::LoadFromRegistry(TRegistry& reg) {
+    if (reg.ValueExists(ValueName()))
+        SetValue(reg.ReadInteger(ValueName()));
 }
 
-} // namespace
+void TintDef::SaveToRegistry(TRegistry& reg) const { reg.WriteInteger(ValueName(), Value()); }
+void TintDef::LoadFromRegistry(TRegistry& reg) {
+    if (reg.ValueExists(ValueName()))
+        SetValue(reg.ReadInteger(ValueName()));
+}
+
+void TboolDef::SaveToRegistry(TRegistry& reg) const { reg.WriteInteger(ValueName(), Value() ? 1 : 0); }
+void TboolDef::LoadFromRegistry(TRegistry& reg) {
+    if (reg.ValueExists(ValueName()))
+        SetValue(reg.ReadInteger(ValueName()) != 0);
+}
+
+void TstringDef::SaveToRegistry(TRegistry& reg) const { reg.WriteString(ValueName(), Value()); }
+void TstringDef::LoadFromRegistry(TRegistry& reg) {
+    if (reg.ValueExists(ValueName()))
+        SetValue(reg.ReadString(ValueName()));
+}
+
+// The registry stand-in has no floating-point type: the number goes as its "." text.
+void TfloatDef::SaveToRegistry(TRegistry& reg) const { reg.WriteString(ValueName(), FloatTextWithPoint(FloatToStr(Value()))); }
+void TfloatDef::LoadFromRegistry(TRegistry& reg) {
+    if (reg.ValueExists(ValueName()))
+        SetValue(StrToFloatAnySep(reg.ReadString(ValueName())));
+}
+
+namespace {
+const char* const FontStyleSuffixes[4] = {"_fsBold", "_fsItalic", "_fsUnderline", "_fsStrikeOut"};
+}
+
+void TfontDef::SaveToRegistry(TRegistry& reg) const {
+    const std::string n = ValueName();
+    reg.WriteString(n + "_name", font_.Name);
+    reg.WriteInteger(n + "_size", font_.Size);
+    reg.WriteInteger(n + "_color", font_.Color);
+    const bool styles[4] = {font_.Bold, font_.Italic, font_.Underline, font_.StrikeOut};
+    for (int i = 0; i < 4; ++i)
+        reg.WriteInteger(n + FontStyleSuffixes[i], styles[i] ? 1 : 0);
+}
+
+void TfontDef::LoadFromRegistry(TRegistry& reg) {
+    const std::string n = ValueName();
+    if (reg.ValueExists(n + "_name"))
+        font_.Name = reg.ReadString(n + "_name");
+    if (reg.ValueExists(n + "_size"))
+        font_.Size = reg.ReadInteger(n + "_size");
+    if (reg.ValueExists(n + "_color"))
+        font_.Color = reg.ReadInteger(n + "_color");
+    bool* styles[4] = {&font_.Bold, &font_.Italic, &font_.Underline, &font_.StrikeOut};
+    for (int i = 0; i < 4; ++i)
+        if (reg.ValueExists(n + FontStyleSuffixes[i]))
+            *styles[i] = reg.ReadInteger(n + FontStyleSuffixes[i]) == 1;
+    edited_ = font_;
+}
 
 void TcolorDef::LoadFromXML(pugi::xml_node element) {
     if (pugi::xml_attribute a = element.attribute("value"))
@@ -55,13 +105,15 @@ void TintDef::SaveToXML(pugi::xml_node element) const {
 }
 
 void TfloatDef::LoadFromXML(pugi::xml_node element) {
-    double v = 0;
-    if (ParseFloatAnySep(element.attribute("value").value(), v))
-        SetValue(v);
+    try {
+        SetValue(StrToFloatAnySep(element.attribute("value").value()));
+    } catch (...) {
+        // an absent or bad value keeps the old one
+    }
 }
 
 void TfloatDef::SaveToXML(pugi::xml_node element) const {
-    SetValueAttr(element, FloatToText(Value()).c_str());
+    SetValueAttr(element, FloatTextWithPoint(FloatToStr(Value())).c_str());
 }
 
 void TstringDef::LoadFromXML(pugi::xml_node element) {

@@ -1,5 +1,5 @@
 #pragma once
-#include "settings/Color.h"
+#include "settings/ColorConstants.h"
 #include "settings/FontDesc.h"
 
 #include <cstdint>
@@ -9,6 +9,7 @@
 
 namespace korvane {
 
+class TRegistry;
 class TtreePrList;
 
 // One program option: a typed value kept twice, the current value that the system reads
@@ -27,16 +28,23 @@ public:
 
     virtual void Apply() {}
     virtual void Cancel() {}
+    // Values of an open registry key named after the owner node; reading takes only the values
+    // that exist. Registry failures escape to the caller.
+    virtual void SaveToRegistry(TRegistry&) const {}
+    virtual void LoadFromRegistry(TRegistry&) {}
     virtual void LoadFromXML(pugi::xml_node) {}
     virtual void SaveToXML(pugi::xml_node) const {}
 
     TtreePrList* Owner() const { return owner_; }
+    // The owner node's name: the name of the registry value.
+    std::string ValueName() const;
 
     std::string Tag;     // kind tag read by the group's handler (order kind, grid frame class)
     bool Visible = true; // false keeps the node and its subtree out of the options tree view
 
 private:
-    friend class TtreePrList;
+    friend class TRegistry;
+class TtreePrList;
     TtreePrList* owner_ = nullptr;
 };
 
@@ -66,6 +74,8 @@ class TcolorDef : public TValueProp<TColor> {
 public:
     explicit TcolorDef(TColor value) : TValueProp(value) {}
     const char* ClassName() const override { return "TcolorDef"; }
+    void SaveToRegistry(TRegistry& reg) const override;
+    void LoadFromRegistry(TRegistry& reg) override;
     // A value that is not a number escapes as std::invalid_argument.
     void LoadFromXML(pugi::xml_node element) override;
     void SaveToXML(pugi::xml_node element) const override;
@@ -77,6 +87,8 @@ public:
     TintDef(int32_t value, int32_t minimum, int32_t maximum)
         : TValueProp(value), Min(minimum), Max(maximum) {}
     const char* ClassName() const override { return "TintDef"; }
+    void SaveToRegistry(TRegistry& reg) const override;
+    void LoadFromRegistry(TRegistry& reg) override;
     void LoadFromXML(pugi::xml_node element) override;
     void SaveToXML(pugi::xml_node element) const override;
 
@@ -105,6 +117,8 @@ class TfloatDef : public TValueProp<double> {
 public:
     explicit TfloatDef(double value) : TValueProp(value) {}
     const char* ClassName() const override { return "TfloatDef"; }
+    void SaveToRegistry(TRegistry& reg) const override;
+    void LoadFromRegistry(TRegistry& reg) override;
     // Accepts "." or "," as decimal mark; an absent or bad "value" leaves the value as it was.
     void LoadFromXML(pugi::xml_node element) override;
     void SaveToXML(pugi::xml_node element) const override;
@@ -121,6 +135,8 @@ class TstringDef : public TValueProp<std::string> {
 public:
     explicit TstringDef(std::string value) : TValueProp(std::move(value)) {}
     const char* ClassName() const override { return "TstringDef"; }
+    void SaveToRegistry(TRegistry& reg) const override;
+    void LoadFromRegistry(TRegistry& reg) override;
     void LoadFromXML(pugi::xml_node element) override;
     void SaveToXML(pugi::xml_node element) const override;
 };
@@ -129,6 +145,8 @@ class TboolDef : public TValueProp<bool> {
 public:
     explicit TboolDef(bool value) : TValueProp(value) {}
     const char* ClassName() const override { return "TboolDef"; }
+    void SaveToRegistry(TRegistry& reg) const override;
+    void LoadFromRegistry(TRegistry& reg) override;
     // Any non-zero number is true; a value that is not a number escapes as std::invalid_argument.
     void LoadFromXML(pugi::xml_node element) override;
     void SaveToXML(pugi::xml_node element) const override;
@@ -140,6 +158,8 @@ class TfontDef : public Tprop {
 public:
     explicit TfontDef(const TFontDesc& font) : font_(font), edited_(font) {}
     const char* ClassName() const override { return "TfontDef"; }
+    void SaveToRegistry(TRegistry& reg) const override;
+    void LoadFromRegistry(TRegistry& reg) override;
 
     TFontDesc& Font() { return font_; }
     const TFontDesc& Font() const { return font_; }

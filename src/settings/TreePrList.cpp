@@ -109,6 +109,13 @@ void TtreePrList::ApplyEdits() {
         child->ApplyEdits();
 }
 
+void TtreePrList::SaveToRegistry(TRegistry& reg) const {
+    if (prop_)
+        prop_->SaveToRegistry(reg);
+    for (const auto& child : children_)
+        child->SaveToRegistry(reg);
+}
+
 std::string TtreePrList::GetPath() const {
     if (!parent_)
         return name_;

@@ -44,6 +44,8 @@ public:
 
     // Apply of every property of the subtree.
     void ApplyEdits();
+    // Every property of the subtree into the open registry key.
+    void SaveToRegistry(TRegistry& reg) const;
     // Names from the first level below the root down to this node, joined by ".".
     std::string GetPath() const;
     // Captions again from the dictionary by term id, for this node and every node below.

@@ -2,7 +2,6 @@
 
 #include "core/XMLUtils.h"
 
-#include <charconv>
 #include <stdexcept>
 
 namespace korvane {
@@ -14,13 +13,6 @@ int32_t AttrToInt(pugi::xml_attribute attr, const char* name) {
     if (!VariantToInt(attr.value(), value))
         throw std::invalid_argument("'" + std::string(attr.value()) + "' is not a valid integer value");
     return value;
-}
-
-std::string FloatToText(double value) {
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-    (void)ec;
-    return std::string(buf, end);
 }
 
 } // namespace korvane

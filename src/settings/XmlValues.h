@@ -11,7 +11,4 @@ namespace korvane {
 // naming the attribute when it is absent or not a 32-bit integer.
 int32_t AttrToInt(pugi::xml_attribute attr, const char* name);
 
-// Shortest decimal text that reads back as the same double, always with ".".
-std::string FloatToText(double value);
-
 } // namespace korvane
