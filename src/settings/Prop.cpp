@@ -20,34 +20,46 @@ pugi::xml_node SetValueAttr(pugi::xml_node element, const char* text) {
 
 } // namespace
 
-std::string Tprop::ValueName() const { return owner_ ? owner_->Name() : std::string(); }
+std::string Tprop::ValueName() const {
+    return owner_ ? owner_->Name() : std::string();
+}
 
-void TcolorDef::SaveToRegistry(TRegistry& reg) const { reg.WriteInteger(ValueName(), Value()); }
+void TcolorDef::SaveToRegistry(TRegistry& reg) const {
+    reg.WriteInteger(ValueName(), Value());
+}
 void TcolorDef::LoadFromRegistry(TRegistry& reg) {
     if (reg.ValueExists(ValueName()))
         SetValue(reg.ReadInteger(ValueName()));
 }
 
-void TintDef::SaveToRegistry(TRegistry& reg) const { reg.WriteInteger(ValueName(), Value()); }
+void TintDef::SaveToRegistry(TRegistry& reg) const {
+    reg.WriteInteger(ValueName(), Value());
+}
 void TintDef::LoadFromRegistry(TRegistry& reg) {
     if (reg.ValueExists(ValueName()))
         SetValue(reg.ReadInteger(ValueName()));
 }
 
-void TboolDef::SaveToRegistry(TRegistry& reg) const { reg.WriteInteger(ValueName(), Value() ? 1 : 0); }
+void TboolDef::SaveToRegistry(TRegistry& reg) const {
+    reg.WriteInteger(ValueName(), Value() ? 1 : 0);
+}
 void TboolDef::LoadFromRegistry(TRegistry& reg) {
     if (reg.ValueExists(ValueName()))
         SetValue(reg.ReadInteger(ValueName()) != 0);
 }
 
-void TstringDef::SaveToRegistry(TRegistry& reg) const { reg.WriteString(ValueName(), Value()); }
+void TstringDef::SaveToRegistry(TRegistry& reg) const {
+    reg.WriteString(ValueName(), Value());
+}
 void TstringDef::LoadFromRegistry(TRegistry& reg) {
     if (reg.ValueExists(ValueName()))
         SetValue(reg.ReadString(ValueName()));
 }
 
 // The registry stand-in has no floating-point type: the number goes as its "." text.
-void TfloatDef::SaveToRegistry(TRegistry& reg) const { reg.WriteString(ValueName(), FloatTextWithPoint(FloatToStr(Value()))); }
+void TfloatDef::SaveToRegistry(TRegistry& reg) const {
+    reg.WriteString(ValueName(), FloatTextWithPoint(FloatToStr(Value())));
+}
 void TfloatDef::LoadFromRegistry(TRegistry& reg) {
     if (reg.ValueExists(ValueName()))
         SetValue(StrToFloatAnySep(reg.ReadString(ValueName())));

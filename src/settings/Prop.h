@@ -43,8 +43,7 @@ public:
     bool Visible = true; // false keeps the node and its subtree out of the options tree view
 
 private:
-    friend class TRegistry;
-class TtreePrList;
+    friend class TtreePrList;
     TtreePrList* owner_ = nullptr;
 };
 

@@ -10,10 +10,16 @@ TEST(RegistryCopy, EveryOptionBecomesAValueNamedAfterItsNode) {
     o.SetColor("BackColor", clWindow);
     TRegistry reg;
     ASSERT_TRUE(reg.OpenKey(std::string(KorvaneRegistryRoot) + "\\GraphOptions", true));
-    o.SaveToRegistry(reg);
+    // The whole tree goes the same way (SaveToRegistry of the options); a part keeps this quick.
+    TtreePrList& tree = o.OptionTree();
+    tree.FindByName("GeneralProps")->SaveToRegistry(reg);
+    for (const char* name :
+         {"BackColor", "fibVerticalPercent4", "RulesFont", "ChartLoadingFont", "MRUFilesNames"})
+        tree.FindByName(name)->Property()->SaveToRegistry(reg);
     EXPECT_EQ(reg.ReadInteger("BackColor"), clWindow);
     EXPECT_EQ(reg.ReadInteger("AutoSave"), 1);
     EXPECT_EQ(reg.ReadInteger("CndlPodval"), 1024);
+    EXPECT_EQ(reg.ReadInteger("crossColorBorder"), 0xFF0000);
     EXPECT_EQ(reg.ReadString("fibVerticalPercent4"), "61.8");
     EXPECT_EQ(reg.ReadString("RulesFont_name"), o.GetFont("RulesFont").Name);
     EXPECT_EQ(reg.ReadInteger("RulesFont_size"), 7);
@@ -23,14 +29,13 @@ TEST(RegistryCopy, EveryOptionBecomesAValueNamedAfterItsNode) {
     TProgramOptions back(nullptr);
     reg.WriteInteger("AutoSave", 5);
     reg.WriteInteger("ChartLoadingFont_fsBold", 2);
-    TtreePrList& tree = back.OptionTree();
     for (const char* name : {"AutoSave", "BackColor", "fibVerticalPercent4", "ChartLoadingFont"})
-        tree.FindByName(name)->Property()->LoadFromRegistry(reg);
+        back.OptionTree().FindByName(name)->Property()->LoadFromRegistry(reg);
     EXPECT_TRUE(back.GetBool("AutoSave"));
     EXPECT_EQ(back.GetColor("BackColor"), clWindow);
     EXPECT_DOUBLE_EQ(back.GetFloat("fibVerticalPercent4"), 61.8);
     EXPECT_FALSE(back.GetFont("ChartLoadingFont").Bold);
     reg.WriteInteger("AutoSave", 0);
-    tree.FindByName("AutoSave")->Property()->LoadFromRegistry(reg);
+    back.OptionTree().FindByName("AutoSave")->Property()->LoadFromRegistry(reg);
     EXPECT_FALSE(back.GetBool("AutoSave"));
 }

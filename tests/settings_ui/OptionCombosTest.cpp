@@ -1,7 +1,6 @@
 #include "settings/ui/OptionCombos.h"
 
 #include <QComboBox>
-#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 using namespace korvane;
@@ -38,9 +37,10 @@ TEST(OptionCombos, ChoiceFillsQuietlyWithTheEditedValue) {
     prop.SetEdited(2);
     QComboBox combo;
     combo.addItem("old");
-    QSignalSpy changes(&combo, &QComboBox::currentIndexChanged);
+    int changes = 0;
+    QObject::connect(&combo, &QComboBox::currentIndexChanged, [&] { ++changes; });
     FillIntCaseCombo(&combo, prop);
-    EXPECT_EQ(changes.count(), 0);
+    EXPECT_EQ(changes, 0);
     EXPECT_EQ(combo.count(), 3);
     EXPECT_EQ(combo.currentText(), "Large");
 }

@@ -23,7 +23,9 @@ QIcon PenStylePicture(int style) {
     return QIcon(picture);
 }
 
-void AddStyle(QComboBox* combo, int style) { combo->addItem(PenStylePicture(style), QString(), style); }
+void AddStyle(QComboBox* combo, int style) {
+    combo->addItem(PenStylePicture(style), QString(), style);
+}
 
 } // namespace
 
