@@ -13,9 +13,10 @@ void TLayoutDialog::reject() {
 }
 
 void TLayoutDialog::FinishLayout(Tlayout* top) {
-    TResizeHandlerPause pause(this);
+    TCanResizeHook::Detach(this);
     top->DoLayout();
     top->StoreSizes(0, true);
+    TCanResizeHook::Attach(this, top);
 }
 
 void TLayoutDialog::Relayout(Tlayout* top) {

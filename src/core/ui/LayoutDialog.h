@@ -36,7 +36,8 @@ public:
     void reject() override;
 
 protected:
-    // After building the layouts: one pass, then every control's size is its preferred size.
+    // After building the layouts: one pass, then every control's size is its preferred size;
+    // from then on resizes of the dialog go to the top layout.
     void FinishLayout(Tlayout* top);
     // After new captions: re-measure the flagged controls, give every control its preferred
     // size and lay out, with the resize handler detached meanwhile.

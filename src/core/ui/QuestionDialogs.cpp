@@ -58,9 +58,7 @@ void TButtonListDialog::BuildLayouts(QWidget* message) {
     m_messageFlow->AddControl(message)->Flags = 1;
     m_border->Region(TborderLayout::CentreRegion)->SetLayout(m_messageFlow);
 
-    TResizeHandlerPause pause(this);
-    m_border->DoLayout();
-    m_border->StoreSizes(0, true);
+    FinishLayout(m_border);
 }
 
 void TButtonListDialog::Fill(const std::string& caption, const std::string& text, int defaultIndex,

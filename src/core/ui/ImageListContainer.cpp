@@ -1,0 +1,135 @@
+#include "core/ui/ImageListContainer.h"
+
+#include <QBitmap>
+#include <QImage>
+
+#include <utility>
+
+namespace korvane {
+
+namespace {
+
+const char* const listNames[] = {
+    "ctImageList",
+    "ToolsImageList",
+    "LEDIndIL",
+    "PsImageList",
+    "GridCommonImageList",
+    "DirectionImageList",
+    "MenuCommonImageList",
+    "ISImageList",
+    "TradingSystemsImageList",
+    "cheskBoxImageList",
+    "IstateImageList",
+    "TrendPatterns",
+    "TSMenuImageList",
+    "LineWidthsImageList",
+    "ctBtnImageList",
+    "ScrollPanelImageList",
+    "ScrollPanel_26_13_ImageList",
+    "intervalsTBImageList",
+    "KOApplicationState_ImageList",
+};
+
+// A picture with every pixel of the given colour made transparent.
+QPixmap Transparent(const QImage& image, QColor colour) {
+    QPixmap pixmap = QPixmap::fromImage(image);
+    pixmap.setMask(QBitmap::fromImage(image.createMaskFromColor(colour.rgb(), Qt::MaskInColor)));
+    return pixmap;
+}
+
+QStringList Numbered(const QString& prefix, int count, int width) {
+    QStringList names;
+    for (int i = 0; i < count; ++i)
+        names << prefix + QString::number(i).rightJustified(width, QLatin1Char('0'));
+    return names;
+}
+
+} // namespace
+
+TImageListContainer::TImageListContainer() {
+    for (const char* name : listNames)
+        m_lists[QString::fromLatin1(name)];
+    Refill(QStringLiteral("ScrollPanelImageList"), {13, 13}, Numbered(QStringLiteral("IMAGE"), 51, 2));
+    Refill(QStringLiteral("ScrollPanel_26_13_ImageList"), {26, 13},
+           Numbered(QStringLiteral("IMAGE26_13_"), 6, 2));
+    Refill(QStringLiteral("intervalsTBImageList"), {16, 16},
+           Numbered(QStringLiteral("IMAGE_INTERVAL_"), 13, 2));
+    const TImageList& leds = m_lists[QStringLiteral("LEDIndIL")];
+    for (int i = 0; i < 3 && i < leds.Count(); ++i)
+        m_lights[i] = Transparent(leds.Images[i].toImage(), Qt::white);
+}
+
+void TImageListContainer::Refill(const QString& name, QSize size, const QStringList& resources) {
+    TImageList& list = m_lists[name];
+    list.Size = size;
+    list.Images.clear();
+    for (const QString& resource : resources) {
+        QImage image(QStringLiteral(":/images/") + resource + QStringLiteral(".bmp"));
+        if (image.isNull())
+            continue;
+        list.Images.push_back(Transparent(image, QColor(255, 0, 255)));
+    }
+}
+
+TImageList* TImageListContainer::List(const QString& name) {
+    auto it = m_lists.find(name);
+    return it == m_lists.end() ? nullptr : &it->second;
+}
+
+QPixmap TImageListContainer::StateLight(int index) const {
+    return index >= 0 && index < 3 ? m_lights[index] : QPixmap();
+}
+
+TImageListContainer& ImageListContainer() {
+    static TImageListContainer* container = new TImageListContainer;
+    return *container;
+}
+
+int ToolTypeToImageIndex(int toolType) {
+    if (toolType >= 0 && toolType <= 6)
+        return toolType;
+    switch (toolType) {
+    case 7:
+        return 46;
+    case 8:
+        return 47;
+    case 9:
+        return 48;
+    default:
+        return -1;
+    }
+}
+
+int ToolNameToType(const std::string& name) {
+    static const std::pair<const char*, int> table[] = {
+        {"Selection", 7},
+        {"HRtool", 8},
+        {"HCP", 9},
+        {"Trandline", 10},
+        {"Comments", 11},
+        {"Symbol", 12},
+        {"FibVertical", 13},
+        {"FibAngled", 14},
+        {"FibHorizontal", 15},
+        {"FibArc", 16},
+        {"FibFan", 17},
+        {"HorizontalLine", 18},
+        {"VerticalLine", 19},
+        {"RegrLine", 20},
+        {"StdDevChannels", 21},
+        {"StdErrChannels", 22},
+        {"RaffRegrChannels", 40},
+        {"GannLine", 41},
+        {"GannFan", 42},
+        {"GannGrid", 44},
+        {"EquidistantChannel", 45},
+        {"AndrewsPitchFork", 50},
+    };
+    for (const auto& [n, type] : table)
+        if (name == n)
+            return type;
+    return 255;
+}
+
+} // namespace korvane

@@ -1,0 +1,48 @@
+#pragma once
+#include <QObject>
+#include <QPixmap>
+#include <QSize>
+#include <QString>
+#include <QVector>
+
+#include <map>
+#include <string>
+
+namespace korvane {
+
+// A list of equally sized pictures that windows draw by index.
+struct TImageList {
+    QSize Size{16, 16};
+    QVector<QPixmap> Images;
+    int Count() const { return static_cast<int>(Images.size()); }
+};
+
+// The image lists that windows share, held by one object created at start-up and never shown
+// (ImageListContainer()). Pictures come from the program's resources (":/images/<NAME>.bmp");
+// a picture that cannot be loaded is skipped. Main thread only.
+class TImageListContainer : public QObject {
+    Q_OBJECT
+public:
+    TImageListContainer();
+
+    // The named list ("ToolsImageList", "ScrollPanelImageList", ...); null for another name.
+    TImageList* List(const QString& name);
+    // The state lights taken from "LEDIndIL" images 0, 1 and 2 (white transparent).
+    QPixmap StateLight(int index) const;
+
+private:
+    void Refill(const QString& name, QSize size, const QStringList& resources);
+
+    std::map<QString, TImageList> m_lists;
+    QPixmap m_lights[3];
+};
+
+TImageListContainer& ImageListContainer();
+
+// Image index in "ToolsImageList" of a drawing-tool type: 0-6 themselves, 7 46, 8 47, 9 48,
+// anything else -1.
+int ToolTypeToImageIndex(int toolType);
+// Drawing-tool type of a tool name (exact names); 255 for a name not in the table.
+int ToolNameToType(const std::string& name);
+
+} // namespace korvane
