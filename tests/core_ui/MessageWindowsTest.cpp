@@ -137,3 +137,16 @@ TEST(MessageWindows, Screenshots) {
                        static_cast<QWidget*>(&alert), static_cast<QWidget*>(&InformationWindow())})
         ExpectTidy(w);
 }
+
+TEST(MessageWindows, WindowsLineBreaksShowAsPlainLineBreaks) {
+    TErrorWindow w;
+    w.SetText(QStringLiteral(
+        "\r\nTrading service is unavailable.\r\nAny requests to the broker will not be sent.\r\n"
+        "Please wait a few minutes and try again.\r\nIf the problem persists, please contact "
+        "technical support.\r\n"));
+    w.show();
+    // The blanks the error window puts around the text keep the outer line breaks as lines.
+    EXPECT_EQ(w.MsgLabel->height(), 6 * (QFontMetrics(w.MsgLabel->font()).height() + 4));
+    ExpectTidy(&w);
+    Shot(&w, "error-crlf");
+}
