@@ -136,3 +136,29 @@ TEST(PageControlLayout, PageControlTakesTheLargestPage) {
     EXPECT_EQ(tabs->width() - pages.Width, sheet.x() + 4);
     EXPECT_EQ(tabs->height() - pages.Height, sheet.y() + 4);
 }
+
+TEST(PageControlLayout, ResizeHandsEveryPageTheSizeInsideTheInsets) {
+    QWidget form;
+    auto* tabs = new QTabWidget(&form);
+    auto* page = new QWidget;
+    tabs->addTab(page, QStringLiteral("General"));
+    TPageControlayout pages(&form);
+    pages.SetPageControl(tabs);
+    TgridLayout grid(&form);
+    grid.Host = &pages;
+    grid.SetColCount(1);
+    grid.SetRowCount(1);
+    auto* c = new QWidget(page);
+    c->resize(100, 40);
+    grid.SetCellControl(0, 0, c);
+    pages.AddPage(&pages, &grid);
+    pages.DoLayout();
+    const QPoint sheet = page->mapTo(tabs, QPoint(0, 0));
+    int w = tabs->width() + 50;
+    int h = tabs->height() + 20;
+    bool resize = false;
+    pages.CanResize(w, h, resize);
+    EXPECT_EQ(pages.Width, w - sheet.x() - 4);
+    EXPECT_EQ(pages.Height, h - sheet.y() - 4);
+    EXPECT_EQ(c->size(), QSize(150, 60));
+}

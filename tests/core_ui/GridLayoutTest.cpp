@@ -278,3 +278,16 @@ TEST_F(GridFixture, ResizingTheFormStretchesTheColumns) {
     EXPECT_EQ(editor->geometry(), QRect(50 + 100 - 95 + 2, 0, 190, 60));
     EXPECT_EQ(label->x(), 5);
 }
+
+TEST_F(GridFixture, HostThatKeepsALargerSizeIsFilledByTheColumns) {
+    host->setMinimumSize(300, 50);
+    Shape(2, 1);
+    grid->SetCellControl(0, 0, Control(40, 10));
+    grid->SetCellControl(1, 0, Control(60, 10));
+    grid->SetColumnFixed(0, true);
+    grid->DoLayout();
+    EXPECT_EQ(host->size(), QSize(300, 50));
+    EXPECT_EQ(grid->ColumnWidth(0), 40);
+    EXPECT_EQ(grid->ColumnWidth(1), 260);
+    EXPECT_EQ(grid->RowHeight(0), 50);
+}
