@@ -1,3 +1,4 @@
+#include "core/Dictionary.h"
 #include "core/FontSubstituting.h"
 #include "settings/ProgramOptions.h"
 #include "settings/PropException.h"
@@ -242,4 +243,19 @@ TEST(Catalogue, CommercialFacesBecomeFreeFontsThroughTheSubstitution) {
     EXPECT_EQ(o.GetFont("ScriptEditorFont").Name, "Liberation Mono");
     EXPECT_EQ(o.GetFont("RulesFont").Name, "DejaVu Sans");
     EXPECT_EQ(o.GetFont("ChartLoadingFont").Name, "DejaVu Sans Condensed");
+}
+
+TEST(Catalogue, CaptionsComeFromTheDictionaryByPathThenById) {
+    Dictionary().AddTerm(90001, "GeneralProps.CndlPodval", "History length");
+    Dictionary().AddTerm(90002, "indLineColor", "Linienfarbe");
+    TProgramOptions o(nullptr);
+    EXPECT_EQ(o.OptionTree().FindByName("CndlPodval")->Caption(), "History length");
+    EXPECT_EQ(o.OptionTree().FindByName("GeneralProps")->Caption(), "General");
+    EXPECT_EQ(o.IndLineColorText, "Linienfarbe");
+    EXPECT_EQ(o.IndLineWidthText, "Line Width");
+
+    Dictionary().AddTerm(20040, "Anything", "Allgemein");
+    o.OptionTree().Relocalize();
+    EXPECT_EQ(o.OptionTree().FindByName("GeneralProps")->Caption(), "Allgemein");
+    EXPECT_EQ(o.OptionTree().FindByName("ChartingProps")->Caption(), "Charting ");
 }

@@ -2,6 +2,8 @@
 #include "core/DetailedLog.h"
 #include "settings/ProgramOptions.h"
 
+#include "support/TestHome.h"
+
 #include <gtest/gtest.h>
 
 using namespace korvane;
@@ -60,4 +62,17 @@ TEST(DrawingGlobals, ApplySetsTheDetailedLogSwitches) {
     o.ApplyToDrawingGlobals();
     EXPECT_TRUE(DetailedLogging());
     EXPECT_FALSE(DailyLogFiles());
+}
+
+TEST(DrawingGlobals, StoreTouchesNoOptionOutsideItsSlots) {
+    const std::string dir = test::MakeTempDir();
+    TProgramOptions o(nullptr);
+    ASSERT_TRUE(o.SaveToFile(dir + "before.xml"));
+    for (int unused : {3, 8, 9, 16, 25, 26, 38, 61, 112, 113, 114, 115})
+        ChartObjectColors[unused] = 0x102030;
+    for (int unused : {3, 18, 19, 33, 51, 236, 238})
+        ChartObjectPenWidths[unused] = 2;
+    o.StoreDrawingGlobals();
+    ASSERT_TRUE(o.SaveToFile(dir + "after.xml"));
+    EXPECT_EQ(test::ReadFile(dir + "before.xml"), test::ReadFile(dir + "after.xml"));
 }
