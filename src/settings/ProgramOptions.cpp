@@ -1,6 +1,7 @@
 #include "settings/ProgramOptions.h"
 
 #include "core/DetailedLog.h"
+#include "core/Dictionarys.h"
 #include "core/GlobalVar.h"
 #include "core/XMLFile.h"
 #include "platform/FileStamp.h"
@@ -231,6 +232,15 @@ TProgramOptions* CreateProgramOptions(ThandlersProvider* handlers) {
 
 TProgramOptions* ProgramOptions() {
     return g_options.get();
+}
+
+std::string OptionsDefaultsFile() {
+    return ProgramFolder() + "defaultProperties.xml";
+}
+
+std::string OptionsLanguageFile() {
+    const std::string folder = LanguageDataDir();
+    return folder.empty() ? std::string() : ProgramFolder() + folder + "properies.xml";
 }
 
 void SetOptionFont(TProgramOptions& options, const std::string& name, const TFontDesc& font) {

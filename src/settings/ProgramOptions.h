@@ -115,6 +115,12 @@ TProgramOptions* CreateProgramOptions(ThandlersProvider* handlers);
 // The global options object; null before CreateProgramOptions.
 TProgramOptions* ProgramOptions();
 
+// The program's defaults file (read only): ProgramFolder + "defaultProperties.xml".
+std::string OptionsDefaultsFile();
+// The selected language's options file, which the program saves to:
+// ProgramFolder + the language data folder + "properies.xml"; empty before a language is selected.
+std::string OptionsLanguageFile();
+
 // Copies the font into the option's current font only (its edited font stays).
 void SetOptionFont(TProgramOptions& options, const std::string& name, const TFontDesc& font);
 

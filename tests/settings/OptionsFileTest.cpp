@@ -1,3 +1,4 @@
+#include "platform/ProgramHome.h"
 #include "settings/ProgramOptions.h"
 #include "settings/PropException.h"
 #include "support/TestHome.h"
@@ -167,4 +168,9 @@ TEST(OptionsFile, RecentListsKeepOrderAndMaximum) {
     EXPECT_FALSE(o.GetMRUChart(-1, c1, c2, interval, side));
     o.MRUChartsList()[0] = "USD,JPY,x,B";
     EXPECT_FALSE(o.GetMRUChart(0, c1, c2, interval, side));
+}
+
+TEST(OptionsFile, PlacesOfTheDefaultsAndLanguageFiles) {
+    EXPECT_EQ(OptionsDefaultsFile(), ProgramHome() + "defaultProperties.xml");
+    EXPECT_EQ(OptionsLanguageFile(), ""); // no language selected yet
 }
