@@ -62,6 +62,9 @@ private:
 void CreateRowTypeLists();
 // LoadColorsFromOptions on all seven lists, in the order of creation.
 void LoadAllRowColorsFromOptions();
+// The same two under the names the shell and grid code know them by.
+inline void CreateRowColourLists() { CreateRowTypeLists(); }
+inline void ReloadRowColourLists() { LoadAllRowColorsFromOptions(); }
 // The global list of that name ("OrderCondTypeList", "OpenPositionTypeList",
 // "ClosedPositionTypeList", "AccountTypeList", "SummaryByOpenTypeList",
 // "CurrencyRefRateTypeList", "DealingRatesTypeList"); null when unknown or not created.
