@@ -129,7 +129,9 @@ TEST(PageControlLayout, PageControlTakesTheLargestPage) {
     pages.AddPage(&pages, &flow1);
     pages.AddPage(&pages, &flow2);
     pages.DoLayout();
+    form.show(); // the pages are placed once the tab widget shows
     const QPoint sheet = page1->mapTo(tabs, QPoint(0, 0));
+    EXPECT_GT(sheet.y(), 10); // below the tabs
     // Each page reports its size through the layout; the greatest width and height are kept.
     EXPECT_EQ(pages.Width, 100);
     EXPECT_EQ(pages.Height, 50);
@@ -153,6 +155,7 @@ TEST(PageControlLayout, ResizeHandsEveryPageTheSizeInsideTheInsets) {
     grid.SetCellControl(0, 0, c);
     pages.AddPage(&pages, &grid);
     pages.DoLayout();
+    form.show();
     const QPoint sheet = page->mapTo(tabs, QPoint(0, 0));
     int w = tabs->width() + 50;
     int h = tabs->height() + 20;

@@ -1,5 +1,6 @@
 #include "DialogTestKit.h"
 
+#include "core/Dictionary.h"
 #include "core/ui/MessageWindows.h"
 #include "core/ui/QtText.h"
 #include "core/ui/SelfSizingControls.h"
@@ -149,4 +150,18 @@ TEST(MessageWindows, WindowsLineBreaksShowAsPlainLineBreaks) {
     EXPECT_EQ(w.MsgLabel->height(), 6 * (QFontMetrics(w.MsgLabel->font()).height() + 4));
     ExpectTidy(&w);
     Shot(&w, "error-crlf");
+}
+
+TEST(MessageWindows, TranslatedCaptionsResizeTheButtons) {
+    Dictionary().AddTerm(1, "ButtonOk", "Confirm and send the order");
+    Dictionary().AddTerm(2, "ConfirmWindowCaption", "Order confirmation");
+    TConfirmWindow w;
+    w.SetText(QStringLiteral("Sell 10,000 USD/JPY?"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Order confirmation"));
+    EXPECT_EQ(w.OkBitBtn->text(), QStringLiteral("Confirm and send the order"));
+    EXPECT_GT(w.OkBitBtn->width(), QFontMetrics(w.OkBitBtn->font()).horizontalAdvance(w.OkBitBtn->text()));
+    w.show();
+    ExpectTidy(&w);
+    Shot(&w, "confirm-translated");
+    Dictionary().Clear();
 }

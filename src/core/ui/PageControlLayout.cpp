@@ -1,5 +1,7 @@
 #include "core/ui/PageControlLayout.h"
 
+#include <QStyle>
+#include <QStyleOptionTabWidgetFrame>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -20,11 +22,25 @@ TpageControllayoutItem* TPageControlayout::AddPage(const TLayoutControl& control
     return m_items.back().get();
 }
 
+namespace {
+
+// Where the pages sit in a tab widget. Qt places them only once the tab widget is shown, so
+// the place is asked of the style, as the tab widget itself does.
+struct TabWidgetAccess : QTabWidget {
+    static QPoint SheetOrigin(const QTabWidget* tabs) {
+        QStyleOptionTabWidgetFrame option;
+        (tabs->*(&TabWidgetAccess::initStyleOption))(&option);
+        return tabs->style()->subElementRect(QStyle::SE_TabWidgetTabContents, &option, tabs).topLeft();
+    }
+};
+
+} // namespace
+
 QPoint TPageControlayout::Insets() const {
     auto* tabs = qobject_cast<QTabWidget*>(Host.Widget());
     if (!tabs || tabs->count() == 0)
         return {};
-    const QPoint sheet = tabs->widget(0)->mapTo(tabs, QPoint(0, 0));
+    const QPoint sheet = TabWidgetAccess::SheetOrigin(tabs);
     return {sheet.x() + 4, sheet.y() + 4};
 }
 
