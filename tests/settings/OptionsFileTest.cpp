@@ -168,6 +168,8 @@ TEST(OptionsFile, RecentListsKeepOrderAndMaximum) {
     EXPECT_FALSE(o.GetMRUChart(-1, c1, c2, interval, side));
     o.MRUChartsList()[0] = "USD,JPY,x,B";
     EXPECT_FALSE(o.GetMRUChart(0, c1, c2, interval, side));
+    o.MRUChartsList()[0] = "USD,JPY"; // a damaged entry is refused, not read past its end
+    EXPECT_FALSE(o.GetMRUChart(0, c1, c2, interval, side));
 }
 
 TEST(OptionsFile, PlacesOfTheDefaultsAndLanguageFiles) {
