@@ -115,11 +115,17 @@ int TProgramOptions::LoadFromFile(const std::string& fileName, bool strict) {
     } catch (...) {
         throw EpropException("Invalid property XML format");
     }
-    ApplyToDrawingGlobals();
-    if (windows_) {
-        windows_->ReloadChartOptions();
-        windows_->ApplyOptionsToWindows(0, "");
-        windows_->ApplyOptionsToWindows(1, "TGrFrameSet");
+    try {
+        ApplyToDrawingGlobals();
+        if (windows_) {
+            windows_->ReloadChartOptions();
+            windows_->ApplyOptionsToWindows(0, "");
+            windows_->ApplyOptionsToWindows(1, "TGrFrameSet");
+        }
+    } catch (const EpropException&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw EpropException(e.what());
     }
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "platform/ProgramHome.h"
+#include "settings/OptionsWindows.h"
 #include "settings/ProgramOptions.h"
 #include "settings/PropException.h"
 #include "support/TestHome.h"
@@ -175,4 +176,25 @@ TEST(OptionsFile, RecentListsKeepOrderAndMaximum) {
 TEST(OptionsFile, PlacesOfTheDefaultsAndLanguageFiles) {
     EXPECT_EQ(OptionsDefaultsFile(), ProgramHome() + "defaultProperties.xml");
     EXPECT_EQ(OptionsLanguageFile(), ""); // no language selected yet
+}
+
+TEST(OptionsFile, LoadTellsTheWindowsInOrder) {
+    struct TWindows : IOptionsWindows {
+        std::vector<std::string> calls;
+        void ReloadChartOptions() override { calls.push_back("reload"); }
+        void ApplyOptionsToWindows(int kind, const std::string& className) override {
+            calls.push_back(std::to_string(kind) + className);
+            if (kind == 1 && fail)
+                throw std::runtime_error("window failed");
+        }
+        bool fail = false;
+    } windows;
+    const std::string dir = test::MakeTempDir();
+    test::WriteFile(dir + "old.xml", OldFile);
+    TProgramOptions o(nullptr);
+    o.SetWindows(&windows);
+    EXPECT_EQ(o.LoadFromFile(dir + "old.xml", false), 0);
+    EXPECT_EQ(windows.calls, (std::vector<std::string>{"reload", "0", "1TGrFrameSet"}));
+    windows.fail = true;
+    EXPECT_EQ(ErrorOf([&] { o.LoadFromFile(dir + "old.xml", false); }), "window failed");
 }
