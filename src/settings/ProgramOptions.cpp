@@ -44,6 +44,9 @@ void KeepAside(const std::string& fileName) {
         target = fileName + ".unreadable" + std::to_string(i);
     std::error_code ec;
     fs::rename(fileName, target, ec);
+    WriteLog(ec ? "Unreadable options file " + fileName + " could not be kept aside: " + ec.message()
+                : "Unreadable options file kept as " + target,
+             "KorvaneState", 3, Now());
 }
 
 } // namespace
