@@ -33,14 +33,14 @@ struct CodeLog : IEventWaiter {
     }
 };
 
-struct PairSpec {
+struct PairData {
     int id;
     int sortOrder;
     std::string ccy1, ccy2, pointSize, buy, sell;
     std::string datetime = "1772618400250"; // 2026-03-04 10:00:00.250
 };
 
-inline std::string PairXml(const PairSpec& p) {
+inline std::string PairXml(const PairData& p) {
     return "<pair instrument_id=\"" + std::to_string(p.id) + "\" sort_order=\"" +
            std::to_string(p.sortOrder) + "\" ccy1=\"" + p.ccy1 + "\" ccy2=\"" + p.ccy2 + "\" point_size=\"" +
            p.pointSize + "\" buy_rate=\"" + p.buy + "\" sell_rate=\"" + p.sell + "\" datetime=\"" +

@@ -24,7 +24,7 @@ TEST(ReferenceRates, ClearAndLoadNotifyTheirCodes) {
 
 TEST(ReferenceRates, RecordsCarryShiftedFormattedRates) {
     LoadSettings(R"(<settings><setting name="TRADER_SELL_RATE_SHIFT" value="-1"/></settings>)");
-    PairSpec jpy{2, 2, "USD", "JPY", "0.01", "110.27", "110.25"};
+    PairData jpy{2, 2, "USD", "JPY", "0.01", "110.27", "110.25"};
     std::string pairs = "<pairs>" + PairXml(jpy) + PairXml({9, 5, "XAU", "XAG", "0.01", "80.5", "80.4"}) +
                         "<pair instrument_id=\"8\" ccy1=\"AUD\" ccy2=\"USD\"/>" + "</pairs>";
     // The lot size with a half goes to the even neighbour.
@@ -63,7 +63,7 @@ TEST(ReferenceRates, RecordsCarryShiftedFormattedRates) {
 }
 
 TEST(ReferenceRates, BadRateIsRejectedAndBadLotSizeFailsTheLoad) {
-    PairSpec eur{1, 1, "EUR", "USD", ".0001", "1.2002", "1.2000"};
+    PairData eur{1, 1, "EUR", "USD", ".0001", "1.2002", "1.2000"};
     std::string pairs = "<pairs>" + PairXml(eur) + "</pairs>";
     pairs.replace(pairs.find("high_sell_rate=\"1.2000\""), 23, "high_sell_rate=\"n/a\"");
     LoadPairs(pairs);
