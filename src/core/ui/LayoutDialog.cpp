@@ -27,6 +27,11 @@ void TLayoutDialog::Relayout(Tlayout* top) {
     TCanResizeHook::Attach(this, top);
 }
 
+void TLayoutDialog::RelayoutKeepingMinimum(Tlayout* top) {
+    Relayout(top);
+    setMinimumSize(size());
+}
+
 QString Term(const char* name, const char* def) {
     return ToQ(Dictionary().GetText(name, def));
 }

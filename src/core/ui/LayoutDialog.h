@@ -23,7 +23,9 @@ enum TModalResult : int {
 
 // Base of the dialogs that lay themselves out with the layout managers: ShowModal returns the
 // modal result, and closing the window any other way than by a button gives mrCancel.
-// Created, shown and freed on the main thread.
+// Created, shown and freed on the main thread. A dialog builds its layouts (parented to it, the
+// top one hosted by the dialog), calls FinishLayout once, and after every localisation
+// RelayoutKeepingMinimum (or Relayout where the dialog may shrink below its laid-out size).
 class TLayoutDialog : public QDialog {
     Q_OBJECT
 public:
@@ -42,6 +44,8 @@ protected:
     // After new captions: re-measure the flagged controls, give every control its preferred
     // size and lay out, with the resize handler detached meanwhile.
     void Relayout(Tlayout* top);
+    // Relayout, then the laid-out size becomes the dialog's minimum size.
+    void RelayoutKeepingMinimum(Tlayout* top);
 };
 
 // A dictionary text for a widget.
