@@ -195,6 +195,8 @@ void DemoServer::Handle(const httplib::Request& req, httplib::Response& res) {
         method = "interface";
     else if (req.path == "/vazudez/version")
         method = "version";
+    else if (req.path == "/vazudez/trader-version")
+        method = "trader-version";
 
     Fault fault;
     const bool faulty = TakeFault(method, fault);
@@ -203,6 +205,11 @@ void DemoServer::Handle(const httplib::Request& req, httplib::Response& res) {
             res.status = fault.Status;
             res.set_content(fault.Body.empty() ? "<html><body>Fault</body></html>" : fault.Body,
                             fault.Body.rfind("<", 0) == 0 ? "text/xml" : "text/html");
+            return;
+        }
+        if (fault.Kind == "redirect") {
+            res.status = 302;
+            res.set_header("Location", fault.Location);
             return;
         }
         if (fault.Kind == "error") {
@@ -256,6 +263,12 @@ DemoServer::Reply DemoServer::Dispatch(const std::string& method, const httplib:
         return Data.ServeInterface ? Reply{200, InterfaceDocument(), false} : Reply{404, "Not found", false};
     if (method == "version")
         return Data.ServeVersion ? Reply{200, VersionDocument(), false} : Reply{404, "Not found", false};
+    if (method == "trader-version") {
+        std::string doc = "<version MINVER=\"" + Data.MinVersion + "\" CURVER=\"" + Data.CurrentVersion + "\">";
+        if (!Data.SetupPath.empty())
+            doc += "<setup-path>" + Data.SetupPath + "</setup-path>";
+        return {200, doc + "</version>", false};
+    }
 
     if (method == "doBeginTradeSession") {
         std::lock_guard g(Lock);

@@ -48,6 +48,11 @@ void Apply(Scenario& s, const pugi::xml_node& root) {
         s.MailboxCookie = options.attribute("mailbox-cookie").as_string(s.MailboxCookie.c_str());
         s.Seed = options.attribute("seed").as_uint(s.Seed);
     }
+    if (auto version = root.child("trader-version")) {
+        s.MinVersion = version.attribute("min").as_string(s.MinVersion.c_str());
+        s.CurrentVersion = version.attribute("current").as_string(s.CurrentVersion.c_str());
+        s.SetupPath = version.attribute("setup-path").as_string("");
+    }
     if (auto snapshot = root.child("snapshot")) {
         // Each part the file gives replaces the default part of that name.
         // (several "trades" or "orders" parts may follow each other).
@@ -81,6 +86,7 @@ void Apply(Scenario& s, const pugi::xml_node& root) {
         fault.Seconds = f.attribute("seconds").as_double(0);
         fault.Code = f.attribute("code").as_int(0);
         fault.Message = f.attribute("message").value();
+        fault.Location = f.attribute("location").value();
         fault.Skip = f.attribute("skip").as_int(0);
         fault.Times = f.attribute("times").as_int(-1);
         s.Faults.push_back(fault);

@@ -11,7 +11,7 @@ namespace korvane::demo {
 // A fault served instead of (or before) the normal reply of one end point.
 // Kinds: "http" (status, optional body), "stall" (seconds, then the normal reply), "garbled",
 // "truncated", "badcrc" (a zipped reply with a wrong checksum), "error" (root "error" with
-// code and message).
+// code and message), "redirect" (302 to location).
 struct Fault {
     std::string EndPoint; // server method, "interface" or "version"
     std::string Kind;
@@ -20,6 +20,7 @@ struct Fault {
     double Seconds = 0;
     int Code = 0;
     std::string Message;
+    std::string Location;
     int Skip = 0;   // requests that pass before the fault starts
     int Times = -1; // how often it fires; -1 always
     int Seen = 0;
@@ -37,6 +38,10 @@ struct Scenario {
     std::string AcknowledgeMode = "disabled";
     std::string MailboxCookie;    // "session-cookie" of the mailbox activation, when set
     unsigned Seed = 7;
+    // The client version document ("/vazudez/trader-version"): "MINVER", "CURVER", "setup-path".
+    std::string MinVersion = "2007090600";
+    std::string CurrentVersion = "2007090600";
+    std::string SetupPath = "http://127.0.0.1/setup/KorvaneSetup.exe"; // empty: no "setup-path"
     std::shared_ptr<pugi::xml_document> Snapshot; // root "snapshot": exch, users, settings, pairs, ...
     std::shared_ptr<pugi::xml_document> ClosedTrades; // root "closed_trades"
     std::map<int, std::shared_ptr<pugi::xml_document>> Batches; // poll number -> root "batch"

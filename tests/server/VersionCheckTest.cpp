@@ -1,0 +1,58 @@
+#include "ServerTestSupport.h"
+
+using namespace korvane;
+using namespace korvane::test;
+
+namespace {
+
+struct VersionCase {
+    const char* scenario;
+    int code;
+    bool defaultPath;
+};
+
+} // namespace
+
+TEST_F(ServerRoad, TraderVersionCheckAnswersByTheBuildNumber) {
+    const VersionCase cases[] = {
+        {R"(<trader-version min="2007090600" current="2007090601" setup-path="http://h/s.exe"/>)", 2, false},
+        {R"(<trader-version min="2007090601" current="2007090700" setup-path="http://h/s.exe"/>)", 0, false},
+        {R"(<trader-version min="2007010100" current="2007090600" setup-path="http://h/s.exe"/>)", 3, false},
+        {R"(<trader-version min="2007090600" current="2007090601"/>)", 2, true},
+        {R"(<trader-version min="x" current="2007090601"/>)", 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scenario);
+        StartServer({ScenarioText(c.scenario)}, false);
+        auto request = std::make_shared<TGetTraderVersionCommand>(proxy, 10, &interfaceService,
+                                                                  server->BaseUrl() + "/vazudez/trader-version");
+        request->Run();
+        EXPECT_EQ(request->Check.Code, c.code);
+        if (c.code != 1)
+            EXPECT_EQ(request->Check.SetupPath, c.defaultPath ? DefaultSetupPath() : "http://h/s.exe");
+        const auto sent = server->RequestsFor("trader-version");
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].Query, ""); // no "_reqid" and no parameters
+    }
+}
+
+TEST_F(ServerRoad, ReportsLoginTakesItsOwnSession) {
+    StartServer();
+    SetCurrentUserInfo(std::make_shared<TRegistryUserInfo>(login));
+    TReportService reports(proxy);
+    reports.SetUser(login);
+    reports.SetPassword(password);
+    auto result = std::make_shared<TLoginToReportCommand>(proxy, 10, nullptr, &reports)->Run();
+    EXPECT_EQ(result->Status, crsSucceeded);
+    EXPECT_FALSE(reports.GetSessionId().empty());
+    EXPECT_NE(result->UrlAndQuery.find("password=*****"), std::string::npos);
+}
+
+TEST_F(ServerRoad, ErrorReportIsPostedWithItsBody) {
+    StartServer();
+    auto result = std::make_shared<TSendErrorCommand>(proxy, 10, &trading, "<report/>")->Run();
+    EXPECT_EQ(result->Status, crsSucceeded);
+    const auto sent = server->RequestsFor("doTalkbackSubmission");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].Method, "POST");
+}
