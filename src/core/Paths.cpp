@@ -1,11 +1,12 @@
 #include "core/Paths.h"
 
+#include "platform/PercentEscape.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
 
-#include <cstdio>
 #include <map>
 
 namespace korvane {
@@ -161,18 +162,11 @@ void ListFiles(const std::string& base, const std::string& pathMask, int attribu
 std::string SafePathComponent(const std::string& name) {
     if (name.empty())
         return "%00";
-    const bool onlyDots = name.find_first_not_of('.') == std::string::npos;
-    std::string out;
-    for (unsigned char c : name) {
-        if (onlyDots || c == '%' || c == '/' || c == '\\' || c == '*' || c == '?' || c < 0x20 || c == 0x7F) {
-            char buf[4];
-            std::snprintf(buf, sizeof buf, "%%%02X", c);
-            out += buf;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
+    if (name.find_first_not_of('.') == std::string::npos)
+        return PercentEscape(name, [](unsigned char) { return true; });
+    return PercentEscape(name, [](unsigned char c) {
+        return c == '%' || c == '/' || c == '\\' || c == '*' || c == '?' || c < 0x20 || c == 0x7F;
+    });
 }
 
 bool DeleteToRecycleBin(const std::string& path) {

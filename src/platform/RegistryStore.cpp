@@ -1,5 +1,6 @@
 #include "platform/RegistryStore.h"
 
+#include "platform/PercentEscape.h"
 #include "platform/ProgramHome.h"
 #include "platform/TextCase.h"
 
@@ -44,42 +45,8 @@ namespace {
 // %HH), then its values as "name"="text" or "name"=int:decimal with C-style escapes.
 constexpr const char* FileHeader = "; Korvane user registry\n";
 
-std::string EscapeKeyName(const std::string& name) {
-    std::string out;
-    for (unsigned char c : name) {
-        if (c == '%' || c < 0x20 || c == 0x7F) {
-            char buf[4];
-            std::snprintf(buf, sizeof buf, "%%%02X", c);
-            out += buf;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-std::string UnescapeKeyName(const std::string& text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 &&
-            HexDigit(text[i + 2]) >= 0) {
-            out += static_cast<char>(HexDigit(text[i + 1]) * 16 + HexDigit(text[i + 2]));
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
+bool IsUnsafeInKeyLine(unsigned char c) {
+    return c == '%' || c < 0x20 || c == 0x7F;
 }
 
 std::string Quote(const std::string& text) {
@@ -142,9 +109,10 @@ bool Unquote(const std::string& line, size_t& pos, std::string& out) {
             out += '\t';
             break;
         case 'x':
-            if (pos + 2 >= line.size() || HexDigit(line[pos + 1]) < 0 || HexDigit(line[pos + 2]) < 0)
+            if (pos + 2 >= line.size() || HexDigitValue(line[pos + 1]) < 0 ||
+                HexDigitValue(line[pos + 2]) < 0)
                 return false;
-            out += static_cast<char>(HexDigit(line[pos + 1]) * 16 + HexDigit(line[pos + 2]));
+            out += static_cast<char>(HexDigitValue(line[pos + 1]) * 16 + HexDigitValue(line[pos + 2]));
             pos += 2;
             break;
         default:
@@ -161,9 +129,10 @@ void Write(const TRegistryStore::Node& node, const std::string& path, std::strin
         out += v.Type == TRegDataType::rdInteger ? "int:" + std::to_string(v.Number) : Quote(v.Text);
         out += "\n";
     }
-    for (const auto& [folded, child] : node.keys)
-        Write(*child, path.empty() ? EscapeKeyName(child->name) : path + "\\" + EscapeKeyName(child->name),
-              out);
+    for (const auto& [folded, child] : node.keys) {
+        const std::string name = PercentEscape(child->name, IsUnsafeInKeyLine);
+        Write(*child, path.empty() ? name : path + "\\" + name, out);
+    }
 }
 
 void ParseValueLine(TRegistryStore::Node& key, const std::string& line) {
@@ -216,7 +185,7 @@ std::unique_ptr<TRegistryStore::Node> Parse(const std::string& text) {
                 size_t q = path.find('\\', p);
                 if (q == std::string::npos)
                     q = path.size();
-                current = current->AddChild(UnescapeKeyName(path.substr(p, q - p)));
+                current = current->AddChild(PercentUnescape(path.substr(p, q - p)));
                 p = q + 1;
             }
         } else if (current && line[0] == '"') {
@@ -251,8 +220,10 @@ void TRegistryStore::RefreshLocked() {
 void TRegistryStore::SaveLocked() {
     std::string text = FileHeader;
     Write(*m_root, "", text);
-    if (!WriteFileAtomic(m_path, text))
+    if (!WriteFileAtomic(m_path, text)) {
+        m_loaded = false; // the next operation reads the file again: the unsaved change is dropped
         throw ERegistryException("Failed to write the registry file " + m_path);
+    }
     m_stamp = FileStamp::Of(m_path);
 }
 

@@ -170,3 +170,13 @@ TEST_F(RegistryFixture, TwoInstancesWritingAtOnceLoseNothing) {
     TRegistryStore fresh(file);
     EXPECT_EQ(fresh.ValueNames({"Software", "Morvex", "Korvane", "Users"}).size(), 50u);
 }
+
+TEST(Registry, ChangeThatCannotBeSavedIsNotKept) {
+    const std::string dir = test::MakeTempDir();
+    test::WriteFile(dir + "blocker", "a file where the store's folder should be");
+    TRegistryStore store(dir + "blocker/registry.reg");
+    TRegistry reg(store);
+    EXPECT_THROW(reg.OpenKey("Software\\Morvex", true), ERegistryException);
+    EXPECT_FALSE(reg.KeyExists("Software\\Morvex"));
+    EXPECT_TRUE(reg.GetKeyNames().empty());
+}
