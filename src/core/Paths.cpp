@@ -1,6 +1,7 @@
 #include "core/Paths.h"
 
 #include "platform/PercentEscape.h"
+#include "platform/TextCase.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,14 +85,11 @@ std::string CombinePath(const std::string& base, const std::string& relative) {
 namespace {
 
 struct Matcher {
-    std::u32string name, mask;
+    std::u32string name, mask;                      // case-folded
     std::map<std::pair<size_t, size_t>, bool> memo; // the "*" branches revisit positions
 
-    static char32_t Fold(char32_t c) { return QChar::toCaseFolded(c); }
-
     bool Match(size_t i, size_t j) {
-        while (i < name.size() && j < mask.size() && mask[j] != '*' && mask[j] != '?' &&
-               Fold(name[i]) == Fold(mask[j])) {
+        while (i < name.size() && j < mask.size() && mask[j] != '*' && mask[j] != '?' && name[i] == mask[j]) {
             ++i;
             ++j;
         }
@@ -114,15 +112,15 @@ struct Matcher {
     }
 };
 
-std::u32string ToU32(const std::string& s) {
-    const QList<uint> ucs = QString::fromStdString(s).toUcs4();
+std::u32string FoldedU32(const std::string& s) {
+    const QList<uint> ucs = QString::fromStdString(FoldCase(s)).toUcs4();
     return std::u32string(ucs.begin(), ucs.end());
 }
 
 } // namespace
 
 bool WildcardMatch(const std::string& name, const std::string& mask, size_t i, size_t j) {
-    Matcher m{ToU32(name), ToU32(mask), {}};
+    Matcher m{FoldedU32(name), FoldedU32(mask), {}};
     return m.Match(i, j);
 }
 
@@ -139,8 +137,10 @@ void ListFiles(const std::string& base, const std::string& pathMask, int attribu
     const std::string fileMask = LastPart(full);
     const size_t slash = full.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : full.substr(0, slash + 1);
-    const size_t maskSlash = mask.rfind('/');
-    const std::string maskFolder = maskSlash == std::string::npos ? "" : mask.substr(0, maskSlash);
+    // Entries are named relative to the folder part of the mask as given: a mask naming a
+    // folder without a trailing "/" lists bare entry names.
+    const size_t maskSlash = pathMask.rfind('/');
+    const std::string maskFolder = maskSlash == std::string::npos ? "" : pathMask.substr(0, maskSlash + 1);
 
     const QDir dir(QString::fromStdString(folder));
     const auto entries =

@@ -1,21 +1,14 @@
 #include "core/URI.h"
 
+#include "platform/TextCase.h"
+
 #include <algorithm>
 #include <arpa/inet.h>
-#include <cctype>
 #include <filesystem>
 #include <netdb.h>
 #include <unistd.h>
 
 namespace korvane {
-
-namespace {
-
-bool SameCharNoCase(char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-}
-
-} // namespace
 
 void BackslashToSlash(std::string& text) {
     std::replace(text.begin(), text.end(), '\\', '/');
@@ -27,7 +20,7 @@ int RPos(const std::string& part, const std::string& text, int start) {
     const int last = static_cast<int>(text.size() - part.size()) + 1;
     int pos = (start < 0 || start > last) ? last : start;
     for (; pos >= 1; --pos) {
-        if (std::equal(part.begin(), part.end(), text.begin() + (pos - 1), SameCharNoCase))
+        if (SameText(std::string_view(text).substr(static_cast<size_t>(pos - 1), part.size()), part))
             return pos;
     }
     return 0;
@@ -96,9 +89,7 @@ void ReplaceUrlSchemeAndPort(std::string& url, const std::string& scheme, const 
 }
 
 bool IsHttpsUrl(const std::string& url) {
-    static const std::string prefix = "HTTPS://";
-    return url.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), url.begin(), SameCharNoCase);
+    return SameText(std::string_view(url).substr(0, 8), "HTTPS://");
 }
 
 std::string LocalIPAddress() {

@@ -74,8 +74,12 @@ TEST(Paths, ListFilesByMaskAndAttributes) {
     ListFiles(base + "lib", "*.zeded", faAnyFile, files);
     EXPECT_EQ(files, (std::vector<std::string>{"One.zeded", "sub.zeded", "two.ZEDED"}));
 
+    // A folder: all its entries, named after the folder part of the mask as given.
     files.clear();
-    ListFiles(base, "lib", faDirectory, files); // a folder: all its entries
+    ListFiles(base, "lib", faDirectory, files);
+    EXPECT_EQ(files, std::vector<std::string>{"sub.zeded"});
+    files.clear();
+    ListFiles(base, "lib/", faDirectory, files);
     EXPECT_EQ(files, std::vector<std::string>{"lib/sub.zeded"});
 }
 
