@@ -3,7 +3,6 @@
 #include "core/FloatText.h"
 
 #include <charconv>
-#include <cmath>
 #include <stdexcept>
 
 namespace korvane {
@@ -40,19 +39,9 @@ std::string FloatTextWithPoint(const std::string& text) {
 }
 
 int DecimalsOf(double value) {
-    if (!std::isfinite(value))
-        return 0;
-    char buf[64];
-    const auto [end, ec] =
-        std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed, 4);
-    if (ec != std::errc())
-        return 0;
-    std::string digits(buf, end);
-    const size_t point = digits.find('.');
-    if (point == std::string::npos)
-        return 0;
-    size_t last = digits.find_last_not_of('0');
-    return last > point ? static_cast<int>(last - point) : 0;
+    const std::string text = FormatFloat("#.####", value);
+    const size_t separator = text.find(DecimalSeparator());
+    return separator == std::string::npos ? 0 : static_cast<int>(text.size() - separator - 1);
 }
 
 } // namespace korvane
