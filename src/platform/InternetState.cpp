@@ -32,14 +32,15 @@ int GetConnectionKind() {
     for (const auto& nif : QNetworkInterface::allInterfaces()) {
         if (!IsUsable(nif))
             continue;
-        if (nif.flags().testFlag(QNetworkInterface::IsPointToPoint) ||
-            nif.type() == QNetworkInterface::Ppp)
+        if (nif.flags().testFlag(QNetworkInterface::IsPointToPoint) || nif.type() == QNetworkInterface::Ppp)
             return 0;
         lan = true;
     }
     return lan ? 1 : 2;
 }
 
-void SetInternetConnectedForTests(std::optional<bool> answer) { Forced = answer ? (*answer ? 1 : 0) : -1; }
+void SetInternetConnectedForTests(std::optional<bool> answer) {
+    Forced = answer ? (*answer ? 1 : 0) : -1;
+}
 
 } // namespace korvane

@@ -11,8 +11,12 @@ std::atomic<bool> OpenCandlesTrace{false};
 
 } // namespace
 
-void SetHistoryTrace(bool on) { HistoryTrace = on; }
-void SetOpenCandlesTrace(bool on) { OpenCandlesTrace = on; }
+void SetHistoryTrace(bool on) {
+    HistoryTrace = on;
+}
+void SetOpenCandlesTrace(bool on) {
+    OpenCandlesTrace = on;
+}
 
 TGetHistoryCommand::TGetHistoryCommand(std::shared_ptr<TProxyServer> proxy, int timeoutSeconds,
                                        IRequestStatistics* statistics, TService* service)

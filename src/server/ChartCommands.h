@@ -18,8 +18,8 @@ public:
 // "getHistory": "interval", "symbol", "counttoback", "ver"=2; zipped reply.
 class TGetHistoryCommand : public TChartCommand {
 public:
-    TGetHistoryCommand(std::shared_ptr<TProxyServer> proxy, int timeoutSeconds, IRequestStatistics* statistics,
-                       TService* service);
+    TGetHistoryCommand(std::shared_ptr<TProxyServer> proxy, int timeoutSeconds,
+                       IRequestStatistics* statistics, TService* service);
     std::string GetDescription() const override { return "Get history"; }
     void BuildParams() override;
     int32_t Interval = 0;

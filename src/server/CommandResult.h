@@ -14,9 +14,9 @@ class TService;
 
 // What a request hands to its caller.
 enum CommandResultStatus : uint8_t {
-    crsNone = 0,      // the request decided not to send
+    crsNone = 0, // the request decided not to send
     crsSucceeded = 1,
-    crsTimedOut = 2,  // transient during failure handling; never delivered
+    crsTimedOut = 2, // transient during failure handling; never delivered
     crsFailed = 3,
 };
 

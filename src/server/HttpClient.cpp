@@ -56,7 +56,9 @@ UrlParts SplitUrl(const std::string& url) {
     return parts;
 }
 
-bool HasCrLf(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
+bool HasCrLf(const std::string& s) {
+    return s.find_first_of("\r\n") != std::string::npos;
+}
 
 } // namespace
 
@@ -115,7 +117,9 @@ THttpClient::THttpClient() {
         throw std::runtime_error("Cannot create HTTP client");
 }
 
-THttpClient::~THttpClient() { curl_easy_cleanup(static_cast<CURL*>(Curl)); }
+THttpClient::~THttpClient() {
+    curl_easy_cleanup(static_cast<CURL*>(Curl));
+}
 
 void THttpClient::Reset() {
     Cookies.clear();
@@ -173,7 +177,8 @@ void THttpClient::Perform(const std::string& url, bool post) {
         current = location;
     }
     if (Status >= 300)
-        throw ETransportError(TransportCode::HttpStatus, LastStatusLine.empty() ? "HTTP error" : LastStatusLine);
+        throw ETransportError(TransportCode::HttpStatus,
+                              LastStatusLine.empty() ? "HTTP error" : LastStatusLine);
 }
 
 void THttpClient::PerformOne(const std::string& url, bool post, std::string& location) {

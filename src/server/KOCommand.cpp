@@ -74,8 +74,8 @@ void SetServerErrorDisplay(std::function<void(const std::string& message)> displ
     Display() = std::move(display);
 }
 
-TKOCommand::TKOCommand(std::shared_ptr<TProxyServer> proxy, int timeoutSeconds, IRequestStatistics* statistics,
-                       std::string commandName, TService* service)
+TKOCommand::TKOCommand(std::shared_ptr<TProxyServer> proxy, int timeoutSeconds,
+                       IRequestStatistics* statistics, std::string commandName, TService* service)
     : TimeoutSeconds(timeoutSeconds), RequestNumber(NextRequestNumber()), Proxy(std::move(proxy)),
       CommandResult(std::make_shared<TKOCommandResult>()), OwnerService(service),
       CommandName(std::move(commandName)), Statistics(statistics) {
@@ -101,7 +101,9 @@ void TKOCommand::ResolveUrl() {
     Url = PlainBinding ? OwnerService->PlainUrlFor(CommandName) : OwnerService->UrlFor(CommandName);
 }
 
-void TKOCommand::OnServerError() { throw TServerErrorException("Server error recieved"); }
+void TKOCommand::OnServerError() {
+    throw TServerErrorException("Server error recieved");
+}
 
 void TKOCommand::BuildParams() {
     if (Zipped)
@@ -328,6 +330,7 @@ void TKOCommand::Execute() {
                         Client->Post(Url);
                     }
                     r.Received = Now();
+                    r.Socket = Client->SocketHandle();
                     r.TransportError = 0;
                     r.ErrorText = Client->StatusLine();
                     r.Reply = Client->TransferredData();
@@ -339,6 +342,7 @@ void TKOCommand::Execute() {
             }
             if (CaughtException && !TerminateFlag) {
                 r.Received = Now();
+                r.Socket = Client->SocketHandle();
                 r.Reply = Client->TransferredData();
                 r.StatusLine = Client->StatusLine();
                 r.ErrorText = ExceptionMessage(CaughtException);
@@ -402,7 +406,8 @@ void TKOCommand::Start(uint8_t mode) {
 // ---- keep-alive ----
 
 TKeepAliveCommand::TKeepAliveCommand(std::shared_ptr<TProxyServer> proxy, int timeoutSeconds,
-                                     IRequestStatistics* statistics, std::string commandName, TService* service)
+                                     IRequestStatistics* statistics, std::string commandName,
+                                     TService* service)
     : TKOCommand(std::move(proxy), timeoutSeconds, statistics, std::move(commandName), service) {
     // The base constructor made a one-shot client; this one keeps its connection.
     Client->SetKeepAlive(true);

@@ -8,7 +8,9 @@ namespace {
 
 constexpr int32_t CounterWrap = 2147483646;
 
-int32_t Advance(int32_t value) { return value >= CounterWrap ? 1 : value + 1; }
+int32_t Advance(int32_t value) {
+    return value >= CounterWrap ? 1 : value + 1;
+}
 
 std::mutex& GlobalLock() {
     static std::mutex m;

@@ -10,6 +10,8 @@ std::string FloatToRequestText(double value) {
     return std::string(buf, res.ptr);
 }
 
-std::string DateToRequestText(TDateTime date) { return FormatDateTime("m/d/yyyy", date); }
+std::string DateToRequestText(TDateTime date) {
+    return FormatDateTime("m/d/yyyy", date);
+}
 
 } // namespace korvane

@@ -36,15 +36,15 @@ public:
 // plain std::runtime_error and so count as application errors.
 // Transport error codes of our HTTP client, on the scale the service's classification uses.
 namespace TransportCode {
-constexpr int HttpStatus = 151;      // the server answered with an HTTP error status
-constexpr int Timeout = 301;         // the client's time-out
-constexpr int Firewall = 118;        // the proxy refused or could not be reached
-constexpr int Certificate = 270;     // the server certificate was not trusted
-constexpr int Tls = 271;             // any other TLS failure
-constexpr int HostNotFound = 11001;  // name lookup failed
-constexpr int Refused = 10061;       // connection refused
-constexpr int Reset = 10054;         // connection reset or closed while talking
-constexpr int Interrupted = 604;     // the transfer was interrupted by Abort (never counted)
+constexpr int HttpStatus = 151;     // the server answered with an HTTP error status
+constexpr int Timeout = 301;        // the client's time-out
+constexpr int Firewall = 118;       // the proxy refused or could not be reached
+constexpr int Certificate = 270;    // the server certificate was not trusted
+constexpr int Tls = 271;            // any other TLS failure
+constexpr int HostNotFound = 11001; // name lookup failed
+constexpr int Refused = 10061;      // connection refused
+constexpr int Reset = 10054;        // connection reset or closed while talking
+constexpr int Interrupted = 604;    // the transfer was interrupted by Abort (never counted)
 } // namespace TransportCode
 
 } // namespace korvane

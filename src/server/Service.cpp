@@ -30,8 +30,23 @@ std::string OriginPrefix(uint8_t kind) {
 
 bool InSocketList(int code) {
     switch (code) {
-    case 100: case 101: case 102: case 104: case 106: case 107: case 112: case 116: case 117: case 135:
-    case 211: case 212: case 213: case 1105: case 1117: case 1119: case 1120:
+    case 100:
+    case 101:
+    case 102:
+    case 104:
+    case 106:
+    case 107:
+    case 112:
+    case 116:
+    case 117:
+    case 135:
+    case 211:
+    case 212:
+    case 213:
+    case 1105:
+    case 1117:
+    case 1119:
+    case 1120:
         return true;
     default:
         return (code >= 270 && code <= 284) || (code >= 10000 && code <= 10059) ||
@@ -49,7 +64,9 @@ TService::TService(std::shared_ptr<TProxyServer> proxy, std::string name)
     Counters[sekAuthorization].WarningLimit = 0;
 }
 
-TService::~TService() { *Alive = nullptr; }
+TService::~TService() {
+    *Alive = nullptr;
+}
 
 void TService::SetSessionId(const std::string& id) {
     std::lock_guard g(Lock);
@@ -92,6 +109,8 @@ void TService::SetPassword(const std::string& password) {
 }
 
 void TService::LogRequestResponse(const TKOCommandResult& result) {
+    if (!DetailedLogging())
+        return;
     const std::string text = OriginPrefix(result.OriginKind) + " from time " +
                              FormatDateTime("dd.mm.yyyy hh:nn:ss.zzz", result.Sent) + " to " +
                              FormatDateTime("dd.mm.yyyy hh:nn:ss.zzz", result.Received) +
@@ -101,6 +120,8 @@ void TService::LogRequestResponse(const TKOCommandResult& result) {
 }
 
 void TService::LogServerError(const TKOCommandResult& result) {
+    if (!DetailedLogging())
+        return;
     std::string text = OriginPrefix(result.OriginKind) + " from time " +
                        FormatDateTime("dd.mm.yyyy hh:nn:ss.zzz", result.Sent) + " to " +
                        FormatDateTime("hh:nn:ss.zzz", result.Received) + " Socket:" + result.Socket + "\r\n";

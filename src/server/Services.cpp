@@ -54,7 +54,8 @@ void TTradingService::Stop() {
     KeepAlive.reset();
 }
 
-TChartsService::TChartsService(std::shared_ptr<TProxyServer> proxy) : TService(std::move(proxy), "dev.charts") {}
+TChartsService::TChartsService(std::shared_ptr<TProxyServer> proxy)
+    : TService(std::move(proxy), "dev.charts") {}
 
 TUtilsService::TUtilsService(std::shared_ptr<TProxyServer> proxy) : TService(std::move(proxy), "dev.utils") {
     SignalState = false;

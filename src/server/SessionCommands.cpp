@@ -21,7 +21,9 @@ std::string& SetupPath() {
     return path;
 }
 
-std::string ServiceUser(const TService* service) { return service ? service->User() : std::string(); }
+std::string ServiceUser(const TService* service) {
+    return service ? service->User() : std::string();
+}
 std::string ServicePassword(const TService* service) {
     return service ? service->Password() : std::string();
 }
@@ -155,8 +157,9 @@ TGetDataCommand::TGetDataCommand(std::shared_ptr<TProxyServer> proxy, int timeou
     Client->SetMaxTransferredData(0);
 }
 
-TGetClosedPositionsCommand::TGetClosedPositionsCommand(std::shared_ptr<TProxyServer> proxy, int timeoutSeconds,
-                                                       IRequestStatistics* statistics, TService* service)
+TGetClosedPositionsCommand::TGetClosedPositionsCommand(std::shared_ptr<TProxyServer> proxy,
+                                                       int timeoutSeconds, IRequestStatistics* statistics,
+                                                       TService* service)
     : TKOCommand(std::move(proxy), timeoutSeconds, statistics, "doGetClosedPositions", service) {
     Client->SetMaxTransferredData(0);
 }

@@ -78,7 +78,8 @@ public:
 
 class TKeepSessionCommand : public TKeepAliveCommand {
 public:
-    TKeepSessionCommand(std::shared_ptr<TProxyServer> proxy, IRequestStatistics* statistics, TService* service);
+    TKeepSessionCommand(std::shared_ptr<TProxyServer> proxy, IRequestStatistics* statistics,
+                        TService* service);
     std::string GetDescription() const override { return "Keep session alive"; }
     void BuildParams() override;
 };

@@ -89,8 +89,7 @@ void UnzipSingleEntry(const std::string& reply, std::string& out) {
     std::string inflated;
     const size_t available = reply.size() - dataStart;
     const size_t take = compressedSize <= available ? compressedSize : available;
-    if (compressedSize <= available &&
-        InflateRaw(reply.data() + dataStart, take, uncompressedSize, inflated))
+    if (compressedSize <= available && InflateRaw(reply.data() + dataStart, take, uncompressedSize, inflated))
         out = std::move(inflated);
     if (ZipCrc32(out) != crc)
         throw std::runtime_error("CRC Error in \"" + name + "\".");

@@ -84,7 +84,8 @@ TEST_F(ServerRoad, PasswordChangeHidesBothPasswords) {
     auto result = request->Run();
     EXPECT_EQ(result->Status, crsSucceeded) << result->ErrorText;
     EXPECT_STREQ(result->Document.document_element().name(), "ok");
-    EXPECT_NE(result->UrlAndQuery.find("login_name=demo&old_password=*****&new_password=*****"), std::string::npos);
+    EXPECT_NE(result->UrlAndQuery.find("login_name=demo&old_password=*****&new_password=*****"),
+              std::string::npos);
     EXPECT_EQ(server->RequestsFor("doChangePassword")[0].Query,
               "login_name=demo&old_password=demo&new_password=n3w%26pw&_reqid=demo@2");
 }

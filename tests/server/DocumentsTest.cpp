@@ -8,14 +8,17 @@ TEST_F(ServerRoad, ServiceDefinitionOfTheServerPointsAtIt) {
     const auto sent = server->RequestsFor("interface");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].Query, "user=");
-    EXPECT_EQ(EndPoints().UrlFor("doBeginTradeSession", true), server->SecureBaseUrl() + "/trader/doBeginTradeSession");
-    EXPECT_EQ(EndPoints().UrlFor("doBeginTradeSession", false), server->BaseUrl() + "/trader/doBeginTradeSession");
+    EXPECT_EQ(EndPoints().UrlFor("doBeginTradeSession", true),
+              server->SecureBaseUrl() + "/trader/doBeginTradeSession");
+    EXPECT_EQ(EndPoints().UrlFor("doBeginTradeSession", false),
+              server->BaseUrl() + "/trader/doBeginTradeSession");
     EXPECT_EQ(EndPoints().UrlFor("getMessages", true), server->SecureBaseUrl() + "/messaging/getMessages");
 }
 
 TEST_F(ServerRoad, OlderVersionDocumentConfiguresTheEndPoints) {
     StartServer({ScenarioText(R"(<options interface="false"/>)")}, false);
-    auto missing = std::make_shared<TGetInterfaceCommand>(proxy, 10, &interfaceService, server->InterfaceUrl());
+    auto missing =
+        std::make_shared<TGetInterfaceCommand>(proxy, 10, &interfaceService, server->InterfaceUrl());
     auto missingResult = missing->Run();
     EXPECT_EQ(missingResult->HttpStatus, 404);
     EXPECT_EQ(missing->Code, 1);
@@ -38,7 +41,8 @@ TEST_F(ServerRoad, OlderVersionDocumentConfiguresTheEndPoints) {
 
 TEST_F(ServerRoad, VersionRequestWithoutAReplyAnswersOne) {
     StartServer();
-    auto request = std::make_shared<TGetVersionCommand>(proxy, 2, &interfaceService, "http://127.0.0.1:1/vazudez/version");
+    auto request = std::make_shared<TGetVersionCommand>(proxy, 2, &interfaceService,
+                                                        "http://127.0.0.1:1/vazudez/version");
     request->Run();
     EXPECT_EQ(request->Code, 1);
     auto garbage = std::make_shared<TGetVersionCommand>(proxy, 2, &interfaceService,

@@ -90,10 +90,10 @@ TEST_F(EndPointsTest, ServiceDefinitionGivesEveryServiceItsEndPoints) {
     } cases[] = {
         {"doBeginTradeSession", true, "https://srv:443/tr/login"}, // the disabled later binding is skipped
         {"doBeginTradeSession", false, "http://srv:80/tr/login"},
-        {"doKeepAlive", true, "https://srv:443/tr/ka"},            // "do" dropped: "KeepAlive"
-        {"getHistory", false, "http://new:80/ch/hist"},            // same kind twice: the later wins
-        {"getHistory", true, "http://new:80/ch/hist"},             // no secure binding: the plain one
-        {"getHelp1", true, "http://srv:80/ut/help"},               // no "secure" child: plain
+        {"doKeepAlive", true, "https://srv:443/tr/ka"}, // "do" dropped: "KeepAlive"
+        {"getHistory", false, "http://new:80/ch/hist"}, // same kind twice: the later wins
+        {"getHistory", true, "http://new:80/ch/hist"},  // no secure binding: the plain one
+        {"getHelp1", true, "http://srv:80/ut/help"},    // no "secure" child: plain
     };
     for (const auto& c : cases)
         EXPECT_EQ(EndPoints().UrlFor(c.name, c.secure), c.url) << c.name << " secure " << c.secure;
@@ -137,11 +137,11 @@ TEST_F(EndPointsTest, ServerListDocumentIsReadToo) {
     } cases[] = {
         {"doBeginTradeSession", true, "https://srv:8443/tr/login"}, // "yes" in lower case turns SSL on
         {"doBeginTradeSession", false, "http://srv:8080/tr/login"},
-        {"doPlaceEntryOrder", false, "http://srv:8080/tr/order"},    // one binding name, four methods
+        {"doPlaceEntryOrder", false, "http://srv:8080/tr/order"}, // one binding name, four methods
         {"doPlaceOrderWithStopAndLimitOrders", true, "https://srv:8443/tr/order"},
         {"doTalkbackSubmission", true, "https://reports.example/tb"}, // a whole URL of its own
-        {"getHistory", true, "http://charts:81/hist"},               // SSL "NO": plain only
-        {"getHelp1", false, "http://help.example/h1"},               // group without a host
+        {"getHistory", true, "http://charts:81/hist"},                // SSL "NO": plain only
+        {"getHelp1", false, "http://help.example/h1"},                // group without a host
     };
     for (const auto& c : cases)
         EXPECT_EQ(EndPoints().UrlFor(c.name, c.secure), c.url) << c.name;
@@ -150,8 +150,8 @@ TEST_F(EndPointsTest, ServerListDocumentIsReadToo) {
 TEST(CommandNamesTable, MapsBindingNamesInTableOrder) {
     EXPECT_EQ(CommandNames().size(), 39u);
     EXPECT_EQ(MethodsForBinding("createOrderWithSL"),
-              (std::vector<std::string>{"doPlaceEntryOrder", "doPlaceOrderWithStopOrder", "doPlaceOrderWithLimitOrder",
-                                        "doPlaceOrderWithStopAndLimitOrders"}));
+              (std::vector<std::string>{"doPlaceEntryOrder", "doPlaceOrderWithStopOrder",
+                                        "doPlaceOrderWithLimitOrder", "doPlaceOrderWithStopAndLimitOrders"}));
     EXPECT_EQ(MethodsForBinding("help3"), std::vector<std::string>{"getHelp3"});
     EXPECT_TRUE(MethodsForBinding("logon").empty()); // names compare exactly
 }

@@ -37,7 +37,9 @@ inline bool PumpUntil(const std::function<bool()>& done, int ms = 10000) {
     return true;
 }
 
-inline std::string ScenarioText(const std::string& inner) { return "<scenario>" + inner + "</scenario>"; }
+inline std::string ScenarioText(const std::string& inner) {
+    return "<scenario>" + inner + "</scenario>";
+}
 
 struct ServerRoad : ::testing::Test {
     // With `loadInterface` the end points come from the server's service-definition document.
@@ -54,7 +56,8 @@ struct ServerRoad : ::testing::Test {
         }
         if (!loadInterface)
             return;
-        auto request = std::make_shared<TGetInterfaceCommand>(proxy, 10, &interfaceService, server->InterfaceUrl());
+        auto request =
+            std::make_shared<TGetInterfaceCommand>(proxy, 10, &interfaceService, server->InterfaceUrl());
         auto result = request->Run();
         ASSERT_EQ(result->Status, crsSucceeded) << result->ErrorText;
         ASSERT_TRUE(EndPoints().LoadServiceDefinition(result->Document.document_element()));
@@ -67,10 +70,13 @@ struct ServerRoad : ::testing::Test {
         s.SetFailedHandler([this](int, const ServiceErrorCounter& c, TService*, const TKOCommandResultPtr&) {
             events.push_back({"failed", c.Kind, c.Count});
         });
-        s.SetDegradedHandler([this](int, const ServiceErrorCounter& c, TService*, const TKOCommandResultPtr&) {
-            events.push_back({"degraded", c.Kind, c.Count});
+        s.SetDegradedHandler(
+            [this](int, const ServiceErrorCounter& c, TService*, const TKOCommandResultPtr&) {
+                events.push_back({"degraded", c.Kind, c.Count});
+            });
+        s.SetRestoredHandler([this](TService*, const TKOCommandResultPtr&) {
+            events.push_back({"restored", -1, 0});
         });
-        s.SetRestoredHandler([this](TService*, const TKOCommandResultPtr&) { events.push_back({"restored", -1, 0}); });
     }
     TKOCommandResultPtr Login() {
         if (!CurrentUserInfo())

@@ -22,14 +22,17 @@ struct Event {
 struct ServiceCounters : ::testing::Test {
     void SetUp() override {
         SetInternetConnectedForTests(true);
-        service.SetFailedHandler([this](int cat, const ServiceErrorCounter& c, TService*, const TKOCommandResultPtr&) {
-            events.push_back({"failed", cat, c.Kind, c.Count});
+        service.SetFailedHandler(
+            [this](int cat, const ServiceErrorCounter& c, TService*, const TKOCommandResultPtr&) {
+                events.push_back({"failed", cat, c.Kind, c.Count});
+            });
+        service.SetDegradedHandler(
+            [this](int cat, const ServiceErrorCounter& c, TService*, const TKOCommandResultPtr&) {
+                events.push_back({"degraded", cat, c.Kind, c.Count});
+            });
+        service.SetRestoredHandler([this](TService*, const TKOCommandResultPtr&) {
+            events.push_back({"restored", 4, -1, 0});
         });
-        service.SetDegradedHandler([this](int cat, const ServiceErrorCounter& c, TService*, const TKOCommandResultPtr&) {
-            events.push_back({"degraded", cat, c.Kind, c.Count});
-        });
-        service.SetRestoredHandler(
-            [this](TService*, const TKOCommandResultPtr&) { events.push_back({"restored", 4, -1, 0}); });
         service.ErrorNotification = [this](int cat, const ServiceErrorCounter& c, TService*,
                                            const TKOCommandResultPtr&) {
             notified.push_back({"notified", cat, c.Kind, c.Count});
@@ -112,9 +115,10 @@ TEST_F(ServiceCounters, EachFailureGoesToItsCounter) {
         {"10060", std::make_exception_ptr(ETransportError(10060, "")), -1, sekTimeout, secTransport},
         {"firewall", std::make_exception_ptr(ETransportError(118, "")), -1, sekConnection, secTransport},
         {"certificate", std::make_exception_ptr(ETransportError(270, "")), -1, sekConnection, secTransport},
-        {"bad XML", std::make_exception_ptr(TXMLErrorException("Bad XML response")), -1, sekApplication, secBadXml},
-        {"error reply", std::make_exception_ptr(TServerErrorException("Server error recieved")), -1, sekApplication,
-         secServerError},
+        {"bad XML", std::make_exception_ptr(TXMLErrorException("Bad XML response")), -1, sekApplication,
+         secBadXml},
+        {"error reply", std::make_exception_ptr(TServerErrorException("Server error recieved")), -1,
+         sekApplication, secServerError},
         {"other", std::make_exception_ptr(std::runtime_error("x")), -1, sekApplication, secOther},
     };
     for (const auto& c : cases) {

@@ -22,7 +22,8 @@ TEST_F(ServerRoad, LoginSendsExactQueryAgentAndNoCookie) {
     EXPECT_FALSE(session.empty());
     EXPECT_EQ(trading.CookieName(), "ssi");
     // What may be logged shows neither the password nor the session id.
-    EXPECT_EQ(result->UrlAndQuery, server->BaseUrl() + "/trader/doBeginTradeSession?login=demo&password=*****&_reqid=demo@1");
+    EXPECT_EQ(result->UrlAndQuery,
+              server->BaseUrl() + "/trader/doBeginTradeSession?login=demo&password=*****&_reqid=demo@1");
     EXPECT_EQ(result->Masked(result->DocumentText()).find(session), std::string::npos);
 }
 
@@ -147,7 +148,8 @@ TEST_F(ServerRoad, Http500DegradesThenFailsAndSuccessRestores) {
 }
 
 TEST_F(ServerRoad, Http500WithAPlainXmlBodyIsStillAFailure) {
-    StartServer({ScenarioText(R"(<fault endpoint="doKeepAlive" kind="http" status="500" body="&lt;ok/&gt;"/>)")});
+    StartServer(
+        {ScenarioText(R"(<fault endpoint="doKeepAlive" kind="http" status="500" body="&lt;ok/&gt;"/>)")});
     ASSERT_EQ(Login()->Status, crsSucceeded);
     auto result = std::make_shared<TKOCommand>(proxy, 10, nullptr, "doKeepAlive", &trading)->Run();
     DrainMainThreadQueue();
@@ -186,7 +188,8 @@ TEST_F(ServerRoad, AsynchronousRequestAnswersOnTheMainThread) {
 }
 
 TEST_F(ServerRoad, ShownServerErrorWithJavaTextGetsTheRequestDescription) {
-    StartServer({ScenarioText(R"(<fault endpoint="getHistory" kind="error" code="5" message="java.lang.NullPointerException"/>)")});
+    StartServer({ScenarioText(
+        R"(<fault endpoint="getHistory" kind="error" code="5" message="java.lang.NullPointerException"/>)")});
     std::string shown;
     SetServerErrorDisplay([&](const std::string& m) { shown = m; });
     auto request = std::make_shared<TGetHistoryCommand>(proxy, 10, nullptr, &charts);

@@ -9,7 +9,8 @@ using namespace korvane::test;
 
 namespace {
 
-TKOCommandResultPtr KeepAliveOnce(const std::shared_ptr<TProxyServer>& proxy, TService& service, int timeout = 10) {
+TKOCommandResultPtr KeepAliveOnce(const std::shared_ptr<TProxyServer>& proxy, TService& service,
+                                  int timeout = 10) {
     auto result = std::make_shared<TKOCommand>(proxy, timeout, nullptr, "doKeepAlive", &service)->Run();
     DrainMainThreadQueue();
     return result;
@@ -18,7 +19,8 @@ TKOCommandResultPtr KeepAliveOnce(const std::shared_ptr<TProxyServer>& proxy, TS
 } // namespace
 
 TEST_F(ServerRoad, RedirectOnTheSameHostKeepsTheQuery) {
-    StartServer({ScenarioText(R"(<fault endpoint="doKeepAlive" kind="redirect" location="/trader/doKeepAlive" times="1"/>)")});
+    StartServer({ScenarioText(
+        R"(<fault endpoint="doKeepAlive" kind="redirect" location="/trader/doKeepAlive" times="1"/>)")});
     ASSERT_EQ(Login()->Status, crsSucceeded);
     auto result = KeepAliveOnce(proxy, trading);
     EXPECT_EQ(result->Status, crsSucceeded) << result->ErrorText;
@@ -29,8 +31,10 @@ TEST_F(ServerRoad, RedirectOnTheSameHostKeepsTheQuery) {
 
 TEST_F(ServerRoad, RedirectToAnotherHostIsRefused) {
     StartServer();
-    const std::string elsewhere = "http://localhost:" + std::to_string(server->HttpPort) + "/trader/doKeepAlive";
-    StartServer({ScenarioText("<fault endpoint=\"doKeepAlive\" kind=\"redirect\" location=\"" + elsewhere + "\"/>")});
+    const std::string elsewhere =
+        "http://localhost:" + std::to_string(server->HttpPort) + "/trader/doKeepAlive";
+    StartServer(
+        {ScenarioText("<fault endpoint=\"doKeepAlive\" kind=\"redirect\" location=\"" + elsewhere + "\"/>")});
     ASSERT_EQ(Login()->Status, crsSucceeded);
     auto result = KeepAliveOnce(proxy, trading);
     EXPECT_EQ(result->Status, crsFailed);
@@ -43,7 +47,8 @@ TEST_F(ServerRoad, RedirectFromHttpsToHttpIsRefused) {
     options.Https = true;
     StartServer(options);
     const std::string plain = server->BaseUrl() + "/trader/doKeepAlive";
-    options.Scenario = ScenarioText("<fault endpoint=\"doKeepAlive\" kind=\"redirect\" location=\"" + plain + "\"/>");
+    options.Scenario =
+        ScenarioText("<fault endpoint=\"doKeepAlive\" kind=\"redirect\" location=\"" + plain + "\"/>");
     StartServer(options);
     ASSERT_EQ(Login()->Status, crsSucceeded);
     auto result = KeepAliveOnce(proxy, trading);

@@ -24,8 +24,8 @@ TEST_F(ServerRoad, TraderVersionCheckAnswersByTheBuildNumber) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scenario);
         StartServer({ScenarioText(c.scenario)}, false);
-        auto request = std::make_shared<TGetTraderVersionCommand>(proxy, 10, &interfaceService,
-                                                                  server->BaseUrl() + "/vazudez/trader-version");
+        auto request = std::make_shared<TGetTraderVersionCommand>(
+            proxy, 10, &interfaceService, server->BaseUrl() + "/vazudez/trader-version");
         request->Run();
         EXPECT_EQ(request->Check.Code, c.code);
         if (c.code != 1)

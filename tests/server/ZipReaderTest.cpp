@@ -47,7 +47,8 @@ TEST(ZipReader, WrongChecksumNamesTheEntry) {
 
 TEST(ZipReader, TruncatedDataFailsTheChecksum) {
     std::string out;
-    EXPECT_THROW(UnzipSingleEntry(SizesInHeader.substr(0, SizesInHeader.size() - 3), out), std::runtime_error);
+    EXPECT_THROW(UnzipSingleEntry(SizesInHeader.substr(0, SizesInHeader.size() - 3), out),
+                 std::runtime_error);
     EXPECT_TRUE(out.empty());
 }
 

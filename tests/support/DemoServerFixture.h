@@ -50,7 +50,8 @@ public:
         }
         if (options.Https) {
             MakeCertificates(options.UntrustedCertificate);
-            args.insert(args.end(), {"--https-port", "0", "--cert", Dir + "server.pem", "--key", Dir + "server.key"});
+            args.insert(args.end(),
+                        {"--https-port", "0", "--cert", Dir + "server.pem", "--key", Dir + "server.key"});
         }
         Launch(args);
     }
@@ -106,8 +107,8 @@ public:
     std::vector<DemoRequest> RequestsFor(const std::string& method) const {
         std::vector<DemoRequest> out;
         for (auto& r : Requests())
-            if (r.Path.size() >= method.size() + 1 && r.Path.compare(r.Path.size() - method.size() - 1,
-                                                                      std::string::npos, "/" + method) == 0)
+            if (r.Path.size() >= method.size() + 1 &&
+                r.Path.compare(r.Path.size() - method.size() - 1, std::string::npos, "/" + method) == 0)
                 out.push_back(r);
         return out;
     }
@@ -134,7 +135,8 @@ private:
         if (untrusted)
             makeCa("rogue");
         WriteFile(d + "ext.cnf", "subjectAltName=IP:127.0.0.1,DNS:localhost\nbasicConstraints=CA:FALSE\n");
-        Run("openssl req " + newKey + " -keyout " + d + "server.key -out " + d + "server.csr -subj '/CN=127.0.0.1'");
+        Run("openssl req " + newKey + " -keyout " + d + "server.key -out " + d +
+            "server.csr -subj '/CN=127.0.0.1'");
         Run("openssl x509 -req -in " + d + "server.csr -CA " + d + signer + ".pem -CAkey " + d + signer +
             ".key -CAcreateserial -out " + d + "server.pem -days 2 -extfile " + d + "ext.cnf");
     }

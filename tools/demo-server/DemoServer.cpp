@@ -23,12 +23,14 @@ struct ServiceInstance {
 // Where each server method lives on this server: "/<instance>/<method>".
 const std::vector<ServiceInstance>& Instances() {
     static const std::vector<ServiceInstance> list = {
-        {"trader", "dev.trader-request",
-         {"doBeginTradeSession", "doEndTradeSession", "doGetTradingState", "doKeepAlive", "doGetClosedPositions",
-          "doChangePassword", "doPlaceConditionalOrderAgainstTrade", "doPlaceConditionalOrderAgainstOrder",
-          "doPlaceEntryOrder", "doPlaceOrderWithStopOrder", "doPlaceOrderWithLimitOrder",
-          "doPlaceOrderWithStopAndLimitOrders", "doDeleteOrder", "doChangeOrderRate", "doConfirmRequotedOrder",
-          "doCloseTrade", "doChangeOrder", "doCloseMultipleTrades"}},
+        {"trader",
+         "dev.trader-request",
+         {"doBeginTradeSession", "doEndTradeSession", "doGetTradingState", "doKeepAlive",
+          "doGetClosedPositions", "doChangePassword", "doPlaceConditionalOrderAgainstTrade",
+          "doPlaceConditionalOrderAgainstOrder", "doPlaceEntryOrder", "doPlaceOrderWithStopOrder",
+          "doPlaceOrderWithLimitOrder", "doPlaceOrderWithStopAndLimitOrders", "doDeleteOrder",
+          "doChangeOrderRate", "doConfirmRequotedOrder", "doCloseTrade", "doChangeOrder",
+          "doCloseMultipleTrades"}},
         {"messaging", "dev.bizMessaging", {"doActivateMailbox", "doDeactivateMailbox", "getMessages"}},
         {"charts", "dev.charts", {"getHistory", "getOpenCandles", "getLiveReutersNews"}},
         {"reports", "dev.webReports", {"doWebReportsLogin", "getClientReport"}},
@@ -51,7 +53,9 @@ std::string ErrorXml(int code, const std::string& message) {
     return Xml(doc);
 }
 
-std::string OkXml() { return "<ok/>"; }
+std::string OkXml() {
+    return "<ok/>";
+}
 
 std::string CookieValue(const httplib::Request& req, const std::string& name) {
     const std::string header = req.get_header_value("Cookie");
@@ -110,13 +114,17 @@ DemoServer::DemoServer(Scenario scenario, ServerOptions options)
         Log.open(Options.LogFile, std::ios::app);
 }
 
-DemoServer::~DemoServer() { Stop(); }
+DemoServer::~DemoServer() {
+    Stop();
+}
 
 void DemoServer::Bind() {
     auto install = [this](httplib::Server& server) {
         server.set_keep_alive_max_count(100);
-        server.Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); });
-        server.Post(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); });
+        server.Get(R"(/.*)",
+                   [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); });
+        server.Post(R"(/.*)",
+                    [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); });
     };
     Http = std::make_unique<httplib::Server>();
     install(*Http);
@@ -127,7 +135,8 @@ void DemoServer::Bind() {
     if (Options.HttpsPort >= 0) {
         auto secure = std::make_unique<httplib::SSLServer>(Options.CertFile.c_str(), Options.KeyFile.c_str());
         if (!secure->is_valid())
-            throw std::runtime_error("Cannot load certificate " + Options.CertFile + " or key " + Options.KeyFile);
+            throw std::runtime_error("Cannot load certificate " + Options.CertFile + " or key " +
+                                     Options.KeyFile);
         Https = std::move(secure);
         install(*Https);
         BoundHttps = Options.HttpsPort == 0
@@ -264,7 +273,8 @@ DemoServer::Reply DemoServer::Dispatch(const std::string& method, const httplib:
     if (method == "version")
         return Data.ServeVersion ? Reply{200, VersionDocument(), false} : Reply{404, "Not found", false};
     if (method == "trader-version") {
-        std::string doc = "<version MINVER=\"" + Data.MinVersion + "\" CURVER=\"" + Data.CurrentVersion + "\">";
+        std::string doc =
+            "<version MINVER=\"" + Data.MinVersion + "\" CURVER=\"" + Data.CurrentVersion + "\">";
         if (!Data.SetupPath.empty())
             doc += "<setup-path>" + Data.SetupPath + "</setup-path>";
         return {200, doc + "</version>", false};
@@ -325,7 +335,8 @@ DemoServer::Reply DemoServer::Dispatch(const std::string& method, const httplib:
         return {200, Quotes.OpenCandles(ids, NowMs()), true};
     }
     if (method == "getLiveReutersNews")
-        return {200, "<news><item time=\"" + ServerTimeText(NowMs()) + "\" title=\"Markets calm\"/></news>", false};
+        return {200, "<news><item time=\"" + ServerTimeText(NowMs()) + "\" title=\"Markets calm\"/></news>",
+                false};
     if (method == "doTalkbackSubmission")
         return {200, OkXml(), false};
 
@@ -411,7 +422,8 @@ std::string DemoServer::InterfaceDocument() const {
         if (BoundHttps > 0)
             addBinding("https", BoundHttps, true);
         if (std::string(instance.Type) == "dev.bizMessaging")
-            node.append_child("options").append_child("acknowledge-mode").text() = Data.AcknowledgeMode.c_str();
+            node.append_child("options").append_child("acknowledge-mode").text() =
+                Data.AcknowledgeMode.c_str();
     }
     for (const auto& instance : Instances()) {
         auto definition = root.append_child("service-definition");
@@ -428,14 +440,25 @@ std::string DemoServer::InterfaceDocument() const {
 std::string DemoServer::VersionDocument() const {
     // Binding names of the older document, per server method.
     static const std::vector<std::pair<const char*, const char*>> names = {
-        {"Logon", "doBeginTradeSession"}, {"LogOff", "doEndTradeSession"},     {"GetData", "doGetTradingState"},
-        {"KeepAlive", "doKeepAlive"},     {"getClosedPositions", "doGetClosedPositions"},
-        {"ChangePassword", "doChangePassword"}, {"CloseTrade", "doCloseTrade"}, {"DeleteOrder", "doDeleteOrder"},
-        {"ChangeOrderRate", "doChangeOrderRate"}, {"AcceptRejected", "doConfirmRequotedOrder"},
-        {"closeFXTrades", "doCloseMultipleTrades"}, {"ChangeOrder", "doChangeOrder"},
-        {"ActivateMailbox", "doActivateMailbox"}, {"DeactivateMailbox", "doDeactivateMailbox"},
-        {"GetMessages", "getMessages"},   {"getHistory", "getHistory"},         {"getOpenCandles", "getOpenCandles"},
-        {"ReuterNews", "getLiveReutersNews"}, {"ReportUrl", "doWebReportsLogin"}};
+        {"Logon", "doBeginTradeSession"},
+        {"LogOff", "doEndTradeSession"},
+        {"GetData", "doGetTradingState"},
+        {"KeepAlive", "doKeepAlive"},
+        {"getClosedPositions", "doGetClosedPositions"},
+        {"ChangePassword", "doChangePassword"},
+        {"CloseTrade", "doCloseTrade"},
+        {"DeleteOrder", "doDeleteOrder"},
+        {"ChangeOrderRate", "doChangeOrderRate"},
+        {"AcceptRejected", "doConfirmRequotedOrder"},
+        {"closeFXTrades", "doCloseMultipleTrades"},
+        {"ChangeOrder", "doChangeOrder"},
+        {"ActivateMailbox", "doActivateMailbox"},
+        {"DeactivateMailbox", "doDeactivateMailbox"},
+        {"GetMessages", "getMessages"},
+        {"getHistory", "getHistory"},
+        {"getOpenCandles", "getOpenCandles"},
+        {"ReuterNews", "getLiveReutersNews"},
+        {"ReportUrl", "doWebReportsLogin"}};
     auto instanceOf = [](const std::string& method) -> std::string {
         for (const auto& instance : Instances())
             for (const char* m : instance.Methods)
@@ -462,7 +485,8 @@ std::string DemoServer::VersionDocument() const {
     auto tools = root.append_child("ForexTools");
     auto tool = tools.append_child("tool");
     tool.append_attribute("title") = "Pip calculator";
-    tool.append_attribute("URL") = ("http://" + Options.Host + ":" + std::to_string(BoundHttp) + "/tools/pips").c_str();
+    tool.append_attribute("URL") =
+        ("http://" + Options.Host + ":" + std::to_string(BoundHttp) + "/tools/pips").c_str();
     tool.append_attribute("width") = 400;
     tool.append_attribute("height") = 300;
     return Xml(doc);

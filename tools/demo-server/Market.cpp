@@ -13,7 +13,8 @@ namespace {
 
 int DigitsOf(double point) {
     int digits = 0;
-    while (digits < 8 && std::fabs(point * std::pow(10.0, digits) - std::round(point * std::pow(10.0, digits))) > 1e-9)
+    while (digits < 8 &&
+           std::fabs(point * std::pow(10.0, digits) - std::round(point * std::pow(10.0, digits))) > 1e-9)
         ++digits;
     return digits;
 }
@@ -28,7 +29,15 @@ std::string Fixed(double value, int digits) {
 
 int IntervalMinutes(int code) {
     switch (code) {
-    case 1: case 3: case 5: case 10: case 15: case 30: case 60: case 120: case 240:
+    case 1:
+    case 3:
+    case 5:
+    case 10:
+    case 15:
+    case 30:
+    case 60:
+    case 120:
+    case 240:
         return code;
     case 24:
         return 1440;
@@ -41,7 +50,9 @@ int IntervalMinutes(int code) {
     }
 }
 
-std::string ServerTimeText(int64_t ms) { return FormatDateTime("yyyy-mm-dd hh:nn:ss", UnixMsToDateTime(ms)); }
+std::string ServerTimeText(int64_t ms) {
+    return FormatDateTime("yyyy-mm-dd hh:nn:ss", UnixMsToDateTime(ms));
+}
 
 Market::Market(const pugi::xml_node& pairs, unsigned seed) : Random(seed) {
     for (auto node : pairs.children("pair")) {
@@ -78,7 +89,9 @@ const Market::Pair* Market::Find(int id) const {
     return nullptr;
 }
 
-std::string Market::Rate(const Pair& p, double value) const { return Fixed(value, p.Digits); }
+std::string Market::Rate(const Pair& p, double value) const {
+    return Fixed(value, p.Digits);
+}
 
 void Market::FillPair(pugi::xml_node pair) const {
     const Pair* p = Find(pair.attribute("instrument_id").as_int());
@@ -103,9 +116,9 @@ void Market::FillPair(pugi::xml_node pair) const {
     set("datetime", std::to_string(p->Time));
     for (const char* name : {"lot_size", "ccy_contract", "left_intr", "right_intr"})
         if (!pair.attribute(name))
-            set(name, name == std::string("lot_size") ? "100000"
+            set(name, name == std::string("lot_size")       ? "100000"
                       : name == std::string("ccy_contract") ? pair.attribute("ccy1").value()
-                                                              : "0");
+                                                            : "0");
 }
 
 void Market::AppendUpdates(pugi::xml_node messages) const {

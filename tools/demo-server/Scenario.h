@@ -32,17 +32,17 @@ struct Fault {
 struct Scenario {
     std::string Login = "demo";
     std::string Password = "demo";
-    bool ServeInterface = true;   // "/vazudez/interface"; false answers 404
-    bool ServeVersion = true;     // "/vazudez/version"
-    bool ZipDescriptor = false;   // zipped replies carry their sizes in a data descriptor
+    bool ServeInterface = true; // "/vazudez/interface"; false answers 404
+    bool ServeVersion = true;   // "/vazudez/version"
+    bool ZipDescriptor = false; // zipped replies carry their sizes in a data descriptor
     std::string AcknowledgeMode = "disabled";
-    std::string MailboxCookie;    // "session-cookie" of the mailbox activation, when set
+    std::string MailboxCookie; // "session-cookie" of the mailbox activation, when set
     unsigned Seed = 7;
     // The client version document ("/vazudez/trader-version"): "MINVER", "CURVER", "setup-path".
     std::string MinVersion = "2007090600";
     std::string CurrentVersion = "2007090600";
     std::string SetupPath = "http://127.0.0.1/setup/KorvaneSetup.exe"; // empty: no "setup-path"
-    std::shared_ptr<pugi::xml_document> Snapshot; // root "snapshot": exch, users, settings, pairs, ...
+    std::shared_ptr<pugi::xml_document> Snapshot;     // root "snapshot": exch, users, settings, pairs, ...
     std::shared_ptr<pugi::xml_document> ClosedTrades; // root "closed_trades"
     std::map<int, std::shared_ptr<pugi::xml_document>> Batches; // poll number -> root "batch"
     std::vector<Fault> Faults;

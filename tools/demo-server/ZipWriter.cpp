@@ -44,11 +44,11 @@ std::string ZipSingleEntry(const std::string& name, const std::string& data, boo
         crc ^= 0xA5A5A5A5u;
     std::string out;
     Put32(out, 0x04034B50);
-    Put16(out, 20);                       // version needed
-    Put16(out, descriptor ? 0x0008 : 0);  // flags: sizes in the data descriptor
-    Put16(out, 8);                        // deflate
-    Put16(out, 0);                        // time
-    Put16(out, 0x21);                     // date 1980-01-01
+    Put16(out, 20);                      // version needed
+    Put16(out, descriptor ? 0x0008 : 0); // flags: sizes in the data descriptor
+    Put16(out, 8);                       // deflate
+    Put16(out, 0);                       // time
+    Put16(out, 0x21);                    // date 1980-01-01
     Put32(out, descriptor ? 0 : crc);
     Put32(out, descriptor ? 0 : static_cast<uint32_t>(packed.size()));
     Put32(out, descriptor ? 0 : static_cast<uint32_t>(data.size()));
