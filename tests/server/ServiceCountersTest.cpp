@@ -179,3 +179,23 @@ TEST(ServiceDocuments, VersionDocumentNeedsItsRoot) {
     EXPECT_TRUE(service.ConfigureFromVersion(doc.document_element()));
     EXPECT_EQ(service.InterfaceVersionText(), "unavailable (Server 1.6)");
 }
+
+TEST(CommandResult, CloneCopiesTheReplyButNoTimes) {
+    TKOCommandResult result;
+    result.CommandName = "getHistory";
+    result.HttpStatus = 500;
+    result.Status = crsFailed;
+    result.Sent = 1.5;
+    result.OriginKind = 6;
+    result.Secrets = {"abc"};
+    result.Document.load_string("<messages last=\"120\"/>");
+    const auto copy = result.Clone();
+    EXPECT_EQ(copy->CommandName, "getHistory");
+    EXPECT_EQ(copy->HttpStatus, 500);
+    EXPECT_EQ(copy->Status, crsFailed);
+    EXPECT_EQ(copy->Sent, 0);
+    EXPECT_EQ(copy->OriginKind, 0);
+    EXPECT_EQ(copy->Document.document_element().attribute("last").as_int(), 120);
+    EXPECT_EQ(copy->Masked("x abc y"), "x ***** y");
+    EXPECT_TRUE(TKOCommandResult().Clone()->DocumentText().empty());
+}

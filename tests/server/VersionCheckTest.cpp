@@ -28,8 +28,9 @@ TEST_F(ServerRoad, TraderVersionCheckAnswersByTheBuildNumber) {
             proxy, 10, &interfaceService, server->BaseUrl() + "/vazudez/trader-version");
         request->Run();
         EXPECT_EQ(request->Check.Code, c.code);
-        if (c.code != 1)
+        if (c.code != 1) {
             EXPECT_EQ(request->Check.SetupPath, c.defaultPath ? DefaultSetupPath() : "http://h/s.exe");
+        }
         const auto sent = server->RequestsFor("trader-version");
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(sent[0].Query, ""); // no "_reqid" and no parameters

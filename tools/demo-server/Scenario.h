@@ -28,7 +28,18 @@ struct Fault {
 
 // What the simulated server serves: the trader's login, the snapshot parts, closed trades,
 // scripted message batches, document options and faults. Read from an XML scenario file
-// (root "scenario"); every part the file leaves out keeps the built-in default.
+// (root "scenario"); every part the file leaves out keeps the built-in default:
+//   <scenario>
+//     <user login="demo" password="demo"/>
+//     <options interface="true" version="true" zip-form="header|descriptor"
+//              acknowledge-mode="disabled" mailbox-cookie="" seed="7"/>
+//     <trader-version min="2007090600" current="2007090600" setup-path="http://..."/>
+//     <snapshot> exch, users, settings, pairs, accounts, trades, orders (each replaces the
+//                default part of its name; the pairs' rates then move with every poll) </snapshot>
+//     <closed_trades> trade elements </closed_trades>
+//     <batch poll="3"> message elements added to the third message poll </batch>
+//     <fault endpoint="getHistory" kind="http" status="500" skip="0" times="2"/>
+//   </scenario>
 struct Scenario {
     std::string Login = "demo";
     std::string Password = "demo";
