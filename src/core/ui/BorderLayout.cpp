@@ -94,14 +94,8 @@ void TborderLayout::CanResize(int& newWidth, int& newHeight, bool&) {
 }
 
 void TborderLayout::StoreSizes(unsigned char mask, bool store) {
-    for (const auto& item : m_items) {
-        if (store)
-            item->StoreSize(mask);
-        else
-            item->ApplyPreferredSize();
-        if (Tlayout* nested = item->NestedLayout())
-            nested->StoreSizes(mask, store);
-    }
+    for (const auto& item : m_items)
+        item->StoreSizes(mask, store);
 }
 
 } // namespace korvane

@@ -167,14 +167,8 @@ void TflowLayout::CanResize(int& newWidth, int& newHeight, bool&) {
 }
 
 void TflowLayout::StoreSizes(unsigned char mask, bool store) {
-    for (const auto& item : m_items) {
-        if (store)
-            item->StoreSize(mask);
-        else
-            item->ApplyPreferredSize();
-        if (Tlayout* nested = item->NestedLayout())
-            nested->StoreSizes(mask, store);
-    }
+    for (const auto& item : m_items)
+        item->StoreSizes(mask, store);
 }
 
 } // namespace korvane

@@ -336,15 +336,8 @@ void TgridLayout::Resize(int dx, int dy) {
 
 void TgridLayout::StoreSizes(unsigned char mask, bool store) {
     for (int col = 0; col < m_colCount; ++col)
-        for (int row = 0; row < m_rowCount; ++row) {
-            TlayoutItem& cell = *m_rows[row]->Cells[col];
-            if (store)
-                cell.StoreSize(mask);
-            else
-                cell.ApplyPreferredSize();
-            if (Tlayout* nested = cell.NestedLayout())
-                nested->StoreSizes(mask, store);
-        }
+        for (int row = 0; row < m_rowCount; ++row)
+            m_rows[row]->Cells[col]->StoreSizes(mask, store);
 }
 
 TGridLayoutLink::~TGridLayoutLink() = default;

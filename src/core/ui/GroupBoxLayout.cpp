@@ -55,12 +55,7 @@ void TGroupBoxlayout::CanResize(int& newWidth, int& newHeight, bool&) {
 }
 
 void TGroupBoxlayout::StoreSizes(unsigned char mask, bool store) {
-    if (store)
-        m_item->StoreSize(mask);
-    else
-        m_item->ApplyPreferredSize();
-    if (Tlayout* nested = m_item->NestedLayout())
-        nested->StoreSizes(mask, store);
+    m_item->StoreSizes(mask, store);
 }
 
 } // namespace korvane

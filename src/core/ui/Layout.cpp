@@ -39,6 +39,15 @@ void TBaselayoutItem::ApplyPreferredSize() {
     m_control.SetWidth(PreferredWidth);
 }
 
+void TBaselayoutItem::StoreSizes(unsigned char mask, bool store) {
+    if (store)
+        StoreSize(mask);
+    else
+        ApplyPreferredSize();
+    if (m_layout)
+        m_layout->StoreSizes(mask, store);
+}
+
 void TBaselayoutItem::StoreSize(unsigned char mask) {
     if (!m_control || (mask != 0 && (Flags & mask) == 0))
         return;

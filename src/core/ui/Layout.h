@@ -52,6 +52,8 @@ public:
     void ApplyPreferredSize();
     // Copies the control's size into the preferred size when mask is 0 or (Flags & mask) != 0.
     void StoreSize(unsigned char mask);
+    // Stores (store) or restores (!store) this cell's size, then does the same for its nested layout.
+    void StoreSizes(unsigned char mask, bool store);
 
     const TLayoutControl& Control() const { return m_control; }
     Tlayout* NestedLayout() const { return m_layout; }
