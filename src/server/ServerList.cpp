@@ -1,0 +1,201 @@
+#include "server/ServerList.h"
+
+#include "core/DetailedLog.h"
+#include "platform/IniFile.h"
+#include "platform/Registry.h"
+#include "server/ProtectedText.h"
+
+#include <cctype>
+
+namespace korvane {
+
+namespace {
+
+const std::string ServersKey = std::string("\\") + KorvaneRegistryRoot + "\\Servers";
+
+bool IsYes(const std::string& text) {
+    return text.size() == 1 && std::toupper(static_cast<unsigned char>(text[0])) == 'Y';
+}
+
+struct ServerGlobals {
+    TServerList list;
+    TserverDescriptor current;
+    std::vector<std::string> history;
+    std::string lastServer;
+    int lastLanguageId = 0;
+};
+
+ServerGlobals& Globals() {
+    static ServerGlobals globals;
+    return globals;
+}
+
+} // namespace
+
+void TserverDescriptor::LoadFromIni(const TIniFile& ini, const std::string& section) {
+    SectionName = section;
+    Address = ini.ReadString(section, "Address", "");
+    Port = ini.ReadString(section, "Port", "");
+    ProxyAddress = ini.ReadString(section, "ProxyAddress", "");
+    ProxyPort = ini.ReadString(section, "ProxyPort", "");
+    ProxyLogin = ini.ReadString(section, "ProxyLogin", "");
+    ProxyPassword = UnprotectText(ini.ReadString(section, "ProxyPassword", ""));
+    Alias = ini.ReadString(section, "Alias", "");
+    TimeOut = ini.ReadInteger(section, "TimeOut", 60);
+    KATimeOut = ini.ReadInteger(section, "KATimeOut", 30);
+    if (KATimeOut <= 0)
+        KATimeOut = 30;
+    UseGatewayList = IsYes(ini.ReadString(section, "USEGWLIST", "N"));
+    GatewayList = ini.ReadString(section, "GWLIST", "");
+    if (GatewayList.empty())
+        UseGatewayList = false;
+    LockServerSetting = IsYes(ini.ReadString(section, "LockServerSetting", "N"));
+    UseHTTPS = IsYes(ini.ReadString(section, "UseHTTPS", "N"));
+}
+
+void TserverDescriptor::SaveToIni(TIniFile& ini) const {
+    ini.WriteString(SectionName, "Address", Address);
+    ini.WriteString(SectionName, "Port", Port);
+    ini.WriteString(SectionName, "ProxyAddress", ProxyAddress);
+    ini.WriteString(SectionName, "ProxyPort", ProxyPort);
+    ini.WriteString(SectionName, "ProxyLogin", ProxyLogin);
+    ini.WriteString(SectionName, "ProxyPassword", ProtectText(ProxyPassword));
+    ini.WriteString(SectionName, "Alias", Alias);
+    ini.WriteInteger(SectionName, "TimeOut", TimeOut);
+    ini.WriteInteger(SectionName, "KATimeOut", KATimeOut);
+}
+
+void TServerList::Clear() {
+    std::lock_guard g(lock_);
+    items_.clear();
+}
+
+void TServerList::LoadFromIni(const std::string& file) {
+    TIniFile ini(file);
+    const std::vector<std::string> sections = ini.ReadSections();
+    std::lock_guard g(lock_);
+    if (sections.empty())
+        WriteLog("Load empty servers list.", "InternalError", 7, Now());
+    for (const std::string& section : sections) {
+        if (section.find("SRV") == std::string::npos)
+            continue;
+        try {
+            auto descriptor = std::make_unique<TserverDescriptor>();
+            descriptor->LoadFromIni(ini, section);
+            // An older file keeps the proxy password in clear: seal it in place.
+            if (!descriptor->ProxyPassword.empty() &&
+                !IsProtectedText(ini.ReadString(section, "ProxyPassword", ""))) {
+                try {
+                    ini.WriteString(section, "ProxyPassword", ProtectText(descriptor->ProxyPassword));
+                } catch (const std::exception& e) {
+                    WriteLog(std::string("Proxy password not resealed: ") + e.what(), "InternalError", 2,
+                             Now());
+                }
+            }
+            items_.push_back(std::move(descriptor));
+        } catch (const std::exception&) {
+            WriteLog("Can't load server descriptor" + section, "InternalError", 7, Now());
+        }
+    }
+}
+
+void TServerList::SaveToIni(const std::string& file) const {
+    TIniFile ini(file);
+    std::lock_guard g(lock_);
+    for (const auto& descriptor : items_)
+        if (!descriptor->SectionName.empty())
+            descriptor->SaveToIni(ini);
+}
+
+std::vector<TserverDescriptor> TServerList::CopyDescriptors() const {
+    std::lock_guard g(lock_);
+    std::vector<TserverDescriptor> copies;
+    for (const auto& descriptor : items_)
+        copies.push_back(*descriptor);
+    return copies;
+}
+
+void TServerList::UpdateDescriptor(const TserverDescriptor& descriptor) {
+    std::lock_guard g(lock_);
+    for (auto& item : items_) {
+        if (item->Address == descriptor.Address) {
+            item->Assign(descriptor);
+            return;
+        }
+    }
+}
+
+size_t TServerList::Count() const {
+    std::lock_guard g(lock_);
+    return items_.size();
+}
+
+TserverDescriptor* TServerList::Item(size_t index) {
+    std::lock_guard g(lock_);
+    return index < items_.size() ? items_[index].get() : nullptr;
+}
+
+void CreateServerGlobals() {
+    Globals();
+}
+TServerList& ServerList() {
+    return Globals().list;
+}
+TserverDescriptor& CurrentServer() {
+    return Globals().current;
+}
+std::vector<std::string>& LoginHistory() {
+    return Globals().history;
+}
+const std::string& LastServer() {
+    return Globals().lastServer;
+}
+int LastLanguageId() {
+    return Globals().lastLanguageId;
+}
+void SetLastLanguageId(int localeId) {
+    Globals().lastLanguageId = localeId;
+}
+
+void SaveLastLoginSettings(const std::string& login) {
+    TRegistry reg;
+    if (!reg.OpenKey(ServersKey, true))
+        return;
+    const TserverDescriptor& current = CurrentServer();
+    reg.WriteString("LastServer", current.Address + ":" + current.Port);
+    reg.WriteString("LastLogin", login);
+    reg.WriteString("LastLanguageID", std::to_string(LastLanguageId()));
+    for (int i = 0; reg.ValueExists("Login" + std::to_string(i)); ++i)
+        reg.DeleteValue("Login" + std::to_string(i));
+    const auto& history = LoginHistory();
+    for (size_t i = 0; i < history.size(); ++i)
+        reg.WriteString("Login" + std::to_string(i), history[i]);
+}
+
+std::string LoadLastLoginSettings() {
+    ServerGlobals& g = Globals();
+    TRegistry reg;
+    if (!reg.OpenKeyReadOnly(ServersKey)) {
+        g.lastLanguageId = 0;
+        return {};
+    }
+    // A value of the wrong type reads as absent rather than ending the start-up.
+    auto text = [&reg](const std::string& name) {
+        return reg.GetDataType(name) == TRegDataType::rdString ? reg.ReadString(name) : std::string();
+    };
+    g.lastServer = text("LastServer");
+    const std::string login = text("LastLogin");
+    try {
+        g.lastLanguageId = reg.GetDataType("LastLanguageID") == TRegDataType::rdInteger
+                               ? reg.ReadInteger("LastLanguageID")
+                               : std::stoi(text("LastLanguageID"));
+    } catch (const std::exception&) {
+        g.lastLanguageId = 0;
+    }
+    g.history.clear();
+    for (int i = 0; reg.ValueExists("Login" + std::to_string(i)); ++i)
+        g.history.push_back(text("Login" + std::to_string(i)));
+    return login;
+}
+
+} // namespace korvane

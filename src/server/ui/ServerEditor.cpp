@@ -1,0 +1,176 @@
+#include "server/ui/ServerEditor.h"
+
+#include "core/ui/QtText.h"
+#include "platform/ProgramHome.h"
+#include "server/ServerDescriptor.h"
+#include "server/ServerList.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+#include <filesystem>
+
+namespace korvane {
+
+namespace {
+
+QString Term(const char* name, const char* english) {
+    (void)name;
+    return QString::fromUtf8(english);
+}
+
+// A number field: digits only; anything else (an empty field) reads as -1, "not a number".
+QLineEdit* NumberEdit(QWidget* parent, int digits) {
+    auto* edit = new QLineEdit(parent);
+    edit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(digits)), edit));
+    return edit;
+}
+
+int NumberIn(const QLineEdit* edit) {
+    bool ok = false;
+    const int value = edit->text().trimmed().toInt(&ok);
+    return ok ? value : -1;
+}
+
+bool ParseInt(const std::string& text, int& value) {
+    bool ok = false;
+    const int v = ToQ(text).trimmed().toInt(&ok);
+    if (ok)
+        value = v;
+    return ok;
+}
+
+} // namespace
+
+TserverEditor::TserverEditor(TserverDescriptor& descriptor, bool addressEditable, bool readOnly,
+                             QWidget* parent)
+    : QDialog(parent), descriptor_(descriptor), readOnly_(readOnly) {
+    address_ = new QLineEdit(this);
+    address_->setMaxLength(255);
+    port_ = NumberEdit(this, 5);
+    proxyAddress_ = new QLineEdit(this);
+    proxyPort_ = NumberEdit(this, 5);
+    proxyLogin_ = new QLineEdit(this);
+    proxyPassword_ = new QLineEdit(this);
+    proxyPassword_->setEchoMode(QLineEdit::Password);
+    timeOut_ = NumberEdit(this, 6);
+
+    auto* main = new QWidget(this);
+    auto* grid = new QGridLayout(main);
+    const std::pair<QString, QLineEdit*> rows[] = {
+        {Term("serverEditor.IPLabel.Caption", "IP adress"), address_},
+        {Term("serverEditor.InfoHTTPportLabel.Caption", "Info HTTP Port"), port_},
+        {Term("serverEditor.ProxyAddrLabel.Caption", "Proxy"), proxyAddress_},
+        {Term("serverEditor.ProxyPortLabel.Caption", "Proxy port"), proxyPort_},
+        {Term("serverEditor.ProxyLoginLabel.Caption", "Proxy login"), proxyLogin_},
+        {Term("serverEditor.ProxyPasswordLabel.Caption", "Proxy password"), proxyPassword_},
+        {QStringLiteral("Server wait timeout,s"), timeOut_},
+    };
+    int row = 0;
+    for (const auto& [caption, field] : rows) {
+        auto* label = new QLabel(caption, main);
+        label->setBuddy(field);
+        grid->addWidget(label, row, 0, Qt::AlignRight | Qt::AlignVCenter);
+        field->setMinimumWidth(200);
+        grid->addWidget(field, row, 1);
+        ++row;
+    }
+    grid->setColumnStretch(1, 1);
+
+    auto* buttons = new QWidget(this);
+    auto* flow = new QHBoxLayout(buttons);
+    flow->addStretch(1);
+    auto* ok = new QPushButton(Term("ButtonOK", "OK"), buttons);
+    ok->setObjectName(QStringLiteral("OKButton"));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(Term("ButtonCancel", "Cancel"), buttons);
+    cancel->setObjectName(QStringLiteral("CancelButton"));
+    flow->addWidget(ok);
+    flow->addWidget(cancel);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* top = new QVBoxLayout(this);
+    top->addWidget(main);
+    top->addWidget(buttons);
+    top->setSizeConstraint(QLayout::SetFixedSize);
+
+    Fill();
+    address_->setEnabled(addressEditable);
+    for (QLineEdit* field :
+         {address_, port_, proxyAddress_, proxyPort_, timeOut_, proxyLogin_, proxyPassword_})
+        field->setReadOnly(readOnly_);
+}
+
+void TserverEditor::Fill() {
+    setWindowTitle(ToQ(descriptor_.Address));
+    address_->setText(ToQ(descriptor_.Address));
+    proxyAddress_->setText(ToQ(descriptor_.ProxyAddress));
+    int proxyPort = 0;
+    if (!ParseInt(descriptor_.ProxyPort, proxyPort))
+        proxyPort = 0;
+    proxyPort_->setText(QString::number(proxyPort));
+    int port = 0;
+    if (ParseInt(descriptor_.Port, port))
+        port_->setText(QString::number(port));
+    timeOut_->setText(QString::number(descriptor_.TimeOut));
+    proxyLogin_->setText(ToQ(descriptor_.ProxyLogin));
+    proxyPassword_->setText(ToQ(descriptor_.ProxyPassword));
+}
+
+bool TserverEditor::CheckNumbers() {
+    for (QLineEdit* field : {port_, proxyPort_, timeOut_}) {
+        if (NumberIn(field) >= 0)
+            continue;
+        QMessageBox box(QMessageBox::Warning, Term("msgError", "Error"),
+                        Term("notNumberErrorMsg", "Pleas enter number"), QMessageBox::Ok, this);
+        box.exec();
+        field->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void TserverEditor::Store() {
+    descriptor_.Address = FromQ(address_->text());
+    descriptor_.Port = std::to_string(NumberIn(port_));
+    descriptor_.ProxyLogin = FromQ(proxyLogin_->text());
+    descriptor_.ProxyPassword = FromQ(proxyPassword_->text());
+    descriptor_.ProxyAddress = FromQ(proxyAddress_->text());
+    descriptor_.ProxyPort = std::to_string(NumberIn(proxyPort_));
+    descriptor_.TimeOut = NumberIn(timeOut_);
+
+    const std::string file = ProgramHome() + "Servers.ini";
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) {
+        try {
+            ServerList().SaveToIni(file);
+        } catch (...) {
+            // Saving is best effort; the edit stays in memory.
+        }
+    }
+}
+
+void TserverEditor::done(int result) {
+    // Only an edit that is kept needs numbers: a cancel or a read-only view always closes.
+    if (result == QDialog::Accepted && !readOnly_) {
+        if (!CheckNumbers())
+            return;
+        Store();
+    }
+    QDialog::done(result);
+}
+
+int ShowServerEditor(TserverDescriptor& descriptor, bool addressEditable) {
+    TserverEditor editor(descriptor, addressEditable, false);
+    return editor.exec();
+}
+
+} // namespace korvane

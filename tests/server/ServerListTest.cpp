@@ -1,0 +1,148 @@
+#include "server/ServerList.h"
+
+#include "platform/ProgramHome.h"
+#include "platform/Registry.h"
+#include "server/ProtectedText.h"
+#include "support/TestHome.h"
+
+#include <gtest/gtest.h>
+
+using namespace korvane;
+using korvane::test::ReadFile;
+using korvane::test::WriteFile;
+
+namespace {
+
+const char* ServersIni = "[MYSRV2]\n"
+                         "Address=trade.example\n"
+                         "Port=8080\n"
+                         "Alias=Main\n"
+                         "KATimeOut=0\n"
+                         "USEGWLIST=y\n"
+                         "GWLIST=\n"
+                         "UseHTTPS=y\n"
+                         "LockServerSetting=Y\n"
+                         "ProxyAddress=proxy.example\n"
+                         "ProxyPort=3128\n"
+                         "ProxyLogin=joe\n"
+                         "ProxyPassword=clear-secret\n"
+                         "[srv1]\n"
+                         "Address=lower.example\n"
+                         "[COMMON]\n"
+                         "Address=not.a.server\n"
+                         "[SRV-B]\n"
+                         "Address=second.example\n"
+                         "TimeOut=15\n"
+                         "KATimeOut=45\n"
+                         "USEGWLIST=Y\n"
+                         "GWLIST=gw1;gw2\n";
+
+std::string ServersFile() {
+    return ProgramHome() + "Servers.ini";
+}
+
+std::string RegistryText(const std::string& name) {
+    TRegistry reg;
+    reg.OpenKey(std::string("\\") + KorvaneRegistryRoot + "\\Servers", false);
+    return reg.ValueExists(name) ? reg.ReadString(name) : "<none>";
+}
+
+} // namespace
+
+TEST(ServerList, LoadsOnlySrvSectionsWithTheirDefaults) {
+    WriteFile(ServersFile(), ServersIni);
+    TServerList list;
+    list.LoadFromIni(ServersFile());
+    const auto servers = list.CopyDescriptors();
+    ASSERT_EQ(servers.size(), 2u);
+
+    const TserverDescriptor& a = servers[0];
+    EXPECT_EQ(a.SectionName, "MYSRV2");
+    EXPECT_EQ(a.Address, "trade.example");
+    EXPECT_EQ(a.Port, "8080");
+    EXPECT_EQ(a.Alias, "Main");
+    EXPECT_EQ(a.TimeOut, 60);
+    EXPECT_EQ(a.KATimeOut, 30);
+    EXPECT_FALSE(a.UseGatewayList); // no list to use
+    EXPECT_TRUE(a.UseHTTPS);
+    EXPECT_TRUE(a.LockServerSetting);
+    EXPECT_EQ(a.ProxyPassword, "clear-secret");
+
+    const TserverDescriptor& b = servers[1];
+    EXPECT_EQ(b.SectionName, "SRV-B");
+    EXPECT_EQ(b.TimeOut, 15);
+    EXPECT_EQ(b.KATimeOut, 45);
+    EXPECT_TRUE(b.UseGatewayList);
+    EXPECT_EQ(b.GatewayList, "gw1;gw2");
+    EXPECT_FALSE(b.UseHTTPS);
+}
+
+TEST(ServerList, ClearProxyPasswordIsResealedAndSavingNeverWritesItInClear) {
+    WriteFile(ServersFile(), ServersIni);
+    TServerList list;
+    list.LoadFromIni(ServersFile());
+    EXPECT_EQ(ReadFile(ServersFile()).find("clear-secret"), std::string::npos);
+
+    TserverDescriptor changed = list.CopyDescriptors()[0];
+    changed.ProxyPassword = "new-secret";
+    changed.TimeOut = 25;
+    changed.KATimeOut = 50;
+    changed.UseHTTPS = false;
+    changed.GatewayList = "changed";
+    list.UpdateDescriptor(changed);
+    list.SaveToIni(ServersFile());
+
+    const std::string text = ReadFile(ServersFile());
+    EXPECT_EQ(text.find("new-secret"), std::string::npos);
+    EXPECT_NE(text.find("TimeOut=25"), std::string::npos);
+    EXPECT_NE(text.find("KATimeOut=50"), std::string::npos);
+    // Keys the list does not save keep the file's values.
+    EXPECT_NE(text.find("UseHTTPS=y"), std::string::npos);
+    EXPECT_EQ(text.find("changed"), std::string::npos);
+
+    TServerList reloaded;
+    reloaded.LoadFromIni(ServersFile());
+    EXPECT_EQ(reloaded.CopyDescriptors()[0].ProxyPassword, "new-secret");
+    EXPECT_EQ(reloaded.CopyDescriptors()[0].TimeOut, 25);
+}
+
+TEST(ServerList, ProtectedTextRoundTripsAndRejectsForeignValues) {
+    const std::string sealed = ProtectText("p@ss word");
+    EXPECT_TRUE(IsProtectedText(sealed));
+    EXPECT_EQ(sealed.find("p@ss"), std::string::npos);
+    EXPECT_NE(ProtectText("p@ss word"), sealed); // a fresh nonce each time
+    EXPECT_EQ(UnprotectText(sealed), "p@ss word");
+    EXPECT_EQ(UnprotectText("older clear"), "older clear");
+    EXPECT_EQ(ProtectText(""), "");
+    std::string damaged = sealed;
+    damaged[damaged.size() - 3] = damaged[damaged.size() - 3] == 'A' ? 'B' : 'A';
+    EXPECT_EQ(UnprotectText(damaged), "");
+}
+
+TEST(ServerList, LoginHistoryKeepsExactlyItsCount) {
+    CurrentServer().Address = "trade.example";
+    CurrentServer().Port = "8080";
+    LoginHistory() = {"a", "b", "c", "d", "e"};
+    SaveLastLoginSettings("c");
+    EXPECT_EQ(RegistryText("Login4"), "e");
+
+    LoginHistory() = {"c", "a"};
+    SaveLastLoginSettings("c");
+    EXPECT_EQ(RegistryText("Login0"), "c");
+    EXPECT_EQ(RegistryText("Login1"), "a");
+    EXPECT_EQ(RegistryText("Login2"), "<none>");
+    EXPECT_EQ(RegistryText("Login4"), "<none>");
+    EXPECT_EQ(RegistryText("LastServer"), "trade.example:8080");
+
+    LoginHistory().clear();
+    EXPECT_EQ(LoadLastLoginSettings(), "c");
+    EXPECT_EQ(LoginHistory(), (std::vector<std::string>{"c", "a"}));
+    EXPECT_EQ(LastServer(), "trade.example:8080");
+}
+
+TEST(ServerList, EmptyFileLoadsNothing) {
+    WriteFile(ServersFile(), "");
+    TServerList list;
+    list.LoadFromIni(ServersFile());
+    EXPECT_EQ(list.Count(), 0u);
+}
