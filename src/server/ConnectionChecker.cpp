@@ -1,6 +1,7 @@
 #include "server/ConnectionChecker.h"
 
 #include "core/MainThread.h"
+#include "platform/InternetState.h"
 
 #include <chrono>
 #include <curl/curl.h>
@@ -10,7 +11,7 @@ namespace korvane {
 
 TConnectionChecker::TConnectionChecker(std::string pingHost, int pingTimeoutMs, std::string probeUrl)
     : pingHost_(std::move(pingHost)), pingTimeoutMs_(pingTimeoutMs), probeUrl_(std::move(probeUrl)) {
-    probes_.internet = [] { return true; };
+    probes_.internet = &IsInternetConnected;
     probes_.ping = [this](const std::string& host, int timeoutMs) {
         return IcmpEcho(host, timeoutMs, 32, &stopped_);
     };

@@ -1,4 +1,6 @@
 #pragma once
+#include "core/TreeBrowserObject.h"
+
 #include <string>
 
 namespace korvane {
@@ -6,9 +8,17 @@ namespace korvane {
 class TIniFile;
 
 // One trading server the user can log in to: a section of "Servers.ini". The global server list owns
-// the loaded ones; the login copies the chosen one into the current descriptor. Main thread.
-class TserverDescriptor {
+// the loaded ones; the login copies the chosen one into the current descriptor. In a tree its node
+// shows the alias. Main thread.
+class TserverDescriptor : public TTreeBrowserObject {
 public:
+    TserverDescriptor();
+    TserverDescriptor(const TserverDescriptor& other) : TserverDescriptor() { Assign(other); }
+    TserverDescriptor& operator=(const TserverDescriptor& other) {
+        Assign(other);
+        return *this;
+    }
+
     std::string Alias;
     std::string Address;
     std::string Port;
@@ -24,10 +34,9 @@ public:
     std::string GatewayList;
     bool UseHTTPS = false;
 
-    // The caption the tree shows for the object.
-    const std::string& Caption() const { return Address; }
-
-    void Assign(const TserverDescriptor& other) { *this = other; }
+    // Copies every field (the tree images and callbacks stay).
+    void Assign(const TserverDescriptor& other);
+    TTreeNode* AddToTree(ITreeBrowserView& view, TTreeNode* parent) override;
     // Reads the section's keys; absent keys give the defaults.
     void LoadFromIni(const TIniFile& ini, const std::string& section);
     // Writes the keys the list saves; the others keep what the file holds.

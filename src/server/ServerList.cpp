@@ -32,6 +32,39 @@ ServerGlobals& Globals() {
 
 } // namespace
 
+TserverDescriptor::TserverDescriptor() {
+    SetImageIndex(-1);
+    SetStateIndex(-1);
+    SetSelectedIndex(-1);
+    SetOverlayIndex(-1);
+}
+
+void TserverDescriptor::Assign(const TserverDescriptor& other) {
+    if (this == &other)
+        return;
+    Alias = other.Alias;
+    Address = other.Address;
+    Port = other.Port;
+    ProxyAddress = other.ProxyAddress;
+    ProxyPort = other.ProxyPort;
+    ProxyLogin = other.ProxyLogin;
+    ProxyPassword = other.ProxyPassword;
+    TimeOut = other.TimeOut;
+    KATimeOut = other.KATimeOut;
+    SectionName = other.SectionName;
+    LockServerSetting = other.LockServerSetting;
+    UseGatewayList = other.UseGatewayList;
+    GatewayList = other.GatewayList;
+    UseHTTPS = other.UseHTTPS;
+    SetCaption(Address);
+}
+
+TTreeNode* TserverDescriptor::AddToTree(ITreeBrowserView& view, TTreeNode* parent) {
+    TTreeNode* node = view.AddChildNode(parent, Alias, this);
+    node->SetImages(ImageIndex(), OverlayIndex(), SelectedIndex(), StateIndex());
+    return node;
+}
+
 void TserverDescriptor::LoadFromIni(const TIniFile& ini, const std::string& section) {
     SectionName = section;
     Address = ini.ReadString(section, "Address", "");
@@ -51,6 +84,7 @@ void TserverDescriptor::LoadFromIni(const TIniFile& ini, const std::string& sect
         UseGatewayList = false;
     LockServerSetting = IsYes(ini.ReadString(section, "LockServerSetting", "N"));
     UseHTTPS = IsYes(ini.ReadString(section, "UseHTTPS", "N"));
+    SetCaption(Address);
 }
 
 void TserverDescriptor::SaveToIni(TIniFile& ini) const {
@@ -123,6 +157,12 @@ void TServerList::UpdateDescriptor(const TserverDescriptor& descriptor) {
             return;
         }
     }
+}
+
+void TServerList::AddToTree(ITreeBrowserView& view, TTreeNode* parent) {
+    std::lock_guard g(lock_);
+    for (auto& item : items_)
+        item->AddToTree(view, parent);
 }
 
 size_t TServerList::Count() const {

@@ -19,6 +19,8 @@ public:
     void SaveToIni(const std::string& file) const;
     // Copies of the descriptors, owned by the caller.
     std::vector<TserverDescriptor> CopyDescriptors() const;
+    // Adds a node for every descriptor under the parent.
+    void AddToTree(ITreeBrowserView& view, TTreeNode* parent);
     // The first descriptor with the same address takes the given values.
     void UpdateDescriptor(const TserverDescriptor& descriptor);
     size_t Count() const;

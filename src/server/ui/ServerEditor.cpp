@@ -1,9 +1,12 @@
 #include "server/ui/ServerEditor.h"
 
+#include "core/Dictionary.h"
+#include "core/ui/DialogFont.h"
 #include "core/ui/QtText.h"
-#include "platform/ProgramHome.h"
+#include "core/GlobalVar.h"
 #include "server/ServerDescriptor.h"
 #include "server/ServerList.h"
+#include "server/TradingSession.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -20,10 +23,7 @@ namespace korvane {
 
 namespace {
 
-QString Term(const char* name, const char* english) {
-    (void)name;
-    return QString::fromUtf8(english);
-}
+QString Term(const char* name, const char* english) { return ToQ(Dictionary().GetText(name, english)); }
 
 // A number field: digits only; anything else (an empty field) reads as -1, "not a number".
 QLineEdit* NumberEdit(QWidget* parent, int digits) {
@@ -101,6 +101,7 @@ TserverEditor::TserverEditor(TserverDescriptor& descriptor, bool addressEditable
     top->addWidget(main);
     top->addWidget(buttons);
     top->setSizeConstraint(QLayout::SetFixedSize);
+    ApplyDialogFont(this);
 
     Fill();
     address_->setEnabled(addressEditable);
@@ -147,7 +148,7 @@ void TserverEditor::Store() {
     descriptor_.ProxyPort = std::to_string(NumberIn(proxyPort_));
     descriptor_.TimeOut = NumberIn(timeOut_);
 
-    const std::string file = ProgramHome() + "Servers.ini";
+    const std::string file = ServersFile();
     std::error_code ec;
     if (std::filesystem::exists(file, ec)) {
         try {
@@ -169,7 +170,8 @@ void TserverEditor::done(int result) {
 }
 
 int ShowServerEditor(TserverDescriptor& descriptor, bool addressEditable) {
-    TserverEditor editor(descriptor, addressEditable, false);
+    const TTradingSession* session = TradingSession();
+    TserverEditor editor(descriptor, addressEditable, session && session->LoggedIn());
     return editor.exec();
 }
 

@@ -1,0 +1,214 @@
+#include "server/MessagingService.h"
+
+#include "platform/TextCase.h"
+#include "server/EndPoints.h"
+#include "server/QS3Service.h"
+#include "server/ServerErrors.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
+namespace korvane {
+
+namespace {
+
+std::atomic<int> WarningLimit{0};
+std::atomic<int> DefaultWarningLimit{2};
+std::atomic<bool> PollTrace{true};
+
+int ClampLimit(int limit) { return std::clamp(limit, 1, 5); }
+
+bool ReadInt64(const pugi::xml_attribute& attribute, int64_t& value) {
+    if (!attribute)
+        return false;
+    const char* text = attribute.value();
+    const char* end = text + std::strlen(text);
+    const auto [ptr, ec] = std::from_chars(text, end, value);
+    return ec == std::errc() && ptr == end && ptr != text;
+}
+
+} // namespace
+
+int MessagingWarningLimit() { return WarningLimit.load(); }
+void SetMessagingWarningLimit(int limit) { WarningLimit = ClampLimit(limit); }
+void SetDefaultMessagingWarningLimit(int limit) { DefaultWarningLimit = ClampLimit(limit); }
+int DefaultMessagingWarningLimit() { return DefaultWarningLimit.load(); }
+void SetPollTraceEnabled(bool on) { PollTrace = on; }
+bool PollTraceEnabled() { return PollTrace.load(); }
+
+// ---- requests ----
+
+TGetMessagesCommand::TGetMessagesCommand(std::shared_ptr<TProxyServer> proxy, IRequestStatistics* statistics,
+                                         TService* service)
+    : TKeepAliveCommand(std::move(proxy), 30, statistics, "getMessages", service) {
+    SetBasicAuth(true);
+    SetNeedSession(true);
+    SetZipped(false);
+    SetReportSuccess(PollTraceEnabled());
+}
+
+void TGetMessagesCommand::BuildParams() {
+    ClearParams();
+    AddParam("lid", std::to_string(LastId.load()));
+    AddParam("lidbrc", std::to_string(LastBroadcast.load()));
+    TKOCommand::BuildParams();
+}
+
+void TGetMessagesCommand::ParseResponse() {
+    TKOCommand::ParseResponse();
+    const auto root = CommandResult->Document.document_element();
+    int64_t last = 0, lastBroadcast = 0;
+    if (!ReadInt64(root.attribute("last"), last) || !ReadInt64(root.attribute("last_brcast"), lastBroadcast))
+        throw TXMLErrorException("Bad XML response");
+    LastId = last;
+    LastBroadcast = lastBroadcast;
+}
+
+void TGetMessagesCommand::ResetCycle() {
+    LastId = 0;
+    LastBroadcast = -1;
+}
+
+TActivateMailBoxCommand::TActivateMailBoxCommand(std::shared_ptr<TProxyServer> proxy,
+                                                 IRequestStatistics* statistics, TService* service)
+    : TKOCommand(std::move(proxy), 30, statistics, "doActivateMailbox", service) {
+    SetNeedSession(false);
+    SetBasicAuth(true);
+}
+
+void TActivateMailBoxCommand::ParseResponse() {
+    try {
+        TKOCommand::ParseResponse();
+        const auto root = CommandResult->Document.document_element();
+        OwnerService->SetSessionId(root.attribute("bmssi").value());
+        if (const auto cookie = root.attribute("session-cookie"))
+            OwnerService->SetCookieName(cookie.value());
+    } catch (...) {
+        OwnerService->SetSessionId("");
+        throw TXMLErrorException("Bad XML response");
+    }
+}
+
+TDeactivateMailBoxCommand::TDeactivateMailBoxCommand(std::shared_ptr<TProxyServer> proxy,
+                                                     IRequestStatistics* statistics, TService* service)
+    : TKOCommand(std::move(proxy), 30, statistics, "doDeactivateMailbox", service) {
+    SetNeedSession(true);
+    SetBasicAuth(false);
+}
+
+// ---- service ----
+
+TMessagingService::TMessagingService(std::shared_ptr<TProxyServer> proxy)
+    : TService(std::move(proxy), "dev.bizMessaging") {
+    Counters[sekApplication].FailureLimit = 10;
+    Counters[sekApplication].WarningLimit = MessagingWarningLimit();
+    Counters[sekAuthorization].FailureLimit = 0;
+    Counters[sekAuthorization].WarningLimit = MessagingWarningLimit();
+    SetRefreshRate(5);
+}
+
+TMessagingService::~TMessagingService() {
+    if (Poll)
+        Poll->Abort();
+}
+
+void TMessagingService::SetRefreshRate(int seconds) {
+    SetTimerPeriod(seconds);
+    const int warning = MessagingWarningLimit();
+    Counters[sekConnection].FailureLimit = 5;
+    Counters[sekConnection].WarningLimit = warning;
+    Counters[sekServerFailure].FailureLimit = 5;
+    Counters[sekServerFailure].WarningLimit = warning;
+    Counters[sekTimeout].FailureLimit = 15 - seconds;
+    Counters[sekTimeout].WarningLimit = warning;
+}
+
+void TMessagingService::OnTimer() {
+    TService::OnTimer();
+    if (Poll)
+        Poll->Send();
+}
+
+bool TMessagingService::OnSocketError() {
+    const bool retry = TService::OnSocketError();
+    if (Poll)
+        Poll->SetTimeout(5);
+    return retry;
+}
+
+void TMessagingService::OnRequestSucceeded() {
+    TService::OnRequestSucceeded();
+    if (Poll)
+        Poll->SetTimeout(Acknowledge ? 7 : 30);
+}
+
+void TMessagingService::ReportError(int category, const TKOCommandResultPtr& result) {
+    // The server holds an acknowledged poll open, so time-outs alone never make it unavailable.
+    if (Acknowledge) {
+        auto& timeouts = Counters[sekTimeout];
+        timeouts.Count = std::min(timeouts.Count, timeouts.WarningLimit);
+    }
+    TService::ReportError(category, result);
+}
+
+bool TMessagingService::ConfigureFromInterface(const pugi::xml_node& root) {
+    const bool answer = TService::ConfigureFromInterface(root);
+    const auto endPoint = EndPoints().FindByName("getMessages");
+    if (!endPoint || !endPoint->Bindings)
+        return answer;
+    const std::string& instanceName = endPoint->Bindings->Name;
+    for (const auto& child : root.children("service-instance")) {
+        if (instanceName != child.child_value("name"))
+            continue;
+        if (const auto mode = child.child("options").child("acknowledge-mode"))
+            Acknowledge = SameText(mode.child_value(), "enabled");
+        if (Acknowledge)
+            PollTimeout = 7;
+        break;
+    }
+    return answer;
+}
+
+bool TMessagingService::ConfigureFromVersion(const pugi::xml_node& root) {
+    const bool answer = TService::ConfigureFromVersion(root);
+    Acknowledge = false;
+    if (const auto mode = root.child("Trading").child("GetMessages").attribute("acknowledge-mode"))
+        Acknowledge = SameText(mode.value(), "enabled");
+    if (Acknowledge)
+        PollTimeout = 7;
+    return answer;
+}
+
+void TMessagingService::StartPolling(TQS3Service* statistics) {
+    Statistics = statistics;
+    if (!MessageHandler)
+        throw std::runtime_error("OnMessage event not assigned for Messaging Service");
+    if (Statistics)
+        Statistics->CountMessagingReconnect(1);
+    Poll = std::make_shared<TGetMessagesCommand>(Proxy(), Statistics, this);
+    Poll->SetCallback(MessageHandler);
+    Poll->SetTimeout(PollTimeout);
+    TService::Start();
+}
+
+void TMessagingService::Stop() {
+    if (!IsStopped() && Statistics)
+        Statistics->CountMessagingReconnect(0);
+    TService::Stop();
+    if (!Poll)
+        return;
+    try {
+        Poll->Abort();
+        Poll->WaitForEnd(5000);
+    } catch (...) {
+    }
+    Poll.reset();
+}
+
+void TMessagingService::Reset() {
+    ResetState();
+    WarningLimit = DefaultWarningLimit.load();
+}
+
+} // namespace korvane
