@@ -209,6 +209,10 @@ void TMessagingService::Stop() {
 void TMessagingService::Reset() {
     ResetState();
     WarningLimit = DefaultWarningLimit.load();
+    // The counters configured at construction saw the limit of 0 the program starts with; give
+    // them the limit of this login too (the others take it at the next refresh rate).
+    Counters[sekApplication].WarningLimit = WarningLimit;
+    Counters[sekAuthorization].WarningLimit = WarningLimit;
 }
 
 } // namespace korvane

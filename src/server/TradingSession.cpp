@@ -1,6 +1,7 @@
 #include "server/TradingSession.h"
 
 #include "core/DetailedLog.h"
+#include "core/MainThread.h"
 #include "core/URI.h"
 #include "server/ChartCommands.h"
 #include "server/ConnectionChecker.h"
@@ -29,8 +30,6 @@ std::vector<std::string>& DefaultHelpUrls() {
                                          "https://www.morvex.example/forum"};
     return urls;
 }
-
-bool StartsWithHttps(const std::string& url) { return url.size() >= 8 && IsHttpsUrl(url); }
 
 } // namespace
 

@@ -8,14 +8,14 @@
 #include "server/ServerList.h"
 #include "server/TradingSession.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
+#include "core/ui/BorderLayout.h"
+#include "core/ui/FlowLayout.h"
+#include "core/ui/GridLayout.h"
+#include "core/ui/SelfSizingControls.h"
+
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QVBoxLayout>
 
 #include <filesystem>
 
@@ -62,8 +62,16 @@ TserverEditor::TserverEditor(TserverDescriptor& descriptor, bool addressEditable
     proxyPassword_->setEchoMode(QLineEdit::Password);
     timeOut_ = NumberEdit(this, 6);
 
+    ApplyDialogFont(this);
+
+    // Main panel: labels right-aligned on the left, fields on the right.
     auto* main = new QWidget(this);
-    auto* grid = new QGridLayout(main);
+    auto* grid = new TgridLayout(this);
+    grid->Host = main;
+    grid->SetColCount(2);
+    grid->SetRowCount(7);
+    grid->HorizontalGap = 8;
+    grid->VerticalGap = 6;
     const std::pair<QString, QLineEdit*> rows[] = {
         {Term("serverEditor.IPLabel.Caption", "IP adress"), address_},
         {Term("serverEditor.InfoHTTPportLabel.Caption", "Info HTTP Port"), port_},
@@ -75,33 +83,46 @@ TserverEditor::TserverEditor(TserverDescriptor& descriptor, bool addressEditable
     };
     int row = 0;
     for (const auto& [caption, field] : rows) {
-        auto* label = new QLabel(caption, main);
+        auto* label = new TlayoutLabel(main);
+        label->SetCaption(caption);
         label->setBuddy(field);
-        grid->addWidget(label, row, 0, Qt::AlignRight | Qt::AlignVCenter);
-        field->setMinimumWidth(200);
-        grid->addWidget(field, row, 1);
+        field->setParent(main);
+        field->resize(200, SingleLineEditHeight(field));
+        grid->SetCellControl(0, row, label);
+        grid->Cells(0, row)->HorizontalAlignment = 2;
+        grid->SetCellControl(1, row, field);
+        grid->Cells(1, row)->HorizontalAlignment = 0;
         ++row;
     }
-    grid->setColumnStretch(1, 1);
+    grid->SetColumnFixed(0, true);
 
+    // Button panel below it.
     auto* buttons = new QWidget(this);
-    auto* flow = new QHBoxLayout(buttons);
-    flow->addStretch(1);
-    auto* ok = new QPushButton(Term("ButtonOK", "OK"), buttons);
+    auto* flow = new TflowLayout(this);
+    flow->Host = buttons;
+    flow->Gap = 8;
+    flow->Alignment = 2;
+    flow->EqualWidth = true;
+    auto* ok = new TlayoutBitBtn(buttons);
+    ok->SetCaption(Term("ButtonOK", "OK"));
     ok->setObjectName(QStringLiteral("OKButton"));
     ok->setDefault(true);
-    auto* cancel = new QPushButton(Term("ButtonCancel", "Cancel"), buttons);
+    auto* cancel = new TlayoutBitBtn(buttons);
+    cancel->SetCaption(Term("ButtonCancel", "Cancel"));
     cancel->setObjectName(QStringLiteral("CancelButton"));
-    flow->addWidget(ok);
-    flow->addWidget(cancel);
+    flow->AddControl(ok);
+    flow->AddControl(cancel);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    auto* top = new QVBoxLayout(this);
-    top->addWidget(main);
-    top->addWidget(buttons);
-    top->setSizeConstraint(QLayout::SetFixedSize);
-    ApplyDialogFont(this);
+    auto* border = new TborderLayout(this);
+    border->Host = this;
+    border->SetRegionControl(main, TborderLayout::CentreRegion);
+    border->Region(TborderLayout::CentreRegion)->SetLayout(grid);
+    border->SetRegionControl(buttons, TborderLayout::BottomRegion);
+    border->Region(TborderLayout::BottomRegion)->SetLayout(flow);
+    border->DoLayout();
+    TCanResizeHook::Attach(this, border);
 
     Fill();
     address_->setEnabled(addressEditable);
