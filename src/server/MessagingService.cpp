@@ -186,6 +186,7 @@ void TMessagingService::StartPolling(TQS3Service* statistics) {
         throw std::runtime_error("OnMessage event not assigned for Messaging Service");
     if (Statistics)
         Statistics->CountMessagingReconnect(1);
+    ApplyWarningLimit();
     Poll = std::make_shared<TGetMessagesCommand>(Proxy(), Statistics, this);
     Poll->SetCallback(MessageHandler);
     Poll->SetTimeout(PollTimeout);
@@ -209,10 +210,16 @@ void TMessagingService::Stop() {
 void TMessagingService::Reset() {
     ResetState();
     WarningLimit = DefaultWarningLimit.load();
-    // The counters configured at construction saw the limit of 0 the program starts with; give
-    // them the limit of this login too (the others take it at the next refresh rate).
-    Counters[sekApplication].WarningLimit = WarningLimit;
-    Counters[sekAuthorization].WarningLimit = WarningLimit;
+    ApplyWarningLimit();
+}
+
+// The counters copy the limit when configured: those configured at construction (and by a refresh
+// rate set before the first reset) would keep the 0 the program starts with, which makes every
+// single failure read as reconnecting. The limit of this login reaches all of them at the reset and
+// again when polling starts (after the snapshot may have changed it).
+void TMessagingService::ApplyWarningLimit() {
+    for (auto& counter : Counters)
+        counter.WarningLimit = MessagingWarningLimit();
 }
 
 } // namespace korvane

@@ -88,6 +88,8 @@ public:
     const std::shared_ptr<TGetMessagesCommand>& PollRequest() const { return Poll; }
 
 private:
+    void ApplyWarningLimit();
+
     int PollTimeout = 30;
     TQS3Service* Statistics = nullptr;
     std::shared_ptr<TGetMessagesCommand> Poll;

@@ -115,7 +115,7 @@ TEST(ServerList, ProtectedTextRoundTripsAndRejectsForeignValues) {
     EXPECT_EQ(UnprotectText("older clear"), "older clear");
     EXPECT_EQ(ProtectText(""), "");
     std::string damaged = sealed;
-    damaged[damaged.size() - 3] = damaged[damaged.size() - 3] == 'A' ? 'B' : 'A';
+    damaged[20] = damaged[20] == 'A' ? 'B' : 'A'; // inside the nonce
     EXPECT_EQ(UnprotectText(damaged), "");
 }
 

@@ -35,6 +35,7 @@ const std::vector<ServiceInstance>& Instances() {
         {"charts", "dev.charts", {"getHistory", "getOpenCandles", "getLiveReutersNews"}},
         {"reports", "dev.webReports", {"doWebReportsLogin", "getClientReport"}},
         {"talkback", "dev.talkback", {"doTalkbackSubmission"}},
+        {"qs3", "production.qs3", {"submissionsCollection"}},
     };
     return list;
 }
@@ -339,6 +340,8 @@ DemoServer::Reply DemoServer::Dispatch(const std::string& method, const httplib:
                 false};
     if (method == "doTalkbackSubmission")
         return {200, OkXml(), false};
+    if (method == "submissionsCollection")
+        return {200, OkXml(), false};
 
     if (!needSession())
         return unauthorized;
@@ -388,13 +391,23 @@ std::string DemoServer::Messages() {
     pugi::xml_document doc;
     auto root = doc.append_child("messages");
     Quotes.AppendUpdates(root);
-    if (auto batch = Data.Batches.find(Polls); batch != Data.Batches.end())
-        for (auto child : batch->second->document_element().children())
+    pugi::xml_node script;
+    if (auto batch = Data.Batches.find(Polls); batch != Data.Batches.end()) {
+        script = batch->second->document_element();
+        for (auto child : script.children())
             root.append_copy(child);
+    }
     for (auto child : root.children())
         (void)child, ++LastMessageId;
-    root.prepend_attribute("last_brcast") = std::to_string(LastBroadcastId).c_str();
-    root.prepend_attribute("last") = std::to_string(LastMessageId).c_str();
+    // A scripted batch may name the ids it answers with, or leave them out (ids="none").
+    if (auto last = script.attribute("last"))
+        LastMessageId = last.as_llong();
+    if (auto last = script.attribute("last_brcast"))
+        LastBroadcastId = last.as_llong();
+    if (std::string(script.attribute("ids").value()) != "none") {
+        root.prepend_attribute("last_brcast") = std::to_string(LastBroadcastId).c_str();
+        root.prepend_attribute("last") = std::to_string(LastMessageId).c_str();
+    }
     return Xml(doc);
 }
 
