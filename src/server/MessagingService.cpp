@@ -17,7 +17,9 @@ std::atomic<int> WarningLimit{0};
 std::atomic<int> DefaultWarningLimit{2};
 std::atomic<bool> PollTrace{true};
 
-int ClampLimit(int limit) { return std::clamp(limit, 1, 5); }
+int ClampLimit(int limit) {
+    return std::clamp(limit, 1, 5);
+}
 
 bool ReadInt64(const pugi::xml_attribute& attribute, int64_t& value) {
     if (!attribute)
@@ -30,12 +32,24 @@ bool ReadInt64(const pugi::xml_attribute& attribute, int64_t& value) {
 
 } // namespace
 
-int MessagingWarningLimit() { return WarningLimit.load(); }
-void SetMessagingWarningLimit(int limit) { WarningLimit = ClampLimit(limit); }
-void SetDefaultMessagingWarningLimit(int limit) { DefaultWarningLimit = ClampLimit(limit); }
-int DefaultMessagingWarningLimit() { return DefaultWarningLimit.load(); }
-void SetPollTraceEnabled(bool on) { PollTrace = on; }
-bool PollTraceEnabled() { return PollTrace.load(); }
+int MessagingWarningLimit() {
+    return WarningLimit.load();
+}
+void SetMessagingWarningLimit(int limit) {
+    WarningLimit = ClampLimit(limit);
+}
+void SetDefaultMessagingWarningLimit(int limit) {
+    DefaultWarningLimit = ClampLimit(limit);
+}
+int DefaultMessagingWarningLimit() {
+    return DefaultWarningLimit.load();
+}
+void SetPollTraceEnabled(bool on) {
+    PollTrace = on;
+}
+bool PollTraceEnabled() {
+    return PollTrace.load();
+}
 
 // ---- requests ----
 

@@ -15,7 +15,8 @@ class TQS3Service;
 // between cycles (atomics keep the main-thread reply step honest).
 class TGetMessagesCommand : public TKeepAliveCommand {
 public:
-    TGetMessagesCommand(std::shared_ptr<TProxyServer> proxy, IRequestStatistics* statistics, TService* service);
+    TGetMessagesCommand(std::shared_ptr<TProxyServer> proxy, IRequestStatistics* statistics,
+                        TService* service);
     std::string GetDescription() const override { return "Get messages"; }
     void BuildParams() override;
     // The base reply handling, then "last" and "last_brcast" of the root; a reply without both

@@ -45,9 +45,13 @@ bool IsSessionNumber(const std::string& text) {
 TQS3LogUpdater::TQS3LogUpdater(std::string fileName, BuildFn build, std::function<void()> written)
     : FileName(std::move(fileName)), Build(std::move(build)), Written(std::move(written)) {}
 
-TQS3LogUpdater::~TQS3LogUpdater() { End(); }
+TQS3LogUpdater::~TQS3LogUpdater() {
+    End();
+}
 
-void TQS3LogUpdater::StartThread() { Thread = std::thread([this] { ThreadBody(); }); }
+void TQS3LogUpdater::StartThread() {
+    Thread = std::thread([this] { ThreadBody(); });
+}
 
 void TQS3LogUpdater::Resume() {
     {
@@ -93,7 +97,8 @@ void TQS3LogUpdater::ThreadBody() {
 
 // ---- service ----
 
-TQS3Service::TQS3Service(std::shared_ptr<TProxyServer> proxy) : TCallBackService(std::move(proxy), "production.qs3") {}
+TQS3Service::TQS3Service(std::shared_ptr<TProxyServer> proxy)
+    : TCallBackService(std::move(proxy), "production.qs3") {}
 
 TQS3Service::~TQS3Service() {
     std::unique_ptr<TQS3LogUpdater> writer;
@@ -159,7 +164,8 @@ void TQS3Service::Stop() {
         }
         if (writer)
             writer->End();
-        TQS3LogUpdater last(File, [this](pugi::xml_document& doc) { Build(doc); }, nullptr);
+        TQS3LogUpdater last(
+            File, [this](pugi::xml_document& doc) { Build(doc); }, nullptr);
         last.RunPass();
     }
     {
@@ -186,7 +192,8 @@ void TQS3Service::Build(pugi::xml_document& doc) const {
         return i;
     };
     const TStatisticsSource source{IpAddress, ClientType, ConnectionType, std::to_string(TimeZone), Country};
-    statistics->BuildDocument(doc, source, info(Trading, "doBeginTradeSession"), info(Messaging, "getMessages"));
+    statistics->BuildDocument(doc, source, info(Trading, "doBeginTradeSession"),
+                              info(Messaging, "getMessages"));
 }
 
 void TQS3Service::NoteSessionStart() {
@@ -264,8 +271,8 @@ void TQS3Service::SendOldFiles() {
                         client.SetPostData(body.str());
                         client.Post(url);
                         if (DetailedLogging())
-                            WriteLog("Upload session statistics file " + path + "\r\nResponse: " +
-                                         client.TransferredData(),
+                            WriteLog("Upload session statistics file " + path +
+                                         "\r\nResponse: " + client.TransferredData(),
                                      "RequestResponse", 4, Now());
                     } catch (...) {
                         // The file goes whether the upload worked or not.

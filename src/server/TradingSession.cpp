@@ -26,15 +26,20 @@ std::mutex& HelpLock() {
 
 // Built-in help addresses by kind: help page, video tutorials, forum (settings).
 std::vector<std::string>& DefaultHelpUrls() {
-    static std::vector<std::string> urls{"https://www.morvex.example/help", "https://www.morvex.example/tutorials",
+    static std::vector<std::string> urls{"https://www.morvex.example/help",
+                                         "https://www.morvex.example/tutorials",
                                          "https://www.morvex.example/forum"};
     return urls;
 }
 
 } // namespace
 
-TTradingSession* TradingSession() { return TheSession; }
-void SetTradingSession(TTradingSession* session) { TheSession = session; }
+TTradingSession* TradingSession() {
+    return TheSession;
+}
+void SetTradingSession(TTradingSession* session) {
+    TheSession = session;
+}
 
 TTradingSession::TTradingSession() : ProxyRecord(std::make_shared<TProxyServer>()) {
     TradingSvc = std::make_unique<TTradingService>(ProxyRecord);
@@ -67,22 +72,23 @@ TTradingSession::~TTradingSession() {
 }
 
 std::vector<TService*> TTradingSession::AllServices() const {
-    return {TradingSvc.get(),    MessagingSvc.get(), ChartsSvc.get(),         UtilsSvc.get(),
-            NewsSvc.get(),       HelpSvc.get(),      ReportSvc.get(),         LasoSvc.get(),
-            InterfaceSvc.get(),  ActivityUploadSvc.get(), StatisticsSvc.get(), ToolsSvc.get()};
+    return {TradingSvc.get(),   MessagingSvc.get(),      ChartsSvc.get(),     UtilsSvc.get(),
+            NewsSvc.get(),      HelpSvc.get(),           ReportSvc.get(),     LasoSvc.get(),
+            InterfaceSvc.get(), ActivityUploadSvc.get(), StatisticsSvc.get(), ToolsSvc.get()};
 }
 
 void TTradingSession::BindServiceHandlers() {
     for (TService* service : AllServices()) {
         if (service == StatisticsSvc.get() || service == ToolsSvc.get())
             continue;
-        service->SetFailedHandler([this](int category, const ServiceErrorCounter& counter, TService* s,
-                                         const TKOCommandResultPtr& r) { OnServiceFailed(category, counter, s, r); });
-        service->SetDegradedHandler([this](int category, const ServiceErrorCounter& counter, TService* s,
-                                           const TKOCommandResultPtr& r) {
-            OnServiceDegraded(category, counter, s, r);
-        });
-        service->SetRestoredHandler([this](TService* s, const TKOCommandResultPtr& r) { OnServiceRecovered(s, r); });
+        service->SetFailedHandler(
+            [this](int category, const ServiceErrorCounter& counter, TService* s,
+                   const TKOCommandResultPtr& r) { OnServiceFailed(category, counter, s, r); });
+        service->SetDegradedHandler(
+            [this](int category, const ServiceErrorCounter& counter, TService* s,
+                   const TKOCommandResultPtr& r) { OnServiceDegraded(category, counter, s, r); });
+        service->SetRestoredHandler(
+            [this](TService* s, const TKOCommandResultPtr& r) { OnServiceRecovered(s, r); });
     }
 }
 
@@ -105,15 +111,31 @@ void TTradingSession::SetPassword(const std::string& password) {
             service->SetPassword(password);
 }
 
-void TTradingSession::SetProxyPort(int port) { ProxyRecord->Port = port; }
-void TTradingSession::SetProxyHost(const std::string& host) { ProxyRecord->Host = host; }
-void TTradingSession::SetProxyUser(const std::string& user) { ProxyRecord->User = user; }
-void TTradingSession::SetProxyPassword(const std::string& password) { ProxyRecord->Password = password; }
-void TTradingSession::SetPollPeriod(int seconds) { MessagingSvc->SetRefreshRate(seconds); }
-void TTradingSession::SetPollTimeout(int seconds) { MessagingSvc->SetPollTimeout(seconds); }
-void TTradingSession::SetStatisticsEnabled(bool on) { StatisticsSvc->SetEnabled(on); }
+void TTradingSession::SetProxyPort(int port) {
+    ProxyRecord->Port = port;
+}
+void TTradingSession::SetProxyHost(const std::string& host) {
+    ProxyRecord->Host = host;
+}
+void TTradingSession::SetProxyUser(const std::string& user) {
+    ProxyRecord->User = user;
+}
+void TTradingSession::SetProxyPassword(const std::string& password) {
+    ProxyRecord->Password = password;
+}
+void TTradingSession::SetPollPeriod(int seconds) {
+    MessagingSvc->SetRefreshRate(seconds);
+}
+void TTradingSession::SetPollTimeout(int seconds) {
+    MessagingSvc->SetPollTimeout(seconds);
+}
+void TTradingSession::SetStatisticsEnabled(bool on) {
+    StatisticsSvc->SetEnabled(on);
+}
 
-void TTradingSession::SetServerMessageHandler(TCommandCallback handler) { MessagingSvc->SetMessageHandler(std::move(handler)); }
+void TTradingSession::SetServerMessageHandler(TCommandCallback handler) {
+    MessagingSvc->SetMessageHandler(std::move(handler));
+}
 
 // ---- documents ----
 
@@ -147,8 +169,8 @@ int TTradingSession::GetVersionData(const std::string& url) {
     Lost = false;
     LastVersionDocument.reset();
     HasVersionDocument = false;
-    auto request =
-        std::make_shared<TGetVersionCommand>(ProxyRecord, DocumentTimeout, InterfaceSvc.get(), DocumentUrl(url));
+    auto request = std::make_shared<TGetVersionCommand>(ProxyRecord, DocumentTimeout, InterfaceSvc.get(),
+                                                        DocumentUrl(url));
     const TKOCommandResultPtr result = request->Run();
     int code = request->Code;
     if (code == 2) {
@@ -161,7 +183,8 @@ int TTradingSession::GetVersionData(const std::string& url) {
 }
 
 TTraderVersionCheckResult TTradingSession::CheckTraderVersion(const std::string& url, int timeoutSeconds) {
-    auto request = std::make_shared<TGetTraderVersionCommand>(ProxyRecord, timeoutSeconds, InterfaceSvc.get(), url);
+    auto request =
+        std::make_shared<TGetTraderVersionCommand>(ProxyRecord, timeoutSeconds, InterfaceSvc.get(), url);
     request->Run();
     return request->Check;
 }
@@ -170,11 +193,16 @@ bool TTradingSession::ApplyInterfaceDocument(const pugi::xml_node& root) {
     ConfiguredByDefinition = true;
     const bool answer = EndPoints().LoadServiceDefinition(root);
     const std::pair<TService*, uint16_t> services[] = {
-        {TradingSvc.get(), ssbTrading},         {MessagingSvc.get(), ssbMessaging},
-        {ChartsSvc.get(), ssbCharts},           {UtilsSvc.get(), ssbUtilities},
-        {NewsSvc.get(), ssbNews},               {ReportSvc.get(), ssbReports},
-        {HelpSvc.get(), ssbHelp},               {LasoSvc.get(), ssbLaso},
-        {ActivityUploadSvc.get(), ssbActivityUpload}, {StatisticsSvc.get(), ssbStatistics},
+        {TradingSvc.get(), ssbTrading},
+        {MessagingSvc.get(), ssbMessaging},
+        {ChartsSvc.get(), ssbCharts},
+        {UtilsSvc.get(), ssbUtilities},
+        {NewsSvc.get(), ssbNews},
+        {ReportSvc.get(), ssbReports},
+        {HelpSvc.get(), ssbHelp},
+        {LasoSvc.get(), ssbLaso},
+        {ActivityUploadSvc.get(), ssbActivityUpload},
+        {StatisticsSvc.get(), ssbStatistics},
         {ToolsSvc.get(), ssbTools},
     };
     for (const auto& [service, bit] : services)
@@ -187,11 +215,16 @@ bool TTradingSession::ApplyVersionDocument(const pugi::xml_node& root) {
     ConfiguredByDefinition = false;
     bool answer = false;
     const std::pair<TService*, uint16_t> services[] = {
-        {TradingSvc.get(), ssbTrading},         {MessagingSvc.get(), ssbMessaging},
-        {ChartsSvc.get(), ssbCharts},           {UtilsSvc.get(), ssbUtilities},
-        {NewsSvc.get(), ssbNews},               {ReportSvc.get(), ssbReports},
-        {HelpSvc.get(), ssbHelp},               {ActivityUploadSvc.get(), ssbActivityUpload},
-        {StatisticsSvc.get(), ssbStatistics},   {ToolsSvc.get(), ssbTools},
+        {TradingSvc.get(), ssbTrading},
+        {MessagingSvc.get(), ssbMessaging},
+        {ChartsSvc.get(), ssbCharts},
+        {UtilsSvc.get(), ssbUtilities},
+        {NewsSvc.get(), ssbNews},
+        {ReportSvc.get(), ssbReports},
+        {HelpSvc.get(), ssbHelp},
+        {ActivityUploadSvc.get(), ssbActivityUpload},
+        {StatisticsSvc.get(), ssbStatistics},
+        {ToolsSvc.get(), ssbTools},
     };
     try {
         answer = EndPoints().LoadServerList(root);
@@ -199,8 +232,8 @@ bool TTradingSession::ApplyVersionDocument(const pugi::xml_node& root) {
             if (!service->ConfigureFromVersion(root))
                 Unavailable |= bit;
     } catch (const std::exception& e) {
-        WriteLog(std::string("Error in TTradingSession.ApplyVersionDocument: ") + e.what(), "ClientInternalError", 2,
-                 Now());
+        WriteLog(std::string("Error in TTradingSession.ApplyVersionDocument: ") + e.what(),
+                 "ClientInternalError", 2, Now());
         answer = false;
     }
     return answer;
@@ -246,13 +279,15 @@ void TTradingSession::SaveVersionDocument(const std::string& file) const {
 
 int TTradingSession::Login() {
     IsLoggedIn = false;
-    for (TService* service : {static_cast<TService*>(TradingSvc.get()), static_cast<TService*>(MessagingSvc.get()),
-                              static_cast<TService*>(ChartsSvc.get()), static_cast<TService*>(UtilsSvc.get())})
+    for (TService* service :
+         {static_cast<TService*>(TradingSvc.get()), static_cast<TService*>(MessagingSvc.get()),
+          static_cast<TService*>(ChartsSvc.get()), static_cast<TService*>(UtilsSvc.get())})
         service->SetPreferSecure(!PlainFirst);
     StatisticsSvc->NoteSessionStart();
     StatisticsSvc->SendOldFiles();
 
-    auto request = std::make_shared<TLoginCommand>(ProxyRecord, CommandTimeout, StatisticsSvc.get(), TradingSvc.get());
+    auto request =
+        std::make_shared<TLoginCommand>(ProxyRecord, CommandTimeout, StatisticsSvc.get(), TradingSvc.get());
     const TKOCommandResultPtr result = request->Run();
     int answer = result->Status == crsSucceeded ? 0 : result->ServerError ? 1 : 2;
     if (answer == 0) {
@@ -263,7 +298,8 @@ int TTradingSession::Login() {
                 // half logged in.
                 WriteLog("Mailbox activation failed; ending the trading session", "KorvaneState", 4, Now());
                 try {
-                    auto logout = std::make_shared<TLogoutCommand>(ProxyRecord, StatisticsSvc.get(), TradingSvc.get());
+                    auto logout =
+                        std::make_shared<TLogoutCommand>(ProxyRecord, StatisticsSvc.get(), TradingSvc.get());
                     logout->SetTimeout(CommandTimeout);
                     logout->Run();
                 } catch (...) {
@@ -282,13 +318,15 @@ int TTradingSession::Login() {
 }
 
 bool TTradingSession::ActivateMailbox() {
-    auto request = std::make_shared<TActivateMailBoxCommand>(ProxyRecord, StatisticsSvc.get(), MessagingSvc.get());
+    auto request =
+        std::make_shared<TActivateMailBoxCommand>(ProxyRecord, StatisticsSvc.get(), MessagingSvc.get());
     request->SetTimeout(CommandTimeout);
     return request->Run()->Status == crsSucceeded;
 }
 
 bool TTradingSession::DeactivateMailbox() {
-    auto request = std::make_shared<TDeactivateMailBoxCommand>(ProxyRecord, StatisticsSvc.get(), MessagingSvc.get());
+    auto request =
+        std::make_shared<TDeactivateMailBoxCommand>(ProxyRecord, StatisticsSvc.get(), MessagingSvc.get());
     request->SetTimeout(CommandTimeout);
     request->Run();
     return true;
@@ -305,7 +343,8 @@ void TTradingSession::Logout() {
     }
     if (!(Unavailable & ssbTrading)) {
         try {
-            auto request = std::make_shared<TLogoutCommand>(ProxyRecord, StatisticsSvc.get(), TradingSvc.get());
+            auto request =
+                std::make_shared<TLogoutCommand>(ProxyRecord, StatisticsSvc.get(), TradingSvc.get());
             request->SetTimeout(CommandTimeout);
             request->Run();
         } catch (...) {
@@ -318,7 +357,8 @@ void TTradingSession::Logout() {
 
 // ---- requests ----
 
-int32_t TTradingSession::SendAsync(const std::shared_ptr<TKOCommand>& request, const TCommandCallback& handler) {
+int32_t TTradingSession::SendAsync(const std::shared_ptr<TKOCommand>& request,
+                                   const TCommandCallback& handler) {
     if (!IsLoggedIn)
         return 0;
     request->SetCallback(handler);
@@ -327,7 +367,8 @@ int32_t TTradingSession::SendAsync(const std::shared_ptr<TKOCommand>& request, c
 }
 
 int32_t TTradingSession::RequestInitialData(int mode) {
-    auto request = std::make_shared<TGetDataCommand>(ProxyRecord, CommandTimeout, StatisticsSvc.get(), TradingSvc.get());
+    auto request =
+        std::make_shared<TGetDataCommand>(ProxyRecord, CommandTimeout, StatisticsSvc.get(), TradingSvc.get());
     request->SetCallback(InitialDataHandler);
     const int32_t number = request->GetRequestNumber();
     request->Start(mode == 0 ? 0 : 1);
@@ -358,8 +399,8 @@ int32_t TTradingSession::RequestOpenCandles(const std::vector<int32_t>& instrume
 
 int32_t TTradingSession::RequestClosedPositions(const std::string& traderId, TDateTime firstDate,
                                                 TDateTime lastDate) {
-    auto request = std::make_shared<TGetClosedPositionsCommand>(ProxyRecord, CommandTimeout, StatisticsSvc.get(),
-                                                                TradingSvc.get());
+    auto request = std::make_shared<TGetClosedPositionsCommand>(ProxyRecord, CommandTimeout,
+                                                                StatisticsSvc.get(), TradingSvc.get());
     request->TraderId = traderId;
     request->FirstDate = firstDate;
     request->LastDate = lastDate;
@@ -367,7 +408,8 @@ int32_t TTradingSession::RequestClosedPositions(const std::string& traderId, TDa
 }
 
 int32_t TTradingSession::RequestNews() {
-    auto request = std::make_shared<TGetReutersNewsCommand>(ProxyRecord, ChartsSvc->GetHistoryTimeout(), ChartsSvc.get());
+    auto request = std::make_shared<TGetReutersNewsCommand>(ProxyRecord, ChartsSvc->GetHistoryTimeout(),
+                                                            ChartsSvc.get());
     return SendAsync(request, NewsHandler);
 }
 
@@ -409,10 +451,11 @@ void TTradingSession::StartServices() {
 }
 
 void TTradingSession::StopServices() {
-    for (TService* service : {static_cast<TService*>(MessagingSvc.get()), static_cast<TService*>(TradingSvc.get()),
-                              static_cast<TService*>(ChartsSvc.get()), static_cast<TService*>(UtilsSvc.get()),
-                              static_cast<TService*>(NewsSvc.get()), static_cast<TService*>(HelpSvc.get()),
-                              static_cast<TService*>(ActivityUploadSvc.get())})
+    for (TService* service :
+         {static_cast<TService*>(MessagingSvc.get()), static_cast<TService*>(TradingSvc.get()),
+          static_cast<TService*>(ChartsSvc.get()), static_cast<TService*>(UtilsSvc.get()),
+          static_cast<TService*>(NewsSvc.get()), static_cast<TService*>(HelpSvc.get()),
+          static_cast<TService*>(ActivityUploadSvc.get())})
         service->Stop();
     StopConnectionChecker();
     Stopped = true;
@@ -420,10 +463,11 @@ void TTradingSession::StopServices() {
 
 void TTradingSession::ResetServices() {
     MessagingSvc->Reset();
-    for (TService* service : {static_cast<TService*>(TradingSvc.get()), static_cast<TService*>(ChartsSvc.get()),
-                              static_cast<TService*>(UtilsSvc.get()), static_cast<TService*>(NewsSvc.get()),
-                              static_cast<TService*>(HelpSvc.get()), static_cast<TService*>(ActivityUploadSvc.get()),
-                              static_cast<TService*>(StatisticsSvc.get())})
+    for (TService* service :
+         {static_cast<TService*>(TradingSvc.get()), static_cast<TService*>(ChartsSvc.get()),
+          static_cast<TService*>(UtilsSvc.get()), static_cast<TService*>(NewsSvc.get()),
+          static_cast<TService*>(HelpSvc.get()), static_cast<TService*>(ActivityUploadSvc.get()),
+          static_cast<TService*>(StatisticsSvc.get())})
         service->ResetState();
 }
 
@@ -502,7 +546,9 @@ void TTradingSession::OnServiceRecovered(TService* service, const TKOCommandResu
     NotifyStateChanged();
 }
 
-bool TTradingSession::IsSessionBroken() const { return !IsLoggedIn || Lost || (Unavailable & ssbConnection); }
+bool TTradingSession::IsSessionBroken() const {
+    return !IsLoggedIn || Lost || (Unavailable & ssbConnection);
+}
 
 int TTradingSession::ConnectionState() const {
     if (IsSessionBroken() || Unavailable)
@@ -530,7 +576,9 @@ void TTradingSession::NotifyStateChanged() {
         StateWindow->SessionStateChanged();
 }
 
-void TTradingSession::SendKeepAliveNow() { TradingSvc->SendKeepAlive(); }
+void TTradingSession::SendKeepAliveNow() {
+    TradingSvc->SendKeepAlive();
+}
 
 void TTradingSession::StartConnectionChecker() {
     StopConnectionChecker();

@@ -40,7 +40,12 @@ public:
 };
 
 // ServiceAvailability.
-enum ServiceAvailability : uint8_t { saAvailable = 0, saReconnecting = 1, saUnavailable = 2, saNotLoggedIn = 3 };
+enum ServiceAvailability : uint8_t {
+    saAvailable = 0,
+    saReconnecting = 1,
+    saUnavailable = 2,
+    saNotLoggedIn = 3
+};
 
 // Service bits of the unavailable and reconnecting sets.
 enum SessionServiceBit : uint16_t {

@@ -11,10 +11,11 @@ namespace {
 
 // A service-definition document whose messaging instance carries the given acknowledge option.
 pugi::xml_document InterfaceDocument(const char* acknowledge) {
-    std::string text = "<interface version='7'>"
-                       "<application><name>FOREX-Trading</name><compose><service ref='msg'/></compose></application>"
-                       "<service-instance><name>msg</name><type>dev.bizMessaging</type>"
-                       "<binding><url>http://127.0.0.1:1/msg</url><secure type='none'/></binding>";
+    std::string text =
+        "<interface version='7'>"
+        "<application><name>FOREX-Trading</name><compose><service ref='msg'/></compose></application>"
+        "<service-instance><name>msg</name><type>dev.bizMessaging</type>"
+        "<binding><url>http://127.0.0.1:1/msg</url><secure type='none'/></binding>";
     if (acknowledge)
         text += std::string("<options><acknowledge-mode>") + acknowledge + "</acknowledge-mode></options>";
     text += "</service-instance><service-definition><type>dev.bizMessaging</type>"
@@ -83,7 +84,8 @@ TEST(MessagingService, AcknowledgeModeFromTheDefinitions) {
     }
 
     pugi::xml_document version;
-    version.load_string("<version><Trading><GetMessages value='m' acknowledge-mode='enabled'/></Trading></version>");
+    version.load_string(
+        "<version><Trading><GetMessages value='m' acknowledge-mode='enabled'/></Trading></version>");
     TMessagingService service(std::make_shared<TProxyServer>());
     EXPECT_TRUE(service.ConfigureFromVersion(version.document_element()));
     EXPECT_TRUE(service.AcknowledgeMode());

@@ -61,18 +61,21 @@ struct SessionRoad : ::testing::Test {
         ASSERT_EQ(session->GetInterfaceData(server->InterfaceUrl()), 200);
         ASSERT_EQ(session->Login(), 0);
         ASSERT_TRUE(session->LoggedIn());
-        session->SetServerMessageHandler([this](const TKOCommandResultPtr& result) {
-            polls.push_back(result);
-        });
+        session->SetServerMessageHandler(
+            [this](const TKOCommandResultPtr& result) { polls.push_back(result); });
         session->StartServices();
         DrainMainThreadQueue();
     }
 
-    // One timer tick of the messaging service, waiting for the receiver.
+    // One poll: timer ticks until the receiver hears of a new cycle. The receiver runs just before
+    // the cycle ends, and a tick before that end is ignored, as the real timer's would be.
     void Poll() {
         const size_t before = polls.size();
-        session->Messaging().OnTimer();
-        ASSERT_TRUE(PumpUntil([&] { return polls.size() > before; }));
+        for (int i = 0; i < 50 && polls.size() == before; ++i) {
+            session->Messaging().OnTimer();
+            PumpUntil([&] { return polls.size() > before; }, 200);
+        }
+        ASSERT_EQ(polls.size(), before + 1);
     }
 
     std::vector<std::string> Paths() const {
@@ -121,7 +124,8 @@ TEST_F(SessionRoad, LoginSendsItsRequestsInOrder) {
 }
 
 TEST_F(SessionRoad, NextPollAsksFromTheIdsOfTheLastReply) {
-    StartServer("<scenario>" + Batch("last='120' last_brcast='7'", 1) + Batch("ids='none'", 2) + "</scenario>");
+    StartServer("<scenario>" + Batch("last='120' last_brcast='7'", 1) + Batch("ids='none'", 2) +
+                "</scenario>");
     LogIn();
     Poll();
     EXPECT_EQ(polls.back()->Status, crsSucceeded);
@@ -137,10 +141,11 @@ TEST_F(SessionRoad, NextPollAsksFromTheIdsOfTheLastReply) {
 }
 
 TEST_F(SessionRoad, TickWhilePollIsOpenSendsNothing) {
-    StartServer("<scenario><fault endpoint='getMessages' kind='stall' seconds='0.6' times='1'/></scenario>");
+    StartServer("<scenario><fault endpoint='getMessages' kind='stall' seconds='1' times='1'/></scenario>");
     LogIn();
     session->Messaging().OnTimer();
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    // The server holds the first poll open: tick while it waits.
+    ASSERT_TRUE(PumpUntil([&] { return server->RequestsFor("getMessages").size() == 1; }));
     session->Messaging().OnTimer();
     session->Messaging().OnTimer();
     ASSERT_TRUE(PumpUntil([&] { return polls.size() == 1; }));
@@ -188,7 +193,8 @@ TEST_F(SessionRoad, ChartsFailingAloneLeavesTradingUp) {
 }
 
 TEST_F(SessionRoad, FailingPollsWarnThenFail) {
-    StartServer("<scenario><fault endpoint='getMessages' kind='http' status='500'/></scenario>");
+    StartServer("<scenario><fault endpoint='getMessages' kind='http' status='500'/>"
+                "<fault endpoint='doKeepAlive' kind='http' status='500'/></scenario>");
     SetDefaultMessagingWarningLimit(2);
     session->SetPollPeriod(3);
     session->SetPingHost("127.0.0.1");
@@ -212,7 +218,8 @@ TEST_F(SessionRoad, FailingPollsWarnThenFail) {
     ASSERT_TRUE(PumpUntil([&] { return navigator.connectionLost == 1; }));
     EXPECT_EQ(session->MessagingServiceState(), saUnavailable);
     EXPECT_FALSE(session->SessionLost());
-    // A failing poll sends a keep-alive at once; the checker reports the reachable host.
+    // A failing poll sends a keep-alive at once (failing too here, so no success stops the checker
+    // that the failure started); the checker reports the reachable host.
     EXPECT_GE(server->RequestsFor("doKeepAlive").size(), 1u);
     ASSERT_TRUE(PumpUntil([&] { return session->ConnectionStatus().rfind("Ping ", 0) == 0; }))
         << session->ConnectionStatus();

@@ -1,9 +1,9 @@
 #include "server/ui/ServerEditor.h"
 
 #include "core/Dictionary.h"
+#include "core/GlobalVar.h"
 #include "core/ui/DialogFont.h"
 #include "core/ui/QtText.h"
-#include "core/GlobalVar.h"
 #include "server/ServerDescriptor.h"
 #include "server/ServerList.h"
 #include "server/TradingSession.h"
@@ -23,7 +23,9 @@ namespace korvane {
 
 namespace {
 
-QString Term(const char* name, const char* english) { return ToQ(Dictionary().GetText(name, english)); }
+QString Term(const char* name, const char* english) {
+    return ToQ(Dictionary().GetText(name, english));
+}
 
 // A number field: digits only; anything else (an empty field) reads as -1, "not a number".
 QLineEdit* NumberEdit(QWidget* parent, int digits) {
