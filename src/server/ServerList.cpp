@@ -20,6 +20,7 @@ bool IsYes(const std::string& text) {
 struct ServerGlobals {
     TServerList list;
     TserverDescriptor current;
+    TKOServerState state;
     std::vector<std::string> history;
     std::string lastServer;
     int lastLanguageId = 0;

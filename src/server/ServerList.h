@@ -32,8 +32,16 @@ private:
     std::vector<std::unique_ptr<TserverDescriptor>> items_;
 };
 
+// What the server offers; both flags are set when created and never change. The first makes the
+// navigator offer closed positions.
+struct TKOServerState {
+    bool ClosedPositions = true;
+    bool SecondCapability = true;
+};
+
 // Globals of the server list, created by CreateServerGlobals at start-up (main thread).
 void CreateServerGlobals();
+TKOServerState& ServerState();
 TServerList& ServerList();
 TserverDescriptor& CurrentServer();
 std::vector<std::string>& LoginHistory();

@@ -106,6 +106,12 @@ public:
     void SetServerMessageHandler(TCommandCallback handler);
     void SetChangePasswordHandler(TCommandCallback handler) { ChangePasswordHandler = std::move(handler); }
     void SetNewsHandler(TCommandCallback handler) { NewsHandler = std::move(handler); }
+    // The create-order requests' replies (the order container).
+    void SetOrderHandler(TCommandCallback handler) { OrderHandler = std::move(handler); }
+    // Replies of "doConfirmRequotedOrder": the re-quote dialog registers itself and frees each result.
+    void SetRejectOrderHandler(TCommandCallback handler) { RejectOrderHandler = std::move(handler); }
+    const TCommandCallback& OrderReceiver() const { return OrderHandler; }
+    const TCommandCallback& RejectOrderReceiver() const { return RejectOrderHandler; }
 
     // Documents and login (login threads).
     // HTTP status of the service-definition request (200 = success).
@@ -224,6 +230,8 @@ private:
     TCommandCallback ClosedPositionsHandler;
     TCommandCallback ChangePasswordHandler;
     TCommandCallback NewsHandler;
+    TCommandCallback OrderHandler;
+    TCommandCallback RejectOrderHandler;
 
     std::unique_ptr<TTradingService> TradingSvc;
     std::unique_ptr<TMessagingService> MessagingSvc;

@@ -8,6 +8,8 @@
 #include "server/QS3Service.h"
 #include "server/TradingSession.h"
 
+#include <QCoreApplication>
+
 #include <filesystem>
 
 using namespace korvane;
@@ -59,11 +61,15 @@ struct SessionRoad : ::testing::Test {
     // The shell's login road: documents, login, snapshot, receiver, services.
     void LogIn() {
         ASSERT_EQ(session->GetInterfaceData(server->InterfaceUrl()), 200);
+        // Every service reads as unavailable until the services start.
+        EXPECT_EQ(session->UnavailableBits() & (ssbTrading | ssbMessaging | ssbCharts),
+                  ssbTrading | ssbMessaging | ssbCharts);
         ASSERT_EQ(session->Login(), 0);
         ASSERT_TRUE(session->LoggedIn());
         session->SetServerMessageHandler(
             [this](const TKOCommandResultPtr& result) { polls.push_back(result); });
         session->StartServices();
+        EXPECT_EQ(session->UnavailableBits(), 0);
         DrainMainThreadQueue();
     }
 
@@ -306,4 +312,39 @@ TEST_F(SessionRoad, StatisticsSwitchedOffDeletesWithoutUpload) {
     LogIn();
     ASSERT_TRUE(PumpUntil([&] { return !std::filesystem::exists(UsersFolder() + "demo.77"); }));
     EXPECT_TRUE(server->RequestsFor("submissionsCollection").empty());
+}
+
+TEST_F(SessionRoad, OlderServerListShowsTradingReconnectingWithItsPolls) {
+    StartServer("<scenario><options interface='false'/>"
+                "<fault endpoint='getMessages' kind='http' status='500'/></scenario>");
+    SetDefaultMessagingWarningLimit(2);
+    EXPECT_EQ(session->GetInterfaceData(server->InterfaceUrl()), 404);
+    ASSERT_EQ(session->GetVersionData(server->VersionUrl()), 2);
+    EXPECT_FALSE(session->ConfiguredByServiceDefinition());
+    ASSERT_EQ(session->Login(), 0);
+    EXPECT_TRUE(server->RequestsFor("doActivateMailbox").empty()); // the poll uses the trading session
+    EXPECT_EQ(session->Messaging().GetSessionId(), session->Trading().GetSessionId());
+    session->SetServerMessageHandler([this](const TKOCommandResultPtr& result) { polls.push_back(result); });
+    session->StartServices();
+    Poll();
+    Poll();
+    ASSERT_TRUE(PumpUntil([&] { return session->ReconnectingBits() & ssbMessaging; }));
+    EXPECT_EQ(session->TradingServiceState(), saReconnecting);
+}
+
+TEST_F(SessionRoad, ServiceTimersDriveKeepAliveAndPolls) {
+    StartServer();
+    LogIn();
+    // Periods in seconds are settings; shortened here so the real timers fire within the test.
+    session->Trading().SetTimerPeriod(1);
+    session->SetPollPeriod(1);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(2600);
+    while (std::chrono::steady_clock::now() < end) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        DrainMainThreadQueue();
+    }
+    EXPECT_GE(server->RequestsFor("doKeepAlive").size(), 2u);
+    EXPECT_GE(polls.size(), 2u);
+    for (const auto& r : server->RequestsFor("doKeepAlive"))
+        EXPECT_EQ(r.Cookie, "ssi=" + session->Trading().GetSessionId());
 }
