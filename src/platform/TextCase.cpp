@@ -1,6 +1,7 @@
 #include "platform/TextCase.h"
 
 #include <QString>
+#include <QStringDecoder>
 
 namespace korvane {
 
@@ -20,20 +21,28 @@ char AsciiUpper(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-QString ToQ(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+// The text as UTF-16 when it is valid UTF-8. Bytes that are not (a file in another code page
+// read as it is) have no case here: they are kept as they are, so different bytes stay different.
+bool ToQ(std::string_view s, QString& out) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    out = decoder(QByteArrayView(s.data(), static_cast<qsizetype>(s.size())));
+    return !decoder.hasError();
+}
+
+template <class AsciiMap> std::string MapAscii(std::string_view text, AsciiMap map) {
+    std::string out(text);
+    for (char& c : out)
+        c = map(c);
+    return out;
 }
 
 } // namespace
 
 std::string FoldCase(std::string_view text) {
-    if (IsAscii(text)) {
-        std::string out(text);
-        for (char& c : out)
-            c = AsciiLower(c);
-        return out;
-    }
-    return ToQ(text).toCaseFolded().toStdString();
+    QString q;
+    if (IsAscii(text) || !ToQ(text, q))
+        return MapAscii(text, AsciiLower);
+    return q.toCaseFolded().toStdString();
 }
 
 bool SameText(std::string_view a, std::string_view b) {
@@ -54,13 +63,10 @@ int CompareText(std::string_view a, std::string_view b) {
 }
 
 std::string UpperCase(std::string_view text) {
-    if (IsAscii(text)) {
-        std::string out(text);
-        for (char& c : out)
-            c = AsciiUpper(c);
-        return out;
-    }
-    return ToQ(text).toUpper().toStdString();
+    QString q;
+    if (IsAscii(text) || !ToQ(text, q))
+        return MapAscii(text, AsciiUpper);
+    return q.toUpper().toStdString();
 }
 
 } // namespace korvane

@@ -5,8 +5,9 @@
 namespace korvane {
 
 // Case-insensitive comparison of UTF-8 names, the way the original platform compared INI keys,
-// registry keys and file names. ASCII takes a fast path; other text is case-folded by Qt.
-// Pure functions, any thread.
+// registry keys and file names. ASCII takes a fast path; other UTF-8 text is case-folded by Qt;
+// a text that is not valid UTF-8 has only its ASCII letters folded, its other bytes compare
+// exactly. Pure functions, any thread.
 
 // The case-folded form of a name: equal for names that compare equal.
 std::string FoldCase(std::string_view text);
