@@ -74,7 +74,7 @@ TEST(ServerEditor, ShowsTheServerAndStoresTheEdit) {
     editor.TimeOutEdit()->setText("75");
     editor.ProxyLoginEdit()->setText("ann");
     Click(editor, "OKButton");
-    EXPECT_EQ(editor.result(), QDialog::Accepted);
+    EXPECT_EQ(editor.result(), mrOk);
     EXPECT_EQ(d.Port, "9090");
     EXPECT_EQ(d.ProxyPort, "3128");
     EXPECT_EQ(d.TimeOut, 75);
@@ -124,6 +124,6 @@ TEST(ServerEditor, ReadOnlyEditorChangesNothing) {
     EXPECT_TRUE(editor.ProxyPasswordEdit()->isReadOnly());
     EXPECT_EQ(editor.InfoHttpPortEdit()->text(), "");
     Click(editor, "OKButton");
-    EXPECT_EQ(editor.result(), QDialog::Accepted);
+    EXPECT_EQ(editor.result(), mrOk);
     EXPECT_EQ(d.Port, "not a number");
 }

@@ -1,6 +1,5 @@
 #include "server/ui/ServerEditor.h"
 
-#include "core/Dictionary.h"
 #include "core/GlobalVar.h"
 #include "core/ui/DialogFont.h"
 #include "core/ui/QtText.h"
@@ -23,9 +22,9 @@ namespace korvane {
 
 namespace {
 
-QString Term(const char* name, const char* english) {
-    return ToQ(Dictionary().GetText(name, english));
-}
+constexpr int FormMargin = 10;
+constexpr int ButtonWidth = 75;
+constexpr int ButtonHeight = 26;
 
 // A number field: digits only; anything else (an empty field) reads as -1, "not a number".
 QLineEdit* NumberEdit(QWidget* parent, int digits) {
@@ -53,7 +52,8 @@ bool ParseInt(const std::string& text, int& value) {
 
 TserverEditor::TserverEditor(TserverDescriptor& descriptor, bool addressEditable, bool readOnly,
                              QWidget* parent)
-    : QDialog(parent), descriptor_(descriptor), readOnly_(readOnly) {
+    : TLayoutDialog(parent), descriptor_(descriptor), readOnly_(readOnly) {
+    setContentsMargins(FormMargin, FormMargin, FormMargin, FormMargin);
     address_ = new QLineEdit(this);
     address_->setMaxLength(255);
     port_ = NumberEdit(this, 5);
@@ -87,6 +87,7 @@ TserverEditor::TserverEditor(TserverDescriptor& descriptor, bool addressEditable
     for (const auto& [caption, field] : rows) {
         auto* label = new TlayoutLabel(main);
         label->SetCaption(caption);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         label->setBuddy(field);
         field->setParent(main);
         field->resize(200, SingleLineEditHeight(field));
@@ -103,19 +104,24 @@ TserverEditor::TserverEditor(TserverDescriptor& descriptor, bool addressEditable
     auto* flow = new TflowLayout(this);
     flow->Host = buttons;
     flow->Gap = 8;
+    flow->LineGap = 8;
     flow->Alignment = 2;
     flow->EqualWidth = true;
     auto* ok = new TlayoutBitBtn(buttons);
+    ok->setMinimumWidth(ButtonWidth);
+    ok->resize(ButtonWidth, ButtonHeight);
     ok->SetCaption(Term("ButtonOK", "OK"));
     ok->setObjectName(QStringLiteral("OKButton"));
     ok->setDefault(true);
     auto* cancel = new TlayoutBitBtn(buttons);
+    cancel->setMinimumWidth(ButtonWidth);
+    cancel->resize(ButtonWidth, ButtonHeight);
     cancel->SetCaption(Term("ButtonCancel", "Cancel"));
     cancel->setObjectName(QStringLiteral("CancelButton"));
     flow->AddControl(ok);
     flow->AddControl(cancel);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ok, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
+    connect(cancel, &QPushButton::clicked, this, &TLayoutDialog::reject);
 
     auto* border = new TborderLayout(this);
     border->Host = this;
@@ -123,8 +129,7 @@ TserverEditor::TserverEditor(TserverDescriptor& descriptor, bool addressEditable
     border->Region(TborderLayout::CentreRegion)->SetLayout(grid);
     border->SetRegionControl(buttons, TborderLayout::BottomRegion);
     border->Region(TborderLayout::BottomRegion)->SetLayout(flow);
-    border->DoLayout();
-    TCanResizeHook::Attach(this, border);
+    FinishLayout(border);
 
     Fill();
     address_->setEnabled(addressEditable);
@@ -184,18 +189,18 @@ void TserverEditor::Store() {
 
 void TserverEditor::done(int result) {
     // Only an edit that is kept needs numbers: a cancel or a read-only view always closes.
-    if (result == QDialog::Accepted && !readOnly_) {
+    if (result == mrOk && !readOnly_) {
         if (!CheckNumbers())
             return;
         Store();
     }
-    QDialog::done(result);
+    TLayoutDialog::done(result);
 }
 
 int ShowServerEditor(TserverDescriptor& descriptor, bool addressEditable) {
     const TTradingSession* session = TradingSession();
     TserverEditor editor(descriptor, addressEditable, session && session->LoggedIn());
-    return editor.exec();
+    return editor.ShowModal();
 }
 
 } // namespace korvane

@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "core/ui/LayoutDialog.h"
 
 class QLineEdit;
 
@@ -10,7 +10,7 @@ class TserverDescriptor;
 // Modal editor of one server's address, port, proxy and wait time-out. Created and freed by
 // ShowServerEditor on the main thread; on OK it writes the fields back to the descriptor and
 // saves the global server list to "Servers.ini" when that file exists.
-class TserverEditor : public QDialog {
+class TserverEditor : public TLayoutDialog {
     Q_OBJECT
 public:
     TserverEditor(TserverDescriptor& descriptor, bool addressEditable, bool readOnly,
@@ -43,7 +43,7 @@ private:
     QLineEdit* timeOut_;
 };
 
-// Shows the editor modally and answers its result (QDialog::Accepted or Rejected). Every field is
+// Shows the editor modally and answers its modal result (mrOk or mrCancel). Every field is
 // read-only while a trading session is logged in.
 int ShowServerEditor(TserverDescriptor& descriptor, bool addressEditable);
 
