@@ -1,6 +1,7 @@
 #include "server/TradingSession.h"
 
 #include "core/DetailedLog.h"
+#include "core/GlobalVar.h"
 #include "core/MainThread.h"
 #include "core/URI.h"
 #include "server/ChartCommands.h"
@@ -208,7 +209,15 @@ bool TTradingSession::ApplyInterfaceDocument(const pugi::xml_node& root) {
     for (const auto& [service, bit] : services)
         if (!service->ConfigureFromInterface(root))
             Unavailable |= bit;
+    TakeUploadUrl();
     return answer;
+}
+
+// The activity-log upload goes where the server's definitions say, when they say it.
+void TTradingSession::TakeUploadUrl() {
+    const std::string url = ActivityUploadSvc->UploadUrl();
+    if (!url.empty())
+        RunOnMainThread([url] { ActivityLogUploadUrl = url; });
 }
 
 bool TTradingSession::ApplyVersionDocument(const pugi::xml_node& root) {
@@ -236,6 +245,7 @@ bool TTradingSession::ApplyVersionDocument(const pugi::xml_node& root) {
                  "ClientInternalError", 2, Now());
         answer = false;
     }
+    TakeUploadUrl();
     return answer;
 }
 

@@ -195,6 +195,7 @@ private:
     // Sends an asynchronous request to `handler`; nothing when not logged in.
     int32_t SendAsync(const std::shared_ptr<TKOCommand>& request, const TCommandCallback& handler);
     std::string DocumentUrl(const std::string& url) const;
+    void TakeUploadUrl();
 
     std::string LoginName;
     std::string UserPassword;
