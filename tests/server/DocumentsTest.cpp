@@ -39,8 +39,11 @@ TEST_F(ServerRoad, OlderVersionDocumentConfiguresTheEndPoints) {
     EXPECT_EQ(Login()->Status, crsSucceeded);
 }
 
-TEST_F(ServerRoad, VersionRequestWithoutAReplyAnswersOne) {
-    StartServer();
+TEST_F(ServerRoad, VersionRequestAnswersByWhatCameBack) {
+    StartServer({ScenarioText(R"(<fault endpoint="version" kind="garbled" times="1"/>)")}, false);
+    auto notXml = std::make_shared<TGetVersionCommand>(proxy, 2, &interfaceService, server->VersionUrl());
+    notXml->Run();
+    EXPECT_EQ(notXml->Code, 0);
     auto request = std::make_shared<TGetVersionCommand>(proxy, 2, &interfaceService,
                                                         "http://127.0.0.1:1/vazudez/version");
     request->Run();
