@@ -2,6 +2,7 @@
 
 #include "core/GlobalVar.h"
 #include "market/CandleIntervals.h"
+#include "server/MessagingService.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -30,8 +31,8 @@ void TSettingsContainer::ApplySpecial(const TSetting& setting) {
     const std::string& name = setting.Name;
     if (name == "WARNING_LIMIT") {
         int v = 0;
-        if (SettingTextToInt(setting.Value, v) && v != 0 && FEffects.SetWarningLimit)
-            FEffects.SetWarningLimit(std::clamp(v, 1, 5));
+        if (SettingTextToInt(setting.Value, v) && v != 0)
+            SetMessagingWarningLimit(std::clamp(v, 1, 5));
     } else if (name == "TIMESHIFT") {
         int hours = 0;
         SettingTextToInt(setting.Value, hours);

@@ -9,12 +9,9 @@
 
 namespace korvane {
 
-// What loading a settings list changes in other subsystems. Their owners bind these at
-// start-up (the messaging service its warning limit, the shell its brand-file download); an
-// unbound one is skipped.
+// What loading the brand settings asks of the application shell, which binds it at start-up;
+// unbound, the brand files are left as they are.
 struct TSettingsLoadEffects {
-    // "WARNING_LIMIT", already clamped to 1..5.
-    std::function<void(int)> SetWarningLimit;
     // Downloads `url` into `localFile` on its own thread when the sizes differ, then stores the
     // URL in `rememberedAddress` and rewrites the brand settings.
     std::function<void(const std::string& localFile, const std::string& url, std::string* rememberedAddress)>

@@ -1,6 +1,7 @@
 #include "market/SettingsContainer.h"
 #include "core/GlobalVar.h"
 #include "market/CandleIntervals.h"
+#include "server/MessagingService.h"
 
 #include <gtest/gtest.h>
 
@@ -105,18 +106,17 @@ TEST(SettingsContainer, UpdateMessageMovesValueAndTellsListenersOfThatName) {
 TEST(SettingsContainer, WarningLimitIsClampedAndZeroChangesNothing) {
     struct Case {
         const char* value;
-        int expected; // -1: not applied
+        int expected; // the messaging warning limit afterwards, 2 before
     };
-    const Case cases[] = {{"9", 5}, {"-3", 1}, {"3", 3}, {"0", -1}, {"two", -1}};
+    const Case cases[] = {{"9", 5}, {"-3", 1}, {"3", 3}, {"0", 2}, {"two", 2}};
     for (const Case& c : cases) {
         TSettingsContainer settings;
-        int limit = -1;
-        settings.LoadEffects().SetWarningLimit = [&limit](int v) { limit = v; };
+        SetMessagingWarningLimit(2);
         const std::string xml =
             std::string(R"(<settings><setting name="WARNING_LIMIT" value=")") + c.value + R"("/></settings>)";
         auto doc = Parse(xml.c_str());
         settings.OpenFromXML(doc.child("settings"));
-        EXPECT_EQ(limit, c.expected) << c.value;
+        EXPECT_EQ(MessagingWarningLimit(), c.expected) << c.value;
     }
 }
 
