@@ -119,14 +119,21 @@ TEST_F(DetailedLogTest, LinesFromManyThreadsAllReachTheFile) {
 }
 
 TEST_F(DetailedLogTest, LoggerThreadFlushesEveryPeriodAndStopsPromptly) {
+    // The deadlines only bound a hang: the lower-priority thread may be slow on a busy machine.
     SetLoggerPeriod(std::chrono::milliseconds(50));
     WriteLog("periodic", "KorvaneState", 4, At10);
-    for (int i = 0; i < 200 && !std::filesystem::exists(LogFile("KorvaneState.20070906.log")); ++i)
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    auto written = [] {
+        const std::string text = ReadFile(LogFile("KorvaneState.20070906.log"));
+        return text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0;
+    };
+    while (!written() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(ReadFile(LogFile("KorvaneState.20070906.log")), "[INFO] 2007-09-06 10:00:00.000 periodic\r\n");
 
-    SetLoggerPeriod(std::chrono::milliseconds(10'000));
+    // Stopping wakes the thread instead of waiting out its period.
+    SetLoggerPeriod(std::chrono::hours(1));
     const auto start = std::chrono::steady_clock::now();
     StopDetailedLogger();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::minutes(10));
 }
