@@ -107,6 +107,7 @@ TserverEditor::TserverEditor(TserverDescriptor& descriptor, bool addressEditable
     flow->LineGap = 8;
     flow->Alignment = 2;
     flow->EqualWidth = true;
+    flow->SizeToRow = true; // one row; measured before the border stretches the panel
     auto* ok = new TlayoutBitBtn(buttons);
     ok->setMinimumWidth(ButtonWidth);
     ok->resize(ButtonWidth, ButtonHeight);
