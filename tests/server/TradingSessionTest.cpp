@@ -315,8 +315,11 @@ TEST_F(SessionRoad, StatisticsSwitchedOffDeletesWithoutUpload) {
 }
 
 TEST_F(SessionRoad, OlderServerListShowsTradingReconnectingWithItsPolls) {
+    // The keep-alive a failing poll sends is held open, so no success of the trading service
+    // clears what the polls show.
     StartServer("<scenario><options interface='false'/>"
-                "<fault endpoint='getMessages' kind='http' status='500'/></scenario>");
+                "<fault endpoint='getMessages' kind='http' status='500'/>"
+                "<fault endpoint='doKeepAlive' kind='stall' seconds='5'/></scenario>");
     SetDefaultMessagingWarningLimit(2);
     EXPECT_EQ(session->GetInterfaceData(server->InterfaceUrl()), 404);
     ASSERT_EQ(session->GetVersionData(server->VersionUrl()), 2);
