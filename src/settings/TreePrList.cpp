@@ -1,10 +1,10 @@
 #include "settings/TreePrList.h"
 
 #include "core/Dictionary.h"
+#include "platform/TextCase.h"
 #include "settings/PropException.h"
 
 #include <stdexcept>
-#include <strings.h>
 
 namespace korvane {
 
@@ -94,7 +94,7 @@ TtreePrList* TtreePrList::AddChild(const std::string& parentName, const std::str
 }
 
 TtreePrList* TtreePrList::FindByName(const std::string& name) {
-    if (strcasecmp(name_.c_str(), name.c_str()) == 0)
+    if (SameText(name_, name))
         return this;
     for (auto& child : children_)
         if (TtreePrList* found = child->FindByName(name))
