@@ -24,9 +24,7 @@ void TborderLayout::DoLayout() {
     if (!Host)
         return;
     TResizeHandlerPause pause(Host);
-    for (const auto& item : m_items)
-        if (Tlayout* nested = item->NestedLayout())
-            nested->DoLayout();
+    LayoutNested(m_items);
     auto w = [this](int r) { return m_items[r]->Control().Width(); };
     auto h = [this](int r) { return m_items[r]->Control().Height(); };
     const int width =
@@ -83,12 +81,9 @@ void TborderLayout::PlaceRegions(int W, int H) {
 }
 
 void TborderLayout::CanResize(int& newWidth, int& newHeight, bool&) {
-    if (!Host || (Host.Width() == newWidth && Host.Height() == newHeight))
+    if (!AcceptResize(newWidth, newHeight))
         return;
     TResizeHandlerPause pause(Host);
-    newWidth = std::max(newWidth, 0);
-    newHeight = std::max(newHeight, 0);
-    Host.Constrain(newWidth, newHeight);
     PlaceRegions(newWidth - (Host.Width() - Host.ClientWidth()),
                  newHeight - (Host.Height() - Host.ClientHeight()));
 }

@@ -107,9 +107,7 @@ void TflowLayout::DoLayout() {
     if (!Host)
         return;
     TResizeHandlerPause pause(Host);
-    for (const auto& item : m_items)
-        if (Tlayout* nested = item->NestedLayout())
-            nested->DoLayout();
+    LayoutNested(m_items);
 
     if (EqualWidth) {
         int widest = 0;
@@ -151,12 +149,9 @@ void TflowLayout::DoLayout() {
 }
 
 void TflowLayout::CanResize(int& newWidth, int& newHeight, bool&) {
-    if (!Host || (Host.Width() == newWidth && Host.Height() == newHeight))
+    if (!AcceptResize(newWidth, newHeight))
         return;
     TResizeHandlerPause pause(Host);
-    newWidth = std::max(newWidth, 0);
-    newHeight = std::max(newHeight, 0);
-    Host.Constrain(newWidth, newHeight);
     const int oldWidth = Host.Width();
     const int oldHeight = Host.Height();
     Host.SetWidth(newWidth);

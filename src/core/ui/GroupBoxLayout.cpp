@@ -36,12 +36,9 @@ void TGroupBoxlayout::DoLayout() {
 }
 
 void TGroupBoxlayout::CanResize(int& newWidth, int& newHeight, bool&) {
-    if (!Host || (Host.Width() == newWidth && Host.Height() == newHeight))
+    if (!AcceptResize(newWidth, newHeight))
         return;
     TResizeHandlerPause pause(Host);
-    newWidth = std::max(newWidth, 0);
-    newHeight = std::max(newHeight, 0);
-    Host.Constrain(newWidth, newHeight);
     const int caption = CaptionHeight();
     const int w = newWidth - 5;
     const int h = newHeight - caption - 5;

@@ -1,5 +1,7 @@
 #include "core/ui/Layout.h"
 
+#include <algorithm>
+
 namespace korvane {
 
 Tlayout::Tlayout(QObject* owner) : QObject(owner) {}
@@ -7,6 +9,15 @@ Tlayout::Tlayout(QObject* owner) : QObject(owner) {}
 Tlayout::~Tlayout() {
     if (m_owningItem && m_owningItem->NestedLayout() == this)
         m_owningItem->SetLayout(nullptr);
+}
+
+bool Tlayout::AcceptResize(int& newWidth, int& newHeight) const {
+    if (!Host || (Host.Width() == newWidth && Host.Height() == newHeight))
+        return false;
+    newWidth = std::max(newWidth, 0);
+    newHeight = std::max(newHeight, 0);
+    Host.Constrain(newWidth, newHeight);
+    return true;
 }
 
 void Tlayout::CanResize(int&, int&, bool& resize) {

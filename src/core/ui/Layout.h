@@ -35,6 +35,18 @@ public:
     int Width = 0;
     int Height = 0;
 
+protected:
+    // Start of a resize pass: false when there is no host or its size would not change; else
+    // clamps the proposed size to be non-negative and within the host's constraints.
+    bool AcceptResize(int& newWidth, int& newHeight) const;
+
+    // Lays out the nested layouts of the given items first, so their sizes are known.
+    template <class Items> static void LayoutNested(const Items& items) {
+        for (const auto& item : items)
+            if (Tlayout* nested = item->NestedLayout())
+                nested->DoLayout();
+    }
+
 private:
     TBaselayoutItem* m_owningItem = nullptr;
 };

@@ -66,12 +66,9 @@ void TPageControlayout::DoLayout() {
 }
 
 void TPageControlayout::CanResize(int& newWidth, int& newHeight, bool&) {
-    if (!Host || (Host.Width() == newWidth && Host.Height() == newHeight))
+    if (!AcceptResize(newWidth, newHeight))
         return;
     TResizeHandlerPause pause(Host);
-    newWidth = std::max(newWidth, 0);
-    newHeight = std::max(newHeight, 0);
-    Host.Constrain(newWidth, newHeight);
     const QPoint inset = Insets();
     const int w = newWidth - inset.x();
     const int h = newHeight - inset.y();
