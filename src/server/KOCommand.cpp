@@ -244,18 +244,20 @@ void TKOCommand::CallOnMainThread(const std::function<void()>& work) {
     };
     auto state = std::make_shared<State>();
     const std::function<void()>* job = &work;
-    PostToMainThread([state, job] {
+    PostToMainThread([this, state, job] {
         {
             std::lock_guard g(state->Lock);
             if (state->Abandoned)
                 return;
             state->Running = true;
         }
+        OnMainThreadNow = true;
         try {
             (*job)();
         } catch (...) {
             state->Error = std::current_exception();
         }
+        OnMainThreadNow = false;
         std::lock_guard g(state->Lock);
         state->Finished = true;
         state->Done.notify_all();
@@ -357,7 +359,8 @@ void TKOCommand::Execute() {
                 }
                 CallOnMainThread([this] { HandleFailure(); });
             }
-            if (Statistics)
+            // Once aborted, the statistics service may be on its way out.
+            if (Statistics && !TerminateFlag)
                 Statistics->RecordAttempt(OwnerService, r);
         } while (Retry && !TerminateFlag);
     } catch (...) {
@@ -368,13 +371,15 @@ void TKOCommand::Execute() {
 
 void TKOCommand::Complete() {
     CommandResult->Finished = Now();
+    // Idle before the callback: a Send made from the callback, or just after it, starts the next
+    // cycle instead of being dropped.
+    Idle = true;
     if (!TerminateFlag && Callback) {
         try {
             CallOnMainThread([this] { Callback(CommandResult); });
         } catch (...) {
         }
     }
-    Idle = true;
 }
 
 void TKOCommand::Abort() {
@@ -483,6 +488,11 @@ void TKeepAliveCommand::Abort() {
 }
 
 bool TKeepAliveCommand::WaitForEnd(int ms) {
+    // Aborted from inside this request's own main-thread work (a failure handler stopping the
+    // service): the thread waits for that work, so waiting here would only stall. Terminated is
+    // already set when the thread resumes, so it touches nothing outside the request.
+    if (OnMainThreadNow && IsMainThread())
+        return false;
     std::unique_lock g(WakeLock);
     return EndedSignal.wait_for(g, std::chrono::milliseconds(ms), [this] { return Ended; });
 }

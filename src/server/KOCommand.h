@@ -122,13 +122,16 @@ protected:
     IRequestStatistics* Statistics;
     bool UseRequestId = true;
     std::atomic<bool> TerminateFlag{false};
+    // True while work this request's thread handed to the main thread runs there.
+    std::atomic<bool> OnMainThreadNow{false};
     // A keep-alive request prepares in its own thread; a failure there fails the next cycle.
     std::exception_ptr PrepareError;
 };
 
 // A request that lives for the whole trading session and runs one cycle each time it is sent
 // (keep-alive, message poll). Its thread waits between cycles; a Send while a cycle runs does
-// nothing. Abort ends the thread without waiting for it. One result serves every cycle.
+// nothing. Abort ends the thread without waiting for it; its owner calls WaitForEnd before the
+// service or statistics the thread uses go away. One result serves every cycle.
 class TKeepAliveCommand : public TKOCommand {
 public:
     TKeepAliveCommand(std::shared_ptr<TProxyServer> proxy, int timeoutSeconds, IRequestStatistics* statistics,

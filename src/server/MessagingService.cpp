@@ -123,8 +123,10 @@ TMessagingService::TMessagingService(std::shared_ptr<TProxyServer> proxy)
 }
 
 TMessagingService::~TMessagingService() {
-    if (Poll)
+    if (Poll) {
         Poll->Abort();
+        Poll->WaitForEnd(5000);
+    }
 }
 
 void TMessagingService::SetRefreshRate(int seconds) {

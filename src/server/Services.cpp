@@ -17,8 +17,10 @@ TTradingService::TTradingService(std::shared_ptr<TProxyServer> proxy)
 }
 
 TTradingService::~TTradingService() {
-    if (KeepAlive)
+    if (KeepAlive) {
         KeepAlive->Abort();
+        KeepAlive->WaitForEnd(5000);
+    }
 }
 
 void TTradingService::StartKeepAlive(IRequestStatistics* statistics) {
@@ -47,8 +49,10 @@ void TTradingService::Stop() {
         Statistics->CountTradingReconnect(0);
     TService::Stop();
     try {
-        if (KeepAlive)
+        if (KeepAlive) {
             KeepAlive->Abort();
+            KeepAlive->WaitForEnd(5000);
+        }
     } catch (...) {
     }
     KeepAlive.reset();

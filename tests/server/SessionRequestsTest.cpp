@@ -251,6 +251,22 @@ TEST_F(ServerRoad, KeepAliveRequestRunsOneCycleForEachSend) {
     EXPECT_EQ(sent[1].Query, "_reqid=demo@3");
 }
 
+TEST_F(ServerRoad, KeepAliveSendFromItsCallbackStartsTheNextCycle) {
+    StartServer();
+    ASSERT_EQ(Login()->Status, crsSucceeded);
+    auto keepAlive = std::make_shared<TKeepSessionCommand>(proxy, nullptr, &trading);
+    int cycles = 0;
+    keepAlive->SetCallback([&](const TKOCommandResultPtr&) {
+        if (++cycles < 3)
+            keepAlive->Send();
+    });
+    keepAlive->Send();
+    EXPECT_TRUE(PumpUntil([&] { return cycles == 3; }));
+    keepAlive->Abort();
+    EXPECT_TRUE(keepAlive->WaitForEnd(5000));
+    EXPECT_EQ(server->RequestsFor("doKeepAlive").size(), 3u);
+}
+
 TEST(RequestNumbers, FirstRequestOfTheProcessGets101) {
     auto proxy = std::make_shared<TProxyServer>();
     auto first = std::make_shared<TKOCommand>(proxy, 10, nullptr, "x", nullptr);
