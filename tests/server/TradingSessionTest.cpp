@@ -50,8 +50,6 @@ struct SessionRoad : ::testing::Test {
     void TearDown() override {
         if (session)
             session->StopServices();
-        // Let requests still on the wire (a keep-alive sent on a failure) end before the services go.
-        PumpUntil([] { return false; }, 300);
         session.reset();
         DrainMainThreadQueue();
         SetInternetConnectedForTests(std::nullopt);
@@ -315,11 +313,11 @@ TEST_F(SessionRoad, StatisticsSwitchedOffDeletesWithoutUpload) {
 }
 
 TEST_F(SessionRoad, OlderServerListShowsTradingReconnectingWithItsPolls) {
-    // The keep-alive a failing poll sends is held open, so no success of the trading service
-    // clears what the polls show.
+    // The keep-alive a failing poll sends is held open until the test ends, so no success of the
+    // trading service clears what the polls show, however slowly the polls run.
     StartServer("<scenario><options interface='false'/>"
                 "<fault endpoint='getMessages' kind='http' status='500'/>"
-                "<fault endpoint='doKeepAlive' kind='stall' seconds='5'/></scenario>");
+                "<fault endpoint='doKeepAlive' kind='stall' seconds='120'/></scenario>");
     SetDefaultMessagingWarningLimit(2);
     EXPECT_EQ(session->GetInterfaceData(server->InterfaceUrl()), 404);
     ASSERT_EQ(session->GetVersionData(server->VersionUrl()), 2);
