@@ -339,8 +339,10 @@ TEST_F(SessionRoad, ServiceTimersDriveKeepAliveAndPolls) {
     // Periods in seconds are settings; shortened here so the real timers fire within the test.
     session->Trading().SetTimerPeriod(1);
     session->SetPollPeriod(1);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(2600);
-    while (std::chrono::steady_clock::now() < end) {
+    // Two ticks of each timer take about two seconds; a busy machine only makes them later.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < end &&
+           (server->RequestsFor("doKeepAlive").size() < 2 || polls.size() < 2)) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         DrainMainThreadQueue();
     }
