@@ -110,24 +110,25 @@ void TGetInterfaceCommand::ParseResponse() {
 
 // ---- login and logout ----
 
-TLoginCommand::TLoginCommand(std::shared_ptr<TProxyServer> proxy, int timeoutSeconds,
-                             IRequestStatistics* statistics, TService* service)
-    : TKOCommand(std::move(proxy), timeoutSeconds, statistics, "doBeginTradeSession", service) {
+TCredentialsCommand::TCredentialsCommand(std::shared_ptr<TProxyServer> proxy, int timeoutSeconds,
+                                         IRequestStatistics* statistics, const std::string& methodName,
+                                         TService* service)
+    : TKOCommand(std::move(proxy), timeoutSeconds, statistics, methodName, service) {
     SetNeedSession(false);
 }
 
-void TLoginCommand::BuildParams() {
+void TCredentialsCommand::BuildParams() {
     ClearParams();
     AddParam("login", ServiceUser(OwnerService));
     AddParam("password", ServicePassword(OwnerService));
     TKOCommand::BuildParams();
 }
 
-std::string TLoginCommand::MaskUrl(const std::string& urlAndQuery) const {
+std::string TCredentialsCommand::MaskUrl(const std::string& urlAndQuery) const {
     return MaskQueryValue(urlAndQuery, "password");
 }
 
-void TLoginCommand::ParseResponse() {
+void TCredentialsCommand::TakeSessionId() {
     try {
         TKOCommand::ParseResponse();
         const auto session = CommandResult->Document.document_element().attribute("session");
@@ -135,12 +136,20 @@ void TLoginCommand::ParseResponse() {
             throw std::runtime_error("no session");
         CommandResult->Secrets.emplace_back(session.value());
         OwnerService->SetSessionId(session.value());
-        OwnerService->SetCookieName("ssi");
     } catch (...) {
         if (OwnerService)
             OwnerService->SetSessionId("");
         throw TXMLErrorException("Bad XML response");
     }
+}
+
+TLoginCommand::TLoginCommand(std::shared_ptr<TProxyServer> proxy, int timeoutSeconds,
+                             IRequestStatistics* statistics, TService* service)
+    : TCredentialsCommand(std::move(proxy), timeoutSeconds, statistics, "doBeginTradeSession", service) {}
+
+void TLoginCommand::ParseResponse() {
+    TakeSessionId();
+    OwnerService->SetCookieName("ssi");
 }
 
 TLogoutCommand::TLogoutCommand(std::shared_ptr<TProxyServer> proxy, IRequestStatistics* statistics,
@@ -206,35 +215,11 @@ std::string TChangePasswordCommand::MaskUrl(const std::string& urlAndQuery) cons
 
 TLoginToReportCommand::TLoginToReportCommand(std::shared_ptr<TProxyServer> proxy, int timeoutSeconds,
                                              IRequestStatistics* statistics, TService* service)
-    : TKOCommand(std::move(proxy), timeoutSeconds, statistics, "doWebReportsLogin", service) {
-    SetNeedSession(false);
-}
-
-void TLoginToReportCommand::BuildParams() {
-    ClearParams();
-    AddParam("login", ServiceUser(OwnerService));
-    AddParam("password", ServicePassword(OwnerService));
-    TKOCommand::BuildParams();
-}
-
-std::string TLoginToReportCommand::MaskUrl(const std::string& urlAndQuery) const {
-    return MaskQueryValue(urlAndQuery, "password");
-}
+    : TCredentialsCommand(std::move(proxy), timeoutSeconds, statistics, "doWebReportsLogin", service) {}
 
 void TLoginToReportCommand::ParseResponse() {
-    try {
-        TKOCommand::ParseResponse();
-        const auto session = CommandResult->Document.document_element().attribute("session");
-        if (!session || !OwnerService)
-            throw std::runtime_error("no session");
-        CommandResult->Secrets.emplace_back(session.value());
-        OwnerService->SetSessionId(session.value());
-        CommandResult->Status = crsSucceeded;
-    } catch (...) {
-        if (OwnerService)
-            OwnerService->SetSessionId("");
-        throw TXMLErrorException("Bad XML response");
-    }
+    TakeSessionId();
+    CommandResult->Status = crsSucceeded;
 }
 
 TSendErrorCommand::TSendErrorCommand(std::shared_ptr<TProxyServer> proxy, int timeoutSeconds,

@@ -37,17 +37,27 @@ public:
 };
 
 // Sets the service's session id from the reply's "session" attribute (cookie "ssi").
-class TLoginCommand : public TKOCommand {
+// A request that sends the user's login and password and takes the "session" attribute of its
+// reply as the service's session id (the password is masked in logged URLs).
+class TCredentialsCommand : public TKOCommand {
+public:
+    void BuildParams() override;
+    void OnServerError() override {}
+
+protected:
+    TCredentialsCommand(std::shared_ptr<TProxyServer> proxy, int timeoutSeconds, IRequestStatistics* statistics,
+                        const std::string& methodName, TService* service);
+    std::string MaskUrl(const std::string& urlAndQuery) const override;
+    // Parses the reply and stores its session id; a reply without one clears the id and raises.
+    void TakeSessionId();
+};
+
+class TLoginCommand : public TCredentialsCommand {
 public:
     TLoginCommand(std::shared_ptr<TProxyServer> proxy, int timeoutSeconds, IRequestStatistics* statistics,
                   TService* service);
     std::string GetDescription() const override { return "Login"; }
-    void BuildParams() override;
     void ParseResponse() override;
-    void OnServerError() override {}
-
-protected:
-    std::string MaskUrl(const std::string& urlAndQuery) const override;
 };
 
 class TLogoutCommand : public TKOCommand {
@@ -101,17 +111,12 @@ private:
 };
 
 // Sets the reports service's session id from the reply's "session" attribute.
-class TLoginToReportCommand : public TKOCommand {
+class TLoginToReportCommand : public TCredentialsCommand {
 public:
     TLoginToReportCommand(std::shared_ptr<TProxyServer> proxy, int timeoutSeconds,
                           IRequestStatistics* statistics, TService* service);
     std::string GetDescription() const override { return "Login to report"; }
-    void BuildParams() override;
     void ParseResponse() override;
-    void OnServerError() override {}
-
-protected:
-    std::string MaskUrl(const std::string& urlAndQuery) const override;
 };
 
 // POSTs an error report.
