@@ -4,6 +4,7 @@
 #include "core/GlobalVar.h"
 #include "core/MainThread.h"
 #include "core/URI.h"
+#include "platform/FileStamp.h"
 #include "server/ChartCommands.h"
 #include "server/ConnectionChecker.h"
 #include "server/EndPoints.h"
@@ -13,6 +14,7 @@
 #include "server/Services.h"
 
 #include <mutex>
+#include <sstream>
 
 namespace korvane {
 
@@ -249,14 +251,33 @@ bool TTradingSession::ApplyVersionDocument(const pugi::xml_node& root) {
     return answer;
 }
 
+namespace {
+
+// Reads a cached server document into the kept copy; false when it is missing or not XML.
+bool LoadCachedDocument(const std::string& file, pugi::xml_document& kept, bool& has) {
+    pugi::xml_document doc;
+    if (!doc.load_file(file.c_str()))
+        return false;
+    kept.reset(doc);
+    has = true;
+    return true;
+}
+
+// Writes the kept copy of a server document atomically, so a cut-off write never leaves half a file.
+void SaveCachedDocument(const std::string& file, const pugi::xml_document& kept, bool has) {
+    if (!has)
+        return;
+    std::ostringstream out;
+    kept.save(out);
+    WriteFileAtomic(file, out.str());
+}
+
+} // namespace
+
 bool TTradingSession::LoadInterfaceDocument(const std::string& file) {
     try {
-        pugi::xml_document doc;
-        if (!doc.load_file(file.c_str()))
-            return false;
-        LastInterfaceDocument.reset(doc);
-        HasInterfaceDocument = true;
-        return ApplyInterfaceDocument(LastInterfaceDocument.document_element());
+        return LoadCachedDocument(file, LastInterfaceDocument, HasInterfaceDocument) &&
+               ApplyInterfaceDocument(LastInterfaceDocument.document_element());
     } catch (...) {
         return false;
     }
@@ -264,25 +285,19 @@ bool TTradingSession::LoadInterfaceDocument(const std::string& file) {
 
 bool TTradingSession::LoadVersionDocument(const std::string& file) {
     try {
-        pugi::xml_document doc;
-        if (!doc.load_file(file.c_str()))
-            return false;
-        LastVersionDocument.reset(doc);
-        HasVersionDocument = true;
-        return ApplyVersionDocument(LastVersionDocument.document_element());
+        return LoadCachedDocument(file, LastVersionDocument, HasVersionDocument) &&
+               ApplyVersionDocument(LastVersionDocument.document_element());
     } catch (...) {
         return false;
     }
 }
 
 void TTradingSession::SaveInterfaceDocument(const std::string& file) const {
-    if (HasInterfaceDocument)
-        LastInterfaceDocument.save_file(file.c_str());
+    SaveCachedDocument(file, LastInterfaceDocument, HasInterfaceDocument);
 }
 
 void TTradingSession::SaveVersionDocument(const std::string& file) const {
-    if (HasVersionDocument)
-        LastVersionDocument.save_file(file.c_str());
+    SaveCachedDocument(file, LastVersionDocument, HasVersionDocument);
 }
 
 // ---- login ----

@@ -351,3 +351,19 @@ TEST_F(SessionRoad, ServiceTimersDriveKeepAliveAndPolls) {
     for (const auto& r : server->RequestsFor("doKeepAlive"))
         EXPECT_EQ(r.Cookie, "ssi=" + session->Trading().GetSessionId());
 }
+
+TEST_F(SessionRoad, CachedServiceDocumentLogsInWithoutFetchingIt) {
+    StartServer();
+    ASSERT_EQ(session->GetInterfaceData(server->InterfaceUrl()), 200);
+    const std::string cache = ProgramFolder() + "interface-cache.xml";
+    session->SaveInterfaceDocument(cache);
+
+    auto fresh = std::make_unique<TTradingSession>();
+    EXPECT_FALSE(fresh->LoadInterfaceDocument(ProgramFolder() + "missing.xml"));
+    EXPECT_TRUE(fresh->LoadInterfaceDocument(cache));
+    fresh->SetUserName("demo");
+    fresh->SetPassword("demo");
+    EXPECT_EQ(fresh->Login(), 0);
+    EXPECT_EQ(server->RequestsFor("doBeginTradeSession").size(), 1u);
+    fresh->StopServices();
+}
