@@ -1,6 +1,8 @@
 #include "core/XMLValidator.h"
 #include "core/XMLUtils.h"
 
+#include "support/ErrorText.h"
+
 #include <gtest/gtest.h>
 
 using namespace korvane;
@@ -28,15 +30,6 @@ struct TOfferLike {
     }
 };
 
-std::string MessageOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "no exception";
-}
-
 } // namespace
 
 TEST(XMLValidator, CopiesPresentAttributesAndDefaultsAbsentOptionalOnes) {
@@ -59,11 +52,13 @@ TEST(XMLValidator, CopiesPresentAttributesAndDefaultsAbsentOptionalOnes) {
 TEST(XMLValidator, ReportsOnlyTheFirstMissingRequiredAttribute) {
     TOfferLike m;
     auto doc = Parse(R"(<offer digits="4"/>)");
-    EXPECT_EQ(MessageOf([&] { m.validators.Apply(doc.first_child()); }), "Not find id attribute");
+    EXPECT_EQ(test::ErrorText<std::exception>([&] { m.validators.Apply(doc.first_child()); }),
+              "Not find id attribute");
     EXPECT_EQ(m.digits, 7); // later validators did not run
 
     auto noName = Parse(R"(<offer id="5" ID="1"/>)");
-    EXPECT_EQ(MessageOf([&] { m.validators.Apply(noName.first_child()); }), "Not find name attribute");
+    EXPECT_EQ(test::ErrorText<std::exception>([&] { m.validators.Apply(noName.first_child()); }),
+              "Not find name attribute");
     EXPECT_EQ(m.id, 5); // earlier validators keep what they stored
 }
 
@@ -92,7 +87,7 @@ TEST(XMLUtils, TolerantAndStrictReaders) {
     EXPECT_EQ(ReadIntAttrDef(a, "bad", 9), 9);
     EXPECT_EQ(ReadIntAttrDef(a, "missing", 9), 9);
     EXPECT_EQ(ReadIntAttr(a, "neg"), -7);
-    EXPECT_EQ(MessageOf([&] { ReadIntAttr(a, "bad"); }), "Attribute read error.");
+    EXPECT_EQ(test::ErrorText<std::exception>([&] { ReadIntAttr(a, "bad"); }), "Attribute read error.");
     EXPECT_THROW(ReadIntAttr(a, "missing"), EXMLError);
 
     std::string text = "keep";

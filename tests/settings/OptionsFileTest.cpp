@@ -4,6 +4,8 @@
 #include "settings/PropException.h"
 #include "support/TestHome.h"
 
+#include "support/ErrorText.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -26,15 +28,6 @@ const char* OldFile = R"(<?xml version="1.0"?>
   </PropertiesNode_>
 </PandrixProperties>
 )";
-
-std::string ErrorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const EpropException& e) {
-        return e.what();
-    }
-    return "no error";
-}
 
 } // namespace
 
@@ -107,7 +100,8 @@ TEST(OptionsFile, WrongRootFailsAndChangesNothing) {
         text.replace(pos, 17, "OtherProperties");
     test::WriteFile(dir + "other.xml", text);
     TProgramOptions o(nullptr);
-    EXPECT_EQ(ErrorOf([&] { o.LoadFromFile(dir + "other.xml", false); }), "Invalid property XML format");
+    EXPECT_EQ(test::ErrorText<EpropException>([&] { o.LoadFromFile(dir + "other.xml", false); }),
+              "Invalid property XML format");
     EXPECT_EQ(o.GetInt("CndlPodval"), 1024);
     EXPECT_EQ(o.GetInt("VrulesSize"), 30);
     EXPECT_EQ(test::ReadFile(dir + "other.xml"), text);
@@ -196,5 +190,6 @@ TEST(OptionsFile, LoadTellsTheWindowsInOrder) {
     EXPECT_EQ(o.LoadFromFile(dir + "old.xml", false), 0);
     EXPECT_EQ(windows.calls, (std::vector<std::string>{"reload", "0", "1TGrFrameSet"}));
     windows.fail = true;
-    EXPECT_EQ(ErrorOf([&] { o.LoadFromFile(dir + "old.xml", false); }), "window failed");
+    EXPECT_EQ(test::ErrorText<EpropException>([&] { o.LoadFromFile(dir + "old.xml", false); }),
+              "window failed");
 }

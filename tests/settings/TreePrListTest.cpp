@@ -1,31 +1,29 @@
 #include "settings/ProgramOptions.h"
 #include "settings/PropException.h"
 
+#include "support/ErrorText.h"
+
 #include <gtest/gtest.h>
 
 using namespace korvane;
 
-namespace {
-std::string ErrorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const EpropException& e) {
-        return e.what();
-    }
-    return "no error";
-}
-} // namespace
-
 TEST(TreePrList, TypedAccessErrorsHaveTheirTexts) {
     TProgramOptions o(nullptr);
     TtreePrList& root = o.OptionTree();
-    EXPECT_EQ(ErrorOf([&] { root.GetInt("AutoSave"); }), "AutoSave: This property is not integer");
-    EXPECT_EQ(ErrorOf([&] { root.SetColor("AutoSave", 1); }), "AutoSave: This property is not color");
-    EXPECT_EQ(ErrorOf([&] { root.GetInt("candls"); }), "candls: This property is not integer");
-    EXPECT_EQ(ErrorOf([&] { o.GetBool("CndlPodval"); }), "CndlPodval: This property is not boolean");
-    EXPECT_EQ(ErrorOf([&] { o.GetFloat("CndlPodval"); }), "CndlPodval: This property is not float");
-    EXPECT_EQ(ErrorOf([&] { o.GetFont("CndlPodval"); }), "CndlPodval: This property is not font");
-    EXPECT_EQ(ErrorOf([&] { o.GetInt("NoSuchOption"); }), "NoSuchOption: This property not found");
+    EXPECT_EQ(test::ErrorText<EpropException>([&] { root.GetInt("AutoSave"); }),
+              "AutoSave: This property is not integer");
+    EXPECT_EQ(test::ErrorText<EpropException>([&] { root.SetColor("AutoSave", 1); }),
+              "AutoSave: This property is not color");
+    EXPECT_EQ(test::ErrorText<EpropException>([&] { root.GetInt("candls"); }),
+              "candls: This property is not integer");
+    EXPECT_EQ(test::ErrorText<EpropException>([&] { o.GetBool("CndlPodval"); }),
+              "CndlPodval: This property is not boolean");
+    EXPECT_EQ(test::ErrorText<EpropException>([&] { o.GetFloat("CndlPodval"); }),
+              "CndlPodval: This property is not float");
+    EXPECT_EQ(test::ErrorText<EpropException>([&] { o.GetFont("CndlPodval"); }),
+              "CndlPodval: This property is not font");
+    EXPECT_EQ(test::ErrorText<EpropException>([&] { o.GetInt("NoSuchOption"); }),
+              "NoSuchOption: This property not found");
     EXPECT_EQ(o.GetIntDef("AutoSave", 42), 42);
     EXPECT_EQ(o.GetBoolDef("NoSuchOption", true), true);
     EXPECT_EQ(root.GetColorOrWhite("NoSuchOption"), 0xFFFFFF);
@@ -38,9 +36,11 @@ TEST(TreePrList, TypedAccessErrorsHaveTheirTexts) {
 TEST(TreePrList, AdditionErrorsHaveTheirTexts) {
     TProgramOptions o(nullptr);
     TtreePrList& root = o.OptionTree();
-    EXPECT_EQ(ErrorOf([&] { root.AddTop("AutoSave", "", {}, std::make_unique<TboolDef>(true)); }),
+    EXPECT_EQ(test::ErrorText<EpropException>(
+                  [&] { root.AddTop("AutoSave", "", {}, std::make_unique<TboolDef>(true)); }),
               "Property with name AutoSave alredy exists !");
-    EXPECT_EQ(ErrorOf([&] { root.AddChild("NoGroup", "AutoSave", {}, std::make_unique<Tprop>(), ""); }),
+    EXPECT_EQ(test::ErrorText<EpropException>(
+                  [&] { root.AddChild("NoGroup", "AutoSave", {}, std::make_unique<Tprop>(), ""); }),
               "Parent property NoGroupdas not exists");
 }
 
@@ -70,7 +70,7 @@ TEST(TreePrList, LoadGoesByNodeNameAndSkipsBadElements) {
     EXPECT_FALSE(o.GetBool("AutoSave"));
 
     doc.load_string(R"(<PropertiesNode_X value="1"/>)");
-    EXPECT_EQ(ErrorOf([&] { o.OptionTree().LoadFromXML(doc.document_element()); }),
+    EXPECT_EQ(test::ErrorText<EpropException>([&] { o.OptionTree().LoadFromXML(doc.document_element()); }),
               "Invalid properties XML format");
 }
 
