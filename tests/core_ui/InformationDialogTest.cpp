@@ -1,4 +1,4 @@
-#include "DialogTestKit.h"
+#include "support/DialogTestKit.h"
 
 #include "core/MainThread.h"
 #include "core/ui/InformationDialog.h"

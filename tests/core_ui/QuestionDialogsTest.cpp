@@ -1,4 +1,4 @@
-#include "DialogTestKit.h"
+#include "support/DialogTestKit.h"
 
 #include "core/ui/MessageDlg.h"
 #include "core/ui/QuestionDialogs.h"

@@ -2,6 +2,7 @@
 
 #include "platform/ProgramHome.h"
 #include "server/ServerList.h"
+#include "support/DialogTestKit.h"
 #include "support/TestHome.h"
 
 #include <QApplication>
@@ -11,8 +12,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
-
-#include <cstdio>
 
 using namespace korvane;
 
@@ -43,10 +42,6 @@ QString* CatchMessageBox() {
     return text;
 }
 
-void Click(QDialog& dialog, const char* name) {
-    dialog.findChild<QPushButton*>(name)->click();
-}
-
 } // namespace
 
 TEST(ServerEditor, ShowsTheServerAndStoresTheEdit) {
@@ -66,14 +61,12 @@ TEST(ServerEditor, ShowsTheServerAndStoresTheEdit) {
     EXPECT_TRUE(labels.contains("Server wait timeout,s"));
 
     editor.show();
-    const std::string shot = test::MakeTempDir() + "server-editor.png";
-    EXPECT_TRUE(editor.grab().save(QString::fromStdString(shot)));
-    std::printf("screenshot: %s\n", shot.c_str());
+    test::Shot(&editor, "server-editor");
     editor.InfoHttpPortEdit()->setText("9090");
     editor.ProxyPortEdit()->setText("3128");
     editor.TimeOutEdit()->setText("75");
     editor.ProxyLoginEdit()->setText("ann");
-    Click(editor, "OKButton");
+    test::Click(&editor, "OKButton");
     EXPECT_EQ(editor.result(), mrOk);
     EXPECT_EQ(d.Port, "9090");
     EXPECT_EQ(d.ProxyPort, "3128");
@@ -89,7 +82,7 @@ TEST(ServerEditor, FieldWithoutNumberKeepsTheDialogOpen) {
     editor.ProxyPortEdit()->clear();
     editor.TimeOutEdit()->clear();
     std::unique_ptr<QString> message(CatchMessageBox());
-    Click(editor, "OKButton");
+    test::Click(&editor, "OKButton");
     QApplication::processEvents();
     EXPECT_EQ(*message, "Error|Pleas enter number");
     EXPECT_TRUE(editor.isVisible());
@@ -97,7 +90,7 @@ TEST(ServerEditor, FieldWithoutNumberKeepsTheDialogOpen) {
     EXPECT_EQ(d.ProxyPort, "");
 
     // Cancel always closes and changes nothing.
-    Click(editor, "CancelButton");
+    test::Click(&editor, "CancelButton");
     EXPECT_FALSE(editor.isVisible());
     EXPECT_EQ(d.TimeOut, 40);
 }
@@ -109,7 +102,7 @@ TEST(ServerEditor, OkSavesTheServerListWhenTheFileExists) {
     TserverEditor editor(d, true, false);
     editor.AddressEdit()->setText("other.example");
     editor.TimeOutEdit()->setText("33");
-    Click(editor, "OKButton");
+    test::Click(&editor, "OKButton");
     const std::string text = test::ReadFile(ProgramHome() + "Servers.ini");
     EXPECT_NE(text.find("Address=other.example"), std::string::npos) << text;
     EXPECT_NE(text.find("TimeOut=33"), std::string::npos) << text;
@@ -123,7 +116,7 @@ TEST(ServerEditor, ReadOnlyEditorChangesNothing) {
     EXPECT_TRUE(editor.AddressEdit()->isReadOnly());
     EXPECT_TRUE(editor.ProxyPasswordEdit()->isReadOnly());
     EXPECT_EQ(editor.InfoHttpPortEdit()->text(), "");
-    Click(editor, "OKButton");
+    test::Click(&editor, "OKButton");
     EXPECT_EQ(editor.result(), mrOk);
     EXPECT_EQ(d.Port, "not a number");
 }
