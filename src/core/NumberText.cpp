@@ -3,6 +3,7 @@
 #include "core/FloatText.h"
 
 #include <charconv>
+#include <cmath>
 #include <stdexcept>
 
 namespace korvane {
@@ -27,6 +28,20 @@ double StrToFloatAnySep(const std::string& text) {
     if (s.empty() || ec != std::errc() || end != s.data() + s.size())
         throw std::invalid_argument("'" + text + "' is not a valid floating point value");
     return value;
+}
+
+bool TryParseFloat(std::string_view text, double& value) {
+    if (text.empty() || text.front() == ' ' || text.back() == ' ' || text.front() == '\t' || text.back() == '\t')
+        return false;
+    try {
+        const double parsed = StrToFloatAnySep(std::string(text));
+        if (!std::isfinite(parsed))
+            return false;
+        value = parsed;
+        return true;
+    } catch (const std::invalid_argument&) {
+        return false;
+    }
 }
 
 std::string FloatTextWithPoint(const std::string& text) {

@@ -53,3 +53,38 @@ TEST(NumberText, FloatTextWithPointUsesThePoint) {
     EXPECT_EQ(FloatTextWithPoint("1" + sep + "25"), "1.25");
     EXPECT_EQ(FloatTextWithPoint("17"), "17");
 }
+
+TEST(NumberText, TryParseIntTakesWholeTextsInRangeOnly) {
+    struct Case {
+        const char* text;
+        bool ok;
+        int value;
+    };
+    const Case cases[] = {{"42", true, 42},      {"+7", true, 7},     {"-13", true, -13}, {"", false, 0},
+                          {"+", false, 0},       {"++1", false, 0},   {"+-1", false, 0},  {" 1", false, 0},
+                          {"1 ", false, 0},      {"12a", false, 0},   {"1.5", false, 0},
+                          {"2147483648", false, 0}, {"-2147483648", true, INT32_MIN}};
+    for (const Case& c : cases) {
+        int value = 99;
+        EXPECT_EQ(TryParseInt(c.text, value), c.ok) << c.text;
+        EXPECT_EQ(value, c.ok ? c.value : 99) << c.text;
+    }
+    unsigned u = 5;
+    EXPECT_FALSE(TryParseInt("-1", u));
+    EXPECT_EQ(u, 5u);
+    int hex = 0;
+    EXPECT_TRUE(TryParseInt("ff", hex, 16));
+    EXPECT_EQ(hex, 255);
+}
+
+TEST(NumberText, TryParseFloatTakesBothMarksAndRejectsBlanksAndInfinity) {
+    double v = 0;
+    EXPECT_TRUE(TryParseFloat("1,25", v));
+    EXPECT_EQ(v, 1.25);
+    EXPECT_TRUE(TryParseFloat("-2.5e1", v));
+    EXPECT_EQ(v, -25);
+    v = 3;
+    for (const char* bad : {"", " 1", "1 ", "inf", "nan", "1e999", "1.2.3x", "abc"})
+        EXPECT_FALSE(TryParseFloat(bad, v)) << bad;
+    EXPECT_EQ(v, 3);
+}
