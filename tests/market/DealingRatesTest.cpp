@@ -49,6 +49,7 @@ TEST(DealingRates, TraderShiftsMoveLoadedRates) {
     EXPECT_NEAR(DealingRatesContainer().FindOffer("EUR", "USD", "B")->Rate, 1.2004, 1e-12);
     const TDealingRatesModel& jpy = *DealingRatesContainer().FindByCurrencies("USD", "JPY");
     EXPECT_NEAR(jpy.BuyRate, 110.29, 1e-9);
+    SettingsContainer().Clear(); // the shifts would move the rates of the next tests
 }
 
 TEST(DealingRates, ConversionsUseTheSideOfTheAmount) {
@@ -135,4 +136,5 @@ TEST(DealingRates, BadPairsSetTheErrorFlagUntilTheNextSnapshot) {
     EXPECT_EQ(log.codes, (std::vector<int32_t>{2, 2, 1}));
     EXPECT_EQ(handlerCalls, 3);
     rates.Waiters().RemoveWaiter(&log);
+    rates.ChangeHandler = nullptr; // it points into this test's frame
 }
