@@ -7,7 +7,9 @@
 #include "core/ServerClock.h"
 #include "core/TextUtils.h"
 #include "core/VarParser.h"
+#include "market/AccountContainer.h"
 #include "market/CurrencyReferenceRatesContainer.h"
+#include "market/OpenPositionContainer.h"
 #include "market/RateFormat.h"
 
 #include <algorithm>
@@ -68,10 +70,12 @@ void TOrderListContainer::OpenFromXML(const pugi::xml_node& node) {
                 }
                 double rate = 0;
                 order->SetRate(TryParseFloat(order->RateText(), rate) ? rate : 0);
-                if (const IDataModelPtr trade = links_ ? links_->FindTrade(order->TradeId()) : nullptr) {
+                if (const TOpenPositionPtr trade = OpenPositionContainer().FindById(order->TradeId())) {
                     order->SetParent(trade);
-                    if (order->CondType() == "S" || order->CondType() == "L")
-                        links_->AttachToTrade(*trade, order->CondType() == "S", order);
+                    if (order->CondType() == "S")
+                        trade->StopOrder = order;
+                    else if (order->CondType() == "L")
+                        trade->LimitOrder = order;
                 }
                 if (isNew)
                     Add(order);
@@ -167,9 +171,8 @@ void TOrderListContainer::GetSelectedOrdersOfInstrument(std::vector<IOrderListMo
     std::lock_guard guard(lock_);
     list.clear();
     for (const auto& order : items_) {
-        TOrderAccountFacts account;
-        if (order->InstrumentId() == instrumentId && links_ &&
-            links_->FindAccount(order->AccountId(), account) && account.Selected)
+        const TAccountModel* account = AccountContainer().FindAccountById(order->AccountId());
+        if (order->InstrumentId() == instrumentId && account && account->Selected())
             list.push_back(order);
     }
 }
@@ -185,10 +188,10 @@ void TOrderListContainer::RefreshLinks() {
 }
 
 void TOrderListContainer::RefreshOrder(const IOrderListModelPtr& order) {
-    TOrderAccountFacts account;
-    if (!links_ || !links_->FindAccount(order->AccountId(), account))
+    const TAccountModel* account = AccountContainer().FindAccountById(order->AccountId());
+    if (!account)
         return;
-    order->SetAccountNumber(account.Number);
+    order->SetAccountNumber(account->acct_n);
 
     // Lots need the pair's lot size; without it, or with a zero divisor or a bad amount, the
     // lots keep their last values.
@@ -197,7 +200,7 @@ void TOrderListContainer::RefreshOrder(const IOrderListModelPtr& order) {
         order->SetAmountValue(amount);
         const TCurrencyReferenceRatesModel* ref =
             CurrencyReferenceRatesContainer().FindByCurrencies(order->Ccy1(), order->Ccy2());
-        const double divisor = ref ? ref->LotSize * account.Ratio : 0;
+        const double divisor = ref ? ref->LotSize * account->Ratio : 0;
         if (divisor != 0) {
             order->SetLots(amount / divisor);
             order->SetLotText(FormatAmountShort(order->Lots()));
@@ -218,12 +221,12 @@ void TOrderListContainer::RefreshOrder(const IOrderListModelPtr& order) {
     vars.AddVar("lot", FormatAmountShort(order->Lots()));
     vars.AddVar("sb", order->Side());
     vars.AddVar("cond_type", order->CondType());
-    vars.AddVar("acctn", account.Number);
+    vars.AddVar("acctn", account->acct_n);
     vars.AddVar("sorder_n", order->OrderNumber());
     const TChartTexts texts = ChartTextsOf(*order);
     order->SetChartHint(
         UnescapeNewlines(vars.Substitute(Dictionary().GetText(texts.hintTerm, texts.hintDefault))));
-    order->SetChartLabel(texts.label + ",AC." + account.Number);
+    order->SetChartLabel(texts.label + ",AC." + account->acct_n);
 }
 
 void TOrderListContainer::NotifyChanged() {
@@ -241,7 +244,12 @@ TOrderListContainer& OrderListContainer() {
 }
 
 void CreateOrderListContainers() {
-    OrderListContainer();
+    TOrderListContainer& orders = OrderListContainer();
+    TOpenPositionOrderLinks& links = OpenPositionOrderLinks();
+    links.FindStopByTradeId = [&orders](const std::string& id) { return orders.FindStopByTradeId(id); };
+    links.FindLimitByTradeId = [&orders](const std::string& id) { return orders.FindLimitByTradeId(id); };
+    links.RateText = [](const IOrderListModel& order) { return order.RateText(); };
+    links.OrderId = [](const IOrderListModel& order) { return order.OrderId(); };
 }
 
 } // namespace korvane

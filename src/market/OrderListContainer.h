@@ -11,27 +11,6 @@
 
 namespace korvane {
 
-// What the pending orders read of an account.
-struct TOrderAccountFacts {
-    std::string Number; // "acct_n"
-    double Ratio = 1;   // the account ratio
-    bool Selected = false;
-};
-
-// What the pending orders need of the open trades and the accounts, which are kept elsewhere
-// and know the orders in turn. Bound at start-up; unbound, no trade and no account is found.
-class IOrderLinks {
-public:
-    virtual ~IOrderLinks() = default;
-    // The open trade with that id, or null.
-    virtual IDataModelPtr FindTrade(const std::string& tradeId) const = 0;
-    // "B" or "S".
-    virtual std::string TradeSide(const IDataModel& trade) const = 0;
-    // The trade takes the order as its stop order (stop true) or limit order.
-    virtual void AttachToTrade(IDataModel& trade, bool stop, const IOrderListModelPtr& order) = 0;
-    virtual bool FindAccount(const std::string& accountId, TOrderAccountFacts& facts) const = 0;
-};
-
 // The allocation view of the orders, rebuilt after every link refresh.
 class IOrderGroupView {
 public:
@@ -73,8 +52,6 @@ public:
     std::function<void(TOrderListContainer&)> OnChange;
     TEventWaiterList& Waiters() { return waiters_; }
 
-    void SetLinks(IOrderLinks* links) { links_ = links; }
-    IOrderLinks* Links() const { return links_; }
     void SetGroupView(IOrderGroupView* view) { groupView_ = view; }
 
 private:
@@ -84,12 +61,11 @@ private:
     mutable std::recursive_mutex lock_;
     std::vector<IOrderListModelPtr> items_;
     TEventWaiterList waiters_;
-    IOrderLinks* links_ = nullptr;
     IOrderGroupView* groupView_ = nullptr;
 };
 
 TOrderListContainer& OrderListContainer();
-// Start-up: the order container, then its allocation view.
+// Start-up: the order container, then its allocation view; binds what the trades ask of orders.
 void CreateOrderListContainers();
 
 } // namespace korvane

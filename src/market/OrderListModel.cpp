@@ -6,6 +6,7 @@
 #include "market/CurrencyReferenceRatesContainer.h"
 #include "market/DealingRatesContainer.h"
 #include "market/InstrumentContainer.h"
+#include "market/OpenPositionContainer.h"
 #include "market/OrderListContainer.h"
 #include "market/OrderRequests.h"
 #include "market/RateFormat.h"
@@ -123,9 +124,8 @@ bool TOrderListModel::IsRateAllowed(double x) const {
                  : (entryBuys ? x > r - spread + limitGap : x < r + spread - limitGap))
             allowed = true;
     }
-    const IOrderLinks* links = OrderListContainer().Links();
-    if (const IDataModelPtr trade = links ? links->FindTrade(tradeId_) : nullptr) {
-        const bool tradeBuys = links->TradeSide(*trade) == "B";
+    if (const TOpenPositionPtr trade = OpenPositionContainer().FindById(tradeId_)) {
+        const bool tradeBuys = trade->Side == "B";
         if (stop ? (tradeBuys ? x < bid - spread - stopGap : x > ask + stopGap)
                  : (tradeBuys ? x > bid + limitGap : x < ask - limitGap))
             allowed = true;
@@ -156,8 +156,7 @@ int32_t TOrderListModel::Delete() {
 
 void TOrderListModel::SetTradeId(const std::string& value) {
     tradeId_ = value;
-    const IOrderLinks* links = OrderListContainer().Links();
-    parent_ = links ? links->FindTrade(value) : nullptr;
+    parent_ = OpenPositionContainer().FindById(value);
 }
 
 void TOrderListModel::SetStopOrder(const IOrderListModelPtr& order) {

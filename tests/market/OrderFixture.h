@@ -1,79 +1,39 @@
 #pragma once
-// Pending orders on top of the standard pairs: a small book of trades and accounts behind the
-// order container's links, the Activity Log lines and the trade requests the orders send.
-#include "MarketFixture.h"
-#include "core/ActivityLogSink.h"
+// Pending orders over the accounts fixture: account "1001" (number "N1001"), the standard pairs,
+// the order container bound to the trades, and the trade requests the orders send.
+#include "AccountsFixture.h"
+#include "core/FloatText.h"
 #include "market/OrderListContainer.h"
 #include "market/OrderRequests.h"
 
-#include <map>
-#include <memory>
-
 namespace korvane::test {
-
-struct BookTrade : IDataModel {
-    std::string side;
-    IOrderListModelPtr stop, limit;
-};
-
-struct Book : IOrderLinks {
-    std::map<std::string, std::shared_ptr<BookTrade>> trades;
-    std::map<std::string, TOrderAccountFacts> accounts;
-
-    IDataModelPtr FindTrade(const std::string& id) const override {
-        const auto it = trades.find(id);
-        return it == trades.end() ? nullptr : it->second;
-    }
-    std::string TradeSide(const IDataModel& trade) const override {
-        return static_cast<const BookTrade&>(trade).side;
-    }
-    void AttachToTrade(IDataModel& trade, bool stop, const IOrderListModelPtr& order) override {
-        (stop ? static_cast<BookTrade&>(trade).stop : static_cast<BookTrade&>(trade).limit) = order;
-    }
-    bool FindAccount(const std::string& id, TOrderAccountFacts& facts) const override {
-        const auto it = accounts.find(id);
-        if (it == accounts.end())
-            return false;
-        facts = it->second;
-        return true;
-    }
-};
-
-struct ActivityLines : IActivityLogSink {
-    std::vector<std::string> lines;
-    void AddMessage(MessageKind kind, uint8_t action, const std::vector<std::string>& texts,
-                    TDateTime) override {
-        lines.push_back(std::to_string(kind) + "/" + std::to_string(action) + " " + texts.at(0));
-    }
-};
 
 struct SentRequests : IOrderRequests {
     std::vector<std::string> sent;
+    static std::string Rate(double rate) { return FormatFloat("0.0###", rate); }
     int32_t DeleteOrder(const std::string& id) override {
         sent.push_back("delete " + id);
         return 7;
     }
     int32_t ChangeOrderRate(const std::string& id, double rate) override {
-        sent.push_back("rate " + id + " " + FormatFloat("0.0###", rate));
+        sent.push_back("rate " + id + " " + Rate(rate));
         return 8;
     }
     int32_t CreateStopOnOrder(const std::string& acct, const std::string& id, int32_t range,
                               double rate) override {
-        sent.push_back("stop " + acct + " " + id + " " + std::to_string(range) + " " +
-                       FormatFloat("0.0###", rate));
+        sent.push_back("stop " + acct + " " + id + " " + std::to_string(range) + " " + Rate(rate));
         return 9;
     }
     int32_t CreateLimitOnOrder(const std::string& acct, const std::string& id, int32_t range,
                                double rate) override {
-        sent.push_back("limit " + acct + " " + id + " " + std::to_string(range) + " " +
-                       FormatFloat("0.0###", rate));
+        sent.push_back("limit " + acct + " " + id + " " + std::to_string(range) + " " + Rate(rate));
         return 10;
     }
 };
 
 struct OrderAttrs {
     std::string id, condType, side, rate, amount = "100000";
-    std::string tradeId = "0", ifExecuted = "0", ccy1 = "EUR", ccy2 = "USD", account = "A1";
+    std::string tradeId = "0", ifExecuted = "0", ccy1 = "EUR", ccy2 = "USD", account = "1001";
 };
 
 inline std::string OrderXml(const OrderAttrs& o) {
@@ -84,34 +44,35 @@ inline std::string OrderXml(const OrderAttrs& o) {
            "\" oco_order_id=\"0\"/>";
 }
 
-// Loads the standard pairs, binds the book, the sink and the requests to the global order
-// container and leaves everything unbound and empty afterwards.
-class OrdersTest : public ::testing::Test {
+inline std::string OrdersXml(const std::vector<OrderAttrs>& orders) {
+    std::string xml = "<orders>";
+    for (const auto& o : orders)
+        xml += OrderXml(o);
+    return xml + "</orders>";
+}
+
+inline void LoadOrders(const std::string& xml) {
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(xml.c_str()));
+    OrderListContainer().OpenFromXML(doc.first_child());
+}
+
+class OrdersTest : public AccountsTest {
 protected:
     void SetUp() override {
-        LoadSettings("<settings/>");
+        AccountsTest::SetUp();
+        CreateOrderListContainers();
         LoadPairs(StandardPairs());
-        book.accounts["A1"] = {"1001", 1, true};
-        OrderListContainer().SetLinks(&book);
+        LoadAccounts("<accounts>" + AccountXml("1001", "10000") + "</accounts>");
         SetOrderRequests(&requests);
-        SetActivityLogSink(activity);
     }
     void TearDown() override {
         OrderListContainer().Clear();
-        OrderListContainer().SetLinks(nullptr);
         SetOrderRequests(nullptr);
-        SetActivityLogSink(nullptr);
-        LoadSettings("<settings/>");
-    }
-    void LoadOrders(const std::string& xml) {
-        pugi::xml_document doc;
-        ASSERT_TRUE(doc.load_string(xml.c_str()));
-        OrderListContainer().OpenFromXML(doc.first_child());
+        AccountsTest::TearDown();
     }
 
-    Book book;
     SentRequests requests;
-    std::shared_ptr<ActivityLines> activity = std::make_shared<ActivityLines>();
 };
 
 } // namespace korvane::test

@@ -8,13 +8,6 @@ using namespace korvane::test;
 
 namespace {
 
-std::string Orders(const std::vector<OrderAttrs>& orders) {
-    std::string xml = "<orders>";
-    for (const auto& o : orders)
-        xml += OrderXml(o);
-    return xml + "</orders>";
-}
-
 IOrderListModelPtr LoadedModel(const std::string& xml) {
     pugi::xml_document doc;
     EXPECT_TRUE(doc.load_string(xml.c_str()));
@@ -55,9 +48,9 @@ TEST_F(OrdersTest, LoadBindsAttributesAndFormatsWithTheInstrument) {
 TEST_F(OrdersTest, SnapshotLinksEntryOrdersToTheirStopAndLimit) {
     CodeLog log;
     OrderListContainer().Waiters().AddWaiter(&log);
-    LoadOrders(Orders({{"E1", "ES", "B", "1.205", "250000"},
-                       {.id = "S1", .condType = "S", .side = "S", .rate = "1.2", .ifExecuted = "E1"},
-                       {.id = "L1", .condType = "L", .side = "S", .rate = "1.21", .ifExecuted = "E1"}}));
+    LoadOrders(OrdersXml({{"E1", "ES", "B", "1.205", "250000"},
+                          {.id = "S1", .condType = "S", .side = "S", .rate = "1.2", .ifExecuted = "E1"},
+                          {.id = "L1", .condType = "L", .side = "S", .rate = "1.21", .ifExecuted = "E1"}}));
     OrderListContainer().Waiters().RemoveWaiter(&log);
     EXPECT_EQ(log.codes, std::vector<int32_t>{WaiterItemChanged});
 
@@ -75,11 +68,11 @@ TEST_F(OrdersTest, SnapshotLinksEntryOrdersToTheirStopAndLimit) {
 
     EXPECT_DOUBLE_EQ(entry->Lots(), 2.5);
     EXPECT_EQ(entry->LotText(), Dec("2.5"));
-    EXPECT_EQ(entry->AccountNumber(), "1001");
-    EXPECT_EQ(entry->ChartLabel(), Dec("ES,NE1,2.5B,1.2050,AC.1001"));
-    EXPECT_EQ(entry->ChartHint(), Dec("Account 1001 \r\n Order 0 B ES 2.5 "));
-    EXPECT_EQ(stop->ChartLabel(), Dec("Stop S1,E0,1.2000,AC.1001"));
-    EXPECT_EQ(stop->ChartHint(), Dec("Account 1001 \r\n Stop order 0 S S 1.0 "));
+    EXPECT_EQ(entry->AccountNumber(), "N1001");
+    EXPECT_EQ(entry->ChartLabel(), Dec("ES,NE1,2.5B,1.2050,AC.N1001"));
+    EXPECT_EQ(entry->ChartHint(), Dec("Account N1001 \r\n Order 0 B ES 2.5 "));
+    EXPECT_EQ(stop->ChartLabel(), Dec("Stop S1,E0,1.2000,AC.N1001"));
+    EXPECT_EQ(stop->ChartHint(), Dec("Account N1001 \r\n Stop order 0 S S 1.0 "));
 
     OrderListContainer().Remove(stop);
     EXPECT_EQ(entry->StopOrder(), nullptr);
@@ -88,9 +81,12 @@ TEST_F(OrdersTest, SnapshotLinksEntryOrdersToTheirStopAndLimit) {
 }
 
 TEST_F(OrdersTest, LotsFollowTheAccountRatioAndUnknownAccountsAreNotRefreshed) {
-    book.accounts["A2"] = {"2002", 2, false};
-    LoadOrders(Orders(
-        {{.id = "1", .condType = "EL", .side = "S", .rate = "1.3", .amount = "250000", .account = "A2"},
+    LoadSettings(
+        R"(<settings><setting name="ACCOUNT_RATIO" type="0" system_id="2002" value="2"/></settings>)");
+    LoadAccounts("<accounts>" + AccountXml("1001", "0") + AccountXml("2002", "0") + "</accounts>");
+    AccountContainer().FindAccountById("2002")->SetSelected(false);
+    LoadOrders(OrdersXml(
+        {{.id = "1", .condType = "EL", .side = "S", .rate = "1.3", .amount = "250000", .account = "2002"},
          {.id = "2", .condType = "EL", .side = "S", .rate = "1.3", .amount = "250000", .account = "X"}}));
     EXPECT_DOUBLE_EQ(OrderListContainer().FindById("1")->Lots(), 1.25);
     const IOrderListModelPtr orphan = OrderListContainer().FindById("2");
@@ -101,15 +97,15 @@ TEST_F(OrdersTest, LotsFollowTheAccountRatioAndUnknownAccountsAreNotRefreshed) {
     OrderListContainer().GetOrdersOfInstrument(list, 1);
     EXPECT_EQ(list.size(), 2u);
     OrderListContainer().GetSelectedOrdersOfInstrument(list, 1);
-    EXPECT_TRUE(list.empty()); // A2 is not selected, X does not exist
-    book.accounts["A2"].Selected = true;
+    EXPECT_TRUE(list.empty()); // 2002 is not selected, X does not exist
+    AccountContainer().FindAccountById("2002")->SetSelected(true);
     OrderListContainer().GetSelectedOrdersOfInstrument(list, 1);
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0]->OrderId(), "1");
 }
 
 TEST_F(OrdersTest, ReloadUpdatesInPlaceAndBadOrdersAreSkipped) {
-    LoadOrders(Orders({{"1", "ES", "B", "1.3"}, {"2", "EL", "B", "1.1"}}));
+    LoadOrders(OrdersXml({{"1", "ES", "B", "1.3"}, {"2", "EL", "B", "1.1"}}));
     const IOrderListModelPtr first = OrderListContainer().GetItem(0);
 
     std::string missingDuration = OrderXml({"3", "ES", "B", "1.3"});
@@ -121,7 +117,7 @@ TEST_F(OrdersTest, ReloadUpdatesInPlaceAndBadOrdersAreSkipped) {
     EXPECT_EQ(first->RateText(), Dec("1.3500"));
     EXPECT_DOUBLE_EQ(first->Rate(), 1.35);
     EXPECT_EQ(activity->lines,
-              std::vector<std::string>{"0/11 order container error: Not find duration attribute"});
+              std::vector<std::string>{"order container error: Not find duration attribute"});
 
     CodeLog log;
     OrderListContainer().Waiters().AddWaiter(&log);
@@ -132,14 +128,19 @@ TEST_F(OrdersTest, ReloadUpdatesInPlaceAndBadOrdersAreSkipped) {
 }
 
 TEST_F(OrdersTest, OrdersOnATradeBecomeItsStopAndLimit) {
-    auto trade = std::make_shared<BookTrade>();
-    trade->side = "B";
-    book.trades["T1"] = trade;
-    LoadOrders(Orders({{.id = "S1", .condType = "S", .side = "S", .rate = "1.19", .tradeId = "T1"},
-                       {.id = "L1", .condType = "L", .side = "S", .rate = "1.21", .tradeId = "T1"}}));
-    EXPECT_EQ(trade->stop, OrderListContainer().FindStopByTradeId("T1"));
-    EXPECT_EQ(trade->limit, OrderListContainer().FindLimitByTradeId("T1"));
-    EXPECT_EQ(trade->stop->Parent(), trade);
+    LoadTrades("<trades>" + TradeXml({.id = "T1", .account = "1001"}) + "</trades>");
+    const TOpenPositionPtr trade = OpenPositionContainer().FindById("T1");
+    ASSERT_NE(trade, nullptr);
+    LoadOrders(OrdersXml({{.id = "S1", .condType = "S", .side = "S", .rate = "1.19", .tradeId = "T1"},
+                          {.id = "L1", .condType = "L", .side = "S", .rate = "1.21", .tradeId = "T1"}}));
+    EXPECT_EQ(trade->StopOrder, OrderListContainer().FindStopByTradeId("T1"));
+    EXPECT_EQ(trade->LimitOrder, OrderListContainer().FindLimitByTradeId("T1"));
+    EXPECT_EQ(trade->StopOrder->Parent(), trade);
+
+    // The trades' own valuation finds the same orders.
+    OpenPositionContainer().Recalculate();
+    EXPECT_EQ(trade->StopRateText, Dec("1.1900"));
+    EXPECT_EQ(trade->LimitOrder->OrderId(), "L1");
 
     const IOrderListModelPtr order = std::make_shared<TOrderListModel>();
     order->SetTradeId("T1");
@@ -153,12 +154,9 @@ TEST_F(OrdersTest, RateChecksKeepTheBrokersDistance) {
     LoadPairs("<pairs>" + PairXml({1, 1, "EUR", "USD", "0.0001", "1.2000", "1.1998"}) + "</pairs>");
     LoadSettings(R"(<settings><setting name="STOP_RATE_FROM_MARKET" value="5"/>
                     <setting name="LIMIT_RATE_FROM_MARKET" value="3"/></settings>)");
-    auto buyTrade = std::make_shared<BookTrade>();
-    buyTrade->side = "B";
-    auto sellTrade = std::make_shared<BookTrade>();
-    sellTrade->side = "S";
-    book.trades = {{"TB", buyTrade}, {"TS", sellTrade}};
-    LoadOrders(Orders({{"EB", "ES", "B", "1.2050"}, {"ED", "ES", "S", "1.1950"}}));
+    LoadTrades("<trades>" + TradeXml({.id = "TB", .account = "1001", .side = "B"}) +
+               TradeXml({.id = "TS", .account = "1001", .side = "S"}) + "</trades>");
+    LoadOrders(OrdersXml({{"EB", "ES", "B", "1.2050"}, {"ED", "ES", "S", "1.1950"}}));
 
     struct Case {
         OrderAttrs order;
@@ -198,8 +196,8 @@ TEST_F(OrdersTest, RateChecksKeepTheBrokersDistance) {
     }
 
     // An entry order also keeps its own stop at a distance.
-    LoadOrders(Orders({{"E2", "ES", "B", "1.2010"},
-                       {.id = "S2", .condType = "S", .side = "S", .rate = "1.2000", .ifExecuted = "E2"}}));
+    LoadOrders(OrdersXml({{"E2", "ES", "B", "1.2010"},
+                          {.id = "S2", .condType = "S", .side = "S", .rate = "1.2000", .ifExecuted = "E2"}}));
     EXPECT_TRUE(OrderListContainer().FindById("E2")->IsRateAllowed(1.2010));
     EXPECT_FALSE(OrderListContainer().FindById("E2")->IsRateAllowed(1.2006));
 
@@ -209,10 +207,10 @@ TEST_F(OrdersTest, RateChecksKeepTheBrokersDistance) {
 }
 
 TEST_F(OrdersTest, RateChangesAndDeletionGoToTheServer) {
-    LoadOrders(Orders({{"E1", "ES", "B", "1.3"},
-                       {"E2", "EL", "B", "1.1"},
-                       {.id = "S2", .condType = "S", .side = "S", .rate = "1.05", .ifExecuted = "E2"},
-                       {.id = "S9", .condType = "S", .side = "S", .rate = "1.05", .tradeId = "T9"}}));
+    LoadOrders(OrdersXml({{"E1", "ES", "B", "1.3"},
+                          {"E2", "EL", "B", "1.1"},
+                          {.id = "S2", .condType = "S", .side = "S", .rate = "1.05", .ifExecuted = "E2"},
+                          {.id = "S9", .condType = "S", .side = "S", .rate = "1.05", .tradeId = "T9"}}));
     const TOrderListContainer& orders = OrderListContainer();
     orders.FindById("E1")->ChangeRate(false, true, 3, 1.25);
     orders.FindById("E1")->ChangeRate(false, false, 3, 1.35);
@@ -220,17 +218,17 @@ TEST_F(OrdersTest, RateChangesAndDeletionGoToTheServer) {
     orders.FindById("E2")->ChangeRate(false, true, 3, 1.04);
     orders.FindById("S9")->ChangeRate(false, true, 3, 1.06);
     EXPECT_EQ(orders.FindById("E1")->Delete(), 7);
-    EXPECT_EQ(requests.sent, (std::vector<std::string>{Dec("stop A1 E1 3 1.25"), Dec("limit A1 E1 3 1.35"),
-                                                       Dec("rate E1 1.31"), Dec("rate S2 1.04"),
-                                                       Dec("rate S9 1.06"), "delete E1"}));
+    EXPECT_EQ(requests.sent, (std::vector<std::string>{
+                                 Dec("stop 1001 E1 3 1.25"), Dec("limit 1001 E1 3 1.35"), Dec("rate E1 1.31"),
+                                 Dec("rate S2 1.04"), Dec("rate S9 1.06"), "delete E1"}));
 
     SetOrderRequests(nullptr);
     EXPECT_EQ(orders.FindById("E1")->Delete(), 0);
 }
 
 TEST_F(OrdersTest, CopyLeavesOutNumbersTimesAndLinks) {
-    LoadOrders(Orders({{"E1", "ES", "B", "1.3"},
-                       {.id = "S1", .condType = "S", .side = "S", .rate = "1.2", .ifExecuted = "E1"}}));
+    LoadOrders(OrdersXml({{"E1", "ES", "B", "1.3"},
+                          {.id = "S1", .condType = "S", .side = "S", .rate = "1.2", .ifExecuted = "E1"}}));
     TOrderListModel copy;
     copy.CopyFrom(*OrderListContainer().FindById("E1"));
     EXPECT_EQ(copy.OrderId(), "E1");
