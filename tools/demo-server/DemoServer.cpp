@@ -2,9 +2,15 @@
 
 #include "ZipWriter.h"
 
+#include "core/NumberText.h"
+
 #include <httplib.h>
 
+#include <arpa/inet.h>
+#include <sys/socket.h>
+
 #include <chrono>
+#include <filesystem>
 #include <iostream>
 #include <stdexcept>
 #include <thread>
@@ -12,6 +18,33 @@
 namespace korvane::demo {
 
 namespace {
+
+// Closes the connection a request came on without answering it. The HTTP library does not hand
+// out its sockets, so the one whose two ends match the request's ports is looked up.
+void CloseConnection(const httplib::Request& req) {
+    auto port = [](const sockaddr_storage& address) {
+        if (address.ss_family == AF_INET)
+            return int(ntohs(reinterpret_cast<const sockaddr_in&>(address).sin_port));
+        if (address.ss_family == AF_INET6)
+            return int(ntohs(reinterpret_cast<const sockaddr_in6&>(address).sin6_port));
+        return -1;
+    };
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+        int fd = -1;
+        if (!TryParseInt(entry.path().filename().string(), fd))
+            continue;
+        sockaddr_storage local{}, peer{};
+        socklen_t localSize = sizeof local, peerSize = sizeof peer;
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localSize) != 0 ||
+            getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerSize) != 0)
+            continue;
+        if (port(local) == req.local_port && port(peer) == req.remote_port) {
+            shutdown(fd, SHUT_RDWR);
+            return;
+        }
+    }
+}
 
 EndPointTable AllEndPoints() {
     EndPointTable all;
@@ -120,7 +153,7 @@ bool DemoServer::TakeFault(const std::string& method, Fault& fault) {
     return false;
 }
 
-bool DemoServer::AnswerWithFault(const Fault& fault, httplib::Response& res) {
+bool DemoServer::AnswerWithFault(const Fault& fault, const httplib::Request& req, httplib::Response& res) {
     if (fault.Kind == "http") {
         res.status = fault.Status;
         res.set_content(fault.Body.empty() ? "<html><body>Fault</body></html>" : fault.Body,
@@ -140,6 +173,10 @@ bool DemoServer::AnswerWithFault(const Fault& fault, httplib::Response& res) {
         res.set_content("<<<\x01 this is no XML &&&", "text/xml");
         return true;
     }
+    if (fault.Kind == "close") {
+        CloseConnection(req);
+        return true;
+    }
     if (fault.Kind == "stall")
         Sleep(fault.Seconds);
     return false;
@@ -151,7 +188,7 @@ void DemoServer::Handle(const httplib::Request& req, httplib::Response& res) {
 
     Fault fault;
     const bool faulty = TakeFault(method, fault);
-    if (faulty && AnswerWithFault(fault, res))
+    if (faulty && AnswerWithFault(fault, req, res))
         return;
 
     const Reply reply = Dispatch(method, req);

@@ -48,7 +48,7 @@ public:
 private:
     void Handle(const httplib::Request& req, httplib::Response& res);
     // True when a fault answered the request instead of its end point.
-    bool AnswerWithFault(const Fault& fault, httplib::Response& res);
+    bool AnswerWithFault(const Fault& fault, const httplib::Request& req, httplib::Response& res);
     Reply Dispatch(const std::string& method, const httplib::Request& req);
     bool Allowed(Access needs, const httplib::Request& req) const;
     bool TakeFault(const std::string& method, Fault& fault);
