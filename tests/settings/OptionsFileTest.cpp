@@ -117,6 +117,16 @@ TEST(OptionsFile, UnreadableFileIsKeptAside) {
     EXPECT_EQ(o.GetInt("CndlPodval"), 1024);
 }
 
+TEST(OptionsFile, OddEncodingRaisesTheLoadersErrorAndIsKeptAside) {
+    const std::string dir = test::MakeTempDir();
+    const std::string text = "<?xml version=\"1.0\" encoding=\"UTF-32\"?><PandrixProperties/>";
+    test::WriteFile(dir + "utf32.xml", text);
+    TProgramOptions o(nullptr);
+    EXPECT_NE(test::ErrorText<EpropException>([&] { o.LoadFromFile(dir + "utf32.xml", false); }), "no error");
+    EXPECT_EQ(test::ReadFile(dir + "utf32.xml.unreadable"), text);
+    EXPECT_EQ(o.LoadFromFile(dir + "utf32.xml", false), -1); // the next start does not meet it again
+}
+
 TEST(OptionsFile, MissingFileAndStrictVersion) {
     const std::string dir = test::MakeTempDir();
     TProgramOptions o(nullptr);
