@@ -50,6 +50,10 @@ void TCurrencyReferenceRatesModel::LoadFromPair(const pugi::xml_node& node) {
     PointSize = 0;
     TryRateTextToFloat(PointSizeText, PointSize);
 
+    // The High and Low columns keep the received texts of a pair without an instrument: there
+    // are no digits to format them with.
+    const std::string receivedHigh = HighBuy;
+    const std::string receivedLow = LowSell;
     const double sellShift = TraderRateShift('S', PointSize);
     const double buyShift = TraderRateShift('B', PointSize);
     // Each rate gets its side's shift and the instrument's digits; one that does not parse is
@@ -72,8 +76,8 @@ void TCurrencyReferenceRatesModel::LoadFromPair(const pugi::xml_node& node) {
     shifted("high_buy_rate", HighBuy, 'B');
     shifted("low_buy_rate", LowBuy, 'B');
     // The High column follows the ask and the Low column the bid, as "pair" messages set them.
-    DisplayHigh = HighBuy;
-    DisplayLow = LowSell;
+    DisplayHigh = instrument ? HighBuy : receivedHigh;
+    DisplayLow = instrument ? LowSell : receivedLow;
 
     int64_t ms = 0;
     QuoteTime = TextToInt64(DateTimeText, ms) ? ServerTimeToDateTime(ms) : 0;
