@@ -71,11 +71,14 @@ inline std::string DetailedLogText(const std::string& logName) {
 }
 
 struct HistoryTest : ::testing::Test {
+    CodeLog log; // outlives the storage, whose clear it hears
     TTicCandleStorage storage;
+    TDateTime savedOffset = HistoryTimeOffset();
 
     void SetUp() override {
         LoadSettings("<settings/>");
         LoadPairs(StandardPairs());
+        SetHistoryTimeOffset(0);
         SetDetailedLogging(true);
     }
     void TearDown() override {
@@ -83,6 +86,7 @@ struct HistoryTest : ::testing::Test {
         SetDetailedLogging(false);
         LoadSettings("<settings/>");
         ResetIntervalFlags(1);
+        SetHistoryTimeOffset(savedOffset);
     }
 
     // Fills the open candles from `candles` and marks every holder of (id, code) loaded.

@@ -16,7 +16,6 @@ const TCandleInStorage& Candle(const TDataHolder& h, int index) {
 TEST_F(HistoryTest, LiveQuotesUpdateOpenOrIgnoreFiveMinuteCandles) {
     OpenCandles(OpenCandle(1, 5, At(10, 0), At(10, 5), "1.2000", "1.2010", "1.1990", "1.2020"));
     TDataHolder& h = ReadyHolder(1, 5, 'S');
-    CodeLog log;
     h.Listeners().AddWaiter(&log);
 
     // Same second as the candle's end: still that candle.
@@ -55,7 +54,6 @@ TEST_F(HistoryTest, LiveQuotesUpdateOpenOrIgnoreFiveMinuteCandles) {
     storage.ProcessNewTick(1, 'B', At(10, 20), 1.3);
     h.ProcessNewTick(2, 'S', At(10, 20), 1.3);
     EXPECT_EQ(h.Count(), 2);
-    h.Listeners().RemoveWaiter(&log);
 }
 
 TEST_F(HistoryTest, TicksWithOneTimeKeepTheLastRate) {
@@ -239,7 +237,6 @@ TEST_F(HistoryTest, ClearTellsListenersAndForgetsEverything) {
     TDataHolder& h = *storage.FindHolder(1, 60, 'S');
     Receiver view;
     storage.AttachCandleView(60, 1, &view);
-    CodeLog log;
     h.Listeners().AddWaiter(&log);
     const int registrations = SettingsContainer().Waiters().Count();
     storage.Clear();
