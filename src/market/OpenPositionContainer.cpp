@@ -13,6 +13,7 @@
 #include "market/MarketErrors.h"
 #include "market/RateFormat.h"
 #include "market/SettingsContainer.h"
+#include "market/SummaryOpenPositionContainer.h"
 #include "settings/ProgramOptions.h"
 
 #include <algorithm>
@@ -332,7 +333,12 @@ TOpenPositionContainer& OpenPositionContainer() {
 }
 
 void CreateOpenPositionContainers() {
-    OpenPositionContainer();
+    static bool created = false;
+    TOpenPositionContainer& trades = OpenPositionContainer();
+    if (created)
+        return;
+    created = true;
+    trades.AddValuationFollower([] { SummaryOpenPositionContainer().Refresh(); });
 }
 
 } // namespace korvane
