@@ -11,6 +11,7 @@
 #include "market/DealingRatesContainer.h"
 #include "market/InstrumentContainer.h"
 #include "market/MarketErrors.h"
+#include "market/PAMOpenPositionContainer.h"
 #include "market/RateFormat.h"
 #include "market/SettingsContainer.h"
 #include "market/SummaryOpenPositionContainer.h"
@@ -339,6 +340,7 @@ void CreateOpenPositionContainers() {
         return;
     created = true;
     trades.AddValuationFollower([] { SummaryOpenPositionContainer().Refresh(); });
+    trades.AddValuationFollower([] { PAMOpenPositionContainer().Rebuild(); });
 }
 
 } // namespace korvane

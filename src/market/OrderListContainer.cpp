@@ -10,6 +10,7 @@
 #include "market/AccountContainer.h"
 #include "market/CurrencyReferenceRatesContainer.h"
 #include "market/OpenPositionContainer.h"
+#include "market/PAMOrderListContainer.h"
 #include "market/RateFormat.h"
 
 #include <algorithm>
@@ -245,6 +246,7 @@ TOrderListContainer& OrderListContainer() {
 
 void CreateOrderListContainers() {
     TOrderListContainer& orders = OrderListContainer();
+    orders.SetGroupView(&PAMOrderListContainer());
     TOpenPositionOrderLinks& links = OpenPositionOrderLinks();
     links.FindStopByTradeId = [&orders](const std::string& id) { return orders.FindStopByTradeId(id); };
     links.FindLimitByTradeId = [&orders](const std::string& id) { return orders.FindLimitByTradeId(id); };
