@@ -1,6 +1,7 @@
 #pragma once
 #include "core/DateTime.h"
 #include "core/XMLValidator.h"
+#include "market/DataModel.h"
 
 #include <pugixml.hpp>
 
@@ -43,7 +44,7 @@ ITradeOrderRequests* TradeOrderRequests();
 // by reference: grids, dialogs, charts and pending orders hold and compare the pointers, and a
 // trade lives while one of them holds it. Fields are set directly (a setter would only store);
 // everything after Seen is current after each TOpenPositionContainer::Recalculate. Main thread.
-class TOpenPositionModel {
+class TOpenPositionModel : public IDataModel {
 public:
     TOpenPositionModel();
     TOpenPositionModel(const TOpenPositionModel&) = delete;
