@@ -182,6 +182,7 @@ public:
     TInterfaceService& Interface() { return *InterfaceSvc; }
     TActivityUploadService& ActivityUpload() { return *ActivityUploadSvc; }
     TToolsService& Tools() { return *ToolsSvc; }
+    TReportService& Reports() { return *ReportSvc; }
 
 private:
     void BindServiceHandlers();
