@@ -1,11 +1,8 @@
 #include "market/ClosedPositionContainer.h"
 
 #include "core/ActivityLogSink.h"
-#include "core/Dictionary.h"
 #include "core/NumberText.h"
 #include "core/ServerClock.h"
-#include "core/TextUtils.h"
-#include "core/VarParser.h"
 #include "market/AccountContainer.h"
 #include "market/CandleIntervals.h"
 #include "market/CurrencyReferenceRatesContainer.h"
@@ -13,6 +10,7 @@
 #include "market/InstrumentContainer.h"
 #include "market/RateFormat.h"
 #include "market/SettingsContainer.h"
+#include "market/TradeChartTexts.h"
 #include "market/UsersContainer.h"
 #include "server/TradingSession.h"
 #include "settings/ProgramOptions.h"
@@ -60,20 +58,6 @@ void SetLotsAndPips(TClosedPositionModel& trade, const TCurrencyReferenceRatesMo
     trade.PipPL =
         (trade.OpenRateValue - trade.CloseRateValue) / ref.PointSize * trade.Lots * ResultSign(trade, ref);
     trade.PipPLText = FormatAmountShort(trade.PipPL);
-}
-
-void SetLabelAndHint(TClosedPositionModel& trade) {
-    const std::string lots = FormatAmountShort(trade.Lots);
-    trade.ChartLabel = "MO," + trade.TradeId + "," + lots + trade.Side + "," + trade.OpenRate + ",P/L" +
-                       trade.PipPLText + ",AC." + trade.AccountNumber;
-    TVarParser vars;
-    vars.AddVar("tradeid", trade.TradeId);
-    vars.AddVar("lot", lots);
-    vars.AddVar("sb", trade.Side);
-    vars.AddVar("pl", trade.PipPLText);
-    vars.AddVar("acctn", trade.AccountNumber);
-    trade.ChartHint = UnescapeNewlines(vars.Substitute(Dictionary().GetText(
-        "TClosedPositionModelChartHint", "Account %acctn% \\n %tradeid% %lot% %sb% \\n PL %pl%")));
 }
 
 double RequiredRate(const pugi::xml_node& node, const char* name) {
@@ -165,7 +149,7 @@ TClosedPositionContainer::ReadReplyTrade(const pugi::xml_node& node) const {
     if (account && ref)
         SetLotsAndPips(t, *ref, account->Ratio);
     t.PipPLText = FormatAmountShort(t.PipPL);
-    SetLabelAndHint(t);
+    SetTradeChartTexts(t, "TClosedPositionModelChartHint");
     return trade;
 }
 
@@ -296,7 +280,7 @@ void TClosedPositionContainer::Recalculate() {
                 t.NetPLDefault = t.NetPL * toDefault;
             }
         }
-        SetLabelAndHint(t);
+        SetTradeChartTexts(t, "TClosedPositionModelChartHint");
         t.Valued = true;
         ++it;
     }
