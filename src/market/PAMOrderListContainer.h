@@ -70,15 +70,15 @@ using TPAMOrderListPtr = std::shared_ptr<TPAMOrderListModel>;
 // The consolidated orders, rebuilt after every link refresh of the orders and before each
 // listing. One global instance; main thread. NotifyChanged calls OnChange, then the listeners
 // hear 0xFFFF with the container as sender.
-class TPAMOrderListContainer : public IOrderGroupView {
+class TPAMOrderListContainer {
 public:
     TPAMOrderListPtr AddOrder(const IOrderListModelPtr& order);
     TPAMOrderListPtr FindGroup(const IOrderListModelPtr& order) const;
-    void Rebuild() override; // does not notify
+    void Rebuild(); // does not notify
     std::vector<TPAMOrderListPtr> GetGroupsOfInstrument(int32_t instrumentId);
     // Groups whose first order's account is listed and selected.
     std::vector<TPAMOrderListPtr> GetSelectedGroupsOfInstrument(int32_t instrumentId);
-    void NotifyChanged() override;
+    void NotifyChanged();
     void Clear();
     int Count() const;
     TPAMOrderListPtr Items(int index) const;
