@@ -209,10 +209,9 @@ void TKOCommand::HandleFailure() {
         } catch (...) {
         }
     }
-    // A transfer that failed but still brought a valid, non-error reply counts as a success;
-    // an HTTP error status never does, whatever its body.
-    if (transferFailed && r.Status == crsNone && r.XmlParsed && !r.ServerError &&
-        r.TransportError != TransportCode::HttpStatus) {
+    // A transfer that failed but still brought a valid, non-error reply counts as a success, an
+    // HTTP error status with such a body included: it is applied like any other reply.
+    if (transferFailed && r.Status == crsNone && r.XmlParsed && !r.ServerError) {
         r.Status = crsSucceeded;
         r.StatusLine = Client->StatusLine();
         try {

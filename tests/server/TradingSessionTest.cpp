@@ -161,6 +161,22 @@ TEST_F(SessionRoad, PollOnADroppedConnectionIsSentOnceAndFailsAsASocketError) {
     EXPECT_EQ(server->RequestsFor("getMessages").size(), 3u);
 }
 
+// A poll answered with an HTTP error status but a well-formed batch is applied like any other:
+// the next poll asks from its ids, so none of its messages is lost.
+TEST_F(SessionRoad, PollWithAnHttpErrorStatusAndAWellFormedBatchIsApplied) {
+    StartServer("<scenario><fault endpoint='getMessages' kind='http' status='500' times='1' "
+                "body='&lt;messages last=\"120\" last_brcast=\"7\"/&gt;'/></scenario>");
+    LogIn();
+    Poll();
+    EXPECT_EQ(polls.back()->Status, crsSucceeded);
+    EXPECT_EQ(polls.back()->HttpStatus, 500);
+    EXPECT_EQ(session->Messaging().Counter(sekServerFailure).Count, 0);
+    Poll();
+    const auto sent = server->RequestsFor("getMessages");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1].Query.rfind("lid=120&lidbrc=7&", 0), 0u) << sent[1].Query;
+}
+
 TEST_F(SessionRoad, TickWhilePollIsOpenSendsNothing) {
     StartServer("<scenario><fault endpoint='getMessages' kind='stall' seconds='1' times='1'/></scenario>");
     LogIn();
