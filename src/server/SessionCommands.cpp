@@ -1,5 +1,6 @@
 #include "server/SessionCommands.h"
 
+#include "core/NumberText.h"
 #include "server/RequestText.h"
 #include "server/ServerErrors.h"
 #include "server/Service.h"
@@ -245,10 +246,10 @@ void TGetTraderVersionCommand::ParseResponse() {
         TKOCommand::ParseResponse();
         const auto root = CommandResult->Document.document_element();
         const auto readInt = [&](const char* name) {
-            const auto attr = root.attribute(name);
-            if (!attr)
+            int32_t value = 0;
+            if (!TryParseInt(root.attribute(name).value(), value))
                 throw std::runtime_error(name);
-            return static_cast<int32_t>(std::stol(attr.value()));
+            return value;
         };
         Check.MinimumVersion = readInt("MINVER");
         Check.CurrentVersion = readInt("CURVER");
