@@ -15,8 +15,6 @@ using namespace std::chrono;
 // 1899-12-30 expressed in days since 1970-01-01.
 constexpr int64_t EpochOffsetDays = -25569;
 
-int64_t DayNumber(TDateTime t) { return static_cast<int64_t>(std::floor(t)); }
-
 std::string Pad(int v, int width) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%0*d", width, v);

@@ -1,5 +1,6 @@
 #include "core/GlobalVar.h"
 
+#include "core/DetailedLog.h"
 #include "core/Dictionarys.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramHome.h"
@@ -48,8 +49,9 @@ void LoadProgramUniqueIdLocked() {
             g_uniqueId = QUuid::createUuid().toString(QUuid::WithBraces).toUpper().toStdString();
             reg.WriteString("ProgramUniqueID", g_uniqueId);
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // A value of another type or an unwritable store: the id stays as far as it got.
+        LogFailure("ProgramUniqueID", e);
     }
 }
 
@@ -143,7 +145,8 @@ void LoadBrandSettings() {
             BrandTitle = DefaultBrandTitle;
         }
         LoadApplicationIcon();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        LogFailure("ReadBrandSettings", e);
     }
 }
 
@@ -155,7 +158,8 @@ void WriteBrandSettings() {
         ini.WriteString("settings", "BRAND_ICON_URL", BrandIconUrl);
         ini.WriteString("settings", "BRAND_TITLE", BrandTitle);
         LoadApplicationIcon();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        LogFailure("WriteBrandSettings", e);
     }
 }
 

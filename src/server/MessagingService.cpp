@@ -1,5 +1,6 @@
 #include "server/MessagingService.h"
 
+#include "core/DetailedLog.h"
 #include "core/NumberText.h"
 #include "platform/TextCase.h"
 #include "server/EndPoints.h"
@@ -212,7 +213,8 @@ void TMessagingService::Stop() {
     try {
         Poll->Abort();
         Poll->WaitForEnd(5000);
-    } catch (...) {
+    } catch (const std::exception& e) {
+        LogFailure("TMessagingService.Stop", e);
     }
     Poll.reset();
 }

@@ -1,5 +1,6 @@
 #include "server/Services.h"
 
+#include "core/DetailedLog.h"
 #include "core/NumberText.h"
 #include "core/URI.h"
 #include "platform/InternetState.h"
@@ -54,7 +55,8 @@ void TTradingService::Stop() {
             KeepAlive->Abort();
             KeepAlive->WaitForEnd(5000);
         }
-    } catch (...) {
+    } catch (const std::exception& e) {
+        LogFailure("TTradingService.Stop", e);
     }
     KeepAlive.reset();
 }

@@ -11,6 +11,7 @@
 #include "server/MessagingService.h"
 #include "server/QS3Service.h"
 #include "server/RegistryUserInfo.h"
+#include "server/ServerErrors.h"
 #include "server/Services.h"
 
 #include <mutex>
@@ -67,7 +68,8 @@ TTradingSession::~TTradingSession() {
     for (TService* service : AllServices()) {
         try {
             service->Stop();
-        } catch (...) {
+        } catch (const std::exception& e) {
+            LogFailure("stopping service " + service->Name(), e);
         }
     }
     if (TheSession == this)
@@ -278,7 +280,8 @@ bool TTradingSession::LoadInterfaceDocument(const std::string& file) {
     try {
         return LoadCachedDocument(file, LastInterfaceDocument, HasInterfaceDocument) &&
                ApplyInterfaceDocument(LastInterfaceDocument.document_element());
-    } catch (...) {
+    } catch (const std::exception& e) {
+        LogFailure("TTradingSession.LoadInterfaceDocument", e);
         return false;
     }
 }
@@ -287,7 +290,8 @@ bool TTradingSession::LoadVersionDocument(const std::string& file) {
     try {
         return LoadCachedDocument(file, LastVersionDocument, HasVersionDocument) &&
                ApplyVersionDocument(LastVersionDocument.document_element());
-    } catch (...) {
+    } catch (const std::exception& e) {
+        LogFailure("TTradingSession.LoadVersionDocument", e);
         return false;
     }
 }
@@ -327,7 +331,8 @@ int TTradingSession::Login() {
                         std::make_shared<TLogoutCommand>(ProxyRecord, StatisticsSvc.get(), TradingSvc.get());
                     logout->SetTimeout(CommandTimeout);
                     logout->Run();
-                } catch (...) {
+                } catch (const std::exception& e) {
+                    LogFailure("the logout after a failed mailbox activation", e);
                 }
                 TradingSvc->SetSessionId("");
                 IsLoggedIn = false;
@@ -363,7 +368,8 @@ void TTradingSession::Logout() {
     if (!(Unavailable & ssbMessaging) && MessagingSvc->IsConfiguredFromInterface()) {
         try {
             DeactivateMailbox();
-        } catch (...) {
+        } catch (const std::exception& e) {
+            LogFailure("TTradingSession.DeactivateMailbox", e);
         }
     }
     if (!(Unavailable & ssbTrading)) {
@@ -372,7 +378,8 @@ void TTradingSession::Logout() {
                 std::make_shared<TLogoutCommand>(ProxyRecord, StatisticsSvc.get(), TradingSvc.get());
             request->SetTimeout(CommandTimeout);
             request->Run();
-        } catch (...) {
+        } catch (const std::exception& e) {
+            LogFailure("TTradingSession.Logout", e);
         }
     }
     NotifyStateChanged();
@@ -651,7 +658,8 @@ std::string TTradingSession::GetHelpUrl(int kind) const {
     if (kind >= 0 && kind <= 2) {
         try {
             url = HelpSvc->UrlFor(methods[kind]);
-        } catch (...) {
+        } catch (const TURLNotFoundException&) {
+            // No such help page on this server: the built-in one below is used.
         }
     }
     if (!url.empty())
