@@ -82,6 +82,8 @@ private:
     TEventWaiterList waiters_;
 };
 
+// The global instance lives from its first use to the end of the process; the start-up step
+// CreateReferenceRatesContainer makes that first use happen in start-up order, before anything asks for it.
 TCurrencyReferenceRatesContainer& CurrencyReferenceRatesContainer();
 void CreateReferenceRatesContainer();
 

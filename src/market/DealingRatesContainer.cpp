@@ -51,7 +51,7 @@ void TDealingRatesModel::LoadFromPair(const pugi::xml_node& node) {
         QuoteTime = ServerTimeToDateTime(ms);
         TimeText = FormatDateTime("yyyymmddhhnnsszzz", QuoteTime);
     } else {
-        TimeText = "20000101101010123";
+        TimeText = UnknownQuoteTimeText;
     }
 
     // The binding put the received rate texts into the display texts; they become the shifted,

@@ -122,6 +122,12 @@ private:
     TEventWaiterList waiters_;
 };
 
+// The time text of a quote whose time does not parse.
+inline constexpr const char* UnknownQuoteTimeText = "20000101101010123";
+
+// The global instance lives from its first use to the end of the process; the start-up step
+// CreateDealingRatesContainer makes that first use happen in start-up order, before anything asks for it.
+
 TDealingRatesContainer& DealingRatesContainer();
 void CreateDealingRatesContainer();
 

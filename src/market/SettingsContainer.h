@@ -61,6 +61,9 @@ TSettingsContainer& SettingsContainer();
 // The trader shift of side 'S' or 'B' in price units: the pips of "TRADER_SELL_RATE_SHIFT" or
 // "TRADER_BUY_RATE_SHIFT" (0 when unset) times the point size. Every shown rate includes it.
 double TraderRateShift(char side, double pointSize);
+
+// The global settings container lives from its first use to the end of the process; this
+// start-up step makes that first use happen in start-up order, before anything asks for it.
 void CreateSettingsContainer();
 
 } // namespace korvane
