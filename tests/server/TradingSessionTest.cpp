@@ -62,7 +62,7 @@ struct SessionRoad : ::testing::Test {
         // Every service reads as unavailable until the services start.
         EXPECT_EQ(session->UnavailableBits() & (ssbTrading | ssbMessaging | ssbCharts),
                   ssbTrading | ssbMessaging | ssbCharts);
-        ASSERT_EQ(session->Login(), 0);
+        ASSERT_EQ(session->Login(), LoginResult::Succeeded);
         ASSERT_TRUE(session->LoggedIn());
         session->SetServerMessageHandler(
             [this](const TKOCommandResultPtr& result) { polls.push_back(result); });
@@ -266,7 +266,7 @@ TEST_F(SessionRoad, FailingPollsWarnThenFail) {
 TEST_F(SessionRoad, FailedMailboxActivationEndsTheLogin) {
     StartServer("<scenario><fault endpoint='doActivateMailbox' kind='http' status='500'/></scenario>");
     ASSERT_EQ(session->GetInterfaceData(server->InterfaceUrl()), 200);
-    EXPECT_EQ(session->Login(), 2);
+    EXPECT_EQ(session->Login(), LoginResult::Failed);
     EXPECT_FALSE(session->LoggedIn());
     EXPECT_EQ(server->RequestsFor("doEndTradeSession").size(), 1u);
     EXPECT_EQ(session->RequestClosedPositions("1", 0, 0), 0); // nothing is sent when not logged in
@@ -276,7 +276,7 @@ TEST_F(SessionRoad, WrongPasswordIsAServerErrorReply) {
     StartServer();
     session->SetPassword("wrong");
     ASSERT_EQ(session->GetInterfaceData(server->InterfaceUrl()), 200);
-    EXPECT_EQ(session->Login(), 1);
+    EXPECT_EQ(session->Login(), LoginResult::ServerError);
     EXPECT_FALSE(session->LoggedIn());
     EXPECT_TRUE(server->RequestsFor("doActivateMailbox").empty());
 }
@@ -353,9 +353,9 @@ TEST_F(SessionRoad, OlderServerListShowsTradingReconnectingWithItsPolls) {
                 "<fault endpoint='doKeepAlive' kind='stall' seconds='120'/></scenario>");
     SetDefaultMessagingWarningLimit(2);
     EXPECT_EQ(session->GetInterfaceData(server->InterfaceUrl()), 404);
-    ASSERT_EQ(session->GetVersionData(server->VersionUrl()), 2);
+    ASSERT_EQ(session->GetVersionData(server->VersionUrl()), DocumentResult::Succeeded);
     EXPECT_FALSE(session->ConfiguredByServiceDefinition());
-    ASSERT_EQ(session->Login(), 0);
+    ASSERT_EQ(session->Login(), LoginResult::Succeeded);
     EXPECT_TRUE(server->RequestsFor("doActivateMailbox").empty()); // the poll uses the trading session
     EXPECT_EQ(session->Messaging().GetSessionId(), session->Trading().GetSessionId());
     session->SetServerMessageHandler([this](const TKOCommandResultPtr& result) { polls.push_back(result); });
@@ -396,7 +396,7 @@ TEST_F(SessionRoad, CachedServiceDocumentLogsInWithoutFetchingIt) {
     EXPECT_TRUE(fresh->LoadInterfaceDocument(cache));
     fresh->SetUserName("demo");
     fresh->SetPassword("demo");
-    EXPECT_EQ(fresh->Login(), 0);
+    EXPECT_EQ(fresh->Login(), LoginResult::Succeeded);
     EXPECT_EQ(server->RequestsFor("doBeginTradeSession").size(), 1u);
     fresh->StopServices();
 }
