@@ -1,6 +1,7 @@
 #include "core/GlobalVar.h"
 
 #include "core/Dictionarys.h"
+#include "core/ProgramFolderTidy.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramHome.h"
 #include "platform/Registry.h"
@@ -120,6 +121,7 @@ void InitGlobalVar(int argc, char** argv) {
     SetActivityLogSink(nullptr);
 
     QDir::setCurrent(QString::fromStdString(ProgramFolder()));
+    TidyProgramFolder();
     HistoryCacheFolder();
 
     std::vector<std::string> args;

@@ -52,7 +52,8 @@ TIniFile::Line ParseLine(const std::string& raw) {
 
 } // namespace
 
-TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)) {}
+TIniFile::TIniFile(std::string fileName, TFileAccess access)
+    : fileName_(std::move(fileName)), access_(access) {}
 
 void TIniFile::RefreshLocked() const {
     if (batchDepth_ > 0 && loaded_)
@@ -93,7 +94,7 @@ void TIniFile::SaveLocked() {
     std::string text = bom_ ? "\xEF\xBB\xBF" : "";
     for (const auto& line : lines_)
         text += line.raw + newline_;
-    if (!WriteFileAtomic(fileName_, text)) {
+    if (!WriteFileAtomic(fileName_, text, access_)) {
         loaded_ = false; // drop the unsaved change on the next read
         throw EIniFileException("Unable to write to " + fileName_);
     }

@@ -25,7 +25,8 @@ public:
 // writes keep the file's first line end. Thread-safe; UTF-8 text.
 class TIniFile {
 public:
-    explicit TIniFile(std::string fileName);
+    // OwnerOnly stores the file readable by its owner alone (it holds secrets).
+    explicit TIniFile(std::string fileName, TFileAccess access = TFileAccess::Shared);
 
     const std::string& FileName() const { return fileName_; }
 
@@ -73,6 +74,7 @@ private:
     int SectionEndLocked(int sectionLine) const;
 
     std::string fileName_;
+    TFileAccess access_;
     mutable std::mutex mutex_;
     mutable std::vector<Line> lines_;
     mutable FileStamp stamp_;

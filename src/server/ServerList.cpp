@@ -106,7 +106,7 @@ void TServerList::Clear() {
 }
 
 void TServerList::LoadFromIni(const std::string& file) {
-    TIniFile ini(file);
+    TIniFile ini(file, TFileAccess::OwnerOnly);
     TIniBatch resealing(ini);
     const std::vector<std::string> sections = ini.ReadSections();
     std::lock_guard g(lock_);
@@ -136,7 +136,7 @@ void TServerList::LoadFromIni(const std::string& file) {
 }
 
 void TServerList::SaveToIni(const std::string& file) const {
-    TIniFile ini(file);
+    TIniFile ini(file, TFileAccess::OwnerOnly);
     std::lock_guard g(lock_);
     TIniBatch batch(ini); // one whole-file store: a crash never leaves half a server
     for (const auto& descriptor : items_)

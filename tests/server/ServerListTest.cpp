@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace korvane;
@@ -178,6 +179,9 @@ TEST(ServerList, SavingReplacesTheWholeFileOnce) {
     for (size_t i = 0; i < list.Count(); ++i)
         list.Item(i)->TimeOut = 40 + static_cast<int>(i);
     EXPECT_EQ(ReplacementsOf(ProgramHome(), "Servers.ini", [&] { list.SaveToIni(ServersFile()); }), 1);
+    struct stat st {};
+    ASSERT_EQ(::stat(ServersFile().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u); // proxy logins and sealed passwords: the owner's alone
     TServerList reloaded;
     reloaded.LoadFromIni(ServersFile());
     ASSERT_EQ(reloaded.Count(), 2u);

@@ -1,0 +1,21 @@
+#include "core/ProgramFolderTidy.h"
+
+#include "core/ActivityLog.h"
+#include "core/DetailedLog.h"
+#include "core/GlobalVar.h"
+#include "platform/PrivateFiles.h"
+#include "platform/RegistryStore.h"
+
+#include <filesystem>
+
+namespace korvane {
+
+void TidyProgramFolder() {
+    const std::string registry = TRegistryStore::Default().FilePath();
+    const std::string registryFolder = std::filesystem::path(registry).parent_path().string();
+    for (const std::string& path :
+         {registryFolder, ServersFile(), UsersFolder(), ActivityLogFolder(), DetailedLogFolder()})
+        TightenToOwner(path);
+}
+
+} // namespace korvane
