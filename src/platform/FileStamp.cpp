@@ -6,10 +6,12 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <filesystem>
 #include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace korvane {
 
@@ -24,6 +26,11 @@ namespace {
 
 constexpr std::string_view SavingMark = ".saving-";
 constexpr size_t SavingSuffixLength = 6;
+
+bool IsUnfinishedSaveName(const std::string& name) {
+    const size_t at = name.rfind(SavingMark);
+    return at != std::string::npos && at > 0 && name.size() == at + SavingMark.size() + SavingSuffixLength;
+}
 
 std::string RandomSuffix() {
     static constexpr char Chars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -75,6 +82,32 @@ bool WriteFileAtomic(const std::string& path, std::string_view data, TFileAccess
         ::unlink(temp.c_str());
     ::close(fd);
     return ok;
+}
+
+int RemoveUnfinishedSaves(const std::string& folder, bool subFolders) {
+    namespace fs = std::filesystem;
+    int removed = 0;
+    std::error_code ec;
+    std::vector<fs::path> candidates;
+    const auto consider = [&](const fs::directory_entry& entry) {
+        if (entry.is_regular_file(ec) && IsUnfinishedSaveName(entry.path().filename().string()))
+            candidates.push_back(entry.path());
+    };
+    if (subFolders)
+        for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+            consider(*it);
+    else
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+            consider(*it);
+    for (const fs::path& file : candidates) {
+        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(file.c_str()) == 0)
+            ++removed;
+        ::close(fd);
+    }
+    return removed;
 }
 
 bool ReadWholeFile(const std::string& path, std::string& data) {

@@ -29,6 +29,10 @@ enum class TFileAccess { Shared, OwnerOnly };
 bool WriteFileAtomic(const std::string& path, std::string_view data,
                      TFileAccess access = TFileAccess::Shared);
 
+// Removes the temporary files of saves that a crash cut off in the folder (and its sub-folders
+// when asked); a save still being written is left alone. Returns how many were removed.
+int RemoveUnfinishedSaves(const std::string& folder, bool subFolders);
+
 // Reads a whole file; false when it cannot be opened.
 bool ReadWholeFile(const std::string& path, std::string& data);
 

@@ -1,5 +1,8 @@
 #include "platform/PrivateFiles.h"
 
+#include <QLockFile>
+#include <QString>
+
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -55,6 +58,18 @@ void TightenToOwner(const std::string& path) {
 
 std::string LockFileFor(const std::string& path) {
     return path + ".lock";
+}
+
+bool RemoveStaleLockFile(const std::string& lockFile) {
+    std::error_code ec;
+    if (!fs::exists(lockFile, ec))
+        return true;
+    // A lock whose process is gone is taken over; letting go of it removes the file.
+    QLockFile lock(QString::fromStdString(lockFile));
+    if (!lock.tryLock(0))
+        return false;
+    lock.unlock();
+    return true;
 }
 
 } // namespace korvane

@@ -21,4 +21,7 @@ void TightenToOwner(const std::string& path);
 // The lock file that guards changes to a shared file: path + ".lock".
 std::string LockFileFor(const std::string& path);
 
+// Removes the lock file when no running process holds it any more; true when none is left.
+bool RemoveStaleLockFile(const std::string& lockFile);
+
 } // namespace korvane

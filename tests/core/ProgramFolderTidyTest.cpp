@@ -3,14 +3,22 @@
 #include "core/ActivityLog.h"
 #include "core/DetailedLog.h"
 #include "core/GlobalVar.h"
+#include "platform/FileStamp.h"
 #include "platform/IniFile.h"
+#include "platform/PrivateFiles.h"
 #include "platform/RegistryStore.h"
 #include "support/TestHome.h"
 
+#include <QLockFile>
+
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace korvane;
 using korvane::test::WriteFile;
@@ -103,4 +111,52 @@ TEST_F(OwnerOnlyFiles, StartTakesAwayWhatOthersCouldRead) {
     for (const std::string& path : {ServersFile(), UsersFolder(), ActivityLogFolder(), DetailedLogFolder(),
                                     ProgramFolder() + "Plain.ini"})
         fs::remove_all(path);
+}
+
+TEST(ProgramFolderTidy, StartRemovesWhatACrashLeftBehindAndNothingAlive) {
+    const std::string registry = TRegistryStore::Default().FilePath();
+    const std::string cache = ServersFolder() + "trade.example/";
+    const std::string leftovers[] = {registry + ".saving-Ab12Cd", cache + "interface-demo.xml.saving-zzzzzz",
+                                     ProgramFolder() + "Servers.ini.saving-000000"};
+    for (const std::string& file : leftovers)
+        WriteFile(file, std::string(1 << 20, 'x'));
+    // Not leftovers: a save still being written, and files that only look alike.
+    const std::string alive = cache + "demo.xml.saving-qwerty";
+    const std::string lookalikes[] = {cache + "demo.xml.saving-toolong", cache + "demo.xml",
+                                      ProgramFolder() + ".saving-abcdef"};
+    for (const std::string& file : lookalikes)
+        WriteFile(file, "keep");
+    WriteFile(alive, "being written");
+    const int writer = ::open(alive.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(writer, LOCK_EX), 0);
+
+    // A lock left by a process that was killed while it held it.
+    const std::string lockFile = LockFileFor(registry);
+    if (const pid_t child = ::fork(); child == 0) {
+        QLockFile lock(QString::fromStdString(lockFile));
+        ::_exit(lock.tryLock(0) ? 0 : 1);
+    } else {
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_EQ(WEXITSTATUS(status), 0);
+    }
+    ASSERT_TRUE(fs::exists(lockFile));
+
+    TidyProgramFolder();
+    for (const std::string& file : leftovers)
+        EXPECT_FALSE(fs::exists(file)) << file;
+    EXPECT_FALSE(fs::exists(lockFile));
+    EXPECT_TRUE(fs::exists(alive));
+    for (const std::string& file : lookalikes)
+        EXPECT_TRUE(fs::exists(file)) << file;
+    ::close(writer);
+
+    // A lock held by a running process stays.
+    QLockFile held(QString::fromStdString(lockFile));
+    ASSERT_TRUE(held.tryLock(0));
+    EXPECT_FALSE(RemoveStaleLockFile(lockFile));
+    EXPECT_TRUE(fs::exists(lockFile));
+    held.unlock();
+    fs::remove_all(ServersFolder());
+    fs::remove(ProgramFolder() + ".saving-abcdef");
 }
