@@ -1,10 +1,10 @@
 #include "platform/RegistryStore.h"
 
 #include "platform/PercentEscape.h"
+#include "platform/PrivateFiles.h"
 #include "platform/ProgramHome.h"
 #include "platform/TextCase.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
 
@@ -220,7 +220,7 @@ void TRegistryStore::RefreshLocked() {
 void TRegistryStore::SaveLocked() {
     std::string text = FileHeader;
     Write(*m_root, "", text);
-    if (!WriteFileAtomic(m_path, text)) {
+    if (!WriteFileAtomic(m_path, text, TFileAccess::OwnerOnly)) {
         m_loaded = false; // the next operation reads the file again: the unsaved change is dropped
         throw ERegistryException("Failed to write the registry file " + m_path);
     }
@@ -231,8 +231,8 @@ void TRegistryStore::SaveLocked() {
 // change by another running instance is neither lost nor overwritten.
 template <class F> auto TRegistryStore::Modify(F&& change) {
     std::lock_guard lock(m_mutex);
-    const QString lockPath = QString::fromStdString(m_path + ".lock");
-    QDir().mkpath(QFileInfo(lockPath).absolutePath());
+    const QString lockPath = QString::fromStdString(LockFileFor(m_path));
+    CreatePrivateFolder(QFileInfo(lockPath).absolutePath().toStdString());
     QLockFile fileLock(lockPath);
     fileLock.tryLock(5000); // a stuck lock must not stop the program: go on without it
     RefreshLocked();
