@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -29,13 +30,18 @@ public:
 private:
     using StoredKey = std::array<std::string, N>;
 
+    // FNV-1a over the parts with a separator: keys are a few short codes and ids, for which an
+    // inline loop beats a library call.
     struct Hash {
         using is_transparent = void;
         template <class K> size_t operator()(const K& key) const {
-            size_t h = 0;
-            for (const auto& part : key)
-                h ^= std::hash<std::string_view>{}(part) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
-            return h;
+            uint64_t h = 14695981039346656037ULL;
+            for (const auto& part : key) {
+                for (const char c : std::string_view(part))
+                    h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+                h = (h ^ 0xFFu) * 1099511628211ULL;
+            }
+            return static_cast<size_t>(h);
         }
     };
     struct Equal {
