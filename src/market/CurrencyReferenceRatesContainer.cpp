@@ -2,7 +2,6 @@
 
 #include "core/DetailedLog.h"
 #include "core/NumberText.h"
-#include "core/XMLUtils.h"
 #include "market/CandleIntervals.h"
 #include "market/InstrumentContainer.h"
 #include "market/RateFormat.h"

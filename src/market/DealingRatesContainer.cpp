@@ -3,7 +3,6 @@
 #include "core/DetailedLog.h"
 #include "core/NumberText.h"
 #include "core/TextUtils.h"
-#include "core/XMLUtils.h"
 #include "market/CandleIntervals.h"
 #include "market/CurrencyList.h"
 #include "market/InstrumentContainer.h"
@@ -19,12 +18,6 @@ namespace korvane {
 namespace {
 
 constexpr double MoveThreshold = 1e-8;
-
-double ParsedOrZero(const std::string& text) {
-    double v = 0;
-    TryRateTextToFloat(text, v);
-    return v;
-}
 
 } // namespace
 
@@ -44,7 +37,7 @@ TDealingRatesModel::TDealingRatesModel() {
 
 void TDealingRatesModel::LoadFromPair(const pugi::xml_node& node) {
     binding_.Apply(node);
-    PointSize = ParsedOrZero(PointSizeText);
+    PointSize = RateTextToFloat(PointSizeText);
 
     int64_t ms = 0;
     if (TryParseInt(DateTimeText, ms)) {
@@ -87,7 +80,7 @@ void TOfferModel::LoadFromPair(const pugi::xml_node& node, const std::string& si
     OfferId = 0;
     TryParseInt(OfferIdText, OfferId);
     Side = side;
-    PointSize = ParsedOrZero(PointSizeText);
+    PointSize = RateTextToFloat(PointSizeText);
     const bool buy = side == "B";
     double v = 0;
     // A bad rate text is logged by the pair's rate model; the offer keeps no rate.
