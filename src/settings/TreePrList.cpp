@@ -106,7 +106,7 @@ TtreePrList* TtreePrList::Top() {
 TtreePrList::NameIndex& TtreePrList::Index() {
     if (!index_) {
         index_ = std::make_unique<NameIndex>();
-        index_->emplace(FoldCase(name_), this);
+        index_->emplace(name_, this);
     }
     return *index_;
 }
@@ -115,7 +115,7 @@ TtreePrList::NameIndex& TtreePrList::Index() {
 // repeat a name elsewhere: such nodes form a chain in depth-first order, so the first one
 // within the searched subtree is the one a walk would find.
 void TtreePrList::Register(TtreePrList* node) {
-    auto [it, inserted] = Index().try_emplace(FoldCase(node->name_), node);
+    auto [it, inserted] = Index().try_emplace(node->name_, node);
     if (inserted)
         return;
     TtreePrList** link = &it->second;
@@ -148,7 +148,7 @@ bool TtreePrList::PrecedesDepthFirst(const TtreePrList* a, const TtreePrList* b)
 TtreePrList* TtreePrList::FindByName(const std::string& name) {
     TtreePrList* top = Top();
     const NameIndex& index = top->Index();
-    auto it = index.find(FoldCase(name));
+    auto it = index.find(std::string_view(name));
     if (it == index.end())
         return nullptr;
     if (this == top)

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/TreeBrowserObject.h"
+#include "platform/TextCase.h"
 #include "settings/HandlersProvider.h"
 #include "settings/Prop.h"
 
@@ -89,8 +90,9 @@ private:
     template <typename P> P& Typed(const std::string& name, const char* kindText);
     TTreeNode* AddSubtree(ITreeBrowserView& view, TTreeNode* parent, bool includeThis);
     TtreePrList* Top();
-    // Folded name -> the first node of that name in depth-first order; the topmost node's only.
-    using NameIndex = std::unordered_map<std::string, TtreePrList*>;
+    // Name (ignoring case) -> the first node of that name in depth-first order; kept by the
+    // topmost node only.
+    using NameIndex = std::unordered_map<std::string, TtreePrList*, TextCaseHash, TextCaseEqual>;
     NameIndex& Index();
     void Register(TtreePrList* node);
     bool IsWithin(const TtreePrList* ancestor) const;
