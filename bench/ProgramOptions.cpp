@@ -1,8 +1,11 @@
 // The options object's heavy operations, each beside a reference run in the same program:
 // building the catalogue (reference: the same names and plain properties put into a vector
-// and a hash map), loading a full options file (reference: pugixml loading the same file) and
-// one drawing-tables refresh.
+// and a hash map), loading a full options file (reference: pugixml loading the same file),
+// writing every option to the registry stand-in (reference: one atomic write of the same
+// registry file), a lookup of every option and one drawing-tables refresh.
 #include "settings/ProgramOptions.h"
+#include "platform/FileStamp.h"
+#include "platform/Registry.h"
 
 #include <benchmark/benchmark.h>
 
@@ -77,6 +80,42 @@ static void BM_LoadOptionsFileReference(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadOptionsFileReference)->Unit(benchmark::kMillisecond);
+
+static void BM_OptionsToRegistry(benchmark::State& state) {
+    const std::string file = TempFile() + ".reg";
+    TProgramOptions options(nullptr);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove(file);
+        TRegistryStore store(file);
+        TRegistry reg(store);
+        reg.OpenKey(std::string(KorvaneRegistryRoot) + "\\GraphOptions", true);
+        state.ResumeTiming();
+        options.SaveToRegistry(reg);
+    }
+    state.counters["values"] = static_cast<double>(
+        TRegistryStore(file).ValueNames({"Software", "Morvex", "Korvane", "GraphOptions"}).size());
+    std::filesystem::remove(file);
+}
+BENCHMARK(BM_OptionsToRegistry)->Unit(benchmark::kMillisecond);
+
+static void BM_OptionsToRegistryReference(benchmark::State& state) {
+    const std::string file = TempFile() + ".reg";
+    {
+        TProgramOptions options(nullptr);
+        TRegistryStore store(file);
+        TRegistry reg(store);
+        reg.OpenKey(std::string(KorvaneRegistryRoot) + "\\GraphOptions", true);
+        options.SaveToRegistry(reg);
+    }
+    std::string bytes;
+    ReadWholeFile(file, bytes);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(WriteFileAtomic(file, bytes));
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+    std::filesystem::remove(file);
+}
+BENCHMARK(BM_OptionsToRegistryReference)->Unit(benchmark::kMillisecond);
 
 static void BM_ApplyToDrawingGlobals(benchmark::State& state) {
     TProgramOptions options(nullptr);

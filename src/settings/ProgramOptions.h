@@ -45,7 +45,7 @@ public:
     // that is not readable XML is also renamed aside so that a later save cannot replace it.
     int LoadFromFile(const std::string& fileName, bool strict);
 
-    // Every option into the open registry key (the text option editor's copy).
+    // Every option into the open registry key (the text option editor's copy), in one write.
     void SaveToRegistry(TRegistry& reg) const { root_->SaveToRegistry(reg); }
 
     // Copies the options into the chart drawing tables and the fields below.

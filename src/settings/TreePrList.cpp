@@ -1,6 +1,7 @@
 #include "settings/TreePrList.h"
 
 #include "core/Dictionary.h"
+#include "platform/Registry.h"
 #include "platform/TextCase.h"
 #include "settings/PropException.h"
 
@@ -167,10 +168,16 @@ void TtreePrList::ApplyEdits() {
 }
 
 void TtreePrList::SaveToRegistry(TRegistry& reg) const {
+    TRegistryBatch batch(reg.Store());
+    SaveSubtreeToRegistry(reg);
+    batch.Commit();
+}
+
+void TtreePrList::SaveSubtreeToRegistry(TRegistry& reg) const {
     if (prop_)
         prop_->SaveToRegistry(reg);
     for (const auto& child : children_)
-        child->SaveToRegistry(reg);
+        child->SaveSubtreeToRegistry(reg);
 }
 
 std::string TtreePrList::GetPath() const {

@@ -47,7 +47,8 @@ public:
 
     // Apply of every property of the subtree.
     void ApplyEdits();
-    // Every property of the subtree into the open registry key.
+    // Every property of the subtree into the open registry key, written as one batch: all or
+    // nothing (registry failures escape).
     void SaveToRegistry(TRegistry& reg) const;
     // Names from the first level below the root down to this node, joined by ".".
     std::string GetPath() const;
@@ -89,6 +90,7 @@ private:
     TtreePrList* ParentByName(const std::string& parentName);
     template <typename P> P& Typed(const std::string& name, const char* kindText);
     TTreeNode* AddSubtree(ITreeBrowserView& view, TTreeNode* parent, bool includeThis);
+    void SaveSubtreeToRegistry(TRegistry& reg) const;
     TtreePrList* Top();
     // Name (ignoring case) -> the first node of that name in depth-first order; kept by the
     // topmost node only.
