@@ -1,14 +1,18 @@
-// One quote update (bid then ask) applied to a dealing-rate model with ten listeners.
-#include "market/DealingRatesContainer.h"
-#include "market/InstrumentContainer.h"
+// One two-sided quote message applied to the market containers, with ten listeners on the
+// pair's rate model, at 3, 200 and 1,000 pairs loaded: the time should not grow with the
+// number of pairs. The reference does the work no lookup can avoid (parse both rates, format
+// the four texts and the two times, tell the ten listeners twice) in a plain loop.
+#include "PairMessages.h"
+
+#include "core/FloatText.h"
 
 #include <benchmark/benchmark.h>
-#include <pugixml.hpp>
 
 #include <array>
 #include <string>
 
 using namespace korvane;
+using namespace korvane::bench;
 
 namespace {
 
@@ -17,37 +21,66 @@ struct CountingWaiter : IEventWaiter {
     void Notify(void*, int32_t) override { ++calls; }
 };
 
-const char* const Pairs = R"(<pairs>
-  <pair instrument_id="1" sort_order="1" ccy1="EUR" ccy2="USD" point_size=".0001" buy_rate="1.2002"
-        sell_rate="1.2000" datetime="1772618400250"/>
-  <pair instrument_id="2" sort_order="2" ccy1="USD" ccy2="JPY" point_size="0.01" buy_rate="110.27"
-        sell_rate="110.25" datetime="1772618400250"/>
-  <pair instrument_id="3" sort_order="3" ccy1="GBP" ccy2="USD" point_size="0.0001" buy_rate="1.5002"
-        sell_rate="1.5000" datetime="1772618400250"/>
-</pairs>)";
+// Alternate between two quotes so every update is a real move.
+constexpr std::array<const char*, 2> Bids = {"1.2001", "1.2003"};
+constexpr std::array<const char*, 2> Asks = {"1.2003", "1.2005"};
+const std::string DateTimeText = std::to_string(QuoteMs);
 
 } // namespace
 
 static void BM_ApplyQuoteBothSides(benchmark::State& state) {
-    pugi::xml_document doc;
-    doc.load_string(Pairs);
-    InstrumentContainer().OpenFromXML(doc.first_child());
-    TDealingRatesContainer& rates = DealingRatesContainer();
-    rates.OpenFromPairXML(doc.first_child());
+    const int pairs = static_cast<int>(state.range(0));
+    LoadSnapshot(pairs);
+    // A pair in the middle of the lists: no lookup gets it first by luck.
+    const int target = pairs / 2;
+    const std::string id = std::to_string(target + 1);
+    TDealingRatesModel& model = *DealingRatesContainer().FindByCurrencies(PairCurrency(target), "USD");
     std::array<CountingWaiter, 10> waiters;
-    TDealingRatesModel& model = *rates.FindByCurrencies("EUR", "USD");
     for (auto& w : waiters)
         model.Waiters().AddWaiter(&w);
-    // Alternate between two quotes so every update is a real move.
-    const std::string bids[2] = {"1.2001", "1.2003"};
-    const std::string asks[2] = {"1.2003", "1.2005"};
-    const std::string time = "20260304100001";
-    int i = 0;
+    std::array<PairMessage, 2> messages;
+    for (size_t i = 0; i < messages.size(); ++i) {
+        messages[i].Act = "U";
+        messages[i].InstrumentId = id;
+        messages[i].DateTime = DateTimeText;
+        messages[i].BuyRate = Asks[i];
+        messages[i].SellRate = Bids[i];
+    }
+    size_t i = 0;
     for (auto _ : state) {
-        rates.FindOffer("EUR", "USD", "S")->ApplyRate(bids[i], time, 46085.5);
-        rates.FindOffer("EUR", "USD", "B")->ApplyRate(asks[i], time, 46085.5);
+        ApplyPairMessage(messages[i], 46085.5);
         i ^= 1;
     }
-    benchmark::DoNotOptimize(waiters[0].calls);
+    for (auto& w : waiters)
+        model.Waiters().RemoveWaiter(&w);
+    if (waiters[0].calls != 2 * static_cast<int64_t>(state.iterations()))
+        state.SkipWithError("the quote did not reach the listeners");
 }
-BENCHMARK(BM_ApplyQuoteBothSides);
+BENCHMARK(BM_ApplyQuoteBothSides)->Arg(3)->Arg(200)->Arg(1000);
+
+static void BM_QuoteReference(benchmark::State& state) {
+    TEventWaiterList listeners;
+    std::array<CountingWaiter, 10> waiters;
+    for (auto& w : waiters)
+        listeners.AddWaiter(&w);
+    size_t i = 0;
+    for (auto _ : state) {
+        double bid = 0, ask = 0;
+        int64_t ms = 0;
+        TryRateTextToFloat(Bids[i], bid);
+        TryRateTextToFloat(Asks[i], ask);
+        TryParseInt(DateTimeText, ms);
+        const TDateTime time = ServerTimeToDateTime(ms);
+        benchmark::DoNotOptimize(FormatDateTime("hh:nn:ss", time));
+        benchmark::DoNotOptimize(FormatDateTime("yyyymmddhhnnss", time));
+        for (const double rate : {bid, ask}) {
+            benchmark::DoNotOptimize(FormatFixed(rate, 12, 4));
+            benchmark::DoNotOptimize(FormatFixed(rate, 12, 4));
+            listeners.NotifyAll(nullptr, WaiterItemChanged);
+        }
+        i ^= 1;
+    }
+    for (auto& w : waiters)
+        listeners.RemoveWaiter(&w);
+}
+BENCHMARK(BM_QuoteReference);

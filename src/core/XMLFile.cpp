@@ -37,33 +37,39 @@ bool Fail(std::string* error, const std::string& message) {
 } // namespace
 
 bool LoadXMLFile(const std::string& path, pugi::xml_document& doc, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return Fail(error, "File not found: " + path);
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    std::string text = buf.str();
+    try {
+        std::ifstream in(path, std::ios::binary);
+        if (!in)
+            return Fail(error, "File not found: " + path);
+        std::ostringstream buf;
+        buf << in.rdbuf();
+        std::string text = buf.str();
 
-    size_t valuePos = 0;
-    const std::string encoding = DeclaredEncoding(text, valuePos);
-    const std::string folded = FoldCase(encoding);
-    pugi::xml_encoding parseAs = pugi::encoding_auto;
-    if (!encoding.empty() && folded != "utf-8" && folded != "utf8" && folded.rfind("utf-16", 0) != 0) {
-        std::string utf8;
-        if (!ConvertToUtf8(text, encoding, utf8))
-            return Fail(error, "Unsupported encoding " + encoding + ": " + path);
-        // The declaration now has to tell the parser the truth.
-        text = std::move(utf8);
-        DeclaredEncoding(text, valuePos);
-        text.replace(valuePos, encoding.size(), "UTF-8");
-        parseAs = pugi::encoding_utf8;
+        size_t valuePos = 0;
+        const std::string encoding = DeclaredEncoding(text, valuePos);
+        const std::string folded = FoldCase(encoding);
+        pugi::xml_encoding parseAs = pugi::encoding_auto;
+        if (!encoding.empty() && folded != "utf-8" && folded != "utf8" && folded.rfind("utf-16", 0) != 0) {
+            std::string utf8;
+            if (!ConvertToUtf8(text, encoding, utf8))
+                return Fail(error, "Unsupported encoding " + encoding + ": " + path);
+            text = std::move(utf8);
+            // The parser is told the encoding; the declaration is patched only where the converted
+            // text still holds it (an encoding that does not match the bytes garbles it).
+            if (FoldCase(DeclaredEncoding(text, valuePos)) == folded)
+                text.replace(valuePos, encoding.size(), "UTF-8");
+            parseAs = pugi::encoding_utf8;
+        }
+        const pugi::xml_parse_result result =
+            doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_declaration, parseAs);
+        if (!result)
+            return Fail(error, std::string(result.description()) + " at offset " +
+                                   std::to_string(result.offset) + ": " + path);
+        return true;
+    } catch (const std::exception& e) {
+        // Out of memory or a stream failure: the caller's error path, never a crash.
+        return Fail(error, std::string("Cannot read ") + path + ": " + e.what());
     }
-    const pugi::xml_parse_result result =
-        doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_declaration, parseAs);
-    if (!result)
-        return Fail(error, std::string(result.description()) + " at offset " + std::to_string(result.offset) +
-                               ": " + path);
-    return true;
 }
 
 } // namespace korvane

@@ -39,10 +39,6 @@ TDateTime DayStart(const DateTimeParts& p) {
     return EncodeDateTime(p.year, p.month, p.day);
 }
 
-std::string NoneText() {
-    return "None";
-}
-
 } // namespace
 
 int IntervalRow(int code) {
@@ -235,7 +231,7 @@ void SetHistoryTimeOffset(TDateTime offset) {
 // ---- TintervalsList
 
 TintervalsList::TintervalsList() {
-    FItems.push_back({DefaultHigherInterval(-1), -1, "None", -1});
+    items_.push_back({DefaultHigherInterval(-1), -1, "None", -1});
     for (int code : IntervalCodes) {
         int rank = code;
         if (code == 24)
@@ -244,12 +240,12 @@ TintervalsList::TintervalsList() {
             rank = 7000;
         else if (code == 31)
             rank = 8000;
-        FItems.push_back({DefaultHigherInterval(code), code, IntervalShortName(code), rank});
+        items_.push_back({DefaultHigherInterval(code), code, IntervalShortName(code), rank});
     }
 }
 
 const Tinterval* TintervalsList::FindByCode(int code) const {
-    for (const auto& item : FItems)
+    for (const auto& item : items_)
         if (item.code == code)
             return &item;
     return nullptr;
@@ -284,7 +280,7 @@ void TintervalsList::FillHigherIntervals(std::vector<std::pair<std::string, cons
     list.clear();
     const Tinterval* own = FindByCode(code);
     const int rank = own ? own->rank : 1'000'000;
-    for (const auto& item : FItems) {
+    for (const auto& item : items_) {
         if (item.code == -1)
             list.emplace_back(TranslateById(70072, "None"), &item);
         else if (item.rank > rank)
@@ -295,7 +291,7 @@ void TintervalsList::FillHigherIntervals(std::vector<std::pair<std::string, cons
 void TintervalsList::SaveToXML(pugi::xml_node node) const {
     node.append_attribute("hasIntervals") = 1;
     pugi::xml_node intervals = node.append_child("Intervals");
-    for (const auto& item : FItems) {
+    for (const auto& item : items_) {
         pugi::xml_node child = intervals.append_child(("I" + item.name).c_str());
         child.append_attribute("intervalID") = item.code;
         child.append_attribute("higestInterval") = item.higher;

@@ -71,8 +71,8 @@ class TintervalsList {
 public:
     TintervalsList();
 
-    int Count() const { return static_cast<int>(FItems.size()); }
-    const Tinterval& Items(int index) const { return FItems[static_cast<size_t>(index)]; }
+    int Count() const { return static_cast<int>(items_.size()); }
+    const Tinterval& Items(int index) const { return items_[static_cast<size_t>(index)]; }
     const Tinterval* FindByCode(int code) const;
     int HigherOf(int a, int b) const;
     void SetHigher(int code, int higher);
@@ -84,7 +84,7 @@ public:
 
 private:
     Tinterval* Find(int code);
-    std::vector<Tinterval> FItems;
+    std::vector<Tinterval> items_;
 };
 
 TintervalsList& IntervalsList();

@@ -16,12 +16,12 @@ void TCurrencyList::Rebuild() {
 
 TCurrency& TCurrencyList::Add(const std::string& code) {
     const int digits = code == "JPY" || code == "jpy" ? 0 : 2;
-    FItems.push_back(std::make_unique<TCurrency>(TCurrency{code, code, digits}));
-    return *FItems.back();
+    items_.push_back(std::make_unique<TCurrency>(TCurrency{code, code, digits}));
+    return *items_.back();
 }
 
 const TCurrency* TCurrencyList::FindByCode(const std::string& code) const {
-    for (auto it = FItems.rbegin(); it != FItems.rend(); ++it)
+    for (auto it = items_.rbegin(); it != items_.rend(); ++it)
         if ((*it)->Code == code)
             return it->get();
     return nullptr;

@@ -16,17 +16,17 @@ struct TCurrency {
 // load; main thread only.
 class TCurrencyList {
 public:
-    void Clear() { FItems.clear(); }
+    void Clear() { items_.clear(); }
     // Adds the currencies of every instrument that are not listed yet (does not clear first).
     void Rebuild();
     TCurrency& Add(const std::string& code);
     bool Contains(const std::string& code) const { return FindByCode(code) != nullptr; }
     const TCurrency* FindByCode(const std::string& code) const; // the last with that code
-    int Count() const { return static_cast<int>(FItems.size()); }
-    const TCurrency& Items(int index) const { return *FItems[static_cast<size_t>(index)]; }
+    int Count() const { return static_cast<int>(items_.size()); }
+    const TCurrency& Items(int index) const { return *items_[static_cast<size_t>(index)]; }
 
 private:
-    std::vector<std::unique_ptr<TCurrency>> FItems;
+    std::vector<std::unique_ptr<TCurrency>> items_;
 };
 
 TCurrencyList& CurrencyList();

@@ -1,55 +1,50 @@
 #include "market/CurrencyReferenceRatesContainer.h"
 
 #include "core/DetailedLog.h"
+#include "core/NumberText.h"
 #include "core/XMLUtils.h"
 #include "market/CandleIntervals.h"
 #include "market/InstrumentContainer.h"
 #include "market/RateFormat.h"
 #include "market/SettingsContainer.h"
 
-#include <charconv>
 #include <climits>
 #include <cmath>
 
 namespace korvane {
 
-namespace {
-
-bool TextToInt64(const std::string& text, int64_t& out) {
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out, 10);
-    return ec == std::errc() && end == text.data() + text.size() && !text.empty();
-}
-
-} // namespace
-
 TCurrencyReferenceRatesModel::TCurrencyReferenceRatesModel() {
-    TXMLStrValidator::Create(FBinding, &Ccy1, "ccy1");
-    TXMLStrValidator::Create(FBinding, &Ccy2, "ccy2");
-    TXMLStrValidator::Create(FBinding, &SortOrderText, "sort_order");
-    TXMLStrValidator::Create(FBinding, &BuyText, "last_buy_rate");
-    TXMLStrValidator::Create(FBinding, &SellText, "last_sell_rate");
-    TXMLStrValidator::Create(FBinding, &LotSizeText, "lot_size");
-    TXMLStrValidator::Create(FBinding, &ContractCurrency, "ccy_contract");
-    TXMLStrValidator::Create(FBinding, &PointSizeText, "point_size");
-    TXMLStrValidator::Create(FBinding, &LeftInterest, "left_intr");
-    TXMLStrValidator::Create(FBinding, &RightInterest, "right_intr");
-    TXMLStrValidator::Create(FBinding, &BuyRateText, "buy_rate");
-    TXMLStrValidator::Create(FBinding, &SellRateText, "sell_rate");
-    TXMLStrValidator::Create(FBinding, &DateTimeText, "datetime");
-    TXMLStrValidator::Create(FBinding, &HighBuy, "high_buy_rate");
-    TXMLStrValidator::Create(FBinding, &HighSell, "high_sell_rate");
-    TXMLStrValidator::Create(FBinding, &LowBuy, "low_buy_rate");
-    TXMLStrValidator::Create(FBinding, &LowSell, "low_sell_rate");
+    TXMLStrValidator::Create(binding_, &Ccy1, "ccy1");
+    TXMLStrValidator::Create(binding_, &Ccy2, "ccy2");
+    TXMLStrValidator::Create(binding_, &SortOrderText, "sort_order");
+    TXMLStrValidator::Create(binding_, &BuyText, "last_buy_rate");
+    TXMLStrValidator::Create(binding_, &SellText, "last_sell_rate");
+    TXMLStrValidator::Create(binding_, &LotSizeText, "lot_size");
+    TXMLStrValidator::Create(binding_, &ContractCurrency, "ccy_contract");
+    TXMLStrValidator::Create(binding_, &PointSizeText, "point_size");
+    TXMLStrValidator::Create(binding_, &LeftInterest, "left_intr");
+    TXMLStrValidator::Create(binding_, &RightInterest, "right_intr");
+    TXMLStrValidator::Create(binding_, &BuyRateText, "buy_rate");
+    TXMLStrValidator::Create(binding_, &SellRateText, "sell_rate");
+    TXMLStrValidator::Create(binding_, &DateTimeText, "datetime");
+    TXMLStrValidator::Create(binding_, &HighBuy, "high_buy_rate");
+    TXMLStrValidator::Create(binding_, &HighSell, "high_sell_rate");
+    TXMLStrValidator::Create(binding_, &LowBuy, "low_buy_rate");
+    TXMLStrValidator::Create(binding_, &LowSell, "low_sell_rate");
 }
 
 void TCurrencyReferenceRatesModel::LoadFromPair(const pugi::xml_node& node) {
-    FBinding.Apply(node);
+    binding_.Apply(node);
     const TInstrumentModel* instrument = InstrumentContainer().FindByCurrencies(Ccy1, Ccy2);
     InstrumentId = instrument ? instrument->InstrumentId() : 0;
     InstrumentIdText = std::to_string(InstrumentId);
     PointSize = 0;
     TryRateTextToFloat(PointSizeText, PointSize);
 
+    // The High and Low columns keep the received texts of a pair without an instrument: there
+    // are no digits to format them with.
+    const std::string receivedHigh = HighBuy;
+    const std::string receivedLow = LowSell;
     const double sellShift = TraderRateShift('S', PointSize);
     const double buyShift = TraderRateShift('B', PointSize);
     // Each rate gets its side's shift and the instrument's digits; one that does not parse is
@@ -72,15 +67,13 @@ void TCurrencyReferenceRatesModel::LoadFromPair(const pugi::xml_node& node) {
     shifted("high_buy_rate", HighBuy, 'B');
     shifted("low_buy_rate", LowBuy, 'B');
     // The High column follows the ask and the Low column the bid, as "pair" messages set them.
-    DisplayHigh = HighBuy;
-    DisplayLow = LowSell;
+    DisplayHigh = instrument ? HighBuy : receivedHigh;
+    DisplayLow = instrument ? LowSell : receivedLow;
 
     int64_t ms = 0;
-    QuoteTime = TextToInt64(DateTimeText, ms) ? ServerTimeToDateTime(ms) : 0;
+    QuoteTime = TryParseInt(DateTimeText, ms) ? ServerTimeToDateTime(ms) : 0;
     TimeText = FormatDateTime("hh:nn:ss", QuoteTime);
-    int32_t sortOrder = 0;
-    if (VariantToInt(SortOrderText, sortOrder))
-        SortOrder = sortOrder;
+    TryParseInt(SortOrderText, SortOrder); // left as it was when not an integer
 }
 
 // ---- TCurrencyReferenceRatesContainer
@@ -88,12 +81,12 @@ void TCurrencyReferenceRatesModel::LoadFromPair(const pugi::xml_node& node) {
 void TCurrencyReferenceRatesContainer::Changed(int32_t code) {
     if (ChangeHandler)
         ChangeHandler();
-    FWaiters.NotifyAll(this, code);
+    waiters_.NotifyAll(this, code);
 }
 
 void TCurrencyReferenceRatesContainer::Clear() {
-    FItems.clear();
-    FWaiters.NotifyAll(this, WaiterCleared);
+    items_.clear();
+    waiters_.NotifyAll(this, WaiterCleared);
 }
 
 void TCurrencyReferenceRatesContainer::NotifyChanged() {
@@ -102,7 +95,7 @@ void TCurrencyReferenceRatesContainer::NotifyChanged() {
 
 void TCurrencyReferenceRatesContainer::OpenFromXML(const pugi::xml_node& node) {
     // A new snapshot starts clean: an earlier bad one must not fail every later login.
-    FErrorFlag = false;
+    errorFlag_ = false;
     Clear();
     try {
         for (const pugi::xml_node& child : node.children("pair")) {
@@ -110,7 +103,7 @@ void TCurrencyReferenceRatesContainer::OpenFromXML(const pugi::xml_node& node) {
             try {
                 record->LoadFromPair(child);
             } catch (const std::exception& e) {
-                FErrorFlag = true;
+                errorFlag_ = true;
                 WriteLog(std::string("pair container error: ") + e.what(), "ServerError", 7, Now());
             }
             double lotSize = 0;
@@ -119,10 +112,10 @@ void TCurrencyReferenceRatesContainer::OpenFromXML(const pugi::xml_node& node) {
             if (!TryRateTextToFloat(record->PointSizeText, record->PointSize))
                 throw std::invalid_argument("bad point_size " + record->PointSizeText);
             record->LotSize = static_cast<int32_t>(std::nearbyint(lotSize)); // ties to even
-            FItems.push_back(std::move(record));
+            items_.push_back(std::move(record));
         }
     } catch (const std::exception&) {
-        FErrorFlag = true;
+        errorFlag_ = true;
         WriteLog("Error in TCurrencyReferenceRatesContainer.OpenFromXML", "ClientInternalError", 7, Now());
         return;
     }
@@ -131,14 +124,14 @@ void TCurrencyReferenceRatesContainer::OpenFromXML(const pugi::xml_node& node) {
 
 TCurrencyReferenceRatesModel*
 TCurrencyReferenceRatesContainer::FindByCurrencies(const std::string& ccy1, const std::string& ccy2) const {
-    for (const auto& item : FItems)
+    for (const auto& item : items_)
         if (item->Ccy1 == ccy1 && item->Ccy2 == ccy2)
             return item.get();
     return nullptr;
 }
 
 TCurrencyReferenceRatesModel* TCurrencyReferenceRatesContainer::FindByInstrumentId(int32_t id) const {
-    for (const auto& item : FItems)
+    for (const auto& item : items_)
         if (item->InstrumentId == id)
             return item.get();
     return nullptr;
@@ -146,7 +139,7 @@ TCurrencyReferenceRatesModel* TCurrencyReferenceRatesContainer::FindByInstrument
 
 TCurrencyReferenceRatesModel*
 TCurrencyReferenceRatesContainer::FindByInstrumentIdText(const std::string& idText) const {
-    for (const auto& item : FItems)
+    for (const auto& item : items_)
         if (item->InstrumentIdText == idText)
             return item.get();
     return nullptr;

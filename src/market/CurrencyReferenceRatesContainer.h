@@ -50,7 +50,7 @@ public:
     std::string InstrumentIdText = "0";
 
 private:
-    TXMLValidatorList FBinding;
+    TXMLValidatorList binding_;
 };
 
 // Reference records of the last snapshot in document order. One global instance; main thread
@@ -63,23 +63,23 @@ public:
     void OpenFromXML(const pugi::xml_node& node);
     void NotifyChanged();
 
-    int Count() const { return static_cast<int>(FItems.size()); }
-    TCurrencyReferenceRatesModel& Items(int index) const { return *FItems[static_cast<size_t>(index)]; }
+    int Count() const { return static_cast<int>(items_.size()); }
+    TCurrencyReferenceRatesModel& Items(int index) const { return *items_[static_cast<size_t>(index)]; }
     TCurrencyReferenceRatesModel* FindByCurrencies(const std::string& ccy1, const std::string& ccy2) const;
     TCurrencyReferenceRatesModel* FindByInstrumentId(int32_t id) const;
     TCurrencyReferenceRatesModel* FindByInstrumentIdText(const std::string& idText) const;
 
-    bool ErrorFlag() const { return FErrorFlag; }
-    TEventWaiterList& Waiters() { return FWaiters; }
+    bool ErrorFlag() const { return errorFlag_; }
+    TEventWaiterList& Waiters() { return waiters_; }
     // Called before the listeners; the quotes grid sets it and clears it when destroyed.
     std::function<void()> ChangeHandler;
 
 private:
     void Changed(int32_t code);
 
-    std::vector<std::unique_ptr<TCurrencyReferenceRatesModel>> FItems;
-    bool FErrorFlag = false;
-    TEventWaiterList FWaiters;
+    std::vector<std::unique_ptr<TCurrencyReferenceRatesModel>> items_;
+    bool errorFlag_ = false;
+    TEventWaiterList waiters_;
 };
 
 TCurrencyReferenceRatesContainer& CurrencyReferenceRatesContainer();

@@ -1,6 +1,7 @@
 #include "market/DealingRatesContainer.h"
 
 #include "core/DetailedLog.h"
+#include "core/NumberText.h"
 #include "core/TextUtils.h"
 #include "core/XMLUtils.h"
 #include "market/CandleIntervals.h"
@@ -11,7 +12,6 @@
 #include "market/SettingsContainer.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 namespace korvane {
@@ -31,25 +31,23 @@ double ParsedOrZero(const std::string& text) {
 // ---- TDealingRatesModel
 
 TDealingRatesModel::TDealingRatesModel() {
-    TXMLStrValidator::Create(FBinding, &SortOrderText, "sort_order");
-    TXMLIntValidator::Create(FBinding, &SortOrder, "sort_order");
-    TXMLStrValidator::Create(FBinding, &Ccy1, "ccy1");
-    TXMLStrValidator::Create(FBinding, &Ccy2, "ccy2");
-    TXMLStrValidator::Create(FBinding, &BuyText, "buy_rate");
-    TXMLStrValidator::Create(FBinding, &SellText, "sell_rate");
-    TXMLStrValidator::Create(FBinding, &DateTimeText, "datetime");
-    TXMLStrValidator::Create(FBinding, &PointSizeText, "point_size");
-    TXMLStrValidator::Create(FBinding, &InstrumentIdText, "instrument_id");
+    TXMLStrValidator::Create(binding_, &SortOrderText, "sort_order");
+    TXMLIntValidator::Create(binding_, &SortOrder, "sort_order");
+    TXMLStrValidator::Create(binding_, &Ccy1, "ccy1");
+    TXMLStrValidator::Create(binding_, &Ccy2, "ccy2");
+    TXMLStrValidator::Create(binding_, &BuyText, "buy_rate");
+    TXMLStrValidator::Create(binding_, &SellText, "sell_rate");
+    TXMLStrValidator::Create(binding_, &DateTimeText, "datetime");
+    TXMLStrValidator::Create(binding_, &PointSizeText, "point_size");
+    TXMLStrValidator::Create(binding_, &InstrumentIdText, "instrument_id");
 }
 
 void TDealingRatesModel::LoadFromPair(const pugi::xml_node& node) {
-    FBinding.Apply(node);
+    binding_.Apply(node);
     PointSize = ParsedOrZero(PointSizeText);
 
     int64_t ms = 0;
-    const auto [end, ec] =
-        std::from_chars(DateTimeText.data(), DateTimeText.data() + DateTimeText.size(), ms);
-    if (!DateTimeText.empty() && ec == std::errc() && end == DateTimeText.data() + DateTimeText.size()) {
+    if (TryParseInt(DateTimeText, ms)) {
         QuoteTime = ServerTimeToDateTime(ms);
         TimeText = FormatDateTime("yyyymmddhhnnsszzz", QuoteTime);
     } else {
@@ -75,18 +73,19 @@ void TDealingRatesModel::LoadFromPair(const pugi::xml_node& node) {
 // ---- TOfferModel
 
 TOfferModel::TOfferModel() {
-    TXMLStrValidator::Create(FBinding, &OfferIdText, "sort_order");
-    TXMLIntValidator::Create(FBinding, &SortOrder, "sort_order");
-    TXMLStrValidator::Create(FBinding, &Ccy1, "ccy1");
-    TXMLStrValidator::Create(FBinding, &Ccy2, "ccy2");
-    TXMLStrValidator::Create(FBinding, &BuyRateText, "buy_rate");
-    TXMLStrValidator::Create(FBinding, &SellRateText, "sell_rate");
-    TXMLStrValidator::Create(FBinding, &PointSizeText, "point_size");
+    TXMLStrValidator::Create(binding_, &OfferIdText, "sort_order");
+    TXMLIntValidator::Create(binding_, &SortOrder, "sort_order");
+    TXMLStrValidator::Create(binding_, &Ccy1, "ccy1");
+    TXMLStrValidator::Create(binding_, &Ccy2, "ccy2");
+    TXMLStrValidator::Create(binding_, &BuyRateText, "buy_rate");
+    TXMLStrValidator::Create(binding_, &SellRateText, "sell_rate");
+    TXMLStrValidator::Create(binding_, &PointSizeText, "point_size");
 }
 
 void TOfferModel::LoadFromPair(const pugi::xml_node& node, const std::string& side) {
-    FBinding.Apply(node);
-    VariantToInt(OfferIdText, OfferId);
+    binding_.Apply(node);
+    OfferId = 0;
+    TryParseInt(OfferIdText, OfferId);
     Side = side;
     PointSize = ParsedOrZero(PointSizeText);
     const bool buy = side == "B";
@@ -128,12 +127,12 @@ void TOfferModel::ApplyRate(const std::string& rateText, const std::string& time
 void TDealingRatesContainer::Changed(int32_t code) {
     if (ChangeHandler)
         ChangeHandler();
-    FWaiters.NotifyAll(this, code);
+    waiters_.NotifyAll(this, code);
 }
 
 void TDealingRatesContainer::Clear() {
-    FItems.clear();
-    FOffers.clear();
+    items_.clear();
+    offers_.clear();
 }
 
 void TDealingRatesContainer::NotifyChanged() {
@@ -142,7 +141,7 @@ void TDealingRatesContainer::NotifyChanged() {
 
 void TDealingRatesContainer::OpenFromPairXML(const pugi::xml_node& node) {
     // A new snapshot starts clean: an earlier bad one must not fail every later login.
-    FErrorFlag = false;
+    errorFlag_ = false;
     Clear();
     if (std::string(node.name()) != "pairs")
         return;
@@ -156,39 +155,39 @@ void TDealingRatesContainer::OpenFromPairXML(const pugi::xml_node& node) {
                 const TInstrumentModel* instrument =
                     InstrumentContainer().FindByCurrencies(sell->Ccy1, sell->Ccy2);
                 sell->InstrumentId = buy->InstrumentId = instrument ? instrument->InstrumentId() : -1;
-                FOffers.push_back(std::move(sell));
-                FOffers.push_back(std::move(buy));
+                offers_.push_back(std::move(sell));
+                offers_.push_back(std::move(buy));
             } catch (const std::exception& e) {
-                FErrorFlag = true;
+                errorFlag_ = true;
                 WriteLog(std::string("pair container error: ") + e.what(), "ServerError", 2, Now());
             }
             auto model = std::make_unique<TDealingRatesModel>();
             try {
                 model->LoadFromPair(child);
             } catch (const std::exception& e) {
-                FErrorFlag = true;
+                errorFlag_ = true;
                 WriteLog(std::string("pair container error: ") + e.what(), "ServerError", 7, Now());
             }
             int32_t id = 0;
-            if (!VariantToInt(model->InstrumentIdText, id))
+            if (!TryParseInt(model->InstrumentIdText, id))
                 throw std::invalid_argument("bad instrument_id " + model->InstrumentIdText);
             SetLowestInstrumentId(std::min(LowestInstrumentId(), id));
-            FItems.push_back(std::move(model));
+            items_.push_back(std::move(model));
         }
     } catch (const std::exception&) {
-        FErrorFlag = true;
+        errorFlag_ = true;
         WriteLog("Error in TDealingRatesContainer.OpenFromPairXML", "ClientInternalError", 7, Now());
         return;
     }
-    for (auto& offer : FOffers)
+    for (auto& offer : offers_)
         offer->PairModel = FindByCurrencies(offer->Ccy1, offer->Ccy2);
-    SortList(FOffers, [](const auto& a, const auto& b) { return a->SortOrder - b->SortOrder; });
-    SortList(FItems, [](const auto& a, const auto& b) { return a->SortOrder - b->SortOrder; });
+    SortList(offers_, [](const auto& a, const auto& b) { return a->SortOrder - b->SortOrder; });
+    SortList(items_, [](const auto& a, const auto& b) { return a->SortOrder - b->SortOrder; });
     Changed(WaiterReloaded);
 }
 
 TDealingRatesModel* TDealingRatesContainer::FindByInstrumentId(const std::string& idText) const {
-    for (auto it = FItems.rbegin(); it != FItems.rend(); ++it)
+    for (auto it = items_.rbegin(); it != items_.rend(); ++it)
         if ((*it)->InstrumentIdText == idText)
             return it->get();
     return nullptr;
@@ -196,7 +195,7 @@ TDealingRatesModel* TDealingRatesContainer::FindByInstrumentId(const std::string
 
 TDealingRatesModel* TDealingRatesContainer::FindByCurrencies(const std::string& ccy1,
                                                              const std::string& ccy2) const {
-    for (auto it = FItems.rbegin(); it != FItems.rend(); ++it)
+    for (auto it = items_.rbegin(); it != items_.rend(); ++it)
         if ((*it)->Ccy1 == ccy1 && (*it)->Ccy2 == ccy2)
             return it->get();
     return nullptr;
@@ -205,7 +204,7 @@ TDealingRatesModel* TDealingRatesContainer::FindByCurrencies(const std::string& 
 TOfferModel* TDealingRatesContainer::FindOffer(const std::string& ccy1, const std::string& ccy2,
                                                const std::string& side) const {
     const auto find = [this, &side](const std::string& c1, const std::string& c2) -> TOfferModel* {
-        for (auto it = FOffers.rbegin(); it != FOffers.rend(); ++it)
+        for (auto it = offers_.rbegin(); it != offers_.rend(); ++it)
             if ((*it)->Ccy1 == c1 && (*it)->Ccy2 == c2 && (*it)->Side == side)
                 return it->get();
         return nullptr;

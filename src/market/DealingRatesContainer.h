@@ -25,8 +25,8 @@ public:
     // Binds the required attributes of a "pair" element (throws on a missing one, leaving the
     // fields bound so far) and sets the shifted rates and their texts.
     void LoadFromPair(const pugi::xml_node& node);
-    void NotifyChanged() { FWaiters.NotifyAll(this, WaiterItemChanged); }
-    TEventWaiterList& Waiters() { return FWaiters; }
+    void NotifyChanged() { waiters_.NotifyAll(this, WaiterItemChanged); }
+    TEventWaiterList& Waiters() { return waiters_; }
 
     std::string SortOrderText;
     std::string Ccy1, Ccy2;
@@ -46,8 +46,8 @@ public:
     TDateTime ReceiveTime = 0; // of the batch that carried the last update
 
 private:
-    TXMLValidatorList FBinding;
-    TEventWaiterList FWaiters;
+    TXMLValidatorList binding_;
+    TEventWaiterList waiters_;
 };
 
 // One side of a pair through which quote updates reach its rate model. Owned by the container.
@@ -78,7 +78,7 @@ public:
     int32_t SortOrder = 0;
 
 private:
-    TXMLValidatorList FBinding;
+    TXMLValidatorList binding_;
 };
 
 // Live quotes per pair and their conversions between currencies. One global instance; main
@@ -91,10 +91,10 @@ public:
     void OpenFromPairXML(const pugi::xml_node& node);
     void NotifyChanged();
 
-    int Count() const { return static_cast<int>(FItems.size()); }
-    TDealingRatesModel& Items(int index) const { return *FItems[static_cast<size_t>(index)]; }
-    int OfferCount() const { return static_cast<int>(FOffers.size()); }
-    TOfferModel& Offers(int index) const { return *FOffers[static_cast<size_t>(index)]; }
+    int Count() const { return static_cast<int>(items_.size()); }
+    TDealingRatesModel& Items(int index) const { return *items_[static_cast<size_t>(index)]; }
+    int OfferCount() const { return static_cast<int>(offers_.size()); }
+    TOfferModel& Offers(int index) const { return *offers_[static_cast<size_t>(index)]; }
     TDealingRatesModel* FindByInstrumentId(const std::string& idText) const;
     TDealingRatesModel* FindByCurrencies(const std::string& ccy1, const std::string& ccy2) const;
     // The offer of (ccy1, ccy2, side), else of (ccy2, ccy1, side).
@@ -107,8 +107,8 @@ public:
     // The same, searching every currency of the currency list for a cross when needed.
     double GetCrossRate(const std::string& from, const std::string& to, int useBid, double amount) const;
 
-    bool ErrorFlag() const { return FErrorFlag; }
-    TEventWaiterList& Waiters() { return FWaiters; }
+    bool ErrorFlag() const { return errorFlag_; }
+    TEventWaiterList& Waiters() { return waiters_; }
     // Called before the listeners; the quotes grid sets it and clears it when destroyed.
     std::function<void()> ChangeHandler;
 
@@ -116,10 +116,10 @@ private:
     double DirectRate(const std::string& from, const std::string& to, bool bid) const;
     void Changed(int32_t code);
 
-    std::vector<std::unique_ptr<TDealingRatesModel>> FItems;
-    std::vector<std::unique_ptr<TOfferModel>> FOffers;
-    bool FErrorFlag = false;
-    TEventWaiterList FWaiters;
+    std::vector<std::unique_ptr<TDealingRatesModel>> items_;
+    std::vector<std::unique_ptr<TOfferModel>> offers_;
+    bool errorFlag_ = false;
+    TEventWaiterList waiters_;
 };
 
 TDealingRatesContainer& DealingRatesContainer();

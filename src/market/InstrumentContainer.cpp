@@ -33,75 +33,75 @@ std::string TrimUpper(const std::string& text) {
 } // namespace
 
 TInstrumentModel::TInstrumentModel() {
-    TXMLIntValidator::Create(FBinding, &FInstrumentId, "instrument_id");
-    TXMLIntValidator::Create(FBinding, &FSortOrder, "sort_order");
-    TXMLStrValidator::Create(FBinding, &FCcy1, "ccy1");
-    TXMLStrValidator::Create(FBinding, &FCcy2, "ccy2");
-    TXMLStrValidator::Create(FBinding, &FPointSizeText, "point_size");
-    TXMLStrValidator::Create(FBinding, &FBuyRateText, "buy_rate");
-    TXMLStrValidator::Create(FBinding, &FSellRateText, "sell_rate");
+    TXMLIntValidator::Create(binding_, &instrumentId_, "instrument_id");
+    TXMLIntValidator::Create(binding_, &sortOrder_, "sort_order");
+    TXMLStrValidator::Create(binding_, &ccy1_, "ccy1");
+    TXMLStrValidator::Create(binding_, &ccy2_, "ccy2");
+    TXMLStrValidator::Create(binding_, &pointSizeText_, "point_size");
+    TXMLStrValidator::Create(binding_, &buyRateText_, "buy_rate");
+    TXMLStrValidator::Create(binding_, &sellRateText_, "sell_rate");
 }
 
 void TInstrumentModel::LoadFromPair(const pugi::xml_node& node) {
-    FBinding.Apply(node);
-    FDigits = 0;
-    FRecognisedPointSize.clear();
+    binding_.Apply(node);
+    digits_ = 0;
+    recognisedPointSize_.clear();
     for (const auto& form : PointSizeForms) {
-        if (FPointSizeText == form.text) {
-            FDigits = form.digits;
-            FRecognisedPointSize = FPointSizeText;
+        if (pointSizeText_ == form.text) {
+            digits_ = form.digits;
+            recognisedPointSize_ = pointSizeText_;
             break;
         }
     }
-    FName = FCcy1 + "/" + FCcy2;
-    FIntegerDigits = 4;
-    FUpperBound = FLowerBound = 0;
+    name_ = ccy1_ + "/" + ccy2_;
+    integerDigits_ = 4;
+    upperBound_ = lowerBound_ = 0;
 
     double buy = 0, sell = 0, pointSize = 0;
-    const bool buyOk = TryRateTextToFloat(FBuyRateText, buy);
-    const bool sellOk = TryRateTextToFloat(FSellRateText, sell);
-    const bool pointOk = TryRateTextToFloat(FPointSizeText, pointSize);
+    const bool buyOk = TryRateTextToFloat(buyRateText_, buy);
+    const bool sellOk = TryRateTextToFloat(sellRateText_, sell);
+    const bool pointOk = TryRateTextToFloat(pointSizeText_, pointSize);
     if (!buyOk)
-        LogBadRate("pair " + FName + " buy_rate", FBuyRateText);
+        LogBadRate("pair " + name_ + " buy_rate", buyRateText_);
     if (!sellOk)
-        LogBadRate("pair " + FName + " sell_rate", FSellRateText);
+        LogBadRate("pair " + name_ + " sell_rate", sellRateText_);
     if (!pointOk)
-        LogBadRate("pair " + FName + " point_size", FPointSizeText);
+        LogBadRate("pair " + name_ + " point_size", pointSizeText_);
     if (!buyOk || !sellOk || !pointOk)
         return; // no range: every rate counts as out of range
     const double upper = pointSize * 10'000 + sell;
-    FUpperBound = upper;
-    FLowerBound = buy - pointSize * 10'000;
+    upperBound_ = upper;
+    lowerBound_ = buy - pointSize * 10'000;
     if (upper < 10)
-        FIntegerDigits = 1;
+        integerDigits_ = 1;
     else if (upper < 100)
-        FIntegerDigits = 2;
+        integerDigits_ = 2;
     else if (upper < 1000)
-        FIntegerDigits = 3;
+        integerDigits_ = 3;
 }
 
 std::string TInstrumentModel::GetCcy1() const {
-    return FName.substr(0, FName.find('/'));
+    return name_.substr(0, name_.find('/'));
 }
 
 std::string TInstrumentModel::GetCcy2() const {
-    const auto slash = FName.find('/');
+    const auto slash = name_.find('/');
     if (slash == std::string::npos)
         return {};
-    const auto next = FName.find('/', slash + 1);
-    return FName.substr(slash + 1, next == std::string::npos ? std::string::npos : next - slash - 1);
+    const auto next = name_.find('/', slash + 1);
+    return name_.substr(slash + 1, next == std::string::npos ? std::string::npos : next - slash - 1);
 }
 
 bool TInstrumentModel::IsRateInRange(double rate) const {
-    return rate > 0 && rate <= FUpperBound && rate >= FLowerBound;
+    return rate > 0 && rate <= upperBound_ && rate >= lowerBound_;
 }
 
 std::string TInstrumentModel::FormatRate(double rate) const {
-    return FormatFixed(rate, 12, FDigits);
+    return FormatFixed(rate, 12, digits_);
 }
 
 double TInstrumentModel::RoundToPips(double price) const {
-    const double pip = PipSizeOfDigits(FDigits);
+    const double pip = PipSizeOfDigits(digits_);
     if (pip == 0 || !std::isfinite(price))
         return 0;
     double n = std::nearbyint(price / pip); // ties to even
@@ -111,37 +111,37 @@ double TInstrumentModel::RoundToPips(double price) const {
 }
 
 void TInstrumentModel::SetChecked(bool checked) {
-    FMarked = checked;
+    marked_ = checked;
     CurrencyReferenceRatesContainer().NotifyChanged();
 }
 
 // ---- TInstrumentContainer
 
 void TInstrumentContainer::Clear() {
-    FItems.clear();
+    items_.clear();
     CurrencyList().Clear();
 }
 
 void TInstrumentContainer::OpenFromXML(const pugi::xml_node& node) {
-    FErrorFlag = false;
+    errorFlag_ = false;
     if (std::string(node.name()) != "pairs")
         return;
     try {
         for (const pugi::xml_node& child : node.children("pair")) {
             auto model = std::make_unique<TInstrumentModel>();
             model->LoadFromPair(child);
-            FItems.push_back(std::move(model));
+            items_.push_back(std::move(model));
         }
     } catch (...) {
-        FErrorFlag = true;
+        errorFlag_ = true;
         throw;
     }
-    SortList(FItems, [](const auto& a, const auto& b) { return a->SortOrder() - b->SortOrder(); });
+    SortList(items_, [](const auto& a, const auto& b) { return a->SortOrder() - b->SortOrder(); });
     CurrencyList().Rebuild();
 }
 
 TInstrumentModel* TInstrumentContainer::FindById(int32_t id) const {
-    for (const auto& item : FItems)
+    for (const auto& item : items_)
         if (item->InstrumentId() == id)
             return item.get();
     return nullptr;
@@ -149,7 +149,7 @@ TInstrumentModel* TInstrumentContainer::FindById(int32_t id) const {
 
 TInstrumentModel* TInstrumentContainer::FindByCurrencies(const std::string& ccy1,
                                                          const std::string& ccy2) const {
-    for (auto it = FItems.rbegin(); it != FItems.rend(); ++it)
+    for (auto it = items_.rbegin(); it != items_.rend(); ++it)
         if ((*it)->GetCcy1() == ccy1 && (*it)->GetCcy2() == ccy2)
             return it->get();
     return nullptr;
@@ -157,7 +157,7 @@ TInstrumentModel* TInstrumentContainer::FindByCurrencies(const std::string& ccy1
 
 int32_t TInstrumentContainer::FindIdByName(const std::string& name) const {
     const std::string wanted = TrimUpper(name);
-    for (const auto& item : FItems)
+    for (const auto& item : items_)
         if (TrimUpper(item->Name()) == wanted)
             return item->InstrumentId();
     return -1;

@@ -23,18 +23,18 @@ public:
     // bad integer) and derives digits, name and range.
     void LoadFromPair(const pugi::xml_node& node);
 
-    int32_t InstrumentId() const { return FInstrumentId; }
-    int32_t SortOrder() const { return FSortOrder; }
-    const std::string& Name() const { return FName; }
+    int32_t InstrumentId() const { return instrumentId_; }
+    int32_t SortOrder() const { return sortOrder_; }
+    const std::string& Name() const { return name_; }
     std::string GetCcy1() const;
     std::string GetCcy2() const;
-    int Digits() const { return FDigits; }
-    int IntegerDigits() const { return FIntegerDigits; }
-    const std::string& PointSizeText() const { return FPointSizeText; }
-    const std::string& RecognisedPointSize() const { return FRecognisedPointSize; }
-    double UpperBound() const { return FUpperBound; }
-    double LowerBound() const { return FLowerBound; }
-    bool Checked() const { return FMarked; }
+    int Digits() const { return digits_; }
+    int IntegerDigits() const { return integerDigits_; }
+    const std::string& PointSizeText() const { return pointSizeText_; }
+    const std::string& RecognisedPointSize() const { return recognisedPointSize_; }
+    double UpperBound() const { return upperBound_; }
+    double LowerBound() const { return lowerBound_; }
+    bool Checked() const { return marked_; }
 
     bool IsRateInRange(double rate) const;
     std::string FormatRate(double rate) const; // the instrument's digits, 12 significant
@@ -43,19 +43,19 @@ public:
     void SetChecked(bool checked);
 
 private:
-    TXMLValidatorList FBinding;
-    std::string FRecognisedPointSize;
-    std::string FPointSizeText;
-    bool FMarked = false;
-    double FUpperBound = 0;
-    double FLowerBound = 0;
-    std::string FCcy1, FCcy2;
-    std::string FBuyRateText, FSellRateText;
-    int32_t FInstrumentId = 0;
-    int FDigits = 0;
-    int FIntegerDigits = 4;
-    std::string FName;
-    int32_t FSortOrder = 0;
+    TXMLValidatorList binding_;
+    std::string recognisedPointSize_;
+    std::string pointSizeText_;
+    bool marked_ = false;
+    double upperBound_ = 0;
+    double lowerBound_ = 0;
+    std::string ccy1_, ccy2_;
+    std::string buyRateText_, sellRateText_;
+    int32_t instrumentId_ = 0;
+    int digits_ = 0;
+    int integerDigits_ = 4;
+    std::string name_;
+    int32_t sortOrder_ = 0;
 };
 
 // The instruments of the last snapshot, sorted by sort order, and the currencies they use.
@@ -67,16 +67,16 @@ public:
     // Appends the "pair" children of a "pairs" node, sorts, rebuilds the currency list.
     void OpenFromXML(const pugi::xml_node& node);
 
-    int Count() const { return static_cast<int>(FItems.size()); }
-    TInstrumentModel& Items(int index) const { return *FItems[static_cast<size_t>(index)]; }
+    int Count() const { return static_cast<int>(items_.size()); }
+    TInstrumentModel& Items(int index) const { return *items_[static_cast<size_t>(index)]; }
     TInstrumentModel* FindById(int32_t id) const;
     TInstrumentModel* FindByCurrencies(const std::string& ccy1, const std::string& ccy2) const;
     int32_t FindIdByName(const std::string& name) const; // trimmed, case-insensitive; -1 when none
-    bool ErrorFlag() const { return FErrorFlag; }
+    bool ErrorFlag() const { return errorFlag_; }
 
 private:
-    std::vector<std::unique_ptr<TInstrumentModel>> FItems;
-    bool FErrorFlag = false;
+    std::vector<std::unique_ptr<TInstrumentModel>> items_;
+    bool errorFlag_ = false;
 };
 
 TInstrumentContainer& InstrumentContainer();

@@ -10,16 +10,13 @@
 
 namespace korvane {
 
-bool TryRateTextToFloat(const std::string& text, double& value) {
-    try {
-        const double v = StrToFloatAnySep(text);
-        if (!std::isfinite(v))
-            return false;
-        value = v;
-        return true;
-    } catch (const std::exception&) {
+bool TryRateTextToFloat(std::string_view text, double& value) {
+    // Blanks around the number are allowed, as in every rate text read so far.
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
         return false;
-    }
+    const size_t last = text.find_last_not_of(" \t");
+    return TryParseFloat(text.substr(first, last - first + 1), value);
 }
 
 void LogBadRate(const std::string& where, const std::string& text) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace korvane {
 
@@ -13,7 +14,7 @@ class TInstrumentModel;
 bool IsValidRateText(const std::string& text);
 double RateTextToFloat(const std::string& text); // 0 when the text does not parse
 // A finite number from a rate text; false (value untouched) otherwise.
-bool TryRateTextToFloat(const std::string& text, double& value);
+bool TryRateTextToFloat(std::string_view text, double& value);
 // Logs a rate that was rejected because it does not parse.
 void LogBadRate(const std::string& where, const std::string& text);
 

@@ -26,7 +26,4 @@ public:
     int PreviousAsIntDef(int def) const; // the default when the value is empty
 };
 
-// Integer value of a setting's text; false when it is not one.
-bool SettingTextToInt(const std::string& text, int& out);
-
 } // namespace korvane

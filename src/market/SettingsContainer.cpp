@@ -1,6 +1,7 @@
 #include "market/SettingsContainer.h"
 
 #include "core/GlobalVar.h"
+#include "core/NumberText.h"
 #include "market/CandleIntervals.h"
 #include "server/MessagingService.h"
 
@@ -10,14 +11,14 @@
 namespace korvane {
 
 void TSettingsContainer::Clear() {
-    FItems.clear();
+    items_.clear();
 }
 
 TSetting& TSettingsContainer::AddFromNode(const pugi::xml_node& node) {
     auto setting = std::make_unique<TSetting>();
     setting->LoadFromXML(node);
-    FItems.push_back(std::move(setting));
-    return *FItems.back();
+    items_.push_back(std::move(setting));
+    return *items_.back();
 }
 
 void TSettingsContainer::OpenFromXML(const pugi::xml_node& node) {
@@ -31,19 +32,19 @@ void TSettingsContainer::ApplySpecial(const TSetting& setting) {
     const std::string& name = setting.Name;
     if (name == "WARNING_LIMIT") {
         int v = 0;
-        if (SettingTextToInt(setting.Value, v) && v != 0)
+        if (TryParseInt(setting.Value, v) && v != 0)
             SetMessagingWarningLimit(std::clamp(v, 1, 5));
     } else if (name == "TIMESHIFT") {
         int hours = 0;
-        SettingTextToInt(setting.Value, hours);
+        TryParseInt(setting.Value, hours);
         if (hours < -23 || hours > 23)
             throw std::out_of_range("Invalid TIMESHIFT " + setting.Value);
         SetHistoryTimeOffset(hours / 24.0);
     } else if (name == "BRAND_SPLASH_SCREEN_URL" || name == "BRAND_ICON_URL") {
         const bool splash = name == "BRAND_SPLASH_SCREEN_URL";
         std::string& remembered = splash ? BrandSplashUrl : BrandIconUrl;
-        if (!setting.Value.empty() && setting.Value != remembered && FEffects.StartFileUpdate)
-            FEffects.StartFileUpdate(ProgramFolder() + (splash ? "KOLogo.bmp" : "ko.ico"), setting.Value,
+        if (!setting.Value.empty() && setting.Value != remembered && effects_.StartFileUpdate)
+            effects_.StartFileUpdate(ProgramFolder() + (splash ? "KOLogo.bmp" : "ko.ico"), setting.Value,
                                      &remembered);
     } else if (name == "BRAND_TITLE") {
         if (setting.Value != BrandTitle) {
@@ -64,20 +65,20 @@ void TSettingsContainer::ApplySettingMessage(const pugi::xml_node& node) {
     } else {
         setting = &AddFromNode(node);
     }
-    FWaiters.NotifyByName(setting->Name);
+    waiters_.NotifyByName(setting->Name);
 }
 
 TSetting& TSettingsContainer::GetSetting(const std::string& name) {
-    for (auto it = FItems.rbegin(); it != FItems.rend(); ++it)
+    for (auto it = items_.rbegin(); it != items_.rend(); ++it)
         if ((*it)->Name == name)
             return **it;
-    FItems.push_back(std::make_unique<TSetting>());
-    FItems.back()->Name = name;
-    return *FItems.back();
+    items_.push_back(std::make_unique<TSetting>());
+    items_.back()->Name = name;
+    return *items_.back();
 }
 
 TSetting* TSettingsContainer::FindByNameAndType(const std::string& name, const std::string& type) {
-    for (auto it = FItems.rbegin(); it != FItems.rend(); ++it)
+    for (auto it = items_.rbegin(); it != items_.rend(); ++it)
         if ((*it)->Name == name && (*it)->Type == type)
             return it->get();
     return nullptr;
@@ -85,7 +86,7 @@ TSetting* TSettingsContainer::FindByNameAndType(const std::string& name, const s
 
 TSetting* TSettingsContainer::FindScoped(const std::string& name, const std::string& systemId,
                                          const std::string& type) {
-    for (auto it = FItems.rbegin(); it != FItems.rend(); ++it)
+    for (auto it = items_.rbegin(); it != items_.rend(); ++it)
         if ((*it)->Name == name && (*it)->SystemId == systemId && (*it)->Type == type)
             return it->get();
     return nullptr;
@@ -95,7 +96,7 @@ int TSettingsContainer::LookupInt(const std::string& name, const std::string& sy
                                   bool previous) {
     if (const TSetting* s = FindScoped(name, systemId, "0")) {
         int v = 0;
-        return SettingTextToInt(previous ? s->PreviousValue : s->Value, v) ? v : def;
+        return TryParseInt(previous ? s->PreviousValue : s->Value, v) ? v : def;
     }
     const TSetting* s = FindScoped(name, systemId, "1");
     if (!s)

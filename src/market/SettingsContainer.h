@@ -43,18 +43,18 @@ public:
     // Scope type "0", then "1"; the default when neither exists.
     std::string GetStrValue(const std::string& name, const std::string& systemId, const std::string& def);
 
-    int Count() const { return static_cast<int>(FItems.size()); }
-    TSetting& Items(int index) { return *FItems[static_cast<size_t>(index)]; }
-    TSettingsUpDateWaiterList& Waiters() { return FWaiters; }
-    TSettingsLoadEffects& LoadEffects() { return FEffects; }
+    int Count() const { return static_cast<int>(items_.size()); }
+    TSetting& Items(int index) { return *items_[static_cast<size_t>(index)]; }
+    TSettingsUpDateWaiterList& Waiters() { return waiters_; }
+    TSettingsLoadEffects& LoadEffects() { return effects_; }
 
 private:
     int LookupInt(const std::string& name, const std::string& systemId, int def, bool previous);
     void ApplySpecial(const TSetting& setting);
 
-    std::vector<std::unique_ptr<TSetting>> FItems;
-    TSettingsUpDateWaiterList FWaiters;
-    TSettingsLoadEffects FEffects;
+    std::vector<std::unique_ptr<TSetting>> items_;
+    TSettingsUpDateWaiterList waiters_;
+    TSettingsLoadEffects effects_;
 };
 
 TSettingsContainer& SettingsContainer();

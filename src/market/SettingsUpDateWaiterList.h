@@ -20,14 +20,14 @@ public:
     void AddWaiter(ISettingsUpDateWaiter* waiter, const std::string& name);
     void RemoveWaiter(ISettingsUpDateWaiter* waiter); // every registration of it
     void NotifyByName(const std::string& name);
-    int Count() const { return static_cast<int>(FItems.size()); }
+    int Count() const { return static_cast<int>(items_.size()); }
 
 private:
     struct TSettingsUpDateWaiterHolder {
-        ISettingsUpDateWaiter* waiter;
-        std::string name;
+        ISettingsUpDateWaiter* Waiter;
+        std::string Name;
     };
-    std::vector<TSettingsUpDateWaiterHolder> FItems;
+    std::vector<TSettingsUpDateWaiterHolder> items_;
 };
 
 } // namespace korvane

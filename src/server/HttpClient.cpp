@@ -94,6 +94,17 @@ struct HttpClientCallbacks {
     static int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
         return static_cast<THttpClient*>(user)->Interrupted ? 1 : 0;
     }
+    // Called right before a request goes out. libcurl sends again on a fresh connection when a
+    // reused one dies without a reply; the server may have acted on the first, so the second is
+    // refused and the dead connection fails the attempt.
+    static int PreRequest(void* user, char*, char*, int, int) {
+        auto* self = static_cast<THttpClient*>(user);
+        if (self->RequestsSent++ > 0) {
+            self->ConnectionDied = true;
+            return CURL_PREREQFUNC_ABORT;
+        }
+        return CURL_PREREQFUNC_OK;
+    }
     static int SockOpt(void* user, curl_socket_t fd, curlsocktype) {
         static_cast<THttpClient*>(user)->Socket = std::to_string(fd);
         return CURL_SOCKOPT_OK;
@@ -186,6 +197,8 @@ void THttpClient::PerformOne(const std::string& url, bool post, std::string& loc
     curl_easy_reset(c);
     Body.clear();
     TooLarge = false;
+    RequestsSent = 0;
+    ConnectionDied = false;
 
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -209,6 +222,8 @@ void THttpClient::PerformOne(const std::string& url, bool post, std::string& loc
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &HttpClientCallbacks::Progress);
     curl_easy_setopt(c, CURLOPT_XFERINFODATA, this);
+    curl_easy_setopt(c, CURLOPT_PREREQFUNCTION, &HttpClientCallbacks::PreRequest);
+    curl_easy_setopt(c, CURLOPT_PREREQDATA, this);
     curl_easy_setopt(c, CURLOPT_SOCKOPTFUNCTION, &HttpClientCallbacks::SockOpt);
     curl_easy_setopt(c, CURLOPT_SOCKOPTDATA, this);
 
@@ -273,6 +288,8 @@ void THttpClient::PerformOne(const std::string& url, bool post, std::string& loc
         case CURLE_PARTIAL_FILE:
             throw ETransportError(TransportCode::Reset, text);
         case CURLE_ABORTED_BY_CALLBACK:
+            if (ConnectionDied)
+                throw ETransportError(TransportCode::Reset, "Connection closed without a reply");
             throw ETransportError(TransportCode::Interrupted, "Interrupted");
         case CURLE_WRITE_ERROR:
             if (TooLarge)

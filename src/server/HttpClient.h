@@ -20,8 +20,10 @@ struct THttpProxySettings {
 // The HTTP(S) client of one request thread, over its own libcurl easy handle. Server
 // certificates are always verified (chain, validity, host name). Redirects: at most five, to the
 // same host only, never from HTTPS to HTTP. Owned by its request and used by one thread at a
-// time; Interrupt may be called from any thread. Failures throw ETransportError (time-out 301,
-// HTTP error status 151, socket and TLS codes) or std::runtime_error for anything else.
+// time; Interrupt may be called from any thread. A request goes out at most once per Get or Post:
+// a kept-alive connection that the server closes without a reply fails the transfer. Failures throw
+// ETransportError (time-out 301, HTTP error status 151, socket and TLS codes) or std::runtime_error for
+// anything else.
 class THttpClient {
 public:
     THttpClient();
@@ -81,6 +83,8 @@ private:
     std::string Body;
     std::string Socket;
     bool TooLarge = false;
+    int RequestsSent = 0; // in the current transfer
+    bool ConnectionDied = false;
 
     friend struct HttpClientCallbacks;
 };

@@ -85,14 +85,15 @@ bool TProgramOptions::SaveToFile(const std::string& fileName) {
     return WriteFileAtomic(fileName, out.str());
 }
 
-int TProgramOptions::LoadFromFile(const std::string& fileName, bool strict) {
+int TProgramOptions::LoadFromFile(const std::string& fileName, bool strict, TOptionsFileOwner owner) {
     if (!std::filesystem::is_regular_file(fileName))
         return -1;
     strict_ = strict;
     pugi::xml_document doc;
     std::string error;
     if (!LoadXMLFile(fileName, doc, &error)) {
-        KeepAside(fileName);
+        if (owner == TOptionsFileOwner::Program)
+            KeepAside(fileName);
         throw EpropException(error);
     }
     try {

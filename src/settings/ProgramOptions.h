@@ -11,6 +11,9 @@ namespace korvane {
 
 class IOptionsWindows;
 
+// Whose options file a load reads: the program's defaults and language files, or one the user chose.
+enum class TOptionsFileOwner { User, Program };
+
 // The one program-wide options object: the option tree filled by the catalogue, a few
 // fixed display formats and the crosshair settings copied out of the tree. It saves itself
 // as one XML file and loads such files (defaults, then the language's file). Created once
@@ -41,9 +44,11 @@ public:
     // Writes the options file atomically, creating its folder; false when nothing was written.
     bool SaveToFile(const std::string& fileName);
     // -1: no such file, nothing happens; 0: loaded; 1: a strict load refused an older version.
-    // A file that is not an options file raises EpropException and changes no option; one
-    // that is not readable XML is also renamed aside so that a later save cannot replace it.
-    int LoadFromFile(const std::string& fileName, bool strict);
+    // A file that is not an options file raises EpropException and changes no option. When it
+    // is not readable XML and is one of the program's own files, it is also renamed aside so
+    // that a later save cannot replace it; a file the user chose is left as it is.
+    int LoadFromFile(const std::string& fileName, bool strict,
+                     TOptionsFileOwner owner = TOptionsFileOwner::User);
 
     // Every option into the open registry key (the text option editor's copy).
     void SaveToRegistry(TRegistry& reg) const { root_->SaveToRegistry(reg); }

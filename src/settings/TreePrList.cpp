@@ -4,6 +4,7 @@
 #include "platform/TextCase.h"
 #include "settings/PropException.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace korvane {
@@ -39,8 +40,10 @@ TtreePrList* TtreePrList::AddNode(TtreePrList* parent, const std::string& name, 
     node->parent_ = parent;
     node->prop_ = std::move(prop);
     node->prop_->owner_ = node.get();
+    node->indexInParent_ = parent->children_.size();
     TtreePrList* raw = node.get();
     parent->children_.push_back(std::move(node));
+    Top()->Register(raw);
     raw->SetCaption(Dictionary().GetText(raw->GetPath(), caption));
     return raw;
 }
@@ -93,12 +96,66 @@ TtreePrList* TtreePrList::AddChild(const std::string& parentName, const std::str
     return AddNode(ParentByName(parentName), name, handler, std::move(prop), caption);
 }
 
+TtreePrList* TtreePrList::Top() {
+    TtreePrList* node = this;
+    while (node->parent_)
+        node = node->parent_;
+    return node;
+}
+
+TtreePrList::NameIndex& TtreePrList::Index() {
+    if (!index_) {
+        index_ = std::make_unique<NameIndex>();
+        index_->emplace(FoldCase(name_), this);
+    }
+    return *index_;
+}
+
+// Names are unique below the node an addition is made on, but additions made on inner nodes can
+// repeat a name elsewhere: such nodes form a chain in depth-first order, so the first one
+// within the searched subtree is the one a walk would find.
+void TtreePrList::Register(TtreePrList* node) {
+    auto [it, inserted] = Index().try_emplace(FoldCase(node->name_), node);
+    if (inserted)
+        return;
+    TtreePrList** link = &it->second;
+    while (*link && PrecedesDepthFirst(*link, node))
+        link = &(*link)->nextSameName_;
+    node->nextSameName_ = *link;
+    *link = node;
+}
+
+bool TtreePrList::IsWithin(const TtreePrList* ancestor) const {
+    for (const TtreePrList* node = this; node; node = node->parent_)
+        if (node == ancestor)
+            return true;
+    return false;
+}
+
+// Depth-first order is the order of the child-index paths from the top, a parent before its children.
+bool TtreePrList::PrecedesDepthFirst(const TtreePrList* a, const TtreePrList* b) {
+    auto path = [](const TtreePrList* node) {
+        std::vector<size_t> indexes;
+        for (; node->parent_; node = node->parent_)
+            indexes.push_back(node->indexInParent_);
+        std::reverse(indexes.begin(), indexes.end());
+        return indexes;
+    };
+    const std::vector<size_t> pa = path(a), pb = path(b);
+    return std::lexicographical_compare(pa.begin(), pa.end(), pb.begin(), pb.end());
+}
+
 TtreePrList* TtreePrList::FindByName(const std::string& name) {
-    if (SameText(name_, name))
-        return this;
-    for (auto& child : children_)
-        if (TtreePrList* found = child->FindByName(name))
-            return found;
+    TtreePrList* top = Top();
+    const NameIndex& index = top->Index();
+    auto it = index.find(FoldCase(name));
+    if (it == index.end())
+        return nullptr;
+    if (this == top)
+        return it->second;
+    for (TtreePrList* node = it->second; node; node = node->nextSameName_)
+        if (node->IsWithin(this))
+            return node;
     return nullptr;
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <pugixml.hpp>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace korvane {
@@ -13,7 +14,8 @@ namespace korvane {
 // A node of the named option tree: a unique name (case-insensitive), a localised caption,
 // an owned option (a plain Tprop for a pure group), a handler run when the user clicks or
 // double-clicks the group in the options tree view, and owned children in the order they were
-// added. Every lookup walks the subtree depth first from the node it is called on. Failures
+// added. A lookup gives the first match depth first from the node it is called on; the topmost
+// node keeps a hash index of every name below it, so lookups do not walk the tree. Failures
 // raise EpropException. Main thread only.
 class TtreePrList : public TTreeBrowserObject {
 public:
@@ -86,8 +88,19 @@ private:
     TtreePrList* ParentByName(const std::string& parentName);
     template <typename P> P& Typed(const std::string& name, const char* kindText);
     TTreeNode* AddSubtree(ITreeBrowserView& view, TTreeNode* parent, bool includeThis);
+    TtreePrList* Top();
+    // Folded name -> the first node of that name in depth-first order; the topmost node's only.
+    using NameIndex = std::unordered_map<std::string, TtreePrList*>;
+    NameIndex& Index();
+    void Register(TtreePrList* node);
+    bool IsWithin(const TtreePrList* ancestor) const;
+    static bool PrecedesDepthFirst(const TtreePrList* a, const TtreePrList* b);
 
     TtreePrList* parent_ = nullptr;
+    size_t indexInParent_ = 0;
+    // The next node of the same name (case-insensitive) in depth-first order.
+    TtreePrList* nextSameName_ = nullptr;
+    std::unique_ptr<NameIndex> index_;
     int termId_ = -1;
     std::string name_;
     std::unique_ptr<Tprop> prop_;

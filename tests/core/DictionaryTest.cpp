@@ -150,6 +150,29 @@ TEST_F(DictionaryTest, UnreadableFileIsReportedAndKeepsTerms) {
     EXPECT_EQ(boxes_[0], "Critical error in Dictionary.Load " + home_ + "dictionary/ENU/bad.xml");
 }
 
+TEST_F(DictionaryTest, OddEncodingsGiveEachLoadersOwnError) {
+    const std::string odd[] = {"<?xml version=\"1.0\" encoding=\"UTF-32\"?><a/>",
+                               "<?xml version=\"1.0\" encoding=\"IBM037\"?><locales/>",
+                               std::string("\xFF\xFE\x00\x00<\x00", 6)};
+    Dictionary().AddTerm(1, "Kept", "kept");
+    for (const std::string& bytes : odd) {
+        SCOPED_TRACE(bytes);
+        boxes_.clear();
+        DictFile("ENU", "odd.xml", bytes);
+        WriteFile(home_ + "odd.xml", bytes);
+        WriteFile(home_ + "fontsubst.xml", bytes);
+        Dictionary().LoadFile(home_ + "dictionary/ENU/odd.xml");
+        EXPECT_FALSE(Dictionarys().LoadLocales("odd.xml"));
+        LoadFontSubstitutions("ENU");
+        EXPECT_EQ(boxes_, (std::vector<std::string>{"Critical error in Dictionary.Load " + home_ +
+                                                        "dictionary/ENU/odd.xml",
+                                                    "Critical error in Load odd.xml",
+                                                    "Critical error in Load " + home_ + "fontsubst.xml"}));
+        EXPECT_EQ(Dictionary().GetText("Kept", ""), "kept");
+    }
+    std::filesystem::remove(home_ + "fontsubst.xml");
+}
+
 TEST_F(DictionaryTest, LocalesNeedAFolderAndAnInstalledLocale) {
     ListFiles({"t.xml"});
     DictFile("ENU", "t.xml", Packet(Row(1, "Hello", "Hello")));

@@ -3,12 +3,16 @@
 #include "core/ui/MessageDlg.h"
 #include "core/ui/QuestionDialogs.h"
 #include "core/ui/SelfSizingControls.h"
+#include "core/ui/SymbolFont.h"
 #include "core/ui/Symbols.h"
 
 #include <QClipboard>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
+#include <QSet>
 
 using namespace korvane;
 using namespace korvane::test;
@@ -89,11 +93,13 @@ TEST(Symbols, CancelGivesPlusAndAClickGivesItsCaption) {
                      auto buttons =
                          d->findChild<QWidget*>(QStringLiteral("mainPanel"))->findChildren<QPushButton*>();
                      ASSERT_EQ(buttons.size(), 65);
-                     EXPECT_EQ(buttons[0]->text(), QString(QChar(74)));
-                     EXPECT_EQ(buttons[47]->text(), QString(QChar(121)));
-                     EXPECT_EQ(buttons[48]->text(), QString(QChar(161)));
-                     EXPECT_EQ(buttons[64]->text(), QString(QChar(177)));
-                     EXPECT_EQ(buttons[0]->font().family(), QStringLiteral("RUZIDI"));
+                     // Each button shows its character's symbol and carries the character.
+                     const std::pair<int, int> codes[] = {{0, 74}, {47, 121}, {48, 161}, {64, 177}};
+                     for (const auto& [index, code] : codes) {
+                         EXPECT_EQ(buttons[index]->property("SymbolCode").toString(), QString(QChar(code)));
+                         EXPECT_EQ(buttons[index]->text(), SymbolGlyph(QChar(code)));
+                     }
+                     EXPECT_EQ(buttons[0]->font().family(), SymbolFont(12).family());
                      buttons[2]->click();
                  });
     EXPECT_EQ(chosen, mrOk);
@@ -101,6 +107,27 @@ TEST(Symbols, CancelGivesPlusAndAClickGivesItsCaption) {
     EXPECT_EQ(LastSymbol(), "L");
     EXPECT_EQ(RunModal([&] { return TSymbols::Execute(symbol); }, [](QDialog* d) { d->close(); }), mrCancel);
     EXPECT_EQ(symbol, "+");
+}
+
+// Every symbol character has its own symbol, and the installed font draws all of them.
+TEST(Symbols, EverySymbolCharacterHasADistinctGlyphInTheInstalledFont) {
+    const QFontMetrics metrics(SymbolFont(12));
+    ASSERT_EQ(QFontInfo(SymbolFont(12)).family(), SymbolFont(12).family());
+    QSet<QString> seen;
+    auto check = [&](int code) {
+        const QString glyph = SymbolGlyph(QChar(code));
+        EXPECT_NE(glyph, QString(QChar(code))) << code;
+        EXPECT_TRUE(metrics.inFontUcs4(glyph.toUcs4().value(0))) << code;
+        seen.insert(glyph);
+    };
+    for (int code = 74; code <= 121; ++code)
+        check(code);
+    for (int code = 161; code <= 177; ++code)
+        check(code);
+    EXPECT_EQ(seen.size(), 65);
+    EXPECT_EQ(SymbolGlyph(QChar('A')), QStringLiteral("▲"));
+    EXPECT_EQ(SymbolGlyph(QChar('B')), QStringLiteral("▼"));
+    EXPECT_EQ(SymbolGlyph(QChar('+')), QStringLiteral("+"));
 }
 
 TEST(Symbols, PickerIsTidy) {

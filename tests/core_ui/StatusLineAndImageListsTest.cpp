@@ -3,7 +3,9 @@
 #include "core/ui/StatusLine.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <gtest/gtest.h>
+#include <iterator>
 
 using namespace korvane;
 
@@ -55,6 +57,61 @@ TEST(ImageLists, NamedListsWithTheirSizes) {
     EXPECT_NE(c.List(QStringLiteral("KOApplicationState_ImageList")), nullptr);
     EXPECT_EQ(c.List(QStringLiteral("NoSuchList")), nullptr);
     EXPECT_TRUE(c.StateLight(5).isNull());
+}
+
+// Every list that windows draw by index holds a picture for each index they use, at the list's
+// size and with a transparent background; the state lights keep their colour once white is
+// made transparent. KORVANE_SHOTS=<folder> writes all lists as one sheet to look at.
+TEST(ImageLists, EveryUsedIndexHasAPictureOfTheListSize) {
+    TImageListContainer& c = ImageListContainer();
+    const struct {
+        const char* name;
+        int count;
+        QSize size;
+    } lists[] = {{"ScrollPanelImageList", 51, {13, 13}},
+                 {"ScrollPanel_26_13_ImageList", 6, {26, 13}},
+                 {"intervalsTBImageList", 13, {16, 16}},
+                 {"ToolsImageList", 49, {16, 16}},
+                 {"LEDIndIL", 3, {16, 16}},
+                 {"GridCommonImageList", 6, {16, 16}},
+                 {"cheskBoxImageList", 4, {16, 16}},
+                 {"TradingSystemsImageList", 11, {16, 16}},
+                 {"PsImageList", 4, {48, 12}},
+                 {"LineWidthsImageList", 5, {48, 12}},
+                 {"ISImageList", 2, {16, 16}},
+                 {"KOApplicationState_ImageList", 4, {16, 16}}};
+    QImage sheet(60 * 16 + 8, 30 * static_cast<int>(std::size(lists)) + 8, QImage::Format_ARGB32);
+    sheet.fill(Qt::white);
+    QPainter painter(&sheet);
+    int row = 0;
+    for (const auto& l : lists) {
+        const TImageList* list = c.List(QString::fromLatin1(l.name));
+        ASSERT_NE(list, nullptr) << l.name;
+        EXPECT_EQ(list->Count(), l.count) << l.name;
+        EXPECT_EQ(list->Size, l.size) << l.name;
+        int left = 4;
+        for (const QPixmap& p : list->Images) {
+            EXPECT_EQ(p.size(), l.size) << l.name;
+            const QImage image = p.toImage();
+            bool clear = false;
+            for (int y = 0; y < image.height() && !clear; ++y)
+                for (int x = 0; x < image.width() && !clear; ++x)
+                    clear = image.pixelColor(x, y).alpha() == 0;
+            EXPECT_TRUE(clear) << l.name;
+            painter.drawPixmap(left, 4 + row * 30, p);
+            left += l.size.width() + 3;
+        }
+        ++row;
+    }
+    painter.end();
+    for (int i = 0; i < 3; ++i) {
+        const QImage light = c.StateLight(i).toImage();
+        EXPECT_GT(light.pixelColor(8, 10).alpha(), 0) << i;
+    }
+    EXPECT_NE(c.StateLight(0).toImage().pixelColor(8, 10), c.StateLight(2).toImage().pixelColor(8, 10));
+    if (const QByteArray folder = qgetenv("KORVANE_SHOTS"); !folder.isEmpty())
+        sheet.scaled(sheet.size() * 3, Qt::KeepAspectRatio, Qt::FastTransformation)
+            .save(QString::fromLocal8Bit(folder) + QStringLiteral("/image-lists.png"));
 }
 
 TEST(NotificationList, AddAndRemove) {

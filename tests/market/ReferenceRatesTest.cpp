@@ -26,7 +26,7 @@ TEST(ReferenceRates, ClearAndLoadNotifyTheirCodes) {
 TEST(ReferenceRates, RecordsCarryShiftedFormattedRates) {
     LoadSettings(R"(<settings><setting name="TRADER_SELL_RATE_SHIFT" value="-1"/></settings>)");
     PairData jpy{2, 2, "USD", "JPY", "0.01", "110.27", "110.25"};
-    std::string pairs = "<pairs>" + PairXml(jpy) + PairXml({9, 5, "XAU", "XAG", "0.01", "80.5", "80.4"}) +
+    std::string pairs = "<pairs>" + PairXml(jpy) + PairXml({9, 5, "XAU", "XAG", "0.01", "80.50", "80.40"}) +
                         "<pair instrument_id=\"8\" ccy1=\"AUD\" ccy2=\"USD\"/>" + "</pairs>";
     // The lot size with a half goes to the even neighbour.
     pairs.replace(pairs.find("lot_size=\"100000\""), 17, "lot_size=\"100000.5\"");
@@ -57,6 +57,12 @@ TEST(ReferenceRates, RecordsCarryShiftedFormattedRates) {
     const TCurrencyReferenceRatesModel& metal = *rates.FindByCurrencies("XAU", "XAG");
     EXPECT_EQ(metal.InstrumentId, 0);
     EXPECT_EQ(metal.InstrumentIdText, "0");
+    // Without an instrument the High and Low columns show the received texts, unshifted and
+    // unformatted, while the side texts still carry the shift.
+    EXPECT_EQ(metal.DisplayHigh, "80.50");
+    EXPECT_EQ(metal.DisplayLow, "80.40");
+    EXPECT_EQ(metal.HighBuy, Dec("80.5"));
+    EXPECT_EQ(metal.LowSell, Dec("80.39"));
 
     const TCurrencyReferenceRatesModel& bare = rates.Items(2);
     EXPECT_EQ(bare.Ccy1, "AUD");

@@ -144,6 +144,23 @@ TEST_F(SessionRoad, NextPollAsksFromTheIdsOfTheLastReply) {
     EXPECT_EQ(session->Messaging().Counter(sekApplication).Count, 0); // a good poll resets the counters
 }
 
+// The server closes the poll's kept-alive connection without a reply: that poll is sent once and
+// fails as a socket error; the next one goes out on a new connection.
+TEST_F(SessionRoad, PollOnADroppedConnectionIsSentOnceAndFailsAsASocketError) {
+    StartServer("<scenario><fault endpoint='getMessages' kind='close' skip='1' times='1'/></scenario>");
+    LogIn();
+    Poll();
+    EXPECT_EQ(polls.back()->Status, crsSucceeded);
+    Poll();
+    EXPECT_EQ(polls.back()->Status, crsFailed);
+    EXPECT_EQ(polls.back()->TransportError, 10054);
+    EXPECT_EQ(server->RequestsFor("getMessages").size(), 2u);
+    EXPECT_EQ(session->Messaging().Counter(sekConnection).Count, 1);
+    Poll();
+    EXPECT_EQ(polls.back()->Status, crsSucceeded);
+    EXPECT_EQ(server->RequestsFor("getMessages").size(), 3u);
+}
+
 TEST_F(SessionRoad, TickWhilePollIsOpenSendsNothing) {
     StartServer("<scenario><fault endpoint='getMessages' kind='stall' seconds='1' times='1'/></scenario>");
     LogIn();

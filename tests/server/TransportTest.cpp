@@ -1,6 +1,9 @@
 #include "ServerTestSupport.h"
 
+#include "server/RequestStatistics.h"
 #include "server/ServerErrors.h"
+
+#include <mutex>
 
 #include <thread>
 
@@ -116,4 +119,52 @@ TEST_F(ServerRoad, MailboxAndMessagePollCarryMovingQuotes) {
     ASSERT_EQ(polls.size(), 2u);
     EXPECT_EQ(polls[0].AuthUser, "demo");
     EXPECT_EQ(polls[0].Query.rfind("lid=0&lidbrc=-1&_reqid=demo@", 0), 0u);
+}
+
+// Every attempt of the requests that report to it: status and transport error, in order.
+struct AttemptLog : IRequestStatistics {
+    struct Attempt {
+        uint8_t Status;
+        int TransportError;
+    };
+    std::mutex Lock;
+    std::vector<Attempt> Attempts;
+    void RecordAttempt(TService*, const TKOCommandResult& result) override {
+        std::lock_guard g(Lock);
+        Attempts.push_back({result.Status, result.TransportError});
+    }
+    void CountTradingReconnect(int) override {}
+    void CountMessagingReconnect(int) override {}
+    size_t Count() {
+        std::lock_guard g(Lock);
+        return Attempts.size();
+    }
+};
+
+// A kept-alive connection that the server closes without a reply fails the attempt as a socket
+// error; the request is not sent again behind the caller's back.
+TEST_F(ServerRoad, KeepAliveOnADroppedConnectionIsSentOnceAndFailsAsASocketError) {
+    StartServer({ScenarioText(R"(<fault endpoint="doKeepAlive" kind="close" skip="1" times="1"/>)")});
+    ASSERT_EQ(Login()->Status, crsSucceeded);
+    AttemptLog log;
+    trading.StartKeepAlive(&log);
+    // A send while a cycle runs does nothing: tick until the next attempt is recorded.
+    auto cycle = [&] {
+        const size_t before = log.Count();
+        for (int i = 0; i < 50 && log.Count() == before; ++i) {
+            trading.SendKeepAlive();
+            PumpUntil([&] { return log.Count() > before; }, 200);
+        }
+        ASSERT_EQ(log.Count(), before + 1);
+    };
+    for (int i = 0; i < 3; ++i)
+        cycle();
+    trading.Stop();
+    ASSERT_EQ(log.Attempts.size(), 3u);
+    EXPECT_EQ(log.Attempts[0].Status, crsSucceeded);
+    EXPECT_EQ(log.Attempts[1].Status, crsFailed);
+    EXPECT_EQ(log.Attempts[1].TransportError, 10054);
+    EXPECT_EQ(log.Attempts[2].Status, crsSucceeded);
+    EXPECT_EQ(server->RequestsFor("doKeepAlive").size(), 3u);
+    EXPECT_EQ(trading.Counter(sekConnection).Count, 0); // the success after it resets the count
 }

@@ -107,14 +107,32 @@ TEST(OptionsFile, WrongRootFailsAndChangesNothing) {
     EXPECT_EQ(test::ReadFile(dir + "other.xml"), text);
 }
 
-TEST(OptionsFile, UnreadableFileIsKeptAside) {
+TEST(OptionsFile, UnreadableOwnFileIsKeptAsideAndAChosenOneLeftAlone) {
     const std::string dir = test::MakeTempDir();
-    test::WriteFile(dir + "broken.xml", "<PandrixProperties><PropertiesNode_>");
+    const std::string broken = "<PandrixProperties><PropertiesNode_>";
+    test::WriteFile(dir + "broken.xml", broken);
     TProgramOptions o(nullptr);
     EXPECT_THROW(o.LoadFromFile(dir + "broken.xml", false), EpropException);
+    EXPECT_EQ(test::ReadFile(dir + "broken.xml"), broken);
+    EXPECT_FALSE(std::filesystem::exists(dir + "broken.xml.unreadable"));
+
+    EXPECT_THROW(o.LoadFromFile(dir + "broken.xml", false, TOptionsFileOwner::Program), EpropException);
     EXPECT_FALSE(std::filesystem::exists(dir + "broken.xml"));
-    EXPECT_EQ(test::ReadFile(dir + "broken.xml.unreadable"), "<PandrixProperties><PropertiesNode_>");
+    EXPECT_EQ(test::ReadFile(dir + "broken.xml.unreadable"), broken);
     EXPECT_EQ(o.GetInt("CndlPodval"), 1024);
+}
+
+TEST(OptionsFile, OddEncodingRaisesTheLoadersErrorAndIsKeptAside) {
+    const std::string dir = test::MakeTempDir();
+    const std::string text = "<?xml version=\"1.0\" encoding=\"UTF-32\"?><PandrixProperties/>";
+    test::WriteFile(dir + "utf32.xml", text);
+    TProgramOptions o(nullptr);
+    EXPECT_NE(test::ErrorText<EpropException>(
+                  [&] { o.LoadFromFile(dir + "utf32.xml", false, TOptionsFileOwner::Program); }),
+              "no error");
+    EXPECT_EQ(test::ReadFile(dir + "utf32.xml.unreadable"), text);
+    // The next start does not meet it again.
+    EXPECT_EQ(o.LoadFromFile(dir + "utf32.xml", false, TOptionsFileOwner::Program), -1);
 }
 
 TEST(OptionsFile, MissingFileAndStrictVersion) {

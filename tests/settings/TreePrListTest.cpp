@@ -1,9 +1,12 @@
+#include "platform/TextCase.h"
 #include "settings/ProgramOptions.h"
 #include "settings/PropException.h"
 
 #include "support/ErrorText.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 using namespace korvane;
 
@@ -99,4 +102,62 @@ TEST(TreePrList, SetOptionFontLeavesTheEditedFont) {
     o.OptionTree().SetFont("RulesFont", changed);
     o.OptionTree().FindByName("RulesFont")->Property()->Cancel();
     EXPECT_EQ(o.GetFont("RulesFont").Size, 30);
+}
+
+namespace {
+
+// The lookup rule itself: this node, else the first match of the children's subtrees in order.
+TtreePrList* FirstByWalk(TtreePrList* node, const std::string& name) {
+    if (SameText(node->Name(), name))
+        return node;
+    for (const auto& child : node->Children())
+        if (TtreePrList* found = FirstByWalk(child.get(), name))
+            return found;
+    return nullptr;
+}
+
+} // namespace
+
+// Additions made on inner nodes may repeat a name elsewhere in the tree; a later addition can
+// sit earlier in depth-first order than an earlier one.
+TEST(TreePrList, RepeatedNamesResolveInDepthFirstOrderFromTheCalledNode) {
+    TtreePrList root;
+    TtreePrList* a = root.AddTop("A", "", {}, std::make_unique<Tprop>());
+    TtreePrList* b = root.AddTop("B", "", {}, std::make_unique<Tprop>());
+    TtreePrList* underB = b->AddTop("Same", "", {}, std::make_unique<Tprop>());
+    TtreePrList* deepA = a->AddTop("Deep", "", {}, std::make_unique<Tprop>());
+    TtreePrList* underA = a->AddTop("same", "", {}, std::make_unique<Tprop>());
+    TtreePrList* underDeep = deepA->AddTop("SAME", "", {}, std::make_unique<Tprop>());
+    TtreePrList* empty = b->AddTop("", "", {}, std::make_unique<Tprop>());
+
+    EXPECT_EQ(root.FindByName("same"), underDeep);
+    EXPECT_EQ(a->FindByName("Same"), underDeep);
+    EXPECT_EQ(b->FindByName("SAME"), underB);
+    EXPECT_EQ(underA->FindByName("same"), underA);
+    EXPECT_EQ(underB->FindByName("Deep"), nullptr);
+    EXPECT_EQ(root.FindByName(""), &root);
+    EXPECT_EQ(b->FindByName(""), empty);
+    EXPECT_EQ(root.FindByName("\xC3\x84rger"), nullptr);
+
+    // Non-ASCII names fold too; a wider random tree agrees with the walk from every node.
+    TtreePrList* umlaut = b->AddTop("\xC3\x84rger", "", {}, std::make_unique<Tprop>());
+    EXPECT_EQ(root.FindByName("\xC3\xA4RGER"), umlaut);
+
+    std::mt19937 random(12);
+    const std::vector<std::string> names = {
+        "x", "X", "y", "Y", "z", "\xC3\xA9t\xC3\xA9", "\xC3\x89T\xC3\x89"};
+    std::vector<TtreePrList*> nodes = {&root, a, b, underB, deepA, underDeep, underA, empty, umlaut};
+    for (int i = 0; i < 300; ++i) {
+        TtreePrList* on = nodes[random() % nodes.size()];
+        const std::string name = names[random() % names.size()] + std::to_string(random() % 6);
+        if (FirstByWalk(on, name))
+            continue; // a name taken below that node is refused
+        nodes.push_back(on->AddTop(name, "", {}, std::make_unique<Tprop>()));
+    }
+    for (TtreePrList* from : nodes)
+        for (const auto& base : names)
+            for (int n = 0; n < 6; ++n)
+                ASSERT_EQ(from->FindByName(base + std::to_string(n)),
+                          FirstByWalk(from, base + std::to_string(n)))
+                    << from->Name() << " " << base << n;
 }

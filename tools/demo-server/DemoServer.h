@@ -1,14 +1,13 @@
 #pragma once
-#include "Market.h"
-#include "Scenario.h"
+#include "EndPoint.h"
+#include "ServerState.h"
 
 #include <atomic>
-#include <cstdint>
 #include <fstream>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <string>
+#include <unordered_map>
 
 namespace httplib {
 class Server;
@@ -30,7 +29,9 @@ struct ServerOptions {
 // The simulated trading server: answers the wire protocol over HTTP and HTTPS on loopback from
 // a scenario, with moving quotes and faults on demand, and logs every request it receives
 // (method, path and query, cookie, user agent, Basic user) one tab-separated line each.
-// Handlers run in the HTTP library's worker threads; the state is behind one lock.
+// Each request goes to the end point named by the last segment of its path (see EndPoint.h
+// for adding one). Handlers run in the HTTP library's worker threads; the state is behind one
+// lock.
 class DemoServer {
 public:
     DemoServer(Scenario scenario, ServerOptions options);
@@ -38,53 +39,30 @@ public:
 
     // Binds the ports; throws std::runtime_error when one cannot be bound.
     void Bind();
-    int HttpPort() const { return BoundHttp; }
-    int HttpsPort() const { return BoundHttps; }
+    int HttpPort() const { return state_.HttpPort; }
+    int HttpsPort() const { return state_.HttpsPort; }
     // Serves until Stop.
     void Serve();
     void Stop();
 
 private:
-    struct Reply {
-        int Status = 200;
-        std::string Body;
-        bool Zippable = false;
-    };
-
     void Handle(const httplib::Request& req, httplib::Response& res);
+    // True when a fault answered the request instead of its end point.
+    bool AnswerWithFault(const Fault& fault, const httplib::Request& req, httplib::Response& res);
     Reply Dispatch(const std::string& method, const httplib::Request& req);
+    bool Allowed(Access needs, const httplib::Request& req) const;
     bool TakeFault(const std::string& method, Fault& fault);
     void LogRequest(const httplib::Request& req);
-    bool HasSession(const httplib::Request& req) const;
-    bool HasMailbox(const httplib::Request& req) const;
-    bool BasicAuthOk(const httplib::Request& req) const;
-    std::string InterfaceDocument() const;
-    std::string VersionDocument() const;
-    std::string Snapshot();
-    std::string Messages();
     void Sleep(double seconds) const;
 
-    Scenario Data;
-    ServerOptions Options;
-    std::unique_ptr<httplib::Server> Http;
-    std::unique_ptr<httplib::Server> Https;
-    int BoundHttp = 0;
-    int BoundHttps = 0;
-    std::atomic<bool> Stopping{false};
-
-    mutable std::mutex Lock;
-    Market Quotes;
-    std::set<std::string> Sessions;
-    std::set<std::string> Mailboxes;
-    int64_t LastMessageId = 1000;
-    int64_t LastBroadcastId = 0;
-    int Polls = 0;
-    int NextId = 1;
-    std::mutex LogLock;
-    std::ofstream Log;
+    ServerOptions options_;
+    ServerState state_;
+    std::unordered_map<std::string, EndPoint> endPoints_;
+    std::unique_ptr<httplib::Server> http_;
+    std::unique_ptr<httplib::Server> https_;
+    std::atomic<bool> stopping_{false};
+    std::mutex logLock_;
+    std::ofstream log_;
 };
-
-// Milliseconds since 1970 now.
-int64_t NowMs();
 
 } // namespace korvane::demo

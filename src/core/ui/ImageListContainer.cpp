@@ -2,6 +2,8 @@
 
 #include <QBitmap>
 #include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
 
 #include <utility>
 
@@ -45,16 +47,43 @@ QStringList Numbered(const QString& prefix, int count, int width) {
     return names;
 }
 
+// The picture of one resource at the list's size: an SVG drawing (transparent background),
+// else a bitmap whose fuchsia pixels are transparent; null when neither loads.
+QPixmap LoadPicture(const QString& resource, QSize size) {
+    QSvgRenderer svg(QStringLiteral(":/images/") + resource + QStringLiteral(".svg"));
+    if (svg.isValid()) {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        svg.render(&painter, QRectF(QPointF(0, 0), size));
+        painter.end();
+        return QPixmap::fromImage(image);
+    }
+    const QImage image(QStringLiteral(":/images/") + resource + QStringLiteral(".bmp"));
+    return image.isNull() ? QPixmap() : Transparent(image, QColor(255, 0, 255));
+}
+
 } // namespace
 
 TImageListContainer::TImageListContainer() {
     for (const char* name : listNames)
         m_lists[QString::fromLatin1(name)];
+    const QSize small(16, 16);
     Refill(QStringLiteral("ScrollPanelImageList"), {13, 13}, Numbered(QStringLiteral("IMAGE"), 51, 2));
     Refill(QStringLiteral("ScrollPanel_26_13_ImageList"), {26, 13},
            Numbered(QStringLiteral("IMAGE26_13_"), 6, 2));
-    Refill(QStringLiteral("intervalsTBImageList"), {16, 16},
-           Numbered(QStringLiteral("IMAGE_INTERVAL_"), 13, 2));
+    Refill(QStringLiteral("intervalsTBImageList"), small, Numbered(QStringLiteral("IMAGE_INTERVAL_"), 13, 2));
+    Refill(QStringLiteral("ToolsImageList"), small, Numbered(QStringLiteral("TOOLS_"), 49, 2));
+    Refill(QStringLiteral("LEDIndIL"), small, Numbered(QStringLiteral("LED_"), 3, 2));
+    Refill(QStringLiteral("GridCommonImageList"), small, Numbered(QStringLiteral("GRID_"), 6, 2));
+    Refill(QStringLiteral("cheskBoxImageList"), small, Numbered(QStringLiteral("CHECKBOX_"), 4, 2));
+    Refill(QStringLiteral("TradingSystemsImageList"), small, Numbered(QStringLiteral("TS_"), 11, 2));
+    Refill(QStringLiteral("PsImageList"), {48, 12}, Numbered(QStringLiteral("PENSTYLE_"), 4, 2));
+    Refill(QStringLiteral("LineWidthsImageList"), {48, 12}, Numbered(QStringLiteral("LINEWIDTH_"), 5, 2));
+    Refill(QStringLiteral("ISImageList"), small, Numbered(QStringLiteral("IS_"), 2, 2));
+    Refill(QStringLiteral("KOApplicationState_ImageList"), small,
+           Numbered(QStringLiteral("APPSTATE_"), 4, 2));
     const TImageList& leds = m_lists[QStringLiteral("LEDIndIL")];
     for (int i = 0; i < 3 && i < leds.Count(); ++i)
         m_lights[i] = Transparent(leds.Images[i].toImage(), Qt::white);
@@ -65,10 +94,9 @@ void TImageListContainer::Refill(const QString& name, QSize size, const QStringL
     list.Size = size;
     list.Images.clear();
     for (const QString& resource : resources) {
-        QImage image(QStringLiteral(":/images/") + resource + QStringLiteral(".bmp"));
-        if (image.isNull())
-            continue;
-        list.Images.push_back(Transparent(image, QColor(255, 0, 255)));
+        QPixmap picture = LoadPicture(resource, size);
+        if (!picture.isNull())
+            list.Images.push_back(std::move(picture));
     }
 }
 

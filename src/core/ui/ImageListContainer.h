@@ -18,8 +18,9 @@ struct TImageList {
 };
 
 // The image lists that windows share, held by one object created at start-up and never shown
-// (ImageListContainer()). Pictures come from the program's resources (":/images/<NAME>.bmp");
-// a picture that cannot be loaded is skipped. Main thread only.
+// (ImageListContainer()). Pictures come from the program's resources (":/images/<NAME>.svg",
+// drawn at the list's size, or ":/images/<NAME>.bmp" with fuchsia transparent); a picture that
+// cannot be loaded is skipped. Main thread only.
 class TImageListContainer : public QObject {
     Q_OBJECT
 public:

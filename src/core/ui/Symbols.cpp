@@ -5,6 +5,7 @@
 #include "core/ui/FlowLayout.h"
 #include "core/ui/GridLayout.h"
 #include "core/ui/QtText.h"
+#include "core/ui/SymbolFont.h"
 
 #include <QPushButton>
 
@@ -55,15 +56,18 @@ TSymbols::TSymbols(QWidget* owner) : TLayoutDialog(owner) {
     grid->Host = mainPanel;
     grid->SetColCount(Columns);
     grid->SetRowCount(Rows);
-    QFont symbolFont(QStringLiteral("RUZIDI"), 12);
+    const QFont symbolFont = SymbolFont(12);
     for (int i = 0; i < Columns * Rows; ++i) {
-        auto* b = new QPushButton(QString(SymbolCode(i)), mainPanel);
+        // The button shows the symbol; the picker hands out its character, which charts store.
+        const QChar code = SymbolCode(i);
+        auto* b = new QPushButton(SymbolGlyph(code), mainPanel);
         b->setProperty("Tag", KeepOwnFontTag);
+        b->setProperty("SymbolCode", QString(code));
         b->setFont(symbolFont);
         b->setAutoDefault(false);
         b->resize(SymbolButtonSize, SymbolButtonSize);
-        connect(b, &QPushButton::clicked, this, [this, b] {
-            m_symbol = b->text();
+        connect(b, &QPushButton::clicked, this, [this, code] {
+            m_symbol = QString(code);
             SetModalResult(mrOk);
         });
         grid->SetCellControl(i % Columns, i / Columns, b);

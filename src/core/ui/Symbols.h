@@ -9,8 +9,8 @@ namespace korvane {
 
 class TborderLayout;
 
-// The symbol picker: 65 buttons in the symbol font; a click closes it with mrOk and records the
-// button's caption. Main thread only.
+// The symbol picker: 65 buttons showing the symbols of the symbol characters; a click closes it
+// with mrOk and records the button's character. Main thread only.
 class TSymbols : public TLayoutDialog {
     Q_OBJECT
 public:

@@ -1,0 +1,148 @@
+#pragma once
+// A snapshot of n currency pairs loaded into the market containers, and "pair" quote messages
+// applied to them through the containers' public calls in the order the message applier uses
+// (without the chart, candle-storage and trading-system feeds, which live elsewhere). Shared by
+// the quote and batch benchmarks; the batch applier's own benchmark replaces ApplyPairMessage.
+#include "core/DateTime.h"
+#include "core/KOInternalMessageHolder.h"
+#include "core/NumberText.h"
+#include "market/CandleIntervals.h"
+#include "market/CurrencyReferenceRatesContainer.h"
+#include "market/DealingRatesContainer.h"
+#include "market/InstrumentContainer.h"
+#include "market/LowestInstrumentId.h"
+#include "market/RateFormat.h"
+#include "market/SettingsContainer.h"
+
+#include <pugixml.hpp>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace korvane::bench {
+
+constexpr int64_t QuoteMs = 1772618400250; // 2026-03-04 10:00:00.250
+
+// Pair i is "Cnnn/USD" with instrument id i + 1 and sort order i + 1; pair 0 is EUR/USD.
+inline std::string PairCurrency(int i) {
+    if (i == 0)
+        return "EUR";
+    std::string code = std::to_string(i);
+    return "C" + std::string(3 - std::min<size_t>(3, code.size()), '0') + code;
+}
+
+inline std::string SnapshotPairs(int count) {
+    std::string xml = "<pairs>";
+    for (int i = 0; i < count; ++i) {
+        const std::string id = std::to_string(i + 1);
+        xml += "<pair instrument_id=\"" + id + "\" sort_order=\"" + id + "\" ccy1=\"" + PairCurrency(i) +
+               "\" ccy2=\"USD\" point_size=\"0.0001\" buy_rate=\"1.2002\" sell_rate=\"1.2000\" datetime=\"" +
+               std::to_string(QuoteMs) +
+               "\" last_buy_rate=\"1.2002\" last_sell_rate=\"1.2000\" lot_size=\"100000\""
+               " ccy_contract=\"USD\" left_intr=\"1.5\" right_intr=\"-0.5\" high_buy_rate=\"1.2100\""
+               " high_sell_rate=\"1.2098\" low_buy_rate=\"1.1902\" low_sell_rate=\"1.1900\"/>";
+    }
+    return xml + "</pairs>";
+}
+
+// The settings a quote reads, among per-account settings as a real snapshot carries them.
+inline std::string SnapshotSettings() {
+    std::string xml = "<settings>"
+                      "<setting name=\"TRADING_DAY_STATUS\" type=\"0\" system_id=\"\" value=\"0\"/>"
+                      "<setting name=\"TRADER_SELL_RATE_SHIFT\" type=\"0\" system_id=\"\" value=\"0\"/>"
+                      "<setting name=\"TRADER_BUY_RATE_SHIFT\" type=\"0\" system_id=\"\" value=\"1\"/>"
+                      "<setting name=\"DEFAULT_CURRENCY\" type=\"0\" system_id=\"\" value=\"USD\"/>";
+    for (int account = 1; account <= 40; ++account)
+        for (const char* name : {"ACCOUNT_RATIO", "ACCOUNT_HEDGING", "ACCOUNT_MIN_LOT_SIZE",
+                                 "ACCOUNT_PL_CONVERSION_RATE", "ACCOUNT_USABLE_MARGIN_CALC"})
+            xml += std::string("<setting name=\"") + name + "\" type=\"1\" system_id=\"" +
+                   std::to_string(account) + "\" value=\"1\"/>";
+    return xml + "</settings>";
+}
+
+// Loads the settings and n pairs the way the snapshot receiver does.
+inline void LoadSnapshot(int pairCount) {
+    pugi::xml_document settings;
+    settings.load_string(SnapshotSettings().c_str());
+    SettingsContainer().Clear();
+    SettingsContainer().OpenFromXML(settings.first_child());
+    pugi::xml_document pairs;
+    pairs.load_string(SnapshotPairs(pairCount).c_str());
+    InstrumentContainer().Clear();
+    InstrumentContainer().OpenFromXML(pairs.first_child());
+    SetLowestInstrumentId(INT32_MAX);
+    DealingRatesContainer().OpenFromPairXML(pairs.first_child());
+    CurrencyReferenceRatesContainer().OpenFromXML(pairs.first_child());
+}
+
+// The attributes of a "pair" message that change the market; empty means absent. Views into
+// the message document.
+struct PairMessage {
+    std::string_view Act, InstrumentId, DateTime, BuyRate, SellRate;
+    std::string_view LeftInterest, RightInterest, LowBuy, HighBuy, LowSell, HighSell;
+};
+
+inline PairMessage ReadPairMessage(const pugi::xml_node& node) {
+    const auto attr = [&node](const char* name) { return std::string_view(node.attribute(name).value()); };
+    return {attr("act"),           attr("instrument_id"), attr("datetime"),      attr("buy_rate"),
+            attr("sell_rate"),     attr("left_intr"),     attr("right_intr"),    attr("low_buy_rate"),
+            attr("high_buy_rate"), attr("low_sell_rate"), attr("high_sell_rate")};
+}
+
+inline void ApplyPairMessage(const PairMessage& m, TDateTime batchTime) {
+    const int dayStatus = SettingsContainer().GetIntValue("TRADING_DAY_STATUS", "", 0);
+    if (dayStatus != 0 && dayStatus != 2)
+        return;
+    TCurrencyReferenceRatesModel* record =
+        CurrencyReferenceRatesContainer().FindByInstrumentIdText(std::string(m.InstrumentId));
+    if (!record || m.Act != "U")
+        return;
+    const std::string& ccy1 = record->Ccy1;
+    const std::string& ccy2 = record->Ccy2;
+    const double sellShift = TraderRateShift('S', record->PointSize);
+    const double buyShift = TraderRateShift('B', record->PointSize);
+    const auto shifted = [](std::string_view text, double shift) {
+        double v = 0;
+        TryRateTextToFloat(text, v);
+        return v + shift;
+    };
+    if (!m.DateTime.empty() && (!m.BuyRate.empty() || !m.SellRate.empty())) {
+        int64_t ms = 0;
+        const TDateTime time = TryParseInt(m.DateTime, ms) ? ServerTimeToDateTime(ms) : 0;
+        record->TimeText = FormatDateTime("hh:nn:ss", time);
+        const std::string timeText = FormatDateTime("yyyymmddhhnnss", time);
+        const double sell =
+            m.SellRate.empty() ? RateTextToFloat(record->SellText) : shifted(m.SellRate, sellShift);
+        const double buy =
+            m.BuyRate.empty() ? RateTextToFloat(record->BuyText) : shifted(m.BuyRate, buyShift);
+        for (const auto& [side, rate] : {std::pair{"S", sell}, std::pair{"B", buy}}) {
+            TOfferModel* offer = DealingRatesContainer().FindOffer(ccy1, ccy2, side);
+            if (!offer)
+                continue;
+            if (offer->PairModel)
+                offer->PairModel->ReceiveTime = batchTime;
+            offer->ApplyRate(FormatRateByCurrencies(ccy1, ccy2, rate), timeText, time);
+        }
+        record->BuyText = FormatRateByCurrencies(ccy1, ccy2, buy);
+        record->SellText = FormatRateByCurrencies(ccy1, ccy2, sell);
+        if (const TInstrumentModel* instrument = InstrumentContainer().FindByCurrencies(ccy1, ccy2))
+            KOInternalMessageHolder().PostToBound(instrument->InstrumentId(), 0x1);
+    }
+    if (!m.LeftInterest.empty())
+        record->LeftInterest = m.LeftInterest;
+    if (!m.RightInterest.empty())
+        record->RightInterest = m.RightInterest;
+    if (!m.LowBuy.empty())
+        record->LowBuy = FormatRateByCurrencies(ccy1, ccy2, shifted(m.LowBuy, buyShift));
+    if (!m.HighBuy.empty())
+        record->DisplayHigh = record->HighBuy =
+            FormatRateByCurrencies(ccy1, ccy2, shifted(m.HighBuy, buyShift));
+    if (!m.LowSell.empty())
+        record->DisplayLow = record->LowSell =
+            FormatRateByCurrencies(ccy1, ccy2, shifted(m.LowSell, sellShift));
+    if (!m.HighSell.empty())
+        record->HighSell = FormatRateByCurrencies(ccy1, ccy2, shifted(m.HighSell, sellShift));
+}
+
+} // namespace korvane::bench

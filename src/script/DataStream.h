@@ -1,0 +1,34 @@
+#pragma once
+#include "script/ScriptValue.h"
+
+#include <cstdint>
+
+namespace korvane {
+
+// A history stream: an indexed series of script values (index 0 = oldest bar) with a cursor.
+// Scripts read every series through it. Not reference counted: the owner frees it. Used only
+// by the calculation thread of the script that holds it.
+class IdataStream {
+public:
+    virtual ~IdataStream() = default;
+    // Change counter of the underlying data; -1 when there is none.
+    virtual int64_t GetStamp() = 0;
+    // Index of the last value; -1 when empty.
+    virtual int LastIndex() = 0;
+    // Value at the cursor; undefined outside the data.
+    virtual TScriptValue GetCurrent() = 0;
+    // Value n positions before the cursor (n > 0), after it (n < 0) or at it; undefined outside.
+    virtual TScriptValue GetRelative(int n) = 0;
+    // Stores a value after the cursor, which then stands on it; streams over candles ignore it.
+    virtual void Append(const TScriptValue& value) = 0;
+    // Puts the cursor on an index and answers the index reached.
+    virtual int SeekTo(int index) = 0;
+    virtual void DropLast() = 0;
+    virtual int CurrentIndex() = 0;
+    // Asks the stream to keep at least n values.
+    virtual IdataStream* RequestDepth(int n) = 0;
+    virtual int Reserved() { return 0; }
+    virtual int RequestedDepth() = 0;
+};
+
+} // namespace korvane

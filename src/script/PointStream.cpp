@@ -1,0 +1,110 @@
+#include "script/PointStream.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace korvane {
+
+TstreamPointDataBrowser::TstreamPointDataBrowser(int capacity) {
+    values_.reserve(static_cast<size_t>(std::max(capacity, 0)));
+}
+
+TScriptValue TstreamPointDataBrowser::At(int index) const {
+    return index >= 0 && index < static_cast<int>(values_.size()) ? values_[static_cast<size_t>(index)]
+                                                                  : UndefinedValue();
+}
+
+TScriptValue TstreamPointDataBrowser::GetCurrent() {
+    if (pastEnd_ || beforeFirst_ || pos_ == 0)
+        return UndefinedValue();
+    return values_[static_cast<size_t>(pos_ - 1)];
+}
+
+TScriptValue TstreamPointDataBrowser::GetRelative(int n) {
+    if (pastEnd_ && n < beyond_)
+        return UndefinedValue();
+    if (n == 0)
+        return GetCurrent();
+    const int current = pos_ - 1;
+    if (n < 0)
+        return current - n < static_cast<int>(values_.size()) ? At(current - n) : UndefinedValue();
+    const int back = n - (pastEnd_ ? beyond_ : 0);
+    return At(current - back);
+}
+
+void TstreamPointDataBrowser::Append(const TScriptValue& value) {
+    if (!value.Undefined)
+        CheckedNumber(value.Value);
+    if (pos_ < static_cast<int>(values_.size()))
+        values_[static_cast<size_t>(pos_)] = value;
+    else
+        values_.push_back(value);
+    ++pos_;
+    pastEnd_ = beforeFirst_ = false;
+    beyond_ = 0;
+}
+
+int TstreamPointDataBrowser::SeekTo(int index) {
+    beyond_ = 0;
+    const int last = LastIndex();
+    if (last < 0) {
+        pastEnd_ = beforeFirst_ = true;
+        return -1;
+    }
+    if (index < 0) {
+        beforeFirst_ = true;
+        pastEnd_ = false;
+        return 0;
+    }
+    if (index > last) {
+        pos_ = last + 1;
+        pastEnd_ = true;
+        beforeFirst_ = false;
+        beyond_ = index - last;
+        return last;
+    }
+    pos_ = index + 1;
+    pastEnd_ = beforeFirst_ = false;
+    return index;
+}
+
+void TstreamPointDataBrowser::DropLast() {
+    if (pos_ < 1)
+        return;
+    --pos_;
+    values_.resize(static_cast<size_t>(pos_));
+}
+
+int TstreamPointDataBrowser::CurrentIndex() {
+    const int index = pos_ - 1;
+    return index == LastIndex() ? index + beyond_ : index;
+}
+
+IdataStream* TstreamPointDataBrowser::RequestDepth(int n) {
+    if (n > requestedDepth_) {
+        requestedDepth_ = n;
+        values_.reserve(static_cast<size_t>(n));
+    }
+    return this;
+}
+
+void TstreamPointDataBrowser::Clear() {
+    values_.clear();
+    pos_ = 0;
+    pastEnd_ = beforeFirst_ = false;
+    beyond_ = 0;
+}
+
+void TstreamPointDataBrowser::SeekEnd() {
+    pos_ = static_cast<int>(values_.size());
+    pastEnd_ = beforeFirst_ = false;
+    beyond_ = 0;
+}
+
+void TstreamPointDataBrowser::TrimUndefinedTail() {
+    SeekEnd();
+    while (!values_.empty() && values_.back().Undefined)
+        DropLast();
+}
+
+} // namespace korvane

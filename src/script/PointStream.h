@@ -1,0 +1,46 @@
+#pragma once
+#include "script/DataStream.h"
+
+#include <vector>
+
+namespace korvane {
+
+// A growable series of script values kept in memory in one contiguous buffer: the histories of
+// statements, call nodes and built-in state. Reads and writes at any index are O(1). A defined
+// value that is not finite is refused (EScriptMathError) so no stream ever holds one.
+class TstreamPointDataBrowser : public IdataStream {
+public:
+    explicit TstreamPointDataBrowser(int capacity = 0);
+
+    int64_t GetStamp() override { return -1; }
+    int LastIndex() override { return static_cast<int>(values_.size()) - 1; }
+    TScriptValue GetCurrent() override;
+    TScriptValue GetRelative(int n) override;
+    // Writes at the cursor (overwriting and cutting nothing after it unless at the end).
+    void Append(const TScriptValue& value) override;
+    // Empty: -1. Below 0: before the first value, answers 0. Beyond the last: stands past the
+    // end by the excess, answers the last index. Else stands on the index.
+    int SeekTo(int index) override;
+    // The value before the cursor becomes the last one (everything after it is gone).
+    void DropLast() override;
+    int CurrentIndex() override;
+    IdataStream* RequestDepth(int n) override;
+    int RequestedDepth() override { return requestedDepth_; }
+
+    void Clear();
+    void SeekEnd();
+    // SeekEnd, then drops undefined values from the end.
+    void TrimUndefinedTail();
+    // Value at an absolute index; undefined outside the data.
+    TScriptValue At(int index) const;
+
+private:
+    std::vector<TScriptValue> values_; // values_[0 .. end) are valid
+    int pos_ = 0;                      // values before the cursor; the cursor stands on pos_ - 1
+    bool pastEnd_ = true;
+    bool beforeFirst_ = true;
+    int beyond_ = 0;
+    int requestedDepth_ = 0;
+};
+
+} // namespace korvane

@@ -1,0 +1,50 @@
+#pragma once
+#include "Market.h"
+#include "Scenario.h"
+
+#include <cstdint>
+#include <mutex>
+#include <set>
+#include <string>
+
+namespace httplib {
+struct Request;
+}
+
+namespace korvane::demo {
+
+// What the end points share: the scenario, the moving quotes, the open sessions and mailboxes
+// and the message ids. Handlers run in the HTTP library's worker threads: every use of the
+// fields below `Lock` holds it; the access checks take it themselves.
+class ServerState {
+public:
+    ServerState(Scenario scenario, std::string host);
+
+    bool HasSession(const httplib::Request& req) const;
+    bool HasMailbox(const httplib::Request& req) const;
+    bool BasicAuthOk(const httplib::Request& req) const;
+    // A new id text, unique for the life of the server: prefix, then a number. Holds Lock.
+    std::string NewId(const std::string& prefix);
+
+    // Set once the ports are bound; read by the service documents.
+    const std::string Host;
+    int HttpPort = 0;
+    int HttpsPort = 0;
+
+    mutable std::mutex Lock;
+    Scenario Data;
+    Market Quotes;
+    std::set<std::string> Sessions;
+    std::set<std::string> Mailboxes;
+    int64_t LastMessageId = 1000;
+    int64_t LastBroadcastId = 0;
+    int Polls = 0;
+
+private:
+    int nextId_ = 1;
+};
+
+// Milliseconds since 1970 now.
+int64_t NowMs();
+
+} // namespace korvane::demo

@@ -1,0 +1,96 @@
+// The trader's session end points, the reports login and the side submissions.
+#include "EndPoint.h"
+#include "ServerState.h"
+
+#include <httplib.h>
+
+namespace korvane::demo {
+
+namespace {
+
+bool CredentialsOk(const ServerState& state, const httplib::Request& req) {
+    return req.get_param_value("login") == state.Data.Login &&
+           req.get_param_value("password") == state.Data.Password;
+}
+
+Reply BeginTradeSession(ServerState& state, const httplib::Request& req) {
+    std::lock_guard g(state.Lock);
+    if (!CredentialsOk(state, req))
+        return ErrorReply(1, "Invalid login or password");
+    const std::string id = state.NewId("S" + std::to_string(NowMs() % 1000000) + "x");
+    state.Sessions.insert(id);
+    pugi::xml_document doc;
+    doc.append_child("session").append_attribute("session") = id.c_str();
+    return XmlReply(doc);
+}
+
+Reply EndTradeSession(ServerState& state, const httplib::Request& req) {
+    std::lock_guard g(state.Lock);
+    state.Sessions.erase(CookieValue(req, "ssi"));
+    return OkReply();
+}
+
+Reply KeepAlive(ServerState&, const httplib::Request&) {
+    return OkReply();
+}
+
+Reply GetTradingState(ServerState& state, const httplib::Request&) {
+    std::lock_guard g(state.Lock);
+    const int64_t now = NowMs();
+    state.Quotes.Move(now);
+    pugi::xml_document doc;
+    auto root = doc.append_child("all");
+    root.append_attribute("sysdate") = ServerTimeText(now).c_str();
+    root.append_attribute("idseq") = state.LastMessageId;
+    root.append_attribute("idbrc") = state.LastBroadcastId;
+    for (auto part : state.Data.Snapshot->document_element().children())
+        root.append_copy(part);
+    for (auto pair : root.child("pairs").children("pair"))
+        state.Quotes.FillPair(pair);
+    return XmlReply(doc, true);
+}
+
+Reply GetClosedPositions(ServerState& state, const httplib::Request&) {
+    std::lock_guard g(state.Lock);
+    return XmlReply(state.Data.ClosedTrades->document_element(), true);
+}
+
+Reply ChangePassword(ServerState& state, const httplib::Request& req) {
+    std::lock_guard g(state.Lock);
+    if (req.get_param_value("login_name") != state.Data.Login ||
+        req.get_param_value("old_password") != state.Data.Password)
+        return ErrorReply(2, "Old password is wrong");
+    state.Data.Password = req.get_param_value("new_password");
+    return OkReply();
+}
+
+Reply WebReportsLogin(ServerState& state, const httplib::Request& req) {
+    std::lock_guard g(state.Lock);
+    if (!CredentialsOk(state, req))
+        return ErrorReply(1, "Invalid login or password");
+    pugi::xml_document doc;
+    doc.append_child("report").append_attribute("session") = state.NewId("R").c_str();
+    return XmlReply(doc);
+}
+
+Reply Accept(ServerState&, const httplib::Request&) {
+    return OkReply();
+}
+
+} // namespace
+
+EndPointTable TraderEndPoints() {
+    return {
+        {"doBeginTradeSession", Access::Open, BeginTradeSession},
+        {"doEndTradeSession", Access::Session, EndTradeSession},
+        {"doKeepAlive", Access::Session, KeepAlive},
+        {"doGetTradingState", Access::Session, GetTradingState},
+        {"doGetClosedPositions", Access::Session, GetClosedPositions},
+        {"doChangePassword", Access::Session, ChangePassword},
+        {"doWebReportsLogin", Access::Open, WebReportsLogin},
+        {"doTalkbackSubmission", Access::Open, Accept},
+        {"submissionsCollection", Access::Open, Accept},
+    };
+}
+
+} // namespace korvane::demo
