@@ -136,9 +136,8 @@ void TOpenPositionContainer::OpenFromXML(const pugi::xml_node& trades) {
             const std::string id = child.attribute("trade_id").as_string();
             {
                 std::lock_guard guard(lock_);
-                for (auto it = items_.rbegin(); it != items_.rend() && !trade; ++it)
-                    if ((*it)->TradeId == id)
-                        trade = *it;
+                if (const auto found = index_.find(id); found != index_.end())
+                    trade = found->second.back();
             }
             const bool isNew = !trade;
             if (isNew)
@@ -146,7 +145,7 @@ void TOpenPositionContainer::OpenFromXML(const pugi::xml_node& trades) {
             trade->Seen = true;
             if (LoadTrade(*trade, child) && isNew) {
                 std::lock_guard guard(lock_);
-                items_.push_back(trade);
+                Append(trade);
             }
         }
         RemoveUnseen();
@@ -161,15 +160,17 @@ void TOpenPositionContainer::OpenFromXML(const pugi::xml_node& trades) {
 
 void TOpenPositionContainer::RemoveUnseen() {
     std::lock_guard guard(lock_);
-    items_.erase(
-        std::remove_if(items_.begin(), items_.end(), [](const TOpenPositionPtr& t) { return !t->Seen; }),
-        items_.end());
+    std::erase_if(items_, [](const TOpenPositionPtr& t) { return !t->Seen; });
+    index_.clear();
+    for (const TOpenPositionPtr& trade : items_)
+        index_[trade->TradeId].push_back(trade);
 }
 
 void TOpenPositionContainer::Clear() {
     {
         std::lock_guard guard(lock_);
         items_.clear();
+        index_.clear();
     }
     NotifyChanged(WaiterItemChanged);
 }
@@ -186,16 +187,14 @@ TOpenPositionPtr TOpenPositionContainer::GetItem(int index) const {
 
 TOpenPositionPtr TOpenPositionContainer::FindById(const std::string& tradeId) const {
     std::lock_guard guard(lock_);
-    for (const TOpenPositionPtr& trade : items_)
-        if (trade->TradeId == tradeId)
-            return trade;
-    return nullptr;
+    const auto found = index_.find(tradeId);
+    return found != index_.end() ? found->second.front() : nullptr;
 }
 
 void TOpenPositionContainer::AddModel(TOpenPositionPtr trade) {
     {
         std::lock_guard guard(lock_);
-        items_.push_back(std::move(trade));
+        Append(std::move(trade));
     }
     changed_ = true;
 }
@@ -203,13 +202,20 @@ void TOpenPositionContainer::AddModel(TOpenPositionPtr trade) {
 void TOpenPositionContainer::DeleteById(const std::string& tradeId) {
     {
         std::lock_guard guard(lock_);
-        for (auto it = items_.rbegin(); it != items_.rend(); ++it)
-            if ((*it)->TradeId == tradeId) {
-                items_.erase(std::next(it).base());
-                break;
-            }
+        if (const auto found = index_.find(tradeId); found != index_.end()) {
+            const TOpenPositionPtr last = found->second.back();
+            found->second.pop_back();
+            if (found->second.empty())
+                index_.erase(found);
+            std::erase(items_, last);
+        }
     }
     changed_ = true;
+}
+
+void TOpenPositionContainer::Append(TOpenPositionPtr trade) {
+    index_[trade->TradeId].push_back(trade);
+    items_.push_back(std::move(trade));
 }
 
 std::vector<TOpenPositionPtr> TOpenPositionContainer::Snapshot() const {
