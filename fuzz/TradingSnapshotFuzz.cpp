@@ -2,18 +2,14 @@
 // summaries and allocation views), then the same document as a closed-positions reply. Each
 // load may reject its input; none may crash.
 #include "fuzz/FuzzSupport.h"
-#include "market/AccountContainer.h"
+#include "fuzz/MarketFuzzSupport.h"
 #include "market/ClosedPositionContainer.h"
-#include "market/CurrencyReferenceRatesContainer.h"
-#include "market/DealingRatesContainer.h"
 #include "market/InstrumentContainer.h"
 #include "market/OpenPositionContainer.h"
 #include "market/OrderListContainer.h"
 #include "market/PAMOpenPositionContainer.h"
 #include "market/PAMOrderListContainer.h"
 #include "market/ReciverManager.h"
-#include "market/SettingsContainer.h"
-#include "market/UsersContainer.h"
 
 #include <pugixml.hpp>
 
@@ -45,16 +41,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     ClosedPositionContainer().OpenFromReply(result);
 
-    ClosedPositionContainer().Clear();
-    OrderListContainer().Clear();
-    OpenPositionContainer().Clear();
-    PAMOpenPositionContainer().Clear();
-    PAMOrderListContainer().Clear();
-    AccountContainer().Clear();
-    UsersContainer().Clear();
-    DealingRatesContainer().Clear();
-    CurrencyReferenceRatesContainer().Clear();
-    InstrumentContainer().Clear();
-    SettingsContainer().Clear();
+    fuzz::EmptyMarketContainers();
     return 0;
 }
