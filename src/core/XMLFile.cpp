@@ -41,12 +41,9 @@ bool Fail(std::string* error, const std::string& message) {
 
 bool LoadXMLFile(const std::string& path, pugi::xml_document& doc, std::string* error) {
     try {
-        std::ifstream in(path, std::ios::binary);
-        if (!in)
+        std::string text;
+        if (!ReadWholeFile(path, text))
             return Fail(error, "File not found: " + path);
-        std::ostringstream buf;
-        buf << in.rdbuf();
-        std::string text = buf.str();
 
         size_t valuePos = 0;
         const std::string encoding = DeclaredEncoding(text, valuePos);

@@ -11,8 +11,11 @@
 #include "market/DealingRatesContainer.h"
 #include "market/InstrumentContainer.h"
 #include "market/MarketErrors.h"
+#include "market/PAMOpenPositionContainer.h"
 #include "market/RateFormat.h"
 #include "market/SettingsContainer.h"
+#include "market/SummaryOpenPositionContainer.h"
+#include "market/TradeChartTexts.h"
 #include "settings/ProgramOptions.h"
 
 #include <algorithm>
@@ -116,21 +119,6 @@ void SetDateTexts(TOpenPositionModel& trade) {
         FormatDateTime(options->DateFormat + " " + options->TimeFormat, trade.OpenTimeValue);
     trade.OpenDateText = FormatDateTime(options->DateFormat, trade.OpenTimeValue);
     trade.OpenTimeText = FormatDateTime(options->TimeFormat, trade.OpenTimeValue);
-}
-
-void SetLabelAndHint(TOpenPositionModel& trade) {
-    const std::string lots = FormatAmountText(trade.Lots);
-    trade.ChartLabel = "MO," + trade.TradeId + "," + lots + trade.Side + "," + trade.OpenRate + ",P/L" +
-                       trade.PipPLText + ",AC." + trade.AccountNumber;
-    TVarParser vars;
-    vars.AddVar("tradeid", trade.TradeId);
-    vars.AddVar("lot", lots);
-    vars.AddVar("sb", trade.Side);
-    vars.AddVar("pl", trade.PipPLText);
-    vars.AddVar("acctn", trade.AccountNumber);
-    const std::string hint = Dictionary().GetText("TOpenPositionModelChartHint",
-                                                  "Account %acctn% \\n %tradeid% %lot% %sb% \\n PL %pl%");
-    trade.ChartHint = UnescapeNewlines(vars.Substitute(hint));
 }
 
 } // namespace
@@ -281,7 +269,7 @@ bool TOpenPositionContainer::Value(TOpenPositionModel& trade) {
         trade.Comm = FormatCurrencyAmount(trade.BaseCurrency, trade.CommValue);
         trade.Interest = FormatCurrencyAmount(trade.BaseCurrency, trade.InterestValue);
     }
-    SetLabelAndHint(trade);
+    SetTradeChartTexts(trade, "TOpenPositionModelChartHint");
     return true;
 }
 
@@ -338,7 +326,13 @@ TOpenPositionContainer& OpenPositionContainer() {
 }
 
 void CreateOpenPositionContainers() {
-    OpenPositionContainer();
+    static bool created = false;
+    TOpenPositionContainer& trades = OpenPositionContainer();
+    if (created)
+        return;
+    created = true;
+    trades.AddValuationFollower([] { SummaryOpenPositionContainer().Refresh(); });
+    trades.AddValuationFollower([] { PAMOpenPositionContainer().Rebuild(); });
 }
 
 } // namespace korvane
