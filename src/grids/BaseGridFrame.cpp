@@ -443,6 +443,10 @@ void TBaseGrFrame::SaveToXML(pugi::xml_node parent) {
             col.append_attribute("width") = ColumnWidth(i);
         }
     SaveAdvProperties(frame.append_child("advProperty"));
+    if (layout_) {
+        CaptureLayoutPositions();
+        layout_->SaveToXML(frame);
+    }
 }
 
 void TBaseGrFrame::LoadFromXML(pugi::xml_node parent) {
@@ -469,6 +473,12 @@ void TBaseGrFrame::LoadFromXML(pugi::xml_node parent) {
     if (count == model_->ColumnCount()) {
         ApplyColumnLayout(loaded);
         widthsRestored_ = true;
+    }
+    if (layout_ && frame.child("GridColPropertyList")) {
+        layout_->LoadFromXML(frame.child("GridColPropertyList"));
+        ApplyLayoutList();
+        // List and grid agree afterwards, whatever positions the file held.
+        CaptureLayoutPositions();
     }
 }
 
