@@ -219,13 +219,13 @@ void TBaseGrFrame::Rebuild(int32_t eventCode) {
         model_->InvalidateRows();
     }
     if (layout_ && !layout_->SortColName.empty())
-        ApplySort(FindColumn(layout_->SortColName),
-                  layout_->SortColMode == 1 ? Qt::DescendingOrder : Qt::AscendingOrder);
+        SortBy(FindColumn(layout_->SortColName),
+               layout_->SortColMode == 1 ? Qt::DescendingOrder : Qt::AscendingOrder);
     if (OnCaption)
         OnCaption(*this);
 }
 
-void TBaseGrFrame::ApplySort(int column, Qt::SortOrder order) {
+void TBaseGrFrame::SortBy(int column, Qt::SortOrder order) {
     tree_->header()->setSortIndicator(column, order);
     model_->SortRows(column, order);
 }
@@ -236,7 +236,7 @@ void TBaseGrFrame::VSTHeaderClick(int column, Qt::MouseButton button) {
     const Qt::SortOrder order = model_->SortColumn() == column && model_->SortOrder() == Qt::AscendingOrder
                                     ? Qt::DescendingOrder
                                     : Qt::AscendingOrder;
-    ApplySort(column, order);
+    SortBy(column, order);
     if (layout_) {
         layout_->SortColName = model_->Column(column).FieldName;
         layout_->SortColMode = order == Qt::DescendingOrder ? 1 : 0;
@@ -281,6 +281,7 @@ void TBaseGrFrame::ApplyFonts() {
     rowHeight_ = h;
     tree_->doItemsLayout();
     tree_->setUpdatesEnabled(true);
+    FontsApplied();
 }
 
 void TBaseGrFrame::ScaleColumnsToFont(const TFontDesc& oldCellFont) {
@@ -300,6 +301,7 @@ void TBaseGrFrame::ScaleColumnsToFont(const TFontDesc& oldCellFont) {
     header.setPointSize(std::max(cellFont_.Size, 1));
     tree_->header()->setFont(header);
     tree_->setUpdatesEnabled(true);
+    FontsApplied();
 }
 
 int TBaseGrFrame::ColumnFitWidth(int column) const {

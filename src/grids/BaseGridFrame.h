@@ -88,6 +88,8 @@ public:
     // The "Set default properties" item is enabled exactly when the frame has its own settings.
     void EnableSetDefaultItem(QAction* item) const;
 
+    // Sorts the rows by the column and shows it in the header (-1: order of the snapshot).
+    void SortBy(int column, Qt::SortOrder order);
     // Left clicks sort: descending only when the column already sorts ascending.
     void VSTHeaderClick(int column, Qt::MouseButton button);
     // Rebuilds the header popup: one checkable item per named column in display order.
@@ -133,6 +135,8 @@ protected:
     virtual std::string RowKey(int /*sourceRow*/) const { return {}; }
     // Rebuild of WM_GRID_REFRESH with its event code.
     virtual void Rebuild(int32_t eventCode);
+    // The tree took new fonts (ApplyFonts, zoom).
+    virtual void FontsApplied() {}
     // The selection changed (also after every refresh).
     virtual void SelectionChanged() {}
     bool event(QEvent* e) override;
@@ -142,7 +146,6 @@ private:
     void HandleRefresh(int32_t eventCode);
     void SelectDisplayRow(int row);
     int SelectedSourceRow() const;
-    void ApplySort(int column, Qt::SortOrder order);
 
     QTreeView* tree_ = nullptr;
     QMenu* mnColumns_ = nullptr;

@@ -61,6 +61,11 @@ void TGridModel::ResetRows(int count) {
     endResetModel();
 }
 
+void TGridModel::AppendSourceRows(int count) {
+    for (int i = 0; i < count; ++i)
+        order_.push_back(static_cast<int>(order_.size()));
+}
+
 void TGridModel::InvalidateRows() {
     if (!order_.empty() && !columns_.empty())
         emit dataChanged(index(0, 0), index(RowCount() - 1, ColumnCount() - 1));

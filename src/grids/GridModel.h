@@ -68,6 +68,11 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     void sort(int column, Qt::SortOrder order) override { SortRows(column, order); }
 
+protected:
+    // Extends the shown rows by the next count snapshot rows; the caller wraps it in
+    // beginInsertRows/endInsertRows.
+    void AppendSourceRows(int count);
+
 private:
     std::vector<TColObject> columns_;
     std::vector<uint8_t> alignments_;
