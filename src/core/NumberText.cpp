@@ -2,6 +2,7 @@
 
 #include "core/FloatText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
@@ -31,8 +32,22 @@ double StrToFloatAnySep(const std::string& text) {
 }
 
 bool TryParseFloat(std::string_view text, double& value) {
-    if (text.empty() || text.front() == ' ' || text.back() == ' ' || text.front() == '\t' || text.back() == '\t')
+    if (text.empty() || text.front() == ' ' || text.back() == ' ' || text.front() == '\t' ||
+        text.back() == '\t')
         return false;
+    // The common form (a point, no leading "+") goes straight to from_chars without copies or
+    // exceptions; it is read exactly as the full path would read it.
+    const auto plain = [](char c) {
+        return (c >= '0' && c <= '9') || c == '.' || c == '-' || c == 'e' || c == 'E';
+    };
+    if (text.front() != '+' && std::all_of(text.begin(), text.end(), plain)) {
+        double parsed = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+        if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(parsed))
+            return false;
+        value = parsed;
+        return true;
+    }
     try {
         const double parsed = StrToFloatAnySep(std::string(text));
         if (!std::isfinite(parsed))

@@ -38,12 +38,23 @@ bool Fail(std::string* error, const std::string& message) {
 
 bool LoadXMLFile(const std::string& path, pugi::xml_document& doc, std::string* error) {
     try {
-        std::ifstream in(path, std::ios::binary);
+        std::ifstream in(path, std::ios::binary | std::ios::ate);
         if (!in)
             return Fail(error, "File not found: " + path);
-        std::ostringstream buf;
-        buf << in.rdbuf();
-        std::string text = buf.str();
+        // One read of the whole file where its size is known (history files run to megabytes).
+        std::string text;
+        const std::streamoff size = in.tellg();
+        if (size >= 0 && in.seekg(0)) {
+            text.resize(static_cast<size_t>(size));
+            in.read(text.data(), size);
+            text.resize(static_cast<size_t>(in.gcount()));
+        } else {
+            in.clear();
+            in.seekg(0);
+            std::ostringstream buf;
+            buf << in.rdbuf();
+            text = buf.str();
+        }
 
         size_t valuePos = 0;
         const std::string encoding = DeclaredEncoding(text, valuePos);
