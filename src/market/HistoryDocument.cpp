@@ -139,12 +139,12 @@ THistoryCandles ReadHistoryCandles(const pugi::xml_node& root) {
             if (i >= 0 && !values[i])
                 values[i] = a.value();
         }
+        THistoryCandle c;
+        c.Node = child;
+        c.Simple = values[Open] != nullptr;
         for (const char*& v : values)
             if (!v)
                 v = "";
-        THistoryCandle c;
-        c.Node = child;
-        c.Simple = child.attribute("open");
         // Each side reads its prices, then the times, in this order; the first failure ends it.
         const Attr simple[4] = {Open, Last, Min, Max};
         const Attr bid[4] = {OpenBid, CloseBid, LowBid, HighBid};
