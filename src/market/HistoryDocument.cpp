@@ -68,13 +68,6 @@ int AttrIndex(const char* name) {
     }
 }
 
-double Price(const char* text) {
-    double value = 0;
-    // The usual form is read without copies; anything else takes the tolerant reader, which
-    // throws for text that is no number.
-    return TryParseFloat(text, value) ? value : StrToFloatAnySep(text);
-}
-
 bool Digits(const char* text, int from, int count) {
     for (int i = from; i < from + count; ++i)
         if (text[i] < '0' || text[i] > '9')
@@ -94,6 +87,13 @@ thread_local int CachedDateKey = -1;
 thread_local TDateTime CachedDate = 0;
 
 } // namespace
+
+double HistoryPrice(const char* text) {
+    double value = 0;
+    // The usual form is read without copies; anything else takes the tolerant reader, which
+    // throws for text that is no number.
+    return TryParseFloat(text, value) ? value : StrToFloatAnySep(text);
+}
 
 TDateTime HistoryTime(const char* text) {
     // Fixed positions as the server writes them; any other shape takes the general reader.
@@ -160,7 +160,7 @@ THistoryCandles ReadHistoryCandles(const pugi::xml_node& root) {
                     // The side form reads open, close, high, then low.
                     const int order[4] = {0, 1, c.Simple ? 2 : 3, c.Simple ? 3 : 2};
                     for (int k : order)
-                        c.Prices[side][k] = Price(values[names[k]]);
+                        c.Prices[side][k] = HistoryPrice(values[names[k]]);
                 }
             } catch (const std::exception& e) {
                 fail(side, e);

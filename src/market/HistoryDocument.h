@@ -35,6 +35,9 @@ struct THistoryCandles {
 // Reads the children from the last to the first, stopping at the first failure of each side.
 THistoryCandles ReadHistoryCandles(const pugi::xml_node& root);
 
+// A price of a history element, "." or ","; std::invalid_argument for text that is no number.
+double HistoryPrice(const char* text);
+
 // A history time "yyyy-mm-dd hh:nn:ss" plus the history time offset; std::invalid_argument for
 // an impossible date.
 TDateTime HistoryTime(const char* text);

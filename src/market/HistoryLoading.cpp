@@ -42,10 +42,6 @@ bool ChartsServiceDown() {
     return session && session->ChartsServiceState() == saUnavailable;
 }
 
-double AttrFloat(const pugi::xml_node& node, const char* name) {
-    return StrToFloatAnySep(node.attribute(name).value());
-}
-
 // Waits for the processing slot, then parses on the main thread. Frees itself when done.
 void StartRunComThread(std::weak_ptr<TDataHolder> holder, std::shared_ptr<TIntSemaphore> slot) {
     std::thread([holder = std::move(holder), slot = std::move(slot)] {
@@ -314,7 +310,7 @@ void TDataHolder::MergeTicks(const pugi::xml_node& root) {
             if (std::string_view(child.name()) != "Tick")
                 continue;
             TTicInStorage t;
-            t.Rate = AttrFloat(child, "rate") + shift;
+            t.Rate = HistoryPrice(child.attribute("rate").value()) + shift;
             t.EndTime = HistoryTime(child.attribute("timestamp").value());
             t.SourceNode = AddSource(child);
             added.push_back(t);
