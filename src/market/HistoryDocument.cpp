@@ -42,7 +42,7 @@ constexpr std::string_view AttrNames[AttrCount] = {"open",     "last",    "min",
 int AttrIndex(const char* name) {
     const auto pick = [name](std::initializer_list<Attr> candidates) {
         for (Attr a : candidates)
-            if (AttrNames[a] == name)
+            if (std::strcmp(AttrNames[a].data(), name) == 0)
                 return static_cast<int>(a);
         return -1;
     };
