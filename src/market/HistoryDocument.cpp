@@ -123,14 +123,16 @@ std::string ExceptionClassName(const std::exception& e) {
 
 THistoryCandles ReadHistoryCandles(const pugi::xml_node& root) {
     THistoryCandles out;
-    bool alive[2] = {true, true};
+    // The document is walked forwards (far quicker over its nodes), each side's first failure
+    // counted from the end afterwards: a side reads the children from the last one back.
+    std::vector<std::pair<size_t, std::string>> failures[2];
     const auto fail = [&](int side, const std::exception& e) {
-        alive[side] = false;
-        out.Readable[side] = out.Items.size();
-        out.Errors[side] = ExceptionClassName(e) + " " + e.what();
+        failures[side].emplace_back(out.Items.size() - 1, ExceptionClassName(e) + " " + e.what());
     };
-    for (pugi::xml_node child = root.last_child(); child && (alive[0] || alive[1]);
-         child = child.previous_sibling()) {
+    const Attr simple[4] = {Open, Last, Min, Max};
+    const Attr bid[4] = {OpenBid, CloseBid, LowBid, HighBid};
+    const Attr ask[4] = {OpenAsk, CloseAsk, LowAsk, HighAsk};
+    for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
         if (std::strcmp(child.name(), "Candle") != 0)
             continue;
         const char* values[AttrCount] = {};
@@ -139,22 +141,18 @@ THistoryCandles ReadHistoryCandles(const pugi::xml_node& root) {
             if (i >= 0 && !values[i])
                 values[i] = a.value();
         }
-        THistoryCandle c;
+        THistoryCandle& c = out.Items.emplace_back();
         c.Node = child;
         c.Simple = values[Open] != nullptr;
         for (const char*& v : values)
             if (!v)
                 v = "";
-        // Each side reads its prices, then the times, in this order; the first failure ends it.
-        const Attr simple[4] = {Open, Last, Min, Max};
-        const Attr bid[4] = {OpenBid, CloseBid, LowBid, HighBid};
-        const Attr ask[4] = {OpenAsk, CloseAsk, LowAsk, HighAsk};
+        // Each side reads its prices, then the times, in this order; its first failure counts.
+        bool ok[2] = {true, true};
         for (int side = 0; side < 2; ++side) {
-            if (!alive[side])
-                continue;
             const Attr* names = c.Simple ? simple : side == 0 ? bid : ask;
             try {
-                if (c.Simple && side == 1 && alive[0]) {
+                if (c.Simple && side == 1 && ok[0]) {
                     std::copy(c.Prices[0], c.Prices[0] + 4, c.Prices[1]);
                 } else {
                     // The side form reads open, close, high, then low.
@@ -163,26 +161,25 @@ THistoryCandles ReadHistoryCandles(const pugi::xml_node& root) {
                         c.Prices[side][k] = HistoryPrice(values[names[k]]);
                 }
             } catch (const std::exception& e) {
+                ok[side] = false;
                 fail(side, e);
             }
         }
-        if (!alive[0] && !alive[1])
-            break;
         try {
             c.EndTime = HistoryTime(values[EndTime]);
             c.StartTime = HistoryTime(values[StartTime]);
         } catch (const std::exception& e) {
             for (int side = 0; side < 2; ++side)
-                if (alive[side])
+                if (ok[side])
                     fail(side, e);
-            break;
         }
         c.HasVolume = TryParseInt(std::string_view(values[Vol]), c.Volume);
-        out.Items.push_back(c);
     }
     for (int side = 0; side < 2; ++side)
-        if (alive[side])
-            out.Readable[side] = out.Items.size();
+        if (!failures[side].empty()) {
+            out.First[side] = failures[side].back().first + 1;
+            out.Errors[side] = std::move(failures[side].back().second);
+        }
     return out;
 }
 

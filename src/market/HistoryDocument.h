@@ -25,14 +25,15 @@ struct THistoryCandle {
 };
 
 struct THistoryCandles {
-    std::vector<THistoryCandle> Items; // from the last child to the first
-    // Per side: how many items were read before the first that side could not read, and what
-    // failed there ("class message"), empty when all were read.
-    size_t Readable[2] = {0, 0};
+    std::vector<THistoryCandle> Items; // in document order
+    // Per side: items from this index to the end were read; the one before it (read from the
+    // last child backwards, the first that side could not read) failed with Errors[side]
+    // ("class message"), empty when every item was read.
+    size_t First[2] = {0, 0};
     std::string Errors[2];
 };
 
-// Reads the children from the last to the first, stopping at the first failure of each side.
+// Reads the children; each side keeps the run of readable items at the end of the document.
 THistoryCandles ReadHistoryCandles(const pugi::xml_node& root);
 
 // A price of a history element, "." or ","; std::invalid_argument for text that is no number.

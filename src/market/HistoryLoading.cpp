@@ -251,11 +251,13 @@ void TDataHolder::MergeCandles(const THistoryCandles& read, int maximum) {
         const auto it = addedBySecond.find(second);
         return it == addedBySecond.end() ? nullptr : &added[it->second];
     };
-    added.reserve(read.Readable[side]);
-    sources_.reserve(sources_.size() + read.Readable[side]);
+    const size_t readable = read.Items.size() - read.First[side];
+    added.reserve(readable);
+    sources_.reserve(sources_.size() + readable);
     bool full = false;
-    for (size_t i = 0; i < read.Readable[side] && !full; ++i) {
-        const THistoryCandle& h = read.Items[i];
+    // From the last child back, as the newest candles are kept when the maximum is reached.
+    for (size_t i = read.Items.size(); i > read.First[side] && !full; --i) {
+        const THistoryCandle& h = read.Items[i - 1];
         const int64_t second = SecondIndex(h.EndTime);
         TCandleInStorage* c = FindCandle(h.EndTime);
         if (!c)
