@@ -4,6 +4,7 @@
 #include "core/Paths.h"
 #include "core/ServerClock.h"
 #include "platform/IniFile.h"
+#include "platform/PrivateFiles.h"
 #include "platform/ProgramHome.h"
 
 #include <cstdio>
@@ -40,6 +41,10 @@ void TActivityLog::SetCurrentUser(const std::string& serverName, const std::stri
     FLogin = login;
 }
 
+std::string ActivityLogFolder() {
+    return ProgramHome() + "Logs/";
+}
+
 TActivityLog::TPaths TActivityLog::FilePathsFor(const std::string& user) const {
     std::string server;
     {
@@ -47,7 +52,7 @@ TActivityLog::TPaths TActivityLog::FilePathsFor(const std::string& user) const {
         server = FServerName;
     }
     TPaths p;
-    p.folder = ProgramHome() + "Logs/" + SafePathComponent(server) + "/" + SafePathComponent(user) + "/";
+    p.folder = ActivityLogFolder() + SafePathComponent(server) + "/" + SafePathComponent(user) + "/";
     p.file = p.folder + "activity" + FormatDateTime("yyyymmdd", LocalTime()) + ".log";
     return p;
 }
@@ -88,8 +93,8 @@ void TActivityLog::Flush() {
         if (batch.empty())
             return;
         const TPaths paths = FilePaths();
-        std::filesystem::create_directories(paths.folder);
-        FILE* f = std::fopen(paths.file.c_str(), "ab");
+        CreatePrivateFolder(paths.folder);
+        FILE* f = OpenPrivateForAppend(paths.file);
         if (!f)
             return;
         std::fwrite(batch.data(), 1, batch.size(), f);

@@ -1,6 +1,7 @@
 #include "core/DetailedLog.h"
 
 #include "core/Dictionary.h"
+#include "platform/PrivateFiles.h"
 #include "platform/ProgramHome.h"
 
 #include <array>
@@ -136,13 +137,12 @@ private:
     // Appends one line with CR LF; every failure loses only this line.
     void WriteLine(const std::string& logName, const std::string& line) {
         try {
-            const std::string folder = ProgramHome() + "DetailedLogs/";
-            std::error_code ec;
-            std::filesystem::create_directories(folder, ec);
+            const std::string folder = DetailedLogFolder();
+            CreatePrivateFolder(folder);
             std::string suffix = ".log";
             if (dailyLogFiles.load())
                 suffix = "." + FormatDateTime("yyyymmdd", clock_ ? clock_() : Now()) + ".log";
-            std::FILE* f = std::fopen((folder + logName + suffix).c_str(), "ab");
+            std::FILE* f = OpenPrivateForAppend(folder + logName + suffix);
             if (!f)
                 return;
             std::fwrite(line.data(), 1, line.size(), f);
@@ -223,6 +223,10 @@ bool DailyLogFiles() {
 }
 void SetDailyLogFiles(bool on) {
     dailyLogFiles.store(on);
+}
+
+std::string DetailedLogFolder() {
+    return ProgramHome() + "DetailedLogs/";
 }
 
 std::string LogLevelName(LogLevel level) {

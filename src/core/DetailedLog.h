@@ -34,6 +34,9 @@ void SetDetailedLogging(bool on);
 bool DailyLogFiles(); // true at start: files get ".yyyymmdd.log"
 void SetDailyLogFiles(bool on);
 
+// The folder of the log files: ProgramHome() + "DetailedLogs/" (created owner-only when written).
+std::string DetailedLogFolder();
+
 // Name shown in the brackets for a level; 7 and higher have none.
 std::string LogLevelName(LogLevel level);
 // Reloads the names of levels 0..6 from the dictionary; main thread, after a language change.

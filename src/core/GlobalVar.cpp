@@ -2,6 +2,7 @@
 
 #include "core/DetailedLog.h"
 #include "core/Dictionarys.h"
+#include "core/ProgramFolderTidy.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramHome.h"
 #include "platform/Registry.h"
@@ -122,6 +123,7 @@ void InitGlobalVar(int argc, char** argv) {
     SetActivityLogSink(nullptr);
 
     QDir::setCurrent(QString::fromStdString(ProgramFolder()));
+    TidyProgramFolder();
     HistoryCacheFolder();
 
     std::vector<std::string> args;

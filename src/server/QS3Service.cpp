@@ -4,14 +4,14 @@
 #include "core/GlobalVar.h"
 #include "core/Paths.h"
 #include "core/URI.h"
+#include "platform/FileStamp.h"
+#include "platform/PrivateFiles.h"
 #include "platform/TextCase.h"
 #include "server/HttpClient.h"
 #include "server/RegistryUserInfo.h"
 #include "server/ServerErrors.h"
 
 #include <pugixml.hpp>
-
-#include <QSaveFile>
 
 #include <chrono>
 #include <filesystem>
@@ -27,12 +27,7 @@ namespace fs = std::filesystem;
 bool SaveDocument(const pugi::xml_document& doc, const std::string& fileName) {
     std::ostringstream text;
     doc.save(text, "  ", pugi::format_default, pugi::encoding_utf8);
-    QSaveFile file(QString::fromStdString(fileName));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const std::string bytes = text.str();
-    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    return file.commit();
+    return WriteFileAtomic(fileName, text.str(), TFileAccess::OwnerOnly);
 }
 
 bool IsSessionNumber(const std::string& text) {
@@ -130,8 +125,7 @@ void TQS3Service::StartSession(const TRegistryUserInfo& user) {
     LoginName = user.Login();
     Login = LoginName;
     SessionNumber = user.SessionCount();
-    std::error_code ec;
-    fs::create_directories(UsersFolder(), ec);
+    CreatePrivateFolder(UsersFolder());
     File = UsersFolder() + SafePathComponent(LoginName) + "." + std::to_string(SessionNumber);
     auto writer = std::make_unique<TQS3LogUpdater>(
         File, [this](pugi::xml_document& doc) { Build(doc); }, [this] { WriterIdle = true; });
