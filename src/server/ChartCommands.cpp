@@ -23,7 +23,7 @@ TGetHistoryCommand::TGetHistoryCommand(std::shared_ptr<TProxyServer> proxy, int 
     : TChartCommand(std::move(proxy), timeoutSeconds, statistics, "getHistory", service) {
     SetNeedSession(false);
     SetZipped(true);
-    Client->SetMaxTransferredData(0);
+    client_->SetMaxTransferredData(0);
     SetReportSuccess(HistoryTrace);
 }
 
@@ -41,7 +41,7 @@ TGetOpenCandlesCommand::TGetOpenCandlesCommand(std::shared_ptr<TProxyServer> pro
     : TChartCommand(std::move(proxy), timeoutSeconds, statistics, "getOpenCandles", service) {
     SetNeedSession(false);
     SetZipped(true);
-    Client->SetMaxTransferredData(0);
+    client_->SetMaxTransferredData(0);
     SetReportSuccess(OpenCandlesTrace);
 }
 

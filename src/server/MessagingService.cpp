@@ -66,7 +66,7 @@ void TGetMessagesCommand::BuildParams() {
 
 void TGetMessagesCommand::ParseResponse() {
     TKOCommand::ParseResponse();
-    const auto root = CommandResult->Document.document_element();
+    const auto root = result_->Document.document_element();
     int64_t last = 0, lastBroadcast = 0;
     if (!ReadInt64(root.attribute("last"), last) || !ReadInt64(root.attribute("last_brcast"), lastBroadcast))
         throw TXMLErrorException("Bad XML response");
@@ -89,12 +89,12 @@ TActivateMailBoxCommand::TActivateMailBoxCommand(std::shared_ptr<TProxyServer> p
 void TActivateMailBoxCommand::ParseResponse() {
     try {
         TKOCommand::ParseResponse();
-        const auto root = CommandResult->Document.document_element();
-        OwnerService->SetSessionId(root.attribute("bmssi").value());
+        const auto root = result_->Document.document_element();
+        service_->SetSessionId(root.attribute("bmssi").value());
         if (const auto cookie = root.attribute("session-cookie"))
-            OwnerService->SetCookieName(cookie.value());
+            service_->SetCookieName(cookie.value());
     } catch (...) {
-        OwnerService->SetSessionId("");
+        service_->SetSessionId("");
         throw TXMLErrorException("Bad XML response");
     }
 }
