@@ -48,8 +48,8 @@ TGetOpenCandlesCommand::TGetOpenCandlesCommand(std::shared_ptr<TProxyServer> pro
 void TGetOpenCandlesCommand::BuildParams() {
     ClearParams();
     std::string ids;
-    for (size_t i = 0; i < Instruments.size(); ++i)
-        ids += (i ? "," : "") + std::to_string(Instruments[i]);
+    for (size_t i = 0; i < instruments_.size(); ++i)
+        ids += (i ? "," : "") + std::to_string(instruments_[i]);
     AddParam("instrs", "(" + ids + ")");
     AddParam("ver", "2");
     TKOCommand::BuildParams();

@@ -202,13 +202,13 @@ TChangePasswordCommand::TChangePasswordCommand(std::shared_ptr<TProxyServer> pro
                                                IRequestStatistics* statistics, TService* service,
                                                std::string oldPassword, std::string newPassword)
     : TKOCommand(std::move(proxy), timeoutSeconds, statistics, "doChangePassword", service),
-      OldPass(std::move(oldPassword)), NewPass(std::move(newPassword)) {}
+      oldPassword_(std::move(oldPassword)), newPassword_(std::move(newPassword)) {}
 
 void TChangePasswordCommand::BuildParams() {
     ClearParams();
     AddParam("login_name", ServiceUser(service_));
-    AddParam("old_password", OldPass);
-    AddParam("new_password", NewPass);
+    AddParam("old_password", oldPassword_);
+    AddParam("new_password", newPassword_);
     TKOCommand::BuildParams();
 }
 
@@ -228,7 +228,7 @@ void TLoginToReportCommand::ParseResponse() {
 TSendErrorCommand::TSendErrorCommand(std::shared_ptr<TProxyServer> proxy, int timeoutSeconds,
                                      TService* service, std::string body)
     : TKOCommand(std::move(proxy), timeoutSeconds, nullptr, "doTalkbackSubmission", service),
-      Body(std::move(body)) {
+      body_(std::move(body)) {
     SetMethod(1);
     SetNeedSession(false);
 }
