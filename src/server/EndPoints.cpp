@@ -1,5 +1,6 @@
 #include "server/EndPoints.h"
 
+#include "core/DetailedLog.h"
 #include "server/ServerErrors.h"
 
 #include <algorithm>
@@ -84,7 +85,8 @@ bool TEndPoints::LoadServiceDefinition(const pugi::xml_node& root) {
     bool ok = false;
     try {
         ok = LoadServiceDefinitionLocked(root);
-    } catch (...) {
+    } catch (const std::exception& e) {
+        LogFailure("TEndPoints.LoadServiceDefinition", e);
         ok = false;
     }
     loaded_ = ok;
@@ -147,7 +149,8 @@ bool TEndPoints::LoadServerList(const pugi::xml_node& root) {
     bool ok = true;
     try {
         LoadServerListLocked(root);
-    } catch (...) {
+    } catch (const std::exception& e) {
+        LogFailure("TEndPoints.LoadServerList", e);
         ok = false;
     }
     loaded_ = ok;

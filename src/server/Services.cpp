@@ -6,6 +6,7 @@
 #include "platform/InternetState.h"
 #include "server/EndPoints.h"
 #include "server/RequestStatistics.h"
+#include "server/ServerErrors.h"
 #include "server/SessionCommands.h"
 
 #include <QDateTime>
@@ -32,8 +33,8 @@ void TTradingService::StartKeepAlive(IRequestStatistics* statistics) {
     if (!configuredFromInterface_) {
         try {
             EndPoints().UrlFor("doKeepAlive", preferSecure_);
-        } catch (...) {
-            keepAliveOn_ = false;
+        } catch (const TURLNotFoundException&) {
+            keepAliveOn_ = false; // the server list names no keep-alive: none is sent
         }
     }
     if (statistics_)
@@ -97,8 +98,8 @@ bool TActivityUploadService::ConfigureFromVersion(const pugi::xml_node& root) {
     const bool answer = TService::ConfigureFromVersion(root);
     try {
         upload_ = UrlFor("doUploadActivityLog");
-    } catch (...) {
-        upload_.clear();
+    } catch (const TURLNotFoundException&) {
+        upload_.clear(); // no upload address on this server
     }
     return answer;
 }
@@ -122,7 +123,8 @@ bool TToolsService::ConfigureFromVersion(const pugi::xml_node& root) {
             Sizes.push_back(size);
         }
         HasTools = !Titles.empty();
-    } catch (...) {
+    } catch (const std::exception& e) {
+        LogFailure("TToolsService.ConfigureFromVersion", e);
         HasTools = false;
     }
     return HasTools;
