@@ -7,6 +7,7 @@
 #include "platform/Registry.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QUuid>
 
 #include <cstdio>
@@ -61,9 +62,9 @@ std::string ProgramFolder() {
 }
 
 std::string HistoryCacheFolder() {
-    static std::once_flag once;
     const std::string folder = ProgramFolder() + "HistoryCache/";
-    std::call_once(once, [&] { QDir().mkpath(QString::fromStdString(folder)); });
+    if (!QFileInfo(QString::fromStdString(folder)).isDir())
+        QDir().mkpath(QString::fromStdString(folder));
     return folder;
 }
 
