@@ -30,8 +30,8 @@ void TActivityLog::Add(const std::string& text) {
         std::string line = FormatDateTime("yyyymmdd hh:nn:ss zzz", ServerTime()) + "\t" + text;
         std::lock_guard lock(FQueueLock);
         FQueue.push_back(std::move(line));
-    } catch (...) {
-        // the line is lost; the caller goes on
+    } catch (const std::exception& e) {
+        LogFailure("TActivityLog.Add", e); // the line is lost; the caller goes on
     }
 }
 
@@ -71,8 +71,8 @@ std::string TActivityLog::EncipherBatch(std::vector<std::string>& lines) {
     for (std::string& line : lines) {
         try {
             batch += FCipher->EncipherLine(line);
-        } catch (...) {
-            // this line is skipped
+        } catch (const std::exception& e) {
+            LogFailure("TActivityLog.EncipherBatch", e); // this line is skipped
         }
         std::string().swap(line);
     }
@@ -101,8 +101,8 @@ void TActivityLog::Flush() {
         std::fflush(f);
         ::fsync(fileno(f));
         std::fclose(f);
-    } catch (...) {
-        // the batch is lost
+    } catch (const std::exception& e) {
+        LogFailure("TActivityLog.WriteBatch", e); // the batch is lost
     }
 }
 

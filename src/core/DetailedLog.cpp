@@ -127,8 +127,8 @@ private:
             g.unlock();
             try {
                 Flush();
-            } catch (...) {
-                // One failed cycle must not end the logger.
+            } catch (const std::exception&) {
+                // One failed cycle must not end the logger, which cannot report it.
             }
             g.lock();
         }
@@ -148,7 +148,8 @@ private:
             std::fwrite(line.data(), 1, line.size(), f);
             std::fwrite("\r\n", 1, 2, f);
             std::fclose(f);
-        } catch (...) {
+        } catch (const std::exception&) {
+            // The line is dropped: the log cannot report its own failure.
         }
     }
 
@@ -173,7 +174,16 @@ TLoggerThread& Logger() {
 void WriteLog(const std::string& text, const std::string& logName, LogLevel level, TDateTime time) {
     try {
         LogLevelMessage(FormatDateTime("yyyy-mm-dd hh:nn:ss.zzz ", time) + text, logName, level);
-    } catch (...) {
+    } catch (const std::exception&) {
+        // Logging never fails its caller, and the log cannot report its own failure.
+    }
+}
+
+void LogFailure(const std::string& operation, const std::exception& error) {
+    try {
+        WriteLog("Error in " + operation + ": " + error.what(), "ClientInternalError", 2, Now());
+    } catch (const std::exception&) {
+        // Out of memory for the line: nothing more can be said.
     }
 }
 
@@ -191,7 +201,8 @@ void LogLevelMessage(const std::string& text, const std::string& logName, LogLev
 void QueueLogLine(const std::string& logName, const std::string& line) {
     try {
         Logger().Queue({logName, line});
-    } catch (...) {
+    } catch (const std::exception&) {
+        // The line is dropped: the log cannot report its own failure.
     }
 }
 

@@ -1,5 +1,6 @@
 #include "core/GlobalVar.h"
 
+#include "core/DetailedLog.h"
 #include "core/Dictionarys.h"
 #include "core/ProgramFolderTidy.h"
 #include "platform/IniFile.h"
@@ -50,8 +51,9 @@ void LoadProgramUniqueIdLocked() {
             g_uniqueId = QUuid::createUuid().toString(QUuid::WithBraces).toUpper().toStdString();
             reg.WriteString("ProgramUniqueID", g_uniqueId);
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // A value of another type or an unwritable store: the id stays as far as it got.
+        LogFailure("ProgramUniqueID", e);
     }
 }
 
@@ -146,7 +148,8 @@ void LoadBrandSettings() {
             BrandTitle = DefaultBrandTitle;
         }
         LoadApplicationIcon();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        LogFailure("ReadBrandSettings", e);
     }
 }
 
@@ -158,7 +161,8 @@ void WriteBrandSettings() {
         ini.WriteString("settings", "BRAND_ICON_URL", BrandIconUrl);
         ini.WriteString("settings", "BRAND_TITLE", BrandTitle);
         LoadApplicationIcon();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        LogFailure("WriteBrandSettings", e);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
@@ -110,11 +111,20 @@ int RemoveUnfinishedSaves(const std::string& folder, bool subFolders) {
     return removed;
 }
 
+// Straight into the string when the size is known; whatever a sequential or growing file
+// still has comes after.
 bool ReadWholeFile(const std::string& path, std::string& data) {
     QFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    data = file.readAll().toStdString();
+    data.clear();
+    if (!file.isSequential() && file.size() > 0) {
+        data.resize(static_cast<size_t>(file.size()));
+        const qint64 got = file.read(data.data(), file.size());
+        data.resize(static_cast<size_t>(std::max<qint64>(got, 0)));
+    }
+    const QByteArray rest = file.readAll();
+    data.append(rest.constData(), static_cast<size_t>(rest.size()));
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/TextCase.h"
 #include "server/HttpClient.h"
 #include "server/RegistryUserInfo.h"
+#include "server/ServerErrors.h"
 
 #include <pugixml.hpp>
 
@@ -71,7 +72,8 @@ void TQS3LogUpdater::RunPass() {
         pugi::xml_document doc;
         Build(doc);
         SaveDocument(doc, FileName);
-    } catch (...) {
+    } catch (const std::exception& e) {
+        LogFailure("TQS3LogUpdater.RunPass", e);
     }
     if (Written)
         Written();
@@ -181,7 +183,8 @@ void TQS3Service::Build(pugi::xml_document& doc) const {
         i.Name = service->Name();
         try {
             i.UrlBase = URLBase(service->UrlFor(method));
-        } catch (...) {
+        } catch (const TURLNotFoundException&) {
+            // A service without that method has no address to report.
         }
         return i;
     };
@@ -204,7 +207,8 @@ void TQS3Service::NoteOrderSent(const TKOCommandResult& reply) {
     try {
         if (auto s = Statistics(); s && reply.XmlParsed)
             s->NoteOrderSent(reply.Document.document_element().attribute("order_id").value(), reply.Sent);
-    } catch (...) {
+    } catch (const std::exception& e) {
+        LogFailure("TQS3Service.NoteOrderSent", e);
     }
 }
 
@@ -247,7 +251,8 @@ void TQS3Service::SendOldFiles() {
         std::string url;
         try {
             url = UrlFor("submissionsCollection");
-        } catch (...) {
+        } catch (const TURLNotFoundException&) {
+            // No statistics end point: the files are left for a later login.
         }
         const bool enabled = Enabled;
         const int pauseMs = UploadPauseMs;
@@ -268,8 +273,9 @@ void TQS3Service::SendOldFiles() {
                             WriteLog("Upload session statistics file " + path +
                                          "\r\nResponse: " + client.TransferredData(),
                                      "RequestResponse", 4, Now());
-                    } catch (...) {
+                    } catch (const std::exception& e) {
                         // The file goes whether the upload worked or not.
+                        LogFailure("upload of session statistics file " + path, e);
                     }
                 }
                 std::error_code ec;
@@ -277,7 +283,8 @@ void TQS3Service::SendOldFiles() {
                 std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
             }
         }).detach();
-    } catch (...) {
+    } catch (const std::exception& e) {
+        LogFailure("TQS3Service.SendOldFiles", e);
     }
 }
 

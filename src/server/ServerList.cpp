@@ -1,6 +1,7 @@
 #include "server/ServerList.h"
 
 #include "core/DetailedLog.h"
+#include "core/NumberText.h"
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
 #include "server/ProtectedText.h"
@@ -229,13 +230,11 @@ std::string LoadLastLoginSettings() {
     };
     g.lastServer = text("LastServer");
     const std::string login = text("LastLogin");
-    try {
-        g.lastLanguageId = reg.GetDataType("LastLanguageID") == TRegDataType::rdInteger
-                               ? reg.ReadInteger("LastLanguageID")
-                               : std::stoi(text("LastLanguageID"));
-    } catch (const std::exception&) {
-        g.lastLanguageId = 0;
-    }
+    g.lastLanguageId = 0;
+    if (reg.GetDataType("LastLanguageID") == TRegDataType::rdInteger)
+        g.lastLanguageId = reg.ReadInteger("LastLanguageID");
+    else
+        TryParseInt(text("LastLanguageID"), g.lastLanguageId);
     g.history.clear();
     for (int i = 0; reg.ValueExists("Login" + std::to_string(i)); ++i)
         g.history.push_back(text("Login" + std::to_string(i)));
