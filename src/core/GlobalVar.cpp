@@ -110,17 +110,21 @@ void ScanCommandLine(const std::vector<std::string>& args) {
     }
 }
 
-void InitGlobalVar(int argc, char** argv) {
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
-    DealerMode = false;
-    LoadProgramUniqueId();
-
+void ResetIniSwitches() {
     DisableHistoryOptimization = false;
     DataFeedLog = false;
     FirstLoadKf = 1;
     ForceVersionSSL = false;
     VersionSSLPort = 0;
     ChartingTimeout = 0;
+}
+
+void InitGlobalVar(int argc, char** argv) {
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    DealerMode = false;
+    LoadProgramUniqueId();
+
+    ResetIniSwitches();
     SetActivityLogSink(nullptr);
 
     QDir::setCurrent(QString::fromStdString(ProgramFolder()));

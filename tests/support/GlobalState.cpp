@@ -58,12 +58,7 @@ void ResetSwitches() {
     DealerMode = false;
     ForceVersion = false;
     SettingDir = "Settings";
-    DisableHistoryOptimization = false;
-    DataFeedLog = false;
-    FirstLoadKf = 1;
-    ForceVersionSSL = false;
-    VersionSSLPort = 0;
-    ChartingTimeout = 0;
+    ResetIniSwitches();
     ActivityLogUploadUrl = DefaultActivityLogUploadUrl;
     BrandSplashUrl.clear();
     BrandIconUrl.clear();
