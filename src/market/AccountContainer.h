@@ -115,6 +115,8 @@ private:
     TEventWaiterList waiters_;
 };
 
+// The global instance lives from its first use to the end of the process; the start-up step
+// CreateAccountContainer makes that first use happen in start-up order, before anything asks for it.
 TAccountContainer& AccountContainer();
 void CreateAccountContainer();
 

@@ -7,14 +7,11 @@
 #include "core/NumberText.h"
 #include "core/XMLFile.h"
 #include "market/RateFormat.h"
-#include "platform/FileStamp.h"
+#include "platform/TextCase.h"
 
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <sstream>
-#include <strings.h>
 
 namespace korvane {
 
@@ -31,8 +28,8 @@ double TRNumber(const std::string& text) {
 
 // "True"/"False" in any case, or an integer (0 false).
 bool TryTextToBool(const std::string& text, bool& value) {
-    if (strcasecmp(text.c_str(), "true") == 0 || strcasecmp(text.c_str(), "false") == 0) {
-        value = strcasecmp(text.c_str(), "true") == 0;
+    if (SameText(text, "true") || SameText(text, "false")) {
+        value = SameText(text, "true");
         return true;
     }
     long long number = 0;
@@ -56,12 +53,7 @@ TAccountTRGroupContainer::TAccountTRGroupContainer(std::string path) : path_(std
     }
     std::string error;
     if (!LoadXMLFile(path_, document_, &error) || !document_.document_element()) {
-        const std::string aside = path_ + ".unreadable";
-        std::error_code ec;
-        std::filesystem::rename(path_, aside, ec);
-        WriteLog("Unreadable " + path_ + " (" + error + ") moved to " + aside +
-                     (ec ? " failed: " + ec.message() : std::string()),
-                 "ClientInternalError", 7, Now());
+        MoveUnreadableFileAside(path_, error);
         ShowMessageBox("Critical error in Load " + path_, "Error", TMsgDlgType::mtWarning);
         CreateEmpty();
         return;
@@ -90,9 +82,7 @@ void TAccountTRGroupContainer::CreateEmpty() {
 }
 
 bool TAccountTRGroupContainer::SaveToFile() const {
-    std::ostringstream out;
-    document_.save(out, "  ");
-    return WriteFileAtomic(path_, out.str());
+    return SaveXMLFile(document_, path_);
 }
 
 pugi::xml_node TAccountTRGroupContainer::FindLast(const std::string& acctId) const {

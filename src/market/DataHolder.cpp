@@ -132,6 +132,8 @@ void TDataHolder::Clear() {
     state_ = 0;
     ready_ = false;
     quoteWindowOpen_ = quoteWindowClose_ = 0;
+    ReleaseLoad();
+    failureTime_ = 0;
     NotifyChanged();
 }
 

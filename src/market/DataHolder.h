@@ -3,6 +3,7 @@
 #include "core/EventWaiterList.h"
 #include "market/SettingsUpDateWaiterList.h"
 #include "market/StoredItems.h"
+#include "server/CommandResult.h"
 
 #include <pugixml.hpp>
 
@@ -59,6 +60,27 @@ public:
     void SetState(uint64_t state);
     void PostState() const;
 
+    // History loading, one step each; see HistoryLoading.cpp for the road.
+    // One load attempt: the history request (with the cache file's help) or, off-line, the cache file.
+    void StartLoading();
+    // The history reply, on the main thread.
+    void OnHistoryResult(const TKOCommandResultPtr& reply);
+    // Hands the holder to a processing thread, which parses on the main thread when its turn comes.
+    void StartProcessing();
+    // Records a failed attempt; all but the off-line failures are retried after a delay.
+    void SetLoadFailed(uint64_t state);
+    // Merges the loaded documents into this holder and its twin.
+    void ParseLoadedData();
+    // Merges one history document ("Candles" or "TicksList"), keeping at most `maximum` candles.
+    // A failure is logged; what was merged stays.
+    void AfterOpenXML(const pugi::xml_node& root, int maximum);
+    // Delivers the content to the waiting views and writes the cache file.
+    void LoadCompleted();
+    std::string GetCacheFileName() const;
+    TDateTime FailureTime() const { return failureTime_; }
+    // The history element the item at `index` was read from; empty once the cache was written.
+    pugi::xml_node SourceOf(int index) const;
+
     int32_t InstrumentId() const { return instrumentId_; }
     int32_t IntervalCode() const { return intervalCode_; }
     TDateTime IntervalLength() const { return intervalLength_; }
@@ -78,6 +100,11 @@ private:
     void ProcessNewCandleTick(TDateTime time, double rate);
     void LogOutOfOrder(TDateTime last, TDateTime time, TDateTime close) const;
     void InsertOpenCandle(const TCandleInStorage& candle);
+    void MergeCandles(const pugi::xml_node& root, int maximum);
+    void MergeTicks(const pugi::xml_node& root);
+    uint32_t AddSource(const pugi::xml_node& node);
+    // Forgets the documents of a load and the items' references into them.
+    void ReleaseLoad();
 
     TTicCandleStorage& storage_;
     std::vector<TTicInStorage> ticks_;
@@ -94,6 +121,17 @@ private:
     TDateTime quoteWindowOpen_ = 0;
     TDateTime quoteWindowClose_ = 0;
     TEventWaiterList listeners_;
+
+    // The load in progress: the reply, the document to parse (the reply's or, off-line, the
+    // cache file's), the cache file that completes the reply, and the history elements the
+    // items were read from (the cache file is written from them).
+    TKOCommandResultPtr reply_;
+    pugi::xml_node serverRoot_;
+    std::unique_ptr<pugi::xml_document> fileDocument_;
+    std::unique_ptr<pugi::xml_document> cacheDocument_;
+    bool cacheMerged_ = false;
+    std::vector<pugi::xml_node> sources_;
+    TDateTime failureTime_ = 0;
 };
 
 } // namespace korvane

@@ -11,8 +11,11 @@
 #include "market/DealingRatesContainer.h"
 #include "market/InstrumentContainer.h"
 #include "market/MarketErrors.h"
+#include "market/PAMOpenPositionContainer.h"
 #include "market/RateFormat.h"
 #include "market/SettingsContainer.h"
+#include "market/SummaryOpenPositionContainer.h"
+#include "market/TradeChartTexts.h"
 #include "settings/ProgramOptions.h"
 
 #include <algorithm>
@@ -118,21 +121,6 @@ void SetDateTexts(TOpenPositionModel& trade) {
     trade.OpenTimeText = FormatDateTime(options->TimeFormat, trade.OpenTimeValue);
 }
 
-void SetLabelAndHint(TOpenPositionModel& trade) {
-    const std::string lots = FormatAmountText(trade.Lots);
-    trade.ChartLabel = "MO," + trade.TradeId + "," + lots + trade.Side + "," + trade.OpenRate + ",P/L" +
-                       trade.PipPLText + ",AC." + trade.AccountNumber;
-    TVarParser vars;
-    vars.AddVar("tradeid", trade.TradeId);
-    vars.AddVar("lot", lots);
-    vars.AddVar("sb", trade.Side);
-    vars.AddVar("pl", trade.PipPLText);
-    vars.AddVar("acctn", trade.AccountNumber);
-    const std::string hint = Dictionary().GetText("TOpenPositionModelChartHint",
-                                                  "Account %acctn% \\n %tradeid% %lot% %sb% \\n PL %pl%");
-    trade.ChartHint = UnescapeNewlines(vars.Substitute(hint));
-}
-
 } // namespace
 
 void TOpenPositionContainer::OpenFromXML(const pugi::xml_node& trades) {
@@ -148,9 +136,8 @@ void TOpenPositionContainer::OpenFromXML(const pugi::xml_node& trades) {
             const std::string id = child.attribute("trade_id").as_string();
             {
                 std::lock_guard guard(lock_);
-                for (auto it = items_.rbegin(); it != items_.rend() && !trade; ++it)
-                    if ((*it)->TradeId == id)
-                        trade = *it;
+                if (const auto found = index_.find(id); found != index_.end())
+                    trade = found->second.back();
             }
             const bool isNew = !trade;
             if (isNew)
@@ -158,7 +145,7 @@ void TOpenPositionContainer::OpenFromXML(const pugi::xml_node& trades) {
             trade->Seen = true;
             if (LoadTrade(*trade, child) && isNew) {
                 std::lock_guard guard(lock_);
-                items_.push_back(trade);
+                Append(trade);
             }
         }
         RemoveUnseen();
@@ -173,15 +160,17 @@ void TOpenPositionContainer::OpenFromXML(const pugi::xml_node& trades) {
 
 void TOpenPositionContainer::RemoveUnseen() {
     std::lock_guard guard(lock_);
-    items_.erase(
-        std::remove_if(items_.begin(), items_.end(), [](const TOpenPositionPtr& t) { return !t->Seen; }),
-        items_.end());
+    std::erase_if(items_, [](const TOpenPositionPtr& t) { return !t->Seen; });
+    index_.clear();
+    for (const TOpenPositionPtr& trade : items_)
+        index_[trade->TradeId].push_back(trade);
 }
 
 void TOpenPositionContainer::Clear() {
     {
         std::lock_guard guard(lock_);
         items_.clear();
+        index_.clear();
     }
     NotifyChanged(WaiterItemChanged);
 }
@@ -198,16 +187,14 @@ TOpenPositionPtr TOpenPositionContainer::GetItem(int index) const {
 
 TOpenPositionPtr TOpenPositionContainer::FindById(const std::string& tradeId) const {
     std::lock_guard guard(lock_);
-    for (const TOpenPositionPtr& trade : items_)
-        if (trade->TradeId == tradeId)
-            return trade;
-    return nullptr;
+    const auto found = index_.find(tradeId);
+    return found != index_.end() ? found->second.front() : nullptr;
 }
 
 void TOpenPositionContainer::AddModel(TOpenPositionPtr trade) {
     {
         std::lock_guard guard(lock_);
-        items_.push_back(std::move(trade));
+        Append(std::move(trade));
     }
     changed_ = true;
 }
@@ -215,13 +202,20 @@ void TOpenPositionContainer::AddModel(TOpenPositionPtr trade) {
 void TOpenPositionContainer::DeleteById(const std::string& tradeId) {
     {
         std::lock_guard guard(lock_);
-        for (auto it = items_.rbegin(); it != items_.rend(); ++it)
-            if ((*it)->TradeId == tradeId) {
-                items_.erase(std::next(it).base());
-                break;
-            }
+        if (const auto found = index_.find(tradeId); found != index_.end()) {
+            const TOpenPositionPtr last = found->second.back();
+            found->second.pop_back();
+            if (found->second.empty())
+                index_.erase(found);
+            std::erase(items_, last);
+        }
     }
     changed_ = true;
+}
+
+void TOpenPositionContainer::Append(TOpenPositionPtr trade) {
+    index_[trade->TradeId].push_back(trade);
+    items_.push_back(std::move(trade));
 }
 
 std::vector<TOpenPositionPtr> TOpenPositionContainer::Snapshot() const {
@@ -275,7 +269,7 @@ bool TOpenPositionContainer::Value(TOpenPositionModel& trade) {
         trade.Comm = FormatCurrencyAmount(trade.BaseCurrency, trade.CommValue);
         trade.Interest = FormatCurrencyAmount(trade.BaseCurrency, trade.InterestValue);
     }
-    SetLabelAndHint(trade);
+    SetTradeChartTexts(trade, "TOpenPositionModelChartHint");
     return true;
 }
 
@@ -332,7 +326,13 @@ TOpenPositionContainer& OpenPositionContainer() {
 }
 
 void CreateOpenPositionContainers() {
-    OpenPositionContainer();
+    static bool created = false;
+    TOpenPositionContainer& trades = OpenPositionContainer();
+    if (created)
+        return;
+    created = true;
+    trades.AddValuationFollower([] { SummaryOpenPositionContainer().Refresh(); });
+    trades.AddValuationFollower([] { PAMOpenPositionContainer().Rebuild(); });
 }
 
 } // namespace korvane

@@ -7,6 +7,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace korvane {
@@ -16,6 +17,7 @@ namespace korvane {
 // profit and loss, lots, linked orders, chart label). One global instance; main thread. The
 // list carries its own lock for GetItem and the instrument filters. Listeners hear 0xFFFF after
 // a snapshot load or Clear, and what the batch handling passes to NotifyChanged after a batch.
+// Trades are looked up by id through an index, so a listed trade keeps its TradeId.
 class TOpenPositionContainer {
 public:
     // Merges a "trades" element: listed trades are updated, new ones added, trades the element
@@ -65,10 +67,13 @@ private:
     // False when the trade's pair cannot be valued (zero lot or point size).
     bool Value(TOpenPositionModel& trade);
     void RemoveUnseen();
+    void Append(TOpenPositionPtr trade); // under the lock
     std::vector<TOpenPositionPtr> Snapshot() const;
 
     mutable std::mutex lock_;
     std::vector<TOpenPositionPtr> items_;
+    // The trades of each id in list order; the list decides which of several wins.
+    std::unordered_map<std::string, std::vector<TOpenPositionPtr>> index_;
     bool changed_ = false;
     std::string name_ = "OpenPositionContainer";
     TEventWaiterList waiters_;

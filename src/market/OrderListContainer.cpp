@@ -10,6 +10,7 @@
 #include "market/AccountContainer.h"
 #include "market/CurrencyReferenceRatesContainer.h"
 #include "market/OpenPositionContainer.h"
+#include "market/PAMOrderListContainer.h"
 #include "market/RateFormat.h"
 
 #include <algorithm>
@@ -183,8 +184,7 @@ void TOrderListContainer::RefreshLinks() {
         for (const auto& order : items_)
             RefreshOrder(order);
     }
-    if (groupView_)
-        groupView_->Rebuild();
+    PAMOrderListContainer().Rebuild();
 }
 
 void TOrderListContainer::RefreshOrder(const IOrderListModelPtr& order) {
@@ -233,8 +233,7 @@ void TOrderListContainer::NotifyChanged() {
     if (OnChange)
         OnChange(*this);
     waiters_.NotifyAll(this, WaiterItemChanged);
-    if (groupView_)
-        groupView_->NotifyChanged();
+    PAMOrderListContainer().NotifyChanged();
 }
 
 TOrderListContainer& OrderListContainer() {
@@ -245,6 +244,7 @@ TOrderListContainer& OrderListContainer() {
 
 void CreateOrderListContainers() {
     TOrderListContainer& orders = OrderListContainer();
+    PAMOrderListContainer();
     TOpenPositionOrderLinks& links = OpenPositionOrderLinks();
     links.FindStopByTradeId = [&orders](const std::string& id) { return orders.FindStopByTradeId(id); };
     links.FindLimitByTradeId = [&orders](const std::string& id) { return orders.FindLimitByTradeId(id); };

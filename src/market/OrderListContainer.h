@@ -11,14 +11,6 @@
 
 namespace korvane {
 
-// The allocation view of the orders, rebuilt after every link refresh.
-class IOrderGroupView {
-public:
-    virtual ~IOrderGroupView() = default;
-    virtual void Rebuild() = 0;
-    virtual void NotifyChanged() = 0;
-};
-
 // The trader's pending orders in arrival order. One global instance; main thread only.
 // Filled from the snapshot's "orders" elements and kept current by order messages (find, add,
 // remove), after which callers run RefreshLinks and NotifyChanged. Listeners hear 0xFFFF with
@@ -44,15 +36,15 @@ public:
     void GetOrdersOfInstrument(std::vector<IOrderListModelPtr>& list, int32_t instrumentId) const;
     // Only orders whose account exists and is selected.
     void GetSelectedOrdersOfInstrument(std::vector<IOrderListModelPtr>& list, int32_t instrumentId) const;
-    // Account number, lots, stop and limit links and chart texts of every order.
+    // Account number, lots, stop and limit links and chart texts of every order; then the
+    // allocation view of the orders is rebuilt.
     void RefreshLinks();
+    // OnChange, the listeners, then the allocation view's listeners.
     void NotifyChanged();
 
     // Called first by NotifyChanged and OpenFromXML; may be unset.
     std::function<void(TOrderListContainer&)> OnChange;
     TEventWaiterList& Waiters() { return waiters_; }
-
-    void SetGroupView(IOrderGroupView* view) { groupView_ = view; }
 
 private:
     IOrderListModelPtr FindLinked(const std::string& condType, const std::string& id, bool byTrade) const;
@@ -61,7 +53,6 @@ private:
     mutable std::recursive_mutex lock_;
     std::vector<IOrderListModelPtr> items_;
     TEventWaiterList waiters_;
-    IOrderGroupView* groupView_ = nullptr;
 };
 
 TOrderListContainer& OrderListContainer();

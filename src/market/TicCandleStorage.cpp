@@ -46,7 +46,9 @@ void TDataHolderQueue::Clear() {
 
 // ---- TTicCandleStorage
 
-TTicCandleStorage::TTicCandleStorage() : processingSlot_(std::make_shared<TIntSemaphore>()), clock_(Now) {}
+TTicCandleStorage::TTicCandleStorage()
+    : loadSlot_(std::make_shared<TIntSemaphore>()), processingSlot_(std::make_shared<TIntSemaphore>()),
+      clock_(Now) {}
 
 TTicCandleStorage::~TTicCandleStorage() {
     Clear();
@@ -179,6 +181,15 @@ void TTicCandleStorage::OnInitialData(const TKOCommandResultPtr& reply) {
         }
     }
     busy_.SetValue(false);
+}
+
+void TTicCandleStorage::LoadNextQueued() {
+    const TTradingSession* session = TradingSession();
+    if (!allIntervals_ && session && session->LoggedIn())
+        return;
+    TDataHolder* first = queue_.First();
+    if (first && loadSlot_->GetValue() <= 0)
+        first->StartLoading();
 }
 
 TTicCandleStorage* TicCandleStorage() {

@@ -63,6 +63,9 @@ public:
     void RequestInitialData();
     // The open-candle reply: makes every holder of every instrument and merges the candles.
     void OnInitialData(const TKOCommandResultPtr& reply);
+    // Starts loading the first queued holder when the load slot is free and, while logged in,
+    // all open candles arrived. The application's one-second tick calls it.
+    void LoadNextQueued();
 
     // Created for a logged-in session whose open candles all arrived.
     bool IsActive() const;
@@ -70,7 +73,8 @@ public:
     bool OpenCandlesError() const { return openCandlesError_; }
     TDataHolderQueue& Queue() { return queue_; }
     // Loads in progress and parses in progress; a value ≤ 0 counts as free.
-    TIntSemaphore& LoadSlot() { return loadSlot_; }
+    TIntSemaphore& LoadSlot() { return *loadSlot_; }
+    const std::shared_ptr<TIntSemaphore>& SharedLoadSlot() const { return loadSlot_; }
     TIntSemaphore& ProcessingSlot() { return *processingSlot_; }
     const std::shared_ptr<TIntSemaphore>& SharedProcessingSlot() const { return processingSlot_; }
 
@@ -84,7 +88,7 @@ private:
     bool allIntervals_ = false;
     bool openCandlesError_ = false;
     TDataHolderQueue queue_;
-    TIntSemaphore loadSlot_;
+    std::shared_ptr<TIntSemaphore> loadSlot_;
     std::shared_ptr<TIntSemaphore> processingSlot_;
     std::function<TDateTime()> clock_;
 };

@@ -1,10 +1,10 @@
 #include "platform/RegistryStore.h"
 
 #include "platform/PercentEscape.h"
+#include "platform/PrivateFiles.h"
 #include "platform/ProgramHome.h"
 #include "platform/TextCase.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
 
@@ -237,7 +237,7 @@ void TRegistryStore::RefreshLocked() {
 void TRegistryStore::SaveLocked() {
     std::string text = FileHeader;
     Write(*m_root, "", text);
-    if (!WriteFileAtomic(m_path, text)) {
+    if (!WriteFileAtomic(m_path, text, TFileAccess::OwnerOnly)) {
         m_loaded = false; // the next operation reads the file again: the unsaved change is dropped
         throw ERegistryException("Failed to write the registry file " + m_path);
     }
@@ -248,8 +248,8 @@ namespace {
 
 // The lock file beside the store's file, held for one change or one batch.
 std::unique_ptr<QLockFile> TakeLockFile(const std::string& path) {
-    const QString lockPath = QString::fromStdString(path + ".lock");
-    QDir().mkpath(QFileInfo(lockPath).absolutePath());
+    const QString lockPath = QString::fromStdString(LockFileFor(path));
+    CreatePrivateFolder(QFileInfo(lockPath).absolutePath().toStdString());
     auto fileLock = std::make_unique<QLockFile>(lockPath);
     fileLock->tryLock(5000); // a stuck lock must not stop the program: go on without it
     return fileLock;

@@ -107,4 +107,9 @@ void TstreamPointDataBrowser::TrimUndefinedTail() {
         DropLast();
 }
 
+IdataStream* TStreamPool::NewStream() {
+    streams_.push_back(std::make_unique<TstreamPointDataBrowser>(capacity_));
+    return streams_.back().get();
+}
+
 } // namespace korvane

@@ -1,6 +1,7 @@
 #pragma once
 #include "script/DataStream.h"
 
+#include <memory>
 #include <vector>
 
 namespace korvane {
@@ -41,6 +42,28 @@ private:
     bool beforeFirst_ = true;
     int beyond_ = 0;
     int requestedDepth_ = 0;
+};
+
+// Hands out new history streams and keeps them: a compiled script frees all of its streams
+// together with its factory.
+class IStreamFactory {
+public:
+    virtual IdataStream* NewStream() = 0;
+
+protected:
+    ~IStreamFactory() = default;
+};
+
+class TStreamPool : public IStreamFactory {
+public:
+    explicit TStreamPool(int capacity = 0) : capacity_(capacity) {}
+    IdataStream* NewStream() override;
+    int Count() const { return static_cast<int>(streams_.size()); }
+    TstreamPointDataBrowser& Stream(int index) const { return *streams_.at(static_cast<size_t>(index)); }
+
+private:
+    int capacity_;
+    std::vector<std::unique_ptr<TstreamPointDataBrowser>> streams_;
 };
 
 } // namespace korvane

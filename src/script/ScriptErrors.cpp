@@ -68,10 +68,22 @@ const std::vector<errorDef>& ScriptErrorTable() {
     return kErrors;
 }
 
-std::string ParserErrorText(int code) {
+namespace {
+const errorDef* FindError(int code) {
     const auto it =
         std::find_if(kErrors.begin(), kErrors.end(), [code](const errorDef& e) { return e.Code == code; });
-    return it == kErrors.end() ? std::string() : TranslateById(it->Term, it->Template);
+    return it == kErrors.end() ? nullptr : &*it;
+}
+} // namespace
+
+std::string ErrorTemplate(int code) {
+    const errorDef* e = FindError(code);
+    return e ? e->Template : std::string();
+}
+
+std::string ParserErrorText(int code) {
+    const errorDef* e = FindError(code);
+    return e ? TranslateById(e->Term, e->Template) : std::string();
 }
 
 std::string TokenDisplayText(const TIfScriptParser& parser) {

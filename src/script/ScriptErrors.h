@@ -72,6 +72,8 @@ struct errorDef {
 };
 const std::vector<errorDef>& ScriptErrorTable();
 
+// The code's English template; empty for a code not in the table.
+std::string ErrorTemplate(int code);
 // The code's template translated through the dictionary; empty for a code not in the table.
 std::string ParserErrorText(int code);
 

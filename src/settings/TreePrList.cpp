@@ -1,5 +1,6 @@
 #include "settings/TreePrList.h"
 
+#include "core/DetailedLog.h"
 #include "core/Dictionary.h"
 #include "platform/Registry.h"
 #include "platform/TextCase.h"
@@ -20,14 +21,10 @@ TtreePrList::TtreePrList(TOptionHandler handler) : handler_(handler) {
     OnDblClick = OnClick;
 }
 
-// Children go before the property; one failing child does not stop the others.
+// Children go before the property.
 TtreePrList::~TtreePrList() {
-    for (auto& child : children_) {
-        try {
-            child.reset();
-        } catch (...) {
-        }
-    }
+    for (auto& child : children_)
+        child.reset();
 }
 
 TtreePrList* TtreePrList::AddNode(TtreePrList* parent, const std::string& name, TOptionHandler handler,
@@ -282,7 +279,8 @@ void TtreePrList::LoadFromXML(pugi::xml_node element) {
         for (pugi::xml_node child : element.children()) {
             try {
                 LoadFromXML(child);
-            } catch (...) {
+            } catch (const std::exception& e) {
+                LogFailure("TtreePrList.LoadFromXML", e);
             }
         }
         return;

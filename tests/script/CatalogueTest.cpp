@@ -1,0 +1,104 @@
+#include "script/BuiltinCatalogue.h"
+
+#include <gtest/gtest.h>
+
+using namespace korvane;
+
+namespace {
+
+const TFuncItem* Entry(const std::string& category, const std::string& longName) {
+    const TFuncCategory* c = FunctionCatalogue().GetCategory(category);
+    for (int i = 0; c && i < c->Count(); ++i)
+        if (c->Item(i).LongName == longName)
+            return &c->Item(i);
+    return nullptr;
+}
+
+} // namespace
+
+TEST(BuiltinCatalogue, HoldsEveryOverloadEntryConstantAndReservedWord) {
+    RegisterBuiltinFunctions();
+    RegisterBuiltinFunctions(); // a second run adds nothing
+    EXPECT_EQ(BuiltinFunctions().Count(), 111);
+    const TFuncCategories& catalogue = FunctionCatalogue();
+    ASSERT_EQ(catalogue.Count(), 8);
+    const char* order[] = {"Math",    "Indicators",        "Analysis tools", "Data Arrays",
+                           "Logical", "User's Indicators", "DateTime",       "Trading Info"};
+    int entries = 0;
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(catalogue.GetCategory(i)->Name(), order[i]);
+        entries += catalogue.GetCategory(i)->Count();
+    }
+    EXPECT_EQ(entries, 105);
+    EXPECT_EQ(catalogue.GetCategory("user's indicators")->Count(), 0);
+    EXPECT_EQ(StdConstants().size(), 13u);
+    EXPECT_EQ(ReservedWords().size(), 99u);
+    EXPECT_TRUE(IsReservedWord("lowestsince"));
+    EXPECT_TRUE(IsReservedWord("Trix"));
+    EXPECT_FALSE(IsReservedWord("mov"));
+    EXPECT_THROW(FunctionCatalogue().AddCategory("MATH"), std::runtime_error);
+}
+
+TEST(BuiltinCatalogue, SignaturesAndPasteTexts) {
+    struct Case {
+        const char* category;
+        const char* longName;
+        const char* name;
+        const char* paste;
+    };
+    const Case cases[] = {
+        {"Indicators", "stdev( DATA ARRAY, PERIODS, TYPE )", "stdev", "stdev( , , )"},
+        {"Indicators", "mov( DATA ARRAY, PERIODS, METHOD)", "mov", "mov( , , )"},
+        {"Data Arrays", "BarCount()", "BarCount", "BarCount()"},
+        {"Data Arrays", "PREV", "PREV", "PREV"},
+        {"Data Arrays", "PREV(default value)", "PREV", "PREV( )"},
+        {"Math", "atan( Y DATA ARRAY, X DATA ARRAY )", "atan", "atan( , )"},
+        {"Math", "Random()", "Random", "Random()"},
+        {"Logical", "error(condition,\"message\")", "error", "error( , )"},
+        {"Indicators", "Detrended Price Oscillator", "DPO", "DPO( )"},
+        {"Indicators", "Sar( DATA_ARRAY, HIGH_DATA_ARRAY, LOW_DATA_ARRAY, STEP, MAXIMUM )", "Sar",
+         "Sar( , , , , )"},
+        {"Trading Info", "SymbolDigits", "SymbolDigits", "SymbolDigits()"},
+        {"Analysis tools", "valuewhen ( Nth, EXPRESSION, DATA ARRAY )", "valuewhen", "valuewhen( , , )"},
+        {"DateTime", "DayOfWeek()", "DayOfWeek", "DayOfWeek()"},
+    };
+    for (const Case& c : cases) {
+        const TFuncItem* item = Entry(c.category, c.longName);
+        ASSERT_NE(item, nullptr) << c.longName;
+        EXPECT_EQ(item->Name, c.name);
+        EXPECT_EQ(item->PasteText(), c.paste) << c.longName;
+    }
+    const TFuncCategory* arrays = FunctionCatalogue().GetCategory("Data Arrays");
+    EXPECT_EQ(arrays->Item(0).Name, "BarCount"); // sorted ignoring case
+    const TFuncItem* high = nullptr;
+    for (int i = 0; i < arrays->Count(); ++i)
+        if (arrays->Item(i).Name == "HIGH")
+            high = &arrays->Item(i);
+    ASSERT_NE(high, nullptr);
+    EXPECT_EQ(high->PasteText(), "HIGH");
+    EXPECT_EQ(high->HelpText, "High price's data array");
+    EXPECT_EQ(Entry("Data Arrays", "PREV")->TermId, 120058);
+    EXPECT_EQ(Entry("Trading Info", "AccountStatus")->HelpText.substr(0, 29),
+              "Returm trading status of acco");
+}
+
+TEST(BuiltinCatalogue, OverloadsResolveByNameCountAndStrings) {
+    const TVarSet& f = BuiltinFunctions();
+    const std::vector<TpKinds> v1 = {_pKindVector}, v2 = {_pKindVector, _pKindVector};
+    EXPECT_EQ(f.FindOverload("HHV", v2), f.FindOverload("hhv", v2));
+    const TexprFunc* prev0 = f.FindOverload("prev", {});
+    const TexprFunc* prev1 = f.FindOverload("prev", v1);
+    const TexprFunc* prev2 = f.FindOverload("prev", v2);
+    ASSERT_TRUE(prev0 && prev1 && prev2);
+    EXPECT_EQ(prev1->ArgKinds, std::vector<TpKinds>{_pKindSimple});
+    EXPECT_EQ(prev2->ArgKinds, (std::vector<TpKinds>{_pKindVector, _pKindSimple}));
+    EXPECT_TRUE(prev1->AcceptsUndefined);
+    EXPECT_EQ(f.FindOverload("CCI", v1)->ArgKinds, std::vector<TpKinds>{_pKindSimple});
+    EXPECT_EQ(f.FindOverload("cci", v2)->ArgKinds, (std::vector<TpKinds>{_pKindVector, _pKindSimple}));
+    EXPECT_EQ(f.FindOverload("eventCount", v1), nullptr);
+    EXPECT_NE(f.FindOverload("eventCount", {_pKindString}), nullptr);
+    const TexprFunc* mov = f.FindOverload("mov", {_pKindVector, _pKindVector, _pKindVector});
+    EXPECT_TRUE(mov->KeepsResults);
+    EXPECT_TRUE(mov->HasPrepare);
+    EXPECT_FALSE(mov->AcceptsUndefined);
+}
