@@ -35,7 +35,7 @@ TEST_F(AccountSnapshot, ServerSnapshotFillsAndValuesAccountsAndTrades) {
     TKOCommandResultPtr snapshot;
     session.SetInitialDataHandler([&](const TKOCommandResultPtr& result) { snapshot = result; });
     ASSERT_EQ(session.GetInterfaceData(server.InterfaceUrl()), 200);
-    ASSERT_EQ(session.Login(), 0);
+    ASSERT_EQ(session.Login(), LoginResult::Succeeded);
     session.RequestInitialData(0);
     ASSERT_TRUE(PumpUntil([&] { return snapshot != nullptr; }));
     ASSERT_EQ(snapshot->Status, crsSucceeded) << snapshot->ErrorText;
