@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QToolBar>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -253,6 +254,50 @@ TEST(ToolbarItems, OptionsAndGridItemViews) {
         menu.removeAction(&grid);
     }
     EXPECT_TRUE(grid.Viewers().empty());
+}
+
+TEST(ToolbarItems, CompactSizeOfSmallItems) {
+    const QSize text(40, 13);
+    const QSize image(16, 16);
+    const struct {
+        TCompactSizeInput in;
+        QSize size;
+    } cases[] = {
+        {{.Text = text}, {48, 15}},                                     // caption only
+        {{.Text = text, .ImageShown = true, .Image = image}, {65, 17}}, // image beside
+        {{.Text = text, .ImageShown = true, .Image = image, .ImageBesideCaption = false}, {48, 31}},
+        {{.CaptionShown = false, .ImageShown = true, .Image = image}, {19, 17}},
+        {{.Text = text, .Rotated = true}, {15, 48}},
+        {{.Text = text, .Submenu = true}, {56, 15}}, // drop-down arrow
+        {{.Text = text, .Submenu = true, .VerticalView = true}, {48, 23}},
+        {{.Text = text, .Submenu = true, .Combo = true}, {59, 15}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CompactToolbarItemSize(c.in), c.size);
+
+    QToolBar bar;
+    bar.setToolButtonStyle(Qt::ToolButtonTextOnly);
+    TTBItemEh small(QStringLiteral("Sell"));
+    TTBItemEh normal(QStringLiteral("Sell"));
+    bar.addAction(&small);
+    bar.addAction(&normal);
+    QMenu menu;
+    menu.addAction(&small); // a plain item in menus
+    bar.show();
+    auto* smallView = qobject_cast<QToolButton*>(bar.widgetForAction(&small));
+    auto* normalView = qobject_cast<QToolButton*>(bar.widgetForAction(&normal));
+    ASSERT_NE(smallView, nullptr);
+    ASSERT_NE(normalView, nullptr);
+    const QSize before = smallView->sizeHint();
+    small.SetOptionsEh(tboSmallSizeEh);
+    const QFontMetrics metrics(smallView->font());
+    EXPECT_EQ(smallView->sizeHint(),
+              QSize(2 + metrics.horizontalAdvance(QStringLiteral("Sell")) + 6, 2 + metrics.height()));
+    EXPECT_NE(smallView->sizeHint(), before);
+    EXPECT_EQ(normalView->sizeHint(), before);
+    EXPECT_EQ(menu.actions().size(), 1);
+    bar.adjustSize();
+    Shot(&bar, "toolbar-small-item");
 }
 
 #include "OwnControlsTest.moc"

@@ -39,7 +39,7 @@ struct HistoryRoad : HistoryTest {
         session->SetPassword("demo");
         SetTradingSession(session.get());
         ASSERT_EQ(session->GetInterfaceData(server->InterfaceUrl()), 200);
-        ASSERT_EQ(session->Login(), 0);
+        ASSERT_EQ(session->Login(), LoginResult::Succeeded);
         session->SetServerMessageHandler([](const TKOCommandResultPtr&) {});
         session->StartServices();
         box = &KOInternalMessageHolder().GetMessage(this, 60);

@@ -50,7 +50,7 @@ protected:
         session->SetUserName("demo");
         session->SetPassword("demo");
         ASSERT_EQ(session->GetInterfaceData(server->InterfaceUrl()), 200);
-        ASSERT_EQ(session->Login(), 0);
+        ASSERT_EQ(session->Login(), LoginResult::Succeeded);
         receiver.Start(*session);
     }
 

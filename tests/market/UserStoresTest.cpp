@@ -125,7 +125,7 @@ TEST(ClientReport, OpensThePageAfterTheReportLoginOnly) {
     TReportContainer reports;
     EXPECT_FALSE(reports.OpenReport("5", 0, 0)); // not logged in: no report login, nothing opens
     ASSERT_EQ(session->GetInterfaceData(server.InterfaceUrl()), 200);
-    ASSERT_EQ(session->Login(), 0);
+    ASSERT_EQ(session->Login(), LoginResult::Succeeded);
     EXPECT_TRUE(reports.OpenReport("5", EncodeDateTime(2026, 1, 2), EncodeDateTime(2026, 1, 9)));
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].rfind(server.BaseUrl(), 0), 0u) << opened[0];

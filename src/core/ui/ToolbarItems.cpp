@@ -5,17 +5,88 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
+#include <QToolBar>
 
 #include <algorithm>
 #include <numeric>
 
 namespace korvane {
 
+QSize CompactToolbarItemSize(const TCompactSizeInput& in) {
+    int width = 2;
+    int height = 2;
+    if (in.CaptionShown) {
+        if (in.Rotated) {
+            width += in.Text.height();
+            height += in.Text.width() + 6;
+        } else {
+            height += in.Text.height();
+            width += in.Text.width() + 6;
+        }
+    }
+    if (in.ImageShown) {
+        if (in.ImageBesideCaption && !in.Rotated) {
+            width += in.Image.width() + 1;
+            height = std::max(height, in.Image.height() + 1);
+        } else {
+            height += in.Image.height();
+            width = std::max(width, in.Image.width() + 1);
+        }
+    }
+    if (in.Submenu) {
+        if (in.Combo)
+            width += 11;
+        else if (in.VerticalView)
+            height += 8;
+        else
+            width += 8;
+    }
+    return {width, height};
+}
+
+TTBItemEh::TTBItemEh(const QString& text, QObject* parent) : QWidgetAction(parent) {
+    setText(text);
+}
+
 void TTBItemEh::SetOptionsEh(TTBItemOptionsEh options) {
     const bool sizeChanged = (options ^ options_) & tboSmallSizeEh;
     options_ = options;
-    if (sizeChanged)
+    if (sizeChanged) {
+        for (QWidget* view : createdWidgets())
+            view->updateGeometry();
         emit changed();
+    }
+}
+
+QWidget* TTBItemEh::createWidget(QWidget* parent) {
+    if (!qobject_cast<QToolBar*>(parent))
+        return nullptr;
+    return new TTBItemViewerEh(this, parent);
+}
+
+TTBItemViewerEh::TTBItemViewerEh(TTBItemEh* item, QWidget* parent) : QToolButton(parent), item_(item) {
+    setDefaultAction(item);
+    if (auto* bar = qobject_cast<QToolBar*>(parent)) {
+        setToolButtonStyle(bar->toolButtonStyle());
+        setIconSize(bar->iconSize());
+        connect(bar, &QToolBar::toolButtonStyleChanged, this, &QToolButton::setToolButtonStyle);
+        connect(bar, &QToolBar::iconSizeChanged, this, &QToolButton::setIconSize);
+    }
+}
+
+QSize TTBItemViewerEh::sizeHint() const {
+    if (!(item_->OptionsEh() & tboSmallSizeEh))
+        return QToolButton::sizeHint();
+    const auto* bar = qobject_cast<const QToolBar*>(parentWidget());
+    TCompactSizeInput in;
+    in.CaptionShown = toolButtonStyle() != Qt::ToolButtonIconOnly && !text().isEmpty();
+    in.Text = QSize(fontMetrics().horizontalAdvance(text()), fontMetrics().height());
+    in.ImageShown = toolButtonStyle() != Qt::ToolButtonTextOnly && !icon().isNull();
+    in.Image = iconSize();
+    in.ImageBesideCaption = toolButtonStyle() != Qt::ToolButtonTextUnderIcon;
+    in.Submenu = menu() != nullptr;
+    in.VerticalView = bar && bar->orientation() == Qt::Vertical;
+    return CompactToolbarItemSize(in);
 }
 
 TTBSubmenuItemEh::TTBSubmenuItemEh(const QString& text, QObject* parent)

@@ -3,6 +3,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QStringList>
+#include <QToolButton>
 #include <QWidget>
 #include <QWidgetAction>
 
@@ -21,16 +22,48 @@ enum TTBItemOptionEh : unsigned {
 };
 using TTBItemOptionsEh = unsigned; // a set of TTBItemOptionEh bits
 
-// A toolbar or menu item with extra display options. Changing tboSmallSizeEh tells the views
-// that show it (QAction::changed) so they lay themselves out again. Main thread.
-class TTBItemEh : public QAction {
+// What the compact size of a toolbar item depends on.
+struct TCompactSizeInput {
+    bool CaptionShown = true;
+    QSize Text{};         // caption width and height in the item's font
+    bool Rotated = false; // caption drawn vertically (vertical toolbar)
+    bool ImageShown = false;
+    QSize Image{};
+    bool ImageBesideCaption = true; // else above it
+    bool Submenu = false;
+    bool Combo = false;
+    bool VerticalView = false;
+};
+// The size of an item with tboSmallSizeEh in a toolbar: 2 plus the caption (+ 6 along the
+// text), the image beside or above it (+ 1), and 11 for a combo or 8 for a drop-down arrow.
+QSize CompactToolbarItemSize(const TCompactSizeInput& in);
+
+// A toolbar or menu item with extra display options. In toolbars it shows as a
+// TTBItemViewerEh; changing tboSmallSizeEh tells the views (QAction::changed) so they lay
+// themselves out again. Main thread.
+class TTBItemEh : public QWidgetAction {
 public:
-    using QAction::QAction;
+    explicit TTBItemEh(const QString& text, QObject* parent = nullptr);
     TTBItemOptionsEh OptionsEh() const { return options_; }
     void SetOptionsEh(TTBItemOptionsEh options);
 
+protected:
+    QWidget* createWidget(QWidget* parent) override; // a button in toolbars, the plain item in menus
+
 private:
     TTBItemOptionsEh options_ = 0;
+};
+
+// The toolbar button of a TTBItemEh: compact when the item has tboSmallSizeEh, the style's
+// size otherwise.
+class TTBItemViewerEh : public QToolButton {
+public:
+    TTBItemViewerEh(TTBItemEh* item, QWidget* parent);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+private:
+    TTBItemEh* item_;
 };
 
 // A submenu item with the same options: with tboSystemFontInPopupEh its menu takes the system
