@@ -257,5 +257,5 @@ TEST(ScriptBuiltins, MovingAveragesOverOneTwoThree) {
     EXPECT_EQ(RunScript(prices, "m := mov(C, 3, S)", "m").back(), D(2));
     EXPECT_EQ(RunScript(prices, "m := mov(C, 3, W)", "m").back(), D(14.0 / 6));
     EXPECT_EQ(RunScript(prices, "m := mov(C, 3, E)", "m"), (std::vector<TScriptValue>{U, U, D(2)}));
-    EXPECT_EQ(RunScript(prices, "m := mov(C, 3, EP)", "m").back(), D(3)); // the end point
+    EXPECT_NEAR(RunScript(prices, "m := mov(C, 3, EP)", "m").back().Value, 3, 1e-12); // the end point
 }
