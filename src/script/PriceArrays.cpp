@@ -69,9 +69,12 @@ void TPriceArrays::AddTo(TexprScript& script) {
     script.AddDataArray("INDICATOR", &close_);
 }
 
-TScriptRun::TScriptRun(TPriceArrays& prices, const std::string& text) : prices_(prices) {
+TScriptRun::TScriptRun(TPriceArrays& prices, const std::string& text, const Tpackage* package)
+    : prices_(prices) {
     script_ = TexprScript::CreateStandard();
     script_->StreamFactory = &streams_;
+    if (package)
+        script_->Package().AddAllFrom(*package);
     prices_.AddTo(*script_);
     script_->Compile(text);
 }

@@ -38,8 +38,8 @@ private:
 // incrementally after rolling every history back by some bars. One thread.
 class TScriptRun {
 public:
-    // Raises ESparserError when the script does not compile.
-    TScriptRun(TPriceArrays& prices, const std::string& text);
+    // Raises ESparserError when the script does not compile. The package offers user functions.
+    TScriptRun(TPriceArrays& prices, const std::string& text, const Tpackage* package = nullptr);
     TexprScript& Script() { return *script_; }
     // Every bar from the first.
     void CalculateAll();
