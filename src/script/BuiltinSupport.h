@@ -27,6 +27,16 @@ inline IdataStream* StateSeries(const TargSet& args, const char* name) {
     return d ? d->Stream : nullptr;
 }
 
+// The named data array standing on the bar being computed; null when the script has none.
+// Only the built-ins that read arrays by name position them, so other calls pay nothing.
+inline IdataStream* DataArrayAtBar(const TargSet& args, const char* name) {
+    TexprDataProvider* d = args.DataArrays ? args.DataArrays->FindDataArray(name) : nullptr;
+    if (!d || !d->Stream)
+        return nullptr;
+    d->Stream->SeekTo(args.Bar);
+    return d->Stream;
+}
+
 // Declares one state series on a call node.
 void DeclareState(TFExprNode& node, const char* name);
 

@@ -14,6 +14,16 @@ using Window = std::optional<double>; // empty: undefined
 // s(k) for k = offset .. offset + n - 1 summed with weights; empty when a value is undefined.
 template <class Weight> Window WeightedSum(IdataStream& s, int n, int offset, Weight weight) {
     double sum = 0;
+    if (offset == 0)
+        if (const TScriptValue* w = s.Back(n)) {
+            for (int k = 0; k < n; ++k) {
+                const TScriptValue& v = w[n - 1 - k];
+                if (v.Undefined)
+                    return std::nullopt;
+                sum += weight(k) * v.Value;
+            }
+            return sum;
+        }
     for (int k = 0; k < n; ++k) {
         const TScriptValue v = s.GetRelative(offset + k);
         if (v.Undefined)
@@ -121,8 +131,9 @@ void Sum(TargSet& a, TScriptValue& r) {
         return;
     }
     double sum = 0;
+    const TScriptValue* w = a.Args[0].Stream->Back(n);
     for (int k = 0; k < n; ++k)
-        if (const TScriptValue v = a.Args[0].Stream->GetRelative(k); !v.Undefined)
+        if (const TScriptValue v = w ? w[n - 1 - k] : a.Args[0].Stream->GetRelative(k); !v.Undefined)
             sum += v.Value;
     Set(r, sum);
 }
@@ -146,8 +157,9 @@ Window Deviation(IdataStream& y, int p, double c) {
     if (p < 1)
         return std::nullopt;
     double sum = 0;
+    const TScriptValue* w = y.Back(p);
     for (int k = 0; k < p; ++k) {
-        const TScriptValue v = y.GetRelative(k);
+        const TScriptValue v = w ? w[p - 1 - k] : y.GetRelative(k);
         if (v.Undefined)
             return std::nullopt;
         sum += (v.Value - c) * (v.Value - c);
@@ -303,12 +315,12 @@ void ROC(TargSet& a, TScriptValue& r) {
 
 void DPO(TargSet& a, TScriptValue& r) {
     r = UndefinedValue();
-    TexprDataProvider* close = a.DataArrays ? a.DataArrays->FindDataArray("CLOSE") : nullptr;
+    IdataStream* close = DataArrayAtBar(a, "CLOSE");
     const int p = Periods(a.Args[0].Value.Value);
-    if (!close || !close->Stream || p < 1)
+    if (!close || p < 1)
         return;
-    const TScriptValue c = close->Stream->GetCurrent();
-    const Window centre = SMAo(*close->Stream, p, -(p / 2 + 1));
+    const TScriptValue c = close->GetCurrent();
+    const Window centre = SMAo(*close, p, -(p / 2 + 1));
     if (!c.Undefined && centre)
         Set(r, c.Value - *centre);
 }

@@ -167,8 +167,8 @@ void Current(TargSet& a, TScriptValue& r) {
 
 // The named price array at the bar.
 TScriptValue Price(const TargSet& a, const char* name) {
-    TexprDataProvider* d = a.DataArrays ? a.DataArrays->FindDataArray(name) : nullptr;
-    return d && d->Stream ? d->Stream->GetCurrent() : UndefinedValue();
+    IdataStream* s = DataArrayAtBar(a, name);
+    return s ? s->GetCurrent() : UndefinedValue();
 }
 
 void TypicalPrice(TargSet& a, TScriptValue& r) {

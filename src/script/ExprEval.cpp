@@ -137,6 +137,13 @@ void PrepareArgs(TFExprNode& node) {
     a.TradingContext = tree.TradingContext;
     if (node.IsUserFunction)
         node.OwnCopy->CurrentArgs = node.Args.get();
+    node.StateStreams.clear();
+    for (int k = 0; node.StateTable && k < node.StateTable->Count(); ++k)
+        if (auto* d = dynamic_cast<TexprDataProvider*>(node.StateTable->Item(k)); d && d->Stream)
+            node.StateStreams.push_back(d->Stream);
+    // After its first call, "Ref" asks the histories around it to keep its look-back.
+    node.RequestsDepth =
+        !node.IsUserFunction && node.ChildCount() == 2 && SameText(node.Function->Name, "Ref");
 }
 
 TScriptValue EvaluateCall(TFExprNode& node, int bar, bool first) {
@@ -160,14 +167,13 @@ TScriptValue EvaluateCall(TFExprNode& node, int bar, bool first) {
         if (arg.Stream)
             arg.Stream->SeekTo(bar);
     }
-    if (node.Tree->DataArrays)
-        node.Tree->DataArrays->SeekDataArrays(bar);
+    set.Bar = bar;
     if (set.StatementResults)
         set.StatementResults->SeekTo(bar - 1);
     if (set.OwnResults)
         set.OwnResults->SeekTo(bar - 1);
-    if (node.StateTable)
-        node.StateTable->CutStreams(bar - 1);
+    for (IdataStream* state : node.StateStreams)
+        CutAfter(*state, bar - 1);
 
     TScriptValue result = UndefinedValue();
     if (node.IsUserFunction) {
@@ -177,8 +183,8 @@ TScriptValue EvaluateCall(TFExprNode& node, int bar, bool first) {
         if (!result.Undefined)
             CheckedNumber(result.Value);
     }
-    if (!node.DepthRequested && SameText(node.Function->Name, "Ref") && node.ChildCount() == 2) {
-        node.DepthRequested = true;
+    if (node.RequestsDepth) {
+        node.RequestsDepth = false;
         const TScriptValue n = set.Args[1].Value;
         if (!n.Undefined)
             node.PropagateDepth(static_cast<int>(std::llabs(RoundHalfEven(n.Value))));

@@ -127,10 +127,11 @@ public:
 
     TexprFunc* Function;
     bool IsUserFunction = false;
-    std::unique_ptr<TcustomFunc> OwnCopy; // a user function's copy for this call site
-    std::unique_ptr<TargSet> Args;        // made at the first evaluation
-    std::unique_ptr<TVarSet> StateTable;  // built-ins with a prepare step
-    bool DepthRequested = false;
+    std::unique_ptr<TcustomFunc> OwnCopy;   // a user function's copy for this call site
+    std::unique_ptr<TargSet> Args;          // made at the first evaluation
+    std::unique_ptr<TVarSet> StateTable;    // built-ins with a prepare step
+    std::vector<IdataStream*> StateStreams; // the state table's series, cut back every bar
+    bool RequestsDepth = false;
 };
 
 // Parses one statement's expression from the shared token cursor into a node tree, resolving
