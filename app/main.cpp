@@ -3,6 +3,7 @@
 #include "core/ui/GlobalVarBinding.h"
 #include "core/ui/MainThreadBinding.h"
 #include "core/ui/MessageBoxBinding.h"
+#include "core/ui/PvlUrl.h"
 #include "platform/ProgramHome.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("Korvane");
     korvane::BindMainThreadQueueToEventLoop();
     korvane::BindMessageBoxesToWidgets();
+    korvane::BindUrlOpenerToDesktop();
     korvane::ProgramHome();
     korvane::BindGlobalsToWidgets();
     korvane::InitGlobalVar(argc, argv);

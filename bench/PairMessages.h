@@ -95,7 +95,7 @@ inline void ApplyPairMessage(const PairMessage& m, TDateTime batchTime) {
     if (dayStatus != 0 && dayStatus != 2)
         return;
     TCurrencyReferenceRatesModel* record =
-        CurrencyReferenceRatesContainer().FindByInstrumentIdText(std::string(m.InstrumentId));
+        CurrencyReferenceRatesContainer().FindByInstrumentIdText(m.InstrumentId);
     if (!record || m.Act != "U")
         return;
     const std::string& ccy1 = record->Ccy1;

@@ -4,6 +4,7 @@
 #include "core/Paths.h"
 #include "core/ServerClock.h"
 #include "platform/IniFile.h"
+#include "platform/PrivateFiles.h"
 #include "platform/ProgramHome.h"
 
 #include <cstdio>
@@ -29,8 +30,8 @@ void TActivityLog::Add(const std::string& text) {
         std::string line = FormatDateTime("yyyymmdd hh:nn:ss zzz", ServerTime()) + "\t" + text;
         std::lock_guard lock(FQueueLock);
         FQueue.push_back(std::move(line));
-    } catch (...) {
-        // the line is lost; the caller goes on
+    } catch (const std::exception& e) {
+        LogFailure("TActivityLog.Add", e); // the line is lost; the caller goes on
     }
 }
 
@@ -40,6 +41,10 @@ void TActivityLog::SetCurrentUser(const std::string& serverName, const std::stri
     FLogin = login;
 }
 
+std::string ActivityLogFolder() {
+    return ProgramHome() + "Logs/";
+}
+
 TActivityLog::TPaths TActivityLog::FilePathsFor(const std::string& user) const {
     std::string server;
     {
@@ -47,7 +52,7 @@ TActivityLog::TPaths TActivityLog::FilePathsFor(const std::string& user) const {
         server = FServerName;
     }
     TPaths p;
-    p.folder = ProgramHome() + "Logs/" + SafePathComponent(server) + "/" + SafePathComponent(user) + "/";
+    p.folder = ActivityLogFolder() + SafePathComponent(server) + "/" + SafePathComponent(user) + "/";
     p.file = p.folder + "activity" + FormatDateTime("yyyymmdd", LocalTime()) + ".log";
     return p;
 }
@@ -66,8 +71,8 @@ std::string TActivityLog::EncipherBatch(std::vector<std::string>& lines) {
     for (std::string& line : lines) {
         try {
             batch += FCipher->EncipherLine(line);
-        } catch (...) {
-            // this line is skipped
+        } catch (const std::exception& e) {
+            LogFailure("TActivityLog.EncipherBatch", e); // this line is skipped
         }
         std::string().swap(line);
     }
@@ -88,16 +93,16 @@ void TActivityLog::Flush() {
         if (batch.empty())
             return;
         const TPaths paths = FilePaths();
-        std::filesystem::create_directories(paths.folder);
-        FILE* f = std::fopen(paths.file.c_str(), "ab");
+        CreatePrivateFolder(paths.folder);
+        FILE* f = OpenPrivateForAppend(paths.file);
         if (!f)
             return;
         std::fwrite(batch.data(), 1, batch.size(), f);
         std::fflush(f);
         ::fsync(fileno(f));
         std::fclose(f);
-    } catch (...) {
-        // the batch is lost
+    } catch (const std::exception& e) {
+        LogFailure("TActivityLog.WriteBatch", e); // the batch is lost
     }
 }
 

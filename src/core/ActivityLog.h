@@ -52,4 +52,7 @@ private:
 
 TActivityLog& ActivityLog();
 
+// The folder of every server's and user's activity logs: ProgramHome() + "Logs/".
+std::string ActivityLogFolder();
+
 } // namespace korvane

@@ -1,5 +1,6 @@
 #include "core/DateTime.h"
 
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -15,12 +16,20 @@ using namespace std::chrono;
 // 1899-12-30 expressed in days since 1970-01-01.
 constexpr int64_t EpochOffsetDays = -25569;
 
-int64_t DayNumber(TDateTime t) { return static_cast<int64_t>(std::floor(t)); }
-
-std::string Pad(int v, int width) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%0*d", width, v);
-    return buf;
+// Appends v zero-padded to `width` digits. Quote times are formatted on every quote: no printf
+// and no temporary texts here.
+void AppendPadded(std::string& out, int v, int width) {
+    if (v < 0) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%0*d", width, v);
+        out += buf;
+        return;
+    }
+    char digits[16];
+    const auto n = static_cast<int>(std::to_chars(digits, digits + sizeof digits, v).ptr - digits);
+    if (n < width)
+        out.append(static_cast<size_t>(width - n), '0');
+    out.append(digits, static_cast<size_t>(n));
 }
 
 } // namespace
@@ -30,8 +39,7 @@ TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int
                              std::chrono::day(static_cast<unsigned>(day))};
     if (!ymd.ok() || year < 1 || year > 9999)
         throw std::invalid_argument("Invalid date");
-    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || ms < 0 ||
-        ms > 999)
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || ms < 0 || ms > 999)
         throw std::invalid_argument("Invalid time");
     const int64_t days = sys_days(ymd).time_since_epoch().count() - EpochOffsetDays;
     const double frac = ((hour * 60.0 + minute) * 60.0 + second) * 1000.0 + ms;
@@ -79,6 +87,7 @@ int64_t DateTimeToUnixMs(TDateTime t) {
 std::string FormatDateTime(const std::string& pattern, TDateTime t) {
     const DateTimeParts p = DecodeDateTime(t);
     std::string out;
+    out.reserve(pattern.size() + 8);
     size_t i = 0;
     auto run = [&](char c) {
         size_t n = 0;
@@ -98,25 +107,25 @@ std::string FormatDateTime(const std::string& pattern, TDateTime t) {
         size_t n = (lc >= 'a' && lc <= 'z') ? run(lc) : 0;
         switch (n ? lc : '\0') {
         case 'y':
-            out += n >= 3 ? Pad(p.year, 4) : Pad(p.year % 100, 2);
+            n >= 3 ? AppendPadded(out, p.year, 4) : AppendPadded(out, p.year % 100, 2);
             break;
         case 'm':
-            out += n >= 2 ? Pad(p.month, 2) : std::to_string(p.month);
+            AppendPadded(out, p.month, n >= 2 ? 2 : 1);
             break;
         case 'd':
-            out += n >= 2 ? Pad(p.day, 2) : std::to_string(p.day);
+            AppendPadded(out, p.day, n >= 2 ? 2 : 1);
             break;
         case 'h':
-            out += n >= 2 ? Pad(p.hour, 2) : std::to_string(p.hour);
+            AppendPadded(out, p.hour, n >= 2 ? 2 : 1);
             break;
         case 'n':
-            out += n >= 2 ? Pad(p.minute, 2) : std::to_string(p.minute);
+            AppendPadded(out, p.minute, n >= 2 ? 2 : 1);
             break;
         case 's':
-            out += n >= 2 ? Pad(p.second, 2) : std::to_string(p.second);
+            AppendPadded(out, p.second, n >= 2 ? 2 : 1);
             break;
         case 'z':
-            out += n >= 3 ? Pad(p.ms, 3) : std::to_string(p.ms);
+            AppendPadded(out, p.ms, n >= 3 ? 3 : 1);
             break;
         default:
             n = 1;

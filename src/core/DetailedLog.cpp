@@ -1,6 +1,7 @@
 #include "core/DetailedLog.h"
 
 #include "core/Dictionary.h"
+#include "platform/PrivateFiles.h"
 #include "platform/ProgramHome.h"
 
 #include <array>
@@ -126,8 +127,8 @@ private:
             g.unlock();
             try {
                 Flush();
-            } catch (...) {
-                // One failed cycle must not end the logger.
+            } catch (const std::exception&) {
+                // One failed cycle must not end the logger, which cannot report it.
             }
             g.lock();
         }
@@ -136,19 +137,19 @@ private:
     // Appends one line with CR LF; every failure loses only this line.
     void WriteLine(const std::string& logName, const std::string& line) {
         try {
-            const std::string folder = ProgramHome() + "DetailedLogs/";
-            std::error_code ec;
-            std::filesystem::create_directories(folder, ec);
+            const std::string folder = DetailedLogFolder();
+            CreatePrivateFolder(folder);
             std::string suffix = ".log";
             if (dailyLogFiles.load())
                 suffix = "." + FormatDateTime("yyyymmdd", clock_ ? clock_() : Now()) + ".log";
-            std::FILE* f = std::fopen((folder + logName + suffix).c_str(), "ab");
+            std::FILE* f = OpenPrivateForAppend(folder + logName + suffix);
             if (!f)
                 return;
             std::fwrite(line.data(), 1, line.size(), f);
             std::fwrite("\r\n", 1, 2, f);
             std::fclose(f);
-        } catch (...) {
+        } catch (const std::exception&) {
+            // The line is dropped: the log cannot report its own failure.
         }
     }
 
@@ -173,7 +174,16 @@ TLoggerThread& Logger() {
 void WriteLog(const std::string& text, const std::string& logName, LogLevel level, TDateTime time) {
     try {
         LogLevelMessage(FormatDateTime("yyyy-mm-dd hh:nn:ss.zzz ", time) + text, logName, level);
-    } catch (...) {
+    } catch (const std::exception&) {
+        // Logging never fails its caller, and the log cannot report its own failure.
+    }
+}
+
+void LogFailure(const std::string& operation, const std::exception& error) {
+    try {
+        WriteLog("Error in " + operation + ": " + error.what(), "ClientInternalError", 2, Now());
+    } catch (const std::exception&) {
+        // Out of memory for the line: nothing more can be said.
     }
 }
 
@@ -191,7 +201,8 @@ void LogLevelMessage(const std::string& text, const std::string& logName, LogLev
 void QueueLogLine(const std::string& logName, const std::string& line) {
     try {
         Logger().Queue({logName, line});
-    } catch (...) {
+    } catch (const std::exception&) {
+        // The line is dropped: the log cannot report its own failure.
     }
 }
 
@@ -212,6 +223,10 @@ bool DailyLogFiles() {
 }
 void SetDailyLogFiles(bool on) {
     dailyLogFiles.store(on);
+}
+
+std::string DetailedLogFolder() {
+    return ProgramHome() + "DetailedLogs/";
 }
 
 std::string LogLevelName(LogLevel level) {

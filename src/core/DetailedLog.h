@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <string>
 
@@ -14,6 +15,10 @@ namespace korvane {
 using LogLevel = uint8_t; // 0 OFF, 1 FATAL, 2 ERROR, 3 WARN, 4 INFO, 5 DEBUG, 6 ALL, 7 always
 
 void WriteLog(const std::string& text, const std::string& logName, LogLevel level, TDateTime time);
+
+// A failure the caller goes on from: "Error in " + operation + ": " + what the error says, in the
+// "ClientInternalError" log at level ERROR. Any thread; never throws.
+void LogFailure(const std::string& operation, const std::exception& error);
 
 // Filters by the switches below and queues "[" + level name + "] " + text.
 void LogLevelMessage(const std::string& text, const std::string& logName, LogLevel level);
@@ -28,6 +33,9 @@ bool DetailedLogging(); // false at start
 void SetDetailedLogging(bool on);
 bool DailyLogFiles(); // true at start: files get ".yyyymmdd.log"
 void SetDailyLogFiles(bool on);
+
+// The folder of the log files: ProgramHome() + "DetailedLogs/" (created owner-only when written).
+std::string DetailedLogFolder();
 
 // Name shown in the brackets for a level; 7 and higher have none.
 std::string LogLevelName(LogLevel level);

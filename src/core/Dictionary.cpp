@@ -1,5 +1,6 @@
 #include "core/Dictionary.h"
 
+#include "core/DetailedLog.h"
 #include "core/Dictionarys.h"
 #include "core/MessageBox.h"
 #include "core/XMLFile.h"
@@ -105,8 +106,8 @@ void TDictionary::LoadFile(const std::string& path) {
                     LetEventsRun();
             }
         }
-    } catch (const std::exception&) {
-        // A bad row ends this file; the rows before it stay.
+    } catch (const std::exception& e) {
+        LogFailure("TDictionary.LoadFromXML", e); // a bad row ends this file; the rows before it stay
     }
 }
 

@@ -1,5 +1,7 @@
 #include "core/EventWaiterList.h"
 
+#include "core/DetailedLog.h"
+
 #include <algorithm>
 
 namespace korvane {
@@ -35,8 +37,9 @@ void TEventWaiterList::NotifyAll(void* sender, int32_t eventCode) {
         IEventWaiter* waiter = FWaiters[i];
         try {
             waiter->Notify(sender, eventCode);
-        } catch (...) {
+        } catch (const std::exception& e) {
             // A failing listener must not keep the others from hearing the change.
+            LogFailure("TEventWaiterList.NotifyAll", e);
         }
         if (i >= FWaiters.size() || FWaiters[i] != waiter) {
             // The list changed under the call: go on after this listener's new place, or at

@@ -1,13 +1,14 @@
 #include "core/FloatText.h"
 
+#include "core/NumberText.h"
 #include <QLocale>
 
 #include <algorithm>
-#include <iterator>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 namespace korvane {
 
@@ -34,7 +35,8 @@ std::string FloatToStr(double value) {
     if (negative)
         text.erase(0, 1);
     const size_t ePos = text.find('e');
-    const int exponent = std::atoi(text.c_str() + ePos + 1);
+    int exponent = 0;
+    TryParseInt(std::string_view(text).substr(ePos + 1), exponent);
     std::string digits = text.substr(0, 1) + text.substr(2, ePos - 2);
     while (digits.size() > 1 && digits.back() == '0')
         digits.pop_back();
@@ -73,8 +75,9 @@ std::string WithoutNegativeZero(std::string text) {
 }
 
 double PowerOfTen(int n) {
-    static constexpr double Powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    static constexpr double Powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     return n >= 0 && n < static_cast<int>(std::size(Powers)) ? Powers[n] : std::pow(10.0, n);
 }
 

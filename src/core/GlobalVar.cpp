@@ -1,6 +1,8 @@
 #include "core/GlobalVar.h"
 
+#include "core/DetailedLog.h"
 #include "core/Dictionarys.h"
+#include "core/ProgramFolderTidy.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramHome.h"
 #include "platform/Registry.h"
@@ -48,8 +50,9 @@ void LoadProgramUniqueIdLocked() {
             g_uniqueId = QUuid::createUuid().toString(QUuid::WithBraces).toUpper().toStdString();
             reg.WriteString("ProgramUniqueID", g_uniqueId);
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // A value of another type or an unwritable store: the id stays as far as it got.
+        LogFailure("ProgramUniqueID", e);
     }
 }
 
@@ -120,6 +123,7 @@ void InitGlobalVar(int argc, char** argv) {
     SetActivityLogSink(nullptr);
 
     QDir::setCurrent(QString::fromStdString(ProgramFolder()));
+    TidyProgramFolder();
     HistoryCacheFolder();
 
     std::vector<std::string> args;
@@ -143,7 +147,8 @@ void LoadBrandSettings() {
             BrandTitle = DefaultBrandTitle;
         }
         LoadApplicationIcon();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        LogFailure("ReadBrandSettings", e);
     }
 }
 
@@ -155,7 +160,8 @@ void WriteBrandSettings() {
         ini.WriteString("settings", "BRAND_ICON_URL", BrandIconUrl);
         ini.WriteString("settings", "BRAND_TITLE", BrandTitle);
         LoadApplicationIcon();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        LogFailure("WriteBrandSettings", e);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "core/Semaphores.h"
 
+#include "core/DetailedLog.h"
+
 #include <system_error>
 
 namespace korvane {
@@ -45,7 +47,8 @@ void TIntSemaphore::Increment() {
     try {
         std::lock_guard lock(m_lock);
         ++m_value;
-    } catch (const std::system_error&) {
+    } catch (const std::system_error& e) {
+        LogFailure("TIntSemaphore.Increment", e);
     }
 }
 
@@ -53,7 +56,8 @@ void TIntSemaphore::Decrement() {
     try {
         std::lock_guard lock(m_lock);
         --m_value;
-    } catch (const std::system_error&) {
+    } catch (const std::system_error& e) {
+        LogFailure("TIntSemaphore.Decrement", e);
     }
 }
 
@@ -61,7 +65,8 @@ void TDTSemaphore::SetValue(TDateTime value) {
     try {
         std::lock_guard lock(m_lock);
         m_value = value;
-    } catch (const std::system_error&) {
+    } catch (const std::system_error& e) {
+        LogFailure("TDTSemaphore.SetValue", e);
     }
 }
 

@@ -1,8 +1,8 @@
 #include "core/ServerClock.h"
 
+#include "core/NumberText.h"
 #include "platform/TickCount.h"
 
-#include <charconv>
 #include <mutex>
 #include <stdexcept>
 
@@ -25,12 +25,7 @@ bool ParseField(const std::string& text, int start, int count, int& value) {
     const size_t from = static_cast<size_t>(start - 1);
     if (start < 1 || count < 1 || from >= text.size())
         return false;
-    const std::string_view field = std::string_view(text).substr(from, static_cast<size_t>(count));
-    const char* begin = field.data();
-    if (!field.empty() && field[0] == '+')
-        ++begin;
-    const auto [end, ec] = std::from_chars(begin, field.data() + field.size(), value);
-    return ec == std::errc() && end == field.data() + field.size() && begin != end;
+    return TryParseInt(std::string_view(text).substr(from, static_cast<size_t>(count)), value);
 }
 
 } // namespace

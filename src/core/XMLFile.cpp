@@ -1,8 +1,11 @@
 #include "core/XMLFile.h"
 
+#include "core/DetailedLog.h"
 #include "platform/CodePage.h"
+#include "platform/FileStamp.h"
 #include "platform/TextCase.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -38,12 +41,9 @@ bool Fail(std::string* error, const std::string& message) {
 
 bool LoadXMLFile(const std::string& path, pugi::xml_document& doc, std::string* error) {
     try {
-        std::ifstream in(path, std::ios::binary);
-        if (!in)
+        std::string text;
+        if (!ReadWholeFile(path, text))
             return Fail(error, "File not found: " + path);
-        std::ostringstream buf;
-        buf << in.rdbuf();
-        std::string text = buf.str();
 
         size_t valuePos = 0;
         const std::string encoding = DeclaredEncoding(text, valuePos);
@@ -70,6 +70,21 @@ bool LoadXMLFile(const std::string& path, pugi::xml_document& doc, std::string* 
         // Out of memory or a stream failure: the caller's error path, never a crash.
         return Fail(error, std::string("Cannot read ") + path + ": " + e.what());
     }
+}
+
+bool SaveXMLFile(const pugi::xml_document& doc, const std::string& path) {
+    std::ostringstream out;
+    doc.save(out, "  ");
+    return WriteFileAtomic(path, out.str());
+}
+
+void MoveUnreadableFileAside(const std::string& path, const std::string& reason) {
+    const std::string aside = path + ".unreadable";
+    std::error_code ec;
+    std::filesystem::rename(path, aside, ec);
+    WriteLog("Unreadable " + path + " (" + reason + ") " +
+                 (ec ? "could not be moved aside: " + ec.message() : "moved to " + aside),
+             "ClientInternalError", 7, Now());
 }
 
 } // namespace korvane

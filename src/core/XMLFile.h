@@ -11,4 +11,12 @@ namespace korvane {
 // declares; never throws. Any thread.
 bool LoadXMLFile(const std::string& path, pugi::xml_document& doc, std::string* error = nullptr);
 
+// Writes the document, indented, under a temporary name and renames it over the file (the
+// folder is created when missing); false when it could not be written. Any thread.
+bool SaveXMLFile(const pugi::xml_document& doc, const std::string& path);
+
+// Renames a file that could not be read to path + ".unreadable" (replacing an older one) and
+// writes a detailed-log line, so that a fresh file saved in its place loses nothing.
+void MoveUnreadableFileAside(const std::string& path, const std::string& reason);
+
 } // namespace korvane

@@ -1,6 +1,6 @@
 #include "core/XMLUtils.h"
 
-#include <charconv>
+#include "core/NumberText.h"
 
 namespace korvane {
 
@@ -25,17 +25,7 @@ void RaiseXMLError(const std::string& message) {
 
 bool VariantToInt(std::string_view value, int32_t& out) {
     out = 0;
-    std::string_view digits = value;
-    if (!digits.empty() && digits.front() == '+')
-        digits.remove_prefix(1);
-    if (digits.empty())
-        return false;
-    int32_t v = 0;
-    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v, 10);
-    if (ec != std::errc() || end != digits.data() + digits.size())
-        return false;
-    out = v;
-    return true;
+    return TryParseInt(value, out);
 }
 
 bool TryReadAttr(const pugi::xml_node& node, const char* name, std::string& text) {

@@ -17,14 +17,8 @@ void TCurrencyList::Rebuild() {
 TCurrency& TCurrencyList::Add(const std::string& code) {
     const int digits = code == "JPY" || code == "jpy" ? 0 : 2;
     items_.push_back(std::make_unique<TCurrency>(TCurrency{code, code, digits}));
+    byCode_.AddLast({code}, items_.back().get());
     return *items_.back();
-}
-
-const TCurrency* TCurrencyList::FindByCode(const std::string& code) const {
-    for (auto it = items_.rbegin(); it != items_.rend(); ++it)
-        if ((*it)->Code == code)
-            return it->get();
-    return nullptr;
 }
 
 TCurrencyList& CurrencyList() {

@@ -1,6 +1,9 @@
 #pragma once
+#include "market/TextKeyIndex.h"
+
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace korvane {
@@ -16,17 +19,22 @@ struct TCurrency {
 // load; main thread only.
 class TCurrencyList {
 public:
-    void Clear() { items_.clear(); }
+    void Clear() {
+        items_.clear();
+        byCode_.Clear();
+    }
     // Adds the currencies of every instrument that are not listed yet (does not clear first).
     void Rebuild();
     TCurrency& Add(const std::string& code);
-    bool Contains(const std::string& code) const { return FindByCode(code) != nullptr; }
-    const TCurrency* FindByCode(const std::string& code) const; // the last with that code
+    bool Contains(std::string_view code) const { return FindByCode(code) != nullptr; }
+    // The last currency with that code.
+    const TCurrency* FindByCode(std::string_view code) const { return byCode_.Find({code}); }
     int Count() const { return static_cast<int>(items_.size()); }
     const TCurrency& Items(int index) const { return *items_[static_cast<size_t>(index)]; }
 
 private:
     std::vector<std::unique_ptr<TCurrency>> items_;
+    TTextKeyIndex<1, TCurrency> byCode_;
 };
 
 TCurrencyList& CurrencyList();

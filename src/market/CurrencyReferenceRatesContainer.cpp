@@ -2,7 +2,6 @@
 
 #include "core/DetailedLog.h"
 #include "core/NumberText.h"
-#include "core/XMLUtils.h"
 #include "market/CandleIntervals.h"
 #include "market/InstrumentContainer.h"
 #include "market/RateFormat.h"
@@ -86,6 +85,9 @@ void TCurrencyReferenceRatesContainer::Changed(int32_t code) {
 
 void TCurrencyReferenceRatesContainer::Clear() {
     items_.clear();
+    byCurrencies_.Clear();
+    byInstrumentId_.clear();
+    byInstrumentIdText_.Clear();
     waiters_.NotifyAll(this, WaiterCleared);
 }
 
@@ -112,7 +114,7 @@ void TCurrencyReferenceRatesContainer::OpenFromXML(const pugi::xml_node& node) {
             if (!TryRateTextToFloat(record->PointSizeText, record->PointSize))
                 throw std::invalid_argument("bad point_size " + record->PointSizeText);
             record->LotSize = static_cast<int32_t>(std::nearbyint(lotSize)); // ties to even
-            items_.push_back(std::move(record));
+            Append(std::move(record));
         }
     } catch (const std::exception&) {
         errorFlag_ = true;
@@ -122,27 +124,27 @@ void TCurrencyReferenceRatesContainer::OpenFromXML(const pugi::xml_node& node) {
     Changed(WaiterReloaded);
 }
 
+void TCurrencyReferenceRatesContainer::Append(std::unique_ptr<TCurrencyReferenceRatesModel> record) {
+    TCurrencyReferenceRatesModel* r = record.get();
+    items_.push_back(std::move(record));
+    byCurrencies_.AddFirst({r->Ccy1, r->Ccy2}, r);
+    byInstrumentId_.try_emplace(r->InstrumentId, r);
+    byInstrumentIdText_.AddFirst({r->InstrumentIdText}, r);
+}
+
 TCurrencyReferenceRatesModel*
-TCurrencyReferenceRatesContainer::FindByCurrencies(const std::string& ccy1, const std::string& ccy2) const {
-    for (const auto& item : items_)
-        if (item->Ccy1 == ccy1 && item->Ccy2 == ccy2)
-            return item.get();
-    return nullptr;
+TCurrencyReferenceRatesContainer::FindByCurrencies(std::string_view ccy1, std::string_view ccy2) const {
+    return byCurrencies_.Find({ccy1, ccy2});
 }
 
 TCurrencyReferenceRatesModel* TCurrencyReferenceRatesContainer::FindByInstrumentId(int32_t id) const {
-    for (const auto& item : items_)
-        if (item->InstrumentId == id)
-            return item.get();
-    return nullptr;
+    const auto it = byInstrumentId_.find(id);
+    return it == byInstrumentId_.end() ? nullptr : it->second;
 }
 
 TCurrencyReferenceRatesModel*
-TCurrencyReferenceRatesContainer::FindByInstrumentIdText(const std::string& idText) const {
-    for (const auto& item : items_)
-        if (item->InstrumentIdText == idText)
-            return item.get();
-    return nullptr;
+TCurrencyReferenceRatesContainer::FindByInstrumentIdText(std::string_view idText) const {
+    return byInstrumentIdText_.Find({idText});
 }
 
 TCurrencyReferenceRatesContainer& CurrencyReferenceRatesContainer() {

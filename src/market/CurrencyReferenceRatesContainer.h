@@ -2,6 +2,7 @@
 #include "core/DateTime.h"
 #include "core/EventWaiterList.h"
 #include "core/XMLValidator.h"
+#include "market/TextKeyIndex.h"
 
 #include <pugixml.hpp>
 
@@ -9,6 +10,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace korvane {
@@ -55,7 +58,9 @@ private:
 
 // Reference records of the last snapshot in document order. One global instance; main thread
 // only. Listeners hear 3 when cleared, 2 after a load, 1 after NotifyChanged; the sender is the
-// container. The error flag tells the snapshot receiver that the last load failed.
+// container. The error flag tells the snapshot receiver that the last load failed. Lookups go
+// through hash indexes filled as records are appended: a listed record's currencies and
+// instrument id must not change.
 class TCurrencyReferenceRatesContainer {
 public:
     void Clear();
@@ -65,9 +70,10 @@ public:
 
     int Count() const { return static_cast<int>(items_.size()); }
     TCurrencyReferenceRatesModel& Items(int index) const { return *items_[static_cast<size_t>(index)]; }
-    TCurrencyReferenceRatesModel* FindByCurrencies(const std::string& ccy1, const std::string& ccy2) const;
+    // The first record with exactly these currencies, id or id text.
+    TCurrencyReferenceRatesModel* FindByCurrencies(std::string_view ccy1, std::string_view ccy2) const;
     TCurrencyReferenceRatesModel* FindByInstrumentId(int32_t id) const;
-    TCurrencyReferenceRatesModel* FindByInstrumentIdText(const std::string& idText) const;
+    TCurrencyReferenceRatesModel* FindByInstrumentIdText(std::string_view idText) const;
 
     bool ErrorFlag() const { return errorFlag_; }
     TEventWaiterList& Waiters() { return waiters_; }
@@ -77,11 +83,18 @@ public:
 private:
     void Changed(int32_t code);
 
+    void Append(std::unique_ptr<TCurrencyReferenceRatesModel> record);
+
     std::vector<std::unique_ptr<TCurrencyReferenceRatesModel>> items_;
     bool errorFlag_ = false;
     TEventWaiterList waiters_;
+    TTextKeyIndex<2, TCurrencyReferenceRatesModel> byCurrencies_;
+    std::unordered_map<int32_t, TCurrencyReferenceRatesModel*> byInstrumentId_;
+    TTextKeyIndex<1, TCurrencyReferenceRatesModel> byInstrumentIdText_;
 };
 
+// The global instance lives from its first use to the end of the process; the start-up step
+// CreateReferenceRatesContainer makes that first use happen in start-up order, before anything asks for it.
 TCurrencyReferenceRatesContainer& CurrencyReferenceRatesContainer();
 void CreateReferenceRatesContainer();
 

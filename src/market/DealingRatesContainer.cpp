@@ -3,7 +3,6 @@
 #include "core/DetailedLog.h"
 #include "core/NumberText.h"
 #include "core/TextUtils.h"
-#include "core/XMLUtils.h"
 #include "market/CandleIntervals.h"
 #include "market/CurrencyList.h"
 #include "market/InstrumentContainer.h"
@@ -19,12 +18,6 @@ namespace korvane {
 namespace {
 
 constexpr double MoveThreshold = 1e-8;
-
-double ParsedOrZero(const std::string& text) {
-    double v = 0;
-    TryRateTextToFloat(text, v);
-    return v;
-}
 
 } // namespace
 
@@ -44,14 +37,14 @@ TDealingRatesModel::TDealingRatesModel() {
 
 void TDealingRatesModel::LoadFromPair(const pugi::xml_node& node) {
     binding_.Apply(node);
-    PointSize = ParsedOrZero(PointSizeText);
+    PointSize = RateTextToFloat(PointSizeText);
 
     int64_t ms = 0;
     if (TryParseInt(DateTimeText, ms)) {
         QuoteTime = ServerTimeToDateTime(ms);
         TimeText = FormatDateTime("yyyymmddhhnnsszzz", QuoteTime);
     } else {
-        TimeText = "20000101101010123";
+        TimeText = UnknownQuoteTimeText;
     }
 
     // The binding put the received rate texts into the display texts; they become the shifted,
@@ -87,7 +80,7 @@ void TOfferModel::LoadFromPair(const pugi::xml_node& node, const std::string& si
     OfferId = 0;
     TryParseInt(OfferIdText, OfferId);
     Side = side;
-    PointSize = ParsedOrZero(PointSizeText);
+    PointSize = RateTextToFloat(PointSizeText);
     const bool buy = side == "B";
     double v = 0;
     // A bad rate text is logged by the pair's rate model; the offer keeps no rate.
@@ -133,6 +126,22 @@ void TDealingRatesContainer::Changed(int32_t code) {
 void TDealingRatesContainer::Clear() {
     items_.clear();
     offers_.clear();
+    Reindex();
+}
+
+void TDealingRatesContainer::Reindex() {
+    byInstrumentId_.Clear();
+    byCurrencies_.Clear();
+    offersByKey_.Clear();
+    byInstrumentId_.Reserve(items_.size());
+    byCurrencies_.Reserve(items_.size());
+    offersByKey_.Reserve(offers_.size());
+    for (const auto& item : items_) {
+        byInstrumentId_.AddLast({item->InstrumentIdText}, item.get());
+        byCurrencies_.AddLast({item->Ccy1, item->Ccy2}, item.get());
+    }
+    for (const auto& offer : offers_)
+        offersByKey_.AddLast({offer->Ccy1, offer->Ccy2, offer->Side}, offer.get());
 }
 
 void TDealingRatesContainer::NotifyChanged() {
@@ -177,40 +186,32 @@ void TDealingRatesContainer::OpenFromPairXML(const pugi::xml_node& node) {
     } catch (const std::exception&) {
         errorFlag_ = true;
         WriteLog("Error in TDealingRatesContainer.OpenFromPairXML", "ClientInternalError", 7, Now());
+        Reindex(); // the pairs read so far stay and can be found
         return;
     }
+    // Offers link to the last model of their currencies in document order, before the sort.
+    Reindex();
     for (auto& offer : offers_)
         offer->PairModel = FindByCurrencies(offer->Ccy1, offer->Ccy2);
     SortList(offers_, [](const auto& a, const auto& b) { return a->SortOrder - b->SortOrder; });
     SortList(items_, [](const auto& a, const auto& b) { return a->SortOrder - b->SortOrder; });
+    Reindex();
     Changed(WaiterReloaded);
 }
 
-TDealingRatesModel* TDealingRatesContainer::FindByInstrumentId(const std::string& idText) const {
-    for (auto it = items_.rbegin(); it != items_.rend(); ++it)
-        if ((*it)->InstrumentIdText == idText)
-            return it->get();
-    return nullptr;
+TDealingRatesModel* TDealingRatesContainer::FindByInstrumentId(std::string_view idText) const {
+    return byInstrumentId_.Find({idText});
 }
 
-TDealingRatesModel* TDealingRatesContainer::FindByCurrencies(const std::string& ccy1,
-                                                             const std::string& ccy2) const {
-    for (auto it = items_.rbegin(); it != items_.rend(); ++it)
-        if ((*it)->Ccy1 == ccy1 && (*it)->Ccy2 == ccy2)
-            return it->get();
-    return nullptr;
+TDealingRatesModel* TDealingRatesContainer::FindByCurrencies(std::string_view ccy1,
+                                                             std::string_view ccy2) const {
+    return byCurrencies_.Find({ccy1, ccy2});
 }
 
-TOfferModel* TDealingRatesContainer::FindOffer(const std::string& ccy1, const std::string& ccy2,
-                                               const std::string& side) const {
-    const auto find = [this, &side](const std::string& c1, const std::string& c2) -> TOfferModel* {
-        for (auto it = offers_.rbegin(); it != offers_.rend(); ++it)
-            if ((*it)->Ccy1 == c1 && (*it)->Ccy2 == c2 && (*it)->Side == side)
-                return it->get();
-        return nullptr;
-    };
-    TOfferModel* offer = find(ccy1, ccy2);
-    return offer ? offer : find(ccy2, ccy1);
+TOfferModel* TDealingRatesContainer::FindOffer(std::string_view ccy1, std::string_view ccy2,
+                                               std::string_view side) const {
+    TOfferModel* offer = offersByKey_.Find({ccy1, ccy2, side});
+    return offer ? offer : offersByKey_.Find({ccy2, ccy1, side});
 }
 
 double TDealingRatesContainer::DirectRate(const std::string& from, const std::string& to, bool bid) const {

@@ -2,6 +2,7 @@
 #include "core/DateTime.h"
 #include "core/EventWaiterList.h"
 #include "core/XMLValidator.h"
+#include "market/TextKeyIndex.h"
 
 #include <pugixml.hpp>
 
@@ -9,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace korvane {
@@ -83,7 +85,9 @@ private:
 
 // Live quotes per pair and their conversions between currencies. One global instance; main
 // thread only. Listeners hear 2 after a load and 1 after NotifyChanged, the container as
-// sender. The error flag tells the snapshot receiver that the last load failed.
+// sender. The error flag tells the snapshot receiver that the last load failed. Lookups go
+// through hash indexes rebuilt with every load: the currencies, side and instrument id text of
+// a listed model or offer must not change.
 class TDealingRatesContainer {
 public:
     void Clear(); // rate models and offers
@@ -95,10 +99,12 @@ public:
     TDealingRatesModel& Items(int index) const { return *items_[static_cast<size_t>(index)]; }
     int OfferCount() const { return static_cast<int>(offers_.size()); }
     TOfferModel& Offers(int index) const { return *offers_[static_cast<size_t>(index)]; }
-    TDealingRatesModel* FindByInstrumentId(const std::string& idText) const;
-    TDealingRatesModel* FindByCurrencies(const std::string& ccy1, const std::string& ccy2) const;
-    // The offer of (ccy1, ccy2, side), else of (ccy2, ccy1, side).
-    TOfferModel* FindOffer(const std::string& ccy1, const std::string& ccy2, const std::string& side) const;
+    // The last model with that instrument id text.
+    TDealingRatesModel* FindByInstrumentId(std::string_view idText) const;
+    // The last model with exactly these currencies in this order.
+    TDealingRatesModel* FindByCurrencies(std::string_view ccy1, std::string_view ccy2) const;
+    // The last offer of (ccy1, ccy2, side), else the last of (ccy2, ccy1, side).
+    TOfferModel* FindOffer(std::string_view ccy1, std::string_view ccy2, std::string_view side) const;
 
     // Factor that turns an amount in `from` into `to`: the bid when the amount is positive or
     // useBid is set, else the ask; through "DEFAULT_CURRENCY" when no pair links them; 0 when
@@ -115,12 +121,22 @@ public:
 private:
     double DirectRate(const std::string& from, const std::string& to, bool bid) const;
     void Changed(int32_t code);
+    void Reindex();
 
     std::vector<std::unique_ptr<TDealingRatesModel>> items_;
     std::vector<std::unique_ptr<TOfferModel>> offers_;
     bool errorFlag_ = false;
     TEventWaiterList waiters_;
+    TTextKeyIndex<1, TDealingRatesModel> byInstrumentId_;
+    TTextKeyIndex<2, TDealingRatesModel> byCurrencies_;
+    TTextKeyIndex<3, TOfferModel> offersByKey_; // ccy1, ccy2, side
 };
+
+// The time text of a quote whose time does not parse.
+inline constexpr const char* UnknownQuoteTimeText = "20000101101010123";
+
+// The global instance lives from its first use to the end of the process; the start-up step
+// CreateDealingRatesContainer makes that first use happen in start-up order, before anything asks for it.
 
 TDealingRatesContainer& DealingRatesContainer();
 void CreateDealingRatesContainer();

@@ -22,12 +22,12 @@ constexpr PointSizeForm PointSizeForms[] = {{"0.1", 1},     {".1", 1},     {"0.0
                                             {"0.001", 3},   {".001", 3},   {"0.0001", 4},   {".0001", 4},
                                             {"0.00001", 5}, {".00001", 5}, {"0.000001", 6}, {".000001", 6}};
 
-std::string TrimUpper(const std::string& text) {
+std::string TrimUpper(std::string_view text) {
     const auto first = text.find_first_not_of(" \t\r\n");
     if (first == std::string::npos)
         return {};
     const auto last = text.find_last_not_of(" \t\r\n");
-    return UpperCase(std::string_view(text).substr(first, last - first + 1));
+    return UpperCase(text.substr(first, last - first + 1));
 }
 
 } // namespace
@@ -119,7 +119,23 @@ void TInstrumentModel::SetChecked(bool checked) {
 
 void TInstrumentContainer::Clear() {
     items_.clear();
+    Reindex();
     CurrencyList().Clear();
+}
+
+void TInstrumentContainer::Reindex() {
+    byId_.clear();
+    byCurrencies_.Clear();
+    byName_.Clear();
+    byId_.reserve(items_.size());
+    byCurrencies_.Reserve(items_.size());
+    byName_.Reserve(items_.size());
+    for (const auto& item : items_) {
+        TInstrumentModel* model = item.get();
+        byId_.try_emplace(model->InstrumentId(), model);
+        byCurrencies_.AddLast({model->GetCcy1(), model->GetCcy2()}, model);
+        byName_.AddFirst({TrimUpper(model->Name())}, model);
+    }
 }
 
 void TInstrumentContainer::OpenFromXML(const pugi::xml_node& node) {
@@ -134,33 +150,26 @@ void TInstrumentContainer::OpenFromXML(const pugi::xml_node& node) {
         }
     } catch (...) {
         errorFlag_ = true;
+        Reindex(); // the instruments read before the bad one stay and can be found
         throw;
     }
     SortList(items_, [](const auto& a, const auto& b) { return a->SortOrder() - b->SortOrder(); });
+    Reindex();
     CurrencyList().Rebuild();
 }
 
 TInstrumentModel* TInstrumentContainer::FindById(int32_t id) const {
-    for (const auto& item : items_)
-        if (item->InstrumentId() == id)
-            return item.get();
-    return nullptr;
+    const auto it = byId_.find(id);
+    return it == byId_.end() ? nullptr : it->second;
 }
 
-TInstrumentModel* TInstrumentContainer::FindByCurrencies(const std::string& ccy1,
-                                                         const std::string& ccy2) const {
-    for (auto it = items_.rbegin(); it != items_.rend(); ++it)
-        if ((*it)->GetCcy1() == ccy1 && (*it)->GetCcy2() == ccy2)
-            return it->get();
-    return nullptr;
+TInstrumentModel* TInstrumentContainer::FindByCurrencies(std::string_view ccy1, std::string_view ccy2) const {
+    return byCurrencies_.Find({ccy1, ccy2});
 }
 
-int32_t TInstrumentContainer::FindIdByName(const std::string& name) const {
-    const std::string wanted = TrimUpper(name);
-    for (const auto& item : items_)
-        if (TrimUpper(item->Name()) == wanted)
-            return item->InstrumentId();
-    return -1;
+int32_t TInstrumentContainer::FindIdByName(std::string_view name) const {
+    const TInstrumentModel* model = byName_.Find({TrimUpper(name)});
+    return model ? model->InstrumentId() : -1;
 }
 
 TInstrumentContainer& InstrumentContainer() {

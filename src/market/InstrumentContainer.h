@@ -1,11 +1,14 @@
 #pragma once
 #include "core/XMLValidator.h"
+#include "market/TextKeyIndex.h"
 
 #include <pugixml.hpp>
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace korvane {
@@ -60,7 +63,8 @@ private:
 
 // The instruments of the last snapshot, sorted by sort order, and the currencies they use.
 // One global instance; main thread only. A load that fails raises and sets the error flag,
-// which the next load clears.
+// which the next load clears. Lookups go through hash indexes rebuilt with every load, so an
+// instrument's id, currencies and name must not change while it is listed.
 class TInstrumentContainer {
 public:
     void Clear(); // also clears the currency list
@@ -69,14 +73,20 @@ public:
 
     int Count() const { return static_cast<int>(items_.size()); }
     TInstrumentModel& Items(int index) const { return *items_[static_cast<size_t>(index)]; }
-    TInstrumentModel* FindById(int32_t id) const;
-    TInstrumentModel* FindByCurrencies(const std::string& ccy1, const std::string& ccy2) const;
-    int32_t FindIdByName(const std::string& name) const; // trimmed, case-insensitive; -1 when none
+    TInstrumentModel* FindById(int32_t id) const; // the first with that id
+    // The last whose GetCcy1 and GetCcy2 equal the arguments exactly.
+    TInstrumentModel* FindByCurrencies(std::string_view ccy1, std::string_view ccy2) const;
+    int32_t FindIdByName(std::string_view name) const; // the first, trimmed, case-insensitive; -1 when none
     bool ErrorFlag() const { return errorFlag_; }
 
 private:
+    void Reindex();
+
     std::vector<std::unique_ptr<TInstrumentModel>> items_;
     bool errorFlag_ = false;
+    std::unordered_map<int32_t, TInstrumentModel*> byId_;
+    TTextKeyIndex<2, TInstrumentModel> byCurrencies_;
+    TTextKeyIndex<1, TInstrumentModel> byName_; // trimmed, upper case
 };
 
 TInstrumentContainer& InstrumentContainer();

@@ -12,13 +12,24 @@ namespace korvane {
 
 void TSettingsContainer::Clear() {
     items_.clear();
+    byName_.Clear();
+    byNameAndType_.Clear();
+    byScope_.Clear();
+}
+
+TSetting& TSettingsContainer::Append(std::unique_ptr<TSetting> setting) {
+    TSetting* s = setting.get();
+    items_.push_back(std::move(setting));
+    byName_.AddLast({s->Name}, s);
+    byNameAndType_.AddLast({s->Name, s->Type}, s);
+    byScope_.AddLast({s->Name, s->SystemId, s->Type}, s);
+    return *s;
 }
 
 TSetting& TSettingsContainer::AddFromNode(const pugi::xml_node& node) {
     auto setting = std::make_unique<TSetting>();
     setting->LoadFromXML(node);
-    items_.push_back(std::move(setting));
-    return *items_.back();
+    return Append(std::move(setting));
 }
 
 void TSettingsContainer::OpenFromXML(const pugi::xml_node& node) {
@@ -68,32 +79,24 @@ void TSettingsContainer::ApplySettingMessage(const pugi::xml_node& node) {
     waiters_.NotifyByName(setting->Name);
 }
 
-TSetting& TSettingsContainer::GetSetting(const std::string& name) {
-    for (auto it = items_.rbegin(); it != items_.rend(); ++it)
-        if ((*it)->Name == name)
-            return **it;
-    items_.push_back(std::make_unique<TSetting>());
-    items_.back()->Name = name;
-    return *items_.back();
+TSetting& TSettingsContainer::GetSetting(std::string_view name) {
+    if (TSetting* setting = byName_.Find({name}))
+        return *setting;
+    auto setting = std::make_unique<TSetting>();
+    setting->Name = name;
+    return Append(std::move(setting));
 }
 
-TSetting* TSettingsContainer::FindByNameAndType(const std::string& name, const std::string& type) {
-    for (auto it = items_.rbegin(); it != items_.rend(); ++it)
-        if ((*it)->Name == name && (*it)->Type == type)
-            return it->get();
-    return nullptr;
+TSetting* TSettingsContainer::FindByNameAndType(std::string_view name, std::string_view type) {
+    return byNameAndType_.Find({name, type});
 }
 
-TSetting* TSettingsContainer::FindScoped(const std::string& name, const std::string& systemId,
-                                         const std::string& type) {
-    for (auto it = items_.rbegin(); it != items_.rend(); ++it)
-        if ((*it)->Name == name && (*it)->SystemId == systemId && (*it)->Type == type)
-            return it->get();
-    return nullptr;
+TSetting* TSettingsContainer::FindScoped(std::string_view name, std::string_view systemId,
+                                         std::string_view type) {
+    return byScope_.Find({name, systemId, type});
 }
 
-int TSettingsContainer::LookupInt(const std::string& name, const std::string& systemId, int def,
-                                  bool previous) {
+int TSettingsContainer::LookupInt(std::string_view name, std::string_view systemId, int def, bool previous) {
     if (const TSetting* s = FindScoped(name, systemId, "0")) {
         int v = 0;
         return TryParseInt(previous ? s->PreviousValue : s->Value, v) ? v : def;
@@ -104,15 +107,15 @@ int TSettingsContainer::LookupInt(const std::string& name, const std::string& sy
     return previous ? s->PreviousAsIntDef(def) : s->AsIntDef(def);
 }
 
-int TSettingsContainer::GetIntValue(const std::string& name, const std::string& systemId, int def) {
+int TSettingsContainer::GetIntValue(std::string_view name, std::string_view systemId, int def) {
     return LookupInt(name, systemId, def, false);
 }
 
-int TSettingsContainer::GetPreviousIntValue(const std::string& name, const std::string& systemId, int def) {
+int TSettingsContainer::GetPreviousIntValue(std::string_view name, std::string_view systemId, int def) {
     return LookupInt(name, systemId, def, true);
 }
 
-std::string TSettingsContainer::GetStrValue(const std::string& name, const std::string& systemId,
+std::string TSettingsContainer::GetStrValue(std::string_view name, std::string_view systemId,
                                             const std::string& def) {
     if (const TSetting* s = FindScoped(name, systemId, "0"))
         return s->Value;

@@ -1,10 +1,12 @@
 #pragma once
 #include "market/Setting.h"
 #include "market/SettingsUpDateWaiterList.h"
+#include "market/TextKeyIndex.h"
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace korvane {
@@ -20,7 +22,8 @@ struct TSettingsLoadEffects {
 
 // The server settings of the snapshot and of "setting" messages, in arrival order, with
 // listeners per setting name. One global instance; main thread only. Lookups never fail:
-// values that are not numbers give the caller's default.
+// values that are not numbers give the caller's default. They go through hash indexes filled
+// as settings are appended: a listed setting's name, scope type and system id must not change.
 class TSettingsContainer {
 public:
     void Clear(); // listeners stay
@@ -33,15 +36,16 @@ public:
     void ApplySettingMessage(const pugi::xml_node& node);
 
     // The last setting of that name in any scope; appends an empty one when there is none.
-    TSetting& GetSetting(const std::string& name);
-    TSetting* FindByNameAndType(const std::string& name, const std::string& type);
-    TSetting* FindScoped(const std::string& name, const std::string& systemId, const std::string& type);
+    TSetting& GetSetting(std::string_view name);
+    // The last setting with all the given keys equal, or nullptr.
+    TSetting* FindByNameAndType(std::string_view name, std::string_view type);
+    TSetting* FindScoped(std::string_view name, std::string_view systemId, std::string_view type);
 
     // Scope type "0", then "1", then any setting of that name.
-    int GetIntValue(const std::string& name, const std::string& systemId, int def);
-    int GetPreviousIntValue(const std::string& name, const std::string& systemId, int def);
+    int GetIntValue(std::string_view name, std::string_view systemId, int def);
+    int GetPreviousIntValue(std::string_view name, std::string_view systemId, int def);
     // Scope type "0", then "1"; the default when neither exists.
-    std::string GetStrValue(const std::string& name, const std::string& systemId, const std::string& def);
+    std::string GetStrValue(std::string_view name, std::string_view systemId, const std::string& def);
 
     int Count() const { return static_cast<int>(items_.size()); }
     TSetting& Items(int index) { return *items_[static_cast<size_t>(index)]; }
@@ -49,10 +53,14 @@ public:
     TSettingsLoadEffects& LoadEffects() { return effects_; }
 
 private:
-    int LookupInt(const std::string& name, const std::string& systemId, int def, bool previous);
+    int LookupInt(std::string_view name, std::string_view systemId, int def, bool previous);
     void ApplySpecial(const TSetting& setting);
+    TSetting& Append(std::unique_ptr<TSetting> setting);
 
     std::vector<std::unique_ptr<TSetting>> items_;
+    TTextKeyIndex<1, TSetting> byName_;
+    TTextKeyIndex<2, TSetting> byNameAndType_;
+    TTextKeyIndex<3, TSetting> byScope_; // name, system id, type
     TSettingsUpDateWaiterList waiters_;
     TSettingsLoadEffects effects_;
 };
@@ -61,6 +69,9 @@ TSettingsContainer& SettingsContainer();
 // The trader shift of side 'S' or 'B' in price units: the pips of "TRADER_SELL_RATE_SHIFT" or
 // "TRADER_BUY_RATE_SHIFT" (0 when unset) times the point size. Every shown rate includes it.
 double TraderRateShift(char side, double pointSize);
+
+// The global settings container lives from its first use to the end of the process; this
+// start-up step makes that first use happen in start-up order, before anything asks for it.
 void CreateSettingsContainer();
 
 } // namespace korvane

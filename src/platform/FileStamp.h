@@ -18,9 +18,20 @@ struct FileStamp {
     static FileStamp Of(const std::string& path);
 };
 
-// Writes the whole file under a temporary name and renames it over the old one, creating the
-// folder when missing; false when any step fails (the old file is then untouched).
-bool WriteFileAtomic(const std::string& path, std::string_view data);
+// Who may read a file the program writes: whoever the folder and the old file let in, or the
+// owner alone (files that hold secrets or a user's trading data).
+enum class TFileAccess { Shared, OwnerOnly };
+
+// Writes the whole file under a temporary name beside it ("name.saving-XXXXXX", locked while it
+// is written) and renames it over the old one, creating the folder when missing; false when any
+// step fails (the old file is then untouched). Shared keeps the old file's permissions; OwnerOnly
+// makes the file 0600.
+bool WriteFileAtomic(const std::string& path, std::string_view data,
+                     TFileAccess access = TFileAccess::Shared);
+
+// Removes the temporary files of saves that a crash cut off in the folder (and its sub-folders
+// when asked); a save still being written is left alone. Returns how many were removed.
+int RemoveUnfinishedSaves(const std::string& folder, bool subFolders);
 
 // Reads a whole file; false when it cannot be opened.
 bool ReadWholeFile(const std::string& path, std::string& data);

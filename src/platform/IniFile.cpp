@@ -52,60 +52,73 @@ TIniFile::Line ParseLine(const std::string& raw) {
 
 } // namespace
 
-TIniFile::TIniFile(std::string fileName) : m_fileName(std::move(fileName)) {}
+TIniFile::TIniFile(std::string fileName, TFileAccess access)
+    : fileName_(std::move(fileName)), access_(access) {}
 
 void TIniFile::RefreshLocked() const {
-    const FileStamp now = FileStamp::Of(m_fileName);
-    if (m_loaded && now == m_stamp)
+    if (batchDepth_ > 0 && loaded_)
         return;
-    m_loaded = true;
-    m_stamp = now;
-    m_lines.clear();
-    m_bom = false;
+    const FileStamp now = FileStamp::Of(fileName_);
+    if (loaded_ && now == stamp_)
+        return;
+    loaded_ = true;
+    stamp_ = now;
+    lines_.clear();
+    bom_ = false;
     std::string text;
-    if (!now.exists || !ReadWholeFile(m_fileName, text))
+    if (!now.exists || !ReadWholeFile(fileName_, text))
         return;
     if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
-        m_bom = true;
+        bom_ = true;
         text.erase(0, 3);
     }
-    const size_t firstLf = text.find('\n');
-    m_newline = (firstLf != std::string::npos && firstLf > 0 && text[firstLf - 1] == '\r') ? "\r\n" : "\n";
+    const size_t firstBreak = text.find_first_of("\r\n");
+    newline_ = "\n";
+    if (firstBreak != std::string::npos && text[firstBreak] == '\r')
+        newline_ = text.compare(firstBreak, 2, "\r\n") == 0 ? "\r\n" : "\r";
     size_t start = 0;
     while (start < text.size()) {
-        size_t end = text.find('\n', start);
+        size_t end = text.find_first_of("\r\n", start);
         if (end == std::string::npos)
             end = text.size();
-        std::string raw = text.substr(start, end - start);
-        if (!raw.empty() && raw.back() == '\r')
-            raw.pop_back();
-        m_lines.push_back(ParseLine(raw));
-        start = end + 1;
+        lines_.push_back(ParseLine(text.substr(start, end - start)));
+        start = text.compare(end, 2, "\r\n") == 0 ? end + 2 : end + 1;
     }
 }
 
 void TIniFile::SaveLocked() {
-    std::string text = m_bom ? "\xEF\xBB\xBF" : "";
-    for (const auto& line : m_lines)
-        text += line.raw + m_newline;
-    if (!WriteFileAtomic(m_fileName, text)) {
-        m_loaded = false; // drop the unsaved change on the next read
-        throw EIniFileException("Unable to write to " + m_fileName);
+    if (batchDepth_ > 0) {
+        batchDirty_ = true;
+        return;
     }
-    m_stamp = FileStamp::Of(m_fileName);
+    std::string text = bom_ ? "\xEF\xBB\xBF" : "";
+    for (const auto& line : lines_)
+        text += line.raw + newline_;
+    if (!WriteFileAtomic(fileName_, text, access_)) {
+        loaded_ = false; // drop the unsaved change on the next read
+        throw EIniFileException("Unable to write to " + fileName_);
+    }
+    stamp_ = FileStamp::Of(fileName_);
+}
+
+void TIniFile::ReloadForWriteLocked() {
+    // Read-modify-write on the file as it is now; inside a batch the gathered lines are the truth.
+    if (batchDepth_ == 0)
+        loaded_ = false;
+    RefreshLocked();
 }
 
 int TIniFile::FindSectionLocked(const std::string& section) const {
     const std::string name = Trim(section);
-    for (size_t i = 0; i < m_lines.size(); ++i)
-        if (m_lines[i].kind == Line::Section && SameText(m_lines[i].name, name))
+    for (size_t i = 0; i < lines_.size(); ++i)
+        if (lines_[i].kind == Line::Section && SameText(lines_[i].name, name))
             return static_cast<int>(i);
     return -1;
 }
 
 int TIniFile::SectionEndLocked(int sectionLine) const {
     size_t i = static_cast<size_t>(sectionLine) + 1;
-    while (i < m_lines.size() && m_lines[i].kind != Line::Section)
+    while (i < lines_.size() && lines_[i].kind != Line::Section)
         ++i;
     return static_cast<int>(i);
 }
@@ -116,17 +129,17 @@ int TIniFile::FindKeyLocked(int sectionLine, const std::string& key) const {
     const std::string name = Trim(key);
     const int end = SectionEndLocked(sectionLine);
     for (int i = sectionLine + 1; i < end; ++i)
-        if (m_lines[i].kind == Line::Key && SameText(m_lines[i].name, name))
+        if (lines_[i].kind == Line::Key && SameText(lines_[i].name, name))
             return i;
     return -1;
 }
 
 std::string TIniFile::ReadString(const std::string& section, const std::string& key,
                                  const std::string& def) const {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(mutex_);
     RefreshLocked();
     const int k = FindKeyLocked(FindSectionLocked(section), key);
-    return k < 0 ? def : m_lines[k].value;
+    return k < 0 ? def : lines_[k].value;
 }
 
 int32_t TIniFile::ReadInteger(const std::string& section, const std::string& key, int32_t def) const {
@@ -165,24 +178,23 @@ bool TIniFile::ReadBool(const std::string& section, const std::string& key, bool
 
 void TIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
     const std::string sec = Trim(OneLine(section)), name = Trim(OneLine(key)), val = OneLine(value);
-    std::lock_guard lock(m_mutex);
-    m_loaded = false; // read-modify-write on the file as it is now
-    RefreshLocked();
+    std::lock_guard lock(mutex_);
+    ReloadForWriteLocked();
     int s = FindSectionLocked(sec);
     if (s < 0) {
-        if (!m_lines.empty() && !Trim(m_lines.back().raw).empty())
-            m_lines.push_back(ParseLine(""));
-        m_lines.push_back(ParseLine("[" + sec + "]"));
-        m_lines.push_back(ParseLine(name + "=" + val));
+        if (!lines_.empty() && !Trim(lines_.back().raw).empty())
+            lines_.push_back(ParseLine(""));
+        lines_.push_back(ParseLine("[" + sec + "]"));
+        lines_.push_back(ParseLine(name + "=" + val));
     } else if (const int k = FindKeyLocked(s, name); k >= 0) {
-        m_lines[k] = ParseLine(m_lines[k].name + "=" + val);
+        lines_[k] = ParseLine(lines_[k].name + "=" + val);
     } else {
         // After the section's last key line, so blanks and comments before the next section stay.
         int at = s + 1;
         for (int i = s + 1; i < SectionEndLocked(s); ++i)
-            if (m_lines[i].kind == Line::Key)
+            if (lines_[i].kind == Line::Key)
                 at = i + 1;
-        m_lines.insert(m_lines.begin() + at, ParseLine(name + "=" + val));
+        lines_.insert(lines_.begin() + at, ParseLine(name + "=" + val));
     }
     SaveLocked();
 }
@@ -204,7 +216,7 @@ std::vector<std::string> TIniFile::ReadSection(const std::string& section) const
 
 std::vector<std::pair<std::string, std::string>>
 TIniFile::ReadSectionValues(const std::string& section) const {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(mutex_);
     RefreshLocked();
     std::vector<std::pair<std::string, std::string>> out;
     const int s = FindSectionLocked(section);
@@ -212,22 +224,22 @@ TIniFile::ReadSectionValues(const std::string& section) const {
         return out;
     const int end = SectionEndLocked(s);
     for (int i = s + 1; i < end; ++i) {
-        if (m_lines[i].kind != Line::Key)
+        if (lines_[i].kind != Line::Key)
             continue;
         bool seen = false;
         for (const auto& p : out)
-            seen = seen || SameText(p.first, m_lines[i].name);
+            seen = seen || SameText(p.first, lines_[i].name);
         if (!seen)
-            out.emplace_back(m_lines[i].name, m_lines[i].value);
+            out.emplace_back(lines_[i].name, lines_[i].value);
     }
     return out;
 }
 
 std::vector<std::string> TIniFile::ReadSections() const {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(mutex_);
     RefreshLocked();
     std::vector<std::string> out;
-    for (const auto& line : m_lines) {
+    for (const auto& line : lines_) {
         if (line.kind != Line::Section)
             continue;
         bool seen = false;
@@ -240,24 +252,23 @@ std::vector<std::string> TIniFile::ReadSections() const {
 }
 
 bool TIniFile::SectionExists(const std::string& section) const {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(mutex_);
     RefreshLocked();
     return FindSectionLocked(section) >= 0;
 }
 
 bool TIniFile::ValueExists(const std::string& section, const std::string& key) const {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(mutex_);
     RefreshLocked();
     return FindKeyLocked(FindSectionLocked(section), key) >= 0;
 }
 
 void TIniFile::EraseSection(const std::string& section) {
-    std::lock_guard lock(m_mutex);
-    m_loaded = false;
-    RefreshLocked();
+    std::lock_guard lock(mutex_);
+    ReloadForWriteLocked();
     bool changed = false;
     for (int s = FindSectionLocked(section); s >= 0; s = FindSectionLocked(section)) {
-        m_lines.erase(m_lines.begin() + s, m_lines.begin() + SectionEndLocked(s));
+        lines_.erase(lines_.begin() + s, lines_.begin() + SectionEndLocked(s));
         changed = true;
     }
     if (changed)
@@ -265,14 +276,47 @@ void TIniFile::EraseSection(const std::string& section) {
 }
 
 void TIniFile::DeleteKey(const std::string& section, const std::string& key) {
-    std::lock_guard lock(m_mutex);
-    m_loaded = false;
-    RefreshLocked();
+    std::lock_guard lock(mutex_);
+    ReloadForWriteLocked();
     const int k = FindKeyLocked(FindSectionLocked(section), key);
     if (k < 0)
         return;
-    m_lines.erase(m_lines.begin() + k);
+    lines_.erase(lines_.begin() + k);
     SaveLocked();
+}
+
+} // namespace korvane
+
+namespace korvane {
+
+TIniBatch::TIniBatch(TIniFile& ini) : ini_(ini) {
+    std::lock_guard lock(ini_.mutex_);
+    if (ini_.batchDepth_++ == 0) {
+        ini_.batchDirty_ = false;
+        ini_.loaded_ = false; // start from the file as it is now
+        ini_.RefreshLocked();
+    }
+}
+
+TIniBatch::~TIniBatch() {
+    if (!open_)
+        return;
+    std::lock_guard lock(ini_.mutex_);
+    if (--ini_.batchDepth_ == 0 && ini_.batchDirty_) {
+        ini_.batchDirty_ = false;
+        ini_.loaded_ = false; // drop what was never committed
+    }
+}
+
+void TIniBatch::Commit() {
+    if (!open_)
+        return;
+    open_ = false;
+    std::lock_guard lock(ini_.mutex_);
+    if (--ini_.batchDepth_ > 0 || !ini_.batchDirty_)
+        return;
+    ini_.batchDirty_ = false;
+    ini_.SaveLocked();
 }
 
 } // namespace korvane

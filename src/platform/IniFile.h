@@ -20,13 +20,15 @@ public:
 // case-insensitively and are trimmed, the first matching section and key win, a value in
 // matching quotes is read without them, lines starting with ";" or "#" are comments. Every
 // write goes to the file at once (temporary file renamed over the old one) and keeps every
-// other line, comment and blank as it was. Reads see changes other writers made to the file.
-// Thread-safe; UTF-8 text.
+// other line, comment and blank as it was; a TIniBatch gathers many writes into one such
+// store. Reads see changes other writers made to the file. CR, LF and CR LF all end a line;
+// writes keep the file's first line end. Thread-safe; UTF-8 text.
 class TIniFile {
 public:
-    explicit TIniFile(std::string fileName);
+    // OwnerOnly stores the file readable by its owner alone (it holds secrets).
+    explicit TIniFile(std::string fileName, TFileAccess access = TFileAccess::Shared);
 
-    const std::string& FileName() const { return m_fileName; }
+    const std::string& FileName() const { return fileName_; }
 
     std::string ReadString(const std::string& section, const std::string& key, const std::string& def) const;
     // Decimal, or hexadecimal written "0x1F" or "$1F"; the default when not a 32-bit number.
@@ -35,7 +37,7 @@ public:
     bool ReadBool(const std::string& section, const std::string& key, bool def) const;
 
     // EIniFileException when the file cannot be written. Line breaks in the texts become blanks
-    // so that a value can never add lines of its own.
+    // so that a value can never add lines of its own (and a name read back finds its line).
     void WriteString(const std::string& section, const std::string& key, const std::string& value);
     void WriteInteger(const std::string& section, const std::string& key, int32_t value);
     void WriteBool(const std::string& section, const std::string& key, bool value);
@@ -61,7 +63,9 @@ public:
     };
 
 private:
+    friend class TIniBatch;
     void RefreshLocked() const;
+    void ReloadForWriteLocked();
     void SaveLocked();
     // Index of the first section header of that name, or -1.
     int FindSectionLocked(const std::string& section) const;
@@ -69,13 +73,36 @@ private:
     int FindKeyLocked(int sectionLine, const std::string& key) const;
     int SectionEndLocked(int sectionLine) const;
 
-    std::string m_fileName;
-    mutable std::mutex m_mutex;
-    mutable std::vector<Line> m_lines;
-    mutable FileStamp m_stamp;
-    mutable bool m_loaded = false;
-    mutable std::string m_newline = "\n";
-    mutable bool m_bom = false;
+    std::string fileName_;
+    TFileAccess access_;
+    mutable std::mutex mutex_;
+    mutable std::vector<Line> lines_;
+    mutable FileStamp stamp_;
+    mutable bool loaded_ = false;
+    mutable std::string newline_ = "\n";
+    mutable bool bom_ = false;
+    int batchDepth_ = 0; // open TIniBatch scopes: writes wait in memory
+    bool batchDirty_ = false;
+};
+
+// Gathers the writes made through one TIniFile until Commit, which stores the whole file once
+// (temporary file renamed over the old one), so a crash leaves either the old file or the new
+// one. Reads through the file see the gathered writes. A batch that ends without Commit drops
+// them (the next read takes the file as stored). Used by one thread at a time; a batch opened
+// inside another joins it, and only the outer one stores.
+class TIniBatch {
+public:
+    explicit TIniBatch(TIniFile& ini);
+    ~TIniBatch();
+    TIniBatch(const TIniBatch&) = delete;
+    TIniBatch& operator=(const TIniBatch&) = delete;
+
+    // EIniFileException when the file cannot be written (the gathered writes are then dropped).
+    void Commit();
+
+private:
+    TIniFile& ini_;
+    bool open_ = true;
 };
 
 } // namespace korvane

@@ -21,7 +21,7 @@ public:
 
     bool OpenKey(const std::string& key, bool canCreate);
     bool OpenKeyReadOnly(const std::string& key);
-    // Back to the root; nothing to flush: every write is already stored.
+    // Back to the root; nothing to flush: every write is already stored (or waits for its batch).
     void CloseKey();
     // Path of the open key ("" for the root), names joined with "\".
     std::string CurrentPath() const;
@@ -45,6 +45,9 @@ public:
     void WriteInteger(const std::string& name, int32_t value);
     void WriteBool(const std::string& name, bool value) { WriteInteger(name, value ? 1 : 0); }
     bool DeleteValue(const std::string& name);
+
+    // The store behind the accessor, e.g. for a TRegistryBatch around many writes.
+    TRegistryStore& Store() const { return m_store; }
 
 private:
     TRegistryStore::KeyPath Resolve(const std::string& key) const;

@@ -1,23 +1,24 @@
 #include "platform/RegistryStore.h"
 
 #include "platform/PercentEscape.h"
+#include "platform/PrivateFiles.h"
 #include "platform/ProgramHome.h"
 #include "platform/TextCase.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
 
-#include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <unordered_map>
 
 namespace korvane {
 
 struct TRegistryStore::Node {
     std::string name;
-    std::map<std::string, std::unique_ptr<Node>> keys; // by case-folded name
-    std::vector<TRegistryValue> values;
+    std::map<std::string, std::unique_ptr<Node>> keys;                               // by case-folded name
+    std::vector<TRegistryValue> values;                                              // creation order
+    std::unordered_map<std::string, size_t, TextCaseHash, TextCaseEqual> valueIndex; // name -> position
 
     Node* Child(const std::string& childName) {
         auto it = keys.find(FoldCase(childName));
@@ -32,10 +33,24 @@ struct TRegistryStore::Node {
         return slot.get();
     }
     TRegistryValue* Value(const std::string& valueName) {
-        for (auto& v : values)
-            if (SameText(v.Name, valueName))
-                return &v;
-        return nullptr;
+        const auto it = valueIndex.find(std::string_view(valueName));
+        return it == valueIndex.end() ? nullptr : &values[it->second];
+    }
+    void AddValue(const TRegistryValue& value) {
+        valueIndex.emplace(value.Name, values.size());
+        values.push_back(value);
+    }
+    bool RemoveValue(const std::string& valueName) {
+        const auto it = valueIndex.find(std::string_view(valueName));
+        if (it == valueIndex.end())
+            return false;
+        const size_t pos = it->second;
+        valueIndex.erase(it);
+        values.erase(values.begin() + static_cast<std::ptrdiff_t>(pos));
+        for (auto& [name, at] : valueIndex)
+            if (at > pos)
+                --at;
+        return true;
     }
 };
 
@@ -160,7 +175,7 @@ void ParseValueLine(TRegistryStore::Node& key, const std::string& line) {
     if (TRegistryValue* old = key.Value(v.Name))
         *old = v;
     else
-        key.values.push_back(v);
+        key.AddValue(v);
 }
 
 std::unique_ptr<TRegistryStore::Node> Parse(const std::string& text) {
@@ -208,6 +223,8 @@ TRegistryStore& TRegistryStore::Default() {
 }
 
 void TRegistryStore::RefreshLocked() {
+    if (batch_)
+        return; // the file stays as the batch found it; its changes are only in memory
     const FileStamp now = FileStamp::Of(m_path);
     if (m_loaded && now == m_stamp)
         return;
@@ -220,27 +237,80 @@ void TRegistryStore::RefreshLocked() {
 void TRegistryStore::SaveLocked() {
     std::string text = FileHeader;
     Write(*m_root, "", text);
-    if (!WriteFileAtomic(m_path, text)) {
+    if (!WriteFileAtomic(m_path, text, TFileAccess::OwnerOnly)) {
         m_loaded = false; // the next operation reads the file again: the unsaved change is dropped
         throw ERegistryException("Failed to write the registry file " + m_path);
     }
     m_stamp = FileStamp::Of(m_path);
 }
 
+namespace {
+
+// The lock file beside the store's file, held for one change or one batch.
+std::unique_ptr<QLockFile> TakeLockFile(const std::string& path) {
+    const QString lockPath = QString::fromStdString(LockFileFor(path));
+    CreatePrivateFolder(QFileInfo(lockPath).absolutePath().toStdString());
+    auto fileLock = std::make_unique<QLockFile>(lockPath);
+    fileLock->tryLock(5000); // a stuck lock must not stop the program: go on without it
+    return fileLock;
+}
+
+} // namespace
+
+struct TRegistryStore::Batch {
+    int depth = 1;
+    bool changed = false;
+    bool abandoned = false;
+    std::unique_ptr<QLockFile> fileLock;
+};
+
 // Runs one change as read-modify-write under the in-process mutex and the lock file, so a
-// change by another running instance is neither lost nor overwritten.
+// change by another running instance is neither lost nor overwritten. Inside a batch (only
+// its own thread can get here then) the change waits in memory for the batch's write.
 template <class F> auto TRegistryStore::Modify(F&& change) {
     std::lock_guard lock(m_mutex);
-    const QString lockPath = QString::fromStdString(m_path + ".lock");
-    QDir().mkpath(QFileInfo(lockPath).absolutePath());
-    QLockFile fileLock(lockPath);
-    fileLock.tryLock(5000); // a stuck lock must not stop the program: go on without it
-    RefreshLocked();
     bool changed = false;
+    if (batch_) {
+        auto result = change(changed);
+        batch_->changed = batch_->changed || changed;
+        return result;
+    }
+    const auto fileLock = TakeLockFile(m_path);
+    RefreshLocked();
     auto result = change(changed);
     if (changed)
         SaveLocked();
     return result;
+}
+
+void TRegistryStore::BeginBatch() {
+    m_mutex.lock(); // held until the matching EndBatch
+    if (batch_) {
+        ++batch_->depth;
+        return;
+    }
+    auto fileLock = TakeLockFile(m_path);
+    RefreshLocked();
+    batch_ = std::make_unique<Batch>();
+    batch_->fileLock = std::move(fileLock);
+}
+
+void TRegistryStore::EndBatch(bool committed) {
+    std::lock_guard lock(m_mutex, std::adopt_lock); // BeginBatch's lock
+    if (!committed)
+        batch_->abandoned = true;
+    if (--batch_->depth > 0)
+        return;
+    const std::unique_ptr<Batch> ended = std::move(batch_);
+    if (ended->abandoned) {
+        m_loaded = false; // the next operation reads the file again: the batch's changes are dropped
+        if (committed)
+            throw ERegistryException("A registry batch was left unfinished: nothing of it was written to " +
+                                     m_path);
+        return;
+    }
+    if (ended->changed)
+        SaveLocked();
 }
 
 TRegistryStore::Node* TRegistryStore::FindLocked(const KeyPath& key) {
@@ -330,7 +400,7 @@ bool TRegistryStore::WriteValue(const KeyPath& key, const TRegistryValue& value)
             *old = value;
             old->Name = keptName;
         } else {
-            node->values.push_back(value);
+            node->AddValue(value);
         }
         changed = true;
         return true;
@@ -342,14 +412,27 @@ bool TRegistryStore::DeleteValue(const KeyPath& key, const std::string& name) {
         Node* node = FindLocked(key);
         if (!node)
             return false;
-        auto it = std::find_if(node->values.begin(), node->values.end(),
-                               [&](const TRegistryValue& v) { return SameText(v.Name, name); });
-        if (it == node->values.end())
+        if (!node->RemoveValue(name))
             return false;
-        node->values.erase(it);
         changed = true;
         return true;
     });
+}
+
+TRegistryBatch::TRegistryBatch(TRegistryStore& store) : store_(store) {
+    store_.BeginBatch();
+}
+
+TRegistryBatch::~TRegistryBatch() {
+    if (!ended_)
+        store_.EndBatch(false);
+}
+
+void TRegistryBatch::Commit() {
+    if (ended_)
+        return;
+    ended_ = true;
+    store_.EndBatch(true);
 }
 
 } // namespace korvane

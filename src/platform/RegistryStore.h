@@ -32,7 +32,8 @@ struct TRegistryValue {
 // they were created with; sub-keys enumerate in name order, values in creation order.
 // Kept in one text file: every change is written at once (temporary file renamed over the
 // old one) under a lock file, and a change made by another process is picked up before the
-// next operation. Thread-safe; key paths are lists of key names below the root.
+// next operation; a TRegistryBatch groups many changes into one write. Thread-safe; key paths
+// are lists of key names below the root.
 class TRegistryStore {
 public:
     explicit TRegistryStore(std::string filePath);
@@ -62,16 +63,45 @@ public:
     struct Node;
 
 private:
+    friend class TRegistryBatch;
+    struct Batch;
+    void BeginBatch();
+    // Ends one level of the open batch; the outermost writes (when committed) or drops its changes.
+    void EndBatch(bool committed);
     void RefreshLocked();
     void SaveLocked();
     Node* FindLocked(const KeyPath& key);
     template <class F> auto Modify(F&& change);
 
     std::string m_path;
-    std::mutex m_mutex;
+    std::recursive_mutex m_mutex; // an open batch holds it; its thread's changes lock it again
+    std::unique_ptr<Batch> batch_;
     std::unique_ptr<Node> m_root;
     FileStamp m_stamp;
     bool m_loaded = false;
+};
+
+// Many changes of one store written as one file: from creation to the outermost Commit the
+// store's changes stay in memory, and Commit writes them all at once, as atomic and durable as a
+// single change. All or nothing: a batch destroyed without Commit, or whose write fails, drops
+// every change made while it was open. A batch opened while another is open on the same thread
+// joins it: its Commit only marks it done, and leaving it without Commit makes the outer Commit
+// fail. While open, the batch holds the store (other threads wait) and its lock file (other
+// processes wait). Scoped: created and destroyed on one thread.
+class TRegistryBatch {
+public:
+    explicit TRegistryBatch(TRegistryStore& store);
+    ~TRegistryBatch();
+    TRegistryBatch(const TRegistryBatch&) = delete;
+    TRegistryBatch& operator=(const TRegistryBatch&) = delete;
+
+    // ERegistryException when the file cannot be written or a joined batch was left without
+    // Commit; nothing of the batch is kept then.
+    void Commit();
+
+private:
+    TRegistryStore& store_;
+    bool ended_ = false;
 };
 
 } // namespace korvane

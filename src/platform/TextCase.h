@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -19,5 +20,16 @@ int CompareText(std::string_view a, std::string_view b);
 
 // Upper case of a UTF-8 text (locale-independent).
 std::string UpperCase(std::string_view text);
+
+// Hash and equality of names as SameText compares them, for hash maps keyed by names that ignore
+// case. Transparent: a lookup by an ASCII string_view folds nothing into a copy.
+struct TextCaseHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const;
+};
+struct TextCaseEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const { return SameText(a, b); }
+};
 
 } // namespace korvane

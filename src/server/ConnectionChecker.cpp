@@ -1,5 +1,6 @@
 #include "server/ConnectionChecker.h"
 
+#include "core/DetailedLog.h"
 #include "core/MainThread.h"
 #include "platform/InternetState.h"
 
@@ -124,8 +125,9 @@ void TConnectionChecker::Execute() {
             if (endReport_)
                 endReport_(lastResult_, doneFlags_);
         });
-    } catch (...) {
+    } catch (const std::exception& e) {
         // A failing report handler must not take the process down with it.
+        LogFailure("TConnectionChecker", e);
     }
 }
 

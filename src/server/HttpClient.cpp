@@ -1,5 +1,6 @@
 #include "server/HttpClient.h"
 
+#include "core/NumberText.h"
 #include "server/ServerErrors.h"
 
 #include <curl/curl.h>
@@ -82,12 +83,11 @@ struct HttpClientCallbacks {
             line.pop_back();
         if (line.rfind("HTTP/", 0) == 0) {
             self->LastStatusLine = line;
+            // "HTTP/1.1 200 OK": the code is the second word.
             const auto space = line.find(' ');
-            if (space != std::string::npos) {
-                self->Status = std::atoi(line.c_str() + space + 1);
-                if (self->OnStatus)
-                    self->OnStatus(self->Status);
-            }
+            const auto code = std::string_view(line).substr(space + 1, 3);
+            if (space != std::string::npos && TryParseInt(code, self->Status) && self->OnStatus)
+                self->OnStatus(self->Status);
         }
         return n;
     }

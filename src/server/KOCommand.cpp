@@ -1,5 +1,6 @@
 #include "server/KOCommand.h"
 
+#include "core/DetailedLog.h"
 #include "core/MainThread.h"
 #include "server/ProxyServer.h"
 #include "server/RegistryUserInfo.h"
@@ -54,8 +55,22 @@ std::string ExceptionMessage(const std::exception_ptr& error) {
     } catch (const std::exception& e) {
         return e.what();
     } catch (...) {
+        return "Unknown error";
     }
-    return "Unknown error";
+    return {};
+}
+
+// The client's code of a transport failure; 0 for any other failure.
+int TransportCodeOf(const std::exception_ptr& error) {
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const ETransportError& e) {
+        return e.Code;
+    } catch (...) {
+        return 0;
+    }
+    return 0;
 }
 
 } // namespace
@@ -206,13 +221,14 @@ void TKOCommand::HandleFailure() {
     if (r.Status == crsNone) {
         try {
             ParseResponse();
-        } catch (...) {
+        } catch (const std::exception&) {
+            // Only looked at: a reply that does not parse, or is an error reply, shows in the
+            // result's flags below.
         }
     }
-    // A transfer that failed but still brought a valid, non-error reply counts as a success;
-    // an HTTP error status never does, whatever its body.
-    if (transferFailed && r.Status == crsNone && r.XmlParsed && !r.ServerError &&
-        r.TransportError != TransportCode::HttpStatus) {
+    // A transfer that failed but still brought a valid, non-error reply counts as a success, an
+    // HTTP error status with such a body included: it is applied like any other reply.
+    if (transferFailed && r.Status == crsNone && r.XmlParsed && !r.ServerError) {
         r.Status = crsSucceeded;
         r.StatusLine = Client->StatusLine();
         try {
@@ -348,14 +364,11 @@ void TKOCommand::Execute() {
                 r.Reply = Client->TransferredData();
                 r.StatusLine = Client->StatusLine();
                 r.ErrorText = ExceptionMessage(CaughtException);
-                try {
-                    std::rethrow_exception(CaughtException);
-                } catch (const ETransportError& e) {
-                    r.TransportError = e.Code;
+                if (const int code = TransportCodeOf(CaughtException)) {
+                    r.TransportError = code;
                     r.TimeoutUsed = TimeoutSeconds;
-                    if (e.Code == TransportCode::Timeout)
+                    if (code == TransportCode::Timeout)
                         r.Status = crsTimedOut;
-                } catch (...) {
                 }
                 CallOnMainThread([this] { HandleFailure(); });
             }
@@ -363,8 +376,8 @@ void TKOCommand::Execute() {
             if (Statistics && !TerminateFlag)
                 Statistics->RecordAttempt(OwnerService, r);
         } while (Retry && !TerminateFlag);
-    } catch (...) {
-        // The cycle still completes below.
+    } catch (const std::exception& e) {
+        LogFailure("TKOCommand.Execute of " + CommandName, e); // the cycle still completes below
     }
     Complete();
 }
@@ -377,7 +390,8 @@ void TKOCommand::Complete() {
     if (!TerminateFlag && Callback) {
         try {
             CallOnMainThread([this] { Callback(CommandResult); });
-        } catch (...) {
+        } catch (const std::exception& e) {
+            LogFailure("the callback of " + CommandName, e);
         }
     }
 }

@@ -1,13 +1,13 @@
 #include "server/MessagingService.h"
 
+#include "core/DetailedLog.h"
+#include "core/NumberText.h"
 #include "platform/TextCase.h"
 #include "server/EndPoints.h"
 #include "server/QS3Service.h"
 #include "server/ServerErrors.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cstring>
 
 namespace korvane {
 
@@ -22,12 +22,7 @@ int ClampLimit(int limit) {
 }
 
 bool ReadInt64(const pugi::xml_attribute& attribute, int64_t& value) {
-    if (!attribute)
-        return false;
-    const char* text = attribute.value();
-    const char* end = text + std::strlen(text);
-    const auto [ptr, ec] = std::from_chars(text, end, value);
-    return ec == std::errc() && ptr == end && ptr != text;
+    return attribute && TryParseInt(attribute.value(), value);
 }
 
 } // namespace
@@ -218,7 +213,8 @@ void TMessagingService::Stop() {
     try {
         Poll->Abort();
         Poll->WaitForEnd(5000);
-    } catch (...) {
+    } catch (const std::exception& e) {
+        LogFailure("TMessagingService.Stop", e);
     }
     Poll.reset();
 }

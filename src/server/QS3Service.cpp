@@ -4,13 +4,14 @@
 #include "core/GlobalVar.h"
 #include "core/Paths.h"
 #include "core/URI.h"
+#include "platform/FileStamp.h"
+#include "platform/PrivateFiles.h"
 #include "platform/TextCase.h"
 #include "server/HttpClient.h"
 #include "server/RegistryUserInfo.h"
+#include "server/ServerErrors.h"
 
 #include <pugixml.hpp>
-
-#include <QSaveFile>
 
 #include <chrono>
 #include <filesystem>
@@ -26,12 +27,7 @@ namespace fs = std::filesystem;
 bool SaveDocument(const pugi::xml_document& doc, const std::string& fileName) {
     std::ostringstream text;
     doc.save(text, "  ", pugi::format_default, pugi::encoding_utf8);
-    QSaveFile file(QString::fromStdString(fileName));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const std::string bytes = text.str();
-    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    return file.commit();
+    return WriteFileAtomic(fileName, text.str(), TFileAccess::OwnerOnly);
 }
 
 bool IsSessionNumber(const std::string& text) {
@@ -76,7 +72,8 @@ void TQS3LogUpdater::RunPass() {
         pugi::xml_document doc;
         Build(doc);
         SaveDocument(doc, FileName);
-    } catch (...) {
+    } catch (const std::exception& e) {
+        LogFailure("TQS3LogUpdater.RunPass", e);
     }
     if (Written)
         Written();
@@ -128,8 +125,7 @@ void TQS3Service::StartSession(const TRegistryUserInfo& user) {
     LoginName = user.Login();
     Login = LoginName;
     SessionNumber = user.SessionCount();
-    std::error_code ec;
-    fs::create_directories(UsersFolder(), ec);
+    CreatePrivateFolder(UsersFolder());
     File = UsersFolder() + SafePathComponent(LoginName) + "." + std::to_string(SessionNumber);
     auto writer = std::make_unique<TQS3LogUpdater>(
         File, [this](pugi::xml_document& doc) { Build(doc); }, [this] { WriterIdle = true; });
@@ -187,7 +183,8 @@ void TQS3Service::Build(pugi::xml_document& doc) const {
         i.Name = service->Name();
         try {
             i.UrlBase = URLBase(service->UrlFor(method));
-        } catch (...) {
+        } catch (const TURLNotFoundException&) {
+            // A service without that method has no address to report.
         }
         return i;
     };
@@ -210,7 +207,8 @@ void TQS3Service::NoteOrderSent(const TKOCommandResult& reply) {
     try {
         if (auto s = Statistics(); s && reply.XmlParsed)
             s->NoteOrderSent(reply.Document.document_element().attribute("order_id").value(), reply.Sent);
-    } catch (...) {
+    } catch (const std::exception& e) {
+        LogFailure("TQS3Service.NoteOrderSent", e);
     }
 }
 
@@ -253,7 +251,8 @@ void TQS3Service::SendOldFiles() {
         std::string url;
         try {
             url = UrlFor("submissionsCollection");
-        } catch (...) {
+        } catch (const TURLNotFoundException&) {
+            // No statistics end point: the files are left for a later login.
         }
         const bool enabled = Enabled;
         const int pauseMs = UploadPauseMs;
@@ -274,8 +273,9 @@ void TQS3Service::SendOldFiles() {
                             WriteLog("Upload session statistics file " + path +
                                          "\r\nResponse: " + client.TransferredData(),
                                      "RequestResponse", 4, Now());
-                    } catch (...) {
+                    } catch (const std::exception& e) {
                         // The file goes whether the upload worked or not.
+                        LogFailure("upload of session statistics file " + path, e);
                     }
                 }
                 std::error_code ec;
@@ -283,7 +283,8 @@ void TQS3Service::SendOldFiles() {
                 std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
             }
         }).detach();
-    } catch (...) {
+    } catch (const std::exception& e) {
+        LogFailure("TQS3Service.SendOldFiles", e);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "server/RegistryUserInfo.h"
 
+#include "core/DetailedLog.h"
 #include "platform/Registry.h"
 
 namespace korvane {
@@ -33,8 +34,8 @@ TRegistryUserInfo::TRegistryUserInfo(const std::string& login) : UserLogin(login
         try {
             Commands = reg.ReadInteger("CommandCount");
             Sessions = reg.ReadInteger("SessionCount");
-        } catch (...) {
-            // A damaged value starts the counters again.
+        } catch (const std::exception& e) {
+            LogFailure("reading the request counters of " + login, e); // they start again
         }
     } else {
         reg.OpenKey(KeyPath(), true);

@@ -1,6 +1,7 @@
 #include "server/ServerList.h"
 
 #include "core/DetailedLog.h"
+#include "core/NumberText.h"
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
 #include "server/ProtectedText.h"
@@ -106,7 +107,8 @@ void TServerList::Clear() {
 }
 
 void TServerList::LoadFromIni(const std::string& file) {
-    TIniFile ini(file);
+    TIniFile ini(file, TFileAccess::OwnerOnly);
+    TIniBatch resealing(ini);
     const std::vector<std::string> sections = ini.ReadSections();
     std::lock_guard g(lock_);
     if (sections.empty())
@@ -120,26 +122,28 @@ void TServerList::LoadFromIni(const std::string& file) {
             // An older file keeps the proxy password in clear: seal it in place.
             if (!descriptor->ProxyPassword.empty() &&
                 !IsProtectedText(ini.ReadString(section, "ProxyPassword", ""))) {
-                try {
-                    ini.WriteString(section, "ProxyPassword", ProtectText(descriptor->ProxyPassword));
-                } catch (const std::exception& e) {
-                    WriteLog(std::string("Proxy password not resealed: ") + e.what(), "InternalError", 2,
-                             Now());
-                }
+                ini.WriteString(section, "ProxyPassword", ProtectText(descriptor->ProxyPassword));
             }
             items_.push_back(std::move(descriptor));
         } catch (const std::exception&) {
             WriteLog("Can't load server descriptor" + section, "InternalError", 7, Now());
         }
     }
+    try {
+        resealing.Commit();
+    } catch (const std::exception& e) {
+        WriteLog(std::string("Proxy passwords not resealed: ") + e.what(), "InternalError", 2, Now());
+    }
 }
 
 void TServerList::SaveToIni(const std::string& file) const {
-    TIniFile ini(file);
+    TIniFile ini(file, TFileAccess::OwnerOnly);
     std::lock_guard g(lock_);
+    TIniBatch batch(ini); // one whole-file store: a crash never leaves half a server
     for (const auto& descriptor : items_)
         if (!descriptor->SectionName.empty())
             descriptor->SaveToIni(ini);
+    batch.Commit();
 }
 
 std::vector<TserverDescriptor> TServerList::CopyDescriptors() const {
@@ -226,13 +230,11 @@ std::string LoadLastLoginSettings() {
     };
     g.lastServer = text("LastServer");
     const std::string login = text("LastLogin");
-    try {
-        g.lastLanguageId = reg.GetDataType("LastLanguageID") == TRegDataType::rdInteger
-                               ? reg.ReadInteger("LastLanguageID")
-                               : std::stoi(text("LastLanguageID"));
-    } catch (const std::exception&) {
-        g.lastLanguageId = 0;
-    }
+    g.lastLanguageId = 0;
+    if (reg.GetDataType("LastLanguageID") == TRegDataType::rdInteger)
+        g.lastLanguageId = reg.ReadInteger("LastLanguageID");
+    else
+        TryParseInt(text("LastLanguageID"), g.lastLanguageId);
     g.history.clear();
     for (int i = 0; reg.ValueExists("Login" + std::to_string(i)); ++i)
         g.history.push_back(text("Login" + std::to_string(i)));

@@ -15,7 +15,8 @@ public:
     void Clear();
     // Loads every section whose name contains "SRV" (exact case), in file order.
     void LoadFromIni(const std::string& file);
-    // Writes the keys of each descriptor with a section name; other keys in the file stay.
+    // Writes the keys of each descriptor with a section name in one atomic store of the whole
+    // file; other keys in the file stay. EIniFileException when the file cannot be written.
     void SaveToIni(const std::string& file) const;
     // Copies of the descriptors, owned by the caller.
     std::vector<TserverDescriptor> CopyDescriptors() const;

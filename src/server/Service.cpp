@@ -288,13 +288,15 @@ void TService::StartSignal(int category, const TKOCommandResultPtr& result) {
                     if (self->DegradedHandler)
                         self->DegradedHandler(category, counter, self, result);
                 }
-            } catch (...) {
+            } catch (const std::exception& e) {
+                LogFailure("the state handlers of service " + self->Name(), e);
             }
         }
         if (!any && self->RestoredHandler) {
             try {
                 self->RestoredHandler(self, result);
-            } catch (...) {
+            } catch (const std::exception& e) {
+                LogFailure("the restored handler of service " + self->Name(), e);
             }
         }
     });
@@ -313,7 +315,8 @@ void TService::StartConnectionLostSignal() {
         counter.WarningLimit = 0;
         try {
             (*token)->FailedHandler(secOther, counter, *token, nullptr);
-        } catch (...) {
+        } catch (const std::exception& e) {
+            LogFailure("the connection-lost handler of service " + (*token)->Name(), e);
         }
     });
 }

@@ -1,5 +1,7 @@
 #include "server/Services.h"
 
+#include "core/DetailedLog.h"
+#include "core/NumberText.h"
 #include "core/URI.h"
 #include "platform/InternetState.h"
 #include "server/EndPoints.h"
@@ -53,7 +55,8 @@ void TTradingService::Stop() {
             KeepAlive->Abort();
             KeepAlive->WaitForEnd(5000);
         }
-    } catch (...) {
+    } catch (const std::exception& e) {
+        LogFailure("TTradingService.Stop", e);
     }
     KeepAlive.reset();
 }
@@ -112,16 +115,10 @@ bool TToolsService::ConfigureFromVersion(const pugi::xml_node& root) {
             Titles.emplace_back(tool.attribute("title").value());
             Urls.emplace_back(tool.attribute("URL").value());
             std::pair<int, int> size{0, 0};
-            const std::string width = tool.attribute("width").value();
-            const std::string height = tool.attribute("height").value();
-            try {
-                size_t wEnd = 0, hEnd = 0;
-                const int w = std::stoi(width, &wEnd);
-                const int h = std::stoi(height, &hEnd);
-                if (wEnd == width.size() && hEnd == height.size())
-                    size = {w, h};
-            } catch (...) {
-            }
+            int width = 0, height = 0;
+            if (TryParseInt(tool.attribute("width").value(), width) &&
+                TryParseInt(tool.attribute("height").value(), height))
+                size = {width, height};
             Sizes.push_back(size);
         }
         HasTools = !Titles.empty();

@@ -1,5 +1,7 @@
 #include "server/SessionCommands.h"
 
+#include "core/DetailedLog.h"
+#include "core/NumberText.h"
 #include "server/RequestText.h"
 #include "server/ServerErrors.h"
 #include "server/Service.h"
@@ -73,9 +75,10 @@ void TGetVersionCommand::ParseResponse() {
     const bool returned = CommandResult->Status == crsSucceeded;
     try {
         TKOCommand::ParseResponse();
-        Code = 2;
-    } catch (...) {
-        Code = returned ? 0 : 1;
+        Code = DocumentResult::Succeeded;
+    } catch (const std::exception&) {
+        // The code says it all: the session tells the user.
+        Code = returned ? DocumentResult::BadReply : DocumentResult::TransferFailed;
     }
 }
 
@@ -99,11 +102,11 @@ void TGetInterfaceCommand::PrepareRequest() {
 
 void TGetInterfaceCommand::ParseResponse() {
     const bool returned = CommandResult->Status == crsSucceeded;
-    Code = 2;
+    Code = DocumentResult::Succeeded;
     try {
         TKOCommand::ParseResponse();
-    } catch (...) {
-        Code = returned ? 0 : 1;
+    } catch (const std::exception&) {
+        Code = returned ? DocumentResult::BadReply : DocumentResult::TransferFailed;
         throw TXMLErrorException("Bad XML response");
     }
 }
@@ -245,23 +248,24 @@ void TGetTraderVersionCommand::ParseResponse() {
         TKOCommand::ParseResponse();
         const auto root = CommandResult->Document.document_element();
         const auto readInt = [&](const char* name) {
-            const auto attr = root.attribute(name);
-            if (!attr)
+            int32_t value = 0;
+            if (!TryParseInt(root.attribute(name).value(), value))
                 throw std::runtime_error(name);
-            return static_cast<int32_t>(std::stol(attr.value()));
+            return value;
         };
         Check.MinimumVersion = readInt("MINVER");
         Check.CurrentVersion = readInt("CURVER");
         if (RequestBuildNumber < Check.MinimumVersion)
-            Check.Code = 0;
+            Check.Code = TraderVersionCode::UpdateRequired;
         else if (RequestBuildNumber < Check.CurrentVersion)
-            Check.Code = 2;
+            Check.Code = TraderVersionCode::UpdateAvailable;
         else
-            Check.Code = 3;
+            Check.Code = TraderVersionCode::Current;
         const auto path = root.child("setup-path");
         Check.SetupPath = path ? std::string(path.child_value()) : DefaultSetupPath();
-    } catch (...) {
-        Check.Code = 1;
+    } catch (const std::exception& e) {
+        LogFailure("the client version check", e);
+        Check.Code = TraderVersionCode::CheckFailed;
     }
 }
 

@@ -12,7 +12,13 @@ namespace korvane {
 // them. Login, password and "user" come from the request's service. Threads and ownership as
 // for every TKOCommand.
 
-// Service-description requests answer a code: 2 success, 1 transfer failed, 0 bad reply.
+// What a service-description request came to; the numbers are the ones its callers were given.
+enum class DocumentResult : uint8_t {
+    BadReply = 0,       // a reply came but is no usable document
+    TransferFailed = 1, // no reply
+    Succeeded = 2,
+};
+
 class TGetVersionCommand : public TKOCommand {
 public:
     TGetVersionCommand(std::shared_ptr<TProxyServer> proxy, int timeoutSeconds, TService* service,
@@ -21,7 +27,7 @@ public:
     void BuildParams() override;
     void ParseResponse() override;
     void OnServerError() override {}
-    int Code = 1;
+    DocumentResult Code = DocumentResult::TransferFailed;
 };
 
 class TGetInterfaceCommand : public TKOCommand {
@@ -33,7 +39,7 @@ public:
     void PrepareRequest() override;
     void ParseResponse() override;
     void OnServerError() override {}
-    int Code = 1;
+    DocumentResult Code = DocumentResult::TransferFailed;
 };
 
 // Sets the service's session id from the reply's "session" attribute (cookie "ssi").
@@ -45,8 +51,8 @@ public:
     void OnServerError() override {}
 
 protected:
-    TCredentialsCommand(std::shared_ptr<TProxyServer> proxy, int timeoutSeconds, IRequestStatistics* statistics,
-                        const std::string& methodName, TService* service);
+    TCredentialsCommand(std::shared_ptr<TProxyServer> proxy, int timeoutSeconds,
+                        IRequestStatistics* statistics, const std::string& methodName, TService* service);
     std::string MaskUrl(const std::string& urlAndQuery) const override;
     // Parses the reply and stores its session id; a reply without one clears the id and raises.
     void TakeSessionId();
@@ -130,8 +136,16 @@ private:
     std::string Body;
 };
 
+// What the client version check found; the numbers are the ones its callers were given.
+enum class TraderVersionCode : uint8_t {
+    UpdateRequired = 0,
+    CheckFailed = 1,
+    UpdateAvailable = 2,
+    Current = 3,
+};
+
 struct TTraderVersionCheckResult {
-    uint8_t Code = 1; // 0 update required, 1 check failed, 2 update available, 3 current
+    TraderVersionCode Code = TraderVersionCode::CheckFailed;
     std::string SetupPath;
     int32_t CurrentVersion = 0; // "CURVER"
     int32_t MinimumVersion = 0; // "MINVER"

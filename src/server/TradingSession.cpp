@@ -3,18 +3,17 @@
 #include "core/DetailedLog.h"
 #include "core/GlobalVar.h"
 #include "core/MainThread.h"
-#include "core/URI.h"
-#include "platform/FileStamp.h"
 #include "server/ChartCommands.h"
 #include "server/ConnectionChecker.h"
 #include "server/EndPoints.h"
 #include "server/MessagingService.h"
 #include "server/QS3Service.h"
 #include "server/RegistryUserInfo.h"
+#include "server/ServerErrors.h"
 #include "server/Services.h"
 
+#include <algorithm>
 #include <mutex>
-#include <sstream>
 
 namespace korvane {
 
@@ -44,298 +43,167 @@ void SetTradingSession(TTradingSession* session) {
     TheSession = session;
 }
 
-TTradingSession::TTradingSession() : ProxyRecord(std::make_shared<TProxyServer>()) {
-    TradingSvc = std::make_unique<TTradingService>(ProxyRecord);
-    MessagingSvc = std::make_unique<TMessagingService>(ProxyRecord);
-    ChartsSvc = std::make_unique<TChartsService>(ProxyRecord);
-    UtilsSvc = std::make_unique<TUtilsService>(ProxyRecord);
-    NewsSvc = std::make_unique<TNewsService>(ProxyRecord);
-    HelpSvc = std::make_unique<THelpService>(ProxyRecord);
-    ReportSvc = std::make_unique<TReportService>(ProxyRecord);
-    LasoSvc = std::make_unique<TLasoService>(ProxyRecord);
-    InterfaceSvc = std::make_unique<TInterfaceService>(ProxyRecord);
-    ActivityUploadSvc = std::make_unique<TActivityUploadService>(ProxyRecord);
-    StatisticsSvc = std::make_unique<TQS3Service>(ProxyRecord);
-    StatisticsSvc->SetServices(TradingSvc.get(), MessagingSvc.get());
-    ToolsSvc = std::make_unique<TToolsService>(ProxyRecord);
-    MessagingSvc->SetFailureHook([this](TService*) { SendKeepAliveNow(); });
+TTradingSession::TTradingSession() : proxy_(std::make_shared<TProxyServer>()) {
+    trading_ = std::make_unique<TTradingService>(proxy_);
+    messaging_ = std::make_unique<TMessagingService>(proxy_);
+    charts_ = std::make_unique<TChartsService>(proxy_);
+    utils_ = std::make_unique<TUtilsService>(proxy_);
+    news_ = std::make_unique<TNewsService>(proxy_);
+    help_ = std::make_unique<THelpService>(proxy_);
+    reports_ = std::make_unique<TReportService>(proxy_);
+    laso_ = std::make_unique<TLasoService>(proxy_);
+    interface_ = std::make_unique<TInterfaceService>(proxy_);
+    activityUpload_ = std::make_unique<TActivityUploadService>(proxy_);
+    statistics_ = std::make_unique<TQS3Service>(proxy_);
+    statistics_->SetServices(trading_.get(), messaging_.get());
+    tools_ = std::make_unique<TToolsService>(proxy_);
+    messaging_->SetFailureHook([this](TService*) { SendKeepAliveNow(); });
+    BuildServiceTable();
     BindServiceHandlers();
 }
 
 TTradingSession::~TTradingSession() {
     StopConnectionChecker();
-    for (TService* service : AllServices()) {
-        try {
-            service->Stop();
-        } catch (...) {
-        }
-    }
+    ForEachService(
+        0,
+        [](const ServiceRow& row) {
+            try {
+                row.Service->Stop();
+            } catch (const std::exception& e) {
+                LogFailure("stopping service " + row.Service->Name(), e);
+            }
+        },
+        true);
     if (TheSession == this)
         TheSession = nullptr;
 }
 
-std::vector<TService*> TTradingSession::AllServices() const {
-    return {TradingSvc.get(),   MessagingSvc.get(),      ChartsSvc.get(),     UtilsSvc.get(),
-            NewsSvc.get(),      HelpSvc.get(),           ReportSvc.get(),     LasoSvc.get(),
-            InterfaceSvc.get(), ActivityUploadSvc.get(), StatisticsSvc.get(), ToolsSvc.get()};
+// The one list of the services: each row says which document configures the service, whether
+// it runs with the others, is reset, prefers the secure binding, takes the login and password,
+// and whether its state reaches the session. The rows are in the order the documents configure.
+void TTradingSession::BuildServiceTable() {
+    constexpr uint16_t Documents = ByInterface | ByVersion;
+    constexpr uint16_t Credentials = TakesUser | TakesPassword;
+    services_ = {
+        {trading_.get(), ssbTrading,
+         Documents | Runs | OwnRequest | Resets | SecureFirst | Credentials | ChangesState},
+        {messaging_.get(), ssbMessaging,
+         Documents | Runs | OwnRequest | SecureFirst | Credentials | ChangesState},
+        {charts_.get(), ssbCharts, Documents | Runs | Resets | SecureFirst | Credentials | ChangesState},
+        {utils_.get(), ssbUtilities, Documents | Runs | Resets | SecureFirst | Credentials | ChangesState},
+        {news_.get(), ssbNews, Documents | Runs | Resets | Credentials | ChangesState},
+        {reports_.get(), ssbReports, Documents | Credentials | ChangesState},
+        {help_.get(), ssbHelp, Documents | Runs | Resets | Credentials | ChangesState},
+        {laso_.get(), ssbLaso, ByInterface | ChangesState},
+        {interface_.get(), 0, TakesUser | ChangesState},
+        {activityUpload_.get(), ssbActivityUpload, Documents | Runs | Resets | Credentials | ChangesState},
+        {statistics_.get(), ssbStatistics, Documents | Resets | Credentials},
+        {tools_.get(), ssbTools, Documents | Credentials},
+    };
+}
+
+void TTradingSession::ForEachService(uint16_t roles, const std::function<void(const ServiceRow&)>& work,
+                                     bool reverse) const {
+    auto visit = [&](const ServiceRow& row) {
+        if ((row.Roles & roles) == roles)
+            work(row);
+    };
+    if (reverse)
+        std::for_each(services_.rbegin(), services_.rend(), visit);
+    else
+        std::for_each(services_.begin(), services_.end(), visit);
 }
 
 void TTradingSession::BindServiceHandlers() {
-    for (TService* service : AllServices()) {
-        if (service == StatisticsSvc.get() || service == ToolsSvc.get())
-            continue;
-        service->SetFailedHandler(
+    ForEachService(ChangesState, [this](const ServiceRow& row) {
+        row.Service->SetFailedHandler(
             [this](int category, const ServiceErrorCounter& counter, TService* s,
                    const TKOCommandResultPtr& r) { OnServiceFailed(category, counter, s, r); });
-        service->SetDegradedHandler(
+        row.Service->SetDegradedHandler(
             [this](int category, const ServiceErrorCounter& counter, TService* s,
                    const TKOCommandResultPtr& r) { OnServiceDegraded(category, counter, s, r); });
-        service->SetRestoredHandler(
+        row.Service->SetRestoredHandler(
             [this](TService* s, const TKOCommandResultPtr& r) { OnServiceRecovered(s, r); });
-    }
+    });
 }
 
 // ---- settings ----
 
 void TTradingSession::SetUserName(const std::string& login) {
-    LoginName = login;
-    for (TService* service : AllServices())
-        if (service != LasoSvc.get())
-            service->SetUser(login);
+    loginName_ = login;
+    ForEachService(TakesUser, [&](const ServiceRow& row) { row.Service->SetUser(login); });
     auto info = std::make_shared<TRegistryUserInfo>(login);
     SetCurrentUserInfo(info);
-    StatisticsSvc->StartSession(*info);
+    statistics_->StartSession(*info);
 }
 
 void TTradingSession::SetPassword(const std::string& password) {
-    UserPassword = password;
-    for (TService* service : AllServices())
-        if (service != LasoSvc.get() && service != InterfaceSvc.get())
-            service->SetPassword(password);
+    password_ = password;
+    ForEachService(TakesPassword, [&](const ServiceRow& row) { row.Service->SetPassword(password); });
 }
 
 void TTradingSession::SetProxyPort(int port) {
-    ProxyRecord->Port = port;
+    proxy_->Port = port;
 }
 void TTradingSession::SetProxyHost(const std::string& host) {
-    ProxyRecord->Host = host;
+    proxy_->Host = host;
 }
 void TTradingSession::SetProxyUser(const std::string& user) {
-    ProxyRecord->User = user;
+    proxy_->User = user;
 }
 void TTradingSession::SetProxyPassword(const std::string& password) {
-    ProxyRecord->Password = password;
+    proxy_->Password = password;
 }
 void TTradingSession::SetPollPeriod(int seconds) {
-    MessagingSvc->SetRefreshRate(seconds);
+    messaging_->SetRefreshRate(seconds);
 }
 void TTradingSession::SetPollTimeout(int seconds) {
-    MessagingSvc->SetPollTimeout(seconds);
+    messaging_->SetPollTimeout(seconds);
 }
 void TTradingSession::SetStatisticsEnabled(bool on) {
-    StatisticsSvc->SetEnabled(on);
+    statistics_->SetEnabled(on);
 }
 
 void TTradingSession::SetServerMessageHandler(TCommandCallback handler) {
-    MessagingSvc->SetMessageHandler(std::move(handler));
-}
-
-// ---- documents ----
-
-std::string TTradingSession::DocumentUrl(const std::string& url) const {
-    std::string used = url;
-    if (UseHttpsForDocuments)
-        ReplaceUrlSchemeAndPort(used, "https", std::to_string(DocumentsSslPort));
-    return used;
-}
-
-// A failed HTTPS attempt is not repeated over plain HTTP: that would send the user's name in
-// clear to whoever made the secure attempt fail.
-int TTradingSession::GetInterfaceData(const std::string& url) {
-    ResetServices();
-    Lost = false;
-    LastInterfaceDocument.reset();
-    HasInterfaceDocument = false;
-    auto request = std::make_shared<TGetInterfaceCommand>(ProxyRecord, DocumentTimeout, InterfaceSvc.get(),
-                                                          DocumentUrl(url));
-    const TKOCommandResultPtr result = request->Run();
-    if (result->Status == crsSucceeded) {
-        LastInterfaceDocument.reset(result->Document);
-        HasInterfaceDocument = true;
-        ApplyInterfaceDocument(LastInterfaceDocument.document_element());
-    }
-    return result->HttpStatus;
-}
-
-int TTradingSession::GetVersionData(const std::string& url) {
-    ResetServices();
-    Lost = false;
-    LastVersionDocument.reset();
-    HasVersionDocument = false;
-    auto request = std::make_shared<TGetVersionCommand>(ProxyRecord, DocumentTimeout, InterfaceSvc.get(),
-                                                        DocumentUrl(url));
-    const TKOCommandResultPtr result = request->Run();
-    int code = request->Code;
-    if (code == 2) {
-        LastVersionDocument.reset(result->Document);
-        HasVersionDocument = true;
-        if (!ApplyVersionDocument(LastVersionDocument.document_element()))
-            code = 1;
-    }
-    return code;
-}
-
-TTraderVersionCheckResult TTradingSession::CheckTraderVersion(const std::string& url, int timeoutSeconds) {
-    auto request =
-        std::make_shared<TGetTraderVersionCommand>(ProxyRecord, timeoutSeconds, InterfaceSvc.get(), url);
-    request->Run();
-    return request->Check;
-}
-
-bool TTradingSession::ApplyInterfaceDocument(const pugi::xml_node& root) {
-    ConfiguredByDefinition = true;
-    const bool answer = EndPoints().LoadServiceDefinition(root);
-    const std::pair<TService*, uint16_t> services[] = {
-        {TradingSvc.get(), ssbTrading},
-        {MessagingSvc.get(), ssbMessaging},
-        {ChartsSvc.get(), ssbCharts},
-        {UtilsSvc.get(), ssbUtilities},
-        {NewsSvc.get(), ssbNews},
-        {ReportSvc.get(), ssbReports},
-        {HelpSvc.get(), ssbHelp},
-        {LasoSvc.get(), ssbLaso},
-        {ActivityUploadSvc.get(), ssbActivityUpload},
-        {StatisticsSvc.get(), ssbStatistics},
-        {ToolsSvc.get(), ssbTools},
-    };
-    for (const auto& [service, bit] : services)
-        if (!service->ConfigureFromInterface(root))
-            Unavailable |= bit;
-    TakeUploadUrl();
-    return answer;
-}
-
-// The activity-log upload goes where the server's definitions say, when they say it.
-void TTradingSession::TakeUploadUrl() {
-    const std::string url = ActivityUploadSvc->UploadUrl();
-    if (!url.empty())
-        RunOnMainThread([url] { ActivityLogUploadUrl = url; });
-}
-
-bool TTradingSession::ApplyVersionDocument(const pugi::xml_node& root) {
-    ConfiguredByDefinition = false;
-    bool answer = false;
-    const std::pair<TService*, uint16_t> services[] = {
-        {TradingSvc.get(), ssbTrading},
-        {MessagingSvc.get(), ssbMessaging},
-        {ChartsSvc.get(), ssbCharts},
-        {UtilsSvc.get(), ssbUtilities},
-        {NewsSvc.get(), ssbNews},
-        {ReportSvc.get(), ssbReports},
-        {HelpSvc.get(), ssbHelp},
-        {ActivityUploadSvc.get(), ssbActivityUpload},
-        {StatisticsSvc.get(), ssbStatistics},
-        {ToolsSvc.get(), ssbTools},
-    };
-    try {
-        answer = EndPoints().LoadServerList(root);
-        for (const auto& [service, bit] : services)
-            if (!service->ConfigureFromVersion(root))
-                Unavailable |= bit;
-    } catch (const std::exception& e) {
-        WriteLog(std::string("Error in TTradingSession.ApplyVersionDocument: ") + e.what(),
-                 "ClientInternalError", 2, Now());
-        answer = false;
-    }
-    TakeUploadUrl();
-    return answer;
-}
-
-namespace {
-
-// Reads a cached server document into the kept copy; false when it is missing or not XML.
-bool LoadCachedDocument(const std::string& file, pugi::xml_document& kept, bool& has) {
-    pugi::xml_document doc;
-    if (!doc.load_file(file.c_str()))
-        return false;
-    kept.reset(doc);
-    has = true;
-    return true;
-}
-
-// Writes the kept copy of a server document atomically, so a cut-off write never leaves half a file.
-void SaveCachedDocument(const std::string& file, const pugi::xml_document& kept, bool has) {
-    if (!has)
-        return;
-    std::ostringstream out;
-    kept.save(out);
-    WriteFileAtomic(file, out.str());
-}
-
-} // namespace
-
-bool TTradingSession::LoadInterfaceDocument(const std::string& file) {
-    try {
-        return LoadCachedDocument(file, LastInterfaceDocument, HasInterfaceDocument) &&
-               ApplyInterfaceDocument(LastInterfaceDocument.document_element());
-    } catch (...) {
-        return false;
-    }
-}
-
-bool TTradingSession::LoadVersionDocument(const std::string& file) {
-    try {
-        return LoadCachedDocument(file, LastVersionDocument, HasVersionDocument) &&
-               ApplyVersionDocument(LastVersionDocument.document_element());
-    } catch (...) {
-        return false;
-    }
-}
-
-void TTradingSession::SaveInterfaceDocument(const std::string& file) const {
-    SaveCachedDocument(file, LastInterfaceDocument, HasInterfaceDocument);
-}
-
-void TTradingSession::SaveVersionDocument(const std::string& file) const {
-    SaveCachedDocument(file, LastVersionDocument, HasVersionDocument);
+    messaging_->SetMessageHandler(std::move(handler));
 }
 
 // ---- login ----
 
-int TTradingSession::Login() {
-    IsLoggedIn = false;
-    for (TService* service :
-         {static_cast<TService*>(TradingSvc.get()), static_cast<TService*>(MessagingSvc.get()),
-          static_cast<TService*>(ChartsSvc.get()), static_cast<TService*>(UtilsSvc.get())})
-        service->SetPreferSecure(!PlainFirst);
-    StatisticsSvc->NoteSessionStart();
-    StatisticsSvc->SendOldFiles();
+LoginResult TTradingSession::Login() {
+    loggedIn_ = false;
+    ForEachService(SecureFirst,
+                   [this](const ServiceRow& row) { row.Service->SetPreferSecure(!plainFirst_); });
+    statistics_->NoteSessionStart();
+    statistics_->SendOldFiles();
 
     auto request =
-        std::make_shared<TLoginCommand>(ProxyRecord, CommandTimeout, StatisticsSvc.get(), TradingSvc.get());
+        std::make_shared<TLoginCommand>(proxy_, commandTimeout_, statistics_.get(), trading_.get());
     const TKOCommandResultPtr result = request->Run();
-    int answer = result->Status == crsSucceeded ? 0 : result->ServerError ? 1 : 2;
-    if (answer == 0) {
-        IsLoggedIn = true;
-        if (ConfiguredByDefinition) {
+    LoginResult answer = result->Status == crsSucceeded ? LoginResult::Succeeded
+                         : result->ServerError          ? LoginResult::ServerError
+                                                        : LoginResult::Failed;
+    if (answer == LoginResult::Succeeded) {
+        loggedIn_ = true;
+        if (configuredByDefinition_) {
             if (!ActivateMailbox()) {
                 // Without its mailbox the session is of no use: close it again rather than stay
                 // half logged in.
                 WriteLog("Mailbox activation failed; ending the trading session", "KorvaneState", 4, Now());
                 try {
-                    auto logout =
-                        std::make_shared<TLogoutCommand>(ProxyRecord, StatisticsSvc.get(), TradingSvc.get());
-                    logout->SetTimeout(CommandTimeout);
+                    auto logout = std::make_shared<TLogoutCommand>(proxy_, statistics_.get(), trading_.get());
+                    logout->SetTimeout(commandTimeout_);
                     logout->Run();
-                } catch (...) {
+                } catch (const std::exception& e) {
+                    LogFailure("the logout after a failed mailbox activation", e);
                 }
-                TradingSvc->SetSessionId("");
-                IsLoggedIn = false;
-                answer = 2;
+                trading_->SetSessionId("");
+                loggedIn_ = false;
+                answer = LoginResult::Failed;
             }
         } else {
-            MessagingSvc->SetSessionId(TradingSvc->GetSessionId());
-            MessagingSvc->SetCookieName(TradingSvc->CookieName());
+            messaging_->SetSessionId(trading_->GetSessionId());
+            messaging_->SetCookieName(trading_->CookieName());
         }
     }
     RunOnMainThread([this] { NotifyStateChanged(); });
@@ -343,48 +211,47 @@ int TTradingSession::Login() {
 }
 
 bool TTradingSession::ActivateMailbox() {
-    auto request =
-        std::make_shared<TActivateMailBoxCommand>(ProxyRecord, StatisticsSvc.get(), MessagingSvc.get());
-    request->SetTimeout(CommandTimeout);
+    auto request = std::make_shared<TActivateMailBoxCommand>(proxy_, statistics_.get(), messaging_.get());
+    request->SetTimeout(commandTimeout_);
     return request->Run()->Status == crsSucceeded;
 }
 
 bool TTradingSession::DeactivateMailbox() {
-    auto request =
-        std::make_shared<TDeactivateMailBoxCommand>(ProxyRecord, StatisticsSvc.get(), MessagingSvc.get());
-    request->SetTimeout(CommandTimeout);
+    auto request = std::make_shared<TDeactivateMailBoxCommand>(proxy_, statistics_.get(), messaging_.get());
+    request->SetTimeout(commandTimeout_);
     request->Run();
     return true;
 }
 
 void TTradingSession::Logout() {
     StopServices();
-    IsLoggedIn = false;
-    if (!(Unavailable & ssbMessaging) && MessagingSvc->IsConfiguredFromInterface()) {
+    loggedIn_ = false;
+    if (!(unavailable_ & ssbMessaging) && messaging_->IsConfiguredFromInterface()) {
         try {
             DeactivateMailbox();
-        } catch (...) {
+        } catch (const std::exception& e) {
+            LogFailure("TTradingSession.DeactivateMailbox", e);
         }
     }
-    if (!(Unavailable & ssbTrading)) {
+    if (!(unavailable_ & ssbTrading)) {
         try {
-            auto request =
-                std::make_shared<TLogoutCommand>(ProxyRecord, StatisticsSvc.get(), TradingSvc.get());
-            request->SetTimeout(CommandTimeout);
+            auto request = std::make_shared<TLogoutCommand>(proxy_, statistics_.get(), trading_.get());
+            request->SetTimeout(commandTimeout_);
             request->Run();
-        } catch (...) {
+        } catch (const std::exception& e) {
+            LogFailure("TTradingSession.Logout", e);
         }
     }
     NotifyStateChanged();
-    StatisticsSvc->NoteSessionEnd();
-    StatisticsSvc->Stop();
+    statistics_->NoteSessionEnd();
+    statistics_->Stop();
 }
 
 // ---- requests ----
 
 int32_t TTradingSession::SendAsync(const std::shared_ptr<TKOCommand>& request,
                                    const TCommandCallback& handler) {
-    if (!IsLoggedIn)
+    if (!loggedIn_)
         return 0;
     request->SetCallback(handler);
     request->Send();
@@ -393,30 +260,30 @@ int32_t TTradingSession::SendAsync(const std::shared_ptr<TKOCommand>& request,
 
 int32_t TTradingSession::RequestInitialData(int mode) {
     auto request =
-        std::make_shared<TGetDataCommand>(ProxyRecord, CommandTimeout, StatisticsSvc.get(), TradingSvc.get());
-    request->SetCallback(InitialDataHandler);
+        std::make_shared<TGetDataCommand>(proxy_, commandTimeout_, statistics_.get(), trading_.get());
+    request->SetCallback(initialDataHandler_);
     const int32_t number = request->GetRequestNumber();
     request->Start(mode == 0 ? 0 : 1);
     return number;
 }
 
 int32_t TTradingSession::RequestHistory(int32_t interval, int32_t symbol, int mode, int32_t countBack) {
-    auto request = std::make_shared<TGetHistoryCommand>(ProxyRecord, ChartsSvc->GetHistoryTimeout(),
-                                                        StatisticsSvc.get(), ChartsSvc.get());
+    auto request = std::make_shared<TGetHistoryCommand>(proxy_, charts_->GetHistoryTimeout(),
+                                                        statistics_.get(), charts_.get());
     request->Interval = interval;
     request->Symbol = symbol;
     request->CountBack = countBack;
-    request->SetCallback(HistoryHandler);
+    request->SetCallback(historyHandler_);
     const int32_t number = request->GetRequestNumber();
     request->Start(mode == 0 ? 0 : 1);
     return number;
 }
 
 int32_t TTradingSession::RequestOpenCandles(const std::vector<int32_t>& instrumentIds) {
-    auto request = std::make_shared<TGetOpenCandlesCommand>(ProxyRecord, ChartsSvc->GetHistoryTimeout(),
-                                                            StatisticsSvc.get(), ChartsSvc.get());
+    auto request = std::make_shared<TGetOpenCandlesCommand>(proxy_, charts_->GetHistoryTimeout(),
+                                                            statistics_.get(), charts_.get());
     request->SetInstruments(instrumentIds);
-    request->SetCallback(OpenCandlesHandler);
+    request->SetCallback(openCandlesHandler_);
     const int32_t number = request->GetRequestNumber();
     request->Start(0);
     return number;
@@ -424,110 +291,102 @@ int32_t TTradingSession::RequestOpenCandles(const std::vector<int32_t>& instrume
 
 int32_t TTradingSession::RequestClosedPositions(const std::string& traderId, TDateTime firstDate,
                                                 TDateTime lastDate) {
-    auto request = std::make_shared<TGetClosedPositionsCommand>(ProxyRecord, CommandTimeout,
-                                                                StatisticsSvc.get(), TradingSvc.get());
+    auto request = std::make_shared<TGetClosedPositionsCommand>(proxy_, commandTimeout_, statistics_.get(),
+                                                                trading_.get());
     request->TraderId = traderId;
     request->FirstDate = firstDate;
     request->LastDate = lastDate;
-    return SendAsync(request, ClosedPositionsHandler);
+    return SendAsync(request, closedPositionsHandler_);
 }
 
 int32_t TTradingSession::RequestNews() {
-    auto request = std::make_shared<TGetReutersNewsCommand>(ProxyRecord, ChartsSvc->GetHistoryTimeout(),
-                                                            ChartsSvc.get());
-    return SendAsync(request, NewsHandler);
+    auto request =
+        std::make_shared<TGetReutersNewsCommand>(proxy_, charts_->GetHistoryTimeout(), charts_.get());
+    return SendAsync(request, newsHandler_);
 }
 
 int32_t TTradingSession::ChangePassword(const std::string& newPassword) {
-    if (!IsLoggedIn)
+    if (!loggedIn_)
         return -1;
-    auto request = std::make_shared<TChangePasswordCommand>(ProxyRecord, CommandTimeout, StatisticsSvc.get(),
-                                                            TradingSvc.get(), UserPassword, newPassword);
+    auto request = std::make_shared<TChangePasswordCommand>(proxy_, commandTimeout_, statistics_.get(),
+                                                            trading_.get(), password_, newPassword);
     const TKOCommandResultPtr result = request->Run();
     if (result->XmlParsed && !result->ServerError &&
         std::string(result->Document.document_element().name()) == "ok")
         SetPassword(newPassword);
-    if (ChangePasswordHandler)
-        RunOnMainThread([&] { ChangePasswordHandler(result); });
+    if (changePasswordHandler_)
+        RunOnMainThread([&] { changePasswordHandler_(result); });
     return request->GetRequestNumber();
 }
 
 bool TTradingSession::LoginToReports() {
-    if (!IsLoggedIn)
+    if (!loggedIn_)
         return false;
-    auto request = std::make_shared<TLoginToReportCommand>(ProxyRecord, CommandTimeout, StatisticsSvc.get(),
-                                                           ReportSvc.get());
+    auto request =
+        std::make_shared<TLoginToReportCommand>(proxy_, commandTimeout_, statistics_.get(), reports_.get());
     return request->Run()->Status == crsSucceeded;
 }
 
 // ---- services and state ----
 
 void TTradingSession::StartServices() {
-    Lost = false;
-    Unavailable = 0;
-    Reconnecting = 0;
-    TradingSvc->StartKeepAlive(StatisticsSvc.get());
-    MessagingSvc->StartPolling(StatisticsSvc.get());
-    for (TService* service : {static_cast<TService*>(ChartsSvc.get()), static_cast<TService*>(UtilsSvc.get()),
-                              static_cast<TService*>(NewsSvc.get()), static_cast<TService*>(HelpSvc.get()),
-                              static_cast<TService*>(ActivityUploadSvc.get())})
-        service->Start();
-    Stopped = false;
+    lost_ = false;
+    unavailable_ = 0;
+    reconnecting_ = 0;
+    trading_->StartKeepAlive(statistics_.get());
+    messaging_->StartPolling(statistics_.get());
+    ForEachService(Runs, [](const ServiceRow& row) {
+        if (!(row.Roles & OwnRequest))
+            row.Service->Start();
+    });
+    stopped_ = false;
 }
 
+// In the reverse order of starting: the poll stops before the keep-alive it may ask for.
 void TTradingSession::StopServices() {
-    for (TService* service :
-         {static_cast<TService*>(MessagingSvc.get()), static_cast<TService*>(TradingSvc.get()),
-          static_cast<TService*>(ChartsSvc.get()), static_cast<TService*>(UtilsSvc.get()),
-          static_cast<TService*>(NewsSvc.get()), static_cast<TService*>(HelpSvc.get()),
-          static_cast<TService*>(ActivityUploadSvc.get())})
-        service->Stop();
+    ForEachService(
+        Runs, [](const ServiceRow& row) { row.Service->Stop(); }, true);
     StopConnectionChecker();
-    Stopped = true;
+    stopped_ = true;
 }
 
 void TTradingSession::ResetServices() {
-    MessagingSvc->Reset();
-    for (TService* service :
-         {static_cast<TService*>(TradingSvc.get()), static_cast<TService*>(ChartsSvc.get()),
-          static_cast<TService*>(UtilsSvc.get()), static_cast<TService*>(NewsSvc.get()),
-          static_cast<TService*>(HelpSvc.get()), static_cast<TService*>(ActivityUploadSvc.get()),
-          static_cast<TService*>(StatisticsSvc.get())})
-        service->ResetState();
+    messaging_->Reset();
+    ForEachService(Resets, [](const ServiceRow& row) { row.Service->ResetState(); });
 }
 
 void TTradingSession::SendConnectionLost() {
-    if (ConnectionLostWindow)
-        ConnectionLostWindow->ConnectionLost();
+    if (connectionLostWindow_)
+        connectionLostWindow_->ConnectionLost();
 }
 
 void TTradingSession::OnServiceFailed(int, const ServiceErrorCounter& counter, TService* service,
                                       const TKOCommandResultPtr&) {
-    if (Stopped)
+    if (stopped_)
         return;
-    const uint16_t before = Unavailable;
-    if (service == TradingSvc.get()) {
-        Unavailable |= ssbTrading;
-        StatisticsSvc->CountTradingReconnect(0);
-    } else if (service == MessagingSvc.get()) {
-        Unavailable |= ssbMessaging;
-        StatisticsSvc->CountMessagingReconnect(0);
-        TradingSvc->SendKeepAlive();
-    } else if (service == ChartsSvc.get()) {
-        Unavailable |= ssbCharts;
+    const uint16_t before = unavailable_;
+    if (service == trading_.get()) {
+        unavailable_ |= ssbTrading;
+        statistics_->CountTradingReconnect(0);
+    } else if (service == messaging_.get()) {
+        unavailable_ |= ssbMessaging;
+        statistics_->CountMessagingReconnect(0);
+        trading_->SendKeepAlive();
+    } else if (service == charts_.get()) {
+        unavailable_ |= ssbCharts;
     }
     if (counter.Kind == sekConnection || counter.Kind == sekNoInternet) {
-        Unavailable |= ssbConnection;
+        unavailable_ |= ssbConnection;
     } else if (counter.Kind == sekAuthorization) {
         StopServices();
-        Lost = true;
+        lost_ = true;
     }
-    if (Lost) {
+    if (lost_) {
         StopConnectionChecker();
         SendConnectionLost();
-        if (StateWindow)
-            StateWindow->SessionStateChanged();
-    } else if (Unavailable != before && Unavailable != ssbCharts) {
+        if (stateWindow_)
+            stateWindow_->SessionStateChanged();
+    } else if (unavailable_ != before && unavailable_ != ssbCharts) {
         SendConnectionLost();
         StartConnectionChecker();
     }
@@ -540,104 +399,103 @@ void TTradingSession::OnServiceDegraded(int category, const ServiceErrorCounter&
         OnServiceFailed(category, counter, service, result);
         return;
     }
-    if (service == TradingSvc.get()) {
-        Reconnecting |= ssbTrading;
-    } else if (service == MessagingSvc.get()) {
-        Reconnecting |= ssbMessaging;
-        if (!ConfiguredByDefinition)
-            Reconnecting |= ssbTrading;
-    } else if (service == ChartsSvc.get()) {
-        Reconnecting |= ssbCharts;
+    if (service == trading_.get()) {
+        reconnecting_ |= ssbTrading;
+    } else if (service == messaging_.get()) {
+        reconnecting_ |= ssbMessaging;
+        if (!configuredByDefinition_)
+            reconnecting_ |= ssbTrading;
+    } else if (service == charts_.get()) {
+        reconnecting_ |= ssbCharts;
     } else {
-        Reconnecting |= ssbUtilities;
+        reconnecting_ |= ssbUtilities;
     }
     NotifyStateChanged();
 }
 
 void TTradingSession::OnServiceRecovered(TService* service, const TKOCommandResultPtr&) {
-    if (Lost)
+    if (lost_)
         return;
     StopConnectionChecker();
-    Unavailable &= static_cast<uint16_t>(~ssbConnection);
+    unavailable_ &= static_cast<uint16_t>(~ssbConnection);
     uint16_t bits = ssbUtilities;
-    if (service == TradingSvc.get())
+    if (service == trading_.get())
         bits = ssbTrading;
-    else if (service == MessagingSvc.get())
+    else if (service == messaging_.get())
         bits = ssbMessaging | ssbTrading;
-    else if (service == ChartsSvc.get())
+    else if (service == charts_.get())
         bits = ssbCharts;
-    Unavailable &= static_cast<uint16_t>(~bits);
-    Reconnecting &= static_cast<uint16_t>(~bits);
+    unavailable_ &= static_cast<uint16_t>(~bits);
+    reconnecting_ &= static_cast<uint16_t>(~bits);
     NotifyStateChanged();
 }
 
 bool TTradingSession::IsSessionBroken() const {
-    return !IsLoggedIn || Lost || (Unavailable & ssbConnection);
+    return !loggedIn_ || lost_ || (unavailable_ & ssbConnection);
 }
 
-int TTradingSession::ConnectionState() const {
-    if (IsSessionBroken() || Unavailable)
+ServiceAvailability TTradingSession::ConnectionState() const {
+    if (IsSessionBroken() || unavailable_)
         return saUnavailable;
-    return Reconnecting ? saReconnecting : saAvailable;
+    return reconnecting_ ? saReconnecting : saAvailable;
 }
 
-int TTradingSession::ServiceState(int bit) const {
-    const uint16_t mask = static_cast<uint16_t>(1u << bit);
-    if (!IsLoggedIn)
+ServiceAvailability TTradingSession::ServiceState(SessionServiceBit service) const {
+    if (!loggedIn_)
         return saNotLoggedIn;
-    if (IsSessionBroken() || (Unavailable & mask))
+    if (IsSessionBroken() || (unavailable_ & service))
         return saUnavailable;
-    return (Reconnecting & mask) ? saReconnecting : saAvailable;
+    return (reconnecting_ & service) ? saReconnecting : saAvailable;
 }
 
-int TTradingSession::ChartsServiceState() const {
-    if (!ChartsStorageActive || !ChartsStorageActive())
+ServiceAvailability TTradingSession::ChartsServiceState() const {
+    if (!chartsStorageActive_ || !chartsStorageActive_())
         return saUnavailable;
-    return ServiceState(3);
+    return ServiceState(ssbCharts);
 }
 
 void TTradingSession::NotifyStateChanged() {
-    if (StateWindow)
-        StateWindow->SessionStateChanged();
+    if (stateWindow_)
+        stateWindow_->SessionStateChanged();
 }
 
 void TTradingSession::SendKeepAliveNow() {
-    TradingSvc->SendKeepAlive();
+    trading_->SendKeepAlive();
 }
 
 void TTradingSession::StartConnectionChecker() {
     StopConnectionChecker();
-    StatusText.clear();
-    Checker = std::make_shared<TConnectionChecker>(PingHost, 10000, ProbeUrl);
-    Checker->SetInternetReport([this](bool connected) {
+    statusText_.clear();
+    checker_ = std::make_shared<TConnectionChecker>(pingHost_, 10000, probeUrl_);
+    checker_->SetInternetReport([this](bool connected) {
         if (connected) {
-            StatusText = "Internet connection OK";
+            statusText_ = "Internet connection OK";
         } else {
-            Unavailable |= ssbConnection;
-            StatusText = "Internet connection lost";
+            unavailable_ |= ssbConnection;
+            statusText_ = "Internet connection lost";
         }
     });
-    Checker->SetPingReport([this](EchoOutcome outcome, const std::string& host) {
+    checker_->SetPingReport([this](EchoOutcome outcome, const std::string& host) {
         if (outcome == EchoOutcome::Replied) {
-            StatusText = "Ping " + host + " OK";
+            statusText_ = "Ping " + host + " OK";
         } else if (outcome == EchoOutcome::Failed) {
-            Unavailable |= ssbConnection;
-            StatusText = "Ping " + host + " failed";
+            unavailable_ |= ssbConnection;
+            statusText_ = "Ping " + host + " failed";
         } else {
             // The system does not let us send an echo: say so, and mark nothing.
-            StatusText = "Ping " + host + " unavailable";
+            statusText_ = "Ping " + host + " unavailable";
         }
     });
-    Checker->SetEndReport([this](bool, int) { NotifyStateChanged(); });
-    if (CheckerSetup)
-        CheckerSetup(*Checker);
-    Checker->Start();
+    checker_->SetEndReport([this](bool, int) { NotifyStateChanged(); });
+    if (checkerSetup_)
+        checkerSetup_(*checker_);
+    checker_->Start();
 }
 
 void TTradingSession::StopConnectionChecker() {
-    if (Checker)
-        Checker->Stop();
-    Checker.reset();
+    if (checker_)
+        checker_->Stop();
+    checker_.reset();
 }
 
 void TTradingSession::SetDefaultHelpUrls(std::vector<std::string> urls) {
@@ -650,8 +508,9 @@ std::string TTradingSession::GetHelpUrl(int kind) const {
     std::string url;
     if (kind >= 0 && kind <= 2) {
         try {
-            url = HelpSvc->UrlFor(methods[kind]);
-        } catch (...) {
+            url = help_->UrlFor(methods[kind]);
+        } catch (const TURLNotFoundException&) {
+            // No such help page on this server: the built-in one below is used.
         }
     }
     if (!url.empty())

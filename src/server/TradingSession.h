@@ -39,7 +39,7 @@ public:
     virtual void ConnectionLost() = 0;
 };
 
-// ServiceAvailability.
+// ServiceAvailability: the numbers the navigator shows states by.
 enum ServiceAvailability : uint8_t {
     saAvailable = 0,
     saReconnecting = 1,
@@ -64,6 +64,13 @@ enum SessionServiceBit : uint16_t {
     ssbStatistics = 0x1000,
 };
 
+// What a login came to; the numbers are the ones the login form was given.
+enum class LoginResult : uint8_t {
+    Succeeded = 0,
+    ServerError = 1, // the server answered with an "error" reply (wrong login or password, ...)
+    Failed = 2,      // anything else, a failed mailbox activation included
+};
+
 // The one object through which every server operation goes: owns the proxy record and the
 // services, fetches and applies the service definitions, logs in and out, starts and stops the
 // services, and keeps per service whether it is available, reconnecting or unavailable, telling the
@@ -80,47 +87,45 @@ public:
     // Settings.
     void SetUserName(const std::string& login);
     void SetPassword(const std::string& password);
-    void SetUseHttps(bool on) { UseHttpsForDocuments = on; }
-    void SetSslPort(int port) { DocumentsSslPort = port; }
-    void SetPlainFirst(bool on) { PlainFirst = on; }
+    void SetUseHttps(bool on) { useHttpsForDocuments_ = on; }
+    void SetSslPort(int port) { documentsSslPort_ = port; }
+    void SetPlainFirst(bool on) { plainFirst_ = on; }
     void SetProxyPort(int port);
     void SetProxyHost(const std::string& host);
     void SetProxyUser(const std::string& user);
     void SetProxyPassword(const std::string& password);
     void SetPollPeriod(int seconds);
     void SetPollTimeout(int seconds);
-    void SetCommandTimeout(int seconds) { CommandTimeout = seconds; }
-    void SetDocumentTimeout(int seconds) { DocumentTimeout = seconds; }
-    void SetPingHost(const std::string& host) { PingHost = host; }
-    void SetProbeUrl(const std::string& url) { ProbeUrl = url; }
-    void SetTalkbackEnabled(bool on) { TalkbackEnabled = on; }
+    void SetCommandTimeout(int seconds) { commandTimeout_ = seconds; }
+    void SetDocumentTimeout(int seconds) { documentTimeout_ = seconds; }
+    void SetPingHost(const std::string& host) { pingHost_ = host; }
+    void SetProbeUrl(const std::string& url) { probeUrl_ = url; }
+    void SetTalkbackEnabled(bool on) { talkbackEnabled_ = on; }
     void SetStatisticsEnabled(bool on);
-    void SetStateWindow(ISessionStateWindow* window) { StateWindow = window; }
-    void SetConnectionLostWindow(ISessionStateWindow* window) { ConnectionLostWindow = window; }
+    void SetStateWindow(ISessionStateWindow* window) { stateWindow_ = window; }
+    void SetConnectionLostWindow(ISessionStateWindow* window) { connectionLostWindow_ = window; }
 
     // Result receivers (main thread).
-    void SetInitialDataHandler(TCommandCallback handler) { InitialDataHandler = std::move(handler); }
-    void SetHistoryHandler(TCommandCallback handler) { HistoryHandler = std::move(handler); }
-    void SetOpenCandlesHandler(TCommandCallback handler) { OpenCandlesHandler = std::move(handler); }
-    void SetClosedPositionsHandler(TCommandCallback handler) { ClosedPositionsHandler = std::move(handler); }
+    void SetInitialDataHandler(TCommandCallback handler) { initialDataHandler_ = std::move(handler); }
+    void SetHistoryHandler(TCommandCallback handler) { historyHandler_ = std::move(handler); }
+    void SetOpenCandlesHandler(TCommandCallback handler) { openCandlesHandler_ = std::move(handler); }
+    void SetClosedPositionsHandler(TCommandCallback handler) { closedPositionsHandler_ = std::move(handler); }
     void SetServerMessageHandler(TCommandCallback handler);
-    void SetChangePasswordHandler(TCommandCallback handler) { ChangePasswordHandler = std::move(handler); }
-    void SetNewsHandler(TCommandCallback handler) { NewsHandler = std::move(handler); }
+    void SetChangePasswordHandler(TCommandCallback handler) { changePasswordHandler_ = std::move(handler); }
+    void SetNewsHandler(TCommandCallback handler) { newsHandler_ = std::move(handler); }
     // The create-order requests' replies (the order container).
-    void SetOrderHandler(TCommandCallback handler) { OrderHandler = std::move(handler); }
+    void SetOrderHandler(TCommandCallback handler) { orderHandler_ = std::move(handler); }
     // Replies of "doConfirmRequotedOrder": the re-quote dialog registers itself and frees each result.
-    void SetRejectOrderHandler(TCommandCallback handler) { RejectOrderHandler = std::move(handler); }
-    const TCommandCallback& OrderReceiver() const { return OrderHandler; }
-    const TCommandCallback& RejectOrderReceiver() const { return RejectOrderHandler; }
+    void SetRejectOrderHandler(TCommandCallback handler) { rejectOrderHandler_ = std::move(handler); }
+    const TCommandCallback& OrderReceiver() const { return orderHandler_; }
+    const TCommandCallback& RejectOrderReceiver() const { return rejectOrderHandler_; }
 
-    // Documents and login (login threads).
-    // HTTP status of the service-definition request (200 = success).
+    // Documents and login (login threads). The documents are handled in SessionDocuments.cpp.
+    // The HTTP status of the service-definition request (200 = success).
     int GetInterfaceData(const std::string& url);
-    // 2 success, 1 transfer failed, 0 bad reply.
-    int GetVersionData(const std::string& url);
+    DocumentResult GetVersionData(const std::string& url);
     TTraderVersionCheckResult CheckTraderVersion(const std::string& url, int timeoutSeconds);
-    // 0 success, 1 server error reply, 2 other failure (a failed mailbox activation included).
-    int Login();
+    LoginResult Login();
     void Logout();
     bool ActivateMailbox();
     bool DeactivateMailbox();
@@ -146,12 +151,12 @@ public:
     void SaveInterfaceDocument(const std::string& file) const;
     void SaveVersionDocument(const std::string& file) const;
     bool IsSessionBroken() const;
-    int ConnectionState() const;
-    // `bit` counts from 0 (bit 1 is the trading service, value 2).
-    int ServiceState(int bit) const;
-    int TradingServiceState() const { return ServiceState(1); }
-    int MessagingServiceState() const { return ServiceState(2); }
-    int ChartsServiceState() const;
+    ServiceAvailability ConnectionState() const;
+    // The state of the service with that bit (ssbTrading, ssbMessaging, ...).
+    ServiceAvailability ServiceState(SessionServiceBit service) const;
+    ServiceAvailability TradingServiceState() const { return ServiceState(ssbTrading); }
+    ServiceAvailability MessagingServiceState() const { return ServiceState(ssbMessaging); }
+    ServiceAvailability ChartsServiceState() const;
     void NotifyStateChanged();
     void SendKeepAliveNow();
     void StartConnectionChecker();
@@ -160,30 +165,58 @@ public:
     std::string GetHelpUrl(int kind) const;
     static void SetDefaultHelpUrls(std::vector<std::string> urls);
 
-    bool LoggedIn() const { return IsLoggedIn; }
-    bool ServicesStopped() const { return Stopped; }
-    bool SessionLost() const { return Lost; }
-    bool ConfiguredByServiceDefinition() const { return ConfiguredByDefinition; }
-    const std::string& ConnectionStatus() const { return StatusText; }
-    uint16_t UnavailableBits() const { return Unavailable; }
-    uint16_t ReconnectingBits() const { return Reconnecting; }
+    bool LoggedIn() const { return loggedIn_; }
+    bool ServicesStopped() const { return stopped_; }
+    bool SessionLost() const { return lost_; }
+    bool ConfiguredByServiceDefinition() const { return configuredByDefinition_; }
+    const std::string& ConnectionStatus() const { return statusText_; }
+    uint16_t UnavailableBits() const { return unavailable_; }
+    uint16_t ReconnectingBits() const { return reconnecting_; }
     // The tick and candle storage tells whether it is active (unset: missing).
-    void SetChartsStorageActive(std::function<bool()> active) { ChartsStorageActive = std::move(active); }
+    void SetChartsStorageActive(std::function<bool()> active) { chartsStorageActive_ = std::move(active); }
     // What the connection checker asks (tests replace the probes).
     void SetConnectionCheckerSetup(std::function<void(TConnectionChecker&)> setup) {
-        CheckerSetup = std::move(setup);
+        checkerSetup_ = std::move(setup);
     }
 
-    const std::shared_ptr<TProxyServer>& Proxy() const { return ProxyRecord; }
-    TTradingService& Trading() { return *TradingSvc; }
-    TMessagingService& Messaging() { return *MessagingSvc; }
-    TChartsService& Charts() { return *ChartsSvc; }
-    TQS3Service& StatisticsService() { return *StatisticsSvc; }
-    TInterfaceService& Interface() { return *InterfaceSvc; }
-    TActivityUploadService& ActivityUpload() { return *ActivityUploadSvc; }
-    TToolsService& Tools() { return *ToolsSvc; }
+    const std::shared_ptr<TProxyServer>& Proxy() const { return proxy_; }
+    TTradingService& Trading() { return *trading_; }
+    TMessagingService& Messaging() { return *messaging_; }
+    TChartsService& Charts() { return *charts_; }
+    TQS3Service& StatisticsService() { return *statistics_; }
+    TInterfaceService& Interface() { return *interface_; }
+    TActivityUploadService& ActivityUpload() { return *activityUpload_; }
+    TToolsService& Tools() { return *tools_; }
+    TReportService& Reports() { return *reports_; }
 
 private:
+    // What the session does with a service, as flags of its row in the service table.
+    enum ServiceRole : uint16_t {
+        ByInterface = 0x1,    // configured by the service-definition document
+        ByVersion = 0x2,      // configured by the server-list document
+        Runs = 0x4,           // started and stopped with the session's services
+        OwnRequest = 0x8,     // runs a request of its own (keep-alive, poll), started apart
+        Resets = 0x10,        // its state is reset before the documents are fetched
+        SecureFirst = 0x20,   // prefers the secure binding at login unless plain comes first
+        TakesUser = 0x40,     // gets the login
+        TakesPassword = 0x80, // gets the password
+        ChangesState = 0x100, // its failures and recoveries change the session's state
+    };
+    struct ServiceRow {
+        TService* Service;
+        uint16_t Bit; // SessionServiceBit of the unavailable set; 0: none
+        uint16_t Roles;
+    };
+    // A document of the server the session applied last, kept for the cache file.
+    struct KeptDocument {
+        pugi::xml_document Document;
+        bool Present = false;
+    };
+
+    void BuildServiceTable();
+    // Calls `work` for every service that has all of `roles`, in table order (reverse: backwards).
+    void ForEachService(uint16_t roles, const std::function<void(const ServiceRow&)>& work,
+                        bool reverse = false) const;
     void BindServiceHandlers();
     void OnServiceFailed(int category, const ServiceErrorCounter& counter, TService* service,
                          const TKOCommandResultPtr& result);
@@ -191,61 +224,66 @@ private:
                            const TKOCommandResultPtr& result);
     void OnServiceRecovered(TService* service, const TKOCommandResultPtr& result);
     void SendConnectionLost();
-    std::vector<TService*> AllServices() const;
     // Sends an asynchronous request to `handler`; nothing when not logged in.
     int32_t SendAsync(const std::shared_ptr<TKOCommand>& request, const TCommandCallback& handler);
+    // Documents (SessionDocuments.cpp).
     std::string DocumentUrl(const std::string& url) const;
+    // Resets the services and forgets `kept` before its document is fetched again.
+    void PrepareDocumentFetch(KeptDocument& kept);
+    // Configures every service of `role` through `configure`, marking those that answer false
+    // unavailable.
+    void ConfigureServices(ServiceRole role, const std::function<bool(TService&)>& configure);
     void TakeUploadUrl();
 
-    std::string LoginName;
-    std::string UserPassword;
-    bool UseHttpsForDocuments = false;
-    int DocumentsSslPort = 443;
-    bool PlainFirst = false;
-    bool Stopped = true;
-    bool IsLoggedIn = false;
-    std::shared_ptr<TProxyServer> ProxyRecord;
-    std::shared_ptr<TConnectionChecker> Checker;
-    ISessionStateWindow* StateWindow = nullptr;
-    ISessionStateWindow* ConnectionLostWindow = nullptr;
-    int CommandTimeout = 30;
-    bool ConfiguredByDefinition = false;
-    std::string PingHost;
-    std::string ProbeUrl;
-    int DocumentTimeout = 10;
-    bool TalkbackEnabled = true;
-    uint16_t Unavailable = 0;
-    uint16_t Reconnecting = 0;
-    std::string StatusText;
-    bool Lost = false;
-    pugi::xml_document LastInterfaceDocument;
-    pugi::xml_document LastVersionDocument;
-    bool HasInterfaceDocument = false;
-    bool HasVersionDocument = false;
-    std::function<bool()> ChartsStorageActive;
-    std::function<void(TConnectionChecker&)> CheckerSetup;
+    std::string loginName_;
+    std::string password_;
+    bool useHttpsForDocuments_ = false;
+    int documentsSslPort_ = 443;
+    bool plainFirst_ = false;
+    bool stopped_ = true;
+    bool loggedIn_ = false;
+    std::shared_ptr<TProxyServer> proxy_;
+    std::shared_ptr<TConnectionChecker> checker_;
+    ISessionStateWindow* stateWindow_ = nullptr;
+    ISessionStateWindow* connectionLostWindow_ = nullptr;
+    int commandTimeout_ = 30;
+    bool configuredByDefinition_ = false;
+    std::string pingHost_;
+    std::string probeUrl_;
+    int documentTimeout_ = 10;
+    bool talkbackEnabled_ = true;
+    uint16_t unavailable_ = 0;
+    uint16_t reconnecting_ = 0;
+    std::string statusText_;
+    bool lost_ = false;
+    KeptDocument interfaceDocument_;
+    KeptDocument versionDocument_;
+    std::function<bool()> chartsStorageActive_;
+    std::function<void(TConnectionChecker&)> checkerSetup_;
 
-    TCommandCallback InitialDataHandler;
-    TCommandCallback HistoryHandler;
-    TCommandCallback OpenCandlesHandler;
-    TCommandCallback ClosedPositionsHandler;
-    TCommandCallback ChangePasswordHandler;
-    TCommandCallback NewsHandler;
-    TCommandCallback OrderHandler;
-    TCommandCallback RejectOrderHandler;
+    TCommandCallback initialDataHandler_;
+    TCommandCallback historyHandler_;
+    TCommandCallback openCandlesHandler_;
+    TCommandCallback closedPositionsHandler_;
+    TCommandCallback changePasswordHandler_;
+    TCommandCallback newsHandler_;
+    TCommandCallback orderHandler_;
+    TCommandCallback rejectOrderHandler_;
 
-    std::unique_ptr<TTradingService> TradingSvc;
-    std::unique_ptr<TMessagingService> MessagingSvc;
-    std::unique_ptr<TChartsService> ChartsSvc;
-    std::unique_ptr<TUtilsService> UtilsSvc;
-    std::unique_ptr<TNewsService> NewsSvc;
-    std::unique_ptr<THelpService> HelpSvc;
-    std::unique_ptr<TReportService> ReportSvc;
-    std::unique_ptr<TLasoService> LasoSvc;
-    std::unique_ptr<TInterfaceService> InterfaceSvc;
-    std::unique_ptr<TActivityUploadService> ActivityUploadSvc;
-    std::unique_ptr<TQS3Service> StatisticsSvc;
-    std::unique_ptr<TToolsService> ToolsSvc;
+    std::unique_ptr<TTradingService> trading_;
+    std::unique_ptr<TMessagingService> messaging_;
+    std::unique_ptr<TChartsService> charts_;
+    std::unique_ptr<TUtilsService> utils_;
+    std::unique_ptr<TNewsService> news_;
+    std::unique_ptr<TReportService> reports_;
+    std::unique_ptr<THelpService> help_;
+    std::unique_ptr<TLasoService> laso_;
+    std::unique_ptr<TInterfaceService> interface_;
+    std::unique_ptr<TActivityUploadService> activityUpload_;
+    std::unique_ptr<TQS3Service> statistics_;
+    std::unique_ptr<TToolsService> tools_;
+    // Every service above with what the session does with it, in document order.
+    std::vector<ServiceRow> services_;
 };
 
 // The one session of the process: created by the navigator at start-up (SetTradingSession), none

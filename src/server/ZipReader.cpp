@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -27,23 +28,30 @@ uint16_t Read16(const std::string& s, size_t pos) {
 
 // Raw deflate data is what follows a zlib header; inflating it raw is the same as putting
 // 0x78 0x9C in front and inflating as zlib, minus the trailing checksum zlib would want.
+// The output grows by what the data really inflates to, a step at a time, never by the size the
+// header claims: a few bytes claiming hundreds of megabytes allocate nothing of the sort.
 bool InflateRaw(const char* data, size_t size, uint32_t expected, std::string& out) {
+    out.clear();
     if (expected > MaxInflatedSize)
         return false;
-    out.assign(expected, '\0');
     z_stream zs{};
     if (inflateInit2(&zs, -MAX_WBITS) != Z_OK)
         return false;
     zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
     zs.avail_in = static_cast<uInt>(size);
-    zs.next_out = reinterpret_cast<Bytef*>(out.data());
-    zs.avail_out = expected;
+    char step[64 * 1024];
     int rc = Z_OK;
-    while (zs.avail_out > 0 && rc == Z_OK)
+    while (rc == Z_OK && out.size() < expected) {
+        const auto room = static_cast<uInt>(std::min<size_t>(sizeof step, expected - out.size()));
+        zs.next_out = reinterpret_cast<Bytef*>(step);
+        zs.avail_out = room;
         rc = inflate(&zs, Z_NO_FLUSH);
-    const bool complete = zs.total_out == expected && (rc == Z_OK || rc == Z_STREAM_END);
+        if (rc != Z_OK && rc != Z_STREAM_END)
+            break;
+        out.append(step, room - zs.avail_out);
+    }
     inflateEnd(&zs);
-    return complete;
+    return out.size() == expected;
 }
 
 } // namespace

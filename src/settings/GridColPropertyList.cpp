@@ -1,5 +1,6 @@
 #include "settings/GridColPropertyList.h"
 
+#include "core/DetailedLog.h"
 #include "settings/ProgramOptions.h"
 
 namespace korvane {
@@ -54,7 +55,8 @@ void TGridColProperty::SaveToOptions() const {
         options->SetInt(OptionKey("ColWidth"), ColWidth);
         options->SetInt(OptionKey("ColPosition"), ColPosition);
         options->SetBool(OptionKey("Visible"), Visible);
-    } catch (...) {
+    } catch (const std::exception& e) {
+        LogFailure("TGridColProperty.SaveToOptions", e);
     }
 }
 

@@ -3,13 +3,13 @@
 #include "core/DetailedLog.h"
 #include "core/Dictionarys.h"
 #include "core/GlobalVar.h"
+#include "core/NumberText.h"
 #include "core/XMLFile.h"
 #include "platform/FileStamp.h"
 #include "settings/OptionsWindows.h"
 #include "settings/PropException.h"
 
 #include <algorithm>
-#include <charconv>
 #include <filesystem>
 #include <sstream>
 
@@ -102,9 +102,7 @@ int TProgramOptions::LoadFromFile(const std::string& fileName, bool strict, TOpt
             throw EpropException("Invalid property XML format");
         if (strict_) {
             double version = 0;
-            std::string_view text = top.attribute("Version").value();
-            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), version);
-            if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+            if (!TryParseFloat(top.attribute("Version").value(), version))
                 throw EpropException("Invalid property XML format");
             if (version < BuildNumber)
                 throw EpropVersionException("invalid property XML version");
@@ -225,8 +223,7 @@ bool TProgramOptions::GetMRUChart(int index, std::string& cur1, std::string& cur
         return false;
     const std::string& code = fields[2];
     int value = 0;
-    auto [end, ec] = std::from_chars(code.data(), code.data() + code.size(), value);
-    if (code.empty() || ec != std::errc() || end != code.data() + code.size())
+    if (!TryParseInt(code, value))
         return false;
     cur1 = fields[0];
     cur2 = fields[1];

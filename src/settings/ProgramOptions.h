@@ -50,7 +50,7 @@ public:
     int LoadFromFile(const std::string& fileName, bool strict,
                      TOptionsFileOwner owner = TOptionsFileOwner::User);
 
-    // Every option into the open registry key (the text option editor's copy).
+    // Every option into the open registry key (the text option editor's copy), in one write.
     void SaveToRegistry(TRegistry& reg) const { root_->SaveToRegistry(reg); }
 
     // Copies the options into the chart drawing tables and the fields below.

@@ -1,5 +1,6 @@
 #include "settings/Prop.h"
 
+#include "core/DetailedLog.h"
 #include "core/FloatText.h"
 #include "core/NumberText.h"
 #include "platform/Registry.h"
@@ -107,8 +108,8 @@ void TintDef::LoadFromXML(pugi::xml_node element) {
     try {
         if (pugi::xml_attribute a = element.attribute("value"))
             SetValue(AttrToInt(a, "value"));
-    } catch (...) {
-        // a bad value keeps the old one
+    } catch (const std::exception& e) {
+        LogFailure("TintDef.LoadFromXML", e); // a bad value keeps the old one
     }
 }
 
@@ -119,8 +120,8 @@ void TintDef::SaveToXML(pugi::xml_node element) const {
 void TfloatDef::LoadFromXML(pugi::xml_node element) {
     try {
         SetValue(StrToFloatAnySep(element.attribute("value").value()));
-    } catch (...) {
-        // an absent or bad value keeps the old one
+    } catch (const std::exception&) {
+        // An absent or bad value keeps the old one: options files often leave values out.
     }
 }
 
@@ -150,8 +151,9 @@ void TfontDef::LoadFromXML(pugi::xml_node element) {
     try {
         ReadFontAttributes(element, font_);
         edited_ = font_;
-    } catch (...) {
-        // what was read so far stays; the edited font is not brought up to date
+    } catch (const std::exception& e) {
+        // What was read so far stays; the edited font is not brought up to date.
+        LogFailure("TfontDef.LoadFromXML", e);
     }
 }
 

@@ -1,6 +1,8 @@
 #include "settings/TreePrList.h"
 
+#include "core/DetailedLog.h"
 #include "core/Dictionary.h"
+#include "platform/Registry.h"
 #include "platform/TextCase.h"
 #include "settings/PropException.h"
 
@@ -19,14 +21,10 @@ TtreePrList::TtreePrList(TOptionHandler handler) : handler_(handler) {
     OnDblClick = OnClick;
 }
 
-// Children go before the property; one failing child does not stop the others.
+// Children go before the property.
 TtreePrList::~TtreePrList() {
-    for (auto& child : children_) {
-        try {
-            child.reset();
-        } catch (...) {
-        }
-    }
+    for (auto& child : children_)
+        child.reset();
 }
 
 TtreePrList* TtreePrList::AddNode(TtreePrList* parent, const std::string& name, TOptionHandler handler,
@@ -106,7 +104,7 @@ TtreePrList* TtreePrList::Top() {
 TtreePrList::NameIndex& TtreePrList::Index() {
     if (!index_) {
         index_ = std::make_unique<NameIndex>();
-        index_->emplace(FoldCase(name_), this);
+        index_->emplace(name_, this);
     }
     return *index_;
 }
@@ -115,7 +113,7 @@ TtreePrList::NameIndex& TtreePrList::Index() {
 // repeat a name elsewhere: such nodes form a chain in depth-first order, so the first one
 // within the searched subtree is the one a walk would find.
 void TtreePrList::Register(TtreePrList* node) {
-    auto [it, inserted] = Index().try_emplace(FoldCase(node->name_), node);
+    auto [it, inserted] = Index().try_emplace(node->name_, node);
     if (inserted)
         return;
     TtreePrList** link = &it->second;
@@ -148,7 +146,7 @@ bool TtreePrList::PrecedesDepthFirst(const TtreePrList* a, const TtreePrList* b)
 TtreePrList* TtreePrList::FindByName(const std::string& name) {
     TtreePrList* top = Top();
     const NameIndex& index = top->Index();
-    auto it = index.find(FoldCase(name));
+    auto it = index.find(std::string_view(name));
     if (it == index.end())
         return nullptr;
     if (this == top)
@@ -167,10 +165,16 @@ void TtreePrList::ApplyEdits() {
 }
 
 void TtreePrList::SaveToRegistry(TRegistry& reg) const {
+    TRegistryBatch batch(reg.Store());
+    SaveSubtreeToRegistry(reg);
+    batch.Commit();
+}
+
+void TtreePrList::SaveSubtreeToRegistry(TRegistry& reg) const {
     if (prop_)
         prop_->SaveToRegistry(reg);
     for (const auto& child : children_)
-        child->SaveToRegistry(reg);
+        child->SaveSubtreeToRegistry(reg);
 }
 
 std::string TtreePrList::GetPath() const {
@@ -264,7 +268,8 @@ void TtreePrList::LoadFromXML(pugi::xml_node element) {
         for (pugi::xml_node child : element.children()) {
             try {
                 LoadFromXML(child);
-            } catch (...) {
+            } catch (const std::exception& e) {
+                LogFailure("TtreePrList.LoadFromXML", e);
             }
         }
         return;

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/TreeBrowserObject.h"
+#include "platform/TextCase.h"
 #include "settings/HandlersProvider.h"
 #include "settings/Prop.h"
 
@@ -46,7 +47,8 @@ public:
 
     // Apply of every property of the subtree.
     void ApplyEdits();
-    // Every property of the subtree into the open registry key.
+    // Every property of the subtree into the open registry key, written as one batch: all or
+    // nothing (registry failures escape).
     void SaveToRegistry(TRegistry& reg) const;
     // Names from the first level below the root down to this node, joined by ".".
     std::string GetPath() const;
@@ -88,9 +90,11 @@ private:
     TtreePrList* ParentByName(const std::string& parentName);
     template <typename P> P& Typed(const std::string& name, const char* kindText);
     TTreeNode* AddSubtree(ITreeBrowserView& view, TTreeNode* parent, bool includeThis);
+    void SaveSubtreeToRegistry(TRegistry& reg) const;
     TtreePrList* Top();
-    // Folded name -> the first node of that name in depth-first order; the topmost node's only.
-    using NameIndex = std::unordered_map<std::string, TtreePrList*>;
+    // Name (ignoring case) -> the first node of that name in depth-first order; kept by the
+    // topmost node only.
+    using NameIndex = std::unordered_map<std::string, TtreePrList*, TextCaseHash, TextCaseEqual>;
     NameIndex& Index();
     void Register(TtreePrList* node);
     bool IsWithin(const TtreePrList* ancestor) const;

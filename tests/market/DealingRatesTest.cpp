@@ -49,6 +49,7 @@ TEST(DealingRates, TraderShiftsMoveLoadedRates) {
     EXPECT_NEAR(DealingRatesContainer().FindOffer("EUR", "USD", "B")->Rate, 1.2004, 1e-12);
     const TDealingRatesModel& jpy = *DealingRatesContainer().FindByCurrencies("USD", "JPY");
     EXPECT_NEAR(jpy.BuyRate, 110.29, 1e-9);
+    LoadSettings("<settings/>");
 }
 
 TEST(DealingRates, ConversionsUseTheSideOfTheAmount) {
@@ -68,6 +69,7 @@ TEST(DealingRates, ConversionsUseTheSideOfTheAmount) {
     LoadSettings(R"(<settings><setting name="DEFAULT_CURRENCY" type="0" value="USD"/></settings>)");
     EXPECT_DOUBLE_EQ(rates.GetConversionRate("GBP", "JPY", 0, 100), 1.5000 * 110.25);
     EXPECT_DOUBLE_EQ(rates.GetConversionRate("JPY", "GBP", 0, 100), 1 / 110.27 / 1.5002);
+    LoadSettings("<settings/>");
 }
 
 TEST(DealingRates, QuoteUpdatesMoveRateDirectionAndTell) {
@@ -135,4 +137,5 @@ TEST(DealingRates, BadPairsSetTheErrorFlagUntilTheNextSnapshot) {
     EXPECT_EQ(log.codes, (std::vector<int32_t>{2, 2, 1}));
     EXPECT_EQ(handlerCalls, 3);
     rates.Waiters().RemoveWaiter(&log);
+    rates.ChangeHandler = nullptr;
 }

@@ -20,6 +20,7 @@ TEST(ReferenceRates, ClearAndLoadNotifyTheirCodes) {
     EXPECT_EQ(log.codes.back(), 1);
     EXPECT_TRUE(InstrumentContainer().Items(0).Checked());
     rates.Waiters().RemoveWaiter(&log);
+    rates.ChangeHandler = nullptr;
 }
 
 TEST(ReferenceRates, RecordsCarryShiftedFormattedRates) {
@@ -66,6 +67,7 @@ TEST(ReferenceRates, RecordsCarryShiftedFormattedRates) {
     const TCurrencyReferenceRatesModel& bare = rates.Items(2);
     EXPECT_EQ(bare.Ccy1, "AUD");
     EXPECT_EQ(bare.SellText, "0"); // filled no further than the missing attribute
+    LoadSettings("<settings/>");
 }
 
 TEST(ReferenceRates, BadRateIsRejectedAndBadLotSizeFailsTheLoad) {

@@ -120,3 +120,67 @@ TEST_F(IniFixture, SeesChangesMadeByOthers) {
     TIniFile(path).WriteString("s", "k", "second value");
     EXPECT_EQ(ini.ReadString("s", "k", "none"), "second value");
 }
+
+TEST_F(IniFixture, CrLfAndCrAloneEndLinesAlikeAndWritesKeepTheFilesLineEnd) {
+    struct Case {
+        const char* text;
+        const char* afterWrite;
+    } cases[] = {
+        {"[s]\na=1\n[t]\nb=2", "[s]\na=1\nc=3\n[t]\nb=2\n"},
+        {"[s]\r\na=1\r\n[t]\r\nb=2", "[s]\r\na=1\r\nc=3\r\n[t]\r\nb=2\r\n"},
+        {"[s]\ra=1\r[t]\rb=2\r", "[s]\ra=1\rc=3\r[t]\rb=2\r"},
+        {"[s]\ra=1\n[t]\r\nb=2", "[s]\ra=1\rc=3\r[t]\rb=2\r"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        test::WriteFile(path, c.text);
+        TIniFile ini(path);
+        EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"s", "t"}));
+        EXPECT_EQ(ini.ReadString("s", "a", ""), "1");
+        EXPECT_EQ(ini.ReadString("t", "b", ""), "2");
+        ini.WriteString("s", "c", "3");
+        EXPECT_EQ(test::ReadFile(path), c.afterWrite);
+    }
+}
+
+TEST_F(IniFixture, NamesAndValuesWithLineBreaksFindTheirLineAgain) {
+    TIniFile ini(path);
+    ini.WriteString("SRV\rA", "Add\rress", "one\r\ntwo");
+    ini.WriteString("SRV\rA", "Add\rress", "three\rfour");
+    EXPECT_EQ(ini.ReadSections(), std::vector<std::string>{"SRV A"});
+    EXPECT_EQ(ini.ReadString("SRV A", "Add ress", ""), "three four");
+    EXPECT_EQ(test::ReadFile(path), "[SRV A]\nAdd ress=three four\n");
+}
+
+TEST_F(IniFixture, BatchStoresTheWholeFileOnceAtCommit) {
+    test::WriteFile(path, "[s]\na=old\n");
+    TIniFile ini(path);
+    {
+        TIniBatch batch(ini);
+        ini.WriteString("s", "a", "new");
+        ini.WriteInteger("t", "b", 2);
+        ini.DeleteKey("s", "missing");
+        EXPECT_EQ(ini.ReadString("s", "a", ""), "new"); // the batch's own reads see its writes
+        EXPECT_EQ(test::ReadFile(path), "[s]\na=old\n");
+        batch.Commit();
+    }
+    EXPECT_EQ(test::ReadFile(path), "[s]\na=new\n\n[t]\nb=2\n");
+
+    {
+        TIniBatch dropped(ini);
+        ini.WriteString("s", "a", "never stored");
+    }
+    EXPECT_EQ(ini.ReadString("s", "a", ""), "new");
+    ini.WriteString("s", "a", "single"); // a write outside a batch is stored at once again
+    EXPECT_EQ(test::ReadFile(path), "[s]\na=single\n\n[t]\nb=2\n");
+}
+
+TEST_F(IniFixture, FailedCommitRaisesAndDropsTheBatch) {
+    const std::string dir = test::MakeTempDir();
+    TIniFile ini(dir + "sub/blocked.ini");
+    test::WriteFile(dir + "sub", "a file where the folder should be");
+    TIniBatch batch(ini);
+    ini.WriteString("s", "a", "1");
+    EXPECT_THROW(batch.Commit(), EIniFileException);
+    EXPECT_EQ(ini.ReadString("s", "a", "none"), "none");
+}

@@ -72,6 +72,10 @@ TEST_F(RegistryFixture, ValueTypesFollowTheRegistry) {
     EXPECT_TRUE(reg.DeleteValue("TEXT"));
     EXPECT_FALSE(reg.DeleteValue("text"));
     EXPECT_FALSE(reg.ValueExists("text"));
+    // The values after a deleted one are still found, in their order.
+    EXPECT_EQ(reg.ReadInteger("FLAG"), 5);
+    EXPECT_FALSE(reg.ReadBool("off"));
+    EXPECT_EQ(reg.GetValueNames(), (std::vector<std::string>{"flag", "off"}));
 }
 
 TEST_F(RegistryFixture, DeleteKeyRemovesTheWholeSubtree) {

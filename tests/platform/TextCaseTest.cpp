@@ -18,11 +18,16 @@ TEST(TextCase, NamesCompareIgnoringCase) {
         {"caf\xE9", "caf\xE8", false},
         {"CAF\xE9", "caf\xE9", true},
         {"\xC3\xA9", "\xE9", false},
+        {"\xE2\x84\xAA", "k", true}, // the Kelvin sign folds to an ASCII letter
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SameText(c.a, c.b), c.same) << c.a << " ~ " << c.b;
         EXPECT_EQ(CompareText(c.a, c.b) == 0, c.same) << c.a << " ~ " << c.b;
         EXPECT_EQ(FoldCase(c.a) == FoldCase(c.b), c.same) << c.a << " ~ " << c.b;
+        EXPECT_EQ(TextCaseEqual()(c.a, c.b), c.same) << c.a << " ~ " << c.b;
+        if (c.same) {
+            EXPECT_EQ(TextCaseHash()(c.a), TextCaseHash()(c.b)) << c.a << " ~ " << c.b;
+        }
     }
     EXPECT_LT(CompareText("alpha", "BETA"), 0);
     EXPECT_GT(CompareText("Beta", "alpha"), 0);

@@ -21,11 +21,11 @@ TEST_F(ServerRoad, OlderVersionDocumentConfiguresTheEndPoints) {
         std::make_shared<TGetInterfaceCommand>(proxy, 10, &interfaceService, server->InterfaceUrl());
     auto missingResult = missing->Run();
     EXPECT_EQ(missingResult->HttpStatus, 404);
-    EXPECT_EQ(missing->Code, 1);
+    EXPECT_EQ(missing->Code, DocumentResult::TransferFailed);
 
     auto request = std::make_shared<TGetVersionCommand>(proxy, 10, &interfaceService, server->VersionUrl());
     auto result = request->Run();
-    ASSERT_EQ(request->Code, 2);
+    ASSERT_EQ(request->Code, DocumentResult::Succeeded);
     const auto root = result->Document.document_element();
     EXPECT_TRUE(trading.ConfigureFromVersion(root));
     ASSERT_TRUE(EndPoints().LoadServerList(root));
@@ -43,13 +43,13 @@ TEST_F(ServerRoad, VersionRequestAnswersByWhatCameBack) {
     StartServer({ScenarioText(R"(<fault endpoint="version" kind="garbled" times="1"/>)")}, false);
     auto notXml = std::make_shared<TGetVersionCommand>(proxy, 2, &interfaceService, server->VersionUrl());
     notXml->Run();
-    EXPECT_EQ(notXml->Code, 0);
+    EXPECT_EQ(notXml->Code, DocumentResult::BadReply);
     auto request = std::make_shared<TGetVersionCommand>(proxy, 2, &interfaceService,
                                                         "http://127.0.0.1:1/vazudez/version");
     request->Run();
-    EXPECT_EQ(request->Code, 1);
+    EXPECT_EQ(request->Code, DocumentResult::TransferFailed);
     auto garbage = std::make_shared<TGetVersionCommand>(proxy, 2, &interfaceService,
                                                         server->BaseUrl() + "/charts/getLiveReutersNews");
     garbage->Run();
-    EXPECT_EQ(garbage->Code, 2); // any XML reply counts
+    EXPECT_EQ(garbage->Code, DocumentResult::Succeeded); // any XML reply counts
 }

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace korvane;
 using korvane::test::ReadFile;
 using korvane::test::WriteFile;
@@ -145,4 +149,65 @@ TEST(ServerList, EmptyFileLoadsNothing) {
     TServerList list;
     list.LoadFromIni(ServersFile());
     EXPECT_EQ(list.Count(), 0u);
+}
+
+namespace {
+
+// How many times a file of that name was put in place in the folder while f ran.
+int ReplacementsOf(const std::string& folder, const std::string& name, const std::function<void()>& f) {
+    const int fd = inotify_init1(IN_NONBLOCK);
+    inotify_add_watch(fd, folder.c_str(), IN_CREATE | IN_MOVED_TO);
+    f();
+    int count = 0;
+    alignas(inotify_event) char buf[64 * 1024];
+    for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;)
+        for (char* p = buf; p < buf + n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(p);
+            count += e->len > 0 && name == e->name;
+            p += sizeof(inotify_event) + e->len;
+        }
+    close(fd);
+    return count;
+}
+
+} // namespace
+
+TEST(ServerList, SavingReplacesTheWholeFileOnce) {
+    WriteFile(ServersFile(), ServersIni);
+    TServerList list;
+    EXPECT_EQ(ReplacementsOf(ProgramHome(), "Servers.ini", [&] { list.LoadFromIni(ServersFile()); }), 1);
+    for (size_t i = 0; i < list.Count(); ++i)
+        list.Item(i)->TimeOut = 40 + static_cast<int>(i);
+    EXPECT_EQ(ReplacementsOf(ProgramHome(), "Servers.ini", [&] { list.SaveToIni(ServersFile()); }), 1);
+    struct stat st {};
+    ASSERT_EQ(::stat(ServersFile().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u); // proxy logins and sealed passwords: the owner's alone
+    TServerList reloaded;
+    reloaded.LoadFromIni(ServersFile());
+    ASSERT_EQ(reloaded.Count(), 2u);
+    EXPECT_EQ(reloaded.Item(1)->TimeOut, 41);
+}
+
+TEST(ServerList, LineBreaksInTheFileSurviveLoadSaveLoad) {
+    const std::string files[] = {
+        "[SRV1]\rAddress=a.example\rPort=80\r[SRV2]\rAddress=b.example\r",
+        "[SRV1]\r\nAddress=a.example\r\n[SRV\rX]\r\nAddress=b.example\r\n",
+        "[SRV1]\nAddress=a\rexample\n[SRV2]\nAlias=x\ry\n",
+    };
+    for (const std::string& text : files) {
+        SCOPED_TRACE(text);
+        WriteFile(ServersFile(), text);
+        TServerList first;
+        first.LoadFromIni(ServersFile());
+        first.SaveToIni(ServersFile());
+        TServerList second;
+        second.LoadFromIni(ServersFile());
+        ASSERT_EQ(second.Count(), first.Count());
+        EXPECT_EQ(first.Count(), 2u);
+        for (size_t i = 0; i < first.Count(); ++i) {
+            EXPECT_EQ(second.Item(i)->SectionName, first.Item(i)->SectionName);
+            EXPECT_EQ(second.Item(i)->Address, first.Item(i)->Address);
+            EXPECT_EQ(second.Item(i)->Alias, first.Item(i)->Alias);
+        }
+    }
 }

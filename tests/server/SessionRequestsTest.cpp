@@ -147,15 +147,16 @@ TEST_F(ServerRoad, Http500DegradesThenFailsAndSuccessRestores) {
     EXPECT_EQ(trading.Counter(sekServerFailure).Count, 0);
 }
 
-TEST_F(ServerRoad, Http500WithAPlainXmlBodyIsStillAFailure) {
+TEST_F(ServerRoad, Http500WithAWellFormedNonErrorBodySucceeds) {
     StartServer(
         {ScenarioText(R"(<fault endpoint="doKeepAlive" kind="http" status="500" body="&lt;ok/&gt;"/>)")});
     ASSERT_EQ(Login()->Status, crsSucceeded);
     auto result = std::make_shared<TKOCommand>(proxy, 10, nullptr, "doKeepAlive", &trading)->Run();
     DrainMainThreadQueue();
-    EXPECT_EQ(result->Status, crsFailed);
+    EXPECT_EQ(result->Status, crsSucceeded);
+    EXPECT_EQ(result->HttpStatus, 500);
     EXPECT_TRUE(result->XmlParsed);
-    EXPECT_EQ(trading.Counter(sekServerFailure).Count, 1);
+    EXPECT_EQ(trading.Counter(sekServerFailure).Count, 0);
 }
 
 TEST_F(ServerRoad, StallPastTheTimeOutIsATimeOut) {

@@ -62,7 +62,7 @@ struct SessionRoad : ::testing::Test {
         // Every service reads as unavailable until the services start.
         EXPECT_EQ(session->UnavailableBits() & (ssbTrading | ssbMessaging | ssbCharts),
                   ssbTrading | ssbMessaging | ssbCharts);
-        ASSERT_EQ(session->Login(), 0);
+        ASSERT_EQ(session->Login(), LoginResult::Succeeded);
         ASSERT_TRUE(session->LoggedIn());
         session->SetServerMessageHandler(
             [this](const TKOCommandResultPtr& result) { polls.push_back(result); });
@@ -161,6 +161,22 @@ TEST_F(SessionRoad, PollOnADroppedConnectionIsSentOnceAndFailsAsASocketError) {
     EXPECT_EQ(server->RequestsFor("getMessages").size(), 3u);
 }
 
+// A poll answered with an HTTP error status but a well-formed batch is applied like any other:
+// the next poll asks from its ids, so none of its messages is lost.
+TEST_F(SessionRoad, PollWithAnHttpErrorStatusAndAWellFormedBatchIsApplied) {
+    StartServer("<scenario><fault endpoint='getMessages' kind='http' status='500' times='1' "
+                "body='&lt;messages last=\"120\" last_brcast=\"7\"/&gt;'/></scenario>");
+    LogIn();
+    Poll();
+    EXPECT_EQ(polls.back()->Status, crsSucceeded);
+    EXPECT_EQ(polls.back()->HttpStatus, 500);
+    EXPECT_EQ(session->Messaging().Counter(sekServerFailure).Count, 0);
+    Poll();
+    const auto sent = server->RequestsFor("getMessages");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1].Query.rfind("lid=120&lidbrc=7&", 0), 0u) << sent[1].Query;
+}
+
 TEST_F(SessionRoad, TickWhilePollIsOpenSendsNothing) {
     StartServer("<scenario><fault endpoint='getMessages' kind='stall' seconds='1' times='1'/></scenario>");
     LogIn();
@@ -250,7 +266,7 @@ TEST_F(SessionRoad, FailingPollsWarnThenFail) {
 TEST_F(SessionRoad, FailedMailboxActivationEndsTheLogin) {
     StartServer("<scenario><fault endpoint='doActivateMailbox' kind='http' status='500'/></scenario>");
     ASSERT_EQ(session->GetInterfaceData(server->InterfaceUrl()), 200);
-    EXPECT_EQ(session->Login(), 2);
+    EXPECT_EQ(session->Login(), LoginResult::Failed);
     EXPECT_FALSE(session->LoggedIn());
     EXPECT_EQ(server->RequestsFor("doEndTradeSession").size(), 1u);
     EXPECT_EQ(session->RequestClosedPositions("1", 0, 0), 0); // nothing is sent when not logged in
@@ -260,7 +276,7 @@ TEST_F(SessionRoad, WrongPasswordIsAServerErrorReply) {
     StartServer();
     session->SetPassword("wrong");
     ASSERT_EQ(session->GetInterfaceData(server->InterfaceUrl()), 200);
-    EXPECT_EQ(session->Login(), 1);
+    EXPECT_EQ(session->Login(), LoginResult::ServerError);
     EXPECT_FALSE(session->LoggedIn());
     EXPECT_TRUE(server->RequestsFor("doActivateMailbox").empty());
 }
@@ -337,9 +353,9 @@ TEST_F(SessionRoad, OlderServerListShowsTradingReconnectingWithItsPolls) {
                 "<fault endpoint='doKeepAlive' kind='stall' seconds='120'/></scenario>");
     SetDefaultMessagingWarningLimit(2);
     EXPECT_EQ(session->GetInterfaceData(server->InterfaceUrl()), 404);
-    ASSERT_EQ(session->GetVersionData(server->VersionUrl()), 2);
+    ASSERT_EQ(session->GetVersionData(server->VersionUrl()), DocumentResult::Succeeded);
     EXPECT_FALSE(session->ConfiguredByServiceDefinition());
-    ASSERT_EQ(session->Login(), 0);
+    ASSERT_EQ(session->Login(), LoginResult::Succeeded);
     EXPECT_TRUE(server->RequestsFor("doActivateMailbox").empty()); // the poll uses the trading session
     EXPECT_EQ(session->Messaging().GetSessionId(), session->Trading().GetSessionId());
     session->SetServerMessageHandler([this](const TKOCommandResultPtr& result) { polls.push_back(result); });
@@ -380,7 +396,7 @@ TEST_F(SessionRoad, CachedServiceDocumentLogsInWithoutFetchingIt) {
     EXPECT_TRUE(fresh->LoadInterfaceDocument(cache));
     fresh->SetUserName("demo");
     fresh->SetPassword("demo");
-    EXPECT_EQ(fresh->Login(), 0);
+    EXPECT_EQ(fresh->Login(), LoginResult::Succeeded);
     EXPECT_EQ(server->RequestsFor("doBeginTradeSession").size(), 1u);
     fresh->StopServices();
 }

@@ -7,7 +7,7 @@ namespace {
 
 struct VersionCase {
     const char* scenario;
-    int code;
+    TraderVersionCode code;
     bool defaultPath;
 };
 
@@ -15,11 +15,15 @@ struct VersionCase {
 
 TEST_F(ServerRoad, TraderVersionCheckAnswersByTheBuildNumber) {
     const VersionCase cases[] = {
-        {R"(<trader-version min="2007090600" current="2007090601" setup-path="http://h/s.exe"/>)", 2, false},
-        {R"(<trader-version min="2007090601" current="2007090700" setup-path="http://h/s.exe"/>)", 0, false},
-        {R"(<trader-version min="2007010100" current="2007090600" setup-path="http://h/s.exe"/>)", 3, false},
-        {R"(<trader-version min="2007090600" current="2007090601"/>)", 2, true},
-        {R"(<trader-version min="x" current="2007090601"/>)", 1, true},
+        {R"(<trader-version min="2007090600" current="2007090601" setup-path="http://h/s.exe"/>)",
+         TraderVersionCode::UpdateAvailable, false},
+        {R"(<trader-version min="2007090601" current="2007090700" setup-path="http://h/s.exe"/>)",
+         TraderVersionCode::UpdateRequired, false},
+        {R"(<trader-version min="2007010100" current="2007090600" setup-path="http://h/s.exe"/>)",
+         TraderVersionCode::Current, false},
+        {R"(<trader-version min="2007090600" current="2007090601"/>)", TraderVersionCode::UpdateAvailable,
+         true},
+        {R"(<trader-version min="x" current="2007090601"/>)", TraderVersionCode::CheckFailed, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scenario);
@@ -28,7 +32,7 @@ TEST_F(ServerRoad, TraderVersionCheckAnswersByTheBuildNumber) {
             proxy, 10, &interfaceService, server->BaseUrl() + "/vazudez/trader-version");
         request->Run();
         EXPECT_EQ(request->Check.Code, c.code);
-        if (c.code != 1) {
+        if (c.code != TraderVersionCode::CheckFailed) {
             EXPECT_EQ(request->Check.SetupPath, c.defaultPath ? DefaultSetupPath() : "http://h/s.exe");
         }
         const auto sent = server->RequestsFor("trader-version");

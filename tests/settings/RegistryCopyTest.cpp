@@ -10,12 +10,7 @@ TEST(RegistryCopy, EveryOptionBecomesAValueNamedAfterItsNode) {
     o.SetColor("BackColor", clWindow);
     TRegistry reg;
     ASSERT_TRUE(reg.OpenKey(std::string(KorvaneRegistryRoot) + "\\GraphOptions", true));
-    // The whole tree goes the same way (SaveToRegistry of the options); a part keeps this quick.
-    TtreePrList& tree = o.OptionTree();
-    tree.FindByName("GeneralProps")->SaveToRegistry(reg);
-    for (const char* name :
-         {"BackColor", "fibVerticalPercent4", "RulesFont", "ChartLoadingFont", "MRUFilesNames"})
-        tree.FindByName(name)->Property()->SaveToRegistry(reg);
+    o.SaveToRegistry(reg);
     EXPECT_EQ(reg.ReadInteger("BackColor"), clWindow);
     EXPECT_EQ(reg.ReadInteger("AutoSave"), 1);
     EXPECT_EQ(reg.ReadInteger("CndlPodval"), 1024);

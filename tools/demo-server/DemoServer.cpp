@@ -156,7 +156,8 @@ bool DemoServer::TakeFault(const std::string& method, Fault& fault) {
 bool DemoServer::AnswerWithFault(const Fault& fault, const httplib::Request& req, httplib::Response& res) {
     if (fault.Kind == "http") {
         res.status = fault.Status;
-        res.set_content(fault.Body.empty() ? "<html><body>Fault</body></html>" : fault.Body,
+        // The default page is HTML that is no XML, as servers' error pages usually are.
+        res.set_content(fault.Body.empty() ? "<html><body>Fault<br></body></html>" : fault.Body,
                         fault.Body.rfind("<", 0) == 0 ? "text/xml" : "text/html");
         return true;
     }

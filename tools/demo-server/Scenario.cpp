@@ -27,12 +27,25 @@ const char* DefaultScenarioText = R"(<scenario>
       <pair instrument_id="4" sort_order="4" ccy1="USD" ccy2="CHF" point_size="0.0001" buy_rate="1.1802" sell_rate="1.1798" lot_size="100000" ccy_contract="USD" left_intr="-0.4" right_intr="0.2"/>
     </pairs>
     <accounts>
-      <account acct_id="5001" acct_n="D5001" balance="100000" owner_name="Demo Trader" owner_id="1001" trader_name="demo" used_mrgn="0" base_currency="USD" status="0" type="0"/>
+      <account acct_id="5001" acct_n="D5001" balance="100000" owner_name="Demo Trader" owner_id="1001" trader_name="demo" used_mrgn="2000" base_currency="USD" status="0" type="0"/>
+      <account acct_id="5002" acct_n="D5002" balance="50000" owner_name="Demo Trader" owner_id="1001" trader_name="demo" used_mrgn="1000" base_currency="USD" status="0" type="0"/>
     </accounts>
-    <trades/>
-    <orders/>
+    <trades>
+      <trade trade_id="7001" trade_n="7001" acct_id="5001" ccy1="EUR" ccy2="USD" amount="100000" sb="B" open_rate="1.3650" open_time="1765785600000" comm="5" interest="0"/>
+      <trade trade_id="7002" trade_n="7002" acct_id="5002" ccy1="EUR" ccy2="USD" amount="100000" sb="B" open_rate="1.3650" open_time="1765785600000" comm="5" interest="0"/>
+      <trade trade_id="7003" trade_n="7003" acct_id="5001" ccy1="USD" ccy2="JPY" amount="200000" sb="S" open_rate="116.80" open_time="1765789200000" comm="10" interest="-1.5"/>
+    </trades>
+    <orders>
+      <order order_id="8001" order_n="8001" acct_id="5001" ccy1="EUR" ccy2="USD" sb="S" rate="1.3550" time="1765785600000" amount="100000" cond_type="S" trade_id="7001" duration="GTC" if_executed_order_id="0" oco_order_id="0"/>
+      <order order_id="8002" order_n="8002" acct_id="5002" ccy1="EUR" ccy2="USD" sb="S" rate="1.3550" time="1765785600000" amount="100000" cond_type="S" trade_id="7002" duration="GTC" if_executed_order_id="0" oco_order_id="0"/>
+      <order order_id="8003" order_n="8003" acct_id="5001" ccy1="GBP" ccy2="USD" sb="B" rate="2.0300" time="1765792800000" amount="150000" cond_type="ES" trade_id="0" duration="GTC" if_executed_order_id="0" oco_order_id="8004"/>
+      <order order_id="8004" order_n="8004" acct_id="5001" ccy1="GBP" ccy2="USD" sb="S" rate="2.0100" time="1765792800000" amount="150000" cond_type="S" trade_id="0" duration="GTC" if_executed_order_id="8003" oco_order_id="0"/>
+    </orders>
   </snapshot>
-  <closed_trades/>
+  <closed_trades>
+    <trade trade_id="6001" trade_n="6001" account_id="5001" instrument_id="1" amount="100000" sb="B" open_rate="1.3600" open_time="1765357200000" close_rate="1.3640" close_time="1765447200000" comm="5" intersst="0" grosspl="400" netpl="395"/>
+    <trade trade_id="6002" trade_n="6002" account_id="5002" instrument_id="3" amount="-50000" sb="S" open_rate="2.0250" open_time="1765443600000" close_rate="2.0270" close_time="1765530000000" comm="2.5" intersst="-0.5" grosspl="-100" netpl="-103"/>
+  </closed_trades>
 </scenario>)";
 
 void Apply(Scenario& s, const pugi::xml_node& root) {

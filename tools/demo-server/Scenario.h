@@ -9,9 +9,9 @@
 namespace korvane::demo {
 
 // A fault served instead of (or before) the normal reply of one end point.
-// Kinds: "http" (status, optional body), "stall" (seconds, then the normal reply), "garbled",
-// "truncated", "badcrc" (a zipped reply with a wrong checksum), "error" (root "error" with
-// code and message), "redirect" (302 to location), "close" (the connection, kept alive or not,
+// Kinds: "http" (status, optional body; the default is an HTML page that is no XML), "stall" (seconds, then
+// the normal reply), "garbled", "truncated", "badcrc" (a zipped reply with a wrong checksum), "error" (root
+// "error" with code and message), "redirect" (302 to location), "close" (the connection, kept alive or not,
 // is closed without a reply).
 struct Fault {
     std::string EndPoint; // server method, "interface" or "version"

@@ -2,7 +2,12 @@
 #include "EndPoint.h"
 #include "ServerState.h"
 
+#include "core/DateTime.h"
+
 #include <httplib.h>
+
+#include <sstream>
+#include <stdexcept>
 
 namespace korvane::demo {
 
@@ -50,9 +55,36 @@ Reply GetTradingState(ServerState& state, const httplib::Request&) {
     return XmlReply(doc, true);
 }
 
-Reply GetClosedPositions(ServerState& state, const httplib::Request&) {
+// Milliseconds of the midnight that a request date "m/d/yyyy" names; false for another text.
+bool RequestDateMs(const std::string& text, int64_t& ms) {
+    int month = 0, day = 0, year = 0;
+    char slash1 = 0, slash2 = 0;
+    std::istringstream in(text);
+    if (!(in >> month >> slash1 >> day >> slash2 >> year) || slash1 != '/' || slash2 != '/' || !in.eof())
+        return false;
+    try {
+        ms = DateTimeToUnixMs(EncodeDateTime(year, month, day));
+    } catch (const std::invalid_argument&) {
+        return false;
+    }
+    return true;
+}
+
+// The closed trades whose close time falls from the first date up to (not including) the second.
+Reply GetClosedPositions(ServerState& state, const httplib::Request& req) {
+    int64_t from = 0, to = 0;
+    if (!RequestDateMs(req.get_param_value("date1"), from) ||
+        !RequestDateMs(req.get_param_value("date2"), to))
+        return ErrorReply(3, "Bad date range");
     std::lock_guard g(state.Lock);
-    return XmlReply(state.Data.ClosedTrades->document_element(), true);
+    pugi::xml_document doc;
+    pugi::xml_node root = doc.append_child("closed_trades");
+    for (const pugi::xml_node& trade : state.Data.ClosedTrades->document_element().children("trade")) {
+        const int64_t closed = trade.attribute("close_time").as_llong();
+        if (closed >= from && closed < to)
+            root.append_copy(trade);
+    }
+    return XmlReply(doc, true);
 }
 
 Reply ChangePassword(ServerState& state, const httplib::Request& req) {

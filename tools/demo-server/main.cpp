@@ -2,6 +2,7 @@
 // from a scenario file and prints the bound ports ("http-port N", "https-port N") on start.
 #include "DemoServer.h"
 
+#include "core/NumberText.h"
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <thread>
 
 using namespace korvane::demo;
+using korvane::TryParseInt;
 
 namespace {
 
@@ -28,10 +30,10 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
-        if (arg == "--port" && hasValue)
-            options.Port = std::atoi(argv[++i]);
-        else if (arg == "--https-port" && hasValue)
-            options.HttpsPort = std::atoi(argv[++i]);
+        if (arg == "--port" && hasValue && TryParseInt(argv[i + 1], options.Port))
+            ++i;
+        else if (arg == "--https-port" && hasValue && TryParseInt(argv[i + 1], options.HttpsPort))
+            ++i;
         else if (arg == "--cert" && hasValue)
             options.CertFile = argv[++i];
         else if (arg == "--key" && hasValue)

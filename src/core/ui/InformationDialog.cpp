@@ -1,5 +1,6 @@
 #include "core/ui/InformationDialog.h"
 
+#include "core/DetailedLog.h"
 #include "core/MainThread.h"
 #include "core/ui/DialogFont.h"
 #include "core/ui/QtText.h"
@@ -26,7 +27,8 @@ void TInformationDialog::AddMessage(const std::string& text) {
             queue.push_back(text);
         }
         PostToMainThread([] { InformationDialog().ShowQueued(); });
-    } catch (...) {
+    } catch (const std::exception& e) {
+        LogFailure("TInformationDialog.AddMessage", e);
     }
 }
 

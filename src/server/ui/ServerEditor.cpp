@@ -7,6 +7,7 @@
 #include "server/ServerList.h"
 #include "server/TradingSession.h"
 
+#include "core/DetailedLog.h"
 #include "core/ui/BorderLayout.h"
 #include "core/ui/FlowLayout.h"
 #include "core/ui/GridLayout.h"
@@ -182,8 +183,9 @@ void TserverEditor::Store() {
     if (std::filesystem::exists(file, ec)) {
         try {
             ServerList().SaveToIni(file);
-        } catch (...) {
+        } catch (const std::exception& e) {
             // Saving is best effort; the edit stays in memory.
+            LogFailure("saving the server list", e);
         }
     }
 }

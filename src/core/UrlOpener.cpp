@@ -1,0 +1,25 @@
+#include "core/UrlOpener.h"
+
+#include "core/DetailedLog.h"
+
+namespace korvane {
+
+namespace {
+UrlOpenHandler& Handler() {
+    static UrlOpenHandler handler;
+    return handler;
+}
+} // namespace
+
+void SetUrlOpenHandler(UrlOpenHandler handler) {
+    Handler() = std::move(handler);
+}
+
+bool OpenUrlInBrowser(const std::string& url) {
+    if (Handler())
+        return Handler()(url);
+    WriteLog("No web browser to open an address in", "ClientInternalError", 3, Now());
+    return false;
+}
+
+} // namespace korvane

@@ -1,0 +1,117 @@
+#pragma once
+#include "core/DateTime.h"
+#include "core/EventWaiterList.h"
+#include "market/OpenPositionModel.h"
+#include "server/CommandResult.h"
+
+#include <pugixml.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace korvane {
+
+// One closed trade: from a closed-positions reply, or an open trade that closed during the
+// session. Owned by the closed-position container; main thread.
+struct TClosedPositionModel {
+    std::string TradeId = "0";
+    std::string AccountId = "0";
+    std::string Ccy1, Ccy2;
+    std::string Amount = "0";
+    std::string Side;
+    std::string OpenRate = "0";
+    std::string OpenTime = "0"; // server milliseconds
+    std::string Comm = "0";
+    std::string Interest = "0";
+    std::string Owner;
+    std::string TradeNumber;
+    std::string AccountNumber;
+    std::string CloseRate;
+    std::string StopRateText, LimitRateText;
+    double CommValue = 0; // negative: commission is a cost
+    double InterestValue = 0;
+    double PipPL = 0;
+    double GrossPL = 0; // in the account's base currency
+    double NetPL = 0;
+    std::string PipPLText, GrossPLText, NetPLText;
+    std::string OpenDateTimeText;
+    std::string CloseDateTimeText;
+    std::string BaseCurrency;
+    double CloseRateValue = 0;
+    double GrossPLDefault = 0; // in the server's default currency
+    double NetPLDefault = 0;
+    double OpenRateValue = 0;
+    int32_t InstrumentId = 0; // -1 when no instrument is named Ccy1/Ccy2
+    bool HasError = false;
+    TDateTime OpenTimeValue = 0;
+    double AmountValue = 0;
+    double AmountK = 0;
+    double Lots = 0;
+    bool Seen = false;
+    bool FromReply = false;
+    bool Valued = false;
+    int32_t Reserved = 0;
+    std::string ChartLabel, ChartHint;
+    std::string OpenDateText, OpenTimeText;
+    std::string CloseTime; // server milliseconds
+    TDateTime CloseTimeValue = 0;
+
+    // acct_n of the trade's account; empty when the account is not listed.
+    std::string GetAccountNumber() const;
+};
+
+// The closed trades the closed positions window shows: the last closed-positions reply plus the
+// trades that closed since. One global instance; main thread only. Listeners hear 0xFFFF with
+// the container as sender. A "trade" of a reply that cannot be read is reported on the Activity
+// Log and skipped; the rest of the reply still loads.
+class TClosedPositionContainer {
+public:
+    TClosedPositionContainer() = default;
+    TClosedPositionContainer(const TClosedPositionContainer&) = delete;
+    TClosedPositionContainer& operator=(const TClosedPositionContainer&) = delete;
+
+    // Asks the server for the trades closed from `from` to `to` (whole days, both included);
+    // nothing is sent without a session or a user.
+    void RequestClosedPositions(TDateTime from, TDateTime to);
+    // Called with the container after every reply, also one that did not parse.
+    void SetReplyHandler(std::function<void(TClosedPositionContainer&)> handler) {
+        replyHandler_ = std::move(handler);
+    }
+    // Replaces the list with the reply's trades ("closed_trades").
+    void OpenFromReply(const TKOCommandResultPtr& result);
+    // A trade that closed during the session; a trade id already listed is ignored.
+    void AddFromClosedTrade(const TOpenPositionModel& trade, const std::string& closeRate,
+                            const std::string& closeTime);
+    // Values the session's closed trades that are not valued yet.
+    void Recalculate();
+    void Clear(); // then NotifyChanged
+    int Count() const;
+    TClosedPositionModel& Items(int index) const;
+    TClosedPositionModel* FindById(const std::string& tradeId) const; // the last with that id
+    void NotifyChanged();
+
+    const std::string& Name() const { return name_; }
+    const std::string& DefaultCurrency() const { return defaultCurrency_; }
+    TEventWaiterList& Waiters() { return waiters_; }
+    std::function<void()> ChangeHandler;
+    std::function<void()> SecondChangeHandler;
+
+private:
+    std::unique_ptr<TClosedPositionModel> ReadReplyTrade(const pugi::xml_node& node) const;
+
+    std::function<void(TClosedPositionContainer&)> replyHandler_;
+    std::string name_ = "ClosedPositionContainer";
+    mutable std::recursive_mutex lock_;
+    std::vector<std::unique_ptr<TClosedPositionModel>> items_;
+    TEventWaiterList waiters_;
+    std::string defaultCurrency_;
+};
+
+TClosedPositionContainer& ClosedPositionContainer();
+void CreateClosedPositionContainer();
+
+} // namespace korvane

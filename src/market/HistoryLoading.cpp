@@ -1,0 +1,368 @@
+// History loading of a data holder: the road from a queued holder to its delivered content.
+//   StartLoading -> (server) OnHistoryResult -> StartProcessing -> processing thread ->
+//   ParseLoadedData -> LoadCompleted, or SetLoadFailed on the way (retried after a delay).
+#include "core/ChartUpdateFlags.h"
+#include "core/DetailedLog.h"
+#include "core/GlobalVar.h"
+#include "core/KOInternalMessageHolder.h"
+#include "core/MainThread.h"
+#include "core/NumberText.h"
+#include "core/ServerClock.h"
+#include "market/CandleIntervals.h"
+#include "market/CurrencyReferenceRatesContainer.h"
+#include "market/DataHolder.h"
+#include "market/DealingRatesContainer.h"
+#include "market/HistoryCache.h"
+#include "market/SettingsContainer.h"
+#include "market/TicCandleStorage.h"
+#include "server/TradingSession.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <thread>
+#include <typeinfo>
+#include <unordered_map>
+
+namespace korvane {
+
+namespace {
+
+constexpr int ServerHistoryMaximum = 65535;
+constexpr TDateTime Second = 1.0 / 86400.0;
+
+bool LoggedIn() {
+    const TTradingSession* session = TradingSession();
+    return session && session->LoggedIn();
+}
+
+bool ChartsServiceDown() {
+    const TTradingSession* session = TradingSession();
+    return session && session->ChartsServiceState() == saUnavailable;
+}
+
+std::string ClassName(const std::exception& e) {
+    int status = 0;
+    char* name = abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status);
+    std::string text = status == 0 && name ? name : typeid(e).name();
+    std::free(name);
+    return text;
+}
+
+double AttrFloat(const pugi::xml_node& node, const std::string& name) {
+    return StrToFloatAnySep(node.attribute(name.c_str()).value());
+}
+
+TDateTime AttrTime(const pugi::xml_node& node, const char* name) {
+    return ParseServerDateTime(node.attribute(name).value()) + HistoryTimeOffset();
+}
+
+// Waits for the processing slot, then parses on the main thread. Frees itself when done.
+void StartRunComThread(std::weak_ptr<TDataHolder> holder, std::shared_ptr<TIntSemaphore> slot) {
+    std::thread([holder = std::move(holder), slot = std::move(slot)] {
+        while (slot->GetValue() > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        slot->Increment();
+        try {
+            RunOnMainThread([&holder] {
+                const std::shared_ptr<TDataHolder> h = holder.lock();
+                if (!h) // cleared while it waited
+                    return;
+                h->ParseLoadedData();
+                h->SetReady(true);
+                if (h->Twin())
+                    h->Twin()->SetReady(true);
+                h->LoadCompleted();
+            });
+        } catch (const std::exception& e) {
+            WriteLog("Error in TRunComThread " + ClassName(e) + " " + e.what(), "ClientInternalError", 2,
+                     Now());
+        }
+        slot->Decrement();
+    }).detach();
+}
+
+} // namespace
+
+std::string TDataHolder::GetCacheFileName() const {
+    return HistoryCacheFileName(instrumentId_, intervalCode_);
+}
+
+pugi::xml_node TDataHolder::SourceOf(int index) const {
+    const uint32_t source = Items(index).SourceNode;
+    return source < sources_.size() ? sources_[source] : pugi::xml_node();
+}
+
+uint32_t TDataHolder::AddSource(const pugi::xml_node& node) {
+    sources_.push_back(node);
+    return static_cast<uint32_t>(sources_.size() - 1);
+}
+
+void TDataHolder::ReleaseLoad() {
+    for (auto& c : candles_)
+        c.SourceNode = TDataInStorage::NoSource;
+    for (auto& t : ticks_)
+        t.SourceNode = TDataInStorage::NoSource;
+    sources_.clear();
+    sources_.shrink_to_fit();
+    serverRoot_ = pugi::xml_node();
+    reply_.reset();
+    fileDocument_.reset();
+    cacheDocument_.reset();
+    cacheMerged_ = false;
+}
+
+void TDataHolder::StartLoading() {
+    const TDateTime delay = (ChartsServiceDown() ? 60 : 3) * Second;
+    SetState(chartflag::Loading);
+    if (failureTime_ != 0 && storage_.Clock() - failureTime_ < delay)
+        return;
+    storage_.LoadSlot().Increment();
+    const std::string cacheFile = GetCacheFileName();
+    if (!LoggedIn()) {
+        fileDocument_ = LoadHistoryCache(cacheFile);
+        if (fileDocument_) {
+            serverRoot_ = fileDocument_->document_element();
+            StartProcessing();
+        } else {
+            SetLoadFailed(std::filesystem::exists(cacheFile) ? chartflag::HistoryFileReadError
+                                                             : chartflag::HistoryFileNotFound);
+        }
+        return;
+    }
+    const int length = HistoryLength();
+    int count = length;
+    cacheDocument_.reset();
+    if (!IsTicks() && !DisableHistoryOptimization && std::filesystem::exists(cacheFile)) {
+        // Ask only for the candles after the cached ones: from the cache's last start to the
+        // open candle's start, plus two.
+        try {
+            auto cache = LoadHistoryCache(cacheFile);
+            const pugi::xml_node last = cache ? cache->document_element().last_child() : pugi::xml_node();
+            if (last && !candles_.empty()) {
+                const TDateTime lastStart = AttrTime(last, "starttime");
+                const int gap = static_cast<int>(std::nearbyint((candles_.back().StartTime - lastStart) /
+                                                                intervalLength_)) +
+                                2;
+                const auto children =
+                    std::distance(cache->document_element().begin(), cache->document_element().end());
+                if (length >= gap && children + gap >= length) {
+                    cacheDocument_ = std::move(cache);
+                    count = gap;
+                }
+            }
+        } catch (const std::exception& e) {
+            WriteLog("TDataHolder.StartLoading: cache file " + cacheFile + " ignored: " + e.what(),
+                     "ClientInternalError", 2, Now());
+        }
+    }
+    TTradingSession* session = TradingSession();
+    std::weak_ptr<TDataHolder> self = weak_from_this();
+    session->SetHistoryHandler([self, slot = storage_.SharedLoadSlot()](const TKOCommandResultPtr& reply) {
+        if (const auto holder = self.lock())
+            holder->OnHistoryResult(reply);
+        else
+            slot->Decrement(); // the holder was cleared while its request ran
+    });
+    session->RequestHistory(intervalCode_, instrumentId_, 1, count);
+}
+
+void TDataHolder::OnHistoryResult(const TKOCommandResultPtr& reply) {
+    reply_ = reply;
+    if (reply && reply->Status == crsSucceeded && reply->XmlParsed && reply->Document.document_element()) {
+        serverRoot_ = reply->Document.document_element();
+        StartProcessing();
+        return;
+    }
+    SetLoadFailed(chartflag::ErrorLoadingData);
+    ReleaseLoad();
+}
+
+void TDataHolder::StartProcessing() {
+    failureTime_ = 0;
+    SetState(chartflag::Processing);
+    // Both sides load with this one request.
+    storage_.Queue().Remove(this);
+    if (twin_)
+        storage_.Queue().Remove(twin_);
+    storage_.LoadSlot().Decrement();
+    StartRunComThread(weak_from_this(), storage_.SharedProcessingSlot());
+}
+
+void TDataHolder::SetLoadFailed(uint64_t state) {
+    failureTime_ = storage_.Clock();
+    storage_.LoadSlot().Decrement();
+    SetState(state);
+    storage_.Queue().Remove(this);
+    if (state != chartflag::HistoryFileNotFound && state != chartflag::HistoryFileReadError)
+        storage_.Queue().Add(this);
+}
+
+void TDataHolder::ParseLoadedData() {
+    if (serverRoot_) {
+        AfterOpenXML(serverRoot_, ServerHistoryMaximum);
+        if (twin_)
+            twin_->AfterOpenXML(serverRoot_, ServerHistoryMaximum);
+    }
+    if (cacheDocument_ && !cacheMerged_) {
+        const pugi::xml_node root = cacheDocument_->document_element();
+        AfterOpenXML(root, HistoryLength());
+        if (twin_)
+            twin_->AfterOpenXML(root, HistoryLength());
+        // The items refer to its elements until the cache file is written again.
+        cacheMerged_ = true;
+    }
+    NotifyChanged();
+    if (twin_)
+        twin_->listeners_.NotifyAll(this, WaiterItemChanged);
+}
+
+void TDataHolder::AfterOpenXML(const pugi::xml_node& root, int maximum) {
+    const TCurrencyReferenceRatesModel* record =
+        CurrencyReferenceRatesContainer().FindByInstrumentId(instrumentId_);
+    if (LoggedIn() && !record)
+        return;
+    const std::string_view name = root.name();
+    if (name == "Candles" && !IsTicks())
+        MergeCandles(root, maximum);
+    else if (name == "TicksList" && IsTicks())
+        MergeTicks(root);
+}
+
+void TDataHolder::MergeCandles(const pugi::xml_node& root, int maximum) {
+    const TCurrencyReferenceRatesModel* record =
+        CurrencyReferenceRatesContainer().FindByInstrumentId(instrumentId_);
+    const double shift = record ? TraderRateShift(side_, record->PointSize) : 0;
+    double spread = 0;
+    if (side_ == 'B')
+        if (const TDealingRatesModel* pair =
+                DealingRatesContainer().FindByInstrumentId(std::to_string(instrumentId_)))
+            spread = pair->BuyRate - pair->SellRate;
+    const std::string suffix = side_ == 'B' ? "ask" : "bid";
+    const std::string openName = "open" + suffix, closeName = "close" + suffix, highName = "high" + suffix,
+                      lowName = "low" + suffix;
+
+    // New candles are gathered first and merged in one pass: the children come newest first,
+    // and inserting each at the front would move the whole list every time.
+    std::vector<TCandleInStorage> added;
+    std::unordered_map<int64_t, size_t> addedBySecond; // used once `added` is not descending
+    bool descending = true;
+    const auto findAdded = [&](int64_t second) -> TCandleInStorage* {
+        if (descending) {
+            if (added.empty() || second < SecondIndex(added.back().EndTime))
+                return nullptr;
+            descending = false;
+            for (size_t i = 0; i < added.size(); ++i)
+                addedBySecond.emplace(SecondIndex(added[i].EndTime), i);
+        }
+        const auto it = addedBySecond.find(second);
+        return it == addedBySecond.end() ? nullptr : &added[it->second];
+    };
+    try {
+        for (pugi::xml_node child = root.last_child(); child; child = child.previous_sibling()) {
+            if (std::string_view(child.name()) != "Candle")
+                continue;
+            double open, close, low, high;
+            if (child.attribute("open")) {
+                open = AttrFloat(child, "open") + spread;
+                close = AttrFloat(child, "last") + spread;
+                low = AttrFloat(child, "min") + spread;
+                high = AttrFloat(child, "max") + spread;
+            } else {
+                open = AttrFloat(child, openName);
+                close = AttrFloat(child, closeName);
+                high = AttrFloat(child, highName);
+                low = AttrFloat(child, lowName);
+            }
+            const TDateTime end = AttrTime(child, "endtime");
+            const TDateTime start = AttrTime(child, "starttime");
+            const int64_t second = SecondIndex(end);
+            TCandleInStorage* c = FindCandle(end);
+            if (!c)
+                c = findAdded(second);
+            if (!c) {
+                if (static_cast<int>(candles_.size() + added.size()) >= maximum)
+                    break;
+                added.emplace_back();
+                c = &added.back();
+                if (!descending)
+                    addedBySecond.emplace(second, added.size() - 1);
+            }
+            c->SourceNode = AddSource(child);
+            c->Open = open + shift;
+            c->Close = close + shift;
+            c->Low = low + shift;
+            c->High = high + shift;
+            c->EndTime = c->LastTickTime = end;
+            c->StartTime = start;
+            int32_t volume = 0;
+            if (TryParseInt(child.attribute("vol").value(), volume))
+                c->TickCount = volume;
+        }
+    } catch (const std::exception& e) {
+        WriteLog("Error in TDataHolder.AfterOpenXML " + ClassName(e) + " " + e.what(), "ClientInternalError",
+                 2, Now());
+    }
+    if (added.empty())
+        return;
+    if (descending)
+        std::reverse(added.begin(), added.end());
+    else
+        std::sort(added.begin(), added.end(),
+                  [](const TCandleInStorage& a, const TCandleInStorage& b) { return a.EndTime < b.EndTime; });
+    std::vector<TCandleInStorage> merged;
+    merged.reserve(candles_.size() + added.size());
+    std::merge(candles_.begin(), candles_.end(), added.begin(), added.end(), std::back_inserter(merged),
+               [](const TCandleInStorage& a, const TCandleInStorage& b) { return a.EndTime < b.EndTime; });
+    candles_ = std::move(merged);
+}
+
+void TDataHolder::MergeTicks(const pugi::xml_node& root) {
+    int32_t symbol = 0;
+    if (!TryParseInt(root.attribute("symbol").value(), symbol) || symbol != instrumentId_)
+        return;
+    const TCurrencyReferenceRatesModel* record =
+        CurrencyReferenceRatesContainer().FindByInstrumentId(instrumentId_);
+    const double shift = record ? TraderRateShift(side_, record->PointSize) : 0;
+    std::vector<TTicInStorage> added;
+    try {
+        for (pugi::xml_node child = root.last_child(); child; child = child.previous_sibling()) {
+            if (std::string_view(child.name()) != "Tick")
+                continue;
+            TTicInStorage t;
+            t.Rate = AttrFloat(child, "rate") + shift;
+            t.EndTime = AttrTime(child, "timestamp");
+            t.SourceNode = AddSource(child);
+            added.push_back(t);
+        }
+    } catch (const std::exception& e) {
+        WriteLog("Error in TDataHolder.AfterOpenXML " + ClassName(e) + " " + e.what(), "ClientInternalError",
+                 2, Now());
+    }
+    // Back to document order, so ticks of one time keep theirs.
+    std::reverse(added.begin(), added.end());
+    const auto earlier = [](const TTicInStorage& a, const TTicInStorage& b) { return a.EndTime < b.EndTime; };
+    std::stable_sort(added.begin(), added.end(), earlier);
+    std::vector<TTicInStorage> merged;
+    merged.reserve(ticks_.size() + added.size());
+    std::merge(added.begin(), added.end(), ticks_.begin(), ticks_.end(), std::back_inserter(merged), earlier);
+    ticks_ = std::move(merged);
+}
+
+void TDataHolder::LoadCompleted() {
+    SetState(chartflag::DataReady);
+    KOInternalMessageHolder().PostToBound(instrumentId_, AllChartUpdateFlags);
+    SendContentToAll();
+    if (twin_)
+        twin_->SendContentToAll();
+    if (LoggedIn())
+        SaveHolderCache(*this);
+    ReleaseLoad();
+    if (twin_)
+        twin_->ReleaseLoad();
+}
+
+} // namespace korvane

@@ -1,0 +1,338 @@
+#include "market/OpenPositionContainer.h"
+
+#include "core/DetailedLog.h"
+#include "core/Dictionary.h"
+#include "core/NumberText.h"
+#include "core/TextUtils.h"
+#include "core/VarParser.h"
+#include "market/AccountContainer.h"
+#include "market/CandleIntervals.h"
+#include "market/CurrencyReferenceRatesContainer.h"
+#include "market/DealingRatesContainer.h"
+#include "market/InstrumentContainer.h"
+#include "market/MarketErrors.h"
+#include "market/PAMOpenPositionContainer.h"
+#include "market/RateFormat.h"
+#include "market/SettingsContainer.h"
+#include "market/SummaryOpenPositionContainer.h"
+#include "market/TradeChartTexts.h"
+#include "settings/ProgramOptions.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+namespace korvane {
+
+namespace {
+
+constexpr const char* TradeError = "trade container error: ";
+
+// The rate at which the trade would close now: the ask for a sell, the bid for a buy, from the
+// last quote model of the pair that has one. Empty when no quote is known.
+std::string CurrentCloseRate(const TOpenPositionModel& trade) {
+    std::string rate;
+    const TDealingRatesContainer& rates = DealingRatesContainer();
+    for (int i = 0; i < rates.Count(); ++i) {
+        const TDealingRatesModel& model = rates.Items(i);
+        if (model.Ccy1 != trade.Ccy1 || model.Ccy2 != trade.Ccy2)
+            continue;
+        const std::string& text = trade.Side == "S" ? model.BuyText : model.SellText;
+        if (!text.empty())
+            rate = FormatRateTextByCurrencies(text, trade.Ccy1, trade.Ccy2);
+    }
+    return rate;
+}
+
+// Looks up the linked stop or limit order; the rate text is left alone when there is none
+// unless emptyWhenNone is set.
+void LinkOrders(TOpenPositionModel& trade, bool emptyWhenNone) {
+    const TOpenPositionOrderLinks& links = OpenPositionOrderLinks();
+    auto link = [&](const auto& find, std::shared_ptr<IOrderListModel>& order, std::string& rateText) {
+        order = find ? find(trade.TradeId) : nullptr;
+        if (order && links.RateText)
+            rateText = FormatRateTextByCurrencies(links.RateText(*order), trade.Ccy1, trade.Ccy2);
+        else if (!order && emptyWhenNone)
+            rateText.clear();
+    };
+    link(links.FindStopByTradeId, trade.StopOrder, trade.StopRateText);
+    link(links.FindLimitByTradeId, trade.LimitOrder, trade.LimitRateText);
+}
+
+void TakeCloseRate(TOpenPositionModel& trade) {
+    std::string rate = CurrentCloseRate(trade);
+    if (!rate.empty()) {
+        trade.CloseRate = std::move(rate);
+        trade.Reserved = 0;
+    }
+    TryParseFloat(trade.CloseRate, trade.CloseRateValue);
+}
+
+int32_t InstrumentIdOf(const TOpenPositionModel& trade) {
+    return InstrumentContainer().FindIdByName(trade.Ccy1 + "/" + trade.Ccy2);
+}
+
+// Fills the values a snapshot element gives; false (with an Activity Log line) when the
+// element cannot be taken. A new trade without any quote is not taken either.
+bool LoadTrade(TOpenPositionModel& trade, const pugi::xml_node& node) {
+    try {
+        trade.LoadFromXML(node);
+        if (!InstrumentContainer().FindByCurrencies(trade.Ccy1, trade.Ccy2)) {
+            ReportContainerError(std::string(TradeError) + "unknown instrument");
+            return false;
+        }
+        trade.OpenRate = FormatRateTextByCurrencies(trade.OpenRate, trade.Ccy1, trade.Ccy2);
+        trade.CommValue = -StrToFloatAnySep(trade.Comm);
+        trade.Comm = "-" + trade.Comm;
+        trade.InterestValue = StrToFloatAnySep(trade.Interest);
+    } catch (const std::exception& e) {
+        ReportContainerError(TradeError + std::string(e.what()));
+        return false;
+    }
+    if (!TryParseFloat(trade.OpenRate, trade.OpenRateValue))
+        trade.HasError = true;
+    if (TryParseFloat(trade.Amount, trade.AmountValue))
+        trade.AmountK = trade.AmountValue / 1000;
+    else
+        trade.HasError = true;
+    LinkOrders(trade, false);
+    int64_t openMs = 0;
+    if (TryParseInt(trade.OpenTime, openMs))
+        trade.OpenTimeValue = ServerTimeToDateTime(openMs);
+    std::string rate = CurrentCloseRate(trade);
+    if (rate.empty())
+        return false;
+    trade.CloseRate = std::move(rate);
+    trade.Reserved = 0;
+    TryParseFloat(trade.CloseRate, trade.CloseRateValue);
+    trade.InstrumentId = InstrumentIdOf(trade);
+    if (trade.InstrumentId == -1)
+        trade.HasError = true;
+    return true;
+}
+
+void SetDateTexts(TOpenPositionModel& trade) {
+    const TProgramOptions* options = ProgramOptions();
+    if (!options)
+        return; // before the options exist nothing shows these texts
+    trade.OpenDateTimeText =
+        FormatDateTime(options->DateFormat + " " + options->TimeFormat, trade.OpenTimeValue);
+    trade.OpenDateText = FormatDateTime(options->DateFormat, trade.OpenTimeValue);
+    trade.OpenTimeText = FormatDateTime(options->TimeFormat, trade.OpenTimeValue);
+}
+
+} // namespace
+
+void TOpenPositionContainer::OpenFromXML(const pugi::xml_node& trades) {
+    try {
+        for (const TOpenPositionPtr& trade : Snapshot())
+            trade->Seen = false;
+        if (std::strcmp(trades.name(), "trades") != 0)
+            return;
+        for (pugi::xml_node child = trades.first_child(); child; child = child.next_sibling()) {
+            if (std::strcmp(child.name(), "trade") != 0)
+                continue;
+            TOpenPositionPtr trade;
+            const std::string id = child.attribute("trade_id").as_string();
+            {
+                std::lock_guard guard(lock_);
+                if (const auto found = index_.find(id); found != index_.end())
+                    trade = found->second.back();
+            }
+            const bool isNew = !trade;
+            if (isNew)
+                trade = std::make_shared<TOpenPositionModel>();
+            trade->Seen = true;
+            if (LoadTrade(*trade, child) && isNew) {
+                std::lock_guard guard(lock_);
+                Append(trade);
+            }
+        }
+        RemoveUnseen();
+        Recalculate();
+        NotifyChanged(WaiterItemChanged);
+    } catch (const std::exception& e) {
+        WriteLog("Error in TOpenPositionContainer.OpenFromXML", "ClientInternalError", 7, Now());
+        WriteLog(std::string("TOpenPositionContainer.OpenFromXML: ") + e.what(), "ClientInternalError", 7,
+                 Now());
+    }
+}
+
+void TOpenPositionContainer::RemoveUnseen() {
+    std::lock_guard guard(lock_);
+    std::erase_if(items_, [](const TOpenPositionPtr& t) { return !t->Seen; });
+    index_.clear();
+    for (const TOpenPositionPtr& trade : items_)
+        index_[trade->TradeId].push_back(trade);
+}
+
+void TOpenPositionContainer::Clear() {
+    {
+        std::lock_guard guard(lock_);
+        items_.clear();
+        index_.clear();
+    }
+    NotifyChanged(WaiterItemChanged);
+}
+
+int TOpenPositionContainer::Count() const {
+    std::lock_guard guard(lock_);
+    return static_cast<int>(items_.size());
+}
+
+TOpenPositionPtr TOpenPositionContainer::GetItem(int index) const {
+    std::lock_guard guard(lock_);
+    return items_.at(static_cast<size_t>(index));
+}
+
+TOpenPositionPtr TOpenPositionContainer::FindById(const std::string& tradeId) const {
+    std::lock_guard guard(lock_);
+    const auto found = index_.find(tradeId);
+    return found != index_.end() ? found->second.front() : nullptr;
+}
+
+void TOpenPositionContainer::AddModel(TOpenPositionPtr trade) {
+    {
+        std::lock_guard guard(lock_);
+        Append(std::move(trade));
+    }
+    changed_ = true;
+}
+
+void TOpenPositionContainer::DeleteById(const std::string& tradeId) {
+    {
+        std::lock_guard guard(lock_);
+        if (const auto found = index_.find(tradeId); found != index_.end()) {
+            const TOpenPositionPtr last = found->second.back();
+            found->second.pop_back();
+            if (found->second.empty())
+                index_.erase(found);
+            std::erase(items_, last);
+        }
+    }
+    changed_ = true;
+}
+
+void TOpenPositionContainer::Append(TOpenPositionPtr trade) {
+    index_[trade->TradeId].push_back(trade);
+    items_.push_back(std::move(trade));
+}
+
+std::vector<TOpenPositionPtr> TOpenPositionContainer::Snapshot() const {
+    std::lock_guard guard(lock_);
+    return items_;
+}
+
+void TOpenPositionContainer::Recalculate() {
+    for (const TOpenPositionPtr& trade : Snapshot())
+        if (!Value(*trade))
+            WriteLog("Trade " + trade->TradeId + " of " + trade->Ccy1 + "/" + trade->Ccy2 +
+                         " not valued: zero lot or point size",
+                     "ClientInternalError", 7, Now());
+    for (const auto& follower : followers_)
+        follower();
+}
+
+bool TOpenPositionContainer::Value(TOpenPositionModel& trade) {
+    SetDateTexts(trade);
+    const TAccountModel* account = AccountContainer().FindAccountById(trade.AccountId);
+    if (!account)
+        return true;
+    trade.AccountNumber = account->acct_n;
+    trade.BaseCurrency = account->base_currency;
+    LinkOrders(trade, true);
+    TakeCloseRate(trade);
+    if (trade.CloseRate.empty())
+        return true;
+    trade.InstrumentId = InstrumentIdOf(trade);
+    if (trade.InstrumentId == -1)
+        trade.HasError = true;
+    if (const TCurrencyReferenceRatesModel* ref =
+            CurrencyReferenceRatesContainer().FindByCurrencies(trade.Ccy1, trade.Ccy2)) {
+        const double lotSize = ref->LotSize * account->Ratio;
+        if (lotSize == 0 || ref->PointSize == 0)
+            return false;
+        trade.Lots = trade.AmountValue / lotSize;
+        double sign = trade.Ccy1 == ref->ContractCurrency ? -1 : 1;
+        if (trade.Side == "S")
+            sign = -sign;
+        const double move = sign * (trade.OpenRateValue - trade.CloseRateValue);
+        trade.PipPL = move / ref->PointSize * trade.AmountValue / lotSize;
+        trade.PipPLText = FormatAmountShort(trade.PipPL);
+        const double gross = move * trade.AmountValue;
+        const int useBid = SettingsContainer().GetIntValue("ACCOUNT_PL_CONVERSION_RATE", trade.AccountId, 0);
+        trade.GrossPL =
+            gross * DealingRatesContainer().GetConversionRate(trade.Ccy2, trade.BaseCurrency, useBid, gross);
+        trade.NetPL = trade.GrossPL + trade.CommValue + trade.InterestValue;
+        trade.GrossPLText = FormatCurrencyAmount(trade.BaseCurrency, trade.GrossPL);
+        trade.NetPLText = FormatCurrencyAmount(trade.BaseCurrency, trade.NetPL);
+        trade.Comm = FormatCurrencyAmount(trade.BaseCurrency, trade.CommValue);
+        trade.Interest = FormatCurrencyAmount(trade.BaseCurrency, trade.InterestValue);
+    }
+    SetTradeChartTexts(trade, "TOpenPositionModelChartHint");
+    return true;
+}
+
+void TOpenPositionContainer::NotifyChanged(int32_t eventCode) {
+    if (ChangeHandler)
+        ChangeHandler();
+    if (SecondChangeHandler)
+        SecondChangeHandler();
+    waiters_.NotifyAll(this, eventCode);
+}
+
+std::vector<TOpenPositionPtr> TOpenPositionContainer::GetPositionsOfInstrument(int32_t instrumentId) const {
+    std::vector<TOpenPositionPtr> result;
+    std::lock_guard guard(lock_);
+    for (const TOpenPositionPtr& trade : items_)
+        if (trade->InstrumentId == instrumentId)
+            result.push_back(trade);
+    return result;
+}
+
+std::vector<TOpenPositionPtr>
+TOpenPositionContainer::GetSelectedPositionsOfInstrument(int32_t instrumentId) const {
+    std::vector<TOpenPositionPtr> result = GetPositionsOfInstrument(instrumentId);
+    std::erase_if(result, [](const TOpenPositionPtr& trade) {
+        const TAccountModel* account = AccountContainer().FindAccountById(trade->AccountId);
+        return !account || !account->Selected();
+    });
+    return result;
+}
+
+TOpenPositionContainer::SideLots TOpenPositionContainer::SumLots(const std::string& accountId,
+                                                                 const std::string& ccy1,
+                                                                 const std::string& ccy2,
+                                                                 const std::string& side) const {
+    SideLots lots;
+    std::lock_guard guard(lock_);
+    for (const TOpenPositionPtr& trade : items_) {
+        if (trade->AccountId != accountId || trade->Ccy1 != ccy1 || trade->Ccy2 != ccy2)
+            continue;
+        (trade->Side == side ? lots.Same : lots.Opposite) += trade->Lots;
+    }
+    return lots;
+}
+
+TOpenPositionContainer::SideLots
+TOpenPositionContainer::SumAmountsBySide(const TOpenPositionModel& trade) const {
+    return SumLots(trade.AccountId, trade.Ccy1, trade.Ccy2, trade.Side);
+}
+
+TOpenPositionContainer& OpenPositionContainer() {
+    // Lives until the process ends, like the other start-up globals.
+    static TOpenPositionContainer* container = new TOpenPositionContainer;
+    return *container;
+}
+
+void CreateOpenPositionContainers() {
+    static bool created = false;
+    TOpenPositionContainer& trades = OpenPositionContainer();
+    if (created)
+        return;
+    created = true;
+    trades.AddValuationFollower([] { SummaryOpenPositionContainer().Refresh(); });
+    trades.AddValuationFollower([] { PAMOpenPositionContainer().Rebuild(); });
+}
+
+} // namespace korvane

@@ -1,0 +1,98 @@
+#pragma once
+#include "core/EventWaiterList.h"
+#include "market/OpenPositionModel.h"
+
+#include <pugixml.hpp>
+
+#include <functional>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace korvane {
+
+// The trader's open trades in arrival order, merged from each snapshot and changed by trade
+// messages, and valued after every load and message batch (close rate from the live quotes,
+// profit and loss, lots, linked orders, chart label). One global instance; main thread. The
+// list carries its own lock for GetItem and the instrument filters. Listeners hear 0xFFFF after
+// a snapshot load or Clear, and what the batch handling passes to NotifyChanged after a batch.
+// Trades are looked up by id through an index, so a listed trade keeps its TradeId.
+class TOpenPositionContainer {
+public:
+    // Merges a "trades" element: listed trades are updated, new ones added, trades the element
+    // no longer lists removed; then values and notifies 0xFFFF. A bad "trade" element is
+    // reported to the Activity Log and skipped.
+    void OpenFromXML(const pugi::xml_node& trades);
+    void Clear(); // then NotifyChanged(0xFFFF)
+
+    int Count() const;
+    TOpenPositionPtr GetItem(int index) const;
+    TOpenPositionPtr GetModel(int index) const { return GetItem(index); }
+    TOpenPositionPtr FindById(const std::string& tradeId) const; // the first with that id
+    void AddModel(TOpenPositionPtr trade);                       // sets the changed flag
+    // Removes the last trade with that id; sets the changed flag even when none has it.
+    void DeleteById(const std::string& tradeId);
+
+    // Values every trade, then runs the valuation followers. A trade whose pair has a zero lot
+    // or point size is logged and keeps its old values; the others are still valued.
+    void Recalculate();
+    // The change handlers first, then the listeners (the container as sender).
+    void NotifyChanged(int32_t eventCode);
+
+    // Copies of the trades in that instrument, in list order; the second keeps only trades
+    // whose account is listed and selected.
+    std::vector<TOpenPositionPtr> GetPositionsOfInstrument(int32_t instrumentId) const;
+    std::vector<TOpenPositionPtr> GetSelectedPositionsOfInstrument(int32_t instrumentId) const;
+
+    struct SideLots {
+        double Same = 0;     // trades with the given side
+        double Opposite = 0; // trades with any other side
+    };
+    // Lots of the account's trades in the pair, split by side.
+    SideLots SumLots(const std::string& accountId, const std::string& ccy1, const std::string& ccy2,
+                     const std::string& side) const;
+    SideLots SumAmountsBySide(const TOpenPositionModel& trade) const;
+
+    bool Changed() const { return changed_; }
+    void ClearChangedFlag() { changed_ = false; }
+    const std::string& Name() const { return name_; }
+    TEventWaiterList& Waiters() { return waiters_; }
+    std::function<void()> ChangeHandler;
+    std::function<void()> SecondChangeHandler;
+    // Run in order after each valuation (the position summary, then the allocation view).
+    void AddValuationFollower(std::function<void()> follower) { followers_.push_back(std::move(follower)); }
+
+private:
+    // False when the trade's pair cannot be valued (zero lot or point size).
+    bool Value(TOpenPositionModel& trade);
+    void RemoveUnseen();
+    void Append(TOpenPositionPtr trade); // under the lock
+    std::vector<TOpenPositionPtr> Snapshot() const;
+
+    mutable std::mutex lock_;
+    std::vector<TOpenPositionPtr> items_;
+    // The trades of each id in list order; the list decides which of several wins.
+    std::unordered_map<std::string, std::vector<TOpenPositionPtr>> index_;
+    bool changed_ = false;
+    std::string name_ = "OpenPositionContainer";
+    TEventWaiterList waiters_;
+    std::vector<std::function<void()>> followers_;
+};
+
+TOpenPositionContainer& OpenPositionContainer();
+// Creates the container; the position summary and allocation view hang off it as followers.
+void CreateOpenPositionContainers();
+
+// Identity tests used by the chart code.
+template <class List, class Item> bool ListContainsPointer(const List& list, const Item& item) {
+    for (const auto& entry : list)
+        if (entry == item)
+            return true;
+    return false;
+}
+template <class List, class Item> bool InterfaceListContains(const List& list, const Item& item) {
+    return ListContainsPointer(list, item);
+}
+
+} // namespace korvane

@@ -1,0 +1,110 @@
+#pragma once
+#include "core/DateTime.h"
+#include "core/XMLValidator.h"
+#include "market/DataModel.h"
+
+#include <pugixml.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace korvane {
+
+class IOrderListModel; // a pending order, kept by the order container
+
+// What a trade needs of the pending orders: its linked stop and limit orders and their texts.
+// The order container binds it when it is created; unbound, trades have no linked orders.
+struct TOpenPositionOrderLinks {
+    std::function<std::shared_ptr<IOrderListModel>(const std::string& tradeId)> FindStopByTradeId;
+    std::function<std::shared_ptr<IOrderListModel>(const std::string& tradeId)> FindLimitByTradeId;
+    std::function<std::string(const IOrderListModel& order)> RateText;
+    std::function<std::string(const IOrderListModel& order)> OrderId;
+};
+TOpenPositionOrderLinks& OpenPositionOrderLinks();
+
+// The trade requests a trade sends for its stop and limit. The trading subsystem registers its
+// implementation at start-up (null to unregister); without one SetStopOrLimit sends nothing.
+class ITradeOrderRequests {
+public:
+    virtual int32_t ChangeOrderRate(const std::string& orderId, double rate) = 0;
+    virtual int32_t CreateStopOnTrade(const std::string& accountId, const std::string& tradeId,
+                                      int32_t traderRange, double rate) = 0;
+    virtual int32_t CreateLimitOnTrade(const std::string& accountId, const std::string& tradeId,
+                                       int32_t traderRange, double rate) = 0;
+
+protected:
+    ~ITradeOrderRequests() = default;
+};
+void SetTradeOrderRequests(ITradeOrderRequests* requests);
+ITradeOrderRequests* TradeOrderRequests();
+
+// One open trade as the server sends it, with the values the last valuation derived. Shared
+// by reference: grids, dialogs, charts and pending orders hold and compare the pointers, and a
+// trade lives while one of them holds it. Fields are set directly (a setter would only store);
+// everything after Seen is current after each TOpenPositionContainer::Recalculate. Main thread.
+class TOpenPositionModel : public IDataModel {
+public:
+    TOpenPositionModel();
+    TOpenPositionModel(const TOpenPositionModel&) = delete;
+    TOpenPositionModel& operator=(const TOpenPositionModel&) = delete;
+
+    // Binds the eleven required attributes of a "trade" element; throws std::runtime_error
+    // "Not find <name> attribute" for a missing one, leaving the fields bound so far.
+    void LoadFromXML(const pugi::xml_node& node);
+    // True when both rates give the same whole number of ten-thousandths (halves to even).
+    bool SameOpenRate(double rate) const;
+    // Changes the rate of the linked stop (limit) order, or asks for a new one on the trade.
+    void SetStopOrLimit(bool isStop, int32_t traderRange, double rate);
+
+    std::string TradeId = "0";
+    std::string AccountId = "0";
+    std::string Ccy1, Ccy2;
+    std::string Amount = "0"; // in currency units
+    std::string Side;         // "B" buy, "S" sell
+    std::string OpenRate = "0";
+    std::string OpenTime = "0"; // server milliseconds, or "yyyymmddhhnnsszzz" from a message
+    std::string Comm = "0";
+    std::string Interest = "0";
+    std::string Owner;
+    std::string TradeNumber;
+    std::string AccountNumber;
+    std::string CloseRate;
+    std::string StopRateText;
+    std::string LimitRateText;
+    double CommValue = 0; // negative: commission is a cost
+    double InterestValue = 0;
+    double PipPL = 0;
+    double GrossPL = 0; // in the account's base currency
+    double NetPL = 0;   // GrossPL + CommValue + InterestValue
+    std::string PipPLText;
+    std::string GrossPLText, NetPLText;
+    std::string OpenDateTimeText;
+    std::string BaseCurrency;
+    double CloseRateValue = 0;
+    double OpenRateValue = 0;
+    int32_t InstrumentId = 0; // -1 when no instrument is named Ccy1/Ccy2
+    bool HasError = false;
+    TDateTime OpenTimeValue = 0;
+    double AmountValue = 0;
+    double AmountK = 0;
+    double Lots = 0;
+    bool Seen = false;
+    int32_t Reserved = 0;
+    std::shared_ptr<IOrderListModel> StopOrder;
+    std::shared_ptr<IOrderListModel> LimitOrder;
+    std::string ChartLabel;
+    std::string ChartHint;
+    std::string OpenDateText;
+    std::string OpenTimeText;
+    std::string CloseOrderRate; // rate of the last closing order message for this trade
+
+private:
+    TXMLValidatorList binding_;
+};
+
+using IOpenPositionModel = TOpenPositionModel;
+using TOpenPositionPtr = std::shared_ptr<TOpenPositionModel>;
+
+} // namespace korvane

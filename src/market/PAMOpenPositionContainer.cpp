@@ -1,0 +1,266 @@
+#include "market/PAMOpenPositionContainer.h"
+
+#include "market/AccountContainer.h"
+#include "market/OpenPositionContainer.h"
+#include "market/RateFormat.h"
+
+#include <algorithm>
+
+namespace korvane {
+
+namespace {
+IOrderRemovalConfirmation* removalConfirmation = nullptr;
+} // namespace
+
+void SetOrderRemovalConfirmation(IOrderRemovalConfirmation* confirmation) {
+    removalConfirmation = confirmation;
+}
+
+bool HasMixedOrderRates(const std::vector<IOrderListModelPtr>& orders) {
+    const IOrderListModel* reference = nullptr;
+    for (const auto& order : orders) {
+        if (!order)
+            continue;
+        if (!reference)
+            reference = order.get();
+        else if (order->RateText() != reference->RateText())
+            return true;
+    }
+    return false;
+}
+
+// ---- TPAMOpenPositionModel
+
+TPAMOpenPositionModel::TPAMOpenPositionModel(TOpenPositionPtr first) {
+    trades_.push_back(std::move(first));
+}
+
+void TPAMOpenPositionModel::DeleteStopsOrLimits(bool stopSide) {
+    if (!removalConfirmation || !removalConfirmation->ConfirmRemoveOrder(""))
+        return;
+    std::lock_guard guard(lock_);
+    for (const auto& trade : trades_)
+        if (const IOrderListModelPtr order = stopSide ? trade->StopOrder : trade->LimitOrder)
+            order->Delete();
+}
+
+bool TPAMOpenPositionModel::HasMixedRates(bool stopSide) const {
+    std::lock_guard guard(lock_);
+    std::vector<IOrderListModelPtr> orders;
+    for (const auto& trade : trades_)
+        orders.push_back(stopSide ? trade->StopOrder : trade->LimitOrder);
+    return HasMixedOrderRates(orders);
+}
+
+std::vector<TOpenPositionPtr> TPAMOpenPositionModel::Trades() const {
+    std::lock_guard guard(lock_);
+    return trades_;
+}
+
+void TPAMOpenPositionModel::Add(const TOpenPositionPtr& trade) {
+    {
+        std::lock_guard guard(lock_);
+        if (std::find(trades_.begin(), trades_.end(), trade) != trades_.end())
+            return;
+        trades_.push_back(trade);
+    }
+    Rebuild();
+}
+
+bool TPAMOpenPositionModel::IsLoss() const {
+    const TOpenPositionPtr first = FirstTrade();
+    return first && first->PipPL < 0;
+}
+
+void TPAMOpenPositionModel::ChangeRate(bool stopSide, int32_t traderRange, double rate) {
+    std::lock_guard guard(lock_);
+    for (const auto& trade : trades_)
+        trade->SetStopOrLimit(stopSide, traderRange, rate);
+}
+
+IOrderListModelPtr TPAMOpenPositionModel::FirstStopOrder() const {
+    std::lock_guard guard(lock_);
+    for (const auto& trade : trades_)
+        if (trade->StopOrder)
+            return trade->StopOrder;
+    return nullptr;
+}
+
+IOrderListModelPtr TPAMOpenPositionModel::FirstLimitOrder() const {
+    std::lock_guard guard(lock_);
+    for (const auto& trade : trades_)
+        if (trade->LimitOrder)
+            return trade->LimitOrder;
+    return nullptr;
+}
+
+TOpenPositionPtr TPAMOpenPositionModel::FirstTrade() const {
+    std::lock_guard guard(lock_);
+    return trades_.empty() ? nullptr : trades_.front();
+}
+
+void TPAMOpenPositionModel::Rebuild() {
+    std::lock_guard guard(lock_);
+    std::erase_if(trades_, [](const TOpenPositionPtr& trade) {
+        return !OpenPositionContainer().FindById(trade->TradeId);
+    });
+    if (trades_.empty()) {
+        valid_ = false; // the texts keep their last values for a chart still holding the group
+        return;
+    }
+    std::string details;
+    for (const auto& trade : trades_)
+        details += "\r\n - MO " + trade->TradeNumber + " Lots: " + FormatAmountShort(trade->Lots) +
+                   " P/L: " + FormatAmountShort(trade->PipPL) + " Acc: " + trade->AccountNumber;
+    const std::string head = FormatAmountShort(SumLots()) + " " + Side() + " " + OpenRateText();
+    label_ = "Consolidated " + head + " P/L " + FormatAmountShort(SumProfitLoss()) + " (" +
+             std::to_string(trades_.size()) + ")";
+    hint_ = "Consolidated Position " + head + details;
+}
+
+int TPAMOpenPositionModel::Count() const {
+    std::lock_guard guard(lock_);
+    return static_cast<int>(trades_.size());
+}
+
+bool TPAMOpenPositionModel::HasOrder(const IOrderListModelPtr& order) const {
+    std::lock_guard guard(lock_);
+    return order && std::any_of(trades_.begin(), trades_.end(), [&](const TOpenPositionPtr& trade) {
+               return trade->StopOrder == order || trade->LimitOrder == order;
+           });
+}
+
+std::string TPAMOpenPositionModel::AccountId() const {
+    const TOpenPositionPtr first = FirstTrade();
+    return first ? first->AccountId : std::string();
+}
+
+int32_t TPAMOpenPositionModel::InstrumentId() const {
+    const TOpenPositionPtr first = FirstTrade();
+    return first ? first->InstrumentId : 0;
+}
+
+std::string TPAMOpenPositionModel::Side() const {
+    const TOpenPositionPtr first = FirstTrade();
+    return first ? first->Side : std::string();
+}
+
+std::string TPAMOpenPositionModel::OpenRateText() const {
+    const TOpenPositionPtr first = FirstTrade();
+    return first ? first->OpenRate : std::string();
+}
+
+double TPAMOpenPositionModel::OpenRate() const {
+    const TOpenPositionPtr first = FirstTrade();
+    return first ? first->OpenRateValue : 0;
+}
+
+std::string TPAMOpenPositionModel::TradeId() const {
+    const TOpenPositionPtr first = FirstTrade();
+    return first ? first->TradeId : std::string();
+}
+
+double TPAMOpenPositionModel::SumLots() const {
+    std::lock_guard guard(lock_);
+    return SumOver(trades_, [](const TOpenPositionModel& t) { return t.Lots; });
+}
+
+double TPAMOpenPositionModel::SumAmount() const {
+    std::lock_guard guard(lock_);
+    return SumOver(trades_, [](const TOpenPositionModel& t) { return t.AmountValue; });
+}
+
+double TPAMOpenPositionModel::SumProfitLoss() const {
+    std::lock_guard guard(lock_);
+    return SumOver(trades_, [](const TOpenPositionModel& t) { return t.PipPL; });
+}
+
+// ---- TPAMOpenPositionContainer
+
+void TPAMOpenPositionContainer::AddTrade(const TOpenPositionPtr& trade) {
+    if (const TPAMOpenPositionPtr group = FindGroup(trade.get())) {
+        group->Add(trade);
+        return;
+    }
+    auto group = std::make_shared<TPAMOpenPositionModel>(trade);
+    group->Rebuild();
+    std::lock_guard guard(lock_);
+    groups_.push_back(std::move(group));
+}
+
+TPAMOpenPositionPtr TPAMOpenPositionContainer::FindGroup(const TOpenPositionModel* trade) const {
+    if (!trade)
+        return nullptr;
+    std::lock_guard guard(lock_);
+    for (const auto& group : groups_)
+        if (group->InstrumentId() == trade->InstrumentId && group->Side() == trade->Side &&
+            group->OpenRateText() == trade->OpenRate)
+            return group;
+    return nullptr;
+}
+
+TPAMOpenPositionPtr TPAMOpenPositionContainer::FindGroupOfOrder(const IOrderListModelPtr& order) const {
+    std::lock_guard guard(lock_);
+    for (const auto& group : groups_)
+        if (group->HasOrder(order))
+            return group;
+    return nullptr;
+}
+
+void TPAMOpenPositionContainer::Rebuild() {
+    {
+        std::lock_guard guard(lock_);
+        for (const auto& group : std::vector(groups_))
+            group->Rebuild();
+        std::erase_if(groups_, [](const TPAMOpenPositionPtr& group) { return group->Count() == 0; });
+        const TOpenPositionContainer& trades = OpenPositionContainer();
+        for (int i = 0; i < trades.Count(); ++i)
+            AddTrade(trades.GetItem(i));
+    }
+    waiters_.NotifyAll(this, WaiterItemChanged);
+}
+
+std::vector<TPAMOpenPositionPtr> TPAMOpenPositionContainer::GetGroupsOfInstrument(int32_t instrumentId) {
+    Rebuild();
+    std::lock_guard guard(lock_);
+    std::vector<TPAMOpenPositionPtr> list;
+    for (const auto& group : groups_)
+        if (group->InstrumentId() == instrumentId)
+            list.push_back(group);
+    return list;
+}
+
+std::vector<TPAMOpenPositionPtr>
+TPAMOpenPositionContainer::GetSelectedGroupsOfInstrument(int32_t instrumentId) const {
+    std::lock_guard guard(lock_);
+    std::vector<TPAMOpenPositionPtr> list;
+    for (const auto& group : groups_) {
+        const TAccountModel* account = AccountContainer().FindAccountById(group->AccountId());
+        if (group->InstrumentId() == instrumentId && account && account->Selected())
+            list.push_back(group);
+    }
+    return list;
+}
+
+void TPAMOpenPositionContainer::Clear() {
+    std::lock_guard guard(lock_);
+    groups_.clear();
+}
+
+int TPAMOpenPositionContainer::Count() const {
+    std::lock_guard guard(lock_);
+    return static_cast<int>(groups_.size());
+}
+
+TPAMOpenPositionPtr TPAMOpenPositionContainer::Items(int index) const {
+    std::lock_guard guard(lock_);
+    return groups_.at(static_cast<size_t>(index));
+}
+
+TPAMOpenPositionContainer& PAMOpenPositionContainer() {
+    // Lives until the process ends, like the other start-up globals.
+    static TPAMOpenPositionContainer* container = new TPAMOpenPositionContainer;
+    return *container;
+}
+
+} // namespace korvane

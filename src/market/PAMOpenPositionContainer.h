@@ -1,0 +1,108 @@
+#pragma once
+#include "core/EventWaiterList.h"
+#include "market/OpenPositionModel.h"
+#include "market/OrderListModel.h"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace korvane {
+
+// What deleting a group's stops or limits asks of the order entry subsystem, which binds it at
+// start-up: the trader's confirmation. Unbound, nothing is deleted.
+class IOrderRemovalConfirmation {
+public:
+    virtual ~IOrderRemovalConfirmation() = default;
+    // True when the trader confirms; the number is empty for a whole group.
+    virtual bool ConfirmRemoveOrder(const std::string& orderNumber) = 0;
+};
+void SetOrderRemovalConfirmation(IOrderRemovalConfirmation* confirmation); // not owned
+
+// A consolidated position: the trades of one instrument, side and open rate text across
+// accounts, as one order for several accounts leaves them. Shared by the allocation view and
+// the charts that draw it; it holds its trades and never copies their values. Main thread.
+class TPAMOpenPositionModel : public IDataModel {
+public:
+    explicit TPAMOpenPositionModel(TOpenPositionPtr first);
+
+    // After the trader's confirmation, deletes each member's stop (limit) order.
+    void DeleteStopsOrLimits(bool stopSide);
+    // True when the members' stop (limit) orders do not all have the same rate text.
+    bool HasMixedRates(bool stopSide) const;
+    std::vector<TOpenPositionPtr> Trades() const;
+    void Add(const TOpenPositionPtr& trade); // a new member, then Rebuild
+    bool IsLoss() const;
+    void ChangeRate(bool stopSide, int32_t traderRange, double rate);
+    IOrderListModelPtr FirstStopOrder() const;
+    IOrderListModelPtr FirstLimitOrder() const;
+    TOpenPositionPtr FirstTrade() const;
+    // Drops members that left the open positions and renews the texts; empty, it turns invalid.
+    void Rebuild();
+    int Count() const;
+    bool HasOrder(const IOrderListModelPtr& order) const; // a member's stop or limit
+    bool IsValid() const { return valid_; }
+
+    // The first member's values (the group's key).
+    std::string AccountId() const;
+    int32_t InstrumentId() const;
+    std::string Side() const;
+    std::string OpenRateText() const;
+    double OpenRate() const;
+    std::string TradeId() const;
+
+    const std::string& Hint() const { return hint_; }
+    const std::string& Label() const { return label_; }
+    void SetHint(const std::string& hint) { hint_ = hint; }
+    void SetLabel(const std::string& label) { label_ = label; }
+    double SumLots() const;
+    double SumAmount() const;
+    double SumProfitLoss() const;
+
+private:
+    mutable std::recursive_mutex lock_;
+    std::vector<TOpenPositionPtr> trades_;
+    std::string hint_, label_;
+    bool valid_ = true;
+};
+
+using TPAMOpenPositionPtr = std::shared_ptr<TPAMOpenPositionModel>;
+
+// The consolidated positions, rebuilt after every valuation of the open trades. One global
+// instance; main thread. Listeners hear 0xFFFF with the container as sender after a rebuild.
+class TPAMOpenPositionContainer {
+public:
+    void AddTrade(const TOpenPositionPtr& trade);
+    TPAMOpenPositionPtr FindGroup(const TOpenPositionModel* trade) const;
+    TPAMOpenPositionPtr FindGroupOfOrder(const IOrderListModelPtr& order) const;
+    void Rebuild();
+    std::vector<TPAMOpenPositionPtr> GetGroupsOfInstrument(int32_t instrumentId);
+    // Groups whose first trade's account is listed and selected.
+    std::vector<TPAMOpenPositionPtr> GetSelectedGroupsOfInstrument(int32_t instrumentId) const;
+    void Clear();
+    int Count() const;
+    TPAMOpenPositionPtr Items(int index) const;
+    TEventWaiterList& Waiters() { return waiters_; }
+
+private:
+    mutable std::recursive_mutex lock_;
+    std::vector<TPAMOpenPositionPtr> groups_;
+    TEventWaiterList waiters_;
+};
+
+TPAMOpenPositionContainer& PAMOpenPositionContainer();
+
+// True when the orders (nulls skipped) do not all have the rate text of the first of them.
+bool HasMixedOrderRates(const std::vector<IOrderListModelPtr>& orders);
+
+// The members' sum of a value, starting at 0, in member order.
+template <class List, class Value> double SumOver(const List& list, Value value) {
+    double sum = 0;
+    for (const auto& item : list)
+        sum += value(*item);
+    return sum;
+}
+
+} // namespace korvane

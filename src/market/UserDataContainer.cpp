@@ -1,0 +1,66 @@
+#include "market/UserDataContainer.h"
+
+#include "core/GlobalVar.h"
+#include "core/MessageBox.h"
+#include "core/XMLFile.h"
+#include "market/UsersContainer.h"
+
+#include <filesystem>
+
+namespace korvane {
+
+namespace {
+
+constexpr const char* MagicCode = "KV7USERDATA20X4QM"; // marks the file kind; not checked on reading
+
+void MakeFolderOf(const std::string& path) {
+    std::error_code ec; // a folder that cannot be made shows up as a failed save
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+}
+
+} // namespace
+
+std::string TUserDataContainer::CurrentPath() {
+    const TKOUser* user = UsersContainer().CurrentUser();
+    if (!user)
+        return UsersFolder() + "offline.xml";
+    return UsersFolder() + SafePathComponent(user->market_maker_id) + "/" + SafePathComponent(user->login) +
+           ".xml";
+}
+
+void TUserDataContainer::Load() {
+    path_ = CurrentPath();
+    MakeFolderOf(path_);
+    root_ = pugi::xml_node();
+    document_.reset();
+    if (std::filesystem::exists(path_)) {
+        std::string error;
+        if (LoadXMLFile(path_, document_, &error) && document_.document_element()) {
+            root_ = document_.document_element();
+        } else {
+            MoveUnreadableFileAside(path_, error);
+            ShowMessageBox("Critical error in Load " + path_, "Error", TMsgDlgType::mtWarning);
+        }
+    }
+    if (!root_) {
+        document_.reset();
+        root_ = document_.append_child("UserData");
+        root_.append_attribute("MagicCode").set_value(MagicCode);
+    }
+}
+
+bool TUserDataContainer::Save() {
+    MakeFolderOf(path_);
+    if (!path_.empty() && SaveXMLFile(document_, path_))
+        return true;
+    ShowMessageBox("Critical error in Save " + path_, "Error", TMsgDlgType::mtWarning);
+    return false;
+}
+
+TUserDataContainer& UserDataContainer() {
+    // Lives until the process ends, like the other start-up globals.
+    static TUserDataContainer* container = new TUserDataContainer;
+    return *container;
+}
+
+} // namespace korvane
