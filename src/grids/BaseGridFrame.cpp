@@ -273,7 +273,8 @@ int TBaseGrFrame::MeasureTextWidth(const TFontDesc& font, const std::string& tex
 }
 
 int TBaseGrFrame::MeasureTextHeight(const TFontDesc& font, const std::string& text) const {
-    return QFontMetrics(ToQFont(font)).boundingRect(ToQ(text)).height();
+    // The line height of the font, as a text row needs it, not the glyphs' tight bounds.
+    return QFontMetrics(ToQFont(font)).size(Qt::TextSingleLine, ToQ(text)).height();
 }
 
 void TBaseGrFrame::ApplyFonts() {
@@ -282,7 +283,7 @@ void TBaseGrFrame::ApplyFonts() {
     QPalette palette = tree_->palette();
     palette.setColor(QPalette::Text, ToQColor(cellFont_.Color));
     tree_->setPalette(palette);
-    const int h = std::max(QFontMetrics(ToQFont(cellFont_)).height(), 1);
+    const int h = std::max(MeasureTextHeight(cellFont_, "0"), 1);
     tree_->setUpdatesEnabled(false);
     tree_->header()->setFixedHeight(static_cast<int>(RoundHalfEven(h * 1.2)));
     rowHeight_ = h;

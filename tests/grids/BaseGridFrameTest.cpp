@@ -239,3 +239,17 @@ TEST(BaseGridFrame, ColumnPopupTogglesVisibility) {
     EXPECT_FALSE(frame.ColumnVisible(2));
     EXPECT_EQ(toggled, std::vector<std::string>{"Rate"});
 }
+
+TEST(BaseGridFrame, AppliedFontsSetHeightsAndTextColour) {
+    TTestGridFrame frame;
+    frame.CellFont().Size = 12;
+    frame.CellFont().Color = 0x0000FF; // red as 0x00BBGGRR
+    frame.HeaderFont().Size = 9;
+    frame.ApplyFonts();
+    const int h = frame.MeasureTextHeight(frame.CellFont(), "0");
+    EXPECT_EQ(frame.RowHeight(), h);
+    EXPECT_EQ(frame.VST()->header()->height(), static_cast<int>(std::lround(h * 1.2)));
+    EXPECT_EQ(frame.VST()->font().pointSize(), 12);
+    EXPECT_EQ(frame.VST()->header()->font().pointSize(), 9);
+    EXPECT_EQ(frame.VST()->palette().color(QPalette::Text), QColor(255, 0, 0));
+}
