@@ -60,6 +60,18 @@ TEST(BaseGridFrame, NotificationsOnlyPostAndSeveralGiveOneRebuild) {
         EXPECT_EQ(frame.RebuildCodes, std::vector<int32_t>{GridFullRebuildCode});
         EXPECT_EQ(CellAt(frame, 0, 0), "EUR");
         EXPECT_EQ(container.Count(), 1);
+
+        // Same row count: a plain change repaints, a merged-in full-rebuild code resets the rows.
+        int resets = 0;
+        QObject::connect(frame.Model(), &QAbstractItemModel::modelReset, [&] { ++resets; });
+        container.NotifyAll(nullptr, WaiterRefreshed);
+        DeliverPosted();
+        EXPECT_EQ(resets, 0);
+        container.NotifyAll(nullptr, WaiterRefreshed);
+        container.NotifyAll(nullptr, GridFullRebuildCode);
+        container.NotifyAll(nullptr, WaiterReloaded);
+        DeliverPosted();
+        EXPECT_EQ(resets, 1);
     }
     EXPECT_EQ(container.Count(), 0) << "the destroyed frame left the listener list";
     DeliverPosted();
