@@ -84,6 +84,10 @@ int32_t NextRequestNumber() {
     return next;
 }
 
+void ResetRequestNumbersForTests() {
+    RequestCounter = 100;
+}
+
 void SetServerErrorDisplay(std::function<void(const std::string& message)> display) {
     std::lock_guard g(DisplayLock());
     Display() = std::move(display);

@@ -174,5 +174,7 @@ void SetServerErrorDisplay(std::function<void(const std::string& message)> displ
 
 // Number drawn by every new request: 101 first, after 2147483647 comes 100.
 int32_t NextRequestNumber();
+// Starts the numbering again, as in a new process (tests).
+void ResetRequestNumbersForTests();
 
 } // namespace korvane
