@@ -146,6 +146,7 @@ TEST_F(DictionaryTest, LoadLanguageReadsListedFilesLaterFileWins) {
     DictFile("ENU", "unlisted.xml", Packet(Row(40, "Unlisted", "never")));
 
     Dictionary().AddTerm(99, "Stale", "stale");
+    const int loads = Dictionary().LoadCount();
     Dictionary().LoadLanguage(home_ + "dictionary/ENU");
     TDictionary& d = Dictionary();
     EXPECT_EQ(d.GetText("Five", ""), "from b"); // b.xml comes after a.XML
@@ -156,7 +157,7 @@ TEST_F(DictionaryTest, LoadLanguageReadsListedFilesLaterFileWins) {
     EXPECT_EQ(d.GetText("Old", "none"), "none");
     EXPECT_EQ(d.GetText("Unlisted", "none"), "none");
     EXPECT_EQ(d.GetText("Stale", "none"), "none");
-    EXPECT_EQ(d.LoadCount(), 1);
+    EXPECT_EQ(d.LoadCount(), loads + 1);
     EXPECT_TRUE(boxes_.empty());
 }
 
