@@ -56,6 +56,10 @@ inline int VersionSSLPort = 0;
 inline int ChartingTimeout = 0;
 inline std::string ActivityLogUploadUrl = DefaultActivityLogUploadUrl;
 
+// Puts the switches from DisableHistoryOptimization to ChartingTimeout back to their defaults
+// (start-up).
+void ResetIniSwitches();
+
 // Brand settings ("Settings.ini", section "settings").
 inline std::string BrandSplashUrl;
 inline std::string BrandIconUrl;
