@@ -76,7 +76,12 @@ void TReciverManager::Start(TTradingSession& session) {
     }
     ResetServerClock();
     session.SetInitialDataHandler([this](const TKOCommandResultPtr& result) { OnSnapshot(result); });
-    session.RequestInitialData(0);
+    try {
+        session.RequestInitialData(0);
+    } catch (const std::exception& e) {
+        WriteLog(std::string("Error in TReciverManager.Start: ") + e.what(), "ClientInternalError", 7, Now());
+        Fail(std::string("The trading state could not be asked for: ") + e.what());
+    }
 }
 
 void TReciverManager::Fail(const std::string& why) {

@@ -177,11 +177,22 @@ void TtreePrList::SaveSubtreeToRegistry(TRegistry& reg) const {
         child->SaveSubtreeToRegistry(reg);
 }
 
+// Built from this node upwards into one string: every addition asks for its path.
 std::string TtreePrList::GetPath() const {
-    if (!parent_)
-        return name_;
-    std::string above = parent_->GetPath();
-    return above.empty() ? name_ : above + "." + name_;
+    std::vector<const std::string*> names;
+    size_t length = 0;
+    for (const TtreePrList* node = this; node; node = node->parent_) {
+        names.push_back(&node->name_);
+        length += node->name_.size() + 1;
+    }
+    std::string path;
+    path.reserve(length);
+    for (auto it = names.rbegin(); it != names.rend(); ++it) {
+        if (!path.empty())
+            path += '.';
+        path += **it;
+    }
+    return path;
 }
 
 void TtreePrList::Relocalize() {
