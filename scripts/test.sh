@@ -21,3 +21,9 @@ if ((${#failed[@]})); then
     echo "Suites that fail when run as a whole: ${failed[*]}" >&2
     exit 1
 fi
+
+# Every parser of outside input under the fuzzer for a while (KORVANE_FUZZ_SECONDS=0 skips it).
+seconds=${KORVANE_FUZZ_SECONDS:-20}
+if ((seconds > 0)); then
+    "$top/scripts/fuzz.sh" "$seconds"
+fi
