@@ -137,10 +137,6 @@ THistoryCandles ReadHistoryCandles(const pugi::xml_node& root) {
     const auto fail = [&](int side, const std::exception& e) {
         failures[side].emplace_back(out.Items.size() - 1, ExceptionClassName(e) + " " + e.what());
     };
-    size_t children = 0;
-    for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling())
-        ++children;
-    out.Items.reserve(children);
     const Attr simple[4] = {Open, Last, Min, Max};
     const Attr bid[4] = {OpenBid, CloseBid, LowBid, HighBid};
     const Attr ask[4] = {OpenAsk, CloseAsk, LowAsk, HighAsk};
