@@ -1,11 +1,13 @@
 #pragma once
 #include "server/CommandResult.h"
+#include "server/KOCommand.h"
 #include "server/Services.h"
 
 #include <array>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace korvane {
 
@@ -28,6 +30,9 @@ public:
     static constexpr std::size_t ReplyLimit = 250;
 
     explicit TTalkBackService(std::shared_ptr<TProxyServer> proxy);
+    ~TTalkBackService() override;
+    // Ends the submissions still under way and waits for their threads, which use this service.
+    void Stop() override;
 
     void SetEnabled(bool on) { enabled_ = on; }
     bool IsEnabled() const { return enabled_; }
@@ -54,6 +59,7 @@ private:
     int category_ = 0;
     TService* reporting_ = nullptr;
     std::array<TTalkbackCategorySetting, Categories> settings_{};
+    std::vector<std::weak_ptr<TKOCommand>> sent_;
 };
 
 } // namespace korvane

@@ -127,6 +127,11 @@ void TTradingSession::BindServiceHandlers() {
                    const TKOCommandResultPtr& r) { OnServiceDegraded(category, counter, s, r); });
         row.Service->SetRestoredHandler(
             [this](TService* s, const TKOCommandResultPtr& r) { OnServiceRecovered(s, r); });
+        if (row.Service != laso_.get() && row.Service != talkback_.get())
+            row.Service->ErrorNotification = [this](int category, const ServiceErrorCounter& counter,
+                                                    TService* s, const TKOCommandResultPtr& r) {
+                SendTalkback(category, counter, s, r);
+            };
     });
 }
 
