@@ -1,0 +1,27 @@
+#pragma once
+#include "server/KOCommand.h"
+
+#include <functional>
+
+namespace korvane {
+
+// Start-up and shut-down steps that belong to subsystems built later. Each subsystem sets its
+// hooks when it is linked in; an unset hook is a step with nothing to do. Main thread.
+struct TLaterSubsystemHooks {
+    // Self-update: runs the update form; answers whether an update was started. Unset: no update.
+    std::function<bool()> RunUpdate;
+    // The user's indicator orders, alerts and window state. Save failures raise.
+    std::function<void()> LoadUserState;
+    std::function<void()> SaveUserState;
+    // The indicators' most-recently-used list "MRUList.dat".
+    std::function<void()> LoadIndicatorMru;
+    std::function<void()> SaveIndicatorMru;
+    // The receiver of the message poll's batches; registered with the session after a login.
+    TCommandCallback MessageBatchReceiver;
+    // Resets the server message container before the services start (empty text, last ids -1).
+    std::function<void()> ResetMessageBatches;
+};
+
+TLaterSubsystemHooks& LaterSubsystemHooks();
+
+} // namespace korvane
