@@ -1,6 +1,4 @@
 #pragma once
-#include "server/KOCommand.h"
-
 #include <functional>
 
 namespace korvane {
@@ -16,10 +14,6 @@ struct TLaterSubsystemHooks {
     // The indicators' most-recently-used list "MRUList.dat".
     std::function<void()> LoadIndicatorMru;
     std::function<void()> SaveIndicatorMru;
-    // The receiver of the message poll's batches; registered with the session after a login.
-    TCommandCallback MessageBatchReceiver;
-    // Resets the server message container before the services start (empty text, last ids -1).
-    std::function<void()> ResetMessageBatches;
 };
 
 TLaterSubsystemHooks& LaterSubsystemHooks();

@@ -30,6 +30,7 @@
 #include "shell/NavigatorIni.h"
 #include "shell/NavigatorInterface.h"
 #include "shell/ShellFlags.h"
+#include "trading/ServerMsgContainer.h"
 
 #include <chrono>
 #include <filesystem>
