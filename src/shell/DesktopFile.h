@@ -1,4 +1,5 @@
 #pragma once
+#include "core/GlobalVar.h"
 #include "shell/WindowGeometry.h"
 
 #include <pugixml.hpp>
@@ -14,7 +15,6 @@ namespace korvane {
 
 inline constexpr const char* DesktopRootName = "PandrixDoc";
 inline constexpr const char* DesktopMagicCode = "KorvaneDesktop-01"; // 17 characters
-inline constexpr int32_t DesktopProgramBuild = 20020814;
 inline constexpr const char* NavigatorWindowType = "TLeftToolWindow";
 inline constexpr const char* ChartWindowType = "TGraphBase_Window";
 

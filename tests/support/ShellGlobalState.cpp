@@ -1,4 +1,6 @@
-// The shell's part of ResetGlobalState: the window manager forgets every window and listener.
+// The shell's part of ResetGlobalState: the desktop manager freed, the window manager forgets every window
+// and listener.
+#include "shell/DesktopManager.h"
 #include "shell/WindowManager.h"
 #include "support/GlobalState.h"
 
@@ -6,7 +8,10 @@ namespace korvane::test {
 
 namespace {
 
-const GlobalReset ShellPart([] { WindowManager().Reset(); });
+const GlobalReset ShellPart([] {
+    FreeDesktopManager(false);
+    WindowManager().Reset();
+});
 
 } // namespace
 
