@@ -121,6 +121,7 @@ void ResetIniSwitches() {
 
 void InitGlobalVar(int argc, char** argv) {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
+    TidyProgramFolder(); // before the registry store is read
     DealerMode = false;
     LoadProgramUniqueId();
 
@@ -128,7 +129,6 @@ void InitGlobalVar(int argc, char** argv) {
     SetActivityLogSink(nullptr);
 
     QDir::setCurrent(QString::fromStdString(ProgramFolder()));
-    TidyProgramFolder();
     HistoryCacheFolder();
 
     std::vector<std::string> args;

@@ -71,7 +71,7 @@ Window MovingAverage(IdataStream& s, int p, int method, IdataStream* own, IdataS
         return EMA(s, p, own);
     case 3: {
         // The sine weights sum to exactly 0 for these periods; rounding would hide it.
-        if (p <= 0 || p % 12 == 0 || p % 12 == 11)
+        if (p <= 0 || p % 12 == 0 || p % 12 == 11 || p > s.CurrentIndex() + 1)
             return std::nullopt;
         auto weight = [](int k) { return std::sin(30.0 * (k + 1) * std::numbers::pi / 180.0); };
         double weights = 0;
@@ -125,11 +125,13 @@ void PrepareBottom(TFExprNode& node) {
 
 void Sum(TargSet& a, TScriptValue& r) {
     const TScriptValue periods = a.Args[1].Value;
-    const int n = periods.Undefined ? 0 : Periods(periods.Value);
+    int n = periods.Undefined ? 0 : Periods(periods.Value);
     if (n < 1 || !a.Args[0].Stream) {
         r = UndefinedValue();
         return;
     }
+    // Bars before the first one are undefined and skipped: no need to walk them.
+    n = std::min(n, a.Args[0].Stream->CurrentIndex() + 1);
     double sum = 0;
     const TScriptValue* w = a.Args[0].Stream->Back(n);
     for (int k = 0; k < n; ++k)

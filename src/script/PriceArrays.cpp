@@ -9,36 +9,24 @@ namespace korvane {
 TPriceArrays::TPriceArrays() : median_(&high_, &low_), typical_(&high_, &low_, &close_) {}
 
 void TPriceArrays::AddCandle(double open, double high, double low, double close, double volume) {
-    Tcandle c;
-    c.Open = open;
-    c.High = high;
-    c.Low = low;
-    c.Close = close;
-    c.Volume = volume;
     if (Count() > 0) {
         hasPrevious_ = true;
         lastNextHAOpen_ = last_.NextHAOpen;
     }
-    Store(c, false);
+    Store(open, high, low, close, volume, false);
 }
 
 void TPriceArrays::UpdateLastCandle(double open, double high, double low, double close, double volume) {
+    Store(open, high, low, close, volume, true);
+}
+
+void TPriceArrays::Store(double open, double high, double low, double close, double volume, bool replace) {
     Tcandle c;
     c.Open = open;
     c.High = high;
     c.Low = low;
     c.Close = close;
     c.Volume = volume;
-    Store(c, true);
-}
-
-void TPriceArrays::Store(const Tcandle& candle, bool replace) {
-    Tcandle c;
-    c.Open = candle.Open;
-    c.High = candle.High;
-    c.Low = candle.Low;
-    c.Close = candle.Close;
-    c.Volume = candle.Volume;
     Tcandle previous;
     if (hasPrevious_) {
         previous.NextHAOpen = lastNextHAOpen_;

@@ -23,7 +23,7 @@ public:
     void AddTo(TexprScript& script);
 
 private:
-    void Store(const Tcandle& c, bool replace);
+    void Store(double open, double high, double low, double close, double volume, bool replace);
 
     TstreamPointDataBrowser close_, open_, low_, high_, volume_, haOpen_, haClose_, haHigh_, haLow_;
     TmedianPriceInputStream median_;

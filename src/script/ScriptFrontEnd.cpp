@@ -173,6 +173,7 @@ void TexprScript::ResolveForwardReferences() {
                 Raise(SE_Undeclared, node->Position, "Undeclared identifier " + node->Name, node->Name);
             node->Target = pub->Denotes;
             node->Unresolved = false;
+            hasForwardReferences_ = true;
             for (TExprNode* waiting : node->Waiting) {
                 waiting->HistoryStream = pub->Denotes->GetStream();
                 waiting->ExternalHistory = true;
@@ -222,7 +223,7 @@ void TexprScript::Calculate(int from, int to, int context, bool finish, bool fir
         const bool firstBar = first && bar == from;
         // Placeholders: while statement k runs for this bar, later statements still show their
         // previous bar's value here, which is what a forward reference reads.
-        for (int k = 0; k < StatementCount(); ++k) {
+        for (int k = 0; hasForwardReferences_ && k < StatementCount(); ++k) {
             TmountExprVar& s = Statement(k);
             IdataStream& stream = *s.GetStream();
             s.PlaceholderInStream = false;
@@ -253,6 +254,7 @@ void TexprScript::Calculate(int from, int to, int context, bool finish, bool fir
 }
 
 void TexprScript::Reset() {
+    hasForwardReferences_ = false;
     publics_.Clear();
     for (int i = 0; i < statements_.Count(); ++i) {
         TmountExprVar& s = Statement(i);

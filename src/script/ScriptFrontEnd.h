@@ -68,6 +68,7 @@ private:
     std::unique_ptr<TVarSet> ownDataArrays_;
     std::unique_ptr<TNameSpace> ownNameSpace_;
     Tpackage package_;
+    bool hasForwardReferences_ = false; // without them no statement needs a placeholder
 };
 
 // The 20 price array names a user function shares with its caller.

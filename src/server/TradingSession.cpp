@@ -65,7 +65,7 @@ TTradingSession::TTradingSession() : proxy_(std::make_shared<TProxyServer>()) {
 TTradingSession::~TTradingSession() {
     StopConnectionChecker();
     ForEachService(
-        0,
+        0, // every service
         [](const ServiceRow& row) {
             try {
                 row.Service->Stop();
@@ -350,6 +350,7 @@ void TTradingSession::StopServices() {
     stopped_ = true;
 }
 
+// The messaging service has a reset of its own: it also puts back this login's warning limit.
 void TTradingSession::ResetServices() {
     messaging_->Reset();
     ForEachService(Resets, [](const ServiceRow& row) { row.Service->ResetState(); });

@@ -143,10 +143,10 @@ bool TtreePrList::PrecedesDepthFirst(const TtreePrList* a, const TtreePrList* b)
     return std::lexicographical_compare(pa.begin(), pa.end(), pb.begin(), pb.end());
 }
 
-TtreePrList* TtreePrList::FindByName(const std::string& name) {
+TtreePrList* TtreePrList::FindByName(std::string_view name) {
     TtreePrList* top = Top();
     const NameIndex& index = top->Index();
-    auto it = index.find(std::string_view(name));
+    auto it = index.find(name);
     if (it == index.end())
         return nullptr;
     if (this == top)

@@ -1,0 +1,95 @@
+#pragma once
+#include "core/DateTime.h"
+#include "core/VarParser.h"
+
+#include <pugixml.hpp>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace korvane {
+
+// One child element of a message batch, read by its constructor and applied to the market
+// containers by Apply. Made, applied and freed one at a time, in document order, on the main
+// thread by the batch dispatch (TServerMsgContainer). A failure of the constructor or of Apply
+// ends this message only. Attributes are kept as the element's texts; an absent attribute reads
+// as empty, and "present" below means non-empty.
+class TServerMsg {
+public:
+    explicit TServerMsg(const pugi::xml_node& node);
+    virtual ~TServerMsg() = default;
+    virtual void Apply() = 0;
+
+    int32_t MessageId = 100; // "id"; 100 when absent
+};
+
+// "offer": read and checked, applies nothing. A rate or "time" (yyyymmddhhnnss) that does not
+// convert makes the constructor throw.
+class TOfferSrvmsg : public TServerMsg {
+public:
+    explicit TOfferSrvmsg(const pugi::xml_node& node);
+    void Apply() override {}
+
+    int32_t OfferId = 0;
+    std::string Act, RateText, TimeText;
+    double Rate = 0;
+    TDateTime Time = 0;
+};
+
+// "pair": a quote, interests, highs and lows for the dealing rates, the reference record, the
+// charts, the trading systems, the tick and candle storage and the highs and lows. The texts are
+// views into the batch document, which outlives the message.
+class TPairSrvmsg : public TServerMsg {
+public:
+    TPairSrvmsg(const pugi::xml_node& node, TDateTime receiveTime);
+    void Apply() override;
+
+    std::string_view Act, InstrumentId, Time, SortOrder, ExtBuyRate, ExtSellRate, LastBuyRate, LastSellRate;
+    std::string_view DateTime, BuyRate, SellRate, LeftInterest, RightInterest, LowRate, HighRate;
+    std::string_view HighBuyRate, HighSellRate, LowBuyRate, LowSellRate;
+    TDateTime ReceiveTime;
+    std::string TimeText; // "yyyymmddhhnnss" of the quote once applied
+};
+
+// "trade": an open trade added, updated or closed.
+class TTraidSrvmsg : public TServerMsg {
+public:
+    explicit TTraidSrvmsg(const pugi::xml_node& node);
+    void Apply() override;
+
+    std::string Act, TradeId, TradeN, AcctId, Ccy1, Ccy2, Amount, Sb, OpenRate, OpenTime, Comm, Interest;
+    std::string Owner, CloseRate, CloseTime;
+
+private:
+    void ApplyUpdate();
+    void ApplyDelete();
+};
+
+// "order": a pending order added, updated or removed; re-quotes go to the re-quote dialog.
+class TOrderSrvmsg : public TServerMsg {
+public:
+    explicit TOrderSrvmsg(const pugi::xml_node& node);
+    void Apply() override;
+
+    std::string Act, OrderId, OrderN, AcctId, Ccy1, Ccy2, Amount, Sb, Rate, Time, Neg, CondType, TradeId;
+    std::string CondMeetFlg, Owner, Duration, IfExecutedOrderId, OcoOrderId, Status, Execution;
+
+private:
+    void ApplyUpdate();
+    void ApplyDelete();
+};
+
+// "account": an account added or updated, with a notice when its margin state changes.
+class TAccountSrvmsg : public TServerMsg {
+public:
+    explicit TAccountSrvmsg(const pugi::xml_node& node);
+    void Apply() override;
+
+    std::string Act, AcctId, Balance, Owner, TraderName, UsedMrgn, SumFine, MrgncallFlg, Tr, Group, AcctN;
+    std::string Status;
+    pugi::xml_node Element;
+    TVarParser Vars; // "acct_n"
+};
+
+} // namespace korvane

@@ -1,0 +1,69 @@
+#pragma once
+#include "core/DateTime.h"
+#include "server/CommandResult.h"
+
+#include <pugixml.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace korvane {
+
+// Receives every reply of the message poll on the main thread: a reply whose root is "messages"
+// has its children turned, in document order, into server messages (ServerMessages.h) that are
+// applied to the market containers, or handed to the settings container ("setting"); elements of
+// other names change nothing. After a batch with at least one child the containers, the chart
+// and trading-system views, the alerts and the chart windows are refreshed once, in one fixed
+// order. One malformed element never stops a batch. One global instance (ServerMsgContainer());
+// the login resets it and registers ProcessCommandResult with the session.
+class TServerMsgContainer {
+public:
+    TServerMsgContainer();
+
+    // A poll's result: applied when its XML was parsed, whatever else the poll reports, so that no
+    // batch whose ids were acknowledged is lost.
+    void ProcessCommandResult(const TKOCommandResultPtr& result);
+    void AfterOpenXML(const pugi::xml_node& root);
+    void CreateNewCommand(const pugi::xml_node& element, TDateTime batchTime);
+    void RefreshViews();
+    // The login passes an empty text, -1 and 0.
+    void Reset(const std::string& text, int64_t lastBroadcastId, int64_t lastId);
+    // 0 or less clears the limit, 60 or more gives 59 seconds.
+    void SetFirstSilenceLimit(int seconds);
+    void SetSecondSilenceLimit(int seconds);
+    // Called after each "messages" batch was applied, before the refresh, with its root; the
+    // trade requests whose outcome is unknown look for their answer here.
+    void AddBatchObserver(std::function<void(const pugi::xml_node& root)> observer);
+
+    TDateTime LastBatchTime() const { return lastBatchTime_; }
+    bool Busy() const { return busy_; }
+    int64_t LastId() const { return lastId_; }
+    int64_t LastBroadcastId() const { return lastBroadcastId_; }
+    bool Error() const { return error_; }
+    TDateTime FirstSilenceLimit() const { return firstSilenceLimit_; }
+    TDateTime SecondSilenceLimit() const { return secondSilenceLimit_; }
+    const std::string& Text() const { return text_; }
+    // The navigator's connection-lost notice; kept, nothing here calls it.
+    std::function<void()> ConnectionLostTarget;
+
+private:
+    void RefreshContainers();
+
+    TDateTime lastBatchTime_;
+    bool busy_ = false;
+    int64_t lastId_ = 0;
+    bool error_ = false;
+    TDateTime firstSilenceLimit_;
+    TDateTime secondSilenceLimit_;
+    int64_t lastBroadcastId_ = 0;
+    std::string text_;
+    std::vector<std::function<void(const pugi::xml_node&)>> observers_;
+};
+
+TServerMsgContainer& ServerMsgContainer();
+// Start-up: the global instance, made in start-up order.
+void CreateServerMsgContainer();
+
+} // namespace korvane

@@ -1,0 +1,374 @@
+// "trade" and "order" messages.
+#include "trading/ServerMessages.h"
+
+#include "core/ActivityLogSink.h"
+#include "core/ChartUpdateFlags.h"
+#include "core/DetailedLog.h"
+#include "core/FloatText.h"
+#include "core/KOInternalMessageHolder.h"
+#include "core/NumberText.h"
+#include "core/TextUtils.h"
+#include "core/WavPlayer.h"
+#include "market/AccountContainer.h"
+#include "market/CandleIntervals.h"
+#include "market/ClosedPositionContainer.h"
+#include "market/CurrencyReferenceRatesContainer.h"
+#include "market/InstrumentContainer.h"
+#include "market/OpenPositionContainer.h"
+#include "market/OrderListContainer.h"
+#include "market/RateFormat.h"
+#include "trading/TradingServices.h"
+
+#include <stdexcept>
+
+namespace korvane {
+
+namespace {
+
+constexpr MessageKind KindConfirm = 7;
+constexpr MessageKind KindUpdate = 8;
+
+std::string Attr(const pugi::xml_node& node, const char* name) {
+    return node.attribute(name).value();
+}
+
+double NumberOf(const std::string& text) {
+    double value = 0;
+    if (!TryRateTextToFloat(text, value))
+        throw std::invalid_argument("'" + text + "' is not a valid floating point value");
+    return value;
+}
+
+// A server time stamp (milliseconds since 1970) as a date-time; throws for another text.
+TDateTime ServerTime(const std::string& text) {
+    int64_t ms = 0;
+    if (!TryParseInt(std::string_view(text), ms))
+        throw std::invalid_argument("'" + text + "' is not a valid integer value");
+    return ServerTimeToDateTime(ms);
+}
+
+void PlayEventSound(const std::string& name) {
+    if (!name.empty())
+        WavPlayer().PlaySound(name); // never throws; a sound that cannot play is skipped
+}
+
+// A notice for the Activity Log and, when `fileTerm` is set, the activity log file.
+void Notify(MessageKind kind, const std::string& term, const std::string& fileTerm, const std::string& def,
+            const TVarParser& vars) {
+    AddActivityLogLine(kind, NoticeText(term, def, vars));
+    if (!fileTerm.empty())
+        AddReceivedActivityLine(NoticeText(fileTerm, def, vars));
+}
+
+struct OrderNotice {
+    const char* Term = nullptr; // none: no notice
+    const char* FileTerm = "";
+    const char* Default = "";
+    MessageKind Kind = KindConfirm;
+};
+
+bool IsPlainKind(const std::string& condType) {
+    return condType == "I" || condType == "C" || condType == "M";
+}
+
+OrderNotice NewOrderNotice(const std::string& condType) {
+    if (condType == "S")
+        return {"MessagesWindowCreatedStop", "", "Create stop %cur1%/%cur2% %BS% id: %ordern% Value: %rate%",
+                KindConfirm};
+    if (condType == "L")
+        return {"MessagesWindowCreatedLimit", "",
+                "Create limit %cur1%/%cur2% %BS% id: %ordern% Value: %rate%", KindConfirm};
+    if (IsPlainKind(condType))
+        return {};
+    return {"MessagesWindowCreatedCondOrder", "ActivityLogCreatedCondOrder",
+            "Create order %cur1%/%cur2% %BS% id: %ordern% Value: %rate%", KindUpdate};
+}
+
+OrderNotice UpdatedOrderNotice(const std::string& condType) {
+    if (condType == "S")
+        return {"MessagesWindowUpdatedStop", "",
+                "Update stop %cur1%/%cur2% %BS% id: %ordern% Old value:%oldrate% Value: %rate%", KindUpdate};
+    if (condType == "L")
+        return {"MessagesWindowUpdatedLimit", "",
+                "Update limit %cur1%/%cur2% %BS% id: %ordern% Old value:%oldrate% Value: %rate%", KindUpdate};
+    if (condType == "C")
+        return {
+            "MessagesWindowUpdatedOrderC", "ActivityLogUpdatedOrderC",
+            "%condtype% order received: %cur1%/%cur2% %BS%, Order ID: %ordern%, Rate: %rate%, Lot: %amount%",
+            KindUpdate};
+    return {"MessagesWindowUpdatedOrder", "ActivityLogUpdatedOrder",
+            "%condtype% order received: %cur1%/%cur2% %BS%, Order ID: %ordern%, Previous Rate: %oldrate%, "
+            "New Rate: %rate%, Lot: %amount%",
+            KindUpdate};
+}
+
+OrderNotice RemovedOrderNotice(const std::string& condType) {
+    if (condType == "S")
+        return {"MessagesWindowRemovedStop", "", "Remove stop %cur1%/%cur2% %BS% id: %ordern% rate: %rate%",
+                KindConfirm};
+    if (condType == "L")
+        return {"MessagesWindowRemovedLimit", "", "Remove limit %cur1%/%cur2% %BS% id: %ordern% rate: %rate%",
+                KindConfirm};
+    if (IsPlainKind(condType))
+        return {};
+    return {"MessagesWindowRemovedCondOrder", "ActivityLogRemovedCondOrder",
+            "Remove order %cur1%/%cur2% %BS% id: %ordern% rate: %rate% Lot:%amount%", KindConfirm};
+}
+
+std::string OrderSound(const std::string& condType, bool created) {
+    if (condType == "S")
+        return created ? "stopcreated" : "stopremoved";
+    if (condType == "L")
+        return created ? "limitcreated" : "limitremoved";
+    if (condType == "ES")
+        return created ? "orderEScreated" : "orderESremoved";
+    if (condType == "EL")
+        return created ? "orderELcreated" : "orderELremoved";
+    if (condType == "I" || condType == "C")
+        return created ? "ordercreated" : "";
+    return created ? "ordercreated" : "orderremoved";
+}
+
+void SendOrderNotice(const OrderNotice& notice, const IOrderListModel& order, const std::string& rate,
+                     const std::string& oldRate) {
+    if (!notice.Term)
+        return;
+    TVarParser vars;
+    vars.AddVar("cur1", order.Ccy1());
+    vars.AddVar("cur2", order.Ccy2());
+    vars.AddVar("BS", BuySellText(order.Side()));
+    vars.AddVar("ordern", order.OrderNumber());
+    vars.AddVar("rate", rate);
+    vars.AddVar("oldrate", oldRate);
+    vars.AddVar("amount", order.LotText());
+    vars.AddVar("condtype", order.CondType());
+    Notify(notice.Kind, notice.Term, notice.FileTerm, notice.Default, vars);
+}
+
+void EnqueueRequote(const IOrderListModelPtr& order) {
+    if (TradingServices().EnqueueRequote)
+        TradingServices().EnqueueRequote(order);
+}
+
+} // namespace
+
+// ---- trade ----
+
+TTraidSrvmsg::TTraidSrvmsg(const pugi::xml_node& node)
+    : TServerMsg(node), Act(Attr(node, "act")), TradeId(Attr(node, "trade_id")),
+      TradeN(Attr(node, "trade_n")), AcctId(Attr(node, "acct_id")), Ccy1(Attr(node, "ccy1")),
+      Ccy2(Attr(node, "ccy2")), Amount(Attr(node, "amount")), Sb(Attr(node, "sb")),
+      OpenRate(Attr(node, "open_rate")), OpenTime(Attr(node, "open_time")), Comm(Attr(node, "comm")),
+      Interest(Attr(node, "interest")), Owner(Attr(node, "owner")), CloseRate(Attr(node, "close_rate")),
+      CloseTime(Attr(node, "close_time")) {}
+
+void TTraidSrvmsg::Apply() {
+    if (Act == "U") {
+        TOpenPositionPtr trade = OpenPositionContainer().FindById(TradeId);
+        const bool isNew = !trade;
+        if (isNew)
+            trade = std::make_shared<TOpenPositionModel>();
+        trade->Seen = true;
+        trade->TradeId = TradeId;
+        if (!TradeN.empty())
+            trade->TradeNumber = TradeN;
+        if (!AcctId.empty())
+            trade->AccountId = AcctId;
+        if (!Ccy1.empty())
+            trade->Ccy1 = Ccy1;
+        if (!Ccy2.empty())
+            trade->Ccy2 = Ccy2;
+        const TInstrumentModel* instrument = InstrumentContainer().FindByCurrencies(Ccy1, Ccy2);
+        if (!instrument)
+            return; // a trade of an unknown pair is dropped, and nothing is flagged
+        if (!Amount.empty())
+            trade->Amount = Amount;
+        if (!Sb.empty())
+            trade->Side = Sb;
+        if (!OpenRate.empty())
+            trade->OpenRate = FormatRateText(OpenRate, *instrument);
+        if (!OpenTime.empty()) {
+            const TDateTime time = ServerTime(OpenTime);
+            trade->OpenTime = FormatDateTime("yyyymmddhhnnsszzz", time);
+            trade->OpenTimeValue = time;
+        }
+        if (!Comm.empty()) {
+            trade->Comm = "-" + Comm;
+            trade->CommValue = -NumberOf(Comm);
+        }
+        if (!Interest.empty()) {
+            trade->Interest = Interest;
+            trade->InterestValue = NumberOf(Interest);
+        }
+        if (!Owner.empty())
+            trade->Owner = Owner;
+        if (!TryRateTextToFloat(trade->OpenRate, trade->OpenRateValue))
+            trade->HasError = true;
+        if (TryRateTextToFloat(trade->Amount, trade->AmountValue))
+            trade->AmountK = trade->AmountValue / 1000;
+        else
+            trade->HasError = true;
+        if (isNew) {
+            OpenPositionContainer().AddModel(trade);
+            OpenPositionContainer().Recalculate();
+            TVarParser vars;
+            vars.AddVar("cur1", Ccy1);
+            vars.AddVar("cur2", Ccy2);
+            vars.AddVar("rate", trade->OpenRate);
+            vars.AddVar("traden", trade->TradeNumber);
+            vars.AddVar("amount", FormatAmountText(trade->Lots));
+            Notify(KindConfirm, "MessagesWindowTradeCreateNotification", "ActivityLogTradeCreateNotification",
+                   "New position %cur1%/%cur2% Price: %rate% id: %traden% Lot: %amount%", vars);
+            PlayEventSound("positioncreated");
+        }
+    } else if (Act == "D") {
+        if (const TOpenPositionPtr trade = OpenPositionContainer().FindById(TradeId)) {
+            TVarParser vars;
+            vars.AddVar("cur1", trade->Ccy1);
+            vars.AddVar("cur2", trade->Ccy2);
+            vars.AddVar("rate", CloseRate);
+            vars.AddVar("traden", trade->TradeNumber);
+            vars.AddVar("amount", FormatAmountText(trade->Lots));
+            Notify(KindConfirm, "MessagesWindowCloseTradeNotification", "ActivityLogCloseTradeNotification",
+                   "Close position %cur1%/%cur2% Price: %rate% id: %traden% Lot: %amount%", vars);
+            try {
+                ClosedPositionContainer().AddFromClosedTrade(*trade, CloseRate, CloseTime);
+            } catch (const std::exception& e) {
+                // The closed list is a convenience; the removal below must still happen.
+                LogFailure("TTraidSrvmsg.Apply (closed position " + TradeId + ")", e);
+            }
+        }
+        OpenPositionContainer().DeleteById(TradeId);
+        PlayEventSound("positionremoved");
+    }
+    KOInternalMessageHolder().PostToAll(AllChartUpdateFlags);
+}
+
+// ---- order ----
+
+TOrderSrvmsg::TOrderSrvmsg(const pugi::xml_node& node)
+    : TServerMsg(node), Act(Attr(node, "act")), OrderId(Attr(node, "order_id")),
+      OrderN(Attr(node, "order_n")), AcctId(Attr(node, "acct_id")), Ccy1(Attr(node, "ccy1")),
+      Ccy2(Attr(node, "ccy2")), Amount(Attr(node, "amount")), Sb(Attr(node, "sb")), Rate(Attr(node, "rate")),
+      Time(Attr(node, "time")), Neg(Attr(node, "neg")), CondType(Attr(node, "cond_type")),
+      TradeId(Attr(node, "trade_id")), CondMeetFlg(Attr(node, "cond_meet_flg")), Owner(Attr(node, "owner")),
+      Duration(Attr(node, "duration")), IfExecutedOrderId(Attr(node, "if_executed_order_id")),
+      OcoOrderId(Attr(node, "oco_order_id")), Status(Attr(node, "status")),
+      Execution(Attr(node, "execution")) {}
+
+void TOrderSrvmsg::Apply() {
+    if (Act == "U") {
+        IOrderListModelPtr order = OrderListContainer().FindById(OrderId);
+        const bool isNew = !order;
+        if (isNew)
+            order = std::make_shared<TOrderListModel>();
+        if (!OrderId.empty())
+            order->SetOrderId(OrderId);
+        if (!OrderN.empty())
+            order->SetOrderNumber(OrderN);
+        if (!AcctId.empty())
+            order->SetAccountId(AcctId);
+        if (!Ccy1.empty())
+            order->SetCcy1(Ccy1);
+        if (!Ccy2.empty())
+            order->SetCcy2(Ccy2);
+        const TInstrumentModel* instrument =
+            InstrumentContainer().FindByCurrencies(order->Ccy1(), order->Ccy2());
+        if (!instrument)
+            return; // an order of an unknown pair is dropped, and nothing is flagged
+        if (!Amount.empty())
+            order->SetAmount(Amount);
+        {
+            const TCurrencyReferenceRatesModel* record =
+                CurrencyReferenceRatesContainer().FindByCurrencies(order->Ccy1(), order->Ccy2());
+            const TAccountModel* account = AccountContainer().FindAccountById(order->AccountId());
+            double amount = 0;
+            if (!record || !account)
+                order->SetLotText("");
+            else if (TryRateTextToFloat(order->Amount(), amount) && record->LotSize * account->Ratio != 0)
+                order->SetLotText(FormatAmountText(amount / (record->LotSize * account->Ratio)));
+        }
+        if (!Sb.empty())
+            order->SetSide(Sb);
+        const std::string oldRate = order->RateText();
+        if (!Rate.empty())
+            order->SetRateText(FormatRateText(Rate, *instrument));
+        if (!Time.empty()) {
+            const TDateTime time = ServerTime(Time);
+            order->SetTimeKey(FormatDateTime("yyyymmddhhnnsszzz", time));
+            order->SetTime(time);
+        }
+        const std::string key = order->TimeKey();
+        const auto part = [&key](size_t from, size_t count) {
+            return from < key.size() ? key.substr(from, count) : std::string();
+        };
+        order->SetDisplayTime(part(0, 4) + "." + part(4, 2) + "." + part(6, 2) + " " + part(8, 2) + ":" +
+                              part(10, 2));
+        if (!Neg.empty())
+            order->SetNeg(Neg);
+        if (!CondType.empty())
+            order->SetCondType(CondType);
+        if (!TradeId.empty())
+            order->SetTradeId(TradeId);
+        if (!CondMeetFlg.empty())
+            order->SetCondMeetFlag(CondMeetFlg);
+        if (!Owner.empty())
+            order->SetOwner(Owner);
+        double rate = 0;
+        order->SetRate(TryRateTextToFloat(order->RateText(), rate) ? rate : 0);
+        if (!Duration.empty())
+            order->SetDuration(Duration);
+        if (!IfExecutedOrderId.empty())
+            order->SetIfExecutedOrderId(IfExecutedOrderId);
+        if (!OcoOrderId.empty())
+            order->SetOcoOrderId(OcoOrderId);
+        if (!Execution.empty())
+            order->SetExecution(Execution);
+        order->SetInstrumentId(instrument->InstrumentId());
+        const std::string condType = order->CondType();
+        if (isNew) {
+            OrderListContainer().Add(order);
+            SendOrderNotice(NewOrderNotice(condType), *order, order->RateText(), oldRate);
+        } else {
+            SendOrderNotice(UpdatedOrderNotice(condType), *order, order->RateText(), oldRate);
+        }
+        if (condType == "R")
+            EnqueueRequote(order);
+        if (isNew)
+            PlayEventSound(OrderSound(condType, true));
+        // Independent of the rule above: a re-quoted "R" order is queued twice.
+        if (Status == "2")
+            EnqueueRequote(order);
+    } else if (Act == "D") {
+        if (CondType == "C" && !TradeId.empty())
+            if (const TOpenPositionPtr trade = OpenPositionContainer().FindById(TradeId))
+                trade->CloseOrderRate = Rate;
+        if (CondType == "M") {
+            TVarParser vars;
+            vars.AddVar("ccy1", Ccy1);
+            vars.AddVar("ccy2", Ccy2);
+            double amount = 0;
+            TryRateTextToFloat(Amount, amount);
+            vars.AddVar("amount", FormatFloat("#.#####", amount));
+            vars.AddVar("rate", Rate);
+            const std::string text = NoticeText(
+                "MessagesWindowAccountStateTo0",
+                "Due to margin call your open  \"%ccy1%/%ccy2%\" position(s) in amount of \"%amount%\" "
+                "were closed at \"%rate%",
+                vars);
+            AddActivityLogLine(KindConfirm, text);
+            if (TradingServices().InformationNotice)
+                TradingServices().InformationNotice(text);
+        }
+        if (const IOrderListModelPtr order = OrderListContainer().FindById(OrderId)) {
+            const std::string condType = order->CondType();
+            SendOrderNotice(RemovedOrderNotice(condType), *order, Rate.empty() ? order->RateText() : Rate,
+                            "");
+            PlayEventSound(OrderSound(condType, false));
+            OrderListContainer().Remove(order);
+        }
+    }
+    KOInternalMessageHolder().PostToAll(AllChartUpdateFlags);
+}
+
+} // namespace korvane

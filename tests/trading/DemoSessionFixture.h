@@ -1,0 +1,83 @@
+#pragma once
+// The real session logged in to the simulated server, with the snapshot loaded and the message
+// batches going to the batch dispatch.
+#include "TradingFixture.h"
+#include "core/MainThread.h"
+#include "market/ReciverManager.h"
+#include "platform/InternetState.h"
+#include "server/MessagingService.h"
+#include "server/TradingSession.h"
+#include "support/DemoServerFixture.h"
+
+#include <QCoreApplication>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+namespace korvane::test {
+
+class DemoSessionTest : public TradingTest {
+protected:
+    void SetUp() override {
+        TradingTest::SetUp();
+        SetInternetConnectedForTests(true);
+    }
+    void TearDown() override {
+        if (session) {
+            session->StopServices();
+            SetTradingSession(nullptr);
+        }
+        session.reset();
+        DrainMainThreadQueue();
+        SetInternetConnectedForTests(std::nullopt);
+        TradingTest::TearDown();
+    }
+
+    void LogIn(const std::string& scenario = "") {
+        server = std::make_unique<TDemoServer>(TDemoServer::Options{scenario});
+        session = std::make_unique<TTradingSession>();
+        SetTradingSession(session.get());
+        session->SetUserName("demo");
+        session->SetPassword("demo");
+        session->SetChartsStorageActive([] { return true; });
+        ASSERT_EQ(session->GetInterfaceData(server->InterfaceUrl()), 200);
+        ASSERT_EQ(session->Login(), LoginResult::Succeeded);
+        receiver.Start(*session);
+        ASSERT_FALSE(receiver.Failed()) << receiver.FailureText();
+        ServerMsgContainer().Reset("", -1, 0);
+        session->SetServerMessageHandler([this](const TKOCommandResultPtr& result) {
+            ++polls;
+            ServerMsgContainer().ProcessCommandResult(result);
+        });
+        session->StartServices();
+        DrainMainThreadQueue();
+    }
+
+    bool PumpUntil(const std::function<bool()>& done, int ms = 10000) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (!done() && std::chrono::steady_clock::now() < end) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            DrainMainThreadQueue();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return done();
+    }
+
+    // One message poll, applied.
+    void Poll() {
+        const int before = polls;
+        for (int i = 0; i < 50 && polls == before; ++i) {
+            session->Messaging().OnTimer();
+            PumpUntil([&] { return polls > before; }, 200);
+        }
+        ASSERT_EQ(polls, before + 1);
+    }
+
+    std::unique_ptr<TDemoServer> server;
+    std::unique_ptr<TTradingSession> session;
+    TReciverManager receiver;
+    int polls = 0;
+};
+
+} // namespace korvane::test

@@ -1,0 +1,199 @@
+// Message batches applied to the market containers: quotes, trades, orders and accounts.
+#include "TradingFixture.h"
+#include "core/ChartUpdateFlags.h"
+#include "core/KOInternalMessageHolder.h"
+#include "market/CurrencyReferenceRatesContainer.h"
+#include "market/DealingRatesContainer.h"
+
+#include <gtest/gtest.h>
+
+using namespace korvane;
+using namespace korvane::test;
+
+namespace {
+
+const std::string Quote =
+    "<pair act=\"U\" instrument_id=\"1\" datetime=\"1772618460000\" buy_rate=\"1.2345\" "
+    "sell_rate=\"1.2343\"/>";
+
+std::string Settings(const std::string& dayStatus, const std::string& buyShift = "0") {
+    return "<settings><setting name=\"TRADING_DAY_STATUS\" type=\"0\" system_id=\"\" value=\"" + dayStatus +
+           "\"/><setting name=\"TRADER_BUY_RATE_SHIFT\" type=\"0\" system_id=\"\" value=\"" + buyShift +
+           "\"/></settings>";
+}
+
+std::string NewTrade(const std::string& extra = "") {
+    return "<trade act=\"U\" trade_id=\"T77\" trade_n=\"77\" acct_id=\"1001\" ccy1=\"EUR\" ccy2=\"USD\" "
+           "amount=\"100000\" sb=\"B\" open_rate=\"1.2\" open_time=\"1772618400250\" comm=\"5\" "
+           "interest=\"0\"" +
+           extra + "/>";
+}
+
+std::string Order(const std::string& act, const std::string& condType, const std::string& extra = "") {
+    return "<order act=\"" + act +
+           "\" order_id=\"O5\" order_n=\"55\" acct_id=\"1001\" ccy1=\"EUR\" ccy2=\"USD\" "
+           "amount=\"150000\" sb=\"S\" rate=\"1.2100\" time=\"1772618400250\" cond_type=\"" +
+           condType + "\" " + extra + "/>";
+}
+
+} // namespace
+
+TEST_F(TradingTest, QuotesApplyOnlyWhileTheTradingDayAllowsIt) {
+    const TCurrencyReferenceRatesModel& record = *CurrencyReferenceRatesContainer().FindByInstrumentId(1);
+    TKOInternalMessage& chart = KOInternalMessageHolder().GetMessage(this, 1);
+    chart.Bind(1, 0);
+    TKOInternalMessage& other = KOInternalMessageHolder().GetMessage(this, 2);
+    other.Bind(2, 0);
+    chart.TakeFlags();
+    other.TakeFlags();
+    struct Case {
+        std::string status;
+        bool applied;
+    };
+    for (const Case& c : {Case{"1", false}, Case{"0", true}, Case{"2", true}}) {
+        SCOPED_TRACE("TRADING_DAY_STATUS " + c.status);
+        LoadSettings(Settings(c.status, "2"));
+        CurrencyReferenceRatesContainer().FindByInstrumentId(1)->BuyText = "1.2052";
+        ticks.clear();
+        Batch(Quote);
+        EXPECT_EQ(record.BuyText, c.applied ? Dec("1.2347") : "1.2052");
+        EXPECT_EQ(chart.TakeFlags() & 0x1, c.applied ? 0x1u : 0u);
+        EXPECT_EQ(other.TakeFlags() & 0x1, 0u);
+        if (c.applied) {
+            // The buy shift of 2 points lands on the offer too; the sell side goes first.
+            EXPECT_EQ(DealingRatesContainer().FindOffer("EUR", "USD", "B")->RateText, Dec("1.2347"));
+            EXPECT_EQ(ticks, (std::vector<std::string>{"1S1.234300", "1B1.234700"}));
+            EXPECT_EQ(record.TimeText, "10:01:00");
+        } else {
+            EXPECT_TRUE(ticks.empty());
+        }
+    }
+}
+
+TEST_F(TradingTest, QuoteWithoutTimeOnlyMovesInterestsHighsAndLows) {
+    LoadSettings(Settings("0", "2"));
+    const TCurrencyReferenceRatesModel& record = *CurrencyReferenceRatesContainer().FindByInstrumentId(1);
+    Batch("<pair act=\"U\" instrument_id=\"1\" buy_rate=\"1.3\" left_intr=\"2.5\" high_buy_rate=\"1.2100\" "
+          "low_sell_rate=\"1.1900\"/>");
+    EXPECT_EQ(record.BuyText, Dec("1.2052"));
+    EXPECT_EQ(record.LeftInterest, "2.5");
+    EXPECT_EQ(record.HighBuy, Dec("1.2102"));
+    EXPECT_EQ(record.DisplayHigh, Dec("1.2102"));
+    EXPECT_EQ(record.DisplayLow, Dec("1.1900"));
+    EXPECT_TRUE(ticks.empty());
+
+    // A buy rate alone keeps the sell side at the record's and still feeds both sides.
+    Batch("<pair act=\"U\" instrument_id=\"1\" datetime=\"1772618460000\" buy_rate=\"1.2060\"/>");
+    EXPECT_EQ(record.SellText, Dec("1.2050"));
+    EXPECT_EQ(ticks, (std::vector<std::string>{"1S1.205000", "1B1.206200"}));
+}
+
+TEST_F(TradingTest, NewTradeIsAnnouncedOnceAndUpdatedAfterwards) {
+    const int before = OpenPositionContainer().Count();
+    Batch(NewTrade());
+    ASSERT_EQ(OpenPositionContainer().Count(), before + 1);
+    const TOpenPositionPtr trade = OpenPositionContainer().FindById("T77");
+    ASSERT_NE(trade, nullptr);
+    EXPECT_EQ(trade->CommValue, -5);
+    EXPECT_EQ(trade->OpenTime, "20260304100000250");
+    const std::string notice = "New position EUR/USD Price: " + Dec("1.2000") + " id: 77 Lot: " + Dec("1.0");
+    EXPECT_EQ(activity->lines, (std::vector<std::string>{notice}));
+    EXPECT_EQ(fileLines, (std::vector<std::string>{"Recive\t" + notice}));
+    EXPECT_EQ(sounds->Played(), (std::vector<std::string>{"positioncreated"}));
+
+    Batch(NewTrade(" amount=\"200000\"").replace(NewTrade().find("amount=\"100000\" "), 16, ""));
+    EXPECT_EQ(OpenPositionContainer().Count(), before + 1);
+    EXPECT_EQ(trade->AmountValue, 200000);
+    EXPECT_EQ(activity->lines.size(), 1u);
+    EXPECT_EQ(sounds->Played().size(), 1u);
+}
+
+TEST_F(TradingTest, TradeOfAnUnknownPairChangesNothingAndFlagsNoWindow) {
+    TKOInternalMessage& chart = KOInternalMessageHolder().GetMessage(this, 1);
+    chart.TakeFlags();
+    Batch("<trade act=\"U\" trade_id=\"T9\" ccy1=\"AUD\" ccy2=\"NZD\" amount=\"1000\" open_rate=\"1\"/>");
+    EXPECT_EQ(OpenPositionContainer().FindById("T9"), nullptr);
+    EXPECT_EQ(chart.TakeFlags(), 0u);
+    // A known trade flags every window.
+    Batch(NewTrade());
+    EXPECT_EQ(chart.TakeFlags(), AllChartUpdateFlags);
+}
+
+TEST_F(TradingTest, ClosedTradeMovesToTheClosedListAndUnknownOnesOnlySound) {
+    Batch(NewTrade());
+    activity->lines.clear();
+    Batch("<trade act=\"D\" trade_id=\"T77\" close_rate=\"1.2100\" close_time=\"1772618500000\"/>");
+    EXPECT_EQ(OpenPositionContainer().FindById("T77"), nullptr);
+    EXPECT_EQ(activity->lines,
+              (std::vector<std::string>{"Close position EUR/USD Price: 1.2100 id: 77 Lot: " + Dec("1.0")}));
+    ASSERT_NE(ClosedPositionContainer().FindById("T77"), nullptr);
+
+    activity->lines.clear();
+    Batch("<trade act=\"D\" trade_id=\"nothing\"/>");
+    EXPECT_TRUE(activity->lines.empty());
+    EXPECT_EQ(sounds->Played(),
+              (std::vector<std::string>{"positioncreated", "positionremoved", "positionremoved"}));
+}
+
+TEST_F(TradingTest, RequotedOrdersReachTheRequoteQueueByBothRules) {
+    Batch(Order("U", "R", "status=\"2\""));
+    EXPECT_EQ(requotes, (std::vector<std::string>{"O5", "O5"}));
+    EXPECT_EQ(activity->lines.size(), 1u); // "Create order ..." of a new order of another kind
+    requotes.clear();
+    activity->lines.clear();
+    Batch(Order("U", "R", "rate=\"1.2200\"").replace(Order("U", "R").find("rate=\"1.2100\" "), 14, ""));
+    EXPECT_EQ(requotes, (std::vector<std::string>{"O5"}));
+    EXPECT_EQ(activity->lines, (std::vector<std::string>{
+                                   "R order received: EUR/USD SELL, Order ID: 55, Previous Rate: " +
+                                   Dec("1.2100") + ", New Rate: " + Dec("1.2200") + ", Lot: " + Dec("1.5")}));
+    // A plain status "2" is queued once.
+    requotes.clear();
+    Batch(Order("U", "S", "status=\"2\"")
+              .replace(Order("U", "S").find("order_id=\"O5\""), 13, "order_id=\"O6\""));
+    EXPECT_EQ(requotes, (std::vector<std::string>{"O6"}));
+}
+
+TEST_F(TradingTest, OrderNoticesAndSoundsFollowTheConditionType) {
+    Batch(Order("U", "S"));
+    const IOrderListModelPtr order = OrderListContainer().FindById("O5");
+    ASSERT_NE(order, nullptr);
+    EXPECT_EQ(order->DisplayTime(), "2026.03.04 10:00");
+    EXPECT_EQ(order->LotText(), Dec("1.5"));
+    Batch("<order act=\"D\" order_id=\"O5\" rate=\"1.2150\"/>");
+    EXPECT_EQ(OrderListContainer().FindById("O5"), nullptr);
+    EXPECT_EQ(activity->lines,
+              (std::vector<std::string>{"Create stop EUR/USD SELL id: 55 Value: " + Dec("1.2100"),
+                                        "Remove stop EUR/USD SELL id: 55 rate: 1.2150"}));
+    EXPECT_TRUE(fileLines.empty()); // stops and limits go to the Activity Log only
+
+    // A margin-call removal: no removal notice, the margin-call notice, and "orderremoved".
+    activity->lines.clear();
+    Batch(Order("U", "M"));
+    Batch(Order("D", "M", "").replace(Order("D", "M").find("amount=\"150000\""), 15, "amount=\"150000.5\""));
+    EXPECT_EQ(activity->lines,
+              (std::vector<std::string>{"Due to margin call your open  \"EUR/USD\" position(s) "
+                                        "in amount of \"150000" +
+                                        std::string(1, DecimalSeparator()) + "5\" were closed at \"1.2100"}));
+    EXPECT_EQ(information, activity->lines);
+    EXPECT_EQ(sounds->Played(),
+              (std::vector<std::string>{"ordercreated", "orderremoved", "stopcreated", "stopremoved"}));
+}
+
+TEST_F(TradingTest, AccountStateChangesAreAnnounced) {
+    Batch("<account act=\"U\" acct_id=\"1001\" balance=\"9000\" status=\"0\"/>");
+    EXPECT_EQ(AccountContainer().FindAccountById("1001")->balance, "9000");
+    EXPECT_TRUE(fileLines.empty()); // the same state writes nothing
+
+    Batch("<account act=\"U\" acct_id=\"1001\" status=\"1\"/>");
+    EXPECT_EQ(AccountContainer().FindAccountById("1001")->StatusCode, 1);
+    EXPECT_EQ(activity->lines, (std::vector<std::string>{"Margin Call was issued on account N1001"}));
+    EXPECT_EQ(information, activity->lines);
+    Batch("<account act=\"U\" acct_id=\"1001\" status=\"0\"/>");
+    EXPECT_EQ(activity->lines.size(), 1u); // back to 0: the activity log file only
+    EXPECT_EQ(fileLines,
+              (std::vector<std::string>{"Recive\tMargin Call was issued on account N1001", "Recive\tN1001"}));
+
+    // An unknown account is added.
+    Batch("<account act=\"U\" " + AccountXml("1003", "500").substr(9));
+    EXPECT_NE(AccountContainer().FindAccountById("1003"), nullptr);
+}

@@ -1,0 +1,105 @@
+#pragma once
+// Accounts, trades and orders over the standard pairs, with the trading services, the activity
+// log file and the sounds recorded, and every container emptied before and after each test.
+#include "core/WavPlayer.h"
+#include "market/AccountsFixture.h"
+#include "market/ClosedPositionContainer.h"
+#include "market/OrderListContainer.h"
+#include "platform/ProgramHome.h"
+#include "support/TestHome.h"
+#include "trading/ServerMsgContainer.h"
+#include "trading/TradingServices.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace korvane::test {
+
+// Records the sounds played, and whether two ever played at once.
+struct SoundLog : ISoundOutput {
+    std::mutex lock;
+    std::vector<std::string> played;
+    int playing = 0;
+    bool overlapped = false;
+    int delayMs = 0;
+    void PlayToEnd(const std::string& path) override {
+        {
+            std::lock_guard g(lock);
+            overlapped = overlapped || playing > 0;
+            ++playing;
+        }
+        if (delayMs)
+            std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        std::lock_guard g(lock);
+        --playing;
+        played.push_back(std::filesystem::path(path).stem().string());
+    }
+    // Sorted: waiting sounds take their turns in no fixed order.
+    std::vector<std::string> Played() {
+        WavPlayer().WaitIdle();
+        std::lock_guard g(lock);
+        std::vector<std::string> out = played;
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+};
+
+// A "sounds.ini" listing each name with the file <name>.wav, and those (empty) files.
+inline void WriteSoundTable(const std::vector<std::string>& names) {
+    std::string ini = "[sounds]\n";
+    for (const std::string& name : names) {
+        ini += name + "=" + name + ".wav\n";
+        WriteFile(ProgramHome() + "sounds/" + name + ".wav", "RIFF");
+    }
+    WriteFile(ProgramHome() + "sounds/sounds.ini", ini);
+    WavPlayer().LoadTable();
+}
+
+class TradingTest : public AccountsTest {
+protected:
+    void SetUp() override {
+        AccountsTest::SetUp();
+        CreateOpenPositionContainers();
+        CreateOrderListContainers();
+        LoadAccounts("<accounts>" + AccountXml("1001", "10000") + AccountXml("1002", "10000") +
+                     "</accounts>");
+        TTradingServices& s = TradingServices();
+        s.ChartTick = [this](int32_t id, const std::string& side, TDateTime, double rate) {
+            ticks.push_back(std::to_string(id) + side + std::to_string(rate));
+        };
+        s.EnqueueRequote = [this](const IOrderListModelPtr& order) { requotes.push_back(order->OrderId()); };
+        s.InformationNotice = [this](const std::string& text) { information.push_back(text); };
+        s.ActivityFile = [this](const std::string& line) { fileLines.push_back(line); };
+        WriteSoundTable({"positioncreated", "positionremoved", "ordercreated", "orderremoved", "stopcreated",
+                         "stopremoved", "limitcreated", "limitremoved"});
+        WavPlayer().SetOutput(sounds);
+    }
+    void TearDown() override {
+        WavPlayer().WaitIdle();
+        WavPlayer().SetOutput(nullptr);
+        std::filesystem::remove_all(ProgramHome() + "sounds");
+        WavPlayer().LoadTable();
+        TradingServices() = TTradingServices();
+        ClosedPositionContainer().Clear();
+        OrderListContainer().Clear();
+        ServerMsgContainer().Reset("", -1, 0);
+        AccountsTest::TearDown();
+    }
+
+    // Applies `children` as one batch.
+    void Batch(const std::string& children, const std::string& ids = "last=\"5\" last_brcast=\"2\"") {
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_string(("<messages " + ids + ">" + children + "</messages>").c_str()));
+        ServerMsgContainer().AfterOpenXML(doc.document_element());
+    }
+
+    std::vector<std::string> ticks, requotes, information, fileLines;
+    std::shared_ptr<SoundLog> sounds = std::make_shared<SoundLog>();
+};
+
+} // namespace korvane::test
