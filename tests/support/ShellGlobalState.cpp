@@ -1,6 +1,8 @@
-// The shell's part of ResetGlobalState: the desktop manager freed, the window manager forgets every window
+// The shell's part of ResetGlobalState: the toolbar layouts and
+// the desktop manager freed, the window manager forgets every window
 // and listener.
 #include "shell/DesktopManager.h"
+#include "shell/ToolbarLayout.h"
 #include "shell/WindowManager.h"
 #include "support/GlobalState.h"
 
@@ -9,6 +11,7 @@ namespace korvane::test {
 namespace {
 
 const GlobalReset ShellPart([] {
+    FreeToolbarLayoutManager();
     FreeDesktopManager(false);
     WindowManager().Reset();
 });
