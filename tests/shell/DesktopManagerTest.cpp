@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <zip.h>
 
 namespace fs = std::filesystem;
@@ -77,7 +79,24 @@ TEST(Desktops, ScanKeepsIndexedFilesInIndexOrderAndAppendsUnlistedOnes) {
     EXPECT_EQ(again.Current(), "");
 }
 
-TEST(Desktops, SaveLoadAndDeleteGoThroughTheWindowManagerAndListeners) {
+// Deleted desktops go to the trash: a trash of the test's own.
+class TrashedDesktops : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const char* old = std::getenv("XDG_DATA_HOME"))
+            saved_ = old;
+        setenv("XDG_DATA_HOME", test::MakeTempDir().c_str(), 1);
+    }
+    void TearDown() override {
+        if (saved_)
+            setenv("XDG_DATA_HOME", saved_->c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+    }
+    std::optional<std::string> saved_;
+};
+
+TEST_F(TrashedDesktops, SaveLoadAndDeleteGoThroughTheWindowManagerAndListeners) {
     TDesktopManager& m = CreateDesktopManager();
     TRecordingListener listener;
     m.AddListener(&listener);
