@@ -240,7 +240,7 @@ void TLeftToolWindow::OpenNotice() {
         noticeOpen_ = false;
         return;
     }
-    notice_ = hooks_.OpenReconnectNotice(spec, [this](TKOReconnectBalloonResult result) {
+    notice_ = hooks_.OpenReconnectNotice(spec, [this](TReconnectNoticeResult result) {
         QMetaObject::invokeMethod(
             this, [this, result] { ReconnectBalloonDone(result); }, Qt::QueuedConnection);
     });
@@ -271,27 +271,27 @@ void TLeftToolWindow::WMSessionState() {
         notice_->ShowFatalTitle();
 }
 
-void TLeftToolWindow::ReconnectBalloonDone(TKOReconnectBalloonResult result) {
+void TLeftToolWindow::ReconnectBalloonDone(TReconnectNoticeResult result) {
     noticeOpen_ = false;
     const bool autoReconnect = notice_ && notice_->AutoReconnectChecked();
     if (TProgramOptions* options = ProgramOptions())
         options->SetBool("AutoReconnect", autoReconnect);
     switch (result) {
-    case TKOReconnectBalloonResult::brRelogin:
+    case TReconnectNoticeResult::brRelogin:
         CancelModalForms();
         QMetaObject::invokeMethod(
             this, [this] { WMRelogin(true); }, Qt::QueuedConnection);
         break;
-    case TKOReconnectBalloonResult::brWorkOffline:
+    case TReconnectNoticeResult::brWorkOffline:
         LogoutActionExecute(false);
         break;
-    case TKOReconnectBalloonResult::brExit:
+    case TReconnectNoticeResult::brExit:
         if (hooks_.ExitApplication)
             hooks_.ExitApplication();
         else
             QCoreApplication::quit();
         break;
-    case TKOReconnectBalloonResult::brTimeOut:
+    case TReconnectNoticeResult::brTimeOut:
         if (autoReconnect) {
             CancelModalForms();
             if (notice_)
@@ -300,7 +300,7 @@ void TLeftToolWindow::ReconnectBalloonDone(TKOReconnectBalloonResult result) {
                 this, [this] { WMRelogin(true); }, Qt::QueuedConnection);
         }
         break;
-    case TKOReconnectBalloonResult::brConnectionRestored:
+    case TReconnectNoticeResult::brConnectionRestored:
         break;
     }
     notice_.reset();

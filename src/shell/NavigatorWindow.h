@@ -44,14 +44,14 @@ public:
     explicit TLeftToolWindow(Hooks hooks = {});
     ~TLeftToolWindow() override;
 
-    // Login and logout (Part of the Account menu).
+    // Login and logout, the commands of the account menu.
     void LoginActionExecute();
     // `fromNotice`: asked by the reconnect notice, so no confirmation.
     void LogoutActionExecute(bool fromNotice);
     void WMSessionState();
     void WMConnectionLost();
     void WMRelogin(bool fromNotice);
-    void ReconnectBalloonDone(TKOReconnectBalloonResult result);
+    void ReconnectBalloonDone(TReconnectNoticeResult result);
     void UpdateServiceLamps();
     void UpdateCaption();
     void CancelModalForms();

@@ -7,8 +7,9 @@ namespace korvane {
 
 // The notice the navigator opens after a connection loss, with the buttons "Relogin",
 // "Work Offline" and "Exit" and an automatic-relogin check box. The notice window itself is
-// built elsewhere and plugged in through SetReconnectNoticeFactory. Main thread.
-enum class TKOReconnectBalloonResult { brRelogin, brWorkOffline, brExit, brTimeOut, brConnectionRestored };
+// built elsewhere and reaches the navigator through its OpenReconnectNotice hook. Main thread.
+// How a notice ended; the reconnect balloon reports the same five results.
+enum class TReconnectNoticeResult { brRelogin, brWorkOffline, brExit, brTimeOut, brConnectionRestored };
 
 struct TReconnectNoticeSpec {
     std::string Title;
@@ -33,7 +34,7 @@ public:
     virtual bool AutoReconnectChecked() const = 0;
 };
 
-using ReconnectNoticeDone = std::function<void(TKOReconnectBalloonResult)>;
+using ReconnectNoticeDone = std::function<void(TReconnectNoticeResult)>;
 // Opens a notice without blocking; `done` is called once with its result.
 using ReconnectNoticeFactory =
     std::function<std::unique_ptr<IReconnectNotice>(const TReconnectNoticeSpec&, ReconnectNoticeDone done)>;

@@ -184,7 +184,7 @@ TEST_F(NavigatorSession, LoginShowsTheServerAndLampsAndALostConnectionOpensTheNo
     EXPECT_EQ(notices, 1) << "a second loss while the notice is open is ignored";
     EXPECT_NE(navigator.LampPicture(0), 0);
 
-    navigator.ReconnectBalloonDone(TKOReconnectBalloonResult::brTimeOut);
+    navigator.ReconnectBalloonDone(TReconnectNoticeResult::brTimeOut);
     EXPECT_FALSE(navigator.NoticeOpen());
     EXPECT_TRUE(ShellFlags().LoggedIn) << "a time-out with the box off stays logged in";
 
