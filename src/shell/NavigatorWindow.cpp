@@ -9,6 +9,7 @@
 #include "shell/ShellFlags.h"
 #include "shell/ToolbarLayoutApply.h"
 #include "shell/WindowManager.h"
+#include "trading/ServerMsgContainer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -135,6 +136,7 @@ TLeftToolWindow::TLeftToolWindow(Hooks hooks)
 }
 
 TLeftToolWindow::~TLeftToolWindow() {
+    ServerMsgContainer().ConnectionLostTarget = nullptr;
     if (TTradingSession* session = TradingSession()) {
         session->SetStateWindow(nullptr);
         session->SetConnectionLostWindow(nullptr);
@@ -393,6 +395,7 @@ void TLeftToolWindow::showEvent(QShowEvent* event) {
         if (TDesktopManager* desktops = DesktopManagerOrNull())
             desktops->AddListener(this);
         RegisterDefaultToolbarLayouts();
+        ServerMsgContainer().ConnectionLostTarget = [this] { ConnectionLost(); };
         LoginStateChanged(ShellFlags().LoggedIn);
         WindowManager().SetAllClosedCallback([this] { HideChartToolbars(); });
         RebuildWindowMenu();
