@@ -188,6 +188,21 @@ TEST_F(DesktopWindows, NavigatorNodeLoadsFirstAndBadNodesOrFilesAreContained) {
     EXPECT_TRUE(std::filesystem::exists(file_ + ".unreadable"));
 }
 
+TEST(WindowManagerRegistry, ANodeOfAWindowTheServerDoesNotOfferIsSkipped) {
+    bool allowed = false;
+    test::TListWindow closed("TClosedPositionsWindow");
+    WindowManager().RegisterSingleInstance("TClosedPositionsWindow", &closed, [&] { return allowed; });
+    pugi::xml_document doc;
+    doc.load_string(R"(<Window WindowType="TClosedPositionsWindow" WindowLeft="5" WindowTop="6"
+                               WindowWidth="300" WindowHeight="200"/>)");
+    EXPECT_EQ(WindowManager().CreateWindowFromNode(doc.first_child()), nullptr);
+    EXPECT_FALSE(closed.PlacedFromDesktop());
+    allowed = true;
+    EXPECT_EQ(WindowManager().CreateWindowFromNode(doc.first_child()), &closed);
+    EXPECT_TRUE(closed.RestoredFromDesktop());
+    EXPECT_EQ(WindowManager().ActiveWindow(), &closed);
+}
+
 TEST(WindowManagerRegistry, ListenersAllClosedAndActiveWindow) {
     int listChanges = 0, allClosed = 0;
     TListWindow a("TOrderListWindow"), b("TSpreadsheetWindow");
