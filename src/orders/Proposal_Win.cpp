@@ -38,14 +38,8 @@ constexpr int ButtonWidth = 80;
 constexpr int ButtonHeight = 25;
 constexpr int EditWidth = 110;
 
-// A number from an edit, as the amount and rate fields read it; false when it is none.
 bool ReadNumber(const QString& text, double& value) {
-    try {
-        value = StrToFloatAnySep(FromQ(text));
-        return std::isfinite(value);
-    } catch (const std::invalid_argument&) {
-        return false;
-    }
+    return ReadAmount(FromQ(text), value);
 }
 
 TlayoutLabel* NewLabel(QWidget* parent, const char* name) {
