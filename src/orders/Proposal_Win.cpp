@@ -14,6 +14,7 @@
 #include "market/CurrencyReferenceRatesContainer.h"
 #include "market/DealingRatesContainer.h"
 #include "market/InstrumentContainer.h"
+#include "market/OpenPositionModel.h"
 #include "market/RateFormat.h"
 #include "orders/InputAmountByAccountGrFrame.h"
 #include "orders/NewPositionOrder.h"
@@ -195,6 +196,32 @@ int TProposal_Win::Execute(QWidget* owner) {
         setParent(owner->window(), windowFlags());
     FormShow();
     return ShowModal();
+}
+
+int TProposal_Win::ShowHedgeTrade(const TOpenPositionModel& position, QWidget* owner) {
+    const TInstrumentModel* instrument = InstrumentContainer().FindById(position.InstrumentId);
+    if (!instrument ||
+        !DealingRatesContainer().FindByCurrencies(instrument->GetCcy1(), instrument->GetCcy2()))
+        return mrCancel;
+    keepAmount_ = true;
+    auto& accounts = AccountContainer();
+    std::vector<bool> marks;
+    for (int i = 0; i < accounts.Count(); ++i) {
+        marks.push_back(accounts.Items(i).Selected());
+        accounts.Items(i).SetSelected(accounts.Items(i).acct_id == position.AccountId);
+    }
+    grid_->Amounts().SetForceHedge(true);
+    grid_->Reload();
+    volumeEdit_->setText(ToQ(FormatAmountText(position.Lots)));
+    SetAtMarket(true);
+    InstrumentId = position.InstrumentId;
+    Side = position.Side == "B" ? "S" : "B";
+    const int result = Execute(owner);
+    grid_->Amounts().SetForceHedge(false);
+    for (int i = 0; i < accounts.Count() && i < static_cast<int>(marks.size()); ++i)
+        accounts.Items(i).SetSelected(marks[static_cast<size_t>(i)]);
+    keepAmount_ = false;
+    return result;
 }
 
 double TProposal_Win::SideRate(const TDealingRatesModel& model) const {

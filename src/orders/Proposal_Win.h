@@ -22,6 +22,7 @@ class TCurrencyReferenceRatesModel;
 class TDealingRatesModel;
 class TInputAmountByAccountGrFrame;
 class TInstrumentModel;
+class TOpenPositionModel;
 struct TConfirmationInput;
 
 constexpr int WM_WATCHED_MODEL_CHANGED = 1342;
@@ -49,6 +50,10 @@ public:
     // Localises, reloads the grid, opens and shows the dialog modally; mrOk means "place".
     int Execute(QWidget* owner);
     void Localize();
+    // Opens the dialog to hedge the position on its account only, selling a buy and buying a
+    // sell at the live rate; the accounts' selection marks are as before afterwards. The modal
+    // result; mrCancel when the pair has no instrument or live rate.
+    int ShowHedgeTrade(const TOpenPositionModel& position, QWidget* owner);
 
     TInputAmountByAccountGrFrame* Grid() const { return grid_; }
     int32_t TraderRange() const { return traderRange_; }

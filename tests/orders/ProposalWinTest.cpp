@@ -5,6 +5,7 @@
 #include "market/AccountContainer.h"
 #include "market/CurrencyReferenceRatesContainer.h"
 #include "market/DealingRatesContainer.h"
+#include "market/OpenPositionModel.h"
 #include "orders/InputAmountByAccountGrFrame.h"
 #include "orders/Proposal_Win.h"
 
@@ -201,6 +202,33 @@ TEST_F(ProposalWinTest, OneAccountHidesPAMAndTypingOpensTheAmountEditor) {
         EXPECT_DOUBLE_EQ(dialog->Grid()->Amounts().RowHolder(0).amount, 7);
         Click(d, "ButtonCancel");
     });
+}
+
+TEST_F(ProposalWinTest, HedgingABuyPositionSellsItsLotsOnItsAccountOnly) {
+    TOpenPositionModel position;
+    position.AccountId = "2";
+    position.InstrumentId = 1;
+    position.Side = "B";
+    position.Lots = 3;
+    AccountContainer().Items(1).SetSelected(false);
+    const int result = RunModal(
+        [&] { return dialog->ShowHedgeTrade(position, nullptr); },
+        [&](QDialog* d) {
+            EXPECT_EQ(Child<QLabel>(d, "MsgPanel")->text(), "You will be Selling EUR /Buying USD");
+            EXPECT_EQ(Child<QLineEdit>(d, "Rate_Edit")->text().toStdString(), Dec("1.2050")); // the bid
+            const auto checked = dialog->Grid()->Amounts().CheckedHolders();
+            EXPECT_EQ(checked.size(), 1u);
+            if (!checked.empty()) {
+                EXPECT_EQ(checked[0]->account->acct_id, "2");
+                EXPECT_TRUE(checked[0]->hedge);
+                EXPECT_DOUBLE_EQ(checked[0]->amount, 3);
+            }
+            Click(d, "ButtonCancel");
+        });
+    EXPECT_EQ(result, mrCancel);
+    EXPECT_TRUE(AccountContainer().Items(0).Selected());
+    EXPECT_FALSE(AccountContainer().Items(1).Selected());
+    EXPECT_FALSE(dialog->Grid()->Amounts().ForceHedge());
 }
 
 } // namespace
