@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -42,6 +43,15 @@ public:
         QSize size = QStyledItemDelegate::sizeHint(option, index);
         size.setHeight(frame_->RowHeight());
         return size;
+    }
+    // The grid's style sheet draws the item panel itself, which would hide the rows' own
+    // background colours: they are painted first here.
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const QVariant background = index.data(Qt::BackgroundRole);
+        if (background.isValid() && !(option.state & QStyle::State_Selected))
+            painter->fillRect(option.rect, background.value<QBrush>());
+        QStyledItemDelegate::paint(painter, option, index);
     }
 
 private:

@@ -2,6 +2,7 @@
 
 #include "core/NumberText.h"
 #include "core/Rounding.h"
+#include "market/DealingRatesContainer.h"
 #include "market/InstrumentContainer.h"
 #include "market/RateFormat.h"
 #include "market/SettingsContainer.h"
@@ -65,12 +66,38 @@ bool IsRateBeyondBoundary(double rate, const TStopLimitBoundary& b, const TInstr
     return !instrument || instrument->IsRateInRange(x);
 }
 
-std::string NormaliseStopPLText(const std::string& text) {
+std::string NormaliseStopPLText(const std::string& text, const std::string& emptyText) {
+    if (text.empty())
+        return emptyText;
     std::string digits;
     for (char c : text)
         if (c != '-')
             digits += c;
     return "-" + digits;
+}
+
+void TStopLimitPL::SetSides(const std::string& ccy1, const std::string& contractCurrency, bool buySide) {
+    BuySide = buySide;
+    const double e = ccy1 == contractCurrency ? -1 : 1;
+    Sign = buySide ? e : -e;
+}
+
+double TStopLimitPL::TotalAt(double rate) const {
+    const double h = (OpenRate - rate) * Amount * Sign;
+    return DealingRatesContainer().GetConversionRate(Ccy2, AccountCurrency, ConversionMode, h) * h;
+}
+
+double TStopLimitPL::RateForTotal(double total) const {
+    if (Amount == 0)
+        return OpenRate;
+    if (BuySide)
+        return OpenRate +
+               total *
+                   DealingRatesContainer().GetConversionRate(AccountCurrency, Ccy2, ConversionMode, total) /
+                   Amount;
+    return OpenRate -
+           total * DealingRatesContainer().GetConversionRate(AccountCurrency, Ccy2, ConversionMode, -total) /
+               Amount;
 }
 
 std::string ClampTraderRange(const std::string& text, bool& refused) {

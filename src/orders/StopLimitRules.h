@@ -37,9 +37,28 @@ TStopLimitBoundary MakeBoundary(TRateSide side, double base, double distance, do
 // not negative and (with an instrument) inside its plausible range.
 bool IsRateBeyondBoundary(double rate, const TStopLimitBoundary& b, const TInstrumentModel* instrument);
 
-// A P/L edit of a stop is always a loss: an empty text becomes "-", otherwise one leading "-"
-// and no other. A limit's text stays as typed.
-std::string NormaliseStopPLText(const std::string& text);
+// A P/L edit of a stop is always a loss: an empty text becomes `emptyText`, otherwise one
+// leading "-" and no other. A limit's text stays as typed.
+std::string NormaliseStopPLText(const std::string& text, const std::string& emptyText = "-");
+
+// P/L of a position (or an order's future position) if it closed at a rate, in the account's
+// currency, and the rate that gives a P/L.
+struct TStopLimitPL {
+    double Amount = 0;   // currency units (0: no single amount known)
+    double OpenRate = 0; // open rate of the position, rate of the order
+    bool BuySide = true;
+    double Sign = -1; // -1 for a buy when ccy1 is the contract currency; negated for a sell
+    std::string Ccy2;
+    std::string AccountCurrency;
+    int ConversionMode = 0; // the account's "ACCOUNT_PL_CONVERSION_RATE"
+
+    // Sets Sign from the contract currency.
+    void SetSides(const std::string& ccy1, const std::string& contractCurrency, bool buySide);
+    // Total P/L in the account currency if the position closed at `rate`.
+    double TotalAt(double rate) const;
+    // The rate at which the total P/L is `total`.
+    double RateForTotal(double total) const;
+};
 // A trader range kept within 0 to 99: the clamped text, or the text itself when in range.
 // `refused` tells the caller to show the range message.
 std::string ClampTraderRange(const std::string& text, bool& refused);
