@@ -2,6 +2,7 @@
 
 #include "grids/GridFonts.h"
 #include "grids/OpenPositionsFrame.h"
+#include "grids/OpenPositionsWindow.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -148,4 +149,22 @@ TEST_F(OpenPositionsGrid, TradeClosedBeforeTheClickDoesNothing) {
     OpenPositionContainer().DeleteById("5003");
     frame.PM_OrderRemove->trigger();
     EXPECT_EQ(opened, 0);
+}
+
+TEST_F(OpenPositionsGrid, WindowHidesOnCloseAndKeepsFilterAndSort) {
+    TOpenPositionsWindow window;
+    window.show();
+    Deliver();
+    TOpenPositionsFrame& f = *window.Frame();
+    EXPECT_EQ(window.windowTitle().toStdString(), "Open Positions for All Accounts");
+    f.IDM_Selectedaccounts->trigger();
+    f.SortBy(f.FindColumn("Lot"), Qt::AscendingOrder);
+    Deliver();
+    window.close();
+    EXPECT_FALSE(window.isVisible());
+    window.show();
+    Deliver();
+    EXPECT_TRUE(f.ShowBySelectedAccount());
+    EXPECT_EQ(f.Positions()->SortColumn(), f.FindColumn("Lot"));
+    EXPECT_EQ(window.windowTitle().toStdString(), "Open Positions for All Account(s) N1001, N1002");
 }
