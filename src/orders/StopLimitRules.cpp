@@ -113,4 +113,12 @@ std::string ClampTraderRange(const std::string& text, bool& refused) {
     return text;
 }
 
+double TStopLimitPL::PipsAt(double rate, double point, double lots) const {
+    return point > 0 ? Sign * ((OpenRate - rate) / point) * lots : 0;
+}
+
+double TStopLimitPL::RateForPips(double pips, double point, double lots) const {
+    return lots != 0 ? OpenRate - pips * point / (Sign * lots) : OpenRate;
+}
+
 } // namespace korvane

@@ -58,6 +58,9 @@ struct TStopLimitPL {
     double TotalAt(double rate) const;
     // The rate at which the total P/L is `total`.
     double RateForTotal(double total) const;
+    // P/L in pips times lots at `rate`, and back; `lots` is the amount in lots.
+    double PipsAt(double rate, double point, double lots) const;
+    double RateForPips(double pips, double point, double lots) const;
 };
 // A trader range kept within 0 to 99: the clamped text, or the text itself when in range.
 // `refused` tells the caller to show the range message.
