@@ -29,6 +29,12 @@ double ReferenceMid(const TCurrencyReferenceRatesModel& record) {
     return (buy + sell) / 2;
 }
 
+int Compare(double a, double b) {
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+} // namespace
+
 bool ReadAmount(const std::string& text, double& value) {
     try {
         value = StrToFloatAnySep(text);
@@ -37,12 +43,6 @@ bool ReadAmount(const std::string& text, double& value) {
         return false;
     }
 }
-
-int Compare(double a, double b) {
-    return a < b ? -1 : (a > b ? 1 : 0);
-}
-
-} // namespace
 
 double ConvertToUSD(const std::string& currency, double value) {
     if (currency == "USD")

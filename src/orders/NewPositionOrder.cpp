@@ -56,6 +56,7 @@ TProposalValidation ValidateProposal(const TProposalInput& input) {
         return result;
     }
     result.OrderRate = rate;
+    result.RateRead = true;
     if (!(input.TotalAmount > 0)) {
         fail("Proposal_Win.invalidVolume", "You must enter number in Volume field!");
         result.Stop = result.Refused = true;

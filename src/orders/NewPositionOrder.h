@@ -29,6 +29,7 @@ struct TProposalInput {
 struct TProposalValidation {
     bool Stop = false;
     bool Refused = false;
+    bool RateRead = false; // OrderRate holds the rate field's value
     std::vector<std::string> Messages;
     double OrderRate = 0;
     int32_t TraderRange = 0;
