@@ -7,6 +7,8 @@
 #include "market/AccountContainer.h"
 #include "market/OpenPositionContainer.h"
 #include "orders/PositionCloseDialogs.h"
+#include "orders/Proposal_Win.h"
+#include "orders/SelectAccountWindow.h"
 #include "orders/StopLimitDialog.h"
 #include "settings/ProgramOptions.h"
 
@@ -89,6 +91,11 @@ TOpenPositionsFrame::TOpenPositionsFrame(QWidget* parent) : TBaseGrFrame(parent)
         ShowStopLimitForPosition(p, isStop, -1);
     };
     Actions.CloseSelected = [](const std::vector<TOpenPositionPtr>& list) { ShowCloseSelectedDialog(list); };
+    Actions.HedgeTrade = [this](const TOpenPositionPtr& p) {
+        TProposal_Win dialog(window());
+        dialog.ShowHedgeTrade(*p, window());
+    };
+    Actions.SelectAccounts = [](QWidget* owner) { ShowSelectAccountWindow(owner); };
 }
 
 TOpenPositionsFrame::~TOpenPositionsFrame() = default;
