@@ -1,9 +1,13 @@
 #include "orders/OrderDialogBase.h"
 
+#include "core/Dictionary.h"
+#include "core/NumberText.h"
 #include "core/ui/BorderLayout.h"
 #include "core/ui/DialogFont.h"
 #include "core/ui/FlowLayout.h"
 #include "core/ui/GridLayout.h"
+#include "core/ui/QtText.h"
+#include "core/ui/QuestionDialogs.h"
 #include "core/ui/SelfSizingControls.h"
 #include "market/DealingRatesContainer.h"
 
@@ -131,10 +135,24 @@ void TOrderDialogBase::Notify(void* sender, int32_t) {
         Qt::QueuedConnection);
 }
 
-void TOrderDialogBase::PaintRefused(QLineEdit* edit, bool refused) {
+void PaintRefused(QLineEdit* edit, bool refused) {
     QPalette p = edit->palette();
     p.setColor(QPalette::Text, refused ? Qt::red : Qt::black);
     edit->setPalette(p);
+}
+
+double NumberOr0(const QString& text) {
+    double v = 0;
+    return TryParseFloat(FromQ(text), v) ? v : 0;
+}
+
+void ShowOrderMessage(QWidget* owner, int icon, const std::string& text) {
+    TMessageDialog::Execute(icon, Dictionary().GetText("msgError", "Error"), owner, 0,
+                            {Dictionary().GetText("ButtonOK", "OK")}, text);
+}
+
+void ShowOrderMessage(QWidget* owner, int icon, const char* term, const char* def) {
+    ShowOrderMessage(owner, icon, Dictionary().GetText(term, def));
 }
 
 } // namespace korvane

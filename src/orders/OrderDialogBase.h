@@ -44,8 +44,6 @@ protected:
     void Watch(TDealingRatesModel* quote);
     void Unwatch();
     virtual void RateChanged() {}
-    // Paints an edit's text red (refused) or black.
-    static void PaintRefused(QLineEdit* edit, bool refused);
 
     TgridLayout* Grid = nullptr;
 
@@ -55,5 +53,14 @@ private:
     TDealingRatesModel* watched_ = nullptr;
     bool postPending_ = false;
 };
+
+// Paints an edit's text red (refused) or black.
+void PaintRefused(QLineEdit* edit, bool refused);
+// The number an edit holds, 0 when it holds none.
+double NumberOr0(const QString& text);
+// An order dialog's message box: icon 0 warning, 1 error; caption "Error" and an OK button.
+void ShowOrderMessage(QWidget* owner, int icon, const std::string& text);
+// The same with a dictionary text.
+void ShowOrderMessage(QWidget* owner, int icon, const char* term, const char* def);
 
 } // namespace korvane

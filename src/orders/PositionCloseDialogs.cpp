@@ -29,11 +29,6 @@ namespace {
 
 constexpr double LotTolerance = 1e-8;
 
-void ShowRefusal(QWidget* owner, const char* term, const char* def) {
-    TMessageDialog::Execute(0, Dictionary().GetText("msgError", "Error"), owner, 0,
-                            {Dictionary().GetText("ButtonOK", "OK")}, Dictionary().GetText(term, def));
-}
-
 } // namespace
 
 TClosePosDialog::TClosePosDialog(TOpenPositionPtr position, bool withHedge, QWidget* owner)
@@ -139,15 +134,16 @@ void TClosePosDialog::RangeChanged() {
 
 bool TClosePosDialog::CheckInput(double& lots, int32_t& range) {
     if (!TryParseFloat(FromQ(AmountMaskEdit->text()), lots)) {
-        ShowRefusal(this, "ClosePosDialog.InvalidAmountFormat", "Invalid amount format!");
+        ShowOrderMessage(this, 0, "ClosePosDialog.InvalidAmountFormat", "Invalid amount format!");
         return false;
     }
     if (lots > position_->Lots + LotTolerance) {
-        ShowRefusal(this, "ClosePosDialog.InvalidAmountValue", "Enterred amount greater than lot size!");
+        ShowOrderMessage(this, 0, "ClosePosDialog.InvalidAmountValue",
+                         "Enterred amount greater than lot size!");
         return false;
     }
     if (!TryParseInt(FromQ(TR_Edit->text()), range)) {
-        ShowRefusal(this, "ClosePosDialog.InvalidTrFormat", "Invalid trader rate format!");
+        ShowOrderMessage(this, 0, "ClosePosDialog.InvalidTrFormat", "Invalid trader rate format!");
         return false;
     }
     return true;

@@ -28,16 +28,6 @@ namespace korvane {
 
 namespace {
 
-void ShowWarning(QWidget* owner, const char* term, const char* def) {
-    TMessageDialog::Execute(0, Dictionary().GetText("msgError", "Error"), owner, 0,
-                            {Dictionary().GetText("ButtonOK", "OK")}, Dictionary().GetText(term, def));
-}
-
-double NumberOr0(const QString& text) {
-    double v = 0;
-    return TryParseFloat(FromQ(text), v) ? v : 0;
-}
-
 bool ConfirmationsOn() {
     TProgramOptions* options = ProgramOptions();
     return !options || options->GetBoolDef("OrderConfirmations", true);
@@ -228,7 +218,7 @@ void TStopLimit::RangeEdited() {
         return;
     int value = 0;
     const bool isNumber = TryParseInt(FromQ(TR_Edit->text()), value);
-    ShowWarning(this, "OrdersRequestmsgTRRangeError", "Range allow only values from 0 to 99.");
+    ShowOrderMessage(this, 0, "OrdersRequestmsgTRRangeError", "Range allow only values from 0 to 99.");
     if (isNumber) { // text that is not a number is left as it is
         const QSignalBlocker block(TR_Edit);
         TR_Edit->setText(ToQ(kept));
@@ -238,11 +228,11 @@ void TStopLimit::RangeEdited() {
 void TStopLimit::OKButtonClick() {
     double rate = 0;
     if (!TryParseFloat(FromQ(ValueAmountMaskEdit->text()), rate)) {
-        ShowWarning(this, "OrdersRequestStopLimitmsgInvalidRateFormat", "Invalid rate format!");
+        ShowOrderMessage(this, 0, "OrdersRequestStopLimitmsgInvalidRateFormat", "Invalid rate format!");
         rate = 0;
     }
     if (!IsRateBeyondBoundary(rate, boundary_, instrument_)) {
-        ShowWarning(this, "OrdersRequestStopLimitmsgRateIncorrect", "Rate incorrect!");
+        ShowOrderMessage(this, 0, "OrdersRequestStopLimitmsgRateIncorrect", "Rate incorrect!");
         return;
     }
     int32_t range = 0;

@@ -14,6 +14,7 @@
 #include "market/InstrumentContainer.h"
 #include "market/RateFormat.h"
 #include "market/SettingsContainer.h"
+#include "orders/OrderDialogBase.h"
 #include "orders/PositionCloseRules.h"
 
 #include <QEvent>
@@ -23,26 +24,6 @@
 #include <QVBoxLayout>
 
 namespace korvane {
-
-namespace {
-
-double NumberOr0(const QString& text) {
-    double v = 0;
-    return TryParseFloat(FromQ(text), v) ? v : 0;
-}
-
-void Paint(QLineEdit* edit, bool refused) {
-    QPalette p = edit->palette();
-    p.setColor(QPalette::Text, refused ? Qt::red : Qt::black);
-    edit->setPalette(p);
-}
-
-void ShowFrameMessage(QWidget* owner, int icon, const std::string& text) {
-    TMessageDialog::Execute(icon, Dictionary().GetText("msgError", "Error"), owner, 0,
-                            {Dictionary().GetText("ButtonOK", "OK")}, text);
-}
-
-} // namespace
 
 TSetStopLimitFrame::TSetStopLimitFrame(QWidget* parent) : QWidget(parent) {
     auto* outer = new QVBoxLayout(this);
@@ -113,7 +94,7 @@ void TSetStopLimitFrame::SetModels(TDealingRatesModel* quote, TCurrencyReference
 bool TSetStopLimitFrame::ParseOrderRate(const std::string& rateText) {
     double rate = 0;
     if (!TryParseFloat(rateText, rate)) {
-        ShowFrameMessage(this, 1, "Internal error! In StopLimitU (2).");
+        ShowOrderMessage(this, 1, "Internal error! In StopLimitU (2).");
         return false;
     }
     orderRateText_ = rateText;
@@ -243,10 +224,11 @@ void TSetStopLimitFrame::Recalculate(TSource from) {
                 MoneyEdit->setText(ToQ(FormatAmountShort(pl_.PipsAt(x, point, Lots()))));
         }
         for (QLineEdit* e : {static_cast<QLineEdit*>(ValueAmountMaskEdit), MoneyEdit, GroosPLEdit})
-            Paint(e, false);
+            PaintRefused(e, false);
     } else {
-        Paint(from == TSource::Rate ? ValueAmountMaskEdit : (from == TSource::Pips ? MoneyEdit : GroosPLEdit),
-              true);
+        PaintRefused(from == TSource::Rate ? ValueAmountMaskEdit
+                                           : (from == TSource::Pips ? MoneyEdit : GroosPLEdit),
+                     true);
         valid_ = false;
     }
     loading_ = wasLoading;
@@ -283,7 +265,7 @@ void TSetStopLimitFrame::RangeEdited() {
     const std::string kept = ClampTraderRange(FromQ(TR_Edit->text()), refused);
     if (!refused)
         return;
-    ShowFrameMessage(
+    ShowOrderMessage(
         this, 0,
         Dictionary().GetText("OrdersRequestmsgTRRangeError", "Range allow only values from 0 to 99."));
     const QSignalBlocker block(TR_Edit);

@@ -1,4 +1,5 @@
 #include "orders/PositionCloseRules.h"
+#include "RecordingRequests.h"
 #include "market/AccountsFixture.h"
 
 #include <gtest/gtest.h>
@@ -7,23 +8,6 @@ using namespace korvane;
 using namespace korvane::test;
 
 namespace {
-
-struct CloseRecorder : IPositionCloseRequests {
-    std::vector<TCloseRequest> closes;
-    std::vector<THedgeOrder> orders;
-    CloseRecorder() { SetPositionCloseRequests(this); }
-    ~CloseRecorder() { SetPositionCloseRequests(nullptr); }
-    int32_t ClosePosition(const std::string& tradeId, int32_t range, bool hedge, double rate,
-                          double amount) override {
-        closes.push_back({tradeId, range, hedge, rate, amount});
-        return static_cast<int32_t>(closes.size());
-    }
-    int32_t PlaceHedgeOrder(const std::string& accountId, int32_t instrumentId, const std::string& side,
-                            double lots, double rate) override {
-        orders.push_back({accountId, instrumentId, side, lots, rate});
-        return static_cast<int32_t>(orders.size());
-    }
-};
 
 class PositionClose : public AccountsTest {
 protected:

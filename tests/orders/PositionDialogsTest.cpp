@@ -19,20 +19,6 @@ using namespace korvane::test;
 
 namespace {
 
-struct CloseRecorder : IPositionCloseRequests {
-    std::vector<TCloseRequest> closes;
-    CloseRecorder() { SetPositionCloseRequests(this); }
-    ~CloseRecorder() { SetPositionCloseRequests(nullptr); }
-    int32_t ClosePosition(const std::string& tradeId, int32_t range, bool hedge, double rate,
-                          double amount) override {
-        closes.push_back({tradeId, range, hedge, rate, amount});
-        return static_cast<int32_t>(closes.size());
-    }
-    int32_t PlaceHedgeOrder(const std::string&, int32_t, const std::string&, double, double) override {
-        return 0;
-    }
-};
-
 // Once a modal window other than those in `open` is up, `drive` gets it (message boxes and
 // confirmations opened by a dialog's buttons).
 void AnswerNextModal(std::vector<QWidget*> open, std::function<void(QDialog*)> drive) {

@@ -2,6 +2,7 @@
 // Records the trade requests the dialogs hand to the trading layer, in order.
 #include "market/OpenPositionModel.h"
 #include "market/OrderRequests.h"
+#include "orders/PositionCloseRules.h"
 
 #include <string>
 #include <vector>
@@ -39,6 +40,24 @@ struct RecordingRequests : IOrderRequests, ITradeOrderRequests {
     }
     int32_t CreateLimitOnTrade(const std::string& a, const std::string& t, int32_t r, double rate) override {
         return Note("limit-on-trade " + a + " " + t + " " + std::to_string(r) + " " + std::to_string(rate));
+    }
+};
+
+// Records the closes and hedge orders the close dialogs send.
+struct CloseRecorder : IPositionCloseRequests {
+    std::vector<TCloseRequest> closes;
+    std::vector<THedgeOrder> orders;
+    CloseRecorder() { SetPositionCloseRequests(this); }
+    ~CloseRecorder() { SetPositionCloseRequests(nullptr); }
+    int32_t ClosePosition(const std::string& tradeId, int32_t range, bool hedge, double rate,
+                          double amount) override {
+        closes.push_back({tradeId, range, hedge, rate, amount});
+        return static_cast<int32_t>(closes.size());
+    }
+    int32_t PlaceHedgeOrder(const std::string& accountId, int32_t instrumentId, const std::string& side,
+                            double lots, double rate) override {
+        orders.push_back({accountId, instrumentId, side, lots, rate});
+        return static_cast<int32_t>(orders.size());
     }
 };
 
