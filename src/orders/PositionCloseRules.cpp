@@ -51,7 +51,7 @@ std::optional<TCloseRequest> MakeCloseRequest(const TOpenPositionModel& position
     r.TraderRange = traderRange;
     r.Hedge = hedge;
     r.Rate = position.CloseRateValue;
-    r.Amount = LotSizeOf(position) * lots * AccountRatioOf(position.AccountId);
+    r.Amount = LotsInUnits(position, lots);
     return r;
 }
 
@@ -65,8 +65,9 @@ TCloseOutcome SendClose(const TOpenPositionModel& position, double lots, int32_t
     return TCloseOutcome::Sent;
 }
 
-std::string CloseConfirmationText(const TOpenPositionModel& position, double lots, bool hedge) {
-    const double units = LotSizeOf(position) * lots * AccountRatioOf(position.AccountId);
+std::string ClosingOrderConfirmation(const TOpenPositionModel& position, double units,
+                                     const std::string& amount2, const std::string& rate,
+                                     const std::string& orderType) {
     TVarParser p;
     const TAccountModel* account = AccountContainer().FindAccountById(position.AccountId);
     p.AddVar("acctlist", account ? account->acct_n : position.AccountNumber);
@@ -74,12 +75,12 @@ std::string CloseConfirmationText(const TOpenPositionModel& position, double lot
     p.AddVar("Amount1", FormatWholeAmount(units));
     p.AddVar("cur1", position.Ccy1);
     p.AddVar("BS2", "");
-    p.AddVar("Amount2", FormatCurrencyAmount(position.Ccy2, position.CloseRateValue * units));
+    p.AddVar("Amount2", amount2);
     p.AddVar("cur2", position.Ccy2);
-    p.AddVar("rate", FormatRateTextByCurrencies(position.CloseRate, position.Ccy1, position.Ccy2));
+    p.AddVar("rate", rate);
     p.AddVar("Hedge", "");
     p.AddVar("Duration", "");
-    p.AddVar("OrderType", hedge ? "Close with Hedge" : "Close");
+    p.AddVar("OrderType", orderType);
     // Closing a buy sells, anything else buys.
     if (position.Side == "B")
         return p.Substitute(
@@ -89,6 +90,18 @@ std::string CloseConfirmationText(const TOpenPositionModel& position, double lot
     return p.Substitute(Dictionary().GetText(
         "OrdersRequestmsgConfirmMsgBuy", "On account %acctlist% are placing %Hedge% %Duration% %OrderType% "
                                          "order to buy %Amount1%%cur1%(sell %Amount2% %cur2%) at %rate%"));
+}
+
+double LotsInUnits(const TOpenPositionModel& position, double lots) {
+    return LotSizeOf(position) * lots * AccountRatioOf(position.AccountId);
+}
+
+std::string CloseConfirmationText(const TOpenPositionModel& position, double lots, bool hedge) {
+    const double units = LotsInUnits(position, lots);
+    return ClosingOrderConfirmation(
+        position, units, FormatCurrencyAmount(position.Ccy2, position.CloseRateValue * units),
+        FormatRateTextByCurrencies(position.CloseRate, position.Ccy1, position.Ccy2),
+        hedge ? "Close with Hedge" : "Close");
 }
 
 std::vector<TOpenPositionPtr> PositionsToClose(const std::string& ccy1, const std::string& ccy2,

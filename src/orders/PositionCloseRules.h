@@ -47,6 +47,13 @@ enum class TCloseOutcome { Sent, NoReference, NotSent };
 // Builds and sends one close; a close that could not go out is never reported as sent.
 TCloseOutcome SendClose(const TOpenPositionModel& position, double lots, int32_t traderRange, bool hedge);
 
+// Currency units of `lots` of the position's pair for its account.
+double LotsInUnits(const TOpenPositionModel& position, double lots);
+// The confirmation of an order that closes (part of) a position: `units` currency units,
+// `amount2` and `rate` as shown, `orderType` naming the order.
+std::string ClosingOrderConfirmation(const TOpenPositionModel& position, double units,
+                                     const std::string& amount2, const std::string& rate,
+                                     const std::string& orderType);
 // The confirmation of closing `lots` of a position at its current closing price.
 std::string CloseConfirmationText(const TOpenPositionModel& position, double lots, bool hedge);
 

@@ -239,33 +239,11 @@ void TStopLimit::OKButtonClick() {
     if (!TryParseInt(FromQ(TR_Edit->text()), range))
         range = 0;
     if (ConfirmationsOn()) {
-        const TOpenPositionModel& p = *position_;
-        const TCurrencyReferenceRatesModel* ref =
-            CurrencyReferenceRatesContainer().FindByCurrencies(p.Ccy1, p.Ccy2);
-        const double units = p.Lots * (ref ? ref->LotSize : 0) * AccountRatioOf(p.AccountId);
-        const TAccountModel* account = AccountContainer().FindAccountById(p.AccountId);
-        TVarParser v;
-        v.AddVar("acctlist", account ? account->acct_n : p.AccountNumber);
-        v.AddVar("BS1", "");
-        v.AddVar("Amount1", FormatWholeAmount(units));
-        v.AddVar("cur1", p.Ccy1);
-        v.AddVar("BS2", "");
-        v.AddVar("Amount2", FormatFixed(rate * units, 14, 2));
-        v.AddVar("cur2", p.Ccy2);
-        v.AddVar("rate", FormatFixed(rate, 12, boundary_.Digits));
-        v.AddVar("Hedge", "");
-        v.AddVar("Duration", "");
-        v.AddVar("OrderType", isStop_ ? "Stop Loss" : "Limit Profit");
-        const std::string text =
-            p.Side == "B" ? Dictionary().GetText(
-                                "OrdersRequestmsgConfirmMsgSell",
-                                "On account %acctlist% are placing %Hedge% %Duration% %OrderType% order to "
-                                "sell %Amount1%%cur1%(buy %Amount2% %cur2%) at %rate%")
-                          : Dictionary().GetText(
-                                "OrdersRequestmsgConfirmMsgBuy",
-                                "On account %acctlist% are placing %Hedge% %Duration% %OrderType% order to "
-                                "buy %Amount1%%cur1%(sell %Amount2% %cur2%) at %rate%");
-        if (TConfirmWindow::Execute(v.Substitute(text), this) != mrOk)
+        const double units = LotsInUnits(*position_, position_->Lots);
+        const std::string text = ClosingOrderConfirmation(*position_, units, FormatFixed(rate * units, 14, 2),
+                                                          FormatFixed(rate, 12, boundary_.Digits),
+                                                          isStop_ ? "Stop Loss" : "Limit Profit");
+        if (TConfirmWindow::Execute(text, this) != mrOk)
             return;
     }
     position_->SetStopOrLimit(isStop_, range, rate);

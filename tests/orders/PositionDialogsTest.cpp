@@ -69,30 +69,35 @@ protected:
 TEST_F(PositionDialogs, StopOfABuyLiesBelowTheBidLessTheDistance) {
     RecordingRequests requests;
     std::vector<std::string> refusals;
-    const int result =
-        RunModal([&] { return ShowStopLimitForPosition(trade, true, -1); },
-                 [&](QDialog* d) {
-                     EXPECT_EQ(d->windowTitle().toStdString(), "T Stop");
-                     EXPECT_EQ(Text(d, "Direction_Label"), "<");
-                     EXPECT_EQ(Text(d, "InfoLabel"), Dec("1.1995"));
-                     EXPECT_EQ(Text(d, "ValueAmountMaskEdit"), Dec("1.1994"));
-                     EXPECT_EQ(Text(d, "MoneyEdit").front(), '-');
-                     EXPECT_FALSE(d->findChild<QPushButton*>("RemoveBitBtn")->isEnabled());
-                     Shot(d, "stop-limit");
-                     auto* rate = d->findChild<QLineEdit*>("ValueAmountMaskEdit");
-                     rate->setText(QString::fromStdString(Dec("1.1995")));
-                     EXPECT_FALSE(d->findChild<QPushButton*>("OKButton")->isEnabled());
-                     AnswerNextModal({d}, [&](QDialog* box) {
-                         refusals.push_back(MessageOf(box));
-                         box->reject();
-                     });
-                     qobject_cast<TStopLimit*>(d)->OKButtonClick(); // OK itself is off
-                     EXPECT_TRUE(d->isVisible()) << "a refused rate keeps the dialog open";
-                     rate->setText(QString::fromStdString(Dec("1.1990")));
-                     AnswerNextModal({d}, [](QDialog* confirm) { Click(confirm, "OkBitBtn"); });
-                     Click(d, "OKButton");
-                 });
+    std::string confirmation;
+    const int result = RunModal([&] { return ShowStopLimitForPosition(trade, true, -1); },
+                                [&](QDialog* d) {
+                                    EXPECT_EQ(d->windowTitle().toStdString(), "T Stop");
+                                    EXPECT_EQ(Text(d, "Direction_Label"), "<");
+                                    EXPECT_EQ(Text(d, "InfoLabel"), Dec("1.1995"));
+                                    EXPECT_EQ(Text(d, "ValueAmountMaskEdit"), Dec("1.1994"));
+                                    EXPECT_EQ(Text(d, "MoneyEdit").front(), '-');
+                                    EXPECT_FALSE(d->findChild<QPushButton*>("RemoveBitBtn")->isEnabled());
+                                    Shot(d, "stop-limit");
+                                    auto* rate = d->findChild<QLineEdit*>("ValueAmountMaskEdit");
+                                    rate->setText(QString::fromStdString(Dec("1.1995")));
+                                    EXPECT_FALSE(d->findChild<QPushButton*>("OKButton")->isEnabled());
+                                    AnswerNextModal({d}, [&](QDialog* box) {
+                                        refusals.push_back(MessageOf(box));
+                                        box->reject();
+                                    });
+                                    qobject_cast<TStopLimit*>(d)->OKButtonClick(); // OK itself is off
+                                    EXPECT_TRUE(d->isVisible()) << "a refused rate keeps the dialog open";
+                                    rate->setText(QString::fromStdString(Dec("1.1990")));
+                                    AnswerNextModal({d}, [&](QDialog* confirm) {
+                                        confirmation = MessageOf(confirm);
+                                        Click(confirm, "OkBitBtn");
+                                    });
+                                    Click(d, "OKButton");
+                                });
     EXPECT_EQ(result, mrOk);
+    EXPECT_EQ(confirmation, "On account N1 are placing   Stop Loss order to sell 150000.0EUR(buy " +
+                                Dec("179850.00") + " USD) at " + Dec("1.1990"));
     EXPECT_EQ(refusals, std::vector<std::string>{"Rate incorrect!"});
     ASSERT_EQ(requests.sent.size(), 1u);
     EXPECT_EQ(requests.sent[0].rfind("stop-on-trade 1 T 0 1.199", 0), 0u) << requests.sent[0];
