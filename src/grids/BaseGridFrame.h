@@ -129,6 +129,9 @@ protected:
     void Listen(TEventWaiterList& list);
     // The element name of the frame's desktop node.
     virtual std::string FrameClassName() const = 0;
+    // Sets the caption before a rebuild takes its snapshot (frames with an account filter use
+    // AccountFilterCaption); nothing by default.
+    virtual void UpdateCaption() {}
     // Takes a new snapshot of the containers; answers its row count.
     virtual int TakeSnapshot() { return model_ ? model_->RowCount() : 0; }
     // Identity of a snapshot row, for keeping the selection over a rebuild; empty keeps none.
@@ -144,6 +147,7 @@ protected:
 
 private:
     void HandleRefresh(int32_t eventCode);
+    void Zoom(bool (*step)(TFontDesc&));
     void SelectDisplayRow(int row);
     int SelectedSourceRow() const;
 

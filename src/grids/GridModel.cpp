@@ -115,6 +115,7 @@ QVariant TGridModel::data(const QModelIndex& index, int role) const {
     const int row = order_[index.row()];
     switch (role) {
     case Qt::DisplayRole:
+    case Qt::ToolTipRole:
         return ToQ(CellText(row, index.column()));
     case Qt::TextAlignmentRole: {
         static constexpr Qt::Alignment byCode[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter};

@@ -87,8 +87,6 @@ QVariant TMessagesModel::CellDecoration(int sourceRow, int column, int role) con
     }
     case Qt::FontRole:
         return &item == lines_.Last() ? QVariant(lastLineFont_) : QVariant();
-    case Qt::ForegroundRole:
-        return textColor_.isValid() ? QVariant(textColor_) : QVariant();
     default:
         return {};
     }
