@@ -92,13 +92,15 @@ void TSpreadSheetLists::ToggleCheck(TInstrumentModel& instrument) {
 }
 
 void TSpreadSheetLists::MoveShownRow(int from, int to) {
-    // Row indexes stand for positions of the order, as the rows are the shown order entries.
-    const int count = static_cast<int>(Order.size());
+    // Rows are the shown instruments: hidden ones in the order must not shift the move.
+    const std::vector<TInstrumentModel*> shown = ShownInstruments();
+    const int count = static_cast<int>(shown.size());
     if (from < 0 || to < 0 || from >= count || to >= count || from == to)
         return;
-    TInstrumentModel* moved = Order[static_cast<size_t>(from)];
-    Order.erase(Order.begin() + from);
-    Order.insert(Order.begin() + to, moved);
+    TInstrumentModel* moved = shown[static_cast<size_t>(from)];
+    std::erase(Order, moved);
+    auto target = std::find(Order.begin(), Order.end(), shown[static_cast<size_t>(to)]);
+    Order.insert(from < to ? target + 1 : target, moved);
 }
 
 void TSpreadSheetLists::SaveToNode(pugi::xml_node element) const {

@@ -42,7 +42,7 @@ public:
     TCheckListItem* FindCheck(const std::string& cur1, const std::string& cur2);
     // Inverts the instrument's one-click mark and its check item (made when missing).
     void ToggleCheck(TInstrumentModel& instrument);
-    // Moves the order entry of the shown row `from` to the place of the shown row `to`.
+    // Moves the instrument of the shown row `from` to the place of the shown row `to`.
     void MoveShownRow(int from, int to);
 
     // Writes "ShowSpread", "InstrList", "SortedInstrList", "CheckList" and "WidthList" into

@@ -68,13 +68,28 @@ TEST(SpreadSheetLists, SharesReadWithEitherDecimalMarkAndABadOneLosesOnlyThatSte
     EXPECT_FALSE(bad.ShowSpread); // missing
 }
 
+TEST(SpreadSheetLists, DraggedRowMovesItsInstrumentPastHiddenOnes) {
+    LoadPairs(StandardPairs());
+    TSpreadSheetLists lists;
+    lists.ResetOrder();
+    lists.InitialiseVisible();
+    std::erase(lists.Visible, InstrumentContainer().FindByCurrencies("EUR", "USD"));
+    // Shown: USD/JPY, GBP/USD. Dropping GBP/USD on the first row puts it before USD/JPY.
+    lists.MoveShownRow(1, 0);
+    EXPECT_EQ(Names(lists.Order), (std::vector<std::string>{"EUR/USD", "GBP/USD", "USD/JPY"}));
+    lists.MoveShownRow(0, 1);
+    EXPECT_EQ(Names(lists.ShownInstruments()), (std::vector<std::string>{"USD/JPY", "GBP/USD"}));
+    lists.MoveShownRow(0, 5); // no row there
+    EXPECT_EQ(Names(lists.ShownInstruments()), (std::vector<std::string>{"USD/JPY", "GBP/USD"}));
+}
+
 TEST(SpreadSheetLists, SavedFormReadsBackWhatItWrites) {
     LoadPairs(StandardPairs());
     TSpreadSheetLists lists;
     lists.ResetOrder();
     lists.InitialiseVisible();
     std::erase(lists.Visible, InstrumentContainer().FindByCurrencies("USD", "JPY"));
-    lists.MoveShownRow(2, 0);
+    lists.MoveShownRow(1, 0);
     InstrumentContainer().FindByCurrencies("EUR", "USD")->SetChecked(true);
     lists.ToggleCheck(*InstrumentContainer().FindByCurrencies("EUR", "USD"));
     lists.WidthList = DefaultWidthItems();
