@@ -420,7 +420,8 @@ void TBaseGrFrame::ApplyLayoutList() {
     }
     layout_->SortByPosition();
     QHeaderView* header = tree_->header();
-    const QSignalBlocker block(header);
+    // The moves below follow the layout; they must not be captured back into it half-way.
+    applyingLayout_ = true;
     for (int e = 0; e < layout_->Count(); ++e) {
         const TGridColProperty& entry = layout_->Items(e);
         for (int i = 0; i < model_->ColumnCount(); ++i)
@@ -430,11 +431,12 @@ void TBaseGrFrame::ApplyLayoutList() {
                 break;
             }
     }
+    applyingLayout_ = false;
     tree_->setUpdatesEnabled(true);
 }
 
 void TBaseGrFrame::CaptureLayoutPositions() {
-    if (!layout_ || !model_)
+    if (!layout_ || !model_ || applyingLayout_)
         return;
     for (int i = 0; i < model_->ColumnCount(); ++i)
         layout_->FindOrAdd(model_->Column(i).FieldName).ColPosition = tree_->header()->visualIndex(i);

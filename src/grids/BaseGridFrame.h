@@ -164,6 +164,7 @@ private:
     TColor gridColor_ = 0;
     bool defaultProperties_ = true;
     bool widthsRestored_ = false;
+    bool applyingLayout_ = false;
     int rowHeight_ = 16;
     Qt::MouseButton pressedButton_ = Qt::NoButton;
     std::string caption_;

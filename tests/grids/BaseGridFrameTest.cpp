@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QTreeView>
 #include <gtest/gtest.h>
@@ -60,6 +61,18 @@ TEST(BaseGridFrame, NotificationsOnlyPostAndSeveralGiveOneRebuild) {
         EXPECT_EQ(frame.RebuildCodes, std::vector<int32_t>{GridFullRebuildCode});
         EXPECT_EQ(CellAt(frame, 0, 0), "EUR");
         EXPECT_EQ(container.Count(), 1);
+
+        // Same row count: a plain change repaints, a merged-in full-rebuild code resets the rows.
+        int resets = 0;
+        QObject::connect(frame.Model(), &QAbstractItemModel::modelReset, [&] { ++resets; });
+        container.NotifyAll(nullptr, WaiterRefreshed);
+        DeliverPosted();
+        EXPECT_EQ(resets, 0);
+        container.NotifyAll(nullptr, WaiterRefreshed);
+        container.NotifyAll(nullptr, GridFullRebuildCode);
+        container.NotifyAll(nullptr, WaiterReloaded);
+        DeliverPosted();
+        EXPECT_EQ(resets, 1);
     }
     EXPECT_EQ(container.Count(), 0) << "the destroyed frame left the listener list";
     DeliverPosted();
@@ -287,4 +300,24 @@ TEST(BaseGridFrame, DefaultPropertiesComeFromAndGoToTheOptions) {
     EXPECT_EQ(options->GetColor("SAW_cfColor"), 0x00FF00);
     SetOptionFont(*options, "SAW_Font", font);
     options->SetColor("SAW_cfColor", color);
+}
+
+TEST(BaseGridFrame, KeypadPlusAndMinusZoomTheGrid) {
+    TTestGridFrame frame;
+    frame.CellFont().Size = 10;
+    struct Key {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int size;
+    };
+    const Key keys[] = {{Qt::Key_Plus, Qt::KeypadModifier, 12},
+                        {Qt::Key_Plus, Qt::NoModifier, 12},
+                        {Qt::Key_Minus, Qt::KeypadModifier, 10},
+                        {Qt::Key_Minus, Qt::NoModifier, 10},
+                        {Qt::Key_5, Qt::KeypadModifier, 10}};
+    for (const Key& k : keys) {
+        QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers);
+        QCoreApplication::sendEvent(frame.VST(), &press);
+        EXPECT_EQ(frame.CellFont().Size, k.size);
+    }
 }
