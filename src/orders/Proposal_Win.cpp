@@ -19,6 +19,7 @@
 #include "orders/InputAmountByAccountGrFrame.h"
 #include "orders/NewPositionOrder.h"
 #include "settings/ProgramOptions.h"
+#include "trading/OrderContainer.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -38,6 +39,7 @@ namespace {
 constexpr int ButtonWidth = 80;
 constexpr int ButtonHeight = 25;
 constexpr int EditWidth = 110;
+constexpr int kMarketOrderClass = 1; // the order container does not read it
 
 bool ReadNumber(const QString& text, double& value) {
     return ReadAmount(FromQ(text), value);
@@ -224,11 +226,27 @@ int TProposal_Win::ShowHedgeTrade(const TOpenPositionModel& position, QWidget* o
     InstrumentId = position.InstrumentId;
     Side = position.Side == "B" ? "S" : "B";
     const int result = Execute(owner);
+    if (result == mrOk)
+        PlaceOrder();
     grid_->Amounts().SetForceHedge(false);
     for (int i = 0; i < accounts.Count() && i < static_cast<int>(marks.size()); ++i)
         accounts.Items(i).SetSelected(marks[static_cast<size_t>(i)]);
     keepAmount_ = false;
     return result;
+}
+
+std::unique_ptr<TOrderRequestContainer> TProposal_Win::BuildOrderRequest() const {
+    auto request = std::make_unique<TOrderRequestContainer>();
+    request->TraderRange = traderRange_;
+    for (const auto* holder : grid_->Amounts().CheckedHolders())
+        if (holder->account)
+            request->Add(holder->account, holder->hedge, holder->amount);
+    return request;
+}
+
+void TProposal_Win::PlaceOrder() const {
+    const auto request = BuildOrderRequest();
+    OrderContainer().PlaceOrder(InstrumentId, kMarketOrderClass, false, atMarket_, Side, *request, OrderRate);
 }
 
 double TProposal_Win::SideRate(const TDealingRatesModel& model) const {
