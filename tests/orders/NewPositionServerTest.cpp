@@ -32,6 +32,22 @@ protected:
         AccountAmountHolders().clear();
         DemoSessionTest::TearDown();
     }
+    // Runs `open` and confirms whatever the dialog asks; the confirmation text comes back.
+    std::string ConfirmAndOk(const std::function<int()>& open, const std::function<void(QDialog*)>& fill,
+                             int& result) {
+        std::string confirmation;
+        result = RunModal(open, [&](QDialog* d) {
+            fill(d);
+            QTimer::singleShot(20, [&] {
+                if (auto* w = qobject_cast<TConfirmWindow*>(QApplication::activeModalWidget())) {
+                    confirmation = w->Text().toStdString();
+                    Click(w, "OkBitBtn");
+                }
+            });
+            Click(d, "ButtonOK");
+        });
+        return confirmation;
+    }
     std::vector<std::string> boxes;
 };
 
@@ -86,6 +102,24 @@ TEST_F(NewPositionServerTest, ConfirmedBuyPlacesOneOrderAndTheTradeArrives) {
     }
     EXPECT_TRUE(found);
     EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(NewPositionServerTest, HedgeOfABuyTradeSellsItsLotsWithTheHedgeFlag) {
+    LogIn();
+    TradeRequests().Bind();
+    const auto trade = OpenPositionContainer().FindById("7001"); // 1 lot EUR/USD bought on 5001
+    ASSERT_NE(trade, nullptr);
+    TProposal_Win dialog;
+    int result = 0;
+    ConfirmAndOk([&] { return dialog.ShowHedgeTrade(*trade, nullptr); }, [](QDialog*) {}, result);
+    ASSERT_EQ(result, mrOk);
+    ASSERT_TRUE(PumpUntil([&] { return !server->RequestsFor("doPlaceEntryOrder").empty(); }));
+    const auto sent = server->RequestsFor("doPlaceEntryOrder");
+    ASSERT_EQ(sent.size(), 1u);
+    const std::string query = sent[0].Query;
+    EXPECT_EQ(query.rfind("account=5001&ccy1=EUR&ccy2=USD&amount=100000&rate=", 0), 0u) << query;
+    EXPECT_NE(query.find("&execution=1&unit=CURRENCY&sb=S&"), std::string::npos) << query;
+    EXPECT_TRUE(AccountContainer().FindAccountById("5002")->Selected()); // marks as before
 }
 
 } // namespace
