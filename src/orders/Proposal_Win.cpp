@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
@@ -80,6 +81,7 @@ TProposal_Win::TProposal_Win(QWidget* owner) : TLayoutDialog(owner) {
     volumeEdit_->setObjectName(QStringLiteral("Volume_Edit"));
     volumeEdit_->SetBeforePoint(6);
     volumeEdit_->SetNeUmnichat(true); // gaining the focus must not turn an empty field into 0
+    volumeEdit_->installEventFilter(this);
     trEdit_ = new QLineEdit(mPanel);
     trEdit_->setObjectName(QStringLiteral("TR_Edit"));
     for (QLineEdit* edit :
@@ -348,6 +350,14 @@ bool TProposal_Win::event(QEvent* e) {
         return true;
     }
     return TLayoutDialog::event(e);
+}
+
+bool TProposal_Win::eventFilter(QObject* watched, QEvent* e) {
+    // Amounts are never negative: the amount field takes no minus sign.
+    if (watched == volumeEdit_ && e->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(e)->text() == QStringLiteral("-"))
+        return true;
+    return TLayoutDialog::eventFilter(watched, e);
 }
 
 void TProposal_Win::UpdateTotals() {

@@ -152,8 +152,12 @@ TEST_F(ProposalWinTest, MaximumLotsRefusesEvenWhenThePAMQuestionIsAnsweredYes) {
         Child<QLineEdit>(d, "Volume_Edit")->setText(QStringLiteral("200"));
         Click(d, "ButtonOK");
         EXPECT_TRUE(d->isVisible());
-        Child<QLineEdit>(d, "Volume_Edit")->setText(QStringLiteral("abc")); // not a number: old text back
-        EXPECT_EQ(Child<QLineEdit>(d, "Volume_Edit")->text(), "200");
+        auto* volume = Child<QLineEdit>(d, "Volume_Edit");
+        volume->setText(QStringLiteral("abc")); // not a number: old text back
+        EXPECT_EQ(volume->text(), "200");
+        volume->setCursorPosition(0);
+        Key(volume, Qt::Key_Minus, "-");
+        EXPECT_EQ(volume->text(), "200");
         Click(d, "ButtonCancel");
     });
     EXPECT_EQ(result, mrCancel);
