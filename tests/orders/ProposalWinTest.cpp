@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTreeView>
 
@@ -204,6 +205,15 @@ TEST_F(ProposalWinTest, OneAccountHidesPAMAndTypingOpensTheAmountEditor) {
         Key(editor, Qt::Key_Return, "\r");
         QApplication::processEvents(); // the editor commits on the next turn of the loop
         EXPECT_DOUBLE_EQ(dialog->Grid()->Amounts().RowHolder(0).amount, 7);
+
+        // A left click on the hedge cell of the selected row toggles the flag.
+        const QRect hedge = tree->visualRect(tree->model()->index(0, TInputAmountModel::ColHedge));
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(hedge.center()),
+                            tree->viewport()->mapToGlobal(QPointF(hedge.center())), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        const bool before = dialog->Grid()->Amounts().RowHolder(0).hedge;
+        QApplication::sendEvent(tree->viewport(), &release);
+        EXPECT_NE(dialog->Grid()->Amounts().RowHolder(0).hedge, before);
         Click(d, "ButtonCancel");
     });
 }
