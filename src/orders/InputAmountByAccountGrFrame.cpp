@@ -127,9 +127,9 @@ void TInputAmountByAccountGrFrame::FitToColumns() {
     const int acctWidth = std::max(ColumnFitWidth(TInputAmountModel::ColAcctN), 60);
     SetColumnWidths({22, 46, acctWidth, 60, 75});
     int width = 2 * tree->frameWidth();
+    // Hidden columns count too, so that the equity column fits when percent mode shows it.
     for (int column = 0; column < amounts_->ColumnCount(); ++column)
-        if (ColumnVisible(column))
-            width += ColumnWidth(column) + 1;
+        width += ColumnWidth(column) + 1;
     width += tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     setFixedWidth(width);
 }

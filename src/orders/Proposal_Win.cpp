@@ -61,7 +61,9 @@ TProposal_Win::TProposal_Win(QWidget* owner) : TLayoutDialog(owner) {
     msgPanel_ = NewLabel(this, "MsgPanel");
     msgPanel_->setAlignment(Qt::AlignCenter);
 
-    auto* mPanel = new QWidget(this);
+    auto* mfPanel = new QWidget(this);
+    mfPanel->setObjectName(QStringLiteral("MFPanel"));
+    auto* mPanel = new QWidget(mfPanel);
     mPanel->setObjectName(QStringLiteral("MPanel"));
     rateLabel_ = NewLabel(mPanel, "RateLabel");
     volumeLabel_ = NewLabel(mPanel, "VolumeLabel");
@@ -128,8 +130,13 @@ TProposal_Win::TProposal_Win(QWidget* owner) : TLayoutDialog(owner) {
     border_ = new TborderLayout(this);
     border_->Host = this;
     border_->SetRegionControl(msgPanel_, TborderLayout::TopRegion);
-    border_->SetRegionControl(mPanel, TborderLayout::CentreRegion);
-    border_->Region(TborderLayout::CentreRegion)->SetLayout(grid);
+    auto* centre = new TflowLayout(this);
+    centre->Host = mfPanel;
+    centre->SizeToRow = true;
+    centre->LeadingGap = false;
+    centre->AddControl(mPanel)->SetLayout(grid);
+    border_->SetRegionControl(mfPanel, TborderLayout::CentreRegion);
+    border_->Region(TborderLayout::CentreRegion)->SetLayout(centre);
     border_->SetRegionControl(bottom, TborderLayout::BottomRegion);
     border_->Region(TborderLayout::BottomRegion)->SetLayout(flow);
 

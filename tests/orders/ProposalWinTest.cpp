@@ -97,7 +97,6 @@ TEST_F(ProposalWinTest, ShowsTheMarketBuyForTwoAccounts) {
                   Dec("3.0") + "/" + Dec("300000.00") + " EUR");
         ExpectTidy(d);
         Shot(d, "new-position-two-accounts");
-        d->grab().save(QStringLiteral("/tmp/new-position-two-accounts.png"));
         Click(d, "ButtonCancel");
     });
     EXPECT_EQ(result, mrCancel);
@@ -137,6 +136,7 @@ TEST_F(ProposalWinTest, PAMStartsWithOneLotAndAsksOnMismatch) {
         pam->click();
         EXPECT_EQ(Child<QLineEdit>(d, "Volume_Edit")->text().toStdString(), Dec("1.0"));
         EXPECT_NEAR(dialog->Grid()->Amounts().TotalAmount(), 0.99999, 1e-12);
+        Shot(d, "new-position-pam");
         Click(d, "ButtonOK"); // No to the question: stays open
         EXPECT_TRUE(d->isVisible());
         Click(d, "ButtonCancel");
