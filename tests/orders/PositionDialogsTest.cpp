@@ -193,3 +193,23 @@ TEST_F(PositionDialogs, ListDialogClosesEveryListedPosition) {
     EXPECT_DOUBLE_EQ(sent.closes[1].Amount, 150000);
     EXPECT_FALSE(sent.closes[1].Hedge);
 }
+
+TEST_F(PositionDialogs, ClosePriceFollowsTheQuoteAfterTheNotification) {
+    RunModal([&] { return ShowClosePositionDialog(trade); },
+             [&](QDialog* d) {
+                 auto* price = d->findChild<QLineEdit*>("PriceMaskEdit");
+                 EXPECT_EQ(price->text().toStdString(), Dec("1.2000"));
+                 TDealingRatesModel* quote = DealingRatesContainer().FindByCurrencies("EUR", "USD");
+                 quote->SellRate = 1.2010;
+                 quote->BuyRate = 1.2013;
+                 quote->SellText = "1.2010";
+                 quote->BuyText = "1.2013";
+                 OpenPositionContainer().Recalculate();
+                 quote->NotifyChanged();
+                 EXPECT_EQ(price->text().toStdString(), Dec("1.2000"))
+                     << "nothing changes inside the notification";
+                 QCoreApplication::sendPostedEvents();
+                 EXPECT_EQ(price->text().toStdString(), Dec("1.2010"));
+                 Click(d, "CancelButton");
+             });
+}
