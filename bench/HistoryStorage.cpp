@@ -63,9 +63,7 @@ std::string MinuteCandles(int count, const std::string& root) {
 
 // Both sides of one interval merged from `root`, as a finished load leaves them.
 void MergeBothSides(TTicCandleStorage& storage, const pugi::xml_node& root, int maximum) {
-    TDataHolder& sell = *storage.GetHolder(Instrument, 1, 'S');
-    sell.AfterOpenXML(root, maximum);
-    sell.Twin()->AfterOpenXML(root, maximum);
+    storage.GetHolder(Instrument, 1, 'S')->AfterOpenXMLBothSides(root, maximum);
 }
 
 // Every holder of the instrument with a loaded candle, ready for quotes.

@@ -9,15 +9,48 @@ function(korvane_library target)
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
 endfunction()
 
+# korvane_reaches(<out> <target> <lib>): TRUE in <out> when <target> is <lib> or links it, directly
+# or through other korvane libraries.
+function(korvane_reaches out target lib)
+    set(${out} FALSE PARENT_SCOPE)
+    if(target STREQUAL lib)
+        set(${out} TRUE PARENT_SCOPE)
+        return()
+    endif()
+    if(NOT target MATCHES "^korvane_" OR NOT TARGET ${target})
+        return()
+    endif()
+    get_target_property(deps ${target} INTERFACE_LINK_LIBRARIES)
+    foreach(dep IN LISTS deps)
+        korvane_reaches(found ${dep} ${lib})
+        if(found)
+            set(${out} TRUE PARENT_SCOPE)
+            return()
+        endif()
+    endforeach()
+endfunction()
+
 # korvane_tests(<name> LIBS <libs...>)
 # One GoogleTest executable from every .cpp of the calling folder, registered with CTest.
-# Each test runs in a fresh KORVANE_HOME and with the offscreen Qt platform.
+# Each test runs in a fresh KORVANE_HOME and with the offscreen Qt platform; after each test the
+# globals are put back, with the part of every subsystem the suite links (korvane_testreset_*).
 function(korvane_tests name)
     cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     add_executable(${name} ${sources})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} korvane_testsupport GTest::gtest)
+    foreach(part server market shell)
+        foreach(lib IN LISTS ARG_LIBS)
+            if(TARGET korvane_testreset_${part})
+                korvane_reaches(found ${lib} korvane_${part})
+                if(found)
+                    target_link_libraries(${name} PRIVATE korvane_testreset_${part})
+                    break()
+                endif()
+            endif()
+        endforeach()
+    endforeach()
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KORVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR};KORVANE_DEMO_SERVER=$<TARGET_FILE:korvane-demo-server>"

@@ -2,6 +2,7 @@
 // rates, users, accounts and open trades, read in the order the snapshot uses, then the
 // account figures. A load may raise; it must not crash.
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/MarketFuzzSupport.h"
 #include "market/AccountCalculations.h"
 #include "market/AccountContainer.h"
 #include "market/CurrencyReferenceRatesContainer.h"
@@ -49,12 +50,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             CalcRequiredMargin(AccountContainer().Items(i), id, 'B', 1.5);
             MarginCallRateText(AccountContainer().Items(i), id);
         }
-    OpenPositionContainer().Clear();
-    AccountContainer().Clear();
-    UsersContainer().Clear();
-    DealingRatesContainer().Clear();
-    CurrencyReferenceRatesContainer().Clear();
-    InstrumentContainer().Clear();
-    SettingsContainer().Clear();
+    fuzz::EmptyMarketContainers();
     return 0;
 }

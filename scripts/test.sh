@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds everything and runs every test.
+# Sets up what is missing, builds everything and runs every test: each test in a process of its
+# own through CTest, then each suite binary once as a whole, so that a test which leaves global
+# state behind for the next one is caught.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/setup.sh"
@@ -7,3 +9,21 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top/${KORVANE_BUILD_DIR:-build}"
 export QT_QPA_PLATFORM=offscreen
 ctest --output-on-failure --parallel "$(nproc)" --timeout 300
+
+failed=()
+while IFS= read -r suite; do
+    echo "== $suite as a whole"
+    if ! timeout 900 "$suite" --gtest_brief=1; then
+        failed+=("$suite")
+    fi
+done < <(find tests -mindepth 2 -maxdepth 2 -type f -executable -name 'test_*' | sort)
+if ((${#failed[@]})); then
+    echo "Suites that fail when run as a whole: ${failed[*]}" >&2
+    exit 1
+fi
+
+# Every parser of outside input under the fuzzer for a while (KORVANE_FUZZ_SECONDS=0 skips it).
+seconds=${KORVANE_FUZZ_SECONDS:-20}
+if ((seconds > 0)); then
+    "$top/scripts/fuzz.sh" "$seconds"
+fi

@@ -53,26 +53,42 @@ std::string TDictionary::Render(const TTerm& term) const {
 
 std::string TDictionary::GetText(const std::string& name, const std::string& def) const {
     std::shared_lock g(lock_);
-    for (const auto& t : terms_)
-        if (t.name == name)
-            return Render(t);
-    return def;
+    const auto it = firstByName_.find(name);
+    return it == firstByName_.end() ? def : Render(terms_[it->second]);
 }
 
 std::string TDictionary::GetTextIgnoreCase(const std::string& name, const std::string& def) const {
     std::shared_lock g(lock_);
-    for (const auto& t : terms_)
-        if (SameText(t.name, name))
-            return Render(t);
-    return def;
+    const auto it = firstByNameIgnoringCase_.find(std::string_view(name));
+    return it == firstByNameIgnoringCase_.end() ? def : Render(terms_[it->second]);
 }
 
+// Ids are unique in the list: AddTerm replaces the term of an id already present.
 std::string TDictionary::TextById(int32_t id, const std::string& def) const {
     std::shared_lock g(lock_);
-    for (const auto& t : terms_)
-        if (t.id == id)
-            return Render(t);
-    return def;
+    const auto it = lastById_.find(id);
+    return it == lastById_.end() ? def : Render(terms_[it->second]);
+}
+
+// The term at pos now has its name: it is the first of that name unless an earlier one is.
+template <class Map> void TDictionary::IndexName(Map& index, size_t pos) {
+    auto [it, added] = index.try_emplace(terms_[pos].name, pos);
+    if (!added && pos < it->second)
+        it->second = pos;
+}
+
+// The term at pos no longer has the name: the next term of that name becomes the first.
+template <class Map, class Same>
+void TDictionary::UnindexName(Map& index, const std::string& name, size_t pos, Same same) {
+    const auto it = index.find(name);
+    if (it == index.end() || it->second != pos)
+        return;
+    for (size_t next = pos + 1; next < terms_.size(); ++next)
+        if (same(terms_[next].name, name)) {
+            it->second = next;
+            return;
+        }
+    index.erase(it);
 }
 
 void TDictionary::AddTerm(int32_t id, const std::string& name, const std::string& text) {
@@ -80,11 +96,23 @@ void TDictionary::AddTerm(int32_t id, const std::string& name, const std::string
         return;
     std::unique_lock g(lock_);
     if (auto it = lastById_.find(id); it != lastById_.end()) {
-        terms_[it->second] = {id, name, text};
+        const size_t pos = it->second;
+        const std::string oldName = std::move(terms_[pos].name);
+        terms_[pos] = {id, name, text};
+        if (oldName != name) {
+            UnindexName(firstByName_, oldName, pos, std::equal_to<std::string_view>());
+            IndexName(firstByName_, pos);
+        }
+        if (!SameText(oldName, name)) {
+            UnindexName(firstByNameIgnoringCase_, oldName, pos, TextCaseEqual());
+            IndexName(firstByNameIgnoringCase_, pos);
+        }
         return;
     }
     lastById_[id] = terms_.size();
     terms_.push_back({id, name, text});
+    IndexName(firstByName_, terms_.size() - 1);
+    IndexName(firstByNameIgnoringCase_, terms_.size() - 1);
 }
 
 void TDictionary::LoadFile(const std::string& path) {
@@ -154,6 +182,8 @@ void TDictionary::Clear() {
     std::unique_lock g(lock_);
     terms_.clear();
     lastById_.clear();
+    firstByName_.clear();
+    firstByNameIgnoringCase_.clear();
 }
 
 int TDictionary::Count() const {

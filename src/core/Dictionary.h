@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/TextCase.h"
+
 #include <atomic>
 #include <cstdint>
 #include <shared_mutex>
@@ -17,8 +19,8 @@ struct TTerm {
 
 // The term dictionary of the current language: every window passes a term name (or number)
 // and its English default and gets the text to show. One global instance (Dictionary()).
-// Loaded and changed on the main thread; lookups from any thread. Load failures are shown
-// with ShowMessageBox and keep what was loaded.
+// Loaded and changed on the main thread; lookups from any thread, through hash indexes kept
+// beside the list of terms. Load failures are shown with ShowMessageBox and keep what was loaded.
 class TDictionary {
 public:
     // What a lookup of an existing term gives: 0 text, 1 name, 2 id, 3 id + ":" + text.
@@ -50,10 +52,16 @@ public:
 
 private:
     std::string Render(const TTerm& term) const;
+    template <class Map> void IndexName(Map& index, size_t pos);
+    template <class Map, class Same>
+    void UnindexName(Map& index, const std::string& name, size_t pos, Same same);
 
     mutable std::shared_mutex lock_;
     std::vector<TTerm> terms_;
+    // Positions in terms_: the one term of an id, the first term of a name (exact or ignoring case).
     std::unordered_map<int32_t, size_t> lastById_;
+    std::unordered_map<std::string, size_t> firstByName_;
+    std::unordered_map<std::string, size_t, TextCaseHash, TextCaseEqual> firstByNameIgnoringCase_;
     std::atomic<int> displayMode_{0};
     std::atomic<int> codePage_{0};
     std::string country_;

@@ -92,6 +92,8 @@ bool TDictionarys::Contains(const std::string& shortName) const {
 void TDictionarys::Clear() {
     current_ = nullptr;
     items_.clear();
+    std::lock_guard g(dataDirLock);
+    DataDir().clear(); // no language is selected any more
 }
 
 TDictionarys& Dictionarys() {

@@ -34,6 +34,7 @@ public:
     bool Contains(const std::string& shortName) const;
     int Count() const { return static_cast<int>(items_.size()); }
     const TDictionaryItem& Items(int index) const { return *items_.at(static_cast<size_t>(index)); }
+    // Forgets every language and the selected one (LanguageDataDir is empty again).
     void Clear();
 
     // nullptr until a language is selected.

@@ -8,6 +8,7 @@
 #include "platform/Registry.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QUuid>
 
 #include <cstdio>
@@ -63,9 +64,9 @@ std::string ProgramFolder() {
 }
 
 std::string HistoryCacheFolder() {
-    static std::once_flag once;
     const std::string folder = ProgramFolder() + "HistoryCache/";
-    std::call_once(once, [&] { QDir().mkpath(QString::fromStdString(folder)); });
+    if (!QFileInfo(QString::fromStdString(folder)).isDir())
+        QDir().mkpath(QString::fromStdString(folder));
     return folder;
 }
 
@@ -109,21 +110,25 @@ void ScanCommandLine(const std::vector<std::string>& args) {
     }
 }
 
-void InitGlobalVar(int argc, char** argv) {
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
-    DealerMode = false;
-    LoadProgramUniqueId();
-
+void ResetIniSwitches() {
     DisableHistoryOptimization = false;
     DataFeedLog = false;
     FirstLoadKf = 1;
     ForceVersionSSL = false;
     VersionSSLPort = 0;
     ChartingTimeout = 0;
+}
+
+void InitGlobalVar(int argc, char** argv) {
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    TidyProgramFolder(); // before the registry store is read
+    DealerMode = false;
+    LoadProgramUniqueId();
+
+    ResetIniSwitches();
     SetActivityLogSink(nullptr);
 
     QDir::setCurrent(QString::fromStdString(ProgramFolder()));
-    TidyProgramFolder();
     HistoryCacheFolder();
 
     std::vector<std::string> args;

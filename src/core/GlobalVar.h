@@ -56,15 +56,19 @@ inline int VersionSSLPort = 0;
 inline int ChartingTimeout = 0;
 inline std::string ActivityLogUploadUrl = DefaultActivityLogUploadUrl;
 
+// Puts the switches from DisableHistoryOptimization to ChartingTimeout back to their defaults
+// (start-up).
+void ResetIniSwitches();
+
 // Brand settings ("Settings.ini", section "settings").
 inline std::string BrandSplashUrl;
 inline std::string BrandIconUrl;
 inline std::string BrandTitle;
 
-// Start-up: seeds the random generator, loads the unique id, resets the INI switches, makes
-// the program folder the current directory, tidies it (TidyProgramFolder) and creates the
-// history cache folder, scans the
-// command line and reads the brand settings. Main thread, before any window exists.
+// Start-up: seeds the random generator, tidies the program folder (TidyProgramFolder), loads
+// the unique id, resets the INI switches, makes the program folder the current directory and
+// creates the history cache folder, scans the command line and reads the brand settings. Main
+// thread, before any window exists.
 void InitGlobalVar(int argc, char** argv);
 
 // Exact, case-sensitive: "/dealer" sets DealerMode, "-forcever" sets ForceVersion.

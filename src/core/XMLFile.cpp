@@ -72,14 +72,16 @@ bool LoadXMLFile(const std::string& path, pugi::xml_document& doc, std::string* 
     }
 }
 
-bool SaveXMLFile(const pugi::xml_document& doc, const std::string& path) {
+bool SaveXMLFile(const pugi::xml_document& doc, const std::string& path, TFileAccess access) {
     std::ostringstream out;
     doc.save(out, "  ");
-    return WriteFileAtomic(path, out.str());
+    return WriteFileAtomic(path, out.str(), access);
 }
 
 void MoveUnreadableFileAside(const std::string& path, const std::string& reason) {
-    const std::string aside = path + ".unreadable";
+    std::string aside = path + ".unreadable";
+    for (int i = 1; std::filesystem::exists(aside); ++i)
+        aside = path + ".unreadable" + std::to_string(i);
     std::error_code ec;
     std::filesystem::rename(path, aside, ec);
     WriteLog("Unreadable " + path + " (" + reason + ") " +

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/FileStamp.h"
+
 #include <pugixml.hpp>
 
 #include <string>
@@ -13,10 +15,12 @@ bool LoadXMLFile(const std::string& path, pugi::xml_document& doc, std::string* 
 
 // Writes the document, indented, under a temporary name and renames it over the file (the
 // folder is created when missing); false when it could not be written. Any thread.
-bool SaveXMLFile(const pugi::xml_document& doc, const std::string& path);
+bool SaveXMLFile(const pugi::xml_document& doc, const std::string& path,
+                 TFileAccess access = TFileAccess::Shared);
 
-// Renames a file that could not be read to path + ".unreadable" (replacing an older one) and
-// writes a detailed-log line, so that a fresh file saved in its place loses nothing.
+// Renames a file that could not be read to path + ".unreadable" (or ".unreadable1", ... when
+// older ones are there) and writes a detailed-log line, so that a fresh file saved in its place
+// loses nothing.
 void MoveUnreadableFileAside(const std::string& path, const std::string& reason);
 
 } // namespace korvane

@@ -8,6 +8,7 @@
 #include "market/CandleIntervals.h"
 #include "market/CurrencyReferenceRatesContainer.h"
 #include "market/DealingRatesContainer.h"
+#include "market/HistoryDocument.h"
 #include "market/SettingsContainer.h"
 #include "market/TicCandleStorage.h"
 #include "server/TradingSession.h"
@@ -23,7 +24,7 @@ constexpr const char* TradingDayStatus = "TRADING_DAY_STATUS";
 constexpr TDateTime OneMs = 1.0 / MsPerDay;
 
 double AttrFloat(const pugi::xml_node& node, const char* name) {
-    return StrToFloatAnySep(node.attribute(name).value());
+    return HistoryPrice(node.attribute(name).value());
 }
 
 std::string LogTime(TDateTime t) {
@@ -277,8 +278,8 @@ void TDataHolder::MergeCandleNode(const pugi::xml_node& node) {
     c.Close += shift;
     c.Low += shift;
     c.High += shift;
-    c.EndTime = c.LastTickTime = ParseServerDateTime(node.attribute("endtime").value()) + HistoryTimeOffset();
-    c.StartTime = ParseServerDateTime(node.attribute("starttime").value()) + HistoryTimeOffset();
+    c.EndTime = c.LastTickTime = HistoryTime(node.attribute("endtime").value());
+    c.StartTime = HistoryTime(node.attribute("starttime").value());
     int32_t volume = 1;
     c.TickCount = TryParseInt(node.attribute("vol").value(), volume) ? volume : 1;
     if (TCandleInStorage* found = FindCandle(c.EndTime)) {

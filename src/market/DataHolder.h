@@ -15,6 +15,7 @@
 namespace korvane {
 
 class TTicCandleStorage;
+struct THistoryCandles;
 
 // The ticks (interval code 0) or the candles of one instrument, interval and side, built from
 // history documents and extended by live quotes once its history was loaded. Owned by the tick
@@ -74,6 +75,8 @@ public:
     // Merges one history document ("Candles" or "TicksList"), keeping at most `maximum` candles.
     // A failure is logged; what was merged stays.
     void AfterOpenXML(const pugi::xml_node& root, int maximum);
+    // The same into this holder and its twin, reading the document once.
+    void AfterOpenXMLBothSides(const pugi::xml_node& root, int maximum);
     // Delivers the content to the waiting views and writes the cache file.
     void LoadCompleted();
     std::string GetCacheFileName() const;
@@ -100,7 +103,9 @@ private:
     void ProcessNewCandleTick(TDateTime time, double rate);
     void LogOutOfOrder(TDateTime last, TDateTime time, TDateTime close) const;
     void InsertOpenCandle(const TCandleInStorage& candle);
-    void MergeCandles(const pugi::xml_node& root, int maximum);
+    // `read`: the document's candles when already read for the twin.
+    void MergeDocument(const pugi::xml_node& root, const THistoryCandles* read, int maximum);
+    void MergeCandles(const THistoryCandles& read, int maximum);
     void MergeTicks(const pugi::xml_node& root);
     uint32_t AddSource(const pugi::xml_node& node);
     // Forgets the documents of a load and the items' references into them.

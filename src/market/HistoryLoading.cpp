@@ -13,18 +13,16 @@
 #include "market/DataHolder.h"
 #include "market/DealingRatesContainer.h"
 #include "market/HistoryCache.h"
+#include "market/HistoryDocument.h"
 #include "market/SettingsContainer.h"
 #include "market/TicCandleStorage.h"
 #include "server/TradingSession.h"
-
-#include <cxxabi.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <thread>
-#include <typeinfo>
 #include <unordered_map>
 
 namespace korvane {
@@ -42,22 +40,6 @@ bool LoggedIn() {
 bool ChartsServiceDown() {
     const TTradingSession* session = TradingSession();
     return session && session->ChartsServiceState() == saUnavailable;
-}
-
-std::string ClassName(const std::exception& e) {
-    int status = 0;
-    char* name = abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status);
-    std::string text = status == 0 && name ? name : typeid(e).name();
-    std::free(name);
-    return text;
-}
-
-double AttrFloat(const pugi::xml_node& node, const std::string& name) {
-    return StrToFloatAnySep(node.attribute(name.c_str()).value());
-}
-
-TDateTime AttrTime(const pugi::xml_node& node, const char* name) {
-    return ParseServerDateTime(node.attribute(name).value()) + HistoryTimeOffset();
 }
 
 // Waits for the processing slot, then parses on the main thread. Frees itself when done.
@@ -78,8 +60,8 @@ void StartRunComThread(std::weak_ptr<TDataHolder> holder, std::shared_ptr<TIntSe
                 h->LoadCompleted();
             });
         } catch (const std::exception& e) {
-            WriteLog("Error in TRunComThread " + ClassName(e) + " " + e.what(), "ClientInternalError", 2,
-                     Now());
+            WriteLog("Error in TRunComThread " + ExceptionClassName(e) + " " + e.what(),
+                     "ClientInternalError", 2, Now());
         }
         slot->Decrement();
     }).detach();
@@ -143,7 +125,7 @@ void TDataHolder::StartLoading() {
             auto cache = LoadHistoryCache(cacheFile);
             const pugi::xml_node last = cache ? cache->document_element().last_child() : pugi::xml_node();
             if (last && !candles_.empty()) {
-                const TDateTime lastStart = AttrTime(last, "starttime");
+                const TDateTime lastStart = HistoryTime(last.attribute("starttime").value());
                 const int gap = static_cast<int>(std::nearbyint((candles_.back().StartTime - lastStart) /
                                                                 intervalLength_)) +
                                 2;
@@ -202,16 +184,10 @@ void TDataHolder::SetLoadFailed(uint64_t state) {
 }
 
 void TDataHolder::ParseLoadedData() {
-    if (serverRoot_) {
-        AfterOpenXML(serverRoot_, ServerHistoryMaximum);
-        if (twin_)
-            twin_->AfterOpenXML(serverRoot_, ServerHistoryMaximum);
-    }
+    if (serverRoot_)
+        AfterOpenXMLBothSides(serverRoot_, ServerHistoryMaximum);
     if (cacheDocument_ && !cacheMerged_) {
-        const pugi::xml_node root = cacheDocument_->document_element();
-        AfterOpenXML(root, HistoryLength());
-        if (twin_)
-            twin_->AfterOpenXML(root, HistoryLength());
+        AfterOpenXMLBothSides(cacheDocument_->document_element(), HistoryLength());
         // The items refer to its elements until the cache file is written again.
         cacheMerged_ = true;
     }
@@ -220,19 +196,35 @@ void TDataHolder::ParseLoadedData() {
         twin_->listeners_.NotifyAll(this, WaiterItemChanged);
 }
 
+void TDataHolder::AfterOpenXMLBothSides(const pugi::xml_node& root, int maximum) {
+    // The document is read once for both sides.
+    THistoryCandles read;
+    const bool candles = !IsTicks() && std::string_view(root.name()) == "Candles";
+    if (candles)
+        read = ReadHistoryCandles(root);
+    MergeDocument(root, candles ? &read : nullptr, maximum);
+    if (twin_)
+        twin_->MergeDocument(root, candles ? &read : nullptr, maximum);
+}
+
 void TDataHolder::AfterOpenXML(const pugi::xml_node& root, int maximum) {
-    const TCurrencyReferenceRatesModel* record =
-        CurrencyReferenceRatesContainer().FindByInstrumentId(instrumentId_);
-    if (LoggedIn() && !record)
+    MergeDocument(root, nullptr, maximum);
+}
+
+void TDataHolder::MergeDocument(const pugi::xml_node& root, const THistoryCandles* read, int maximum) {
+    if (LoggedIn() && !CurrencyReferenceRatesContainer().FindByInstrumentId(instrumentId_))
         return;
     const std::string_view name = root.name();
-    if (name == "Candles" && !IsTicks())
-        MergeCandles(root, maximum);
-    else if (name == "TicksList" && IsTicks())
+    if (name == "Candles" && !IsTicks()) {
+        if (read)
+            MergeCandles(*read, maximum);
+        else
+            MergeCandles(ReadHistoryCandles(root), maximum);
+    } else if (name == "TicksList" && IsTicks())
         MergeTicks(root);
 }
 
-void TDataHolder::MergeCandles(const pugi::xml_node& root, int maximum) {
+void TDataHolder::MergeCandles(const THistoryCandles& read, int maximum) {
     const TCurrencyReferenceRatesModel* record =
         CurrencyReferenceRatesContainer().FindByInstrumentId(instrumentId_);
     const double shift = record ? TraderRateShift(side_, record->PointSize) : 0;
@@ -241,9 +233,7 @@ void TDataHolder::MergeCandles(const pugi::xml_node& root, int maximum) {
         if (const TDealingRatesModel* pair =
                 DealingRatesContainer().FindByInstrumentId(std::to_string(instrumentId_)))
             spread = pair->BuyRate - pair->SellRate;
-    const std::string suffix = side_ == 'B' ? "ask" : "bid";
-    const std::string openName = "open" + suffix, closeName = "close" + suffix, highName = "high" + suffix,
-                      lowName = "low" + suffix;
+    const int side = side_ == 'B' ? 1 : 0;
 
     // New candles are gathered first and merged in one pass: the children come newest first,
     // and inserting each at the front would move the whole list every time.
@@ -261,51 +251,40 @@ void TDataHolder::MergeCandles(const pugi::xml_node& root, int maximum) {
         const auto it = addedBySecond.find(second);
         return it == addedBySecond.end() ? nullptr : &added[it->second];
     };
-    try {
-        for (pugi::xml_node child = root.last_child(); child; child = child.previous_sibling()) {
-            if (std::string_view(child.name()) != "Candle")
-                continue;
-            double open, close, low, high;
-            if (child.attribute("open")) {
-                open = AttrFloat(child, "open") + spread;
-                close = AttrFloat(child, "last") + spread;
-                low = AttrFloat(child, "min") + spread;
-                high = AttrFloat(child, "max") + spread;
-            } else {
-                open = AttrFloat(child, openName);
-                close = AttrFloat(child, closeName);
-                high = AttrFloat(child, highName);
-                low = AttrFloat(child, lowName);
-            }
-            const TDateTime end = AttrTime(child, "endtime");
-            const TDateTime start = AttrTime(child, "starttime");
-            const int64_t second = SecondIndex(end);
-            TCandleInStorage* c = FindCandle(end);
-            if (!c)
-                c = findAdded(second);
-            if (!c) {
-                if (static_cast<int>(candles_.size() + added.size()) >= maximum)
-                    break;
-                added.emplace_back();
-                c = &added.back();
-                if (!descending)
-                    addedBySecond.emplace(second, added.size() - 1);
-            }
-            c->SourceNode = AddSource(child);
-            c->Open = open + shift;
-            c->Close = close + shift;
-            c->Low = low + shift;
-            c->High = high + shift;
-            c->EndTime = c->LastTickTime = end;
-            c->StartTime = start;
-            int32_t volume = 0;
-            if (TryParseInt(child.attribute("vol").value(), volume))
-                c->TickCount = volume;
+    const size_t readable = read.Items.size() - read.First[side];
+    added.reserve(readable);
+    sources_.reserve(sources_.size() + readable);
+    bool full = false;
+    // From the last child back, as the newest candles are kept when the maximum is reached.
+    for (size_t i = read.Items.size(); i > read.First[side] && !full; --i) {
+        const THistoryCandle& h = read.Items[i - 1];
+        const int64_t second = SecondIndex(h.EndTime);
+        TCandleInStorage* c = FindCandle(h.EndTime);
+        if (!c)
+            c = findAdded(second);
+        if (!c) {
+            full = static_cast<int>(candles_.size() + added.size()) >= maximum;
+            if (full)
+                break;
+            added.emplace_back();
+            c = &added.back();
+            if (!descending)
+                addedBySecond.emplace(second, added.size() - 1);
         }
-    } catch (const std::exception& e) {
-        WriteLog("Error in TDataHolder.AfterOpenXML " + ClassName(e) + " " + e.what(), "ClientInternalError",
-                 2, Now());
+        const double add = shift + (h.Simple ? spread : 0);
+        c->SourceNode = AddSource(h.Node);
+        c->Open = h.Prices[side][0] + add;
+        c->Close = h.Prices[side][1] + add;
+        c->Low = h.Prices[side][2] + add;
+        c->High = h.Prices[side][3] + add;
+        c->EndTime = c->LastTickTime = h.EndTime;
+        c->StartTime = h.StartTime;
+        if (h.HasVolume)
+            c->TickCount = h.Volume;
     }
+    // A failure past the maximum was never reached.
+    if (!full && !read.Errors[side].empty())
+        WriteLog("Error in TDataHolder.AfterOpenXML " + read.Errors[side], "ClientInternalError", 2, Now());
     if (added.empty())
         return;
     if (descending)
@@ -313,6 +292,10 @@ void TDataHolder::MergeCandles(const pugi::xml_node& root, int maximum) {
     else
         std::sort(added.begin(), added.end(),
                   [](const TCandleInStorage& a, const TCandleInStorage& b) { return a.EndTime < b.EndTime; });
+    if (candles_.empty()) {
+        candles_ = std::move(added); // a first load has nothing to merge with
+        return;
+    }
     std::vector<TCandleInStorage> merged;
     merged.reserve(candles_.size() + added.size());
     std::merge(candles_.begin(), candles_.end(), added.begin(), added.end(), std::back_inserter(merged),
@@ -333,14 +316,14 @@ void TDataHolder::MergeTicks(const pugi::xml_node& root) {
             if (std::string_view(child.name()) != "Tick")
                 continue;
             TTicInStorage t;
-            t.Rate = AttrFloat(child, "rate") + shift;
-            t.EndTime = AttrTime(child, "timestamp");
+            t.Rate = HistoryPrice(child.attribute("rate").value()) + shift;
+            t.EndTime = HistoryTime(child.attribute("timestamp").value());
             t.SourceNode = AddSource(child);
             added.push_back(t);
         }
     } catch (const std::exception& e) {
-        WriteLog("Error in TDataHolder.AfterOpenXML " + ClassName(e) + " " + e.what(), "ClientInternalError",
-                 2, Now());
+        WriteLog("Error in TDataHolder.AfterOpenXML " + ExceptionClassName(e) + " " + e.what(),
+                 "ClientInternalError", 2, Now());
     }
     // Back to document order, so ticks of one time keep theirs.
     std::reverse(added.begin(), added.end());

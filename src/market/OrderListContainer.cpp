@@ -207,11 +207,14 @@ void TOrderListContainer::RefreshOrder(const IOrderListModelPtr& order) {
         }
     }
 
-    const IOrderListModelPtr stop = FindStopByIfExecutedId(order->OrderId());
+    // Only entry orders carry if-executed stops and limits: a stop or limit naming itself (or
+    // each other) as its entry would otherwise hold itself alive.
+    const bool entry = order->IsEntryOrder();
+    const IOrderListModelPtr stop = entry ? FindStopByIfExecutedId(order->OrderId()) : nullptr;
     if (stop)
         stop->SetParent(order);
     order->SetStopOrder(stop);
-    const IOrderListModelPtr limit = FindLimitByIfExecutedId(order->OrderId());
+    const IOrderListModelPtr limit = entry ? FindLimitByIfExecutedId(order->OrderId()) : nullptr;
     if (limit)
         limit->SetParent(order);
     order->SetLimitOrder(limit);

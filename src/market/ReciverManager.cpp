@@ -76,7 +76,12 @@ void TReciverManager::Start(TTradingSession& session) {
     }
     ResetServerClock();
     session.SetInitialDataHandler([this](const TKOCommandResultPtr& result) { OnSnapshot(result); });
-    session.RequestInitialData(0);
+    try {
+        session.RequestInitialData(0);
+    } catch (const std::exception& e) {
+        WriteLog(std::string("Error in TReciverManager.Start: ") + e.what(), "ClientInternalError", 7, Now());
+        Fail(std::string("The trading state could not be asked for: ") + e.what());
+    }
 }
 
 void TReciverManager::Fail(const std::string& why) {
@@ -233,7 +238,8 @@ bool TReciverManager::SaveOfflineSnapshot() const {
     }
     std::ostringstream out;
     doc.save(out, "  ");
-    return WriteFileAtomic(ProgramFolder() + "Offline.xml", out.str());
+    // The snapshot holds the trader's accounts and trades: the owner's alone.
+    return WriteFileAtomic(ProgramFolder() + "Offline.xml", out.str(), TFileAccess::OwnerOnly);
 }
 
 TReciverManager& ReciverManager() {

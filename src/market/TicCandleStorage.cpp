@@ -202,8 +202,10 @@ void CreateTicCandleStorage() {
 }
 
 void FreeTicCandleStorage() {
-    if (TTradingSession* session = TradingSession())
+    if (TTradingSession* session = TradingSession()) {
         session->SetChartsStorageActive(nullptr);
+        session->SetOpenCandlesHandler(nullptr);
+    }
     delete Storage;
     Storage = nullptr;
 }

@@ -4,6 +4,7 @@
 #include "core/MessageBox.h"
 #include "core/XMLFile.h"
 #include "market/UsersContainer.h"
+#include "platform/PrivateFiles.h"
 
 #include <filesystem>
 
@@ -13,9 +14,10 @@ namespace {
 
 constexpr const char* MagicCode = "KV7USERDATA20X4QM"; // marks the file kind; not checked on reading
 
+// The user's own folder, readable by the user alone; one that cannot be made shows up as a
+// failed save.
 void MakeFolderOf(const std::string& path) {
-    std::error_code ec; // a folder that cannot be made shows up as a failed save
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    CreatePrivateFolder(std::filesystem::path(path).parent_path().string());
 }
 
 } // namespace
@@ -51,7 +53,7 @@ void TUserDataContainer::Load() {
 
 bool TUserDataContainer::Save() {
     MakeFolderOf(path_);
-    if (!path_.empty() && SaveXMLFile(document_, path_))
+    if (!path_.empty() && SaveXMLFile(document_, path_, TFileAccess::OwnerOnly))
         return true;
     ShowMessageBox("Critical error in Save " + path_, "Error", TMsgDlgType::mtWarning);
     return false;

@@ -293,6 +293,7 @@ TIniBatch::TIniBatch(TIniFile& ini) : ini_(ini) {
     std::lock_guard lock(ini_.mutex_);
     if (ini_.batchDepth_++ == 0) {
         ini_.batchDirty_ = false;
+        ini_.batchBroken_ = false;
         ini_.loaded_ = false; // start from the file as it is now
         ini_.RefreshLocked();
     }
@@ -302,10 +303,12 @@ TIniBatch::~TIniBatch() {
     if (!open_)
         return;
     std::lock_guard lock(ini_.mutex_);
-    if (--ini_.batchDepth_ == 0 && ini_.batchDirty_) {
-        ini_.batchDirty_ = false;
-        ini_.loaded_ = false; // drop what was never committed
+    if (--ini_.batchDepth_ > 0) {
+        ini_.batchBroken_ = true; // the outer batch must not store half of this one
+        return;
     }
+    ini_.batchDirty_ = false;
+    ini_.loaded_ = false; // drop what was never committed
 }
 
 void TIniBatch::Commit() {
@@ -313,10 +316,15 @@ void TIniBatch::Commit() {
         return;
     open_ = false;
     std::lock_guard lock(ini_.mutex_);
-    if (--ini_.batchDepth_ > 0 || !ini_.batchDirty_)
+    if (--ini_.batchDepth_ > 0)
         return;
-    ini_.batchDirty_ = false;
-    ini_.SaveLocked();
+    const bool dirty = std::exchange(ini_.batchDirty_, false);
+    if (std::exchange(ini_.batchBroken_, false)) {
+        ini_.loaded_ = false;
+        throw EIniFileException("A joined batch of " + ini_.fileName_ + " ended without Commit");
+    }
+    if (dirty)
+        ini_.SaveLocked();
 }
 
 } // namespace korvane

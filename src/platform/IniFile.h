@@ -83,13 +83,14 @@ private:
     mutable bool bom_ = false;
     int batchDepth_ = 0; // open TIniBatch scopes: writes wait in memory
     bool batchDirty_ = false;
+    bool batchBroken_ = false; // a joined batch ended without Commit
 };
 
 // Gathers the writes made through one TIniFile until Commit, which stores the whole file once
 // (temporary file renamed over the old one), so a crash leaves either the old file or the new
 // one. Reads through the file see the gathered writes. A batch that ends without Commit drops
 // them (the next read takes the file as stored). Used by one thread at a time; a batch opened
-// inside another joins it, and only the outer one stores.
+// inside another joins it, and only the outer one stores: all or nothing.
 class TIniBatch {
 public:
     explicit TIniBatch(TIniFile& ini);
@@ -97,7 +98,8 @@ public:
     TIniBatch(const TIniBatch&) = delete;
     TIniBatch& operator=(const TIniBatch&) = delete;
 
-    // EIniFileException when the file cannot be written (the gathered writes are then dropped).
+    // EIniFileException when the file cannot be written or a joined batch ended without Commit
+    // (the gathered writes are then dropped).
     void Commit();
 
 private:

@@ -284,15 +284,16 @@ template <class F> auto TRegistryStore::Modify(F&& change) {
 }
 
 void TRegistryStore::BeginBatch() {
-    m_mutex.lock(); // held until the matching EndBatch
+    std::unique_lock lock(m_mutex);
     if (batch_) {
         ++batch_->depth;
-        return;
+    } else {
+        auto fileLock = TakeLockFile(m_path);
+        RefreshLocked();
+        batch_ = std::make_unique<Batch>();
+        batch_->fileLock = std::move(fileLock);
     }
-    auto fileLock = TakeLockFile(m_path);
-    RefreshLocked();
-    batch_ = std::make_unique<Batch>();
-    batch_->fileLock = std::move(fileLock);
+    lock.release(); // held until the matching EndBatch
 }
 
 void TRegistryStore::EndBatch(bool committed) {

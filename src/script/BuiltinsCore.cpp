@@ -1,35 +1,23 @@
-#include "script/BuiltinCatalogue.h"
+#include "script/BuiltinSupport.h"
+#include "script/ExprTree.h"
 
 namespace korvane {
 
-namespace {
-
-// The value of a data array at the bar: wraps bare data arrays used as values.
-void Current(TargSet& args, TScriptValue& result) {
-    const TexprArg& a = args.Args[0];
-    result = a.Stream ? a.Stream->GetCurrent() : a.Value;
+void DeclareState(TFExprNode& node, const char* name) {
+    if (!node.StateTable)
+        node.StateTable = std::make_unique<TVarSet>();
+    node.StateTable->AddDataArray(name, node.CreateHistoryFromFactory());
 }
-
-// The statement's own previous value (its result stream stands on the previous bar).
-void Prev(TargSet& args, TScriptValue& result) {
-    result = args.StatementResults ? args.StatementResults->GetCurrent() : UndefinedValue();
-}
-
-// The same, with a default for an undefined previous value.
-void PrevOr(TargSet& args, TScriptValue& result) {
-    Prev(args, result);
-    if (result.Undefined)
-        result = args.Args[0].Value;
-}
-
-} // namespace
 
 const std::vector<TBuiltinImpl>& BuiltinImplementations() {
-    static const std::vector<TBuiltinImpl> list = {
-        {"current", "S", Current, nullptr},
-        {"prev", "", Prev, nullptr},
-        {"prev", "V", PrevOr, nullptr},
-    };
+    static const std::vector<TBuiltinImpl> list = [] {
+        std::vector<TBuiltinImpl> all;
+        for (auto family : {MathBuiltins, AverageBuiltins, ReferenceBuiltins}) {
+            const auto part = family();
+            all.insert(all.end(), part.begin(), part.end());
+        }
+        return all;
+    }();
     return list;
 }
 

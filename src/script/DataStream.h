@@ -28,6 +28,9 @@ public:
     // Asks the stream to keep at least n values.
     virtual IdataStream* RequestDepth(int n) = 0;
     virtual int Reserved() { return 0; }
+    // The n values ending at the cursor, oldest first, when they lie in one block of memory
+    // (null otherwise): windowed built-ins read them without a call per value.
+    virtual const TScriptValue* Back(int) { return nullptr; }
     virtual int RequestedDepth() = 0;
 };
 

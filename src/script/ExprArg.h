@@ -49,6 +49,7 @@ struct TargSet {
     IdataStream* OwnResults = nullptr;
     IdataStream* StatementResults = nullptr;
     ItradingContext* TradingContext = nullptr; // null on a chart indicator
+    int Bar = 0;                               // the bar being computed
 };
 
 // A built-in called with too few arguments.

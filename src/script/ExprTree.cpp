@@ -46,10 +46,14 @@ TExprNode& TExprNode::AddChild(std::unique_ptr<TExprNode> child) {
     return *Children.back();
 }
 
-IdataStream* TExprNode::CreateHistory() {
+IdataStream* TExprNode::CreateHistoryFromFactory() {
     if (!Tree->StreamFactory)
         throw std::logic_error("The expression tree has no history-stream factory");
-    HistoryStream = Tree->StreamFactory->NewStream();
+    return Tree->StreamFactory->NewStream();
+}
+
+IdataStream* TExprNode::CreateHistory() {
+    HistoryStream = CreateHistoryFromFactory();
     ExternalHistory = false;
     return HistoryStream;
 }
@@ -120,6 +124,12 @@ std::unique_ptr<TExprTree> TExprTree::CreateStandalone(const TVarSet* functions)
     tree->ownDataArrays_ = std::make_unique<TVarSet>();
     tree->DataArrays = tree->ownDataArrays_.get();
     return tree;
+}
+
+TexprDataProvider& TExprTree::MakeResultVar() {
+    ownResult_ = std::make_unique<TexprDataProvider>(StatementName, nullptr);
+    ResultVar = ownResult_.get();
+    return *ownResult_;
 }
 
 TExprTree::~TExprTree() {

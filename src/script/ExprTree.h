@@ -66,6 +66,8 @@ public:
     IdataStream* History() const { return HistoryStream; }
     // A new stream from the tree's factory, kept as this node's own history.
     IdataStream* CreateHistory();
+    // A new stream from the tree's factory for the caller (state series).
+    IdataStream* CreateHistoryFromFactory();
     void CollectUnresolved(std::vector<TmountVarExprNode*>& list);
     // Asks this node's stream and every ancestor's to keep at least n values.
     void PropagateDepth(int n);
@@ -125,9 +127,11 @@ public:
 
     TexprFunc* Function;
     bool IsUserFunction = false;
-    std::unique_ptr<TcustomFunc> OwnCopy; // a user function's copy for this call site
-    std::unique_ptr<TargSet> Args;        // made at the first evaluation
-    std::unique_ptr<TVarSet> StateTable;  // built-ins with a prepare step
+    std::unique_ptr<TcustomFunc> OwnCopy;   // a user function's copy for this call site
+    std::unique_ptr<TargSet> Args;          // made at the first evaluation
+    std::unique_ptr<TVarSet> StateTable;    // built-ins with a prepare step
+    std::vector<IdataStream*> StateStreams; // the state table's series, cut back every bar
+    bool RequestsDepth = false;
 };
 
 // Parses one statement's expression from the shared token cursor into a node tree, resolving
@@ -145,6 +149,8 @@ public:
     // Parses one expression from the current token; on success the cursor stands after it.
     bool Parse(bool raiseOnError);
     TExprNode* Root() const { return root_.get(); }
+    // The statement's result variable, owned by the tree; its stream is the root's history.
+    TexprDataProvider& MakeResultVar();
     std::unique_ptr<TExprNode> ReleaseRoot() { return std::move(root_); }
     TIfScriptParser& Tokenizer() const { return *tokenizer_; }
     void ReleaseStreamFactory() { StreamFactory = nullptr; }
@@ -160,6 +166,7 @@ public:
     const TVarSet* Functions;
     TNameSpace* NameSpace = nullptr;
     TcustomFunc* CompilingFunction = nullptr; // its parameters resolve inside its script
+    int ContextValue = 0;                     // handed to built-ins; the chart's instrument id
 
 private:
     std::unique_ptr<TExprNode> ParseExpression();
@@ -182,10 +189,20 @@ private:
     std::unique_ptr<TVarSet> ownConstants_;
     std::unique_ptr<TVarSet> ownDataArrays_;
     std::unique_ptr<TExprNode> root_;
+    std::unique_ptr<TexprDataProvider> ownResult_;
     std::string text_;
     TexprFunc* current_;
     TexprFunc* prev_;
     int depth_ = 0;
 };
+
+// The value of a node at bar i (first: the first bar of a calculation run), appending it to
+// the node's own history. Exceptions of built-ins propagate (EScriptMathError, EScriptAssert).
+TScriptValue EvaluateAtBar(TExprNode& node, int bar, bool first);
+
+// Puts the cursor after the last value and appends there.
+void AppendAtEnd(IdataStream& stream, const TScriptValue& value);
+// Drops every value after index last.
+void CutAfter(IdataStream& stream, int last);
 
 } // namespace korvane

@@ -13,6 +13,7 @@ namespace korvane {
 class TExprTree;
 class TFExprNode;
 class TSignal;
+class TexprScript;
 
 // How a built-in takes one argument: its value at the bar, its history as well, or the text of
 // a string constant.
@@ -87,6 +88,8 @@ public:
 // owns its own copy with its own compiled script.
 class TcustomFunc : public TexprFunc {
 public:
+    TcustomFunc();
+    ~TcustomFunc() override;
     const char* ClassName() const override { return "TcustomFunc"; }
     void Assign(const TexprVar& other) override;
     // Name, parameter names and kinds from the definition.
@@ -99,9 +102,13 @@ public:
     // Selects the statement of that public name / of the last output's VarName; -1 when absent.
     int SelectOutput(const std::string& name);
     int SelectDefaultOutput();
+    // Runs the compiled script for bar i alone; the selected statement's value there, undefined
+    // when nothing is selected or the calculation fails.
+    TScriptValue CalculateAt(int bar, bool first);
 
     TSignal* Definition = nullptr; // not owned
     std::vector<std::string> ParamNames;
+    std::unique_ptr<TexprScript> Script; // this copy's compiled script
     int SelectedStatement = -1;
     TargSet* CurrentArgs = nullptr;
 };

@@ -83,7 +83,8 @@ int TstreamPointDataBrowser::CurrentIndex() {
 IdataStream* TstreamPointDataBrowser::RequestDepth(int n) {
     if (n > requestedDepth_) {
         requestedDepth_ = n;
-        values_.reserve(static_cast<size_t>(n));
+        // A script's look-back can be any number: keep the reservation to what a chart holds.
+        values_.reserve(static_cast<size_t>(std::min(n, 1 << 16)));
     }
     return this;
 }

@@ -26,6 +26,9 @@ public:
     void DropLast() override;
     int CurrentIndex() override;
     IdataStream* RequestDepth(int n) override;
+    const TScriptValue* Back(int n) override {
+        return pastEnd_ || beforeFirst_ || n < 1 || pos_ < n ? nullptr : values_.data() + (pos_ - n);
+    }
     int RequestedDepth() override { return requestedDepth_; }
 
     void Clear();
@@ -54,7 +57,7 @@ protected:
     ~IStreamFactory() = default;
 };
 
-class TStreamPool : public IStreamFactory {
+class TStreamPool final : public IStreamFactory {
 public:
     explicit TStreamPool(int capacity = 0) : capacity_(capacity) {}
     IdataStream* NewStream() override;

@@ -23,7 +23,7 @@ TGetHistoryCommand::TGetHistoryCommand(std::shared_ptr<TProxyServer> proxy, int 
     : TChartCommand(std::move(proxy), timeoutSeconds, statistics, "getHistory", service) {
     SetNeedSession(false);
     SetZipped(true);
-    Client->SetMaxTransferredData(0);
+    client_->SetMaxTransferredData(0);
     SetReportSuccess(HistoryTrace);
 }
 
@@ -41,15 +41,15 @@ TGetOpenCandlesCommand::TGetOpenCandlesCommand(std::shared_ptr<TProxyServer> pro
     : TChartCommand(std::move(proxy), timeoutSeconds, statistics, "getOpenCandles", service) {
     SetNeedSession(false);
     SetZipped(true);
-    Client->SetMaxTransferredData(0);
+    client_->SetMaxTransferredData(0);
     SetReportSuccess(OpenCandlesTrace);
 }
 
 void TGetOpenCandlesCommand::BuildParams() {
     ClearParams();
     std::string ids;
-    for (size_t i = 0; i < Instruments.size(); ++i)
-        ids += (i ? "," : "") + std::to_string(Instruments[i]);
+    for (size_t i = 0; i < instruments_.size(); ++i)
+        ids += (i ? "," : "") + std::to_string(instruments_[i]);
     AddParam("instrs", "(" + ids + ")");
     AddParam("ver", "2");
     TKOCommand::BuildParams();

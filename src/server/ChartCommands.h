@@ -34,10 +34,10 @@ public:
                            IRequestStatistics* statistics, TService* service);
     std::string GetDescription() const override { return "Get open candles"; }
     void BuildParams() override;
-    void SetInstruments(const std::vector<int32_t>& ids) { Instruments = ids; }
+    void SetInstruments(const std::vector<int32_t>& ids) { instruments_ = ids; }
 
 private:
-    std::vector<int32_t> Instruments;
+    std::vector<int32_t> instruments_;
 };
 
 class TGetReutersNewsCommand : public TChartCommand {

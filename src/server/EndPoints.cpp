@@ -1,5 +1,6 @@
 #include "server/EndPoints.h"
 
+#include "core/DetailedLog.h"
 #include "server/ServerErrors.h"
 
 #include <algorithm>
@@ -25,7 +26,7 @@ bool TakesWholeUrl(const std::string& method) {
 } // namespace
 
 std::string TBindings::UrlFor(bool secure) const {
-    for (auto it = Items.rbegin(); it != Items.rend(); ++it)
+    for (auto it = items_.rbegin(); it != items_.rend(); ++it)
         if (it->Secure == secure)
             return it->Url;
     return {};
@@ -41,27 +42,27 @@ std::string TEndPoint::UrlFor(bool secure) const {
 }
 
 void TEndPoints::Clear() {
-    std::unique_lock g(Lock);
-    Items.clear();
-    IsLoaded = false;
+    std::unique_lock g(lock_);
+    items_.clear();
+    loaded_ = false;
 }
 
 void TEndPoints::Add(std::shared_ptr<TEndPoint> endPoint) {
-    std::unique_lock g(Lock);
-    Items.push_back(std::move(endPoint));
+    std::unique_lock g(lock_);
+    items_.push_back(std::move(endPoint));
 }
 
 std::shared_ptr<TEndPoint> TEndPoints::FindByName(const std::string& name) const {
-    std::shared_lock g(Lock);
-    for (const auto& item : Items)
+    std::shared_lock g(lock_);
+    for (const auto& item : items_)
         if (item->Name == name)
             return item;
     return nullptr;
 }
 
 bool TEndPoints::Loaded() const {
-    std::shared_lock g(Lock);
-    return IsLoaded;
+    std::shared_lock g(lock_);
+    return loaded_;
 }
 
 std::string TEndPoints::UrlFor(const std::string& commandName, bool secure) const {
@@ -79,15 +80,16 @@ std::string TEndPoints::UrlFor(const std::string& commandName, bool secure) cons
 }
 
 bool TEndPoints::LoadServiceDefinition(const pugi::xml_node& root) {
-    std::unique_lock g(Lock);
-    Items.clear();
+    std::unique_lock g(lock_);
+    items_.clear();
     bool ok = false;
     try {
         ok = LoadServiceDefinitionLocked(root);
-    } catch (...) {
+    } catch (const std::exception& e) {
+        LogFailure("TEndPoints.LoadServiceDefinition", e);
         ok = false;
     }
-    IsLoaded = ok;
+    loaded_ = ok;
     return ok;
 }
 
@@ -134,23 +136,24 @@ bool TEndPoints::LoadServiceDefinitionLocked(const pugi::xml_node& root) {
         if (!definition)
             continue;
         for (auto point : definition.children("end-point"))
-            Items.push_back(std::make_shared<TEndPoint>(point.attribute("id").value(), bindings,
-                                                        point.attribute("href").value()));
+            items_.push_back(std::make_shared<TEndPoint>(point.attribute("id").value(), bindings,
+                                                         point.attribute("href").value()));
         lastComplete = true;
     }
     return lastComplete;
 }
 
 bool TEndPoints::LoadServerList(const pugi::xml_node& root) {
-    std::unique_lock g(Lock);
-    Items.clear();
+    std::unique_lock g(lock_);
+    items_.clear();
     bool ok = true;
     try {
         LoadServerListLocked(root);
-    } catch (...) {
+    } catch (const std::exception& e) {
+        LogFailure("TEndPoints.LoadServerList", e);
         ok = false;
     }
-    IsLoaded = ok;
+    loaded_ = ok;
     return ok;
 }
 
@@ -184,7 +187,7 @@ void TEndPoints::LoadServerListLocked(const pugi::xml_node& root) {
             if (!path.empty() && path[0] == '/')
                 path.erase(0, 1);
             for (const auto& method : methods)
-                Items.push_back(std::make_shared<TEndPoint>(
+                items_.push_back(std::make_shared<TEndPoint>(
                     method, TakesWholeUrl(method) || !bindings ? nullptr : bindings, path));
         }
     }

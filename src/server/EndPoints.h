@@ -24,11 +24,11 @@ public:
 class TBindings {
 public:
     explicit TBindings(std::string name) : Name(std::move(name)) {}
-    void Add(const TBinding& binding) { Items.push_back(binding); }
+    void Add(const TBinding& binding) { items_.push_back(binding); }
     // URL of the last binding whose secure flag equals `secure`; empty when none.
     std::string UrlFor(bool secure) const;
     std::string Name;
-    std::vector<TBinding> Items;
+    std::vector<TBinding> items_;
 };
 
 class TEndPoint {
@@ -59,9 +59,9 @@ private:
     bool LoadServiceDefinitionLocked(const pugi::xml_node& root);
     void LoadServerListLocked(const pugi::xml_node& root);
 
-    mutable std::shared_mutex Lock;
-    std::vector<std::shared_ptr<TEndPoint>> Items;
-    bool IsLoaded = false;
+    mutable std::shared_mutex lock_;
+    std::vector<std::shared_ptr<TEndPoint>> items_;
+    bool loaded_ = false;
 };
 
 TEndPoints& EndPoints();

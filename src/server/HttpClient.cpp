@@ -6,6 +6,7 @@
 #include <curl/curl.h>
 
 #include <cctype>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 
@@ -67,12 +68,12 @@ struct HttpClientCallbacks {
     static size_t Write(char* data, size_t size, size_t count, void* user) {
         auto* self = static_cast<THttpClient*>(user);
         const size_t n = size * count;
-        const size_t cap = self->MaxData ? std::min(self->MaxData, SafetyCap) : SafetyCap;
-        if (self->Body.size() + n > cap) {
-            self->TooLarge = true;
+        const size_t cap = self->maxData_ ? std::min(self->maxData_, SafetyCap) : SafetyCap;
+        if (self->body_.size() + n > cap) {
+            self->tooLarge_ = true;
             return 0;
         }
-        self->Body.append(data, n);
+        self->body_.append(data, n);
         return n;
     }
     static size_t Header(char* data, size_t size, size_t count, void* user) {
@@ -82,31 +83,31 @@ struct HttpClientCallbacks {
         while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
             line.pop_back();
         if (line.rfind("HTTP/", 0) == 0) {
-            self->LastStatusLine = line;
+            self->statusLine_ = line;
             // "HTTP/1.1 200 OK": the code is the second word.
             const auto space = line.find(' ');
             const auto code = std::string_view(line).substr(space + 1, 3);
-            if (space != std::string::npos && TryParseInt(code, self->Status) && self->OnStatus)
-                self->OnStatus(self->Status);
+            if (space != std::string::npos && TryParseInt(code, self->status_) && self->OnStatus)
+                self->OnStatus(self->status_);
         }
         return n;
     }
     static int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-        return static_cast<THttpClient*>(user)->Interrupted ? 1 : 0;
+        return static_cast<THttpClient*>(user)->interrupted_ ? 1 : 0;
     }
     // Called right before a request goes out. libcurl sends again on a fresh connection when a
     // reused one dies without a reply; the server may have acted on the first, so the second is
     // refused and the dead connection fails the attempt.
     static int PreRequest(void* user, char*, char*, int, int) {
         auto* self = static_cast<THttpClient*>(user);
-        if (self->RequestsSent++ > 0) {
-            self->ConnectionDied = true;
+        if (self->requestsSent_++ > 0) {
+            self->connectionDied_ = true;
             return CURL_PREREQFUNC_ABORT;
         }
         return CURL_PREREQFUNC_OK;
     }
     static int SockOpt(void* user, curl_socket_t fd, curlsocktype) {
-        static_cast<THttpClient*>(user)->Socket = std::to_string(fd);
+        static_cast<THttpClient*>(user)->socket_ = std::to_string(fd);
         return CURL_SOCKOPT_OK;
     }
 };
@@ -123,47 +124,47 @@ std::string TrustedCaFile() {
 
 THttpClient::THttpClient() {
     GlobalInit();
-    Curl = curl_easy_init();
-    if (!Curl)
+    curl_ = curl_easy_init();
+    if (!curl_)
         throw std::runtime_error("Cannot create HTTP client");
 }
 
 THttpClient::~THttpClient() {
-    curl_easy_cleanup(static_cast<CURL*>(Curl));
+    curl_easy_cleanup(static_cast<CURL*>(curl_));
 }
 
 void THttpClient::Reset() {
-    Cookies.clear();
-    Headers.clear();
-    BasicAuth = false;
-    AuthUser.clear();
-    AuthPassword.clear();
-    Proxy = {};
-    PostData.clear();
+    cookies_.clear();
+    headers_.clear();
+    basicAuth_ = false;
+    authUser_.clear();
+    authPassword_.clear();
+    proxy_ = {};
+    postData_.clear();
 }
 
 void THttpClient::AddCookie(const std::string& name, const std::string& value) {
     // A cookie that could break out of its header is refused rather than sent.
     if (HasCrLf(name) || HasCrLf(value) || value.find(';') != std::string::npos)
         throw std::runtime_error("Invalid cookie value");
-    Cookies.emplace_back(name, value);
+    cookies_.emplace_back(name, value);
 }
 
 void THttpClient::SetBasicAuth(const std::string& user, const std::string& password) {
-    BasicAuth = true;
-    AuthUser = user;
-    AuthPassword = password;
+    basicAuth_ = true;
+    authUser_ = user;
+    authPassword_ = password;
 }
 
 void THttpClient::AddHeader(const std::string& line) {
     if (HasCrLf(line))
         throw std::runtime_error("Invalid header line");
-    Headers.push_back(line);
+    headers_.push_back(line);
 }
 
 void THttpClient::Perform(const std::string& url, bool post) {
-    Status = -1;
-    LastStatusLine.clear();
+    status_ = -1;
+    statusLine_.clear();
     std::string current = url;
     const UrlParts origin = SplitUrl(url);
     for (int hop = 0;; ++hop) {
@@ -183,23 +184,44 @@ void THttpClient::Perform(const std::string& url, bool post) {
         if (OnRedirect)
             OnRedirect(current, location);
         // 301, 302 and 303 turn a POST into a GET, as browsers do.
-        if (post && (Status == 301 || Status == 302 || Status == 303))
+        if (post && (status_ == 301 || status_ == 302 || status_ == 303))
             post = false;
         current = location;
     }
-    if (Status >= 300)
-        throw ETransportError(TransportCode::HttpStatus,
-                              LastStatusLine.empty() ? "HTTP error" : LastStatusLine);
+    if (status_ >= 300)
+        throw ETransportError(TransportCode::HttpStatus, statusLine_.empty() ? "HTTP error" : statusLine_);
 }
 
 void THttpClient::PerformOne(const std::string& url, bool post, std::string& location) {
-    CURL* c = static_cast<CURL*>(Curl);
-    curl_easy_reset(c);
-    Body.clear();
-    TooLarge = false;
-    RequestsSent = 0;
-    ConnectionDied = false;
+    StartTransfer();
+    ApplyTransferOptions(url);
+    ApplyCredentials();
+    ApplyProxy();
+    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers(nullptr, &curl_slist_free_all);
+    for (const auto& line : headers_)
+        headers.reset(curl_slist_append(headers.release(), line.c_str()));
+    CURL* c = static_cast<CURL*>(curl_);
+    if (headers)
+        curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+    ApplyBody(post);
 
+    const CURLcode rc = curl_easy_perform(c);
+    if (rc != CURLE_OK)
+        ThrowTransferError(rc);
+    TakeReply(location);
+}
+
+void THttpClient::StartTransfer() {
+    curl_easy_reset(static_cast<CURL*>(curl_));
+    body_.clear();
+    tooLarge_ = false;
+    requestsSent_ = 0;
+    connectionDied_ = false;
+}
+
+// Where to, how long, what is verified, and the callbacks that collect the reply.
+void THttpClient::ApplyTransferOptions(const std::string& url) {
+    CURL* c = static_cast<CURL*>(curl_);
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
@@ -208,12 +230,12 @@ void THttpClient::PerformOne(const std::string& url, bool post, std::string& loc
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     if (const std::string ca = TrustedCaFile(); !ca.empty())
         curl_easy_setopt(c, CURLOPT_CAINFO, ca.c_str());
-    curl_easy_setopt(c, CURLOPT_FORBID_REUSE, KeepAlive ? 0L : 1L);
-    if (!UserAgent.empty())
-        curl_easy_setopt(c, CURLOPT_USERAGENT, UserAgent.c_str());
-    if (TimeoutSeconds > 0) {
-        curl_easy_setopt(c, CURLOPT_TIMEOUT, static_cast<long>(TimeoutSeconds));
-        curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, static_cast<long>(TimeoutSeconds));
+    curl_easy_setopt(c, CURLOPT_FORBID_REUSE, keepAlive_ ? 0L : 1L);
+    if (!userAgent_.empty())
+        curl_easy_setopt(c, CURLOPT_USERAGENT, userAgent_.c_str());
+    if (timeoutSeconds_ > 0) {
+        curl_easy_setopt(c, CURLOPT_TIMEOUT, static_cast<long>(timeoutSeconds_));
+        curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, static_cast<long>(timeoutSeconds_));
     }
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &HttpClientCallbacks::Write);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, this);
@@ -226,82 +248,88 @@ void THttpClient::PerformOne(const std::string& url, bool post, std::string& loc
     curl_easy_setopt(c, CURLOPT_PREREQDATA, this);
     curl_easy_setopt(c, CURLOPT_SOCKOPTFUNCTION, &HttpClientCallbacks::SockOpt);
     curl_easy_setopt(c, CURLOPT_SOCKOPTDATA, this);
+}
 
-    std::string cookieText;
-    for (const auto& [name, value] : Cookies)
+void THttpClient::ApplyCredentials() {
+    CURL* c = static_cast<CURL*>(curl_);
+    std::string cookieText; // libcurl keeps its own copy
+    for (const auto& [name, value] : cookies_)
         cookieText += (cookieText.empty() ? "" : "; ") + name + "=" + value;
     if (!cookieText.empty())
         curl_easy_setopt(c, CURLOPT_COOKIE, cookieText.c_str());
-    if (BasicAuth) {
+    if (basicAuth_) {
         curl_easy_setopt(c, CURLOPT_HTTPAUTH, CURLAUTH_BASIC);
-        curl_easy_setopt(c, CURLOPT_USERNAME, AuthUser.c_str());
-        curl_easy_setopt(c, CURLOPT_PASSWORD, AuthPassword.c_str());
+        curl_easy_setopt(c, CURLOPT_USERNAME, authUser_.c_str());
+        curl_easy_setopt(c, CURLOPT_PASSWORD, authPassword_.c_str());
     }
-    if (!Proxy.Host.empty() && Proxy.Port > 0) {
-        const std::string proxyUrl = (Proxy.Mode == 1 ? "https://" : "http://") + Proxy.Host;
-        curl_easy_setopt(c, CURLOPT_PROXY, proxyUrl.c_str());
-        curl_easy_setopt(c, CURLOPT_PROXYPORT, static_cast<long>(Proxy.Port));
-        if (!Proxy.User.empty()) {
-            curl_easy_setopt(c, CURLOPT_PROXYUSERNAME, Proxy.User.c_str());
-            curl_easy_setopt(c, CURLOPT_PROXYPASSWORD, Proxy.Password.c_str());
-        }
-        if (Proxy.Mode == 3)
-            curl_easy_setopt(c, CURLOPT_HTTPPROXYTUNNEL, 1L);
-    }
-    curl_slist* headers = nullptr;
-    for (const auto& line : Headers)
-        headers = curl_slist_append(headers, line.c_str());
-    if (headers)
-        curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
-    if (post) {
-        curl_easy_setopt(c, CURLOPT_POST, 1L);
-        curl_easy_setopt(c, CURLOPT_POSTFIELDS, PostData.c_str());
-        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(PostData.size()));
-    }
+}
 
-    const CURLcode rc = curl_easy_perform(c);
-    curl_slist_free_all(headers);
-
-    if (rc != CURLE_OK) {
-        const std::string text = curl_easy_strerror(rc);
-        switch (rc) {
-        case CURLE_OPERATION_TIMEDOUT:
-            throw ETransportError(TransportCode::Timeout, "Timeout");
-        case CURLE_COULDNT_RESOLVE_HOST:
-            throw ETransportError(TransportCode::HostNotFound, text);
-        case CURLE_COULDNT_CONNECT:
-            throw ETransportError(TransportCode::Refused, text);
-        case CURLE_COULDNT_RESOLVE_PROXY:
-        case CURLE_PROXY:
-            throw ETransportError(TransportCode::Firewall, text);
-        case CURLE_PEER_FAILED_VERIFICATION:
-            throw ETransportError(TransportCode::Certificate, text);
-        case CURLE_SSL_CONNECT_ERROR:
-        case CURLE_SSL_CERTPROBLEM:
-        case CURLE_SSL_CIPHER:
-        case CURLE_SSL_CACERT_BADFILE:
-        case CURLE_SSL_ISSUER_ERROR:
-            throw ETransportError(TransportCode::Tls, text);
-        case CURLE_SEND_ERROR:
-        case CURLE_RECV_ERROR:
-        case CURLE_GOT_NOTHING:
-        case CURLE_PARTIAL_FILE:
-            throw ETransportError(TransportCode::Reset, text);
-        case CURLE_ABORTED_BY_CALLBACK:
-            if (ConnectionDied)
-                throw ETransportError(TransportCode::Reset, "Connection closed without a reply");
-            throw ETransportError(TransportCode::Interrupted, "Interrupted");
-        case CURLE_WRITE_ERROR:
-            if (TooLarge)
-                throw std::runtime_error("Reply too large");
-            throw std::runtime_error(text);
-        default:
-            throw std::runtime_error(text);
-        }
+void THttpClient::ApplyProxy() {
+    if (proxy_.Host.empty() || proxy_.Port <= 0)
+        return;
+    CURL* c = static_cast<CURL*>(curl_);
+    const std::string proxyUrl = (proxy_.Mode == ProxyMode::Always ? "https://" : "http://") + proxy_.Host;
+    curl_easy_setopt(c, CURLOPT_PROXY, proxyUrl.c_str());
+    curl_easy_setopt(c, CURLOPT_PROXYPORT, static_cast<long>(proxy_.Port));
+    if (!proxy_.User.empty()) {
+        curl_easy_setopt(c, CURLOPT_PROXYUSERNAME, proxy_.User.c_str());
+        curl_easy_setopt(c, CURLOPT_PROXYPASSWORD, proxy_.Password.c_str());
     }
+    if (proxy_.Mode == ProxyMode::Tunnel)
+        curl_easy_setopt(c, CURLOPT_HTTPPROXYTUNNEL, 1L);
+}
+
+void THttpClient::ApplyBody(bool post) {
+    if (!post)
+        return;
+    CURL* c = static_cast<CURL*>(curl_);
+    curl_easy_setopt(c, CURLOPT_POST, 1L);
+    curl_easy_setopt(c, CURLOPT_POSTFIELDS, postData_.c_str());
+    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(postData_.size()));
+}
+
+void THttpClient::ThrowTransferError(int curlCode) const {
+    const auto rc = static_cast<CURLcode>(curlCode);
+    const std::string text = curl_easy_strerror(rc);
+    switch (rc) {
+    case CURLE_OPERATION_TIMEDOUT:
+        throw ETransportError(TransportCode::Timeout, "Timeout");
+    case CURLE_COULDNT_RESOLVE_HOST:
+        throw ETransportError(TransportCode::HostNotFound, text);
+    case CURLE_COULDNT_CONNECT:
+        throw ETransportError(TransportCode::Refused, text);
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_PROXY:
+        throw ETransportError(TransportCode::Firewall, text);
+    case CURLE_PEER_FAILED_VERIFICATION:
+        throw ETransportError(TransportCode::Certificate, text);
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+        throw ETransportError(TransportCode::Tls, text);
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE:
+        throw ETransportError(TransportCode::Reset, text);
+    case CURLE_ABORTED_BY_CALLBACK:
+        if (connectionDied_)
+            throw ETransportError(TransportCode::Reset, "Connection closed without a reply");
+        throw ETransportError(TransportCode::Interrupted, "Interrupted");
+    case CURLE_WRITE_ERROR:
+        throw std::runtime_error(tooLarge_ ? "Reply too large" : text);
+    default:
+        throw std::runtime_error(text);
+    }
+}
+
+void THttpClient::TakeReply(std::string& location) {
+    CURL* c = static_cast<CURL*>(curl_);
     long code = 0;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &code);
-    Status = static_cast<int>(code);
+    status_ = static_cast<int>(code);
     if (code >= 300 && code < 400) {
         char* redirect = nullptr;
         curl_easy_getinfo(c, CURLINFO_REDIRECT_URL, &redirect);

@@ -1,29 +1,37 @@
 #pragma once
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace korvane {
 
-// Proxy settings as a request applies them to its client. Mode: 0 automatic, 1 always (TLS to the
-// proxy), 2 never, 3 tunnel (CONNECT).
+// How a request reaches a proxy; the numbers are the ones the proxy settings store.
+enum class ProxyMode : uint8_t {
+    Automatic = 0, // plain HTTP to the proxy
+    Always = 1,    // TLS to the proxy
+    Never = 2,     // plain HTTP to the proxy
+    Tunnel = 3,    // CONNECT through the proxy
+};
+
+// Proxy settings as a request applies them to its client.
 struct THttpProxySettings {
     std::string Host;
     int Port = 0;
     std::string User;
     std::string Password;
-    int Mode = 0;
+    ProxyMode Mode = ProxyMode::Automatic;
 };
 
 // The HTTP(S) client of one request thread, over its own libcurl easy handle. Server
 // certificates are always verified (chain, validity, host name). Redirects: at most five, to the
 // same host only, never from HTTPS to HTTP. Owned by its request and used by one thread at a
 // time; Interrupt may be called from any thread. A request goes out at most once per Get or Post:
-// a kept-alive connection that the server closes without a reply fails the transfer. Failures throw
-// ETransportError (time-out 301, HTTP error status 151, socket and TLS codes) or std::runtime_error for
-// anything else.
+// a kept-alive connection that the server closes without a reply fails the transfer.
+// Failures throw ETransportError (time-out 301, HTTP error status 151, socket and TLS codes) or
+// std::runtime_error for anything else.
 class THttpClient {
 public:
     THttpClient();
@@ -34,28 +42,28 @@ public:
     // Forgets cookies, headers, authentication, proxy and post data (not the configuration).
     void Reset();
 
-    void SetKeepAlive(bool on) { KeepAlive = on; }
-    void SetUserAgent(const std::string& agent) { UserAgent = agent; }
-    void SetTimeout(int seconds) { TimeoutSeconds = seconds; }
-    int Timeout() const { return TimeoutSeconds; }
+    void SetKeepAlive(bool on) { keepAlive_ = on; }
+    void SetUserAgent(const std::string& agent) { userAgent_ = agent; }
+    void SetTimeout(int seconds) { timeoutSeconds_ = seconds; }
+    int Timeout() const { return timeoutSeconds_; }
     // 0: no limit of our own beyond the built-in safety cap.
-    void SetMaxTransferredData(size_t bytes) { MaxData = bytes; }
-    void SetProxy(const THttpProxySettings& proxy) { Proxy = proxy; }
+    void SetMaxTransferredData(size_t bytes) { maxData_ = bytes; }
+    void SetProxy(const THttpProxySettings& proxy) { proxy_ = proxy; }
     void AddCookie(const std::string& name, const std::string& value);
     void SetBasicAuth(const std::string& user, const std::string& password);
     void AddHeader(const std::string& line);
-    void SetPostData(const std::string& body) { PostData = body; }
+    void SetPostData(const std::string& body) { postData_ = body; }
 
     void Get(const std::string& url) { Perform(url, false); }
     void Post(const std::string& url) { Perform(url, true); }
 
     // Ends a transfer in progress (and any later one) with ETransportError 604.
-    void Interrupt() { Interrupted = true; }
+    void Interrupt() { interrupted_ = true; }
 
-    int HttpStatus() const { return Status; }
-    const std::string& StatusLine() const { return LastStatusLine; }
-    const std::string& TransferredData() const { return Body; }
-    const std::string& SocketHandle() const { return Socket; }
+    int HttpStatus() const { return status_; }
+    const std::string& StatusLine() const { return statusLine_; }
+    const std::string& TransferredData() const { return body_; }
+    const std::string& SocketHandle() const { return socket_; }
 
     // Called for every status line the server sends (redirects included).
     std::function<void(int status)> OnStatus;
@@ -64,27 +72,36 @@ public:
 
 private:
     void Perform(const std::string& url, bool post);
+    // One transfer without following redirects; `location` gets a redirect's target.
     void PerformOne(const std::string& url, bool post, std::string& location);
+    void StartTransfer();
+    void ApplyTransferOptions(const std::string& url);
+    void ApplyCredentials();
+    void ApplyProxy();
+    void ApplyBody(bool post);
+    // Throws the failure a libcurl result stands for.
+    [[noreturn]] void ThrowTransferError(int curlCode) const;
+    void TakeReply(std::string& location);
 
-    void* Curl = nullptr;
-    bool KeepAlive = false;
-    std::string UserAgent;
-    int TimeoutSeconds = 30;
-    size_t MaxData = 0;
-    THttpProxySettings Proxy;
-    std::vector<std::pair<std::string, std::string>> Cookies;
-    std::vector<std::string> Headers;
-    std::string AuthUser, AuthPassword;
-    bool BasicAuth = false;
-    std::string PostData;
-    std::atomic<bool> Interrupted{false};
-    int Status = -1;
-    std::string LastStatusLine;
-    std::string Body;
-    std::string Socket;
-    bool TooLarge = false;
-    int RequestsSent = 0; // in the current transfer
-    bool ConnectionDied = false;
+    void* curl_ = nullptr;
+    bool keepAlive_ = false;
+    std::string userAgent_;
+    int timeoutSeconds_ = 30;
+    size_t maxData_ = 0;
+    THttpProxySettings proxy_;
+    std::vector<std::pair<std::string, std::string>> cookies_;
+    std::vector<std::string> headers_;
+    std::string authUser_, authPassword_;
+    bool basicAuth_ = false;
+    std::string postData_;
+    std::atomic<bool> interrupted_{false};
+    int status_ = -1;
+    std::string statusLine_;
+    std::string body_;
+    std::string socket_;
+    bool tooLarge_ = false;
+    int requestsSent_ = 0; // in the current transfer
+    bool connectionDied_ = false;
 
     friend struct HttpClientCallbacks;
 };

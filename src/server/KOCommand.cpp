@@ -84,6 +84,10 @@ int32_t NextRequestNumber() {
     return next;
 }
 
+void ResetRequestNumbersForTests() {
+    RequestCounter = 100;
+}
+
 void SetServerErrorDisplay(std::function<void(const std::string& message)> display) {
     std::lock_guard g(DisplayLock());
     Display() = std::move(display);
@@ -91,29 +95,29 @@ void SetServerErrorDisplay(std::function<void(const std::string& message)> displ
 
 TKOCommand::TKOCommand(std::shared_ptr<TProxyServer> proxy, int timeoutSeconds,
                        IRequestStatistics* statistics, std::string commandName, TService* service)
-    : TimeoutSeconds(timeoutSeconds), RequestNumber(NextRequestNumber()), Proxy(std::move(proxy)),
-      CommandResult(std::make_shared<TKOCommandResult>()), OwnerService(service),
-      CommandName(std::move(commandName)), Statistics(statistics) {
+    : timeoutSeconds_(timeoutSeconds), requestNumber_(NextRequestNumber()), proxy_(std::move(proxy)),
+      result_(std::make_shared<TKOCommandResult>()), service_(service), commandName_(std::move(commandName)),
+      statistics_(statistics) {
     CreateHttpClient();
-    CommandResult->CommandName = CommandName;
-    CommandResult->Sent = CommandResult->Received = Now();
+    result_->CommandName = commandName_;
+    result_->Sent = result_->Received = Now();
 }
 
 TKOCommand::~TKOCommand() = default;
 
 void TKOCommand::CreateHttpClient() {
-    Client = std::make_unique<THttpClient>();
-    Client->SetKeepAlive(false);
-    Client->SetUserAgent("Korvane_" + std::to_string(RequestBuildNumber));
+    client_ = std::make_unique<THttpClient>();
+    client_->SetKeepAlive(false);
+    client_->SetUserAgent("Korvane_" + std::to_string(RequestBuildNumber));
     // The result outlives the client callbacks: both belong to this request.
-    TKOCommandResult* result = CommandResult.get();
-    Client->OnStatus = [result](int status) { result->HttpStatus = status; };
+    TKOCommandResult* result = result_.get();
+    client_->OnStatus = [result](int status) { result->HttpStatus = status; };
 }
 
 void TKOCommand::ResolveUrl() {
-    if (!OwnerService || OwnerService->IsUrlFixed())
+    if (!service_ || service_->IsUrlFixed())
         return;
-    Url = PlainBinding ? OwnerService->PlainUrlFor(CommandName) : OwnerService->UrlFor(CommandName);
+    url_ = plainBinding_ ? service_->PlainUrlFor(commandName_) : service_->UrlFor(commandName_);
 }
 
 void TKOCommand::OnServerError() {
@@ -121,22 +125,22 @@ void TKOCommand::OnServerError() {
 }
 
 void TKOCommand::BuildParams() {
-    if (Zipped)
+    if (zipped_)
         AddParam("zip", "Z");
-    if (UseRequestId && !RequestId.empty())
-        AddParam("_reqid", RequestId);
+    if (useRequestId_ && !requestId_.empty())
+        AddParam("_reqid", requestId_);
 }
 
 void TKOCommand::AddParam(const std::string& name, const std::string& value) {
-    Parameters.push_back(EncodeQueryText(name) + "=" + EncodeQueryText(value));
+    parameters_.push_back(EncodeQueryText(name) + "=" + EncodeQueryText(value));
 }
 
 std::string TKOCommand::BuildQuery() const {
-    if (Parameters.empty())
+    if (parameters_.empty())
         return {};
     std::string query = "?";
-    for (size_t i = 0; i < Parameters.size(); ++i)
-        query += (i ? "&" : "") + Parameters[i];
+    for (size_t i = 0; i < parameters_.size(); ++i)
+        query += (i ? "&" : "") + parameters_[i];
     return query;
 }
 
@@ -146,7 +150,7 @@ void TKOCommand::ParseResponse() {
 }
 
 void TKOCommand::LoadReply() {
-    auto& r = *CommandResult;
+    auto& r = *result_;
     try {
         if (r.Reply.rfind("PK", 0) == 0) {
             std::string inflated;
@@ -165,7 +169,7 @@ void TKOCommand::LoadReply() {
 }
 
 void TKOCommand::CheckErrorReply() {
-    auto& r = *CommandResult;
+    auto& r = *result_;
     r.ServerError = false;
     if (!r.XmlParsed)
         return;
@@ -176,7 +180,7 @@ void TKOCommand::CheckErrorReply() {
         r.ServerErrorCode = code.as_int();
     r.ServerErrorMessage = root.attribute("message").value();
     r.ServerError = true;
-    if (ShowServerError) {
+    if (showServerError_) {
         if (r.ServerErrorMessage.empty() || r.ServerErrorMessage.find("java.lang") != std::string::npos)
             ComposeFailureMessage();
         std::function<void(const std::string&)> display;
@@ -191,32 +195,32 @@ void TKOCommand::CheckErrorReply() {
 }
 
 void TKOCommand::ComposeFailureMessage() {
-    CommandResult->ServerErrorMessage = "The following request was not completed: " + GetDescription();
+    result_->ServerErrorMessage = "The following request was not completed: " + GetDescription();
 }
 
 void TKOCommand::PrepareRequest() {
-    Client->Reset();
-    if (TerminateFlag)
+    client_->Reset();
+    if (terminated_)
         return;
-    if (NeedSession) {
-        const std::string sessionId = OwnerService ? OwnerService->GetSessionId() : std::string();
+    if (needSession_) {
+        const std::string sessionId = service_ ? service_->GetSessionId() : std::string();
         if (sessionId.empty())
-            throw std::runtime_error("Need Session for " + CommandName);
-        Client->AddCookie(OwnerService->CookieName(), sessionId);
+            throw std::runtime_error("Need Session for " + commandName_);
+        client_->AddCookie(service_->CookieName(), sessionId);
     }
-    if (BasicAuth && OwnerService)
-        Client->SetBasicAuth(OwnerService->User(), OwnerService->Password());
+    if (basicAuth_ && service_)
+        client_->SetBasicAuth(service_->User(), service_->Password());
 }
 
 void TKOCommand::HandleSuccess() {
-    CommandResult->Status = crsSucceeded;
+    result_->Status = crsSucceeded;
     ParseResponse();
-    if (OwnerService)
-        OwnerService->OnSuccess(CommandResult, ReportSuccess);
+    if (service_)
+        service_->OnSuccess(result_, reportSuccess_);
 }
 
 void TKOCommand::HandleFailure() {
-    auto& r = *CommandResult;
+    auto& r = *result_;
     const bool transferFailed = r.Status == crsNone || r.Status == crsTimedOut;
     if (r.Status == crsNone) {
         try {
@@ -230,19 +234,18 @@ void TKOCommand::HandleFailure() {
     // HTTP error status with such a body included: it is applied like any other reply.
     if (transferFailed && r.Status == crsNone && r.XmlParsed && !r.ServerError) {
         r.Status = crsSucceeded;
-        r.StatusLine = Client->StatusLine();
+        r.StatusLine = client_->StatusLine();
         try {
             HandleSuccess();
             return;
         } catch (...) {
-            CaughtException = std::current_exception();
-            r.ErrorText = ExceptionMessage(CaughtException);
+            caughtException_ = std::current_exception();
+            r.ErrorText = ExceptionMessage(caughtException_);
         }
     }
     r.Status = crsFailed;
-    Retry = OwnerService ? OwnerService->ClassifyFailure(CommandResult, r.StatusLine, ClassifyFailureFlag,
-                                                         CaughtException)
-                         : false;
+    retry_ = service_ ? service_->ClassifyFailure(result_, r.StatusLine, classifyFailure_, caughtException_)
+                      : false;
 }
 
 void TKOCommand::CallOnMainThread(const std::function<void()>& work) {
@@ -267,20 +270,20 @@ void TKOCommand::CallOnMainThread(const std::function<void()>& work) {
                 return;
             state->Running = true;
         }
-        OnMainThreadNow = true;
+        onMainThreadNow_ = true;
         try {
             (*job)();
         } catch (...) {
             state->Error = std::current_exception();
         }
-        OnMainThreadNow = false;
+        onMainThreadNow_ = false;
         std::lock_guard g(state->Lock);
         state->Finished = true;
         state->Done.notify_all();
     });
     std::unique_lock g(state->Lock);
     while (!state->Finished) {
-        if (TerminateFlag && !state->Running) {
+        if (terminated_ && !state->Running) {
             state->Abandoned = true;
             return;
         }
@@ -291,128 +294,158 @@ void TKOCommand::CallOnMainThread(const std::function<void()>& work) {
 }
 
 void TKOCommand::Execute() {
-    if (TerminateFlag || !Idle)
+    if (terminated_ || !idle_)
         return;
-    Idle = false;
-    auto& r = *CommandResult;
-    r.OriginKind = OriginKind;
-    r.Started = Now();
-    r.CommandName = CommandName;
-    r.HttpStatus = -1;
-    if (UseRequestId) {
-        if (auto info = CurrentUserInfo()) {
-            const TRequestID id = info->NextRequestId();
-            RequestId = id.Text;
-            RequestNumber = id.Number;
-        }
-        r.RequestNumber = RequestNumber;
-    }
+    idle_ = false;
+    BeginCycle();
     if (ShouldSkip())
         return;
     // What the caller added stays; what BuildParams adds is rebuilt for every attempt.
-    const std::vector<std::string> callerParameters = Parameters;
+    const std::vector<std::string> callerParameters = parameters_;
     try {
         do {
-            r.Service = OwnerService;
-            const int factor = OwnerService ? OwnerService->TimeoutFactor() : 1;
-            Client->SetTimeout(factor * TimeoutSeconds);
-            r.TimeoutUsed = Client->Timeout();
-            Retry = false;
-            r.Status = crsNone;
-            r.XmlParsed = false;
-            r.ServerError = false;
-            r.TransportError = 0;
-            r.HttpStatus = -1;
-            r.Socket = Client->SocketHandle();
-            r.Sent = Now();
-            CaughtException = nullptr;
-            try {
-                if (PrepareError)
-                    std::rethrow_exception(PrepareError);
-                ResolveUrl();
-                r.Url = Url;
-                if (!TerminateFlag) {
-                    Parameters = callerParameters;
-                    BuildParams();
-                }
-                const std::string query = BuildQuery();
-                r.UrlAndQuery = MaskUrl(Url + query);
-                r.Sent = Now();
-                if (!TerminateFlag) {
-                    if (Proxy)
-                        Proxy->ApplyTo(Url, *Client);
-                    if (Method == 0) {
-                        Client->Get(Url + query);
-                    } else {
-                        Client->SetPostData(GetPostData());
-                        Client->Post(Url);
-                    }
-                    r.Received = Now();
-                    r.Socket = Client->SocketHandle();
-                    r.TransportError = 0;
-                    r.ErrorText = Client->StatusLine();
-                    r.Reply = Client->TransferredData();
-                    r.StatusLine = Client->StatusLine();
-                    CallOnMainThread([this] { HandleSuccess(); });
-                }
-            } catch (...) {
-                CaughtException = std::current_exception();
-            }
-            if (CaughtException && !TerminateFlag) {
-                r.Received = Now();
-                r.Socket = Client->SocketHandle();
-                r.Reply = Client->TransferredData();
-                r.StatusLine = Client->StatusLine();
-                r.ErrorText = ExceptionMessage(CaughtException);
-                if (const int code = TransportCodeOf(CaughtException)) {
-                    r.TransportError = code;
-                    r.TimeoutUsed = TimeoutSeconds;
-                    if (code == TransportCode::Timeout)
-                        r.Status = crsTimedOut;
-                }
-                CallOnMainThread([this] { HandleFailure(); });
-            }
-            // Once aborted, the statistics service may be on its way out.
-            if (Statistics && !TerminateFlag)
-                Statistics->RecordAttempt(OwnerService, r);
-        } while (Retry && !TerminateFlag);
+            RunAttempt(callerParameters);
+        } while (retry_ && !terminated_);
     } catch (const std::exception& e) {
-        LogFailure("TKOCommand.Execute of " + CommandName, e); // the cycle still completes below
+        LogFailure("TKOCommand.Execute of " + commandName_, e); // the cycle still completes below
     }
     Complete();
 }
 
+// The result's cycle fields, and the request id this cycle is sent with.
+void TKOCommand::BeginCycle() {
+    auto& r = *result_;
+    r.OriginKind = originKind_;
+    r.Started = Now();
+    r.CommandName = commandName_;
+    r.HttpStatus = -1;
+    if (useRequestId_) {
+        if (auto info = CurrentUserInfo()) {
+            const TRequestID id = info->NextRequestId();
+            requestId_ = id.Text;
+            requestNumber_ = id.Number;
+        }
+        r.RequestNumber = requestNumber_;
+    }
+}
+
+// One attempt: the request goes out once; its reply or its failure is handled on the main
+// thread, which may ask for another attempt (retry_).
+void TKOCommand::RunAttempt(const std::vector<std::string>& callerParameters) {
+    ResetAttempt();
+    try {
+        SendRequest(callerParameters);
+    } catch (...) {
+        // Whatever ended the attempt is the failure the service classifies.
+        caughtException_ = std::current_exception();
+    }
+    if (caughtException_ && !terminated_)
+        RecordFailure();
+    // Once aborted, the statistics service may be on its way out.
+    if (statistics_ && !terminated_)
+        statistics_->RecordAttempt(service_, *result_);
+}
+
+void TKOCommand::ResetAttempt() {
+    auto& r = *result_;
+    r.Service = service_;
+    const int factor = service_ ? service_->TimeoutFactor() : 1;
+    client_->SetTimeout(factor * timeoutSeconds_);
+    r.TimeoutUsed = client_->Timeout();
+    retry_ = false;
+    r.Status = crsNone;
+    r.XmlParsed = false;
+    r.ServerError = false;
+    r.TransportError = 0;
+    r.HttpStatus = -1;
+    r.Socket = client_->SocketHandle();
+    r.Sent = Now();
+    caughtException_ = nullptr;
+}
+
+// URL and query, the transfer, and the reply handed to HandleSuccess on the main thread.
+void TKOCommand::SendRequest(const std::vector<std::string>& callerParameters) {
+    auto& r = *result_;
+    if (prepareError_)
+        std::rethrow_exception(prepareError_);
+    ResolveUrl();
+    r.Url = url_;
+    if (!terminated_) {
+        parameters_ = callerParameters;
+        BuildParams();
+    }
+    const std::string query = BuildQuery();
+    r.UrlAndQuery = MaskUrl(url_ + query);
+    r.Sent = Now();
+    if (terminated_)
+        return;
+    if (proxy_)
+        proxy_->ApplyTo(url_, *client_);
+    if (method_ == 0) {
+        client_->Get(url_ + query);
+    } else {
+        client_->SetPostData(GetPostData());
+        client_->Post(url_);
+    }
+    TakeTransferredData();
+    r.TransportError = 0;
+    r.ErrorText = client_->StatusLine();
+    CallOnMainThread([this] { HandleSuccess(); });
+}
+
+void TKOCommand::TakeTransferredData() {
+    auto& r = *result_;
+    r.Received = Now();
+    r.Socket = client_->SocketHandle();
+    r.Reply = client_->TransferredData();
+    r.StatusLine = client_->StatusLine();
+}
+
+// What the failed attempt brought, then HandleFailure on the main thread.
+void TKOCommand::RecordFailure() {
+    auto& r = *result_;
+    TakeTransferredData();
+    r.ErrorText = ExceptionMessage(caughtException_);
+    if (const int code = TransportCodeOf(caughtException_)) {
+        r.TransportError = code;
+        r.TimeoutUsed = timeoutSeconds_;
+        if (code == TransportCode::Timeout)
+            r.Status = crsTimedOut;
+    }
+    CallOnMainThread([this] { HandleFailure(); });
+}
+
 void TKOCommand::Complete() {
-    CommandResult->Finished = Now();
-    // Idle before the callback: a Send made from the callback, or just after it, starts the next
+    result_->Finished = Now();
+    // idle_ before the callback: a Send made from the callback, or just after it, starts the next
     // cycle instead of being dropped.
-    Idle = true;
-    if (!TerminateFlag && Callback) {
+    idle_ = true;
+    if (!terminated_ && callback_) {
         try {
-            CallOnMainThread([this] { Callback(CommandResult); });
+            CallOnMainThread([this] { callback_(result_); });
         } catch (const std::exception& e) {
-            LogFailure("the callback of " + CommandName, e);
+            LogFailure("the callback of " + commandName_, e);
         }
     }
 }
 
 void TKOCommand::Abort() {
-    TerminateFlag = true;
-    Client->Interrupt();
+    terminated_ = true;
+    client_->Interrupt();
 }
 
 void TKOCommand::Send() {
-    Mode = 1;
+    mode_ = 1;
     PrepareRequest();
     auto self = shared_from_this();
     std::thread([self] { self->Execute(); }).detach();
 }
 
 TKOCommandResultPtr TKOCommand::Run() {
-    Mode = 0;
+    mode_ = 0;
     PrepareRequest();
     Execute();
-    return CommandResult;
+    return result_;
 }
 
 void TKOCommand::Start(uint8_t mode) {
@@ -429,23 +462,23 @@ TKeepAliveCommand::TKeepAliveCommand(std::shared_ptr<TProxyServer> proxy, int ti
                                      TService* service)
     : TKOCommand(std::move(proxy), timeoutSeconds, statistics, std::move(commandName), service) {
     // The base constructor made a one-shot client; this one keeps its connection.
-    Client->SetKeepAlive(true);
+    client_->SetKeepAlive(true);
 }
 
 TKeepAliveCommand::~TKeepAliveCommand() = default;
 
 void TKeepAliveCommand::CreateHttpClient() {
     TKOCommand::CreateHttpClient();
-    Client->SetKeepAlive(true);
+    client_->SetKeepAlive(true);
 }
 
 void TKeepAliveCommand::HandleFailure() {
     TKOCommand::HandleFailure();
     try {
         PrepareRequest();
-        PrepareError = nullptr;
+        prepareError_ = nullptr;
     } catch (...) {
-        PrepareError = std::current_exception();
+        prepareError_ = std::current_exception();
     }
 }
 
@@ -454,50 +487,50 @@ TKOCommandResultPtr TKeepAliveCommand::Run() {
 }
 
 void TKeepAliveCommand::Send() {
-    Mode = 1;
-    std::lock_guard g(WakeLock);
-    if (TerminateFlag)
+    mode_ = 1;
+    std::lock_guard g(wakeLock_);
+    if (terminated_)
         return;
-    if (!Started) {
-        Started = true;
-        Pending = true;
+    if (!started_) {
+        started_ = true;
+        pending_ = true;
         auto self = std::static_pointer_cast<TKeepAliveCommand>(shared_from_this());
         std::thread([self] { self->ThreadBody(); }).detach();
         return;
     }
-    if (Idle)
-        Pending = true;
-    Wake.notify_all();
+    if (idle_)
+        pending_ = true;
+    wake_.notify_all();
 }
 
 void TKeepAliveCommand::ThreadBody() {
     try {
         PrepareRequest();
     } catch (...) {
-        PrepareError = std::current_exception();
+        prepareError_ = std::current_exception();
     }
-    while (!TerminateFlag) {
+    while (!terminated_) {
         {
-            std::unique_lock g(WakeLock);
-            Wake.wait(g, [this] { return Pending || TerminateFlag; });
-            Pending = false;
+            std::unique_lock g(wakeLock_);
+            wake_.wait(g, [this] { return pending_ || terminated_; });
+            pending_ = false;
         }
-        if (TerminateFlag)
+        if (terminated_)
             break;
         Execute();
     }
-    std::lock_guard g(WakeLock);
-    Ended = true;
-    EndedSignal.notify_all();
+    std::lock_guard g(wakeLock_);
+    ended_ = true;
+    endedSignal_.notify_all();
 }
 
 void TKeepAliveCommand::Abort() {
     TKOCommand::Abort();
-    std::lock_guard g(WakeLock);
-    Wake.notify_all();
-    if (!Started) {
-        Ended = true;
-        EndedSignal.notify_all();
+    std::lock_guard g(wakeLock_);
+    wake_.notify_all();
+    if (!started_) {
+        ended_ = true;
+        endedSignal_.notify_all();
     }
 }
 
@@ -505,10 +538,10 @@ bool TKeepAliveCommand::WaitForEnd(int ms) {
     // Aborted from inside this request's own main-thread work (a failure handler stopping the
     // service): the thread waits for that work, so waiting here would only stall. Terminated is
     // already set when the thread resumes, so it touches nothing outside the request.
-    if (OnMainThreadNow && IsMainThread())
+    if (onMainThreadNow_ && IsMainThread())
         return false;
-    std::unique_lock g(WakeLock);
-    return EndedSignal.wait_for(g, std::chrono::milliseconds(ms), [this] { return Ended; });
+    std::unique_lock g(wakeLock_);
+    return endedSignal_.wait_for(g, std::chrono::milliseconds(ms), [this] { return ended_; });
 }
 
 } // namespace korvane

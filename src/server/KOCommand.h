@@ -38,7 +38,7 @@ public:
     TKOCommand(const TKOCommand&) = delete;
     TKOCommand& operator=(const TKOCommand&) = delete;
 
-    virtual std::string GetDescription() const { return CommandName; }
+    virtual std::string GetDescription() const { return commandName_; }
     virtual void CreateHttpClient();
     virtual void ResolveUrl();
     virtual std::string GetPostData() { return {}; }
@@ -54,19 +54,19 @@ public:
     virtual void Send();
     virtual TKOCommandResultPtr Run();
 
-    void SetTimeout(int seconds) { TimeoutSeconds = seconds; }
-    void SetMethod(uint8_t method) { Method = method; }
-    void SetNeedSession(bool on) { NeedSession = on; }
-    void SetZipped(bool on) { Zipped = on; }
-    void SetShowServerError(bool on) { ShowServerError = on; }
-    void SetBasicAuth(bool on) { BasicAuth = on; }
-    void SetPlainBinding(bool on) { PlainBinding = on; }
-    void SetOriginKind(uint8_t kind) { OriginKind = kind; }
-    void SetCallback(TCommandCallback callback) { Callback = std::move(callback); }
-    void SetReportSuccess(bool on) { ReportSuccess = on; }
-    void SetClassifyFailure(bool on) { ClassifyFailureFlag = on; }
-    void SetUseRequestId(bool on) { UseRequestId = on; }
-    void SetUrl(const std::string& url) { Url = url; }
+    void SetTimeout(int seconds) { timeoutSeconds_ = seconds; }
+    void SetMethod(uint8_t method) { method_ = method; }
+    void SetNeedSession(bool on) { needSession_ = on; }
+    void SetZipped(bool on) { zipped_ = on; }
+    void SetShowServerError(bool on) { showServerError_ = on; }
+    void SetBasicAuth(bool on) { basicAuth_ = on; }
+    void SetPlainBinding(bool on) { plainBinding_ = on; }
+    void SetOriginKind(uint8_t kind) { originKind_ = kind; }
+    void SetCallback(TCommandCallback callback) { callback_ = std::move(callback); }
+    void SetReportSuccess(bool on) { reportSuccess_ = on; }
+    void SetClassifyFailure(bool on) { classifyFailure_ = on; }
+    void SetUseRequestId(bool on) { useRequestId_ = on; }
+    void SetUrl(const std::string& url) { url_ = url; }
     // Appends name=value; both are percent-encoded where they could change the query's shape.
     void AddParam(const std::string& name, const std::string& value);
     std::string BuildQuery() const;
@@ -74,15 +74,15 @@ public:
     void Start(uint8_t mode);
     void Execute();
 
-    const std::string& GetCommandName() const { return CommandName; }
-    int32_t GetRequestNumber() const { return RequestNumber; }
-    const std::string& GetRequestId() const { return RequestId; }
-    const std::string& GetUrl() const { return Url; }
-    int GetTimeout() const { return TimeoutSeconds; }
-    const TKOCommandResultPtr& Result() const { return CommandResult; }
-    TService* Service() const { return OwnerService; }
-    bool Terminated() const { return TerminateFlag; }
-    const std::vector<std::string>& Params() const { return Parameters; }
+    const std::string& GetCommandName() const { return commandName_; }
+    int32_t GetRequestNumber() const { return requestNumber_; }
+    const std::string& GetRequestId() const { return requestId_; }
+    const std::string& GetUrl() const { return url_; }
+    int GetTimeout() const { return timeoutSeconds_; }
+    const TKOCommandResultPtr& Result() const { return result_; }
+    TService* Service() const { return service_; }
+    bool Terminated() const { return terminated_; }
+    const std::vector<std::string>& Params() const { return parameters_; }
 
 protected:
     // Reply handling pieces for subclasses.
@@ -93,39 +93,48 @@ protected:
     // Runs `work` on the main thread and waits; gives up (without running it) once terminated.
     void CallOnMainThread(const std::function<void()>& work);
     void Complete();
-    void ClearParams() { Parameters.clear(); }
+    void ClearParams() { parameters_.clear(); }
 
-    int TimeoutSeconds;
-    uint8_t Method = 0;
-    std::vector<std::string> Parameters;
-    TCommandCallback Callback;
-    bool NeedSession = true;
-    std::atomic<bool> Idle{true};
-    std::exception_ptr CaughtException;
-    bool Zipped = false;
-    int32_t RequestNumber;
-    bool Retry = false;
-    std::string RequestId;
-    uint8_t Mode = 0;
-    bool ShowServerError = false;
-    bool BasicAuth = false;
-    bool PlainBinding = false;
-    uint8_t OriginKind = 13;
-    std::unique_ptr<THttpClient> Client;
-    std::shared_ptr<TProxyServer> Proxy;
-    TKOCommandResultPtr CommandResult;
-    TService* OwnerService;
-    std::string CommandName;
-    std::string Url;
-    bool ReportSuccess = true;
-    bool ClassifyFailureFlag = true;
-    IRequestStatistics* Statistics;
-    bool UseRequestId = true;
-    std::atomic<bool> TerminateFlag{false};
+    int timeoutSeconds_;
+    uint8_t method_ = 0;
+    std::vector<std::string> parameters_;
+    TCommandCallback callback_;
+    bool needSession_ = true;
+    std::atomic<bool> idle_{true};
+    std::exception_ptr caughtException_;
+    bool zipped_ = false;
+    int32_t requestNumber_;
+    bool retry_ = false;
+    std::string requestId_;
+    uint8_t mode_ = 0;
+    bool showServerError_ = false;
+    bool basicAuth_ = false;
+    bool plainBinding_ = false;
+    uint8_t originKind_ = 13;
+    std::unique_ptr<THttpClient> client_;
+    std::shared_ptr<TProxyServer> proxy_;
+    TKOCommandResultPtr result_;
+    TService* service_;
+    std::string commandName_;
+    std::string url_;
+    bool reportSuccess_ = true;
+    bool classifyFailure_ = true;
+    IRequestStatistics* statistics_;
+    bool useRequestId_ = true;
+    std::atomic<bool> terminated_{false};
     // True while work this request's thread handed to the main thread runs there.
-    std::atomic<bool> OnMainThreadNow{false};
+    std::atomic<bool> onMainThreadNow_{false};
     // A keep-alive request prepares in its own thread; a failure there fails the next cycle.
-    std::exception_ptr PrepareError;
+    std::exception_ptr prepareError_;
+
+private:
+    // The steps of one cycle (Execute).
+    void BeginCycle();
+    void RunAttempt(const std::vector<std::string>& callerParameters);
+    void ResetAttempt();
+    void SendRequest(const std::vector<std::string>& callerParameters);
+    void TakeTransferredData();
+    void RecordFailure();
 };
 
 // A request that lives for the whole trading session and runs one cycle each time it is sent
@@ -151,12 +160,12 @@ public:
 private:
     void ThreadBody();
 
-    std::mutex WakeLock;
-    std::condition_variable Wake;
-    bool Pending = false;
-    bool Started = false;
-    bool Ended = false;
-    std::condition_variable EndedSignal;
+    std::mutex wakeLock_;
+    std::condition_variable wake_;
+    bool pending_ = false;
+    bool started_ = false;
+    bool ended_ = false;
+    std::condition_variable endedSignal_;
 };
 
 // Where a request shows a server error when asked to (the information window binds itself
@@ -165,5 +174,7 @@ void SetServerErrorDisplay(std::function<void(const std::string& message)> displ
 
 // Number drawn by every new request: 101 first, after 2147483647 comes 100.
 int32_t NextRequestNumber();
+// Starts the numbering again, as in a new process (tests).
+void ResetRequestNumbersForTests();
 
 } // namespace korvane

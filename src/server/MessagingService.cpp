@@ -59,24 +59,24 @@ TGetMessagesCommand::TGetMessagesCommand(std::shared_ptr<TProxyServer> proxy, IR
 
 void TGetMessagesCommand::BuildParams() {
     ClearParams();
-    AddParam("lid", std::to_string(LastId.load()));
-    AddParam("lidbrc", std::to_string(LastBroadcast.load()));
+    AddParam("lid", std::to_string(lastId_.load()));
+    AddParam("lidbrc", std::to_string(lastBroadcast_.load()));
     TKOCommand::BuildParams();
 }
 
 void TGetMessagesCommand::ParseResponse() {
     TKOCommand::ParseResponse();
-    const auto root = CommandResult->Document.document_element();
+    const auto root = result_->Document.document_element();
     int64_t last = 0, lastBroadcast = 0;
     if (!ReadInt64(root.attribute("last"), last) || !ReadInt64(root.attribute("last_brcast"), lastBroadcast))
         throw TXMLErrorException("Bad XML response");
-    LastId = last;
-    LastBroadcast = lastBroadcast;
+    lastId_ = last;
+    lastBroadcast_ = lastBroadcast;
 }
 
 void TGetMessagesCommand::ResetCycle() {
-    LastId = 0;
-    LastBroadcast = -1;
+    lastId_ = 0;
+    lastBroadcast_ = -1;
 }
 
 TActivateMailBoxCommand::TActivateMailBoxCommand(std::shared_ptr<TProxyServer> proxy,
@@ -89,12 +89,12 @@ TActivateMailBoxCommand::TActivateMailBoxCommand(std::shared_ptr<TProxyServer> p
 void TActivateMailBoxCommand::ParseResponse() {
     try {
         TKOCommand::ParseResponse();
-        const auto root = CommandResult->Document.document_element();
-        OwnerService->SetSessionId(root.attribute("bmssi").value());
+        const auto root = result_->Document.document_element();
+        service_->SetSessionId(root.attribute("bmssi").value());
         if (const auto cookie = root.attribute("session-cookie"))
-            OwnerService->SetCookieName(cookie.value());
+            service_->SetCookieName(cookie.value());
     } catch (...) {
-        OwnerService->SetSessionId("");
+        service_->SetSessionId("");
         throw TXMLErrorException("Bad XML response");
     }
 }
@@ -110,54 +110,54 @@ TDeactivateMailBoxCommand::TDeactivateMailBoxCommand(std::shared_ptr<TProxyServe
 
 TMessagingService::TMessagingService(std::shared_ptr<TProxyServer> proxy)
     : TService(std::move(proxy), "dev.bizMessaging") {
-    Counters[sekApplication].FailureLimit = 10;
-    Counters[sekApplication].WarningLimit = MessagingWarningLimit();
-    Counters[sekAuthorization].FailureLimit = 0;
-    Counters[sekAuthorization].WarningLimit = MessagingWarningLimit();
+    counters_[sekApplication].FailureLimit = 10;
+    counters_[sekApplication].WarningLimit = MessagingWarningLimit();
+    counters_[sekAuthorization].FailureLimit = 0;
+    counters_[sekAuthorization].WarningLimit = MessagingWarningLimit();
     SetRefreshRate(5);
 }
 
 TMessagingService::~TMessagingService() {
-    if (Poll) {
-        Poll->Abort();
-        Poll->WaitForEnd(5000);
+    if (poll_) {
+        poll_->Abort();
+        poll_->WaitForEnd(5000);
     }
 }
 
 void TMessagingService::SetRefreshRate(int seconds) {
     SetTimerPeriod(seconds);
     const int warning = MessagingWarningLimit();
-    Counters[sekConnection].FailureLimit = 5;
-    Counters[sekConnection].WarningLimit = warning;
-    Counters[sekServerFailure].FailureLimit = 5;
-    Counters[sekServerFailure].WarningLimit = warning;
-    Counters[sekTimeout].FailureLimit = 15 - seconds;
-    Counters[sekTimeout].WarningLimit = warning;
+    counters_[sekConnection].FailureLimit = 5;
+    counters_[sekConnection].WarningLimit = warning;
+    counters_[sekServerFailure].FailureLimit = 5;
+    counters_[sekServerFailure].WarningLimit = warning;
+    counters_[sekTimeout].FailureLimit = 15 - seconds;
+    counters_[sekTimeout].WarningLimit = warning;
 }
 
 void TMessagingService::OnTimer() {
     TService::OnTimer();
-    if (Poll)
-        Poll->Send();
+    if (poll_)
+        poll_->Send();
 }
 
 bool TMessagingService::OnSocketError() {
     const bool retry = TService::OnSocketError();
-    if (Poll)
-        Poll->SetTimeout(5);
+    if (poll_)
+        poll_->SetTimeout(5);
     return retry;
 }
 
 void TMessagingService::OnRequestSucceeded() {
     TService::OnRequestSucceeded();
-    if (Poll)
-        Poll->SetTimeout(Acknowledge ? 7 : 30);
+    if (poll_)
+        poll_->SetTimeout(acknowledge_ ? 7 : 30);
 }
 
 void TMessagingService::ReportError(int category, const TKOCommandResultPtr& result) {
     // The server holds an acknowledged poll open, so time-outs alone never make it unavailable.
-    if (Acknowledge) {
-        auto& timeouts = Counters[sekTimeout];
+    if (acknowledge_) {
+        auto& timeouts = counters_[sekTimeout];
         timeouts.Count = std::min(timeouts.Count, timeouts.WarningLimit);
     }
     TService::ReportError(category, result);
@@ -173,9 +173,9 @@ bool TMessagingService::ConfigureFromInterface(const pugi::xml_node& root) {
         if (instanceName != child.child_value("name"))
             continue;
         if (const auto mode = child.child("options").child("acknowledge-mode"))
-            Acknowledge = SameText(mode.child_value(), "enabled");
-        if (Acknowledge)
-            PollTimeout = 7;
+            acknowledge_ = SameText(mode.child_value(), "enabled");
+        if (acknowledge_)
+            pollTimeout_ = 7;
         break;
     }
     return answer;
@@ -183,40 +183,40 @@ bool TMessagingService::ConfigureFromInterface(const pugi::xml_node& root) {
 
 bool TMessagingService::ConfigureFromVersion(const pugi::xml_node& root) {
     const bool answer = TService::ConfigureFromVersion(root);
-    Acknowledge = false;
+    acknowledge_ = false;
     if (const auto mode = root.child("Trading").child("GetMessages").attribute("acknowledge-mode"))
-        Acknowledge = SameText(mode.value(), "enabled");
-    if (Acknowledge)
-        PollTimeout = 7;
+        acknowledge_ = SameText(mode.value(), "enabled");
+    if (acknowledge_)
+        pollTimeout_ = 7;
     return answer;
 }
 
 void TMessagingService::StartPolling(TQS3Service* statistics) {
-    Statistics = statistics;
-    if (!MessageHandler)
+    statistics_ = statistics;
+    if (!messageHandler_)
         throw std::runtime_error("OnMessage event not assigned for Messaging Service");
-    if (Statistics)
-        Statistics->CountMessagingReconnect(1);
+    if (statistics_)
+        statistics_->CountMessagingReconnect(1);
     ApplyWarningLimit();
-    Poll = std::make_shared<TGetMessagesCommand>(Proxy(), Statistics, this);
-    Poll->SetCallback(MessageHandler);
-    Poll->SetTimeout(PollTimeout);
+    poll_ = std::make_shared<TGetMessagesCommand>(Proxy(), statistics_, this);
+    poll_->SetCallback(messageHandler_);
+    poll_->SetTimeout(pollTimeout_);
     TService::Start();
 }
 
 void TMessagingService::Stop() {
-    if (!IsStopped() && Statistics)
-        Statistics->CountMessagingReconnect(0);
+    if (!IsStopped() && statistics_)
+        statistics_->CountMessagingReconnect(0);
     TService::Stop();
-    if (!Poll)
+    if (!poll_)
         return;
     try {
-        Poll->Abort();
-        Poll->WaitForEnd(5000);
+        poll_->Abort();
+        poll_->WaitForEnd(5000);
     } catch (const std::exception& e) {
         LogFailure("TMessagingService.Stop", e);
     }
-    Poll.reset();
+    poll_.reset();
 }
 
 void TMessagingService::Reset() {
@@ -230,7 +230,7 @@ void TMessagingService::Reset() {
 // single failure read as reconnecting. The limit of this login reaches all of them at the reset and
 // again when polling starts (after the snapshot may have changed it).
 void TMessagingService::ApplyWarningLimit() {
-    for (auto& counter : Counters)
+    for (auto& counter : counters_)
         counter.WarningLimit = MessagingWarningLimit();
 }
 

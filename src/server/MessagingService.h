@@ -24,12 +24,12 @@ public:
     void ParseResponse() override;
     void ResetCycle() override;
 
-    int64_t LastMessageId() const { return LastId.load(); }
-    int64_t LastBroadcastId() const { return LastBroadcast.load(); }
+    int64_t LastMessageId() const { return lastId_.load(); }
+    int64_t LastBroadcastId() const { return lastBroadcast_.load(); }
 
 private:
-    std::atomic<int64_t> LastId{0};
-    std::atomic<int64_t> LastBroadcast{-1};
+    std::atomic<int64_t> lastId_{0};
+    std::atomic<int64_t> lastBroadcast_{-1};
 };
 
 // Opens the per-user mailbox ("doActivateMailbox") with HTTP Basic authentication; the reply
@@ -76,26 +76,26 @@ public:
     bool ConfigureFromVersion(const pugi::xml_node& root) override;
     void Stop() override;
 
-    void SetPollTimeout(int seconds) { PollTimeout = seconds; }
-    int GetPollTimeout() const { return PollTimeout; }
+    void SetPollTimeout(int seconds) { pollTimeout_ = seconds; }
+    int GetPollTimeout() const { return pollTimeout_; }
     // Timer period, then the connection, server-failure and time-out counters.
     void SetRefreshRate(int seconds);
     // Throws std::runtime_error when no receiver is set; polling then does not start.
     void StartPolling(TQS3Service* statistics);
     void Reset();
-    void SetMessageHandler(TCommandCallback handler) { MessageHandler = std::move(handler); }
-    bool HasMessageHandler() const { return static_cast<bool>(MessageHandler); }
-    bool AcknowledgeMode() const { return Acknowledge; }
-    const std::shared_ptr<TGetMessagesCommand>& PollRequest() const { return Poll; }
+    void SetMessageHandler(TCommandCallback handler) { messageHandler_ = std::move(handler); }
+    bool HasMessageHandler() const { return static_cast<bool>(messageHandler_); }
+    bool AcknowledgeMode() const { return acknowledge_; }
+    const std::shared_ptr<TGetMessagesCommand>& PollRequest() const { return poll_; }
 
 private:
     void ApplyWarningLimit();
 
-    int PollTimeout = 30;
-    TQS3Service* Statistics = nullptr;
-    std::shared_ptr<TGetMessagesCommand> Poll;
-    bool Acknowledge = false;
-    TCommandCallback MessageHandler;
+    int pollTimeout_ = 30;
+    TQS3Service* statistics_ = nullptr;
+    std::shared_ptr<TGetMessagesCommand> poll_;
+    bool acknowledge_ = false;
+    TCommandCallback messageHandler_;
 };
 
 } // namespace korvane

@@ -1,9 +1,9 @@
 #pragma once
+#include "server/HttpClient.h"
+
 #include <string>
 
 namespace korvane {
-
-class THttpClient;
 
 // Proxy settings shared by every request of the session. Set on the main thread before
 // requests start; requests read them when they prepare their client.
@@ -13,8 +13,8 @@ public:
     std::string Host;
     std::string User;
     std::string Password;
-    int SecureMode = 3; // for "HTTPS://" URLs: tunnel
-    int PlainMode = 0;  // for other URLs: automatic
+    ProxyMode SecureMode = ProxyMode::Tunnel;   // for "HTTPS://" URLs
+    ProxyMode PlainMode = ProxyMode::Automatic; // for other URLs
 
     bool IsSet() const { return Port != 0 && !Host.empty(); }
     // Gives the client the proxy when set, with the mode for the URL's scheme.

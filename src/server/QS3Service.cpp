@@ -39,54 +39,54 @@ bool IsSessionNumber(const std::string& text) {
 // ---- file writer ----
 
 TQS3LogUpdater::TQS3LogUpdater(std::string fileName, BuildFn build, std::function<void()> written)
-    : FileName(std::move(fileName)), Build(std::move(build)), Written(std::move(written)) {}
+    : fileName_(std::move(fileName)), build_(std::move(build)), written_(std::move(written)) {}
 
 TQS3LogUpdater::~TQS3LogUpdater() {
     End();
 }
 
 void TQS3LogUpdater::StartThread() {
-    Thread = std::thread([this] { ThreadBody(); });
+    thread_ = std::thread([this] { ThreadBody(); });
 }
 
 void TQS3LogUpdater::Resume() {
     {
-        std::lock_guard g(Lock);
-        Pending = true;
+        std::lock_guard g(lock_);
+        pending_ = true;
     }
-    Wake.notify_all();
+    wake_.notify_all();
 }
 
 void TQS3LogUpdater::End() {
     {
-        std::lock_guard g(Lock);
-        Ending = true;
+        std::lock_guard g(lock_);
+        ending_ = true;
     }
-    Wake.notify_all();
-    if (Thread.joinable())
-        Thread.join();
+    wake_.notify_all();
+    if (thread_.joinable())
+        thread_.join();
 }
 
 void TQS3LogUpdater::RunPass() {
     try {
         pugi::xml_document doc;
-        Build(doc);
-        SaveDocument(doc, FileName);
+        build_(doc);
+        SaveDocument(doc, fileName_);
     } catch (const std::exception& e) {
         LogFailure("TQS3LogUpdater.RunPass", e);
     }
-    if (Written)
-        Written();
+    if (written_)
+        written_();
 }
 
 void TQS3LogUpdater::ThreadBody() {
     for (;;) {
         {
-            std::unique_lock g(Lock);
-            Wake.wait(g, [this] { return Pending || Ending; });
-            if (Ending)
+            std::unique_lock g(lock_);
+            wake_.wait(g, [this] { return pending_ || ending_; });
+            if (ending_)
                 return;
-            Pending = false;
+            pending_ = false;
         }
         RunPass();
     }
@@ -100,73 +100,73 @@ TQS3Service::TQS3Service(std::shared_ptr<TProxyServer> proxy)
 TQS3Service::~TQS3Service() {
     std::unique_ptr<TQS3LogUpdater> writer;
     {
-        std::lock_guard g(StatisticsLock);
-        writer = std::move(Writer);
+        std::lock_guard g(statisticsLock_);
+        writer = std::move(writer_);
     }
 }
 
 void TQS3Service::SetServices(TService* trading, TService* messaging) {
-    Trading = trading;
-    Messaging = messaging;
+    trading_ = trading;
+    messaging_ = messaging;
 }
 
 std::shared_ptr<TSessionStatistics> TQS3Service::Statistics() const {
-    std::lock_guard g(StatisticsLock);
-    return Current;
+    std::lock_guard g(statisticsLock_);
+    return current_;
 }
 
 void TQS3Service::StartSession(const TRegistryUserInfo& user) {
     std::unique_ptr<TQS3LogUpdater> old;
     {
-        std::lock_guard g(StatisticsLock);
-        old = std::move(Writer);
+        std::lock_guard g(statisticsLock_);
+        old = std::move(writer_);
     }
     old.reset(); // ends its thread outside the lock
-    LoginName = user.Login();
-    Login = LoginName;
-    SessionNumber = user.SessionCount();
+    loginName_ = user.Login();
+    Login = loginName_;
+    sessionNumber_ = user.SessionCount();
     CreatePrivateFolder(UsersFolder());
-    File = UsersFolder() + SafePathComponent(LoginName) + "." + std::to_string(SessionNumber);
+    file_ = UsersFolder() + SafePathComponent(loginName_) + "." + std::to_string(sessionNumber_);
     auto writer = std::make_unique<TQS3LogUpdater>(
-        File, [this](pugi::xml_document& doc) { Build(doc); }, [this] { WriterIdle = true; });
+        file_, [this](pugi::xml_document& doc) { Build(doc); }, [this] { writerIdle_ = true; });
     writer->StartThread();
     {
-        std::lock_guard g(StatisticsLock);
-        Current = std::make_shared<TSessionStatistics>(LoginName);
-        Writer = std::move(writer);
-        WriterIdle = true;
+        std::lock_guard g(statisticsLock_);
+        current_ = std::make_shared<TSessionStatistics>(loginName_);
+        writer_ = std::move(writer);
+        writerIdle_ = true;
     }
     TService::Start();
 }
 
 void TQS3Service::RecordAttempt(TService* service, const TKOCommandResult& result) {
-    std::lock_guard g(StatisticsLock);
-    if (!Current)
+    std::lock_guard g(statisticsLock_);
+    if (!current_)
         return;
-    Current->CountAttempt(result.CommandName, result.Status == crsSucceeded, result.Received - result.Sent,
-                          service);
-    Current->SetSessionEnd(Now());
+    current_->CountAttempt(result.CommandName, result.Status == crsSucceeded, result.Received - result.Sent,
+                           service);
+    current_->SetSessionEnd(Now());
     // One pass at a time; attempts during a pass do not queue another.
-    if (Writer && WriterIdle.exchange(false))
-        Writer->Resume();
+    if (writer_ && writerIdle_.exchange(false))
+        writer_->Resume();
 }
 
 void TQS3Service::Stop() {
-    if (!File.empty()) {
+    if (!file_.empty()) {
         std::unique_ptr<TQS3LogUpdater> writer;
         {
-            std::lock_guard g(StatisticsLock);
-            writer = std::move(Writer);
+            std::lock_guard g(statisticsLock_);
+            writer = std::move(writer_);
         }
         if (writer)
             writer->End();
         TQS3LogUpdater last(
-            File, [this](pugi::xml_document& doc) { Build(doc); }, nullptr);
+            file_, [this](pugi::xml_document& doc) { Build(doc); }, nullptr);
         last.RunPass();
     }
     {
-        std::lock_guard g(StatisticsLock);
-        Current.reset();
+        std::lock_guard g(statisticsLock_);
+        current_.reset();
     }
     TService::Stop();
 }
@@ -189,8 +189,8 @@ void TQS3Service::Build(pugi::xml_document& doc) const {
         return i;
     };
     const TStatisticsSource source{IpAddress, ClientType, ConnectionType, std::to_string(TimeZone), Country};
-    statistics->BuildDocument(doc, source, info(Trading, "doBeginTradeSession"),
-                              info(Messaging, "getMessages"));
+    statistics->BuildDocument(doc, source, info(trading_, "doBeginTradeSession"),
+                              info(messaging_, "getMessages"));
 }
 
 void TQS3Service::NoteSessionStart() {
@@ -254,9 +254,9 @@ void TQS3Service::SendOldFiles() {
         } catch (const TURLNotFoundException&) {
             // No statistics end point: the files are left for a later login.
         }
-        const bool enabled = Enabled;
-        const int pauseMs = UploadPauseMs;
-        std::thread([login = LoginName, enabled, url, current = File, pauseMs] {
+        const bool enabled = enabled_;
+        const int pauseMs = uploadPauseMs_;
+        std::thread([login = loginName_, enabled, url, current = file_, pauseMs] {
             if (url.empty())
                 return;
             for (const std::string& path : OldStatisticsFiles(login, current)) {

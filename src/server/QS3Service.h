@@ -33,14 +33,14 @@ public:
 private:
     void ThreadBody();
 
-    std::string FileName;
-    BuildFn Build;
-    std::function<void()> Written;
-    std::thread Thread;
-    std::mutex Lock;
-    std::condition_variable Wake;
-    bool Pending = false;
-    bool Ending = false;
+    std::string fileName_;
+    BuildFn build_;
+    std::function<void()> written_;
+    std::thread thread_;
+    std::mutex lock_;
+    std::condition_variable wake_;
+    bool pending_ = false;
+    bool ending_ = false;
 };
 
 // The session statistics service "production.qs3": counts every request attempt per server method,
@@ -52,8 +52,8 @@ public:
     explicit TQS3Service(std::shared_ptr<TProxyServer> proxy);
     ~TQS3Service() override;
 
-    void SetEnabled(bool on) { Enabled = on; }
-    bool IsEnabled() const { return Enabled; }
+    void SetEnabled(bool on) { enabled_ = on; }
+    bool IsEnabled() const { return enabled_; }
     void SetServices(TService* trading, TService* messaging);
 
     // A new statistics session for the login of the record (called whenever the user name is set).
@@ -68,28 +68,28 @@ public:
     void NoteSessionEnd();
     void NoteOrderSent(const TKOCommandResult& createOrderReply);
     void NoteOrderAnswered(const std::string& orderId, TDateTime batchTime);
-    void CountTradingReconnect(int kind);
-    void CountMessagingReconnect(int kind);
+    void CountTradingReconnect(int kind) override;
+    void CountMessagingReconnect(int kind) override;
 
-    const std::string& FileName() const { return File; }
+    const std::string& FileName() const { return file_; }
     std::shared_ptr<TSessionStatistics> Statistics() const;
     // Pause between two uploads (1000 ms; tests shorten it).
-    void SetUploadPauseMs(int ms) { UploadPauseMs = ms; }
+    void SetUploadPauseMs(int ms) { uploadPauseMs_ = ms; }
 
 private:
     void Build(pugi::xml_document& doc) const;
 
-    std::atomic<bool> Enabled{true};
-    TService* Trading = nullptr;
-    TService* Messaging = nullptr;
-    std::string LoginName;
-    int32_t SessionNumber = 0;
-    std::string File;
-    std::unique_ptr<TQS3LogUpdater> Writer;
-    std::atomic<bool> WriterIdle{true};
-    mutable std::mutex StatisticsLock;
-    std::shared_ptr<TSessionStatistics> Current;
-    int UploadPauseMs = 1000;
+    std::atomic<bool> enabled_{true};
+    TService* trading_ = nullptr;
+    TService* messaging_ = nullptr;
+    std::string loginName_;
+    int32_t sessionNumber_ = 0;
+    std::string file_;
+    std::unique_ptr<TQS3LogUpdater> writer_;
+    std::atomic<bool> writerIdle_{true};
+    mutable std::mutex statisticsLock_;
+    std::shared_ptr<TSessionStatistics> current_;
+    int uploadPauseMs_ = 1000;
 };
 
 // This login's statistics files in the users folder other than `currentFile`, in directory order.

@@ -26,14 +26,14 @@ const std::string UsersKey = std::string("\\") + KorvaneRegistryRoot + "\\Users"
 
 } // namespace
 
-TRegistryUserInfo::TRegistryUserInfo(const std::string& login) : UserLogin(login) {
+TRegistryUserInfo::TRegistryUserInfo(const std::string& login) : login_(login) {
     TRegistry reg;
     reg.OpenKey(UsersKey, true);
     if (reg.KeyExists(KeyPath())) {
         reg.OpenKey(KeyPath(), false);
         try {
-            Commands = reg.ReadInteger("CommandCount");
-            Sessions = reg.ReadInteger("SessionCount");
+            commands_ = reg.ReadInteger("CommandCount");
+            sessions_ = reg.ReadInteger("SessionCount");
         } catch (const std::exception& e) {
             LogFailure("reading the request counters of " + login, e); // they start again
         }
@@ -42,13 +42,13 @@ TRegistryUserInfo::TRegistryUserInfo(const std::string& login) : UserLogin(login
         reg.WriteInteger("CommandCount", 0);
         reg.WriteInteger("SessionCount", 0);
     }
-    Sessions = Advance(Sessions);
-    reg.WriteInteger("SessionCount", Sessions);
+    sessions_ = Advance(sessions_);
+    reg.WriteInteger("SessionCount", sessions_);
 }
 
 std::string TRegistryUserInfo::KeyPath() const {
     // A "\" in a login would reach another key.
-    std::string name = UserLogin;
+    std::string name = login_;
     for (auto& c : name)
         if (c == '\\')
             c = '_';
@@ -56,32 +56,32 @@ std::string TRegistryUserInfo::KeyPath() const {
 }
 
 int32_t TRegistryUserInfo::NextCommandLocked() {
-    Commands = Advance(Commands);
+    commands_ = Advance(commands_);
     TRegistry reg;
     if (reg.OpenKey(KeyPath(), false))
-        reg.WriteInteger("CommandCount", Commands);
-    return Commands;
+        reg.WriteInteger("CommandCount", commands_);
+    return commands_;
 }
 
 int32_t TRegistryUserInfo::NextCommand() {
-    std::lock_guard g(Lock);
+    std::lock_guard g(lock_);
     return NextCommandLocked();
 }
 
 TRequestID TRegistryUserInfo::NextRequestId() {
-    std::lock_guard g(Lock);
+    std::lock_guard g(lock_);
     const int32_t n = NextCommandLocked();
-    return {UserLogin + "@" + std::to_string(n), n};
+    return {login_ + "@" + std::to_string(n), n};
 }
 
 int32_t TRegistryUserInfo::CommandCount() const {
-    std::lock_guard g(Lock);
-    return Commands;
+    std::lock_guard g(lock_);
+    return commands_;
 }
 
 int32_t TRegistryUserInfo::SessionCount() const {
-    std::lock_guard g(Lock);
-    return Sessions;
+    std::lock_guard g(lock_);
+    return sessions_;
 }
 
 std::shared_ptr<TRegistryUserInfo> CurrentUserInfo() {

@@ -23,7 +23,7 @@ public:
     int32_t NextCommand();
     TRequestID NextRequestId();
 
-    const std::string& Login() const { return UserLogin; }
+    const std::string& Login() const { return login_; }
     int32_t CommandCount() const;
     int32_t SessionCount() const;
 
@@ -31,10 +31,10 @@ private:
     std::string KeyPath() const;
     int32_t NextCommandLocked();
 
-    std::string UserLogin;
-    int32_t Commands = 0;
-    int32_t Sessions = 0;
-    mutable std::mutex Lock;
+    std::string login_;
+    int32_t commands_ = 0;
+    int32_t sessions_ = 0;
+    mutable std::mutex lock_;
 };
 
 // The global instance; none until the first login name is set.

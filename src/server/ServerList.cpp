@@ -206,6 +206,7 @@ void SaveLastLoginSettings(const std::string& login) {
     TRegistry reg;
     if (!reg.OpenKey(ServersKey, true))
         return;
+    TRegistryBatch batch(reg.Store()); // the history is removed and written again: all or nothing
     const TserverDescriptor& current = CurrentServer();
     reg.WriteString("LastServer", current.Address + ":" + current.Port);
     reg.WriteString("LastLogin", login);
@@ -215,6 +216,7 @@ void SaveLastLoginSettings(const std::string& login) {
     const auto& history = LoginHistory();
     for (size_t i = 0; i < history.size(); ++i)
         reg.WriteString("Login" + std::to_string(i), history[i]);
+    batch.Commit();
 }
 
 std::string LoadLastLoginSettings() {

@@ -52,6 +52,7 @@ void SetLastLanguageId(int localeId);
 
 // Registry "Servers": the last server, login, language and the login history.
 std::string LoadLastLoginSettings();
+// Saving writes the key in one go (registry failures escape).
 void SaveLastLoginSettings(const std::string& login);
 
 } // namespace korvane

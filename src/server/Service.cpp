@@ -57,55 +57,55 @@ bool InSocketList(int code) {
 } // namespace
 
 TService::TService(std::shared_ptr<TProxyServer> proxy, std::string name)
-    : ServiceName(std::move(name)), ProxyRecord(std::move(proxy)), Alive(std::make_shared<TService*>(this)) {
-    for (uint8_t kind = 0; kind < Counters.size(); ++kind)
-        Counters[kind].Kind = kind;
-    Counters[sekAuthorization].FailureLimit = 0;
-    Counters[sekAuthorization].WarningLimit = 0;
+    : name_(std::move(name)), proxy_(std::move(proxy)), alive_(std::make_shared<TService*>(this)) {
+    for (uint8_t kind = 0; kind < counters_.size(); ++kind)
+        counters_[kind].Kind = kind;
+    counters_[sekAuthorization].FailureLimit = 0;
+    counters_[sekAuthorization].WarningLimit = 0;
 }
 
 TService::~TService() {
-    *Alive = nullptr;
+    *alive_ = nullptr;
 }
 
 void TService::SetSessionId(const std::string& id) {
-    std::lock_guard g(Lock);
-    SessionId = id;
+    std::lock_guard g(lock_);
+    sessionId_ = id;
 }
 
 std::string TService::GetSessionId() const {
-    std::lock_guard g(Lock);
-    return SessionId;
+    std::lock_guard g(lock_);
+    return sessionId_;
 }
 
 std::string TService::CookieName() const {
-    std::lock_guard g(Lock);
-    return Cookie;
+    std::lock_guard g(lock_);
+    return cookie_;
 }
 
 void TService::SetCookieName(const std::string& name) {
-    std::lock_guard g(Lock);
-    Cookie = name;
+    std::lock_guard g(lock_);
+    cookie_ = name;
 }
 
 std::string TService::User() const {
-    std::lock_guard g(Lock);
-    return UserName;
+    std::lock_guard g(lock_);
+    return userName_;
 }
 
 std::string TService::Password() const {
-    std::lock_guard g(Lock);
-    return UserPassword;
+    std::lock_guard g(lock_);
+    return password_;
 }
 
 void TService::SetUser(const std::string& user) {
-    std::lock_guard g(Lock);
-    UserName = user;
+    std::lock_guard g(lock_);
+    userName_ = user;
 }
 
 void TService::SetPassword(const std::string& password) {
-    std::lock_guard g(Lock);
-    UserPassword = password;
+    std::lock_guard g(lock_);
+    password_ = password;
 }
 
 void TService::LogRequestResponse(const TKOCommandResult& result) {
@@ -138,20 +138,20 @@ void TService::ReportError(int category, const TKOCommandResultPtr& result) {
 }
 
 bool TService::ConfigureFromInterface(const pugi::xml_node& root) {
-    ConfiguredFromInterface = true;
-    VersionText = root.attribute("version").value();
+    configuredFromInterface_ = true;
+    version_ = root.attribute("version").value();
     return false;
 }
 
 bool TService::ConfigureFromVersion(const pugi::xml_node& root) {
-    ConfiguredFromInterface = false;
+    configuredFromInterface_ = false;
     if (std::string(root.name()) != "version")
         throw std::runtime_error("Bad version file");
     return true;
 }
 
 std::string TService::UrlFor(const std::string& commandName) const {
-    return EndPoints().UrlFor(commandName, PreferSecure);
+    return EndPoints().UrlFor(commandName, preferSecure_);
 }
 
 std::string TService::PlainUrlFor(const std::string& commandName) const {
@@ -159,32 +159,32 @@ std::string TService::PlainUrlFor(const std::string& commandName) const {
 }
 
 void TService::SetTimerPeriod(int seconds) {
-    PeriodSeconds = seconds;
-    if (Timer)
-        Timer->setInterval(seconds * 1000);
+    periodSeconds_ = seconds;
+    if (timer_)
+        timer_->setInterval(seconds * 1000);
 }
 
 void TService::Start() {
-    for (auto& counter : Counters)
+    for (auto& counter : counters_)
         counter.Count = 0;
-    if (!Timer) {
-        Timer = std::make_unique<QTimer>();
-        QObject::connect(Timer.get(), &QTimer::timeout, [this] { OnTimer(); });
+    if (!timer_) {
+        timer_ = std::make_unique<QTimer>();
+        QObject::connect(timer_.get(), &QTimer::timeout, [this] { OnTimer(); });
     }
-    Timer->setInterval(PeriodSeconds * 1000);
-    if (PeriodSeconds > 0)
-        Timer->start();
-    Stopped = false;
+    timer_->setInterval(periodSeconds_ * 1000);
+    if (periodSeconds_ > 0)
+        timer_->start();
+    stopped_ = false;
 }
 
 void TService::Stop() {
-    if (Timer)
-        Timer->stop();
-    Stopped = true;
+    if (timer_)
+        timer_->stop();
+    stopped_ = true;
 }
 
 std::string TService::InterfaceVersionText() const {
-    return ConfiguredFromInterface ? VersionText : "unavailable (Server 1.6)";
+    return configuredFromInterface_ ? version_ : "unavailable (Server 1.6)";
 }
 
 bool TService::ClassifyFailure(const TKOCommandResultPtr& result, const std::string& statusLine, bool log,
@@ -198,8 +198,8 @@ bool TService::ClassifyFailure(const TKOCommandResultPtr& result, const std::str
     }
     if (log && result)
         LogServerError(*result);
-    if (FailureHook)
-        FailureHook(this);
+    if (failureHook_)
+        failureHook_(this);
 
     bool retry = false;
     int category = secOther;
@@ -259,15 +259,15 @@ void TService::OnSuccess(const TKOCommandResultPtr& result, bool log) {
     if (!SignalState)
         return;
     OnRequestSucceeded();
-    for (auto& counter : Counters)
+    for (auto& counter : counters_)
         counter.Count = 0;
     StartSignal(secOther, result);
 }
 
 void TService::StartSignal(int category, const TKOCommandResultPtr& result) {
     // The counters are taken now, so the report shows the state this failure produced.
-    const auto counters = Counters;
-    std::weak_ptr<TService*> alive = Alive;
+    const auto counters = counters_;
+    std::weak_ptr<TService*> alive = alive_;
     PostToMainThread([alive, counters, category, result] {
         auto token = alive.lock();
         if (!token || !*token)
@@ -282,19 +282,19 @@ void TService::StartSignal(int category, const TKOCommandResultPtr& result) {
                 if (self->ErrorNotification)
                     self->ErrorNotification(category, counter, self, result);
                 if (counter.Count >= counter.FailureLimit) {
-                    if (self->FailedHandler)
-                        self->FailedHandler(category, counter, self, result);
+                    if (self->failedHandler_)
+                        self->failedHandler_(category, counter, self, result);
                 } else if (counter.Count >= counter.WarningLimit) {
-                    if (self->DegradedHandler)
-                        self->DegradedHandler(category, counter, self, result);
+                    if (self->degradedHandler_)
+                        self->degradedHandler_(category, counter, self, result);
                 }
             } catch (const std::exception& e) {
                 LogFailure("the state handlers of service " + self->Name(), e);
             }
         }
-        if (!any && self->RestoredHandler) {
+        if (!any && self->restoredHandler_) {
             try {
-                self->RestoredHandler(self, result);
+                self->restoredHandler_(self, result);
             } catch (const std::exception& e) {
                 LogFailure("the restored handler of service " + self->Name(), e);
             }
@@ -303,10 +303,10 @@ void TService::StartSignal(int category, const TKOCommandResultPtr& result) {
 }
 
 void TService::StartConnectionLostSignal() {
-    std::weak_ptr<TService*> alive = Alive;
+    std::weak_ptr<TService*> alive = alive_;
     PostToMainThread([alive] {
         auto token = alive.lock();
-        if (!token || !*token || !(*token)->FailedHandler)
+        if (!token || !*token || !(*token)->failedHandler_)
             return;
         ServiceErrorCounter counter;
         counter.Kind = sekNoInternet;
@@ -314,7 +314,7 @@ void TService::StartConnectionLostSignal() {
         counter.FailureLimit = 0;
         counter.WarningLimit = 0;
         try {
-            (*token)->FailedHandler(secOther, counter, *token, nullptr);
+            (*token)->failedHandler_(secOther, counter, *token, nullptr);
         } catch (const std::exception& e) {
             LogFailure("the connection-lost handler of service " + (*token)->Name(), e);
         }

@@ -84,13 +84,13 @@ public:
     virtual void ResetState() {}
     virtual int TimeoutFactor() const { return 1; }
 
-    void SetPreferSecure(bool on) { PreferSecure = on; }
+    void SetPreferSecure(bool on) { preferSecure_ = on; }
     void SetTimerPeriod(int seconds);
-    void SetUrlFixed(bool on) { UrlFixed = on; }
-    void SetFailedHandler(TServiceErrorHandler handler) { FailedHandler = std::move(handler); }
-    void SetDegradedHandler(TServiceErrorHandler handler) { DegradedHandler = std::move(handler); }
-    void SetRestoredHandler(TServiceRestoredHandler handler) { RestoredHandler = std::move(handler); }
-    void SetFailureHook(std::function<void(TService*)> hook) { FailureHook = std::move(hook); }
+    void SetUrlFixed(bool on) { urlFixed_ = on; }
+    void SetFailedHandler(TServiceErrorHandler handler) { failedHandler_ = std::move(handler); }
+    void SetDegradedHandler(TServiceErrorHandler handler) { degradedHandler_ = std::move(handler); }
+    void SetRestoredHandler(TServiceRestoredHandler handler) { restoredHandler_ = std::move(handler); }
+    void SetFailureHook(std::function<void(TService*)> hook) { failureHook_ = std::move(hook); }
     std::string PlainUrlFor(const std::string& commandName) const;
     // Counts the failure and answers whether to try again at once (main thread).
     bool ClassifyFailure(const TKOCommandResultPtr& result, const std::string& statusLine, bool log,
@@ -98,21 +98,21 @@ public:
     void OnSuccess(const TKOCommandResultPtr& result, bool log);
     std::string InterfaceVersionText() const;
 
-    const std::string& Name() const { return ServiceName; }
-    const std::string& Version() const { return VersionText; }
-    bool IsUrlFixed() const { return UrlFixed; }
-    bool IsStopped() const { return Stopped; }
-    bool IsConfiguredFromInterface() const { return ConfiguredFromInterface; }
-    int Period() const { return PeriodSeconds; }
+    const std::string& Name() const { return name_; }
+    const std::string& Version() const { return version_; }
+    bool IsUrlFixed() const { return urlFixed_; }
+    bool IsStopped() const { return stopped_; }
+    bool IsConfiguredFromInterface() const { return configuredFromInterface_; }
+    int Period() const { return periodSeconds_; }
     std::string CookieName() const;
     void SetCookieName(const std::string& name);
     std::string User() const;
     std::string Password() const;
     void SetUser(const std::string& user);
     void SetPassword(const std::string& password);
-    const std::shared_ptr<TProxyServer>& Proxy() const { return ProxyRecord; }
-    ServiceErrorCounter& Counter(ServiceErrorKind kind) { return Counters[kind]; }
-    const ServiceErrorCounter& Counter(ServiceErrorKind kind) const { return Counters[kind]; }
+    const std::shared_ptr<TProxyServer>& Proxy() const { return proxy_; }
+    ServiceErrorCounter& Counter(ServiceErrorKind kind) { return counters_[kind]; }
+    const ServiceErrorCounter& Counter(ServiceErrorKind kind) const { return counters_[kind]; }
 
     // Called for every counter that is non-zero after a failure (the session's error report).
     TServiceErrorHandler ErrorNotification;
@@ -122,31 +122,31 @@ public:
 protected:
     void StartSignal(int category, const TKOCommandResultPtr& result);
     void StartConnectionLostSignal();
-    void Count(ServiceErrorKind kind) { ++Counters[kind].Count; }
+    void Count(ServiceErrorKind kind) { ++counters_[kind].Count; }
 
-    std::string ServiceName;
-    std::string VersionText;
-    bool PreferSecure = true;
-    bool UrlFixed = false;
-    bool Stopped = true;
-    bool ConfiguredFromInterface = false;
-    int PeriodSeconds = 0;
-    std::array<ServiceErrorCounter, 5> Counters;
+    std::string name_;
+    std::string version_;
+    bool preferSecure_ = true;
+    bool urlFixed_ = false;
+    bool stopped_ = true;
+    bool configuredFromInterface_ = false;
+    int periodSeconds_ = 0;
+    std::array<ServiceErrorCounter, 5> counters_;
 
 private:
-    std::shared_ptr<TProxyServer> ProxyRecord;
-    mutable std::mutex Lock; // session id, cookie name, user and password
-    std::string SessionId;
-    std::string Cookie = "ssi";
-    std::string UserName;
-    std::string UserPassword;
-    TServiceErrorHandler FailedHandler;
-    TServiceErrorHandler DegradedHandler;
-    TServiceRestoredHandler RestoredHandler;
-    std::function<void(TService*)> FailureHook;
-    std::unique_ptr<QTimer> Timer;
+    std::shared_ptr<TProxyServer> proxy_;
+    mutable std::mutex lock_; // session id, cookie name, user and password
+    std::string sessionId_;
+    std::string cookie_ = "ssi";
+    std::string userName_;
+    std::string password_;
+    TServiceErrorHandler failedHandler_;
+    TServiceErrorHandler degradedHandler_;
+    TServiceRestoredHandler restoredHandler_;
+    std::function<void(TService*)> failureHook_;
+    std::unique_ptr<QTimer> timer_;
     // Lets queued signals find out that the service is gone.
-    std::shared_ptr<TService*> Alive;
+    std::shared_ptr<TService*> alive_;
 };
 
 } // namespace korvane

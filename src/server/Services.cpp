@@ -6,6 +6,7 @@
 #include "platform/InternetState.h"
 #include "server/EndPoints.h"
 #include "server/RequestStatistics.h"
+#include "server/ServerErrors.h"
 #include "server/SessionCommands.h"
 
 #include <QDateTime>
@@ -19,46 +20,46 @@ TTradingService::TTradingService(std::shared_ptr<TProxyServer> proxy)
 }
 
 TTradingService::~TTradingService() {
-    if (KeepAlive) {
-        KeepAlive->Abort();
-        KeepAlive->WaitForEnd(5000);
+    if (keepAlive_) {
+        keepAlive_->Abort();
+        keepAlive_->WaitForEnd(5000);
     }
 }
 
 void TTradingService::StartKeepAlive(IRequestStatistics* statistics) {
-    Statistics = statistics;
-    KeepAlive = std::make_shared<TKeepSessionCommand>(Proxy(), statistics, this);
-    KeepAliveOn = true;
-    if (!ConfiguredFromInterface) {
+    statistics_ = statistics;
+    keepAlive_ = std::make_shared<TKeepSessionCommand>(Proxy(), statistics, this);
+    keepAliveOn_ = true;
+    if (!configuredFromInterface_) {
         try {
-            EndPoints().UrlFor("doKeepAlive", PreferSecure);
-        } catch (...) {
-            KeepAliveOn = false;
+            EndPoints().UrlFor("doKeepAlive", preferSecure_);
+        } catch (const TURLNotFoundException&) {
+            keepAliveOn_ = false; // the server list names no keep-alive: none is sent
         }
     }
-    if (Statistics)
-        Statistics->CountTradingReconnect(1);
+    if (statistics_)
+        statistics_->CountTradingReconnect(1);
     Start();
 }
 
 void TTradingService::OnTimer() {
-    if (KeepAliveOn && KeepAlive)
-        KeepAlive->Send();
+    if (keepAliveOn_ && keepAlive_)
+        keepAlive_->Send();
 }
 
 void TTradingService::Stop() {
-    if (!Stopped && Statistics)
-        Statistics->CountTradingReconnect(0);
+    if (!stopped_ && statistics_)
+        statistics_->CountTradingReconnect(0);
     TService::Stop();
     try {
-        if (KeepAlive) {
-            KeepAlive->Abort();
-            KeepAlive->WaitForEnd(5000);
+        if (keepAlive_) {
+            keepAlive_->Abort();
+            keepAlive_->WaitForEnd(5000);
         }
     } catch (const std::exception& e) {
         LogFailure("TTradingService.Stop", e);
     }
-    KeepAlive.reset();
+    keepAlive_.reset();
 }
 
 TChartsService::TChartsService(std::shared_ptr<TProxyServer> proxy)
@@ -96,9 +97,9 @@ TActivityUploadService::TActivityUploadService(std::shared_ptr<TProxyServer> pro
 bool TActivityUploadService::ConfigureFromVersion(const pugi::xml_node& root) {
     const bool answer = TService::ConfigureFromVersion(root);
     try {
-        Upload = UrlFor("doUploadActivityLog");
-    } catch (...) {
-        Upload.clear();
+        upload_ = UrlFor("doUploadActivityLog");
+    } catch (const TURLNotFoundException&) {
+        upload_.clear(); // no upload address on this server
     }
     return answer;
 }
@@ -106,7 +107,7 @@ bool TActivityUploadService::ConfigureFromVersion(const pugi::xml_node& root) {
 TToolsService::TToolsService(std::shared_ptr<TProxyServer> proxy) : TService(std::move(proxy), "") {}
 
 bool TToolsService::ConfigureFromVersion(const pugi::xml_node& root) {
-    ConfiguredFromInterface = false;
+    configuredFromInterface_ = false;
     Sizes.clear();
     Titles.clear();
     Urls.clear();
@@ -122,7 +123,8 @@ bool TToolsService::ConfigureFromVersion(const pugi::xml_node& root) {
             Sizes.push_back(size);
         }
         HasTools = !Titles.empty();
-    } catch (...) {
+    } catch (const std::exception& e) {
+        LogFailure("TToolsService.ConfigureFromVersion", e);
         HasTools = false;
     }
     return HasTools;

@@ -24,23 +24,23 @@ public:
     void OnTimer() override;
     void Stop() override;
     int TimeoutFactor() const override { return 1; }
-    bool KeepAliveEnabled() const { return KeepAliveOn; }
+    bool KeepAliveEnabled() const { return keepAliveOn_; }
 
 private:
-    IRequestStatistics* Statistics = nullptr;
-    bool KeepAliveOn = false;
-    std::shared_ptr<TKeepSessionCommand> KeepAlive;
+    IRequestStatistics* statistics_ = nullptr;
+    bool keepAliveOn_ = false;
+    std::shared_ptr<TKeepSessionCommand> keepAlive_;
 };
 
 // "dev.charts": history, open candles and news, with their own time-out.
 class TChartsService : public TService {
 public:
     explicit TChartsService(std::shared_ptr<TProxyServer> proxy);
-    void SetHistoryTimeout(int seconds) { HistoryTimeout = seconds; }
-    int GetHistoryTimeout() const { return HistoryTimeout; }
+    void SetHistoryTimeout(int seconds) { historyTimeout_ = seconds; }
+    int GetHistoryTimeout() const { return historyTimeout_; }
 
 private:
-    int HistoryTimeout = 30;
+    int historyTimeout_ = 30;
 };
 
 class TUtilsService : public TService {
@@ -79,10 +79,10 @@ class TActivityUploadService : public TService {
 public:
     explicit TActivityUploadService(std::shared_ptr<TProxyServer> proxy);
     bool ConfigureFromVersion(const pugi::xml_node& root) override;
-    const std::string& UploadUrl() const { return Upload; }
+    const std::string& UploadUrl() const { return upload_; }
 
 private:
-    std::string Upload;
+    std::string upload_;
 };
 
 // The tools list ("ForexTools") of the older server-list document.

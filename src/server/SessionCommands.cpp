@@ -67,12 +67,12 @@ TGetVersionCommand::TGetVersionCommand(std::shared_ptr<TProxyServer> proxy, int 
 
 void TGetVersionCommand::BuildParams() {
     ClearParams();
-    AddParam("user", ServiceUser(OwnerService));
+    AddParam("user", ServiceUser(service_));
     TKOCommand::BuildParams();
 }
 
 void TGetVersionCommand::ParseResponse() {
-    const bool returned = CommandResult->Status == crsSucceeded;
+    const bool returned = result_->Status == crsSucceeded;
     try {
         TKOCommand::ParseResponse();
         Code = DocumentResult::Succeeded;
@@ -91,17 +91,17 @@ TGetInterfaceCommand::TGetInterfaceCommand(std::shared_ptr<TProxyServer> proxy, 
 
 void TGetInterfaceCommand::BuildParams() {
     ClearParams();
-    AddParam("user", ServiceUser(OwnerService));
+    AddParam("user", ServiceUser(service_));
     TKOCommand::BuildParams();
 }
 
 void TGetInterfaceCommand::PrepareRequest() {
     TKOCommand::PrepareRequest();
-    Client->AddHeader("XX-DISABLE-KO-GATEWAY:yes");
+    client_->AddHeader("XX-DISABLE-KO-GATEWAY:yes");
 }
 
 void TGetInterfaceCommand::ParseResponse() {
-    const bool returned = CommandResult->Status == crsSucceeded;
+    const bool returned = result_->Status == crsSucceeded;
     Code = DocumentResult::Succeeded;
     try {
         TKOCommand::ParseResponse();
@@ -122,8 +122,8 @@ TCredentialsCommand::TCredentialsCommand(std::shared_ptr<TProxyServer> proxy, in
 
 void TCredentialsCommand::BuildParams() {
     ClearParams();
-    AddParam("login", ServiceUser(OwnerService));
-    AddParam("password", ServicePassword(OwnerService));
+    AddParam("login", ServiceUser(service_));
+    AddParam("password", ServicePassword(service_));
     TKOCommand::BuildParams();
 }
 
@@ -134,14 +134,14 @@ std::string TCredentialsCommand::MaskUrl(const std::string& urlAndQuery) const {
 void TCredentialsCommand::TakeSessionId() {
     try {
         TKOCommand::ParseResponse();
-        const auto session = CommandResult->Document.document_element().attribute("session");
-        if (!session || !OwnerService)
+        const auto session = result_->Document.document_element().attribute("session");
+        if (!session || !service_)
             throw std::runtime_error("no session");
-        CommandResult->Secrets.emplace_back(session.value());
-        OwnerService->SetSessionId(session.value());
+        result_->Secrets.emplace_back(session.value());
+        service_->SetSessionId(session.value());
     } catch (...) {
-        if (OwnerService)
-            OwnerService->SetSessionId("");
+        if (service_)
+            service_->SetSessionId("");
         throw TXMLErrorException("Bad XML response");
     }
 }
@@ -152,7 +152,7 @@ TLoginCommand::TLoginCommand(std::shared_ptr<TProxyServer> proxy, int timeoutSec
 
 void TLoginCommand::ParseResponse() {
     TakeSessionId();
-    OwnerService->SetCookieName("ssi");
+    service_->SetCookieName("ssi");
 }
 
 TLogoutCommand::TLogoutCommand(std::shared_ptr<TProxyServer> proxy, IRequestStatistics* statistics,
@@ -166,14 +166,14 @@ TGetDataCommand::TGetDataCommand(std::shared_ptr<TProxyServer> proxy, int timeou
     : TKOCommand(std::move(proxy), timeoutSeconds, statistics, "doGetTradingState", service) {
     SetZipped(true);
     // The snapshot may be large: no transfer limit beyond the client's safety cap.
-    Client->SetMaxTransferredData(0);
+    client_->SetMaxTransferredData(0);
 }
 
 TGetClosedPositionsCommand::TGetClosedPositionsCommand(std::shared_ptr<TProxyServer> proxy,
                                                        int timeoutSeconds, IRequestStatistics* statistics,
                                                        TService* service)
     : TKOCommand(std::move(proxy), timeoutSeconds, statistics, "doGetClosedPositions", service) {
-    Client->SetMaxTransferredData(0);
+    client_->SetMaxTransferredData(0);
 }
 
 void TGetClosedPositionsCommand::BuildParams() {
@@ -202,13 +202,13 @@ TChangePasswordCommand::TChangePasswordCommand(std::shared_ptr<TProxyServer> pro
                                                IRequestStatistics* statistics, TService* service,
                                                std::string oldPassword, std::string newPassword)
     : TKOCommand(std::move(proxy), timeoutSeconds, statistics, "doChangePassword", service),
-      OldPass(std::move(oldPassword)), NewPass(std::move(newPassword)) {}
+      oldPassword_(std::move(oldPassword)), newPassword_(std::move(newPassword)) {}
 
 void TChangePasswordCommand::BuildParams() {
     ClearParams();
-    AddParam("login_name", ServiceUser(OwnerService));
-    AddParam("old_password", OldPass);
-    AddParam("new_password", NewPass);
+    AddParam("login_name", ServiceUser(service_));
+    AddParam("old_password", oldPassword_);
+    AddParam("new_password", newPassword_);
     TKOCommand::BuildParams();
 }
 
@@ -222,13 +222,13 @@ TLoginToReportCommand::TLoginToReportCommand(std::shared_ptr<TProxyServer> proxy
 
 void TLoginToReportCommand::ParseResponse() {
     TakeSessionId();
-    CommandResult->Status = crsSucceeded;
+    result_->Status = crsSucceeded;
 }
 
 TSendErrorCommand::TSendErrorCommand(std::shared_ptr<TProxyServer> proxy, int timeoutSeconds,
                                      TService* service, std::string body)
     : TKOCommand(std::move(proxy), timeoutSeconds, nullptr, "doTalkbackSubmission", service),
-      Body(std::move(body)) {
+      body_(std::move(body)) {
     SetMethod(1);
     SetNeedSession(false);
 }
@@ -246,7 +246,7 @@ TGetTraderVersionCommand::TGetTraderVersionCommand(std::shared_ptr<TProxyServer>
 void TGetTraderVersionCommand::ParseResponse() {
     try {
         TKOCommand::ParseResponse();
-        const auto root = CommandResult->Document.document_element();
+        const auto root = result_->Document.document_element();
         const auto readInt = [&](const char* name) {
             int32_t value = 0;
             if (!TryParseInt(root.attribute(name).value(), value))

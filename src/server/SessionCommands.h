@@ -107,13 +107,13 @@ public:
                            std::string newPassword);
     std::string GetDescription() const override { return "Change password"; }
     void BuildParams() override;
-    const std::string& NewPassword() const { return NewPass; }
+    const std::string& NewPassword() const { return newPassword_; }
 
 protected:
     std::string MaskUrl(const std::string& urlAndQuery) const override;
 
 private:
-    std::string OldPass, NewPass;
+    std::string oldPassword_, newPassword_;
 };
 
 // Sets the reports service's session id from the reply's "session" attribute.
@@ -130,10 +130,10 @@ class TSendErrorCommand : public TKOCommand {
 public:
     TSendErrorCommand(std::shared_ptr<TProxyServer> proxy, int timeoutSeconds, TService* service,
                       std::string body);
-    std::string GetPostData() override { return Body; }
+    std::string GetPostData() override { return body_; }
 
 private:
-    std::string Body;
+    std::string body_;
 };
 
 // What the client version check found; the numbers are the ones its callers were given.

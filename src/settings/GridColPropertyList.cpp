@@ -1,7 +1,10 @@
 #include "settings/GridColPropertyList.h"
 
 #include "core/DetailedLog.h"
+#include "core/XMLUtils.h"
 #include "settings/ProgramOptions.h"
+
+#include <algorithm>
 
 namespace korvane {
 
@@ -58,6 +61,74 @@ void TGridColProperty::SaveToOptions() const {
     } catch (const std::exception& e) {
         LogFailure("TGridColProperty.SaveToOptions", e);
     }
+}
+
+void TGridColProperty::Assign(const TGridColProperty& other) {
+    std::string gridName = std::move(GridName);
+    *this = other;
+    GridName = std::move(gridName);
+}
+
+void TGridColProperty::LoadFromXML(pugi::xml_node element) {
+    if (std::string_view(element.name()) != "GridColProperty" || element.attribute("Name").value() != Name)
+        return;
+    HAlign = static_cast<uint8_t>(ReadIntAttrDef(element, "HAlign", 0));
+    ColWidth = ReadIntAttrDef(element, "ColWidth", 10);
+    ColPosition = ReadIntAttrDef(element, "ColPosition", -1);
+    Visible = std::string_view(element.attribute("Visible").value()) != "0";
+}
+
+pugi::xml_node TGridColProperty::SaveToXML(pugi::xml_node parent) const {
+    pugi::xml_node e = parent.append_child("GridColProperty");
+    e.append_attribute("Name") = Name.c_str();
+    e.append_attribute("HAlign") = HAlign;
+    e.append_attribute("ColWidth") = ColWidth;
+    e.append_attribute("ColPosition") = ColPosition;
+    e.append_attribute("Visible") = Visible ? "1" : "0";
+    return e;
+}
+
+void TGridColPropertyList::Exchange(int a, int b) {
+    std::swap(items_.at(a), items_.at(b));
+}
+
+void TGridColPropertyList::Assign(const TGridColPropertyList& other) {
+    Clear();
+    for (const auto& item : other.items_)
+        Add(item->Name).Assign(*item);
+}
+
+void TGridColPropertyList::LoadFromXML(pugi::xml_node element) {
+    if (std::string_view(element.name()) != "GridColPropertyList")
+        return;
+    SortColName = element.attribute("SortColName").value();
+    SortColMode = ReadIntAttrDef(element, "SortColMode", 0);
+    for (pugi::xml_node child : element.children()) {
+        const pugi::xml_attribute name = child.attribute("Name");
+        if (!name)
+            continue;
+        for (auto& item : items_)
+            if (item->Name == name.value()) {
+                item->LoadFromXML(child);
+                if (item->ColPosition == -1)
+                    item->ColPosition = Count() - 1;
+                break;
+            }
+    }
+}
+
+pugi::xml_node TGridColPropertyList::SaveToXML(pugi::xml_node parent) const {
+    pugi::xml_node e = parent.append_child("GridColPropertyList");
+    e.append_attribute("SortColName") = SortColName.c_str();
+    e.append_attribute("SortColMode") = SortColMode;
+    for (const auto& item : items_)
+        item->SaveToXML(e);
+    return e;
+}
+
+void TGridColPropertyList::SortByPosition() {
+    std::stable_sort(items_.begin(), items_.end(),
+                     [](const auto& a, const auto& b) { return a->ColPosition < b->ColPosition; });
 }
 
 bool TGridColPropertyList::Contains(const std::string& name) const {

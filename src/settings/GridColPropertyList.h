@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <pugixml.hpp>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,12 @@ public:
 
     std::string HAlignKey() const { return GridName + Name + "_HAlign"; }
     std::string OptionKey(const std::string& setting) const { return GridName + Name + "_" + setting; }
+
+    // Copies everything but the grid name.
+    void Assign(const TGridColProperty& other);
+    // Reads a "GridColProperty" element of exactly this entry's name; any other is ignored.
+    void LoadFromXML(pugi::xml_node element);
+    pugi::xml_node SaveToXML(pugi::xml_node parent) const;
 
     // Each option read on its own; a failing read gives HAlign 0 and Visible true and leaves
     // width and position as they were. Never raises.
@@ -43,6 +50,9 @@ public:
 
     int Count() const { return static_cast<int>(items_.size()); }
     TGridColProperty& Items(int index) { return *items_.at(index); }
+    const TGridColProperty& Items(int index) const { return *items_.at(index); }
+    // Swaps two entries (the Cells page moves columns with it).
+    void Exchange(int a, int b);
     bool Contains(const std::string& name) const;
     TGridColProperty& FindOrAdd(const std::string& name);
     // Appends an entry with the list's name as grid name and the next position.
@@ -50,6 +60,14 @@ public:
     TGridColProperty& AddColumn(const std::string& name, const std::string& caption, const std::string& hint,
                                 const std::string& widthSample, uint8_t hAlign = 0);
     void Clear() { items_.clear(); }
+    // The other list's entries, copied; this list's name and sort stay.
+    void Assign(const TGridColPropertyList& other);
+    // Reads a "GridColPropertyList" element: the sort, then the saved values of the columns
+    // this list already has (a saved file never adds columns). Other elements are ignored.
+    void LoadFromXML(pugi::xml_node element);
+    pugi::xml_node SaveToXML(pugi::xml_node parent) const;
+    // Entries in ascending ColPosition (equal positions keep their order).
+    void SortByPosition();
     void LoadFromOptions();
     void SaveToOptions() const;
 

@@ -36,19 +36,6 @@ bool SetPatchedValue(pugi::xml_node top, const char* group, const char* option, 
     return attr.set_value(value);
 }
 
-// Renames a file that cannot be read as XML to a free name beside it.
-void KeepAside(const std::string& fileName) {
-    namespace fs = std::filesystem;
-    std::string target = fileName + ".unreadable";
-    for (int i = 1; fs::exists(target); ++i)
-        target = fileName + ".unreadable" + std::to_string(i);
-    std::error_code ec;
-    fs::rename(fileName, target, ec);
-    WriteLog(ec ? "Unreadable options file " + fileName + " could not be kept aside: " + ec.message()
-                : "Unreadable options file kept as " + target,
-             "KorvaneState", 3, Now());
-}
-
 } // namespace
 
 TProgramOptions::TProgramOptions(ThandlersProvider* handlers)
@@ -93,7 +80,7 @@ int TProgramOptions::LoadFromFile(const std::string& fileName, bool strict, TOpt
     std::string error;
     if (!LoadXMLFile(fileName, doc, &error)) {
         if (owner == TOptionsFileOwner::Program)
-            KeepAside(fileName);
+            MoveUnreadableFileAside(fileName, error);
         throw EpropException(error);
     }
     try {

@@ -143,10 +143,10 @@ bool TtreePrList::PrecedesDepthFirst(const TtreePrList* a, const TtreePrList* b)
     return std::lexicographical_compare(pa.begin(), pa.end(), pb.begin(), pb.end());
 }
 
-TtreePrList* TtreePrList::FindByName(const std::string& name) {
+TtreePrList* TtreePrList::FindByName(std::string_view name) {
     TtreePrList* top = Top();
     const NameIndex& index = top->Index();
-    auto it = index.find(std::string_view(name));
+    auto it = index.find(name);
     if (it == index.end())
         return nullptr;
     if (this == top)
@@ -177,11 +177,22 @@ void TtreePrList::SaveSubtreeToRegistry(TRegistry& reg) const {
         child->SaveSubtreeToRegistry(reg);
 }
 
+// Built from this node upwards into one string: every addition asks for its path.
 std::string TtreePrList::GetPath() const {
-    if (!parent_)
-        return name_;
-    std::string above = parent_->GetPath();
-    return above.empty() ? name_ : above + "." + name_;
+    std::vector<const std::string*> names;
+    size_t length = 0;
+    for (const TtreePrList* node = this; node; node = node->parent_) {
+        names.push_back(&node->name_);
+        length += node->name_.size() + 1;
+    }
+    std::string path;
+    path.reserve(length);
+    for (auto it = names.rbegin(); it != names.rend(); ++it) {
+        if (!path.empty())
+            path += '.';
+        path += **it;
+    }
+    return path;
 }
 
 void TtreePrList::Relocalize() {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <pugixml.hpp>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -43,7 +44,7 @@ public:
                           std::unique_ptr<Tprop> prop, const std::string& caption);
 
     // This node or the first match below it, depth first in child order; null when absent.
-    TtreePrList* FindByName(const std::string& name);
+    TtreePrList* FindByName(std::string_view name);
 
     // Apply of every property of the subtree.
     void ApplyEdits();

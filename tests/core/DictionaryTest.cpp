@@ -101,6 +101,37 @@ TEST_F(DictionaryTest, AddTermReplacesByIdAndIgnoresBlankTexts) {
     EXPECT_EQ(d.GetText("A2", "-"), " second ");
 }
 
+// Several terms may share a name (each id is one term): the first one in the list wins, and a
+// term that changes its name through its id hands the name on to the next term that has it.
+TEST_F(DictionaryTest, FirstTermOfANameWinsThroughRenames) {
+    TDictionary& d = Dictionary();
+    d.AddTerm(1, "Close", "one");
+    d.AddTerm(2, "close", "two");
+    d.AddTerm(3, "Close", "three");
+    EXPECT_EQ(d.GetText("Close", "-"), "one");
+    EXPECT_EQ(d.GetText("close", "-"), "two");
+    EXPECT_EQ(d.GetTextIgnoreCase("CLOSE", "-"), "one");
+
+    d.AddTerm(1, "Open", "uno"); // term 1 leaves the name: term 3 is now the first "Close"
+    EXPECT_EQ(d.GetText("Close", "-"), "three");
+    EXPECT_EQ(d.GetTextIgnoreCase("CLOSE", "-"), "two");
+    EXPECT_EQ(d.GetText("Open", "-"), "uno");
+
+    d.AddTerm(3, "open", "tres"); // a later term takes a name an earlier term has
+    d.AddTerm(2, "CLOSE", "dos"); // a change of case only
+    EXPECT_EQ(d.GetTextIgnoreCase("OPEN", "-"), "uno");
+    EXPECT_EQ(d.GetText("open", "-"), "tres");
+    EXPECT_EQ(d.GetText("Close", "-"), "-");
+    EXPECT_EQ(d.GetText("close", "-"), "-");
+    EXPECT_EQ(d.GetText("CLOSE", "-"), "dos");
+    EXPECT_EQ(d.GetTextIgnoreCase("close", "-"), "dos");
+
+    d.Clear();
+    EXPECT_EQ(d.GetText("Open", "-"), "-");
+    EXPECT_EQ(d.GetTextIgnoreCase("close", "-"), "-");
+    EXPECT_EQ(d.TextById(1, "-"), "-");
+}
+
 TEST_F(DictionaryTest, LoadLanguageReadsListedFilesLaterFileWins) {
     ListFiles({"b.xml", "a.XML", "broken.xml", "other.xml"});
     DictFile(
@@ -115,6 +146,7 @@ TEST_F(DictionaryTest, LoadLanguageReadsListedFilesLaterFileWins) {
     DictFile("ENU", "unlisted.xml", Packet(Row(40, "Unlisted", "never")));
 
     Dictionary().AddTerm(99, "Stale", "stale");
+    const int loads = Dictionary().LoadCount();
     Dictionary().LoadLanguage(home_ + "dictionary/ENU");
     TDictionary& d = Dictionary();
     EXPECT_EQ(d.GetText("Five", ""), "from b"); // b.xml comes after a.XML
@@ -125,7 +157,7 @@ TEST_F(DictionaryTest, LoadLanguageReadsListedFilesLaterFileWins) {
     EXPECT_EQ(d.GetText("Old", "none"), "none");
     EXPECT_EQ(d.GetText("Unlisted", "none"), "none");
     EXPECT_EQ(d.GetText("Stale", "none"), "none");
-    EXPECT_EQ(d.LoadCount(), 1);
+    EXPECT_EQ(d.LoadCount(), loads + 1);
     EXPECT_TRUE(boxes_.empty());
 }
 

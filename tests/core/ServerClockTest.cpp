@@ -11,12 +11,16 @@ using namespace korvane;
 
 namespace {
 
-// Moves the tick counter forward by ms (on top of real time) through the test bias.
-uint32_t g_bias = 0;
-void AdvanceTicks(uint32_t ms) {
-    g_bias += ms;
-    SetTickCountBiasForTests(g_bias);
-}
+// Moves the tick counter forward by ms (on top of real time) through the test bias; each test
+// starts from no bias.
+struct TestTicks {
+    uint32_t bias = 0;
+    void Set(uint32_t value) {
+        bias = value;
+        SetTickCountBiasForTests(bias);
+    }
+    void Advance(uint32_t ms) { Set(bias + ms); }
+};
 
 void ExpectNear(TDateTime actual, TDateTime expected) {
     EXPECT_LT(std::fabs(actual - expected) * MsPerDay, 2000.0)
@@ -27,9 +31,10 @@ void ExpectNear(TDateTime actual, TDateTime expected) {
 } // namespace
 
 TEST(ServerClock, OneHourOfTicksAfterSyncIsOneHourOfServerTime) {
+    TestTicks ticks;
     SetServerTime("2007-09-06 10:00:00");
     ExpectNear(ServerNow(), EncodeDateTime(2007, 9, 6, 10, 0, 0));
-    AdvanceTicks(3'600'000);
+    ticks.Advance(3'600'000);
     ExpectNear(ServerNow(), EncodeDateTime(2007, 9, 6, 11, 0, 0));
     // The offset is local minus server, whatever the local clock says.
     ExpectNear(ClockOffset(), Now() - EncodeDateTime(2007, 9, 6, 10, 0, 0));
@@ -37,12 +42,11 @@ TEST(ServerClock, OneHourOfTicksAfterSyncIsOneHourOfServerTime) {
 
 TEST(ServerClock, SurvivesTheWrapOfTheTickCounter) {
     // Put the counter 10 minutes before its wrap, sync, then go an hour further.
-    SetTickCountBiasForTests(0);
-    g_bias = (0xFFFFFFFFu - 600'000u) - GetTickCount();
-    SetTickCountBiasForTests(g_bias);
+    TestTicks ticks;
+    ticks.Set((0xFFFFFFFFu - 600'000u) - GetTickCount());
     ASSERT_GT(GetTickCount(), 0xFFFFFFFFu - 700'000u);
     SetServerTime("2007-09-06 10:00:00");
-    AdvanceTicks(3'600'000);
+    ticks.Advance(3'600'000);
     ASSERT_LT(GetTickCount(), 3'600'000u); // wrapped
     ExpectNear(ServerNow(), EncodeDateTime(2007, 9, 6, 11, 0, 0));
 }

@@ -135,8 +135,15 @@ TEST_F(HistoryRoad, ViewLoadsBothSidesWithOneRequestAndWritesTheCache) {
     ASSERT_TRUE(ReadWholeFile(HistoryCacheFileName(Instrument, 60), cache));
     EXPECT_EQ(cache.rfind("<Candles interval=\"60\" symbol=\"12\">\n<Candle ", 0), 0u);
     EXPECT_EQ(std::count(cache.begin(), cache.end(), '\n'), 1023 + 2);
-    const std::string forming = "starttime=\"" + TimeText(Sell().Candles().back().StartTime) + "\"";
-    EXPECT_EQ(cache.find(forming), std::string::npos);
+    const std::string formingStart = "starttime=\"" + TimeText(Sell().Candles().back().StartTime) + "\"";
+    EXPECT_EQ(cache.find(formingStart), std::string::npos);
+
+    // A live quote lands in the forming candle.
+    const TCandleInStorage forming = Sell().Candles().back();
+    storage.ProcessNewTick(Instrument, 'S', forming.StartTime + 1.0 / 1440, forming.Close + 0.01);
+    EXPECT_EQ(Sell().Count(), 1024);
+    EXPECT_EQ(Sell().Candles().back().TickCount, forming.TickCount + 1);
+    EXPECT_DOUBLE_EQ(Sell().Candles().back().High, forming.Close + 0.01);
 
     // A second view on the other side gets the content at once, with no new request.
     Receiver buyView('B');

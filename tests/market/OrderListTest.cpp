@@ -240,3 +240,17 @@ TEST_F(OrdersTest, CopyLeavesOutNumbersTimesAndLinks) {
     EXPECT_EQ(copy.AccountNumber(), "");
     EXPECT_EQ(copy.Lots(), 0);
 }
+
+TEST_F(OrdersTest, OnlyEntryOrdersCarryIfExecutedLinks) {
+    // A stop naming itself as its entry, and two stops naming each other, link nothing.
+    LoadOrders(OrdersXml({{.id = "S1", .condType = "S", .side = "S", .rate = "1.2", .ifExecuted = "S1"},
+                          {.id = "S2", .condType = "S", .side = "S", .rate = "1.2", .ifExecuted = "L3"},
+                          {.id = "L3", .condType = "L", .side = "S", .rate = "1.3", .ifExecuted = "S2"}}));
+    std::weak_ptr<IOrderListModel> self = OrderListContainer().FindById("S1");
+    EXPECT_EQ(self.lock()->StopOrder(), nullptr);
+    EXPECT_EQ(OrderListContainer().FindById("S2")->LimitOrder(), nullptr);
+    EXPECT_EQ(OrderListContainer().FindById("L3")->StopOrder(), nullptr);
+    OrderListContainer().Clear();
+    OrderListContainer().RefreshLinks(); // the allocation view lets go as well
+    EXPECT_TRUE(self.expired());
+}

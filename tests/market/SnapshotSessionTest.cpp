@@ -121,3 +121,13 @@ TEST_F(SnapshotSession, SnapshotWithABadPartFailsTheLogin) {
     EXPECT_TRUE(receiver.Failed());
     EXPECT_EQ(receiver.FailureText(), "The trading state has a bad account");
 }
+
+TEST_F(SnapshotSession, SnapshotAskedWithoutALoginFailsInsteadOfThrowing) {
+    server = std::make_unique<TDemoServer>();
+    session = std::make_unique<TTradingSession>();
+    SetTradingSession(session.get());
+    ASSERT_EQ(session->GetInterfaceData(server->InterfaceUrl()), 200);
+    receiver.Start(*session);
+    EXPECT_TRUE(receiver.Failed());
+    EXPECT_TRUE(server->RequestsFor("doGetTradingState").empty());
+}

@@ -75,6 +75,11 @@ TEST_F(UserStores, DataFileFollowsTheCurrentUserAndKeepsItsContent) {
     again.Load();
     EXPECT_TRUE(again.Root().child("Alerts").attribute("hasAlerts").as_bool());
     EXPECT_TRUE(boxes.empty());
+    // The user's data is the user's alone.
+    using std::filesystem::perms;
+    const auto others = perms::group_all | perms::others_all;
+    EXPECT_EQ(std::filesystem::status(store.Path()).permissions() & others, perms::none);
+    EXPECT_EQ(std::filesystem::status(UsersFolder() + "7").permissions() & others, perms::none);
 }
 
 TEST_F(UserStores, AnUnreadableDataFileIsReportedMovedAsideAndReplaced) {

@@ -173,6 +173,15 @@ TEST_F(IniFixture, BatchStoresTheWholeFileOnceAtCommit) {
     EXPECT_EQ(ini.ReadString("s", "a", ""), "new");
     ini.WriteString("s", "a", "single"); // a write outside a batch is stored at once again
     EXPECT_EQ(test::ReadFile(path), "[s]\na=single\n\n[t]\nb=2\n");
+
+    TIniBatch outer(ini);
+    ini.WriteString("s", "a", "outer");
+    {
+        TIniBatch inner(ini);
+        ini.WriteString("t", "b", "3"); // the inner batch ends without Commit: nothing is stored
+    }
+    EXPECT_THROW(outer.Commit(), EIniFileException);
+    EXPECT_EQ(ini.ReadString("s", "a", ""), "single");
 }
 
 TEST_F(IniFixture, FailedCommitRaisesAndDropsTheBatch) {

@@ -41,6 +41,18 @@ TEST_F(ServerRoad, TraderVersionCheckAnswersByTheBuildNumber) {
     }
 }
 
+// Marks that XML escapes reach the client as they were in the scenario.
+TEST_F(ServerRoad, SetupPathWithXmlMarksArrivesIntact) {
+    StartServer({ScenarioText(R"(<trader-version min="2007010100" current="2007090601" )"
+                              R"(setup-path="http://h/s.exe?a=1&amp;b=&lt;&quot;2&quot;&gt;"/>)")},
+                false);
+    auto request = std::make_shared<TGetTraderVersionCommand>(proxy, 10, &interfaceService,
+                                                              server->BaseUrl() + "/vazudez/trader-version");
+    request->Run();
+    EXPECT_EQ(request->Check.Code, TraderVersionCode::UpdateAvailable);
+    EXPECT_EQ(request->Check.SetupPath, "http://h/s.exe?a=1&b=<\"2\">");
+}
+
 TEST_F(ServerRoad, ReportsLoginTakesItsOwnSession) {
     StartServer();
     SetCurrentUserInfo(std::make_shared<TRegistryUserInfo>(login));

@@ -1,6 +1,8 @@
 // Test main: a fresh KORVANE_HOME per test process (removed afterwards), a QApplication on
-// the offscreen platform unless another is asked for, and this thread as the main thread.
+// the offscreen platform unless another is asked for, this thread as the main thread, and the
+// program's globals put back after every test.
 #include "core/MainThread.h"
+#include "support/GlobalState.h"
 #include "support/TestHome.h"
 
 #include <QApplication>
@@ -8,6 +10,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+
+namespace {
+
+class ResetAfterEachTest : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo&) override { korvane::test::ResetGlobalState(); }
+};
+
+} // namespace
 
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM"))
@@ -21,6 +31,7 @@ int main(int argc, char** argv) {
         QApplication app(argc, argv);
         korvane::MarkMainThread();
         ::testing::InitGoogleTest(&argc, argv);
+        ::testing::UnitTest::GetInstance()->listeners().Append(new ResetAfterEachTest);
         rc = RUN_ALL_TESTS();
     }
     if (!keep && !home.empty()) {

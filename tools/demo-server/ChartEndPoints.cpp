@@ -21,7 +21,8 @@ Reply GetHistory(ServerState& state, const httplib::Request& req) {
 // "instrs" lists instrument ids as "(1,2,3)".
 Reply GetOpenCandles(ServerState& state, const httplib::Request& req) {
     std::vector<int> ids;
-    std::string_view list = req.get_param_value("instrs");
+    const std::string text = req.get_param_value("instrs");
+    std::string_view list = text;
     while (!list.empty()) {
         const auto end = list.find_first_of("(), ");
         if (int id = 0; TryParseInt(list.substr(0, end), id))

@@ -184,7 +184,7 @@ std::string Market::History(int interval, int symbol, int count, int64_t nowMs) 
             candle.append_attribute("min") = Fixed(it->Low, digits).c_str();
             candle.append_attribute("max") = Fixed(it->High, digits).c_str();
             candle.append_attribute("starttime") = ServerTimeText(it->Start).c_str();
-            candle.append_attribute("endtime") = ServerTimeText(it->Start + length - 1000).c_str();
+            candle.append_attribute("endtime") = ServerTimeText(it->Start + length).c_str();
             candle.append_attribute("vol") = 10;
         }
     }
@@ -211,7 +211,7 @@ std::string Market::OpenCandles(const std::vector<int>& ids, int64_t nowMs) cons
             candle.append_attribute("min") = Rate(*p, p->LowSell).c_str();
             candle.append_attribute("max") = Rate(*p, p->HighSell).c_str();
             candle.append_attribute("starttime") = ServerTimeText(start).c_str();
-            candle.append_attribute("endtime") = ServerTimeText(start + length - 1000).c_str();
+            candle.append_attribute("endtime") = ServerTimeText(start + length).c_str();
             candle.append_attribute("vol") = 1;
         }
     }

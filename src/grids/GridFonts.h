@@ -1,0 +1,19 @@
+#pragma once
+#include "settings/FontDesc.h"
+
+#include <QColor>
+#include <QFont>
+
+namespace korvane {
+
+// The boundary between the model's fonts and colours and the widgets' ones.
+QFont ToQFont(const TFontDesc& font);
+QColor ToQColor(TColor color);
+TColor FromQColor(const QColor& color);
+
+// Zoom steps of the grid fonts: a size above 25 does not grow, one below 5 does not shrink;
+// otherwise the size moves by 2. True when the size changed.
+bool GrowFontSize(TFontDesc& font);
+bool ShrinkFontSize(TFontDesc& font);
+
+} // namespace korvane

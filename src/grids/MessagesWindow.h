@@ -1,0 +1,70 @@
+#pragma once
+#include "core/ActivityLogSink.h"
+#include "grids/ActivityLogQueue.h"
+#include "grids/MessageItems.h"
+
+#include <QWidget>
+#include <pugixml.hpp>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class QAction;
+class QMenu;
+
+namespace korvane {
+
+class TMessageWindowFrame;
+
+// The Activity Log window: one for the whole program, created on the main thread at start-up.
+// Any thread adds a line with AddMessage (the program's Activity Log sink reaches it there);
+// the lines are taken over on the main thread, shown in the grid, and can be saved to a text
+// file, copied to the clipboard and cleared. Everything but AddMessage is main thread only.
+class TMessagesWindow : public QWidget, public IActivityLogSink {
+    Q_OBJECT
+public:
+    // Publishes the window's queue as the program's Activity Log sink.
+    explicit TMessagesWindow(QWidget* parent = nullptr);
+    ~TMessagesWindow() override;
+
+    // Any thread; never raises.
+    void AddMessage(MessageKind kind, uint8_t actionIndex, const std::vector<std::string>& texts,
+                    TDateTime time) override;
+    // Takes every queued line over into the log and the grid (the queue's main-thread post).
+    void TakeNewItems();
+    // Forgets every line ("Clear Log", and the login before it logs in).
+    void ClearLog();
+    // Writes every row in display order; false when the file cannot be written.
+    bool SaveLogToFile(const std::string& path) const;
+    // Asks for a file and saves to it; failures are silent.
+    void SaveLog();
+    // The selected rows in display order, each line ended by CR LF, onto the clipboard.
+    void CopySelected() const;
+    void SelectAll();
+    void Localize();
+
+    // The window's part of its desktop node: column widths and the header's sort.
+    void SavePlacement(pugi::xml_node node) const;
+    void LoadPlacement(pugi::xml_node node);
+
+    TMessageWindowFrame* Frame() const { return frame_; }
+    const TmsgItemsList& Lines() const { return lines_; }
+    QMenu* PopupMenu() const { return popup_; }
+
+    // How a new line brings the hidden window to the front; the shell's window manager
+    // replaces it. By default the window is shown, raised and activated.
+    std::function<void(QWidget&)> ShowInFront;
+
+private:
+    std::shared_ptr<TActivityLogQueue> queue_;
+    TmsgItemsList lines_;
+    TMessageWindowFrame* frame_ = nullptr;
+    QMenu* popup_ = nullptr;
+    QAction* miClearLog_ = nullptr;
+    QAction* miSaveLog_ = nullptr;
+    QAction* miSelectAll_ = nullptr;
+    QAction* miCopy_ = nullptr;
+};
+
+} // namespace korvane

@@ -1,0 +1,194 @@
+#include "market/HistoryDocument.h"
+
+#include "core/NumberText.h"
+#include "core/ServerClock.h"
+#include "market/CandleIntervals.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <string_view>
+#include <typeinfo>
+
+namespace korvane {
+
+namespace {
+
+enum Attr {
+    Open,
+    Last,
+    Min,
+    Max,
+    OpenBid,
+    CloseBid,
+    HighBid,
+    LowBid,
+    OpenAsk,
+    CloseAsk,
+    HighAsk,
+    LowAsk,
+    StartTime,
+    EndTime,
+    Vol,
+    AttrCount
+};
+constexpr std::string_view AttrNames[AttrCount] = {"open",     "last",    "min",       "max",     "openbid",
+                                                   "closebid", "highbid", "lowbid",    "openask", "closeask",
+                                                   "highask",  "lowask",  "starttime", "endtime", "vol"};
+
+// Whether the NUL-ended name is `expected`; compared in line, as this runs for every attribute.
+bool SameName(const char* name, std::string_view expected) {
+    for (const char c : expected)
+        if (*name++ != c)
+            return false;
+    return *name == '\0';
+}
+
+// The attribute's place in AttrNames, or -1; by first letter, as this runs for every candle.
+int AttrIndex(const char* name) {
+    const auto pick = [name](std::initializer_list<Attr> candidates) {
+        for (Attr a : candidates)
+            if (SameName(name, AttrNames[a]))
+                return static_cast<int>(a);
+        return -1;
+    };
+    switch (name[0]) {
+    case 'o':
+        return pick({Open, OpenBid, OpenAsk});
+    case 'l':
+        return pick({Last, LowBid, LowAsk});
+    case 'm':
+        return pick({Min, Max});
+    case 'c':
+        return pick({CloseBid, CloseAsk});
+    case 'h':
+        return pick({HighBid, HighAsk});
+    case 's':
+        return pick({StartTime});
+    case 'e':
+        return pick({EndTime});
+    case 'v':
+        return pick({Vol});
+    default:
+        return -1;
+    }
+}
+
+bool Digits(const char* text, int from, int count) {
+    for (int i = from; i < from + count; ++i)
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+    return true;
+}
+
+int Number(const char* text, int from, int count) {
+    int value = 0;
+    for (int i = from; i < from + count; ++i)
+        value = value * 10 + (text[i] - '0');
+    return value;
+}
+
+// Consecutive candles mostly share their date: its day number is kept.
+thread_local int CachedDateKey = -1;
+thread_local TDateTime CachedDate = 0;
+
+} // namespace
+
+double HistoryPrice(const char* text) {
+    double value = 0;
+    // The usual form is read without copies; anything else takes the tolerant reader, which
+    // throws for text that is no number.
+    return TryParseFloat(text, value) ? value : StrToFloatAnySep(text);
+}
+
+TDateTime HistoryTime(const char* text) {
+    // Fixed positions as the server writes them; any other shape takes the general reader.
+    if (std::strlen(text) < 19 || !Digits(text, 0, 4) || !Digits(text, 5, 2) || !Digits(text, 8, 2) ||
+        !Digits(text, 11, 2) || !Digits(text, 14, 2) || !Digits(text, 17, 2))
+        return ParseServerDateTime(text) + HistoryTimeOffset();
+    const int year = Number(text, 0, 4), month = Number(text, 5, 2), day = Number(text, 8, 2);
+    const int hour = Number(text, 11, 2), minute = Number(text, 14, 2), second = Number(text, 17, 2);
+    const int key = (year * 100 + month) * 100 + day;
+    if (key != CachedDateKey) {
+        CachedDate = EncodeDateTime(year, month, day);
+        CachedDateKey = key;
+    }
+    if (hour > 23 || minute > 59 || second > 59)
+        return ParseServerDateTime(text) + HistoryTimeOffset(); // raises for the impossible time
+    // The same arithmetic as EncodeDateTime, so both roads give the same value.
+    return CachedDate + ((hour * 60.0 + minute) * 60.0 + second) * 1000.0 / MsPerDay + HistoryTimeOffset();
+}
+
+std::string ExceptionClassName(const std::exception& e) {
+    int status = 0;
+    char* name = abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status);
+    std::string text = status == 0 && name ? name : typeid(e).name();
+    std::free(name);
+    return text;
+}
+
+THistoryCandles ReadHistoryCandles(const pugi::xml_node& root) {
+    THistoryCandles out;
+    // The document is walked forwards (far quicker over its nodes), each side's first failure
+    // counted from the end afterwards: a side reads the children from the last one back.
+    std::vector<std::pair<size_t, std::string>> failures[2];
+    const auto fail = [&](int side, const std::exception& e) {
+        failures[side].emplace_back(out.Items.size() - 1, ExceptionClassName(e) + " " + e.what());
+    };
+    const Attr simple[4] = {Open, Last, Min, Max};
+    const Attr bid[4] = {OpenBid, CloseBid, LowBid, HighBid};
+    const Attr ask[4] = {OpenAsk, CloseAsk, LowAsk, HighAsk};
+    for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
+        if (std::strcmp(child.name(), "Candle") != 0)
+            continue;
+        const char* values[AttrCount] = {};
+        for (const pugi::xml_attribute& a : child.attributes()) {
+            const int i = AttrIndex(a.name());
+            if (i >= 0 && !values[i])
+                values[i] = a.value();
+        }
+        THistoryCandle& c = out.Items.emplace_back();
+        c.Node = child;
+        c.Simple = values[Open] != nullptr;
+        for (const char*& v : values)
+            if (!v)
+                v = "";
+        // Each side reads its prices, then the times, in this order; its first failure counts.
+        bool ok[2] = {true, true};
+        for (int side = 0; side < 2; ++side) {
+            const Attr* names = c.Simple ? simple : side == 0 ? bid : ask;
+            try {
+                if (c.Simple && side == 1 && ok[0]) {
+                    std::copy(c.Prices[0], c.Prices[0] + 4, c.Prices[1]);
+                } else {
+                    // The side form reads open, close, high, then low.
+                    const int order[4] = {0, 1, c.Simple ? 2 : 3, c.Simple ? 3 : 2};
+                    for (int k : order)
+                        c.Prices[side][k] = HistoryPrice(values[names[k]]);
+                }
+            } catch (const std::exception& e) {
+                ok[side] = false;
+                fail(side, e);
+            }
+        }
+        try {
+            c.EndTime = HistoryTime(values[EndTime]);
+            c.StartTime = HistoryTime(values[StartTime]);
+        } catch (const std::exception& e) {
+            for (int side = 0; side < 2; ++side)
+                if (ok[side])
+                    fail(side, e);
+        }
+        c.HasVolume = TryParseInt(std::string_view(values[Vol]), c.Volume);
+    }
+    for (int side = 0; side < 2; ++side)
+        if (!failures[side].empty()) {
+            out.First[side] = failures[side].back().first + 1;
+            out.Errors[side] = std::move(failures[side].back().second);
+        }
+    return out;
+}
+
+} // namespace korvane
