@@ -74,7 +74,7 @@ TTradeCommand::TTradeCommand(std::shared_ptr<TProxyServer> proxy, int timeoutSec
 
 void TTradeCommand::HandleFailure() {
     TKOCommand::HandleFailure();
-    Retry = false; // never sent twice: the first may have reached the server
+    retry_ = false; // never sent twice: the first may have reached the server
 }
 
 TLoggedCommand::TLoggedCommand(std::shared_ptr<TProxyServer> proxy, IRequestStatistics* statistics,
@@ -100,7 +100,7 @@ bool TLoggedCommand::ShouldSkip() {
         std::string activityLogText, fileText;
         if (TradingAvailable && TradingAvailable()) {
             GetTexts(activityLogText, fileText, false);
-            AddActivityLogEntry(OriginKind, NoActionIndex, {activityLogText}, ServerNow());
+            AddActivityLogEntry(originKind_, NoActionIndex, {activityLogText}, ServerNow());
             return;
         }
         skip = true;
@@ -122,13 +122,13 @@ void TLoggedCommand::ParseResponse() {
         std::string activityLogText, fileText;
         GetTexts(activityLogText, fileText, true);
         AddActivityLogEntry(MessageKindError, NoActionIndex,
-                            {activityLogText + " " + CommandResult->ServerErrorMessage}, ServerNow());
+                            {activityLogText + " " + result_->ServerErrorMessage}, ServerNow());
         AddActivityFileLine(fileText);
         SetOutcome(TradeRequestOutcome::Answered);
         throw;
     }
     SetOutcome(TradeRequestOutcome::Answered);
-    if (CommandResult->Status != crsSucceeded) {
+    if (result_->Status != crsSucceeded) {
         std::string activityLogText, fileText;
         GetTexts(activityLogText, fileText, true);
         AddActivityLogEntry(MessageKindError, NoActionIndex, {"Error sending request :" + activityLogText},
@@ -138,14 +138,13 @@ void TLoggedCommand::ParseResponse() {
 }
 
 void TLoggedCommand::ComposeFailureMessage() {
-    CommandResult->ServerErrorMessage = "The following request was not completed: " + NotSentText();
+    result_->ServerErrorMessage = "The following request was not completed: " + NotSentText();
 }
 
 void TLoggedCommand::HandleFailure() {
     TTradeCommand::HandleFailure();
     // No readable reply: the server may or may not have acted. The next batches will tell.
-    if (CommandResult->Status == crsFailed && !CommandResult->XmlParsed &&
-        CommandResult->TransportError != 0) {
+    if (result_->Status == crsFailed && !result_->XmlParsed && result_->TransportError != 0) {
         SetOutcome(TradeRequestOutcome::Unknown);
         if (UnknownOutcome)
             UnknownOutcome(std::static_pointer_cast<TLoggedCommand>(shared_from_this()));
@@ -203,8 +202,8 @@ void TCreateOrderCommand::BuildParams() {
 
 void TCreateOrderCommand::ParseResponse() {
     TLoggedCommand::ParseResponse();
-    if (CommandResult->XmlParsed && sessionStatistics_)
-        sessionStatistics_->NoteOrderSent(*CommandResult);
+    if (result_->XmlParsed && sessionStatistics_)
+        sessionStatistics_->NoteOrderSent(*result_);
 }
 
 void TCreateOrderCommand::GetTexts(std::string& activityLogText, std::string& fileText, bool error) const {
