@@ -9,22 +9,22 @@ function(korvane_library target)
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# korvane_reaches(<out> <target> <lib> [<seen>...]): TRUE in <out> when <target> is <lib> or links
-# it, directly or through other korvane libraries. Libraries already walked (<seen>) are skipped,
-# so libraries that link each other end the walk.
+# korvane_reaches(<out> <target> <lib> [visited...]): TRUE in <out> when <target> is <lib> or links
+# it, directly or through other korvane libraries. Libraries that link each other are visited once.
 function(korvane_reaches out target lib)
+    set(visited ${ARGN})
     set(${out} FALSE PARENT_SCOPE)
     if(target STREQUAL lib)
         set(${out} TRUE PARENT_SCOPE)
         return()
     endif()
-    if(NOT target MATCHES "^korvane_" OR NOT TARGET ${target} OR target IN_LIST ARGN)
+    if(NOT target MATCHES "^korvane_" OR NOT TARGET ${target} OR target IN_LIST visited)
         return()
     endif()
-    set(seen ${ARGN} ${target})
+    list(APPEND visited ${target})
     get_target_property(deps ${target} INTERFACE_LINK_LIBRARIES)
     foreach(dep IN LISTS deps)
-        korvane_reaches(found ${dep} ${lib} ${seen})
+        korvane_reaches(found ${dep} ${lib} ${visited})
         if(found)
             set(${out} TRUE PARENT_SCOPE)
             return()
