@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace korvane;
 using namespace korvane::test;
 
@@ -35,6 +37,8 @@ protected:
         std::vector<std::string> out;
         for (const DemoRequest& r : server->RequestsFor(method))
             out.push_back(r.Query.substr(0, r.Query.find("&_reqid=")));
+        // Each request goes out on its own thread: they may arrive in any order.
+        std::sort(out.begin(), out.end());
         return out;
     }
     static std::string WithoutRate(const std::string& query) {
@@ -52,8 +56,8 @@ TEST_F(PositionRequests, CloseSendsCurrencyUnitsAndTheHedgeExecution) {
     ASSERT_EQ(SendClose(*trade, 1, 0, true), TCloseOutcome::Sent);
     const auto sent = Queries("doCloseTrade", 2);
     ASSERT_EQ(sent.size(), 2u);
-    EXPECT_EQ(WithoutRate(sent[0]), "trade=7001&amount=50000&execution=0&trader_range=3&execution=0");
-    EXPECT_EQ(WithoutRate(sent[1]), "trade=7001&amount=100000&execution=2&trader_range=0&execution=2");
+    EXPECT_EQ(WithoutRate(sent[0]), "trade=7001&amount=100000&execution=2&trader_range=0&execution=2");
+    EXPECT_EQ(WithoutRate(sent[1]), "trade=7001&amount=50000&execution=0&trader_range=3&execution=0");
 }
 
 TEST_F(PositionRequests, HedgeAllSendsOneOppositeOrderPerUnbalancedPosition) {
@@ -71,8 +75,8 @@ TEST_F(PositionRequests, HedgeAllSendsOneOppositeOrderPerUnbalancedPosition) {
         EXPECT_NE(q.find("ccy1=EUR&ccy2=USD&amount=100000"), std::string::npos) << q;
         EXPECT_NE(q.find("&sb=S&"), std::string::npos) << q;
     }
-    EXPECT_NE(orders[0].find("account=5001"), std::string::npos);
-    EXPECT_NE(orders[1].find("account=5002"), std::string::npos);
+    EXPECT_EQ(orders[0].rfind("account=5001&", 0), 0u) << orders[0];
+    EXPECT_EQ(orders[1].rfind("account=5002&", 0), 0u) << orders[1];
 }
 
 TEST_F(PositionRequests, RemovingAnOrderSendsOnlyAfterOk) {
