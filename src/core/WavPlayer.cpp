@@ -110,6 +110,7 @@ void TWavPlayer::Start(const std::string& file, bool fullPath) {
     }
     try {
         std::thread([this, file, fullPath] {
+            LowerCurrentThreadPriority();
             {
                 std::lock_guard turn(turn_);
                 if (fullPath)

@@ -10,6 +10,10 @@
 
 #include <stdexcept>
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 namespace korvane {
 
 namespace {
@@ -18,6 +22,13 @@ namespace {
 constexpr int LongestSoundMs = 30000;
 
 } // namespace
+
+void LowerCurrentThreadPriority() {
+    // On Linux a thread id names one thread for setpriority.
+    const auto tid = static_cast<id_t>(syscall(SYS_gettid));
+    const int now = getpriority(PRIO_PROCESS, tid);
+    (void)setpriority(PRIO_PROCESS, tid, now + 5);
+}
 
 bool HasAudioOutput() {
     return QCoreApplication::instance() && !QMediaDevices::audioOutputs().isEmpty();

@@ -12,4 +12,8 @@ bool HasAudioOutput();
 // local event loop in the calling thread while the sound plays, so any thread may call it.
 void PlayWaveFileToEnd(const std::string& path);
 
+// Lowers the calling thread's scheduling priority a step below normal (sound and other
+// background threads); failures are ignored, the thread just keeps its priority.
+void LowerCurrentThreadPriority();
+
 } // namespace korvane
