@@ -314,6 +314,29 @@ void TLeftToolWindow::FitToWorkArea() {
     setGeometry(work.left(), work.top(), width(), work.height());
 }
 
+void TLeftToolWindow::ShowManagedWindow(QWidget* window) {
+    auto* managed = dynamic_cast<TBase_Window*>(window);
+    TWindowManager& manager = WindowManager();
+    if (managed && (manager.IsRegistered(managed) || manager.IsHidden(managed)) && managed->isMinimized())
+        managed->setWindowState(managed->windowState() & ~Qt::WindowMinimized);
+    if (managed)
+        manager.RegisterWindow(managed);
+    window->show();
+    if (managed && managed->isMaximized())
+        managed->MaximizeIntoWorkArea();
+}
+
+void TLeftToolWindow::RestoreAfterEnvironmentImport() {
+    if (saved_.Width > 0 && saved_.Height > 0)
+        setGeometry(saved_.Left, saved_.Top, saved_.Width, saved_.Height);
+    loadedToolbars_.RestoreAll();
+    liveToolbars_.Flags = loadedToolbars_.Flags;
+    IManagedWindow* active = WindowManager().ActiveWindow();
+    if (active && active->WindowClassName() == ChartWindowType)
+        ShowChartToolbars();
+    UpdateActions();
+}
+
 void TLeftToolWindow::DockToolbarsInRow() {
     for (QToolBar* toolbar : toolbars_) {
         if (toolbar->isFloating() || toolbar->isHidden())

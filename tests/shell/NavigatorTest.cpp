@@ -78,6 +78,18 @@ TEST(Navigator, DesktopNodeRoundTripAndDefaults) {
     EXPECT_EQ(navigator.PreviousWidth(), 300) << "PreviousWidth is read only with the bounds";
 }
 
+TEST(Navigator, ShowsAManagedWindowRegisteredAndBackFromMinimised) {
+    TLeftToolWindow navigator;
+    test::TListWindow orders("TOrderListWindow");
+    WindowManager().RegisterWindow(&orders);
+    orders.close();
+    orders.showMinimized();
+    navigator.ShowManagedWindow(&orders);
+    EXPECT_TRUE(orders.isVisible());
+    EXPECT_FALSE(orders.isMinimized());
+    EXPECT_TRUE(WindowManager().IsRegistered(&orders));
+}
+
 // A notice that records what the navigator asks of it.
 struct TRecordedNotice : IReconnectNotice {
     std::vector<std::string>* calls;
