@@ -94,12 +94,15 @@ bool WaitForLine(QDialog* form, const QString& line) {
 } // namespace
 
 TEST_F(Terminal, DemoUserLogsInAndTheShutDownSavesEverything) {
+    // The run command's seed: the last login and server, as it writes them.
+    WriteFile(ProgramFolder() + "config/registry.reg",
+              "; Korvane user registry\n[Software\\Morvex\\Korvane\\Servers]\n\"LastServer\"=\"127.0.0.1:" +
+                  std::to_string(server.HttpPort) + "\"\n\"LastLogin\"=\"demo\"\n\"Login0\"=\"demo\"\n");
     TTerminalStartup terminal;
     EXPECT_EQ(terminal.Logo().VersionText(), "Build 1.8.6.1 - 2007090600");
     terminal.Logo().grab().save(QStringLiteral("/tmp/korvane-logo.png"));
     StartAndLogin(terminal, [](QDialog* form) {
-        EXPECT_EQ(form->findChild<QLineEdit*>(QStringLiteral("LoginMaskEdit"))->text(), QString());
-        form->findChild<QLineEdit*>(QStringLiteral("LoginMaskEdit"))->setText(QStringLiteral("demo"));
+        EXPECT_EQ(form->findChild<QLineEdit*>(QStringLiteral("LoginMaskEdit"))->text(), QStringLiteral("demo"));
         form->findChild<QLineEdit*>(QStringLiteral("PasswordMaskEdit"))->setText(QStringLiteral("demo"));
         form->grab().save(QStringLiteral("/tmp/korvane-login.png"));
         Click(form, "OKButton");
@@ -125,6 +128,7 @@ TEST_F(Terminal, DemoUserLogsInAndTheShutDownSavesEverything) {
 TEST_F(Terminal, WrongPasswordStaysOnTheFormAndExitSavesNoOptions) {
     TTerminalStartup terminal;
     StartAndLogin(terminal, [](QDialog* form) {
+        EXPECT_EQ(form->findChild<QLineEdit*>(QStringLiteral("LoginMaskEdit"))->text(), QString());
         form->findChild<QLineEdit*>(QStringLiteral("LoginMaskEdit"))->setText(QStringLiteral("demo"));
         form->findChild<QLineEdit*>(QStringLiteral("PasswordMaskEdit"))->setText(QStringLiteral("wrong"));
         Click(form, "OKButton");
