@@ -5,6 +5,7 @@
 #include "server/TradingSession.h"
 #include "shell/ShellFlags.h"
 #include "shell/ShutdownProcedure.h"
+#include "shell/ToolbarLayout.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -18,6 +19,15 @@ TTerminalStartup::TTerminalStartup()
     callbacks.CreateReusableForms = [this] {
         loginForm_ = std::make_unique<TLoginForm>();
         loginForm_->OnShown = [this] { logo_->hide(); };
+        CreateDesktopManager();
+        CreateToolbarLayoutManager();
+        TLeftToolWindow::Hooks hooks;
+        hooks.RunLoginForm = [this](bool autoSubmit) {
+            loginForm_->SetAutoSubmit(autoSubmit);
+            return LoginOutcome(loginForm_->ShowModal());
+        };
+        hooks.ExitApplication = [this] { application_->Exit(); };
+        navigator_ = std::make_unique<TLeftToolWindow>(std::move(hooks));
     };
     sequence_ = std::make_unique<TStartupSequence>(std::move(callbacks));
     logo_->OnStartupTimer = [this] { OnLogoTimer(); };
