@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
@@ -180,10 +181,17 @@ void TLeftToolWindow::CreateMenus() {
     windowsSeparator_->setObjectName("WIndowsTBSeparator");
     auto* hideShow = new QAction("Hide/Show navigator", this);
     hideShow->setObjectName("HideShowNavigatorAction");
-    hideShow->setShortcut(Qt::Key_F11);
     connect(hideShow, &QAction::triggered, this, [this] { SetCollapsed(!collapsed_); });
-    QWidget::addAction(hideShow);
+    windowMenu_->insertAction(windowsSeparator_, hideShow);
     actions_.push_back(hideShow);
+    // F11 anywhere in the program brings the focus to the navigator.
+    auto* focus = new QShortcut(QKeySequence(Qt::Key_F11), this);
+    focus->setContext(Qt::ApplicationShortcut);
+    connect(focus, &QShortcut::activated, this, [this] {
+        show();
+        raise();
+        activateWindow();
+    });
 }
 
 void TLeftToolWindow::CreateToolbars() {
