@@ -88,7 +88,8 @@ void TOfferModel::LoadFromPair(const pugi::xml_node& node, const std::string& si
         Rate = v + TraderRateShift(buy ? 'B' : 'S', PointSize);
 }
 
-void TOfferModel::ApplyRate(const std::string& rateText, const std::string& timeText, TDateTime quoteTime) {
+void TOfferModel::ApplyRate(const std::string& rateText, const std::string& timeText, TDateTime quoteTime,
+                            const TInstrumentModel* formattedBy) {
     double rate = 0;
     if (!TryRateTextToFloat(rateText, rate)) {
         LogBadRate("quote " + Ccy1 + "/" + Ccy2 + " " + Side, rateText);
@@ -108,8 +109,14 @@ void TOfferModel::ApplyRate(const std::string& rateText, const std::string& time
     else if (d < -MoveThreshold)
         direction = 1;
     current = rate;
-    if (const TInstrumentModel* instrument = InstrumentContainer().FindById(InstrumentId))
-        (buy ? model.BuyText : model.SellText) = instrument->FormatRate(rate);
+    if (const TInstrumentModel* instrument = InstrumentContainer().FindById(InstrumentId)) {
+        std::string& text = buy ? model.BuyText : model.SellText;
+        // Formatting the parsed text again with the same digits gives the same text.
+        if (instrument == formattedBy)
+            text = rateText;
+        else
+            text = instrument->FormatRate(rate);
+    }
     model.TimeText = timeText;
     model.QuoteTime = quoteTime;
     model.NotifyChanged();

@@ -15,6 +15,8 @@
 
 namespace korvane {
 
+class TInstrumentModel;
+
 // The live quote of one currency pair: bid ("S") and ask ("B") with their texts, the direction
 // of the last move and the quote time. Every rate includes the trader shift of its side. Owned
 // by the dealing-rates container; main thread. Its listeners hear 0xFFFF, the model as sender.
@@ -63,8 +65,11 @@ public:
     void LoadFromPair(const pugi::xml_node& node, const std::string& side);
     // Applies a new rate of this side (trader shift already included) to the pair model: rate,
     // direction (only on a move above 1e-8), text, time; then the model's listeners hear 0xFFFF.
-    // A rate text that does not parse is logged and changes nothing.
-    void ApplyRate(const std::string& rateText, const std::string& timeText, TDateTime quoteTime);
+    // A rate text that does not parse is logged and changes nothing. A caller that formatted the
+    // text with an instrument's digits names it in formattedBy: when it is this offer's own
+    // instrument, the text is shown as it stands instead of being formatted a second time.
+    void ApplyRate(const std::string& rateText, const std::string& timeText, TDateTime quoteTime,
+                   const TInstrumentModel* formattedBy = nullptr);
 
     std::string OfferIdText;
     std::string Ccy1, Ccy2;

@@ -17,6 +17,9 @@
 #include "market/TradingSystemsServices.h"
 #include "trading/TradingServices.h"
 
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <stdexcept>
 
 namespace korvane {
@@ -107,14 +110,16 @@ std::string FormatPairRate(const TInstrumentModel* instrument, double rate) {
 
 // One side's tick through the whole chain: its offer, the charts, the trading systems, the tick
 // and candle storage, the highs and lows.
+// rateText is rate formatted with the instrument's digits.
 void ApplySide(const std::string& ccy1, const std::string& ccy2, const TInstrumentModel* instrument,
-               char side, double rate, TDateTime time, const std::string& timeText, TDateTime receiveTime) {
+               char side, double rate, const std::string& rateText, TDateTime time,
+               const std::string& timeText, TDateTime receiveTime) {
     TOfferModel* offer = DealingRatesContainer().FindOffer(ccy1, ccy2, side == 'S' ? "S" : "B");
     if (!offer)
         return;
     if (offer->PairModel)
         offer->PairModel->ReceiveTime = receiveTime;
-    offer->ApplyRate(FormatPairRate(instrument, rate), timeText, time);
+    offer->ApplyRate(rateText, timeText, time, instrument);
     const int32_t id = offer->InstrumentId;
     if (id < 0)
         return;
@@ -130,6 +135,27 @@ void ApplySide(const std::string& ccy1, const std::string& ccy2, const TInstrume
     } catch (const std::exception&) {
         WriteLog("error IN HiLowContainer.ProcessNewTick", "HiLowContainerError", 2, ServerNow());
     }
+}
+
+// The clock and stamp texts of a quote time. Quotes of a batch mostly fall in the same second,
+// so the texts of the last second are kept and reused (main thread).
+struct TQuoteTimeTexts {
+    int64_t Second = INT64_MIN;
+    std::string Clock; // "hh:nn:ss"
+    std::string Stamp; // "yyyymmddhhnnss"
+};
+
+const TQuoteTimeTexts& QuoteTimeTexts(TDateTime time) {
+    static TQuoteTimeTexts texts;
+    // The second the formatting shows: the time rounded to the millisecond, then floored.
+    const int64_t ms = std::llround(time * 86'400'000.0);
+    const int64_t second = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
+    if (second != texts.Second) {
+        texts.Clock = FormatDateTime("hh:nn:ss", time);
+        texts.Stamp = FormatDateTime("yyyymmddhhnnss", time);
+        texts.Second = second;
+    }
+    return texts;
 }
 
 } // namespace
@@ -150,16 +176,20 @@ void TPairSrvmsg::Apply() {
     if (!DateTime.empty() && (!BuyRate.empty() || !SellRate.empty())) {
         int64_t ms = 0;
         const TDateTime time = TryParseInt(DateTime, ms) ? ServerTimeToDateTime(ms) : 0;
-        record->TimeText = FormatDateTime("hh:nn:ss", time);
-        TimeText = FormatDateTime("yyyymmddhhnnss", time);
+        const TQuoteTimeTexts& texts = QuoteTimeTexts(time);
+        record->TimeText = texts.Clock;
+        TimeText = texts.Stamp;
         const double sell =
             SellRate.empty() ? RateTextToFloat(record->SellText) : ShiftedRate(SellRate, sellShift);
         const double buy =
             BuyRate.empty() ? RateTextToFloat(record->BuyText) : ShiftedRate(BuyRate, buyShift);
-        ApplySide(ccy1, ccy2, instrument, 'S', sell, time, TimeText, ReceiveTime);
-        ApplySide(ccy1, ccy2, instrument, 'B', buy, time, TimeText, ReceiveTime);
-        record->BuyText = FormatPairRate(instrument, buy);
-        record->SellText = FormatPairRate(instrument, sell);
+        // Each side is formatted once, for its offer and for the reference record alike.
+        std::string sellText = FormatPairRate(instrument, sell);
+        std::string buyText = FormatPairRate(instrument, buy);
+        ApplySide(ccy1, ccy2, instrument, 'S', sell, sellText, time, TimeText, ReceiveTime);
+        ApplySide(ccy1, ccy2, instrument, 'B', buy, buyText, time, TimeText, ReceiveTime);
+        record->BuyText = std::move(buyText);
+        record->SellText = std::move(sellText);
         if (instrument)
             KOInternalMessageHolder().PostToBound(instrument->InstrumentId(), 0x1);
     }
