@@ -15,6 +15,7 @@
 #include "market/SettingsContainer.h"
 #include "market/TicCandleStorage.h"
 #include "market/TradingSystemsServices.h"
+#include "trading/AttributeTable.h"
 #include "trading/TradingServices.h"
 
 #include <climits>
@@ -62,37 +63,28 @@ TOfferSrvmsg::TOfferSrvmsg(const pugi::xml_node& node)
 
 TPairSrvmsg::TPairSrvmsg(const pugi::xml_node& node, TDateTime receiveTime)
     : TServerMsg(pugi::xml_node()), ReceiveTime(receiveTime) {
-    // Attributes are looked up by name in one pass over the element.
-    for (const pugi::xml_attribute& a : node.attributes()) {
-        const std::string_view name = a.name();
-        const std::string_view value = a.value();
-        static const std::pair<std::string_view, std::string_view TPairSrvmsg::*> fields[] = {
-            {"act", &TPairSrvmsg::Act},
-            {"instrument_id", &TPairSrvmsg::InstrumentId},
-            {"time", &TPairSrvmsg::Time},
-            {"sort_order", &TPairSrvmsg::SortOrder},
-            {"ext_buy_rate", &TPairSrvmsg::ExtBuyRate},
-            {"ext_sell_rate", &TPairSrvmsg::ExtSellRate},
-            {"last_buy_rate", &TPairSrvmsg::LastBuyRate},
-            {"last_sell_rate", &TPairSrvmsg::LastSellRate},
-            {"datetime", &TPairSrvmsg::DateTime},
-            {"buy_rate", &TPairSrvmsg::BuyRate},
-            {"sell_rate", &TPairSrvmsg::SellRate},
-            {"left_intr", &TPairSrvmsg::LeftInterest},
-            {"right_intr", &TPairSrvmsg::RightInterest},
-            {"low_rate", &TPairSrvmsg::LowRate},
-            {"high_rate", &TPairSrvmsg::HighRate},
-            {"high_buy_rate", &TPairSrvmsg::HighBuyRate},
-            {"high_sell_rate", &TPairSrvmsg::HighSellRate},
-            {"low_buy_rate", &TPairSrvmsg::LowBuyRate},
-            {"low_sell_rate", &TPairSrvmsg::LowSellRate},
-        };
-        for (const auto& [fieldName, field] : fields)
-            if (name == fieldName) {
-                this->*field = value;
-                break;
-            }
-    }
+    static const std::pair<std::string_view, std::string_view TPairSrvmsg::*> fields[] = {
+        {"act", &TPairSrvmsg::Act},
+        {"instrument_id", &TPairSrvmsg::InstrumentId},
+        {"time", &TPairSrvmsg::Time},
+        {"sort_order", &TPairSrvmsg::SortOrder},
+        {"ext_buy_rate", &TPairSrvmsg::ExtBuyRate},
+        {"ext_sell_rate", &TPairSrvmsg::ExtSellRate},
+        {"last_buy_rate", &TPairSrvmsg::LastBuyRate},
+        {"last_sell_rate", &TPairSrvmsg::LastSellRate},
+        {"datetime", &TPairSrvmsg::DateTime},
+        {"buy_rate", &TPairSrvmsg::BuyRate},
+        {"sell_rate", &TPairSrvmsg::SellRate},
+        {"left_intr", &TPairSrvmsg::LeftInterest},
+        {"right_intr", &TPairSrvmsg::RightInterest},
+        {"low_rate", &TPairSrvmsg::LowRate},
+        {"high_rate", &TPairSrvmsg::HighRate},
+        {"high_buy_rate", &TPairSrvmsg::HighBuyRate},
+        {"high_sell_rate", &TPairSrvmsg::HighSellRate},
+        {"low_buy_rate", &TPairSrvmsg::LowBuyRate},
+        {"low_sell_rate", &TPairSrvmsg::LowSellRate},
+    };
+    ReadAttributes(node, *this, fields);
 }
 
 namespace {

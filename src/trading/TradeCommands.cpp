@@ -144,8 +144,7 @@ void TLoggedCommand::ComposeFailureMessage() {
 void TLoggedCommand::HandleFailure() {
     TTradeCommand::HandleFailure();
     // No readable reply: the server may or may not have acted. The next batches will tell.
-    if (result_->Status == crsFailed && !result_->XmlParsed &&
-        result_->TransportError != 0) {
+    if (result_->Status == crsFailed && !result_->XmlParsed && result_->TransportError != 0) {
         SetOutcome(TradeRequestOutcome::Unknown);
         if (UnknownOutcome)
             UnknownOutcome(std::static_pointer_cast<TLoggedCommand>(shared_from_this()));

@@ -17,6 +17,7 @@
 #include "market/OpenPositionContainer.h"
 #include "market/OrderListContainer.h"
 #include "market/RateFormat.h"
+#include "trading/AttributeTable.h"
 #include "trading/TradingServices.h"
 
 #include <stdexcept>
@@ -27,10 +28,6 @@ namespace {
 
 constexpr MessageKind KindConfirm = 7;
 constexpr MessageKind KindUpdate = 8;
-
-std::string Attr(const pugi::xml_node& node, const char* name) {
-    return node.attribute(name).value();
-}
 
 double NumberOf(const std::string& text) {
     double value = 0;
@@ -154,13 +151,27 @@ void EnqueueRequote(const IOrderListModelPtr& order) {
 
 // ---- trade ----
 
-TTraidSrvmsg::TTraidSrvmsg(const pugi::xml_node& node)
-    : TServerMsg(node), Act(Attr(node, "act")), TradeId(Attr(node, "trade_id")),
-      TradeN(Attr(node, "trade_n")), AcctId(Attr(node, "acct_id")), Ccy1(Attr(node, "ccy1")),
-      Ccy2(Attr(node, "ccy2")), Amount(Attr(node, "amount")), Sb(Attr(node, "sb")),
-      OpenRate(Attr(node, "open_rate")), OpenTime(Attr(node, "open_time")), Comm(Attr(node, "comm")),
-      Interest(Attr(node, "interest")), Owner(Attr(node, "owner")), CloseRate(Attr(node, "close_rate")),
-      CloseTime(Attr(node, "close_time")) {}
+TTraidSrvmsg::TTraidSrvmsg(const pugi::xml_node& node) : TServerMsg(node) {
+    using M = TTraidSrvmsg;
+    static const std::pair<std::string_view, std::string M::*> fields[] = {
+        {"act", &M::Act},
+        {"trade_id", &M::TradeId},
+        {"trade_n", &M::TradeN},
+        {"acct_id", &M::AcctId},
+        {"ccy1", &M::Ccy1},
+        {"ccy2", &M::Ccy2},
+        {"amount", &M::Amount},
+        {"sb", &M::Sb},
+        {"open_rate", &M::OpenRate},
+        {"open_time", &M::OpenTime},
+        {"comm", &M::Comm},
+        {"interest", &M::Interest},
+        {"owner", &M::Owner},
+        {"close_rate", &M::CloseRate},
+        {"close_time", &M::CloseTime},
+    };
+    ReadAttributes(node, *this, fields);
+}
 
 void TTraidSrvmsg::Apply() {
     if (Act == "U") {
@@ -246,15 +257,32 @@ void TTraidSrvmsg::Apply() {
 
 // ---- order ----
 
-TOrderSrvmsg::TOrderSrvmsg(const pugi::xml_node& node)
-    : TServerMsg(node), Act(Attr(node, "act")), OrderId(Attr(node, "order_id")),
-      OrderN(Attr(node, "order_n")), AcctId(Attr(node, "acct_id")), Ccy1(Attr(node, "ccy1")),
-      Ccy2(Attr(node, "ccy2")), Amount(Attr(node, "amount")), Sb(Attr(node, "sb")), Rate(Attr(node, "rate")),
-      Time(Attr(node, "time")), Neg(Attr(node, "neg")), CondType(Attr(node, "cond_type")),
-      TradeId(Attr(node, "trade_id")), CondMeetFlg(Attr(node, "cond_meet_flg")), Owner(Attr(node, "owner")),
-      Duration(Attr(node, "duration")), IfExecutedOrderId(Attr(node, "if_executed_order_id")),
-      OcoOrderId(Attr(node, "oco_order_id")), Status(Attr(node, "status")),
-      Execution(Attr(node, "execution")) {}
+TOrderSrvmsg::TOrderSrvmsg(const pugi::xml_node& node) : TServerMsg(node) {
+    using M = TOrderSrvmsg;
+    static const std::pair<std::string_view, std::string M::*> fields[] = {
+        {"act", &M::Act},
+        {"order_id", &M::OrderId},
+        {"order_n", &M::OrderN},
+        {"acct_id", &M::AcctId},
+        {"ccy1", &M::Ccy1},
+        {"ccy2", &M::Ccy2},
+        {"amount", &M::Amount},
+        {"sb", &M::Sb},
+        {"rate", &M::Rate},
+        {"time", &M::Time},
+        {"neg", &M::Neg},
+        {"cond_type", &M::CondType},
+        {"trade_id", &M::TradeId},
+        {"cond_meet_flg", &M::CondMeetFlg},
+        {"owner", &M::Owner},
+        {"duration", &M::Duration},
+        {"if_executed_order_id", &M::IfExecutedOrderId},
+        {"oco_order_id", &M::OcoOrderId},
+        {"status", &M::Status},
+        {"execution", &M::Execution},
+    };
+    ReadAttributes(node, *this, fields);
+}
 
 void TOrderSrvmsg::Apply() {
     if (Act == "U") {
