@@ -1,4 +1,5 @@
 // Message batches applied to the market containers: quotes, trades, orders and accounts.
+#include "trading/ServerMessages.h"
 #include "TradingFixture.h"
 #include "core/ChartUpdateFlags.h"
 #include "core/KOInternalMessageHolder.h"
@@ -68,6 +69,26 @@ TEST_F(TradingTest, QuotesApplyOnlyWhileTheTradingDayAllowsIt) {
             EXPECT_TRUE(ticks.empty());
         }
     }
+}
+
+TEST_F(TradingTest, QuoteTimeTextsFollowEverySecondBoundary) {
+    LoadSettings(Settings("0"));
+    const TCurrencyReferenceRatesModel& record = *CurrencyReferenceRatesContainer().FindByInstrumentId(1);
+    struct Case {
+        const char* ms;
+        const char* clock;
+    };
+    // Back and forth across a second within one batch and across batches: no stale text.
+    for (const Case& c : {Case{"1772618459999", "10:00:59"}, Case{"1772618460000", "10:01:00"},
+                          Case{"1772618460999", "10:01:00"}, Case{"1772618459000", "10:00:59"},
+                          Case{"1772704860000", "10:01:00"}}) {
+        SCOPED_TRACE(c.ms);
+        Batch(std::string("<pair act=\"U\" instrument_id=\"1\" datetime=\"") + c.ms +
+              "\" buy_rate=\"1.2345\" sell_rate=\"1.2343\"/>");
+        EXPECT_EQ(record.TimeText, c.clock);
+    }
+    // The next day at the same clock time carries its own date.
+    EXPECT_EQ(DealingRatesContainer().FindByCurrencies("EUR", "USD")->TimeText, "20260305100100");
 }
 
 TEST_F(TradingTest, QuoteWithoutTimeOnlyMovesInterestsHighsAndLows) {
@@ -196,4 +217,24 @@ TEST_F(TradingTest, AccountStateChangesAreAnnounced) {
     // An unknown account is added.
     Batch("<account act=\"U\" " + AccountXml("1003", "500").substr(9));
     EXPECT_NE(AccountContainer().FindAccountById("1003"), nullptr);
+}
+
+TEST(ServerMessageReading, FirstAttributeOfANameWinsAndAbsentOnesStayEmpty) {
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string("<m><order rate=\"1.1\" act=\"U\" rate=\"1.2\" order_id=\"O1\"/>"
+                                "<trade trade_id=\"T1\" owner=\"a\" owner=\"b\" close_time=\"\"/>"
+                                "<pair act=\"U\" buy_rate=\"1.3\" buy_rate=\"1.4\"/></m>"));
+    const pugi::xml_node root = doc.first_child();
+    const TOrderSrvmsg order(root.child("order"));
+    EXPECT_EQ(order.Rate, "1.1");
+    EXPECT_EQ(order.Act, "U");
+    EXPECT_EQ(order.OrderId, "O1");
+    EXPECT_EQ(order.Status, "");
+    const TTraidSrvmsg trade(root.child("trade"));
+    EXPECT_EQ(trade.TradeId, "T1");
+    EXPECT_EQ(trade.Owner, "a");
+    EXPECT_EQ(trade.CloseTime, "");
+    const TPairSrvmsg pair(root.child("pair"), 0);
+    EXPECT_EQ(pair.BuyRate, "1.3");
+    EXPECT_EQ(pair.SellRate, "");
 }
