@@ -240,6 +240,7 @@ TSpreadSheetFrame::TSpreadSheetFrame(QWidget* parent) : TBaseGrFrame(parent) {
     header->setSortIndicatorShown(false);
     header->setContextMenuPolicy(Qt::PreventContextMenu);
     header->setSectionsMovable(false);
+    header->setDefaultAlignment(Qt::AlignCenter);
     connect(header, &QHeaderView::sectionResized, this, [this] {
         if (!fitting_) {
             StoreColumnShares();
@@ -412,6 +413,8 @@ void TSpreadSheetFrame::FitToSize() {
     QFont header = ToQFont(HeaderFont());
     header.setPixelSize(fittedPixels_);
     tree->header()->setFont(header);
+    // The header paints on its viewport, which may carry a dialog font of its own.
+    tree->header()->viewport()->setFont(header);
     tree->doItemsLayout();
     tree->viewport()->update();
 }

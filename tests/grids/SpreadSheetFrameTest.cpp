@@ -1,4 +1,7 @@
 #include "grids/SpreadSheetFrame.h"
+#include "core/ui/DvPageControl.h"
+#include "grids/SpreadsheetWindow.h"
+#include <QCheckBox>
 
 #include "core/ActivityLogSink.h"
 #include "core/ui/QtText.h"
@@ -182,23 +185,31 @@ TEST_F(SpreadSheetFrameTest, AdvancedPropertiesWithoutFrameColourChangeNothing) 
     EXPECT_EQ(frame_->LastDigitsPercent, 150);
 }
 
-TEST_F(SpreadSheetFrameTest, ScreenshotOfMovingQuotes) {
-    SetOneClickMode(1);
-    frame_->ApplyTradingMode();
-    frame_->DrawArrows = true;
-    frame_->resize(520, 330);
+TEST_F(SpreadSheetFrameTest, WindowShowsMovingQuotesWithTheirTime) {
+    TProgramOptions* options = ProgramOptions();
+    const bool confirmation = options->GetBool("1COConfirmation");
+    options->SetBool("1COConfirmation", false);
+    TSpreadsheetWindow window;
+    window.Localize();
+    window.resize(520, 380);
+    window.show();
+    window.OneClickSwitch()->click();
+    window.SpreadSheetFrame()->DrawArrows = true;
+    InstrumentContainer().FindByCurrencies("EUR", "JPY")->SetChecked(false);
     for (int i = 0; i < DealingRatesContainer().Count(); ++i) {
         TDealingRatesModel& m = DealingRatesContainer().Items(i);
         m.BuyDirection = i % 3 == 0 ? -1 : 1;
         m.SellDirection = i % 2 == 0 ? 1 : -1;
         m.ReceiveTime = i < 3 ? 2.0 : 1.5;
+        m.TimeText = i == 4 ? "20261214174512345" : "20261214174400000";
     }
-    DealingRatesContainer().NotifyChanged();
-    frame_->RefreshRows();
-    frame_->FitToSize();
-    EXPECT_GT(frame_->FittedFont().pixelSize(), 12);
+    window.SpreadSheetFrame()->RefreshRows();
+    EXPECT_EQ(window.PageControl()->AddText(), "2026 12/14 17:45");
+    EXPECT_GT(window.SpreadSheetFrame()->FittedFont().pixelSize(), 12);
     if (const char* dir = std::getenv("KORVANE_SHOTS"))
-        frame_->grab().save(QString::fromUtf8(dir) + "/spreadsheet.png");
+        window.grab().save(QString::fromUtf8(dir) + "/spreadsheet-window.png");
+    SetOneClickMode(0);
+    options->SetBool("1COConfirmation", confirmation);
 }
 
 } // namespace
