@@ -29,6 +29,12 @@ double ReferenceMid(const TCurrencyReferenceRatesModel& record) {
     return (buy + sell) / 2;
 }
 
+int Compare(double a, double b) {
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+} // namespace
+
 bool ReadAmount(const std::string& text, double& value) {
     try {
         value = StrToFloatAnySep(text);
@@ -37,12 +43,6 @@ bool ReadAmount(const std::string& text, double& value) {
         return false;
     }
 }
-
-int Compare(double a, double b) {
-    return a < b ? -1 : (a > b ? 1 : 0);
-}
-
-} // namespace
 
 double ConvertToUSD(const std::string& currency, double value) {
     if (currency == "USD")
@@ -285,6 +285,9 @@ void TInputAmountModel::AllocatePAM(double total) {
 }
 
 std::string TInputAmountModel::CellText(int sourceRow, int column) const {
+    // Another grid's Reload may have replaced the shared holders since this one was filled.
+    if (static_cast<size_t>(sourceRow) >= AccountAmountHolders().size())
+        return {};
     const TAccountAmountHolder& holder = GetHolder(sourceRow);
     switch (column) {
     case ColAcctN:
@@ -318,7 +321,8 @@ int TInputAmountModel::CompareRows(int a, int b, int column) const {
 
 QVariant TInputAmountModel::CellDecoration(int sourceRow, int column, int role) const {
     // The check box of a row and the hedge flag both show as check marks.
-    if (role == Qt::CheckStateRole && (column == ColCheck || column == ColHedge)) {
+    if (role == Qt::CheckStateRole && (column == ColCheck || column == ColHedge) &&
+        static_cast<size_t>(sourceRow) < AccountAmountHolders().size()) {
         const TAccountAmountHolder& holder = GetHolder(sourceRow);
         const bool on = column == ColCheck ? holder.checked : holder.hedge;
         return on ? Qt::Checked : Qt::Unchecked;

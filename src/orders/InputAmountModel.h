@@ -115,6 +115,10 @@ private:
     int checkedCount_ = 0;
 };
 
+// A number as the amount and rate fields read it (blanks allowed, "," or "."); false when the
+// text is none.
+bool ReadAmount(const std::string& text, double& value);
+
 // The account's default trader amount in lots; a "TR" text that is not a number becomes 1.0
 // and the account's text is corrected to match.
 double DefaultTraderAmount(TAccountModel& account);
