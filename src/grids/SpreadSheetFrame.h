@@ -24,7 +24,7 @@ class TInstrumentModel;
 uint8_t OneClickMode();
 void SetOneClickMode(uint8_t mode);
 
-// Where a rate click's order goes; the host wires both to order entry and the trading session.
+// Where a rate click's order goes; the host wires both to order entry and the trade requests.
 // Unset routes do nothing.
 struct TQuoteOrderRoute {
     // One market order at once for every marked account (sell: at the bid).

@@ -9,6 +9,7 @@
 #include "core/ui/QtText.h"
 #include "grids/SpreadSheetFrame.h"
 #include "grids/SpreadsheetOptionsDialog.h"
+#include "orders/OrderDisclaimer.h"
 #include "settings/ProgramOptions.h"
 
 #include <QCheckBox>
@@ -93,6 +94,7 @@ TSpreadsheetWindow::TSpreadsheetWindow(QWidget* parent) : QWidget(parent) {
                                        std::vector<TInstrumentModel*>& order) {
         return ChooseInstruments(visible, order, this);
     };
+    ShowOneClickDisclaimer = [this] { return ShowOrderDisclaimer(DisclaimerKind::OneClickOrders, this); };
     connect(CheckBox1_, &QCheckBox::clicked, this, [this] { CheckBox1Click(true); });
     Panel1_->OnClick = [this] { Label2Click(); };
     Panel1_->OnResize = [this] { Panel1Resize(); };

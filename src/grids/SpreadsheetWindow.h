@@ -33,10 +33,11 @@ public:
     void ResetInstrumentLists();
     void UpdatePageText();
     // True when the option "1COConfirmation" is off, else the trader's answer to the one-click
-    // disclaimer (refused while no disclaimer is wired).
+    // disclaimer.
     bool ConfirmOneClick();
 
-    // Shows the one-click disclaimer; true when the trader agreed. Wired by the host.
+    // Shows the one-click disclaimer; true when the trader agreed (the order disclaimer dialog
+    // unless replaced).
     std::function<bool()> ShowOneClickDisclaimer;
 
     TSpreadSheetFrame* SpreadSheetFrame() const { return frame_; }

@@ -7,7 +7,6 @@
 #include "market/DealingRatesContainer.h"
 #include "market/InstrumentContainer.h"
 #include "market/MarketFixture.h"
-#include "orders/OrderDisclaimer.h"
 #include "settings/ProgramOptions.h"
 #include "support/DialogTestKit.h"
 
@@ -32,7 +31,6 @@ protected:
         savedConfirmation_ = options_->GetBool("1COConfirmation");
         test::LoadPairs(test::StandardPairs());
         window_ = std::make_unique<TSpreadsheetWindow>();
-        window_->ShowOneClickDisclaimer = [] { return ShowOrderDisclaimer(DisclaimerKind::OneClickOrders); };
         window_->Localize();
     }
     void TearDown() override {
