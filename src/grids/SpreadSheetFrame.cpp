@@ -12,6 +12,7 @@
 #include "core/ui/QtText.h"
 #include "core/ui/SymbolFont.h"
 #include "grids/GridFonts.h"
+#include "grids/OneClickOrders.h"
 #include "market/CurrencyReferenceRatesContainer.h"
 #include "market/DealingRatesContainer.h"
 #include "market/InstrumentContainer.h"
@@ -256,6 +257,9 @@ TSpreadSheetFrame::TSpreadSheetFrame(QWidget* parent) : TBaseGrFrame(parent) {
     connect(&OneCORepaintTimer_, &QTimer::timeout, this, [this] { OneCORepaintTimerTimer(); });
     SetupPopup();
 
+    OrderRoute.PlaceOneClickOrders = [](TInstrumentModel& instrument, bool sell) {
+        korvane::PlaceOneClickOrders(instrument, sell);
+    };
     LoadDefaultProperties();
     SetColumnVisible(ColCheckers, false);
     SetColumnVisible(ColSpread, lists_.ShowSpread);
