@@ -1,5 +1,5 @@
-// One-click orders from the quotes spreadsheet against the simulated server: what one click
-// on a rate sends for the marked accounts, and what the click delay holds back.
+// The quotes spreadsheet against the simulated server: live quotes moving in the grid, what
+// one click on a rate sends for the marked accounts, and what the click delay holds back.
 #include "grids/SpreadSheetFrame.h"
 
 #include "market/AccountContainer.h"
@@ -23,7 +23,7 @@ std::string SentQuery(const DemoRequest& r) {
     return r.Query.substr(0, r.Query.find("&_reqid="));
 }
 
-class OneClickOrdersTest : public DemoSessionTest {
+class SpreadSheetLiveTest : public DemoSessionTest {
 protected:
     void SetUp() override {
         DemoSessionTest::SetUp();
@@ -53,10 +53,35 @@ protected:
         return server->RequestsFor("doPlaceEntryOrder").size();
     }
 
+    void ShowFrame() {
+        frame = std::make_unique<TSpreadSheetFrame>();
+        frame->ResetOrder();
+        frame->resize(460, 300);
+        frame->show();
+        frame->RefreshRows();
+    }
+
     std::unique_ptr<TSpreadSheetFrame> frame;
 };
 
-TEST_F(OneClickOrdersTest, AskClickSendsOneOrderPerMarkedAccountAndTheDelayHoldsRepeats) {
+TEST_F(SpreadSheetLiveTest, BatchesMoveTheRatesAndLightTheFreshPairs) {
+    LogIn();
+    ShowFrame();
+    ASSERT_GT(frame->VST()->model()->rowCount(), 0);
+    for (int i = 0; i < 6; ++i)
+        Poll();
+    PumpUntil([] { return false; }, 50); // the posted refresh
+    int moved = 0;
+    for (const TDealingRatesModel* m : frame->Rows())
+        moved += m->BuyDirection != 0 || m->SellDirection != 0;
+    EXPECT_GT(moved, 0);
+    EXPECT_GT(frame->LatestBatchTime(), 1.0);
+    EXPECT_NE(frame->ShortTimeText(), ":");
+    if (const char* dir = std::getenv("KORVANE_SHOTS"))
+        frame->grab().save(QString::fromUtf8(dir) + "/spreadsheet-live.png");
+}
+
+TEST_F(SpreadSheetLiveTest, AskClickSendsOneOrderPerMarkedAccountAndTheDelayHoldsRepeats) {
     LogIn();
     // Accounts A (ratio 2) and B (ratio 1) marked, one lot each; the others not.
     for (int i = 0; i < AccountContainer().Count(); ++i)
@@ -70,11 +95,7 @@ TEST_F(OneClickOrdersTest, AskClickSendsOneOrderPerMarkedAccountAndTheDelayHolds
     a->Ratio = 2;
     b->Ratio = 1;
 
-    frame = std::make_unique<TSpreadSheetFrame>();
-    frame->ResetOrder();
-    frame->resize(460, 300);
-    frame->show();
-    frame->RefreshRows();
+    ShowFrame();
     SetOneClickMode(1);
     frame->ApplyTradingMode();
     ASSERT_GT(frame->VST()->model()->rowCount(), 0);
