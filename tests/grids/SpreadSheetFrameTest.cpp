@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTreeView>
 
@@ -136,6 +137,22 @@ TEST_F(SpreadSheetFrameTest, OneClickSendsAtOnceAndRefusesARepeatWithinTheDelay)
     ClickAt(0, 1, 5200);
     EXPECT_EQ(sent_.size(), 3u);
     EXPECT_TRUE(dialogs_.empty());
+    // The clicked cell loses its rounded frame until the delay is over.
+    EXPECT_TRUE(frame_->OneClickFrameHidden(0, 1));
+    EXPECT_FALSE(frame_->OneClickFrameHidden(0, 2));
+    ClickAt(5, 0, 7300); // the instrument cell: no trade, the delay is over
+    EXPECT_FALSE(frame_->OneClickFrameHidden(0, 1));
+}
+
+TEST_F(SpreadSheetFrameTest, PopupCaptionsCarryTheRowsRates) {
+    QMenu* popup = frame_->PopupMenu();
+    QMetaObject::invokeMethod(frame_->VST(), "customContextMenuRequested", Q_ARG(QPoint, QPoint(5, 5)));
+    popup->hide();
+    const QList<QAction*> items = popup->actions();
+    EXPECT_EQ(items[0]->text(), QString::fromStdString("Buy: (" + test::Dec("1.2846") + ")"));
+    EXPECT_EQ(items[1]->text(), QString::fromStdString("Sell: (" + test::Dec("1.2843") + ")"));
+    EXPECT_TRUE(items[0]->isVisible());
+    EXPECT_EQ(items[2]->text(), "Instruments");
 }
 
 TEST_F(SpreadSheetFrameTest, RightClickNeverTradesAndAnUntickedInstrumentOpensTheDialog) {

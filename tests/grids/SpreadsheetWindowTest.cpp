@@ -79,6 +79,27 @@ TEST_F(SpreadsheetWindowTest, RefusedDisclaimerLeavesTheSwitchOff) {
     EXPECT_FALSE(window_->SpreadSheetFrame()->VST()->isColumnHidden(3));
 }
 
+TEST_F(SpreadsheetWindowTest, ShowingAgainWithOneClickOnAsksAtTheFirstActivation) {
+    options_->SetBool("1COConfirmation", true);
+    ShowActive(*window_);
+    SwitchOn("OKButton");
+    ASSERT_EQ(OneClickMode(), 1);
+    window_->hide();
+    bool asked = false;
+    RunModal(
+        [&] {
+            ShowActive(*window_);
+            return 0;
+        },
+        [&](QDialog* d) {
+            asked = true;
+            Click(d, "CancelButton");
+        });
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(window_->OneClickSwitch()->isChecked());
+    EXPECT_EQ(OneClickMode(), 0);
+}
+
 TEST_F(SpreadsheetWindowTest, DesktopNodeRestoresOneClickHiddenInstrumentsAndOrder) {
     options_->SetBool("1COConfirmation", false);
     ShowActive(*window_);
