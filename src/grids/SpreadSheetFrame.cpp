@@ -12,7 +12,7 @@
 #include "core/ui/QtText.h"
 #include "core/ui/SymbolFont.h"
 #include "grids/GridFonts.h"
-#include "grids/OneClickOrders.h"
+#include "grids/QuoteOrders.h"
 #include "market/CurrencyReferenceRatesContainer.h"
 #include "market/DealingRatesContainer.h"
 #include "market/InstrumentContainer.h"
@@ -259,6 +259,9 @@ TSpreadSheetFrame::TSpreadSheetFrame(QWidget* parent) : TBaseGrFrame(parent) {
 
     OrderRoute.PlaceOneClickOrders = [](TInstrumentModel& instrument, bool sell) {
         korvane::PlaceOneClickOrders(instrument, sell);
+    };
+    OrderRoute.ShowNewPosition = [this](TInstrumentModel& instrument, bool sell, double rate) {
+        PlaceNewPositionOrder(instrument, sell, rate, window());
     };
     LoadDefaultProperties();
     SetColumnVisible(ColCheckers, false);

@@ -24,8 +24,8 @@ class TInstrumentModel;
 uint8_t OneClickMode();
 void SetOneClickMode(uint8_t mode);
 
-// Where a rate click's order goes: one-click orders go to the trade requests unless the host
-// routes them elsewhere; the new-position dialog is wired by the host. Unset routes do nothing.
+// Where a rate click's order goes: the one-click orders and the new-position dialog unless the
+// host routes them elsewhere. Unset routes do nothing.
 struct TQuoteOrderRoute {
     // One market order at once for every marked account (sell: at the bid).
     std::function<void(TInstrumentModel& instrument, bool sell)> PlaceOneClickOrders;

@@ -5,6 +5,8 @@
 #include "market/AccountContainer.h"
 #include "market/InstrumentContainer.h"
 #include "platform/TickCount.h"
+#include "settings/ProgramOptions.h"
+#include "support/DialogTestKit.h"
 #include "trading/DemoSessionFixture.h"
 #include "trading/TradeRequests.h"
 
@@ -127,6 +129,39 @@ TEST_F(SpreadSheetLiveTest, AskClickSendsOneOrderPerMarkedAccountAndTheDelayHold
     ClickAt(0, 2, 5200);
     PumpUntil([&] { return server->RequestsFor("doPlaceEntryOrder").size() >= 4; });
     EXPECT_EQ(server->RequestsFor("doPlaceEntryOrder").size(), 4u);
+}
+
+TEST_F(SpreadSheetLiveTest, RateClickWithoutOneClickPlacesThroughTheNewPositionDialog) {
+    LogIn();
+    TProgramOptions* options = ProgramOptions() ? ProgramOptions() : CreateProgramOptions(nullptr);
+    const bool confirmations = options->GetBoolDef("OrderConfirmations", true);
+    options->SetBool("OrderConfirmations", false);
+    for (int i = 0; i < AccountContainer().Count(); ++i)
+        AccountContainer().Items(i).SetSelected(AccountContainer().Items(i).acct_id == "5001");
+    AccountContainer().FindAccountById("5001")->TR = "2";
+    ShowFrame();
+    const TDealingRatesModel& quote = *frame->Rows().front();
+    bool dialogShown = false;
+    RunModal(
+        [&] {
+            ClickAt(0, 1, 0); // the bid: a sell
+            return 0;
+        },
+        [&](QDialog* d) {
+            dialogShown = d->objectName() == "Proposal_Win";
+            Click(d, "ButtonOK");
+        });
+    EXPECT_TRUE(dialogShown);
+    const auto sent = [&] {
+        PumpUntil([&] { return !server->RequestsFor("doPlaceEntryOrder").empty(); });
+        return server->RequestsFor("doPlaceEntryOrder");
+    }();
+    options->SetBool("OrderConfirmations", confirmations);
+    ASSERT_EQ(sent.size(), 1u);
+    const std::string query = SentQuery(sent[0]);
+    EXPECT_EQ(query.substr(0, query.find("&rate=")),
+              "account=5001&ccy1=" + quote.Ccy1 + "&ccy2=" + quote.Ccy2 + "&amount=200000");
+    EXPECT_NE(query.find("&sb=S&"), std::string::npos) << query;
 }
 
 } // namespace

@@ -1,11 +1,15 @@
-#include "grids/OneClickOrders.h"
+#include "grids/QuoteOrders.h"
 
 #include "core/NumberText.h"
 #include "market/AccountContainer.h"
 #include "market/CurrencyReferenceRatesContainer.h"
 #include "market/DealingRatesContainer.h"
 #include "market/InstrumentContainer.h"
+#include "orders/InputAmountByAccountGrFrame.h"
+#include "orders/InputAmountModel.h"
+#include "orders/Proposal_Win.h"
 #include "settings/ProgramOptions.h"
+#include "trading/OrderContainer.h"
 #include "trading/TradeRequests.h"
 
 namespace korvane {
@@ -43,6 +47,23 @@ std::vector<int32_t> PlaceOneClickOrders(const TInstrumentModel& instrument, boo
         requests.push_back(TradeRequests().CreateOrder(params, OneClickOriginKind));
     }
     return requests;
+}
+
+void PlaceNewPositionOrder(const TInstrumentModel& instrument, bool sell, double rate, QWidget* owner) {
+    TProposal_Win dialog(owner);
+    dialog.SetRates(rate);
+    dialog.SetAtMarket(true);
+    dialog.InstrumentId = instrument.InstrumentId();
+    dialog.Side.assign(1, sell ? 'S' : 'B');
+    if (dialog.Execute(owner) != mrOk)
+        return;
+    TOrderRequestContainer request;
+    request.TraderRange = dialog.TraderRange();
+    for (TAccountAmountHolder* holder : dialog.Grid()->Amounts().CheckedHolders())
+        request.Add(holder->account, holder->hedge, holder->amount);
+    // Market kind (1), at market; the order rate stands for the stop and limit rates too.
+    OrderContainer().PlaceOrder(dialog.InstrumentId, 1, true, true, dialog.Side, request, dialog.OrderRate,
+                                dialog.OrderRate);
 }
 
 } // namespace korvane
