@@ -10,6 +10,7 @@
 #include "grids/SpreadSheetFrame.h"
 #include "grids/SpreadsheetOptionsDialog.h"
 #include "orders/OrderDisclaimer.h"
+#include "platform/TextCase.h"
 #include "settings/ProgramOptions.h"
 
 #include <QCheckBox>
@@ -175,6 +176,17 @@ void TSpreadsheetWindow::UpdatePageText() {
     pages_->SetAddText(ToQ(frame_->LongTimeText()));
     pages_->SetAddtextShort(ToQ(frame_->ShortTimeText()));
     pages_->update();
+}
+
+void TSpreadsheetWindow::ApplyOptions(bool force, const std::string& frameClassName) {
+    if (!SameText(frameClassName, "TSpreadSheetFrame"))
+        return;
+    if (force)
+        frame_->SetDefaultProperties(true);
+    if (frame_->DefaultProperties()) {
+        frame_->LoadDefaultProperties();
+        frame_->RequestRefresh(this, 0);
+    }
 }
 
 void TSpreadsheetWindow::ResetInstrumentLists() {

@@ -32,6 +32,9 @@ public:
     // Called before each login: the instrument order is filled again at the next show.
     void ResetInstrumentLists();
     void UpdatePageText();
+    // New program options: the grid of that class name (ignoring case) takes the defaults when
+    // `force` is set or it already shows them.
+    void ApplyOptions(bool force, const std::string& frameClassName);
     // True when the option "1COConfirmation" is off, else the trader's answer to the one-click
     // disclaimer.
     bool ConfirmOneClick();

@@ -126,6 +126,20 @@ TEST_F(SpreadsheetWindowTest, DesktopNodeRestoresOneClickHiddenInstrumentsAndOrd
     EXPECT_EQ(tree->model()->index(1, 0).data().toString(), "USD/JPY");
 }
 
+TEST_F(SpreadsheetWindowTest, ApplyOptionsReloadsTheDefaultsOfTheNamedGridOnly) {
+    const bool arrows = options_->GetBool("sprDrawArrows");
+    TSpreadSheetFrame* frame = window_->SpreadSheetFrame();
+    frame->SetDefaultProperties(false);
+    options_->SetBool("sprDrawArrows", !arrows);
+    window_->ApplyOptions(false, "tspreadsheetframe"); // own settings kept
+    EXPECT_EQ(frame->DrawArrows, arrows);
+    window_->ApplyOptions(true, "TDealingRatesLongFrame");
+    EXPECT_EQ(frame->DrawArrows, arrows);
+    window_->ApplyOptions(true, "tspreadsheetframe");
+    EXPECT_EQ(frame->DrawArrows, !arrows);
+    options_->SetBool("sprDrawArrows", arrows);
+}
+
 TEST_F(SpreadsheetWindowTest, InstrumentDialogKeepsOneTickedAndReordersOnOk) {
     std::vector<TInstrumentModel*> order = {&InstrumentContainer().Items(0), &InstrumentContainer().Items(1),
                                             &InstrumentContainer().Items(2)};
