@@ -170,6 +170,16 @@ TEST_F(SpreadSheetFrameTest, RightClickNeverTradesAndAnUntickedInstrumentOpensTh
     EXPECT_EQ(sent_, (std::vector<std::string>{"USD/JPY S"}));
 }
 
+TEST_F(SpreadSheetFrameTest, RowsOutliveAReloadOfTheRates) {
+    // The rows are painted before the refresh the reload posted has run.
+    DealingRatesContainer().Clear();
+    frame_->grab();
+    EXPECT_EQ(Cell(0, 0), "");
+    test::LoadRates(EightPairs());
+    frame_->grab();
+    EXPECT_EQ(Cell(0, 0), "EUR/USD");
+}
+
 TEST_F(SpreadSheetFrameTest, CopyAndSavedFormRoundTrip) {
     frame_->CopyToClipboard();
     const std::string copy = FromQ(QApplication::clipboard()->text());
