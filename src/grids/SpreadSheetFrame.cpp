@@ -325,6 +325,8 @@ void TSpreadSheetFrame::RequestRefresh(void*, int32_t) {
 int TSpreadSheetFrame::TakeSnapshot() {
     if (!lists_.VisibleInitialised)
         lists_.InitialiseVisible();
+    if (!lists_.Order.empty())
+        lists_.DropStale();
     rows_.clear();
     std::string newest = "0";
     latestBatch_ = 1.0;
