@@ -5,6 +5,7 @@
 #include "server/QS3Service.h"
 #include "server/Services.h"
 #include "server/TradingSession.h"
+#include "trading/PositionCloseSender.h"
 #include "trading/ServerMsgContainer.h"
 #include "trading/TradingServices.h"
 
@@ -127,6 +128,7 @@ int32_t TTradeRequests::AcceptRejected(const std::string& orderId) {
 void TTradeRequests::Bind() {
     SetOrderRequests(this);
     SetTradeOrderRequests(this);
+    BindPositionCloseRequests();
     if (bound_)
         return;
     bound_ = true;

@@ -46,7 +46,7 @@ protected:
         c.CreateReusableForms = [this] { formsCreatedWithSession = TradingSession() != nullptr; };
         return c;
     }
-    void WriteServers() { WriteFile(ServersFile(), "[SRV1]\nAlias=Demo\nIP=127.0.0.1\nPort=8080\n"); }
+    void WriteServers() { WriteFile(ServersFile(), "[SRV1]\nAlias=Demo\nAddress=127.0.0.1\nPort=8080\n"); }
 
     std::vector<TShownBox> boxes;
     int pumps = 0;

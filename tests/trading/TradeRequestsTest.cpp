@@ -14,6 +14,17 @@ using namespace korvane::test;
 
 namespace {
 
+TCreateOrderParams MarketBuy(const std::string& account, const std::string& ccy1, const std::string& ccy2,
+                             double amount, double rate) {
+    TCreateOrderParams p;
+    p.AccountId = account;
+    p.Ccy1 = ccy1;
+    p.Ccy2 = ccy2;
+    p.Amount = amount;
+    p.Rate = rate;
+    return p;
+}
+
 // The query as sent, without the request id that ends it.
 std::string SentQuery(const DemoRequest& r) {
     return r.Query.substr(0, r.Query.find("&_reqid="));
@@ -46,12 +57,7 @@ protected:
 
 TEST_F(TradeRequestsTest, EachRequestSendsItsParametersInOrder) {
     LogIn();
-    TCreateOrderParams sell;
-    sell.AccountId = "1001";
-    sell.Ccy1 = "EUR";
-    sell.Ccy2 = "USD";
-    sell.Amount = 150000;
-    sell.Rate = 1.2345;
+    TCreateOrderParams sell = MarketBuy("1001", "EUR", "USD", 150000, 1.2345);
     sell.Sell = true;
     sell.TraderRange = 3;
     struct Case {
@@ -126,12 +132,7 @@ TEST_F(TradeRequestsTest, NothingIsSentWhileTradingIsUnavailable) {
 
 TEST_F(TradeRequestsTest, AnOrderWhoseReplyIsLostIsNeverSentAgain) {
     LogIn("<scenario><fault endpoint='doPlaceEntryOrder' kind='close' times='1'/></scenario>");
-    TCreateOrderParams buy;
-    buy.AccountId = "5001";
-    buy.Ccy1 = "EUR";
-    buy.Ccy2 = "USD";
-    buy.Amount = 100000;
-    buy.Rate = 1.3712;
+    const TCreateOrderParams buy = MarketBuy("5001", "EUR", "USD", 100000, 1.3712);
     TradeRequests().CreateOrder(buy, 6);
     ASSERT_TRUE(PumpUntil([] { return !TradeRequests().UnknownRequests().empty(); }));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -143,12 +144,7 @@ TEST_F(TradeRequestsTest, AnOrderWhoseReplyIsLostIsNeverSentAgain) {
 TEST_F(TradeRequestsTest, ATimedOutOrderIsResolvedFromTheNextBatch) {
     LogIn("<scenario><fault endpoint='doPlaceEntryOrder' kind='stall' seconds='2' times='1'/></scenario>");
     session->SetCommandTimeout(1);
-    TCreateOrderParams buy;
-    buy.AccountId = "5002";
-    buy.Ccy1 = "GBP";
-    buy.Ccy2 = "USD";
-    buy.Amount = 50000;
-    buy.Rate = 2.0215;
+    const TCreateOrderParams buy = MarketBuy("5002", "GBP", "USD", 50000, 2.0215);
     TradeRequests().CreateOrder(buy, 6);
     ASSERT_TRUE(PumpUntil([] { return !TradeRequests().UnknownRequests().empty(); }));
     const auto request = TradeRequests().UnknownRequests()[0];
@@ -214,12 +210,7 @@ TEST_F(TradeRequestsTest, AccountsThatCannotBePlacedAreNamed) {
 
 TEST_F(TradeRequestsTest, ARequotedMarketOrderFillsOnceAccepted) {
     LogIn("<scenario><requote times='1' points='3'/></scenario>");
-    TCreateOrderParams buy;
-    buy.AccountId = "5001";
-    buy.Ccy1 = "EUR";
-    buy.Ccy2 = "USD";
-    buy.Amount = 100000;
-    buy.Rate = 1.3712;
+    const TCreateOrderParams buy = MarketBuy("5001", "EUR", "USD", 100000, 1.3712);
     TradeRequests().CreateOrder(buy, 6);
     Received("doPlaceEntryOrder");
     PumpUntil([&] { return !activity->lines.empty(); });
