@@ -144,6 +144,27 @@ TEST_F(SpreadSheetFrameTest, OneClickSendsAtOnceAndRefusesARepeatWithinTheDelay)
     EXPECT_FALSE(frame_->OneClickFrameHidden(0, 1));
 }
 
+TEST_F(SpreadSheetFrameTest, DraggingARowReordersWithoutTrading) {
+    SetOneClickMode(1);
+    frame_->ApplyTradingMode();
+    QWidget* viewport = Tree()->viewport();
+    const QPoint from = Tree()->visualRect(Tree()->model()->index(0, 2)).center();
+    const QPoint to = Tree()->visualRect(Tree()->model()->index(3, 2)).center();
+    QMouseEvent press(QEvent::MouseButtonPress, from, viewport->mapToGlobal(from), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, to, viewport->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, viewport->mapToGlobal(to), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &press);
+    QApplication::sendEvent(viewport, &move);
+    QApplication::sendEvent(viewport, &release);
+    frame_->RefreshRows();
+    EXPECT_TRUE(sent_.empty());
+    EXPECT_EQ(Cell(0, 0), "USD/JPY");
+    EXPECT_EQ(Cell(3, 0), "EUR/USD");
+}
+
 TEST_F(SpreadSheetFrameTest, PopupCaptionsCarryTheRowsRates) {
     QMenu* popup = frame_->PopupMenu();
     QMetaObject::invokeMethod(frame_->VST(), "customContextMenuRequested", Q_ARG(QPoint, QPoint(5, 5)));
