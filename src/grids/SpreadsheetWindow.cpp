@@ -10,7 +10,6 @@
 #include "grids/SpreadSheetFrame.h"
 #include "grids/SpreadsheetOptionsDialog.h"
 #include "orders/OrderDisclaimer.h"
-#include "platform/TextCase.h"
 #include "settings/ProgramOptions.h"
 
 #include <QCheckBox>
@@ -179,14 +178,7 @@ void TSpreadsheetWindow::UpdatePageText() {
 }
 
 void TSpreadsheetWindow::ApplyOptions(bool force, const std::string& frameClassName) {
-    if (!SameText(frameClassName, "TSpreadSheetFrame"))
-        return;
-    if (force)
-        frame_->SetDefaultProperties(true);
-    if (frame_->DefaultProperties()) {
-        frame_->LoadDefaultProperties();
-        frame_->RequestRefresh(this, 0);
-    }
+    frame_->ApplyOptions(force, frameClassName);
 }
 
 void TSpreadsheetWindow::ResetInstrumentLists() {
