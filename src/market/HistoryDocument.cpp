@@ -144,7 +144,7 @@ THistoryCandles ReadHistoryCandles(const pugi::xml_node& root) {
         if (std::strcmp(child.name(), "Candle") != 0)
             continue;
         const char* values[AttrCount] = {};
-        for (const pugi::xml_attribute& a : child.attributes()) {
+        for (pugi::xml_attribute a = child.first_attribute(); a; a = a.next_attribute()) {
             const int i = AttrIndex(a.name());
             if (i >= 0 && !values[i])
                 values[i] = a.value();
