@@ -129,6 +129,16 @@ std::string ExceptionClassName(const std::exception& e) {
     return text;
 }
 
+THistoryCandle& THistoryCandleItems::emplace_back() {
+    if (blocks_.empty() || blocks_.back().size() == BlockSize) {
+        blocks_.emplace_back();
+        if (blocks_.size() > 1)
+            blocks_.back().reserve(BlockSize);
+    }
+    ++size_;
+    return blocks_.back().emplace_back();
+}
+
 THistoryCandles ReadHistoryCandles(const pugi::xml_node& root) {
     THistoryCandles out;
     // The document is walked forwards (far quicker over its nodes), each side's first failure
