@@ -3,6 +3,7 @@
 #include "core/FloatText.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -20,6 +21,8 @@ constexpr double ExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6, 
 // number up to 2^53 and a power of ten up to 1e22 are both exact doubles, so one division is
 // the correctly rounded value from_chars gives. False, value untouched, for any other shape.
 inline bool ParsePlainDecimal(std::string_view text, double& value) {
+    if constexpr (FLT_EVAL_METHOD != 0)
+        return false; // wider intermediates would round twice
     const char* p = text.data();
     const char* const end = p + text.size();
     const bool negative = p != end && *p == '-';
