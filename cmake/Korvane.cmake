@@ -9,20 +9,22 @@ function(korvane_library target)
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# korvane_reaches(<out> <target> <lib>): TRUE in <out> when <target> is <lib> or links it, directly
-# or through other korvane libraries.
+# korvane_reaches(<out> <target> <lib> [visited...]): TRUE in <out> when <target> is <lib> or links
+# it, directly or through other korvane libraries. Libraries that link each other are visited once.
 function(korvane_reaches out target lib)
+    set(visited ${ARGN})
     set(${out} FALSE PARENT_SCOPE)
     if(target STREQUAL lib)
         set(${out} TRUE PARENT_SCOPE)
         return()
     endif()
-    if(NOT target MATCHES "^korvane_" OR NOT TARGET ${target})
+    if(NOT target MATCHES "^korvane_" OR NOT TARGET ${target} OR target IN_LIST visited)
         return()
     endif()
+    list(APPEND visited ${target})
     get_target_property(deps ${target} INTERFACE_LINK_LIBRARIES)
     foreach(dep IN LISTS deps)
-        korvane_reaches(found ${dep} ${lib})
+        korvane_reaches(found ${dep} ${lib} ${visited})
         if(found)
             set(${out} TRUE PARENT_SCOPE)
             return()

@@ -1,0 +1,81 @@
+#pragma once
+#include "shell/TrayItemList.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QMenu;
+class QSystemTrayIcon;
+class QTimer;
+
+namespace korvane {
+
+class TKOApplication;
+
+// Listeners of the application's activation and window state (the navigator).
+class IApplicationListener {
+public:
+    virtual ~IApplicationListener() = default;
+    virtual void OnAppActivate(TKOApplication& application) = 0;
+    virtual void OnAppDeactivate(TKOApplication& application) = 0;
+    virtual void OnAppRestore(TKOApplication& application) = 0;
+    virtual void OnAppMinimize(TKOApplication& application) = 0;
+};
+
+// The program's own application object beside QApplication: relays activation to its listeners,
+// owns the tray icon with its blinking state image and its menu, keeps the tray item names
+// ("IconMenu.xml") and performs the exit. One instance, made by main; main thread.
+class TKOApplication : public QObject {
+    Q_OBJECT
+public:
+    TKOApplication();
+    ~TKOApplication() override;
+
+    void AddListener(IApplicationListener* listener);
+    void RemoveListener(IApplicationListener* listener);
+    int ListenerCount() const { return int(listeners_.size()); }
+
+    // Blinks the tray icon: state image 0 against 2 while logged out, against 3 while trading
+    // systems run, steady 0 otherwise. Called every second.
+    void UpdateTrayIcon();
+    // Cut to 63 characters.
+    void SetTrayHint(const std::string& text);
+    std::string TrayHint() const;
+    void SetTrayEnabled(bool on);
+    bool TrayVisible() const;
+    // Number of running trading systems (their subsystem sets it).
+    std::function<int()> RunningTradingSystems;
+
+    TTrayItemList& TrayItems() { return trayItems_; }
+    void LoadIconMenu() { trayItems_.Load(IconMenuFile()); }
+    void SaveIconMenu() const { trayItems_.Save(IconMenuFile()); }
+    // Rebuilds the tray menu from the navigator's items named in the list.
+    void RebuildTrayMenu();
+    QMenu* TrayMenu() const { return trayMenu_.get(); }
+
+    void SetStartupComplete(bool on) { startupComplete_ = on; }
+    bool Terminating() const { return terminating_; }
+    // Asks the application to quit; the shut-down then runs once, after the event loop.
+    void Exit();
+
+private:
+    void ShowStateImage(int index);
+    void ApplicationStateChanged(Qt::ApplicationState state);
+
+    std::vector<IApplicationListener*> listeners_;
+    std::unique_ptr<QSystemTrayIcon> tray_;
+    std::unique_ptr<QMenu> trayMenu_;
+    QTimer* trayTimer_;
+    TTrayItemList trayItems_;
+    bool trayEnabled_ = true;
+    bool blinkPhase_ = false;
+    bool startupComplete_ = true;
+    bool terminating_ = false;
+    bool active_ = false;
+};
+
+} // namespace korvane

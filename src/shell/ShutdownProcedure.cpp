@@ -1,0 +1,92 @@
+#include "shell/ShutdownProcedure.h"
+
+#include "core/DetailedLog.h"
+#include "core/Dictionarys.h"
+#include "core/GlobalVar.h"
+#include "market/AccountTRGroupContainer.h"
+#include "market/ReciverManager.h"
+#include "market/TicCandleStorage.h"
+#include "settings/ProgramOptions.h"
+#include "shell/LaterSubsystemHooks.h"
+#include "shell/NavigatorIni.h"
+#include "shell/NavigatorInterface.h"
+#include "shell/ShellFlags.h"
+
+#include <stdexcept>
+
+namespace korvane {
+
+namespace {
+
+// Runs one step; a failure is logged and remembered.
+class TGuardedSteps {
+public:
+    void Run(const char* operation, const std::function<void()>& step) {
+        try {
+            step();
+        } catch (const std::exception& e) {
+            LogFailure(std::string("Shut-down: ") + operation, e);
+            failed_ = true;
+        }
+    }
+    bool Failed() const { return failed_; }
+
+private:
+    bool failed_ = false;
+};
+
+void SaveOptionsDesktopAndUserState() {
+    if (TProgramOptions* options = ProgramOptions()) {
+        if (!options->SaveToFile(ProgramFolder() + LanguageDataDir() + "properies.xml"))
+            throw std::runtime_error("the program options could not be written");
+        if (options->GetBoolDef("AUTOSAVE", false) && ShellFlags().DesktopReady && Navigator())
+            Navigator()->SaveCurrentDesktop();
+    }
+    if (LaterSubsystemHooks().SaveUserState)
+        LaterSubsystemHooks().SaveUserState();
+}
+
+} // namespace
+
+std::optional<int> RunShutdown(const TShutdownActions& actions) {
+    TShellFlags& flags = ShellFlags();
+    flags.ShuttingDown = true;
+    if (flags.TerminateProcRan)
+        return std::nullopt;
+    flags.TerminateProcRan = true;
+
+    TGuardedSteps steps;
+    INavigator* navigator = Navigator();
+    if (navigator)
+        steps.Run("hiding the windows", [&] { navigator->HideAllManagedWindows(); });
+    if (actions.SwitchTrayOff)
+        steps.Run("switching the tray icon off", actions.SwitchTrayOff);
+    if (navigator)
+        steps.Run("disabling the navigator", [&] { navigator->SetNavigatorEnabled(false); });
+    if (actions.StopSession)
+        steps.Run("stopping the session", actions.StopSession);
+    if (!flags.SkipSaveOnExit)
+        steps.Run("saving the options, desktop and user state", SaveOptionsDesktopAndUserState);
+    if (navigator)
+        steps.Run("writing the desktop index", [&] { navigator->SaveDesktopIndex(); });
+    steps.Run("writing Korvane.ini", [] {
+        if (!WriteNavigatorIni(ProgramFolder() + NavigatorIniFileName, NavigatorIni()))
+            throw std::runtime_error("the navigator settings could not be written");
+    });
+    if (flags.LoggedIn)
+        steps.Run("writing Offline.xml", [] {
+            if (!ReciverManager().SaveOfflineSnapshot())
+                throw std::runtime_error("Offline.xml could not be written");
+        });
+    steps.Run("freeing the candle storage", FreeTicCandleStorage);
+    FlushDetailedLog();
+    steps.Run("writing AccountsTr.xml", FreeAccountTRGroupContainer);
+    if (actions.SaveIconMenu)
+        steps.Run("writing IconMenu.xml", actions.SaveIconMenu);
+    if (LaterSubsystemHooks().SaveIndicatorMru)
+        steps.Run("writing MRUList.dat", LaterSubsystemHooks().SaveIndicatorMru);
+    FlushDetailedLog(); // the failures above
+    return steps.Failed() ? 1 : 0;
+}
+
+} // namespace korvane

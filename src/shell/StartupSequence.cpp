@@ -1,0 +1,243 @@
+#include "shell/StartupSequence.h"
+
+#include "core/DetailedLog.h"
+#include "core/Dictionary.h"
+#include "core/Dictionarys.h"
+#include "core/GlobalVar.h"
+#include "core/MessageBox.h"
+#include "market/AccountContainer.h"
+#include "market/AccountTRGroupContainer.h"
+#include "market/CandleIntervals.h"
+#include "market/ClosedPositionContainer.h"
+#include "market/CurrencyReferenceRatesContainer.h"
+#include "market/DealingRatesContainer.h"
+#include "market/HiLowContainer.h"
+#include "market/InstrumentContainer.h"
+#include "market/OpenPositionContainer.h"
+#include "market/OrderListContainer.h"
+#include "market/ReciverManager.h"
+#include "market/ReportContainer.h"
+#include "market/SettingsContainer.h"
+#include "market/TicCandleStorage.h"
+#include "platform/InternetState.h"
+#include "server/ServerList.h"
+#include "server/TradingSession.h"
+#include "settings/GridColPropertyList.h"
+#include "settings/OrderCondTypeList.h"
+#include "settings/ProgramOptions.h"
+#include "settings/PropException.h"
+#include "shell/LaterSubsystemHooks.h"
+#include "shell/NavigatorIni.h"
+#include "shell/NavigatorInterface.h"
+#include "shell/ShellFlags.h"
+#include "trading/ServerMsgContainer.h"
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+namespace korvane {
+
+void SelectStartLanguage(int lastLanguageId) {
+    TDictionarys& list = Dictionarys();
+    const TDictionaryItem* chosen = nullptr;
+    for (int i = 0; i < list.Count() && !chosen; ++i)
+        if (list.Items(i).localeId == lastLanguageId)
+            chosen = &list.Items(i);
+    for (int i = 0; i < list.Count() && !chosen; ++i)
+        if (list.Items(i).shortName == "ENU")
+            chosen = &list.Items(i);
+    if (!chosen && list.Count() > 0)
+        chosen = &list.Items(0);
+    if (chosen)
+        list.SelectLanguage(chosen);
+}
+
+TStartupSequence::TStartupSequence(Callbacks callbacks) : callbacks_(std::move(callbacks)) {}
+
+TStartupSequence::~TStartupSequence() {
+    if (TradingSession() == session_.get())
+        SetTradingSession(nullptr);
+}
+
+void TStartupSequence::Step(const char* name, const std::function<void()>& work, int pumps) {
+    work();
+    steps_.emplace_back(name);
+    for (int i = 0; i < pumps && callbacks_.ProcessMessages; ++i)
+        callbacks_.ProcessMessages();
+}
+
+void TStartupSequence::ReadSettingsAndLanguages() {
+    NavigatorIni() = ReadNavigatorIni(ProgramFolder() + NavigatorIniFileName);
+    ApplyNavigatorIni(NavigatorIni());
+    CreateDictionaries();
+    const std::string& file = NavigatorIni().DictionarysFile;
+    if (file.empty() || !Dictionarys().LoadLocales(file))
+        throw EStartupFailure("No language could be loaded from \"" + file + "\"");
+    CreateServerGlobals();
+    LoadLastLoginSettings();
+    SelectStartLanguage(LastLanguageId());
+    LoadLogLevelNames();
+}
+
+void TStartupSequence::LoadServers() {
+    ServerList().Clear();
+    if (!std::filesystem::exists(ServersFile())) {
+        ShowMessageBox("File \"Servers.ini\" not found", "Error", TMsgDlgType::mtError);
+        return;
+    }
+    ServerList().LoadFromIni(ServersFile());
+}
+
+void TStartupSequence::CreateSession() {
+    session_ = std::make_unique<TTradingSession>();
+    const TNavigatorIniSettings& ini = NavigatorIni();
+    session_->SetTalkbackEnabled(ini.SendErrorToKO);
+    session_->SetStatisticsEnabled(ini.SendStatisticsToKO);
+    session_->SetDocumentTimeout(ini.GatewayTimeout);
+    session_->SetProbeUrl(ini.ConnectionProbeUrl);
+    session_->SetChartsStorageActive([] { return TicCandleStorage() && TicCandleStorage()->IsActive(); });
+    SetTradingSession(session_.get());
+}
+
+void TStartupSequence::CreateOptions() {
+    if (ProgramOptions())
+        return;
+    TProgramOptions* options = CreateProgramOptions(nullptr);
+    try {
+        options->LoadFromFile(ProgramFolder() + LanguageDataDir() + "properies.xml", false,
+                              TOptionsFileOwner::Program);
+    } catch (const EpropException& e) {
+        LogFailure("Loading the program options", e);
+    }
+}
+
+void TStartupSequence::CreateMainObjects() {
+    Step(
+        "service thread", [this] { serviceThread_ = std::make_unique<TServiceThread>(); }, 0);
+    // The navigator's settings, languages, servers and session come with the reusable forms.
+    Step(
+        "navigator settings",
+        [this] {
+            ReadSettingsAndLanguages();
+            CreateSession();
+            CreateOptions();
+            CreateRowTypeLists();
+            LoadServers();
+        },
+        0);
+    Step("reusable forms", [this] {
+        if (callbacks_.CreateReusableForms)
+            callbacks_.CreateReusableForms();
+    });
+    Step("chart intervals", [] { CreateIntervalsList(); });
+    Step(
+        "account groups", [] { CreateAccountTRGroupContainer(); }, 2);
+    Step(
+        "reports", [] { CreateReportContainer(); }, 2);
+    Step(
+        "program options", [this] { CreateOptions(); }, 0);
+    Step(
+        "row colours", [] { LoadAllRowColorsFromOptions(); }, 2);
+    Step(
+        "data containers",
+        [] {
+            CreateSettingsContainer();
+            CreateInstrumentContainers();
+            CreateTicCandleStorage();
+            CreateOrderListContainers();
+            CreateAccountContainer();
+            CreateOpenPositionContainers();
+            CreateClosedPositionContainer();
+            CreateDealingRatesContainer();
+            CreateReferenceRatesContainer();
+            CreateExchContainer();
+            CreateHiLowContainer();
+            InitAccountColumns(DefaultAccountColumns());
+            InitDealingRatesLongColumns(DefaultDealingRatesLongColumns());
+        },
+        0);
+    Step(
+        "shut-down procedure",
+        [this] {
+            if (callbacks_.RegisterShutdown)
+                callbacks_.RegisterShutdown();
+        },
+        0);
+    Step(
+        "snapshot receiver",
+        [] {
+            CreateMessagesContainer();
+            CreateReciverManager();
+            ShellFlags().TerminateProcRan = false;
+        },
+        0);
+    Step(
+        "indicator list",
+        [] {
+            if (LaterSubsystemHooks().LoadIndicatorMru)
+                LaterSubsystemHooks().LoadIndicatorMru();
+        },
+        0);
+    Step(
+        "list windows",
+        [this] {
+            if (callbacks_.CreateListWindows)
+                callbacks_.CreateListWindows();
+        },
+        0);
+}
+
+bool TStartupSequence::RunUpdateStep() {
+    if (NavigatorIni().DisableUpdate || !IsInternetConnected())
+        return false;
+    const auto& update = LaterSubsystemHooks().RunUpdate;
+    return update ? update() : false;
+}
+
+bool TStartupSequence::AfterLogin(LoginOutcome outcome) {
+    TShellFlags& flags = ShellFlags();
+    TLaterSubsystemHooks& hooks = LaterSubsystemHooks();
+    INavigator* navigator = Navigator();
+    auto pump = [this] {
+        if (callbacks_.ProcessMessages)
+            callbacks_.ProcessMessages();
+    };
+    switch (outcome) {
+    case LoginOutcome::LoggedIn:
+        flags.LoggedIn = true;
+        pump();
+        if (hooks.LoadUserState)
+            hooks.LoadUserState();
+        if (navigator)
+            navigator->LoadCurrentOrDefaultDesktop();
+        break;
+    case LoginOutcome::Closed:
+    case LoginOutcome::Exit:
+        flags.SkipSaveOnExit = true;
+        return false;
+    case LoginOutcome::WorkOffline:
+        pump();
+        flags.LoggedIn = false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        try {
+            if (hooks.LoadUserState)
+                hooks.LoadUserState();
+            if (navigator)
+                navigator->LoadCurrentOrDefaultDesktop();
+        } catch (const std::exception& e) {
+            LogFailure("Loading the user state and desktop of an off-line start", e);
+        }
+        break;
+    }
+    flags.DesktopReady = true;
+    if (navigator) {
+        navigator->LoginStateChanged(flags.LoggedIn);
+        navigator->ShowNavigator();
+        pump();
+        navigator->ActivateCurrentWindow();
+    }
+    return true;
+}
+
+} // namespace korvane

@@ -1,0 +1,95 @@
+#include "shell/TerminalStartup.h"
+
+#include "core/DetailedLog.h"
+#include "core/ui/QtText.h"
+#include "server/TradingSession.h"
+#include "shell/ShellFlags.h"
+#include "shell/ShutdownProcedure.h"
+#include "shell/ToolbarLayout.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace korvane {
+
+TTerminalStartup::TTerminalStartup()
+    : application_(std::make_unique<TKOApplication>()), logo_(std::make_unique<TLogoWindow>()) {
+    TStartupSequence::Callbacks callbacks;
+    callbacks.ProcessMessages = [] { QApplication::processEvents(); };
+    callbacks.CreateReusableForms = [this] {
+        loginForm_ = std::make_unique<TLoginForm>();
+        loginForm_->OnShown = [this] { logo_->hide(); };
+        CreateDesktopManager();
+        CreateToolbarLayoutManager();
+        TLeftToolWindow::Hooks hooks;
+        hooks.RunLoginForm = [this](bool autoSubmit) {
+            loginForm_->SetAutoSubmit(autoSubmit);
+            return LoginOutcome(loginForm_->ShowModal());
+        };
+        hooks.ExitApplication = [this] { application_->Exit(); };
+        navigator_ = std::make_unique<TLeftToolWindow>(std::move(hooks));
+    };
+    sequence_ = std::make_unique<TStartupSequence>(std::move(callbacks));
+    logo_->OnStartupTimer = [this] { OnLogoTimer(); };
+}
+
+TTerminalStartup::~TTerminalStartup() = default;
+
+void TTerminalStartup::Start() {
+    logo_->SetMode(TLogoWindow::Mode::Startup);
+    logo_->show();
+}
+
+void TTerminalStartup::ShowFatalError(const std::string& message) {
+    QMessageBox::critical(nullptr, QStringLiteral("Korvane"),
+                          QStringLiteral("FATAL EXCEPTION ON INITIALIZATION: \r\n") + ToQ(message),
+                          QMessageBox::Ok);
+}
+
+void TTerminalStartup::OnLogoTimer() {
+    try {
+        RunStartup();
+    } catch (const std::exception& e) {
+        fatalError_ = e.what();
+        LogFailure("Start-up", e);
+        ShellFlags().SkipSaveOnExit = true;
+        ShowFatalError(fatalError_);
+        QApplication::exit(1);
+    }
+}
+
+void TTerminalStartup::RunStartup() {
+    sequence_->CreateMainObjects();
+    sequence_->RunUpdateStep();
+    logo_->AllowClose();
+    const auto outcome = LoginOutcome(loginForm_->ShowModal());
+    const bool goOn = sequence_->AfterLogin(outcome);
+    if (goOn) {
+        application_->LoadIconMenu();
+        application_->RebuildTrayMenu();
+    }
+    application_->SetStartupComplete(true);
+    if (outcome == LoginOutcome::Exit)
+        logo_->CloseLogo();
+    if (!goOn)
+        application_->Exit();
+}
+
+int TTerminalStartup::Shutdown() {
+    TShutdownActions actions;
+    actions.SwitchTrayOff = [this] { application_->SetTrayEnabled(false); };
+    actions.SaveIconMenu = [this] { application_->SaveIconMenu(); };
+    actions.StopSession = [this] {
+        loginForm_.reset(); // joins its step threads
+        if (TTradingSession* session = TradingSession()) {
+            if (session->LoggedIn())
+                session->Logout();
+            session->StopServices();
+        }
+    };
+    const std::optional<int> code = RunShutdown(actions);
+    sequence_->StopServiceThread();
+    return fatalError_.empty() ? code.value_or(0) : 1;
+}
+
+} // namespace korvane

@@ -1,0 +1,150 @@
+// The object-creation step, the update rule, the service thread and what the login result leads to.
+#include "shell/StartupSequence.h"
+#include "core/ActivityLog.h"
+#include "core/DetailedLog.h"
+#include "core/Dictionarys.h"
+#include "core/GlobalVar.h"
+#include "core/MessageBox.h"
+#include "market/TicCandleStorage.h"
+#include "platform/IniFile.h"
+#include "platform/InternetState.h"
+#include "server/ServerList.h"
+#include "server/TradingSession.h"
+#include "settings/ProgramOptions.h"
+#include "shell/LaterSubsystemHooks.h"
+#include "shell/NavigatorIni.h"
+#include "shell/ServiceThread.h"
+#include "shell/ShellFlags.h"
+#include "support/TestHome.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <thread>
+
+using namespace korvane;
+using namespace korvane::test;
+
+namespace {
+
+struct TShownBox {
+    std::string text, caption;
+};
+
+class Startup : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetMessageBoxHandler([this](const std::string& text, const std::string& caption, TMsgDlgType) {
+            boxes.push_back({text, caption});
+        });
+    }
+    void TearDown() override { SetInternetConnectedForTests(std::nullopt); }
+
+    TStartupSequence::Callbacks Counting() {
+        TStartupSequence::Callbacks c;
+        c.ProcessMessages = [this] { ++pumps; };
+        c.CreateReusableForms = [this] { formsCreatedWithSession = TradingSession() != nullptr; };
+        return c;
+    }
+    void WriteServers() { WriteFile(ServersFile(), "[SRV1]\nAlias=Demo\nAddress=127.0.0.1\nPort=8080\n"); }
+
+    std::vector<TShownBox> boxes;
+    int pumps = 0;
+    bool formsCreatedWithSession = false;
+};
+
+} // namespace
+
+TEST_F(Startup, CreatesTheGlobalObjectsInOrder) {
+    WriteServers();
+    TIniFile(ProgramFolder() + "Korvane.ini")
+        .WriteString("NetOptions", "ConnectionProbeURL", "http://127.0.0.1:1/");
+    TStartupSequence startup(Counting());
+    startup.CreateMainObjects();
+    const std::vector<std::string> expected = {
+        "service thread",    "navigator settings", "reusable forms", "chart intervals", "account groups",
+        "reports",           "program options",    "row colours",    "data containers", "shut-down procedure",
+        "snapshot receiver", "indicator list",     "list windows"};
+    EXPECT_EQ(startup.Steps(), expected);
+    EXPECT_TRUE(formsCreatedWithSession);
+    EXPECT_GT(pumps, 0); // the logo keeps painting
+    EXPECT_EQ(ServerList().Count(), 1u);
+    ASSERT_NE(Dictionarys().Current(), nullptr);
+    EXPECT_EQ(Dictionarys().Current()->shortName, "ENU");
+    EXPECT_NE(ProgramOptions(), nullptr);
+    EXPECT_NE(TicCandleStorage(), nullptr);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(Startup, WithoutServersIniTheListStaysEmptyAndTheUserIsTold) {
+    TStartupSequence startup(Counting());
+    startup.CreateMainObjects();
+    EXPECT_EQ(ServerList().Count(), 0u);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "File \"Servers.ini\" not found");
+    EXPECT_EQ(boxes[0].caption, "Error");
+}
+
+TEST_F(Startup, NoLoadableLanguageEndsStartUp) {
+    TIniFile(ProgramFolder() + "Korvane.ini").WriteString("COMMON", "DictionarysFile", "");
+    TStartupSequence startup(Counting());
+    EXPECT_THROW(startup.CreateMainObjects(), EStartupFailure);
+}
+
+TEST_F(Startup, UpdateRunsOnlyWhenNotDisabledAndConnected) {
+    int runs = 0;
+    LaterSubsystemHooks().RunUpdate = [&] { return ++runs > 0; };
+    const struct {
+        bool disabled, connected, runs;
+    } cases[] = {{false, true, true}, {true, true, false}, {false, false, false}};
+    for (const auto& c : cases) {
+        runs = 0;
+        NavigatorIni().DisableUpdate = c.disabled;
+        SetInternetConnectedForTests(c.connected);
+        TStartupSequence startup({});
+        EXPECT_EQ(startup.RunUpdateStep(), c.runs);
+        EXPECT_EQ(runs, c.runs ? 1 : 0);
+    }
+    // Until the self-update exists, the step answers that there is no update.
+    LaterSubsystemHooks().RunUpdate = nullptr;
+    NavigatorIni().DisableUpdate = false;
+    SetInternetConnectedForTests(true);
+    EXPECT_FALSE(TStartupSequence({}).RunUpdateStep());
+}
+
+TEST_F(Startup, LoginResultSetsTheFlags) {
+    int userStateLoads = 0;
+    LaterSubsystemHooks().LoadUserState = [&] { ++userStateLoads; };
+    {
+        TStartupSequence startup({});
+        EXPECT_TRUE(startup.AfterLogin(LoginOutcome::LoggedIn));
+        EXPECT_TRUE(ShellFlags().LoggedIn);
+        EXPECT_TRUE(ShellFlags().DesktopReady);
+        EXPECT_FALSE(ShellFlags().SkipSaveOnExit);
+    }
+    ShellFlags() = TShellFlags();
+    EXPECT_FALSE(TStartupSequence({}).AfterLogin(LoginOutcome::Closed));
+    EXPECT_TRUE(ShellFlags().SkipSaveOnExit);
+    EXPECT_FALSE(ShellFlags().DesktopReady);
+
+    ShellFlags() = TShellFlags();
+    LaterSubsystemHooks().LoadUserState = [&] {
+        ++userStateLoads;
+        throw std::runtime_error("unreadable");
+    };
+    EXPECT_TRUE(TStartupSequence({}).AfterLogin(LoginOutcome::WorkOffline));
+    EXPECT_FALSE(ShellFlags().LoggedIn);
+    EXPECT_TRUE(ShellFlags().DesktopReady);
+    EXPECT_EQ(userStateLoads, 2);
+}
+
+TEST(ServiceThread, FlushesTheActivityLogEveryPeriod) {
+    ActivityLog().SetCurrentUser("127.0.0.1", "servicetest");
+    const std::string file = ActivityLog().FilePaths().file;
+    std::filesystem::remove(file);
+    TServiceThread thread(std::chrono::milliseconds(20));
+    ActivityLog().Add("a trading event");
+    for (int i = 0; i < 200 && !std::filesystem::exists(file); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(std::filesystem::exists(file));
+}

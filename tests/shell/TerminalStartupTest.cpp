@@ -1,0 +1,170 @@
+// The terminal as a trader meets it: the logo, the login form driven offscreen against the
+// simulated server, and the shut-down's files.
+#include "shell/TerminalStartup.h"
+#include "core/ActivityLog.h"
+#include "core/GlobalVar.h"
+#include "core/MainThread.h"
+#include "core/MessageBox.h"
+#include "core/ui/MainThreadBinding.h"
+#include "market/InstrumentContainer.h"
+#include "platform/IniFile.h"
+#include "platform/InternetState.h"
+#include "server/TradingSession.h"
+#include "shell/LoginThreads.h"
+#include "shell/ShellFlags.h"
+#include "shell/ShutdownProcedure.h"
+#include "shell/TrayItemList.h"
+#include "support/DemoServerFixture.h"
+#include "support/DialogTestKit.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <thread>
+
+using namespace korvane;
+using namespace korvane::test;
+
+namespace {
+
+class Terminal : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetInternetConnectedForTests(true);
+        VersionCheckContainer().Reset();
+        BindMainThreadQueueToEventLoop(); // as the program does: worker threads hand results over
+        WriteFile(ServersFile(), "[SRV1]\nAlias=Demo\nAddress=127.0.0.1\nPort=" +
+                                     std::to_string(server.HttpPort) + "\nTimeOut=10\n");
+        TIniFile ini(ProgramFolder() + "Korvane.ini");
+        ini.WriteString("NetOptions", "ConnectionProbeURL", server.BaseUrl() + "/");
+        ini.WriteString("COMMON", "LogLevel", "warn");
+    }
+    void TearDown() override {
+        SetMainThreadWakeup(nullptr);
+        SetInternetConnectedForTests(std::nullopt);
+        VersionCheckContainer().Reset();
+        DrainMainThreadQueue();
+    }
+
+    // Starts the terminal, waits for the login form and lets `drive` act on it; then waits for
+    // the form to close.
+    void StartAndLogin(TTerminalStartup& terminal, const std::function<void(QDialog*)>& drive) {
+        terminal.Logo().SetTimerInterval(1);
+        bool driven = false;
+        // The form runs its own modal loop: drive it from a timer inside that loop.
+        QTimer driver;
+        driver.setInterval(5);
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            if (auto* form = qobject_cast<QDialog*>(QApplication::activeModalWidget()); form && !driven) {
+                driven = true;
+                drive(form);
+            }
+        });
+        driver.start();
+        terminal.Start();
+        for (int i = 0; i < 4000 && !(driven && terminal.LoginForm() && !terminal.LoginForm()->isVisible());
+             ++i) {
+            QApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_TRUE(driven);
+    }
+
+    TDemoServer server;
+};
+
+// Waits, with the events running, until the log list shows `line`.
+bool WaitForLine(QDialog* form, const QString& line) {
+    auto* log = form->findChild<QListWidget*>(QStringLiteral("ListBox"));
+    for (int i = 0; i < 2000; ++i) {
+        if (log->count() > 0 && log->item(log->count() - 1)->text() == line)
+            return true;
+        QApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+} // namespace
+
+TEST_F(Terminal, DemoUserLogsInAndTheShutDownSavesEverything) {
+    // The run command's seed: the last login and server, as it writes them.
+    WriteFile(ProgramFolder() + "config/registry.reg",
+              "; Korvane user registry\n[Software\\Morvex\\Korvane\\Servers]\n\"LastServer\"=\"127.0.0.1:" +
+                  std::to_string(server.HttpPort) + "\"\n\"LastLogin\"=\"demo\"\n\"Login0\"=\"demo\"\n");
+    TTerminalStartup terminal;
+    EXPECT_EQ(terminal.Logo().VersionText(), "Build 1.8.6.1 - 2007090600");
+    terminal.Logo().grab().save(QStringLiteral("/tmp/korvane-logo.png"));
+    StartAndLogin(terminal, [](QDialog* form) {
+        EXPECT_EQ(form->findChild<QLineEdit*>(QStringLiteral("LoginMaskEdit"))->text(), QStringLiteral("demo"));
+        form->findChild<QLineEdit*>(QStringLiteral("PasswordMaskEdit"))->setText(QStringLiteral("demo"));
+        form->grab().save(QStringLiteral("/tmp/korvane-login.png"));
+        Click(form, "OKButton");
+    });
+    ASSERT_EQ(terminal.LoginForm()->result(), 1);
+    EXPECT_TRUE(ShellFlags().LoggedIn);
+    EXPECT_GT(InstrumentContainer().Count(), 0);
+    EXPECT_TRUE(TradingSession()->LoggedIn());
+    EXPECT_FALSE(terminal.Logo().isVisible());
+
+    EXPECT_EQ(terminal.Shutdown(), 0);
+    EXPECT_TRUE(std::filesystem::exists(ProgramFolder() + "Offline.xml"));
+    EXPECT_TRUE(std::filesystem::exists(ProgramFolder() + "AccountsTr.xml"));
+    EXPECT_TRUE(std::filesystem::exists(IconMenuFile()));
+    EXPECT_TRUE(std::filesystem::exists(ProgramFolder() + "Settings/ENU/properies.xml"));
+    EXPECT_EQ(TIniFile(ProgramFolder() + "Korvane.ini").ReadString("COMMON", "LogLevel", ""), "WARN");
+    EXPECT_FALSE(TradingSession()->LoggedIn());
+    EXPECT_FALSE(server.RequestsFor("doEndTradeSession").empty());
+    // A second request is refused.
+    EXPECT_FALSE(RunShutdown({}).has_value());
+}
+
+TEST_F(Terminal, WrongPasswordStaysOnTheFormAndExitSavesNoOptions) {
+    TTerminalStartup terminal;
+    StartAndLogin(terminal, [](QDialog* form) {
+        EXPECT_EQ(form->findChild<QLineEdit*>(QStringLiteral("LoginMaskEdit"))->text(), QString());
+        form->findChild<QLineEdit*>(QStringLiteral("LoginMaskEdit"))->setText(QStringLiteral("demo"));
+        form->findChild<QLineEdit*>(QStringLiteral("PasswordMaskEdit"))->setText(QStringLiteral("wrong"));
+        Click(form, "OKButton");
+        EXPECT_TRUE(WaitForLine(form, QStringLiteral("Incorrect password.")));
+        form->grab().save(QStringLiteral("/tmp/korvane-login-failed.png"));
+        Click(form, "Exit2_layoutBitBtn");
+    });
+    EXPECT_EQ(terminal.LoginForm()->result(), 3);
+    EXPECT_TRUE(ShellFlags().SkipSaveOnExit);
+    EXPECT_FALSE(ShellFlags().LoggedIn);
+    EXPECT_EQ(terminal.Shutdown(), 0);
+    EXPECT_FALSE(std::filesystem::exists(ProgramFolder() + "Settings/ENU/properies.xml"));
+    EXPECT_FALSE(std::filesystem::exists(ProgramFolder() + "Offline.xml"));
+    EXPECT_TRUE(std::filesystem::exists(IconMenuFile()));
+}
+
+TEST_F(Terminal, FailedStartUpShowsTheFatalBox) {
+    TIniFile(ProgramFolder() + "Korvane.ini").WriteString("COMMON", "DictionarysFile", "");
+    TTerminalStartup terminal;
+    terminal.Logo().SetTimerInterval(1);
+    std::string shown;
+    QTimer closer;
+    closer.setInterval(5);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            if (auto* text = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+                shown = text->text().toStdString();
+            box->close();
+        }
+    });
+    closer.start();
+    terminal.Start();
+    for (int i = 0; i < 400 && terminal.FatalError().empty(); ++i) {
+        QApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(shown.rfind("FATAL EXCEPTION ON INITIALIZATION: \r\n", 0), 0u) << shown;
+    EXPECT_NE(terminal.Shutdown(), 0);
+}
