@@ -3,6 +3,7 @@
 #include "core/FloatText.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -19,7 +20,9 @@ constexpr double ExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6, 
 // Plain decimals such as "1.2345", "-0,5" or "42", as rates are written. Their digits as a whole
 // number up to 2^53 and a power of ten up to 1e22 are both exact doubles, so one division is
 // the correctly rounded value from_chars gives. False, value untouched, for any other shape.
-bool ParsePlainDecimal(std::string_view text, double& value) {
+inline bool ParsePlainDecimal(std::string_view text, double& value) {
+    if constexpr (FLT_EVAL_METHOD != 0)
+        return false; // wider intermediates would round twice
     const char* p = text.data();
     const char* const end = p + text.size();
     const bool negative = p != end && *p == '-';
@@ -102,6 +105,8 @@ double StrToFloatAnySep(const std::string& text) {
 }
 
 bool TryParseFloat(std::string_view text, double& value) {
+    if (ParsePlainDecimal(text, value)) // no blanks and always finite
+        return true;
     if (text.empty() || text.front() == ' ' || text.back() == ' ' || text.front() == '\t' ||
         text.back() == '\t')
         return false;

@@ -129,6 +129,16 @@ std::string ExceptionClassName(const std::exception& e) {
     return text;
 }
 
+THistoryCandle& THistoryCandleItems::emplace_back() {
+    if (blocks_.empty() || blocks_.back().size() == BlockSize) {
+        blocks_.emplace_back();
+        if (blocks_.size() > 1)
+            blocks_.back().reserve(BlockSize);
+    }
+    ++size_;
+    return blocks_.back().emplace_back();
+}
+
 THistoryCandles ReadHistoryCandles(const pugi::xml_node& root) {
     THistoryCandles out;
     // The document is walked forwards (far quicker over its nodes), each side's first failure
@@ -144,7 +154,7 @@ THistoryCandles ReadHistoryCandles(const pugi::xml_node& root) {
         if (std::strcmp(child.name(), "Candle") != 0)
             continue;
         const char* values[AttrCount] = {};
-        for (const pugi::xml_attribute& a : child.attributes()) {
+        for (pugi::xml_attribute a = child.first_attribute(); a; a = a.next_attribute()) {
             const int i = AttrIndex(a.name());
             if (i >= 0 && !values[i])
                 values[i] = a.value();

@@ -3,6 +3,7 @@
 
 #include <pugixml.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <string>
@@ -24,8 +25,22 @@ struct THistoryCandle {
     int32_t Volume = 0;
 };
 
+// The items in document order, in blocks of a fixed size: reading a long reply never moves
+// what it has read already.
+class THistoryCandleItems {
+public:
+    size_t size() const { return size_; }
+    const THistoryCandle& operator[](size_t i) const { return blocks_[i / BlockSize][i % BlockSize]; }
+    THistoryCandle& emplace_back();
+
+private:
+    static constexpr size_t BlockSize = 4096;
+    std::vector<std::vector<THistoryCandle>> blocks_; // each full but the last; only the first grows
+    size_t size_ = 0;
+};
+
 struct THistoryCandles {
-    std::vector<THistoryCandle> Items; // in document order
+    THistoryCandleItems Items;
     // Per side: items from this index to the end were read; the one before it (read from the
     // last child backwards, the first that side could not read) failed with Errors[side]
     // ("class message"), empty when every item was read.

@@ -259,7 +259,7 @@ void TDataHolder::MergeCandles(const THistoryCandles& read, int maximum) {
     for (size_t i = read.Items.size(); i > read.First[side] && !full; --i) {
         const THistoryCandle& h = read.Items[i - 1];
         const int64_t second = SecondIndex(h.EndTime);
-        TCandleInStorage* c = FindCandle(h.EndTime);
+        TCandleInStorage* c = candles_.empty() ? nullptr : FindCandle(h.EndTime);
         if (!c)
             c = findAdded(second);
         if (!c) {

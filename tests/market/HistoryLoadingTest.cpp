@@ -84,6 +84,27 @@ TEST_F(HistoryTest, BadCandleStopsTheMergeAndKeepsWhatWasMerged) {
               std::string::npos);
 }
 
+// Thousands of candles, read in blocks: each stored candle keeps its own element, in time order.
+TEST_F(HistoryTest, LongHistoryKeepsEveryCandleWithItsOwnElement) {
+    OpenCandles("");
+    TDataHolder& sell = *storage.FindHolder(1, 60, 'S');
+    std::string xml = HourCandles(9000, At(0, 0));
+    xml.replace(xml.find("open=\"1.101\""), 12, "open=\"1?101\""); // the 101st candle
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(xml.c_str()));
+    sell.AfterOpenXML(doc.document_element(), 100000);
+    ASSERT_EQ(sell.Count(), 9000 - 101);
+    for (int i = 0; i < sell.Count(); ++i) {
+        const TCandleInStorage& c = sell.Candles()[i];
+        ASSERT_EQ(sell.SourceOf(i).attribute("endtime").value(), TimeText(c.EndTime)) << i;
+        ASSERT_EQ(sell.SourceOf(i).attribute("vol").as_int(), c.TickCount) << i;
+        if (i > 0) {
+            ASSERT_LT(sell.Candles()[i - 1].EndTime, c.EndTime) << i;
+        }
+    }
+    EXPECT_EQ(sell.Candles()[0].TickCount, 103); // the 102nd candle
+}
+
 TEST_F(HistoryTest, TickDocumentsMergeInTimeOrderForTheirInstrumentOnly) {
     TDataHolder& ticks = *storage.GetHolder(1, 0, 'S');
     auto tick = [](const char* rate, TDateTime t) {
