@@ -2,8 +2,8 @@
 
 #include "core/Color.h"
 #include "core/DetailedLog.h"
-#include "core/NumberText.h"
 #include "core/Rounding.h"
+#include "core/XMLUtils.h"
 #include "core/ui/QtText.h"
 #include "grids/GridFonts.h"
 #include "settings/GridColPropertyList.h"
@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -26,15 +27,9 @@ namespace korvane {
 
 namespace {
 const QEvent::Type GridRefreshEvent = static_cast<QEvent::Type>(QEvent::User + WM_GRID_REFRESH);
-
-int IntAttribute(pugi::xml_node node, const char* name, int def) {
-    int value = def;
-    const pugi::xml_attribute a = node.attribute(name);
-    return a && TryParseInt(std::string_view(a.value()), value) ? value : def;
-}
 } // namespace
 
-// Gives every row the frame's node height.
+// Gives every row the frame's node height and draws the horizontal and vertical grid lines.
 class TRowHeightDelegate : public QStyledItemDelegate {
 public:
     TRowHeightDelegate(TBaseGrFrame* frame) : QStyledItemDelegate(frame), frame_(frame) {}
@@ -42,6 +37,16 @@ public:
         QSize size = QStyledItemDelegate::sizeHint(option, index);
         size.setHeight(frame_->RowHeight());
         return size;
+    }
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyledItemDelegate::paint(painter, option, index);
+        painter->save();
+        painter->setPen(option.palette.color(QPalette::Midlight));
+        const QRect r = option.rect;
+        painter->drawLine(r.topRight(), r.bottomRight());
+        painter->drawLine(r.bottomLeft(), r.bottomRight());
+        painter->restore();
     }
 
 private:
@@ -62,8 +67,6 @@ TBaseGrFrame::TBaseGrFrame(QWidget* parent) : QWidget(parent) {
     tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tree_->setAlternatingRowColors(false);
     tree_->setSortingEnabled(false);
-    tree_->setStyleSheet(QStringLiteral("QTreeView::item { border-right: 1px solid palette(midlight);"
-                                        " border-bottom: 1px solid palette(midlight); }"));
     delegate_ = new TRowHeightDelegate(this);
     tree_->setItemDelegate(delegate_);
     QHeaderView* header = tree_->header();
@@ -201,6 +204,7 @@ void TBaseGrFrame::Rebuild(int32_t eventCode) {
         return;
     const int selected = SelectedSourceRow();
     const std::string selectedKey = selected >= 0 ? RowKey(selected) : std::string();
+    UpdateCaption();
     const int count = TakeSnapshot();
     if (count != model_->RowCount() || eventCode == GridFullRebuildCode) {
         const int sortColumn = model_->SortColumn();
@@ -269,13 +273,17 @@ int TBaseGrFrame::MeasureTextWidth(const TFontDesc& font, const std::string& tex
 }
 
 int TBaseGrFrame::MeasureTextHeight(const TFontDesc& font, const std::string& text) const {
-    return QFontMetrics(ToQFont(font)).boundingRect(ToQ(text)).height();
+    // The line height of the font, as a text row needs it, not the glyphs' tight bounds.
+    return QFontMetrics(ToQFont(font)).size(Qt::TextSingleLine, ToQ(text)).height();
 }
 
 void TBaseGrFrame::ApplyFonts() {
     tree_->setFont(ToQFont(cellFont_));
     tree_->header()->setFont(ToQFont(headerFont_));
-    const int h = std::max(QFontMetrics(ToQFont(cellFont_)).height(), 1);
+    QPalette palette = tree_->palette();
+    palette.setColor(QPalette::Text, ToQColor(cellFont_.Color));
+    tree_->setPalette(palette);
+    const int h = std::max(MeasureTextHeight(cellFont_, "0"), 1);
     tree_->setUpdatesEnabled(false);
     tree_->header()->setFixedHeight(static_cast<int>(RoundHalfEven(h * 1.2)));
     rowHeight_ = h;
@@ -337,22 +345,22 @@ void TBaseGrFrame::AutoFitColumns(bool force) {
     tree_->setUpdatesEnabled(true);
 }
 
-void TBaseGrFrame::ZoomIn() {
+void TBaseGrFrame::Zoom(bool (*step)(TFontDesc&)) {
     const TFontDesc old = cellFont_;
-    if (!GrowFontSize(cellFont_) && !GrowFontSize(headerFont_))
+    // The cell font moves first; the header font only once the cell font is at its limit.
+    if (!step(cellFont_) && !step(headerFont_))
         return;
     defaultProperties_ = false;
     ApplyFonts();
     ScaleColumnsToFont(old);
 }
 
+void TBaseGrFrame::ZoomIn() {
+    Zoom(GrowFontSize);
+}
+
 void TBaseGrFrame::ZoomOut() {
-    const TFontDesc old = cellFont_;
-    if (!ShrinkFontSize(cellFont_) && !ShrinkFontSize(headerFont_))
-        return;
-    defaultProperties_ = false;
-    ApplyFonts();
-    ScaleColumnsToFont(old);
+    Zoom(ShrinkFontSize);
 }
 
 bool TBaseGrFrame::HandleZoomKey(const QKeyEvent& key) {
@@ -379,7 +387,8 @@ void TBaseGrFrame::SetGridColor(TColor color) {
     blended.setRgb((blended.red() * 3 + selection.red()) / 4, (blended.green() * 3 + selection.green()) / 4,
                    (blended.blue() * 3 + selection.blue()) / 4);
     palette.setColor(QPalette::Inactive, QPalette::Highlight, blended);
-    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, palette.color(QPalette::Text));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                     ToQColor(ContrastTextColor(FromQColor(blended))));
     tree_->setPalette(palette);
 }
 
@@ -411,7 +420,8 @@ void TBaseGrFrame::ApplyLayoutList() {
     }
     layout_->SortByPosition();
     QHeaderView* header = tree_->header();
-    const QSignalBlocker block(header);
+    // The moves below follow the layout; they must not be captured back into it half-way.
+    applyingLayout_ = true;
     for (int e = 0; e < layout_->Count(); ++e) {
         const TGridColProperty& entry = layout_->Items(e);
         for (int i = 0; i < model_->ColumnCount(); ++i)
@@ -421,11 +431,12 @@ void TBaseGrFrame::ApplyLayoutList() {
                 break;
             }
     }
+    applyingLayout_ = false;
     tree_->setUpdatesEnabled(true);
 }
 
 void TBaseGrFrame::CaptureLayoutPositions() {
-    if (!layout_ || !model_)
+    if (!layout_ || !model_ || applyingLayout_)
         return;
     for (int i = 0; i < model_->ColumnCount(); ++i)
         layout_->FindOrAdd(model_->Column(i).FieldName).ColPosition = tree_->header()->visualIndex(i);
@@ -455,7 +466,7 @@ void TBaseGrFrame::LoadFromXML(pugi::xml_node parent) {
     const pugi::xml_node frame = parent.child(FrameClassName().c_str());
     if (!frame.first_child())
         return;
-    defaultProperties_ = IntAttribute(frame, "defaultProperties", defaultProperties_ ? 1 : 0) != 0;
+    defaultProperties_ = ReadIntAttrDef(frame, "defaultProperties", defaultProperties_ ? 1 : 0) != 0;
     const pugi::xml_node colls = frame.child("Colls");
     const int count = static_cast<int>(std::distance(colls.begin(), colls.end()));
     std::vector<TColObject> loaded;
@@ -464,8 +475,8 @@ void TBaseGrFrame::LoadFromXML(pugi::xml_node parent) {
         TColObject c;
         c.FieldName = col.attribute("fieldName").value();
         c.DisplayName = col.attribute("displayName").value();
-        c.SortMode = static_cast<uint8_t>(IntAttribute(col, "sortMode", 0));
-        c.Width = IntAttribute(col, "width", 0);
+        c.SortMode = static_cast<uint8_t>(ReadIntAttrDef(col, "sortMode", 0));
+        c.Width = ReadIntAttrDef(col, "width", 0);
         loaded.push_back(std::move(c));
     }
     const pugi::xml_node adv = frame.child("advProperty");
@@ -518,7 +529,7 @@ void TBaseGrFrame::LoadAdvProperties(pugi::xml_node advProperty) {
         LogFailure("TBaseGrFrame.LoadAdvProperties", e);
     }
     if (!advKeys_.Color.empty() && advProperty.attribute(advKeys_.Color.c_str()))
-        SetGridColor(IntAttribute(advProperty, advKeys_.Color.c_str(), gridColor_));
+        SetGridColor(ReadIntAttrDef(advProperty, advKeys_.Color.c_str(), gridColor_));
     ApplyFonts();
 }
 

@@ -129,6 +129,9 @@ protected:
     void Listen(TEventWaiterList& list);
     // The element name of the frame's desktop node.
     virtual std::string FrameClassName() const = 0;
+    // Sets the caption before a rebuild takes its snapshot (frames with an account filter use
+    // AccountFilterCaption); nothing by default.
+    virtual void UpdateCaption() {}
     // Takes a new snapshot of the containers; answers its row count.
     virtual int TakeSnapshot() { return model_ ? model_->RowCount() : 0; }
     // Identity of a snapshot row, for keeping the selection over a rebuild; empty keeps none.
@@ -144,6 +147,7 @@ protected:
 
 private:
     void HandleRefresh(int32_t eventCode);
+    void Zoom(bool (*step)(TFontDesc&));
     void SelectDisplayRow(int row);
     int SelectedSourceRow() const;
 
@@ -160,6 +164,7 @@ private:
     TColor gridColor_ = 0;
     bool defaultProperties_ = true;
     bool widthsRestored_ = false;
+    bool applyingLayout_ = false;
     int rowHeight_ = 16;
     Qt::MouseButton pressedButton_ = Qt::NoButton;
     std::string caption_;

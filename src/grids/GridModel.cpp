@@ -61,9 +61,21 @@ void TGridModel::ResetRows(int count) {
     endResetModel();
 }
 
-void TGridModel::AppendSourceRows(int count) {
-    for (int i = 0; i < count; ++i)
-        order_.push_back(static_cast<int>(order_.size()));
+void TGridModel::AppendRows(int count) {
+    for (int i = 0; i < count; ++i) {
+        const int source = static_cast<int>(order_.size());
+        auto at = order_.end();
+        // A search instead of a new sort: long logs grow by a few rows at a time.
+        if (sortColumn_ >= 0)
+            at = std::upper_bound(order_.begin(), order_.end(), source, [&](int a, int b) {
+                const int c = CompareRows(a, b, sortColumn_);
+                return sortOrder_ == Qt::AscendingOrder ? c < 0 : c > 0;
+            });
+        const int row = static_cast<int>(at - order_.begin());
+        beginInsertRows({}, row, row);
+        order_.insert(at, source);
+        endInsertRows();
+    }
 }
 
 void TGridModel::InvalidateRows() {
@@ -115,6 +127,7 @@ QVariant TGridModel::data(const QModelIndex& index, int role) const {
     const int row = order_[index.row()];
     switch (role) {
     case Qt::DisplayRole:
+    case Qt::ToolTipRole:
         return ToQ(CellText(row, index.column()));
     case Qt::TextAlignmentRole: {
         static constexpr Qt::Alignment byCode[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter};

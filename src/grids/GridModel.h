@@ -46,6 +46,9 @@ public:
     int DisplayRowOf(int sourceRow) const;
     // Shows count snapshot rows in snapshot order (the views lose their selection).
     void ResetRows(int count);
+    // Shows the next count snapshot rows (the snapshot grew at its end), each placed by the
+    // current sort after the rows it equals; selection and the other rows stay.
+    void AppendRows(int count);
     // Repaints every cell with the snapshot's current values; rows, order and selection stay.
     void InvalidateRows();
     // Orders the rows by the column (stable, so equal rows keep their order); -1 restores
@@ -67,11 +70,6 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     void sort(int column, Qt::SortOrder order) override { SortRows(column, order); }
-
-protected:
-    // Extends the shown rows by the next count snapshot rows; the caller wraps it in
-    // beginInsertRows/endInsertRows.
-    void AppendSourceRows(int count);
 
 private:
     std::vector<TColObject> columns_;

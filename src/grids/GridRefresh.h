@@ -5,9 +5,8 @@
 
 namespace korvane {
 
-// Window messages of the grids, kept as numbers because other windows post them by number.
+// The grids' refresh message, kept as its number because windows post it by number.
 constexpr int WM_GRID_REFRESH = 1334;
-constexpr int WM_ACTLOG_NEWITEMS = 1335;
 
 // Event code that forces a full rebuild of a grid (one item changed somewhere).
 constexpr int32_t GridFullRebuildCode = 0xFFFF;

@@ -1,7 +1,6 @@
 #include "grids/MessagesFrame.h"
 
 #include "core/Dictionary.h"
-#include "grids/GridFonts.h"
 
 #include <QHeaderView>
 #include <QPainter>
@@ -84,7 +83,6 @@ void TMessageWindowFrame::FontsApplied() {
     QFont bold = VST()->font();
     bold.setBold(true);
     messages_->SetLastLineFont(bold);
-    messages_->SetTextColor(ToQColor(CellFont().Color));
 }
 
 void TMessageWindowFrame::ScrollToLast() {

@@ -32,17 +32,13 @@ TMessagesModel::TMessagesModel(const TmsgItemsList& lines, QObject* parent)
 }
 
 void TMessagesModel::TakeNewLines() {
+    // Lines are only ever appended, so the new ones are those past the rows shown.
     if (lines_.Count() < RowCount()) {
         ResetRows(lines_.Count());
-    } else if (lines_.Count() > RowCount()) {
-        // Lines are only ever appended, so the new ones are the rows past the old count.
-        const int first = RowCount();
-        beginInsertRows({}, first, lines_.Count() - 1);
-        AppendSourceRows(lines_.Count() - first);
-        endInsertRows();
-    }
-    if (SortColumn() >= 0)
         SortRows(SortColumn(), SortOrder());
+    } else {
+        AppendRows(lines_.Count() - RowCount());
+    }
 }
 
 void TMessagesModel::ClearRows() {
@@ -87,8 +83,6 @@ QVariant TMessagesModel::CellDecoration(int sourceRow, int column, int role) con
     }
     case Qt::FontRole:
         return &item == lines_.Last() ? QVariant(lastLineFont_) : QVariant();
-    case Qt::ForegroundRole:
-        return textColor_.isValid() ? QVariant(textColor_) : QVariant();
     default:
         return {};
     }

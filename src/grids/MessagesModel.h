@@ -2,7 +2,6 @@
 #include "grids/GridModel.h"
 #include "grids/MessageItems.h"
 
-#include <QColor>
 #include <QFont>
 #include <QIcon>
 
@@ -27,16 +26,14 @@ public:
     int CompareRows(int a, int b, int column) const override;
     QVariant CellDecoration(int sourceRow, int column, int role) const override;
 
-    // Pictures by image index and the text colour of rows.
+    // Pictures by image index.
     void SetImages(std::vector<QIcon> images) { images_ = std::move(images); }
-    void SetTextColor(QColor color) { textColor_ = color; }
     // Font of the row of the last line added (the grid's font, bold).
     void SetLastLineFont(QFont font) { lastLineFont_ = std::move(font); }
 
 private:
     const TmsgItemsList& lines_;
     std::vector<QIcon> images_;
-    QColor textColor_;
     QFont lastLineFont_;
 };
 

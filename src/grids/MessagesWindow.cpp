@@ -2,7 +2,7 @@
 
 #include "core/Dictionary.h"
 #include "core/GlobalVar.h"
-#include "core/NumberText.h"
+#include "core/XMLUtils.h"
 #include "core/ui/QtText.h"
 #include "grids/MessagesFrame.h"
 #include "platform/FileStamp.h"
@@ -24,9 +24,8 @@ bool Option(const char* name, bool def) {
     return options ? options->GetBoolDef(name, def) : def;
 }
 
-bool ReadInt(pugi::xml_node node, const char* name, int& value) {
-    const pugi::xml_attribute a = node.attribute(name);
-    return a && TryParseInt(std::string_view(a.value()), value);
+bool ReadInt(pugi::xml_node node, const char* name, int32_t& value) {
+    return VariantToInt(node.attribute(name).value(), value);
 }
 } // namespace
 
@@ -150,11 +149,11 @@ void TMessagesWindow::LoadPlacement(pugi::xml_node node) {
     const pugi::xml_node colls = node.child("Colls");
     const int count = static_cast<int>(std::distance(colls.begin(), colls.end()));
     for (int i = 0; i < count && i < frame_->Model()->ColumnCount(); ++i) {
-        int width = 0;
+        int32_t width = 0;
         if (ReadInt(colls.child(("Col" + std::to_string(i)).c_str()), "Width", width))
             frame_->VST()->setColumnWidth(i, width);
     }
-    int column = 0, direction = 0;
+    int32_t column = 0, direction = 0;
     if (ReadInt(node, "SortColumn", column) && ReadInt(node, "SortDirection", direction))
         frame_->SortBy(column, direction == 1 ? Qt::DescendingOrder : Qt::AscendingOrder);
     else

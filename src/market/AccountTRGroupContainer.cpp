@@ -82,7 +82,7 @@ void TAccountTRGroupContainer::CreateEmpty() {
 }
 
 bool TAccountTRGroupContainer::SaveToFile() const {
-    return SaveXMLFile(document_, path_);
+    return SaveXMLFile(document_, path_, TFileAccess::OwnerOnly); // the trader's accounts
 }
 
 pugi::xml_node TAccountTRGroupContainer::FindLast(const std::string& acctId) const {

@@ -38,11 +38,19 @@ constexpr std::string_view AttrNames[AttrCount] = {"open",     "last",    "min",
                                                    "closebid", "highbid", "lowbid",    "openask", "closeask",
                                                    "highask",  "lowask",  "starttime", "endtime", "vol"};
 
+// Whether the NUL-ended name is `expected`; compared in line, as this runs for every attribute.
+bool SameName(const char* name, std::string_view expected) {
+    for (const char c : expected)
+        if (*name++ != c)
+            return false;
+    return *name == '\0';
+}
+
 // The attribute's place in AttrNames, or -1; by first letter, as this runs for every candle.
 int AttrIndex(const char* name) {
     const auto pick = [name](std::initializer_list<Attr> candidates) {
         for (Attr a : candidates)
-            if (std::strcmp(AttrNames[a].data(), name) == 0)
+            if (SameName(name, AttrNames[a]))
                 return static_cast<int>(a);
         return -1;
     };
@@ -129,10 +137,6 @@ THistoryCandles ReadHistoryCandles(const pugi::xml_node& root) {
     const auto fail = [&](int side, const std::exception& e) {
         failures[side].emplace_back(out.Items.size() - 1, ExceptionClassName(e) + " " + e.what());
     };
-    size_t children = 0;
-    for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling())
-        ++children;
-    out.Items.reserve(children);
     const Attr simple[4] = {Open, Last, Min, Max};
     const Attr bid[4] = {OpenBid, CloseBid, LowBid, HighBid};
     const Attr ask[4] = {OpenAsk, CloseAsk, LowAsk, HighAsk};

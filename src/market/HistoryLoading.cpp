@@ -292,6 +292,10 @@ void TDataHolder::MergeCandles(const THistoryCandles& read, int maximum) {
     else
         std::sort(added.begin(), added.end(),
                   [](const TCandleInStorage& a, const TCandleInStorage& b) { return a.EndTime < b.EndTime; });
+    if (candles_.empty()) {
+        candles_ = std::move(added); // a first load has nothing to merge with
+        return;
+    }
     std::vector<TCandleInStorage> merged;
     merged.reserve(candles_.size() + added.size());
     std::merge(candles_.begin(), candles_.end(), added.begin(), added.end(), std::back_inserter(merged),

@@ -49,7 +49,7 @@ private:
     TXMLValidatorList binding_;
     std::string recognisedPointSize_;
     std::string pointSizeText_;
-    bool marked_ = false;
+    bool marked_ = true; // one-click trading is allowed until a saved form says otherwise
     double upperBound_ = 0;
     double lowerBound_ = 0;
     std::string ccy1_, ccy2_;

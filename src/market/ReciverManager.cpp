@@ -238,7 +238,8 @@ bool TReciverManager::SaveOfflineSnapshot() const {
     }
     std::ostringstream out;
     doc.save(out, "  ");
-    return WriteFileAtomic(ProgramFolder() + "Offline.xml", out.str());
+    // The snapshot holds the trader's accounts and trades: the owner's alone.
+    return WriteFileAtomic(ProgramFolder() + "Offline.xml", out.str(), TFileAccess::OwnerOnly);
 }
 
 TReciverManager& ReciverManager() {

@@ -57,7 +57,7 @@ protected:
     ~IStreamFactory() = default;
 };
 
-class TStreamPool : public IStreamFactory {
+class TStreamPool final : public IStreamFactory {
 public:
     explicit TStreamPool(int capacity = 0) : capacity_(capacity) {}
     IdataStream* NewStream() override;

@@ -68,8 +68,8 @@ public:
     void NoteSessionEnd();
     void NoteOrderSent(const TKOCommandResult& createOrderReply);
     void NoteOrderAnswered(const std::string& orderId, TDateTime batchTime);
-    void CountTradingReconnect(int kind);
-    void CountMessagingReconnect(int kind);
+    void CountTradingReconnect(int kind) override;
+    void CountMessagingReconnect(int kind) override;
 
     const std::string& FileName() const { return file_; }
     std::shared_ptr<TSessionStatistics> Statistics() const;

@@ -11,6 +11,7 @@
 #include "server/RegistryUserInfo.h"
 #include "server/ServerErrors.h"
 #include "server/Services.h"
+#include "server/TalkBackService.h"
 
 #include <algorithm>
 #include <mutex>
@@ -52,6 +53,7 @@ TTradingSession::TTradingSession() : proxy_(std::make_shared<TProxyServer>()) {
     help_ = std::make_unique<THelpService>(proxy_);
     reports_ = std::make_unique<TReportService>(proxy_);
     laso_ = std::make_unique<TLasoService>(proxy_);
+    talkback_ = std::make_unique<TTalkBackService>(proxy_);
     interface_ = std::make_unique<TInterfaceService>(proxy_);
     activityUpload_ = std::make_unique<TActivityUploadService>(proxy_);
     statistics_ = std::make_unique<TQS3Service>(proxy_);
@@ -95,6 +97,7 @@ void TTradingSession::BuildServiceTable() {
         {reports_.get(), ssbReports, Documents | Credentials | ChangesState},
         {help_.get(), ssbHelp, Documents | Runs | Resets | Credentials | ChangesState},
         {laso_.get(), ssbLaso, ByInterface | ChangesState},
+        {talkback_.get(), ssbErrorReports, Documents | Resets | ChangesState},
         {interface_.get(), 0, TakesUser | ChangesState},
         {activityUpload_.get(), ssbActivityUpload, Documents | Runs | Resets | Credentials | ChangesState},
         {statistics_.get(), ssbStatistics, Documents | Resets | Credentials},
@@ -124,7 +127,22 @@ void TTradingSession::BindServiceHandlers() {
                    const TKOCommandResultPtr& r) { OnServiceDegraded(category, counter, s, r); });
         row.Service->SetRestoredHandler(
             [this](TService* s, const TKOCommandResultPtr& r) { OnServiceRecovered(s, r); });
+        if (row.Service != laso_.get() && row.Service != talkback_.get())
+            row.Service->ErrorNotification = [this](int category, const ServiceErrorCounter& counter,
+                                                    TService* s, const TKOCommandResultPtr& r) {
+                SendTalkback(category, counter, s, r);
+            };
     });
+}
+
+void TTradingSession::SendTalkback(int category, const ServiceErrorCounter&, TService* service,
+                                   const TKOCommandResultPtr& result) {
+    if (result)
+        talkback_->Report(category, loginName_, *result, service);
+}
+
+void TTradingSession::SetTalkbackEnabled(bool on) {
+    talkback_->SetEnabled(on);
 }
 
 // ---- settings ----

@@ -23,6 +23,7 @@ class TLasoService;
 class TMessagingService;
 class TNewsService;
 class TQS3Service;
+class TTalkBackService;
 class TReportService;
 class TToolsService;
 class TTradingService;
@@ -100,7 +101,7 @@ public:
     void SetDocumentTimeout(int seconds) { documentTimeout_ = seconds; }
     void SetPingHost(const std::string& host) { pingHost_ = host; }
     void SetProbeUrl(const std::string& url) { probeUrl_ = url; }
-    void SetTalkbackEnabled(bool on) { talkbackEnabled_ = on; }
+    void SetTalkbackEnabled(bool on);
     void SetStatisticsEnabled(bool on);
     void SetStateWindow(ISessionStateWindow* window) { stateWindow_ = window; }
     void SetConnectionLostWindow(ISessionStateWindow* window) { connectionLostWindow_ = window; }
@@ -188,6 +189,10 @@ public:
     TActivityUploadService& ActivityUpload() { return *activityUpload_; }
     TToolsService& Tools() { return *tools_; }
     TReportService& Reports() { return *reports_; }
+    TTalkBackService& Talkback() { return *talkback_; }
+    // A failed request of a service, heard from its error notification: reported to the broker.
+    void SendTalkback(int category, const ServiceErrorCounter& counter, TService* service,
+                      const TKOCommandResultPtr& result);
 
 private:
     // What the session does with a service, as flags of its row in the service table.
@@ -251,7 +256,6 @@ private:
     std::string pingHost_;
     std::string probeUrl_;
     int documentTimeout_ = 10;
-    bool talkbackEnabled_ = true;
     uint16_t unavailable_ = 0;
     uint16_t reconnecting_ = 0;
     std::string statusText_;
@@ -278,6 +282,7 @@ private:
     std::unique_ptr<TReportService> reports_;
     std::unique_ptr<THelpService> help_;
     std::unique_ptr<TLasoService> laso_;
+    std::unique_ptr<TTalkBackService> talkback_;
     std::unique_ptr<TInterfaceService> interface_;
     std::unique_ptr<TActivityUploadService> activityUpload_;
     std::unique_ptr<TQS3Service> statistics_;

@@ -1,7 +1,7 @@
 #include "settings/GridColPropertyList.h"
 
 #include "core/DetailedLog.h"
-#include "core/NumberText.h"
+#include "core/XMLUtils.h"
 #include "settings/ProgramOptions.h"
 
 #include <algorithm>
@@ -17,12 +17,6 @@ struct TColumnPreset {
     const char* Sample;
     uint8_t Align;
 };
-
-int IntAttribute(pugi::xml_node node, const char* name, int def) {
-    int value = def;
-    const pugi::xml_attribute a = node.attribute(name);
-    return a && TryParseInt(std::string_view(a.value()), value) ? value : def;
-}
 
 void Fill(TGridColPropertyList& list, const char* name, std::initializer_list<TColumnPreset> columns) {
     list.Clear();
@@ -70,22 +64,17 @@ void TGridColProperty::SaveToOptions() const {
 }
 
 void TGridColProperty::Assign(const TGridColProperty& other) {
-    Name = other.Name;
-    Caption = other.Caption;
-    Hint = other.Hint;
-    HAlign = other.HAlign;
-    Visible = other.Visible;
-    ColWidth = other.ColWidth;
-    ColPosition = other.ColPosition;
-    WidthSample = other.WidthSample;
+    std::string gridName = std::move(GridName);
+    *this = other;
+    GridName = std::move(gridName);
 }
 
 void TGridColProperty::LoadFromXML(pugi::xml_node element) {
     if (std::string_view(element.name()) != "GridColProperty" || element.attribute("Name").value() != Name)
         return;
-    HAlign = static_cast<uint8_t>(IntAttribute(element, "HAlign", 0));
-    ColWidth = IntAttribute(element, "ColWidth", 10);
-    ColPosition = IntAttribute(element, "ColPosition", -1);
+    HAlign = static_cast<uint8_t>(ReadIntAttrDef(element, "HAlign", 0));
+    ColWidth = ReadIntAttrDef(element, "ColWidth", 10);
+    ColPosition = ReadIntAttrDef(element, "ColPosition", -1);
     Visible = std::string_view(element.attribute("Visible").value()) != "0";
 }
 
@@ -113,7 +102,7 @@ void TGridColPropertyList::LoadFromXML(pugi::xml_node element) {
     if (std::string_view(element.name()) != "GridColPropertyList")
         return;
     SortColName = element.attribute("SortColName").value();
-    SortColMode = IntAttribute(element, "SortColMode", 0);
+    SortColMode = ReadIntAttrDef(element, "SortColMode", 0);
     for (pugi::xml_node child : element.children()) {
         const pugi::xml_attribute name = child.attribute("Name");
         if (!name)

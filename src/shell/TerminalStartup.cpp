@@ -3,6 +3,7 @@
 #include "core/DetailedLog.h"
 #include "core/ui/QtText.h"
 #include "server/TradingSession.h"
+#include "shell/DesktopManager.h"
 #include "shell/ShellFlags.h"
 #include "shell/ShutdownProcedure.h"
 
@@ -18,7 +19,16 @@ TTerminalStartup::TTerminalStartup()
     callbacks.CreateReusableForms = [this] {
         loginForm_ = std::make_unique<TLoginForm>();
         loginForm_->OnShown = [this] { logo_->hide(); };
+        CreateDesktopManager(); // the navigator registers with it
+        TLeftToolWindow::Hooks hooks;
+        hooks.RunLoginForm = [this](bool autoSubmit) {
+            loginForm_->SetAutoSubmit(autoSubmit);
+            return LoginOutcome(loginForm_->ShowModal());
+        };
+        hooks.ExitApplication = [this] { application_->Exit(); };
+        navigator_ = std::make_unique<TLeftToolWindow>(std::move(hooks));
     };
+    callbacks.CreateListWindows = [this] { navigator_->RegisterDefaultToolbarLayouts(); };
     sequence_ = std::make_unique<TStartupSequence>(std::move(callbacks));
     logo_->OnStartupTimer = [this] { OnLogoTimer(); };
 }
@@ -71,6 +81,7 @@ int TTerminalStartup::Shutdown() {
     actions.SaveIconMenu = [this] { application_->SaveIconMenu(); };
     actions.StopSession = [this] {
         loginForm_.reset(); // joins its step threads
+        navigator_.reset();
         if (TTradingSession* session = TradingSession()) {
             if (session->LoggedIn())
                 session->Logout();

@@ -2,6 +2,7 @@
 #include "shell/KOApplication.h"
 #include "shell/LoginForm.h"
 #include "shell/LogoWindow.h"
+#include "shell/NavigatorWindow.h"
 #include "shell/StartupSequence.h"
 
 #include <QObject>
@@ -26,6 +27,7 @@ public:
     TKOApplication& Application() { return *application_; }
     TLogoWindow& Logo() { return *logo_; }
     TLoginForm* LoginForm() { return loginForm_.get(); }
+    TLeftToolWindow* NavigatorWindow() { return navigator_.get(); }
     const TStartupSequence& Sequence() const { return *sequence_; }
     // A failure during start-up: the text of the fatal message box; empty when none.
     const std::string& FatalError() const { return fatalError_; }
@@ -40,6 +42,7 @@ private:
     std::unique_ptr<TKOApplication> application_;
     std::unique_ptr<TLogoWindow> logo_;
     std::unique_ptr<TLoginForm> loginForm_;
+    std::unique_ptr<TLeftToolWindow> navigator_;
     std::unique_ptr<TStartupSequence> sequence_;
     std::string fatalError_;
 };

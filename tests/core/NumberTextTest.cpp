@@ -3,9 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <charconv>
 #include <clocale>
+#include <cstdint>
 #include <locale>
+#include <optional>
+#include <random>
 #include <stdexcept>
+#include <string>
 
 using namespace korvane;
 
@@ -60,10 +68,19 @@ TEST(NumberText, TryParseIntTakesWholeTextsInRangeOnly) {
         bool ok;
         int value;
     };
-    const Case cases[] = {{"42", true, 42},      {"+7", true, 7},     {"-13", true, -13}, {"", false, 0},
-                          {"+", false, 0},       {"++1", false, 0},   {"+-1", false, 0},  {" 1", false, 0},
-                          {"1 ", false, 0},      {"12a", false, 0},   {"1.5", false, 0},
-                          {"2147483648", false, 0}, {"-2147483648", true, INT32_MIN}};
+    const Case cases[] = {{"42", true, 42},
+                          {"+7", true, 7},
+                          {"-13", true, -13},
+                          {"", false, 0},
+                          {"+", false, 0},
+                          {"++1", false, 0},
+                          {"+-1", false, 0},
+                          {" 1", false, 0},
+                          {"1 ", false, 0},
+                          {"12a", false, 0},
+                          {"1.5", false, 0},
+                          {"2147483648", false, 0},
+                          {"-2147483648", true, INT32_MIN}};
     for (const Case& c : cases) {
         int value = 99;
         EXPECT_EQ(TryParseInt(c.text, value), c.ok) << c.text;
@@ -87,4 +104,101 @@ TEST(NumberText, TryParseFloatTakesBothMarksAndRejectsBlanksAndInfinity) {
     for (const char* bad : {"", " 1", "1 ", "inf", "nan", "1e999", "1.2.3x", "abc"})
         EXPECT_FALSE(TryParseFloat(bad, v)) << bad;
     EXPECT_EQ(v, 3);
+}
+
+namespace {
+
+// The correctly rounded value of a decimal text, "," read as ".", or nothing when from_chars
+// does not take the whole text.
+std::optional<double> CorrectlyRounded(std::string text) {
+    std::replace(text.begin(), text.end(), ',', '.');
+    const char* begin = text.data();
+    if (text.size() > 1 && text[0] == '+' && text[1] != '-')
+        ++begin;
+    double value = 0;
+    const auto [end, ec] = std::from_chars(begin, text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+void ExpectSameAsCorrectlyRounded(const std::string& text) {
+    const std::optional<double> expected = CorrectlyRounded(text);
+    double value = 7;
+    ASSERT_EQ(TryParseFloat(text, value), expected.has_value()) << text;
+    if (expected) {
+        EXPECT_EQ(std::bit_cast<uint64_t>(value), std::bit_cast<uint64_t>(*expected)) << text;
+    }
+}
+
+} // namespace
+
+// Plain decimals take a quicker road than other numbers: both must give the same bits.
+TEST(NumberText, TryParseFloatGivesTheCorrectlyRoundedBitsOfEveryPlainDecimal) {
+    const char* const edges[] = {"0",
+                                 "-0",
+                                 "+0",
+                                 "-0.0",
+                                 "0,0",
+                                 "1",
+                                 "+1",
+                                 "-1",
+                                 ".5",
+                                 "-.5",
+                                 "5.",
+                                 "5,",
+                                 ",",
+                                 ".",
+                                 "-",
+                                 "+",
+                                 "1.5.",
+                                 "1,,5",
+                                 "+-1",
+                                 "-+1",
+                                 "--1",
+                                 "1-",
+                                 "1.-5",
+                                 "00001.50000",
+                                 "1.2345",
+                                 "1,23456",
+                                 "0.1",
+                                 "0.3",
+                                 "2.675",
+                                 "1.00000000000000011102230246251565404236316680908203125",
+                                 "9007199254740992",
+                                 "9007199254740993",
+                                 "-9007199254740993",
+                                 "9007199254740991.5",
+                                 "900719925474099.3",
+                                 "1844674407370955161",
+                                 "18446744073709551615",
+                                 "18446744073709551616",
+                                 "9999999999999999999",
+                                 "99999999999999999999",
+                                 "0.0000000000000000000001",
+                                 "0.00000000000000000000001",
+                                 "1.0000000000000000000001",
+                                 "123456789.0123456789",
+                                 "4503599627370496.5",
+                                 "4503599627370497.5",
+                                 "0.000000000000000000000000000000000000000000001",
+                                 "12345678901234567890123456789.5"};
+    for (const char* text : edges)
+        ExpectSameAsCorrectlyRounded(text);
+
+    std::mt19937_64 random(20261214);
+    const auto digits = [&](size_t count) {
+        std::string out;
+        for (size_t i = 0; i < count; ++i)
+            out += static_cast<char>('0' + random() % 10);
+        return out;
+    };
+    for (int i = 0; i < 200000; ++i) {
+        std::string text = std::array<const char*, 4>{"", "", "-", "+"}[random() % 4];
+        text += digits(random() % 12 == 0 ? random() % 25 : 1 + random() % 5);
+        if (random() % 8 != 0)
+            text += std::string(1, random() % 2 ? '.' : ',') +
+                    digits(random() % 4 == 0 ? random() % 26 : 4 + random() % 2);
+        ExpectSameAsCorrectlyRounded(text);
+    }
 }

@@ -1,8 +1,11 @@
 #include "TestGrid.h"
 #include "grids/GridFonts.h"
+#include "settings/ProgramOptions.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QTreeView>
 #include <gtest/gtest.h>
@@ -58,6 +61,18 @@ TEST(BaseGridFrame, NotificationsOnlyPostAndSeveralGiveOneRebuild) {
         EXPECT_EQ(frame.RebuildCodes, std::vector<int32_t>{GridFullRebuildCode});
         EXPECT_EQ(CellAt(frame, 0, 0), "EUR");
         EXPECT_EQ(container.Count(), 1);
+
+        // Same row count: a plain change repaints, a merged-in full-rebuild code resets the rows.
+        int resets = 0;
+        QObject::connect(frame.Model(), &QAbstractItemModel::modelReset, [&] { ++resets; });
+        container.NotifyAll(nullptr, WaiterRefreshed);
+        DeliverPosted();
+        EXPECT_EQ(resets, 0);
+        container.NotifyAll(nullptr, WaiterRefreshed);
+        container.NotifyAll(nullptr, GridFullRebuildCode);
+        container.NotifyAll(nullptr, WaiterReloaded);
+        DeliverPosted();
+        EXPECT_EQ(resets, 1);
     }
     EXPECT_EQ(container.Count(), 0) << "the destroyed frame left the listener list";
     DeliverPosted();
@@ -238,4 +253,71 @@ TEST(BaseGridFrame, ColumnPopupTogglesVisibility) {
     items[0]->trigger();
     EXPECT_FALSE(frame.ColumnVisible(2));
     EXPECT_EQ(toggled, std::vector<std::string>{"Rate"});
+}
+
+TEST(BaseGridFrame, AppliedFontsSetHeightsAndTextColour) {
+    TTestGridFrame frame;
+    frame.CellFont().Size = 12;
+    frame.CellFont().Color = 0x0000FF; // red as 0x00BBGGRR
+    frame.HeaderFont().Size = 9;
+    frame.ApplyFonts();
+    const int h = frame.MeasureTextHeight(frame.CellFont(), "0");
+    EXPECT_EQ(frame.RowHeight(), h);
+    EXPECT_EQ(frame.VST()->header()->height(), static_cast<int>(std::lround(h * 1.2)));
+    EXPECT_EQ(frame.VST()->font().pointSize(), 12);
+    EXPECT_EQ(frame.VST()->header()->font().pointSize(), 9);
+    EXPECT_EQ(frame.VST()->palette().color(QPalette::Text), QColor(255, 0, 0));
+}
+
+TEST(BaseGridFrame, DefaultPropertiesComeFromAndGoToTheOptions) {
+    TProgramOptions* options = ProgramOptions() ? ProgramOptions() : CreateProgramOptions(nullptr);
+    const TFontDesc font = options->GetFont("SAW_Font");
+    const TFontDesc headerFont = options->GetFont("SAW_FontH");
+    const TColor color = options->GetColor("SAW_cfColor");
+
+    TTestGridFrame frame;
+    frame.UseAdvKeys({"SAW_Font", "SAW_FontH", "SAW_cfColor"});
+    frame.RestoreDefaultProperties();
+    EXPECT_NE(frame.CellFont(), font) << "a frame already showing the defaults reloads nothing";
+
+    frame.ZoomIn();
+    EXPECT_FALSE(frame.DefaultProperties());
+    QAction setDefault(nullptr);
+    frame.EnableSetDefaultItem(&setDefault);
+    EXPECT_TRUE(setDefault.isEnabled());
+    frame.RestoreDefaultProperties();
+    EXPECT_TRUE(frame.DefaultProperties());
+    EXPECT_EQ(frame.CellFont(), font);
+    EXPECT_EQ(frame.HeaderFont(), headerFont);
+    EXPECT_EQ(frame.GridColor(), color);
+    frame.EnableSetDefaultItem(&setDefault);
+    EXPECT_FALSE(setDefault.isEnabled());
+
+    frame.CellFont().Size = 17;
+    frame.SetGridColor(0x00FF00);
+    frame.SaveDefaultProperties();
+    EXPECT_EQ(options->GetFont("SAW_Font").Size, 17);
+    EXPECT_EQ(options->GetColor("SAW_cfColor"), 0x00FF00);
+    SetOptionFont(*options, "SAW_Font", font);
+    options->SetColor("SAW_cfColor", color);
+}
+
+TEST(BaseGridFrame, KeypadPlusAndMinusZoomTheGrid) {
+    TTestGridFrame frame;
+    frame.CellFont().Size = 10;
+    struct Key {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int size;
+    };
+    const Key keys[] = {{Qt::Key_Plus, Qt::KeypadModifier, 12},
+                        {Qt::Key_Plus, Qt::NoModifier, 12},
+                        {Qt::Key_Minus, Qt::KeypadModifier, 10},
+                        {Qt::Key_Minus, Qt::NoModifier, 10},
+                        {Qt::Key_5, Qt::KeypadModifier, 10}};
+    for (const Key& k : keys) {
+        QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers);
+        QCoreApplication::sendEvent(frame.VST(), &press);
+        EXPECT_EQ(frame.CellFont().Size, k.size);
+    }
 }

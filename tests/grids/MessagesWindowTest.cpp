@@ -196,6 +196,7 @@ TEST(MessagesWindow, ScreenshotOfEveryKind) {
     window.resize(760, 250);
     window.show();
     window.Frame()->AutoFitColumns(false);
+    window.Frame()->VST()->setCurrentIndex(window.Frame()->Model()->index(3, 0));
     const QPixmap shot = window.grab();
     ASSERT_FALSE(shot.isNull());
     EXPECT_TRUE(shot.save(QString::fromStdString(

@@ -23,6 +23,7 @@ public:
         resize(400, 200);
     }
     void Watch(TEventWaiterList& list) { Listen(list); }
+    void UseAdvKeys(TAdvKeys keys) { SetAdvKeys(std::move(keys)); }
 
     // What the containers hold now; a rebuild takes it over.
     std::vector<std::vector<std::string>> Data;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace korvane;
 using namespace korvane::test;
 
@@ -143,6 +145,9 @@ TEST_F(SnapshotTest, OfflineFileCarriesEveryRecordAttributeAndReadsBack) {
     ASSERT_TRUE(receiver.SaveOfflineSnapshot());
     pugi::xml_document doc;
     ASSERT_TRUE(LoadXMLFile(ProgramFolder() + "Offline.xml", doc));
+    struct stat st {};
+    ASSERT_EQ(::stat((ProgramFolder() + "Offline.xml").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u); // the trader's accounts and trades
     const pugi::xml_node pair = doc.child("all").child("pairs").child("pair");
     std::vector<std::string> names;
     for (const pugi::xml_attribute& a : pair.attributes())

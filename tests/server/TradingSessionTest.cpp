@@ -229,6 +229,21 @@ TEST_F(SessionRoad, ChartsFailingAloneLeavesTradingUp) {
     EXPECT_FALSE(session->IsSessionBroken());
 }
 
+TEST_F(SessionRoad, FailedRequestsAreReportedUnlessSwitchedOff) {
+    StartServer("<scenario><fault endpoint='getHistory' kind='http' status='500' times='2'/></scenario>");
+    LogIn();
+    int answered = 0;
+    session->SetHistoryHandler([&](const TKOCommandResultPtr&) { ++answered; });
+    session->RequestHistory(1, 1, 1, 10);
+    ASSERT_TRUE(PumpUntil([&] { return answered == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return server->RequestsFor("doTalkbackSubmission").size() == 1; }));
+    session->SetTalkbackEnabled(false);
+    session->RequestHistory(1, 1, 1, 10);
+    ASSERT_TRUE(PumpUntil([&] { return answered == 2; }));
+    PumpUntil([] { return false; }, 200);
+    EXPECT_EQ(server->RequestsFor("doTalkbackSubmission").size(), 1u);
+}
+
 TEST_F(SessionRoad, FailingPollsWarnThenFail) {
     StartServer("<scenario><fault endpoint='getMessages' kind='http' status='500'/>"
                 "<fault endpoint='doKeepAlive' kind='http' status='500'/></scenario>");

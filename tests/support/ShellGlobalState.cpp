@@ -1,10 +1,16 @@
-// The shell's part of the global reset between tests.
+// The shell's part of ResetGlobalState: the toolbar layouts and
+// the desktop manager freed, the window manager forgets every window
+// and listener; the start-up flags, hooks and Korvane.ini values put
+// back, and the stores start-up creates freed.
 #include "market/AccountTRGroupContainer.h"
 #include "market/TicCandleStorage.h"
+#include "shell/DesktopManager.h"
 #include "shell/LaterSubsystemHooks.h"
 #include "shell/NavigatorIni.h"
 #include "shell/NavigatorInterface.h"
 #include "shell/ShellFlags.h"
+#include "shell/ToolbarLayout.h"
+#include "shell/WindowManager.h"
 #include "support/GlobalState.h"
 
 namespace korvane::test {
@@ -12,6 +18,9 @@ namespace korvane::test {
 namespace {
 
 const GlobalReset ShellPart([] {
+    FreeToolbarLayoutManager();
+    FreeDesktopManager(false);
+    WindowManager().Reset();
     ShellFlags() = TShellFlags();
     SetNavigator(nullptr);
     LaterSubsystemHooks() = TLaterSubsystemHooks();

@@ -1,0 +1,83 @@
+#pragma once
+// The general properties dialog: program-wide switches and numbers on the pages "General"
+// and "Communication". OK writes them into the program options and into the parts of the
+// running system that keep their own copies (through CommonParamsLinks()); Cancel changes
+// nothing. Created for one use on the main thread.
+#include "core/ui/LayoutDialog.h"
+
+#include <QList>
+#include <QPixmap>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QSlider;
+class QSpinBox;
+class QTabWidget;
+
+namespace korvane {
+
+class TProgramOptions;
+class Tlayout;
+
+// What the dialog reaches outside the settings; the shell fills it. Empty functions are skipped.
+struct TCommonParamsLinks {
+    struct Interval {
+        std::string ShortName;
+        int Code = 0;
+    };
+    std::vector<Interval> Intervals;  // the available intervals, in the interval table's order
+    QList<QPixmap> ChartTypePictures; // pictures 0..7 of the chart-type image list
+    std::function<void(bool)> SetColoredInspect;
+    std::function<void(bool)> SetPlainFirst;     // the session's plain-first switch
+    std::function<void(int)> SetMessagingPeriod; // seconds between message polls
+    std::function<void(int)> SetNewsRefreshMinutes;
+};
+TCommonParamsLinks& CommonParamsLinks();
+
+// Chart-type list position <-> stored "defCandleStyle" value; a value without an entry gives 0.
+int ChartTypeEntryForStyle(int style);
+int ChartStyleForEntry(int entry);
+
+class TCommonParams : public TLayoutDialog {
+    Q_OBJECT
+public:
+    explicit TCommonParams(TProgramOptions& options, QWidget* owner = nullptr);
+
+    // Fills the controls from the options (before showing).
+    void LoadValues();
+    // Writes the controls back (after OK).
+    void StoreValues();
+    int Execute();
+
+    QTabWidget* Pages = nullptr;
+    std::map<std::string, QCheckBox*> CheckBoxes; // by option name
+    std::map<std::string, QSpinBox*> SpinEdits;   // by option name
+    std::map<std::string, QLabel*> RangeLabels;   // by option name
+    QCheckBox* LoggingCheck = nullptr;            // "EnableLogging"
+    QCheckBox* SplitLogsCheck = nullptr;          // "EnableSplitDetailedLogs"
+    QSlider* MsgTrackBar = nullptr;
+    QComboBox* IntervalCombo = nullptr;
+    QComboBox* ChartTypeCombo = nullptr;
+    QComboBox* LogLevelCombo = nullptr;
+    QPushButton* ButtonOK = nullptr;
+    QPushButton* ButtonCancel = nullptr;
+
+private:
+    void Build();
+    void MarkRange(const std::string& option, QSpinBox* spin);
+    int IntOr(const std::string& name, int def);
+
+    TProgramOptions& options_;
+    Tlayout* top_ = nullptr;
+};
+
+int ShowCommonParams(TProgramOptions& options, QWidget* owner = nullptr);
+
+} // namespace korvane

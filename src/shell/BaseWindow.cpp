@@ -1,0 +1,411 @@
+#include "shell/BaseWindow.h"
+
+#include "core/DetailedLog.h"
+#include "core/XMLUtils.h"
+#include "core/ui/DialogFont.h"
+#include "platform/Registry.h"
+#include "shell/WindowManager.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QScreen>
+
+namespace korvane {
+
+namespace {
+
+QWidget* navigatorWidget = nullptr;
+
+struct TActionDef {
+    const char* name;
+    const char* caption; // the name when empty
+};
+
+constexpr TActionDef ActionDefs[] = {
+    {"Quit_Action", "Quit"},
+    {"About_Action", "About"},
+    {"UpFrame_Action", ""},
+    {"DownFrame_Action", ""},
+    {"DelFrame_Action", ""},
+    {"CreateNewFrame_Action", ""},
+    {"Arrow_Action", ""},
+    {"LineDraw_Action", ""},
+    {"Fit_To_Y_Action", ""},
+    {"Fit_To_X_Action", ""},
+    {"Grid_Action", ""},
+    {"Zoom_Plus_X_Action", ""},
+    {"Zoom_Minus_X_Action", ""},
+    {"Zoom_Plus_Y_Action", ""},
+    {"Zoom_Minus_Y_Action", ""},
+    {"CandleView_Action", ""},
+    {"BarView_Action", ""},
+    {"BarWOView_Action", ""},
+    {"DelElementAction", ""},
+    {"AutoHScrollAction", ""},
+    {"CloseConnected_Action", "Action"},
+    {"Dealership_Action", ""},
+    {"EnvironmentOptions_Action", "Environment Options..."},
+    {"ActivateWindow_Action", ""},
+    {"PointFigureAction", ""},
+    {"HeikinAshiAction", ""},
+    {"RenkoAction", ""},
+    {"KagiAction", ""},
+};
+
+TWinRect ToRect(const QRect& r) {
+    return {r.x(), r.y(), r.width(), r.height()};
+}
+QRect ToQRect(const TWinRect& r) {
+    return {r.Left, r.Top, r.Width, r.Height};
+}
+
+bool KeyHeld(Qt::KeyboardModifier modifier) {
+    return QGuiApplication::queryKeyboardModifiers().testFlag(modifier);
+}
+
+} // namespace
+
+void SetNavigatorWidget(QWidget* navigator) {
+    navigatorWidget = navigator;
+}
+QWidget* NavigatorWidget() {
+    return navigatorWidget;
+}
+
+TBase_Window::TBase_Window(std::string className, QWidget* parent)
+    : QMainWindow(parent), className_(std::move(className)) {
+    setObjectName(QString::fromStdString(className_));
+    setWindowFlag(Qt::Tool, true);
+    CreateActions();
+    sizeMoveEnd_.setSingleShot(true);
+    sizeMoveEnd_.setInterval(400);
+    connect(&sizeMoveEnd_, &QTimer::timeout, this, [this] { EndSizeMove(KeyHeld(Qt::ShiftModifier)); });
+    // FormCreate
+    placedFromDesktop_ = false;
+    restoredFromDesktop_ = false;
+    firstShowPending_ = true;
+}
+
+TBase_Window::~TBase_Window() {
+    TWindowManager& manager = WindowManager();
+    manager.RemoveSingleInstance(this);
+    if (manager.IsRegistered(this) || manager.IsHidden(this))
+        manager.UnregisterWindow(this, true);
+}
+
+void TBase_Window::CreateActions() {
+    for (const TActionDef& def : ActionDefs) {
+        auto* action = new QAction(QString::fromUtf8(*def.caption ? def.caption : def.name), this);
+        action->setObjectName(QString::fromUtf8(def.name));
+        actions_.push_back(action);
+    }
+    connect(Action("Quit_Action"), &QAction::triggered, this, [this] {
+        close();
+        QApplication::quit();
+    });
+    connect(Action("ActivateWindow_Action"), &QAction::triggered, this, [this] {
+        WindowManager().ActivateManagedWindow(this);
+        if (isMinimized())
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+        if (!isVisible())
+            ShowAndBringToFront();
+        activateWindow();
+    });
+}
+
+QAction* TBase_Window::Action(const std::string& name) const {
+    for (QAction* a : actions_)
+        if (a->objectName().toStdString() == name)
+            return a;
+    return nullptr;
+}
+
+void TBase_Window::Localize() {
+    ApplyDialogFont(this);
+}
+
+void TBase_Window::SetWindowCaption(const std::string& text) {
+    QAction* action = Action("ActivateWindow_Action");
+    if (action->text().toStdString() == text)
+        return;
+    caption_ = text;
+    action->setText(QString::fromStdString(text));
+    setWindowTitle(QString::fromStdString(text));
+    if (captionChanged_)
+        captionChanged_(this);
+}
+
+std::string TBase_Window::BoundsRegistryKey() const {
+    return std::string("\\") + KorvaneRegistryRoot + "\\WindowsSettings\\" + className_;
+}
+
+void TBase_Window::LoadBoundsFromRegistry(TRegistry& registry) {
+    if (!registry.OpenKeyReadOnly(BoundsRegistryKey()))
+        return;
+    try {
+        QRect r = geometry();
+        if (registry.ValueExists("Width"))
+            r.setWidth(registry.ReadInteger("Width"));
+        if (registry.ValueExists("Height"))
+            r.setHeight(registry.ReadInteger("Height"));
+        if (registry.ValueExists("Top"))
+            r.moveTop(registry.ReadInteger("Top"));
+        if (registry.ValueExists("Left"))
+            r.moveLeft(registry.ReadInteger("Left"));
+        setGeometry(r);
+    } catch (const ERegistryException& e) {
+        LogFailure("Load bounds of " + className_, e);
+    }
+    registry.CloseKey();
+}
+
+void TBase_Window::SaveBoundsToRegistry(TRegistry& registry) {
+    if (!registry.OpenKey(BoundsRegistryKey(), true))
+        return;
+    const TWinRect b = Bounds();
+    registry.WriteInteger("Width", b.Width);
+    registry.WriteInteger("Height", b.Height);
+    registry.WriteInteger("Top", b.Top);
+    registry.WriteInteger("Left", b.Left);
+    registry.CloseKey();
+}
+
+TWinRect TBase_Window::Bounds() const {
+    return ToRect(geometry());
+}
+void TBase_Window::SetBounds(const TWinRect& bounds) {
+    setGeometry(ToQRect(bounds));
+}
+
+TWindowShowState TBase_Window::ShowState() const {
+    if (isMinimized())
+        return TWindowShowState::Minimized;
+    if (isMaximized())
+        return TWindowShowState::Maximized;
+    return TWindowShowState::Normal;
+}
+
+TWindowPlacementRec TBase_Window::CurrentPlacement() const {
+    TWindowPlacementRec p;
+    switch (ShowState()) {
+    case TWindowShowState::Normal:
+        p.showCmd = 1;
+        break;
+    case TWindowShowState::Minimized:
+        p.showCmd = 2;
+        break;
+    case TWindowShowState::Maximized:
+        p.showCmd = 3;
+        break;
+    }
+    const QRect normal = ShowState() == TWindowShowState::Normal ? geometry() : normalGeometry();
+    p.rcNormalPositionLeft = normal.x();
+    p.rcNormalPositionTop = normal.y();
+    p.rcNormalPositionRight = normal.x() + normal.width();
+    p.rcNormalPositionBottom = normal.y() + normal.height();
+    return p;
+}
+
+pugi::xml_node TBase_Window::SavePlacementToXML(pugi::xml_node parent) {
+    pugi::xml_node node = AppendWindowNode(parent, {caption_, className_, Bounds(), ShowState()});
+    if (auto* ext = GetPlacementExtension1())
+        ext->SaveToNode(node);
+    if (auto* ext = GetPlacementExtension2())
+        ext->SaveToNode(node);
+    WritePlacementTail(node, CurrentPlacement(), WindowManager().IsRegistered(this));
+    return node;
+}
+
+void TBase_Window::LoadPlacementFromXML(const pugi::xml_node& node) {
+    placedFromDesktop_ = true;
+    SetWindowCaption(node.attribute("WindowCaption").value());
+    if (auto* ext = GetPlacementExtension1())
+        ext->LoadFromNode(node);
+    if (auto* ext = GetPlacementExtension2())
+        ext->LoadFromNode(node);
+    QScreen* s = screen();
+    const int workTop = s ? s->availableGeometry().top() : 0;
+    const TNodePlacement placement = ReadNodePlacement(node, WindowManager().WorkAreaLeft(), workTop);
+    ApplyPlacement(placement);
+    QMetaObject::invokeMethod(
+        this, [this] { DeferredShow(); }, Qt::QueuedConnection);
+}
+
+void TBase_Window::ApplyPlacement(const TNodePlacement& placement) {
+    const TWindowPlacementRec& p = placement.Placement;
+    const TWinRect normal = placement.RestoreNormalRect
+                                ? placement.NormalRect
+                                : TWinRect{p.rcNormalPositionLeft, p.rcNormalPositionTop,
+                                           p.rcNormalPositionRight - p.rcNormalPositionLeft,
+                                           p.rcNormalPositionBottom - p.rcNormalPositionTop};
+    setWindowState(Qt::WindowNoState);
+    SetBounds(normal);
+    if (placement.Hidden) {
+        visibleOnDeferredShow_ = false;
+        return;
+    }
+    if (p.showCmd == 2)
+        setWindowState(Qt::WindowMinimized);
+    else if (p.showCmd == 3 && !MaximizeIntoWorkArea()) {
+        if (QScreen* s = screen())
+            setGeometry(s->geometry());
+        setWindowState(Qt::WindowMaximized);
+    }
+    if (p.showCmd == 0)
+        visibleOnDeferredShow_ = false;
+}
+
+void TBase_Window::DeferredShow() {
+    const bool visible = visibleOnDeferredShow_;
+    visibleOnDeferredShow_ = true;
+    setVisible(visible);
+    if (!visible) {
+        WindowManager().UnregisterWindow(this, false);
+    } else {
+        WindowManager().RegisterWindow(this);
+        FormShow();
+    }
+}
+
+void TBase_Window::ShowAndBringToFront() {
+    show();
+    raise();
+}
+
+bool TBase_Window::MaximizeIntoWorkArea() {
+    QWidget* navigator = NavigatorWidget();
+    QScreen* s = screen();
+    if (!navigator || !s || navigator->screen() != s)
+        return false;
+    setGeometry(ToQRect(WorkAreaRightOf(ToRect(s->availableGeometry()), WindowManager().WorkAreaLeft())));
+    return true;
+}
+
+void TBase_Window::CenterOnMonitor() {
+    if (QScreen* s = screen())
+        SetBounds(CenteredIn(ToRect(s->availableGeometry()), width(), height()));
+}
+
+void TBase_Window::RememberBounds() {
+    remembered_ = Bounds();
+    rememberedState_ = windowState();
+    rememberedValid_ = true;
+}
+
+void TBase_Window::RestoreRememberedBounds() {
+    if (!rememberedValid_)
+        return;
+    SetBounds(remembered_);
+    setWindowState(rememberedState_);
+}
+
+void TBase_Window::FormShow() {
+    adjacencyTolerance_ = AdjacencyTolerance;
+    alignmentTolerance_ = 20;
+    if (firstShowPending_ && !isMinimized()) {
+        firstShowPending_ = false;
+        resize(width() - 1, height()); // forces the layout once
+        resize(width() + 1, height());
+    }
+}
+
+void TBase_Window::FormActivate() {
+    TWindowManager& manager = WindowManager();
+    manager.ActivateManagedWindow(this);
+    if (firstShowPending_ && windowState() == Qt::WindowNoState)
+        FormShow();
+    if (!manager.SuppressNotifications())
+        manager.MoveToEnd(this);
+}
+
+void TBase_Window::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    FormShow();
+}
+
+void TBase_Window::closeEvent(QCloseEvent* event) {
+    if (!CanCloseWindow()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+    WindowManager().UnregisterWindow(this, false);
+}
+
+void TBase_Window::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+    if (event->type() == QEvent::WindowStateChange && isMaximized() && isVisible())
+        MaximizeIntoWorkArea();
+}
+
+void TBase_Window::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Delete) {
+        Action("DelElementAction")->trigger();
+        event->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void TBase_Window::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    if (!snapping_ && isVisible() && KeyHeld(Qt::AltModifier)) {
+        int x = this->x(), y = this->y();
+        QScreen* s = screen();
+        const TWinRect work = s ? ToRect(s->availableGeometry()) : TWinRect{};
+        SnapToEdges(x, y, width(), height(), WindowManager().OtherBounds(WindowManager().ActiveWindow()),
+                    work);
+        if (x != this->x() || y != this->y()) {
+            snapping_ = true;
+            move(x, y);
+            snapping_ = false;
+        }
+    }
+    SizeMoveStep();
+}
+
+void TBase_Window::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    SizeMoveStep();
+}
+
+void TBase_Window::SizeMoveStep() {
+    if (!isVisible() || snapping_)
+        return;
+    if (!sizeMoving_ && KeyHeld(Qt::ControlModifier))
+        BeginSizeMove();
+    if (sizeMoving_)
+        sizeMoveEnd_.start();
+}
+
+void TBase_Window::BeginSizeMove() {
+    old_ = Bounds();
+    sizeMoving_ = true;
+}
+
+void TBase_Window::EndSizeMove(bool shiftHeld) {
+    if (!sizeMoving_)
+        return;
+    sizeMoving_ = false;
+    TWindowManager& manager = WindowManager();
+    std::vector<IManagedWindow*> others;
+    std::vector<TWinRect> bounds;
+    for (int i = 0; i < manager.WindowCount(); ++i)
+        if (IManagedWindow* w = manager.GetWindow(i); w != this) {
+            others.push_back(w);
+            bounds.push_back(w->Bounds());
+        }
+    QScreen* s = screen();
+    ResizeNeighbours(old_, Bounds(), bounds, s ? s->geometry().height() : 0, shiftHeld);
+    for (size_t i = 0; i < others.size(); ++i)
+        if (!(bounds[i] == others[i]->Bounds()))
+            others[i]->SetBounds(bounds[i]);
+    alignmentTolerance_ = AlignmentTolerance(shiftHeld);
+    old_ = {};
+}
+
+} // namespace korvane

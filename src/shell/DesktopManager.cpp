@@ -1,0 +1,353 @@
+#include "shell/DesktopManager.h"
+
+#include "core/DetailedLog.h"
+#include "core/Dictionarys.h"
+#include "core/GlobalVar.h"
+#include "core/Paths.h"
+#include "core/TextUtils.h"
+#include "core/XMLFile.h"
+#include "core/XMLUtils.h"
+#include "platform/TextCase.h"
+#include "shell/DesktopFile.h"
+#include "shell/WindowManager.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace fs = std::filesystem;
+
+namespace korvane {
+
+namespace {
+
+std::unique_ptr<TDesktopManager> globalManager;
+
+constexpr const char* IndexRoot = "Desktops";
+constexpr int MigrationLayerCount = 28;
+
+// The first chart window's "layers" of a desktop document, or null.
+pugi::xml_node FirstChartLayers(const pugi::xml_document& doc) {
+    for (pugi::xml_node window : doc.document_element().child("WindowsList").children("Window")) {
+        if (!SameText(window.attribute("WindowType").value(), ChartWindowType))
+            continue;
+        return window.child("FrameList")
+            .child("Frames")
+            .child("Frame0")
+            .first_child()
+            .child("UserObjects")
+            .child("layers");
+    }
+    return {};
+}
+
+bool WriteFileBytes(const std::string& path, const std::string& data) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(data.data(), static_cast<std::streamsize>(data.size()));
+    return static_cast<bool>(out);
+}
+
+} // namespace
+
+bool IsValidDesktopName(const std::string& name) {
+    if (name.find_first_not_of(" \t\r\n") == std::string::npos)
+        return false;
+    for (unsigned char c : name)
+        if (c < 32 || c == 127 || std::strchr("\"*/:;<>?\\|", c))
+            return false;
+    return true;
+}
+
+bool TDesktopManager::Find(const std::string& name, int& index) const {
+    for (int i = 0; i < Count(); ++i)
+        if (SameText(names_[i], name)) {
+            index = i;
+            return true;
+        }
+    index = -1;
+    return false;
+}
+
+bool TDesktopManager::Exists(const std::string& name) const {
+    int index;
+    return Find(name, index);
+}
+
+int TDesktopManager::CurrentIndex() const {
+    int index = -1;
+    if (!current_.empty())
+        Find(current_, index);
+    return index;
+}
+
+bool TDesktopManager::AddName(const std::string& name) {
+    if (name.empty() || Exists(name))
+        return false;
+    names_.push_back(name);
+    return true;
+}
+
+std::string TDesktopManager::DesktopsFolder() {
+    return ProgramFolder() + "Desktops";
+}
+
+std::string TDesktopManager::DesktopFile(const std::string& name) {
+    return DesktopsFolder() + "/" + SafePathComponent(name) + ".dsk";
+}
+
+std::string TDesktopManager::NameOfFile(const std::string& path) {
+    std::string name =
+        path.substr(path.find_last_of("/\\") == std::string::npos ? 0 : path.find_last_of("/\\") + 1);
+    if (const size_t dot = name.rfind('.'); dot != std::string::npos)
+        name.erase(dot);
+    return name;
+}
+
+std::string TDesktopManager::DefaultDesktopFile() {
+    return ProgramFolder() + LanguageDataDir() + "defaultKO.xml";
+}
+std::string TDesktopManager::IndexFile() {
+    return DesktopsFolder() + "/Desktops.xml";
+}
+
+void TDesktopManager::Scan() {
+    names_.clear();
+    current_.clear();
+    std::vector<std::string> found;
+    std::error_code ec;
+    if (fs::is_directory(DesktopsFolder(), ec)) {
+        std::vector<std::string> files;
+        for (const auto& entry : fs::directory_iterator(DesktopsFolder(), ec))
+            if (entry.is_regular_file() && MatchFileMask(entry.path().filename().string(), "*.dsk"))
+                files.push_back(entry.path().filename().string());
+        std::sort(files.begin(), files.end());
+        for (const std::string& f : files)
+            found.push_back(NameOfFile(f));
+    }
+    std::vector<std::string> indexed;
+    int indexedCurrent = -1;
+    pugi::xml_document doc;
+    if (fs::exists(IndexFile()) && LoadXMLFile(IndexFile(), doc)) {
+        const pugi::xml_node root = doc.document_element();
+        if (std::strcmp(root.name(), IndexRoot) == 0) {
+            indexedCurrent = ReadIntAttrDef(root, "CurrentDesktopIndex", -1);
+            for (pugi::xml_node d : root.children("Desktop"))
+                indexed.push_back(d.attribute("DesktopName").value());
+        }
+    }
+    auto isFound = [&](const std::string& name) {
+        return std::any_of(found.begin(), found.end(),
+                           [&](const std::string& f) { return SameText(f, name); });
+    };
+    for (const std::string& name : indexed)
+        if (isFound(name))
+            AddName(name);
+    for (const std::string& name : found)
+        AddName(name);
+    if (indexedCurrent >= 0 && indexedCurrent < Count() && indexedCurrent < static_cast<int>(indexed.size()))
+        current_ = indexed[indexedCurrent];
+    fs::create_directories(DesktopsFolder(), ec);
+}
+
+bool TDesktopManager::SaveIndex() {
+    pugi::xml_document doc;
+    auto decl = doc.append_child(pugi::node_declaration);
+    decl.append_attribute("version") = "1.0";
+    pugi::xml_node root = doc.append_child(IndexRoot);
+    WriteIntAttr(root, "CurrentDesktopIndex", CurrentIndex());
+    for (const std::string& name : names_) {
+        pugi::xml_node d = root.append_child("Desktop");
+        WriteAttr(d, "DesktopName", name);
+    }
+    return SaveXMLFile(doc, IndexFile());
+}
+
+bool TDesktopManager::SaveAs(const std::string& name) {
+    const bool saved = WindowManager().SaveDesktop(DesktopFile(name));
+    AddName(name);
+    current_ = name;
+    return SaveIndex() && saved;
+}
+
+bool TDesktopManager::SaveCurrent() {
+    const bool saved =
+        WindowManager().SaveDesktop(current_.empty() ? DefaultDesktopFile() : DesktopFile(current_));
+    return SaveIndex() && saved;
+}
+
+bool TDesktopManager::LoadByIndex(int index) {
+    if (index < 0 || index >= Count() || !fs::exists(DesktopFile(names_[index])))
+        return false;
+    current_ = names_[index];
+    WindowManager().CloseAll();
+    WindowManager().LoadDesktop(DesktopFile(current_));
+    DesktopLoadedToListeners();
+    return true;
+}
+
+void TDesktopManager::LoadDefault() {
+    current_.clear();
+    WindowManager().CloseAll();
+    WindowManager().LoadDesktop(DefaultDesktopFile());
+    DesktopLoadedToListeners();
+}
+
+void TDesktopManager::LoadCurrentOrDefault() {
+    if (current_.empty() || !LoadByIndex(CurrentIndex()))
+        LoadDefault();
+}
+
+bool TDesktopManager::Delete(int index) {
+    if (index < 0 || index >= Count() || index == CurrentIndex())
+        return false;
+    const std::string file = DesktopFile(names_[index]);
+    if (fs::exists(file) && !DeleteToRecycleBin(file))
+        LogLevelMessage("Desktop file not moved to the trash: " + file, "InternalError", LogLevel(2));
+    names_.erase(names_.begin() + index);
+    SaveIndex();
+    return true;
+}
+
+void TDesktopManager::ImportFiles(const std::vector<std::string>& files, int& count) {
+    count = 0;
+    for (const std::string& file : files) {
+        if (!fs::exists(file))
+            continue;
+        pugi::xml_document doc;
+        if (!LoadXMLFile(file, doc) || !IsValidDesktopDocument(doc))
+            continue;
+        const std::string name = SafePathComponent(NameOfFile(file));
+        std::error_code ec;
+        fs::create_directories(DesktopsFolder(), ec);
+        if (fs::copy_file(file, DesktopFile(name), fs::copy_options::overwrite_existing, ec)) {
+            AddName(name);
+            ++count;
+        } else {
+            LogLevelMessage("Desktop not imported: " + file + " (" + ec.message() + ")", "InternalError",
+                            LogLevel(2));
+        }
+    }
+    SaveIndex();
+}
+
+std::string TDesktopManager::UniqueName(const std::string& name) const {
+    return MakeUniqueName(name, names_);
+}
+
+void TDesktopManager::ImportFromZip(IZipMemberReader& reader, std::vector<std::string> members,
+                                    TDesktopImportMode mode) {
+    pugi::xml_document defaults;
+    pugi::xml_node defaultLayers;
+    if (LoadXMLFile(DefaultDesktopFile(), defaults)) {
+        pugi::xml_node layers = FirstChartLayers(defaults);
+        if (std::distance(layers.children().begin(), layers.children().end()) == MigrationLayerCount)
+            defaultLayers = layers;
+    }
+    std::sort(members.begin(), members.end());
+    std::error_code ec;
+    fs::create_directories(DesktopsFolder(), ec);
+    for (const std::string& member : members) {
+        std::string name = SafePathComponent(NameOfFile(member));
+        if (Exists(name)) {
+            if (mode == TDesktopImportMode::SkipExisting)
+                continue;
+            if (mode == TDesktopImportMode::NewName)
+                name = UniqueName(name);
+        }
+        std::string data;
+        if (!reader.ExtractMember(member, data) || !WriteFileBytes(DesktopFile(name), data)) {
+            LogLevelMessage("Desktop member not imported: " + member, "InternalError", LogLevel(2));
+            continue;
+        }
+        AddName(name);
+        if (defaultLayers)
+            MigrateLayers(DesktopFile(name), defaultLayers);
+    }
+    SaveIndex();
+}
+
+void TDesktopManager::MigrateLayers(const std::string& file, const pugi::xml_node& defaultLayers) {
+    pugi::xml_document doc;
+    if (!LoadXMLFile(file, doc))
+        return;
+    for (pugi::xml_node window : doc.document_element().child("WindowsList").children("Window")) {
+        if (!SameText(window.attribute("WindowType").value(), ChartWindowType) || !window.first_child())
+            continue;
+        for (pugi::xml_node pane : window.child("FrameList").child("Frames").children()) {
+            pugi::xml_node objects = pane.first_child().child("UserObjects");
+            if (!objects)
+                continue;
+            objects.remove_child("layers");
+            pugi::xml_node layers = objects.prepend_child("layers");
+            for (pugi::xml_node layer : defaultLayers.children()) {
+                pugi::xml_node copy = layers.append_child(layer.name());
+                copy.append_attribute("name") = layer.attribute("name").value();
+                copy.append_attribute("visible") = 1;
+                copy.append_attribute("Clarity") = 255;
+            }
+        }
+    }
+    if (!SaveXMLFile(doc, file))
+        LogLevelMessage("Imported desktop not migrated: " + file, "InternalError", LogLevel(2));
+}
+
+void TDesktopManager::AddListener(IDesktopListener* listener) {
+    if (std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end())
+        listeners_.push_back(listener);
+}
+
+void TDesktopManager::RemoveListener(IDesktopListener* listener) {
+    listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
+}
+
+void TDesktopManager::LoadPartsFromDocument(pugi::xml_document& doc) {
+    for (IDesktopListener* l : std::vector<IDesktopListener*>(listeners_))
+        l->LoadDesktopPart(CurrentIndex(), doc);
+}
+
+void TDesktopManager::SavePartsToDocument(pugi::xml_document& doc) {
+    for (IDesktopListener* l : std::vector<IDesktopListener*>(listeners_))
+        l->SaveDesktopPart(CurrentIndex(), doc);
+}
+
+void TDesktopManager::DesktopLoadedToListeners() {
+    for (IDesktopListener* l : std::vector<IDesktopListener*>(listeners_))
+        l->DesktopLoaded();
+}
+
+TDesktopManager& CreateDesktopManager() {
+    if (!globalManager) {
+        globalManager = std::make_unique<TDesktopManager>();
+        try {
+            globalManager->Scan();
+        } catch (const std::exception& e) {
+            LogFailure("Scan desktops", e); // the program goes on with what was read
+        }
+        TDesktopManager* manager = globalManager.get();
+        WindowManager().SetDesktopParts(
+            {[manager](pugi::xml_document& doc) { manager->LoadPartsFromDocument(doc); },
+             [manager](pugi::xml_document& doc) { manager->SavePartsToDocument(doc); }});
+    }
+    return *globalManager;
+}
+
+TDesktopManager* DesktopManagerOrNull() {
+    return globalManager.get();
+}
+
+TDesktopManager& DesktopManager() {
+    return globalManager ? *globalManager : CreateDesktopManager();
+}
+
+void FreeDesktopManager(bool saveIndex) {
+    if (!globalManager)
+        return;
+    if (saveIndex)
+        globalManager->SaveIndex();
+    WindowManager().SetDesktopParts({});
+    globalManager.reset();
+}
+
+} // namespace korvane

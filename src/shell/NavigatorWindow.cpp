@@ -1,0 +1,546 @@
+#include "shell/NavigatorWindow.h"
+
+#include "core/Dictionary.h"
+#include "core/XMLUtils.h"
+#include "core/ui/DialogFont.h"
+#include "core/ui/ImageListContainer.h"
+#include "shell/BaseWindow.h"
+#include "shell/NavigatorToolbars.h"
+#include "shell/ShellFlags.h"
+#include "shell/ToolbarLayoutApply.h"
+#include "shell/WindowManager.h"
+#include "trading/ServerMsgContainer.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QScreen>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QTreeWidget>
+
+#include <cstring>
+
+namespace korvane {
+
+namespace {
+
+// Pictures of the window toolbar's items (the platform style's own).
+QIcon WindowItemIcon(const QString& name) {
+    QStyle* style = QApplication::style();
+    static const std::pair<const char*, QStyle::StandardPixmap> icons[] = {
+        {"Action_AutoHideTBItem", QStyle::SP_TitleBarShadeButton},
+        {"MinWindow_ActionTBItem", QStyle::SP_TitleBarMinButton},
+        {"AutoArrangeIMActionTBItem", QStyle::SP_ToolBarHorizontalExtensionButton},
+        {"AutoVArrange_TBItem", QStyle::SP_ToolBarVerticalExtensionButton},
+        {"MosaicAutoArrangeIMActionTBItem", QStyle::SP_TitleBarNormalButton},
+        {"ArrangeByDefaultTBItem", QStyle::SP_BrowserReload},
+        {"CloseAllTBItem", QStyle::SP_TitleBarCloseButton}};
+    for (const auto& [item, pixmap] : icons)
+        if (name == item)
+            return style->standardIcon(pixmap);
+    return {};
+}
+
+// A picture for a button that has none of its own: the initials of its caption.
+QIcon LetterIcon(const QString& caption) {
+    QString letters;
+    for (const QString& word : caption.split(' ', Qt::SkipEmptyParts))
+        if (letters.size() < 2)
+            letters += word[0].toUpper();
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    QFont font = painter.font();
+    font.setPixelSize(letters.size() > 1 ? 8 : 11);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(QColor(0x30, 0x40, 0x60));
+    painter.drawText(pixmap.rect(), Qt::AlignCenter, letters);
+    return QIcon(pixmap);
+}
+
+// Interval buttons take the shared interval pictures in this order.
+int IntervalImage(const QString& name) {
+    static const char* order[] = {
+        "tickTBItem",      "M1_ActionTBItem",   "M5_ActionTBItem", "M10ActionTBItem", "M15ActionTBItem",
+        "M30ActionTBItem", "M60ActionTBItem",   "Hour2TBItem",     "Hour4TBItem",     "DayTBItem",
+        "WeekTBItem",      "MonthActionTBItem", "M3_ActionTBItem"};
+    for (int i = 0; i < 13; ++i)
+        if (name == order[i])
+            return i;
+    return -1;
+}
+
+const char* const ChartToolbarNames[] = {"drawingTBToolbar", "chartTBToolbar", "IntervalToolbar",
+                                         "ChartTypeToolbar"};
+
+std::string ItemText(const TNavigatorToolbarItem& item) {
+    if (item.TermId)
+        return Dictionary().TextById(item.TermId, item.Default);
+    if (*item.Term)
+        return Dictionary().GetText(item.Term, item.Default);
+    return item.Default;
+}
+
+} // namespace
+
+TLeftToolWindow::TLeftToolWindow(Hooks hooks)
+    : hooks_(std::move(hooks)), liveToolbars_(this), loadedToolbars_(this) {
+    setObjectName("TLeftToolWindow");
+    setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
+    switching_ = true;
+    CreateMenus();
+    CreateToolbars();
+    CreateLamps();
+
+    pageControl_ = new QTabWidget(this);
+    pageControl_->setObjectName("BrowserPageControl");
+    setCentralWidget(pageControl_);
+
+    TWindowManager& manager = WindowManager();
+    manager.AddActiveWindowListener([this](TWindowManager&) { UpdateActions(); });
+    manager.AddWindowListListener([this](TWindowManager&) { RebuildWindowMenu(); });
+    manager.SetNavigator(this);
+    manager.SetWorkAreaLeftProvider([this] { return x() + width(); });
+    SetNavigatorWidget(this);
+    korvane::SetNavigator(this);
+
+    for (TtoolBarDlist* list : {&liveToolbars_, &loadedToolbars_}) {
+        list->AddDock("leftTBDock", Qt::LeftToolBarArea);
+        list->AddDock("RightTBDock", Qt::RightToolBarArea);
+        list->AddDock("topTBDock", Qt::TopToolBarArea);
+        list->AddDock("bottomTBDock", Qt::BottomToolBarArea);
+        for (QToolBar* toolbar : toolbars_)
+            list->AddToolbar(toolbar);
+    }
+    HideChartToolbars();
+    Localize();
+    collapsedWidth_ = Toolbar("chartTBToolbar")->sizeHint().width();
+    pageControl_->hide();
+    collapsed_ = false;
+    SetCollapsed(true);
+    liveToolbars_.CaptureAll();
+    loadedToolbars_.CaptureAll();
+    switching_ = false;
+    if (TTradingSession* session = TradingSession()) {
+        session->SetStateWindow(this);
+        session->SetConnectionLostWindow(this);
+    }
+    UpdateServiceLamps();
+}
+
+TLeftToolWindow::~TLeftToolWindow() {
+    ServerMsgContainer().ConnectionLostTarget = nullptr;
+    if (TTradingSession* session = TradingSession()) {
+        session->SetStateWindow(nullptr);
+        session->SetConnectionLostWindow(nullptr);
+    }
+    if (TDesktopManager* desktops = DesktopManagerOrNull())
+        desktops->RemoveListener(this);
+    TWindowManager& manager = WindowManager();
+    if (manager.Navigator() == this) {
+        manager.SetNavigator(nullptr);
+        manager.SetWorkAreaLeftProvider({});
+    }
+    if (NavigatorWidget() == this)
+        SetNavigatorWidget(nullptr);
+    if (korvane::Navigator() == this)
+        korvane::SetNavigator(nullptr);
+}
+
+void TLeftToolWindow::CreateMenus() {
+    menuBar_ = new QMenuBar(this);
+    menuBar_->setObjectName("menuTBToolbar");
+    setMenuBar(menuBar_);
+    auto addAction = [this](QMenu* menu, const char* name, const char* text) {
+        auto* action = menu->addAction(QString::fromUtf8(text));
+        action->setObjectName(name);
+        actions_.push_back(action);
+        return action;
+    };
+    QMenu* file = menuBar_->addMenu("&File");
+    file->setObjectName("FileMenu");
+    connect(addAction(file, "LoginAction", "Account Login"), &QAction::triggered, this,
+            [this] { LoginActionExecute(); });
+    connect(addAction(file, "LogoutAction", "Account Logout "), &QAction::triggered, this,
+            [this] { LogoutActionExecute(false); });
+    file->addSeparator();
+    connect(addAction(file, "ExitAction", "Exit"), &QAction::triggered, this, [this] { close(); });
+    windowMenu_ = menuBar_->addMenu("&Window");
+    windowMenu_->setObjectName("WindowMenu");
+    connect(addAction(windowMenu_, "CloseAllAction", "Close All Windows"), &QAction::triggered, this,
+            [] { WindowManager().CloseAll(); });
+    windowsSeparator_ = windowMenu_->addSeparator();
+    windowsSeparator_->setObjectName("WIndowsTBSeparator");
+    auto* hideShow = new QAction("Hide/Show navigator", this);
+    hideShow->setObjectName("HideShowNavigatorAction");
+    hideShow->setShortcut(Qt::Key_F11);
+    connect(hideShow, &QAction::triggered, this, [this] { SetCollapsed(!collapsed_); });
+    QWidget::addAction(hideShow);
+    actions_.push_back(hideShow);
+}
+
+void TLeftToolWindow::CreateToolbars() {
+    const TImageList* intervals = ImageListContainer().List("intervalsTBImageList");
+    for (const TNavigatorToolbarDef& def : NavigatorToolbarDefs()) {
+        auto* toolbar = new QToolBar(this);
+        toolbar->setObjectName(def.Name);
+        toolbar->setIconSize({16, 16});
+        toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        for (const TNavigatorToolbarItem& item : def.Items) {
+            QAction* action =
+                toolbar->addAction(QString::fromUtf8(item.Caption ? item.Caption : item.Default));
+            action->setObjectName(item.Name);
+            QIcon icon = WindowItemIcon(item.Name);
+            const int image = IntervalImage(item.Name);
+            if (image >= 0 && intervals && image < intervals->Count()) {
+                icon = QIcon(intervals->Images[image]);
+                action->setProperty("ImageIndex", image);
+            }
+            action->setIcon(icon.isNull() ? LetterIcon(action->text()) : icon);
+            actions_.push_back(action);
+        }
+        addToolBar(Qt::RightToolBarArea, toolbar);
+        toolbars_.push_back(toolbar);
+        if (std::strcmp(def.Name, "WindowTBToolbar") == 0) {
+            // the lamps follow the window toolbar
+            auto* lamps = new QToolBar(this);
+            lamps->setObjectName("lineTBToolbar");
+            addToolBar(Qt::RightToolBarArea, lamps);
+            toolbars_.push_back(lamps);
+        }
+    }
+    QAction* autoHide = ActionByName("Action_AutoHideTBItem");
+    autoHide->setCheckable(true);
+    autoHide->setChecked(true);
+    connect(ActionByName("CloseAllTBItem"), &QAction::triggered, this, [] { WindowManager().CloseAll(); });
+    connect(ActionByName("MinWindow_ActionTBItem"), &QAction::triggered, this, [] {
+        if (auto* window = dynamic_cast<QWidget*>(WindowManager().ActiveWindow()))
+            window->showMinimized();
+    });
+}
+
+QToolBar* TLeftToolWindow::Toolbar(const std::string& name) const {
+    for (QToolBar* toolbar : toolbars_)
+        if (toolbar->objectName().toStdString() == name)
+            return toolbar;
+    return nullptr;
+}
+
+QAction* TLeftToolWindow::ActionByName(const std::string& name) const {
+    for (QAction* action : actions_)
+        if (action->objectName().toStdString() == name)
+            return action;
+    return nullptr;
+}
+
+void TLeftToolWindow::RegisterDefaultToolbarLayouts() {
+    CreateToolbarLayoutManager();
+    for (const TNavigatorToolbarDef& def : NavigatorToolbarDefs())
+        if (QToolBar* toolbar = Toolbar(def.Name))
+            SetUpToolbarLayout(*toolbar, def.LiteItems, def.ProfessionalItems);
+}
+
+void TLeftToolWindow::HideChartToolbars() {
+    for (const char* name : ChartToolbarNames)
+        Toolbar(name)->hide();
+}
+
+void TLeftToolWindow::ShowChartToolbars() {
+    const TToolbarFlags& flags = liveToolbars_.Flags;
+    const bool shown[] = {flags.Drawing, flags.Zoom, flags.Interval, flags.ChartType};
+    CreateToolbarLayoutManager();
+    for (int i = 0; i < 4; ++i) {
+        QToolBar* toolbar = Toolbar(ChartToolbarNames[i]);
+        if (TToolbarLayout* layout = GetToolbarLayoutManager().FindLayout(ChartToolbarNames[i]))
+            ApplyToolbarLayout(*layout, *toolbar);
+        toolbar->setVisible(shown[i]);
+    }
+}
+
+void TLeftToolWindow::Localize() {
+    ApplyDialogFont(this);
+    programCaption_ = Dictionary().GetText("KOProgramCaption", "Korvane");
+    navigatorCaption_ = Dictionary().GetText("NavigatorWCaption", "KO Navigator");
+    setWindowTitle(QString::fromStdString(navigatorCaption_));
+    for (const TNavigatorToolbarDef& def : NavigatorToolbarDefs()) {
+        QToolBar* toolbar = Toolbar(def.Name);
+        const std::string caption =
+            *def.CaptionTerm ? Dictionary().GetText(def.CaptionTerm, def.CaptionDefault)
+            : std::strcmp(def.Name, "WindowTBToolbar") == 0 ? Dictionary().TextById(1335, def.CaptionDefault)
+                                                            : def.CaptionDefault;
+        toolbar->setWindowTitle(QString::fromStdString(caption));
+        for (const TNavigatorToolbarItem& item : def.Items)
+            if (QAction* action = ActionByName(item.Name)) {
+                const QString hint = QString::fromStdString(ItemText(item));
+                action->setToolTip(hint);
+                action->setText(item.Caption ? QString::fromUtf8(item.Caption) : hint);
+            }
+    }
+    Toolbar("lineTBToolbar")
+        ->setWindowTitle(QString::fromStdString(
+            Dictionary().GetText("NavigatorWToolBarDatafeedCaption", "Datafeed speed level")));
+    menuBar_->setWindowTitle(
+        QString::fromStdString(Dictionary().GetText("NavigatorWToolBarMenuCaption", "Menu tool bar")));
+    const char* lampHints[][2] = {{"LED.Trading", "Connection status for trading operations"},
+                                  {"LED.Messaging", "Connection status for realtime price quotes"},
+                                  {"LED.Charting", "Connection status for charting"}};
+    for (int i = 0; i < 3; ++i)
+        if (lamps_[i])
+            lamps_[i]->setToolTip(
+                QString::fromStdString(Dictionary().GetText(lampHints[i][0], lampHints[i][1])));
+    if (pageControl_ && pageControl_->count() == 2) {
+        pageControl_->setTabText(
+            0, QString::fromStdString(Dictionary().GetText("NavigatorWTrading", "Trading")));
+        pageControl_->setTabText(
+            1, QString::fromStdString(Dictionary().GetText("NavigatorWOptions", "Options")));
+    }
+    UpdateCaption();
+}
+
+QRect TLeftToolWindow::WorkArea() const {
+    QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    return s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+void TLeftToolWindow::FitToWorkArea() {
+    const QRect work = WorkArea();
+    setGeometry(work.left(), work.top(), width(), work.height());
+}
+
+void TLeftToolWindow::DockToolbarsInRow() {
+    for (QToolBar* toolbar : toolbars_) {
+        if (toolbar->isFloating() || toolbar->isHidden())
+            continue;
+        removeToolBarBreak(toolbar);
+        addToolBar(Qt::RightToolBarArea, toolbar);
+    }
+}
+
+int TLeftToolWindow::PreviousWidthAfterCollapse(int width, int previous) {
+    if (width > 50)
+        return width;
+    return previous <= 50 ? 230 : previous;
+}
+
+void TLeftToolWindow::SetCollapsed(bool collapse) {
+    if (collapse == collapsed_)
+        return;
+    const bool wasVisible = isVisible();
+    switching_ = true;
+    if (collapse) {
+        saved_ = {static_cast<int16_t>(y()), static_cast<int16_t>(x()), static_cast<int16_t>(height()),
+                  static_cast<int16_t>(width())};
+        liveToolbars_.CaptureAll();
+        liveToolbars_.SetFrozen(true);
+        menuBar_->hide();
+        pageControl_->clear();
+        delete tradingTree_;
+        delete optionsTree_;
+        tradingTree_ = optionsTree_ = nullptr;
+        pageControl_->hide();
+        // Out of the layout while collapsed, so that the column is only as wide as the toolbars.
+        if (centralWidget() == pageControl_) {
+            takeCentralWidget();
+            pageControl_->setParent(this);
+            pageControl_->hide();
+        }
+        setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint);
+        previousWidth_ = PreviousWidthAfterCollapse(width(), previousWidth_);
+        DockToolbarsInRow();
+        const QRect work = WorkArea();
+        setMinimumWidth(0);
+        setGeometry(work.left(), work.top(), collapsedWidth_, work.height());
+    } else {
+        tradingTree_ = new QTreeWidget;
+        tradingTree_->setObjectName("TradingTreeView");
+        optionsTree_ = new QTreeWidget;
+        optionsTree_->setObjectName("OptionsTreeView");
+        for (QTreeWidget* tree : {tradingTree_, optionsTree_}) {
+            tree->setHeaderHidden(true);
+            tree->setMouseTracking(true);
+        }
+        pageControl_->addTab(tradingTree_,
+                             QString::fromStdString(Dictionary().GetText("NavigatorWTrading", "Trading")));
+        pageControl_->addTab(optionsTree_,
+                             QString::fromStdString(Dictionary().GetText("NavigatorWOptions", "Options")));
+        setCentralWidget(pageControl_);
+        pageControl_->show();
+        setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
+        menuBar_->show();
+        liveToolbars_.RestoreAll();
+        liveToolbars_.SetFrozen(false);
+        if (saved_.Width > 0 && saved_.Height > 0)
+            setGeometry(saved_.Left, saved_.Top, saved_.Width, saved_.Height);
+        else
+            resize(previousWidth_, WorkArea().height());
+    }
+    collapsed_ = collapse;
+    if (wasVisible)
+        show();
+    switching_ = false;
+}
+
+void TLeftToolWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    autoHidden_ = false;
+    if (firstShow_) {
+        firstShow_ = false;
+        if (TDesktopManager* desktops = DesktopManagerOrNull())
+            desktops->AddListener(this);
+        RegisterDefaultToolbarLayouts();
+        ServerMsgContainer().ConnectionLostTarget = [this] { ConnectionLost(); };
+        LoginStateChanged(ShellFlags().LoggedIn);
+        WindowManager().SetAllClosedCallback([this] { HideChartToolbars(); });
+        RebuildWindowMenu();
+        UpdateActions();
+        if (TTradingSession* session = TradingSession()) {
+            session->SetStateWindow(this);
+            session->SetConnectionLostWindow(this);
+        }
+    } else {
+        WindowManager().ShowAll();
+        UpdateActions();
+        UpdateCaption();
+    }
+    UpdateServiceLamps();
+}
+
+void TLeftToolWindow::closeEvent(QCloseEvent* event) {
+    QMainWindow::closeEvent(event);
+    if (TDesktopManager* desktops = DesktopManagerOrNull())
+        desktops->RemoveListener(this);
+    if (ShellFlags().LoggedIn)
+        if (TTradingSession* session = TradingSession())
+            session->Logout();
+    if (hooks_.ExitApplication)
+        hooks_.ExitApplication();
+    else
+        QCoreApplication::quit();
+}
+
+void TLeftToolWindow::UpdateActions() {
+    // The chart toolbars belong to chart windows; with another kind of window active they go.
+    IManagedWindow* active = WindowManager().ActiveWindow();
+    if (active && active->WindowClassName() == ChartWindowType)
+        ShowChartToolbars();
+    else if (active)
+        HideChartToolbars();
+}
+
+void TLeftToolWindow::RebuildWindowMenu() {
+    const QList<QAction*> items = windowMenu_->actions();
+    bool below = false;
+    for (QAction* item : items) {
+        if (below)
+            windowMenu_->removeAction(item);
+        if (item == windowsSeparator_)
+            below = true;
+    }
+    TWindowManager& manager = WindowManager();
+    for (int i = 0; i < manager.WindowCount(); ++i)
+        if (auto* window = dynamic_cast<TBase_Window*>(manager.GetWindow(i)))
+            windowMenu_->addAction(window->Action("ActivateWindow_Action"));
+}
+
+void TLeftToolWindow::SaveNavigatorPlacement(pugi::xml_node windowsList) {
+    pugi::xml_node node = windowsList.append_child("Window");
+    WriteAttr(node, "WindowCaption", windowTitle().toStdString());
+    WriteAttr(node, "WindowType", NavigatorWindowType);
+    WriteIntAttr(node, "expandAfterFirstShow", collapsed_ ? 0 : 1);
+    WriteAttr(node, "WindowHided", autoHidden_ ? "Y" : "N");
+    const SavedBounds current{static_cast<int16_t>(y()), static_cast<int16_t>(x()),
+                              static_cast<int16_t>(height()), static_cast<int16_t>(width())};
+    const SavedBounds& b = collapsed_ ? saved_ : current;
+    WriteIntAttr(node, "Top", b.Top);
+    WriteIntAttr(node, "Left", b.Left);
+    WriteIntAttr(node, "Height", b.Height);
+    WriteIntAttr(node, "Width", b.Width);
+    WriteIntAttr(node, "PreviousWidth", previousWidth_);
+    liveToolbars_.CaptureAll();
+    liveToolbars_.WriteXML(node);
+}
+
+void TLeftToolWindow::LoadNavigatorPlacement(const pugi::xml_node& node) {
+    expandAfterFirstShow_ = ReadIntAttrDef(node, "expandAfterFirstShow", expandAfterFirstShow_ ? 1 : 0) != 0;
+    if (node.attribute("Top") && node.attribute("Left") && node.attribute("Height") &&
+        node.attribute("Width")) {
+        saved_ = {static_cast<int16_t>(ReadIntAttr(node, "Top")),
+                  static_cast<int16_t>(ReadIntAttr(node, "Left")),
+                  static_cast<int16_t>(ReadIntAttr(node, "Height")),
+                  static_cast<int16_t>(ReadIntAttr(node, "Width"))};
+        if (expandAfterFirstShow_)
+            setGeometry(saved_.Left, saved_.Top, saved_.Width, saved_.Height);
+        previousWidth_ = ReadIntAttrDef(node, "PreviousWidth", 210);
+    }
+    autoHidden_ = std::strcmp(node.attribute("WindowHided").value(), "Y") == 0;
+    loadedToolbars_.ReadXML(node);
+    loadedToolbars_.Loaded = true;
+}
+
+void TLeftToolWindow::LoadDesktopPart(int, pugi::xml_document&) {
+    RegisterDefaultToolbarLayouts();
+}
+
+void TLeftToolWindow::DesktopLoaded() {
+    if (saved_.Width > 0 && saved_.Height > 0)
+        setGeometry(saved_.Left, saved_.Top, saved_.Width, saved_.Height);
+    if (expandAfterFirstShow_ == collapsed_)
+        SetCollapsed(!expandAfterFirstShow_);
+    loadedToolbars_.RestoreAll();
+    liveToolbars_.Flags = loadedToolbars_.Flags;
+    RegisterDefaultToolbarLayouts();
+}
+
+void TLeftToolWindow::ShowNavigator() {
+    show();
+    raise();
+}
+
+void TLeftToolWindow::LoginStateChanged(bool loggedIn) {
+    ActionByName("LogoutAction")->setEnabled(loggedIn);
+    ActionByName("LoginAction")->setEnabled(!loggedIn);
+}
+
+void TLeftToolWindow::HideAllManagedWindows() {
+    WindowManager().HideAll();
+}
+
+void TLeftToolWindow::ActivateCurrentWindow() {
+    TWindowManager& manager = WindowManager();
+    if (manager.WindowCount() > 0)
+        manager.ActivateManagedWindow(manager.GetWindow(manager.WindowCount() - 1));
+}
+
+bool TLeftToolWindow::LoadCurrentOrDefaultDesktop() {
+    DesktopManager().LoadCurrentOrDefault();
+    return true;
+}
+
+void TLeftToolWindow::SaveCurrentDesktop() {
+    if (!DesktopManager().SaveCurrent())
+        throw std::runtime_error("The desktop could not be saved");
+}
+
+void TLeftToolWindow::SaveDesktopIndex() {
+    if (!DesktopManager().SaveIndex())
+        throw std::runtime_error("The desktop index could not be saved");
+}
+
+void TLeftToolWindow::FillTrayMenu(QMenu& menu, const std::vector<std::string>& itemNames) {
+    for (const std::string& name : itemNames) {
+        if (name == "SeparatorItem") {
+            menu.addSeparator();
+        } else if (QAction* action = ActionByName(name)) {
+            menu.addAction(action);
+        }
+    }
+}
+
+} // namespace korvane

@@ -1,0 +1,151 @@
+#pragma once
+#include "server/TradingSession.h"
+#include "shell/DesktopManager.h"
+#include "shell/ManagedWindow.h"
+#include "shell/NavigatorInterface.h"
+#include "shell/ReconnectNotice.h"
+#include "shell/StartupSequence.h"
+#include "shell/ToolbarDockList.h"
+
+#include <QMainWindow>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QTabWidget;
+class QToolBar;
+class QTreeWidget;
+
+namespace korvane {
+
+// The navigator: the program's stay-on-top tool window at the left of the work area with the
+// menu bar, the chart and window toolbars, the three connection lamps and the trees. It runs
+// login, logout and the reconnect notice, and reacts to the session's state messages, which it
+// receives as posted calls. Collapsed it is a column as wide as the zoom toolbar; expanded a
+// sizeable window with the "Trading" and "Options" tabs. Main thread only.
+class TLeftToolWindow : public QMainWindow,
+                        public INavigator,
+                        public ISessionStateWindow,
+                        public IDesktopListener,
+                        public INavigatorPlacement {
+    Q_OBJECT
+public:
+    struct Hooks {
+        // Shows the login form modally; `autoSubmit` makes it submit itself (relogin).
+        std::function<LoginOutcome(bool autoSubmit)> RunLoginForm;
+        std::function<void()> ExitApplication; // quits by default
+        ReconnectNoticeFactory OpenReconnectNotice;
+    };
+
+    explicit TLeftToolWindow(Hooks hooks = {});
+    ~TLeftToolWindow() override;
+
+    // Login and logout, the commands of the account menu.
+    void LoginActionExecute();
+    // `fromNotice`: asked by the reconnect notice, so no confirmation.
+    void LogoutActionExecute(bool fromNotice);
+    void WMSessionState();
+    void WMConnectionLost();
+    void WMRelogin(bool fromNotice);
+    void ReconnectBalloonDone(TReconnectNoticeResult result);
+    void UpdateServiceLamps();
+    void UpdateCaption();
+    void CancelModalForms();
+    bool NoticeOpen() const { return noticeOpen_; }
+    bool DesktopReady() const { return desktopReady_; }
+    // Picture number each lamp shows (state + 4 x service, or 4 x service + 3 logged out).
+    int LampPicture(int service) const { return lampPictures_[service]; }
+
+    void SetCollapsed(bool collapsed);
+    bool Collapsed() const { return collapsed_; }
+    int CollapsedWidth() const { return collapsedWidth_; }
+    int PreviousWidth() const { return previousWidth_; }
+    // The width expanding goes back to when no bounds were saved: a navigator wider than 50
+    // pixels gives its own; a narrower one keeps the previous width, or 230 when that is narrow too.
+    static int PreviousWidthAfterCollapse(int width, int previous);
+    QToolBar* Toolbar(const std::string& name) const;
+    QAction* ActionByName(const std::string& name) const;
+    void RegisterDefaultToolbarLayouts();
+    void ShowChartToolbars();
+    void HideChartToolbars();
+    void FitToWorkArea();
+    void RebuildWindowMenu();
+    void Localize();
+
+    struct SavedBounds {
+        int16_t Top = 0, Left = 0, Height = 0, Width = 0;
+    };
+    const SavedBounds& Saved() const { return saved_; }
+
+    // INavigator
+    void ShowNavigator() override;
+    void SetNavigatorEnabled(bool enabled) override { setEnabled(enabled); }
+    void LoginStateChanged(bool loggedIn) override;
+    void HideAllManagedWindows() override;
+    void ActivateCurrentWindow() override;
+    bool LoadCurrentOrDefaultDesktop() override;
+    void SaveCurrentDesktop() override;
+    void SaveDesktopIndex() override;
+    void FillTrayMenu(QMenu& menu, const std::vector<std::string>& itemNames) override;
+
+    // ISessionStateWindow: posted to the navigator, handled in turn.
+    void SessionStateChanged() override;
+    void ConnectionLost() override;
+
+    // IDesktopListener
+    void LoadDesktopPart(int desktopIndex, pugi::xml_document& doc) override;
+    void SaveDesktopPart(int, pugi::xml_document&) override {}
+    void DesktopLoaded() override;
+
+    // INavigatorPlacement
+    void SaveNavigatorPlacement(pugi::xml_node windowsList) override;
+    void LoadNavigatorPlacement(const pugi::xml_node& node) override;
+    void UpdateActions() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateMenus();
+    void CreateToolbars();
+    void CreateLamps();
+    void DockToolbarsInRow();
+    QRect WorkArea() const;
+    void OpenNotice();
+    void Login(bool autoSubmit);
+
+    Hooks hooks_;
+    SavedBounds saved_;
+    TtoolBarDlist liveToolbars_;
+    TtoolBarDlist loadedToolbars_;
+    bool switching_ = false;
+    std::unique_ptr<IReconnectNotice> notice_;
+    bool expandAfterFirstShow_ = true;
+    std::string navigatorCaption_ = "KO Navigator";
+    std::string programCaption_ = "Korvane";
+    bool autoHidden_ = false;
+    int previousWidth_ = 230;
+    bool firstShow_ = true;
+    int collapsedWidth_ = 0;
+    bool noticeOpen_ = false;
+    bool desktopReady_ = false;
+    bool collapsed_ = false;
+    int lampPictures_[3] = {3, 7, 11};
+
+    QMenuBar* menuBar_ = nullptr;
+    QTabWidget* pageControl_ = nullptr;
+    QTreeWidget* tradingTree_ = nullptr;
+    QTreeWidget* optionsTree_ = nullptr;
+    QMenu* windowMenu_ = nullptr;
+    QAction* windowsSeparator_ = nullptr;
+    std::vector<QToolBar*> toolbars_;
+    QLabel* lamps_[3] = {};
+    std::vector<QAction*> actions_;
+};
+
+} // namespace korvane

@@ -1,0 +1,205 @@
+#include "grids/SpreadSheetFrame.h"
+
+#include "core/ActivityLogSink.h"
+#include "core/ui/QtText.h"
+#include "market/DealingRatesContainer.h"
+#include "market/InstrumentContainer.h"
+#include "market/MarketFixture.h"
+#include "platform/TickCount.h"
+#include "settings/ProgramOptions.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+namespace korvane {
+namespace {
+
+using test::LoadPairs;
+using test::PairData;
+using test::PairXml;
+
+// Eight pairs, bid/ask as a dealing desk quotes them.
+std::string EightPairs() {
+    const std::vector<PairData> pairs = {{1, 1, "EUR", "USD", "0.0001", "1.28463", "1.28431"},
+                                         {2, 2, "USD", "JPY", "0.01", "107.524", "107.482"},
+                                         {3, 3, "GBP", "USD", "0.0001", "1.61217", "1.61183"},
+                                         {4, 4, "USD", "CHF", "0.0001", "0.91234", "0.91201"},
+                                         {5, 5, "AUD", "USD", "0.0001", "0.76542", "0.76519"},
+                                         {6, 6, "USD", "CAD", "0.0001", "1.34127", "1.34096"},
+                                         {7, 7, "EUR", "JPY", "0.01", "138.125", "138.087"},
+                                         {8, 8, "NZD", "USD", "0.0001", "0.69871", "0.69843"}};
+    std::string xml = "<pairs>";
+    for (const PairData& p : pairs)
+        xml += PairXml(p);
+    return xml + "</pairs>";
+}
+
+struct RecordingSink : IActivityLogSink {
+    std::vector<std::string> lines;
+    void AddMessage(MessageKind kind, uint8_t action, const std::vector<std::string>& texts,
+                    TDateTime) override {
+        lines.push_back(std::to_string(kind) + "/" + std::to_string(action) + " " + texts.at(0));
+    }
+};
+
+class SpreadSheetFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!ProgramOptions())
+            CreateProgramOptions(nullptr);
+        LoadPairs(EightPairs());
+        frame_ = std::make_unique<TSpreadSheetFrame>();
+        frame_->LocalizeCaptions();
+        frame_->ResetOrder();
+        frame_->resize(460, 320);
+        frame_->show();
+        frame_->RefreshRows();
+        sink_ = std::make_shared<RecordingSink>();
+        SetActivityLogSink(sink_);
+        frame_->OrderRoute.PlaceOneClickOrders = [this](TInstrumentModel& i, bool sell) {
+            sent_.push_back(i.Name() + (sell ? " S" : " B"));
+        };
+        frame_->OrderRoute.ShowNewPosition = [this](TInstrumentModel& i, bool sell, double) {
+            dialogs_.push_back(i.Name() + (sell ? " S" : " B"));
+        };
+    }
+    void TearDown() override {
+        SetActivityLogSink(nullptr);
+        SetOneClickMode(0);
+        frame_.reset();
+    }
+
+    QTreeView* Tree() const { return frame_->VST(); }
+    std::string Cell(int row, int column) const {
+        return FromQ(Tree()->model()->index(row, column).data().toString());
+    }
+    // A press and release at the centre of a cell, with the tick counter at `ms`.
+    void ClickAt(int row, int column, uint32_t ms, Qt::MouseButton button = Qt::LeftButton) {
+        SetTickCountBiasForTests(0);
+        SetTickCountBiasForTests(ms - GetTickCount() + 10'000'000u);
+        const QPoint at = Tree()->visualRect(Tree()->model()->index(row, column)).center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, Tree()->viewport()->mapToGlobal(at), button, button,
+                          Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, Tree()->viewport()->mapToGlobal(at), button,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(Tree()->viewport(), &press);
+        QApplication::sendEvent(Tree()->viewport(), &release);
+    }
+
+    std::unique_ptr<TSpreadSheetFrame> frame_;
+    std::shared_ptr<RecordingSink> sink_;
+    std::vector<std::string> sent_;
+    std::vector<std::string> dialogs_;
+};
+
+TEST_F(SpreadSheetFrameTest, RowsFillTheFrameAndShowInstrumentAndSpread) {
+    ASSERT_EQ(Tree()->model()->rowCount(), 8);
+    const int H = Tree()->height();
+    const TRowFit fit = FitRows(H, 8);
+    EXPECT_EQ(Tree()->header()->height(), fit.HeaderHeight);
+    int total = Tree()->header()->height();
+    for (int row = 0; row < 8; ++row) {
+        EXPECT_EQ(Tree()->visualRect(Tree()->model()->index(row, 0)).height(), fit.HeightOf(row)) << row;
+        total += fit.HeightOf(row);
+    }
+    EXPECT_EQ(total, H - 3);
+    EXPECT_EQ(Cell(0, 0), "EUR/USD");
+    EXPECT_EQ(Cell(0, 4), "3"); // 1.2846 / 1.2843 at the pair's four digits
+    EXPECT_EQ(Cell(1, 4), "4");
+    EXPECT_TRUE(Tree()->isColumnHidden(3)); // one-click off
+    int visible = 0;
+    for (int c = 0; c < 5; ++c)
+        visible += Tree()->isColumnHidden(c) ? 0 : Tree()->columnWidth(c);
+    EXPECT_EQ(visible, Tree()->width() - 5 + 1);
+}
+
+TEST_F(SpreadSheetFrameTest, OneClickSendsAtOnceAndRefusesARepeatWithinTheDelay) {
+    SetOneClickMode(1);
+    frame_->ApplyTradingMode();
+    InstrumentContainer().FindByCurrencies("EUR", "USD")->SetChecked(true);
+    ClickAt(0, 2, 0);
+    ClickAt(0, 2, 1500);
+    ClickAt(0, 2, 3000);
+    ClickAt(0, 1, 3100); // the other rate cell is another order
+    EXPECT_EQ(sent_, (std::vector<std::string>{"EUR/USD B", "EUR/USD S"}));
+    ASSERT_EQ(sink_->lines.size(), 2u);
+    EXPECT_EQ(sink_->lines[0],
+              "0/14 1-Click Order Request: EUR/USD BUY was not executed due to 1CO click delay");
+    ClickAt(0, 1, 5200);
+    EXPECT_EQ(sent_.size(), 3u);
+    EXPECT_TRUE(dialogs_.empty());
+}
+
+TEST_F(SpreadSheetFrameTest, RightClickNeverTradesAndAnUntickedInstrumentOpensTheDialog) {
+    SetOneClickMode(1);
+    frame_->ApplyTradingMode();
+    InstrumentContainer().FindByCurrencies("USD", "JPY")->SetChecked(false);
+    ClickAt(1, 2, 0, Qt::RightButton);
+    EXPECT_TRUE(sent_.empty());
+    EXPECT_TRUE(dialogs_.empty());
+    ClickAt(1, 1, 100);
+    EXPECT_EQ(dialogs_, (std::vector<std::string>{"USD/JPY S"}));
+    ClickAt(1, 3, 300); // the "1CO" cell ticks it
+    EXPECT_TRUE(InstrumentContainer().FindByCurrencies("USD", "JPY")->Checked());
+    ClickAt(1, 1, 400);
+    EXPECT_EQ(sent_, (std::vector<std::string>{"USD/JPY S"}));
+}
+
+TEST_F(SpreadSheetFrameTest, CopyAndSavedFormRoundTrip) {
+    frame_->CopyToClipboard();
+    const std::string copy = FromQ(QApplication::clipboard()->text());
+    EXPECT_EQ(copy.substr(0, copy.find("USD/JPY")), "Quotes\tBid (Sell)\tAsk (Buy)\r\nEUR/USD\t" +
+                                                        test::Dec("1.2843") + "\t" + test::Dec("1.2846") +
+                                                        "\t\r\n");
+
+    frame_->Lists().Visible.erase(frame_->Lists().Visible.begin());
+    frame_->Lists().MoveShownRow(6, 0);
+    frame_->DrawArrows = true;
+    pugi::xml_document doc;
+    frame_->SaveToNode(doc);
+    TSpreadSheetFrame other;
+    other.resize(300, 200);
+    other.show();
+    other.LoadFromNode(doc.child("TSpreadSheetFrame"));
+    other.RefreshRows();
+    ASSERT_EQ(other.VST()->model()->rowCount(), 7);
+    EXPECT_EQ(FromQ(other.VST()->model()->index(0, 0).data().toString()), "NZD/USD");
+    EXPECT_TRUE(other.DrawArrows);
+}
+
+TEST_F(SpreadSheetFrameTest, AdvancedPropertiesWithoutFrameColourChangeNothing) {
+    frame_->DrawCells = false;
+    frame_->LastDigitsPercent = 150;
+    pugi::xml_document doc;
+    doc.load_string(R"(<advProperty DrawArrows="true" DrawCells="true" lstRate="110"/>)");
+    frame_->LoadAdvProperties(doc.first_child());
+    EXPECT_FALSE(frame_->DrawCells);
+    EXPECT_EQ(frame_->LastDigitsPercent, 150);
+}
+
+TEST_F(SpreadSheetFrameTest, ScreenshotOfMovingQuotes) {
+    SetOneClickMode(1);
+    frame_->ApplyTradingMode();
+    frame_->DrawArrows = true;
+    frame_->resize(520, 330);
+    for (int i = 0; i < DealingRatesContainer().Count(); ++i) {
+        TDealingRatesModel& m = DealingRatesContainer().Items(i);
+        m.BuyDirection = i % 3 == 0 ? -1 : 1;
+        m.SellDirection = i % 2 == 0 ? 1 : -1;
+        m.ReceiveTime = i < 3 ? 2.0 : 1.5;
+    }
+    DealingRatesContainer().NotifyChanged();
+    frame_->RefreshRows();
+    frame_->FitToSize();
+    EXPECT_GT(frame_->FittedFont().pixelSize(), 12);
+    if (const char* dir = std::getenv("KORVANE_SHOTS"))
+        frame_->grab().save(QString::fromUtf8(dir) + "/spreadsheet.png");
+}
+
+} // namespace
+} // namespace korvane

@@ -1,0 +1,68 @@
+#include "OrdersFixture.h"
+#include "support/DialogTestKit.h"
+
+#include "market/AccountContainer.h"
+#include "orders/SelectAccountWindow.h"
+
+#include <QListWidget>
+
+namespace korvane::test {
+namespace {
+
+class SelectAccountWindowTest : public OrdersTest {
+protected:
+    static void Open(const std::function<void(QDialog*)>& drive) {
+        RunModal(
+            [] {
+                ShowSelectAccountWindow(nullptr);
+                return 0;
+            },
+            drive);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+TEST_F(SelectAccountWindowTest, NothingCheckedKeepsTheWindowAndEveryMark) {
+    LoadBalances({"1000", "2000"});
+    std::vector<std::string> errors;
+    bool stillOpen = false;
+    bool secondIsSame = false;
+    Open([&](QDialog* d) {
+        auto* window = qobject_cast<TSelectAccountWindow*>(d);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->windowTitle(), "Select accounts");
+        window->ShowError = [&](const std::string& text, const std::string&) { errors.push_back(text); };
+        QListWidget* list = window->Frame()->CheckList();
+        ASSERT_EQ(list->count(), 2);
+        EXPECT_EQ(list->item(0)->text(), "N1: 1 lot(s)");
+        for (int i = 0; i < list->count(); ++i)
+            list->item(i)->setCheckState(Qt::Unchecked);
+        Click(d, "OKButton");
+        stillOpen = d->isVisible();
+        ShowSelectAccountWindow(nullptr); // brings this one forward
+        secondIsSame = SelectAccountWindow() == window;
+        Click(d, "CancelButton");
+    });
+    EXPECT_EQ(errors, std::vector<std::string>{"At least one account must be selected!"});
+    EXPECT_TRUE(stillOpen);
+    EXPECT_TRUE(secondIsSame);
+    EXPECT_TRUE(AccountContainer().Items(0).Selected());
+    EXPECT_TRUE(AccountContainer().Items(1).Selected());
+    EXPECT_EQ(SelectAccountWindow(), nullptr);
+}
+
+TEST_F(SelectAccountWindowTest, OkWritesTheCheckedMarks) {
+    LoadBalances({"1000", "2000"});
+    Open([&](QDialog* d) {
+        auto* window = qobject_cast<TSelectAccountWindow*>(d);
+        ASSERT_NE(window, nullptr);
+        window->Frame()->CheckList()->item(0)->setCheckState(Qt::Unchecked);
+        Click(d, "OKButton");
+    });
+    EXPECT_FALSE(AccountContainer().Items(0).Selected());
+    EXPECT_TRUE(AccountContainer().Items(1).Selected());
+    EXPECT_EQ(SelectAccountWindow(), nullptr);
+}
+
+} // namespace
+} // namespace korvane::test

@@ -1,0 +1,233 @@
+#include "shell/DesktopManager.h"
+#include "core/GlobalVar.h"
+#include "shell/DesktopFile.h"
+#include "shell/TestWindows.h"
+#include "shell/ZipArchiveReader.h"
+#include "support/TestHome.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <zip.h>
+
+namespace fs = std::filesystem;
+
+namespace korvane {
+namespace {
+
+std::string DesktopText(const std::string& inner = {}) {
+    return std::string(R"(<?xml version="1.0"?><PandrixDoc MagicCode=")") + DesktopMagicCode +
+           R"(" ProgramBuild="20020814">)" + inner + "</PandrixDoc>";
+}
+
+std::vector<std::string> Names(const TDesktopManager& m) {
+    std::vector<std::string> names;
+    for (int i = 0; i < m.Count(); ++i)
+        names.push_back(m.GetName(i));
+    return names;
+}
+
+struct TRecordingListener : IDesktopListener {
+    std::vector<std::string> calls;
+    void LoadDesktopPart(int index, pugi::xml_document&) override {
+        calls.push_back("load " + std::to_string(index));
+    }
+    void SaveDesktopPart(int index, pugi::xml_document& doc) override {
+        calls.push_back("save " + std::to_string(index));
+        doc.document_element().append_child("MyPart");
+    }
+    void DesktopLoaded() override { calls.push_back("loaded"); }
+};
+
+struct TMapZip : IZipMemberReader {
+    std::map<std::string, std::string> members;
+    bool ExtractMember(const std::string& member, std::string& data) override {
+        auto it = members.find(member);
+        if (it == members.end())
+            return false;
+        data = it->second;
+        return true;
+    }
+};
+
+TEST(Desktops, ScanKeepsIndexedFilesInIndexOrderAndAppendsUnlistedOnes) {
+    const std::string dir = TDesktopManager::DesktopsFolder() + "/";
+    fs::create_directories(dir);
+    for (const char* name : {"Alpha", "Beta", "Gamma"})
+        test::WriteFile(dir + name + ".dsk", DesktopText());
+    test::WriteFile(dir + "Desktops.xml", R"(<Desktops CurrentDesktopIndex="2">
+        <Desktop DesktopName="Gamma"/><Desktop DesktopName="Deleted"/><Desktop DesktopName="Alpha"/></Desktops>)");
+    TDesktopManager m;
+    m.Scan();
+    EXPECT_EQ(Names(m), (std::vector<std::string>{"Gamma", "Alpha", "Beta"}));
+    EXPECT_EQ(m.Current(), "Alpha") << "the index counts in the file's own list";
+    EXPECT_EQ(m.CurrentIndex(), 1);
+
+    ASSERT_TRUE(m.SaveIndex());
+    TDesktopManager again;
+    again.Scan();
+    EXPECT_EQ(Names(again), Names(m));
+    EXPECT_EQ(again.Current(), "Alpha");
+    EXPECT_NE(test::ReadFile(dir + "Desktops.xml").find(R"(<Desktops CurrentDesktopIndex="1">)"),
+              std::string::npos);
+
+    test::WriteFile(dir + "Desktops.xml", R"(<Other CurrentDesktopIndex="0"/>)");
+    again.Scan();
+    EXPECT_EQ(again.Current(), "");
+}
+
+// Deleted desktops go to the trash: a trash of the test's own.
+class TrashedDesktops : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const char* old = std::getenv("XDG_DATA_HOME"))
+            saved_ = old;
+        setenv("XDG_DATA_HOME", test::MakeTempDir().c_str(), 1);
+    }
+    void TearDown() override {
+        if (saved_)
+            setenv("XDG_DATA_HOME", saved_->c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+    }
+    std::optional<std::string> saved_;
+};
+
+TEST_F(TrashedDesktops, SaveLoadAndDeleteGoThroughTheWindowManagerAndListeners) {
+    TDesktopManager& m = CreateDesktopManager();
+    TRecordingListener listener;
+    m.AddListener(&listener);
+    ASSERT_TRUE(m.SaveCurrent());
+    EXPECT_TRUE(fs::exists(TDesktopManager::DefaultDesktopFile())) << "no current desktop: the default";
+    EXPECT_EQ(listener.calls, (std::vector<std::string>{"save -1"}));
+
+    test::TListWindow orders("TOrderListWindow");
+    orders.setGeometry(400, 100, 300, 200);
+    orders.show();
+    WindowManager().RegisterWindow(&orders);
+    ASSERT_TRUE(m.SaveAs("Trading"));
+    ASSERT_TRUE(m.SaveAs("Charts"));
+    EXPECT_NE(test::ReadFile(TDesktopManager::DesktopFile("Charts")).find("<MyPart"), std::string::npos);
+    EXPECT_EQ(m.CurrentIndex(), 1);
+
+    listener.calls.clear();
+    orders.setGeometry(0, 0, 100, 100);
+    ASSERT_TRUE(m.LoadByIndex(0));
+    test::ProcessPosted();
+    EXPECT_EQ(m.Current(), "Trading");
+    EXPECT_EQ(listener.calls, (std::vector<std::string>{"load 0", "loaded"}));
+    EXPECT_TRUE(orders.isVisible());
+    EXPECT_EQ(orders.Bounds(), (TWinRect{400, 100, 300, 200}));
+
+    EXPECT_FALSE(m.Delete(0)) << "the current desktop is not deleted";
+    EXPECT_FALSE(m.Delete(-1));
+    EXPECT_TRUE(m.Delete(1));
+    EXPECT_FALSE(fs::exists(TDesktopManager::DesktopFile("Charts")));
+    EXPECT_EQ(Names(m), (std::vector<std::string>{"Trading"}));
+
+    fs::remove(TDesktopManager::DesktopFile("Trading"));
+    listener.calls.clear();
+    m.LoadCurrentOrDefault();
+    EXPECT_EQ(m.Current(), "") << "a missing file falls back to the default desktop";
+    EXPECT_EQ(listener.calls, (std::vector<std::string>{"load -1", "loaded"}));
+    m.RemoveListener(&listener);
+}
+
+TEST(Desktops, ZipImportNamesModesAndSafety) {
+    TDesktopManager m;
+    m.Scan();
+    TMapZip zip;
+    zip.members = {{"Trading.dsk", DesktopText()}, {"sub/../../Evil.dsk", DesktopText()}};
+    m.ImportFromZip(zip, {"Trading.dsk"}, TDesktopImportMode::NewName);
+    m.ImportFromZip(zip, {"Trading.dsk"}, TDesktopImportMode::NewName);
+    m.ImportFromZip(zip, {"Trading.dsk"}, TDesktopImportMode::NewName);
+    m.ImportFromZip(zip, {"Trading.dsk"}, TDesktopImportMode::SkipExisting);
+    EXPECT_EQ(Names(m), (std::vector<std::string>{"Trading", "Trading(2)", "Trading(3)"}));
+    m.ImportFromZip(zip, {"sub/../../Evil.dsk"}, TDesktopImportMode::Overwrite);
+    EXPECT_EQ(m.GetName(3), "Evil");
+    EXPECT_TRUE(fs::exists(TDesktopManager::DesktopsFolder() + "/Evil.dsk"))
+        << "no folder of the member kept";
+
+    zip.members = {{"..", "x"}};
+    m.ImportFromZip(zip, {".."}, TDesktopImportMode::Overwrite);
+    EXPECT_EQ(m.GetName(4).find('/'), std::string::npos);
+    EXPECT_TRUE(fs::exists(TDesktopManager::DesktopFile(m.GetName(4))));
+    EXPECT_EQ(fs::path(TDesktopManager::DesktopFile(m.GetName(4))).parent_path(),
+              fs::path(TDesktopManager::DesktopsFolder()));
+
+    const std::string other = test::MakeTempDir();
+    test::WriteFile(other + "Good.xml", DesktopText());
+    test::WriteFile(other + "Bad.xml", "<PandrixDoc MagicCode=\"x\" ProgramBuild=\"20020814\"/>");
+    int count = 0;
+    m.ImportFiles({other + "Good.xml", other + "Bad.xml", other + "Missing.xml"}, count);
+    EXPECT_EQ(count, 1);
+    EXPECT_TRUE(m.Exists("good"));
+}
+
+TEST(Desktops, ImportedChartPanesGetTheDefaultDesktopsLayers) {
+    std::string layers;
+    for (int i = 0; i < 28; ++i)
+        layers += "<L" + std::to_string(i) + " name=\"layer" + std::to_string(i) + "\" visible=\"0\"/>";
+    auto chart = [](const std::string& paneLayers) {
+        return R"(<WindowsList><Window WindowType="tgraphbase_window"><FrameList><Frames>)"
+               R"(<Frame0><Body><UserObjects><x/>)" +
+               paneLayers +
+               R"(</UserObjects></Body></Frame0><Frame1><Body><UserObjects/></Body></Frame1>)"
+               R"(</Frames></FrameList></Window></WindowsList>)";
+    };
+    test::WriteFile(TDesktopManager::DefaultDesktopFile(),
+                    DesktopText(chart("<layers>" + layers + "</layers>")));
+    TDesktopManager m;
+    m.Scan();
+    TMapZip zip;
+    zip.members = {{"Old.dsk", DesktopText(chart("<layers><A name=\"a\"/></layers>"))}};
+    m.ImportFromZip(zip, {"Old.dsk"}, TDesktopImportMode::Overwrite);
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file(TDesktopManager::DesktopFile("Old").c_str()));
+    const pugi::xml_node frames = doc.select_node("//Frames").node();
+    for (pugi::xml_node pane : frames.children()) {
+        const pugi::xml_node objects = pane.first_child().child("UserObjects");
+        const pugi::xml_node first = objects.first_child();
+        EXPECT_STREQ(first.name(), "layers") << pane.name();
+        EXPECT_EQ(std::distance(first.children().begin(), first.children().end()), 28);
+        EXPECT_STREQ(first.child("L27").attribute("name").value(), "layer27");
+        EXPECT_EQ(first.child("L27").attribute("visible").as_int(), 1);
+        EXPECT_EQ(first.child("L27").attribute("Clarity").as_int(), 255);
+        EXPECT_EQ(std::distance(objects.children("layers").begin(), objects.children("layers").end()), 1);
+    }
+}
+
+TEST(Desktops, ZipArchiveReaderReadsMembersOfARealArchive) {
+    const std::string path = test::MakeTempDir() + "desks.zip";
+    int error = 0;
+    zip_t* writer = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(writer, nullptr);
+    static const std::string text = DesktopText();
+    zip_file_add(writer, "Desktops/Day.dsk", zip_source_buffer(writer, text.data(), text.size(), 0), 0);
+    ASSERT_EQ(zip_close(writer), 0);
+
+    TZipArchiveReader reader;
+    ASSERT_TRUE(reader.Open(path));
+    EXPECT_EQ(reader.MemberNames(), (std::vector<std::string>{"Desktops/Day.dsk"}));
+    std::string data;
+    EXPECT_TRUE(reader.ExtractMember("Desktops/Day.dsk", data));
+    EXPECT_EQ(data, text);
+    EXPECT_FALSE(reader.ExtractMember("missing", data));
+    EXPECT_FALSE(reader.Open(path + ".none"));
+}
+
+TEST(Desktops, DesktopNamesTheDialogRefuses) {
+    const struct {
+        const char* name;
+        bool valid;
+    } cases[] = {{"Trading", true}, {"Day (2)", true}, {"a:b", false},  {"   ", false},  {"", false},
+                 {"a\"b", false},   {"a/b", false},    {"a\\b", false}, {"a\tb", false}, {"a|b", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(IsValidDesktopName(c.name), c.valid) << c.name;
+}
+
+} // namespace
+} // namespace korvane

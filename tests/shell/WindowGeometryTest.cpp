@@ -1,0 +1,67 @@
+#include "shell/WindowGeometry.h"
+
+#include <gtest/gtest.h>
+
+namespace korvane {
+namespace {
+
+const TWinRect Screen{0, 0, 1600, 1000};
+
+TEST(WindowGeometry, AltDragSnapsOntoANeighboursRightEdgeOnlyWithinTenPixels) {
+    const std::vector<TWinRect> others{{300, 300, 200, 200}}; // right edge at 500
+    struct Case {
+        int x;
+        int expectedX;
+    } cases[] = {{508, 500}, {492, 500}, {490, 500}, {510, 510}, {489, 489}};
+    for (const Case& c : cases) {
+        int x = c.x, y = 350;
+        SnapToEdges(x, y, 150, 100, others, Screen);
+        EXPECT_EQ(x, c.expectedX) << "from " << c.x;
+        EXPECT_EQ(y, 350);
+    }
+}
+
+TEST(WindowGeometry, AltDragSnapsTopAndBottomEdgesAndTheWorkArea) {
+    const std::vector<TWinRect> others{{300, 300, 200, 200}};
+    int x = 520, y = 305; // right of the neighbour, 20 pixels off: nothing snaps
+    SnapToEdges(x, y, 150, 100, others, Screen);
+    EXPECT_EQ(x, 520);
+    EXPECT_EQ(y, 305) << "without horizontal overlap the top edge is not taken";
+
+    x = 350, y = 506; // below the neighbour, overlapping horizontally: top snaps onto its bottom
+    SnapToEdges(x, y, 100, 100, others, Screen);
+    EXPECT_EQ(y, 500);
+
+    x = 7, y = 895; // 7 from the work area's left, bottom 995 within 10 of 1000
+    SnapToEdges(x, y, 100, 100, {}, Screen);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 900);
+}
+
+TEST(WindowGeometry, CtrlResizeKeepsTheNeighbourBelowEndingWhereItDid) {
+    const TWinRect before{100, 100, 400, 300}; // bottom 400
+    const TWinRect after{100, 100, 400, 330};  // bottom dragged down by 30
+    std::vector<TWinRect> neighbours{{101, 402, 399, 200}, {600, 100, 200, 300}};
+    ResizeNeighbours(before, after, neighbours, 1000, false);
+    EXPECT_EQ(neighbours[0], (TWinRect{101, 430, 399, 172})) << "its top follows, its bottom stays at 602";
+    EXPECT_EQ(neighbours[1], (TWinRect{600, 100, 200, 300})) << "a window far away stays";
+}
+
+TEST(WindowGeometry, CtrlResizeAlignmentNeedsShiftForTwentyPixels) {
+    const TWinRect before{100, 100, 400, 300};
+    const TWinRect after{100, 100, 370, 300}; // right edge moved left by 30
+    std::vector<TWinRect> plain{{500, 110, 200, 300}};
+    ResizeNeighbours(before, after, plain, 1000, false);
+    EXPECT_EQ(plain[0].Left, 500) << "tops 10 apart are not aligned without Shift";
+    std::vector<TWinRect> shifted{{500, 110, 200, 300}};
+    ResizeNeighbours(before, after, shifted, 1000, true);
+    EXPECT_EQ(shifted[0], (TWinRect{470, 110, 230, 300}));
+}
+
+TEST(WindowGeometry, CenteringRoundsHalvesToEven) {
+    EXPECT_EQ(CenteredIn({0, 0, 1001, 701}, 200, 100), (TWinRect{400, 300, 200, 100})); // 400.5, 300.5
+    EXPECT_EQ(CenteredIn({0, 0, 1003, 703}, 200, 100), (TWinRect{402, 302, 200, 100})); // 401.5, 301.5
+}
+
+} // namespace
+} // namespace korvane
