@@ -232,6 +232,8 @@ void TLoginForm::showEvent(QShowEvent* event) {
         if (autoSubmit_) {
             autoSubmit_ = false;
             // The relogin types nothing: the session still holds the password.
+            if (const TTradingSession* session = TradingSession())
+                password_->setText(ToQ(session->Password()));
             QTimer::singleShot(0, this, [this] { OkClicked(); });
         }
     } catch (const std::exception& e) {
