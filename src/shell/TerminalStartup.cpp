@@ -81,7 +81,6 @@ int TTerminalStartup::Shutdown() {
     actions.SaveIconMenu = [this] { application_->SaveIconMenu(); };
     actions.StopSession = [this] {
         loginForm_.reset(); // joins its step threads
-        navigator_.reset();
         if (TTradingSession* session = TradingSession()) {
             if (session->LoggedIn())
                 session->Logout();
@@ -89,6 +88,7 @@ int TTerminalStartup::Shutdown() {
         }
     };
     const std::optional<int> code = RunShutdown(actions);
+    navigator_.reset();
     sequence_->StopServiceThread();
     return fatalError_.empty() ? code.value_or(0) : 1;
 }
