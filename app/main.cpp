@@ -1,5 +1,6 @@
 #include "core/DetailedLog.h"
 #include "core/GlobalVar.h"
+#include "core/WavPlayer.h"
 #include "core/ui/GlobalVarBinding.h"
 #include "core/ui/MainThreadBinding.h"
 #include "core/ui/MessageBoxBinding.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
         korvane::ProgramHome();
         korvane::BindGlobalsToWidgets();
         korvane::InitGlobalVar(argc, argv);
+        korvane::BindSoundsToAudioDevice();
 
         korvane::TTerminalStartup startup;
         startup.Start();

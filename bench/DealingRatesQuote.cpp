@@ -5,6 +5,7 @@
 #include "PairMessages.h"
 
 #include "core/FloatText.h"
+#include "trading/ServerMessages.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,17 +39,20 @@ static void BM_ApplyQuoteBothSides(benchmark::State& state) {
     std::array<CountingWaiter, 10> waiters;
     for (auto& w : waiters)
         model.Waiters().AddWaiter(&w);
-    std::array<PairMessage, 2> messages;
-    for (size_t i = 0; i < messages.size(); ++i) {
-        messages[i].Act = "U";
-        messages[i].InstrumentId = id;
-        messages[i].DateTime = DateTimeText;
-        messages[i].BuyRate = Asks[i];
-        messages[i].SellRate = Bids[i];
+    pugi::xml_document doc;
+    auto root = doc.append_child("messages");
+    for (size_t i = 0; i < 2; ++i) {
+        auto pair = root.append_child("pair");
+        pair.append_attribute("act") = "U";
+        pair.append_attribute("instrument_id") = id.c_str();
+        pair.append_attribute("datetime") = DateTimeText.c_str();
+        pair.append_attribute("buy_rate") = Asks[i];
+        pair.append_attribute("sell_rate") = Bids[i];
     }
+    const std::array<pugi::xml_node, 2> messages = {root.first_child(), root.last_child()};
     size_t i = 0;
     for (auto _ : state) {
-        ApplyPairMessage(messages[i], 46085.5);
+        TPairSrvmsg(messages[i], 46085.5).Apply();
         i ^= 1;
     }
     for (auto& w : waiters)

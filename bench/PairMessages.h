@@ -1,8 +1,6 @@
 #pragma once
-// A snapshot of n currency pairs loaded into the market containers, and "pair" quote messages
-// applied to them through the containers' public calls in the order the message applier uses
-// (without the chart, candle-storage and trading-system feeds, which live elsewhere). Shared by
-// the quote and batch benchmarks; the batch applier's own benchmark replaces ApplyPairMessage.
+// A snapshot of n currency pairs loaded into the market containers, shared by the quote and
+// batch benchmarks.
 #include "core/DateTime.h"
 #include "core/KOInternalMessageHolder.h"
 #include "core/NumberText.h"
@@ -74,75 +72,6 @@ inline void LoadSnapshot(int pairCount) {
     SetLowestInstrumentId(INT32_MAX);
     DealingRatesContainer().OpenFromPairXML(pairs.first_child());
     CurrencyReferenceRatesContainer().OpenFromXML(pairs.first_child());
-}
-
-// The attributes of a "pair" message that change the market; empty means absent. Views into
-// the message document.
-struct PairMessage {
-    std::string_view Act, InstrumentId, DateTime, BuyRate, SellRate;
-    std::string_view LeftInterest, RightInterest, LowBuy, HighBuy, LowSell, HighSell;
-};
-
-inline PairMessage ReadPairMessage(const pugi::xml_node& node) {
-    const auto attr = [&node](const char* name) { return std::string_view(node.attribute(name).value()); };
-    return {attr("act"),           attr("instrument_id"), attr("datetime"),      attr("buy_rate"),
-            attr("sell_rate"),     attr("left_intr"),     attr("right_intr"),    attr("low_buy_rate"),
-            attr("high_buy_rate"), attr("low_sell_rate"), attr("high_sell_rate")};
-}
-
-inline void ApplyPairMessage(const PairMessage& m, TDateTime batchTime) {
-    const int dayStatus = SettingsContainer().GetIntValue("TRADING_DAY_STATUS", "", 0);
-    if (dayStatus != 0 && dayStatus != 2)
-        return;
-    TCurrencyReferenceRatesModel* record =
-        CurrencyReferenceRatesContainer().FindByInstrumentIdText(m.InstrumentId);
-    if (!record || m.Act != "U")
-        return;
-    const std::string& ccy1 = record->Ccy1;
-    const std::string& ccy2 = record->Ccy2;
-    const double sellShift = TraderRateShift('S', record->PointSize);
-    const double buyShift = TraderRateShift('B', record->PointSize);
-    const auto shifted = [](std::string_view text, double shift) {
-        double v = 0;
-        TryRateTextToFloat(text, v);
-        return v + shift;
-    };
-    if (!m.DateTime.empty() && (!m.BuyRate.empty() || !m.SellRate.empty())) {
-        int64_t ms = 0;
-        const TDateTime time = TryParseInt(m.DateTime, ms) ? ServerTimeToDateTime(ms) : 0;
-        record->TimeText = FormatDateTime("hh:nn:ss", time);
-        const std::string timeText = FormatDateTime("yyyymmddhhnnss", time);
-        const double sell =
-            m.SellRate.empty() ? RateTextToFloat(record->SellText) : shifted(m.SellRate, sellShift);
-        const double buy =
-            m.BuyRate.empty() ? RateTextToFloat(record->BuyText) : shifted(m.BuyRate, buyShift);
-        for (const auto& [side, rate] : {std::pair{"S", sell}, std::pair{"B", buy}}) {
-            TOfferModel* offer = DealingRatesContainer().FindOffer(ccy1, ccy2, side);
-            if (!offer)
-                continue;
-            if (offer->PairModel)
-                offer->PairModel->ReceiveTime = batchTime;
-            offer->ApplyRate(FormatRateByCurrencies(ccy1, ccy2, rate), timeText, time);
-        }
-        record->BuyText = FormatRateByCurrencies(ccy1, ccy2, buy);
-        record->SellText = FormatRateByCurrencies(ccy1, ccy2, sell);
-        if (const TInstrumentModel* instrument = InstrumentContainer().FindByCurrencies(ccy1, ccy2))
-            KOInternalMessageHolder().PostToBound(instrument->InstrumentId(), 0x1);
-    }
-    if (!m.LeftInterest.empty())
-        record->LeftInterest = m.LeftInterest;
-    if (!m.RightInterest.empty())
-        record->RightInterest = m.RightInterest;
-    if (!m.LowBuy.empty())
-        record->LowBuy = FormatRateByCurrencies(ccy1, ccy2, shifted(m.LowBuy, buyShift));
-    if (!m.HighBuy.empty())
-        record->DisplayHigh = record->HighBuy =
-            FormatRateByCurrencies(ccy1, ccy2, shifted(m.HighBuy, buyShift));
-    if (!m.LowSell.empty())
-        record->DisplayLow = record->LowSell =
-            FormatRateByCurrencies(ccy1, ccy2, shifted(m.LowSell, sellShift));
-    if (!m.HighSell.empty())
-        record->HighSell = FormatRateByCurrencies(ccy1, ccy2, shifted(m.HighSell, sellShift));
 }
 
 } // namespace korvane::bench

@@ -1,6 +1,7 @@
 #include "core/WavPlayer.h"
 
 #include "core/DetailedLog.h"
+#include "platform/AudioOutput.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramHome.h"
 
@@ -15,6 +16,11 @@ namespace {
 class TSilentSoundOutput : public ISoundOutput {
 public:
     void PlayToEnd(const std::string&) override {}
+};
+
+class TAudioSoundOutput : public ISoundOutput {
+public:
+    void PlayToEnd(const std::string& path) override { PlayWaveFileToEnd(path); }
 };
 
 std::string SoundsFolder() {
@@ -104,6 +110,7 @@ void TWavPlayer::Start(const std::string& file, bool fullPath) {
     }
     try {
         std::thread([this, file, fullPath] {
+            LowerCurrentThreadPriority();
             {
                 std::lock_guard turn(turn_);
                 if (fullPath)
@@ -131,6 +138,11 @@ void TWavPlayer::WaitIdle() {
 TWavPlayer& WavPlayer() {
     static TWavPlayer player;
     return player;
+}
+
+void BindSoundsToAudioDevice() {
+    if (HasAudioOutput())
+        WavPlayer().SetOutput(std::make_shared<TAudioSoundOutput>());
 }
 
 } // namespace korvane

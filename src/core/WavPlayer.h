@@ -68,4 +68,7 @@ private:
 // The one sound service of the process, made on first use.
 TWavPlayer& WavPlayer();
 
+// Start-up: sounds go to the machine's audio output when it has one; otherwise they stay silent.
+void BindSoundsToAudioDevice();
+
 } // namespace korvane

@@ -6,6 +6,7 @@
 #include "core/XMLUtils.h"
 #include "core/ui/QtText.h"
 #include "grids/GridFonts.h"
+#include "platform/TextCase.h"
 #include "settings/GridColPropertyList.h"
 #include "settings/ProgramOptions.h"
 
@@ -401,6 +402,17 @@ void TBaseGrFrame::RestoreDefaultProperties() {
     RequestRefresh(this, 0);
     ApplyFonts();
     ScaleColumnsToFont(old);
+}
+
+void TBaseGrFrame::ApplyOptions(bool force, const std::string& frameClassName) {
+    if (!SameText(frameClassName, FrameClassName()))
+        return;
+    if (force)
+        defaultProperties_ = true;
+    if (defaultProperties_) {
+        LoadDefaultProperties();
+        RequestRefresh(this, 0);
+    }
 }
 
 void TBaseGrFrame::EnableSetDefaultItem(QAction* item) const {

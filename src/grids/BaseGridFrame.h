@@ -85,6 +85,9 @@ public:
     bool WidthsRestored() const { return widthsRestored_; }
     // Back to the program-wide defaults of the grid kind, unless already showing them.
     void RestoreDefaultProperties();
+    // New program options for frames of that class name (ignoring case): `force` makes the
+    // frame take the defaults again; a frame showing the defaults reloads them and refreshes.
+    void ApplyOptions(bool force, const std::string& frameClassName);
     // The "Set default properties" item is enabled exactly when the frame has its own settings.
     void EnableSetDefaultItem(QAction* item) const;
 

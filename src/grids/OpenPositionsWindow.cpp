@@ -4,7 +4,6 @@
 #include "core/TextUtils.h"
 #include "core/ui/QtText.h"
 #include "grids/OpenPositionsFrame.h"
-#include "platform/TextCase.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -38,14 +37,7 @@ void TOpenPositionsWindow::SavePlacement(pugi::xml_node windowNode) {
 }
 
 void TOpenPositionsWindow::ApplyOptions(bool force, const std::string& className) {
-    if (!SameText(className, "TOpenPositionsFrame"))
-        return;
-    if (force)
-        frame_->SetDefaultProperties(true);
-    if (frame_->DefaultProperties()) {
-        frame_->LoadDefaultProperties();
-        frame_->RequestRefresh(this, 0);
-    }
+    frame_->ApplyOptions(force, className);
 }
 
 void TOpenPositionsWindow::showEvent(QShowEvent* event) {

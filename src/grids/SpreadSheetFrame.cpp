@@ -12,6 +12,7 @@
 #include "core/ui/QtText.h"
 #include "core/ui/SymbolFont.h"
 #include "grids/GridFonts.h"
+#include "grids/QuoteOrders.h"
 #include "market/CurrencyReferenceRatesContainer.h"
 #include "market/DealingRatesContainer.h"
 #include "market/InstrumentContainer.h"
@@ -57,7 +58,10 @@ public:
     explicit TSpreadSheetModel(TSpreadSheetFrame& frame) : frame_(frame) {}
 
     std::string CellText(int row, int column) const override {
-        const TDealingRatesModel& m = *frame_.Rows().at(static_cast<size_t>(row));
+        const TDealingRatesModel* rates = frame_.SourceRowModel(row);
+        if (!rates)
+            return {};
+        const TDealingRatesModel& m = *rates;
         switch (column) {
         case ColInstr:
             return m.Ccy1 + "/" + m.Ccy2;
@@ -69,8 +73,12 @@ public:
     }
 
     int CompareRows(int a, int b, int column) const override {
-        const TDealingRatesModel& ma = *frame_.Rows().at(static_cast<size_t>(a));
-        const TDealingRatesModel& mb = *frame_.Rows().at(static_cast<size_t>(b));
+        const TDealingRatesModel* pa = frame_.SourceRowModel(a);
+        const TDealingRatesModel* pb = frame_.SourceRowModel(b);
+        if (!pa || !pb)
+            return 0;
+        const TDealingRatesModel& ma = *pa;
+        const TDealingRatesModel& mb = *pb;
         if (column == ColInstr)
             return QString::localeAwareCompare(ToQ(ma.Ccy1 + " " + ma.Ccy2), ToQ(mb.Ccy1 + " " + mb.Ccy2));
         if (column == ColBid || column == ColAsk) {
@@ -88,7 +96,10 @@ public:
     QVariant CellDecoration(int row, int column, int role) const override {
         if (role != Qt::BackgroundRole)
             return {};
-        const TDealingRatesModel& m = *frame_.Rows().at(static_cast<size_t>(row));
+        const TDealingRatesModel* rates = frame_.SourceRowModel(row);
+        if (!rates)
+            return {};
+        const TDealingRatesModel& m = *rates;
         if (column == ColInstr && frame_.DrawFreshRates && m.ReceiveTime == frame_.LatestBatchTime())
             return frame_.ModelColor("sprFreshRateColorModel");
         return frame_.ModelColor(DisplayRowOf(row) % 2 == 0 ? "sprOddColorModel" : "sprEvenColorModel");
@@ -240,6 +251,7 @@ TSpreadSheetFrame::TSpreadSheetFrame(QWidget* parent) : TBaseGrFrame(parent) {
     header->setSortIndicatorShown(false);
     header->setContextMenuPolicy(Qt::PreventContextMenu);
     header->setSectionsMovable(false);
+    header->setDefaultAlignment(Qt::AlignCenter);
     connect(header, &QHeaderView::sectionResized, this, [this] {
         if (!fitting_) {
             StoreColumnShares();
@@ -255,6 +267,12 @@ TSpreadSheetFrame::TSpreadSheetFrame(QWidget* parent) : TBaseGrFrame(parent) {
     connect(&OneCORepaintTimer_, &QTimer::timeout, this, [this] { OneCORepaintTimerTimer(); });
     SetupPopup();
 
+    OrderRoute.PlaceOneClickOrders = [](TInstrumentModel& instrument, bool sell) {
+        korvane::PlaceOneClickOrders(instrument, sell);
+    };
+    OrderRoute.ShowNewPosition = [this](TInstrumentModel& instrument, bool sell, double rate) {
+        PlaceNewPositionOrder(instrument, sell, rate, window());
+    };
     LoadDefaultProperties();
     SetColumnVisible(ColCheckers, false);
     SetColumnVisible(ColSpread, lists_.ShowSpread);
@@ -307,6 +325,8 @@ void TSpreadSheetFrame::RequestRefresh(void*, int32_t) {
 int TSpreadSheetFrame::TakeSnapshot() {
     if (!lists_.VisibleInitialised)
         lists_.InitialiseVisible();
+    if (!lists_.Order.empty())
+        lists_.DropStale();
     rows_.clear();
     std::string newest = "0";
     latestBatch_ = 1.0;
@@ -316,7 +336,7 @@ int TSpreadSheetFrame::TakeSnapshot() {
             DealingRatesContainer().FindByCurrencies(instrument->GetCcy1(), instrument->GetCcy2());
         if (!m)
             continue;
-        rows_.push_back(m);
+        rows_.push_back({m->Ccy1, m->Ccy2});
         if (m->TimeText > newest)
             newest = m->TimeText;
         latestBatch_ = std::max(latestBatch_, static_cast<double>(m->ReceiveTime));
@@ -344,8 +364,22 @@ void TSpreadSheetFrame::Rebuild(int32_t) {
 TDealingRatesModel* TSpreadSheetFrame::RowModel(int displayRow) const {
     if (displayRow < 0 || displayRow >= Model()->RowCount())
         return nullptr;
-    const int row = Model()->SourceRow(displayRow);
-    return row < static_cast<int>(rows_.size()) ? rows_[static_cast<size_t>(row)] : nullptr;
+    return SourceRowModel(Model()->SourceRow(displayRow));
+}
+
+TDealingRatesModel* TSpreadSheetFrame::SourceRowModel(int sourceRow) const {
+    if (sourceRow < 0 || sourceRow >= static_cast<int>(rows_.size()))
+        return nullptr;
+    const TRowPair& pair = rows_[static_cast<size_t>(sourceRow)];
+    return DealingRatesContainer().FindByCurrencies(pair.Ccy1, pair.Ccy2);
+}
+
+std::vector<TDealingRatesModel*> TSpreadSheetFrame::Rows() const {
+    std::vector<TDealingRatesModel*> models;
+    for (int row = 0; row < static_cast<int>(rows_.size()); ++row)
+        if (TDealingRatesModel* m = SourceRowModel(row))
+            models.push_back(m);
+    return models;
 }
 
 QColor TSpreadSheetFrame::ModelColor(const char* name) const {
@@ -412,6 +446,8 @@ void TSpreadSheetFrame::FitToSize() {
     QFont header = ToQFont(HeaderFont());
     header.setPixelSize(fittedPixels_);
     tree->header()->setFont(header);
+    // The header paints on its viewport, which may carry a dialog font of its own.
+    tree->header()->viewport()->setFont(header);
     tree->doItemsLayout();
     tree->viewport()->update();
 }

@@ -24,8 +24,8 @@ class TInstrumentModel;
 uint8_t OneClickMode();
 void SetOneClickMode(uint8_t mode);
 
-// Where a rate click's order goes; the host wires both to order entry and the trading session.
-// Unset routes do nothing.
+// Where a rate click's order goes: the one-click orders and the new-position dialog unless the
+// host routes them elsewhere. Unset routes do nothing.
 struct TQuoteOrderRoute {
     // One market order at once for every marked account (sell: at the bid).
     std::function<void(TInstrumentModel& instrument, bool sell)> PlaceOneClickOrders;
@@ -77,7 +77,11 @@ public:
     void IDM_PropertiesClick();
 
     TSpreadSheetLists& Lists() { return lists_; }
-    const std::vector<TDealingRatesModel*>& Rows() const { return rows_; }
+    // The rate models of the rows as the container holds them now, in row order.
+    std::vector<TDealingRatesModel*> Rows() const;
+    // The rate model of a snapshot row, looked up when asked so that a container reload never
+    // leaves a row pointing at a freed model; null when the pair has gone.
+    TDealingRatesModel* SourceRowModel(int sourceRow) const;
     const std::string& LongTimeText() const { return longTime_; }
     const std::string& ShortTimeText() const { return shortTime_; }
     TOrderCondTypeList& ColorList() { return colors_; }
@@ -119,7 +123,10 @@ private:
     int SelectedRow() const;
 
     class TSpreadSheetModel* rows_model_;
-    std::vector<TDealingRatesModel*> rows_;
+    struct TRowPair {
+        std::string Ccy1, Ccy2;
+    };
+    std::vector<TRowPair> rows_;
     TSpreadSheetLists lists_;
     TOrderCondTypeList colors_;
     TOneClickDelay delay_;

@@ -130,3 +130,30 @@ std::string SpreadsheetCopyText(const std::string& quotesCaption, const std::str
 }
 
 } // namespace korvane
+
+namespace korvane {
+
+TSwitchCaptionFit FitSwitchCaption(const std::string& caption, int panelWidth, int labelWidth,
+                                   const std::function<int(const std::string&)>& measure) {
+    TSwitchCaptionFit fit;
+    const int full = measure(caption);
+    if (panelWidth < full + labelWidth + 45) {
+        fit.SwitchWidth = panelWidth - labelWidth - 30;
+        int n = static_cast<int>(caption.size()) - 3;
+        auto cut = [&] {
+            return n > 0 ? caption.substr(0, static_cast<size_t>(n)) + "..." : std::string("...");
+        };
+        fit.Text = cut();
+        while (n > 0 && (measure(fit.Text) > fit.SwitchWidth - 20 || n == 4)) {
+            --n;
+            fit.Text = cut();
+        }
+    } else {
+        fit.Text = caption;
+        fit.SwitchWidth = full + 20;
+    }
+    fit.LabelLeft = fit.SwitchWidth + 10;
+    return fit;
+}
+
+} // namespace korvane

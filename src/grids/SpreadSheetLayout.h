@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -92,5 +93,20 @@ struct TCopyRow {
 // Heading (quotes TAB bid TAB ask CR LF), then per row "C1/C2 TAB bid TAB ask TAB CR LF".
 std::string SpreadsheetCopyText(const std::string& quotesCaption, const std::string& bidCaption,
                                 const std::string& askCaption, const std::vector<TCopyRow>& rows);
+
+} // namespace korvane
+
+namespace korvane {
+
+// The one-click switch's caption in a bar `panelWidth` wide beside an ON/OFF label
+// `labelWidth` wide: the full caption when it fits, else the caption cut with "..." (never cut
+// to exactly four characters), down to a bare "...". `measure` gives a text's width.
+struct TSwitchCaptionFit {
+    std::string Text;
+    int SwitchWidth = 0;
+    int LabelLeft = 0; // relative to the switch's left
+};
+TSwitchCaptionFit FitSwitchCaption(const std::string& caption, int panelWidth, int labelWidth,
+                                   const std::function<int(const std::string&)>& measure);
 
 } // namespace korvane

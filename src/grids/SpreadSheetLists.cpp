@@ -62,6 +62,22 @@ void TSpreadSheetLists::Clear() {
     Order.clear();
 }
 
+void TSpreadSheetLists::DropStale() {
+    const std::vector<TInstrumentModel*> all = AllInstruments();
+    auto stale = [&](TInstrumentModel* instrument) { return !Contains(all, instrument); };
+    const size_t before = Order.size();
+    std::erase_if(Order, stale);
+    std::erase_if(Visible, stale);
+    if (Order.size() == all.size() && before == all.size())
+        return;
+    for (TInstrumentModel* instrument : all)
+        if (!Contains(Order, instrument)) {
+            Order.push_back(instrument);
+            if (VisibleInitialised)
+                Visible.push_back(instrument);
+        }
+}
+
 bool TSpreadSheetLists::IsVisible(const TInstrumentModel* instrument) const {
     return Contains(Visible, instrument);
 }

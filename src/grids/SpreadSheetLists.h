@@ -35,6 +35,11 @@ public:
     // The order becomes every instrument in container order.
     void ResetOrder();
     void Clear();
+    // After a new snapshot: drops instruments the container no longer holds and appends its new
+    // ones (shown) to the order, so no entry points at a freed instrument. The choice and order
+    // survive a new snapshot only through ClearInstrumentLists and a saved form (the login
+    // clears them first).
+    void DropStale();
     bool IsVisible(const TInstrumentModel* instrument) const;
     // The instruments shown, in display order.
     std::vector<TInstrumentModel*> ShownInstruments() const;

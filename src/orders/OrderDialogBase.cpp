@@ -111,12 +111,16 @@ void TOrderDialogBase::LayOutAgain() {
 void TOrderDialogBase::Watch(TDealingRatesModel* quote) {
     Unwatch();
     watched_ = quote;
-    if (watched_)
+    if (watched_) {
+        watchedPair_ = {watched_->Ccy1, watched_->Ccy2};
         watched_->Waiters().AddWaiter(this);
+    }
 }
 
 void TOrderDialogBase::Unwatch() {
-    if (watched_)
+    // A new snapshot replaces the quote models: a replaced one is gone and has no list left.
+    if (watched_ &&
+        DealingRatesContainer().FindByCurrencies(watchedPair_.first, watchedPair_.second) == watched_)
         watched_->Waiters().RemoveWaiter(this);
     watched_ = nullptr;
 }

@@ -3,6 +3,7 @@
 #include "core/ui/LayoutDialog.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class QLineEdit;
@@ -51,6 +52,7 @@ private:
     TborderLayout* border_ = nullptr;
     TflowLayout* buttons_ = nullptr;
     TDealingRatesModel* watched_ = nullptr;
+    std::pair<std::string, std::string> watchedPair_;
     bool postPending_ = false;
 };
 

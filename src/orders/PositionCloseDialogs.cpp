@@ -191,6 +191,7 @@ TClosePositionDialog::TClosePositionDialog(TMode mode, std::vector<TOpenPosition
     ListView->setObjectName(QStringLiteral("ListView"));
     ListView->setRootIsDecorated(false);
     ListView->setColumnCount(3);
+    ListView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ListView->resize(300, 160);
     Grid->SetCellControl(0, 0, ListView);
     OKbutton = AddButton("OKbutton");

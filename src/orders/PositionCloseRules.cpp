@@ -14,8 +14,6 @@ namespace korvane {
 
 namespace {
 
-IPositionCloseRequests* closeRequests = nullptr;
-
 // Lot size of the pair, 0 without a reference record.
 double LotSizeOf(const TOpenPositionModel& position) {
     const TCurrencyReferenceRatesModel* ref =
@@ -28,14 +26,6 @@ bool SameAtFourDecimals(double a, double b) {
 }
 
 } // namespace
-
-void SetPositionCloseRequests(IPositionCloseRequests* requests) {
-    closeRequests = requests;
-}
-
-IPositionCloseRequests* PositionCloseRequests() {
-    return closeRequests;
-}
 
 double AccountRatioOf(const std::string& accountId) {
     const TAccountModel* account = AccountContainer().FindAccountById(accountId);

@@ -19,10 +19,12 @@
 #include "orders/InputAmountByAccountGrFrame.h"
 #include "orders/NewPositionOrder.h"
 #include "settings/ProgramOptions.h"
+#include "trading/OrderContainer.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
@@ -38,6 +40,7 @@ namespace {
 constexpr int ButtonWidth = 80;
 constexpr int ButtonHeight = 25;
 constexpr int EditWidth = 110;
+constexpr int kMarketOrderClass = 1; // the order container does not read it
 
 bool ReadNumber(const QString& text, double& value) {
     return ReadAmount(FromQ(text), value);
@@ -78,6 +81,7 @@ TProposal_Win::TProposal_Win(QWidget* owner) : TLayoutDialog(owner) {
     volumeEdit_->setObjectName(QStringLiteral("Volume_Edit"));
     volumeEdit_->SetBeforePoint(6);
     volumeEdit_->SetNeUmnichat(true); // gaining the focus must not turn an empty field into 0
+    volumeEdit_->installEventFilter(this);
     trEdit_ = new QLineEdit(mPanel);
     trEdit_->setObjectName(QStringLiteral("TR_Edit"));
     for (QLineEdit* edit :
@@ -224,11 +228,27 @@ int TProposal_Win::ShowHedgeTrade(const TOpenPositionModel& position, QWidget* o
     InstrumentId = position.InstrumentId;
     Side = position.Side == "B" ? "S" : "B";
     const int result = Execute(owner);
+    if (result == mrOk)
+        PlaceOrder();
     grid_->Amounts().SetForceHedge(false);
     for (int i = 0; i < accounts.Count() && i < static_cast<int>(marks.size()); ++i)
         accounts.Items(i).SetSelected(marks[static_cast<size_t>(i)]);
     keepAmount_ = false;
     return result;
+}
+
+std::unique_ptr<TOrderRequestContainer> TProposal_Win::BuildOrderRequest() const {
+    auto request = std::make_unique<TOrderRequestContainer>();
+    request->TraderRange = traderRange_;
+    for (const auto* holder : grid_->Amounts().CheckedHolders())
+        if (holder->account)
+            request->Add(holder->account, holder->hedge, holder->amount);
+    return request;
+}
+
+void TProposal_Win::PlaceOrder() const {
+    const auto request = BuildOrderRequest();
+    OrderContainer().PlaceOrder(InstrumentId, kMarketOrderClass, false, atMarket_, Side, *request, OrderRate);
 }
 
 double TProposal_Win::SideRate(const TDealingRatesModel& model) const {
@@ -330,6 +350,14 @@ bool TProposal_Win::event(QEvent* e) {
         return true;
     }
     return TLayoutDialog::event(e);
+}
+
+bool TProposal_Win::eventFilter(QObject* watched, QEvent* e) {
+    // Amounts are never negative: the amount field takes no minus sign.
+    if (watched == volumeEdit_ && e->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(e)->text() == QStringLiteral("-"))
+        return true;
+    return TLayoutDialog::eventFilter(watched, e);
 }
 
 void TProposal_Win::UpdateTotals() {

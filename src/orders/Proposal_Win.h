@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 class QCheckBox;
@@ -23,6 +24,7 @@ class TDealingRatesModel;
 class TInputAmountByAccountGrFrame;
 class TInstrumentModel;
 class TOpenPositionModel;
+class TOrderRequestContainer;
 struct TConfirmationInput;
 
 constexpr int WM_WATCHED_MODEL_CHANGED = 1342;
@@ -51,9 +53,15 @@ public:
     int Execute(QWidget* owner);
     void Localize();
     // Opens the dialog to hedge the position on its account only, selling a buy and buying a
-    // sell at the live rate; the accounts' selection marks are as before afterwards. The modal
-    // result; mrCancel when the pair has no instrument or live rate.
+    // sell at the live rate, and places the order on OK; the accounts' selection marks are as
+    // before afterwards. The modal result; mrCancel when the pair has no instrument or live rate.
     int ShowHedgeTrade(const TOpenPositionModel& position, QWidget* owner);
+
+    // The checked rows of the grid with their hedge flags and lots, and the range read at OK.
+    std::unique_ptr<TOrderRequestContainer> BuildOrderRequest() const;
+    // After mrOk: hands that request to the order container as a market (or typed-rate) order
+    // of the instrument and side at OrderRate.
+    void PlaceOrder() const;
 
     TInputAmountByAccountGrFrame* Grid() const { return grid_; }
     int32_t TraderRange() const { return traderRange_; }
@@ -73,6 +81,7 @@ public:
 
 protected:
     bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void done(int result) override;
 
 private:

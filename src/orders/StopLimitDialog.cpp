@@ -35,8 +35,8 @@ bool ConfirmationsOn() {
 
 } // namespace
 
-TStopLimit::TStopLimit(TOpenPositionPtr position, bool isStop, double startRate, QWidget* owner)
-    : TOrderDialogBase(owner, false, 4, 4, 5, 5), position_(std::move(position)), isStop_(isStop),
+TStopLimit::TStopLimit(TStopLimitSubject subject, bool isStop, double startRate, QWidget* owner)
+    : TOrderDialogBase(owner, false, 4, 4, 5, 5), subject_(std::move(subject)), isStop_(isStop),
       startRate_(startRate) {
     setObjectName(QStringLiteral("TStopLimit"));
     AddLabel("RateLabel", 0, 0);
@@ -70,8 +70,7 @@ TStopLimit::TStopLimit(TOpenPositionPtr position, bool isStop, double startRate,
     });
     connect(TR_Edit, &QLineEdit::textChanged, this, &TStopLimit::RangeEdited);
 
-    const TOpenPositionModel& p = *position_;
-    const bool buy = p.Side == "B";
+    const TStopLimitSubject& p = subject_;
     instrument_ = InstrumentContainer().FindByCurrencies(p.Ccy1, p.Ccy2);
     const TAccountModel* account = AccountContainer().FindAccountById(p.AccountId);
     const std::string currency = account ? account->base_currency : std::string();
@@ -85,18 +84,15 @@ TStopLimit::TStopLimit(TOpenPositionPtr position, bool isStop, double startRate,
         CurrencyReferenceRatesContainer().FindByCurrencies(p.Ccy1, p.Ccy2);
     if (ref && ref->PointSize > 0)
         point_ = ref->PointSize;
-    pl_.Amount = p.AmountValue;
-    pl_.OpenRate = p.OpenRateValue;
+    pl_.Amount = p.Amount;
+    pl_.OpenRate = p.Rate;
     pl_.Ccy2 = p.Ccy2;
     pl_.AccountCurrency = currency;
     pl_.ConversionMode = SettingsContainer().GetIntValue("ACCOUNT_PL_CONVERSION_RATE", p.AccountId, 0);
-    pl_.SetSides(p.Ccy1, ref ? ref->ContractCurrency : p.Ccy1, buy);
+    pl_.SetSides(p.Ccy1, ref ? ref->ContractCurrency : p.Ccy1, p.BuySide);
 
-    if (startRate_ <= 0) {
-        double own = 0;
-        if (TryRateTextToFloat(isStop_ ? p.StopRateText : p.LimitRateText, own))
-            startRate_ = own;
-    }
+    if (startRate_ <= 0)
+        startRate_ = p.StartRate;
     Watch(DealingRatesContainer().FindByCurrencies(p.Ccy1, p.Ccy2));
     ComputeBoundary();
     RemoveBitBtn->setEnabled(startRate_ > 0);
@@ -115,10 +111,16 @@ TStopLimit::TStopLimit(TOpenPositionPtr position, bool isStop, double startRate,
 void TStopLimit::Localise() {
     const TDictionary& d = Dictionary();
     TVarParser parser;
-    parser.AddVar("traden", position_->TradeNumber);
-    setWindowTitle(
-        ToQ(parser.Substitute(isStop_ ? d.GetText("OrdersRequestTradeStopCaption", "%traden% Stop")
-                                      : d.GetText("OrdersRequestTradeLimitCaption", "%traden% Limit"))));
+    parser.AddVar("traden", subject_.Number);
+    parser.AddVar("ordern", subject_.Number);
+    std::string caption;
+    if (subject_.IsOrder)
+        caption = isStop_ ? d.GetText("OrdersRequestOrderStopCaption", "%ordern% Stop")
+                          : d.GetText("OrdersRequestOrderLimitCaption", "%ordern% Limit");
+    else
+        caption = isStop_ ? d.GetText("OrdersRequestTradeStopCaption", "%traden% Stop")
+                          : d.GetText("OrdersRequestTradeLimitCaption", "%traden% Limit");
+    setWindowTitle(ToQ(parser.Substitute(caption)));
     struct LabelTerm {
         const char* name;
         const char* term;
@@ -135,23 +137,16 @@ void TStopLimit::Localise() {
 }
 
 void TStopLimit::ComputeBoundary() {
-    const TOpenPositionModel& p = *position_;
-    const bool buy = p.Side == "B";
-    const TDealingRatesModel* quote = DealingRatesContainer().FindByCurrencies(p.Ccy1, p.Ccy2);
-    const double base = quote ? PositionCloseRate(quote->SellRate, quote->BuyRate, buy) : p.CloseRateValue;
     const int digits = instrument_ ? instrument_->Digits() : 4;
-    boundary_ = MakeBoundary(StopLimitSide(isStop_, buy), base, MarketDistancePoints(isStop_) * point_,
-                             point_, digits);
+    boundary_ = MakeBoundary(subject_.Side, subject_.Base ? subject_.Base() : subject_.Rate,
+                             MarketDistancePoints(isStop_) * point_, point_, digits);
     Direction_Label->SetCaption(QString::fromLatin1(RateSideLabel(boundary_.Side)));
     InfoLabel->SetCaption(ToQ(FormatFixed(boundary_.Boundary, 12, digits)));
 }
 
 double TStopLimit::CurrentPL() const {
-    const TOpenPositionModel& p = *position_;
-    const TDealingRatesModel* quote = DealingRatesContainer().FindByCurrencies(p.Ccy1, p.Ccy2);
-    const double close =
-        quote ? PositionCloseRate(quote->SellRate, quote->BuyRate, pl_.BuySide) : p.CloseRateValue;
-    return pl_.TotalAt(close);
+    const TDealingRatesModel* quote = DealingRatesContainer().FindByCurrencies(subject_.Ccy1, subject_.Ccy2);
+    return quote ? pl_.TotalAt(PositionCloseRate(quote->SellRate, quote->BuyRate, pl_.BuySide)) : 0;
 }
 
 bool TStopLimit::Recalculate(TSource from) {
@@ -238,25 +233,17 @@ void TStopLimit::OKButtonClick() {
     int32_t range = 0;
     if (!TryParseInt(FromQ(TR_Edit->text()), range))
         range = 0;
-    if (ConfirmationsOn()) {
-        const double units = LotsInUnits(*position_, position_->Lots);
-        const std::string text = ClosingOrderConfirmation(*position_, units, FormatFixed(rate * units, 14, 2),
-                                                          FormatFixed(rate, 12, boundary_.Digits),
-                                                          isStop_ ? "Stop Loss" : "Limit Profit");
-        if (TConfirmWindow::Execute(text, this) != mrOk)
-            return;
-    }
-    position_->SetStopOrLimit(isStop_, range, rate);
+    if (subject_.Confirmation && ConfirmationsOn() &&
+        TConfirmWindow::Execute(subject_.Confirmation(rate), this) != mrOk)
+        return;
+    if (subject_.Send)
+        subject_.Send(range, rate);
     SetModalResult(mrOk);
 }
 
-std::shared_ptr<IOrderListModel> TStopLimit::AttachedOrder() const {
-    return isStop_ ? position_->StopOrder : position_->LimitOrder;
-}
-
 void TStopLimit::RemoveBitBtnClick() {
-    if (const std::shared_ptr<IOrderListModel> order = AttachedOrder())
-        AskAndDeleteOrder(order->OrderId(), order->OrderNumber(), this);
+    if (subject_.Remove)
+        subject_.Remove(this);
     SetModalResult(RemovedResult);
 }
 
@@ -280,12 +267,139 @@ void TStopLimit::RateChanged() {
     Recalculate(TSource::Rate);
 }
 
+namespace {
+
+// The rate a protective order is measured from: an entry order's rate across the spread, or
+// the closing rate of a position, at the live quotes.
+double LiveBase(const std::string& ccy1, const std::string& ccy2, bool entryOrder, double rate, bool buySide,
+                double fallback) {
+    const TDealingRatesModel* quote = DealingRatesContainer().FindByCurrencies(ccy1, ccy2);
+    if (!quote)
+        return fallback;
+    return entryOrder ? EntryOrderBase(rate, quote->BuyRate - quote->SellRate, buySide)
+                      : PositionCloseRate(quote->SellRate, quote->BuyRate, buySide);
+}
+
+double RateOf(const IOrderListModelPtr& order) {
+    return order ? order->Rate() : 0;
+}
+
+} // namespace
+
+TStopLimitSubject PositionSubject(const TOpenPositionPtr& position, bool isStop) {
+    TStopLimitSubject s;
+    const TOpenPositionModel& p = *position;
+    s.Number = p.TradeNumber;
+    s.AccountId = p.AccountId;
+    s.Ccy1 = p.Ccy1;
+    s.Ccy2 = p.Ccy2;
+    s.BuySide = p.Side == "B";
+    s.Side = StopLimitSide(isStop, s.BuySide);
+    s.Amount = p.AmountValue;
+    s.Rate = p.OpenRateValue;
+    const IOrderListModelPtr attached = isStop ? p.StopOrder : p.LimitOrder;
+    double own = 0;
+    if (attached)
+        s.StartRate = attached->Rate();
+    else if (TryRateTextToFloat(isStop ? p.StopRateText : p.LimitRateText, own))
+        s.StartRate = own;
+    s.Base = [position, buy = s.BuySide] {
+        return LiveBase(position->Ccy1, position->Ccy2, false, 0, buy, position->CloseRateValue);
+    };
+    s.Send = [position, isStop](int32_t range, double rate) {
+        position->SetStopOrLimit(isStop, range, rate);
+    };
+    s.Remove = [attached](QWidget* owner) {
+        if (attached)
+            AskAndDeleteOrder(attached->OrderId(), attached->OrderNumber(), owner);
+    };
+    s.Confirmation = [position, isStop](double rate) {
+        const double units = LotsInUnits(*position, position->Lots);
+        const TInstrumentModel* instrument =
+            InstrumentContainer().FindByCurrencies(position->Ccy1, position->Ccy2);
+        return ClosingOrderConfirmation(*position, units, FormatFixed(rate * units, 14, 2),
+                                        FormatFixed(rate, 12, instrument ? instrument->Digits() : 4),
+                                        isStop ? "Stop Loss" : "Limit Profit");
+    };
+    return s;
+}
+
+TStopLimitSubject OrderSubject(const IOrderListModelPtr& order, bool isStop) {
+    TStopLimitSubject s;
+    const IOrderListModel& o = *order;
+    s.IsOrder = true;
+    s.Number = o.OrderNumber();
+    s.AccountId = o.AccountId();
+    s.Ccy1 = o.Ccy1();
+    s.Ccy2 = o.Ccy2();
+    s.Amount = o.AmountValue();
+    if (o.IsEntryOrder()) {
+        s.BuySide = o.Side() == "B";
+        s.Side = StopLimitSide(isStop, s.BuySide);
+        s.Rate = o.Rate();
+        s.StartRate = RateOf(isStop ? o.StopOrder() : o.LimitOrder());
+        s.Base = [order, buy = s.BuySide] {
+            return LiveBase(order->Ccy1(), order->Ccy2(), true, order->Rate(), buy, order->Rate());
+        };
+        s.Send = [order, isStop](int32_t range, double rate) {
+            order->ChangeRate(false, isStop, range, rate);
+        };
+        const IOrderListModelPtr attached = isStop ? o.StopOrder() : o.LimitOrder();
+        s.Remove = [order, attached](QWidget* owner) {
+            const IOrderListModelPtr target = attached ? attached : order;
+            AskAndDeleteOrder(target->OrderId(), target->OrderNumber(), owner);
+        };
+        return s;
+    }
+    // A stop or limit order itself: its side, rate and base are its parent's.
+    s.StartRate = o.Rate();
+    const IDataModelPtr parent = o.Parent();
+    const auto parentOrder = std::dynamic_pointer_cast<IOrderListModel>(parent);
+    const auto parentTrade = std::dynamic_pointer_cast<TOpenPositionModel>(parent);
+    if (parentOrder) {
+        s.BuySide = parentOrder->Side() == "B";
+        s.Rate = parentOrder->Rate();
+    } else if (parentTrade) {
+        s.BuySide = parentTrade->Side == "B";
+        s.Rate = parentTrade->OpenRateValue;
+    } else {
+        s.BuySide = o.Side() != "B"; // a closing order goes the other way than its position
+        s.Rate = o.Rate();
+    }
+    s.Side = StopLimitSide(o.CondType() == "S", s.BuySide);
+    s.Base = [order, parentOrder, parentTrade, buy = s.BuySide] {
+        if (parentOrder)
+            return LiveBase(order->Ccy1(), order->Ccy2(), true, parentOrder->Rate(), buy,
+                            parentOrder->Rate());
+        return LiveBase(order->Ccy1(), order->Ccy2(), false, 0, buy,
+                        parentTrade ? parentTrade->CloseRateValue : order->Rate());
+    };
+    s.Send = [order, isStop](int32_t range, double rate) { order->ChangeRate(true, isStop, range, rate); };
+    s.Remove = [order](QWidget* owner) { AskAndDeleteOrder(order->OrderId(), order->OrderNumber(), owner); };
+    return s;
+}
+
 int ShowStopLimitForPosition(const TOpenPositionPtr& position, bool isStop, double startRate,
                              QWidget* owner) {
     if (!position)
         return mrCancel;
-    TStopLimit dialog(position, isStop, startRate, owner);
+    TStopLimit dialog(PositionSubject(position, isStop), isStop, startRate, owner);
     return dialog.ShowModal();
+}
+
+int ShowStopLimitForOrder(const IOrderListModelPtr& order, bool isStop, double startRate, QWidget* owner) {
+    if (!order)
+        return mrCancel;
+    TStopLimit dialog(OrderSubject(order, isStop), isStop, startRate, owner);
+    return dialog.ShowModal();
+}
+
+int ShowStopLimitForModel(const IDataModelPtr& model, bool isStop, double startRate, QWidget* owner) {
+    if (auto order = std::dynamic_pointer_cast<IOrderListModel>(model))
+        return ShowStopLimitForOrder(order, isStop, startRate, owner);
+    if (auto position = std::dynamic_pointer_cast<TOpenPositionModel>(model))
+        return ShowStopLimitForPosition(position, isStop, startRate, owner);
+    return mrNone;
 }
 
 } // namespace korvane

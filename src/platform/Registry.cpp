@@ -2,12 +2,12 @@
 
 namespace korvane {
 
-TRegistry::TRegistry(TRegistryStore& store) : m_store(store) {}
+TRegistry::TRegistry(TRegistryStore& store) : store_(store) {}
 
 TRegistryStore::KeyPath TRegistry::Resolve(const std::string& key) const {
     TRegistryStore::KeyPath path;
     if (key.empty() || key[0] != '\\')
-        path = m_current;
+        path = current_;
     size_t p = 0;
     while (p <= key.size()) {
         size_t q = key.find('\\', p);
@@ -22,66 +22,66 @@ TRegistryStore::KeyPath TRegistry::Resolve(const std::string& key) const {
 
 bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
     const auto path = Resolve(key);
-    const bool ok = canCreate ? m_store.CreateKey(path) : m_store.KeyExists(path);
+    const bool ok = canCreate ? store_.CreateKey(path) : store_.KeyExists(path);
     if (ok) {
-        m_current = path;
-        m_readOnly = false;
+        current_ = path;
+        readOnly_ = false;
     }
     return ok;
 }
 
 bool TRegistry::OpenKeyReadOnly(const std::string& key) {
     const auto path = Resolve(key);
-    if (!m_store.KeyExists(path))
+    if (!store_.KeyExists(path))
         return false;
-    m_current = path;
-    m_readOnly = true;
+    current_ = path;
+    readOnly_ = true;
     return true;
 }
 
 void TRegistry::CloseKey() {
-    m_current.clear();
-    m_readOnly = false;
+    current_.clear();
+    readOnly_ = false;
 }
 
 std::string TRegistry::CurrentPath() const {
     std::string out;
-    for (const auto& name : m_current)
+    for (const auto& name : current_)
         out += (out.empty() ? "" : "\\") + name;
     return out;
 }
 
 bool TRegistry::KeyExists(const std::string& key) const {
-    return m_store.KeyExists(Resolve(key));
+    return store_.KeyExists(Resolve(key));
 }
 
 bool TRegistry::CreateKey(const std::string& key) {
-    return m_store.CreateKey(Resolve(key));
+    return store_.CreateKey(Resolve(key));
 }
 
 bool TRegistry::DeleteKey(const std::string& key) {
-    return m_store.DeleteKey(Resolve(key));
+    return store_.DeleteKey(Resolve(key));
 }
 
 std::vector<std::string> TRegistry::GetKeyNames() const {
-    return m_store.KeyNames(m_current);
+    return store_.KeyNames(current_);
 }
 
 std::vector<std::string> TRegistry::GetValueNames() const {
-    return m_store.ValueNames(m_current);
+    return store_.ValueNames(current_);
 }
 
 bool TRegistry::ValueExists(const std::string& name) const {
-    return m_store.ReadValue(m_current, name).has_value();
+    return store_.ReadValue(current_, name).has_value();
 }
 
 TRegDataType TRegistry::GetDataType(const std::string& name) const {
-    const auto v = m_store.ReadValue(m_current, name);
+    const auto v = store_.ReadValue(current_, name);
     return v ? v->Type : TRegDataType::rdUnknown;
 }
 
 std::string TRegistry::ReadString(const std::string& name) const {
-    const auto v = m_store.ReadValue(m_current, name);
+    const auto v = store_.ReadValue(current_, name);
     if (!v)
         return {};
     if (v->Type != TRegDataType::rdString)
@@ -90,7 +90,7 @@ std::string TRegistry::ReadString(const std::string& name) const {
 }
 
 int32_t TRegistry::ReadInteger(const std::string& name) const {
-    const auto v = m_store.ReadValue(m_current, name);
+    const auto v = store_.ReadValue(current_, name);
     if (!v || v->Type != TRegDataType::rdInteger)
         throw ERegistryException("Invalid data type for '" + name + "'");
     return v->Number;
@@ -101,7 +101,7 @@ bool TRegistry::ReadBool(const std::string& name) const {
 }
 
 void TRegistry::Write(const TRegistryValue& value) {
-    if (m_readOnly || !m_store.WriteValue(m_current, value))
+    if (readOnly_ || !store_.WriteValue(current_, value))
         throw ERegistryException("Failed to set data for '" + value.Name + "'");
 }
 
@@ -114,7 +114,7 @@ void TRegistry::WriteInteger(const std::string& name, int32_t value) {
 }
 
 bool TRegistry::DeleteValue(const std::string& name) {
-    return !m_readOnly && m_store.DeleteValue(m_current, name);
+    return !readOnly_ && store_.DeleteValue(current_, name);
 }
 
 } // namespace korvane

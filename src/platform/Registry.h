@@ -47,15 +47,15 @@ public:
     bool DeleteValue(const std::string& name);
 
     // The store behind the accessor, e.g. for a TRegistryBatch around many writes.
-    TRegistryStore& Store() const { return m_store; }
+    TRegistryStore& Store() const { return store_; }
 
 private:
     TRegistryStore::KeyPath Resolve(const std::string& key) const;
     void Write(const TRegistryValue& value);
 
-    TRegistryStore& m_store;
-    TRegistryStore::KeyPath m_current;
-    bool m_readOnly = false;
+    TRegistryStore& store_;
+    TRegistryStore::KeyPath current_;
+    bool readOnly_ = false;
 };
 
 } // namespace korvane

@@ -213,7 +213,7 @@ std::unique_ptr<TRegistryStore::Node> Parse(const std::string& text) {
 } // namespace
 
 TRegistryStore::TRegistryStore(std::string filePath)
-    : m_path(std::move(filePath)), m_root(std::make_unique<Node>()) {}
+    : path_(std::move(filePath)), root_(std::make_unique<Node>()) {}
 
 TRegistryStore::~TRegistryStore() = default;
 
@@ -225,23 +225,23 @@ TRegistryStore& TRegistryStore::Default() {
 void TRegistryStore::RefreshLocked() {
     if (batch_)
         return; // the file stays as the batch found it; its changes are only in memory
-    const FileStamp now = FileStamp::Of(m_path);
-    if (m_loaded && now == m_stamp)
+    const FileStamp now = FileStamp::Of(path_);
+    if (loaded_ && now == stamp_)
         return;
-    m_loaded = true;
-    m_stamp = now;
+    loaded_ = true;
+    stamp_ = now;
     std::string text;
-    m_root = now.exists && ReadWholeFile(m_path, text) ? Parse(text) : std::make_unique<Node>();
+    root_ = now.exists && ReadWholeFile(path_, text) ? Parse(text) : std::make_unique<Node>();
 }
 
 void TRegistryStore::SaveLocked() {
     std::string text = FileHeader;
-    Write(*m_root, "", text);
-    if (!WriteFileAtomic(m_path, text, TFileAccess::OwnerOnly)) {
-        m_loaded = false; // the next operation reads the file again: the unsaved change is dropped
-        throw ERegistryException("Failed to write the registry file " + m_path);
+    Write(*root_, "", text);
+    if (!WriteFileAtomic(path_, text, TFileAccess::OwnerOnly)) {
+        loaded_ = false; // the next operation reads the file again: the unsaved change is dropped
+        throw ERegistryException("Failed to write the registry file " + path_);
     }
-    m_stamp = FileStamp::Of(m_path);
+    stamp_ = FileStamp::Of(path_);
 }
 
 namespace {
@@ -268,14 +268,14 @@ struct TRegistryStore::Batch {
 // change by another running instance is neither lost nor overwritten. Inside a batch (only
 // its own thread can get here then) the change waits in memory for the batch's write.
 template <class F> auto TRegistryStore::Modify(F&& change) {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(mutex_);
     bool changed = false;
     if (batch_) {
         auto result = change(changed);
         batch_->changed = batch_->changed || changed;
         return result;
     }
-    const auto fileLock = TakeLockFile(m_path);
+    const auto fileLock = TakeLockFile(path_);
     RefreshLocked();
     auto result = change(changed);
     if (changed)
@@ -284,11 +284,11 @@ template <class F> auto TRegistryStore::Modify(F&& change) {
 }
 
 void TRegistryStore::BeginBatch() {
-    std::unique_lock lock(m_mutex);
+    std::unique_lock lock(mutex_);
     if (batch_) {
         ++batch_->depth;
     } else {
-        auto fileLock = TakeLockFile(m_path);
+        auto fileLock = TakeLockFile(path_);
         RefreshLocked();
         batch_ = std::make_unique<Batch>();
         batch_->fileLock = std::move(fileLock);
@@ -297,17 +297,17 @@ void TRegistryStore::BeginBatch() {
 }
 
 void TRegistryStore::EndBatch(bool committed) {
-    std::lock_guard lock(m_mutex, std::adopt_lock); // BeginBatch's lock
+    std::lock_guard lock(mutex_, std::adopt_lock); // BeginBatch's lock
     if (!committed)
         batch_->abandoned = true;
     if (--batch_->depth > 0)
         return;
     const std::unique_ptr<Batch> ended = std::move(batch_);
     if (ended->abandoned) {
-        m_loaded = false; // the next operation reads the file again: the batch's changes are dropped
+        loaded_ = false; // the next operation reads the file again: the batch's changes are dropped
         if (committed)
             throw ERegistryException("A registry batch was left unfinished: nothing of it was written to " +
-                                     m_path);
+                                     path_);
         return;
     }
     if (ended->changed)
@@ -315,7 +315,7 @@ void TRegistryStore::EndBatch(bool committed) {
 }
 
 TRegistryStore::Node* TRegistryStore::FindLocked(const KeyPath& key) {
-    Node* node = m_root.get();
+    Node* node = root_.get();
     for (const auto& name : key) {
         node = node->Child(name);
         if (!node)
@@ -325,14 +325,14 @@ TRegistryStore::Node* TRegistryStore::FindLocked(const KeyPath& key) {
 }
 
 bool TRegistryStore::KeyExists(const KeyPath& key) {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(mutex_);
     RefreshLocked();
     return FindLocked(key) != nullptr;
 }
 
 bool TRegistryStore::CreateKey(const KeyPath& key) {
     return Modify([&](bool& changed) {
-        Node* node = m_root.get();
+        Node* node = root_.get();
         for (const auto& name : key) {
             if (name.empty())
                 return false;
@@ -360,7 +360,7 @@ bool TRegistryStore::DeleteKey(const KeyPath& key) {
 }
 
 std::vector<std::string> TRegistryStore::KeyNames(const KeyPath& key) {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(mutex_);
     RefreshLocked();
     std::vector<std::string> names;
     if (Node* node = FindLocked(key))
@@ -370,7 +370,7 @@ std::vector<std::string> TRegistryStore::KeyNames(const KeyPath& key) {
 }
 
 std::vector<std::string> TRegistryStore::ValueNames(const KeyPath& key) {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(mutex_);
     RefreshLocked();
     std::vector<std::string> names;
     if (Node* node = FindLocked(key))
@@ -380,7 +380,7 @@ std::vector<std::string> TRegistryStore::ValueNames(const KeyPath& key) {
 }
 
 std::optional<TRegistryValue> TRegistryStore::ReadValue(const KeyPath& key, const std::string& name) {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(mutex_);
     RefreshLocked();
     if (Node* node = FindLocked(key))
         if (TRegistryValue* v = node->Value(name))

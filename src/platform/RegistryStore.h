@@ -42,7 +42,7 @@ public:
     // The program's store: ProgramHome() + "config/registry.reg".
     static TRegistryStore& Default();
 
-    const std::string& FilePath() const { return m_path; }
+    const std::string& FilePath() const { return path_; }
 
     using KeyPath = std::vector<std::string>;
 
@@ -73,12 +73,12 @@ private:
     Node* FindLocked(const KeyPath& key);
     template <class F> auto Modify(F&& change);
 
-    std::string m_path;
-    std::recursive_mutex m_mutex; // an open batch holds it; its thread's changes lock it again
+    std::string path_;
+    std::recursive_mutex mutex_; // an open batch holds it; its thread's changes lock it again
     std::unique_ptr<Batch> batch_;
-    std::unique_ptr<Node> m_root;
-    FileStamp m_stamp;
-    bool m_loaded = false;
+    std::unique_ptr<Node> root_;
+    FileStamp stamp_;
+    bool loaded_ = false;
 };
 
 // Many changes of one store written as one file: from creation to the outermost Commit the

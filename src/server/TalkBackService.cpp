@@ -5,12 +5,12 @@
 #include "core/GlobalVar.h"
 #include "core/NumberText.h"
 #include "core/URI.h"
+#include "platform/TextCase.h"
 #include "server/SessionCommands.h"
 
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <random>

@@ -137,6 +137,12 @@ public:
     int32_t RequestOpenCandles(const std::vector<int32_t>& instrumentIds);
     int32_t RequestClosedPositions(const std::string& traderId, TDateTime firstDate, TDateTime lastDate);
     int32_t RequestNews();
+    // Sends a request built above the session (trade requests) through it; the request number,
+    // 0 when not logged in.
+    int32_t SendRequest(const std::shared_ptr<TKOCommand>& request, const TCommandCallback& handler) {
+        return SendAsync(request, handler);
+    }
+    int CommandTimeout() const { return commandTimeout_; }
     // -1 when not logged in.
     int32_t ChangePassword(const std::string& newPassword);
     bool LoginToReports();

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace korvane {
 
@@ -71,12 +72,12 @@ void PatchMarkers(pugi::xml_node intParam) {
     const int n = ReadIntAttr(intParam, "ObjectsPenWidth_s");
     const bool has59 = intParam.attribute("def59");
     const bool has60 = intParam.attribute("def60");
-    for (int i = 0; i < n; ++i)
+    for (int i = 59; i <= 60 && i < n; ++i)
         if ((i == 59 && !has59) || (i == 60 && !has60))
             SetAttr(ElementAt(intParam, i), "ObjectsPenWidth", 1);
     if (has60)
         return;
-    WriteIntAttr(intParam, "ObjectsPenWidth_s", n + 1);
+    WriteIntAttr(intParam, "ObjectsPenWidth_s", n < INT32_MAX ? n + 1 : n);
     pugi::xml_node added = intParam.append_child("ObjectsPenWidth60");
     WriteIntAttr(added, "ObjectsPenWidth", 1);
 }

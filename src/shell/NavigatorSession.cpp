@@ -13,6 +13,7 @@
 #include "settings/ProgramOptions.h"
 #include "shell/LaterSubsystemHooks.h"
 #include "shell/NavigatorWindow.h"
+#include "shell/ReconnectNoticeBalloon.h"
 #include "shell/ShellFlags.h"
 #include "shell/WindowManager.h"
 
@@ -235,15 +236,14 @@ void TLeftToolWindow::OpenNotice() {
     TProgramOptions* options = ProgramOptions();
     spec.AutoCloseMs = (options ? options->GetIntDef("AutoReconnectTimer", 1) : 1) * 60000;
     spec.PointAtTray = !isVisible() || QApplication::applicationState() == Qt::ApplicationHidden;
-    if (!hooks_.OpenReconnectNotice) {
-        LogLevelMessage("No reconnect notice to show", StateLog, 4);
-        noticeOpen_ = false;
-        return;
-    }
-    notice_ = hooks_.OpenReconnectNotice(spec, [this](TReconnectNoticeResult result) {
+    ReconnectNoticeDone done = [this](TReconnectNoticeResult result) {
         QMetaObject::invokeMethod(
             this, [this, result] { ReconnectBalloonDone(result); }, Qt::QueuedConnection);
-    });
+    };
+    if (hooks_.OpenReconnectNotice)
+        notice_ = hooks_.OpenReconnectNotice(spec, std::move(done));
+    else
+        notice_ = std::make_unique<TReconnectNoticeBalloon>(spec, std::move(done), Toolbar("lineTBToolbar"));
     if (!notice_) {
         noticeOpen_ = false;
         return;

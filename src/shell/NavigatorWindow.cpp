@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
@@ -180,10 +181,17 @@ void TLeftToolWindow::CreateMenus() {
     windowsSeparator_->setObjectName("WIndowsTBSeparator");
     auto* hideShow = new QAction("Hide/Show navigator", this);
     hideShow->setObjectName("HideShowNavigatorAction");
-    hideShow->setShortcut(Qt::Key_F11);
     connect(hideShow, &QAction::triggered, this, [this] { SetCollapsed(!collapsed_); });
-    QWidget::addAction(hideShow);
+    windowMenu_->insertAction(windowsSeparator_, hideShow);
     actions_.push_back(hideShow);
+    // F11 anywhere in the program brings the focus to the navigator.
+    auto* focus = new QShortcut(QKeySequence(Qt::Key_F11), this);
+    focus->setContext(Qt::ApplicationShortcut);
+    connect(focus, &QShortcut::activated, this, [this] {
+        show();
+        raise();
+        activateWindow();
+    });
 }
 
 void TLeftToolWindow::CreateToolbars() {
@@ -312,6 +320,29 @@ QRect TLeftToolWindow::WorkArea() const {
 void TLeftToolWindow::FitToWorkArea() {
     const QRect work = WorkArea();
     setGeometry(work.left(), work.top(), width(), work.height());
+}
+
+void TLeftToolWindow::ShowManagedWindow(QWidget* window) {
+    auto* managed = dynamic_cast<TBase_Window*>(window);
+    TWindowManager& manager = WindowManager();
+    if (managed && (manager.IsRegistered(managed) || manager.IsHidden(managed)) && managed->isMinimized())
+        managed->setWindowState(managed->windowState() & ~Qt::WindowMinimized);
+    if (managed)
+        manager.RegisterWindow(managed);
+    window->show();
+    if (managed && managed->isMaximized())
+        managed->MaximizeIntoWorkArea();
+}
+
+void TLeftToolWindow::RestoreAfterEnvironmentImport() {
+    if (saved_.Width > 0 && saved_.Height > 0)
+        setGeometry(saved_.Left, saved_.Top, saved_.Width, saved_.Height);
+    loadedToolbars_.RestoreAll();
+    liveToolbars_.Flags = loadedToolbars_.Flags;
+    IManagedWindow* active = WindowManager().ActiveWindow();
+    if (active && active->WindowClassName() == ChartWindowType)
+        ShowChartToolbars();
+    UpdateActions();
 }
 
 void TLeftToolWindow::DockToolbarsInRow() {

@@ -73,6 +73,11 @@ public:
     void ShowChartToolbars();
     void HideChartToolbars();
     void FitToWorkArea();
+    // Shows a managed window from a menu, tree node or notice: normal when minimised, registered,
+    // shown, and fitted right of the navigator when maximised.
+    void ShowManagedWindow(QWidget* window);
+    // After an environment import: the saved bounds and the loaded toolbar places come back.
+    void RestoreAfterEnvironmentImport();
     void RebuildWindowMenu();
     void Localize();
 

@@ -6,6 +6,7 @@
 #include "shell/DesktopManager.h"
 #include "shell/ShellFlags.h"
 #include "shell/ShutdownProcedure.h"
+#include "shell/ToolbarLayout.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -19,7 +20,8 @@ TTerminalStartup::TTerminalStartup()
     callbacks.CreateReusableForms = [this] {
         loginForm_ = std::make_unique<TLoginForm>();
         loginForm_->OnShown = [this] { logo_->hide(); };
-        CreateDesktopManager(); // the navigator registers with it
+        CreateDesktopManager();
+        CreateToolbarLayoutManager();
         TLeftToolWindow::Hooks hooks;
         hooks.RunLoginForm = [this](bool autoSubmit) {
             loginForm_->SetAutoSubmit(autoSubmit);

@@ -42,8 +42,8 @@ private:
     std::unique_ptr<TKOApplication> application_;
     std::unique_ptr<TLogoWindow> logo_;
     std::unique_ptr<TLoginForm> loginForm_;
-    std::unique_ptr<TLeftToolWindow> navigator_;
     std::unique_ptr<TStartupSequence> sequence_;
+    std::unique_ptr<TLeftToolWindow> navigator_; // before the session goes
     std::string fatalError_;
 };
 

@@ -2,6 +2,7 @@
 #include "trading/ServerMessages.h"
 
 #include "core/DetailedLog.h"
+#include "core/FloatText.h"
 #include "core/KOInternalMessageHolder.h"
 #include "core/NumberText.h"
 #include "core/ServerClock.h"
@@ -99,16 +100,21 @@ double ShiftedRate(std::string_view text, double shift) {
     return value + shift;
 }
 
+// A rate with the pair's digits (FormatRateByCurrencies with the instrument looked up once).
+std::string FormatPairRate(const TInstrumentModel* instrument, double rate) {
+    return instrument ? instrument->FormatRate(rate) : FloatToStr(rate);
+}
+
 // One side's tick through the whole chain: its offer, the charts, the trading systems, the tick
 // and candle storage, the highs and lows.
-void ApplySide(const std::string& ccy1, const std::string& ccy2, char side, double rate, TDateTime time,
-               const std::string& timeText, TDateTime receiveTime) {
+void ApplySide(const std::string& ccy1, const std::string& ccy2, const TInstrumentModel* instrument,
+               char side, double rate, TDateTime time, const std::string& timeText, TDateTime receiveTime) {
     TOfferModel* offer = DealingRatesContainer().FindOffer(ccy1, ccy2, side == 'S' ? "S" : "B");
     if (!offer)
         return;
     if (offer->PairModel)
         offer->PairModel->ReceiveTime = receiveTime;
-    offer->ApplyRate(FormatRateByCurrencies(ccy1, ccy2, rate), timeText, time);
+    offer->ApplyRate(FormatPairRate(instrument, rate), timeText, time);
     const int32_t id = offer->InstrumentId;
     if (id < 0)
         return;
@@ -138,6 +144,7 @@ void TPairSrvmsg::Apply() {
         return;
     const std::string& ccy1 = record->Ccy1;
     const std::string& ccy2 = record->Ccy2;
+    const TInstrumentModel* instrument = InstrumentContainer().FindByCurrencies(ccy1, ccy2);
     const double sellShift = TraderRateShift('S', record->PointSize);
     const double buyShift = TraderRateShift('B', record->PointSize);
     if (!DateTime.empty() && (!BuyRate.empty() || !SellRate.empty())) {
@@ -149,11 +156,11 @@ void TPairSrvmsg::Apply() {
             SellRate.empty() ? RateTextToFloat(record->SellText) : ShiftedRate(SellRate, sellShift);
         const double buy =
             BuyRate.empty() ? RateTextToFloat(record->BuyText) : ShiftedRate(BuyRate, buyShift);
-        ApplySide(ccy1, ccy2, 'S', sell, time, TimeText, ReceiveTime);
-        ApplySide(ccy1, ccy2, 'B', buy, time, TimeText, ReceiveTime);
-        record->BuyText = FormatRateByCurrencies(ccy1, ccy2, buy);
-        record->SellText = FormatRateByCurrencies(ccy1, ccy2, sell);
-        if (const TInstrumentModel* instrument = InstrumentContainer().FindByCurrencies(ccy1, ccy2))
+        ApplySide(ccy1, ccy2, instrument, 'S', sell, time, TimeText, ReceiveTime);
+        ApplySide(ccy1, ccy2, instrument, 'B', buy, time, TimeText, ReceiveTime);
+        record->BuyText = FormatPairRate(instrument, buy);
+        record->SellText = FormatPairRate(instrument, sell);
+        if (instrument)
             KOInternalMessageHolder().PostToBound(instrument->InstrumentId(), 0x1);
     }
     if (!LeftInterest.empty())
@@ -161,15 +168,15 @@ void TPairSrvmsg::Apply() {
     if (!RightInterest.empty())
         record->RightInterest = RightInterest;
     if (!LowBuyRate.empty())
-        record->LowBuy = FormatRateByCurrencies(ccy1, ccy2, ShiftedRate(LowBuyRate, buyShift));
+        record->LowBuy = FormatPairRate(instrument, ShiftedRate(LowBuyRate, buyShift));
     if (!HighBuyRate.empty())
         record->DisplayHigh = record->HighBuy =
-            FormatRateByCurrencies(ccy1, ccy2, ShiftedRate(HighBuyRate, buyShift));
+            FormatPairRate(instrument, ShiftedRate(HighBuyRate, buyShift));
     if (!LowSellRate.empty())
         record->DisplayLow = record->LowSell =
-            FormatRateByCurrencies(ccy1, ccy2, ShiftedRate(LowSellRate, sellShift));
+            FormatPairRate(instrument, ShiftedRate(LowSellRate, sellShift));
     if (!HighSellRate.empty())
-        record->HighSell = FormatRateByCurrencies(ccy1, ccy2, ShiftedRate(HighSellRate, sellShift));
+        record->HighSell = FormatPairRate(instrument, ShiftedRate(HighSellRate, sellShift));
 }
 
 } // namespace korvane

@@ -30,12 +30,16 @@ TDateTime SilenceLimit(int seconds) {
     return (seconds >= 60 ? 59 : seconds) * SecondSpan;
 }
 
-int64_t Int64Attribute(const pugi::xml_node& node, const char* name) {
+// A batch id; a missing or broken one keeps the last and is logged, and the batch's messages are
+// applied all the same: the server counts them as delivered.
+void TakeId(const pugi::xml_node& root, const char* name, int64_t& id) {
     int64_t value = 0;
-    const std::string_view text = node.attribute(name).value();
-    if (!TryParseInt(text, value))
-        throw std::invalid_argument("'" + std::string(text) + "' is not a valid integer value");
-    return value;
+    const std::string_view text = root.attribute(name).value();
+    if (TryParseInt(text, value))
+        id = value;
+    else
+        WriteLog("Message batch without a valid \"" + std::string(name) + "\": '" + std::string(text) + "'",
+                 "ClientInternalError", 2, Now());
 }
 
 void LogInternal(const std::string& text) {
@@ -76,8 +80,8 @@ void TServerMsgContainer::AfterOpenXML(const pugi::xml_node& root) {
         bool hadChildren = false;
         if (std::strcmp(root.name(), "messages") == 0) {
             lastBatchTime_ = Now();
-            lastBroadcastId_ = Int64Attribute(root, "last_brcast");
-            lastId_ = Int64Attribute(root, "last");
+            TakeId(root, "last_brcast", lastBroadcastId_);
+            TakeId(root, "last", lastId_);
             const TDateTime batchTime = Now();
             OpenPositionContainer().ClearChangedFlag();
             for (const pugi::xml_node& child : root.children()) {

@@ -1,4 +1,7 @@
 #include "grids/SpreadSheetFrame.h"
+#include "core/ui/DvPageControl.h"
+#include "grids/SpreadsheetWindow.h"
+#include <QCheckBox>
 
 #include "core/ActivityLogSink.h"
 #include "core/ui/QtText.h"
@@ -11,6 +14,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTreeView>
 
@@ -133,6 +137,43 @@ TEST_F(SpreadSheetFrameTest, OneClickSendsAtOnceAndRefusesARepeatWithinTheDelay)
     ClickAt(0, 1, 5200);
     EXPECT_EQ(sent_.size(), 3u);
     EXPECT_TRUE(dialogs_.empty());
+    // The clicked cell loses its rounded frame until the delay is over.
+    EXPECT_TRUE(frame_->OneClickFrameHidden(0, 1));
+    EXPECT_FALSE(frame_->OneClickFrameHidden(0, 2));
+    ClickAt(5, 0, 7300); // the instrument cell: no trade, the delay is over
+    EXPECT_FALSE(frame_->OneClickFrameHidden(0, 1));
+}
+
+TEST_F(SpreadSheetFrameTest, DraggingARowReordersWithoutTrading) {
+    SetOneClickMode(1);
+    frame_->ApplyTradingMode();
+    QWidget* viewport = Tree()->viewport();
+    const QPoint from = Tree()->visualRect(Tree()->model()->index(0, 2)).center();
+    const QPoint to = Tree()->visualRect(Tree()->model()->index(3, 2)).center();
+    QMouseEvent press(QEvent::MouseButtonPress, from, viewport->mapToGlobal(from), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, to, viewport->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, viewport->mapToGlobal(to), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &press);
+    QApplication::sendEvent(viewport, &move);
+    QApplication::sendEvent(viewport, &release);
+    frame_->RefreshRows();
+    EXPECT_TRUE(sent_.empty());
+    EXPECT_EQ(Cell(0, 0), "USD/JPY");
+    EXPECT_EQ(Cell(3, 0), "EUR/USD");
+}
+
+TEST_F(SpreadSheetFrameTest, PopupCaptionsCarryTheRowsRates) {
+    QMenu* popup = frame_->PopupMenu();
+    QMetaObject::invokeMethod(frame_->VST(), "customContextMenuRequested", Q_ARG(QPoint, QPoint(5, 5)));
+    popup->hide();
+    const QList<QAction*> items = popup->actions();
+    EXPECT_EQ(items[0]->text(), QString::fromStdString("Buy: (" + test::Dec("1.2846") + ")"));
+    EXPECT_EQ(items[1]->text(), QString::fromStdString("Sell: (" + test::Dec("1.2843") + ")"));
+    EXPECT_TRUE(items[0]->isVisible());
+    EXPECT_EQ(items[2]->text(), "Instruments");
 }
 
 TEST_F(SpreadSheetFrameTest, RightClickNeverTradesAndAnUntickedInstrumentOpensTheDialog) {
@@ -148,6 +189,16 @@ TEST_F(SpreadSheetFrameTest, RightClickNeverTradesAndAnUntickedInstrumentOpensTh
     EXPECT_TRUE(InstrumentContainer().FindByCurrencies("USD", "JPY")->Checked());
     ClickAt(1, 1, 400);
     EXPECT_EQ(sent_, (std::vector<std::string>{"USD/JPY S"}));
+}
+
+TEST_F(SpreadSheetFrameTest, RowsOutliveAReloadOfTheRates) {
+    // The rows are painted before the refresh the reload posted has run.
+    DealingRatesContainer().Clear();
+    frame_->grab();
+    EXPECT_EQ(Cell(0, 0), "");
+    test::LoadRates(EightPairs());
+    frame_->grab();
+    EXPECT_EQ(Cell(0, 0), "EUR/USD");
 }
 
 TEST_F(SpreadSheetFrameTest, CopyAndSavedFormRoundTrip) {
@@ -182,23 +233,31 @@ TEST_F(SpreadSheetFrameTest, AdvancedPropertiesWithoutFrameColourChangeNothing) 
     EXPECT_EQ(frame_->LastDigitsPercent, 150);
 }
 
-TEST_F(SpreadSheetFrameTest, ScreenshotOfMovingQuotes) {
-    SetOneClickMode(1);
-    frame_->ApplyTradingMode();
-    frame_->DrawArrows = true;
-    frame_->resize(520, 330);
+TEST_F(SpreadSheetFrameTest, WindowShowsMovingQuotesWithTheirTime) {
+    TProgramOptions* options = ProgramOptions();
+    const bool confirmation = options->GetBool("1COConfirmation");
+    options->SetBool("1COConfirmation", false);
+    TSpreadsheetWindow window;
+    window.Localize();
+    window.resize(520, 380);
+    window.show();
+    window.OneClickSwitch()->click();
+    window.SpreadSheetFrame()->DrawArrows = true;
+    InstrumentContainer().FindByCurrencies("EUR", "JPY")->SetChecked(false);
     for (int i = 0; i < DealingRatesContainer().Count(); ++i) {
         TDealingRatesModel& m = DealingRatesContainer().Items(i);
         m.BuyDirection = i % 3 == 0 ? -1 : 1;
         m.SellDirection = i % 2 == 0 ? 1 : -1;
         m.ReceiveTime = i < 3 ? 2.0 : 1.5;
+        m.TimeText = i == 4 ? "20261214174512345" : "20261214174400000";
     }
-    DealingRatesContainer().NotifyChanged();
-    frame_->RefreshRows();
-    frame_->FitToSize();
-    EXPECT_GT(frame_->FittedFont().pixelSize(), 12);
+    window.SpreadSheetFrame()->RefreshRows();
+    EXPECT_EQ(window.PageControl()->AddText(), "2026 12/14 17:45");
+    EXPECT_GT(window.SpreadSheetFrame()->FittedFont().pixelSize(), 12);
     if (const char* dir = std::getenv("KORVANE_SHOTS"))
-        frame_->grab().save(QString::fromUtf8(dir) + "/spreadsheet.png");
+        window.grab().save(QString::fromUtf8(dir) + "/spreadsheet-window.png");
+    SetOneClickMode(0);
+    options->SetBool("1COConfirmation", confirmation);
 }
 
 } // namespace

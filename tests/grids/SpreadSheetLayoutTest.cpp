@@ -107,3 +107,28 @@ TEST(SpreadSheetLayout, CopyTextEndsEveryDataLineWithTab) {
 
 } // namespace
 } // namespace korvane
+
+namespace korvane {
+namespace {
+
+TEST(SpreadSheetLayout, SwitchCaptionIsCutButNeverToFourCharacters) {
+    // Ten pixels a character.
+    const auto measure = [](const std::string& s) { return static_cast<int>(s.size()) * 10; };
+    const std::string caption = "1-Click Orders:"; // 15 characters, 150 pixels
+    struct Case {
+        int panel;
+        const char* text;
+        int switchWidth;
+    };
+    for (const Case& c : {Case{250, "1-Click Orders:", 170}, Case{200, "1-Click Ord...", 160},
+                          Case{130, "1-C...", 90}, // "1-Cl..." would fit: four characters are skipped
+                          Case{110, "1-...", 70}, Case{60, "...", 20}}) {
+        const TSwitchCaptionFit fit = FitSwitchCaption(caption, c.panel, 10, measure);
+        EXPECT_EQ(fit.Text, c.text) << c.panel;
+        EXPECT_EQ(fit.SwitchWidth, c.switchWidth) << c.panel;
+        EXPECT_EQ(fit.LabelLeft, fit.SwitchWidth + 10);
+    }
+}
+
+} // namespace
+} // namespace korvane

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace korvane {
 namespace {
 
@@ -81,6 +83,23 @@ TEST(SpreadSheetLists, DraggedRowMovesItsInstrumentPastHiddenOnes) {
     EXPECT_EQ(Names(lists.ShownInstruments()), (std::vector<std::string>{"USD/JPY", "GBP/USD"}));
     lists.MoveShownRow(0, 5); // no row there
     EXPECT_EQ(Names(lists.ShownInstruments()), (std::vector<std::string>{"USD/JPY", "GBP/USD"}));
+}
+
+TEST(SpreadSheetLists, ANewSnapshotReplacesTheInstrumentsItNoLongerHolds) {
+    LoadPairs(StandardPairs());
+    TSpreadSheetLists lists;
+    lists.ResetOrder();
+    lists.InitialiseVisible();
+    lists.DropStale(); // nothing changed
+    EXPECT_EQ(lists.Order.size(), 3u);
+    LoadPairs("<pairs>" + test::PairXml({3, 3, "GBP", "USD", "0.0001", "1.5002", "1.5000"}) +
+              test::PairXml({4, 4, "AUD", "USD", "0.0001", "0.7002", "0.7000"}) + "</pairs>");
+    lists.DropStale();
+    // A new instrument may take a freed one's address, so only the set is certain.
+    std::vector<std::string> order = Names(lists.Order);
+    std::sort(order.begin(), order.end());
+    EXPECT_EQ(order, (std::vector<std::string>{"AUD/USD", "GBP/USD"}));
+    EXPECT_EQ(lists.ShownInstruments().size(), 2u);
 }
 
 TEST(SpreadSheetLists, SavedFormReadsBackWhatItWrites) {

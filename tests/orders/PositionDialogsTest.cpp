@@ -11,6 +11,7 @@
 #include "orders/StopLimitDialog.h"
 
 #include <QLineEdit>
+#include <QTreeWidget>
 
 #include <algorithm>
 
@@ -166,4 +167,49 @@ TEST_F(PositionDialogs, CloseWithHedgeHidesTheRangeAndUnsentIsAFailure) {
                            Click(d, "OKButton");
                        }),
               mrAbort);
+}
+
+TEST_F(PositionDialogs, ListDialogClosesEveryListedPosition) {
+    LoadTrades("<trades>" + TradeXml({.id = "T", .amount = "150000", .openRate = "1.2100"}) +
+               TradeXml({.id = "U", .amount = "100000"}) + "</trades>");
+    CloseRecorder sent;
+    std::vector<std::string> rows;
+    const std::vector<TOpenPositionPtr> selection{OpenPositionContainer().FindById("U"),
+                                                  OpenPositionContainer().FindById("T")};
+    EXPECT_EQ(RunModal([&] { return ShowCloseSelectedDialog(selection); },
+                       [&](QDialog* d) {
+                           auto* list = d->findChild<QTreeWidget*>("ListView");
+                           for (int i = 0; i < list->topLevelItemCount(); ++i)
+                               rows.push_back(list->topLevelItem(i)->text(0).toStdString() + " " +
+                                              list->topLevelItem(i)->text(1).toStdString() + " " +
+                                              list->topLevelItem(i)->text(2).toStdString());
+                           Shot(d, "close-selected");
+                           Click(d, "OKbutton");
+                       }),
+              mrOk);
+    EXPECT_EQ(rows, (std::vector<std::string>{"U N1 " + Dec("1.0"), "T N1 " + Dec("1.5")}));
+    ASSERT_EQ(sent.closes.size(), 2u);
+    EXPECT_EQ(sent.closes[0].TradeId, "U");
+    EXPECT_DOUBLE_EQ(sent.closes[1].Amount, 150000);
+    EXPECT_FALSE(sent.closes[1].Hedge);
+}
+
+TEST_F(PositionDialogs, ClosePriceFollowsTheQuoteAfterTheNotification) {
+    RunModal([&] { return ShowClosePositionDialog(trade); },
+             [&](QDialog* d) {
+                 auto* price = d->findChild<QLineEdit*>("PriceMaskEdit");
+                 EXPECT_EQ(price->text().toStdString(), Dec("1.2000"));
+                 TDealingRatesModel* quote = DealingRatesContainer().FindByCurrencies("EUR", "USD");
+                 quote->SellRate = 1.2010;
+                 quote->BuyRate = 1.2013;
+                 quote->SellText = "1.2010";
+                 quote->BuyText = "1.2013";
+                 OpenPositionContainer().Recalculate();
+                 quote->NotifyChanged();
+                 EXPECT_EQ(price->text().toStdString(), Dec("1.2000"))
+                     << "nothing changes inside the notification";
+                 QCoreApplication::sendPostedEvents();
+                 EXPECT_EQ(price->text().toStdString(), Dec("1.2010"));
+                 Click(d, "CancelButton");
+             });
 }

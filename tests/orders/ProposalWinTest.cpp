@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTreeView>
 
@@ -152,8 +153,12 @@ TEST_F(ProposalWinTest, MaximumLotsRefusesEvenWhenThePAMQuestionIsAnsweredYes) {
         Child<QLineEdit>(d, "Volume_Edit")->setText(QStringLiteral("200"));
         Click(d, "ButtonOK");
         EXPECT_TRUE(d->isVisible());
-        Child<QLineEdit>(d, "Volume_Edit")->setText(QStringLiteral("abc")); // not a number: old text back
-        EXPECT_EQ(Child<QLineEdit>(d, "Volume_Edit")->text(), "200");
+        auto* volume = Child<QLineEdit>(d, "Volume_Edit");
+        volume->setText(QStringLiteral("abc")); // not a number: old text back
+        EXPECT_EQ(volume->text(), "200");
+        volume->setCursorPosition(0);
+        Key(volume, Qt::Key_Minus, "-");
+        EXPECT_EQ(volume->text(), "200");
         Click(d, "ButtonCancel");
     });
     EXPECT_EQ(result, mrCancel);
@@ -200,6 +205,15 @@ TEST_F(ProposalWinTest, OneAccountHidesPAMAndTypingOpensTheAmountEditor) {
         Key(editor, Qt::Key_Return, "\r");
         QApplication::processEvents(); // the editor commits on the next turn of the loop
         EXPECT_DOUBLE_EQ(dialog->Grid()->Amounts().RowHolder(0).amount, 7);
+
+        // A left click on the hedge cell of the selected row toggles the flag.
+        const QRect hedge = tree->visualRect(tree->model()->index(0, TInputAmountModel::ColHedge));
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(hedge.center()),
+                            tree->viewport()->mapToGlobal(QPointF(hedge.center())), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        const bool before = dialog->Grid()->Amounts().RowHolder(0).hedge;
+        QApplication::sendEvent(tree->viewport(), &release);
+        EXPECT_NE(dialog->Grid()->Amounts().RowHolder(0).hedge, before);
         Click(d, "ButtonCancel");
     });
 }

@@ -35,6 +35,8 @@ TEST_F(SelectAccountWindowTest, NothingCheckedKeepsTheWindowAndEveryMark) {
         QListWidget* list = window->Frame()->CheckList();
         ASSERT_EQ(list->count(), 2);
         EXPECT_EQ(list->item(0)->text(), "N1: 1 lot(s)");
+        ExpectTidy(d);
+        Shot(d, "select-accounts");
         for (int i = 0; i < list->count(); ++i)
             list->item(i)->setCheckState(Qt::Unchecked);
         Click(d, "OKButton");

@@ -13,6 +13,7 @@
 #include "shell/ShellFlags.h"
 #include "shell/TestWindows.h"
 #include "support/DemoServerFixture.h"
+#include "support/DialogTestKit.h"
 
 #include <QApplication>
 #include <QToolBar>
@@ -76,6 +77,36 @@ TEST(Navigator, DesktopNodeRoundTripAndDefaults) {
     navigator.LoadNavigatorPlacement(other.first_child());
     EXPECT_EQ(navigator.Saved().Width, 300) << "without all four bounds nothing changes";
     EXPECT_EQ(navigator.PreviousWidth(), 300) << "PreviousWidth is read only with the bounds";
+}
+
+TEST(Navigator, ShowsAManagedWindowRegisteredAndBackFromMinimised) {
+    TLeftToolWindow navigator;
+    test::TListWindow orders("TOrderListWindow");
+    WindowManager().RegisterWindow(&orders);
+    orders.close();
+    orders.showMinimized();
+    navigator.ShowManagedWindow(&orders);
+    EXPECT_TRUE(orders.isVisible());
+    EXPECT_FALSE(orders.isMinimized());
+    EXPECT_TRUE(WindowManager().IsRegistered(&orders));
+}
+
+TEST(Navigator, ALostConnectionOpensTheReconnectBalloonByDefault) {
+    TLeftToolWindow navigator;
+    navigator.show();
+    ShellFlags().LoggedIn = true;
+    navigator.WMConnectionLost();
+    EXPECT_TRUE(navigator.NoticeOpen());
+    test::ProcessPosted();
+    bool shown = false;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != &navigator && w->isVisible() && w->inherits("korvane::TBalloonForm")) {
+            shown = true;
+            test::Shot(w, "reconnect_balloon");
+        }
+    EXPECT_TRUE(shown);
+    navigator.ReconnectBalloonDone(TReconnectNoticeResult::brConnectionRestored);
+    EXPECT_FALSE(navigator.NoticeOpen());
 }
 
 // A notice that records what the navigator asks of it.

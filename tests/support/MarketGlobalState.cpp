@@ -10,6 +10,7 @@
 #include "market/OpenPositionModel.h"
 #include "market/OrderListContainer.h"
 #include "market/OrderRequests.h"
+#include "market/PositionCloseRequests.h"
 #include "market/SettingsContainer.h"
 #include "market/UsersContainer.h"
 #include "support/GlobalState.h"
@@ -28,6 +29,7 @@ const GlobalReset MarketPart([] {
     OpenPositionContainer().SecondChangeHandler = nullptr;
     SetOrderRequests(nullptr);
     SetTradeOrderRequests(nullptr);
+    SetPositionCloseRequests(nullptr);
     OrderListContainer().Clear();
     OpenPositionContainer().Clear();
     AccountContainer().Clear();

@@ -60,6 +60,11 @@ TEST_F(BatchDispatch, EmptyBatchKeepsIdsButRefreshesNothing) {
     EXPECT_EQ(ServerMsgContainer().LastId(), 1200);
     EXPECT_EQ(ServerMsgContainer().LastBroadcastId(), 33);
     EXPECT_TRUE(log.events.empty());
+
+    // A batch without ids keeps the last ones and still applies its messages.
+    Batch("<account act=\"U\" acct_id=\"1001\" balance=\"7\"/>", "");
+    EXPECT_EQ(ServerMsgContainer().LastId(), 1200);
+    EXPECT_EQ(AccountContainer().FindAccountById("1001")->balance, "7");
 }
 
 TEST_F(BatchDispatch, OtherRootsAndUnknownElementsChangeNothing) {

@@ -24,6 +24,8 @@ protected:
         SetInternetConnectedForTests(true);
     }
     void TearDown() override {
+        // Replies still on their way need the session's services; let them land first.
+        PumpUntil([] { return false; }, 300);
         if (session) {
             session->StopServices();
             SetTradingSession(nullptr);
@@ -34,7 +36,8 @@ protected:
         TradingTest::TearDown();
     }
 
-    void LogIn(const std::string& scenario = "") {
+    // Without `startServices` every service still reads as unavailable.
+    void LogIn(const std::string& scenario = "", bool startServices = true) {
         server = std::make_unique<TDemoServer>(TDemoServer::Options{scenario});
         session = std::make_unique<TTradingSession>();
         SetTradingSession(session.get());
@@ -50,7 +53,8 @@ protected:
             ++polls;
             ServerMsgContainer().ProcessCommandResult(result);
         });
-        session->StartServices();
+        if (startServices)
+            session->StartServices();
         DrainMainThreadQueue();
     }
 

@@ -48,7 +48,8 @@ void CloseConnection(const httplib::Request& req) {
 
 EndPointTable AllEndPoints() {
     EndPointTable all;
-    for (auto table : {DocumentEndPoints(), TraderEndPoints(), MessagingEndPoints(), ChartEndPoints()})
+    for (auto table :
+         {DocumentEndPoints(), TraderEndPoints(), MessagingEndPoints(), ChartEndPoints(), TradeEndPoints()})
         all.insert(all.end(), table.begin(), table.end());
     return all;
 }

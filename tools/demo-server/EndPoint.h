@@ -3,9 +3,9 @@
 // and the handler that builds its reply.
 //
 // To add an end point: write a handler `Reply Name(ServerState&, const httplib::Request&)` in
-// the file of its service (TraderEndPoints.cpp, MessagingEndPoints.cpp, ChartEndPoints.cpp,
-// Documents.cpp) and add a row {"method", Access::..., Name} to that file's table. A new file of
-// end points declares its table function below and is joined in AllEndPoints() (DemoServer.cpp).
+// the file of its service (TraderEndPoints.cpp, TradeEndPoints.cpp, MessagingEndPoints.cpp,
+// ChartEndPoints.cpp, Documents.cpp) and add a row {"method", Access::..., Name} to that file's table. A new
+// file of end points declares its table function below and is joined in AllEndPoints() (DemoServer.cpp).
 // Build replies with pugixml (XmlReply), never by pasting text, so that values are escaped.
 #include <pugixml.hpp>
 
@@ -51,6 +51,7 @@ EndPointTable DocumentEndPoints();
 EndPointTable TraderEndPoints();
 EndPointTable MessagingEndPoints();
 EndPointTable ChartEndPoints();
+EndPointTable TradeEndPoints();
 
 // The document as sent: no declaration, no indentation.
 std::string XmlText(const pugi::xml_node& node);

@@ -30,6 +30,12 @@ Reply GetMessages(ServerState& state, const httplib::Request&) {
     pugi::xml_document doc;
     auto root = doc.append_child("messages");
     state.Quotes.AppendUpdates(root);
+    // What the trade end points answered since the last poll.
+    auto pending = state.Pending.document_element();
+    for (auto child : pending.children())
+        root.append_copy(child);
+    while (auto child = pending.first_child())
+        pending.remove_child(child);
     pugi::xml_node script;
     if (auto batch = state.Data.Batches.find(state.Polls); batch != state.Data.Batches.end()) {
         script = batch->second->document_element();

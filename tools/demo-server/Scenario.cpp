@@ -90,6 +90,10 @@ void Apply(Scenario& s, const pugi::xml_node& root) {
         doc->append_copy(batch);
         s.Batches[batch.attribute("poll").as_int(1)] = doc;
     }
+    if (auto requote = root.child("requote")) {
+        s.Requotes = requote.attribute("times").as_int(1);
+        s.RequotePoints = requote.attribute("points").as_int(s.RequotePoints);
+    }
     for (auto f : root.children("fault")) {
         Fault fault;
         fault.EndPoint = f.attribute("endpoint").value();

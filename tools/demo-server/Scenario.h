@@ -40,6 +40,7 @@ struct Fault {
 //     <closed_trades> trade elements </closed_trades>
 //     <batch poll="3"> message elements added to the third message poll </batch>
 //     <fault endpoint="getHistory" kind="http" status="500" skip="0" times="2"/>
+//     <requote times="1" points="3"/>   (the next market orders are re-quoted that many points away)
 //   </scenario>
 struct Scenario {
     std::string Login = "demo";
@@ -58,6 +59,8 @@ struct Scenario {
     std::shared_ptr<pugi::xml_document> ClosedTrades; // root "closed_trades"
     std::map<int, std::shared_ptr<pugi::xml_document>> Batches; // poll number -> root "batch"
     std::vector<Fault> Faults;
+    int Requotes = 0;      // market orders still to re-quote
+    int RequotePoints = 3; // how far a re-quote moves the rate, in points
 
     static Scenario Default();
     // Throws std::runtime_error for an unreadable file.

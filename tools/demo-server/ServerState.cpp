@@ -17,6 +17,13 @@ ServerState::ServerState(Scenario scenario, std::string host)
     : Host(std::move(host)), Data(std::move(scenario)),
       Quotes(Data.Snapshot->document_element().child("pairs"), Data.Seed) {
     Quotes.Move(NowMs());
+    Pending.append_child("pending");
+    for (const char* list : {"trades", "orders"})
+        for (auto item : Data.Snapshot->document_element().child(list).children()) {
+            auto& kept = std::string(list) == "trades" ? Trades[item.attribute("trade_id").value()]
+                                                       : Orders[item.attribute("order_id").value()];
+            kept.append_copy(item);
+        }
 }
 
 bool ServerState::HasSession(const httplib::Request& req) const {

@@ -3,6 +3,7 @@
 #include "Scenario.h"
 
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -39,6 +40,13 @@ public:
     int64_t LastMessageId = 1000;
     int64_t LastBroadcastId = 0;
     int Polls = 0;
+    // Messages the trade end points queued for the next message poll (root "pending").
+    pugi::xml_document Pending;
+    // Open trades and pending orders the trade end points know, by id: the element as sent.
+    std::map<std::string, pugi::xml_document> Trades;
+    std::map<std::string, pugi::xml_document> Orders;
+    // Market orders the dealer re-quoted, waiting for the trader's confirmation.
+    std::map<std::string, pugi::xml_document> Requoted;
 
 private:
     int nextId_ = 1;

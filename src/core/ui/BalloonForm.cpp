@@ -1,5 +1,7 @@
 #include "core/ui/BalloonForm.h"
 
+#include "core/ui/BalloonControls.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -76,6 +78,11 @@ void TBalloonForm::SetOpacity(double level) {
 
 void TBalloonForm::SetBackColor(const QColor& c) {
     backColor_ = c;
+    // Buttons drawn without pictures take a shade of the window colour.
+    for (TBlnSpeedButton* button : findChildren<TBlnSpeedButton*>()) {
+        button->Color = c.lighter(106);
+        button->update();
+    }
     update();
 }
 

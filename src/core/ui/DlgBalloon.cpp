@@ -333,7 +333,6 @@ void TDlgBalloon::Build(int kind, TFrmBalloon& record, QPoint point, int orienta
             button->setText(record.Buttons[i]);
             button->ModalResult = mrOk;
             button->LineColor = LineColor;
-            button->Color = BackColor.lighter(106);
             button->SetImages(buttonImages_);
             place(button, left, y + S, image.width(), image.height());
             left += image.width() + BalloonButtonGap;
@@ -356,6 +355,7 @@ void TDlgBalloon::Build(int kind, TFrmBalloon& record, QPoint point, int orienta
     }
     // 12. Final size, place, count down.
     w->setFixedSize(width + 2 * T, y + S + 2 * T);
+    w->SetBackColor(BackColor); // the row buttons take their shade
     w->PlaceAt(point, orientation);
     w->StartProgress();
 }

@@ -68,7 +68,7 @@ QPixmap LoadPicture(const QString& resource, QSize size) {
 
 TImageListContainer::TImageListContainer() {
     for (const char* name : listNames)
-        m_lists[QString::fromLatin1(name)];
+        lists_[QString::fromLatin1(name)];
     const QSize small(16, 16);
     Refill(QStringLiteral("ScrollPanelImageList"), {13, 13}, Numbered(QStringLiteral("IMAGE"), 51, 2));
     Refill(QStringLiteral("ScrollPanel_26_13_ImageList"), {26, 13},
@@ -84,13 +84,13 @@ TImageListContainer::TImageListContainer() {
     Refill(QStringLiteral("ISImageList"), small, Numbered(QStringLiteral("IS_"), 2, 2));
     Refill(QStringLiteral("KOApplicationState_ImageList"), small,
            Numbered(QStringLiteral("APPSTATE_"), 4, 2));
-    const TImageList& leds = m_lists[QStringLiteral("LEDIndIL")];
+    const TImageList& leds = lists_[QStringLiteral("LEDIndIL")];
     for (int i = 0; i < 3 && i < leds.Count(); ++i)
-        m_lights[i] = Transparent(leds.Images[i].toImage(), Qt::white);
+        lights_[i] = Transparent(leds.Images[i].toImage(), Qt::white);
 }
 
 void TImageListContainer::Refill(const QString& name, QSize size, const QStringList& resources) {
-    TImageList& list = m_lists[name];
+    TImageList& list = lists_[name];
     list.Size = size;
     list.Images.clear();
     for (const QString& resource : resources) {
@@ -101,12 +101,12 @@ void TImageListContainer::Refill(const QString& name, QSize size, const QStringL
 }
 
 TImageList* TImageListContainer::List(const QString& name) {
-    auto it = m_lists.find(name);
-    return it == m_lists.end() ? nullptr : &it->second;
+    auto it = lists_.find(name);
+    return it == lists_.end() ? nullptr : &it->second;
 }
 
 QPixmap TImageListContainer::StateLight(int index) const {
-    return index >= 0 && index < 3 ? m_lights[index] : QPixmap();
+    return index >= 0 && index < 3 ? lights_[index] : QPixmap();
 }
 
 TImageListContainer& ImageListContainer() {

@@ -34,8 +34,8 @@ public:
 private:
     void Refill(const QString& name, QSize size, const QStringList& resources);
 
-    std::map<QString, TImageList> m_lists;
-    QPixmap m_lights[3];
+    std::map<QString, TImageList> lists_;
+    QPixmap lights_[3];
 };
 
 TImageListContainer& ImageListContainer();

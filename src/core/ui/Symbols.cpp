@@ -38,10 +38,10 @@ TSymbols::TSymbols(QWidget* owner) : TLayoutDialog(owner) {
     mainPanel = new QWidget(this);
     mainPanel->setObjectName(QStringLiteral("mainPanel"));
 
-    m_border = new TborderLayout(this);
-    m_border->Host = this;
-    m_border->SetRegionControl(ButtonPanel, TborderLayout::BottomRegion);
-    m_border->SetRegionControl(mainPanel, TborderLayout::CentreRegion);
+    border_ = new TborderLayout(this);
+    border_->Host = this;
+    border_->SetRegionControl(ButtonPanel, TborderLayout::BottomRegion);
+    border_->SetRegionControl(mainPanel, TborderLayout::CentreRegion);
 
     auto* flow = new TflowLayout(this);
     flow->Host = ButtonPanel;
@@ -50,7 +50,7 @@ TSymbols::TSymbols(QWidget* owner) : TLayoutDialog(owner) {
     flow->Gap = 5;
     flow->LineGap = 5;
     flow->AddControl(CancelButton)->Flags = 1;
-    m_border->Region(TborderLayout::BottomRegion)->SetLayout(flow);
+    border_->Region(TborderLayout::BottomRegion)->SetLayout(flow);
 
     auto* grid = new TgridLayout(this);
     grid->Host = mainPanel;
@@ -67,13 +67,13 @@ TSymbols::TSymbols(QWidget* owner) : TLayoutDialog(owner) {
         b->setAutoDefault(false);
         b->resize(SymbolButtonSize, SymbolButtonSize);
         connect(b, &QPushButton::clicked, this, [this, code] {
-            m_symbol = QString(code);
+            symbol_ = QString(code);
             SetModalResult(mrOk);
         });
         grid->SetCellControl(i % Columns, i / Columns, b);
     }
-    m_border->Region(TborderLayout::CentreRegion)->SetLayout(grid);
-    FinishLayout(m_border);
+    border_->Region(TborderLayout::CentreRegion)->SetLayout(grid);
+    FinishLayout(border_);
 }
 
 void TSymbols::Prepare() {
@@ -81,7 +81,7 @@ void TSymbols::Prepare() {
     ApplyDialogFont(this);
     setWindowTitle(Term("Symbols.Caption", "Select symbol"));
     CancelButton->setText(Term("ButtonCancel", "Cancel"));
-    Relayout(m_border);
+    Relayout(border_);
 }
 
 int TSymbols::Execute(std::string& symbol) {

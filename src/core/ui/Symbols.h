@@ -19,7 +19,7 @@ public:
     // Localises and lays the picker out.
     void Prepare();
     // The chosen symbol ("+" until a symbol button is clicked).
-    QString Symbol() const { return m_symbol; }
+    QString Symbol() const { return symbol_; }
 
     // Shows the picker; `symbol` gets the clicked caption, or "+" when cancelled, and becomes
     // the last symbol.
@@ -30,8 +30,8 @@ public:
     QWidget* mainPanel = nullptr;
 
 private:
-    TborderLayout* m_border = nullptr;
-    QString m_symbol = QStringLiteral("+");
+    TborderLayout* border_ = nullptr;
+    QString symbol_ = QStringLiteral("+");
 };
 
 // The symbol chosen last (empty until the picker was used).

@@ -1,4 +1,4 @@
-// The shell's part of ResetGlobalState: the toolbar layouts and
+// The managed windows' part of ResetGlobalState: the toolbar layouts and
 // the desktop manager freed, the window manager forgets every window
 // and listener; the start-up flags, hooks and Korvane.ini values put
 // back, and the stores start-up creates freed.

@@ -1,0 +1,19 @@
+#pragma once
+#include <string>
+
+namespace korvane {
+
+// The machine's default audio device through Qt Multimedia. Needs the application object.
+
+// True when the application object exists and the machine has an audio output.
+bool HasAudioOutput();
+
+// Plays one wave file to its end; throws std::runtime_error when it cannot be played. Runs a
+// local event loop in the calling thread while the sound plays, so any thread may call it.
+void PlayWaveFileToEnd(const std::string& path);
+
+// Lowers the calling thread's scheduling priority a step below normal (sound and other
+// background threads); failures are ignored, the thread just keeps its priority.
+void LowerCurrentThreadPriority();
+
+} // namespace korvane

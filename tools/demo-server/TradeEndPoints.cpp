@@ -1,0 +1,240 @@
+// The trade end points: every request is answered at once with "ok" (and the order id), and its
+// outcome follows as "order" and "trade" messages in the next message poll, as a dealer's would.
+// The scenario's <requote> makes the next market orders come back re-quoted instead.
+#include "EndPoint.h"
+#include "ServerState.h"
+
+#include <httplib.h>
+
+#include <cmath>
+#include <string>
+
+namespace korvane::demo {
+
+namespace {
+
+std::string Param(const httplib::Request& req, const char* name) {
+    return req.get_param_value(name);
+}
+
+double NumberParam(const httplib::Request& req, const char* name) {
+    try {
+        return std::stod(Param(req, name));
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+// A number as the server writes it: no exponent, no trailing zeros.
+std::string NumberText(double value) {
+    std::string text = std::to_string(value);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (!text.empty() && text.back() == '.')
+        text.pop_back();
+    return text;
+}
+
+pugi::xml_node Queue(ServerState& state, const char* name) {
+    return state.Pending.document_element().append_child(name);
+}
+
+// A new order message, remembered for later requests on it.
+pugi::xml_node QueueOrder(ServerState& state, const std::string& id, const std::string& account,
+                          const std::string& ccy1, const std::string& ccy2, const std::string& amount,
+                          const std::string& side, const std::string& rate, const std::string& condType) {
+    auto order = Queue(state, "order");
+    order.append_attribute("act") = "U";
+    order.append_attribute("order_id") = id.c_str();
+    order.append_attribute("order_n") = id.c_str();
+    order.append_attribute("acct_id") = account.c_str();
+    order.append_attribute("ccy1") = ccy1.c_str();
+    order.append_attribute("ccy2") = ccy2.c_str();
+    order.append_attribute("amount") = amount.c_str();
+    order.append_attribute("sb") = side.c_str();
+    order.append_attribute("rate") = rate.c_str();
+    order.append_attribute("time") = NowMs();
+    order.append_attribute("cond_type") = condType.c_str();
+    state.Orders[id].reset();
+    state.Orders[id].append_copy(order);
+    return order;
+}
+
+void QueueTrade(ServerState& state, const std::string& id, const pugi::xml_node& order) {
+    auto trade = Queue(state, "trade");
+    trade.append_attribute("act") = "U";
+    trade.append_attribute("trade_id") = id.c_str();
+    trade.append_attribute("trade_n") = id.c_str();
+    for (const char* name : {"acct_id", "ccy1", "ccy2", "amount", "sb"})
+        trade.append_attribute(name) = order.attribute(name).value();
+    trade.append_attribute("open_rate") = order.attribute("rate").value();
+    trade.append_attribute("open_time") = NowMs();
+    trade.append_attribute("comm") = "0";
+    trade.append_attribute("interest") = "0";
+    state.Trades[id].reset();
+    state.Trades[id].append_copy(trade);
+}
+
+void QueueRemoval(ServerState& state, const std::string& orderId, const std::string& condType,
+                  const std::string& rate = "") {
+    auto removed = Queue(state, "order");
+    removed.append_attribute("act") = "D";
+    removed.append_attribute("order_id") = orderId.c_str();
+    removed.append_attribute("cond_type") = condType.c_str();
+    if (!rate.empty())
+        removed.append_attribute("rate") = rate.c_str();
+    state.Orders.erase(orderId);
+}
+
+Reply OkWithOrder(const std::string& orderId) {
+    pugi::xml_document doc;
+    doc.append_child("ok").append_attribute("order_id") = orderId.c_str();
+    return XmlReply(doc);
+}
+
+std::string Opposite(const std::string& side) {
+    return side == "B" ? "S" : "B";
+}
+
+// A market order fills at once: its order, the trade and the order's removal; an attached stop or
+// limit becomes an order on the trade.
+void Fill(ServerState& state, const pugi::xml_node& order, const httplib::Request& req) {
+    const std::string orderId = order.attribute("order_id").value();
+    const std::string tradeId = state.NewId("");
+    QueueTrade(state, tradeId, order);
+    QueueRemoval(state, orderId, "I");
+    for (const auto& [flag, condType, suffix] :
+         {std::tuple{"Stop", "S", "S"}, std::tuple{"Limit", "L", "L"}}) {
+        if (Param(req, flag) != "true")
+            continue;
+        auto attached = QueueOrder(state, state.NewId(""), order.attribute("acct_id").value(),
+                                   order.attribute("ccy1").value(), order.attribute("ccy2").value(),
+                                   Param(req, ("amount" + std::string(suffix)).c_str()),
+                                   Opposite(order.attribute("sb").value()),
+                                   Param(req, ("rate" + std::string(suffix)).c_str()), condType);
+        attached.append_attribute("trade_id") = tradeId.c_str();
+        state.Orders[attached.attribute("order_id").value()].document_element().append_attribute("trade_id") =
+            tradeId.c_str();
+    }
+}
+
+Reply PlaceOrder(ServerState& state, const httplib::Request& req) {
+    std::lock_guard g(state.Lock);
+    const std::string condType = Param(req, "cond_type");
+    const std::string side = Param(req, "sb");
+    const std::string id = state.NewId("");
+    if (condType == "E") {
+        QueueOrder(state, id, Param(req, "account"), Param(req, "ccy1"), Param(req, "ccy2"),
+                   Param(req, "amount"), side, Param(req, "rate"), side == "B" ? "ES" : "EL");
+        return OkWithOrder(id);
+    }
+    auto order = QueueOrder(state, id, Param(req, "account"), Param(req, "ccy1"), Param(req, "ccy2"),
+                            Param(req, "amount"), side, Param(req, "rate"), "I");
+    if (state.Data.Requotes > 0) {
+        --state.Data.Requotes;
+        // The dealer offers a worse rate; the order waits for the trader's confirmation.
+        const double point = Param(req, "ccy2") == "JPY" ? 0.01 : 0.0001;
+        const double moved =
+            NumberParam(req, "rate") + (side == "B" ? 1 : -1) * state.Data.RequotePoints * point;
+        order.attribute("rate") = NumberText(std::round(moved / point) * point).c_str();
+        order.attribute("cond_type") = "R";
+        order.append_attribute("status") = "2";
+        state.Requoted[id].append_copy(order);
+        state.Orders[id].document_element().attribute("rate") = order.attribute("rate").value();
+        return OkWithOrder(id);
+    }
+    Fill(state, order, req);
+    return OkWithOrder(id);
+}
+
+Reply ConfirmRequotedOrder(ServerState& state, const httplib::Request& req) {
+    std::lock_guard g(state.Lock);
+    const auto found = state.Requoted.find(Param(req, "order"));
+    if (found == state.Requoted.end())
+        return ErrorReply(21, "Order not found");
+    pugi::xml_document order;
+    order.append_copy(found->second.document_element());
+    state.Requoted.erase(found);
+    Fill(state, order.document_element(), req);
+    return OkReply();
+}
+
+Reply CloseTrade(ServerState& state, const httplib::Request& req) {
+    std::lock_guard g(state.Lock);
+    const std::string tradeId = Param(req, "trade");
+    if (!state.Trades.count(tradeId))
+        return ErrorReply(22, "Trade not found");
+    state.Trades.erase(tradeId);
+    auto trade = Queue(state, "trade");
+    trade.append_attribute("act") = "D";
+    trade.append_attribute("trade_id") = tradeId.c_str();
+    trade.append_attribute("close_rate") = Param(req, "rate").c_str();
+    trade.append_attribute("close_time") = NowMs();
+    return OkReply();
+}
+
+Reply DeleteOrder(ServerState& state, const httplib::Request& req) {
+    std::lock_guard g(state.Lock);
+    const std::string orderId = Param(req, "order");
+    const auto found = state.Orders.find(orderId);
+    if (found == state.Orders.end())
+        return ErrorReply(21, "Order not found");
+    QueueRemoval(state, orderId, found->second.document_element().attribute("cond_type").value());
+    return OkReply();
+}
+
+Reply ChangeOrderRate(ServerState& state, const httplib::Request& req) {
+    std::lock_guard g(state.Lock);
+    const auto found = state.Orders.find(Param(req, "order"));
+    if (found == state.Orders.end())
+        return ErrorReply(21, "Order not found");
+    found->second.document_element().attribute("rate") = Param(req, "rate").c_str();
+    auto changed = state.Pending.document_element().append_copy(found->second.document_element());
+    changed.remove_attribute("act");
+    changed.prepend_attribute("act") = "U";
+    return OkReply();
+}
+
+// A stop or limit on an open trade or an entry order.
+Reply PlaceConditional(ServerState& state, const httplib::Request& req, bool againstTrade) {
+    std::lock_guard g(state.Lock);
+    const std::string target = Param(req, againstTrade ? "trade" : "order_id");
+    const auto& kept = againstTrade ? state.Trades : state.Orders;
+    const auto found = kept.find(target);
+    if (found == kept.end())
+        return ErrorReply(22, againstTrade ? "Trade not found" : "Order not found");
+    const pugi::xml_node base = found->second.document_element();
+    const std::string id = state.NewId("");
+    auto order = QueueOrder(state, id, Param(req, "account"), base.attribute("ccy1").value(),
+                            base.attribute("ccy2").value(), base.attribute("amount").value(),
+                            Opposite(base.attribute("sb").value()), Param(req, "rate"),
+                            Param(req, againstTrade ? "cond_type" : "order_type"));
+    const char* link = againstTrade ? "trade_id" : "if_executed_order_id";
+    order.append_attribute(link) = target.c_str();
+    state.Orders[id].document_element().append_attribute(link) = target.c_str();
+    return OkWithOrder(id);
+}
+
+} // namespace
+
+EndPointTable TradeEndPoints() {
+    const auto againstTrade = [](ServerState& s, const httplib::Request& r) {
+        return PlaceConditional(s, r, true);
+    };
+    const auto againstOrder = [](ServerState& s, const httplib::Request& r) {
+        return PlaceConditional(s, r, false);
+    };
+    return {
+        {"doPlaceEntryOrder", Access::Session, PlaceOrder},
+        {"doPlaceOrderWithStopOrder", Access::Session, PlaceOrder},
+        {"doPlaceOrderWithLimitOrder", Access::Session, PlaceOrder},
+        {"doPlaceOrderWithStopAndLimitOrders", Access::Session, PlaceOrder},
+        {"doConfirmRequotedOrder", Access::Session, ConfirmRequotedOrder},
+        {"doCloseTrade", Access::Session, CloseTrade},
+        {"doDeleteOrder", Access::Session, DeleteOrder},
+        {"doChangeOrderRate", Access::Session, ChangeOrderRate},
+        {"doPlaceConditionalOrderAgainstTrade", Access::Session, againstTrade},
+        {"doPlaceConditionalOrderAgainstOrder", Access::Session, againstOrder},
+    };
+}
+
+} // namespace korvane::demo
