@@ -173,6 +173,10 @@ public:
     static void SetDefaultHelpUrls(std::vector<std::string> urls);
 
     bool LoggedIn() const { return loggedIn_; }
+    // The login and password given last, kept in memory only for the automatic relogin.
+    const std::string& UserName() const { return loginName_; }
+    const std::string& Password() const { return password_; }
+    const std::string& ProbeUrl() const { return probeUrl_; }
     bool ServicesStopped() const { return stopped_; }
     bool SessionLost() const { return lost_; }
     bool ConfiguredByServiceDefinition() const { return configuredByDefinition_; }

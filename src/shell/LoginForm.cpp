@@ -39,6 +39,16 @@ QPushButton* Button(QWidget* parent, const char* name) {
     return b;
 }
 
+// A right-aligned row of buttons with the given spacing.
+QHBoxLayout* ButtonRow(int spacing, std::initializer_list<QPushButton*> buttons) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(spacing);
+    row->addStretch();
+    for (QPushButton* b : buttons)
+        row->addWidget(b);
+    return row;
+}
+
 QString LanguageEntry(const TDictionaryItem& item) {
     const QString code = ToQ(item.shortName);
     if (item.localeId == 2052)
@@ -110,11 +120,7 @@ void TLoginForm::BuildLayout() {
     ok_->setDefault(true);
     offline_ = Button(logon, "OfflineButton");
     exit_ = Button(logon, "Exit_BitBtn");
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(30);
-    buttons->addStretch();
-    for (QPushButton* b : {ok_, offline_, exit_})
-        buttons->addWidget(b);
+    QHBoxLayout* buttons = ButtonRow(30, {ok_, offline_, exit_});
     buttons->addStretch();
     auto* logonLayout = new QVBoxLayout(logon);
     logonLayout->addLayout(grid);
@@ -143,11 +149,7 @@ void TLoginForm::BuildLayout() {
     retry_ = Button(logPage, "RetryButton");
     exit2_ = Button(logPage, "Exit2_layoutBitBtn");
     cancel_ = Button(logPage, "Cancel_layoutBitBtn");
-    auto* logButtons = new QHBoxLayout;
-    logButtons->setSpacing(8);
-    logButtons->addStretch();
-    for (QPushButton* b : {retry_, exit2_, cancel_})
-        logButtons->addWidget(b);
+    QHBoxLayout* logButtons = ButtonRow(8, {retry_, exit2_, cancel_});
     auto* logLayout = new QVBoxLayout(logPage);
     logLayout->addWidget(log_, 1);
     logLayout->addLayout(logButtons);
@@ -230,6 +232,8 @@ void TLoginForm::showEvent(QShowEvent* event) {
         if (autoSubmit_) {
             autoSubmit_ = false;
             // The relogin types nothing: the session still holds the password.
+            if (const TTradingSession* session = TradingSession())
+                password_->setText(ToQ(session->Password()));
             QTimer::singleShot(0, this, [this] { OkClicked(); });
         }
     } catch (const std::exception& e) {

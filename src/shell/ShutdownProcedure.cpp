@@ -56,18 +56,18 @@ std::optional<int> RunShutdown(const TShutdownActions& actions) {
     flags.TerminateProcRan = true;
 
     TGuardedSteps steps;
-    INavigator* navigator = Navigator();
-    if (navigator)
+    // The navigator is looked up at each step: a step may have freed it.
+    if (INavigator* navigator = Navigator())
         steps.Run("hiding the windows", [&] { navigator->HideAllManagedWindows(); });
     if (actions.SwitchTrayOff)
         steps.Run("switching the tray icon off", actions.SwitchTrayOff);
-    if (navigator)
+    if (INavigator* navigator = Navigator())
         steps.Run("disabling the navigator", [&] { navigator->SetNavigatorEnabled(false); });
     if (actions.StopSession)
         steps.Run("stopping the session", actions.StopSession);
     if (!flags.SkipSaveOnExit)
         steps.Run("saving the options, desktop and user state", SaveOptionsDesktopAndUserState);
-    if (navigator)
+    if (INavigator* navigator = Navigator())
         steps.Run("writing the desktop index", [&] { navigator->SaveDesktopIndex(); });
     steps.Run("writing Korvane.ini", [] {
         if (!WriteNavigatorIni(ProgramFolder() + NavigatorIniFileName, NavigatorIni()))

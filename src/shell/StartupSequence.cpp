@@ -69,7 +69,6 @@ void TStartupSequence::Step(const char* name, const std::function<void()>& work,
 
 void TStartupSequence::ReadSettingsAndLanguages() {
     NavigatorIni() = ReadNavigatorIni(ProgramFolder() + NavigatorIniFileName);
-    ApplyNavigatorIni(NavigatorIni());
     CreateDictionaries();
     const std::string& file = NavigatorIni().DictionarysFile;
     if (file.empty() || !Dictionarys().LoadLocales(file))
@@ -78,6 +77,9 @@ void TStartupSequence::ReadSettingsAndLanguages() {
     LoadLastLoginSettings();
     SelectStartLanguage(LastLanguageId());
     LoadLogLevelNames();
+    // A level written in the language now selected reads only now.
+    if (NavigatorIni().Level == 7)
+        NavigatorIni().Level = ReadNavigatorIni(ProgramFolder() + NavigatorIniFileName).Level;
 }
 
 void TStartupSequence::LoadServers() {
@@ -122,6 +124,7 @@ void TStartupSequence::CreateMainObjects() {
             ReadSettingsAndLanguages();
             CreateSession();
             CreateOptions();
+            ApplyNavigatorIni(NavigatorIni()); // after the options, whose defaults it overrides
             CreateRowTypeLists();
             LoadServers();
         },

@@ -3,6 +3,7 @@
 #include "core/DetailedLog.h"
 #include "core/ui/QtText.h"
 #include "server/TradingSession.h"
+#include "shell/DesktopManager.h"
 #include "shell/ShellFlags.h"
 #include "shell/ShutdownProcedure.h"
 #include "shell/ToolbarLayout.h"
@@ -29,6 +30,7 @@ TTerminalStartup::TTerminalStartup()
         hooks.ExitApplication = [this] { application_->Exit(); };
         navigator_ = std::make_unique<TLeftToolWindow>(std::move(hooks));
     };
+    callbacks.CreateListWindows = [this] { navigator_->RegisterDefaultToolbarLayouts(); };
     sequence_ = std::make_unique<TStartupSequence>(std::move(callbacks));
     logo_->OnStartupTimer = [this] { OnLogoTimer(); };
 }
@@ -88,6 +90,7 @@ int TTerminalStartup::Shutdown() {
         }
     };
     const std::optional<int> code = RunShutdown(actions);
+    navigator_.reset();
     sequence_->StopServiceThread();
     return fatalError_.empty() ? code.value_or(0) : 1;
 }

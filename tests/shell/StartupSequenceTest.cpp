@@ -57,8 +57,10 @@ protected:
 
 TEST_F(Startup, CreatesTheGlobalObjectsInOrder) {
     WriteServers();
-    TIniFile(ProgramFolder() + "Korvane.ini")
-        .WriteString("NetOptions", "ConnectionProbeURL", "http://127.0.0.1:1/");
+    TIniFile ini(ProgramFolder() + "Korvane.ini");
+    ini.WriteString("NetOptions", "ConnectionProbeURL", "http://127.0.0.1:1/");
+    ini.WriteString("COMMON", "LogLevel", "info");
+    ini.WriteString("COMMON", "LogON", "y");
     TStartupSequence startup(Counting());
     startup.CreateMainObjects();
     const std::vector<std::string> expected = {
@@ -74,6 +76,11 @@ TEST_F(Startup, CreatesTheGlobalObjectsInOrder) {
     EXPECT_NE(ProgramOptions(), nullptr);
     EXPECT_NE(TicCandleStorage(), nullptr);
     EXPECT_TRUE(boxes.empty());
+    // What start-up binds from Korvane.ini.
+    ASSERT_NE(TradingSession(), nullptr);
+    EXPECT_EQ(TradingSession()->ProbeUrl(), "http://127.0.0.1:1/");
+    EXPECT_EQ(ConfiguredLogLevel(), 4);
+    EXPECT_TRUE(DetailedLogging()); // Korvane.ini's switch, not the options' default
 }
 
 TEST_F(Startup, WithoutServersIniTheListStaysEmptyAndTheUserIsTold) {

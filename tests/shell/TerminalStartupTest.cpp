@@ -102,7 +102,8 @@ TEST_F(Terminal, DemoUserLogsInAndTheShutDownSavesEverything) {
     EXPECT_EQ(terminal.Logo().VersionText(), "Build 1.8.6.1 - 2007090600");
     terminal.Logo().grab().save(QStringLiteral("/tmp/korvane-logo.png"));
     StartAndLogin(terminal, [](QDialog* form) {
-        EXPECT_EQ(form->findChild<QLineEdit*>(QStringLiteral("LoginMaskEdit"))->text(), QStringLiteral("demo"));
+        EXPECT_EQ(form->findChild<QLineEdit*>(QStringLiteral("LoginMaskEdit"))->text(),
+                  QStringLiteral("demo"));
         form->findChild<QLineEdit*>(QStringLiteral("PasswordMaskEdit"))->setText(QStringLiteral("demo"));
         form->grab().save(QStringLiteral("/tmp/korvane-login.png"));
         Click(form, "OKButton");
@@ -112,6 +113,10 @@ TEST_F(Terminal, DemoUserLogsInAndTheShutDownSavesEverything) {
     EXPECT_GT(InstrumentContainer().Count(), 0);
     EXPECT_TRUE(TradingSession()->LoggedIn());
     EXPECT_FALSE(terminal.Logo().isVisible());
+    ASSERT_NE(terminal.NavigatorWindow(), nullptr);
+    EXPECT_TRUE(terminal.NavigatorWindow()->isVisible());
+    EXPECT_TRUE(ShellFlags().DesktopReady);
+    terminal.NavigatorWindow()->grab().save(QStringLiteral("/tmp/korvane-navigator.png"));
 
     EXPECT_EQ(terminal.Shutdown(), 0);
     EXPECT_TRUE(std::filesystem::exists(ProgramFolder() + "Offline.xml"));

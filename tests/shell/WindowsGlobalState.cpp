@@ -1,7 +1,14 @@
 // The managed windows' part of ResetGlobalState: the toolbar layouts and
 // the desktop manager freed, the window manager forgets every window
-// and listener.
+// and listener; the start-up flags, hooks and Korvane.ini values put
+// back, and the stores start-up creates freed.
+#include "market/AccountTRGroupContainer.h"
+#include "market/TicCandleStorage.h"
 #include "shell/DesktopManager.h"
+#include "shell/LaterSubsystemHooks.h"
+#include "shell/NavigatorIni.h"
+#include "shell/NavigatorInterface.h"
+#include "shell/ShellFlags.h"
 #include "shell/ToolbarLayout.h"
 #include "shell/WindowManager.h"
 #include "support/GlobalState.h"
@@ -14,6 +21,12 @@ const GlobalReset ShellPart([] {
     FreeToolbarLayoutManager();
     FreeDesktopManager(false);
     WindowManager().Reset();
+    ShellFlags() = TShellFlags();
+    SetNavigator(nullptr);
+    LaterSubsystemHooks() = TLaterSubsystemHooks();
+    NavigatorIni() = TNavigatorIniSettings();
+    FreeTicCandleStorage();
+    FreeAccountTRGroupContainer();
 });
 
 } // namespace
