@@ -9,11 +9,13 @@
 #include "server/Service.h"
 #include "server/ZipReader.h"
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+#include <system_error>
 
 namespace korvane {
 
@@ -438,7 +440,37 @@ void TKOCommand::Send() {
     mode_ = 1;
     PrepareRequest();
     auto self = shared_from_this();
-    std::thread([self] { self->Execute(); }).detach();
+    std::shared_ptr<TRunningRequests> running = service_ ? service_->RunningRequests() : nullptr;
+    if (running)
+        running->Add(self);
+    try {
+        std::thread([self, running] {
+            self->Execute();
+            if (running)
+                running->Remove(self.get());
+            self->MarkEnded();
+        }).detach();
+    } catch (const std::system_error&) {
+        if (running)
+            running->Remove(this);
+        throw;
+    }
+}
+
+void TKOCommand::MarkEnded() {
+    std::lock_guard g(endLock_);
+    ended_ = true;
+    endedSignal_.notify_all();
+}
+
+bool TKOCommand::WaitForEnd(int ms) {
+    // Aborted from inside this request's own main-thread work (a failure handler stopping the
+    // service): the thread waits for that work, so waiting here would only stall. Terminated is
+    // already set when the thread resumes, so it touches nothing outside the request.
+    if (onMainThreadNow_ && IsMainThread())
+        return false;
+    std::unique_lock g(endLock_);
+    return endedSignal_.wait_for(g, std::chrono::milliseconds(ms), [this] { return ended_; });
 }
 
 TKOCommandResultPtr TKOCommand::Run() {
@@ -519,29 +551,56 @@ void TKeepAliveCommand::ThreadBody() {
             break;
         Execute();
     }
-    std::lock_guard g(wakeLock_);
-    ended_ = true;
-    endedSignal_.notify_all();
+    MarkEnded();
 }
 
 void TKeepAliveCommand::Abort() {
     TKOCommand::Abort();
-    std::lock_guard g(wakeLock_);
-    wake_.notify_all();
-    if (!started_) {
-        ended_ = true;
-        endedSignal_.notify_all();
+    bool started;
+    {
+        std::lock_guard g(wakeLock_);
+        wake_.notify_all();
+        started = started_;
     }
+    if (!started)
+        MarkEnded();
 }
 
-bool TKeepAliveCommand::WaitForEnd(int ms) {
-    // Aborted from inside this request's own main-thread work (a failure handler stopping the
-    // service): the thread waits for that work, so waiting here would only stall. Terminated is
-    // already set when the thread resumes, so it touches nothing outside the request.
-    if (onMainThreadNow_ && IsMainThread())
-        return false;
-    std::unique_lock g(wakeLock_);
-    return endedSignal_.wait_for(g, std::chrono::milliseconds(ms), [this] { return ended_; });
+// ---- running one-shot requests ----
+
+void TRunningRequests::Add(const std::shared_ptr<TKOCommand>& request) {
+    std::lock_guard g(lock_);
+    running_.push_back(request);
+}
+
+void TRunningRequests::Remove(const TKOCommand* request) {
+    std::lock_guard g(lock_);
+    std::erase_if(running_, [request](const auto& r) { return r.get() == request; });
+}
+
+size_t TRunningRequests::Count() {
+    std::lock_guard g(lock_);
+    return running_.size();
+}
+
+void TRunningRequests::AbortAndJoin(int ms) {
+    std::vector<std::shared_ptr<TKOCommand>> running;
+    {
+        std::lock_guard g(lock_);
+        running = running_;
+    }
+    // Abort all first: a thread waiting for the main thread gives up once terminated, so the
+    // waits below cannot hold each other up.
+    for (const auto& request : running)
+        request->Abort();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (const auto& request : running) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (!request->WaitForEnd(static_cast<int>(std::max<int64_t>(left.count(), 0))))
+            WriteLog("Request " + request->GetCommandName() + " still running after its service stopped",
+                     "ClientInternalError", 3, Now());
+    }
 }
 
 } // namespace korvane

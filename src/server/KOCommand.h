@@ -30,6 +30,8 @@ inline constexpr int32_t RequestBuildNumber = 2007090600;
 // the main thread. Always created with std::make_shared. Send runs it asynchronously in its own
 // thread (the thread keeps it alive until done); Run runs it in the caller's thread and returns
 // the result. Reply handling, the service's bookkeeping and the callback run on the main thread.
+// A request sent for a service is listed with the service until its thread ends, so stopping the
+// service can abort and wait for it.
 class TKOCommand : public std::enable_shared_from_this<TKOCommand> {
 public:
     TKOCommand(std::shared_ptr<TProxyServer> proxy, int timeoutSeconds, IRequestStatistics* statistics,
@@ -53,6 +55,8 @@ public:
     virtual void Abort();
     virtual void Send();
     virtual TKOCommandResultPtr Run();
+    // Waits up to `ms` for the sent request's thread to end after Abort; true when it has.
+    bool WaitForEnd(int ms);
 
     void SetTimeout(int seconds) { timeoutSeconds_ = seconds; }
     void SetMethod(uint8_t method) { method_ = method; }
@@ -94,6 +98,8 @@ protected:
     void CallOnMainThread(const std::function<void()>& work);
     void Complete();
     void ClearParams() { parameters_.clear(); }
+    // The sent request's thread is done with everything outside the request.
+    void MarkEnded();
 
     int timeoutSeconds_;
     uint8_t method_ = 0;
@@ -128,6 +134,10 @@ protected:
     std::exception_ptr prepareError_;
 
 private:
+    std::mutex endLock_;
+    std::condition_variable endedSignal_;
+    bool ended_ = false;
+
     // The steps of one cycle (Execute).
     void BeginCycle();
     void RunAttempt(const std::vector<std::string>& callerParameters);
@@ -154,8 +164,6 @@ public:
     TKOCommandResultPtr Run() override;
     void Abort() override;
     virtual void ResetCycle() {}
-    // Waits up to `ms` for the thread to end after Abort; true when it has.
-    bool WaitForEnd(int ms);
 
 private:
     void ThreadBody();
@@ -164,8 +172,21 @@ private:
     std::condition_variable wake_;
     bool pending_ = false;
     bool started_ = false;
-    bool ended_ = false;
-    std::condition_variable endedSignal_;
+};
+
+// The one-shot requests a service has sent and whose threads still run; each leaves when its
+// thread ends. Shared with those threads, so a late one never touches a freed service.
+class TRunningRequests {
+public:
+    void Add(const std::shared_ptr<TKOCommand>& request);
+    void Remove(const TKOCommand* request);
+    // Aborts every request still running, then waits up to `ms` in all for their threads.
+    void AbortAndJoin(int ms);
+    size_t Count();
+
+private:
+    std::mutex lock_;
+    std::vector<std::shared_ptr<TKOCommand>> running_;
 };
 
 // Where a request shows a server error when asked to (the information window binds itself

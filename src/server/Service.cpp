@@ -5,6 +5,7 @@
 #include "core/ServerClock.h"
 #include "platform/InternetState.h"
 #include "server/EndPoints.h"
+#include "server/KOCommand.h"
 #include "server/ServerErrors.h"
 
 #include <QTimer>
@@ -57,7 +58,8 @@ bool InSocketList(int code) {
 } // namespace
 
 TService::TService(std::shared_ptr<TProxyServer> proxy, std::string name)
-    : name_(std::move(name)), proxy_(std::move(proxy)), alive_(std::make_shared<TService*>(this)) {
+    : name_(std::move(name)), proxy_(std::move(proxy)), alive_(std::make_shared<TService*>(this)),
+      running_(std::make_shared<TRunningRequests>()) {
     for (uint8_t kind = 0; kind < counters_.size(); ++kind)
         counters_[kind].Kind = kind;
     counters_[sekAuthorization].FailureLimit = 0;
@@ -65,7 +67,12 @@ TService::TService(std::shared_ptr<TProxyServer> proxy, std::string name)
 }
 
 TService::~TService() {
+    AbortRequests();
     *alive_ = nullptr;
+}
+
+void TService::AbortRequests() {
+    running_->AbortAndJoin(5000);
 }
 
 void TService::SetSessionId(const std::string& id) {
@@ -181,6 +188,7 @@ void TService::Stop() {
     if (timer_)
         timer_->stop();
     stopped_ = true;
+    AbortRequests();
 }
 
 std::string TService::InterfaceVersionText() const {

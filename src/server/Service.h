@@ -43,6 +43,7 @@ struct ServiceErrorCounter {
 };
 
 class TService;
+class TRunningRequests;
 using TServiceErrorHandler = std::function<void(int category, const ServiceErrorCounter& counter,
                                                 TService* service, const TKOCommandResultPtr& result)>;
 using TServiceRestoredHandler = std::function<void(TService* service, const TKOCommandResultPtr& result)>;
@@ -83,6 +84,10 @@ public:
     virtual void Stop();
     virtual void ResetState() {}
     virtual int TimeoutFactor() const { return 1; }
+    // The one-shot requests sent for this service that still run.
+    const std::shared_ptr<TRunningRequests>& RunningRequests() const { return running_; }
+    // Aborts every one-shot request still running and waits for its thread (main thread).
+    void AbortRequests();
 
     void SetPreferSecure(bool on) { preferSecure_ = on; }
     void SetTimerPeriod(int seconds);
@@ -147,6 +152,7 @@ private:
     std::unique_ptr<QTimer> timer_;
     // Lets queued signals find out that the service is gone.
     std::shared_ptr<TService*> alive_;
+    std::shared_ptr<TRunningRequests> running_;
 };
 
 } // namespace korvane

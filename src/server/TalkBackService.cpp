@@ -58,21 +58,7 @@ TTalkBackService::TTalkBackService(std::shared_ptr<TProxyServer> proxy)
 }
 
 TTalkBackService::~TTalkBackService() {
-    TTalkBackService::Stop();
-}
-
-void TTalkBackService::Stop() {
-    TCallBackService::Stop();
-    for (const auto& sent : sent_)
-        if (auto request = sent.lock())
-            request->Abort();
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    const auto running = [this] {
-        return std::any_of(sent_.begin(), sent_.end(), [](const auto& sent) { return !sent.expired(); });
-    };
-    while (running() && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    sent_.clear();
+    Stop();
 }
 
 void TTalkBackService::LoadConfiguration(const std::string& fileName) {
@@ -195,8 +181,6 @@ void TTalkBackService::Report(int category, const std::string& login, const TKOC
             WriteLog(FormatDateTime("yyyy-mm-dd hh:nn:ss", Now()) + " Talkback message send failure.",
                      "ServerError", 2, Now());
     });
-    std::erase_if(sent_, [](const auto& sent) { return sent.expired(); });
-    sent_.push_back(request);
     request->Send();
 }
 

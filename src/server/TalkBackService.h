@@ -30,9 +30,8 @@ public:
     static constexpr std::size_t ReplyLimit = 250;
 
     explicit TTalkBackService(std::shared_ptr<TProxyServer> proxy);
-    ~TTalkBackService() override;
     // Ends the submissions still under way and waits for their threads, which use this service.
-    void Stop() override;
+    ~TTalkBackService() override;
 
     void SetEnabled(bool on) { enabled_ = on; }
     bool IsEnabled() const { return enabled_; }
@@ -59,7 +58,6 @@ private:
     int category_ = 0;
     TService* reporting_ = nullptr;
     std::array<TTalkbackCategorySetting, Categories> settings_{};
-    std::vector<std::weak_ptr<TKOCommand>> sent_;
 };
 
 } // namespace korvane

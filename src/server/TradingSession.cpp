@@ -361,9 +361,12 @@ void TTradingSession::StartServices() {
 }
 
 // In the reverse order of starting: the poll stops before the keep-alive it may ask for.
+// The one-shot requests of every service end with them: none answers into a later login or a
+// freed session.
 void TTradingSession::StopServices() {
     ForEachService(
         Runs, [](const ServiceRow& row) { row.Service->Stop(); }, true);
+    ForEachService(0, [](const ServiceRow& row) { row.Service->AbortRequests(); });
     StopConnectionChecker();
     stopped_ = true;
 }

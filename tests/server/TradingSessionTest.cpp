@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 
+#include <atomic>
 #include <filesystem>
 
 using namespace korvane;
@@ -414,4 +415,56 @@ TEST_F(SessionRoad, CachedServiceDocumentLogsInWithoutFetchingIt) {
     EXPECT_EQ(fresh->Login(), LoginResult::Succeeded);
     EXPECT_EQ(server->RequestsFor("doBeginTradeSession").size(), 1u);
     fresh->StopServices();
+}
+
+// A history request still under way when the session logs out or goes away: in flight on a
+// stalled end point, or with its reply in and waiting for the main thread (which is busy
+// stopping). Either way it is aborted and waited for, its answer never arrives, and nothing
+// deadlocks; a request that ends on its own leaves its service's list.
+TEST_F(SessionRoad, LogoutAndDestructionEndRequestsStillRunning) {
+    struct Case {
+        const char* name;
+        const char* scenario;
+        bool destroy; // else logout
+    };
+    const Case cases[] = {
+        {"stalled, logout", "<scenario><fault endpoint='getHistory' kind='stall' seconds='20'/></scenario>",
+         false},
+        {"stalled, destroyed",
+         "<scenario><fault endpoint='getHistory' kind='stall' seconds='20'/></scenario>", true},
+        {"reply waiting, logout", "", false},
+        {"reply waiting, destroyed", "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartServer(c.scenario);
+        LogIn();
+        auto answered = std::make_shared<std::atomic<int>>(0);
+        session->SetHistoryHandler([answered](const TKOCommandResultPtr&) { ++*answered; });
+        const auto running = session->Charts().RunningRequests();
+        session->RequestHistory(1, 1, 1, 10);
+        EXPECT_EQ(running->Count(), 1u);
+        // The main thread is not pumped: a reply that came in waits for it.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+        const auto before = std::chrono::steady_clock::now();
+        if (c.destroy) {
+            session.reset();
+        } else {
+            session->Logout();
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(5));
+        EXPECT_EQ(running->Count(), 0u);
+        PumpUntil([] { return false; }, 300);
+        EXPECT_EQ(*answered, 0);
+    }
+
+    // Left alone, a request answers and leaves the list.
+    StartServer();
+    LogIn();
+    int answered = 0;
+    session->SetHistoryHandler([&](const TKOCommandResultPtr&) { ++answered; });
+    session->RequestHistory(1, 1, 1, 10);
+    ASSERT_TRUE(PumpUntil([&] { return answered == 1; }));
+    EXPECT_TRUE(PumpUntil([&] { return session->Charts().RunningRequests()->Count() == 0; }));
 }
