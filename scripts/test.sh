@@ -27,3 +27,7 @@ seconds=${KORVANE_FUZZ_SECONDS:-20}
 if ((seconds > 0)); then
     "$top/scripts/fuzz.sh" "$seconds"
 fi
+
+# Reached only when everything above passed (set -e): one closing line for whoever reads the log.
+total=$(ctest -N | sed -n 's/^Total Tests: \([0-9]*\)$/\1/p')
+echo "tests: ${total:-0} passed, 0 failed"
