@@ -7,6 +7,11 @@
 
 namespace korvane {
 
+// -1, 0 or 1 as a sorts before, with or after b: the order of numeric grid columns.
+inline int CompareNumbers(double a, double b) {
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
+
 // What a grid keeps for one column; cells, sorting, layouts and the saved form find a column
 // by its field name, never by its index.
 struct TColObject {

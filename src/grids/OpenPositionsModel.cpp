@@ -43,10 +43,6 @@ double RateKey(const std::string& text) {
     return TryRateTextToFloat(text, v) ? v : NoRate;
 }
 
-int Cmp(double a, double b) {
-    return a < b ? -1 : (a > b ? 1 : 0);
-}
-
 int TextCmp(const std::string& a, const std::string& b) {
     return QString::localeAwareCompare(QString::fromStdString(a), QString::fromStdString(b));
 }
@@ -152,7 +148,7 @@ int TOpenPositionsModel::CompareRows(int a, int b, int column) const {
     const TOpenPositionModel& y = *rows_.at(b);
     switch (FindFieldIndex(column)) {
     case fTicket:
-        return Cmp(static_cast<double>(TicketKey(x)), static_cast<double>(TicketKey(y)));
+        return CompareNumbers(static_cast<double>(TicketKey(x)), static_cast<double>(TicketKey(y)));
     case fAcctN:
         return TextCmp(x.AccountNumber, y.AccountNumber);
     case fCur1:
@@ -160,29 +156,29 @@ int TOpenPositionsModel::CompareRows(int a, int b, int column) const {
     case fCur2:
         return TextCmp(x.Ccy2, y.Ccy2);
     case fLot:
-        return Cmp(x.Lots, y.Lots);
+        return CompareNumbers(x.Lots, y.Lots);
     case fBS:
         return TextCmp(x.Side, y.Side);
     case fOpen:
-        return Cmp(RateTextToFloat(OpenRateText(x)), RateTextToFloat(OpenRateText(y)));
+        return CompareNumbers(RateTextToFloat(OpenRateText(x)), RateTextToFloat(OpenRateText(y)));
     case fClose:
-        return Cmp(RateKey(x.CloseRate), RateKey(y.CloseRate));
+        return CompareNumbers(RateKey(x.CloseRate), RateKey(y.CloseRate));
     case fStop:
-        return Cmp(RateKey(x.StopRateText), RateKey(y.StopRateText));
+        return CompareNumbers(RateKey(x.StopRateText), RateKey(y.StopRateText));
     case fLimit:
-        return Cmp(RateKey(x.LimitRateText), RateKey(y.LimitRateText));
+        return CompareNumbers(RateKey(x.LimitRateText), RateKey(y.LimitRateText));
     case fPL:
-        return Cmp(x.PipPL, y.PipPL);
+        return CompareNumbers(x.PipPL, y.PipPL);
     case fGrossPL:
-        return Cmp(x.GrossPL, y.GrossPL);
+        return CompareNumbers(x.GrossPL, y.GrossPL);
     case fCom:
-        return Cmp(x.CommValue, y.CommValue);
+        return CompareNumbers(x.CommValue, y.CommValue);
     case fPrm:
-        return Cmp(x.InterestValue, y.InterestValue);
+        return CompareNumbers(x.InterestValue, y.InterestValue);
     case fNetPL:
-        return Cmp(x.NetPL, y.NetPL);
+        return CompareNumbers(x.NetPL, y.NetPL);
     case fTime:
-        return Cmp(x.OpenTimeValue, y.OpenTimeValue);
+        return CompareNumbers(x.OpenTimeValue, y.OpenTimeValue);
     default:
         return 0;
     }

@@ -22,7 +22,7 @@ struct THistoryCandles;
 // and candle storage, which links it with its twin (same instrument and interval, other side).
 // Main thread only. Listeners hear 0xFFFF (the holder as sender) on every content change; the
 // load states go to the update-flag mailboxes bound to the instrument and interval.
-class TDataHolder : public ISettingsUpDateWaiter, public std::enable_shared_from_this<TDataHolder> {
+class TDataHolder final : public ISettingsUpDateWaiter, public std::enable_shared_from_this<TDataHolder> {
 public:
     TDataHolder(TTicCandleStorage& storage, int32_t instrumentId, int32_t intervalCode, char side);
     ~TDataHolder();

@@ -38,7 +38,7 @@ using THiLowList = std::vector<const THiLowModel*>;
 // history of a shorter interval and extended by live quotes. Owned by the high/low container;
 // main thread only. Periods are only ever added at either end, so references to them stay valid
 // until the holder is cleared.
-class THiLowHolder : public ISettingsUpDateWaiter, public IHistoryReceiver {
+class THiLowHolder final : public ISettingsUpDateWaiter, public IHistoryReceiver {
 public:
     THiLowHolder(int32_t instrumentId, int32_t periodCode, char side);
     ~THiLowHolder();

@@ -29,10 +29,6 @@ double ReferenceMid(const TCurrencyReferenceRatesModel& record) {
     return (buy + sell) / 2;
 }
 
-int Compare(double a, double b) {
-    return a < b ? -1 : (a > b ? 1 : 0);
-}
-
 } // namespace
 
 bool ReadAmount(const std::string& text, double& value) {
@@ -307,13 +303,13 @@ int TInputAmountModel::CompareRows(int a, int b, int column) const {
     const TAccountAmountHolder& y = GetHolder(b);
     switch (column) {
     case ColCheck:
-        return Compare(x.checked, y.checked);
+        return CompareNumbers(x.checked, y.checked);
     case ColHedge:
-        return Compare(x.hedge, y.hedge);
+        return CompareNumbers(x.hedge, y.hedge);
     case ColAmount:
-        return Compare(x.amount, y.amount);
+        return CompareNumbers(x.amount, y.amount);
     case ColEquity:
-        return Compare(x.account ? x.account->Equity : 0, y.account ? y.account->Equity : 0);
+        return CompareNumbers(x.account ? x.account->Equity : 0, y.account ? y.account->Equity : 0);
     default:
         return CompareText(x.account ? x.account->acct_n : "", y.account ? y.account->acct_n : "");
     }

@@ -25,7 +25,6 @@ namespace korvane {
 namespace {
 
 constexpr int TradeRequestTimeout = 30;
-constexpr uint8_t OriginNone = 13;
 
 // The terms of one request's notices, without their "MessagesWindow" / "ActivityLog" prefix.
 struct NoticeTerms {
