@@ -4,6 +4,7 @@
 #include "core/ui/QtText.h"
 #include "server/TradingSession.h"
 #include "shell/DesktopManager.h"
+#include "shell/ListWindows.h"
 #include "shell/ShellFlags.h"
 #include "shell/ShutdownProcedure.h"
 #include "shell/ToolbarLayout.h"
@@ -30,7 +31,13 @@ TTerminalStartup::TTerminalStartup()
         hooks.ExitApplication = [this] { application_->Exit(); };
         navigator_ = std::make_unique<TLeftToolWindow>(std::move(hooks));
     };
-    callbacks.CreateListWindows = [this] { navigator_->RegisterDefaultToolbarLayouts(); };
+    callbacks.CreateListWindows = [this] {
+        navigator_->RegisterDefaultToolbarLayouts();
+        if (!listWindows_)
+            throw EStartupFailure("The list windows were not connected");
+        listWindows_->CreateListWindows();
+        listWindowsCreated_ = true;
+    };
     sequence_ = std::make_unique<TStartupSequence>(std::move(callbacks));
     logo_->OnStartupTimer = [this] { OnLogoTimer(); };
 }
@@ -40,6 +47,20 @@ TTerminalStartup::~TTerminalStartup() = default;
 void TTerminalStartup::Start() {
     logo_->SetMode(TLogoWindow::Mode::Startup);
     logo_->show();
+}
+
+void TTerminalStartup::RequestExit() {
+    if (application_->Terminating() || ShellFlags().ShuttingDown)
+        return;
+    if (loginForm_ && loginForm_->isVisible()) {
+        loginForm_->done(static_cast<int>(LoginOutcome::Exit));
+        return;
+    }
+    if (navigator_ && navigator_->isVisible()) {
+        navigator_->close(); // File > Exit
+        return;
+    }
+    application_->Exit();
 }
 
 void TTerminalStartup::ShowFatalError(const std::string& message) {
@@ -90,6 +111,10 @@ int TTerminalStartup::Shutdown() {
         }
     };
     const std::optional<int> code = RunShutdown(actions);
+    if (listWindowsCreated_) {
+        listWindowsCreated_ = false;
+        listWindows_->FreeListWindows();
+    }
     navigator_.reset();
     sequence_->StopServiceThread();
     return fatalError_.empty() ? code.value_or(0) : 1;

@@ -1,4 +1,5 @@
 #pragma once
+#include "settings/OptionsWindows.h"
 #include "shell/ManagedWindow.h"
 
 #include <pugixml.hpp>
@@ -16,7 +17,7 @@ class TRegistryStore;
 // closed but kept for re-showing, and which is active; it tells its listeners when the list or
 // the active window changes, and writes and reads the desktop file. Reached through
 // WindowManager(); main thread only.
-class TWindowManager {
+class TWindowManager : public IOptionsWindows {
 public:
     using Callback = std::function<void(TWindowManager&)>;
     using WindowFactory = std::function<IManagedWindow*(const pugi::xml_node& node)>;
@@ -50,6 +51,10 @@ public:
     void SetNavigator(INavigatorPlacement* navigator) { navigator_ = navigator; }
     INavigatorPlacement* Navigator() const { return navigator_; }
     IManagedWindow* CreateWindowFromNode(const pugi::xml_node& node);
+    // Opens the window of a class name, as the navigator's window actions do: the single instance
+    // shown again, or a new window from the class's factory (given an empty node). Null when the
+    // class has neither or its single instance is not allowed now.
+    IManagedWindow* OpenWindow(const std::string& className);
 
     // The desktop manager's listeners: read and write their parts of a desktop document.
     struct DesktopParts {
@@ -73,7 +78,10 @@ public:
     void CloseAll();
     void LocalizeAll();
     void RefreshAll();
-    void ApplyOptionsToWindows(int value, const std::string& name);
+    void ApplyOptionsToWindows(int value, const std::string& name) override;
+    // Every chart window that follows the defaults re-reads the chart options; the chart windows'
+    // subsystem fills this in with them (there are none before it).
+    void ReloadChartOptions() override {}
     void RememberAllBounds();
     void RestoreAllBounds();
 
