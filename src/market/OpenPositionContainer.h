@@ -58,6 +58,7 @@ public:
     void ClearChangedFlag() { changed_ = false; }
     const std::string& Name() const { return name_; }
     TEventWaiterList& Waiters() { return waiters_; }
+    // Optional; the program's windows listen through Waiters().
     std::function<void()> ChangeHandler;
     std::function<void()> SecondChangeHandler;
     // Run in order after each valuation (the position summary, then the allocation view).
