@@ -20,6 +20,8 @@
 #include "market/SettingsContainer.h"
 #include "market/TicCandleStorage.h"
 #include "platform/InternetState.h"
+#include "script/BuiltinCatalogue.h"
+#include "script/SignalList.h"
 #include "server/ServerList.h"
 #include "server/TradingSession.h"
 #include "settings/GridColPropertyList.h"
@@ -30,6 +32,7 @@
 #include "shell/NavigatorIni.h"
 #include "shell/NavigatorInterface.h"
 #include "shell/ShellFlags.h"
+#include "shell/WindowManager.h"
 #include "trading/ServerMsgContainer.h"
 
 #include <chrono>
@@ -127,6 +130,15 @@ void TStartupSequence::CreateMainObjects() {
             ApplyNavigatorIni(NavigatorIni()); // after the options, whose defaults it overrides
             CreateRowTypeLists();
             LoadServers();
+        },
+        0);
+    // The built-ins first: the definitions register as user functions beside them.
+    Step(
+        "expression library",
+        [] {
+            RegisterBuiltinFunctions();
+            InitSignalLibraries();
+            SetSignalChartNotifier(&WindowManager());
         },
         0);
     Step("reusable forms", [this] {
