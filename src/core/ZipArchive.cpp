@@ -38,6 +38,8 @@ bool TZipArchiveReader::Open(const std::string& path, const std::string& passwor
 
 bool TZipArchiveReader::OpenMemory(const std::string& bytes, const std::string& password) {
     Close();
+    if (bytes.empty()) // libzip would take it as a new, empty archive
+        return false;
     bytes_ = bytes;
     zip_error_t error;
     zip_error_init(&error);
@@ -71,6 +73,12 @@ bool TZipArchiveReader::ExtractMember(const std::string& member, std::string& da
     zip_stat_t stat;
     if (!archive_ || zip_stat(archive_, member.c_str(), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE) ||
         stat.size > MaxMemberSize)
+        return false;
+    // libzip leaks the layers it built when it refuses a method only while opening the member.
+    if ((stat.valid & ZIP_STAT_COMP_METHOD) && !zip_compression_method_supported(stat.comp_method, 0))
+        return false;
+    if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE &&
+        !zip_encryption_method_supported(stat.encryption_method, 0))
         return false;
     zip_file_t* file = zip_fopen(archive_, member.c_str(), 0);
     if (!file)
