@@ -112,8 +112,8 @@ bool WriteSingleMemberZip(const std::string& path, const std::string& member, co
         zip_discard(archive);
         return false;
     }
-    if (!password.empty() &&
-        zip_file_set_encryption(archive, static_cast<zip_uint64_t>(index), ZIP_EM_TRAD_PKWARE, password.c_str()) != 0) {
+    if (!password.empty() && zip_file_set_encryption(archive, static_cast<zip_uint64_t>(index),
+                                                     ZIP_EM_TRAD_PKWARE, password.c_str()) != 0) {
         zip_discard(archive);
         return false;
     }

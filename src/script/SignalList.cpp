@@ -27,20 +27,6 @@ std::unique_ptr<TSignalList> g_tradingSystems;
 
 constexpr const char* UserIndicatorsCategory = "User's Indicators";
 
-// The files of the folder whose extension is ext (ignoring case), in name order.
-std::vector<std::string> FilesWithExtension(const std::string& folder, const std::string& ext) {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const fs::path& path = it->path();
-        std::error_code typeError;
-        if (it->is_regular_file(typeError) && SameText(path.extension().string(), "." + ext))
-            names.push_back(path.filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // "RSI(2)" gives base "RSI" and 2; a name without a numeric "(n)" at its end is its own base
 // with 1.
 std::pair<std::string, long long> SplitNumberedName(const std::string& name) {
@@ -69,6 +55,20 @@ void SetTradingSystemServices(TTradingSystemServices services) {
 }
 const TTradingSystemServices& TradingSystemServices() {
     return g_tradingSystemServices;
+}
+
+// The files of the folder whose extension is ext (ignoring case), in name order.
+std::vector<std::string> TSignalList::FilesWithExtension(const std::string& folder, const std::string& ext) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path& path = it->path();
+        std::error_code typeError;
+        if (it->is_regular_file(typeError) && SameText(path.extension().string(), "." + ext))
+            names.push_back(path.filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 TSignalList::TSignalList(int kind) : kind_(static_cast<TSignalLibraryKind>(kind)) {
@@ -141,7 +141,8 @@ TSignal& TSignalList::Add(std::unique_ptr<TSignal> definition) {
 }
 
 std::unique_ptr<TSignal> TSignalList::Remove(TSignal& definition) {
-    const auto it = std::find_if(items_.begin(), items_.end(), [&](const auto& d) { return d.get() == &definition; });
+    const auto it =
+        std::find_if(items_.begin(), items_.end(), [&](const auto& d) { return d.get() == &definition; });
     if (it == items_.end())
         return nullptr;
     std::unique_ptr<TSignal> taken = std::move(*it);
@@ -197,8 +198,9 @@ void TSignalList::MakeNameUnique(TSignal& definition) const {
 
 void TSignalList::MakeNameUniqueExcept(TSignal& definition, const std::string& id) const {
     auto isOther = [&](const TSignal& d) { return &d != &definition && (id.empty() || d.ID != id); };
-    const bool clash = std::any_of(items_.begin(), items_.end(),
-                                   [&](const auto& d) { return isOther(*d) && d->SigName == definition.SigName; });
+    const bool clash = std::any_of(items_.begin(), items_.end(), [&](const auto& d) {
+        return isOther(*d) && d->SigName == definition.SigName;
+    });
     if (!clash)
         return;
     const std::string base = SplitNumberedName(definition.SigName).first;

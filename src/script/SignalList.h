@@ -119,6 +119,8 @@ private:
                             int folderKind, const std::string& folder);
     void ReplaceDefinition(TSignal& existing, TSignal& incoming);
     std::vector<std::string> PackageNamesIn(const std::string& folder) const;
+    // The regular files of the folder with that extension (ignoring case), in name order.
+    static std::vector<std::string> FilesWithExtension(const std::string& folder, const std::string& ext);
 
     TSignalLibraryKind kind_;
     std::vector<std::unique_ptr<TSignal>> items_;

@@ -64,11 +64,9 @@ void TSignalList::BuildDocument(TSignal& definition, pugi::xml_document& doc) co
 }
 
 std::vector<std::string> TSignalList::PackageNamesIn(const std::string& folder) const {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        if (SameText(it->path().extension().string(), std::string(".") + Extension()))
-            names.push_back(it->path().stem().string());
+    std::vector<std::string> names = FilesWithExtension(folder, Extension());
+    for (std::string& name : names)
+        name = fs::path(name).stem().string();
     return names;
 }
 
@@ -88,7 +86,8 @@ void TSignalList::SaveSignal(TSignal& definition) {
             Trimmed(definition.FileName).empty() ? IdAsFileName(definition.ID) : Trimmed(definition.FileName);
         if (Trimmed(definition.FileName).empty())
             definition.FileName = MakeFileName(folder, EscapeFileName(definition.ShortName));
-        const std::string name = definition.FileName.empty() ? IdAsFileName(definition.ID) : definition.FileName;
+        const std::string name =
+            definition.FileName.empty() ? IdAsFileName(definition.ID) : definition.FileName;
         const std::string target = folder + name + "." + Extension();
         // Written whole beside the old file first, so a failed save loses nothing.
         WritePackage(target, doc);
@@ -196,8 +195,8 @@ bool TSignalList::ImportFromArchive(IZipMemberReader& archive, const std::vector
     }
 }
 
-void TSignalList::ImportArchiveEntry(IZipMemberReader& archive, const std::string& entry, TImportDuplicateMode mode,
-                                     int folderKind, const std::string& folder) {
+void TSignalList::ImportArchiveEntry(IZipMemberReader& archive, const std::string& entry,
+                                     TImportDuplicateMode mode, int folderKind, const std::string& folder) {
     std::string bytes;
     if (!archive.ExtractMember(entry, bytes))
         throw EDefinitionPackageError("The archive member " + entry + " cannot be read");

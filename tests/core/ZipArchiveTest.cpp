@@ -39,7 +39,8 @@ TEST(ZipArchive, OneEncryptedMemberReadsBackOnlyUnderItsPassword) {
 
 TEST(ZipArchive, BytesThatAreNoArchiveAreRefused) {
     TZipArchiveReader archive;
-    for (const std::string& bytes : {std::string(), std::string("PK\x03\x04garbage", 11), std::string(100, 'x')})
+    for (const std::string& bytes :
+         {std::string(), std::string("PK\x03\x04garbage", 11), std::string(100, 'x')})
         EXPECT_FALSE(archive.OpenMemory(bytes)) << bytes.size();
     EXPECT_TRUE(archive.MemberNames().empty());
     std::string data;

@@ -1,11 +1,11 @@
 // The definition libraries: folder loading, saving, names, the catalogue, export and import.
-#include "script/SignalList.h"
 #include "core/GlobalVar.h"
 #include "core/MessageBox.h"
 #include "core/ZipArchive.h"
 #include "platform/IniFile.h"
 #include "script/BuiltinCatalogue.h"
 #include "script/DefinitionPackage.h"
+#include "script/SignalList.h"
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
@@ -22,10 +22,10 @@ namespace {
 const std::string IdA = "{0B1C2D3E-0000-4000-8000-00000000000A}{I0000000000000001}";
 const std::string IdB = "{0B1C2D3E-0000-4000-8000-00000000000A}{I0000000000000002}";
 
-std::string DefinitionXml(const std::string& id, const std::string& name, const std::string& root = "KOIndictor",
-                          const std::string& version = "20030206") {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><" + root + " ID=\"" + id + "\" SaveVersion=\"" + version +
-           "\"><Indicator ID=\"" + id + "\" ShortName=\"" + name +
+std::string DefinitionXml(const std::string& id, const std::string& name,
+                          const std::string& root = "KOIndictor", const std::string& version = "20030206") {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><" + root + " ID=\"" + id + "\" SaveVersion=\"" +
+           version + "\"><Indicator ID=\"" + id + "\" ShortName=\"" + name +
            "\" TickCompatible=\"True\" SignalValueType=\"3\" Standard=\"0\"><SigName><TXT>" + name +
            "</TXT></SigName><ScriptText><TXT>a := C;\nb := O;</TXT></ScriptText>"
            "<OUTpointList><OUTpoint VarName=\"a\" PointColors=\"255\" PointStyle=\"0\" PointWidth=\"1\">"
@@ -69,7 +69,8 @@ struct TMapArchive : IZipMemberReader {
 struct TRecordingCharts : ISignalChartNotifier {
     std::vector<std::string> reloaded;
     void ReloadSignalOnCharts(TSignal& definition) override { reloaded.push_back(definition.SigName); }
-    void NotifyTradingSystemOnCharts(bool, const std::vector<std::string>&, int, const std::string&) override {}
+    void NotifyTradingSystemOnCharts(bool, const std::vector<std::string>&, int,
+                                     const std::string&) override {}
 };
 
 class Library : public ::testing::Test {
@@ -270,7 +271,8 @@ TEST_F(Library, ImportingTheSamePackageTwiceKeepsBoth) {
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second->ID, IdA);
     EXPECT_EQ(second->FileName, "Band(2)");
-    EXPECT_EQ(ReadPackageFile(folder + "Band(2).zeded").document_element().attribute("ID").value(), second->ID);
+    EXPECT_EQ(ReadPackageFile(folder + "Band(2).zeded").document_element().attribute("ID").value(),
+              second->ID);
     EXPECT_EQ(ReadFile(folder + "Band.zeded"), ReadFile(source));
     EXPECT_EQ(list.Count(), 2);
     EXPECT_TRUE(boxes.empty());
@@ -308,8 +310,8 @@ TEST_F(Library, TakingOverAnArchiveHonoursTheDuplicateMode) {
     archive.members["ts.radid"] = PackageBytes(DefinitionXml(IdA, "TS", "KOTradingSystem"));
 
     // Keep the existing one.
-    EXPECT_TRUE(list.ImportFromArchive(archive, {"IndicatorScripts/RSI.zeded"}, TImportDuplicateMode::KeepExisting,
-                                       1, folder));
+    EXPECT_TRUE(list.ImportFromArchive(archive, {"IndicatorScripts/RSI.zeded"},
+                                       TImportDuplicateMode::KeepExisting, 1, folder));
     EXPECT_EQ(list.Count(), 1);
     EXPECT_EQ(ReadFile(folder + "RSI.zeded"), before);
 
@@ -332,8 +334,8 @@ TEST_F(Library, TakingOverAnArchiveHonoursTheDuplicateMode) {
     EXPECT_EQ(list.GetItem(list.Count() - 1).FolderKind, 0);
 
     // Replace: the library's definition takes the new content and keeps its identity and file.
-    archive.members["RSI.zeded"] = PackageBytes(DefinitionXml(IdA, "RSI").replace(
-        DefinitionXml(IdA, "RSI").find("a := C"), 6, "a := L"));
+    archive.members["RSI.zeded"] = PackageBytes(
+        DefinitionXml(IdA, "RSI").replace(DefinitionXml(IdA, "RSI").find("a := C"), 6, "a := L"));
     const int count = list.Count();
     EXPECT_TRUE(list.ImportFromArchive(archive, {"RSI.zeded"}, TImportDuplicateMode::Replace, 1, folder));
     EXPECT_EQ(list.Count(), count);
@@ -348,7 +350,8 @@ TEST_F(Library, TakingOverAnArchiveHonoursTheDuplicateMode) {
     // A member that is no package ends the operation.
     archive.members["bad.zeded"] = "garbage";
     EXPECT_FALSE(list.ImportFromArchive(archive, {"bad.zeded"}, TImportDuplicateMode::KeepBoth, 1, folder));
-    EXPECT_FALSE(list.ImportFromArchive(archive, {"absent.zeded"}, TImportDuplicateMode::KeepBoth, 1, folder));
+    EXPECT_FALSE(
+        list.ImportFromArchive(archive, {"absent.zeded"}, TImportDuplicateMode::KeepBoth, 1, folder));
 }
 
 TEST_F(Library, ThePackagePasswordIsASetting) {
@@ -366,11 +369,15 @@ TEST_F(Library, ThePackagePasswordIsASetting) {
 TEST(DefinitionPackage, EscapedFileNames) {
     const struct {
         std::string name, expected;
-    } cases[] = {{"a:b", "a%3Ab"},         {"tab\there", "tab%9here"}, {"\"*/:;<>?\\|", "%22%2A%2F%3A%3B%3C%3E%3F%5C%7C"},
-                 {"Größe 5%", "Größe 5%"}, {"..", ".."}};
+    } cases[] = {{"a:b", "a%3Ab"},
+                 {"tab\there", "tab%9here"},
+                 {"\"*/:;<>?\\|", "%22%2A%2F%3A%3B%3C%3E%3F%5C%7C"},
+                 {"Größe 5%", "Größe 5%"},
+                 {"..", ".."}};
     for (const auto& c : cases)
         EXPECT_EQ(EscapeFileName(c.name), c.expected) << c.name;
     EXPECT_TRUE(IsGeneratedIndicatorId(IdA));
-    for (const std::string& id : {std::string("../x"), std::string(), IdA + "/", std::string("{x}{I0000000000000001}")})
+    for (const std::string& id :
+         {std::string("../x"), std::string(), IdA + "/", std::string("{x}{I0000000000000001}")})
         EXPECT_FALSE(IsGeneratedIndicatorId(id)) << id;
 }
