@@ -16,6 +16,13 @@ constexpr int ChartObjectPenWidthCount = 247;
 constexpr int ChartObjectLevelCount = 98;
 constexpr int ChartObjectFontCount = 42;
 
+// Slots of ChartObjectColors that chart code reads by name.
+namespace ChartColorSlot {
+constexpr int OrderColor = 6;
+constexpr int BackColor = 17;
+constexpr int GridColor = 18;
+} // namespace ChartColorSlot
+
 extern std::array<TColor, ChartObjectColorCount> ChartObjectColors;
 extern std::array<int32_t, ChartObjectPenWidthCount> ChartObjectPenWidths; // widths, styles, switches
 extern std::array<double, ChartObjectLevelCount> ChartObjectLevels;        // Fibonacci levels, units

@@ -1,0 +1,16 @@
+// The chart's part of ResetGlobalState: the shared pens, tolerances and screen constants put
+// back to their state before start-up, and the chart drawing colours cleared.
+#include "chart/ChartPens.h"
+#include "settings/DrawingGlobals.h"
+#include "support/GlobalState.h"
+
+namespace korvane::test {
+
+namespace {
+const GlobalReset reset([] {
+    ReleaseChartDrawingGlobals();
+    ChartObjectColors = {};
+});
+}
+
+} // namespace korvane::test
