@@ -18,10 +18,26 @@ constexpr int ChartObjectFontCount = 42;
 
 // Slots of ChartObjectColors that chart code reads by name.
 namespace ChartColorSlot {
+constexpr int CloseUp = 0;
+constexpr int CloseDown = 1;
+constexpr int CandlGraphics = 2;
 constexpr int OrderColor = 6;
 constexpr int BackColor = 17;
 constexpr int GridColor = 18;
+constexpr int CloseUpFill = 33;
+constexpr int CloseDownFill = 34;
+constexpr int PfGraphics = 84;
+constexpr int PfGraphicsDown = 88;
+constexpr int RenkoUpColor = 100;
+constexpr int RenkoDownColor = 101;
 } // namespace ChartColorSlot
+
+// Slots of ChartObjectPenWidths that chart code reads by name.
+namespace ChartIntSlot {
+constexpr int CandlLineWidth = 0;
+constexpr int BlackOrWhitePrint = 30; // 1 or 0
+constexpr int PfLineWidth = 62;
+} // namespace ChartIntSlot
 
 extern std::array<TColor, ChartObjectColorCount> ChartObjectColors;
 extern std::array<int32_t, ChartObjectPenWidthCount> ChartObjectPenWidths; // widths, styles, switches

@@ -10,6 +10,7 @@ namespace {
 const GlobalReset reset([] {
     ReleaseChartDrawingGlobals();
     ChartObjectColors = {};
+    ChartObjectPenWidths = {};
 });
 }
 
