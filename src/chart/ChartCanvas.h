@@ -77,7 +77,7 @@ public:
     virtual const TFontDesc& Font() const = 0;
     virtual void SetFont(const TFontDesc& font) = 0;
 
-    // Lines with the pen; the end point of LineTo is not painted and becomes the pen position.
+    // Lines with the pen, both end points painted; LineTo's end becomes the pen position.
     virtual void MoveTo(int x, int y) = 0;
     virtual void LineTo(int x, int y) = 0;
     virtual void Polyline(std::span<const TPoint> points) = 0;

@@ -28,10 +28,20 @@ TBg::TBg(const TChartObjectContext& context)
         brush_.CopyFrom(*context.Brush);
 }
 
-TBg::~TBg() = default;
+TBg::~TBg() {
+    if (ownsComment_)
+        delete comment_;
+}
 
 void TBg::SetComment(std::unique_ptr<TBg> comment) {
-    comment_ = std::move(comment);
+    AttachComment(comment.release(), true);
+}
+
+void TBg::AttachComment(TBg* comment, bool owned) {
+    if (comment_ != comment && ownsComment_)
+        delete comment_;
+    comment_ = comment;
+    ownsComment_ = owned && comment;
     if (comment_) {
         comment_->commentOwner_ = this;
         comment_->SetCorrector(provider_);

@@ -109,10 +109,10 @@ public:
     // False applies the class defaults first.
     virtual void SetOwnLook(bool own);
     virtual bool GetOwnLook() const { return ownLook_; }
-    virtual TBg* GetComment() const { return comment_.get(); }
-    // Takes the comment away (and back) without owner bookkeeping, to hide it for a paint.
-    virtual std::unique_ptr<TBg> TakeComment() { return std::move(comment_); }
-    virtual void RestoreComment(std::unique_ptr<TBg> comment) { comment_ = std::move(comment); }
+    virtual TBg* GetComment() const { return comment_; }
+    // Stores the reference alone (no owner bookkeeping): hides a comment for a paint and puts
+    // it back.
+    virtual void SetCommentRef(TBg* comment) { comment_ = comment; }
     virtual TPoint CorrectPoint(TPoint p) const { return p; }
     // The class defaults from the program-wide chart drawing values.
     virtual void ApplyDefaults() {}
@@ -200,11 +200,14 @@ public:
     int32_t InstrumentId = -1;         // "InstrumentId"
 
 protected:
+    // Attaches a comment that is owned elsewhere (owned false) or here.
+    void AttachComment(TBg* comment, bool owned);
     bool PrintsBlackAndWhite() const;
     TColor Printed(TColor color) const { return PrintsBlackAndWhite() ? clBlack : color; }
 
 private:
-    std::unique_ptr<TBg> comment_;
+    TBg* comment_ = nullptr;
+    bool ownsComment_ = false;
     IDrawingPropertyProvider* provider_ = nullptr;
     Tlayer* layer_;
     TPenDepot pen_;

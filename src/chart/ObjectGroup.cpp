@@ -396,10 +396,10 @@ void Tgroup::PaintMembers(TCanvas& canvas, const TPaintContext& context) {
 
 void Tgroup::PaintLabelled(TCanvas& canvas, const TPaintContext& context, const Tgroup* other) {
     for (TBg* m : members_) {
-        if (other && m->GetComment() && other->Contains(m->GetComment())) {
-            std::unique_ptr<TBg> hidden = m->TakeComment();
+        if (TBg* comment = m->GetComment(); other && comment && other->Contains(comment)) {
+            m->SetCommentRef(nullptr);
             m->Paint(canvas, context);
-            m->RestoreComment(std::move(hidden));
+            m->SetCommentRef(comment);
         } else {
             m->Paint(canvas, context);
         }
