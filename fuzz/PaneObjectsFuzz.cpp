@@ -1,6 +1,7 @@
 // A chart pane's stored objects: layer states, candle colours and every known object element
 // read through the base of the chart objects, then written and read back. A read may fail
 // with the loaders' own errors; it must not crash.
+#include "chart/ChartObjectClasses.h"
 #include "chart/ChartObjectReaders.h"
 #include "chart/Layers.h"
 #include "chart/ObjectGroup.h"
@@ -17,7 +18,7 @@ using namespace korvane;
 class TStoredObject : public TBg {
 public:
     using TBg::TBg;
-    void SaveToXML(pugi::xml_node parent, IPrimitivProtertyCorrector* corrector) const override {
+    void SaveToXML(pugi::xml_node parent, IPrimitivProtertyCorrector* corrector) override {
         pugi::xml_node e = parent.append_child(Element.c_str());
         WriteIntAttr(e, "InstrumentId", InstrumentId);
         SaveProperties(e, corrector);
@@ -34,6 +35,7 @@ void RegisterReaders() {
             o->LoadProperties(node);
             return std::unique_ptr<TBg>(std::move(o));
         });
+    RegisterChartObjectClasses(); // the classes built so far read their own elements
 }
 
 void Load(TLayerSet& layers, Tgroup& group, const pugi::xml_node& node) {

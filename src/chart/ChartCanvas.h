@@ -93,6 +93,8 @@ public:
     virtual void TextOut(int x, int y, const std::string& text) = 0;
     virtual TSize TextExtent(const std::string& text) = 0;
 
+    // The area painting reaches (the clip rectangle, else the whole surface).
+    virtual TRect ClipRect() const = 0;
     // The surface under the canvas when it paints off-screen; none otherwise.
     virtual TSurface* Surface() = 0;
 };

@@ -137,7 +137,7 @@ public:
     virtual std::optional<double> GetMinTime() const { return std::nullopt; }
     virtual std::optional<double> GetMaxTime() const { return std::nullopt; }
     // Appends the object's element under the parent.
-    virtual void SaveToXML(pugi::xml_node, IPrimitivProtertyCorrector*) const {}
+    virtual void SaveToXML(pugi::xml_node, IPrimitivProtertyCorrector*) {}
     // The "Properties" child: look, font and comment.
     virtual void SaveProperties(pugi::xml_node node, IPrimitivProtertyCorrector* corrector) const;
     virtual void LoadProperties(const pugi::xml_node& node);

@@ -1,5 +1,6 @@
 #include "chart/ChartPens.h"
 
+#include "chart/ChartObjectClasses.h"
 #include "chart/ScreenConstants.h"
 #include "settings/DrawingGlobals.h"
 
@@ -51,6 +52,7 @@ void InitChartDrawingGlobals(const TScreenInfo& screen) {
     SetScrnConst(ScreenConstantsFor(screen.Width, screen.Height));
     pixelsPerInch = screen.PixelsPerInch > 0 ? screen.PixelsPerInch : 96;
     CreateChartObjectPens();
+    RegisterChartObjectClasses();
 }
 
 int ScreenPixelsPerInch() {

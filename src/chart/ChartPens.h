@@ -36,7 +36,8 @@ struct TScreenInfo {
     int PixelsPerInch = 96;
 };
 
-// The start-up step: the screen constants and resolution of that screen, then the pens.
+// The start-up step: the screen constants and resolution of that screen, the pens, and the
+// XML readers of the chart object classes.
 void InitChartDrawingGlobals(const TScreenInfo& screen);
 int ScreenPixelsPerInch();
 

@@ -425,7 +425,7 @@ void Tgroup::PaintLabelledByLayer(TCanvas& canvas, const TPaintContext& context,
 }
 
 void Tgroup::SaveMembers(pugi::xml_node node, IPrimitivProtertyCorrector* corrector) const {
-    for (const TBg* m : members_)
+    for (TBg* m : members_)
         m->SaveToXML(node, corrector);
 }
 

@@ -22,12 +22,14 @@ constexpr int CloseUp = 0;
 constexpr int CloseDown = 1;
 constexpr int CandlGraphics = 2;
 constexpr int OrderColor = 6;
+constexpr int OrtLineColor = 11;
 constexpr int BackColor = 17;
 constexpr int GridColor = 18;
 constexpr int CloseUpFill = 33;
 constexpr int CloseDownFill = 34;
 constexpr int PfGraphics = 84;
 constexpr int PfGraphicsDown = 88;
+constexpr int HorLineColor = 99;
 constexpr int RenkoUpColor = 100;
 constexpr int RenkoDownColor = 101;
 } // namespace ChartColorSlot
@@ -35,8 +37,13 @@ constexpr int RenkoDownColor = 101;
 // Slots of ChartObjectPenWidths that chart code reads by name.
 namespace ChartIntSlot {
 constexpr int CandlLineWidth = 0;
+constexpr int OrtLineWidth = 5;
 constexpr int BlackOrWhitePrint = 30; // 1 or 0
+constexpr int OrtLinePS = 35;
 constexpr int PfLineWidth = 62;
+constexpr int HorLineWidth = 193;
+constexpr int HorLinePS = 194;
+constexpr int AlertHorLine = 234;
 } // namespace ChartIntSlot
 
 extern std::array<TColor, ChartObjectColorCount> ChartObjectColors;

@@ -172,6 +172,7 @@ public:
     void FillRect(const TRect&) override {}
     void TextOut(int, int, const std::string&) override {}
     TSize TextExtent(const std::string& text) override { return {7 * int(text.size()), 12}; }
+    TRect ClipRect() const override { return {}; }
     TSurface* Surface() override { return nullptr; }
 
 private:

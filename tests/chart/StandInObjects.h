@@ -33,7 +33,7 @@ public:
     std::optional<double> GetMaxPrice() const override { return MaxPrice; }
     std::optional<TDateTime> GetDataTime() const override { return DataTime; }
     Tgroup* AttachedGroup() override { return Attached; }
-    void SaveToXML(pugi::xml_node parent, IPrimitivProtertyCorrector* corrector) const override {
+    void SaveToXML(pugi::xml_node parent, IPrimitivProtertyCorrector* corrector) override {
         pugi::xml_node e = parent.append_child(Element.c_str());
         WriteIntAttr(e, "InstrumentId", InstrumentId);
         WriteAttr(e, "name", Name);

@@ -1,5 +1,6 @@
 // The chart's part of ResetGlobalState: the shared pens, tolerances and screen constants put
 // back to their state before start-up, and the chart drawing colours cleared.
+#include "chart/ChartObjectReaders.h"
 #include "chart/ChartPens.h"
 #include "settings/DrawingGlobals.h"
 #include "support/GlobalState.h"
@@ -9,6 +10,7 @@ namespace korvane::test {
 namespace {
 const GlobalReset reset([] {
     ReleaseChartDrawingGlobals();
+    ClearChartObjectReaders();
     ChartObjectColors = {};
     ChartObjectPenWidths = {};
 });

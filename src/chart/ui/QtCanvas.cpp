@@ -171,6 +171,13 @@ void TQtCanvas::TextOut(int x, int y, const std::string& text) {
     painter_.setPen(pen);
 }
 
+TRect TQtCanvas::ClipRect() const {
+    QRect r = painter_.hasClipping() ? painter_.clipBoundingRect().toAlignedRect() : QRect();
+    if (r.isNull() && painter_.device())
+        r = QRect(0, 0, painter_.device()->width(), painter_.device()->height());
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
 TSize TQtCanvas::TextExtent(const std::string& text) {
     const QFontMetrics metrics(painter_.font());
     return {metrics.horizontalAdvance(ToQ(text)), metrics.height()};

@@ -32,6 +32,7 @@ public:
     void FillRect(const TRect& rect) override;
     void TextOut(int x, int y, const std::string& text) override;
     TSize TextExtent(const std::string& text) override;
+    TRect ClipRect() const override;
     TSurface* Surface() override { return surface_.get(); }
 
 private:
