@@ -103,6 +103,8 @@ public:
     TBg& operator=(const TBg&) = delete;
 
     virtual TChartObjectKind Kind() const { return TChartObjectKind::Other; }
+    // The object is of that kind or derives from it (an order line is also a labelled line).
+    virtual bool Is(TChartObjectKind kind) const { return Kind() == kind; }
 
     // The comment is owned; it learns its owner and this object's provider.
     virtual void SetComment(std::unique_ptr<TBg> comment);

@@ -1,6 +1,7 @@
 #include "chart/ChartObjectClasses.h"
 
 #include "chart/ChartObjectReaders.h"
+#include "chart/LabeledLines.h"
 #include "chart/OrtLine.h"
 
 namespace korvane {
@@ -12,6 +13,15 @@ void RegisterChartObjectClasses() {
     };
     SetChartObjectReader("OrtLineHorz", ortLine);
     SetChartObjectReader("OrtLineVert", ortLine);
+    SetChartObjectReader(
+        "Alert", [](const TChartObjectContext& c, const pugi::xml_node& node) -> std::unique_ptr<TBg> {
+            return TGrAlert::CreateFromXML(c, node);
+        });
+    SetChartObjectReader(
+        "IndicatorOrder",
+        [](const TChartObjectContext& c, const pugi::xml_node& node) -> std::unique_ptr<TBg> {
+            return TGrIndicatorOrder::CreateFromXML(c, node);
+        });
 }
 
 } // namespace korvane

@@ -130,7 +130,7 @@ TBg* Tgroup::HitTestTag(TPoint p) {
     if (!LayerOpen())
         return nullptr;
     for (TBg* m : members_)
-        if (m->Kind() == TChartObjectKind::LabeledOrtLine)
+        if (m->Is(TChartObjectKind::LabeledOrtLine))
             if (TBg* hit = m->HitTestTag(p))
                 return hit;
     return nullptr;
@@ -140,7 +140,7 @@ TBg* Tgroup::HitTestInfoLabel(TPoint p) {
     if (!LayerOpen())
         return nullptr;
     for (auto it = members_.rbegin(); it != members_.rend(); ++it)
-        if ((*it)->Kind() == TChartObjectKind::LabeledOrtLine)
+        if ((*it)->Is(TChartObjectKind::LabeledOrtLine))
             if (TBg* hit = (*it)->HitTestInfoLabel(p))
                 return hit;
     return nullptr;
@@ -265,14 +265,14 @@ void Tgroup::Clear(bool free) {
                     freeOnce(a);
             attached->Clear(false);
         }
-        if (m->Kind() != TChartObjectKind::AngledFibonacci)
+        if (!m->Is(TChartObjectKind::AngledFibonacci))
             freeOnce(m);
     }
 }
 
 void Tgroup::RemoveGroup(Tgroup& other, bool free) {
     for (TBg* o : std::vector<TBg*>(other.Members())) {
-        if (o->Kind() == TChartObjectKind::OrderLine || !Contains(o))
+        if (o->Is(TChartObjectKind::OrderLine) || !Contains(o))
             continue;
         if (Tgroup* attached = o->AttachedGroup()) {
             for (TBg* a : attached->Members())
@@ -303,7 +303,7 @@ void Tgroup::DetachComments(const Tgroup& other) {
 
 bool Tgroup::HasEditable(const std::vector<TBg*>& list) {
     return std::any_of(list.begin(), list.end(), [](const TBg* o) {
-        return o->Kind() == TChartObjectKind::PolyLine || o->Kind() == TChartObjectKind::OrtLine;
+        return o->Is(TChartObjectKind::PolyLine) || o->Is(TChartObjectKind::OrtLine);
     });
 }
 
@@ -338,7 +338,7 @@ std::optional<double> Tgroup::GetExtreme(TExtreme kind, bool labelledOnly) const
         return std::nullopt;
     std::optional<double> result;
     for (const TBg* m : members_) {
-        if ((m->Kind() == TChartObjectKind::LabeledOrtLine) != labelledOnly)
+        if ((m->Is(TChartObjectKind::LabeledOrtLine)) != labelledOnly)
             continue;
         std::optional<double> v;
         switch (kind) {
@@ -417,7 +417,7 @@ void Tgroup::PaintLabelledByLayer(TCanvas& canvas, const TPaintContext& context,
         for (TBg* m : members_) {
             if (m->Layer() != &layer)
                 continue;
-            if (m->Kind() != TChartObjectKind::OrderLine && other && other->Contains(m))
+            if (!m->Is(TChartObjectKind::OrderLine) && other && other->Contains(m))
                 continue;
             m->Paint(canvas, context);
         }

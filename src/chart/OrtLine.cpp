@@ -33,25 +33,36 @@ TOrtLine::TOrtLine(const TChartObjectContext& context, double time, double price
 
 std::unique_ptr<TOrtLine> TOrtLine::CreateFromXML(const TChartObjectContext& context,
                                                   const pugi::xml_node& node) {
+    auto line = NewChartObject<TOrtLine>(context, 0.0, 0.0);
+    line->ReadOrtLineXML(context, node);
+    return line;
+}
+
+void TOrtLine::ReadOrtLineXML(const TChartObjectContext& context, const pugi::xml_node& node) {
     try {
-        auto line = NewChartObject<TOrtLine>(context, 0.0, 0.0);
-        line->ReadBaseXML(context, node);
-        line->LoadAlertAttributes(node);
+        ReadBaseXML(context, node);
+        LoadAlertAttributes(node);
         const int orient = ReadIntAttr(node, "orient");
         if (orient != 0 && orient != 1)
             throw EXMLError("orient");
-        line->Orientation = TOrientation(orient);
-        line->LoadProperties(node); // the defaults depend on the orientation
-        line->Time = ReadFloat(node, "x");
-        line->Price = ReadFloat(node, "y");
+        Orientation = TOrientation(orient);
+        LoadProperties(node); // the defaults depend on the orientation
+        Time = ReadFloat(node, "x");
+        Price = ReadFloat(node, "y");
+        times_.Clear();
         if (node.attribute("pointDT"))
-            line->times_.Add(ReadFloat(node, "pointDT"));
-        return line;
+            times_.Add(ReadFloat(node, "pointDT"));
     } catch (const EbadXMLobjectsFormat&) {
         throw;
     } catch (const std::exception&) {
         throw EbadXMLobjectsFormat("Bad Ortline format");
     }
+}
+
+void TOrtLine::WritePlace(pugi::xml_node e) const {
+    WriteIntAttr(e, "orient", int(Orientation));
+    WriteAttr(e, "x", FloatAttr(Time));
+    WriteAttr(e, "y", FloatAttr(Price));
 }
 
 void TOrtLine::ApplyDefaults() {
@@ -223,9 +234,7 @@ void TOrtLine::SaveToXML(pugi::xml_node parent, IPrimitivProtertyCorrector* corr
     if (InstrumentId < 0 && corrector)
         InstrumentId = corrector->GetInstrumentId(); // a new line belongs to the chart it is saved with
     WriteIntAttr(e, "InstrumentId", InstrumentId);
-    WriteIntAttr(e, "orient", int(Orientation));
-    WriteAttr(e, "x", FloatAttr(Time));
-    WriteAttr(e, "y", FloatAttr(Price));
+    WritePlace(e);
     if (corrector)
         WriteAttr(e, "pointDT", FloatAttr(corrector->AxisToTime(Time)));
 }

@@ -44,6 +44,10 @@ public:
     int32_t ShownInstrument = -1;
 
 protected:
+    // Reads the line's part of a stored element; EbadXMLobjectsFormat "Bad Ortline format".
+    void ReadOrtLineXML(const TChartObjectContext& context, const pugi::xml_node& node);
+    // "orient", "x" and "y".
+    void WritePlace(pugi::xml_node element) const;
     bool LayerShown() const;
     bool LayerOpen() const;
     // The three handle points on the canvas area.

@@ -2,6 +2,7 @@
 // back to their state before start-up, and the chart drawing colours cleared.
 #include "chart/ChartObjectReaders.h"
 #include "chart/ChartPens.h"
+#include "chart/LabeledLines.h"
 #include "settings/DrawingGlobals.h"
 #include "support/GlobalState.h"
 
@@ -11,6 +12,7 @@ namespace {
 const GlobalReset reset([] {
     ReleaseChartDrawingGlobals();
     ClearChartObjectReaders();
+    SetLineModelFactories(nullptr, nullptr);
     ChartObjectColors = {};
     ChartObjectPenWidths = {};
 });
