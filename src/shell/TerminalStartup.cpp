@@ -7,6 +7,8 @@
 #include "shell/ShellFlags.h"
 #include "shell/ShutdownProcedure.h"
 #include "shell/ToolbarLayout.h"
+#include "shell/LaterSubsystemHooks.h"
+#include "shell/UpdateForm.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -33,9 +35,12 @@ TTerminalStartup::TTerminalStartup()
     callbacks.CreateListWindows = [this] { navigator_->RegisterDefaultToolbarLayouts(); };
     sequence_ = std::make_unique<TStartupSequence>(std::move(callbacks));
     logo_->OnStartupTimer = [this] { OnLogoTimer(); };
+    LaterSubsystemHooks().RunUpdate = [] { return RunUpdateForm() == UpdateEnd::Terminate; };
 }
 
-TTerminalStartup::~TTerminalStartup() = default;
+TTerminalStartup::~TTerminalStartup() {
+    LaterSubsystemHooks().RunUpdate = nullptr;
+}
 
 void TTerminalStartup::Start() {
     logo_->SetMode(TLogoWindow::Mode::Startup);
@@ -62,8 +67,13 @@ void TTerminalStartup::OnLogoTimer() {
 
 void TTerminalStartup::RunStartup() {
     sequence_->CreateMainObjects();
-    sequence_->RunUpdateStep();
+    const bool updateEnds = sequence_->RunUpdateStep();
     logo_->AllowClose();
+    if (updateEnds) {
+        logo_->CloseLogo();
+        application_->Exit();
+        return;
+    }
     const auto outcome = LoginOutcome(loginForm_->ShowModal());
     const bool goOn = sequence_->AfterLogin(outcome);
     if (goOn) {
