@@ -7,6 +7,8 @@
 #include "shell/ShellFlags.h"
 #include "shell/ShutdownProcedure.h"
 #include "shell/ToolbarLayout.h"
+#include "shell/BrandFileBinding.h"
+#include "shell/BrandFileUpdate.h"
 #include "shell/LaterSubsystemHooks.h"
 #include "shell/UpdateForm.h"
 
@@ -36,6 +38,7 @@ TTerminalStartup::TTerminalStartup()
     sequence_ = std::make_unique<TStartupSequence>(std::move(callbacks));
     logo_->OnStartupTimer = [this] { OnLogoTimer(); };
     LaterSubsystemHooks().RunUpdate = [] { return RunUpdateForm() == UpdateEnd::Terminate; };
+    BindBrandFileDownload();
 }
 
 TTerminalStartup::~TTerminalStartup() {
@@ -100,6 +103,7 @@ int TTerminalStartup::Shutdown() {
         }
     };
     const std::optional<int> code = RunShutdown(actions);
+    WaitForFileUpdates();
     navigator_.reset();
     sequence_->StopServiceThread();
     return fatalError_.empty() ? code.value_or(0) : 1;
