@@ -68,13 +68,14 @@ struct HttpClientCallbacks {
     static size_t Write(char* data, size_t size, size_t count, void* user) {
         auto* self = static_cast<THttpClient*>(user);
         const size_t n = size * count;
-        if (self->OnBody)
-            return self->OnBody(data, n) ? n : 0;
         const size_t cap = self->maxData_ ? std::min(self->maxData_, SafetyCap) : SafetyCap;
-        if (self->body_.size() + n > cap) {
+        if (self->bodySize_ + n > cap) {
             self->tooLarge_ = true;
             return 0;
         }
+        self->bodySize_ += n;
+        if (self->OnBody)
+            return self->OnBody(data, n) ? n : 0;
         self->body_.append(data, n);
         return n;
     }
@@ -236,6 +237,7 @@ void THttpClient::PerformOne(const std::string& url, bool post, std::string& loc
 void THttpClient::StartTransfer() {
     curl_easy_reset(static_cast<CURL*>(curl_));
     body_.clear();
+    bodySize_ = 0;
     received_ = 0;
     tooLarge_ = false;
     requestsSent_ = 0;

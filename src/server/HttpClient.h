@@ -75,7 +75,8 @@ public:
     std::function<void(const std::string& name, const std::string& value)> OnHeader;
     // Called while a reply body arrives, with the bytes received so far.
     std::function<void(int64_t received)> OnReceived;
-    // Set: the reply body goes here instead of TransferredData; false fails the transfer.
+    // Set: the reply body goes here instead of TransferredData (the size limits still hold);
+    // false fails the transfer.
     std::function<bool(const char* data, size_t size)> OnBody;
 
 private:
@@ -112,6 +113,7 @@ private:
     bool connectionDied_ = false;
     bool headOnly_ = false;
     int64_t received_ = 0;
+    size_t bodySize_ = 0; // of the current transfer, wherever it went
 
     friend struct HttpClientCallbacks;
 };

@@ -19,6 +19,8 @@ namespace korvane {
 namespace {
 
 constexpr int TimeoutSeconds = 30;
+// A splash picture or an icon; anything larger is no brand file.
+constexpr size_t MaxFileBytes = 16u * 1024u * 1024u;
 
 struct TUpdaters {
     std::mutex Lock;
@@ -50,6 +52,7 @@ int64_t LocalSize(const std::string& file) {
 void UpdateFile(const std::string& localFile, const std::string& url, const BrandFileCheck& check) {
     THttpClient client;
     client.SetTimeout(TimeoutSeconds);
+    client.SetMaxTransferredData(MaxFileBytes);
     int64_t remoteSize = -1;
     client.OnHeader = [&](const std::string& name, const std::string& value) {
         if (name == "Content-Length" && !TryParseInt(value, remoteSize))

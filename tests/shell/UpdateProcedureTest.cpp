@@ -234,8 +234,9 @@ TEST_F(Update, VerdictsAskAndEndAsTheBuildCalls) {
         // Every completed check makes both folders, the temporary one private.
         const std::string temp = procedure->Info().TempFolder;
         EXPECT_EQ(temp, tempRoot + "Korvane." + std::to_string(procedure->Info().VersionResult.CurrentVersion) + "/");
-        if (!*c.version)
+        if (!*c.version) {
             EXPECT_EQ(temp, tempRoot + "Korvane.0/");
+        }
         struct stat info {};
         ASSERT_EQ(stat(temp.c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 0777, 0700u);
