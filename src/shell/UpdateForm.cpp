@@ -27,9 +27,8 @@ TUpdateForm::TUpdateForm(TUpdateEnvironment environment, QWidget* owner) : QDial
     ProgressBar = new QProgressBar(this);
     ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
     ProgressBar->setTextVisible(false);
-    ProgressBar->setRange(0, 0);
+    ProgressBar->setRange(0, 1);
     ProgressBar->setValue(0);
-    ProgressBar->setMaximum(1);
     CancelButton = new QPushButton(ToQ(TranslateById(80026, "Cancel")), this);
     CancelButton->setObjectName(QStringLiteral("CancelButton"));
     connect(CancelButton, &QPushButton::clicked, this, [this] { procedure_->Cancel(); });
