@@ -38,8 +38,6 @@ protected:
     void TearDown() override {
         WaitForFileUpdates();
         DrainMainThreadQueue();
-        SettingsContainer().LoadEffects().StartFileUpdate = nullptr;
-        BrandIconUrl.clear();
     }
 
     // Loads a settings document naming `url` as the icon and waits for the download.
