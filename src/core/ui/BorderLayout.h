@@ -32,7 +32,7 @@ public:
 
 private:
     void PlaceRegions(int width, int height);
-    std::array<std::unique_ptr<TborderlayoutItem>, 5> m_items;
+    std::array<std::unique_ptr<TborderlayoutItem>, 5> items_;
 };
 
 } // namespace korvane

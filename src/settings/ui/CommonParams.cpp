@@ -375,7 +375,7 @@ void TCommonParams::LoadValues() {
     LogLevelCombo->clear();
     for (int level = 0; level <= 6; ++level)
         LogLevelCombo->addItem(ToQ(LogLevelName(static_cast<LogLevel>(level))), level);
-    LogLevelCombo->setCurrentIndex(std::min<int>(ConfiguredLogLevel(), 6));
+    LogLevelCombo->setCurrentIndex(std::min(static_cast<int>(ConfiguredLogLevel()), 6));
 
     const TCommonParamsLinks& links = CommonParamsLinks();
     IntervalCombo->clear();
