@@ -63,38 +63,63 @@ TProposal_Win::TProposal_Win(QWidget* owner) : TLayoutDialog(owner) {
 
     msgPanel_ = NewLabel(this, "MsgPanel");
     msgPanel_->setAlignment(Qt::AlignCenter);
-
     auto* mfPanel = new QWidget(this);
     mfPanel->setObjectName(QStringLiteral("MFPanel"));
     auto* mPanel = new QWidget(mfPanel);
     mPanel->setObjectName(QStringLiteral("MPanel"));
-    rateLabel_ = NewLabel(mPanel, "RateLabel");
-    volumeLabel_ = NewLabel(mPanel, "VolumeLabel");
-    trLabel_ = NewLabel(mPanel, "TR_Label");
-    accountLabel_ = NewLabel(mPanel, "AccountLabel");
-    totalCapLabel_ = NewLabel(mPanel, "TotalAmountCapLabel");
-    totalLabel_ = NewLabel(mPanel, "TotalAmountLabel");
-    rateEdit_ = new TCurrencyMaskEditACT(mPanel);
+    CreateEntryControls(mPanel);
+    Tlayout* entry = LayOutEntryControls(mPanel);
+    auto* bottom = new QWidget(this);
+    bottom->setObjectName(QStringLiteral("BottomPanel"));
+    Tlayout* buttons = CreateButtons(bottom);
+    LayOutPanels(mfPanel, mPanel, entry, bottom, buttons);
+
+    connect(volumeEdit_, &QLineEdit::textChanged, this, &TProposal_Win::VolumeChanged);
+    connect(trEdit_, &QLineEdit::textChanged, this, &TProposal_Win::RangeChanged);
+    connect(chkPAM_, &QCheckBox::clicked, this, &TProposal_Win::PAMClicked);
+    grid_->Amounts().OnTotalsChanged = [this] { UpdateTotals(); };
+    ShowError = [this](const std::string& text, const std::string& caption) {
+        QMessageBox::warning(this, ToQ(caption), ToQ(text));
+    };
+    AskYesNo = [this](const std::string& text) {
+        return QMessageBox::question(this, windowTitle(), ToQ(text), QMessageBox::Yes | QMessageBox::No) ==
+               QMessageBox::Yes;
+    };
+    Localize();
+    FinishLayout(border_);
+}
+
+void TProposal_Win::CreateEntryControls(QWidget* panel) {
+    rateLabel_ = NewLabel(panel, "RateLabel");
+    volumeLabel_ = NewLabel(panel, "VolumeLabel");
+    trLabel_ = NewLabel(panel, "TR_Label");
+    accountLabel_ = NewLabel(panel, "AccountLabel");
+    totalCapLabel_ = NewLabel(panel, "TotalAmountCapLabel");
+    totalLabel_ = NewLabel(panel, "TotalAmountLabel");
+    rateEdit_ = new TCurrencyMaskEditACT(panel);
     rateEdit_->setObjectName(QStringLiteral("Rate_Edit"));
     rateEdit_->SetBeforePoint(6);
-    volumeEdit_ = new TCurrencyMaskEditACT(mPanel);
+    volumeEdit_ = new TCurrencyMaskEditACT(panel);
     volumeEdit_->setObjectName(QStringLiteral("Volume_Edit"));
     volumeEdit_->SetBeforePoint(6);
     volumeEdit_->SetNeUmnichat(true); // gaining the focus must not turn an empty field into 0
     volumeEdit_->installEventFilter(this);
-    trEdit_ = new QLineEdit(mPanel);
+    trEdit_ = new QLineEdit(panel);
     trEdit_->setObjectName(QStringLiteral("TR_Edit"));
     for (QLineEdit* edit :
          {static_cast<QLineEdit*>(rateEdit_), static_cast<QLineEdit*>(volumeEdit_), trEdit_})
         edit->resize(EditWidth, edit->sizeHint().height());
-    chkPAM_ = new TlayoutCheckBox(mPanel);
+    chkPAM_ = new TlayoutCheckBox(panel);
     chkPAM_->setObjectName(QStringLiteral("chkPAM"));
-    grid_ = new TInputAmountByAccountGrFrame(mPanel);
+    grid_ = new TInputAmountByAccountGrFrame(panel);
     grid_->setObjectName(QStringLiteral("InputAmountByAccountGrFrame"));
     grid_->FitToColumns();
+}
 
+// Captions left, entries right, one row each.
+Tlayout* TProposal_Win::LayOutEntryControls(QWidget* panel) {
     auto* grid = new TgridLayout(this);
-    grid->Host = mPanel;
+    grid->Host = panel;
     grid->SetColCount(2);
     grid->SetRowCount(6);
     grid->HorizontalGap = 15;
@@ -109,9 +134,10 @@ TProposal_Win::TProposal_Win(QWidget* owner) : TLayoutDialog(owner) {
                 grid->Cells(column, row)->HorizontalAlignment = 0;
             }
     grid->SetColumnFixed(0, true);
+    return grid;
+}
 
-    auto* bottom = new QWidget(this);
-    bottom->setObjectName(QStringLiteral("BottomPanel"));
+Tlayout* TProposal_Win::CreateButtons(QWidget* bottom) {
     auto* flow = new TflowLayout(this);
     flow->Host = bottom;
     flow->Gap = 30;
@@ -130,34 +156,22 @@ TProposal_Win::TProposal_Win(QWidget* owner) : TLayoutDialog(owner) {
     }
     connect(okButton_, &QPushButton::clicked, this, &TProposal_Win::OkClick);
     connect(cancelButton_, &QPushButton::clicked, this, &TLayoutDialog::reject);
+    return flow;
+}
 
+// The message on top, the entry panel in the middle, the buttons at the bottom.
+void TProposal_Win::LayOutPanels(QWidget* middle, QWidget* entry, Tlayout* entryLayout, QWidget* bottom,
+                                 Tlayout* buttons) {
     border_ = new TborderLayout(this);
     border_->Host = this;
     border_->SetRegionControl(msgPanel_, TborderLayout::TopRegion);
     auto* centre = new TflowLayout(this);
-    centre->Host = mfPanel;
+    centre->Host = middle;
     centre->SizeToRow = true;
     centre->LeadingGap = false;
-    centre->AddControl(mPanel)->SetLayout(grid);
-    border_->SetRegionControl(mfPanel, TborderLayout::CentreRegion);
-    border_->Region(TborderLayout::CentreRegion)->SetLayout(centre);
-    border_->SetRegionControl(bottom, TborderLayout::BottomRegion);
-    border_->Region(TborderLayout::BottomRegion)->SetLayout(flow);
-
-    connect(volumeEdit_, &QLineEdit::textChanged, this, &TProposal_Win::VolumeChanged);
-    connect(trEdit_, &QLineEdit::textChanged, this, &TProposal_Win::RangeChanged);
-    connect(chkPAM_, &QCheckBox::clicked, this, &TProposal_Win::PAMClicked);
-    grid_->Amounts().OnTotalsChanged = [this] { UpdateTotals(); };
-
-    ShowError = [this](const std::string& text, const std::string& caption) {
-        QMessageBox::warning(this, ToQ(caption), ToQ(text));
-    };
-    AskYesNo = [this](const std::string& text) {
-        return QMessageBox::question(this, windowTitle(), ToQ(text), QMessageBox::Yes | QMessageBox::No) ==
-               QMessageBox::Yes;
-    };
-    Localize();
-    FinishLayout(border_);
+    centre->AddControl(entry)->SetLayout(entryLayout);
+    border_->SetRegion(TborderLayout::CentreRegion, middle, centre);
+    border_->SetRegion(TborderLayout::BottomRegion, bottom, buttons);
 }
 
 TProposal_Win::~TProposal_Win() {

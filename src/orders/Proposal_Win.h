@@ -17,6 +17,7 @@ class QPushButton;
 namespace korvane {
 
 class TborderLayout;
+class Tlayout;
 class TConfirmWindow;
 class TCurrencyMaskEditACT;
 class TCurrencyReferenceRatesModel;
@@ -85,6 +86,11 @@ protected:
     void done(int result) override;
 
 private:
+    void CreateEntryControls(QWidget* panel);
+    Tlayout* LayOutEntryControls(QWidget* panel);
+    Tlayout* CreateButtons(QWidget* bottom);
+    void LayOutPanels(QWidget* middle, QWidget* entry, Tlayout* entryLayout, QWidget* bottom,
+                      Tlayout* buttons);
     void FormShow();
     void FormClose();
     void UpdateTotals();

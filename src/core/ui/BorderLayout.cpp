@@ -20,6 +20,13 @@ void TborderLayout::SetRegionControl(const TLayoutControl& control, int region) 
         item->SetControl(control);
 }
 
+void TborderLayout::SetRegion(int region, const TLayoutControl& control, Tlayout* inner) {
+    if (TborderlayoutItem* item = Region(region)) {
+        item->SetControl(control);
+        item->SetLayout(inner);
+    }
+}
+
 void TborderLayout::DoLayout() {
     if (!Host)
         return;
