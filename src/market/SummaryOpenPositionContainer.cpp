@@ -105,8 +105,8 @@ void TSummaryOpenPositionContainer::Refresh() {
                 if (!line.UpToDate)
                     line.Recalculate();
             } catch (const std::exception& e) {
-                WriteLog(std::string("Position summary skipped a trade: ") + e.what(), "ClientInternalError",
-                         7, Now());
+                WriteLog(std::string("Position summary skipped a trade: ") + e.what(),
+                         LogName::ClientInternalError, LogLevel::Always, Now());
             }
         }
         std::erase_if(lines_, [](const auto& line) { return !line->UpToDate; });
@@ -181,7 +181,7 @@ void TSummaryOpenPositionContainer::GetChartSummary(TChartModelList& models, int
         RecalcModels(models, allAccounts);
     } catch (const std::exception& e) {
         WriteLog(std::string("Error in TSummaryOpenPositionContainer.GetChartSummary: ") + e.what(),
-                 "ClientInternalError", 7, Now());
+                 LogName::ClientInternalError, LogLevel::Always, Now());
     }
 }
 

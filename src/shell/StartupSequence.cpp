@@ -103,7 +103,7 @@ void TStartupSequence::ReadSettingsAndLanguages() {
     SelectStartLanguage(LastLanguageId());
     LoadLogLevelNames();
     // A level written in the language now selected reads only now.
-    if (NavigatorIni().Level == 7)
+    if (NavigatorIni().Level == LogLevel::Always)
         NavigatorIni().Level = ReadNavigatorIni(ProgramFolder() + NavigatorIniFileName).Level;
 }
 

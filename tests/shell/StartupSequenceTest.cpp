@@ -104,7 +104,7 @@ TEST_F(Startup, CreatesTheGlobalObjectsInOrder) {
     // What start-up binds from Korvane.ini.
     ASSERT_NE(TradingSession(), nullptr);
     EXPECT_EQ(TradingSession()->ProbeUrl(), "http://127.0.0.1:1/");
-    EXPECT_EQ(ConfiguredLogLevel(), 4);
+    EXPECT_EQ(ConfiguredLogLevel(), LogLevel::Info);
     EXPECT_TRUE(DetailedLogging()); // Korvane.ini's switch, not the options' default
 }
 
