@@ -196,7 +196,7 @@ void TOpenPositionContainer::AddModel(TOpenPositionPtr trade) {
         std::lock_guard guard(lock_);
         Append(std::move(trade));
     }
-    changed_ = true;
+    ++changeCount_;
 }
 
 void TOpenPositionContainer::DeleteById(const std::string& tradeId) {
@@ -210,7 +210,7 @@ void TOpenPositionContainer::DeleteById(const std::string& tradeId) {
             std::erase(items_, last);
         }
     }
-    changed_ = true;
+    ++changeCount_;
 }
 
 void TOpenPositionContainer::Append(TOpenPositionPtr trade) {
@@ -225,12 +225,16 @@ std::vector<TOpenPositionPtr> TOpenPositionContainer::Snapshot() const {
 
 void TOpenPositionContainer::Recalculate() {
     for (const TOpenPositionPtr& trade : Snapshot())
-        if (!Value(*trade))
-            WriteLog("Trade " + trade->TradeId + " of " + trade->Ccy1 + "/" + trade->Ccy2 +
-                         " not valued: zero lot or point size",
-                     "ClientInternalError", 7, Now());
+        ValueTrade(*trade);
     for (const auto& follower : followers_)
         follower();
+}
+
+void TOpenPositionContainer::ValueTrade(TOpenPositionModel& trade) {
+    if (!Value(trade))
+        WriteLog("Trade " + trade.TradeId + " of " + trade.Ccy1 + "/" + trade.Ccy2 +
+                     " not valued: zero lot or point size",
+                 "ClientInternalError", 7, Now());
 }
 
 bool TOpenPositionContainer::Value(TOpenPositionModel& trade) {
