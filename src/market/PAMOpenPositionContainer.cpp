@@ -86,7 +86,7 @@ void TPAMOpenPositionModel::AddMembers(const std::vector<TOpenPositionPtr>& trad
             if (members.insert(trade.get()).second)
                 trades_.push_back(trade);
     }
-    Rebuild();
+    RenewTexts();
 }
 
 bool TPAMOpenPositionModel::IsLoss() const {
@@ -123,11 +123,21 @@ TOpenPositionPtr TPAMOpenPositionModel::FirstTrade() const {
 
 void TPAMOpenPositionModel::Rebuild() {
     std::lock_guard guard(lock_);
+    DropStale();
+    RenewTexts();
+}
+
+void TPAMOpenPositionModel::DropStale() {
+    std::lock_guard guard(lock_);
     // A member stays while it is the listed trade of its id: after the list was cleared and
     // loaded again, a new trade with the same id replaces it.
     std::erase_if(trades_, [](const TOpenPositionPtr& trade) {
         return OpenPositionContainer().FindById(trade->TradeId) != trade;
     });
+}
+
+void TPAMOpenPositionModel::RenewTexts() {
+    std::lock_guard guard(lock_);
     if (trades_.empty()) {
         valid_ = false; // the texts keep their last values for a chart still holding the group
         return;
@@ -236,9 +246,14 @@ TPAMOpenPositionPtr TPAMOpenPositionContainer::FindGroupOfOrder(const IOrderList
 void TPAMOpenPositionContainer::Rebuild() {
     {
         std::lock_guard guard(lock_);
-        for (const auto& group : std::vector(groups_))
-            group->Rebuild();
-        std::erase_if(groups_, [](const TPAMOpenPositionPtr& group) { return group->Count() == 0; });
+        for (const auto& group : groups_)
+            group->DropStale();
+        std::erase_if(groups_, [](const TPAMOpenPositionPtr& group) {
+            if (group->Count() != 0)
+                return false;
+            group->RenewTexts(); // turns it invalid
+            return true;
+        });
         // The first group of each key, as FindGroup finds it.
         std::unordered_map<std::string, TPAMOpenPositionModel*> byKey;
         for (const auto& group : groups_)
