@@ -1,5 +1,5 @@
 #pragma once
-#include "grids/ListWindows.h"
+#include "grids/ui/ListWindows.h"
 
 #include <memory>
 

@@ -29,7 +29,8 @@ extern "C" void OnTerminationSignal(int) {
 
 TTerminationSignals::TTerminationSignals(std::function<void()> onSignal) : onSignal_(std::move(onSignal)) {
     if (pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) {
-        LogLevelMessage("No pipe for termination signals; they end the process directly", "InternalError", 2);
+        LogLevelMessage("No pipe for termination signals; they end the process directly", LogName::InternalError,
+                        LogLevel::Error);
         return;
     }
     notifier_ = new QSocketNotifier(pipeFds[0], QSocketNotifier::Read, this);
@@ -60,7 +61,7 @@ void TTerminationSignals::Readable() {
     if (received_)
         return;
     received_ = true;
-    LogLevelMessage("Termination signal: exiting as File > Exit does", "Info", 4);
+    LogLevelMessage("Termination signal: exiting as File > Exit does", LogName::InternalError, LogLevel::Info);
     if (onSignal_)
         onSignal_();
 }

@@ -7,7 +7,8 @@ namespace korvane {
 // sets each hook once its subsystem exists; until then an unset hook is a step with nothing to
 // do. Main thread.
 struct TLaterSubsystemHooks {
-    // The self-update form: answers whether an update was started. Unset: no update.
+    // Self-update (the start-up sets it): runs the update form; answers whether the program must end (a setup was
+    // started, or this build is no longer supported). Unset: no update.
     std::function<bool()> RunUpdate;
     // The trading systems and alerts: the user's indicator orders, alerts and window state. Save
     // failures raise.

@@ -8,6 +8,10 @@
 #include "shell/ShellFlags.h"
 #include "shell/ShutdownProcedure.h"
 #include "shell/ToolbarLayout.h"
+#include "shell/BrandFileBinding.h"
+#include "shell/BrandFileUpdate.h"
+#include "shell/LaterSubsystemHooks.h"
+#include "shell/UpdateForm.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -40,9 +44,13 @@ TTerminalStartup::TTerminalStartup()
     };
     sequence_ = std::make_unique<TStartupSequence>(std::move(callbacks));
     logo_->OnStartupTimer = [this] { OnLogoTimer(); };
+    LaterSubsystemHooks().RunUpdate = [] { return RunUpdateForm() == UpdateEnd::Terminate; };
+    BindBrandFileDownload();
 }
 
-TTerminalStartup::~TTerminalStartup() = default;
+TTerminalStartup::~TTerminalStartup() {
+    LaterSubsystemHooks().RunUpdate = nullptr;
+}
 
 void TTerminalStartup::Start() {
     logo_->SetMode(TLogoWindow::Mode::Startup);
@@ -83,8 +91,13 @@ void TTerminalStartup::OnLogoTimer() {
 
 void TTerminalStartup::RunStartup() {
     sequence_->CreateMainObjects();
-    sequence_->RunUpdateStep();
+    const bool updateEnds = sequence_->RunUpdateStep();
     logo_->AllowClose();
+    if (updateEnds) {
+        logo_->CloseLogo();
+        application_->Exit();
+        return;
+    }
     const auto outcome = LoginOutcome(loginForm_->ShowModal());
     const bool goOn = sequence_->AfterLogin(outcome);
     if (goOn) {
@@ -115,6 +128,7 @@ int TTerminalStartup::Shutdown() {
         listWindowsCreated_ = false;
         listWindows_->FreeListWindows();
     }
+    WaitForFileUpdates();
     navigator_.reset();
     sequence_->StopServiceThread();
     return fatalError_.empty() ? code.value_or(0) : 1;

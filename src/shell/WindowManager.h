@@ -1,4 +1,5 @@
 #pragma once
+#include "script/SignalList.h"
 #include "settings/OptionsWindows.h"
 #include "shell/ManagedWindow.h"
 
@@ -17,7 +18,7 @@ class TRegistryStore;
 // closed but kept for re-showing, and which is active; it tells its listeners when the list or
 // the active window changes, and writes and reads the desktop file. Reached through
 // WindowManager(); main thread only.
-class TWindowManager : public IOptionsWindows {
+class TWindowManager : public ISignalChartNotifier, public IOptionsWindows {
 public:
     using Callback = std::function<void(TWindowManager&)>;
     using WindowFactory = std::function<IManagedWindow*(const pugi::xml_node& node)>;
@@ -78,6 +79,10 @@ public:
     void CloseAll();
     void LocalizeAll();
     void RefreshAll();
+    // Handed on to every open window that shows definitions (the chart windows).
+    void ReloadSignalOnCharts(TSignal& definition) override;
+    void NotifyTradingSystemOnCharts(bool byNames, const std::vector<std::string>& names, int mode,
+                                     const std::string& tradingSystemId) override;
     void ApplyOptionsToWindows(int value, const std::string& name) override;
     // Every chart window that follows the defaults re-reads the chart options; the chart windows'
     // subsystem fills this in with them (there are none before it).

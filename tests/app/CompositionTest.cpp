@@ -7,6 +7,7 @@
 #include "market/OrderRequests.h"
 #include "market/PositionCloseRequests.h"
 #include "market/ReciverManager.h"
+#include "script/SignalList.h"
 #include "settings/ui/CommonParams.h"
 #include "settings/ui/HandlersOwner.h"
 #include "shell/LaterSubsystemHooks.h"
@@ -65,7 +66,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
 
         const TLaterSubsystemHooks& later = LaterSubsystemHooks();
         const std::vector<Slot> shell = {
-            {"LaterSubsystemHooks.RunUpdate", bool(later.RunUpdate), "the self-update"},
+            {"LaterSubsystemHooks.RunUpdate", bool(later.RunUpdate), nullptr},
             {"LaterSubsystemHooks.LoadUserState", bool(later.LoadUserState),
              "the trading systems and alerts"},
             {"LaterSubsystemHooks.SaveUserState", bool(later.SaveUserState),
@@ -78,7 +79,10 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
         ExpectAllListed<TLaterSubsystemHooks>(shell.size() - 1, "TLaterSubsystemHooks");
 
         const TCommonParamsLinks& links = CommonParamsLinks();
+        const TTradingSystemServices& systems = TradingSystemServices();
         ExpectConnected({
+            {"TradingSystemServices.CreateDefinition", bool(systems.CreateDefinition), "the trading systems"},
+            {"TradingSystemServices.RebuildInstances", bool(systems.RebuildInstances), "the trading systems"},
             {"OrderRequests", OrderRequests() != nullptr, nullptr},
             {"TradeOrderRequests", TradeOrderRequests() != nullptr, nullptr},
             {"PositionCloseRequests", PositionCloseRequests() != nullptr, nullptr},

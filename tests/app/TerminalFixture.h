@@ -47,6 +47,10 @@ protected:
     }
 
     void SetUp() override {
+        // An exit asked by an earlier test, with no event loop running, would end every modal
+        // loop of this one at once; the application's own loop clears it.
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        QApplication::exec();
         SetInternetConnectedForTests(true);
         VersionCheckContainer().Reset();
         BindMainThreadQueueToEventLoop(); // as the program does: worker threads hand results over
@@ -72,7 +76,8 @@ protected:
         QTimer driver;
         driver.setInterval(5);
         QObject::connect(&driver, &QTimer::timeout, [&] {
-            if (auto* form = qobject_cast<QDialog*>(QApplication::activeModalWidget()); form && !driven) {
+            auto* form = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (form && form == static_cast<QDialog*>(terminal.LoginForm()) && !driven) {
                 driven = true;
                 drive(form);
             }

@@ -14,6 +14,8 @@
 #include "shell/ShellFlags.h"
 #include "shell/ShutdownProcedure.h"
 #include "shell/TrayItemList.h"
+#include "core/ui/QuestionDialogs.h"
+#include "core/ui/SelfSizingControls.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -111,8 +113,45 @@ TEST_F(Terminal, FailedStartUpShowsTheFatalBox) {
     }
     EXPECT_EQ(shown.rfind("FATAL EXCEPTION ON INITIALIZATION: \r\n", 0), 0u) << shown;
     EXPECT_NE(terminal.Shutdown(), 0);
-    // The fatal path ended the application's event loop before it ran; run it once so that the
-    // next test's modal loops do not end at once.
-    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
-    QCoreApplication::exec();
+}
+
+TEST_F(Terminal, UpdateServerIsAskedBeforeTheLogin) {
+    WriteFile(ProgramFolder() + "RUDozure.ini", "[UpdateServer0]\nIP=127.0.0.1\nPort=" +
+                                                    std::to_string(server.HttpPort) + "\nPath=/vazudez/trader-version\n");
+    TTerminalStartup terminal;
+    TTerminalComposition composition(terminal);
+    StartAndLogin(terminal, [](QDialog* form) { Click(form, "Exit2_layoutBitBtn"); });
+    const auto requests = server.Requests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.front().Path, "/vazudez/trader-version");
+    EXPECT_EQ(terminal.Shutdown(), 0);
+}
+
+TEST_F(Terminal, ExitOnAnUnsupportedBuildEndsTheProgramBeforeTheLogin) {
+    TDemoServer update(TDemoServer::Options{R"(<scenario><trader-version min="2007090601" current="2007090700"/></scenario>)"});
+    WriteFile(ProgramFolder() + "RUDozure.ini", "[UpdateServer0]\nIP=127.0.0.1\nPort=" +
+                                                    std::to_string(update.HttpPort) + "\nPath=/vazudez/trader-version\n");
+    TTerminalStartup terminal;
+    TTerminalComposition composition(terminal);
+    terminal.Logo().SetTimerInterval(1);
+    std::string asked;
+    QTimer answerer;
+    answerer.setInterval(5);
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        if (auto* question = qobject_cast<TQyeryWindow*>(QApplication::activeModalWidget()); question && asked.empty()) {
+            asked = question->windowTitle().toStdString();
+            question->Buttons().at(1)->click(); // "Exit"
+        }
+    });
+    answerer.start();
+    terminal.Start();
+    for (int i = 0; i < 4000 && !terminal.Application().Terminating(); ++i) {
+        QApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(asked, "Version not supported");
+    EXPECT_TRUE(terminal.Application().Terminating());
+    EXPECT_FALSE(terminal.LoginForm()->isVisible());
+    EXPECT_TRUE(server.RequestsFor("interface").empty());
+    EXPECT_EQ(terminal.Shutdown(), 0);
 }

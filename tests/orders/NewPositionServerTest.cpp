@@ -7,8 +7,8 @@
 #include "core/ui/MessageWindows.h"
 #include "market/AccountContainer.h"
 #include "market/OpenPositionContainer.h"
-#include "orders/InputAmountModel.h"
-#include "orders/Proposal_Win.h"
+#include "orders/ui/InputAmountModel.h"
+#include "orders/ui/Proposal_Win.h"
 
 #include <QLineEdit>
 
