@@ -1,5 +1,6 @@
 #include "shell/NavigatorWindow.h"
 #include "shell/NavigatorMenus.h"
+#include "shell/NavigatorTree.h"
 
 #include "core/Dictionary.h"
 #include "core/XMLUtils.h"
@@ -365,6 +366,7 @@ void TLeftToolWindow::SetCollapsed(bool collapse) {
         delete tradingTree_;
         delete optionsTree_;
         tradingTree_ = optionsTree_ = nullptr;
+        tree_ = nullptr; // went with its tree
         pageControl_->hide();
         // Out of the layout while collapsed, so that the column is only as wide as the toolbars.
         if (centralWidget() == pageControl_) {
@@ -387,6 +389,8 @@ void TLeftToolWindow::SetCollapsed(bool collapse) {
             tree->setHeaderHidden(true);
             tree->setMouseTracking(true);
         }
+        tree_ = new TNavigatorTree(*tradingTree_, *menus_);
+        tree_->Build();
         pageControl_->addTab(tradingTree_,
                              QString::fromStdString(Dictionary().GetText("NavigatorWTrading", "Trading")));
         pageControl_->addTab(optionsTree_,
@@ -527,6 +531,12 @@ void TLeftToolWindow::ShowNavigator() {
 void TLeftToolWindow::LoginStateChanged(bool loggedIn) {
     ActionByName("LogoutAction")->setEnabled(loggedIn);
     ActionByName("LoginAction")->setEnabled(!loggedIn);
+    BuildNavigatorTree();
+}
+
+void TLeftToolWindow::BuildNavigatorTree() {
+    if (tree_)
+        tree_->Build();
 }
 
 void TLeftToolWindow::HideAllManagedWindows() {
