@@ -425,6 +425,14 @@ void TLeftToolWindow::showEvent(QShowEvent* event) {
         WindowManager().SetAllClosedCallback([this] { HideChartToolbars(); });
         RebuildWindowMenu();
         UpdateActions();
+        // The first show completes itself once shown: a navigator that should be expanded expands.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (expandAfterFirstShow_ && collapsed_)
+                    SetCollapsed(false);
+            },
+            Qt::QueuedConnection);
         if (TTradingSession* session = TradingSession()) {
             session->SetStateWindow(this);
             session->SetConnectionLostWindow(this);
