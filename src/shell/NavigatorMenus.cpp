@@ -13,6 +13,7 @@
 #include "server/TradingSession.h"
 #include "settings/ProgramOptions.h"
 #include "settings/PropException.h"
+#include "shell/AutoTradingConfirmation.h"
 #include "shell/DesktopManager.h"
 #include "shell/NavigatorWindow.h"
 #include "shell/WindowManager.h"
@@ -279,8 +280,14 @@ void TNavigatorMenus::Connect() {
             [this] { navigator_.LoginActionExecute(); });
     connect(Find("LogoutTBItem"), &QAction::triggered, &navigator_,
             [this] { navigator_.LogoutActionExecute(false); });
-    connect(Find("ExitTBItem"), &QAction::triggered, &navigator_, [this] { navigator_.close(); });
-    connect(Find("CloseAllMenuTBItem"), &QAction::triggered, this, [] { WindowManager().CloseAll(); });
+    connect(Find("ExitTBItem"), &QAction::triggered, &navigator_, [this] {
+        if (ConfirmWithAutoTrading("Exit Confirmation", "Exit anyway?", false, "Exit", &navigator_))
+            navigator_.close();
+    });
+    connect(Find("CloseAllMenuTBItem"), &QAction::triggered, this, [this] {
+        if (ConfirmWithAutoTrading("Close Confirmation", "Close anyway?", false, "Close", &navigator_))
+            WindowManager().CloseAll();
+    });
     connect(Find("TBI_ExportProperties"), &QAction::triggered, this, [this] { ExportProperties(); });
     connect(Find("TBI_importProperties"), &QAction::triggered, this, [this] { ImportProperties(); });
     connect(Find("DeleteAllHistoryCahe"), &QAction::triggered, this, [this] { DeleteCachedHistory(); });
@@ -349,7 +356,8 @@ void TNavigatorMenus::RebuildDesktopMenu() {
 
 void TNavigatorMenus::ChooseDesktop(int tag) {
     TDesktopManager* desktops = DesktopManagerOrNull();
-    if (!desktops)
+    if (!desktops || !ConfirmWithAutoTrading("Change Desktop Template Confirmation",
+                                             "Change Desktop Template anyway?", true, "Change", &navigator_))
         return;
     if (TProgramOptions* options = ProgramOptions(); options && options->GetBoolDef("AutoSaveDesktop", false))
         desktops->SaveCurrent();

@@ -6,6 +6,8 @@
 #include "core/MainThread.h"
 #include "core/MessageBox.h"
 #include "core/ui/MainThreadBinding.h"
+#include "core/ui/QuestionDialogs.h"
+#include "core/ui/SelfSizingControls.h"
 #include "market/InstrumentContainer.h"
 #include "platform/IniFile.h"
 #include "platform/InternetState.h"
@@ -14,8 +16,6 @@
 #include "shell/ShellFlags.h"
 #include "shell/ShutdownProcedure.h"
 #include "shell/TrayItemList.h"
-#include "core/ui/QuestionDialogs.h"
-#include "core/ui/SelfSizingControls.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -116,8 +116,9 @@ TEST_F(Terminal, FailedStartUpShowsTheFatalBox) {
 }
 
 TEST_F(Terminal, UpdateServerIsAskedBeforeTheLogin) {
-    WriteFile(ProgramFolder() + "RUDozure.ini", "[UpdateServer0]\nIP=127.0.0.1\nPort=" +
-                                                    std::to_string(server.HttpPort) + "\nPath=/vazudez/trader-version\n");
+    WriteFile(ProgramFolder() + "RUDozure.ini",
+              "[UpdateServer0]\nIP=127.0.0.1\nPort=" + std::to_string(server.HttpPort) +
+                  "\nPath=/vazudez/trader-version\n");
     TTerminalStartup terminal;
     TTerminalComposition composition(terminal);
     StartAndLogin(terminal, [](QDialog* form) { Click(form, "Exit2_layoutBitBtn"); });
@@ -128,9 +129,11 @@ TEST_F(Terminal, UpdateServerIsAskedBeforeTheLogin) {
 }
 
 TEST_F(Terminal, ExitOnAnUnsupportedBuildEndsTheProgramBeforeTheLogin) {
-    TDemoServer update(TDemoServer::Options{R"(<scenario><trader-version min="2007090601" current="2007090700"/></scenario>)"});
-    WriteFile(ProgramFolder() + "RUDozure.ini", "[UpdateServer0]\nIP=127.0.0.1\nPort=" +
-                                                    std::to_string(update.HttpPort) + "\nPath=/vazudez/trader-version\n");
+    TDemoServer update(TDemoServer::Options{
+        R"(<scenario><trader-version min="2007090601" current="2007090700"/></scenario>)"});
+    WriteFile(ProgramFolder() + "RUDozure.ini",
+              "[UpdateServer0]\nIP=127.0.0.1\nPort=" + std::to_string(update.HttpPort) +
+                  "\nPath=/vazudez/trader-version\n");
     TTerminalStartup terminal;
     TTerminalComposition composition(terminal);
     terminal.Logo().SetTimerInterval(1);
@@ -138,7 +141,8 @@ TEST_F(Terminal, ExitOnAnUnsupportedBuildEndsTheProgramBeforeTheLogin) {
     QTimer answerer;
     answerer.setInterval(5);
     QObject::connect(&answerer, &QTimer::timeout, [&] {
-        if (auto* question = qobject_cast<TQyeryWindow*>(QApplication::activeModalWidget()); question && asked.empty()) {
+        if (auto* question = qobject_cast<TQyeryWindow*>(QApplication::activeModalWidget());
+            question && asked.empty()) {
             asked = question->windowTitle().toStdString();
             question->Buttons().at(1)->click(); // "Exit"
         }
