@@ -196,7 +196,7 @@ int TSignalPointList::MaxRequestedDepth() const {
 
 void TSignalPointList::RollBack(int n) {
     for (const auto& s : streams_)
-        CutAfter(*s, s->LastIndex() - n);
+        CutAfter(*s, std::max(-1, s->LastIndex() - std::max(0, n)));
 }
 
 void TSignalPointList::Rewind() {
