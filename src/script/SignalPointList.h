@@ -19,7 +19,8 @@ class TSignalPointList;
 // data arrays, where the chart instance sets named values.
 class TSignalPoint {
 public:
-    TSignalPoint(std::string varName, int outputIndex) : VarName(std::move(varName)), OutputIndex(outputIndex) {}
+    TSignalPoint(std::string varName, int outputIndex)
+        : VarName(std::move(varName)), OutputIndex(outputIndex) {}
 
     TSignalPointList* Owner = nullptr; // set by TSignalPointList::Add
     std::string VarName;
