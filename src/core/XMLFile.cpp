@@ -94,7 +94,7 @@ void MoveUnreadableFileAside(const std::string& path, const std::string& reason)
     std::filesystem::rename(path, aside, ec);
     WriteLog("Unreadable " + path + " (" + reason + ") " +
                  (ec ? "could not be moved aside: " + ec.message() : "moved to " + aside),
-             "ClientInternalError", 7, Now());
+             LogName::ClientInternalError, LogLevel::Always, Now());
 }
 
 } // namespace korvane

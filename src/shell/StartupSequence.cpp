@@ -1,5 +1,6 @@
 #include "shell/StartupSequence.h"
 
+#include "chart/ChartPens.h"
 #include "core/DetailedLog.h"
 #include "core/Dictionary.h"
 #include "core/Dictionarys.h"
@@ -35,6 +36,9 @@
 #include "shell/WindowManager.h"
 #include "trading/ServerMsgContainer.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -63,6 +67,24 @@ TStartupSequence::~TStartupSequence() {
         SetTradingSession(nullptr);
 }
 
+namespace {
+
+// The primary screen as the chart drawing globals size themselves by; a 1024×768 screen at
+// 96 pixels per inch when there is none.
+TScreenInfo PrimaryScreenInfo() {
+    TScreenInfo info;
+    if (const QScreen* screen = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
+                                    ? QGuiApplication::primaryScreen()
+                                    : nullptr) {
+        info.Width = screen->size().width();
+        info.Height = screen->size().height();
+        info.PixelsPerInch = int(screen->logicalDotsPerInch());
+    }
+    return info;
+}
+
+} // namespace
+
 void TStartupSequence::Step(const char* name, const std::function<void()>& work, int pumps) {
     work();
     steps_.emplace_back(name);
@@ -81,7 +103,7 @@ void TStartupSequence::ReadSettingsAndLanguages() {
     SelectStartLanguage(LastLanguageId());
     LoadLogLevelNames();
     // A level written in the language now selected reads only now.
-    if (NavigatorIni().Level == 7)
+    if (NavigatorIni().Level == LogLevel::Always)
         NavigatorIni().Level = ReadNavigatorIni(ProgramFolder() + NavigatorIniFileName).Level;
 }
 
@@ -154,6 +176,8 @@ void TStartupSequence::CreateMainObjects() {
         "program options", [this] { CreateOptions(); }, 0);
     Step(
         "row colours", [] { LoadAllRowColorsFromOptions(); }, 2);
+    Step(
+        "chart drawing pens", [] { InitChartDrawingGlobals(PrimaryScreenInfo()); }, 0);
     Step(
         "data containers",
         [] {

@@ -1,5 +1,6 @@
 // The object-creation step, the update rule, the service thread and what the login result leads to.
 #include "shell/StartupSequence.h"
+#include "chart/ChartPens.h"
 #include "core/ActivityLog.h"
 #include "core/DetailedLog.h"
 #include "core/Dictionarys.h"
@@ -12,6 +13,7 @@
 #include "script/SignalList.h"
 #include "server/ServerList.h"
 #include "server/TradingSession.h"
+#include "settings/DrawingGlobals.h"
 #include "settings/ProgramOptions.h"
 #include "shell/LaterSubsystemHooks.h"
 #include "shell/NavigatorIni.h"
@@ -70,11 +72,17 @@ TEST_F(Startup, CreatesTheGlobalObjectsInOrder) {
     ini.WriteString("COMMON", "LogON", "y");
     TStartupSequence startup(Counting());
     startup.CreateMainObjects();
-    const std::vector<std::string> expected = {
-        "service thread",    "navigator settings", "expression library", "reusable forms", "chart intervals", "account groups",
-        "reports",           "program options",    "row colours",    "data containers", "shut-down procedure",
-        "snapshot receiver", "indicator list",     "list windows"};
+    const std::vector<std::string> expected = {"service thread",  "navigator settings",  "expression library",
+                                               "reusable forms",  "chart intervals",     "account groups",
+                                               "reports",         "program options",     "row colours",
+                                               "chart drawing pens", "data containers",  "shut-down procedure",
+                                               "snapshot receiver", "indicator list",    "list windows"};
     EXPECT_EQ(startup.Steps(), expected);
+    // The shared chart pens, sized by the (offscreen) screen and coloured by the loaded options.
+    ASSERT_NE(ChartObjectPens(), nullptr);
+    EXPECT_GT(LineHitTolerance, 0);
+    EXPECT_GT(BoxHitTolerance, 0);
+    EXPECT_EQ(ChartObjectPens()->OrderLinePenDepot.Color, ChartObjectColors[ChartColorSlot::OrderColor]);
     EXPECT_TRUE(formsCreatedWithSession);
     EXPECT_GT(pumps, 0); // the logo keeps painting
     EXPECT_EQ(ServerList().Count(), 1u);
@@ -96,7 +104,7 @@ TEST_F(Startup, CreatesTheGlobalObjectsInOrder) {
     // What start-up binds from Korvane.ini.
     ASSERT_NE(TradingSession(), nullptr);
     EXPECT_EQ(TradingSession()->ProbeUrl(), "http://127.0.0.1:1/");
-    EXPECT_EQ(ConfiguredLogLevel(), 4);
+    EXPECT_EQ(ConfiguredLogLevel(), LogLevel::Info);
     EXPECT_TRUE(DetailedLogging()); // Korvane.ini's switch, not the options' default
 }
 
