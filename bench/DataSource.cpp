@@ -97,15 +97,7 @@ struct TInstance : IDataSourceHolder {
         points.Compile(kDefinition, definition.Parameters, nullptr, nullptr, definition);
     }
     void Step(int last) {
-        TexprScript& script = *points.Script();
-        if (computed < 0) {
-            points.Rewind();
-            script.Calculate(0, last, 0, true, true);
-        } else {
-            const int depth = std::max(1, points.MaxRequestedDepth());
-            points.RollBack(depth);
-            script.Calculate(computed - depth, last, 0, false, true);
-        }
+        points.CalculateIncrementally(computed, last, 0);
         computed = last;
     }
     void CalculateOn(TSHDataSource& source) override {

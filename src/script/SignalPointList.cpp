@@ -220,6 +220,19 @@ void TSignalPointList::Rewind() {
         s->Clear();
 }
 
+void TSignalPointList::CalculateIncrementally(int lastComputed, int last, int context) {
+    if (!script_)
+        return;
+    if (lastComputed < 0) {
+        Rewind();
+        script_->Calculate(0, last, context, true, true);
+        return;
+    }
+    const int depth = MaxRequestedDepth();
+    RollBack(depth);
+    script_->Calculate(lastComputed - depth, last, context, false, true);
+}
+
 void TSignalPointList::SetSource(TDataSource* source) {
     for (const auto& b : browsers_)
         b->SetSource(source);

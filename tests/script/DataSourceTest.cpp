@@ -260,17 +260,8 @@ struct TScriptHolder : IDataSourceHolder {
         points.Compile(text, definition.Parameters, nullptr, nullptr, definition);
     }
     void CalculateOn(TSHDataSource& source) override {
-        const int last = source.Count() - 1;
-        TexprScript& script = *points.Script();
-        if (computed < 0) {
-            points.Rewind();
-            script.Calculate(0, last, 0, true, true);
-        } else {
-            const int depth = std::max(1, points.MaxRequestedDepth());
-            points.RollBack(depth);
-            script.Calculate(computed - depth, last, 0, false, true);
-        }
-        computed = last;
+        points.CalculateIncrementally(computed, source.Count() - 1, source.ContextValue());
+        computed = source.Count() - 1;
     }
     void PublishResults() override {}
     void ResetCalculation() override { computed = -1; }
