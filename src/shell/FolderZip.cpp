@@ -42,7 +42,8 @@ int OnCancel(zip_t*, void* user) {
 
 } // namespace
 
-void ZipFolder(const std::string& root, const std::string& zipFile, const std::vector<std::string>& excludedFolders,
+void ZipFolder(const std::string& root, const std::string& zipFile,
+               const std::vector<std::string>& excludedFolders,
                const std::function<void(int percent)>& progress, const std::function<bool()>& cancelled) {
     int error = 0;
     zip_t* archive = zip_open(zipFile.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
@@ -69,7 +70,8 @@ void ZipFolder(const std::string& root, const std::string& zipFile, const std::v
             Fail(archive, zipFile, "Cancelled");
         const fs::path relative = it->path().lexically_relative(base);
         if (it.depth() == 0 && it->is_directory(ec) && !it->is_symlink(ec) &&
-            std::find(excludedFolders.begin(), excludedFolders.end(), relative.string()) != excludedFolders.end()) {
+            std::find(excludedFolders.begin(), excludedFolders.end(), relative.string()) !=
+                excludedFolders.end()) {
             it.disable_recursion_pending();
             continue;
         }
@@ -78,7 +80,8 @@ void ZipFolder(const std::string& root, const std::string& zipFile, const std::v
         zip_source_t* source = zip_source_file(archive, it->path().c_str(), 0, -1);
         if (!source)
             Fail(archive, zipFile, "Cannot read " + it->path().string());
-        const zip_int64_t index = zip_file_add(archive, relative.generic_string().c_str(), source, ZIP_FL_ENC_UTF_8);
+        const zip_int64_t index =
+            zip_file_add(archive, relative.generic_string().c_str(), source, ZIP_FL_ENC_UTF_8);
         if (index < 0) {
             zip_source_free(source);
             Fail(archive, zipFile, "Cannot add " + relative.string());
