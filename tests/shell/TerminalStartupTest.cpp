@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 using namespace korvane;
@@ -182,7 +183,26 @@ TEST_F(Terminal, FailedStartUpShowsTheFatalBox) {
     EXPECT_NE(terminal.Shutdown(), 0);
 }
 
-TEST_F(Terminal, UpdateServerIsAskedBeforeTheLogin) {
+// The update step's folders go to a temporary folder of the test's own.
+class UpdatingTerminal : public Terminal {
+protected:
+    void SetUp() override {
+        Terminal::SetUp();
+        const char* old = std::getenv("TMPDIR");
+        oldTmp = old ? std::optional<std::string>(old) : std::nullopt;
+        setenv("TMPDIR", MakeTempDir().c_str(), 1);
+    }
+    void TearDown() override {
+        if (oldTmp)
+            setenv("TMPDIR", oldTmp->c_str(), 1);
+        else
+            unsetenv("TMPDIR");
+        Terminal::TearDown();
+    }
+    std::optional<std::string> oldTmp;
+};
+
+TEST_F(UpdatingTerminal, UpdateServerIsAskedBeforeTheLogin) {
     WriteUpdateServer(server.HttpPort);
     TTerminalStartup terminal;
     StartAndLogin(terminal, [](QDialog* form) { Click(form, "Exit2_layoutBitBtn"); });
@@ -192,7 +212,7 @@ TEST_F(Terminal, UpdateServerIsAskedBeforeTheLogin) {
     EXPECT_EQ(terminal.Shutdown(), 0);
 }
 
-TEST_F(Terminal, ExitOnAnUnsupportedBuildEndsTheProgramBeforeTheLogin) {
+TEST_F(UpdatingTerminal, ExitOnAnUnsupportedBuildEndsTheProgramBeforeTheLogin) {
     TDemoServer update(TDemoServer::Options{
         R"(<scenario><trader-version min="2007090601" current="2007090700"/></scenario>)"});
     WriteUpdateServer(update.HttpPort);
