@@ -3,9 +3,9 @@
 #include "core/DetailedLog.h"
 #include "core/MainThread.h"
 #include "core/NumberText.h"
+#include "core/ZipArchive.h"
 #include "server/HttpClient.h"
 #include "server/ServerErrors.h"
-#include "shell/FolderZip.h"
 
 #include <fcntl.h>
 #include <unistd.h>
