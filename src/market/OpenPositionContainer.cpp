@@ -152,9 +152,10 @@ void TOpenPositionContainer::OpenFromXML(const pugi::xml_node& trades) {
         Recalculate();
         NotifyChanged(WaiterItemChanged);
     } catch (const std::exception& e) {
-        WriteLog("Error in TOpenPositionContainer.OpenFromXML", "ClientInternalError", 7, Now());
-        WriteLog(std::string("TOpenPositionContainer.OpenFromXML: ") + e.what(), "ClientInternalError", 7,
-                 Now());
+        WriteLog("Error in TOpenPositionContainer.OpenFromXML", LogName::ClientInternalError,
+                 LogLevel::Always, Now());
+        WriteLog(std::string("TOpenPositionContainer.OpenFromXML: ") + e.what(), LogName::ClientInternalError,
+                 LogLevel::Always, Now());
     }
 }
 
@@ -234,7 +235,7 @@ void TOpenPositionContainer::ValueTrade(TOpenPositionModel& trade) {
     if (!Value(trade))
         WriteLog("Trade " + trade.TradeId + " of " + trade.Ccy1 + "/" + trade.Ccy2 +
                      " not valued: zero lot or point size",
-                 "ClientInternalError", 7, Now());
+                 LogName::ClientInternalError, LogLevel::Always, Now());
 }
 
 bool TOpenPositionContainer::Value(TOpenPositionModel& trade) {

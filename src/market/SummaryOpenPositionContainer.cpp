@@ -120,8 +120,8 @@ void TSummaryOpenPositionContainer::Refresh() {
             try {
                 lines_[i]->Recalculate(members[i]);
             } catch (const std::exception& e) {
-                WriteLog(std::string("Position summary skipped a line: ") + e.what(), "ClientInternalError", 7,
-                         Now());
+                WriteLog(std::string("Position summary skipped a line: ") + e.what(),
+                         LogName::ClientInternalError, LogLevel::Always, Now());
             }
         }
         std::erase_if(lines_, [](const auto& line) { return !line->UpToDate; });
@@ -196,7 +196,7 @@ void TSummaryOpenPositionContainer::GetChartSummary(TChartModelList& models, int
         RecalcModels(models, allAccounts);
     } catch (const std::exception& e) {
         WriteLog(std::string("Error in TSummaryOpenPositionContainer.GetChartSummary: ") + e.what(),
-                 "ClientInternalError", 7, Now());
+                 LogName::ClientInternalError, LogLevel::Always, Now());
     }
 }
 

@@ -180,7 +180,8 @@ void ApplySide(const TQuoteLinks& links, char side, const TSideRate& quote, TDat
     try {
         HiLowContainer().ProcessNewTick(id, side, time, rate);
     } catch (const std::exception&) {
-        WriteLog("error IN HiLowContainer.ProcessNewTick", "HiLowContainerError", 2, ServerNow());
+        WriteLog("error IN HiLowContainer.ProcessNewTick", "HiLowContainerError", LogLevel::Error,
+                 ServerNow());
     }
 }
 

@@ -40,11 +40,11 @@ void TakeId(const pugi::xml_node& root, const char* name, int64_t& id) {
         id = value;
     else
         WriteLog("Message batch without a valid \"" + std::string(name) + "\": '" + std::string(text) + "'",
-                 "ClientInternalError", 2, Now());
+                 LogName::ClientInternalError, LogLevel::Error, Now());
 }
 
 void LogInternal(const std::string& text) {
-    WriteLog(text, "ClientInternalError", 2, Now());
+    WriteLog(text, LogName::ClientInternalError, LogLevel::Error, Now());
 }
 
 // The order statistics rule: the answer to a market order ("I" removed) or an entry order
