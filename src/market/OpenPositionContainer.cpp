@@ -197,7 +197,7 @@ void TOpenPositionContainer::AddModel(TOpenPositionPtr trade) {
         std::lock_guard guard(lock_);
         Append(std::move(trade));
     }
-    changed_ = true;
+    ++changeCount_;
 }
 
 void TOpenPositionContainer::DeleteById(const std::string& tradeId) {
@@ -211,7 +211,7 @@ void TOpenPositionContainer::DeleteById(const std::string& tradeId) {
             std::erase(items_, last);
         }
     }
-    changed_ = true;
+    ++changeCount_;
 }
 
 void TOpenPositionContainer::Append(TOpenPositionPtr trade) {
@@ -226,12 +226,16 @@ std::vector<TOpenPositionPtr> TOpenPositionContainer::Snapshot() const {
 
 void TOpenPositionContainer::Recalculate() {
     for (const TOpenPositionPtr& trade : Snapshot())
-        if (!Value(*trade))
-            WriteLog("Trade " + trade->TradeId + " of " + trade->Ccy1 + "/" + trade->Ccy2 +
-                         " not valued: zero lot or point size",
-                     LogName::ClientInternalError, LogLevel::Always, Now());
+        ValueTrade(*trade);
     for (const auto& follower : followers_)
         follower();
+}
+
+void TOpenPositionContainer::ValueTrade(TOpenPositionModel& trade) {
+    if (!Value(trade))
+        WriteLog("Trade " + trade.TradeId + " of " + trade.Ccy1 + "/" + trade.Ccy2 +
+                     " not valued: zero lot or point size",
+                 LogName::ClientInternalError, LogLevel::Always, Now());
 }
 
 bool TOpenPositionContainer::Value(TOpenPositionModel& trade) {
