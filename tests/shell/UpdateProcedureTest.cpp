@@ -3,9 +3,9 @@
 #include "shell/UpdateProcedure.h"
 #include "core/GlobalVar.h"
 #include "core/MainThread.h"
+#include "core/ZipArchive.h"
 #include "server/TradingSession.h"
 #include "shell/UpdateServers.h"
-#include "shell/ZipArchiveReader.h"
 #include "support/DemoServerFixture.h"
 
 #include <gtest/gtest.h>
