@@ -5,8 +5,7 @@ The link graph is read from the CMakeLists.txt files under src/ (`korvane_librar
 `add_library`, `target_link_libraries`), so a new library is checked as soon as it is added. A header
 "sub/File.h" belongs to the library built from src/sub; a library may include its own headers and
 those of every library it links, directly or through another korvane library. Qt and the other
-outside libraries are checked through INCLUDE_OWNERS and QT_IMPLIES below; HEADER_NEEDS names
-header-only helpers that need less than the library of their folder.
+outside libraries are checked through INCLUDE_OWNERS and QT_IMPLIES below.
 
 Usage: check-layers.py [SRC_DIR]   (default: the src/ beside this script's folder)
 Prints one line per broken include and exits 1 when there is any.
@@ -23,11 +22,6 @@ INCLUDE_OWNERS = {
     "zlib.h": "ZLIB::ZLIB",
     "openssl/": "OpenSSL::Crypto",
     "httplib.h": "PkgConfig::HTTPLIB",
-}
-
-# Header-only helpers that need less than the library of their folder: what they need instead.
-HEADER_NEEDS = {
-    "core/ui/QtText.h": "Qt6::Core",  # the std::string <-> QString converter, also used by Qt Gui code
 }
 
 # A Qt module grants the modules listed here as well. Qt's own internal dependencies count only
@@ -131,9 +125,7 @@ def main():
     for path, target in sorted(owner.items()):
         allowed = reachable(target, deps)
         for lineno, (quote, header) in enumerate_includes(os.path.join(src, path)):
-            if header in HEADER_NEEDS:
-                needed = HEADER_NEEDS[header]
-            elif quote == '"' or header in owner:
+            if quote == '"' or header in owner:
                 needed = owner.get(os.path.normpath(header))
             else:
                 needed = next((t for prefix, t in INCLUDE_OWNERS.items() if header.startswith(prefix)), None)
