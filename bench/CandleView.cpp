@@ -1,0 +1,98 @@
+// A price view taking its history and live rates, beside the store taking the same rates; and
+// one live rate on views of 1,000 and 65,535 bars, which must cost the same.
+#include "chart/CandleView.h"
+#include "chart/Layers.h"
+#include "core/DateTime.h"
+#include "market/CandleIntervals.h"
+#include "market/TicCandleStorage.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace korvane;
+
+namespace {
+
+constexpr int Instrument = 1;
+constexpr int StoredCandles = 5000;
+constexpr int LiveRates = 20000;
+const TDateTime Start = EncodeDateTime(2026, 3, 1);
+
+struct TView {
+    explicit TView(int candles) {
+        view = std::make_unique<TGraphicsView>(context);
+        view->SetName("S");
+        view->InstrumentId = Instrument;
+        view->SetInterVal(1);
+        view->SetChartType(TChartGraphType::FilledCandles);
+        for (int i = 0; i < candles; ++i) {
+            const double p = 1.2 + (i % 97) / 10000.0;
+            const TDateTime end = Start + (i + 1) / 1440.0;
+            view->AddCandle(true, p, p, p + 0.0002, p - 0.0002, end, end, 1);
+        }
+        view->EndOfData();
+    }
+    TLayerSet layers;
+    TChartObjectContext context{nullptr, nullptr, nullptr, nullptr, &layers.Items(0), &layers};
+    std::unique_ptr<TGraphicsView> view;
+};
+
+// The rates after the stored history: four a second, drifting up and falling back.
+template <class Feed> void FeedRates(TDateTime from, Feed&& feed) {
+    double rate = 1.2;
+    for (int i = 0; i < LiveRates; ++i) {
+        rate += rate < 1.3 ? 0.0001 : -0.05;
+        feed(from + (i + 1) * 0.25 / 86400, rate);
+    }
+}
+
+void ViewLoadsHistoryAndTakesRates(benchmark::State& state) {
+    const TDateTime live = Start + StoredCandles / 1440.0;
+    for (auto _ : state) {
+        TView v(StoredCandles);
+        FeedRates(live, [&](TDateTime t, double r) { v.view->ProcessNewTick(Instrument, t, r); });
+        benchmark::DoNotOptimize(v.view->CandleCount());
+    }
+    state.SetItemsProcessed(state.iterations() * LiveRates);
+}
+
+// Reference: the store's one-minute holder taking the same rates after its open candle.
+void StoreTakesTheSameRates(benchmark::State& state) {
+    const TDateTime live = Start + StoredCandles / 1440.0;
+    for (auto _ : state) {
+        TTicCandleStorage storage;
+        const std::string xml = "<Candles><Candle instr=\"1\" inter=\"1\" open=\"1.2\" last=\"1.2\" "
+                                "min=\"1.2\" max=\"1.2\" starttime=\"" +
+                                FormatDateTime("yyyy-mm-dd hh:nn:ss", live - 1 / 1440.0) + "\" endtime=\"" +
+                                FormatDateTime("yyyy-mm-dd hh:nn:ss", live) + "\"/></Candles>";
+        auto reply = std::make_shared<TKOCommandResult>();
+        reply->Status = crsSucceeded;
+        reply->XmlParsed = reply->Document.load_string(xml.c_str());
+        storage.OnInitialData(reply);
+        storage.GetHolder(Instrument, 1, 'S')->SetReady(true);
+        FeedRates(live, [&](TDateTime t, double r) { storage.ProcessNewTick(Instrument, 'S', t, r); });
+        benchmark::DoNotOptimize(storage.FindHolder(Instrument, 1, 'S')->Count());
+    }
+    state.SetItemsProcessed(state.iterations() * LiveRates);
+}
+
+// One rate at a time on a loaded view; a new bar opens every 60 rates.
+void OneLiveRate(benchmark::State& state) {
+    const int candles = int(state.range(0));
+    TView v(candles);
+    TDateTime t = Start + candles / 1440.0;
+    double rate = 1.2;
+    for (auto _ : state) {
+        t += 1.0 / 86400;
+        rate += rate < 1.3 ? 0.0001 : -0.05;
+        v.view->ProcessNewTick(Instrument, t, rate);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+} // namespace
+
+BENCHMARK(ViewLoadsHistoryAndTakesRates)->Unit(benchmark::kMillisecond);
+BENCHMARK(StoreTakesTheSameRates)->Unit(benchmark::kMillisecond);
+BENCHMARK(OneLiveRate)->Arg(1000)->Arg(65535);
