@@ -162,6 +162,8 @@ public:
     bool KagiDefaultsPending = true;
 
 protected:
+    const TChartObjectContext& Context() const { return context_; }
+    TDateTime IntervalLength() const { return intervalLength_; }
     virtual void ItemAdded(TData*) {}
     virtual void ItemInserted(int, TData*) {}
     virtual void BeginItemChange() {}
