@@ -25,7 +25,7 @@ namespace korvane {
 namespace {
 
 constexpr const char* TradingDayStatus = "TRADING_DAY_STATUS";
-constexpr LogLevel ViewLogLevel = 7;
+constexpr LogLevel ViewLogLevel = LogLevel::Always;
 
 struct TViewGlobals {
     TViewAlertCheck Fibonacci, DrawingTools;

@@ -108,14 +108,14 @@ void TDataHolder::SendContent(IHistoryReceiver* receiver) {
             receiver->AddItem(Items(i));
     } catch (const std::exception& e) {
         WriteLog(std::string("TDataHolder.SendContent: a view refused an item: ") + e.what(),
-                 "ClientInternalError", 2, Now());
+                 LogName::ClientInternalError, LogLevel::Error, Now());
     }
     try {
         receiver->EndOfData();
     } catch (const std::exception& e) {
         // The view has its items; its own end-of-data failure does not concern the holder.
         WriteLog(std::string("TDataHolder.SendContent: end of data failed: ") + e.what(),
-                 "ClientInternalError", 2, Now());
+                 LogName::ClientInternalError, LogLevel::Error, Now());
     }
 }
 
@@ -225,7 +225,7 @@ void TDataHolder::ProcessNewCandleTick(TDateTime time, double rate) {
 
 void TDataHolder::LogOutOfOrder(TDateTime last, TDateTime time, TDateTime close) const {
     WriteLog(OutOfOrderRateText("TDataHolder", instrumentId_, intervalCode_, last, time, close), "OutCandles",
-             2, ServerNow());
+             LogLevel::Error, ServerNow());
 }
 
 std::string OutOfOrderRateText(const std::string& source, int32_t instrumentId, int32_t intervalCode,

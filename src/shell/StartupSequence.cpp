@@ -22,6 +22,8 @@
 #include "market/SettingsContainer.h"
 #include "market/TicCandleStorage.h"
 #include "platform/InternetState.h"
+#include "script/BuiltinCatalogue.h"
+#include "script/SignalList.h"
 #include "server/ServerList.h"
 #include "server/TradingSession.h"
 #include "settings/GridColPropertyList.h"
@@ -32,6 +34,7 @@
 #include "shell/NavigatorIni.h"
 #include "shell/NavigatorInterface.h"
 #include "shell/ShellFlags.h"
+#include "shell/WindowManager.h"
 #include "trading/ServerMsgContainer.h"
 
 #include <QGuiApplication>
@@ -101,7 +104,7 @@ void TStartupSequence::ReadSettingsAndLanguages() {
     SelectStartLanguage(LastLanguageId());
     LoadLogLevelNames();
     // A level written in the language now selected reads only now.
-    if (NavigatorIni().Level == 7)
+    if (NavigatorIni().Level == LogLevel::Always)
         NavigatorIni().Level = ReadNavigatorIni(ProgramFolder() + NavigatorIniFileName).Level;
 }
 
@@ -150,6 +153,15 @@ void TStartupSequence::CreateMainObjects() {
             ApplyNavigatorIni(NavigatorIni()); // after the options, whose defaults it overrides
             CreateRowTypeLists();
             LoadServers();
+        },
+        0);
+    // The built-ins first: the definitions register as user functions beside them.
+    Step(
+        "expression library",
+        [] {
+            RegisterBuiltinFunctions();
+            InitSignalLibraries();
+            SetSignalChartNotifier(&WindowManager());
         },
         0);
     Step("reusable forms", [this] {
