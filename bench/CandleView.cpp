@@ -1,13 +1,20 @@
-// A price view taking its history and live rates, beside the store taking the same rates; and
-// one live rate on views of 1,000 and 65,535 bars, which must cost the same.
+// A price view taking its history and live rates, beside the store taking the same rates; one
+// live rate on views of 1,000 and 65,535 bars, and one rate extending a point & figure chart over
+// 1,000 and 65,535 stored candles: both must cost the same whatever the history length.
 #include "chart/CandleView.h"
+#include "chart/BoxChartView.h"
 #include "chart/Layers.h"
+#include "core/ChartUpdateFlags.h"
 #include "core/DateTime.h"
 #include "market/CandleIntervals.h"
+#include "market/DataHolder.h"
 #include "market/TicCandleStorage.h"
+
+#include "LiveHolders.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 
 using namespace korvane;
@@ -21,6 +28,7 @@ const TDateTime Start = EncodeDateTime(2026, 3, 1);
 
 struct TView {
     explicit TView(int candles) {
+        LoadBenchPair(Instrument);
         view = std::make_unique<TGraphicsView>(context);
         view->SetName("S");
         view->InstrumentId = Instrument;
@@ -57,20 +65,12 @@ void ViewLoadsHistoryAndTakesRates(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * LiveRates);
 }
 
-// Reference: the store's one-minute holder taking the same rates after its open candle.
+// Reference: the store's holders of every interval taking the same rates after their open candles.
 void StoreTakesTheSameRates(benchmark::State& state) {
     const TDateTime live = Start + StoredCandles / 1440.0;
     for (auto _ : state) {
         TTicCandleStorage storage;
-        const std::string xml = "<Candles><Candle instr=\"1\" inter=\"1\" open=\"1.2\" last=\"1.2\" "
-                                "min=\"1.2\" max=\"1.2\" starttime=\"" +
-                                FormatDateTime("yyyy-mm-dd hh:nn:ss", live - 1 / 1440.0) + "\" endtime=\"" +
-                                FormatDateTime("yyyy-mm-dd hh:nn:ss", live) + "\"/></Candles>";
-        auto reply = std::make_shared<TKOCommandResult>();
-        reply->Status = crsSucceeded;
-        reply->XmlParsed = reply->Document.load_string(xml.c_str());
-        storage.OnInitialData(reply);
-        storage.GetHolder(Instrument, 1, 'S')->SetReady(true);
+        PrepareLiveHolders(storage, Instrument, live);
         FeedRates(live, [&](TDateTime t, double r) { storage.ProcessNewTick(Instrument, 'S', t, r); });
         benchmark::DoNotOptimize(storage.FindHolder(Instrument, 1, 'S')->Count());
     }
@@ -96,3 +96,50 @@ void OneLiveRate(benchmark::State& state) {
 BENCHMARK(ViewLoadsHistoryAndTakesRates)->Unit(benchmark::kMillisecond);
 BENCHMARK(StoreTakesTheSameRates)->Unit(benchmark::kMillisecond);
 BENCHMARK(OneLiveRate)->Arg(1000)->Arg(65535);
+
+namespace {
+
+// A store whose one-minute holder has `candles` candles, and a point & figure view on it.
+struct TBoxChart {
+    explicit TBoxChart(int candles) {
+        PrepareLiveHolders(storage, Instrument, Start);
+        TDataHolder* holder = storage.GetHolder(Instrument, 1, 'S');
+        const TDateTime first = holder->Candles().back().EndTime;
+        for (int i = 1; i < candles; ++i)
+            storage.ProcessNewTick(Instrument, 'S', first + (i - 0.5) / 1440.0,
+                                   1.2 + 0.01 * std::sin(i * 0.05));
+        holder->SetState(chartflag::DataReady);
+        view = std::make_unique<TBoxChartView>(context, storage);
+        view->SetName("S");
+        view->InstrumentId = Instrument;
+        view->SetInterVal(1);
+        view->SetChartType(TChartGraphType::PointAndFigure);
+        view->BoxSize = 0.0005;
+        view->BoxDefaultsPending = false;
+        view->AttachToStorage(&storage);
+        now = first + candles / 1440.0;
+    }
+    TTicCandleStorage storage;
+    TLayerSet layers;
+    TChartObjectContext context{nullptr, nullptr, nullptr, nullptr, &layers.Items(0), &layers};
+    std::unique_ptr<TBoxChartView> view;
+    TDateTime now = 0;
+};
+
+// One rate into the store, whose change notice extends the view's point & figure chart.
+void BoxChartRate(benchmark::State& state) {
+    TBoxChart chart(int(state.range(0)));
+    double rate = 1.2;
+    for (auto _ : state) {
+        chart.now += 1.0 / 86400;
+        rate += rate < 1.21 ? 0.0001 : -0.02;
+        chart.storage.ProcessNewTick(Instrument, 'S', chart.now, rate);
+    }
+    state.counters["columns"] = chart.view->CandleCount();
+    state.counters["candles"] = chart.storage.FindHolder(Instrument, 1, 'S')->Count();
+    state.SetItemsProcessed(state.iterations());
+}
+
+} // namespace
+
+BENCHMARK(BoxChartRate)->Arg(1000)->Arg(65535);

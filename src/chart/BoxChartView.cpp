@@ -23,12 +23,49 @@ TBoxChartView::~TBoxChartView() {
 void TBoxChartView::Notify(void* sender, int32_t) {
     if (sender != holder_ || !holder_)
         return;
+    // A live rate changes the last candle or adds one: the chart goes on from its checkpoint.
     if (ChartType() == TChartGraphType::PointAndFigure)
-        BuildPointAndFigure(holder_->Count());
+        BuildPnF(true);
     else if (ChartType() == TChartGraphType::Renko)
-        BuildRenko();
+        BuildRenkoFrom(true);
     else if (ChartType() == TChartGraphType::Kagi)
-        BuildKagi();
+        BuildKagiFrom(true);
+}
+
+bool TBoxChartView::CanExtend() const {
+    if (!checkpoint_.Valid || !holder_ || holder_->Count() < int(checkpoint_.Candles))
+        return false;
+    const auto& candles = holder_->Candles();
+    const TCandleInStorage& lastFinal = candles[checkpoint_.Candles - 1];
+    return candles.front().EndTime == checkpoint_.FirstEnd && lastFinal.EndTime == checkpoint_.LastFinalEnd &&
+           lastFinal.Close == checkpoint_.LastFinalClose && lastFinal.Open == checkpoint_.LastFinalOpen &&
+           lastFinal.High == checkpoint_.LastFinalHigh && lastFinal.Low == checkpoint_.LastFinalLow;
+}
+
+void TBoxChartView::MarkCheckpoint(size_t candles, size_t count, TData& current) {
+    const TCandleInStorage& lastFinal = holder_->Candles()[candles - 1];
+    checkpoint_.Valid = true;
+    checkpoint_.Candles = candles;
+    checkpoint_.FirstEnd = holder_->Candles().front().EndTime;
+    checkpoint_.LastFinalEnd = lastFinal.EndTime;
+    checkpoint_.LastFinalClose = lastFinal.Close;
+    checkpoint_.LastFinalOpen = lastFinal.Open;
+    checkpoint_.LastFinalHigh = lastFinal.High;
+    checkpoint_.LastFinalLow = lastFinal.Low;
+    checkpoint_.Count = count;
+    if (auto* column = dynamic_cast<TBoxX0Column*>(&current))
+        checkpoint_.Column = *column;
+    else if (auto* segment = dynamic_cast<TKagi*>(&current))
+        checkpoint_.Segment = *segment;
+}
+
+// Copies the saved state into a list item, keeping the item's own links.
+template <class Item> void RestoreInto(Item& item, const Item& saved) {
+    TData* next = item.Next;
+    TData* prev = item.Prev;
+    item = saved;
+    item.Next = next;
+    item.Prev = prev;
 }
 
 TDataHolder* TBoxChartView::BindHolder(bool leaveOld) {
@@ -85,7 +122,7 @@ template <class Item> Item& TBoxChartView::ItemAt(size_t index) {
 }
 
 void TBoxChartView::DropItemsFrom(size_t index) {
-    if (index < items_.size() && index > 0)
+    if (index > 0 && index <= items_.size())
         items_[index - 1]->Next = nullptr;
     while (items_.size() > index) {
         TData* item = items_.back().get();
@@ -98,33 +135,53 @@ void TBoxChartView::DropItemsFrom(size_t index) {
     }
 }
 
-void TBoxChartView::BuildPointAndFigure(int) {
+void TBoxChartView::BuildPointAndFigure(int startIndex) {
+    BuildPnF(startIndex != 0);
+}
+
+void TBoxChartView::BoxChartRate() {
+    Notify(holder_, WaiterItemChanged);
+}
+
+void TBoxChartView::BuildPnF(bool extend) {
     if (!BindHolder(true) || holder_->Count() == 0)
         return;
-    for (const auto& item : items_)
-        if (auto* column = dynamic_cast<TBoxX0Column*>(item.get()))
-            column->Stale = true;
-        else
-            throw std::runtime_error("NOT in: if Tobject(ValuesList[i]) is TBoxX0Column then");
+    extend = extend && CanExtend();
     const double d = IntervalLength() == 0 ? 1.0 : IntervalLength();
     const double s = BoxSize;
     const auto& candles = holder_->Candles();
-
-    TBoxX0Column* column = &ItemAt<TBoxX0Column>(0);
-    column->ClearDetails();
-    column->Rising = true;
-    column->BoxSize = s;
-    column->BoxCount = 1;
-    column->Time = candles.front().EndTime;
-    column->Duration = d;
-    column->FirstPrice = column->LastPrice = std::trunc(BoxPrice(0) / s) * s;
-    column->AxisTime = FirstAxisTime;
-    column->AddDetail(column->FirstPrice, candles.front().EndTime);
-    size_t count = 1;
-
-    for (int i = 0; i < int(candles.size()); ++i) {
-        const double p = BoxPrice(i);
-        const TDateTime t = candles[size_t(i)].EndTime;
+    TBoxX0Column* column = nullptr;
+    size_t count = 0, from = 0;
+    if (extend) {
+        count = checkpoint_.Count;
+        for (size_t i = count; i < items_.size(); ++i)
+            static_cast<TBoxX0Column&>(*items_[i]).Stale = true;
+        column = &ItemAt<TBoxX0Column>(count - 1);
+        RestoreInto(*column, checkpoint_.Column);
+        from = checkpoint_.Candles;
+    } else {
+        for (const auto& item : items_)
+            if (auto* c = dynamic_cast<TBoxX0Column*>(item.get()))
+                c->Stale = true;
+            else
+                throw std::runtime_error("NOT in: if Tobject(ValuesList[i]) is TBoxX0Column then");
+        column = &ItemAt<TBoxX0Column>(0);
+        column->ClearDetails();
+        column->Rising = true;
+        column->BoxSize = s;
+        column->BoxCount = 1;
+        column->Time = candles.front().EndTime;
+        column->Duration = d;
+        column->FirstPrice = column->LastPrice = std::trunc(BoxPrice(0) / s) * s;
+        column->AxisTime = FirstAxisTime;
+        column->AddDetail(column->FirstPrice, candles.front().EndTime);
+        count = 1;
+    }
+    if (!extend)
+        checkpoint_.Valid = false; // an extension keeps it until a newer candle is final
+    for (size_t i = from; i < candles.size(); ++i) {
+        const double p = BoxPrice(int(i));
+        const TDateTime t = candles[i].EndTime;
         const double move = p - column->LastPrice;
         const double along = column->Rising ? move : -move;
         if (along > s) {
@@ -150,18 +207,34 @@ void TBoxChartView::BuildPointAndFigure(int) {
                 next.AddDetail(next.FirstPrice + (next.Rising ? k : -k) * s, t);
             column = &next;
         }
+        if (i + 2 == candles.size())
+            MarkCheckpoint(i + 1, count, *column);
     }
 }
 
 void TBoxChartView::BuildRenko() {
+    BuildRenkoFrom(false);
+}
+
+void TBoxChartView::BuildRenkoFrom(bool extend) {
     if (!BindHolder(true) || holder_->Count() == 0)
         return;
+    extend = extend && CanExtend();
     const double d = IntervalLength() == 0 ? 1.0 : IntervalLength();
     const double b = RenkoBoxSize;
     const auto& candles = holder_->Candles();
     double top = candles.front().Close, bottom = top, x = FirstAxisTime;
-    size_t index = 0;
-    for (size_t c = 1; c < candles.size() && b > 0; ++c) {
+    size_t index = 0, from = 1;
+    if (extend) {
+        top = checkpoint_.Top;
+        bottom = checkpoint_.Bottom;
+        x = checkpoint_.X;
+        index = checkpoint_.Count;
+        from = checkpoint_.Candles;
+    }
+    if (!extend)
+        checkpoint_.Valid = false; // an extension keeps it until a newer candle is final
+    for (size_t c = from; c < candles.size() && b > 0; ++c) {
         const double close = candles[c].Close;
         int k = 0;
         bool falling = false;
@@ -185,37 +258,59 @@ void TBoxChartView::BuildRenko() {
             bottom = brick.Low;
             ++index;
         }
+        if (c + 2 == candles.size() && index > 0) {
+            MarkCheckpoint(c + 1, index, *items_[index - 1]);
+            checkpoint_.Top = top;
+            checkpoint_.Bottom = bottom;
+            checkpoint_.X = x;
+        }
     }
     if (index == 0)
         return;
-    items_[index - 1]->Next = nullptr;
     DropItemsFrom(index);
 }
 
 void TBoxChartView::BuildKagi() {
+    BuildKagiFrom(false);
+}
+
+void TBoxChartView::BuildKagiFrom(bool extend) {
     if (!BindHolder(true) || holder_->Count() < 2)
         return;
+    extend = extend && CanExtend();
     const double d = IntervalLength() == 0 ? 1.0 : IntervalLength();
     const double step = GetIntervalLength(Interval());
     const auto& candles = holder_->Candles();
     double x = FirstAxisTime;
-    TKagi* seg = &ItemAt<TKagi>(0);
-    seg->ClearDetails();
-    const double c0 = candles[0].Close, c1 = candles[1].Close;
-    seg->Rising = c1 > c0;
-    seg->Low = std::min(c0, c1);
-    seg->High = std::max(c0, c1);
-    seg->Thickness = seg->Rising ? 0 : 2;
-    seg->SwitchPrice = 0;
-    seg->Time = candles[0].EndTime;
-    seg->Duration = d;
-    seg->AxisTime = x;
-    seg->AddDetail(c0, candles[0].EndTime);
-    seg->AddDetail(c1, candles[1].EndTime);
-    size_t count = 1;
-    x += step;
+    TKagi* seg = nullptr;
     TKagi* prev = nullptr;
-    for (size_t i = 1; i < candles.size(); ++i) {
+    size_t count = 1, from = 1;
+    if (extend) {
+        count = checkpoint_.Count;
+        seg = &ItemAt<TKagi>(count - 1);
+        RestoreInto(*seg, checkpoint_.Segment);
+        prev = count >= 2 ? &ItemAt<TKagi>(count - 2) : nullptr;
+        x = checkpoint_.X;
+        from = checkpoint_.Candles;
+    } else {
+        seg = &ItemAt<TKagi>(0);
+        seg->ClearDetails();
+        const double c0 = candles[0].Close, c1 = candles[1].Close;
+        seg->Rising = c1 > c0;
+        seg->Low = std::min(c0, c1);
+        seg->High = std::max(c0, c1);
+        seg->Thickness = seg->Rising ? 0 : 2;
+        seg->SwitchPrice = 0;
+        seg->Time = candles[0].EndTime;
+        seg->Duration = d;
+        seg->AxisTime = x;
+        seg->AddDetail(c0, candles[0].EndTime);
+        seg->AddDetail(c1, candles[1].EndTime);
+        x += step;
+    }
+    if (!extend)
+        checkpoint_.Valid = false; // an extension keeps it until a newer candle is final
+    for (size_t i = from; i < candles.size(); ++i) {
         const double c = candles[i].Close;
         const TDateTime t = candles[i].EndTime;
         if (!seg->Rising && c <= seg->Low) {
@@ -262,8 +357,11 @@ void TBoxChartView::BuildKagi() {
             prev = seg;
             seg = &next;
         }
+        if (i + 2 == candles.size()) {
+            MarkCheckpoint(i + 1, count, *seg);
+            checkpoint_.X = x;
+        }
     }
-    seg->Next = nullptr;
     DropItemsFrom(count);
 }
 

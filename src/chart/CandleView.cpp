@@ -299,12 +299,7 @@ void TGraphicsView::ProcessNewTick(int32_t instrumentId, TDateTime time, double 
     if (!Loaded || instrumentId != InstrumentId)
         return;
     if (IsBoxChart()) {
-        if (chartType_ == TChartGraphType::PointAndFigure)
-            BuildPointAndFigure(1);
-        else if (chartType_ == TChartGraphType::Renko)
-            BuildRenko();
-        else
-            BuildKagi();
+        BoxChartRate();
         return;
     }
     Tcandle* last = GetLastElement();
@@ -349,6 +344,15 @@ void TGraphicsView::ProcessNewTick(int32_t instrumentId, TDateTime time, double 
         });
         RunAlertChecks(0, rate);
     }
+}
+
+void TGraphicsView::BoxChartRate() {
+    if (chartType_ == TChartGraphType::PointAndFigure)
+        BuildPointAndFigure(1);
+    else if (chartType_ == TChartGraphType::Renko)
+        BuildRenko();
+    else
+        BuildKagi();
 }
 
 void TGraphicsView::SettingChanged(const std::string& name) {

@@ -176,6 +176,8 @@ protected:
     virtual void SetDefaultKagiReversal() {}
     virtual void BuildRenko() {}
     virtual void BuildKagi() {}
+    // A live rate on a box chart: the chart built again.
+    virtual void BoxChartRate();
 
 private:
     bool IsBoxChart() const;

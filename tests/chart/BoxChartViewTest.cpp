@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+
 using namespace korvane;
 using namespace korvane::test;
 
@@ -20,11 +23,14 @@ template <class Item> const Item& ItemOf(const TGraphicsView& view, int index) {
 struct BoxCharts : HistoryTest {
     // A one-minute holder whose candles close at the given prices, one a minute from 10:00,
     // and a view of that chart type on it.
+    // Without closes, a second view on the holder already there.
     std::unique_ptr<TBoxChartView> Chart(TChartGraphType type, const std::vector<double>& closes) {
-        const std::string first = std::to_string(closes.front());
-        OpenCandles(OpenCandle(1, 1, At(10, 0), At(10, 1), first, first, first, first));
-        TDataHolder& holder = ReadyHolder(1, 1, 'S');
-        holder.SetState(chartflag::DataReady);
+        if (!closes.empty()) {
+            const std::string first = std::to_string(closes.front());
+            OpenCandles(OpenCandle(1, 1, At(10, 0), At(10, 1), first, first, first, first));
+            ReadyHolder(1, 1, 'S').SetState(chartflag::DataReady);
+        }
+        TDataHolder& holder = *storage.FindHolder(1, 1, 'S');
         auto view = std::make_unique<TBoxChartView>(context, storage);
         view->SetName("S");
         view->InstrumentId = 1;
@@ -39,7 +45,9 @@ struct BoxCharts : HistoryTest {
         view->AttachToStorage(&storage);
         for (size_t i = 1; i < closes.size(); ++i) // each rate opens the next minute's candle
             storage.ProcessNewTick(1, 'S', At(10, int(i), 30), closes[i]);
-        EXPECT_EQ(holder.Count(), int(closes.size()));
+        if (!closes.empty()) {
+            EXPECT_EQ(holder.Count(), int(closes.size()));
+        }
         return view;
     }
     TLayerSet layers;
@@ -109,4 +117,53 @@ TEST_F(BoxCharts, KagiReversesBothWaysAndStaysThick) {
     EXPECT_TRUE(ItemOf<TKagi>(*view, 2).Rising);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(ItemOf<TKagi>(*view, i).Thickness, 0) << i;
+}
+
+namespace {
+
+// The chart as numbers: per item its kind's key fields.
+std::vector<std::string> Shape(const TGraphicsView& view) {
+    std::vector<std::string> shape;
+    for (int i = 0; i < view.CandleCount(); ++i) {
+        const TData* item = view.GetCandle(i);
+        char text[160] = "";
+        if (const auto* c = dynamic_cast<const TBoxX0Column*>(item))
+            std::snprintf(text, sizeof text, "X%d %d %.5f %.5f %d %zu %.6f", c->Stale, c->Rising,
+                          c->FirstPrice, c->LastPrice, c->BoxCount, c->Boxes.size(), c->AxisTime);
+        else if (const auto* r = dynamic_cast<const TRenko*>(item))
+            std::snprintf(text, sizeof text, "R%d %.5f %.5f %.6f", r->Falling, r->Low, r->High, r->AxisTime);
+        else if (const auto* k = dynamic_cast<const TKagi*>(item)) {
+            std::snprintf(text, sizeof text, "K%d %d %.5f %.5f %.5f %zu", k->Rising, k->Thickness, k->Low,
+                          k->High, k->SwitchPrice, k->Vertices.size());
+        }
+        shape.push_back(text);
+    }
+    return shape;
+}
+
+} // namespace
+
+TEST_F(BoxCharts, ExtendingOnEachRateEqualsAFullRebuild) {
+    for (TChartGraphType type :
+         {TChartGraphType::PointAndFigure, TChartGraphType::Renko, TChartGraphType::Kagi}) {
+        SCOPED_TRACE(int(type));
+        auto live = Chart(type, {1.2000, 1.2004});
+        auto rebuilt = Chart(type, {});
+        int rates = 0;
+        for (int minute = 2; minute < 40; ++minute)
+            for (int second : {5, 25, 45}) { // three rates a minute: the last candle changes in place
+                const double rate =
+                    1.2 + 0.004 * std::sin(minute * 0.45 + second * 0.01) + 0.0007 * (second / 20);
+                storage.ProcessNewTick(1, 'S', At(10, minute, second), rate);
+                if (type == TChartGraphType::PointAndFigure)
+                    rebuilt->BuildPointAndFigure(0);
+                else if (type == TChartGraphType::Renko)
+                    rebuilt->BuildRenko();
+                else
+                    rebuilt->BuildKagi();
+                ASSERT_EQ(Shape(*live), Shape(*rebuilt)) << "after rate " << ++rates;
+            }
+        EXPECT_GT(live->CandleCount(), 3);
+        storage.Clear();
+    }
 }
