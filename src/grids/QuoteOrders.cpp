@@ -5,11 +5,8 @@
 #include "market/CurrencyReferenceRatesContainer.h"
 #include "market/DealingRatesContainer.h"
 #include "market/InstrumentContainer.h"
-#include "orders/InputAmountByAccountGrFrame.h"
-#include "orders/InputAmountModel.h"
 #include "orders/Proposal_Win.h"
 #include "settings/ProgramOptions.h"
-#include "trading/OrderContainer.h"
 #include "trading/TradeRequests.h"
 
 namespace korvane {
@@ -55,15 +52,8 @@ void PlaceNewPositionOrder(const TInstrumentModel& instrument, bool sell, double
     dialog.SetAtMarket(true);
     dialog.InstrumentId = instrument.InstrumentId();
     dialog.Side.assign(1, sell ? 'S' : 'B');
-    if (dialog.Execute(owner) != mrOk)
-        return;
-    TOrderRequestContainer request;
-    request.TraderRange = dialog.TraderRange();
-    for (TAccountAmountHolder* holder : dialog.Grid()->Amounts().CheckedHolders())
-        request.Add(holder->account, holder->hedge, holder->amount);
-    // Market kind (1), at market; the order rate stands for the stop and limit rates too.
-    OrderContainer().PlaceOrder(dialog.InstrumentId, 1, true, true, dialog.Side, request, dialog.OrderRate,
-                                dialog.OrderRate);
+    if (dialog.Execute(owner) == mrOk)
+        dialog.PlaceOrder();
 }
 
 } // namespace korvane

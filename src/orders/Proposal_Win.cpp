@@ -247,8 +247,9 @@ std::unique_ptr<TOrderRequestContainer> TProposal_Win::BuildOrderRequest() const
 }
 
 void TProposal_Win::PlaceOrder() const {
-    const auto request = BuildOrderRequest();
-    OrderContainer().PlaceOrder(InstrumentId, kMarketOrderClass, false, atMarket_, Side, *request, OrderRate);
+    if (confirmed_)
+        OrderContainer().PlaceOrder(InstrumentId, kMarketOrderClass, false, atMarket_, Side, *confirmed_,
+                                    OrderRate);
 }
 
 double TProposal_Win::SideRate(const TDealingRatesModel& model) const {
@@ -261,6 +262,7 @@ void TProposal_Win::ShowRate(double rate) {
 }
 
 void TProposal_Win::FormShow() {
+    confirmed_.reset();
     loading_ = true;
     grid_->Amounts().RegisterAccountsListener();
     volumeEdit_->SetAfterPoint(std::min(grid_->Amounts().MinLotDecimals(), 10));
@@ -485,6 +487,7 @@ void TProposal_Win::OkClick() {
         volumeEdit_->setFocus();
         return;
     }
+    confirmed_ = BuildOrderRequest();
     SetModalResult(mrOk);
 }
 
