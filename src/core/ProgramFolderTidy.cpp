@@ -18,7 +18,8 @@ void TidyProgramFolder() {
     RemoveUnfinishedSaves(registryFolder, false);
     RemoveUnfinishedSaves(ServersFolder(), true);
     if (!RemoveStaleLockFile(LockFileFor(registry)))
-        WriteLog("The registry store is locked by a running process", "KorvaneState", 3, Now());
+        WriteLog("The registry store is locked by a running process", LogName::KorvaneState, LogLevel::Warn,
+                 Now());
     for (const std::string& path :
          {registryFolder, ServersFile(), UsersFolder(), ActivityLogFolder(), DetailedLogFolder()})
         TightenToOwner(path);

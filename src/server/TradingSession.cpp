@@ -207,7 +207,8 @@ LoginResult TTradingSession::Login() {
             if (!ActivateMailbox()) {
                 // Without its mailbox the session is of no use: close it again rather than stay
                 // half logged in.
-                WriteLog("Mailbox activation failed; ending the trading session", "KorvaneState", 4, Now());
+                WriteLog("Mailbox activation failed; ending the trading session", LogName::KorvaneState,
+                         LogLevel::Info, Now());
                 try {
                     auto logout = std::make_shared<TLogoutCommand>(proxy_, statistics_.get(), trading_.get());
                     logout->SetTimeout(commandTimeout_);

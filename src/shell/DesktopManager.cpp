@@ -204,7 +204,8 @@ bool TDesktopManager::Delete(int index) {
         return false;
     const std::string file = DesktopFile(names_[index]);
     if (fs::exists(file) && !DeleteToRecycleBin(file))
-        LogLevelMessage("Desktop file not moved to the trash: " + file, "InternalError", LogLevel(2));
+        LogLevelMessage("Desktop file not moved to the trash: " + file, LogName::InternalError,
+                        LogLevel::Error);
     names_.erase(names_.begin() + index);
     SaveIndex();
     return true;
@@ -225,8 +226,8 @@ void TDesktopManager::ImportFiles(const std::vector<std::string>& files, int& co
             AddName(name);
             ++count;
         } else {
-            LogLevelMessage("Desktop not imported: " + file + " (" + ec.message() + ")", "InternalError",
-                            LogLevel(2));
+            LogLevelMessage("Desktop not imported: " + file + " (" + ec.message() + ")",
+                            LogName::InternalError, LogLevel::Error);
         }
     }
     SaveIndex();
@@ -258,7 +259,8 @@ void TDesktopManager::ImportFromZip(IZipMemberReader& reader, std::vector<std::s
         }
         std::string data;
         if (!reader.ExtractMember(member, data) || !WriteFileBytes(DesktopFile(name), data)) {
-            LogLevelMessage("Desktop member not imported: " + member, "InternalError", LogLevel(2));
+            LogLevelMessage("Desktop member not imported: " + member, LogName::InternalError,
+                            LogLevel::Error);
             continue;
         }
         AddName(name);
@@ -290,7 +292,7 @@ void TDesktopManager::MigrateLayers(const std::string& file, const pugi::xml_nod
         }
     }
     if (!SaveXMLFile(doc, file))
-        LogLevelMessage("Imported desktop not migrated: " + file, "InternalError", LogLevel(2));
+        LogLevelMessage("Imported desktop not migrated: " + file, LogName::InternalError, LogLevel::Error);
 }
 
 void TDesktopManager::AddListener(IDesktopListener* listener) {

@@ -10,13 +10,12 @@
 #include "market/OpenPositionContainer.h"
 #include "market/OrderRequests.h"
 #include "market/PositionCloseRequests.h"
-#include "orders/InputAmountByAccountGrFrame.h"
-#include "orders/PositionCloseDialogs.h"
-#include "orders/Proposal_Win.h"
+#include "orders/ui/InputAmountByAccountGrFrame.h"
+#include "orders/ui/PositionCloseDialogs.h"
+#include "orders/ui/Proposal_Win.h"
 #include "trading/TradeRequests.h"
 
 #include <QCheckBox>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTreeView>
 

@@ -2,7 +2,7 @@
 #include "core/GlobalVar.h"
 #include "shell/DesktopFile.h"
 #include "shell/TestWindows.h"
-#include "shell/ZipArchiveReader.h"
+#include "core/ZipArchive.h"
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
