@@ -16,6 +16,7 @@
 #include "trading/TradeRequests.h"
 
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTreeView>
 
