@@ -38,7 +38,7 @@ bool VerifyDetachedSignature(const std::string& file, const std::string& signatu
     std::unique_ptr<EVP_PKEY, Freers> key(bio ? PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr)
                                               : nullptr);
     if (!key || EVP_PKEY_get_base_id(key.get()) != EVP_PKEY_RSA) {
-        WriteLog("The setup's public key is no RSA key", "Update", 2, Now());
+        WriteLog("The setup's public key is no RSA key", "Update", LogLevel::Error, Now());
         return false;
     }
     std::ifstream sigIn(signatureFile, std::ios::binary);
