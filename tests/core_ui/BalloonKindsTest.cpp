@@ -40,6 +40,15 @@ bool ClosesWithin(const QPointer<TBalloonForm>& w, int ms) {
     return !w || !w->isVisible();
 }
 
+// A button for a tip to point at, on a shown host.
+QPushButton* ShownButton(QWidget& host, const QRect& hostGeometry, const QRect& geometry) {
+    host.setGeometry(hostGeometry);
+    auto* button = new QPushButton(QStringLiteral("Buy"), &host);
+    button->setGeometry(geometry);
+    host.show();
+    return button;
+}
+
 // A speech bubble on magenta, the colour the shape leaves out.
 QPixmap SuggestionPicture() {
     QPixmap picture(220, 130);
@@ -57,10 +66,7 @@ QPixmap SuggestionPicture() {
 
 TEST(BalloonKinds, TipPointsWhereTheOrientationAndTheOverridesSay) {
     QWidget host;
-    host.setGeometry(400, 300, 200, 80);
-    auto* target = new QPushButton(QStringLiteral("Buy"), &host);
-    target->setGeometry(0, 0, 120, 40);
-    host.show();
+    QPushButton* target = ShownButton(host, QRect(400, 300, 200, 80), QRect(0, 0, 120, 40));
     const QPoint origin = target->mapToGlobal(QPoint(0, 0));
     struct Case {
         THandleOrientation how;
@@ -69,10 +75,14 @@ TEST(BalloonKinds, TipPointsWhereTheOrientationAndTheOverridesSay) {
         bool target = true;
     };
     const Case cases[] = {
-        {THandleOrientation::hoCenter, {60, 20}},     {THandleOrientation::hoLeftDown, {0, 40}},
-        {THandleOrientation::hoLeftUp, {0, 0}},       {THandleOrientation::hoRightDown, {120, 40}},
-        {THandleOrientation::hoRightUp, {120, 0}},    {THandleOrientation::hoCenter, {700, 0}, 700, 0},
-        {THandleOrientation::hoCenter, {0, 650}, 0, 650}, {THandleOrientation::hoCenter, {250, 600}, 0, 0, false},
+        {THandleOrientation::hoCenter, {60, 20}},
+        {THandleOrientation::hoLeftDown, {0, 40}},
+        {THandleOrientation::hoLeftUp, {0, 0}},
+        {THandleOrientation::hoRightDown, {120, 40}},
+        {THandleOrientation::hoRightUp, {120, 0}},
+        {THandleOrientation::hoCenter, {700, 0}, 700, 0},
+        {THandleOrientation::hoCenter, {0, 650}, 0, 650},
+        {THandleOrientation::hoCenter, {250, 600}, 0, 0, false},
     };
     for (const Case& c : cases) {
         TDlgBalloon b;
@@ -87,17 +97,16 @@ TEST(BalloonKinds, TipPointsWhereTheOrientationAndTheOverridesSay) {
         b.ShowBalloon(bkTip, content);
         const QPoint expected = c.balloonX || c.balloonY || !c.target ? c.expected : origin + c.expected;
         const QPoint tip = TipOf(b.Window());
-        EXPECT_NEAR(tip.x(), expected.x(), 1) << static_cast<int>(c.how) << " " << c.balloonX << " " << c.balloonY;
-        EXPECT_NEAR(tip.y(), expected.y(), 1) << static_cast<int>(c.how) << " " << c.balloonX << " " << c.balloonY;
+        EXPECT_NEAR(tip.x(), expected.x(), 1)
+            << static_cast<int>(c.how) << " " << c.balloonX << " " << c.balloonY;
+        EXPECT_NEAR(tip.y(), expected.y(), 1)
+            << static_cast<int>(c.how) << " " << c.balloonX << " " << c.balloonY;
     }
 }
 
 TEST(BalloonKinds, TipCheckBoxAndOkButtonReportTheClose) {
     QWidget host;
-    host.setGeometry(300, 300, 160, 60);
-    auto* target = new QPushButton(QStringLiteral("Sell"), &host);
-    target->setGeometry(20, 10, 100, 30);
-    host.show();
+    QPushButton* target = ShownButton(host, QRect(300, 300, 160, 60), QRect(20, 10, 100, 30));
     TDlgBalloon b;
     b.ButtonImageSize = QSize(86, 24);
     std::optional<std::pair<int, bool>> closed;

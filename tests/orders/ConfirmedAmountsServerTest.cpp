@@ -95,7 +95,8 @@ protected:
         QTreeView* tree = dialog.Grid()->VST();
         int row = 0;
         while (row < tree->model()->rowCount() &&
-               tree->model()->index(row, TInputAmountModel::ColAcctN).data().toString().toStdString() != acctN)
+               tree->model()->index(row, TInputAmountModel::ColAcctN).data().toString().toStdString() !=
+                   acctN)
             ++row;
         tree->setCurrentIndex(tree->model()->index(row, TInputAmountModel::ColAcctN));
         dialog.Grid()->EditSelectedAmount();
@@ -143,8 +144,10 @@ TEST_F(ConfirmedAmountsServerTest, NewPositionSendsEachAccountsConfirmedLots) {
         // Each round adds one order per account, with the same amounts as the round before.
         const auto sent = Sent("doPlaceEntryOrder", 2 * round);
         ASSERT_EQ(sent.size(), 2u * round);
-        EXPECT_EQ(std::count(sent.begin(), sent.end(), "account=5001&ccy1=EUR&ccy2=USD&amount=150000"), round);
-        EXPECT_EQ(std::count(sent.begin(), sent.end(), "account=5002&ccy1=EUR&ccy2=USD&amount=250000"), round);
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), "account=5001&ccy1=EUR&ccy2=USD&amount=150000"),
+                  round);
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), "account=5002&ccy1=EUR&ccy2=USD&amount=250000"),
+                  round);
     }
     EXPECT_TRUE(boxes.empty());
 }
@@ -153,9 +156,9 @@ TEST_F(ConfirmedAmountsServerTest, HedgeSellsThePositionsLots) {
     const TOpenPositionPtr trade = OpenPositionContainer().FindById("7001");
     ASSERT_TRUE(trade);
     TProposal_Win dialog;
-    ASSERT_EQ(FillAndConfirm([&] { return dialog.ShowHedgeTrade(*trade, nullptr); }, [](QDialog*) {},
-                             "ButtonOK"),
-              mrOk);
+    ASSERT_EQ(
+        FillAndConfirm([&] { return dialog.ShowHedgeTrade(*trade, nullptr); }, [](QDialog*) {}, "ButtonOK"),
+        mrOk);
     const auto sent = Sent("doPlaceEntryOrder", 1);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0], "account=5003&ccy1=EUR&ccy2=USD&amount=300000");
@@ -165,13 +168,14 @@ TEST_F(ConfirmedAmountsServerTest, HedgeSellsThePositionsLots) {
 TEST_F(ConfirmedAmountsServerTest, CloseSendsTheTypedPart) {
     const TOpenPositionPtr trade = OpenPositionContainer().FindById("7001");
     ASSERT_TRUE(trade);
-    ASSERT_EQ(FillAndConfirm([&] { return ShowClosePositionDialog(trade); },
-                             [](QDialog* d) {
-                                 d->findChild<QLineEdit*>(QStringLiteral("AmountMaskEdit"))
-                                     ->setText(QStringLiteral("1.5"));
-                             },
-                             "OKButton"),
-              mrOk);
+    ASSERT_EQ(
+        FillAndConfirm(
+            [&] { return ShowClosePositionDialog(trade); },
+            [](QDialog* d) {
+                d->findChild<QLineEdit*>(QStringLiteral("AmountMaskEdit"))->setText(QStringLiteral("1.5"));
+            },
+            "OKButton"),
+        mrOk);
     EXPECT_EQ(Sent("doCloseTrade", 1), std::vector<std::string>{"trade=7001&amount=150000&execution=0"});
 }
 

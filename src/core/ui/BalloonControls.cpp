@@ -138,8 +138,8 @@ void TBlnCheckBox::paintEvent(QPaintEvent* e) {
     p.drawLine(box.topRight(), box.bottomRight());
     if (isChecked()) {
         p.setPen(QPen(Qt::black, 2));
-        p.drawPolyline(QPolygon({box.topLeft() + QPoint(3, 6), box.topLeft() + QPoint(5, 9),
-                                 box.topLeft() + QPoint(10, 4)}));
+        p.drawPolyline(QPolygon(
+            {box.topLeft() + QPoint(3, 6), box.topLeft() + QPoint(5, 9), box.topLeft() + QPoint(10, 4)}));
     }
     p.setPen(palette().color(QPalette::WindowText));
     p.drawText(QRect(TextLSpacing, TextTSpacing, width() - 2 - TextLSpacing, height() - 2 - TextTSpacing),

@@ -169,7 +169,9 @@ struct TDlgBalloon::TBuild {
     int width;
     int y = 0;
     // Controls are laid out in body coordinates; the body starts T in from the window's edges.
-    void Place(QWidget* c, int left, int top, int cw, int ch) const { c->setGeometry(left + T, top + T, cw, ch); }
+    void Place(QWidget* c, int left, int top, int cw, int ch) const {
+        c->setGeometry(left + T, top + T, cw, ch);
+    }
 };
 
 void TDlgBalloon::ApplySettings(TBuild& b, int kind, int id) {
@@ -273,14 +275,26 @@ void TDlgBalloon::WireKind(TBuild& b, int kind, const TBalloonContent& c) {
         w->CloseOnClick = true; // a click on a suggestion closes it
         break;
     case bkDialog:
-        w->OnFrmBlnOptionClick = [this](TBalloonForm* f, int i, const QString& t) { DoFrmOptionClick(f, i, t); };
-        w->OnFrmBlnButtonClick = [this](TBalloonForm* f, int i, const QString& t) { DoFrmButtonClick(f, i, t); };
-        w->OnFrmBlnTBoxKeyPress = [this](TBalloonForm* f, int id, int& key) { DoFrmTBoxKeyPress(f, id, key); };
+        w->OnFrmBlnOptionClick = [this](TBalloonForm* f, int i, const QString& t) {
+            DoFrmOptionClick(f, i, t);
+        };
+        w->OnFrmBlnButtonClick = [this](TBalloonForm* f, int i, const QString& t) {
+            DoFrmButtonClick(f, i, t);
+        };
+        w->OnFrmBlnTBoxKeyPress = [this](TBalloonForm* f, int id, int& key) {
+            DoFrmTBoxKeyPress(f, id, key);
+        };
         break;
     case bkNotify:
-        w->OnNotiBlnOptionClick = [this](TBalloonForm* f, int i, const QString& t) { DoNotiOptionClick(f, i, t); };
-        w->OnNotiBlnButtonClick = [this](TBalloonForm* f, int i, const QString& t) { DoNotiButtonClick(f, i, t); };
-        w->OnNotiBlnTBoxKeyPress = [this](TBalloonForm* f, int id, int& key) { DoNotiTBoxKeyPress(f, id, key); };
+        w->OnNotiBlnOptionClick = [this](TBalloonForm* f, int i, const QString& t) {
+            DoNotiOptionClick(f, i, t);
+        };
+        w->OnNotiBlnButtonClick = [this](TBalloonForm* f, int i, const QString& t) {
+            DoNotiButtonClick(f, i, t);
+        };
+        w->OnNotiBlnTBoxKeyPress = [this](TBalloonForm* f, int id, int& key) {
+            DoNotiTBoxKeyPress(f, id, key);
+        };
         [[fallthrough]];
     case bkNotifyClick:
         w->OnNotifyClick = OnNotifyClick;
@@ -378,8 +392,8 @@ void TDlgBalloon::AddCommonPart(TBuild& b, const TBalloonContent& c, const TFrmB
 }
 
 QList<TBlnSpeedButton*> TDlgBalloon::AddButtonRow(TBuild& b, const QStringList& captions,
-                                                 const QStringList& names,
-                                                 const std::function<void(int index)>& clicked) {
+                                                  const QStringList& names,
+                                                  const std::function<void(int index)>& clicked) {
     QList<TBlnSpeedButton*> buttons;
     const int n = static_cast<int>(captions.size());
     if (n == 0)

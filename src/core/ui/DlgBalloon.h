@@ -204,7 +204,7 @@ private:
     void AddCloseButton(TBuild& b);
     // A centred row of buttons at the running bottom; widens the window to hold it.
     QList<TBlnSpeedButton*> AddButtonRow(TBuild& b, const QStringList& captions, const QStringList& names,
-                                               const std::function<void(int index)>& clicked);
+                                         const std::function<void(int index)>& clicked);
     TBalloonContent RecordContent(const TFrmBalloon& record) const;
     QPoint TipPoint(const QWidget* target, QPoint point) const;
     QPixmap IconFor(int index) const;
