@@ -11,11 +11,6 @@
 
 namespace korvane {
 
-namespace {
-// Origin kind of the requests: "Request (1CO)".
-constexpr uint8_t OneClickOriginKind = 12;
-} // namespace
-
 std::vector<int32_t> PlaceOneClickOrders(const TInstrumentModel& instrument, bool sell) {
     std::vector<int32_t> requests;
     const std::string ccy1 = instrument.GetCcy1();
@@ -41,7 +36,7 @@ std::vector<int32_t> PlaceOneClickOrders(const TInstrumentModel& instrument, boo
         params.Rate = sell ? rates->SellRate : rates->BuyRate;
         params.Hedge = account.HedgingAllowed && hedgeOption;
         params.Sell = sell;
-        requests.push_back(TradeRequests().CreateOrder(params, OneClickOriginKind));
+        requests.push_back(TradeRequests().CreateOrder(params, TTradeRequests::TOrderOrigin::OneClick));
     }
     return requests;
 }

@@ -40,7 +40,6 @@ namespace {
 constexpr int ButtonWidth = 80;
 constexpr int ButtonHeight = 25;
 constexpr int EditWidth = 110;
-constexpr int kMarketOrderClass = 1; // the order container does not read it
 
 bool ReadNumber(const QString& text, double& value) {
     return ReadAmount(FromQ(text), value);
@@ -262,8 +261,9 @@ std::unique_ptr<TOrderRequestContainer> TProposal_Win::BuildOrderRequest() const
 
 void TProposal_Win::PlaceOrder() const {
     if (confirmed_)
-        OrderContainer().PlaceOrder(InstrumentId, kMarketOrderClass, false, atMarket_, Side, *confirmed_,
-                                    OrderRate);
+        OrderContainer().PlaceOrder(
+            {InstrumentId, Sell(), atMarket_ ? TOrderCondition::Market : TOrderCondition::Entry, OrderRate},
+            *confirmed_);
 }
 
 double TProposal_Win::SideRate(const TDealingRatesModel& model) const {
