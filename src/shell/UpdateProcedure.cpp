@@ -239,7 +239,7 @@ void TUpdateProcedure::BackupDone(bool written) {
 void TUpdateProcedure::StartSetup() {
     const std::string& setup = info_.SetupFile;
     if (!VerifyDetachedSignature(setup, setup + ".sig", environment_.SetupPublicKey)) {
-        WriteLog("The setup " + setup + " carries no valid signature", "Update", 2, Now());
+        WriteLog("The setup " + setup + " carries no valid signature", "Update", LogLevel::Error, Now());
         view_.ShowError(SetupStartError);
         return;
     }

@@ -5,7 +5,7 @@
 #include "core/MainThread.h"
 #include "server/TradingSession.h"
 #include "shell/UpdateServers.h"
-#include "shell/ZipArchiveReader.h"
+#include "core/ZipArchive.h"
 #include "support/DemoServerFixture.h"
 
 #include <gtest/gtest.h>
