@@ -88,8 +88,8 @@ const std::vector<std::string>& OpenPositionFields() {
     return fields;
 }
 
-TOpenPositionsModel::TOpenPositionsModel(TOrderCondTypeList& rowTypes, QObject* parent)
-    : TGridModel(parent), rowTypes_(rowTypes) {
+TOpenPositionsModel::TOpenPositionsModel(QObject* parent) : TGridModel(parent) {
+    rowTypes_.InitOpenPositionTypes();
     SetColumns(OpenPositionFields());
 }
 
