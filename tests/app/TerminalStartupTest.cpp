@@ -16,6 +16,7 @@
 #include "shell/ShellFlags.h"
 #include "shell/ShutdownProcedure.h"
 #include "shell/TrayItemList.h"
+#include "support/UpdateServerFile.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 using namespace korvane;
@@ -115,10 +117,27 @@ TEST_F(Terminal, FailedStartUpShowsTheFatalBox) {
     EXPECT_NE(terminal.Shutdown(), 0);
 }
 
-TEST_F(Terminal, UpdateServerIsAskedBeforeTheLogin) {
-    WriteFile(ProgramFolder() + "RUDozure.ini",
-              "[UpdateServer0]\nIP=127.0.0.1\nPort=" + std::to_string(server.HttpPort) +
-                  "\nPath=/vazudez/trader-version\n");
+// The update step's folders go to a temporary folder of the test's own.
+class UpdatingTerminal : public Terminal {
+protected:
+    void SetUp() override {
+        Terminal::SetUp();
+        const char* old = std::getenv("TMPDIR");
+        oldTmp = old ? std::optional<std::string>(old) : std::nullopt;
+        setenv("TMPDIR", MakeTempDir().c_str(), 1);
+    }
+    void TearDown() override {
+        if (oldTmp)
+            setenv("TMPDIR", oldTmp->c_str(), 1);
+        else
+            unsetenv("TMPDIR");
+        Terminal::TearDown();
+    }
+    std::optional<std::string> oldTmp;
+};
+
+TEST_F(UpdatingTerminal, UpdateServerIsAskedBeforeTheLogin) {
+    WriteUpdateServer(server.HttpPort);
     TTerminalStartup terminal;
     TTerminalComposition composition(terminal);
     StartAndLogin(terminal, [](QDialog* form) { Click(form, "Exit2_layoutBitBtn"); });
@@ -128,12 +147,10 @@ TEST_F(Terminal, UpdateServerIsAskedBeforeTheLogin) {
     EXPECT_EQ(terminal.Shutdown(), 0);
 }
 
-TEST_F(Terminal, ExitOnAnUnsupportedBuildEndsTheProgramBeforeTheLogin) {
+TEST_F(UpdatingTerminal, ExitOnAnUnsupportedBuildEndsTheProgramBeforeTheLogin) {
     TDemoServer update(TDemoServer::Options{
         R"(<scenario><trader-version min="2007090601" current="2007090700"/></scenario>)"});
-    WriteFile(ProgramFolder() + "RUDozure.ini",
-              "[UpdateServer0]\nIP=127.0.0.1\nPort=" + std::to_string(update.HttpPort) +
-                  "\nPath=/vazudez/trader-version\n");
+    WriteUpdateServer(update.HttpPort);
     TTerminalStartup terminal;
     TTerminalComposition composition(terminal);
     terminal.Logo().SetTimerInterval(1);
