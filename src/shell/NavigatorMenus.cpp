@@ -219,6 +219,13 @@ TNavigatorMenus::TNavigatorMenus(TLeftToolWindow& navigator, QMenuBar& bar)
         connect(action, &QAction::triggered, this, [className] { WindowManager().OpenWindow(className); });
         actions_.push_back(action);
     }
+    // The pane moves forward to the active chart window; its state enables them.
+    for (const char* name : {"FrameUpAction", "FrameDownAction", "FrameDelAction"}) {
+        auto* action = new QAction(ToQ(name), &navigator_);
+        action->setObjectName(name);
+        action->setEnabled(false);
+        actions_.push_back(action);
+    }
     Connect();
     Localize();
 }

@@ -1,4 +1,5 @@
 #include "shell/NavigatorWindow.h"
+#include "shell/ChartActionState.h"
 #include "shell/NavigatorMenus.h"
 #include "shell/NavigatorTree.h"
 
@@ -461,10 +462,15 @@ void TLeftToolWindow::closeEvent(QCloseEvent* event) {
 void TLeftToolWindow::UpdateActions() {
     // The chart toolbars belong to chart windows; with another kind of window active they go.
     IManagedWindow* active = WindowManager().ActiveWindow();
-    if (active && active->WindowClassName() == ChartWindowType)
+    if (!active)
+        return;
+    const auto* chart = dynamic_cast<const IChartWindowState*>(active);
+    if (chart && chart->ChartPageActive()) {
+        ApplyChartActionState(*chart, [this](const char* name) { return ActionByName(name); });
         ShowChartToolbars();
-    else if (active)
+    } else {
         HideChartToolbars();
+    }
 }
 
 void TLeftToolWindow::RebuildWindowMenu() {
