@@ -393,12 +393,17 @@ void TNavigatorMenus::ImportDesktops() {
     const QStringList files = QFileDialog::getOpenFileNames(
         &navigator_, ToQ(Dictionary().TextById(1342, "Import Desktop Template")), QString(),
         QStringLiteral("xml file (*.xml)"));
-    TDesktopManager* desktops = DesktopManagerOrNull();
-    if (files.isEmpty() || !desktops)
-        return;
     std::vector<std::string> names;
     for (const QString& f : files)
         names.push_back(FromQ(f));
+    if (!names.empty())
+        ImportDesktopFiles(std::move(names));
+}
+
+void TNavigatorMenus::ImportDesktopFiles(std::vector<std::string> names) {
+    TDesktopManager* desktops = DesktopManagerOrNull();
+    if (!desktops)
+        return;
     std::sort(names.begin(), names.end());
     QApplication::setOverrideCursor(Qt::WaitCursor);
     int count = 0;

@@ -104,6 +104,20 @@ TEST_F(NavigatorMenusTest, DesktopSubmenuChecksTheCurrentAndRemovesOnlyOthers) {
     EXPECT_TRUE(Menus().RemoveDesktopMenu()->isEnabled());
 }
 
+TEST_F(NavigatorMenusTest, ImportingTwoDesktopFilesSaysHowMany) {
+    ASSERT_TRUE(DesktopManager().SaveAs("Source"));
+    const std::string source = TDesktopManager::DesktopFile("Source");
+    const std::string outside = MakeTempDir();
+    std::filesystem::copy_file(source, outside + "Morning.xml");
+    std::filesystem::copy_file(source, outside + "Evening.xml");
+    Menus().ImportDesktopFiles({outside + "Morning.xml", outside + "Evening.xml"});
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "2 desktop template(s) imported.");
+    EXPECT_TRUE(DesktopManager().Exists("Morning"));
+    EXPECT_TRUE(DesktopManager().Exists("Evening"));
+    std::filesystem::remove_all(outside);
+}
+
 TEST_F(NavigatorMenusTest, WindowActionsOpenTheirClassAndLaterOnesStayDisabled) {
     TListWindow positions("TOpenPositionsWindow");
     navigator->ActionByName("OpenPositionsWindowAction")->trigger();
