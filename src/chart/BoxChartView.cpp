@@ -1,5 +1,6 @@
 #include "chart/BoxChartView.h"
 
+#include "chart/BoxItems.h"
 #include "chart/PointFigure.h"
 #include "market/CandleIntervals.h"
 #include "market/DataHolder.h"
@@ -112,12 +113,20 @@ template <class Item> Item& TBoxChartView::ItemAt(size_t index) {
         items_.back()->Next = &raw;
     }
     items_.push_back(std::move(item));
-    if constexpr (std::is_same_v<Item, TBoxX0Column>) {
-        auto object = std::make_unique<TPointFigure>(Context());
-        object->SetData(&raw);
-        object->SetView(this);
-        SeriesGroup().AddUnchecked(object.release());
-    }
+    std::unique_ptr<TcAncestor> object;
+    if constexpr (std::is_same_v<Item, TBoxX0Column>)
+        object = std::make_unique<TPointFigure>(Context());
+    else if constexpr (std::is_same_v<Item, TRenko>)
+        object = std::make_unique<TGrRenko>(Context());
+    else
+        object = std::make_unique<TGrKagi>(Context());
+    object->SetData(&raw);
+    object->SetView(this);
+    if constexpr (std::is_same_v<Item, TRenko>)
+        raw.Graphic = static_cast<TGrRenko*>(object.get());
+    if constexpr (std::is_same_v<Item, TKagi>)
+        raw.Graphic = static_cast<TGrKagi*>(object.get());
+    SeriesGroup().AddUnchecked(object.release());
     return raw;
 }
 
