@@ -130,6 +130,14 @@ template <class Item> Item& TBoxChartView::ItemAt(size_t index) {
     return raw;
 }
 
+template <class Item> void TBoxChartView::DropItemsOfAnotherKind() {
+    // A chart that changed its type starts over with items of its own kind.
+    if (!items_.empty() && !dynamic_cast<Item*>(items_.front().get())) {
+        DropItemsFrom(0);
+        checkpoint_.Valid = false;
+    }
+}
+
 void TBoxChartView::DropItemsFrom(size_t index) {
     if (index > 0 && index <= items_.size())
         items_[index - 1]->Next = nullptr;
@@ -229,6 +237,7 @@ void TBoxChartView::BuildRenkoFrom(bool extend) {
     if (!BindHolder(true) || holder_->Count() == 0)
         return;
     extend = extend && CanExtend();
+    DropItemsOfAnotherKind<TRenko>();
     const double d = IntervalLength() == 0 ? 1.0 : IntervalLength();
     const double b = RenkoBoxSize;
     const auto& candles = holder_->Candles();
@@ -287,6 +296,7 @@ void TBoxChartView::BuildKagiFrom(bool extend) {
     if (!BindHolder(true) || holder_->Count() < 2)
         return;
     extend = extend && CanExtend();
+    DropItemsOfAnotherKind<TKagi>();
     const double d = IntervalLength() == 0 ? 1.0 : IntervalLength();
     const double step = GetIntervalLength(Interval());
     const auto& candles = holder_->Candles();

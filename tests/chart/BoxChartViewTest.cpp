@@ -208,3 +208,14 @@ TEST(BoxItems, AKagiSegmentIsThickAboveItsSwitchPriceAndThinBelow) {
     EXPECT_EQ(item.HitTest({41, 100}), &item);
     EXPECT_EQ(item.HitTest({50, 100}), nullptr);
 }
+
+TEST_F(BoxCharts, AChartThatChangesItsTypeStartsOverWithItsOwnItems) {
+    auto view = Chart(TChartGraphType::Renko, {1.2000, 1.2025, 1.2012, 1.1995});
+    ASSERT_EQ(view->CandleCount(), 3);
+    view->SetChartType(TChartGraphType::Kagi);
+    view->BuildKagi();
+    ASSERT_GT(view->CandleCount(), 0);
+    for (int i = 0; i < view->CandleCount(); ++i)
+        EXPECT_NE(dynamic_cast<const TKagi*>(view->GetCandle(i)), nullptr) << i;
+    EXPECT_EQ(view->SeriesGroup().Count(), view->CandleCount());
+}
