@@ -34,20 +34,7 @@ void TOrtLine_mo::Paint(TCanvas& canvas, const TPaintContext& context) {
     canvas.SetBrush(mode == TPenMode::NotXor ? TBrush{clWhite, TBrushStyle::Clear, {}}
                                              : TBrush{context.Background, TBrushStyle::Solid, {}});
     SetXorPenColor(canvas, mode);
-    try {
-        const TRect clip = canvas.ClipRect();
-        if (Vertical()) {
-            const int x = TimeAxis()->ValueToPixel(Time);
-            canvas.MoveTo(x, 0);
-            canvas.LineTo(x, clip.Bottom);
-        } else {
-            const int y = PriceAxis()->ValueToPixel(Price);
-            canvas.MoveTo(0, y);
-            canvas.LineTo(clip.Right, y);
-        }
-    } catch (const EscaleException&) {
-        // no scale yet
-    }
+    DrawAcross(canvas);
     canvas.SetPen(pen);
     canvas.SetBrush(brush);
 }
