@@ -105,8 +105,8 @@ void TSHDataSource::StopWorker() {
     if (w->finished) {
         w->thread.join();
     } else {
-        WriteLog("A calculation thread did not stop in time; it is left to end by itself", LogName::Script, LogLevel::Always,
-                 ServerNow());
+        WriteLog("A calculation thread did not stop in time; it is left to end by itself", LogName::Script,
+                 LogLevel::Always, ServerNow());
         w->thread.detach();
     }
 }
@@ -204,7 +204,8 @@ void TSHDataSource::WorkerLoop() {
             RunCycle();
         } catch (const std::exception& e) {
             // The cycle ends; the next wake-up starts a new one.
-            WriteLog(std::string("TSHDataSourceThread.Execute  ") + e.what(), LogName::Script, LogLevel::Always, ServerNow());
+            WriteLog(std::string("TSHDataSourceThread.Execute  ") + e.what(), LogName::Script,
+                     LogLevel::Always, ServerNow());
         }
         cycles_.fetch_add(1);
     }

@@ -1,5 +1,6 @@
 #include "shell/StartupSequence.h"
 
+#include "chart/CandleView.h"
 #include "chart/ChartPens.h"
 #include "core/DetailedLog.h"
 #include "core/Dictionary.h"
@@ -177,7 +178,12 @@ void TStartupSequence::CreateMainObjects() {
     Step(
         "row colours", [] { LoadAllRowColorsFromOptions(); }, 2);
     Step(
-        "chart drawing pens", [] { InitChartDrawingGlobals(PrimaryScreenInfo()); }, 0);
+        "chart drawing pens",
+        [] {
+            InitChartDrawingGlobals(PrimaryScreenInfo());
+            SetSameSecondTicksKept(NavigatorIni().SOSF);
+        },
+        0);
     Step(
         "data containers",
         [] {

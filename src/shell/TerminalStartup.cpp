@@ -3,13 +3,13 @@
 #include "core/DetailedLog.h"
 #include "core/ui/QtText.h"
 #include "server/TradingSession.h"
+#include "shell/BrandFileBinding.h"
+#include "shell/BrandFileUpdate.h"
 #include "shell/DesktopManager.h"
+#include "shell/LaterSubsystemHooks.h"
 #include "shell/ShellFlags.h"
 #include "shell/ShutdownProcedure.h"
 #include "shell/ToolbarLayout.h"
-#include "shell/BrandFileBinding.h"
-#include "shell/BrandFileUpdate.h"
-#include "shell/LaterSubsystemHooks.h"
 #include "shell/UpdateForm.h"
 
 #include <QApplication>

@@ -1,11 +1,14 @@
 // The terminal as a trader meets it: the logo, the login form driven offscreen against the
 // simulated server, and the shut-down's files.
 #include "shell/TerminalStartup.h"
+#include "UpdateServerFile.h"
 #include "core/ActivityLog.h"
 #include "core/GlobalVar.h"
 #include "core/MainThread.h"
 #include "core/MessageBox.h"
 #include "core/ui/MainThreadBinding.h"
+#include "core/ui/QuestionDialogs.h"
+#include "core/ui/SelfSizingControls.h"
 #include "market/InstrumentContainer.h"
 #include "platform/IniFile.h"
 #include "platform/InternetState.h"
@@ -14,8 +17,6 @@
 #include "shell/ShellFlags.h"
 #include "shell/ShutdownProcedure.h"
 #include "shell/TrayItemList.h"
-#include "core/ui/QuestionDialogs.h"
-#include "core/ui/SelfSizingControls.h"
 #include "support/DemoServerFixture.h"
 #include "support/DialogTestKit.h"
 
@@ -28,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 using namespace korvane;
@@ -181,9 +183,27 @@ TEST_F(Terminal, FailedStartUpShowsTheFatalBox) {
     EXPECT_NE(terminal.Shutdown(), 0);
 }
 
-TEST_F(Terminal, UpdateServerIsAskedBeforeTheLogin) {
-    WriteFile(ProgramFolder() + "RUDozure.ini", "[UpdateServer0]\nIP=127.0.0.1\nPort=" +
-                                                    std::to_string(server.HttpPort) + "\nPath=/vazudez/trader-version\n");
+// The update step's folders go to a temporary folder of the test's own.
+class UpdatingTerminal : public Terminal {
+protected:
+    void SetUp() override {
+        Terminal::SetUp();
+        const char* old = std::getenv("TMPDIR");
+        oldTmp = old ? std::optional<std::string>(old) : std::nullopt;
+        setenv("TMPDIR", MakeTempDir().c_str(), 1);
+    }
+    void TearDown() override {
+        if (oldTmp)
+            setenv("TMPDIR", oldTmp->c_str(), 1);
+        else
+            unsetenv("TMPDIR");
+        Terminal::TearDown();
+    }
+    std::optional<std::string> oldTmp;
+};
+
+TEST_F(UpdatingTerminal, UpdateServerIsAskedBeforeTheLogin) {
+    WriteUpdateServer(server.HttpPort);
     TTerminalStartup terminal;
     StartAndLogin(terminal, [](QDialog* form) { Click(form, "Exit2_layoutBitBtn"); });
     const auto requests = server.Requests();
@@ -192,17 +212,18 @@ TEST_F(Terminal, UpdateServerIsAskedBeforeTheLogin) {
     EXPECT_EQ(terminal.Shutdown(), 0);
 }
 
-TEST_F(Terminal, ExitOnAnUnsupportedBuildEndsTheProgramBeforeTheLogin) {
-    TDemoServer update(TDemoServer::Options{R"(<scenario><trader-version min="2007090601" current="2007090700"/></scenario>)"});
-    WriteFile(ProgramFolder() + "RUDozure.ini", "[UpdateServer0]\nIP=127.0.0.1\nPort=" +
-                                                    std::to_string(update.HttpPort) + "\nPath=/vazudez/trader-version\n");
+TEST_F(UpdatingTerminal, ExitOnAnUnsupportedBuildEndsTheProgramBeforeTheLogin) {
+    TDemoServer update(TDemoServer::Options{
+        R"(<scenario><trader-version min="2007090601" current="2007090700"/></scenario>)"});
+    WriteUpdateServer(update.HttpPort);
     TTerminalStartup terminal;
     terminal.Logo().SetTimerInterval(1);
     std::string asked;
     QTimer answerer;
     answerer.setInterval(5);
     QObject::connect(&answerer, &QTimer::timeout, [&] {
-        if (auto* question = qobject_cast<TQyeryWindow*>(QApplication::activeModalWidget()); question && asked.empty()) {
+        if (auto* question = qobject_cast<TQyeryWindow*>(QApplication::activeModalWidget());
+            question && asked.empty()) {
             asked = question->windowTitle().toStdString();
             question->Buttons().at(1)->click(); // "Exit"
         }

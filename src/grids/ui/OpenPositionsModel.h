@@ -35,8 +35,8 @@ public:
     QVariant CellDecoration(int sourceRow, int column, int role) const override;
 
 private:
-    // Index in OpenPositionFields of the column's field; -1 for another field.
-    int FindFieldIndex(int column) const;
+    // The table entry of the column's field; nullptr for another field.
+    const TGridColumn<TOpenPositionModel>* ColumnSpec(int column) const;
 
     TOrderCondTypeList rowTypes_;
     std::vector<TOpenPositionPtr> rows_;
