@@ -140,6 +140,11 @@ void TSHDataSource::AddHolder(IDataSourceHolder* holder) {
     if (first && !worker_->thread.joinable()) {
         worker_->stop = false;
         worker_->finished = false;
+        {
+            // Wake-ups before there was a worker are covered by the one below.
+            std::lock_guard guard(worker_->lock);
+            worker_->signalled = false;
+        }
         worker_->thread = std::thread([this, state = worker_] {
             WorkerLoop();
             state->finished = true;

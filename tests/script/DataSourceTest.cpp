@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -45,10 +46,10 @@ struct TRecordingHolder : IDataSourceHolder {
     int calculations = 0;
     int published = 0;
     int resets = 0;
-    int steps = 0;
+    std::atomic<int> steps{0};
     bool failStep = false;
-    bool calculatedOffMain = true;
-    bool publishedOnMain = true;
+    std::atomic<bool> calculatedOffMain{true};
+    std::atomic<bool> publishedOnMain{true};
     std::vector<int64_t> stamps;
     std::vector<int> counts;
 
@@ -90,6 +91,10 @@ struct TRecordingHolder : IDataSourceHolder {
     int Calculations() {
         std::lock_guard guard(lock);
         return calculations;
+    }
+    std::vector<int64_t> Stamps() {
+        std::lock_guard guard(lock);
+        return stamps;
     }
 };
 
@@ -139,7 +144,7 @@ TEST(DataSource, PendingCandlesMoveInOneCycleAndCountOneChange) {
     ASSERT_TRUE(WaitFor([&] { return source.CycleCount() == 1; }));
     EXPECT_EQ(source.Count(), 3);
     EXPECT_EQ(source.Stamp(), 1);
-    EXPECT_EQ(holder.stamps, std::vector<int64_t>{1});
+    EXPECT_EQ(holder.Stamps(), std::vector<int64_t>{1});
     EXPECT_EQ(holder.Published(), 1);
     EXPECT_TRUE(holder.calculatedOffMain);
     EXPECT_TRUE(holder.publishedOnMain);
@@ -156,7 +161,7 @@ TEST(DataSource, PendingCandlesMoveInOneCycleAndCountOneChange) {
     source.WakeWorker();
     ASSERT_TRUE(WaitFor([&] { return source.CycleCount() == 3; }));
     EXPECT_EQ(source.Count(), 4);
-    EXPECT_EQ(holder.calculations, 2);
+    EXPECT_EQ(holder.Calculations(), 2);
 
     source.AddHolder(&holder);
     source.ResetHolders();
@@ -182,7 +187,7 @@ TEST(DataSource, WakeUpsDuringACycleGiveExactlyOneMoreCycle) {
     source.WakeWorker();
     ASSERT_TRUE(WaitFor([&] { return source.CycleCount() == 3; }));
     EXPECT_TRUE(WaitFor([&] { return holder.Published() == 3; }));
-    EXPECT_EQ(holder.calculations, 3);
+    EXPECT_EQ(holder.Calculations(), 3);
     source.RemoveHolder(&holder);
 }
 
