@@ -21,17 +21,6 @@ TPriceArrays Closes(const std::vector<double>& closes) {
     return prices;
 }
 
-// The values of one statement over every bar.
-std::vector<TScriptValue> RunScript(TPriceArrays& prices, const std::string& script,
-                                    const std::string& statement) {
-    TScriptRun run(prices, script);
-    run.CalculateAll();
-    std::vector<TScriptValue> out;
-    for (int bar = 0; bar < prices.Count(); ++bar)
-        out.push_back(run.ValueAt(statement, bar));
-    return out;
-}
-
 TScriptValue Value(const std::string& expression) {
     TPriceArrays prices = Closes({1});
     return RunScript(prices, "x := " + expression + ";", "x").back();
