@@ -83,5 +83,7 @@ std::vector<TBuiltinImpl> ReferenceBuiltins();
 std::vector<TBuiltinImpl> ExtremeBuiltins();
 std::vector<TBuiltinImpl> SignalBuiltins();
 std::vector<TBuiltinImpl> OscillatorBuiltins();
+std::vector<TBuiltinImpl> PatternBuiltins();
+std::vector<TBuiltinImpl> AdaptiveBuiltins();
 
 } // namespace korvane

@@ -41,6 +41,8 @@ inline const std::vector<std::string>& IncrementalScripts() {
         "sp := SignalRemoveSpan(C > 100, 3); hs := highestsince(2, C > O, C);",
         "rs := RSI(5); st := stoch(5, 3); sm := StochMomentum(5, 3, 2); wr := willr(5); ul := Ult(2, 4, 6);",
         "cc := CCI(5); cd := CCI(C, 4); at := atr(3); vh := Vhf(C, 4);",
+        "sa := SAR(0.02, 0.2); ma := Mama(C, 0.5, 0.05); fa := Fama(C, 0.5, 0.05);",
+        "pa := rally() + reaction() * 2 + inside() * 4 + outside() * 8 + GapUp() * 16 + GapDown() * 32;",
     };
     return scripts;
 }
