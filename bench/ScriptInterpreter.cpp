@@ -410,6 +410,74 @@ const std::vector<Family>& Families() {
                               std::fabs(MaxBack(b.c, i, 28) - MinBack(b.c, i, 28)) / SumBack(change, i, 28);
              }
          }},
+        {"SAR", "s1 := SAR(0.02, 0.2);",
+         [](const Bars& b, std::vector<double>& out) {
+             int trend = 0; // 0 warming up
+             double af = 0.02, hh = b.h[0], ll = b.l[0], sum = 0;
+             for (size_t i = 0; i < b.c.size(); ++i) {
+                 sum += b.c[i] - (i >= 13 ? b.c[i - 13] : 0);
+                 const double h = b.h[i], l = b.l[i];
+                 if (trend == 0) {
+                     out[i] = NAN;
+                     if (i >= 12) {
+                         const bool falling = sum / 13 >= b.c[i];
+                         out[i] = falling ? hh : ll;
+                         trend = falling ? -1 : 1;
+                         hh = h;
+                         ll = l;
+                     } else {
+                         hh = std::max(hh, h);
+                         ll = std::min(ll, l);
+                     }
+                     continue;
+                 }
+                 const double previous = out[i - 1];
+                 double e = trend < 0 ? ll : hh, a = af;
+                 if (trend < 0 ? l < e : h > e) {
+                     e = trend < 0 ? l : h;
+                     a = std::min(a + 0.02, 0.2);
+                 }
+                 double sar = previous + (e - previous) * a;
+                 if (trend < 0 ? h > previous : l < previous) {
+                     out[i] = trend < 0 ? ll : hh;
+                     trend = -trend;
+                     af = 0.02;
+                     hh = h;
+                     ll = l;
+                     continue;
+                 }
+                 if (trend < 0)
+                     sar = std::max(sar, std::max(b.h[i - 1], h));
+                 else
+                     sar = std::min(sar, std::min(b.l[i - 1], l));
+                 af = a;
+                 hh = std::max(hh, h);
+                 ll = std::min(ll, l);
+                 out[i] = sar;
+             }
+         }},
+        {"Patterns", "s1 := rally() + reaction() + inside() + outside() + GapUp() + GapDown();",
+         [](const Bars& b, std::vector<double>& out) {
+             double ref[4][2];
+             for (auto& r : ref) {
+                 r[0] = b.l[0];
+                 r[1] = b.h[0];
+             }
+             for (size_t i = 1; i < b.c.size(); ++i) {
+                 double total = (b.h[i - 1] < b.l[i]) + (b.l[i - 1] > b.h[i]);
+                 for (int k = 0; k < 4; ++k) {
+                     const bool up = b.h[i] > ref[k][1], down = b.l[i] < ref[k][0];
+                     const bool kinds[] = {up && !down, !up && down, !up && !down, up && down};
+                     total += kinds[k];
+                     if (kinds[0] || kinds[1]) {
+                         ref[k][0] = b.l[i];
+                         ref[k][1] = b.h[i];
+                     }
+                 }
+                 out[i] = total;
+             }
+         }},
+        {"MamaFama", "s1 := Mama(C, 0.5, 0.05); s2 := Fama(C, 0.5, 0.05);", nullptr},
     };
     return families;
 }
@@ -452,7 +520,9 @@ void FamilyNewBar(benchmark::State& state, const Family& family, int n) {
 const bool kFamiliesRegistered = [] {
     for (const Family& f : Families()) {
         const std::string name = f.name;
-        benchmark::RegisterBenchmark(("BM_Loop_" + name).c_str(), FamilyLoopBench, f)->Unit(benchmark::kMillisecond);
+        if (f.loop)
+            benchmark::RegisterBenchmark(("BM_Loop_" + name).c_str(), FamilyLoopBench, f)
+                ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("BM_Script_" + name).c_str(),
                                      [&f](benchmark::State& s) { RunScript(s, f.script); })
             ->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 #include "script/BuiltinSupport.h"
 
+#include <array>
 #include <numbers>
 
 namespace korvane {
@@ -114,26 +115,33 @@ void PrepareSar(TFExprNode& node) {
 
 // ---- Adaptive averages ----
 
-const char* const kChain[] = {"Smooth", "Detrender", "Period", "Q1",           "I1",    "Q2",
-                              "I2",     "Re",        "Im",     "SmoothPeriod", "Phase", "mama"};
+enum ChainSeries { kSmooth, kDetrender, kPeriod, kQ1, kI1, kQ2, kI2, kRe, kIm, kSmoothPeriod, kPhase, kChainCount };
+const char* const kChain[] = {"Smooth", "Detrender", "Period", "Q1",    "I1",
+                              "Q2",     "I2",        "Re",     "Im",    "SmoothPeriod", "Phase"};
 
 double Degrees(double radians) {
     return radians * 180 / std::numbers::pi;
 }
 
-// The chain's series of one call; X[k] counts a missing or undefined value as 0.
+// The chain's series of one call, each standing on the previous bar; X[k] counts a missing or
+// undefined value as 0.
 struct Chain {
-    TargSet& a;
-    IdataStream* Series(const char* name) const { return StateSeries(a, name); }
-    double Back(const char* name, int k) const {
-        IdataStream* s = Series(name);
-        if (!s || a.Bar - k < 0 || s->SeekTo(a.Bar - k) != a.Bar - k)
+    std::array<IdataStream*, kChainCount> series{};
+    std::array<bool, kChainCount> previous{}; // the series holds the previous bar
+    explicit Chain(TargSet& a) {
+        for (int i = 0; i < kChainCount; ++i) {
+            series[i] = StateSeries(a, kChain[i]);
+            previous[i] = series[i] && a.Bar >= 1 && series[i]->SeekTo(a.Bar - 1) == a.Bar - 1;
+        }
+    }
+    double Back(ChainSeries x, int k) const {
+        if (!previous[x])
             return 0;
-        const TScriptValue v = s->GetCurrent();
+        const TScriptValue v = series[x]->GetRelative(k - 1);
         return v.Undefined ? 0 : v.Value;
     }
     // The Hilbert transform step of a value followed by the series' history.
-    double Transform(double x, const char* name, double g) const {
+    double Transform(double x, ChainSeries name, double g) const {
         return (0.0962 * x + 0.5769 * Back(name, 2) - 0.5769 * Back(name, 4) - 0.0962 * Back(name, 6)) * g;
     }
 };
@@ -142,10 +150,11 @@ struct Chain {
 // which are stored only for a bar whose average is defined.
 struct Adaptive {
     double alpha;
-    std::vector<std::pair<const char*, double>> values;
-    void Store(TargSet& a) const {
-        for (const auto& [name, v] : values)
-            StoreState(StateSeries(a, name), a.Bar, DefinedValue(CheckedNumber(v)));
+    std::array<double, kChainCount> values;
+    std::array<IdataStream*, kChainCount> series;
+    void Store(int bar) const {
+        for (int i = 0; i < kChainCount; ++i)
+            StoreState(series[i], bar, DefinedValue(CheckedNumber(values[i])));
     }
 };
 
@@ -153,42 +162,33 @@ struct Adaptive {
 std::optional<Adaptive> AdaptiveAlpha(TargSet& a, IdataStream& data, double fast, double slow) {
     if (a.Bar <= 2)
         return std::nullopt;
-    const Chain c{a};
+    const Chain c(a);
     auto price = [&](int k) {
         const TScriptValue v = data.GetRelative(k);
         return v.Undefined ? 0.0 : v.Value;
     };
-    const double smooth = (4 * price(0) + 3 * price(1) + 2 * price(2) + price(3)) / 10;
-    const double g = 0.075 * c.Back("Period", 1) + 0.54;
-    const double detrender = c.Transform(smooth, "Smooth", g);
-    const double q1 = c.Transform(detrender, "Detrender", g);
-    const double i1 = c.Back("Detrender", 3);
-    const double jI = c.Transform(i1, "I1", g), jQ = c.Transform(q1, "Q1", g);
-    const double i2 = 0.2 * (i1 - jQ) + 0.8 * c.Back("I2", 1);
-    const double q2 = 0.2 * (q1 + jI) + 0.8 * c.Back("Q2", 1);
-    const double re = 0.2 * (i2 * c.Back("I2", 1) + q2 * c.Back("Q2", 1)) + 0.8 * c.Back("Re", 1);
-    const double im = 0.2 * (i2 * c.Back("Q2", 1) - q2 * c.Back("I2", 1)) + 0.8 * c.Back("Im", 1);
-    const double previousPeriod = c.Back("Period", 1);
-    double period = im != 0 && re != 0 ? 360 / Degrees(std::atan(im / re)) : 0;
+    std::array<double, kChainCount> v{};
+    v[kSmooth] = (4 * price(0) + 3 * price(1) + 2 * price(2) + price(3)) / 10;
+    const double g = 0.075 * c.Back(kPeriod, 1) + 0.54;
+    v[kDetrender] = c.Transform(v[kSmooth], kSmooth, g);
+    v[kQ1] = c.Transform(v[kDetrender], kDetrender, g);
+    v[kI1] = c.Back(kDetrender, 3);
+    const double jI = c.Transform(v[kI1], kI1, g), jQ = c.Transform(v[kQ1], kQ1, g);
+    const double i2Before = c.Back(kI2, 1), q2Before = c.Back(kQ2, 1);
+    v[kI2] = 0.2 * (v[kI1] - jQ) + 0.8 * i2Before;
+    v[kQ2] = 0.2 * (v[kQ1] + jI) + 0.8 * q2Before;
+    v[kRe] = 0.2 * (v[kI2] * i2Before + v[kQ2] * q2Before) + 0.8 * c.Back(kRe, 1);
+    v[kIm] = 0.2 * (v[kI2] * q2Before - v[kQ2] * i2Before) + 0.8 * c.Back(kIm, 1);
+    const double previousPeriod = c.Back(kPeriod, 1);
+    double period = v[kIm] != 0 && v[kRe] != 0 ? 360 / Degrees(std::atan(v[kIm] / v[kRe])) : 0;
     period = std::min(period, 1.5 * previousPeriod);
     period = std::max(period, 0.67 * previousPeriod);
     period = std::clamp(period, 6.0, 50.0);
-    period = 0.2 * period + 0.8 * previousPeriod;
-    const double smoothPeriod = 0.33 * period + 0.67 * c.Back("SmoothPeriod", 1);
-    const double phase = i1 != 0 ? Degrees(std::atan(q1 / i1)) : 0;
-    const double deltaPhase = std::max(c.Back("Phase", 1) - phase, 1.0);
-    return Adaptive{std::max(fast / deltaPhase, slow),
-                    {{"Smooth", smooth},
-                     {"Detrender", detrender},
-                     {"Q1", q1},
-                     {"I1", i1},
-                     {"Q2", q2},
-                     {"I2", i2},
-                     {"Re", re},
-                     {"Im", im},
-                     {"SmoothPeriod", smoothPeriod},
-                     {"Phase", phase},
-                     {"Period", period}}};
+    v[kPeriod] = 0.2 * period + 0.8 * previousPeriod;
+    v[kSmoothPeriod] = 0.33 * v[kPeriod] + 0.67 * c.Back(kSmoothPeriod, 1);
+    v[kPhase] = v[kI1] != 0 ? Degrees(std::atan(v[kQ1] / v[kI1])) : 0;
+    const double deltaPhase = std::max(c.Back(kPhase, 1) - v[kPhase], 1.0);
+    return Adaptive{std::max(fast / deltaPhase, slow), v, c.series};
 }
 
 // The next value of an exponential step from previous (seeded with the average of seed bars).
@@ -206,7 +206,7 @@ void Mama(TargSet& a, TScriptValue& r) {
         return;
     SetWindow(r, AdaptiveStep(data, step->alpha, StateBefore(a.OwnResults, a.Bar), 8, p0.Value));
     if (!r.Undefined)
-        step->Store(a);
+        step->Store(a.Bar);
 }
 
 // Fama follows its own Mama chain: half Mama's factor towards Mama, seeded with the 13-bar
@@ -223,13 +223,14 @@ void Fama(TargSet& a, TScriptValue& r) {
     if (!mama)
         return;
     StoreState(mamaSeries, a.Bar, DefinedValue(*mama));
-    step->Store(a);
+    step->Store(a.Bar);
     SetWindow(r, AdaptiveStep(data, 0.5 * step->alpha, StateBefore(a.OwnResults, a.Bar), 13, *mama));
 }
 
 void PrepareAdaptive(TFExprNode& node) {
     for (const char* name : kChain)
         DeclareState(node, name);
+    DeclareState(node, "mama");
 }
 
 } // namespace
