@@ -85,5 +85,6 @@ std::vector<TBuiltinImpl> SignalBuiltins();
 std::vector<TBuiltinImpl> OscillatorBuiltins();
 std::vector<TBuiltinImpl> PatternBuiltins();
 std::vector<TBuiltinImpl> AdaptiveBuiltins();
+std::vector<TBuiltinImpl> CalendarBuiltins();
 
 } // namespace korvane

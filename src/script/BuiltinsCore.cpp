@@ -13,7 +13,7 @@ const std::vector<TBuiltinImpl>& BuiltinImplementations() {
     static const std::vector<TBuiltinImpl> list = [] {
         std::vector<TBuiltinImpl> all;
         for (auto family : {MathBuiltins, AverageBuiltins, ReferenceBuiltins, ExtremeBuiltins, SignalBuiltins,
-                            OscillatorBuiltins, PatternBuiltins, AdaptiveBuiltins}) {
+                            OscillatorBuiltins, PatternBuiltins, AdaptiveBuiltins, CalendarBuiltins}) {
             const auto part = family();
             all.insert(all.end(), part.begin(), part.end());
         }

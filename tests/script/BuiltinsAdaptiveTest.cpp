@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/DateTime.h"
+
 #include <cmath>
 
 using namespace korvane;
@@ -146,4 +148,20 @@ TEST(ScriptPatterns, RangesAndGaps) {
     EXPECT_EQ(down[3], DefinedValue(1));
     EXPECT_EQ(down[4], DefinedValue(1));
     EXPECT_EQ(down[2], DefinedValue(0));
+}
+
+TEST(ScriptCalendar, PartsOfTheBarsStartTime) {
+    TPriceArrays prices;
+    prices.AddCandle(1, 1, 1, 1, 0, EncodeDateTime(2007, 9, 6, 14, 30));
+    prices.AddCandle(1, 1, 1, 1, 0, EncodeDateTime(2008, 12, 31, 23, 59));
+    const struct {
+        const char* expression;
+        double first, second;
+    } cases[] = {{"Hour()", 14, 23},      {"Minute()", 30, 59},    {"Month()", 9, 12},
+                 {"DayOfMonth()", 6, 31}, {"DayOfWeek()", 4, 3},   {"Year()", 2007, 2008}};
+    for (const auto& c : cases) {
+        const auto values = RunScript(prices, std::string("x := ") + c.expression + ";", "x");
+        EXPECT_EQ(values[0], DefinedValue(c.first)) << c.expression;
+        EXPECT_EQ(values[1], DefinedValue(c.second)) << c.expression;
+    }
 }

@@ -197,7 +197,7 @@ TEST(ExprTree, CatalogueCallsAndMissingComputations) {
         EXPECT_EQ(e.Values(), std::vector<std::string>{"EVENTCOUNT"});
     }
     // An overload whose computation does not exist yet fails to compile, never silently.
-    tree->SetText("Year()");
+    tree->SetText("SymbolPoint()");
     try {
         tree->Parse(true);
         FAIL();
