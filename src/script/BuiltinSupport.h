@@ -86,5 +86,6 @@ std::vector<TBuiltinImpl> OscillatorBuiltins();
 std::vector<TBuiltinImpl> PatternBuiltins();
 std::vector<TBuiltinImpl> AdaptiveBuiltins();
 std::vector<TBuiltinImpl> CalendarBuiltins();
+std::vector<TBuiltinImpl> TradingInfoBuiltins();
 
 } // namespace korvane

@@ -1,4 +1,5 @@
 #include "script/ScriptTestSupport.h"
+#include "script/ScriptTradingInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -164,4 +165,36 @@ TEST(ScriptCalendar, PartsOfTheBarsStartTime) {
         EXPECT_EQ(values[0], DefinedValue(c.first)) << c.expression;
         EXPECT_EQ(values[1], DefinedValue(c.second)) << c.expression;
     }
+}
+
+namespace {
+
+struct PipLookup final : IScriptTradingInfo {
+    double pip = 0;
+    double PipSize(int32_t) override { return pip; }
+    int AccountState(const std::string&) override { return 2; }
+};
+
+} // namespace
+
+TEST(ScriptTradingInfo, ChartIndicatorsReadThePipSizeAndNoPositions) {
+    PipLookup lookup;
+    SetScriptTradingInfo(&lookup);
+    TPriceArrays prices;
+    prices.AddCandle(1, 1, 1, 1);
+    auto value = [&](const std::string& expression) { return RunScript(prices, "x := " + expression + ";", "x")[0]; };
+    const struct {
+        double pip;
+        double digits;
+    } pips[] = {{0.01, 2}, {0.0001, 4}, {0.5, 1}, {0, 0}}; // 0: no reference-rate record
+    for (const auto& p : pips) {
+        lookup.pip = p.pip;
+        EXPECT_EQ(value("SymbolDigits()"), DefinedValue(p.digits)) << p.pip;
+        EXPECT_EQ(value("SymbolPoint()"), DefinedValue(p.pip)) << p.pip;
+    }
+    // Without a trading context there is no position and no event, whatever the lookup says.
+    EXPECT_EQ(value("AccountStatus()"), DefinedValue(0));
+    EXPECT_EQ(value("eventCount('Buy') + evCnt('Sell')"), DefinedValue(0));
+    SetScriptTradingInfo(nullptr);
+    EXPECT_EQ(value("SymbolPoint()"), DefinedValue(0));
 }

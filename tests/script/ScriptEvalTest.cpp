@@ -116,7 +116,6 @@ TEST(ScriptEval, FrontEndCompileErrors) {
         {"a := zz;", 14, 5},
         {"1 := 2", 17, 0},
         {"x := 'a", 5, 5},
-        {"x := SymbolPoint()", 21, 0},
     };
     for (const Case& c : cases) {
         int position = -1;
