@@ -240,7 +240,8 @@ double SumBack(const std::vector<double>& v, size_t i, int n) {
 void EmaInto(const std::vector<double>& v, size_t first, int n, std::vector<double>& out) {
     const double k = 2.0 / (n + 1);
     for (size_t i = first + static_cast<size_t>(n) - 1; i < v.size(); ++i)
-        out[i] = i == first + static_cast<size_t>(n) - 1 ? SumBack(v, i, n) / n : v[i] * k + (1 - k) * out[i - 1];
+        out[i] =
+            i == first + static_cast<size_t>(n) - 1 ? SumBack(v, i, n) / n : v[i] * k + (1 - k) * out[i - 1];
 }
 
 const std::vector<Family>& Families() {
@@ -302,7 +303,7 @@ const std::vector<Family>& Families() {
              long lastTrue = -100;
              int countdown = 0;
              for (size_t i = 0; i < b.c.size(); ++i) {
-                 const bool on = b.c[i] > 1.105, off = b.c[i] < 1.095, x = b.c[i] > 1.1;
+                 const bool on = b.c[i] > 1.105, off = b.c[i]<1.095, x = b.c[i]> 1.1;
                  flag = flag ? !off : on && !off;
                  double removed = 0;
                  if (!removeFlag && on) {
@@ -385,7 +386,8 @@ const std::vector<Family>& Families() {
                  tr[i] = std::max(b.h[i], b.c[i - 1]) - std::min(b.l[i], b.c[i - 1]);
                  if (i >= 28)
                      out[i] = 100 *
-                              (4 * SumBack(bp, i, 7) / SumBack(tr, i, 7) + 2 * SumBack(bp, i, 14) / SumBack(tr, i, 14) +
+                              (4 * SumBack(bp, i, 7) / SumBack(tr, i, 7) +
+                               2 * SumBack(bp, i, 14) / SumBack(tr, i, 14) +
                                SumBack(bp, i, 28) / SumBack(tr, i, 28)) /
                               7;
              }
@@ -523,11 +525,12 @@ const bool kFamiliesRegistered = [] {
         if (f.loop)
             benchmark::RegisterBenchmark(("BM_Loop_" + name).c_str(), FamilyLoopBench, f)
                 ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("BM_Script_" + name).c_str(),
-                                     [&f](benchmark::State& s) { RunScript(s, f.script); })
-            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_Script_" + name).c_str(), [&f](benchmark::State& s) {
+            RunScript(s, f.script);
+        })->Unit(benchmark::kMillisecond);
         for (int n : {1000, 100000})
-            benchmark::RegisterBenchmark(("BM_NewBar_" + name + "/" + std::to_string(n)).c_str(), FamilyNewBar, f, n)
+            benchmark::RegisterBenchmark(("BM_NewBar_" + name + "/" + std::to_string(n)).c_str(),
+                                         FamilyNewBar, f, n)
                 ->Iterations(20000);
     }
     return true;

@@ -115,9 +115,22 @@ void PrepareSar(TFExprNode& node) {
 
 // ---- Adaptive averages ----
 
-enum ChainSeries { kSmooth, kDetrender, kPeriod, kQ1, kI1, kQ2, kI2, kRe, kIm, kSmoothPeriod, kPhase, kChainCount };
-const char* const kChain[] = {"Smooth", "Detrender", "Period", "Q1",    "I1",
-                              "Q2",     "I2",        "Re",     "Im",    "SmoothPeriod", "Phase"};
+enum ChainSeries {
+    kSmooth,
+    kDetrender,
+    kPeriod,
+    kQ1,
+    kI1,
+    kQ2,
+    kI2,
+    kRe,
+    kIm,
+    kSmoothPeriod,
+    kPhase,
+    kChainCount
+};
+const char* const kChain[] = {"Smooth", "Detrender", "Period", "Q1",           "I1",   "Q2",
+                              "I2",     "Re",        "Im",     "SmoothPeriod", "Phase"};
 
 double Degrees(double radians) {
     return radians * 180 / std::numbers::pi;
@@ -201,7 +214,8 @@ void Mama(TargSet& a, TScriptValue& r) {
     IdataStream& data = *a.Args[0].Stream;
     const TScriptValue fast = a.Args[1].Value, slow = a.Args[2].Value, p0 = data.GetCurrent();
     r = UndefinedValue();
-    const auto step = fast.Undefined || slow.Undefined ? std::nullopt : AdaptiveAlpha(a, data, fast.Value, slow.Value);
+    const auto step =
+        fast.Undefined || slow.Undefined ? std::nullopt : AdaptiveAlpha(a, data, fast.Value, slow.Value);
     if (!step || p0.Undefined)
         return;
     SetWindow(r, AdaptiveStep(data, step->alpha, StateBefore(a.OwnResults, a.Bar), 8, p0.Value));
@@ -216,7 +230,8 @@ void Fama(TargSet& a, TScriptValue& r) {
     IdataStream* mamaSeries = StateSeries(a, "mama");
     const TScriptValue fast = a.Args[1].Value, slow = a.Args[2].Value, p0 = data.GetCurrent();
     r = UndefinedValue();
-    const auto step = fast.Undefined || slow.Undefined ? std::nullopt : AdaptiveAlpha(a, data, fast.Value, slow.Value);
+    const auto step =
+        fast.Undefined || slow.Undefined ? std::nullopt : AdaptiveAlpha(a, data, fast.Value, slow.Value);
     Window mama;
     if (step && !p0.Undefined)
         mama = AdaptiveStep(data, step->alpha, StateBefore(mamaSeries, a.Bar), 8, p0.Value);

@@ -93,7 +93,7 @@ Window MovingAverage(IdataStream& s, int p, int method, IdataStream* own, IdataS
 void Mov(TargSet& a, TScriptValue& r) {
     const int method = Periods(a.Args[2].Value.Value);
     SetWindow(r, MovingAverage(*a.Args[0].Stream, Periods(a.Args[1].Value.Value), method, a.OwnResults,
-                         method == 4 ? StateSeries(a, "Trig") : nullptr));
+                               method == 4 ? StateSeries(a, "Trig") : nullptr));
 }
 
 void PrepareTrig(TFExprNode& node) {

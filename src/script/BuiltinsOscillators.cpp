@@ -96,7 +96,8 @@ void Stoch(TargSet& a, TScriptValue& r) {
     const Window ll = valid ? MinOf(p.low, k) : std::nullopt, hh = valid ? MaxOf(p.high, k) : std::nullopt;
     IdataStream* cl = Store(a, "CL", Sub(At(p.close, 0), ll));
     IdataStream* hl = Store(a, "HL", Sub(hh, ll));
-    const Window ratio = valid ? Divide(SumOf(cl, Rounded(second)), SumOf(hl, Rounded(second))) : std::nullopt;
+    const Window ratio =
+        valid ? Divide(SumOf(cl, Rounded(second)), SumOf(hl, Rounded(second))) : std::nullopt;
     SetWindow(r, ratio ? Window(*ratio * 100) : std::nullopt);
 }
 void PrepareStoch(TFExprNode& node) {

@@ -109,9 +109,9 @@ void GapDown(TargSet& a, TScriptValue& r) {
 
 std::vector<TBuiltinImpl> PatternBuiltins() {
     return {
-        {"rally", "", Rally, PrepareRally},     {"reaction", "", Reaction, PrepareReaction},
-        {"inside", "", Inside, PrepareInside},  {"outside", "", Outside, PrepareOutside},
-        {"GapUp", "", GapUp, nullptr},          {"GapDown", "", GapDown, nullptr},
+        {"rally", "", Rally, PrepareRally},    {"reaction", "", Reaction, PrepareReaction},
+        {"inside", "", Inside, PrepareInside}, {"outside", "", Outside, PrepareOutside},
+        {"GapUp", "", GapUp, nullptr},         {"GapDown", "", GapDown, nullptr},
     };
 }
 

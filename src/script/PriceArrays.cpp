@@ -8,7 +8,8 @@ namespace korvane {
 
 TPriceArrays::TPriceArrays() : median_(&high_, &low_), typical_(&high_, &low_, &close_) {}
 
-void TPriceArrays::AddCandle(double open, double high, double low, double close, double volume, TDateTime time) {
+void TPriceArrays::AddCandle(double open, double high, double low, double close, double volume,
+                             TDateTime time) {
     AppendAtEnd(dates_, DefinedValue(time));
     if (Count() > 0) {
         hasPrevious_ = true;

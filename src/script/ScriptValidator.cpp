@@ -56,7 +56,8 @@ void ValidateScript(const TSignal& definition, TscriptValidateInfo& info) {
     TSHDataSource source;
     try {
         const auto list = TSignalPointList::CreateForValidation(&source);
-        list->Compile(WithoutBlanks(definition.ScriptText), definition.Parameters, nullptr, nullptr, definition);
+        list->Compile(WithoutBlanks(definition.ScriptText), definition.Parameters, nullptr, nullptr,
+                      definition);
     } catch (const ESparserError& e) {
         info = {e.Code(), e.Position(), e.DisplayText()};
     } catch (const std::exception&) {

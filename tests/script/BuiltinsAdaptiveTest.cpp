@@ -158,8 +158,8 @@ TEST(ScriptCalendar, PartsOfTheBarsStartTime) {
     const struct {
         const char* expression;
         double first, second;
-    } cases[] = {{"Hour()", 14, 23},      {"Minute()", 30, 59},    {"Month()", 9, 12},
-                 {"DayOfMonth()", 6, 31}, {"DayOfWeek()", 4, 3},   {"Year()", 2007, 2008}};
+    } cases[] = {{"Hour()", 14, 23},      {"Minute()", 30, 59},  {"Month()", 9, 12},
+                 {"DayOfMonth()", 6, 31}, {"DayOfWeek()", 4, 3}, {"Year()", 2007, 2008}};
     for (const auto& c : cases) {
         const auto values = RunScript(prices, std::string("x := ") + c.expression + ";", "x");
         EXPECT_EQ(values[0], DefinedValue(c.first)) << c.expression;
@@ -182,7 +182,9 @@ TEST(ScriptTradingInfo, ChartIndicatorsReadThePipSizeAndNoPositions) {
     SetScriptTradingInfo(&lookup);
     TPriceArrays prices;
     prices.AddCandle(1, 1, 1, 1);
-    auto value = [&](const std::string& expression) { return RunScript(prices, "x := " + expression + ";", "x")[0]; };
+    auto value = [&](const std::string& expression) {
+        return RunScript(prices, "x := " + expression + ";", "x")[0];
+    };
     const struct {
         double pip;
         double digits;

@@ -111,7 +111,7 @@ TEST(ScriptLookBacks, ReferencesAndSignalFilters) {
         {"ValueWhen(0, C > O, C)", {N, N, N, N, N, N, N}},
         // Undefined data on the event bars: 0 on the bars after them, where the data is defined.
         {"ValueWhen(1, C > O, if(C > O, sqrt(-1), C))", {N, N, 0, N, 0, 0, 0}},
-        {"Peak(1, C, 10)", {1, 3, 3, 5, 5, 5, 5}},                 // the oldest bar starts the reference
+        {"Peak(1, C, 10)", {1, 3, 3, 5, 5, 5, 5}}, // the oldest bar starts the reference
         {"Trough(1, C, 10)", {1, 1, 2, 2, 4, 3, 2}},
         {"Peak(2, C, 10)", {N, 1, 1, 3, 3, 3, 3}},
         {"Trough(1, C, 30)", {1, 1, 2, 2, 2, 3, 2}}, // 5 -> 4 is too little; the reference stays at 5

@@ -35,8 +35,10 @@ inline const std::vector<std::string>& IncrementalScripts() {
         "t := mov(C, 4, TRI); wl := Wilders(C, 3); b := bbandtop(C, 4, E, 2);",
         "a := b + 1; b := Ref(C, -2) + prev(C, 1); f := Ref(C, 2); n := n + 1; q := PREV + C;",
         "u := MAupP(C, 3, W); sd := Stdev(C, 4, E); k := Stdev(C, 4, TRI); r := mov(f, 2, S); f := C * 2;",
-        "hi := HHV(C, 4) + highest(C) + highestbars(C) + lowestbars(C) + AroonDOWN(C, 5); bs := BarsSince(C > O);",
-        "vw := ValueWhen(2, C > O, C); pk := Peak(1, C, 3); tr := Trough(2, C, 3); cr := cross(C, mov(C, 3, S));",
+        "hi := HHV(C, 4) + highest(C) + highestbars(C) + lowestbars(C) + AroonDOWN(C, 5); bs := BarsSince(C "
+        "> O);",
+        "vw := ValueWhen(2, C > O, C); pk := Peak(1, C, 3); tr := Trough(2, C, 3); cr := cross(C, mov(C, 3, "
+        "S));",
         "fl := SignalFlag(C > O, C < O) + SignalRemove(C > O, C < O) * 2; sh := SignalHold(C > O, 2); "
         "sp := SignalRemoveSpan(C > 100, 3); hs := highestsince(2, C > O, C);",
         "rs := RSI(5); st := stoch(5, 3); sm := StochMomentum(5, 3, 2); wr := willr(5); ul := Ult(2, 4, 6);",

@@ -1,5 +1,5 @@
-#include "script/BuiltinCatalogue.h"
 #include "script/ScriptValidator.h"
+#include "script/BuiltinCatalogue.h"
 #include "script/Signal.h"
 #include "script/SignalProperty.h"
 
@@ -39,9 +39,8 @@ TEST(ScriptValidator, NameChecks) {
         const char* name;
         const char* shortName;
         int code;
-    } names[] = {{"My RSI", "MyRSI", 0}, {"My RSI", "My RSI", 2}, {"", "MyRSI", 3},
-                 {"  ", "", 3},          {"My RSI", "  ", 4},      {"x", "_a1", 0},
-                 {"x", "1a", 2}};
+    } names[] = {{"My RSI", "MyRSI", 0}, {"My RSI", "My RSI", 2}, {"", "MyRSI", 3}, {"  ", "", 3},
+                 {"My RSI", "  ", 4},    {"x", "_a1", 0},         {"x", "1a", 2}};
     for (const auto& n : names) {
         d->SigName = n.name;
         d->ShortName = n.shortName;
