@@ -3,13 +3,17 @@
 #include "chart/SignalContainer.h"
 #include "chart/SignalHolder.h"
 #include "core/ActivityLogSink.h"
+#include "core/MainThread.h"
 #include "script/BuiltinCatalogue.h"
 #include "script/SignalList.h"
 #include "settings/ProgramOptions.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <functional>
+#include <thread>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +23,18 @@ using namespace korvane;
 namespace {
 
 constexpr double Minute = 1.0 / 1440;
+
+// Drains the main-thread queue (the worker hands its results over there) until done.
+bool WaitFor(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        DrainMainThreadQueue();
+        std::this_thread::yield();
+    }
+    return true;
+}
 
 struct TLogLines : IActivityLogSink {
     void AddMessage(MessageKind kind, uint8_t, const std::vector<std::string>& texts, TDateTime) override {
@@ -331,4 +347,26 @@ TEST_F(Instances, XmlRoundTripWithChildrenAndFailures) {
     pugi::xml_document none;
     pugi::xml_node noneRoot = none.append_child("Chart");
     EXPECT_TRUE(empty.SaveToXML(noneRoot));
+}
+
+TEST_F(Instances, TheWorkerComputesAndTheMainThreadReceivesTheRows) {
+    for (double c : {1.0, 2.0})
+        AddBar(c);
+    TSignalHolder& h = Instance(Define("Live", "a := C + 1;", {"a"}));
+    h.Start();
+    ASSERT_TRUE(WaitFor([&] { return added.size() == 2; }));
+    auto live = std::make_unique<Tcandle>(46000.0 + 2 * Minute);
+    live->Close = 3.0;
+    live->Duration = Minute;
+    live->Prev = bars.back().get();
+    bars.back()->Next = live.get();
+    source.AddPending(live.get());
+    source.WakeWorker();
+    bars.push_back(std::move(live));
+    ASSERT_TRUE(WaitFor([&] { return added.size() == 3; }));
+    EXPECT_EQ(added.back(), h.Rows().GetItem(2));
+    EXPECT_EQ(Row(h, 2, 0), DefinedValue(4));
+    EXPECT_EQ(h.GetOutput(0).LastValueText.substr(0, 2), "4.");
+    h.Stop();
+    EXPECT_EQ(source.HolderCount(), 0);
 }
