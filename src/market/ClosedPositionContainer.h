@@ -68,6 +68,7 @@ public:
     const std::string& Name() const { return name_; }
     const std::string& DefaultCurrency() const { return defaultCurrency_; }
     TEventWaiterList& Waiters() { return waiters_; }
+    // Optional; the program's windows listen through Waiters().
     std::function<void()> ChangeHandler;
     std::function<void()> SecondChangeHandler;
 

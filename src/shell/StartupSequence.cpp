@@ -30,6 +30,7 @@
 #include "settings/OrderCondTypeList.h"
 #include "settings/ProgramOptions.h"
 #include "settings/PropException.h"
+#include "settings/ui/HandlersOwner.h"
 #include "shell/LaterSubsystemHooks.h"
 #include "shell/NavigatorIni.h"
 #include "shell/NavigatorInterface.h"
@@ -131,7 +132,8 @@ void TStartupSequence::CreateSession() {
 void TStartupSequence::CreateOptions() {
     if (ProgramOptions())
         return;
-    TProgramOptions* options = CreateProgramOptions(nullptr);
+    TProgramOptions* options = CreateProgramOptions(HandlersOwner());
+    options->SetWindows(&WindowManager());
     try {
         options->LoadFromFile(ProgramFolder() + LanguageDataDir() + "properies.xml", false,
                               TOptionsFileOwner::Program);

@@ -8,7 +8,6 @@
 #include "settings/ProgramOptions.h"
 #include "support/DialogTestKit.h"
 #include "trading/DemoSessionFixture.h"
-#include "trading/TradeRequests.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -28,14 +27,10 @@ std::string SentQuery(const DemoRequest& r) {
 
 class SpreadSheetLiveTest : public DemoSessionTest {
 protected:
-    void SetUp() override {
-        DemoSessionTest::SetUp();
-        TradeRequests().Bind();
-    }
+    void SetUp() override { DemoSessionTest::SetUp(); }
     void TearDown() override {
         frame.reset();
         SetOneClickMode(0);
-        TradeRequests().ForgetUnknown();
         DemoSessionTest::TearDown();
     }
 

@@ -10,6 +10,7 @@
 #include "orders/ui/Proposal_Win.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -195,15 +196,24 @@ TEST_F(ProposalWinTest, OneAccountHidesPAMAndTypingOpensTheAmountEditor) {
     OpenBuy([&](QDialog* d) {
         EXPECT_FALSE(Child<QCheckBox>(d, "chkPAM")->isVisible());
         QTreeView* tree = dialog->Grid()->VST();
-        // Typing opens the editor only in the focused grid, and focus needs the active window.
+        // Typing opens the editor only in the focused grid, and focus needs the active window,
+        // which a loaded machine may grant late.
+        QElapsedTimer waited;
+        waited.start();
         d->activateWindow();
-        for (int i = 0; i < 200 && !d->isActiveWindow(); ++i)
+        while (!d->isActiveWindow() && waited.elapsed() < 10000)
             QApplication::processEvents(QEventLoop::AllEvents, 5);
         tree->setFocus();
+        while (!tree->hasFocus() && waited.elapsed() < 10000)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
         tree->setCurrentIndex(tree->model()->index(0, TInputAmountModel::ColAcctN));
         Key(tree, Qt::Key_7, "7");
         auto* editor = tree->findChild<QLineEdit*>(QStringLiteral("AmountEditor"));
-        ASSERT_NE(editor, nullptr);
+        if (!editor) { // close the dialog, or the modal loop outlives the failure
+            ADD_FAILURE() << "typing opened no amount editor";
+            Click(d, "ButtonCancel");
+            return;
+        }
         EXPECT_EQ(editor->text(), "7");
         EXPECT_EQ(editor->cursorPosition(), 1);
         Key(editor, Qt::Key_Return, "\r");

@@ -1,7 +1,7 @@
 // The update form a trader sees: its lines while the servers are asked, and closing by itself
 // when the build is current.
 #include "shell/UpdateForm.h"
-#include "UpdateServerFile.h"
+#include "support/UpdateServerFile.h"
 #include "core/GlobalVar.h"
 #include "core/MainThread.h"
 #include "server/TradingSession.h"

@@ -1,7 +1,7 @@
 // The self-update against the simulated server: the server list, the verdicts, the signed setup's
 // download, the backup, and every way out.
 #include "shell/UpdateProcedure.h"
-#include "UpdateServerFile.h"
+#include "support/UpdateServerFile.h"
 #include "core/GlobalVar.h"
 #include "core/MainThread.h"
 #include "core/ZipArchive.h"

@@ -36,15 +36,11 @@ class TradeRequestsTest : public DemoSessionTest {
 protected:
     void SetUp() override {
         DemoSessionTest::SetUp();
-        TradeRequests().Bind();
         SetMessageBoxHandler(
             [this](const std::string& text, const std::string&, TMsgDlgType) { boxes.push_back(text); });
     }
     void TearDown() override {
         SetMessageBoxHandler(nullptr);
-        TradeRequests().ForgetUnknown();
-        SetOrderRequests(nullptr);
-        SetTradeOrderRequests(nullptr);
         DemoSessionTest::TearDown();
     }
     // Waits until the server received `count` requests of that method.

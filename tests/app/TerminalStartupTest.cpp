@@ -1,7 +1,6 @@
 // The terminal as a trader meets it: the logo, the login form driven offscreen against the
 // simulated server, and the shut-down's files.
-#include "shell/TerminalStartup.h"
-#include "UpdateServerFile.h"
+#include "TerminalFixture.h"
 #include "core/ActivityLog.h"
 #include "core/GlobalVar.h"
 #include "core/MainThread.h"
@@ -17,8 +16,7 @@
 #include "shell/ShellFlags.h"
 #include "shell/ShutdownProcedure.h"
 #include "shell/TrayItemList.h"
-#include "support/DemoServerFixture.h"
-#include "support/DialogTestKit.h"
+#include "support/UpdateServerFile.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -35,79 +33,13 @@
 using namespace korvane;
 using namespace korvane::test;
 
-namespace {
-
-class Terminal : public ::testing::Test {
-protected:
-    void SetUp() override {
-        // An exit asked by an earlier test, with no event loop running, would end every modal
-        // loop of this one at once; the application's own loop clears it.
-        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-        QApplication::exec();
-        SetInternetConnectedForTests(true);
-        VersionCheckContainer().Reset();
-        BindMainThreadQueueToEventLoop(); // as the program does: worker threads hand results over
-        WriteFile(ServersFile(), "[SRV1]\nAlias=Demo\nAddress=127.0.0.1\nPort=" +
-                                     std::to_string(server.HttpPort) + "\nTimeOut=10\n");
-        TIniFile ini(ProgramFolder() + "Korvane.ini");
-        ini.WriteString("NetOptions", "ConnectionProbeURL", server.BaseUrl() + "/");
-        ini.WriteString("COMMON", "LogLevel", "warn");
-    }
-    void TearDown() override {
-        SetMainThreadWakeup(nullptr);
-        SetInternetConnectedForTests(std::nullopt);
-        VersionCheckContainer().Reset();
-        DrainMainThreadQueue();
-    }
-
-    // Starts the terminal, waits for the login form and lets `drive` act on it; then waits for
-    // the form to close.
-    void StartAndLogin(TTerminalStartup& terminal, const std::function<void(QDialog*)>& drive) {
-        terminal.Logo().SetTimerInterval(1);
-        bool driven = false;
-        // The form runs its own modal loop: drive it from a timer inside that loop.
-        QTimer driver;
-        driver.setInterval(5);
-        QObject::connect(&driver, &QTimer::timeout, [&] {
-            auto* form = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (form && form == static_cast<QDialog*>(terminal.LoginForm()) && !driven) {
-                driven = true;
-                drive(form);
-            }
-        });
-        driver.start();
-        terminal.Start();
-        for (int i = 0; i < 4000 && !(driven && terminal.LoginForm() && !terminal.LoginForm()->isVisible());
-             ++i) {
-            QApplication::processEvents();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        ASSERT_TRUE(driven);
-    }
-
-    TDemoServer server;
-};
-
-// Waits, with the events running, until the log list shows `line`.
-bool WaitForLine(QDialog* form, const QString& line) {
-    auto* log = form->findChild<QListWidget*>(QStringLiteral("ListBox"));
-    for (int i = 0; i < 2000; ++i) {
-        if (log->count() > 0 && log->item(log->count() - 1)->text() == line)
-            return true;
-        QApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
-}
-
-} // namespace
-
 TEST_F(Terminal, DemoUserLogsInAndTheShutDownSavesEverything) {
     // The run command's seed: the last login and server, as it writes them.
     WriteFile(ProgramFolder() + "config/registry.reg",
               "; Korvane user registry\n[Software\\Morvex\\Korvane\\Servers]\n\"LastServer\"=\"127.0.0.1:" +
                   std::to_string(server.HttpPort) + "\"\n\"LastLogin\"=\"demo\"\n\"Login0\"=\"demo\"\n");
     TTerminalStartup terminal;
+    TTerminalComposition composition(terminal);
     EXPECT_EQ(terminal.Logo().VersionText(), "Build 1.8.6.1 - 2007090600");
     terminal.Logo().grab().save(QStringLiteral("/tmp/korvane-logo.png"));
     StartAndLogin(terminal, [](QDialog* form) {
@@ -141,6 +73,7 @@ TEST_F(Terminal, DemoUserLogsInAndTheShutDownSavesEverything) {
 
 TEST_F(Terminal, WrongPasswordStaysOnTheFormAndExitSavesNoOptions) {
     TTerminalStartup terminal;
+    TTerminalComposition composition(terminal);
     StartAndLogin(terminal, [](QDialog* form) {
         EXPECT_EQ(form->findChild<QLineEdit*>(QStringLiteral("LoginMaskEdit"))->text(), QString());
         form->findChild<QLineEdit*>(QStringLiteral("LoginMaskEdit"))->setText(QStringLiteral("demo"));
@@ -162,6 +95,7 @@ TEST_F(Terminal, WrongPasswordStaysOnTheFormAndExitSavesNoOptions) {
 TEST_F(Terminal, FailedStartUpShowsTheFatalBox) {
     TIniFile(ProgramFolder() + "Korvane.ini").WriteString("COMMON", "DictionarysFile", "");
     TTerminalStartup terminal;
+    TTerminalComposition composition(terminal);
     terminal.Logo().SetTimerInterval(1);
     std::string shown;
     QTimer closer;
@@ -205,6 +139,7 @@ protected:
 TEST_F(UpdatingTerminal, UpdateServerIsAskedBeforeTheLogin) {
     WriteUpdateServer(server.HttpPort);
     TTerminalStartup terminal;
+    TTerminalComposition composition(terminal);
     StartAndLogin(terminal, [](QDialog* form) { Click(form, "Exit2_layoutBitBtn"); });
     const auto requests = server.Requests();
     ASSERT_FALSE(requests.empty());
@@ -217,6 +152,7 @@ TEST_F(UpdatingTerminal, ExitOnAnUnsupportedBuildEndsTheProgramBeforeTheLogin) {
         R"(<scenario><trader-version min="2007090601" current="2007090700"/></scenario>)"});
     WriteUpdateServer(update.HttpPort);
     TTerminalStartup terminal;
+    TTerminalComposition composition(terminal);
     terminal.Logo().SetTimerInterval(1);
     std::string asked;
     QTimer answerer;
