@@ -111,6 +111,8 @@ void TGraphicsScreen::SetInterval(int32_t interval) {
     const int32_t old = interval_;
     // The old interval's holder must not keep the view as a listener.
     active_->DetachFromStorage();
+    if (Window)
+        KOInternalMessageHolder().MessageOf(Window, 0).Bind(instrumentId_, interval);
     interval_ = interval;
     ComputeAxisSteps();
     if (interval != 0) {

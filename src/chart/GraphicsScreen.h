@@ -32,8 +32,9 @@ public:
     TGraphicsScreen(const TGraphicsScreen&) = delete;
     TGraphicsScreen& operator=(const TGraphicsScreen&) = delete;
 
-    // Detaches the active view from the old interval's storage first, swaps the views between
-    // ticks and candles, rebinds and resets the instances.
+    // Detaches the active view from the old interval's storage first and binds the window's
+    // mailbox to the new interval, swaps the views between ticks and candles, rebinds and
+    // resets the instances. Attaching to the new storage is RebuildViews' work.
     void SetInterval(int32_t interval);
     // Attaches the active view to the candle storage again (through interval 1 for ticks).
     void RebuildViews();
@@ -74,6 +75,8 @@ public:
     TSumPositionPropertyList SumPositionLooks;
     TPAMPositionPropertyList PAMPositionLooks;
     TNotificationList Notifications;
+    // The window showing the model (its mailbox 0 follows the interval); set by the window.
+    const void* Window = nullptr;
     std::function<void(TGraphicsScreen&)> OnDataLoaded;
     std::function<void(TGraphicsScreen&)> OnAfterUpdate;
 

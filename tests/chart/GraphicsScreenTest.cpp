@@ -2,6 +2,11 @@
 // indicator instances, rates routed by instrument and side, and the saved element.
 #include "chart/GraphicsScreen.h"
 #include "chart/Layers.h"
+#include "core/ChartUpdateFlags.h"
+#include "core/KOInternalMessageHolder.h"
+#include "market/DataHolder.h"
+#include "market/HistoryFixture.h"
+#include "market/TicCandleStorage.h"
 #include "script/BuiltinCatalogue.h"
 #include "script/SignalList.h"
 
@@ -106,4 +111,37 @@ TEST_F(ChartModel, SavesItsElementWithEmptyListsAndAxisRange) {
     auto loaded = Screen(3, 5);
     loaded->LoadFromXML(saved);
     EXPECT_EQ(loaded->SignalHolders.Count(), 0);
+}
+
+// The views follow the interval from one history holder to the next, and so do the window's
+// load states.
+struct ChartModelStorage : korvane::test::HistoryTest {
+    TLayerSet layers;
+    TGridDescriptor time;
+    TGraphicsScreenContainer container;
+    int window = 0;
+};
+
+TEST_F(ChartModelStorage, SwitchingMovesTheViewAndTheMailboxToTheNewHolder) {
+    CreateTicCandleStorage();
+    {
+        auto screen = container.CreateScreen(1, 5, "S", TChartGraphType::FilledCandles, nullptr, &layers.Items(0),
+                                             &time);
+        screen->Window = &window;
+        screen->RebuildViews();
+        TTicCandleStorage& global = *TicCandleStorage();
+        EXPECT_EQ(global.GetHolder(1, 5, 'S')->ViewCount(), 1);
+        screen->SetInterval(15);
+        screen->RebuildViews();
+        EXPECT_EQ(global.GetHolder(1, 5, 'S')->ViewCount(), 0);
+        EXPECT_EQ(global.GetHolder(1, 15, 'S')->ViewCount(), 1);
+        TKOInternalMessage& mailbox = KOInternalMessageHolder().MessageOf(&window, 0);
+        mailbox.TakeFlags();
+        KOInternalMessageHolder().PostToBoundTag(1, 5, chartflag::NewRates);
+        EXPECT_EQ(mailbox.TakeFlags(), 0u);
+        KOInternalMessageHolder().PostToBoundTag(1, 15, chartflag::NewRates);
+        EXPECT_EQ(mailbox.TakeFlags(), chartflag::NewRates);
+        screen->Detach();
+    }
+    FreeTicCandleStorage();
 }
