@@ -2,6 +2,7 @@
 #include "platform/TextCase.h"
 #include "script/ExprTree.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -209,6 +210,7 @@ void AppendAtEnd(IdataStream& stream, const TScriptValue& value) {
 }
 
 void CutAfter(IdataStream& stream, int last) {
+    last = std::max(last, -1); // an empty stream never gets below -1
     while (stream.LastIndex() > last) {
         stream.SeekTo(stream.LastIndex());
         stream.DropLast();
