@@ -40,11 +40,14 @@ bool Fail(std::string* error, const std::string& message) {
 } // namespace
 
 bool LoadXMLFile(const std::string& path, pugi::xml_document& doc, std::string* error) {
-    try {
-        std::string text;
-        if (!ReadWholeFile(path, text))
-            return Fail(error, "File not found: " + path);
+    std::string text;
+    if (!ReadWholeFile(path, text))
+        return Fail(error, "File not found: " + path);
+    return LoadXMLText(std::move(text), path, doc, error);
+}
 
+bool LoadXMLText(std::string text, const std::string& source, pugi::xml_document& doc, std::string* error) {
+    try {
         size_t valuePos = 0;
         const std::string encoding = DeclaredEncoding(text, valuePos);
         const std::string folded = FoldCase(encoding);
@@ -52,7 +55,7 @@ bool LoadXMLFile(const std::string& path, pugi::xml_document& doc, std::string* 
         if (!encoding.empty() && folded != "utf-8" && folded != "utf8" && folded.rfind("utf-16", 0) != 0) {
             std::string utf8;
             if (!ConvertToUtf8(text, encoding, utf8))
-                return Fail(error, "Unsupported encoding " + encoding + ": " + path);
+                return Fail(error, "Unsupported encoding " + encoding + ": " + source);
             text = std::move(utf8);
             // The parser is told the encoding; the declaration is patched only where the converted
             // text still holds it (an encoding that does not match the bytes garbles it).
@@ -64,11 +67,11 @@ bool LoadXMLFile(const std::string& path, pugi::xml_document& doc, std::string* 
             doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_declaration, parseAs);
         if (!result)
             return Fail(error, std::string(result.description()) + " at offset " +
-                                   std::to_string(result.offset) + ": " + path);
+                                   std::to_string(result.offset) + ": " + source);
         return true;
     } catch (const std::exception& e) {
         // Out of memory or a stream failure: the caller's error path, never a crash.
-        return Fail(error, std::string("Cannot read ") + path + ": " + e.what());
+        return Fail(error, std::string("Cannot read ") + source + ": " + e.what());
     }
 }
 
@@ -78,15 +81,13 @@ bool SaveXMLFile(const pugi::xml_document& doc, const std::string& path, TFileAc
     return WriteFileAtomic(path, out.str(), access);
 }
 
-void MoveUnreadableFileAside(const std::string& path, const std::string& reason) {
-    std::string aside = path + ".unreadable";
-    for (int i = 1; std::filesystem::exists(aside); ++i)
-        aside = path + ".unreadable" + std::to_string(i);
-    std::error_code ec;
-    std::filesystem::rename(path, aside, ec);
+std::string MoveUnreadableFileAside(const std::string& path, const std::string& reason) {
+    std::string error;
+    const std::string aside = MoveFileAside(path, error);
     WriteLog("Unreadable " + path + " (" + reason + ") " +
-                 (ec ? "could not be moved aside: " + ec.message() : "moved to " + aside),
+                 (aside.empty() ? "could not be moved aside: " + error : "moved to " + aside),
              "ClientInternalError", 7, Now());
+    return aside;
 }
 
 } // namespace korvane

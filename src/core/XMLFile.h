@@ -13,14 +13,17 @@ namespace korvane {
 // declares; never throws. Any thread.
 bool LoadXMLFile(const std::string& path, pugi::xml_document& doc, std::string* error = nullptr);
 
+// The same for a text already read; source names it in the message.
+bool LoadXMLText(std::string text, const std::string& source, pugi::xml_document& doc,
+                 std::string* error = nullptr);
+
 // Writes the document, indented, under a temporary name and renames it over the file (the
 // folder is created when missing); false when it could not be written. Any thread.
 bool SaveXMLFile(const pugi::xml_document& doc, const std::string& path,
                  TFileAccess access = TFileAccess::Shared);
 
-// Renames a file that could not be read to path + ".unreadable" (or ".unreadable1", ... when
-// older ones are there) and writes a detailed-log line, so that a fresh file saved in its place
-// loses nothing.
-void MoveUnreadableFileAside(const std::string& path, const std::string& reason);
+// MoveFileAside with a detailed-log line naming the file and why; returns the new name, empty
+// when the file could not be moved.
+std::string MoveUnreadableFileAside(const std::string& path, const std::string& reason);
 
 } // namespace korvane

@@ -20,17 +20,20 @@ std::string WithSlash(QString path) {
     return path.toStdString();
 }
 
+bool SeedFile(const QString& src, const QString& target) {
+    if (QFileInfo::exists(target))
+        return true;
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    return QFile::copy(src, target);
+}
+
 void SeedFrom(const QString& from, const QString& to) {
     if (from.isEmpty() || !QFileInfo(from).isDir())
         return;
     QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString src = it.next();
-        const QString target = to + QDir(from).relativeFilePath(src);
-        if (QFileInfo::exists(target))
-            continue;
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        QFile::copy(src, target);
+        SeedFile(src, to + QDir(from).relativeFilePath(src));
     }
 }
 
@@ -62,6 +65,11 @@ const std::string& ProgramHome() {
         home = path.toStdString();
     });
     return home;
+}
+
+bool SeedFromShippedDefault(const std::string& relativePath) {
+    const QString src = QString::fromStdString(ShippedDefaultsFolder() + relativePath);
+    return QFileInfo(src).isFile() && SeedFile(src, QString::fromStdString(ProgramHome() + relativePath));
 }
 
 } // namespace korvane

@@ -7,6 +7,8 @@
 #include "core/TextUtils.h"
 #include "core/XMLFile.h"
 #include "core/XMLUtils.h"
+#include "platform/FileStamp.h"
+#include "platform/PercentEscape.h"
 #include "platform/TextCase.h"
 #include "shell/DesktopFile.h"
 #include "shell/WindowManager.h"
@@ -14,8 +16,8 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -41,12 +43,6 @@ pugi::xml_node FirstChartLayers(const pugi::xml_document& doc) {
             .child("layers");
     }
     return {};
-}
-
-bool WriteFileBytes(const std::string& path, const std::string& data) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(data.data(), static_cast<std::streamsize>(data.size()));
-    return static_cast<bool>(out);
 }
 
 } // namespace
@@ -123,8 +119,9 @@ void TDesktopManager::Scan() {
             if (entry.is_regular_file() && MatchFileMask(entry.path().filename().string(), "*.dsk"))
                 files.push_back(entry.path().filename().string());
         std::sort(files.begin(), files.end());
+        // A file name is the desktop name made safe (DesktopFile); read it back.
         for (const std::string& f : files)
-            found.push_back(NameOfFile(f));
+            found.push_back(PercentUnescape(NameOfFile(f)));
     }
     std::vector<std::string> indexed;
     int indexedCurrent = -1;
@@ -218,15 +215,13 @@ void TDesktopManager::ImportFiles(const std::vector<std::string>& files, int& co
         pugi::xml_document doc;
         if (!LoadXMLFile(file, doc) || !IsValidDesktopDocument(doc))
             continue;
-        const std::string name = SafePathComponent(NameOfFile(file));
-        std::error_code ec;
-        fs::create_directories(DesktopsFolder(), ec);
-        if (fs::copy_file(file, DesktopFile(name), fs::copy_options::overwrite_existing, ec)) {
+        const std::string name = NameOfFile(file);
+        std::string data;
+        if (ReadWholeFile(file, data) && WriteFileAtomic(DesktopFile(name), data)) {
             AddName(name);
             ++count;
         } else {
-            LogLevelMessage("Desktop not imported: " + file + " (" + ec.message() + ")", "InternalError",
-                            LogLevel(2));
+            LogLevelMessage("Desktop not imported: " + file, "InternalError", LogLevel(2));
         }
     }
     SaveIndex();
@@ -246,10 +241,8 @@ void TDesktopManager::ImportFromZip(IZipMemberReader& reader, std::vector<std::s
             defaultLayers = layers;
     }
     std::sort(members.begin(), members.end());
-    std::error_code ec;
-    fs::create_directories(DesktopsFolder(), ec);
     for (const std::string& member : members) {
-        std::string name = SafePathComponent(NameOfFile(member));
+        std::string name = NameOfFile(member);
         if (Exists(name)) {
             if (mode == TDesktopImportMode::SkipExisting)
                 continue;
@@ -257,20 +250,25 @@ void TDesktopManager::ImportFromZip(IZipMemberReader& reader, std::vector<std::s
                 name = UniqueName(name);
         }
         std::string data;
-        if (!reader.ExtractMember(member, data) || !WriteFileBytes(DesktopFile(name), data)) {
+        if (!reader.ExtractMember(member, data)) {
+            LogLevelMessage("Desktop member not imported: " + member, "InternalError", LogLevel(2));
+            continue;
+        }
+        if (defaultLayers)
+            MigrateLayers(data, defaultLayers);
+        // Over an existing desktop too: a save cut off leaves the old file whole.
+        if (!WriteFileAtomic(DesktopFile(name), data)) {
             LogLevelMessage("Desktop member not imported: " + member, "InternalError", LogLevel(2));
             continue;
         }
         AddName(name);
-        if (defaultLayers)
-            MigrateLayers(DesktopFile(name), defaultLayers);
     }
     SaveIndex();
 }
 
-void TDesktopManager::MigrateLayers(const std::string& file, const pugi::xml_node& defaultLayers) {
+void TDesktopManager::MigrateLayers(std::string& data, const pugi::xml_node& defaultLayers) {
     pugi::xml_document doc;
-    if (!LoadXMLFile(file, doc))
+    if (!LoadXMLText(data, "imported desktop", doc))
         return;
     for (pugi::xml_node window : doc.document_element().child("WindowsList").children("Window")) {
         if (!SameText(window.attribute("WindowType").value(), ChartWindowType) || !window.first_child())
@@ -289,8 +287,9 @@ void TDesktopManager::MigrateLayers(const std::string& file, const pugi::xml_nod
             }
         }
     }
-    if (!SaveXMLFile(doc, file))
-        LogLevelMessage("Imported desktop not migrated: " + file, "InternalError", LogLevel(2));
+    std::ostringstream out;
+    doc.save(out, "  ");
+    data = out.str();
 }
 
 void TDesktopManager::AddListener(IDesktopListener* listener) {
