@@ -207,16 +207,7 @@ LoginResult TTradingSession::Login() {
             if (!ActivateMailbox()) {
                 // Without its mailbox the session is of no use: close it again rather than stay
                 // half logged in.
-                WriteLog("Mailbox activation failed; ending the trading session", "KorvaneState", 4, Now());
-                try {
-                    auto logout = std::make_shared<TLogoutCommand>(proxy_, statistics_.get(), trading_.get());
-                    logout->SetTimeout(commandTimeout_);
-                    logout->Run();
-                } catch (const std::exception& e) {
-                    LogFailure("the logout after a failed mailbox activation", e);
-                }
-                trading_->SetSessionId("");
-                loggedIn_ = false;
+                EndServerSession("Mailbox activation failed");
                 answer = LoginResult::Failed;
             }
         } else {
@@ -226,6 +217,25 @@ LoginResult TTradingSession::Login() {
     }
     RunOnMainThread([this] { NotifyStateChanged(); });
     return answer;
+}
+
+void TTradingSession::EndServerSession(const std::string& reason) {
+    WriteLog(reason + "; ending the trading session", "KorvaneState", 4, Now());
+    try {
+        auto logout = std::make_shared<TLogoutCommand>(proxy_, statistics_.get(), trading_.get());
+        logout->SetTimeout(commandTimeout_);
+        logout->Run();
+    } catch (const std::exception& e) {
+        LogFailure("the logout after a failed login", e);
+    }
+    trading_->SetSessionId("");
+    messaging_->SetSessionId("");
+    loggedIn_ = false;
+}
+
+void TTradingSession::EndFailedLogin(const std::string& reason) {
+    EndServerSession(reason);
+    RunOnMainThread([this] { NotifyStateChanged(); });
 }
 
 bool TTradingSession::ActivateMailbox() {

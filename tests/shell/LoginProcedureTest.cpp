@@ -119,6 +119,8 @@ TEST_F(LoginRun, FailuresShowTheirTexts) {
         Run("demo", "demo", Server(server.HttpPort));
         EXPECT_FALSE(closed);
         EXPECT_EQ(lines.back(), "Initialization Error");
+        EXPECT_EQ(server.RequestsFor("doEndTradeSession").size(), 1u) << "the server session is ended";
+        EXPECT_FALSE(session.LoggedIn());
     }
     {
         VersionCheckContainer().Reset();
