@@ -16,7 +16,8 @@ void BM_WriteLogQueuesALine(benchmark::State& state) {
     const korvane::TDateTime t = korvane::Now();
     int64_t n = 0;
     for (auto _ : state) {
-        korvane::WriteLog("Request getMessages answered in 42 ms", "RequestResponse", 4, t);
+        korvane::WriteLog("Request getMessages answered in 42 ms", korvane::LogName::RequestResponse,
+                          korvane::LogLevel::Info, t);
         if (++n % 100'000 == 0) {
             state.PauseTiming();
             korvane::SetDetailedLogging(false); // drop instead of writing files

@@ -70,22 +70,6 @@ std::string MixedBatch() {
     return xml + "</messages>";
 }
 
-void LoadAccounts() {
-    pugi::xml_document doc;
-    doc.load_string(
-        "<accounts>"
-        "<account acct_id=\"1\" acct_n=\"A1\" balance=\"100000\" owner_name=\"o\" used_mrgn=\"0\" "
-        "base_currency=\"USD\" trader_name=\"t\"/>"
-        "<account acct_id=\"2\" acct_n=\"A2\" balance=\"100000\" owner_name=\"o\" used_mrgn=\"0\" "
-        "base_currency=\"USD\" trader_name=\"t\"/></accounts>");
-    AccountContainer().Clear();
-    AccountContainer().OpenFromXML(doc.document_element());
-    CreateOpenPositionContainers();
-    CreateOrderListContainers();
-    OpenPositionContainer().Clear();
-    OrderListContainer().Clear();
-}
-
 void SetBytes(benchmark::State& state, const std::string& batch) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(batch.size()));
 }

@@ -4,11 +4,14 @@
 #include "core/DateTime.h"
 #include "core/KOInternalMessageHolder.h"
 #include "core/NumberText.h"
+#include "market/AccountContainer.h"
 #include "market/CandleIntervals.h"
 #include "market/CurrencyReferenceRatesContainer.h"
 #include "market/DealingRatesContainer.h"
 #include "market/InstrumentContainer.h"
 #include "market/LowestInstrumentId.h"
+#include "market/OpenPositionContainer.h"
+#include "market/OrderListContainer.h"
 #include "market/RateFormat.h"
 #include "market/SettingsContainer.h"
 
@@ -72,6 +75,23 @@ inline void LoadSnapshot(int pairCount) {
     SetLowestInstrumentId(INT32_MAX);
     DealingRatesContainer().OpenFromPairXML(pairs.first_child());
     CurrencyReferenceRatesContainer().OpenFromXML(pairs.first_child());
+}
+
+// Two USD accounts, and empty trade and order lists.
+inline void LoadAccounts() {
+    pugi::xml_document doc;
+    doc.load_string(
+        "<accounts>"
+        "<account acct_id=\"1\" acct_n=\"A1\" balance=\"100000\" owner_name=\"o\" used_mrgn=\"0\" "
+        "base_currency=\"USD\" trader_name=\"t\"/>"
+        "<account acct_id=\"2\" acct_n=\"A2\" balance=\"100000\" owner_name=\"o\" used_mrgn=\"0\" "
+        "base_currency=\"USD\" trader_name=\"t\"/></accounts>");
+    AccountContainer().Clear();
+    AccountContainer().OpenFromXML(doc.document_element());
+    CreateOpenPositionContainers();
+    CreateOrderListContainers();
+    OpenPositionContainer().Clear();
+    OrderListContainer().Clear();
 }
 
 } // namespace korvane::bench

@@ -1,7 +1,7 @@
 // A ZIP file the user imports desktops from: any bytes open or are refused, and every member
 // the archive lists is extracted or refused without crashing.
 #include "fuzz/FuzzSupport.h"
-#include "shell/ZipArchiveReader.h"
+#include "core/ZipArchive.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace korvane;

@@ -14,6 +14,11 @@ if [ ! -f "$KORVANE_HOME/Servers.ini" ]; then
     printf '[SRV1]\nAlias=Korvane demo server\nAddress=127.0.0.1\nPort=%s\nTimeOut=30\nKATimeOut=30\n' \
         "$port" >"$KORVANE_HOME/Servers.ini"
 fi
+# The simulated server answers the update step too (this build has no default update host).
+if [ ! -f "$KORVANE_HOME/RUDozure.ini" ]; then
+    printf '[UpdateServer0]\nIP=127.0.0.1\nPort=%s\nPath=/vazudez/trader-version\n' "$port" \
+        >"$KORVANE_HOME/RUDozure.ini"
+fi
 if [ ! -f "$KORVANE_HOME/config/registry.reg" ]; then
     printf '; Korvane user registry\n[Software\\Morvex\\Korvane\\Servers]\n"LastServer"="127.0.0.1:%s"\n"LastLogin"="demo"\n"Login0"="demo"\n' \
         "$port" >"$KORVANE_HOME/config/registry.reg"

@@ -5,6 +5,8 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/setup.sh"
+# Each library includes only what it links; cheap, so it runs before the build.
+"$top/scripts/check-layers.py"
 "$top/scripts/build.sh"
 cd "$top/${KORVANE_BUILD_DIR:-build}"
 export QT_QPA_PLATFORM=offscreen

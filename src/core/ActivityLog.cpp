@@ -13,7 +13,7 @@
 
 namespace korvane {
 
-TActivityLog::TActivityLog(const TActivityLogKey& key) : FCipher(std::make_unique<TActivityLogCipher>(key)) {}
+TActivityLog::TActivityLog(const TActivityLogKey& key) : cipher_(std::make_unique<TActivityLogCipher>(key)) {}
 
 TActivityLog::~TActivityLog() = default;
 
@@ -28,17 +28,17 @@ TDateTime TActivityLog::ServerTime() const {
 void TActivityLog::Add(const std::string& text) {
     try {
         std::string line = FormatDateTime("yyyymmdd hh:nn:ss zzz", ServerTime()) + "\t" + text;
-        std::lock_guard lock(FQueueLock);
-        FQueue.push_back(std::move(line));
+        std::lock_guard lock(queueLock_);
+        queue_.push_back(std::move(line));
     } catch (const std::exception& e) {
         LogFailure("TActivityLog.Add", e); // the line is lost; the caller goes on
     }
 }
 
 void TActivityLog::SetCurrentUser(const std::string& serverName, const std::string& login) {
-    std::lock_guard lock(FUserLock);
-    FServerName = serverName;
-    FLogin = login;
+    std::lock_guard lock(userLock_);
+    serverName_ = serverName;
+    login_ = login;
 }
 
 std::string ActivityLogFolder() {
@@ -48,8 +48,8 @@ std::string ActivityLogFolder() {
 TActivityLog::TPaths TActivityLog::FilePathsFor(const std::string& user) const {
     std::string server;
     {
-        std::lock_guard lock(FUserLock);
-        server = FServerName;
+        std::lock_guard lock(userLock_);
+        server = serverName_;
     }
     TPaths p;
     p.folder = ActivityLogFolder() + SafePathComponent(server) + "/" + SafePathComponent(user) + "/";
@@ -60,8 +60,8 @@ TActivityLog::TPaths TActivityLog::FilePathsFor(const std::string& user) const {
 TActivityLog::TPaths TActivityLog::FilePaths() const {
     std::string login;
     {
-        std::lock_guard lock(FUserLock);
-        login = FLogin;
+        std::lock_guard lock(userLock_);
+        login = login_;
     }
     return FilePathsFor(login);
 }
@@ -70,7 +70,7 @@ std::string TActivityLog::EncipherBatch(std::vector<std::string>& lines) {
     std::string batch;
     for (std::string& line : lines) {
         try {
-            batch += FCipher->EncipherLine(line);
+            batch += cipher_->EncipherLine(line);
         } catch (const std::exception& e) {
             LogFailure("TActivityLog.EncipherBatch", e); // this line is skipped
         }
@@ -80,14 +80,14 @@ std::string TActivityLog::EncipherBatch(std::vector<std::string>& lines) {
 }
 
 void TActivityLog::Flush() {
-    std::unique_lock guard(FFlushGuard, std::try_to_lock);
+    std::unique_lock guard(flushGuard_, std::try_to_lock);
     if (!guard.owns_lock())
         return;
     try {
         std::vector<std::string> lines;
         {
-            std::lock_guard lock(FQueueLock);
-            lines.swap(FQueue);
+            std::lock_guard lock(queueLock_);
+            lines.swap(queue_);
         }
         const std::string batch = EncipherBatch(lines);
         if (batch.empty())
@@ -122,7 +122,7 @@ TActivityLogKey ConfiguredKey() {
         TActivityLogCipher check(key);
     } catch (const std::exception& e) {
         WriteLog(std::string("Activity log key setting not usable, built-in key used: ") + e.what(),
-                 "ClientInternalError", 2, Now());
+                 LogName::ClientInternalError, LogLevel::Error, Now());
         key = def;
     }
     return key;

@@ -42,12 +42,12 @@ protected:
 private:
     std::string EncipherBatch(std::vector<std::string>& lines);
 
-    mutable std::mutex FQueueLock;
-    std::vector<std::string> FQueue;
-    std::mutex FFlushGuard; // a second flush returns at once instead of waiting
-    std::unique_ptr<TActivityLogCipher> FCipher;
-    mutable std::mutex FUserLock;
-    std::string FServerName, FLogin;
+    mutable std::mutex queueLock_;
+    std::vector<std::string> queue_;
+    std::mutex flushGuard_; // a second flush returns at once instead of waiting
+    std::unique_ptr<TActivityLogCipher> cipher_;
+    mutable std::mutex userLock_;
+    std::string serverName_, login_;
 };
 
 TActivityLog& ActivityLog();

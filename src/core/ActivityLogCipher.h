@@ -32,7 +32,7 @@ public:
     std::string EncipherLine(const std::string& line);
 
     // 1-based position in the checksum key where the next line starts.
-    int32_t KeyPosition() const { return FKeyPosition; }
+    int32_t KeyPosition() const { return keyPosition_; }
 
     // "%.4X%.16X" of (key position - 1) and the line's checksum; advances the key position.
     std::string ChecksumPrefix(const std::string& line);
@@ -42,9 +42,9 @@ public:
 
 private:
     struct TImpl;
-    std::unique_ptr<TImpl> FImpl;
-    std::string FChecksumKey;
-    int32_t FKeyPosition = 1;
+    std::unique_ptr<TImpl> impl_;
+    std::string checksumKey_;
+    int32_t keyPosition_ = 1;
 };
 
 } // namespace korvane

@@ -30,10 +30,10 @@ struct TLogMsgModel {
 // These two are kept even while detailed logging is off, so server and internal failures
 // are never silently lost.
 bool AlwaysWritten(const std::string& logName) {
-    return logName == "ServerError" || logName == "InternalError";
+    return logName == LogName::ServerError || logName == LogName::InternalError;
 }
 
-std::atomic<LogLevel> configuredLevel{6};
+std::atomic<LogLevel> configuredLevel{LogLevel::All};
 std::atomic<bool> detailedLogging{false};
 std::atomic<bool> dailyLogFiles{true};
 
@@ -181,7 +181,8 @@ void WriteLog(const std::string& text, const std::string& logName, LogLevel leve
 
 void LogFailure(const std::string& operation, const std::exception& error) {
     try {
-        WriteLog("Error in " + operation + ": " + error.what(), "ClientInternalError", 2, Now());
+        WriteLog("Error in " + operation + ": " + error.what(), LogName::ClientInternalError, LogLevel::Error,
+                 Now());
     } catch (const std::exception&) {
         // Out of memory for the line: nothing more can be said.
     }
@@ -189,11 +190,11 @@ void LogFailure(const std::string& operation, const std::exception& error) {
 
 void LogLevelMessage(const std::string& text, const std::string& logName, LogLevel level) {
     const LogLevel configured = configuredLevel.load();
-    if (configured == 0)
+    if (configured == LogLevel::Off)
         return;
     if (!detailedLogging.load() && !AlwaysWritten(logName))
         return;
-    if (level > configured && level != 7)
+    if (level > configured && level != LogLevel::Always)
         return;
     QueueLogLine(logName, "[" + LogLevelName(level) + "] " + text);
 }
@@ -230,11 +231,11 @@ std::string DetailedLogFolder() {
 }
 
 std::string LogLevelName(LogLevel level) {
-    if (level > 7)
+    if (level > LogLevel::Always)
         return {};
     auto& table = TheLevelNames();
     std::lock_guard g(table.lock);
-    return table.names[level];
+    return table.names[static_cast<size_t>(level)];
 }
 
 void LoadLogLevelNames() {

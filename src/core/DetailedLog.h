@@ -12,7 +12,19 @@ namespace korvane {
 // Detailed diagnostic log: one text file per log name under "DetailedLogs/".
 // WriteLog may be called from any thread: it filters, formats and queues the line only;
 // the logger thread writes queued lines every 10 s and FlushDetailedLog at shut-down.
-using LogLevel = uint8_t; // 0 OFF, 1 FATAL, 2 ERROR, 3 WARN, 4 INFO, 5 DEBUG, 6 ALL, 7 always
+// The numbers are those of the options and Navigator.ini; Always is written at any configured level
+// but OFF, and has no name in its brackets.
+enum class LogLevel : uint8_t { Off, Fatal, Error, Warn, Info, Debug, All, Always };
+
+// Logs (one file each) that several subsystems write to.
+namespace LogName {
+inline constexpr const char* ClientInternalError = "ClientInternalError";
+inline constexpr const char* InternalError = "InternalError";
+inline constexpr const char* ServerError = "ServerError";
+inline constexpr const char* KorvaneState = "KorvaneState";
+inline constexpr const char* RequestResponse = "RequestResponse";
+inline constexpr const char* Script = "sysw"; // loading and running definitions and user functions
+} // namespace LogName
 
 void WriteLog(const std::string& text, const std::string& logName, LogLevel level, TDateTime time);
 
@@ -27,7 +39,7 @@ void LogLevelMessage(const std::string& text, const std::string& logName, LogLev
 void QueueLogLine(const std::string& logName, const std::string& line);
 
 // Switches of the log, read from any thread, written by start-up and the options.
-LogLevel ConfiguredLogLevel(); // 6 (ALL) at start
+LogLevel ConfiguredLogLevel(); // All at start
 void SetConfiguredLogLevel(LogLevel level);
 bool DetailedLogging(); // false at start
 void SetDetailedLogging(bool on);
@@ -37,9 +49,9 @@ void SetDailyLogFiles(bool on);
 // The folder of the log files: ProgramHome() + "DetailedLogs/" (created owner-only when written).
 std::string DetailedLogFolder();
 
-// Name shown in the brackets for a level; 7 and higher have none.
+// Name shown in the brackets for a level; Always and higher have none.
 std::string LogLevelName(LogLevel level);
-// Reloads the names of levels 0..6 from the dictionary; main thread, after a language change.
+// Reloads the names of levels Off..All from the dictionary; main thread, after a language change.
 void LoadLogLevelNames();
 
 // Writes every queued line now, in queue order (shut-down and tests). Any thread.

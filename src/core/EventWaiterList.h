@@ -35,8 +35,8 @@ public:
     void NotifyAll(void* sender, int32_t eventCode);
 
 private:
-    mutable std::recursive_mutex FLock;
-    std::vector<IEventWaiter*> FWaiters;
+    mutable std::recursive_mutex lock_;
+    std::vector<IEventWaiter*> waiters_;
 };
 
 } // namespace korvane

@@ -3,44 +3,44 @@
 namespace korvane {
 
 void TKOInternalMessage::Bind(int32_t instrumentId, int32_t intervalCode) {
-    std::lock_guard lock(FLock);
-    FBoundInstrument = instrumentId;
-    FBoundInterval = intervalCode;
+    std::lock_guard lock(lock_);
+    boundInstrument_ = instrumentId;
+    boundInterval_ = intervalCode;
 }
 
 bool TKOInternalMessage::IsBoundTo(int32_t instrumentId) const {
-    std::lock_guard lock(FLock);
-    return FBoundInstrument == instrumentId;
+    std::lock_guard lock(lock_);
+    return boundInstrument_ == instrumentId;
 }
 
 bool TKOInternalMessage::IsBoundTo(int32_t instrumentId, int32_t intervalCode) const {
-    std::lock_guard lock(FLock);
-    return FBoundInstrument == instrumentId && FBoundInterval == intervalCode;
+    std::lock_guard lock(lock_);
+    return boundInstrument_ == instrumentId && boundInterval_ == intervalCode;
 }
 
 TKOInternalMessage* TKOInternalMessageHolder::FindLocked(const void* target, int32_t id) const {
-    for (const auto& m : FMessages)
+    for (const auto& m : messages_)
         if (m->Id() == id && m->Target() == target)
             return m.get();
     return nullptr;
 }
 
 TKOInternalMessage* TKOInternalMessageHolder::FindMessage(const void* target, int32_t id) const {
-    std::lock_guard lock(FListLock);
+    std::lock_guard lock(listLock_);
     return FindLocked(target, id);
 }
 
 TKOInternalMessage& TKOInternalMessageHolder::GetMessage(const void* target, int32_t id) {
-    std::lock_guard lock(FListLock);
+    std::lock_guard lock(listLock_);
     if (TKOInternalMessage* found = FindLocked(target, id))
         return *found;
-    FMessages.push_back(std::make_unique<TKOInternalMessage>(target, id));
-    return *FMessages.back();
+    messages_.push_back(std::make_unique<TKOInternalMessage>(target, id));
+    return *messages_.back();
 }
 
 template <class Pred> void TKOInternalMessageHolder::PostWhere(uint64_t flags, Pred pred) {
-    std::lock_guard lock(FListLock);
-    for (const auto& m : FMessages)
+    std::lock_guard lock(listLock_);
+    for (const auto& m : messages_)
         if (pred(*m))
             m->AddFlags(flags);
 }

@@ -15,27 +15,27 @@ namespace korvane {
 
 class TKOInternalMessage {
 public:
-    TKOInternalMessage(const void* target, int32_t id) : FTarget(target), FId(id) {}
+    TKOInternalMessage(const void* target, int32_t id) : target_(target), id_(id) {}
 
-    void AddFlags(uint64_t flags) { FFlags.fetch_or(flags, std::memory_order_acq_rel); }
+    void AddFlags(uint64_t flags) { flags_.fetch_or(flags, std::memory_order_acq_rel); }
     void AddFlags(uint32_t low, uint32_t high) { AddFlags(uint64_t{high} << 32 | low); }
     // Returns the flags and clears them in one step: a concurrent post lands in this take or the next.
-    uint64_t TakeFlags() { return FFlags.exchange(0, std::memory_order_acq_rel); }
+    uint64_t TakeFlags() { return flags_.exchange(0, std::memory_order_acq_rel); }
 
     void Bind(int32_t instrumentId, int32_t intervalCode);
     bool IsBoundTo(int32_t instrumentId) const;
     bool IsBoundTo(int32_t instrumentId, int32_t intervalCode) const;
 
-    const void* Target() const { return FTarget; }
-    int32_t Id() const { return FId; }
+    const void* Target() const { return target_; }
+    int32_t Id() const { return id_; }
 
 private:
-    mutable std::mutex FLock; // guards the binding; the flags are atomic
-    std::atomic<uint64_t> FFlags{0};
-    std::optional<int32_t> FBoundInstrument;
-    int32_t FBoundInterval = 0;
-    const void* const FTarget;
-    const int32_t FId;
+    mutable std::mutex lock_; // guards the binding; the flags are atomic
+    std::atomic<uint64_t> flags_{0};
+    std::optional<int32_t> boundInstrument_;
+    int32_t boundInterval_ = 0;
+    const void* const target_;
+    const int32_t id_;
 };
 
 class TKOInternalMessageHolder {
@@ -56,8 +56,8 @@ private:
     TKOInternalMessage* FindLocked(const void* target, int32_t id) const;
     template <class Pred> void PostWhere(uint64_t flags, Pred pred);
 
-    mutable std::mutex FListLock;
-    std::vector<std::unique_ptr<TKOInternalMessage>> FMessages;
+    mutable std::mutex listLock_;
+    std::vector<std::unique_ptr<TKOInternalMessage>> messages_;
 };
 
 // The one holder of the process.

@@ -13,6 +13,7 @@ namespace {
 struct Queue {
     std::mutex lock;
     std::deque<std::function<void()>> items;
+    std::deque<std::function<void()>> later; // for the next drain
     std::function<void()> wakeup;
     std::thread::id mainId;
     bool mainKnown = false;
@@ -50,6 +51,18 @@ void PostToMainThread(std::function<void()> work) {
         wakeup();
 }
 
+void PostToMainThreadLater(std::function<void()> work) {
+    auto& q = TheQueue();
+    std::function<void()> wakeup;
+    {
+        std::lock_guard g(q.lock);
+        q.later.push_back(std::move(work));
+        wakeup = q.wakeup;
+    }
+    if (wakeup)
+        wakeup();
+}
+
 void RunOnMainThread(const std::function<void()>& work) {
     if (IsMainThread()) {
         work();
@@ -78,6 +91,15 @@ void RunOnMainThread(const std::function<void()>& work) {
 int DrainMainThreadQueue() {
     auto& q = TheQueue();
     int ran = 0;
+    std::deque<std::function<void()>> due;
+    {
+        std::lock_guard g(q.lock);
+        due.swap(q.later);
+    }
+    for (auto& item : due) {
+        item();
+        ++ran;
+    }
     for (;;) {
         std::function<void()> item;
         {

@@ -14,11 +14,17 @@ bool IsMainThread();
 // Queues work for the main thread; callable from any thread, returns at once.
 void PostToMainThread(std::function<void()> work);
 
+// Queues work for a later drain: the drain running now leaves it, so the events waiting
+// meanwhile (input, timers, replies) are handled first. Long main-thread work continues itself
+// through this in slices.
+void PostToMainThreadLater(std::function<void()> work);
+
 // Runs work on the main thread and waits for it. On the main thread it runs at once.
 // Exceptions thrown by the work are rethrown in the caller.
 void RunOnMainThread(const std::function<void()>& work);
 
-// Runs every queued item (items queued meanwhile included); returns how many ran.
+// Runs the items queued for later by an earlier drain, then every queued item (items queued
+// meanwhile included, except for later ones); returns how many ran.
 // Main thread only.
 int DrainMainThreadQueue();
 

@@ -29,7 +29,7 @@ void ShowMessageBox(const std::string& text, const std::string& caption, TMsgDlg
         handler = Handler();
     }
     if (!handler) {
-        WriteLog(caption + ": " + text, "InternalError", 7, Now());
+        WriteLog(caption + ": " + text, LogName::InternalError, LogLevel::Always, Now());
         return;
     }
     RunOnMainThread([&] { handler(text, caption, type); });

@@ -10,17 +10,17 @@ class TGrFrameSet;
 // Main thread only.
 class TNotificationList {
 public:
-    void Add(TGrFrameSet* frameSet) { m_items.push_back(frameSet); }
+    void Add(TGrFrameSet* frameSet) { items_.push_back(frameSet); }
     // Removes the first entry of that frame set; nothing when it is not listed.
     void Remove(TGrFrameSet* frameSet) {
-        auto it = std::find(m_items.begin(), m_items.end(), frameSet);
-        if (it != m_items.end())
-            m_items.erase(it);
+        auto it = std::find(items_.begin(), items_.end(), frameSet);
+        if (it != items_.end())
+            items_.erase(it);
     }
-    const std::vector<TGrFrameSet*>& Items() const { return m_items; }
+    const std::vector<TGrFrameSet*>& Items() const { return items_; }
 
 private:
-    std::vector<TGrFrameSet*> m_items;
+    std::vector<TGrFrameSet*> items_;
 };
 
 } // namespace korvane

@@ -20,12 +20,14 @@ void TidyProgramFolder() {
     // Every folder the program saves into lies below the program folder.
     RemoveUnfinishedSaves(ProgramFolder(), true);
     if (!RemoveStaleLockFile(LockFileFor(registry)))
-        WriteLog("The registry store is locked by a running process", "KorvaneState", 3, Now());
+        WriteLog("The registry store is locked by a running process", LogName::KorvaneState, LogLevel::Warn,
+                 Now());
     for (const std::string& path :
          {registryFolder, ServersFile(), UsersFolder(), ActivityLogFolder(), DetailedLogFolder()})
         TightenToOwner(path);
     if (const std::string aside = TRegistryStore::Default().TakeSetAsideFile(); !aside.empty()) {
-        WriteLog("Unreadable " + registry + " moved to " + aside, "ClientInternalError", 7, Now());
+        WriteLog("Unreadable " + registry + " moved to " + aside, LogName::ClientInternalError,
+                 LogLevel::Always, Now());
         ShowMessageBox("The stored settings \"" + registry + "\" could not be read. They were kept as \"" +
                            aside + "\"; the last server, login and other stored choices start afresh.",
                        "Warning", TMsgDlgType::mtWarning);

@@ -7,37 +7,37 @@
 namespace korvane {
 
 bool TBoolSemaphore::TryAcquire() {
-    std::lock_guard lock(m_lock);
-    if (m_busy)
+    std::lock_guard lock(lock_);
+    if (busy_)
         return false;
-    m_busy = true;
+    busy_ = true;
     return true;
 }
 
 void TBoolSemaphore::Release() {
-    std::lock_guard lock(m_lock);
-    m_busy = false;
+    std::lock_guard lock(lock_);
+    busy_ = false;
 }
 
 bool TBoolSemaphore::IsSet() const {
-    std::lock_guard lock(m_lock);
-    return m_busy;
+    std::lock_guard lock(lock_);
+    return busy_;
 }
 
 bool TBoolValSemaphore::GetValue() const {
-    std::lock_guard lock(m_lock);
-    return m_value;
+    std::lock_guard lock(lock_);
+    return value_;
 }
 
 void TBoolValSemaphore::SetValue(bool value) {
-    std::lock_guard lock(m_lock);
-    m_value = value;
+    std::lock_guard lock(lock_);
+    value_ = value;
 }
 
 int32_t TIntSemaphore::GetValue() const {
     try {
-        std::lock_guard lock(m_lock);
-        return m_value;
+        std::lock_guard lock(lock_);
+        return value_;
     } catch (const std::system_error&) {
         return 0;
     }
@@ -45,8 +45,8 @@ int32_t TIntSemaphore::GetValue() const {
 
 void TIntSemaphore::Increment() {
     try {
-        std::lock_guard lock(m_lock);
-        ++m_value;
+        std::lock_guard lock(lock_);
+        ++value_;
     } catch (const std::system_error& e) {
         LogFailure("TIntSemaphore.Increment", e);
     }
@@ -54,8 +54,8 @@ void TIntSemaphore::Increment() {
 
 void TIntSemaphore::Decrement() {
     try {
-        std::lock_guard lock(m_lock);
-        --m_value;
+        std::lock_guard lock(lock_);
+        --value_;
     } catch (const std::system_error& e) {
         LogFailure("TIntSemaphore.Decrement", e);
     }
@@ -63,8 +63,8 @@ void TIntSemaphore::Decrement() {
 
 void TDTSemaphore::SetValue(TDateTime value) {
     try {
-        std::lock_guard lock(m_lock);
-        m_value = value;
+        std::lock_guard lock(lock_);
+        value_ = value;
     } catch (const std::system_error& e) {
         LogFailure("TDTSemaphore.SetValue", e);
     }

@@ -17,7 +17,7 @@ public:
     TSemaphore& operator=(const TSemaphore&) = delete;
 
 protected:
-    mutable std::mutex m_lock;
+    mutable std::mutex lock_;
 };
 
 // Busy flag used as a non-blocking try-lock: a periodic job skips a run while the previous
@@ -30,7 +30,7 @@ public:
     bool IsSet() const;
 
 private:
-    bool m_busy = false;
+    bool busy_ = false;
 };
 
 // A boolean set by one thread and polled by another.
@@ -40,7 +40,7 @@ public:
     void SetValue(bool value);
 
 private:
-    bool m_value = false;
+    bool value_ = false;
 };
 
 // A signed counter of slots in use; it may go below 0.
@@ -52,7 +52,7 @@ public:
     void Decrement();
 
 private:
-    int32_t m_value = 0;
+    int32_t value_ = 0;
 };
 
 // A date-time stamp; its owners only stamp and clear it.
@@ -62,7 +62,7 @@ public:
     void Clear();
 
 private:
-    TDateTime m_value = 0;
+    TDateTime value_ = 0;
 };
 
 } // namespace korvane

@@ -34,8 +34,8 @@ public:
     void SetInterface(std::shared_ptr<void> reference);
 
 private:
-    mutable std::mutex m_referenceLock;
-    std::shared_ptr<void> m_reference;
+    mutable std::mutex referenceLock_;
+    std::shared_ptr<void> reference_;
 };
 
 } // namespace korvane

@@ -3,8 +3,8 @@
 namespace korvane {
 
 TTreeNode* TTreeBrowserObject::AddToTree(ITreeBrowserView& view, TTreeNode* parent) {
-    TTreeNode* node = view.AddChildNode(parent, FCaption, this);
-    node->SetImages(FImageIndex, FOverlayIndex, FSelectedIndex, FStateIndex);
+    TTreeNode* node = view.AddChildNode(parent, caption_, this);
+    node->SetImages(imageIndex_, overlayIndex_, selectedIndex_, stateIndex_);
     return node;
 }
 
@@ -40,7 +40,7 @@ void TTreeBrowserObject::DoMouseDown(ITreeBrowserView& view, TMouseButton button
 }
 
 TActionInTree::TActionInTree(std::function<void()> action, const std::string& caption)
-    : FAction(std::move(action)) {
+    : action_(std::move(action)) {
     SetCaption(caption);
     SetImageIndex(-1);
     SetOverlayIndex(-1);
@@ -50,17 +50,17 @@ TActionInTree::TActionInTree(std::function<void()> action, const std::string& ca
 }
 
 void TActionInTree::Execute() {
-    if (FAction)
-        FAction();
+    if (action_)
+        action_();
 }
 
 TActionInTreeExt::TActionInTreeExt(const std::string& caption,
                                    std::function<void(const std::string&)> callback)
-    : TActionInTree(nullptr, caption), FCallback(std::move(callback)) {}
+    : TActionInTree(nullptr, caption), callback_(std::move(callback)) {}
 
 void TActionInTreeExt::Execute() {
-    if (FCallback)
-        FCallback(Caption());
+    if (callback_)
+        callback_(Caption());
 }
 
 } // namespace korvane

@@ -52,17 +52,17 @@ public:
     // Adds a child of parent with the caption as text and this object as data; returns the node.
     virtual TTreeNode* AddToTree(ITreeBrowserView& view, TTreeNode* parent);
 
-    const std::string& Caption() const { return FCaption; }
-    void SetCaption(const std::string& caption) { FCaption = caption; }
+    const std::string& Caption() const { return caption_; }
+    void SetCaption(const std::string& caption) { caption_ = caption; }
 
-    int32_t ImageIndex() const { return FImageIndex; }
-    void SetImageIndex(int32_t v) { FImageIndex = v; }
-    int32_t OverlayIndex() const { return FOverlayIndex; }
-    void SetOverlayIndex(int32_t v) { FOverlayIndex = v; }
-    int32_t SelectedIndex() const { return FSelectedIndex; }
-    void SetSelectedIndex(int32_t v) { FSelectedIndex = v; }
-    int32_t StateIndex() const { return FStateIndex; }
-    void SetStateIndex(int32_t v) { FStateIndex = v; }
+    int32_t ImageIndex() const { return imageIndex_; }
+    void SetImageIndex(int32_t v) { imageIndex_ = v; }
+    int32_t OverlayIndex() const { return overlayIndex_; }
+    void SetOverlayIndex(int32_t v) { overlayIndex_ = v; }
+    int32_t SelectedIndex() const { return selectedIndex_; }
+    void SetSelectedIndex(int32_t v) { selectedIndex_ = v; }
+    int32_t StateIndex() const { return stateIndex_; }
+    void SetStateIndex(int32_t v) { stateIndex_ = v; }
 
     TChangeEvent OnChange;
     TChangingEvent OnChanging;
@@ -80,8 +80,8 @@ public:
     void DoMouseDown(ITreeBrowserView& view, TMouseButton button, int y, int x, TShiftState shiftState);
 
 private:
-    int32_t FImageIndex = 0, FOverlayIndex = 0, FSelectedIndex = 0, FStateIndex = 0;
-    std::string FCaption = "no name";
+    int32_t imageIndex_ = 0, overlayIndex_ = 0, selectedIndex_ = 0, stateIndex_ = 0;
+    std::string caption_ = "no name";
 };
 
 // A node that runs an action when clicked (nothing when it has none).
@@ -91,7 +91,7 @@ public:
     virtual void Execute();
 
 private:
-    std::function<void()> FAction;
+    std::function<void()> action_;
 };
 
 // A node that calls a command with its caption when clicked.
@@ -101,7 +101,7 @@ public:
     void Execute() override;
 
 private:
-    std::function<void(const std::string&)> FCallback;
+    std::function<void(const std::string&)> callback_;
 };
 
 } // namespace korvane

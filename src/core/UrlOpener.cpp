@@ -18,7 +18,7 @@ void SetUrlOpenHandler(UrlOpenHandler handler) {
 bool OpenUrlInBrowser(const std::string& url) {
     if (Handler())
         return Handler()(url);
-    WriteLog("No web browser to open an address in", "ClientInternalError", 3, Now());
+    WriteLog("No web browser to open an address in", LogName::ClientInternalError, LogLevel::Warn, Now());
     return false;
 }
 

@@ -89,7 +89,8 @@ void TWavPlayer::PlayPath(const std::string& fullPath) {
         Output()->PlayToEnd(fullPath);
     } catch (const std::exception& e) {
         // A sound that cannot be played is skipped; the turn passes on.
-        WriteLog("Sound " + fullPath + " not played: " + e.what(), "ClientInternalError", 5, Now());
+        WriteLog("Sound " + fullPath + " not played: " + e.what(), LogName::ClientInternalError,
+                 LogLevel::Debug, Now());
     }
 }
 

@@ -39,14 +39,7 @@ bool Fail(std::string* error, const std::string& message) {
 
 } // namespace
 
-bool LoadXMLFile(const std::string& path, pugi::xml_document& doc, std::string* error) {
-    std::string text;
-    if (!ReadWholeFile(path, text))
-        return Fail(error, "File not found: " + path);
-    return LoadXMLText(std::move(text), path, doc, error);
-}
-
-bool LoadXMLText(std::string text, const std::string& source, pugi::xml_document& doc, std::string* error) {
+bool LoadXMLText(std::string text, pugi::xml_document& doc, std::string* error, const std::string& origin) {
     try {
         size_t valuePos = 0;
         const std::string encoding = DeclaredEncoding(text, valuePos);
@@ -55,7 +48,7 @@ bool LoadXMLText(std::string text, const std::string& source, pugi::xml_document
         if (!encoding.empty() && folded != "utf-8" && folded != "utf8" && folded.rfind("utf-16", 0) != 0) {
             std::string utf8;
             if (!ConvertToUtf8(text, encoding, utf8))
-                return Fail(error, "Unsupported encoding " + encoding + ": " + source);
+                return Fail(error, "Unsupported encoding " + encoding + ": " + origin);
             text = std::move(utf8);
             // The parser is told the encoding; the declaration is patched only where the converted
             // text still holds it (an encoding that does not match the bytes garbles it).
@@ -67,11 +60,23 @@ bool LoadXMLText(std::string text, const std::string& source, pugi::xml_document
             doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_declaration, parseAs);
         if (!result)
             return Fail(error, std::string(result.description()) + " at offset " +
-                                   std::to_string(result.offset) + ": " + source);
+                                   std::to_string(result.offset) + ": " + origin);
         return true;
     } catch (const std::exception& e) {
+        // Out of memory: the caller's error path, never a crash.
+        return Fail(error, std::string("Cannot read ") + origin + ": " + e.what());
+    }
+}
+
+bool LoadXMLFile(const std::string& path, pugi::xml_document& doc, std::string* error) {
+    try {
+        std::string text;
+        if (!ReadWholeFile(path, text))
+            return Fail(error, "File not found: " + path);
+        return LoadXMLText(std::move(text), doc, error, path);
+    } catch (const std::exception& e) {
         // Out of memory or a stream failure: the caller's error path, never a crash.
-        return Fail(error, std::string("Cannot read ") + source + ": " + e.what());
+        return Fail(error, std::string("Cannot read ") + path + ": " + e.what());
     }
 }
 
@@ -86,7 +91,7 @@ std::string MoveUnreadableFileAside(const std::string& path, const std::string& 
     const std::string aside = MoveFileAside(path, error);
     WriteLog("Unreadable " + path + " (" + reason + ") " +
                  (aside.empty() ? "could not be moved aside: " + error : "moved to " + aside),
-             "ClientInternalError", 7, Now());
+             LogName::ClientInternalError, LogLevel::Always, Now());
     return aside;
 }
 

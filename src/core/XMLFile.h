@@ -12,10 +12,9 @@ namespace korvane {
 // False with a message when the file is missing, unreadable, malformed or not in the encoding it
 // declares; never throws. Any thread.
 bool LoadXMLFile(const std::string& path, pugi::xml_document& doc, std::string* error = nullptr);
-
-// The same for a text already read; source names it in the message.
-bool LoadXMLText(std::string text, const std::string& source, pugi::xml_document& doc,
-                 std::string* error = nullptr);
+// The same for a document held in memory; `origin` names it in the message.
+bool LoadXMLText(std::string text, pugi::xml_document& doc, std::string* error = nullptr,
+                 const std::string& origin = "document");
 
 // Writes the document, indented, under a temporary name and renames it over the file (the
 // folder is created when missing); false when it could not be written. Any thread.

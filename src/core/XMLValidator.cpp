@@ -7,14 +7,14 @@
 namespace korvane {
 
 TXMLValidator::TXMLValidator(std::string attrName, bool hasDefault)
-    : FAttrName(std::move(attrName)), FHasDefault(hasDefault) {}
+    : attrName_(std::move(attrName)), hasDefault_(hasDefault) {}
 
 void TXMLValidator::RaiseMissing() const {
-    throw std::runtime_error("Not find " + FAttrName + " attribute");
+    throw std::runtime_error("Not find " + attrName_ + " attribute");
 }
 
 TXMLIntValidator::TXMLIntValidator(int32_t* target, int32_t def, std::string attrName, bool hasDefault)
-    : TXMLValidator(std::move(attrName), hasDefault), FTarget(target), FDefault(def) {}
+    : TXMLValidator(std::move(attrName), hasDefault), target_(target), default_(def) {}
 
 TXMLIntValidator& TXMLIntValidator::Create(TXMLValidatorList& list, int32_t* target, std::string attrName) {
     return static_cast<TXMLIntValidator&>(list.Add(
@@ -32,19 +32,19 @@ void TXMLIntValidator::Validate(const pugi::xml_node& node) {
     if (!attr) {
         if (!HasDefault())
             RaiseMissing();
-        *FTarget = FDefault;
+        *target_ = default_;
         return;
     }
     int32_t v = 0;
     if (!VariantToInt(attr.value(), v))
         throw std::invalid_argument("Could not convert \"" + std::string(attr.value()) + "\" of attribute " +
                                     AttrName() + " into an integer");
-    *FTarget = v;
+    *target_ = v;
 }
 
 TXMLStrValidator::TXMLStrValidator(std::string* target, std::string def, std::string attrName,
                                    bool hasDefault)
-    : TXMLValidator(std::move(attrName), hasDefault), FTarget(target), FDefault(std::move(def)) {}
+    : TXMLValidator(std::move(attrName), hasDefault), target_(target), default_(std::move(def)) {}
 
 TXMLStrValidator& TXMLStrValidator::Create(TXMLValidatorList& list, std::string* target,
                                            std::string attrName) {
@@ -63,19 +63,19 @@ void TXMLStrValidator::Validate(const pugi::xml_node& node) {
     if (!attr) {
         if (!HasDefault())
             RaiseMissing();
-        *FTarget = FDefault;
+        *target_ = default_;
         return;
     }
-    *FTarget = attr.value();
+    *target_ = attr.value();
 }
 
 TXMLValidator& TXMLValidatorList::Add(std::unique_ptr<TXMLValidator> validator) {
-    FItems.push_back(std::move(validator));
-    return *FItems.back();
+    items_.push_back(std::move(validator));
+    return *items_.back();
 }
 
 void TXMLValidatorList::Apply(const pugi::xml_node& node) const {
-    for (const auto& v : FItems)
+    for (const auto& v : items_)
         v->Validate(node);
 }
 

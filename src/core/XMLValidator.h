@@ -21,16 +21,16 @@ public:
     virtual ~TXMLValidator() = default;
     virtual void Validate(const pugi::xml_node& node) = 0;
 
-    const std::string& AttrName() const { return FAttrName; }
-    bool HasDefault() const { return FHasDefault; }
+    const std::string& AttrName() const { return attrName_; }
+    bool HasDefault() const { return hasDefault_; }
 
 protected:
     TXMLValidator(std::string attrName, bool hasDefault);
     [[noreturn]] void RaiseMissing() const;
 
 private:
-    std::string FAttrName;
-    bool FHasDefault;
+    std::string attrName_;
+    bool hasDefault_;
 };
 
 class TXMLIntValidator : public TXMLValidator {
@@ -43,8 +43,8 @@ public:
 
 private:
     TXMLIntValidator(int32_t* target, int32_t def, std::string attrName, bool hasDefault);
-    int32_t* FTarget;
-    int32_t FDefault;
+    int32_t* target_;
+    int32_t default_;
 };
 
 class TXMLStrValidator : public TXMLValidator {
@@ -56,19 +56,19 @@ public:
 
 private:
     TXMLStrValidator(std::string* target, std::string def, std::string attrName, bool hasDefault);
-    std::string* FTarget;
-    std::string FDefault;
+    std::string* target_;
+    std::string default_;
 };
 
 class TXMLValidatorList {
 public:
     TXMLValidator& Add(std::unique_ptr<TXMLValidator> validator);
-    void Clear() { FItems.clear(); }
+    void Clear() { items_.clear(); }
     void Apply(const pugi::xml_node& node) const;
-    size_t Count() const { return FItems.size(); }
+    size_t Count() const { return items_.size(); }
 
 private:
-    std::vector<std::unique_ptr<TXMLValidator>> FItems;
+    std::vector<std::unique_ptr<TXMLValidator>> items_;
 };
 
 } // namespace korvane

@@ -127,7 +127,8 @@ void LoadOfflineAccount() {
         AccountContainer().OpenFromXML(document.document_element());
     } catch (const std::exception& e) {
         // The off-line account is a convenience; working without it is still possible.
-        WriteLog(std::string("LoadOfflineAccount: ") + e.what(), "ClientInternalError", 7, Now());
+        WriteLog(std::string("LoadOfflineAccount: ") + e.what(), LogName::ClientInternalError,
+                 LogLevel::Always, Now());
     }
 }
 

@@ -180,8 +180,8 @@ void TAccountContainer::Recalculate() {
         try {
             RecalculateAccount(*account);
         } catch (const std::invalid_argument& e) {
-            WriteLog("Account " + account->acct_id + " not recalculated: " + e.what(), "ClientInternalError",
-                     7, Now());
+            WriteLog("Account " + account->acct_id + " not recalculated: " + e.what(),
+                     LogName::ClientInternalError, LogLevel::Always, Now());
         }
     }
 }

@@ -72,7 +72,7 @@ TAccountTRGroupContainer::TAccountTRGroupContainer(std::string path) : path_(std
 
 TAccountTRGroupContainer::~TAccountTRGroupContainer() {
     if (!SaveToFile())
-        WriteLog("Could not write " + path_, "ClientInternalError", 7, Now());
+        WriteLog("Could not write " + path_, LogName::ClientInternalError, LogLevel::Always, Now());
 }
 
 void TAccountTRGroupContainer::CreateEmpty() {

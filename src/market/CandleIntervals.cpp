@@ -70,7 +70,7 @@ TDateTime GetDateTimeInterval(int code, const std::string& callerName) {
         return 30.0;
     default:
         WriteLog("Bad interval in GetDateTimeInterval " + std::to_string(code) + " Stack:" + callerName,
-                 "BadIntervals", 7, Now());
+                 "BadIntervals", LogLevel::Always, Now());
         return Hour;
     }
 }

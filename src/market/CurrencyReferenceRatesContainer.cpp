@@ -106,7 +106,8 @@ void TCurrencyReferenceRatesContainer::OpenFromXML(const pugi::xml_node& node) {
                 record->LoadFromPair(child);
             } catch (const std::exception& e) {
                 errorFlag_ = true;
-                WriteLog(std::string("pair container error: ") + e.what(), "ServerError", 7, Now());
+                WriteLog(std::string("pair container error: ") + e.what(), LogName::ServerError,
+                         LogLevel::Always, Now());
             }
             double lotSize = 0;
             if (!TryRateTextToFloat(record->LotSizeText, lotSize) || std::fabs(lotSize) > INT32_MAX)
@@ -118,7 +119,8 @@ void TCurrencyReferenceRatesContainer::OpenFromXML(const pugi::xml_node& node) {
         }
     } catch (const std::exception&) {
         errorFlag_ = true;
-        WriteLog("Error in TCurrencyReferenceRatesContainer.OpenFromXML", "ClientInternalError", 7, Now());
+        WriteLog("Error in TCurrencyReferenceRatesContainer.OpenFromXML", LogName::ClientInternalError,
+                 LogLevel::Always, Now());
         return;
     }
     Changed(WaiterReloaded);

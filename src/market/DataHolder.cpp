@@ -108,14 +108,14 @@ void TDataHolder::SendContent(IHistoryReceiver* receiver) {
             receiver->AddItem(Items(i));
     } catch (const std::exception& e) {
         WriteLog(std::string("TDataHolder.SendContent: a view refused an item: ") + e.what(),
-                 "ClientInternalError", 2, Now());
+                 LogName::ClientInternalError, LogLevel::Error, Now());
     }
     try {
         receiver->EndOfData();
     } catch (const std::exception& e) {
         // The view has its items; its own end-of-data failure does not concern the holder.
         WriteLog(std::string("TDataHolder.SendContent: end of data failed: ") + e.what(),
-                 "ClientInternalError", 2, Now());
+                 LogName::ClientInternalError, LogLevel::Error, Now());
     }
 }
 
@@ -230,7 +230,7 @@ void TDataHolder::LogOutOfOrder(TDateTime last, TDateTime time, TDateTime close)
                  " NewPairTime   : " + LogTime(time) + nl +
                  " CloseTimeForCandleOfNewPair:      " + FormatDateTime("yyyy.mm.dd hh:nn:ss:zz", close) +
                  "  [" + std::to_string(DateTimeToServerTime(close)) + "] " + nl,
-             "OutCandles", 2, ServerNow());
+             "OutCandles", LogLevel::Error, ServerNow());
 }
 
 void TDataHolder::SettingUpdated(const std::string& name) {

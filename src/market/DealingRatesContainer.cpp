@@ -175,14 +175,16 @@ void TDealingRatesContainer::OpenFromPairXML(const pugi::xml_node& node) {
                 offers_.push_back(std::move(buy));
             } catch (const std::exception& e) {
                 errorFlag_ = true;
-                WriteLog(std::string("pair container error: ") + e.what(), "ServerError", 2, Now());
+                WriteLog(std::string("pair container error: ") + e.what(), LogName::ServerError,
+                         LogLevel::Error, Now());
             }
             auto model = std::make_unique<TDealingRatesModel>();
             try {
                 model->LoadFromPair(child);
             } catch (const std::exception& e) {
                 errorFlag_ = true;
-                WriteLog(std::string("pair container error: ") + e.what(), "ServerError", 7, Now());
+                WriteLog(std::string("pair container error: ") + e.what(), LogName::ServerError,
+                         LogLevel::Always, Now());
             }
             int32_t id = 0;
             if (!TryParseInt(model->InstrumentIdText, id))
@@ -192,7 +194,8 @@ void TDealingRatesContainer::OpenFromPairXML(const pugi::xml_node& node) {
         }
     } catch (const std::exception&) {
         errorFlag_ = true;
-        WriteLog("Error in TDealingRatesContainer.OpenFromPairXML", "ClientInternalError", 7, Now());
+        WriteLog("Error in TDealingRatesContainer.OpenFromPairXML", LogName::ClientInternalError,
+                 LogLevel::Always, Now());
         Reindex(); // the pairs read so far stay and can be found
         return;
     }

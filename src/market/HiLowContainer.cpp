@@ -139,7 +139,7 @@ void THiLowHolder::ProcessNewTick(int32_t instrumentId, char side, TDateTime tim
         WriteLog("Interval: " + std::to_string(periodCode_) +
                      " GetLastValue.StartTime: " + LogTime(p.StartTime) +
                      " GetLastValue.EndTime: " + LogTime(p.EndTime) + " DateTime : " + LogTime(time),
-                 "OutHiLOw", 7, ServerNow());
+                 "OutHiLOw", LogLevel::Always, ServerNow());
     } else {
         AddPeriod(GetCloseCandleTime(periodCode_, time), GetOpenCandleTime(periodCode_, time), rate, rate,
                   rate);

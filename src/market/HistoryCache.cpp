@@ -49,7 +49,8 @@ void SaveHolderCache(const TDataHolder& holder) {
     const std::string fileName = holder.GetCacheFileName();
     // A cache that cannot be written only makes the next load longer.
     if (!WriteFileAtomic(fileName, HolderCacheText(holder)))
-        WriteLog("SaveHolderCache: cannot write " + fileName, "ClientInternalError", 2, Now());
+        WriteLog("SaveHolderCache: cannot write " + fileName, LogName::ClientInternalError, LogLevel::Error,
+                 Now());
 }
 
 std::unique_ptr<pugi::xml_document> LoadHistoryCache(const std::string& fileName) {

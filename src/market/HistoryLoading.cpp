@@ -61,7 +61,7 @@ void StartRunComThread(std::weak_ptr<TDataHolder> holder, std::shared_ptr<TIntSe
             });
         } catch (const std::exception& e) {
             WriteLog("Error in TRunComThread " + ExceptionClassName(e) + " " + e.what(),
-                     "ClientInternalError", 2, Now());
+                     LogName::ClientInternalError, LogLevel::Error, Now());
         }
         slot->Decrement();
     }).detach();
@@ -138,7 +138,7 @@ void TDataHolder::StartLoading() {
             }
         } catch (const std::exception& e) {
             WriteLog("TDataHolder.StartLoading: cache file " + cacheFile + " ignored: " + e.what(),
-                     "ClientInternalError", 2, Now());
+                     LogName::ClientInternalError, LogLevel::Error, Now());
         }
     }
     TTradingSession* session = TradingSession();
@@ -284,7 +284,8 @@ void TDataHolder::MergeCandles(const THistoryCandles& read, int maximum) {
     }
     // A failure past the maximum was never reached.
     if (!full && !read.Errors[side].empty())
-        WriteLog("Error in TDataHolder.AfterOpenXML " + read.Errors[side], "ClientInternalError", 2, Now());
+        WriteLog("Error in TDataHolder.AfterOpenXML " + read.Errors[side], LogName::ClientInternalError,
+                 LogLevel::Error, Now());
     if (added.empty())
         return;
     if (descending)
@@ -323,7 +324,7 @@ void TDataHolder::MergeTicks(const pugi::xml_node& root) {
         }
     } catch (const std::exception& e) {
         WriteLog("Error in TDataHolder.AfterOpenXML " + ExceptionClassName(e) + " " + e.what(),
-                 "ClientInternalError", 2, Now());
+                 LogName::ClientInternalError, LogLevel::Error, Now());
     }
     // Back to document order, so ticks of one time keep theirs.
     std::reverse(added.begin(), added.end());

@@ -152,9 +152,10 @@ void TOpenPositionContainer::OpenFromXML(const pugi::xml_node& trades) {
         Recalculate();
         NotifyChanged(WaiterItemChanged);
     } catch (const std::exception& e) {
-        WriteLog("Error in TOpenPositionContainer.OpenFromXML", "ClientInternalError", 7, Now());
-        WriteLog(std::string("TOpenPositionContainer.OpenFromXML: ") + e.what(), "ClientInternalError", 7,
-                 Now());
+        WriteLog("Error in TOpenPositionContainer.OpenFromXML", LogName::ClientInternalError,
+                 LogLevel::Always, Now());
+        WriteLog(std::string("TOpenPositionContainer.OpenFromXML: ") + e.what(), LogName::ClientInternalError,
+                 LogLevel::Always, Now());
     }
 }
 
@@ -196,7 +197,7 @@ void TOpenPositionContainer::AddModel(TOpenPositionPtr trade) {
         std::lock_guard guard(lock_);
         Append(std::move(trade));
     }
-    changed_ = true;
+    ++changeCount_;
 }
 
 void TOpenPositionContainer::DeleteById(const std::string& tradeId) {
@@ -210,7 +211,7 @@ void TOpenPositionContainer::DeleteById(const std::string& tradeId) {
             std::erase(items_, last);
         }
     }
-    changed_ = true;
+    ++changeCount_;
 }
 
 void TOpenPositionContainer::Append(TOpenPositionPtr trade) {
@@ -225,12 +226,16 @@ std::vector<TOpenPositionPtr> TOpenPositionContainer::Snapshot() const {
 
 void TOpenPositionContainer::Recalculate() {
     for (const TOpenPositionPtr& trade : Snapshot())
-        if (!Value(*trade))
-            WriteLog("Trade " + trade->TradeId + " of " + trade->Ccy1 + "/" + trade->Ccy2 +
-                         " not valued: zero lot or point size",
-                     "ClientInternalError", 7, Now());
+        ValueTrade(*trade);
     for (const auto& follower : followers_)
         follower();
+}
+
+void TOpenPositionContainer::ValueTrade(TOpenPositionModel& trade) {
+    if (!Value(trade))
+        WriteLog("Trade " + trade.TradeId + " of " + trade.Ccy1 + "/" + trade.Ccy2 +
+                     " not valued: zero lot or point size",
+                 LogName::ClientInternalError, LogLevel::Always, Now());
 }
 
 bool TOpenPositionContainer::Value(TOpenPositionModel& trade) {

@@ -4,6 +4,7 @@
 
 #include <pugixml.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -30,13 +31,16 @@ public:
     TOpenPositionPtr GetItem(int index) const;
     TOpenPositionPtr GetModel(int index) const { return GetItem(index); }
     TOpenPositionPtr FindById(const std::string& tradeId) const; // the first with that id
-    void AddModel(TOpenPositionPtr trade);                       // sets the changed flag
-    // Removes the last trade with that id; sets the changed flag even when none has it.
+    void AddModel(TOpenPositionPtr trade);                       // counts a change
+    // Removes the last trade with that id; counts a change even when none has it.
     void DeleteById(const std::string& tradeId);
 
     // Values every trade, then runs the valuation followers. A trade whose pair has a zero lot
     // or point size is logged and keeps its old values; the others are still valued.
     void Recalculate();
+    // Values one listed trade without the followers: a trade message needs its own lots at
+    // once, the batch revalues every trade when it ends.
+    void ValueTrade(TOpenPositionModel& trade);
     // The change handlers first, then the listeners (the container as sender).
     void NotifyChanged(int32_t eventCode);
 
@@ -54,8 +58,8 @@ public:
                      const std::string& side) const;
     SideLots SumAmountsBySide(const TOpenPositionModel& trade) const;
 
-    bool Changed() const { return changed_; }
-    void ClearChangedFlag() { changed_ = false; }
+    // Grows with every trade added or removed: a caller compares two readings.
+    uint64_t ChangeCount() const { return changeCount_; }
     const std::string& Name() const { return name_; }
     TEventWaiterList& Waiters() { return waiters_; }
     std::function<void()> ChangeHandler;
@@ -74,7 +78,7 @@ private:
     std::vector<TOpenPositionPtr> items_;
     // The trades of each id in list order; the list decides which of several wins.
     std::unordered_map<std::string, std::vector<TOpenPositionPtr>> index_;
-    bool changed_ = false;
+    uint64_t changeCount_ = 0;
     std::string name_ = "OpenPositionContainer";
     TEventWaiterList waiters_;
     std::vector<std::function<void()>> followers_;

@@ -87,7 +87,8 @@ void TOrderListContainer::OpenFromXML(const pugi::xml_node& node) {
         RefreshLinks();
         waiters_.NotifyAll(this, WaiterItemChanged);
     } catch (const std::exception&) {
-        WriteLog("Error in TOrderListContainer.OpenFromXML", "ClientInternalError", 7, Now());
+        WriteLog("Error in TOrderListContainer.OpenFromXML", LogName::ClientInternalError, LogLevel::Always,
+                 Now());
     }
 }
 

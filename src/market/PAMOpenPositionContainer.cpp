@@ -5,11 +5,20 @@
 #include "market/RateFormat.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace korvane {
 
 namespace {
+
 IOrderRemovalConfirmation* removalConfirmation = nullptr;
+
+// What puts trades in one group: instrument, side and open rate text.
+std::string GroupKey(const TOpenPositionModel& trade) {
+    return std::to_string(trade.InstrumentId) + '\n' + trade.Side + '\n' + trade.OpenRate;
+}
+
 } // namespace
 
 void SetOrderRemovalConfirmation(IOrderRemovalConfirmation* confirmation) {
@@ -67,6 +76,19 @@ void TPAMOpenPositionModel::Add(const TOpenPositionPtr& trade) {
     Rebuild();
 }
 
+void TPAMOpenPositionModel::AddMembers(const std::vector<TOpenPositionPtr>& trades) {
+    {
+        std::lock_guard guard(lock_);
+        std::unordered_set<const TOpenPositionModel*> members;
+        for (const auto& trade : trades_)
+            members.insert(trade.get());
+        for (const auto& trade : trades)
+            if (members.insert(trade.get()).second)
+                trades_.push_back(trade);
+    }
+    RenewTexts();
+}
+
 bool TPAMOpenPositionModel::IsLoss() const {
     const TOpenPositionPtr first = FirstTrade();
     return first && first->PipPL < 0;
@@ -101,9 +123,21 @@ TOpenPositionPtr TPAMOpenPositionModel::FirstTrade() const {
 
 void TPAMOpenPositionModel::Rebuild() {
     std::lock_guard guard(lock_);
+    DropStale();
+    RenewTexts();
+}
+
+void TPAMOpenPositionModel::DropStale() {
+    std::lock_guard guard(lock_);
+    // A member stays while it is the listed trade of its id: after the list was cleared and
+    // loaded again, a new trade with the same id replaces it.
     std::erase_if(trades_, [](const TOpenPositionPtr& trade) {
-        return !OpenPositionContainer().FindById(trade->TradeId);
+        return OpenPositionContainer().FindById(trade->TradeId) != trade;
     });
+}
+
+void TPAMOpenPositionModel::RenewTexts() {
+    std::lock_guard guard(lock_);
     if (trades_.empty()) {
         valid_ = false; // the texts keep their last values for a chart still holding the group
         return;
@@ -207,15 +241,38 @@ TPAMOpenPositionPtr TPAMOpenPositionContainer::FindGroupOfOrder(const IOrderList
     return nullptr;
 }
 
+// One pass over the trades, each group's texts renewed once: AddTrade per trade would renew a
+// group's texts for every member added, a cost growing with the square of the group.
 void TPAMOpenPositionContainer::Rebuild() {
     {
         std::lock_guard guard(lock_);
-        for (const auto& group : std::vector(groups_))
-            group->Rebuild();
-        std::erase_if(groups_, [](const TPAMOpenPositionPtr& group) { return group->Count() == 0; });
+        for (const auto& group : groups_)
+            group->DropStale();
+        std::erase_if(groups_, [](const TPAMOpenPositionPtr& group) {
+            if (group->Count() != 0)
+                return false;
+            group->RenewTexts(); // turns it invalid
+            return true;
+        });
+        // The first group of each key, as FindGroup finds it.
+        std::unordered_map<std::string, TPAMOpenPositionModel*> byKey;
+        for (const auto& group : groups_)
+            byKey.try_emplace(GroupKey(*group->FirstTrade()), group.get());
+        std::unordered_map<TPAMOpenPositionModel*, std::vector<TOpenPositionPtr>> joining;
         const TOpenPositionContainer& trades = OpenPositionContainer();
-        for (int i = 0; i < trades.Count(); ++i)
-            AddTrade(trades.GetItem(i));
+        for (int i = 0; i < trades.Count(); ++i) {
+            TOpenPositionPtr trade = trades.GetItem(i);
+            const auto [found, isNew] = byKey.try_emplace(GroupKey(*trade), nullptr);
+            if (isNew) {
+                groups_.push_back(std::make_shared<TPAMOpenPositionModel>(trade));
+                found->second = groups_.back().get();
+                joining[found->second];
+            } else {
+                joining[found->second].push_back(std::move(trade));
+            }
+        }
+        for (const auto& [group, members] : joining)
+            group->AddMembers(members);
     }
     waiters_.NotifyAll(this, WaiterItemChanged);
 }

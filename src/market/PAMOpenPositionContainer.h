@@ -34,13 +34,19 @@ public:
     bool HasMixedRates(bool stopSide) const;
     std::vector<TOpenPositionPtr> Trades() const;
     void Add(const TOpenPositionPtr& trade); // a new member, then Rebuild
+    // The trades not yet members, in their order, then the texts renewed once.
+    void AddMembers(const std::vector<TOpenPositionPtr>& trades);
     bool IsLoss() const;
     void ChangeRate(bool stopSide, int32_t traderRange, double rate);
     IOrderListModelPtr FirstStopOrder() const;
     IOrderListModelPtr FirstLimitOrder() const;
     TOpenPositionPtr FirstTrade() const;
-    // Drops members that left the open positions and renews the texts; empty, it turns invalid.
+    // Drops members that are no longer the listed trade of their id and renews the texts; empty,
+    // it turns invalid.
     void Rebuild();
+    // The two halves of Rebuild.
+    void DropStale();
+    void RenewTexts();
     int Count() const;
     bool HasOrder(const IOrderListModelPtr& order) const; // a member's stop or limit
     bool IsValid() const { return valid_; }

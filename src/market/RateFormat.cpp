@@ -20,7 +20,7 @@ bool TryRateTextToFloat(std::string_view text, double& value) {
 }
 
 void LogBadRate(const std::string& where, const std::string& text) {
-    WriteLog("Rejected rate \"" + text + "\" in " + where, "ServerError", 2, Now());
+    WriteLog("Rejected rate \"" + text + "\" in " + where, LogName::ServerError, LogLevel::Error, Now());
 }
 
 bool IsValidRateText(const std::string& text) {

@@ -37,7 +37,8 @@ template <class Step> void Guarded(const char* operation, Step step) {
     try {
         step();
     } catch (const std::exception& e) {
-        WriteLog(std::string("Error in ") + operation + ": " + e.what(), "ClientInternalError", 7, Now());
+        WriteLog(std::string("Error in ") + operation + ": " + e.what(), LogName::ClientInternalError,
+                 LogLevel::Always, Now());
     }
 }
 
@@ -79,7 +80,8 @@ void TReciverManager::Start(TTradingSession& session) {
     try {
         session.RequestInitialData(0);
     } catch (const std::exception& e) {
-        WriteLog(std::string("Error in TReciverManager.Start: ") + e.what(), "ClientInternalError", 7, Now());
+        WriteLog(std::string("Error in TReciverManager.Start: ") + e.what(), LogName::ClientInternalError,
+                 LogLevel::Always, Now());
         Fail(std::string("The trading state could not be asked for: ") + e.what());
     }
 }
@@ -118,8 +120,8 @@ void TReciverManager::OnSnapshot(const TKOCommandResultPtr& result) {
         }
         Finish();
     } catch (const std::exception& e) {
-        WriteLog(std::string("Error in TReciverManager.AfterOpenXML: ") + e.what(), "ClientInternalError", 7,
-                 Now());
+        WriteLog(std::string("Error in TReciverManager.AfterOpenXML: ") + e.what(),
+                 LogName::ClientInternalError, LogLevel::Always, Now());
         Fail(std::string("The trading state could not be loaded: ") + e.what());
     }
 }
@@ -196,8 +198,8 @@ void TReciverManager::LoadPairs(const pugi::xml_node& root) {
         }
     } catch (const std::exception& e) {
         // The login form tells the trader when the off-line data cannot be used.
-        WriteLog(std::string("Error in TReciverManager.LoadPairs: ") + e.what(), "ClientInternalError", 7,
-                 Now());
+        WriteLog(std::string("Error in TReciverManager.LoadPairs: ") + e.what(), LogName::ClientInternalError,
+                 LogLevel::Always, Now());
     }
 }
 

@@ -9,12 +9,17 @@
 #include "market/SettingsContainer.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace korvane {
 
 namespace {
 
 ITradingStateView* tradingStateView = nullptr;
+
+std::string LineKey(int32_t instrumentId, const std::string& accountId, const std::string& side) {
+    return std::to_string(instrumentId) + '\n' + accountId + '\n' + side;
+}
 
 std::string DefaultCurrency() {
     return SettingsContainer().GetSetting("DEFAULT_CURRENCY").Value;
@@ -38,16 +43,12 @@ void SetTradingStateView(ITradingStateView* view) {
 
 // ---- TSummaryOpenPositionLine
 
-void TSummaryOpenPositionLine::Recalculate() {
+void TSummaryOpenPositionLine::Recalculate(const std::vector<TOpenPositionPtr>& trades) {
     const std::string currency = DefaultCurrency();
     Lots = Gross = Net = Interest = Pips = InterestInAccountCurrency = Commission = 0;
     double thousands = 0;
     TWeightedRates rates;
-    const TOpenPositionContainer& trades = OpenPositionContainer();
-    for (int i = 0; i < trades.Count(); ++i) {
-        const TOpenPositionPtr trade = trades.GetItem(i);
-        if (trade->Side != Side || trade->AccountId != AccountId || trade->InstrumentId != InstrumentId)
-            continue;
+    for (const TOpenPositionPtr& trade : trades) {
         const TAccountModel* account = AccountContainer().FindAccountById(AccountId);
         if (!account)
             continue;
@@ -94,19 +95,33 @@ TSummaryOpenPositionModel::TSummaryOpenPositionModel() {
 void TSummaryOpenPositionContainer::Refresh() {
     {
         std::lock_guard guard(lock_);
-        for (auto& line : lines_)
-            line->UpToDate = false;
+        // One pass sorts the trades to their lines (the first line of a key, as FindOrAddLine
+        // finds it); each line then sums only its own trades.
+        std::unordered_map<std::string, size_t> lineOf;
+        for (size_t i = 0; i < lines_.size(); ++i) {
+            lines_[i]->UpToDate = false;
+            lineOf.try_emplace(LineKey(lines_[i]->InstrumentId, lines_[i]->AccountId, lines_[i]->Side), i);
+        }
+        std::vector<std::vector<TOpenPositionPtr>> members(lines_.size());
         const TOpenPositionContainer& trades = OpenPositionContainer();
         for (int i = 0; i < trades.Count(); ++i) {
+            TOpenPositionPtr trade = trades.GetItem(i);
+            const auto [found, isNew] =
+                lineOf.try_emplace(LineKey(trade->InstrumentId, trade->AccountId, trade->Side), lines_.size());
+            if (isNew) {
+                FindOrAddLine(trade->InstrumentId, trade->AccountId, trade->Side);
+                members.emplace_back();
+            }
+            members[found->second].push_back(std::move(trade));
+        }
+        for (size_t i = 0; i < members.size(); ++i) {
+            if (members[i].empty())
+                continue;
             try {
-                const TOpenPositionPtr trade = trades.GetItem(i);
-                TSummaryOpenPositionLine& line =
-                    FindOrAddLine(trade->InstrumentId, trade->AccountId, trade->Side);
-                if (!line.UpToDate)
-                    line.Recalculate();
+                lines_[i]->Recalculate(members[i]);
             } catch (const std::exception& e) {
-                WriteLog(std::string("Position summary skipped a trade: ") + e.what(), "ClientInternalError",
-                         7, Now());
+                WriteLog(std::string("Position summary skipped a line: ") + e.what(),
+                         LogName::ClientInternalError, LogLevel::Always, Now());
             }
         }
         std::erase_if(lines_, [](const auto& line) { return !line->UpToDate; });
@@ -181,7 +196,7 @@ void TSummaryOpenPositionContainer::GetChartSummary(TChartModelList& models, int
         RecalcModels(models, allAccounts);
     } catch (const std::exception& e) {
         WriteLog(std::string("Error in TSummaryOpenPositionContainer.GetChartSummary: ") + e.what(),
-                 "ClientInternalError", 7, Now());
+                 LogName::ClientInternalError, LogLevel::Always, Now());
     }
 }
 

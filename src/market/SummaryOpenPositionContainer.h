@@ -42,8 +42,8 @@ struct TSummaryOpenPositionLine {
     int32_t InstrumentId = 0;
     bool UpToDate = false;
 
-    // Totals and texts from the open trades with this line's keys.
-    void Recalculate();
+    // Totals and texts from the open trades with this line's keys, in list order.
+    void Recalculate(const std::vector<TOpenPositionPtr>& trades);
 };
 
 // A position a chart draws for all trades of one instrument and side, across all accounts or

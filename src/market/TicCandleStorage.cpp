@@ -176,7 +176,7 @@ void TTicCandleStorage::OnInitialData(const TKOCommandResultPtr& reply) {
             allIntervals_ = true;
         } catch (const std::exception& e) {
             WriteLog(std::string("Error in TTicCandleStorage.OnInitialData ") + e.what(),
-                     "ClientInternalError", 2, Now());
+                     LogName::ClientInternalError, LogLevel::Error, Now());
             openCandlesError_ = true;
         }
     }

@@ -8,7 +8,7 @@
 #include "market/AccountContainer.h"
 #include "market/CurrencyReferenceRatesContainer.h"
 #include "market/RateFormat.h"
-#include "orders/InputAmountModel.h"
+#include "orders/AccountAmounts.h"
 #include "platform/TextCase.h"
 
 #include <cmath>

@@ -338,59 +338,14 @@ std::unique_ptr<TExprNode> TExprTree::ParseIdentifier() {
 std::unique_ptr<TExprNode> TExprTree::ParseCall(const std::string& name, int position, TexprFunc* builtin,
                                                 std::unique_ptr<TcustomFunc> user) {
     tokenizer_->MoveNext();
-    std::vector<std::unique_ptr<TExprNode>> args;
-    if (tokenizer_->CurrentKind() == CSTI_OpenRound) {
-        tokenizer_->MoveNext();
-        while (tokenizer_->CurrentKind() != CSTI_CloseRound && tokenizer_->CurrentKind() != CSTI_EOF) {
-            const uint8_t kind = tokenizer_->CurrentKind();
-            const int index = tokenizer_->CurrentIndex();
-            const TIFToken* after = tokenizer_->Item(index + 1);
-            const bool single = !after || after->Kind == CSTI_Comma || after->Kind == CSTI_CloseRound;
-            TexprDataProvider* array = kind == CSTI_Identifier && single && DataArrays
-                                           ? DataArrays->FindDataArray(tokenizer_->CurrentText())
-                                           : nullptr;
-            if (kind == CSTI_String) {
-                args.push_back(
-                    std::make_unique<TStringConstExprNode>(this, StripQuotes(tokenizer_->CurrentText())));
-                tokenizer_->MoveNext();
-            } else if (array) {
-                args.push_back(std::make_unique<TDPExprNode>(this, array));
-                tokenizer_->MoveNext();
-            } else {
-                args.push_back(ParseExpression());
-            }
-            if (tokenizer_->CurrentKind() == CSTI_Comma) {
-                tokenizer_->MoveNext();
-            } else if (tokenizer_->CurrentKind() != CSTI_CloseRound &&
-                       tokenizer_->CurrentKind() != CSTI_EOF) {
-                const std::string token = TokenDisplayText(*tokenizer_);
-                Raise(SE_BadParameters, tokenizer_->CurrentPos(),
-                      "Bad parameters " + token + " in function: " + name, {"token", "name"}, {token, name});
-            }
-        }
-        if (tokenizer_->CurrentKind() == CSTI_CloseRound)
-            tokenizer_->MoveNext();
-    }
-
-    TexprFunc* function = builtin;
+    std::vector<std::unique_ptr<TExprNode>> args = ParseArguments(name);
+    TexprFunc* function = user ? user.get() : builtin;
     if (user) {
         if (static_cast<int>(args.size()) != user->ArgCount())
             Raise(SE_ParamCount, position, "Invalid parameters count in function: " + name, {"name"}, {name});
-        function = user.get();
     } else {
-        std::vector<TpKinds> kinds;
-        for (const auto& a : args)
-            kinds.push_back(a->Kind == nkString ? _pKindString : _pKindVector);
-        function = Functions->FindOverload(name, kinds);
-        if (!function)
-            Raise(SE_NoOverload, position, FillTemplate(ErrorTemplate(SE_NoOverload), {"name"}, {name}),
-                  {"name"}, {name});
-        if (!function->Callback)
-            Raise(SE_Unknown, 0,
-                  TranslateById(110000, "Unknown error in process script") + " " + function->Name +
-                      ": this built-in function is not available");
+        function = FindBuiltinOverload(name, position, args);
     }
-
     auto call = std::make_unique<TFExprNode>(this, function);
     call->IsUserFunction = user != nullptr;
     if (function->KeepsResults)
@@ -400,9 +355,76 @@ std::unique_ptr<TExprNode> TExprTree::ParseCall(const std::string& name, int pos
         if (function->Prepare)
             function->Prepare(*call);
     }
+    AttachArguments(*call, *function, std::move(args), position);
+    if (user)
+        CompileUserCall(*call, std::move(user), position);
+    return call;
+}
+
+// "(a, b, ...)" after a function's name, if present. A string or a lone data array name is taken
+// as it stands; anything else is an expression.
+std::vector<std::unique_ptr<TExprNode>> TExprTree::ParseArguments(const std::string& name) {
+    std::vector<std::unique_ptr<TExprNode>> args;
+    if (tokenizer_->CurrentKind() != CSTI_OpenRound)
+        return args;
+    tokenizer_->MoveNext();
+    while (tokenizer_->CurrentKind() != CSTI_CloseRound && tokenizer_->CurrentKind() != CSTI_EOF) {
+        const uint8_t kind = tokenizer_->CurrentKind();
+        const int index = tokenizer_->CurrentIndex();
+        const TIFToken* after = tokenizer_->Item(index + 1);
+        const bool single = !after || after->Kind == CSTI_Comma || after->Kind == CSTI_CloseRound;
+        TexprDataProvider* array = kind == CSTI_Identifier && single && DataArrays
+                                       ? DataArrays->FindDataArray(tokenizer_->CurrentText())
+                                       : nullptr;
+        if (kind == CSTI_String) {
+            args.push_back(
+                std::make_unique<TStringConstExprNode>(this, StripQuotes(tokenizer_->CurrentText())));
+            tokenizer_->MoveNext();
+        } else if (array) {
+            args.push_back(std::make_unique<TDPExprNode>(this, array));
+            tokenizer_->MoveNext();
+        } else {
+            args.push_back(ParseExpression());
+        }
+        if (tokenizer_->CurrentKind() == CSTI_Comma) {
+            tokenizer_->MoveNext();
+        } else if (tokenizer_->CurrentKind() != CSTI_CloseRound && tokenizer_->CurrentKind() != CSTI_EOF) {
+            const std::string token = TokenDisplayText(*tokenizer_);
+            Raise(SE_BadParameters, tokenizer_->CurrentPos(),
+                  "Bad parameters " + token + " in function: " + name, {"token", "name"}, {token, name});
+        }
+    }
+    if (tokenizer_->CurrentKind() == CSTI_CloseRound)
+        tokenizer_->MoveNext();
+    return args;
+}
+
+// The built-in of that name whose overload takes these arguments (strings as strings, the rest
+// as series); it must be callable.
+TexprFunc* TExprTree::FindBuiltinOverload(const std::string& name, int position,
+                                          const std::vector<std::unique_ptr<TExprNode>>& args) {
+    std::vector<TpKinds> kinds;
+    for (const auto& a : args)
+        kinds.push_back(a->Kind == nkString ? _pKindString : _pKindVector);
+    TexprFunc* function = Functions->FindOverload(name, kinds);
+    if (!function)
+        Raise(SE_NoOverload, position, FillTemplate(ErrorTemplate(SE_NoOverload), {"name"}, {name}), {"name"},
+              {name});
+    if (!function->Callback)
+        Raise(SE_Unknown, 0,
+              TranslateById(110000, "Unknown error in process script") + " " + function->Name +
+                  ": this built-in function is not available");
+    return function;
+}
+
+// Gives each argument the kind its parameter takes: a data array read as a value is wrapped in
+// the current bar, and a series argument keeps a history of its own (or waits for the statement
+// variable it names to be resolved).
+void TExprTree::AttachArguments(TFExprNode& call, const TexprFunc& function,
+                                std::vector<std::unique_ptr<TExprNode>> args, int position) {
     for (size_t i = 0; i < args.size(); ++i) {
         std::unique_ptr<TExprNode> arg = std::move(args[i]);
-        const TpKinds k = function->ArgKinds[i];
+        const TpKinds k = function.ArgKinds[i];
         if (k == _pKindString && arg->Kind != nkString)
             Raise(SE_StringOnly, position, "Only string constant can be placed here");
         if (arg->Kind == nkDataArray && k == _pKindSimple)
@@ -415,33 +437,35 @@ std::unique_ptr<TExprNode> TExprTree::ParseCall(const std::string& name, int pos
             else if (arg->Kind != nkDataArray && arg->Kind != nkParamArray && !arg->HistoryStream)
                 arg->CreateHistory();
         }
-        call->AddChild(std::move(arg));
+        call.AddChild(std::move(arg));
     }
-    if (user) {
-        if (NameSpace && NameSpace->IsCompiling(user->Name))
-            Raise(SE_CircularReference, position, "Nested formula circular reference");
-        try {
-            user->Compile(*this);
-        } catch (const ESparserError& e) {
-            Raise(SE_UserFunction, position,
-                  "Error in user function named " + user->Name + " with message: " + e.what(),
-                  {"FNAME", "MSG"}, {user->Name, e.what()});
-        }
-        if (tokenizer_->CurrentKind() == CSTI_Period) {
-            tokenizer_->MoveNext();
-            if (tokenizer_->CurrentKind() != CSTI_Identifier)
-                Raise(SE_IdentifierExpected, tokenizer_->CurrentPos(), "Identifier expected");
-            const std::string output = tokenizer_->CurrentText();
-            if (user->SelectOutput(output) < 0)
-                Raise(SE_Undeclared, tokenizer_->CurrentPos(), "Undeclared identifier " + output, {"name"},
-                      {output});
-            tokenizer_->MoveNext();
-        } else {
-            user->SelectDefaultOutput();
-        }
-        call->OwnCopy = std::move(user);
+}
+
+// Compiles the user function's own script (refusing a circular one) and selects the output
+// named after a ".", or its default one; the call node keeps the function.
+void TExprTree::CompileUserCall(TFExprNode& call, std::unique_ptr<TcustomFunc> user, int position) {
+    if (NameSpace && NameSpace->IsCompiling(user->Name))
+        Raise(SE_CircularReference, position, "Nested formula circular reference");
+    try {
+        user->Compile(*this);
+    } catch (const ESparserError& e) {
+        Raise(SE_UserFunction, position,
+              "Error in user function named " + user->Name + " with message: " + e.what(), {"FNAME", "MSG"},
+              {user->Name, e.what()});
     }
-    return call;
+    if (tokenizer_->CurrentKind() == CSTI_Period) {
+        tokenizer_->MoveNext();
+        if (tokenizer_->CurrentKind() != CSTI_Identifier)
+            Raise(SE_IdentifierExpected, tokenizer_->CurrentPos(), "Identifier expected");
+        const std::string output = tokenizer_->CurrentText();
+        if (user->SelectOutput(output) < 0)
+            Raise(SE_Undeclared, tokenizer_->CurrentPos(), "Undeclared identifier " + output, {"name"},
+                  {output});
+        tokenizer_->MoveNext();
+    } else {
+        user->SelectDefaultOutput();
+    }
+    call.OwnCopy = std::move(user);
 }
 
 } // namespace korvane

@@ -179,6 +179,12 @@ private:
     std::unique_ptr<TExprNode> ParseIdentifier();
     std::unique_ptr<TExprNode> ParseCall(const std::string& name, int position, TexprFunc* builtin,
                                          std::unique_ptr<TcustomFunc> user);
+    std::vector<std::unique_ptr<TExprNode>> ParseArguments(const std::string& name);
+    TexprFunc* FindBuiltinOverload(const std::string& name, int position,
+                                   const std::vector<std::unique_ptr<TExprNode>>& args);
+    void AttachArguments(TFExprNode& call, const TexprFunc& function,
+                         std::vector<std::unique_ptr<TExprNode>> args, int position);
+    void CompileUserCall(TFExprNode& call, std::unique_ptr<TcustomFunc> user, int position);
     std::unique_ptr<TExprNode> WrapInCurrent(std::unique_ptr<TExprNode> array);
     template <class Next, class OperatorOf>
     std::unique_ptr<TExprNode> ParseChain(uint8_t kind, Next next, OperatorOf operatorOf);

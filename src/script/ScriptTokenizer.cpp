@@ -55,96 +55,88 @@ struct RawToken {
     TokenizeError error = TokenizeError::None;
 };
 
-// Reads the token starting at p; the text has no NUL inside (it was cut at the first one).
-RawToken ReadToken(std::string_view s, size_t p) {
-    auto at = [&](size_t i) { return i < s.size() ? s[i] : '\0'; };
-    const char c = at(p);
+// The character at i, NUL past the end (the text has no NUL inside: it was cut at the first one).
+char At(std::string_view s, size_t i) {
+    return i < s.size() ? s[i] : '\0';
+}
+bool IsWordChar(char c) {
+    return IsLetter(c) || IsDigit(c) || c == '_';
+}
+// The first position from q on whose character is not accepted.
+size_t SkipWhile(std::string_view s, size_t q, bool (*accept)(char)) {
+    while (accept(At(s, q)))
+        ++q;
+    return q;
+}
+
+// Digits with at most one "." among them: "1.2.3" reads as "1.2".
+RawToken ReadNumber(std::string_view s, size_t p) {
+    size_t q = SkipWhile(s, p + 1, IsDigit);
+    if (At(s, q) != '.')
+        return {CSTI_Integer, q - p};
+    q = SkipWhile(s, q + 1, IsDigit);
+    return {CSTI_Real, q - p};
+}
+
+// 'text' on one line.
+RawToken ReadString(std::string_view s, size_t p) {
+    for (size_t q = p + 1;; ++q) {
+        const char d = At(s, q);
+        if (d == '\0' || d == '\r' || d == '\n')
+            return {CSTI_String, 0, TokenizeError::String};
+        if (d == '\'')
+            return {CSTI_String, q + 1 - p};
+    }
+}
+
+// #13 or #$0D; a letter right after the decimal digits is an error.
+RawToken ReadCharCode(std::string_view s, size_t p) {
+    if (At(s, p + 1) == '$')
+        return {CSTI_Char, SkipWhile(s, p + 2, [](char c) { return IsLetter(c) || IsDigit(c); }) - p};
+    const size_t q = SkipWhile(s, p + 1, IsDigit);
+    if (IsLetter(At(s, q)) || At(s, q) == '_')
+        return {CSTI_Char, 0, TokenizeError::Character};
+    return {CSTI_Char, q - p};
+}
+
+// A comment from p up to the closing text, searched from q on.
+RawToken ReadBlockComment(std::string_view s, size_t p, size_t q, std::string_view closing) {
+    const size_t end = s.find(closing, q);
+    if (end == std::string_view::npos)
+        return {CSTIINT_Comment, 0, TokenizeError::Comment};
+    return {CSTIINT_Comment, end + closing.size() - p};
+}
+
+// "//" to the end of the line, taking its line break ("\r\n" or "\n\r" as one).
+RawToken ReadLineComment(std::string_view s, size_t p) {
     size_t q = p + 1;
-    if (c == '\0')
-        return {CSTI_EOF, 0};
-    if (IsBlank(c)) {
-        while (IsBlank(at(q)))
+    while (At(s, q) != '\0' && At(s, q) != '\r' && At(s, q) != '\n')
+        ++q;
+    if (At(s, q) != '\0') {
+        const char first = At(s, q++);
+        if ((At(s, q) == '\r' || At(s, q) == '\n') && At(s, q) != first)
             ++q;
-        return {CSTIINT_WhiteSpace, q - p};
     }
-    if (IsLetter(c) || c == '_') {
-        while (IsLetter(at(q)) || IsDigit(at(q)) || at(q) == '_')
-            ++q;
-        return {CSTI_Identifier, q - p};
-    }
-    if (IsDigit(c)) {
-        bool real = false;
-        for (;;) {
-            while (IsDigit(at(q)))
-                ++q;
-            if (real || at(q) != '.')
-                break;
-            real = true;
-            ++q;
-        }
-        return {real ? uint8_t(CSTI_Real) : uint8_t(CSTI_Integer), q - p};
-    }
+    return {CSTIINT_Comment, q - p};
+}
+
+// An operator or punctuation of one or two characters.
+RawToken ReadSymbol(char c, char next) {
     switch (c) {
-    case '$':
-        while (IsHexDigit(at(q)))
-            ++q;
-        return {CSTI_HexInt, q - p};
-    case '\'':
-        for (;; ++q) {
-            const char d = at(q);
-            if (d == '\0' || d == '\r' || d == '\n')
-                return {CSTI_String, 0, TokenizeError::String};
-            if (d == '\'')
-                return {CSTI_String, q + 1 - p};
-        }
-    case '#':
-        if (at(q) == '$') {
-            ++q;
-            while (IsLetter(at(q)) || IsDigit(at(q)))
-                ++q;
-            return {CSTI_Char, q - p};
-        }
-        while (IsDigit(at(q)))
-            ++q;
-        if (IsLetter(at(q)) || at(q) == '_')
-            return {CSTI_Char, 0, TokenizeError::Character};
-        return {CSTI_Char, q - p};
-    case '(': {
-        if (at(q) != '*')
-            return {CSTI_OpenRound, 1};
-        // Scanning from the opening "*" on, so "(*)" is a whole comment.
-        const size_t end = s.find("*)", q);
-        if (end == std::string_view::npos)
-            return {CSTIINT_Comment, 0, TokenizeError::Comment};
-        return {CSTIINT_Comment, end + 2 - p};
-    }
-    case '{': {
-        const size_t end = s.find('}', q);
-        if (end == std::string_view::npos)
-            return {CSTIINT_Comment, 0, TokenizeError::Comment};
-        return {CSTIINT_Comment, end + 1 - p};
-    }
-    case '/':
-        if (at(q) != '/')
-            return {CSTI_Divide, 1};
-        while (at(q) != '\0' && at(q) != '\r' && at(q) != '\n')
-            ++q;
-        if (at(q) != '\0') {
-            const char first = at(q++);
-            if ((at(q) == '\r' || at(q) == '\n') && at(q) != first)
-                ++q;
-        }
-        return {CSTIINT_Comment, q - p};
     case ':':
-        return at(q) == '=' ? RawToken{CSTI_Assignment, 2} : RawToken{CSTI_Colon, 1};
+        return next == '=' ? RawToken{CSTI_Assignment, 2} : RawToken{CSTI_Colon, 1};
     case '<':
-        if (at(q) == '=')
+        if (next == '=')
             return {CSTI_LessEqual, 2};
-        return at(q) == '>' ? RawToken{CSTI_NotEqual, 2} : RawToken{CSTI_Less, 1};
+        return next == '>' ? RawToken{CSTI_NotEqual, 2} : RawToken{CSTI_Less, 1};
     case '>':
-        return at(q) == '=' ? RawToken{CSTI_GreaterEqual, 2} : RawToken{CSTI_Greater, 1};
+        return next == '=' ? RawToken{CSTI_GreaterEqual, 2} : RawToken{CSTI_Greater, 1};
+    case '(':
+        return {CSTI_OpenRound, 1};
     case ')':
         return {CSTI_CloseRound, 1};
+    case '/':
+        return {CSTI_Divide, 1};
     case '*':
         return {CSTI_Multiply, 1};
     case '+':
@@ -170,6 +162,38 @@ RawToken ReadToken(std::string_view s, size_t p) {
     default:
         return {CSTI_EOF, 1, TokenizeError::Syntax};
     }
+}
+
+// Reads the token starting at p.
+RawToken ReadToken(std::string_view s, size_t p) {
+    const char c = At(s, p);
+    if (c == '\0')
+        return {CSTI_EOF, 0};
+    if (IsBlank(c))
+        return {CSTIINT_WhiteSpace, SkipWhile(s, p + 1, IsBlank) - p};
+    if (IsLetter(c) || c == '_')
+        return {CSTI_Identifier, SkipWhile(s, p + 1, IsWordChar) - p};
+    if (IsDigit(c))
+        return ReadNumber(s, p);
+    switch (c) {
+    case '$':
+        return {CSTI_HexInt, SkipWhile(s, p + 1, IsHexDigit) - p};
+    case '\'':
+        return ReadString(s, p);
+    case '#':
+        return ReadCharCode(s, p);
+    case '{':
+        return ReadBlockComment(s, p, p + 1, "}");
+    case '(':
+        if (At(s, p + 1) == '*') // scanning from the "*" on, so "(*)" is a whole comment
+            return ReadBlockComment(s, p, p + 1, "*)");
+        break;
+    case '/':
+        if (At(s, p + 1) == '/')
+            return ReadLineComment(s, p);
+        break;
+    }
+    return ReadSymbol(c, At(s, p + 1));
 }
 
 } // namespace

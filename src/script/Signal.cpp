@@ -169,7 +169,8 @@ void ApplyDefinitionToInstance(TSignal& instance, const TSignal& definition) {
         instance.Levels.AssignFrom(definition.Levels);
         instance.Outputs->ApplyAppearanceFrom(*definition.Outputs);
     } catch (const std::exception& e) {
-        WriteLog(std::string("ApplyDefinitionToInstance  ") + e.what(), "sysw", 7, ServerNow());
+        WriteLog(std::string("ApplyDefinitionToInstance  ") + e.what(), LogName::Script, LogLevel::Always,
+                 ServerNow());
     }
 }
 

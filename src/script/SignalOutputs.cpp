@@ -52,7 +52,8 @@ bool TsignalPointDescriptor::LoadFromXML(const pugi::xml_node& element) {
         DisplayName = ChildText(element, "Name");
         return true;
     } catch (const std::exception& e) {
-        WriteLog(std::string("TsignalPointDescriptor.LoadFromXML  ") + e.what(), "sysw", 7, ServerNow());
+        WriteLog(std::string("TsignalPointDescriptor.LoadFromXML  ") + e.what(), LogName::Script,
+                 LogLevel::Always, ServerNow());
         return false;
     }
 }
@@ -81,7 +82,8 @@ bool TsignalPointDescriptorList::LoadFromXML(const pugi::xml_node& definition) {
         }
         return complete;
     } catch (const std::exception& e) {
-        WriteLog(std::string("TsignalPointDescriptorList.LoadFromXML  ") + e.what(), "sysw", 7, ServerNow());
+        WriteLog(std::string("TsignalPointDescriptorList.LoadFromXML  ") + e.what(), LogName::Script,
+                 LogLevel::Always, ServerNow());
         return false;
     }
 }
@@ -115,8 +117,8 @@ void TsignalPointDescriptorList::ApplyByVarName(const TsignalPointDescriptorList
                     copy(*mine, *source);
         } catch (const std::exception& e) {
             // One bad output must not keep the others from taking their looks.
-            WriteLog(std::string("TsignalPointDescriptorList.ApplyAppearanceFrom  ") + e.what(), "sysw", 7,
-                     ServerNow());
+            WriteLog(std::string("TsignalPointDescriptorList.ApplyAppearanceFrom  ") + e.what(),
+                     LogName::Script, LogLevel::Always, ServerNow());
         }
     }
 }

@@ -420,7 +420,8 @@ void TSignalPropertyList::LoadFromXMLNode(const pugi::xml_node& element, bool ap
         else if (type == "TboundDoubleSP")
             p = std::make_unique<TboundDoubleSP>();
         if (!p) {
-            WriteLog("TSignalPropertyList.LoadFromXMLNode - unknown SignalType", "sysw", 7, ServerNow());
+            WriteLog("TSignalPropertyList.LoadFromXMLNode - unknown SignalType", LogName::Script,
+                     LogLevel::Always, ServerNow());
             continue;
         }
         p->LoadFromXML(child);

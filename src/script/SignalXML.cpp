@@ -76,7 +76,8 @@ bool TSignal::LoadFromXML(const pugi::xml_node& root) {
         QuickListFlag = !OptionalAttr(element, "QuickListFlag", text) || text == "1";
         return outputsRead;
     } catch (const std::exception& e) {
-        WriteLog("TSignal.LoadFromXML " + ID + "  " + e.what(), "sysw", 7, ServerNow());
+        WriteLog("TSignal.LoadFromXML " + ID + "  " + e.what(), LogName::Script, LogLevel::Always,
+                 ServerNow());
         return false;
     }
 }

@@ -59,7 +59,8 @@ TScriptValue TcustomFunc::CalculateAt(int bar, bool first) {
         return Script->StatementValue(SelectedStatement);
     } catch (const std::exception& e) {
         // A failing user function gives undefined; the calling script goes on.
-        WriteLog("TcustomFunc.CalculateAt " + Name + "  " + e.what(), "sysw", 7, ServerNow());
+        WriteLog("TcustomFunc.CalculateAt " + Name + "  " + e.what(), LogName::Script, LogLevel::Always,
+                 ServerNow());
         return UndefinedValue();
     }
 }

@@ -69,10 +69,13 @@ struct HttpClientCallbacks {
         auto* self = static_cast<THttpClient*>(user);
         const size_t n = size * count;
         const size_t cap = self->maxData_ ? std::min(self->maxData_, SafetyCap) : SafetyCap;
-        if (self->body_.size() + n > cap) {
+        if (self->bodySize_ + n > cap) {
             self->tooLarge_ = true;
             return 0;
         }
+        self->bodySize_ += n;
+        if (self->OnBody)
+            return self->OnBody(data, n) ? n : 0;
         self->body_.append(data, n);
         return n;
     }
@@ -89,11 +92,20 @@ struct HttpClientCallbacks {
             const auto code = std::string_view(line).substr(space + 1, 3);
             if (space != std::string::npos && TryParseInt(code, self->status_) && self->OnStatus)
                 self->OnStatus(self->status_);
+        } else if (const auto colon = line.find(':'); colon != std::string::npos && self->OnHeader) {
+            const auto value = line.find_first_not_of(" \t", colon + 1);
+            self->OnHeader(line.substr(0, colon), value == std::string::npos ? "" : line.substr(value));
         }
         return n;
     }
-    static int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-        return static_cast<THttpClient*>(user)->interrupted_ ? 1 : 0;
+    static int Progress(void* user, curl_off_t, curl_off_t received, curl_off_t, curl_off_t) {
+        auto* self = static_cast<THttpClient*>(user);
+        if (received != self->received_) {
+            self->received_ = received;
+            if (self->OnReceived)
+                self->OnReceived(received);
+        }
+        return self->interrupted_ ? 1 : 0;
     }
     // Called right before a request goes out. libcurl sends again on a fresh connection when a
     // reused one dies without a reply; the server may have acted on the first, so the second is
@@ -162,6 +174,17 @@ void THttpClient::AddHeader(const std::string& line) {
     headers_.push_back(line);
 }
 
+void THttpClient::Head(const std::string& url) {
+    headOnly_ = true;
+    try {
+        Perform(url, false);
+    } catch (...) {
+        headOnly_ = false;
+        throw;
+    }
+    headOnly_ = false;
+}
+
 void THttpClient::Perform(const std::string& url, bool post) {
     status_ = -1;
     statusLine_.clear();
@@ -214,6 +237,8 @@ void THttpClient::PerformOne(const std::string& url, bool post, std::string& loc
 void THttpClient::StartTransfer() {
     curl_easy_reset(static_cast<CURL*>(curl_));
     body_.clear();
+    bodySize_ = 0;
+    received_ = 0;
     tooLarge_ = false;
     requestsSent_ = 0;
     connectionDied_ = false;
@@ -280,9 +305,11 @@ void THttpClient::ApplyProxy() {
 }
 
 void THttpClient::ApplyBody(bool post) {
+    CURL* c = static_cast<CURL*>(curl_);
+    if (headOnly_)
+        curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
     if (!post)
         return;
-    CURL* c = static_cast<CURL*>(curl_);
     curl_easy_setopt(c, CURLOPT_POST, 1L);
     curl_easy_setopt(c, CURLOPT_POSTFIELDS, postData_.c_str());
     curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(postData_.size()));

@@ -56,6 +56,8 @@ public:
 
     void Get(const std::string& url) { Perform(url, false); }
     void Post(const std::string& url) { Perform(url, true); }
+    // Asks for the reply's headers only.
+    void Head(const std::string& url);
 
     // Ends a transfer in progress (and any later one) with ETransportError 604.
     void Interrupt() { interrupted_ = true; }
@@ -69,6 +71,13 @@ public:
     std::function<void(int status)> OnStatus;
     // Called before a redirect is followed; may change the URL that will be asked.
     std::function<void(const std::string& from, std::string& to)> OnRedirect;
+    // Called for every header line the server sends, with the name and value as sent.
+    std::function<void(const std::string& name, const std::string& value)> OnHeader;
+    // Called while a reply body arrives, with the bytes received so far.
+    std::function<void(int64_t received)> OnReceived;
+    // Set: the reply body goes here instead of TransferredData (the size limits still hold);
+    // false fails the transfer.
+    std::function<bool(const char* data, size_t size)> OnBody;
 
 private:
     void Perform(const std::string& url, bool post);
@@ -102,6 +111,9 @@ private:
     bool tooLarge_ = false;
     int requestsSent_ = 0; // in the current transfer
     bool connectionDied_ = false;
+    bool headOnly_ = false;
+    int64_t received_ = 0;
+    size_t bodySize_ = 0; // of the current transfer, wherever it went
 
     friend struct HttpClientCallbacks;
 };

@@ -599,7 +599,7 @@ void TRunningRequests::AbortAndJoin(int ms) {
             std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
         if (!request->WaitForEnd(static_cast<int>(std::max<int64_t>(left.count(), 0))))
             WriteLog("Request " + request->GetCommandName() + " still running after its service stopped",
-                     "ClientInternalError", 3, Now());
+                     LogName::ClientInternalError, LogLevel::Warn, Now());
     }
 }
 

@@ -116,7 +116,8 @@ std::string UnprotectText(const std::string& stored) {
         EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_TAG, TagSize, sealed.data() + NonceSize + size) == 1 &&
         EVP_DecryptFinal_ex(c.ctx, reinterpret_cast<unsigned char*>(clear.data()) + len, &len) == 1;
     if (!opened) {
-        WriteLog("A protected value could not be opened with this user's key", "InternalError", 2, Now());
+        WriteLog("A protected value could not be opened with this user's key", LogName::InternalError,
+                 LogLevel::Error, Now());
         return {};
     }
     return clear;

@@ -272,7 +272,7 @@ void TQS3Service::SendOldFiles() {
                         if (DetailedLogging())
                             WriteLog("Upload session statistics file " + path +
                                          "\r\nResponse: " + client.TransferredData(),
-                                     "RequestResponse", 4, Now());
+                                     LogName::RequestResponse, LogLevel::Info, Now());
                     } catch (const std::exception& e) {
                         // The file goes whether the upload worked or not.
                         LogFailure("upload of session statistics file " + path, e);

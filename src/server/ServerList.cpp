@@ -112,7 +112,7 @@ void TServerList::LoadFromIni(const std::string& file) {
     const std::vector<std::string> sections = ini.ReadSections();
     std::lock_guard g(lock_);
     if (sections.empty())
-        WriteLog("Load empty servers list.", "InternalError", 7, Now());
+        WriteLog("Load empty servers list.", LogName::InternalError, LogLevel::Always, Now());
     for (const std::string& section : sections) {
         if (section.find("SRV") == std::string::npos)
             continue;
@@ -126,13 +126,15 @@ void TServerList::LoadFromIni(const std::string& file) {
             }
             items_.push_back(std::move(descriptor));
         } catch (const std::exception&) {
-            WriteLog("Can't load server descriptor" + section, "InternalError", 7, Now());
+            WriteLog("Can't load server descriptor" + section, LogName::InternalError, LogLevel::Always,
+                     Now());
         }
     }
     try {
         resealing.Commit();
     } catch (const std::exception& e) {
-        WriteLog(std::string("Proxy passwords not resealed: ") + e.what(), "InternalError", 2, Now());
+        WriteLog(std::string("Proxy passwords not resealed: ") + e.what(), LogName::InternalError,
+                 LogLevel::Error, Now());
     }
 }
 

@@ -123,7 +123,7 @@ void TService::LogRequestResponse(const TKOCommandResult& result) {
                              FormatDateTime("dd.mm.yyyy hh:nn:ss.zzz", result.Received) +
                              " Socket:" + result.Socket + " Timeout:" + std::to_string(result.TimeoutUsed) +
                              " \r\n" + result.UrlAndQuery + "\r\n" + result.Masked(result.DocumentText());
-    WriteLog(text, "RequestResponse", 4, ServerNow());
+    WriteLog(text, LogName::RequestResponse, LogLevel::Info, ServerNow());
 }
 
 void TService::LogServerError(const TKOCommandResult& result) {
@@ -137,7 +137,7 @@ void TService::LogServerError(const TKOCommandResult& result) {
                                : "ipWorks message '" + result.ErrorText + "'";
     text += " Timeout:" + std::to_string(result.TimeoutUsed) + "\r\n" + result.UrlAndQuery + "\r\n" +
             "Response: " + result.Masked(result.Reply) + "\r\n";
-    WriteLog(text, "ServerError", 2, ServerNow());
+    WriteLog(text, LogName::ServerError, LogLevel::Error, ServerNow());
 }
 
 void TService::ReportError(int category, const TKOCommandResultPtr& result) {

@@ -176,10 +176,11 @@ void TTalkBackService::Report(int category, const std::string& login, const TKOC
         if (!DetailedLogging() || !done)
             return;
         if (done->Status == crsSucceeded)
-            WriteLog("Talkback message sent. Response:" + done->Reply, "ServerError", 2, Now());
+            WriteLog("Talkback message sent. Response:" + done->Reply, LogName::ServerError, LogLevel::Error,
+                     Now());
         else
             WriteLog(FormatDateTime("yyyy-mm-dd hh:nn:ss", Now()) + " Talkback message send failure.",
-                     "ServerError", 2, Now());
+                     LogName::ServerError, LogLevel::Error, Now());
     });
     request->Send();
 }

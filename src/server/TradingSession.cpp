@@ -220,7 +220,7 @@ LoginResult TTradingSession::Login() {
 }
 
 void TTradingSession::EndServerSession(const std::string& reason) {
-    WriteLog(reason + "; ending the trading session", "KorvaneState", 4, Now());
+    WriteLog(reason + "; ending the trading session", LogName::KorvaneState, LogLevel::Info, Now());
     try {
         auto logout = std::make_shared<TLogoutCommand>(proxy_, statistics_.get(), trading_.get());
         logout->SetTimeout(commandTimeout_);

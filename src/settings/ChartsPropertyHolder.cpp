@@ -64,7 +64,7 @@ void PatchElement(pugi::xml_node crt, int& patchNumber) {
     else
         WriteLog("Patch number" + std::to_string(TChartsPropertyHolder::CurrentPatch) +
                      " is not implemented !!!",
-                 "patchError.log", 2, Now());
+                 "patchError.log", LogLevel::Error, Now());
 }
 
 // Files written before integers 59 and 60 existed show the scroll panel and the status line.

@@ -16,6 +16,51 @@ constexpr int ChartObjectPenWidthCount = 247;
 constexpr int ChartObjectLevelCount = 98;
 constexpr int ChartObjectFontCount = 42;
 
+// Slots of ChartObjectColors that chart code reads by name.
+namespace ChartColorSlot {
+constexpr int CloseUp = 0;
+constexpr int CloseDown = 1;
+constexpr int CandlGraphics = 2;
+constexpr int OrderColor = 6;
+constexpr int OrtLineColor = 11;
+constexpr int BackColor = 17;
+constexpr int GridColor = 18;
+constexpr int CloseUpFill = 33;
+constexpr int CloseDownFill = 34;
+constexpr int PfGraphics = 84;
+constexpr int PfGraphicsDown = 88;
+constexpr int HorLineColor = 99;
+constexpr int RenkoUpColor = 100;
+constexpr int RenkoDownColor = 101;
+constexpr int AlertColor = 64;
+constexpr int AlertTxtBkClr = 65;
+constexpr int AlertLBcolor = 77;
+constexpr int IndicatorsColor = 81;
+constexpr int IndicatorsTxtBkClr = 82;
+constexpr int IndicatorsLBcolor = 83;
+} // namespace ChartColorSlot
+
+// Slots of ChartObjectPenWidths that chart code reads by name.
+namespace ChartIntSlot {
+constexpr int CandlLineWidth = 0;
+constexpr int OrtLineWidth = 5;
+constexpr int BlackOrWhitePrint = 30; // 1 or 0
+constexpr int OrtLinePS = 35;
+constexpr int PfLineWidth = 62;
+constexpr int AlertLineWidth = 53;
+constexpr int IndicatorsLineWidth = 61;
+constexpr int HorLineWidth = 193;
+constexpr int HorLinePS = 194;
+constexpr int AlertHorLine = 234;
+} // namespace ChartIntSlot
+
+// Slots of ChartObjectFonts that chart code reads by name.
+namespace ChartFontSlot {
+constexpr int PositionFont = 6;
+constexpr int AlertFont = 29;
+constexpr int IndicatorsFont = 30;
+} // namespace ChartFontSlot
+
 extern std::array<TColor, ChartObjectColorCount> ChartObjectColors;
 extern std::array<int32_t, ChartObjectPenWidthCount> ChartObjectPenWidths; // widths, styles, switches
 extern std::array<double, ChartObjectLevelCount> ChartObjectLevels;        // Fibonacci levels, units

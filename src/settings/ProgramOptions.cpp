@@ -139,7 +139,8 @@ void TProgramOptions::PatchDocument(pugi::xml_node top) {
     if (success)
         patchNumber_ = 2;
     else
-        WriteLog(std::string("Patch number") + "2" + " is not implemented !!!", "patchError", 2, Now());
+        WriteLog(std::string("Patch number") + "2" + " is not implemented !!!", "patchError", LogLevel::Error,
+                 Now());
 }
 
 TStringListDef& TProgramOptions::StringList(const std::string& name) {

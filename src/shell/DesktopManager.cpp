@@ -201,7 +201,8 @@ bool TDesktopManager::Delete(int index) {
         return false;
     const std::string file = DesktopFile(names_[index]);
     if (fs::exists(file) && !DeleteToRecycleBin(file))
-        LogLevelMessage("Desktop file not moved to the trash: " + file, "InternalError", LogLevel(2));
+        LogLevelMessage("Desktop file not moved to the trash: " + file, LogName::InternalError,
+                        LogLevel::Error);
     names_.erase(names_.begin() + index);
     SaveIndex();
     return true;
@@ -221,7 +222,7 @@ void TDesktopManager::ImportFiles(const std::vector<std::string>& files, int& co
             AddName(name);
             ++count;
         } else {
-            LogLevelMessage("Desktop not imported: " + file, "InternalError", LogLevel(2));
+            LogLevelMessage("Desktop not imported: " + file, LogName::InternalError, LogLevel::Error);
         }
     }
     SaveIndex();
@@ -251,14 +252,16 @@ void TDesktopManager::ImportFromZip(IZipMemberReader& reader, std::vector<std::s
         }
         std::string data;
         if (!reader.ExtractMember(member, data)) {
-            LogLevelMessage("Desktop member not imported: " + member, "InternalError", LogLevel(2));
+            LogLevelMessage("Desktop member not imported: " + member, LogName::InternalError,
+                            LogLevel::Error);
             continue;
         }
         if (defaultLayers)
             MigrateLayers(data, defaultLayers);
         // Over an existing desktop too: a save cut off leaves the old file whole.
         if (!WriteFileAtomic(DesktopFile(name), data)) {
-            LogLevelMessage("Desktop member not imported: " + member, "InternalError", LogLevel(2));
+            LogLevelMessage("Desktop member not imported: " + member, LogName::InternalError,
+                            LogLevel::Error);
             continue;
         }
         AddName(name);
@@ -268,7 +271,7 @@ void TDesktopManager::ImportFromZip(IZipMemberReader& reader, std::vector<std::s
 
 void TDesktopManager::MigrateLayers(std::string& data, const pugi::xml_node& defaultLayers) {
     pugi::xml_document doc;
-    if (!LoadXMLText(data, "imported desktop", doc))
+    if (!LoadXMLText(data, doc, nullptr, "imported desktop"))
         return;
     for (pugi::xml_node window : doc.document_element().child("WindowsList").children("Window")) {
         if (!SameText(window.attribute("WindowType").value(), ChartWindowType) || !window.first_child())

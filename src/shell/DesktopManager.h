@@ -1,4 +1,6 @@
 #pragma once
+#include "core/ZipArchive.h"
+
 #include <pugixml.hpp>
 
 #include <string>
@@ -13,14 +15,6 @@ public:
     virtual void LoadDesktopPart(int desktopIndex, pugi::xml_document& doc) = 0;
     virtual void SaveDesktopPart(int desktopIndex, pugi::xml_document& doc) = 0;
     virtual void DesktopLoaded() = 0;
-};
-
-// A source of ZIP members to import desktops from.
-class IZipMemberReader {
-public:
-    virtual ~IZipMemberReader() = default;
-    // The member's bytes; false when it cannot be read.
-    virtual bool ExtractMember(const std::string& member, std::string& data) = 0;
 };
 
 enum class TDesktopImportMode { SkipExisting = 0, NewName = 1, Overwrite = 2 };

@@ -4,6 +4,7 @@
 #include "core/ui/QtText.h"
 #include "shell/NavigatorInterface.h"
 #include "shell/ShellFlags.h"
+#include "shell/StarterCopy.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -116,6 +117,7 @@ void TKOApplication::RebuildTrayMenu() {
 
 void TKOApplication::Exit() {
     terminating_ = true;
+    ApplyStarterCopyRule(QCoreApplication::applicationFilePath().toStdString());
     QApplication::quit();
 }
 

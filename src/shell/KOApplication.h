@@ -59,7 +59,8 @@ public:
 
     void SetStartupComplete(bool on) { startupComplete_ = on; }
     bool Terminating() const { return terminating_; }
-    // Asks the application to quit; the shut-down then runs once, after the event loop.
+    // Applies the starter-copy rule to the running program file and asks the application to
+    // quit; the shut-down then runs once, after the event loop.
     void Exit();
 
 private:

@@ -79,7 +79,7 @@ bool TLoginProcedure::Submit(const std::string& login, const std::string& passwo
     if (view_.ShowLogPage)
         view_.ShowLogPage();
     Configure(*session, login, password, server);
-    LogLevelMessage("Start login", "KorvaneState", 4);
+    LogLevelMessage("Start login", LogName::KorvaneState, LogLevel::Info);
     view_.AddLine(Text("LoginWmsgCheckingclientversion", "Checking client version ..."));
     const TserverDescriptor target = server;
     runner_.Start(
@@ -182,7 +182,7 @@ void TLoginProcedure::OnLoadingDone(int snapshotLoaded) {
 
 void TLoginProcedure::Error(const std::string& text) {
     view_.AddLine(text);
-    LogLevelMessage(text, "KorvaneState", 4);
+    LogLevelMessage(text, LogName::KorvaneState, LogLevel::Info);
     if (view_.StepButtonsState)
         view_.StepButtonsState(false);
 }

@@ -59,7 +59,7 @@ LogLevel ParseLogLevel(const std::string& text) {
         if (upper == EnglishLevelNames[i] ||
             (!upper.empty() && upper == UpperCase(LogLevelName(LogLevel(i)))))
             return LogLevel(i);
-    return 7;
+    return LogLevel::Always;
 }
 
 TNavigatorIniSettings ReadNavigatorIni(const std::string& path) {
@@ -107,7 +107,7 @@ bool WriteNavigatorIni(const std::string& path, const TNavigatorIniSettings& set
     try {
         TIniFile ini(path);
         TIniBatch batch(ini);
-        const LogLevel level = settings.Level;
+        const auto level = static_cast<size_t>(settings.Level);
         ini.WriteString("COMMON", "LogLevel",
                         level < EnglishLevelNames.size() ? EnglishLevelNames[level] : "UNKNOWN");
         ini.WriteString("COMMON", "InspectAutoSize", YesNo(settings.InspectAutoSize));

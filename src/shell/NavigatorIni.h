@@ -23,7 +23,7 @@ struct TNavigatorIniSettings {
     std::string SettingDir = "Settings";
     std::string DefaultForArrange = "DefaultKOArrange.xml";
     std::string DefaultForJustChart = "JustChart.xml";
-    LogLevel Level = 6;
+    LogLevel Level = LogLevel::All;
     bool EnableStopDef = false;
     bool EnableLimitDef = false;
     int FirstLoadKf = 1;
@@ -51,8 +51,8 @@ private:
 inline constexpr const char* NavigatorIniFileName = "Korvane.ini";
 inline constexpr const char* DefaultConnectionProbeUrl = "https://www.debian.org/";
 
-// LogLevel text to level: "ALL" 6 ... "OFF" 0 in any case, also the current language's level
-// names; anything else 7.
+// LogLevel text to level: "ALL" ... "OFF" in any case, also the current language's level
+// names; anything else Always (read again once the language is known).
 LogLevel ParseLogLevel(const std::string& text);
 
 // Every key of the file, defaults for the missing ones and for a missing file. A failure while

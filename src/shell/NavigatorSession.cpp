@@ -28,9 +28,6 @@ namespace korvane {
 
 namespace {
 
-constexpr const char* StateLog = "KorvaneState";
-constexpr const char* ServerErrorLog = "ServerError";
-
 bool OptionOn(const char* name, bool def) {
     TProgramOptions* options = ProgramOptions();
     return options ? options->GetBoolDef(name, def) : def;
@@ -219,8 +216,8 @@ void TLeftToolWindow::WMConnectionLost() {
         return;
     noticeOpen_ = true;
     WavPlayer().PlaySound("connectionlost");
-    LogLevelMessage("Connection lost", StateLog, 4);
-    LogLevelMessage("Connection lost", ServerErrorLog, 2);
+    LogLevelMessage("Connection lost", LogName::KorvaneState, LogLevel::Info);
+    LogLevelMessage("Connection lost", LogName::ServerError, LogLevel::Error);
     OpenNotice();
 }
 
@@ -262,8 +259,8 @@ void TLeftToolWindow::WMSessionState() {
     const ServiceAvailability state = session->ConnectionState();
     if (state == saAvailable) {
         notice_->MarkRestored();
-        LogLevelMessage("Passive reconnect connect restored", StateLog, 4);
-        LogLevelMessage("Passive reconnect connect restored", ServerErrorLog, 2);
+        LogLevelMessage("Passive reconnect connect restored", LogName::KorvaneState, LogLevel::Info);
+        LogLevelMessage("Passive reconnect connect restored", LogName::ServerError, LogLevel::Error);
     } else if (state == saUnavailable) {
         notice_->SetErrorColour();
     }

@@ -1,5 +1,6 @@
 #include "shell/StartupSequence.h"
 
+#include "chart/ChartPens.h"
 #include "core/DetailedLog.h"
 #include "core/Dictionary.h"
 #include "core/Dictionarys.h"
@@ -22,6 +23,8 @@
 #include "market/SettingsContainer.h"
 #include "market/TicCandleStorage.h"
 #include "platform/InternetState.h"
+#include "script/BuiltinCatalogue.h"
+#include "script/SignalList.h"
 #include "server/ServerList.h"
 #include "server/TradingSession.h"
 #include "settings/GridColPropertyList.h"
@@ -32,7 +35,11 @@
 #include "shell/NavigatorIni.h"
 #include "shell/NavigatorInterface.h"
 #include "shell/ShellFlags.h"
+#include "shell/WindowManager.h"
 #include "trading/ServerMsgContainer.h"
+
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <chrono>
 #include <filesystem>
@@ -77,6 +84,24 @@ TStartupSequence::~TStartupSequence() {
         SetTradingSession(nullptr);
 }
 
+namespace {
+
+// The primary screen as the chart drawing globals size themselves by; a 1024×768 screen at
+// 96 pixels per inch when there is none.
+TScreenInfo PrimaryScreenInfo() {
+    TScreenInfo info;
+    if (const QScreen* screen = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
+                                    ? QGuiApplication::primaryScreen()
+                                    : nullptr) {
+        info.Width = screen->size().width();
+        info.Height = screen->size().height();
+        info.PixelsPerInch = int(screen->logicalDotsPerInch());
+    }
+    return info;
+}
+
+} // namespace
+
 void TStartupSequence::Step(const char* name, const std::function<void()>& work, int pumps) {
     work();
     steps_.emplace_back(name);
@@ -105,7 +130,7 @@ void TStartupSequence::ReadSettingsAndLanguages() {
     SelectStartLanguage(LastLanguageId());
     LoadLogLevelNames();
     // A level written in the language now selected reads only now.
-    if (NavigatorIni().Level == 7)
+    if (NavigatorIni().Level == LogLevel::Always)
         NavigatorIni().Level = ReadNavigatorIni(ProgramFolder() + NavigatorIniFileName).Level;
 }
 
@@ -156,6 +181,15 @@ void TStartupSequence::CreateMainObjects() {
             LoadServers();
         },
         0);
+    // The built-ins first: the definitions register as user functions beside them.
+    Step(
+        "expression library",
+        [] {
+            RegisterBuiltinFunctions();
+            InitSignalLibraries();
+            SetSignalChartNotifier(&WindowManager());
+        },
+        0);
     Step("reusable forms", [this] {
         if (callbacks_.CreateReusableForms)
             callbacks_.CreateReusableForms();
@@ -169,6 +203,8 @@ void TStartupSequence::CreateMainObjects() {
         "program options", [this] { CreateOptions(); }, 0);
     Step(
         "row colours", [] { LoadAllRowColorsFromOptions(); }, 2);
+    Step(
+        "chart drawing pens", [] { InitChartDrawingGlobals(PrimaryScreenInfo()); }, 0);
     Step(
         "data containers",
         [] {

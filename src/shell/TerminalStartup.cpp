@@ -7,6 +7,10 @@
 #include "shell/ShellFlags.h"
 #include "shell/ShutdownProcedure.h"
 #include "shell/ToolbarLayout.h"
+#include "shell/BrandFileBinding.h"
+#include "shell/BrandFileUpdate.h"
+#include "shell/LaterSubsystemHooks.h"
+#include "shell/UpdateForm.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -33,9 +37,13 @@ TTerminalStartup::TTerminalStartup()
     callbacks.CreateListWindows = [this] { navigator_->RegisterDefaultToolbarLayouts(); };
     sequence_ = std::make_unique<TStartupSequence>(std::move(callbacks));
     logo_->OnStartupTimer = [this] { OnLogoTimer(); };
+    LaterSubsystemHooks().RunUpdate = [] { return RunUpdateForm() == UpdateEnd::Terminate; };
+    BindBrandFileDownload();
 }
 
-TTerminalStartup::~TTerminalStartup() = default;
+TTerminalStartup::~TTerminalStartup() {
+    LaterSubsystemHooks().RunUpdate = nullptr;
+}
 
 void TTerminalStartup::Start() {
     logo_->SetMode(TLogoWindow::Mode::Startup);
@@ -62,8 +70,13 @@ void TTerminalStartup::OnLogoTimer() {
 
 void TTerminalStartup::RunStartup() {
     sequence_->CreateMainObjects();
-    sequence_->RunUpdateStep();
+    const bool updateEnds = sequence_->RunUpdateStep();
     logo_->AllowClose();
+    if (updateEnds) {
+        logo_->CloseLogo();
+        application_->Exit();
+        return;
+    }
     const auto outcome = LoginOutcome(loginForm_->ShowModal());
     const bool goOn = sequence_->AfterLogin(outcome);
     if (goOn) {
@@ -90,6 +103,7 @@ int TTerminalStartup::Shutdown() {
         }
     };
     const std::optional<int> code = RunShutdown(actions);
+    WaitForFileUpdates();
     navigator_.reset();
     sequence_->StopServiceThread();
     return fatalError_.empty() ? code.value_or(0) : 1;

@@ -87,7 +87,7 @@ void TToolbarLayoutManager::LoadFromFile() {
     pugi::xml_document doc;
     std::string error;
     if (!LoadXMLFile(FileName(), doc, &error)) {
-        LogLevelMessage("Toolbar layouts not read: " + error, "InternalError", LogLevel(2));
+        LogLevelMessage("Toolbar layouts not read: " + error, LogName::InternalError, LogLevel::Error);
         return;
     }
     if (std::strcmp(doc.document_element().name(), ToolbarsElement) == 0)
@@ -98,7 +98,8 @@ void TToolbarLayoutManager::SaveToFile() const {
     pugi::xml_document doc;
     WriteXML(doc.append_child(ToolbarsElement));
     if (!SaveXMLFile(doc, FileName()))
-        LogLevelMessage("Toolbar layouts not written: " + FileName(), "InternalError", LogLevel(2));
+        LogLevelMessage("Toolbar layouts not written: " + FileName(), LogName::InternalError,
+                        LogLevel::Error);
 }
 
 void TToolbarLayoutManager::LoadDesktopPart(int, pugi::xml_document& doc) {

@@ -297,6 +297,19 @@ void TWindowManager::RefreshAll() {
         w->RefreshWindow();
 }
 
+void TWindowManager::ReloadSignalOnCharts(TSignal& definition) {
+    for (IManagedWindow* w : std::vector<IManagedWindow*>(open_))
+        if (auto* chart = dynamic_cast<ISignalChartNotifier*>(w))
+            chart->ReloadSignalOnCharts(definition);
+}
+
+void TWindowManager::NotifyTradingSystemOnCharts(bool byNames, const std::vector<std::string>& names, int mode,
+                                                 const std::string& tradingSystemId) {
+    for (IManagedWindow* w : std::vector<IManagedWindow*>(open_))
+        if (auto* chart = dynamic_cast<ISignalChartNotifier*>(w))
+            chart->NotifyTradingSystemOnCharts(byNames, names, mode, tradingSystemId);
+}
+
 void TWindowManager::ApplyOptionsToWindows(int value, const std::string& name) {
     for (IManagedWindow* w : std::vector<IManagedWindow*>(open_))
         w->ApplyOptions(value, name);

@@ -1,4 +1,5 @@
 #pragma once
+#include "script/SignalList.h"
 #include "shell/ManagedWindow.h"
 
 #include <pugixml.hpp>
@@ -16,7 +17,7 @@ class TRegistryStore;
 // closed but kept for re-showing, and which is active; it tells its listeners when the list or
 // the active window changes, and writes and reads the desktop file. Reached through
 // WindowManager(); main thread only.
-class TWindowManager {
+class TWindowManager : public ISignalChartNotifier {
 public:
     using Callback = std::function<void(TWindowManager&)>;
     using WindowFactory = std::function<IManagedWindow*(const pugi::xml_node& node)>;
@@ -73,6 +74,10 @@ public:
     void CloseAll();
     void LocalizeAll();
     void RefreshAll();
+    // Handed on to every open window that shows definitions (the chart windows).
+    void ReloadSignalOnCharts(TSignal& definition) override;
+    void NotifyTradingSystemOnCharts(bool byNames, const std::vector<std::string>& names, int mode,
+                                     const std::string& tradingSystemId) override;
     void ApplyOptionsToWindows(int value, const std::string& name);
     void RememberAllBounds();
     void RestoreAllBounds();

@@ -125,7 +125,8 @@ void ApplySide(const std::string& ccy1, const std::string& ccy2, const TInstrume
     try {
         HiLowContainer().ProcessNewTick(id, side, time, rate);
     } catch (const std::exception&) {
-        WriteLog("error IN HiLowContainer.ProcessNewTick", "HiLowContainerError", 2, ServerNow());
+        WriteLog("error IN HiLowContainer.ProcessNewTick", "HiLowContainerError", LogLevel::Error,
+                 ServerNow());
     }
 }
 

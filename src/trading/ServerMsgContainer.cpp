@@ -1,6 +1,7 @@
 #include "trading/ServerMsgContainer.h"
 
 #include "core/DetailedLog.h"
+#include "core/MainThread.h"
 #include "core/NumberText.h"
 #include "market/AccountContainer.h"
 #include "market/CurrencyReferenceRatesContainer.h"
@@ -39,11 +40,11 @@ void TakeId(const pugi::xml_node& root, const char* name, int64_t& id) {
         id = value;
     else
         WriteLog("Message batch without a valid \"" + std::string(name) + "\": '" + std::string(text) + "'",
-                 "ClientInternalError", 2, Now());
+                 LogName::ClientInternalError, LogLevel::Error, Now());
 }
 
 void LogInternal(const std::string& text) {
-    WriteLog(text, "ClientInternalError", 2, Now());
+    WriteLog(text, LogName::ClientInternalError, LogLevel::Error, Now());
 }
 
 // The order statistics rule: the answer to a market order ("I" removed) or an entry order
@@ -66,45 +67,111 @@ TServerMsgContainer::TServerMsgContainer()
     : lastBatchTime_(Now()), firstSilenceLimit_(5 * SecondSpan), secondSilenceLimit_(10 * SecondSpan) {}
 
 void TServerMsgContainer::ProcessCommandResult(const TKOCommandResultPtr& result) {
-    if (result && result->XmlParsed)
-        AfterOpenXML(result->Document.document_element());
+    if (!result || !result->XmlParsed)
+        return;
+    // The poll reuses its result for the next cycle: the batch keeps the document itself.
+    TPendingBatch batch;
+    batch.Document = std::make_shared<pugi::xml_document>(std::move(result->Document));
+    result->XmlParsed = false;
+    pending_.push_back(std::move(batch));
+    if (!continuing_ && !ApplySlice())
+        ContinueLater();
 }
 
 void TServerMsgContainer::AfterOpenXML(const pugi::xml_node& root) {
     try {
-        if (!root) {
-            error_ = true;
-            LogInternal("Error in TServerMsgContainer.AfterOpenXML xmlRootNode is null!");
+        TPendingBatch batch;
+        if (!BeginBatch(root, batch))
             return;
+        for (; batch.Next; batch.Next = batch.Next.next_sibling()) {
+            if (batch.Next.type() != pugi::node_element)
+                continue;
+            batch.HadChildren = true;
+            CreateNewCommand(batch.Next, batch.Time);
         }
-        bool hadChildren = false;
-        if (std::strcmp(root.name(), "messages") == 0) {
-            lastBatchTime_ = Now();
-            TakeId(root, "last_brcast", lastBroadcastId_);
-            TakeId(root, "last", lastId_);
-            const TDateTime batchTime = Now();
-            OpenPositionContainer().ClearChangedFlag();
-            for (const pugi::xml_node& child : root.children()) {
-                if (child.type() != pugi::node_element)
-                    continue;
-                hadChildren = true;
-                CreateNewCommand(child, batchTime);
-            }
-            for (const auto& observer : observers_)
-                observer(root);
-        }
-        busy_ = false;
-        if (hadChildren) {
-            RefreshContainers();
-            RefreshViews();
-            if (TradingServices().RefreshCharts)
-                TradingServices().RefreshCharts();
-        }
+        FinishBatch(root, batch.HadChildren);
     } catch (const std::exception& e) {
         busy_ = false;
         LogInternal(std::string("Error in TServerMsgContainer.AfterOpenXML ") + typeid(e).name() + "  " +
                     e.what());
     }
+}
+
+bool TServerMsgContainer::BeginBatch(const pugi::xml_node& root, TPendingBatch& batch) {
+    batch.Begun = true;
+    if (!root) {
+        error_ = true;
+        LogInternal("Error in TServerMsgContainer.AfterOpenXML xmlRootNode is null!");
+        return false;
+    }
+    if (std::strcmp(root.name(), "messages") != 0) {
+        busy_ = false;
+        return false;
+    }
+    lastBatchTime_ = Now();
+    TakeId(root, "last_brcast", lastBroadcastId_);
+    TakeId(root, "last", lastId_);
+    batch.Time = Now();
+    batch.Next = root.first_child();
+    tradeChangesBefore_ = OpenPositionContainer().ChangeCount();
+    return true;
+}
+
+void TServerMsgContainer::FinishBatch(const pugi::xml_node& root, bool hadChildren) {
+    for (const auto& observer : observers_)
+        observer(root);
+    busy_ = false;
+    if (hadChildren) {
+        RefreshContainers();
+        RefreshViews();
+        if (TradingServices().RefreshCharts)
+            TradingServices().RefreshCharts();
+    }
+}
+
+bool TServerMsgContainer::ApplySlice() {
+    const auto deadline = std::chrono::steady_clock::now() + sliceTime_;
+    int applied = 0;
+    while (!pending_.empty()) {
+        TPendingBatch& batch = pending_.front();
+        const pugi::xml_node root = batch.Document->document_element();
+        try {
+            if (!batch.Begun && !BeginBatch(root, batch)) {
+                pending_.pop_front();
+                continue;
+            }
+            for (; batch.Next; batch.Next = batch.Next.next_sibling()) {
+                if (batch.Next.type() != pugi::node_element)
+                    continue;
+                if (applied >= sliceMessages_ || std::chrono::steady_clock::now() >= deadline)
+                    return false;
+                batch.HadChildren = true;
+                CreateNewCommand(batch.Next, batch.Time);
+                ++applied;
+            }
+            FinishBatch(root, batch.HadChildren);
+        } catch (const std::exception& e) {
+            busy_ = false;
+            LogInternal(std::string("Error in TServerMsgContainer.AfterOpenXML ") + typeid(e).name() + "  " +
+                        e.what());
+        }
+        pending_.pop_front();
+    }
+    return true;
+}
+
+void TServerMsgContainer::ContinueLater() {
+    continuing_ = true;
+    PostToMainThreadLater([this] {
+        continuing_ = false;
+        if (!ApplySlice())
+            ContinueLater();
+    });
+}
+
+void TServerMsgContainer::SetSliceLimits(int messages, std::chrono::milliseconds time) {
+    sliceMessages_ = messages;
+    sliceTime_ = time;
 }
 
 void TServerMsgContainer::RefreshContainers() {
@@ -115,7 +182,8 @@ void TServerMsgContainer::RefreshContainers() {
         DealingRatesContainer().NotifyChanged();
         CurrencyReferenceRatesContainer().NotifyChanged();
         OrderListContainer().NotifyChanged();
-        OpenPositionContainer().NotifyChanged(OpenPositionContainer().Changed() ? 0xFFFF : 0);
+        OpenPositionContainer().NotifyChanged(
+            OpenPositionContainer().ChangeCount() != tradeChangesBefore_ ? 0xFFFF : 0);
         AccountContainer().NotifyChanged(0);
     } catch (const std::exception& e) {
         // The views are refreshed all the same; the next batch refreshes the containers again.
@@ -170,6 +238,7 @@ void TServerMsgContainer::CreateNewCommand(const pugi::xml_node& element, TDateT
 
 void TServerMsgContainer::Reset(const std::string& text, int64_t lastBroadcastId, int64_t lastId) {
     text_ = text;
+    pending_.clear();
     lastBroadcastId_ = lastBroadcastId;
     lastId_ = lastId;
 }

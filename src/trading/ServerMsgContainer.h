@@ -4,8 +4,11 @@
 
 #include <pugixml.hpp>
 
+#include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,14 +21,23 @@ namespace korvane {
 // and trading-system views, the alerts and the chart windows are refreshed once, in one fixed
 // order. One malformed element never stops a batch. One global instance (ServerMsgContainer());
 // the login resets it and registers ProcessCommandResult with the session.
+// A poll's batch is applied in slices of bounded time: what is left continues through
+// PostToMainThreadLater, so input, timers and other replies are handled between slices. Batches
+// that arrive meanwhile wait behind it, in order; Reset drops those not yet applied.
 class TServerMsgContainer {
 public:
     TServerMsgContainer();
 
     // A poll's result: applied when its XML was parsed, whatever else the poll reports, so that no
-    // batch whose ids were acknowledged is lost.
+    // batch whose ids were acknowledged is lost. Takes the parsed document out of the result.
     void ProcessCommandResult(const TKOCommandResultPtr& result);
+    // Applies a whole batch at once.
     void AfterOpenXML(const pugi::xml_node& root);
+    static constexpr std::chrono::milliseconds DefaultSliceTime{20};
+    // The most messages and time one slice applies before the rest continues later.
+    void SetSliceLimits(int messages, std::chrono::milliseconds time);
+    // Batches taken from poll results and not yet applied to their end.
+    int PendingBatches() const { return static_cast<int>(pending_.size()); }
     void CreateNewCommand(const pugi::xml_node& element, TDateTime batchTime);
     void RefreshViews();
     // The login passes an empty text, -1 and 0.
@@ -49,6 +61,20 @@ public:
     std::function<void()> ConnectionLostTarget;
 
 private:
+    struct TPendingBatch {
+        std::shared_ptr<pugi::xml_document> Document;
+        pugi::xml_node Next; // the next message to apply
+        bool Begun = false;
+        bool HadChildren = false;
+        TDateTime Time = 0;
+    };
+
+    // False for a root that is not a message batch (nothing of it is applied).
+    bool BeginBatch(const pugi::xml_node& root, TPendingBatch& batch);
+    void FinishBatch(const pugi::xml_node& root, bool hadChildren);
+    // Applies pending batches until the slice is used up; true when they are all applied.
+    bool ApplySlice();
+    void ContinueLater();
     void RefreshContainers();
 
     TDateTime lastBatchTime_;
@@ -59,7 +85,12 @@ private:
     TDateTime secondSilenceLimit_;
     int64_t lastBroadcastId_ = 0;
     std::string text_;
+    uint64_t tradeChangesBefore_ = 0; // the trade list's change count when the batch began
     std::vector<std::function<void(const pugi::xml_node&)>> observers_;
+    std::deque<TPendingBatch> pending_;
+    bool continuing_ = false; // a continuation is queued
+    int sliceMessages_ = INT32_MAX;
+    std::chrono::milliseconds sliceTime_ = DefaultSliceTime;
 };
 
 TServerMsgContainer& ServerMsgContainer();

@@ -108,7 +108,7 @@ bool TLoggedCommand::ShouldSkip() {
         AddActivityLogEntry(MessageKindError, NoActionIndex, {"Trading unavailable. " + activityLogText},
                             ServerNow());
         AddActivityFileLine("Trading Unavailable. " + fileText);
-        WriteLog("Trading Unavailable. " + fileText + "\n", "ServerError", 2, Now());
+        WriteLog("Trading Unavailable. " + fileText + "\n", LogName::ServerError, LogLevel::Error, Now());
         ShowMessageBox(UnavailableLines, "Error", TMsgDlgType::mtError);
     });
     return skip;

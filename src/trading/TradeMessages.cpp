@@ -221,7 +221,8 @@ void TTraidSrvmsg::Apply() {
             trade->HasError = true;
         if (isNew) {
             OpenPositionContainer().AddModel(trade);
-            OpenPositionContainer().Recalculate();
+            // Its lots for the notice; the batch values every trade once when it ends.
+            OpenPositionContainer().ValueTrade(*trade);
             TVarParser vars;
             vars.AddVar("cur1", Ccy1);
             vars.AddVar("cur2", Ccy2);

@@ -36,8 +36,8 @@ protected:
 } // namespace
 
 TEST_F(DetailedLogTest, WritesBracketedLevelTimeAndTextWithCrLf) {
-    WriteLog("text", "ServerError", 2, At10);
-    WriteLog("always", "ServerError", 7, At10);
+    WriteLog("text", "ServerError", LogLevel::Error, At10);
+    WriteLog("always", "ServerError", LogLevel::Always, At10);
     FlushDetailedLog();
     EXPECT_EQ(ReadFile(LogFile("ServerError.20070906.log")),
               "[ERROR] 2007-09-06 10:00:00.000 text\r\n[] 2007-09-06 10:00:00.000 always\r\n");
@@ -49,8 +49,10 @@ TEST_F(DetailedLogTest, LevelFilter) {
         LogLevel line;
         bool written;
     };
-    const Case cases[] = {{2, 4, false}, {2, 2, true},  {2, 1, true}, {2, 7, true},
-                          {6, 6, true},  {0, 1, false}, {0, 7, false}};
+    using enum LogLevel;
+    const Case cases[] = {{Error, Info, false},  {Error, Error, true}, {Error, Fatal, true},
+                          {Error, Always, true}, {All, All, true},     {Off, Fatal, false},
+                          {Off, Always, false}};
     for (const auto& c : cases) {
         SetConfiguredLogLevel(c.configured);
         std::filesystem::remove_all(ProgramHome() + "DetailedLogs");
@@ -64,7 +66,7 @@ TEST_F(DetailedLogTest, LevelFilter) {
 TEST_F(DetailedLogTest, WithLoggingOffOnlyServerAndInternalErrorsAreWritten) {
     SetDetailedLogging(false);
     for (const char* name : {"ServerError", "InternalError", "KorvaneState", "ClientInternalError"})
-        WriteLog("off", name, 2, At10);
+        WriteLog("off", name, LogLevel::Error, At10);
     FlushDetailedLog();
     EXPECT_FALSE(ReadFile(LogFile("ServerError.20070906.log")).empty());
     EXPECT_FALSE(ReadFile(LogFile("InternalError.20070906.log")).empty());
@@ -73,26 +75,26 @@ TEST_F(DetailedLogTest, WithLoggingOffOnlyServerAndInternalErrorsAreWritten) {
 }
 
 TEST_F(DetailedLogTest, LinesQueuedWhileOnAreDroppedWhenSwitchedOffBeforeTheFlush) {
-    WriteLog("queued", "KorvaneState", 4, At10);
+    WriteLog("queued", "KorvaneState", LogLevel::Info, At10);
     SetDetailedLogging(false);
     FlushDetailedLog();
     EXPECT_FALSE(std::filesystem::exists(LogFile("KorvaneState.20070906.log")));
 }
 
 TEST_F(DetailedLogTest, DailyFilesAreDatedByTheWriteNotTheLine) {
-    WriteLog("a", "ServerError", 2, At10);
-    WriteLog("b", "ServerError", 2, At10);
+    WriteLog("a", "ServerError", LogLevel::Error, At10);
+    WriteLog("b", "ServerError", LogLevel::Error, At10);
     FlushDetailedLog();
     writeDay_ = EncodeDateTime(2007, 9, 7, 0, 0, 1);
-    WriteLog("c", "ServerError", 2, At10);
+    WriteLog("c", "ServerError", LogLevel::Error, At10);
     FlushDetailedLog();
     EXPECT_EQ(ReadFile(LogFile("ServerError.20070906.log")),
               "[ERROR] 2007-09-06 10:00:00.000 a\r\n[ERROR] 2007-09-06 10:00:00.000 b\r\n");
     EXPECT_EQ(ReadFile(LogFile("ServerError.20070907.log")), "[ERROR] 2007-09-06 10:00:00.000 c\r\n");
 
     SetDailyLogFiles(false);
-    WriteLog("d", "ServerError", 2, At10);
-    WriteLog("e", "error.log", 2, At10);
+    WriteLog("d", "ServerError", LogLevel::Error, At10);
+    WriteLog("e", "error.log", LogLevel::Error, At10);
     FlushDetailedLog();
     EXPECT_EQ(ReadFile(LogFile("ServerError.log")), "[ERROR] 2007-09-06 10:00:00.000 d\r\n");
     EXPECT_TRUE(std::filesystem::exists(LogFile("error.log.log")));
@@ -104,7 +106,8 @@ TEST_F(DetailedLogTest, LinesFromManyThreadsAllReachTheFile) {
     for (int t = 0; t < Threads; ++t)
         writers.emplace_back([t] {
             for (int i = 0; i < PerThread; ++i)
-                WriteLog(std::to_string(t) + "-" + std::to_string(i), "RequestResponse", 4, At10);
+                WriteLog(std::to_string(t) + "-" + std::to_string(i), "RequestResponse", LogLevel::Info,
+                         At10);
         });
     for (auto& w : writers)
         w.join();
@@ -121,7 +124,7 @@ TEST_F(DetailedLogTest, LinesFromManyThreadsAllReachTheFile) {
 TEST_F(DetailedLogTest, LoggerThreadFlushesEveryPeriodAndStopsPromptly) {
     // The deadlines only bound a hang: the lower-priority thread may be slow on a busy machine.
     SetLoggerPeriod(std::chrono::milliseconds(50));
-    WriteLog("periodic", "KorvaneState", 4, At10);
+    WriteLog("periodic", "KorvaneState", LogLevel::Info, At10);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     auto written = [] {
         const std::string text = ReadFile(LogFile("KorvaneState.20070906.log"));

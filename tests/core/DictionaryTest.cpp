@@ -271,8 +271,8 @@ TEST_F(DictionaryTest, SelectingALanguageLoadsItAndFiresTheEventOnce) {
     EXPECT_EQ(Dictionary().CodePage(), 1252);
     EXPECT_EQ(LanguageDataDir(), "Settings/DEU/");
     EXPECT_EQ(FontSubstitutingHolder().GetFontName("KOArial"), "DejaVu Sans");
-    EXPECT_EQ(LogLevelName(2), "FEHLER");
-    EXPECT_EQ(LogLevelName(7), "");
+    EXPECT_EQ(LogLevelName(LogLevel::Error), "FEHLER");
+    EXPECT_EQ(LogLevelName(LogLevel::Always), "");
     EXPECT_EQ(langs.ThreadLocale(), 1031);
 
     const int loads = Dictionary().LoadCount();
@@ -290,7 +290,7 @@ TEST_F(DictionaryTest, SelectingALanguageLoadsItAndFiresTheEventOnce) {
     EXPECT_EQ(events, 2);
     EXPECT_EQ(Dictionary().GetText("Hello", ""), "Hello");
     EXPECT_EQ(FontSubstitutingHolder().GetFontName("KOArial"), "System");
-    EXPECT_EQ(LogLevelName(2), "ERR");
+    EXPECT_EQ(LogLevelName(LogLevel::Error), "ERR");
 }
 
 TEST_F(DictionaryTest, ShippedDefaultsOfferEnglish) {

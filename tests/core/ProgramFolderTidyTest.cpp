@@ -63,7 +63,7 @@ TEST_F(OwnerOnlyFiles, FilesWithSecretsOrTradingDataAreCreatedForTheirOwnerOnly)
     EXPECT_EQ(ModeOf(dir + "plain.ini"), 0640); // a shared file keeps the modes it was given
 
     SetDetailedLogging(true);
-    WriteLog("mode", "ServerError", 2, Now());
+    WriteLog("mode", "ServerError", LogLevel::Error, Now());
     FlushDetailedLog();
     StopDetailedLogger();
     SetDetailedLogging(false);

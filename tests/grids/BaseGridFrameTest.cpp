@@ -1,5 +1,5 @@
 #include "TestGrid.h"
-#include "grids/GridFonts.h"
+#include "gridbase/GridFonts.h"
 #include "settings/ProgramOptions.h"
 
 #include <QAction>

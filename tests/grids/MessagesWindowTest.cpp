@@ -1,7 +1,7 @@
-#include "grids/MessagesWindow.h"
+#include "grids/ui/MessagesWindow.h"
 #include "core/MainThread.h"
 #include "core/ui/QtText.h"
-#include "grids/MessagesFrame.h"
+#include "grids/ui/MessagesFrame.h"
 #include "platform/FileStamp.h"
 #include "settings/ProgramOptions.h"
 

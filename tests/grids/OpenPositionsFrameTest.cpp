@@ -1,8 +1,8 @@
 #include "market/AccountsFixture.h"
 
-#include "grids/GridFonts.h"
-#include "grids/OpenPositionsFrame.h"
-#include "grids/OpenPositionsWindow.h"
+#include "gridbase/GridFonts.h"
+#include "grids/ui/OpenPositionsFrame.h"
+#include "grids/ui/OpenPositionsWindow.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "market/AccountsFixture.h"
 
-#include "grids/OpenPositionsModel.h"
+#include "grids/ui/OpenPositionsModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "grids/SpreadSheetFrame.h"
+#include "grids/ui/SpreadSheetFrame.h"
 #include "core/ui/DvPageControl.h"
-#include "grids/SpreadsheetWindow.h"
+#include "grids/ui/SpreadsheetWindow.h"
 #include <QCheckBox>
 
 #include "core/ActivityLogSink.h"

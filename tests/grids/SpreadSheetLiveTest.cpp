@@ -1,6 +1,6 @@
 // The quotes spreadsheet against the simulated server: live quotes moving in the grid, what
 // one click on a rate sends for the marked accounts, and what the click delay holds back.
-#include "grids/SpreadSheetFrame.h"
+#include "grids/ui/SpreadSheetFrame.h"
 
 #include "market/AccountContainer.h"
 #include "market/InstrumentContainer.h"

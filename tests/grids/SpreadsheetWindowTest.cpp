@@ -1,9 +1,9 @@
-#include "grids/SpreadsheetWindow.h"
+#include "grids/ui/SpreadsheetWindow.h"
 
 #include "core/ui/DvPageControl.h"
 #include "core/ui/QtText.h"
-#include "grids/SpreadSheetFrame.h"
-#include "grids/SpreadsheetOptionsDialog.h"
+#include "grids/ui/SpreadSheetFrame.h"
+#include "grids/ui/SpreadsheetOptionsDialog.h"
 #include "market/DealingRatesContainer.h"
 #include "market/InstrumentContainer.h"
 #include "market/MarketFixture.h"

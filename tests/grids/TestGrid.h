@@ -1,6 +1,6 @@
 #pragma once
 // A small data grid for the frame tests: rows of texts whose first cell is the row's key.
-#include "grids/BaseGridFrame.h"
+#include "gridbase/BaseGridFrame.h"
 
 #include <string>
 #include <vector>

@@ -129,11 +129,11 @@ TEST_F(OpenPositions, SameOpenRateComparesTenThousandths) {
 
 TEST_F(OpenPositions, FindAndDeleteById) {
     LoadTrades("<trades>" + TradeXml({.id = "A"}) + TradeXml({.id = "B"}) + "</trades>");
-    positions.ClearChangedFlag();
+    const uint64_t changes = positions.ChangeCount();
     EXPECT_EQ(positions.FindById("none"), nullptr);
     positions.DeleteById("none");
     EXPECT_EQ(positions.Count(), 2);
-    EXPECT_TRUE(positions.Changed());
+    EXPECT_NE(positions.ChangeCount(), changes);
 
     auto twin = std::make_shared<TOpenPositionModel>();
     twin->TradeId = "A";

@@ -8,8 +8,8 @@
 #include "market/AccountContainer.h"
 #include "market/OpenPositionContainer.h"
 #include "market/OrderRequests.h"
-#include "orders/InputAmountModel.h"
-#include "orders/Proposal_Win.h"
+#include "orders/ui/InputAmountModel.h"
+#include "orders/ui/Proposal_Win.h"
 #include "trading/TradeRequests.h"
 
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "orders/OrderDisclaimer.h"
+#include "orders/ui/OrderDisclaimer.h"
 
 #include "core/Dictionary.h"
 #include "core/GlobalVar.h"

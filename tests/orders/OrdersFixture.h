@@ -2,7 +2,7 @@
 // Accounts over the standard pairs for the order-entry tests; every container they touch is
 // emptied before and after each test.
 #include "market/AccountsFixture.h"
-#include "orders/InputAmountModel.h"
+#include "orders/ui/InputAmountModel.h"
 
 namespace korvane::test {
 

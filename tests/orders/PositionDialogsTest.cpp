@@ -6,9 +6,9 @@
 #include "core/ui/MessageWindows.h"
 #include "core/ui/QuestionDialogs.h"
 #include "core/ui/SelfSizingControls.h"
-#include "orders/PositionCloseDialogs.h"
 #include "orders/PositionCloseRules.h"
-#include "orders/StopLimitDialog.h"
+#include "orders/ui/PositionCloseDialogs.h"
+#include "orders/ui/StopLimitDialog.h"
 
 #include <QLineEdit>
 #include <QTreeWidget>

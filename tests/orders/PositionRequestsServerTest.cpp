@@ -5,7 +5,7 @@
 
 #include "market/OpenPositionContainer.h"
 #include "orders/PositionCloseRules.h"
-#include "orders/RemoveOrderDialog.h"
+#include "orders/ui/RemoveOrderDialog.h"
 #include "trading/OrderContainer.h"
 #include "trading/TradeRequests.h"
 

@@ -6,8 +6,8 @@
 #include "market/CurrencyReferenceRatesContainer.h"
 #include "market/DealingRatesContainer.h"
 #include "market/OpenPositionModel.h"
-#include "orders/InputAmountByAccountGrFrame.h"
-#include "orders/Proposal_Win.h"
+#include "orders/ui/InputAmountByAccountGrFrame.h"
+#include "orders/ui/Proposal_Win.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>

@@ -2,7 +2,7 @@
 #include "support/DialogTestKit.h"
 
 #include "core/ui/SelfSizingControls.h"
-#include "orders/RemoveOrderDialog.h"
+#include "orders/ui/RemoveOrderDialog.h"
 
 #include <QCloseEvent>
 

@@ -2,7 +2,7 @@
 #include "support/DialogTestKit.h"
 
 #include "market/AccountContainer.h"
-#include "orders/SelectAccountWindow.h"
+#include "orders/ui/SelectAccountWindow.h"
 
 #include <QListWidget>
 

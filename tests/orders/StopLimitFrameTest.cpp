@@ -6,7 +6,7 @@
 #include "market/CurrencyReferenceRatesContainer.h"
 #include "market/DealingRatesContainer.h"
 #include "market/InstrumentContainer.h"
-#include "orders/StopLimitFrame.h"
+#include "orders/ui/StopLimitFrame.h"
 
 #include <QLabel>
 #include <QLineEdit>

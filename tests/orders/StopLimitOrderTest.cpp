@@ -1,7 +1,7 @@
 #include "market/OrderFixture.h"
 #include "support/DialogTestKit.h"
 
-#include "orders/StopLimitDialog.h"
+#include "orders/ui/StopLimitDialog.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -85,7 +85,7 @@ TEST(CommonParams, OkWritesOptionsLogSwitchesAndThePollPeriod) {
     EXPECT_EQ(options.GetInt("CndlPodval"), 2000);
     EXPECT_EQ(options.GetInt("defInterval"), 1440);
     EXPECT_EQ(options.GetInt("defCandleStyle"), 8);
-    EXPECT_EQ(ConfiguredLogLevel(), 3);
+    EXPECT_EQ(ConfiguredLogLevel(), LogLevel::Warn);
 }
 
 TEST(CommonParams, OutOfRangeNumbersAreMarkedAndCancelChangesNothing) {

@@ -3,7 +3,7 @@
 #include "core/ProgramFolderTidy.h"
 #include "shell/DesktopFile.h"
 #include "shell/TestWindows.h"
-#include "shell/ZipArchiveReader.h"
+#include "core/ZipArchive.h"
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>

@@ -27,13 +27,13 @@ TEST(NavigatorIni, MissingFileGivesEveryDefaultAndIsNeverCreated) {
     const std::string path = ProgramFolder() + "Missing.ini";
     TNavigatorIniSettings s = ReadNavigatorIni(path);
     EXPECT_TRUE(s.LogON);
-    EXPECT_EQ(s.Level, 6);
+    EXPECT_EQ(s.Level, LogLevel::All);
     EXPECT_EQ(s.WarningLimit, 2);
     EXPECT_EQ(s.VersionSSLPort, 443);
     EXPECT_EQ(s.ChartingTimeout, 60);
     EXPECT_FALSE(s.DisableUpdate);
     EXPECT_EQ(s.ConnectionProbeUrl, DefaultConnectionProbeUrl);
-    s.Level = 2;
+    s.Level = LogLevel::Error;
     EXPECT_TRUE(WriteNavigatorIni(path, s));
     EXPECT_FALSE(std::filesystem::exists(path));
 }
@@ -41,9 +41,10 @@ TEST(NavigatorIni, MissingFileGivesEveryDefaultAndIsNeverCreated) {
 TEST(NavigatorIni, LogLevelNames) {
     const struct {
         const char* text;
-        int level;
-    } cases[] = {{"ALL", 6},   {"debug", 5}, {"Info", 4},    {"WARN", 3}, {"error", 2},
-                 {"FATAL", 1}, {"off", 0},   {"verbose", 7}, {"", 7}};
+        LogLevel level;
+    } cases[] = {{"ALL", LogLevel::All},   {"debug", LogLevel::Debug},    {"Info", LogLevel::Info},
+                 {"WARN", LogLevel::Warn}, {"error", LogLevel::Error},    {"FATAL", LogLevel::Fatal},
+                 {"off", LogLevel::Off},   {"verbose", LogLevel::Always}, {"", LogLevel::Always}};
     for (const auto& c : cases)
         EXPECT_EQ(ReadWith("COMMON", "LogLevel", c.text).Level, c.level) << c.text;
 }
@@ -91,7 +92,7 @@ TEST(NavigatorIni, AppliedValuesReachTheLoggerAndTheMessagingService) {
     ini.WriteString("NetOptions", "LogModificator", "110");
     ApplyNavigatorIni(ReadNavigatorIni(ini.FileName()));
     EXPECT_FALSE(DetailedLogging());
-    EXPECT_EQ(ConfiguredLogLevel(), 3);
+    EXPECT_EQ(ConfiguredLogLevel(), LogLevel::Warn);
     EXPECT_EQ(DefaultMessagingWarningLimit(), 4);
     EXPECT_FALSE(PollTraceEnabled());
 }
@@ -100,7 +101,7 @@ TEST(NavigatorIni, WrittenKeysReadBackTheSame) {
     const std::string path = ProgramFolder() + "Korvane.ini";
     TIniFile(path).WriteString("COMMON", "Other", "kept");
     TNavigatorIniSettings s = ReadNavigatorIni(path);
-    s.Level = 5;
+    s.Level = LogLevel::Debug;
     s.InspectAutoSize = false;
     s.EnableLimitDef = true;
     ASSERT_TRUE(WriteNavigatorIni(path, s));
@@ -111,7 +112,7 @@ TEST(NavigatorIni, WrittenKeysReadBackTheSame) {
     EXPECT_EQ(ini.ReadString("COMMON", "EnableLimitDef", ""), "Y");
     EXPECT_EQ(ini.ReadString("COMMON", "Other", ""), "kept");
     const TNavigatorIniSettings back = ReadNavigatorIni(path);
-    EXPECT_EQ(back.Level, 5);
+    EXPECT_EQ(back.Level, LogLevel::Debug);
     EXPECT_FALSE(back.InspectAutoSize);
     EXPECT_TRUE(back.EnableLimitDef);
 }

@@ -1,5 +1,6 @@
 // The object-creation step, the update rule, the service thread and what the login result leads to.
 #include "shell/StartupSequence.h"
+#include "chart/ChartPens.h"
 #include "core/ActivityLog.h"
 #include "core/DetailedLog.h"
 #include "core/Dictionarys.h"
@@ -9,13 +10,17 @@
 #include "platform/IniFile.h"
 #include "platform/InternetState.h"
 #include "platform/ProgramHome.h"
+#include "script/BuiltinCatalogue.h"
+#include "script/SignalList.h"
 #include "server/ServerList.h"
 #include "server/TradingSession.h"
+#include "settings/DrawingGlobals.h"
 #include "settings/ProgramOptions.h"
 #include "shell/LaterSubsystemHooks.h"
 #include "shell/NavigatorIni.h"
 #include "shell/ServiceThread.h"
 #include "shell/ShellFlags.h"
+#include "shell/WindowManager.h"
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
@@ -58,17 +63,27 @@ protected:
 
 TEST_F(Startup, CreatesTheGlobalObjectsInOrder) {
     WriteServers();
+    WriteFile(StdIndicatorsFolder() + "Mine.zeded",
+              "<KOIndictor ID=\"x\" SaveVersion=\"20030206\"><Indicator ID=\"x\" ShortName=\"MINE\" "
+              "TickCompatible=\"True\" SignalValueType=\"0\"><SigName><TXT>Mine</TXT></SigName></Indicator>"
+              "</KOIndictor>");
     TIniFile ini(ProgramFolder() + "Korvane.ini");
     ini.WriteString("NetOptions", "ConnectionProbeURL", "http://127.0.0.1:1/");
     ini.WriteString("COMMON", "LogLevel", "info");
     ini.WriteString("COMMON", "LogON", "y");
     TStartupSequence startup(Counting());
     startup.CreateMainObjects();
-    const std::vector<std::string> expected = {
-        "service thread",    "navigator settings", "reusable forms", "chart intervals", "account groups",
-        "reports",           "program options",    "row colours",    "data containers", "shut-down procedure",
-        "snapshot receiver", "indicator list",     "list windows"};
+    const std::vector<std::string> expected = {"service thread",  "navigator settings",  "expression library",
+                                               "reusable forms",  "chart intervals",     "account groups",
+                                               "reports",         "program options",     "row colours",
+                                               "chart drawing pens", "data containers",  "shut-down procedure",
+                                               "snapshot receiver", "indicator list",    "list windows"};
     EXPECT_EQ(startup.Steps(), expected);
+    // The shared chart pens, sized by the (offscreen) screen and coloured by the loaded options.
+    ASSERT_NE(ChartObjectPens(), nullptr);
+    EXPECT_GT(LineHitTolerance, 0);
+    EXPECT_GT(BoxHitTolerance, 0);
+    EXPECT_EQ(ChartObjectPens()->OrderLinePenDepot.Color, ChartObjectColors[ChartColorSlot::OrderColor]);
     EXPECT_TRUE(formsCreatedWithSession);
     EXPECT_GT(pumps, 0); // the logo keeps painting
     EXPECT_EQ(ServerList().Count(), 1u);
@@ -76,11 +91,21 @@ TEST_F(Startup, CreatesTheGlobalObjectsInOrder) {
     EXPECT_EQ(Dictionarys().Current()->shortName, "ENU");
     EXPECT_NE(ProgramOptions(), nullptr);
     EXPECT_NE(TicCandleStorage(), nullptr);
+    // The expression library: built-ins, then the definitions of the library folders.
+    EXPECT_NE(BuiltinFunctions().FindFunction("abs"), nullptr);
+    ASSERT_NE(IndicatorLibrary(), nullptr);
+    ASSERT_EQ(IndicatorLibrary()->Count(), 1);
+    EXPECT_EQ(IndicatorLibrary()->GetItem(0).SigName, "Mine");
+    TFuncCategory* users = FunctionCatalogue().GetCategory("User's Indicators");
+    ASSERT_NE(users, nullptr);
+    ASSERT_EQ(users->Count(), 1);
+    EXPECT_EQ(users->Item(0).LongName, "MINE()");
+    EXPECT_EQ(SignalChartNotifier(), &WindowManager());
     EXPECT_TRUE(boxes.empty());
     // What start-up binds from Korvane.ini.
     ASSERT_NE(TradingSession(), nullptr);
     EXPECT_EQ(TradingSession()->ProbeUrl(), "http://127.0.0.1:1/");
-    EXPECT_EQ(ConfiguredLogLevel(), 4);
+    EXPECT_EQ(ConfiguredLogLevel(), LogLevel::Info);
     EXPECT_TRUE(DetailedLogging()); // Korvane.ini's switch, not the options' default
 }
 

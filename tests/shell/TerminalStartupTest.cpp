@@ -14,6 +14,8 @@
 #include "shell/ShellFlags.h"
 #include "shell/ShutdownProcedure.h"
 #include "shell/TrayItemList.h"
+#include "core/ui/QuestionDialogs.h"
+#include "core/ui/SelfSizingControls.h"
 #include "support/DemoServerFixture.h"
 #include "support/DialogTestKit.h"
 
@@ -36,6 +38,10 @@ namespace {
 class Terminal : public ::testing::Test {
 protected:
     void SetUp() override {
+        // An exit asked by an earlier test, with no event loop running, would end every modal
+        // loop of this one at once; the application's own loop clears it.
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QApplication::exec();
         SetInternetConnectedForTests(true);
         VersionCheckContainer().Reset();
         BindMainThreadQueueToEventLoop(); // as the program does: worker threads hand results over
@@ -61,7 +67,8 @@ protected:
         QTimer driver;
         driver.setInterval(5);
         QObject::connect(&driver, &QTimer::timeout, [&] {
-            if (auto* form = qobject_cast<QDialog*>(QApplication::activeModalWidget()); form && !driven) {
+            auto* form = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (form && form == static_cast<QDialog*>(terminal.LoginForm()) && !driven) {
                 driven = true;
                 drive(form);
             }
@@ -173,4 +180,43 @@ TEST_F(Terminal, FailedStartUpShowsTheFatalBox) {
     }
     EXPECT_EQ(shown.rfind("FATAL EXCEPTION ON INITIALIZATION: \r\n", 0), 0u) << shown;
     EXPECT_NE(terminal.Shutdown(), 0);
+}
+
+TEST_F(Terminal, UpdateServerIsAskedBeforeTheLogin) {
+    WriteFile(ProgramFolder() + "RUDozure.ini", "[UpdateServer0]\nIP=127.0.0.1\nPort=" +
+                                                    std::to_string(server.HttpPort) + "\nPath=/vazudez/trader-version\n");
+    TTerminalStartup terminal;
+    StartAndLogin(terminal, [](QDialog* form) { Click(form, "Exit2_layoutBitBtn"); });
+    const auto requests = server.Requests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.front().Path, "/vazudez/trader-version");
+    EXPECT_EQ(terminal.Shutdown(), 0);
+}
+
+TEST_F(Terminal, ExitOnAnUnsupportedBuildEndsTheProgramBeforeTheLogin) {
+    TDemoServer update(TDemoServer::Options{R"(<scenario><trader-version min="2007090601" current="2007090700"/></scenario>)"});
+    WriteFile(ProgramFolder() + "RUDozure.ini", "[UpdateServer0]\nIP=127.0.0.1\nPort=" +
+                                                    std::to_string(update.HttpPort) + "\nPath=/vazudez/trader-version\n");
+    TTerminalStartup terminal;
+    terminal.Logo().SetTimerInterval(1);
+    std::string asked;
+    QTimer answerer;
+    answerer.setInterval(5);
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        if (auto* question = qobject_cast<TQyeryWindow*>(QApplication::activeModalWidget()); question && asked.empty()) {
+            asked = question->windowTitle().toStdString();
+            question->Buttons().at(1)->click(); // "Exit"
+        }
+    });
+    answerer.start();
+    terminal.Start();
+    for (int i = 0; i < 4000 && !terminal.Application().Terminating(); ++i) {
+        QApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(asked, "Version not supported");
+    EXPECT_TRUE(terminal.Application().Terminating());
+    EXPECT_FALSE(terminal.LoginForm()->isVisible());
+    EXPECT_TRUE(server.RequestsFor("interface").empty());
+    EXPECT_EQ(terminal.Shutdown(), 0);
 }

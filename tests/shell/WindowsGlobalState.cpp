@@ -1,9 +1,10 @@
 // The managed windows' part of ResetGlobalState: the toolbar layouts and
 // the desktop manager freed, the window manager forgets every window
 // and listener; the start-up flags, hooks and Korvane.ini values put
-// back, and the stores start-up creates freed.
+// back, and the stores and libraries start-up creates freed.
 #include "market/AccountTRGroupContainer.h"
 #include "market/TicCandleStorage.h"
+#include "script/SignalList.h"
 #include "shell/DesktopManager.h"
 #include "shell/LaterSubsystemHooks.h"
 #include "shell/NavigatorIni.h"
@@ -27,6 +28,8 @@ const GlobalReset ShellPart([] {
     NavigatorIni() = TNavigatorIniSettings();
     FreeTicCandleStorage();
     FreeAccountTRGroupContainer();
+    FreeSignalLibraries();
+    SetSignalChartNotifier(nullptr);
 });
 
 } // namespace

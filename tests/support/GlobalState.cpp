@@ -47,7 +47,7 @@ void ResetLog() {
     StopDetailedLogger();
     SetDetailedLogging(false);
     FlushDetailedLog(); // drops what a test queued and never flushed
-    SetConfiguredLogLevel(6);
+    SetConfiguredLogLevel(LogLevel::All);
     SetDailyLogFiles(true);
     SetLogWriteClock(nullptr);
     SetLoggerPeriod(std::chrono::seconds(10));

@@ -38,6 +38,7 @@ const GlobalReset MarketPart([] {
     CurrencyReferenceRatesContainer().Clear();
     InstrumentContainer().Clear();
     SettingsContainer().Clear();
+    SettingsContainer().LoadEffects() = {};
     SetLowestInstrumentId(std::numeric_limits<int32_t>::max());
     SetHistoryTimeOffset(0);
     ResetIntervalFlags(0);

@@ -1,7 +1,11 @@
 // The batch as a whole: which roots and elements apply, ids, document order and the refresh.
 #include "TradingFixture.h"
+#include "core/MainThread.h"
 #include "market/CurrencyReferenceRatesContainer.h"
 #include "market/DealingRatesContainer.h"
+#include "market/PAMOpenPositionContainer.h"
+#include "market/SummaryOpenPositionContainer.h"
+#include "server/CommandResult.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +32,39 @@ struct RefreshLog {
         list.AddWaiter(listeners.back().get());
     }
 };
+
+// What the trades, their summary lines and consolidated groups show.
+std::vector<std::string> PositionTexts() {
+    std::vector<std::string> texts;
+    const TOpenPositionContainer& trades = OpenPositionContainer();
+    for (int i = 0; i < trades.Count(); ++i) {
+        const TOpenPositionModel& t = *trades.GetItem(i);
+        texts.push_back(t.TradeId + " " + std::to_string(t.Lots) + " " + t.CloseRate + " " + t.PipPLText + " " +
+                        t.GrossPLText + " " + t.NetPLText + " " + t.Interest + " " + t.ChartLabel);
+    }
+    for (int i = 0; i < SummaryOpenPositionContainer().Count(); ++i) {
+        const TSummaryOpenPositionLine& line = SummaryOpenPositionContainer().Lines(i);
+        texts.push_back(line.LotsText + " " + line.AverageOpenText + " " + line.AverageCloseText + " " +
+                        line.PipsText + " " + line.NetText);
+    }
+    for (int i = 0; i < PAMOpenPositionContainer().Count(); ++i)
+        texts.push_back(PAMOpenPositionContainer().Items(i)->Hint());
+    return texts;
+}
+
+// A poll's result carrying `children` as its batch.
+TKOCommandResultPtr PollResult(const std::string& children, int last) {
+    auto result = std::make_shared<TKOCommandResult>();
+    result->XmlParsed = result->Document
+                            .load_string(("<messages last=\"" + std::to_string(last) + "\" last_brcast=\"0\">" +
+                                          children + "</messages>")
+                                             .c_str());
+    return result;
+}
+
+std::string Balance(int value) {
+    return "<account act=\"U\" acct_id=\"1001\" balance=\"" + std::to_string(value) + "\"/>";
+}
 
 } // namespace
 
@@ -100,4 +137,67 @@ TEST_F(BatchDispatch, ElementsApplyInDocumentOrderAndABadOneIsSkipped) {
     EXPECT_EQ(OpenPositionContainer().FindById("T2"), nullptr);
     EXPECT_EQ(SettingsContainer().GetIntValue("TRADING_DAY_STATUS", "", 0), 1);
     EXPECT_EQ(log.events[3], "trades:65535"); // trades came
+}
+
+TEST_F(BatchDispatch, OneBatchValuesTradesAsOneBatchPerMessageDoes) {
+    const std::string trade = "<trade act=\"U\" ccy2=\"USD\" amount=\"150000\" open_time=\"1772618400250\" "
+                              "comm=\"5\" interest=\"0.5\" ";
+    const std::vector<std::string> messages = {
+        "<pair act=\"U\" instrument_id=\"1\" datetime=\"1772618400250\" buy_rate=\"1.2062\" "
+        "sell_rate=\"1.2060\"/>",
+        trade + "trade_id=\"T1\" trade_n=\"1\" acct_id=\"1001\" ccy1=\"EUR\" sb=\"B\" open_rate=\"1.2\"/>",
+        trade + "trade_id=\"T2\" trade_n=\"2\" acct_id=\"1002\" ccy1=\"EUR\" sb=\"S\" open_rate=\"1.21\"/>",
+        trade + "trade_id=\"T3\" trade_n=\"3\" acct_id=\"1001\" ccy1=\"GBP\" sb=\"B\" open_rate=\"1.49\"/>",
+        "<trade act=\"U\" trade_id=\"T1\" ccy1=\"EUR\" ccy2=\"USD\" interest=\"-2.25\"/>",
+        "<pair act=\"U\" instrument_id=\"3\" datetime=\"1772618401250\" buy_rate=\"1.4982\" "
+        "sell_rate=\"1.4980\"/>",
+        "<trade act=\"D\" trade_id=\"T2\" close_rate=\"1.2062\" close_time=\"1772618402250\"/>",
+        trade + "trade_id=\"T4\" trade_n=\"4\" acct_id=\"1002\" ccy1=\"EUR\" sb=\"B\" open_rate=\"1.2\"/>",
+        "<pair act=\"U\" instrument_id=\"1\" datetime=\"1772618403250\" buy_rate=\"1.2104\" "
+        "sell_rate=\"1.2101\"/>",
+    };
+    for (const std::string& message : messages)
+        Batch(message);
+    const std::vector<std::string> perMessage = PositionTexts();
+    const std::vector<std::string> perMessageNotices = activity->lines;
+    ASSERT_EQ(perMessage.size(), 3u + 3 + 2); // T1, T3, T4; three summary lines; two groups
+
+    OpenPositionContainer().Clear();
+    ClosedPositionContainer().Clear();
+    activity->lines.clear();
+    std::string all;
+    for (const std::string& message : messages)
+        all += message;
+    Batch(all);
+    EXPECT_EQ(PositionTexts(), perMessage);
+    EXPECT_EQ(activity->lines, perMessageNotices); // the new-trade notices show the same lots
+}
+
+TEST_F(BatchDispatch, PollBatchesApplyInSlicesInArrivalOrder) {
+    ServerMsgContainer().SetSliceLimits(2, std::chrono::hours(1));
+    const TAccountModel& account = *AccountContainer().FindAccountById("1001");
+    ServerMsgContainer().ProcessCommandResult(
+        PollResult(Balance(1) + Balance(2) + "<!-- skipped -->" + Balance(3) + Balance(4) + Balance(5), 10));
+    EXPECT_EQ(account.balance, "2");
+    EXPECT_TRUE(log.events.empty()); // the refresh waits for the batch's end
+    // A batch arriving meanwhile waits behind the first.
+    ServerMsgContainer().ProcessCommandResult(PollResult(Balance(6), 11));
+    EXPECT_EQ(account.balance, "2");
+    EXPECT_EQ(ServerMsgContainer().PendingBatches(), 2);
+
+    DrainMainThreadQueue();
+    EXPECT_EQ(account.balance, "4");
+    EXPECT_EQ(ServerMsgContainer().LastId(), 10);
+    DrainMainThreadQueue();
+    EXPECT_EQ(account.balance, "6");
+    EXPECT_EQ(ServerMsgContainer().LastId(), 11);
+    EXPECT_EQ(ServerMsgContainer().PendingBatches(), 0);
+    EXPECT_EQ(std::count(log.events.begin(), log.events.end(), "windows"), 2); // one refresh per batch
+
+    // A reset (the next login) drops what is left.
+    ServerMsgContainer().ProcessCommandResult(PollResult(Balance(7) + Balance(8) + Balance(9), 12));
+    ServerMsgContainer().Reset("", -1, 0);
+    DrainMainThreadQueue();
+    EXPECT_EQ(account.balance, "8");
+    ServerMsgContainer().SetSliceLimits(INT32_MAX, TServerMsgContainer::DefaultSliceTime);
 }

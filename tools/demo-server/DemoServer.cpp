@@ -11,6 +11,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <iostream>
 #include <stdexcept>
 #include <thread>
@@ -193,6 +195,10 @@ void DemoServer::Handle(const httplib::Request& req, httplib::Response& res) {
     if (faulty && AnswerWithFault(fault, req, res))
         return;
 
+    if (req.path == "/files/" + method) {
+        ServeFile(method, res);
+        return;
+    }
     const Reply reply = Dispatch(method, req);
     const bool badCrc = faulty && fault.Kind == "badcrc";
     std::string body = reply.Body;
@@ -202,6 +208,39 @@ void DemoServer::Handle(const httplib::Request& req, httplib::Response& res) {
         body = body.substr(0, body.size() / 2);
     res.status = reply.Status;
     res.set_content(body, body.rfind("PK", 0) == 0 ? "application/zip" : "text/xml");
+}
+
+void DemoServer::ServeFile(const std::string& name, httplib::Response& res) {
+    std::string folder;
+    bool withLength = true;
+    {
+        std::lock_guard g(state_.Lock);
+        folder = state_.Data.FilesFolder;
+        withLength = state_.Data.FilesLength;
+    }
+    // Only plain names of the folder itself.
+    std::ifstream in;
+    if (!folder.empty() && !name.empty() && name[0] != '.' && name.find('\\') == std::string::npos)
+        in.open(folder + "/" + name, std::ios::binary);
+    if (!in) {
+        res.status = 404;
+        res.set_content("Not found", "text/plain");
+        return;
+    }
+    auto body = std::make_shared<std::string>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (withLength) {
+        res.set_content(*body, "application/octet-stream");
+        return;
+    }
+    res.set_chunked_content_provider("application/octet-stream", [body](size_t offset, httplib::DataSink& sink) {
+        // Small chunks, so that a client sees the transfer move.
+        const size_t size = std::min<size_t>(body->size() - offset, 4096);
+        if (size > 0)
+            sink.write(body->data() + offset, size);
+        if (offset + size >= body->size())
+            sink.done();
+        return true;
+    });
 }
 
 bool DemoServer::Allowed(Access needs, const httplib::Request& req) const {

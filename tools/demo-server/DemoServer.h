@@ -52,6 +52,8 @@ private:
     Reply Dispatch(const std::string& method, const httplib::Request& req);
     bool Allowed(Access needs, const httplib::Request& req) const;
     bool TakeFault(const std::string& method, Fault& fault);
+    // "/files/<name>": a file of the scenario's folder, as it is.
+    void ServeFile(const std::string& name, httplib::Response& res);
     void LogRequest(const httplib::Request& req);
     void Sleep(double seconds) const;
 

@@ -136,8 +136,12 @@ Reply TraderVersionDocument(ServerState& state, const httplib::Request&) {
     auto root = doc.append_child("version");
     root.append_attribute("MINVER") = state.Data.MinVersion.c_str();
     root.append_attribute("CURVER") = state.Data.CurrentVersion.c_str();
-    if (!state.Data.SetupPath.empty())
-        root.append_child("setup-path").text() = state.Data.SetupPath.c_str();
+    // A path of this server's own ("/files/...") is sent as a whole URL.
+    std::string setup = state.Data.SetupPath;
+    if (setup.rfind('/', 0) == 0)
+        setup = "http://" + state.Host + ":" + std::to_string(state.HttpPort) + setup;
+    if (!setup.empty())
+        root.append_child("setup-path").text() = setup.c_str();
     return XmlReply(doc);
 }
 

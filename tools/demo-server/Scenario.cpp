@@ -94,6 +94,10 @@ void Apply(Scenario& s, const pugi::xml_node& root) {
         s.Requotes = requote.attribute("times").as_int(1);
         s.RequotePoints = requote.attribute("points").as_int(s.RequotePoints);
     }
+    if (auto files = root.child("files")) {
+        s.FilesFolder = files.attribute("folder").value();
+        s.FilesLength = files.attribute("length").as_bool(true);
+    }
     for (auto f : root.children("fault")) {
         Fault fault;
         fault.EndPoint = f.attribute("endpoint").value();

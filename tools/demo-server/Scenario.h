@@ -41,6 +41,8 @@ struct Fault {
 //     <batch poll="3"> message elements added to the third message poll </batch>
 //     <fault endpoint="getHistory" kind="http" status="500" skip="0" times="2"/>
 //     <requote times="1" points="3"/>   (the next market orders are re-quoted that many points away)
+//     <files folder="/path" length="true"/>   (GET and HEAD "/files/<name>" serve that folder's
+//                files, with "Content-Length" or, with length="false", chunked without it)
 //   </scenario>
 struct Scenario {
     std::string Login = "demo";
@@ -54,13 +56,16 @@ struct Scenario {
     // The client version document ("/vazudez/trader-version"): "MINVER", "CURVER", "setup-path".
     std::string MinVersion = "2007090600";
     std::string CurrentVersion = "2007090600";
-    std::string SetupPath = "http://127.0.0.1/setup/KorvaneSetup.exe"; // empty: no "setup-path"
+    // Empty: no "setup-path"; one starting with "/" is a path of this server.
+    std::string SetupPath = "http://127.0.0.1/setup/KorvaneSetup.exe";
     std::shared_ptr<pugi::xml_document> Snapshot;     // root "snapshot": exch, users, settings, pairs, ...
     std::shared_ptr<pugi::xml_document> ClosedTrades; // root "closed_trades"
     std::map<int, std::shared_ptr<pugi::xml_document>> Batches; // poll number -> root "batch"
     std::vector<Fault> Faults;
     int Requotes = 0;      // market orders still to re-quote
     int RequotePoints = 3; // how far a re-quote moves the rate, in points
+    std::string FilesFolder;  // served under "/files/"; empty: none
+    bool FilesLength = true; // false: chunked replies without "Content-Length"
 
     static Scenario Default();
     // Throws std::runtime_error for an unreadable file.

@@ -25,6 +25,8 @@ public:
     // Null for a number outside 0 to 4.
     TborderlayoutItem* Region(int region) const;
     void SetRegionControl(const TLayoutControl& control, int region);
+    // The control of a region and the layout of the control's own children.
+    void SetRegion(int region, const TLayoutControl& control, Tlayout* inner);
 
     void CanResize(int& newWidth, int& newHeight, bool& resize) override;
     void DoLayout() override;
@@ -32,7 +34,7 @@ public:
 
 private:
     void PlaceRegions(int width, int height);
-    std::array<std::unique_ptr<TborderlayoutItem>, 5> m_items;
+    std::array<std::unique_ptr<TborderlayoutItem>, 5> items_;
 };
 
 } // namespace korvane

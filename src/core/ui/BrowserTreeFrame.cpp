@@ -24,33 +24,33 @@ TBrowserTreeView* AddTreePage(QTabWidget* pages, QWidget* page, const char* tree
 
 // Qt paints every widget double-buffered already, so nothing is switched on for that here.
 TBrowserTreeFrame::TBrowserTreeFrame(QWidget* parent)
-    : QWidget(parent), FPageControl(new QTabWidget(this)), FTradingPage(new QWidget),
-      FOptionsPage(new QWidget) {
-    FPageControl->setObjectName("BrowserPageControl");
-    FTradingPage->setObjectName("TradingTabSheet");
-    FOptionsPage->setObjectName("OptionsTabSheet");
-    FTreeView = AddTreePage(FPageControl, FTradingPage, "TreeView", "Trading");
-    FOptionsTreeView = AddTreePage(FPageControl, FOptionsPage, "OptionsTreeView", "Options");
+    : QWidget(parent), pageControl_(new QTabWidget(this)), tradingPage_(new QWidget),
+      optionsPage_(new QWidget) {
+    pageControl_->setObjectName("BrowserPageControl");
+    tradingPage_->setObjectName("TradingTabSheet");
+    optionsPage_->setObjectName("OptionsTabSheet");
+    treeView_ = AddTreePage(pageControl_, tradingPage_, "TreeView", "Trading");
+    optionsTreeView_ = AddTreePage(pageControl_, optionsPage_, "OptionsTreeView", "Options");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(FPageControl);
-    FPageControl->setCurrentWidget(FTradingPage);
-    FTreeView->AfterEvent = [this] {
+    layout->addWidget(pageControl_);
+    pageControl_->setCurrentWidget(tradingPage_);
+    treeView_->AfterEvent = [this] {
         if (OnChange)
             OnChange(*this);
     };
 }
 
 void TBrowserTreeFrame::Localize() {
-    FPageControl->setTabText(FPageControl->indexOf(FTradingPage),
+    pageControl_->setTabText(pageControl_->indexOf(tradingPage_),
                              ToQ(Dictionary().GetText("NavigatorWTrading", "Trading")));
-    FPageControl->setTabText(FPageControl->indexOf(FOptionsPage),
+    pageControl_->setTabText(pageControl_->indexOf(optionsPage_),
                              ToQ(Dictionary().GetText("NavigatorWOptions", "Options")));
 }
 
 void TBrowserTreeFrame::SelectByName(const std::string& name) {
     TTreeNode* last = nullptr;
-    for (TTreeNode* node : FTreeView->Nodes()) {
+    for (TTreeNode* node : treeView_->Nodes()) {
         if (TTreeBrowserObject* obj = node->Data()) {
             std::string nodeName;
             obj->GetName(nodeName);
@@ -59,12 +59,12 @@ void TBrowserTreeFrame::SelectByName(const std::string& name) {
         }
     }
     if (last)
-        FTreeView->Select(last);
+        treeView_->Select(last);
 }
 
 void TBrowserTreeFrame::SetImageList(std::vector<QIcon> images) {
-    FTreeView->SetImageList(images);
-    FOptionsTreeView->SetImageList(std::move(images));
+    treeView_->SetImageList(images);
+    optionsTreeView_->SetImageList(std::move(images));
 }
 
 } // namespace korvane

@@ -24,19 +24,19 @@ public:
     // The images shown by both trees ("TreeView_ImageList"), addressed by the objects' indexes.
     void SetImageList(std::vector<QIcon> images);
 
-    TBrowserTreeView* TreeView() const { return FTreeView; }
-    TBrowserTreeView* OptionsTreeView() const { return FOptionsTreeView; }
-    QTabWidget* PageControl() const { return FPageControl; }
-    bool PressedOffNodes() const { return FTreeView->PressedOffNodes(); }
+    TBrowserTreeView* TreeView() const { return treeView_; }
+    TBrowserTreeView* OptionsTreeView() const { return optionsTreeView_; }
+    QTabWidget* PageControl() const { return pageControl_; }
+    bool PressedOffNodes() const { return treeView_->PressedOffNodes(); }
 
     std::function<void(TBrowserTreeFrame&)> OnChange;
 
 private:
-    QTabWidget* FPageControl;
-    QWidget* FTradingPage;
-    QWidget* FOptionsPage;
-    TBrowserTreeView* FTreeView;
-    TBrowserTreeView* FOptionsTreeView;
+    QTabWidget* pageControl_;
+    QWidget* tradingPage_;
+    QWidget* optionsPage_;
+    TBrowserTreeView* treeView_;
+    TBrowserTreeView* optionsTreeView_;
 };
 
 } // namespace korvane

@@ -15,47 +15,47 @@ namespace {
 class TBrowserTreeItem : public QStandardItem, public TTreeNode {
 public:
     TBrowserTreeItem(const std::string& text, TTreeBrowserObject* data, const TBrowserTreeView& view)
-        : QStandardItem(ToQ(text)), FData(data), FView(view) {
+        : QStandardItem(ToQ(text)), data_(data), view_(view) {
         setEditable(false);
     }
 
     void SetImages(int32_t image, int32_t overlay, int32_t selected, int32_t state) override {
-        FImage = image;
-        FOverlay = overlay;
-        FSelected = selected;
-        FState = state;
+        image_ = image;
+        overlay_ = overlay;
+        selected_ = selected;
+        state_ = state;
         emitDataChanged();
     }
-    TTreeBrowserObject* Data() const override { return FData; }
+    TTreeBrowserObject* Data() const override { return data_; }
 
     QVariant data(int role) const override {
         if (role != Qt::DecorationRole)
             return QStandardItem::data(role);
-        const auto& images = FView.ImageList();
+        const auto& images = view_.ImageList();
         auto valid = [&](int32_t i) { return i >= 0 && static_cast<size_t>(i) < images.size(); };
         if (images.empty())
             return {};
-        if (!valid(FImage)) { // keep captions aligned with siblings that have an image
+        if (!valid(image_)) { // keep captions aligned with siblings that have an image
             const QSize size = images.front().availableSizes().value(0, QSize(16, 16));
             QPixmap blank(size);
             blank.fill(Qt::transparent);
             return QIcon(blank);
         }
-        QIcon icon = images[static_cast<size_t>(FImage)];
-        if (valid(FSelected) && FSelected != FImage) {
+        QIcon icon = images[static_cast<size_t>(image_)];
+        if (valid(selected_) && selected_ != image_) {
             icon = QIcon();
-            for (const QSize& size : images[static_cast<size_t>(FImage)].availableSizes())
-                icon.addPixmap(images[static_cast<size_t>(FImage)].pixmap(size), QIcon::Normal);
-            for (const QSize& size : images[static_cast<size_t>(FSelected)].availableSizes())
-                icon.addPixmap(images[static_cast<size_t>(FSelected)].pixmap(size), QIcon::Selected);
+            for (const QSize& size : images[static_cast<size_t>(image_)].availableSizes())
+                icon.addPixmap(images[static_cast<size_t>(image_)].pixmap(size), QIcon::Normal);
+            for (const QSize& size : images[static_cast<size_t>(selected_)].availableSizes())
+                icon.addPixmap(images[static_cast<size_t>(selected_)].pixmap(size), QIcon::Selected);
         }
         return icon;
     }
 
 private:
-    TTreeBrowserObject* FData;
-    const TBrowserTreeView& FView;
-    int32_t FImage = -1, FOverlay = -1, FSelected = -1, FState = -1;
+    TTreeBrowserObject* data_;
+    const TBrowserTreeView& view_;
+    int32_t image_ = -1, overlay_ = -1, selected_ = -1, state_ = -1;
 };
 
 TShiftState ShiftOf(const QMouseEvent* e) {
@@ -94,10 +94,10 @@ TMouseButton ButtonOf(const QMouseEvent* e) {
 class TBrowserTreeView::TSelectionModel : public QItemSelectionModel {
 public:
     TSelectionModel(QAbstractItemModel* model, TBrowserTreeView& view)
-        : QItemSelectionModel(model), FView(view) {}
+        : QItemSelectionModel(model), view_(view) {}
 
     void setCurrentIndex(const QModelIndex& index, QItemSelectionModel::SelectionFlags command) override {
-        if (index != currentIndex() && !FView.AllowChange(currentIndex(), index))
+        if (index != currentIndex() && !view_.AllowChange(currentIndex(), index))
             return;
         // Current first, so that the selection filter below sees the new node as current.
         QItemSelectionModel::setCurrentIndex(index, QItemSelectionModel::NoUpdate);
@@ -113,13 +113,13 @@ public:
     using QItemSelectionModel::select;
 
 private:
-    TBrowserTreeView& FView;
+    TBrowserTreeView& view_;
 };
 
 TBrowserTreeView::TBrowserTreeView(QWidget* parent)
-    : QTreeView(parent), FModel(new QStandardItemModel(this)) {
-    setModel(FModel);
-    setSelectionModel(new TSelectionModel(FModel, *this));
+    : QTreeView(parent), model_(new QStandardItemModel(this)) {
+    setModel(model_);
+    setSelectionModel(new TSelectionModel(model_, *this));
     setHeaderHidden(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -136,21 +136,21 @@ TTreeNode* TBrowserTreeView::AddChildNode(TTreeNode* parent, const std::string& 
     if (auto* parentItem = dynamic_cast<TBrowserTreeItem*>(parent))
         parentItem->appendRow(item);
     else
-        FModel->appendRow(item);
+        model_->appendRow(item);
     return item;
 }
 
 void TBrowserTreeView::Clear() {
-    FModel->clear();
+    model_->clear();
 }
 
 void TBrowserTreeView::SetImageList(std::vector<QIcon> images) {
-    FImages = std::move(images);
+    images_ = std::move(images);
     viewport()->update();
 }
 
 TTreeNode* TBrowserTreeView::NodeAt(const QModelIndex& index) const {
-    return index.isValid() ? dynamic_cast<TBrowserTreeItem*>(FModel->itemFromIndex(index)) : nullptr;
+    return index.isValid() ? dynamic_cast<TBrowserTreeItem*>(model_->itemFromIndex(index)) : nullptr;
 }
 
 TTreeBrowserObject* TBrowserTreeView::ObjectAt(const QModelIndex& index) const {
@@ -183,7 +183,7 @@ std::vector<TTreeNode*> TBrowserTreeView::Nodes() const {
             walk(child);
         }
     };
-    walk(FModel->invisibleRootItem());
+    walk(model_->invisibleRootItem());
     return nodes;
 }
 
@@ -206,17 +206,17 @@ void TBrowserTreeView::CurrentChanged(const QModelIndex& current) {
 void TBrowserTreeView::PressOn(QMouseEvent* e, TShiftState extra) {
     const QPoint pos = e->position().toPoint();
     if (!indexAt(pos).isValid()) {
-        FPressedOffNodes = true;
+        pressedOffNodes_ = true;
         return;
     }
     const QModelIndex selected = currentIndex();
     if (selected.isValid()) {
         if (isExpanded(selected))
             collapse(selected);
-        else if (FModel->hasChildren(selected))
+        else if (model_->hasChildren(selected))
             expand(selected);
     }
-    FPressedOffNodes = false;
+    pressedOffNodes_ = false;
     if (TTreeBrowserObject* obj = ObjectAt(selected))
         obj->DoMouseDown(*this, ButtonOf(e), pos.y(), pos.x(), ShiftOf(e) | extra);
 }
@@ -229,12 +229,12 @@ void TBrowserTreeView::mousePressEvent(QMouseEvent* e) {
 
 void TBrowserTreeView::mouseReleaseEvent(QMouseEvent* e) {
     QTreeView::mouseReleaseEvent(e);
-    FPressedOffNodes = !indexAt(e->position().toPoint()).isValid();
+    pressedOffNodes_ = !indexAt(e->position().toPoint()).isValid();
     Finish();
     if (e->button() != Qt::LeftButton)
         return;
     // The click: the press already toggled the node's expansion, so it is not toggled twice.
-    if (TTreeBrowserObject* obj = ObjectAt(currentIndex()); obj && !FPressedOffNodes)
+    if (TTreeBrowserObject* obj = ObjectAt(currentIndex()); obj && !pressedOffNodes_)
         obj->DoClick(*this);
     Finish();
 }

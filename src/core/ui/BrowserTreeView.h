@@ -23,7 +23,7 @@ public:
     TTreeNode* AddChildNode(TTreeNode* parent, const std::string& text, TTreeBrowserObject* data) override;
     void Clear();
     void SetImageList(std::vector<QIcon> images);
-    const std::vector<QIcon>& ImageList() const { return FImages; }
+    const std::vector<QIcon>& ImageList() const { return images_; }
 
     TTreeNode* Selected() const;
     void Select(TTreeNode* node);
@@ -31,7 +31,7 @@ public:
     std::vector<TTreeNode*> Nodes() const;
     QModelIndex IndexOf(TTreeNode* node) const;
     // True when the last mouse press or release was off the nodes.
-    bool PressedOffNodes() const { return FPressedOffNodes; }
+    bool PressedOffNodes() const { return pressedOffNodes_; }
 
     std::function<void()> AfterEvent;
 
@@ -49,9 +49,9 @@ private:
     void Finish();
 
     class TSelectionModel;
-    QStandardItemModel* FModel;
-    std::vector<QIcon> FImages;
-    bool FPressedOffNodes = false;
+    QStandardItemModel* model_;
+    std::vector<QIcon> images_;
+    bool pressedOffNodes_ = false;
 };
 
 } // namespace korvane

@@ -13,38 +13,38 @@ TflowLayout::TflowLayout(QObject* owner) : Tlayout(owner) {}
 TflowLayout::~TflowLayout() = default;
 
 TflowlayoutItem* TflowLayout::AddControl(const TLayoutControl& control) {
-    m_items.push_back(std::make_unique<TflowlayoutItem>());
-    m_items.back()->SetControl(control);
-    return m_items.back().get();
+    items_.push_back(std::make_unique<TflowlayoutItem>());
+    items_.back()->SetControl(control);
+    return items_.back().get();
 }
 
 TflowlayoutItem* TflowLayout::Items(int index) const {
     if (index < 0 || index >= Count())
         throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
-    return m_items[index].get();
+    return items_[index].get();
 }
 
 bool TflowLayout::Contains(const TLayoutControl& control) const {
-    return std::any_of(m_items.begin(), m_items.end(),
+    return std::any_of(items_.begin(), items_.end(),
                        [&](const auto& item) { return item->Control() == control; });
 }
 
 void TflowLayout::RemoveControl(const TLayoutControl& control) {
-    auto it = std::find_if(m_items.begin(), m_items.end(),
+    auto it = std::find_if(items_.begin(), items_.end(),
                            [&](const auto& item) { return item->Control() == control; });
-    if (it != m_items.end())
-        m_items.erase(it);
+    if (it != items_.end())
+        items_.erase(it);
 }
 
 void TflowLayout::PlaceLine(int y, int lineHeight, int summedWidth) {
-    const int n = static_cast<int>(m_line.size());
+    const int n = static_cast<int>(line_.size());
     const int lineWidth = (n - 1) * Gap + summedWidth;
     int x = Lead();
     if (Alignment == 1)
         x = static_cast<int>(RoundHalfEven((Host.Width() - lineWidth) / 2.0));
     else if (Alignment == 2)
         x = Host.Width() - lineWidth - Lead();
-    for (TflowlayoutItem* item : m_line) {
+    for (TflowlayoutItem* item : line_) {
         const TLayoutControl& c = item->Control();
         c.SetLeft(x);
         c.SetTop(y + static_cast<int>(RoundHalfEven((lineHeight - c.Height()) / 2.0)));
@@ -53,38 +53,38 @@ void TflowLayout::PlaceLine(int y, int lineHeight, int summedWidth) {
 }
 
 int TflowLayout::FlowItems() {
-    m_line.clear();
+    line_.clear();
     int y = LineGap;
-    if (CentreSingle && m_items.size() == 1 && m_items.front()->Control())
-        y = (Host.Height() - m_items.front()->Control().Height()) / 2;
+    if (CentreSingle && items_.size() == 1 && items_.front()->Control())
+        y = (Host.Height() - items_.front()->Control().Height()) / 2;
     int used = Lead();
     int summed = Gap;
     int lineHeight = LineGap;
     const int limit = Host.Width();
 
-    for (size_t i = 0; i < m_items.size();) {
-        TflowlayoutItem* item = m_items[i].get();
+    for (size_t i = 0; i < items_.size();) {
+        TflowlayoutItem* item = items_[i].get();
         const TLayoutControl& c = item->Control();
         if (!c) {
             ++i;
             continue;
         }
         const int need = c.Width() + used + Gap;
-        if (need > limit && m_line.empty()) {
-            m_line.push_back(item);
+        if (need > limit && line_.empty()) {
+            line_.push_back(item);
             PlaceLine(y, c.Height(), c.Width());
-            m_line.clear();
+            line_.clear();
             y += c.Height() + LineGap;
             used = Lead();
             ++i;
-        } else if (m_line.empty()) {
-            m_line.push_back(item);
+        } else if (line_.empty()) {
+            line_.push_back(item);
             lineHeight = c.Height();
             used = c.Width() + 2 * Gap;
             summed = c.Width();
             ++i;
         } else if (need <= limit) {
-            m_line.push_back(item);
+            line_.push_back(item);
             lineHeight = std::max(lineHeight, c.Height());
             used += Gap + c.Width();
             summed += c.Width();
@@ -92,11 +92,11 @@ int TflowLayout::FlowItems() {
         } else {
             PlaceLine(y, lineHeight, summed);
             y += lineHeight + LineGap;
-            m_line.clear();
+            line_.clear();
             used = Lead(); // and the same item is tried again on the new line
         }
     }
-    if (!m_line.empty()) {
+    if (!line_.empty()) {
         PlaceLine(y, lineHeight, summed);
         y += lineHeight + LineGap;
     }
@@ -107,12 +107,12 @@ void TflowLayout::DoLayout() {
     if (!Host)
         return;
     TResizeHandlerPause pause(Host);
-    LayoutNested(m_items);
+    LayoutNested(items_);
 
     if (EqualWidth) {
         int widest = 0;
         bool allButtons = true;
-        for (const auto& item : m_items) {
+        for (const auto& item : items_) {
             const TLayoutControl& c = item->Control();
             if (!c)
                 continue;
@@ -121,20 +121,20 @@ void TflowLayout::DoLayout() {
         }
         widest = std::min(widest, EqualWidthLimit);
         if (allButtons)
-            for (const auto& item : m_items)
+            for (const auto& item : items_)
                 if (item->Control())
                     item->Control().SetWidth(widest);
     }
 
     if (SizeToRow) {
         int w = Gap;
-        for (const auto& item : m_items)
+        for (const auto& item : items_)
             if (item->Control())
                 w += item->Control().Width() + Gap;
         Host.SetClientWidth(w);
     } else if (GrowToWidest) {
         int widest = 0;
-        for (const auto& item : m_items)
+        for (const auto& item : items_)
             if (item->Control())
                 widest = std::max(widest, item->Control().Width());
         const int w = widest + 2 * Gap;
@@ -162,7 +162,7 @@ void TflowLayout::CanResize(int& newWidth, int& newHeight, bool&) {
 }
 
 void TflowLayout::StoreSizes(unsigned char mask, bool store) {
-    for (const auto& item : m_items)
+    for (const auto& item : items_)
         item->StoreSizes(mask, store);
 }
 

@@ -19,7 +19,7 @@ public:
     TflowlayoutItem* AddControl(const TLayoutControl& control);
     // Throws std::out_of_range for an index outside the list.
     TflowlayoutItem* Items(int index) const;
-    int Count() const { return static_cast<int>(m_items.size()); }
+    int Count() const { return static_cast<int>(items_.size()); }
     bool Contains(const TLayoutControl& control) const;
     void RemoveControl(const TLayoutControl& control);
 
@@ -42,8 +42,8 @@ private:
     void PlaceLine(int y, int lineHeight, int summedWidth);
     int FlowItems();
 
-    std::vector<std::unique_ptr<TflowlayoutItem>> m_items;
-    std::vector<TflowlayoutItem*> m_line;
+    std::vector<std::unique_ptr<TflowlayoutItem>> items_;
+    std::vector<TflowlayoutItem*> line_;
 };
 
 } // namespace korvane

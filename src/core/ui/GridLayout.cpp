@@ -58,24 +58,24 @@ TgridLayout::~TgridLayout() = default;
 
 void TgridLayout::SetRowCount(int n) {
     n = std::max(n, 0);
-    if (static_cast<int>(m_rows.size()) > n)
-        m_rows.resize(n);
-    while (static_cast<int>(m_rows.size()) < n)
-        m_rows.push_back(std::make_unique<TgridLayoutRow>(m_colCount));
-    m_rowCount = n;
+    if (static_cast<int>(rows_.size()) > n)
+        rows_.resize(n);
+    while (static_cast<int>(rows_.size()) < n)
+        rows_.push_back(std::make_unique<TgridLayoutRow>(colCount_));
+    rowCount_ = n;
 }
 
 void TgridLayout::SetColCount(int n) {
     n = std::max(n, 0);
-    for (auto& row : m_rows)
+    for (auto& row : rows_)
         row->SetColCount(n);
-    m_colCount = n;
+    colCount_ = n;
 }
 
 TgridLayoutRow& TgridLayout::Row(int row) const {
-    if (row < 0 || row >= m_rowCount)
+    if (row < 0 || row >= rowCount_)
         throw std::out_of_range("List index out of bounds (" + std::to_string(row) + ")");
-    return *m_rows[row];
+    return *rows_[row];
 }
 
 TlayoutItem* TgridLayout::Cells(int column, int row) const {
@@ -96,16 +96,16 @@ void TgridLayout::SetCellControl(int column, int row, const TLayoutControl& cont
 }
 
 template <typename Fn> void TgridLayout::ForEachCellOfColumn(int column, Fn fn) const {
-    if (column < 0 || column >= m_colCount)
+    if (column < 0 || column >= colCount_)
         return;
-    for (const auto& row : m_rows)
+    for (const auto& row : rows_)
         fn(*row->Cells[column]);
 }
 
 const TlayoutItem* TgridLayout::ColumnRecord(int column) const {
-    if (m_rows.empty() || column < 0 || column >= m_colCount)
+    if (rows_.empty() || column < 0 || column >= colCount_)
         return nullptr;
-    return m_rows.front()->Cells[column].get();
+    return rows_.front()->Cells[column].get();
 }
 
 void TgridLayout::SetColumnFixed(int column, bool fixed) {
@@ -174,23 +174,23 @@ int TgridLayout::NaturalColumnWidth(int column) const {
 }
 
 int TgridLayout::NaturalRowHeight(int row) const {
-    if (row < 0 || row >= m_rowCount)
+    if (row < 0 || row >= rowCount_)
         return 0;
     int tallest = 0;
-    for (const auto& c : m_rows[row]->Cells)
+    for (const auto& c : rows_[row]->Cells)
         if (c->Control())
             tallest = std::max(tallest, c->Control().Height());
     return tallest;
 }
 
 void TgridLayout::DoLayout() {
-    for (int col = 0; col < m_colCount; ++col)
-        for (int row = 0; row < m_rowCount; ++row)
-            if (Tlayout* nested = m_rows[row]->Cells[col]->NestedLayout())
+    for (int col = 0; col < colCount_; ++col)
+        for (int row = 0; row < rowCount_; ++row)
+            if (Tlayout* nested = rows_[row]->Cells[col]->NestedLayout())
                 nested->DoLayout();
 
     int W = 0;
-    for (int col = 0; col < m_colCount; ++col) {
+    for (int col = 0; col < colCount_; ++col) {
         const int natural = Link ? Link->NaturalColumnWidth(col) : NaturalColumnWidth(col);
         const int w = std::max(natural + HorizontalGap, MinColumnWidth);
         SetColumnWidth(col, w);
@@ -198,9 +198,9 @@ void TgridLayout::DoLayout() {
         W += ColumnWidth(col); // a grid without rows keeps no column record
     }
     int H = 0;
-    for (int row = 0; row < m_rowCount; ++row) {
+    for (int row = 0; row < rowCount_; ++row) {
         const int h = std::max(NaturalRowHeight(row) + VerticalGap, MinRowHeight);
-        m_rows[row]->RowHeight = h;
+        rows_[row]->RowHeight = h;
         H += h;
     }
 
@@ -210,15 +210,15 @@ void TgridLayout::DoLayout() {
     PlaceControls();
 
     int S = 0;
-    for (const auto& row : m_rows)
+    for (const auto& row : rows_)
         S += row->RowHeight;
-    for (const auto& row : m_rows)
+    for (const auto& row : rows_)
         row->Share = S == 0 ? 0.0 : static_cast<double>(row->RowHeight) / S;
     int F = 0;
-    for (int col = 0; col < m_colCount; ++col)
+    for (int col = 0; col < colCount_; ++col)
         if (!ColumnFixed(col))
             F += ColumnWidth(col);
-    for (int col = 0; col < m_colCount; ++col)
+    for (int col = 0; col < colCount_; ++col)
         if (!ColumnFixed(col))
             SetColumnShare(col, F == 0 ? 0.0 : static_cast<double>(ColumnWidth(col)) / F);
 
@@ -230,12 +230,12 @@ void TgridLayout::DoLayout() {
 
 void TgridLayout::PlaceControls() {
     int x = 0;
-    for (int col = 0; col < m_colCount; ++col) {
+    for (int col = 0; col < colCount_; ++col) {
         const int colWidth = ColumnWidth(col);
         int y = 0;
-        for (int row = 0; row < m_rowCount; ++row) {
-            TlayoutItem& cell = *m_rows[row]->Cells[col];
-            const int rowHeight = m_rows[row]->RowHeight;
+        for (int row = 0; row < rowCount_; ++row) {
+            TlayoutItem& cell = *rows_[row]->Cells[col];
+            const int rowHeight = rows_[row]->RowHeight;
             const TLayoutControl& c = cell.Control();
             if (!c) {
                 y += rowHeight;
@@ -272,29 +272,29 @@ void TgridLayout::Resize(int dx, int dy) {
     TResizeHandlerPause pause(Host);
     // Hands out what rounding left over, one pixel at a time, first to those that had fewest.
     auto spread = [this](int remainder, auto canTake, auto take) {
-        std::stable_sort(m_descriptors.begin(), m_descriptors.end(),
+        std::stable_sort(descriptors_.begin(), descriptors_.end(),
                          [](const TpozDescriptor& a, const TpozDescriptor& b) { return a.Count < b.Count; });
         const int step = remainder >= 0 ? 1 : -1;
-        const int n = static_cast<int>(m_descriptors.size());
+        const int n = static_cast<int>(descriptors_.size());
         for (int i = 0, k = 0; i < std::abs(remainder); ++i, k = (k + 1) % n) {
-            const int index = m_descriptors[k].Index;
+            const int index = descriptors_[k].Index;
             if (canTake(index, step))
                 take(index, step);
         }
-        m_descriptors.clear();
+        descriptors_.clear();
     };
 
-    if (m_colCount > 0) {
-        m_descriptors.clear();
+    if (colCount_ > 0) {
+        descriptors_.clear();
         int F = 0;
-        for (int col = 0; col < m_colCount; ++col) {
-            m_descriptors.push_back({col, ColumnRemainderCount(col)});
+        for (int col = 0; col < colCount_; ++col) {
+            descriptors_.push_back({col, ColumnRemainderCount(col)});
             if (!ColumnFixed(col))
                 F += ColumnWidth(col);
         }
         const int T = F + dx;
         int G = 0;
-        for (int col = 0; col < m_colCount; ++col) {
+        for (int col = 0; col < colCount_; ++col) {
             if (ColumnFixed(col)) {
                 SetColumnWidth(col, ColumnBaseWidth(col));
             } else {
@@ -310,24 +310,24 @@ void TgridLayout::Resize(int dx, int dy) {
             });
     }
 
-    if (m_rowCount > 0) {
-        m_descriptors.clear();
+    if (rowCount_ > 0) {
+        descriptors_.clear();
         int S = 0;
-        for (int row = 0; row < m_rowCount; ++row) {
-            m_descriptors.push_back({row, m_rows[row]->RemainderCount});
-            S += m_rows[row]->RowHeight;
+        for (int row = 0; row < rowCount_; ++row) {
+            descriptors_.push_back({row, rows_[row]->RemainderCount});
+            S += rows_[row]->RowHeight;
         }
         const int T = S + dy;
         int G = 0;
-        for (auto& row : m_rows) {
+        for (auto& row : rows_) {
             row->RowHeight = Nearest(row->Share * T);
             G += row->RowHeight;
         }
         spread(
-            T - G, [this](int row, int step) { return m_rows[row]->RowHeight + step >= 0; },
+            T - G, [this](int row, int step) { return rows_[row]->RowHeight + step >= 0; },
             [this](int row, int step) {
-                m_rows[row]->RowHeight += step;
-                m_rows[row]->RemainderCount += 1;
+                rows_[row]->RowHeight += step;
+                rows_[row]->RemainderCount += 1;
             });
     }
 
@@ -335,21 +335,21 @@ void TgridLayout::Resize(int dx, int dy) {
 }
 
 void TgridLayout::StoreSizes(unsigned char mask, bool store) {
-    for (int col = 0; col < m_colCount; ++col)
-        for (int row = 0; row < m_rowCount; ++row)
-            m_rows[row]->Cells[col]->StoreSizes(mask, store);
+    for (int col = 0; col < colCount_; ++col)
+        for (int row = 0; row < rowCount_; ++row)
+            rows_[row]->Cells[col]->StoreSizes(mask, store);
 }
 
 TGridLayoutLink::~TGridLayoutLink() = default;
 
 void TGridLayoutLink::Add(TgridLayout* grid) {
-    m_grids.push_back(grid);
+    grids_.push_back(grid);
     grid->Link = this;
 }
 
 int TGridLayoutLink::NaturalColumnWidth(int column) const {
     int widest = 0;
-    for (const TgridLayout* grid : m_grids)
+    for (const TgridLayout* grid : grids_)
         widest = std::max(widest, grid->NaturalColumnWidth(column));
     return widest;
 }

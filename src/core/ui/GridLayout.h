@@ -50,8 +50,8 @@ public:
 
     void SetRowCount(int n);
     void SetColCount(int n);
-    int RowCount() const { return m_rowCount; }
-    int ColCount() const { return m_colCount; }
+    int RowCount() const { return rowCount_; }
+    int ColCount() const { return colCount_; }
 
     // Null for a column outside the grid; a row outside the grid throws std::out_of_range.
     TlayoutItem* Cells(int column, int row) const;
@@ -95,10 +95,10 @@ private:
     const TlayoutItem* ColumnRecord(int column) const;
     TgridLayoutRow& Row(int row) const;
 
-    std::vector<std::unique_ptr<TgridLayoutRow>> m_rows;
-    std::vector<TpozDescriptor> m_descriptors;
-    int m_rowCount = 0;
-    int m_colCount = 0;
+    std::vector<std::unique_ptr<TgridLayoutRow>> rows_;
+    std::vector<TpozDescriptor> descriptors_;
+    int rowCount_ = 0;
+    int colCount_ = 0;
 };
 
 // Grids that share their natural column widths so columns line up across them. Owns no grid.
@@ -109,7 +109,7 @@ public:
     int NaturalColumnWidth(int column) const;
 
 private:
-    std::vector<TgridLayout*> m_grids;
+    std::vector<TgridLayout*> grids_;
 };
 
 // Height the system gives a single-line edit: its font's text height plus the border allowance.

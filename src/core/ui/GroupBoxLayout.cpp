@@ -8,7 +8,7 @@
 namespace korvane {
 
 TGroupBoxlayout::TGroupBoxlayout(QObject* owner)
-    : Tlayout(owner), m_item(std::make_unique<TgroupBoxlayoutItem>()) {}
+    : Tlayout(owner), item_(std::make_unique<TgroupBoxlayoutItem>()) {}
 TGroupBoxlayout::~TGroupBoxlayout() = default;
 
 void TGroupBoxlayout::SetGroupBox(QGroupBox* groupBox) {
@@ -20,11 +20,11 @@ int TGroupBoxlayout::CaptionHeight() const {
 }
 
 void TGroupBoxlayout::DoLayout() {
-    const TLayoutControl& inner = m_item->Control();
+    const TLayoutControl& inner = item_->Control();
     if (!Host || !inner)
         return;
     TResizeHandlerPause pause(Host);
-    if (Tlayout* nested = m_item->NestedLayout())
+    if (Tlayout* nested = item_->NestedLayout())
         nested->DoLayout();
     const int caption = CaptionHeight();
     const int w = inner.Width();
@@ -42,8 +42,8 @@ void TGroupBoxlayout::CanResize(int& newWidth, int& newHeight, bool&) {
     const int caption = CaptionHeight();
     const int w = newWidth - 5;
     const int h = newHeight - caption - 5;
-    NestedCanResize(m_item->NestedLayout(), w, h);
-    if (const TLayoutControl& inner = m_item->Control()) {
+    NestedCanResize(item_->NestedLayout(), w, h);
+    if (const TLayoutControl& inner = item_->Control()) {
         inner.SetWidth(w);
         inner.SetHeight(h);
         inner.SetTop(caption + 1);
@@ -52,7 +52,7 @@ void TGroupBoxlayout::CanResize(int& newWidth, int& newHeight, bool&) {
 }
 
 void TGroupBoxlayout::StoreSizes(unsigned char mask, bool store) {
-    m_item->StoreSizes(mask, store);
+    item_->StoreSizes(mask, store);
 }
 
 } // namespace korvane

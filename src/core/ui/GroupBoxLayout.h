@@ -20,7 +20,7 @@ public:
 
     void SetGroupBox(QGroupBox* groupBox);
     // The inner item; creators set its control and nested layout.
-    TgroupBoxlayoutItem* Item() const { return m_item.get(); }
+    TgroupBoxlayoutItem* Item() const { return item_.get(); }
 
     void CanResize(int& newWidth, int& newHeight, bool& resize) override;
     void DoLayout() override;
@@ -31,7 +31,7 @@ public:
 
 private:
     int CaptionHeight() const;
-    std::unique_ptr<TgroupBoxlayoutItem> m_item;
+    std::unique_ptr<TgroupBoxlayoutItem> item_;
 };
 
 } // namespace korvane

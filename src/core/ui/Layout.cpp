@@ -7,8 +7,8 @@ namespace korvane {
 Tlayout::Tlayout(QObject* owner) : QObject(owner) {}
 
 Tlayout::~Tlayout() {
-    if (m_owningItem && m_owningItem->NestedLayout() == this)
-        m_owningItem->SetLayout(nullptr);
+    if (owningItem_ && owningItem_->NestedLayout() == this)
+        owningItem_->SetLayout(nullptr);
 }
 
 bool Tlayout::AcceptResize(int& newWidth, int& newHeight) const {
@@ -25,29 +25,29 @@ void Tlayout::CanResize(int&, int&, bool& resize) {
 }
 
 TBaselayoutItem::~TBaselayoutItem() {
-    if (m_layout && m_layout->OwningItem() == this)
-        m_layout->SetOwningItem(nullptr);
+    if (layout_ && layout_->OwningItem() == this)
+        layout_->SetOwningItem(nullptr);
 }
 
 TBaselayoutItem* TBaselayoutItem::SetLayout(Tlayout* layout) {
-    m_layout = layout;
+    layout_ = layout;
     if (layout)
         layout->SetOwningItem(this);
     return this;
 }
 
 TBaselayoutItem* TBaselayoutItem::SetControl(const TLayoutControl& control) {
-    m_control = control;
+    control_ = control;
     PreferredHeight = control.Height();
     PreferredWidth = control.Width();
     return this;
 }
 
 void TBaselayoutItem::ApplyPreferredSize() {
-    if (!m_control)
+    if (!control_)
         return;
-    m_control.SetHeight(PreferredHeight);
-    m_control.SetWidth(PreferredWidth);
+    control_.SetHeight(PreferredHeight);
+    control_.SetWidth(PreferredWidth);
 }
 
 void TBaselayoutItem::StoreSizes(unsigned char mask, bool store) {
@@ -55,15 +55,15 @@ void TBaselayoutItem::StoreSizes(unsigned char mask, bool store) {
         StoreSize(mask);
     else
         ApplyPreferredSize();
-    if (m_layout)
-        m_layout->StoreSizes(mask, store);
+    if (layout_)
+        layout_->StoreSizes(mask, store);
 }
 
 void TBaselayoutItem::StoreSize(unsigned char mask) {
-    if (!m_control || (mask != 0 && (Flags & mask) == 0))
+    if (!control_ || (mask != 0 && (Flags & mask) == 0))
         return;
-    PreferredHeight = m_control.Height();
-    PreferredWidth = m_control.Width();
+    PreferredHeight = control_.Height();
+    PreferredWidth = control_.Width();
 }
 
 void NestedCanResize(Tlayout* layout, int width, int height) {

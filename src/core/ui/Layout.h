@@ -20,8 +20,8 @@ public:
     TLayoutControl Host;
 
     // The item of an outer layout this layout is nested in (null for the top layout).
-    TBaselayoutItem* OwningItem() const { return m_owningItem; }
-    void SetOwningItem(TBaselayoutItem* item) { m_owningItem = item; }
+    TBaselayoutItem* OwningItem() const { return owningItem_; }
+    void SetOwningItem(TBaselayoutItem* item) { owningItem_ = item; }
 
     // Proposed new outer size of the host; the layout places its controls for it.
     virtual void CanResize(int& newWidth, int& newHeight, bool& resize);
@@ -48,7 +48,7 @@ protected:
     }
 
 private:
-    TBaselayoutItem* m_owningItem = nullptr;
+    TBaselayoutItem* owningItem_ = nullptr;
 };
 
 // One cell of a layout: a control and/or a nested layout with the control's preferred size.
@@ -67,8 +67,8 @@ public:
     // Stores (store) or restores (!store) this cell's size, then does the same for its nested layout.
     void StoreSizes(unsigned char mask, bool store);
 
-    const TLayoutControl& Control() const { return m_control; }
-    Tlayout* NestedLayout() const { return m_layout; }
+    const TLayoutControl& Control() const { return control_; }
+    Tlayout* NestedLayout() const { return layout_; }
 
     int PreferredHeight = 0;
     int PreferredWidth = 0;
@@ -76,8 +76,8 @@ public:
     unsigned char Flags = 0;
 
 private:
-    TLayoutControl m_control;
-    Tlayout* m_layout = nullptr;
+    TLayoutControl control_;
+    Tlayout* layout_ = nullptr;
 };
 
 // Runs a nested layout's CanResize with a throw-away resize flag.

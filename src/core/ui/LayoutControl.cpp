@@ -50,100 +50,100 @@ int Unbounded(int max) {
 } // namespace
 
 int TLayoutControl::Left() const {
-    if (m_layout)
-        return m_layout->Left;
-    return m_widget ? m_widget->x() - ClientOrigin(m_widget).x() : 0;
+    if (layout_)
+        return layout_->Left;
+    return widget_ ? widget_->x() - ClientOrigin(widget_).x() : 0;
 }
 
 int TLayoutControl::Top() const {
-    if (m_layout)
-        return m_layout->Top;
-    return m_widget ? m_widget->y() - ClientOrigin(m_widget).y() : 0;
+    if (layout_)
+        return layout_->Top;
+    return widget_ ? widget_->y() - ClientOrigin(widget_).y() : 0;
 }
 
 int TLayoutControl::Width() const {
-    if (m_layout)
-        return m_layout->Width;
-    return m_widget ? WidgetSize(m_widget).width() : 0;
+    if (layout_)
+        return layout_->Width;
+    return widget_ ? WidgetSize(widget_).width() : 0;
 }
 
 int TLayoutControl::Height() const {
-    if (m_layout)
-        return m_layout->Height;
-    return m_widget ? WidgetSize(m_widget).height() : 0;
+    if (layout_)
+        return layout_->Height;
+    return widget_ ? WidgetSize(widget_).height() : 0;
 }
 
 int TLayoutControl::ClientWidth() const {
-    if (!m_widget)
+    if (!widget_)
         return Width();
-    const QMargins m = ClientMargins(m_widget);
+    const QMargins m = ClientMargins(widget_);
     return Width() - m.left() - m.right();
 }
 
 int TLayoutControl::ClientHeight() const {
-    if (!m_widget)
+    if (!widget_)
         return Height();
-    const QMargins m = ClientMargins(m_widget);
+    const QMargins m = ClientMargins(widget_);
     return Height() - m.top() - m.bottom();
 }
 
 void TLayoutControl::SetLeft(int v) const {
-    if (m_layout)
-        m_layout->Left = v;
-    else if (m_widget)
-        m_widget->move(v + ClientOrigin(m_widget).x(), m_widget->y());
+    if (layout_)
+        layout_->Left = v;
+    else if (widget_)
+        widget_->move(v + ClientOrigin(widget_).x(), widget_->y());
 }
 
 void TLayoutControl::SetTop(int v) const {
-    if (m_layout)
-        m_layout->Top = v;
-    else if (m_widget)
-        m_widget->move(m_widget->x(), v + ClientOrigin(m_widget).y());
+    if (layout_)
+        layout_->Top = v;
+    else if (widget_)
+        widget_->move(widget_->x(), v + ClientOrigin(widget_).y());
 }
 
 void TLayoutControl::SetWidth(int v) const {
-    if (m_layout)
-        m_layout->Width = v;
-    else if (m_widget)
-        ResizeWidget(m_widget, v, Height());
+    if (layout_)
+        layout_->Width = v;
+    else if (widget_)
+        ResizeWidget(widget_, v, Height());
 }
 
 void TLayoutControl::SetHeight(int v) const {
-    if (m_layout)
-        m_layout->Height = v;
-    else if (m_widget)
-        ResizeWidget(m_widget, Width(), v);
+    if (layout_)
+        layout_->Height = v;
+    else if (widget_)
+        ResizeWidget(widget_, Width(), v);
 }
 
 void TLayoutControl::SetClientWidth(int v) const {
-    if (!m_widget) {
+    if (!widget_) {
         SetWidth(v);
         return;
     }
-    const QMargins m = ClientMargins(m_widget);
+    const QMargins m = ClientMargins(widget_);
     SetWidth(v + m.left() + m.right());
 }
 
 void TLayoutControl::SetClientHeight(int v) const {
-    if (!m_widget) {
+    if (!widget_) {
         SetHeight(v);
         return;
     }
-    const QMargins m = ClientMargins(m_widget);
+    const QMargins m = ClientMargins(widget_);
     SetHeight(v + m.top() + m.bottom());
 }
 
 int TLayoutControl::MinWidth() const {
-    return m_widget ? m_widget->minimumWidth() : 0;
+    return widget_ ? widget_->minimumWidth() : 0;
 }
 int TLayoutControl::MaxWidth() const {
-    return m_widget ? Unbounded(m_widget->maximumWidth()) : 0;
+    return widget_ ? Unbounded(widget_->maximumWidth()) : 0;
 }
 int TLayoutControl::MinHeight() const {
-    return m_widget ? m_widget->minimumHeight() : 0;
+    return widget_ ? widget_->minimumHeight() : 0;
 }
 int TLayoutControl::MaxHeight() const {
-    return m_widget ? Unbounded(m_widget->maximumHeight()) : 0;
+    return widget_ ? Unbounded(widget_->maximumHeight()) : 0;
 }
 
 void TLayoutControl::Constrain(int& w, int& h) const {
@@ -167,19 +167,19 @@ void TCanResizeHook::Attach(QWidget* widget, Tlayout* layout) {
     TCanResizeHook* hook = Of(widget);
     if (!hook)
         hook = new TCanResizeHook(widget);
-    hook->m_layout = layout;
+    hook->layout_ = layout;
 }
 
 void TCanResizeHook::Detach(QWidget* widget) {
     if (TCanResizeHook* hook = widget ? Of(widget) : nullptr)
-        hook->m_layout = nullptr;
+        hook->layout_ = nullptr;
 }
 
 Tlayout* TCanResizeHook::Handler() const {
-    return m_layout;
+    return layout_;
 }
 void TCanResizeHook::SetHandler(Tlayout* layout) {
-    m_layout = layout;
+    layout_ = layout;
 }
 
 TCanResizeHook* TCanResizeHook::Of(const QWidget* widget) {
@@ -187,7 +187,7 @@ TCanResizeHook* TCanResizeHook::Of(const QWidget* widget) {
 }
 
 bool TCanResizeHook::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::Resize || !m_layout || m_pending.isValid())
+    if (event->type() != QEvent::Resize || !layout_ || pending_.isValid())
         return QObject::eventFilter(watched, event);
     auto* e = static_cast<QResizeEvent*>(event);
     if (!e->oldSize().isValid() || e->oldSize() == e->size())
@@ -195,25 +195,25 @@ bool TCanResizeHook::eventFilter(QObject* watched, QEvent* event) {
     int w = e->size().width();
     int h = e->size().height();
     bool resize = true;
-    m_pending = e->oldSize();
-    m_layout->CanResize(w, h, resize);
-    m_pending = QSize();
+    pending_ = e->oldSize();
+    layout_->CanResize(w, h, resize);
+    pending_ = QSize();
     return QObject::eventFilter(watched, event);
 }
 
 TResizeHandlerPause::TResizeHandlerPause(const TLayoutControl& c) {
     if (QWidget* w = c.Widget()) {
-        m_hook = TCanResizeHook::Of(w);
-        if (m_hook) {
-            m_saved = m_hook->Handler();
-            m_hook->SetHandler(nullptr);
+        hook_ = TCanResizeHook::Of(w);
+        if (hook_) {
+            saved_ = hook_->Handler();
+            hook_->SetHandler(nullptr);
         }
     }
 }
 
 TResizeHandlerPause::~TResizeHandlerPause() {
-    if (m_hook)
-        m_hook->SetHandler(m_saved);
+    if (hook_)
+        hook_->SetHandler(saved_);
 }
 
 } // namespace korvane

@@ -17,15 +17,13 @@ class TLayoutControl {
 public:
     TLayoutControl() = default;
     TLayoutControl(std::nullptr_t) {}
-    TLayoutControl(QWidget* widget) : m_widget(widget) {}
-    TLayoutControl(Tlayout* layout) : m_layout(layout) {}
+    TLayoutControl(QWidget* widget) : widget_(widget) {}
+    TLayoutControl(Tlayout* layout) : layout_(layout) {}
 
-    explicit operator bool() const { return m_widget || m_layout; }
-    bool operator==(const TLayoutControl& o) const {
-        return m_widget == o.m_widget && m_layout == o.m_layout;
-    }
-    QWidget* Widget() const { return m_widget; }
-    Tlayout* Layout() const { return m_layout; }
+    explicit operator bool() const { return widget_ || layout_; }
+    bool operator==(const TLayoutControl& o) const { return widget_ == o.widget_ && layout_ == o.layout_; }
+    QWidget* Widget() const { return widget_; }
+    Tlayout* Layout() const { return layout_; }
 
     int Left() const;
     int Top() const;
@@ -48,8 +46,8 @@ public:
     void Constrain(int& w, int& h) const;
 
 private:
-    QWidget* m_widget = nullptr;
-    Tlayout* m_layout = nullptr;
+    QWidget* widget_ = nullptr;
+    Tlayout* layout_ = nullptr;
 };
 
 // A form's resize handler ("OnCanResize"): forwards each new size of the widget to its top
@@ -69,16 +67,16 @@ public:
     void SetHandler(Tlayout* layout);
 
     // The size layouts see while a resize is being handed to them (invalid otherwise).
-    QSize PendingSize() const { return m_pending; }
-    void SetPendingSize(QSize s) { m_pending = s; }
+    QSize PendingSize() const { return pending_; }
+    void SetPendingSize(QSize s) { pending_ = s; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     explicit TCanResizeHook(QWidget* widget);
-    QPointer<Tlayout> m_layout;
-    QSize m_pending;
+    QPointer<Tlayout> layout_;
+    QSize pending_;
 };
 
 // Saves and clears a control's resize handler for a scope, then puts it back.
@@ -90,8 +88,8 @@ public:
     TResizeHandlerPause& operator=(const TResizeHandlerPause&) = delete;
 
 private:
-    TCanResizeHook* m_hook = nullptr;
-    QPointer<Tlayout> m_saved;
+    TCanResizeHook* hook_ = nullptr;
+    QPointer<Tlayout> saved_;
 };
 
 } // namespace korvane

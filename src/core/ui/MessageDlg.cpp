@@ -138,20 +138,20 @@ TMessageForm::TMessageForm(const std::string& text, TMsgDlgType type, TMsgDlgBut
             connect(b, &QPushButton::clicked, this, [this, result] { SetModalResult(result); });
         if (kind == defaultKind) {
             b->setDefault(true);
-            m_default = b;
+            default_ = b;
         }
         if (kind == cancelKind)
-            m_cancel = b;
-        m_buttons.push_back(b);
+            cancel_ = b;
+        buttons_.push_back(b);
         x += buttonWidth + buttonSpacing;
     }
-    if (m_default)
-        m_default->setFocus();
+    if (default_)
+        default_->setFocus();
 }
 
 QString TMessageForm::ClipboardText() const {
     QString buttonLine;
-    for (const QPushButton* b : m_buttons)
+    for (const QPushButton* b : buttons_)
         buttonLine += QString(b->text()).remove(QLatin1Char('&')) + QStringLiteral("   ");
     return Dashes() + windowTitle() + QStringLiteral("\r\n") + Dashes() + Message->text() +
            QStringLiteral("\r\n") + Dashes() + buttonLine + QStringLiteral("\r\n") + Dashes();
@@ -164,8 +164,8 @@ void TMessageForm::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        if (m_cancel)
-            m_cancel->click();
+        if (cancel_)
+            cancel_->click();
         return;
     }
     TLayoutDialog::keyPressEvent(event);

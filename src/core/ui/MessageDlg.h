@@ -42,8 +42,8 @@ class TMessageForm : public TLayoutDialog {
 public:
     TMessageForm(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons, QWidget* owner = nullptr);
 
-    QPushButton* DefaultButton() const { return m_default; }
-    QPushButton* CancelButton() const { return m_cancel; }
+    QPushButton* DefaultButton() const { return default_; }
+    QPushButton* CancelButton() const { return cancel_; }
     // The text Ctrl+C puts on the clipboard.
     QString ClipboardText() const;
 
@@ -54,9 +54,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    std::vector<QPushButton*> m_buttons;
-    QPushButton* m_default = nullptr;
-    QPushButton* m_cancel = nullptr;
+    std::vector<QPushButton*> buttons_;
+    QPushButton* default_ = nullptr;
+    QPushButton* cancel_ = nullptr;
 };
 
 // Shows a centred message box modally and returns the modal result of the pressed button.

@@ -16,10 +16,10 @@ void TPageControlayout::SetPageControl(QTabWidget* pageControl) {
 }
 
 TpageControllayoutItem* TPageControlayout::AddPage(const TLayoutControl& control, Tlayout* layout) {
-    m_items.push_back(std::make_unique<TpageControllayoutItem>());
-    m_items.back()->SetControl(control);
-    m_items.back()->SetLayout(layout);
-    return m_items.back().get();
+    items_.push_back(std::make_unique<TpageControllayoutItem>());
+    items_.back()->SetControl(control);
+    items_.back()->SetLayout(layout);
+    return items_.back().get();
 }
 
 namespace {
@@ -50,7 +50,7 @@ void TPageControlayout::DoLayout() {
     TResizeHandlerPause pause(Host);
     int mw = 0;
     int mh = 0;
-    for (const auto& item : m_items) {
+    for (const auto& item : items_) {
         Tlayout* nested = item->NestedLayout();
         if (!nested)
             continue;
@@ -73,7 +73,7 @@ void TPageControlayout::CanResize(int& newWidth, int& newHeight, bool&) {
     const int w = newWidth - inset.x();
     const int h = newHeight - inset.y();
     bool any = false;
-    for (const auto& item : m_items)
+    for (const auto& item : items_)
         if (Tlayout* nested = item->NestedLayout()) {
             NestedCanResize(nested, w, h);
             any = true;
@@ -85,7 +85,7 @@ void TPageControlayout::CanResize(int& newWidth, int& newHeight, bool&) {
 }
 
 void TPageControlayout::StoreSizes(unsigned char mask, bool store) {
-    for (const auto& item : m_items)
+    for (const auto& item : items_)
         item->StoreSizes(mask, store);
 }
 

@@ -27,7 +27,7 @@ public:
 
 private:
     QPoint Insets() const;
-    std::vector<std::unique_ptr<TpageControllayoutItem>> m_items;
+    std::vector<std::unique_ptr<TpageControllayoutItem>> items_;
 };
 
 } // namespace korvane

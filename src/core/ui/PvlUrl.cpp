@@ -26,8 +26,8 @@ void BindUrlOpenerToDesktop() {
             return true;
         } catch (const std::runtime_error& e) {
             // The address may carry a session id: it is not written to the log.
-            WriteLog(std::string("Opening an address in the browser: ") + e.what(), "ClientInternalError", 3,
-                     Now());
+            WriteLog(std::string("Opening an address in the browser: ") + e.what(),
+                     LogName::ClientInternalError, LogLevel::Warn, Now());
             return false;
         }
     });

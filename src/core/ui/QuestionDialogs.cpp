@@ -37,28 +37,28 @@ void TButtonListDialog::BuildLayouts(QWidget* message) {
     MsgLabel->setWordWrap(true);
     MsgLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    m_border = new TborderLayout(this);
-    m_border->Host = this;
-    m_border->SetRegionControl(BottomPanel, TborderLayout::BottomRegion);
-    m_border->SetRegionControl(MPanel, TborderLayout::CentreRegion);
+    border_ = new TborderLayout(this);
+    border_->Host = this;
+    border_->SetRegionControl(BottomPanel, TborderLayout::BottomRegion);
+    border_->SetRegionControl(MPanel, TborderLayout::CentreRegion);
 
-    m_buttonFlow = new TflowLayout(this);
-    m_buttonFlow->Host = BottomPanel;
-    m_buttonFlow->SizeToRow = true;
-    m_buttonFlow->Gap = 30;
-    m_buttonFlow->LineGap = 5;
-    m_border->Region(TborderLayout::BottomRegion)->SetLayout(m_buttonFlow);
+    buttonFlow_ = new TflowLayout(this);
+    buttonFlow_->Host = BottomPanel;
+    buttonFlow_->SizeToRow = true;
+    buttonFlow_->Gap = 30;
+    buttonFlow_->LineGap = 5;
+    border_->Region(TborderLayout::BottomRegion)->SetLayout(buttonFlow_);
 
-    m_messageFlow = new TflowLayout(this);
-    m_messageFlow->Host = MPanel;
-    m_messageFlow->Alignment = 0;
-    m_messageFlow->SizeToRow = true;
-    m_messageFlow->Gap = 20;
-    m_messageFlow->AddControl(Image);
-    m_messageFlow->AddControl(message)->Flags = 1;
-    m_border->Region(TborderLayout::CentreRegion)->SetLayout(m_messageFlow);
+    messageFlow_ = new TflowLayout(this);
+    messageFlow_->Host = MPanel;
+    messageFlow_->Alignment = 0;
+    messageFlow_->SizeToRow = true;
+    messageFlow_->Gap = 20;
+    messageFlow_->AddControl(Image);
+    messageFlow_->AddControl(message)->Flags = 1;
+    border_->Region(TborderLayout::CentreRegion)->SetLayout(messageFlow_);
 
-    FinishLayout(m_border);
+    FinishLayout(border_);
 }
 
 void TButtonListDialog::Fill(const std::string& caption, const std::string& text, int defaultIndex,
@@ -70,28 +70,28 @@ void TButtonListDialog::Fill(const std::string& caption, const std::string& text
     MsgLabel->SetCaption(ToQ(text));
     FitMessage();
     for (const std::string& c : captions) {
-        const int index = static_cast<int>(m_buttons.size());
+        const int index = static_cast<int>(buttons_.size());
         auto* b = new TlayoutBitBtn(BottomPanel);
         b->setMinimumWidth(ButtonMinWidth);
         b->resize(ButtonMinWidth, ButtonHeight);
         b->setAutoDefault(false); // only the button at the default index answers Enter
         b->SetCaption(ToQ(c));
         connect(b, &QPushButton::clicked, this, [this, index] {
-            m_pressed = index;
+            pressed_ = index;
             SetModalResult(mrOk);
         });
-        m_buttons.push_back(b);
-        m_buttonFlow->AddControl(b)->Flags = 1;
+        buttons_.push_back(b);
+        buttonFlow_->AddControl(b)->Flags = 1;
     }
-    m_default = defaultIndex;
-    Relayout(m_border);
+    default_ = defaultIndex;
+    Relayout(border_);
 }
 
 void TButtonListDialog::showEvent(QShowEvent* event) {
     TLayoutDialog::showEvent(event);
-    if (m_default >= 0 && m_default < static_cast<int>(m_buttons.size())) {
-        m_buttons[m_default]->setDefault(true);
-        m_buttons[m_default]->setFocus();
+    if (default_ >= 0 && default_ < static_cast<int>(buttons_.size())) {
+        buttons_[default_]->setDefault(true);
+        buttons_[default_]->setFocus();
     }
 }
 

@@ -20,8 +20,8 @@ class TlayoutLabel;
 class TButtonListDialog : public TLayoutDialog {
     Q_OBJECT
 public:
-    int PressedIndex() const { return m_pressed; }
-    const std::vector<TlayoutBitBtn*>& Buttons() const { return m_buttons; }
+    int PressedIndex() const { return pressed_; }
+    const std::vector<TlayoutBitBtn*>& Buttons() const { return buttons_; }
 
     QWidget* BottomPanel = nullptr;
     QWidget* MPanel = nullptr;
@@ -39,12 +39,12 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    TborderLayout* m_border = nullptr;
-    TflowLayout* m_buttonFlow = nullptr;
-    TflowLayout* m_messageFlow = nullptr;
-    std::vector<TlayoutBitBtn*> m_buttons;
-    int m_default = -1;
-    int m_pressed = -1;
+    TborderLayout* border_ = nullptr;
+    TflowLayout* buttonFlow_ = nullptr;
+    TflowLayout* messageFlow_ = nullptr;
+    std::vector<TlayoutBitBtn*> buttons_;
+    int default_ = -1;
+    int pressed_ = -1;
 };
 
 // A question with the caller's buttons beside a question picture.

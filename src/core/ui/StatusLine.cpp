@@ -5,34 +5,34 @@
 namespace korvane {
 
 void TStatusLine::SetFirstText(const QString& text) {
-    m_first = text;
+    first_ = text;
     Refresh();
 }
 
 void TStatusLine::SetSecondText(const QString& text) {
-    m_second = text;
+    second_ = text;
     Refresh();
 }
 
 void TStatusLine::SetRightText(const QString& text) {
-    m_right = text;
+    right_ = text;
     Refresh();
 }
 
 void TStatusLine::SetVisible(bool visible) {
-    m_visible = visible;
+    visible_ = visible;
     Refresh();
 }
 
 void TStatusLine::SetPanels(QLabel* left, QLabel* right) {
-    m_left = left;
-    m_rightPanel = right;
+    left_ = left;
+    rightPanel_ = right;
 }
 
 void TStatusLine::Refresh() {
-    if (m_left && m_rightPanel) {
-        m_left->setText(m_first + QStringLiteral("  ") + m_second);
-        m_rightPanel->setText(m_right);
+    if (left_ && rightPanel_) {
+        left_->setText(first_ + QStringLiteral("  ") + second_);
+        rightPanel_->setText(right_);
     }
     if (OnChange)
         OnChange(*this);

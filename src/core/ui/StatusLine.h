@@ -17,12 +17,12 @@ public:
     void SetFirstText(const QString& text);
     void SetSecondText(const QString& text);
     void SetRightText(const QString& text);
-    bool Visible() const { return m_visible; }
+    bool Visible() const { return visible_; }
     void SetVisible(bool visible);
 
-    QString FirstText() const { return m_first; }
-    QString SecondText() const { return m_second; }
-    QString RightText() const { return m_right; }
+    QString FirstText() const { return first_; }
+    QString SecondText() const { return second_; }
+    QString RightText() const { return right_; }
 
     void SetPanels(QLabel* left, QLabel* right);
     std::function<void(TStatusLine&)> OnChange;
@@ -30,12 +30,12 @@ public:
 private:
     void Refresh();
 
-    QString m_first;
-    QString m_second;
-    QString m_right;
-    QPointer<QLabel> m_left;
-    QPointer<QLabel> m_rightPanel;
-    bool m_visible = true;
+    QString first_;
+    QString second_;
+    QString right_;
+    QPointer<QLabel> left_;
+    QPointer<QLabel> rightPanel_;
+    bool visible_ = true;
 };
 
 // The program-wide status line.

@@ -35,11 +35,18 @@ struct Caption {
 
 enum class Kind { Check, Spin, Intervals, ChartTypes, TrackBar, LogLevels };
 
-struct Row {
+} // namespace
+
+// One row of a page: its caption, its control and the option it edits.
+struct TCommonParamsRow {
     Caption Label;
     Kind Control;
     const char* Option;
 };
+
+namespace {
+
+using Row = TCommonParamsRow;
 
 const Row GeneralRows[] = {
     {{20001, "", "AutoSave Desktop Template on Exit"}, Kind::Check, "AutoSave"},
@@ -213,85 +220,89 @@ void TCommonParams::Build() {
     Pages->setObjectName(QStringLiteral("Pages"));
     auto* pages = new TPageControlayout(this);
     pages->SetPageControl(Pages);
-
-    const auto buildPage = [&](const char* title, const Row* rows, int count) {
-        auto* page = new QWidget;
-        page->setObjectName(QLatin1String(title));
-        Pages->addTab(page, Text(title, title));
-        auto* grid = new TgridLayout(this);
-        grid->Host = pages;
-        grid->SetColCount(3);
-        grid->SetRowCount(count);
-        grid->HorizontalGap = 15;
-        grid->VerticalGap = 5;
-        for (int r = 0; r < count; ++r) {
-            const Row& row = rows[r];
-            auto* label = new QLabel(Text(row.Label), page);
-            label->adjustSize();
-            grid->SetCellControl(0, r, label);
-            grid->Cells(0, r)->HorizontalAlignment = 0;
-            QWidget* control = nullptr;
-            switch (row.Control) {
-            case Kind::Check: {
-                auto* check = new QCheckBox(page);
-                CheckBoxes[row.Option] = check;
-                control = check;
-                break;
-            }
-            case Kind::Spin: {
-                auto* spin = new QSpinBox(page);
-                spin->setObjectName(QLatin1String(row.Option));
-                SpinEdits[row.Option] = spin;
-                auto* range = new QLabel(page);
-                RangeLabels[row.Option] = range;
-                grid->SetCellControl(2, r, range);
-                grid->Cells(2, r)->HorizontalAlignment = 0;
-                const std::string option = row.Option;
-                connect(spin->findChild<QLineEdit*>(), &QLineEdit::textChanged, this,
-                        [this, option, spin] { MarkRange(option, spin); });
-                control = spin;
-                break;
-            }
-            case Kind::Intervals:
-                control = IntervalCombo = new QComboBox(page);
-                break;
-            case Kind::ChartTypes:
-                control = ChartTypeCombo = new QComboBox(page);
-                break;
-            case Kind::TrackBar: {
-                auto* panel = new TMsgRatePanel(page);
-                MsgTrackBar = panel->Bar;
-                control = panel;
-                break;
-            }
-            case Kind::LogLevels:
-                control = LogLevelCombo = new QComboBox(page);
-                break;
-            }
-            if (control->objectName().isEmpty())
-                control->setObjectName(QLatin1String(row.Option));
-            if (row.Control != Kind::TrackBar)
-                control->adjustSize();
-            grid->SetCellControl(1, r, control);
-            grid->Cells(1, r)->HorizontalAlignment = 0;
-        }
-        pages->AddPage(pages, grid);
-        return page;
-    };
-    QWidget* general = buildPage("General", GeneralRows, std::size(GeneralRows));
-    buildPage("Communication", CommunicationRows, std::size(CommunicationRows));
+    QWidget* general = BuildPage(pages, "General", GeneralRows, std::size(GeneralRows));
+    BuildPage(pages, "Communication", CommunicationRows, std::size(CommunicationRows));
     LoggingCheck = CheckBoxes["EnableLogging"];
     SplitLogsCheck = CheckBoxes["EnableSplitDetailedLogs"];
-
     // Loaded and stored like the others, never shown.
-    auto* mruFiles = new QSpinBox(general);
-    mruFiles->setObjectName(QStringLiteral("MRUFilesMaxCount"));
-    mruFiles->hide();
-    SpinEdits["MRUFilesMaxCount"] = mruFiles;
-    connect(mruFiles->findChild<QLineEdit*>(), &QLineEdit::textChanged, this,
-            [this, mruFiles] { MarkRange("MRUFilesMaxCount", mruFiles); });
+    AddSpin("MRUFilesMaxCount", general)->hide();
 
     auto* buttons = new QWidget(this);
+    Tlayout* flow = BuildButtons(buttons);
+    auto* border = new TborderLayout(this);
+    border->Host = this;
+    border->SetRegion(TborderLayout::CentreRegion, Pages, pages);
+    border->SetRegion(TborderLayout::BottomRegion, buttons, flow);
+    top_ = border;
+    FinishLayout(border);
+}
+
+QWidget* TCommonParams::BuildPage(TPageControlayout* pages, const char* title, const TCommonParamsRow* rows,
+                                  int count) {
+    auto* page = new QWidget;
+    page->setObjectName(QLatin1String(title));
+    Pages->addTab(page, Text(title, title));
+    auto* grid = new TgridLayout(this);
+    grid->Host = pages;
+    grid->SetColCount(3);
+    grid->SetRowCount(count);
+    grid->HorizontalGap = 15;
+    grid->VerticalGap = 5;
+    for (int r = 0; r < count; ++r) {
+        const TCommonParamsRow& row = rows[r];
+        auto* label = new QLabel(Text(row.Label), page);
+        label->adjustSize();
+        grid->SetCellControl(0, r, label);
+        grid->Cells(0, r)->HorizontalAlignment = 0;
+        QWidget* control = AddControl(row, page);
+        if (row.Control == Kind::Spin) {
+            auto* range = new QLabel(page);
+            RangeLabels[row.Option] = range;
+            grid->SetCellControl(2, r, range);
+            grid->Cells(2, r)->HorizontalAlignment = 0;
+        }
+        if (control->objectName().isEmpty())
+            control->setObjectName(QLatin1String(row.Option));
+        if (row.Control != Kind::TrackBar)
+            control->adjustSize();
+        grid->SetCellControl(1, r, control);
+        grid->Cells(1, r)->HorizontalAlignment = 0;
+    }
+    pages->AddPage(pages, grid);
+    return page;
+}
+
+QWidget* TCommonParams::AddControl(const TCommonParamsRow& row, QWidget* page) {
+    switch (row.Control) {
+    case Kind::Check:
+        return CheckBoxes[row.Option] = new QCheckBox(page);
+    case Kind::Spin:
+        return AddSpin(row.Option, page);
+    case Kind::Intervals:
+        return IntervalCombo = new QComboBox(page);
+    case Kind::ChartTypes:
+        return ChartTypeCombo = new QComboBox(page);
+    case Kind::TrackBar: {
+        auto* panel = new TMsgRatePanel(page);
+        MsgTrackBar = panel->Bar;
+        return panel;
+    }
+    case Kind::LogLevels:
+        return LogLevelCombo = new QComboBox(page);
+    }
+    throw std::logic_error("general properties: a row without a control");
+}
+
+QSpinBox* TCommonParams::AddSpin(const std::string& option, QWidget* page) {
+    auto* spin = new QSpinBox(page);
+    spin->setObjectName(ToQ(option));
+    SpinEdits[option] = spin;
+    connect(spin->findChild<QLineEdit*>(), &QLineEdit::textChanged, this,
+            [this, option, spin] { MarkRange(option, spin); });
+    return spin;
+}
+
+Tlayout* TCommonParams::BuildButtons(QWidget* buttons) {
     ButtonOK = new QPushButton(Text("ButtonOK", "OK"), buttons);
     ButtonOK->setObjectName(QStringLiteral("ButtonOK"));
     ButtonOK->setDefault(true);
@@ -308,15 +319,7 @@ void TCommonParams::Build() {
     flow->AddControl(ButtonCancel);
     connect(ButtonOK, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
     connect(ButtonCancel, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
-
-    auto* border = new TborderLayout(this);
-    border->Host = this;
-    border->SetRegionControl(Pages, TborderLayout::CentreRegion);
-    border->Region(TborderLayout::CentreRegion)->SetLayout(pages);
-    border->SetRegionControl(buttons, TborderLayout::BottomRegion);
-    border->Region(TborderLayout::BottomRegion)->SetLayout(flow);
-    top_ = border;
-    FinishLayout(border);
+    return flow;
 }
 
 int TCommonParams::IntOr(const std::string& name, int def) {
@@ -375,7 +378,7 @@ void TCommonParams::LoadValues() {
     LogLevelCombo->clear();
     for (int level = 0; level <= 6; ++level)
         LogLevelCombo->addItem(ToQ(LogLevelName(static_cast<LogLevel>(level))), level);
-    LogLevelCombo->setCurrentIndex(std::min<int>(ConfiguredLogLevel(), 6));
+    LogLevelCombo->setCurrentIndex(std::min(static_cast<int>(ConfiguredLogLevel()), 6));
 
     const TCommonParamsLinks& links = CommonParamsLinks();
     IntervalCombo->clear();

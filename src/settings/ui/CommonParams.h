@@ -25,6 +25,8 @@ namespace korvane {
 
 class TProgramOptions;
 class Tlayout;
+class TPageControlayout;
+struct TCommonParamsRow;
 
 // What the dialog reaches outside the settings; the shell fills it. Empty functions are skipped.
 struct TCommonParamsLinks {
@@ -71,6 +73,10 @@ public:
 
 private:
     void Build();
+    QWidget* BuildPage(TPageControlayout* pages, const char* title, const TCommonParamsRow* rows, int count);
+    QWidget* AddControl(const TCommonParamsRow& row, QWidget* page);
+    QSpinBox* AddSpin(const std::string& option, QWidget* page);
+    Tlayout* BuildButtons(QWidget* buttons);
     void MarkRange(const std::string& option, QSpinBox* spin);
     int IntOr(const std::string& name, int def);
 

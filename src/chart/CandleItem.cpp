@@ -1,0 +1,256 @@
+#include "chart/CandleItem.h"
+
+#include "chart/ChartPens.h"
+#include "chart/Geometry.h"
+#include "chart/GridDescriptor.h"
+#include "chart/VGridDescr.h"
+#include "core/DateTime.h"
+#include "core/Rounding.h"
+#include "script/DataContainers.h"
+#include "settings/DrawingGlobals.h"
+
+#include <cmath>
+
+namespace korvane {
+
+namespace {
+
+constexpr TColor clNone = 0x1FFFFFFF;
+constexpr TColor TickStillColor = 0x0000FF; // a step that did not move
+
+bool OnSegment(TPoint p, TPoint a, TPoint b) {
+    return IntDistance(p, a) + IntDistance(p, b) - IntDistance(a, b) <= LineHitTolerance;
+}
+
+bool Between(int v, int a, int b) {
+    return v >= std::min(a, b) && v <= std::max(a, b);
+}
+
+} // namespace
+
+TGRcandle::TGRcandle(const TChartObjectContext& context) : TcAncestor(context) {}
+
+TChartGraphType TGRcandle::Type() const {
+    return View() ? View()->ChartType() : TChartGraphType::FilledCandles;
+}
+
+TGRcandle::TGeometry TGRcandle::Geometry(const Tcandle& c) const {
+    TGeometry g{};
+    g.x = c.AxisTime;
+    g.halfWidth = c.GetDrawWidth() / 2;
+    const bool ha = Type() == TChartGraphType::HeikinAshi;
+    g.open = ha ? c.HAOpen : c.Open;
+    g.close = ha ? c.HAClose : c.Close;
+    g.high = ha ? c.HAHigh : c.High;
+    g.low = ha ? c.HALow : c.Low;
+    const bool rising = g.close >= g.open;
+    g.bodyTop = rising ? g.close : g.open;
+    g.bodyBottom = rising ? g.open : g.close;
+    return g;
+}
+
+void TGRcandle::Paint(TCanvas& canvas, const TPaintContext& context) {
+    const Tcandle* c = Candle();
+    if (c && LayerShown() && TimeAxis() && PriceAxis()) {
+        const TGeometry g = Geometry(*c);
+        const Tgroup* group = PaintGroup();
+        const int groupWidth = group ? group->CandleLineWidth : 1;
+        const TColor barColor = group ? group->GetCandlGraphics() : clBlack;
+        TPen pen{barColor, TPenStyle::Solid, groupWidth, context.Mode};
+        switch (Type()) {
+        case TChartGraphType::FilledCandles:
+        case TChartGraphType::HeikinAshi:
+            PaintCandle(canvas, context, g, false);
+            break;
+        case TChartGraphType::HollowCandles:
+            PaintCandle(canvas, context, g, true);
+            break;
+        case TChartGraphType::Bars:
+        case TChartGraphType::BarsWithoutTicks:
+            pen.Color = PaintColor(barColor, context);
+            canvas.SetPen(pen);
+            canvas.MoveTo(X(g.x), Y(g.high));
+            canvas.LineTo(X(g.x), Y(g.low));
+            if (Type() == TChartGraphType::Bars) {
+                canvas.MoveTo(X(g.x), Y(g.open));
+                canvas.LineTo(X(g.x - g.halfWidth), Y(g.open));
+                canvas.MoveTo(X(g.x), Y(g.close));
+                canvas.LineTo(X(g.x + g.halfWidth), Y(g.close));
+            }
+            break;
+        case TChartGraphType::CloseLine:
+            if (const auto* next = dynamic_cast<const Tcandle*>(c->Next)) {
+                pen.Color = PaintColor(barColor, context);
+                canvas.SetPen(pen);
+                canvas.MoveTo(X(g.x), Y(g.close));
+                canvas.LineTo(X(next->AxisTime), Y(next->Close));
+            }
+            break;
+        case TChartGraphType::Ticks:
+            PaintTicks(canvas, context, *c);
+            break;
+        default:
+            break; // drawn by the items of their own views
+        }
+    }
+    if (TBg* comment = GetComment())
+        comment->Paint(canvas, context);
+}
+
+void TGRcandle::PaintCandle(TCanvas& canvas, const TPaintContext& context, const TGeometry& g, bool hollow) {
+    const Tgroup* group = PaintGroup();
+    const bool rising = g.close >= g.open;
+    TColor line, fill;
+    int width;
+    if (hollow) {
+        line = group ? group->GetCandlGraphics() : clBlack;
+        fill = rising ? clNone : line;
+        width = ChartObjectPenWidths[ChartIntSlot::CandlLineWidth];
+    } else {
+        line = !group ? clBlack : rising ? group->GetCloseUp() : group->GetCloseDown();
+        fill = !group ? clWhite : rising ? group->GetCloseUpFill() : group->GetCloseDownFill();
+        width = group ? group->CandleLineWidth : 1;
+    }
+    canvas.SetPen(TPen{PaintColor(line, context), TPenStyle::Solid, width, context.Mode});
+    const int x = X(g.x), left = X(g.x - g.halfWidth), right = X(g.x + g.halfWidth);
+    const int top = Y(g.bodyTop), bottom = Y(g.bodyBottom);
+    canvas.MoveTo(x, Y(g.high));
+    canvas.LineTo(x, top);
+    if (top != bottom) {
+        const TColor blendedFill = fill == clNone && !OwnColorOn ? fill : PaintColor(fill, context);
+        const TPoint outline[] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}, {left, top}};
+        if (hollow && !rising) {
+            canvas.SetBrush(TBrush{blendedFill, TBrushStyle::Solid, {}});
+            canvas.Rectangle({left, top, right + 1, bottom + 1});
+        } else {
+            canvas.Polyline(outline);
+            if (!hollow && blendedFill != clNone) {
+                canvas.SetBrush(TBrush{blendedFill, TBrushStyle::Solid, {}});
+                canvas.FillRect({left + 1, top + 1, right, bottom});
+            }
+        }
+    } else {
+        canvas.MoveTo(left, bottom);
+        canvas.LineTo(right, bottom);
+    }
+    canvas.MoveTo(x, bottom);
+    canvas.LineTo(x, Y(g.low));
+}
+
+void TGRcandle::PaintTicks(TCanvas& canvas, const TPaintContext& context, const Tcandle& c) {
+    const int n = int(RoundHalfEven(c.Duration / TimeAxis()->TimeScale()));
+    const std::unique_ptr<TDataList> steps = SplitCandleIntoSteps(c, n);
+    const TColor color = PaintColor(ChartObjectColors[ChartColorSlot::CandlGraphics], context);
+    canvas.SetPen(
+        TPen{color, TPenStyle::Solid, ChartObjectPenWidths[ChartIntSlot::CandlLineWidth], context.Mode});
+    const int x0 = X(c.AxisTime);
+    for (int i = 0; i < steps->Count(); ++i) {
+        const auto& step = static_cast<const TCloseOpenData&>(*steps->GetItem(i));
+        const int x = x0 + i;
+        if (step.Close != step.Open) {
+            canvas.MoveTo(x, Y(step.Close));
+            canvas.LineTo(x, Y(step.Open));
+        } else {
+            const TBrush brush = canvas.Brush();
+            canvas.SetBrush(TBrush{TickStillColor, TBrushStyle::Solid, {}});
+            canvas.FillRect({x, Y(step.Close), x + 1, Y(step.Close) + 1});
+            canvas.SetBrush(brush);
+        }
+        if (i > 0) {
+            const auto& previous = static_cast<const TCloseOpenData&>(*steps->GetItem(i - 1));
+            canvas.MoveTo(x - 1, Y(previous.Close));
+            canvas.LineTo(x, Y(step.Open));
+        }
+    }
+}
+
+void TGRcandle::PaintHandles(TCanvas& canvas, const TPaintContext& context) {
+    const Tcandle* c = Candle();
+    if (c && TimeAxis() && PriceAxis()) {
+        const TGeometry g = Geometry(*c);
+        const int x = X(g.x);
+        if (Type() == TChartGraphType::CloseLine || Type() == TChartGraphType::Ticks) {
+            FrameHandle(canvas, HandleSquare(x, Y(g.close)));
+        } else {
+            FrameHandle(canvas, HandleSquare(x, Y(g.low)));
+            if (g.low != g.high)
+                FrameHandle(canvas, HandleSquare(x, Y(g.high)));
+        }
+    }
+    if (TBg* comment = GetComment())
+        comment->PaintHandles(canvas, context);
+}
+
+TBg* TGRcandle::HitTest(TPoint point) {
+    const Tcandle* c = Candle();
+    if (!c || !LayerOpen() || !TimeAxis() || !PriceAxis())
+        return nullptr;
+    if (TBg* comment = GetComment())
+        if (TBg* hit = comment->HitTest(point))
+            return hit;
+    try {
+        const TPoint p = Snapped(point);
+        if (Type() == TChartGraphType::CloseLine)
+            return HitTestCloseLine(p, *c);
+        if (Type() == TChartGraphType::Ticks)
+            return HitTestTicks(p, *c);
+        const TGeometry g = Geometry(*c);
+        const int t = BoxHitTolerance, x = X(g.x);
+        if (p.x >= x - t && p.x <= x + t && p.y >= Y(g.high) - t && p.y <= Y(g.low) + t)
+            return this;
+        const TChartGraphType type = Type();
+        if (type == TChartGraphType::FilledCandles || type == TChartGraphType::Bars ||
+            type == TChartGraphType::HollowCandles) {
+            const int left = X(g.x - g.halfWidth), right = X(g.x + g.halfWidth);
+            if (std::abs(p.y - Y(g.open)) <= t && p.x >= left - t && p.x <= x + t)
+                return this;
+            if (std::abs(p.y - Y(g.close)) <= t && p.x >= x - t && p.x <= right + t)
+                return this;
+            if (type != TChartGraphType::Bars && p.x >= left && p.x < right && p.y >= Y(g.bodyTop) &&
+                p.y < Y(g.bodyBottom))
+                return this;
+        }
+    } catch (const EscaleException&) {
+        // no scale yet: nothing can be under the mouse
+    }
+    return nullptr;
+}
+
+TBg* TGRcandle::HitTestCloseLine(TPoint p, const Tcandle& c) {
+    const TPoint a{X(c.AxisTime), Y(c.Close)};
+    if (const auto* previous = dynamic_cast<const Tcandle*>(c.Prev)) {
+        const TPoint b{X(previous->AxisTime), Y(previous->Close)};
+        if (OnSegment(p, a, b)) {
+            if (IntDistance(p, b) >= IntDistance(p, a))
+                return this;
+            const Tgroup* group = OwnerGroup();
+            const int index = group ? group->IndexOf(this) : -1;
+            return index > 0 ? group->Items(index - 1) : this;
+        }
+    }
+    return IntDistance(p, a) <= LineHitTolerance ? this : nullptr;
+}
+
+// The columns this bar paints, each a segment between its step's close and open.
+TBg* TGRcandle::HitTestTicks(TPoint p, const Tcandle& c) {
+    const int n = int(RoundHalfEven(c.Duration / TimeAxis()->TimeScale()));
+    const std::unique_ptr<TDataList> steps = SplitCandleIntoSteps(c, n);
+    const int x0 = X(c.AxisTime);
+    for (int i = 0; i < steps->Count(); ++i) {
+        const auto& step = static_cast<const TCloseOpenData&>(*steps->GetItem(i));
+        const TPoint top{x0 + i, Y(step.Close)}, bottom{x0 + i, Y(step.Open)};
+        if (OnSegment(p, top, bottom) && Between(p.x, top.x - LineHitTolerance, top.x + LineHitTolerance))
+            return this;
+    }
+    return nullptr;
+}
+
+std::string TGRcandle::GetCommentKey() const {
+    const Tcandle* c = Candle();
+    if (!c)
+        return {};
+    return std::to_string(c->InstrumentId) + std::to_string(c->IntervalCode) +
+           FormatDateTime("yyyy.mm.dd_hh:nn:ss", c->Time);
+}
+
+} // namespace korvane

@@ -1,0 +1,34 @@
+#pragma once
+#include "chart/SeriesItem.h"
+
+namespace korvane {
+
+// One bar of a time chart, drawn in the view's chart type: filled or hollow candlesticks,
+// Heikin-Ashi candles, bars with or without open and close ticks, a close line to the next bar,
+// or tick columns. Hit on its high-low extent (and ticks and body where drawn), never by a
+// rubber band. Main thread.
+class TGRcandle : public TcAncestor {
+public:
+    explicit TGRcandle(const TChartObjectContext& context);
+
+    TChartObjectKind Kind() const override { return TChartObjectKind::Candle; }
+    void Paint(TCanvas& canvas, const TPaintContext& context) override;
+    void PaintHandles(TCanvas& canvas, const TPaintContext& context) override;
+    TBg* HitTest(TPoint p) override;
+    TBg* HitTestRect(const TRect&, bool) override { return nullptr; }
+    // Instrument id, interval code and "yyyy.mm.dd_hh:mm:ss", run together.
+    std::string GetCommentKey() const override;
+
+private:
+    struct TGeometry {
+        double x, halfWidth, open, close, high, low, bodyTop, bodyBottom;
+    };
+    TChartGraphType Type() const;
+    TGeometry Geometry(const Tcandle& c) const;
+    void PaintCandle(TCanvas& canvas, const TPaintContext& context, const TGeometry& g, bool hollow);
+    void PaintTicks(TCanvas& canvas, const TPaintContext& context, const Tcandle& c);
+    TBg* HitTestCloseLine(TPoint p, const Tcandle& c);
+    TBg* HitTestTicks(TPoint p, const Tcandle& c);
+};
+
+} // namespace korvane

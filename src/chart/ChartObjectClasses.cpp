@@ -1,0 +1,27 @@
+#include "chart/ChartObjectClasses.h"
+
+#include "chart/ChartObjectReaders.h"
+#include "chart/LabeledLines.h"
+#include "chart/OrtLine.h"
+
+namespace korvane {
+
+void RegisterChartObjectClasses() {
+    const auto ortLine = [](const TChartObjectContext& c,
+                            const pugi::xml_node& node) -> std::unique_ptr<TBg> {
+        return TOrtLine::CreateFromXML(c, node);
+    };
+    SetChartObjectReader("OrtLineHorz", ortLine);
+    SetChartObjectReader("OrtLineVert", ortLine);
+    SetChartObjectReader(
+        "Alert", [](const TChartObjectContext& c, const pugi::xml_node& node) -> std::unique_ptr<TBg> {
+            return TGrAlert::CreateFromXML(c, node);
+        });
+    SetChartObjectReader(
+        "IndicatorOrder",
+        [](const TChartObjectContext& c, const pugi::xml_node& node) -> std::unique_ptr<TBg> {
+            return TGrIndicatorOrder::CreateFromXML(c, node);
+        });
+}
+
+} // namespace korvane

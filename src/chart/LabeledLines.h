@@ -1,0 +1,169 @@
+#pragma once
+#include "chart/OrtLine.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace korvane {
+
+class TlabeledOrtLine;
+class TOrderPropertyModel;
+
+// The label box a labelled line draws at the right edge of the pane: the line's caption on
+// the line's label colours, centred on the label row. Its rectangle, price value, pixel shift
+// and placement flag are saved with the line. Owned by its line; main thread.
+class T_o_Label {
+public:
+    explicit T_o_Label(TlabeledOrtLine& owner) : owner_(owner) {}
+
+    // Lays the box out from the line's caption and label row, then paints it.
+    void Paint(TCanvas& canvas, const TPaintContext& context);
+    bool HitTest(TPoint p) const;
+    const TRect& TagRect() const { return Rect; }
+    void ReleaseCorrector() { Provider = nullptr; }
+
+    // Set by the line before each paint.
+    IDrawingPropertyProvider* Provider = nullptr;
+    TColor FrameColor = clBlack;
+    TColor Background = clWhite;
+    TColor LineColor = clBlack;
+    int LineWidth = 0;
+    uint32_t BackgroundPixel = 0;
+    TFontDesc Font;
+
+    TRect Rect;             // the box, as last laid out
+    double PriceValue = 0;  // the price the label shows
+    int32_t PixelShift = 0; // vertical offset the user gave the box
+    bool DefaultPlace = true;
+
+private:
+    TlabeledOrtLine& owner_;
+};
+
+// A horizontal line with a label at the pane edge: the base of price-alert, indicator-order,
+// order, position and last-price lines. The label asks the line for its texts and rows through
+// the operations below. Main thread.
+class TlabeledOrtLine : public TOrtLine {
+public:
+    TlabeledOrtLine(const TChartObjectContext& context, double time, double price);
+    ~TlabeledOrtLine() override;
+
+    TChartObjectKind Kind() const override { return TChartObjectKind::LabeledOrtLine; }
+    bool Is(TChartObjectKind kind) const override {
+        return kind == TChartObjectKind::LabeledOrtLine || kind == TChartObjectKind::OrtLine;
+    }
+    void Paint(TCanvas& canvas, const TPaintContext& context) override;
+    TBg* HitTest(TPoint p) override;
+    TBg* HitTestTag(TPoint p) override;
+    TBg* HitTestInfoLabel(TPoint p) override { return label_->HitTest(p) ? this : nullptr; }
+    void SaveToXML(pugi::xml_node parent, IPrimitivProtertyCorrector* corrector) override;
+    void ReleaseCorrector() override;
+
+    virtual void SetLabelPrice(double price) { LabelPrice = price; }
+    virtual std::string GetListCaption() const { return GetCaption(); }
+    virtual std::string GetCaption() const { return "Labeled Line"; }
+    virtual std::string GetSideCaption(int, bool) const { return GetCaption(); }
+    virtual std::string GetModelId() const { return {}; }
+    virtual int GetLabelY(int side) const;
+    virtual int GetLineYAt(double time) const;
+    virtual std::string GetElementName() const { return "LabeledOrtLine"; }
+    virtual std::string GetInfoText() const { return {}; }
+
+    T_o_Label& Label() { return *label_; }
+    double LabelPrice = 0;
+
+protected:
+    // The line's part and the label's saved place; EbadXMLobjectsFormat "Bad Ortline format".
+    void ReadLabeledXML(const TChartObjectContext& context, const pugi::xml_node& node);
+    // The "TOrderPropertyModel" child with the label's place.
+    void WriteLabelPlace(pugi::xml_node element) const;
+    // The element of a line shown for a model: the chart's instrument when the line has none,
+    // the look, the place, the label and "modelID".
+    void SaveWithModelId(pugi::xml_node parent, IPrimitivProtertyCorrector* corrector);
+    // Hands the label its colours and font, then paints it.
+    void PaintLabel(TCanvas& canvas, const TPaintContext& context, TColor lineColor);
+
+private:
+    std::unique_ptr<T_o_Label> label_;
+};
+
+// What a price-alert line shows of its alert (the alerts subsystem implements it).
+class IPriceAlertModel {
+public:
+    virtual ~IPriceAlertModel() = default;
+    virtual std::string Id() const = 0;
+    virtual double Price() const = 0;
+    virtual int Decimals() const = 0;
+};
+
+// What an indicator-order line shows of its indicator event.
+class IIndicatorEventModel {
+public:
+    virtual ~IIndicatorEventModel() = default;
+    virtual std::string Id() const = 0;
+    virtual std::string Caption() const = 0;
+};
+
+// The models of stored lines: a new alert (or event) of that instrument with the stored id.
+// Set by the composition step; lines read while none is set keep only the stored id.
+using TPriceAlertFactory =
+    std::function<std::unique_ptr<IPriceAlertModel>(int32_t instrument, const std::string& id)>;
+using TIndicatorEventFactory =
+    std::function<std::unique_ptr<IIndicatorEventModel>(int32_t instrument, const std::string& id)>;
+void SetLineModelFactories(TPriceAlertFactory alerts, TIndicatorEventFactory events);
+
+// A price alert's line ("Alert", layer "PriceAlerts"). It does not follow the mouse: the
+// alert's price changes through the drag line and the alert dialog.
+class TGrAlert : public TlabeledOrtLine {
+public:
+    using TlabeledOrtLine::TlabeledOrtLine;
+    static std::unique_ptr<TGrAlert> CreateFromXML(const TChartObjectContext& context,
+                                                   const pugi::xml_node& node);
+
+    TChartObjectKind Kind() const override { return TChartObjectKind::OrderLine; }
+    bool Is(TChartObjectKind kind) const override {
+        return kind == TChartObjectKind::OrderLine || TlabeledOrtLine::Is(kind);
+    }
+    void ApplyDefaults() override;
+    void MoveByPixels(TFPoint, TFPoint) override {}
+    void SaveToXML(pugi::xml_node parent, IPrimitivProtertyCorrector* corrector) override;
+    // "Alert: " and the alert's price with its decimals.
+    std::string GetCaption() const override;
+    std::string GetModelId() const override { return alert_ ? alert_->Id() : ModelId; }
+    std::string GetElementName() const override { return "Alert"; }
+
+    void SetAlert(std::unique_ptr<IPriceAlertModel> alert) { alert_ = std::move(alert); }
+    IPriceAlertModel* Alert() const { return alert_.get(); }
+    std::string ModelId; // as stored, until an alert is attached
+
+private:
+    std::unique_ptr<IPriceAlertModel> alert_;
+};
+
+// An indicator order's or label's line ("IndicatorOrder", layer "IndicatorLabels").
+class TGrIndicatorOrder : public TlabeledOrtLine {
+public:
+    using TlabeledOrtLine::TlabeledOrtLine;
+    static std::unique_ptr<TGrIndicatorOrder> CreateFromXML(const TChartObjectContext& context,
+                                                            const pugi::xml_node& node);
+
+    TChartObjectKind Kind() const override { return TChartObjectKind::OrderLine; }
+    bool Is(TChartObjectKind kind) const override {
+        return kind == TChartObjectKind::OrderLine || TlabeledOrtLine::Is(kind);
+    }
+    void ApplyDefaults() override;
+    void MoveByPixels(TFPoint, TFPoint) override {}
+    void SaveToXML(pugi::xml_node parent, IPrimitivProtertyCorrector* corrector) override;
+    std::string GetCaption() const override { return event_ ? event_->Caption() : std::string(); }
+    std::string GetModelId() const override { return event_ ? event_->Id() : ModelId; }
+    std::string GetElementName() const override { return "IndicatorOrder"; }
+
+    void SetEvent(std::unique_ptr<IIndicatorEventModel> event) { event_ = std::move(event); }
+    std::string ModelId;
+
+private:
+    std::unique_ptr<IIndicatorEventModel> event_;
+};
+
+} // namespace korvane

@@ -1,0 +1,128 @@
+#pragma once
+#include "chart/ChartObject.h"
+
+#include <vector>
+
+namespace korvane {
+
+// An ordered group of chart objects that is itself a chart object: a pane keeps its candles,
+// indicator lines, order lines and drawing tools in groups, a poly-line its attached objects,
+// the chart model its comments. Paints members layer by layer (the layer set's order, last
+// first), hit-tests, moves and remaps them as one, and saves and loads them as the child
+// elements of a pane's node. Members are held by pointer and may belong to more than one group;
+// the group frees them when it is destroyed, so a group that only shares its members empties
+// itself with Clear(false) first. Also keeps the chart's candle colours. Main thread.
+class Tgroup : public TBg {
+public:
+    explicit Tgroup(const TChartObjectContext& context);
+    ~Tgroup() override;
+
+    TChartObjectKind Kind() const override { return TChartObjectKind::Group; }
+
+    static constexpr uint8_t FollowsMoves = 1;     // members follow MoveByPixels
+    static constexpr uint8_t FollowsPlacement = 8; // members receive PlaceByMouse
+    uint8_t Flags = 255;
+
+    // Candle colours of the chart ("CandleProperties").
+    TColor CloseUp = clBlack, CloseUpFill = clBlack, CloseDown = clBlack, CloseDownFill = clBlack;
+    TColor CandlGraphics = clBlack, CandlGraphicsDown = clBlack;
+    TColor PFUpColor = clBlack, PFDownColor = clBlack, RenkoUpColor = clBlack, RenkoDownColor = clBlack;
+    int CandleLineWidth = 1;
+
+    void ApplyDefaults() override;
+    void Paint(TCanvas& canvas, const TPaintContext& context) override;
+    void PaintHandles(TCanvas& canvas, const TPaintContext& context) override;
+    void PlaceByMouse(int action, double time, double price) override;
+    TBg* HitTest(TPoint p) override;
+    TBg* HitTestTag(TPoint p) override;
+    TBg* HitTestInfoLabel(TPoint p) override;
+    TBg* HitTestRect(const TRect& rect, bool flag) override;
+    void MoveByPixels(TFPoint from, TFPoint to) override;
+    std::optional<TBounds> GetBounds() const override;
+    void RemapTimes(IPrimitivProtertyCorrector* corrector) override;
+    void ShiftPrices(double delta) override;
+    void ReleaseCorrector() override;
+
+    // The provider on the group, every member and their comments.
+    void SetCorrectorAll(IDrawingPropertyProvider* provider);
+    void SetContext(Tlayer* layer, TGridDescriptor* timeAxis, TVGridDescr* priceAxis);
+
+    // Appends unless already a member; either way the object joins this group and takes its
+    // provider.
+    void Add(TBg* object);
+    void AddUnchecked(TBg* object);
+    void AddList(const std::vector<TBg*>& list);
+    // At the front, so that it paints first (candles).
+    void InsertFirst(TBg* object);
+    void Remove(TBg* object, bool free);
+    // With free, members are freed except angled Fibonacci tools (their line frees them); a
+    // member's attached objects that are also members here are freed once.
+    void Clear(bool free);
+    // Removes the other group's members that are not order lines, with their attached objects.
+    void RemoveGroup(Tgroup& other, bool free);
+    bool Contains(const TBg* object) const { return IndexOf(object) >= 0; }
+    int IndexOf(const TBg* object) const;
+    int Count() const { return static_cast<int>(members_.size()); }
+    TBg* Items(int index) const { return members_.at(static_cast<size_t>(index)); }
+    const std::vector<TBg*>& Members() const { return members_; }
+
+    bool ContainsCommentOf(const TBg& object) const;
+    // Members whose comment is a member of the other group lose it.
+    void DetachComments(const Tgroup& other);
+    static bool HasEditable(const std::vector<TBg*>& list);
+
+    // Every member's answer; when all answers are candles or indicator lines, only the first.
+    std::vector<TBg*> HitTestAll(TPoint p);
+    std::vector<TBg*> HitTestRectAll(const TRect& rect, bool flag);
+    std::vector<TLabelSelect> HitTestLabelAll(TPoint p);
+
+    enum class TExtreme { LowestPrice, HighestPrice, EarliestTime, LatestTime };
+    // Over the members that are (labelledOnly) or are not labelled lines; none while the
+    // group's layer is hidden or closed to selection.
+    std::optional<double> GetExtreme(TExtreme kind, bool labelledOnly) const;
+    // Members whose data time lies in [from, to]; also taken out of the other group.
+    void RemoveByDataTime(bool free, Tgroup* other, TDateTime from, TDateTime to);
+
+    // Each member in order with the group's provider; a failing member is skipped.
+    void PaintMembers(TCanvas& canvas, const TPaintContext& context);
+    // Order lines; a member whose comment is in the other group paints without it.
+    void PaintLabelled(TCanvas& canvas, const TPaintContext& context, const Tgroup* other);
+    void PaintLabelledByLayer(TCanvas& canvas, const TPaintContext& context, const Tgroup* other);
+
+    // Each member's element under the node, in member order.
+    void SaveMembers(pugi::xml_node node, IPrimitivProtertyCorrector* corrector) const;
+    // The node's known elements, in document order, through their classes' readers, on the
+    // layers of the table; unknown elements are skipped; a failing element ends the load.
+    void LoadFromXML(TLayerSet& layers, const pugi::xml_node& node);
+    void SaveCandleProperties(pugi::xml_node node) const;
+    void LoadCandleProperties(const pugi::xml_node& node);
+
+    TColor GetCloseUp() const { return Printed(CloseUp); }
+    TColor GetCloseUpFill() const { return Printed(CloseUpFill); }
+    TColor GetCloseDown() const { return Printed(CloseDown); }
+    TColor GetCloseDownFill() const { return Printed(CloseDownFill); }
+    TColor GetCandlGraphics() const { return Printed(CandlGraphics); }
+    TColor GetCandlGraphicsDown() const { return Printed(CandlGraphicsDown); }
+    TColor GetPFUpColor() const { return Printed(PFUpColor); }
+    TColor GetPFDownColor() const { return Printed(PFDownColor); }
+    TColor GetRenkoUpColor() const { return Printed(RenkoUpColor); }
+    TColor GetRenkoDownColor() const { return Printed(RenkoDownColor); }
+
+private:
+    // The group's layer is shown (and, for hits, open to selection); a group without a layer is.
+    bool LayerShown() const;
+    bool LayerOpen() const;
+    void Free(TBg* object);
+
+    std::vector<TBg*> members_;
+};
+
+// The element names of pane objects with the layer each class lands on, in the order the
+// loader compares them.
+struct TPaneObjectElement {
+    const char* Element;
+    const char* Layer;
+};
+const std::vector<TPaneObjectElement>& PaneObjectElements();
+
+} // namespace korvane

@@ -1,0 +1,111 @@
+#include "chart/TextHelpers.h"
+
+#include "script/DataContainers.h"
+
+namespace korvane {
+
+namespace {
+
+// The text's lines, cut at CR LF and at LF LF pairs.
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines(1);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool pair =
+            i + 1 < text.size() && ((text[i] == '\r' || text[i] == '\n') && text[i + 1] == '\n');
+        if (pair) {
+            lines.emplace_back();
+            ++i;
+        } else {
+            lines.back() += text[i];
+        }
+    }
+    return lines;
+}
+
+// Length of the UTF-8 character starting at text[i].
+size_t CharLength(const std::string& text, size_t i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    size_t n = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    return std::min(n, text.size() - i);
+}
+
+void WrapLine(const std::string& line, TCanvas& canvas, int maxWidth, std::vector<std::string>& lines) {
+    std::string current;
+    for (size_t i = 0; i < line.size();) {
+        const size_t n = CharLength(line, i);
+        const std::string next = current + line.substr(i, n);
+        if (current.empty() || canvas.TextExtent(next).cx <= maxWidth) {
+            current = next;
+            i += n;
+            continue;
+        }
+        const size_t blank = current.rfind(' ');
+        if (blank != std::string::npos && blank > 0) {
+            lines.push_back(current.substr(0, blank));
+            current.erase(0, blank + 1);
+        } else {
+            lines.push_back(current);
+            current.clear();
+        }
+    }
+    lines.push_back(current);
+}
+
+} // namespace
+
+std::string NormaliseLineBreaks(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
+            out += '\r';
+        out += text[i];
+    }
+    return out;
+}
+
+TSize MeasureText(TCanvas& canvas, const TFontDesc& font, const std::string& text) {
+    const TFontDesc saved = canvas.Font();
+    canvas.SetFont(font);
+    TSize size;
+    for (const std::string& line : SplitLines(text)) {
+        const TSize extent = canvas.TextExtent(line);
+        size.cx = std::max(size.cx, extent.cx);
+        size.cy += extent.cy;
+    }
+    canvas.SetFont(saved);
+    return size;
+}
+
+void WrapText(const std::string& text, TCanvas& canvas, int maxWidth, std::vector<std::string>& lines) {
+    for (const std::string& line : SplitLines(text))
+        WrapLine(line, canvas, maxWidth, lines);
+}
+
+void DarkenRect(TSurface& surface, const TRect& rect, int factor) {
+    const TRect r{rect.Left + 5, rect.Top + 5, rect.Right + 5, rect.Bottom + 5};
+    if (r.Left < 0 || r.Top < 0 || r.Right >= surface.Width() || r.Bottom >= surface.Height() ||
+        r.Left > r.Right || r.Top > r.Bottom)
+        return;
+    for (int y = r.Top; y <= r.Bottom; ++y) {
+        uint32_t* row = surface.ScanLine(y);
+        for (int x = r.Left; x <= r.Right; ++x) {
+            uint32_t pixel = 0;
+            for (int shift = 0; shift < 32; shift += 8)
+                pixel |= (((row[x] >> shift) & 0xFF) * uint32_t(factor) / 255 & 0xFF) << shift;
+            row[x] = pixel;
+        }
+    }
+}
+
+void Shadow(TSurface& surface, const TRect& rect) {
+    DarkenRect(surface, rect, 178);
+}
+
+Tcandle* CandleAt(const TDataList& list, int index) {
+    if (index < 0 || index >= list.Count())
+        return nullptr;
+    return dynamic_cast<Tcandle*>(list.GetItem(index));
+}
+
+} // namespace korvane

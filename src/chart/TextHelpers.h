@@ -1,0 +1,32 @@
+#pragma once
+#include "chart/ChartCanvas.h"
+
+#include <string>
+#include <vector>
+
+namespace korvane {
+
+class TDataList;
+class Tcandle;
+
+// Text measuring and wrapping for chart labels and comments, and the shadow painted under
+// boxes. Main thread.
+
+// Every line feed not already after a carriage return becomes CR LF.
+std::string NormaliseLineBreaks(const std::string& text);
+// Lines split at CR LF (and LF LF); width of the widest, heights summed. The canvas font is
+// restored afterwards.
+TSize MeasureText(TCanvas& canvas, const TFontDesc& font, const std::string& text);
+// Appends the text's lines, broken before the character that would pass the width, at the
+// line's last blank when it has one; a character wider than the limit gets a line of its own.
+void WrapText(const std::string& text, TCanvas& canvas, int maxWidth, std::vector<std::string>& lines);
+
+// Scales the bytes of each pixel of the rectangle shifted 5 pixels right and down by
+// factor / 255, only when that rectangle lies wholly inside the surface.
+void DarkenRect(TSurface& surface, const TRect& rect, int factor);
+void Shadow(TSurface& surface, const TRect& rect);
+
+// The candle of the list entry at index; none out of range or for another kind of item.
+Tcandle* CandleAt(const TDataList& list, int index);
+
+} // namespace korvane

@@ -1,0 +1,186 @@
+#include "chart/ui/QtCanvas.h"
+
+#include "chart/ChartPens.h"
+#include "core/ui/QtText.h"
+#include "settings/DrawingGlobals.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPaintDevice>
+#include <QPolygon>
+
+#include <cmath>
+
+namespace korvane {
+
+namespace {
+
+class TImageSurface : public TSurface {
+public:
+    explicit TImageSurface(QImage& image) : image_(image) {}
+    int Width() const override { return image_.width(); }
+    int Height() const override { return image_.height(); }
+    uint32_t* ScanLine(int y) override { return reinterpret_cast<uint32_t*>(image_.scanLine(y)); }
+
+private:
+    QImage& image_;
+};
+
+Qt::PenStyle QtPenStyle(TPenStyle style) {
+    switch (style) {
+    case TPenStyle::Dash:
+        return Qt::DashLine;
+    case TPenStyle::Dot:
+        return Qt::DotLine;
+    case TPenStyle::DashDot:
+        return Qt::DashDotLine;
+    case TPenStyle::DashDotDot:
+        return Qt::DashDotDotLine;
+    case TPenStyle::Clear:
+        return Qt::NoPen;
+    case TPenStyle::Solid:
+    case TPenStyle::InsideFrame:
+        break;
+    }
+    return Qt::SolidLine;
+}
+
+QBrush QtBrush(const TBrush& brush) {
+    switch (brush.Style) {
+    case TBrushStyle::Clear:
+        return Qt::NoBrush;
+    case TBrushStyle::Solid:
+        return QBrush(ChartQColor(brush.Color));
+    case TBrushStyle::Pattern:
+        break;
+    }
+    QImage tile(8, 8, QImage::Format_RGB32);
+    const QRgb on = ChartQColor(brush.Color).rgb(), off = qRgb(255, 255, 255);
+    for (int row = 0; row < 8; ++row)
+        for (int column = 0; column < 8; ++column)
+            tile.setPixel(column, row, (brush.Pattern[row] & (0x80 >> column)) ? on : off);
+    return QBrush(tile);
+}
+
+QPolygon ToQPolygon(std::span<const TPoint> points) {
+    QPolygon polygon(static_cast<int>(points.size()));
+    for (size_t i = 0; i < points.size(); ++i)
+        polygon.setPoint(static_cast<int>(i), points[i].x, points[i].y);
+    return polygon;
+}
+
+// The figure inside the rectangle with its right and bottom edges outside it.
+QRect Inner(const TRect& r) {
+    return QRect(r.Left, r.Top, r.Right - r.Left - 1, r.Bottom - r.Top - 1);
+}
+
+QFont ToCanvasFont(const TFontDesc& font) {
+    QFont f(ToQ(font.Name));
+    f.setPixelSize(std::max(1, int(std::lround(font.Size * ScreenPixelsPerInch() / 72.0))));
+    f.setBold(font.Bold);
+    f.setItalic(font.Italic);
+    f.setUnderline(font.Underline);
+    f.setStrikeOut(font.StrikeOut);
+    f.setStyleStrategy(QFont::NoAntialias); // exact pixels, also under not-xor
+    return f;
+}
+
+} // namespace
+
+QColor ChartQColor(TColor color) {
+    return QColor::fromRgb(ColorToPixel(color));
+}
+
+TQtCanvas::TQtCanvas(QPainter& painter) : painter_(painter) {
+    painter_.setRenderHint(QPainter::Antialiasing, false);
+    painter_.setRenderHint(QPainter::TextAntialiasing, false);
+    if (QPaintDevice* device = painter_.device(); device && device->devType() == QInternal::Image)
+        surface_ = std::make_unique<TImageSurface>(*static_cast<QImage*>(device));
+    SetPen(pen_);
+    SetBrush(brush_);
+    SetFont(font_);
+}
+
+TQtCanvas::~TQtCanvas() = default;
+
+void TQtCanvas::SetPen(const TPen& pen) {
+    pen_ = pen;
+    QPen q(ChartQColor(pen.Color));
+    q.setStyle(QtPenStyle(pen.Style));
+    q.setWidth(std::max(pen.Width, 1));
+    q.setCapStyle(pen.Width > 1 ? Qt::RoundCap : Qt::FlatCap);
+    q.setJoinStyle(Qt::MiterJoin);
+    painter_.setPen(q);
+    painter_.setCompositionMode(pen.Mode == TPenMode::NotXor ? QPainter::RasterOp_NotSourceXorDestination
+                                                             : QPainter::CompositionMode_SourceOver);
+}
+
+void TQtCanvas::SetBrush(const TBrush& brush) {
+    brush_ = brush;
+    painter_.setBrush(QtBrush(brush));
+}
+
+void TQtCanvas::SetFont(const TFontDesc& font) {
+    font_ = font;
+    painter_.setFont(ToCanvasFont(font));
+}
+
+void TQtCanvas::MoveTo(int x, int y) {
+    position_ = QPoint(x, y);
+}
+
+void TQtCanvas::LineTo(int x, int y) {
+    painter_.drawLine(position_, QPoint(x, y));
+    position_ = QPoint(x, y);
+}
+
+void TQtCanvas::Polyline(std::span<const TPoint> points) {
+    if (points.empty())
+        return;
+    painter_.drawPolyline(ToQPolygon(points));
+    position_ = QPoint(points.back().x, points.back().y);
+}
+
+void TQtCanvas::Polygon(std::span<const TPoint> points) {
+    if (!points.empty())
+        painter_.drawPolygon(ToQPolygon(points));
+}
+
+void TQtCanvas::Rectangle(const TRect& rect) {
+    painter_.drawRect(Inner(rect));
+}
+
+void TQtCanvas::Ellipse(const TRect& rect) {
+    painter_.drawEllipse(Inner(rect));
+}
+
+void TQtCanvas::FillRect(const TRect& rect) {
+    painter_.fillRect(QRect(rect.Left, rect.Top, rect.Right - rect.Left, rect.Bottom - rect.Top),
+                      painter_.brush());
+}
+
+void TQtCanvas::TextOut(int x, int y, const std::string& text) {
+    const QString q = ToQ(text);
+    const QFontMetrics metrics(painter_.font());
+    const QRect cell(x, y, metrics.horizontalAdvance(q), metrics.height());
+    if (brush_.Style != TBrushStyle::Clear)
+        painter_.fillRect(cell, painter_.brush());
+    const QPen pen = painter_.pen();
+    painter_.setPen(ChartQColor(font_.Color));
+    painter_.drawText(cell, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, q);
+    painter_.setPen(pen);
+}
+
+TRect TQtCanvas::ClipRect() const {
+    QRect r = painter_.hasClipping() ? painter_.clipBoundingRect().toAlignedRect() : QRect();
+    if (r.isNull() && painter_.device())
+        r = QRect(0, 0, painter_.device()->width(), painter_.device()->height());
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+TSize TQtCanvas::TextExtent(const std::string& text) {
+    const QFontMetrics metrics(painter_.font());
+    return {metrics.horizontalAdvance(ToQ(text)), metrics.height()};
+}
+
+} // namespace korvane

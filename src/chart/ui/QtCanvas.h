@@ -1,0 +1,50 @@
+#pragma once
+#include "chart/ChartCanvas.h"
+
+#include <QPainter>
+
+#include <memory>
+
+namespace korvane {
+
+// The chart canvas on a QPainter: pixel-exact (no antialiasing), not-xor through the
+// painter's raster operation, pattern brushes as 8×8 textures, fonts sized by the screen
+// resolution of the chart drawing globals. The painter stays the caller's; when it paints
+// on a QImage that image is also the canvas's surface. Main thread.
+class TQtCanvas : public TCanvas {
+public:
+    explicit TQtCanvas(QPainter& painter);
+    ~TQtCanvas() override;
+
+    const TPen& Pen() const override { return pen_; }
+    void SetPen(const TPen& pen) override;
+    const TBrush& Brush() const override { return brush_; }
+    void SetBrush(const TBrush& brush) override;
+    const TFontDesc& Font() const override { return font_; }
+    void SetFont(const TFontDesc& font) override;
+
+    void MoveTo(int x, int y) override;
+    void LineTo(int x, int y) override;
+    void Polyline(std::span<const TPoint> points) override;
+    void Polygon(std::span<const TPoint> points) override;
+    void Rectangle(const TRect& rect) override;
+    void Ellipse(const TRect& rect) override;
+    void FillRect(const TRect& rect) override;
+    void TextOut(int x, int y, const std::string& text) override;
+    TSize TextExtent(const std::string& text) override;
+    TRect ClipRect() const override;
+    TSurface* Surface() override { return surface_.get(); }
+
+private:
+    QPainter& painter_;
+    TPen pen_;
+    TBrush brush_;
+    TFontDesc font_;
+    QPoint position_;
+    std::unique_ptr<TSurface> surface_;
+};
+
+// A model colour as Qt shows it.
+QColor ChartQColor(TColor color);
+
+} // namespace korvane

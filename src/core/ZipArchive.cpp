@@ -1,0 +1,128 @@
+#include "core/ZipArchive.h"
+
+#include <zip.h>
+
+namespace korvane {
+
+namespace {
+
+// Members larger than this are neither desktops nor definitions; refusing them keeps a crafted
+// archive from filling memory.
+constexpr zip_uint64_t MaxMemberSize = 64u << 20;
+
+} // namespace
+
+TZipArchiveReader::~TZipArchiveReader() {
+    Close();
+}
+
+void TZipArchiveReader::Close() {
+    if (archive_)
+        zip_discard(archive_);
+    archive_ = nullptr;
+    bytes_.clear();
+}
+
+void TZipArchiveReader::SetPassword(const std::string& password) {
+    if (archive_ && !password.empty())
+        zip_set_default_password(archive_, password.c_str());
+}
+
+bool TZipArchiveReader::Open(const std::string& path, const std::string& password) {
+    Close();
+    int error = 0;
+    archive_ = zip_open(path.c_str(), ZIP_RDONLY, &error);
+    SetPassword(password);
+    return archive_ != nullptr;
+}
+
+bool TZipArchiveReader::OpenMemory(const std::string& bytes, const std::string& password) {
+    Close();
+    if (bytes.empty()) // libzip would take it as a new, empty archive
+        return false;
+    bytes_ = bytes;
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes_.data(), bytes_.size(), 0, &error);
+    if (source)
+        archive_ = zip_open_from_source(source, ZIP_RDONLY, &error);
+    if (source && !archive_)
+        zip_source_free(source);
+    zip_error_fini(&error);
+    if (!archive_) {
+        bytes_.clear();
+        return false;
+    }
+    SetPassword(password);
+    return true;
+}
+
+std::vector<std::string> TZipArchiveReader::MemberNames() const {
+    std::vector<std::string> names;
+    if (!archive_)
+        return names;
+    const zip_int64_t count = zip_get_num_entries(archive_, 0);
+    for (zip_int64_t i = 0; i < count; ++i)
+        if (const char* name = zip_get_name(archive_, static_cast<zip_uint64_t>(i), 0))
+            names.emplace_back(name);
+    return names;
+}
+
+bool TZipArchiveReader::ExtractMember(const std::string& member, std::string& data) {
+    data.clear();
+    zip_stat_t stat;
+    if (!archive_ || zip_stat(archive_, member.c_str(), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE) ||
+        stat.size > MaxMemberSize)
+        return false;
+    // libzip leaks the layers it built when it refuses a method only while opening the member.
+    if ((stat.valid & ZIP_STAT_COMP_METHOD) && !zip_compression_method_supported(stat.comp_method, 0))
+        return false;
+    if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE &&
+        !zip_encryption_method_supported(stat.encryption_method, 0))
+        return false;
+    zip_file_t* file = zip_fopen(archive_, member.c_str(), 0);
+    if (!file)
+        return false;
+    data.resize(stat.size);
+    const zip_int64_t read = zip_fread(file, data.data(), stat.size);
+    // A wrong password can pass the one-byte check of the traditional encryption: then the
+    // checksum fails here, or the data is short.
+    const bool complete = read >= 0 && static_cast<zip_uint64_t>(read) == stat.size;
+    char extra = 0;
+    const bool atEnd = complete && zip_fread(file, &extra, 1) == 0;
+    zip_fclose(file);
+    if (!atEnd) {
+        data.clear();
+        return false;
+    }
+    return true;
+}
+
+bool WriteSingleMemberZip(const std::string& path, const std::string& member, const std::string& data,
+                          const std::string& password) {
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!archive)
+        return false;
+    zip_source_t* source = zip_source_buffer(archive, data.data(), data.size(), 0);
+    const zip_int64_t index = source ? zip_file_add(archive, member.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
+    if (index < 0) {
+        if (source)
+            zip_source_free(source);
+        zip_discard(archive);
+        return false;
+    }
+    if (!password.empty() && zip_file_set_encryption(archive, static_cast<zip_uint64_t>(index),
+                                                     ZIP_EM_TRAD_PKWARE, password.c_str()) != 0) {
+        zip_discard(archive);
+        return false;
+    }
+    // libzip writes a temporary file beside the target and renames it over the old one.
+    if (zip_close(archive) != 0) {
+        zip_discard(archive);
+        return false;
+    }
+    return true;
+}
+
+} // namespace korvane

@@ -1,0 +1,347 @@
+#include "grids/ui/OpenPositionsFrame.h"
+
+#include "core/DetailedLog.h"
+#include "core/Dictionary.h"
+#include "core/ui/QtText.h"
+#include "gridbase/GridFonts.h"
+#include "market/AccountContainer.h"
+#include "market/OpenPositionContainer.h"
+#include "orders/ui/PositionCloseDialogs.h"
+#include "orders/ui/Proposal_Win.h"
+#include "orders/ui/SelectAccountWindow.h"
+#include "orders/ui/StopLimitDialog.h"
+#include "settings/ProgramOptions.h"
+
+#include <QActionGroup>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTreeView>
+
+#include <algorithm>
+
+namespace korvane {
+
+namespace {
+
+// Header terms of the columns, in the order of the grid's fields.
+struct ColumnSpec {
+    const char* headerTerm;
+    const char* headerDefault;
+    const char* sample;
+};
+
+const ColumnSpec Columns[] = {
+    {"OpenPositionsFrame.HeaderTicket", "Ticket", "999999999"},
+    {"OpenPositionsFrame.HeaderAccountN", "AccountN", "999999999"},
+    {"OpenPositionsFrame.HeaderCur1", "Cur1", "EUR"},
+    {"OpenPositionsFrame.HeaderCur2", "Cur2", "EUR"},
+    {"OpenPositionsFrame.HeaderLot", "Lot", "999.9"},
+    {"OpenPositionsFrame.HeaderBS", "B/S", "B"},
+    {"OpenPositionsFrame.HeaderOpen", "Open", "9.9999"},
+    {"OpenPositionsFrame.HeaderClose", "Close", "9.9999"},
+    {"OpenPositionsFrame.HeaderStop", "Stop", "9.9999"},
+    {"OpenPositionsFrame.HeaderLimit", "Limit", "9.9999"},
+    {"OpenPositionsFrame.HeaderPL", "P/L", "9999"},
+    {"OpenPositionsFrame.HeaderGrossPL", "GrossPL", "999999.99"},
+    {"OpenPositionsFrame.HeaderCom", "Com", "9999"},
+    {"OpenPositionsFrame.HeaderPrm", "Prm", "9999"},
+    {"OpenPositionsFrame.HeaderNetPL", "NetP/L", "999999.99"},
+    {"OpenPositionsFrame.HeaderTime", "Time", "0000-00-00 00:00:00"},
+};
+
+} // namespace
+
+TOpenPositionsFrame::TOpenPositionsFrame(QWidget* parent) : TBaseGrFrame(parent) {
+    rowTypes_.InitOpenPositionTypes();
+    positions_ = new TOpenPositionsModel(rowTypes_, this);
+    SetModel(positions_);
+    SetAdvKeys({"OpenPosition_Font", "OpenPositionH_Font", "OpenPosition_cfColor"});
+    SetCaption(Dictionary().GetText("OpenPositionsFrame.FrameCaption", "Open Position"));
+
+    std::vector<std::string> captions, samples;
+    for (const ColumnSpec& c : Columns) {
+        captions.emplace_back(c.headerDefault);
+        samples.emplace_back(c.sample);
+    }
+    VSTSetColumns(OpenPositionFields());
+    VSTSetColumnCaptions(captions);
+    VST()->setSelectionMode(QAbstractItemView::ExtendedSelection);
+
+    Listen(AccountContainer().Waiters());
+    Listen(OpenPositionContainer().Waiters());
+
+    InitOpenPositionColumns(layout_);
+    SetColumnLayout(&layout_);
+    for (int i = 0; i < layout_.Count(); ++i)
+        positions_->SetColumnAlignment(FindColumn(layout_.Items(i).Name), layout_.Items(i).HAlign);
+    OnColumnVisibility = [this](const TColObject& column) {
+        TGridColProperty& entry = layout_.FindOrAdd(column.FieldName);
+        entry.Visible = !entry.Visible;
+    };
+
+    BuildMenu();
+    LoadDefaultProperties();
+    VSTSetWidthMasks(samples);
+    FitColumnsToHeaders(false);
+    UpdateAccountsMenu();
+
+    Actions.Close = [](const TOpenPositionPtr& p) { ShowClosePositionDialog(p); };
+    Actions.CloseWithHedge = [](const TOpenPositionPtr& p) { ShowCloseWithHedgeDialog(p); };
+    Actions.StopOrLimit = [](const TOpenPositionPtr& p, bool isStop) {
+        ShowStopLimitForPosition(p, isStop, -1);
+    };
+    Actions.CloseSelected = [](const std::vector<TOpenPositionPtr>& list) { ShowCloseSelectedDialog(list); };
+    Actions.HedgeTrade = [this](const TOpenPositionPtr& p) {
+        TProposal_Win dialog(window());
+        dialog.ShowHedgeTrade(*p, window());
+    };
+    Actions.SelectAccounts = [](QWidget* owner) { ShowSelectAccountWindow(owner); };
+}
+
+TOpenPositionsFrame::~TOpenPositionsFrame() = default;
+
+void TOpenPositionsFrame::BuildMenu() {
+    popup_ = new QMenu(this);
+    popup_->setObjectName(QStringLiteral("OpenPositionPopupMenu"));
+    auto item = [this](const char* name) {
+        QAction* a = popup_->addAction(QString::fromLatin1(name));
+        a->setObjectName(QString::fromLatin1(name));
+        return a;
+    };
+    PM_OrderRemove = item("PM_OrderRemove");
+    PM_CloseSelected = item("PM_CloseSelected");
+    PM_CloseWithHedge = item("PM_CloseWithHedge");
+    PM_HedgeTrade = item("PM_HedgeTrade");
+    PM_OrderStop = item("PM_OrderStop");
+    PM_OrderLimit = item("PM_OrderLimit");
+    popup_->addSeparator();
+    IDM_Selectedaccounts = item("IDM_Selectedaccounts");
+    IDM_AllAccounts = item("IDM_AllAccounts");
+    auto* group = new QActionGroup(this);
+    for (QAction* a : {IDM_Selectedaccounts, IDM_AllAccounts}) {
+        a->setCheckable(true);
+        group->addAction(a);
+    }
+    PM_SelectAccount = item("PM_SelectAccount");
+    popup_->addSeparator();
+    PMSetdefaultproperties = item("PMSetdefaultproperties");
+    DefCW = item("DefCW");
+
+    auto onTrade = [this](QAction* a, auto&& run) {
+        connect(a, &QAction::triggered, this, [this, run] {
+            if (TOpenPositionPtr trade = LiveSelected())
+                run(trade);
+        });
+    };
+    onTrade(PM_OrderRemove, [this](const TOpenPositionPtr& t) {
+        if (Actions.Close)
+            Actions.Close(t);
+    });
+    onTrade(PM_CloseWithHedge, [this](const TOpenPositionPtr& t) {
+        if (Actions.CloseWithHedge)
+            Actions.CloseWithHedge(t);
+    });
+    onTrade(PM_HedgeTrade, [this](const TOpenPositionPtr& t) {
+        if (Actions.HedgeTrade)
+            Actions.HedgeTrade(t);
+    });
+    onTrade(PM_OrderStop, [this](const TOpenPositionPtr& t) {
+        if (Actions.StopOrLimit)
+            Actions.StopOrLimit(t, true);
+    });
+    onTrade(PM_OrderLimit, [this](const TOpenPositionPtr& t) {
+        if (Actions.StopOrLimit)
+            Actions.StopOrLimit(t, false);
+    });
+    connect(PM_CloseSelected, &QAction::triggered, this, [this] {
+        if (Actions.CloseSelected)
+            Actions.CloseSelected(SelectedPositions());
+    });
+    connect(IDM_Selectedaccounts, &QAction::triggered, this, [this] { SetShowBySelectedAccount(true); });
+    connect(IDM_AllAccounts, &QAction::triggered, this, [this] { SetShowBySelectedAccount(false); });
+    connect(PM_SelectAccount, &QAction::triggered, this, [this] {
+        if (Actions.SelectAccounts)
+            Actions.SelectAccounts(window());
+        RequestRefresh(this, GridFullRebuildCode);
+    });
+    connect(PMSetdefaultproperties, &QAction::triggered, this, [this] {
+        RestoreDefaultProperties();
+        rowTypes_.LoadColorsFromOptions();
+    });
+    connect(DefCW, &QAction::triggered, this, [this] { AutoFitColumns(true); });
+
+    VST()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(VST(), &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        UpdatePopupMenu();
+        popup_->popup(VST()->viewport()->mapToGlobal(pos));
+    });
+    connect(VST(), &QAbstractItemView::clicked, this, [this] { rememberedTradeId_ = SelectedTradeId(); });
+}
+
+void TOpenPositionsFrame::LocalizeCaptions() {
+    const TDictionary& d = Dictionary();
+    SetCaption(d.GetText("OpenPositionsFrame.FrameCaption", "Open Position"));
+    std::vector<std::string> captions;
+    for (const ColumnSpec& c : Columns)
+        captions.push_back(d.GetText(c.headerTerm, c.headerDefault));
+    VSTSetColumnCaptions(captions);
+    struct ItemTerm {
+        QAction* item;
+        const char* term;
+        const char* def;
+    };
+    for (const ItemTerm& t :
+         {ItemTerm{PM_OrderRemove, "OpenPositionsWindow.PM_OrderRemove", "Close"},
+          ItemTerm{PM_CloseSelected, "OpenPositionsWindow.PM_CloseSelected", "Close Selected"},
+          ItemTerm{PM_CloseWithHedge, "OpenPositionsWindow.PM_CloseWithHeigth", "Close with hedge"},
+          ItemTerm{PM_HedgeTrade, "OpenPositionsWindow.PM_HedgeTrade", "Hedge Trade"},
+          ItemTerm{PM_OrderStop, "OpenPositionsWindow.PM_OrderStop", "Stop"},
+          ItemTerm{PM_OrderLimit, "OpenPositionsWindow.PM_OrderLimit", "Limit"},
+          ItemTerm{IDM_Selectedaccounts, "OpenPositionsWindow.IDM_Selectedaccounts", "Selected accounts"},
+          ItemTerm{IDM_AllAccounts, "OpenPositionsWindow.IDM_AllAccounts", "All accounts"},
+          ItemTerm{PM_SelectAccount, "OpenPositionsWindow.PM_SelectAccount", "Select Account(s)"},
+          ItemTerm{PMSetdefaultproperties, "PMSetDefaultProperties", "Set default properties"},
+          ItemTerm{DefCW, "OpenPositionsWindow.DefCW", "Default column width"}})
+        t.item->setText(ToQ(d.GetText(t.term, t.def)));
+    FitColumnsToHeaders(false);
+}
+
+void TOpenPositionsFrame::LoadDefaultProperties() {
+    TBaseGrFrame::LoadDefaultProperties();
+    TProgramOptions* options = ProgramOptions();
+    for (int i = 0; i < rowTypes_.Count(); ++i) {
+        TOrderCondTypeModel& type = rowTypes_.Items(i);
+        try {
+            type.ColorInGrid = options ? options->GetColor(type.OptionKey + "_BkColor") : type.ColorInGrid;
+        } catch (const std::exception& e) {
+            LogFailure("TOpenPositionsFrame.LoadDefaultProperties", e);
+        }
+    }
+    layout_.LoadFromOptions();
+    const TGridColPropertyList& defaults = DefaultOpenPositionColumns();
+    for (int i = 0; i < layout_.Count() && i < defaults.Count(); ++i) {
+        layout_.Items(i).HAlign = defaults.Items(i).HAlign;
+        layout_.Items(i).Visible = defaults.Items(i).Visible;
+    }
+    ApplyLayoutList();
+}
+
+void TOpenPositionsFrame::SetShowBySelectedAccount(bool on) {
+    showBySelected_ = on;
+    RequestRefresh(this, 0);
+    UpdateAccountsMenu();
+}
+
+void TOpenPositionsFrame::UpdateAccountsMenu() {
+    IDM_Selectedaccounts->setChecked(showBySelected_);
+    IDM_AllAccounts->setChecked(!showBySelected_);
+}
+
+void TOpenPositionsFrame::UpdatePopupMenu() {
+    EnableSetDefaultItem(PMSetdefaultproperties);
+    const bool shown = VST()->isVisible();
+    for (QAction* a : {IDM_Selectedaccounts, IDM_AllAccounts, PM_SelectAccount, DefCW})
+        a->setEnabled(shown);
+    if (!shown) {
+        for (QAction* a : {PM_OrderRemove, PM_OrderStop, PM_OrderLimit, PM_HedgeTrade, PM_CloseWithHedge,
+                           PMSetdefaultproperties})
+            a->setEnabled(false);
+        return;
+    }
+    const std::vector<TOpenPositionPtr> selected = SelectedPositions();
+    const TOpenPositionModel* one = selected.size() == 1 ? selected.front().get() : nullptr;
+    if (one)
+        rememberedTradeId_ = one->TradeId;
+    const TTradeMenuState s = TradeMenuState(positions_->RowCount(), static_cast<int>(selected.size()), one);
+    PM_OrderRemove->setEnabled(s.Close);
+    PM_CloseSelected->setEnabled(s.CloseSelected);
+    PM_CloseWithHedge->setEnabled(s.CloseWithHedge);
+    PM_HedgeTrade->setEnabled(s.HedgeTrade);
+    PM_OrderStop->setEnabled(s.Stop);
+    PM_OrderLimit->setEnabled(s.Limit);
+}
+
+std::vector<TOpenPositionPtr> TOpenPositionsFrame::SelectedPositions() const {
+    std::vector<TOpenPositionPtr> out;
+    if (!VST()->selectionModel())
+        return out;
+    // In selection order.
+    for (const QModelIndex& index : VST()->selectionModel()->selectedRows())
+        out.push_back(positions_->Trade(positions_->SourceRow(index.row())));
+    return out;
+}
+
+TOpenPositionPtr TOpenPositionsFrame::SelectedPosition() const {
+    const std::vector<TOpenPositionPtr> selected = SelectedPositions();
+    return selected.empty() ? nullptr : selected.front();
+}
+
+std::string TOpenPositionsFrame::SelectedTradeId() const {
+    const TOpenPositionPtr p = SelectedPosition();
+    return p ? p->TradeId : std::string();
+}
+
+TOpenPositionPtr TOpenPositionsFrame::LiveSelected() const {
+    const std::string id = SelectedTradeId();
+    return id.empty() ? nullptr : OpenPositionContainer().FindById(id);
+}
+
+int TOpenPositionsFrame::TakeSnapshot() {
+    SetCaption(OpenPositionsCaption(showBySelected_));
+    return positions_->TakeSnapshot(showBySelected_);
+}
+
+std::string TOpenPositionsFrame::RowKey(int sourceRow) const {
+    return positions_->Trade(sourceRow)->TradeId;
+}
+
+void TOpenPositionsFrame::Rebuild(int32_t eventCode) {
+    TBaseGrFrame::Rebuild(eventCode);
+    if (rememberedTradeId_.empty())
+        return;
+    // After a reset only the remembered trade stays selected.
+    for (int row = 0; row < positions_->RowCount(); ++row)
+        if (positions_->Trade(positions_->SourceRow(row))->TradeId == rememberedTradeId_) {
+            if (VST()->selectionModel()->selectedRows().size() != 1 ||
+                VST()->selectionModel()->selectedRows().front().row() != row)
+                VST()->setCurrentIndex(positions_->index(row, 0));
+            break;
+        }
+}
+
+void TOpenPositionsFrame::SelectionChanged() {
+    const TOpenPositionPtr selected = SelectedPosition();
+    if (!selected)
+        return;
+    QPalette palette = VST()->palette();
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, ToQColor(positions_->RowColor(*selected)));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, palette.color(QPalette::Text));
+    VST()->setPalette(palette);
+}
+
+void TOpenPositionsFrame::LoadFromNode(pugi::xml_node element) {
+    if (std::string(element.name()) != "TOpenPositionsFrame")
+        return;
+    if (pugi::xml_node list = element.child("GridColPropertyList"))
+        layout_.LoadFromXML(list);
+    if (element.child("TOpenPositionsFrame"))
+        LoadFromXML(element);
+    if (pugi::xml_node types = element.child("OpenPositionTypeList"))
+        rowTypes_.LoadFromXML(types);
+    if (pugi::xml_attribute a = element.attribute("ShowBySelectedAccount"))
+        showBySelected_ = std::string(a.value()) == "1";
+    ApplyLayoutList();
+    UpdateAccountsMenu();
+}
+
+pugi::xml_node TOpenPositionsFrame::SaveToNode(pugi::xml_node parent) {
+    pugi::xml_node element = parent.append_child("TOpenPositionsFrame");
+    CaptureLayoutPositions();
+    layout_.SaveToXML(element);
+    rowTypes_.SaveToXML(element);
+    SaveToXML(element);
+    element.append_attribute("ShowBySelectedAccount") = showBySelected_ ? "1" : "0";
+    return element;
+}
+
+} // namespace korvane

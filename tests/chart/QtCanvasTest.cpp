@@ -1,0 +1,66 @@
+// The chart canvas on a QImage: pen modes, pattern brushes, figures and text.
+#include "chart/ChartTestCanvas.h"
+
+#include <gtest/gtest.h>
+
+using namespace korvane;
+using korvane::test::TImageCanvas;
+
+TEST(QtCanvas, NotXorDrawnTwiceRestoresThePicture) {
+    TImageCanvas image(40, 40);
+    TCanvas& canvas = image.Canvas();
+    canvas.SetBrush(TBrush{0x00FF00, TBrushStyle::Solid, {}});
+    canvas.FillRect({0, 0, 20, 40});
+    canvas.SetPen(TPen{0x0000FF, TPenStyle::Solid, 1, TPenMode::NotXor});
+    canvas.MoveTo(0, 10);
+    canvas.LineTo(39, 10);
+    EXPECT_EQ(image.At(30, 10), 0x0000FF) << "over white, not-xor shows the colour";
+    EXPECT_EQ(image.At(5, 10), 0xFF0000) << "not (red xor green)";
+    canvas.MoveTo(0, 10);
+    canvas.LineTo(39, 10);
+    EXPECT_EQ(image.At(30, 10), clWhite);
+    EXPECT_EQ(image.At(5, 10), 0x00FF00);
+}
+
+TEST(QtCanvas, FiguresStayInsideTheirRectangleAndPatternsRepeat) {
+    TImageCanvas image(40, 40);
+    TCanvas& canvas = image.Canvas();
+    canvas.SetPen(TPen{clBlack, TPenStyle::Solid, 1, TPenMode::Copy});
+    canvas.SetBrush(TBrush{clRed, TBrushStyle::Pattern, {0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0}});
+    canvas.Rectangle({10, 10, 30, 30});
+    EXPECT_EQ(image.At(10, 10), clBlack);
+    EXPECT_EQ(image.At(29, 29), clBlack) << "right and bottom edges are the last inside";
+    EXPECT_EQ(image.At(30, 30), clWhite);
+    EXPECT_EQ(image.At(12, 16), clRed) << "pattern rows 0, 2, 4, 6";
+    EXPECT_EQ(image.At(12, 17), clWhite);
+
+    canvas.SetBrush(TBrush{clRed, TBrushStyle::Clear, {}});
+    canvas.Ellipse({0, 0, 8, 8});
+    EXPECT_EQ(image.At(4, 4), clWhite) << "a clear brush leaves the inside";
+}
+
+TEST(QtCanvas, TextPaintsInTheFontColourOnTheBrush) {
+    TImageCanvas image(120, 40);
+    TCanvas& canvas = image.Canvas();
+    TFontDesc font;
+    font.Name = "DejaVu Sans";
+    font.Size = 10;
+    font.Color = clBlue;
+    canvas.SetFont(font);
+    const TSize one = canvas.TextExtent("W");
+    const TSize three = canvas.TextExtent("WWW");
+    EXPECT_GT(one.cx, 0);
+    EXPECT_EQ(three.cx, 3 * one.cx);
+    EXPECT_EQ(three.cy, one.cy);
+
+    canvas.SetBrush(TBrush{0x00FFFF, TBrushStyle::Solid, {}});
+    canvas.TextOut(2, 2, "WWW");
+    int blue = 0;
+    for (int x = 2; x < 2 + three.cx; ++x)
+        for (int y = 2; y < 2 + three.cy; ++y)
+            blue += image.At(x, y) == clBlue;
+    EXPECT_GT(blue, 10);
+    EXPECT_EQ(image.At(2 + three.cx - 1, 2), 0x00FFFF) << "the cell behind the text";
+    EXPECT_EQ(image.At(2 + three.cx + 1, 2), clWhite);
+    EXPECT_EQ(canvas.Pen().Color, clBlack) << "the pen is untouched by text";
+}

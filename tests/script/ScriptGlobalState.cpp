@@ -1,0 +1,17 @@
+// The script language's part of ResetGlobalState: the definition libraries and their seams.
+#include "script/SignalList.h"
+#include "support/GlobalState.h"
+
+namespace korvane::test {
+
+namespace {
+
+const GlobalReset ScriptPart([] {
+    FreeSignalLibraries();
+    SetSignalChartNotifier(nullptr);
+    SetTradingSystemServices({});
+});
+
+} // namespace
+
+} // namespace korvane::test

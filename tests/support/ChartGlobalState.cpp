@@ -1,0 +1,21 @@
+// The chart's part of ResetGlobalState: the shared pens, tolerances and screen constants put
+// back to their state before start-up, and the chart drawing colours cleared.
+#include "chart/ChartObjectReaders.h"
+#include "chart/ChartPens.h"
+#include "chart/LabeledLines.h"
+#include "settings/DrawingGlobals.h"
+#include "support/GlobalState.h"
+
+namespace korvane::test {
+
+namespace {
+const GlobalReset reset([] {
+    ReleaseChartDrawingGlobals();
+    ClearChartObjectReaders();
+    SetLineModelFactories(nullptr, nullptr);
+    ChartObjectColors = {};
+    ChartObjectPenWidths = {};
+});
+}
+
+} // namespace korvane::test
