@@ -221,16 +221,20 @@ LoginResult TTradingSession::Login() {
 
 void TTradingSession::EndServerSession(const std::string& reason) {
     WriteLog(reason + "; ending the trading session", LogName::KorvaneState, LogLevel::Info, Now());
-    try {
-        auto logout = std::make_shared<TLogoutCommand>(proxy_, statistics_.get(), trading_.get());
-        logout->SetTimeout(commandTimeout_);
-        logout->Run();
-    } catch (const std::exception& e) {
-        LogFailure("the logout after a failed login", e);
-    }
+    SendLogout("the logout after a failed login");
     trading_->SetSessionId("");
     messaging_->SetSessionId("");
     loggedIn_ = false;
+}
+
+void TTradingSession::SendLogout(const char* operation) {
+    try {
+        auto request = std::make_shared<TLogoutCommand>(proxy_, statistics_.get(), trading_.get());
+        request->SetTimeout(commandTimeout_);
+        request->Run();
+    } catch (const std::exception& e) {
+        LogFailure(operation, e);
+    }
 }
 
 void TTradingSession::EndFailedLogin(const std::string& reason) {
@@ -261,15 +265,8 @@ void TTradingSession::Logout() {
             LogFailure("TTradingSession.DeactivateMailbox", e);
         }
     }
-    if (!(unavailable_ & ssbTrading)) {
-        try {
-            auto request = std::make_shared<TLogoutCommand>(proxy_, statistics_.get(), trading_.get());
-            request->SetTimeout(commandTimeout_);
-            request->Run();
-        } catch (const std::exception& e) {
-            LogFailure("TTradingSession.Logout", e);
-        }
-    }
+    if (!(unavailable_ & ssbTrading))
+        SendLogout("TTradingSession.Logout");
     NotifyStateChanged();
     statistics_->NoteSessionEnd();
     statistics_->Stop();

@@ -211,6 +211,8 @@ public:
 private:
     // Logs the reason, sends the logout and forgets the session.
     void EndServerSession(const std::string& reason);
+    // The logout request; a failure is logged under the operation's name.
+    void SendLogout(const char* operation);
     // What the session does with a service, as flags of its row in the service table.
     enum ServiceRole : uint16_t {
         ByInterface = 0x1,    // configured by the service-definition document
