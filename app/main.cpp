@@ -1,3 +1,6 @@
+#include "Composition.h"
+#include "TerminationSignals.h"
+
 #include "core/DetailedLog.h"
 #include "core/GlobalVar.h"
 #include "core/WavPlayer.h"
@@ -25,6 +28,8 @@ int main(int argc, char** argv) {
         korvane::BindSoundsToAudioDevice();
 
         korvane::TTerminalStartup startup;
+        korvane::TTerminalComposition composition(startup);
+        korvane::TTerminationSignals terminationSignals([&startup] { startup.RequestExit(); });
         startup.Start();
         const int loopCode = app.exec();
         rc = startup.Shutdown();

@@ -8,6 +8,8 @@
 #include "market/TicCandleStorage.h"
 #include "platform/FileStamp.h"
 
+#include "LiveHolders.h"
+
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
@@ -66,30 +68,12 @@ void MergeBothSides(TTicCandleStorage& storage, const pugi::xml_node& root, int 
     storage.GetHolder(Instrument, 1, 'S')->AfterOpenXMLBothSides(root, maximum);
 }
 
-// Every holder of the instrument with a loaded candle, ready for quotes.
-void PrepareLiveHolders(TTicCandleStorage& storage, TDateTime now) {
-    std::string xml = "<Candles>";
-    for (int code : IntervalCodes)
-        if (code != 0)
-            xml += "<Candle instr=\"1\" inter=\"" + std::to_string(code) +
-                   "\" open=\"1.2\" last=\"1.2\" min=\"1.2\" max=\"1.2\" starttime=\"" +
-                   FormatDateTime("yyyy-mm-dd hh:nn:ss", GetOpenCandleTime(code, now)) + "\" endtime=\"" +
-                   FormatDateTime("yyyy-mm-dd hh:nn:ss", GetCloseCandleTime(code, now)) + "\"/>";
-    auto reply = std::make_shared<TKOCommandResult>();
-    reply->Status = crsSucceeded;
-    reply->XmlParsed = reply->Document.load_string((xml + "</Candles>").c_str());
-    storage.OnInitialData(reply);
-    for (int code : IntervalCodes)
-        for (char side : {'S', 'B'})
-            storage.GetHolder(Instrument, code, side)->SetReady(true);
-}
-
 } // namespace
 
 static void BM_TickIntoStorage(benchmark::State& state) {
     TTicCandleStorage storage;
     TDateTime now = EncodeDateTime(2026, 3, 4, 10, 0);
-    PrepareLiveHolders(storage, now);
+    PrepareLiveHolders(storage, Instrument, now);
     double rate = 1.2;
     for (auto _ : state) {
         now += 0.25 / 86400; // four quotes a second

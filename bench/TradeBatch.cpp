@@ -56,8 +56,9 @@ static void BM_NewTradeBatch(benchmark::State& state) {
         state.ResumeTiming();
         ServerMsgContainer().AfterOpenXML(doc.document_element());
     }
-    state.counters["message"] = benchmark::Counter(static_cast<double>(n) * static_cast<double>(state.iterations()),
-                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["message"] =
+        benchmark::Counter(static_cast<double>(n) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_NewTradeBatch)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
@@ -72,8 +73,9 @@ static void BM_BatchEndWithOpenTrades(benchmark::State& state) {
     pugi::xml_document doc;
     doc.load_buffer(trades.data(), trades.size());
     ServerMsgContainer().AfterOpenXML(doc.document_element());
-    const std::string quote = "<messages last=\"2001\" last_brcast=\"0\"><pair act=\"U\" instrument_id=\"1\" "
-                              "datetime=\"1772618400250\" buy_rate=\"1.2003\" sell_rate=\"1.2001\"/></messages>";
+    const std::string quote =
+        "<messages last=\"2001\" last_brcast=\"0\"><pair act=\"U\" instrument_id=\"1\" "
+        "datetime=\"1772618400250\" buy_rate=\"1.2003\" sell_rate=\"1.2001\"/></messages>";
     pugi::xml_document quoteDoc;
     quoteDoc.load_buffer(quote.data(), quote.size());
     for (auto _ : state)
@@ -92,8 +94,9 @@ static void BM_PollBatchLongestTurn(benchmark::State& state) {
     const auto turn = [&longest](const std::function<void()>& work) {
         const auto start = std::chrono::steady_clock::now();
         work();
-        longest = std::max(longest, std::chrono::duration<double, std::milli>(
-                                        std::chrono::steady_clock::now() - start).count());
+        longest = std::max(
+            longest,
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     };
     for (auto _ : state) {
         state.PauseTiming();

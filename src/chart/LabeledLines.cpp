@@ -99,6 +99,11 @@ void TlabeledOrtLine::Paint(TCanvas& canvas, const TPaintContext& context) {
     canvas.SetPen(TPen{color, TPenStyle::Solid, LineWidth, mode});
     canvas.SetBrush(mode == TPenMode::NotXor ? TBrush{clWhite, TBrushStyle::Clear, {}}
                                              : TBrush{context.Background, TBrushStyle::Solid, {}});
+    PaintAcross(canvas, context, color, pen, brush);
+}
+
+void TlabeledOrtLine::PaintAcross(TCanvas& canvas, const TPaintContext& context, TColor color,
+                                  const TPen& pen, const TBrush& brush) {
     try {
         const int y = PriceAxis()->ValueToPixel(Price);
         canvas.MoveTo(0, y);
@@ -191,12 +196,21 @@ std::string TGrAlert::GetCaption() const {
     return alert_ ? "Alert: " + FormatFixed(alert_->Price(), 20, alert_->Decimals()) : "Alert: ";
 }
 
-std::unique_ptr<TGrAlert> TGrAlert::CreateFromXML(const TChartObjectContext& context,
-                                                  const pugi::xml_node& node) {
-    auto line = NewChartObject<TGrAlert>(context, 0.0, 0.0);
+namespace {
+// "modelID" first, then the labelled line, then its look again over the defaults.
+template <class Line>
+std::unique_ptr<Line> ReadModelLine(const TChartObjectContext& context, const pugi::xml_node& node) {
+    auto line = NewChartObject<Line>(context, 0.0, 0.0);
     ReadAttrDef(node, "modelID", "", line->ModelId);
     line->ReadLabeledXML(context, node);
     line->LoadProperties(node);
+    return line;
+}
+} // namespace
+
+std::unique_ptr<TGrAlert> TGrAlert::CreateFromXML(const TChartObjectContext& context,
+                                                  const pugi::xml_node& node) {
+    auto line = ReadModelLine<TGrAlert>(context, node);
     if (AlertFactory())
         line->SetAlert(AlertFactory()(line->InstrumentId, line->ModelId));
     return line;
@@ -217,10 +231,7 @@ void TGrIndicatorOrder::ApplyDefaults() {
 
 std::unique_ptr<TGrIndicatorOrder> TGrIndicatorOrder::CreateFromXML(const TChartObjectContext& context,
                                                                     const pugi::xml_node& node) {
-    auto line = NewChartObject<TGrIndicatorOrder>(context, 0.0, 0.0);
-    ReadAttrDef(node, "modelID", "", line->ModelId);
-    line->ReadLabeledXML(context, node);
-    line->LoadProperties(node);
+    auto line = ReadModelLine<TGrIndicatorOrder>(context, node);
     if (EventFactory())
         line->SetEvent(EventFactory()(line->InstrumentId, line->ModelId));
     return line;

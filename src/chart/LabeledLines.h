@@ -73,9 +73,14 @@ public:
     T_o_Label& Label() { return *label_; }
     double LabelPrice = 0;
 
-protected:
     // The line's part and the label's saved place; EbadXMLobjectsFormat "Bad Ortline format".
     void ReadLabeledXML(const TChartObjectContext& context, const pugi::xml_node& node);
+
+protected:
+    // The full-width line at the price in the canvas pen, the label, the canvas's own pen and
+    // brush back, then the comment.
+    void PaintAcross(TCanvas& canvas, const TPaintContext& context, TColor color, const TPen& pen,
+                     const TBrush& brush);
     // The "TOrderPropertyModel" child with the label's place.
     void WriteLabelPlace(pugi::xml_node element) const;
     // The element of a line shown for a model: the chart's instrument when the line has none,

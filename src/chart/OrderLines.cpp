@@ -82,18 +82,7 @@ void Torder::Paint(TCanvas& canvas, const TPaintContext& context) {
     canvas.SetPen(TPen{color, TPenStyle::Solid, LineWidth, context.Mode});
     canvas.SetBrush(TBrush{color, TBrushStyle::Solid, {}});
     SetLabelPrice(Price);
-    try {
-        const int y = PriceAxis()->ValueToPixel(Price);
-        canvas.MoveTo(0, y);
-        canvas.LineTo(canvas.ClipRect().Right, y);
-        PaintLabel(canvas, context, color);
-    } catch (const EscaleException&) {
-        // no scale yet
-    }
-    canvas.SetPen(pen);
-    canvas.SetBrush(brush);
-    if (TBg* comment = GetComment())
-        comment->Paint(canvas, context);
+    PaintAcross(canvas, context, color, pen, brush);
 }
 
 TBg* Torder::HitTest(TPoint p) {

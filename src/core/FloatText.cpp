@@ -4,8 +4,10 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
@@ -81,12 +83,47 @@ double PowerOfTen(int n) {
     return n >= 0 && n < static_cast<int>(std::size(Powers)) ? Powers[n] : std::pow(10.0, n);
 }
 
-} // namespace
+// The value scaled to its decimals and rounded, written with integer arithmetic. False when the
+// scaled value lies so near a half that the product's own rounding could decide it: the exact
+// conversion decides then.
+bool FormatScaled(double value, int digits, std::string& text, double& shown) {
+    if (digits > 9)
+        return false;
+    const double scaled = value * PowerOfTen(digits);
+    if (!(std::fabs(scaled) < 1e15))
+        return false;
+    const double whole = std::nearbyint(scaled);
+    if (0.5 - std::fabs(scaled - whole) <= std::max(std::fabs(scaled), 1.0) * 4 * DBL_EPSILON)
+        return false;
+    // Both exact below 2^53: the quotient is the double nearest to the text.
+    shown = whole == 0 ? 0 : whole / PowerOfTen(digits);
+    auto n = static_cast<uint64_t>(std::fabs(whole));
+    char buf[32];
+    char* const end = buf + sizeof buf;
+    char* p = end;
+    for (int i = 0; i < digits; ++i, n /= 10)
+        *--p = static_cast<char>('0' + n % 10);
+    if (digits > 0)
+        *--p = DecimalSeparator();
+    do {
+        *--p = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n != 0);
+    if (whole < 0) // a value that rounds to zero shows no sign
+        *--p = '-';
+    text.assign(p, end);
+    return true;
+}
 
-std::string FormatFixed(double value, int precision, int digits) {
+// The fixed text; shown is the value it shows when the integer path wrote it, else NaN.
+std::string FixedText(double value, int precision, int digits, double& shown) {
+    shown = std::nan("");
     if (!std::isfinite(value) || std::fabs(value) >= PowerOfTen(precision))
         return FloatToStr(value);
     digits = std::clamp(digits, 0, 18);
+    if (std::string text;
+        std::fabs(value) < PowerOfTen(precision - digits) && FormatScaled(value, digits, text, shown))
+        return text;
     double rounded = value;
     char buf[64];
     // Rounding to the significant digits changes nothing a fixed text with fewer digits shows.
@@ -102,6 +139,21 @@ std::string FormatFixed(double value, int precision, int digits) {
         text[point] = DecimalSeparator();
     return WithoutNegativeZero(std::move(text));
 }
+
+} // namespace
+
+std::string FormatFixed(double value, int precision, int digits) {
+    double shown = 0;
+    return FixedText(value, precision, digits, shown);
+}
+
+std::string FormatFixed(double value, int precision, int digits, double& shown) {
+    std::string text = FixedText(value, precision, digits, shown);
+    if (std::isnan(shown) && !TryParseFloat(text, shown))
+        shown = value;
+    return text;
+}
+
 
 std::string FormatFloat(const std::string& pattern, double value) {
     if (!std::isfinite(value))

@@ -11,6 +11,8 @@ std::string FloatToStr(double value);
 // Fixed notation with `digits` decimals after rounding to `precision` significant digits; a
 // value with more integer digits than `precision` falls back to FloatToStr. System separator.
 std::string FormatFixed(double value, int precision, int digits);
+// The same, and the value the text shows (the double nearest to it) in `shown`.
+std::string FormatFixed(double value, int precision, int digits, double& shown);
 
 // Number patterns of the form "0.0####", "#.####", "000": '0' is a digit always shown, '#' one
 // shown only when it is not a trailing (or leading) zero. System separator. Any thread.

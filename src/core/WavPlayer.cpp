@@ -18,9 +18,13 @@ public:
     void PlayToEnd(const std::string&) override {}
 };
 
+// Asks for the device at the first sound: a machine without one plays nothing, silently.
 class TAudioSoundOutput : public ISoundOutput {
 public:
-    void PlayToEnd(const std::string& path) override { PlayWaveFileToEnd(path); }
+    void PlayToEnd(const std::string& path) override {
+        if (HasAudioOutput())
+            PlayWaveFileToEnd(path);
+    }
 };
 
 std::string SoundsFolder() {
@@ -142,8 +146,7 @@ TWavPlayer& WavPlayer() {
 }
 
 void BindSoundsToAudioDevice() {
-    if (HasAudioOutput())
-        WavPlayer().SetOutput(std::make_shared<TAudioSoundOutput>());
+    WavPlayer().SetOutput(std::make_shared<TAudioSoundOutput>());
 }
 
 } // namespace korvane

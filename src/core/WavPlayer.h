@@ -68,7 +68,8 @@ private:
 // The one sound service of the process, made on first use.
 TWavPlayer& WavPlayer();
 
-// Start-up: sounds go to the machine's audio output when it has one; otherwise they stay silent.
+// Start-up: sounds go to the machine's audio output, looked for (and the sound module loaded)
+// when the first sound plays; without one they stay silent.
 void BindSoundsToAudioDevice();
 
 } // namespace korvane

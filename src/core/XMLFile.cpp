@@ -5,6 +5,8 @@
 #include "platform/FileStamp.h"
 #include "platform/TextCase.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -29,6 +31,26 @@ std::string DeclaredEncoding(const std::string& text, size_t& valuePos) {
         return {};
     valuePos = q + 1;
     return text.substr(q + 1, close - q - 1);
+}
+
+// A regular file read into a buffer the parser takes over and parses in place (no copy of the
+// text); null when the file is not a plain non-empty file, or cannot be read whole.
+char* ReadForParser(const std::string& path, size_t& size) {
+    std::error_code ec;
+    size = static_cast<size_t>(std::filesystem::file_size(std::filesystem::path(path), ec));
+    if (ec || size == 0)
+        return nullptr;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return nullptr;
+    auto* buffer = static_cast<char*>(pugi::get_memory_allocation_function()(size));
+    const bool whole = buffer && std::fread(buffer, 1, size, file) == size && std::fgetc(file) == EOF;
+    std::fclose(file);
+    if (!whole && buffer) {
+        pugi::get_memory_deallocation_function()(buffer);
+        buffer = nullptr;
+    }
+    return buffer;
 }
 
 bool Fail(std::string* error, const std::string& message) {
@@ -70,6 +92,24 @@ bool LoadXMLText(std::string text, pugi::xml_document& doc, std::string* error, 
 
 bool LoadXMLFile(const std::string& path, pugi::xml_document& doc, std::string* error) {
     try {
+        // UTF-8 and UTF-16 files, most of them, are parsed where they were read.
+        size_t size = 0;
+        if (char* buffer = ReadForParser(path, size)) {
+            size_t at = 0;
+            const std::string head(buffer, std::min<size_t>(size, 512));
+            const std::string folded = FoldCase(DeclaredEncoding(head, at));
+            const bool wholeDeclaration = head.compare(0, 5, "<?xml") != 0 || head.find("?>") != std::string::npos;
+            if (wholeDeclaration &&
+                (folded.empty() || folded == "utf-8" || folded == "utf8" || folded.rfind("utf-16", 0) == 0)) {
+                const pugi::xml_parse_result result = doc.load_buffer_inplace_own(
+                    buffer, size, pugi::parse_default | pugi::parse_declaration, pugi::encoding_auto);
+                if (!result)
+                    return Fail(error, std::string(result.description()) + " at offset " +
+                                           std::to_string(result.offset) + ": " + path);
+                return true;
+            }
+            pugi::get_memory_deallocation_function()(buffer);
+        }
         std::string text;
         if (!ReadWholeFile(path, text))
             return Fail(error, "File not found: " + path);

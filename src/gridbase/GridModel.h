@@ -22,6 +22,23 @@ struct TColObject {
     std::string WidthSample; // text whose width gives the fitted column width
 };
 
+// One column of a grid over rows of type Row: its field name, cell text and sort order (negative,
+// 0 or positive as a sorts before, with or after b), side by side so that a grid's columns are
+// one table.
+template <class Row> struct TGridColumn {
+    const char* FieldName;
+    std::string (*Text)(const Row&);
+    int (*Compare)(const Row& a, const Row& b);
+};
+
+// The field names of a column table, in its order.
+template <class Row, size_t N> std::vector<std::string> FieldNames(const TGridColumn<Row> (&columns)[N]) {
+    std::vector<std::string> names;
+    for (const TGridColumn<Row>& column : columns)
+        names.emplace_back(column.FieldName);
+    return names;
+}
+
 // The flat, virtual table behind every grid frame: the subclass keeps its own snapshot of
 // rows and answers cell texts, comparisons and decorations for a row of it; this class keeps
 // the columns and the display order of the rows (a sort permutes only that order). Free of

@@ -102,6 +102,7 @@ public:
     bool Loaded() const { return loaded_; }
     bool ErrorFlag() const { return errorFlag_; }
     TEventWaiterList& Waiters() { return waiters_; }
+    // Optional; the program's windows listen through Waiters().
     std::function<void()> ChangeHandler;
     // Redraws the account-dependent values of the charts; bound by the chart subsystem.
     std::function<void()> ChartViewsRefresher;

@@ -2,6 +2,7 @@
 #include "core/DateTime.h"
 #include "core/EventWaiterList.h"
 #include "market/OpenPositionModel.h"
+#include "market/PositionRecord.h"
 #include "server/CommandResult.h"
 
 #include <pugixml.hpp>
@@ -17,44 +18,14 @@ namespace korvane {
 
 // One closed trade: from a closed-positions reply, or an open trade that closed during the
 // session. Owned by the closed-position container; main thread.
-struct TClosedPositionModel {
-    std::string TradeId = "0";
-    std::string AccountId = "0";
-    std::string Ccy1, Ccy2;
-    std::string Amount = "0";
-    std::string Side;
-    std::string OpenRate = "0";
-    std::string OpenTime = "0"; // server milliseconds
-    std::string Comm = "0";
-    std::string Interest = "0";
-    std::string Owner;
-    std::string TradeNumber;
-    std::string AccountNumber;
+struct TClosedPositionModel : TPositionRecord {
     std::string CloseRate;
-    std::string StopRateText, LimitRateText;
-    double CommValue = 0; // negative: commission is a cost
-    double InterestValue = 0;
-    double PipPL = 0;
-    double GrossPL = 0; // in the account's base currency
-    double NetPL = 0;
-    std::string PipPLText, GrossPLText, NetPLText;
-    std::string OpenDateTimeText;
-    std::string CloseDateTimeText;
-    std::string BaseCurrency;
     double CloseRateValue = 0;
+    std::string CloseDateTimeText;
     double GrossPLDefault = 0; // in the server's default currency
     double NetPLDefault = 0;
-    double OpenRateValue = 0;
-    int32_t InstrumentId = 0; // -1 when no instrument is named Ccy1/Ccy2
-    bool HasError = false;
-    TDateTime OpenTimeValue = 0;
-    double AmountValue = 0;
-    double AmountK = 0;
-    double Lots = 0;
-    bool Seen = false;
     bool FromReply = false;
     bool Valued = false;
-    int32_t Reserved = 0;
     std::string ChartLabel, ChartHint;
     std::string OpenDateText, OpenTimeText;
     std::string CloseTime; // server milliseconds
@@ -97,6 +68,7 @@ public:
     const std::string& Name() const { return name_; }
     const std::string& DefaultCurrency() const { return defaultCurrency_; }
     TEventWaiterList& Waiters() { return waiters_; }
+    // Optional; the program's windows listen through Waiters().
     std::function<void()> ChangeHandler;
     std::function<void()> SecondChangeHandler;
 

@@ -16,6 +16,22 @@
 
 namespace korvane {
 
+class TInstrumentModel;
+class TOfferModel;
+
+// Where a pair's quotes go, kept on its reference record by the quote path instead of looked up
+// by text for every quote. Good while the dealing rates' and the instruments' load counts are
+// those it was taken at.
+struct TQuoteLinks {
+    TOfferModel* Sell = nullptr;
+    TOfferModel* Buy = nullptr;
+    const TInstrumentModel* Instrument = nullptr; // of the record's currencies
+    const TInstrumentModel* SellOwn = nullptr;    // each offer's own instrument
+    const TInstrumentModel* BuyOwn = nullptr;
+    uint64_t RatesLoad = UINT64_MAX;
+    uint64_t InstrumentsLoad = UINT64_MAX;
+};
+
 // The reference record of one currency pair: current texts, the day's highs and lows per side,
 // interests, lot size, contract currency, point size and last quote time. Every rate includes
 // the trader shift of its side. Owned by the container; "pair" messages change its texts in
@@ -51,6 +67,7 @@ public:
     int32_t SortOrder = 0;
     int32_t InstrumentId = 0; // 0 when no instrument has these currencies
     std::string InstrumentIdText = "0";
+    TQuoteLinks QuoteLinks;
 
 private:
     TXMLValidatorList binding_;

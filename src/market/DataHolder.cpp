@@ -224,13 +224,17 @@ void TDataHolder::ProcessNewCandleTick(TDateTime time, double rate) {
 }
 
 void TDataHolder::LogOutOfOrder(TDateTime last, TDateTime time, TDateTime close) const {
+    WriteLog(OutOfOrderRateText("TDataHolder", instrumentId_, intervalCode_, last, time, close), "OutCandles",
+             LogLevel::Error, ServerNow());
+}
+
+std::string OutOfOrderRateText(const std::string& source, int32_t instrumentId, int32_t intervalCode,
+                               TDateTime last, TDateTime time, TDateTime close) {
     const std::string nl = "\n\r";
-    WriteLog("TDataHolder.ProcessNewTick(" + std::to_string(instrumentId_) + "/" +
-                 std::to_string(intervalCode_) + ")-->" + nl + " LastCandleTime: " + LogTime(last) + nl +
-                 " NewPairTime   : " + LogTime(time) + nl +
-                 " CloseTimeForCandleOfNewPair:      " + FormatDateTime("yyyy.mm.dd hh:nn:ss:zz", close) +
-                 "  [" + std::to_string(DateTimeToServerTime(close)) + "] " + nl,
-             "OutCandles", LogLevel::Error, ServerNow());
+    return source + ".ProcessNewTick(" + std::to_string(instrumentId) + "/" + std::to_string(intervalCode) +
+           ")-->" + nl + " LastCandleTime: " + LogTime(last) + nl + " NewPairTime   : " + LogTime(time) + nl +
+           " CloseTimeForCandleOfNewPair:      " + FormatDateTime("yyyy.mm.dd hh:nn:ss:zz", close) + "  [" +
+           std::to_string(DateTimeToServerTime(close)) + "] " + nl;
 }
 
 void TDataHolder::SettingUpdated(const std::string& name) {

@@ -139,4 +139,9 @@ private:
     TDateTime failureTime_ = 0;
 };
 
+// The "OutCandles" text of a live rate older than the last bar: "<source>.ProcessNewTick(id/interval)-->"
+// and the three times with their milliseconds since 1970.
+std::string OutOfOrderRateText(const std::string& source, int32_t instrumentId, int32_t intervalCode,
+                               TDateTime last, TDateTime time, TDateTime close);
+
 } // namespace korvane

@@ -95,6 +95,21 @@ void TOfferModel::ApplyRate(const std::string& rateText, const std::string& time
         LogBadRate("quote " + Ccy1 + "/" + Ccy2 + " " + Side, rateText);
         return;
     }
+    const TInstrumentModel* own = InstrumentContainer().FindById(InstrumentId);
+    // Formatting the parsed text again with the same digits gives the same text.
+    if (own && own != formattedBy)
+        Move(rate, rateText, own->FormatRate(rate), timeText, quoteTime, true);
+    else
+        Move(rate, rateText, rateText, timeText, quoteTime, own != nullptr);
+}
+
+void TOfferModel::ApplyShownRate(double rate, const std::string& rateText, const std::string& timeText,
+                                 TDateTime quoteTime, const TInstrumentModel* own) {
+    Move(rate, rateText, rateText, timeText, quoteTime, own != nullptr);
+}
+
+void TOfferModel::Move(double rate, const std::string& rateText, const std::string& shownText,
+                       const std::string& timeText, TDateTime quoteTime, bool showText) {
     Rate = rate;
     RateText = rateText;
     if (!PairModel)
@@ -109,14 +124,8 @@ void TOfferModel::ApplyRate(const std::string& rateText, const std::string& time
     else if (d < -MoveThreshold)
         direction = 1;
     current = rate;
-    if (const TInstrumentModel* instrument = InstrumentContainer().FindById(InstrumentId)) {
-        std::string& text = buy ? model.BuyText : model.SellText;
-        // Formatting the parsed text again with the same digits gives the same text.
-        if (instrument == formattedBy)
-            text = rateText;
-        else
-            text = instrument->FormatRate(rate);
-    }
+    if (showText)
+        (buy ? model.BuyText : model.SellText) = shownText;
     model.TimeText = timeText;
     model.QuoteTime = quoteTime;
     model.NotifyChanged();
@@ -137,6 +146,7 @@ void TDealingRatesContainer::Clear() {
 }
 
 void TDealingRatesContainer::Reindex() {
+    ++loads_;
     byInstrumentId_.Clear();
     byCurrencies_.Clear();
     offersByKey_.Clear();

@@ -70,6 +70,10 @@ public:
     // instrument, the text is shown as it stands instead of being formatted a second time.
     void ApplyRate(const std::string& rateText, const std::string& timeText, TDateTime quoteTime,
                    const TInstrumentModel* formattedBy = nullptr);
+    // The same for a rate already parsed and shown with the digits of its own instrument (own,
+    // nullptr when the offer has none); rate is the value rateText shows.
+    void ApplyShownRate(double rate, const std::string& rateText, const std::string& timeText,
+                        TDateTime quoteTime, const TInstrumentModel* own);
 
     std::string OfferIdText;
     std::string Ccy1, Ccy2;
@@ -85,6 +89,10 @@ public:
     int32_t SortOrder = 0;
 
 private:
+    // The pair model takes the rate, its direction, shownText (when showText) and the time.
+    void Move(double rate, const std::string& rateText, const std::string& shownText,
+              const std::string& timeText, TDateTime quoteTime, bool showText);
+
     TXMLValidatorList binding_;
 };
 
@@ -123,7 +131,12 @@ public:
     // Called before the listeners; the quotes grid sets it and clears it when destroyed.
     std::function<void()> ChangeHandler;
 
+    // Grows with every change of the lists: a kept pointer to a model or offer is good while
+    // the count it was taken at still holds.
+    uint64_t LoadCount() const { return loads_; }
+
 private:
+    uint64_t loads_ = 0;
     double DirectRate(const std::string& from, const std::string& to, bool bid) const;
     void Changed(int32_t code);
     void Reindex();

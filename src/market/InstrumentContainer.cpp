@@ -100,6 +100,10 @@ std::string TInstrumentModel::FormatRate(double rate) const {
     return FormatFixed(rate, 12, digits_);
 }
 
+std::string TInstrumentModel::FormatRate(double rate, double& shown) const {
+    return FormatFixed(rate, 12, digits_, shown);
+}
+
 double TInstrumentModel::RoundToPips(double price) const {
     const double pip = PipSizeOfDigits(digits_);
     if (pip == 0 || !std::isfinite(price))
@@ -124,6 +128,7 @@ void TInstrumentContainer::Clear() {
 }
 
 void TInstrumentContainer::Reindex() {
+    ++loads_;
     byId_.clear();
     byCurrencies_.Clear();
     byName_.Clear();

@@ -41,6 +41,7 @@ public:
 
     bool IsRateInRange(double rate) const;
     std::string FormatRate(double rate) const; // the instrument's digits, 12 significant
+    std::string FormatRate(double rate, double& shown) const; // and the value the text shows
     double RoundToPips(double price) const;    // whole pips, never below one; 0 without digits
     // The quotes grid's mark; the reference-rate listeners hear it so quote grids repaint.
     void SetChecked(bool checked);
@@ -79,8 +80,13 @@ public:
     int32_t FindIdByName(std::string_view name) const; // the first, trimmed, case-insensitive; -1 when none
     bool ErrorFlag() const { return errorFlag_; }
 
+    // Grows with every change of the list: a kept pointer to an instrument is good while the
+    // count it was taken at still holds.
+    uint64_t LoadCount() const { return loads_; }
+
 private:
     void Reindex();
+    uint64_t loads_ = 0;
 
     std::vector<std::unique_ptr<TInstrumentModel>> items_;
     bool errorFlag_ = false;

@@ -62,6 +62,7 @@ public:
     uint64_t ChangeCount() const { return changeCount_; }
     const std::string& Name() const { return name_; }
     TEventWaiterList& Waiters() { return waiters_; }
+    // Optional; the program's windows listen through Waiters().
     std::function<void()> ChangeHandler;
     std::function<void()> SecondChangeHandler;
     // Run in order after each valuation (the position summary, then the allocation view).

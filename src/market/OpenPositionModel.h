@@ -2,6 +2,7 @@
 #include "core/DateTime.h"
 #include "core/XMLValidator.h"
 #include "market/DataModel.h"
+#include "market/PositionRecord.h"
 
 #include <pugixml.hpp>
 
@@ -43,8 +44,9 @@ ITradeOrderRequests* TradeOrderRequests();
 // One open trade as the server sends it, with the values the last valuation derived. Shared
 // by reference: grids, dialogs, charts and pending orders hold and compare the pointers, and a
 // trade lives while one of them holds it. Fields are set directly (a setter would only store);
-// everything after Seen is current after each TOpenPositionContainer::Recalculate. Main thread.
-class TOpenPositionModel : public IDataModel {
+// the valuation, the linked orders and the chart and date texts are current after each
+// TOpenPositionContainer::Recalculate. Main thread.
+class TOpenPositionModel : public IDataModel, public TPositionRecord {
 public:
     TOpenPositionModel();
     TOpenPositionModel(const TOpenPositionModel&) = delete;
@@ -58,40 +60,8 @@ public:
     // Changes the rate of the linked stop (limit) order, or asks for a new one on the trade.
     void SetStopOrLimit(bool isStop, int32_t traderRange, double rate);
 
-    std::string TradeId = "0";
-    std::string AccountId = "0";
-    std::string Ccy1, Ccy2;
-    std::string Amount = "0"; // in currency units
-    std::string Side;         // "B" buy, "S" sell
-    std::string OpenRate = "0";
-    std::string OpenTime = "0"; // server milliseconds, or "yyyymmddhhnnsszzz" from a message
-    std::string Comm = "0";
-    std::string Interest = "0";
-    std::string Owner;
-    std::string TradeNumber;
-    std::string AccountNumber;
-    std::string CloseRate;
-    std::string StopRateText;
-    std::string LimitRateText;
-    double CommValue = 0; // negative: commission is a cost
-    double InterestValue = 0;
-    double PipPL = 0;
-    double GrossPL = 0; // in the account's base currency
-    double NetPL = 0;   // GrossPL + CommValue + InterestValue
-    std::string PipPLText;
-    std::string GrossPLText, NetPLText;
-    std::string OpenDateTimeText;
-    std::string BaseCurrency;
+    std::string CloseRate; // the live rate the trade would close at
     double CloseRateValue = 0;
-    double OpenRateValue = 0;
-    int32_t InstrumentId = 0; // -1 when no instrument is named Ccy1/Ccy2
-    bool HasError = false;
-    TDateTime OpenTimeValue = 0;
-    double AmountValue = 0;
-    double AmountK = 0;
-    double Lots = 0;
-    bool Seen = false;
-    int32_t Reserved = 0;
     std::shared_ptr<IOrderListModel> StopOrder;
     std::shared_ptr<IOrderListModel> LimitOrder;
     std::string ChartLabel;

@@ -42,7 +42,8 @@ public:
     // OnChange, the listeners, then the allocation view's listeners.
     void NotifyChanged();
 
-    // Called first by NotifyChanged and OpenFromXML; may be unset.
+    // Called first by NotifyChanged and OpenFromXML; optional, the program's windows listen
+    // through the listeners.
     std::function<void(TOrderListContainer&)> OnChange;
     TEventWaiterList& Waiters() { return waiters_; }
 

@@ -83,6 +83,7 @@ public:
     int Count() const;
     TPAMOrderListPtr Items(int index) const;
 
+    // Optional; the program's windows listen through the listeners.
     std::function<void(TPAMOrderListContainer&)> OnChange;
     TEventWaiterList& Waiters() { return waiters_; }
 

@@ -62,7 +62,8 @@ public:
     int64_t LastMessageId() const { return lastMessageId_; }
     int64_t LastBroadcastId() const { return lastBroadcastId_; }
 
-    // Shows a notice to the trader ("Market closed"); the information window binds it.
+    // Shows a notice to the trader ("Market closed"); the composition step binds the information
+    // window.
     std::function<void(const std::string&)> InformationNotice;
 
 private:

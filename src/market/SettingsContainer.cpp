@@ -11,6 +11,7 @@
 namespace korvane {
 
 void TSettingsContainer::Clear() {
+    ++changes_;
     items_.clear();
     byName_.Clear();
     byNameAndType_.Clear();
@@ -18,6 +19,7 @@ void TSettingsContainer::Clear() {
 }
 
 TSetting& TSettingsContainer::Append(std::unique_ptr<TSetting> setting) {
+    ++changes_;
     TSetting* s = setting.get();
     items_.push_back(std::move(setting));
     byName_.AddLast({s->Name}, s);
@@ -73,6 +75,7 @@ void TSettingsContainer::ApplySettingMessage(const pugi::xml_node& node) {
     if (setting) {
         setting->PreviousValue = setting->Value;
         setting->Value = node.attribute("value").value();
+        ++changes_;
     } else {
         setting = &AddFromNode(node);
     }

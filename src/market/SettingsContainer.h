@@ -47,6 +47,10 @@ public:
     // Scope type "0", then "1"; the default when neither exists.
     std::string GetStrValue(std::string_view name, std::string_view systemId, const std::string& def);
 
+    // Grows with every load, added setting and setting message (not with a value written through
+    // a reference handed out): a reader that caches values compares two readings.
+    uint64_t ChangeCount() const { return changes_; }
+
     int Count() const { return static_cast<int>(items_.size()); }
     TSetting& Items(int index) { return *items_[static_cast<size_t>(index)]; }
     TSettingsUpDateWaiterList& Waiters() { return waiters_; }
@@ -63,6 +67,7 @@ private:
     TTextKeyIndex<3, TSetting> byScope_; // name, system id, type
     TSettingsUpDateWaiterList waiters_;
     TSettingsLoadEffects effects_;
+    uint64_t changes_ = 0;
 };
 
 TSettingsContainer& SettingsContainer();

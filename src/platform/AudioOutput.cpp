@@ -1,13 +1,9 @@
 #include "platform/AudioOutput.h"
 
-#include <QAudioDevice>
 #include <QCoreApplication>
-#include <QEventLoop>
-#include <QMediaDevices>
-#include <QSoundEffect>
-#include <QTimer>
-#include <QUrl>
+#include <QLibrary>
 
+#include <mutex>
 #include <stdexcept>
 
 #include <sys/resource.h>
@@ -18,8 +14,31 @@ namespace korvane {
 
 namespace {
 
-// No alert sound lasts this long; a device that never reports the end does not block the queue.
-constexpr int LongestSoundMs = 30000;
+// The sound module, loaded once on first use from beside the executable or from the build tree.
+struct TAudioModule {
+    int (*HasOutput)() = nullptr;
+    int (*Play)(const char* path, char* error, size_t size) = nullptr;
+};
+
+const TAudioModule& AudioModule() {
+    static TAudioModule module;
+    static std::once_flag loaded;
+    std::call_once(loaded, [] {
+        for (const QString& path : {QCoreApplication::applicationDirPath() + "/korvane_audio.so",
+                                    QStringLiteral(KORVANE_AUDIO_MODULE)}) {
+            QLibrary library(path);
+            if (!library.load())
+                continue;
+            module.HasOutput = reinterpret_cast<int (*)()>(library.resolve("KorvaneAudioHasOutput"));
+            module.Play =
+                reinterpret_cast<int (*)(const char*, char*, size_t)>(library.resolve("KorvaneAudioPlay"));
+            if (module.HasOutput && module.Play)
+                return; // stays loaded: QLibrary unloads only when asked to
+            module = TAudioModule();
+        }
+    });
+    return module;
+}
 
 } // namespace
 
@@ -31,39 +50,18 @@ void LowerCurrentThreadPriority() {
 }
 
 bool HasAudioOutput() {
-    return QCoreApplication::instance() && !QMediaDevices::audioOutputs().isEmpty();
+    if (!QCoreApplication::instance())
+        return false;
+    const TAudioModule& module = AudioModule();
+    return module.HasOutput && module.HasOutput() != 0;
 }
 
 void PlayWaveFileToEnd(const std::string& path) {
     if (!HasAudioOutput())
         throw std::runtime_error("no audio output");
-    QSoundEffect effect;
-    QEventLoop loop;
-    bool failed = false;
-    bool started = false;
-    QObject::connect(&effect, &QSoundEffect::statusChanged, &loop, [&] {
-        if (effect.status() == QSoundEffect::Error) {
-            failed = true;
-            loop.quit();
-        } else if (effect.status() == QSoundEffect::Ready && !started) {
-            started = true;
-            effect.play();
-        }
-    });
-    QObject::connect(&effect, &QSoundEffect::playingChanged, &loop, [&] {
-        if (started && !effect.isPlaying())
-            loop.quit();
-    });
-    QTimer::singleShot(LongestSoundMs, &loop, &QEventLoop::quit);
-    effect.setSource(QUrl::fromLocalFile(QString::fromStdString(path)));
-    if (effect.status() == QSoundEffect::Ready && !started) {
-        started = true;
-        effect.play();
-    }
-    loop.exec();
-    effect.stop();
-    if (failed)
-        throw std::runtime_error("cannot play " + path);
+    char error[256] = {};
+    if (AudioModule().Play(path.c_str(), error, sizeof error) != 0)
+        throw std::runtime_error("cannot play " + path + ": " + error);
 }
 
 } // namespace korvane

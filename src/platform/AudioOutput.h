@@ -3,9 +3,11 @@
 
 namespace korvane {
 
-// The machine's default audio device through Qt Multimedia. Needs the application object.
+// The machine's default audio device through Qt Multimedia, which lives in a module of its own
+// loaded on the first call here (not at start). Needs the application object.
 
-// True when the application object exists and the machine has an audio output.
+// True when the application object exists, the sound module loads and the machine has an
+// audio output.
 bool HasAudioOutput();
 
 // Plays one wave file to its end; throws std::runtime_error when it cannot be played. Runs a

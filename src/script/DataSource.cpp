@@ -105,8 +105,8 @@ void TSHDataSource::StopWorker() {
     if (w->finished) {
         w->thread.join();
     } else {
-        WriteLog("A calculation thread did not stop in time; it is left to end by itself", LogName::Script, LogLevel::Always,
-                 ServerNow());
+        WriteLog("A calculation thread did not stop in time; it is left to end by itself", LogName::Script,
+                 LogLevel::Always, ServerNow());
         w->thread.detach();
     }
 }
@@ -140,6 +140,11 @@ void TSHDataSource::AddHolder(IDataSourceHolder* holder) {
     if (first && !worker_->thread.joinable()) {
         worker_->stop = false;
         worker_->finished = false;
+        {
+            // Wake-ups before there was a worker are covered by the one below.
+            std::lock_guard guard(worker_->lock);
+            worker_->signalled = false;
+        }
         worker_->thread = std::thread([this, state = worker_] {
             WorkerLoop();
             state->finished = true;
@@ -204,7 +209,8 @@ void TSHDataSource::WorkerLoop() {
             RunCycle();
         } catch (const std::exception& e) {
             // The cycle ends; the next wake-up starts a new one.
-            WriteLog(std::string("TSHDataSourceThread.Execute  ") + e.what(), LogName::Script, LogLevel::Always, ServerNow());
+            WriteLog(std::string("TSHDataSourceThread.Execute  ") + e.what(), LogName::Script,
+                     LogLevel::Always, ServerNow());
         }
         cycles_.fetch_add(1);
     }

@@ -235,6 +235,9 @@ void TSignalList::ImportArchiveEntry(IZipMemberReader& archive, const std::strin
         path = folder + IdAsFileName(definition->ID) + ext;
     ExportToFile(*definition, path);
     definition->FolderKind = folderKind;
+    // Its next save replaces this very file instead of leaving it behind as a second copy.
+    definition->FileName = fs::path(path).stem().string();
+    definition->Folder = folder;
     Add(std::move(definition));
 }
 

@@ -14,9 +14,9 @@ namespace korvane {
 namespace {
 
 // Browser order: the fields of the price codes' table come from these positions.
-constexpr TCandleField BrowserFields[] = {TCandleField::Close,   TCandleField::Open,    TCandleField::Low,
-                                          TCandleField::High,    TCandleField::Volume,  TCandleField::HAOpen,
-                                          TCandleField::HAClose, TCandleField::HAHigh,  TCandleField::HALow,
+constexpr TCandleField BrowserFields[] = {TCandleField::Close,    TCandleField::Open,   TCandleField::Low,
+                                          TCandleField::High,     TCandleField::Volume, TCandleField::HAOpen,
+                                          TCandleField::HAClose,  TCandleField::HAHigh, TCandleField::HALow,
                                           TCandleField::DateParts};
 enum Browser { bClose, bOpen, bLow, bHigh, bVolume, bHAOpen, bHAClose, bHAHigh, bHALow, bDate };
 
@@ -32,7 +32,8 @@ bool IsPriceParameter(const TSignalProperty& p) {
 
 } // namespace
 
-TSignalPointList::TSignalPointList(TDataSource* source) : TSignalPointList(source, ConfiguredHistoryLength()) {}
+TSignalPointList::TSignalPointList(TDataSource* source)
+    : TSignalPointList(source, ConfiguredHistoryLength()) {}
 
 TSignalPointList::TSignalPointList(TDataSource* source, int historyLength) : historyLength_(historyLength) {
     for (TCandleField field : BrowserFields) {
@@ -84,19 +85,31 @@ IdataStream* TSignalPointList::SeriesOf(int32_t code, IdataStream* parentSeries)
     }
 }
 
-std::vector<std::pair<std::string, IdataStream*>> TSignalPointList::StandardArrays(IdataStream* parentSeries) {
+std::vector<std::pair<std::string, IdataStream*>>
+TSignalPointList::StandardArrays(IdataStream* parentSeries) {
     IdataStream* parent = parentSeries ? parentSeries : browsers_[bClose].get();
-    return {{"#DT", browsers_[bDate].get()},       {"CLOSE", browsers_[bClose].get()},
-            {"C", browsers_[bClose].get()},         {"OPEN", browsers_[bOpen].get()},
-            {"O", browsers_[bOpen].get()},          {"LOW", browsers_[bLow].get()},
-            {"L", browsers_[bLow].get()},           {"HIGH", browsers_[bHigh].get()},
-            {"H", browsers_[bHigh].get()},          {"VOLUME", browsers_[bVolume].get()},
-            {"V", browsers_[bVolume].get()},        {"HAOPEN", browsers_[bHAOpen].get()},
-            {"HAO", browsers_[bHAOpen].get()},      {"HACLOSE", browsers_[bHAClose].get()},
-            {"HAC", browsers_[bHAClose].get()},     {"HAHIGH", browsers_[bHAHigh].get()},
-            {"HAH", browsers_[bHAHigh].get()},      {"HALOW", browsers_[bHALow].get()},
-            {"HAL", browsers_[bHALow].get()},       {"MedianPrice", median_.get()},
-            {"TypicalPrice", typical_.get()},       {"INDICATOR", parent},
+    return {{"#DT", browsers_[bDate].get()},
+            {"CLOSE", browsers_[bClose].get()},
+            {"C", browsers_[bClose].get()},
+            {"OPEN", browsers_[bOpen].get()},
+            {"O", browsers_[bOpen].get()},
+            {"LOW", browsers_[bLow].get()},
+            {"L", browsers_[bLow].get()},
+            {"HIGH", browsers_[bHigh].get()},
+            {"H", browsers_[bHigh].get()},
+            {"VOLUME", browsers_[bVolume].get()},
+            {"V", browsers_[bVolume].get()},
+            {"HAOPEN", browsers_[bHAOpen].get()},
+            {"HAO", browsers_[bHAOpen].get()},
+            {"HACLOSE", browsers_[bHAClose].get()},
+            {"HAC", browsers_[bHAClose].get()},
+            {"HAHIGH", browsers_[bHAHigh].get()},
+            {"HAH", browsers_[bHAHigh].get()},
+            {"HALOW", browsers_[bHALow].get()},
+            {"HAL", browsers_[bHALow].get()},
+            {"MedianPrice", median_.get()},
+            {"TypicalPrice", typical_.get()},
+            {"INDICATOR", parent},
             {"P", parent}};
 }
 
@@ -168,7 +181,8 @@ void TSignalPointList::ApplyParameters(const TSignalPropertyList& parameters, Id
             if (TexprDataProvider* array = script_->DataArrays().FindDataArray(p.Name))
                 array->Stream = series;
             for (const auto& point : points_)
-                if (TexprDataProvider* array = point->Tree ? point->Tree->DataArrays->FindDataArray(p.Name) : nullptr)
+                if (TexprDataProvider* array =
+                        point->Tree ? point->Tree->DataArrays->FindDataArray(p.Name) : nullptr)
                     array->Stream = series;
         } else if (TexprVar* constant = script_->Constants().Find(p.Name)) {
             constant->Value = DefinedValue(p.GetAsFloat());
@@ -196,7 +210,7 @@ int TSignalPointList::MaxRequestedDepth() const {
 
 void TSignalPointList::RollBack(int n) {
     for (const auto& s : streams_)
-        CutAfter(*s, s->LastIndex() - n);
+        CutAfter(*s, std::max(-1, s->LastIndex() - std::max(0, n)));
 }
 
 void TSignalPointList::Rewind() {
@@ -204,6 +218,19 @@ void TSignalPointList::Rewind() {
         b->First();
     for (const auto& s : streams_)
         s->Clear();
+}
+
+void TSignalPointList::CalculateIncrementally(int lastComputed, int last, int context) {
+    if (!script_)
+        return;
+    if (lastComputed < 0) {
+        Rewind();
+        script_->Calculate(0, last, context, true, true);
+        return;
+    }
+    const int depth = MaxRequestedDepth();
+    RollBack(depth);
+    script_->Calculate(lastComputed - depth, last, context, false, true);
 }
 
 void TSignalPointList::SetSource(TDataSource* source) {

@@ -19,7 +19,8 @@ class TSignalPointList;
 // data arrays, where the chart instance sets named values.
 class TSignalPoint {
 public:
-    TSignalPoint(std::string varName, int outputIndex) : VarName(std::move(varName)), OutputIndex(outputIndex) {}
+    TSignalPoint(std::string varName, int outputIndex)
+        : VarName(std::move(varName)), OutputIndex(outputIndex) {}
 
     TSignalPointList* Owner = nullptr; // set by TSignalPointList::Add
     std::string VarName;
@@ -64,6 +65,10 @@ public:
     // Browsers to the first candle, history streams emptied (a calculation from the first bar).
     void Rewind();
     void SetSource(TDataSource* source);
+    // Calculates up to bar last: with nothing computed yet (lastComputed < 0) every bar from the
+    // first, settling the look-back depths; else rolls back by the deepest look-back d and
+    // calculates from lastComputed - d. On the calculation thread.
+    void CalculateIncrementally(int lastComputed, int last, int context);
     // The script and the points forget this factory (before their owner goes).
     void Detach();
     void ClearStreams();

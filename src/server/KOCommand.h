@@ -189,8 +189,8 @@ private:
     std::vector<std::shared_ptr<TKOCommand>> running_;
 };
 
-// Where a request shows a server error when asked to (the information window binds itself
-// here); called on the main thread. Unset: the message is not shown.
+// Where a request shows a server error when asked to (the composition step binds the information
+// window here); called on the main thread. Unset: the message is not shown.
 void SetServerErrorDisplay(std::function<void(const std::string& message)> display);
 
 // Number drawn by every new request: 101 first, after 2147483647 comes 100.

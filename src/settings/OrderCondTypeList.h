@@ -28,6 +28,7 @@ public:
 
     int Count() const { return static_cast<int>(items_.size()); }
     TOrderCondTypeModel& Items(int index) { return *items_.at(index); }
+    const TOrderCondTypeModel& Items(int index) const { return *items_.at(index); }
     TOrderCondTypeModel* FindByName(const std::string& name);
     TOrderCondTypeModel& AddRowType(const std::string& name);
 

@@ -14,8 +14,8 @@ bool IsDecodablePicture(const std::string& path) {
 }
 
 void BindBrandFileDownload() {
-    SettingsContainer().LoadEffects().StartFileUpdate = [](const std::string& localFile, const std::string& url,
-                                                           std::string* brandValue) {
+    SettingsContainer().LoadEffects().StartFileUpdate = [](const std::string& localFile,
+                                                           const std::string& url, std::string* brandValue) {
         StartFileUpdate(localFile, url, brandValue, IsDecodablePicture);
     };
 }

@@ -66,7 +66,9 @@ void UpdateFile(const std::string& localFile, const std::string& url, const Bran
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
     if (!out)
         throw std::runtime_error("Cannot create " + temp);
-    client.OnBody = [&out](const char* data, size_t size) { return bool(out.write(data, std::streamsize(size))); };
+    client.OnBody = [&out](const char* data, size_t size) {
+        return bool(out.write(data, std::streamsize(size)));
+    };
     try {
         client.Get(url);
         out.close();

@@ -47,7 +47,7 @@ public:
     std::string TrayHint() const;
     void SetTrayEnabled(bool on);
     bool TrayVisible() const;
-    // Number of running trading systems (their subsystem sets it).
+    // Number of running trading systems; the trading systems' subsystem sets it (unset: none).
     std::function<int()> RunningTradingSystems;
 
     TTrayItemList& TrayItems() { return trayItems_; }

@@ -1,4 +1,5 @@
 #include "shell/NavigatorWindow.h"
+#include "shell/NavigatorMenus.h"
 
 #include "core/Dictionary.h"
 #include "core/XMLUtils.h"
@@ -159,26 +160,10 @@ void TLeftToolWindow::CreateMenus() {
     menuBar_ = new QMenuBar(this);
     menuBar_->setObjectName("menuTBToolbar");
     setMenuBar(menuBar_);
-    auto addAction = [this](QMenu* menu, const char* name, const char* text) {
-        auto* action = menu->addAction(QString::fromUtf8(text));
-        action->setObjectName(name);
-        actions_.push_back(action);
-        return action;
-    };
-    QMenu* file = menuBar_->addMenu("&File");
-    file->setObjectName("FileMenu");
-    connect(addAction(file, "LoginAction", "Account Login"), &QAction::triggered, this,
-            [this] { LoginActionExecute(); });
-    connect(addAction(file, "LogoutAction", "Account Logout "), &QAction::triggered, this,
-            [this] { LogoutActionExecute(false); });
-    file->addSeparator();
-    connect(addAction(file, "ExitAction", "Exit"), &QAction::triggered, this, [this] { close(); });
-    windowMenu_ = menuBar_->addMenu("&Window");
-    windowMenu_->setObjectName("WindowMenu");
-    connect(addAction(windowMenu_, "CloseAllAction", "Close All Windows"), &QAction::triggered, this,
-            [] { WindowManager().CloseAll(); });
-    windowsSeparator_ = windowMenu_->addSeparator();
-    windowsSeparator_->setObjectName("WIndowsTBSeparator");
+    menus_ = new TNavigatorMenus(*this, *menuBar_);
+    actions_.insert(actions_.end(), menus_->Actions().begin(), menus_->Actions().end());
+    windowMenu_ = menus_->WindowMenu();
+    windowsSeparator_ = menus_->WindowsSeparator();
     auto* hideShow = new QAction("Hide/Show navigator", this);
     hideShow->setObjectName("HideShowNavigatorAction");
     connect(hideShow, &QAction::triggered, this, [this] { SetCollapsed(!collapsed_); });
@@ -245,6 +230,10 @@ QAction* TLeftToolWindow::ActionByName(const std::string& name) const {
     for (QAction* action : actions_)
         if (action->objectName().toStdString() == name)
             return action;
+    // A menu item also answers to the name of the action it stands for.
+    for (QAction* action : actions_)
+        if (action->property("ActionName").toString().toStdString() == name)
+            return action;
     return nullptr;
 }
 
@@ -277,6 +266,7 @@ void TLeftToolWindow::Localize() {
     programCaption_ = Dictionary().GetText("KOProgramCaption", "Korvane");
     navigatorCaption_ = Dictionary().GetText("NavigatorWCaption", "KO Navigator");
     setWindowTitle(QString::fromStdString(navigatorCaption_));
+    menus_->Localize();
     for (const TNavigatorToolbarDef& def : NavigatorToolbarDefs()) {
         QToolBar* toolbar = Toolbar(def.Name);
         const std::string caption =
@@ -569,7 +559,15 @@ void TLeftToolWindow::FillTrayMenu(QMenu& menu, const std::vector<std::string>& 
         if (name == "SeparatorItem") {
             menu.addSeparator();
         } else if (QAction* action = ActionByName(name)) {
-            menu.addAction(action);
+            // A copy that runs the item, tagged apart from the navigator's own.
+            QAction* copy = menu.addAction(action->text());
+            copy->setObjectName(action->objectName());
+            copy->setEnabled(action->isEnabled());
+            copy->setProperty("Tag", action->property("Tag").toInt() + 10000);
+            if (QMenu* sub = action->menu())
+                copy->setMenu(sub);
+            else
+                connect(copy, &QAction::triggered, action, &QAction::trigger);
         }
     }
 }

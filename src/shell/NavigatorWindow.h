@@ -22,6 +22,8 @@ class QTreeWidget;
 
 namespace korvane {
 
+class TNavigatorMenus;
+
 // The navigator: the program's stay-on-top tool window at the left of the work area with the
 // menu bar, the chart and window toolbars, the three connection lamps and the trees. It runs
 // login, logout and the reconnect notice, and reacts to the session's state messages, which it
@@ -68,7 +70,9 @@ public:
     // pixels gives its own; a narrower one keeps the previous width, or 230 when that is narrow too.
     static int PreviousWidthAfterCollapse(int width, int previous);
     QToolBar* Toolbar(const std::string& name) const;
+    // An action or menu item by its name, or a menu item by the name of its action.
     QAction* ActionByName(const std::string& name) const;
+    TNavigatorMenus& Menus() const { return *menus_; }
     void RegisterDefaultToolbarLayouts();
     void ShowChartToolbars();
     void HideChartToolbars();
@@ -146,6 +150,7 @@ private:
     QTabWidget* pageControl_ = nullptr;
     QTreeWidget* tradingTree_ = nullptr;
     QTreeWidget* optionsTree_ = nullptr;
+    TNavigatorMenus* menus_ = nullptr;
     QMenu* windowMenu_ = nullptr;
     QAction* windowsSeparator_ = nullptr;
     std::vector<QToolBar*> toolbars_;

@@ -1,5 +1,6 @@
 #include "shell/StartupSequence.h"
 
+#include "chart/CandleView.h"
 #include "chart/ChartPens.h"
 #include "core/DetailedLog.h"
 #include "core/Dictionary.h"
@@ -31,6 +32,7 @@
 #include "settings/OrderCondTypeList.h"
 #include "settings/ProgramOptions.h"
 #include "settings/PropException.h"
+#include "settings/ui/HandlersOwner.h"
 #include "shell/LaterSubsystemHooks.h"
 #include "shell/NavigatorIni.h"
 #include "shell/NavigatorInterface.h"
@@ -157,7 +159,8 @@ void TStartupSequence::CreateSession() {
 void TStartupSequence::CreateOptions() {
     if (ProgramOptions())
         return;
-    TProgramOptions* options = CreateProgramOptions(nullptr);
+    TProgramOptions* options = CreateProgramOptions(HandlersOwner());
+    options->SetWindows(&WindowManager());
     try {
         options->LoadFromFile(ProgramFolder() + LanguageDataDir() + "properies.xml", false,
                               TOptionsFileOwner::Program);
@@ -204,7 +207,12 @@ void TStartupSequence::CreateMainObjects() {
     Step(
         "row colours", [] { LoadAllRowColorsFromOptions(); }, 2);
     Step(
-        "chart drawing pens", [] { InitChartDrawingGlobals(PrimaryScreenInfo()); }, 0);
+        "chart drawing pens",
+        [] {
+            InitChartDrawingGlobals(PrimaryScreenInfo());
+            SetSameSecondTicksKept(NavigatorIni().SOSF);
+        },
+        0);
     Step(
         "data containers",
         [] {

@@ -3,13 +3,14 @@
 #include "core/DetailedLog.h"
 #include "core/ui/QtText.h"
 #include "server/TradingSession.h"
+#include "shell/BrandFileBinding.h"
+#include "shell/BrandFileUpdate.h"
 #include "shell/DesktopManager.h"
+#include "shell/LaterSubsystemHooks.h"
+#include "shell/ListWindows.h"
 #include "shell/ShellFlags.h"
 #include "shell/ShutdownProcedure.h"
 #include "shell/ToolbarLayout.h"
-#include "shell/BrandFileBinding.h"
-#include "shell/BrandFileUpdate.h"
-#include "shell/LaterSubsystemHooks.h"
 #include "shell/UpdateForm.h"
 
 #include <QApplication>
@@ -34,7 +35,13 @@ TTerminalStartup::TTerminalStartup()
         hooks.ExitApplication = [this] { application_->Exit(); };
         navigator_ = std::make_unique<TLeftToolWindow>(std::move(hooks));
     };
-    callbacks.CreateListWindows = [this] { navigator_->RegisterDefaultToolbarLayouts(); };
+    callbacks.CreateListWindows = [this] {
+        navigator_->RegisterDefaultToolbarLayouts();
+        if (!listWindows_)
+            throw EStartupFailure("The list windows were not connected");
+        listWindows_->CreateListWindows();
+        listWindowsCreated_ = true;
+    };
     sequence_ = std::make_unique<TStartupSequence>(std::move(callbacks));
     logo_->OnStartupTimer = [this] { OnLogoTimer(); };
     LaterSubsystemHooks().RunUpdate = [] { return RunUpdateForm() == UpdateEnd::Terminate; };
@@ -48,6 +55,20 @@ TTerminalStartup::~TTerminalStartup() {
 void TTerminalStartup::Start() {
     logo_->SetMode(TLogoWindow::Mode::Startup);
     logo_->show();
+}
+
+void TTerminalStartup::RequestExit() {
+    if (application_->Terminating() || ShellFlags().ShuttingDown)
+        return;
+    if (loginForm_ && loginForm_->isVisible()) {
+        loginForm_->done(static_cast<int>(LoginOutcome::Exit));
+        return;
+    }
+    if (navigator_ && navigator_->isVisible()) {
+        navigator_->close(); // File > Exit
+        return;
+    }
+    application_->Exit();
 }
 
 void TTerminalStartup::ShowFatalError(const std::string& message) {
@@ -103,6 +124,10 @@ int TTerminalStartup::Shutdown() {
         }
     };
     const std::optional<int> code = RunShutdown(actions);
+    if (listWindowsCreated_) {
+        listWindowsCreated_ = false;
+        listWindows_->FreeListWindows();
+    }
     WaitForFileUpdates();
     navigator_.reset();
     sequence_->StopServiceThread();

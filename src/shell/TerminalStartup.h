@@ -11,6 +11,8 @@
 
 namespace korvane {
 
+class IListWindows;
+
 // The program's frame in time: shows the logo, whose timer creates the global objects, runs the
 // update step and the login form and restores the user's state; after the event loop ends, runs
 // the shut-down once. Main thread.
@@ -20,7 +22,15 @@ public:
     TTerminalStartup();
     ~TTerminalStartup() override;
 
+    // The list windows the start-up creates; the composition step sets them before Start.
+    void SetListWindows(IListWindows* windows) { listWindows_ = windows; }
+    IListWindows* ListWindows() const { return listWindows_; }
+
     void Start();
+    // What the File menu's Exit does, from wherever the request comes (a termination signal):
+    // the navigator closes, logging out and ending the event loop; during the login the form
+    // ends as by its Exit button. A request while one is under way does nothing.
+    void RequestExit();
     // The shut-down; answers the process's exit code.
     int Shutdown();
 
@@ -44,6 +54,8 @@ private:
     std::unique_ptr<TLoginForm> loginForm_;
     std::unique_ptr<TStartupSequence> sequence_;
     std::unique_ptr<TLeftToolWindow> navigator_; // before the session goes
+    IListWindows* listWindows_ = nullptr;
+    bool listWindowsCreated_ = false;
     std::string fatalError_;
 };
 

@@ -36,7 +36,8 @@ private:
     void AddLine(const std::string& text) override;
     void SetProgressMax(int value) override;
     void SetProgressPosition(int value) override;
-    int Ask(const std::string& caption, const std::string& message, const std::vector<std::string>& buttons) override;
+    int Ask(const std::string& caption, const std::string& message,
+            const std::vector<std::string>& buttons) override;
     void ShowError(const std::string& text) override;
     void Finish(UpdateEnd end) override;
 

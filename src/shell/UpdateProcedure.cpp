@@ -58,9 +58,8 @@ TUpdateProcedure::TUpdateProcedure(IUpdateView& view, TUpdateEnvironment environ
         };
     if (!environment_.StartProgram)
         environment_.StartProgram = StartDetachedProgram;
-    random_.seed(environment_.Seed
-                     ? environment_.Seed
-                     : uint32_t(std::chrono::system_clock::now().time_since_epoch().count()));
+    random_.seed(environment_.Seed ? environment_.Seed
+                                   : uint32_t(std::chrono::system_clock::now().time_since_epoch().count()));
     info_.ProgramFolder = environment_.ProgramFolder;
 }
 
@@ -144,7 +143,8 @@ void TUpdateProcedure::VersionCheckDone(int serverIndex, const TTraderVersionChe
         parser.AddVar("version", std::to_string(result.CurrentVersion));
         const int answer = view_.Ask(
             T(80038, "Version not supported"),
-            parser.Substitute(T(80051, "Your version unsupported, download new version. Version %version% now availible.")),
+            parser.Substitute(
+                T(80051, "Your version unsupported, download new version. Version %version% now availible.")),
             {T(80028, "Download"), T(80026, "Exit")});
         if (answer == 0)
             StartDownload();
@@ -277,7 +277,7 @@ void TUpdateProcedure::Cancel() {
 
 void TUpdateProcedure::Abort() {
     Finish(info_.VersionResult.Code == TraderVersionCode::UpdateRequired ? UpdateEnd::Terminate
-                                                                        : UpdateEnd::Continue);
+                                                                         : UpdateEnd::Continue);
 }
 
 void TUpdateProcedure::Finish(UpdateEnd end) {

@@ -32,13 +32,13 @@ public:
 
 // Where the self-update looks and what it calls out to; the defaults are the program's own.
 struct TUpdateEnvironment {
-    std::string ProgramFolder;    // empty: the program folder
-    std::string TempRoot;         // empty: the system's temporary folder
-    std::string DefaultHost;      // of the update server when "RUDozure.ini" names none
-    std::string SetupPublicKey;   // PEM; empty: no setup verifies
+    std::string ProgramFolder;                // empty: the program folder
+    std::string TempRoot;                     // empty: the system's temporary folder
+    std::string DefaultHost;                  // of the update server when "RUDozure.ini" names none
+    std::string SetupPublicKey;               // PEM; empty: no setup verifies
     TTraderVersionThread::Check CheckVersion; // unset: the trading session's version check
     std::function<bool(const std::string& program)> StartProgram; // unset: started detached
-    uint32_t Seed = 0; // of the server shuffle; 0: from the clock
+    uint32_t Seed = 0;                                            // of the server shuffle; 0: from the clock
 };
 
 // The self-update: asks the update servers about this build, and on the user's word downloads
@@ -80,8 +80,7 @@ private:
     void ForgetWorker();
     TProgressThread::Progress ProgressReports();
     // Wraps a report so that it runs only while this procedure lives and its worker is current.
-    template <typename... Args, typename Report>
-    std::function<void(Args...)> Guard(Report report);
+    template <typename... Args, typename Report> std::function<void(Args...)> Guard(Report report);
 
     IUpdateView& view_;
     TUpdateEnvironment environment_;

@@ -3,9 +3,9 @@
 #include "core/DetailedLog.h"
 #include "core/MainThread.h"
 #include "core/NumberText.h"
+#include "core/ZipArchive.h"
 #include "server/HttpClient.h"
 #include "server/ServerErrors.h"
-#include "shell/FolderZip.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -46,8 +46,8 @@ void TProgressThread::ReportPosition(int position) {
 
 TTraderVersionThread::TTraderVersionThread(std::vector<std::string> servers, int timeoutSeconds, Check check,
                                            Done done)
-    : TProgressThread({}), servers_(std::move(servers)), timeoutSeconds_(timeoutSeconds), check_(std::move(check)),
-      done_(std::move(done)) {
+    : TProgressThread({}), servers_(std::move(servers)), timeoutSeconds_(timeoutSeconds),
+      check_(std::move(check)), done_(std::move(done)) {
     Start();
 }
 
@@ -199,8 +199,9 @@ void TZipThread::Execute() {
         std::error_code ec;
         std::filesystem::remove(zipFile_, ec);
         ReportMaximum(100);
-        ZipFolder(folder_, zipFile_, {"DetailedLogs", "HistoryCache", "Backup"},
-                  [this](int percent) { ReportPosition(percent); }, [this] { return Terminated(); });
+        ZipFolder(
+            folder_, zipFile_, {"DetailedLogs", "HistoryCache", "Backup"},
+            [this](int percent) { ReportPosition(percent); }, [this] { return Terminated(); });
         written = true;
     } catch (const std::exception& e) {
         LogFailure("the program folder's backup", e);

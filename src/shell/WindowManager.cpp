@@ -156,6 +156,24 @@ IManagedWindow* TWindowManager::CreateWindowFromNode(const pugi::xml_node& node)
     return result;
 }
 
+IManagedWindow* TWindowManager::OpenWindow(const std::string& className) {
+    IManagedWindow* window = nullptr;
+    if (auto single = singles_.find(className); single != singles_.end()) {
+        if (single->second.window && (!single->second.allowed || single->second.allowed()))
+            window = single->second.window;
+    } else if (auto factory = factories_.find(className); factory != factories_.end()) {
+        window = factory->second(pugi::xml_node());
+    }
+    if (!window)
+        return nullptr;
+    RegisterWindow(window);
+    window->ShowAndBringToFront();
+    ActivateManagedWindow(window);
+    if (navigator_)
+        navigator_->UpdateActions();
+    return window;
+}
+
 void TWindowManager::LoadDesktop(const std::string& fileName) {
     if (!std::filesystem::exists(fileName))
         return;

@@ -1,5 +1,6 @@
 #pragma once
 #include "script/SignalList.h"
+#include "settings/OptionsWindows.h"
 #include "shell/ManagedWindow.h"
 
 #include <pugixml.hpp>
@@ -17,7 +18,7 @@ class TRegistryStore;
 // closed but kept for re-showing, and which is active; it tells its listeners when the list or
 // the active window changes, and writes and reads the desktop file. Reached through
 // WindowManager(); main thread only.
-class TWindowManager : public ISignalChartNotifier {
+class TWindowManager : public ISignalChartNotifier, public IOptionsWindows {
 public:
     using Callback = std::function<void(TWindowManager&)>;
     using WindowFactory = std::function<IManagedWindow*(const pugi::xml_node& node)>;
@@ -51,6 +52,10 @@ public:
     void SetNavigator(INavigatorPlacement* navigator) { navigator_ = navigator; }
     INavigatorPlacement* Navigator() const { return navigator_; }
     IManagedWindow* CreateWindowFromNode(const pugi::xml_node& node);
+    // Opens the window of a class name, as the navigator's window actions do: the single instance
+    // shown again, or a new window from the class's factory (given an empty node). Null when the
+    // class has neither or its single instance is not allowed now.
+    IManagedWindow* OpenWindow(const std::string& className);
 
     // The desktop manager's listeners: read and write their parts of a desktop document.
     struct DesktopParts {
@@ -78,7 +83,10 @@ public:
     void ReloadSignalOnCharts(TSignal& definition) override;
     void NotifyTradingSystemOnCharts(bool byNames, const std::vector<std::string>& names, int mode,
                                      const std::string& tradingSystemId) override;
-    void ApplyOptionsToWindows(int value, const std::string& name);
+    void ApplyOptionsToWindows(int value, const std::string& name) override;
+    // Every chart window that follows the defaults re-reads the chart options; the chart windows'
+    // subsystem fills this in with them (there are none before it).
+    void ReloadChartOptions() override {}
     void RememberAllBounds();
     void RestoreAllBounds();
 

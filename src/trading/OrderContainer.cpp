@@ -4,6 +4,7 @@
 #include "core/DetailedLog.h"
 #include "core/MessageBox.h"
 #include "core/NumberText.h"
+#include "core/Rounding.h"
 #include "core/VarParser.h"
 #include "market/AccountContainer.h"
 #include "market/CurrencyReferenceRatesContainer.h"
@@ -40,8 +41,7 @@ void TOrderRequestContainer::Add(TAccountModel* account, bool hedge, double lots
     amounts_.push_back({lots, hedge});
 }
 
-void TOrderContainer::PlaceOrder(int32_t instrumentId, int, bool, bool market, const std::string& side,
-                                 const TOrderRequestContainer& request, double rate, double) {
+void TOrderContainer::PlaceOrder(const TOrderPlacement& placement, const TOrderRequestContainer& request) {
     std::vector<std::string> failed;
     for (int i = 0; i < request.Count(); ++i) {
         const TAccountModel* account = request.Accounts(i);
@@ -49,10 +49,7 @@ void TOrderContainer::PlaceOrder(int32_t instrumentId, int, bool, bool market, c
             continue;
         std::string why;
         try {
-            if (PlaceAccountOrder(instrumentId, request.StopRange, request.LimitRate, request.HasLimit,
-                                  request.StopRate, request.HasStop, *account, request.Hedges(i) ? "1" : "0",
-                                  request.Duration, market, side, account->acct_id, rate, request.TraderRange,
-                                  request.Amounts(i)) == 0)
+            if (PlaceAccountOrder(placement, *account, request.Hedges(i), request.Amounts(i), request) == 0)
                 why = "not sent";
         } catch (const std::exception& e) {
             why = e.what();
@@ -77,16 +74,11 @@ void TOrderContainer::PlaceOrder(int32_t instrumentId, int, bool, bool market, c
     ShowMessageBox(message, "Error", TMsgDlgType::mtError);
 }
 
-int32_t TOrderContainer::PlaceAccountOrder(int32_t instrumentId, const std::string& stopRange,
-                                           const std::string& limitRate, bool hasLimit,
-                                           const std::string& stopRate, bool hasStop,
-                                           const TAccountModel& account, const std::string& hedge,
-                                           const std::string& duration, bool market, const std::string& side,
-                                           const std::string& accountId, double rate, int32_t traderRange,
-                                           double lots) {
-    const TInstrumentModel* instrument = InstrumentContainer().FindById(instrumentId);
+int32_t TOrderContainer::PlaceAccountOrder(const TOrderPlacement& placement, const TAccountModel& account,
+                                           bool hedge, double lots, const TOrderRequestContainer& request) {
+    const TInstrumentModel* instrument = InstrumentContainer().FindById(placement.InstrumentId);
     if (!instrument)
-        throw std::invalid_argument("no instrument " + std::to_string(instrumentId));
+        throw std::invalid_argument("no instrument " + std::to_string(placement.InstrumentId));
     TCreateOrderParams p;
     p.Ccy1 = instrument->GetCcy1();
     p.Ccy2 = instrument->GetCcy2();
@@ -94,28 +86,35 @@ int32_t TOrderContainer::PlaceAccountOrder(int32_t instrumentId, const std::stri
         CurrencyReferenceRatesContainer().FindByCurrencies(p.Ccy1, p.Ccy2);
     if (!record)
         throw std::invalid_argument("no rates for " + p.Ccy1 + "/" + p.Ccy2);
-    p.AccountId = accountId;
+    p.AccountId = account.acct_id;
     p.Amount = lots * account.Ratio * record->LotSize;
-    const double wholeUnits = RateOf(FormatWholeAmount(p.Amount));
+    // Attached stops and limits take the amount in whole units.
+    const double wholeUnits = static_cast<double>(RoundHalfEven(p.Amount));
     if (TTradingSession* session = TradingSession())
         session->SetOrderHandler([](const TKOCommandResultPtr&) {}); // the outcome comes with the batches
-    p.ConditionKind = market ? 0 : 1;
-    p.Sell = side == "S";
-    p.Hedge = hedge == "1";
-    p.StopRange = IntOrZero(stopRange);
-    p.Duration = IntOrZero(duration);
-    p.Rate = rate;
-    p.TraderRange = traderRange;
-    if (hasStop) {
-        p.StopRate = RateOf(stopRate);
+    p.Condition = placement.Condition;
+    p.Sell = placement.Sell;
+    p.Hedge = hedge;
+    p.StopRange = IntOrZero(request.StopRange);
+    p.Duration = IntOrZero(request.Duration);
+    p.Rate = placement.Rate;
+    p.TraderRange = request.TraderRange;
+    if (request.HasStop) {
+        p.StopRate = RateOf(request.StopRate);
         p.StopAmount = wholeUnits;
     }
-    if (hasLimit) {
-        p.LimitRate = RateOf(limitRate);
+    if (request.HasLimit) {
+        p.LimitRate = RateOf(request.LimitRate);
         p.LimitAmount = wholeUnits;
     }
-    p.RequestKind = hasStop && hasLimit ? 3 : hasStop ? 1 : hasLimit ? 2 : 0;
-    return TradeRequests().CreateOrder(p, p.RequestKind == 0 ? 6 : 13);
+    p.Attachments = request.HasStop && request.HasLimit ? TOrderAttachments::StopAndLimit
+                    : request.HasStop                   ? TOrderAttachments::Stop
+                    : request.HasLimit                  ? TOrderAttachments::Limit
+                                                        : TOrderAttachments::None;
+    // Plain orders are the trader's own; those with a stop or limit go out unnamed.
+    return TradeRequests().CreateOrder(p, p.Attachments == TOrderAttachments::None
+                                              ? TTradeRequests::TOrderOrigin::User
+                                              : TTradeRequests::TOrderOrigin::Unnamed);
 }
 
 TOrderContainer& OrderContainer() {

@@ -1,4 +1,6 @@
 #pragma once
+#include "trading/TradeCommands.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -37,6 +39,14 @@ private:
     std::vector<TAmount> amounts_;
 };
 
+// What one placement sends for every account of its request.
+struct TOrderPlacement {
+    int32_t InstrumentId = 0;
+    bool Sell = false;
+    TOrderCondition Condition = TOrderCondition::Market;
+    double Rate = 0;
+};
+
 // Turns an order request into one create-order request per account, converting each account's
 // lots into currency units. Results come back through the message batches. An account whose
 // order cannot be placed (no reference record for the pair, a stop or limit rate that is not a
@@ -44,16 +54,12 @@ private:
 // One global instance (OrderContainer()); main thread.
 class TOrderContainer {
 public:
-    // `orderClass`, `ignored` and `unused` are not part of the request.
-    void PlaceOrder(int32_t instrumentId, int orderClass, bool ignored, bool market, const std::string& side,
-                    const TOrderRequestContainer& request, double rate, double unused = 0);
-    // One account's order; the request number, 0 when nothing was sent. Throws
-    // std::invalid_argument for a stop or limit rate that is not a number.
-    int32_t PlaceAccountOrder(int32_t instrumentId, const std::string& stopRange,
-                              const std::string& limitRate, bool hasLimit, const std::string& stopRate,
-                              bool hasStop, const TAccountModel& account, const std::string& hedge,
-                              const std::string& duration, bool market, const std::string& side,
-                              const std::string& accountId, double rate, int32_t traderRange, double lots);
+    void PlaceOrder(const TOrderPlacement& placement, const TOrderRequestContainer& request);
+    // One account's order of `lots`, with the stop, limit, ranges and duration of `request`; the
+    // request number, 0 when nothing was sent. Throws std::invalid_argument for a stop or limit
+    // rate that is not a number.
+    int32_t PlaceAccountOrder(const TOrderPlacement& placement, const TAccountModel& account, bool hedge,
+                              double lots, const TOrderRequestContainer& request);
 };
 
 TOrderContainer& OrderContainer();

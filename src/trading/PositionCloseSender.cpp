@@ -21,8 +21,8 @@ int32_t TPositionCloseSender::PlaceHedgeOrder(const std::string& accountId, int3
     if (!account)
         return 0;
     try {
-        return OrderContainer().PlaceAccountOrder(instrumentId, "0", "", false, "", false, *account, "1", "0",
-                                                  true, side, accountId, rate, 0, lots);
+        return OrderContainer().PlaceAccountOrder({instrumentId, side == "S", TOrderCondition::Market, rate},
+                                                  *account, true, lots, TOrderRequestContainer());
     } catch (const std::invalid_argument& e) {
         LogFailure("TPositionCloseSender.PlaceHedgeOrder", e);
         return 0;

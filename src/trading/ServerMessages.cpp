@@ -100,18 +100,73 @@ std::string FormatPairRate(const TInstrumentModel* instrument, double rate) {
     return instrument ? instrument->FormatRate(rate) : FloatToStr(rate);
 }
 
+// The settings every quote reads, read again only after the settings changed (main thread).
+struct TQuoteSettings {
+    uint64_t Version = UINT64_MAX;
+    int DayStatus = 0;
+    double SellShift = 0; // in points
+    double BuyShift = 0;
+};
+
+const TQuoteSettings& QuoteSettings() {
+    static TQuoteSettings settings;
+    TSettingsContainer& container = SettingsContainer();
+    if (settings.Version != container.ChangeCount()) {
+        settings.DayStatus = container.GetIntValue("TRADING_DAY_STATUS", "", 0);
+        settings.SellShift = container.GetSetting("TRADER_SELL_RATE_SHIFT").AsFloat(0);
+        settings.BuyShift = container.GetSetting("TRADER_BUY_RATE_SHIFT").AsFloat(0);
+        settings.Version = container.ChangeCount(); // after the reads: a missing one was added
+    }
+    return settings;
+}
+
+const TQuoteLinks& LinksOf(TCurrencyReferenceRatesModel& record) {
+    TQuoteLinks& links = record.QuoteLinks;
+    const TDealingRatesContainer& rates = DealingRatesContainer();
+    const TInstrumentContainer& instruments = InstrumentContainer();
+    if (links.RatesLoad != rates.LoadCount() || links.InstrumentsLoad != instruments.LoadCount()) {
+        links.Instrument = instruments.FindByCurrencies(record.Ccy1, record.Ccy2);
+        links.Sell = rates.FindOffer(record.Ccy1, record.Ccy2, "S");
+        links.Buy = rates.FindOffer(record.Ccy1, record.Ccy2, "B");
+        links.SellOwn = links.Sell ? instruments.FindById(links.Sell->InstrumentId) : nullptr;
+        links.BuyOwn = links.Buy ? instruments.FindById(links.Buy->InstrumentId) : nullptr;
+        links.RatesLoad = rates.LoadCount();
+        links.InstrumentsLoad = instruments.LoadCount();
+    }
+    return links;
+}
+
+// One side's rate, formatted once with the pair's digits, with the value that text shows.
+struct TSideRate {
+    double Rate = 0;  // as quoted, shift included
+    double Shown = 0; // what Text shows
+    std::string Text;
+};
+
+TSideRate SideRate(const TInstrumentModel* instrument, double rate) {
+    TSideRate side{rate, rate, {}};
+    if (instrument)
+        side.Text = instrument->FormatRate(rate, side.Shown);
+    else
+        side.Text = FloatToStr(rate);
+    return side;
+}
+
 // One side's tick through the whole chain: its offer, the charts, the trading systems, the tick
 // and candle storage, the highs and lows.
-// rateText is rate formatted with the instrument's digits.
-void ApplySide(const std::string& ccy1, const std::string& ccy2, const TInstrumentModel* instrument,
-               char side, double rate, const std::string& rateText, TDateTime time,
+void ApplySide(const TQuoteLinks& links, char side, const TSideRate& quote, TDateTime time,
                const std::string& timeText, TDateTime receiveTime) {
-    TOfferModel* offer = DealingRatesContainer().FindOffer(ccy1, ccy2, side == 'S' ? "S" : "B");
+    TOfferModel* offer = side == 'S' ? links.Sell : links.Buy;
     if (!offer)
         return;
     if (offer->PairModel)
         offer->PairModel->ReceiveTime = receiveTime;
-    offer->ApplyRate(rateText, timeText, time, instrument);
+    const TInstrumentModel* own = side == 'S' ? links.SellOwn : links.BuyOwn;
+    if (own && own == links.Instrument)
+        offer->ApplyShownRate(quote.Shown, quote.Text, timeText, time, own);
+    else
+        offer->ApplyRate(quote.Text, timeText, time, links.Instrument);
+    const double rate = quote.Rate;
     const int32_t id = offer->InstrumentId;
     if (id < 0)
         return;
@@ -154,18 +209,18 @@ const TQuoteTimeTexts& QuoteTimeTexts(TDateTime time) {
 } // namespace
 
 void TPairSrvmsg::Apply() {
-    const int dayStatus = SettingsContainer().GetIntValue("TRADING_DAY_STATUS", "", 0);
-    if (dayStatus != 0 && dayStatus != 2)
+    const TQuoteSettings& settings = QuoteSettings();
+    if (settings.DayStatus != 0 && settings.DayStatus != 2)
         return;
     TCurrencyReferenceRatesModel* record =
         CurrencyReferenceRatesContainer().FindByInstrumentIdText(InstrumentId);
     if (!record || Act != "U")
         return;
-    const std::string& ccy1 = record->Ccy1;
-    const std::string& ccy2 = record->Ccy2;
-    const TInstrumentModel* instrument = InstrumentContainer().FindByCurrencies(ccy1, ccy2);
-    const double sellShift = TraderRateShift('S', record->PointSize);
-    const double buyShift = TraderRateShift('B', record->PointSize);
+    const TQuoteLinks& links = LinksOf(*record);
+    const TInstrumentModel* instrument = links.Instrument;
+    // TraderRateShift of each side.
+    const double sellShift = settings.SellShift * record->PointSize;
+    const double buyShift = settings.BuyShift * record->PointSize;
     if (!DateTime.empty() && (!BuyRate.empty() || !SellRate.empty())) {
         int64_t ms = 0;
         const TDateTime time = TryParseInt(DateTime, ms) ? ServerTimeToDateTime(ms) : 0;
@@ -177,12 +232,12 @@ void TPairSrvmsg::Apply() {
         const double buy =
             BuyRate.empty() ? RateTextToFloat(record->BuyText) : ShiftedRate(BuyRate, buyShift);
         // Each side is formatted once, for its offer and for the reference record alike.
-        std::string sellText = FormatPairRate(instrument, sell);
-        std::string buyText = FormatPairRate(instrument, buy);
-        ApplySide(ccy1, ccy2, instrument, 'S', sell, sellText, time, TimeText, ReceiveTime);
-        ApplySide(ccy1, ccy2, instrument, 'B', buy, buyText, time, TimeText, ReceiveTime);
-        record->BuyText = std::move(buyText);
-        record->SellText = std::move(sellText);
+        TSideRate sellRate = SideRate(instrument, sell);
+        TSideRate buyRate = SideRate(instrument, buy);
+        ApplySide(links, 'S', sellRate, time, TimeText, ReceiveTime);
+        ApplySide(links, 'B', buyRate, time, TimeText, ReceiveTime);
+        record->BuyText = std::move(buyRate.Text);
+        record->SellText = std::move(sellRate.Text);
         if (instrument)
             KOInternalMessageHolder().PostToBound(instrument->InstrumentId(), 0x1);
     }

@@ -152,15 +152,36 @@ void TLoggedCommand::HandleFailure() {
 
 // ---- create order ----
 
+namespace {
+
+const char* CreateOrderMethod(TOrderAttachments attachments) {
+    switch (attachments) {
+    case TOrderAttachments::Stop:
+        return "doPlaceOrderWithStopOrder";
+    case TOrderAttachments::Limit:
+        return "doPlaceOrderWithLimitOrder";
+    case TOrderAttachments::StopAndLimit:
+        return "doPlaceOrderWithStopAndLimitOrders";
+    case TOrderAttachments::None:
+        break;
+    }
+    return "doPlaceEntryOrder";
+}
+
+bool HasStop(TOrderAttachments a) {
+    return a == TOrderAttachments::Stop || a == TOrderAttachments::StopAndLimit;
+}
+
+bool HasLimit(TOrderAttachments a) {
+    return a == TOrderAttachments::Limit || a == TOrderAttachments::StopAndLimit;
+}
+
+} // namespace
+
 TCreateOrderCommand::TCreateOrderCommand(std::shared_ptr<TProxyServer> proxy, IRequestStatistics* statistics,
                                          TService* service, TQS3Service* sessionStatistics,
                                          TCreateOrderParams params)
-    : TLoggedCommand(std::move(proxy), statistics,
-                     params.RequestKind == 1   ? "doPlaceOrderWithStopOrder"
-                     : params.RequestKind == 2 ? "doPlaceOrderWithLimitOrder"
-                     : params.RequestKind == 3 ? "doPlaceOrderWithStopAndLimitOrders"
-                                               : "doPlaceEntryOrder",
-                     service),
+    : TLoggedCommand(std::move(proxy), statistics, CreateOrderMethod(params.Attachments), service),
       Params(std::move(params)), sessionStatistics_(sessionStatistics) {}
 
 void TCreateOrderCommand::BuildParams() {
@@ -178,9 +199,8 @@ void TCreateOrderCommand::BuildParams() {
     AddParam("neg", "Y");
     AddParam("sep", "Y");
     AddParam("trader_range", std::to_string(p.TraderRange));
-    if (p.ConditionKind <= 1)
-        AddParam("cond_type", p.ConditionKind == 0 ? "I" : "E");
-    if (p.RequestKind == 1 || p.RequestKind == 3) {
+    AddParam("cond_type", p.Condition == TOrderCondition::Market ? "I" : "E");
+    if (HasStop(p.Attachments)) {
         AddParam("Stop", "true");
         AddParam("rateS", FloatToRequestText(p.StopRate));
         AddParam("amountS", FloatToRequestText(p.StopAmount));
@@ -189,7 +209,7 @@ void TCreateOrderCommand::BuildParams() {
         if (p.StopRange > 0)
             AddParam("stop_rangeS", std::to_string(p.StopRange));
     }
-    if (p.RequestKind == 2 || p.RequestKind == 3) {
+    if (HasLimit(p.Attachments)) {
         AddParam("Limit", "true");
         AddParam("rateL", FloatToRequestText(p.LimitRate));
         AddParam("amountL", FloatToRequestText(p.LimitAmount));
@@ -207,11 +227,6 @@ void TCreateOrderCommand::ParseResponse() {
 
 void TCreateOrderCommand::GetTexts(std::string& activityLogText, std::string& fileText, bool error) const {
     const TCreateOrderParams& p = Params;
-    if (p.ConditionKind > 1) {
-        activityLogText.clear();
-        fileText.clear();
-        return;
-    }
     TVarParser vars;
     vars.AddVar("account", p.AccountId);
     vars.AddVar("cur1", p.Ccy1);
@@ -226,7 +241,8 @@ void TCreateOrderCommand::GetTexts(std::string& activityLogText, std::string& fi
     static const NoticeTerms entry{
         "CreateEntry", "Create entry order %cur1%/%cur2% %BS% Price: %rate% Lot:%amount%", "CreateEntryError",
         "Create entry order NOT sent %cur1%/%cur2% %BS% Price: %rate% Lot:%amount%"};
-    FillTexts(p.ConditionKind == 0 ? initial : entry, vars, error, activityLogText, fileText);
+    FillTexts(p.Condition == TOrderCondition::Market ? initial : entry, vars, error, activityLogText,
+              fileText);
 }
 
 bool TCreateOrderCommand::Answers(const pugi::xml_node& element) const {

@@ -64,7 +64,12 @@ protected:
     std::string NotSentText() const;
 };
 
-// The order of one account: market ("I") or entry ("E"), with an optional attached stop and limit.
+// A market order fills at once, an entry order waits for its rate ("I" and "E" on the wire).
+enum class TOrderCondition : uint8_t { Market, Entry };
+// What is attached to a new order; it picks the server method.
+enum class TOrderAttachments : uint8_t { None, Stop, Limit, StopAndLimit };
+
+// The order of one account: market or entry, with an optional attached stop and limit.
 struct TCreateOrderParams {
     std::string AccountId, Ccy1, Ccy2;
     double Amount = 0; // currency units
@@ -76,8 +81,8 @@ struct TCreateOrderParams {
     int32_t StopRange = 0;
     double StopAmount = 0;
     int32_t Duration = 0;
-    uint8_t ConditionKind = 0; // 0 market, 1 entry
-    uint8_t RequestKind = 0;   // 0 plain, 1 with stop, 2 with limit, 3 with stop and limit
+    TOrderCondition Condition = TOrderCondition::Market;
+    TOrderAttachments Attachments = TOrderAttachments::None;
 };
 
 class TCreateOrderCommand : public TLoggedCommand {

@@ -29,14 +29,14 @@ int32_t TTradeRequests::Send(const std::shared_ptr<TLoggedCommand>& request,
     return session->SendRequest(request, handler);
 }
 
-int32_t TTradeRequests::CreateOrder(const TCreateOrderParams& params, uint8_t originKind) {
+int32_t TTradeRequests::CreateOrder(const TCreateOrderParams& params, TOrderOrigin origin) {
     TTradingSession* session = TradingSession();
     if (!session)
         return 0;
     auto request =
         std::make_shared<TCreateOrderCommand>(session->Proxy(), &session->StatisticsService(),
                                               &session->Trading(), &session->StatisticsService(), params);
-    request->SetOriginKind(originKind);
+    request->SetOriginKind(static_cast<uint8_t>(origin));
     return Send(request, session->OrderReceiver());
 }
 

@@ -20,8 +20,10 @@ namespace korvane {
 // One global instance (TradeRequests()); main thread.
 class TTradeRequests : public IOrderRequests, public ITradeOrderRequests {
 public:
-    // Origin kind 6 (user) for plain orders; the requests with a stop or limit carry none (13).
-    int32_t CreateOrder(const TCreateOrderParams& params, uint8_t originKind = 13);
+    // Who asked for an order, as the logs name it (the numbers are the log's origin kinds).
+    enum class TOrderOrigin : uint8_t { User = 6, OneClick = 12, Unnamed = 13 };
+
+    int32_t CreateOrder(const TCreateOrderParams& params, TOrderOrigin origin = TOrderOrigin::Unnamed);
     int32_t ClosePosition(const std::string& tradeId, double amount, double rate, int32_t traderRange,
                           bool atMarket);
     int32_t DeleteOrder(const std::string& orderId) override;

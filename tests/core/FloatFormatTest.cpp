@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <random>
+
 using namespace korvane;
 
 TEST(FloatFormat, FixedRoundsToSignificantDigitsThenDecimals) {
@@ -22,6 +26,34 @@ TEST(FloatFormat, FixedRoundsToSignificantDigitsThenDecimals) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(FormatFixed(c.value, 12, c.digits), c.expected) << c.value;
+}
+
+// Rates are written with integer arithmetic; each text must be the exact decimal rounding of the
+// binary value, near halves included (1.00005 is stored just below the half).
+TEST(FloatFormat, FixedMatchesTheExactConversionOnRatesAndNearHalves) {
+    const auto exact = [](double value, int digits) {
+        char buf[64];
+        std::string text(buf, std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, digits).ptr);
+        if (const size_t point = text.find('.'); point != std::string::npos)
+            text[point] = DecimalSeparator();
+        if (text[0] == '-' && text.find_first_of("123456789") == std::string::npos)
+            text.erase(0, 1);
+        return text;
+    };
+    std::mt19937_64 random(35);
+    std::uniform_real_distribution<double> rates(-2000, 2000);
+    for (int i = 0; i < 200000; ++i) {
+        const int digits = static_cast<int>(random() % 8);
+        // Every third value sits on a decimal half of its digits, give or take an ulp.
+        double value = rates(random);
+        if (i % 3 == 0)
+            value = std::nextafter((std::floor(value * std::pow(10, digits)) + 0.5) / std::pow(10, digits),
+                                   i % 2 ? 1e9 : -1e9);
+        ASSERT_EQ(FormatFixed(value, 12, digits), exact(value, digits)) << value << " " << digits;
+    }
+    for (const double value : {1.00005, 1.00015, 0.5, 1.5, 2.5, -0.5, 110.245, 1e-12, -1e-12})
+        for (int digits = 0; digits <= 6; ++digits)
+            EXPECT_EQ(FormatFixed(value, 12, digits), exact(value, digits)) << value << " " << digits;
 }
 
 TEST(FloatFormat, PatternsShowRequiredAndOptionalDigits) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <thread>
 
@@ -96,4 +97,30 @@ TEST_F(WavPlayerTest, WithoutATableNothingPlays) {
     // A file asked for by name still plays.
     WavPlayer().PlaySoundFile("alert.wav");
     EXPECT_EQ(Played(), (std::vector<std::string>{"alert.wav"}));
+}
+
+namespace {
+
+// Whether a shared object whose path holds `name` is mapped into this process.
+bool Mapped(const std::string& name) {
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);)
+        if (line.find(name) != std::string::npos)
+            return true;
+    return false;
+}
+
+} // namespace
+
+// The multimedia libraries cost the start dearly: they load with the first sound, and a machine
+// without a sound device plays nothing and reports nothing.
+TEST_F(WavPlayerTest, SoundLibrariesLoadOnlyWhenTheFirstSoundPlays) {
+    ASSERT_FALSE(Mapped("libQt6Multimedia"));
+    BindSoundsToAudioDevice();
+    EXPECT_FALSE(Mapped("libQt6Multimedia"));
+    EXPECT_FALSE(Mapped("korvane_audio"));
+    WavPlayer().PlaySound("priceAlert");
+    WavPlayer().WaitIdle();
+    EXPECT_TRUE(Mapped("korvane_audio"));
+    EXPECT_TRUE(Mapped("libQt6Multimedia"));
 }

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
+
 using namespace korvane;
 using namespace korvane::test;
 
@@ -45,4 +48,35 @@ TEST(ZipArchive, BytesThatAreNoArchiveAreRefused) {
     EXPECT_TRUE(archive.MemberNames().empty());
     std::string data;
     EXPECT_FALSE(archive.ExtractMember("abs.xx", data));
+}
+
+TEST(ZipArchive, FolderArchiveKeepsRelativePathsAndLeavesOutExclusionsAndLinks) {
+    namespace fs = std::filesystem;
+    const std::string root = MakeTempDir(), outside = MakeTempDir();
+    WriteFile(root + "a.txt", "a");
+    WriteFile(root + "sub/b.txt", "b");
+    WriteFile(root + "Logs/c.log", "excluded");
+    WriteFile(root + "sub/Logs/d.log", "kept: only top-level folders are left out");
+    WriteFile(outside + "secret.txt", "never followed");
+    fs::create_symlink(outside + "secret.txt", root + "link.txt");
+    fs::create_directory_symlink(outside, root + "linked");
+    const std::string zip = MakeTempDir() + "out.zip";
+    std::vector<int> percents;
+    ZipFolder(
+        root, zip, {"Logs"}, [&](int p) { percents.push_back(p); }, [] { return false; });
+
+    TZipArchiveReader reader;
+    ASSERT_TRUE(reader.Open(zip));
+    const auto names = reader.MemberNames();
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()),
+              (std::set<std::string>{"a.txt", "sub/b.txt", "sub/Logs/d.log"}));
+    std::string data;
+    ASSERT_TRUE(reader.ExtractMember("sub/b.txt", data));
+    EXPECT_EQ(data, "b");
+    ASSERT_FALSE(percents.empty());
+    EXPECT_EQ(percents.back(), 100);
+
+    const std::string cancelled = MakeTempDir() + "cancelled.zip";
+    EXPECT_THROW(ZipFolder(root, cancelled, {}, nullptr, [] { return true; }), std::runtime_error);
+    EXPECT_FALSE(fs::exists(cancelled));
 }

@@ -83,3 +83,16 @@ TEST(BalloonPlacement, CaptionPiecesReplaceOnlyTheFirstButtons) {
     ResetBalloonButtonCaptions();
     EXPECT_EQ(BalloonButtonCaptions()[10], "&Help");
 }
+
+TEST(BalloonPlacement, CaptionPiecesStartFromTheDefaultsNotTheLastValue) {
+    SetBalloonButtonCaptions("P;Q;R;S");
+    SetBalloonButtonCaptions("a;b");
+    const std::array<std::string, BalloonStandardButtons> expected = {
+        "a", "b", "&Ok", "&Cancel", "&Abort", "&Retry", "&Ignore", "&All", "&NoToAll", "&YesToAll", "&Help"};
+    EXPECT_EQ(BalloonButtonCaptions(), expected);
+    SetBalloonButtonCaptions("");
+    EXPECT_EQ(BalloonButtonCaptions()[0], "&Yes");
+    EXPECT_EQ(BalloonButtonCaptions()[1], "&No");
+    EXPECT_EQ(BalloonButtonCaptions()[3], "&Cancel");
+    ResetBalloonButtonCaptions();
+}

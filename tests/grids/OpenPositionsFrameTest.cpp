@@ -168,3 +168,19 @@ TEST_F(OpenPositionsGrid, WindowHidesOnCloseAndKeepsFilterAndSort) {
     EXPECT_EQ(f.Positions()->SortColumn(), f.FindColumn("Lot"));
     EXPECT_EQ(window.windowTitle().toStdString(), "Open Positions for All Account(s) N1001, N1002");
 }
+
+TEST_F(OpenPositionsGrid, DestroyedRightAfterABatchChangedItsRows) {
+    // Row colours are read while the frame's widgets go down; the sanitizer build sees a read
+    // of anything freed before them.
+    auto shown = std::make_unique<TOpenPositionsFrame>();
+    shown->resize(900, 220);
+    shown->show();
+    Deliver();
+    shown->VST()->setCurrentIndex(shown->Positions()->index(0, 0));
+    OpenPositionContainer().DeleteById("5002");
+    OpenPositionContainer().NotifyChanged(0);
+    Deliver();
+    shown.reset();
+    Deliver();
+    EXPECT_EQ(frame.Positions()->SnapshotCount(), 5);
+}

@@ -11,10 +11,6 @@ namespace {
 
 class OpenPositionsGridModel : public AccountsTest {
 protected:
-    void SetUp() override {
-        AccountsTest::SetUp();
-        types.InitOpenPositionTypes();
-    }
     void LoadAccountsWith(const std::string& extra1 = "") {
         LoadAccounts("<accounts>" + AccountXml("1001", "10000", "USD", extra1) + AccountXml("1002", "10000") +
                      "</accounts>");
@@ -23,7 +19,6 @@ protected:
         return TradeMenuState(OpenPositionContainer().Count(), selected,
                               OpenPositionContainer().FindById(id).get());
     }
-    TOrderCondTypeList types;
 };
 
 std::vector<std::string> Column(const TOpenPositionsModel& m, const char* field) {
@@ -83,7 +78,7 @@ TEST_F(OpenPositionsGridModel, SortsByNumberWhereTheValueIsANumber) {
                TradeXml({.id = "9", .account = "1001", .amount = "200000"}) +
                TradeXml({.id = "x", .account = "1002", .amount = "300000"}) + "</trades>");
     OpenPositionContainer().FindById("9")->StopRateText = "1.1000";
-    TOpenPositionsModel m(types);
+    TOpenPositionsModel m;
     m.ResetRows(m.TakeSnapshot(false));
     m.SortRows(m.FindColumn("Lot"), Qt::AscendingOrder);
     EXPECT_EQ(Column(m, "Lot"), (std::vector<std::string>{Dec("2.0"), Dec("3.0"), Dec("10.0")}));
@@ -96,7 +91,7 @@ TEST_F(OpenPositionsGridModel, SortsByNumberWhereTheValueIsANumber) {
 TEST_F(OpenPositionsGridModel, ProfitRowsOnlyAboveZeroAndCaptionOfMarkedAccounts) {
     LoadAccountsWith();
     TOpenPositionModel trade;
-    TOpenPositionsModel m(types);
+    TOpenPositionsModel m;
     trade.PipPL = 0.01;
     EXPECT_EQ(m.RowColor(trade), clWhite);
     trade.PipPL = 0;
@@ -117,7 +112,7 @@ TEST_F(OpenPositionsGridModel, MarkedAccountsOnlyDropsUnknownAccounts) {
                TradeXml({.id = "B", .account = "1002"}) + TradeXml({.id = "C", .account = "77"}) +
                "</trades>");
     AccountContainer().FindAccountById("1002")->SetSelected(false);
-    TOpenPositionsModel m(types);
+    TOpenPositionsModel m;
     EXPECT_EQ(m.TakeSnapshot(false), 3);
     EXPECT_EQ(m.TakeSnapshot(true), 1);
     EXPECT_EQ(m.Trade(0)->TradeId, "A");

@@ -8,9 +8,9 @@
 #include "settings/ProgramOptions.h"
 #include "support/DialogTestKit.h"
 #include "trading/DemoSessionFixture.h"
-#include "trading/TradeRequests.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTreeView>
 
@@ -27,14 +27,10 @@ std::string SentQuery(const DemoRequest& r) {
 
 class SpreadSheetLiveTest : public DemoSessionTest {
 protected:
-    void SetUp() override {
-        DemoSessionTest::SetUp();
-        TradeRequests().Bind();
-    }
+    void SetUp() override { DemoSessionTest::SetUp(); }
     void TearDown() override {
         frame.reset();
         SetOneClickMode(0);
-        TradeRequests().ForgetUnknown();
         DemoSessionTest::TearDown();
     }
 
@@ -85,7 +81,7 @@ TEST_F(SpreadSheetLiveTest, BatchesMoveTheRatesAndLightTheFreshPairs) {
 
 TEST_F(SpreadSheetLiveTest, AskClickSendsOneOrderPerMarkedAccountAndTheDelayHoldsRepeats) {
     LogIn();
-    // Accounts A (ratio 2) and B (ratio 1) marked, one lot each; the others not.
+    // Accounts A (ratio 2, 1.5 lots) and B (ratio 1, 2.5 lots) marked; the others not.
     for (int i = 0; i < AccountContainer().Count(); ++i)
         AccountContainer().Items(i).SetSelected(false);
     TAccountModel* a = AccountContainer().FindAccountById("5001");
@@ -93,7 +89,8 @@ TEST_F(SpreadSheetLiveTest, AskClickSendsOneOrderPerMarkedAccountAndTheDelayHold
     ASSERT_TRUE(a && b);
     a->SetSelected(true);
     b->SetSelected(true);
-    a->TR = b->TR = "1";
+    a->TR = "1.5";
+    b->TR = "2.5";
     a->Ratio = 2;
     b->Ratio = 1;
 
@@ -113,9 +110,9 @@ TEST_F(SpreadSheetLiveTest, AskClickSendsOneOrderPerMarkedAccountAndTheDelayHold
     std::sort(sent.begin(), sent.end(), [](const auto& x, const auto& y) { return x.Query < y.Query; });
     const std::string pair = "&ccy1=" + quote.Ccy1 + "&ccy2=" + quote.Ccy2;
     EXPECT_EQ(SentQuery(sent[0]).substr(0, SentQuery(sent[0]).find("&rate=")),
-              "account=5001" + pair + "&amount=200000");
+              "account=5001" + pair + "&amount=300000");
     EXPECT_EQ(SentQuery(sent[1]).substr(0, SentQuery(sent[1]).find("&rate=")),
-              "account=5002" + pair + "&amount=100000");
+              "account=5002" + pair + "&amount=250000");
     for (const DemoRequest& r : sent)
         EXPECT_NE(SentQuery(r).find("&duration=0&execution=0&unit=CURRENCY&sb=B&neg=Y&sep=Y&trader_range=0&"
                                     "cond_type=I"),
@@ -149,6 +146,8 @@ TEST_F(SpreadSheetLiveTest, RateClickWithoutOneClickPlacesThroughTheNewPositionD
         },
         [&](QDialog* d) {
             dialogShown = d->objectName() == "Proposal_Win";
+            // Typed over the account's default of two lots.
+            d->findChild<QLineEdit*>(QStringLiteral("Volume_Edit"))->setText(QStringLiteral("1.5"));
             Click(d, "ButtonOK");
         });
     EXPECT_TRUE(dialogShown);
@@ -160,7 +159,7 @@ TEST_F(SpreadSheetLiveTest, RateClickWithoutOneClickPlacesThroughTheNewPositionD
     ASSERT_EQ(sent.size(), 1u);
     const std::string query = SentQuery(sent[0]);
     EXPECT_EQ(query.substr(0, query.find("&rate=")),
-              "account=5001&ccy1=" + quote.Ccy1 + "&ccy2=" + quote.Ccy2 + "&amount=200000");
+              "account=5001&ccy1=" + quote.Ccy1 + "&ccy2=" + quote.Ccy2 + "&amount=150000");
     EXPECT_NE(query.find("&sb=S&"), std::string::npos) << query;
 }
 

@@ -45,6 +45,27 @@ TEST_F(InputAmountModelTest, AllocatesByDollarEquityCutToFiveDecimals) {
     }
 }
 
+TEST_F(InputAmountModelTest, SortsAmountsAndEquitiesAsNumbersAndAccountsAsText) {
+    LoadBalances({"3000", "1000", "20000"});
+    model.Reload();
+    model.SetAccountAmount("1", 10);
+    model.SetAccountAmount("2", 2);
+    model.SetAccountAmount("3", 9.5);
+    const auto accounts = [this] {
+        std::string shown;
+        for (int row = 0; row < model.RowCount(); ++row)
+            shown += model.CellText(model.SourceRow(row), TInputAmountModel::ColAcctN) + " ";
+        return shown;
+    };
+    model.SortRows(TInputAmountModel::ColAmount, Qt::AscendingOrder);
+    EXPECT_EQ(accounts(), "N2 N3 N1 ");
+    model.SortRows(TInputAmountModel::ColEquity, Qt::AscendingOrder);
+    EXPECT_EQ(accounts(), "N2 N1 N3 ");
+    model.SortRows(TInputAmountModel::ColAcctN, Qt::DescendingOrder);
+    EXPECT_EQ(accounts(), "N3 N2 N1 ");
+    EXPECT_EQ(model.CellText(model.SourceRow(0), TInputAmountModel::ColCheck), "");
+}
+
 TEST_F(InputAmountModelTest, ConvertsEquityThroughTheReferenceMid) {
     // EUR/USD 1.2050/1.2052 multiplies, USD/JPY 110.25/110.27 divides.
     EXPECT_NEAR(ConvertToUSD("EUR", 1000), 1205.1, 1e-9);

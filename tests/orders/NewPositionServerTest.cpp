@@ -7,10 +7,8 @@
 #include "core/ui/MessageWindows.h"
 #include "market/AccountContainer.h"
 #include "market/OpenPositionContainer.h"
-#include "market/OrderRequests.h"
 #include "orders/ui/InputAmountModel.h"
 #include "orders/ui/Proposal_Win.h"
-#include "trading/TradeRequests.h"
 
 #include <QLineEdit>
 
@@ -26,9 +24,6 @@ protected:
     }
     void TearDown() override {
         SetMessageBoxHandler(nullptr);
-        TradeRequests().ForgetUnknown();
-        SetOrderRequests(nullptr);
-        SetTradeOrderRequests(nullptr);
         AccountAmountHolders().clear();
         DemoSessionTest::TearDown();
     }
@@ -53,7 +48,6 @@ protected:
 
 TEST_F(NewPositionServerTest, ConfirmedBuyPlacesOneOrderAndTheTradeArrives) {
     LogIn();
-    TradeRequests().Bind();
     AccountContainer().FindAccountById("5002")->SetSelected(false);
     const int tradesBefore = OpenPositionContainer().Count();
 
@@ -106,7 +100,6 @@ TEST_F(NewPositionServerTest, ConfirmedBuyPlacesOneOrderAndTheTradeArrives) {
 
 TEST_F(NewPositionServerTest, HedgeOfABuyTradeSellsItsLotsWithTheHedgeFlag) {
     LogIn();
-    TradeRequests().Bind();
     const auto trade = OpenPositionContainer().FindById("7001"); // 1 lot EUR/USD bought on 5001
     ASSERT_NE(trade, nullptr);
     TProposal_Win dialog;

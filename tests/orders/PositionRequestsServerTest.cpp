@@ -7,7 +7,6 @@
 #include "orders/PositionCloseRules.h"
 #include "orders/ui/RemoveOrderDialog.h"
 #include "trading/OrderContainer.h"
-#include "trading/TradeRequests.h"
 
 #include <gtest/gtest.h>
 
@@ -23,14 +22,6 @@ protected:
     void SetUp() override {
         DemoSessionTest::SetUp();
         LogIn();
-        TradeRequests().Bind();
-    }
-    void TearDown() override {
-        TradeRequests().ForgetUnknown();
-        SetOrderRequests(nullptr);
-        SetTradeOrderRequests(nullptr);
-        SetPositionCloseRequests(nullptr);
-        DemoSessionTest::TearDown();
     }
     std::vector<std::string> Queries(const std::string& method, size_t count) {
         PumpUntil([&] { return server->RequestsFor(method).size() >= count; });

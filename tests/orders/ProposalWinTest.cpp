@@ -195,6 +195,10 @@ TEST_F(ProposalWinTest, OneAccountHidesPAMAndTypingOpensTheAmountEditor) {
     OpenBuy([&](QDialog* d) {
         EXPECT_FALSE(Child<QCheckBox>(d, "chkPAM")->isVisible());
         QTreeView* tree = dialog->Grid()->VST();
+        // Typing opens the editor only in the focused grid, and focus needs the active window.
+        d->activateWindow();
+        for (int i = 0; i < 200 && !d->isActiveWindow(); ++i)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
         tree->setFocus();
         tree->setCurrentIndex(tree->model()->index(0, TInputAmountModel::ColAcctN));
         Key(tree, Qt::Key_7, "7");

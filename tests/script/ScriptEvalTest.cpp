@@ -224,12 +224,7 @@ TEST(ScriptBuiltins, ConformanceTable) {
 }
 
 TEST(ScriptBuiltins, IncrementalRunsGiveTheFullRunsValues) {
-    const std::vector<std::string> scripts = {
-        "m := mov(C, 5, E); d := C - m; su := sum(d, 4);",
-        "t := mov(C, 4, TRI); wl := Wilders(C, 3); b := bbandtop(C, 4, E, 2);",
-        "a := b + 1; b := Ref(C, -2) + prev(C, 1); f := Ref(C, 2); n := n + 1; q := PREV + C;",
-        "u := MAupP(C, 3, W); sd := Stdev(C, 4, E); k := Stdev(C, 4, TRI); r := mov(f, 2, S); f := C * 2;",
-    };
+    const std::vector<std::string>& scripts = IncrementalScripts();
     std::vector<double> closes;
     for (int i = 0; i < 40; ++i)
         closes.push_back(100 + 10 * std::sin(i * 0.7) + (i % 3));

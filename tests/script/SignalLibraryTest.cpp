@@ -331,7 +331,13 @@ TEST_F(Library, TakingOverAnArchiveHonoursTheDuplicateMode) {
     EXPECT_TRUE(fs::exists(folder + "Time%3A 5(2).zeded"));
     EXPECT_TRUE(fs::exists(folder + "evil.zeded"));
     EXPECT_FALSE(fs::exists(fs::path(folder).parent_path().parent_path() / "evil.zeded"));
-    EXPECT_EQ(list.GetItem(list.Count() - 1).FolderKind, 0);
+    TSignal& evil = list.GetItem(list.Count() - 1);
+    EXPECT_EQ(evil.FolderKind, 0);
+    // Saving it later replaces the file it came in, leaving no second copy behind.
+    evil.ScriptText = "a := V;";
+    list.SaveSignal(evil);
+    EXPECT_EQ(evil.FileName, "evil");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 4);
 
     // Replace: the library's definition takes the new content and keeps its identity and file.
     archive.members["RSI.zeded"] = PackageBytes(

@@ -1,11 +1,11 @@
 // Brand files follow the server settings: fetched only when their size changed, checked as
 // pictures, and recorded in "Settings.ini".
-#include "shell/BrandFileBinding.h"
 #include "shell/BrandFileUpdate.h"
 #include "core/GlobalVar.h"
 #include "core/MainThread.h"
 #include "market/SettingsContainer.h"
 #include "platform/IniFile.h"
+#include "shell/BrandFileBinding.h"
 #include "support/DemoServerFixture.h"
 
 #include <QImage>

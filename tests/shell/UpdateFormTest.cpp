@@ -1,6 +1,7 @@
 // The update form a trader sees: its lines while the servers are asked, and closing by itself
 // when the build is current.
 #include "shell/UpdateForm.h"
+#include "support/UpdateServerFile.h"
 #include "core/GlobalVar.h"
 #include "core/MainThread.h"
 #include "server/TradingSession.h"
@@ -20,11 +21,10 @@ using namespace korvane::test;
 TEST(UpdateFormView, ShowsTheStepsAndClosesWhenTheBuildIsCurrent) {
     TTradingSession session;
     SetTradingSession(&session);
-    TDemoServer server(TDemoServer::Options{
-        R"(<scenario><trader-version min="2007010100" current="2007090600"/>)"
-        R"(<fault endpoint="trader-version" kind="stall" seconds="1"/></scenario>)"});
-    WriteFile(ProgramFolder() + "RUDozure.ini", "[UpdateServer0]\nIP=127.0.0.1\nPort=" +
-                                                    std::to_string(server.HttpPort) + "\nPath=/vazudez/trader-version\n");
+    TDemoServer server(
+        TDemoServer::Options{R"(<scenario><trader-version min="2007010100" current="2007090600"/>)"
+                             R"(<fault endpoint="trader-version" kind="stall" seconds="1"/></scenario>)"});
+    WriteUpdateServer(server.HttpPort);
     TUpdateEnvironment environment;
     environment.TempRoot = MakeTempDir();
     {

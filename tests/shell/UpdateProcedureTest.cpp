@@ -1,11 +1,12 @@
 // The self-update against the simulated server: the server list, the verdicts, the signed setup's
 // download, the backup, and every way out.
 #include "shell/UpdateProcedure.h"
+#include "support/UpdateServerFile.h"
 #include "core/GlobalVar.h"
 #include "core/MainThread.h"
+#include "core/ZipArchive.h"
 #include "server/TradingSession.h"
 #include "shell/UpdateServers.h"
-#include "core/ZipArchive.h"
 #include "support/DemoServerFixture.h"
 
 #include <gtest/gtest.h>
@@ -77,8 +78,10 @@ bool WaitUntil(const std::function<bool()>& condition, int seconds = 20) {
     return false;
 }
 
-constexpr const char* Newer = R"(<trader-version min="2007090600" current="2007090700" setup-path="/files/KorvaneSetup.exe"/>)";
-constexpr const char* Unsupported = R"(<trader-version min="2007090601" current="2007090700" setup-path="/files/KorvaneSetup.exe"/>)";
+constexpr const char* Newer =
+    R"(<trader-version min="2007090600" current="2007090700" setup-path="/files/KorvaneSetup.exe"/>)";
+constexpr const char* Unsupported =
+    R"(<trader-version min="2007090601" current="2007090700" setup-path="/files/KorvaneSetup.exe"/>)";
 constexpr const char* Current = R"(<trader-version min="2007010100" current="2007090600"/>)";
 
 class Update : public ::testing::Test {
@@ -86,7 +89,8 @@ public:
     static void SetUpTestSuite() {
         keys = MakeTempDir();
         for (const char* name : {"publisher", "stranger"}) {
-            RunTool("openssl genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:2048 -out " + keys + name + ".key");
+            RunTool("openssl genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:2048 -out " + keys + name +
+                    ".key");
             RunTool("openssl pkey -in " + keys + name + ".key -pubout -out " + keys + name + ".pub");
         }
     }
@@ -111,20 +115,16 @@ public:
     }
 
     void Sign(const std::string& signer) {
-        RunTool("openssl dgst -sha256 -sign " + keys + signer + ".key -out " + files + "KorvaneSetup.exe.sig " + files +
-            "KorvaneSetup.exe");
+        RunTool("openssl dgst -sha256 -sign " + keys + signer + ".key -out " + files +
+                "KorvaneSetup.exe.sig " + files + "KorvaneSetup.exe");
     }
 
     // The simulated server with the version reply and the files, named in "RUDozure.ini".
     void StartServer(const std::string& version, const std::string& extra = "", bool withLength = true) {
-        server = std::make_unique<TDemoServer>(TDemoServer::Options{
-            "<scenario>" + version + "<files folder=\"" + files + "\" length=\"" + (withLength ? "true" : "false") +
-            "\"/>" + extra + "</scenario>"});
-        WriteServers(server->HttpPort);
-    }
-    static void WriteServers(int port) {
-        WriteFile(ProgramFolder() + "RUDozure.ini", "[UpdateServer0]\nIP=127.0.0.1\nPort=" + std::to_string(port) +
-                                                        "\nPath=/vazudez/trader-version\n");
+        server = std::make_unique<TDemoServer>(
+            TDemoServer::Options{"<scenario>" + version + "<files folder=\"" + files + "\" length=\"" +
+                                 (withLength ? "true" : "false") + "\"/>" + extra + "</scenario>"});
+        WriteUpdateServer(server->HttpPort);
     }
 
     void StartProcedure(std::string key = ReadFile(keys + "publisher.pub")) {
@@ -157,7 +157,8 @@ TEST(UpdateServers, ReadFromRudozureIni) {
     } cases[] = {
         {"[UpdateServer0]\nIP=a\n[UpdateServer2]\nIP=c\n", "h", {"http://a:80/Korvane/stable/latest/update"}},
         {"[UpdateServer0]\n", "upd.example", {"http://upd.example:80/Korvane/stable/latest/update"}},
-        {"[UpdateServer0]\nIP=a\nPort=8080\nPath=/u\n[UpdateServer1]\nIP=b\n", "h",
+        {"[UpdateServer0]\nIP=a\nPort=8080\nPath=/u\n[UpdateServer1]\nIP=b\n",
+         "h",
          {"http://a:8080/u", "http://b:80/Korvane/stable/latest/update"}},
         {"", "upd.example", {"http://upd.example:80/Korvane/stable/latest/update"}},
         {"", "", {}},
@@ -206,7 +207,8 @@ TEST_F(Update, VerdictsAskAndEndAsTheBuildCalls) {
          UpdateEnd::Terminate},
         {"",
          {"Start checking version", "Checking version complete"},
-         TQuestion{"Update servers unavailable", "All update servers are not available now. Check them again?",
+         TQuestion{"Update servers unavailable",
+                   "All update servers are not available now. Check them again?",
                    {"Retry", "Cancel"}},
          UpdateEnd::Continue},
     };
@@ -217,7 +219,7 @@ TEST_F(Update, VerdictsAskAndEndAsTheBuildCalls) {
             StartServer(c.version);
         } else {
             server.reset();
-            WriteServers(1); // nobody listens there
+            WriteUpdateServer(1); // nobody listens there
         }
         StartProcedure();
         ASSERT_TRUE(WaitForEnd());
@@ -233,7 +235,8 @@ TEST_F(Update, VerdictsAskAndEndAsTheBuildCalls) {
         EXPECT_EQ(*view.End, c.end);
         // Every completed check makes both folders, the temporary one private.
         const std::string temp = procedure->Info().TempFolder;
-        EXPECT_EQ(temp, tempRoot + "Korvane." + std::to_string(procedure->Info().VersionResult.CurrentVersion) + "/");
+        EXPECT_EQ(temp, tempRoot + "Korvane." +
+                            std::to_string(procedure->Info().VersionResult.CurrentVersion) + "/");
         if (!*c.version) {
             EXPECT_EQ(temp, tempRoot + "Korvane.0/");
         }
@@ -288,7 +291,9 @@ TEST_F(Update, SetupWithoutAValidSignatureNeverRuns) {
         bool withKey;
     } cases[] = {
         {"signed by another key", [](Update& t) { t.Sign("stranger"); }, true},
-        {"changed after signing", [](Update& t) { WriteFile(t.files + "KorvaneSetup.exe", "#!/bin/sh\ntouch '" + t.marker + "'\n"); }, true},
+        {"changed after signing",
+         [](Update& t) { WriteFile(t.files + "KorvaneSetup.exe", "#!/bin/sh\ntouch '" + t.marker + "'\n"); },
+         true},
         {"no publisher key in the build", [](Update&) {}, false},
     };
     for (const auto& c : cases) {

@@ -1,6 +1,8 @@
 #pragma once
-// The real session logged in to the simulated server, with the snapshot loaded and the message
-// batches going to the batch dispatch.
+// The real session logged in to the simulated server, with the snapshot loaded, the message
+// batches going to the batch dispatch and the subsystems connected as the program connects them
+// (the trading fixture's recorders replace the trading services' slots).
+#include "Composition.h"
 #include "TradingFixture.h"
 #include "core/MainThread.h"
 #include "market/ReciverManager.h"
@@ -20,6 +22,7 @@ namespace korvane::test {
 class DemoSessionTest : public TradingTest {
 protected:
     void SetUp() override {
+        connections = std::make_unique<TSubsystemConnections>();
         TradingTest::SetUp();
         SetInternetConnectedForTests(true);
     }
@@ -34,6 +37,7 @@ protected:
         DrainMainThreadQueue();
         SetInternetConnectedForTests(std::nullopt);
         TradingTest::TearDown();
+        connections.reset();
     }
 
     // Without `startServices` every service still reads as unavailable.
@@ -86,6 +90,7 @@ protected:
         ASSERT_EQ(polls, before + 1);
     }
 
+    std::unique_ptr<TSubsystemConnections> connections;
     std::unique_ptr<TDemoServer> server;
     std::unique_ptr<TTradingSession> session;
     TReciverManager receiver;

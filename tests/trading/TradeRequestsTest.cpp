@@ -36,15 +36,11 @@ class TradeRequestsTest : public DemoSessionTest {
 protected:
     void SetUp() override {
         DemoSessionTest::SetUp();
-        TradeRequests().Bind();
         SetMessageBoxHandler(
             [this](const std::string& text, const std::string&, TMsgDlgType) { boxes.push_back(text); });
     }
     void TearDown() override {
         SetMessageBoxHandler(nullptr);
-        TradeRequests().ForgetUnknown();
-        SetOrderRequests(nullptr);
-        SetTradeOrderRequests(nullptr);
         DemoSessionTest::TearDown();
     }
     // Waits until the server received `count` requests of that method.
@@ -65,7 +61,8 @@ TEST_F(TradeRequestsTest, EachRequestSendsItsParametersInOrder) {
         std::string method, query;
     };
     const std::vector<Case> cases = {
-        {[&] { return TradeRequests().CreateOrder(sell, 6); }, "doPlaceEntryOrder",
+        {[&] { return TradeRequests().CreateOrder(sell, TTradeRequests::TOrderOrigin::User); },
+         "doPlaceEntryOrder",
          "account=1001&ccy1=EUR&ccy2=USD&amount=150000&rate=1.2345&duration=0&execution=0&unit=CURRENCY&sb=S&"
          "neg=Y&"
          "sep=Y&trader_range=3&cond_type=I"},
@@ -133,7 +130,7 @@ TEST_F(TradeRequestsTest, NothingIsSentWhileTradingIsUnavailable) {
 TEST_F(TradeRequestsTest, AnOrderWhoseReplyIsLostIsNeverSentAgain) {
     LogIn("<scenario><fault endpoint='doPlaceEntryOrder' kind='close' times='1'/></scenario>");
     const TCreateOrderParams buy = MarketBuy("5001", "EUR", "USD", 100000, 1.3712);
-    TradeRequests().CreateOrder(buy, 6);
+    TradeRequests().CreateOrder(buy, TTradeRequests::TOrderOrigin::User);
     ASSERT_TRUE(PumpUntil([] { return !TradeRequests().UnknownRequests().empty(); }));
     // A second try would have gone out before the request was given up.
     WaitForALaterRequest();
@@ -145,7 +142,7 @@ TEST_F(TradeRequestsTest, ATimedOutOrderIsResolvedFromTheNextBatch) {
     LogIn("<scenario><fault endpoint='doPlaceEntryOrder' kind='stall' seconds='2' times='1'/></scenario>");
     session->SetCommandTimeout(1);
     const TCreateOrderParams buy = MarketBuy("5002", "GBP", "USD", 50000, 2.0215);
-    TradeRequests().CreateOrder(buy, 6);
+    TradeRequests().CreateOrder(buy, TTradeRequests::TOrderOrigin::User);
     ASSERT_TRUE(PumpUntil([] { return !TradeRequests().UnknownRequests().empty(); }));
     const auto request = TradeRequests().UnknownRequests()[0];
     EXPECT_NE(activity->lines.back().find("No reply to the request"), std::string::npos);
@@ -164,7 +161,7 @@ TEST_F(TradeRequestsTest, PlacementSendsOneOrderPerAccountInItsOwnUnits) {
     TOrderRequestContainer request;
     request.Add(AccountContainer().FindAccountById("5001"), true, 1.5);
     request.Add(AccountContainer().FindAccountById("5002"), false, 1.5);
-    OrderContainer().PlaceOrder(1, 1, false, true, "B", request, 1.3712);
+    OrderContainer().PlaceOrder({1, false, TOrderCondition::Market, 1.3712}, request);
     auto sent = Received("doPlaceEntryOrder", 2);
     ASSERT_EQ(sent.size(), 2u);
     std::sort(sent.begin(), sent.end(), [](const auto& a, const auto& b) { return a.Query < b.Query; });
@@ -181,7 +178,7 @@ TEST_F(TradeRequestsTest, PlacementSendsOneOrderPerAccountInItsOwnUnits) {
     entry.LimitRate = "1,39";
     entry.StopRange = "5";
     entry.Duration = "1";
-    OrderContainer().PlaceOrder(1, 2, false, false, "S", entry, 1.38);
+    OrderContainer().PlaceOrder({1, true, TOrderCondition::Entry, 1.38}, entry);
     sent = Received("doPlaceOrderWithStopAndLimitOrders");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(SentQuery(sent[0]),
@@ -195,7 +192,7 @@ TEST_F(TradeRequestsTest, PlacementSendsOneOrderPerAccountInItsOwnUnits) {
 TEST_F(TradeRequestsTest, AccountsThatCannotBePlacedAreNamed) {
     LogIn();
     TOrderRequestContainer empty;
-    OrderContainer().PlaceOrder(1, 1, false, true, "B", empty, 1.3712);
+    OrderContainer().PlaceOrder({1, false, TOrderCondition::Market, 1.3712}, empty);
     EXPECT_TRUE(boxes.empty());
 
     TOrderRequestContainer request;
@@ -203,7 +200,7 @@ TEST_F(TradeRequestsTest, AccountsThatCannotBePlacedAreNamed) {
     request.Add(AccountContainer().FindAccountById("5002"), false, 1);
     request.HasStop = true;
     request.StopRate = "soon";
-    OrderContainer().PlaceOrder(1, 1, false, true, "B", request, 1.3712);
+    OrderContainer().PlaceOrder({1, false, TOrderCondition::Market, 1.3712}, request);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("Order NOT placed for account D5001: 'soon'"), std::string::npos);
     EXPECT_NE(boxes[0].find("Order NOT placed for account D5002: 'soon'"), std::string::npos);
@@ -213,7 +210,7 @@ TEST_F(TradeRequestsTest, AccountsThatCannotBePlacedAreNamed) {
 TEST_F(TradeRequestsTest, ARequotedMarketOrderFillsOnceAccepted) {
     LogIn("<scenario><requote times='1' points='3'/></scenario>");
     const TCreateOrderParams buy = MarketBuy("5001", "EUR", "USD", 100000, 1.3712);
-    TradeRequests().CreateOrder(buy, 6);
+    TradeRequests().CreateOrder(buy, TTradeRequests::TOrderOrigin::User);
     Received("doPlaceEntryOrder");
     PumpUntil([&] { return !activity->lines.empty(); });
     Poll();

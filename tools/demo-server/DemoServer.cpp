@@ -12,8 +12,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <iostream>
+#include <iterator>
 #include <stdexcept>
 #include <thread>
 
@@ -227,20 +227,22 @@ void DemoServer::ServeFile(const std::string& name, httplib::Response& res) {
         res.set_content("Not found", "text/plain");
         return;
     }
-    auto body = std::make_shared<std::string>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto body =
+        std::make_shared<std::string>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (withLength) {
         res.set_content(*body, "application/octet-stream");
         return;
     }
-    res.set_chunked_content_provider("application/octet-stream", [body](size_t offset, httplib::DataSink& sink) {
-        // Small chunks, so that a client sees the transfer move.
-        const size_t size = std::min<size_t>(body->size() - offset, 4096);
-        if (size > 0)
-            sink.write(body->data() + offset, size);
-        if (offset + size >= body->size())
-            sink.done();
-        return true;
-    });
+    res.set_chunked_content_provider("application/octet-stream",
+                                     [body](size_t offset, httplib::DataSink& sink) {
+                                         // Small chunks, so that a client sees the transfer move.
+                                         const size_t size = std::min<size_t>(body->size() - offset, 4096);
+                                         if (size > 0)
+                                             sink.write(body->data() + offset, size);
+                                         if (offset + size >= body->size())
+                                             sink.done();
+                                         return true;
+                                     });
 }
 
 bool DemoServer::Allowed(Access needs, const httplib::Request& req) const {

@@ -62,9 +62,9 @@ struct Scenario {
     std::shared_ptr<pugi::xml_document> ClosedTrades; // root "closed_trades"
     std::map<int, std::shared_ptr<pugi::xml_document>> Batches; // poll number -> root "batch"
     std::vector<Fault> Faults;
-    int Requotes = 0;      // market orders still to re-quote
-    int RequotePoints = 3; // how far a re-quote moves the rate, in points
-    std::string FilesFolder;  // served under "/files/"; empty: none
+    int Requotes = 0;        // market orders still to re-quote
+    int RequotePoints = 3;   // how far a re-quote moves the rate, in points
+    std::string FilesFolder; // served under "/files/"; empty: none
     bool FilesLength = true; // false: chunked replies without "Content-Length"
 
     static Scenario Default();

@@ -113,6 +113,39 @@ void TBlnOptionButton::paintEvent(QPaintEvent*) {
     }
 }
 
+TBlnCheckBox::TBlnCheckBox(QWidget* parent) : TBlnOptionButton(parent) {
+    setCheckable(true);
+}
+
+void TBlnCheckBox::paintEvent(QPaintEvent* e) {
+    if (!Images.isEmpty())
+        return TBlnOptionButton::paintEvent(e);
+    QPainter p(this);
+    const QRect box(LeftSpacing, TopSpacing, 13, 13);
+    p.fillRect(box, Qt::white);
+    // Sunken edges: dark at the upper left, light at the lower right.
+    p.setPen(QColor(128, 128, 128));
+    p.drawLine(box.topLeft(), box.topRight());
+    p.drawLine(box.topLeft(), box.bottomLeft());
+    p.setPen(QColor(64, 64, 64));
+    p.drawLine(box.topLeft() + QPoint(1, 1), box.topRight() + QPoint(-1, 1));
+    p.drawLine(box.topLeft() + QPoint(1, 1), box.bottomLeft() + QPoint(1, -1));
+    p.setPen(QColor(212, 208, 200));
+    p.drawLine(box.bottomLeft() + QPoint(1, -1), box.bottomRight() + QPoint(-1, -1));
+    p.drawLine(box.topRight() + QPoint(-1, 1), box.bottomRight() + QPoint(-1, -1));
+    p.setPen(Qt::white);
+    p.drawLine(box.bottomLeft(), box.bottomRight());
+    p.drawLine(box.topRight(), box.bottomRight());
+    if (isChecked()) {
+        p.setPen(QPen(Qt::black, 2));
+        p.drawPolyline(QPolygon(
+            {box.topLeft() + QPoint(3, 6), box.topLeft() + QPoint(5, 9), box.topLeft() + QPoint(10, 4)}));
+    }
+    p.setPen(palette().color(QPalette::WindowText));
+    p.drawText(QRect(TextLSpacing, TextTSpacing, width() - 2 - TextLSpacing, height() - 2 - TextTSpacing),
+               Qt::TextWordWrap | Qt::TextShowMnemonic, text());
+}
+
 TBlnImageButton::TBlnImageButton(QWidget* parent) : TBlnButtonBase(parent) {
     resize(14, 14);
 }

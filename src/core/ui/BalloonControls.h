@@ -60,6 +60,19 @@ protected:
     void paintEvent(QPaintEvent*) override;
 };
 
+// The check box of a tip balloon: a click toggles Checked before the click is reported;
+// without images it draws a 13 x 13 sunken box with a tick.
+class TBlnCheckBox : public TBlnOptionButton {
+    Q_OBJECT
+public:
+    explicit TBlnCheckBox(QWidget* parent);
+    bool Checked() const { return isChecked(); }
+    void SetChecked(bool on) { setChecked(on); }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+};
+
 // The close cross of a balloon.
 class TBlnImageButton : public TBlnButtonBase {
     Q_OBJECT

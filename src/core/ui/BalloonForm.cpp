@@ -116,6 +116,8 @@ void TBalloonForm::PlaceAt(QPoint tip, int orientation) {
 }
 
 QRegion TBalloonForm::Shape() const {
+    if (Kind == bkSuggestion && !BackgroundImage.isNull())
+        return PictureShape();
     const TBalloonPlacement& p = placement_;
     QPainterPath path;
     path.addRoundedRect(
@@ -123,6 +125,26 @@ QRegion TBalloonForm::Shape() const {
         ShapeCorner / 2.0, ShapeCorner / 2.0);
     QPolygon tail({Q(p.A), Q(p.B), Q(p.C)});
     return QRegion(path.toFillPolygon().toPolygon()).united(QRegion(tail));
+}
+
+QRegion TBalloonForm::PictureShape() const {
+    const QImage image = BackgroundImage.toImage().scaled(size());
+    if (image.isNull())
+        return QRegion(rect());
+    const QRgb clear = image.pixel(0, image.height() - 1);
+    QRegion region;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width();) {
+            if (image.pixel(x, y) == clear) {
+                ++x;
+                continue;
+            }
+            const int from = x;
+            while (x < image.width() && image.pixel(x, y) != clear)
+                ++x;
+            region += QRect(from, y, x - from, 1);
+        }
+    return region;
 }
 
 void TBalloonForm::showEvent(QShowEvent* e) {
@@ -138,6 +160,10 @@ void TBalloonForm::showEvent(QShowEvent* e) {
 void TBalloonForm::paintEvent(QPaintEvent*) {
     const TBalloonPlacement& p = placement_;
     QPainter g(this);
+    if (Kind == bkSuggestion && !BackgroundImage.isNull()) {
+        g.drawPixmap(rect(), BackgroundImage);
+        return; // the picture is the balloon
+    }
     // Where the desktop cannot shape windows, the corners outside the balloon show this.
     g.fillRect(rect(), palette().color(QPalette::Window));
     g.setRenderHint(QPainter::Antialiasing);
@@ -147,6 +173,12 @@ void TBalloonForm::paintEvent(QPaintEvent*) {
     QPainterPath tail;
     tail.addPolygon(QPolygonF({QPointF(Q(p.D)), QPointF(Q(p.E)), QPointF(Q(p.F))}));
     g.fillPath(shape.united(tail), backColor_);
+    if (!BackgroundImage.isNull()) {
+        g.save();
+        g.setClipPath(shape.united(tail));
+        g.drawPixmap(rect(), BackgroundImage);
+        g.restore();
+    }
     g.setPen(QPen(BorderColor, 1));
     g.setBrush(Qt::NoBrush);
     g.drawRoundedRect(body, OutlineCorner / 2.0, OutlineCorner / 2.0);
@@ -259,14 +291,25 @@ void TBalloonForm::CheckBoxClicked(bool checked) {
         OnAnyClick();
 }
 
+void TBalloonForm::TipClose() {
+    int id = ID;
+    bool checked = CheckBoxValue;
+    if (OnTipClose)
+        OnTipClose(this, id, checked);
+    close();
+}
+
 void TBalloonForm::mousePressEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton)
         return QDialog::mousePressEvent(e);
     if (CloseOnClick) {
-        if ((Kind == bkNotify || Kind == bkNotifyClick) && OnNotifyClick) {
-            int id = ID;
+        int id = ID;
+        if (Kind == bkTip)
+            return TipClose();
+        if (Kind == bkSuggestion && OnSuggestClick)
+            OnSuggestClick(this, id);
+        else if ((Kind == bkNotify || Kind == bkNotifyClick) && OnNotifyClick)
             OnNotifyClick(this, id);
-        }
         close();
         return;
     }

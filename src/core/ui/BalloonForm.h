@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QDialog>
+#include <QPixmap>
 #include <QPoint>
 #include <QTimer>
 
@@ -41,6 +42,8 @@ public:
     IndexEvent OnFrmBlnOptionClick, OnFrmBlnButtonClick, OnNotiBlnOptionClick, OnNotiBlnButtonClick;
     KeyEvent OnFrmBlnTBoxKeyPress, OnNotiBlnTBoxKeyPress;
     std::function<void(TBalloonForm*, int& id)> OnNotifyClick;
+    std::function<void(TBalloonForm*, int& id)> OnSuggestClick;
+    std::function<void(TBalloonForm*, int& id, bool& checkBoxValue)> OnTipClose;
     std::function<void()> OnAnyClick;
     std::function<void()> OnProgressDone; // kept for the owner; the window does not fire it
     // Runs when the window closes; setting freeWindow frees it afterwards.
@@ -57,6 +60,8 @@ public:
     bool Separator = false;
     QPoint SeparatorFrom, SeparatorTo;
     int ModalResult = 0;
+    // Drawn stretched behind everything; a suggestion balloon takes its shape from it.
+    QPixmap BackgroundImage;
 
     // Starts the show effect afresh (the builder sets it before showing).
     void SetEffects(TShowEffect effect);
@@ -88,6 +93,9 @@ public:
     void RowButtonClicked(int index);
     void OptionClicked(int index);
     void CheckBoxClicked(bool checked);
+    // The tip's OK button or a click on a tip: OnTipClose with the ID and the check box, then
+    // the window closes.
+    void TipClose();
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -98,6 +106,8 @@ protected:
 
 private:
     QRegion Shape() const;
+    // The picture's pixels other than its bottom-left colour, row by row.
+    QRegion PictureShape() const;
     void SetOpacity(double level);
     TBalloonMargins ScreenMargins(QSize* screen) const;
 

@@ -181,6 +181,8 @@ void SetBalloonButtonCaptions(const std::string& value) {
         pieces.push_back(value.substr(start, end - start));
         start = end + 1;
     }
+    // Pieces replace the defaults, never what an earlier value left.
+    captions = DefaultCaptions;
     for (std::size_t i = 0; i < pieces.size() && i < captions.size(); ++i)
         captions[i] = pieces[i];
 }

@@ -57,7 +57,8 @@ TBalloonPoint BalloonTargetPoint(int left, int top, int right, int bottom, THand
 // The captions of the standard balloon buttons ("&Yes" … "&Help"), shared by every balloon.
 constexpr int BalloonStandardButtons = 11;
 const std::array<std::string, BalloonStandardButtons>& BalloonButtonCaptions();
-// Replaces the first captions by the ";"-separated pieces of the value; returns the table.
+// The defaults with their first captions replaced by the ";"-separated pieces of the value;
+// "" gives the eleven defaults.
 void SetBalloonButtonCaptions(const std::string& value);
 // Puts the default captions back.
 void ResetBalloonButtonCaptions();

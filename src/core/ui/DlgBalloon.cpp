@@ -2,15 +2,19 @@
 
 #include "core/ui/BalloonControls.h"
 #include "core/ui/LayoutDialog.h"
+#include "core/ui/MessageDlg.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCursor>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QStyle>
+#include <QWhatsThis>
 
 #include <algorithm>
 
@@ -160,12 +164,18 @@ QPoint TDlgBalloon::TipPoint(const QWidget* target, QPoint point) const {
     return {p.x, p.y};
 }
 
-void TDlgBalloon::Build(int kind, TFrmBalloon& record, QPoint point, int orientation, int timeOut) {
-    TBalloonForm* w = window_;
-    const bool notify = kind == bkNotify;
-    const bool closeButton = notify && static_cast<TNotifyForm&>(record).CloseButton;
+struct TDlgBalloon::TBuild {
+    TBalloonForm* w;
+    int width;
+    int y = 0;
+    // Controls are laid out in body coordinates; the body starts T in from the window's edges.
+    void Place(QWidget* c, int left, int top, int cw, int ch) const {
+        c->setGeometry(left + T, top + T, cw, ch);
+    }
+};
 
-    // 1. Settings.
+void TDlgBalloon::ApplySettings(TBuild& b, int kind, int id) {
+    TBalloonForm* w = b.w;
     w->SetEffects(ShowEffect);
     w->OnClose = [this](TBalloonForm* sender, bool& freeWindow) { DoBalloonClose(sender, freeWindow); };
     w->SetBackColor(BackColor);
@@ -178,43 +188,51 @@ void TDlgBalloon::Build(int kind, TFrmBalloon& record, QPoint point, int orienta
     palette.setColor(QPalette::Base, TextBoxColor);
     w->setPalette(palette);
     w->MoveAllowed = UserMove;
-    w->ID = record.ID;
+    w->BackgroundImage = BackgroundImage;
+    w->ID = id;
     w->Kind = kind;
     w->ShowStyle = kind == bkDialog ? TShowStyle::ssModalForm : TShowStyle::ssModeless;
-    int width = balloonWidth_;
-    int y = 0;
-    const auto place = [](QWidget* c, int left, int top, int cw, int ch) {
-        c->setGeometry(left + T, top + T, cw, ch);
-    };
+}
 
-    // 2. Icon.
-    if (record.ShowIcon) {
+void TDlgBalloon::AddHeader(TBuild& b, const TBalloonContent& c, bool closeButton) {
+    TBalloonForm* w = b.w;
+    if (c.ShowIcon) {
         auto* icon = new QLabel(w);
         icon->setObjectName(QStringLiteral("Icon"));
-        icon->setPixmap(IconFor(record.IconIndex).scaled(iconSize_, iconSize_));
+        icon->setPixmap(IconFor(c.IconIndex).scaled(iconSize_, iconSize_));
         icon->setAttribute(Qt::WA_TransparentForMouseEvents);
-        place(icon, M, S, iconSize_, iconSize_);
+        b.Place(icon, M, S, iconSize_, iconSize_);
     }
-    // 3. Title.
-    if (!title_.isEmpty() || !record.Title.isEmpty()) {
-        const QString text = record.Title.isEmpty() ? title_ : record.Title;
-        const int left = record.ShowIcon ? 2 * S + iconSize_ : S;
+    if (!c.Title.isEmpty()) {
+        const int left = c.ShowIcon ? 2 * S + iconSize_ : S;
         const int closeWidth = closeImages_.isEmpty() ? 14 : closeImages_.front().width();
-        const int tw = closeButton ? width - left - 2 * M - closeWidth : width - left - M;
-        QLabel* title = WrappedLabel(w, "Title", text, 0, 0, tw);
+        const int tw = closeButton ? b.width - left - 2 * M - closeWidth : b.width - left - M;
+        QLabel* title = WrappedLabel(w, "Title", c.Title, 0, 0, tw);
         QFont bold = Font;
         bold.setBold(true);
         title->setFont(bold);
         const int th = std::max(title->heightForWidth(tw), 1);
-        const int top = record.ShowIcon && iconSize_ >= th ? iconSize_ + M - th - M / 2 : M;
-        place(title, left, top, tw, th);
-        y = top + th;
+        const int top = c.ShowIcon && iconSize_ >= th ? iconSize_ + M - th - M / 2 : M;
+        b.Place(title, left, top, tw, th);
+        b.y = top + th;
     }
-    // 4. Message.
-    QLabel* text = WrappedLabel(w, "Text", record.Message, 0, 0, width - S - M);
-    place(text, S, y + S / 2, width - S - M, text->height());
-    y += S / 2 + text->height();
-    // 6. Choices and the text box.
+    QLabel* text = WrappedLabel(w, "Text", c.Message, 0, 0, b.width - S - M);
+    b.Place(text, S, b.y + S / 2, b.width - S - M, text->height());
+    b.y += S / 2 + text->height();
+    if (c.EditBox) {
+        auto* edit = new QLineEdit(c.EditBoxText, w);
+        edit->setObjectName(QStringLiteral("EditBox"));
+        edit->setFrame(true);
+        const int h = edit->sizeHint().height();
+        b.Place(edit, S, b.y + S / 2, b.width - S - M, h);
+        b.y += S / 2 + h;
+        w->TextBoxText = c.EditBoxText;
+        connect(edit, &QLineEdit::textChanged, w, [w](const QString& t) { w->TextBoxText = t; });
+    }
+}
+
+void TDlgBalloon::AddChoices(TBuild& b, const TFrmBalloon& record) {
+    TBalloonForm* w = b.w;
     for (int i = 0; i < record.Options.size(); ++i) {
         auto* option = new TBlnOptionButton(w);
         option->setObjectName(QStringLiteral("Option%1").arg(i));
@@ -223,10 +241,10 @@ void TDlgBalloon::Build(int kind, TFrmBalloon& record, QPoint point, int orienta
         option->MarginSpacing = 8;
         option->setCursor(Qt::PointingHandCursor);
         option->ModalResult = mrOk;
-        option->resize(width - 2 * M, 22);
+        option->resize(b.width - 2 * M, 22);
         option->SetImages(optionImages_);
-        place(option, M, y + S / 2, width - 2 * M, option->height());
-        y += S / 2 + option->height();
+        b.Place(option, M, b.y + S / 2, b.width - 2 * M, option->height());
+        b.y += S / 2 + option->height();
         connect(option, &QAbstractButton::clicked, w, [w, i] {
             w->ModalResult = mrOk;
             w->OptionClicked(i);
@@ -238,36 +256,25 @@ void TDlgBalloon::Build(int kind, TFrmBalloon& record, QPoint point, int orienta
         box->setFrameShape(QFrame::Box);
         const int lines = std::max(1, record.TextBoxLines);
         const int h = std::abs(Font.pointSize()) * lines * lines;
-        place(box, S, y + S + 2, width - S - M + 1, h);
-        y += S + 2 + h;
+        b.Place(box, S, b.y + S + 2, b.width - S - M + 1, h);
+        b.y += S + 2 + h;
         w->TextBoxText = record.TextBoxText;
         connect(box, &QPlainTextEdit::textChanged, w, [w, box] { w->TextBoxText = box->toPlainText(); });
     }
-    // 7. Separator.
-    if (record.Separator) {
-        y += S;
-        w->Separator = true;
-        w->SeparatorFrom = QPoint(M + T, y + T);
-        w->SeparatorTo = QPoint(width - M - 1 + T, y + T);
-    }
-    // 8. By kind.
-    if (notify) {
-        w->OnNotifyClick = OnNotifyClick;
-        w->OnNotiBlnOptionClick = [this](TBalloonForm* f, int i, const QString& t) {
-            DoNotiOptionClick(f, i, t);
-        };
-        w->OnNotiBlnButtonClick = [this](TBalloonForm* f, int i, const QString& t) {
-            DoNotiButtonClick(f, i, t);
-        };
-        w->OnNotiBlnTBoxKeyPress = [this](TBalloonForm* f, int id, int& key) {
-            DoNotiTBoxKeyPress(f, id, key);
-        };
-        w->CloseOnClick = CloseOnClick;
-        if (timeOut >= 1) {
-            w->IntervalClose = timeOut;
-            w->AutoClose = true;
-        }
-    } else {
+}
+
+void TDlgBalloon::WireKind(TBuild& b, int kind, const TBalloonContent& c) {
+    TBalloonForm* w = b.w;
+    switch (kind) {
+    case bkTip:
+        w->OnTipClose = OnTipClose;
+        w->CloseOnClick = true; // a click on a tip closes it
+        break;
+    case bkSuggestion:
+        w->OnSuggestClick = OnSuggestClick;
+        w->CloseOnClick = true; // a click on a suggestion closes it
+        break;
+    case bkDialog:
         w->OnFrmBlnOptionClick = [this](TBalloonForm* f, int i, const QString& t) {
             DoFrmOptionClick(f, i, t);
         };
@@ -277,37 +284,90 @@ void TDlgBalloon::Build(int kind, TFrmBalloon& record, QPoint point, int orienta
         w->OnFrmBlnTBoxKeyPress = [this](TBalloonForm* f, int id, int& key) {
             DoFrmTBoxKeyPress(f, id, key);
         };
+        break;
+    case bkNotify:
+        w->OnNotiBlnOptionClick = [this](TBalloonForm* f, int i, const QString& t) {
+            DoNotiOptionClick(f, i, t);
+        };
+        w->OnNotiBlnButtonClick = [this](TBalloonForm* f, int i, const QString& t) {
+            DoNotiButtonClick(f, i, t);
+        };
+        w->OnNotiBlnTBoxKeyPress = [this](TBalloonForm* f, int id, int& key) {
+            DoNotiTBoxKeyPress(f, id, key);
+        };
+        [[fallthrough]];
+    case bkNotifyClick:
+        w->OnNotifyClick = OnNotifyClick;
+        w->CloseOnClick = CloseOnClick;
+        break;
     }
-    // 9. The common part.
+    if (kind != bkDialog && c.TimeOut >= 1) {
+        w->IntervalClose = c.TimeOut;
+        w->AutoClose = true;
+    }
+}
+
+void TDlgBalloon::AddTipControls(TBuild& b, const TBalloonContent& c) {
+    TBalloonForm* w = b.w;
+    if (c.CheckBox) {
+        auto* check = new TBlnCheckBox(w);
+        check->setObjectName(QStringLiteral("CheckBox"));
+        check->setText(c.CheckBoxCaption);
+        check->setFont(Font);
+        check->MarginSpacing = 18;
+        check->TextLSpacing = check->LeftSpacing + check->MarginSpacing;
+        check->resize(b.width - S - M, 22);
+        check->FitHeight();
+        b.Place(check, S, b.y + S / 2, b.width - S - M, check->height());
+        b.y += check->height() + S;
+        connect(check, &QAbstractButton::clicked, w, [w](bool checked) { w->CheckBoxClicked(checked); });
+    }
+    if (c.ButtonMask != 0) {
+        const QSize image = ButtonImageSize;
+        b.width = std::max(b.width, image.width() + 2 * M);
+        auto* ok = new TBlnSpeedButton(w);
+        ok->setObjectName(QStringLiteral("Ok"));
+        ok->setText(QStringLiteral("OK"));
+        ok->LineColor = LineColor;
+        ok->resize(image);
+        ok->SetImages(buttonImages_);
+        b.Place(ok, b.width / 2 - ok->width() / 2 - 1, b.y + S, ok->width(), ok->height());
+        b.y += image.height() + S;
+        connect(ok, &QAbstractButton::clicked, w, [w] { w->TipClose(); });
+    }
+}
+
+void TDlgBalloon::AddCommonPart(TBuild& b, const TBalloonContent& c, const TFrmBalloon& record) {
+    TBalloonForm* w = b.w;
     auto* line = new QFrame(w);
     line->setObjectName(QStringLiteral("Line"));
     line->setAutoFillBackground(true);
     QPalette linePalette = line->palette();
     linePalette.setColor(QPalette::Window, LineColor);
     line->setPalette(linePalette);
-    place(line, S, y + S + S / 2, width - M - 1 - S, 1);
-    y += S + S / 2 + 1;
+    b.Place(line, S, b.y + S + S / 2, b.width - M - 1 - S, 1);
+    b.y += S + S / 2 + 1;
     if (CheckBoxOn) {
         auto* check = new QCheckBox(CheckBoxText, w);
         check->setObjectName(QStringLiteral("CheckBox"));
         check->setChecked(CheckBoxChecked);
         w->CheckBoxValue = CheckBoxChecked;
         const QSize size = check->sizeHint();
-        place(check, S, y + S / 2, std::min(size.width(), width - S - M), size.height());
-        y += S / 2 + size.height();
+        b.Place(check, S, b.y + S / 2, std::min(size.width(), b.width - S - M), size.height());
+        b.y += S / 2 + size.height();
         connect(check, &QCheckBox::clicked, w, [w](bool checked) { w->CheckBoxClicked(checked); });
     }
     if (!record.Comment.isEmpty()) {
-        QLabel* comment = WrappedLabel(w, "Comment", record.Comment, 0, 0, width - S - M);
-        place(comment, S, y + S / 2, width - S - M, comment->height());
-        y += S / 2 + comment->height();
+        QLabel* comment = WrappedLabel(w, "Comment", record.Comment, 0, 0, b.width - S - M);
+        b.Place(comment, S, b.y + S / 2, b.width - S - M, comment->height());
+        b.y += S / 2 + comment->height();
         commentLabel_ = comment;
     }
-    if (timeOut > 0 || kind == bkDialog) {
+    if (c.Progress) {
         auto* bar = new QProgressBar(w);
         bar->setObjectName(QStringLiteral("ProgressBar"));
         bar->setTextVisible(false);
-        bar->setRange(ProgressBarMin, BalloonProgressMax(timeOut));
+        bar->setRange(ProgressBarMin, BalloonProgressMax(c.TimeOut));
         bar->setValue(0);
         QPalette barPalette = bar->palette();
         barPalette.setColor(QPalette::Base, ProgressBarBgColor);
@@ -315,53 +375,135 @@ void TDlgBalloon::Build(int kind, TFrmBalloon& record, QPoint point, int orienta
         barPalette.setColor(QPalette::Highlight, ProgressBarColor);
         bar->setPalette(barPalette);
         const int h = ProgressBarSmooth ? 12 : 14;
-        place(bar, S, y + S / 2, width - S - M, h);
-        y += S / 2 + h;
+        b.Place(bar, S, b.y + S / 2, b.width - S - M, h);
+        b.y += S / 2 + h;
         ProgressBarMax = bar->maximum();
         ProgressBarHandle = bar;
         w->ProgressBar = bar;
     }
-    const int n = std::min<int>(MaxRowButtons, record.Buttons.size());
-    if (n > 0) {
-        const QSize image = ButtonImageSize;
-        const int row = BalloonRowWidth(n, image.width());
-        width = std::max(width, row + 2 * M);
-        int left = width / 2 - row / 2 - 1;
-        for (int i = 0; i < n; ++i) {
-            auto* button = new TBlnSpeedButton(w);
-            button->setObjectName(QStringLiteral("Btn%1").arg(i));
-            button->setText(record.Buttons[i]);
-            button->ModalResult = mrOk;
-            button->LineColor = LineColor;
-            button->SetImages(buttonImages_);
-            place(button, left, y + S, image.width(), image.height());
-            left += image.width() + BalloonButtonGap;
-            connect(button, &QAbstractButton::clicked, w, [w, i] {
-                w->ModalResult = mrOk;
-                w->RowButtonClicked(i);
-            });
-        }
-        y += image.height() + S;
-    }
-    // 11. Close button.
-    if (closeButton) {
-        auto* close = new TBlnImageButton(w);
-        close->setObjectName(QStringLiteral("CloseButton"));
-        close->Images = closeImages_;
-        if (!closeImages_.isEmpty())
-            close->resize(closeImages_.front().size());
-        place(close, width - S - close->width(), S, close->width(), close->height());
-        connect(close, &QAbstractButton::clicked, w, [w] { w->close(); });
-    }
-    // 12. Final size, place, count down.
-    w->setFixedSize(width + 2 * T, y + S + 2 * T);
-    w->SetBackColor(BackColor); // the row buttons take their shade
-    w->PlaceAt(point, orientation);
-    w->StartProgress();
+    const QStringList captions = record.Buttons.mid(0, MaxRowButtons);
+    QStringList names;
+    for (int i = 0; i < captions.size(); ++i)
+        names.push_back(QStringLiteral("Btn%1").arg(i));
+    AddButtonRow(b, captions, names, [w](int i) {
+        w->ModalResult = mrOk;
+        w->RowButtonClicked(i);
+    });
 }
 
-void TDlgBalloon::Show(TFrmBalloon& record) {
-    if (record.Modal) {
+QList<TBlnSpeedButton*> TDlgBalloon::AddButtonRow(TBuild& b, const QStringList& captions,
+                                                  const QStringList& names,
+                                                  const std::function<void(int index)>& clicked) {
+    QList<TBlnSpeedButton*> buttons;
+    const int n = static_cast<int>(captions.size());
+    if (n == 0)
+        return buttons;
+    const QSize image = ButtonImageSize;
+    const int row = BalloonRowWidth(n, image.width());
+    b.width = std::max(b.width, row + 2 * M);
+    int left = b.width / 2 - row / 2 - 1;
+    for (int i = 0; i < n; ++i) {
+        auto* button = new TBlnSpeedButton(b.w);
+        button->setObjectName(names[i]);
+        button->setText(captions[i]);
+        button->ModalResult = mrOk;
+        button->LineColor = LineColor;
+        button->SetImages(buttonImages_);
+        b.Place(button, left, b.y + S, image.width(), image.height());
+        left += image.width() + BalloonButtonGap;
+        connect(button, &QAbstractButton::clicked, b.w, [clicked, i] { clicked(i); });
+        buttons.push_back(button);
+    }
+    b.y += image.height() + S;
+    return buttons;
+}
+
+void TDlgBalloon::AddStandardButtons(TBuild& b, uint32_t mask) {
+    QStringList captions, names;
+    std::vector<int> kinds;
+    for (int bit = mbYes; bit <= mbHelp; ++bit)
+        if (mask & (1u << bit)) {
+            const TStandardButtonKind& kind = StandardButtonKind(static_cast<TMsgDlgBtn>(bit));
+            names.push_back(QLatin1String(kind.name));
+            captions.push_back(QString::fromStdString(BalloonButtonCaptions()[static_cast<size_t>(bit)]));
+            kinds.push_back(bit);
+        }
+    TBalloonForm* w = b.w;
+    const auto result = [kinds](int i) {
+        return StandardButtonKind(static_cast<TMsgDlgBtn>(kinds[static_cast<size_t>(i)])).result;
+    };
+    const QList<TBlnSpeedButton*> buttons = AddButtonRow(b, captions, names, [w, kinds, result](int i) {
+        if (kinds[static_cast<size_t>(i)] == mbHelp) {
+            // The window's help context is its what's-this text.
+            QWhatsThis::showText(QCursor::pos(), w->whatsThis(), w);
+            return;
+        }
+        w->ModalResult = result(i);
+        w->close();
+    });
+    for (int i = 0; i < buttons.size(); ++i)
+        buttons[i]->ModalResult = result(i);
+}
+
+void TDlgBalloon::AddCloseButton(TBuild& b) {
+    TBalloonForm* w = b.w;
+    auto* close = new TBlnImageButton(w);
+    close->setObjectName(QStringLiteral("CloseButton"));
+    close->Images = closeImages_;
+    if (!closeImages_.isEmpty())
+        close->resize(closeImages_.front().size());
+    b.Place(close, b.width - S - close->width(), S, close->width(), close->height());
+    connect(close, &QAbstractButton::clicked, w, [w] { w->close(); });
+}
+
+void TDlgBalloon::Build(int kind, const TBalloonContent& c, TFrmBalloon* record) {
+    TBuild b{window_, balloonWidth_};
+    ApplySettings(b, kind, c.ID);
+    const bool suggestion = kind == bkSuggestion;
+    if (suggestion && !SuggestPicture.isNull()) {
+        b.w->BackgroundImage = SuggestPicture;
+        b.width = SuggestPicture.width() - 2 * T;
+    }
+    AddHeader(b, c, c.CloseButton);
+    if (record)
+        AddChoices(b, *record);
+    if (c.Separator) {
+        b.y += S;
+        b.w->Separator = true;
+        b.w->SeparatorFrom = QPoint(M + T, b.y + T);
+        b.w->SeparatorTo = QPoint(b.width - M - 1 + T, b.y + T);
+    }
+    WireKind(b, kind, c);
+    if (kind == bkTip)
+        AddTipControls(b, c);
+    if (record)
+        AddCommonPart(b, c, *record);
+    if (suggestion)
+        AddStandardButtons(b, c.ButtonMask);
+    if (c.CloseButton)
+        AddCloseButton(b);
+    if (suggestion && !SuggestPicture.isNull())
+        b.w->setFixedSize(SuggestPicture.size());
+    else
+        b.w->setFixedSize(b.width + 2 * T, b.y + S + 2 * T);
+    b.w->SetBackColor(BackColor); // the row buttons take their shade
+    b.w->PlaceAt(TipPoint(c.TargetWindow, c.Point), c.Orientation);
+    b.w->StartProgress();
+}
+
+TBalloonContent TDlgBalloon::RecordContent(const TFrmBalloon& record) const {
+    TBalloonContent c;
+    c.ID = record.ID;
+    c.ShowIcon = record.ShowIcon;
+    c.IconIndex = record.IconIndex;
+    c.Separator = record.Separator;
+    c.Message = record.Message;
+    c.Title = record.Title.isEmpty() ? title_ : record.Title;
+    return c;
+}
+
+void TDlgBalloon::Show(bool modal, int closeDelay) {
+    if (modal) {
         QPointer<TBalloonForm> w = window_;
         w->exec();
         if (w)
@@ -371,8 +513,8 @@ void TDlgBalloon::Show(TFrmBalloon& record) {
     if (current_ && current_ != window_)
         CloseBalloon();
     current_ = window_;
-    if (record.CloseDelay >= 250)
-        closeTimer_.start(record.CloseDelay);
+    if (closeDelay >= 250)
+        closeTimer_.start(closeDelay);
     window_->show();
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         window_->raise();
@@ -380,22 +522,40 @@ void TDlgBalloon::Show(TFrmBalloon& record) {
 
 void TDlgBalloon::ShowDialogBalloon() {
     TFrmBalloon& r = *formBalloon_;
-    Build(bkDialog, r, TipPoint(nullptr, QPoint()), 0, TimeOut);
-    Show(r);
+    TBalloonContent c = RecordContent(r);
+    c.TimeOut = TimeOut;
+    c.Progress = true;
+    Build(bkDialog, c, &r);
+    Show(r.Modal, r.CloseDelay);
 }
 
 void TDlgBalloon::ShowNotifyBalloon() {
     TNotifyForm& r = *notifyForm_;
+    TBalloonContent c = RecordContent(r);
+    c.TargetWindow = r.TargetWindow;
+    c.Point = r.Point;
+    c.Orientation = r.Orientation;
+    c.TimeOut = TimeOut;
+    c.Progress = TimeOut > 0;
+    c.CloseButton = r.CloseButton;
     const int size = iconSize_;
     iconSize_ = 32;
-    Build(bkNotify, r, TipPoint(r.TargetWindow, r.Point), r.Orientation, TimeOut);
+    Build(bkNotify, c, &r);
     iconSize_ = size;
-    Show(r);
+    Show(r.Modal, r.CloseDelay);
     // The target window keeps the keyboard so that trading goes on under the balloon.
     if (!r.Modal && r.TargetWindow) {
         r.TargetWindow->window()->activateWindow();
         r.TargetWindow->setFocus();
     }
+}
+
+void TDlgBalloon::ShowBalloon(TBalloonKind kind, const TBalloonContent& content) {
+    if (kind != bkTip && kind != bkSuggestion && kind != bkNotifyClick)
+        return;
+    Build(kind, content, nullptr);
+    // Closing after the time-out is the component's part; the window only counts it.
+    Show(false, content.TimeOut >= 1 ? std::max(content.TimeOut, 250) : 0);
 }
 
 void TDlgBalloon::Close() {

@@ -2,8 +2,8 @@
 // A component that shows a message as a balloon window: title, icon, message, choices, a
 // text box, a check box, a comment, a countdown bar and a row of buttons, and reports the
 // user's choice through its events. It owns one window and shows it once; a new notice
-// needs a new component. Dialog balloons (kind 5) and notify balloons (kind 6) are built.
-// Main thread only.
+// needs a new component. Five kinds: tips (1), suggestions (2), dialog balloons (5), notify
+// balloons (6) and notify-click balloons (7). Main thread only.
 #include "core/MessageBox.h"
 #include "core/ui/BalloonForm.h"
 
@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -23,6 +24,8 @@ class QLabel;
 class QProgressBar;
 
 namespace korvane {
+
+class TBlnSpeedButton;
 
 // What a dialog balloon shows and, after it closed, what was chosen.
 struct TFrmBalloon {
@@ -56,6 +59,30 @@ struct TNotifyForm : TFrmBalloon {
     QPointer<QWidget> TargetWindow;
 };
 
+// What a tip, suggestion or notify-click balloon shows; dialog and notify balloons take the
+// same from their records.
+struct TBalloonContent {
+    int ID = 0;
+    QPointer<QWidget> TargetWindow; // the tip points at it (see HandleOrientation)
+    QPoint Point;                   // where the tip points without a target window
+    int Orientation = 0;            // 0 automatic, 1..8
+    int TimeOut = 0;                // ms until the balloon closes by itself; 0 never
+    bool CheckBox = false;          // a tip's check box
+    QString CheckBoxCaption;
+    bool EditBox = false;
+    QString EditBoxText;
+    bool Progress = false;
+    bool CloseButton = false;
+    bool Separator = false;
+    bool ShowIcon = false;
+    int IconIndex = 0;
+    // Standard buttons of a suggestion, bit 0 "Yes" to bit 10 "Help" (TMsgDlgBtn); a tip shows
+    // one "OK" button for any non-zero mask.
+    uint32_t ButtonMask = 0;
+    QString Message;
+    QString Title;
+};
+
 enum class TIconType { itDefaultSystem, itCustomSystem };
 enum class TAgentObjectType { aoAgentControl, aoAgentServer, aoNone };
 
@@ -76,6 +103,9 @@ public:
 
     void ShowDialogBalloon();
     void ShowNotifyBalloon();
+    // A modeless tip, suggestion or notify-click balloon (kinds 1, 2 and 7); other kinds are
+    // ignored.
+    void ShowBalloon(TBalloonKind kind, const TBalloonContent& content);
     // Closes the window shown last.
     void Close();
 
@@ -124,12 +154,30 @@ public:
     bool ClosingByProgress = false; // stored only; the window's own flag decides
     bool CloseOnClick = false;
     TMsgDlgType Icon = TMsgDlgType::mtWarning;
+    // Picture and shape of a suggestion balloon.
+    QPixmap SuggestPicture;
+    QPixmap BackgroundImage;
+
+    // Kept for those who set them; building reads none of them.
     TAgentObjectType AgentObjectType = TAgentObjectType::aoAgentControl;
+    QString URLButtonPicture, URLOptionPicture, URLCloseButtonImage, URLSuggestPicture, URLBackgroundImage,
+        URLIconPicture;
+    QColor MaskColor{255, 0, 255};
+    bool BorderFocus = false;
+    int Style = 1;
+    QPixmap LinkMouseIcon;
+    int MoveStyle = 0;
+    int BalloonDistanceX = 0, BalloonDistanceY = 0;
+    bool SpeakingAllMsg = false;
+    int Speed = 0, Pitch = 0;
+    QString TitleFontName, MessageFontName, OptionsFontName, CommentFontName, ButtonsFontName;
 
     TBalloonForm::IndexEvent OnFrmBlnOptionClick, OnFrmBlnButtonClick, OnNotiBlnOptionClick,
         OnNotiBlnButtonClick;
     TBalloonForm::KeyEvent OnFrmBlnTBoxKeyPress, OnNotiBlnTBoxKeyPress;
     std::function<void(TBalloonForm*, int& id)> OnNotifyClick;
+    std::function<void(TBalloonForm*, int& id)> OnSuggestClick;
+    std::function<void(TBalloonForm*, int& id, bool& checkBoxValue)> OnTipClose;
 
 protected:
     virtual void CloseBalloon();
@@ -143,10 +191,24 @@ protected:
     virtual void DoBalloonClose(TBalloonForm* sender, bool& freeWindow);
 
 private:
-    void Build(int kind, TFrmBalloon& record, QPoint point, int orientation, int timeOut);
+    struct TBuild; // the window being filled and its running width and bottom
+    // Fills the window; `record` is the dialog or notify record for kinds 5 and 6.
+    void Build(int kind, const TBalloonContent& content, TFrmBalloon* record);
+    void ApplySettings(TBuild& b, int kind, int id);
+    void AddHeader(TBuild& b, const TBalloonContent& c, bool closeButton);
+    void AddChoices(TBuild& b, const TFrmBalloon& record);
+    void WireKind(TBuild& b, int kind, const TBalloonContent& c);
+    void AddTipControls(TBuild& b, const TBalloonContent& c);
+    void AddCommonPart(TBuild& b, const TBalloonContent& c, const TFrmBalloon& record);
+    void AddStandardButtons(TBuild& b, uint32_t mask);
+    void AddCloseButton(TBuild& b);
+    // A centred row of buttons at the running bottom; widens the window to hold it.
+    QList<TBlnSpeedButton*> AddButtonRow(TBuild& b, const QStringList& captions, const QStringList& names,
+                                         const std::function<void(int index)>& clicked);
+    TBalloonContent RecordContent(const TFrmBalloon& record) const;
     QPoint TipPoint(const QWidget* target, QPoint point) const;
     QPixmap IconFor(int index) const;
-    void Show(TFrmBalloon& record);
+    void Show(bool modal, int closeDelay);
 
     QPointer<TBalloonForm> window_;
     QPointer<TBalloonForm> current_;

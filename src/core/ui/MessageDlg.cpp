@@ -18,13 +18,7 @@ namespace korvane {
 
 namespace {
 
-struct ButtonKind {
-    const char* name;
-    const char* caption;
-    int result;
-};
-
-const ButtonKind buttonKinds[] = {
+const TStandardButtonKind buttonKinds[] = {
     {"Yes", "Yes", mrYes},
     {"No", "No", mrNo},
     {"OK", "OK", mrOk},
@@ -129,7 +123,7 @@ TMessageForm::TMessageForm(const std::string& text, TMsgDlgType type, TMsgDlgBut
     int x = (clientWidth - groupWidth) / 2;
     const int y = iconTextHeight + vMargin + vSpacing;
     for (int kind : shown) {
-        const ButtonKind& k = buttonKinds[kind];
+        const TStandardButtonKind& k = buttonKinds[kind];
         auto* b = new QPushButton(QString::fromLatin1(k.caption), this);
         b->setObjectName(QString::fromLatin1(k.name));
         b->setGeometry(x, y, buttonWidth, buttonHeight);
@@ -169,6 +163,10 @@ void TMessageForm::keyPressEvent(QKeyEvent* event) {
         return;
     }
     TLayoutDialog::keyPressEvent(event);
+}
+
+const TStandardButtonKind& StandardButtonKind(TMsgDlgBtn kind) {
+    return buttonKinds[kind];
 }
 
 int ShowMessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons, int) {

@@ -34,6 +34,15 @@ constexpr TMsgDlgButtons MsgDlgButtons(std::initializer_list<TMsgDlgBtn> buttons
     return set;
 }
 
+// Name, English caption and modal result of a standard button (mbYes … mbHelp); the message
+// box and the balloons share them.
+struct TStandardButtonKind {
+    const char* name;
+    const char* caption;
+    int result;
+};
+const TStandardButtonKind& StandardButtonKind(TMsgDlgBtn kind);
+
 // The program's own message box, built entirely at run time and sized from its font's average
 // character width and height. Esc answers with the cancel button; Ctrl+C copies the box as text.
 // Main thread only.

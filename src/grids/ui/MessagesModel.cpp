@@ -24,11 +24,32 @@ std::string Trimmed(const std::string& text) {
         return {};
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
+
+// By column index; the message column also answers for any other index.
+const TGridColumn<TmsgItem> Columns[] = {
+    {"DT", [](const TmsgItem& item) { return FormatDateTime("mm.dd.yyyy hh:nn:ss", item.Time); },
+     [](const TmsgItem& x, const TmsgItem& y) {
+         const double diff = x.Time - y.Time;
+         return std::fabs(diff) < 1.0 / MsPerDay ? 0 : (diff < 0 ? -1 : 1);
+     }},
+    {"Type", [](const TmsgItem& item) { return MessageKindCaption(item.Kind); },
+     [](const TmsgItem& x, const TmsgItem& y) {
+         return CompareIgnoringCase(MessageKindCaption(x.Kind), MessageKindCaption(y.Kind));
+     }},
+    {"Message", [](const TmsgItem& item) { return Trimmed(MessageText(item)); },
+     [](const TmsgItem& x, const TmsgItem& y) {
+         return CompareIgnoringCase(MessageText(x), MessageText(y));
+     }},
+};
+
+const TGridColumn<TmsgItem>& ColumnAt(int column) {
+    return Columns[column == 0 || column == 1 ? column : 2];
+}
 } // namespace
 
 TMessagesModel::TMessagesModel(const TmsgItemsList& lines, QObject* parent)
     : TGridModel(parent), lines_(lines) {
-    SetColumns({"DT", "Type", "Message"});
+    SetColumns(FieldNames(Columns));
 }
 
 void TMessagesModel::TakeNewLines() {
@@ -46,30 +67,11 @@ void TMessagesModel::ClearRows() {
 }
 
 std::string TMessagesModel::CellText(int sourceRow, int column) const {
-    const TmsgItem& item = lines_.Items(sourceRow);
-    switch (column) {
-    case 0:
-        return FormatDateTime("mm.dd.yyyy hh:nn:ss", item.Time);
-    case 1:
-        return MessageKindCaption(item.Kind);
-    default:
-        return Trimmed(MessageText(item));
-    }
+    return ColumnAt(column).Text(lines_.Items(sourceRow));
 }
 
 int TMessagesModel::CompareRows(int a, int b, int column) const {
-    const TmsgItem& x = lines_.Items(a);
-    const TmsgItem& y = lines_.Items(b);
-    switch (column) {
-    case 0: {
-        const double diff = x.Time - y.Time;
-        return std::fabs(diff) < 1.0 / MsPerDay ? 0 : (diff < 0 ? -1 : 1);
-    }
-    case 1:
-        return CompareIgnoringCase(MessageKindCaption(x.Kind), MessageKindCaption(y.Kind));
-    default:
-        return CompareIgnoringCase(MessageText(x), MessageText(y));
-    }
+    return ColumnAt(column).Compare(lines_.Items(a), lines_.Items(b));
 }
 
 QVariant TMessagesModel::CellDecoration(int sourceRow, int column, int role) const {

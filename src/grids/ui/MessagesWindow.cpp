@@ -7,6 +7,7 @@
 #include "grids/ui/MessagesFrame.h"
 #include "platform/FileStamp.h"
 #include "settings/ProgramOptions.h"
+#include "shell/WindowManager.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -14,7 +15,6 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QTreeView>
-#include <QVBoxLayout>
 
 namespace korvane {
 
@@ -30,11 +30,9 @@ bool ReadInt(pugi::xml_node node, const char* name, int32_t& value) {
 } // namespace
 
 TMessagesWindow::TMessagesWindow(QWidget* parent)
-    : QWidget(parent), queue_(std::make_shared<TActivityLogQueue>()) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    : TBase_Window("TMessagesWindow", parent), queue_(std::make_shared<TActivityLogQueue>()) {
     frame_ = new TMessageWindowFrame(lines_, this);
-    layout->addWidget(frame_);
+    setCentralWidget(frame_);
     resize(720, 260);
 
     popup_ = new QMenu(this);
@@ -52,10 +50,10 @@ TMessagesWindow::TMessagesWindow(QWidget* parent)
         popup_->popup(tree->viewport()->mapToGlobal(pos));
     });
 
-    ShowInFront = [](QWidget& window) {
-        window.show();
-        window.raise();
-        window.activateWindow();
+    ShowInFront = [this](QWidget&) {
+        WindowManager().RegisterWindow(this);
+        ShowAndBringToFront();
+        activateWindow();
     };
     queue_->OnNewItems = [this] { TakeNewItems(); };
     Localize();
@@ -132,7 +130,7 @@ void TMessagesWindow::Localize() {
     miSelectAll_->setText(ToQ(d.GetText("MessagesWindowPMSelectAll", "Select All")));
     miCopy_->setText(ToQ(d.GetText("MessagesWindowPMCopy", "Copy")));
     frame_->LocalizeCaptions();
-    setWindowTitle(ToQ(d.GetText("MessagesWindowCaption", "Activity Log")));
+    SetWindowCaption(d.GetText("MessagesWindowCaption", "Activity Log"));
 }
 
 void TMessagesWindow::SavePlacement(pugi::xml_node node) const {

@@ -2,6 +2,7 @@
 #include "core/ActivityLogSink.h"
 #include "grids/ActivityLogQueue.h"
 #include "grids/MessageItems.h"
+#include "shell/BaseWindow.h"
 
 #include <QWidget>
 #include <pugixml.hpp>
@@ -17,11 +18,11 @@ namespace korvane {
 
 class TMessageWindowFrame;
 
-// The Activity Log window: one for the whole program, created on the main thread at start-up.
+// The Activity Log window: one managed window for the whole program, created on the main thread at start-up.
 // Any thread adds a line with AddMessage (the program's Activity Log sink reaches it there);
 // the lines are taken over on the main thread, shown in the grid, and can be saved to a text
 // file, copied to the clipboard and cleared. Everything but AddMessage is main thread only.
-class TMessagesWindow : public QWidget, public IActivityLogSink {
+class TMessagesWindow : public TBase_Window, public IActivityLogSink, private IPlacementExtension {
     Q_OBJECT
 public:
     // Publishes the window's queue as the program's Activity Log sink.
@@ -42,21 +43,25 @@ public:
     // The selected rows in display order, each line ended by CR LF, onto the clipboard.
     void CopySelected() const;
     void SelectAll();
-    void Localize();
+    void Localize() override;
 
     // The window's part of its desktop node: column widths and the header's sort.
     void SavePlacement(pugi::xml_node node) const;
     void LoadPlacement(pugi::xml_node node);
+    IPlacementExtension* GetPlacementExtension1() override { return this; }
 
     TMessageWindowFrame* Frame() const { return frame_; }
     const TmsgItemsList& Lines() const { return lines_; }
     QMenu* PopupMenu() const { return popup_; }
 
-    // How a new line brings the hidden window to the front; the shell's window manager
-    // replaces it. By default the window is shown, raised and activated.
+    // How a new line brings the hidden window to the front: by default it is registered with the
+    // window manager again, shown, raised and activated.
     std::function<void(QWidget&)> ShowInFront;
 
 private:
+    void SaveToNode(pugi::xml_node node) override { SavePlacement(node); }
+    void LoadFromNode(const pugi::xml_node& node) override { LoadPlacement(node); }
+
     std::shared_ptr<TActivityLogQueue> queue_;
     TmsgItemsList lines_;
     TMessageWindowFrame* frame_ = nullptr;

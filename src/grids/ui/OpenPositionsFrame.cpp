@@ -52,8 +52,7 @@ const ColumnSpec Columns[] = {
 } // namespace
 
 TOpenPositionsFrame::TOpenPositionsFrame(QWidget* parent) : TBaseGrFrame(parent) {
-    rowTypes_.InitOpenPositionTypes();
-    positions_ = new TOpenPositionsModel(rowTypes_, this);
+    positions_ = new TOpenPositionsModel(this);
     SetModel(positions_);
     SetAdvKeys({"OpenPosition_Font", "OpenPositionH_Font", "OpenPosition_cfColor"});
     SetCaption(Dictionary().GetText("OpenPositionsFrame.FrameCaption", "Open Position"));
@@ -166,7 +165,7 @@ void TOpenPositionsFrame::BuildMenu() {
     });
     connect(PMSetdefaultproperties, &QAction::triggered, this, [this] {
         RestoreDefaultProperties();
-        rowTypes_.LoadColorsFromOptions();
+        RowTypes().LoadColorsFromOptions();
     });
     connect(DefCW, &QAction::triggered, this, [this] { AutoFitColumns(true); });
 
@@ -209,8 +208,8 @@ void TOpenPositionsFrame::LocalizeCaptions() {
 void TOpenPositionsFrame::LoadDefaultProperties() {
     TBaseGrFrame::LoadDefaultProperties();
     TProgramOptions* options = ProgramOptions();
-    for (int i = 0; i < rowTypes_.Count(); ++i) {
-        TOrderCondTypeModel& type = rowTypes_.Items(i);
+    for (int i = 0; i < RowTypes().Count(); ++i) {
+        TOrderCondTypeModel& type = RowTypes().Items(i);
         try {
             type.ColorInGrid = options ? options->GetColor(type.OptionKey + "_BkColor") : type.ColorInGrid;
         } catch (const std::exception& e) {
@@ -327,7 +326,7 @@ void TOpenPositionsFrame::LoadFromNode(pugi::xml_node element) {
     if (element.child("TOpenPositionsFrame"))
         LoadFromXML(element);
     if (pugi::xml_node types = element.child("OpenPositionTypeList"))
-        rowTypes_.LoadFromXML(types);
+        RowTypes().LoadFromXML(types);
     if (pugi::xml_attribute a = element.attribute("ShowBySelectedAccount"))
         showBySelected_ = std::string(a.value()) == "1";
     ApplyLayoutList();
@@ -338,7 +337,7 @@ pugi::xml_node TOpenPositionsFrame::SaveToNode(pugi::xml_node parent) {
     pugi::xml_node element = parent.append_child("TOpenPositionsFrame");
     CaptureLayoutPositions();
     layout_.SaveToXML(element);
-    rowTypes_.SaveToXML(element);
+    RowTypes().SaveToXML(element);
     SaveToXML(element);
     element.append_attribute("ShowBySelectedAccount") = showBySelected_ ? "1" : "0";
     return element;

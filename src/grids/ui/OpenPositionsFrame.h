@@ -48,7 +48,7 @@ public:
 
     TOpenPositionsModel* Positions() const { return positions_; }
     TGridColPropertyList& Layout() { return layout_; }
-    TOrderCondTypeList& RowTypes() { return rowTypes_; }
+    TOrderCondTypeList& RowTypes() { return positions_->RowTypes(); }
     QMenu* PopupMenu() const { return popup_; }
     TActions Actions;
 
@@ -79,7 +79,6 @@ private:
     // The trade of the remembered row, looked up again: it may have closed meanwhile.
     TOpenPositionPtr LiveSelected() const;
 
-    TOrderCondTypeList rowTypes_;
     TGridColPropertyList layout_{"OpenPosition"};
     TOpenPositionsModel* positions_ = nullptr;
     QMenu* popup_ = nullptr;

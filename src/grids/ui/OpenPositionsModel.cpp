@@ -16,25 +16,6 @@ namespace korvane {
 
 namespace {
 
-enum Field {
-    fTicket,
-    fAcctN,
-    fCur1,
-    fCur2,
-    fLot,
-    fBS,
-    fOpen,
-    fClose,
-    fStop,
-    fLimit,
-    fPL,
-    fGrossPL,
-    fCom,
-    fPrm,
-    fNetPL,
-    fTime
-};
-
 // Rates that are empty or not numbers sort first.
 constexpr double NoRate = -1e99;
 
@@ -57,27 +38,67 @@ long long TicketKey(const TOpenPositionModel& t) {
     return TryParseInt(t.TradeNumber, n) ? n : 0;
 }
 
+using Row = TOpenPositionModel;
+
+template <auto Member> std::string TextOf(const Row& t) {
+    return t.*Member;
+}
+template <auto Member> int ByText(const Row& x, const Row& y) {
+    return TextCmp(x.*Member, y.*Member);
+}
+template <auto Member> int ByNumber(const Row& x, const Row& y) {
+    return CompareNumbers(x.*Member, y.*Member);
+}
+template <auto Member> int ByRateText(const Row& x, const Row& y) {
+    return CompareNumbers(RateKey(x.*Member), RateKey(y.*Member));
+}
+
+// In creation order.
+const TGridColumn<Row> Columns[] = {
+    {"Ticket", TextOf<&Row::TradeNumber>,
+     [](const Row& x, const Row& y) {
+         return CompareNumbers(static_cast<double>(TicketKey(x)), static_cast<double>(TicketKey(y)));
+     }},
+    {"AcctN", TextOf<&Row::AccountNumber>, ByText<&Row::AccountNumber>},
+    {"Cur1", TextOf<&Row::Ccy1>, ByText<&Row::Ccy1>},
+    {"Cur2", TextOf<&Row::Ccy2>, ByText<&Row::Ccy2>},
+    {"Lot", [](const Row& t) { return FormatAmountShort(t.Lots); }, ByNumber<&Row::Lots>},
+    {"BS", TextOf<&Row::Side>, ByText<&Row::Side>},
+    {"Open", OpenRateText,
+     [](const Row& x, const Row& y) {
+         return CompareNumbers(RateTextToFloat(OpenRateText(x)), RateTextToFloat(OpenRateText(y)));
+     }},
+    {"Close", TextOf<&Row::CloseRate>, ByRateText<&Row::CloseRate>},
+    {"Stop", TextOf<&Row::StopRateText>, ByRateText<&Row::StopRateText>},
+    {"Limit", TextOf<&Row::LimitRateText>, ByRateText<&Row::LimitRateText>},
+    {"PL", [](const Row& t) { return FormatFixed(t.PipPL, 12, 2); }, ByNumber<&Row::PipPL>},
+    {"GrossPL", TextOf<&Row::GrossPLText>, ByNumber<&Row::GrossPL>},
+    {"Com", [](const Row& t) { return FormatCurrencyAmount(t.BaseCurrency, t.CommValue); },
+     ByNumber<&Row::CommValue>},
+    {"Prm", [](const Row& t) { return FormatCurrencyAmount(t.BaseCurrency, t.InterestValue); },
+     ByNumber<&Row::InterestValue>},
+    {"NetPL", TextOf<&Row::NetPLText>, ByNumber<&Row::NetPL>},
+    {"Time", TextOf<&Row::OpenDateTimeText>, ByNumber<&Row::OpenTimeValue>},
+};
+
 } // namespace
 
 const std::vector<std::string>& OpenPositionFields() {
-    static const std::vector<std::string> fields{"Ticket", "AcctN", "Cur1",  "Cur2",  "Lot", "BS",
-                                                 "Open",   "Close", "Stop",  "Limit", "PL",  "GrossPL",
-                                                 "Com",    "Prm",   "NetPL", "Time"};
+    static const std::vector<std::string> fields = FieldNames(Columns);
     return fields;
 }
 
-TOpenPositionsModel::TOpenPositionsModel(TOrderCondTypeList& rowTypes, QObject* parent)
-    : TGridModel(parent), rowTypes_(rowTypes) {
+TOpenPositionsModel::TOpenPositionsModel(QObject* parent) : TGridModel(parent) {
+    rowTypes_.InitOpenPositionTypes();
     SetColumns(OpenPositionFields());
 }
 
-int TOpenPositionsModel::FindFieldIndex(int column) const {
+const TGridColumn<TOpenPositionModel>* TOpenPositionsModel::ColumnSpec(int column) const {
     const std::string& name = Column(column).FieldName;
-    const auto& fields = OpenPositionFields();
-    for (size_t i = 0; i < fields.size(); ++i)
-        if (fields[i] == name)
-            return static_cast<int>(i);
-    return -1;
+    for (const auto& spec : Columns)
+        if (name == spec.FieldName)
+            return &spec;
+    return nullptr;
 }
 
 int TOpenPositionsModel::TakeSnapshot(bool onlyMarkedAccounts) {
@@ -104,84 +125,15 @@ TColor TOpenPositionsModel::RowColor(const TOpenPositionModel& trade) const {
 
 std::string TOpenPositionsModel::CellText(int sourceRow, int column) const {
     const TOpenPositionModel& t = *rows_.at(sourceRow);
-    const int field = FindFieldIndex(column);
-    switch (field) {
-    case fTicket:
-        return t.TradeNumber;
-    case fAcctN:
-        return t.AccountNumber;
-    case fCur1:
-        return t.Ccy1;
-    case fCur2:
-        return t.Ccy2;
-    case fLot:
-        return FormatAmountShort(t.Lots);
-    case fBS:
-        return t.Side;
-    case fOpen:
-        return OpenRateText(t);
-    case fClose:
-        return t.CloseRate;
-    case fStop:
-        return t.StopRateText;
-    case fLimit:
-        return t.LimitRateText;
-    case fPL:
-        return FormatFixed(t.PipPL, 12, 2);
-    case fGrossPL:
-        return t.GrossPLText;
-    case fCom:
-        return FormatCurrencyAmount(t.BaseCurrency, t.CommValue);
-    case fPrm:
-        return FormatCurrencyAmount(t.BaseCurrency, t.InterestValue);
-    case fNetPL:
-        return t.NetPLText;
-    case fTime:
-        return t.OpenDateTimeText;
-    default:
-        return {};
-    }
+    const auto* spec = ColumnSpec(column);
+    return spec ? spec->Text(t) : std::string();
 }
 
 int TOpenPositionsModel::CompareRows(int a, int b, int column) const {
     const TOpenPositionModel& x = *rows_.at(a);
     const TOpenPositionModel& y = *rows_.at(b);
-    switch (FindFieldIndex(column)) {
-    case fTicket:
-        return CompareNumbers(static_cast<double>(TicketKey(x)), static_cast<double>(TicketKey(y)));
-    case fAcctN:
-        return TextCmp(x.AccountNumber, y.AccountNumber);
-    case fCur1:
-        return TextCmp(x.Ccy1, y.Ccy1);
-    case fCur2:
-        return TextCmp(x.Ccy2, y.Ccy2);
-    case fLot:
-        return CompareNumbers(x.Lots, y.Lots);
-    case fBS:
-        return TextCmp(x.Side, y.Side);
-    case fOpen:
-        return CompareNumbers(RateTextToFloat(OpenRateText(x)), RateTextToFloat(OpenRateText(y)));
-    case fClose:
-        return CompareNumbers(RateKey(x.CloseRate), RateKey(y.CloseRate));
-    case fStop:
-        return CompareNumbers(RateKey(x.StopRateText), RateKey(y.StopRateText));
-    case fLimit:
-        return CompareNumbers(RateKey(x.LimitRateText), RateKey(y.LimitRateText));
-    case fPL:
-        return CompareNumbers(x.PipPL, y.PipPL);
-    case fGrossPL:
-        return CompareNumbers(x.GrossPL, y.GrossPL);
-    case fCom:
-        return CompareNumbers(x.CommValue, y.CommValue);
-    case fPrm:
-        return CompareNumbers(x.InterestValue, y.InterestValue);
-    case fNetPL:
-        return CompareNumbers(x.NetPL, y.NetPL);
-    case fTime:
-        return CompareNumbers(x.OpenTimeValue, y.OpenTimeValue);
-    default:
-        return 0;
-    }
+    const auto* spec = ColumnSpec(column);
+    return spec ? spec->Compare(x, y) : 0;
 }
 
 QVariant TOpenPositionsModel::CellDecoration(int sourceRow, int, int role) const {

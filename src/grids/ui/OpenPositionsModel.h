@@ -16,8 +16,11 @@ const std::vector<std::string>& OpenPositionFields();
 // models keeps a trade the container dropped valid until the next snapshot. Main thread.
 class TOpenPositionsModel : public TGridModel {
 public:
-    // `rowTypes`: index 0 paints profit, index 1 everything else; borrowed.
-    explicit TOpenPositionsModel(TOrderCondTypeList& rowTypes, QObject* parent = nullptr);
+    explicit TOpenPositionsModel(QObject* parent = nullptr);
+
+    // Index 0 paints profit, index 1 everything else. Owned here, so that painting while the
+    // frame's widgets go down never reads a list the frame has already freed.
+    TOrderCondTypeList& RowTypes() { return rowTypes_; }
 
     // New snapshot from the container; answers its size.
     int TakeSnapshot(bool onlyMarkedAccounts);
@@ -32,10 +35,10 @@ public:
     QVariant CellDecoration(int sourceRow, int column, int role) const override;
 
 private:
-    // Index in OpenPositionFields of the column's field; -1 for another field.
-    int FindFieldIndex(int column) const;
+    // The table entry of the column's field; nullptr for another field.
+    const TGridColumn<TOpenPositionModel>* ColumnSpec(int column) const;
 
-    TOrderCondTypeList& rowTypes_;
+    TOrderCondTypeList rowTypes_;
     std::vector<TOpenPositionPtr> rows_;
 };
 

@@ -5,21 +5,16 @@
 #include "core/ui/QtText.h"
 #include "grids/ui/OpenPositionsFrame.h"
 
-#include <QCloseEvent>
 #include <QKeyEvent>
-#include <QVBoxLayout>
 
 namespace korvane {
 
-TOpenPositionsWindow::TOpenPositionsWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
-    setObjectName(QStringLiteral("TOpenPositionsWindow"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+TOpenPositionsWindow::TOpenPositionsWindow(QWidget* parent) : TBase_Window("TOpenPositionsWindow", parent) {
     frame_ = new TOpenPositionsFrame(this);
     frame_->setObjectName(QStringLiteral("OpenPositionsFrame1"));
-    layout->addWidget(frame_);
-    frame_->OnCaption = [this](TBaseGrFrame& frame) { setWindowTitle(ToQ(frame.Caption())); };
-    setWindowTitle(ToQ(DefaultText(10)));
+    setCentralWidget(frame_);
+    frame_->OnCaption = [this](TBaseGrFrame& frame) { SetWindowCaption(frame.Caption()); };
+    SetWindowCaption(DefaultText(10));
     resize(673, 473);
 }
 
@@ -28,7 +23,9 @@ void TOpenPositionsWindow::Localize() {
 }
 
 void TOpenPositionsWindow::LoadPlacement(pugi::xml_node windowNode) {
-    if (pugi::xml_node node = windowNode.child("TOpenPositionsFrame"))
+    const pugi::xml_node node = windowNode.child("TOpenPositionsFrame");
+    frameRestored_ = bool(node);
+    if (node)
         frame_->LoadFromNode(node);
 }
 
@@ -41,7 +38,7 @@ void TOpenPositionsWindow::ApplyOptions(bool force, const std::string& className
 }
 
 void TOpenPositionsWindow::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
+    TBase_Window::showEvent(event);
     const bool first = firstShowPending_;
     firstShowPending_ = false;
     if (restoredFromDesktop_) {
@@ -55,15 +52,9 @@ void TOpenPositionsWindow::showEvent(QShowEvent* event) {
     frame_->RequestRefresh(this, 0);
 }
 
-void TOpenPositionsWindow::closeEvent(QCloseEvent* event) {
-    // Kept alive and only hidden: the window manager shows it again.
-    event->ignore();
-    hide();
-}
-
 void TOpenPositionsWindow::keyPressEvent(QKeyEvent* event) {
     if (!frame_->HandleZoomKey(*event))
-        QWidget::keyPressEvent(event);
+        TBase_Window::keyPressEvent(event);
 }
 
 } // namespace korvane

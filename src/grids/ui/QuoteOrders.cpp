@@ -5,19 +5,11 @@
 #include "market/CurrencyReferenceRatesContainer.h"
 #include "market/DealingRatesContainer.h"
 #include "market/InstrumentContainer.h"
-#include "orders/ui/InputAmountByAccountGrFrame.h"
-#include "orders/ui/InputAmountModel.h"
 #include "orders/ui/Proposal_Win.h"
 #include "settings/ProgramOptions.h"
-#include "trading/OrderContainer.h"
 #include "trading/TradeRequests.h"
 
 namespace korvane {
-
-namespace {
-// Origin kind of the requests: "Request (1CO)".
-constexpr uint8_t OneClickOriginKind = 12;
-} // namespace
 
 std::vector<int32_t> PlaceOneClickOrders(const TInstrumentModel& instrument, bool sell) {
     std::vector<int32_t> requests;
@@ -44,7 +36,7 @@ std::vector<int32_t> PlaceOneClickOrders(const TInstrumentModel& instrument, boo
         params.Rate = sell ? rates->SellRate : rates->BuyRate;
         params.Hedge = account.HedgingAllowed && hedgeOption;
         params.Sell = sell;
-        requests.push_back(TradeRequests().CreateOrder(params, OneClickOriginKind));
+        requests.push_back(TradeRequests().CreateOrder(params, TTradeRequests::TOrderOrigin::OneClick));
     }
     return requests;
 }
@@ -55,15 +47,8 @@ void PlaceNewPositionOrder(const TInstrumentModel& instrument, bool sell, double
     dialog.SetAtMarket(true);
     dialog.InstrumentId = instrument.InstrumentId();
     dialog.Side.assign(1, sell ? 'S' : 'B');
-    if (dialog.Execute(owner) != mrOk)
-        return;
-    TOrderRequestContainer request;
-    request.TraderRange = dialog.TraderRange();
-    for (TAccountAmountHolder* holder : dialog.Grid()->Amounts().CheckedHolders())
-        request.Add(holder->account, holder->hedge, holder->amount);
-    // Market kind (1), at market; the order rate stands for the stop and limit rates too.
-    OrderContainer().PlaceOrder(dialog.InstrumentId, 1, true, true, dialog.Side, request, dialog.OrderRate,
-                                dialog.OrderRate);
+    if (dialog.Execute(owner) == mrOk)
+        dialog.PlaceOrder();
 }
 
 } // namespace korvane

@@ -13,7 +13,6 @@
 #include "settings/ProgramOptions.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
@@ -61,9 +60,8 @@ protected:
     }
 };
 
-TSpreadsheetWindow::TSpreadsheetWindow(QWidget* parent) : QWidget(parent) {
-    setObjectName("TSpreadsheetWindow");
-    setWindowTitle(ToQ(DefaultText(6)));
+TSpreadsheetWindow::TSpreadsheetWindow(QWidget* parent) : TBase_Window("TSpreadsheetWindow", parent) {
+    SetWindowCaption(DefaultText(6));
     pages_ = new TdvPageControl(this);
     pages_->setObjectName("SpreadSheetPageControl");
     auto* shortPage = new QWidget;
@@ -85,9 +83,7 @@ TSpreadsheetWindow::TSpreadsheetWindow(QWidget* parent) : QWidget(parent) {
     column->addWidget(Panel1_);
     column->addWidget(frame_, 1);
     pages_->addTab(shortPage, "Short");
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(pages_);
+    setCentralWidget(pages_);
 
     frame_->AfterRefresh = [this](TSpreadSheetFrame&) { UpdatePageText(); };
     frame_->ChooseInstruments = [this](std::vector<TInstrumentModel*>& visible,
@@ -109,7 +105,7 @@ void TSpreadsheetWindow::Localize() {
     CheckBox1_->setText(ToQ(fullSwitchCaption_));
     CheckBox1_->setToolTip(
         ToQ(fullSwitchCaption_.substr(0, fullSwitchCaption_.empty() ? 0 : fullSwitchCaption_.size() - 1)));
-    setWindowTitle(ToQ(d.GetText("SpreadsheetWCaption", "Spreadsheet")));
+    SetWindowCaption(d.GetText("SpreadsheetWCaption", "Spreadsheet"));
     onText_ = d.GetText("On", "ON");
     offText_ = d.GetText("Off", "OFF");
     pages_->setTabText(0, ToQ(d.TextById(4501, "Short")));
@@ -192,7 +188,7 @@ void TSpreadsheetWindow::showEvent(QShowEvent* e) {
         instrumentOrderFilled_ = true;
         frame_->ResetOrder();
     }
-    QWidget::showEvent(e);
+    TBase_Window::showEvent(e);
     if (restoredFromDesktop_) {
         restoredFromDesktop_ = false;
     } else if (firstShow_) {
@@ -213,13 +209,7 @@ bool TSpreadsheetWindow::event(QEvent* e) {
         }
         firstActivationPending_ = false;
     }
-    return QWidget::event(e);
-}
-
-void TSpreadsheetWindow::closeEvent(QCloseEvent* e) {
-    // Closing hides the one window; it is shown again, not created again.
-    e->ignore();
-    hide();
+    return TBase_Window::event(e);
 }
 
 void TSpreadsheetWindow::SavePlacement(pugi::xml_node node) const {
@@ -233,7 +223,8 @@ void TSpreadsheetWindow::LoadPlacement(pugi::xml_node node) {
     ApplySwitchLook(mode == 1);
     if (mode != 1)
         CheckBox1_->setChecked(false);
-    if (const pugi::xml_node grid = node.child("TSpreadSheetFrame")) {
+    const pugi::xml_node grid = node.child("TSpreadSheetFrame");
+    if (grid) {
         frame_->LoadFromNode(grid);
         frame_->RequestRefresh(this, 0);
     }
@@ -241,8 +232,10 @@ void TSpreadsheetWindow::LoadPlacement(pugi::xml_node node) {
         CheckBox1_->setChecked(true);
         CheckBox1Click(true);
     }
-    instrumentOrderFilled_ = true;
-    restoredFromDesktop_ = true;
+    // A node without the grid's part (a shipped default desktop) leaves the grid to its defaults
+    // and its instrument order to the first show.
+    instrumentOrderFilled_ = instrumentOrderFilled_ || bool(grid);
+    restoredFromDesktop_ = bool(grid);
 }
 
 } // namespace korvane

@@ -1,4 +1,6 @@
 #pragma once
+#include "shell/BaseWindow.h"
+
 #include <QWidget>
 
 #include <pugixml.hpp>
@@ -18,14 +20,14 @@ class TOneClickBar;
 // The quotes window: a page control whose "Short" page holds the quotes spreadsheet under a
 // coloured bar with the one-click switch and its ON/OFF label. It switches the program-wide
 // one-click mode (asking for the one-click disclaimer when it goes on), shows the newest quote
-// time beside the tabs and keeps the mode and the grid in its desktop node. One instance,
-// hidden rather than destroyed when closed. Main thread only.
-class TSpreadsheetWindow : public QWidget {
+// time beside the tabs and keeps the mode and the grid in its desktop node. One managed
+// window, hidden rather than destroyed when closed. Main thread only.
+class TSpreadsheetWindow : public TBase_Window, private IPlacementExtension {
     Q_OBJECT
 public:
     explicit TSpreadsheetWindow(QWidget* parent = nullptr);
 
-    void Localize();
+    void Localize() override;
     // Adds "TradingMode" and the grid's saved form to the window's desktop node.
     void SavePlacement(pugi::xml_node node) const;
     void LoadPlacement(pugi::xml_node node);
@@ -35,6 +37,10 @@ public:
     // New program options: the grid of that class name (ignoring case) takes the defaults when
     // `force` is set or it already shows them.
     void ApplyOptions(bool force, const std::string& frameClassName);
+    void ApplyOptions(int force, const std::string& frameClassName) override {
+        ApplyOptions(force != 0, frameClassName);
+    }
+    IPlacementExtension* GetPlacementExtension1() override { return this; }
     // True when the option "1COConfirmation" is off, else the trader's answer to the one-click
     // disclaimer.
     bool ConfirmOneClick();
@@ -57,9 +63,10 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     bool event(QEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
 
 private:
+    void SaveToNode(pugi::xml_node node) override { SavePlacement(node); }
+    void LoadFromNode(const pugi::xml_node& node) override { LoadPlacement(node); }
     void ApplySwitchLook(bool on);
     void Panel1Resize();
 

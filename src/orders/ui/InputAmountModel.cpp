@@ -15,9 +15,45 @@
 
 namespace korvane {
 
+namespace {
+
+using Holder = TAccountAmountHolder;
+
+std::string NoText(const Holder&) {
+    return {};
+}
+std::string AccountNumber(const Holder& h) {
+    return h.account ? h.account->acct_n : std::string();
+}
+double Equity(const Holder& h) {
+    return h.account ? h.account->Equity : 0;
+}
+
+// By column index (TInputAmountModel::Column); the two check marks show as decorations.
+const TGridColumn<Holder> Columns[] = {
+    {"", NoText, [](const Holder& x, const Holder& y) { return CompareNumbers(x.checked, y.checked); }},
+    {"Hedge", NoText, [](const Holder& x, const Holder& y) { return CompareNumbers(x.hedge, y.hedge); }},
+    {"AcctN", AccountNumber,
+     [](const Holder& x, const Holder& y) { return CompareText(AccountNumber(x), AccountNumber(y)); }},
+    {"Amount", [](const Holder& h) { return FormatAmountShort(h.amount); },
+     [](const Holder& x, const Holder& y) { return CompareNumbers(x.amount, y.amount); }},
+    {"Equity",
+     [](const Holder& h) {
+         return h.account ? FormatCurrencyAmount(h.account->base_currency, h.account->Equity) : std::string();
+     },
+     [](const Holder& x, const Holder& y) { return CompareNumbers(Equity(x), Equity(y)); }},
+};
+static_assert(std::size(Columns) == TInputAmountModel::ColEquity + 1);
+
+bool IsColumn(int column) {
+    return column >= 0 && column < static_cast<int>(std::size(Columns));
+}
+
+} // namespace
+
 TInputAmountModel::TInputAmountModel(QObject* parent) : TGridModel(parent) {
-    SetColumns({"", "Hedge", "AcctN", "Amount", "Equity"});
-    SetColumnCaptions({"", "Hedge", "AcctN", "Amount", "Equity"});
+    SetColumns(FieldNames(Columns));
+    SetColumnCaptions(FieldNames(Columns));
 }
 
 TInputAmountModel::~TInputAmountModel() {
@@ -236,37 +272,13 @@ void TInputAmountModel::AllocatePAM(double total) {
 
 std::string TInputAmountModel::CellText(int sourceRow, int column) const {
     // Another grid's Reload may have replaced the shared holders since this one was filled.
-    if (static_cast<size_t>(sourceRow) >= AccountAmountHolders().size())
+    if (static_cast<size_t>(sourceRow) >= AccountAmountHolders().size() || !IsColumn(column))
         return {};
-    const TAccountAmountHolder& holder = GetHolder(sourceRow);
-    switch (column) {
-    case ColAcctN:
-        return holder.account ? holder.account->acct_n : std::string();
-    case ColAmount:
-        return FormatAmountShort(holder.amount);
-    case ColEquity:
-        return holder.account ? FormatCurrencyAmount(holder.account->base_currency, holder.account->Equity)
-                              : std::string();
-    default:
-        return {};
-    }
+    return Columns[column].Text(GetHolder(sourceRow));
 }
 
 int TInputAmountModel::CompareRows(int a, int b, int column) const {
-    const TAccountAmountHolder& x = GetHolder(a);
-    const TAccountAmountHolder& y = GetHolder(b);
-    switch (column) {
-    case ColCheck:
-        return CompareNumbers(x.checked, y.checked);
-    case ColHedge:
-        return CompareNumbers(x.hedge, y.hedge);
-    case ColAmount:
-        return CompareNumbers(x.amount, y.amount);
-    case ColEquity:
-        return CompareNumbers(x.account ? x.account->Equity : 0, y.account ? y.account->Equity : 0);
-    default:
-        return CompareText(x.account ? x.account->acct_n : "", y.account ? y.account->acct_n : "");
-    }
+    return Columns[IsColumn(column) ? column : ColAcctN].Compare(GetHolder(a), GetHolder(b));
 }
 
 QVariant TInputAmountModel::CellDecoration(int sourceRow, int column, int role) const {

@@ -40,7 +40,6 @@ namespace {
 constexpr int ButtonWidth = 80;
 constexpr int ButtonHeight = 25;
 constexpr int EditWidth = 110;
-constexpr int kMarketOrderClass = 1; // the order container does not read it
 
 bool ReadNumber(const QString& text, double& value) {
     return ReadAmount(FromQ(text), value);
@@ -261,8 +260,10 @@ std::unique_ptr<TOrderRequestContainer> TProposal_Win::BuildOrderRequest() const
 }
 
 void TProposal_Win::PlaceOrder() const {
-    const auto request = BuildOrderRequest();
-    OrderContainer().PlaceOrder(InstrumentId, kMarketOrderClass, false, atMarket_, Side, *request, OrderRate);
+    if (confirmed_)
+        OrderContainer().PlaceOrder(
+            {InstrumentId, Sell(), atMarket_ ? TOrderCondition::Market : TOrderCondition::Entry, OrderRate},
+            *confirmed_);
 }
 
 double TProposal_Win::SideRate(const TDealingRatesModel& model) const {
@@ -275,6 +276,7 @@ void TProposal_Win::ShowRate(double rate) {
 }
 
 void TProposal_Win::FormShow() {
+    confirmed_.reset();
     loading_ = true;
     grid_->Amounts().RegisterAccountsListener();
     volumeEdit_->SetAfterPoint(std::min(grid_->Amounts().MinLotDecimals(), 10));
@@ -499,6 +501,7 @@ void TProposal_Win::OkClick() {
         volumeEdit_->setFocus();
         return;
     }
+    confirmed_ = BuildOrderRequest();
     SetModalResult(mrOk);
 }
 

@@ -34,7 +34,7 @@ inline const QEvent::Type WatchedModelChangedEvent =
 
 // The modal dialog that confirms a new position for one or several accounts: a market order at
 // the live rate, or an order at a typed rate. The caller sets the rates, the instrument and the
-// side, calls Execute and, on mrOk, places the checked rows of the amount grid at OrderRate.
+// side, calls Execute and, on mrOk, PlaceOrder sends what the trader confirmed at OrderRate.
 // While shown, the dialog follows the pair's live rate: each change of the watched rate model
 // posts WatchedModelChangedEvent to it, and the handler updates the rate and an open
 // confirmation. Main thread only (the rate model may notify from any thread).
@@ -58,10 +58,12 @@ public:
     // before afterwards. The modal result; mrCancel when the pair has no instrument or live rate.
     int ShowHedgeTrade(const TOpenPositionModel& position, QWidget* owner);
 
-    // The checked rows of the grid with their hedge flags and lots, and the range read at OK.
-    std::unique_ptr<TOrderRequestContainer> BuildOrderRequest() const;
-    // After mrOk: hands that request to the order container as a market (or typed-rate) order
-    // of the instrument and side at OrderRate.
+    // The checked rows of the grid with their hedge flags and lots and the range, taken when
+    // the trader confirmed: closing the dialog puts the grid's amounts back to the defaults.
+    // Null until OK ends an Execute.
+    const TOrderRequestContainer* ConfirmedRequest() const { return confirmed_.get(); }
+    // After mrOk: hands the confirmed request to the order container as a market (or
+    // typed-rate) order of the instrument and side at OrderRate; nothing without one.
     void PlaceOrder() const;
 
     TInputAmountByAccountGrFrame* Grid() const { return grid_; }
@@ -98,6 +100,7 @@ private:
     void RangeChanged();
     void PAMClicked();
     void OkClick();
+    std::unique_ptr<TOrderRequestContainer> BuildOrderRequest() const;
     bool Sell() const { return Side == "S"; }
     double SideRate(const TDealingRatesModel& model) const;
     void ShowRate(double rate);
@@ -124,6 +127,7 @@ private:
     bool confirming_ = false;
     TConfirmWindow* confirm_ = nullptr;
     int32_t traderRange_ = 0;
+    std::unique_ptr<TOrderRequestContainer> confirmed_;
     std::string lastValidAmount_;
     std::string lastValidRange_ = "0";
     TDealingRatesModel* watched_ = nullptr;

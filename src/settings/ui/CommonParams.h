@@ -28,7 +28,9 @@ class Tlayout;
 class TPageControlayout;
 struct TCommonParamsRow;
 
-// What the dialog reaches outside the settings; the shell fills it. Empty functions are skipped.
+// What the dialog reaches outside the settings; the composition step fills it. Empty functions
+// are skipped: the inspector window's colour switch, the news refresh and the chart-type
+// pictures come with their subsystems.
 struct TCommonParamsLinks {
     struct Interval {
         std::string ShortName;

@@ -15,6 +15,8 @@ class TProgramOptions;
 class TstringDef;
 class TtreePrList;
 
+// The composition step creates it with the window manager as `windows`; the editors come with the
+// chart dialogs' subsystem, and until then the handlers that need one open nothing.
 class ThandlersOwner : public ThandlersProvider {
 public:
     ThandlersOwner(IOptionEditors* editors, IOptionsWindows* windows);

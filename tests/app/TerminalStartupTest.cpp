@@ -1,11 +1,13 @@
 // The terminal as a trader meets it: the logo, the login form driven offscreen against the
 // simulated server, and the shut-down's files.
-#include "shell/TerminalStartup.h"
+#include "TerminalFixture.h"
 #include "core/ActivityLog.h"
 #include "core/GlobalVar.h"
 #include "core/MainThread.h"
 #include "core/MessageBox.h"
 #include "core/ui/MainThreadBinding.h"
+#include "core/ui/QuestionDialogs.h"
+#include "core/ui/SelfSizingControls.h"
 #include "market/InstrumentContainer.h"
 #include "platform/IniFile.h"
 #include "platform/InternetState.h"
@@ -14,10 +16,7 @@
 #include "shell/ShellFlags.h"
 #include "shell/ShutdownProcedure.h"
 #include "shell/TrayItemList.h"
-#include "core/ui/QuestionDialogs.h"
-#include "core/ui/SelfSizingControls.h"
-#include "support/DemoServerFixture.h"
-#include "support/DialogTestKit.h"
+#include "support/UpdateServerFile.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -28,77 +27,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 using namespace korvane;
 using namespace korvane::test;
-
-namespace {
-
-class Terminal : public ::testing::Test {
-protected:
-    void SetUp() override {
-        // An exit asked by an earlier test, with no event loop running, would end every modal
-        // loop of this one at once; the application's own loop clears it.
-        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-        QApplication::exec();
-        SetInternetConnectedForTests(true);
-        VersionCheckContainer().Reset();
-        BindMainThreadQueueToEventLoop(); // as the program does: worker threads hand results over
-        WriteFile(ServersFile(), "[SRV1]\nAlias=Demo\nAddress=127.0.0.1\nPort=" +
-                                     std::to_string(server.HttpPort) + "\nTimeOut=10\n");
-        TIniFile ini(ProgramFolder() + "Korvane.ini");
-        ini.WriteString("NetOptions", "ConnectionProbeURL", server.BaseUrl() + "/");
-        ini.WriteString("COMMON", "LogLevel", "warn");
-    }
-    void TearDown() override {
-        SetMainThreadWakeup(nullptr);
-        SetInternetConnectedForTests(std::nullopt);
-        VersionCheckContainer().Reset();
-        DrainMainThreadQueue();
-    }
-
-    // Starts the terminal, waits for the login form and lets `drive` act on it; then waits for
-    // the form to close.
-    void StartAndLogin(TTerminalStartup& terminal, const std::function<void(QDialog*)>& drive) {
-        terminal.Logo().SetTimerInterval(1);
-        bool driven = false;
-        // The form runs its own modal loop: drive it from a timer inside that loop.
-        QTimer driver;
-        driver.setInterval(5);
-        QObject::connect(&driver, &QTimer::timeout, [&] {
-            auto* form = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (form && form == static_cast<QDialog*>(terminal.LoginForm()) && !driven) {
-                driven = true;
-                drive(form);
-            }
-        });
-        driver.start();
-        terminal.Start();
-        for (int i = 0; i < 4000 && !(driven && terminal.LoginForm() && !terminal.LoginForm()->isVisible());
-             ++i) {
-            QApplication::processEvents();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        ASSERT_TRUE(driven);
-    }
-
-    TDemoServer server;
-};
-
-// Waits, with the events running, until the log list shows `line`.
-bool WaitForLine(QDialog* form, const QString& line) {
-    auto* log = form->findChild<QListWidget*>(QStringLiteral("ListBox"));
-    for (int i = 0; i < 2000; ++i) {
-        if (log->count() > 0 && log->item(log->count() - 1)->text() == line)
-            return true;
-        QApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
-}
-
-} // namespace
 
 TEST_F(Terminal, DemoUserLogsInAndTheShutDownSavesEverything) {
     // The run command's seed: the last login and server, as it writes them.
@@ -106,6 +39,7 @@ TEST_F(Terminal, DemoUserLogsInAndTheShutDownSavesEverything) {
               "; Korvane user registry\n[Software\\Morvex\\Korvane\\Servers]\n\"LastServer\"=\"127.0.0.1:" +
                   std::to_string(server.HttpPort) + "\"\n\"LastLogin\"=\"demo\"\n\"Login0\"=\"demo\"\n");
     TTerminalStartup terminal;
+    TTerminalComposition composition(terminal);
     EXPECT_EQ(terminal.Logo().VersionText(), "Build 1.8.6.1 - 2007090600");
     terminal.Logo().grab().save(QStringLiteral("/tmp/korvane-logo.png"));
     StartAndLogin(terminal, [](QDialog* form) {
@@ -139,6 +73,7 @@ TEST_F(Terminal, DemoUserLogsInAndTheShutDownSavesEverything) {
 
 TEST_F(Terminal, WrongPasswordStaysOnTheFormAndExitSavesNoOptions) {
     TTerminalStartup terminal;
+    TTerminalComposition composition(terminal);
     StartAndLogin(terminal, [](QDialog* form) {
         EXPECT_EQ(form->findChild<QLineEdit*>(QStringLiteral("LoginMaskEdit"))->text(), QString());
         form->findChild<QLineEdit*>(QStringLiteral("LoginMaskEdit"))->setText(QStringLiteral("demo"));
@@ -161,6 +96,7 @@ TEST_F(Terminal, FailedStartUpShowsTheFatalBox) {
     WriteFile(ProgramFolder() + "nolanguage.xml", R"(<locales><locale shortname="XYZ"/></locales>)");
     TIniFile(ProgramFolder() + "Korvane.ini").WriteString("COMMON", "DictionarysFile", "nolanguage.xml");
     TTerminalStartup terminal;
+    TTerminalComposition composition(terminal);
     terminal.Logo().SetTimerInterval(1);
     std::string shown;
     QTimer closer;
@@ -182,10 +118,29 @@ TEST_F(Terminal, FailedStartUpShowsTheFatalBox) {
     EXPECT_NE(terminal.Shutdown(), 0);
 }
 
-TEST_F(Terminal, UpdateServerIsAskedBeforeTheLogin) {
-    WriteFile(ProgramFolder() + "RUDozure.ini", "[UpdateServer0]\nIP=127.0.0.1\nPort=" +
-                                                    std::to_string(server.HttpPort) + "\nPath=/vazudez/trader-version\n");
+// The update step's folders go to a temporary folder of the test's own.
+class UpdatingTerminal : public Terminal {
+protected:
+    void SetUp() override {
+        Terminal::SetUp();
+        const char* old = std::getenv("TMPDIR");
+        oldTmp = old ? std::optional<std::string>(old) : std::nullopt;
+        setenv("TMPDIR", MakeTempDir().c_str(), 1);
+    }
+    void TearDown() override {
+        if (oldTmp)
+            setenv("TMPDIR", oldTmp->c_str(), 1);
+        else
+            unsetenv("TMPDIR");
+        Terminal::TearDown();
+    }
+    std::optional<std::string> oldTmp;
+};
+
+TEST_F(UpdatingTerminal, UpdateServerIsAskedBeforeTheLogin) {
+    WriteUpdateServer(server.HttpPort);
     TTerminalStartup terminal;
+    TTerminalComposition composition(terminal);
     StartAndLogin(terminal, [](QDialog* form) { Click(form, "Exit2_layoutBitBtn"); });
     const auto requests = server.Requests();
     ASSERT_FALSE(requests.empty());
@@ -193,17 +148,19 @@ TEST_F(Terminal, UpdateServerIsAskedBeforeTheLogin) {
     EXPECT_EQ(terminal.Shutdown(), 0);
 }
 
-TEST_F(Terminal, ExitOnAnUnsupportedBuildEndsTheProgramBeforeTheLogin) {
-    TDemoServer update(TDemoServer::Options{R"(<scenario><trader-version min="2007090601" current="2007090700"/></scenario>)"});
-    WriteFile(ProgramFolder() + "RUDozure.ini", "[UpdateServer0]\nIP=127.0.0.1\nPort=" +
-                                                    std::to_string(update.HttpPort) + "\nPath=/vazudez/trader-version\n");
+TEST_F(UpdatingTerminal, ExitOnAnUnsupportedBuildEndsTheProgramBeforeTheLogin) {
+    TDemoServer update(TDemoServer::Options{
+        R"(<scenario><trader-version min="2007090601" current="2007090700"/></scenario>)"});
+    WriteUpdateServer(update.HttpPort);
     TTerminalStartup terminal;
+    TTerminalComposition composition(terminal);
     terminal.Logo().SetTimerInterval(1);
     std::string asked;
     QTimer answerer;
     answerer.setInterval(5);
     QObject::connect(&answerer, &QTimer::timeout, [&] {
-        if (auto* question = qobject_cast<TQyeryWindow*>(QApplication::activeModalWidget()); question && asked.empty()) {
+        if (auto* question = qobject_cast<TQyeryWindow*>(QApplication::activeModalWidget());
+            question && asked.empty()) {
             asked = question->windowTitle().toStdString();
             question->Buttons().at(1)->click(); // "Exit"
         }

@@ -1,0 +1,100 @@
+#include "Composition.h"
+
+#include "core/ActivityLog.h"
+#include "core/ui/InformationDialog.h"
+#include "market/CandleIntervals.h"
+#include "market/OpenPositionModel.h"
+#include "market/OrderRequests.h"
+#include "market/PositionCloseRequests.h"
+#include "market/ReciverManager.h"
+#include "server/KOCommand.h"
+#include "server/TradingSession.h"
+#include "settings/ui/CommonParams.h"
+#include "settings/ui/HandlersOwner.h"
+#include "shell/TerminalStartup.h"
+#include "shell/WindowManager.h"
+#include "trading/TradeRequests.h"
+#include "trading/TradingServices.h"
+
+namespace korvane {
+
+namespace {
+
+// Until the re-quote dialog exists, a re-quoted order reaches the trader as a notice.
+void ShowRequoteNotice(const IOrderListModelPtr& order) {
+    if (!order)
+        return;
+    TInformationDialog::AddMessage("Order " + order->OrderId() + " was re-quoted: " + order->Side() + " " +
+                                   order->Amount() + " " + order->Ccy1() + "/" + order->Ccy2() + " at " +
+                                   order->RateText());
+}
+
+} // namespace
+
+// The start-up creates the grids' list windows; each is the single window of its class that
+// desktops and the navigator open by name.
+TTerminalComposition::TTerminalComposition(TTerminalStartup& startup) : startup_(startup) {
+    startup_.SetListWindows(&listWindows_);
+}
+
+TTerminalComposition::~TTerminalComposition() {
+    startup_.SetListWindows(nullptr);
+    listWindows_.FreeListWindows();
+}
+
+TSubsystemConnections::TSubsystemConnections() {
+    ConnectTrading();
+    ConnectNotices();
+    ConnectOptions();
+}
+
+TSubsystemConnections::~TSubsystemConnections() {
+    CommonParamsLinks() = {};
+    SetHandlersOwner(nullptr);
+    handlers_.reset();
+    SetServerErrorDisplay(nullptr);
+    ReciverManager().InformationNotice = nullptr;
+    TradingServices() = {};
+    TradeRequests().ForgetUnknown();
+    SetPositionCloseRequests(nullptr);
+    SetTradeOrderRequests(nullptr);
+    SetOrderRequests(nullptr);
+}
+
+// The order dialogs, the grids and the position-close rules send through the trade requests,
+// which resolve requests of unknown outcome from later message batches. Trading events go to the
+// activity file.
+void TSubsystemConnections::ConnectTrading() {
+    TradeRequests().Bind();
+    TTradingServices& services = TradingServices();
+    services.ActivityFile = [](const std::string& line) { ActivityLog().Add(line); };
+    services.EnqueueRequote = ShowRequoteNotice;
+}
+
+// Notices of the batches, the snapshot and failed requests open the information window.
+void TSubsystemConnections::ConnectNotices() {
+    TradingServices().InformationNotice = &TInformationDialog::AddMessage;
+    ReciverManager().InformationNotice = &TInformationDialog::AddMessage;
+    SetServerErrorDisplay(&TInformationDialog::AddMessage);
+}
+
+// The options tree's handlers (the general properties dialog among them) tell the managed windows
+// what changed; the general dialog reaches the session's switches.
+void TSubsystemConnections::ConnectOptions() {
+    handlers_ = std::make_unique<ThandlersOwner>(nullptr, &WindowManager());
+    SetHandlersOwner(handlers_.get());
+    TCommonParamsLinks& links = CommonParamsLinks();
+    links.Intervals.clear();
+    for (int code : IntervalCodes)
+        links.Intervals.push_back({IntervalShortName(code), code});
+    links.SetPlainFirst = [](bool on) {
+        if (TTradingSession* session = TradingSession())
+            session->SetPlainFirst(on);
+    };
+    links.SetMessagingPeriod = [](int seconds) {
+        if (TTradingSession* session = TradingSession())
+            session->SetPollPeriod(seconds);
+    };
+}
+
+} // namespace korvane

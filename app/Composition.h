@@ -1,0 +1,52 @@
+#pragma once
+#include "grids/ui/ListWindows.h"
+
+#include <memory>
+
+namespace korvane {
+
+class TTerminalStartup;
+class ThandlersOwner;
+
+// The connections that need no window of the terminal's own: the trade requests as the order
+// dialogs' and grids' sender, the notices, the options tree's handlers and the general dialog's
+// links. Part of the composition below; tests of a logged-in session without the start-up make
+// these alone. Undoes them when it goes. Main thread.
+class TSubsystemConnections {
+public:
+    TSubsystemConnections();
+    ~TSubsystemConnections();
+    TSubsystemConnections(const TSubsystemConnections&) = delete;
+    TSubsystemConnections& operator=(const TSubsystemConnections&) = delete;
+
+private:
+    void ConnectTrading();
+    void ConnectNotices();
+    void ConnectOptions();
+
+    std::unique_ptr<ThandlersOwner> handlers_;
+};
+
+// The one place where the program connects its subsystems: which service feeds which container,
+// which window implements which seam. The program builds one before it starts the terminal, and
+// so does every test of a connected terminal; a test replaces a seam afterwards only where it
+// records it. Undoes its connections when it goes. Main thread.
+//
+// Seams not set here belong to subsystems not built yet; their headers name the subsystem that
+// sets them (the chart windows' ticks and refreshes, the trading systems' count, the user state).
+class TTerminalComposition {
+public:
+    explicit TTerminalComposition(TTerminalStartup& startup);
+    ~TTerminalComposition();
+    TTerminalComposition(const TTerminalComposition&) = delete;
+    TTerminalComposition& operator=(const TTerminalComposition&) = delete;
+
+    TListWindows& ListWindows() { return listWindows_; }
+
+private:
+    TTerminalStartup& startup_;
+    TSubsystemConnections connections_;
+    TListWindows listWindows_;
+};
+
+} // namespace korvane

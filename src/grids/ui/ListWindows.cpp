@@ -1,0 +1,35 @@
+#include "grids/ui/ListWindows.h"
+
+#include "grids/ui/MessagesWindow.h"
+#include "grids/ui/OpenPositionsWindow.h"
+#include "grids/ui/SpreadsheetWindow.h"
+#include "shell/WindowManager.h"
+
+namespace korvane {
+
+TListWindows::TListWindows() = default;
+
+TListWindows::~TListWindows() {
+    FreeListWindows();
+}
+
+void TListWindows::CreateListWindows() {
+    if (messages_)
+        return;
+    TWindowManager& manager = WindowManager();
+    messages_ = std::make_unique<TMessagesWindow>();
+    manager.RegisterSingleInstance(messages_->WindowClassName(), messages_.get());
+    spreadsheet_ = std::make_unique<TSpreadsheetWindow>();
+    manager.RegisterSingleInstance(spreadsheet_->WindowClassName(), spreadsheet_.get());
+    openPositions_ = std::make_unique<TOpenPositionsWindow>();
+    manager.RegisterSingleInstance(openPositions_->WindowClassName(), openPositions_.get());
+}
+
+void TListWindows::FreeListWindows() {
+    // The reverse order of creation; each window leaves the window manager as it goes.
+    openPositions_.reset();
+    spreadsheet_.reset();
+    messages_.reset();
+}
+
+} // namespace korvane

@@ -1,0 +1,34 @@
+#pragma once
+#include "shell/ListWindows.h"
+
+#include <memory>
+
+namespace korvane {
+
+class TMessagesWindow;
+class TOpenPositionsWindow;
+class TSpreadsheetWindow;
+
+// The grids' list windows: created hidden, in the start-up's order, each registered with the
+// window manager as the one window of its class, so that a desktop node or a navigator action
+// naming the class shows it. Owns them until FreeListWindows. Main thread.
+class TListWindows : public IListWindows {
+public:
+    TListWindows();
+    ~TListWindows() override;
+
+    void CreateListWindows() override;
+    void FreeListWindows() override;
+
+    // Null before CreateListWindows and after FreeListWindows.
+    TMessagesWindow* Messages() const { return messages_.get(); }
+    TSpreadsheetWindow* Spreadsheet() const { return spreadsheet_.get(); }
+    TOpenPositionsWindow* OpenPositions() const { return openPositions_.get(); }
+
+private:
+    std::unique_ptr<TMessagesWindow> messages_;
+    std::unique_ptr<TSpreadsheetWindow> spreadsheet_;
+    std::unique_ptr<TOpenPositionsWindow> openPositions_;
+};
+
+} // namespace korvane

@@ -1,0 +1,96 @@
+#pragma once
+#include <QObject>
+
+#include <string>
+#include <vector>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+
+namespace korvane {
+
+class TLeftToolWindow;
+class TProgramOptions;
+
+// One item of the navigator's menu bar: the item's name (what the tray menu names), the action
+// it stands for when it has one, its caption (a dictionary term by number or by name, with the
+// English default) and whether the navigator shows it (hidden items still serve the tray menu).
+struct TNavigatorMenuItem {
+    const char* Name = "-";      // "-": a separator
+    const char* ActionName = ""; // empty: the item is its own action
+    int TermId = 0;              // 0: the term is TermName
+    const char* TermName = "";   // empty: the item keeps its default caption unless TermId is given
+    const char* Default = "";
+    bool Shown = true;
+};
+
+// The caption of a recent entry: its shortcut character ("0".."9", then "A".."Z"; none after
+// the 36th) and a blank before the text, "&" marking the shortcut; the text alone without one.
+std::string RecentEntryCaption(int index, const std::string& text);
+// The text of a recent chart entry "EUR,USD,60,B": "EUR/USD 1 hour ASK" ("BID" for any other
+// side); empty when the entry does not have four fields with a number third.
+std::string RecentChartText(const std::string& entry);
+
+// Deletes every "*.xml" file of the folder; false at the first file that could not be deleted.
+bool DeleteCachedHistoryFiles(const std::string& folder);
+// The three lines shown after the history cache was deleted.
+std::string CachedHistoryDeletedText();
+
+// The navigator's File, Tools, Window and Help menus with their actions. Opening a window goes
+// through the window manager by class name; items whose target belongs to a subsystem not
+// built yet are there, with their names and captions, but disabled. Owned by the navigator;
+// main thread.
+class TNavigatorMenus : public QObject {
+    Q_OBJECT
+public:
+    TNavigatorMenus(TLeftToolWindow& navigator, QMenuBar& bar);
+
+    // Every item and window-opening action, in menu order.
+    const std::vector<QAction*>& Actions() const { return actions_; }
+    QAction* Find(const std::string& name) const;
+    QMenu* WindowMenu() const { return windowMenu_; }
+    QMenu* DesktopMenu() const { return desktopMenu_; }
+    QMenu* RemoveDesktopMenu() const { return removeDesktopMenu_; }
+    QMenu* RecentChartsMenu() const { return recentChartsMenu_; }
+    QAction* WindowsSeparator() const { return windowsSeparator_; }
+
+    // The captions from the dictionary.
+    void Localize();
+    // What opening the desktop template submenu and the recent charts submenu does.
+    void RebuildDesktopMenu();
+    void RebuildRecentCharts();
+
+    // Writes the options to the file; an error box when it could not be written.
+    static void ExportPropertiesTo(TProgramOptions& options, const std::string& file);
+    // Deletes the cached history and tells the trader; nothing is told when a file stays.
+    void DeleteCachedHistory();
+
+    // The window-opening actions and the classes they open (none yet: the action stays disabled).
+    static const std::vector<std::pair<const char*, const char*>>& WindowActions();
+
+private:
+    QMenu* AddMenu(const char* objectName, const char* term, const char* def,
+                   const std::vector<TNavigatorMenuItem>& items);
+    QAction* AddItem(QMenu* menu, const TNavigatorMenuItem& item);
+    void Connect();
+    void ChooseDesktop(int tag);
+    void ImportDesktops();
+    void ExportProperties();
+    void ImportProperties();
+
+    TLeftToolWindow& navigator_;
+    std::vector<QAction*> actions_;
+    std::vector<TNavigatorMenuItem> items_;
+    std::vector<std::pair<QMenu*, TNavigatorMenuItem>> menus_;
+    QMenu* windowMenu_ = nullptr;
+    QMenu* desktopMenu_ = nullptr;
+    QMenu* removeDesktopMenu_ = nullptr;
+    QMenu* recentChartsMenu_ = nullptr;
+    QMenu* recentTemplatesMenu_ = nullptr;
+    QMenu* openChartMenu_ = nullptr;
+    QAction* windowsSeparator_ = nullptr;
+    int fixedDesktopItems_ = 0;
+};
+
+} // namespace korvane

@@ -1,0 +1,105 @@
+// The composition step connects every seam that a built subsystem serves; the seams it leaves
+// open are listed with the subsystem that will set them, so a new slot without a connection
+// fails here.
+#include "Composition.h"
+
+#include "market/OpenPositionModel.h"
+#include "market/OrderRequests.h"
+#include "market/PositionCloseRequests.h"
+#include "market/ReciverManager.h"
+#include "script/SignalList.h"
+#include "settings/ui/CommonParams.h"
+#include "settings/ui/HandlersOwner.h"
+#include "shell/LaterSubsystemHooks.h"
+#include "shell/TerminalStartup.h"
+#include "trading/TradingServices.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace korvane;
+
+namespace {
+
+struct Slot {
+    std::string Name;
+    bool Set;
+    const char* LaterSubsystem; // null: the composition step must set it
+};
+
+void ExpectConnected(const std::vector<Slot>& seams) {
+    for (const Slot& slot : seams) {
+        if (slot.LaterSubsystem)
+            EXPECT_FALSE(slot.Set) << slot.Name << " is set now: connect it in the composition step and "
+                                   << "take it off the list of seams left to " << slot.LaterSubsystem;
+        else
+            EXPECT_TRUE(slot.Set) << slot.Name << " is not connected by the composition step";
+    }
+}
+
+// Every slot of a hook struct made only of callbacks is in its list.
+template <typename Hooks> void ExpectAllListed(size_t listed, const char* name) {
+    EXPECT_EQ(sizeof(Hooks), listed * sizeof(std::function<void()>))
+        << name << " has a slot this test does not know: connect it and list it here";
+}
+
+} // namespace
+
+TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
+    TTerminalStartup startup;
+    {
+        TTerminalComposition composition(startup);
+        const TTradingServices& services = TradingServices();
+        const std::vector<Slot> trading = {
+            {"TradingServices.ActivityFile", bool(services.ActivityFile), nullptr},
+            {"TradingServices.InformationNotice", bool(services.InformationNotice), nullptr},
+            {"TradingServices.EnqueueRequote", bool(services.EnqueueRequote), nullptr},
+            {"TradingServices.ChartTick", bool(services.ChartTick), "the chart windows"},
+            {"TradingServices.RefreshLastValues", bool(services.RefreshLastValues), "the chart windows"},
+            {"TradingServices.RefreshCharts", bool(services.RefreshCharts), "the chart windows"},
+        };
+        ExpectConnected(trading);
+        ExpectAllListed<TTradingServices>(trading.size(), "TTradingServices");
+
+        const TLaterSubsystemHooks& later = LaterSubsystemHooks();
+        const std::vector<Slot> shell = {
+            {"LaterSubsystemHooks.RunUpdate", bool(later.RunUpdate), nullptr},
+            {"LaterSubsystemHooks.LoadUserState", bool(later.LoadUserState),
+             "the trading systems and alerts"},
+            {"LaterSubsystemHooks.SaveUserState", bool(later.SaveUserState),
+             "the trading systems and alerts"},
+            {"LaterSubsystemHooks.LoadIndicatorMru", bool(later.LoadIndicatorMru), "the indicator library"},
+            {"LaterSubsystemHooks.SaveIndicatorMru", bool(later.SaveIndicatorMru), "the indicator library"},
+            {"TerminalStartup.ListWindows", startup.ListWindows() != nullptr, nullptr},
+        };
+        ExpectConnected(shell);
+        ExpectAllListed<TLaterSubsystemHooks>(shell.size() - 1, "TLaterSubsystemHooks");
+
+        const TCommonParamsLinks& links = CommonParamsLinks();
+        const TTradingSystemServices& systems = TradingSystemServices();
+        ExpectConnected({
+            {"TradingSystemServices.CreateDefinition", bool(systems.CreateDefinition), "the trading systems"},
+            {"TradingSystemServices.RebuildInstances", bool(systems.RebuildInstances), "the trading systems"},
+            {"OrderRequests", OrderRequests() != nullptr, nullptr},
+            {"TradeOrderRequests", TradeOrderRequests() != nullptr, nullptr},
+            {"PositionCloseRequests", PositionCloseRequests() != nullptr, nullptr},
+            {"ReciverManager.InformationNotice", bool(ReciverManager().InformationNotice), nullptr},
+            {"HandlersOwner", HandlersOwner() != nullptr, nullptr},
+            {"CommonParamsLinks.Intervals", !links.Intervals.empty(), nullptr},
+            {"CommonParamsLinks.SetPlainFirst", bool(links.SetPlainFirst), nullptr},
+            {"CommonParamsLinks.SetMessagingPeriod", bool(links.SetMessagingPeriod), nullptr},
+            {"CommonParamsLinks.SetColoredInspect", bool(links.SetColoredInspect), "the inspector window"},
+            {"CommonParamsLinks.SetNewsRefreshMinutes", bool(links.SetNewsRefreshMinutes),
+             "the news service"},
+            {"CommonParamsLinks.ChartTypePictures", !links.ChartTypePictures.isEmpty(), "the chart windows"},
+        });
+    }
+    // Going, the composition takes its connections back.
+    EXPECT_FALSE(TradingServices().ActivityFile);
+    EXPECT_EQ(OrderRequests(), nullptr);
+    EXPECT_EQ(HandlersOwner(), nullptr);
+    EXPECT_EQ(startup.ListWindows(), nullptr);
+}

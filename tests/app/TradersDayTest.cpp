@@ -1,0 +1,173 @@
+// A trader's day through the real start-up and the composition step, against the simulated
+// server: the default desktop, a market order from the quotes, its close from open positions,
+// the logs, and a re-quote. Nothing is wired by hand.
+#include "TerminalFixture.h"
+
+#include "core/ActivityLog.h"
+#include "core/ui/InformationDialog.h"
+#include "core/ui/MessageWindows.h"
+#include "grids/ui/MessagesWindow.h"
+#include "grids/ui/OpenPositionsFrame.h"
+#include "grids/ui/OpenPositionsModel.h"
+#include "grids/ui/OpenPositionsWindow.h"
+#include "grids/ui/SpreadSheetFrame.h"
+#include "grids/ui/SpreadsheetWindow.h"
+#include "market/AccountContainer.h"
+#include "market/DealingRatesContainer.h"
+#include "market/OpenPositionContainer.h"
+#include "shell/WindowManager.h"
+
+#include <QMouseEvent>
+#include <QTreeView>
+
+#include <filesystem>
+
+using namespace korvane;
+using namespace korvane::test;
+
+namespace {
+
+class TradersDay : public Terminal {
+protected:
+    explicit TradersDay(const std::string& scenario = "") : Terminal(scenario) {}
+
+    // Logs in and waits for the default desktop's windows.
+    void Begin() {
+        StartAndLogInAsDemo(terminal);
+        ASSERT_TRUE(PumpUntil([&] { return WindowManager().WindowCount() == 3; }));
+        // One account trades, so that one order goes out.
+        for (int i = 0; i < AccountContainer().Count(); ++i)
+            AccountContainer().Items(i).SetSelected(AccountContainer().Items(i).acct_id == "5001");
+    }
+    void TearDown() override {
+        terminal.Shutdown();
+        Terminal::TearDown();
+    }
+
+    // Clicks the ask (buy) of EUR/USD in the quotes window and confirms the new-position dialog
+    // with 1 lot.
+    void BuyOneLotOfEurUsd() {
+        TSpreadSheetFrame& frame = *composition.ListWindows().Spreadsheet()->SpreadSheetFrame();
+        ASSERT_TRUE(PumpUntil([&] { return !frame.Rows().empty(); }));
+        int row = -1;
+        for (size_t i = 0; i < frame.Rows().size(); ++i)
+            if (frame.Rows()[i]->Ccy1 == "EUR" && frame.Rows()[i]->Ccy2 == "USD")
+                row = static_cast<int>(i);
+        ASSERT_GE(row, 0);
+        QTreeView* tree = frame.VST();
+        const QPoint at = tree->visualRect(tree->model()->index(row, 2)).center();
+        bool dialogShown = false;
+        RunModal(
+            [&] {
+                QMouseEvent press(QEvent::MouseButtonPress, at, tree->viewport()->mapToGlobal(at),
+                                  Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+                QMouseEvent release(QEvent::MouseButtonRelease, at, tree->viewport()->mapToGlobal(at),
+                                    Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+                QApplication::sendEvent(tree->viewport(), &press);
+                QApplication::sendEvent(tree->viewport(), &release);
+                return 0;
+            },
+            [&](QDialog* d) {
+                dialogShown = d->objectName() == "Proposal_Win";
+                d->findChild<QLineEdit*>(QStringLiteral("Volume_Edit"))->setText(QStringLiteral("1"));
+                ConfirmNextQuestion(d);
+                Click(d, "ButtonOK");
+            });
+        ASSERT_TRUE(dialogShown);
+    }
+
+    // Answers the order confirmation that follows the dialog's OK.
+    static void ConfirmNextQuestion(QDialog* dialog) {
+        QTimer::singleShot(20, [dialog] {
+            if (auto* w = qobject_cast<TConfirmWindow*>(QApplication::activeModalWidget()); w && w != dialog)
+                Click(w, "OkBitBtn");
+        });
+    }
+
+    TTerminalStartup terminal;
+    TTerminalComposition composition{terminal};
+};
+
+class RequotedDay : public TradersDay {
+protected:
+    RequotedDay() : TradersDay("<scenario><requote times='1' points='3'/></scenario>") {}
+};
+
+std::uintmax_t FileSize(const std::string& path) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    return ec ? 0 : size;
+}
+
+} // namespace
+
+TEST_F(TradersDay, DefaultDesktopTradeAndCloseReachTheServerOnceEach) {
+    Begin();
+    TListWindows& windows = composition.ListWindows();
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{windows.Spreadsheet(), windows.OpenPositions(), windows.Messages()})
+        EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
+    EXPECT_EQ(windows.Spreadsheet()->geometry().left(), 214);
+    Shot(windows.Spreadsheet(), "desktop-spreadsheet");
+
+    TOpenPositionsFrame& positions = *windows.OpenPositions()->Frame();
+    const int rowsBefore = positions.Positions()->RowCount();
+    const int logLinesBefore = windows.Messages()->Lines().Count();
+    const std::string activityFile = ActivityLog().FilePaths().file;
+    const auto activityBefore = FileSize(activityFile);
+
+    BuyOneLotOfEurUsd();
+    ASSERT_TRUE(PumpUntil([&] { return positions.Positions()->RowCount() == rowsBefore + 1; }));
+    const auto orders = server.RequestsFor("doPlaceEntryOrder");
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_EQ(orders[0].Query.rfind("account=5001&ccy1=EUR&ccy2=USD&amount=100000&", 0), 0u)
+        << orders[0].Query;
+
+    // The new trade is the one not there before; close it from the grid's menu.
+    TOpenPositionPtr trade;
+    int row = -1;
+    for (int r = 0; r < positions.Positions()->RowCount(); ++r) {
+        const TOpenPositionPtr& t = positions.Positions()->Trade(positions.Positions()->SourceRow(r));
+        if (t->AccountId == "5001" && t->TradeId != "7001") {
+            trade = t;
+            row = r;
+        }
+    }
+    ASSERT_TRUE(trade);
+    positions.VST()->selectionModel()->select(positions.Positions()->index(row, 0),
+                                              QItemSelectionModel::ClearAndSelect |
+                                                  QItemSelectionModel::Rows);
+    positions.UpdatePopupMenu();
+    const int result = RunModal(
+        [&] {
+            positions.PM_OrderRemove->trigger();
+            return 0;
+        },
+        [&](QDialog* d) {
+            ConfirmNextQuestion(d);
+            Click(d, "OKButton");
+        });
+    (void)result;
+    const std::string closedId = trade->TradeId;
+    ASSERT_TRUE(PumpUntil([&] { return !OpenPositionContainer().FindById(closedId); }));
+    EXPECT_EQ(positions.Positions()->RowCount(), rowsBefore);
+    const auto closes = server.RequestsFor("doCloseTrade");
+    ASSERT_EQ(closes.size(), 1u);
+    EXPECT_EQ(closes[0].Query.rfind("trade=" + closedId + "&amount=100000&", 0), 0u) << closes[0].Query;
+
+    EXPECT_TRUE(PumpUntil([&] { return windows.Messages()->Lines().Count() >= logLinesBefore + 2; }));
+    EXPECT_TRUE(PumpUntil([&] { return FileSize(activityFile) > activityBefore; }, 5000)) << activityFile;
+    PumpUntil([] { return false; }, 300); // nothing more goes out
+    EXPECT_EQ(server.RequestsFor("doPlaceEntryOrder").size(), 1u);
+    EXPECT_EQ(server.RequestsFor("doCloseTrade").size(), 1u);
+}
+
+TEST_F(RequotedDay, ARequotedOrderReachesTheTraderAsANotice) {
+    Begin();
+    BuyOneLotOfEurUsd();
+    ASSERT_TRUE(PumpUntil([] { return InformationDialog().isVisible(); }));
+    EXPECT_NE(InformationDialog().Text().toStdString().find("re-quoted"), std::string::npos)
+        << InformationDialog().Text().toStdString();
+    InformationDialog().hide();
+    EXPECT_EQ(server.RequestsFor("doPlaceEntryOrder").size(), 1u);
+}
