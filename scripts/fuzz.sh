@@ -13,6 +13,8 @@ fi
 cmake --build "$build" --target fuzzers --parallel "$(nproc)"
 
 export QT_QPA_PLATFORM=offscreen
+# Undefined behaviour stops a run like a crash does.
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 status=0
 pids=()
 names=()

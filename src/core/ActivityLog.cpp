@@ -97,6 +97,9 @@ void TActivityLog::Flush() {
         FILE* f = OpenPrivateForAppend(paths.file);
         if (!f)
             return;
+        // The fragment a kill left is ended, so the reader skips it as one bad line.
+        if (EndsInsideALine(f))
+            std::fwrite("\r\n", 1, 2, f);
         std::fwrite(batch.data(), 1, batch.size(), f);
         std::fflush(f);
         ::fsync(fileno(f));

@@ -127,15 +127,13 @@ bool SaveXMLFile(const pugi::xml_document& doc, const std::string& path, TFileAc
     return WriteFileAtomic(path, out.str(), access);
 }
 
-void MoveUnreadableFileAside(const std::string& path, const std::string& reason) {
-    std::string aside = path + ".unreadable";
-    for (int i = 1; std::filesystem::exists(aside); ++i)
-        aside = path + ".unreadable" + std::to_string(i);
-    std::error_code ec;
-    std::filesystem::rename(path, aside, ec);
+std::string MoveUnreadableFileAside(const std::string& path, const std::string& reason) {
+    std::string error;
+    const std::string aside = MoveFileAside(path, error);
     WriteLog("Unreadable " + path + " (" + reason + ") " +
-                 (ec ? "could not be moved aside: " + ec.message() : "moved to " + aside),
+                 (aside.empty() ? "could not be moved aside: " + error : "moved to " + aside),
              LogName::ClientInternalError, LogLevel::Always, Now());
+    return aside;
 }
 
 } // namespace korvane

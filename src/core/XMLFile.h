@@ -21,9 +21,8 @@ bool LoadXMLText(std::string text, pugi::xml_document& doc, std::string* error =
 bool SaveXMLFile(const pugi::xml_document& doc, const std::string& path,
                  TFileAccess access = TFileAccess::Shared);
 
-// Renames a file that could not be read to path + ".unreadable" (or ".unreadable1", ... when
-// older ones are there) and writes a detailed-log line, so that a fresh file saved in its place
-// loses nothing.
-void MoveUnreadableFileAside(const std::string& path, const std::string& reason);
+// MoveFileAside with a detailed-log line naming the file and why; returns the new name, empty
+// when the file could not be moved.
+std::string MoveUnreadableFileAside(const std::string& path, const std::string& reason);
 
 } // namespace korvane

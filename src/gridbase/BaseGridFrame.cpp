@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace korvane {
 
@@ -99,6 +100,19 @@ TBaseGrFrame::~TBaseGrFrame() {
     // Out of every listener list first, so no notification reaches a half-destroyed frame.
     for (TEventWaiterList* list : listened_)
         list->RemoveWaiter(this);
+    ReleaseView();
+}
+
+void TBaseGrFrame::ReleaseView() {
+    if (!tree_)
+        return;
+    tree_->removeEventFilter(this);
+    tree_->viewport()->removeEventFilter(this); // subclasses watch it
+    tree_->header()->viewport()->removeEventFilter(this);
+    tree_->header()->disconnect(this);
+    if (tree_->selectionModel())
+        tree_->selectionModel()->disconnect(this);
+    delete std::exchange(tree_, nullptr);
 }
 
 void TBaseGrFrame::SetModel(TGridModel* model) {
@@ -176,6 +190,8 @@ bool TBaseGrFrame::event(QEvent* e) {
 }
 
 bool TBaseGrFrame::eventFilter(QObject* watched, QEvent* e) {
+    if (!tree_) // the view is being released
+        return QWidget::eventFilter(watched, e);
     if (watched == tree_->header()->viewport() && e->type() == QEvent::MouseButtonPress)
         pressedButton_ = static_cast<QMouseEvent*>(e)->button();
     if (watched == tree_ && e->type() == QEvent::KeyPress && HandleZoomKey(*static_cast<QKeyEvent*>(e)))

@@ -124,6 +124,10 @@ public:
     std::function<void(TBaseGrFrame&)> OnCaption;
 
 protected:
+    // Deletes the tree view while the frame is still whole: its row delegate asks the frame for
+    // row heights, which a view torn down with the QWidget base would do on a half-destroyed
+    // frame. Called first by the destructor of a frame whose delegate uses its own members.
+    void ReleaseView();
     // The subclass hands over its model once, in its constructor; it stays the frame's child.
     void SetModel(TGridModel* model);
     void SetAdvKeys(TAdvKeys keys) { advKeys_ = std::move(keys); }

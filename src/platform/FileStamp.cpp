@@ -111,6 +111,16 @@ int RemoveUnfinishedSaves(const std::string& folder, bool subFolders) {
     return removed;
 }
 
+std::string MoveFileAside(const std::string& path, std::string& error) {
+    std::string aside = path + ".unreadable";
+    for (int i = 1; std::filesystem::exists(aside); ++i)
+        aside = path + ".unreadable" + std::to_string(i);
+    std::error_code ec;
+    std::filesystem::rename(path, aside, ec);
+    error = ec ? ec.message() : std::string();
+    return ec ? std::string() : aside;
+}
+
 // Straight into the string when the size is known; whatever a sequential or growing file
 // still has comes after.
 bool ReadWholeFile(const std::string& path, std::string& data) {

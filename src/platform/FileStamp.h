@@ -33,6 +33,11 @@ bool WriteFileAtomic(const std::string& path, std::string_view data,
 // when asked); a save still being written is left alone. Returns how many were removed.
 int RemoveUnfinishedSaves(const std::string& folder, bool subFolders);
 
+// Renames a file that could not be read to path + ".unreadable" (or ".unreadable1", ... when
+// older ones are there), so a fresh file saved in its place loses nothing. Returns the new name,
+// empty when the file could not be renamed (error says why).
+std::string MoveFileAside(const std::string& path, std::string& error);
+
 // Reads a whole file; false when it cannot be opened.
 bool ReadWholeFile(const std::string& path, std::string& data);
 

@@ -36,13 +36,21 @@ bool CreatePrivateFolder(const std::string& folder) {
 }
 
 std::FILE* OpenPrivateForAppend(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0)
         return nullptr;
-    std::FILE* file = ::fdopen(fd, "ab");
+    std::FILE* file = ::fdopen(fd, "a+b");
     if (!file)
         ::close(fd);
     return file;
+}
+
+bool EndsInsideALine(std::FILE* file) {
+    struct stat st {};
+    char last = '\n';
+    const int fd = ::fileno(file);
+    return ::fstat(fd, &st) == 0 && st.st_size > 0 && ::pread(fd, &last, 1, st.st_size - 1) == 1 &&
+           last != '\n';
 }
 
 void TightenToOwner(const std::string& path) {

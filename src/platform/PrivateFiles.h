@@ -11,8 +11,12 @@ namespace korvane {
 // false when it does not exist afterwards.
 bool CreatePrivateFolder(const std::string& folder);
 
-// Opens the file for appending, creating it as 0600; null when it cannot be opened.
+// Opens the file for appending (and reading), creating it as 0600; null when it cannot be opened.
 std::FILE* OpenPrivateForAppend(const std::string& path);
+
+// True when the file opened by OpenPrivateForAppend does not end with a line feed: the last
+// append was cut off (a kill) and the next line would run on from its fragment.
+bool EndsInsideALine(std::FILE* file);
 
 // Takes every access of group and others away from the file or folder and, for a folder, from
 // everything below it (symbolic links are not followed). Missing paths are skipped.

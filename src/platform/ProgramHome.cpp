@@ -24,6 +24,13 @@ std::string WithSlash(QString path) {
 // Folders that are one set: a user who has one keeps it as it is, with none of ours mixed in.
 const QStringList WholeFolders = {QStringLiteral("sounds")};
 
+bool SeedFile(const QString& src, const QString& target) {
+    if (QFileInfo::exists(target))
+        return true;
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    return QFile::copy(src, target);
+}
+
 } // namespace
 
 void SeedProgramFolder(const std::string& shipped, const std::string& folder) {
@@ -39,12 +46,9 @@ void SeedProgramFolder(const std::string& shipped, const std::string& folder) {
     while (it.hasNext()) {
         const QString src = it.next();
         const QString relative = QDir(from).relativeFilePath(src);
-        const QString target = to + relative;
-        if (QFileInfo::exists(target) ||
-            std::any_of(kept.begin(), kept.end(), [&](const QString& k) { return relative.startsWith(k); }))
+        if (std::any_of(kept.begin(), kept.end(), [&](const QString& k) { return relative.startsWith(k); }))
             continue;
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        QFile::copy(src, target);
+        SeedFile(src, to + relative);
     }
 }
 
@@ -74,6 +78,11 @@ const std::string& ProgramHome() {
         home = path.toStdString();
     });
     return home;
+}
+
+bool SeedFromShippedDefault(const std::string& relativePath) {
+    const QString src = QString::fromStdString(ShippedDefaultsFolder() + relativePath);
+    return QFileInfo(src).isFile() && SeedFile(src, QString::fromStdString(ProgramHome() + relativePath));
 }
 
 } // namespace korvane

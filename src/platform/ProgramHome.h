@@ -17,4 +17,8 @@ void SeedProgramFolder(const std::string& shipped, const std::string& folder);
 // "share/korvane" beside the executable, or the source tree's copy). Ends with '/'.
 std::string ShippedDefaultsFolder();
 
+// Copies one shipped default (a path relative to both folders) into the program folder where
+// that file is missing; false when there is no such default or it could not be copied.
+bool SeedFromShippedDefault(const std::string& relativePath);
+
 } // namespace korvane

@@ -10,7 +10,9 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <unordered_map>
+#include <utility>
 
 namespace korvane {
 
@@ -150,37 +152,44 @@ void Write(const TRegistryStore::Node& node, const std::string& path, std::strin
     }
 }
 
-void ParseValueLine(TRegistryStore::Node& key, const std::string& line) {
+// False when the line is not a value line as Write makes them.
+bool ParseValueLine(TRegistryStore::Node& key, const std::string& line) {
     size_t pos = 0;
     TRegistryValue v;
     if (!Unquote(line, pos, v.Name) || pos >= line.size() || line[pos] != '=')
-        return;
+        return false;
     ++pos;
     if (line.compare(pos, 4, "int:") == 0) {
         try {
             size_t used = 0;
-            const long long n = std::stoll(line.substr(pos + 4), &used);
-            if (n < INT32_MIN || n > INT32_MAX)
-                return;
+            const std::string digits = line.substr(pos + 4);
+            const long long n = std::stoll(digits, &used);
+            if (used != digits.size() || n < INT32_MIN || n > INT32_MAX)
+                return false;
             v.Type = TRegDataType::rdInteger;
             v.Number = static_cast<int32_t>(n);
         } catch (const std::exception&) {
-            return;
+            return false;
         }
     } else {
-        if (!Unquote(line, pos, v.Text))
-            return;
+        if (!Unquote(line, pos, v.Text) || pos != line.size())
+            return false;
         v.Type = TRegDataType::rdString;
     }
     if (TRegistryValue* old = key.Value(v.Name))
         *old = v;
     else
         key.AddValue(v);
+    return true;
 }
 
+// The keys of a file as Write makes it; null when any line is something else (a damaged file,
+// which must not be half read and then saved over).
 std::unique_ptr<TRegistryStore::Node> Parse(const std::string& text) {
+    if (text.compare(0, std::strlen(FileHeader), FileHeader) != 0)
+        return nullptr;
     auto root = std::make_unique<TRegistryStore::Node>();
-    TRegistryStore::Node* current = nullptr; // values before the first key line are dropped
+    TRegistryStore::Node* current = nullptr;
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find('\n', start);
@@ -203,8 +212,8 @@ std::unique_ptr<TRegistryStore::Node> Parse(const std::string& text) {
                 current = current->AddChild(PercentUnescape(path.substr(p, q - p)));
                 p = q + 1;
             }
-        } else if (current && line[0] == '"') {
-            ParseValueLine(*current, line);
+        } else if (!current || !ParseValueLine(*current, line)) {
+            return nullptr;
         }
     }
     return root;
@@ -232,6 +241,20 @@ void TRegistryStore::RefreshLocked() {
     stamp_ = now;
     std::string text;
     root_ = now.exists && ReadWholeFile(path_, text) ? Parse(text) : std::make_unique<Node>();
+    if (!root_) {
+        std::string error;
+        setAside_ = MoveFileAside(path_, error);
+        if (setAside_.empty())
+            setAside_ = path_ + " (not moved: " + error + ")";
+        root_ = std::make_unique<Node>();
+        stamp_ = FileStamp::Of(path_);
+    }
+}
+
+std::string TRegistryStore::TakeSetAsideFile() {
+    std::lock_guard lock(mutex_);
+    RefreshLocked();
+    return std::exchange(setAside_, {});
 }
 
 void TRegistryStore::SaveLocked() {

@@ -60,6 +60,11 @@ public:
     bool WriteValue(const KeyPath& key, const TRegistryValue& value);
     bool DeleteValue(const KeyPath& key, const std::string& name);
 
+    // A file that is not as the store writes it is renamed aside (MoveFileAside) when read, and
+    // the store starts empty. Returns that file's new name once (empty when nothing was set
+    // aside), so the program can tell the user.
+    std::string TakeSetAsideFile();
+
     struct Node;
 
 private:
@@ -79,6 +84,7 @@ private:
     std::unique_ptr<Node> root_;
     FileStamp stamp_;
     bool loaded_ = false;
+    std::string setAside_;
 };
 
 // Many changes of one store written as one file: from creation to the outermost Commit the

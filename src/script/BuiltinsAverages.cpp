@@ -2,6 +2,7 @@
 #include "script/ExprTree.h"
 
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <optional>
 
@@ -48,7 +49,7 @@ Window EMA(IdataStream& s, int n, IdataStream* own) {
 Window MovingAverage(IdataStream& s, int p, int method, IdataStream* own, IdataStream* trig) {
     switch (method) {
     case 1: {
-        const double weights = p * (p + 1) / 2.0;
+        const double weights = double(p) * (double(p) + 1) / 2; // a period of a million overflows int
         if (weights == 0)
             return std::nullopt;
         const Window sum = WeightedSum(s, p, 0, [p](int k) { return double(p - k); });
@@ -68,7 +69,7 @@ Window MovingAverage(IdataStream& s, int p, int method, IdataStream* own, IdataS
         return sum ? Window(*sum / weights) : std::nullopt;
     }
     case 4: {
-        const int a = (p + 1) / 2, b = (p + 2) / 2;
+        const auto a = static_cast<int>((int64_t{p} + 1) / 2), b = static_cast<int>((int64_t{p} + 2) / 2);
         if (!trig)
             return std::nullopt;
         const Window first = SMA(s, a);

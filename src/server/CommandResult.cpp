@@ -1,8 +1,74 @@
 #include "server/CommandResult.h"
 
+#include <cctype>
 #include <sstream>
+#include <string_view>
 
 namespace korvane {
+
+namespace {
+
+constexpr std::string_view Mask = "*****";
+
+bool IsNameChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.' || c == ':';
+}
+
+// The value that belongs to the name ending at nameEnd ("name=value", name="value", or
+// <name ...>value</name>); false when the name has none (a word in a text).
+bool ValueOfName(const std::string& text, size_t nameStart, size_t nameEnd, size_t& start, size_t& end) {
+    size_t p = text.find_first_not_of(" \t", nameEnd);
+    if (p != std::string::npos && text[p] == '=') {
+        p = text.find_first_not_of(" \t", p + 1);
+        if (p == std::string::npos)
+            return false;
+        if (text[p] == '"' || text[p] == '\'') {
+            start = p + 1;
+            end = text.find(text[p], start);
+        } else {
+            start = p;
+            end = text.find_first_of("&\"'<> \t\r\n", start);
+        }
+    } else if (nameStart > 0 && text[nameStart - 1] == '<') {
+        p = text.find('>', nameEnd);
+        if (p == std::string::npos || text[p - 1] == '/')
+            return false;
+        start = p + 1;
+        end = text.find('<', start);
+    } else {
+        return false;
+    }
+    if (end == std::string::npos)
+        end = text.size();
+    return end > start;
+}
+
+// Server replies hold passwords the request never sent (a user's "phone_password").
+std::string MaskPasswordLikeValues(const std::string& text) {
+    static constexpr std::string_view Word = "password";
+    std::string lower = text;
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string out;
+    size_t copied = 0;
+    for (size_t hit = lower.find(Word); hit != std::string::npos; hit = lower.find(Word, hit + 1)) {
+        if (hit < copied)
+            continue;
+        size_t nameStart = hit, nameEnd = hit + Word.size();
+        while (nameStart > copied && IsNameChar(text[nameStart - 1]))
+            --nameStart;
+        while (nameEnd < text.size() && IsNameChar(text[nameEnd]))
+            ++nameEnd;
+        size_t start = 0, end = 0;
+        if (!ValueOfName(text, nameStart, nameEnd, start, end))
+            continue;
+        out.append(text, copied, start - copied).append(Mask);
+        copied = end;
+    }
+    return copied == 0 ? text : out.append(text, copied);
+}
+
+} // namespace
 
 std::shared_ptr<TKOCommandResult> TKOCommandResult::Clone() const {
     auto copy = std::make_shared<TKOCommandResult>();
@@ -38,7 +104,7 @@ std::string TKOCommandResult::DocumentText() const {
 }
 
 std::string TKOCommandResult::Masked(const std::string& text) const {
-    std::string out = text;
+    std::string out = MaskPasswordLikeValues(text);
     for (const auto& secret : Secrets) {
         if (secret.empty())
             continue;

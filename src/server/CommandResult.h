@@ -52,7 +52,8 @@ public:
     std::shared_ptr<TKOCommandResult> Clone() const;
     // The document as text (empty without one).
     std::string DocumentText() const;
-    // `text` with every secret replaced by "*****", for logs.
+    // `text` with every secret and every password-like value (of an attribute, element or query
+    // parameter whose name holds "password" in any case) replaced by "*****", for logs.
     std::string Masked(const std::string& text) const;
 };
 

@@ -207,17 +207,7 @@ LoginResult TTradingSession::Login() {
             if (!ActivateMailbox()) {
                 // Without its mailbox the session is of no use: close it again rather than stay
                 // half logged in.
-                WriteLog("Mailbox activation failed; ending the trading session", LogName::KorvaneState,
-                         LogLevel::Info, Now());
-                try {
-                    auto logout = std::make_shared<TLogoutCommand>(proxy_, statistics_.get(), trading_.get());
-                    logout->SetTimeout(commandTimeout_);
-                    logout->Run();
-                } catch (const std::exception& e) {
-                    LogFailure("the logout after a failed mailbox activation", e);
-                }
-                trading_->SetSessionId("");
-                loggedIn_ = false;
+                EndServerSession("Mailbox activation failed");
                 answer = LoginResult::Failed;
             }
         } else {
@@ -227,6 +217,29 @@ LoginResult TTradingSession::Login() {
     }
     RunOnMainThread([this] { NotifyStateChanged(); });
     return answer;
+}
+
+void TTradingSession::EndServerSession(const std::string& reason) {
+    WriteLog(reason + "; ending the trading session", LogName::KorvaneState, LogLevel::Info, Now());
+    SendLogout("the logout after a failed login");
+    trading_->SetSessionId("");
+    messaging_->SetSessionId("");
+    loggedIn_ = false;
+}
+
+void TTradingSession::SendLogout(const char* operation) {
+    try {
+        auto request = std::make_shared<TLogoutCommand>(proxy_, statistics_.get(), trading_.get());
+        request->SetTimeout(commandTimeout_);
+        request->Run();
+    } catch (const std::exception& e) {
+        LogFailure(operation, e);
+    }
+}
+
+void TTradingSession::EndFailedLogin(const std::string& reason) {
+    EndServerSession(reason);
+    RunOnMainThread([this] { NotifyStateChanged(); });
 }
 
 bool TTradingSession::ActivateMailbox() {
@@ -252,15 +265,8 @@ void TTradingSession::Logout() {
             LogFailure("TTradingSession.DeactivateMailbox", e);
         }
     }
-    if (!(unavailable_ & ssbTrading)) {
-        try {
-            auto request = std::make_shared<TLogoutCommand>(proxy_, statistics_.get(), trading_.get());
-            request->SetTimeout(commandTimeout_);
-            request->Run();
-        } catch (const std::exception& e) {
-            LogFailure("TTradingSession.Logout", e);
-        }
-    }
+    if (!(unavailable_ & ssbTrading))
+        SendLogout("TTradingSession.Logout");
     NotifyStateChanged();
     statistics_->NoteSessionEnd();
     statistics_->Stop();

@@ -127,6 +127,10 @@ public:
     DocumentResult GetVersionData(const std::string& url);
     TTraderVersionCheckResult CheckTraderVersion(const std::string& url, int timeoutSeconds);
     LoginResult Login();
+    // Ends the server session a successful Login opened when what must follow it failed (the
+    // trading state could not be loaded): the server is told, the session id is forgotten, and
+    // listeners hear of it on the main thread. Login thread.
+    void EndFailedLogin(const std::string& reason);
     void Logout();
     bool ActivateMailbox();
     bool DeactivateMailbox();
@@ -205,6 +209,10 @@ public:
                       const TKOCommandResultPtr& result);
 
 private:
+    // Logs the reason, sends the logout and forgets the session.
+    void EndServerSession(const std::string& reason);
+    // The logout request; a failure is logged under the operation's name.
+    void SendLogout(const char* operation);
     // What the session does with a service, as flags of its row in the service table.
     enum ServiceRole : uint16_t {
         ByInterface = 0x1,    // configured by the service-definition document

@@ -28,25 +28,12 @@ void Fill(TGridColPropertyList& list, const char* name, std::initializer_list<TC
 
 void TGridColProperty::LoadFromOptions() {
     TProgramOptions* options = ProgramOptions();
-    auto readInt = [&](const std::string& key, int32_t& out) {
-        try {
-            if (!options)
-                return false;
-            out = options->GetInt(key);
-            return true;
-        } catch (...) {
-            return false;
-        }
-    };
-    int32_t align = 0;
-    HAlign = readInt(HAlignKey(), align) ? static_cast<uint8_t>(align) : 0;
-    readInt(OptionKey("ColWidth"), ColWidth);
-    readInt(OptionKey("ColPosition"), ColPosition);
-    try {
-        Visible = options ? options->GetBool(OptionKey("Visible")) : true;
-    } catch (...) {
-        Visible = true;
+    HAlign = options ? static_cast<uint8_t>(options->GetIntDef(HAlignKey(), 0)) : 0;
+    if (options) {
+        ColWidth = options->GetIntDef(OptionKey("ColWidth"), ColWidth);
+        ColPosition = options->GetIntDef(OptionKey("ColPosition"), ColPosition);
     }
+    Visible = options ? options->GetBoolDef(OptionKey("Visible"), true) : true;
 }
 
 void TGridColProperty::SaveToOptions() const {

@@ -57,13 +57,8 @@ void TOrderCondTypeList::LoadFromXML(pugi::xml_node element) {
 
 void TOrderCondTypeList::LoadColorsFromOptions() {
     TProgramOptions* options = ProgramOptions();
-    for (auto& item : items_) {
-        try {
-            item->ColorInGrid = options ? options->GetColor(item->OptionKey + "_BkColor") : clSilver;
-        } catch (...) {
-            item->ColorInGrid = clSilver;
-        }
-    }
+    for (auto& item : items_)
+        item->ColorInGrid = options ? options->GetColorDef(item->OptionKey + "_BkColor", clSilver) : clSilver;
 }
 
 void TOrderCondTypeList::InitOrderCondTypes() {

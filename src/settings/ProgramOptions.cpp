@@ -58,6 +58,12 @@ bool TProgramOptions::GetBoolDef(const std::string& name, bool def) {
     return prop ? prop->Value() : def;
 }
 
+TColor TProgramOptions::GetColorDef(const std::string& name, TColor def) {
+    TtreePrList* node = root_->FindByName(name);
+    auto* prop = node ? dynamic_cast<TcolorDef*>(node->Property()) : nullptr;
+    return prop ? prop->Value() : def;
+}
+
 bool TProgramOptions::SaveToFile(const std::string& fileName) {
     pugi::xml_document doc;
     pugi::xml_node decl = doc.append_child(pugi::node_declaration);

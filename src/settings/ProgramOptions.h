@@ -37,6 +37,7 @@ public:
     // Tolerant getters: the default when the option is missing or of another kind.
     int32_t GetIntDef(const std::string& name, int32_t def);
     bool GetBoolDef(const std::string& name, bool def);
+    TColor GetColorDef(const std::string& name, TColor def);
     void SetInt(const std::string& name, int32_t value) { root_->SetInt(name, value); }
     void SetBool(const std::string& name, bool value) { root_->SetBool(name, value); }
     void SetColor(const std::string& name, TColor value) { root_->SetColor(name, value); }

@@ -7,6 +7,8 @@
 #include "core/TextUtils.h"
 #include "core/XMLFile.h"
 #include "core/XMLUtils.h"
+#include "platform/FileStamp.h"
+#include "platform/PercentEscape.h"
 #include "platform/TextCase.h"
 #include "shell/DesktopFile.h"
 #include "shell/WindowManager.h"
@@ -14,8 +16,8 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -41,12 +43,6 @@ pugi::xml_node FirstChartLayers(const pugi::xml_document& doc) {
             .child("layers");
     }
     return {};
-}
-
-bool WriteFileBytes(const std::string& path, const std::string& data) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(data.data(), static_cast<std::streamsize>(data.size()));
-    return static_cast<bool>(out);
 }
 
 } // namespace
@@ -123,8 +119,9 @@ void TDesktopManager::Scan() {
             if (entry.is_regular_file() && MatchFileMask(entry.path().filename().string(), "*.dsk"))
                 files.push_back(entry.path().filename().string());
         std::sort(files.begin(), files.end());
+        // A file name is the desktop name made safe (DesktopFile); read it back.
         for (const std::string& f : files)
-            found.push_back(NameOfFile(f));
+            found.push_back(PercentUnescape(NameOfFile(f)));
     }
     std::vector<std::string> indexed;
     int indexedCurrent = -1;
@@ -219,15 +216,13 @@ void TDesktopManager::ImportFiles(const std::vector<std::string>& files, int& co
         pugi::xml_document doc;
         if (!LoadXMLFile(file, doc) || !IsValidDesktopDocument(doc))
             continue;
-        const std::string name = SafePathComponent(NameOfFile(file));
-        std::error_code ec;
-        fs::create_directories(DesktopsFolder(), ec);
-        if (fs::copy_file(file, DesktopFile(name), fs::copy_options::overwrite_existing, ec)) {
+        const std::string name = NameOfFile(file);
+        std::string data;
+        if (ReadWholeFile(file, data) && WriteFileAtomic(DesktopFile(name), data)) {
             AddName(name);
             ++count;
         } else {
-            LogLevelMessage("Desktop not imported: " + file + " (" + ec.message() + ")",
-                            LogName::InternalError, LogLevel::Error);
+            LogLevelMessage("Desktop not imported: " + file, LogName::InternalError, LogLevel::Error);
         }
     }
     SaveIndex();
@@ -247,10 +242,8 @@ void TDesktopManager::ImportFromZip(IZipMemberReader& reader, std::vector<std::s
             defaultLayers = layers;
     }
     std::sort(members.begin(), members.end());
-    std::error_code ec;
-    fs::create_directories(DesktopsFolder(), ec);
     for (const std::string& member : members) {
-        std::string name = SafePathComponent(NameOfFile(member));
+        std::string name = NameOfFile(member);
         if (Exists(name)) {
             if (mode == TDesktopImportMode::SkipExisting)
                 continue;
@@ -258,21 +251,27 @@ void TDesktopManager::ImportFromZip(IZipMemberReader& reader, std::vector<std::s
                 name = UniqueName(name);
         }
         std::string data;
-        if (!reader.ExtractMember(member, data) || !WriteFileBytes(DesktopFile(name), data)) {
+        if (!reader.ExtractMember(member, data)) {
+            LogLevelMessage("Desktop member not imported: " + member, LogName::InternalError,
+                            LogLevel::Error);
+            continue;
+        }
+        if (defaultLayers)
+            MigrateLayers(data, defaultLayers);
+        // Over an existing desktop too: a save cut off leaves the old file whole.
+        if (!WriteFileAtomic(DesktopFile(name), data)) {
             LogLevelMessage("Desktop member not imported: " + member, LogName::InternalError,
                             LogLevel::Error);
             continue;
         }
         AddName(name);
-        if (defaultLayers)
-            MigrateLayers(DesktopFile(name), defaultLayers);
     }
     SaveIndex();
 }
 
-void TDesktopManager::MigrateLayers(const std::string& file, const pugi::xml_node& defaultLayers) {
+void TDesktopManager::MigrateLayers(std::string& data, const pugi::xml_node& defaultLayers) {
     pugi::xml_document doc;
-    if (!LoadXMLFile(file, doc))
+    if (!LoadXMLText(data, doc, nullptr, "imported desktop"))
         return;
     for (pugi::xml_node window : doc.document_element().child("WindowsList").children("Window")) {
         if (!SameText(window.attribute("WindowType").value(), ChartWindowType) || !window.first_child())
@@ -291,8 +290,9 @@ void TDesktopManager::MigrateLayers(const std::string& file, const pugi::xml_nod
             }
         }
     }
-    if (!SaveXMLFile(doc, file))
-        LogLevelMessage("Imported desktop not migrated: " + file, LogName::InternalError, LogLevel::Error);
+    std::ostringstream out;
+    doc.save(out, "  ");
+    data = out.str();
 }
 
 void TDesktopManager::AddListener(IDesktopListener* listener) {

@@ -61,7 +61,9 @@ public:
 
 private:
     void DesktopLoadedToListeners();
-    void MigrateLayers(const std::string& file, const pugi::xml_node& defaultLayers);
+    // Gives the chart panes of a desktop document the default desktop's layers; the text is
+    // left as it is when it does not parse.
+    void MigrateLayers(std::string& data, const pugi::xml_node& defaultLayers);
 
     std::vector<std::string> names_;
     std::string current_;

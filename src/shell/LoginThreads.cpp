@@ -122,8 +122,10 @@ int RunLoginStep(TTradingSession& session) {
 
 int RunLoadingStep(TTradingSession& session) {
     ReciverManager().Start(session);
-    if (ReciverManager().Failed())
+    if (ReciverManager().Failed()) {
+        session.EndFailedLogin("The trading state could not be loaded");
         return 0;
+    }
     RunOnMainThread([] {
         if (TicCandleStorage())
             TicCandleStorage()->RequestInitialData();

@@ -7,6 +7,8 @@
 #include "core/Dictionarys.h"
 #include "core/GlobalVar.h"
 #include "core/MessageBox.h"
+#include "core/ProgramFolderTidy.h"
+#include "core/XMLFile.h"
 #include "market/AccountContainer.h"
 #include "market/AccountTRGroupContainer.h"
 #include "market/CandleIntervals.h"
@@ -43,9 +45,24 @@
 
 #include <chrono>
 #include <filesystem>
+#include <string_view>
 #include <thread>
 
 namespace korvane {
+
+namespace {
+
+bool IsLocalesFile(const std::string& path, std::string& error) {
+    pugi::xml_document doc;
+    if (!LoadXMLFile(path, doc, &error))
+        return false;
+    if (std::string_view(doc.document_element().name()) == "locales")
+        return true;
+    error = "no <locales> element";
+    return false;
+}
+
+} // namespace
 
 void SelectStartLanguage(int lastLanguageId) {
     TDictionarys& list = Dictionarys();
@@ -96,9 +113,19 @@ void TStartupSequence::Step(const char* name, const std::function<void()>& work,
 
 void TStartupSequence::ReadSettingsAndLanguages() {
     NavigatorIni() = ReadNavigatorIni(ProgramFolder() + NavigatorIniFileName);
+    // Every shipped "Korvane.ini" names the language file: without it the file is empty or damaged.
+    if (NavigatorIni().DictionarysFile.empty() &&
+        RestoreDamagedProgramFile(NavigatorIniFileName, "it names no language file"))
+        NavigatorIni() = ReadNavigatorIni(ProgramFolder() + NavigatorIniFileName);
     CreateDictionaries();
     const std::string& file = NavigatorIni().DictionarysFile;
-    if (file.empty() || !Dictionarys().LoadLocales(file))
+    if (file.empty())
+        throw EStartupFailure("No language file is named in \"" + ProgramFolder() + NavigatorIniFileName +
+                              "\"");
+    std::string error;
+    if (!IsLocalesFile(ProgramFolder() + file, error))
+        RestoreDamagedProgramFile(file, error);
+    if (!Dictionarys().LoadLocales(file))
         throw EStartupFailure("No language could be loaded from \"" + file + "\"");
     CreateServerGlobals();
     LoadLastLoginSettings();

@@ -93,7 +93,8 @@ TEST_F(Terminal, WrongPasswordStaysOnTheFormAndExitSavesNoOptions) {
 }
 
 TEST_F(Terminal, FailedStartUpShowsTheFatalBox) {
-    TIniFile(ProgramFolder() + "Korvane.ini").WriteString("COMMON", "DictionarysFile", "");
+    WriteFile(ProgramFolder() + "nolanguage.xml", R"(<locales><locale shortname="XYZ"/></locales>)");
+    TIniFile(ProgramFolder() + "Korvane.ini").WriteString("COMMON", "DictionarysFile", "nolanguage.xml");
     TTerminalStartup terminal;
     TTerminalComposition composition(terminal);
     terminal.Logo().SetTimerInterval(1);

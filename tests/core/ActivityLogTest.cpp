@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -26,20 +27,34 @@ protected:
     TDateTime ServerTime() const override { return server; }
 };
 
-// Deciphers a whole file: every CR LF line is one piece; pieces of one plain line are joined
-// while they are 128 characters long.
-std::vector<std::string> DecipherFile(const std::string& path) {
+// Deciphers a whole file as the broker does: every CR LF line is one piece; pieces of one plain
+// line are joined while they are 128 characters long; a line that does not decipher or check
+// is skipped with what it joined (counted in `skipped`; without it none may be skipped).
+std::vector<std::string> DecipherFile(const std::string& path, int* skipped = nullptr) {
     std::vector<std::string> plain;
     std::string current;
+    int bad = 0;
     for (const std::string& hex : CrLfLines(ReadFile(path))) {
-        const std::string piece = DecipherPiece(hex, GeneratedBrokerKey());
-        current += piece;
-        if (piece.size() < 128) {
-            plain.push_back(current);
+        const std::optional<std::string> piece = TryDecipherPiece(hex, GeneratedBrokerKey());
+        if (!piece) {
+            ++bad;
+            current.clear();
+            continue;
+        }
+        current += *piece;
+        if (piece->size() < 128) {
+            if (ChecksumPrefixMatches(current, GeneratedBrokerKey().publicKey.checksumKey))
+                plain.push_back(current);
+            else
+                ++bad;
             current.clear();
         }
     }
     EXPECT_TRUE(current.empty());
+    if (skipped)
+        *skipped = bad;
+    else
+        EXPECT_EQ(bad, 0) << path;
     return plain;
 }
 
@@ -67,6 +82,28 @@ TEST(ActivityLog, WritesQueuedLinesEncipheredToTheUsersDailyFile) {
 
     log.Flush(); // nothing queued: the file is left alone
     EXPECT_EQ(DecipherFile(file).size(), 2u);
+}
+
+TEST(ActivityLog, LineTornByAKillIsEndedSoTheReaderSkipsItAndKeepsLaterLines) {
+    TTestActivityLog log(GeneratedBrokerKey().publicKey);
+    log.SetCurrentUser("Torn Server", "trader2");
+    log.Add("before");
+    log.Add(std::string(200, 'y')); // two pieces: the kill cuts the second one
+    log.Flush();
+    const std::string file = log.FilePaths().file;
+    const std::string whole = ReadFile(file);
+    WriteFile(file, whole.substr(0, whole.size() - 100));
+
+    TTestActivityLog restarted(GeneratedBrokerKey().publicKey);
+    restarted.SetCurrentUser("Torn Server", "trader2");
+    restarted.Add("after");
+    restarted.Flush();
+    int skipped = 0;
+    const auto lines = DecipherFile(file, &skipped);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].substr(20), "20070906 21:00:05 007\tbefore");
+    EXPECT_EQ(lines[1].substr(20), "20070906 21:00:05 007\tafter");
+    EXPECT_EQ(skipped, 1);
 }
 
 TEST(ActivityLog, EmptyQueueCreatesNothing) {

@@ -6,6 +6,9 @@
 #include <openssl/evp.h>
 #include <openssl/rsa.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace korvane::test {
@@ -46,11 +49,15 @@ const TBrokerKeyPair& GeneratedBrokerKey() {
     return pair;
 }
 
-std::string DecipherPiece(const std::string& hexLine, const TBrokerKeyPair& key) {
+std::optional<std::string> TryDecipherPiece(const std::string& hexLine, const TBrokerKeyPair& key) {
     BIGNUM *n = nullptr, *d = nullptr, *all = nullptr;
     BN_hex2bn(&n, key.publicKey.modulusHex.c_str());
     BN_hex2bn(&d, key.privateExponentHex.c_str());
-    BN_hex2bn(&all, hexLine.c_str());
+    if (BN_hex2bn(&all, hexLine.c_str()) == 0) {
+        BN_free(n);
+        BN_free(d);
+        return std::nullopt;
+    }
     BN_CTX* ctx = BN_CTX_new();
     const int m = BN_num_bits(n);
     const int blocks = (BN_num_bits(all) + m - 1) / m;
@@ -68,16 +75,40 @@ std::string DecipherPiece(const std::string& hexLine, const TBrokerKeyPair& key)
     }
     // The plain number is 111 followed by the piece's bytes.
     const int dataBits = BN_num_bits(plain) - 3;
-    EXPECT_EQ(dataBits % 8, 0);
-    EXPECT_TRUE(BN_is_bit_set(plain, dataBits) && BN_is_bit_set(plain, dataBits + 1) &&
-                BN_is_bit_set(plain, dataBits + 2));
-    BN_mask_bits(plain, dataBits);
-    std::string bytes(static_cast<size_t>(dataBits / 8), '\0');
-    BN_bn2binpad(plain, reinterpret_cast<unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
+    std::optional<std::string> bytes;
+    if (dataBits >= 0 && dataBits % 8 == 0 && BN_is_bit_set(plain, dataBits) &&
+        BN_is_bit_set(plain, dataBits + 1) && BN_is_bit_set(plain, dataBits + 2)) {
+        BN_mask_bits(plain, dataBits);
+        bytes.emplace(static_cast<size_t>(dataBits / 8), '\0');
+        BN_bn2binpad(plain, reinterpret_cast<unsigned char*>(bytes->data()), static_cast<int>(bytes->size()));
+    }
     for (BIGNUM* b : {n, d, all, plain, block})
         BN_free(b);
     BN_CTX_free(ctx);
     return bytes;
+}
+
+std::string DecipherPiece(const std::string& hexLine, const TBrokerKeyPair& key) {
+    const std::optional<std::string> piece = TryDecipherPiece(hexLine, key);
+    EXPECT_TRUE(piece.has_value()) << "not an enciphered piece: " << hexLine;
+    return piece.value_or("");
+}
+
+bool ChecksumPrefixMatches(const std::string& plainLine, const std::string& checksumKey) {
+    constexpr size_t PrefixLength = 20;
+    if (plainLine.size() < PrefixLength || checksumKey.empty())
+        return false;
+    size_t position = std::strtoul(plainLine.substr(0, 4).c_str(), nullptr, 16) % checksumKey.size();
+    uint64_t sum = 0;
+    const std::string text = plainLine.substr(PrefixLength);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<uint8_t>(checksumKey[position] ^ text[i]);
+        sum ^= uint64_t{byte} << (8 * ((i + 1) % 8));
+        position = (position + 1) % checksumKey.size();
+    }
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%.16llX", static_cast<unsigned long long>(sum));
+    return plainLine.compare(4, 16, expected) == 0;
 }
 
 std::vector<std::string> CrLfLines(const std::string& text) {

@@ -16,8 +16,8 @@ struct Item {
 
 // A sorted list keyed by Item::key that records what it frees.
 struct KeyedList {
+    std::vector<int> freed; // before the list, whose end still records into it
     TKoObjectList<Item, int> list;
-    std::vector<int> freed;
     explicit KeyedList(TDuplicates mode) {
         list.SetSorted(true);
         list.SetDuplicates(mode);

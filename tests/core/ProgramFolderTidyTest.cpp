@@ -3,6 +3,7 @@
 #include "core/ActivityLog.h"
 #include "core/DetailedLog.h"
 #include "core/GlobalVar.h"
+#include "core/MessageBox.h"
 #include "platform/FileStamp.h"
 #include "platform/IniFile.h"
 #include "platform/PrivateFiles.h"
@@ -117,7 +118,9 @@ TEST(ProgramFolderTidy, StartRemovesWhatACrashLeftBehindAndNothingAlive) {
     const std::string registry = TRegistryStore::Default().FilePath();
     const std::string cache = ServersFolder() + "trade.example/";
     const std::string leftovers[] = {registry + ".saving-Ab12Cd", cache + "interface-demo.xml.saving-zzzzzz",
-                                     ProgramFolder() + "Servers.ini.saving-000000"};
+                                     ProgramFolder() + "Servers.ini.saving-000000",
+                                     ProgramFolder() + "Desktops/Day.dsk.saving-a1b2c3",
+                                     HistoryCacheFolder() + "srv/EUR-USD.hst.saving-q1w2e3"};
     for (const std::string& file : leftovers)
         WriteFile(file, std::string(1 << 20, 'x'));
     // Not leftovers: a save still being written, and files that only look alike.
@@ -158,5 +161,24 @@ TEST(ProgramFolderTidy, StartRemovesWhatACrashLeftBehindAndNothingAlive) {
     EXPECT_TRUE(fs::exists(lockFile));
     held.unlock();
     fs::remove_all(ServersFolder());
+    fs::remove_all(ProgramFolder() + "Desktops");
+    fs::remove_all(HistoryCacheFolder() + "srv");
     fs::remove(ProgramFolder() + ".saving-abcdef");
+}
+
+TEST(ProgramFolderTidy, StartTellsTheUserWhereAnUnreadableRegistryStoreWasKept) {
+    std::vector<std::string> boxes;
+    SetMessageBoxHandler(
+        [&](const std::string& text, const std::string&, TMsgDlgType) { boxes.push_back(text); });
+    const std::string registry = TRegistryStore::Default().FilePath();
+    WriteFile(registry, "; Korvane user registry\n[Software\\Morvex]\n\"LastServer\"=\"Dem\x01\xfe");
+    TidyProgramFolder();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("\"" + registry + "\" could not be read"), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find("kept as \"" + registry + ".unreadable\""), std::string::npos) << boxes[0];
+    EXPECT_TRUE(fs::exists(registry + ".unreadable"));
+    TidyProgramFolder();
+    EXPECT_EQ(boxes.size(), 1u) << "told once";
+    SetMessageBoxHandler(nullptr);
+    fs::remove(registry + ".unreadable");
 }

@@ -47,7 +47,7 @@ protected:
         QApplication::sendEvent(tree->viewport(), &release);
     }
     size_t SentCount() {
-        PumpUntil([] { return false; }, 150);
+        WaitForALaterRequest();
         return server->RequestsFor("doPlaceEntryOrder").size();
     }
 

@@ -6,7 +6,7 @@
 namespace korvane::test {
 namespace {
 
-using AccountSelectionTest = OrdersTest;
+using AccountSelectionTest = OrderEntryTest;
 
 TEST_F(AccountSelectionTest, ItemTextShowsTheDefaultAmount) {
     LoadBalances({"1000"});

@@ -8,7 +8,7 @@
 namespace korvane::test {
 namespace {
 
-class InputAmountModelTest : public OrdersTest {
+class InputAmountModelTest : public OrderEntryTest {
 protected:
     std::vector<double> Amounts() const {
         std::vector<double> result;

@@ -8,7 +8,7 @@
 namespace korvane::test {
 namespace {
 
-using NewPositionOrderTest = OrdersTest;
+using NewPositionOrderTest = OrderEntryTest;
 
 const char* kRate = "You must enter number in rate field!";
 const char* kVolume = "You must enter number in Volume field!";

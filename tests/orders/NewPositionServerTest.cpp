@@ -75,7 +75,7 @@ TEST_F(NewPositionServerTest, ConfirmedBuyPlacesOneOrderAndTheTradeArrives) {
     dialog.PlaceOrder();
 
     ASSERT_TRUE(PumpUntil([&] { return !server->RequestsFor("doPlaceEntryOrder").empty(); }));
-    PumpUntil([] { return false; }, 200); // nothing more follows
+    WaitForALaterRequest(); // nothing more follows
     const auto sent = server->RequestsFor("doPlaceEntryOrder");
     ASSERT_EQ(sent.size(), 1u);
     const std::string query = sent[0].Query;

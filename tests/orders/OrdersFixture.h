@@ -6,7 +6,7 @@
 
 namespace korvane::test {
 
-class OrdersTest : public AccountsTest {
+class OrderEntryTest : public AccountsTest {
 protected:
     void TearDown() override {
         AccountAmountHolders().clear();

@@ -21,10 +21,10 @@
 namespace korvane::test {
 namespace {
 
-class ProposalWinTest : public OrdersTest {
+class ProposalWinTest : public OrderEntryTest {
 protected:
     void SetUp() override {
-        OrdersTest::SetUp();
+        OrderEntryTest::SetUp();
         LoadAccounts("<accounts>" + NumberedAccount("1", "1001", "3000") +
                      NumberedAccount("2", "1002", "1000") + "</accounts>");
         dialog = std::make_unique<TProposal_Win>();
@@ -36,7 +36,7 @@ protected:
     }
     void TearDown() override {
         dialog.reset();
-        OrdersTest::TearDown();
+        OrderEntryTest::TearDown();
     }
     static std::string NumberedAccount(const std::string& id, const std::string& number,
                                        const std::string& balance) {

@@ -9,7 +9,7 @@
 namespace korvane::test {
 namespace {
 
-class SelectAccountWindowTest : public OrdersTest {
+class SelectAccountWindowTest : public OrderEntryTest {
 protected:
     static void Open(const std::function<void(QDialog*)>& drive) {
         RunModal(

@@ -184,3 +184,32 @@ TEST(Registry, ChangeThatCannotBeSavedIsNotKept) {
     EXPECT_FALSE(reg.KeyExists("Software\\Morvex"));
     EXPECT_TRUE(reg.GetKeyNames().empty());
 }
+
+TEST_F(RegistryFixture, DamagedFileIsSetAsideWholeNotHalfReadAndSavedOver) {
+    {
+        TRegistry reg(store);
+        ASSERT_TRUE(reg.OpenKey("Software\\Morvex\\Korvane\\Login", true));
+        reg.WriteString("LastServer", "Demo FX");
+        reg.WriteString("LastLogin", "trader7");
+    }
+    const std::string good = test::ReadFile(file);
+    ASSERT_EQ(store.TakeSetAsideFile(), "");
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {{"binary garbage in a line", good + "\x01\xff\xfe garbage\n"},
+                 {"no header", good.substr(good.find('\n') + 1)},
+                 {"cut value line", good.substr(0, good.rfind("trader7"))},
+                 {"empty", ""}};
+    for (const auto& c : cases) {
+        test::WriteFile(file, c.text);
+        TRegistryStore reader(file); // the next start
+        EXPECT_FALSE(reader.KeyExists({"Software", "Morvex"})) << c.what;
+        EXPECT_EQ(reader.TakeSetAsideFile(), file + ".unreadable") << c.what;
+        EXPECT_EQ(reader.TakeSetAsideFile(), "") << "told once: " << c.what;
+        TRegistry reg(reader);
+        ASSERT_TRUE(reg.OpenKey("Software\\Other", true));
+        EXPECT_EQ(test::ReadFile(file + ".unreadable"), c.text) << c.what;
+        std::filesystem::remove(file + ".unreadable");
+    }
+}

@@ -164,6 +164,8 @@ TEST(ScriptBuiltins, ConformanceTable) {
         {"mov(C, 2, SW)",
          {N, (2 + h) / (1 + h), (4 + 2 * h) / (1 + h), (3 + 4 * h) / (1 + h)}}, // sin 30, sin 60
         {"mov(C, 12, SW)", {N, N, N, N}},                                       // the weights sum to 0
+        {"mov(C, 1000000, W)", {N, N, N, N}}, // weight sums past the int range
+        {"mov(C, 2147483647, TRI)", {N, N, N, N}},
         {"sum(C, 3)", {1, 3, 7, 9}}, // undefined values are skipped, not fatal
         {"cum(C)", {1, 3, 7, 10}},
         {"Stdev(C, 2)", {N, 0.5, 1, 0.5}},                     // population form: closes 1 and 3 would give 1

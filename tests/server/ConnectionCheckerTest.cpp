@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -41,6 +42,19 @@ struct CheckerRun {
             endResult = r;
             doneFlags = flags;
         });
+    }
+
+    // Pumps the main thread until the checker's thread has let go of it (it has ended).
+    bool WaitUntilThreadEnded() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (checker.use_count() > 1) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            DrainMainThreadQueue();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        DrainMainThreadQueue();
+        return true;
     }
 
     void RunToEnd() {
@@ -97,20 +111,23 @@ TEST(ConnectionChecker, StoppedCheckerReportsNothingMore) {
     run.checker->SetStepDelayMs(200);
     run.checker->Start();
     run.checker->Stop();
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    DrainMainThreadQueue();
+    ASSERT_TRUE(run.WaitUntilThreadEnded());
     EXPECT_TRUE(run.reports.empty());
     EXPECT_FALSE(run.ended);
 }
 
 TEST(ConnectionChecker, StopWhileReportWaitsSilencesIt) {
     CheckerRun run(false, EchoOutcome::Failed, true);
+    std::atomic<bool> queued = false;
+    SetMainThreadWakeup([&] { queued = true; });
     run.checker->Start();
-    // Let the first report reach the queue, then stop before the main thread runs it.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // The first report reaches the queue; stop before the main thread runs it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!queued && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    SetMainThreadWakeup(nullptr);
+    ASSERT_TRUE(queued);
     run.checker->Stop();
-    DrainMainThreadQueue();
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    DrainMainThreadQueue();
+    ASSERT_TRUE(run.WaitUntilThreadEnded());
     EXPECT_TRUE(run.reports.empty());
 }

@@ -45,3 +45,39 @@ TEST_F(ServerRoad, LogsShowNeitherPasswordsNorSessionIds) {
     EXPECT_EQ(logs.find(session), std::string::npos);
     SetDetailedLogging(false);
 }
+
+TEST_F(ServerRoad, LoggedRepliesShowNoPasswordLikeValue) {
+    StartServer({ScenarioText(R"(<user login="demo" password="demo"/><snapshot><users>
+        <user login="demo" user_id="1001" market_maker_id="1" phone_password="7788"/></users></snapshot>)")});
+    SetDetailedLogging(true);
+    ASSERT_EQ(Login()->Status, crsSucceeded);
+    auto state = std::make_shared<TKOCommand>(proxy, 10, nullptr, "doGetTradingState", &trading);
+    state->SetReportSuccess(true);
+    ASSERT_EQ(state->Run()->Status, crsSucceeded);
+    DrainMainThreadQueue();
+    const std::string logs = AllDetailedLogs();
+    EXPECT_NE(logs.find(R"(phone_password="*****")"), std::string::npos) << logs;
+    EXPECT_EQ(logs.find("7788"), std::string::npos);
+    SetDetailedLogging(false);
+}
+
+TEST(RequestLog, PasswordLikeValuesAreMaskedWhereverTheyStand) {
+    const struct {
+        const char* text;
+        const char* masked;
+    } cases[] = {
+        {R"(<user login="a" phone_password="0000" Trade_PASSWORD = 'x y'/>)",
+         R"(<user login="a" phone_password="*****" Trade_PASSWORD = '*****'/>)"},
+        {"<password kind=\"pin\">12 34</password><b/>", "<password kind=\"pin\">*****</password><b/>"},
+        {"/do?login=a&new_password=p1&x=2", "/do?login=a&new_password=*****&x=2"},
+        {R"(<error message="Wrong password." password=""/><password/>)",
+         R"(<error message="Wrong password." password=""/><password/>)"},
+        {"Incorrect password", "Incorrect password"},
+        {"<u p=\"password=\"", "<u p=\"password=\""},
+    };
+    TKOCommandResult result;
+    result.Secrets = {"sid42"};
+    for (const auto& c : cases)
+        EXPECT_EQ(result.Masked(c.text), c.masked) << c.text;
+    EXPECT_EQ(result.Masked("session=sid42 password=abc"), "session=***** password=*****");
+}

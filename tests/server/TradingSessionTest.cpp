@@ -187,10 +187,11 @@ TEST_F(SessionRoad, TickWhilePollIsOpenSendsNothing) {
     session->Messaging().OnTimer();
     session->Messaging().OnTimer();
     ASSERT_TRUE(PumpUntil([&] { return polls.size() == 1; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    DrainMainThreadQueue();
-    EXPECT_EQ(server->RequestsFor("getMessages").size(), 1u);
-    EXPECT_EQ(polls.size(), 1u);
+    // A poll sent by those ticks would have reached the server while the first one stalled;
+    // the next tick's poll shows the moment has passed.
+    session->Messaging().OnTimer();
+    ASSERT_TRUE(PumpUntil([&] { return polls.size() == 2; }));
+    EXPECT_EQ(server->RequestsFor("getMessages").size(), 2u);
 }
 
 TEST_F(SessionRoad, RefusedKeepAliveLosesTheSession) {
@@ -231,7 +232,7 @@ TEST_F(SessionRoad, ChartsFailingAloneLeavesTradingUp) {
 }
 
 TEST_F(SessionRoad, FailedRequestsAreReportedUnlessSwitchedOff) {
-    StartServer("<scenario><fault endpoint='getHistory' kind='http' status='500' times='2'/></scenario>");
+    StartServer("<scenario><fault endpoint='getHistory' kind='http' status='500' times='3'/></scenario>");
     LogIn();
     int answered = 0;
     session->SetHistoryHandler([&](const TKOCommandResultPtr&) { ++answered; });
@@ -241,8 +242,16 @@ TEST_F(SessionRoad, FailedRequestsAreReportedUnlessSwitchedOff) {
     session->SetTalkbackEnabled(false);
     session->RequestHistory(1, 1, 1, 10);
     ASSERT_TRUE(PumpUntil([&] { return answered == 2; }));
-    PumpUntil([] { return false; }, 200);
-    EXPECT_EQ(server->RequestsFor("doTalkbackSubmission").size(), 1u);
+    // Switched on again, the third failure is reported; a later keep-alive reaching the server
+    // shows that every report sent before it has arrived.
+    session->SetTalkbackEnabled(true);
+    session->RequestHistory(1, 1, 1, 10);
+    ASSERT_TRUE(
+        PumpUntil([&] { return answered == 3 && server->RequestsFor("doTalkbackSubmission").size() >= 2; }));
+    const size_t keepAlives = server->RequestsFor("doKeepAlive").size();
+    session->SendKeepAliveNow();
+    ASSERT_TRUE(PumpUntil([&] { return server->RequestsFor("doKeepAlive").size() > keepAlives; }));
+    EXPECT_EQ(server->RequestsFor("doTalkbackSubmission").size(), 2u);
 }
 
 TEST_F(SessionRoad, FailingPollsWarnThenFail) {
@@ -442,10 +451,18 @@ TEST_F(SessionRoad, LogoutAndDestructionEndRequestsStillRunning) {
         auto answered = std::make_shared<std::atomic<int>>(0);
         session->SetHistoryHandler([answered](const TKOCommandResultPtr&) { ++*answered; });
         const auto running = session->Charts().RunningRequests();
+        std::atomic<bool> queued = false;
+        SetMainThreadWakeup([&] { queued = true; });
         session->RequestHistory(1, 1, 1, 10);
         EXPECT_EQ(running->Count(), 1u);
         // The main thread is not pumped: a reply that came in waits for it.
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        const bool stalled = *c.scenario != 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < deadline &&
+               (server->RequestsFor("getHistory").empty() || !(stalled || queued)))
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        SetMainThreadWakeup(nullptr);
+        ASSERT_EQ(server->RequestsFor("getHistory").size(), 1u);
 
         const auto before = std::chrono::steady_clock::now();
         if (c.destroy) {
@@ -455,7 +472,8 @@ TEST_F(SessionRoad, LogoutAndDestructionEndRequestsStillRunning) {
         }
         EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(5));
         EXPECT_EQ(running->Count(), 0u);
-        PumpUntil([] { return false; }, 300);
+        // The request was waited for: whatever it left for the main thread is queued by now.
+        DrainMainThreadQueue();
         EXPECT_EQ(*answered, 0);
     }
 

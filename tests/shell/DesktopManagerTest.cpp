@@ -1,5 +1,6 @@
 #include "shell/DesktopManager.h"
 #include "core/GlobalVar.h"
+#include "core/ProgramFolderTidy.h"
 #include "shell/DesktopFile.h"
 #include "shell/TestWindows.h"
 #include "core/ZipArchive.h"
@@ -7,10 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zip.h>
 
 namespace fs = std::filesystem;
@@ -165,6 +169,107 @@ TEST(Desktops, ZipImportNamesModesAndSafety) {
     m.ImportFiles({other + "Good.xml", other + "Bad.xml", other + "Missing.xml"}, count);
     EXPECT_EQ(count, 1);
     EXPECT_TRUE(m.Exists("good"));
+}
+
+TEST(Desktops, ImportedNamesAreEscapedOnceAndReadBackByAScan) {
+    const struct {
+        const char* member;
+        const char* name;
+        const char* file;
+    } cases[] = {// in the order of their member names, which is the order of import
+                 {"%2e%2e%2fevil.dsk", "%2e%2e%2fevil", "%252e%252e%252fevil.dsk"},
+                 {"...dsk", "..", "%2E%2E.dsk"},
+                 {"Win 100%.dsk", "Win 100%", "Win 100%25.dsk"}};
+    TDesktopManager m;
+    m.Scan();
+    TMapZip zip;
+    std::vector<std::string> members, names;
+    for (const auto& c : cases) {
+        zip.members[c.member] = DesktopText();
+        members.push_back(c.member);
+        names.push_back(c.name);
+    }
+    m.ImportFromZip(zip, members, TDesktopImportMode::Overwrite);
+    EXPECT_EQ(Names(m), names);
+    for (const auto& c : cases)
+        EXPECT_TRUE(fs::exists(TDesktopManager::DesktopsFolder() + "/" + c.file)) << c.member;
+
+    const std::string other = test::MakeTempDir();
+    test::WriteFile(other + "%41.xml", DesktopText());
+    int count = 0;
+    m.ImportFiles({other + "%41.xml"}, count);
+    EXPECT_EQ(count, 1);
+    EXPECT_TRUE(fs::exists(TDesktopManager::DesktopsFolder() + "/%2541.dsk"));
+    names.push_back("%41");
+    EXPECT_EQ(Names(m), names);
+
+    TDesktopManager again;
+    again.Scan();
+    EXPECT_EQ(Names(again), names);
+}
+
+// A file source that says on a pipe when it hands out a member, so the parent can kill the
+// importing child at a chosen point.
+struct TAnnouncingZip : TMapZip {
+    int announce = -1;
+    bool ExtractMember(const std::string& member, std::string& data) override {
+        const char byte = 1;
+        if (::write(announce, &byte, 1) != 1)
+            ::_exit(2);
+        return TMapZip::ExtractMember(member, data);
+    }
+};
+
+TEST(Desktops, ImportsKilledMidWayLeaveEveryDesktopWholeAndTheNextStartTidies) {
+    const int desktopCount = 5;
+    const std::string texts[] = {DesktopText("<Old>" + std::string(300'000, 'o') + "</Old>"),
+                                 DesktopText("<New>" + std::string(400'000, 'n') + "</New>")};
+    std::vector<std::string> members;
+    TAnnouncingZip zips[2];
+    for (int i = 0; i < desktopCount; ++i) {
+        members.push_back("Desk" + std::to_string(i) + ".dsk");
+        for (int z = 0; z < 2; ++z)
+            zips[z].members[members.back()] = texts[z];
+    }
+    TMapZip first = zips[0];
+    TDesktopManager m;
+    m.Scan();
+    m.ImportFromZip(first, members, TDesktopImportMode::Overwrite);
+
+    for (int trial = 0; trial < 50; ++trial) {
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(fds[0]);
+            TAnnouncingZip& zip = zips[(trial + 1) % 2];
+            zip.announce = fds[1];
+            for (;;)
+                m.ImportFromZip(zip, members, TDesktopImportMode::Overwrite);
+        }
+        ::close(fds[1]);
+        // Killed while it imports the k-th member of some round.
+        const int announcements = 1 + trial % (2 * desktopCount);
+        char byte;
+        for (int i = 0; i < announcements; ++i)
+            ASSERT_EQ(::read(fds[0], &byte, 1), 1);
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        ::close(fds[0]);
+        for (int i = 0; i < desktopCount; ++i) {
+            const std::string text = test::ReadFile(TDesktopManager::DesktopFile("Desk" + std::to_string(i)));
+            ASSERT_TRUE(text == texts[0] || text == texts[1])
+                << "trial " << trial << ", desktop " << i << ": " << text.size() << " bytes";
+        }
+    }
+
+    TidyProgramFolder();
+    for (const auto& entry : fs::directory_iterator(TDesktopManager::DesktopsFolder()))
+        EXPECT_EQ(entry.path().filename().string().find(".saving-"), std::string::npos) << entry.path();
+    TDesktopManager again;
+    again.Scan();
+    EXPECT_EQ(again.Count(), desktopCount);
 }
 
 TEST(Desktops, ImportedChartPanesGetTheDefaultDesktopsLayers) {

@@ -119,6 +119,8 @@ TEST_F(LoginRun, FailuresShowTheirTexts) {
         Run("demo", "demo", Server(server.HttpPort));
         EXPECT_FALSE(closed);
         EXPECT_EQ(lines.back(), "Initialization Error");
+        EXPECT_EQ(server.RequestsFor("doEndTradeSession").size(), 1u) << "the server session is ended";
+        EXPECT_FALSE(session.LoggedIn());
     }
     {
         VersionCheckContainer().Reset();
@@ -159,10 +161,12 @@ TEST_F(LoginRun, CancelIgnoresTheRunningStep) {
                          [this](LoginOutcome o) { closed = o; }});
     ASSERT_TRUE(run.Submit("demo", "demo", Server(server.HttpPort)));
     run.Cancel();
-    for (int i = 0; i < 100; ++i) {
+    // The step goes on to its end; what it reports then is ignored.
+    for (int i = 0; i < 2000 && run.StepRunning(); ++i) {
         DrainMainThreadQueue();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    ASSERT_FALSE(run.StepRunning());
     EXPECT_FALSE(closed);
     EXPECT_EQ(lines.back(), "User canceled.");
 }

@@ -9,6 +9,7 @@
 #include "market/TicCandleStorage.h"
 #include "platform/IniFile.h"
 #include "platform/InternetState.h"
+#include "platform/ProgramHome.h"
 #include "script/BuiltinCatalogue.h"
 #include "script/SignalList.h"
 #include "server/ServerList.h"
@@ -118,10 +119,43 @@ TEST_F(Startup, WithoutServersIniTheListStaysEmptyAndTheUserIsTold) {
 }
 
 TEST_F(Startup, NoLoadableLanguageEndsStartUp) {
-    TIniFile(ProgramFolder() + "Korvane.ini").WriteString("COMMON", "DictionarysFile", "");
+    WriteFile(ProgramFolder() + "nolanguage.xml", R"(<locales><locale shortname="XYZ"/></locales>)");
+    TIniFile(ProgramFolder() + "Korvane.ini").WriteString("COMMON", "DictionarysFile", "nolanguage.xml");
     TStartupSequence startup(Counting());
     EXPECT_THROW(startup.CreateMainObjects(), EStartupFailure);
 }
+
+struct TDamagedFile {
+    const char* file;
+    const char* text;
+};
+
+class DamagedStartFile : public Startup, public ::testing::WithParamInterface<TDamagedFile> {};
+
+TEST_P(DamagedStartFile, IsSetAsideSeededAgainAndNamedAndStartGoesOn) {
+    WriteServers();
+    const std::string path = ProgramFolder() + GetParam().file;
+    WriteFile(path, GetParam().text);
+    TStartupSequence startup(Counting());
+    ASSERT_NO_THROW(startup.CreateMainObjects());
+    ASSERT_NE(Dictionarys().Current(), nullptr);
+    EXPECT_EQ(Dictionarys().Current()->shortName, "ENU");
+    EXPECT_EQ(ReadFile(path + ".unreadable"), GetParam().text) << "the user's file is kept";
+    EXPECT_EQ(ReadFile(path), ReadFile(ShippedDefaultsFolder() + GetParam().file));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text.rfind("\"" + path + "\" could not be read (", 0), 0u) << boxes[0].text;
+    EXPECT_NE(boxes[0].text.find("kept as \"" + path + ".unreadable\" and replaced by the default one."),
+              std::string::npos)
+        << boxes[0].text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Startup, DamagedStartFile,
+                         ::testing::Values(TDamagedFile{"Korvane.ini", ""},
+                                           TDamagedFile{"Korvane.ini", "\x7f"
+                                                                       "ELF\x02\x01\x01\n\x03\xff"},
+                                           TDamagedFile{"locales.xml", ""},
+                                           TDamagedFile{"locales.xml",
+                                                        "<?xml version=\"1.0\"?>\n<locales>\n  <loc"}));
 
 TEST_F(Startup, UpdateRunsOnlyWhenNotDisabledAndConnected) {
     int runs = 0;

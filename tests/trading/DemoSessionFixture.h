@@ -73,6 +73,14 @@ protected:
         return done();
     }
 
+    // Sends a keep-alive and waits until the server has it: what the client started before has
+    // reached the server by then, so a count taken afterwards shows that nothing more was sent.
+    void WaitForALaterRequest() {
+        const size_t before = server->RequestsFor("doKeepAlive").size();
+        session->SendKeepAliveNow();
+        ASSERT_TRUE(PumpUntil([&] { return server->RequestsFor("doKeepAlive").size() > before; }));
+    }
+
     // One message poll, applied.
     void Poll() {
         const int before = polls;

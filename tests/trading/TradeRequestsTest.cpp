@@ -132,8 +132,8 @@ TEST_F(TradeRequestsTest, AnOrderWhoseReplyIsLostIsNeverSentAgain) {
     const TCreateOrderParams buy = MarketBuy("5001", "EUR", "USD", 100000, 1.3712);
     TradeRequests().CreateOrder(buy, TTradeRequests::TOrderOrigin::User);
     ASSERT_TRUE(PumpUntil([] { return !TradeRequests().UnknownRequests().empty(); }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    DrainMainThreadQueue();
+    // A second try would have gone out before the request was given up.
+    WaitForALaterRequest();
     EXPECT_EQ(server->RequestsFor("doPlaceEntryOrder").size(), 1u);
     EXPECT_EQ(TradeRequests().UnknownRequests()[0]->Outcome(), TradeRequestOutcome::Unknown);
 }
@@ -146,8 +146,10 @@ TEST_F(TradeRequestsTest, ATimedOutOrderIsResolvedFromTheNextBatch) {
     ASSERT_TRUE(PumpUntil([] { return !TradeRequests().UnknownRequests().empty(); }));
     const auto request = TradeRequests().UnknownRequests()[0];
     EXPECT_NE(activity->lines.back().find("No reply to the request"), std::string::npos);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500)); // the server acts on it after its stall
-    Poll();
+    // The server acts on the order when its stall ends; the first batch after that resolves it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!TradeRequests().UnknownRequests().empty() && std::chrono::steady_clock::now() < deadline)
+        Poll();
     EXPECT_TRUE(TradeRequests().UnknownRequests().empty());
     EXPECT_EQ(request->Outcome(), TradeRequestOutcome::Resolved);
     EXPECT_EQ(server->RequestsFor("doPlaceEntryOrder").size(), 1u);
@@ -217,8 +219,9 @@ TEST_F(TradeRequestsTest, ARequotedMarketOrderFillsOnceAccepted) {
     TradeRequests().AcceptRejected(requotes[0]);
     EXPECT_EQ(SentQuery(Received("doConfirmRequotedOrder")[0]), "order=" + requotes[0]);
     const int trades = OpenPositionContainer().Count();
-    PumpUntil([] { return false; }, 200);
-    Poll();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (OpenPositionContainer().Count() == trades && std::chrono::steady_clock::now() < deadline)
+        Poll();
     EXPECT_EQ(OpenPositionContainer().Count(), trades + 1);
     EXPECT_EQ(OrderListContainer().FindById(requotes[0]), nullptr);
 }

@@ -279,7 +279,9 @@ TSpreadSheetFrame::TSpreadSheetFrame(QWidget* parent) : TBaseGrFrame(parent) {
     Listen(DealingRatesContainer().Waiters());
 }
 
-TSpreadSheetFrame::~TSpreadSheetFrame() = default;
+TSpreadSheetFrame::~TSpreadSheetFrame() {
+    ReleaseView(); // its delegate reads the row fitting
+}
 
 void TSpreadSheetFrame::SetupPopup() {
     popup_ = new QMenu(this);
