@@ -175,6 +175,8 @@ protected:
     virtual void BeginItemChange() {}
     virtual void EndItemChange() {}
     virtual void LastItemChanged() {}
+    // Items about to be taken out of the list (and freed).
+    virtual void ItemsRemoved(const std::vector<const TData*>&) {}
     virtual bool HasGraphics() const { return true; }
     virtual void BuildPointAndFigure(int) {}
     virtual void SetDefaultBoxSize() {}

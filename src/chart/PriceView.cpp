@@ -63,7 +63,7 @@ std::vector<std::unique_ptr<TData>> TSSGraphicsView::RemoveRange(double from, do
     gone.reserve(removed.size());
     for (const auto& item : removed)
         gone.push_back(item.get());
-    dataSource_->Forget(gone);
+    ItemsRemoved(gone);
     return removed;
 }
 
@@ -92,6 +92,10 @@ void TSSGraphicsView::EndItemChange() {
 
 void TSSGraphicsView::LastItemChanged() {
     dataSource_->CountChangeInSection();
+}
+
+void TSSGraphicsView::ItemsRemoved(const std::vector<const TData*>& items) {
+    dataSource_->Forget(items);
 }
 
 // ---- trading-system view

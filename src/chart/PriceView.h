@@ -35,6 +35,7 @@ protected:
     void BeginItemChange() override;
     void EndItemChange() override;
     void LastItemChanged() override;
+    void ItemsRemoved(const std::vector<const TData*>& items) override;
 
 private:
     // What the data source asks of the view; the view's instrument field hides a method.

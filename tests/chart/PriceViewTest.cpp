@@ -131,6 +131,28 @@ TEST_F(PriceView, TheDataSourceHoldsExactlyTheViewsBars) {
     view->DataSource().RemoveHolder(&holder);
 }
 
+TEST_F(PriceView, ABoxChartTakesTheCandlesOutOfTheDataSource) {
+    auto view = View();
+    TSnapshotHolder holder;
+    view->DataSource().AddHolder(&holder);
+    storage.ProcessNewTick(1, 'S', At(10, 7), 1.2050);
+    view->ProcessNewTick(1, At(10, 7), 1.2050);
+    ASSERT_TRUE(SourceMatches(view->DataSource(), holder, *view)); // one bar taken, one more
+    storage.ProcessNewTick(1, 'S', At(10, 12), 1.2080);
+    view->ProcessNewTick(1, At(10, 12), 1.2080); // queued only
+    ASSERT_EQ(view->CandleCount(), 3);
+
+    view->SetChartType(TChartGraphType::Renko);
+    view->RenkoBoxSize = 0.0010;
+    view->BuildRenko();
+    ASSERT_GT(view->CandleCount(), 0);
+    ASSERT_NE(dynamic_cast<TRenko*>(view->GetCandle(0)), nullptr);
+    EXPECT_EQ(view->DataSource().Count(), 0) << "the freed candles are gone from the source";
+    view->DataSource().WakeWorker();
+    ASSERT_TRUE(PumpUntil([&] { return holder.Seen().empty(); })) << "and from its queue";
+    view->DataSource().RemoveHolder(&holder);
+}
+
 TEST_F(PriceView, ATradingSystemViewFeedsItsSystemsWithoutDrawing) {
     TTSGraphicsView view(storage, 1, 5, 'S');
     EXPECT_EQ(view.Name(), "S");
