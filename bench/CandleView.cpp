@@ -1,9 +1,11 @@
 // A price view taking its history and live rates, beside the store taking the same rates; one
-// live rate on views of 1,000 and 65,535 bars, and one rate extending a point & figure chart over
-// 1,000 and 65,535 stored candles: both must cost the same whatever the history length.
+// live rate on views of 1,000 and 65,535 bars, with and without calculation data, and one rate extending a
+// point & figure chart over 1,000 and 65,535 stored candles: both must cost the same whatever the history
+// length.
 #include "chart/CandleView.h"
 #include "chart/BoxChartView.h"
 #include "chart/Layers.h"
+#include "chart/PriceView.h"
 #include "core/ChartUpdateFlags.h"
 #include "core/DateTime.h"
 #include "market/CandleIntervals.h"
@@ -27,9 +29,13 @@ constexpr int LiveRates = 20000;
 const TDateTime Start = EncodeDateTime(2026, 3, 1);
 
 struct TView {
-    explicit TView(int candles) {
+    // With calculation data, every bar also reaches the view's data source.
+    explicit TView(int candles, bool calculationData = false) {
         LoadBenchPair(Instrument);
-        view = std::make_unique<TGraphicsView>(context);
+        if (calculationData)
+            view = std::make_unique<TSSGraphicsView>(context, storage);
+        else
+            view = std::make_unique<TGraphicsView>(context);
         view->SetName("S");
         view->InstrumentId = Instrument;
         view->SetInterVal(1);
@@ -43,6 +49,7 @@ struct TView {
     }
     TLayerSet layers;
     TChartObjectContext context{nullptr, nullptr, nullptr, nullptr, &layers.Items(0), &layers};
+    TTicCandleStorage storage;
     std::unique_ptr<TGraphicsView> view;
 };
 
@@ -77,10 +84,11 @@ void StoreTakesTheSameRates(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * LiveRates);
 }
 
-// One rate at a time on a loaded view; a new bar opens every 60 rates.
+// One rate at a time on a loaded view; a new bar opens every 60 rates. The second argument
+// feeds the view's calculation data: the last bar changed inside the source's section.
 void OneLiveRate(benchmark::State& state) {
     const int candles = int(state.range(0));
-    TView v(candles);
+    TView v(candles, state.range(1) != 0);
     TDateTime t = Start + candles / 1440.0;
     double rate = 1.2;
     for (auto _ : state) {
@@ -95,7 +103,7 @@ void OneLiveRate(benchmark::State& state) {
 
 BENCHMARK(ViewLoadsHistoryAndTakesRates)->Unit(benchmark::kMillisecond);
 BENCHMARK(StoreTakesTheSameRates)->Unit(benchmark::kMillisecond);
-BENCHMARK(OneLiveRate)->Arg(1000)->Arg(65535);
+BENCHMARK(OneLiveRate)->Args({1000, 0})->Args({65535, 0})->Args({1000, 1})->Args({65535, 1});
 
 namespace {
 

@@ -141,6 +141,12 @@ template <class Item> void TBoxChartView::DropItemsOfAnotherKind() {
 void TBoxChartView::DropItemsFrom(size_t index) {
     if (index > 0 && index <= items_.size())
         items_[index - 1]->Next = nullptr;
+    if (index < items_.size()) {
+        std::vector<const TData*> gone;
+        for (size_t i = index; i < items_.size(); ++i)
+            gone.push_back(items_[i].get());
+        ItemsRemoved(gone);
+    }
     while (items_.size() > index) {
         TData* item = items_.back().get();
         for (TBg* object : std::vector<TBg*>(SeriesGroup().Members()))

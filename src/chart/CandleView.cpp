@@ -45,9 +45,13 @@ std::string ClassName(const std::exception& e) {
 }
 
 // "<step text><exception class>  <message>" in "DataViews".
+} // namespace
+
 void LogViewFailure(const std::string& step, const std::exception& e) {
     WriteLog(step + ClassName(e) + "  " + e.what(), "DataViews", ViewLogLevel, ServerNow());
 }
+
+namespace {
 
 std::string BarTime(const TData* bar) {
     return bar ? FormatDateTime("yyyy.mm.dd hh:nn:ss:zz", bar->Time) : "<NULL>";

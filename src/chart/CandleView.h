@@ -4,6 +4,7 @@
 #include "market/SettingsUpDateWaiterList.h"
 #include "market/StoredItems.h"
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -67,6 +68,8 @@ public:
     virtual void UpDate() = 0;
     virtual void RefreshSignalHolders() = 0;
     virtual int32_t HighLowInterval() const = 0;
+    // The chart model is shown in a window (the calculation results repaint it).
+    virtual bool HasChartWindow() const = 0;
 };
 
 // The crossing checks the alerts run on each rate of a view: the view, the new-bar flag, the
@@ -75,6 +78,8 @@ using TViewAlertCheck = std::function<void(TGraphicsView&, int newBar, double, d
 void SetViewAlertChecks(TViewAlertCheck fibonacci, TViewAlertCheck drawingTools);
 // [COMMON] "SOSF": ticks of the same time are both kept on a tick chart. Set at start-up.
 void SetSameSecondTicksKept(bool kept);
+// A failed step of a view written to "DataViews": the step, the exception's class and message.
+void LogViewFailure(const std::string& step, const std::exception& e);
 
 // A price view: the stored history of one instrument, side and interval turned into bars on
 // the gap-free time axis (the first bar at 14336.0, each further one an interval length on),
@@ -105,6 +110,7 @@ public:
     void SetInterVal(int32_t code);
     int32_t Interval() const { return interval_; }
     void SetOwner(IGraphicsViewOwner* owner) { owner_ = owner; }
+    IGraphicsViewOwner* Owner() const { return owner_; }
 
     virtual void AddCandle(bool created, double open, double close, double high, double low, TDateTime first,
                            TDateTime second, double volume);
@@ -134,7 +140,7 @@ public:
     // Items whose axis position lies strictly between from and to (not owned).
     std::vector<TData*> CandlesInTimeRange(double from, double to) const;
     // Takes the items in [from, to] out of the list without freeing them.
-    std::vector<std::unique_ptr<TData>> RemoveRange(double from, double to);
+    virtual std::vector<std::unique_ptr<TData>> RemoveRange(double from, double to);
     // Refills the paint group with the bar objects of [from, to].
     void CollectVisibleObjects(double from, double to);
 
@@ -169,6 +175,8 @@ protected:
     virtual void BeginItemChange() {}
     virtual void EndItemChange() {}
     virtual void LastItemChanged() {}
+    // Items about to be taken out of the list (and freed).
+    virtual void ItemsRemoved(const std::vector<const TData*>&) {}
     virtual bool HasGraphics() const { return true; }
     virtual void BuildPointAndFigure(int) {}
     virtual void SetDefaultBoxSize() {}

@@ -53,6 +53,7 @@ public:
     void UpDate() override;
     void RefreshSignalHolders() override { SignalHolders.RefreshHolders(); }
     int32_t HighLowInterval() const override { return highLowInterval_; }
+    bool HasChartWindow() const override { return Window != nullptr; }
 
     int32_t Interval() const { return interval_; }
     int32_t InstrumentId() const { return instrumentId_; }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <unordered_set>
 
 namespace korvane {
 
@@ -37,6 +38,10 @@ void TDataSource::DeleteAt(int index) {
 
 void TDataSource::RemoveTimeRange(TDateTime from, TDateTime to) {
     std::erase_if(items_, [&](const TData* d) { return d->Time >= from && d->Time <= to; });
+}
+
+void TDataSource::RemoveIf(const std::function<bool(const TData*)>& pick) {
+    std::erase_if(items_, pick);
 }
 
 void TDataSource::Clear() {
@@ -180,12 +185,21 @@ void TSHDataSource::ResetHolders() {
 }
 
 void TSHDataSource::Clear() {
-    {
-        std::lock_guard guard(lock_);
-        stamp_ = 0;
-        pending_.clear();
-    }
+    std::lock_guard guard(lock_); // the worker may be taking queued candles
+    stamp_ = 0;
+    pending_.clear();
     TDataSource::Clear();
+}
+
+void TSHDataSource::Forget(const std::vector<const TData*>& candles) {
+    if (candles.empty())
+        return;
+    const std::unordered_set<const TData*> set(candles.begin(), candles.end());
+    const auto gone = [&](const TData* d) { return set.contains(d); };
+    std::lock_guard guard(lock_);
+    std::erase_if(pending_, gone);
+    RemoveIf(gone);
+    ++stamp_;
 }
 
 int64_t TSHDataSource::Stamp() const {

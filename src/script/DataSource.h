@@ -4,6 +4,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -33,6 +34,8 @@ public:
     void DeleteLast() { DeleteAt(Count() - 1); }
     // Removes (never frees) every item whose time lies in [from, to].
     void RemoveTimeRange(TDateTime from, TDateTime to);
+    // Removes (never frees) every item the test picks.
+    void RemoveIf(const std::function<bool(const TData*)>& pick);
     virtual void Clear();
 
 private:
@@ -93,6 +96,14 @@ public:
     void ResetHolders();
     // The change counter back to 0, the queued candles dropped, the items cleared.
     void Clear() override;
+    // The critical section over the candles and the queue: the view holds it while it changes
+    // a candle, the worker while it takes the queued ones, instances while they read. Reentrant.
+    void EnterSection() { lock_.lock(); }
+    void LeaveSection() { lock_.unlock(); }
+    // One change counted by a caller inside the section; the worker is not woken.
+    void CountChangeInSection() { ++stamp_; }
+    // The candles the view no longer holds taken out of the items and the queue (never freed).
+    void Forget(const std::vector<const TData*>& candles);
     virtual void NotifyView();
 
     // Changes of the candle data; any thread.
@@ -121,7 +132,7 @@ private:
     bool Stopping() const;
 
     IDataSourceView* view_;
-    mutable std::mutex lock_; // the pending list and the change counter
+    mutable std::recursive_mutex lock_; // the items, the pending list and the change counter
     std::vector<TData*> pending_;
     int64_t stamp_ = 0;
     mutable std::recursive_mutex holdersLock_;

@@ -9,6 +9,7 @@
 #include "script/ScriptTestSupport.h"
 #include "script/Signal.h"
 #include "script/SignalPointList.h"
+#include "support/PumpMainThread.h"
 
 #include <gtest/gtest.h>
 
@@ -25,16 +26,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Drains the main-thread queue (the worker's hand-over runs there) until the condition holds.
-bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        DrainMainThreadQueue();
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
+bool WaitFor(const std::function<bool()>& done) {
+    return test::PumpUntil(done);
 }
 
 // An instance that records where each step ran and can be held inside its calculation.

@@ -9,6 +9,7 @@
 #include "server/Services.h"
 #include "server/SessionCommands.h"
 #include "support/DemoServerFixture.h"
+#include "support/PumpMainThread.h"
 
 #include <gtest/gtest.h>
 
@@ -23,19 +24,6 @@ struct StateEvent {
     int Kind;
     int Count;
 };
-
-// Drains the main-thread queue until `done` or a few seconds have passed.
-inline bool PumpUntil(const std::function<bool()>& done, int ms = 10000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        DrainMainThreadQueue();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    DrainMainThreadQueue();
-    return true;
-}
 
 inline std::string ScenarioText(const std::string& inner) {
     return "<scenario>" + inner + "</scenario>";
