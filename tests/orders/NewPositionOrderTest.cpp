@@ -47,7 +47,8 @@ TEST_F(NewPositionOrderTest, ChecksRunInOrderAndOnlySomeStopTheOthers) {
 }
 
 TEST_F(NewPositionOrderTest, ConfirmationTextOfABuyAndASell) {
-    TConfirmationInput input{{"1001"}, false, 100000, 1.0, "EUR", "USD", 1.2345, "1.2345"};
+    TConfirmationInput input{.AccountNumbers = {"1001"}, .Sell = false, .LotSize = 100000, .WeightedAmount = 1.0,
+                             .Cur1 = "EUR", .Cur2 = "USD", .OrderRate = 1.2345, .RateText = "1.2345"};
     EXPECT_EQ(BuildConfirmationText(input),
               "On account 1001 are placing  Market order to buy 100000EUR(sell " + Dec("123450.00") +
                   " USD) at 1.2345");
@@ -61,7 +62,8 @@ TEST_F(NewPositionOrderTest, ConfirmationTextOfABuyAndASell) {
 
 TEST_F(NewPositionOrderTest, ConfirmationDropsTheFirstHedgeVariable) {
     Dictionary().AddTerm(9001, "OrdersRequestmsgConfirmMsgBuy", "%HEDGE%%OrderType% %hedge%at %rate%");
-    const TConfirmationInput input{{"1"}, false, 100000, 1.0, "EUR", "USD", 1.5, "1.5"};
+    const TConfirmationInput input{.AccountNumbers = {"1"}, .Sell = false, .LotSize = 100000, .WeightedAmount = 1.0,
+                                   .Cur1 = "EUR", .Cur2 = "USD", .OrderRate = 1.5, .RateText = "1.5"};
     EXPECT_EQ(BuildConfirmationText(input), "Market %Unknown var-hedge%at 1.5");
 }
 
