@@ -94,6 +94,23 @@ bool EntryRateAllowed(const TEntryQuote& q, const TEntryRegime& regime, double b
     return regime.Direction > 0 ? r > b : r <= b;
 }
 
+TChangeRateRule ChangeRateRule(const TEntryQuote& q, const std::string& condType, bool sell, double attachedRate) {
+    if (condType == "ES" || condType == "EL") {
+        const bool stop = condType == "ES";
+        return {stop != sell, EntryBoundary(q, sell, stop)};
+    }
+    const bool stop = condType == "S";
+    const double base = attachedRate != 0 ? attachedRate : (sell ? q.Ask : q.Bid);
+    const double distance = Points(q, (stop ? q.StopPoints : q.LimitPoints) - 1);
+    const bool above = stop != sell; // a buy stop closes a sell position: above
+    return {above, above ? base + distance : base - distance};
+}
+
+bool ChangeRateAllowed(const TEntryQuote& q, const TChangeRateRule& rule, double rate) {
+    const long long r = InPoints(q, rate), b = InPoints(q, rule.Boundary);
+    return rule.Above ? r > b : r < b;
+}
+
 TRangeCheck CheckTraderRange(const std::string& text) {
     int32_t value = 0;
     if (!TryParseInt(text, value))

@@ -43,6 +43,16 @@ double EntryBoundary(const TEntryQuote& quote, bool sell, bool stop);
 // Whether the rate keeps the regime's side of the boundary (compared in whole points).
 bool EntryRateAllowed(const TEntryQuote& quote, const TEntryRegime& regime, double boundary, double rate);
 
+// Where a pending order of condition type "ES", "EL", "S" or "L" may be moved: Above means the
+// rate must lie above the boundary. A stop or limit is measured from the entry order it is attached
+// to (attachedRate, 0 for none), else from the rate its position would close at.
+struct TChangeRateRule {
+    bool Above = true;
+    double Boundary = 0;
+};
+TChangeRateRule ChangeRateRule(const TEntryQuote& quote, const std::string& condType, bool sell, double attachedRate);
+bool ChangeRateAllowed(const TEntryQuote& quote, const TChangeRateRule& rule, double rate);
+
 // The trader range typed into an entry stop: 0 to 99; Corrected holds the clamped text.
 struct TRangeCheck {
     bool Ok = true;
