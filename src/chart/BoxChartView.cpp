@@ -1,5 +1,6 @@
 #include "chart/BoxChartView.h"
 
+#include "chart/BoxItems.h"
 #include "chart/PointFigure.h"
 #include "market/CandleIntervals.h"
 #include "market/DataHolder.h"
@@ -112,13 +113,29 @@ template <class Item> Item& TBoxChartView::ItemAt(size_t index) {
         items_.back()->Next = &raw;
     }
     items_.push_back(std::move(item));
-    if constexpr (std::is_same_v<Item, TBoxX0Column>) {
-        auto object = std::make_unique<TPointFigure>(Context());
-        object->SetData(&raw);
-        object->SetView(this);
-        SeriesGroup().AddUnchecked(object.release());
-    }
+    std::unique_ptr<TcAncestor> object;
+    if constexpr (std::is_same_v<Item, TBoxX0Column>)
+        object = std::make_unique<TPointFigure>(Context());
+    else if constexpr (std::is_same_v<Item, TRenko>)
+        object = std::make_unique<TGrRenko>(Context());
+    else
+        object = std::make_unique<TGrKagi>(Context());
+    object->SetData(&raw);
+    object->SetView(this);
+    if constexpr (std::is_same_v<Item, TRenko>)
+        raw.Graphic = static_cast<TGrRenko*>(object.get());
+    if constexpr (std::is_same_v<Item, TKagi>)
+        raw.Graphic = static_cast<TGrKagi*>(object.get());
+    SeriesGroup().AddUnchecked(object.release());
     return raw;
+}
+
+template <class Item> void TBoxChartView::DropItemsOfAnotherKind() {
+    // A chart that changed its type starts over with items of its own kind.
+    if (!items_.empty() && !dynamic_cast<Item*>(items_.front().get())) {
+        DropItemsFrom(0);
+        checkpoint_.Valid = false;
+    }
 }
 
 void TBoxChartView::DropItemsFrom(size_t index) {
@@ -220,6 +237,7 @@ void TBoxChartView::BuildRenkoFrom(bool extend) {
     if (!BindHolder(true) || holder_->Count() == 0)
         return;
     extend = extend && CanExtend();
+    DropItemsOfAnotherKind<TRenko>();
     const double d = IntervalLength() == 0 ? 1.0 : IntervalLength();
     const double b = RenkoBoxSize;
     const auto& candles = holder_->Candles();
@@ -278,6 +296,7 @@ void TBoxChartView::BuildKagiFrom(bool extend) {
     if (!BindHolder(true) || holder_->Count() < 2)
         return;
     extend = extend && CanExtend();
+    DropItemsOfAnotherKind<TKagi>();
     const double d = IntervalLength() == 0 ? 1.0 : IntervalLength();
     const double step = GetIntervalLength(Interval());
     const auto& candles = holder_->Candles();

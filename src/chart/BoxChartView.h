@@ -58,6 +58,7 @@ private:
     template <class Item> Item& ItemAt(size_t index);
     // Frees the items from index on, with their drawing objects.
     void DropItemsFrom(size_t index);
+    template <class Item> void DropItemsOfAnotherKind();
 
     TTicCandleStorage& storage_;
     TDataHolder* holder_ = nullptr;

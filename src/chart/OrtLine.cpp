@@ -108,8 +108,19 @@ void TOrtLine::Paint(TCanvas& canvas, const TPaintContext& context) {
     const TBrush brush = canvas.Brush();
     ApplyDefaultsIfShared();
     SetLinePen(canvas, context);
+    lastClip_ = canvas.ClipRect();
+    DrawAcross(canvas);
+    canvas.SetPen(pen);
+    canvas.SetBrush(brush);
+    if (TBg* comment = GetComment()) {
+        TPaintContext c = context;
+        c.LayerCheck = 0;
+        comment->Paint(canvas, c);
+    }
+}
+
+void TOrtLine::DrawAcross(TCanvas& canvas) const {
     const TRect clip = canvas.ClipRect();
-    lastClip_ = clip;
     try {
         if (Vertical()) {
             const int x = TimeAxis()->ValueToPixel(Time);
@@ -122,13 +133,6 @@ void TOrtLine::Paint(TCanvas& canvas, const TPaintContext& context) {
         }
     } catch (const EscaleException&) {
         // no scale yet: nothing to draw
-    }
-    canvas.SetPen(pen);
-    canvas.SetBrush(brush);
-    if (TBg* comment = GetComment()) {
-        TPaintContext c = context;
-        c.LayerCheck = 0;
-        comment->Paint(canvas, c);
     }
 }
 

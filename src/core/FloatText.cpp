@@ -154,7 +154,6 @@ std::string FormatFixed(double value, int precision, int digits, double& shown) 
     return text;
 }
 
-
 std::string FormatFloat(const std::string& pattern, double value) {
     if (!std::isfinite(value))
         return FloatToStr(value);

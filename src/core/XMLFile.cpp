@@ -98,7 +98,8 @@ bool LoadXMLFile(const std::string& path, pugi::xml_document& doc, std::string* 
             size_t at = 0;
             const std::string head(buffer, std::min<size_t>(size, 512));
             const std::string folded = FoldCase(DeclaredEncoding(head, at));
-            const bool wholeDeclaration = head.compare(0, 5, "<?xml") != 0 || head.find("?>") != std::string::npos;
+            const bool wholeDeclaration =
+                head.compare(0, 5, "<?xml") != 0 || head.find("?>") != std::string::npos;
             if (wholeDeclaration &&
                 (folded.empty() || folded == "utf-8" || folded == "utf8" || folded.rfind("utf-16", 0) == 0)) {
                 const pugi::xml_parse_result result = doc.load_buffer_inplace_own(

@@ -106,8 +106,8 @@ void TSummaryOpenPositionContainer::Refresh() {
         const TOpenPositionContainer& trades = OpenPositionContainer();
         for (int i = 0; i < trades.Count(); ++i) {
             TOpenPositionPtr trade = trades.GetItem(i);
-            const auto [found, isNew] =
-                lineOf.try_emplace(LineKey(trade->InstrumentId, trade->AccountId, trade->Side), lines_.size());
+            const auto [found, isNew] = lineOf.try_emplace(
+                LineKey(trade->InstrumentId, trade->AccountId, trade->Side), lines_.size());
             if (isNew) {
                 FindOrAddLine(trade->InstrumentId, trade->AccountId, trade->Side);
                 members.emplace_back();

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cstdlib>
 #include <mutex>
 
@@ -20,21 +21,32 @@ std::string WithSlash(QString path) {
     return path.toStdString();
 }
 
-void SeedFrom(const QString& from, const QString& to) {
+// Folders that are one set: a user who has one keeps it as it is, with none of ours mixed in.
+const QStringList WholeFolders = {QStringLiteral("sounds")};
+
+} // namespace
+
+void SeedProgramFolder(const std::string& shipped, const std::string& folder) {
+    const QString from = QString::fromStdString(shipped);
+    const QString to = QString::fromStdString(folder);
     if (from.isEmpty() || !QFileInfo(from).isDir())
         return;
+    QStringList kept;
+    for (const QString& whole : WholeFolders)
+        if (QFileInfo(to + whole).isDir())
+            kept.push_back(whole + '/');
     QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString src = it.next();
-        const QString target = to + QDir(from).relativeFilePath(src);
-        if (QFileInfo::exists(target))
+        const QString relative = QDir(from).relativeFilePath(src);
+        const QString target = to + relative;
+        if (QFileInfo::exists(target) ||
+            std::any_of(kept.begin(), kept.end(), [&](const QString& k) { return relative.startsWith(k); }))
             continue;
         QDir().mkpath(QFileInfo(target).absolutePath());
         QFile::copy(src, target);
     }
 }
-
-} // namespace
 
 std::string ShippedDefaultsFolder() {
     if (const char* env = std::getenv("KORVANE_SHARE_DIR"); env && *env)
@@ -58,7 +70,7 @@ const std::string& ProgramHome() {
             path = QDir::homePath() + "/.local/share/Korvane";
         QDir().mkpath(path);
         path = QDir(path).absolutePath() + '/';
-        SeedFrom(QString::fromStdString(ShippedDefaultsFolder()), path);
+        SeedProgramFolder(ShippedDefaultsFolder(), path.toStdString());
         home = path.toStdString();
     });
     return home;

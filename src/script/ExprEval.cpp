@@ -2,6 +2,7 @@
 #include "platform/TextCase.h"
 #include "script/ExprTree.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace korvane {
@@ -200,6 +201,7 @@ void AppendAtEnd(IdataStream& stream, const TScriptValue& value) {
 }
 
 void CutAfter(IdataStream& stream, int last) {
+    last = std::max(last, -1); // an empty stream never gets below -1
     while (stream.LastIndex() > last) {
         stream.SeekTo(stream.LastIndex());
         stream.DropLast();

@@ -13,6 +13,7 @@
 #include "server/TradingSession.h"
 #include "settings/ProgramOptions.h"
 #include "settings/PropException.h"
+#include "shell/AutoTradingConfirmation.h"
 #include "shell/DesktopManager.h"
 #include "shell/NavigatorWindow.h"
 #include "shell/WindowManager.h"
@@ -218,6 +219,13 @@ TNavigatorMenus::TNavigatorMenus(TLeftToolWindow& navigator, QMenuBar& bar)
         connect(action, &QAction::triggered, this, [className] { WindowManager().OpenWindow(className); });
         actions_.push_back(action);
     }
+    // The pane moves forward to the active chart window; its state enables them.
+    for (const char* name : {"FrameUpAction", "FrameDownAction", "FrameDelAction"}) {
+        auto* action = new QAction(ToQ(name), &navigator_);
+        action->setObjectName(name);
+        action->setEnabled(false);
+        actions_.push_back(action);
+    }
     Connect();
     Localize();
 }
@@ -279,8 +287,14 @@ void TNavigatorMenus::Connect() {
             [this] { navigator_.LoginActionExecute(); });
     connect(Find("LogoutTBItem"), &QAction::triggered, &navigator_,
             [this] { navigator_.LogoutActionExecute(false); });
-    connect(Find("ExitTBItem"), &QAction::triggered, &navigator_, [this] { navigator_.close(); });
-    connect(Find("CloseAllMenuTBItem"), &QAction::triggered, this, [] { WindowManager().CloseAll(); });
+    connect(Find("ExitTBItem"), &QAction::triggered, &navigator_, [this] {
+        if (ConfirmWithAutoTrading("Exit Confirmation", "Exit anyway?", false, "Exit", &navigator_))
+            navigator_.close();
+    });
+    connect(Find("CloseAllMenuTBItem"), &QAction::triggered, this, [this] {
+        if (ConfirmWithAutoTrading("Close Confirmation", "Close anyway?", false, "Close", &navigator_))
+            WindowManager().CloseAll();
+    });
     connect(Find("TBI_ExportProperties"), &QAction::triggered, this, [this] { ExportProperties(); });
     connect(Find("TBI_importProperties"), &QAction::triggered, this, [this] { ImportProperties(); });
     connect(Find("DeleteAllHistoryCahe"), &QAction::triggered, this, [this] { DeleteCachedHistory(); });
@@ -349,7 +363,8 @@ void TNavigatorMenus::RebuildDesktopMenu() {
 
 void TNavigatorMenus::ChooseDesktop(int tag) {
     TDesktopManager* desktops = DesktopManagerOrNull();
-    if (!desktops)
+    if (!desktops || !ConfirmWithAutoTrading("Change Desktop Template Confirmation",
+                                             "Change Desktop Template anyway?", true, "Change", &navigator_))
         return;
     if (TProgramOptions* options = ProgramOptions(); options && options->GetBoolDef("AutoSaveDesktop", false))
         desktops->SaveCurrent();
@@ -378,12 +393,17 @@ void TNavigatorMenus::ImportDesktops() {
     const QStringList files = QFileDialog::getOpenFileNames(
         &navigator_, ToQ(Dictionary().TextById(1342, "Import Desktop Template")), QString(),
         QStringLiteral("xml file (*.xml)"));
-    TDesktopManager* desktops = DesktopManagerOrNull();
-    if (files.isEmpty() || !desktops)
-        return;
     std::vector<std::string> names;
     for (const QString& f : files)
         names.push_back(FromQ(f));
+    if (!names.empty())
+        ImportDesktopFiles(std::move(names));
+}
+
+void TNavigatorMenus::ImportDesktopFiles(std::vector<std::string> names) {
+    TDesktopManager* desktops = DesktopManagerOrNull();
+    if (!desktops)
+        return;
     std::sort(names.begin(), names.end());
     QApplication::setOverrideCursor(Qt::WaitCursor);
     int count = 0;

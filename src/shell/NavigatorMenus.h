@@ -61,6 +61,8 @@ public:
     void RebuildDesktopMenu();
     void RebuildRecentCharts();
 
+    // Imports the desktop files, sorted by name, and tells how many were imported.
+    void ImportDesktopFiles(std::vector<std::string> files);
     // Writes the options to the file; an error box when it could not be written.
     static void ExportPropertiesTo(TProgramOptions& options, const std::string& file);
     // Deletes the cached history and tells the trader; nothing is told when a file stays.

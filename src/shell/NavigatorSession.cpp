@@ -11,6 +11,7 @@
 #include "market/PAMOrderListContainer.h"
 #include "server/ServerList.h"
 #include "settings/ProgramOptions.h"
+#include "shell/AutoTradingConfirmation.h"
 #include "shell/LaterSubsystemHooks.h"
 #include "shell/NavigatorWindow.h"
 #include "shell/ReconnectNoticeBalloon.h"
@@ -161,9 +162,10 @@ void TLeftToolWindow::Login(bool autoSubmit) {
     }
 }
 
-void TLeftToolWindow::LogoutActionExecute(bool) {
-    // The confirmation lists the trading systems that trade automatically; none run in this
-    // build, so it is never asked.
+void TLeftToolWindow::LogoutActionExecute(bool fromNotice) {
+    if (!fromNotice &&
+        !ConfirmWithAutoTrading("Logout Confirmation", "Logout anyway?", false, "Logout", this))
+        return;
     CancelModalForms();
     QAction* logout = ActionByName("LogoutAction");
     QAction* login = ActionByName("LoginAction");

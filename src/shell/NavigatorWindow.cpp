@@ -1,5 +1,7 @@
 #include "shell/NavigatorWindow.h"
+#include "shell/ChartActionState.h"
 #include "shell/NavigatorMenus.h"
+#include "shell/NavigatorTree.h"
 
 #include "core/Dictionary.h"
 #include "core/XMLUtils.h"
@@ -365,6 +367,7 @@ void TLeftToolWindow::SetCollapsed(bool collapse) {
         delete tradingTree_;
         delete optionsTree_;
         tradingTree_ = optionsTree_ = nullptr;
+        tree_ = nullptr; // went with its tree
         pageControl_->hide();
         // Out of the layout while collapsed, so that the column is only as wide as the toolbars.
         if (centralWidget() == pageControl_) {
@@ -387,6 +390,8 @@ void TLeftToolWindow::SetCollapsed(bool collapse) {
             tree->setHeaderHidden(true);
             tree->setMouseTracking(true);
         }
+        tree_ = new TNavigatorTree(*tradingTree_, *menus_);
+        tree_->Build();
         pageControl_->addTab(tradingTree_,
                              QString::fromStdString(Dictionary().GetText("NavigatorWTrading", "Trading")));
         pageControl_->addTab(optionsTree_,
@@ -421,6 +426,14 @@ void TLeftToolWindow::showEvent(QShowEvent* event) {
         WindowManager().SetAllClosedCallback([this] { HideChartToolbars(); });
         RebuildWindowMenu();
         UpdateActions();
+        // The first show completes itself once shown: a navigator that should be expanded expands.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (expandAfterFirstShow_ && collapsed_)
+                    SetCollapsed(false);
+            },
+            Qt::QueuedConnection);
         if (TTradingSession* session = TradingSession()) {
             session->SetStateWindow(this);
             session->SetConnectionLostWindow(this);
@@ -449,10 +462,15 @@ void TLeftToolWindow::closeEvent(QCloseEvent* event) {
 void TLeftToolWindow::UpdateActions() {
     // The chart toolbars belong to chart windows; with another kind of window active they go.
     IManagedWindow* active = WindowManager().ActiveWindow();
-    if (active && active->WindowClassName() == ChartWindowType)
+    if (!active)
+        return;
+    const auto* chart = dynamic_cast<const IChartWindowState*>(active);
+    if (chart && chart->ChartPageActive()) {
+        ApplyChartActionState(*chart, [this](const char* name) { return ActionByName(name); });
         ShowChartToolbars();
-    else if (active)
+    } else {
         HideChartToolbars();
+    }
 }
 
 void TLeftToolWindow::RebuildWindowMenu() {
@@ -527,6 +545,12 @@ void TLeftToolWindow::ShowNavigator() {
 void TLeftToolWindow::LoginStateChanged(bool loggedIn) {
     ActionByName("LogoutAction")->setEnabled(loggedIn);
     ActionByName("LoginAction")->setEnabled(!loggedIn);
+    BuildNavigatorTree();
+}
+
+void TLeftToolWindow::BuildNavigatorTree() {
+    if (tree_)
+        tree_->Build();
 }
 
 void TLeftToolWindow::HideAllManagedWindows() {

@@ -23,6 +23,7 @@ class QTreeWidget;
 namespace korvane {
 
 class TNavigatorMenus;
+class TNavigatorTree;
 
 // The navigator: the program's stay-on-top tool window at the left of the work area with the
 // menu bar, the chart and window toolbars, the three connection lamps and the trees. It runs
@@ -73,6 +74,10 @@ public:
     // An action or menu item by its name, or a menu item by the name of its action.
     QAction* ActionByName(const std::string& name) const;
     TNavigatorMenus& Menus() const { return *menus_; }
+    // The "Trading" tree of the expanded layout; null while collapsed.
+    QTreeWidget* TradingTree() const { return tradingTree_; }
+    // Fills the trading tree again (nothing while collapsed).
+    void BuildNavigatorTree();
     void RegisterDefaultToolbarLayouts();
     void ShowChartToolbars();
     void HideChartToolbars();
@@ -151,6 +156,7 @@ private:
     QTreeWidget* tradingTree_ = nullptr;
     QTreeWidget* optionsTree_ = nullptr;
     TNavigatorMenus* menus_ = nullptr;
+    TNavigatorTree* tree_ = nullptr; // child of the trading tree, while expanded
     QMenu* windowMenu_ = nullptr;
     QAction* windowsSeparator_ = nullptr;
     std::vector<QToolBar*> toolbars_;

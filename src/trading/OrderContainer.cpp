@@ -3,7 +3,6 @@
 #include "core/ActivityLogSink.h"
 #include "core/DetailedLog.h"
 #include "core/MessageBox.h"
-#include "core/NumberText.h"
 #include "core/Rounding.h"
 #include "core/VarParser.h"
 #include "market/AccountContainer.h"
@@ -19,13 +18,6 @@
 namespace korvane {
 
 namespace {
-
-int32_t IntOrZero(const std::string& text) {
-    int32_t value = 0;
-    if (!text.empty() && !TryParseInt(std::string_view(text), value))
-        throw std::invalid_argument("'" + text + "' is not a valid integer value");
-    return value;
-}
 
 double RateOf(const std::string& text) {
     double value = 0;
@@ -95,8 +87,8 @@ int32_t TOrderContainer::PlaceAccountOrder(const TOrderPlacement& placement, con
     p.Condition = placement.Condition;
     p.Sell = placement.Sell;
     p.Hedge = hedge;
-    p.StopRange = IntOrZero(request.StopRange);
-    p.Duration = IntOrZero(request.Duration);
+    p.StopRange = request.StopRange;
+    p.Duration = request.Duration;
     p.Rate = placement.Rate;
     p.TraderRange = request.TraderRange;
     if (request.HasStop) {

@@ -26,13 +26,13 @@ public:
     bool Hedges(int index) const { return amounts_.at(static_cast<size_t>(index)).Hedge; }
 
     int32_t TraderRange = 0;
-    uint8_t PercentAllocation = 0; // set by the dialogs; placement does not read it
-    std::string Duration;          // "0" or "1"; empty counts as 0
+    int32_t Duration = 0; // 0 or 1
+    // The stop and limit rates as typed: placement names an account whose rate is no number.
     bool HasStop = false;
     std::string StopRate;
     bool HasLimit = false;
     std::string LimitRate;
-    std::string StopRange; // integer text; empty counts as 0
+    int32_t StopRange = 0;
 
 private:
     std::vector<TAccountModel*> accounts_; // not owned

@@ -10,6 +10,7 @@
 #include "script/SignalList.h"
 #include "settings/ui/CommonParams.h"
 #include "settings/ui/HandlersOwner.h"
+#include "shell/AutoTradingConfirmation.h"
 #include "shell/LaterSubsystemHooks.h"
 #include "shell/TerminalStartup.h"
 #include "trading/TradingServices.h"
@@ -81,6 +82,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
         const TCommonParamsLinks& links = CommonParamsLinks();
         const TTradingSystemServices& systems = TradingSystemServices();
         ExpectConnected({
+            {"AutoTradingSystems", AutoTradingSystems() != nullptr, "the trading systems"},
             {"TradingSystemServices.CreateDefinition", bool(systems.CreateDefinition), "the trading systems"},
             {"TradingSystemServices.RebuildInstances", bool(systems.RebuildInstances), "the trading systems"},
             {"OrderRequests", OrderRequests() != nullptr, nullptr},

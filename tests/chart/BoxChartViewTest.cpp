@@ -1,7 +1,12 @@
 // Point & figure, Renko and Kagi charts built from the store's one-minute candles, and rebuilt
 // when a live rate changes them.
 #include "chart/BoxChartView.h"
+#include "chart/BoxItems.h"
+#include "chart/ChartPens.h"
+#include "chart/ChartTestCanvas.h"
+#include "chart/GridDescriptor.h"
 #include "chart/Layers.h"
+#include "chart/VGridDescr.h"
 #include "core/ChartUpdateFlags.h"
 #include "market/HistoryFixture.h"
 #include "script/DataContainers.h"
@@ -86,10 +91,12 @@ TEST_F(BoxCharts, RenkoBricksNeedAFullBoxBeyondTheFarEnd) {
         EXPECT_NEAR(brick.High, bricks[i].high, 1e-9) << i;
         EXPECT_EQ(brick.Index, i);
     }
-    // A larger box makes fewer bricks: the surplus goes.
+    EXPECT_EQ(view->SeriesGroup().Count(), 3) << "one drawing object per brick";
+    // A larger box makes fewer bricks: the surplus goes, with its drawing objects.
     view->RenkoBoxSize = 0.0020;
     view->BuildRenko();
     EXPECT_EQ(view->CandleCount(), 1);
+    EXPECT_EQ(view->SeriesGroup().Count(), 1);
     EXPECT_EQ(view->GetCandle(0)->Next, nullptr);
 }
 
@@ -166,4 +173,49 @@ TEST_F(BoxCharts, ExtendingOnEachRateEqualsAFullRebuild) {
         EXPECT_GT(live->CandleCount(), 3);
         storage.Clear();
     }
+}
+
+TEST(BoxItems, AKagiSegmentIsThickAboveItsSwitchPriceAndThinBelow) {
+    InitChartDrawingGlobals({}); // box hit tolerance 4
+    TGridDescriptor time;
+    time.SetOrigin(14336.0 - 40); // one unit a pixel: the segment at pixel column 40
+    TVGridDescr price;
+    price.SetLength(200);
+    price.SetOrigin(0); // price p at pixel row 210 - p
+    TChartObjectContext context{nullptr, nullptr, &time, &price, nullptr, nullptr};
+    TKagi before, segment;
+    before.AxisTime = 14336.0 - 20;
+    segment.AxisTime = 14336.0;
+    segment.Prev = &before;
+    segment.Rising = true;
+    segment.High = 150;
+    segment.Low = 50;
+    segment.Thickness = 1;
+    segment.SwitchPrice = 100;
+    TGrKagi item(context);
+    item.SetData(&segment);
+    korvane::test::TImageCanvas image(80, 220);
+    item.Paint(image.Canvas(), {});
+    const auto painted = [&](int y) {
+        int n = 0;
+        for (int x = 30; x < 50; ++x)
+            n += image.At(x, y) != clWhite;
+        return n;
+    };
+    EXPECT_EQ(painted(80), 2) << "thick above the switch price";
+    EXPECT_EQ(painted(140), 1) << "thin below it";
+    EXPECT_NE(image.At(25, 160), clWhite) << "the turn from the segment before, at its low";
+    EXPECT_EQ(item.HitTest({41, 100}), &item);
+    EXPECT_EQ(item.HitTest({50, 100}), nullptr);
+}
+
+TEST_F(BoxCharts, AChartThatChangesItsTypeStartsOverWithItsOwnItems) {
+    auto view = Chart(TChartGraphType::Renko, {1.2000, 1.2025, 1.2012, 1.1995});
+    ASSERT_EQ(view->CandleCount(), 3);
+    view->SetChartType(TChartGraphType::Kagi);
+    view->BuildKagi();
+    ASSERT_GT(view->CandleCount(), 0);
+    for (int i = 0; i < view->CandleCount(); ++i)
+        EXPECT_NE(dynamic_cast<const TKagi*>(view->GetCandle(i)), nullptr) << i;
+    EXPECT_EQ(view->SeriesGroup().Count(), view->CandleCount());
 }

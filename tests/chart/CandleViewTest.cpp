@@ -4,6 +4,7 @@
 #include "chart/Layers.h"
 #include "core/ChartUpdateFlags.h"
 #include "market/DealingRatesContainer.h"
+#include "market/SettingsContainer.h"
 #include "market/HistoryFixture.h"
 #include "script/DataContainers.h"
 
@@ -173,4 +174,28 @@ TEST_F(CandleView, BoxChartParametersAreKeptInTheDesktop) {
     EXPECT_TRUE(loaded->BoxDefaultsPending);
     view->AddCandle(true, 1.2, 1.2, 1.2, 1.2, At(10, 5), At(10, 5), 1);
     EXPECT_EQ(view->CandleCount(), 0) << "box charts keep no bars";
+}
+
+TEST_F(CandleView, ADailyViewGrowsItsDayAndOpensTheNextOnlyWithTheTradingDay) {
+    auto view = View(24);
+    view->AddCandle(true, 1.2, 1.21, 1.22, 1.19, At(9, 0), At(9, 0), 5);
+    view->EndOfData();
+    view->ProcessNewTick(1, At(8, 0), 1.5);
+    EXPECT_EQ(Bar(*view, 0).High, 1.22) << "older than the day's last tick: ignored";
+    view->ProcessNewTick(1, At(12, 0), 1.25);
+    ASSERT_EQ(view->CandleCount(), 1) << "rates never open a day";
+    EXPECT_EQ(Bar(*view, 0).High, 1.25);
+    EXPECT_EQ(Bar(*view, 0).Volume, 6);
+
+    LoadSettings(R"(<settings><setting name="TRADING_DAY_STATUS" value="1"/></settings>)");
+    SettingsContainer().Waiters().NotifyByName("TRADING_DAY_STATUS");
+    EXPECT_EQ(view->CandleCount(), 1);
+    LoadSettings(R"(<settings><setting name="TRADING_DAY_STATUS" value="0"/></settings>)");
+    SettingsContainer().Waiters().NotifyByName("TRADING_DAY_STATUS");
+    ASSERT_EQ(view->CandleCount(), 2);
+    const Tcandle& day = Bar(*view, 1);
+    EXPECT_EQ(day.Open, 1.25);
+    EXPECT_EQ(day.High, 1.25);
+    EXPECT_EQ(day.Volume, 0);
+    EXPECT_NEAR(day.AxisTime, TGraphicsView::FirstAxisTime + 1.0, 1e-12);
 }

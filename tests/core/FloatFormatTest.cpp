@@ -33,7 +33,8 @@ TEST(FloatFormat, FixedRoundsToSignificantDigitsThenDecimals) {
 TEST(FloatFormat, FixedMatchesTheExactConversionOnRatesAndNearHalves) {
     const auto exact = [](double value, int digits) {
         char buf[64];
-        std::string text(buf, std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, digits).ptr);
+        std::string text(buf,
+                         std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, digits).ptr);
         if (const size_t point = text.find('.'); point != std::string::npos)
             text[point] = DecimalSeparator();
         if (text[0] == '-' && text.find_first_of("123456789") == std::string::npos)

@@ -144,8 +144,15 @@ TEST(BalloonKinds, TipCheckBoxAndOkButtonReportTheClose) {
     TDlgBalloon narrow;
     narrow.ButtonImageSize = QSize(86, 24);
     narrow.SetBalloonWidth(60);
+    narrow.OnTipClose = b.OnTipClose;
     narrow.ShowBalloon(bkTip, c);
     EXPECT_EQ(narrow.Window()->width(), 86 + 2 * BalloonMargin + 2 * BalloonTail);
+    // A click on the tip itself closes it the same way, with the box as it stands.
+    closed.reset();
+    PressOnBody(narrow.Window());
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(*closed, std::make_pair(42, false));
+    EXPECT_FALSE(narrow.Window()->isVisible());
 }
 
 TEST(BalloonKinds, SuggestionTakesItsPictureCarriesStandardButtonsAndClosesOnAClick) {

@@ -4,10 +4,13 @@
 #include "core/GlobalVar.h"
 #include "core/MessageBox.h"
 #include "settings/ProgramOptions.h"
+#include "shell/AutoTradingConfirmation.h"
 #include "shell/DesktopManager.h"
 #include "shell/NavigatorWindow.h"
+#include "shell/ShellFlags.h"
 #include "shell/TestWindows.h"
 #include "shell/TrayItemList.h"
+#include "support/DialogTestKit.h"
 #include "support/TestHome.h"
 
 #include <QAction>
@@ -101,6 +104,20 @@ TEST_F(NavigatorMenusTest, DesktopSubmenuChecksTheCurrentAndRemovesOnlyOthers) {
     EXPECT_TRUE(Menus().RemoveDesktopMenu()->isEnabled());
 }
 
+TEST_F(NavigatorMenusTest, ImportingTwoDesktopFilesSaysHowMany) {
+    ASSERT_TRUE(DesktopManager().SaveAs("Source"));
+    const std::string source = TDesktopManager::DesktopFile("Source");
+    const std::string outside = MakeTempDir();
+    std::filesystem::copy_file(source, outside + "Morning.xml");
+    std::filesystem::copy_file(source, outside + "Evening.xml");
+    Menus().ImportDesktopFiles({outside + "Morning.xml", outside + "Evening.xml"});
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "2 desktop template(s) imported.");
+    EXPECT_TRUE(DesktopManager().Exists("Morning"));
+    EXPECT_TRUE(DesktopManager().Exists("Evening"));
+    std::filesystem::remove_all(outside);
+}
+
 TEST_F(NavigatorMenusTest, WindowActionsOpenTheirClassAndLaterOnesStayDisabled) {
     TListWindow positions("TOpenPositionsWindow");
     navigator->ActionByName("OpenPositionsWindowAction")->trigger();
@@ -134,6 +151,62 @@ TEST_F(NavigatorMenusTest, ExportToAnUnwritableFolderSaysSo) {
     TNavigatorMenus::ExportPropertiesTo(options, ProgramFolder() + "plain.txt/props.xml");
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], "Can't write properties to disk");
+}
+
+} // namespace
+} // namespace korvane::test
+
+namespace korvane::test {
+namespace {
+
+class TwoSystemsInOneWindow : public IAutoTradingSystems {
+public:
+    std::vector<TAutoTradingEntry> AutoTradingSystems() const override { return systems; }
+    std::vector<TAutoTradingEntry> systems{{"EUR/USD 1 hour BID - Candle", "Trend"},
+                                           {"EUR/USD 1 hour BID - Candle", "Breakout"}};
+};
+
+TEST(AutoTradingConfirmation, HeaderFollowsTheCommandAndTheCount) {
+    TwoSystemsInOneWindow two;
+    EXPECT_EQ(AutoTradingConfirmationText(two.systems, "Logout anyway?", false),
+              "\nThese windows contain trading systems running in Auto-Trade Mode:\n\n"
+              "EUR/USD 1 hour BID: \"Trend\"\nEUR/USD 1 hour BID: \"Breakout\"\n\nLogout anyway?\n");
+    EXPECT_EQ(AutoTradingConfirmationText(two.systems, "Arrange anyway?", true)
+                  .rfind("\nChart window(s) contain trading system(s) running in Auto-Trade Mode:\n", 0),
+              0u);
+    EXPECT_EQ(AutoTradingConfirmationText({two.systems[0]}, "Exit anyway?", false)
+                  .rfind("\nThis window contains trading systems running in Auto-Trade Mode:\n", 0),
+              0u);
+}
+
+TEST(AutoTradingConfirmation, AsksOnlyWhenLoggedInWithASystemRunning) {
+    TwoSystemsInOneWindow two;
+    SetAutoTradingSystems(&two);
+    ShellFlags().LoggedIn = false;
+    EXPECT_TRUE(ConfirmWithAutoTrading("Logout Confirmation", "Logout anyway?", false, "Logout", nullptr));
+    ShellFlags().LoggedIn = true;
+    two.systems.clear();
+    EXPECT_TRUE(ConfirmWithAutoTrading("Logout Confirmation", "Logout anyway?", false, "Logout", nullptr));
+    two.systems = {{"USD/JPY 5 min ASK", "Scalper"}};
+    std::string asked;
+    const bool answer = [&] {
+        bool result = true;
+        RunModal(
+            [&] {
+                result =
+                    ConfirmWithAutoTrading("Logout Confirmation", "Logout anyway?", false, "Logout", nullptr);
+                return 0;
+            },
+            [&](QDialog* d) {
+                asked = d->windowTitle().toStdString();
+                d->reject();
+            });
+        return result;
+    }();
+    EXPECT_EQ(asked, "Logout Confirmation");
+    EXPECT_FALSE(answer);
+    SetAutoTradingSystems(nullptr);
+    ShellFlags().LoggedIn = false;
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "shell/TestWindows.h"
 #include "support/DemoServerFixture.h"
 #include "support/DialogTestKit.h"
+#include "support/SoundLog.h"
 
 #include <QApplication>
 #include <QToolBar>
@@ -133,6 +134,8 @@ protected:
         CreateDesktopManager();
     }
     void TearDown() override {
+        WavPlayer().WaitIdle();
+        WavPlayer().SetOutput(nullptr);
         session_.StopServices();
         DrainMainThreadQueue();
         SetTradingSession(nullptr);
@@ -171,6 +174,10 @@ protected:
 };
 
 TEST_F(NavigatorSession, LoginShowsTheServerAndLampsAndALostConnectionOpensTheNotice) {
+    // The program folder holds the shipped sound set, as a new user's does.
+    auto sounds = std::make_shared<test::SoundLog>();
+    WavPlayer().SetOutput(sounds);
+    WavPlayer().LoadTable();
     auto server = std::make_unique<test::TDemoServer>();
     const int port = server->HttpPort;
     std::vector<std::string> calls;
@@ -234,6 +241,7 @@ TEST_F(NavigatorSession, LoginShowsTheServerAndLampsAndALostConnectionOpensTheNo
         EXPECT_EQ(navigator.LampPicture(service), 4 * service + 3);
     navigator.WMConnectionLost();
     EXPECT_EQ(notices, 1) << "a loss while logged out is ignored";
+    EXPECT_EQ(sounds->Played(), std::vector<std::string>{"connectionlost"});
 }
 
 } // namespace

@@ -39,8 +39,7 @@ void ResetProgramFolder() {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(home, ec))
         fs::remove_all(entry.path(), ec);
-    fs::copy(ShippedDefaultsFolder(), home, fs::copy_options::recursive | fs::copy_options::skip_existing,
-             ec);
+    SeedProgramFolder(ShippedDefaultsFolder(), ProgramHome());
 }
 
 void ResetLog() {

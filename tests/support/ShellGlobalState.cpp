@@ -5,6 +5,7 @@
 #include "market/AccountTRGroupContainer.h"
 #include "market/TicCandleStorage.h"
 #include "script/SignalList.h"
+#include "shell/AutoTradingConfirmation.h"
 #include "shell/DesktopManager.h"
 #include "shell/LaterSubsystemHooks.h"
 #include "shell/NavigatorIni.h"
@@ -22,6 +23,7 @@ const GlobalReset ShellPart([] {
     FreeToolbarLayoutManager();
     FreeDesktopManager(false);
     WindowManager().Reset();
+    SetAutoTradingSystems(nullptr);
     ShellFlags() = TShellFlags();
     SetNavigator(nullptr);
     LaterSubsystemHooks() = TLaterSubsystemHooks();

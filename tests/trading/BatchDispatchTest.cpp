@@ -39,8 +39,8 @@ std::vector<std::string> PositionTexts() {
     const TOpenPositionContainer& trades = OpenPositionContainer();
     for (int i = 0; i < trades.Count(); ++i) {
         const TOpenPositionModel& t = *trades.GetItem(i);
-        texts.push_back(t.TradeId + " " + std::to_string(t.Lots) + " " + t.CloseRate + " " + t.PipPLText + " " +
-                        t.GrossPLText + " " + t.NetPLText + " " + t.Interest + " " + t.ChartLabel);
+        texts.push_back(t.TradeId + " " + std::to_string(t.Lots) + " " + t.CloseRate + " " + t.PipPLText +
+                        " " + t.GrossPLText + " " + t.NetPLText + " " + t.Interest + " " + t.ChartLabel);
     }
     for (int i = 0; i < SummaryOpenPositionContainer().Count(); ++i) {
         const TSummaryOpenPositionLine& line = SummaryOpenPositionContainer().Lines(i);
@@ -55,10 +55,9 @@ std::vector<std::string> PositionTexts() {
 // A poll's result carrying `children` as its batch.
 TKOCommandResultPtr PollResult(const std::string& children, int last) {
     auto result = std::make_shared<TKOCommandResult>();
-    result->XmlParsed = result->Document
-                            .load_string(("<messages last=\"" + std::to_string(last) + "\" last_brcast=\"0\">" +
-                                          children + "</messages>")
-                                             .c_str());
+    result->XmlParsed = result->Document.load_string(
+        ("<messages last=\"" + std::to_string(last) + "\" last_brcast=\"0\">" + children + "</messages>")
+            .c_str());
     return result;
 }
 

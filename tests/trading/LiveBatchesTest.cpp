@@ -29,3 +29,16 @@ TEST_F(DemoSessionTest, PolledBatchesMoveQuotesAndOpenTrades) {
     EXPECT_EQ(sounds->Played(), (std::vector<std::string>{"positioncreated"}));
     EXPECT_EQ(ServerMsgContainer().LastId(), 1000 + 4 + 4 + 2);
 }
+
+TEST_F(DemoSessionTest, ANewPositionInABatchSoundsTheShippedPositionCreated) {
+    // The sound set a new program folder gets, instead of the fixture's own table.
+    std::filesystem::remove_all(ProgramHome() + "sounds");
+    SeedProgramFolder(ShippedDefaultsFolder(), ProgramHome());
+    WavPlayer().LoadTable();
+    LogIn("<scenario><batch poll='1'>"
+          "<trade act='U' trade_id='78' trade_n='78' acct_id='5002' ccy1='EUR' ccy2='USD' amount='200000' "
+          "sb='S' open_rate='1.3709' open_time='1772618400250' comm='5' interest='0'/></batch></scenario>");
+    Poll();
+    ASSERT_NE(OpenPositionContainer().FindById("78"), nullptr);
+    EXPECT_EQ(sounds->Played(), (std::vector<std::string>{"positioncreated"}));
+}

@@ -174,8 +174,8 @@ TEST_F(TradeRequestsTest, PlacementSendsOneOrderPerAccountInItsOwnUnits) {
     entry.HasStop = entry.HasLimit = true;
     entry.StopRate = "1.36";
     entry.LimitRate = "1,39";
-    entry.StopRange = "5";
-    entry.Duration = "1";
+    entry.StopRange = 5;
+    entry.Duration = 1;
     OrderContainer().PlaceOrder({1, true, TOrderCondition::Entry, 1.38}, entry);
     sent = Received("doPlaceOrderWithStopAndLimitOrders");
     ASSERT_EQ(sent.size(), 1u);

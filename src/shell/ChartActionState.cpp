@@ -1,0 +1,86 @@
+#include "shell/ChartActionState.h"
+
+#include <QAction>
+
+#include <cstring>
+#include <utility>
+
+namespace korvane {
+
+namespace {
+
+constexpr std::pair<const char*, int> IntervalButtons[] = {
+    {"tickTBItem", 0},         {"M1_ActionTBItem", 1},  {"M3_ActionTBItem", 3},  {"M5_ActionTBItem", 5},
+    {"M10ActionTBItem", 10},   {"M15ActionTBItem", 15}, {"M30ActionTBItem", 30}, {"M60ActionTBItem", 60},
+    {"Hour2TBItem", 120},      {"Hour4TBItem", 240},    {"DayTBItem", 24},       {"WeekTBItem", 7},
+    {"MonthActionTBItem", 31},
+};
+
+constexpr const char* ChartTypeButtons[] = {
+    "CVCandle_ActionTBItem",      "CVOutlineCandleActionTBItem", "CVBarActionTBItem",
+    "CVBarWOActionTBItem",        "CloseConnected_ActionTBItem", "CVHeikinAshi_ActionTBItem",
+    "CVPointFigureAction_TBItem", "CVRenkoAction_TBItem",
+};
+
+constexpr std::pair<const char*, const char*> ToolButtons[] = {
+    {"Selection", "ArrowTBItem"},
+    {"HRtool", "ZoomTBItem"},
+    {"HCP", "HCPTBItem"},
+    {"Trandline", "TrendLineTBItem"},
+    {"Comments", "commentsTBItem"},
+    {"Symbol", "symbolTBItem"},
+    {"FibVertical", "VerticalFibTBItem"},
+    {"FibHorizontal", "HorizontalFibTBItem"},
+    {"FibAngled", "AngledFibTBItem"},
+    {"FibArc", "FibonacciArcTBItem"},
+    {"VerticalLine", "DrawVLine_TBItem"},
+    {"FibFan", "FibonacciFanTBItem"},
+    {"RegrLine", "RegreshionLine_TBItem"},
+    {"StdDevChannels", "StandardDeviationChannelTBItem"},
+    {"StdErrChannels", "StandardErrorChannelTBItem"},
+    {"RaffRegrChannels", "RaffRegressionChannelTBItem"},
+    {"GannLine", "GannLineTBItem"},
+    {"GannFan", "GannFanTBItem"},
+    {"GannGrid", "GannGridTBItem"},
+    {"EquidistantChannel", "EquidistantChannelTBItem"},
+    {"AndrewsPitchFork", "AndrewsPitchForkTBItem"},
+    {"HorizontalLine", "DrawHLine_TBItem"},
+};
+
+void Set(const std::function<QAction*(const char*)>& find, const char* name, bool enabled, int checked = -1) {
+    if (QAction* a = find(name)) {
+        a->setEnabled(enabled);
+        if (checked >= 0) {
+            a->setCheckable(true);
+            a->setChecked(checked == 1);
+        }
+    }
+}
+
+} // namespace
+
+void ApplyChartActionState(const IChartWindowState& chart, const std::function<QAction*(const char*)>& find) {
+    const int interval = chart.IntervalCode();
+    for (const auto& [name, code] : IntervalButtons)
+        Set(find, name, true, code == interval ? 1 : 0);
+    for (const char* name : ChartTypeButtons)
+        Set(find, name, interval != 0);
+
+    const std::string tool = chart.MouseToolName();
+    for (const auto& [toolName, button] : ToolButtons)
+        Set(find, button, true, tool == toolName ? 1 : 0);
+
+    const int position = chart.PricePanePosition();
+    const bool pane = position >= 0;
+    Set(find, "FrameUpAction", pane && position > 0);
+    Set(find, "FrameDownAction", pane && position < chart.PaneCount() - 1);
+    Set(find, "FrameDelAction", pane && chart.PricePaneDeletable());
+    Set(find, "FitToY_ActionTBItem", true, pane && chart.PricePaneAutoSize() ? 1 : 0);
+    Set(find, "Grid_ActionTBItem", true, pane && chart.PricePaneGrid() ? 1 : 0);
+    Set(find, "CrossHair_TBItem", true, chart.CrossHairOn() ? 1 : 0);
+    Set(find, "AutoScroll_ActionTBItem", true, chart.AutoScrollOn() ? 1 : 0);
+    if (QAction* zoom = find("ZoomTBItem"))
+        zoom->setEnabled(!chart.Scale11Active());
+}
+
+} // namespace korvane

@@ -1,0 +1,35 @@
+#pragma once
+#include <functional>
+#include <string>
+
+class QAction;
+
+namespace korvane {
+
+// What the navigator's chart toolbars read of the active chart window to check and enable their
+// buttons; the chart windows implement it. Main thread.
+class IChartWindowState {
+public:
+    virtual ~IChartWindowState() = default;
+    // The chart page is showing, not one of the window's grid tabs.
+    virtual bool ChartPageActive() const = 0;
+    virtual int IntervalCode() const = 0;
+    // The chart's current mouse tool ("Selection", "Trandline", "FibArc", ...).
+    virtual std::string MouseToolName() const = 0;
+    // The price pane's position among the chart's panes, -1 without one.
+    virtual int PricePanePosition() const = 0;
+    virtual int PaneCount() const = 0;
+    virtual bool PricePaneDeletable() const = 0;
+    virtual bool PricePaneAutoSize() const = 0;
+    virtual bool PricePaneGrid() const = 0;
+    virtual bool CrossHairOn() const = 0;
+    virtual bool AutoScrollOn() const = 0;
+    virtual bool Scale11Active() const = 0;
+};
+
+// Checks and enables the navigator's chart buttons as the chart window's state says: its
+// interval checked (ticks disable the chart types), its mouse tool's button checked, the pane
+// moves enabled by the price pane's place. `find` answers an action by name or null.
+void ApplyChartActionState(const IChartWindowState& chart, const std::function<QAction*(const char*)>& find);
+
+} // namespace korvane

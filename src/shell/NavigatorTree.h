@@ -1,0 +1,47 @@
+#pragma once
+#include <QObject>
+
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace korvane {
+
+class TNavigatorMenus;
+
+// Item data roles of the navigator tree's nodes.
+enum NavigatorTreeRole {
+    NavigatorActionRole = 0x0100 + 1, // the name of the action a click executes
+    NavigatorInstrumentRole,          // a chart node's instrument id
+    NavigatorIntervalRole,            // a chart node's interval code
+    NavigatorChartTypeRole,           // a chart node's chart type
+};
+
+// The chart types offered under each interval, in the tree's order (Kagi is not offered).
+inline constexpr int NavigatorChartTypes[] = {0, 5, 1, 2, 3, 7, 6, 8};
+// The caption of a chart node: "ticks" for interval 0, else the chart type's name.
+const char* ChartNodeCaption(int interval, int chartType);
+
+// Fills the navigator's "Trading" tree: the trading windows, one branch per instrument with its
+// ticks node and a node per interval the interval flags enable holding the eight chart types,
+// the layers, the libraries' branches and the web tools. A click runs a trading-window node's
+// action; a node opens or closes only by a click on it or its button, never by a key. Chart and
+// study nodes do nothing until chart windows exist. Main thread.
+class TNavigatorTree : public QObject {
+    Q_OBJECT
+public:
+    TNavigatorTree(QTreeWidget& tree, TNavigatorMenus& menus);
+    void Build();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QTreeWidgetItem* AddNode(QTreeWidgetItem* parent, const std::string& caption);
+    void Clicked(QTreeWidgetItem* item);
+
+    QTreeWidget& tree_;
+    TNavigatorMenus& menus_;
+    bool expandAllowed_ = false;
+};
+
+} // namespace korvane

@@ -1,0 +1,65 @@
+// The list windows from the navigator of the running terminal: opened from the trading tree,
+// listed in the Window menu, hidden by closing, and back with their bounds from a saved desktop.
+#include "TerminalFixture.h"
+
+#include "grids/ui/MessagesWindow.h"
+#include "grids/ui/OpenPositionsWindow.h"
+#include "grids/ui/SpreadsheetWindow.h"
+#include "shell/DesktopManager.h"
+#include "shell/NavigatorTree.h"
+#include "shell/NavigatorWindow.h"
+#include "shell/WindowManager.h"
+
+#include <QMenu>
+#include <QTreeWidget>
+
+using namespace korvane;
+using namespace korvane::test;
+
+TEST_F(Terminal, TradingWindowsOpenFromTheTreeAndComeBackFromASavedDesktop) {
+    TTerminalStartup terminal;
+    TTerminalComposition composition(terminal);
+    StartAndLogInAsDemo(terminal);
+    ASSERT_TRUE(PumpUntil([] { return WindowManager().WindowCount() == 3; }));
+    TLeftToolWindow& navigator = *terminal.NavigatorWindow();
+    if (navigator.Collapsed())
+        navigator.SetCollapsed(false);
+    WindowManager().CloseAll();
+    ASSERT_EQ(WindowManager().WindowCount(), 0);
+
+    QTreeWidget& tree = *navigator.TradingTree();
+    QTreeWidgetItem* windows = tree.findItems("Trading windows", Qt::MatchExactly).first();
+    const std::pair<const char*, QWidget*> nodes[] = {
+        {"Dealing Rates", composition.ListWindows().Spreadsheet()},
+        {"Open Positions", composition.ListWindows().OpenPositions()},
+        {"Messages", composition.ListWindows().Messages()},
+    };
+    for (const auto& [caption, window] : nodes) {
+        QTreeWidgetItem* node = nullptr;
+        for (int i = 0; i < windows->childCount(); ++i)
+            if (windows->child(i)->text(0) == caption)
+                node = windows->child(i);
+        ASSERT_NE(node, nullptr) << caption;
+        emit tree.itemClicked(node, 0);
+        EXPECT_TRUE(PumpUntil([w = window] { return w->isVisible(); }, 2000)) << caption;
+    }
+    navigator.RebuildWindowMenu();
+    QStringList listed;
+    for (QAction* a : navigator.findChild<QMenu*>("WindowMenu")->actions())
+        listed << a->text();
+    for (const auto& [caption, window] : nodes)
+        EXPECT_TRUE(listed.contains(window->windowTitle())) << window->windowTitle().toStdString();
+
+    QWidget* positions = composition.ListWindows().OpenPositions();
+    positions->setGeometry(600, 300, 700, 280);
+    positions->close();
+    EXPECT_FALSE(positions->isVisible());
+    emit tree.itemClicked(windows->child(2), 0); // open positions again, where it was
+    ASSERT_TRUE(PumpUntil([&] { return positions->isVisible(); }, 2000));
+    ASSERT_TRUE(DesktopManager().SaveAs("Trader"));
+    positions->setGeometry(250, 50, 400, 200);
+    ASSERT_TRUE(DesktopManager().LoadByIndex(0));
+    ASSERT_TRUE(PumpUntil([&] { return positions->isVisible(); }, 2000));
+    EXPECT_EQ(positions->geometry(), QRect(600, 300, 700, 280));
+    EXPECT_EQ(terminal.Shutdown(), 0);
+}

@@ -1,0 +1,100 @@
+// The navigator's chart buttons follow the active chart window through its small state
+// interface; a list window takes the chart toolbars away.
+#include "shell/ChartActionState.h"
+#include "shell/DesktopFile.h"
+#include "shell/DesktopManager.h"
+#include "shell/NavigatorWindow.h"
+#include "shell/TestWindows.h"
+
+#include <QAction>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+namespace korvane::test {
+namespace {
+
+class TChartDouble : public TBase_Window, public IChartWindowState {
+public:
+    TChartDouble() : TBase_Window(ChartWindowType) {}
+    bool ChartPageActive() const override { return true; }
+    int IntervalCode() const override { return interval; }
+    std::string MouseToolName() const override { return tool; }
+    int PricePanePosition() const override { return pricePane; }
+    int PaneCount() const override { return panes; }
+    bool PricePaneDeletable() const override { return false; }
+    bool PricePaneAutoSize() const override { return true; }
+    bool PricePaneGrid() const override { return false; }
+    bool CrossHairOn() const override { return false; }
+    bool AutoScrollOn() const override { return true; }
+    bool Scale11Active() const override { return false; }
+
+    int interval = 60;
+    std::string tool = "Selection";
+    int pricePane = 0;
+    int panes = 1;
+};
+
+class ChartActionStateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CreateDesktopManager();
+        navigator = std::make_unique<TLeftToolWindow>();
+        navigator->show();
+        ProcessPosted();
+    }
+    void TearDown() override { navigator.reset(); }
+    void Activate(IManagedWindow* window) {
+        WindowManager().RegisterWindow(window);
+        WindowManager().ActivateManagedWindow(window);
+        navigator->UpdateActions();
+    }
+    bool Checked(const char* name) { return navigator->ActionByName(name)->isChecked(); }
+    bool Enabled(const char* name) { return navigator->ActionByName(name)->isEnabled(); }
+    std::unique_ptr<TLeftToolWindow> navigator;
+};
+
+TEST_F(ChartActionStateTest, ButtonsFollowTheIntervalTheToolAndThePanes) {
+    TChartDouble chart;
+    chart.interval = 0;
+    chart.tool = "FibArc";
+    Activate(&chart);
+    EXPECT_TRUE(Checked("tickTBItem"));
+    EXPECT_FALSE(Checked("M60ActionTBItem"));
+    for (const char* type : {"CVCandle_ActionTBItem", "CVBarActionTBItem", "CVRenkoAction_TBItem"})
+        EXPECT_FALSE(Enabled(type)) << type;
+    EXPECT_TRUE(Checked("FibonacciArcTBItem"));
+    EXPECT_FALSE(Checked("ArrowTBItem"));
+    EXPECT_FALSE(Enabled("FrameUpAction")) << "a lone price pane moves nowhere";
+    EXPECT_FALSE(Enabled("FrameDownAction"));
+    EXPECT_TRUE(Checked("FitToY_ActionTBItem"));
+
+    chart.interval = 240;
+    chart.pricePane = 1;
+    chart.panes = 3;
+    navigator->UpdateActions();
+    EXPECT_TRUE(Checked("Hour4TBItem"));
+    EXPECT_FALSE(Checked("tickTBItem"));
+    EXPECT_TRUE(Enabled("CVCandle_ActionTBItem"));
+    EXPECT_TRUE(Enabled("FrameUpAction"));
+    EXPECT_TRUE(Enabled("FrameDownAction"));
+}
+
+TEST_F(ChartActionStateTest, AListWindowHidesTheChartToolbarsAndTheChartBringsThemBack) {
+    TChartDouble chart;
+    TListWindow log("TMessagesWindow");
+    Activate(&chart);
+    const char* toolbars[] = {"drawingTBToolbar", "chartTBToolbar", "IntervalToolbar", "ChartTypeToolbar"};
+    std::vector<bool> shown;
+    for (const char* name : toolbars)
+        shown.push_back(navigator->Toolbar(name)->isVisible());
+    Activate(&log);
+    for (const char* name : toolbars)
+        EXPECT_FALSE(navigator->Toolbar(name)->isVisible()) << name;
+    Activate(&chart);
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(navigator->Toolbar(toolbars[i])->isVisible(), shown[i]) << toolbars[i];
+}
+
+} // namespace
+} // namespace korvane::test

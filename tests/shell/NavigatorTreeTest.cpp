@@ -1,0 +1,110 @@
+// The navigator's trading tree: trading windows that open their window, one chart branch per
+// instrument with the intervals the flags enable, and nodes that open only by a click.
+#include "shell/NavigatorTree.h"
+#include "market/CandleIntervals.h"
+#include "market/MarketFixture.h"
+#include "shell/DesktopManager.h"
+#include "shell/NavigatorWindow.h"
+#include "shell/TestWindows.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace korvane::test {
+namespace {
+
+class NavigatorTreeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        LoadPairs(StandardPairs());
+        ResetIntervalFlags(0);
+        SetIntervalFlag(1);
+        SetIntervalFlag(60);
+        CreateDesktopManager();
+        navigator = std::make_unique<TLeftToolWindow>();
+        navigator->SetCollapsed(false);
+        ASSERT_NE(navigator->TradingTree(), nullptr);
+    }
+    void TearDown() override {
+        navigator.reset();
+        ResetIntervalFlags(0);
+        InstrumentContainer().Clear();
+    }
+    QTreeWidgetItem* TopNode(const QString& caption) {
+        const auto found = navigator->TradingTree()->findItems(caption, Qt::MatchExactly);
+        return found.isEmpty() ? nullptr : found.first();
+    }
+    static QStringList Children(const QTreeWidgetItem* node) {
+        QStringList out;
+        for (int i = 0; i < node->childCount(); ++i)
+            out << node->child(i)->text(0);
+        return out;
+    }
+    std::unique_ptr<TLeftToolWindow> navigator;
+};
+
+TEST_F(NavigatorTreeTest, EachInstrumentHasTicksAndTheEnabledIntervalsWithEightChartTypes) {
+    QTreeWidgetItem* charts = TopNode("Charts");
+    ASSERT_NE(charts, nullptr);
+    ASSERT_EQ(charts->childCount(), 3);
+    QTreeWidgetItem* eurUsd = charts->child(0);
+    EXPECT_EQ(Children(eurUsd), (QStringList{"ticks", "1 min", "1 hour"}))
+        << "3 min and the others are disabled";
+    QTreeWidgetItem* hour = eurUsd->child(2);
+    ASSERT_EQ(hour->childCount(), 8);
+    const int expected[] = {0, 5, 1, 2, 3, 7, 6, 8};
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(hour->child(i)->data(0, NavigatorChartTypeRole).toInt(), expected[i]);
+        EXPECT_EQ(hour->child(i)->data(0, NavigatorIntervalRole).toInt(), 60);
+    }
+    EXPECT_EQ(Children(hour).first(), "Candle");
+    EXPECT_EQ(eurUsd->child(0)->data(0, NavigatorIntervalRole).toInt(), 0);
+
+    QTreeWidgetItem* tools = TopNode("Forex Resources");
+    ASSERT_NE(tools, nullptr);
+    EXPECT_EQ(Children(tools), QStringList{"Reuters news"});
+}
+
+TEST_F(NavigatorTreeTest, TheExpandKeyDoesNotExpandButAClickDoes) {
+    QTreeWidget* tree = navigator->TradingTree();
+    QTreeWidgetItem* charts = TopNode("Charts");
+    tree->setCurrentItem(charts);
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QApplication::sendEvent(tree, &right);
+    QKeyEvent plus(QEvent::KeyPress, Qt::Key_Plus, Qt::NoModifier);
+    QApplication::sendEvent(tree, &plus);
+    EXPECT_FALSE(charts->isExpanded());
+    emit tree->itemClicked(charts, 0);
+    EXPECT_TRUE(charts->isExpanded());
+}
+
+TEST_F(NavigatorTreeTest, TradingWindowNodesOpenTheirWindowWhichTheWindowMenuLists) {
+    TListWindow rates("TSpreadsheetWindow");
+    rates.SetWindowCaption("Spreadsheet");
+    QTreeWidgetItem* windows = TopNode("Trading windows");
+    ASSERT_NE(windows, nullptr);
+    EXPECT_EQ(Children(windows),
+              (QStringList{"Dealing Rates", "Account information", "Open Positions", "Closed Positions",
+                           "Orders", "Summary By Accounts", "Messages", "Reports"}));
+    EXPECT_TRUE(windows->child(4)->isDisabled()) << "the orders window comes later";
+    emit navigator->TradingTree()->itemClicked(windows->child(0), 0);
+    ProcessPosted();
+    EXPECT_TRUE(rates.isVisible());
+    navigator->RebuildWindowMenu();
+    bool found = false;
+    for (QMenu* menu : navigator->findChildren<QMenu*>("WindowMenu"))
+        for (QAction* a : menu->actions())
+            found = found || a->text() == "Spreadsheet";
+    EXPECT_TRUE(found);
+    rates.close();
+    EXPECT_FALSE(rates.isVisible());
+    EXPECT_TRUE(WindowManager().IsHidden(&rates)) << "closing hides it for showing again";
+}
+
+} // namespace
+} // namespace korvane::test
