@@ -7,6 +7,7 @@
 #include "market/AccountContainer.h"
 #include "market/OrderListContainer.h"
 #include "orders/ui/ChangeOrderRateWindow.h"
+#include "orders/ui/PlaceOrderDialog.h"
 #include "orders/ui/RemoveOrderDialog.h"
 #include "orders/ui/SelectAccountWindow.h"
 #include "orders/ui/StopLimitDialog.h"
@@ -77,6 +78,7 @@ TOrderListFrame::TOrderListFrame(QWidget* parent) : TBaseGrFrame(parent) {
     VSTSetWidthMasks(samples);
     FitColumnsToHeaders(false);
 
+    Actions.PlaceOrder = [this](const IOrderListModelPtr& order) { ShowPlaceOrderDialog(order, window()); };
     Actions.Change = [this](const IOrderListModelPtr& order) {
         TChangeOrderRateWindow dialog(window());
         dialog.SetOrder(order);

@@ -216,8 +216,9 @@ int TOrderRequestWinEx::ShowRequestWindow(int32_t instrumentId, const std::strin
         request->HasStop = EnableStopCheckBox->isChecked();
         if (request->HasStop) {
             request->StopRate = FromQ(SetStopFrame->ValueAmountMaskEdit->text());
-            const std::string range = SetStopFrame->TR_Edit ? FromQ(SetStopFrame->TR_Edit->text()) : "0";
-            request->StopRange = range == "0" ? "" : range;
+            int32_t range = 0;
+            if (SetStopFrame->TR_Edit && TryParseInt(FromQ(SetStopFrame->TR_Edit->text()), range))
+                request->StopRange = range;
         }
         request->HasLimit = EnableLimitCheckBox->isChecked();
         if (request->HasLimit)
@@ -314,7 +315,7 @@ std::unique_ptr<TOrderRequestContainer> TOrderRequestWinEx::BuildOrderRequest() 
     for (const auto* holder : grid_->Amounts().CheckedHolders())
         if (holder->account)
             request->Add(holder->account, holder->hedge, holder->amount);
-    request->Duration = Duration_ComboBox->currentText() == QStringLiteral("DAY") ? "1" : "0";
+    request->Duration = Duration_ComboBox->currentText() == QStringLiteral("DAY") ? 1 : 0;
     return request;
 }
 
