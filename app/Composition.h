@@ -24,6 +24,7 @@ private:
     void ConnectTrading();
     void ConnectNotices();
     void ConnectOptions();
+    void ConnectCharts();
 
     std::unique_ptr<ThandlersOwner> handlers_;
     std::unique_ptr<TRejectOrderDialog> rejectOrderDialog_;

@@ -174,8 +174,9 @@ TEST(ScriptOscillators, AgreeWithTheCommonDefinitions) {
             gain = (gain * 13 + std::max(d, 0.0)) / 14;
             loss = (loss * 13 + std::max(-d, 0.0)) / 14;
         }
-        if (i >= 14)
+        if (i >= 14) {
             EXPECT_NEAR(rsi[i].Value, 100 - 100 / (1 + gain / loss), 1e-9) << "RSI bar " << i;
+        }
     }
     for (int i = 13; i < 60; ++i) {
         const double hh = Highest(s.high, i, 14), ll = Lowest(s.low, i, 14);

@@ -76,7 +76,10 @@ TEST(ScriptEval, OperatorsComparisonsAndUndefinedValues) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(Value(c.expression), c.expected) << c.expression;
-    EXPECT_THROW(Value("power(10, 300) * power(10, 300)"), EScriptMathError);
+    TakeScriptMathError();
+    EXPECT_EQ(Value("power(10, 300) * power(10, 300)"), U);
+    EXPECT_EQ(TakeScriptMathError(), "Floating point overflow");
+    EXPECT_EQ(TakeScriptMathError(), "");
 }
 
 TEST(ScriptEval, ForwardReferencesReadThePreviousBarAndPrevCounts) {
