@@ -9,6 +9,7 @@
 #include "market/OrderRequests.h"
 #include "market/PositionCloseRequests.h"
 #include "market/ReciverManager.h"
+#include "orders/ui/RejectOrderDialog.h"
 #include "server/KOCommand.h"
 #include "server/TradingSession.h"
 #include "settings/ui/CommonParams.h"
@@ -19,19 +20,6 @@
 #include "trading/TradingServices.h"
 
 namespace korvane {
-
-namespace {
-
-// Until the re-quote dialog exists, a re-quoted order reaches the trader as a notice.
-void ShowRequoteNotice(const IOrderListModelPtr& order) {
-    if (!order)
-        return;
-    TInformationDialog::AddMessage("Order " + order->OrderId() + " was re-quoted: " + order->Side() + " " +
-                                   order->Amount() + " " + order->Ccy1() + "/" + order->Ccy2() + " at " +
-                                   order->RateText());
-}
-
-} // namespace
 
 // The start-up creates the grids' list windows; each is the single window of its class that
 // desktops and the navigator open by name.
@@ -58,6 +46,9 @@ TSubsystemConnections::~TSubsystemConnections() {
     SetServerErrorDisplay(nullptr);
     ReciverManager().InformationNotice = nullptr;
     TradingServices() = {};
+    if (TTradingSession* session = TradingSession())
+        session->SetRejectOrderHandler(nullptr);
+    rejectOrderDialog_.reset();
     SetIndicatorServices({});
     TradeRequests().ForgetUnknown();
     SetPositionCloseRequests(nullptr);
@@ -67,12 +58,15 @@ TSubsystemConnections::~TSubsystemConnections() {
 
 // The order dialogs, the grids and the position-close rules send through the trade requests,
 // which resolve requests of unknown outcome from later message batches. Trading events go to the
-// activity file.
+// activity file. Re-quoted orders queue in the re-quote dialog, which lives as long as these.
 void TSubsystemConnections::ConnectTrading() {
     TradeRequests().Bind();
     TTradingServices& services = TradingServices();
     services.ActivityFile = [](const std::string& line) { ActivityLog().Add(line); };
-    services.EnqueueRequote = ShowRequoteNotice;
+    rejectOrderDialog_ = std::make_unique<TRejectOrderDialog>();
+    services.EnqueueRequote = [dialog = rejectOrderDialog_.get()](const IOrderListModelPtr& order) {
+        dialog->EnqueueRequote(order);
+    };
 }
 
 // Notices of the batches, the snapshot and failed requests open the information window.

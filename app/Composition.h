@@ -7,6 +7,7 @@ namespace korvane {
 
 class TTerminalStartup;
 class ThandlersOwner;
+class TRejectOrderDialog;
 
 // The connections that need no window of the terminal's own: the trade requests as the order
 // dialogs' and grids' sender, the notices, the options tree's handlers and the general dialog's
@@ -26,6 +27,7 @@ private:
     void ConnectCharts();
 
     std::unique_ptr<ThandlersOwner> handlers_;
+    std::unique_ptr<TRejectOrderDialog> rejectOrderDialog_;
 };
 
 // The one place where the program connects its subsystems: which service feeds which container,

@@ -121,15 +121,15 @@ std::string BuildConfirmationText(const TConfirmationInput& input) {
     const double units = input.LotSize * input.WeightedAmount;
     TVarParser parser;
     parser.AddVar("acctlist", accounts);
-    parser.AddVar("BS1", input.Sell ? "sell" : "buy ");
-    parser.AddVar("Amount1", Fixed(units, 0));
+    parser.AddVar("BS1", input.Sell ? input.BS1Sell : input.BS1Buy);
+    parser.AddVar("Amount1", input.AmountsShown ? Fixed(units, 0) : "");
     parser.AddVar("cur1", input.Cur1);
     parser.AddVar("BS2", input.Sell ? "buy " : "sell ");
-    parser.AddVar("Amount2", Fixed(input.OrderRate * units, 2));
+    parser.AddVar("Amount2", input.AmountsShown ? Fixed(input.OrderRate * units, 2) : "");
     parser.AddVar("cur2", input.Cur2);
     parser.AddVar("rate", input.RateText);
-    parser.AddVar("Duration", "");
-    parser.AddVar("OrderType", "Market");
+    parser.AddVar("Duration", input.Duration);
+    parser.AddVar("OrderType", input.OrderType);
     const std::string templ =
         input.Sell ? Text("OrdersRequestmsgConfirmMsgSell",
                           "On account %acctlist% are placing %Duration% %OrderType% order to sell "

@@ -53,9 +53,14 @@ struct TConfirmationInput {
     std::string Cur1, Cur2;
     double OrderRate = 0;
     std::string RateText; // as the rate field shows it
+    // What differs between market and entry orders.
+    std::string OrderType = "Market";
+    std::string Duration;
+    std::string BS1Buy = "buy ", BS1Sell = "sell";
+    bool AmountsShown = true;
 };
 
-// The filled buy or sell confirmation template of a market order.
+// The filled buy or sell confirmation template of a market or entry order.
 std::string BuildConfirmationText(const TConfirmationInput& input);
 
 // "lots/amount contract-currency" under the grid; empty without a reference record.

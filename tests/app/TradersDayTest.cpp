@@ -90,7 +90,14 @@ protected:
 
 class RequotedDay : public TradersDay {
 protected:
-    RequotedDay() : TradersDay("<scenario><requote times='1' points='3'/></scenario>") {}
+    RequotedDay() : TradersDay("<scenario><requote times='2' points='3'/></scenario>") {}
+
+    static QDialog* RequoteWindow() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("TRejectOrderDialog") && w->isVisible())
+                return qobject_cast<QDialog*>(w);
+        return nullptr;
+    }
 };
 
 std::uintmax_t FileSize(const std::string& path) {
@@ -163,12 +170,23 @@ TEST_F(TradersDay, DefaultDesktopTradeAndCloseReachTheServerOnceEach) {
     EXPECT_EQ(server.RequestsFor("doCloseTrade").size(), 1u);
 }
 
-TEST_F(RequotedDay, ARequotedOrderReachesTheTraderAsANotice) {
+TEST_F(RequotedDay, DeletingARequoteSendsNothingAndAcceptingConfirmsIt) {
     Begin();
+    TOpenPositionsFrame& positions = *composition.ListWindows().OpenPositions()->Frame();
+    const int rowsBefore = positions.Positions()->RowCount();
+
     BuyOneLotOfEurUsd();
-    ASSERT_TRUE(PumpUntil([] { return InformationDialog().isVisible(); }));
-    EXPECT_NE(InformationDialog().Text().toStdString().find("re-quoted"), std::string::npos)
-        << InformationDialog().Text().toStdString();
-    InformationDialog().hide();
-    EXPECT_EQ(server.RequestsFor("doPlaceEntryOrder").size(), 1u);
+    ASSERT_TRUE(PumpUntil([] { return RequoteWindow() != nullptr; }));
+    Click(RequoteWindow(), "Delete_BitBtn");
+    PumpUntil([] { return false; }, 300);
+    EXPECT_TRUE(server.RequestsFor("doConfirmRequotedOrder").empty());
+
+    BuyOneLotOfEurUsd();
+    ASSERT_TRUE(PumpUntil([] { return RequoteWindow() != nullptr; }));
+    Click(RequoteWindow(), "Accept_BitBtn");
+    ASSERT_TRUE(PumpUntil([&] { return server.RequestsFor("doConfirmRequotedOrder").size() == 1u; }));
+    EXPECT_EQ(server.RequestsFor("doConfirmRequotedOrder")[0].Query.rfind("order=", 0), 0u);
+    EXPECT_TRUE(PumpUntil([&] { return positions.Positions()->RowCount() == rowsBefore + 1; }));
+    EXPECT_EQ(RequoteWindow(), nullptr);
+    EXPECT_EQ(server.RequestsFor("doPlaceEntryOrder").size(), 2u);
 }

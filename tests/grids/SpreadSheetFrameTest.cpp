@@ -7,7 +7,11 @@
 #include "core/ui/QtText.h"
 #include "market/DealingRatesContainer.h"
 #include "market/InstrumentContainer.h"
+#include "market/AccountsFixture.h"
 #include "market/MarketFixture.h"
+#include "market/SettingsContainer.h"
+#include "market/UsersContainer.h"
+#include "core/GlobalVar.h"
 #include "platform/TickCount.h"
 #include "settings/ProgramOptions.h"
 
@@ -173,7 +177,41 @@ TEST_F(SpreadSheetFrameTest, PopupCaptionsCarryTheRowsRates) {
     EXPECT_EQ(items[0]->text(), QString::fromStdString("Buy: (" + test::Dec("1.2846") + ")"));
     EXPECT_EQ(items[1]->text(), QString::fromStdString("Sell: (" + test::Dec("1.2843") + ")"));
     EXPECT_TRUE(items[0]->isVisible());
-    EXPECT_EQ(items[2]->text(), "Instruments");
+    EXPECT_EQ(items[6]->text(), "Instruments");
+}
+
+TEST_F(SpreadSheetFrameTest, EntryItemsShowTheDefaultRatesAndDealersSeeTheirShift) {
+    test::LoadSettings(R"(<settings><setting name="STOP_RATE_FROM_MARKET" type="0" system_id="0" value="5"/>
+                    <setting name="TRADER_BUY_RATE_SHIFT" type="0" system_id="5" value="2"/></settings>)");
+    auto openMenu = [this] {
+        QMetaObject::invokeMethod(frame_->VST(), "customContextMenuRequested", Q_ARG(QPoint, QPoint(5, 5)));
+        frame_->PopupMenu()->hide();
+        return frame_->PopupMenu()->actions();
+    };
+    QList<QAction*> items = openMenu();
+    EXPECT_EQ(items[2]->text(), QString::fromStdString("Entry Buy Stop (" + test::Dec("1.2851") + ")"));
+    EXPECT_EQ(items[3]->text(), QString::fromStdString("Enty Buy Limit (" + test::Dec("1.2846") + ")"));
+    EXPECT_EQ(items[4]->text(), QString::fromStdString("Entry Sell Stop (" + test::Dec("1.2838") + ")"));
+    EXPECT_TRUE(items[5]->isVisible());
+
+    // Dealer mode: the one marked account's owner is a known user with a buy shift of 2 points.
+    pugi::xml_document users;
+    ASSERT_TRUE(users.load_string(R"(<users><user login="Owner" user_id="5"/></users>)"));
+    UsersContainer().OpenFromXML(users.document_element());
+    test::LoadAccounts("<accounts>" + test::AccountXml("1001", "1000") + test::AccountXml("1002", "1000") + "</accounts>");
+    DealerMode = true;
+    AccountContainer().FindAccountById("1002")->SetSelected(false);
+    items = openMenu();
+    EXPECT_EQ(items[0]->text(), QString::fromStdString("Buy (" + test::Dec("1.2846") + ")  " + test::Dec("0.0002")));
+    EXPECT_TRUE(items[0]->isEnabled());
+    AccountContainer().FindAccountById("1002")->SetSelected(true); // two marked: no current account
+    items = openMenu();
+    EXPECT_EQ(items[0]->text(), "Buy");
+    EXPECT_FALSE(items[0]->isEnabled());
+    DealerMode = false;
+    AccountContainer().Clear();
+    UsersContainer().Clear();
+    SettingsContainer().Clear();
 }
 
 TEST_F(SpreadSheetFrameTest, RightClickNeverTradesAndAnUntickedInstrumentOpensTheDialog) {

@@ -46,8 +46,21 @@ TEST_F(NewPositionOrderTest, ChecksRunInOrderAndOnlySomeStopTheOthers) {
     EXPECT_EQ(good.TraderRange, 42);
 }
 
+// A buy of one lot of 100,000 EUR/USD.
+TConfirmationInput Confirmation(std::vector<std::string> accounts, double rate, const std::string& rateText) {
+    TConfirmationInput input;
+    input.AccountNumbers = std::move(accounts);
+    input.LotSize = 100000;
+    input.WeightedAmount = 1.0;
+    input.Cur1 = "EUR";
+    input.Cur2 = "USD";
+    input.OrderRate = rate;
+    input.RateText = rateText;
+    return input;
+}
+
 TEST_F(NewPositionOrderTest, ConfirmationTextOfABuyAndASell) {
-    TConfirmationInput input{{"1001"}, false, 100000, 1.0, "EUR", "USD", 1.2345, "1.2345"};
+    TConfirmationInput input = Confirmation({"1001"}, 1.2345, "1.2345");
     EXPECT_EQ(BuildConfirmationText(input),
               "On account 1001 are placing  Market order to buy 100000EUR(sell " + Dec("123450.00") +
                   " USD) at 1.2345");
@@ -61,7 +74,7 @@ TEST_F(NewPositionOrderTest, ConfirmationTextOfABuyAndASell) {
 
 TEST_F(NewPositionOrderTest, ConfirmationDropsTheFirstHedgeVariable) {
     Dictionary().AddTerm(9001, "OrdersRequestmsgConfirmMsgBuy", "%HEDGE%%OrderType% %hedge%at %rate%");
-    const TConfirmationInput input{{"1"}, false, 100000, 1.0, "EUR", "USD", 1.5, "1.5"};
+    const TConfirmationInput input = Confirmation({"1"}, 1.5, "1.5");
     EXPECT_EQ(BuildConfirmationText(input), "Market %Unknown var-hedge%at 1.5");
 }
 

@@ -2,6 +2,7 @@
 
 #include "grids/ui/MessagesWindow.h"
 #include "grids/ui/OpenPositionsWindow.h"
+#include "grids/ui/OrderListWindow.h"
 #include "grids/ui/SpreadsheetWindow.h"
 #include "shell/WindowManager.h"
 
@@ -23,10 +24,13 @@ void TListWindows::CreateListWindows() {
     manager.RegisterSingleInstance(spreadsheet_->WindowClassName(), spreadsheet_.get());
     openPositions_ = std::make_unique<TOpenPositionsWindow>();
     manager.RegisterSingleInstance(openPositions_->WindowClassName(), openPositions_.get());
+    orders_ = std::make_unique<TOrderListWindow>();
+    manager.RegisterSingleInstance(orders_->WindowClassName(), orders_.get());
 }
 
 void TListWindows::FreeListWindows() {
     // The reverse order of creation; each window leaves the window manager as it goes.
+    orders_.reset();
     openPositions_.reset();
     spreadsheet_.reset();
     messages_.reset();

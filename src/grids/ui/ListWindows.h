@@ -7,6 +7,7 @@ namespace korvane {
 
 class TMessagesWindow;
 class TOpenPositionsWindow;
+class TOrderListWindow;
 class TSpreadsheetWindow;
 
 // The grids' list windows: created hidden, in the start-up's order, each registered with the
@@ -24,11 +25,13 @@ public:
     TMessagesWindow* Messages() const { return messages_.get(); }
     TSpreadsheetWindow* Spreadsheet() const { return spreadsheet_.get(); }
     TOpenPositionsWindow* OpenPositions() const { return openPositions_.get(); }
+    TOrderListWindow* Orders() const { return orders_.get(); }
 
 private:
     std::unique_ptr<TMessagesWindow> messages_;
     std::unique_ptr<TSpreadsheetWindow> spreadsheet_;
     std::unique_ptr<TOpenPositionsWindow> openPositions_;
+    std::unique_ptr<TOrderListWindow> orders_;
 };
 
 } // namespace korvane

@@ -16,6 +16,13 @@
 #include "market/CurrencyReferenceRatesContainer.h"
 #include "market/DealingRatesContainer.h"
 #include "market/InstrumentContainer.h"
+#include "market/AccountContainer.h"
+#include "market/SettingsContainer.h"
+#include "market/UsersContainer.h"
+#include "orders/EntryOrderRules.h"
+#include "orders/ui/OrderRequestWinEx.h"
+#include "core/GlobalVar.h"
+#include "core/NumberText.h"
 #include "platform/TickCount.h"
 #include "settings/ProgramOptions.h"
 
@@ -287,6 +294,23 @@ void TSpreadSheetFrame::SetupPopup() {
     popup_ = new QMenu(this);
     IDM_Buy_ = popup_->addAction("Buy", this, [this] { IDM_BuyClick(); });
     IDM_Sell_ = popup_->addAction("Sell", this, [this] { IDM_SellClick(); });
+    auto entry = [this](const char* name, const char* side, const char* kind) {
+        QAction* a = popup_->addAction(QString::fromLatin1(name), this, [this, side, kind] {
+            const TDealingRatesModel* m = RowModel(SelectedRow());
+            const TInstrumentModel* instrument = m ? InstrumentContainer().FindByCurrencies(m->Ccy1, m->Ccy2) : nullptr;
+            if (!instrument)
+                return;
+            TOrderRequestWinEx dialog(window());
+            dialog.ShowEntryOrder(instrument->InstrumentId(), side, parentWidget() ? parentWidget()->parentWidget() : nullptr,
+                                  kind);
+        });
+        a->setObjectName(QString::fromLatin1(name));
+        return a;
+    };
+    EntryBuyStop_ = entry("EntryBuyStop", "B", "S");
+    EntyBuyLimit_ = entry("EntyBuyLimit", "B", "L");
+    EntrySellStop_ = entry("EntrySellStop", "S", "S");
+    EntrySellLimit_ = entry("EntrySellLimit", "S", "L");
     IDM_Properties_ = popup_->addAction("Instruments", this, [this] { IDM_PropertiesClick(); });
     popup_->addSeparator();
     Setdefaultproperties1_ = popup_->addAction("Set default properties", this, [this] {
@@ -581,20 +605,70 @@ void TSpreadSheetFrame::OneCORepaintTimerTimer() {
 
 void TSpreadSheetFrame::PopupMenuPopup() {
     EnableSetDefaultItem(Setdefaultproperties1_);
-    IDM_Buy_->setVisible(false);
-    IDM_Sell_->setVisible(false);
+    const std::initializer_list<QAction*> orderItems = {IDM_Buy_,      IDM_Sell_,     EntryBuyStop_,
+                                                         EntyBuyLimit_, EntrySellStop_, EntrySellLimit_};
+    for (QAction* a : orderItems)
+        a->setVisible(false);
     IDM_Properties_->setVisible(true);
     const TDealingRatesModel* m = RowModel(SelectedRow());
     TInstrumentModel* instrument = m ? InstrumentContainer().FindByCurrencies(m->Ccy1, m->Ccy2) : nullptr;
-    if (!instrument || !CurrencyReferenceRatesContainer().FindByCurrencies(m->Ccy1, m->Ccy2))
+    const TCurrencyReferenceRatesModel* reference =
+        instrument ? CurrencyReferenceRatesContainer().FindByCurrencies(m->Ccy1, m->Ccy2) : nullptr;
+    if (!reference)
         return;
-    TVarParser vars;
-    vars.AddVar("rate", Parenthesize(instrument->FormatRate(m->BuyRate)));
-    IDM_Buy_->setText(ToQ(vars.Substitute(buyTemplate_)));
-    vars.AddVar("rate", Parenthesize(instrument->FormatRate(m->SellRate)));
-    IDM_Sell_->setText(ToQ(vars.Substitute(sellTemplate_)));
-    IDM_Buy_->setVisible(true);
-    IDM_Sell_->setVisible(true);
+    if (DealerMode)
+        SetDealerCaptions(*m, *instrument, *reference);
+    else {
+        TVarParser vars;
+        vars.AddVar("rate", Parenthesize(instrument->FormatRate(m->BuyRate)));
+        IDM_Buy_->setText(ToQ(vars.Substitute(buyTemplate_)));
+        vars.AddVar("rate", Parenthesize(instrument->FormatRate(m->SellRate)));
+        IDM_Sell_->setText(ToQ(vars.Substitute(sellTemplate_)));
+    }
+    struct EntryItem {
+        QAction* item;
+        const char* term;
+        const char* def;
+        const char* side;
+        bool stop;
+    };
+    for (const EntryItem& e : {EntryItem{EntryBuyStop_, "SpreadsheetWPMEBS", "Entry Buy Stop %rate%", "B", true},
+                               EntryItem{EntyBuyLimit_, "SpreadsheetWPMEBL", "Enty Buy Limit %rate%", "B", false},
+                               EntryItem{EntrySellStop_, "SpreadsheetWPMESS", "Entry Sell Stop %rate%", "S", true},
+                               EntryItem{EntrySellLimit_, "SpreadsheetWPMESL", "Entry Sell Limit %rate%", "S", false}})
+        e.item->setText(ToQ(FillTemplate(Dictionary().GetText(e.term, e.def), {"rate"},
+                                         {Parenthesize(FormatDefaultEntryRate(instrument->InstrumentId(), e.side, e.stop))})));
+    for (QAction* a : orderItems)
+        a->setVisible(true);
+}
+
+// The dealer's captions show the shift of the current account's owner; the current account is the
+// marked one when exactly one is marked.
+void TSpreadSheetFrame::SetDealerCaptions(const TDealingRatesModel& m, const TInstrumentModel& instrument,
+                                          const TCurrencyReferenceRatesModel& reference) {
+    IDM_Buy_->setText(QStringLiteral("Buy"));
+    IDM_Sell_->setText(QStringLiteral("Sell"));
+    const TAccountModel* current = nullptr;
+    int marked = 0;
+    for (int i = 0; i < AccountContainer().Count(); ++i)
+        if (AccountContainer().Items(i).Selected()) {
+            current = &AccountContainer().Items(i);
+            ++marked;
+        }
+    const TKOUser* user = marked == 1 ? UsersContainer().FindByName(current->owner_name) : nullptr;
+    IDM_Buy_->setEnabled(user != nullptr);
+    IDM_Sell_->setEnabled(user != nullptr);
+    if (!user)
+        return;
+    auto caption = [&](const char* side, double rate, const char* setting) {
+        double shift = 0;
+        if (!TryParseFloat(SettingsContainer().GetStrValue(setting, user->user_id, "0"), shift))
+            shift = 0;
+        return ToQ(std::string(side) + " " + Parenthesize(instrument.FormatRate(rate)) + "  " +
+                   instrument.FormatRate(shift * reference.PointSize));
+    };
+    IDM_Buy_->setText(caption("Buy", m.BuyRate, "TRADER_BUY_RATE_SHIFT"));
+    IDM_Sell_->setText(caption("Sell", m.SellRate, "TRADER_SELL_RATE_SHIFT"));
 }
 
 void TSpreadSheetFrame::DefCWClick() {

@@ -16,6 +16,7 @@ class QMenu;
 
 namespace korvane {
 
+class TCurrencyReferenceRatesModel;
 class TDealingRatesModel;
 class TInstrumentModel;
 
@@ -118,6 +119,8 @@ private:
     void TradeSelected(bool sell);
     void OneCORepaintTimerTimer();
     void PopupMenuPopup();
+    void SetDealerCaptions(const TDealingRatesModel& m, const TInstrumentModel& instrument,
+                           const TCurrencyReferenceRatesModel& reference);
     void StoreColumnShares();
     void SetupPopup();
     int SelectedRow() const;
@@ -135,6 +138,10 @@ private:
     QMenu* popup_ = nullptr;
     QAction* IDM_Buy_ = nullptr;
     QAction* IDM_Sell_ = nullptr;
+    QAction* EntryBuyStop_ = nullptr;
+    QAction* EntyBuyLimit_ = nullptr;
+    QAction* EntrySellStop_ = nullptr;
+    QAction* EntrySellLimit_ = nullptr;
     QAction* IDM_Properties_ = nullptr;
     QAction* Setdefaultproperties1_ = nullptr;
     QAction* DefCW_ = nullptr;

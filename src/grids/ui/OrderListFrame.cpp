@@ -1,0 +1,318 @@
+#include "grids/ui/OrderListFrame.h"
+
+#include "core/Dictionary.h"
+#include "core/ui/QtText.h"
+#include "gridbase/GridFonts.h"
+#include "grids/OrderListRules.h"
+#include "market/AccountContainer.h"
+#include "market/OrderListContainer.h"
+#include "orders/ui/ChangeOrderRateWindow.h"
+#include "orders/ui/PlaceOrderDialog.h"
+#include "orders/ui/RemoveOrderDialog.h"
+#include "orders/ui/SelectAccountWindow.h"
+#include "orders/ui/StopLimitDialog.h"
+
+#include <QActionGroup>
+#include <QMenu>
+#include <QTreeView>
+
+namespace korvane {
+
+namespace {
+
+struct ColumnSpec {
+    const char* headerTerm;
+    const char* headerDefault;
+    const char* sample;
+};
+
+// In the order of the grid's fields.
+const ColumnSpec Columns[] = {
+    {"OrdersWHeaderOrderN", "Order N", "999999999"},
+    {"OrdersWHeaderAcctN", "Acct N", "999999999"},
+    {"OrdersWHeaderT", "T", "T"},
+    {"OrdersWHeaderCur1", "Cur1", "EUR"},
+    {"OrdersWHeaderCur2", "Cur2", "EUR"},
+    {"OrdersWHeaderLot", "Lot", "999.9"},
+    {"OrdersWHeaderBS", "B/S", "B"},
+    {"OrdersWHeaderDuration", "Duration", "DAY+"},
+    {"OrdersWHeaderRate", "Rate", "9.9999"},
+    {"OrdersWHeaderStop", "Stop", "9.9999"},
+    {"OrdersWHeaderLimit", "Limit", "9.9999"},
+    {"OrdersWHeaderHedge", "Hedge", "Y"},
+    {"OrdersWHeaderTime", "Time", "0000-00-00 00:00:00"},
+};
+
+} // namespace
+
+TOrderListFrame::TOrderListFrame(QWidget* parent) : TBaseGrFrame(parent) {
+    orders_ = new TOrderListRows(this);
+    SetModel(orders_);
+    SetAdvKeys({"Orders_Font", "OrdersH_Font", "Orders_cfColor"});
+    SetCaption(Dictionary().GetText("OrdersWCaption", "Orders"));
+
+    std::vector<std::string> captions, samples;
+    for (const ColumnSpec& c : Columns) {
+        captions.emplace_back(c.headerDefault);
+        samples.emplace_back(c.sample);
+    }
+    captions[8] = "rate"; // until localised
+    VSTSetColumns(OrderListFields());
+    VSTSetColumnCaptions(captions);
+    VST()->setSelectionMode(QAbstractItemView::SingleSelection);
+
+    Listen(AccountContainer().Waiters());
+    Listen(OrderListContainer().Waiters());
+
+    InitOrderListColumns(layout_);
+    SetColumnLayout(&layout_);
+    for (int i = 0; i < layout_.Count(); ++i)
+        orders_->SetColumnAlignment(FindColumn(layout_.Items(i).Name), layout_.Items(i).HAlign);
+    OnColumnVisibility = [this](const TColObject& column) {
+        TGridColProperty& entry = layout_.FindOrAdd(column.FieldName);
+        entry.Visible = !entry.Visible;
+    };
+
+    BuildMenu();
+    LoadDefaultProperties();
+    VSTSetWidthMasks(samples);
+    FitColumnsToHeaders(false);
+
+    Actions.PlaceOrder = [this](const IOrderListModelPtr& order) { ShowPlaceOrderDialog(order, window()); };
+    Actions.Change = [this](const IOrderListModelPtr& order) {
+        TChangeOrderRateWindow dialog(window());
+        dialog.SetOrder(order);
+        dialog.ShowModal();
+    };
+    Actions.Remove = [this](const std::string& id, const std::string& number) {
+        AskAndDeleteOrder(id, number, window());
+    };
+    Actions.StopOrLimit = [this](const IOrderListModelPtr& order, bool isStop) {
+        ShowStopLimitForOrder(order, isStop, -1, window());
+    };
+    Actions.SelectAccounts = [](QWidget* owner) { ShowSelectAccountWindow(owner); };
+}
+
+TOrderListFrame::~TOrderListFrame() = default;
+
+void TOrderListFrame::BuildMenu() {
+    popup_ = new QMenu(this);
+    popup_->setObjectName(QStringLiteral("OrderPopupMenu"));
+    auto item = [this](const char* name) {
+        QAction* a = popup_->addAction(QString::fromLatin1(name));
+        a->setObjectName(QString::fromLatin1(name));
+        return a;
+    };
+    PM_PlaceOrder = item("PM_PlaceOrder");
+    PM_OrderChange = item("PM_OrderChange");
+    PM_OrderRemove = item("PM_OrderRemove");
+    PM_OrderStop = item("PM_OrderStop");
+    PM_OrderLimit = item("PM_OrderLimit");
+    popup_->addSeparator();
+    IDM_ShowStopLimitOrders = item("IDM_ShowStopLimitOrders");
+    IDM_ShowStopLimitOrders->setCheckable(true);
+    popup_->addSeparator();
+    IDM_SelectedAccounts = item("IDM_SelectedAccounts");
+    IDM_AllAccounts = item("IDM_AllAccounts");
+    auto* group = new QActionGroup(this);
+    for (QAction* a : {IDM_SelectedAccounts, IDM_AllAccounts}) {
+        a->setCheckable(true);
+        group->addAction(a);
+    }
+    PM_SelectAccount = item("PM_SelectAccount");
+    popup_->addSeparator();
+    PMSetdefaultproperties = item("PMSetdefaultproperties");
+    Defaultcolumnwidth1 = item("Defaultcolumnwidth1");
+
+    auto onOrder = [this](QAction* a, auto&& run) {
+        connect(a, &QAction::triggered, this, [this, run] {
+            if (IOrderListModelPtr order = LiveRemembered())
+                run(order);
+        });
+    };
+    onOrder(PM_PlaceOrder, [this](const IOrderListModelPtr& o) {
+        if (Actions.PlaceOrder)
+            Actions.PlaceOrder(o);
+    });
+    onOrder(PM_OrderChange, [this](const IOrderListModelPtr& o) {
+        if (Actions.Change)
+            Actions.Change(o);
+    });
+    onOrder(PM_OrderStop, [this](const IOrderListModelPtr& o) {
+        if (Actions.StopOrLimit)
+            Actions.StopOrLimit(o, true);
+    });
+    onOrder(PM_OrderLimit, [this](const IOrderListModelPtr& o) {
+        if (Actions.StopOrLimit)
+            Actions.StopOrLimit(o, false);
+    });
+    // Remove sends for the id it read, even when the order went meanwhile.
+    connect(PM_OrderRemove, &QAction::triggered, this, [this] {
+        if (Actions.Remove && !rememberedOrderId_.empty())
+            Actions.Remove(rememberedOrderId_, SelectedOrderNumber());
+    });
+    connect(IDM_ShowStopLimitOrders, &QAction::triggered, this,
+            [this] { SetShowStopLimitOrders(!showStopLimit_); });
+    connect(IDM_SelectedAccounts, &QAction::triggered, this, [this] { SetShowBySelectedAccount(true); });
+    connect(IDM_AllAccounts, &QAction::triggered, this, [this] { SetShowBySelectedAccount(false); });
+    connect(PM_SelectAccount, &QAction::triggered, this, [this] {
+        if (Actions.SelectAccounts)
+            Actions.SelectAccounts(window());
+        RequestRefresh(this, 0);
+    });
+    connect(PMSetdefaultproperties, &QAction::triggered, this, [this] {
+        RestoreDefaultProperties();
+        RowTypes().LoadColorsFromOptions();
+    });
+    connect(Defaultcolumnwidth1, &QAction::triggered, this, [this] { AutoFitColumns(true); });
+
+    VST()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(VST(), &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        UpdatePopupMenu();
+        popup_->popup(VST()->viewport()->mapToGlobal(pos));
+    });
+    connect(VST(), &QAbstractItemView::clicked, this, [this] { rememberedOrderId_ = SelectedOrderId(); });
+}
+
+void TOrderListFrame::LocalizeCaptions() {
+    const TDictionary& d = Dictionary();
+    SetCaption(d.GetText("OrdersWCaption", "Orders"));
+    std::vector<std::string> captions;
+    for (const ColumnSpec& c : Columns)
+        captions.push_back(d.GetText(c.headerTerm, c.headerDefault));
+    VSTSetColumnCaptions(captions);
+    struct ItemTerm {
+        QAction* item;
+        const char* term;
+        const char* def;
+    };
+    for (const ItemTerm& t : {ItemTerm{PM_PlaceOrder, "OrdersWPMPlaceOrder", "Place order"},
+                              ItemTerm{PM_OrderChange, "OrdersWPMChange", "Change"},
+                              ItemTerm{PM_OrderRemove, "OrdersWPMRemove", "Remove"},
+                              ItemTerm{PM_OrderStop, "OrdersWPMStop", "Stop"},
+                              ItemTerm{PM_OrderLimit, "OrdersWPMLimit", "Limit"},
+                              ItemTerm{IDM_ShowStopLimitOrders, "OrdersWPMShowStopLimitOrders", "Show Stop/Limit orders"},
+                              ItemTerm{IDM_SelectedAccounts, "OrdersWPMSelectedaccounts", "Selected accounts"},
+                              ItemTerm{IDM_AllAccounts, "OrdersWPMAllaccounts", "All accounts"},
+                              ItemTerm{PM_SelectAccount, "OrdersWPMSelectaccount", "Select Account(s)"},
+                              ItemTerm{PMSetdefaultproperties, "PMSetDefaultProperties", "Set default properties"},
+                              ItemTerm{Defaultcolumnwidth1, "OrdersWPMDefaultcolumnwidth", "Default column width"}})
+        t.item->setText(ToQ(d.GetText(t.term, t.def)));
+    FitColumnsToHeaders(false);
+}
+
+void TOrderListFrame::LoadDefaultProperties() {
+    TBaseGrFrame::LoadDefaultProperties();
+    RowTypes().LoadColorsFromOptions();
+    layout_.LoadFromOptions();
+    const TGridColPropertyList& defaults = DefaultOrderListColumns();
+    for (int i = 0; i < layout_.Count() && i < defaults.Count(); ++i) {
+        layout_.Items(i).HAlign = defaults.Items(i).HAlign;
+        layout_.Items(i).Visible = defaults.Items(i).Visible;
+    }
+    ApplyLayoutList();
+}
+
+void TOrderListFrame::SetShowStopLimitOrders(bool on) {
+    showStopLimit_ = on;
+    RequestRefresh(this, 0);
+}
+
+void TOrderListFrame::SetShowBySelectedAccount(bool on) {
+    showBySelected_ = on;
+    RequestRefresh(this, 0);
+}
+
+void TOrderListFrame::UpdatePopupMenu() {
+    EnableSetDefaultItem(PMSetdefaultproperties);
+    const bool shown = VST()->isVisible();
+    for (QAction* a : {IDM_SelectedAccounts, IDM_AllAccounts, PM_SelectAccount, Defaultcolumnwidth1})
+        a->setEnabled(shown);
+    IDM_SelectedAccounts->setChecked(showBySelected_);
+    IDM_AllAccounts->setChecked(!showBySelected_);
+    IDM_ShowStopLimitOrders->setChecked(showStopLimit_);
+    const IOrderListModelPtr selected = SelectedOrder();
+    if (selected)
+        rememberedOrderId_ = selected->OrderId();
+    TOrderMenuState s = OrderMenuState(orders_->RowCount() > 0, selected ? selected->CondType() : "");
+    if (!shown) {
+        s = {};
+        PMSetdefaultproperties->setEnabled(false);
+    }
+    PM_PlaceOrder->setEnabled(s.PlaceOrder);
+    PM_OrderChange->setEnabled(s.Change);
+    PM_OrderRemove->setEnabled(s.Remove);
+    PM_OrderStop->setEnabled(s.Stop);
+    PM_OrderLimit->setEnabled(s.Limit);
+}
+
+IOrderListModelPtr TOrderListFrame::SelectedOrder() const {
+    if (!VST()->selectionModel())
+        return nullptr;
+    const QModelIndexList rows = VST()->selectionModel()->selectedRows();
+    return rows.isEmpty() ? nullptr : orders_->Order(orders_->SourceRow(rows.front().row()));
+}
+
+std::string TOrderListFrame::SelectedOrderId() const {
+    const IOrderListModelPtr o = SelectedOrder();
+    return o ? o->OrderId() : std::string();
+}
+
+std::string TOrderListFrame::SelectedOrderNumber() const {
+    const IOrderListModelPtr o = SelectedOrder();
+    return o ? o->OrderNumber() : std::string();
+}
+
+IOrderListModelPtr TOrderListFrame::LiveRemembered() const {
+    return rememberedOrderId_.empty() ? nullptr : OrderListContainer().FindById(rememberedOrderId_);
+}
+
+int TOrderListFrame::TakeSnapshot() {
+    SetCaption(OrderListCaption(showBySelected_));
+    return orders_->TakeSnapshot(showStopLimit_, showBySelected_);
+}
+
+std::string TOrderListFrame::RowKey(int sourceRow) const {
+    return orders_->Order(sourceRow)->OrderId();
+}
+
+void TOrderListFrame::SelectionChanged() {
+    const IOrderListModelPtr selected = SelectedOrder();
+    if (!selected)
+        return;
+    QPalette palette = VST()->palette();
+    palette.setColor(QPalette::Inactive, QPalette::Highlight,
+                     orders_->CellDecoration(orders_->SourceRow(VST()->currentIndex().row()), 0, Qt::BackgroundRole)
+                         .value<QColor>());
+    VST()->setPalette(palette);
+}
+
+void TOrderListFrame::LoadFromNode(pugi::xml_node element) {
+    if (std::string(element.name()) != "TOrderListFrame")
+        return;
+    if (pugi::xml_attribute a = element.attribute("ShowStopLimitOrders"))
+        showStopLimit_ = std::string(a.value()) == "1";
+    if (pugi::xml_node list = element.child("GridColPropertyList"))
+        layout_.LoadFromXML(list);
+    if (pugi::xml_node types = element.child("OrderCondTypeList"))
+        RowTypes().LoadFromXML(types);
+    if (element.child("TOrderListFrame"))
+        LoadFromXML(element);
+    if (pugi::xml_attribute a = element.attribute("ShowBySelectedAccount"))
+        showBySelected_ = std::string(a.value()) == "1";
+    ApplyLayoutList();
+    RequestRefresh(this, 0);
+}
+
+pugi::xml_node TOrderListFrame::SaveToNode(pugi::xml_node parent) {
+    pugi::xml_node element = parent.append_child("TOrderListFrame");
+    element.append_attribute("ShowStopLimitOrders") = showStopLimit_ ? "1" : "0";
+    CaptureLayoutPositions();
+    layout_.SaveToXML(element);
+    RowTypes().SaveToXML(element);
+    SaveToXML(element);
+    element.append_attribute("ShowBySelectedAccount") = showBySelected_ ? "1" : "0";
+    return element;
+}
+
+} // namespace korvane

@@ -1,0 +1,98 @@
+#pragma once
+#include "orders/EntryOrderRules.h"
+#include "orders/ui/OrderDialogBase.h"
+
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+
+namespace korvane {
+
+class TCurrencyMaskEditACT;
+class TCurrencyReferenceRatesModel;
+class TDealingRatesModel;
+class TInputAmountByAccountGrFrame;
+class TInstrumentModel;
+class TOrderRequestContainer;
+class TSetStopLimitFrame;
+
+// The modal dialog that places an entry order of one instrument and side at a rate: the rate
+// decides whether it is an entry stop or an entry limit and which boundary it must pass; the
+// trader picks accounts and amounts, the duration and, optionally, a stop and a limit. On OK the
+// order goes to the order container. Main thread only.
+class TOrderRequestWinEx : public TOrderDialogBase {
+    Q_OBJECT
+public:
+    explicit TOrderRequestWinEx(QWidget* owner = nullptr);
+
+    // Opens at the default rate of the kind ("S" stop, anything else limit).
+    int ShowEntryOrder(int32_t instrumentId, const std::string& side, QWidget* owner, const std::string& kind);
+    // Opens at `rate`; places the order on OK. mrCancel when the instrument, its live rate or its
+    // reference record is unknown (nothing opens then).
+    int ShowRequestWindow(int32_t instrumentId, const std::string& side, QWidget* owner, double rate);
+    // The checked rows, the range and the duration ("0" GTC, "1" DAY).
+    std::unique_ptr<TOrderRequestContainer> BuildOrderRequest() const;
+    std::string ConfirmationText() const;
+
+    const TEntryRegime& Regime() const { return regime_; }
+    double Boundary() const { return boundary_; }
+    TInputAmountByAccountGrFrame* AmountGrid() const { return grid_; }
+
+    // Message boxes; tests replace them. Icon 0 warning, 1 error, -1 none.
+    std::function<void(int icon, const std::string& text)> ShowError;
+
+    TCurrencyMaskEditACT* Rate_Edit = nullptr;
+    TCurrencyMaskEditACT* Volume_Edit = nullptr;
+    QLineEdit* TR_Edit = nullptr;
+    QComboBox* Duration_ComboBox = nullptr;
+    QCheckBox* EnableStopCheckBox = nullptr;
+    QCheckBox* EnableLimitCheckBox = nullptr;
+    TSetStopLimitFrame* SetStopFrame = nullptr;
+    TSetStopLimitFrame* SetLimitFrame = nullptr;
+    TlayoutLabel* BoundaryLabel = nullptr;
+    TlayoutLabel* Correlate_Label = nullptr;
+    TlayoutBitBtn* OkBitBtn = nullptr;
+    TlayoutBitBtn* CancelBitBtn = nullptr;
+
+protected:
+    void RateChanged() override;
+    void done(int result) override;
+
+private:
+    void Localize();
+    void UpdateBoundary();
+    void ShowFrames();
+    void RateEdited();
+    void VolumeEdited();
+    void RangeEdited();
+    void UpdateTotals();
+    void OkClick();
+    bool Sell() const { return side_ == "S"; }
+
+    TlayoutLabel* totalLabel_ = nullptr;
+    QWidget* entryPanel_ = nullptr;
+    TInputAmountByAccountGrFrame* grid_ = nullptr;
+    int32_t instrumentId_ = 0;
+    std::string side_ = "B";
+    double orderRate_ = 0;
+    int32_t traderRange_ = 0;
+    TEntryQuote quote_;
+    TEntryRegime regime_;
+    double boundary_ = 0;
+    TInstrumentModel* instrument_ = nullptr;
+    TDealingRatesModel* dealing_ = nullptr;
+    TCurrencyReferenceRatesModel* reference_ = nullptr;
+    std::string lastValidAmount_;
+    bool loading_ = false;
+};
+
+// Whether "Set stop" and "Set limit" were checked when an entry dialog last closed.
+struct TEntryFrameMemory {
+    bool Stop = false;
+    bool Limit = false;
+};
+TEntryFrameMemory& EntryFrameMemory();
+
+} // namespace korvane
