@@ -26,10 +26,10 @@ IOrderListModelPtr Order(const std::string& type, const std::string& side, doubl
     return order;
 }
 
-class ChangeOrderRateTest : public OrdersTest {
+class ChangeOrderRateTest : public OrderEntryTest {
 protected:
     void SetUp() override {
-        OrdersTest::SetUp();
+        OrderEntryTest::SetUp();
         SettingsContainer().GetSetting("STOP_RATE_FROM_MARKET").Value = "5"; // ask 1.2052
         SettingsContainer().GetSetting("LIMIT_RATE_FROM_MARKET").Value = "3";
         window.ShowError = [this](const std::string& text) { errors.push_back(text); };

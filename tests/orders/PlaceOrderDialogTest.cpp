@@ -24,7 +24,7 @@ IOrderListModelPtr Waiting(const std::string& type) {
     return o;
 }
 
-class PlaceOrderDialogTest : public OrdersTest {
+class PlaceOrderDialogTest : public OrderEntryTest {
 protected:
     RecordingRequests requests;
 };

@@ -32,10 +32,10 @@ std::string Shown(const TRejectOrderDialog& d) {
     return d.MsgLabel->Caption().toStdString();
 }
 
-class RejectOrderDialogTest : public OrdersTest {
+class RejectOrderDialogTest : public OrderEntryTest {
 protected:
     void SetUp() override {
-        OrdersTest::SetUp();
+        OrderEntryTest::SetUp();
         SettingsContainer().GetSetting("TRADER_RESPONSE_TIMEOUT").Value = "5";
     }
     TRejectOrderDialog dialog;
