@@ -1,9 +1,12 @@
 #include "shell/NavigatorTree.h"
 
 #include "core/Dictionary.h"
+#include "core/ui/BrowserTreeView.h"
 #include "core/ui/QtText.h"
 #include "market/CandleIntervals.h"
 #include "market/InstrumentContainer.h"
+#include "server/ServerList.h"
+#include "settings/TreePrList.h"
 #include "shell/NavigatorMenus.h"
 
 #include <QAction>
@@ -36,6 +39,17 @@ std::string Text(const char* term, const char* def) {
 }
 
 } // namespace
+
+void BuildOptionsTree(TBrowserTreeView& tree, TServerList* servers, TtreePrList* options) {
+    tree.Clear();
+    TTreeNode* serverNode = tree.AddChildNode(nullptr, Text("NavigatorWServers", "Servers"), nullptr);
+    TTreeNode* propertiesNode =
+        tree.AddChildNode(nullptr, Text("NavigatorWProperties", "Properties"), nullptr);
+    if (options)
+        options->AddToTree(tree, propertiesNode);
+    if (servers)
+        servers->AddToTree(tree, serverNode);
+}
 
 const char* ChartNodeCaption(int interval, int chartType) {
     if (interval == 0)

@@ -6,7 +6,10 @@ class QTreeWidgetItem;
 
 namespace korvane {
 
+class TBrowserTreeView;
 class TNavigatorMenus;
+class TServerList;
+class TtreePrList;
 
 // Item data roles of the navigator tree's nodes.
 enum NavigatorTreeRole {
@@ -15,6 +18,10 @@ enum NavigatorTreeRole {
     NavigatorIntervalRole,            // a chart node's interval code
     NavigatorChartTypeRole,           // a chart node's chart type
 };
+
+// Refills the navigator's "Options" tree: "Servers" with a node per server and "Properties" with
+// the shown options (either source may be missing). Clicking a node runs its editor. Main thread.
+void BuildOptionsTree(TBrowserTreeView& tree, TServerList* servers, TtreePrList* options);
 
 // The chart types offered under each interval, in the tree's order (Kagi is not offered).
 inline constexpr int NavigatorChartTypes[] = {0, 5, 1, 2, 3, 7, 6, 8};

@@ -5,8 +5,11 @@
 
 #include "core/Dictionary.h"
 #include "core/XMLUtils.h"
+#include "core/ui/BrowserTreeView.h"
 #include "core/ui/DialogFont.h"
 #include "core/ui/ImageListContainer.h"
+#include "server/ServerList.h"
+#include "settings/ProgramOptions.h"
 #include "shell/BaseWindow.h"
 #include "shell/NavigatorToolbars.h"
 #include "shell/ShellFlags.h"
@@ -366,7 +369,8 @@ void TLeftToolWindow::SetCollapsed(bool collapse) {
         pageControl_->clear();
         delete tradingTree_;
         delete optionsTree_;
-        tradingTree_ = optionsTree_ = nullptr;
+        tradingTree_ = nullptr;
+        optionsTree_ = nullptr;
         tree_ = nullptr; // went with its tree
         pageControl_->hide();
         // Out of the layout while collapsed, so that the column is only as wide as the toolbars.
@@ -384,14 +388,12 @@ void TLeftToolWindow::SetCollapsed(bool collapse) {
     } else {
         tradingTree_ = new QTreeWidget;
         tradingTree_->setObjectName("TradingTreeView");
-        optionsTree_ = new QTreeWidget;
+        tradingTree_->setHeaderHidden(true);
+        tradingTree_->setMouseTracking(true);
+        optionsTree_ = new TBrowserTreeView;
         optionsTree_->setObjectName("OptionsTreeView");
-        for (QTreeWidget* tree : {tradingTree_, optionsTree_}) {
-            tree->setHeaderHidden(true);
-            tree->setMouseTracking(true);
-        }
         tree_ = new TNavigatorTree(*tradingTree_, *menus_);
-        tree_->Build();
+        BuildNavigatorTree();
         pageControl_->addTab(tradingTree_,
                              QString::fromStdString(Dictionary().GetText("NavigatorWTrading", "Trading")));
         pageControl_->addTab(optionsTree_,
@@ -551,6 +553,10 @@ void TLeftToolWindow::LoginStateChanged(bool loggedIn) {
 void TLeftToolWindow::BuildNavigatorTree() {
     if (tree_)
         tree_->Build();
+    if (optionsTree_) {
+        TProgramOptions* options = ProgramOptions();
+        BuildOptionsTree(*optionsTree_, &ServerList(), options ? &options->OptionTree() : nullptr);
+    }
 }
 
 void TLeftToolWindow::HideAllManagedWindows() {

@@ -22,6 +22,7 @@ class QTreeWidget;
 
 namespace korvane {
 
+class TBrowserTreeView;
 class TNavigatorMenus;
 class TNavigatorTree;
 
@@ -76,6 +77,7 @@ public:
     TNavigatorMenus& Menus() const { return *menus_; }
     // The "Trading" tree of the expanded layout; null while collapsed.
     QTreeWidget* TradingTree() const { return tradingTree_; }
+    TBrowserTreeView* OptionsTree() const { return optionsTree_; }
     // Fills the trading tree again (nothing while collapsed).
     void BuildNavigatorTree();
     void RegisterDefaultToolbarLayouts();
@@ -154,7 +156,7 @@ private:
     QMenuBar* menuBar_ = nullptr;
     QTabWidget* pageControl_ = nullptr;
     QTreeWidget* tradingTree_ = nullptr;
-    QTreeWidget* optionsTree_ = nullptr;
+    TBrowserTreeView* optionsTree_ = nullptr;
     TNavigatorMenus* menus_ = nullptr;
     TNavigatorTree* tree_ = nullptr; // child of the trading tree, while expanded
     QMenu* windowMenu_ = nullptr;

@@ -1,16 +1,24 @@
 // The navigator's trading tree: trading windows that open their window, one chart branch per
 // instrument with the intervals the flags enable, and nodes that open only by a click.
 #include "shell/NavigatorTree.h"
+#include "core/ui/BrowserTreeView.h"
+#include "core/ui/LayoutDialog.h"
 #include "market/CandleIntervals.h"
 #include "market/MarketFixture.h"
+#include "server/ServerList.h"
+#include "settings/ProgramOptions.h"
+#include "settings/ui/HandlersOwner.h"
 #include "shell/DesktopManager.h"
 #include "shell/NavigatorWindow.h"
 #include "shell/TestWindows.h"
+#include "support/TestHome.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QStandardItemModel>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -104,6 +112,51 @@ TEST_F(NavigatorTreeTest, TradingWindowNodesOpenTheirWindowWhichTheWindowMenuLis
     rates.close();
     EXPECT_FALSE(rates.isVisible());
     EXPECT_TRUE(WindowManager().IsHidden(&rates)) << "closing hides it for showing again";
+}
+
+void ClickAt(QWidget* viewport, QPoint at) {
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, at, viewport->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &e);
+    }
+}
+
+TEST(NavigatorOptionsTree, ListsServersAndPropertiesAndAClickOpensTheGeneralDialog) {
+    const std::string home = MakeTempDir();
+    WriteFile(home + "Servers.ini",
+              "[SRV1]\nAddress=a.example\nAlias=Main\n[SRV2]\nAddress=b.example\nAlias=Backup\n");
+    TServerList servers;
+    servers.LoadFromIni(home + "Servers.ini");
+    ThandlersOwner handlers(nullptr, nullptr);
+    int dialogs = 0;
+    handlers.GeneralOptionsDialog = [&] { return ++dialogs, int(mrCancel); };
+    TProgramOptions options(&handlers);
+
+    TBrowserTreeView tree;
+    BuildOptionsTree(tree, &servers, &options.OptionTree());
+    BuildOptionsTree(tree, &servers, &options.OptionTree()); // a rebuild replaces, never appends
+    auto* model = static_cast<QStandardItemModel*>(tree.model());
+    ASSERT_EQ(model->rowCount(), 2);
+    const QStandardItem* serverBranch = model->item(0);
+    EXPECT_EQ(serverBranch->text(), "Servers");
+    ASSERT_EQ(serverBranch->rowCount(), 2);
+    EXPECT_EQ(serverBranch->child(0)->text(), "Main");
+    EXPECT_EQ(serverBranch->child(1)->text(), "Backup");
+    EXPECT_EQ(model->item(1)->text(), "Properties");
+    EXPECT_GT(model->item(1)->rowCount(), 0);
+
+    const QModelIndexList found = model->match(model->index(0, 0), Qt::DisplayRole, "Common Parameters", 1,
+                                               Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(found.size(), 1);
+    tree.resize(300, 2000);
+    tree.expandAll();
+    tree.show();
+    const QPoint at = tree.visualRect(found.first()).center();
+    ClickAt(tree.viewport(), at);
+    EXPECT_EQ(dialogs, 1);
+    ClickAt(tree.viewport(), tree.visualRect(model->index(0, 0)).center());
+    EXPECT_EQ(dialogs, 1) << "a branch without an object does nothing";
 }
 
 } // namespace
