@@ -214,14 +214,15 @@ void TLeftToolWindow::CreateToolbars() {
             toolbars_.push_back(lamps);
         }
     }
-    QAction* autoHide = ActionByName("Action_AutoHideTBItem");
-    autoHide->setCheckable(true);
-    autoHide->setChecked(true);
+    for (const char* name : {"Action_AutoHideTBItem", "AutoHideTBItem"}) {
+        QAction* autoHide = ActionByName(name);
+        autoHide->setCheckable(true);
+        connect(autoHide, &QAction::triggered, this, [this] { AutoHideExecute(); });
+    }
+    UpdateAutoHideCheck();
     connect(ActionByName("CloseAllTBItem"), &QAction::triggered, this, [] { WindowManager().CloseAll(); });
-    connect(ActionByName("MinWindow_ActionTBItem"), &QAction::triggered, this, [] {
-        if (auto* window = dynamic_cast<QWidget*>(WindowManager().ActiveWindow()))
-            window->showMinimized();
-    });
+    connect(ActionByName("MinWindow_ActionTBItem"), &QAction::triggered, this,
+            [this] { SetCollapsed(!collapsed_); });
 }
 
 QToolBar* TLeftToolWindow::Toolbar(const std::string& name) const {
@@ -462,6 +463,7 @@ void TLeftToolWindow::closeEvent(QCloseEvent* event) {
 }
 
 void TLeftToolWindow::UpdateActions() {
+    UpdateAutoHideCheck();
     // The chart toolbars belong to chart windows; with another kind of window active they go.
     IManagedWindow* active = WindowManager().ActiveWindow();
     if (!active)

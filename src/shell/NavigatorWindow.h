@@ -14,6 +14,7 @@
 #include <vector>
 
 class QAction;
+class QContextMenuEvent;
 class QLabel;
 class QMenu;
 class QTabWidget;
@@ -122,8 +123,16 @@ public:
     void LoadNavigatorPlacement(const pugi::xml_node& node) override;
     void UpdateActions() override;
 
+    // The toolbar context menu opened on the toolbar (null: on a dock), owned by the caller:
+    // switching the layout, customising a chart toolbar and showing or hiding each toolbar.
+    QMenu* CreateToolbarMenu(QToolBar* on);
+    // Action_AutoHide: switches AutoHideLeftWindow; the items are checked while it is off.
+    void AutoHideExecute();
+    void UpdateAutoHideCheck();
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
