@@ -73,6 +73,20 @@ TEST_F(NavigatorTreeTest, EachInstrumentHasTicksAndTheEnabledIntervalsWithEightC
     EXPECT_EQ(Children(hour).first(), "Candle");
     EXPECT_EQ(eurUsd->child(0)->data(0, NavigatorIntervalRole).toInt(), 0);
 
+    // Pictures: the chart types by their own, outline and smoothed candles sharing one.
+    auto image = [](const QTreeWidgetItem* item) {
+        return item->data(0, NavigatorImageRole).isValid() ? item->data(0, NavigatorImageRole).toInt() : -1;
+    };
+    const int images[] = {1, 8, 2, 3, 4, 8, 7, 9};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(image(hour->child(i)), images[i]) << i;
+    EXPECT_FALSE(hour->child(0)->icon(0).isNull());
+    EXPECT_EQ(image(eurUsd->child(0)), -1) << "ticks has no picture";
+    EXPECT_EQ(image(charts), 9);
+    EXPECT_EQ(image(eurUsd), 13);
+    EXPECT_EQ(InstrumentImage("GBP/JPY"), 18);
+    EXPECT_EQ(InstrumentImage("AUD/USD"), -1);
+
     QTreeWidgetItem* tools = TopNode("Forex Resources");
     ASSERT_NE(tools, nullptr);
     EXPECT_EQ(Children(tools), QStringList{"Reuters news"});
