@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QKeyEvent>
+#include <QPixmap>
 #include <QTreeWidget>
 
 #include <cstring>
@@ -140,13 +141,19 @@ QTreeWidgetItem* TNavigatorTree::AddNode(QTreeWidgetItem* parent, const std::str
     if (image >= 0 && static_cast<size_t>(image) < images_.size()) {
         item->setIcon(0, images_[static_cast<size_t>(image)]);
         item->setData(0, NavigatorImageRole, image);
+    } else if (!images_.empty()) {
+        item->setIcon(0, blank_); // keeps the caption in line with its siblings' pictures
     }
     return item;
 }
 
 void TNavigatorTree::Build() {
-    if (images_.empty())
+    if (images_.empty()) {
         images_ = TreeImages();
+        QPixmap blank(16, 16);
+        blank.fill(Qt::transparent);
+        blank_ = QIcon(blank);
+    }
     expandAllowed_ = true;
     tree_.clear();
     QTreeWidgetItem* windows =

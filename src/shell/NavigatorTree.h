@@ -59,6 +59,7 @@ private:
     TNavigatorMenus& menus_;
     bool expandAllowed_ = false;
     std::vector<QIcon> images_;
+    QIcon blank_;
 };
 
 } // namespace korvane

@@ -4,10 +4,14 @@
 #include "shell/NavigatorTree.h"
 
 #include "core/Dictionary.h"
+#include "core/Dictionarys.h"
+#include "core/GlobalVar.h"
+#include "core/MessageBox.h"
 #include "core/XMLUtils.h"
 #include "core/ui/BrowserTreeView.h"
 #include "core/ui/DialogFont.h"
 #include "core/ui/ImageListContainer.h"
+#include "market/CandleIntervals.h"
 #include "server/ServerList.h"
 #include "settings/ProgramOptions.h"
 #include "shell/BaseWindow.h"
@@ -128,6 +132,7 @@ TLeftToolWindow::TLeftToolWindow(Hooks hooks)
     }
     HideChartToolbars();
     Localize();
+    Dictionarys().SetOnLanguageChanged([this](TDictionarys&) { LanguageChanged(); });
     collapsedWidth_ = Toolbar("chartTBToolbar")->sizeHint().width();
     pageControl_->hide();
     collapsed_ = false;
@@ -143,6 +148,7 @@ TLeftToolWindow::TLeftToolWindow(Hooks hooks)
 }
 
 TLeftToolWindow::~TLeftToolWindow() {
+    Dictionarys().SetOnLanguageChanged(nullptr);
     ServerMsgContainer().ConnectionLostTarget = nullptr;
     if (TTradingSession* session = TradingSession()) {
         session->SetStateWindow(nullptr);
@@ -221,6 +227,11 @@ void TLeftToolWindow::CreateToolbars() {
     }
     UpdateAutoHideCheck();
     connect(ActionByName("CloseAllTBItem"), &QAction::triggered, this, [] { WindowManager().CloseAll(); });
+    connect(ActionByName("M3_ActionTBItem"), &QAction::triggered, this, [] {
+        if (!IntervalFlag(IntervalRow(3)))
+            ShowMessageBox("We apologize. This chart interval is not yet supported by the charting service.",
+                           "Information", TMsgDlgType::mtInformation);
+    });
     connect(ActionByName("MinWindow_ActionTBItem"), &QAction::triggered, this,
             [this] { SetCollapsed(!collapsed_); });
 }
@@ -265,6 +276,22 @@ void TLeftToolWindow::ShowChartToolbars() {
             ApplyToolbarLayout(*layout, *toolbar);
         toolbar->setVisible(shown[i]);
     }
+}
+
+void TLeftToolWindow::LanguageChanged() {
+    if (TProgramOptions* options = ProgramOptions()) {
+        try {
+            options->LoadFromFile(OptionsDefaultsFile(), false, TOptionsFileOwner::Program);
+            options->LoadFromFile(ProgramFolder() + LanguageDataDir() + "properies.xml", false,
+                                  TOptionsFileOwner::Program);
+        } catch (const std::exception& e) {
+            ShowMessageBox(e.what(), "Error", TMsgDlgType::mtError);
+        }
+        options->OptionTree().Relocalize();
+    }
+    Localize();
+    WindowManager().LocalizeAll();
+    BuildNavigatorTree();
 }
 
 void TLeftToolWindow::Localize() {

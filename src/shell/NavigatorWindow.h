@@ -81,6 +81,8 @@ public:
     TBrowserTreeView* OptionsTree() const { return optionsTree_; }
     // Fills the trading tree again (nothing while collapsed).
     void BuildNavigatorTree();
+    // After the language changed: the options reloaded, every caption again and the trees rebuilt.
+    void LanguageChanged();
     void RegisterDefaultToolbarLayouts();
     void ShowChartToolbars();
     void HideChartToolbars();

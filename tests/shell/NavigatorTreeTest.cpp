@@ -1,6 +1,7 @@
 // The navigator's trading tree: trading windows that open their window, one chart branch per
 // instrument with the intervals the flags enable, and nodes that open only by a click.
 #include "shell/NavigatorTree.h"
+#include "core/MessageBox.h"
 #include "core/ui/BrowserTreeView.h"
 #include "core/ui/LayoutDialog.h"
 #include "market/CandleIntervals.h"
@@ -126,6 +127,30 @@ TEST_F(NavigatorTreeTest, TradingWindowNodesOpenTheirWindowWhichTheWindowMenuLis
     rates.close();
     EXPECT_FALSE(rates.isVisible());
     EXPECT_TRUE(WindowManager().IsHidden(&rates)) << "closing hides it for showing again";
+}
+
+TEST_F(NavigatorTreeTest, ALanguageChangeRebuildsTheTree) {
+    QTreeWidgetItem* charts = TopNode("Charts");
+    ASSERT_EQ(charts->childCount(), 3);
+    InstrumentContainer().Clear();
+    navigator->LanguageChanged();
+    charts = TopNode("Charts");
+    ASSERT_NE(charts, nullptr);
+    EXPECT_EQ(charts->childCount(), 0);
+    ASSERT_NE(navigator->OptionsTree(), nullptr);
+    EXPECT_EQ(navigator->OptionsTree()->model()->rowCount(), 2);
+}
+
+TEST_F(NavigatorTreeTest, ThreeMinutesSaysSoOnlyWhileTheIntervalIsOff) {
+    std::vector<std::string> boxes;
+    SetMessageBoxHandler(
+        [&](const std::string& text, const std::string&, TMsgDlgType) { boxes.push_back(text); });
+    navigator->ActionByName("M3_ActionTBItem")->trigger();
+    SetIntervalFlag(3);
+    navigator->ActionByName("M3_ActionTBItem")->trigger();
+    SetMessageBoxHandler(nullptr);
+    EXPECT_EQ(boxes, std::vector<std::string>{
+                         "We apologize. This chart interval is not yet supported by the charting service."});
 }
 
 void ClickAt(QWidget* viewport, QPoint at) {
