@@ -1,5 +1,7 @@
 #include "Composition.h"
 
+#include "chart/GraphicsScreen.h"
+#include "chart/SignalHolder.h"
 #include "core/ActivityLog.h"
 #include "core/ui/InformationDialog.h"
 #include "market/CandleIntervals.h"
@@ -46,6 +48,7 @@ TSubsystemConnections::TSubsystemConnections() {
     ConnectTrading();
     ConnectNotices();
     ConnectOptions();
+    ConnectCharts();
 }
 
 TSubsystemConnections::~TSubsystemConnections() {
@@ -55,6 +58,7 @@ TSubsystemConnections::~TSubsystemConnections() {
     SetServerErrorDisplay(nullptr);
     ReciverManager().InformationNotice = nullptr;
     TradingServices() = {};
+    SetIndicatorServices({});
     TradeRequests().ForgetUnknown();
     SetPositionCloseRequests(nullptr);
     SetTradeOrderRequests(nullptr);
@@ -76,6 +80,17 @@ void TSubsystemConnections::ConnectNotices() {
     TradingServices().InformationNotice = &TInformationDialog::AddMessage;
     ReciverManager().InformationNotice = &TInformationDialog::AddMessage;
     SetServerErrorDisplay(&TInformationDialog::AddMessage);
+}
+
+// Rates and the refresh after each batch reach the chart models; indicator stops show in the
+// information window. The indicator-order queue is connected by the alerts subsystem.
+void TSubsystemConnections::ConnectCharts() {
+    TTradingServices& services = TradingServices();
+    services.ChartTick = [](int32_t instrumentId, const std::string& side, TDateTime time, double rate) {
+        GraphicsScreenContainer().NewRate(instrumentId, side, time, rate);
+    };
+    services.RefreshLastValues = [] { GraphicsScreenContainer().RefreshLastValues(); };
+    SetIndicatorServices({nullptr, &TInformationDialog::AddMessage});
 }
 
 // The options tree's handlers (the general properties dialog among them) tell the managed windows

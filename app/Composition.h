@@ -23,6 +23,7 @@ private:
     void ConnectTrading();
     void ConnectNotices();
     void ConnectOptions();
+    void ConnectCharts();
 
     std::unique_ptr<ThandlersOwner> handlers_;
 };

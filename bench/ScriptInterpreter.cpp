@@ -5,7 +5,9 @@
 #include <benchmark/benchmark.h>
 #include <lua5.4/lua.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -207,6 +209,332 @@ void BM_Script_NewBarIncremental(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
 }
+
+// The look-back and oscillator families, each against a plain loop of the same formulas over
+// the same bars (high and low one tenth of a pip either side of the close).
+struct Bars {
+    std::vector<double> h, l, c;
+};
+using FamilyLoop = std::function<void(const Bars&, std::vector<double>&)>;
+
+struct Family {
+    const char* name;
+    const char* script;
+    FamilyLoop loop;
+};
+
+double MaxBack(const std::vector<double>& v, size_t i, int n) {
+    return *std::max_element(v.begin() + static_cast<long>(i) - n + 1, v.begin() + static_cast<long>(i) + 1);
+}
+double MinBack(const std::vector<double>& v, size_t i, int n) {
+    return *std::min_element(v.begin() + static_cast<long>(i) - n + 1, v.begin() + static_cast<long>(i) + 1);
+}
+double SumBack(const std::vector<double>& v, size_t i, int n) {
+    double sum = 0;
+    for (int k = 0; k < n; ++k)
+        sum += v[i - static_cast<size_t>(k)];
+    return sum;
+}
+
+// Exponential average of factor 2 / (n + 1) of v into out, seeded with the simple average.
+void EmaInto(const std::vector<double>& v, size_t first, int n, std::vector<double>& out) {
+    const double k = 2.0 / (n + 1);
+    for (size_t i = first + static_cast<size_t>(n) - 1; i < v.size(); ++i)
+        out[i] =
+            i == first + static_cast<size_t>(n) - 1 ? SumBack(v, i, n) / n : v[i] * k + (1 - k) * out[i - 1];
+}
+
+const std::vector<Family>& Families() {
+    static const std::vector<Family> families = {
+        {"Extremes", "s1 := HHV(C, 20); s2 := LLV(C, 20); s3 := HHVBars(C, 20); s4 := AroonUP(C, 20);",
+         [](const Bars& b, std::vector<double>& out) {
+             for (size_t i = 20; i < b.c.size(); ++i) {
+                 const double m = MaxBack(b.c, i, 20);
+                 int bars = 0, aroon = 0;
+                 while (b.c[i - static_cast<size_t>(bars)] != m)
+                     ++bars;
+                 for (int k = 1; k <= 20; ++k)
+                     if (b.c[i - static_cast<size_t>(k)] == m) {
+                         aroon = k;
+                         break;
+                     }
+                 out[i] = m + MinBack(b.c, i, 20) + bars + (20 - aroon) * 100.0 / 20;
+             }
+         }},
+        {"HighestSince", "s1 := highest(C); s2 := highestsince(1, C > 1.1, C);",
+         [](const Bars& b, std::vector<double>& out) {
+             double high = b.c[0], since = NAN;
+             for (size_t i = 0; i < b.c.size(); ++i) {
+                 high = std::max(high, b.c[i]);
+                 since = i > 0 && b.c[i] > 1.1 ? b.c[i] : std::max(since, b.c[i]);
+                 out[i] = high + since;
+             }
+         }},
+        {"CrossBarsSince", "s1 := cross(C, 1.1); s2 := BarsSince(C > 1.1);",
+         [](const Bars& b, std::vector<double>& out) {
+             long last = -1;
+             for (size_t i = 1; i < b.c.size(); ++i) {
+                 bool cross = false;
+                 if (b.c[i] > 1.1)
+                     for (size_t k = i; k-- > 0;)
+                         if (std::fabs(b.c[k] - 1.1) > 1e-16) {
+                             cross = b.c[k] < 1.1;
+                             break;
+                         }
+                 if (b.c[i] > 1.1)
+                     last = static_cast<long>(i);
+                 out[i] = cross + (last < 0 ? NAN : static_cast<double>(static_cast<long>(i) - last));
+             }
+         }},
+        {"ValueWhen", "s1 := ValueWhen(1, C > 1.1, C);",
+         [](const Bars& b, std::vector<double>& out) {
+             double value = NAN;
+             for (size_t i = 0; i < b.c.size(); ++i) {
+                 if (b.c[i] > 1.1)
+                     value = b.c[i];
+                 out[i] = value;
+             }
+         }},
+        {"SignalFilters",
+         "s1 := SignalFlag(C > 1.105, C < 1.095); s2 := SignalRemove(C > 1.105, C < 1.095); "
+         "s3 := SignalHold(C > 1.105, 5); s4 := SignalRemoveSpan(C > 1.1, 5);",
+         [](const Bars& b, std::vector<double>& out) {
+             bool flag = false, removeFlag = false, pass = true;
+             long lastTrue = -100;
+             int countdown = 0;
+             for (size_t i = 0; i < b.c.size(); ++i) {
+                 const bool on = b.c[i] > 1.105, off = b.c[i]<1.095, x = b.c[i]> 1.1;
+                 flag = flag ? !off : on && !off;
+                 double removed = 0;
+                 if (!removeFlag && on) {
+                     removed = 1;
+                     removeFlag = true;
+                 } else if (removeFlag && off) {
+                     removeFlag = false;
+                 }
+                 if (on)
+                     lastTrue = static_cast<long>(i);
+                 const double hold = static_cast<long>(i) - lastTrue <= 5 ? 1 : on;
+                 if (x && countdown == 0) {
+                     pass = true;
+                     countdown = 5;
+                 }
+                 double span = x;
+                 if (countdown != 0) {
+                     if (pass)
+                         pass = false;
+                     else {
+                         span = 0;
+                         --countdown;
+                     }
+                 }
+                 out[i] = flag + removed + hold + span;
+             }
+         }},
+        {"RSI", "s1 := RSI(14);",
+         [](const Bars& b, std::vector<double>& out) {
+             double up = 0, down = 0;
+             for (size_t i = 1; i < b.c.size(); ++i) {
+                 const double d = b.c[i] - b.c[i - 1];
+                 if (i <= 14) {
+                     up += std::max(d, 0.0) / 14;
+                     down += std::max(-d, 0.0) / 14;
+                 } else {
+                     up = std::max(d, 0.0) / 14 + (1 - 1.0 / 14) * up;
+                     down = std::max(-d, 0.0) / 14 + (1 - 1.0 / 14) * down;
+                 }
+                 out[i] = i < 14 || down == 0 ? NAN : 100 - 100 / (up / down + 1);
+             }
+         }},
+        {"StochWillr", "s1 := stoch(14, 3); s2 := willr(14);",
+         [](const Bars& b, std::vector<double>& out) {
+             std::vector<double> cl(b.c.size()), hl(b.c.size());
+             for (size_t i = 13; i < b.c.size(); ++i) {
+                 const double ll = MinBack(b.l, i, 14), hh = MaxBack(b.h, i, 14);
+                 cl[i] = b.c[i] - ll;
+                 hl[i] = hh - ll;
+                 const double k = i >= 15 ? SumBack(cl, i, 3) / SumBack(hl, i, 3) * 100 : NAN;
+                 out[i] = k + (hh - b.c[i]) / (hh - ll) * -100;
+             }
+         }},
+        {"CCI", "s1 := CCI(20);",
+         [](const Bars& b, std::vector<double>& out) {
+             std::vector<double> tp(b.c.size());
+             for (size_t i = 0; i < b.c.size(); ++i) {
+                 tp[i] = (b.h[i] + b.l[i] + b.c[i]) / 3;
+                 if (i < 19)
+                     continue;
+                 const double m = SumBack(tp, i, 20) / 20;
+                 double d = 0;
+                 for (size_t k = i - 19; k <= i; ++k)
+                     d += std::fabs(tp[k] - m);
+                 out[i] = (tp[i] - m) / (d / 20 * 0.015);
+             }
+         }},
+        {"ATR", "s1 := atr(14);",
+         [](const Bars& b, std::vector<double>& out) {
+             std::vector<double> tr(b.c.size());
+             for (size_t i = 1; i < b.c.size(); ++i)
+                 tr[i] = std::max(b.h[i], b.c[i - 1]) - std::min(b.l[i], b.c[i - 1]);
+             EmaInto(tr, 1, 27, out);
+         }},
+        {"Ult", "s1 := Ult(7, 14, 28);",
+         [](const Bars& b, std::vector<double>& out) {
+             std::vector<double> bp(b.c.size()), tr(b.c.size());
+             for (size_t i = 1; i < b.c.size(); ++i) {
+                 bp[i] = b.c[i] - std::min(b.l[i], b.c[i - 1]);
+                 tr[i] = std::max(b.h[i], b.c[i - 1]) - std::min(b.l[i], b.c[i - 1]);
+                 if (i >= 28)
+                     out[i] = 100 *
+                              (4 * SumBack(bp, i, 7) / SumBack(tr, i, 7) +
+                               2 * SumBack(bp, i, 14) / SumBack(tr, i, 14) +
+                               SumBack(bp, i, 28) / SumBack(tr, i, 28)) /
+                              7;
+             }
+         }},
+        {"StochMomentumVhf", "s1 := StochMomentum(14, 3, 3); s2 := Vhf(C, 28);",
+         [](const Bars& b, std::vector<double>& out) {
+             const size_t n = b.c.size();
+             std::vector<double> top(n), bot(n), t1(n), t2(n), b1(n), b2(n), change(n);
+             for (size_t i = 13; i < n; ++i) {
+                 const double hh = MaxBack(b.h, i, 14), ll = MinBack(b.l, i, 14);
+                 top[i] = b.c[i] - (hh + ll) * 0.5;
+                 bot[i] = hh - ll;
+             }
+             EmaInto(top, 13, 3, t1);
+             EmaInto(t1, 15, 3, t2);
+             EmaInto(bot, 13, 3, b1);
+             EmaInto(b1, 15, 3, b2);
+             for (size_t i = 1; i < n; ++i) {
+                 change[i] = std::fabs(b.c[i] - b.c[i - 1]);
+                 if (i >= 28)
+                     out[i] = t2[i] / (0.5 * b2[i]) * 100 +
+                              std::fabs(MaxBack(b.c, i, 28) - MinBack(b.c, i, 28)) / SumBack(change, i, 28);
+             }
+         }},
+        {"SAR", "s1 := SAR(0.02, 0.2);",
+         [](const Bars& b, std::vector<double>& out) {
+             int trend = 0; // 0 warming up
+             double af = 0.02, hh = b.h[0], ll = b.l[0], sum = 0;
+             for (size_t i = 0; i < b.c.size(); ++i) {
+                 sum += b.c[i] - (i >= 13 ? b.c[i - 13] : 0);
+                 const double h = b.h[i], l = b.l[i];
+                 if (trend == 0) {
+                     out[i] = NAN;
+                     if (i >= 12) {
+                         const bool falling = sum / 13 >= b.c[i];
+                         out[i] = falling ? hh : ll;
+                         trend = falling ? -1 : 1;
+                         hh = h;
+                         ll = l;
+                     } else {
+                         hh = std::max(hh, h);
+                         ll = std::min(ll, l);
+                     }
+                     continue;
+                 }
+                 const double previous = out[i - 1];
+                 double e = trend < 0 ? ll : hh, a = af;
+                 if (trend < 0 ? l < e : h > e) {
+                     e = trend < 0 ? l : h;
+                     a = std::min(a + 0.02, 0.2);
+                 }
+                 double sar = previous + (e - previous) * a;
+                 if (trend < 0 ? h > previous : l < previous) {
+                     out[i] = trend < 0 ? ll : hh;
+                     trend = -trend;
+                     af = 0.02;
+                     hh = h;
+                     ll = l;
+                     continue;
+                 }
+                 if (trend < 0)
+                     sar = std::max(sar, std::max(b.h[i - 1], h));
+                 else
+                     sar = std::min(sar, std::min(b.l[i - 1], l));
+                 af = a;
+                 hh = std::max(hh, h);
+                 ll = std::min(ll, l);
+                 out[i] = sar;
+             }
+         }},
+        {"Patterns", "s1 := rally() + reaction() + inside() + outside() + GapUp() + GapDown();",
+         [](const Bars& b, std::vector<double>& out) {
+             double ref[4][2];
+             for (auto& r : ref) {
+                 r[0] = b.l[0];
+                 r[1] = b.h[0];
+             }
+             for (size_t i = 1; i < b.c.size(); ++i) {
+                 double total = (b.h[i - 1] < b.l[i]) + (b.l[i - 1] > b.h[i]);
+                 for (int k = 0; k < 4; ++k) {
+                     const bool up = b.h[i] > ref[k][1], down = b.l[i] < ref[k][0];
+                     const bool kinds[] = {up && !down, !up && down, !up && !down, up && down};
+                     total += kinds[k];
+                     if (kinds[0] || kinds[1]) {
+                         ref[k][0] = b.l[i];
+                         ref[k][1] = b.h[i];
+                     }
+                 }
+                 out[i] = total;
+             }
+         }},
+        {"MamaFama", "s1 := Mama(C, 0.5, 0.05); s2 := Fama(C, 0.5, 0.05);", nullptr},
+    };
+    return families;
+}
+
+void FamilyLoopBench(benchmark::State& state, const Family& family) {
+    Bars b;
+    b.c = MakeCloses(kBars);
+    for (double c : b.c) {
+        b.h.push_back(c + 0.001);
+        b.l.push_back(c - 0.001);
+    }
+    std::vector<double> out(b.c.size(), NAN);
+    for (auto _ : state) {
+        family.loop(b, out);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kBars);
+}
+
+// One new bar of a family on a history of n bars: the same cost for any n.
+void FamilyNewBar(benchmark::State& state, const Family& family, int n) {
+    TPriceArrays prices;
+    const std::vector<double> closes = MakeCloses(n + 200000);
+    for (int i = 0; i < n; ++i) {
+        const double c = closes[static_cast<size_t>(i)];
+        prices.AddCandle(c, c + 0.001, c - 0.001, c);
+    }
+    TScriptRun run(prices, family.script);
+    run.CalculateAll();
+    size_t next = static_cast<size_t>(n);
+    for (auto _ : state) {
+        const double c = closes[next++ % closes.size()];
+        prices.AddCandle(c, c + 0.001, c - 0.001, c);
+        run.Recalculate(1);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+const bool kFamiliesRegistered = [] {
+    for (const Family& f : Families()) {
+        const std::string name = f.name;
+        if (f.loop)
+            benchmark::RegisterBenchmark(("BM_Loop_" + name).c_str(), FamilyLoopBench, f)
+                ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_Script_" + name).c_str(), [&f](benchmark::State& s) {
+            RunScript(s, f.script);
+        })->Unit(benchmark::kMillisecond);
+        for (int n : {1000, 100000})
+            benchmark::RegisterBenchmark(("BM_NewBar_" + name + "/" + std::to_string(n)).c_str(),
+                                         FamilyNewBar, f, n)
+                ->Iterations(20000);
+    }
+    return true;
+}();
 
 } // namespace
 

@@ -41,6 +41,8 @@ protected:
 class ITradingStateContainer {
 public:
     virtual void Refresh() = 0; // rebuilt from the open positions, then committed
+    // The state of a key of instrument id + "/" + account id: 0 none, 1 buy, 2 sell, 3 both.
+    virtual int getAccState(const std::string& key) = 0;
 
 protected:
     ~ITradingStateContainer() = default;

@@ -387,6 +387,7 @@ Registry& TheRegistry() {
                     f.Callback = impl.Callback;
                     f.Prepare = impl.Prepare;
                 }
+            f.HasPrepare = f.HasPrepare || f.Prepare; // private state series of the computation
         }
         for (const TCatalogueRow& row : kEntries)
             registry.catalogue.GetCategory(row.Category)

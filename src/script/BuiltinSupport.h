@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace korvane {
@@ -40,8 +41,51 @@ inline IdataStream* DataArrayAtBar(const TargSet& args, const char* name) {
 // Declares one state series on a call node.
 void DeclareState(TFExprNode& node, const char* name);
 
+using Window = std::optional<double>; // empty: undefined
+
+inline void SetWindow(TScriptValue& r, const Window& w) {
+    r = w ? DefinedValue(CheckedNumber(*w)) : UndefinedValue();
+}
+
+inline Window WindowOf(const TScriptValue& v) {
+    return v.Undefined ? std::nullopt : Window(v.Value);
+}
+
+// a / b; empty when either is or when b is too close to 0 to divide by.
+inline Window Divide(const Window& a, const Window& b) {
+    if (!a || !b || std::fabs(*b) <= ArgEpsilon)
+        return std::nullopt;
+    return *a / *b;
+}
+
+// "True" in the language: defined and not 0.
+inline bool IsTrue(const TScriptValue& v) {
+    return !v.Undefined && v.Value != 0;
+}
+
+// The simple average of s(0) .. s(n - 1); empty when n < 1 or a value is undefined.
+Window SMA(IdataStream& s, int n);
+// One exponential step from the previous result, seeded with SMA(s, n) while there is none;
+// the factor is 2 / (n + 1) unless given.
+Window EmaStep(IdataStream& s, int n, const TScriptValue& previous, double factor = 0);
+// The greatest / least of s(0) .. s(n - 1); s(0) alone when n <= 1; empty when one is undefined.
+Window MaxOf(IdataStream& s, int n);
+Window MinOf(IdataStream& s, int n);
+
+// The value a state series holds for the bar before this one (undefined when none).
+TScriptValue StateBefore(IdataStream* state, int bar);
+// Stores the state of this bar, filling any bar a skipped call left without one.
+void StoreState(IdataStream* state, int bar, const TScriptValue& value);
+
 std::vector<TBuiltinImpl> MathBuiltins();
 std::vector<TBuiltinImpl> AverageBuiltins();
 std::vector<TBuiltinImpl> ReferenceBuiltins();
+std::vector<TBuiltinImpl> ExtremeBuiltins();
+std::vector<TBuiltinImpl> SignalBuiltins();
+std::vector<TBuiltinImpl> OscillatorBuiltins();
+std::vector<TBuiltinImpl> PatternBuiltins();
+std::vector<TBuiltinImpl> AdaptiveBuiltins();
+std::vector<TBuiltinImpl> CalendarBuiltins();
+std::vector<TBuiltinImpl> TradingInfoBuiltins();
 
 } // namespace korvane

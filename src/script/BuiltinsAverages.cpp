@@ -9,8 +9,6 @@ namespace korvane {
 
 namespace {
 
-using Window = std::optional<double>; // empty: undefined
-
 // s(k) for k = offset .. offset + n - 1 summed with weights; empty when a value is undefined.
 template <class Weight> Window WeightedSum(IdataStream& s, int n, int offset, Weight weight) {
     double sum = 0;
@@ -40,20 +38,9 @@ Window SMAo(IdataStream& s, int n, int offset) {
     return sum ? Window(*sum / n) : std::nullopt;
 }
 
-Window SMA(IdataStream& s, int n) {
-    return SMAo(s, n, 0);
-}
-
 // Exponential average seeded with the simple average; own stands on the previous result.
 Window EMA(IdataStream& s, int n, IdataStream* own) {
-    const TScriptValue previous = own ? own->GetCurrent() : UndefinedValue();
-    if (previous.Undefined)
-        return SMA(s, n);
-    const TScriptValue x = s.GetCurrent();
-    if (x.Undefined)
-        return std::nullopt;
-    const double k = 2.0 / (n + 1);
-    return x.Value * k + (1 - k) * previous.Value;
+    return EmaStep(s, n, own ? own->GetCurrent() : UndefinedValue());
 }
 
 // The moving average of one method; own: the previous results (exponential), trig: the state
@@ -103,14 +90,10 @@ Window MovingAverage(IdataStream& s, int p, int method, IdataStream* own, IdataS
     }
 }
 
-void Set(TScriptValue& r, const Window& w) {
-    r = w ? DefinedValue(CheckedNumber(*w)) : UndefinedValue();
-}
-
 void Mov(TargSet& a, TScriptValue& r) {
     const int method = Periods(a.Args[2].Value.Value);
-    Set(r, MovingAverage(*a.Args[0].Stream, Periods(a.Args[1].Value.Value), method, a.OwnResults,
-                         method == 4 ? StateSeries(a, "Trig") : nullptr));
+    SetWindow(r, MovingAverage(*a.Args[0].Stream, Periods(a.Args[1].Value.Value), method, a.OwnResults,
+                               method == 4 ? StateSeries(a, "Trig") : nullptr));
 }
 
 void PrepareTrig(TFExprNode& node) {
@@ -137,7 +120,7 @@ void Sum(TargSet& a, TScriptValue& r) {
     for (int k = 0; k < n; ++k)
         if (const TScriptValue v = w ? w[n - 1 - k] : a.Args[0].Stream->GetRelative(k); !v.Undefined)
             sum += v.Value;
-    Set(r, sum);
+    SetWindow(r, sum);
 }
 
 void Cum(TargSet& a, TScriptValue& r) {
@@ -147,11 +130,11 @@ void Cum(TargSet& a, TScriptValue& r) {
     for (int k = 0; k < n; ++k)
         if (const TScriptValue v = s.GetRelative(k); !v.Undefined)
             sum += v.Value;
-    Set(r, sum);
+    SetWindow(r, sum);
 }
 
 void Wilders(TargSet& a, TScriptValue& r) {
-    Set(r, EMA(*a.Args[0].Stream, 2 * Periods(a.Args[1].Value.Value) - 1, a.OwnResults));
+    SetWindow(r, EMA(*a.Args[0].Stream, 2 * Periods(a.Args[1].Value.Value) - 1, a.OwnResults));
 }
 
 // Population deviation of y around c over p bars.
@@ -175,7 +158,7 @@ Window Stdev(IdataStream& s, int p) {
 }
 
 void Stdev2(TargSet& a, TScriptValue& r) {
-    Set(r, Stdev(*a.Args[0].Stream, Periods(a.Args[1].Value.Value)));
+    SetWindow(r, Stdev(*a.Args[0].Stream, Periods(a.Args[1].Value.Value)));
 }
 
 // The centre of the typed deviations: the series itself stands in for the average's own
@@ -185,7 +168,7 @@ void StdevTyped(TargSet& a, TScriptValue& r, IdataStream& y) {
     const int p = Periods(a.Args[1].Value.Value);
     const int method = Periods(a.Args[2].Value.Value);
     const Window c = MovingAverage(s, p, method, &s, method == 4 ? StateSeries(a, "Trig") : nullptr);
-    Set(r, c ? Deviation(y, p, *c) : std::nullopt);
+    SetWindow(r, c ? Deviation(y, p, *c) : std::nullopt);
 }
 void Stdev3(TargSet& a, TScriptValue& r) {
     StdevTyped(a, r, *a.Args[0].Stream);
@@ -211,7 +194,7 @@ void Band(TargSet& a, TScriptValue& r, const char* series, double side) {
         return;
     const Window sigma = Deviation(*a.Args[0].Stream, p, *c);
     if (sigma)
-        Set(r, *c + side * deviations.Value * *sigma);
+        SetWindow(r, *c + side * deviations.Value * *sigma);
 }
 void BandTop(TargSet& a, TScriptValue& r) {
     Band(a, r, "maHistoryTOP", 1);
@@ -229,7 +212,7 @@ void Blines(TargSet& a, TScriptValue& r) {
         return;
     }
     const double side = Periods(a.Args[4].Value.Value) != 0 ? -1 : 1;
-    Set(r, c.Value + side * a.Args[3].Value.Value * *sigma);
+    SetWindow(r, c.Value + side * a.Args[3].Value.Value * *sigma);
 }
 
 struct Fit {
@@ -259,12 +242,12 @@ std::optional<Fit> Regression(IdataStream& s, int n) {
 
 void LinRegSlope(TargSet& a, TScriptValue& r) {
     const auto fit = Regression(*a.Args[0].Stream, Periods(a.Args[1].Value.Value));
-    Set(r, fit ? Window(fit->slope) : std::nullopt);
+    SetWindow(r, fit ? Window(fit->slope) : std::nullopt);
 }
 
 void LinReg(TargSet& a, TScriptValue& r) {
     const auto fit = Regression(*a.Args[0].Stream, Periods(a.Args[1].Value.Value));
-    Set(r, fit ? Window(fit->value) : std::nullopt);
+    SetWindow(r, fit ? Window(fit->value) : std::nullopt);
 }
 
 // Standard error of the regression: the residual spread with n - 2 degrees of freedom.
@@ -281,7 +264,7 @@ void StandardError(TargSet& a, TScriptValue& r) {
     const double sampleVariance = *sigma * *sigma * n / (n - 1);
     const double v =
         (sampleVariance * (n - 1) - (double(n) * n * n - n) * fit->slope * fit->slope / 12) / (n - 2);
-    Set(r, v > 0 ? std::sqrt(v) : 0.0);
+    SetWindow(r, v > 0 ? std::sqrt(v) : 0.0);
 }
 
 void CMO(TargSet& a, TScriptValue& r) {
@@ -300,7 +283,7 @@ void CMO(TargSet& a, TScriptValue& r) {
     }
     const double u = up / n, w = down / n;
     if (std::fabs(u + w) > 1e-16)
-        Set(r, 100 * (u - w) / (u + w));
+        SetWindow(r, 100 * (u - w) / (u + w));
 }
 
 void ROC(TargSet& a, TScriptValue& r) {
@@ -310,9 +293,9 @@ void ROC(TargSet& a, TScriptValue& r) {
     if (x0.Undefined || xp.Undefined)
         return;
     if (Periods(a.Args[2].Value.Value) == 0)
-        Set(r, x0.Value - xp.Value);
+        SetWindow(r, x0.Value - xp.Value);
     else if (std::fabs(xp.Value) > 1e-12)
-        Set(r, (x0.Value - xp.Value) * 100 / xp.Value);
+        SetWindow(r, (x0.Value - xp.Value) * 100 / xp.Value);
 }
 
 void DPO(TargSet& a, TScriptValue& r) {
@@ -324,7 +307,7 @@ void DPO(TargSet& a, TScriptValue& r) {
     const TScriptValue c = close->GetCurrent();
     const Window centre = SMAo(*close, p, -(p / 2 + 1));
     if (!c.Undefined && centre)
-        Set(r, c.Value - *centre);
+        SetWindow(r, c.Value - *centre);
 }
 
 // Average gain (up) or loss of the bar-to-bar changes.
@@ -341,7 +324,7 @@ void MovingChange(TargSet& a, TScriptValue& r, bool up) {
     const TScriptValue previous = a.OwnResults ? a.OwnResults->GetCurrent() : UndefinedValue();
     if (method == 1 && !previous.Undefined) {
         const Window u = change(0);
-        Set(r, u ? Window(((p - 1) * previous.Value + *u) / p) : std::nullopt);
+        SetWindow(r, u ? Window(((p - 1) * previous.Value + *u) / p) : std::nullopt);
         return;
     }
     if (p < 1) {
@@ -357,7 +340,7 @@ void MovingChange(TargSet& a, TScriptValue& r, bool up) {
         }
         sum += *u;
     }
-    Set(r, sum / p);
+    SetWindow(r, sum / p);
 }
 void MAupP(TargSet& a, TScriptValue& r) {
     MovingChange(a, r, true);
@@ -367,6 +350,35 @@ void MAdownP(TargSet& a, TScriptValue& r) {
 }
 
 } // namespace
+
+Window SMA(IdataStream& s, int n) {
+    return SMAo(s, n, 0);
+}
+
+Window EmaStep(IdataStream& s, int n, const TScriptValue& previous, double factor) {
+    if (previous.Undefined)
+        return SMA(s, n);
+    const TScriptValue x = s.GetCurrent();
+    if (x.Undefined)
+        return std::nullopt;
+    const double k = factor != 0 ? factor : 2.0 / (n + 1);
+    return x.Value * k + (1 - k) * previous.Value;
+}
+
+TScriptValue StateBefore(IdataStream* state, int bar) {
+    if (!state || bar < 1 || state->SeekTo(bar - 1) != bar - 1)
+        return UndefinedValue();
+    return state->GetCurrent();
+}
+
+void StoreState(IdataStream* state, int bar, const TScriptValue& value) {
+    if (!state)
+        return;
+    CutAfter(*state, bar - 1);
+    while (state->LastIndex() < bar - 1)
+        AppendAtEnd(*state, UndefinedValue());
+    AppendAtEnd(*state, value);
+}
 
 std::vector<TBuiltinImpl> AverageBuiltins() {
     return {

@@ -12,7 +12,9 @@ void DeclareState(TFExprNode& node, const char* name) {
 const std::vector<TBuiltinImpl>& BuiltinImplementations() {
     static const std::vector<TBuiltinImpl> list = [] {
         std::vector<TBuiltinImpl> all;
-        for (auto family : {MathBuiltins, AverageBuiltins, ReferenceBuiltins}) {
+        for (auto family :
+             {MathBuiltins, AverageBuiltins, ReferenceBuiltins, ExtremeBuiltins, SignalBuiltins,
+              OscillatorBuiltins, PatternBuiltins, AdaptiveBuiltins, CalendarBuiltins, TradingInfoBuiltins}) {
             const auto part = family();
             all.insert(all.end(), part.begin(), part.end());
         }

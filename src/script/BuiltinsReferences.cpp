@@ -31,6 +31,91 @@ void Ref(TargSet& a, TScriptValue& r) {
                                          : a.Args[0].Stream->GetRelative(-Periods(n.Value));
 }
 
+// The occurrence lookup of ValueWhen, Peak and Trough. "events" keeps the running count of
+// event bars, so the Nth latest event is found by a binary search rather than a walk back.
+void Occurrence(TargSet& a, TScriptValue& r, int n, bool event, IdataStream& data) {
+    IdataStream* events = StateSeries(a, "events");
+    const TScriptValue before = StateBefore(events, a.Bar);
+    const double countBefore = before.Undefined ? 0 : before.Value;
+    const double count = countBefore + event;
+    StoreState(events, a.Bar, DefinedValue(count));
+    const bool dataDefined = !data.GetCurrent().Undefined;
+    r = UndefinedValue();
+    if (n < 1 || !events)
+        return;
+    if (!event) {
+        r = StateBefore(a.OwnResults, a.Bar);
+        if (r.Undefined && dataDefined && countBefore >= n)
+            r = DefinedValue(0);
+        return;
+    }
+    if (count < n)
+        return;
+    // The smallest bar whose running count reaches the wanted event's number.
+    const double wanted = count - n + 1;
+    int lo = 0, hi = a.Bar;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        const TScriptValue c = events->GetRelative(a.Bar - mid);
+        if (!c.Undefined && c.Value >= wanted)
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    r = data.GetRelative(a.Bar - lo);
+    if (r.Undefined && dataDefined)
+        r = DefinedValue(0);
+}
+
+void PrepareEvents(TFExprNode& node) {
+    DeclareState(node, "events");
+}
+
+int NthOf(const TScriptValue& v) {
+    return v.Undefined ? 0 : Periods(v.Value);
+}
+
+void ValueWhen(TargSet& a, TScriptValue& r) {
+    const TScriptValue e = a.Args[1].Value;
+    Occurrence(a, r, NthOf(a.Args[0].Value), !e.Undefined && Periods(e.Value) != 0, *a.Args[2].Stream);
+}
+
+// A move of at least MINIMUM CHANGE percent from the reference is an event when it goes up
+// (Peak, side 1) or down (Trough, side -1); any such move resets the reference.
+void Turn(TargSet& a, TScriptValue& r, int side) {
+    IdataStream* reference = StateSeries(a, "prevExtremum");
+    IdataStream& data = *a.Args[1].Stream;
+    const TScriptValue v = data.GetCurrent(), minimum = a.Args[2].Value;
+    TScriptValue ref = StateBefore(reference, a.Bar);
+    bool event = false;
+    if (a.Bar == 0) {
+        event = !v.Undefined;
+        ref = v;
+    } else if (!v.Undefined && ref.Undefined) {
+        event = true;
+        ref = v;
+    } else if (!v.Undefined && std::fabs(ref.Value) > 1e-12) {
+        const double f = v.Value * 100 / ref.Value - 100;
+        if (!minimum.Undefined && std::fabs(f) >= minimum.Value) {
+            ref = v;
+            event = f * side > 0;
+        }
+    }
+    StoreState(reference, a.Bar, ref);
+    Occurrence(a, r, NthOf(a.Args[0].Value), event, data);
+}
+void Peak(TargSet& a, TScriptValue& r) {
+    Turn(a, r, 1);
+}
+void Trough(TargSet& a, TScriptValue& r) {
+    Turn(a, r, -1);
+}
+
+void PrepareTurn(TFExprNode& node) {
+    DeclareState(node, "prevExtremum");
+    DeclareState(node, "events");
+}
+
 } // namespace
 
 std::vector<TBuiltinImpl> ReferenceBuiltins() {
@@ -39,6 +124,9 @@ std::vector<TBuiltinImpl> ReferenceBuiltins() {
         {"prev", "V", PrevOr, nullptr},
         {"prev", "SV", PrevOf, nullptr},
         {"Ref", "SV", Ref, nullptr},
+        {"ValueWhen", "VVS", ValueWhen, PrepareEvents},
+        {"Peak", "VSV", Peak, PrepareTurn},
+        {"Trough", "VSV", Trough, PrepareTurn},
     };
 }
 

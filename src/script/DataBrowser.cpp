@@ -114,13 +114,8 @@ TScriptValue TCandleDataBrowser::ExtractValue(const TData& item) const {
         return DefinedValue(c->Open);
     case TCandleField::Volume:
         return DefinedValue(c->Volume);
-    case TCandleField::DateParts: {
-        // The reference travels in the value's 8 bytes, read back by DatePartsOf only.
-        const auto bits = static_cast<int64_t>(reinterpret_cast<intptr_t>(c->DateParts.get()));
-        TScriptValue v = DefinedValue(0);
-        std::memcpy(&v.Value, &bits, sizeof bits);
-        return v;
-    }
+    case TCandleField::DateParts:
+        return DefinedValue(c->Time);
     case TCandleField::HAOpen:
         return DefinedValue(c->HAOpen);
     case TCandleField::HAClose:
@@ -131,14 +126,6 @@ TScriptValue TCandleDataBrowser::ExtractValue(const TData& item) const {
         return DefinedValue(c->HALow);
     }
     return UndefinedValue();
-}
-
-const TKODateTime* DatePartsOf(const TScriptValue& value) {
-    if (value.Undefined)
-        return nullptr;
-    int64_t bits = 0;
-    std::memcpy(&bits, &value.Value, sizeof bits);
-    return reinterpret_cast<const TKODateTime*>(static_cast<intptr_t>(bits));
 }
 
 } // namespace korvane

@@ -62,8 +62,7 @@ enum class TCandleField : uint32_t {
 };
 
 // One price field of the candles of a data source. An item that is no candle, an undefined
-// candle and an unknown field read undefined. The date parts are handed over as a reference
-// (DatePartsOf reads it back), not as a number.
+// candle and an unknown field read undefined. The date field is the candle's start time.
 class TCandleDataBrowser : public TDataBrowser {
 public:
     TCandleDataBrowser(TDataSource* source, TCandleField field) : TDataBrowser(source), field_(field) {}
@@ -78,8 +77,5 @@ protected:
 private:
     TCandleField field_;
 };
-
-// The date parts a date-parts browser handed over; null for any other value.
-const TKODateTime* DatePartsOf(const TScriptValue& value);
 
 } // namespace korvane

@@ -2,7 +2,10 @@
 #include "platform/TextCase.h"
 #include "script/ExprTree.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 
 namespace korvane {
 
@@ -192,7 +195,14 @@ TScriptValue EvaluateCall(TFExprNode& node, int bar, bool first) {
     return result;
 }
 
+// The first floating-point failure of the calculation running on this thread.
+thread_local std::string firstMathError;
+
 } // namespace
+
+std::string TakeScriptMathError() {
+    return std::exchange(firstMathError, std::string());
+}
 
 void AppendAtEnd(IdataStream& stream, const TScriptValue& value) {
     stream.SeekTo(stream.LastIndex());
@@ -200,6 +210,7 @@ void AppendAtEnd(IdataStream& stream, const TScriptValue& value) {
 }
 
 void CutAfter(IdataStream& stream, int last) {
+    last = std::max(last, -1); // an empty stream never gets below -1
     while (stream.LastIndex() > last) {
         stream.SeekTo(stream.LastIndex());
         stream.DropLast();
@@ -211,7 +222,15 @@ TScriptValue EvaluateAtBar(TExprNode& node, int bar, bool first) {
     // Bar i is computed again: whatever the history holds for it (and after it) goes.
     if (own && first)
         CutAfter(*node.HistoryStream, bar - 1);
-    const TScriptValue value = ValueOf(node, bar, first);
+    TScriptValue value;
+    try {
+        value = ValueOf(node, bar, first);
+    } catch (const EScriptMathError& e) {
+        // Only this node's value at this bar is lost; the run goes on with undefined.
+        if (firstMathError.empty())
+            firstMathError = e.what();
+        value = UndefinedValue();
+    }
     if (own)
         AppendAtEnd(*node.HistoryStream, value);
     return value;

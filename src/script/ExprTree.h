@@ -203,8 +203,13 @@ private:
 };
 
 // The value of a node at bar i (first: the first bar of a calculation run), appending it to
-// the node's own history. Exceptions of built-ins propagate (EScriptMathError, EScriptAssert).
+// the node's own history. A floating-point failure (EScriptMathError) of the node's own
+// operation makes its value undefined at that bar and is recorded for TakeScriptMathError;
+// other exceptions of built-ins propagate (EScriptAssert).
 TScriptValue EvaluateAtBar(TExprNode& node, int bar, bool first);
+// The message of the first floating-point failure on this thread since the last call, then
+// forgets it; empty when there was none.
+std::string TakeScriptMathError();
 
 // Puts the cursor after the last value and appends there.
 void AppendAtEnd(IdataStream& stream, const TScriptValue& value);

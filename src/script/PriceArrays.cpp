@@ -8,7 +8,9 @@ namespace korvane {
 
 TPriceArrays::TPriceArrays() : median_(&high_, &low_), typical_(&high_, &low_, &close_) {}
 
-void TPriceArrays::AddCandle(double open, double high, double low, double close, double volume) {
+void TPriceArrays::AddCandle(double open, double high, double low, double close, double volume,
+                             TDateTime time) {
+    AppendAtEnd(dates_, DefinedValue(time));
     if (Count() > 0) {
         hasPrevious_ = true;
         lastNextHAOpen_ = last_.NextHAOpen;
@@ -55,6 +57,7 @@ void TPriceArrays::AddTo(TexprScript& script) {
     for (size_t k = 0; k < names.size(); ++k)
         script.AddDataArray(names[k], arrays[k]);
     script.AddDataArray("INDICATOR", &close_);
+    script.AddDataArray("#DT", &dates_);
 }
 
 TScriptRun::TScriptRun(TPriceArrays& prices, const std::string& text, const Tpackage* package)

@@ -14,8 +14,8 @@ namespace korvane {
 class TPriceArrays {
 public:
     TPriceArrays();
-    // Appends one bar; its Heikin-Ashi values follow from the previous bar.
-    void AddCandle(double open, double high, double low, double close, double volume = 0);
+    // Appends one bar starting at time ("#DT"); its Heikin-Ashi values follow from the previous bar.
+    void AddCandle(double open, double high, double low, double close, double volume = 0, TDateTime time = 0);
     // Changes the last bar's prices (a new tick).
     void UpdateLastCandle(double open, double high, double low, double close, double volume = 0);
     int Count() const { return count_; }
@@ -25,7 +25,7 @@ public:
 private:
     void Store(double open, double high, double low, double close, double volume, bool replace);
 
-    TstreamPointDataBrowser close_, open_, low_, high_, volume_, haOpen_, haClose_, haHigh_, haLow_;
+    TstreamPointDataBrowser close_, open_, low_, high_, volume_, haOpen_, haClose_, haHigh_, haLow_, dates_;
     TmedianPriceInputStream median_;
     TtypicalPriceInputStream typical_;
     Tcandle last_;

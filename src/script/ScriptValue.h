@@ -26,8 +26,8 @@ inline TScriptValue UndefinedValue() {
 // The smallest divisor the script arithmetic accepts: ten times 2^-64 (about 5.42e-19).
 constexpr double ArgEpsilon = 10.0 * 0x1p-64;
 
-// Floating-point overflow, invalid operation or division by zero in a script calculation. It
-// ends the calculation cycle like any other failure of a built-in.
+// Floating-point overflow, invalid operation or division by zero in a script calculation. The
+// evaluator turns it into an undefined value of the failing node at that bar.
 class EScriptMathError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

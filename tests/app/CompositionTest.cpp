@@ -14,6 +14,7 @@
 #include "shell/LaterSubsystemHooks.h"
 #include "shell/TerminalStartup.h"
 #include "trading/TradingServices.h"
+#include "chart/SignalHolder.h"
 
 #include <gtest/gtest.h>
 
@@ -58,11 +59,16 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"TradingServices.ActivityFile", bool(services.ActivityFile), nullptr},
             {"TradingServices.InformationNotice", bool(services.InformationNotice), nullptr},
             {"TradingServices.EnqueueRequote", bool(services.EnqueueRequote), nullptr},
-            {"TradingServices.ChartTick", bool(services.ChartTick), "the chart windows"},
-            {"TradingServices.RefreshLastValues", bool(services.RefreshLastValues), "the chart windows"},
+            {"TradingServices.ChartTick", bool(services.ChartTick), nullptr},
+            {"TradingServices.RefreshLastValues", bool(services.RefreshLastValues), nullptr},
             {"TradingServices.RefreshCharts", bool(services.RefreshCharts), "the chart windows"},
         };
         ExpectConnected(trading);
+        ExpectConnected({
+            {"IndicatorServices.ShowInformation", bool(IndicatorServices().ShowInformation), nullptr},
+            {"IndicatorServices.QueueIndicatorEvents", bool(IndicatorServices().QueueIndicatorEvents),
+             "the trading systems and alerts"},
+        });
         ExpectAllListed<TTradingServices>(trading.size(), "TTradingServices");
 
         const TLaterSubsystemHooks& later = LaterSubsystemHooks();

@@ -149,8 +149,9 @@ TEST_F(TradersDay, DefaultDesktopTradeAndCloseReachTheServerOnceEach) {
         });
     (void)result;
     const std::string closedId = trade->TradeId;
-    ASSERT_TRUE(PumpUntil([&] { return !OpenPositionContainer().FindById(closedId); }));
-    EXPECT_EQ(positions.Positions()->RowCount(), rowsBefore);
+    // The grid follows at the end of the batch, which may come a few slices after the trade left.
+    ASSERT_TRUE(PumpUntil([&] { return positions.Positions()->RowCount() == rowsBefore; }));
+    EXPECT_FALSE(OpenPositionContainer().FindById(closedId));
     const auto closes = server.RequestsFor("doCloseTrade");
     ASSERT_EQ(closes.size(), 1u);
     EXPECT_EQ(closes[0].Query.rfind("trade=" + closedId + "&amount=100000&", 0), 0u) << closes[0].Query;

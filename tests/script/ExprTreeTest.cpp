@@ -196,14 +196,6 @@ TEST(ExprTree, CatalogueCallsAndMissingComputations) {
         EXPECT_EQ(e.Code(), 27);
         EXPECT_EQ(e.Values(), std::vector<std::string>{"EVENTCOUNT"});
     }
-    // An overload whose computation does not exist yet fails to compile, never silently.
-    tree->SetText("Mama(C, 0.5, 0.05)");
-    try {
-        tree->Parse(true);
-        FAIL();
-    } catch (const ESparserError& e) {
-        EXPECT_EQ(e.Code(), 21);
-    }
     tree->SetText("prev(1) + c");
     EXPECT_TRUE(tree->Parse(true));
     EXPECT_EQ(Describe(*tree->Root()), "add(prev(1) +current(@C))");

@@ -21,17 +21,6 @@ TPriceArrays Closes(const std::vector<double>& closes) {
     return prices;
 }
 
-// The values of one statement over every bar.
-std::vector<TScriptValue> RunScript(TPriceArrays& prices, const std::string& script,
-                                    const std::string& statement) {
-    TScriptRun run(prices, script);
-    run.CalculateAll();
-    std::vector<TScriptValue> out;
-    for (int bar = 0; bar < prices.Count(); ++bar)
-        out.push_back(run.ValueAt(statement, bar));
-    return out;
-}
-
 TScriptValue Value(const std::string& expression) {
     TPriceArrays prices = Closes({1});
     return RunScript(prices, "x := " + expression + ";", "x").back();
@@ -87,7 +76,10 @@ TEST(ScriptEval, OperatorsComparisonsAndUndefinedValues) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(Value(c.expression), c.expected) << c.expression;
-    EXPECT_THROW(Value("power(10, 300) * power(10, 300)"), EScriptMathError);
+    TakeScriptMathError();
+    EXPECT_EQ(Value("power(10, 300) * power(10, 300)"), U);
+    EXPECT_EQ(TakeScriptMathError(), "Floating point overflow");
+    EXPECT_EQ(TakeScriptMathError(), "");
 }
 
 TEST(ScriptEval, ForwardReferencesReadThePreviousBarAndPrevCounts) {
@@ -127,7 +119,6 @@ TEST(ScriptEval, FrontEndCompileErrors) {
         {"a := zz;", 14, 5},
         {"1 := 2", 17, 0},
         {"x := 'a", 5, 5},
-        {"x := Mama(C, 0.5, 0.05)", 21, 0},
     };
     for (const Case& c : cases) {
         int position = -1;

@@ -1,4 +1,5 @@
 #pragma once
+#include "script/PriceArrays.h"
 #include "script/ScriptValue.h"
 
 #include <ostream>
@@ -15,6 +16,17 @@ inline void PrintTo(const TScriptValue& v, std::ostream* os) {
         *os << v.Value;
 }
 
+// The values of one statement over every bar.
+inline std::vector<TScriptValue> RunScript(TPriceArrays& prices, const std::string& script,
+                                           const std::string& statement) {
+    TScriptRun run(prices, script);
+    run.CalculateAll();
+    std::vector<TScriptValue> out;
+    for (int bar = 0; bar < prices.Count(); ++bar)
+        out.push_back(run.ValueAt(statement, bar));
+    return out;
+}
+
 // Scripts whose incremental runs must give their full runs' values: averages, sums, bands,
 // references backwards and forwards, self-references, forward statements.
 inline const std::vector<std::string>& IncrementalScripts() {
@@ -23,6 +35,16 @@ inline const std::vector<std::string>& IncrementalScripts() {
         "t := mov(C, 4, TRI); wl := Wilders(C, 3); b := bbandtop(C, 4, E, 2);",
         "a := b + 1; b := Ref(C, -2) + prev(C, 1); f := Ref(C, 2); n := n + 1; q := PREV + C;",
         "u := MAupP(C, 3, W); sd := Stdev(C, 4, E); k := Stdev(C, 4, TRI); r := mov(f, 2, S); f := C * 2;",
+        "hi := HHV(C, 4) + highest(C) + highestbars(C) + lowestbars(C) + AroonDOWN(C, 5); bs := BarsSince(C "
+        "> O);",
+        "vw := ValueWhen(2, C > O, C); pk := Peak(1, C, 3); tr := Trough(2, C, 3); cr := cross(C, mov(C, 3, "
+        "S));",
+        "fl := SignalFlag(C > O, C < O) + SignalRemove(C > O, C < O) * 2; sh := SignalHold(C > O, 2); "
+        "sp := SignalRemoveSpan(C > 100, 3); hs := highestsince(2, C > O, C);",
+        "rs := RSI(5); st := stoch(5, 3); sm := StochMomentum(5, 3, 2); wr := willr(5); ul := Ult(2, 4, 6);",
+        "cc := CCI(5); cd := CCI(C, 4); at := atr(3); vh := Vhf(C, 4);",
+        "sa := SAR(0.02, 0.2); ma := Mama(C, 0.5, 0.05); fa := Fama(C, 0.5, 0.05);",
+        "pa := rally() + reaction() * 2 + inside() * 4 + outside() * 8 + GapUp() * 16 + GapDown() * 32;",
     };
     return scripts;
 }

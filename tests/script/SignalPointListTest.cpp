@@ -126,7 +126,7 @@ TEST(CandleBrowser, ReadsOneFieldByIndex) {
     }
     TCandleDataBrowser dates(&source, TCandleField::DateParts);
     dates.SeekTo(1);
-    EXPECT_EQ(DatePartsOf(dates.GetCurrent()), candles.items[1]->DateParts.get());
+    EXPECT_EQ(dates.GetCurrent(), D(candles.items[1]->Time));
     EXPECT_EQ(TCandleDataBrowser(&source, static_cast<TCandleField>(6)).SeekTo(1), 1);
 
     // The stamp is the source's change counter; a plain source has none.

@@ -3,6 +3,7 @@
 #include "chart/ChartObjectReaders.h"
 #include "chart/ChartPens.h"
 #include "chart/LabeledLines.h"
+#include "chart/SignalHolder.h"
 #include "settings/DrawingGlobals.h"
 #include "support/GlobalState.h"
 
@@ -15,6 +16,7 @@ const GlobalReset reset([] {
     SetLineModelFactories(nullptr, nullptr);
     ChartObjectColors = {};
     ChartObjectPenWidths = {};
+    SetIndicatorServices({});
 });
 }
 

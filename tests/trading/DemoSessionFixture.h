@@ -10,6 +10,7 @@
 #include "server/MessagingService.h"
 #include "server/TradingSession.h"
 #include "support/DemoServerFixture.h"
+#include "trading/ServerMsgContainer.h"
 
 #include <QCoreApplication>
 
@@ -80,6 +81,8 @@ protected:
             PumpUntil([&] { return polls > before; }, 200);
         }
         ASSERT_EQ(polls, before + 1);
+        // A batch longer than one slice ends in a later drain.
+        ASSERT_TRUE(PumpUntil([] { return ServerMsgContainer().PendingBatches() == 0; }));
     }
 
     std::unique_ptr<TSubsystemConnections> connections;

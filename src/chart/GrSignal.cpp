@@ -1,0 +1,185 @@
+#include "chart/GrSignal.h"
+
+#include "chart/CandleView.h"
+#include "chart/ChartPens.h"
+#include "chart/Geometry.h"
+#include "chart/GridDescriptor.h"
+#include "chart/Layers.h"
+#include "chart/ObjectGroup.h"
+#include "chart/SignalHolder.h"
+#include "chart/VGridDescr.h"
+
+namespace korvane {
+
+namespace {
+
+TSignalHolder* HolderOf(const TSignalData* row) {
+    return row ? dynamic_cast<TSignalHolder*>(row->GetHolder()) : nullptr;
+}
+
+TPenStyle LineStyleOf(int style) {
+    return static_cast<TPenStyle>(style);
+}
+
+} // namespace
+
+const TSignal* TGrSignal::Definition() const {
+    const TSignalHolder* holder = HolderOf(data_);
+    if (!holder)
+        return nullptr;
+    return holder->DefinitionCopy() ? holder->DefinitionCopy() : holder;
+}
+
+TGrSignal::TOutputLook TGrSignal::Look(int output) const {
+    const TSignalHolder* holder = HolderOf(data_);
+    const TSignal& from = holder->MyDifferent ? *holder : *Definition();
+    return {from.GetOutputStyle(output), static_cast<TColor>(from.GetOutputColor(output)),
+            from.GetOutputWidth(output)};
+}
+
+bool TGrSignal::Defined(const TSignalData* row, int output) const {
+    return row && output < static_cast<int>(row->UndefinedFlags.size()) &&
+           !row->UndefinedFlags[static_cast<size_t>(output)];
+}
+
+TPoint TGrSignal::At(const TSignalData& row, int output) const {
+    return {TimeAxis()->ValueToPixel(row.AxisTime), PriceAxis()->ValueToPixel(row.Values[static_cast<size_t>(output)])};
+}
+
+void TGrSignal::Paint(TCanvas& canvas, const TPaintContext& context) {
+    const TSignal* definition = Definition();
+    if (!definition || !TimeAxis() || !PriceAxis() || context.LayerCheck == 2)
+        return;
+    if (context.LayerCheck == 0 && Layer() && !Layer()->IsVisible())
+        return;
+    const TPen savedPen = canvas.Pen();
+    const TBrush savedBrush = canvas.Brush();
+    TBrush brush;
+    brush.Style = context.Mode == TPenMode::NotXor ? TBrushStyle::Clear : TBrushStyle::Solid;
+    brush.Color = context.Background;
+    canvas.SetBrush(brush);
+    try {
+        for (int i = 0; i < definition->GetOutputCount(); ++i) {
+            if (!Defined(data_, i))
+                continue;
+            const TOutputLook look = Look(i);
+            TColor color = GetLineColorFor(look.Color);
+            if (Layer())
+                color = Layer()->BlendColor(color);
+            TPen pen{color, TPenStyle::Solid, look.Width, context.Mode};
+            const TPoint a = At(*data_, i);
+            if (look.Style >= 0 && look.Style <= 3) {
+                const auto* next = static_cast<const TSignalData*>(data_->Next);
+                if (!Defined(next, i))
+                    continue;
+                pen.Style = LineStyleOf(look.Style);
+                canvas.SetPen(pen);
+                const TPoint b = At(*next, i);
+                canvas.MoveTo(a.x, a.y);
+                canvas.LineTo(b.x, b.y);
+            } else if (look.Style == 4) {
+                canvas.SetPen(pen);
+                canvas.MoveTo(a.x, a.y);
+                canvas.LineTo(a.x, PriceAxis()->ValueToPixel(0.0));
+            } else if (look.Style == 5) {
+                canvas.SetPen(pen);
+                const TBrush before = canvas.Brush();
+                canvas.SetBrush({color, TBrushStyle::Solid, {}});
+                if (look.Width < 2) {
+                    canvas.FillRect({a.x, a.y, a.x + 1, a.y + 1});
+                } else {
+                    const int w = look.Width;
+                    canvas.Ellipse({a.x - w, a.y - w, a.x + w, a.y + w});
+                }
+                canvas.SetBrush(before);
+            }
+        }
+    } catch (const EscaleException&) {
+        // an axis without a scale yet: nothing of this row can be placed
+    }
+    canvas.SetPen(savedPen);
+    canvas.SetBrush(savedBrush);
+}
+
+void TGrSignal::PaintHandles(TCanvas& canvas, const TPaintContext&) {
+    const TSignal* definition = Definition();
+    if (!definition || !TimeAxis() || !PriceAxis() || (Layer() && !Layer()->IsVisible()))
+        return;
+    try {
+        for (int i = 0; i < definition->GetOutputCount(); ++i)
+            if (Defined(data_, i)) {
+                const TPoint a = At(*data_, i);
+                FrameHandle(canvas, HandleSquare(a.x, a.y));
+            }
+    } catch (const EscaleException&) {
+        // nothing to mark before the axes have a scale
+    }
+}
+
+TBg* TGrSignal::HitTestOutput(TPoint p, int& output, std::string& name) {
+    output = -1;
+    name.clear();
+    const TSignal* definition = Definition();
+    if (!definition || !TimeAxis() || !PriceAxis() || (Layer() && (!Layer()->IsVisible() || !Layer()->IsSelectable())))
+        return nullptr;
+    try {
+        const TFPoint m{static_cast<double>(TimeAxis()->ValueToPixel(TimeAxis()->PixelToValue(p.x))),
+                        static_cast<double>(PriceAxis()->ValueToPixel(PriceAxis()->PixelToValue(p.y)))};
+        auto onSegment = [&m](TPoint a, TPoint b) {
+            const TFPoint fa{double(a.x), double(a.y)}, fb{double(b.x), double(b.y)};
+            return RoundedDistance(m, fa) + RoundedDistance(m, fb) - RoundedDistance(fa, fb) <= LineHitTolerance;
+        };
+        for (int i = 0; i < definition->GetOutputCount(); ++i) {
+            if (!Defined(data_, i))
+                continue;
+            const TOutputLook look = Look(i);
+            const TPoint a = At(*data_, i);
+            bool hit = false;
+            if (look.Style >= 0 && look.Style <= 3) {
+                const auto* prev = static_cast<const TSignalData*>(data_->Prev);
+                hit = Defined(prev, i) && onSegment(a, At(*prev, i));
+            } else if (look.Style == 4) {
+                hit = onSegment(a, {a.x, PriceAxis()->ValueToPixel(0.0)});
+            } else if (look.Style == 5) {
+                hit = RoundedDistance(m, {double(a.x), double(a.y)}) <= LineHitTolerance + look.Width;
+            }
+            if (hit) {
+                output = i;
+                name = definition->GetOutputVarName(i);
+                return this;
+            }
+        }
+    } catch (const EscaleException&) {
+        // no scale, no hit
+    }
+    return nullptr;
+}
+
+TBg* TGrSignal::HitTest(TPoint p) {
+    int output = -1;
+    std::string name;
+    return HitTestOutput(p, output, name);
+}
+
+std::optional<TDateTime> TGrSignal::GetDataTime() const {
+    if (!data_)
+        return std::nullopt;
+    return data_->AxisTime;
+}
+
+TGrSignal* AddSignalGraphic(Tgroup& target, TGraphicsView& view, TSignalData& data) {
+    Tgroup& own = view.SeriesGroup();
+    Tlayer* layer = own.Layer();
+    if (layer && layer->Set())
+        layer = &layer->Set()->GetLayer("Indicators");
+    const TChartObjectContext context{&own.PenDepot(), &own.BrushDepot(), own.TimeAxis(), own.PriceAxis(), layer,
+                                      layer ? layer->Set() : nullptr};
+    auto graphic = NewChartObject<TGrSignal>(context);
+    graphic->SetData(&data);
+    graphic->SetView(&view);
+    TGrSignal* raw = graphic.release();
+    target.Add(raw);
+    return raw;
+}
+
+} // namespace korvane

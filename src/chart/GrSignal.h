@@ -1,0 +1,55 @@
+#pragma once
+#include "chart/ChartObject.h"
+
+#include <string>
+
+namespace korvane {
+
+class TBaseGraphicsView;
+class TGraphicsView;
+class TSignalData;
+class TSignal;
+
+// The graphic object of one computed row of an indicator instance: every output at that bar as
+// a segment to the next bar (styles 0..3), a histogram bar to price 0 (4) or a dot (5). Looks
+// come from the instance when it has its own, else from its definition. The row and the view
+// are borrowed. Never picked by a rubber band. Main thread.
+class TGrSignal : public TBg {
+public:
+    using TBg::TBg;
+
+    void SetData(TSignalData* data) { data_ = data; }
+    TSignalData* Data() const { return data_; }
+    void SetView(TBaseGraphicsView* view) { view_ = view; }
+    TBaseGraphicsView* View() const { return view_; }
+
+    void Paint(TCanvas& canvas, const TPaintContext& context) override;
+    void PaintHandles(TCanvas& canvas, const TPaintContext& context) override;
+    // This object with the lowest output index under the point and its name; null, -1 and
+    // empty when none.
+    TBg* HitTestOutput(TPoint p, int& output, std::string& name);
+    TBg* HitTest(TPoint p) override;
+    TBg* HitTestRect(const TRect&, bool) override { return nullptr; }
+    std::optional<TDateTime> GetDataTime() const override;
+
+private:
+    struct TOutputLook {
+        int Style = 0;
+        TColor Color = clBlack;
+        int Width = 1;
+    };
+    // The definition giving the output count and names; null without an instance.
+    const TSignal* Definition() const;
+    TOutputLook Look(int output) const;
+    bool Defined(const TSignalData* row, int output) const;
+    TPoint At(const TSignalData& row, int output) const;
+
+    TSignalData* data_ = nullptr;
+    TBaseGraphicsView* view_ = nullptr;
+};
+
+// Creates the graphic of a row with the looks, axes and "Indicators" layer of the view's own
+// object group and adds it to the target group, which owns it from then on.
+TGrSignal* AddSignalGraphic(Tgroup& target, TGraphicsView& view, TSignalData& data);
+
+} // namespace korvane

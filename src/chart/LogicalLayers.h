@@ -1,0 +1,67 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace korvane {
+
+class TGraphicsSet;
+class TGraphicsScreen;
+class TGridFrame;
+class TGrScrollBar;
+class TSignalHolder;
+
+// One entry of a window's layer manager.
+class TLogicalLayer {
+public:
+    std::string Name = "none name";
+    int32_t Value = 0;
+};
+
+// A window's logical layers (not freed here); OnChange follows every addition. Main thread.
+class TLayerContainer {
+public:
+    void Add(TLogicalLayer* layer);
+    // A new entry owned by the container.
+    TLogicalLayer* AddNew(const std::string& name, int32_t value);
+    // Null for an empty container.
+    TLogicalLayer* FirstLogicalLayer() const { return items_.empty() ? nullptr : items_.front(); }
+    TLogicalLayer* LastLogicalLayer() const { return items_.empty() ? nullptr : items_.back(); }
+    int Count() const { return static_cast<int>(items_.size()); }
+
+    std::function<void(TLayerContainer&)> OnChange;
+
+private:
+    std::vector<TLogicalLayer*> items_;
+    std::vector<std::unique_ptr<TLogicalLayer>> own_;
+};
+
+// The pane models of one pane (owned), the pane and its scroll bar. Main thread.
+class TLogicalLayerSet {
+public:
+    TLogicalLayerSet() = default;
+    ~TLogicalLayerSet();
+    TLogicalLayerSet(const TLogicalLayerSet&) = delete;
+    TLogicalLayerSet& operator=(const TLogicalLayerSet&) = delete;
+
+    // The model's pane becomes this set's pane and its price axis takes the scroll bar.
+    void AddGraphicsSet(std::unique_ptr<TGraphicsSet> set);
+    void SetScrollBar(TGrScrollBar* bar);
+    TGrScrollBar* ScrollBar() const { return bar_; }
+    int Count() const { return static_cast<int>(items_.size()); }
+    TGraphicsSet* Items(int index) const { return items_.at(static_cast<size_t>(index)).get(); }
+    TGraphicsSet* FirstGraphicsSet() const { return items_.empty() ? nullptr : items_.front().get(); }
+    void RemoveIndicatorViews(const std::vector<TSignalHolder*>& instances, bool freeInstances);
+    void Clear();
+
+    TGridFrame* Pane = nullptr;
+    TLayerContainer* Layers = nullptr; // the window's, not owned
+
+private:
+    std::vector<std::unique_ptr<TGraphicsSet>> items_;
+    TGrScrollBar* bar_ = nullptr;
+};
+
+} // namespace korvane

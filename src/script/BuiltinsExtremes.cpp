@@ -1,0 +1,234 @@
+#include "script/BuiltinSupport.h"
+
+#include <functional>
+
+namespace korvane {
+
+namespace {
+
+// The window's greatest value (Greater = std::greater) or least; s(0) alone when n <= 1.
+template <class Better> Window Extreme(IdataStream& s, int n, Better better) {
+    n = std::max(n, 1);
+    const TScriptValue* w = s.Back(n);
+    double m = 0;
+    for (int k = 0; k < n; ++k) {
+        const TScriptValue v = w ? w[n - 1 - k] : s.GetRelative(k);
+        if (v.Undefined)
+            return std::nullopt;
+        if (k == 0 || better(v.Value, m))
+            m = v.Value;
+    }
+    return m;
+}
+
+int PeriodsOf(const TScriptValue& v) {
+    return v.Undefined ? 0 : Periods(v.Value);
+}
+
+void Hhv(TargSet& a, TScriptValue& r) {
+    SetWindow(r, MaxOf(*a.Args[0].Stream, PeriodsOf(a.Args[1].Value)));
+}
+void Llv(TargSet& a, TScriptValue& r) {
+    SetWindow(r, MinOf(*a.Args[0].Stream, PeriodsOf(a.Args[1].Value)));
+}
+
+void Mid(TargSet& a, TScriptValue& r) {
+    const int p = PeriodsOf(a.Args[1].Value);
+    const Window h = MaxOf(*a.Args[0].Stream, p), l = MinOf(*a.Args[0].Stream, p);
+    SetWindow(r, h && l ? Window(*l + (*h - *l) / 2) : std::nullopt);
+}
+
+// Bars back to the most recent x(k) = m for k = first .. p; -1 when none, empty when a value
+// read on the way is undefined.
+std::optional<int> BarsTo(IdataStream& s, double m, int first, int p) {
+    for (int k = first; k <= p; ++k) {
+        const TScriptValue v = s.GetRelative(k);
+        if (v.Undefined)
+            return std::nullopt;
+        if (v.Value == m)
+            return k;
+    }
+    return -1;
+}
+
+// Bars back to the window's extreme; the search may reach x(p), one bar past the window.
+template <class Better> Window ExtremeBars(IdataStream& s, int p, Better better) {
+    if (p <= 0)
+        return std::nullopt;
+    const Window m = Extreme(s, p, better);
+    if (!m || s.GetRelative(p).Undefined)
+        return std::nullopt;
+    const std::optional<int> k = BarsTo(s, *m, 0, p);
+    return k ? Window(*k) : std::nullopt;
+}
+
+void HhvBars(TargSet& a, TScriptValue& r) {
+    SetWindow(r, ExtremeBars(*a.Args[0].Stream, PeriodsOf(a.Args[1].Value), std::greater<double>()));
+}
+void LlvBars(TargSet& a, TScriptValue& r) {
+    SetWindow(r, ExtremeBars(*a.Args[0].Stream, PeriodsOf(a.Args[1].Value), std::less<double>()));
+}
+
+template <class Better> Window Aroon(IdataStream& s, int p, Better better) {
+    if (p <= 0)
+        return std::nullopt;
+    const Window m = Extreme(s, p, better);
+    if (!m || s.GetRelative(p).Undefined)
+        return std::nullopt;
+    const std::optional<int> k = BarsTo(s, *m, 1, p);
+    if (!k)
+        return std::nullopt;
+    return (p - std::max(*k, 0)) * 100.0 / p;
+}
+
+void AroonUp(TargSet& a, TScriptValue& r) {
+    SetWindow(r, Aroon(*a.Args[0].Stream, PeriodsOf(a.Args[1].Value), std::greater<double>()));
+}
+void AroonDown(TargSet& a, TScriptValue& r) {
+    SetWindow(r, Aroon(*a.Args[0].Stream, PeriodsOf(a.Args[1].Value), std::less<double>()));
+}
+
+// Every bar from the first: the running extreme of the defined values is kept per bar, so a
+// new bar costs one comparison.
+template <class Better> void SinceFirst(TargSet& a, TScriptValue& r, Better better) {
+    IdataStream* running = StateSeries(a, "running");
+    const TScriptValue x = a.Args[0].Stream->GetCurrent();
+    TScriptValue m = StateBefore(running, a.Bar);
+    if (!x.Undefined && (m.Undefined || better(x.Value, m.Value)))
+        m = x;
+    StoreState(running, a.Bar, m);
+    r = x.Undefined ? UndefinedValue() : m;
+}
+void HighestEver(TargSet& a, TScriptValue& r) {
+    SinceFirst(a, r, std::greater<double>());
+}
+void LowestEver(TargSet& a, TScriptValue& r) {
+    SinceFirst(a, r, std::less<double>());
+}
+void PrepareRunning(TFExprNode& node) {
+    DeclareState(node, "running");
+}
+
+// HHVBars over every bar but the oldest. Bars 1 .. pos hold no undefined value while the
+// result is defined, so the state keeps their extreme and the index of its latest bar
+// (undefined for good once one of them is undefined).
+template <class Better> void ExtremeBarsEver(TargSet& a, TScriptValue& r, Better better) {
+    IdataStream* extreme = StateSeries(a, "extreme");
+    IdataStream* at = StateSeries(a, "at");
+    IdataStream& s = *a.Args[0].Stream;
+    const TScriptValue x = s.GetCurrent();
+    TScriptValue m = UndefinedValue(), i = UndefinedValue();
+    if (a.Bar >= 1 && !x.Undefined) {
+        m = StateBefore(extreme, a.Bar);
+        i = StateBefore(at, a.Bar);
+        if (a.Bar == 1 || (!m.Undefined && !better(m.Value, x.Value))) {
+            m = x; // ties move to the more recent bar
+            i = DefinedValue(a.Bar);
+        }
+    }
+    StoreState(extreme, a.Bar, m);
+    StoreState(at, a.Bar, i);
+    r = m.Undefined || s.GetRelative(a.Bar).Undefined ? UndefinedValue() : DefinedValue(a.Bar - i.Value);
+}
+void HighestBars(TargSet& a, TScriptValue& r) {
+    ExtremeBarsEver(a, r, std::greater<double>());
+}
+void LowestBars(TargSet& a, TScriptValue& r) {
+    ExtremeBarsEver(a, r, std::less<double>());
+}
+void PrepareExtremeBars(TFExprNode& node) {
+    DeclareState(node, "extreme");
+    DeclareState(node, "at");
+}
+
+// The extreme of DATA back to the Nth bar where EXPRESSION holds; the oldest bar never counts.
+template <class Better> void Since(TargSet& a, TScriptValue& r, Better better) {
+    r = UndefinedValue();
+    const int n = PeriodsOf(a.Args[0].Value);
+    if (n < 1)
+        return;
+    IdataStream &e = *a.Args[1].Stream, &d = *a.Args[2].Stream;
+    double m = 0;
+    int found = 0;
+    for (int k = 0; k <= a.Bar; ++k) {
+        const TScriptValue c = e.GetRelative(k), x = d.GetRelative(k);
+        if (c.Undefined || x.Undefined)
+            return;
+        if (k == 0 || better(x.Value, m))
+            m = x.Value;
+        if (k == a.Bar)
+            return;
+        if (c.Value > 0 && ++found == n) {
+            r = DefinedValue(m);
+            return;
+        }
+    }
+}
+void HighestSince(TargSet& a, TScriptValue& r) {
+    Since(a, r, std::greater<double>());
+}
+void LowestSince(TargSet& a, TScriptValue& r) {
+    Since(a, r, std::less<double>());
+}
+
+// The bars since DATA was last true; the state keeps that bar's index.
+void BarsSince(TargSet& a, TScriptValue& r) {
+    IdataStream* last = StateSeries(a, "lastTrue");
+    TScriptValue at = IsTrue(a.Args[0].Stream->GetCurrent()) ? DefinedValue(a.Bar) : StateBefore(last, a.Bar);
+    StoreState(last, a.Bar, at);
+    r = at.Undefined ? at : DefinedValue(a.Bar - at.Value);
+}
+void PrepareBarsSince(TFExprNode& node) {
+    DeclareState(node, "lastTrue");
+}
+
+void Cross(TargSet& a, TScriptValue& r) {
+    IdataStream &x = *a.Args[0].Stream, &y = *a.Args[1].Stream;
+    r = DefinedValue(0);
+    const TScriptValue x0 = x.GetCurrent(), y0 = y.GetCurrent();
+    if (x0.Undefined || y0.Undefined || !(x0.Value > y0.Value))
+        return;
+    for (int k = 1; k <= a.Bar; ++k) {
+        const TScriptValue xk = x.GetRelative(k), yk = y.GetRelative(k);
+        if (xk.Undefined || yk.Undefined)
+            return;
+        if (std::fabs(xk.Value - yk.Value) > 1e-16) {
+            if (xk.Value < yk.Value)
+                r = DefinedValue(1);
+            return;
+        }
+    }
+}
+
+} // namespace
+
+Window MaxOf(IdataStream& s, int n) {
+    return Extreme(s, n, std::greater<double>());
+}
+Window MinOf(IdataStream& s, int n) {
+    return Extreme(s, n, std::less<double>());
+}
+
+std::vector<TBuiltinImpl> ExtremeBuiltins() {
+    return {
+        {"HHV", "SV", Hhv, nullptr},
+        {"maxPrice", "SV", Hhv, nullptr},
+        {"LLV", "SV", Llv, nullptr},
+        {"minPrice", "SV", Llv, nullptr},
+        {"mid", "SV", Mid, nullptr},
+        {"HHVBars", "SV", HhvBars, nullptr},
+        {"LLVBars", "SV", LlvBars, nullptr},
+        {"AroonUP", "SV", AroonUp, nullptr},
+        {"AroonDOWN", "SV", AroonDown, nullptr},
+        {"highest", "S", HighestEver, PrepareRunning},
+        {"lowest", "S", LowestEver, PrepareRunning},
+        {"highestbars", "S", HighestBars, PrepareExtremeBars},
+        {"lowestbars", "S", LowestBars, PrepareExtremeBars},
+        {"highestsince", "VSS", HighestSince, nullptr},
+        {"lowestsince", "VSS", LowestSince, nullptr},
+        {"BarsSince", "S", BarsSince, PrepareBarsSince},
+        {"cross", "SS", Cross, nullptr},
+    };
+}
+
+} // namespace korvane

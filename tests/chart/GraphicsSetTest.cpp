@@ -1,0 +1,116 @@
+// Price pane models: the views' combined price range, first and last axis positions, the
+// nearest item, objects loaded from a desktop going live, and logical layer sets.
+#include "chart/GraphicsSet.h"
+#include "chart/CandleView.h"
+#include "chart/GrScrollBar.h"
+#include "chart/Layers.h"
+#include "chart/LogicalLayers.h"
+#include "script/DataContainers.h"
+
+#include <gtest/gtest.h>
+
+using namespace korvane;
+
+namespace {
+
+constexpr double Minute = 1.0 / 1440;
+
+// An object that counts its time remappings.
+struct TRemapped : TBg {
+    using TBg::TBg;
+    void RemapTimes(IPrimitivProtertyCorrector*) override { ++remaps; }
+    int remaps = 0;
+};
+
+struct TFixedInstrument : IPrimitivProtertyCorrector {
+    int32_t GetInstrumentId() const override { return 5; }
+    TDateTime AxisToTime(double x) const override { return x; }
+    double TimeToAxis(TDateTime t) const override { return t; }
+};
+
+class PaneModels : public ::testing::Test {
+protected:
+    std::unique_ptr<TGraphicsView> View(int interval, const std::vector<double>& closes) {
+        auto view = std::make_unique<TGraphicsView>(context);
+        view->SetName("S");
+        view->InstrumentId = 1;
+        view->SetInterVal(interval);
+        view->SetChartType(TChartGraphType::FilledCandles);
+        for (size_t i = 0; i < closes.size(); ++i) {
+            const double t = 46000 + 0.5 + static_cast<double>(i) * interval * Minute;
+            view->AddCandle(true, closes[i], closes[i], closes[i], closes[i], t, t, 1);
+        }
+        return view;
+    }
+    TLayerSet layers;
+    TGridDescriptor time;
+    TChartObjectContext context{nullptr, nullptr, nullptr, nullptr, &layers.Items(0), &layers};
+    TGraphicsSet set{&time, nullptr, &layers.Items(0)};
+};
+
+} // namespace
+
+TEST_F(PaneModels, PriceRangeAxisPositionsAndNearestItem) {
+    set.AddView(View(5, {}));
+    EXPECT_FALSE(set.GetPriceRange(0, 1e9).has_value()) << "no view with data";
+    set.AddView(View(5, {1.10, 1.20}));
+    set.AddView(View(5, {1.15, 1.30}));
+    const auto range = set.GetPriceRange(0, 1e9);
+    ASSERT_TRUE(range.has_value());
+    EXPECT_DOUBLE_EQ(range->first, 1.10);
+    EXPECT_DOUBLE_EQ(range->second, 1.30);
+    EXPECT_EQ(set.View(1)->PaintGroup().PriceAxis(), &set.PriceAxis());
+
+    const TGraphicsView& last = *set.View(2);
+    const double p = last.GetCandle(1)->AxisTime;
+    EXPECT_NEAR(set.GetLastAxisTime(), p + 10 * Minute, 1e-9);
+    EXPECT_NEAR(set.GetFirstAxisTime(), 2 * last.GetCandle(0)->AxisTime - p, 1e-9);
+    EXPECT_EQ(set.FindNearestItem(p + 1e-6), set.View(1)->GetCandle(1)) << "the earlier view wins a tie";
+
+    TGraphicsSet empty(&time, nullptr, &layers.Items(0));
+    EXPECT_EQ(empty.GetLastAxisTime(), 0);
+    EXPECT_EQ(empty.FindNearestItem(1), nullptr);
+}
+
+TEST_F(PaneModels, LoadedObjectsOfTheChartsInstrumentGoLive) {
+    TFixedInstrument corrector;
+    set.Corrector = &corrector;
+    TChartObjectContext c{nullptr, nullptr, &time, &set.PriceAxis(), &layers.Items(0), &layers};
+    auto* live = new TRemapped(c);
+    auto* other = new TRemapped(c);
+    auto* none = new TRemapped(c);
+    live->InstrumentId = 5;
+    other->InstrumentId = 3;
+    none->InstrumentId = -1;
+    auto* drawn = new TRemapped(c);
+    set.UserObjects().Add(drawn);
+    for (TBg* o : {static_cast<TBg*>(live), static_cast<TBg*>(other), static_cast<TBg*>(none)})
+        set.LoadedObjects().Add(o);
+    set.ApplyLoadedObjects();
+    EXPECT_EQ(set.UserObjects().Members(), (std::vector<TBg*>{drawn, live}));
+    EXPECT_EQ(set.LoadedObjects().Members(), (std::vector<TBg*>{other, none}));
+    EXPECT_EQ(live->remaps, 1);
+    EXPECT_EQ(other->remaps, 1);
+    EXPECT_EQ(none->remaps, 0);
+}
+
+TEST(LogicalLayers, ScrollBarReachesEveryPaneModelAndEntriesNotify) {
+    TGridDescriptor time;
+    TLogicalLayerSet pane;
+    for (int i = 0; i < 3; ++i)
+        pane.AddGraphicsSet(std::make_unique<TGraphicsSet>(&time, nullptr, nullptr));
+    TGrScrollBar* bar = reinterpret_cast<TGrScrollBar*>(&time); // only its identity is compared
+    pane.SetScrollBar(bar);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(pane.Items(i)->PriceAxis().ScrollBar(), bar);
+    EXPECT_EQ(pane.FirstGraphicsSet(), pane.Items(0));
+
+    TLayerContainer layers;
+    EXPECT_EQ(layers.FirstLogicalLayer(), nullptr);
+    int changes = 0;
+    layers.OnChange = [&](TLayerContainer&) { ++changes; };
+    TLogicalLayer* usd = layers.AddNew("USD/EUR", 100);
+    EXPECT_EQ(layers.LastLogicalLayer(), usd);
+    EXPECT_EQ(usd->Value, 100);
+    EXPECT_EQ(changes, 1);
+}
