@@ -118,6 +118,7 @@ const char* const Enabled[] = {
     "ForumTBItem",
     "VideoManual_TBItem",
     "SaveTBItem",
+    "AutoHideTBItem",
 };
 
 bool IsEnabled(const char* name) {

@@ -1,14 +1,22 @@
 #include "shell/NavigatorTree.h"
 
 #include "core/Dictionary.h"
+#include "core/ui/BrowserTreeView.h"
+#include "core/ui/ImageListContainer.h"
 #include "core/ui/QtText.h"
 #include "market/CandleIntervals.h"
 #include "market/InstrumentContainer.h"
+#include "server/ServerList.h"
+#include "settings/TreePrList.h"
 #include "shell/NavigatorMenus.h"
 
 #include <QAction>
 #include <QKeyEvent>
+#include <QPixmap>
 #include <QTreeWidget>
+
+#include <cstring>
+#include <vector>
 
 namespace korvane {
 
@@ -35,7 +43,44 @@ std::string Text(const char* term, const char* def) {
     return Dictionary().GetText(term, def);
 }
 
+std::vector<QIcon> TreeImages() {
+    std::vector<QIcon> icons;
+    if (const TImageList* list = ImageListContainer().List(QStringLiteral("TreeView_ImageList")))
+        for (const QPixmap& picture : list->Images)
+            icons.emplace_back(picture);
+    return icons;
+}
+
+constexpr int WindowsImage = 10, ChartsImage = 9, LayersImage = 11, StudiesImage = 12, ReportsImage = 6;
+
 } // namespace
+
+int ChartNodeImage(int interval, int chartType) {
+    if (interval == 0)
+        return -1;
+    return chartType == 5 ? 8 : chartType + 1;
+}
+
+int InstrumentImage(const std::string& name) {
+    static const char* const pairs[] = {"EUR/USD", "USD/JPY", "EUR/JPY", "GBP/USD", "EUR/GBP", "GBP/JPY"};
+    for (int i = 0; i < 6; ++i)
+        if (name == pairs[i])
+            return 13 + i;
+    return -1;
+}
+
+void BuildOptionsTree(TBrowserTreeView& tree, TServerList* servers, TtreePrList* options) {
+    if (tree.ImageList().empty())
+        tree.SetImageList(TreeImages());
+    tree.Clear();
+    TTreeNode* serverNode = tree.AddChildNode(nullptr, Text("NavigatorWServers", "Servers"), nullptr);
+    TTreeNode* propertiesNode =
+        tree.AddChildNode(nullptr, Text("NavigatorWProperties", "Properties"), nullptr);
+    if (options)
+        options->AddToTree(tree, propertiesNode);
+    if (servers)
+        servers->AddToTree(tree, serverNode);
+}
 
 const char* ChartNodeCaption(int interval, int chartType) {
     if (interval == 0)
@@ -90,29 +135,44 @@ bool TNavigatorTree::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-QTreeWidgetItem* TNavigatorTree::AddNode(QTreeWidgetItem* parent, const std::string& caption) {
+QTreeWidgetItem* TNavigatorTree::AddNode(QTreeWidgetItem* parent, const std::string& caption, int image) {
     auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(&tree_);
     item->setText(0, ToQ(caption));
+    if (image >= 0 && static_cast<size_t>(image) < images_.size()) {
+        item->setIcon(0, images_[static_cast<size_t>(image)]);
+        item->setData(0, NavigatorImageRole, image);
+    } else if (!images_.empty()) {
+        item->setIcon(0, blank_); // keeps the caption in line with its siblings' pictures
+    }
     return item;
 }
 
 void TNavigatorTree::Build() {
+    if (images_.empty()) {
+        images_ = TreeImages();
+        QPixmap blank(16, 16);
+        blank.fill(Qt::transparent);
+        blank_ = QIcon(blank);
+    }
     expandAllowed_ = true;
     tree_.clear();
-    QTreeWidgetItem* windows = AddNode(nullptr, Text("NavigatorWTradingWindows", "Trading windows"));
+    QTreeWidgetItem* windows =
+        AddNode(nullptr, Text("NavigatorWTradingWindows", "Trading windows"), WindowsImage);
     for (const TWindowNode& node : TradingWindows) {
-        QTreeWidgetItem* item = AddNode(windows, Text(node.Term, node.Default));
+        const bool reports = std::strcmp(node.Action, "ReportsWindowAction") == 0;
+        QTreeWidgetItem* item = AddNode(windows, Text(node.Term, node.Default), reports ? ReportsImage : -1);
         item->setData(0, NavigatorActionRole, QString::fromLatin1(node.Action));
         const QAction* action = menus_.Find(node.Action);
         item->setDisabled(!action || !action->isEnabled());
     }
-    QTreeWidgetItem* charts = AddNode(nullptr, Text("NavigatorWCharts", "Charts"));
+    QTreeWidgetItem* charts = AddNode(nullptr, Text("NavigatorWCharts", "Charts"), ChartsImage);
     const TInstrumentContainer& instruments = InstrumentContainer();
     for (int i = 0; i < instruments.Count(); ++i) {
         const TInstrumentModel& instrument = instruments.Items(i);
-        QTreeWidgetItem* branch = AddNode(charts, instrument.Name());
+        QTreeWidgetItem* branch = AddNode(charts, instrument.Name(), InstrumentImage(instrument.Name()));
         auto addChart = [&](QTreeWidgetItem* parent, int interval, int type) {
-            QTreeWidgetItem* item = AddNode(parent, ChartNodeCaption(interval, type));
+            QTreeWidgetItem* item =
+                AddNode(parent, ChartNodeCaption(interval, type), ChartNodeImage(interval, type));
             item->setData(0, NavigatorInstrumentRole, instrument.InstrumentId());
             item->setData(0, NavigatorIntervalRole, interval);
             item->setData(0, NavigatorChartTypeRole, type);
@@ -126,12 +186,12 @@ void TNavigatorTree::Build() {
                 addChart(interval, IntervalCodes[static_cast<size_t>(row)], type);
         }
     }
-    AddNode(nullptr, Text("NavigatorWLayers", "Layers"));
-    AddNode(nullptr, Text("NavigatorWStudies", "Studies"));
-    AddNode(nullptr, Dictionary().TextById(1327, "Custom Indicators"));
+    AddNode(nullptr, Text("NavigatorWLayers", "Layers"), LayersImage);
+    AddNode(nullptr, Text("NavigatorWStudies", "Studies"), StudiesImage);
+    AddNode(nullptr, Dictionary().TextById(1327, "Custom Indicators"), StudiesImage);
     AddNode(nullptr, Text("NavigatorWTrSystems", "Trading systems"));
     AddNode(nullptr, Dictionary().TextById(1328, "Custom Trading Systems"));
-    QTreeWidgetItem* tools = AddNode(nullptr, Text("NavigatorWForexTools", "Forex Resources"));
+    QTreeWidgetItem* tools = AddNode(nullptr, Text("NavigatorWForexTools", "Forex Resources"), WindowsImage);
     QTreeWidgetItem* news = AddNode(tools, Text("NavigatorWReutersNews", "Reuters news"));
     news->setData(0, NavigatorActionRole, QStringLiteral("ReutersNewsWindowAction"));
     news->setDisabled(true);

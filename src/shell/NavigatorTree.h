@@ -1,12 +1,19 @@
 #pragma once
+#include <QIcon>
 #include <QObject>
+
+#include <string>
+#include <vector>
 
 class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace korvane {
 
+class TBrowserTreeView;
 class TNavigatorMenus;
+class TServerList;
+class TtreePrList;
 
 // Item data roles of the navigator tree's nodes.
 enum NavigatorTreeRole {
@@ -14,12 +21,21 @@ enum NavigatorTreeRole {
     NavigatorInstrumentRole,          // a chart node's instrument id
     NavigatorIntervalRole,            // a chart node's interval code
     NavigatorChartTypeRole,           // a chart node's chart type
+    NavigatorImageRole,               // the node's index in "TreeView_ImageList" (none: no picture)
 };
+
+// Refills the navigator's "Options" tree: "Servers" with a node per server and "Properties" with
+// the shown options (either source may be missing). Clicking a node runs its editor. Main thread.
+void BuildOptionsTree(TBrowserTreeView& tree, TServerList* servers, TtreePrList* options);
 
 // The chart types offered under each interval, in the tree's order (Kagi is not offered).
 inline constexpr int NavigatorChartTypes[] = {0, 5, 1, 2, 3, 7, 6, 8};
 // The caption of a chart node: "ticks" for interval 0, else the chart type's name.
 const char* ChartNodeCaption(int interval, int chartType);
+// The picture of a chart node: none (-1) for ticks, else the chart type + 1, 8 for type 5.
+int ChartNodeImage(int interval, int chartType);
+// The picture of an instrument's branch: 13 to 18 for the six main pairs, else none (-1).
+int InstrumentImage(const std::string& name);
 
 // Fills the navigator's "Trading" tree: the trading windows, one branch per instrument with its
 // ticks node and a node per interval the interval flags enable holding the eight chart types,
@@ -36,12 +52,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QTreeWidgetItem* AddNode(QTreeWidgetItem* parent, const std::string& caption);
+    QTreeWidgetItem* AddNode(QTreeWidgetItem* parent, const std::string& caption, int image = -1);
     void Clicked(QTreeWidgetItem* item);
 
     QTreeWidget& tree_;
     TNavigatorMenus& menus_;
     bool expandAllowed_ = false;
+    std::vector<QIcon> images_;
+    QIcon blank_;
 };
 
 } // namespace korvane

@@ -4,9 +4,16 @@
 #include "shell/NavigatorTree.h"
 
 #include "core/Dictionary.h"
+#include "core/Dictionarys.h"
+#include "core/GlobalVar.h"
+#include "core/MessageBox.h"
 #include "core/XMLUtils.h"
+#include "core/ui/BrowserTreeView.h"
 #include "core/ui/DialogFont.h"
 #include "core/ui/ImageListContainer.h"
+#include "market/CandleIntervals.h"
+#include "server/ServerList.h"
+#include "settings/ProgramOptions.h"
 #include "shell/BaseWindow.h"
 #include "shell/NavigatorToolbars.h"
 #include "shell/ShellFlags.h"
@@ -125,6 +132,7 @@ TLeftToolWindow::TLeftToolWindow(Hooks hooks)
     }
     HideChartToolbars();
     Localize();
+    Dictionarys().SetOnLanguageChanged([this](TDictionarys&) { LanguageChanged(); });
     collapsedWidth_ = Toolbar("chartTBToolbar")->sizeHint().width();
     pageControl_->hide();
     collapsed_ = false;
@@ -140,6 +148,7 @@ TLeftToolWindow::TLeftToolWindow(Hooks hooks)
 }
 
 TLeftToolWindow::~TLeftToolWindow() {
+    Dictionarys().SetOnLanguageChanged(nullptr);
     ServerMsgContainer().ConnectionLostTarget = nullptr;
     if (TTradingSession* session = TradingSession()) {
         session->SetStateWindow(nullptr);
@@ -211,14 +220,20 @@ void TLeftToolWindow::CreateToolbars() {
             toolbars_.push_back(lamps);
         }
     }
-    QAction* autoHide = ActionByName("Action_AutoHideTBItem");
-    autoHide->setCheckable(true);
-    autoHide->setChecked(true);
+    for (const char* name : {"Action_AutoHideTBItem", "AutoHideTBItem"}) {
+        QAction* autoHide = ActionByName(name);
+        autoHide->setCheckable(true);
+        connect(autoHide, &QAction::triggered, this, [this] { AutoHideExecute(); });
+    }
+    UpdateAutoHideCheck();
     connect(ActionByName("CloseAllTBItem"), &QAction::triggered, this, [] { WindowManager().CloseAll(); });
-    connect(ActionByName("MinWindow_ActionTBItem"), &QAction::triggered, this, [] {
-        if (auto* window = dynamic_cast<QWidget*>(WindowManager().ActiveWindow()))
-            window->showMinimized();
+    connect(ActionByName("M3_ActionTBItem"), &QAction::triggered, this, [] {
+        if (!IntervalFlag(IntervalRow(3)))
+            ShowMessageBox("We apologize. This chart interval is not yet supported by the charting service.",
+                           "Information", TMsgDlgType::mtInformation);
     });
+    connect(ActionByName("MinWindow_ActionTBItem"), &QAction::triggered, this,
+            [this] { SetCollapsed(!collapsed_); });
 }
 
 QToolBar* TLeftToolWindow::Toolbar(const std::string& name) const {
@@ -261,6 +276,22 @@ void TLeftToolWindow::ShowChartToolbars() {
             ApplyToolbarLayout(*layout, *toolbar);
         toolbar->setVisible(shown[i]);
     }
+}
+
+void TLeftToolWindow::LanguageChanged() {
+    if (TProgramOptions* options = ProgramOptions()) {
+        try {
+            options->LoadFromFile(OptionsDefaultsFile(), false, TOptionsFileOwner::Program);
+            options->LoadFromFile(ProgramFolder() + LanguageDataDir() + "properies.xml", false,
+                                  TOptionsFileOwner::Program);
+        } catch (const std::exception& e) {
+            ShowMessageBox(e.what(), "Error", TMsgDlgType::mtError);
+        }
+        options->OptionTree().Relocalize();
+    }
+    Localize();
+    WindowManager().LocalizeAll();
+    BuildNavigatorTree();
 }
 
 void TLeftToolWindow::Localize() {
@@ -366,7 +397,8 @@ void TLeftToolWindow::SetCollapsed(bool collapse) {
         pageControl_->clear();
         delete tradingTree_;
         delete optionsTree_;
-        tradingTree_ = optionsTree_ = nullptr;
+        tradingTree_ = nullptr;
+        optionsTree_ = nullptr;
         tree_ = nullptr; // went with its tree
         pageControl_->hide();
         // Out of the layout while collapsed, so that the column is only as wide as the toolbars.
@@ -384,14 +416,12 @@ void TLeftToolWindow::SetCollapsed(bool collapse) {
     } else {
         tradingTree_ = new QTreeWidget;
         tradingTree_->setObjectName("TradingTreeView");
-        optionsTree_ = new QTreeWidget;
+        tradingTree_->setHeaderHidden(true);
+        tradingTree_->setMouseTracking(true);
+        optionsTree_ = new TBrowserTreeView;
         optionsTree_->setObjectName("OptionsTreeView");
-        for (QTreeWidget* tree : {tradingTree_, optionsTree_}) {
-            tree->setHeaderHidden(true);
-            tree->setMouseTracking(true);
-        }
         tree_ = new TNavigatorTree(*tradingTree_, *menus_);
-        tree_->Build();
+        BuildNavigatorTree();
         pageControl_->addTab(tradingTree_,
                              QString::fromStdString(Dictionary().GetText("NavigatorWTrading", "Trading")));
         pageControl_->addTab(optionsTree_,
@@ -460,6 +490,7 @@ void TLeftToolWindow::closeEvent(QCloseEvent* event) {
 }
 
 void TLeftToolWindow::UpdateActions() {
+    UpdateAutoHideCheck();
     // The chart toolbars belong to chart windows; with another kind of window active they go.
     IManagedWindow* active = WindowManager().ActiveWindow();
     if (!active)
@@ -551,6 +582,10 @@ void TLeftToolWindow::LoginStateChanged(bool loggedIn) {
 void TLeftToolWindow::BuildNavigatorTree() {
     if (tree_)
         tree_->Build();
+    if (optionsTree_) {
+        TProgramOptions* options = ProgramOptions();
+        BuildOptionsTree(*optionsTree_, &ServerList(), options ? &options->OptionTree() : nullptr);
+    }
 }
 
 void TLeftToolWindow::HideAllManagedWindows() {

@@ -14,6 +14,7 @@
 #include <vector>
 
 class QAction;
+class QContextMenuEvent;
 class QLabel;
 class QMenu;
 class QTabWidget;
@@ -22,6 +23,7 @@ class QTreeWidget;
 
 namespace korvane {
 
+class TBrowserTreeView;
 class TNavigatorMenus;
 class TNavigatorTree;
 
@@ -76,8 +78,11 @@ public:
     TNavigatorMenus& Menus() const { return *menus_; }
     // The "Trading" tree of the expanded layout; null while collapsed.
     QTreeWidget* TradingTree() const { return tradingTree_; }
+    TBrowserTreeView* OptionsTree() const { return optionsTree_; }
     // Fills the trading tree again (nothing while collapsed).
     void BuildNavigatorTree();
+    // After the language changed: the options reloaded, every caption again and the trees rebuilt.
+    void LanguageChanged();
     void RegisterDefaultToolbarLayouts();
     void ShowChartToolbars();
     void HideChartToolbars();
@@ -120,8 +125,16 @@ public:
     void LoadNavigatorPlacement(const pugi::xml_node& node) override;
     void UpdateActions() override;
 
+    // The toolbar context menu opened on the toolbar (null: on a dock), owned by the caller:
+    // switching the layout, customising a chart toolbar and showing or hiding each toolbar.
+    QMenu* CreateToolbarMenu(QToolBar* on);
+    // Action_AutoHide: switches AutoHideLeftWindow; the items are checked while it is off.
+    void AutoHideExecute();
+    void UpdateAutoHideCheck();
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -154,7 +167,7 @@ private:
     QMenuBar* menuBar_ = nullptr;
     QTabWidget* pageControl_ = nullptr;
     QTreeWidget* tradingTree_ = nullptr;
-    QTreeWidget* optionsTree_ = nullptr;
+    TBrowserTreeView* optionsTree_ = nullptr;
     TNavigatorMenus* menus_ = nullptr;
     TNavigatorTree* tree_ = nullptr; // child of the trading tree, while expanded
     QMenu* windowMenu_ = nullptr;

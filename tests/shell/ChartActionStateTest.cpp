@@ -1,12 +1,14 @@
 // The navigator's chart buttons follow the active chart window through its small state
 // interface; a list window takes the chart toolbars away.
 #include "shell/ChartActionState.h"
+#include "settings/ProgramOptions.h"
 #include "shell/DesktopFile.h"
 #include "shell/DesktopManager.h"
 #include "shell/NavigatorWindow.h"
 #include "shell/TestWindows.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -94,6 +96,53 @@ TEST_F(ChartActionStateTest, AListWindowHidesTheChartToolbarsAndTheChartBringsTh
     Activate(&chart);
     for (size_t i = 0; i < 4; ++i)
         EXPECT_EQ(navigator->Toolbar(toolbars[i])->isVisible(), shown[i]) << toolbars[i];
+}
+
+TEST_F(ChartActionStateTest, TheToolbarMenuHidesAToolbarAndTheChartKeepsItHidden) {
+    TChartDouble chart;
+    TListWindow log("TMessagesWindow");
+    Activate(&chart);
+    std::unique_ptr<QMenu> menu(navigator->CreateToolbarMenu(navigator->Toolbar("drawingTBToolbar")));
+    auto item = [&](const char* name) { return menu->findChild<QAction*>(name); };
+    ASSERT_NE(item("drawTBVisibilityToggleItem"), nullptr);
+    EXPECT_TRUE(item("CustomizeTBItem")->isVisible()) << "opened on a chart toolbar";
+    EXPECT_TRUE(item("drawTBVisibilityToggleItem")->isChecked());
+    EXPECT_TRUE(item("LineTBVisibilityToggleItem")->isChecked());
+    item("drawTBVisibilityToggleItem")->trigger();
+    item("LineTBVisibilityToggleItem")->trigger();
+    EXPECT_FALSE(navigator->Toolbar("drawingTBToolbar")->isVisible());
+    EXPECT_FALSE(navigator->Toolbar("lineTBToolbar")->isVisible());
+    Activate(&log);
+    Activate(&chart);
+    EXPECT_FALSE(navigator->Toolbar("drawingTBToolbar")->isVisible()) << "the trader hid it";
+    EXPECT_TRUE(navigator->Toolbar("chartTBToolbar")->isVisible());
+
+    menu.reset(navigator->CreateToolbarMenu(navigator->Toolbar("WindowTBToolbar")));
+    EXPECT_FALSE(item("CustomizeTBItem")->isVisible());
+    EXPECT_FALSE(item("drawTBVisibilityToggleItem")->isChecked());
+    EXPECT_FALSE(item("LineTBVisibilityToggleItem")->isChecked());
+    item("drawTBVisibilityToggleItem")->trigger();
+    EXPECT_TRUE(navigator->Toolbar("drawingTBToolbar")->isVisible());
+    const bool collapsed = navigator->Collapsed();
+    item("MinMaxWndTBItem")->trigger();
+    EXPECT_NE(navigator->Collapsed(), collapsed);
+}
+
+TEST_F(ChartActionStateTest, AutoHideIsCheckedWhileTheNavigatorStaysAndSwitchesTheOption) {
+    TProgramOptions* options = ProgramOptions() ? ProgramOptions() : CreateProgramOptions(nullptr);
+    const bool saved = options->GetBool("AutoHideLeftWindow");
+    options->SetBool("AutoHideLeftWindow", false);
+    navigator->UpdateActions();
+    EXPECT_TRUE(Checked("Action_AutoHideTBItem"));
+    EXPECT_TRUE(Checked("AutoHideTBItem"));
+    navigator->ActionByName("AutoHideTBItem")->trigger();
+    EXPECT_TRUE(options->GetBool("AutoHideLeftWindow"));
+    EXPECT_FALSE(Checked("Action_AutoHideTBItem"));
+    EXPECT_FALSE(Checked("AutoHideTBItem"));
+    navigator->ActionByName("Action_AutoHideTBItem")->trigger();
+    EXPECT_FALSE(options->GetBool("AutoHideLeftWindow"));
+    EXPECT_TRUE(Checked("AutoHideTBItem"));
+    options->SetBool("AutoHideLeftWindow", saved);
 }
 
 } // namespace

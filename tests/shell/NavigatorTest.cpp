@@ -8,6 +8,7 @@
 #include "market/TicCandleStorage.h"
 #include "platform/InternetState.h"
 #include "server/ServerList.h"
+#include "settings/ProgramOptions.h"
 #include "shell/LoginProcedure.h"
 #include "shell/NavigatorWindow.h"
 #include "shell/ShellFlags.h"
@@ -132,8 +133,15 @@ protected:
         SetMessageBoxHandler([](const std::string&, const std::string&, TMsgDlgType) {});
         VersionCheckContainer().Reset();
         CreateDesktopManager();
+        // The session works as without options even when another test created them.
+        if (TProgramOptions* options = ProgramOptions()) {
+            savedAutoSave_ = options->GetBool("AutoSaveDesktopOnLogin");
+            options->SetBool("AutoSaveDesktopOnLogin", false);
+        }
     }
     void TearDown() override {
+        if (TProgramOptions* options = ProgramOptions())
+            options->SetBool("AutoSaveDesktopOnLogin", savedAutoSave_);
         WavPlayer().WaitIdle();
         WavPlayer().SetOutput(nullptr);
         session_.StopServices();
@@ -171,6 +179,7 @@ protected:
     }
 
     TTradingSession session_;
+    bool savedAutoSave_ = true;
 };
 
 TEST_F(NavigatorSession, LoginShowsTheServerAndLampsAndALostConnectionOpensTheNotice) {

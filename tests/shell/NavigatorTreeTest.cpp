@@ -1,16 +1,25 @@
 // The navigator's trading tree: trading windows that open their window, one chart branch per
 // instrument with the intervals the flags enable, and nodes that open only by a click.
 #include "shell/NavigatorTree.h"
+#include "core/MessageBox.h"
+#include "core/ui/BrowserTreeView.h"
+#include "core/ui/LayoutDialog.h"
 #include "market/CandleIntervals.h"
 #include "market/MarketFixture.h"
+#include "server/ServerList.h"
+#include "settings/ProgramOptions.h"
+#include "settings/ui/HandlersOwner.h"
 #include "shell/DesktopManager.h"
 #include "shell/NavigatorWindow.h"
 #include "shell/TestWindows.h"
+#include "support/TestHome.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QStandardItemModel>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -65,6 +74,20 @@ TEST_F(NavigatorTreeTest, EachInstrumentHasTicksAndTheEnabledIntervalsWithEightC
     EXPECT_EQ(Children(hour).first(), "Candle");
     EXPECT_EQ(eurUsd->child(0)->data(0, NavigatorIntervalRole).toInt(), 0);
 
+    // Pictures: the chart types by their own, outline and smoothed candles sharing one.
+    auto image = [](const QTreeWidgetItem* item) {
+        return item->data(0, NavigatorImageRole).isValid() ? item->data(0, NavigatorImageRole).toInt() : -1;
+    };
+    const int images[] = {1, 8, 2, 3, 4, 8, 7, 9};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(image(hour->child(i)), images[i]) << i;
+    EXPECT_FALSE(hour->child(0)->icon(0).isNull());
+    EXPECT_EQ(image(eurUsd->child(0)), -1) << "ticks has no picture";
+    EXPECT_EQ(image(charts), 9);
+    EXPECT_EQ(image(eurUsd), 13);
+    EXPECT_EQ(InstrumentImage("GBP/JPY"), 18);
+    EXPECT_EQ(InstrumentImage("AUD/USD"), -1);
+
     QTreeWidgetItem* tools = TopNode("Forex Resources");
     ASSERT_NE(tools, nullptr);
     EXPECT_EQ(Children(tools), QStringList{"Reuters news"});
@@ -104,6 +127,75 @@ TEST_F(NavigatorTreeTest, TradingWindowNodesOpenTheirWindowWhichTheWindowMenuLis
     rates.close();
     EXPECT_FALSE(rates.isVisible());
     EXPECT_TRUE(WindowManager().IsHidden(&rates)) << "closing hides it for showing again";
+}
+
+TEST_F(NavigatorTreeTest, ALanguageChangeRebuildsTheTree) {
+    QTreeWidgetItem* charts = TopNode("Charts");
+    ASSERT_EQ(charts->childCount(), 3);
+    InstrumentContainer().Clear();
+    navigator->LanguageChanged();
+    charts = TopNode("Charts");
+    ASSERT_NE(charts, nullptr);
+    EXPECT_EQ(charts->childCount(), 0);
+    ASSERT_NE(navigator->OptionsTree(), nullptr);
+    EXPECT_EQ(navigator->OptionsTree()->model()->rowCount(), 2);
+}
+
+TEST_F(NavigatorTreeTest, ThreeMinutesSaysSoOnlyWhileTheIntervalIsOff) {
+    std::vector<std::string> boxes;
+    SetMessageBoxHandler(
+        [&](const std::string& text, const std::string&, TMsgDlgType) { boxes.push_back(text); });
+    navigator->ActionByName("M3_ActionTBItem")->trigger();
+    SetIntervalFlag(3);
+    navigator->ActionByName("M3_ActionTBItem")->trigger();
+    SetMessageBoxHandler(nullptr);
+    EXPECT_EQ(boxes, std::vector<std::string>{
+                         "We apologize. This chart interval is not yet supported by the charting service."});
+}
+
+void ClickAt(QWidget* viewport, QPoint at) {
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, at, viewport->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &e);
+    }
+}
+
+TEST(NavigatorOptionsTree, ListsServersAndPropertiesAndAClickOpensTheGeneralDialog) {
+    const std::string home = MakeTempDir();
+    WriteFile(home + "Servers.ini",
+              "[SRV1]\nAddress=a.example\nAlias=Main\n[SRV2]\nAddress=b.example\nAlias=Backup\n");
+    TServerList servers;
+    servers.LoadFromIni(home + "Servers.ini");
+    ThandlersOwner handlers(nullptr, nullptr);
+    int dialogs = 0;
+    handlers.GeneralOptionsDialog = [&] { return ++dialogs, int(mrCancel); };
+    TProgramOptions options(&handlers);
+
+    TBrowserTreeView tree;
+    BuildOptionsTree(tree, &servers, &options.OptionTree());
+    BuildOptionsTree(tree, &servers, &options.OptionTree()); // a rebuild replaces, never appends
+    auto* model = static_cast<QStandardItemModel*>(tree.model());
+    ASSERT_EQ(model->rowCount(), 2);
+    const QStandardItem* serverBranch = model->item(0);
+    EXPECT_EQ(serverBranch->text(), "Servers");
+    ASSERT_EQ(serverBranch->rowCount(), 2);
+    EXPECT_EQ(serverBranch->child(0)->text(), "Main");
+    EXPECT_EQ(serverBranch->child(1)->text(), "Backup");
+    EXPECT_EQ(model->item(1)->text(), "Properties");
+    EXPECT_GT(model->item(1)->rowCount(), 0);
+
+    const QModelIndexList found = model->match(model->index(0, 0), Qt::DisplayRole, "Common Parameters", 1,
+                                               Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(found.size(), 1);
+    tree.resize(300, 2000);
+    tree.expandAll();
+    tree.show();
+    const QPoint at = tree.visualRect(found.first()).center();
+    ClickAt(tree.viewport(), at);
+    EXPECT_EQ(dialogs, 1);
+    ClickAt(tree.viewport(), tree.visualRect(model->index(0, 0)).center());
+    EXPECT_EQ(dialogs, 1) << "a branch without an object does nothing";
 }
 
 } // namespace

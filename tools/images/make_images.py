@@ -236,6 +236,34 @@ def main():
         svg(f'APPSTATE_{i:02d}', 16, 16, body)
 
 
+    # Navigator tree, 16 x 16: 0 option, 1-5 and 7-10 chart types, 6 reports, 10 windows, 11 layers,
+    # 12 studies, 13-18 the six main pairs, 19 standard and 20 user definitions.
+    def pair(a, b, c):
+        return rect(0.5, 0.5, 15, 15, c, '#f4f7fa', 1, 2) + text(8, 7, a, 6.5, INK) + text(8, 14, b, 6.5, c)
+    chart_bars = ''.join(line(x, 3 + (x % 3), x, 13 - (x % 2)) + line(x - 2, 6 + (x % 2), x, 6 + (x % 2)) + line(x, 10, x + 2, 10) for x in (4, 8, 12))
+    tree = [
+        rect(2.5, 1.5, 11, 13, INK, '#ffffff', 1, 1) + line(5, 5, 11, 5, GREY) + line(5, 8, 11, 8, GREY) + line(5, 11, 9, 11, GREY),  # option
+        candle(5, 2, 4, 10, 14, GREEN) + candle(11, 3, 6, 12, 14, RED),  # candles
+        chart_bars,  # bars
+        ''.join(line(x, 3 + (x % 3), x, 13 - (x % 2)) + line(x, 10, x + 2, 10) for x in (4, 8, 12)),  # bars without open
+        line(1, 14, 15, 14, GREY) + poly([(1, 11), (5, 6), (9, 9), (15, 2)], BLUE, 'none', 1.5, False),  # line
+        ''.join(circle(x, y, 1.3, BLUE, BLUE) for x, y in ((3, 11), (6.5, 7), (10, 9), (13.5, 3))),  # dealer ship
+        rect(2.5, 1.5, 11, 13, INK, '#ffffff') + ''.join(rect(x, 14 - h, 2, h, INK, GREEN, 0.5) for x, h in ((4.5, 4), (7.5, 7), (10.5, 5))) + line(4.5, 4, 11.5, 4, GREY),  # reports
+        text(5, 7, 'X', 6.5, GREEN) + text(5, 14, 'X', 6.5, GREEN) + circle(11, 5, 2.2, RED) + circle(11, 11.5, 2.2, RED),  # point and figure
+        candle(5, 2, 4, 10, 14, '#ffffff') + candle(11, 3, 6, 12, 14, BLUE),  # hollow and smoothed candles
+        ''.join(rect(x, y, 3.5, 3.5, INK, c, 0.8) for x, y, c in ((1.5, 11, GREEN), (5, 7.5, GREEN), (8.5, 4, GREEN), (12, 7.5, RED))),  # renko
+        rect(1.5, 2.5, 9, 7, INK, LIGHT) + rect(1.5, 2.5, 9, 2, INK, BLUE) + rect(5.5, 6.5, 9, 7, INK, '#ffffff') + rect(5.5, 6.5, 9, 2, INK, BLUE),  # windows
+        poly([(8, 2), (15, 5), (8, 8), (1, 5)], INK, LIGHT) + poly([(1, 8), (8, 11), (15, 8)], INK, 'none', 1.2, False) + poly([(1, 11), (8, 14), (15, 11)], INK, 'none', 1.2, False),  # layers
+        line(1, 14, 15, 14, GREY) + poly([(1, 12), (5, 5), (9, 9), (15, 3)], BLUE, 'none', 1.4, False) + poly([(1, 9), (5, 10), (9, 6), (15, 8)], AMBER, 'none', 1.2, False),  # studies
+        pair('EUR', 'USD', BLUE), pair('USD', 'JPY', RED), pair('EUR', 'JPY', GREEN),
+        pair('GBP', 'USD', BLUE), pair('EUR', 'GBP', AMBER), pair('GBP', 'JPY', RED),
+        rect(2.5, 1.5, 11, 13, INK, '#ffffff') + poly([(4, 12), (7, 7), (9, 9), (12, 4)], BLUE, 'none', 1.4, False),  # standard definition
+        rect(2.5, 1.5, 11, 13, INK, '#ffffff') + poly([(4, 12), (7, 7), (9, 9), (12, 4)], GREEN, 'none', 1.4, False) + circle(12, 12, 3, INK, AMBER, 0.8),  # user definition
+    ]
+    assert len(tree) == 21
+    for i, body in enumerate(tree):
+        svg(f'TREE_{i:02d}', 16, 16, body)
+
 
 if __name__ == '__main__':
     main()

@@ -82,6 +82,7 @@ TImageListContainer::TImageListContainer() {
     Refill(QStringLiteral("PsImageList"), {48, 12}, Numbered(QStringLiteral("PENSTYLE_"), 4, 2));
     Refill(QStringLiteral("LineWidthsImageList"), {48, 12}, Numbered(QStringLiteral("LINEWIDTH_"), 5, 2));
     Refill(QStringLiteral("ISImageList"), small, Numbered(QStringLiteral("IS_"), 2, 2));
+    Refill(QStringLiteral("TreeView_ImageList"), small, Numbered(QStringLiteral("TREE_"), 21, 2));
     Refill(QStringLiteral("KOApplicationState_ImageList"), small,
            Numbered(QStringLiteral("APPSTATE_"), 4, 2));
     const TImageList& leds = lists_[QStringLiteral("LEDIndIL")];
