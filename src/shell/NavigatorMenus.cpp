@@ -305,8 +305,8 @@ void TNavigatorMenus::Connect() {
     });
     const std::pair<const char*, int> help[] = {
         {"helpTBItem", 0}, {"ForumTBItem", 2}, {"VideoManual_TBItem", 1}};
-    for (const auto& [name, kind] : help)
-        connect(Find(name), &QAction::triggered, this, [kind] {
+    for (const auto& [name, helpKind] : help)
+        connect(Find(name), &QAction::triggered, this, [kind = helpKind] {
             if (TTradingSession* session = TradingSession(); session && !session->GetHelpUrl(kind).empty())
                 OpenUrlInBrowser(session->GetHelpUrl(kind));
         });
