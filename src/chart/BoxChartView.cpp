@@ -14,6 +14,9 @@
 namespace korvane {
 
 TBoxChartView::TBoxChartView(const TChartObjectContext& context, TTicCandleStorage& storage)
+    : TBoxChartView(context, &storage) {}
+
+TBoxChartView::TBoxChartView(const TChartObjectContext& context, TTicCandleStorage* storage)
     : TGraphicsView(context), storage_(storage) {}
 
 TBoxChartView::~TBoxChartView() {
@@ -70,7 +73,8 @@ template <class Item> void RestoreInto(Item& item, const Item& saved) {
 }
 
 TDataHolder* TBoxChartView::BindHolder(bool leaveOld) {
-    TDataHolder* holder = storage_.GetHolder(InstrumentId, Interval(), GetSide());
+    TTicCandleStorage* storage = storage_ ? storage_ : TicCandleStorage();
+    TDataHolder* holder = storage ? storage->GetHolder(InstrumentId, Interval(), GetSide()) : nullptr;
     if (holder != holder_) {
         if (holder_ && leaveOld)
             holder_->Listeners().RemoveWaiter(this);

@@ -15,6 +15,8 @@ class TDataHolder;
 class TBoxChartView : public TGraphicsView, public IEventWaiter {
 public:
     TBoxChartView(const TChartObjectContext& context, TTicCandleStorage& storage);
+    // A null store means the global store current when the chart is built.
+    TBoxChartView(const TChartObjectContext& context, TTicCandleStorage* storage);
     ~TBoxChartView() override;
 
     // The holder's listener list: a change of its candles rebuilds the chart.
@@ -60,7 +62,7 @@ private:
     void DropItemsFrom(size_t index);
     template <class Item> void DropItemsOfAnotherKind();
 
-    TTicCandleStorage& storage_;
+    TTicCandleStorage* storage_ = nullptr;
     TDataHolder* holder_ = nullptr;
     TCheckpoint checkpoint_;
 };

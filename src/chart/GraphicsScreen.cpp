@@ -57,17 +57,13 @@ TGraphicsScreen::TGraphicsScreen(int32_t instrumentId, const std::string& side, 
     auto tick = makeView(TChartGraphType::CloseLine, 0, true);
     candle_ = candle.get();
     tick_ = tick.get();
-    candleSource_ = std::make_unique<TSHDataSource>();
-    tickSource_ = std::make_unique<TSHDataSource>();
-    for (TSHDataSource* s : {candleSource_.get(), tickSource_.get()})
-        s->SetContextValue(instrumentId);
     corrector_ = std::make_unique<TPrimitivProtertyCorrector>(interval != 0 ? candle_ : tick_);
     if (interval != 0) {
-        activeSource_ = candleSource_.get();
+        activeSource_ = &candle_->DataSource();
         inactive_ = std::move(tick);
         mainSet_->AddView(std::move(candle));
     } else {
-        activeSource_ = tickSource_.get();
+        activeSource_ = &tick_->DataSource();
         inactive_ = std::move(candle);
         mainSet_->AddView(std::move(tick));
     }
@@ -83,7 +79,7 @@ TGraphicsScreen::~TGraphicsScreen() {
         container_->RemoveView(tick_);
         container_->RemoveScreen(this);
     }
-    // The main pane model frees the active view; the views stop reading the sources first.
+    // The main pane model frees the active view with its data source.
     mainSet_.reset();
     inactive_.reset();
 }
@@ -124,7 +120,7 @@ void TGraphicsScreen::SetInterval(int32_t interval) {
             inactive_ = std::move(tick);
             tick_->Active = false;
             candle_->Active = true;
-            activeSource_ = candleSource_.get();
+            activeSource_ = &candle_->DataSource();
             SignalHolders.SetDataSource(activeSource_);
             MarkIndicatorViews(false);
         }
@@ -140,7 +136,7 @@ void TGraphicsScreen::SetInterval(int32_t interval) {
             inactive_ = std::move(candle);
         }
         active_ = tick_;
-        activeSource_ = tickSource_.get();
+        activeSource_ = &tick_->DataSource();
         SignalHolders.SetDataSource(activeSource_);
         MarkIndicatorViews(true);
         active_->Loaded = false;
@@ -278,11 +274,12 @@ void TGraphicsScreenContainer::RemoveScreen(TGraphicsScreen* screen) {
     screens_.erase(std::remove(screens_.begin(), screens_.end(), screen), screens_.end());
 }
 
-std::unique_ptr<TGraphicsView> TGraphicsScreenContainer::CreateView(int32_t instrumentId,
-                                                                    const TChartObjectContext& context) {
-    auto view = std::make_unique<TGraphicsView>(context);
+std::unique_ptr<TSSGraphicsView> TGraphicsScreenContainer::CreateView(int32_t instrumentId,
+                                                                      const TChartObjectContext& context) {
+    auto view = std::make_unique<TSSGraphicsView>(context);
     view->InstrumentId = instrumentId;
     view->PriceView = true;
+    view->DataSource().SetContextValue(instrumentId);
     views_.push_back(view.get());
     return view;
 }

@@ -2,6 +2,7 @@
 #include "chart/CandleView.h"
 #include "chart/GraphicsSet.h"
 #include "chart/OrderLooks.h"
+#include "chart/PriceView.h"
 #include "chart/PropertyCorrector.h"
 #include "chart/SignalContainer.h"
 #include "core/NotificationList.h"
@@ -20,7 +21,7 @@ class TLogicalLayer;
 
 // The model behind one chart window: instrument, interval, side and chart type; a candle view
 // and a tick view of which exactly one is active and plotted by the main pane model; the
-// calculation data source of each; the indicator instances (SignalHolders); the five line-look
+// calculation data source each view owns; the indicator instances (SignalHolders); the five line-look
 // lists; and the property corrector of the view that maps object times. The inactive view and
 // the main pane model (with the active view) are owned here. Main thread only.
 class TGraphicsScreen : public IGraphicsViewOwner {
@@ -58,9 +59,9 @@ public:
     int32_t Interval() const { return interval_; }
     int32_t InstrumentId() const { return instrumentId_; }
     const std::string& Side() const { return side_; }
-    TGraphicsView* ActiveView() const { return active_; }
-    TGraphicsView* CandleView() const { return candle_; }
-    TGraphicsView* TickView() const { return tick_; }
+    TSSGraphicsView* ActiveView() const { return active_; }
+    TSSGraphicsView* CandleView() const { return candle_; }
+    TSSGraphicsView* TickView() const { return tick_; }
     TSHDataSource* ActiveDataSource() const { return activeSource_; }
     TGraphicsSet& MainSet() const { return *mainSet_; }
     TGraphicsSetList& GraphicsSets() { return sets_; }
@@ -83,7 +84,6 @@ public:
 
 private:
     void ComputeAxisSteps();
-    void Activate(TGraphicsView* view);
     void MarkIndicatorViews(bool tickChart);
 
     TGraphicsScreenContainer* container_;
@@ -95,11 +95,10 @@ private:
     TChartObjectContext context_;
     std::unique_ptr<TGraphicsSet> mainSet_;
     TGraphicsSetList sets_;
-    TGraphicsView* candle_ = nullptr;
-    TGraphicsView* tick_ = nullptr;
-    TGraphicsView* active_ = nullptr;
+    TSSGraphicsView* candle_ = nullptr;
+    TSSGraphicsView* tick_ = nullptr;
+    TSSGraphicsView* active_ = nullptr;
     std::unique_ptr<TGraphicsView> inactive_;
-    std::unique_ptr<TSHDataSource> candleSource_, tickSource_;
     TSHDataSource* activeSource_ = nullptr;
     std::unique_ptr<TPrimitivProtertyCorrector> corrector_;
 };
@@ -114,7 +113,7 @@ public:
                                                   TGridDescriptor* timeAxis);
     void RemoveScreen(TGraphicsScreen* screen);
     // A new price view of the instrument, registered (the caller owns it).
-    std::unique_ptr<TGraphicsView> CreateView(int32_t instrumentId, const TChartObjectContext& context);
+    std::unique_ptr<TSSGraphicsView> CreateView(int32_t instrumentId, const TChartObjectContext& context);
     void RemoveView(TGraphicsView* view);
     void NewRate(int32_t instrumentId, const std::string& side, TDateTime time, double rate);
     void RefreshLastValues();

@@ -3,6 +3,7 @@
 #include "chart/CandleView.h"
 #include "chart/ChartPens.h"
 #include "chart/Layers.h"
+#include "chart/PriceView.h"
 #include "chart/SignalContainer.h"
 #include "chart/SignalHolder.h"
 #include "core/DetailedLog.h"
@@ -77,6 +78,16 @@ std::unique_ptr<TGraphicsView> TGraphicsSet::RemoveView(TGraphicsView* view) {
 }
 
 void TGraphicsSet::RemoveAllViews() {
+    for (auto& view : views_) {
+        try {
+            // The instances must stop computing on a source that is about to go.
+            if (auto* priceView = dynamic_cast<TSSGraphicsView*>(view.get()))
+                priceView->DetachHolders();
+        } catch (const std::exception& e) {
+            LogFailure("RemoveAllViews", e);
+        }
+        view.reset();
+    }
     views_.clear();
 }
 

@@ -24,9 +24,12 @@ bool TSSGraphicsView::TSourceView::HasChartWindow() const {
 }
 
 TSSGraphicsView::TSSGraphicsView(const TChartObjectContext& context, TTicCandleStorage& storage)
-    : TSSGraphicsView(context, storage, PriceSource) {}
+    : TSSGraphicsView(context, &storage, PriceSource) {}
 
-TSSGraphicsView::TSSGraphicsView(const TChartObjectContext& context, TTicCandleStorage& storage,
+TSSGraphicsView::TSSGraphicsView(const TChartObjectContext& context)
+    : TSSGraphicsView(context, nullptr, PriceSource) {}
+
+TSSGraphicsView::TSSGraphicsView(const TChartObjectContext& context, TTicCandleStorage* storage,
                                  std::unique_ptr<TSHDataSource> (*create)(IDataSourceView*))
     : TBoxChartView(context, storage), dataSource_(create(&sourceView_)),
       candleData_(std::make_unique<TCandleDataSource>(*dataSource_)) {}
@@ -102,7 +105,7 @@ void TSSGraphicsView::ItemsRemoved(const std::vector<const TData*>& items) {
 
 TTSGraphicsView::TTSGraphicsView(TTicCandleStorage& storage, int32_t instrumentId, int32_t interval,
                                  char side)
-    : TSSGraphicsView(NoPane, storage, TradingSystemSource) {
+    : TSSGraphicsView(NoPane, &storage, TradingSystemSource) {
     InstrumentId = instrumentId;
     SetName(std::string(1, side));
     SetInterVal(interval); // a tick view for interval 0

@@ -13,6 +13,8 @@ namespace korvane {
 class TSSGraphicsView : public TBoxChartView {
 public:
     TSSGraphicsView(const TChartObjectContext& context, TTicCandleStorage& storage);
+    // On the global store.
+    explicit TSSGraphicsView(const TChartObjectContext& context);
     ~TSSGraphicsView() override;
 
     void Clear() override;
@@ -27,7 +29,7 @@ public:
 
 protected:
     // For views whose data source does something else after each cycle.
-    TSSGraphicsView(const TChartObjectContext& context, TTicCandleStorage& storage,
+    TSSGraphicsView(const TChartObjectContext& context, TTicCandleStorage* storage,
                     std::unique_ptr<TSHDataSource> (*create)(IDataSourceView*));
 
     void ItemAdded(TData* item) override;

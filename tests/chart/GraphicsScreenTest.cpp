@@ -9,6 +9,7 @@
 #include "market/TicCandleStorage.h"
 #include "script/BuiltinCatalogue.h"
 #include "script/SignalList.h"
+#include "support/PumpMainThread.h"
 
 #include <gtest/gtest.h>
 
@@ -27,17 +28,23 @@ protected:
     TGraphicsScreenContainer container;
 };
 
-} // namespace
-
-TEST_F(ChartModel, TickChartsShowTheTickViewAndSwitchingRebindsTheInstances) {
+// An indicator whose one output is the bar's close, registered once.
+void RegisterCloseIndicator() {
     RegisterBuiltinFunctions();
     InitSignalLibraries();
+    if (IndicatorLibrary()->FindByID("{C}"))
+        return;
     auto d = TSignal::CreateUser();
     d->ID = "{C}";
     d->ScriptText = "c1 := C;";
     d->Outputs->AddOutput("").VarName = "c1";
     IndicatorLibrary()->Add(std::move(d));
+}
 
+} // namespace
+
+TEST_F(ChartModel, TickChartsShowTheTickViewAndSwitchingRebindsTheInstances) {
+    RegisterCloseIndicator();
     auto screen = Screen(3, 0);
     EXPECT_EQ(screen->ActiveView(), screen->TickView());
     EXPECT_TRUE(screen->TickView()->Active);
@@ -89,6 +96,26 @@ TEST_F(ChartModel, RatesReachOnlyTheirInstrumentAndSide) {
     EXPECT_EQ(sell8->TickView()->CandleCount(), 0);
     container.RefreshLastValues();
     EXPECT_EQ(sell7->TickView()->CurrentValue(), 1.2345);
+}
+
+TEST_F(ChartModel, AnInstanceComputesFromTheViewsDataSourceAfterALiveRate) {
+    RegisterCloseIndicator();
+    auto screen = Screen(4, 0);
+    ASSERT_EQ(screen->ActiveDataSource(), &screen->TickView()->DataSource());
+    TSignalHolder& h = *screen->SignalHolders.AddSignalHolder(true, "{C}", screen->ActiveDataSource());
+    h.CompileScript();
+    h.Start();
+    screen->ActiveView()->Loaded = true;
+
+    container.NewRate(4, "S", 46000.25, 1.2345);
+    container.RefreshLastValues(); // wakes the view's calculation worker
+    ASSERT_TRUE(test::PumpUntil([&] { return h.Rows().Count() == 1; }));
+    EXPECT_EQ(h.LastComputedBar(), 0);
+    EXPECT_EQ(h.Rows().GetItem(0)->Values[0], 1.2345);
+
+    // Freeing the chart cuts the instance loose before its data source goes.
+    screen.reset();
+    EXPECT_EQ(container.ViewCount(), 0);
 }
 
 TEST_F(ChartModel, SavesItsElementWithEmptyListsAndAxisRange) {
