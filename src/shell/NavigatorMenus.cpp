@@ -185,7 +185,7 @@ const std::vector<std::pair<const char*, const char*>>& TNavigatorMenus::WindowA
         {"AccountInformationWindowAction", ""},
         {"OpenPositionsWindowAction", "TOpenPositionsWindow"},
         {"ClosedPositionWindowAction", ""},
-        {"OrderListWindowAction", ""},
+        {"OrderListWindowAction", "TOrderListWindow"},
         {"SummaryByAllAccountsWindowAction", ""},
         {"MessagesAction", "TMessagesWindow"},
         {"ReportsWindowAction", ""},

@@ -4,6 +4,7 @@
 
 #include "grids/ui/MessagesWindow.h"
 #include "grids/ui/OpenPositionsWindow.h"
+#include "grids/ui/OrderListWindow.h"
 #include "grids/ui/SpreadsheetWindow.h"
 #include "shell/DesktopManager.h"
 #include "shell/NavigatorTree.h"
@@ -33,6 +34,7 @@ TEST_F(Terminal, TradingWindowsOpenFromTheTreeAndComeBackFromASavedDesktop) {
         {"Dealing Rates", composition.ListWindows().Spreadsheet()},
         {"Open Positions", composition.ListWindows().OpenPositions()},
         {"Messages", composition.ListWindows().Messages()},
+        {"Orders", composition.ListWindows().Orders()},
     };
     for (const auto& [caption, window] : nodes) {
         QTreeWidgetItem* node = nullptr;
