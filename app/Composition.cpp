@@ -9,7 +9,9 @@
 #include "market/OrderRequests.h"
 #include "market/PositionCloseRequests.h"
 #include "market/ReciverManager.h"
+#include "market/ScriptMarketFacts.h"
 #include "orders/ui/RejectOrderDialog.h"
+#include "script/ScriptTradingInfo.h"
 #include "server/KOCommand.h"
 #include "server/TradingSession.h"
 #include "settings/ui/CommonParams.h"
@@ -37,9 +39,12 @@ TSubsystemConnections::TSubsystemConnections() {
     ConnectNotices();
     ConnectOptions();
     ConnectCharts();
+    ConnectScripts();
 }
 
 TSubsystemConnections::~TSubsystemConnections() {
+    SetScriptTradingInfo(nullptr);
+    scriptFacts_.reset();
     CommonParamsLinks() = {};
     SetHandlersOwner(nullptr);
     handlers_.reset();
@@ -85,6 +90,12 @@ void TSubsystemConnections::ConnectCharts() {
     };
     services.RefreshLastValues = [] { GraphicsScreenContainer().RefreshLastValues(); };
     SetIndicatorServices({nullptr, &TInformationDialog::AddMessage});
+}
+
+// Scripts read point sizes and position states from the market's thread-safe copy.
+void TSubsystemConnections::ConnectScripts() {
+    scriptFacts_ = std::make_unique<TScriptMarketFacts>();
+    SetScriptTradingInfo(scriptFacts_.get());
 }
 
 // The options tree's handlers (the general properties dialog among them) tell the managed windows

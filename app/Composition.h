@@ -8,6 +8,7 @@ namespace korvane {
 class TTerminalStartup;
 class ThandlersOwner;
 class TRejectOrderDialog;
+class TScriptMarketFacts;
 
 // The connections that need no window of the terminal's own: the trade requests as the order
 // dialogs' and grids' sender, the notices, the options tree's handlers and the general dialog's
@@ -25,9 +26,11 @@ private:
     void ConnectNotices();
     void ConnectOptions();
     void ConnectCharts();
+    void ConnectScripts();
 
     std::unique_ptr<ThandlersOwner> handlers_;
     std::unique_ptr<TRejectOrderDialog> rejectOrderDialog_;
+    std::unique_ptr<TScriptMarketFacts> scriptFacts_;
 };
 
 // The one place where the program connects its subsystems: which service feeds which container,

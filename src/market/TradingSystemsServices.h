@@ -42,6 +42,7 @@ class ITradingStateContainer {
 public:
     virtual void Refresh() = 0; // rebuilt from the open positions, then committed
     // The state of a key of instrument id + "/" + account id: 0 none, 1 buy, 2 sell, 3 both.
+    // Unlike the other calls, scripts ask this on the calculation threads.
     virtual int getAccState(const std::string& key) = 0;
 
 protected:

@@ -7,6 +7,7 @@
 #include "market/OrderRequests.h"
 #include "market/PositionCloseRequests.h"
 #include "market/ReciverManager.h"
+#include "script/ScriptTradingInfo.h"
 #include "script/SignalList.h"
 #include "settings/ui/CommonParams.h"
 #include "settings/ui/HandlersOwner.h"
@@ -96,6 +97,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"PositionCloseRequests", PositionCloseRequests() != nullptr, nullptr},
             {"ReciverManager.InformationNotice", bool(ReciverManager().InformationNotice), nullptr},
             {"HandlersOwner", HandlersOwner() != nullptr, nullptr},
+            {"ScriptTradingInfo", ScriptTradingInfo() != nullptr, nullptr},
             {"CommonParamsLinks.Intervals", !links.Intervals.empty(), nullptr},
             {"CommonParamsLinks.SetPlainFirst", bool(links.SetPlainFirst), nullptr},
             {"CommonParamsLinks.SetMessagingPeriod", bool(links.SetMessagingPeriod), nullptr},
@@ -109,5 +111,6 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
     EXPECT_FALSE(TradingServices().ActivityFile);
     EXPECT_EQ(OrderRequests(), nullptr);
     EXPECT_EQ(HandlersOwner(), nullptr);
+    EXPECT_EQ(ScriptTradingInfo(), nullptr);
     EXPECT_EQ(startup.ListWindows(), nullptr);
 }
