@@ -114,7 +114,8 @@ TEST_F(NavigatorTreeTest, TradingWindowNodesOpenTheirWindowWhichTheWindowMenuLis
     EXPECT_EQ(Children(windows),
               (QStringList{"Dealing Rates", "Account information", "Open Positions", "Closed Positions",
                            "Orders", "Summary By Accounts", "Messages", "Reports"}));
-    EXPECT_TRUE(windows->child(4)->isDisabled()) << "the orders window comes later";
+    EXPECT_TRUE(windows->child(3)->isDisabled()) << "the closed positions window comes later";
+    EXPECT_FALSE(windows->child(4)->isDisabled()) << "orders";
     emit navigator->TradingTree()->itemClicked(windows->child(0), 0);
     ProcessPosted();
     EXPECT_TRUE(rates.isVisible());
