@@ -1,52 +1,25 @@
 #pragma once
-#include "shell/BaseWindow.h"
-
-#include <pugixml.hpp>
-
-class QKeyEvent;
+#include "grids/ui/GridFrameWindow.h"
 
 namespace korvane {
 
 class TOrderListFrame;
 
-// The managed window of the orders grid: one for the whole program, created at start-up
-// and only hidden when closed, so the grid keeps its filters and sort. Its caption follows the
-// grid's. Main thread only.
-class TOrderListWindow : public TBase_Window, private IPlacementExtension {
+// The managed window of the orders grid. Main thread only.
+class TOrderListWindow : public TGridFrameWindow {
     Q_OBJECT
 public:
     explicit TOrderListWindow(QWidget* parent = nullptr);
 
     TOrderListFrame* Frame() const { return frame_; }
     void Localize() override;
-    // The frame's part of the window's desktop node.
-    void LoadPlacement(pugi::xml_node windowNode);
-    void SavePlacement(pugi::xml_node windowNode);
-    // Applies the program-wide defaults when the options of this grid kind change.
-    void ApplyOptions(bool force, const std::string& className);
-    void ApplyOptions(int force, const std::string& className) override {
-        ApplyOptions(force != 0, className);
-    }
-    // A desktop restored the frame: the first show keeps what it restored (a node without the
-    // frame's part leaves the frame to its defaults).
-    void SetRestoredFromDesktop(bool on) override {
-        TBase_Window::SetRestoredFromDesktop(on);
-        restoredFromDesktop_ = on && frameRestored_;
-    }
-    IPlacementExtension* GetPlacementExtension1() override { return this; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    void LoadFrame(pugi::xml_node node) override;
+    void SaveFrame(pugi::xml_node windowNode) override;
 
 private:
-    void SaveToNode(pugi::xml_node node) override { SavePlacement(node); }
-    void LoadFromNode(const pugi::xml_node& node) override { LoadPlacement(node); }
-
     TOrderListFrame* frame_ = nullptr;
-    bool firstShowPending_ = true;
-    bool restoredFromDesktop_ = false;
-    bool frameRestored_ = true;
 };
 
 } // namespace korvane
