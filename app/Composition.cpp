@@ -1,5 +1,7 @@
 #include "Composition.h"
 
+#include <QTimer>
+
 #include "chart/GraphicsScreen.h"
 #include "chart/SignalHolder.h"
 #include "chartwin/ChartWindow.h"
@@ -12,6 +14,7 @@
 #include "market/PositionCloseRequests.h"
 #include "market/ReciverManager.h"
 #include "market/ScriptMarketFacts.h"
+#include "market/TicCandleStorage.h"
 #include "orders/ui/RejectOrderDialog.h"
 #include "script/ScriptTradingInfo.h"
 #include "server/KOCommand.h"
@@ -46,6 +49,7 @@ TSubsystemConnections::TSubsystemConnections() {
 }
 
 TSubsystemConnections::~TSubsystemConnections() {
+    everySecond_.reset();
     ChartUpdateThread().Stop();
     WindowManager().SetChartWindowCreator(nullptr);
     WindowManager().SetWindowFactory(ChartWindowType, nullptr);
@@ -100,6 +104,14 @@ void TSubsystemConnections::ConnectCharts() {
             return NewChartWindow(instrumentId, interval, side, chartType);
         });
     ChartUpdateThread().Start();
+    // The application's one-second tick starts the next queued history load.
+    everySecond_ = std::make_unique<QTimer>();
+    everySecond_->setInterval(1000);
+    QObject::connect(everySecond_.get(), &QTimer::timeout, [] {
+        if (TTicCandleStorage* storage = TicCandleStorage())
+            storage->LoadNextQueued();
+    });
+    everySecond_->start();
     TTradingServices& services = TradingServices();
     services.ChartTick = [](int32_t instrumentId, const std::string& side, TDateTime time, double rate) {
         GraphicsScreenContainer().NewRate(instrumentId, side, time, rate);
