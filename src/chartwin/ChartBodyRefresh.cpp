@@ -10,12 +10,33 @@
 #include "chartwin/PaneRefreshFlags.h"
 #include "market/CandleIntervals.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace korvane {
 
 namespace {
 constexpr int CndlZazor = 42; // integer setting: empty bars right of the newest one
+
+// The newest bar over the model's pane models. The model's own latest time carries two bars of
+// padding; the body's right margin is exactly the bars the settings ask for.
+double NewestBarTime(TGraphicsScreen& model) {
+    double newest = 0;
+    bool any = false;
+    TGraphicsSetList& sets = model.GraphicsSets();
+    for (int s = 0; s < sets.Count(); ++s) {
+        const TGraphicsSet& set = *sets.Items(s);
+        for (int v = 0; v < set.ViewCount(); ++v) {
+            const TGraphicsView& view = *set.View(v);
+            if (static_cast<int>(view.ChartType()) < 0 || view.CandleCount() == 0)
+                continue;
+            const double t = view.GetCandle(view.CandleCount() - 1)->AxisTime;
+            newest = any ? std::max(newest, t) : t;
+            any = true;
+        }
+    }
+    return newest;
+}
 } // namespace
 
 void TGrFrameSet::SetChartModel(TGraphicsScreen* model) {
@@ -46,7 +67,7 @@ void TGrFrameSet::Refresh(uint8_t paneFlags) {
         margin = (properties_.Integers[CndlZazor] + LocalcndlZazor) * GetIntervalLength(view->Interval());
     timeAxis_.HasData = view && view->CandleCount() > 0;
     const double earliest = model_ ? model_->GetMinAxisTime() : 0;
-    const double latest = model_ ? model_->GetMaxAxisTime() : 0;
+    const double latest = model_ ? NewestBarTime(*model_) : 0;
     timeAxis_.SetRange(earliest, latest + margin);
     if (OnChange)
         OnChange(*this);
