@@ -18,10 +18,11 @@ namespace korvane {
 namespace {
 constexpr int CndlZazor = 42; // integer setting: empty bars right of the newest one
 
-// The newest bar over the model's pane models. The model's own latest time carries two bars of
-// padding; the body's right margin is exactly the bars the settings ask for.
-double NewestBarTime(TGraphicsScreen& model) {
-    double newest = 0;
+// The oldest and newest bars over the model's pane models, one bar width of room before the
+// oldest. The model's own latest time carries two bars of padding, and its earliest counts pane
+// models without bars as 0; the body's margin is exactly the bars the settings ask for.
+std::pair<double, double> BarTimeRange(TGraphicsScreen& model, double barWidth) {
+    double oldest = 0, newest = 0;
     bool any = false;
     TGraphicsSetList& sets = model.GraphicsSets();
     for (int s = 0; s < sets.Count(); ++s) {
@@ -30,12 +31,14 @@ double NewestBarTime(TGraphicsScreen& model) {
             const TGraphicsView& view = *set.View(v);
             if (static_cast<int>(view.ChartType()) < 0 || view.CandleCount() == 0)
                 continue;
-            const double t = view.GetCandle(view.CandleCount() - 1)->AxisTime;
-            newest = any ? std::max(newest, t) : t;
+            const double first = view.GetCandle(0)->AxisTime - barWidth;
+            const double last = view.GetCandle(view.CandleCount() - 1)->AxisTime;
+            oldest = any ? std::min(oldest, first) : first;
+            newest = any ? std::max(newest, last) : last;
             any = true;
         }
     }
-    return newest;
+    return {oldest, newest};
 }
 } // namespace
 
@@ -62,18 +65,16 @@ void TGrFrameSet::RefreshDefault() { Refresh(DefaultPaneRefreshFlags); }
 
 void TGrFrameSet::Refresh(uint8_t paneFlags) {
     TSSGraphicsView* view = model_ ? model_->ActiveView() : nullptr;
-    double margin = 0;
-    if (view)
-        margin = (properties_.Integers[CndlZazor] + LocalcndlZazor) * GetIntervalLength(view->Interval());
+    const double barWidth = view ? GetIntervalLength(view->Interval()) : 0;
+    const double margin = (properties_.Integers[CndlZazor] + LocalcndlZazor) * barWidth;
     timeAxis_.HasData = view && view->CandleCount() > 0;
-    const double earliest = model_ ? model_->GetMinAxisTime() : 0;
-    const double latest = model_ ? NewestBarTime(*model_) : 0;
+    const auto [earliest, latest] = model_ ? BarTimeRange(*model_, barWidth) : std::pair<double, double>{};
     timeAxis_.SetRange(earliest, latest + margin);
     if (OnChange)
         OnChange(*this);
     if (timeAxis_.Autoscroll && !UserScrolling && IsZoomToolIdle()) {
         auto change = std::move(timeScrollBar_.OnChange);
-        timeAxis_.ScrollToPosition(AxisScrollMax, true);
+        timeAxis_.ScrollToEnd();
         timeAxis_.ApplyScrollPosition();
         timeScrollBar_.OnChange = std::move(change);
     }

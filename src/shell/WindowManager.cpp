@@ -47,6 +47,8 @@ void TWindowManager::RegisterWindow(IManagedWindow* window) {
 
 void TWindowManager::UnregisterWindow(IManagedWindow* window, bool destroyed) {
     window->SetCaptionChangedEvent({});
+    if (destroyed && active_ == window)
+        active_ = nullptr; // a window being destroyed is not deactivated
     RemoveAll(open_, window);
     if (destroyed)
         RemoveAll(hidden_, window);
