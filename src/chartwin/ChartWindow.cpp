@@ -121,10 +121,6 @@ void TGraphBase_Window::SetListCaption() {
     setWindowTitle(QString::fromStdString(WindowCaption()));
 }
 
-void TGraphBase_Window::Localize() {
-    TBase_Window::Localize();
-}
-
 void TGraphBase_Window::PostToInstrumentWindows(uint64_t flags) const {
     KOInternalMessageHolder().PostToBound(instrumentId_, flags);
 }
@@ -136,7 +132,15 @@ void TGraphBase_Window::resizeEvent(QResizeEvent* event) {
 }
 
 void TGraphBase_Window::showEvent(QShowEvent* event) {
+    const bool first = FirstShowPending();
     TBase_Window::showEvent(event);
+    if (first) {
+        QPalette palette = loadingLabel_->palette();
+        palette.setColor(QPalette::Window, QColor(0, 96, 192));
+        loadingLabel_->setPalette(palette);
+        if (body_)
+            SetLoadingStyle(errorStyle_);
+    }
     if (body_)
         body_->GrPanelResize();
 }

@@ -57,7 +57,6 @@ public:
     // IManagedWindow
     pugi::xml_node SavePlacementToXML(pugi::xml_node parent) override;
     void LoadPlacementFromXML(const pugi::xml_node& node) override;
-    void Localize() override;
 
     // Raises bits on every chart window of this instrument (they repaint on their next message).
     void PostToInstrumentWindows(uint64_t flags) const;

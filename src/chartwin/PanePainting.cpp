@@ -40,7 +40,7 @@ void TGrFrame::PaintToBuffer(bool print, int width, int height) {
     if (!print || GetChartInt(30) == 0)
         overlays_->PaintSpreadBand(canvas, width, height);
     overlays_->PaintViewGroups(canvas);
-    PaintObjects(canvas, print);
+    PaintObjects(canvas);
     overlays_->PaintPriceLines(canvas);
     overlays_->PaintIndicatorLabels(canvas);
     PaintPriceTicks(canvas, print, width, height);
@@ -48,16 +48,16 @@ void TGrFrame::PaintToBuffer(bool print, int width, int height) {
         body_->DrawTimeTicks(canvas, *this, width, height);
 }
 
-void TGrFrame::PaintGridLines(TCanvas& canvas, bool print, int width, int height) {
+void TGrFrame::PaintGridLines(TCanvas& canvas, bool, int width, int height) {
     TPen pen;
     pen.Color = GetChartColor(GridColor);
     pen.Style = static_cast<TPenStyle>(std::clamp(GetChartInt(GridStyle), 0, 6));
     canvas.SetPen(pen);
+    // Time-grid positions are chart-screen pixels: the time rule and the chart areas share their origin.
     if (timeAxis_) {
         for (const TGridLinesItem& item : timeAxis_->GridLines()) {
-            const int x = print || !body_ ? item.X : item.X;
-            canvas.MoveTo(x, 0);
-            canvas.LineTo(x, height);
+            canvas.MoveTo(item.X, 0);
+            canvas.LineTo(item.X, height);
         }
     }
     if ((kind_ & 0xFFFF) == panekind::TradingSystem)
@@ -70,7 +70,7 @@ void TGrFrame::PaintGridLines(TCanvas& canvas, bool print, int width, int height
     }
 }
 
-void TGrFrame::PaintObjects(TCanvas& canvas, bool print) {
+void TGrFrame::PaintObjects(TCanvas& canvas) {
     TGraphicsSet* set = FirstGraphicsSet();
     if (!set)
         return;
@@ -80,7 +80,6 @@ void TGrFrame::PaintObjects(TCanvas& canvas, bool print) {
     context.Surface = canvas.Surface();
     set->UserObjects().Paint(canvas, context);
     set->WorkingObjects().Paint(canvas, context);
-    (void)print;
 }
 
 void TGrFrame::PaintPriceTicks(TCanvas& canvas, bool, int width, int) {
