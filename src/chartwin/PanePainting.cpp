@@ -16,10 +16,14 @@ namespace korvane {
 
 namespace {
 constexpr int BackColor = 17, GridColor = 18, RulesForeground = 19, RulesBackground = 20;
-constexpr int GridStyle = 56;
+constexpr int GridStyle = 56, BlackOrWhitePrint = 30;
 constexpr int LongTick = 6, ShortTick = 3;
 } // namespace
 
+// The layers in their fixed order. Steps whose objects come with other parts of the chart
+// (trading-system rows and trend zones, objects being placed, regression borders, selection
+// handles, off-range labels, rate boxes, the rubber band, the hovered label, blink marks) are
+// painted at their place in this order by those parts.
 void TGrFrame::PaintToBuffer(bool print, int width, int height) {
     if (width <= 0 || height <= 0)
         return;
@@ -33,11 +37,11 @@ void TGrFrame::PaintToBuffer(bool print, int width, int height) {
     canvas.SetBrush(back);
     canvas.FillRect({0, 0, width, height});
 
-    if (kind_ == panekind::Price)
+    if (kind_ == panekind::Price) // high/low zones
         overlays_->PaintHighLowZones(canvas, width, height);
     if (!body_ || body_->ShowGrid)
         PaintGridLines(canvas, print, width, height);
-    if (!print || GetChartInt(30) == 0)
+    if (!print || GetChartInt(BlackOrWhitePrint) == 0)
         overlays_->PaintSpreadBand(canvas, width, height);
     overlays_->PaintViewGroups(canvas);
     PaintObjects(canvas);

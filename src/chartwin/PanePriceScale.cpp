@@ -5,6 +5,7 @@
 #include "chart/ui/QtCanvas.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
+#include "chartwin/PaneOverlays.h"
 #include "core/FloatText.h"
 #include "core/Rounding.h"
 
@@ -202,6 +203,7 @@ void TGrFrame::PaintPriceScale(bool print, int width, int height) {
         if (tick && item.ShowLabel)
             canvas.TextOut(2, item.Row - textHalf_, item.Label);
     }
+    overlays_->PaintPriceScaleBoxes(canvas, width, height);
 }
 
 void TGrFrame::RepaintPriceScale() {

@@ -87,3 +87,16 @@ TEST_F(ChartWindowTest, DesktopAttributesComeBack) {
     ASSERT_NE(loaded.Body()->GetPricePane(), nullptr);
     EXPECT_EQ(loaded.Body()->GetPricePane()->UniqueID(), loaded.PricePaneUniqueID());
 }
+
+TEST_F(ChartWindowTest, APaneForANewModelJoinsAndLeavesTheChartModel) {
+    TGraphBase_Window window;
+    window.InitChart(1, 5, "S", 0);
+    TGraphicsScreen& model = *window.ChartModel();
+    const int before = model.GraphicsSets().Count();
+    TGrFrame* pane = window.Body()->AddPaneForNewModel(panekind::TradingSystem, 0, 46000.75);
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(model.GraphicsSets().Count(), before + 1);
+    EXPECT_EQ(window.Body()->IndexOfPaneById(46000.75), 1);
+    EXPECT_EQ(window.Body()->RemovePane(pane), 0);
+    EXPECT_EQ(model.GraphicsSets().Count(), before);
+}
