@@ -60,6 +60,8 @@ public:
 
     // Raises bits on every chart window of this instrument (they repaint on their next message).
     void PostToInstrumentWindows(uint64_t flags) const;
+    // The target of the window's mailbox (KOInternalMessageHolder, id 0).
+    const void* MailboxTarget() const { return this; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

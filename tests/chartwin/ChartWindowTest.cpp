@@ -53,10 +53,12 @@ TEST_F(ChartWindowTest, WindowsOfOneInstrumentAndIntervalShareTheAddressNotTheMa
     TGraphBase_Window a, b;
     a.InitChart(3, 15, "S", 0);
     b.InitChart(3, 15, "B", 0);
-    EXPECT_NE(&KOInternalMessageHolder().MessageOf(&a, 0), &KOInternalMessageHolder().MessageOf(&b, 0));
+    TKOInternalMessage& boxA = KOInternalMessageHolder().MessageOf(a.MailboxTarget(), 0);
+    TKOInternalMessage& boxB = KOInternalMessageHolder().MessageOf(b.MailboxTarget(), 0);
+    EXPECT_NE(&boxA, &boxB);
     KOInternalMessageHolder().PostToBoundTag(3, 15, chartflag::IndicatorData);
-    EXPECT_EQ(KOInternalMessageHolder().MessageOf(&a, 0).TakeFlags() & chartflag::IndicatorData, chartflag::IndicatorData);
-    EXPECT_EQ(KOInternalMessageHolder().MessageOf(&b, 0).TakeFlags() & chartflag::IndicatorData, chartflag::IndicatorData);
+    EXPECT_EQ(boxA.TakeFlags() & chartflag::IndicatorData, chartflag::IndicatorData);
+    EXPECT_EQ(boxB.TakeFlags() & chartflag::IndicatorData, chartflag::IndicatorData);
 }
 
 TEST_F(ChartWindowTest, DesktopAttributesComeBack) {
