@@ -57,7 +57,8 @@ TPriceGridStep ComputePriceGridStep(double visibleMin, double visibleMax);
 class TGrFrame : public QWidget, public TGridFrame, public IDrawingPropertyProvider {
     Q_OBJECT
 public:
-    TGrFrame(TGrFrameSet* body, QWidget* parent, TLayerSet* layers, std::unique_ptr<TLogicalLayerSet> contents);
+    TGrFrame(TGrFrameSet* body, QWidget* parent, TLayerSet* layers,
+             std::unique_ptr<TLogicalLayerSet> contents);
     ~TGrFrame() override;
 
     // Kind and value type as the body set them.
@@ -122,7 +123,7 @@ public:
     TColor ColorSetting(int index) const override { return GetChartColor(index); }
     int32_t IntSetting(int index) const override { return GetChartInt(index); }
 
-    bool ObjectLoading = false;  // on while the pane reads its saved objects
+    bool ObjectLoading = false;   // on while the pane reads its saved objects
     bool ObjectsDragging = false; // objects are being dragged (painted apart in not-xor)
 
 protected:

@@ -91,7 +91,8 @@ private:
 
 // Opens a chart window for the instrument, interval, side and type: created, initialised and
 // its history requested (what the window manager's CreateChartWindow calls).
-TGraphBase_Window* NewChartWindow(int32_t instrumentId, int32_t intervalCode, const std::string& side, int chartType);
+TGraphBase_Window* NewChartWindow(int32_t instrumentId, int32_t intervalCode, const std::string& side,
+                                  int chartType);
 // A chart window read from a desktop "Window" node (the window manager's factory for the type).
 TGraphBase_Window* ChartWindowFromNode(const pugi::xml_node& node);
 

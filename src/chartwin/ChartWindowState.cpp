@@ -8,8 +8,8 @@
 #include "core/ChartUpdateFlags.h"
 #include "core/DateTime.h"
 #include "core/Dictionary.h"
-#include "core/VarParser.h"
 #include "core/FloatText.h"
+#include "core/VarParser.h"
 #include "market/CurrencyReferenceRatesContainer.h"
 #include "market/InstrumentContainer.h"
 #include "market/RateFormat.h"
@@ -40,7 +40,8 @@ constexpr TStatusText StatusTexts[] = {
     {chartflag::ChartingUnavailable, nullptr, 8504, "Charting Service Unavailible", false},
 };
 
-const char* const WindowCaptionTemplate = "%cyr1%/%cyr2% %tinterval% %BIDASK% %rate% %time% High %high% Low %low%";
+const char* const WindowCaptionTemplate =
+    "%cyr1%/%cyr2% %tinterval% %BIDASK% %rate% %time% High %high% Low %low%";
 const char* const TabCaptionTemplate = "%cyr1%/%cyr2% %tinterval% %rate% %time%";
 constexpr int LoadingColor = 107, LoadingErrorColor = 108; // chart colours
 } // namespace
@@ -117,9 +118,11 @@ void TGraphBase_Window::UpdateCaptionAndBoard(uint32_t flags) {
     vars.AddVar("high", high);
     vars.AddVar("low", low);
     FillCaptionVars(vars);
-    vars.AddVar("rate", view && instrument ? FormatFixed(view->CurrentValue(), 10, instrument->Digits()) : "");
+    vars.AddVar("rate",
+                view && instrument ? FormatFixed(view->CurrentValue(), 10, instrument->Digits()) : "");
 
-    const std::string caption = vars.Substitute(Dictionary().GetText("CharWindowCaption", WindowCaptionTemplate));
+    const std::string caption =
+        vars.Substitute(Dictionary().GetText("CharWindowCaption", WindowCaptionTemplate));
     if (caption != WindowCaption()) {
         setWindowTitle(QString::fromStdString(caption));
         SetWindowCaption(caption);

@@ -7,12 +7,12 @@
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartWindow.h"
-#include "chartwin/PaneOverlays.h"
 #include "chartwin/ChartWindowList.h"
+#include "chartwin/PaneOverlays.h"
 #include "core/ChartUpdateFlags.h"
+#include "core/DateTime.h"
 #include "core/KOInternalMessageHolder.h"
 #include "core/MainThread.h"
-#include "core/DateTime.h"
 #include "market/CandleIntervals.h"
 #include "market/MarketFixture.h"
 
@@ -53,7 +53,8 @@ protected:
         TSSGraphicsView& view = *window.ChartModel()->CandleView();
         for (int i = 0; i < n; ++i) {
             const TDateTime t = EncodeDateTime(2026, 3, 4, 10, i, 0, 0);
-            view.AddCandle(true, 1.2 + i * 1e-4, 1.2005 + i * 1e-4, 1.201 + i * 1e-4, 1.199 + i * 1e-4, t, t, 1);
+            view.AddCandle(true, 1.2 + i * 1e-4, 1.2005 + i * 1e-4, 1.201 + i * 1e-4, 1.199 + i * 1e-4, t, t,
+                           1);
         }
     }
     TGraphBase_Window window;
@@ -76,7 +77,8 @@ TEST_F(ChartWindowStateTest, TheFirstStatusFlagPicksTheTextAndItsStyle) {
     EXPECT_TRUE(window.LoadingErrorStyle());
 
     window.WMChartUpdate(chartflag::NewRates);
-    EXPECT_NE(window.LoadingText().find("Error Loading Data!"), std::string::npos) << "no flag clears a status text";
+    EXPECT_NE(window.LoadingText().find("Error Loading Data!"), std::string::npos)
+        << "no flag clears a status text";
 }
 
 TEST_F(ChartWindowStateTest, TradingSystemPanesAreArrangedOnlyWithoutAStatus) {
@@ -105,8 +107,9 @@ TEST_F(ChartWindowStateTest, WithoutBarsNewRatesTouchNeitherCaptionNorPanes) {
     EXPECT_GT(counting->DataRefreshes, before);
     // The reference rates of the standard pairs: EUR/USD sells at 1.2000.
     EXPECT_EQ(window.WindowCaption().rfind("EUR/USD 1 min BID ", 0), 0u) << window.WindowCaption();
-    EXPECT_NE(window.WindowCaption().find(" 10:29:00 High " + test::Dec("1.2000") + " Low " + test::Dec("1.2000")),
-              std::string::npos)
+    EXPECT_NE(
+        window.WindowCaption().find(" 10:29:00 High " + test::Dec("1.2000") + " Low " + test::Dec("1.2000")),
+        std::string::npos)
         << window.WindowCaption();
 }
 

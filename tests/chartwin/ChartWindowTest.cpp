@@ -1,9 +1,9 @@
 // A chart window built for an instrument: caption, body kind and price pane by chart type, its
 // mailbox bound to the instrument and interval, and its desktop attributes.
+#include "chartwin/ChartWindow.h"
 #include "chart/GraphicsScreen.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
-#include "chartwin/ChartWindow.h"
 #include "core/ChartUpdateFlags.h"
 #include "core/KOInternalMessageHolder.h"
 #include "core/XMLUtils.h"
@@ -38,7 +38,8 @@ TEST_F(ChartWindowTest, ChartTypeFixesBodyKindAndPricePane) {
         uint32_t paneKind;
         int16_t valueType;
     };
-    for (const Case& c : {Case{8, 2, 0xFFFD, -3}, Case{6, 1, 0xFFFF, -1}, Case{9, 3, 0xFFFA, -6}, Case{0, 0, 0, 0}}) {
+    for (const Case& c :
+         {Case{8, 2, 0xFFFD, -3}, Case{6, 1, 0xFFFF, -1}, Case{9, 3, 0xFFFA, -6}, Case{0, 0, 0, 0}}) {
         TGraphBase_Window window;
         window.InitChart(1, 5, "S", c.chartType);
         ASSERT_NE(window.Body(), nullptr);
@@ -109,13 +110,12 @@ TEST_F(ChartWindowTest, AWindowNodeWithoutWhatFixesTheChartIsRefused) {
         const char* attribute;
         const char* value; // null: left out
     };
-    const Case cases[] = {
-        {"CandleFrameUniqueID", nullptr},
-        {"CandleFrameUniqueID", "soon"},
-        {"CurrentTimeInterval", nullptr},
-        {"CurrentGraphType", "x"},
-        {"CurrentInstrument", "99"}, // known neither by id nor by its currencies
-    };
+    const Case cases[] =
+        {
+            {"CandleFrameUniqueID", nullptr}, {"CandleFrameUniqueID", "soon"},
+            {"CurrentTimeInterval", nullptr}, {"CurrentGraphType", "x"},
+            {"CurrentInstrument", "99"}, // known neither by id nor by its currencies
+        };
     for (const Case& c : cases) {
         pugi::xml_document doc;
         pugi::xml_node node = doc.append_child("Window");
