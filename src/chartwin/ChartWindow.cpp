@@ -29,13 +29,14 @@ TGraphBase_Window::TGraphBase_Window(QWidget* parent) : TBase_Window(ChartWindow
     stack_ = new QStackedLayout(mainTabSheet_);
     stack_->setContentsMargins(0, 0, 0, 0);
     loadingLabel_ = new QLabel(mainTabSheet_);
+    loadingLabel_->setObjectName("LoadingLabel");
     loadingLabel_->setAlignment(Qt::AlignCenter);
     loadingLabel_->setAutoFillBackground(true);
     QPalette palette = loadingLabel_->palette();
     palette.setColor(QPalette::Window, QColor(0, 128, 128));
     palette.setColor(QPalette::WindowText, Qt::white);
     loadingLabel_->setPalette(palette);
-    QFont font("Impact");
+    QFont font(LoadingFontFamily("Impact"));
     font.setPixelSize(25);
     font.setBold(true);
     loadingLabel_->setFont(font);

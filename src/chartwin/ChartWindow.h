@@ -89,6 +89,9 @@ private:
     QWidget* framePanel_;
 };
 
+// The installed family of a font name the settings give (through the language's substitutions).
+QString LoadingFontFamily(const std::string& name);
+
 // Opens a chart window for the instrument, interval, side and type: created, initialised and
 // its history requested (what the window manager's CreateChartWindow calls).
 TGraphBase_Window* NewChartWindow(int32_t instrumentId, int32_t intervalCode, const std::string& side,

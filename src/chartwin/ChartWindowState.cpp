@@ -9,6 +9,7 @@
 #include "core/DateTime.h"
 #include "core/Dictionary.h"
 #include "core/FloatText.h"
+#include "core/FontSubstituting.h"
 #include "core/VarParser.h"
 #include "market/CurrencyReferenceRatesContainer.h"
 #include "market/InstrumentContainer.h"
@@ -46,6 +47,12 @@ const char* const TabCaptionTemplate = "%cyr1%/%cyr2% %tinterval% %rate% %time%"
 constexpr int LoadingColor = 107, LoadingErrorColor = 108; // chart colours
 } // namespace
 
+// Font names of the settings are logical where the language maps them ("Impact" and friends).
+QString LoadingFontFamily(const std::string& name) {
+    const std::string substitute = FontSubstitutingHolder().GetFontName(name);
+    return QString::fromStdString(substitute == "System" ? name : substitute);
+}
+
 void TGraphBase_Window::SetLoadingStyle(bool error) {
     errorStyle_ = error;
     if (!body_)
@@ -56,7 +63,7 @@ void TGraphBase_Window::SetLoadingStyle(bool error) {
     palette.setColor(QPalette::Window, ChartQColor(p.Colors[error ? LoadingErrorColor : LoadingColor]));
     palette.setColor(QPalette::WindowText, ChartQColor(font.Color));
     loadingLabel_->setPalette(palette);
-    QFont f(QString::fromStdString(font.Name));
+    QFont f(LoadingFontFamily(font.Name));
     f.setPointSize(std::max(1, font.Size));
     f.setBold(font.Bold);
     f.setItalic(font.Italic);

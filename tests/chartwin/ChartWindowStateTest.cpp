@@ -4,6 +4,7 @@
 #include "chart/CandleView.h"
 #include "chart/GraphicsScreen.h"
 #include "chart/LogicalLayers.h"
+#include "chart/ui/QtCanvas.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartWindow.h"
@@ -11,12 +12,17 @@
 #include "chartwin/PaneOverlays.h"
 #include "core/ChartUpdateFlags.h"
 #include "core/DateTime.h"
+#include "core/FontSubstituting.h"
 #include "core/KOInternalMessageHolder.h"
 #include "core/MainThread.h"
 #include "market/CandleIntervals.h"
 #include "market/MarketFixture.h"
+#include "settings/DrawingGlobals.h"
+#include "settings/ProgramOptions.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QPixmap>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -149,4 +155,30 @@ TEST_F(ChartWindowStateTest, BitsRaisedForTheInstrumentReachTheWindowThroughTheU
     thread.RunPass();
     DrainMainThreadQueue();
     EXPECT_TRUE(window.ChartShown());
+}
+
+TEST(ChartWindowLoadingLabel, TakesTheChartColoursOfItsState) {
+    test::LoadPairs(test::StandardPairs());
+    TProgramOptions options(nullptr); // the drawing settings as the program starts with them
+    LoadFontSubstitutions("ENU");
+    TGraphBase_Window window;
+    window.InitChart(1, 5, "S", 0);
+    window.resize(700, 400);
+    window.show();
+    QApplication::processEvents();
+    auto* label = window.findChild<QLabel*>("LoadingLabel");
+    ASSERT_NE(label, nullptr);
+    window.WMChartUpdate(chartflag::Loading);
+    EXPECT_EQ(label->palette().color(QPalette::Window), ChartQColor(ChartObjectColors[107]));
+    EXPECT_TRUE(label->isVisible());
+    window.WMChartUpdate(chartflag::ErrorProcessingData);
+    EXPECT_EQ(label->palette().color(QPalette::Window), ChartQColor(ChartObjectColors[108]));
+    EXPECT_NE(ChartObjectColors[107], ChartObjectColors[108]);
+    EXPECT_EQ(label->font().family(), LoadingFontFamily("Impact")) << "the language's substitute";
+    EXPECT_NE(LoadingFontFamily("Impact"), "Impact");
+    if (const char* shot = std::getenv("KORVANE_LOADING_SHOT")) {
+        window.WMChartUpdate(chartflag::Loading);
+        QApplication::processEvents();
+        window.grab().save(shot);
+    }
 }
