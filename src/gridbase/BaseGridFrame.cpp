@@ -6,12 +6,15 @@
 #include "core/XMLUtils.h"
 #include "core/ui/QtText.h"
 #include "gridbase/GridFonts.h"
+#include "gridbase/PropertyPages.h"
+#include "gridbase/TableProperties.h"
 #include "platform/TextCase.h"
 #include "settings/GridColPropertyList.h"
 #include "settings/ProgramOptions.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -407,6 +410,56 @@ void TBaseGrFrame::SetGridColor(TColor color) {
     palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
                      ToQColor(ContrastTextColor(FromQColor(blended))));
     tree_->setPalette(palette);
+}
+
+int TBaseGrFrame::ShowProperties(int kind) {
+    const TFontDesc old = cellFont_;
+    const int result = ShowTableProperties(*this, false, kind);
+    if (result == QDialog::Accepted) {
+        defaultProperties_ = false;
+        RequestRefresh(this, 0);
+        ApplyFonts();
+        ScaleColumnsToFont(old);
+    }
+    return result;
+}
+
+void TBaseGrFrame::EditTableProperties(TOrderCondTypeList* rowTypes, TGridColPropertyList* layout, int kind) {
+    if (rowTypes) {
+        TOrderCondTypePropertyFrame& page = RowColourPropertyPage();
+        page.SetTarget(rowTypes);
+        RegisterTablePropertyPage(page.Caption(), &page);
+    }
+    if (layout) {
+        TCellsBasePropertyFrame& page = CellsPropertyPage();
+        page.SetTarget(layout);
+        RegisterTablePropertyPage(page.Caption(), &page);
+    }
+    if (ShowProperties(kind) == QDialog::Accepted && layout)
+        ApplyColumnProperties();
+}
+
+void TBaseGrFrame::SetTableFontMenu(QMenu* menu) {
+    tableFontMenu_ = menu;
+    BuildFontSizeMenu(menu, [this](int index) { FontSizeItemClick(index); });
+}
+
+void TBaseGrFrame::CheckFontSizeItem() {
+    if (!tableFontMenu_)
+        return;
+    const int index = FontSizeIndex(cellFont_.Size);
+    const QList<QAction*> items = tableFontMenu_->actions();
+    if (index >= 0 && index < items.size())
+        items[index]->setChecked(true);
+}
+
+void TBaseGrFrame::FontSizeItemClick(int index) {
+    const TFontDesc old = cellFont_;
+    cellFont_.Size = headerFont_.Size = FontSizeAt(index);
+    defaultProperties_ = false;
+    RequestRefresh(this, 0);
+    ApplyFonts();
+    ScaleColumnsToFont(old);
 }
 
 void TBaseGrFrame::RestoreDefaultProperties() {
