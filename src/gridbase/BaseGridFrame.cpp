@@ -570,7 +570,7 @@ void TBaseGrFrame::LoadFromXML(pugi::xml_node parent) {
     }
     if (layout_ && frame.child("GridColPropertyList")) {
         layout_->LoadFromXML(frame.child("GridColPropertyList"));
-        ApplyLayoutList();
+        ApplyColumnProperties();
         // List and grid agree afterwards, whatever positions the file held.
         CaptureLayoutPositions();
     }

@@ -96,7 +96,7 @@ public:
     // Sorts the rows by the column and shows it in the header (-1: order of the snapshot).
     void SortBy(int column, Qt::SortOrder order);
     // Left clicks sort: descending only when the column already sorts ascending.
-    void VSTHeaderClick(int column, Qt::MouseButton button);
+    virtual void VSTHeaderClick(int column, Qt::MouseButton button);
     // Rebuilds the header popup: one checkable item per named column in display order.
     void mnColumnsPopup();
 
