@@ -1,6 +1,7 @@
 #include "chart/CandleView.h"
 
 #include "chart/GridDescriptor.h"
+#include "chart/SignalLabel.h"
 #include "core/DetailedLog.h"
 #include "core/FloatText.h"
 #include "core/NumberText.h"
@@ -163,6 +164,13 @@ TGraphicsView::~TGraphicsView() {
     SettingsContainer().Waiters().RemoveWaiter(this);
     DetachFromStorage();
     paint_.Clear(false); // it only borrows the series objects
+}
+
+TsignalLabel& TGraphicsView::AddLabel(const std::string& text) {
+    if (!label_)
+        label_ = std::make_unique<TsignalLabel>(this);
+    label_->Caption = text;
+    return *label_;
 }
 
 void TGraphicsView::SetInterVal(int32_t code) {

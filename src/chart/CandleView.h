@@ -15,6 +15,7 @@ namespace korvane {
 
 class ISignalDataHolder;
 class TSignalData;
+class TsignalLabel;
 class TTicCandleStorage;
 
 // The data series behind one curve or bar series of a pane: an ordered list of data items
@@ -147,6 +148,10 @@ public:
     void SaveParams(pugi::xml_node parent) const;
     void LoadParams(const pugi::xml_node& node);
 
+    // The name label of an indicator view, created with its text (again: only the text changes).
+    TsignalLabel& AddLabel(const std::string& text);
+    TsignalLabel* Label() const { return label_.get(); }
+
     Tgroup& PaintGroup() { return paint_; }
     Tgroup& SeriesGroup() { return series_; }
     TlastPay& CurrentRateLine() { return *currentLine_; }
@@ -197,6 +202,7 @@ private:
     TChartObjectContext context_;
     Tgroup comments_, paint_, series_, levels_;
     std::unique_ptr<TlastPay> currentLine_, highLine_, lowLine_;
+    std::unique_ptr<TsignalLabel> label_;
     double currentValue_ = 0;
     int32_t interval_ = 0;
     TDateTime intervalLength_ = 0; // as a date-time
