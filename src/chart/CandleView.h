@@ -153,6 +153,11 @@ public:
     TsignalLabel* Label() const { return label_.get(); }
 
     Tgroup& PaintGroup() { return paint_; }
+    Tgroup& LevelGroup() { return levels_; }
+    // The current bid and ask once a rate is known.
+    std::optional<std::pair<double, double>> CurrentRates() const {
+        return ratesKnown_ ? std::optional(std::pair(sell_, buy_)) : std::nullopt;
+    }
     Tgroup& SeriesGroup() { return series_; }
     TlastPay& CurrentRateLine() { return *currentLine_; }
     TlastPay& HighLine() { return *highLine_; }

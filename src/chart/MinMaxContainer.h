@@ -48,6 +48,8 @@ public:
     // A pooled model that is not a record (a new one when every model is), flags cleared; the
     // caller adds it to the records.
     TGrMinMaxModel* Acquire();
+    // Appends an acquired model to the records.
+    void Add(TGrMinMaxModel* model) { records_.push_back(model); }
     // One record per period, sorted by end time, flags cleared.
     void AddPeriods(const THiLowList& periods);
     // A record with these extremes, flags cleared.
