@@ -326,8 +326,6 @@ void TPaneOverlays::BuildHighLowZones(const TPaneOverlayContext& pane, THiLowCon
     const THiLowModel* current = nullptr;
     THiLowList list =
         periods.GetPeriods(chart.InstrumentId(), side, pane.HighLowInterval, newest->Time, last, first, &current);
-    // The current period gets its own record after the placed ones.
-    std::erase(list, current);
     zones_.AddPeriods(list);
 
     // Records from the last to the first, candles from the second-last backwards, one index.
@@ -354,6 +352,7 @@ void TPaneOverlays::BuildHighLowZones(const TPaneOverlayContext& pane, THiLowCon
         if (zones_.Count() > 1)
             zones_.DropOffScreen();
     }
+    // The current period also runs on from the last bar to the pane's right edge.
     if (current) {
         const TData& bar = *bars.back();
         const double start = bar.AxisTime + bar.Duration;
