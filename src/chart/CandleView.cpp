@@ -228,6 +228,7 @@ void TGraphicsView::AddCandle(bool created, double open, double close, double hi
         object = std::make_unique<TGRcandle>(context_);
         object->SetData(bar.get());
         object->SetView(this);
+        AttachStoredComment(*object);
     }
     Tcandle* raw = bar.get();
     if (items_.empty()) {
@@ -576,6 +577,25 @@ std::vector<std::unique_ptr<TData>> TGraphicsView::RemoveRange(double from, doub
         (InRange(item->AxisTime, from, to) ? removed : kept).push_back(std::move(item));
     items_.swap(kept);
     return removed;
+}
+
+void TGraphicsView::AttachStoredComment(TcAncestor& object) {
+    if (comments_.Count() == 0)
+        return; // no key to format for the bars of a chart without comments
+    object.AttachStoredComment(comments_.FindByCommentKey(object.GetCommentKey()));
+}
+
+void TGraphicsView::ReattachCandleComments() {
+    for (TBg* member : series_.Members()) {
+        auto* object = dynamic_cast<TcAncestor*>(member);
+        if (!object || !object->Data())
+            continue;
+        try {
+            AttachStoredComment(*object);
+        } catch (const std::exception& e) {
+            LogViewFailure("TGraphicsView.ReattachCandleComments ", e);
+        }
+    }
 }
 
 void TGraphicsView::CollectVisibleObjects(double from, double to) {

@@ -144,6 +144,9 @@ public:
     virtual std::vector<std::unique_ptr<TData>> RemoveRange(double from, double to);
     // Refills the paint group with the bar objects of [from, to].
     void CollectVisibleObjects(double from, double to);
+    // Every bar object shows the comment its key finds in the comment group again (after a
+    // desktop load put the comments there).
+    void ReattachCandleComments();
 
     void SaveParams(pugi::xml_node parent) const;
     void LoadParams(const pugi::xml_node& node);
@@ -202,6 +205,7 @@ private:
     void LogBadTimestamp(const std::string& reason, const Tcandle* first, const Tcandle& bar) const;
     void RunAlertChecks(int newBar, double rate);
     void ChangeLastBar(const std::function<void(Tcandle&)>& change);
+    void AttachStoredComment(TcAncestor& object);
     void SetPriceLines(double value);
 
     TChartObjectContext context_;

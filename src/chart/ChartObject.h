@@ -204,6 +204,7 @@ public:
     TColor LabelDownColor = clBlack;   // "myLBdownColor"
     TColor LabelDownBkColor = clBlack; // "myLBdownBColor"
     int32_t InstrumentId = -1;         // "InstrumentId"
+    std::string CommentKey;            // a bar's comment: the key of the bar it belongs to
 
 protected:
     // Attaches a comment that is owned elsewhere (owned false) or here.
