@@ -43,11 +43,11 @@ struct TPaneOverlayContext {
 // the period highest and lowest lines, the spread band, and the high/low period zones, which
 // it rebuilds from the high/low container on every data refresh. Owned by its pane (it owns
 // the zone records and the highest and lowest lines); main thread.
-class TPaneOverlays {
+class TPaneOverlayPass {
 public:
     // The context gives the depots, axes and layer of the two period lines.
-    explicit TPaneOverlays(const TChartObjectContext& lineContext);
-    ~TPaneOverlays();
+    explicit TPaneOverlayPass(const TChartObjectContext& lineContext);
+    ~TPaneOverlayPass();
 
     void PaintViewGroups(TCanvas& canvas, const TPaneOverlayContext& pane);
     // Labels of views on a hidden layer are skipped; the others still paint.
@@ -57,8 +57,11 @@ public:
     void PaintSpreadBand(TCanvas& canvas, const TPaneOverlayContext& pane);
     // The zone records over the rectangle in "BackMColor", on short intervals of a price pane.
     void PaintZones(TCanvas& canvas, const TPaneOverlayContext& pane, const TRect& rect);
-    // Every view refills its visible group from the time axis's visible span, then the zones
-    // are built again.
+    // Every view refills its visible group with the items of [from, to] on the time axis; a
+    // view that fails ends the loop.
+    void RefreshVisibleItems(const TPaneOverlayContext& pane, double from, double to);
+    // The zones built again from the periods that overlap the visible bars, on short intervals
+    // of a price pane of an ordinary chart body; an invalid price view leaves them as they were.
     void RefreshHighLowZones(const TPaneOverlayContext& pane, THiLowContainer& periods);
 
     TGrMinMaxContainer& Zones() { return zones_; }

@@ -1,6 +1,6 @@
 // The overlay pass of a pane: high/low zones built from the high/low container over the
 // visible bars, the period lines, the spread band, indicator labels and the hovered item's text.
-#include "chartwin/PaneOverlays.h"
+#include "chartwin/PaneOverlayPass.h"
 
 #include "chart/ChartPens.h"
 #include "chart/ChartTestCanvas.h"
@@ -28,7 +28,7 @@ TDateTime March(int day, int hour) {
 
 // An hourly EUR/USD chart of `count` bars from the 3rd 12:00 whose history also feeds the
 // high/low container; bar i closes at 1 + i / 100, half a cent inside its high and low.
-class PaneOverlays : public HistoryTest {
+class OverlayPass : public HistoryTest {
 protected:
     void SetUp() override {
         HistoryTest::SetUp();
@@ -67,6 +67,10 @@ protected:
         pane.Interval = interval;
         pane.HighLowInterval = 24;
     }
+    void Refresh() {
+        overlays.RefreshVisibleItems(pane, time.Origin(), time.Origin() + time.Span());
+        overlays.RefreshHighLowZones(pane, hilo);
+    }
     double Bar(int i) const { return TGraphicsView::FirstAxisTime + i * Hour; }
     // Price `origin` at the bottom of a 200-pixel plot.
     TVGridDescr& Prices(double origin = 0.9, double perPixel = 0.0025) {
@@ -84,14 +88,14 @@ protected:
     THiLowContainer hilo{&storage};
     TChartsPropertyHolder properties;
     TPaneOverlayContext pane;
-    TPaneOverlays overlays{TChartObjectContext{nullptr, nullptr, &time, nullptr, &layers.Items(0), &layers}};
+    TPaneOverlayPass overlays{TChartObjectContext{nullptr, nullptr, &time, nullptr, &layers.Items(0), &layers}};
 };
 
 } // namespace
 
-TEST_F(PaneOverlays, DayZonesBehindAnHourlyChart) {
+TEST_F(OverlayPass, DayZonesBehindAnHourlyChart) {
     Chart(60, 30);
-    overlays.RefreshHighLowZones(pane, hilo);
+    Refresh();
     const TGrMinMaxContainer& zones = overlays.Zones();
     const THiLowHolder& days = *hilo.GetHolder(1, 24, 'S');
     ASSERT_EQ(days.Count(), 2);
@@ -122,11 +126,11 @@ TEST_F(PaneOverlays, DayZonesBehindAnHourlyChart) {
     EXPECT_EQ(image.At(399, prices.ValueToPixel(1.2)), 0x00DDDDu) << "the current day runs to the edge";
 }
 
-TEST_F(PaneOverlays, OnlyShortIntervalsOfAPricePaneHaveZones) {
+TEST_F(OverlayPass, OnlyShortIntervalsOfAPricePaneHaveZones) {
     Chart(60, 30);
     for (int interval : {0, 3, 31}) {
         pane.Interval = interval;
-        overlays.RefreshHighLowZones(pane, hilo);
+        Refresh();
         EXPECT_TRUE(overlays.Zones().Empty()) << interval;
     }
     struct Case {
@@ -139,30 +143,30 @@ TEST_F(PaneOverlays, OnlyShortIntervalsOfAPricePaneHaveZones) {
 
     pane.Interval = 60;
     pane.HighLowInterval = -1;
-    overlays.RefreshHighLowZones(pane, hilo);
+    Refresh();
     EXPECT_TRUE(overlays.Zones().Empty()) << "no Hi/Lo interval";
     pane.HighLowInterval = 24;
     pane.BoxChartBody = true;
-    overlays.RefreshHighLowZones(pane, hilo);
+    Refresh();
     EXPECT_TRUE(overlays.Zones().Empty()) << "not on point and figure, Renko or Kagi bodies";
 }
 
-TEST_F(PaneOverlays, AWeekChartHasOneZoneBetweenThePeriodsExtremes) {
+TEST_F(OverlayPass, AWeekChartHasOneZoneBetweenThePeriodsExtremes) {
     Chart(7, 3);
     pane.HighLowInterval = -1;
-    overlays.RefreshHighLowZones(pane, hilo);
+    Refresh();
     EXPECT_TRUE(overlays.Zones().Empty()) << "a week chart without a Hi/Lo interval";
 
     pane.HighLowInterval = 30;
     screen->CandleView()->HighLine().SetLabelPrice(1.31);
     screen->CandleView()->LowLine().SetLabelPrice(0.97);
-    overlays.RefreshHighLowZones(pane, hilo);
+    Refresh();
     ASSERT_EQ(overlays.Zones().Count(), 1);
     EXPECT_EQ(overlays.Zones().First().High, 1.31);
     EXPECT_EQ(overlays.Zones().First().Low, 0.97);
 }
 
-TEST_F(PaneOverlays, SpreadBandBlendsTheRowsBetweenBidAndAsk) {
+TEST_F(OverlayPass, SpreadBandBlendsTheRowsBetweenBidAndAsk) {
     struct Case {
         int channel, band, clarity, expected;
     };
@@ -187,11 +191,11 @@ TEST_F(PaneOverlays, SpreadBandBlendsTheRowsBetweenBidAndAsk) {
     EXPECT_EQ(image.At(50, ask - 1), clWhite);
 }
 
-TEST_F(PaneOverlays, PeriodLinesShowOnShortIntervalsWithTheirLabelsOnTheScaleOrInside) {
+TEST_F(OverlayPass, PeriodLinesShowOnShortIntervalsWithTheirLabelsOnTheScaleOrInside) {
     Chart(60, 30);
     screen->CandleView()->SetCurrentValue(1.2);
     screen->CandleView()->HighLine().LabelText = "High 1.2950";
-    overlays.RefreshHighLowZones(pane, hilo);
+    Refresh();
     TVGridDescr& prices = Prices();
     pane.HighLowCaption = "Day";
     properties.Colors[41] = 0x00AA00; // "maxLLineClr"
@@ -230,7 +234,7 @@ public:
 
 } // namespace
 
-TEST_F(PaneOverlays, ALabelOnAHiddenLayerIsSkippedAndTheNextStillPaints) {
+TEST_F(OverlayPass, ALabelOnAHiddenLayerIsSkippedAndTheNextStillPaints) {
     Chart(60, 5);
     TSHDataSource source;
     TSystemHolder system(&source);

@@ -1,4 +1,4 @@
-#include "chartwin/PaneOverlays.h"
+#include "chartwin/PaneOverlayPass.h"
 
 #include "chart/CandleView.h"
 #include "chart/GraphicsScreen.h"
@@ -101,7 +101,7 @@ int SpreadBlend(int channel, int band, int clarity) {
     return band + clarity * (channel - band) / 255;
 }
 
-TPaneOverlays::TPaneOverlays(const TChartObjectContext& lineContext)
+TPaneOverlayPass::TPaneOverlayPass(const TChartObjectContext& lineContext)
     : maxLine_(std::make_unique<TlastPay>(lineContext, 0.0, 0.0)),
       minLine_(std::make_unique<TlastPay>(lineContext, 0.0, 0.0)) {
     for (TlastPay* line : {maxLine_.get(), minLine_.get()}) {
@@ -111,9 +111,9 @@ TPaneOverlays::TPaneOverlays(const TChartObjectContext& lineContext)
     maxLine_->Highs = true;
 }
 
-TPaneOverlays::~TPaneOverlays() = default;
+TPaneOverlayPass::~TPaneOverlayPass() = default;
 
-void TPaneOverlays::PaintViewGroups(TCanvas& canvas, const TPaneOverlayContext& pane) {
+void TPaneOverlayPass::PaintViewGroups(TCanvas& canvas, const TPaneOverlayContext& pane) {
     if (!pane.Model)
         return;
     const TPaintContext base{TPenMode::Copy, 0, canvas.Surface(), Color(pane, color::BackColor)};
@@ -142,7 +142,7 @@ void TPaneOverlays::PaintViewGroups(TCanvas& canvas, const TPaneOverlayContext& 
     }
 }
 
-void TPaneOverlays::PaintIndicatorLabels(TCanvas& canvas, const TPaneOverlayContext& pane, bool relayout) {
+void TPaneOverlayPass::PaintIndicatorLabels(TCanvas& canvas, const TPaneOverlayContext& pane, bool relayout) {
     if (!pane.Model)
         return;
     for (int i = 0; i < pane.Model->ViewCount(); ++i) {
@@ -170,7 +170,7 @@ void TPaneOverlays::PaintIndicatorLabels(TCanvas& canvas, const TPaneOverlayCont
     }
 }
 
-void TPaneOverlays::PaintPriceLines(TCanvas& canvas, const TPaneOverlayContext& pane) {
+void TPaneOverlayPass::PaintPriceLines(TCanvas& canvas, const TPaneOverlayContext& pane) {
     if (!pane.Model || !pane.PricePane)
         return;
     TGraphicsView* view = nullptr;
@@ -227,7 +227,7 @@ void TPaneOverlays::PaintPriceLines(TCanvas& canvas, const TPaneOverlayContext& 
     }
 }
 
-void TPaneOverlays::PaintSpreadBand(TCanvas& canvas, const TPaneOverlayContext& pane) {
+void TPaneOverlayPass::PaintSpreadBand(TCanvas& canvas, const TPaneOverlayContext& pane) {
     TSurface* surface = canvas.Surface();
     if (!pane.Model || !surface)
         return;
@@ -264,7 +264,7 @@ void TPaneOverlays::PaintSpreadBand(TCanvas& canvas, const TPaneOverlayContext& 
     }
 }
 
-void TPaneOverlays::PaintZones(TCanvas& canvas, const TPaneOverlayContext& pane, const TRect& rect) {
+void TPaneOverlayPass::PaintZones(TCanvas& canvas, const TPaneOverlayContext& pane, const TRect& rect) {
     if (!pane.Model || !pane.PricePane || !IsHighLowInterval(pane.Interval) || !pane.Model->TimeAxis())
         return;
     try {
@@ -274,21 +274,24 @@ void TPaneOverlays::PaintZones(TCanvas& canvas, const TPaneOverlayContext& pane,
     }
 }
 
-void TPaneOverlays::RefreshHighLowZones(const TPaneOverlayContext& pane, THiLowContainer& periods) {
-    if (!pane.Model || !pane.Model->TimeAxis())
+void TPaneOverlayPass::RefreshVisibleItems(const TPaneOverlayContext& pane, double from, double to) {
+    if (!pane.Model)
         return;
-    const TGridDescriptor& time = *pane.Model->TimeAxis();
     try {
         for (int i = 0; i < pane.Model->ViewCount(); ++i) {
             TGraphicsView& view = *pane.Model->View(i);
-            view.CollectVisibleObjects(time.Origin(), time.Origin() + time.Span());
+            view.CollectVisibleObjects(from, to);
             if (pane.AfterVisibleRebuilt)
                 pane.AfterVisibleRebuilt(view);
         }
     } catch (const std::exception& e) {
         LogFailure("Rebuilding the visible items of a pane", e);
     }
-    if (!pane.PricePane || pane.BoxChartBody || !pane.Model->Owner() || !IsHighLowInterval(pane.Interval))
+}
+
+void TPaneOverlayPass::RefreshHighLowZones(const TPaneOverlayContext& pane, THiLowContainer& periods) {
+    if (!pane.Model || !pane.PricePane || pane.BoxChartBody || !pane.Model->Owner() ||
+        !IsHighLowInterval(pane.Interval))
         return;
     try {
         BuildHighLowZones(pane, periods);
@@ -298,7 +301,7 @@ void TPaneOverlays::RefreshHighLowZones(const TPaneOverlayContext& pane, THiLowC
     }
 }
 
-void TPaneOverlays::BuildHighLowZones(const TPaneOverlayContext& pane, THiLowContainer& periods) {
+void TPaneOverlayPass::BuildHighLowZones(const TPaneOverlayContext& pane, THiLowContainer& periods) {
     if (pane.HighLowInterval == -1) {
         zones_.Clear();
         return;
