@@ -28,7 +28,7 @@ public:
     virtual TColor ColorSetting(int index) const = 0;
     virtual int32_t IntSetting(int index) const = 0;
     // The chart area's client rectangle; none: the canvas's clip rectangle stands for it.
-    virtual std::optional<TRect> ChartArea() const { return std::nullopt; }
+    virtual std::optional<TRect> ChartAreaRect() const { return std::nullopt; }
     virtual bool LoadingObjects() const { return false; }
 };
 

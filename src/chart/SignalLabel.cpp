@@ -62,7 +62,7 @@ int TsignalLabel::LabelsAlign() const {
 
 TRect TsignalLabel::Area(const TCanvas& canvas) const {
     if (Provider)
-        if (const std::optional<TRect> area = Provider->ChartArea())
+        if (const std::optional<TRect> area = Provider->ChartAreaRect())
             return *area;
     return canvas.ClipRect();
 }

@@ -36,7 +36,7 @@ public:
     int32_t IntSetting(int index) const override {
         return index == ChartIntSlot::LabelsAlign ? align : index == ChartIntSlot::LabelShadowClarity ? 128 : 0;
     }
-    std::optional<TRect> ChartArea() const override { return area; }
+    std::optional<TRect> ChartAreaRect() const override { return area; }
     bool LoadingObjects() const override { return loading; }
     int printing = 0;
     int align = 0;
