@@ -44,7 +44,7 @@ TEST(MinMaxContainer, ExtremesAndOffScreenRecords) {
     EXPECT_FALSE(records.MaxHigh());
     EXPECT_FALSE(records.MinLow());
 
-    TGrMinMaxModel& only = records.AddRecord(1.3, 1.1);
+    records.AddRecord(1.3, 1.1);
     records.DropOffScreen();
     EXPECT_EQ(records.Count(), 1) << "a single record stays without edges";
     TGrMinMaxModel& second = records.AddRecord(1.5, 1.2);
