@@ -8,7 +8,7 @@
 #include "chart/ScreenConstants.h"
 #include "chart/ui/QtCanvas.h"
 #include "chartwin/ChartBody.h"
-#include "chartwin/PaneOverlays.h"
+#include "chartwin/ChartPaneOverlays.h"
 #include "core/Rounding.h"
 #include "settings/DrawingGlobals.h"
 
@@ -85,7 +85,7 @@ TGrFrame::TGrFrame(TGrFrameSet* body, QWidget* parent, TLayerSet* layers,
     mainPaint_ = new TChartArea(*this);
     rightPaint_ = new TPriceScale(*this);
     toolPanel_ = new QWidget(this);
-    overlays_ = std::make_unique<TPaneOverlays>(*this);
+    overlays_ = std::make_unique<TChartPaneOverlays>(*this);
     if (ownContents_) {
         SetContents(ownContents_.get());
         ownContents_->Pane = this;
@@ -268,6 +268,10 @@ const TFontDesc& TGrFrame::GetChartFont(int index) const {
 
 int TGrFrame::PrintMode() const {
     return printing_ && GetChartInt(30) == 1 ? 1 : 0;
+}
+
+std::optional<TRect> TGrFrame::ChartAreaRect() const {
+    return TRect{0, 0, mainPaint_->width(), mainPaint_->height()};
 }
 
 } // namespace korvane

@@ -122,6 +122,8 @@ public:
     int PrintMode() const override;
     TColor ColorSetting(int index) const override { return GetChartColor(index); }
     int32_t IntSetting(int index) const override { return GetChartInt(index); }
+    std::optional<TRect> ChartAreaRect() const override;
+    bool LoadingObjects() const override { return ObjectLoading; }
 
     bool ObjectLoading = false;   // on while the pane reads its saved objects
     bool ObjectsDragging = false; // objects are being dragged (painted apart in not-xor)
