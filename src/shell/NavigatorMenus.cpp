@@ -119,6 +119,11 @@ const char* const Enabled[] = {
     "VideoManual_TBItem",
     "SaveTBItem",
     "AutoHideTBItem",
+    "autoArrangeTBItem",
+    "AutoVArrangeTBItem",
+    "MosaicTBItem",
+    "ArangebyDefaultTBItem",
+    "JustChartTBItem",
 };
 
 bool IsEnabled(const char* name) {

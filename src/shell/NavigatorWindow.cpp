@@ -18,6 +18,7 @@
 #include "shell/NavigatorToolbars.h"
 #include "shell/ShellFlags.h"
 #include "shell/ToolbarLayoutApply.h"
+#include "shell/WindowArrangeCommands.h"
 #include "shell/WindowManager.h"
 #include "trading/ServerMsgContainer.h"
 
@@ -109,6 +110,7 @@ TLeftToolWindow::TLeftToolWindow(Hooks hooks)
     CreateMenus();
     CreateToolbars();
     CreateLamps();
+    new TWindowArrangeCommands(*this);
 
     pageControl_ = new QTabWidget(this);
     pageControl_->setObjectName("BrowserPageControl");
