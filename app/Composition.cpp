@@ -17,6 +17,7 @@
 #include "settings/ui/CommonParams.h"
 #include "settings/ui/HandlersOwner.h"
 #include "shell/TerminalStartup.h"
+#include "shell/WebToolsWindow.h"
 #include "shell/WindowManager.h"
 #include "trading/TradeRequests.h"
 #include "trading/TradingServices.h"
@@ -25,13 +26,16 @@ namespace korvane {
 
 // The start-up creates the grids' list windows; each is the single window of its class that
 // desktops and the navigator open by name.
+// Web tools windows come back from desktops by their tool's title.
 TTerminalComposition::TTerminalComposition(TTerminalStartup& startup) : startup_(startup) {
     startup_.SetListWindows(&listWindows_);
+    TWebToolsWindow::RegisterWithWindowManager();
 }
 
 TTerminalComposition::~TTerminalComposition() {
     startup_.SetListWindows(nullptr);
     listWindows_.FreeListWindows();
+    TWebToolsWindow::FreeAll();
 }
 
 TSubsystemConnections::TSubsystemConnections() {

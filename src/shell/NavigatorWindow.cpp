@@ -162,6 +162,7 @@ TLeftToolWindow::~TLeftToolWindow() {
     if (manager.Navigator() == this) {
         manager.SetNavigator(nullptr);
         manager.SetWorkAreaLeftProvider({});
+        manager.SetAllClosedCallback({});
     }
     if (NavigatorWidget() == this)
         SetNavigatorWidget(nullptr);
