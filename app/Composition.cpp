@@ -16,6 +16,8 @@
 #include "server/TradingSession.h"
 #include "settings/ui/CommonParams.h"
 #include "settings/ui/HandlersOwner.h"
+#include "shell/ConnectionLostWindow.h"
+#include "shell/SettingUpdateNotify.h"
 #include "shell/TerminalStartup.h"
 #include "shell/WebToolsWindow.h"
 #include "shell/WindowManager.h"
@@ -27,7 +29,8 @@ namespace korvane {
 // The start-up creates the grids' list windows; each is the single window of its class that
 // desktops and the navigator open by name.
 // Web tools windows come back from desktops by their tool's title.
-TTerminalComposition::TTerminalComposition(TTerminalStartup& startup) : startup_(startup) {
+TTerminalComposition::TTerminalComposition(TTerminalStartup& startup)
+    : startup_(startup), connectionLost_(std::make_unique<TFormConnectionToServerLostMsgWindow>()) {
     startup_.SetListWindows(&listWindows_);
     TWebToolsWindow::RegisterWithWindowManager();
 }
@@ -47,6 +50,7 @@ TSubsystemConnections::TSubsystemConnections() {
 }
 
 TSubsystemConnections::~TSubsystemConnections() {
+    settingNotices_.reset();
     SetScriptTradingInfo(nullptr);
     scriptFacts_.reset();
     CommonParamsLinks() = {};
@@ -78,8 +82,10 @@ void TSubsystemConnections::ConnectTrading() {
     };
 }
 
-// Notices of the batches, the snapshot and failed requests open the information window.
+// Notices of the batches, the snapshot and failed requests open the information window, and so
+// do the market's opening and closing and the interest update.
 void TSubsystemConnections::ConnectNotices() {
+    settingNotices_ = std::make_unique<TSettingUpdateNotify>();
     TradingServices().InformationNotice = &TInformationDialog::AddMessage;
     ReciverManager().InformationNotice = &TInformationDialog::AddMessage;
     SetServerErrorDisplay(&TInformationDialog::AddMessage);
