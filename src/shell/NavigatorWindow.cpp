@@ -15,6 +15,7 @@
 #include "server/ServerList.h"
 #include "settings/ProgramOptions.h"
 #include "shell/BaseWindow.h"
+#include "shell/NavigatorAutoHide.h"
 #include "shell/NavigatorToolbars.h"
 #include "shell/ShellFlags.h"
 #include "shell/ToolbarLayoutApply.h"
@@ -121,6 +122,7 @@ TLeftToolWindow::TLeftToolWindow(Hooks hooks)
     manager.AddWindowListListener([this](TWindowManager&) { RebuildWindowMenu(); });
     manager.SetNavigator(this);
     manager.SetWorkAreaLeftProvider([this] { return x() + width(); });
+    AttachNavigatorAutoHide(*this);
     SetNavigatorWidget(this);
     korvane::SetNavigator(this);
 
