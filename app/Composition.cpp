@@ -17,6 +17,7 @@
 #include "settings/ui/CommonParams.h"
 #include "settings/ui/HandlersOwner.h"
 #include "shell/ConnectionLostWindow.h"
+#include "shell/ResizeSplash.h"
 #include "shell/SettingUpdateNotify.h"
 #include "shell/TerminalStartup.h"
 #include "shell/WebToolsWindow.h"
@@ -28,17 +29,21 @@ namespace korvane {
 
 // The start-up creates the grids' list windows; each is the single window of its class that
 // desktops and the navigator open by name.
-// Web tools windows come back from desktops by their tool's title.
+// Web tools windows come back from desktops by their tool's title. The resize splash is made
+// hidden; the managed windows hide it after a neighbour resize.
 TTerminalComposition::TTerminalComposition(TTerminalStartup& startup)
-    : startup_(startup), connectionLost_(std::make_unique<TFormConnectionToServerLostMsgWindow>()) {
+    : startup_(startup), connectionLost_(std::make_unique<TFormConnectionToServerLostMsgWindow>()),
+      resizeSplash_(std::make_unique<TfrmSplashForResize>()) {
     startup_.SetListWindows(&listWindows_);
     TWebToolsWindow::RegisterWithWindowManager();
+    SetResizeSplash(resizeSplash_.get());
 }
 
 TTerminalComposition::~TTerminalComposition() {
     startup_.SetListWindows(nullptr);
     listWindows_.FreeListWindows();
     TWebToolsWindow::FreeAll();
+    SetResizeSplash(nullptr);
 }
 
 TSubsystemConnections::TSubsystemConnections() {

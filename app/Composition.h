@@ -11,6 +11,7 @@ class TRejectOrderDialog;
 class TScriptMarketFacts;
 class TSettingUpdateNotify;
 class TFormConnectionToServerLostMsgWindow;
+class TfrmSplashForResize;
 
 // The connections that need no window of the terminal's own: the trade requests as the order
 // dialogs' and grids' sender, the notices, the options tree's handlers and the general dialog's
@@ -58,6 +59,7 @@ private:
     TSubsystemConnections connections_;
     TListWindows listWindows_;
     std::unique_ptr<TFormConnectionToServerLostMsgWindow> connectionLost_;
+    std::unique_ptr<TfrmSplashForResize> resizeSplash_;
 };
 
 } // namespace korvane
