@@ -80,6 +80,7 @@ TWebToolsWindow* TWebToolsWindow::GetToolWindow(const std::string& title) {
     TWebToolsWindow*& slot = table[static_cast<size_t>(index)];
     if (!slot) {
         slot = new TWebToolsWindow(title, index);
+        slot->move(WindowManager().WorkAreaLeft(), slot->y()); // right of the navigator
         const auto [width, height] = tools->Sizes[static_cast<size_t>(index)];
         if (width != 0 && height != 0)
             slot->resize(width, height);
