@@ -12,6 +12,7 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTextBrowser>
+#include <QTreeWidget>
 
 using namespace korvane;
 using namespace korvane::test;
@@ -68,6 +69,16 @@ TEST_F(WebTools, WebToolOpensSizedFetchesOnEveryShowAndOnF5) {
     emit window->findChild<QShortcut*>()->activated(); // F5
     ASSERT_TRUE(PumpUntil([&] { return window->FetchesDone() == 3; }));
     EXPECT_EQ(server.RequestsFor("pips").size(), 3u);
+
+    // The tree's Forex Resources branch lists the tool too.
+    window->close();
+    if (navigator.Collapsed())
+        navigator.SetCollapsed(false);
+    QTreeWidgetItem* branch = navigator.TradingTree()->findItems("Forex Resources", Qt::MatchExactly).first();
+    ASSERT_EQ(branch->childCount(), 2);
+    EXPECT_EQ(branch->child(1)->text(0), "Pip calculator");
+    emit navigator.TradingTree()->itemClicked(branch->child(1), 0);
+    ASSERT_TRUE(PumpUntil([&] { return window->isVisible() && window->FetchesDone() == 4; }));
     EXPECT_EQ(terminal.Shutdown(), 0);
 }
 
