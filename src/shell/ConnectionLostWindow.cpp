@@ -93,8 +93,10 @@ void TFormConnectionToServerLostMsgWindow::Localize() {
     setWindowTitle(QString::fromStdString(d.GetText("ConnectionLostWindowCaptionAler", "Alert")));
     message_->setText(QString::fromStdString(d.GetText(
         "ConnectionLostWindowMsg", "Connection Lost. If problem continues contact technical support.")));
-    reconnect_->setText(QString::fromStdString(d.GetText("ConnectionLostWindowButtonReconnect", "Reconnect")));
-    offline_->setText(QString::fromStdString(d.GetText("ConnectionLostWindowButtonWorkOffline", "Work offline")));
+    reconnect_->setText(
+        QString::fromStdString(d.GetText("ConnectionLostWindowButtonReconnect", "Reconnect")));
+    offline_->setText(
+        QString::fromStdString(d.GetText("ConnectionLostWindowButtonWorkOffline", "Work offline")));
     exit_->setText(QString::fromStdString(d.GetText("ConnectionLostWindowButtonExit", "Exit")));
     autoBox_->setText(QString::fromStdString(d.TextById(20215, "Auto reconnect")));
     adjustSize();

@@ -1,7 +1,16 @@
 #include "shell/NavigatorAutoHide.h"
 
-#include <QApplication>
+#include "settings/ProgramOptions.h"
+#include "shell/NavigatorIni.h"
+#include "shell/NavigatorWindow.h"
+#include "shell/ShellFlags.h"
+#include "shell/WindowManager.h"
+
+#include <QAction>
+#include <QCursor>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 namespace korvane {
@@ -126,21 +135,6 @@ bool TNavigatorAutoHide::eventFilter(QObject* watched, QEvent* event) {
     }
     return false;
 }
-
-} // namespace korvane
-
-#include "settings/ProgramOptions.h"
-#include "shell/NavigatorIni.h"
-#include "shell/NavigatorWindow.h"
-#include "shell/ShellFlags.h"
-#include "shell/WindowManager.h"
-
-#include <QAction>
-#include <QCursor>
-#include <QGuiApplication>
-#include <QScreen>
-
-namespace korvane {
 
 TNavigatorAutoHide* AttachNavigatorAutoHide(TLeftToolWindow& navigator) {
     TNavigatorAutoHide::Host host;

@@ -24,7 +24,7 @@ public:
         std::function<bool()> Minimised;         // the application is minimised
         std::function<bool()> CantShowMinimised; // [COMMON] CantShowMinimizedNavigator
         std::function<bool()> ShuttingDown;
-        std::function<QRect()> WorkArea;         // of the navigator's monitor
+        std::function<QRect()> WorkArea; // of the navigator's monitor
     };
 
     explicit TNavigatorAutoHide(Host host);
@@ -66,10 +66,6 @@ private:
     bool mouseInside_ = false;
     bool treeIdle_ = false;
 };
-
-} // namespace korvane
-
-namespace korvane {
 
 class TLeftToolWindow;
 // Gives the navigator its automatic hiding: the controller (a child of the navigator), the Auto

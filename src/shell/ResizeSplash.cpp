@@ -18,7 +18,8 @@ int Channel(int start, int end, int step, int steps) {
 QColor GradientColour(const QColor& start, const QColor& end, int step, int steps) {
     if (steps <= 0)
         return start;
-    return QColor(Channel(start.red(), end.red(), step, steps), Channel(start.green(), end.green(), step, steps),
+    return QColor(Channel(start.red(), end.red(), step, steps),
+                  Channel(start.green(), end.green(), step, steps),
                   Channel(start.blue(), end.blue(), step, steps));
 }
 

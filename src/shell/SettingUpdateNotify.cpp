@@ -45,7 +45,8 @@ void TSettingUpdateNotify::MarketNotice() {
         outputs_.Information(
             Dictionary().GetText("AlertMSGMarketisclosedfortrading", "Market is closed for trading"));
     else
-        outputs_.Information(Dictionary().GetText("AlertMSGMarketisopenfortrading", "Market is open for trading"));
+        outputs_.Information(
+            Dictionary().GetText("AlertMSGMarketisopenfortrading", "Market is open for trading"));
 }
 
 void TSettingUpdateNotify::TradingDayNotice() {

@@ -190,13 +190,15 @@ void TWebToolsWindow::Fetch(const std::string& url) {
     });
 }
 
-void TWebToolsWindow::PageArrived(int generation, bool ok, const std::string& body, const std::string& error) {
+void TWebToolsWindow::PageArrived(int generation, bool ok, const std::string& body,
+                                  const std::string& error) {
     if (generation != generation_ || !browser_)
         return;
     if (ok) {
         browser_->setHtml(QString::fromUtf8(body.data(), static_cast<qsizetype>(body.size())));
     } else {
-        LogLevelMessage("Page of " + toolTitle_ + " not loaded: " + error, LogName::ServerError, LogLevel::Warn);
+        LogLevelMessage("Page of " + toolTitle_ + " not loaded: " + error, LogName::ServerError,
+                        LogLevel::Warn);
         browser_->setPlainText(QString::fromStdString(error));
     }
     status_->showMessage(QString::fromStdString(readyText_));

@@ -34,12 +34,14 @@ TWindowArrangeCommands::TWindowArrangeCommands(TLeftToolWindow& navigator)
                 connect(action, &QAction::triggered, this, handler);
     };
     auto tile = [this](TArrangeLayout layout) {
-        return [this, layout] { Arrange(layout, ArrangeKeyState(QGuiApplication::queryKeyboardModifiers())); };
+        return
+            [this, layout] { Arrange(layout, ArrangeKeyState(QGuiApplication::queryKeyboardModifiers())); };
     };
     connectItems({"autoArrangeTBItem", "AutoArrangeIMActionTBItem"}, tile(TArrangeLayout::Columns));
     connectItems({"AutoVArrangeTBItem", "AutoVArrange_TBItem"}, tile(TArrangeLayout::Rows));
     connectItems({"MosaicTBItem", "MosaicAutoArrangeIMActionTBItem"}, tile(TArrangeLayout::Cascade));
-    connectItems({"ArangebyDefaultTBItem", "ArrangeByDefaultTBItem"}, [this] { RestoreDefaultArrangement(); });
+    connectItems({"ArangebyDefaultTBItem", "ArrangeByDefaultTBItem"},
+                 [this] { RestoreDefaultArrangement(); });
     connectItems({"JustChartTBItem"}, [this] { JustChart(); });
     auto* grid = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F), &navigator_);
     grid->setObjectName("SmartWindowArrangementFIX");
@@ -83,7 +85,8 @@ bool TWindowArrangeCommands::LoadArrangement(const std::string& fileName) {
 }
 
 void TWindowArrangeCommands::RestoreDefaultArrangement() {
-    if (ConfirmWithAutoTrading("Arrange By Default Confirmation", "Arrange anyway?", true, "Arrange", &navigator_))
+    if (ConfirmWithAutoTrading("Arrange By Default Confirmation", "Arrange anyway?", true, "Arrange",
+                               &navigator_))
         LoadArrangement(NavigatorIni().DefaultForArrange);
 }
 

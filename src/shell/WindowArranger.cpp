@@ -126,8 +126,8 @@ std::vector<TWinRect> LayoutWindows(const std::vector<TWinRect>& windows, TArran
     return result;
 }
 
-std::vector<int> MonitorsOfWindows(int count, TMonitorMode mode, int monitors, const std::vector<int>& current,
-                                   int navigatorMonitor) {
+std::vector<int> MonitorsOfWindows(int count, TMonitorMode mode, int monitors,
+                                   const std::vector<int>& current, int navigatorMonitor) {
     std::vector<int> result(static_cast<size_t>(std::max(count, 0)), navigatorMonitor);
     for (int i = 0; i < count; ++i) {
         if (mode == TMonitorMode::OwnMonitor) {
@@ -167,8 +167,8 @@ void ArrangeWindows(const std::vector<IManagedWindow*>& windows, TArrangeLayout 
     std::vector<int> current;
     for (IManagedWindow* w : windows)
         current.push_back(MonitorOf(w->Bounds(), screens.WorkAreas));
-    const std::vector<int> target =
-        MonitorsOfWindows(static_cast<int>(windows.size()), mode, monitors, current, screens.NavigatorMonitor);
+    const std::vector<int> target = MonitorsOfWindows(static_cast<int>(windows.size()), mode, monitors,
+                                                      current, screens.NavigatorMonitor);
     for (int m = 0; m < monitors; ++m) {
         std::vector<IManagedWindow*> here;
         std::vector<TWinRect> bounds;
@@ -186,7 +186,8 @@ void ArrangeWindows(const std::vector<IManagedWindow*>& windows, TArrangeLayout 
         TWinRect area = screens.WorkAreas[static_cast<size_t>(m)];
         if (m == screens.NavigatorMonitor)
             area = WorkAreaRightOf(area, screens.WorkAreaLeft);
-        const std::vector<TWinRect> placed = LayoutWindows(bounds, layout, area, screens.AltHeld, screens.CascadeStep);
+        const std::vector<TWinRect> placed =
+            LayoutWindows(bounds, layout, area, screens.AltHeld, screens.CascadeStep);
         for (size_t i = 0; i < here.size(); ++i)
             here[i]->SetBounds(placed[i]);
     }
@@ -195,8 +196,9 @@ void ArrangeWindows(const std::vector<IManagedWindow*>& windows, TArrangeLayout 
 TArrangeScreens CurrentArrangeScreens(int workAreaLeft) {
     TArrangeScreens screens;
     const QList<QScreen*> list = QGuiApplication::screens();
-    QScreen* navigatorScreen = NavigatorWidget() && NavigatorWidget()->screen() ? NavigatorWidget()->screen()
-                                                                                : QGuiApplication::primaryScreen();
+    QScreen* navigatorScreen = NavigatorWidget() && NavigatorWidget()->screen()
+                                   ? NavigatorWidget()->screen()
+                                   : QGuiApplication::primaryScreen();
     for (int i = 0; i < list.size(); ++i) {
         const QRect r = list[i]->availableGeometry();
         screens.WorkAreas.push_back({r.x(), r.y(), r.width(), r.height()});
@@ -206,8 +208,9 @@ TArrangeScreens CurrentArrangeScreens(int workAreaLeft) {
     screens.WorkAreaLeft = workAreaLeft;
     screens.AltHeld = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier);
     QStyle* style = QApplication::style();
-    screens.CascadeStep =
-        style ? style->pixelMetric(QStyle::PM_TitleBarHeight) + style->pixelMetric(QStyle::PM_DefaultFrameWidth) : 24;
+    screens.CascadeStep = style ? style->pixelMetric(QStyle::PM_TitleBarHeight) +
+                                      style->pixelMetric(QStyle::PM_DefaultFrameWidth)
+                                : 24;
     return screens;
 }
 

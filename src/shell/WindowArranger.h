@@ -31,8 +31,8 @@ TWinRect SnapToGrid(const TWinRect& window, const TWinRect& area);
 
 // Which monitor each of `count` windows goes to. `current` holds each window's own monitor.
 // Spreading fewer windows than monitors sends window i to monitor i.
-std::vector<int> MonitorsOfWindows(int count, TMonitorMode mode, int monitors, const std::vector<int>& current,
-                                   int navigatorMonitor);
+std::vector<int> MonitorsOfWindows(int count, TMonitorMode mode, int monitors,
+                                   const std::vector<int>& current, int navigatorMonitor);
 
 // The screens as the arranger sees them.
 struct TArrangeScreens {

@@ -93,8 +93,9 @@ TEST_F(WebTools, WebToolComesBackFromADesktopOnlyWhenTheServerOffersIt) {
 
     pugi::xml_document doc;
     WindowManager().BuildDesktopDocument(doc);
-    pugi::xml_node saved = doc.child(DesktopRootName).child("WindowsList").find_child_by_attribute(
-        "Window", "WindowType", WebToolsWindowType);
+    pugi::xml_node saved = doc.child(DesktopRootName)
+                               .child("WindowsList")
+                               .find_child_by_attribute("Window", "WindowType", WebToolsWindowType);
     ASSERT_TRUE(saved);
     EXPECT_STREQ(saved.attribute("ServiceName").value(), "Pip calculator");
     // A second node naming a tool this server does not offer.

@@ -22,7 +22,10 @@ protected:
         autoWas = options->GetBoolDef("AutoReconnect", true);
         options->SetInt("AutoReconnectTimer", 1);
         dialog.Timer().setInterval(1);
-        dialog.SetConnectionState([this] { ++stateAsked; return state; });
+        dialog.SetConnectionState([this] {
+            ++stateAsked;
+            return state;
+        });
     }
     void TearDown() override {
         options->SetInt("AutoReconnectTimer", timerWas);

@@ -46,7 +46,8 @@ TEST_F(SettingNotices, MarketClosingAndOpeningShowTheirNotices) {
     Send("MARKET_STATUS", "1");
     Send("MARKET_STATUS", "0");
     Send("OTHER_SETTING", "1");
-    EXPECT_EQ(shown, (std::vector<std::string>{"Market is closed for trading", "Market is open for trading"}));
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{"Market is closed for trading", "Market is open for trading"}));
 }
 
 TEST_F(SettingNotices, InterestUpdateOnEveryTwoAndOnAChangeButNotOnTheSameValue) {

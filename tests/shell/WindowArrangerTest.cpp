@@ -12,9 +12,8 @@ TEST(WindowArranger, ColumnCountsFollowTheSquareRule) {
     struct Case {
         int n;
         std::vector<int> expected;
-    } cases[] = {{1, {1}},       {2, {2}},       {3, {3}},          {4, {2, 2}},         {5, {3, 2}},
-                 {6, {3, 3}},    {7, {3, 2, 2}}, {8, {4, 4}},       {9, {3, 3, 3}},      {10, {4, 3, 3}},
-                 {11, {4, 4, 3}}, {0, {}}};
+    } cases[] = {{1, {1}},       {2, {2}},    {3, {3}},       {4, {2, 2}},     {5, {3, 2}},     {6, {3, 3}},
+                 {7, {3, 2, 2}}, {8, {4, 4}}, {9, {3, 3, 3}}, {10, {4, 3, 3}}, {11, {4, 4, 3}}, {0, {}}};
     for (const Case& c : cases)
         EXPECT_EQ(ColumnCounts(c.n, false), c.expected) << c.n << " windows";
     EXPECT_EQ(ColumnCounts(7, true), std::vector<int>{7}) << "Alt held: one column";
@@ -24,8 +23,11 @@ TEST(WindowArranger, FiveWindowsTileInColumnsOfThreeAndTwo) {
     const std::vector<TWinRect> windows(5, TWinRect{7, 7, 100, 100});
     const TWinRect area{210, 0, 1000, 700}; // right of a 210-pixel navigator
     const std::vector<TWinRect> placed = LayoutWindows(windows, TArrangeLayout::Columns, area, false, 0);
-    const std::vector<TWinRect> expected = {{210, 0, 500, 233},   {210, 233, 500, 233}, {210, 466, 500, 234},
-                                            {710, 0, 500, 350},   {710, 350, 500, 350}};
+    const std::vector<TWinRect> expected = {{210, 0, 500, 233},
+                                            {210, 233, 500, 233},
+                                            {210, 466, 500, 234},
+                                            {710, 0, 500, 350},
+                                            {710, 350, 500, 350}};
     EXPECT_EQ(placed, expected);
 }
 
@@ -64,7 +66,8 @@ TEST(WindowArranger, MonitorsOfWindowsBySpreadOwnAndNavigatorModes) {
     EXPECT_EQ(MonitorsOfWindows(2, TMonitorMode::Spread, 3, {0, 0}, 0), (std::vector<int>{0, 1}))
         << "fewer windows than monitors: window i on monitor i";
     EXPECT_EQ(MonitorsOfWindows(3, TMonitorMode::OwnMonitor, 2, {1, 0, 1}, 0), (std::vector<int>{1, 0, 1}));
-    EXPECT_EQ(MonitorsOfWindows(3, TMonitorMode::NavigatorMonitor, 2, {1, 0, 1}, 1), (std::vector<int>{1, 1, 1}));
+    EXPECT_EQ(MonitorsOfWindows(3, TMonitorMode::NavigatorMonitor, 2, {1, 0, 1}, 1),
+              (std::vector<int>{1, 1, 1}));
     EXPECT_EQ(MonitorOf({1700, 100, 200, 200}, {{0, 0, 1600, 1000}, {1600, 0, 1280, 1000}}), 1);
 }
 
