@@ -16,7 +16,9 @@
 #include "server/TradingSession.h"
 #include "settings/ui/CommonParams.h"
 #include "settings/ui/HandlersOwner.h"
+#include "shell/LaterSubsystemHooks.h"
 #include "shell/TerminalStartup.h"
+#include "shell/UserStateContainer.h"
 #include "shell/WindowManager.h"
 #include "trading/TradeRequests.h"
 #include "trading/TradingServices.h"
@@ -25,11 +27,17 @@ namespace korvane {
 
 // The start-up creates the grids' list windows; each is the single window of its class that
 // desktops and the navigator open by name.
+// The user state loads after each login and saves at logout and exit; the indicator-order and
+// price-alert lists join it when the trading systems and alerts exist.
 TTerminalComposition::TTerminalComposition(TTerminalStartup& startup) : startup_(startup) {
     startup_.SetListWindows(&listWindows_);
+    LaterSubsystemHooks().LoadUserState = [] { UserStateContainer().Load(); };
+    LaterSubsystemHooks().SaveUserState = [] { UserStateContainer().Save(); };
 }
 
 TTerminalComposition::~TTerminalComposition() {
+    LaterSubsystemHooks().LoadUserState = nullptr;
+    LaterSubsystemHooks().SaveUserState = nullptr;
     startup_.SetListWindows(nullptr);
     listWindows_.FreeListWindows();
 }

@@ -14,6 +14,7 @@
 #include "settings/ProgramOptions.h"
 #include "settings/PropException.h"
 #include "shell/AutoTradingConfirmation.h"
+#include "shell/ChangePasswordDialog.h"
 #include "shell/DesktopManager.h"
 #include "shell/NavigatorWindow.h"
 #include "shell/WindowManager.h"
@@ -108,6 +109,7 @@ const char* const Enabled[] = {
     "DesktopTemplatesTBSubItem",
     "LoginTBItem",
     "LogoutTBItem",
+    "ChangePasswdTBItem",
     "TBI_ExportProperties",
     "TBI_importProperties",
     "ExitTBItem",
@@ -288,6 +290,14 @@ void TNavigatorMenus::Connect() {
             [this] { navigator_.LoginActionExecute(); });
     connect(Find("LogoutTBItem"), &QAction::triggered, &navigator_,
             [this] { navigator_.LogoutActionExecute(false); });
+    connect(Find("ChangePasswdTBItem"), &QAction::triggered, &navigator_,
+            [this] {
+                try {
+                    ChangePassword(&navigator_);
+                } catch (const std::exception& e) {
+                    LogFailure("Changing the password", e);
+                }
+            });
     connect(Find("ExitTBItem"), &QAction::triggered, &navigator_, [this] {
         if (ConfirmWithAutoTrading("Exit Confirmation", "Exit anyway?", false, "Exit", &navigator_))
             navigator_.close();
