@@ -54,13 +54,18 @@ TEverySecond::~TEverySecond() {
 void TEverySecond::Run() {
     // Below normal priority (a nicer value for this thread alone); a failure keeps the normal one.
     setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 5);
-    while (sleeper_(Period)) {
+    while (sleeper_(Period) && !Stopping()) {
         try {
             Cycle();
         } catch (const std::exception& e) {
             LogFailure("The one-second tick", e);
         }
     }
+}
+
+bool TEverySecond::Stopping() const {
+    std::lock_guard g(state_->lock);
+    return state_->stop;
 }
 
 void TEverySecond::Cycle() {

@@ -43,6 +43,7 @@ public:
 private:
     struct StopState;
     void Run();
+    bool Stopping() const;
     void OnMainThread(const std::function<void()>& step, const char* name);
 
     Steps steps_;
