@@ -33,6 +33,8 @@ public:
     // The status bar's server-time panel; empty while logged out.
     virtual void ShowServerTime(const std::string& text) = 0;
     virtual void SetIndicatorEventsFlag(int value) = 0;
+    // A trading system runs on the chart.
+    virtual bool TradingSystemRunning() const = 0;
 };
 
 // Checks and enables the navigator's chart buttons as the chart window's state says: its

@@ -16,6 +16,7 @@
 #include "shell/AutoTradingConfirmation.h"
 #include "shell/ChangePasswordDialog.h"
 #include "shell/DesktopManager.h"
+#include "shell/EnvironmentForms.h"
 #include "shell/NavigatorWindow.h"
 #include "shell/WindowManager.h"
 
@@ -110,6 +111,8 @@ const char* const Enabled[] = {
     "LoginTBItem",
     "LogoutTBItem",
     "ChangePasswdTBItem",
+    "ExportEnvirTBItem",
+    "ImportEnvirTBItem",
     "TBI_ExportProperties",
     "TBI_importProperties",
     "ExitTBItem",
@@ -298,6 +301,14 @@ void TNavigatorMenus::Connect() {
                     LogFailure("Changing the password", e);
                 }
             });
+    const auto environmentLinks = [this] {
+        return TEnvironmentLinks{navigator_.NavigatorHooks().SaveTrayItems,
+                                 navigator_.NavigatorHooks().ReloadTrayMenu, &navigator_};
+    };
+    connect(Find("ExportEnvirTBItem"), &QAction::triggered, this,
+            [this, environmentLinks] { TExportEnvirForm::Execute(environmentLinks(), &navigator_); });
+    connect(Find("ImportEnvirTBItem"), &QAction::triggered, this,
+            [this, environmentLinks] { TImportEnvirForm::Execute(environmentLinks(), &navigator_); });
     connect(Find("ExitTBItem"), &QAction::triggered, &navigator_, [this] {
         if (ConfirmWithAutoTrading("Exit Confirmation", "Exit anyway?", false, "Exit", &navigator_))
             navigator_.close();

@@ -38,6 +38,11 @@ TTerminalStartup::TTerminalStartup()
             return LoginOutcome(loginForm_->ShowModal());
         };
         hooks.ExitApplication = [this] { application_->Exit(); };
+        hooks.SaveTrayItems = [this] { application_->SaveIconMenu(); };
+        hooks.ReloadTrayMenu = [this] {
+            application_->LoadIconMenu();
+            application_->RebuildTrayMenu();
+        };
         navigator_ = std::make_unique<TLeftToolWindow>(std::move(hooks));
     };
     callbacks.CreateListWindows = [this] {

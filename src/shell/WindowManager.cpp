@@ -332,6 +332,13 @@ void TWindowManager::SetIndicatorEventsFlagOnCharts(int value) {
             chart->SetIndicatorEventsFlag(value);
 }
 
+bool TWindowManager::AnyTradingSystemRunning() const {
+    for (IManagedWindow* w : open_)
+        if (const auto* chart = dynamic_cast<const IChartWindowState*>(w); chart && chart->TradingSystemRunning())
+            return true;
+    return false;
+}
+
 void TWindowManager::ReloadSignalOnCharts(TSignal& definition) {
     for (IManagedWindow* w : std::vector<IManagedWindow*>(open_))
         if (auto* chart = dynamic_cast<ISignalChartNotifier*>(w))

@@ -91,6 +91,7 @@ public:
     // an empty text otherwise; every second.
     void UpdateServerTimeOnCharts();
     void SetIndicatorEventsFlagOnCharts(int value);
+    bool AnyTradingSystemRunning() const;
     void RememberAllBounds();
     void RestoreAllBounds();
 

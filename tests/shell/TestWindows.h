@@ -36,6 +36,7 @@ public:
     QWidget* ChartBody() const override { return body; }
     void ShowServerTime(const std::string& text) override { serverTime = text; }
     void SetIndicatorEventsFlag(int value) override { indicatorEvents = value; }
+    bool TradingSystemRunning() const override { return tradingSystemRunning; }
 
     int interval = 60;
     std::string tool = "Selection";
@@ -44,6 +45,7 @@ public:
     QWidget* body;
     std::string serverTime = "unset";
     int indicatorEvents = -1;
+    bool tradingSystemRunning = false;
 };
 
 // Delivers the posted deferred shows.
