@@ -1,5 +1,7 @@
 #include "core/ZipArchive.h"
 
+#include "platform/FileStamp.h"
+
 #include <zip.h>
 
 #include <algorithm>
@@ -157,6 +159,13 @@ bool WriteSingleMemberZip(const std::string& path, const std::string& member, co
 
 void ZipFiles(const std::string& zipFile, const std::vector<TZipFileEntry>& files, int level,
               const std::function<void(double done)>& progress, const std::function<bool()>& cancelled) {
+    if (files.empty()) {
+        // libzip writes nothing for an archive without members; an empty archive is its end record.
+        const std::string endRecord("PK\x05\x06" + std::string(18, '\0'));
+        if (!WriteFileAtomic(zipFile, endRecord, TFileAccess::OwnerOnly))
+            throw std::runtime_error("Cannot write " + zipFile);
+        return;
+    }
     int error = 0;
     zip_t* archive = zip_open(zipFile.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!archive) {

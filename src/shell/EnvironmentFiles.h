@@ -64,6 +64,8 @@ public:
     TEnvironmentExport& operator=(const TEnvironmentExport&) = delete;
 
     void Start();
+    // Asks the worker to stop without waiting (any thread, the worker's own callbacks too).
+    void RequestStop() { stop_ = true; }
     void Stop();
     TProgressRec Progress() const;
     // Empty when it succeeded; after the thread ended.
