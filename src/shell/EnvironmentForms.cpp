@@ -83,6 +83,7 @@ TEnvironmentForm::TEnvironmentForm(QWidget* owner) : TLayoutDialog(owner) {
     FileNameEdit->setReadOnly(true);
     FileNameButton = new QPushButton("...");
     FileNameButton->setObjectName("FileNameButton");
+    FileNameButton->setMaximumWidth(32);
     connect(FileNameButton, &QPushButton::clicked, this, [this] { ChooseFile(); });
 
     ProgressInfoLabel = new QLabel;

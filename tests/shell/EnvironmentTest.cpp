@@ -333,3 +333,37 @@ TEST_F(EnvironmentTest, ImportDialogRunsToTheFinishedPage) {
 
 } // namespace
 } // namespace korvane::test
+
+namespace korvane::test {
+namespace {
+
+TEST_F(EnvironmentTest, SettingsImportReloadsTheTrayAndClosesTheWindows) {
+    Make("Settings/EnvTest/reload.xml", "<reload/>");
+    const std::string target = dir + "reload.daruz";
+    Export(target, Bit(EnvironmentGroup::Settings));
+    TListWindow positions("TOpenPositionsWindow");
+    positions.show();
+    WindowManager().RegisterWindow(&positions);
+    std::vector<std::string> reloads;
+    TEnvironmentLinks links;
+    links.ReloadTrayMenu = [&] {
+        reloads.push_back(positions.isVisible() ? "tray, windows open" : "tray, windows closed");
+    };
+    const int result = RunModal([&] { return int(TImportEnvirForm::Execute(links)); },
+                                [&](QDialog* d) {
+                                    auto* form = static_cast<TImportEnvirForm*>(d);
+                                    form->FileNameEdit->setText(QString::fromStdString(target));
+                                    for (QCheckBox* box : form->GroupCheckBox)
+                                        box->setChecked(box == form->GroupCheckBox[0]);
+                                    Click(d, "OKButton");
+                                    EXPECT_TRUE(form->SettingsImported());
+                                    Click(d, "OKButton");
+                                });
+    EXPECT_EQ(result, 1);
+    // The tray comes back before the windows close (and the options reload after them).
+    EXPECT_EQ(reloads, std::vector<std::string>{"tray, windows open"});
+    EXPECT_FALSE(positions.isVisible());
+}
+
+} // namespace
+} // namespace korvane::test
