@@ -2,6 +2,8 @@
 
 #include "chart/GraphicsScreen.h"
 #include "chart/SignalHolder.h"
+#include "chartwin/ChartWindow.h"
+#include "chartwin/ChartWindowList.h"
 #include "core/ActivityLog.h"
 #include "core/ui/InformationDialog.h"
 #include "market/CandleIntervals.h"
@@ -16,6 +18,7 @@
 #include "server/TradingSession.h"
 #include "settings/ui/CommonParams.h"
 #include "settings/ui/HandlersOwner.h"
+#include "shell/DesktopFile.h"
 #include "shell/LaterSubsystemHooks.h"
 #include "shell/TerminalStartup.h"
 #include "shell/UserStateContainer.h"
@@ -26,9 +29,9 @@
 namespace korvane {
 
 // The start-up creates the grids' list windows; each is the single window of its class that
-// desktops and the navigator open by name.
-// The user state loads after each login and saves at logout and exit; the indicator-order and
-// price-alert lists join it when the trading systems and alerts exist.
+// desktops and the navigator open by name. The user state loads after each login and saves at
+// logout and exit; the indicator-order and price-alert lists join it when the trading systems and
+// alerts exist.
 TTerminalComposition::TTerminalComposition(TTerminalStartup& startup) : startup_(startup) {
     startup_.SetListWindows(&listWindows_);
     LaterSubsystemHooks().LoadUserState = [] { UserStateContainer().Load(); };
@@ -51,6 +54,9 @@ TSubsystemConnections::TSubsystemConnections() {
 }
 
 TSubsystemConnections::~TSubsystemConnections() {
+    ChartUpdateThread().Stop();
+    WindowManager().SetChartWindowCreator(nullptr);
+    WindowManager().SetWindowFactory(ChartWindowType, nullptr);
     SetScriptTradingInfo(nullptr);
     scriptFacts_.reset();
     CommonParamsLinks() = {};
@@ -90,8 +96,18 @@ void TSubsystemConnections::ConnectNotices() {
 }
 
 // Rates and the refresh after each batch reach the chart models; indicator stops show in the
-// information window. The indicator-order queue is connected by the alerts subsystem.
+// information window. The indicator-order queue is connected by the alerts subsystem. The window
+// manager opens chart windows (and those of a desktop) through the chart windows' subsystem, and
+// the update thread delivers their flags until the terminal goes.
 void TSubsystemConnections::ConnectCharts() {
+    WindowManager().SetWindowFactory(ChartWindowType, [](const pugi::xml_node& node) -> IManagedWindow* {
+        return node ? ChartWindowFromNode(node) : nullptr;
+    });
+    WindowManager().SetChartWindowCreator(
+        [](int32_t instrumentId, int32_t interval, const std::string& side, int chartType) -> IManagedWindow* {
+            return NewChartWindow(instrumentId, interval, side, chartType);
+        });
+    ChartUpdateThread().Start();
     TTradingServices& services = TradingServices();
     services.ChartTick = [](int32_t instrumentId, const std::string& side, TDateTime time, double rate) {
         GraphicsScreenContainer().NewRate(instrumentId, side, time, rate);
