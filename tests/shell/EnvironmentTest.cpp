@@ -5,6 +5,8 @@
 #include "core/MainThread.h"
 #include "core/MessageBox.h"
 #include "core/ZipArchive.h"
+#include "script/Signal.h"
+#include "script/SignalList.h"
 #include "shell/DesktopManager.h"
 #include "shell/EnvironmentFiles.h"
 #include "shell/EnvironmentForms.h"
@@ -363,6 +365,40 @@ TEST_F(EnvironmentTest, SettingsImportReloadsTheTrayAndClosesTheWindows) {
     // The tray comes back before the windows close (and the options reload after them).
     EXPECT_EQ(reloads, std::vector<std::string>{"tray, windows open"});
     EXPECT_FALSE(positions.isVisible());
+}
+
+} // namespace
+} // namespace korvane::test
+
+namespace korvane::test {
+namespace {
+
+TEST_F(EnvironmentTest, RoundTripBringsDefinitionsBack) {
+    InitSignalLibraries();
+    TSignalList& indicators = *IndicatorLibrary();
+    auto made = TSignal::CreateUser();
+    made->SigName = made->ShortName = "EnvRoundTrip";
+    TSignal& definition = indicators.Add(std::move(made));
+    definition.Standard = false;
+    definition.ScriptText = "a := C;";
+    indicators.SaveSignal(definition);
+    const std::string file = IndicatorScriptsFolder() + definition.FileName + ".zeded";
+    ASSERT_TRUE(fs::exists(file));
+    created.push_back(file);
+    const std::string target = dir + "definitions.daruz";
+    const std::vector<std::string> members = Export(target, Bit(EnvironmentGroup::Indicators));
+    EXPECT_NE(std::find(members.begin(), members.end(),
+                        "Indicators\\IndicatorScripts\\" + definition.FileName + ".zeded"),
+              members.end());
+
+    indicators.DeleteSignalFile(definition);
+    indicators.Remove(definition);
+    ASSERT_FALSE(fs::exists(file));
+    TEnvironmentImport import({});
+    ASSERT_TRUE(import.Run(target, Bit(EnvironmentGroup::Indicators), TDuplicateMode::Skip)) << import.Error();
+    int index = -1;
+    EXPECT_TRUE(indicators.FindIndexByName("EnvRoundTrip", index));
+    EXPECT_TRUE(fs::exists(file)) << "back under its own name";
 }
 
 } // namespace
