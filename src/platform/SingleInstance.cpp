@@ -212,8 +212,8 @@ void TSingleInstanceManager::Answer(QLocalSocket* socket) {
         return;
     }
     socket->setProperty("answered", true);
-    const bool same = owner_ && currentLogin_ && packet->first == currentLogin_() &&
-                      packet->second == serverAddress_;
+    const bool same =
+        owner_ && currentLogin_ && packet->first == currentLogin_() && packet->second == serverAddress_;
     if (same && bringForward_)
         bringForward_();
     std::string reply;

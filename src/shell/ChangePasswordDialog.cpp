@@ -57,9 +57,9 @@ TChangePasswordDialog::TChangePasswordDialog(QWidget* owner)
     grid->setHorizontalSpacing(15);
     grid->setVerticalSpacing(15);
     const std::pair<QLabel*, QLineEdit*> rows[] = {{LoginLabel, LoginEdit},
-                                                    {OldPasswdLabel, OldPasswdEdit},
-                                                    {NewPasswdLabel, NewPasswdEdit},
-                                                    {ConfirmPasswdLabel, ConfirmPasswdEdit}};
+                                                   {OldPasswdLabel, OldPasswdEdit},
+                                                   {NewPasswdLabel, NewPasswdEdit},
+                                                   {ConfirmPasswdLabel, ConfirmPasswdEdit}};
     int row = 0;
     for (const auto& [label, edit] : rows) {
         grid->addWidget(label, row, 0);
@@ -88,7 +88,8 @@ void TChangePasswordDialog::Localize() {
     LoginLabel->setText(ToQ(d.GetText("TChangePasswordDialog.LoginLabel", "Login")));
     OldPasswdLabel->setText(ToQ(d.GetText("TChangePasswordDialog.OldPasswdLabel", "Old password")));
     NewPasswdLabel->setText(ToQ(d.GetText("TChangePasswordDialog.NewPasswdLabel", "New password")));
-    ConfirmPasswdLabel->setText(ToQ(d.GetText("TChangePasswordDialog.ConfirmPasswdLabel", "Confirm password")));
+    ConfirmPasswdLabel->setText(
+        ToQ(d.GetText("TChangePasswordDialog.ConfirmPasswdLabel", "Confirm password")));
     OKBitBtn->setText(ToQ(d.GetText("ButtonOk", "OK")));
     CancelBitBtn->setText(ToQ(d.GetText("ButtonCancel", "Cancel")));
 }

@@ -27,12 +27,12 @@ const TEnvironmentGroupInfo Groups[EnvironmentGroupCount] = {
      "Exporting standard indicators...", 40343, "Importing standard indicators..."},
     {"StdTradingSystems", "stdTradingSystem", "*.radid", false, 40302, "Standard trading systems", 40320,
      "Exporting standard trading systems...", 40345, "Importing standard trading systems..."},
-    {"Indicators", "IndicatorScripts", "*.zeded", false, 40303, "Indicators", 40321, "Exporting indicators...",
-     40342, "Importing indicators..."},
+    {"Indicators", "IndicatorScripts", "*.zeded", false, 40303, "Indicators", 40321,
+     "Exporting indicators...", 40342, "Importing indicators..."},
     {"TradingSystems", "TradingSystem", "*.radid", false, 40304, "Trading systems", 40322,
      "Exporting trading systems...", 40344, "Importing trading systems..."},
-    {"Desktops", "Desktops", "*.dsk", false, 40305, "Desktop templates", 40323, "Exporting desktop templates...",
-     40340, "Importing desktops..."},
+    {"Desktops", "Desktops", "*.dsk", false, 40305, "Desktop templates", 40323,
+     "Exporting desktop templates...", 40340, "Importing desktops..."},
 };
 
 // The default desktops whose layers follow the local default desktop's.
@@ -97,7 +97,8 @@ std::string EntryFolderFor(int group, const std::string& localPath) {
     return std::string(Groups[group].Name) + "\\" + (folder.empty() ? "" : folder + "\\");
 }
 
-std::vector<std::string> FindFilesInFolder(const std::string& folder, const std::string& mask, bool recursive) {
+std::vector<std::string> FindFilesInFolder(const std::string& folder, const std::string& mask,
+                                           bool recursive) {
     std::vector<std::string> subFolders, files;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
@@ -167,7 +168,8 @@ void TEnvironmentExport::Run() {
             if (!((selection_ >> g) & 1u))
                 continue;
             const TEnvironmentGroupInfo& info = Groups[g];
-            for (const std::string& path : FindFilesInFolder(ProgramFolder() + info.Folder, info.Mask, info.SubFolders)) {
+            for (const std::string& path :
+                 FindFilesInFolder(ProgramFolder() + info.Folder, info.Mask, info.SubFolders)) {
                 files.push_back({EntryFolderFor(g, path) + fs::path(path).filename().string(), path});
                 groupOf.push_back(g);
             }
@@ -229,7 +231,8 @@ bool ImportSettingsMember(IZipMemberReader& archive, const std::string& member, 
         if (!LoadXMLFile(local.string(), current, &error))
             throw std::runtime_error("Cannot read " + local.string() + ": " + error);
         const pugi::xml_node found = TDesktopManager::FirstChartLayers(current);
-        if (std::distance(found.children().begin(), found.children().end()) == TDesktopManager::MigrationLayerCount)
+        if (std::distance(found.children().begin(), found.children().end()) ==
+            TDesktopManager::MigrationLayerCount)
             layers.append_copy(found);
     }
     std::string data;

@@ -14,7 +14,14 @@ class IZipMemberReader;
 
 // The groups of an environment file (".daruz", a ZIP archive), in file order; the number is the
 // group's bit in a selection.
-enum class EnvironmentGroup { Settings = 0, StdIndicators, StdTradingSystems, Indicators, TradingSystems, Desktops };
+enum class EnvironmentGroup {
+    Settings = 0,
+    StdIndicators,
+    StdTradingSystems,
+    Indicators,
+    TradingSystems,
+    Desktops
+};
 inline constexpr int EnvironmentGroupCount = 6;
 
 struct TEnvironmentGroupInfo {
@@ -41,7 +48,8 @@ std::string EntryToLocalPath(int group, const std::string& member);
 // (with a trailing "\"); empty for a path outside it.
 std::string EntryFolderFor(int group, const std::string& localPath);
 // The plain files of the folder matching the mask (files of sub-folders first when recursive).
-std::vector<std::string> FindFilesInFolder(const std::string& folder, const std::string& mask, bool recursive);
+std::vector<std::string> FindFilesInFolder(const std::string& folder, const std::string& mask,
+                                           bool recursive);
 
 // Progress of an export or import: maximum, position and the step's text.
 struct TProgressRec {

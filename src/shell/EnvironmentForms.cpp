@@ -37,9 +37,9 @@ namespace korvane {
 namespace {
 
 constexpr const char* FileFilter = "Korvane Environment file (*.daruz)";
-const char* const CheckBoxNames[EnvironmentGroupCount] = {"SettingsCheckBox",      "StdIndicatorsCheckBox",
-                                                           "StdTradingSystemsCheckBox", "IndicatorsCheckBox",
-                                                           "TradingSystemsCheckBox", "DesktopsCheckBox"};
+const char* const CheckBoxNames[EnvironmentGroupCount] = {
+    "SettingsCheckBox",   "StdIndicatorsCheckBox",  "StdTradingSystemsCheckBox",
+    "IndicatorsCheckBox", "TradingSystemsCheckBox", "DesktopsCheckBox"};
 
 QString TermText(int id, const char* def) {
     return ToQ(TranslateById(id, def));
@@ -196,11 +196,13 @@ void TEnvironmentForm::ShowFinished(const std::string& text) {
     DivPanel->setText(OKLabel->text());
 }
 
-void TEnvironmentForm::LocalizeCommon(int itemsTerm, const char* itemsText, int fileTerm, const char* fileText) {
+void TEnvironmentForm::LocalizeCommon(int itemsTerm, const char* itemsText, int fileTerm,
+                                      const char* fileText) {
     ApplyDialogFont(this);
     ItemsGroupBox->setTitle(TermText(itemsTerm, itemsText));
     for (int g = 0; g < EnvironmentGroupCount; ++g)
-        GroupCheckBox[g]->setText(TermText(EnvironmentGroupInfo(g).CheckTerm, EnvironmentGroupInfo(g).CheckText));
+        GroupCheckBox[g]->setText(
+            TermText(EnvironmentGroupInfo(g).CheckTerm, EnvironmentGroupInfo(g).CheckText));
     FileNameLabel->setText(TermText(fileTerm, fileText));
     OKLabel->setText(TermText(40314, "Click OK button close window."));
     CancelButton->setText(ToQ(Dictionary().GetText("ButtonCancel", "Cancel")));
@@ -218,8 +220,10 @@ void TEnvironmentForm::ChooseFile() {
     QFileDialog dialog(this, TermText(40312, "Choose Korvane environment file"));
     dialog.setNameFilter(FileFilter);
     dialog.setDefaultSuffix("daruz");
-    dialog.setAcceptMode(qobject_cast<TExportEnvirForm*>(this) ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(qobject_cast<TExportEnvirForm*>(this) ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setAcceptMode(qobject_cast<TExportEnvirForm*>(this) ? QFileDialog::AcceptSave
+                                                               : QFileDialog::AcceptOpen);
+    dialog.setFileMode(qobject_cast<TExportEnvirForm*>(this) ? QFileDialog::AnyFile
+                                                             : QFileDialog::ExistingFile);
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
         FileNameEdit->setText(dialog.selectedFiles().first());
 }
@@ -286,8 +290,14 @@ void TExportEnvirForm::StartExport() {
     });
     export_ = std::make_unique<TEnvironmentExport>(
         FileName(), SelectedGroups(),
-        [this] { QMetaObject::invokeMethod(this, [this] { ShowProgress(); }, Qt::QueuedConnection); },
-        [this] { QMetaObject::invokeMethod(this, [this] { ExportDone(); }, Qt::QueuedConnection); });
+        [this] {
+            QMetaObject::invokeMethod(
+                this, [this] { ShowProgress(); }, Qt::QueuedConnection);
+        },
+        [this] {
+            QMetaObject::invokeMethod(
+                this, [this] { ExportDone(); }, Qt::QueuedConnection);
+        });
     export_->Start();
 }
 
@@ -475,7 +485,8 @@ void ReloadAfterSettingsImport(const TEnvironmentLinks& links) {
     WindowManager().CloseAll();
     Guarded("Reloading the options", [] {
         if (TProgramOptions* options = ProgramOptions()) {
-            options->LoadFromFile(ProgramFolder() + "defaultProperties.xml", false, TOptionsFileOwner::Program);
+            options->LoadFromFile(ProgramFolder() + "defaultProperties.xml", false,
+                                  TOptionsFileOwner::Program);
             options->LoadFromFile(ProgramFolder() + LanguageDataDir() + "properies.xml", false,
                                   TOptionsFileOwner::Program);
         }

@@ -12,8 +12,9 @@ namespace korvane {
 
 namespace {
 
-void ImportDefinitions(TSignalList* library, TZipArchiveReader& archive, const std::vector<std::string>& entries,
-                       TDuplicateMode mode, int folderKind, const std::string& folder) {
+void ImportDefinitions(TSignalList* library, TZipArchiveReader& archive,
+                       const std::vector<std::string>& entries, TDuplicateMode mode, int folderKind,
+                       const std::string& folder) {
     if (!library)
         throw std::runtime_error("The definition library is not loaded");
     if (!library->ImportFromArchive(archive, entries, TImportDuplicateMode(int(mode)), folderKind, folder))
@@ -57,7 +58,8 @@ bool TEnvironmentImport::Run(const std::string& file, unsigned selection, TDupli
                 ImportDefinitions(IndicatorLibrary(), archive, entries, mode, 1, IndicatorScriptsFolder());
                 break;
             case EnvironmentGroup::StdTradingSystems:
-                ImportDefinitions(TradingSystemLibrary(), archive, entries, mode, 0, StdTradingSystemFolder());
+                ImportDefinitions(TradingSystemLibrary(), archive, entries, mode, 0,
+                                  StdTradingSystemFolder());
                 break;
             case EnvironmentGroup::TradingSystems:
                 ImportDefinitions(TradingSystemLibrary(), archive, entries, mode, 1, TradingSystemFolder());

@@ -33,9 +33,9 @@ bool TMouseWheelHook::eventFilter(QObject* watched, QEvent* event) {
     lastTimestamp_ = wheel->timestamp();
     lastPosition_ = wheel->globalPosition();
     lastDelta_ = wheel->angleDelta();
-    QCoreApplication::postEvent(chart->ChartBody(), new TChartWheelEvent(wheel->angleDelta(),
-                                                                          wheel->globalPosition(),
-                                                                          wheel->modifiers(), wheel->buttons()));
+    QCoreApplication::postEvent(chart->ChartBody(),
+                                new TChartWheelEvent(wheel->angleDelta(), wheel->globalPosition(),
+                                                     wheel->modifiers(), wheel->buttons()));
     return false;
 }
 

@@ -29,8 +29,9 @@ protected:
 
     // Starts the other instance and waits for its first line.
     std::string StartPeer(const std::string& login, const std::string& address) {
-        peer.start(KORVANE_SINGLE_INSTANCE_PEER,
-                   {QString::fromStdString(folder), QString::fromStdString(login), QString::fromStdString(address)});
+        peer.start(
+            KORVANE_SINGLE_INSTANCE_PEER,
+            {QString::fromStdString(folder), QString::fromStdString(login), QString::fromStdString(address)});
         if (!peer.waitForStarted(5000))
             return "not started";
         return ReadPeerLine();
@@ -43,7 +44,8 @@ protected:
         return peer.readLine().trimmed().toStdString();
     }
     TSingleInstanceManager Manager(const std::string& login) {
-        return TSingleInstanceManager(folder, [login] { return login; }, [this] { ++broughtForward; });
+        return TSingleInstanceManager(
+            folder, [login] { return login; }, [this] { ++broughtForward; });
     }
 
     std::string folder;
@@ -53,7 +55,8 @@ protected:
 
 TEST_F(SingleInstanceTest, SecondInstanceWithSameLoginAndServerGivesWay) {
     ASSERT_EQ(StartPeer("demo", "127.0.0.1:8080"), "owner");
-    TSingleInstanceManager second(folder, [] { return std::string("demo"); }, [] {});
+    TSingleInstanceManager second(
+        folder, [] { return std::string("demo"); }, [] {});
     EXPECT_FALSE(second.Check("demo", "127.0.0.1:8080"));
     EXPECT_FALSE(second.Owner());
     EXPECT_EQ(ReadPeerLine(), "forward");
@@ -64,9 +67,10 @@ TEST_F(SingleInstanceTest, AnotherLoginOrServerBecomesAnOwnerToo) {
     struct Case {
         std::string login, address;
     };
-    for (const Case& c : {Case{"demo2", "127.0.0.1:8080"}, Case{"demo", "127.0.0.1:8081"},
-                          Case{"DEMO", "127.0.0.1:8080"}}) {
-        TSingleInstanceManager other(folder, [c] { return c.login; }, [] {});
+    for (const Case& c :
+         {Case{"demo2", "127.0.0.1:8080"}, Case{"demo", "127.0.0.1:8081"}, Case{"DEMO", "127.0.0.1:8080"}}) {
+        TSingleInstanceManager other(
+            folder, [c] { return c.login; }, [] {});
         EXPECT_TRUE(other.Check(c.login, c.address)) << c.login << " " << c.address;
         EXPECT_TRUE(other.Owner());
     }
@@ -76,7 +80,8 @@ TEST_F(SingleInstanceTest, AnotherLoginOrServerBecomesAnOwnerToo) {
 }
 
 TEST_F(SingleInstanceTest, FirstInstanceOwnsAndAnswersALaterOne) {
-    TSingleInstanceManager first(folder, [] { return std::string("demo"); }, [] {});
+    TSingleInstanceManager first(
+        folder, [] { return std::string("demo"); }, [] {});
     EXPECT_TRUE(first.Check("demo", "srv:1"));
     EXPECT_TRUE(first.Owner());
     // The later instance is a real process; this one answers it from its event loop.
@@ -97,7 +102,8 @@ TEST_F(SingleInstanceTest, OversizedPacketAssumesNoOtherInstance) {
     const std::string address(17, 'a');
     EXPECT_TRUE(BuildSingleInstancePacket(login, address).empty());
     EXPECT_EQ(BuildSingleInstancePacket(login, std::string(16, 'a')).size(), 1024u);
-    TSingleInstanceManager second(folder, [login] { return login; }, [] {});
+    TSingleInstanceManager second(
+        folder, [login] { return login; }, [] {});
     EXPECT_TRUE(second.Check(login, address));
     EXPECT_FALSE(second.Owner());
 }
@@ -106,7 +112,8 @@ TEST_F(SingleInstanceTest, PeerThatNeverAnswersCostsAtMostItsTimeout) {
     ASSERT_EQ(StartPeer("other", "srv"), "owner");
     QLocalServer hung; // accepts (the system does) but never answers while this thread waits
     ASSERT_TRUE(hung.listen(QString::fromStdString(folder + "/hung.sock")));
-    TSingleInstanceManager second(folder, [] { return std::string("demo"); }, [] {});
+    TSingleInstanceManager second(
+        folder, [] { return std::string("demo"); }, [] {});
     QElapsedTimer t;
     t.start();
     EXPECT_TRUE(second.Check("demo", "srv"));
@@ -116,10 +123,14 @@ TEST_F(SingleInstanceTest, PeerThatNeverAnswersCostsAtMostItsTimeout) {
 
 TEST_F(SingleInstanceTest, PacketLayoutAndBadPackets) {
     const std::string packet = BuildSingleInstancePacket("ab", "xyz");
-    EXPECT_EQ(packet, std::string("\x02\x00\x00\x00" "ab" "\x03\x00\x00\x00" "xyz", 13));
+    EXPECT_EQ(packet, std::string("\x02\x00\x00\x00"
+                                  "ab"
+                                  "\x03\x00\x00\x00"
+                                  "xyz",
+                                  13));
     EXPECT_EQ(ParseSingleInstancePacket(packet), std::make_pair(std::string("ab"), std::string("xyz")));
-    for (const std::string& bad : {packet.substr(0, 12), packet + "z", std::string("\xFF\xFF\xFF\xFF", 4) + packet,
-                                   std::string()})
+    for (const std::string& bad :
+         {packet.substr(0, 12), packet + "z", std::string("\xFF\xFF\xFF\xFF", 4) + packet, std::string()})
         EXPECT_FALSE(ParseSingleInstancePacket(bad).has_value());
 }
 
@@ -127,7 +138,8 @@ TEST_F(SingleInstanceTest, FolderThroughALinkIsNotUsed) {
     ASSERT_EQ(StartPeer("demo", "srv"), "owner");
     const std::string link = MakeTempDir() + "link";
     ASSERT_EQ(symlink(folder.c_str(), link.c_str()), 0);
-    TSingleInstanceManager second(link, [] { return std::string("demo"); }, [] {});
+    TSingleInstanceManager second(
+        link, [] { return std::string("demo"); }, [] {});
     EXPECT_TRUE(second.SocketPath().empty());
     EXPECT_TRUE(second.Check("demo", "srv")); // nobody asked
     peer.waitForReadyRead(200);

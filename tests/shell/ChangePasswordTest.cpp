@@ -1,11 +1,11 @@
 // Changing the password against the simulated server: the dialog's refusals send nothing, and
 // the information window tells how the server answered.
-#include "shell/ChangePasswordDialog.h"
 #include "core/MainThread.h"
 #include "core/MessageBox.h"
 #include "core/ui/InformationDialog.h"
 #include "platform/InternetState.h"
 #include "server/TradingSession.h"
+#include "shell/ChangePasswordDialog.h"
 #include "support/DemoServerFixture.h"
 #include "support/DialogTestKit.h"
 
@@ -25,7 +25,8 @@ protected:
         ASSERT_EQ(session.GetInterfaceData(server.InterfaceUrl()), 200);
         ASSERT_EQ(session.Login(), LoginResult::Succeeded);
         SetTradingSession(&session);
-        SetMessageBoxHandler([this](const std::string& text, const std::string&, TMsgDlgType) { boxes.push_back(text); });
+        SetMessageBoxHandler(
+            [this](const std::string& text, const std::string&, TMsgDlgType) { boxes.push_back(text); });
         InformationDialog().hide();
     }
     void TearDown() override {

@@ -43,14 +43,16 @@ std::string DesktopWithLayers(int count, int visible = 0) {
                   std::to_string(visible) + "\" Clarity=\"10\"/>";
     return "<Desktop><WindowsList><Window WindowType=\"TGraphBase_Window\"><FrameList><Frames><Frame0>"
            "<Pane><UserObjects><layers>" +
-           layers + "</layers></UserObjects></Pane></Frame0></Frames></FrameList></Window></WindowsList></Desktop>";
+           layers +
+           "</layers></UserObjects></Pane></Frame0></Frames></FrameList></Window></WindowsList></Desktop>";
 }
 
 class EnvironmentTest : public ::testing::Test {
 protected:
     void SetUp() override {
         root = ProgramFolder();
-        SetMessageBoxHandler([this](const std::string& text, const std::string&, TMsgDlgType) { boxes.push_back(text); });
+        SetMessageBoxHandler(
+            [this](const std::string& text, const std::string&, TMsgDlgType) { boxes.push_back(text); });
         dir = MakeTempDir();
     }
     void TearDown() override {
@@ -64,7 +66,8 @@ protected:
         created.push_back(root + relative);
     }
     // Runs an export to the end; answers the member names.
-    std::vector<std::string> Export(const std::string& target, unsigned selection, TProgressRec* last = nullptr) {
+    std::vector<std::string> Export(const std::string& target, unsigned selection,
+                                    TProgressRec* last = nullptr) {
         std::atomic<bool> done{false};
         TEnvironmentExport run(target, selection, nullptr, [&] { done = true; });
         run.Start();
@@ -92,18 +95,20 @@ TEST_F(EnvironmentTest, ExportWritesOnlyTheSelectedGroupsUnderTheirStoredFolders
     Make("Settings/envtop.xml", "<b/>");
 
     TProgressRec progress;
-    const std::vector<std::string> desktops = Export(dir + "d.daruz", Bit(EnvironmentGroup::Desktops), &progress);
+    const std::vector<std::string> desktops =
+        Export(dir + "d.daruz", Bit(EnvironmentGroup::Desktops), &progress);
     EXPECT_EQ(progress.Maximum, 1);
     EXPECT_EQ(progress.Position, 1);
     ASSERT_FALSE(desktops.empty());
     for (const std::string& m : desktops)
         EXPECT_EQ(m.rfind("Desktops\\Desktops\\", 0), 0u) << m;
-    EXPECT_NE(std::find(desktops.begin(), desktops.end(), "Desktops\\Desktops\\EnvTrading.dsk"), desktops.end());
+    EXPECT_NE(std::find(desktops.begin(), desktops.end(), "Desktops\\Desktops\\EnvTrading.dsk"),
+              desktops.end());
 
     // Settings: "*.xml" of every depth, sub-folders first; a missing group folder adds nothing but counts.
     fs::remove_all(root + "TradingSystem");
-    const std::vector<std::string> settings =
-        Export(dir + "s.daruz", Bit(EnvironmentGroup::Settings) | Bit(EnvironmentGroup::TradingSystems), &progress);
+    const std::vector<std::string> settings = Export(
+        dir + "s.daruz", Bit(EnvironmentGroup::Settings) | Bit(EnvironmentGroup::TradingSystems), &progress);
     EXPECT_EQ(progress.Maximum, 2);
     for (const std::string& m : settings) {
         EXPECT_EQ(m.rfind("Settings\\Settings\\", 0), 0u) << m;
@@ -395,7 +400,8 @@ TEST_F(EnvironmentTest, RoundTripBringsDefinitionsBack) {
     indicators.Remove(definition);
     ASSERT_FALSE(fs::exists(file));
     TEnvironmentImport import({});
-    ASSERT_TRUE(import.Run(target, Bit(EnvironmentGroup::Indicators), TDuplicateMode::Skip)) << import.Error();
+    ASSERT_TRUE(import.Run(target, Bit(EnvironmentGroup::Indicators), TDuplicateMode::Skip))
+        << import.Error();
     int index = -1;
     EXPECT_TRUE(indicators.FindIndexByName("EnvRoundTrip", index));
     EXPECT_TRUE(fs::exists(file)) << "back under its own name";

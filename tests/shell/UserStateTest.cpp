@@ -1,11 +1,11 @@
 // The user state: a save asked from any thread runs once on the main thread; a load clears the
 // charts' indicator-events flag; the lists read and write their part of the file, and without
 // lists the file goes back as it came.
-#include "shell/UserStateContainer.h"
 #include "core/GlobalVar.h"
 #include "core/MainThread.h"
 #include "market/UserDataContainer.h"
 #include "shell/TestWindows.h"
+#include "shell/UserStateContainer.h"
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
@@ -76,7 +76,8 @@ TEST_F(UserStateTest, LoadReadsListsInOrderAndClearsTheChartsIndicatorEventsFlag
 }
 
 TEST_F(UserStateTest, WithoutListsTheFileRoundTripsUnchanged) {
-    WriteFile(path, "<UserData MagicCode=\"x\"><Alerts><Alert id=\"9\" rate=\"1.2345\"/></Alerts></UserData>");
+    WriteFile(path,
+              "<UserData MagicCode=\"x\"><Alerts><Alert id=\"9\" rate=\"1.2345\"/></Alerts></UserData>");
     UserStateContainer().Load();
     UserStateContainer().Save();
     pugi::xml_document doc;

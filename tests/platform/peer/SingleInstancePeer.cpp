@@ -14,10 +14,12 @@ int main(int argc, char** argv) {
     if (argc != 4)
         return 2;
     const std::string login = argv[2];
-    korvane::TSingleInstanceManager manager(argv[1], [login] { return login; }, [] {
-        std::printf("forward\n");
-        std::fflush(stdout);
-    });
+    korvane::TSingleInstanceManager manager(
+        argv[1], [login] { return login; },
+        [] {
+            std::printf("forward\n");
+            std::fflush(stdout);
+        });
     std::printf(manager.Check(login, argv[3]) ? "owner\n" : "other\n");
     std::fflush(stdout);
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
