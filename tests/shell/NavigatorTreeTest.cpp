@@ -114,8 +114,8 @@ TEST_F(NavigatorTreeTest, TradingWindowNodesOpenTheirWindowWhichTheWindowMenuLis
     EXPECT_EQ(Children(windows),
               (QStringList{"Dealing Rates", "Account information", "Open Positions", "Closed Positions",
                            "Orders", "Summary By Accounts", "Messages", "Reports"}));
-    EXPECT_TRUE(windows->child(3)->isDisabled()) << "the closed positions window comes later";
-    EXPECT_FALSE(windows->child(4)->isDisabled()) << "orders";
+    for (int node : {3, 4, 5})
+        EXPECT_FALSE(windows->child(node)->isDisabled()) << "closed positions, orders, summary";
     emit navigator->TradingTree()->itemClicked(windows->child(0), 0);
     ProcessPosted();
     EXPECT_TRUE(rates.isVisible());
