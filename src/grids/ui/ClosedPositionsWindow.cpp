@@ -60,8 +60,7 @@ TClosedPositionsWindow::TClosedPositionsWindow(QWidget* parent)
     column->setSpacing(0);
     column->addWidget(top);
     column->addWidget(frame_, 1);
-    SetGridFrame(frame_, "ClosedPositionsFrame1");
-    setCentralWidget(client); // the panel sits above the grid
+    SetGridFrame(frame_, "ClosedPositionsFrame1", client);
     SetWindowCaption("Closed position");
     connect(submit_, &QPushButton::clicked, this, [this] { SubmitButtonClick(); });
     resize(760, 300);
