@@ -102,7 +102,11 @@ TEST_F(NavigatorTreeTest, TheExpandKeyDoesNotExpandButAClickDoes) {
     QKeyEvent plus(QEvent::KeyPress, Qt::Key_Plus, Qt::NoModifier);
     QApplication::sendEvent(tree, &plus);
     EXPECT_FALSE(charts->isExpanded());
+    tree->expandItem(charts); // what the branch arrow does
+    EXPECT_FALSE(charts->isExpanded());
     emit tree->itemClicked(charts, 0);
+    EXPECT_TRUE(charts->isExpanded());
+    tree->collapseItem(charts);
     EXPECT_TRUE(charts->isExpanded());
 }
 
