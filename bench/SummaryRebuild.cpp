@@ -24,7 +24,8 @@ void LoadTrades() {
         const std::string id = std::to_string(t + 1);
         xml += "<trade trade_id=\"T" + id + "\" trade_n=\"" + id + "\" acct_id=\"" + (t % 2 ? "2" : "1") +
                "\" ccy1=\"" + PairCurrency(t % Pairs) + "\" ccy2=\"USD\" amount=\"100000\" sb=\"" +
-               ((t / Pairs) % 3 ? "B" : "S") + "\" open_rate=\"1.2000\" open_time=\"1772618400250\" comm=\"5\" "
+               ((t / Pairs) % 3 ? "B" : "S") +
+               "\" open_rate=\"1.2000\" open_time=\"1772618400250\" comm=\"5\" "
                "interest=\"0.25\"/>";
     }
     pugi::xml_document doc;

@@ -44,9 +44,9 @@ std::string ClosedTradeCurrency(const TClosedPositionModel& trade) {
 }
 
 const std::vector<std::string>& ClosedPositionFields() {
-    static const std::vector<std::string> fields = {"Ticket", "AcctN",   "Cur1", "Cur2",  "Lot",      "BS",
-                                                    "Open",   "Close",   "PL",   "GrossPL", "Com",    "Prm",
-                                                    "NetPL",  "OpenTime", "CloseTime", "AccCur"};
+    static const std::vector<std::string> fields = {
+        "Ticket", "AcctN",   "Cur1", "Cur2", "Lot",   "BS",       "Open",      "Close",
+        "PL",     "GrossPL", "Com",  "Prm",  "NetPL", "OpenTime", "CloseTime", "AccCur"};
     return fields;
 }
 

@@ -27,8 +27,8 @@ std::string KeyText(const std::string& cur1, const std::string& cur2, const std:
 
 } // namespace
 
-TSummaryPosInfo& FindOrAddPosInfo(TSummaryPosInfoList& infos, const std::string& cur1, const std::string& cur2,
-                                  const std::string& side) {
+TSummaryPosInfo& FindOrAddPosInfo(TSummaryPosInfoList& infos, const std::string& cur1,
+                                  const std::string& cur2, const std::string& side) {
     for (const auto& info : infos)
         if (info->Cur1 == cur1 && info->Cur2 == cur2 && info->BS == side)
             return *info;
@@ -44,7 +44,8 @@ std::string ChosenCurrency(const TSummaryPosInfoList& infos, const std::string& 
     return {};
 }
 
-TSummaryPosLine::TSummaryPosLine(std::string cur1, std::string cur2, std::string side, const std::string& chosen)
+TSummaryPosLine::TSummaryPosLine(std::string cur1, std::string cur2, std::string side,
+                                 const std::string& chosen)
     : Cur1(std::move(cur1)), Cur2(std::move(cur2)), Side(std::move(side)) {
     DefaultCurrency = SettingsContainer().GetStrValue("DEFAULT_CURRENCY", "", "");
     if (!chosen.empty())
@@ -61,7 +62,8 @@ bool TSummaryPosLine::AddPosition(const TOpenPositionModel& trade) {
     const TInstrumentModel* instrument = InstrumentContainer().FindByCurrencies(Cur1, Cur2);
     const TAccountModel* account = AccountContainer().FindAccountById(trade.AccountId);
     const TDealingRatesModel* rates = DealingRatesContainer().FindByCurrencies(Cur1, Cur2);
-    const TCurrencyReferenceRatesModel* reference = CurrencyReferenceRatesContainer().FindByCurrencies(Cur1, Cur2);
+    const TCurrencyReferenceRatesModel* reference =
+        CurrencyReferenceRatesContainer().FindByCurrencies(Cur1, Cur2);
     if (!instrument || !account || !rates || !reference)
         return false;
     const double f = account->Ratio;
@@ -97,7 +99,9 @@ void TSummaryPosLine::ComputeBreakEven(double lotSize, double pointSize) {
 
 void TSummaryPosLine::UpdateTexts() {
     const TInstrumentModel* instrument = InstrumentContainer().FindByCurrencies(Cur1, Cur2);
-    auto rate = [instrument](double value) { return instrument ? instrument->FormatRate(value) : FloatToStr(value); };
+    auto rate = [instrument](double value) {
+        return instrument ? instrument->FormatRate(value) : FloatToStr(value);
+    };
     BEPText = HasBreakEven ? rate(BreakEven) : std::string();
     AvOpenText = rate(AverageOpen);
     CloseText = rate(AverageClose);
@@ -270,8 +274,8 @@ void TSummaryPosList::Build(const std::vector<TOpenPositionPtr>& trades, TSummar
         line->UpdateTexts();
 
     TSummaryPosInfo& totalInfo = FindOrAddPosInfo(infos, SummaryTotalKey, SummaryTotalKey, SummaryTotalKey);
-    lines_.push_back(
-        std::make_unique<TSummaryPosLine>(SummaryTotalKey, SummaryTotalKey, SummaryTotalKey, totalInfo.Currency));
+    lines_.push_back(std::make_unique<TSummaryPosLine>(SummaryTotalKey, SummaryTotalKey, SummaryTotalKey,
+                                                       totalInfo.Currency));
     TSummaryPosLine& total = *lines_.back();
     total.Info = &totalInfo;
     total.Total = true;
@@ -294,15 +298,15 @@ std::vector<TOpenPositionPtr> SummaryTrades(bool onlyMarkedAccounts) {
 }
 
 const std::vector<std::string>& SummaryFields() {
-    static const std::vector<std::string> fields = {"Cur1",   "Cur2",  "Lot", "NH",     "AmtK",
-                                                    "BS",     "AvOpen", "Close", "BEP",  "MCRate",
-                                                    "PL",     "GrossPL", "NetPL", "Com", "Int", "Cur"};
+    static const std::vector<std::string> fields = {"Cur1",   "Cur2",  "Lot", "NH",     "AmtK", "BS",
+                                                    "AvOpen", "Close", "BEP", "MCRate", "PL",   "GrossPL",
+                                                    "NetPL",  "Com",   "Int", "Cur"};
     return fields;
 }
 
 bool SummaryNumberField(const std::string& field) {
-    static const char* const numbers[] = {"Lot", "NH",     "AmtK", "AvOpen",  "Close", "BEP",
-                                          "MCRate", "Com", "Int",  "PL",      "GrossPL", "NetPL"};
+    static const char* const numbers[] = {"Lot",    "NH",  "AmtK", "AvOpen", "Close",   "BEP",
+                                          "MCRate", "Com", "Int",  "PL",     "GrossPL", "NetPL"};
     for (const char* name : numbers)
         if (field == name)
             return true;
@@ -318,7 +322,8 @@ int CompareSummaryLines(const TSummaryPosLine& a, const TSummaryPosLine& b, cons
         if (hasX != hasY)
             return hasX ? -1 : 1; // numbers before texts and empty cells
     }
-    return QString::compare(QString::fromStdString(a.CellText(field)), QString::fromStdString(b.CellText(field)));
+    return QString::compare(QString::fromStdString(a.CellText(field)),
+                            QString::fromStdString(b.CellText(field)));
 }
 
 } // namespace korvane

@@ -22,8 +22,8 @@ struct TSummaryPosInfo {
 using TSummaryPosInfoList = std::vector<std::unique_ptr<TSummaryPosInfo>>;
 
 // The info with the three keys, else a new one with no conversion appended to the list.
-TSummaryPosInfo& FindOrAddPosInfo(TSummaryPosInfoList& infos, const std::string& cur1, const std::string& cur2,
-                                  const std::string& side);
+TSummaryPosInfo& FindOrAddPosInfo(TSummaryPosInfoList& infos, const std::string& cur1,
+                                  const std::string& cur2, const std::string& side);
 // The conversion chosen for the keys; empty when none.
 std::string ChosenCurrency(const TSummaryPosInfoList& infos, const std::string& cur1, const std::string& cur2,
                            const std::string& side);
@@ -90,9 +90,10 @@ public:
     };
 
     void Clear() { lines_.clear(); }
-    TSummaryPosLine* FindLine(const std::string& cur1, const std::string& cur2, const std::string& side) const;
-    TSummaryPosLine& FindOrCreateLine(const std::string& cur1, const std::string& cur2, const std::string& chosen,
-                                      const std::string& side);
+    TSummaryPosLine* FindLine(const std::string& cur1, const std::string& cur2,
+                              const std::string& side) const;
+    TSummaryPosLine& FindOrCreateLine(const std::string& cur1, const std::string& cur2,
+                                      const std::string& chosen, const std::string& side);
     // NH of each pair's larger side, then MCRate (and BEP "N/A" for lines whose instrument and
     // side have no open amount at all).
     void ComputeNetAndMarginCall();

@@ -27,8 +27,8 @@ TClosedPositionModel Trade(const std::string& number, const std::string& account
     return t;
 }
 
-std::vector<std::string> SortedColumn(const TClosedPositionsList& list, const std::string& field, bool descending,
-                                      const std::string& shown) {
+std::vector<std::string> SortedColumn(const TClosedPositionsList& list, const std::string& field,
+                                      bool descending, const std::string& shown) {
     std::vector<int> rows(static_cast<size_t>(list.Count()));
     std::iota(rows.begin(), rows.end(), 0);
     std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {

@@ -38,8 +38,8 @@ protected:
     }
     void Click(Qt::MouseButton button, int row, const char* field) {
         const QPointF at = CellCentre(row, field);
-        QMouseEvent press(QEvent::MouseButtonPress, at, frame.VST()->viewport()->mapToGlobal(at), button, button,
-                          Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, at, frame.VST()->viewport()->mapToGlobal(at), button,
+                          button, Qt::NoModifier);
         QCoreApplication::sendEvent(frame.VST()->viewport(), &press);
         QMouseEvent release(QEvent::MouseButtonRelease, at, frame.VST()->viewport()->mapToGlobal(at), button,
                             Qt::NoButton, Qt::NoModifier);

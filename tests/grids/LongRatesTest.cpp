@@ -18,7 +18,8 @@ TEST(LongRates, PipValueInUsdThroughTheDollarPair) {
         const char* ccy2;
         const char* text;
     };
-    for (const Case& c : {Case{"EUR", "USD", "10.00"}, Case{"USD", "JPY", "8.00"}, Case{"EUR", "GBP", "15.00"}}) {
+    for (const Case& c :
+         {Case{"EUR", "USD", "10.00"}, Case{"USD", "JPY", "8.00"}, Case{"EUR", "GBP", "15.00"}}) {
         const TCurrencyReferenceRatesModel* r = records.FindByCurrencies(c.ccy1, c.ccy2);
         ASSERT_NE(r, nullptr);
         EXPECT_EQ(PipValueText(PipValue(*r, records)), Dec(c.text)) << c.ccy1 << "/" << c.ccy2;

@@ -18,7 +18,8 @@ class SummaryGrid : public AccountsTest {
 protected:
     void SetUp() override {
         AccountsTest::SetUp();
-        LoadSettings(R"(<settings><setting name="DEFAULT_CURRENCY" type="0" system_id="" value="USD"/></settings>)");
+        LoadSettings(
+            R"(<settings><setting name="DEFAULT_CURRENCY" type="0" system_id="" value="USD"/></settings>)");
         LoadAccounts("<accounts>" + AccountXml("1", "10000") + AccountXml("2", "20000") + "</accounts>");
         AccountsCurrency() = "USD";
         CurrencyList().Clear();
@@ -37,11 +38,12 @@ protected:
     }
     static void Deliver() { QCoreApplication::sendPostedEvents(); }
     void LoadFourLines() {
-        LoadTrades("<trades>" + TradeXml({.id = "1", .amount = "300000", .openRate = "1.1900"}) +
-                   TradeXml({.id = "2", .account = "2", .side = "S", .amount = "100000", .openRate = "1.2100"}) +
-                   TradeXml({.id = "3", .amount = "100000", .openRate = "110.00", .ccy1 = "USD", .ccy2 = "JPY"}) +
-                   TradeXml({.id = "4", .account = "2", .amount = "200000", .openRate = "1.4000", .ccy1 = "GBP"}) +
-                   "</trades>");
+        LoadTrades(
+            "<trades>" + TradeXml({.id = "1", .amount = "300000", .openRate = "1.1900"}) +
+            TradeXml({.id = "2", .account = "2", .side = "S", .amount = "100000", .openRate = "1.2100"}) +
+            TradeXml({.id = "3", .amount = "100000", .openRate = "110.00", .ccy1 = "USD", .ccy2 = "JPY"}) +
+            TradeXml({.id = "4", .account = "2", .amount = "200000", .openRate = "1.4000", .ccy1 = "GBP"}) +
+            "</trades>");
         Deliver();
     }
     std::vector<std::string> Column(const char* field) {
@@ -76,8 +78,8 @@ TEST_F(SummaryGrid, TotalStaysLastWhicheverWayAvOpenSorts) {
     EXPECT_EQ(frame.Model()->RowCount(), 5);
     const int column = frame.FindColumn("AvOpen");
     frame.VSTHeaderClick(column, Qt::LeftButton);
-    EXPECT_EQ(Column("AvOpen"), (std::vector<std::string>{Dec("1.1900"), Dec("1.2100"), Dec("1.4000"),
-                                                            Dec("110.00"), ""}));
+    EXPECT_EQ(Column("AvOpen"),
+              (std::vector<std::string>{Dec("1.1900"), Dec("1.2100"), Dec("1.4000"), Dec("110.00"), ""}));
     EXPECT_EQ(Column("Cur1").back(), "Total");
     frame.VSTHeaderClick(column, Qt::LeftButton);
     EXPECT_EQ(Column("AvOpen").front(), Dec("110.00")) << "numbers, so 110 comes above 1.4";

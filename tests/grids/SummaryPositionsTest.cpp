@@ -13,7 +13,8 @@ class SummaryPositions : public AccountsTest {
 protected:
     void SetUp() override {
         AccountsTest::SetUp();
-        LoadSettings(R"(<settings><setting name="DEFAULT_CURRENCY" type="0" system_id="" value="USD"/></settings>)");
+        LoadSettings(
+            R"(<settings><setting name="DEFAULT_CURRENCY" type="0" system_id="" value="USD"/></settings>)");
         LoadAccounts("<accounts>" + AccountXml("1", "10000") + AccountXml("2", "10000") + "</accounts>");
     }
     void Build(bool marginCall = true) { list.Build(SummaryTrades(false), infos, {false, marginCall}); }
@@ -65,7 +66,11 @@ TEST_F(SummaryPositions, NetHedgeShowsOnTheLargerSideOnly) {
 TEST_F(SummaryPositions, BreakEvenMovesPastTheCostsInWholePoints) {
     // Commission 12 on one lot of 100000 at a point of 0.0001: 1.2 points, rounded away to 2.
     LoadTrades("<trades>" + TradeXml({.id = "b", .amount = "100000", .openRate = "1.2000", .comm = "12"}) +
-               TradeXml({.id = "s", .account = "2", .side = "S", .amount = "100000", .openRate = "1.2000",
+               TradeXml({.id = "s",
+                         .account = "2",
+                         .side = "S",
+                         .amount = "100000",
+                         .openRate = "1.2000",
                          .comm = "12"}) +
                "</trades>");
     Build();
@@ -77,7 +82,8 @@ TEST_F(SummaryPositions, TradeOfAPairWithoutReferenceRecordAddsNothing) {
     LoadTrades("<trades>" + TradeXml({.id = "1", .amount = "200000"}) + "</trades>");
     // The reference records are reloaded without EUR/USD.
     pugi::xml_document doc;
-    doc.load_string(("<pairs>" + PairXml({2, 2, "USD", "JPY", "0.01", "110.27", "110.25"}) + "</pairs>").c_str());
+    doc.load_string(
+        ("<pairs>" + PairXml({2, 2, "USD", "JPY", "0.01", "110.27", "110.25"}) + "</pairs>").c_str());
     CurrencyReferenceRatesContainer().OpenFromXML(doc.first_child());
     Build();
     EXPECT_DOUBLE_EQ(Line("EUR", "USD", "B").Lots, 0);

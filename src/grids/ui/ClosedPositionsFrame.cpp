@@ -4,6 +4,7 @@
 #include "core/ui/QtText.h"
 #include "gridbase/GridFonts.h"
 #include "grids/AccountFilter.h"
+#include "grids/ui/GridFrameHelpers.h"
 #include "market/AccountContainer.h"
 #include "market/ClosedPositionContainer.h"
 #include "market/ReportContainer.h"
@@ -28,7 +29,8 @@ struct ColumnSpec {
 };
 
 const ColumnSpec Columns[] = {
-    {"ClosedPositionsFrame.HeaderTicket", "Ticket", "ClosedPositionsWindow.ColHintTicket", "Ticket", "999999999"},
+    {"ClosedPositionsFrame.HeaderTicket", "Ticket", "ClosedPositionsWindow.ColHintTicket", "Ticket",
+     "999999999"},
     {"ClosedPositionsFrame.HeaderAccountN", "Acct ID", "ClosedPositionsWindow.ColHintAcctN", "Account N",
      "999999999"},
     {"ClosedPositionsFrame.HeaderCur1", "Cur1", "ClosedPositionsWindow.ColHintCur1", "Currency1", "EUR"},
@@ -42,11 +44,12 @@ const ColumnSpec Columns[] = {
      "999999.99"},
     {"ClosedPositionsFrame.HeaderCom", "Com", "ClosedPositionsWindow.ColHintCom", "Com", "9999"},
     {"ClosedPositionsFrame.HeaderPrm", "Prm", "ClosedPositionsWindow.ColHintPrm", "Prm", "9999"},
-    {"ClosedPositionsFrame.HeaderNetPL", "NetP/L", "ClosedPositionsWindow.ColHintNet$P/L", "Net$P/L", "999999.99"},
+    {"ClosedPositionsFrame.HeaderNetPL", "NetP/L", "ClosedPositionsWindow.ColHintNet$P/L", "Net$P/L",
+     "999999.99"},
     {"ClosedPositionsFrame.HeaderOpenTime", "Open Time", "ClosedPositionsWindow.ColHintOpenTime", "Open Time",
      "0000-00-00 00:00:00"},
-    {"ClosedPositionsFrame.HeaderCloseTime", "Close Time", "ClosedPositionsWindow.ColHintCloseTime", "Close Time",
-     "0000-00-00 00:00:00"},
+    {"ClosedPositionsFrame.HeaderCloseTime", "Close Time", "ClosedPositionsWindow.ColHintCloseTime",
+     "Close Time", "0000-00-00 00:00:00"},
     {"ClosedPositionsFrame", "AccCur", "ClosedPositionsFrame", "AccCur", "0000-00-00 00:00:00"},
 };
 
@@ -87,13 +90,7 @@ TClosedPositionsFrame::TClosedPositionsFrame(QWidget* parent) : TBaseGrFrame(par
     Listen(ClosedPositionContainer().Waiters());
 
     InitClosedPositionColumns(layout_);
-    SetColumnLayout(&layout_);
-    for (int i = 0; i < layout_.Count(); ++i)
-        Model()->SetColumnAlignment(FindColumn(layout_.Items(i).Name), layout_.Items(i).HAlign);
-    OnColumnVisibility = [this](const TColObject& column) {
-        TGridColProperty& entry = layout_.FindOrAdd(column.FieldName);
-        entry.Visible = !entry.Visible;
-    };
+    UseColumnLayout(*this, layout_);
     Actions.SelectAccounts = [](QWidget* owner) { ShowSelectAccountWindow(owner); };
     Actions.OpenReport = [](const std::string& accountId, TDateTime begin, TDateTime end) {
         ReportContainer().OpenReport(accountId, begin, end);
@@ -112,11 +109,7 @@ TClosedPositionsFrame::~TClosedPositionsFrame() {
 void TClosedPositionsFrame::BuildMenu() {
     popup_ = new QMenu(this);
     popup_->setObjectName(QStringLiteral("ClosedPositionPopupMenu"));
-    auto item = [this](const char* name, const char* caption) {
-        QAction* a = popup_->addAction(QString::fromLatin1(caption));
-        a->setObjectName(QString::fromLatin1(name));
-        return a;
-    };
+    auto item = [this](const char* name, const char* caption) { return AddNamedItem(popup_, name, caption); };
     IDM_CallReport = item("IDM_CallReport", "Report");
     popup_->addSeparator();
     IDM_Selectedaccounts = item("IDM_Selectedaccounts", "Selected accounts");
@@ -164,18 +157,15 @@ void TClosedPositionsFrame::BuildMenu() {
     });
     connect(DefCW, &QAction::triggered, this, [this] { AutoFitColumns(true); });
 
-    VST()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(VST(), &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        PopupMenuPopup();
-        popup_->popup(VST()->viewport()->mapToGlobal(pos));
-    });
+    AttachPopupMenu(*this, popup_, [this] { PopupMenuPopup(); });
 }
 
 void TClosedPositionsFrame::LocalizeCaptions() {
     const TDictionary& d = Dictionary();
     SetCaption(d.GetText("ClosedPositionsFrame.FrameCaption", "Closed Position"));
     allCaption_ = d.GetText("ClosedPositionsFrame.allAccountMSG", "Closed Positions for All Accounts");
-    selectedTemplate_ = d.GetText("ClosedPositionsFrame.selAccountMSG", "Closed Positions for Account(s) %accounts%");
+    selectedTemplate_ =
+        d.GetText("ClosedPositionsFrame.selAccountMSG", "Closed Positions for Account(s) %accounts%");
     int i = 0;
     for (const ColumnSpec& c : Columns) {
         const std::string caption = d.GetText(c.headerTerm, c.headerDefault);
@@ -186,19 +176,13 @@ void TClosedPositionsFrame::LocalizeCaptions() {
         ++i;
     }
     emit Model()->headerDataChanged(Qt::Horizontal, 0, Model()->ColumnCount() - 1);
-    struct ItemTerm {
-        QAction* item;
-        const char* term;
-        const char* def;
-    };
-    for (const ItemTerm& t :
-         {ItemTerm{IDM_Selectedaccounts, "ClosedPositionsWindow.IDM_Selectedaccounts", "Selected accounts"},
-          ItemTerm{IDM_AllAccounts, "ClosedPositionsWindow.IDM_AllAccounts", "All accounts"},
-          ItemTerm{PM_SelectAccount, "ClosedPositionsWindow.PM_SelectAccount", "Select Account(s)"},
-          ItemTerm{Properties, "ClosedPositionsWindow.Properties", "Properties"},
-          ItemTerm{PMSetdefaultproperties, "PMSetDefaultProperties", "Set default properties"},
-          ItemTerm{DefCW, "ClosedPositionsWindow.DefCW", "Adjust Column Width"}})
-        t.item->setText(ToQ(d.GetText(t.term, t.def)));
+    LocalizeItems(
+        {TItemTerm{IDM_Selectedaccounts, "ClosedPositionsWindow.IDM_Selectedaccounts", "Selected accounts"},
+         TItemTerm{IDM_AllAccounts, "ClosedPositionsWindow.IDM_AllAccounts", "All accounts"},
+         TItemTerm{PM_SelectAccount, "ClosedPositionsWindow.PM_SelectAccount", "Select Account(s)"},
+         TItemTerm{Properties, "ClosedPositionsWindow.Properties", "Properties"},
+         TItemTerm{PMSetdefaultproperties, "PMSetDefaultProperties", "Set default properties"},
+         TItemTerm{DefCW, "ClosedPositionsWindow.DefCW", "Adjust Column Width"}});
     ID_Tablefont->setTitle(ToQ(d.GetText("ClosedPositionsWindow.ID_Tablefont", "Font")));
     FitColumnsToHeaders(false);
 }
@@ -255,7 +239,8 @@ void TClosedPositionsFrame::Rebuild(int32_t) {
 }
 
 std::string TClosedPositionsFrame::SelectedTradeNumber() const {
-    const QModelIndexList rows = VST()->selectionModel() ? VST()->selectionModel()->selectedRows() : QModelIndexList{};
+    const QModelIndexList rows =
+        VST()->selectionModel() ? VST()->selectionModel()->selectedRows() : QModelIndexList{};
     if (rows.isEmpty() || rows.first().row() >= Model()->RowCount())
         return {};
     return list_.Row(Model()->SourceRow(rows.first().row())).TradeNumber;
@@ -267,14 +252,11 @@ TColor TClosedPositionsFrame::RowColor(int sourceRow) const {
 }
 
 void TClosedPositionsFrame::SelectionChanged() {
-    const QModelIndexList rows = VST()->selectionModel() ? VST()->selectionModel()->selectedRows() : QModelIndexList{};
+    const QModelIndexList rows =
+        VST()->selectionModel() ? VST()->selectionModel()->selectedRows() : QModelIndexList{};
     if (rows.isEmpty())
         return;
-    QPalette palette = VST()->palette();
-    palette.setColor(QPalette::Inactive, QPalette::Highlight,
-                     ToQColor(RowColor(Model()->SourceRow(rows.first().row()))));
-    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, palette.color(QPalette::Text));
-    VST()->setPalette(palette);
+    SetUnfocusedSelectionColor(*this, ToQColor(RowColor(Model()->SourceRow(rows.first().row()))));
 }
 
 void TClosedPositionsFrame::PopupMenuPopup() {
@@ -291,12 +273,7 @@ void TClosedPositionsFrame::LoadDefaultProperties() {
     rowTypes_.LoadColorsFromOptions();
     TBaseGrFrame::LoadDefaultProperties();
     ApplyFonts();
-    layout_.LoadFromOptions();
-    const TGridColPropertyList& defaults = DefaultClosedPositionColumns();
-    for (int i = 0; i < layout_.Count() && i < defaults.Count(); ++i) {
-        layout_.Items(i).HAlign = defaults.Items(i).HAlign;
-        layout_.Items(i).Visible = defaults.Items(i).Visible;
-    }
+    LoadLayoutDefaults(layout_, DefaultClosedPositionColumns());
     ApplyLayoutList();
 }
 

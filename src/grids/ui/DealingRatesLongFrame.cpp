@@ -11,6 +11,7 @@
 #include "gridbase/GridFonts.h"
 #include "grids/LongRates.h"
 #include "grids/SpreadSheetLayout.h"
+#include "grids/ui/GridFrameHelpers.h"
 #include "grids/ui/QuoteOrders.h"
 #include "market/CurrencyReferenceRatesContainer.h"
 #include "market/DealingRatesContainer.h"
@@ -92,7 +93,8 @@ public:
             return 0;
         const std::string& field = Column(column).FieldName;
         if (field == "Cur1" || field == "Cur2")
-            return QString::localeAwareCompare(ToQ(frame_.CellText(a, field)), ToQ(frame_.CellText(b, field)));
+            return QString::localeAwareCompare(ToQ(frame_.CellText(a, field)),
+                                               ToQ(frame_.CellText(b, field)));
         if (field == "LastSellRate")
             return CompareNumbers(NumberOf(x->SellText), NumberOf(y->SellText));
         if (field == "LastBuyRate")
@@ -142,7 +144,8 @@ public:
     }
 
 private:
-    void PaintRate(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index, bool bid) const {
+    void PaintRate(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index,
+                   bool bid) const {
         const TCurrencyReferenceRatesModel* r = frame_->RowRecord(index.row());
         if (!r)
             return;
@@ -222,13 +225,7 @@ TDealingRatesLongFrame::TDealingRatesLongFrame(QWidget* parent) : TBaseGrFrame(p
     VST()->header()->setSectionsMovable(true);
 
     InitDealingRatesLongColumns(layout_);
-    SetColumnLayout(&layout_);
-    for (int i = 0; i < layout_.Count(); ++i)
-        Model()->SetColumnAlignment(FindColumn(layout_.Items(i).Name), layout_.Items(i).HAlign);
-    OnColumnVisibility = [this](const TColObject& column) {
-        TGridColProperty& entry = layout_.FindOrAdd(column.FieldName);
-        entry.Visible = !entry.Visible;
-    };
+    UseColumnLayout(*this, layout_);
 
     ShowNewPosition = [this](TInstrumentModel& instrument, bool sell, double rate) {
         PlaceNewPositionOrder(instrument, sell, rate, window());
@@ -247,11 +244,7 @@ TDealingRatesLongFrame::~TDealingRatesLongFrame() {
 void TDealingRatesLongFrame::BuildMenu() {
     popup_ = new QMenu(this);
     popup_->setObjectName(QStringLiteral("DRWLongPopupMenu"));
-    auto item = [this](const char* name, const char* caption) {
-        QAction* a = popup_->addAction(QString::fromLatin1(caption));
-        a->setObjectName(QString::fromLatin1(name));
-        return a;
-    };
+    auto item = [this](const char* name, const char* caption) { return AddNamedItem(popup_, name, caption); };
     IDM_Buy_ = item("IDM_Buy_", "Buy");
     IDM_Sell = item("IDM_Sell", "Sell");
     EntryBuyStop = item("EntryBuyStop", "Entry Buy Stop");
@@ -295,11 +288,7 @@ void TDealingRatesLongFrame::BuildMenu() {
     connect(PMSetdefaultproperties, &QAction::triggered, this, [this] { RestoreDefaults(); });
     connect(Defaultcolumnwidth, &QAction::triggered, this, [this] { DefaultcolumnwidthClick(); });
 
-    VST()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(VST(), &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        PopupMenuPopup();
-        popup_->popup(VST()->viewport()->mapToGlobal(pos));
-    });
+    AttachPopupMenu(*this, popup_, [this] { PopupMenuPopup(); });
 }
 
 void TDealingRatesLongFrame::LocalizeCaptions() {
@@ -308,7 +297,8 @@ void TDealingRatesLongFrame::LocalizeCaptions() {
     TGridColPropertyList& defaults = DefaultDealingRatesLongColumns();
     int index = 0;
     for (const ColumnSpec& c : Columns) {
-        const std::string caption = d.GetText(std::string("SpreadsheetWLongHeader") + c.field, c.captionDefault);
+        const std::string caption =
+            d.GetText(std::string("SpreadsheetWLongHeader") + c.field, c.captionDefault);
         const std::string hint = d.GetText(std::string("SpreadsheetWLongColHint") + c.field, c.hintDefault);
         TGridColProperty& entry = layout_.FindOrAdd(c.field);
         entry.Caption = caption;
@@ -415,11 +405,7 @@ void TDealingRatesLongFrame::SelectionChanged() {
     const int row = SelectedRow();
     if (row < 0)
         return;
-    QPalette palette = VST()->palette();
-    palette.setColor(QPalette::Inactive, QPalette::Highlight,
-                     ModelColor(row % 2 == 0 ? "drlOddColorModel" : "drlEvenColorModel"));
-    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, palette.color(QPalette::Text));
-    VST()->setPalette(palette);
+    SetUnfocusedSelectionColor(*this, ModelColor(row % 2 == 0 ? "drlOddColorModel" : "drlEvenColorModel"));
 }
 
 bool TDealingRatesLongFrame::eventFilter(QObject* watched, QEvent* e) {
@@ -461,7 +447,7 @@ void TDealingRatesLongFrame::TradeSelected(bool sell) {
 void TDealingRatesLongFrame::PopupMenuPopup() {
     EnableSetDefaultItem(PMSetdefaultproperties);
     const std::initializer_list<QAction*> tradeItems = {IDM_Buy_,     IDM_Sell,      EntryBuyStop,
-                                                         EntyBuyLimit, EntrySellStop, EntrySellLimit};
+                                                        EntyBuyLimit, EntrySellStop, EntrySellLimit};
     for (QAction* a : tradeItems)
         a->setVisible(false);
     const bool shown = VST()->isVisible();
@@ -485,7 +471,9 @@ void TDealingRatesLongFrame::PopupMenuPopup() {
         const char* side;
         bool stop;
     };
-    const Entry entries[] = {{EntryBuyStop, "B", true}, {EntyBuyLimit, "B", false}, {EntrySellStop, "S", true},
+    const Entry entries[] = {{EntryBuyStop, "B", true},
+                             {EntyBuyLimit, "B", false},
+                             {EntrySellStop, "S", true},
                              {EntrySellLimit, "S", false}};
     for (int i = 0; i < 4; ++i)
         entries[i].item->setText(ToQ(FillTemplate(
@@ -511,7 +499,8 @@ void TDealingRatesLongFrame::DefaultcolumnwidthClick() {
 void TDealingRatesLongFrame::FontsApplied() {
     const QFontMetrics fm(ToQFont(CellFont()));
     const int blank = std::max(fm.horizontalAdvance(QLatin1Char(' ')), 1);
-    rateFiller_.assign(static_cast<size_t>((fm.horizontalAdvance(QStringLiteral("9.9999")) + blank - 1) / blank), ' ');
+    rateFiller_.assign(
+        static_cast<size_t>((fm.horizontalAdvance(QStringLiteral("9.9999")) + blank - 1) / blank), ' ');
 }
 
 void TDealingRatesLongFrame::ApplyColumnProperties() {
@@ -537,12 +526,7 @@ void TDealingRatesLongFrame::LoadDefaultProperties() {
         }
     }
     ApplyFonts();
-    layout_.LoadFromOptions();
-    const TGridColPropertyList& defaults = DefaultDealingRatesLongColumns();
-    for (int i = 0; i < layout_.Count() && i < defaults.Count(); ++i) {
-        layout_.Items(i).HAlign = defaults.Items(i).HAlign;
-        layout_.Items(i).Visible = defaults.Items(i).Visible;
-    }
+    LoadLayoutDefaults(layout_, DefaultDealingRatesLongColumns());
     ApplyColumnProperties();
 }
 

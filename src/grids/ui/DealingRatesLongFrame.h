@@ -107,8 +107,8 @@ private:
     Qt::MouseButton lastButton_ = Qt::NoButton;
     std::string buyTemplate_ = "Buy: %rate%";
     std::string sellTemplate_ = "Sell: %rate%";
-    std::string entryTemplates_[4] = {"Entry Buy Stop %rate%", "Enty Buy Limit %rate%", "Entry Sell Stop %rate%",
-                                      "Entry Sell Limit %rate%"};
+    std::string entryTemplates_[4] = {"Entry Buy Stop %rate%", "Enty Buy Limit %rate%",
+                                      "Entry Sell Stop %rate%", "Entry Sell Limit %rate%"};
 };
 
 } // namespace korvane

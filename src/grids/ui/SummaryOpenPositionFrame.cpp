@@ -5,6 +5,7 @@
 #include "core/ui/QtText.h"
 #include "gridbase/GridFonts.h"
 #include "grids/AccountFilter.h"
+#include "grids/ui/GridFrameHelpers.h"
 #include "market/AccountContainer.h"
 #include "market/CurrencyList.h"
 #include "market/OpenPositionContainer.h"
@@ -26,10 +27,12 @@ struct ColumnSpec {
 };
 
 const ColumnSpec Columns[] = {
-    {"Cur1", "EUR", 45},     {"Cur2", "EUR", 45},        {"Lot", "999.9", 50},     {"NH", "NH", 50},
-    {"AmtK", "9999", 80},    {"BS", "B", 20},            {"AvOpen", "9.9999", 80}, {"Close", "9.9999", 80},
-    {"BEP", "9.9999", 40},   {"MCRate", "9.9999", 40},   {"PL", "9999", 50},       {"GrossPL", "999999.99", 60},
-    {"NetPL", "999999.99", 50}, {"Com", "9999", 50},     {"Int", "9999", 50},      {"Cur", "EUR", 45},
+    {"Cur1", "EUR", 45},        {"Cur2", "EUR", 45},     {"Lot", "999.9", 50},
+    {"NH", "NH", 50},           {"AmtK", "9999", 80},    {"BS", "B", 20},
+    {"AvOpen", "9.9999", 80},   {"Close", "9.9999", 80}, {"BEP", "9.9999", 40},
+    {"MCRate", "9.9999", 40},   {"PL", "9999", 50},      {"GrossPL", "999999.99", 60},
+    {"NetPL", "999999.99", 50}, {"Com", "9999", 50},     {"Int", "9999", 50},
+    {"Cur", "EUR", 45},
 };
 
 } // namespace
@@ -79,15 +82,10 @@ TSummaryOpenPositionFrame::TSummaryOpenPositionFrame(QWidget* parent) : TBaseGrF
     Listen(AccountContainer().Waiters());
 
     InitSummaryByAccountColumns(layout_);
-    SetColumnLayout(&layout_);
-    for (int i = 0; i < layout_.Count(); ++i)
-        Model()->SetColumnAlignment(FindColumn(layout_.Items(i).Name), layout_.Items(i).HAlign);
-    OnColumnVisibility = [this](const TColObject& column) {
-        TGridColProperty& entry = layout_.FindOrAdd(column.FieldName);
-        entry.Visible = !entry.Visible;
-    };
+    UseColumnLayout(*this, layout_);
 
-    Actions.CloseAll = [this](const std::string& ccy1, const std::string& ccy2, bool all, const std::string& side) {
+    Actions.CloseAll = [this](const std::string& ccy1, const std::string& ccy2, bool all,
+                              const std::string& side) {
         ShowCloseAllDialog(ccy1, ccy2, 0, all, side, window());
     };
     Actions.SelectAccounts = [](QWidget* owner) { ShowSelectAccountWindow(owner); };
@@ -105,11 +103,7 @@ TSummaryOpenPositionFrame::~TSummaryOpenPositionFrame() {
 void TSummaryOpenPositionFrame::BuildMenu() {
     popup_ = new QMenu(this);
     popup_->setObjectName(QStringLiteral("SummaryOpenPos_PopupMenu"));
-    auto item = [this](const char* name, const char* caption) {
-        QAction* a = popup_->addAction(QString::fromLatin1(caption));
-        a->setObjectName(QString::fromLatin1(name));
-        return a;
-    };
+    auto item = [this](const char* name, const char* caption) { return AddNamedItem(popup_, name, caption); };
     CloseAllPosition = item("CloseAllPosition", "Close all position");
     CloseAllPosition->setEnabled(false);
     CloseWHAllPosition = item("CloseWHAllPosition", "Close with hedge");
@@ -161,18 +155,15 @@ void TSummaryOpenPositionFrame::BuildMenu() {
     });
     connect(Defaultcolumnwidth1, &QAction::triggered, this, [this] { AutoFitColumns(true); });
 
-    VST()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(VST(), &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        PopupMenuPopup();
-        popup_->popup(VST()->viewport()->mapToGlobal(pos));
-    });
+    AttachPopupMenu(*this, popup_, [this] { PopupMenuPopup(); });
 }
 
 void TSummaryOpenPositionFrame::LocalizeCaptions() {
     const TDictionary& d = Dictionary();
     SetCaption(d.GetText("SummaryOpenPositionFrameFrameCaption", "Summary by Accounts"));
     allCaption_ = d.GetText("SummaryOpenPositionFrame.allAccountsCaption", "Summary by All Accounts");
-    selectedTemplate_ = d.GetText("SummaryOpenPositionFrame.selAccountsCaption", "Summary by All Account %accounts%");
+    selectedTemplate_ =
+        d.GetText("SummaryOpenPositionFrame.selAccountsCaption", "Summary by All Account %accounts%");
     TGridColPropertyList& defaults = DefaultSummaryByAccountColumns();
     for (int i = 0; i < Model()->ColumnCount(); ++i) {
         const std::string& field = Model()->Column(i).FieldName;
@@ -186,21 +177,17 @@ void TSummaryOpenPositionFrame::LocalizeCaptions() {
         Model()->Column(i).DisplayName = caption;
     }
     emit Model()->headerDataChanged(Qt::Horizontal, 0, Model()->ColumnCount() - 1);
-    struct ItemTerm {
-        QAction* item;
-        const char* term;
-        const char* def;
-    };
-    for (const ItemTerm& t :
-         {ItemTerm{CloseAllPosition, "SummaryByOpenPositionWin.CloseAllPosition", "Close all position"},
-          ItemTerm{IDM_SelectedAccounts, "SummaryByOpenPositionWin.IDM_SelectedAccounts", "Selected accounts"},
-          ItemTerm{IDM_SelectedAllAccounts, "SummaryByOpenPositionWin.IDM_SelectedAllAccounts",
+    LocalizeItems(
+        {TItemTerm{CloseAllPosition, "SummaryByOpenPositionWin.CloseAllPosition", "Close all position"},
+         TItemTerm{IDM_SelectedAccounts, "SummaryByOpenPositionWin.IDM_SelectedAccounts",
+                   "Selected accounts"},
+         TItemTerm{IDM_SelectedAllAccounts, "SummaryByOpenPositionWin.IDM_SelectedAllAccounts",
                    "Selected all accounts"},
-          ItemTerm{PM_SelectAccount, "SummaryByOpenPositionWin.PM_SelectAccount", "Select account"},
-          ItemTerm{Properties1, "SummaryByOpenPositionWin.Properties1", "Properties"},
-          ItemTerm{PMSetdefaultproperties, "PMSetDefaultProperties", "Set default properties"},
-          ItemTerm{Defaultcolumnwidth1, "SummaryByOpenPositionWin.Defaultcolumnwidth1", "Default column width"}})
-        t.item->setText(ToQ(d.GetText(t.term, t.def)));
+         TItemTerm{PM_SelectAccount, "SummaryByOpenPositionWin.PM_SelectAccount", "Select account"},
+         TItemTerm{Properties1, "SummaryByOpenPositionWin.Properties1", "Properties"},
+         TItemTerm{PMSetdefaultproperties, "PMSetDefaultProperties", "Set default properties"},
+         TItemTerm{Defaultcolumnwidth1, "SummaryByOpenPositionWin.Defaultcolumnwidth1",
+                   "Default column width"}});
     ID_Tablefont->setTitle(ToQ(d.GetText("SummaryByOpenPositionWin.ID_Tablefont", "Table Font")));
     FitColumnsToHeaders(false);
 }
@@ -234,7 +221,8 @@ void TSummaryOpenPositionFrame::Rebuild(int32_t) {
     const TSummaryPosList::TKey remembered = lines_.Remembered;
     Model()->ResetRows(lines_.Count());
     if (!layout_.SortColName.empty())
-        SortBy(FindColumn(layout_.SortColName), layout_.SortColMode == 1 ? Qt::DescendingOrder : Qt::AscendingOrder);
+        SortBy(FindColumn(layout_.SortColName),
+               layout_.SortColMode == 1 ? Qt::DescendingOrder : Qt::AscendingOrder);
     lines_.Remembered = remembered;
     if (remembered.Cur1.empty()) {
         if (Model()->RowCount() > 0) {
@@ -259,7 +247,8 @@ void TSummaryOpenPositionFrame::Rebuild(int32_t) {
 }
 
 TSummaryPosLine* TSummaryOpenPositionFrame::SelectedLine() const {
-    const QModelIndexList rows = VST()->selectionModel() ? VST()->selectionModel()->selectedRows() : QModelIndexList{};
+    const QModelIndexList rows =
+        VST()->selectionModel() ? VST()->selectionModel()->selectedRows() : QModelIndexList{};
     if (rows.isEmpty() || rows.first().row() >= Model()->RowCount())
         return nullptr;
     return &lines_.Lines(Model()->SourceRow(rows.first().row()));
@@ -273,15 +262,13 @@ TColor TSummaryOpenPositionFrame::RowColor(int displayRow) const {
 }
 
 void TSummaryOpenPositionFrame::SelectionChanged() {
-    const QModelIndexList rows = VST()->selectionModel() ? VST()->selectionModel()->selectedRows() : QModelIndexList{};
+    const QModelIndexList rows =
+        VST()->selectionModel() ? VST()->selectionModel()->selectedRows() : QModelIndexList{};
     if (rows.isEmpty())
         return;
     if (const TSummaryPosLine* line = SelectedLine())
         lines_.Remembered = {line->Cur1, line->Cur2, line->Side};
-    QPalette palette = VST()->palette();
-    palette.setColor(QPalette::Inactive, QPalette::Highlight, ToQColor(RowColor(rows.first().row())));
-    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, palette.color(QPalette::Text));
-    VST()->setPalette(palette);
+    SetUnfocusedSelectionColor(*this, ToQColor(RowColor(rows.first().row())));
 }
 
 void TSummaryOpenPositionFrame::ConvertSelectedTo(const std::string& currency) {
@@ -327,12 +314,7 @@ void TSummaryOpenPositionFrame::LoadDefaultProperties() {
     rowTypes_.LoadColorsFromOptions();
     TBaseGrFrame::LoadDefaultProperties();
     ApplyFonts();
-    layout_.LoadFromOptions();
-    const TGridColPropertyList& defaults = DefaultSummaryByAccountColumns();
-    for (int i = 0; i < layout_.Count() && i < defaults.Count(); ++i) {
-        layout_.Items(i).HAlign = defaults.Items(i).HAlign;
-        layout_.Items(i).Visible = defaults.Items(i).Visible;
-    }
+    LoadLayoutDefaults(layout_, DefaultSummaryByAccountColumns());
     ApplyLayoutList();
 }
 
