@@ -129,9 +129,22 @@ void TSummaryOpenPositionFrame::BuildMenu() {
     ID_Tablefont = popup_->addMenu(QStringLiteral("Table Font"));
     ID_Tablefont->setObjectName(QStringLiteral("ID_Tablefont"));
 
-    connect(CloseAllPosition, &QAction::triggered, this, [this] {
-        if (const TSummaryPosLine* line = SelectedLine(); line && !line->Total && Actions.CloseAll)
-            Actions.CloseAll(line->Cur1, line->Cur2, !showBySelected_, line->Side);
+    auto onLine = [this](QAction* item, auto run) {
+        connect(item, &QAction::triggered, this, [this, run] {
+            if (const TSummaryPosLine* line = SelectedLine(); line && !line->Total)
+                run(*line);
+        });
+    };
+    onLine(CloseAllPosition, [this](const TSummaryPosLine& line) {
+        if (Actions.CloseAll)
+            Actions.CloseAll(line.Cur1, line.Cur2, !showBySelected_, line.Side);
+    });
+    // Hidden items, kept working for the day they are shown.
+    onLine(CloseWHAllPosition, [this](const TSummaryPosLine& line) {
+        ShowCloseWithHedgeAllDialog(line.Cur1, line.Cur2, !showBySelected_, line.Side, window());
+    });
+    onLine(HedgeAllPosition, [this](const TSummaryPosLine& line) {
+        ShowHedgeAllDialog(line.Cur1, line.Cur2, 0, !showBySelected_, line.Side, window());
     });
     connect(IDM_SelectedAccounts, &QAction::triggered, this, [this] { SetShowBySelectedAccount(true); });
     connect(IDM_SelectedAllAccounts, &QAction::triggered, this, [this] { SetShowBySelectedAccount(false); });
