@@ -8,7 +8,7 @@
 #include "chart/ScreenConstants.h"
 #include "chart/ui/QtCanvas.h"
 #include "chartwin/ChartBody.h"
-#include "chartwin/PaneOverlays.h"
+#include "chartwin/ChartPaneOverlays.h"
 #include "core/Rounding.h"
 #include "settings/DrawingGlobals.h"
 
@@ -20,13 +20,16 @@
 namespace korvane {
 
 namespace {
-constexpr int RulesForeground = 19, RulesBackground = 20, ActiveBorder = 21, InactiveBorder = 22;
-constexpr int RulesFont = 0;
+constexpr int ActiveBorder = 21, InactiveBorder = 22;
 constexpr int TradingSystemRowHeight = 15, TradingSystemRowExtra = 5;
 constexpr int ToolPanelNarrow = 1;
 
 // A positive minimum for screens taller than the constants cover.
 constexpr int TallScreenMinHeight = 100;
+
+// The trading systems of the price pane that show trends: one row each. None run on charts
+// before the trading systems are attached to them.
+int TrendSystemRows() { return 0; }
 } // namespace
 
 bool IsPriceKind(uint32_t kind) {
@@ -74,7 +77,7 @@ TGrFrame::TGrFrame(TGrFrameSet* body, QWidget* parent, TLayerSet* layers, std::u
     mainPaint_ = new TChartArea(*this);
     rightPaint_ = new TPriceScale(*this);
     toolPanel_ = new QWidget(this);
-    overlays_ = std::make_unique<TPaneOverlays>(*this);
+    overlays_ = std::make_unique<TChartPaneOverlays>(*this);
     if (ownContents_) {
         SetContents(ownContents_.get());
         ownContents_->Pane = this;
@@ -127,7 +130,7 @@ int TGrFrame::FrameCanResize(int newHeight) const {
     if ((kind_ & 0xFFFF) != panekind::TradingSystem)
         return std::max(newHeight, GetMinHeight());
     if (body_ && body_->GetPricePane())
-        return 0 * TradingSystemRowHeight + TradingSystemRowExtra; // no trading system shows trends yet
+        return TrendSystemRows() * TradingSystemRowHeight + TradingSystemRowExtra;
     return newHeight;
 }
 
@@ -253,5 +256,9 @@ const TFontDesc& TGrFrame::GetChartFont(int index) const {
 }
 
 int TGrFrame::PrintMode() const { return printing_ && GetChartInt(30) == 1 ? 1 : 0; }
+
+std::optional<TRect> TGrFrame::ChartAreaRect() const {
+    return TRect{0, 0, mainPaint_->width(), mainPaint_->height()};
+}
 
 } // namespace korvane

@@ -121,6 +121,8 @@ public:
     int PrintMode() const override;
     TColor ColorSetting(int index) const override { return GetChartColor(index); }
     int32_t IntSetting(int index) const override { return GetChartInt(index); }
+    std::optional<TRect> ChartAreaRect() const override;
+    bool LoadingObjects() const override { return ObjectLoading; }
 
     bool ObjectLoading = false;  // on while the pane reads its saved objects
     bool ObjectsDragging = false; // objects are being dragged (painted apart in not-xor)
@@ -134,7 +136,7 @@ private:
     class TPriceScale;
     void PaintGridLines(TCanvas& canvas, bool print, int width, int height);
     void PaintPriceTicks(TCanvas& canvas, bool print, int width, int height);
-    void PaintObjects(TCanvas& canvas, bool print);
+    void PaintObjects(TCanvas& canvas);
     void PlaceChildren();
 
     TGrFrameSet* body_;

@@ -115,7 +115,7 @@ TNavigatorTree::TNavigatorTree(QTreeWidget& tree, TNavigatorMenus& menus)
     tree_.installEventFilter(this);
     connect(&tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { Clicked(item); });
     // Expanding and collapsing only as a click allows it.
-    // The undoing itself is allowed, or each undo would undo the other forever.
+    // Undoing a change reports the opposite change: it must not be undone in turn.
     auto undo = [this](QTreeWidgetItem* item, bool expanded) {
         if (expandAllowed_)
             return;

@@ -126,6 +126,7 @@ void TClosedPositionsFrame::BuildMenu() {
     DefCW = item("DefCW", "Adjust Column Width");
     ID_Tablefont = popup_->addMenu(QStringLiteral("Font"));
     ID_Tablefont->setObjectName(QStringLiteral("ID_Tablefont"));
+    SetTableFontMenu(ID_Tablefont);
 
     connect(IDM_CallReport, &QAction::triggered, this, [this] {
         const QModelIndexList rows = VST()->selectionModel()->selectedRows();
@@ -145,9 +146,7 @@ void TClosedPositionsFrame::BuildMenu() {
         RequestRefresh(this, 0);
     });
     connect(Properties, &QAction::triggered, this, [this] {
-        if (!Actions.ShowProperties)
-            return;
-        Actions.ShowProperties(*this);
+        EditTableProperties(&rowTypes_, &layout_, 2);
         RequestRefresh(this, 0);
         ApplyColumnProperties();
     });
@@ -263,10 +262,11 @@ void TClosedPositionsFrame::PopupMenuPopup() {
     const bool shown = VST()->isVisible();
     for (QAction* a : {IDM_Selectedaccounts, IDM_AllAccounts, PM_SelectAccount, DefCW})
         a->setEnabled(shown);
-    // The font sizes come with the Table properties dialog.
-    ID_Tablefont->menuAction()->setEnabled(shown && !ID_Tablefont->isEmpty());
-    Properties->setEnabled(shown && Actions.ShowProperties != nullptr);
+    for (QAction* a : {Properties, ID_Tablefont->menuAction()})
+        a->setEnabled(shown);
     EnableSetDefaultItem(PMSetdefaultproperties);
+    if (shown)
+        CheckFontSizeItem();
 }
 
 void TClosedPositionsFrame::LoadDefaultProperties() {

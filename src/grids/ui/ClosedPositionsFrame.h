@@ -23,15 +23,13 @@ public:
     struct TActions {
         std::function<void(QWidget* owner)> SelectAccounts;
         std::function<void(const std::string& accountId, TDateTime begin, TDateTime end)> OpenReport;
-        // The Table properties dialog on this frame; the item stays disabled while unset.
-        std::function<void(TClosedPositionsFrame&)> ShowProperties;
     };
 
     explicit TClosedPositionsFrame(QWidget* parent = nullptr);
     ~TClosedPositionsFrame() override;
 
     void LocalizeCaptions();
-    void ApplyColumnProperties();
+    void ApplyColumnProperties() override;
     void SaveToNode(pugi::xml_node windowNode);
     void LoadFromNode(const pugi::xml_node& element);
     void LoadDefaultProperties() override;

@@ -9,6 +9,7 @@
 #include "core/ui/QtText.h"
 #include "core/ui/SymbolFont.h"
 #include "gridbase/GridFonts.h"
+#include "gridbase/TableProperties.h"
 #include "grids/LongRates.h"
 #include "grids/SpreadSheetLayout.h"
 #include "grids/ui/GridFrameHelpers.h"
@@ -260,6 +261,7 @@ void TDealingRatesLongFrame::BuildMenu() {
     Drawingproperties1->setVisible(false);
     ID_Tablefont = popup_->addMenu(QStringLiteral("Table font"));
     ID_Tablefont->setObjectName(QStringLiteral("ID_Tablefont"));
+    SetTableFontMenu(ID_Tablefont);
 
     connect(IDM_Buy_, &QAction::triggered, this, [this] { IDM_BuyClick(); });
     connect(IDM_Sell, &QAction::triggered, this, [this] { IDM_SellClick(); });
@@ -281,9 +283,8 @@ void TDealingRatesLongFrame::BuildMenu() {
         });
     }
     connect(IDM_Properties, &QAction::triggered, this, [this] {
-        if (ShowProperties)
-            ShowProperties(*this);
-        ApplyColumnProperties();
+        EditTableProperties(&colors_, &layout_, 1);
+        ApplyColumnProperties(); // whatever the answer
     });
     connect(PMSetdefaultproperties, &QAction::triggered, this, [this] { RestoreDefaults(); });
     connect(Defaultcolumnwidth, &QAction::triggered, this, [this] { DefaultcolumnwidthClick(); });
@@ -455,12 +456,11 @@ void TDealingRatesLongFrame::PopupMenuPopup() {
         a->setEnabled(shown);
     for (QAction* a : {Drawingproperties1, ID_Tablefont->menuAction(), Defaultcolumnwidth})
         a->setEnabled(shown);
-    // Price alerts and the font sizes belong to subsystems that are not there yet.
+    // Price alerts belong to a subsystem that is not there yet.
     IDM_Setpricealert->setEnabled(false);
-    ID_Tablefont->menuAction()->setEnabled(shown && !ID_Tablefont->isEmpty());
-    IDM_Properties->setEnabled(ShowProperties != nullptr);
     if (!shown)
         return;
+    CheckFontSizeItem();
     const TCurrencyReferenceRatesModel* r = RowRecord(SelectedRow());
     if (!r)
         return;
@@ -541,6 +541,20 @@ void TDealingRatesLongFrame::SaveDefaultProperties() {
             LogFailure("TDealingRatesLongFrame.SaveDefaultProperties", e);
         }
     }
+}
+
+bool TDealingRatesLongFrame::GetDrawingSettings(TTableDrawingSettings& settings) const {
+    settings.Arrows = DrawArrows;
+    settings.Cells = DrawCells;
+    settings.FreshRates = DrawFreshRates;
+    return true;
+}
+
+void TDealingRatesLongFrame::SetDrawingSettings(const TTableDrawingSettings& settings) {
+    DrawArrows = settings.Arrows;
+    DrawCells = settings.Cells;
+    DrawFreshRates = settings.FreshRates;
+    VST()->viewport()->update();
 }
 
 void TDealingRatesLongFrame::SaveAdvProperties(pugi::xml_node adv) {

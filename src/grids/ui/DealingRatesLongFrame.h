@@ -31,13 +31,15 @@ public:
     void LocalizeCaptions();
     void RequestRefresh(void* sender, int32_t eventCode) override;
     // The frame's layout into the grid: widths captured, then visibility, alignment, order.
-    void ApplyColumnProperties();
+    void ApplyColumnProperties() override;
     void SaveToNode(pugi::xml_node parent);
     void LoadFromNode(const pugi::xml_node& element);
     void SaveAdvProperties(pugi::xml_node advProperty) override;
     void LoadAdvProperties(pugi::xml_node advProperty) override;
     void LoadDefaultProperties() override;
-    void SaveDefaultProperties();
+    void SaveDefaultProperties() override;
+    bool GetDrawingSettings(TTableDrawingSettings& settings) const override;
+    void SetDrawingSettings(const TTableDrawingSettings& settings) override;
     void RestoreDefaults();
 
     // A click on a cell with the button of the last mouse-down: a left click on a rate trades.
@@ -64,8 +66,6 @@ public:
 
     // The new-position dialog for the instrument at market (the program's dialog by default).
     std::function<void(TInstrumentModel& instrument, bool sell, double rate)> ShowNewPosition;
-    // The Table properties dialog on this frame; the item stays disabled while unset.
-    std::function<void(TDealingRatesLongFrame&)> ShowProperties;
 
     QAction* IDM_Buy_ = nullptr;
     QAction* IDM_Sell = nullptr;

@@ -1,5 +1,6 @@
 #include "grids/ui/ListWindows.h"
 
+#include "grids/ui/AccountInformationWindow.h"
 #include "grids/ui/ClosedPositionsWindow.h"
 #include "grids/ui/MessagesWindow.h"
 #include "grids/ui/OpenPositionsWindow.h"
@@ -32,10 +33,13 @@ void TListWindows::CreateListWindows() {
     manager.RegisterSingleInstance(summary_->WindowClassName(), summary_.get());
     closedPositions_ = std::make_unique<TClosedPositionsWindow>();
     manager.RegisterSingleInstance(closedPositions_->WindowClassName(), closedPositions_.get());
+    accounts_ = std::make_unique<TAccountInformationWindow>();
+    manager.RegisterSingleInstance(accounts_->WindowClassName(), accounts_.get());
 }
 
 void TListWindows::FreeListWindows() {
     // The reverse order of creation; each window leaves the window manager as it goes.
+    accounts_.reset();
     closedPositions_.reset();
     summary_.reset();
     orders_.reset();

@@ -5,6 +5,7 @@
 
 namespace korvane {
 
+class TAccountInformationWindow;
 class TClosedPositionsWindow;
 class TMessagesWindow;
 class TOpenPositionsWindow;
@@ -28,6 +29,7 @@ public:
     TSpreadsheetWindow* Spreadsheet() const { return spreadsheet_.get(); }
     TOpenPositionsWindow* OpenPositions() const { return openPositions_.get(); }
     TOrderListWindow* Orders() const { return orders_.get(); }
+    TAccountInformationWindow* Accounts() const { return accounts_.get(); }
     TSummaryByOpenPositionWin* Summary() const { return summary_.get(); }
     TClosedPositionsWindow* ClosedPositions() const { return closedPositions_.get(); }
 
@@ -36,6 +38,7 @@ private:
     std::unique_ptr<TSpreadsheetWindow> spreadsheet_;
     std::unique_ptr<TOpenPositionsWindow> openPositions_;
     std::unique_ptr<TOrderListWindow> orders_;
+    std::unique_ptr<TAccountInformationWindow> accounts_;
     std::unique_ptr<TSummaryByOpenPositionWin> summary_;
     std::unique_ptr<TClosedPositionsWindow> closedPositions_;
 };

@@ -128,6 +128,7 @@ void TSummaryOpenPositionFrame::BuildMenu() {
     Defaultcolumnwidth1 = item("Defaultcolumnwidth1", "Default column width");
     ID_Tablefont = popup_->addMenu(QStringLiteral("Table Font"));
     ID_Tablefont->setObjectName(QStringLiteral("ID_Tablefont"));
+    SetTableFontMenu(ID_Tablefont);
 
     auto onLine = [this](QAction* item, auto run) {
         connect(item, &QAction::triggered, this, [this, run] {
@@ -154,11 +155,10 @@ void TSummaryOpenPositionFrame::BuildMenu() {
         RequestRefresh(this, 0);
     });
     connect(Properties1, &QAction::triggered, this, [this] {
-        if (!Actions.ShowProperties)
-            return;
-        Actions.ShowProperties(*this);
+        EditTableProperties(&rowTypes_, &layout_, 2);
         ApplyLayoutToGrid();
         RequestRefresh(this, 0);
+        ApplyLayoutToGrid();
     });
     connect(PMSetdefaultproperties, &QAction::triggered, this, [this] {
         RestoreDefaultProperties();
@@ -298,12 +298,11 @@ void TSummaryOpenPositionFrame::PopupMenuPopup() {
     for (QAction* a : {CloseAllPosition, IDM_SelectedAccounts, IDM_SelectedAllAccounts, PM_SelectAccount,
                        PMSetdefaultproperties, Defaultcolumnwidth1})
         a->setEnabled(shown);
-    // The font sizes come with the Table properties dialog.
-    ID_Tablefont->menuAction()->setEnabled(shown && !ID_Tablefont->isEmpty());
-    Properties1->setEnabled(Actions.ShowProperties != nullptr);
+    ID_Tablefont->menuAction()->setEnabled(shown);
     IDM_ConverTo->clear();
     if (!shown)
         return;
+    CheckFontSizeItem();
     EnableSetDefaultItem(PMSetdefaultproperties);
     const TSummaryPosLine* line = SelectedLine();
     if (!line)

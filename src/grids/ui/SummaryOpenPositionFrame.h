@@ -26,8 +26,6 @@ public:
                            const std::string& side)>
             CloseAll;
         std::function<void(QWidget* owner)> SelectAccounts;
-        // The Table properties dialog on this frame; the item stays disabled while unset.
-        std::function<void(TSummaryOpenPositionFrame&)> ShowProperties;
     };
 
     explicit TSummaryOpenPositionFrame(QWidget* parent = nullptr);
