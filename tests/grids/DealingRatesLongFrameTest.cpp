@@ -1,9 +1,13 @@
 #include "market/MarketFixture.h"
 
+#include "gridbase/TableProperties.h"
 #include "grids/ui/DealingRatesLongFrame.h"
 #include "grids/ui/SpreadSheetFrame.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QMenu>
@@ -115,4 +119,23 @@ TEST_F(LongGrid, SavedFormKeepsLayoutAndSwitches) {
     EXPECT_TRUE(other.DrawArrows);
     EXPECT_FALSE(other.ColumnVisible(other.FindColumn("High")));
     EXPECT_TRUE(other.ColumnVisible(other.FindColumn("Low")));
+}
+
+TEST_F(LongGrid, PropertiesEditTheDrawingSwitchesColoursAndColumns) {
+    QStringList tabs;
+    SetTablePropertiesRunner([&](TTxtWndProperties& d) {
+        for (int i = 0; i < d.PageControl()->count(); ++i)
+            tabs << d.PageControl()->tabText(i);
+        EXPECT_FALSE(d.cbxArrows->isChecked());
+        d.cbxArrows->setChecked(true);
+        d.OKButton()->click();
+        return d.result();
+    });
+    frame.PopupMenuPopup();
+    ASSERT_TRUE(frame.IDM_Properties->isEnabled());
+    frame.IDM_Properties->trigger();
+    SetTablePropertiesRunner(nullptr);
+    EXPECT_GE(tabs.size(), 3) << "the dialog's own page, the row colours and the columns";
+    EXPECT_TRUE(frame.DrawArrows);
+    EXPECT_FALSE(frame.DefaultProperties());
 }
