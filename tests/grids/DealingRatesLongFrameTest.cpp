@@ -6,12 +6,12 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QPushButton>
-#include <QTabWidget>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
