@@ -313,14 +313,17 @@ bool SummaryNumberField(const std::string& field) {
     return false;
 }
 
-int CompareSummaryLines(const TSummaryPosLine& a, const TSummaryPosLine& b, const std::string& field) {
+int CompareSummaryLines(const TSummaryPosLine& a, const TSummaryPosLine& b, const std::string& field,
+                        bool descending) {
     if (SummaryNumberField(field)) {
         double x = 0, y = 0;
         const bool hasX = a.CellNumber(field, x), hasY = b.CellNumber(field, y);
         if (hasX && hasY)
             return x < y ? -1 : (x > y ? 1 : 0);
-        if (hasX != hasY)
-            return hasX ? -1 : 1; // numbers before texts and empty cells
+        if (hasX != hasY) { // numbers before texts and empty cells, whichever the order
+            const int first = hasX ? -1 : 1;
+            return descending ? -first : first;
+        }
     }
     return QString::compare(QString::fromStdString(a.CellText(field)),
                             QString::fromStdString(b.CellText(field)));

@@ -120,9 +120,10 @@ std::vector<TOpenPositionPtr> SummaryTrades(bool onlyMarkedAccounts);
 // The summary's field names in column order, and which of them are sorted as numbers.
 const std::vector<std::string>& SummaryFields();
 bool SummaryNumberField(const std::string& field);
-// Negative, 0 or positive as line a sorts before, with or after line b by the field (the total
-// line not considered): number columns by their numbers with texts and empty cells after them
-// (in text order), the other columns by text.
-int CompareSummaryLines(const TSummaryPosLine& a, const TSummaryPosLine& b, const std::string& field);
+// Negative, 0 or positive as line a sorts before, with or after line b by the field for the
+// order `descending` (the total line not considered): number columns by their numbers with texts
+// and empty cells after them in either order (in text order), the other columns by text.
+int CompareSummaryLines(const TSummaryPosLine& a, const TSummaryPosLine& b, const std::string& field,
+                        bool descending = false);
 
 } // namespace korvane

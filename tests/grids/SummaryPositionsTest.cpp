@@ -122,5 +122,8 @@ TEST_F(SummaryPositions, NumberColumnsSortByValueWithTextsAfterNumbers) {
     EXPECT_LT(CompareSummaryLines(nine, ten, "Lot"), 0);
     EXPECT_LT(CompareSummaryLines(ten, na, "Lot"), 0);
     EXPECT_GT(CompareSummaryLines(na, nine, "Lot"), 0);
+    // Descending, a line sorts first when the comparison is positive: texts still come last.
+    EXPECT_GT(CompareSummaryLines(ten, nine, "Lot", true), 0);
+    EXPECT_LT(CompareSummaryLines(na, nine, "Lot", true), 0);
     EXPECT_LT(CompareSummaryLines(nine, ten, "Cur1"), 0) << "text columns stay text";
 }

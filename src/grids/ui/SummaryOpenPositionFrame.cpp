@@ -51,7 +51,7 @@ public:
         const int last = SortOrder() == Qt::AscendingOrder ? 1 : -1;
         if (x.Total != y.Total)
             return x.Total ? last : -last;
-        return CompareSummaryLines(x, y, Column(column).FieldName);
+        return CompareSummaryLines(x, y, Column(column).FieldName, SortOrder() == Qt::DescendingOrder);
     }
     QVariant CellDecoration(int row, int, int role) const override {
         if (role != Qt::BackgroundRole)
