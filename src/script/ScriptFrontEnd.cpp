@@ -3,12 +3,16 @@
 #include "core/Dictionary.h"
 #include "platform/TextCase.h"
 #include "script/BuiltinCatalogue.h"
+#include "script/BuiltinSeries.h"
 
 #include <algorithm>
 
 namespace korvane {
 
 namespace {
+
+// A full calculation of at least this many bars evaluates built-ins over the whole series.
+constexpr int kWholeSeriesBars = 64;
 
 const std::vector<std::string> kFixedWords = {
     "LOW",    "HIGH",         "CLOSE",       "OPEN",  "L",         "H",   "C",      "O",
@@ -215,10 +219,26 @@ TScriptValue TexprScript::StatementValueAt(int index, int bar) const {
     return s->GetCurrent();
 }
 
+bool TexprScript::AllWholeSeries() const {
+    if (hasForwardReferences_ || StatementCount() == 0)
+        return false;
+    for (int k = 0; k < StatementCount(); ++k)
+        if (!Statement(k).Tree || !Statement(k).Tree->Root() ||
+            !IsWholeSeriesRoot(*Statement(k).Tree->Root()))
+            return false;
+    return true;
+}
+
 void TexprScript::Calculate(int from, int to, int context, bool finish, bool first) {
     from = std::max(from, 0);
     for (int i = 0; i < StatementCount(); ++i)
         Statement(i).Tree->ContextValue = context;
+    if (first && to - from + 1 >= kWholeSeriesBars && AllWholeSeries()) {
+        // Each statement reads only data arrays: one at a time over every bar.
+        for (int k = 0; k < StatementCount(); ++k)
+            Statement(k).Current = EvaluateWholeSeries(*Statement(k).Tree->Root(), from, to, seriesBuffers_);
+        from = to + 1;
+    }
     for (int bar = from; bar <= to; ++bar) {
         const bool firstBar = first && bar == from;
         // Placeholders: while statement k runs for this bar, later statements still show their

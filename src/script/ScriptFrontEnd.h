@@ -1,4 +1,5 @@
 #pragma once
+#include "script/BuiltinSeries.h"
 #include "script/ExprTree.h"
 #include "script/NameTable.h"
 #include "script/ScriptTokenizer.h"
@@ -56,6 +57,8 @@ private:
     void CheckStatementName(const std::string& name, int position) const;
     void ParseStatements();
     void ResolveForwardReferences();
+    // Every statement is a built-in over a data array that has a whole-series evaluation.
+    bool AllWholeSeries() const;
 
     std::string text_;
     TVarSet statements_;
@@ -69,6 +72,7 @@ private:
     std::unique_ptr<TNameSpace> ownNameSpace_;
     Tpackage package_;
     bool hasForwardReferences_ = false; // without them no statement needs a placeholder
+    TSeriesBuffers seriesBuffers_;
 };
 
 // The 20 price array names a user function shares with its caller.
