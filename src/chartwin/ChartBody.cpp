@@ -1,5 +1,6 @@
 #include "chartwin/ChartBody.h"
 
+#include "chart/GraphicsScreen.h"
 #include "chart/GraphicsSet.h"
 #include "chart/LogicalLayers.h"
 #include "chart/ScreenConstants.h"
@@ -222,6 +223,18 @@ TGrFrame* TGrFrameSet::AddPane(uint32_t kind, int16_t valueType, std::unique_ptr
         },
         Qt::QueuedConnection);
     return pane;
+}
+
+TGrFrame* TGrFrameSet::AddPaneForNewModel(uint32_t kind, int16_t valueType, double uniqueId) {
+    if (!GetPricePane() || !model_)
+        return nullptr;
+    auto set = std::make_unique<TGraphicsSet>(&timeAxis_, model_, layers_.FirstLayer());
+    model_->GraphicsSets().Add(set.get());
+    auto contents = std::make_unique<TLogicalLayerSet>();
+    contents->Layers = GetPricePane()->LogicalLayerSet() ? GetPricePane()->LogicalLayerSet()->Layers : nullptr;
+    set->LogicalLayer = contents->Layers ? contents->Layers->FirstLogicalLayer() : nullptr;
+    contents->AddGraphicsSet(std::move(set));
+    return AddPane(kind, valueType, std::move(contents), uniqueId);
 }
 
 int TGrFrameSet::RemovePane(TGrFrame* pane) {

@@ -9,6 +9,7 @@
 #include "chartwin/ChartPane.h"
 #include "chartwin/PaneRefreshFlags.h"
 #include "market/CandleIntervals.h"
+#include "market/CurrencyReferenceRatesContainer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -143,6 +144,12 @@ void ZoomPrice(TGrFrameSet& body, bool in) {
     const double u = axis.TimeScale();
     const double factor = ScrnConst().PriceZoomFactor;
     if (in) {
+        // Under two points on screen is as far as zooming in goes.
+        TGraphicsScreen* model = body.ChartModel();
+        const TCurrencyReferenceRatesModel* ref =
+            model ? CurrencyReferenceRatesContainer().FindByInstrumentId(model->InstrumentId()) : nullptr;
+        if (ref && ref->PointSize > 0 && r0 / ref->PointSize < 2)
+            return;
         if (!axis.IsScaleSane(u / factor))
             return;
         axis.SetAutoFit(false);

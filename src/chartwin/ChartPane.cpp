@@ -20,13 +20,16 @@
 namespace korvane {
 
 namespace {
-constexpr int RulesForeground = 19, RulesBackground = 20, ActiveBorder = 21, InactiveBorder = 22;
-constexpr int RulesFont = 0;
+constexpr int ActiveBorder = 21, InactiveBorder = 22;
 constexpr int TradingSystemRowHeight = 15, TradingSystemRowExtra = 5;
 constexpr int ToolPanelNarrow = 1;
 
 // A positive minimum for screens taller than the constants cover.
 constexpr int TallScreenMinHeight = 100;
+
+// The trading systems of the price pane that show trends: one row each. None run on charts
+// before the trading systems are attached to them.
+int TrendSystemRows() { return 0; }
 } // namespace
 
 bool IsPriceKind(uint32_t kind) {
@@ -127,7 +130,7 @@ int TGrFrame::FrameCanResize(int newHeight) const {
     if ((kind_ & 0xFFFF) != panekind::TradingSystem)
         return std::max(newHeight, GetMinHeight());
     if (body_ && body_->GetPricePane())
-        return 0 * TradingSystemRowHeight + TradingSystemRowExtra; // no trading system shows trends yet
+        return TrendSystemRows() * TradingSystemRowHeight + TradingSystemRowExtra;
     return newHeight;
 }
 

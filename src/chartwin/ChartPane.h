@@ -136,7 +136,7 @@ private:
     class TPriceScale;
     void PaintGridLines(TCanvas& canvas, bool print, int width, int height);
     void PaintPriceTicks(TCanvas& canvas, bool print, int width, int height);
-    void PaintObjects(TCanvas& canvas, bool print);
+    void PaintObjects(TCanvas& canvas);
     void PlaceChildren();
 
     TGrFrameSet* body_;

@@ -45,8 +45,8 @@ TGraphBase_Window::TGraphBase_Window(QWidget* parent) : TBase_Window(ChartWindow
     stack_->setCurrentWidget(loadingLabel_);
     setCentralWidget(mainTabSheet_);
     pricePaneId_ = Now();
-    KOInternalMessageHolder().RegisterTarget(this, 0);
-    ChartWindowList().Add(this);
+    KOInternalMessageHolder().RegisterTarget(MailboxTarget(), 0);
+    ChartWindowList().Add(this, MailboxTarget());
 }
 
 TGraphBase_Window::~TGraphBase_Window() {
@@ -65,7 +65,7 @@ void TGraphBase_Window::FillCaptionVars(TVarParser& vars) const {
 }
 
 void TGraphBase_Window::InitChart(int32_t instrumentId, int32_t intervalCode, const std::string& side, int chartType) {
-    KOInternalMessageHolder().MessageOf(this, 0).Bind(instrumentId, intervalCode);
+    KOInternalMessageHolder().MessageOf(MailboxTarget(), 0).Bind(instrumentId, intervalCode);
     instrumentId_ = instrumentId;
     chartType_ = chartType;
     interval_ = intervalCode;
@@ -92,13 +92,13 @@ void TGraphBase_Window::InitChart(int32_t instrumentId, int32_t intervalCode, co
     layers_.AddNew("USD/EUR", 100);
     model_ = GraphicsScreenContainer().CreateScreen(instrumentId, intervalCode, side, type, layers_.LastLogicalLayer(),
                                                     body_->Layers().FirstLayer(), &body_->TimeAxis());
-    model_->Window = this;
+    model_->Window = MailboxTarget();
     // New bars and data repaint this window through its own mailbox, like every other producer.
     model_->OnDataLoaded = [this](TGraphicsScreen&) {
-        KOInternalMessageHolder().PostTo(chartflag::NewRates | chartflag::Relayout, this, 0);
+        KOInternalMessageHolder().PostTo(chartflag::NewRates | chartflag::Relayout, MailboxTarget(), 0);
     };
     model_->OnAfterUpdate = [this](TGraphicsScreen&) {
-        KOInternalMessageHolder().PostTo(chartflag::NewRates, this, 0);
+        KOInternalMessageHolder().PostTo(chartflag::NewRates, MailboxTarget(), 0);
     };
     body_->SetChartModel(model_.get());
 
@@ -121,10 +121,6 @@ void TGraphBase_Window::SetListCaption() {
     setWindowTitle(QString::fromStdString(WindowCaption()));
 }
 
-void TGraphBase_Window::Localize() {
-    TBase_Window::Localize();
-}
-
 void TGraphBase_Window::PostToInstrumentWindows(uint64_t flags) const {
     KOInternalMessageHolder().PostToBound(instrumentId_, flags);
 }
@@ -136,7 +132,15 @@ void TGraphBase_Window::resizeEvent(QResizeEvent* event) {
 }
 
 void TGraphBase_Window::showEvent(QShowEvent* event) {
+    const bool first = FirstShowPending();
     TBase_Window::showEvent(event);
+    if (first) {
+        QPalette palette = loadingLabel_->palette();
+        palette.setColor(QPalette::Window, QColor(0, 96, 192));
+        loadingLabel_->setPalette(palette);
+        if (body_)
+            SetLoadingStyle(errorStyle_);
+    }
     if (body_)
         body_->GrPanelResize();
 }

@@ -57,10 +57,11 @@ public:
     // IManagedWindow
     pugi::xml_node SavePlacementToXML(pugi::xml_node parent) override;
     void LoadPlacementFromXML(const pugi::xml_node& node) override;
-    void Localize() override;
 
     // Raises bits on every chart window of this instrument (they repaint on their next message).
     void PostToInstrumentWindows(uint64_t flags) const;
+    // The target of the window's mailbox (KOInternalMessageHolder, id 0).
+    const void* MailboxTarget() const { return this; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

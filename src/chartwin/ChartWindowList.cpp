@@ -8,10 +8,10 @@
 
 namespace korvane {
 
-void TGraphBase_WindowList::Add(IChartStateTarget* window) {
+void TGraphBase_WindowList::Add(IChartStateTarget* window, const void* mailboxTarget) {
     std::lock_guard guard(lock_);
     if (std::none_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.Window == window; }))
-        entries_.push_back({window, nextSerial_++});
+        entries_.push_back({window, mailboxTarget, nextSerial_++});
 }
 
 void TGraphBase_WindowList::Remove(IChartStateTarget* window) {
@@ -70,7 +70,7 @@ void TGraphBase_WindowThread::RunPass() {
     for (const TGraphBase_WindowList::Entry& entry : list_.entries_) {
         if (terminated_)
             return;
-        const uint32_t flags = static_cast<uint32_t>(mailboxes_.MessageOf(entry.Window, 0).TakeFlags());
+        const uint32_t flags = static_cast<uint32_t>(mailboxes_.MessageOf(entry.Mailbox, 0).TakeFlags());
         if (flags == 0 || terminated_)
             continue;
         // Two words of capture stay inside std::function's own storage: no allocation of ours.

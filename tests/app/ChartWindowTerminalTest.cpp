@@ -59,6 +59,10 @@ TEST_F(Terminal, ADesktopChartNodeOpensAFiveMinuteBidChartWithItsHistory) {
     EXPECT_EQ(back.attribute("CurrentGraphType").as_int(), 0);
     EXPECT_EQ(back.attribute("CandleFrameUniqueID").as_double(), 46000.5);
 
+    // The server's quotes move the chart: the caption's rate and time follow them.
+    const std::string first = window->WindowCaption();
+    EXPECT_TRUE(PumpUntil([&] { return window->WindowCaption() != first; }, 20000)) << first;
+
     if (const char* shot = std::getenv("KORVANE_CHART_SHOT")) {
         window->resize(900, 560);
         PumpUntil([] { return false; }, 3000); // a few quotes move the chart

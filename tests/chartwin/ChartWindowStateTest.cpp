@@ -8,7 +8,10 @@
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartWindow.h"
 #include "chartwin/PaneOverlays.h"
+#include "chartwin/ChartWindowList.h"
 #include "core/ChartUpdateFlags.h"
+#include "core/KOInternalMessageHolder.h"
+#include "core/MainThread.h"
 #include "core/DateTime.h"
 #include "market/CandleIntervals.h"
 #include "market/MarketFixture.h"
@@ -134,4 +137,13 @@ TEST_F(ChartWindowStateTest, TimeZoomInAndOutReturnsToTheSameScale) {
     Body().ZoomOutTime();
     EXPECT_NEAR(axis.TimeScale(), scale, scale * 1e-12);
     EXPECT_NEAR(axis.arcScalerate, arc, 1e-12);
+}
+
+TEST_F(ChartWindowStateTest, BitsRaisedForTheInstrumentReachTheWindowThroughTheUpdateThread) {
+    AddBars(5);
+    TGraphBase_WindowThread thread(ChartWindowList(), KOInternalMessageHolder());
+    KOInternalMessageHolder().PostToBound(1, chartflag::NewRates);
+    thread.RunPass();
+    DrainMainThreadQueue();
+    EXPECT_TRUE(window.ChartShown());
 }

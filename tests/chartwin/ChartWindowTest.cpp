@@ -53,10 +53,12 @@ TEST_F(ChartWindowTest, WindowsOfOneInstrumentAndIntervalShareTheAddressNotTheMa
     TGraphBase_Window a, b;
     a.InitChart(3, 15, "S", 0);
     b.InitChart(3, 15, "B", 0);
-    EXPECT_NE(&KOInternalMessageHolder().MessageOf(&a, 0), &KOInternalMessageHolder().MessageOf(&b, 0));
+    TKOInternalMessage& boxA = KOInternalMessageHolder().MessageOf(a.MailboxTarget(), 0);
+    TKOInternalMessage& boxB = KOInternalMessageHolder().MessageOf(b.MailboxTarget(), 0);
+    EXPECT_NE(&boxA, &boxB);
     KOInternalMessageHolder().PostToBoundTag(3, 15, chartflag::IndicatorData);
-    EXPECT_EQ(KOInternalMessageHolder().MessageOf(&a, 0).TakeFlags() & chartflag::IndicatorData, chartflag::IndicatorData);
-    EXPECT_EQ(KOInternalMessageHolder().MessageOf(&b, 0).TakeFlags() & chartflag::IndicatorData, chartflag::IndicatorData);
+    EXPECT_EQ(boxA.TakeFlags() & chartflag::IndicatorData, chartflag::IndicatorData);
+    EXPECT_EQ(boxB.TakeFlags() & chartflag::IndicatorData, chartflag::IndicatorData);
 }
 
 TEST_F(ChartWindowTest, DesktopAttributesComeBack) {
@@ -86,4 +88,17 @@ TEST_F(ChartWindowTest, DesktopAttributesComeBack) {
     EXPECT_EQ(loaded.ChartType(), 5);
     ASSERT_NE(loaded.Body()->GetPricePane(), nullptr);
     EXPECT_EQ(loaded.Body()->GetPricePane()->UniqueID(), loaded.PricePaneUniqueID());
+}
+
+TEST_F(ChartWindowTest, APaneForANewModelJoinsAndLeavesTheChartModel) {
+    TGraphBase_Window window;
+    window.InitChart(1, 5, "S", 0);
+    TGraphicsScreen& model = *window.ChartModel();
+    const int before = model.GraphicsSets().Count();
+    TGrFrame* pane = window.Body()->AddPaneForNewModel(panekind::TradingSystem, 0, 46000.75);
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(model.GraphicsSets().Count(), before + 1);
+    EXPECT_EQ(window.Body()->IndexOfPaneById(46000.75), 1);
+    EXPECT_EQ(window.Body()->RemovePane(pane), 0);
+    EXPECT_EQ(model.GraphicsSets().Count(), before);
 }
