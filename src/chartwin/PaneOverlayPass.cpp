@@ -29,7 +29,8 @@ namespace {
 namespace color {
 constexpr int LstPayLineClr = 4, LstPayTxtBkClr = 5, BackColor = 17, SignalLabelsColor = 31,
               SignalLabelsTxtBkClr = 32, CombColor = 35, MaxLLineClr = 41, MaxLTxtBkClr = 42, MinLLineClr = 43,
-              MinLTxtBkClr = 44, BackMColor = 66;
+              MinLTxtBkClr = 44, BackMColor = 66, LastPriceBoxBorder = 112, MaxPriceBoxBorder = 113,
+              MinPriceBoxBorder = 114;
 }
 namespace integer {
 constexpr int LastPayLineWidth = 1, SignalLabelsLineWidth = 14, LastPayLineLabelWidth = 15, MarketClarity = 16,
@@ -170,15 +171,31 @@ void TPaneOverlayPass::PaintIndicatorLabels(TCanvas& canvas, const TPaneOverlayC
     }
 }
 
+TGraphicsView* TPaneOverlayPass::PriceLineView(const TPaneOverlayContext& pane) {
+    for (int i = 0; i < pane.Model->ViewCount(); ++i) {
+        TGraphicsView* view = pane.Model->View(i);
+        if (view->Active && view->ShowCurrentRateLine && view->CurrentRates())
+            return view;
+    }
+    return nullptr;
+}
+
+void TPaneOverlayPass::AttachPeriodLines(const TPaneOverlayContext& pane, TGraphicsView& view) {
+    const TlastPay& last = view.CurrentRateLine();
+    const auto period = [&](TlastPay& line, const TlastPay& source) {
+        line.SetAxes(last.TimeAxis(), last.PriceAxis());
+        line.SetLayer(last.Layer());
+        line.Records = &zones_;
+        line.LabelText = pane.HighLowCaption + " " + source.LabelText;
+    };
+    period(*maxLine_, view.HighLine());
+    period(*minLine_, view.LowLine());
+}
+
 void TPaneOverlayPass::PaintPriceLines(TCanvas& canvas, const TPaneOverlayContext& pane) {
     if (!pane.Model || !pane.PricePane)
         return;
-    TGraphicsView* view = nullptr;
-    for (int i = 0; i < pane.Model->ViewCount() && !view; ++i) {
-        TGraphicsView* candidate = pane.Model->View(i);
-        if (candidate->Active && candidate->ShowCurrentRateLine && candidate->CurrentRates())
-            view = candidate;
-    }
+    TGraphicsView* view = PriceLineView(pane);
     if (!view)
         return;
     const auto look = [&](TlastPay& line, int style, int background, int lineColor, int width, int fontIndex,
@@ -197,14 +214,7 @@ void TPaneOverlayPass::PaintPriceLines(TCanvas& canvas, const TPaneOverlayContex
          font::LastPayFont, integer::LastPayLineLabelWidth);
     const bool shortInterval = IsHighLowInterval(pane.Interval);
     if (shortInterval) {
-        const auto period = [&](TlastPay& line, const TlastPay& source) {
-            line.SetAxes(last.TimeAxis(), last.PriceAxis());
-            line.SetLayer(last.Layer());
-            line.Records = &zones_;
-            line.LabelText = pane.HighLowCaption + " " + source.LabelText;
-        };
-        period(*maxLine_, view->HighLine());
-        period(*minLine_, view->LowLine());
+        AttachPeriodLines(pane, *view);
         look(*maxLine_, integer::MaxLLineStyle, color::MaxLTxtBkClr, color::MaxLLineClr, integer::MaxLLineWidth,
              font::MaxLFont, integer::MaxLLineLabelWidth);
         look(*minLine_, integer::MinLLineStyle, color::MinLTxtBkClr, color::MinLLineClr, integer::MinLLineWidth,
@@ -225,6 +235,62 @@ void TPaneOverlayPass::PaintPriceLines(TCanvas& canvas, const TPaneOverlayContex
         minLine_->LabelHidden = onScale;
         minLine_->Paint(canvas, context);
     }
+}
+
+void TPaneOverlayPass::PaintPriceScaleBoxes(TCanvas& canvas, const TPaneOverlayContext& pane, int width,
+                                            int tickLength) {
+    boxes_ = {};
+    if (!pane.Model || !pane.PriceKind || Integer(pane, integer::LpLabelKind) != 0)
+        return;
+    TGraphicsView* view = PriceLineView(pane);
+    if (!view)
+        return;
+    const TPen pen = canvas.Pen();
+    const TBrush brush = canvas.Brush();
+    const TFontDesc savedFont = canvas.Font();
+    // A box open to the right around the row, the text inside it.
+    const auto box = [&](int row, int borderIndex, int fillIndex, int fontIndex, int borderColorIndex,
+                         const std::string& text) {
+        const int w = std::max(1, Integer(pane, borderIndex));
+        TFontDesc font = Font(pane, fontIndex);
+        if (pane.Printing && pane.Provider && pane.Provider->PrintMode() == 1)
+            font.Color = clBlack;
+        canvas.SetFont(font);
+        const int t = int(std::lround(canvas.TextExtent("9").cy / 2.0));
+        const int shift = int(std::lround(w / 2.0 + 0.1));
+        TRect r{int(std::lround(tickLength / 2.0)) + w / 2, row - t - w / 2, width, shift + t + row};
+        TColor fill = Color(pane, fillIndex);
+        if (pane.Printing && pane.Provider && pane.Provider->PrintMode() == 1)
+            fill = clWhite;
+        canvas.SetPen(TPen{Color(pane, borderColorIndex), TPenStyle::Solid, w, TPenMode::Copy});
+        canvas.SetBrush(TBrush{fill, TBrushStyle::Solid, {}});
+        canvas.Rectangle(TRect{r.Left, r.Top, 65535, r.Bottom});
+        canvas.TextOut(r.Left + w, r.Top + shift, text);
+        return r;
+    };
+    const auto priceText = [&](double price) {
+        return Trimmed(FormatFixed(price, 15, view->CurrentRateLine().PriceDecimals));
+    };
+    try {
+        if (IsHighLowInterval(pane.Interval) && !zones_.Empty()) {
+            AttachPeriodLines(pane, *view);
+            if (Integer(pane, integer::MaxLVisible) == 1)
+                boxes_.Highest = box(maxLine_->GetLabelY(1), integer::MaxLLineLabelWidth, color::MaxLTxtBkClr,
+                                     font::MaxLFont, color::MaxPriceBoxBorder, priceText(view->HighLine().LabelPrice));
+            if (Integer(pane, integer::MinLVisible) == 1)
+                boxes_.Lowest = box(minLine_->GetLabelY(1), integer::MinLLineLabelWidth, color::MinLTxtBkClr,
+                                    font::MinLFont, color::MinPriceBoxBorder, priceText(view->LowLine().LabelPrice));
+        }
+        const TlastPay& last = view->CurrentRateLine();
+        boxes_.Last = box(last.PriceAxis() ? last.PriceAxis()->ValueToPixel(last.LabelPrice) : 0,
+                          integer::LastPayLineLabelWidth, color::LstPayTxtBkClr, font::LastPayFont,
+                          color::LastPriceBoxBorder, last.LabelText);
+    } catch (const std::exception& e) {
+        LogFailure("Painting the price-scale boxes", e);
+    }
+    canvas.SetPen(pen);
+    canvas.SetBrush(brush);
+    canvas.SetFont(savedFont);
 }
 
 void TPaneOverlayPass::PaintSpreadBand(TCanvas& canvas, const TPaneOverlayContext& pane) {

@@ -300,3 +300,34 @@ TEST(PaneItemInfo, FieldsFollowTheChartType) {
               "Date = 03/04/26 10:05:30;  high = " + brick.HighText() + ";  low = " + brick.LowText() +
                   ";  Number = 7");
 }
+
+TEST_F(OverlayPass, PriceBoxesSitOnTheScaleWhenTheLabelsDo) {
+    Chart(60, 30);
+    screen->CandleView()->SetCurrentValue(1.2);
+    screen->CandleView()->HighLine().SetLabelPrice(1.2951);
+    Refresh();
+    TVGridDescr& prices = Prices();
+    pane.PriceKind = true;
+    properties.Colors[5] = 0x00FFFF;  // "lstPayTxtBkClr"
+    properties.Colors[42] = 0xFF00FF; // "maxLTxtBkClr"
+    properties.Integers[26] = 1;      // "maxLVisible"
+    properties.Integers[25] = 0;      // "minLVisible"
+    properties.Integers[15] = 1;      // "lastPayLineLabelWidth"
+    properties.Integers[31] = 0;      // "lpLabelKind": on the scale
+    TImageCanvas scale(60, 220);
+    overlays.PaintPriceScaleBoxes(scale.Canvas(), pane, 60, 6);
+    const auto& boxes = overlays.PriceBoxes();
+    const int row = prices.ValueToPixel(1.2);
+    EXPECT_EQ(boxes.Last.Left, 3);
+    EXPECT_EQ(boxes.Last.Right, 60);
+    EXPECT_LT(boxes.Last.Top, row);
+    EXPECT_GT(boxes.Last.Bottom, row);
+    EXPECT_EQ(scale.At(4, boxes.Last.Top + 2), 0x00FFFFu) << "filled below its top border";
+    EXPECT_EQ(boxes.Highest.Right, 60) << "the highest box with the period lines";
+    EXPECT_EQ(boxes.Lowest, TRect{}) << "the lowest box is off";
+    EXPECT_LT(boxes.Highest.Top, prices.ValueToPixel(overlays.Zones().Last().High));
+
+    properties.Integers[31] = 1; // labels inside the pane
+    overlays.PaintPriceScaleBoxes(scale.Canvas(), pane, 60, 6);
+    EXPECT_EQ(overlays.PriceBoxes().Last, TRect{});
+}
