@@ -131,7 +131,19 @@ void TPaneOverlayPass::PaintViewGroups(TCanvas& canvas, const TPaneOverlayContex
         }
         Tgroup& items = view.PaintGroup();
         if (pane.DraggingObjects) {
-            items.Paint(canvas, base);
+            // The plain painter: selected members paint without their comments, which are
+            // being dragged with them.
+            if (items.Layer() && !items.Layer()->IsVisible())
+                continue;
+            for (TBg* member : items.Members()) {
+                TBg* comment = member->GetComment();
+                const bool dragged = comment && pane.Selection && pane.Selection->Contains(member);
+                if (dragged)
+                    member->SetCommentRef(nullptr);
+                member->Paint(canvas, base);
+                if (dragged)
+                    member->SetCommentRef(comment);
+            }
             continue;
         }
         TPaintContext context = base;

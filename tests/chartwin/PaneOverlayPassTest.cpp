@@ -8,6 +8,7 @@
 #include "chart/GraphicsSet.h"
 #include "chart/Layers.h"
 #include "chart/SignalLabel.h"
+#include "chart/StandInObjects.h"
 #include "market/HiLowContainer.h"
 #include "market/HistoryFixture.h"
 #include "script/DataContainers.h"
@@ -330,4 +331,46 @@ TEST_F(OverlayPass, PriceBoxesSitOnTheScaleWhenTheLabelsDo) {
     properties.Integers[31] = 1; // labels inside the pane
     overlays.PaintPriceScaleBoxes(scale.Canvas(), pane, 60, 6);
     EXPECT_EQ(overlays.PriceBoxes().Last, TRect{});
+}
+
+namespace {
+
+// Paints its name, then its comment.
+struct TCommented : TStandIn {
+    using TStandIn::TStandIn;
+    void Paint(TCanvas& canvas, const TPaintContext& context) override {
+        TStandIn::Paint(canvas, context);
+        if (TBg* comment = GetComment())
+            comment->Paint(canvas, context);
+    }
+};
+
+} // namespace
+
+TEST_F(OverlayPass, WhileObjectsAreDraggedSelectedItemsPaintWithoutTheirComments) {
+    Chart(60, 2);
+    std::vector<std::string> painted;
+    TChartObjectContext context{nullptr, nullptr, &time, nullptr, &layers.Items(0), &layers};
+    TCommented plain(context, TChartObjectKind::Other, "plain"), selected(context, TChartObjectKind::Other, "selected");
+    for (TCommented* object : {&plain, &selected}) {
+        auto comment = std::make_unique<TStandIn>(context, TChartObjectKind::Comment, object->Name + " comment");
+        comment->Painted = &painted;
+        object->Painted = &painted;
+        object->SetComment(std::move(comment));
+    }
+    TBg* selectedComment = selected.GetComment();
+    Tgroup& items = screen->CandleView()->PaintGroup();
+    items.Clear(false);
+    items.AddUnchecked(&plain);
+    items.AddUnchecked(&selected);
+    Tgroup selection(context);
+    selection.AddUnchecked(&selected);
+    pane.Selection = &selection;
+    pane.DraggingObjects = true;
+    TImageCanvas image(100, 100);
+    overlays.PaintViewGroups(image.Canvas(), pane);
+    EXPECT_EQ(painted, (std::vector<std::string>{"plain", "plain comment", "selected"}));
+    EXPECT_EQ(selected.GetComment(), selectedComment) << "the comment comes back after the paint";
+    items.Clear(false);
+    selection.Clear(false);
 }
