@@ -13,9 +13,9 @@
 #include "core/Dictionary.h"
 #include "core/FloatText.h"
 #include "market/HiLowContainer.h"
+#include "script/DataContainers.h"
 #include "settings/ChartsPropertyHolder.h"
 #include "settings/ProgramOptions.h"
-#include "script/DataContainers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,15 +28,15 @@ namespace {
 // Chart property slots the overlays read.
 namespace color {
 constexpr int LstPayLineClr = 4, LstPayTxtBkClr = 5, BackColor = 17, SignalLabelsColor = 31,
-              SignalLabelsTxtBkClr = 32, CombColor = 35, MaxLLineClr = 41, MaxLTxtBkClr = 42, MinLLineClr = 43,
-              MinLTxtBkClr = 44, BackMColor = 66, LastPriceBoxBorder = 112, MaxPriceBoxBorder = 113,
-              MinPriceBoxBorder = 114;
+              SignalLabelsTxtBkClr = 32, CombColor = 35, MaxLLineClr = 41, MaxLTxtBkClr = 42,
+              MinLLineClr = 43, MinLTxtBkClr = 44, BackMColor = 66, LastPriceBoxBorder = 112,
+              MaxPriceBoxBorder = 113, MinPriceBoxBorder = 114;
 }
 namespace integer {
-constexpr int LastPayLineWidth = 1, SignalLabelsLineWidth = 14, LastPayLineLabelWidth = 15, MarketClarity = 16,
-              MaxLLineWidth = 21, MaxLLineLabelWidth = 22, MinLLineWidth = 23, MinLLineLabelWidth = 24,
-              MinLVisible = 25, MaxLVisible = 26, LpLabelKind = 31, LastPayLineStyle = 130, MinLLineStyle = 131,
-              MaxLLineStyle = 132;
+constexpr int LastPayLineWidth = 1, SignalLabelsLineWidth = 14, LastPayLineLabelWidth = 15,
+              MarketClarity = 16, MaxLLineWidth = 21, MaxLLineLabelWidth = 22, MinLLineWidth = 23,
+              MinLLineLabelWidth = 24, MinLVisible = 25, MaxLVisible = 26, LpLabelKind = 31,
+              LastPayLineStyle = 130, MinLLineStyle = 131, MaxLLineStyle = 132;
 }
 namespace font {
 constexpr int LastPayFont = 1, SignalLabelsFont = 8, MaxLFont = 11, MinLFont = 12;
@@ -91,7 +91,16 @@ std::string Trimmed(std::string text) {
 
 bool IsHighLowInterval(int32_t interval) {
     switch (interval) {
-    case 1: case 5: case 7: case 10: case 15: case 24: case 30: case 60: case 120: case 240:
+    case 1:
+    case 5:
+    case 7:
+    case 10:
+    case 15:
+    case 24:
+    case 30:
+    case 60:
+    case 120:
+    case 240:
         return true;
     default:
         return false;
@@ -148,7 +157,8 @@ void TPaneOverlayPass::PaintViewGroups(TCanvas& canvas, const TPaneOverlayContex
         }
         TPaintContext context = base;
         if (instance)
-            context.LayerCheck = LayerShown(pane, instance->IsTradingSystem() ? "TradingSystems" : "Indicators") ? 1 : 2;
+            context.LayerCheck =
+                LayerShown(pane, instance->IsTradingSystem() ? "TradingSystems" : "Indicators") ? 1 : 2;
         items.SetCorrectorAll(provider);
         items.PaintMembers(canvas, context);
         items.SetCorrectorAll(nullptr);
@@ -167,7 +177,9 @@ void TPaneOverlayPass::PaintIndicatorLabels(TCanvas& canvas, const TPaneOverlayC
         const bool system = instance->IsTradingSystem();
         if (!LayerShown(pane, system ? "TradingSystems" : "Indicators"))
             continue;
-        label->Layer = pane.Layers ? pane.Layers->FindLayer(system ? "TradingSystemLabels" : "IndicatorLabels") : nullptr;
+        label->Layer = pane.Layers
+                           ? pane.Layers->FindLayer(system ? "TradingSystemLabels" : "IndicatorLabels")
+                           : nullptr;
         label->Provider = pane.Provider;
         label->Caption = instance->GetParamsText();
         label->Font = Font(pane, font::SignalLabelsFont);
@@ -222,15 +234,15 @@ void TPaneOverlayPass::PaintPriceLines(TCanvas& canvas, const TPaneOverlayContex
         line.SetCorrector(pane.Provider);
     };
     TlastPay& last = view->CurrentRateLine();
-    look(last, integer::LastPayLineStyle, color::LstPayTxtBkClr, color::LstPayLineClr, integer::LastPayLineWidth,
-         font::LastPayFont, integer::LastPayLineLabelWidth);
+    look(last, integer::LastPayLineStyle, color::LstPayTxtBkClr, color::LstPayLineClr,
+         integer::LastPayLineWidth, font::LastPayFont, integer::LastPayLineLabelWidth);
     const bool shortInterval = IsHighLowInterval(pane.Interval);
     if (shortInterval) {
         AttachPeriodLines(pane, *view);
-        look(*maxLine_, integer::MaxLLineStyle, color::MaxLTxtBkClr, color::MaxLLineClr, integer::MaxLLineWidth,
-             font::MaxLFont, integer::MaxLLineLabelWidth);
-        look(*minLine_, integer::MinLLineStyle, color::MinLTxtBkClr, color::MinLLineClr, integer::MinLLineWidth,
-             font::MinLFont, integer::MinLLineLabelWidth);
+        look(*maxLine_, integer::MaxLLineStyle, color::MaxLTxtBkClr, color::MaxLLineClr,
+             integer::MaxLLineWidth, font::MaxLFont, integer::MaxLLineLabelWidth);
+        look(*minLine_, integer::MinLLineStyle, color::MinLTxtBkClr, color::MinLLineClr,
+             integer::MinLLineWidth, font::MinLFont, integer::MinLLineLabelWidth);
     }
     // Labels of kind 0 sit on the price scale, which paints them.
     const bool onScale = Integer(pane, integer::LpLabelKind) == 0;
@@ -287,11 +299,13 @@ void TPaneOverlayPass::PaintPriceScaleBoxes(TCanvas& canvas, const TPaneOverlayC
         if (IsHighLowInterval(pane.Interval) && !zones_.Empty()) {
             AttachPeriodLines(pane, *view);
             if (Integer(pane, integer::MaxLVisible) == 1)
-                boxes_.Highest = box(maxLine_->GetLabelY(1), integer::MaxLLineLabelWidth, color::MaxLTxtBkClr,
-                                     font::MaxLFont, color::MaxPriceBoxBorder, priceText(view->HighLine().LabelPrice));
+                boxes_.Highest =
+                    box(maxLine_->GetLabelY(1), integer::MaxLLineLabelWidth, color::MaxLTxtBkClr,
+                        font::MaxLFont, color::MaxPriceBoxBorder, priceText(view->HighLine().LabelPrice));
             if (Integer(pane, integer::MinLVisible) == 1)
-                boxes_.Lowest = box(minLine_->GetLabelY(1), integer::MinLLineLabelWidth, color::MinLTxtBkClr,
-                                    font::MinLFont, color::MinPriceBoxBorder, priceText(view->LowLine().LabelPrice));
+                boxes_.Lowest =
+                    box(minLine_->GetLabelY(1), integer::MinLLineLabelWidth, color::MinLTxtBkClr,
+                        font::MinLFont, color::MinPriceBoxBorder, priceText(view->LowLine().LabelPrice));
         }
         const TlastPay& last = view->CurrentRateLine();
         boxes_.Last = box(last.PriceAxis() ? last.PriceAxis()->ValueToPixel(last.LabelPrice) : 0,
@@ -311,7 +325,8 @@ void TPaneOverlayPass::PaintSpreadBand(TCanvas& canvas, const TPaneOverlayContex
         return;
     TGraphicsView* view = nullptr;
     for (int i = 0; i < pane.Model->ViewCount() && !view; ++i)
-        if (TGraphicsView* candidate = pane.Model->View(i); candidate->Active && candidate->ShowCurrentRateLine)
+        if (TGraphicsView* candidate = pane.Model->View(i);
+            candidate->Active && candidate->ShowCurrentRateLine)
             view = candidate;
     if (!view || !view->CurrentRates())
         return;
@@ -334,8 +349,9 @@ void TPaneOverlayPass::PaintSpreadBand(TCanvas& canvas, const TPaneOverlayContex
         for (int x = 0; x < surface->Width(); ++x) {
             uint32_t out = line[x] & 0xFF000000u;
             for (int shift = 0; shift < 24; shift += 8)
-                out |= uint32_t(SpreadBlend(int((line[x] >> shift) & 0xFF), int((band >> shift) & 0xFF), clarity) &
-                                0xFF)
+                out |= uint32_t(
+                           SpreadBlend(int((line[x] >> shift) & 0xFF), int((band >> shift) & 0xFF), clarity) &
+                           0xFF)
                        << shift;
             line[x] = out;
         }
@@ -346,7 +362,8 @@ void TPaneOverlayPass::PaintZones(TCanvas& canvas, const TPaneOverlayContext& pa
     if (!pane.Model || !pane.PricePane || !IsHighLowInterval(pane.Interval) || !pane.Model->TimeAxis())
         return;
     try {
-        zones_.Paint(canvas, rect, pane.Model->PriceAxis(), *pane.Model->TimeAxis(), Color(pane, color::BackMColor));
+        zones_.Paint(canvas, rect, pane.Model->PriceAxis(), *pane.Model->TimeAxis(),
+                     Color(pane, color::BackMColor));
     } catch (const std::exception& e) {
         LogFailure("Painting the high/low zones", e);
     }
@@ -405,8 +422,8 @@ void TPaneOverlayPass::BuildHighLowZones(const TPaneOverlayContext& pane, THiLow
         return;
     const char side = chart.Side().empty() ? 'S' : chart.Side()[0];
     const THiLowModel* current = nullptr;
-    THiLowList list =
-        periods.GetPeriods(chart.InstrumentId(), side, pane.HighLowInterval, newest->Time, last, first, &current);
+    THiLowList list = periods.GetPeriods(chart.InstrumentId(), side, pane.HighLowInterval, newest->Time, last,
+                                         first, &current);
     zones_.AddPeriods(list);
 
     // Records from the last to the first, candles from the second-last backwards, one index.
@@ -483,9 +500,10 @@ std::string ItemInfoText(const TData& item, int chartType, int digits) {
         return text;
     }
     if (const auto* brick = dynamic_cast<const TRenko*>(&item))
-        return TranslateById(226, "Date") + " = " + when(brick->Time) + "; " + " " + TranslateById(229, "high") +
-               " = " + brick->HighText() + "; " + " " + TranslateById(230, "low") + " = " + brick->LowText() + "; " +
-               " " + TranslateById(10265, "Number") + " = " + std::to_string(brick->Index);
+        return TranslateById(226, "Date") + " = " + when(brick->Time) + "; " + " " +
+               TranslateById(229, "high") + " = " + brick->HighText() + "; " + " " +
+               TranslateById(230, "low") + " = " + brick->LowText() + "; " + " " +
+               TranslateById(10265, "Number") + " = " + std::to_string(brick->Index);
     return {};
 }
 

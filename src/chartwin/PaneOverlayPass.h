@@ -21,18 +21,18 @@ class Tgroup;
 
 // What the overlay pass reads of its pane for one paint or data refresh.
 struct TPaneOverlayContext {
-    TGraphicsSet* Model = nullptr;                      // the pane model; nothing happens without one
-    const TChartsPropertyHolder* Properties = nullptr;  // the chart's drawing settings
-    TLayerSet* Layers = nullptr;                        // the window's layers
-    IDrawingPropertyProvider* Provider = nullptr;       // handed to objects while printing
+    TGraphicsSet* Model = nullptr;                     // the pane model; nothing happens without one
+    const TChartsPropertyHolder* Properties = nullptr; // the chart's drawing settings
+    TLayerSet* Layers = nullptr;                       // the window's layers
+    IDrawingPropertyProvider* Provider = nullptr;      // handed to objects while printing
     bool Printing = false;
-    bool PricePane = false;          // the pane shows the price view (pane kind 0)
-    bool PriceKind = false;          // any price pane kind (also point and figure, Renko, Kagi)
-    bool BoxChartBody = false;       // point and figure, Renko or Kagi body
-    bool DraggingObjects = false;    // objects are being dragged on the pane
-    int32_t Interval = 0;            // the window's interval code
-    int32_t HighLowInterval = -1;    // the body's Hi/Lo interval; -1 none
-    std::string HighLowCaption;      // the Hi/Lo interval's caption, before the price texts
+    bool PricePane = false;       // the pane shows the price view (pane kind 0)
+    bool PriceKind = false;       // any price pane kind (also point and figure, Renko, Kagi)
+    bool BoxChartBody = false;    // point and figure, Renko or Kagi body
+    bool DraggingObjects = false; // objects are being dragged on the pane
+    int32_t Interval = 0;         // the window's interval code
+    int32_t HighLowInterval = -1; // the body's Hi/Lo interval; -1 none
+    std::string HighLowCaption;   // the Hi/Lo interval's caption, before the price texts
     const TsignalLabel* DraggedLabel = nullptr;
     const Tgroup* Selection = nullptr;
     // Refits the regression lines and alert times after each view rebuilt its visible group.

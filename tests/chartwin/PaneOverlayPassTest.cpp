@@ -44,8 +44,8 @@ protected:
         HistoryTest::TearDown();
     }
     void Chart(int interval, int count) {
-        screen = container.CreateScreen(1, interval, "S", TChartGraphType::FilledCandles, nullptr, &layers.Items(0),
-                                        &time);
+        screen = container.CreateScreen(1, interval, "S", TChartGraphType::FilledCandles, nullptr,
+                                        &layers.Items(0), &time);
         std::string xml = "<Candles>";
         for (int i = 0; i < count; ++i) {
             const TDateTime start = March(3, 12) + i * Hour;
@@ -89,7 +89,8 @@ protected:
     THiLowContainer hilo{&storage};
     TChartsPropertyHolder properties;
     TPaneOverlayContext pane;
-    TPaneOverlayPass overlays{TChartObjectContext{nullptr, nullptr, &time, nullptr, &layers.Items(0), &layers}};
+    TPaneOverlayPass overlays{
+        TChartObjectContext{nullptr, nullptr, &time, nullptr, &layers.Items(0), &layers}};
 };
 
 } // namespace
@@ -210,7 +211,8 @@ TEST_F(OverlayPass, PeriodLinesShowOnShortIntervalsWithTheirLabelsOnTheScaleOrIn
     EXPECT_TRUE(overlays.MaxLine().LabelHidden);
     EXPECT_EQ(overlays.MaxLine().LabelText, "Day High 1.2950");
     EXPECT_EQ(image.At(390, prices.ValueToPixel(overlays.Zones().Last().High)), 0x00AA00u);
-    EXPECT_EQ(image.At(390, prices.ValueToPixel(overlays.Zones().Last().Low)), clWhite) << "the lowest line is off";
+    EXPECT_EQ(image.At(390, prices.ValueToPixel(overlays.Zones().Last().Low)), clWhite)
+        << "the lowest line is off";
     EXPECT_TRUE(screen->CandleView()->CurrentRateLine().LabelHidden);
 
     properties.Integers[31] = 1;
@@ -351,9 +353,11 @@ TEST_F(OverlayPass, WhileObjectsAreDraggedSelectedItemsPaintWithoutTheirComments
     Chart(60, 2);
     std::vector<std::string> painted;
     TChartObjectContext context{nullptr, nullptr, &time, nullptr, &layers.Items(0), &layers};
-    TCommented plain(context, TChartObjectKind::Other, "plain"), selected(context, TChartObjectKind::Other, "selected");
+    TCommented plain(context, TChartObjectKind::Other, "plain"),
+        selected(context, TChartObjectKind::Other, "selected");
     for (TCommented* object : {&plain, &selected}) {
-        auto comment = std::make_unique<TStandIn>(context, TChartObjectKind::Comment, object->Name + " comment");
+        auto comment =
+            std::make_unique<TStandIn>(context, TChartObjectKind::Comment, object->Name + " comment");
         comment->Painted = &painted;
         object->Painted = &painted;
         object->SetComment(std::move(comment));
