@@ -54,6 +54,9 @@ public:
     int ColumnWidth(int column) const;
     bool ColumnVisible(int column) const;
     void SetColumnVisible(int column, bool visible);
+    // A column's header text and tool tip, also kept in its layout entry (when it has one), where
+    // the Cells page shows them. An empty hint keeps the layout's hint.
+    void SetColumnTexts(int column, const std::string& caption, const std::string& hint);
 
     // Refresh road: merged posts of WM_GRID_REFRESH, or a rebuild done before returning.
     void PostRefresh(int32_t eventCode);
