@@ -1,6 +1,7 @@
 #include "chart/CandleView.h"
 
 #include "chart/GridDescriptor.h"
+#include "chart/SignalLabel.h"
 #include "core/DetailedLog.h"
 #include "core/FloatText.h"
 #include "core/NumberText.h"
@@ -16,6 +17,7 @@
 #include "script/DataContainers.h"
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 #include <cxxabi.h>
 #include <typeinfo>
@@ -59,6 +61,14 @@ std::string BarTime(const TData* bar) {
 
 bool InRange(double v, double from, double to) {
     return v >= from && v <= to;
+}
+
+// Items and their bar objects are kept in axis order (bars join at either end only), so a
+// range of axis positions is found by bisection: a refresh costs the visible bars, not the history.
+template <class It, class Key> std::pair<It, It> AxisRange(It begin, It end, double from, double to, Key key) {
+    const It first = std::partition_point(begin, end, [&](const auto& x) { return key(x) < from; });
+    const It last = std::partition_point(first, end, [&](const auto& x) { return key(x) <= to; });
+    return {first, last};
 }
 
 } // namespace
@@ -165,6 +175,13 @@ TGraphicsView::~TGraphicsView() {
     paint_.Clear(false); // it only borrows the series objects
 }
 
+TsignalLabel& TGraphicsView::AddLabel(const std::string& text) {
+    if (!label_)
+        label_ = std::make_unique<TsignalLabel>(this);
+    label_->Caption = text;
+    return *label_;
+}
+
 void TGraphicsView::SetInterVal(int32_t code) {
     interval_ = code;
     intervalLength_ = GetDateTimeInterval(code, "TGraphicsView.SetInterVal()");
@@ -220,6 +237,7 @@ void TGraphicsView::AddCandle(bool created, double open, double close, double hi
         object = std::make_unique<TGRcandle>(context_);
         object->SetData(bar.get());
         object->SetView(this);
+        AttachStoredComment(*object);
     }
     Tcandle* raw = bar.get();
     if (items_.empty()) {
@@ -523,19 +541,21 @@ TData* TGraphicsView::FindNearestItem(double axisTime) const {
 
 std::optional<double> TGraphicsView::GetLowIn(double from, double to) const {
     std::optional<double> low;
-    for (const auto& item : items_)
-        if (InRange(item->AxisTime, from, to))
-            if (const TScriptValue v = item->GetLowValue(); !v.Undefined && (!low || v.Value < *low))
-                low = v.Value;
+    const auto [first, last] =
+        AxisRange(items_.begin(), items_.end(), from, to, [](const auto& item) { return item->AxisTime; });
+    for (auto it = first; it != last; ++it)
+        if (const TScriptValue v = (*it)->GetLowValue(); !v.Undefined && (!low || v.Value < *low))
+            low = v.Value;
     return low;
 }
 
 std::optional<double> TGraphicsView::GetHighIn(double from, double to) const {
     std::optional<double> high;
-    for (const auto& item : items_)
-        if (InRange(item->AxisTime, from, to))
-            if (const TScriptValue v = item->GetHighValue(); !v.Undefined && (!high || v.Value > *high))
-                high = v.Value;
+    const auto [first, last] =
+        AxisRange(items_.begin(), items_.end(), from, to, [](const auto& item) { return item->AxisTime; });
+    for (auto it = first; it != last; ++it)
+        if (const TScriptValue v = (*it)->GetHighValue(); !v.Undefined && (!high || v.Value > *high))
+            high = v.Value;
     return high;
 }
 
@@ -570,9 +590,34 @@ std::vector<std::unique_ptr<TData>> TGraphicsView::RemoveRange(double from, doub
     return removed;
 }
 
+void TGraphicsView::AttachStoredComment(TcAncestor& object) {
+    if (comments_.Count() == 0)
+        return; // no key to format for the bars of a chart without comments
+    object.AttachStoredComment(comments_.FindByCommentKey(object.GetCommentKey()));
+}
+
+void TGraphicsView::ReattachCandleComments() {
+    for (TBg* member : series_.Members()) {
+        auto* object = dynamic_cast<TcAncestor*>(member);
+        if (!object || !object->Data())
+            continue;
+        try {
+            AttachStoredComment(*object);
+        } catch (const std::exception& e) {
+            LogViewFailure("TGraphicsView.ReattachCandleComments ", e);
+        }
+    }
+}
+
 void TGraphicsView::CollectVisibleObjects(double from, double to) {
     paint_.Clear(false);
-    for (TBg* object : series_.Members()) {
+    const std::vector<TBg*>& members = series_.Members();
+    // An object without data sorts first and is skipped below.
+    const auto [first, last] = AxisRange(members.begin(), members.end(), from, to, [](const TBg* object) {
+        return object->GetDataTime().value_or(-std::numeric_limits<double>::infinity());
+    });
+    for (auto it = first; it != last; ++it) {
+        TBg* object = *it;
         const std::optional<TDateTime> t = object->GetDataTime();
         if (!t || !InRange(*t, from, to))
             continue;
