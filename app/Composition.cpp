@@ -8,7 +8,10 @@
 #include "chartwin/ChartWindowList.h"
 #include "core/ActivityLog.h"
 #include "core/ui/InformationDialog.h"
+#include "gridbase/SelectionColours.h"
 #include "gridbase/TableProperties.h"
+#include "grids/ui/AccountInformationFrame.h"
+#include "grids/ui/AccountInformationWindow.h"
 #include "market/CandleIntervals.h"
 #include "market/OpenPositionModel.h"
 #include "market/OrderRequests.h"
@@ -28,15 +31,25 @@
 #include "trading/TradeRequests.h"
 #include "trading/TradingServices.h"
 
+#include <QTreeView>
+
 namespace korvane {
 
 // The start-up creates the grids' list windows; each is the single window of its class that
-// desktops and the navigator open by name.
+// desktops and the navigator open by name. The order dialogs' amount grid shows its selection in
+// the accounts grid's colours.
 TTerminalComposition::TTerminalComposition(TTerminalStartup& startup) : startup_(startup) {
     startup_.SetListWindows(&listWindows_);
+    SetAccountsSelectionSource([this]() -> std::optional<TSelectionColours> {
+        const TAccountInformationWindow* accounts = listWindows_.Accounts();
+        if (!accounts)
+            return std::nullopt;
+        return ViewSelectionColours(*accounts->Frame()->VST());
+    });
 }
 
 TTerminalComposition::~TTerminalComposition() {
+    SetAccountsSelectionSource(nullptr);
     startup_.SetListWindows(nullptr);
     listWindows_.FreeListWindows();
 }
