@@ -533,6 +533,17 @@ void TBaseGrFrame::ApplyLayoutList() {
     tree_->setUpdatesEnabled(true);
 }
 
+void TBaseGrFrame::LoadLayoutDefaults(const TGridColPropertyList& defaults) {
+    if (!layout_)
+        return;
+    layout_->LoadFromOptions();
+    for (int i = 0; i < layout_->Count() && i < defaults.Count(); ++i) {
+        layout_->Items(i).HAlign = defaults.Items(i).HAlign;
+        layout_->Items(i).Visible = defaults.Items(i).Visible;
+    }
+    ApplyColumnProperties();
+}
+
 void TBaseGrFrame::CaptureLayoutPositions() {
     if (!layout_ || !model_ || applyingLayout_)
         return;

@@ -111,6 +111,9 @@ public:
     void ApplyLayoutList();
     // Every layout entry takes its column's display position.
     void CaptureLayoutPositions();
+    // The layout from the options, alignment and visibility from the entries of the grid kind's
+    // program-wide list at the same index; then to the columns (ApplyColumnProperties).
+    void LoadLayoutDefaults(const TGridColPropertyList& defaults);
 
     // Desktop node of the frame.
     void SaveToXML(pugi::xml_node parent) override;

@@ -241,13 +241,7 @@ void TAccountInformationFrame::LoadDefaultProperties() {
             LogFailure("TAccountInformationFrame.LoadDefaultProperties", e);
         }
     }
-    layout_.LoadFromOptions();
-    const TGridColPropertyList& defaults = DefaultAccountColumns();
-    for (int i = 0; i < layout_.Count() && i < defaults.Count(); ++i) {
-        layout_.Items(i).HAlign = defaults.Items(i).HAlign;
-        layout_.Items(i).Visible = defaults.Items(i).Visible;
-    }
-    ApplyColumnProperties();
+    LoadLayoutDefaults(DefaultAccountColumns());
 }
 
 void TAccountInformationFrame::ApplyColumnProperties() {

@@ -226,13 +226,7 @@ void TOpenPositionsFrame::LoadDefaultProperties() {
             LogFailure("TOpenPositionsFrame.LoadDefaultProperties", e);
         }
     }
-    layout_.LoadFromOptions();
-    const TGridColPropertyList& defaults = DefaultOpenPositionColumns();
-    for (int i = 0; i < layout_.Count() && i < defaults.Count(); ++i) {
-        layout_.Items(i).HAlign = defaults.Items(i).HAlign;
-        layout_.Items(i).Visible = defaults.Items(i).Visible;
-    }
-    ApplyLayoutList();
+    LoadLayoutDefaults(DefaultOpenPositionColumns());
 }
 
 void TOpenPositionsFrame::SetShowBySelectedAccount(bool on) {

@@ -213,13 +213,7 @@ void TOrderListFrame::LocalizeCaptions() {
 void TOrderListFrame::LoadDefaultProperties() {
     TBaseGrFrame::LoadDefaultProperties();
     RowTypes().LoadColorsFromOptions();
-    layout_.LoadFromOptions();
-    const TGridColPropertyList& defaults = DefaultOrderListColumns();
-    for (int i = 0; i < layout_.Count() && i < defaults.Count(); ++i) {
-        layout_.Items(i).HAlign = defaults.Items(i).HAlign;
-        layout_.Items(i).Visible = defaults.Items(i).Visible;
-    }
-    ApplyLayoutList();
+    LoadLayoutDefaults(DefaultOrderListColumns());
 }
 
 void TOrderListFrame::SetShowStopLimitOrders(bool on) {
