@@ -25,8 +25,12 @@
 #include "server/TradingSession.h"
 #include "settings/ui/CommonParams.h"
 #include "settings/ui/HandlersOwner.h"
+#include "shell/ConnectionLostWindow.h"
 #include "shell/DesktopFile.h"
+#include "shell/ResizeSplash.h"
+#include "shell/SettingUpdateNotify.h"
 #include "shell/TerminalStartup.h"
+#include "shell/WebToolsWindow.h"
 #include "shell/WindowManager.h"
 #include "trading/TradeRequests.h"
 #include "trading/TradingServices.h"
@@ -38,7 +42,11 @@ namespace korvane {
 // The start-up creates the grids' list windows; each is the single window of its class that
 // desktops and the navigator open by name. The order dialogs' amount grid shows its selection in
 // the accounts grid's colours.
-TTerminalComposition::TTerminalComposition(TTerminalStartup& startup) : startup_(startup) {
+// Web tools windows come back from desktops by their tool's title. The resize splash is made
+// hidden; the managed windows hide it after a neighbour resize.
+TTerminalComposition::TTerminalComposition(TTerminalStartup& startup)
+    : startup_(startup), connectionLost_(std::make_unique<TFormConnectionToServerLostMsgWindow>()),
+      resizeSplash_(std::make_unique<TfrmSplashForResize>()) {
     startup_.SetListWindows(&listWindows_);
     SetAccountsSelectionSource([this]() -> std::optional<TSelectionColours> {
         const TAccountInformationWindow* accounts = listWindows_.Accounts();
@@ -46,12 +54,16 @@ TTerminalComposition::TTerminalComposition(TTerminalStartup& startup) : startup_
             return std::nullopt;
         return ViewSelectionColours(*accounts->Frame()->VST());
     });
+    TWebToolsWindow::RegisterWithWindowManager();
+    SetResizeSplash(resizeSplash_.get());
 }
 
 TTerminalComposition::~TTerminalComposition() {
     SetAccountsSelectionSource(nullptr);
     startup_.SetListWindows(nullptr);
     listWindows_.FreeListWindows();
+    TWebToolsWindow::FreeAll();
+    SetResizeSplash(nullptr);
 }
 
 TSubsystemConnections::TSubsystemConnections() {
@@ -63,6 +75,7 @@ TSubsystemConnections::TSubsystemConnections() {
 }
 
 TSubsystemConnections::~TSubsystemConnections() {
+    settingNotices_.reset();
     everySecond_.reset();
     ChartUpdateThread().Stop();
     WindowManager().SetChartWindowCreator(nullptr);
@@ -99,8 +112,10 @@ void TSubsystemConnections::ConnectTrading() {
     };
 }
 
-// Notices of the batches, the snapshot and failed requests open the information window.
+// Notices of the batches, the snapshot and failed requests open the information window, and so
+// do the market's opening and closing and the interest update.
 void TSubsystemConnections::ConnectNotices() {
+    settingNotices_ = std::make_unique<TSettingUpdateNotify>();
     TradingServices().InformationNotice = &TInformationDialog::AddMessage;
     ReciverManager().InformationNotice = &TInformationDialog::AddMessage;
     SetServerErrorDisplay(&TInformationDialog::AddMessage);

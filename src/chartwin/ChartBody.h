@@ -61,7 +61,8 @@ public:
     TGrFrame* GetPricePane() const;
     TGrFrame* GetLastPane() const;
     TGrFrame* ActivePane() const { return active_; }
-    TGrFrame* AddPane(uint32_t kind, int16_t valueType, std::unique_ptr<TLogicalLayerSet> contents, double uniqueId);
+    TGrFrame* AddPane(uint32_t kind, int16_t valueType, std::unique_ptr<TLogicalLayerSet> contents,
+                      double uniqueId);
     TGrFrame* AddPaneWithNewId(uint32_t kind, int16_t valueType, std::unique_ptr<TLogicalLayerSet> contents);
     // A pane with a new pane model of the chart model (trading-system panes); null without a price pane.
     TGrFrame* AddPaneForNewModel(uint32_t kind, int16_t valueType, double uniqueId);
@@ -109,7 +110,10 @@ public:
     void ZoomOutPrice();
     void SetAutoScroll(bool on);
     // Every pane shows the grid, or none does, opposite to the price pane now.
-    void ToggleGrid() { ShowGrid = !ShowGrid; RepaintPanes(); }
+    void ToggleGrid() {
+        ShowGrid = !ShowGrid;
+        RepaintPanes();
+    }
     bool IsZoomToolIdle() const;
     // Extra empty bars right of the newest one that the user scrolled past ("LocalcndlZazor").
     int LocalcndlZazor = 0;

@@ -62,7 +62,9 @@ void TGrFrameSet::ApplyUpdateFlags(uint32_t windowFlags) {
     Refresh(PaneRefreshFlags(widened));
 }
 
-void TGrFrameSet::RefreshDefault() { Refresh(DefaultPaneRefreshFlags); }
+void TGrFrameSet::RefreshDefault() {
+    Refresh(DefaultPaneRefreshFlags);
+}
 
 void TGrFrameSet::Refresh(uint8_t paneFlags) {
     TSSGraphicsView* view = model_ ? model_->ActiveView() : nullptr;
@@ -129,8 +131,12 @@ void ZoomTime(TGrFrameSet& body, bool in) {
 }
 } // namespace
 
-void TGrFrameSet::ZoomInTime() { ZoomTime(*this, true); }
-void TGrFrameSet::ZoomOutTime() { ZoomTime(*this, false); }
+void TGrFrameSet::ZoomInTime() {
+    ZoomTime(*this, true);
+}
+void TGrFrameSet::ZoomOutTime() {
+    ZoomTime(*this, false);
+}
 
 namespace {
 // The manual vertical zoom of the first kind-0 pane; the autosize margin is the pane's business.
@@ -167,10 +173,16 @@ void ZoomPrice(TGrFrameSet& body, bool in) {
 }
 } // namespace
 
-void TGrFrameSet::ZoomInPrice() { ZoomPrice(*this, true); }
-void TGrFrameSet::ZoomOutPrice() { ZoomPrice(*this, false); }
+void TGrFrameSet::ZoomInPrice() {
+    ZoomPrice(*this, true);
+}
+void TGrFrameSet::ZoomOutPrice() {
+    ZoomPrice(*this, false);
+}
 
-void TGrFrameSet::SetAutoScroll(bool on) { timeAxis_.Autoscroll = on; }
+void TGrFrameSet::SetAutoScroll(bool on) {
+    timeAxis_.Autoscroll = on;
+}
 
 bool TGrFrameSet::IsZoomToolIdle() const {
     for (int i = 0; i < GetPaneCount(); ++i)

@@ -29,18 +29,23 @@ constexpr int TallScreenMinHeight = 100;
 
 // The trading systems of the price pane that show trends: one row each. None run on charts
 // before the trading systems are attached to them.
-int TrendSystemRows() { return 0; }
+int TrendSystemRows() {
+    return 0;
+}
 } // namespace
 
 bool IsPriceKind(uint32_t kind) {
     const uint32_t k = kind & 0xFFFF;
-    return k == panekind::Price || k == panekind::Kagi || k == panekind::Renko || k == panekind::PointAndFigure;
+    return k == panekind::Price || k == panekind::Kagi || k == panekind::Renko ||
+           k == panekind::PointAndFigure;
 }
 
 // The chart area: shows the pane's off-screen picture.
 class TGrFrame::TChartArea : public QWidget {
 public:
-    explicit TChartArea(TGrFrame& pane) : QWidget(&pane), pane_(pane) { setAttribute(Qt::WA_OpaquePaintEvent); }
+    explicit TChartArea(TGrFrame& pane) : QWidget(&pane), pane_(pane) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -57,7 +62,9 @@ private:
 // The price scale at the right edge.
 class TGrFrame::TPriceScale : public QWidget {
 public:
-    explicit TPriceScale(TGrFrame& pane) : QWidget(&pane), pane_(pane) { setAttribute(Qt::WA_OpaquePaintEvent); }
+    explicit TPriceScale(TGrFrame& pane) : QWidget(&pane), pane_(pane) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -71,7 +78,8 @@ private:
     TGrFrame& pane_;
 };
 
-TGrFrame::TGrFrame(TGrFrameSet* body, QWidget* parent, TLayerSet* layers, std::unique_ptr<TLogicalLayerSet> contents)
+TGrFrame::TGrFrame(TGrFrameSet* body, QWidget* parent, TLayerSet* layers,
+                   std::unique_ptr<TLogicalLayerSet> contents)
     : QWidget(parent), body_(body), ownContents_(std::move(contents)), layers_(layers) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     mainPaint_ = new TChartArea(*this);
@@ -124,7 +132,9 @@ int TGrFrame::GetMinHeight() const {
     return constant > 0 ? constant : TallScreenMinHeight;
 }
 
-int TGrFrame::MinHeight() const { return Visible ? GetMinHeight() : 0; }
+int TGrFrame::MinHeight() const {
+    return Visible ? GetMinHeight() : 0;
+}
 
 int TGrFrame::FrameCanResize(int newHeight) const {
     if ((kind_ & 0xFFFF) != panekind::TradingSystem)
@@ -223,7 +233,8 @@ void TGrFrame::FitPriceAxis() {
     const double from = timeAxis_->Origin();
     const double to = from + timeAxis_->Span();
     TGraphicsScreen* model = body_ ? body_->ChartModel() : nullptr;
-    const bool hasBars = model && model->ActiveView() && model->ActiveView()->CandleCount() > 0 && timeAxis_->HasData;
+    const bool hasBars =
+        model && model->ActiveView() && model->ActiveView()->CandleCount() > 0 && timeAxis_->HasData;
     for (int i = 0; i < Contents()->Count(); ++i) {
         TGraphicsSet& set = *Contents()->Items(i);
         set.PriceAxis().HasData = hasBars;
@@ -255,7 +266,9 @@ const TFontDesc& TGrFrame::GetChartFont(int index) const {
     return ChartObjectFonts[index] ? *ChartObjectFonts[index] : fallback;
 }
 
-int TGrFrame::PrintMode() const { return printing_ && GetChartInt(30) == 1 ? 1 : 0; }
+int TGrFrame::PrintMode() const {
+    return printing_ && GetChartInt(30) == 1 ? 1 : 0;
+}
 
 std::optional<TRect> TGrFrame::ChartAreaRect() const {
     return TRect{0, 0, mainPaint_->width(), mainPaint_->height()};

@@ -57,7 +57,8 @@ TPriceGridStep ComputePriceGridStep(double visibleMin, double visibleMax);
 class TGrFrame : public QWidget, public TGridFrame, public IDrawingPropertyProvider {
     Q_OBJECT
 public:
-    TGrFrame(TGrFrameSet* body, QWidget* parent, TLayerSet* layers, std::unique_ptr<TLogicalLayerSet> contents);
+    TGrFrame(TGrFrameSet* body, QWidget* parent, TLayerSet* layers,
+             std::unique_ptr<TLogicalLayerSet> contents);
     ~TGrFrame() override;
 
     // Kind and value type as the body set them.
@@ -124,7 +125,7 @@ public:
     std::optional<TRect> ChartAreaRect() const override;
     bool LoadingObjects() const override { return ObjectLoading; }
 
-    bool ObjectLoading = false;  // on while the pane reads its saved objects
+    bool ObjectLoading = false;   // on while the pane reads its saved objects
     bool ObjectsDragging = false; // objects are being dragged (painted apart in not-xor)
 
 protected:

@@ -29,13 +29,14 @@ TGraphBase_Window::TGraphBase_Window(QWidget* parent) : TBase_Window(ChartWindow
     stack_ = new QStackedLayout(mainTabSheet_);
     stack_->setContentsMargins(0, 0, 0, 0);
     loadingLabel_ = new QLabel(mainTabSheet_);
+    loadingLabel_->setObjectName("LoadingLabel");
     loadingLabel_->setAlignment(Qt::AlignCenter);
     loadingLabel_->setAutoFillBackground(true);
     QPalette palette = loadingLabel_->palette();
     palette.setColor(QPalette::Window, QColor(0, 128, 128));
     palette.setColor(QPalette::WindowText, Qt::white);
     loadingLabel_->setPalette(palette);
-    QFont font("Impact");
+    QFont font(LoadingFontFamily("Impact"));
     font.setPixelSize(25);
     font.setBold(true);
     loadingLabel_->setFont(font);
@@ -64,7 +65,8 @@ void TGraphBase_Window::FillCaptionVars(TVarParser& vars) const {
     vars.AddVar("BIDASK", side_ == "B" ? "ASK" : "BID");
 }
 
-void TGraphBase_Window::InitChart(int32_t instrumentId, int32_t intervalCode, const std::string& side, int chartType) {
+void TGraphBase_Window::InitChart(int32_t instrumentId, int32_t intervalCode, const std::string& side,
+                                  int chartType) {
     KOInternalMessageHolder().MessageOf(MailboxTarget(), 0).Bind(instrumentId, intervalCode);
     instrumentId_ = instrumentId;
     chartType_ = chartType;
@@ -77,7 +79,8 @@ void TGraphBase_Window::InitChart(int32_t instrumentId, int32_t intervalCode, co
         FillCaptionVars(vars);
         for (const char* name : {"rate", "time", "high", "low"})
             vars.AddVar(name, "");
-        const std::string caption = vars.Substitute(Dictionary().GetText("CharWindowCaption", WindowCaptionTemplate));
+        const std::string caption =
+            vars.Substitute(Dictionary().GetText("CharWindowCaption", WindowCaptionTemplate));
         setWindowTitle(QString::fromStdString(caption));
         SetWindowCaption(caption);
         tabCaption_ = vars.Substitute(Dictionary().GetText("CharWindowTabCaption", TabCaptionTemplate));
@@ -90,8 +93,9 @@ void TGraphBase_Window::InitChart(int32_t instrumentId, int32_t intervalCode, co
     frameLayout->addWidget(body_);
 
     layers_.AddNew("USD/EUR", 100);
-    model_ = GraphicsScreenContainer().CreateScreen(instrumentId, intervalCode, side, type, layers_.LastLogicalLayer(),
-                                                    body_->Layers().FirstLayer(), &body_->TimeAxis());
+    model_ = GraphicsScreenContainer().CreateScreen(instrumentId, intervalCode, side, type,
+                                                    layers_.LastLogicalLayer(), body_->Layers().FirstLayer(),
+                                                    &body_->TimeAxis());
     model_->Window = MailboxTarget();
     // New bars and data repaint this window through its own mailbox, like every other producer.
     model_->OnDataLoaded = [this](TGraphicsScreen&) {
@@ -145,11 +149,16 @@ void TGraphBase_Window::showEvent(QShowEvent* event) {
         body_->GrPanelResize();
 }
 
-std::string TGraphBase_Window::LoadingText() const { return loadingLabel_->text().toStdString(); }
+std::string TGraphBase_Window::LoadingText() const {
+    return loadingLabel_->text().toStdString();
+}
 
-bool TGraphBase_Window::ChartShown() const { return stack_->currentWidget() == framePanel_; }
+bool TGraphBase_Window::ChartShown() const {
+    return stack_->currentWidget() == framePanel_;
+}
 
-TGraphBase_Window* NewChartWindow(int32_t instrumentId, int32_t intervalCode, const std::string& side, int chartType) {
+TGraphBase_Window* NewChartWindow(int32_t instrumentId, int32_t intervalCode, const std::string& side,
+                                  int chartType) {
     auto* window = new TGraphBase_Window;
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->InitChart(instrumentId, intervalCode, side, chartType);

@@ -89,9 +89,13 @@ private:
     QWidget* framePanel_;
 };
 
+// The installed family of a font name the settings give (through the language's substitutions).
+QString LoadingFontFamily(const std::string& name);
+
 // Opens a chart window for the instrument, interval, side and type: created, initialised and
 // its history requested (what the window manager's CreateChartWindow calls).
-TGraphBase_Window* NewChartWindow(int32_t instrumentId, int32_t intervalCode, const std::string& side, int chartType);
+TGraphBase_Window* NewChartWindow(int32_t instrumentId, int32_t intervalCode, const std::string& side,
+                                  int chartType);
 // A chart window read from a desktop "Window" node (the window manager's factory for the type).
 TGraphBase_Window* ChartWindowFromNode(const pugi::xml_node& node);
 

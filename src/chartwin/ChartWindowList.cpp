@@ -33,7 +33,8 @@ void TGraphBase_WindowList::Deliver(uint32_t serial, uint32_t flags) {
     IChartStateTarget* window = nullptr;
     {
         std::lock_guard guard(lock_);
-        auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.Serial == serial; });
+        auto it = std::find_if(entries_.begin(), entries_.end(),
+                               [&](const Entry& e) { return e.Serial == serial; });
         if (it == entries_.end())
             return;
         window = it->Window;
@@ -42,10 +43,13 @@ void TGraphBase_WindowList::Deliver(uint32_t serial, uint32_t flags) {
     window->WMChartUpdate(flags);
 }
 
-TGraphBase_WindowThread::TGraphBase_WindowThread(TGraphBase_WindowList& list, TKOInternalMessageHolder& mailboxes)
+TGraphBase_WindowThread::TGraphBase_WindowThread(TGraphBase_WindowList& list,
+                                                 TKOInternalMessageHolder& mailboxes)
     : list_(list), mailboxes_(mailboxes) {}
 
-TGraphBase_WindowThread::~TGraphBase_WindowThread() { Stop(); }
+TGraphBase_WindowThread::~TGraphBase_WindowThread() {
+    Stop();
+}
 
 void TGraphBase_WindowThread::Start() {
     if (thread_.joinable())

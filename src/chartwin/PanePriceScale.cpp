@@ -30,7 +30,9 @@ int TruncLog10(double x) {
     return static_cast<int>(std::trunc(l));
 }
 
-double RoundTo(double v, double unit) { return static_cast<double>(RoundHalfEven(v / unit)) * unit; }
+double RoundTo(double v, double unit) {
+    return static_cast<double>(RoundHalfEven(v / unit)) * unit;
+}
 
 // Fixed-point text of v with `digits` decimals; a value that rounds to zero has no sign.
 std::string GridLabel(double v, int digits) {

@@ -49,7 +49,8 @@ TEST_F(Terminal, ADesktopChartNodeOpensAFiveMinuteBidChartWithItsHistory) {
     ASSERT_TRUE(PumpUntil([&] { return !server.RequestsFor("getHistory").empty(); }));
     ASSERT_TRUE(PumpUntil([&] { return window->ChartShown(); }, 20000)) << window->LoadingText();
     EXPECT_GT(window->ChartModel()->ActiveView()->CandleCount(), 0);
-    EXPECT_NE(window->WindowCaption().find("EUR/USD 5 min BID"), std::string::npos) << window->WindowCaption();
+    EXPECT_NE(window->WindowCaption().find("EUR/USD 5 min BID"), std::string::npos)
+        << window->WindowCaption();
 
     pugi::xml_document saved;
     pugi::xml_node back = window->SavePlacementToXML(saved.append_child("WindowsList"));
