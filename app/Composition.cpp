@@ -20,6 +20,7 @@
 #include "market/ScriptMarketFacts.h"
 #include "market/TicCandleStorage.h"
 #include "orders/ui/RejectOrderDialog.h"
+#include "orders/ui/RemoveOrderDialog.h"
 #include "script/ScriptTradingInfo.h"
 #include "server/KOCommand.h"
 #include "server/TradingSession.h"
@@ -92,6 +93,8 @@ TSubsystemConnections::~TSubsystemConnections() {
     if (TTradingSession* session = TradingSession())
         session->SetRejectOrderHandler(nullptr);
     rejectOrderDialog_.reset();
+    SetOrderRemovalConfirmation(nullptr);
+    removalConfirmation_.reset();
     SetIndicatorServices({});
     TradeRequests().ForgetUnknown();
     SetPositionCloseRequests(nullptr);
@@ -107,6 +110,9 @@ void TSubsystemConnections::ConnectTrading() {
     TTradingServices& services = TradingServices();
     services.ActivityFile = [](const std::string& line) { ActivityLog().Add(line); };
     rejectOrderDialog_ = std::make_unique<TRejectOrderDialog>();
+    // Removing a consolidated position's stops or limits asks the trader first.
+    removalConfirmation_ = std::make_unique<TRemoveOrderConfirmation>();
+    SetOrderRemovalConfirmation(removalConfirmation_.get());
     services.EnqueueRequote = [dialog = rejectOrderDialog_.get()](const IOrderListModelPtr& order) {
         dialog->EnqueueRequote(order);
     };
