@@ -1,7 +1,5 @@
 #include "Composition.h"
 
-#include <QTimer>
-
 #include "chart/GraphicsScreen.h"
 #include "chart/SignalHolder.h"
 #include "chartwin/ChartWindow.h"
@@ -18,7 +16,6 @@
 #include "market/PositionCloseRequests.h"
 #include "market/ReciverManager.h"
 #include "market/ScriptMarketFacts.h"
-#include "market/TicCandleStorage.h"
 #include "orders/ui/RejectOrderDialog.h"
 #include "orders/ui/RemoveOrderDialog.h"
 #include "script/ScriptTradingInfo.h"
@@ -28,9 +25,11 @@
 #include "settings/ui/HandlersOwner.h"
 #include "shell/ConnectionLostWindow.h"
 #include "shell/DesktopFile.h"
+#include "shell/LaterSubsystemHooks.h"
 #include "shell/ResizeSplash.h"
 #include "shell/SettingUpdateNotify.h"
 #include "shell/TerminalStartup.h"
+#include "shell/UserStateContainer.h"
 #include "shell/WebToolsWindow.h"
 #include "shell/WindowManager.h"
 #include "trading/TradeRequests.h"
@@ -44,7 +43,9 @@ namespace korvane {
 // desktops and the navigator open by name. The order dialogs' amount grid shows its selection in
 // the accounts grid's colours.
 // Web tools windows come back from desktops by their tool's title. The resize splash is made
-// hidden; the managed windows hide it after a neighbour resize.
+// hidden; the managed windows hide it after a neighbour resize. The user state loads after each
+// login and saves at logout and exit; the indicator-order and price-alert lists join it when the
+// trading systems and alerts exist.
 TTerminalComposition::TTerminalComposition(TTerminalStartup& startup)
     : startup_(startup), connectionLost_(std::make_unique<TFormConnectionToServerLostMsgWindow>()),
       resizeSplash_(std::make_unique<TfrmSplashForResize>()) {
@@ -57,10 +58,14 @@ TTerminalComposition::TTerminalComposition(TTerminalStartup& startup)
     });
     TWebToolsWindow::RegisterWithWindowManager();
     SetResizeSplash(resizeSplash_.get());
+    LaterSubsystemHooks().LoadUserState = [] { UserStateContainer().Load(); };
+    LaterSubsystemHooks().SaveUserState = [] { UserStateContainer().Save(); };
 }
 
 TTerminalComposition::~TTerminalComposition() {
     SetAccountsSelectionSource(nullptr);
+    LaterSubsystemHooks().LoadUserState = nullptr;
+    LaterSubsystemHooks().SaveUserState = nullptr;
     startup_.SetListWindows(nullptr);
     listWindows_.FreeListWindows();
     TWebToolsWindow::FreeAll();
@@ -77,7 +82,6 @@ TSubsystemConnections::TSubsystemConnections() {
 
 TSubsystemConnections::~TSubsystemConnections() {
     settingNotices_.reset();
-    everySecond_.reset();
     ChartUpdateThread().Stop();
     WindowManager().SetChartWindowCreator(nullptr);
     WindowManager().SetWindowFactory(ChartWindowType, nullptr);
@@ -140,14 +144,6 @@ void TSubsystemConnections::ConnectCharts() {
             return NewChartWindow(instrumentId, interval, side, chartType);
         });
     ChartUpdateThread().Start();
-    // The application's one-second tick starts the next queued history load.
-    everySecond_ = std::make_unique<QTimer>();
-    everySecond_->setInterval(1000);
-    QObject::connect(everySecond_.get(), &QTimer::timeout, [] {
-        if (TTicCandleStorage* storage = TicCandleStorage())
-            storage->LoadNextQueued();
-    });
-    everySecond_->start();
     TTradingServices& services = TradingServices();
     services.ChartTick = [](int32_t instrumentId, const std::string& side, TDateTime time, double rate) {
         GraphicsScreenContainer().NewRate(instrumentId, side, time, rate);

@@ -125,7 +125,7 @@ TEST_F(NavigatorMenusTest, WindowActionsOpenTheirClassAndLaterOnesStayDisabled) 
     EXPECT_TRUE(WindowManager().IsRegistered(&positions));
     EXPECT_EQ(WindowManager().ActiveWindow(), &positions);
     EXPECT_FALSE(navigator->ActionByName("ClosedPositionWindowAction")->isEnabled());
-    EXPECT_FALSE(navigator->ActionByName("ChangePasswdTBItem")->isEnabled());
+    EXPECT_FALSE(navigator->ActionByName("PingBItem")->isEnabled());
     EXPECT_TRUE(navigator->ActionByName("SpreadSheetAction")->isEnabled());
 }
 
