@@ -180,12 +180,11 @@ bool IsWholeSeriesRoot(const TExprNode& root) {
     return true;
 }
 
-TScriptValue EvaluateWholeSeries(TExprNode& root, int from, int to, TSeriesBuffers& buffers) {
+bool PrepareWholeSeries(TExprNode& root, int from, int to, std::vector<double>& input,
+                        std::vector<double>& out) {
     auto& call = static_cast<TFExprNode&>(root);
     IdataStream& own = *root.HistoryStream;
     CutAfter(own, from - 1);
-    std::vector<double>& input = buffers.Input;
-    std::vector<double>& out = buffers.Output;
     out.resize(static_cast<size_t>(to - from + 1));
     TSeriesCall c;
     c.Leading = ReadSeries(*static_cast<TDPExprNode&>(call.Child(0)).Array->Stream, to, input);
@@ -197,12 +196,23 @@ TScriptValue EvaluateWholeSeries(TExprNode& root, int from, int to, TSeriesBuffe
     c.From = from;
     c.To = to;
     c.Out = out.data();
+    if (call.Function->Series(c))
+        return true;
+    out.clear();
+    return false;
+}
+
+TScriptValue AppendPrepared(TExprNode& root, int bar, double value) {
+    if (!std::isfinite(value))
+        return EvaluateAtBar(root, bar, false);
+    const TScriptValue v = DefinedValue(value);
+    AppendAtEnd(*root.HistoryStream, v);
+    return v;
+}
+
+TScriptValue AppendWholeSeries(TExprNode& root, int from, int to, const std::vector<double>& out) {
+    IdataStream& own = *root.HistoryStream;
     TScriptValue last = UndefinedValue();
-    if (!call.Function->Series(c)) {
-        for (int i = from; i <= to; ++i)
-            last = EvaluateAtBar(root, i, false);
-        return last;
-    }
     for (int i = from; i <= to;) {
         // Defined results in runs; each undefined one as the per-bar path computes it.
         if (const int n = own.AppendDefined(&out[static_cast<size_t>(i - from)], to - i + 1); n > 0) {

@@ -26,14 +26,15 @@ TSeriesEvaluator SeriesEvaluatorOf(const char* name, const char* kinds);
 // A statement root that reads nothing but one data array and constants through a built-in with
 // a whole-series evaluation: it depends on no other statement.
 bool IsWholeSeriesRoot(const TExprNode& root);
-// Scratch arrays kept by a script between its calculations.
-struct TSeriesBuffers {
-    std::vector<double> Input, Output;
-};
-
-// Fills the root's history for bars from..to (cut back to from - 1 first) and answers the value
-// of bar to. Bars the evaluation leaves undefined go through the per-bar path, which gives
-// them their exact value or math error.
-TScriptValue EvaluateWholeSeries(TExprNode& root, int from, int to, TSeriesBuffers& buffers);
+// Cuts the root's history back to from - 1 and computes its bars from..to into out (NaN where
+// the per-bar path decides); false, with out empty, when the evaluation leaves these arguments
+// to the per-bar path. input is scratch.
+bool PrepareWholeSeries(TExprNode& root, int from, int to, std::vector<double>& input,
+                        std::vector<double>& out);
+// Appends one prepared bar to the root's history (a NaN bar through the per-bar path, which
+// gives it its exact value or math error) and answers its value.
+TScriptValue AppendPrepared(TExprNode& root, int bar, double value);
+// The same for bars from..to at once; answers the value of bar to.
+TScriptValue AppendWholeSeries(TExprNode& root, int from, int to, const std::vector<double>& out);
 
 } // namespace korvane

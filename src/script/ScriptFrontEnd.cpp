@@ -219,24 +219,32 @@ TScriptValue TexprScript::StatementValueAt(int index, int bar) const {
     return s->GetCurrent();
 }
 
-bool TexprScript::AllWholeSeries() const {
-    if (hasForwardReferences_ || StatementCount() == 0)
-        return false;
-    for (int k = 0; k < StatementCount(); ++k)
-        if (!Statement(k).Tree || !Statement(k).Tree->Root() ||
-            !IsWholeSeriesRoot(*Statement(k).Tree->Root()))
-            return false;
-    return true;
+bool TexprScript::PrepareWholeSeries(int from, int to) {
+    wholeSeries_.resize(static_cast<size_t>(StatementCount()));
+    bool all = true;
+    for (int k = 0; k < StatementCount(); ++k) {
+        std::vector<double>& out = wholeSeries_[static_cast<size_t>(k)];
+        out.clear();
+        TExprNode* root = Statement(k).Tree ? Statement(k).Tree->Root() : nullptr;
+        if (!root || !IsWholeSeriesRoot(*root) ||
+            !korvane::PrepareWholeSeries(*root, from, to, seriesInput_, out))
+            all = false;
+    }
+    return all;
 }
 
 void TexprScript::Calculate(int from, int to, int context, bool finish, bool first) {
     from = std::max(from, 0);
     for (int i = 0; i < StatementCount(); ++i)
         Statement(i).Tree->ContextValue = context;
-    if (first && to - from + 1 >= kWholeSeriesBars && AllWholeSeries()) {
-        // Each statement reads only data arrays: one at a time over every bar.
+    // A statement that reads only a data array through a built-in with a whole-series evaluation
+    // depends on no other statement: its bars are computed before the bar loop.
+    const bool whole = first && !hasForwardReferences_ && to - from + 1 >= kWholeSeriesBars;
+    const int wholeFrom = from;
+    if (whole && PrepareWholeSeries(from, to)) {
         for (int k = 0; k < StatementCount(); ++k)
-            Statement(k).Current = EvaluateWholeSeries(*Statement(k).Tree->Root(), from, to, seriesBuffers_);
+            Statement(k).Current =
+                AppendWholeSeries(*Statement(k).Tree->Root(), from, to, wholeSeries_[static_cast<size_t>(k)]);
         from = to + 1;
     }
     for (int bar = from; bar <= to; ++bar) {
@@ -265,7 +273,11 @@ void TexprScript::Calculate(int from, int to, int context, bool finish, bool fir
                 CutAfter(stream, stream.LastIndex() - 1);
                 s.PlaceholderInStream = false;
             }
-            s.Current = EvaluateAtBar(*s.Tree->Root(), bar, firstBar);
+            const std::vector<double>* ready = whole ? &wholeSeries_[static_cast<size_t>(k)] : nullptr;
+            s.Current =
+                ready && !ready->empty()
+                    ? AppendPrepared(*s.Tree->Root(), bar, (*ready)[static_cast<size_t>(bar - wholeFrom)])
+                    : EvaluateAtBar(*s.Tree->Root(), bar, firstBar);
         }
     }
     if (finish)

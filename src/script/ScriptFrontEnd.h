@@ -1,11 +1,11 @@
 #pragma once
-#include "script/BuiltinSeries.h"
 #include "script/ExprTree.h"
 #include "script/NameTable.h"
 #include "script/ScriptTokenizer.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace korvane {
 
@@ -57,8 +57,9 @@ private:
     void CheckStatementName(const std::string& name, int position) const;
     void ParseStatements();
     void ResolveForwardReferences();
-    // Every statement is a built-in over a data array that has a whole-series evaluation.
-    bool AllWholeSeries() const;
+    // Computes the whole-series statements for bars from..to into wholeSeries_; true when every
+    // statement is one.
+    bool PrepareWholeSeries(int from, int to);
 
     std::string text_;
     TVarSet statements_;
@@ -71,8 +72,9 @@ private:
     std::unique_ptr<TVarSet> ownDataArrays_;
     std::unique_ptr<TNameSpace> ownNameSpace_;
     Tpackage package_;
-    bool hasForwardReferences_ = false; // without them no statement needs a placeholder
-    TSeriesBuffers seriesBuffers_;
+    bool hasForwardReferences_ = false;            // without them no statement needs a placeholder
+    std::vector<std::vector<double>> wholeSeries_; // per statement; empty: computed per bar
+    std::vector<double> seriesInput_;
 };
 
 // The 20 price array names a user function shares with its caller.

@@ -55,6 +55,8 @@ void ExpectSameBits(const CompiledRun& whole, const CompiledRun& perBar, int to,
 const char* const kScripts[] = {
     "ms := mov(X, 7, S); mw := mov(X, 5, W); me := mov(X, 6, E); sd := Stdev(X, 8);",
     "me1 := mov(X, 1, E); ms1 := mov(X, 1, S); sd1 := Stdev(X, 1); long := mov(X, 300, S);",
+    // Statements computed per bar read the whole-series ones only up to their own bar.
+    "ms := mov(X, 7, S); r := Ref(ms, -1) + prev(ms, 1) + X; me := mov(X, 5, E); d := me - Stdev(X, 3);",
     // Methods and periods the whole-series evaluation leaves to the per-bar path.
     "mt := mov(X, 4, TRI); zero := mov(X, 0, S); back := mov(X, -3, W); odd := mov(X, 5, 9);",
 };
