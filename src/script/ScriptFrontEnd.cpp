@@ -239,7 +239,10 @@ void TexprScript::Calculate(int from, int to, int context, bool finish, bool fir
         Statement(i).Tree->ContextValue = context;
     // A statement that reads only a data array through a built-in with a whole-series evaluation
     // depends on no other statement: its bars are computed before the bar loop.
-    const bool whole = first && !hasForwardReferences_ && to - from + 1 >= kWholeSeriesBars;
+    // Reading a data array costs its whole length, so only a range that is a good part of it goes
+    // this way: a few new bars after a long history stay per bar, at a cost that does not grow.
+    const bool whole =
+        first && !hasForwardReferences_ && to - from + 1 >= kWholeSeriesBars && to - from + 1 >= (to + 1) / 4;
     const int wholeFrom = from;
     if (whole && PrepareWholeSeries(from, to)) {
         for (int k = 0; k < StatementCount(); ++k)
