@@ -79,7 +79,8 @@ Ttools* TtoolsContainer_TTB::FindTool(const std::string& name) const {
     return nullptr;
 }
 
-void TtoolsContainer_TTB::SelectTool(const std::string& name) {
+void TtoolsContainer_TTB::SelectTool(const std::string& chosen) {
+    const std::string name = chosen; // may be previous_ itself
     previous_ = current_;
     current_ = name;
     Ttools* tool = FindTool(name);

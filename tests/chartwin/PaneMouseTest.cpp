@@ -12,7 +12,9 @@
 #include "chartwin/PaneMouseGeometry.h"
 #include "chartwin/ToolSelector.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QMouseEvent>
 #include <gtest/gtest.h>
 
@@ -265,4 +267,79 @@ TEST(PaneMouseGeometry, BottomMarginByScreenHeightAndKind) {
     for (const auto& [height, margin] : cases)
         EXPECT_EQ(PaneBottomMargin(panekind::Price, height), margin) << height;
     EXPECT_EQ(PaneBottomMargin(1, 1080), 0);
+}
+
+TEST_F(PaneMouseTest, GrabbingLeftAtTheEndOfTheDataAddsOneEmptyBarPerMove) {
+    TGrScrollBar& bar = body.TimeScrollBar();
+    bar.SetParams(bar.Max(), bar.Min(), bar.Max());
+    const int before = body.LocalcndlZazor;
+    Down(400, 100);
+    ASSERT_TRUE(Mouse().GrabActive());
+    Move(390, 100);
+    Move(380, 100);
+    EXPECT_EQ(body.LocalcndlZazor, before + 2);
+    Move(395, 100); // back to the right: one of them goes
+    EXPECT_EQ(body.LocalcndlZazor, before + 1);
+    Up(395, 100);
+    EXPECT_FALSE(Mouse().GrabActive());
+}
+
+// The selector of the body: the 22 tools in order, the modes they put the panes in.
+TEST_F(PaneMouseTest, ToolSelectorListsTheToolsAndPutsEveryPaneInTheirMode) {
+    TGrFrame* system = body.AddPaneWithNewId(panekind::TradingSystem, 0, std::make_unique<TLogicalLayerSet>());
+    TtoolsContainer_TTB& tools = body.ToolsContainer();
+    const QList<QAction*> items = tools.Submenu()->actions();
+    ASSERT_EQ(items.size(), 22);
+    EXPECT_EQ(items[0]->text(), "Selection");
+    EXPECT_EQ(items[1]->text(), "Zoom");
+    EXPECT_EQ(items[18]->text(), "Andrews Pitchfork");
+    EXPECT_EQ(items[21]->text(), "Gann Grid");
+    QAction* zoom = body.findChild<QAction*>("Zoom_TTBItemEh");
+    ASSERT_NE(zoom, nullptr);
+
+    struct {
+        int item;
+        const char* name;
+        int cursor, state;
+        bool drawing;
+    } cases[] = {
+        {12, "HorizontalLine", chartcursor::HorLine, 8, true},
+        {1, "HRtool", chartcursor::Zoom, 17, false},
+        {3, "Trandline", chartcursor::TrendLine, 1, true},
+        {7, "FibHorizontal", chartcursor::HorFib, 14, true},
+        {18, "AndrewsPitchFork", chartcursor::Pitchfork, 1, true},
+        {0, "Selection", chartcursor::Default, 0, false},
+    };
+    for (const auto& c : cases) {
+        const int systemCursor = system->Mouse().Cursor();
+        items[c.item]->trigger();
+        EXPECT_EQ(tools.Current(), c.name);
+        EXPECT_EQ(Mouse().Cursor(), c.cursor) << c.name;
+        EXPECT_EQ(Mouse().ToolStateNumber(), c.state) << c.name;
+        EXPECT_EQ(Mouse().DrawingMode(), c.drawing) << c.name;
+        EXPECT_EQ(zoom->isChecked(), std::string(c.name) == "HRtool") << c.name;
+        if (c.drawing) {
+            EXPECT_FALSE(system->Mouse().DrawingMode()) << "a trading-system pane ignores " << c.name;
+            EXPECT_EQ(system->Mouse().Cursor(), systemCursor) << "keeps its mode: " << c.name;
+        }
+    }
+
+    // An unlisted line code changes the panes' mode but not the selector.
+    body.StartLineTool(5);
+    EXPECT_EQ(tools.Current(), "Selection");
+    EXPECT_EQ(tools.Hint(), "Selection");
+    EXPECT_TRUE(Mouse().DrawingMode());
+    EXPECT_EQ(Mouse().DrawToolCode(), 5);
+
+    // A cancelled symbol picker: the selector shows the previous tool again.
+    body.StartHorizontalLineTool();
+    body.PickSymbol = [] { return std::optional<std::string>(); };
+    items[6]->trigger();
+    EXPECT_EQ(tools.Current(), "HorizontalLine");
+    EXPECT_EQ(Mouse().ToolStateNumber(), 8);
+    body.PickSymbol = [] { return std::optional<std::string>("\xE2\x98\xBA"); };
+    items[6]->trigger();
+    EXPECT_EQ(tools.Current(), "Symbol");
+    EXPECT_EQ(Mouse().Cursor(), chartcursor::Target);
+    EXPECT_EQ(Mouse().ToolStateNumber(), 12);
 }
