@@ -8,6 +8,7 @@
 #include "chartwin/ChartPane.h"
 #include "chartwin/PaneCursors.h"
 #include "chartwin/PaneMouseGeometry.h"
+#include "chartwin/PaneObjectPopup.h"
 #include "core/Dictionary.h"
 
 #include <QMessageBox>
@@ -77,6 +78,7 @@ TRect TselFrame::Rect() const {
 TPaneMouse::TPaneMouse(TGrFrame& pane) : QObject(&pane), pane_(pane) {
     pane_.ChartArea()->setMouseTracking(true);
     pane_.ChartArea()->installEventFilter(this);
+    Hooks.ObjectPopup = [this](TBg* object, int x, int y) { PopupObjectMenu(*this, object, x, y); };
     BindSelection();
 }
 
@@ -120,6 +122,10 @@ bool TPaneMouse::eventFilter(QObject* watched, QEvent* event) {
     default:
         return false;
     }
+}
+
+QWidget* TPaneMouse::Area() const {
+    return pane_.ChartArea();
 }
 
 void TPaneMouse::SetCursor(int id) {

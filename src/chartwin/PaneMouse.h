@@ -4,6 +4,7 @@
 #include <QObject>
 
 class QPainter;
+class QWidget;
 
 #include <cstdint>
 #include <functional>
@@ -115,6 +116,7 @@ public:
     // The zoom rectangle on the chart: time scale by the width share, left edge kept.
     void ZoomToRect(const TRect& rect);
 
+    QWidget* Area() const;
     int Cursor() const { return cursor_; }
     void SetCursor(int id);
     const std::string& Hint() const { return hint_; }

@@ -10,6 +10,7 @@
 #include "chartwin/PaneCursors.h"
 #include "chartwin/PaneMouse.h"
 #include "chartwin/PaneMouseGeometry.h"
+#include "chartwin/PaneObjectPopup.h"
 #include "chartwin/ToolSelector.h"
 
 #include <QAction>
@@ -342,4 +343,40 @@ TEST_F(PaneMouseTest, ToolSelectorListsTheToolsAndPutsEveryPaneInTheirMode) {
     EXPECT_EQ(tools.Current(), "Symbol");
     EXPECT_EQ(Mouse().Cursor(), chartcursor::Target);
     EXPECT_EQ(Mouse().ToolStateNumber(), 12);
+}
+
+TEST(PaneObjectPopup, ItemsByClass) {
+    struct {
+        const char* cls;
+        bool comments, deleteAll, parallel;
+    } cases[] = {
+        {"TGannFan", true, true, false},           {"TAndrewsPitchFork", false, false, false},
+        {"TPolyLine", true, true, true},           {"TEquidistantChannel", true, true, false},
+        {"THorizontalFibonachi", true, true, false}, {"TplainText", false, true, false},
+        {"TGrAlert", true, false, false},
+    };
+    for (const auto& c : cases) {
+        const TObjectPopupItems items = ObjectPopupItemsFor(c.cls, false);
+        EXPECT_EQ(items.CommentItems, c.comments) << c.cls;
+        EXPECT_EQ(items.AddComment, c.comments) << c.cls;
+        EXPECT_FALSE(items.DeleteComment) << c.cls;
+        EXPECT_EQ(items.DeleteAll, c.deleteAll) << c.cls;
+        EXPECT_EQ(items.ParallelLine, c.parallel) << c.cls;
+    }
+    const TObjectPopupItems commented = ObjectPopupItemsFor("tgannfan", true);
+    EXPECT_TRUE(commented.DeleteComment && !commented.AddComment) << "names compare without case";
+    EXPECT_EQ(ObjectPopupItemsFor("TOrtLine", false).OptionsKey, "OrtLineColor");
+}
+
+TEST_F(PaneMouseTest, RightClickOnALineOpensItsPopupAndOnEmptySpaceThePanePopup) {
+    TOrtLine* line = Line(1.25);
+    TBg* popped = nullptr;
+    int empty = 0;
+    Mouse().Hooks.ObjectPopup = [&](TBg* object, int, int) { popped = object; };
+    Mouse().Hooks.EmptySpotPopup = [&](int, int) { ++empty; };
+    Down(300, Row(1.25), 0, mousebutton::Right);
+    EXPECT_EQ(popped, line);
+    Down(300, Row(1.25) + 40, 0, mousebutton::Right);
+    EXPECT_EQ(empty, 1);
+    EXPECT_EQ(Selection().Count(), 0);
 }
