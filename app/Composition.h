@@ -3,8 +3,6 @@
 
 #include <memory>
 
-class QTimer;
-
 namespace korvane {
 
 class TTerminalStartup;
@@ -37,7 +35,6 @@ private:
     std::unique_ptr<TRejectOrderDialog> rejectOrderDialog_;
     std::unique_ptr<TScriptMarketFacts> scriptFacts_;
     std::unique_ptr<TSettingUpdateNotify> settingNotices_;
-    std::unique_ptr<QTimer> everySecond_;
 };
 
 // The one place where the program connects its subsystems: which service feeds which container,
