@@ -3,6 +3,7 @@
 #include "chartwin/PaneCursors.h"
 #include "chartwin/PaneMouse.h"
 #include "chartwin/ToolSelector.h"
+#include "core/ui/ImageListContainer.h"
 #include "platform/TextCase.h"
 
 #include <QAction>
@@ -46,7 +47,7 @@ void TGrFrameSet::CreateToolSelector() {
     for (const TToolEntry& entry : DrawingToolTable()) {
         QAction* linked = std::string_view(entry.Name) == "HRtool" ? zoom : nullptr;
         tools_->Add(std::make_unique<Ttools>(entry.Term, linked, tools_.get(), this, entry.Caption, entry.Name,
-                                             entry.Image));
+                                             ToolNameToType(entry.Name)));
     }
     tools_->RebuildMenu();
     connect(button, &QToolButton::clicked, this, [this] { StartChosenTool(); });

@@ -19,7 +19,6 @@ struct TToolEntry {
     int Term = 0;
     const char* Caption = "";
     const char* Name = "";
-    int Image = -1;
 };
 // The 22 tools in menu order.
 const std::vector<TToolEntry>& DrawingToolTable();
