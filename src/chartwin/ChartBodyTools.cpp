@@ -46,8 +46,8 @@ void TGrFrameSet::CreateToolSelector() {
     tools_ = std::make_unique<TtoolsContainer_TTB>(menu);
     for (const TToolEntry& entry : DrawingToolTable()) {
         QAction* linked = std::string_view(entry.Name) == "HRtool" ? zoom : nullptr;
-        tools_->Add(std::make_unique<Ttools>(entry.Term, linked, tools_.get(), this, entry.Caption, entry.Name,
-                                             ToolNameToType(entry.Name)));
+        tools_->Add(std::make_unique<Ttools>(entry.Term, linked, tools_.get(), this, entry.Caption,
+                                             entry.Name, ToolNameToType(entry.Name)));
     }
     tools_->RebuildMenu();
     connect(button, &QToolButton::clicked, this, [this] { StartChosenTool(); });
@@ -97,8 +97,10 @@ void TGrFrameSet::StartExportTool() {
 }
 
 void TGrFrameSet::StartLineTool(int code) {
-    const char* name = code == 0 ? "Trandline" : code == 18 ? "EquidistantChannel" : code == 19 ? "AndrewsPitchFork"
-                                                                                                : nullptr;
+    const char* name = code == 0    ? "Trandline"
+                       : code == 18 ? "EquidistantChannel"
+                       : code == 19 ? "AndrewsPitchFork"
+                                    : nullptr;
     StartModeOnPanes(Tool(code, chartcursor::TrendLine, StateMostTools), name);
 }
 

@@ -12,8 +12,8 @@
 #include "core/Dictionary.h"
 
 #include <QMessageBox>
-#include <QPainter>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QToolTip>
 
 #include <algorithm>
@@ -588,7 +588,8 @@ void TPaneMouse::DeleteSelectedObjects() {
             if (Hooks.Confirm)
                 go = Hooks.Confirm(caption, text);
             else
-                go = QMessageBox::question(&pane_, QString::fromStdString(caption), QString::fromStdString(text),
+                go = QMessageBox::question(&pane_, QString::fromStdString(caption),
+                                           QString::fromStdString(text),
                                            QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
         }
         (go ? instances : refused).push_back(ref->Instance);
@@ -608,9 +609,6 @@ void TPaneMouse::DeleteSelectedObjects() {
     Repaint();
 }
 
-} // namespace korvane
-
-namespace korvane {
 void TPaneMouse::PaintBand(QPainter& painter) const {
     if (!band_.Active)
         return;

@@ -68,9 +68,6 @@ TRect NormalisedRect(TPoint a, TPoint b) {
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }
 
-} // namespace korvane
-
-namespace korvane {
 int PaneBottomMargin(uint32_t paneKind) {
     return (paneKind & 0xFFFF) == 1 ? 0 : ScrnConst().AxisBottomMargin;
 }

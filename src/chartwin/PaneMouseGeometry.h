@@ -18,13 +18,10 @@ TRect ClipRateBox(TRect box, int width, int height);
 
 // Pixels kept free below the data of a pane of that kind on a screen of that height.
 int PaneBottomMargin(uint32_t paneKind, int screenHeight);
+// The same for the screen the program runs on.
+int PaneBottomMargin(uint32_t paneKind);
 
 // The rubber band normalised to left <= right, top <= bottom.
 TRect NormalisedRect(TPoint a, TPoint b);
 
-} // namespace korvane
-
-namespace korvane {
-// The same for the screen the program runs on.
-int PaneBottomMargin(uint32_t paneKind);
 } // namespace korvane

@@ -61,8 +61,8 @@ bool IsOrDescends(const std::string& name, const char* base, bool descendants) {
 }
 
 bool InGroup(const std::string& name, bool commentable) {
-    const char* exact[] = {"TGrSymbol", "TPolyLine", "TOrtLine", "TRegrLine", "TFibonacciArc", "TFibFans",
-                           "TEquidistantChannel"};
+    const char* exact[] = {"TGrSymbol",     "TPolyLine", "TOrtLine",           "TRegrLine",
+                           "TFibonacciArc", "TFibFans",  "TEquidistantChannel"};
     const char* family[] = {"TBaseFibonachi", "TBaseDeviationChannel", "TGannLine"};
     for (const char* cls : exact)
         if (SameText(name, cls))
@@ -112,7 +112,8 @@ void PopupObjectMenu(TPaneMouse& mouse, TBg* object, int x, int y) {
     QWidget* area = mouse.Area();
     if (!object || !area)
         return;
-    const TObjectPopupItems items = ObjectPopupItemsFor(PopupClassName(*object), object->GetComment() != nullptr);
+    const TObjectPopupItems items =
+        ObjectPopupItemsFor(PopupClassName(*object), object->GetComment() != nullptr);
     QMenu menu(area);
     menu.setObjectName("UserObjectMenu");
     auto add = [&](const char* name, const char* caption) {

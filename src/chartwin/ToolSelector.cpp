@@ -1,8 +1,8 @@
 #include "chartwin/ToolSelector.h"
 
 #include "core/Dictionary.h"
-#include "platform/TextCase.h"
 #include "core/ui/ImageListContainer.h"
+#include "platform/TextCase.h"
 
 #include <QAction>
 #include <QMenu>
@@ -66,7 +66,8 @@ void TtoolsContainer_TTB::RebuildMenu() {
         return;
     submenu_->clear();
     for (auto& tool : tools_) {
-        QAction* item = submenu_->addAction(ToolIcon(tool->ImageIndex), QString::fromStdString(tool->Caption));
+        QAction* item =
+            submenu_->addAction(ToolIcon(tool->ImageIndex), QString::fromStdString(tool->Caption));
         connect(item, &QAction::triggered, this, [this, item] { ItemClick(item); });
         tool->Item = item;
     }

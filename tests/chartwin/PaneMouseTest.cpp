@@ -1,6 +1,7 @@
 // The mouse on a pane: grabbing, selection by click, Ctrl+click and rubber band, dragging the
 // selection, the zoom rectangle, hover cursors, deleting with the linked-orders question, and
 // the geometry helpers of the modes.
+#include "chartwin/PaneMouse.h"
 #include "chart/GraphicsSet.h"
 #include "chart/LogicalLayers.h"
 #include "chart/ObjectGroup.h"
@@ -8,7 +9,6 @@
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/PaneCursors.h"
-#include "chartwin/PaneMouse.h"
 #include "chartwin/PaneMouseGeometry.h"
 #include "chartwin/PaneObjectPopup.h"
 #include "chartwin/ToolSelector.h"
@@ -287,7 +287,8 @@ TEST_F(PaneMouseTest, GrabbingLeftAtTheEndOfTheDataAddsOneEmptyBarPerMove) {
 
 // The selector of the body: the 22 tools in order, the modes they put the panes in.
 TEST_F(PaneMouseTest, ToolSelectorListsTheToolsAndPutsEveryPaneInTheirMode) {
-    TGrFrame* system = body.AddPaneWithNewId(panekind::TradingSystem, 0, std::make_unique<TLogicalLayerSet>());
+    TGrFrame* system =
+        body.AddPaneWithNewId(panekind::TradingSystem, 0, std::make_unique<TLogicalLayerSet>());
     TtoolsContainer_TTB& tools = body.ToolsContainer();
     const QList<QAction*> items = tools.Submenu()->actions();
     ASSERT_EQ(items.size(), 22);
@@ -350,9 +351,12 @@ TEST(PaneObjectPopup, ItemsByClass) {
         const char* cls;
         bool comments, deleteAll, parallel;
     } cases[] = {
-        {"TGannFan", true, true, false},           {"TAndrewsPitchFork", false, false, false},
-        {"TPolyLine", true, true, true},           {"TEquidistantChannel", true, true, false},
-        {"THorizontalFibonachi", true, true, false}, {"TplainText", false, true, false},
+        {"TGannFan", true, true, false},
+        {"TAndrewsPitchFork", false, false, false},
+        {"TPolyLine", true, true, true},
+        {"TEquidistantChannel", true, true, false},
+        {"THorizontalFibonachi", true, true, false},
+        {"TplainText", false, true, false},
         {"TGrAlert", true, false, false},
     };
     for (const auto& c : cases) {
