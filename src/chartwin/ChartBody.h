@@ -152,7 +152,7 @@ public:
     void StartRaffChannelTool();
     void StartGannTool(int code);
     void StartChosenTool();
-    // The symbol picker: the chosen symbol, or nothing when cancelled (unset: cancelled).
+    // The symbol picker: the chosen symbol, or nothing when cancelled (unset: the program's picker).
     std::function<std::optional<std::string>()> PickSymbol;
     std::string SymbolText;
 

@@ -4,6 +4,7 @@
 #include "chartwin/PaneMouse.h"
 #include "chartwin/ToolSelector.h"
 #include "core/ui/ImageListContainer.h"
+#include "core/ui/Symbols.h"
 #include "platform/TextCase.h"
 
 #include <QAction>
@@ -109,7 +110,14 @@ void TGrFrameSet::StartCommentTool() {
 }
 
 void TGrFrameSet::StartSymbolTool() {
-    std::optional<std::string> symbol = PickSymbol ? PickSymbol() : std::nullopt;
+    std::optional<std::string> symbol;
+    if (PickSymbol) {
+        symbol = PickSymbol();
+    } else {
+        std::string chosen;
+        if (TSymbols::Execute(chosen) == mrOk)
+            symbol = chosen;
+    }
     if (!symbol) { // cancelled: the selector shows the panes' mode again
         if (SameText(tools_->Current(), "Symbol"))
             tools_->SelectTool(tools_->Previous());

@@ -288,6 +288,11 @@ void TPaneMouse::DispatchMouseDown(int button, uint8_t keys, int x, int y) {
     }
     if (button != mousebutton::Left)
         return;
+    for (const auto& test : Hooks.LeftClickTests)
+        if (test && test(x, y)) {
+            Repaint();
+            return;
+        }
     Tgroup* objects = Objects();
     Tgroup* selection = Selection();
     if (!objects || !selection)

@@ -48,6 +48,9 @@ struct TPaneMouseHooks {
     std::function<bool()> CrossHairOn;
     // The body's press test of its chart-wide lines: 1 drag started, 2 consumed, else not its.
     std::function<int(int button, uint8_t keys, int x, int y)> BodyMouseDown;
+    // The fixed screen elements under a left press (rate box, off-range labels, indicator and
+    // price labels, order-line tags), asked in order before the objects; a taker ends the press.
+    std::vector<std::function<bool(int x, int y)>> LeftClickTests;
     // Popups of the right button: the router asks them in order and stops at the first taker.
     std::vector<std::function<bool(int x, int y)>> RightClickTests;
     // The popup of a single object (trend lines, horizontal lines, Fibonacci tools, comments ...).
