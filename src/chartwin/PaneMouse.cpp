@@ -420,17 +420,18 @@ bool TPaneMouse::SetHoverCursor(int x, int y, bool selectionMode, Tgroup& group)
         SetCursor(chartcursor::Hand);
         return true;
     }
-    const std::vector<TBg*> hits = group.HitTestAll(p);
-    if (std::any_of(hits.begin(), hits.end(), ReactsToHover)) {
-        SetCursor(chartcursor::Hand);
-        reacts = true;
-    } else {
-        SetCursor(chartcursor::Default);
+    // One pass without collecting the hits: this runs on every move of the pointer.
+    bool labelled = false;
+    for (TBg* member : group.Members()) {
+        if (TBg* hit = member->HitTest(p); hit && ReactsToHover(hit)) {
+            reacts = true;
+            break;
+        }
+        if (!labelled && member->HitTestLabel(p))
+            labelled = true;
     }
-    if (!reacts && !group.HitTestLabelAll(p).empty()) {
-        SetCursor(chartcursor::Hand);
-        reacts = true;
-    }
+    reacts = reacts || labelled;
+    SetCursor(reacts ? chartcursor::Hand : chartcursor::Default);
     if (!reacts)
         hint_.clear();
     return reacts;
