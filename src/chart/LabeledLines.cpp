@@ -46,10 +46,12 @@ void T_o_Label::Paint(TCanvas& canvas, const TPaintContext& context) {
     Rect.Bottom = y + (text.cy + 1) / 2 + LabelPadding;
     PriceValue = owner_.LabelPrice;
     const TPenMode mode = context.Mode == TPenMode::Erase ? TPenMode::Copy : context.Mode;
-    canvas.SetPen(TPen{FrameColor, TPenStyle::Solid, 1, mode});
-    canvas.SetBrush(TBrush{Background, TBrushStyle::Solid, {}});
+    const TColor frame = InLoss ? LossFrame : FrameColor;
+    const TColor fill = InLoss ? LossBackground : Background;
+    canvas.SetPen(TPen{frame, TPenStyle::Solid, 1, mode});
+    canvas.SetBrush(TBrush{fill, TBrushStyle::Solid, {}});
     canvas.Rectangle(Rect);
-    canvas.SetBrush(TBrush{Background, TBrushStyle::Clear, {}});
+    canvas.SetBrush(TBrush{fill, TBrushStyle::Clear, {}});
     canvas.TextOut(Rect.Left + LabelPadding, Rect.Top + LabelPadding, caption);
 }
 

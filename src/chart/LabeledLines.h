@@ -31,6 +31,10 @@ public:
     int LineWidth = 0;
     uint32_t BackgroundPixel = 0;
     TFontDesc Font;
+    // A position line in loss: its label shows these instead of the background and frame.
+    TColor LossBackground = clWhite;
+    TColor LossFrame = clBlack;
+    bool InLoss = false;
 
     TRect Rect;             // the box, as last laid out
     double PriceValue = 0;  // the price the label shows

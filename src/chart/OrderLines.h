@@ -35,11 +35,23 @@ public:
     std::string GetModelId() const override;
     std::string GetInfoText() const override;
 
+    // Takes the side, the entry flag ("EL", "ES"), the stop/limit kind ("S" 2, "L" 1, others
+    // keep it) and the label price from the order.
     void SetModel(IOrderListModelPtr model);
     IOrderListModelPtr GetModel() const { return model_; }
     // "ES", "EL", "S" or "L" (or whatever the server sent); empty without a model.
-    std::string GetOrderType() const;
+    virtual std::string GetOrderType() const;
     bool IsStopOrLimit() const;
+
+    bool Buy = false;
+    bool EntryOrder = true;
+    int32_t StopLimitKind = 0; // 0 none, 1 limit, 2 stop
+    double StartTime = 0;      // time-axis value the line starts at; 0 the left edge
+    // Set by the pane's trade-line pass: how a stop or limit hangs on its line (0 an entry
+    // order's, 1 a trade's, 2 a consolidated line's), that line, and the stacking number.
+    int32_t LinkKind = -1;
+    Torder* LinkedLine = nullptr;
+    int32_t StackNumber = 0;
 
     double PriceCopy1 = 0, PriceCopy2 = 0; // the label price, kept for the position lines
     int LabelBoxWidth = 0, LabelBoxHeight = 0;
@@ -47,6 +59,10 @@ public:
 protected:
     // Only a line of this class answers its order's id; the descendants answer "#".
     virtual bool AnswersOrderId() const { return true; }
+    void BindOrderValues(const std::string& side, const std::string& type, double rate);
+    // The look of the order type: one-letter types their own ("S", "L", "I", "T", "R", "C",
+    // "F", "M"), any other the entry orders'.
+    void ApplyOrderTypeLook(const std::string& type);
 
 private:
     IOrderListModelPtr model_;
