@@ -2,10 +2,12 @@
 
 #include <QTimer>
 
+#include "chart/DrawToolAlerts.h"
 #include "chart/GraphicsScreen.h"
 #include "chart/SignalHolder.h"
 #include "chartwin/ChartWindow.h"
 #include "chartwin/ChartWindowList.h"
+#include "chartwin/TradeObjectSync.h"
 #include "core/ActivityLog.h"
 #include "core/ui/InformationDialog.h"
 #include "gridbase/TableProperties.h"
@@ -52,6 +54,8 @@ TSubsystemConnections::TSubsystemConnections() {
 TSubsystemConnections::~TSubsystemConnections() {
     everySecond_.reset();
     ChartUpdateThread().Stop();
+    SetDrawToolAlertList(nullptr);
+    SetPriceAlertSource(nullptr);
     WindowManager().SetChartWindowCreator(nullptr);
     WindowManager().SetWindowFactory(ChartWindowType, nullptr);
     SetScriptTradingInfo(nullptr);
@@ -105,6 +109,10 @@ void TSubsystemConnections::ConnectCharts() {
         [](int32_t instrumentId, int32_t interval, const std::string& side, int chartType) -> IManagedWindow* {
             return NewChartWindow(instrumentId, interval, side, chartType);
         });
+    toolAlerts_ = std::make_unique<TNoDrawToolAlertList>();
+    priceAlerts_ = std::make_unique<TNoPriceAlertSource>();
+    SetDrawToolAlertList(toolAlerts_.get());
+    SetPriceAlertSource(priceAlerts_.get());
     ChartUpdateThread().Start();
     // The application's one-second tick starts the next queued history load.
     everySecond_ = std::make_unique<QTimer>();

@@ -11,6 +11,8 @@ class TTerminalStartup;
 class ThandlersOwner;
 class TRejectOrderDialog;
 class TScriptMarketFacts;
+class IDrawToolAlertList;
+class IPriceAlertSource;
 
 // The connections that need no window of the terminal's own: the trade requests as the order
 // dialogs' and grids' sender, the notices, the options tree's handlers and the general dialog's
@@ -34,6 +36,9 @@ private:
     std::unique_ptr<TRejectOrderDialog> rejectOrderDialog_;
     std::unique_ptr<TScriptMarketFacts> scriptFacts_;
     std::unique_ptr<QTimer> everySecond_;
+    // Until the alerts subsystem is built: the tool-alert and price-alert lists answer "no list".
+    std::unique_ptr<IDrawToolAlertList> toolAlerts_;
+    std::unique_ptr<IPriceAlertSource> priceAlerts_;
 };
 
 // The one place where the program connects its subsystems: which service feeds which container,

@@ -9,6 +9,7 @@
 #include "chart/ui/QtCanvas.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPaneOverlays.h"
+#include "chartwin/TradeObjectSync.h"
 #include "core/Rounding.h"
 #include "settings/DrawingGlobals.h"
 
