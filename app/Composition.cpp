@@ -24,8 +24,12 @@
 #include "server/TradingSession.h"
 #include "settings/ui/CommonParams.h"
 #include "settings/ui/HandlersOwner.h"
+#include "shell/ConnectionLostWindow.h"
 #include "shell/DesktopFile.h"
+#include "shell/ResizeSplash.h"
+#include "shell/SettingUpdateNotify.h"
 #include "shell/TerminalStartup.h"
+#include "shell/WebToolsWindow.h"
 #include "shell/WindowManager.h"
 #include "trading/TradeRequests.h"
 #include "trading/TradingServices.h"
@@ -34,13 +38,21 @@ namespace korvane {
 
 // The start-up creates the grids' list windows; each is the single window of its class that
 // desktops and the navigator open by name.
-TTerminalComposition::TTerminalComposition(TTerminalStartup& startup) : startup_(startup) {
+// Web tools windows come back from desktops by their tool's title. The resize splash is made
+// hidden; the managed windows hide it after a neighbour resize.
+TTerminalComposition::TTerminalComposition(TTerminalStartup& startup)
+    : startup_(startup), connectionLost_(std::make_unique<TFormConnectionToServerLostMsgWindow>()),
+      resizeSplash_(std::make_unique<TfrmSplashForResize>()) {
     startup_.SetListWindows(&listWindows_);
+    TWebToolsWindow::RegisterWithWindowManager();
+    SetResizeSplash(resizeSplash_.get());
 }
 
 TTerminalComposition::~TTerminalComposition() {
     startup_.SetListWindows(nullptr);
     listWindows_.FreeListWindows();
+    TWebToolsWindow::FreeAll();
+    SetResizeSplash(nullptr);
 }
 
 TSubsystemConnections::TSubsystemConnections() {
@@ -52,6 +64,7 @@ TSubsystemConnections::TSubsystemConnections() {
 }
 
 TSubsystemConnections::~TSubsystemConnections() {
+    settingNotices_.reset();
     everySecond_.reset();
     ChartUpdateThread().Stop();
     SetDrawToolAlertList(nullptr);
@@ -90,8 +103,10 @@ void TSubsystemConnections::ConnectTrading() {
     };
 }
 
-// Notices of the batches, the snapshot and failed requests open the information window.
+// Notices of the batches, the snapshot and failed requests open the information window, and so
+// do the market's opening and closing and the interest update.
 void TSubsystemConnections::ConnectNotices() {
+    settingNotices_ = std::make_unique<TSettingUpdateNotify>();
     TradingServices().InformationNotice = &TInformationDialog::AddMessage;
     ReciverManager().InformationNotice = &TInformationDialog::AddMessage;
     SetServerErrorDisplay(&TInformationDialog::AddMessage);

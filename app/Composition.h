@@ -13,6 +13,9 @@ class TRejectOrderDialog;
 class TScriptMarketFacts;
 class IDrawToolAlertList;
 class IPriceAlertSource;
+class TSettingUpdateNotify;
+class TFormConnectionToServerLostMsgWindow;
+class TfrmSplashForResize;
 
 // The connections that need no window of the terminal's own: the trade requests as the order
 // dialogs' and grids' sender, the notices, the options tree's handlers and the general dialog's
@@ -35,6 +38,7 @@ private:
     std::unique_ptr<ThandlersOwner> handlers_;
     std::unique_ptr<TRejectOrderDialog> rejectOrderDialog_;
     std::unique_ptr<TScriptMarketFacts> scriptFacts_;
+    std::unique_ptr<TSettingUpdateNotify> settingNotices_;
     std::unique_ptr<QTimer> everySecond_;
     // Until the alerts subsystem is built: the tool-alert and price-alert lists answer "no list".
     std::unique_ptr<IDrawToolAlertList> toolAlerts_;
@@ -56,11 +60,14 @@ public:
     TTerminalComposition& operator=(const TTerminalComposition&) = delete;
 
     TListWindows& ListWindows() { return listWindows_; }
+    TFormConnectionToServerLostMsgWindow& ConnectionLostWindow() { return *connectionLost_; }
 
 private:
     TTerminalStartup& startup_;
     TSubsystemConnections connections_;
     TListWindows listWindows_;
+    std::unique_ptr<TFormConnectionToServerLostMsgWindow> connectionLost_;
+    std::unique_ptr<TfrmSplashForResize> resizeSplash_;
 };
 
 } // namespace korvane

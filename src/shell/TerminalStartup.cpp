@@ -1,5 +1,7 @@
 #include "shell/TerminalStartup.h"
 
+#include "shell/WebToolsWindow.h"
+
 #include "core/DetailedLog.h"
 #include "core/ui/QtText.h"
 #include "server/TradingSession.h"
@@ -12,6 +14,7 @@
 #include "shell/ShutdownProcedure.h"
 #include "shell/ToolbarLayout.h"
 #include "shell/UpdateForm.h"
+#include "shell/WebToolsWindow.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -128,6 +131,7 @@ int TTerminalStartup::Shutdown() {
         listWindowsCreated_ = false;
         listWindows_->FreeListWindows();
     }
+    TWebToolsWindow::FreeAll(); // while the navigator still hears the window list change
     WaitForFileUpdates();
     navigator_.reset();
     sequence_->StopServiceThread();

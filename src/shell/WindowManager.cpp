@@ -9,6 +9,8 @@
 #include "settings/OrderCondTypeList.h"
 #include "shell/DesktopFile.h"
 
+#include <QWidget>
+
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -325,6 +327,19 @@ void TWindowManager::CloseAll() {
             break;
     }
     closingAll_ = false;
+    for (const auto& hook : closeAllHooks_)
+        hook();
+}
+
+void TWindowManager::Arrange(TArrangeLayout layout, TMonitorMode mode) {
+    std::vector<IManagedWindow*> windows;
+    for (IManagedWindow* w : open_) {
+        const auto* widget = dynamic_cast<const QWidget*>(w);
+        if ((widget && widget->isMinimized()) || w->WindowClassName() == WebToolsWindowType)
+            continue;
+        windows.push_back(w);
+    }
+    ArrangeWindows(windows, layout, mode, arrangeScreens_ ? arrangeScreens_() : CurrentArrangeScreens(WorkAreaLeft()));
 }
 
 void TWindowManager::LocalizeAll() {
