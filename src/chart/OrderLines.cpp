@@ -63,6 +63,12 @@ void Torder::ApplyOrderTypeLook(const std::string& type) {
     }
 }
 
+const TlabeledOrtLine* Torder::ConnectorTarget() const {
+    if (StopLimitKind == 0 || !LinkedLine || !LinkedLine->Layer() || !LinkedLine->Layer()->IsVisible())
+        return nullptr;
+    return LinkedLine;
+}
+
 void Torder::SetLabelPrice(double price) {
     TlabeledOrtLine::SetLabelPrice(price);
     PriceCopy1 = PriceCopy2 = price;

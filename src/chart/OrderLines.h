@@ -34,6 +34,10 @@ public:
     std::string GetCaption() const override;
     std::string GetModelId() const override;
     std::string GetInfoText() const override;
+    // A stop's or limit's trade or entry-order line (on a shown layer): plain and consolidated
+    // order lines only.
+    const TlabeledOrtLine* ConnectorTarget() const override;
+    double LineStartTime() const override { return StartTime; }
 
     // Takes the side, the entry flag ("EL", "ES"), the stop/limit kind ("S" 2, "L" 1, others
     // keep it) and the label price from the order.
@@ -82,6 +86,8 @@ public:
     // With records: the last record's level for side 1, else the first's.
     int GetLabelY(int side) const override;
     int GetLineYAt(double time) const override;
+    bool DrawsMarker() const override { return false; }
+    const TlabeledOrtLine* ConnectorTarget() const override { return nullptr; }
 
     const TGrMinMaxContainer* Records = nullptr; // borrowed
     bool Highs = false;                          // series: highs (true) or lows

@@ -22,6 +22,7 @@ public:
     std::string GetListCaption() const override;
     std::string GetCaption() const override;
     std::string GetInfoText() const override;
+    const TlabeledOrtLine* ConnectorTarget() const override { return nullptr; }
 
     void SetModel(TOpenPositionPtr model) { position_ = std::move(model); }
     const TOpenPositionPtr& GetPositionModel() const { return position_; }
