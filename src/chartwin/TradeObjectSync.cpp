@@ -24,13 +24,25 @@ constexpr const char* PositionsLayer = "OpenPositions";
 constexpr const char* PendingLayer = "PendingOrders";
 constexpr const char* StopLimitLayer = "ConditionalStoplossOrLimitOrders";
 
-template <class List> std::unordered_set<const void*> PointerSet(const List& list) {
-    std::unordered_set<const void*> set;
-    set.reserve(list.size());
-    for (const auto& model : list)
-        set.insert(model.get());
-    return set;
-}
+// The models of one list by address, and which of them have a line.
+struct TListed {
+    std::unordered_map<const void*, size_t> index;
+    std::vector<bool> shown;
+
+    template <class List> explicit TListed(const List& list) : shown(list.size(), false) {
+        index.reserve(list.size());
+        for (size_t i = 0; i < list.size(); ++i)
+            index.emplace(static_cast<const void*>(list[i].get()), i);
+    }
+    // Marks the model shown; false when it is not listed.
+    bool Mark(const void* model) {
+        const auto it = model ? index.find(model) : index.end();
+        if (it == index.end())
+            return false;
+        shown[it->second] = true;
+        return true;
+    }
+};
 
 // Entry orders on the pending-orders layer; stops and limits, and types no layer is made for,
 // on their own.
@@ -52,41 +64,30 @@ TChartObjectContext OnLayer(const TChartObjectContext& context, const char* name
     return c;
 }
 
-struct TLineSets {
-    std::unordered_set<const void*> positions, summaries, pamPositions, pamOrders, orders;
+struct TLists {
+    TListed positions, summaries, pamPositions, pamOrders, orders;
 };
 
-// Whether a line still shows a listed model; the lines not made by the pass count as kept.
-bool Kept(TBg* object, const TLineSets& sets, TLineSets& shown) {
-    if (auto* s = dynamic_cast<TsummaryPosition*>(object)) {
-        const void* m = static_cast<const TOpenPositionModel*>(s->GetSummaryModel());
-        shown.summaries.insert(m);
-        return m && sets.summaries.count(m);
+// Whether a line still shows a listed model (marking it shown); other objects, and trade lines
+// not made by the pass, count as kept.
+bool Kept(TBg* object, TLists& lists) {
+    const std::type_info& type = typeid(*object);
+    if (type == typeid(TsummaryPosition)) {
+        const auto* line = static_cast<TsummaryPosition*>(object);
+        return lists.summaries.Mark(static_cast<const TOpenPositionModel*>(line->GetSummaryModel()));
     }
-    if (auto* p = dynamic_cast<TPAMPosition*>(object)) {
-        const void* m = p->GetPAMModel().get();
-        shown.pamPositions.insert(m);
-        return m && sets.pamPositions.count(m) && p->GetPAMModel()->IsValid();
+    if (type == typeid(TPAMPosition)) {
+        const auto* line = static_cast<TPAMPosition*>(object);
+        return lists.pamPositions.Mark(line->GetPAMModel().get()) && line->GetPAMModel()->IsValid();
     }
-    if (auto* p = dynamic_cast<TPosition*>(object)) {
-        if (!p->PassMark)
-            return true;
-        const void* m = p->GetPositionModel().get();
-        shown.positions.insert(m);
-        return m && sets.positions.count(m);
+    if (type == typeid(TPosition)) {
+        const auto* line = static_cast<TPosition*>(object);
+        return !line->PassMark || lists.positions.Mark(line->GetPositionModel().get());
     }
-    if (auto* o = dynamic_cast<TPAMOrder*>(object)) {
-        const void* m = o->GetPAMModel().get();
-        shown.pamOrders.insert(m);
-        return m && sets.pamOrders.count(m);
-    }
-    if (auto* o = dynamic_cast<Torder*>(object)) {
-        if (dynamic_cast<TlastPay*>(object))
-            return true;
-        const void* m = o->GetModel().get();
-        shown.orders.insert(m);
-        return m && sets.orders.count(m);
-    }
+    if (type == typeid(TPAMOrder))
+        return lists.pamOrders.Mark(static_cast<TPAMOrder*>(object)->GetPAMModel().get());
+    if (type == typeid(Torder))
+        return lists.orders.Mark(static_cast<Torder*>(object)->GetModel().get());
     return true;
 }
 
@@ -107,36 +108,52 @@ void AddLine(Tgroup& objects, const TChartObjectContext& context, const char* la
     objects.Add(line.release());
 }
 
-void LinkOrderLines(Tgroup& objects, const std::function<void(TBg*)>& unselect) {
+// Numbers the order lines 20, 30, ... (plain orders first); with relink, also attaches each stop
+// and limit to its line and drops those that find none. An unchanged pass keeps the links: no
+// line came or went.
+void LinkOrderLines(Tgroup& objects, const std::function<void(TBg*)>& unselect, bool relink) {
     std::vector<Torder*> orders;
     std::vector<TPAMOrder*> pamOrders;
+    for (TBg* object : objects.Members()) {
+        const std::type_info& type = typeid(*object);
+        if (type == typeid(Torder))
+            orders.push_back(static_cast<Torder*>(object));
+        else if (type == typeid(TPAMOrder))
+            pamOrders.push_back(static_cast<TPAMOrder*>(object));
+    }
+    int32_t counter = 10;
+    for (Torder* o : orders)
+        o->StackNumber = counter += 10;
+    for (TPAMOrder* o : pamOrders)
+        o->StackNumber = counter += 10;
+    if (!relink)
+        return;
     std::unordered_map<std::string, Torder*> entryById;
     std::unordered_map<std::string, TPosition*> positionByTrade;
     std::unordered_map<const void*, Torder*> pamLineByModel;
     for (TBg* object : objects.Members()) {
-        if (auto* o = dynamic_cast<TPAMOrder*>(object)) {
-            pamOrders.push_back(o);
+        const std::type_info& type = typeid(*object);
+        if (type == typeid(TPAMOrder)) {
+            auto* o = static_cast<TPAMOrder*>(object);
             pamLineByModel.emplace(o->GetPAMModel().get(), o);
-        } else if (auto* p = dynamic_cast<TPAMPosition*>(object)) {
+        } else if (type == typeid(TPAMPosition)) {
+            auto* p = static_cast<TPAMPosition*>(object);
             pamLineByModel.emplace(p->GetPAMModel().get(), p);
-        } else if (dynamic_cast<TsummaryPosition*>(object)) {
-            continue;
-        } else if (auto* p = dynamic_cast<TPosition*>(object)) {
+        } else if (type == typeid(TPosition)) {
+            auto* p = static_cast<TPosition*>(object);
             if (p->GetPositionModel())
                 positionByTrade.emplace(p->GetPositionModel()->TradeId, p);
-        } else if (auto* o = dynamic_cast<Torder*>(object); o && o->GetModel()) {
-            orders.push_back(o);
-            if (o->StopLimitKind == 0)
+        } else if (type == typeid(Torder)) {
+            auto* o = static_cast<Torder*>(object);
+            if (o->StopLimitKind == 0 && o->GetModel())
                 entryById.emplace(o->GetModel()->OrderId(), o);
         }
     }
-    int32_t counter = 10;
     std::vector<TBg*> unlinked;
     for (Torder* o : orders) {
-        o->StackNumber = counter += 10;
+        o->LinkedLine = nullptr;
         if (o->StopLimitKind == 0)
             continue;
-        o->LinkedLine = nullptr;
         const IOrderListModelPtr& m = o->GetModel();
         if (auto e = entryById.find(m->IfExecutedOrderId()); e != entryById.end())
             o->LinkKind = 0, o->LinkedLine = e->second;
@@ -146,10 +163,9 @@ void LinkOrderLines(Tgroup& objects, const std::function<void(TBg*)>& unselect) 
             unlinked.push_back(o);
     }
     for (TPAMOrder* o : pamOrders) {
-        o->StackNumber = counter += 10;
+        o->LinkedLine = nullptr;
         if (o->StopLimitKind == 0)
             continue;
-        o->LinkedLine = nullptr;
         const TPAMOrderListPtr& m = o->GetPAMModel();
         if (!m->IsValid()) {
             unlinked.push_back(o);
@@ -206,34 +222,33 @@ void TTradeLineModels::Fill(int32_t instrumentId, const TTradeLineSettings& sett
 
 void SyncTradeLines(Tgroup& objects, const TChartObjectContext& context, const TTradeLineModels& models,
                     const std::function<void(TBg*)>& unselect) {
-    TLineSets sets{PointerSet(models.Positions), PointerSet(models.Summaries), PointerSet(models.PAMPositions),
-                   PointerSet(models.PAMOrders), PointerSet(models.Orders)};
-    TLineSets shown;
+    TLists lists{TListed(models.Positions), TListed(models.Summaries), TListed(models.PAMPositions),
+                 TListed(models.PAMOrders), TListed(models.Orders)};
     std::vector<TBg*> stale;
     for (TBg* object : objects.Members())
-        if (!Kept(object, sets, shown))
+        if (!Kept(object, lists))
             stale.push_back(object);
-    for (TBg* line : stale) {
+    for (TBg* line : stale)
         Drop(objects, line, unselect);
-        // a dropped line's model gets a new line below when it is still listed
-    }
-    for (const TOpenPositionPtr& model : models.Summaries)
-        if (!shown.summaries.count(model.get()))
-            if (auto* summary = dynamic_cast<TSummaryOpenPositionModel*>(model.get()))
+    const int before = objects.Count();
+    for (size_t i = 0; i < models.Summaries.size(); ++i)
+        if (!lists.summaries.shown[i])
+            if (auto* summary = dynamic_cast<TSummaryOpenPositionModel*>(models.Summaries[i].get()))
                 AddLine<TsummaryPosition>(objects, context, PositionsLayer, summary->OpenRateValue, summary, true);
-    for (const TPAMOpenPositionPtr& model : models.PAMPositions)
-        if (!shown.pamPositions.count(model.get()) && model->IsValid())
+    for (size_t i = 0; i < models.PAMPositions.size(); ++i)
+        if (const TPAMOpenPositionPtr& model = models.PAMPositions[i]; !lists.pamPositions.shown[i] && model->IsValid())
             AddLine<TPAMPosition>(objects, context, PositionsLayer, model->OpenRate(), model, true);
-    for (const TOpenPositionPtr& model : models.Positions)
-        if (!shown.positions.count(model.get()))
-            AddLine<TPosition>(objects, context, PositionsLayer, model->OpenRateValue, model, true);
-    for (const IOrderListModelPtr& model : models.Orders)
-        if (!shown.orders.count(model.get()))
+    for (size_t i = 0; i < models.Positions.size(); ++i)
+        if (!lists.positions.shown[i])
+            AddLine<TPosition>(objects, context, PositionsLayer, models.Positions[i]->OpenRateValue,
+                               models.Positions[i], true);
+    for (size_t i = 0; i < models.Orders.size(); ++i)
+        if (const IOrderListModelPtr& model = models.Orders[i]; !lists.orders.shown[i])
             AddLine<Torder>(objects, context, OrderLayer(model->CondType()), model->Rate(), model, false);
-    for (const TPAMOrderListPtr& model : models.PAMOrders)
-        if (!shown.pamOrders.count(model.get()) && model->IsValid())
+    for (size_t i = 0; i < models.PAMOrders.size(); ++i)
+        if (const TPAMOrderListPtr& model = models.PAMOrders[i]; !lists.pamOrders.shown[i] && model->IsValid())
             AddLine<TPAMOrder>(objects, context, PAMOrderLayer(model->CondType()), model->Rate(), model, false);
-    LinkOrderLines(objects, unselect);
+    LinkOrderLines(objects, unselect, !stale.empty() || objects.Count() != before);
 }
 
 void SyncPriceAlertLines(Tgroup& objects, const TChartObjectContext& context, int32_t instrumentId,
