@@ -3,8 +3,6 @@
 
 #include <memory>
 
-class QTimer;
-
 namespace korvane {
 
 class TTerminalStartup;
@@ -39,7 +37,6 @@ private:
     std::unique_ptr<TRejectOrderDialog> rejectOrderDialog_;
     std::unique_ptr<TScriptMarketFacts> scriptFacts_;
     std::unique_ptr<TSettingUpdateNotify> settingNotices_;
-    std::unique_ptr<QTimer> everySecond_;
     // Until the alerts subsystem is built: the tool-alert and price-alert lists answer "no list".
     std::unique_ptr<IDrawToolAlertList> toolAlerts_;
     std::unique_ptr<IPriceAlertSource> priceAlerts_;

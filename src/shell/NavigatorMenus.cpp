@@ -15,7 +15,9 @@
 #include "settings/ProgramOptions.h"
 #include "settings/PropException.h"
 #include "shell/AutoTradingConfirmation.h"
+#include "shell/ChangePasswordDialog.h"
 #include "shell/DesktopManager.h"
+#include "shell/EnvironmentForms.h"
 #include "shell/NavigatorWindow.h"
 #include "shell/WebToolsWindow.h"
 #include "shell/WindowManager.h"
@@ -110,6 +112,9 @@ const char* const Enabled[] = {
     "DesktopTemplatesTBSubItem",
     "LoginTBItem",
     "LogoutTBItem",
+    "ChangePasswdTBItem",
+    "ExportEnvirTBItem",
+    "ImportEnvirTBItem",
     "TBI_ExportProperties",
     "TBI_importProperties",
     "ExitTBItem",
@@ -191,9 +196,9 @@ const std::vector<std::pair<const char*, const char*>>& TNavigatorMenus::WindowA
         {"SpreadSheetAction", "TSpreadsheetWindow"},
         {"AccountInformationWindowAction", "TAccountInformationWindow"},
         {"OpenPositionsWindowAction", "TOpenPositionsWindow"},
-        {"ClosedPositionWindowAction", ""},
+        {"ClosedPositionWindowAction", "TClosedPositionsWindow"},
         {"OrderListWindowAction", "TOrderListWindow"},
-        {"SummaryByAllAccountsWindowAction", ""},
+        {"SummaryByAllAccountsWindowAction", "TSummaryByOpenPositionWin"},
         {"MessagesAction", "TMessagesWindow"},
         {"ReportsWindowAction", ""},
         {"ReutersNewsWindowAction", ""},
@@ -297,6 +302,22 @@ void TNavigatorMenus::Connect() {
             [this] { navigator_.LoginActionExecute(); });
     connect(Find("LogoutTBItem"), &QAction::triggered, &navigator_,
             [this] { navigator_.LogoutActionExecute(false); });
+    connect(Find("ChangePasswdTBItem"), &QAction::triggered, &navigator_,
+            [this] {
+                try {
+                    ChangePassword(&navigator_);
+                } catch (const std::exception& e) {
+                    LogFailure("Changing the password", e);
+                }
+            });
+    const auto environmentLinks = [this] {
+        return TEnvironmentLinks{navigator_.NavigatorHooks().SaveTrayItems,
+                                 navigator_.NavigatorHooks().ReloadTrayMenu, &navigator_};
+    };
+    connect(Find("ExportEnvirTBItem"), &QAction::triggered, this,
+            [this, environmentLinks] { TExportEnvirForm::Execute(environmentLinks(), &navigator_); });
+    connect(Find("ImportEnvirTBItem"), &QAction::triggered, this,
+            [this, environmentLinks] { TImportEnvirForm::Execute(environmentLinks(), &navigator_); });
     connect(Find("ExitTBItem"), &QAction::triggered, &navigator_, [this] {
         if (ConfirmWithAutoTrading("Exit Confirmation", "Exit anyway?", false, "Exit", &navigator_))
             navigator_.close();

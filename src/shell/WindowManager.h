@@ -102,6 +102,11 @@ public:
     // Every chart window that follows the defaults re-reads the chart options; the chart windows'
     // subsystem fills this in with them (there are none before it).
     void ReloadChartOptions() override {}
+    // Every chart window's status bar shows the server time ("mm/dd hh:nn:ss") while logged in,
+    // an empty text otherwise; every second.
+    void UpdateServerTimeOnCharts();
+    void SetIndicatorEventsFlagOnCharts(int value);
+    bool AnyTradingSystemRunning() const;
     void RememberAllBounds();
     void RestoreAllBounds();
 
