@@ -225,3 +225,20 @@ TEST_F(TradeObjectSync, ToolsWhoseCopyHasGoneLoseTheirMode) {
     SyncToolAlerts(objects);
     EXPECT_EQ(tool->AlertMode, 0);
 }
+
+TEST_F(TradeObjectSync, AllAccountsInTheConsolidatedViewShowNoPlainOrders) {
+    const IOrderListModelPtr order = Order("O1", "ES", 1.1);
+    order->SetInstrumentId(77);
+    OrderListContainer().Add(order);
+    struct Case {
+        bool all;
+        int32_t mode;
+        size_t orders;
+    };
+    // No account is selected here, so "sel" lists no order.
+    for (const Case& c : {Case{true, 0, 1}, Case{true, 1, 1}, Case{true, 2, 0}, Case{false, 2, 0}}) {
+        models.Fill(77, {c.all, c.mode});
+        EXPECT_EQ(models.Orders.size(), c.orders) << c.all << " " << c.mode;
+    }
+    OrderListContainer().Remove(order);
+}
