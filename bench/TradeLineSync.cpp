@@ -36,7 +36,8 @@ TTradeLineModels Models() {
 
 void UnchangedPass(benchmark::State& state) {
     TLayerSet layers;
-    const TChartObjectContext context{nullptr, nullptr, nullptr, nullptr, &layers.GetLayer("Default"), &layers};
+    const TChartObjectContext context{nullptr, nullptr, nullptr, nullptr, &layers.GetLayer("Default"),
+                                      &layers};
     Tgroup objects(context);
     const TTradeLineModels models = Models();
     SyncTradeLines(objects, context, models, nullptr);

@@ -22,7 +22,8 @@ constexpr int TextGap = 5; // the box is this much wider than its text
 } // namespace
 
 int T_o_Label::LabelsAlign() const {
-    return Provider ? Provider->IntSetting(ChartIntSlot::LabelsAlign) : ChartObjectPenWidths[ChartIntSlot::LabelsAlign];
+    return Provider ? Provider->IntSetting(ChartIntSlot::LabelsAlign)
+                    : ChartObjectPenWidths[ChartIntSlot::LabelsAlign];
 }
 
 int T_o_Label::Base() const {
@@ -93,7 +94,8 @@ void T_o_Label::ShiftPrice(int direction, double delta) {
     const TVGridDescr* axis = owner_.PriceAxis();
     if (!axis)
         return;
-    const int pixels = std::abs(axis->ValueToPixel(owner_.LabelPrice + delta) - axis->ValueToPixel(owner_.LabelPrice));
+    const int pixels =
+        std::abs(axis->ValueToPixel(owner_.LabelPrice + delta) - axis->ValueToPixel(owner_.LabelPrice));
     const int dy = direction == 0 ? pixels : -pixels;
     Rect.Top += dy;
     Rect.Bottom += dy;

@@ -234,9 +234,11 @@ void SyncTradeLines(Tgroup& objects, const TChartObjectContext& context, const T
     for (size_t i = 0; i < models.Summaries.size(); ++i)
         if (!lists.summaries.shown[i])
             if (auto* summary = dynamic_cast<TSummaryOpenPositionModel*>(models.Summaries[i].get()))
-                AddLine<TsummaryPosition>(objects, context, PositionsLayer, summary->OpenRateValue, summary, true);
+                AddLine<TsummaryPosition>(objects, context, PositionsLayer, summary->OpenRateValue, summary,
+                                          true);
     for (size_t i = 0; i < models.PAMPositions.size(); ++i)
-        if (const TPAMOpenPositionPtr& model = models.PAMPositions[i]; !lists.pamPositions.shown[i] && model->IsValid())
+        if (const TPAMOpenPositionPtr& model = models.PAMPositions[i];
+            !lists.pamPositions.shown[i] && model->IsValid())
             AddLine<TPAMPosition>(objects, context, PositionsLayer, model->OpenRate(), model, true);
     for (size_t i = 0; i < models.Positions.size(); ++i)
         if (!lists.positions.shown[i])
@@ -246,8 +248,10 @@ void SyncTradeLines(Tgroup& objects, const TChartObjectContext& context, const T
         if (const IOrderListModelPtr& model = models.Orders[i]; !lists.orders.shown[i])
             AddLine<Torder>(objects, context, OrderLayer(model->CondType()), model->Rate(), model, false);
     for (size_t i = 0; i < models.PAMOrders.size(); ++i)
-        if (const TPAMOrderListPtr& model = models.PAMOrders[i]; !lists.pamOrders.shown[i] && model->IsValid())
-            AddLine<TPAMOrder>(objects, context, PAMOrderLayer(model->CondType()), model->Rate(), model, false);
+        if (const TPAMOrderListPtr& model = models.PAMOrders[i];
+            !lists.pamOrders.shown[i] && model->IsValid())
+            AddLine<TPAMOrder>(objects, context, PAMOrderLayer(model->CondType()), model->Rate(), model,
+                               false);
     LinkOrderLines(objects, unselect, !stale.empty() || objects.Count() != before);
 }
 

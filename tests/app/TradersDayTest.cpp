@@ -257,9 +257,9 @@ TEST_F(TradersDay, AChartShowsANewTradeAndItsStopUntilTheTradeCloses) {
             TOpenPositionsFrame& positions = *composition.ListWindows().OpenPositions()->Frame();
             for (int r = 0; r < positions.Positions()->RowCount(); ++r)
                 if (positions.Positions()->Trade(positions.Positions()->SourceRow(r)) == trade)
-                    positions.VST()->selectionModel()->select(
-                        positions.Positions()->index(r, 0),
-                        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                    positions.VST()->selectionModel()->select(positions.Positions()->index(r, 0),
+                                                              QItemSelectionModel::ClearAndSelect |
+                                                                  QItemSelectionModel::Rows);
             positions.UpdatePopupMenu();
             positions.PM_OrderRemove->trigger();
             return 0;
