@@ -246,7 +246,7 @@ TEST_F(TradersDay, AChartShowsANewTradeAndItsStopUntilTheTradeCloses) {
     ASSERT_TRUE(PumpUntil([&] { return stopLine() != nullptr; }));
     EXPECT_NEAR(stopLine()->Price, stopRate, 1e-9);
     EXPECT_EQ(stopLine()->LinkedLine, tradeLine(trade->TradeId)) << "the stop hangs on its trade";
-    if (const char* shot = std::getenv("KORVANE_CHART_SHOT")) {
+    if (const char* shot = std::getenv("KORVANE_TRADE_LINES_SHOT")) {
         PumpUntil([] { return false; }, 1000);
         window->grab().save(shot);
     }
@@ -270,4 +270,6 @@ TEST_F(TradersDay, AChartShowsANewTradeAndItsStopUntilTheTradeCloses) {
         });
     EXPECT_TRUE(PumpUntil([&] { return !tradeLine(trade->TradeId) && !stopLine(); }))
         << "closing removes the trade's line and its stop's";
+    EXPECT_TRUE(PumpUntil([&] { return !OrderListContainer().FindStopByTradeId(trade->TradeId); }))
+        << "the server deletes the stop with its trade";
 }
