@@ -20,7 +20,6 @@
 #include "market/AccountContainer.h"
 #include "market/DealingRatesContainer.h"
 #include "market/OpenPositionContainer.h"
-#include "market/OrderListContainer.h"
 #include "shell/WindowManager.h"
 
 #include <QMouseEvent>
@@ -270,6 +269,4 @@ TEST_F(TradersDay, AChartShowsANewTradeAndItsStopUntilTheTradeCloses) {
         });
     EXPECT_TRUE(PumpUntil([&] { return !tradeLine(trade->TradeId) && !stopLine(); }))
         << "closing removes the trade's line and its stop's";
-    EXPECT_TRUE(PumpUntil([&] { return !OrderListContainer().FindStopByTradeId(trade->TradeId); }))
-        << "the server deletes the stop with its trade";
 }

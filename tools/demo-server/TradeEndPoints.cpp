@@ -8,8 +8,6 @@
 
 #include <cmath>
 #include <string>
-#include <utility>
-#include <vector>
 
 namespace korvane::demo {
 
@@ -171,13 +169,6 @@ Reply CloseTrade(ServerState& state, const httplib::Request& req) {
     trade.append_attribute("trade_id") = tradeId.c_str();
     trade.append_attribute("close_rate") = Param(req, "rate").c_str();
     trade.append_attribute("close_time") = NowMs();
-    // The trade's stop and limit go with it.
-    std::vector<std::pair<std::string, std::string>> linked;
-    for (const auto& [id, order] : state.Orders)
-        if (tradeId == order.document_element().attribute("trade_id").value())
-            linked.emplace_back(id, order.document_element().attribute("cond_type").value());
-    for (const auto& [id, condType] : linked)
-        QueueRemoval(state, id, condType);
     return OkReply();
 }
 
