@@ -20,6 +20,7 @@ class TLogicalLayerSet;
 class TVGridDescr;
 class TCanvas;
 class TPaneOverlays;
+class TPaneMouse;
 struct TFontDesc;
 
 // Pane kinds (ChartPaneKind; only the low 16 bits count).
@@ -101,7 +102,7 @@ public:
     // Price-axis autosize on the pane's models (the window's fit-to-height command).
     void ToggleAutoSize();
     bool IsAutoSize() const;
-    int BottomMargin() const { return 0; }
+    int BottomMargin() const;
 
     // Painting (the chart area).
     void PaintToBuffer(bool print, int width, int height);
@@ -128,6 +129,9 @@ public:
     int32_t IntSetting(int index) const override { return GetChartInt(index); }
     std::optional<TRect> ChartAreaRect() const override;
     bool LoadingObjects() const override { return ObjectLoading; }
+
+    // The mouse modes, selection and hover of the chart area.
+    TPaneMouse& Mouse() const { return *mouse_; }
 
     bool ObjectLoading = false;   // on while the pane reads its saved objects
     bool ObjectsDragging = false; // objects are being dragged (painted apart in not-xor)
@@ -161,6 +165,7 @@ private:
     QWidget* toolPanel_;
     QImage buffer_, scaleBuffer_;
     std::unique_ptr<TPaneOverlays> overlays_;
+    TPaneMouse* mouse_; // a child object
     std::unique_ptr<TTradeLineModels> tradeModels_; // kept between trade-line passes
 };
 
