@@ -3,6 +3,7 @@
 #include "chart/GrScrollBar.h"
 #include "chart/GridDescriptor.h"
 #include "chart/Layers.h"
+#include "chartwin/TradeLineSettings.h"
 #include "settings/ChartsPropertyHolder.h"
 
 #include <QWidget>
@@ -56,6 +57,8 @@ public:
     TGrScrollBar& TimeScrollBar() { return timeScrollBar_; }
     TLayerSet& Layers() { return layers_; }
     TChartsPropertyHolder& Properties() { return properties_; }
+    // Whose trades and orders the price pane shows, and how.
+    TTradeLineSettings TradeLineSettings;
     const TChartsPropertyHolder& Properties() const { return properties_; }
 
     // Panes.

@@ -55,6 +55,8 @@ TPriceGridStep ComputePriceGridStep(double visibleMin, double visibleMax);
 // body's shared time axis, with the price scale at its right edge. It paints its chart area
 // into an off-screen image and copies it in one step. Created, placed and freed by its body;
 // frees its logical layer set. Main thread only.
+struct TTradeLineModels;
+
 class TGrFrame : public QWidget, public TGridFrame, public IDrawingPropertyProvider {
     Q_OBJECT
 public:
@@ -105,6 +107,8 @@ public:
     // Painting (the chart area).
     void PaintToBuffer(bool print, int width, int height);
     void ApplyRefreshFlags(uint8_t flags);
+    // The trade lines, price-alert lines and tool alerts the flags name (price pane only).
+    void SyncTradeObjects(uint8_t flags);
     const QImage& ChartBuffer() const { return buffer_; }
     const QImage& PriceScaleBuffer() const { return scaleBuffer_; }
     QWidget* ChartArea() const { return mainPaint_; }
@@ -162,6 +166,7 @@ private:
     QImage buffer_, scaleBuffer_;
     std::unique_ptr<TPaneOverlays> overlays_;
     TPaneMouse* mouse_; // a child object
+    std::unique_ptr<TTradeLineModels> tradeModels_; // kept between trade-line passes
 };
 
 } // namespace korvane
