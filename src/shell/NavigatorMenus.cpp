@@ -119,6 +119,7 @@ const char* const Enabled[] = {
     "VideoManual_TBItem",
     "SaveTBItem",
     "AutoHideTBItem",
+    "CustomizeIconMenuTBItem",
 };
 
 bool IsEnabled(const char* name) {

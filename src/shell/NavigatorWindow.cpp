@@ -15,9 +15,11 @@
 #include "server/ServerList.h"
 #include "settings/ProgramOptions.h"
 #include "shell/BaseWindow.h"
+#include "shell/HelpViewer.h"
 #include "shell/NavigatorToolbars.h"
 #include "shell/ShellFlags.h"
 #include "shell/ToolbarLayoutApply.h"
+#include "shell/TrayMenu.h"
 #include "shell/WindowManager.h"
 #include "trading/ServerMsgContainer.h"
 
@@ -133,6 +135,7 @@ TLeftToolWindow::TLeftToolWindow(Hooks hooks)
     HideChartToolbars();
     Localize();
     Dictionarys().SetOnLanguageChanged([this](TDictionarys&) { LanguageChanged(); });
+    SetHelpFileForLanguage();
     collapsedWidth_ = Toolbar("chartTBToolbar")->sizeHint().width();
     pageControl_->hide();
     collapsed_ = false;
@@ -292,6 +295,7 @@ void TLeftToolWindow::LanguageChanged() {
     Localize();
     WindowManager().LocalizeAll();
     BuildNavigatorTree();
+    SetHelpFileForLanguage();
 }
 
 void TLeftToolWindow::Localize() {
@@ -614,21 +618,7 @@ void TLeftToolWindow::SaveDesktopIndex() {
 }
 
 void TLeftToolWindow::FillTrayMenu(QMenu& menu, const std::vector<std::string>& itemNames) {
-    for (const std::string& name : itemNames) {
-        if (name == "SeparatorItem") {
-            menu.addSeparator();
-        } else if (QAction* action = ActionByName(name)) {
-            // A copy that runs the item, tagged apart from the navigator's own.
-            QAction* copy = menu.addAction(action->text());
-            copy->setObjectName(action->objectName());
-            copy->setEnabled(action->isEnabled());
-            copy->setProperty("Tag", action->property("Tag").toInt() + 10000);
-            if (QMenu* sub = action->menu())
-                copy->setMenu(sub);
-            else
-                connect(copy, &QAction::triggered, action, &QAction::trigger);
-        }
-    }
+    RebuildTrayMenu(menu, itemNames, *menuBar_);
 }
 
 } // namespace korvane

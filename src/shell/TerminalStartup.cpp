@@ -6,13 +6,17 @@
 #include "shell/BrandFileBinding.h"
 #include "shell/BrandFileUpdate.h"
 #include "shell/DesktopManager.h"
+#include "shell/HelpViewer.h"
+#include "shell/IconMenuCustomizeForm.h"
 #include "shell/LaterSubsystemHooks.h"
 #include "shell/ListWindows.h"
+#include "shell/PopupMenuWatch.h"
 #include "shell/ShellFlags.h"
 #include "shell/ShutdownProcedure.h"
 #include "shell/ToolbarLayout.h"
 #include "shell/UpdateForm.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QMessageBox>
 
@@ -34,6 +38,12 @@ TTerminalStartup::TTerminalStartup()
         };
         hooks.ExitApplication = [this] { application_->Exit(); };
         navigator_ = std::make_unique<TLeftToolWindow>(std::move(hooks));
+        connect(navigator_->ActionByName("CustomizeIconMenuTBItem"), &QAction::triggered, this, [this] {
+            TIconMenuCustomizeForm::Execute(*navigator_->menuBar(), application_->TrayItems(),
+                                            [this] { application_->RebuildTrayMenu(); });
+        });
+        InstallPopupMenuWatch();
+        RegisterHtmlHelpViewer(*navigator_);
     };
     callbacks.CreateListWindows = [this] {
         navigator_->RegisterDefaultToolbarLayouts();
@@ -129,6 +139,7 @@ int TTerminalStartup::Shutdown() {
         listWindows_->FreeListWindows();
     }
     WaitForFileUpdates();
+    HelpViewer().ShutDown();
     navigator_.reset();
     sequence_->StopServiceThread();
     return fatalError_.empty() ? code.value_or(0) : 1;

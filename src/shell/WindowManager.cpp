@@ -7,6 +7,7 @@
 #include "platform/Registry.h"
 #include "platform/RegistryStore.h"
 #include "settings/OrderCondTypeList.h"
+#include "shell/ChartMenuLines.h"
 #include "shell/DesktopFile.h"
 
 #include <algorithm>
@@ -361,6 +362,12 @@ TRegistryStore& TWindowManager::RegistryStore() const {
 
 void TWindowManager::Reset() {
     *this = TWindowManager();
+}
+
+void TWindowManager::StopChartMenuLines() {
+    for (IManagedWindow* window : std::vector(open_))
+        if (auto* chart = dynamic_cast<IChartMenuLines*>(window))
+            chart->StopMenuLine();
 }
 
 } // namespace korvane

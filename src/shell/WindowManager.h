@@ -88,6 +88,8 @@ public:
     // subsystem fills this in with them (there are none before it).
     void ReloadChartOptions() override {}
     void RememberAllBounds();
+    // A popup menu closed: every open chart window stops its panes' menu lines.
+    void StopChartMenuLines();
     void RestoreAllBounds();
 
     // Geometry: the x right of the navigator where managed windows start (0 without one).
