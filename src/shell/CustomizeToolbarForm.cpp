@@ -75,11 +75,16 @@ void TCustomizeToolbarForm::Localize() {
     ApplyDialogFont(this);
 }
 
-void TCustomizeToolbarForm::LoadWorkingList() {
-    workingList_.clear();
-    for (const std::string& name : layout_.CurrentItems)
+std::vector<std::string> TCustomizeToolbarForm::KnownItems(const std::vector<std::string>& names) const {
+    std::vector<std::string> known;
+    for (const std::string& name : names)
         if (name == SeparatorItem || layout_.Wrappers.FindByName(name))
-            workingList_.push_back(name);
+            known.push_back(name);
+    return known;
+}
+
+void TCustomizeToolbarForm::LoadWorkingList() {
+    workingList_ = KnownItems(layout_.CurrentItems);
 }
 
 void TCustomizeToolbarForm::PrepareLists() {
@@ -157,7 +162,7 @@ void TCustomizeToolbarForm::MoveEntry(int from, int to) {
 }
 
 void TCustomizeToolbarForm::LoadPreset(const std::vector<std::string>& items) {
-    workingList_ = items;
+    workingList_ = KnownItems(items); // a preset may name an item of another toolbar
     FillCurrent(-1);
     FillAvailable();
 }

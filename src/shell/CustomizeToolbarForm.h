@@ -41,6 +41,8 @@ protected:
 
 private:
     void Localize();
+    // The names that have a captured item, and the separators.
+    std::vector<std::string> KnownItems(const std::vector<std::string>& names) const;
     void LoadWorkingList();
     void PrepareLists();
     void FillAvailable();

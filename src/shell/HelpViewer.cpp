@@ -31,9 +31,8 @@ void THelpViewer::Show(const std::string& path) {
         window_->setOpenExternalLinks(true);
         window_->resize(720, 560);
         QTextBrowser* browser = window_;
-        QObject::connect(browser, &QTextBrowser::sourceChanged, browser, [browser] {
-            browser->setWindowTitle(browser->documentTitle());
-        });
+        QObject::connect(browser, &QTextBrowser::sourceChanged, browser,
+                         [browser] { browser->setWindowTitle(browser->documentTitle()); });
     }
     window_->setSource(QUrl::fromLocalFile(ToQ(path)));
     window_->show();

@@ -28,23 +28,41 @@ QString TermById(int id, const char* def) {
 } // namespace
 
 const std::vector<std::string>& TrayMenuAvailableItems() {
-    static const std::vector<std::string> names = {
-        "SeparatorItem",          "OpenNewChartTBSubItem",     "RecentlyViewedChartsTBSubmenuItem",
-        "DesktopTemplatesTBSubItem", "LoginTBItem",            "LogoutTBItem",
-        "ChangePasswdTBItem",     "TBI_ExportProperties",      "TBI_importProperties",
-        "IndikatorBuilderTBItem", "TradingSystems",            "IndicatorsQuickListTBItem",
-        "TrSystemsQuickListTBItem", "AlertsTBItem",            "RunningTradingSystems",
-        "AutoHideTBItem",         "autoArrangeTBItem",         "AutoVArrangeTBItem",
-        "MosaicTBItem",           "ArangebyDefaultTBItem",     "CloseAllMenuTBItem",
-        "helpTBItem",             "ForumTBItem",               "traceRoutTBItem",
-        "ActivityLogUploadTBItem", "aboutTBItem",              "CustomizeIconMenuTBItem",
-        "ExitTBItem"};
+    static const std::vector<std::string> names = {"SeparatorItem",
+                                                   "OpenNewChartTBSubItem",
+                                                   "RecentlyViewedChartsTBSubmenuItem",
+                                                   "DesktopTemplatesTBSubItem",
+                                                   "LoginTBItem",
+                                                   "LogoutTBItem",
+                                                   "ChangePasswdTBItem",
+                                                   "TBI_ExportProperties",
+                                                   "TBI_importProperties",
+                                                   "IndikatorBuilderTBItem",
+                                                   "TradingSystems",
+                                                   "IndicatorsQuickListTBItem",
+                                                   "TrSystemsQuickListTBItem",
+                                                   "AlertsTBItem",
+                                                   "RunningTradingSystems",
+                                                   "AutoHideTBItem",
+                                                   "autoArrangeTBItem",
+                                                   "AutoVArrangeTBItem",
+                                                   "MosaicTBItem",
+                                                   "ArangebyDefaultTBItem",
+                                                   "CloseAllMenuTBItem",
+                                                   "helpTBItem",
+                                                   "ForumTBItem",
+                                                   "traceRoutTBItem",
+                                                   "ActivityLogUploadTBItem",
+                                                   "aboutTBItem",
+                                                   "CustomizeIconMenuTBItem",
+                                                   "ExitTBItem"};
     return names;
 }
 
 TIconMenuCustomizeForm::TIconMenuCustomizeForm(const QMenuBar& menuBar, TTrayItemList& trayItems,
                                                std::function<void()> rebuildTrayMenu, QWidget* owner)
-    : TItemListsForm(owner), menuBar_(menuBar), trayItems_(trayItems), rebuildTrayMenu_(std::move(rebuildTrayMenu)) {
+    : TItemListsForm(owner), menuBar_(menuBar), trayItems_(trayItems),
+      rebuildTrayMenu_(std::move(rebuildTrayMenu)) {
     setObjectName("TIconMenuCustomizeForm");
     ResetButton = new QPushButton(this);
     ResetButton->setObjectName("ResetButton");
@@ -143,7 +161,8 @@ void TIconMenuCustomizeForm::AddEntry() {
         return;
     QListWidgetItem* source = AvailableListBox->item(from);
     const int at = CurrentListBox->currentRow() < 0 ? CurrentListBox->count() : CurrentListBox->currentRow();
-    CurrentListBox->insertItem(at, NewEntry(source->text(), source->data(Qt::UserRole).toString(), source->icon()));
+    CurrentListBox->insertItem(
+        at, NewEntry(source->text(), source->data(Qt::UserRole).toString(), source->icon()));
     CurrentListBox->setCurrentRow(at);
     if (IsSeparator(*source))
         return; // the separator stays available
@@ -188,7 +207,8 @@ void TIconMenuCustomizeForm::done(int result) {
             if (rebuildTrayMenu_)
                 rebuildTrayMenu_();
         } catch (const std::exception& e) {
-            LogFailure("Rebuilding the tray menu", e); // the list is kept; the menu follows at the next rebuild
+            LogFailure("Rebuilding the tray menu",
+                       e); // the list is kept; the menu follows at the next rebuild
         }
     }
     TItemListsForm::done(result);

@@ -21,10 +21,11 @@ const std::vector<std::string>& TrayMenuAvailableItems();
 class TIconMenuCustomizeForm : public TItemListsForm {
     Q_OBJECT
 public:
-    TIconMenuCustomizeForm(const QMenuBar& menuBar, TTrayItemList& trayItems, std::function<void()> rebuildTrayMenu,
-                           QWidget* owner = nullptr);
+    TIconMenuCustomizeForm(const QMenuBar& menuBar, TTrayItemList& trayItems,
+                           std::function<void()> rebuildTrayMenu, QWidget* owner = nullptr);
 
-    static int Execute(const QMenuBar& menuBar, TTrayItemList& trayItems, std::function<void()> rebuildTrayMenu);
+    static int Execute(const QMenuBar& menuBar, TTrayItemList& trayItems,
+                       std::function<void()> rebuildTrayMenu);
 
     QPushButton* ResetButton = nullptr;
 

@@ -122,7 +122,9 @@ TItemListsForm::TItemListsForm(QWidget* owner) : TLayoutDialog(owner) {
     });
     connect(CloseButton, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
     for (TItemListBox* list : {AvailableListBox, CurrentListBox})
-        list->OnDrop = [this, list](TItemListBox* source, int from, int to) { Dropped(list, source, from, to); };
+        list->OnDrop = [this, list](TItemListBox* source, int from, int to) {
+            Dropped(list, source, from, to);
+        };
 }
 
 void TItemListsForm::PlaceButtons(const std::vector<QWidget*>& north, const std::vector<QWidget*>& south) {
@@ -158,7 +160,8 @@ std::vector<std::string> TItemListsForm::Names(const QListWidget& list) {
 void TItemListsForm::SetEntryHeight(int imageHeight) {
     const int textHeight = QFontMetrics(AvailableListBox->font()).boundingRect(QStringLiteral("Wg")).height();
     entryHeight_ = std::max(textHeight, imageHeight) + 4;
-    for (QListWidget* list : {static_cast<QListWidget*>(AvailableListBox), static_cast<QListWidget*>(CurrentListBox)})
+    for (QListWidget* list :
+         {static_cast<QListWidget*>(AvailableListBox), static_cast<QListWidget*>(CurrentListBox)})
         list->setIconSize(QSize(imageHeight, imageHeight));
 }
 

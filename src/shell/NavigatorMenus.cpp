@@ -16,6 +16,7 @@
 #include "shell/AutoTradingConfirmation.h"
 #include "shell/DesktopManager.h"
 #include "shell/NavigatorWindow.h"
+#include "shell/TrayMenu.h"
 #include "shell/WindowManager.h"
 
 #include <QAction>
@@ -263,6 +264,7 @@ QAction* TNavigatorMenus::AddItem(QMenu* menu, const TNavigatorMenuItem& item) {
     action->setProperty("Tag", 0);
     action->setVisible(item.Shown);
     action->setEnabled(IsEnabled(item.Name));
+    action->setProperty(HiddenItemWorksProperty, IsEnabled(item.Name));
     actions_.push_back(action);
     items_.push_back(item);
     return action;

@@ -31,12 +31,21 @@ protected:
 
 } // namespace
 
+namespace {
+
+QPointer<TPopupMenuWatch> watch;
+
+} // namespace
+
 void InstallPopupMenuWatch() {
-    static QPointer<TPopupMenuWatch> watch;
     if (watch || !qApp)
         return;
     watch = new TPopupMenuWatch(qApp);
     qApp->installEventFilter(watch);
+}
+
+void RemovePopupMenuWatch() {
+    delete watch.data();
 }
 
 } // namespace korvane

@@ -6,5 +6,7 @@ namespace korvane {
 // menus, the tray menu, submenus) tells the window manager, which stops the charts' menu lines.
 // A failure there is logged and ignored. Installing twice watches once. Main thread.
 void InstallPopupMenuWatch();
+// Shut-down and tests: menus closing tell nobody again.
+void RemovePopupMenuWatch();
 
 } // namespace korvane

@@ -59,6 +59,7 @@ TTerminalStartup::TTerminalStartup()
 }
 
 TTerminalStartup::~TTerminalStartup() {
+    RemovePopupMenuWatch();
     LaterSubsystemHooks().RunUpdate = nullptr;
 }
 

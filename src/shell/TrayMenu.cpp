@@ -57,13 +57,21 @@ QAction* CopyMenuItem(QAction& item, QMenu& menu) {
         copy = menu.addAction(item.icon(), item.text());
         copy->setCheckable(item.isCheckable());
         copy->setChecked(item.isChecked());
-        QObject::connect(copy, &QAction::triggered, &item, [&item] { item.trigger(); });
+        QObject::connect(copy, &QAction::triggered, &item, [&item] {
+            if (item.isVisible())
+                item.trigger();
+            else if (item.property(HiddenItemWorksProperty).toBool())
+                emit item.triggered(item.isChecked()); // Qt does not trigger a hidden action
+        });
     }
     copy->setObjectName(item.objectName());
     copy->setProperty("Tag", item.property("Tag").toInt() + TrayTagOffset);
-    copy->setEnabled(item.isEnabled());
-    QObject::connect(&item, &QAction::changed, copy, [copy, &item] {
-        copy->setEnabled(item.isEnabled());
+    const auto enabled = [&item] {
+        return item.isVisible() ? item.isEnabled() : item.property(HiddenItemWorksProperty).toBool();
+    };
+    copy->setEnabled(enabled());
+    QObject::connect(&item, &QAction::changed, copy, [copy, &item, enabled] {
+        copy->setEnabled(enabled());
         copy->setText(item.text());
         copy->setChecked(item.isChecked());
     });
@@ -72,6 +80,7 @@ QAction* CopyMenuItem(QAction& item, QMenu& menu) {
 
 void RebuildTrayMenu(QMenu& menu, const std::vector<std::string>& names, const QMenuBar& bar) {
     ClearMenu(menu);
+    menu.setSeparatorsCollapsible(false); // the trader's separators show as listed
     for (const std::string& name : names) {
         if (name == TraySeparatorName)
             menu.addSeparator();

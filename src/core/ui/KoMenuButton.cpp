@@ -88,7 +88,8 @@ void TKoMenuButton::paintEvent(QPaintEvent*) {
     QRect textRect = rect().adjusted(0, 0, -ArrowColumn, 0);
     if (pressed)
         textRect.translate(1, 1);
-    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
     painter.drawText(textRect, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextShowMnemonic, caption);
 
     const int middle = rect().center().y();
@@ -97,7 +98,8 @@ void TKoMenuButton::paintEvent(QPaintEvent*) {
         tip += QPoint(1, 1);
     const QPoint arrow[] = {tip, tip + QPoint(-3, -3), tip + QPoint(3, -3)};
     painter.setRenderHint(QPainter::Antialiasing, false);
-    const QColor colour = isEnabled() ? palette().color(QPalette::WindowText) : palette().color(QPalette::Dark);
+    const QColor colour =
+        isEnabled() ? palette().color(QPalette::WindowText) : palette().color(QPalette::Dark);
     painter.setPen(colour);
     painter.setBrush(colour);
     painter.drawPolygon(arrow, 3);
