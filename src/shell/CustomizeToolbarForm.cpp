@@ -18,10 +18,6 @@ namespace korvane {
 
 namespace {
 
-QString TermById(int id, const char* def) {
-    return ToQ(Dictionary().TextById(id, def));
-}
-
 QAction* ToolbarAction(const QToolBar& toolbar, const std::string& name) {
     const QString q = ToQ(name);
     for (QAction* a : toolbar.actions())
@@ -61,16 +57,16 @@ int TCustomizeToolbarForm::Execute(const QToolBar& toolbar, TToolbarLayout& layo
 }
 
 void TCustomizeToolbarForm::Localize() {
-    setWindowTitle(TermById(40237, "Customize"));
-    AvailLabel->setText(TermById(40238, "Available toolbar items:"));
-    CurrentLabel->setText(TermById(40239, "Current toolbar items:"));
-    ResetButton->setText(TermById(40232, "Reset"));
-    MoveUpButton->setText(TermById(40233, "Move Up"));
-    MoveDownButton->setText(TermById(40234, "Move Down"));
-    AddButton->setText(TermById(40235, "Add ->"));
-    RemoveButton->setText(TermById(40236, "<- Remove"));
-    LiteTBItem->setText(TermById(40242, "Lite"));
-    ProfessionalTBItem->setText(TermById(40243, "Professional"));
+    setWindowTitle(Term(40237, "Customize"));
+    AvailLabel->setText(Term(40238, "Available toolbar items:"));
+    CurrentLabel->setText(Term(40239, "Current toolbar items:"));
+    ResetButton->setText(Term(40232, "Reset"));
+    MoveUpButton->setText(Term(40233, "Move Up"));
+    MoveDownButton->setText(Term(40234, "Move Down"));
+    AddButton->setText(Term(40235, "Add ->"));
+    RemoveButton->setText(Term(40236, "<- Remove"));
+    LiteTBItem->setText(Term(40242, "Lite"));
+    ProfessionalTBItem->setText(Term(40243, "Professional"));
     CloseButton->setText(Term("CloseButton", "Close"));
     ApplyDialogFont(this);
 }
@@ -101,7 +97,7 @@ void TCustomizeToolbarForm::PrepareLists() {
 
 QListWidgetItem* TCustomizeToolbarForm::Entry(const std::string& name) const {
     if (name == SeparatorItem)
-        return NewEntry(TermById(40241, "Separator"), ToQ(name), {});
+        return NewEntry(Term(40241, "Separator"), ToQ(name), {});
     const TToolbarItemWrapper* item = layout_.Wrappers.FindByName(name);
     QAction* action = ToolbarAction(toolbar_, name);
     return NewEntry(ToQ(item ? item->Caption : name), ToQ(name), action ? action->icon() : QIcon());

@@ -21,10 +21,6 @@ namespace {
 // Not a dictionary term: entries are told apart as separators by this text.
 const QString SeparatorText = QStringLiteral("Separator");
 
-QString TermById(int id, const char* def) {
-    return ToQ(Dictionary().TextById(id, def));
-}
-
 } // namespace
 
 const std::vector<std::string>& TrayMenuAvailableItems() {
@@ -86,15 +82,15 @@ int TIconMenuCustomizeForm::Execute(const QMenuBar& menuBar, TTrayItemList& tray
 }
 
 void TIconMenuCustomizeForm::Localize() {
-    setWindowTitle(TermById(40229, "Customize Tray Icon Menu"));
-    AvailLabel->setText(TermById(40230, "Available menu items:"));
-    CurrentLabel->setText(TermById(40231, "Current menu items:"));
+    setWindowTitle(Term(40229, "Customize Tray Icon Menu"));
+    AvailLabel->setText(Term(40230, "Available menu items:"));
+    CurrentLabel->setText(Term(40231, "Current menu items:"));
     CloseButton->setText(Term("CloseButton", "Close"));
-    ResetButton->setText(TermById(40232, "Reset"));
-    MoveUpButton->setText(TermById(40233, "Move Up"));
-    MoveDownButton->setText(TermById(40234, "Move Down"));
-    AddButton->setText(TermById(40235, "Add ->"));
-    RemoveButton->setText(TermById(40236, "<- Remove"));
+    ResetButton->setText(Term(40232, "Reset"));
+    MoveUpButton->setText(Term(40233, "Move Up"));
+    MoveDownButton->setText(Term(40234, "Move Down"));
+    AddButton->setText(Term(40235, "Add ->"));
+    RemoveButton->setText(Term(40236, "<- Remove"));
     ApplyDialogFont(this);
 }
 
