@@ -225,10 +225,34 @@ std::vector<TOpenPositionPtr> TOpenPositionContainer::Snapshot() const {
 }
 
 void TOpenPositionContainer::Recalculate() {
-    for (const TOpenPositionPtr& trade : Snapshot())
-        ValueTrade(*trade);
-    for (const auto& follower : followers_)
-        follower();
+    TTradeValuation valuation(*this);
+    while (!valuation.RunUntil(TTradeValuation::Clock::time_point::max())) {
+    }
+}
+
+TTradeValuation::TTradeValuation(TOpenPositionContainer& trades)
+    : trades_(trades), list_(trades.Snapshot()) {}
+
+bool TTradeValuation::RunUntil(Clock::time_point deadline) {
+    // The clock is read once a chunk: one trade's valuation is short beside a chunk.
+    constexpr size_t Chunk = 64;
+    bool worked = false;
+    while (nextTrade_ < list_.size()) {
+        if (worked && Clock::now() >= deadline)
+            return false;
+        worked = true;
+        const size_t end = std::min(list_.size(), nextTrade_ + Chunk);
+        for (; nextTrade_ < end; ++nextTrade_)
+            trades_.ValueTrade(*list_[nextTrade_]);
+    }
+    const auto& followers = trades_.followers_;
+    if (nextFollower_ < followers.size()) {
+        // A follower may be long: it is the only work of its step.
+        if (!worked)
+            followers[nextFollower_++]();
+        return false;
+    }
+    return true;
 }
 
 void TOpenPositionContainer::ValueTrade(TOpenPositionModel& trade) {

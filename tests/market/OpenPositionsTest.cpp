@@ -192,3 +192,30 @@ TEST_F(OpenPositions, LinkedOrdersGiveRatesAndStopChangesGoToTheirOrder) {
     links = {};
     positions.Clear();
 }
+
+TEST_F(OpenPositions, AValuationInStepsValuesChunksUntilTheDeadlineAndEndsAsOneAtOnce) {
+    std::string xml = "<trades>";
+    for (int i = 0; i < 150; ++i)
+        xml += TradeXml({.id = "T" + std::to_string(i), .side = i % 3 ? "B" : "S"});
+    LoadTrades(xml + "</trades>");
+    std::vector<std::string> valued;
+    for (int i = 0; i < positions.Count(); ++i)
+        valued.push_back(positions.GetItem(i)->NetPLText);
+    for (int i = 0; i < positions.Count(); ++i)
+        positions.GetItem(i)->NetPLText.clear();
+
+    // A deadline already passed: each step values one chunk of 64 trades.
+    TTradeValuation valuation(positions);
+    const auto past = TTradeValuation::Clock::time_point::min();
+    EXPECT_FALSE(valuation.RunUntil(past));
+    EXPECT_FALSE(positions.GetItem(63)->NetPLText.empty());
+    EXPECT_TRUE(positions.GetItem(64)->NetPLText.empty());
+    EXPECT_FALSE(valuation.RunUntil(past));
+    EXPECT_FALSE(valuation.RunUntil(past));
+    for (int i = 0; i < positions.Count(); ++i)
+        EXPECT_EQ(positions.GetItem(i)->NetPLText, valued[i]) << i;
+    int steps = 3;
+    while (!valuation.RunUntil(past) && steps < 20)
+        ++steps;
+    EXPECT_LT(steps, 20);
+}
