@@ -1,4 +1,5 @@
 #include "AccountsFixture.h"
+#include "market/PAMOpenPositionContainer.h"
 
 #include <gtest/gtest.h>
 
@@ -194,6 +195,7 @@ TEST_F(OpenPositions, LinkedOrdersGiveRatesAndStopChangesGoToTheirOrder) {
 }
 
 TEST_F(OpenPositions, AValuationInStepsValuesChunksUntilTheDeadlineAndEndsAsOneAtOnce) {
+    CreateOpenPositionContainers(); // the summary and the consolidated positions follow
     std::string xml = "<trades>";
     for (int i = 0; i < 150; ++i)
         xml += TradeXml({.id = "T" + std::to_string(i), .side = i % 3 ? "B" : "S"});
@@ -214,8 +216,11 @@ TEST_F(OpenPositions, AValuationInStepsValuesChunksUntilTheDeadlineAndEndsAsOneA
     EXPECT_FALSE(valuation.RunUntil(past));
     for (int i = 0; i < positions.Count(); ++i)
         EXPECT_EQ(positions.GetItem(i)->NetPLText, valued[i]) << i;
-    int steps = 3;
-    while (!valuation.RunUntil(past) && steps < 20)
-        ++steps;
-    EXPECT_LT(steps, 20);
+    PAMOpenPositionContainer().Clear();
+    EXPECT_FALSE(valuation.RunUntil(past)) << "the summary, alone in its step";
+    EXPECT_EQ(PAMOpenPositionContainer().Count(), 0);
+    EXPECT_FALSE(valuation.RunUntil(past)) << "the consolidated positions, alone in theirs";
+    EXPECT_GT(PAMOpenPositionContainer().Count(), 0);
+    EXPECT_TRUE(valuation.RunUntil(past));
+    PAMOpenPositionContainer().Clear();
 }
