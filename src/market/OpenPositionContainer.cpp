@@ -230,20 +230,22 @@ void TOpenPositionContainer::Recalculate() {
     }
 }
 
-TTradeValuation::TTradeValuation(TOpenPositionContainer& trades)
-    : trades_(trades), list_(trades.Snapshot()) {}
+TTradeValuation::TTradeValuation(TOpenPositionContainer& trades) : trades_(trades) {}
 
 bool TTradeValuation::RunUntil(Clock::time_point deadline) {
     // The clock is read once a chunk: one trade's valuation is short beside a chunk.
     constexpr size_t Chunk = 64;
     bool worked = false;
-    while (nextTrade_ < list_.size()) {
+    // By position in the live list: a valuation waiting for its next step holds no trade, and
+    // between steps only the next batch (which waits for this one) changes the list.
+    while (nextTrade_ < size_t(trades_.Count())) {
         if (worked && Clock::now() >= deadline)
             return false;
         worked = true;
-        const size_t end = std::min(list_.size(), nextTrade_ + Chunk);
+        const size_t end = std::min(size_t(trades_.Count()), nextTrade_ + Chunk);
         for (; nextTrade_ < end; ++nextTrade_)
-            trades_.ValueTrade(*list_[nextTrade_]);
+            if (const TOpenPositionPtr trade = trades_.GetItem(int(nextTrade_)))
+                trades_.ValueTrade(*trade);
     }
     const auto& followers = trades_.followers_;
     if (nextFollower_ < followers.size()) {

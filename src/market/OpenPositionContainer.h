@@ -87,7 +87,7 @@ private:
     std::vector<std::function<void()>> followers_;
 };
 
-// One valuation of the trades listed when it is made, then of the followers, in steps so that
+// One valuation of the listed trades, then of the followers, in steps so that
 // no step holds the main thread long: a message batch ends with one, a turn at a time. The trades
 // are valued in chunks until a deadline; each follower is the only work of its step. Recalculate
 // runs one to its end. Main thread.
@@ -101,7 +101,6 @@ public:
 
 private:
     TOpenPositionContainer& trades_;
-    std::vector<TOpenPositionPtr> list_;
     size_t nextTrade_ = 0;
     size_t nextFollower_ = 0;
 };

@@ -193,8 +193,9 @@ TEST_F(BatchDispatch, PollBatchesApplyInSlicesInArrivalOrder) {
     while (ServerMsgContainer().PendingBatches() > 0 && turns < 20) {
         DrainMainThreadQueue();
         ++turns;
-        if (ServerMsgContainer().PendingBatches() == 2)
+        if (ServerMsgContainer().PendingBatches() == 2) {
             EXPECT_TRUE(log.events.empty()) << "turn " << turns;
+        }
     }
     EXPECT_GE(turns, 4);
     EXPECT_EQ(account.balance, "6");
