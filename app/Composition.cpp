@@ -1,43 +1,75 @@
 #include "Composition.h"
 
-#include <QTimer>
-
 #include "chart/GraphicsScreen.h"
 #include "chart/SignalHolder.h"
 #include "chartwin/ChartWindow.h"
 #include "chartwin/ChartWindowList.h"
 #include "core/ActivityLog.h"
 #include "core/ui/InformationDialog.h"
+#include "gridbase/SelectionColours.h"
+#include "gridbase/TableProperties.h"
+#include "grids/ui/AccountInformationFrame.h"
+#include "grids/ui/AccountInformationWindow.h"
 #include "market/CandleIntervals.h"
 #include "market/OpenPositionModel.h"
 #include "market/OrderRequests.h"
 #include "market/PositionCloseRequests.h"
 #include "market/ReciverManager.h"
 #include "market/ScriptMarketFacts.h"
-#include "market/TicCandleStorage.h"
 #include "orders/ui/RejectOrderDialog.h"
+#include "orders/ui/RemoveOrderDialog.h"
 #include "script/ScriptTradingInfo.h"
 #include "server/KOCommand.h"
 #include "server/TradingSession.h"
 #include "settings/ui/CommonParams.h"
 #include "settings/ui/HandlersOwner.h"
+#include "shell/ConnectionLostWindow.h"
 #include "shell/DesktopFile.h"
+#include "shell/LaterSubsystemHooks.h"
+#include "shell/ResizeSplash.h"
+#include "shell/SettingUpdateNotify.h"
 #include "shell/TerminalStartup.h"
+#include "shell/UserStateContainer.h"
+#include "shell/WebToolsWindow.h"
 #include "shell/WindowManager.h"
 #include "trading/TradeRequests.h"
 #include "trading/TradingServices.h"
 
+#include <QTreeView>
+
 namespace korvane {
 
 // The start-up creates the grids' list windows; each is the single window of its class that
-// desktops and the navigator open by name.
-TTerminalComposition::TTerminalComposition(TTerminalStartup& startup) : startup_(startup) {
+// desktops and the navigator open by name. The order dialogs' amount grid shows its selection in
+// the accounts grid's colours.
+// Web tools windows come back from desktops by their tool's title. The resize splash is made
+// hidden; the managed windows hide it after a neighbour resize. The user state loads after each
+// login and saves at logout and exit; the indicator-order and price-alert lists join it when the
+// trading systems and alerts exist.
+TTerminalComposition::TTerminalComposition(TTerminalStartup& startup)
+    : startup_(startup), connectionLost_(std::make_unique<TFormConnectionToServerLostMsgWindow>()),
+      resizeSplash_(std::make_unique<TfrmSplashForResize>()) {
     startup_.SetListWindows(&listWindows_);
+    SetAccountsSelectionSource([this]() -> std::optional<TSelectionColours> {
+        const TAccountInformationWindow* accounts = listWindows_.Accounts();
+        if (!accounts)
+            return std::nullopt;
+        return ViewSelectionColours(*accounts->Frame()->VST());
+    });
+    TWebToolsWindow::RegisterWithWindowManager();
+    SetResizeSplash(resizeSplash_.get());
+    LaterSubsystemHooks().LoadUserState = [] { UserStateContainer().Load(); };
+    LaterSubsystemHooks().SaveUserState = [] { UserStateContainer().Save(); };
 }
 
 TTerminalComposition::~TTerminalComposition() {
+    SetAccountsSelectionSource(nullptr);
+    LaterSubsystemHooks().LoadUserState = nullptr;
+    LaterSubsystemHooks().SaveUserState = nullptr;
     startup_.SetListWindows(nullptr);
     listWindows_.FreeListWindows();
+    TWebToolsWindow::FreeAll();
+    SetResizeSplash(nullptr);
 }
 
 TSubsystemConnections::TSubsystemConnections() {
@@ -49,12 +81,13 @@ TSubsystemConnections::TSubsystemConnections() {
 }
 
 TSubsystemConnections::~TSubsystemConnections() {
-    everySecond_.reset();
+    settingNotices_.reset();
     ChartUpdateThread().Stop();
     WindowManager().SetChartWindowCreator(nullptr);
     WindowManager().SetWindowFactory(ChartWindowType, nullptr);
     SetScriptTradingInfo(nullptr);
     scriptFacts_.reset();
+    SetTableDefaultsApplier(nullptr);
     CommonParamsLinks() = {};
     SetHandlersOwner(nullptr);
     handlers_.reset();
@@ -64,6 +97,8 @@ TSubsystemConnections::~TSubsystemConnections() {
     if (TTradingSession* session = TradingSession())
         session->SetRejectOrderHandler(nullptr);
     rejectOrderDialog_.reset();
+    SetOrderRemovalConfirmation(nullptr);
+    removalConfirmation_.reset();
     SetIndicatorServices({});
     TradeRequests().ForgetUnknown();
     SetPositionCloseRequests(nullptr);
@@ -79,13 +114,18 @@ void TSubsystemConnections::ConnectTrading() {
     TTradingServices& services = TradingServices();
     services.ActivityFile = [](const std::string& line) { ActivityLog().Add(line); };
     rejectOrderDialog_ = std::make_unique<TRejectOrderDialog>();
+    // Removing a consolidated position's stops or limits asks the trader first.
+    removalConfirmation_ = std::make_unique<TRemoveOrderConfirmation>();
+    SetOrderRemovalConfirmation(removalConfirmation_.get());
     services.EnqueueRequote = [dialog = rejectOrderDialog_.get()](const IOrderListModelPtr& order) {
         dialog->EnqueueRequote(order);
     };
 }
 
-// Notices of the batches, the snapshot and failed requests open the information window.
+// Notices of the batches, the snapshot and failed requests open the information window, and so
+// do the market's opening and closing and the interest update.
 void TSubsystemConnections::ConnectNotices() {
+    settingNotices_ = std::make_unique<TSettingUpdateNotify>();
     TradingServices().InformationNotice = &TInformationDialog::AddMessage;
     ReciverManager().InformationNotice = &TInformationDialog::AddMessage;
     SetServerErrorDisplay(&TInformationDialog::AddMessage);
@@ -104,14 +144,6 @@ void TSubsystemConnections::ConnectCharts() {
             return NewChartWindow(instrumentId, interval, side, chartType);
         });
     ChartUpdateThread().Start();
-    // The application's one-second tick starts the next queued history load.
-    everySecond_ = std::make_unique<QTimer>();
-    everySecond_->setInterval(1000);
-    QObject::connect(everySecond_.get(), &QTimer::timeout, [] {
-        if (TTicCandleStorage* storage = TicCandleStorage())
-            storage->LoadNextQueued();
-    });
-    everySecond_->start();
     TTradingServices& services = TradingServices();
     services.ChartTick = [](int32_t instrumentId, const std::string& side, TDateTime time, double rate) {
         GraphicsScreenContainer().NewRate(instrumentId, side, time, rate);
@@ -127,8 +159,12 @@ void TSubsystemConnections::ConnectScripts() {
 }
 
 // The options tree's handlers (the general properties dialog among them) tell the managed windows
-// what changed; the general dialog reaches the session's switches.
+// what changed; the general dialog reaches the session's switches. New defaults of a grid kind
+// from its Table properties dialog reload the open windows of that kind that follow them.
 void TSubsystemConnections::ConnectOptions() {
+    SetTableDefaultsApplier([](const std::string& frameClassName) {
+        WindowManager().ApplyOptionsToWindows(0, frameClassName);
+    });
     handlers_ = std::make_unique<ThandlersOwner>(nullptr, &WindowManager());
     SetHandlersOwner(handlers_.get());
     TCommonParamsLinks& links = CommonParamsLinks();

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ class TLogicalLayerSet;
 class TTimeRule;
 class TGraphBase_Window;
 class TCanvas;
+class TtoolsContainer_TTB;
+struct TPaneToolMode;
 enum class TChartGraphType;
 
 // The kind of a chart body, fixed at creation: 1 point & figure, 2 Renko, 3 Kagi, 0 the others.
@@ -61,8 +64,11 @@ public:
     TGrFrame* GetPricePane() const;
     TGrFrame* GetLastPane() const;
     TGrFrame* ActivePane() const { return active_; }
-    TGrFrame* AddPane(uint32_t kind, int16_t valueType, std::unique_ptr<TLogicalLayerSet> contents, double uniqueId);
+    TGrFrame* AddPane(uint32_t kind, int16_t valueType, std::unique_ptr<TLogicalLayerSet> contents,
+                      double uniqueId);
     TGrFrame* AddPaneWithNewId(uint32_t kind, int16_t valueType, std::unique_ptr<TLogicalLayerSet> contents);
+    // A pane with a new pane model of the chart model (trading-system panes); null without a price pane.
+    TGrFrame* AddPaneForNewModel(uint32_t kind, int16_t valueType, double uniqueId);
     // -1: not a pane, the only pane or the price pane (kind 0 or 1); else 0.
     int RemovePane(TGrFrame* pane);
     int IndexOfPaneById(double uniqueId) const;
@@ -106,6 +112,11 @@ public:
     void ZoomInPrice();
     void ZoomOutPrice();
     void SetAutoScroll(bool on);
+    // Every pane shows the grid, or none does, opposite to the price pane now.
+    void ToggleGrid() {
+        ShowGrid = !ShowGrid;
+        RepaintPanes();
+    }
     bool IsZoomToolIdle() const;
     // Extra empty bars right of the newest one that the user scrolled past ("LocalcndlZazor").
     int LocalcndlZazor = 0;
@@ -120,6 +131,30 @@ public:
     // The panel under the time rule where the time scroll bar and the chart toolbar live.
     QWidget* ScrollPanel() const { return scrollPanel_; }
     QWidget* PanePanel() const { return grPanel_; }
+
+    // Drawing tools: each puts every pane into the tool's mode and shows it in the selector.
+    TtoolsContainer_TTB& ToolsContainer() const { return *tools_; }
+    QWidget* ToolsButton() const { return toolsButton_; }
+    void StartSelectionTool();
+    void StartZoomTool();
+    void StartExportTool();
+    void StartLineTool(int code);
+    void StartCommentTool();
+    void StartSymbolTool();
+    void StartFibonacciTool(int code);
+    void StartFibArcTool();
+    void StartFibFanTool();
+    void StartHorizontalLineTool();
+    void StartVerticalLineTool();
+    void StartRegressionLineTool();
+    void StartStdDevChannelTool();
+    void StartStdErrChannelTool();
+    void StartRaffChannelTool();
+    void StartGannTool(int code);
+    void StartChosenTool();
+    // The symbol picker: the chosen symbol, or nothing when cancelled (unset: the program's picker).
+    std::function<std::optional<std::string>()> PickSymbol;
+    std::string SymbolText;
 
     // Fired after every refresh with the body (the window forwards it).
     std::function<void(TGrFrameSet&)> OnChange;
@@ -154,6 +189,10 @@ private:
     int scrollPanelHeight_ = 21;
     int chartLeft_ = 0, chartRight_ = 0;
     bool arranging_ = false;
+    void CreateToolSelector();
+    void StartModeOnPanes(const TPaneToolMode& mode, const char* name);
+    std::unique_ptr<TtoolsContainer_TTB> tools_;
+    QWidget* toolsButton_ = nullptr;
 };
 
 } // namespace korvane

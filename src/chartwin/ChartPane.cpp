@@ -8,7 +8,9 @@
 #include "chart/ScreenConstants.h"
 #include "chart/ui/QtCanvas.h"
 #include "chartwin/ChartBody.h"
-#include "chartwin/PaneOverlays.h"
+#include "chartwin/ChartPaneOverlays.h"
+#include "chartwin/PaneMouse.h"
+#include "chartwin/PaneMouseGeometry.h"
 #include "core/Rounding.h"
 #include "settings/DrawingGlobals.h"
 
@@ -20,24 +22,32 @@
 namespace korvane {
 
 namespace {
-constexpr int RulesForeground = 19, RulesBackground = 20, ActiveBorder = 21, InactiveBorder = 22;
-constexpr int RulesFont = 0;
+constexpr int ActiveBorder = 21, InactiveBorder = 22;
 constexpr int TradingSystemRowHeight = 15, TradingSystemRowExtra = 5;
 constexpr int ToolPanelNarrow = 1;
 
 // A positive minimum for screens taller than the constants cover.
 constexpr int TallScreenMinHeight = 100;
+
+// The trading systems of the price pane that show trends: one row each. None run on charts
+// before the trading systems are attached to them.
+int TrendSystemRows() {
+    return 0;
+}
 } // namespace
 
 bool IsPriceKind(uint32_t kind) {
     const uint32_t k = kind & 0xFFFF;
-    return k == panekind::Price || k == panekind::Kagi || k == panekind::Renko || k == panekind::PointAndFigure;
+    return k == panekind::Price || k == panekind::Kagi || k == panekind::Renko ||
+           k == panekind::PointAndFigure;
 }
 
 // The chart area: shows the pane's off-screen picture.
 class TGrFrame::TChartArea : public QWidget {
 public:
-    explicit TChartArea(TGrFrame& pane) : QWidget(&pane), pane_(pane) { setAttribute(Qt::WA_OpaquePaintEvent); }
+    explicit TChartArea(TGrFrame& pane) : QWidget(&pane), pane_(pane) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -45,6 +55,7 @@ protected:
             pane_.PaintToBuffer(false, width(), height());
         QPainter painter(this);
         painter.drawImage(0, 0, pane_.buffer_);
+        pane_.mouse_->PaintBand(painter);
     }
 
 private:
@@ -54,7 +65,9 @@ private:
 // The price scale at the right edge.
 class TGrFrame::TPriceScale : public QWidget {
 public:
-    explicit TPriceScale(TGrFrame& pane) : QWidget(&pane), pane_(pane) { setAttribute(Qt::WA_OpaquePaintEvent); }
+    explicit TPriceScale(TGrFrame& pane) : QWidget(&pane), pane_(pane) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -68,13 +81,15 @@ private:
     TGrFrame& pane_;
 };
 
-TGrFrame::TGrFrame(TGrFrameSet* body, QWidget* parent, TLayerSet* layers, std::unique_ptr<TLogicalLayerSet> contents)
+TGrFrame::TGrFrame(TGrFrameSet* body, QWidget* parent, TLayerSet* layers,
+                   std::unique_ptr<TLogicalLayerSet> contents)
     : QWidget(parent), body_(body), ownContents_(std::move(contents)), layers_(layers) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     mainPaint_ = new TChartArea(*this);
     rightPaint_ = new TPriceScale(*this);
     toolPanel_ = new QWidget(this);
-    overlays_ = std::make_unique<TPaneOverlays>(*this);
+    overlays_ = std::make_unique<TChartPaneOverlays>(*this);
+    mouse_ = new TPaneMouse(*this);
     if (ownContents_) {
         SetContents(ownContents_.get());
         ownContents_->Pane = this;
@@ -116,18 +131,24 @@ void TGrFrame::SetActive(bool active) {
     FireChanged();
 }
 
+int TGrFrame::BottomMargin() const {
+    return PaneBottomMargin(kind_);
+}
+
 int TGrFrame::GetMinHeight() const {
     const int constant = ScrnConst().PaneMinHeight;
     return constant > 0 ? constant : TallScreenMinHeight;
 }
 
-int TGrFrame::MinHeight() const { return Visible ? GetMinHeight() : 0; }
+int TGrFrame::MinHeight() const {
+    return Visible ? GetMinHeight() : 0;
+}
 
 int TGrFrame::FrameCanResize(int newHeight) const {
     if ((kind_ & 0xFFFF) != panekind::TradingSystem)
         return std::max(newHeight, GetMinHeight());
     if (body_ && body_->GetPricePane())
-        return 0 * TradingSystemRowHeight + TradingSystemRowExtra; // no trading system shows trends yet
+        return TrendSystemRows() * TradingSystemRowHeight + TradingSystemRowExtra;
     return newHeight;
 }
 
@@ -220,7 +241,8 @@ void TGrFrame::FitPriceAxis() {
     const double from = timeAxis_->Origin();
     const double to = from + timeAxis_->Span();
     TGraphicsScreen* model = body_ ? body_->ChartModel() : nullptr;
-    const bool hasBars = model && model->ActiveView() && model->ActiveView()->CandleCount() > 0 && timeAxis_->HasData;
+    const bool hasBars =
+        model && model->ActiveView() && model->ActiveView()->CandleCount() > 0 && timeAxis_->HasData;
     for (int i = 0; i < Contents()->Count(); ++i) {
         TGraphicsSet& set = *Contents()->Items(i);
         set.PriceAxis().HasData = hasBars;
@@ -252,6 +274,12 @@ const TFontDesc& TGrFrame::GetChartFont(int index) const {
     return ChartObjectFonts[index] ? *ChartObjectFonts[index] : fallback;
 }
 
-int TGrFrame::PrintMode() const { return printing_ && GetChartInt(30) == 1 ? 1 : 0; }
+int TGrFrame::PrintMode() const {
+    return printing_ && GetChartInt(30) == 1 ? 1 : 0;
+}
+
+std::optional<TRect> TGrFrame::ChartAreaRect() const {
+    return TRect{0, 0, mainPaint_->width(), mainPaint_->height()};
+}
 
 } // namespace korvane

@@ -20,6 +20,7 @@ class TLogicalLayerSet;
 class TVGridDescr;
 class TCanvas;
 class TPaneOverlays;
+class TPaneMouse;
 struct TFontDesc;
 
 // Pane kinds (ChartPaneKind; only the low 16 bits count).
@@ -57,7 +58,8 @@ TPriceGridStep ComputePriceGridStep(double visibleMin, double visibleMax);
 class TGrFrame : public QWidget, public TGridFrame, public IDrawingPropertyProvider {
     Q_OBJECT
 public:
-    TGrFrame(TGrFrameSet* body, QWidget* parent, TLayerSet* layers, std::unique_ptr<TLogicalLayerSet> contents);
+    TGrFrame(TGrFrameSet* body, QWidget* parent, TLayerSet* layers,
+             std::unique_ptr<TLogicalLayerSet> contents);
     ~TGrFrame() override;
 
     // Kind and value type as the body set them.
@@ -98,7 +100,7 @@ public:
     // Price-axis autosize on the pane's models (the window's fit-to-height command).
     void ToggleAutoSize();
     bool IsAutoSize() const;
-    int BottomMargin() const { return 0; }
+    int BottomMargin() const;
 
     // Painting (the chart area).
     void PaintToBuffer(bool print, int width, int height);
@@ -121,8 +123,13 @@ public:
     int PrintMode() const override;
     TColor ColorSetting(int index) const override { return GetChartColor(index); }
     int32_t IntSetting(int index) const override { return GetChartInt(index); }
+    std::optional<TRect> ChartAreaRect() const override;
+    bool LoadingObjects() const override { return ObjectLoading; }
 
-    bool ObjectLoading = false;  // on while the pane reads its saved objects
+    // The mouse modes, selection and hover of the chart area.
+    TPaneMouse& Mouse() const { return *mouse_; }
+
+    bool ObjectLoading = false;   // on while the pane reads its saved objects
     bool ObjectsDragging = false; // objects are being dragged (painted apart in not-xor)
 
 protected:
@@ -134,7 +141,7 @@ private:
     class TPriceScale;
     void PaintGridLines(TCanvas& canvas, bool print, int width, int height);
     void PaintPriceTicks(TCanvas& canvas, bool print, int width, int height);
-    void PaintObjects(TCanvas& canvas, bool print);
+    void PaintObjects(TCanvas& canvas);
     void PlaceChildren();
 
     TGrFrameSet* body_;
@@ -154,6 +161,7 @@ private:
     QWidget* toolPanel_;
     QImage buffer_, scaleBuffer_;
     std::unique_ptr<TPaneOverlays> overlays_;
+    TPaneMouse* mouse_; // a child object
 };
 
 } // namespace korvane

@@ -41,6 +41,8 @@ void TTimeRule::paintEvent(QPaintEvent*) {
     painter.drawImage(0, 0, buffer_);
 }
 
-void TTimeRule::resizeEvent(QResizeEvent*) { Repaint(); }
+void TTimeRule::resizeEvent(QResizeEvent*) {
+    Repaint();
+}
 
 } // namespace korvane

@@ -6,12 +6,15 @@
 #include "core/XMLUtils.h"
 #include "core/ui/QtText.h"
 #include "gridbase/GridFonts.h"
+#include "gridbase/PropertyPages.h"
+#include "gridbase/TableProperties.h"
 #include "platform/TextCase.h"
 #include "settings/GridColPropertyList.h"
 #include "settings/ProgramOptions.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -165,6 +168,23 @@ void TBaseGrFrame::SetColumnVisible(int column, bool visible) {
     if (!visible)
         model_->Column(column).Width = tree_->columnWidth(column);
     tree_->setColumnHidden(column, !visible);
+}
+
+void TBaseGrFrame::SetColumnTexts(int column, const std::string& caption, const std::string& hint) {
+    if (column < 0 || column >= model_->ColumnCount())
+        return;
+    TColObject& c = model_->Column(column);
+    std::string shownHint = hint;
+    if (layout_ && layout_->Contains(c.FieldName)) {
+        TGridColProperty& entry = layout_->FindOrAdd(c.FieldName);
+        entry.Caption = caption;
+        if (!hint.empty())
+            entry.Hint = hint;
+        shownHint = entry.Hint;
+    }
+    c.DisplayName = caption;
+    c.Hint = shownHint;
+    emit model_->headerDataChanged(Qt::Horizontal, column, column);
 }
 
 void TBaseGrFrame::PostRefresh(int32_t eventCode) {
@@ -409,6 +429,56 @@ void TBaseGrFrame::SetGridColor(TColor color) {
     tree_->setPalette(palette);
 }
 
+int TBaseGrFrame::ShowProperties(int kind) {
+    const TFontDesc old = cellFont_;
+    const int result = ShowTableProperties(*this, false, kind);
+    if (result == QDialog::Accepted) {
+        defaultProperties_ = false;
+        RequestRefresh(this, 0);
+        ApplyFonts();
+        ScaleColumnsToFont(old);
+    }
+    return result;
+}
+
+void TBaseGrFrame::EditTableProperties(TOrderCondTypeList* rowTypes, TGridColPropertyList* layout, int kind) {
+    if (rowTypes) {
+        TOrderCondTypePropertyFrame& page = RowColourPropertyPage();
+        page.SetTarget(rowTypes);
+        RegisterTablePropertyPage(page.Caption(), &page);
+    }
+    if (layout) {
+        TCellsBasePropertyFrame& page = CellsPropertyPage();
+        page.SetTarget(layout);
+        RegisterTablePropertyPage(page.Caption(), &page);
+    }
+    if (ShowProperties(kind) == QDialog::Accepted && layout)
+        ApplyColumnProperties();
+}
+
+void TBaseGrFrame::SetTableFontMenu(QMenu* menu) {
+    tableFontMenu_ = menu;
+    BuildFontSizeMenu(menu, [this](int index) { FontSizeItemClick(index); });
+}
+
+void TBaseGrFrame::CheckFontSizeItem() {
+    if (!tableFontMenu_)
+        return;
+    const int index = FontSizeIndex(cellFont_.Size);
+    const QList<QAction*> items = tableFontMenu_->actions();
+    if (index >= 0 && index < items.size())
+        items[index]->setChecked(true);
+}
+
+void TBaseGrFrame::FontSizeItemClick(int index) {
+    const TFontDesc old = cellFont_;
+    cellFont_.Size = headerFont_.Size = FontSizeAt(index);
+    defaultProperties_ = false;
+    RequestRefresh(this, 0);
+    ApplyFonts();
+    ScaleColumnsToFont(old);
+}
+
 void TBaseGrFrame::RestoreDefaultProperties() {
     if (defaultProperties_)
         return;
@@ -461,6 +531,13 @@ void TBaseGrFrame::ApplyLayoutList() {
     }
     applyingLayout_ = false;
     tree_->setUpdatesEnabled(true);
+}
+
+void TBaseGrFrame::LoadLayoutDefaults(const TGridColPropertyList& defaults) {
+    if (!layout_)
+        return;
+    layout_->LoadDefaults(defaults);
+    ApplyColumnProperties();
 }
 
 void TBaseGrFrame::CaptureLayoutPositions() {
@@ -517,7 +594,7 @@ void TBaseGrFrame::LoadFromXML(pugi::xml_node parent) {
     }
     if (layout_ && frame.child("GridColPropertyList")) {
         layout_->LoadFromXML(frame.child("GridColPropertyList"));
-        ApplyLayoutList();
+        ApplyColumnProperties();
         // List and grid agree afterwards, whatever positions the file held.
         CaptureLayoutPositions();
     }

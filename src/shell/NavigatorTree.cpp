@@ -7,6 +7,8 @@
 #include "market/CandleIntervals.h"
 #include "market/InstrumentContainer.h"
 #include "server/ServerList.h"
+#include "server/Services.h"
+#include "server/TradingSession.h"
 #include "settings/TreePrList.h"
 #include "shell/NavigatorMenus.h"
 
@@ -115,14 +117,16 @@ TNavigatorTree::TNavigatorTree(QTreeWidget& tree, TNavigatorMenus& menus)
     tree_.installEventFilter(this);
     connect(&tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { Clicked(item); });
     // Expanding and collapsing only as a click allows it.
-    connect(&tree_, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
-        if (!expandAllowed_)
-            item->setExpanded(false);
-    });
-    connect(&tree_, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) {
-        if (!expandAllowed_)
-            item->setExpanded(true);
-    });
+    // Undoing a change reports the opposite change: it must not be undone in turn.
+    auto undo = [this](QTreeWidgetItem* item, bool expanded) {
+        if (expandAllowed_)
+            return;
+        expandAllowed_ = true;
+        item->setExpanded(expanded);
+        expandAllowed_ = false;
+    };
+    connect(&tree_, &QTreeWidget::itemExpanded, this, [undo](QTreeWidgetItem* item) { undo(item, false); });
+    connect(&tree_, &QTreeWidget::itemCollapsed, this, [undo](QTreeWidgetItem* item) { undo(item, true); });
 }
 
 bool TNavigatorTree::eventFilter(QObject* watched, QEvent* event) {
@@ -195,6 +199,9 @@ void TNavigatorTree::Build() {
     QTreeWidgetItem* news = AddNode(tools, Text("NavigatorWReutersNews", "Reuters news"));
     news->setData(0, NavigatorActionRole, QStringLiteral("ReutersNewsWindowAction"));
     news->setDisabled(true);
+    if (TTradingSession* session = TradingSession(); session && session->Tools().HasTools)
+        for (const std::string& title : session->Tools().Titles)
+            AddNode(tools, title)->setData(0, NavigatorWebToolRole, QString::fromStdString(title));
     expandAllowed_ = false;
 }
 
@@ -205,6 +212,10 @@ void TNavigatorTree::Clicked(QTreeWidgetItem* item) {
         expandAllowed_ = true;
         item->setExpanded(!item->isExpanded());
         expandAllowed_ = false;
+    }
+    if (const QString tool = item->data(0, NavigatorWebToolRole).toString(); !tool.isEmpty()) {
+        menus_.OpenWebTool(tool.toStdString());
+        return;
     }
     const QString action = item->data(0, NavigatorActionRole).toString();
     if (QAction* a = action.isEmpty() ? nullptr : menus_.Find(action.toStdString()); a && a->isEnabled())

@@ -16,10 +16,12 @@
 #include "settings/ProgramOptions.h"
 #include "shell/BaseWindow.h"
 #include "shell/HelpViewer.h"
+#include "shell/NavigatorAutoHide.h"
 #include "shell/NavigatorToolbars.h"
 #include "shell/ShellFlags.h"
 #include "shell/ToolbarLayoutApply.h"
 #include "shell/TrayMenu.h"
+#include "shell/WindowArrangeCommands.h"
 #include "shell/WindowManager.h"
 #include "trading/ServerMsgContainer.h"
 
@@ -111,6 +113,7 @@ TLeftToolWindow::TLeftToolWindow(Hooks hooks)
     CreateMenus();
     CreateToolbars();
     CreateLamps();
+    new TWindowArrangeCommands(*this);
 
     pageControl_ = new QTabWidget(this);
     pageControl_->setObjectName("BrowserPageControl");
@@ -121,6 +124,7 @@ TLeftToolWindow::TLeftToolWindow(Hooks hooks)
     manager.AddWindowListListener([this](TWindowManager&) { RebuildWindowMenu(); });
     manager.SetNavigator(this);
     manager.SetWorkAreaLeftProvider([this] { return x() + width(); });
+    AttachNavigatorAutoHide(*this);
     SetNavigatorWidget(this);
     korvane::SetNavigator(this);
 
@@ -163,6 +167,7 @@ TLeftToolWindow::~TLeftToolWindow() {
     if (manager.Navigator() == this) {
         manager.SetNavigator(nullptr);
         manager.SetWorkAreaLeftProvider({});
+        manager.SetAllClosedCallback({});
     }
     if (NavigatorWidget() == this)
         SetNavigatorWidget(nullptr);

@@ -2,10 +2,13 @@
 
 #include "core/DetailedLog.h"
 #include "core/ui/QtText.h"
+#include "market/TicCandleStorage.h"
+#include "platform/SingleInstance.h"
 #include "server/TradingSession.h"
 #include "shell/BrandFileBinding.h"
 #include "shell/BrandFileUpdate.h"
 #include "shell/DesktopManager.h"
+#include "shell/EverySecond.h"
 #include "shell/HelpViewer.h"
 #include "shell/IconMenuCustomizeForm.h"
 #include "shell/LaterSubsystemHooks.h"
@@ -15,6 +18,9 @@
 #include "shell/ShutdownProcedure.h"
 #include "shell/ToolbarLayout.h"
 #include "shell/UpdateForm.h"
+#include "shell/WebToolsWindow.h"
+#include "shell/WheelHook.h"
+#include "shell/WindowManager.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,6 +43,11 @@ TTerminalStartup::TTerminalStartup()
             return LoginOutcome(loginForm_->ShowModal());
         };
         hooks.ExitApplication = [this] { application_->Exit(); };
+        hooks.SaveTrayItems = [this] { application_->SaveIconMenu(); };
+        hooks.ReloadTrayMenu = [this] {
+            application_->LoadIconMenu();
+            application_->RebuildTrayMenu();
+        };
         navigator_ = std::make_unique<TLeftToolWindow>(std::move(hooks));
         connect(navigator_->ActionByName("CustomizeIconMenuTBItem"), &QAction::triggered, this, [this] {
             TIconMenuCustomizeForm::Execute(*navigator_->menuBar(), application_->TrayItems(),
@@ -60,7 +71,54 @@ TTerminalStartup::TTerminalStartup()
 
 TTerminalStartup::~TTerminalStartup() {
     RemovePopupMenuWatch();
+    StopBackgroundServices();
     LaterSubsystemHooks().RunUpdate = nullptr;
+}
+
+void TTerminalStartup::StartBackgroundServices() {
+    TEverySecond::Steps steps;
+    steps.UpdateTrayIcon = [this] { application_->UpdateTrayIcon(); };
+    steps.TradingSystemsTick = [] {
+        if (const auto& tick = LaterSubsystemHooks().TradingSystemsTick)
+            tick();
+    };
+    steps.LoadNextQueued = [] {
+        if (TTicCandleStorage* storage = TicCandleStorage())
+            storage->LoadNextQueued();
+    };
+    steps.UpdateServerTimeOnCharts = [] { WindowManager().UpdateServerTimeOnCharts(); };
+    steps.CompactHeap = &CompactProcessHeap;
+    everySecond_ = std::make_unique<TEverySecond>(std::move(steps));
+    SetEverySecond(everySecond_.get());
+    wheelHook_ = std::make_unique<TMouseWheelHook>();
+    singleInstance_ = std::make_unique<TSingleInstanceManager>(
+        SingleInstanceFolder(),
+        [] {
+            const TTradingSession* session = TradingSession();
+            return session ? session->UserName() : std::string();
+        },
+        [this] { BringForward(); });
+    SetSingleInstanceManager(singleInstance_.get());
+}
+
+void TTerminalStartup::StopBackgroundServices() {
+    SetSingleInstanceManager(nullptr);
+    singleInstance_.reset();
+    wheelHook_.reset();
+    SetEverySecond(nullptr);
+    everySecond_.reset();
+}
+
+// Another start of the program with this login and server gave way to this one.
+void TTerminalStartup::BringForward() {
+    QWidget* front = loginForm_ && loginForm_->isVisible() ? static_cast<QWidget*>(loginForm_.get())
+                                                          : navigator_.get();
+    if (!front)
+        return;
+    if (front == navigator_.get())
+        navigator_->ShowNavigator();
+    front->raise();
+    front->activateWindow();
 }
 
 void TTerminalStartup::Start() {
@@ -102,6 +160,7 @@ void TTerminalStartup::OnLogoTimer() {
 
 void TTerminalStartup::RunStartup() {
     sequence_->CreateMainObjects();
+    StartBackgroundServices();
     const bool updateEnds = sequence_->RunUpdateStep();
     logo_->AllowClose();
     if (updateEnds) {
@@ -123,6 +182,7 @@ void TTerminalStartup::RunStartup() {
 }
 
 int TTerminalStartup::Shutdown() {
+    StopBackgroundServices();
     TShutdownActions actions;
     actions.SwitchTrayOff = [this] { application_->SetTrayEnabled(false); };
     actions.SaveIconMenu = [this] { application_->SaveIconMenu(); };
@@ -139,6 +199,7 @@ int TTerminalStartup::Shutdown() {
         listWindowsCreated_ = false;
         listWindows_->FreeListWindows();
     }
+    TWebToolsWindow::FreeAll(); // while the navigator still hears the window list change
     WaitForFileUpdates();
     HelpViewer().ShutDown();
     navigator_.reset();

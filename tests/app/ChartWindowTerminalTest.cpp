@@ -49,7 +49,8 @@ TEST_F(Terminal, ADesktopChartNodeOpensAFiveMinuteBidChartWithItsHistory) {
     ASSERT_TRUE(PumpUntil([&] { return !server.RequestsFor("getHistory").empty(); }));
     ASSERT_TRUE(PumpUntil([&] { return window->ChartShown(); }, 20000)) << window->LoadingText();
     EXPECT_GT(window->ChartModel()->ActiveView()->CandleCount(), 0);
-    EXPECT_NE(window->WindowCaption().find("EUR/USD 5 min BID"), std::string::npos) << window->WindowCaption();
+    EXPECT_NE(window->WindowCaption().find("EUR/USD 5 min BID"), std::string::npos)
+        << window->WindowCaption();
 
     pugi::xml_document saved;
     pugi::xml_node back = window->SavePlacementToXML(saved.append_child("WindowsList"));
@@ -58,6 +59,10 @@ TEST_F(Terminal, ADesktopChartNodeOpensAFiveMinuteBidChartWithItsHistory) {
     EXPECT_STREQ(back.attribute("ChartBuySell").value(), "S");
     EXPECT_EQ(back.attribute("CurrentGraphType").as_int(), 0);
     EXPECT_EQ(back.attribute("CandleFrameUniqueID").as_double(), 46000.5);
+
+    // The server's quotes move the chart: the caption's rate and time follow them.
+    const std::string first = window->WindowCaption();
+    EXPECT_TRUE(PumpUntil([&] { return window->WindowCaption() != first; }, 20000)) << first;
 
     if (const char* shot = std::getenv("KORVANE_CHART_SHOT")) {
         window->resize(900, 560);

@@ -3,6 +3,7 @@
 // fails here.
 #include "Composition.h"
 
+#include "gridbase/SelectionColours.h"
 #include "market/OpenPositionModel.h"
 #include "market/OrderRequests.h"
 #include "market/PositionCloseRequests.h"
@@ -75,10 +76,10 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
         const TLaterSubsystemHooks& later = LaterSubsystemHooks();
         const std::vector<Slot> shell = {
             {"LaterSubsystemHooks.RunUpdate", bool(later.RunUpdate), nullptr},
-            {"LaterSubsystemHooks.LoadUserState", bool(later.LoadUserState),
-             "the trading systems and alerts"},
-            {"LaterSubsystemHooks.SaveUserState", bool(later.SaveUserState),
-             "the trading systems and alerts"},
+            {"LaterSubsystemHooks.LoadUserState", bool(later.LoadUserState), nullptr},
+            {"LaterSubsystemHooks.SaveUserState", bool(later.SaveUserState), nullptr},
+            {"LaterSubsystemHooks.TradingSystemsTick", bool(later.TradingSystemsTick),
+             "the trading systems"},
             {"LaterSubsystemHooks.LoadIndicatorMru", bool(later.LoadIndicatorMru), "the indicator library"},
             {"LaterSubsystemHooks.SaveIndicatorMru", bool(later.SaveIndicatorMru), "the indicator library"},
             {"TerminalStartup.ListWindows", startup.ListWindows() != nullptr, nullptr},
@@ -108,6 +109,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
         });
     }
     // Going, the composition takes its connections back.
+    EXPECT_FALSE(AccountsSelectionColours().has_value());
     EXPECT_FALSE(TradingServices().ActivityFile);
     EXPECT_EQ(OrderRequests(), nullptr);
     EXPECT_EQ(HandlersOwner(), nullptr);
