@@ -7,7 +7,9 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/setup.sh"
 # Each library includes only what it links; cheap, so it runs before the build.
 "$top/scripts/check-layers.py"
-"$top/scripts/build.sh"
+# Line tables are enough for the backtraces of a failing run and cost a third less to build;
+# precompiled test headers save about as much again.
+"$top/scripts/build.sh" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DKORVANE_PCH=ON
 cd "$top/${KORVANE_BUILD_DIR:-build}"
 export QT_QPA_PLATFORM=offscreen
 ctest --output-on-failure --parallel "$(nproc)" --timeout 300
