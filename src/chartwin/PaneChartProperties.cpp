@@ -48,12 +48,13 @@ void TPaneChartProperties::SetChartInt(int index, int32_t value) {
         holder_->Integers[static_cast<size_t>(index)] = value;
 }
 
-TFontDesc TPaneChartProperties::GetChartFont(int index) const {
+const TFontDesc& TPaneChartProperties::GetChartFont(int index) const {
+    static const TFontDesc fallback;
     if (holder_)
-        return InTable(holder_->Fonts, index) ? holder_->Fonts[static_cast<size_t>(index)] : TFontDesc{};
+        return InTable(holder_->Fonts, index) ? holder_->Fonts[static_cast<size_t>(index)] : fallback;
     if (InTable(ChartObjectFonts, index) && ChartObjectFonts[static_cast<size_t>(index)])
         return *ChartObjectFonts[static_cast<size_t>(index)];
-    return {};
+    return fallback;
 }
 
 } // namespace korvane

@@ -21,7 +21,7 @@ public:
     int32_t GetChartInt(int index) const;
     // Changes the window's value; nothing without a body.
     void SetChartInt(int index, int32_t value);
-    TFontDesc GetChartFont(int index) const;
+    const TFontDesc& GetChartFont(int index) const;
 
     // IDrawingPropertyProvider
     int PrintMode() const override { return printing_ ? 1 : 0; }
