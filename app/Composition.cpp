@@ -1,7 +1,11 @@
 #include "Composition.h"
 
+#include <QTimer>
+
 #include "chart/GraphicsScreen.h"
 #include "chart/SignalHolder.h"
+#include "chartwin/ChartWindow.h"
+#include "chartwin/ChartWindowList.h"
 #include "core/ActivityLog.h"
 #include "core/ui/InformationDialog.h"
 #include "market/CandleIntervals.h"
@@ -10,12 +14,14 @@
 #include "market/PositionCloseRequests.h"
 #include "market/ReciverManager.h"
 #include "market/ScriptMarketFacts.h"
+#include "market/TicCandleStorage.h"
 #include "orders/ui/RejectOrderDialog.h"
 #include "script/ScriptTradingInfo.h"
 #include "server/KOCommand.h"
 #include "server/TradingSession.h"
 #include "settings/ui/CommonParams.h"
 #include "settings/ui/HandlersOwner.h"
+#include "shell/DesktopFile.h"
 #include "shell/TerminalStartup.h"
 #include "shell/WindowManager.h"
 #include "trading/TradeRequests.h"
@@ -43,6 +49,10 @@ TSubsystemConnections::TSubsystemConnections() {
 }
 
 TSubsystemConnections::~TSubsystemConnections() {
+    everySecond_.reset();
+    ChartUpdateThread().Stop();
+    WindowManager().SetChartWindowCreator(nullptr);
+    WindowManager().SetWindowFactory(ChartWindowType, nullptr);
     SetScriptTradingInfo(nullptr);
     scriptFacts_.reset();
     CommonParamsLinks() = {};
@@ -82,8 +92,26 @@ void TSubsystemConnections::ConnectNotices() {
 }
 
 // Rates and the refresh after each batch reach the chart models; indicator stops show in the
-// information window. The indicator-order queue is connected by the alerts subsystem.
+// information window. The indicator-order queue is connected by the alerts subsystem. The window
+// manager opens chart windows (and those of a desktop) through the chart windows' subsystem, and
+// the update thread delivers their flags until the terminal goes.
 void TSubsystemConnections::ConnectCharts() {
+    WindowManager().SetWindowFactory(ChartWindowType, [](const pugi::xml_node& node) -> IManagedWindow* {
+        return node ? ChartWindowFromNode(node) : nullptr;
+    });
+    WindowManager().SetChartWindowCreator(
+        [](int32_t instrumentId, int32_t interval, const std::string& side, int chartType) -> IManagedWindow* {
+            return NewChartWindow(instrumentId, interval, side, chartType);
+        });
+    ChartUpdateThread().Start();
+    // The application's one-second tick starts the next queued history load.
+    everySecond_ = std::make_unique<QTimer>();
+    everySecond_->setInterval(1000);
+    QObject::connect(everySecond_.get(), &QTimer::timeout, [] {
+        if (TTicCandleStorage* storage = TicCandleStorage())
+            storage->LoadNextQueued();
+    });
+    everySecond_->start();
     TTradingServices& services = TradingServices();
     services.ChartTick = [](int32_t instrumentId, const std::string& side, TDateTime time, double rate) {
         GraphicsScreenContainer().NewRate(instrumentId, side, time, rate);

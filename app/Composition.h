@@ -3,6 +3,8 @@
 
 #include <memory>
 
+class QTimer;
+
 namespace korvane {
 
 class TTerminalStartup;
@@ -31,6 +33,7 @@ private:
     std::unique_ptr<ThandlersOwner> handlers_;
     std::unique_ptr<TRejectOrderDialog> rejectOrderDialog_;
     std::unique_ptr<TScriptMarketFacts> scriptFacts_;
+    std::unique_ptr<QTimer> everySecond_;
 };
 
 // The one place where the program connects its subsystems: which service feeds which container,

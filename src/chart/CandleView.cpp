@@ -16,6 +16,7 @@
 #include "script/DataContainers.h"
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 #include <cxxabi.h>
 #include <typeinfo>
@@ -59,6 +60,14 @@ std::string BarTime(const TData* bar) {
 
 bool InRange(double v, double from, double to) {
     return v >= from && v <= to;
+}
+
+// Items and their bar objects are kept in axis order (bars join at either end only), so a
+// range of axis positions is found by bisection: a refresh costs the visible bars, not the history.
+template <class It, class Key> std::pair<It, It> AxisRange(It begin, It end, double from, double to, Key key) {
+    const It first = std::partition_point(begin, end, [&](const auto& x) { return key(x) < from; });
+    const It last = std::partition_point(first, end, [&](const auto& x) { return key(x) <= to; });
+    return {first, last};
 }
 
 } // namespace
@@ -523,19 +532,21 @@ TData* TGraphicsView::FindNearestItem(double axisTime) const {
 
 std::optional<double> TGraphicsView::GetLowIn(double from, double to) const {
     std::optional<double> low;
-    for (const auto& item : items_)
-        if (InRange(item->AxisTime, from, to))
-            if (const TScriptValue v = item->GetLowValue(); !v.Undefined && (!low || v.Value < *low))
-                low = v.Value;
+    const auto [first, last] =
+        AxisRange(items_.begin(), items_.end(), from, to, [](const auto& item) { return item->AxisTime; });
+    for (auto it = first; it != last; ++it)
+        if (const TScriptValue v = (*it)->GetLowValue(); !v.Undefined && (!low || v.Value < *low))
+            low = v.Value;
     return low;
 }
 
 std::optional<double> TGraphicsView::GetHighIn(double from, double to) const {
     std::optional<double> high;
-    for (const auto& item : items_)
-        if (InRange(item->AxisTime, from, to))
-            if (const TScriptValue v = item->GetHighValue(); !v.Undefined && (!high || v.Value > *high))
-                high = v.Value;
+    const auto [first, last] =
+        AxisRange(items_.begin(), items_.end(), from, to, [](const auto& item) { return item->AxisTime; });
+    for (auto it = first; it != last; ++it)
+        if (const TScriptValue v = (*it)->GetHighValue(); !v.Undefined && (!high || v.Value > *high))
+            high = v.Value;
     return high;
 }
 
@@ -572,7 +583,13 @@ std::vector<std::unique_ptr<TData>> TGraphicsView::RemoveRange(double from, doub
 
 void TGraphicsView::CollectVisibleObjects(double from, double to) {
     paint_.Clear(false);
-    for (TBg* object : series_.Members()) {
+    const std::vector<TBg*>& members = series_.Members();
+    // An object without data sorts first and is skipped below.
+    const auto [first, last] = AxisRange(members.begin(), members.end(), from, to, [](const TBg* object) {
+        return object->GetDataTime().value_or(-std::numeric_limits<double>::infinity());
+    });
+    for (auto it = first; it != last; ++it) {
+        TBg* object = *it;
         const std::optional<TDateTime> t = object->GetDataTime();
         if (!t || !InRange(*t, from, to))
             continue;

@@ -86,6 +86,7 @@ public:
     int GetHeight() const { return Height; }
     bool Active() const { return active_; }
     bool AutoHeight() const { return autoHeight_; }
+    void SetAutoHeight(bool on) { autoHeight_ = on; }
     // Ask the body to move this pane one place.
     void MoveUp();
     void MoveDown();
@@ -114,11 +115,12 @@ public:
     virtual void RelayoutWith(uint64_t) {}
 
     std::vector<TGridFrame*>& Panes() { return panes_; }
+    const std::vector<TGridFrame*>& Panes() const { return panes_; }
     std::vector<std::unique_ptr<TGrSplit>>& Splitters() { return splitters_; }
 
     // Adds a pane at the bottom with a splitter above it (from the second pane on).
     void AppendPane(TGridFrame* pane);
-    void ArrangePanes();
+    virtual void ArrangePanes();
     int IndexOfPane(const TGridFrame* pane) const;
     // -1 when the pane is not here, -2 when it is already at that end, else 0.
     int MovePaneUp(TGridFrame* pane);

@@ -24,24 +24,30 @@ TLogicalLayerSet::~TLogicalLayerSet() {
 }
 
 void TLogicalLayerSet::AddGraphicsSet(std::unique_ptr<TGraphicsSet> set) {
+    own_.push_back(std::move(set));
+    AddBorrowedGraphicsSet(own_.back().get());
+}
+
+void TLogicalLayerSet::AddBorrowedGraphicsSet(TGraphicsSet* set) {
     set->Pane = Pane;
     set->PriceAxis().BindScrollBar(bar_);
-    items_.push_back(std::move(set));
+    items_.push_back(set);
 }
 
 void TLogicalLayerSet::SetScrollBar(TGrScrollBar* bar) {
     bar_ = bar;
-    for (const auto& s : items_)
+    for (TGraphicsSet* s : items_)
         s->PriceAxis().BindScrollBar(bar);
 }
 
 void TLogicalLayerSet::RemoveIndicatorViews(const std::vector<TSignalHolder*>& instances, bool freeInstances) {
-    for (const auto& s : items_)
+    for (TGraphicsSet* s : items_)
         s->RemoveIndicatorViews(instances, freeInstances);
 }
 
 void TLogicalLayerSet::Clear() {
     items_.clear();
+    own_.clear();
 }
 
 } // namespace korvane

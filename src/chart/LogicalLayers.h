@@ -48,11 +48,13 @@ public:
 
     // The model's pane becomes this set's pane and its price axis takes the scroll bar.
     void AddGraphicsSet(std::unique_ptr<TGraphicsSet> set);
+    // The same for a model owned elsewhere (the chart model's price-pane model).
+    void AddBorrowedGraphicsSet(TGraphicsSet* set);
     void SetScrollBar(TGrScrollBar* bar);
     TGrScrollBar* ScrollBar() const { return bar_; }
     int Count() const { return static_cast<int>(items_.size()); }
-    TGraphicsSet* Items(int index) const { return items_.at(static_cast<size_t>(index)).get(); }
-    TGraphicsSet* FirstGraphicsSet() const { return items_.empty() ? nullptr : items_.front().get(); }
+    TGraphicsSet* Items(int index) const { return items_.at(static_cast<size_t>(index)); }
+    TGraphicsSet* FirstGraphicsSet() const { return items_.empty() ? nullptr : items_.front(); }
     void RemoveIndicatorViews(const std::vector<TSignalHolder*>& instances, bool freeInstances);
     void Clear();
 
@@ -60,7 +62,8 @@ public:
     TLayerContainer* Layers = nullptr; // the window's, not owned
 
 private:
-    std::vector<std::unique_ptr<TGraphicsSet>> items_;
+    std::vector<TGraphicsSet*> items_;
+    std::vector<std::unique_ptr<TGraphicsSet>> own_;
     TGrScrollBar* bar_ = nullptr;
 };
 

@@ -91,7 +91,8 @@ TBase_Window::TBase_Window(std::string className, QWidget* parent)
 TBase_Window::~TBase_Window() {
     TWindowManager& manager = WindowManager();
     manager.RemoveSingleInstance(this);
-    if (manager.IsRegistered(this) || manager.IsHidden(this))
+    // A window activated without being listed (shown before it registered) is forgotten too.
+    if (manager.IsRegistered(this) || manager.IsHidden(this) || manager.ActiveWindow() == this)
         manager.UnregisterWindow(this, true);
 }
 

@@ -47,6 +47,8 @@ void TWindowManager::RegisterWindow(IManagedWindow* window) {
 
 void TWindowManager::UnregisterWindow(IManagedWindow* window, bool destroyed) {
     window->SetCaptionChangedEvent({});
+    if (destroyed && active_ == window)
+        active_ = nullptr; // a window being destroyed is not deactivated
     RemoveAll(open_, window);
     if (destroyed)
         RemoveAll(hidden_, window);
@@ -127,7 +129,10 @@ void TWindowManager::RemoveSingleInstance(IManagedWindow* window) {
 }
 
 void TWindowManager::SetWindowFactory(const std::string& type, WindowFactory factory) {
-    factories_[type] = std::move(factory);
+    if (factory)
+        factories_[type] = std::move(factory);
+    else
+        factories_.erase(type);
 }
 
 IManagedWindow* TWindowManager::CreateWindowFromNode(const pugi::xml_node& node) {
@@ -166,6 +171,23 @@ IManagedWindow* TWindowManager::OpenWindow(const std::string& className) {
     }
     if (!window)
         return nullptr;
+    RegisterWindow(window);
+    window->ShowAndBringToFront();
+    ActivateManagedWindow(window);
+    if (navigator_)
+        navigator_->UpdateActions();
+    return window;
+}
+
+IManagedWindow* TWindowManager::CreateChartWindow(int32_t instrumentId, int32_t interval, const std::string& side,
+                                                  int chartType) {
+    if (!chartCreator_)
+        return nullptr;
+    IManagedWindow* window = chartCreator_(instrumentId, interval, side, chartType);
+    if (!window)
+        return nullptr;
+    window->SetCaptionChangedEvent([this](IManagedWindow* w) { CaptionChanged(w); });
+    window->Localize();
     RegisterWindow(window);
     window->ShowAndBringToFront();
     ActivateManagedWindow(window);

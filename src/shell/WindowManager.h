@@ -56,6 +56,12 @@ public:
     // shown again, or a new window from the class's factory (given an empty node). Null when the
     // class has neither or its single instance is not allowed now.
     IManagedWindow* OpenWindow(const std::string& className);
+    // Opens a chart window for an instrument, interval, side ("B"/"S") and chart type through the
+    // creator the chart windows' subsystem registers; null without one.
+    using ChartWindowCreator =
+        std::function<IManagedWindow*(int32_t instrumentId, int32_t interval, const std::string& side, int chartType)>;
+    void SetChartWindowCreator(ChartWindowCreator creator) { chartCreator_ = std::move(creator); }
+    IManagedWindow* CreateChartWindow(int32_t instrumentId, int32_t interval, const std::string& side, int chartType);
 
     // The desktop manager's listeners: read and write their parts of a desktop document.
     struct DesktopParts {
@@ -123,6 +129,7 @@ private:
     std::function<void()> allClosed_;
     std::map<std::string, SingleInstance> singles_;
     std::map<std::string, WindowFactory> factories_;
+    ChartWindowCreator chartCreator_;
     INavigatorPlacement* navigator_ = nullptr;
     DesktopParts parts_;
     std::function<int()> workAreaLeft_;

@@ -41,21 +41,21 @@ TEST(Holders, ExactlyOneOfManyThreadsAcquires) {
 }
 
 TEST(Holders, CountersAndValues) {
-    TIntSemaphore slots;
-    slots.Decrement();
-    EXPECT_EQ(slots.GetValue(), -1);
-    slots.Increment();
-    EXPECT_EQ(slots.GetValue(), 0);
+    TIntSemaphore counter;
+    counter.Decrement();
+    EXPECT_EQ(counter.GetValue(), -1);
+    counter.Increment();
+    EXPECT_EQ(counter.GetValue(), 0);
 
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([&] {
             for (int i = 0; i < 10000; ++i)
-                slots.Increment();
+                counter.Increment();
         });
     for (auto& th : threads)
         th.join();
-    EXPECT_EQ(slots.GetValue(), 40000);
+    EXPECT_EQ(counter.GetValue(), 40000);
 
     TBoolValSemaphore flag;
     EXPECT_FALSE(flag.GetValue());

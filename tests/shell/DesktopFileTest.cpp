@@ -228,5 +228,17 @@ TEST(WindowManagerRegistry, ListenersAllClosedAndActiveWindow) {
     EXPECT_EQ(listChanges, 6) << "an unregistered window's is not";
 }
 
+TEST(WindowManagerRegistry, ADestroyedActiveWindowIsForgottenEvenWhenNotListed) {
+    TListWindow listed("TOrderListWindow");
+    WindowManager().RegisterWindow(&listed);
+    {
+        TBase_Window passing("TGraphBase_Window");
+        WindowManager().ActivateManagedWindow(&passing);
+    }
+    EXPECT_EQ(WindowManager().ActiveWindow(), &listed);
+    WindowManager().ActivateManagedWindow(nullptr);
+    WindowManager().UnregisterWindow(&listed, true);
+}
+
 } // namespace
 } // namespace korvane

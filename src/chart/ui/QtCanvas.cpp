@@ -104,6 +104,11 @@ TQtCanvas::TQtCanvas(QPainter& painter) : painter_(painter) {
 TQtCanvas::~TQtCanvas() = default;
 
 void TQtCanvas::SetPen(const TPen& pen) {
+    // Objects set their pen for every bar: an unchanged pen costs no painter state change.
+    if (penApplied_ && pen == pen_)
+        return;
+    const bool modeChanged = !penApplied_ || pen.Mode != pen_.Mode;
+    penApplied_ = true;
     pen_ = pen;
     QPen q(ChartQColor(pen.Color));
     q.setStyle(QtPenStyle(pen.Style));
@@ -111,11 +116,15 @@ void TQtCanvas::SetPen(const TPen& pen) {
     q.setCapStyle(pen.Width > 1 ? Qt::RoundCap : Qt::FlatCap);
     q.setJoinStyle(Qt::MiterJoin);
     painter_.setPen(q);
-    painter_.setCompositionMode(pen.Mode == TPenMode::NotXor ? QPainter::RasterOp_NotSourceXorDestination
-                                                             : QPainter::CompositionMode_SourceOver);
+    if (modeChanged)
+        painter_.setCompositionMode(pen.Mode == TPenMode::NotXor ? QPainter::RasterOp_NotSourceXorDestination
+                                                                 : QPainter::CompositionMode_SourceOver);
 }
 
 void TQtCanvas::SetBrush(const TBrush& brush) {
+    if (brushApplied_ && brush == brush_)
+        return;
+    brushApplied_ = true;
     brush_ = brush;
     painter_.setBrush(QtBrush(brush));
 }

@@ -39,6 +39,7 @@ private:
     QPainter& painter_;
     TPen pen_;
     TBrush brush_;
+    bool penApplied_ = false, brushApplied_ = false;
     TFontDesc font_;
     QPoint position_;
     std::unique_ptr<TSurface> surface_;

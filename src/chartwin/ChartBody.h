@@ -1,0 +1,159 @@
+#pragma once
+#include "chart/FrameBases.h"
+#include "chart/GrScrollBar.h"
+#include "chart/GridDescriptor.h"
+#include "chart/Layers.h"
+#include "settings/ChartsPropertyHolder.h"
+
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace korvane {
+
+class TGrFrame;
+class TGraphicsScreen;
+class TLogicalLayerSet;
+class TTimeRule;
+class TGraphBase_Window;
+class TCanvas;
+enum class TChartGraphType;
+
+// The kind of a chart body, fixed at creation: 1 point & figure, 2 Renko, 3 Kagi, 0 the others.
+int ChartBodyKind(TChartGraphType chartType);
+// The price pane's kind and signal value type for a chart type.
+struct TPriceKind {
+    uint32_t Kind = 0;
+    int16_t ValueType = 0;
+};
+TPriceKind PricePaneKind(TChartGraphType chartType);
+
+// Set while a chart window rebuilds itself from XML: added panes keep their saved heights.
+extern bool ChartWindowRebuilding;
+
+// The body of a chart window: panes stacked over one shared time axis, with the time rule and
+// the scroll panel (time scroll bar, chart toolbar) below. Owns its panes, splitters, time axis,
+// layer set and chart property holder; the chart model is the window's. Turns the window's
+// update bits into pane refreshes. Main thread only.
+class TGrFrameSet : public QWidget, public TGrFrameSetParent {
+    Q_OBJECT
+public:
+    TGrFrameSet(QWidget* parent, int kind);
+    ~TGrFrameSet() override;
+
+    int Kind() const { return kind_; }
+    TGraphBase_Window* OwnerWindow() const { return window_; }
+    void SetOwnerWindow(TGraphBase_Window* window) { window_ = window; }
+    TGraphicsScreen* ChartModel() const { return model_; }
+    TGridDescriptor& TimeAxis() { return timeAxis_; }
+    TGrScrollBar& TimeScrollBar() { return timeScrollBar_; }
+    TLayerSet& Layers() { return layers_; }
+    TChartsPropertyHolder& Properties() { return properties_; }
+    const TChartsPropertyHolder& Properties() const { return properties_; }
+
+    // Panes.
+    int GetPaneCount() const { return static_cast<int>(Panes().size()); }
+    TGrFrame* GetPane(int index) const;
+    TGrFrame* GetPricePane() const;
+    TGrFrame* GetLastPane() const;
+    TGrFrame* ActivePane() const { return active_; }
+    TGrFrame* AddPane(uint32_t kind, int16_t valueType, std::unique_ptr<TLogicalLayerSet> contents, double uniqueId);
+    TGrFrame* AddPaneWithNewId(uint32_t kind, int16_t valueType, std::unique_ptr<TLogicalLayerSet> contents);
+    // -1: not a pane, the only pane or the price pane (kind 0 or 1); else 0.
+    int RemovePane(TGrFrame* pane);
+    int IndexOfPaneById(double uniqueId) const;
+    bool HasTradingSystemPane() const;
+    void RemoveTradingSystemPane();
+    void ArrangePanes() override;
+    void ArrangeTradingSystemPanes();
+    // The trading-system output panes follow their systems (none before trading systems exist).
+    void SyncTradingSystemPanes() {}
+    void SetActivePane(TGrFrame* pane);
+    void UpdatePaneBorders();
+    void SetPriceScaleWidth(int width);
+    int PriceScaleWidth() const { return priceScaleWidth_; }
+    void SetTimeRuleHeight(int height);
+    void SetScrollPanelVisible(bool visible);
+    void ResizePanePanel();
+    void GrPanelResize();
+    // The chart area's left and right edges in body coordinates (time rule and panes share them).
+    int ChartLeft() const { return chartLeft_; }
+    int ChartRight() const { return chartRight_; }
+    int ClientToChartScr(int x) const { return x - chartLeft_; }
+    int ChartScrToClient(int x) const { return x + chartLeft_; }
+
+    // Broadcasts to every pane, in order.
+    void RefreshPanes(uint8_t flags);
+    void RepaintPanes();
+    void FitPriceAxes();
+
+    // Refresh (update bits of the window, default flags) and zoom.
+    void SetChartModel(TGraphicsScreen* model);
+    void ApplyUpdateFlags(uint32_t windowFlags);
+    void Refresh(uint8_t paneFlags);
+    void RefreshDefault();
+    void Relayout() override { RefreshDefault(); }
+    void RelayoutWith(uint64_t windowFlags) override { ApplyUpdateFlags(static_cast<uint32_t>(windowFlags)); }
+    void TimeScrollBarChange();
+    void FitTimeAxis();
+    void SetTimeScale(int zoomCounter, double unitsPerPixel);
+    void ZoomInTime();
+    void ZoomOutTime();
+    void ZoomInPrice();
+    void ZoomOutPrice();
+    void SetAutoScroll(bool on);
+    bool IsZoomToolIdle() const;
+    // Extra empty bars right of the newest one that the user scrolled past ("LocalcndlZazor").
+    int LocalcndlZazor = 0;
+    // The user holds the time scroll bar: no auto-scroll meanwhile.
+    bool UserScrolling = false;
+
+    // The time rule under the panes (its grid and ticks); the slot's widget is replaceable.
+    TTimeRule* TimeRule() const { return timeRule_; }
+    void BuildTimeGrid();
+    void RepaintTimeRule();
+    void DrawTimeTicks(TCanvas& canvas, TGrFrame& pane, int width, int height);
+    // The panel under the time rule where the time scroll bar and the chart toolbar live.
+    QWidget* ScrollPanel() const { return scrollPanel_; }
+    QWidget* PanePanel() const { return grPanel_; }
+
+    // Fired after every refresh with the body (the window forwards it).
+    std::function<void(TGrFrameSet&)> OnChange;
+    std::string PrintHeader;
+    bool ShowGrid = true;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    class TSplitterWidget;
+    void SyncSplitterWidgets();
+    void AfterPanesChanged();
+    void ApplyChartAreaBounds();
+
+    int kind_;
+    TGraphBase_Window* window_ = nullptr;
+    TGraphicsScreen* model_ = nullptr;
+    TGrFrame* active_ = nullptr;
+    TChartsPropertyHolder properties_;
+    TLayerSet layers_;
+    TGridDescriptor timeAxis_;
+    TGrScrollBar timeScrollBar_;
+    std::vector<TSplitterWidget*> splitterWidgets_;
+    QWidget* grPanelScroll_;
+    QWidget* grPanel_;
+    QWidget* horRulesPanel_;
+    QWidget* scrollPanel_;
+    TTimeRule* timeRule_;
+    int priceScaleWidth_ = 50;
+    int scrollPanelHeight_ = 21;
+    int chartLeft_ = 0, chartRight_ = 0;
+    bool arranging_ = false;
+};
+
+} // namespace korvane

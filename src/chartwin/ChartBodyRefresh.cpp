@@ -1,0 +1,175 @@
+// The body's refresh path: window update bits to pane flags, the time axis brought up to date
+// with the chart model, auto-scroll, the time rule, then the panes; and the zoom commands.
+#include "chart/CandleView.h"
+#include "chart/GraphicsScreen.h"
+#include "chart/GraphicsSet.h"
+#include "chart/LogicalLayers.h"
+#include "chart/ScreenConstants.h"
+#include "chartwin/ChartBody.h"
+#include "chartwin/ChartPane.h"
+#include "chartwin/PaneRefreshFlags.h"
+#include "market/CandleIntervals.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace korvane {
+
+namespace {
+constexpr int CndlZazor = 42; // integer setting: empty bars right of the newest one
+
+// The oldest and newest bars over the model's pane models, one bar width of room before the
+// oldest. The model's own latest time carries two bars of padding, and its earliest counts pane
+// models without bars as 0; the body's margin is exactly the bars the settings ask for.
+std::pair<double, double> BarTimeRange(TGraphicsScreen& model, double barWidth) {
+    double oldest = 0, newest = 0;
+    bool any = false;
+    TGraphicsSetList& sets = model.GraphicsSets();
+    for (int s = 0; s < sets.Count(); ++s) {
+        const TGraphicsSet& set = *sets.Items(s);
+        for (int v = 0; v < set.ViewCount(); ++v) {
+            const TGraphicsView& view = *set.View(v);
+            if (static_cast<int>(view.ChartType()) < 0 || view.CandleCount() == 0)
+                continue;
+            const double first = view.GetCandle(0)->AxisTime - barWidth;
+            const double last = view.GetCandle(view.CandleCount() - 1)->AxisTime;
+            oldest = any ? std::min(oldest, first) : first;
+            newest = any ? std::max(newest, last) : last;
+            any = true;
+        }
+    }
+    return {oldest, newest};
+}
+} // namespace
+
+void TGrFrameSet::SetChartModel(TGraphicsScreen* model) {
+    model_ = model;
+    if (!model_)
+        return;
+    if (model_->MinStep > 0)
+        timeAxis_.SetScrollUnit(model_->MinStep);
+    if (model_->GridStep > 0)
+        timeAxis_.SetGridStep(model_->GridStep);
+    if (model_->UnitsPerPixel > 0)
+        timeAxis_.SetUnitsPerPixel(model_->UnitsPerPixel);
+    timeAxis_.SetScaleFactor(model_->ScaleFactor);
+}
+
+void TGrFrameSet::ApplyUpdateFlags(uint32_t windowFlags) {
+    // The 32-bit word is widened with its sign before the tests, as the message carries it.
+    const auto widened = static_cast<uint64_t>(static_cast<int64_t>(static_cast<int32_t>(windowFlags)));
+    Refresh(PaneRefreshFlags(widened));
+}
+
+void TGrFrameSet::RefreshDefault() { Refresh(DefaultPaneRefreshFlags); }
+
+void TGrFrameSet::Refresh(uint8_t paneFlags) {
+    TSSGraphicsView* view = model_ ? model_->ActiveView() : nullptr;
+    const double barWidth = view ? GetIntervalLength(view->Interval()) : 0;
+    const double margin = (properties_.Integers[CndlZazor] + LocalcndlZazor) * barWidth;
+    timeAxis_.HasData = view && view->CandleCount() > 0;
+    const auto [earliest, latest] = model_ ? BarTimeRange(*model_, barWidth) : std::pair<double, double>{};
+    timeAxis_.SetRange(earliest, latest + margin);
+    if (OnChange)
+        OnChange(*this);
+    if (timeAxis_.Autoscroll && !UserScrolling && IsZoomToolIdle()) {
+        auto change = std::move(timeScrollBar_.OnChange);
+        timeAxis_.ScrollToEnd();
+        timeAxis_.ApplyScrollPosition();
+        timeScrollBar_.OnChange = std::move(change);
+    }
+    BuildTimeGrid();
+    RepaintTimeRule();
+    RefreshPanes(paneFlags);
+    FitPriceAxes();
+    RepaintPanes();
+}
+
+void TGrFrameSet::TimeScrollBarChange() {
+    const double left = timeAxis_.Origin();
+    timeAxis_.ApplyScrollPosition();
+    if (timeAxis_.Origin() != left) {
+        BuildTimeGrid();
+        RefreshPanes(paneflag::Data);
+        FitPriceAxes();
+        RepaintTimeRule();
+        RepaintPanes();
+    }
+}
+
+void TGrFrameSet::FitTimeAxis() {
+    timeAxis_.FitAll();
+    BuildTimeGrid();
+    RepaintTimeRule();
+}
+
+void TGrFrameSet::SetTimeScale(int zoomCounter, double unitsPerPixel) {
+    RefreshPanes(paneflag::Data);
+    timeAxis_.ZoomCounter = zoomCounter;
+    timeAxis_.SetUnitsPerPixel(unitsPerPixel);
+    BuildTimeGrid();
+    RepaintTimeRule();
+    RepaintPanes();
+}
+
+namespace {
+void ZoomTime(TGrFrameSet& body, bool in) {
+    TGridDescriptor& axis = body.TimeAxis();
+    const double u0 = axis.TimeScale();
+    const double factor = ScrnConst().ZoomFactor;
+    axis.SetUnitsPerPixel(in ? u0 / factor : u0 * factor);
+    body.RefreshPanes(paneflag::Data);
+    body.FitPriceAxes();
+    body.BuildTimeGrid();
+    body.RepaintTimeRule();
+    if (std::fabs(u0) > 1e-12)
+        axis.arcScalerate *= axis.TimeScale() / u0;
+    body.RepaintPanes();
+}
+} // namespace
+
+void TGrFrameSet::ZoomInTime() { ZoomTime(*this, true); }
+void TGrFrameSet::ZoomOutTime() { ZoomTime(*this, false); }
+
+namespace {
+// The manual vertical zoom of the first kind-0 pane; the autosize margin is the pane's business.
+void ZoomPrice(TGrFrameSet& body, bool in) {
+    TGrFrame* pane = body.GetPricePane();
+    if (!pane || !pane->FirstGraphicsSet())
+        return;
+    TVGridDescr& axis = pane->FirstGraphicsSet()->PriceAxis();
+    const int bottomRow = std::max(0, pane->ChartArea()->height() - 1);
+    const double r0 = std::fabs(axis.PixelToValueF(0) - axis.PixelToValueF(bottomRow));
+    const double u = axis.TimeScale();
+    const double factor = ScrnConst().PriceZoomFactor;
+    if (in) {
+        if (!axis.IsScaleSane(u / factor))
+            return;
+        axis.SetAutoFit(false);
+        axis.SetUnitsPerPixel(u / factor);
+    } else {
+        axis.SetAutoFit(false);
+        axis.SetUnitsPerPixel(u * factor);
+    }
+    pane->FirstGraphicsSet()->Contents().AutoScale = false;
+    const double r1 = axis.PixelToValueF(0) - axis.PixelToValueF(bottomRow);
+    if (r1 != 0 && std::isfinite(r1))
+        axis.arcScalerate = std::fabs(r0 / r1) * axis.arcScalerate;
+    pane->BuildPriceGrid(false, pane->ChartArea()->height() - pane->BottomMargin());
+    body.RepaintPanes();
+}
+} // namespace
+
+void TGrFrameSet::ZoomInPrice() { ZoomPrice(*this, true); }
+void TGrFrameSet::ZoomOutPrice() { ZoomPrice(*this, false); }
+
+void TGrFrameSet::SetAutoScroll(bool on) { timeAxis_.Autoscroll = on; }
+
+bool TGrFrameSet::IsZoomToolIdle() const {
+    for (int i = 0; i < GetPaneCount(); ++i)
+        if (TGraphicsSet* set = GetPane(i)->FirstGraphicsSet(); set && set->Contents().EditMode == 17)
+            return false;
+    return true;
+}
+
+} // namespace korvane

@@ -1,0 +1,257 @@
+#include "chartwin/ChartPane.h"
+
+#include "chart/CandleView.h"
+#include "chart/GraphicsScreen.h"
+#include "chart/GraphicsSet.h"
+#include "chart/Layers.h"
+#include "chart/LogicalLayers.h"
+#include "chart/ScreenConstants.h"
+#include "chart/ui/QtCanvas.h"
+#include "chartwin/ChartBody.h"
+#include "chartwin/PaneOverlays.h"
+#include "core/Rounding.h"
+#include "settings/DrawingGlobals.h"
+
+#include <QPainter>
+#include <QResizeEvent>
+
+#include <cmath>
+
+namespace korvane {
+
+namespace {
+constexpr int RulesForeground = 19, RulesBackground = 20, ActiveBorder = 21, InactiveBorder = 22;
+constexpr int RulesFont = 0;
+constexpr int TradingSystemRowHeight = 15, TradingSystemRowExtra = 5;
+constexpr int ToolPanelNarrow = 1;
+
+// A positive minimum for screens taller than the constants cover.
+constexpr int TallScreenMinHeight = 100;
+} // namespace
+
+bool IsPriceKind(uint32_t kind) {
+    const uint32_t k = kind & 0xFFFF;
+    return k == panekind::Price || k == panekind::Kagi || k == panekind::Renko || k == panekind::PointAndFigure;
+}
+
+// The chart area: shows the pane's off-screen picture.
+class TGrFrame::TChartArea : public QWidget {
+public:
+    explicit TChartArea(TGrFrame& pane) : QWidget(&pane), pane_(pane) { setAttribute(Qt::WA_OpaquePaintEvent); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (pane_.buffer_.size() != size())
+            pane_.PaintToBuffer(false, width(), height());
+        QPainter painter(this);
+        painter.drawImage(0, 0, pane_.buffer_);
+    }
+
+private:
+    TGrFrame& pane_;
+};
+
+// The price scale at the right edge.
+class TGrFrame::TPriceScale : public QWidget {
+public:
+    explicit TPriceScale(TGrFrame& pane) : QWidget(&pane), pane_(pane) { setAttribute(Qt::WA_OpaquePaintEvent); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (pane_.scaleBuffer_.size() != size())
+            pane_.PaintPriceScale(false, width(), height());
+        QPainter painter(this);
+        painter.drawImage(0, 0, pane_.scaleBuffer_);
+    }
+
+private:
+    TGrFrame& pane_;
+};
+
+TGrFrame::TGrFrame(TGrFrameSet* body, QWidget* parent, TLayerSet* layers, std::unique_ptr<TLogicalLayerSet> contents)
+    : QWidget(parent), body_(body), ownContents_(std::move(contents)), layers_(layers) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    mainPaint_ = new TChartArea(*this);
+    rightPaint_ = new TPriceScale(*this);
+    toolPanel_ = new QWidget(this);
+    overlays_ = std::make_unique<TPaneOverlays>(*this);
+    if (ownContents_) {
+        SetContents(ownContents_.get());
+        ownContents_->Pane = this;
+        for (int i = 0; i < ownContents_->Count(); ++i)
+            ownContents_->Items(i)->Pane = this;
+    }
+    SetActive(false);
+}
+
+TGrFrame::~TGrFrame() {
+    if (!ownContents_)
+        return;
+    for (int i = 0; i < ownContents_->Count(); ++i) {
+        TGraphicsSet* set = ownContents_->Items(i);
+        set->Pane = nullptr;
+        if (TGraphicsScreen* owner = set->Owner(); owner && set != &owner->MainSet())
+            owner->RemoveGraphicsSet(set);
+    }
+}
+
+void TGrFrame::SetOverlays(std::unique_ptr<TPaneOverlays> overlays) {
+    if (overlays)
+        overlays_ = std::move(overlays);
+}
+
+TGraphicsSet* TGrFrame::FirstGraphicsSet() const {
+    return Contents() ? Contents()->FirstGraphicsSet() : nullptr;
+}
+
+TGraphicsView* TGrFrame::GetGraphicsView() const {
+    TGraphicsSet* set = FirstGraphicsSet();
+    return set && set->ViewCount() > 0 ? set->View(0) : nullptr;
+}
+
+void TGrFrame::SetActive(bool active) {
+    TGridFrame::SetActive(active);
+    if (active)
+        overlays_->ShowItemInfo();
+    FireChanged();
+}
+
+int TGrFrame::GetMinHeight() const {
+    const int constant = ScrnConst().PaneMinHeight;
+    return constant > 0 ? constant : TallScreenMinHeight;
+}
+
+int TGrFrame::MinHeight() const { return Visible ? GetMinHeight() : 0; }
+
+int TGrFrame::FrameCanResize(int newHeight) const {
+    if ((kind_ & 0xFFFF) != panekind::TradingSystem)
+        return std::max(newHeight, GetMinHeight());
+    if (body_ && body_->GetPricePane())
+        return 0 * TradingSystemRowHeight + TradingSystemRowExtra; // no trading system shows trends yet
+    return newHeight;
+}
+
+bool TGrFrame::HasPriceRange() const {
+    if (!Contents())
+        return false;
+    for (int i = 0; i < Contents()->Count(); ++i)
+        if (!Contents()->Items(i)->PriceAxis().RangeSet())
+            return false;
+    return Contents()->Count() > 0;
+}
+
+void TGrFrame::UpdateBorderPanels(bool active) {
+    bordersShown_ = body_ && body_->GetPaneCount() > 1;
+    setProperty("borderColor", static_cast<unsigned>(GetChartColor(active ? ActiveBorder : InactiveBorder)));
+    PlaceChildren();
+    update();
+}
+
+void TGrFrame::PlaceChildren() {
+    const int border = bordersShown_ ? 1 : 0;
+    const int scale = body_ ? body_->PriceScaleWidth() : 50;
+    const int tool = toolPanel_->isVisible() ? toolPanel_->width() : 0;
+    const int inner = std::max(0, width() - 2 * border);
+    const int chartWidth = std::max(0, inner - scale - tool);
+    const int h = std::max(0, height() - 2 * border);
+    mainPaint_->setGeometry(border, border, chartWidth, h);
+    rightPaint_->setGeometry(border + chartWidth, border, std::min(scale, inner), h);
+    toolPanel_->setGeometry(border + chartWidth + scale, border, tool, h);
+}
+
+void TGrFrame::ShowVertScrollBar(bool hasOwnScale, bool allAuto) {
+    if (!body_)
+        return;
+    const bool narrow = (kind_ & 0xFFFF) == panekind::TradingSystem || allAuto || !hasOwnScale;
+    toolPanel_->setFixedWidth(narrow ? ToolPanelNarrow : 22);
+    PlaceChildren();
+}
+
+void TGrFrame::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    PlaceChildren();
+    FrameResize();
+}
+
+void TGrFrame::paintEvent(QPaintEvent*) {
+    if (!bordersShown_)
+        return;
+    QPainter painter(this);
+    painter.fillRect(rect(), ChartQColor(property("borderColor").toUInt()));
+}
+
+void TGrFrame::ResetVerticalExtent() {
+    if (!Contents())
+        return;
+    const int bottom = mainPaint_->height() - BottomMargin();
+    for (int i = 0; i < Contents()->Count(); ++i)
+        Contents()->Items(i)->PriceAxis().SetLength(std::max(0, bottom));
+}
+
+void TGrFrame::FrameResize() {
+    if (!Contents())
+        return;
+    ApplyRefreshFlags(0x04);
+    ResetVerticalExtent();
+    FitPriceAxis();
+}
+
+void TGrFrame::ToggleAutoSize() {
+    TGraphicsSet* first = FirstGraphicsSet();
+    if (!first)
+        return;
+    const bool on = !first->Contents().AutoScale;
+    for (int i = 0; i < Contents()->Count(); ++i) {
+        TGraphicsSet& set = *Contents()->Items(i);
+        set.Contents().AutoScale = on;
+        set.PriceAxis().SetAutoFit(on);
+    }
+    FitPriceAxis();
+}
+
+bool TGrFrame::IsAutoSize() const {
+    TGraphicsSet* first = FirstGraphicsSet();
+    return first && first->Contents().AutoScale;
+}
+
+void TGrFrame::FitPriceAxis() {
+    if (!timeAxis_ || !Contents())
+        return;
+    const double from = timeAxis_->Origin();
+    const double to = from + timeAxis_->Span();
+    TGraphicsScreen* model = body_ ? body_->ChartModel() : nullptr;
+    const bool hasBars = model && model->ActiveView() && model->ActiveView()->CandleCount() > 0 && timeAxis_->HasData;
+    for (int i = 0; i < Contents()->Count(); ++i) {
+        TGraphicsSet& set = *Contents()->Items(i);
+        set.PriceAxis().HasData = hasBars;
+        if (const auto range = set.GetPriceRange(from, to))
+            set.PriceAxis().SetDataRange(false, range->first, range->second);
+        set.PriceAxis().SetLength(std::max(0, mainPaint_->height() - BottomMargin()));
+    }
+    BuildPriceGrid(false, mainPaint_->height() - BottomMargin());
+}
+
+TColor TGrFrame::GetChartColor(int index) const {
+    if (index < 0 || index >= ChartObjectColorCount)
+        return clBlack;
+    return body_ ? body_->Properties().Colors[index] : ChartObjectColors[index];
+}
+
+int32_t TGrFrame::GetChartInt(int index) const {
+    if (index < 0 || index >= ChartObjectPenWidthCount)
+        return 0;
+    return body_ ? body_->Properties().Integers[index] : ChartObjectPenWidths[index];
+}
+
+const TFontDesc& TGrFrame::GetChartFont(int index) const {
+    static const TFontDesc fallback;
+    if (index < 0 || index >= ChartObjectFontCount)
+        return fallback;
+    if (body_)
+        return body_->Properties().Fonts[index];
+    return ChartObjectFonts[index] ? *ChartObjectFonts[index] : fallback;
+}
+
+int TGrFrame::PrintMode() const { return printing_ && GetChartInt(30) == 1 ? 1 : 0; }
+
+} // namespace korvane

@@ -1,0 +1,159 @@
+#pragma once
+#include "chart/ChartObject.h"
+#include "chart/FrameBases.h"
+#include "chart/GridDescriptor.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace korvane {
+
+class TGrFrameSet;
+class TGraphicsSet;
+class TGraphicsView;
+class TLayerSet;
+class TLogicalLayerSet;
+class TVGridDescr;
+class TCanvas;
+class TPaneOverlays;
+struct TFontDesc;
+
+// Pane kinds (ChartPaneKind; only the low 16 bits count).
+namespace panekind {
+constexpr uint32_t Price = 0;
+constexpr uint32_t PointAndFigure = 0xFFFF;
+constexpr uint32_t Renko = 0xFFFD;
+constexpr uint32_t Kagi = 0xFFFA;
+constexpr uint32_t TradingSystem = 0xFFFE;
+constexpr uint32_t Indicator = 254;
+constexpr uint32_t TradingSystemOutput = 23;
+} // namespace panekind
+bool IsPriceKind(uint32_t kind);
+
+// One price-grid line of a pane's price axis.
+struct TPaneGridItem {
+    int Row = 0;
+    double Value = 0;
+    std::string Label;
+    bool Major = false;
+    bool MinorTick = false, MajorTick = false, ShowLabel = false, GridLine = false;
+};
+
+// The grid step of a visible price range: top and bottom rounded outwards, minor step 10^Exponent.
+struct TPriceGridStep {
+    double Top = 0, Bottom = 0, MinorStep = 0;
+    int Exponent = 0;
+};
+TPriceGridStep ComputePriceGridStep(double visibleMin, double visibleMax);
+
+// A chart pane: one band of a chart body showing one logical layer set (its pane models) on the
+// body's shared time axis, with the price scale at its right edge. It paints its chart area
+// into an off-screen image and copies it in one step. Created, placed and freed by its body;
+// frees its logical layer set. Main thread only.
+class TGrFrame : public QWidget, public TGridFrame, public IDrawingPropertyProvider {
+    Q_OBJECT
+public:
+    TGrFrame(TGrFrameSet* body, QWidget* parent, TLayerSet* layers, std::unique_ptr<TLogicalLayerSet> contents);
+    ~TGrFrame() override;
+
+    // Kind and value type as the body set them.
+    uint32_t Kind() const { return kind_; }
+    void SetKind(uint32_t kind) { kind_ = kind; }
+    int16_t SignalValueType() const { return valueType_; }
+    void SetSignalValueType(int16_t type) { valueType_ = type; }
+    double UniqueID() const { return uniqueId_; }
+    void SetUniqueID(double id) { uniqueId_ = id; }
+    TGrFrameSet* Body() const { return body_; }
+    TLogicalLayerSet* LogicalLayerSet() const { return Contents(); }
+    // The pane's first pane model and its first view (the price view on a price pane); null when none.
+    TGraphicsSet* FirstGraphicsSet() const;
+    TGraphicsView* GetGraphicsView() const;
+    TGridDescriptor* TimeAxis() const { return timeAxis_; }
+
+    // TGridFrame
+    void SetActive(bool active) override;
+    void SetTimeAxis(TGridDescriptor* axis) override { timeAxis_ = axis; }
+    int MinHeight() const override;
+    void FullRepaint() override;
+    bool HasPriceRange() const override;
+
+    // Sizing and price scale.
+    int GetMinHeight() const;
+    // The height the pane accepts (raised to the minimum; a trading-system pane has its own).
+    int FrameCanResize(int newHeight) const;
+    void FrameResize();
+    void ResetVerticalExtent();
+    void FitPriceAxis();
+    void UpdateBorderPanels(bool active);
+    void BuildPriceGrid(bool print, int height);
+    const std::vector<TPaneGridItem>& PriceGrid() const { return grid_; }
+    int LabelDigits() const { return labelDigits_; }
+    void PaintPriceScale(bool print, int width, int height);
+    void RepaintPriceScale();
+    void ShowVertScrollBar(bool hasOwnScale, bool allAuto);
+    // Price-axis autosize on the pane's models (the window's fit-to-height command).
+    void ToggleAutoSize();
+    bool IsAutoSize() const;
+    int BottomMargin() const { return 0; }
+
+    // Painting (the chart area).
+    void PaintToBuffer(bool print, int width, int height);
+    void ApplyRefreshFlags(uint8_t flags);
+    const QImage& ChartBuffer() const { return buffer_; }
+    const QImage& PriceScaleBuffer() const { return scaleBuffer_; }
+    QWidget* ChartArea() const { return mainPaint_; }
+    QWidget* PriceScale() const { return rightPaint_; }
+    bool Printing() const { return printing_; }
+    // The overlay passes of the paint and refresh steps; replaceable.
+    TPaneOverlays& Overlays() { return *overlays_; }
+    void SetOverlays(std::unique_ptr<TPaneOverlays> overlays);
+
+    // Chart settings through the body's property holder (the program tables without a body).
+    TColor GetChartColor(int index) const;
+    int32_t GetChartInt(int index) const;
+    const TFontDesc& GetChartFont(int index) const;
+
+    // IDrawingPropertyProvider
+    int PrintMode() const override;
+    TColor ColorSetting(int index) const override { return GetChartColor(index); }
+    int32_t IntSetting(int index) const override { return GetChartInt(index); }
+
+    bool ObjectLoading = false;  // on while the pane reads its saved objects
+    bool ObjectsDragging = false; // objects are being dragged (painted apart in not-xor)
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    class TChartArea;
+    class TPriceScale;
+    void PaintGridLines(TCanvas& canvas, bool print, int width, int height);
+    void PaintPriceTicks(TCanvas& canvas, bool print, int width, int height);
+    void PaintObjects(TCanvas& canvas, bool print);
+    void PlaceChildren();
+
+    TGrFrameSet* body_;
+    std::unique_ptr<TLogicalLayerSet> ownContents_;
+    TLayerSet* layers_;
+    TGridDescriptor* timeAxis_ = nullptr;
+    uint32_t kind_ = 0;
+    int16_t valueType_ = 0;
+    double uniqueId_ = 0;
+    int labelDigits_ = 4;
+    bool printing_ = false;
+    bool bordersShown_ = false;
+    std::vector<TPaneGridItem> grid_;
+    int textHalf_ = 0;
+    QWidget* mainPaint_;  // a TChartArea
+    QWidget* rightPaint_; // a TPriceScale
+    QWidget* toolPanel_;
+    QImage buffer_, scaleBuffer_;
+    std::unique_ptr<TPaneOverlays> overlays_;
+};
+
+} // namespace korvane

@@ -1,0 +1,97 @@
+#pragma once
+#include "chart/LogicalLayers.h"
+#include "chartwin/ChartWindowList.h"
+#include "shell/BaseWindow.h"
+
+#include <memory>
+#include <string>
+
+class QLabel;
+class QStackedLayout;
+
+namespace korvane {
+
+class TGrFrameSet;
+class TGraphicsScreen;
+class TVarParser;
+
+// A chart window: one instrument at one interval, one side ("B" ask, "S" bid) and one chart
+// type. Owns its chart model and its body (panes over a shared time axis); shows a loading label
+// until the first bars arrive. Listed with the chart update thread from construction to
+// destruction; its mailbox (KOInternalMessageHolder, target = this window, id 0) is bound to its
+// instrument and interval by InitChart, and the update bits arrive as WMChartUpdate. Main
+// thread only.
+class TGraphBase_Window : public TBase_Window, public IChartStateTarget {
+    Q_OBJECT
+public:
+    explicit TGraphBase_Window(QWidget* parent = nullptr);
+    ~TGraphBase_Window() override;
+
+    // Binds and builds the window for that chart; once per window, before anything else.
+    void InitChart(int32_t instrumentId, int32_t intervalCode, const std::string& side, int chartType);
+    // The window caption from the instrument's name and the interval (after loading).
+    void SetListCaption();
+
+    int32_t InstrumentId() const { return instrumentId_; }
+    int32_t Interval() const { return interval_; }
+    const std::string& Side() const { return side_; }
+    int ChartType() const { return chartType_; }
+    const std::string& Currency1() const { return cur1_; }
+    const std::string& Currency2() const { return cur2_; }
+    double PricePaneUniqueID() const { return pricePaneId_; }
+    TGrFrameSet* Body() const { return body_; }
+    TGraphicsScreen* ChartModel() const { return model_.get(); }
+    TLayerContainer& LayerContainer() { return layers_; }
+    bool Loading() const { return loading_; }
+
+    // The loading label's text and whether the chart (rather than the label) shows.
+    std::string LoadingText() const;
+    bool ChartShown() const;
+    bool LoadingErrorStyle() const { return errorStyle_; }
+    std::string TabCaption() const { return tabCaption_; }
+
+    // IChartStateTarget: status text, trading-system panes, captions, then the body's refresh.
+    void WMChartUpdate(uint32_t flags) override;
+    void UpdateCaptionAndBoard(uint32_t flags);
+
+    // IManagedWindow
+    pugi::xml_node SavePlacementToXML(pugi::xml_node parent) override;
+    void LoadPlacementFromXML(const pugi::xml_node& node) override;
+    void Localize() override;
+
+    // Raises bits on every chart window of this instrument (they repaint on their next message).
+    void PostToInstrumentWindows(uint64_t flags) const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FillCaptionVars(TVarParser& vars) const;
+    void SetLoadingStyle(bool error);
+
+    int32_t instrumentId_ = 0;
+    int32_t interval_ = 0;
+    std::string side_ = "S";
+    int chartType_ = 0;
+    std::string cur1_, cur2_;
+    double pricePaneId_ = 0;
+    bool loading_ = false;
+    bool errorStyle_ = false;
+    std::string tabCaption_;
+    TLayerContainer layers_;
+    std::unique_ptr<TGraphicsScreen> model_;
+    TGrFrameSet* body_ = nullptr;
+    QWidget* mainTabSheet_;
+    QStackedLayout* stack_;
+    QLabel* loadingLabel_;
+    QWidget* framePanel_;
+};
+
+// Opens a chart window for the instrument, interval, side and type: created, initialised and
+// its history requested (what the window manager's CreateChartWindow calls).
+TGraphBase_Window* NewChartWindow(int32_t instrumentId, int32_t intervalCode, const std::string& side, int chartType);
+// A chart window read from a desktop "Window" node (the window manager's factory for the type).
+TGraphBase_Window* ChartWindowFromNode(const pugi::xml_node& node);
+
+} // namespace korvane

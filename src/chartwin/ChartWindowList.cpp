@@ -1,0 +1,108 @@
+#include "chartwin/ChartWindowList.h"
+
+#include "core/KOInternalMessageHolder.h"
+#include "core/MainThread.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace korvane {
+
+void TGraphBase_WindowList::Add(IChartStateTarget* window) {
+    std::lock_guard guard(lock_);
+    if (std::none_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.Window == window; }))
+        entries_.push_back({window, nextSerial_++});
+}
+
+void TGraphBase_WindowList::Remove(IChartStateTarget* window) {
+    std::lock_guard guard(lock_);
+    std::erase_if(entries_, [&](const Entry& e) { return e.Window == window; });
+}
+
+bool TGraphBase_WindowList::Contains(const IChartStateTarget* window) const {
+    std::lock_guard guard(lock_);
+    return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.Window == window; });
+}
+
+int TGraphBase_WindowList::Count() const {
+    std::lock_guard guard(lock_);
+    return static_cast<int>(entries_.size());
+}
+
+void TGraphBase_WindowList::Deliver(uint32_t serial, uint32_t flags) {
+    IChartStateTarget* window = nullptr;
+    {
+        std::lock_guard guard(lock_);
+        auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.Serial == serial; });
+        if (it == entries_.end())
+            return;
+        window = it->Window;
+    }
+    // Windows are removed on the main thread only, so the window outlives this call.
+    window->WMChartUpdate(flags);
+}
+
+TGraphBase_WindowThread::TGraphBase_WindowThread(TGraphBase_WindowList& list, TKOInternalMessageHolder& mailboxes)
+    : list_(list), mailboxes_(mailboxes) {}
+
+TGraphBase_WindowThread::~TGraphBase_WindowThread() { Stop(); }
+
+void TGraphBase_WindowThread::Start() {
+    if (thread_.joinable())
+        return;
+    terminated_ = false;
+    thread_ = std::thread([this] { Execute(); });
+}
+
+void TGraphBase_WindowThread::Stop() {
+    {
+        std::lock_guard guard(waitLock_);
+        terminated_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable())
+        thread_.join();
+}
+
+void TGraphBase_WindowThread::RunPass() {
+    std::lock_guard guard(list_.lock_);
+    TGraphBase_WindowList* list = &list_;
+    for (const TGraphBase_WindowList::Entry& entry : list_.entries_) {
+        if (terminated_)
+            return;
+        const uint32_t flags = static_cast<uint32_t>(mailboxes_.MessageOf(entry.Window, 0).TakeFlags());
+        if (flags == 0 || terminated_)
+            continue;
+        // Two words of capture stay inside std::function's own storage: no allocation of ours.
+        const uint64_t message = uint64_t{entry.Serial} << 32 | flags;
+        PostToMainThread([list, message] {
+            list->Deliver(static_cast<uint32_t>(message >> 32), static_cast<uint32_t>(message));
+        });
+    }
+}
+
+void TGraphBase_WindowThread::Execute() {
+    std::unique_lock wait(waitLock_);
+    while (!terminated_) {
+        wait.unlock();
+        try {
+            RunPass();
+        } catch (const std::exception&) {
+            // A failed pass is dropped as a whole; the next one starts after the pause.
+        }
+        wait.lock();
+        wake_.wait_for(wait, std::chrono::milliseconds(10), [this] { return terminated_.load(); });
+    }
+}
+
+TGraphBase_WindowList& ChartWindowList() {
+    static TGraphBase_WindowList list;
+    return list;
+}
+
+TGraphBase_WindowThread& ChartUpdateThread() {
+    static TGraphBase_WindowThread thread(ChartWindowList(), KOInternalMessageHolder());
+    return thread;
+}
+
+} // namespace korvane

@@ -1,0 +1,81 @@
+#pragma once
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace korvane {
+
+class TKOInternalMessageHolder;
+
+// What the chart update thread delivers to: a chart window, identified by its mailbox
+// (target = the window object, id 0). Main thread only.
+class IChartStateTarget {
+public:
+    virtual ~IChartStateTarget() = default;
+    // The window's pending update bits (low 32 bits), as one message per pass.
+    virtual void WMChartUpdate(uint32_t flags) = 0;
+};
+
+// The chart windows the update thread visits, in the order they were added (not owned).
+// Adding, removing and the thread's pass take the list's own lock; Remove therefore waits for
+// a running pass, and once it returns nothing more is delivered to that window: a message
+// queued before finds the window gone and does nothing.
+class TGraphBase_WindowList {
+public:
+    // A window already listed is not added twice.
+    void Add(IChartStateTarget* window);
+    void Remove(IChartStateTarget* window);
+    bool Contains(const IChartStateTarget* window) const;
+    int Count() const;
+
+private:
+    friend class TGraphBase_WindowThread;
+    struct Entry {
+        IChartStateTarget* Window;
+        uint32_t Serial; // tells a new window from a freed one at the same address
+    };
+    // Delivers on the main thread to the window listed under that serial, if it still is.
+    void Deliver(uint32_t serial, uint32_t flags);
+
+    mutable std::mutex lock_;
+    std::vector<Entry> entries_;
+    uint32_t nextSerial_ = 1;
+};
+
+// The one thread that, every 10 ms, takes each listed window's pending bits from its mailbox
+// (KOInternalMessageHolder().MessageOf(window, 0).TakeFlags()) and posts them to the main
+// thread, at most one message per window per pass; a pass allocates nothing of its own. Bits
+// raised meanwhile merge in the mailbox; bits above bit 31 are dropped. Start and Stop on the
+// main thread; Stop joins, so nothing runs during teardown.
+class TGraphBase_WindowThread {
+public:
+    TGraphBase_WindowThread(TGraphBase_WindowList& list, TKOInternalMessageHolder& mailboxes);
+    ~TGraphBase_WindowThread();
+    TGraphBase_WindowThread(const TGraphBase_WindowThread&) = delete;
+    TGraphBase_WindowThread& operator=(const TGraphBase_WindowThread&) = delete;
+
+    void Start();
+    void Stop();
+    bool Running() const { return thread_.joinable(); }
+    // One pass, as the thread runs it (tests call it directly).
+    void RunPass();
+
+private:
+    void Execute();
+
+    TGraphBase_WindowList& list_;
+    TKOInternalMessageHolder& mailboxes_;
+    std::atomic<bool> terminated_{false};
+    std::mutex waitLock_;
+    std::condition_variable wake_; // cuts the pause short on Stop
+    std::thread thread_;
+};
+
+// The program's list and thread; the composition step starts the thread and stops it at exit.
+TGraphBase_WindowList& ChartWindowList();
+TGraphBase_WindowThread& ChartUpdateThread();
+
+} // namespace korvane

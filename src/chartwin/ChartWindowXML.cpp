@@ -1,0 +1,84 @@
+// The chart window's part of its desktop "Window" element: the attributes that fix the chart.
+#include "chart/GraphicsScreen.h"
+#include "chartwin/ChartBody.h"
+#include "chartwin/ChartPane.h"
+#include "chartwin/ChartWindow.h"
+#include "core/FloatText.h"
+#include "core/NumberText.h"
+#include "core/XMLUtils.h"
+#include "market/InstrumentContainer.h"
+
+namespace korvane {
+
+namespace {
+double ReadRequiredFloat(const pugi::xml_node& node, const char* name) {
+    std::string text;
+    ReadAttr(node, name, text);
+    try {
+        return StrToFloatAnySep(text);
+    } catch (const std::invalid_argument&) {
+        RaiseXMLError("Attribute read error.");
+    }
+}
+} // namespace
+
+pugi::xml_node TGraphBase_Window::SavePlacementToXML(pugi::xml_node parent) {
+    pugi::xml_node node = TBase_Window::SavePlacementToXML(parent);
+    WriteIntAttr(node, "CurrentInstrument", instrumentId_);
+    WriteAttr(node, "CurrentCur1", cur1_);
+    WriteAttr(node, "CurrentCur2", cur2_);
+    WriteIntAttr(node, "CurrentTimeInterval", interval_);
+    WriteAttr(node, "ChartBuySell", model_ ? model_->Side() : side_);
+    WriteIntAttr(node, "CurrentGraphType", chartType_);
+    if (body_) {
+        const TGridDescriptor& axis = body_->TimeAxis();
+        WriteAttr(node, "TimeScale", FloatToStr(axis.TimeScale()));
+        WriteIntAttr(node, "ZoomCounter", axis.ZoomCounter);
+        WriteAttr(node, "arcScalerate", FloatToStr(axis.arcScalerate));
+    }
+    const TGrFrame* price = body_ ? body_->GetPricePane() : nullptr;
+    WriteAttr(node, "CandleFrameUniqueID", FloatToStr(price ? price->UniqueID() : pricePaneId_));
+    return node;
+}
+
+void TGraphBase_Window::LoadPlacementFromXML(const pugi::xml_node& node) {
+    loading_ = true;
+    TBase_Window::LoadPlacementFromXML(node);
+    pricePaneId_ = ReadRequiredFloat(node, "CandleFrameUniqueID");
+    ReadAttrDef(node, "CurrentCur1", cur1_, cur1_);
+    ReadAttrDef(node, "CurrentCur2", cur2_, cur2_);
+    const std::string side = node.attribute("ChartBuySell").value();
+    const int32_t interval = ReadIntAttr(node, "CurrentTimeInterval");
+    const int32_t chartType = ReadIntAttr(node, "CurrentGraphType");
+    int32_t instrument = 0;
+    if (InstrumentContainer().Count() > 0) {
+        const int32_t saved = ReadIntAttrDef(node, "CurrentInstrument", -1);
+        if (InstrumentContainer().FindById(saved))
+            instrument = saved;
+        else if (const TInstrumentModel* byName = InstrumentContainer().FindByCurrencies(cur1_, cur2_))
+            instrument = byName->InstrumentId();
+        else
+            RaiseXMLError("Unknown chart instrument " + std::to_string(saved) + " " + cur1_ + "/" + cur2_);
+    } else {
+        instrument = ReadIntAttr(node, "CurrentInstrument");
+    }
+    InitChart(instrument, interval, side == "B" ? "B" : "S", chartType);
+
+    std::string text;
+    if (TryReadAttr(node, "TimeScale", text) && node.attribute("ZoomCounter")) {
+        const double scale = StrToFloatAnySep(text);
+        if (scale > 0)
+            body_->SetTimeScale(ReadIntAttrDef(node, "ZoomCounter", 0), scale);
+    }
+    if (TryReadAttr(node, "arcScalerate", text))
+        body_->TimeAxis().arcScalerate = StrToFloatAnySep(text);
+    loading_ = false;
+    // Until the panes' saved elements are read, a loaded price pane fits its prices as a new one does.
+    if (TGrFrame* price = body_->GetPricePane(); price && !price->IsAutoSize())
+        price->ToggleAutoSize();
+    model_->RebuildViews();
+    SetListCaption();
+    body_->RefreshDefault();
+}
+
+} // namespace korvane

@@ -1,0 +1,32 @@
+#pragma once
+
+namespace korvane {
+
+class TGrFrame;
+class TCanvas;
+
+// What a pane paints over and between its layers besides the objects: the spread band, the
+// data series of its views, the live price lines, the indicator labels, the high/low zones and
+// the status text of the hovered bar. The pane's paint pass and refresh call these at their
+// fixed steps; one per pane, owned by it. Main thread only.
+class TPaneOverlays {
+public:
+    explicit TPaneOverlays(TGrFrame& pane) : pane_(pane) {}
+    virtual ~TPaneOverlays() = default;
+
+    // Paint steps, in the order the pane calls them.
+    virtual void PaintHighLowZones(TCanvas& canvas, int width, int height);
+    virtual void PaintSpreadBand(TCanvas& canvas, int width, int height);
+    virtual void PaintViewGroups(TCanvas& canvas);
+    virtual void PaintPriceLines(TCanvas& canvas);
+    virtual void PaintIndicatorLabels(TCanvas& canvas);
+    // Refresh steps (pane flag 0x04): the views' visible items, then the zones.
+    virtual void RefreshVisibleData(double from, double to);
+    virtual void RefreshHighLowZones();
+    virtual void ShowItemInfo();
+
+protected:
+    TGrFrame& pane_;
+};
+
+} // namespace korvane

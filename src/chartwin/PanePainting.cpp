@@ -1,0 +1,129 @@
+// A pane's chart area: the paint pass into the off-screen image and the refresh by pane flags.
+#include "chart/CandleView.h"
+#include "chart/GraphicsScreen.h"
+#include "chart/GraphicsSet.h"
+#include "chart/LogicalLayers.h"
+#include "chart/ScreenConstants.h"
+#include "chart/ui/QtCanvas.h"
+#include "chartwin/ChartBody.h"
+#include "chartwin/ChartPane.h"
+#include "chartwin/PaneOverlays.h"
+#include "chartwin/PaneRefreshFlags.h"
+
+#include <QPainter>
+
+namespace korvane {
+
+namespace {
+constexpr int BackColor = 17, GridColor = 18, RulesForeground = 19, RulesBackground = 20;
+constexpr int GridStyle = 56;
+constexpr int LongTick = 6, ShortTick = 3;
+} // namespace
+
+void TGrFrame::PaintToBuffer(bool print, int width, int height) {
+    if (width <= 0 || height <= 0)
+        return;
+    printing_ = print;
+    if (buffer_.size() != QSize(width, height))
+        buffer_ = QImage(width, height, QImage::Format_RGB32);
+    QPainter painter(&buffer_);
+    TQtCanvas canvas(painter);
+    TBrush back;
+    back.Color = GetChartColor(BackColor);
+    canvas.SetBrush(back);
+    canvas.FillRect({0, 0, width, height});
+
+    if (kind_ == panekind::Price)
+        overlays_->PaintHighLowZones(canvas, width, height);
+    if (!body_ || body_->ShowGrid)
+        PaintGridLines(canvas, print, width, height);
+    if (!print || GetChartInt(30) == 0)
+        overlays_->PaintSpreadBand(canvas, width, height);
+    overlays_->PaintViewGroups(canvas);
+    PaintObjects(canvas, print);
+    overlays_->PaintPriceLines(canvas);
+    overlays_->PaintIndicatorLabels(canvas);
+    PaintPriceTicks(canvas, print, width, height);
+    if (body_ && body_->GetLastPane() == this)
+        body_->DrawTimeTicks(canvas, *this, width, height);
+}
+
+void TGrFrame::PaintGridLines(TCanvas& canvas, bool print, int width, int height) {
+    TPen pen;
+    pen.Color = GetChartColor(GridColor);
+    pen.Style = static_cast<TPenStyle>(std::clamp(GetChartInt(GridStyle), 0, 6));
+    canvas.SetPen(pen);
+    if (timeAxis_) {
+        for (const TGridLinesItem& item : timeAxis_->GridLines()) {
+            const int x = print || !body_ ? item.X : item.X;
+            canvas.MoveTo(x, 0);
+            canvas.LineTo(x, height);
+        }
+    }
+    if ((kind_ & 0xFFFF) == panekind::TradingSystem)
+        return;
+    for (const TPaneGridItem& item : grid_) {
+        if (!item.GridLine)
+            continue;
+        canvas.MoveTo(0, item.Row);
+        canvas.LineTo(width, item.Row);
+    }
+}
+
+void TGrFrame::PaintObjects(TCanvas& canvas, bool print) {
+    TGraphicsSet* set = FirstGraphicsSet();
+    if (!set)
+        return;
+    TPaintContext context;
+    context.Mode = TPenMode::Copy;
+    context.Background = GetChartColor(BackColor);
+    context.Surface = canvas.Surface();
+    set->UserObjects().Paint(canvas, context);
+    set->WorkingObjects().Paint(canvas, context);
+    (void)print;
+}
+
+void TGrFrame::PaintPriceTicks(TCanvas& canvas, bool, int width, int) {
+    if ((kind_ & 0xFFFF) == panekind::TradingSystem)
+        return;
+    TPen pen;
+    pen.Color = GetChartColor(RulesForeground);
+    pen.Width = 0;
+    canvas.SetPen(pen);
+    TBrush brush;
+    brush.Color = GetChartColor(RulesBackground);
+    canvas.SetBrush(brush);
+    for (const TPaneGridItem& item : grid_) {
+        int length = 0;
+        if (item.Major && item.MajorTick)
+            length = LongTick;
+        else if (item.MinorTick)
+            length = ShortTick;
+        if (length == 0)
+            continue;
+        canvas.MoveTo(width, item.Row);
+        canvas.LineTo(width - length, item.Row);
+    }
+}
+
+void TGrFrame::FullRepaint() {
+    QWidget* area = mainPaint_;
+    if (area->width() > 0 && area->height() > 0)
+        PaintToBuffer(false, area->width(), area->height());
+    RepaintPriceScale();
+    area->update();
+    overlays_->ShowItemInfo();
+}
+
+void TGrFrame::ApplyRefreshFlags(uint8_t flags) {
+    // Indicator orders, price alerts, tool alerts and trade lines come with their subsystems.
+    if (flags & paneflag::Data) {
+        if (timeAxis_) {
+            const double from = timeAxis_->Origin();
+            overlays_->RefreshVisibleData(from, from + timeAxis_->Span());
+        }
+        overlays_->RefreshHighLowZones();
+    }
+}
+
+} // namespace korvane

@@ -1,0 +1,219 @@
+// The price grid of a pane's price axis and the price scale at its right edge.
+#include "chart/GraphicsSet.h"
+#include "chart/LogicalLayers.h"
+#include "chart/ScreenConstants.h"
+#include "chart/ui/QtCanvas.h"
+#include "chartwin/ChartBody.h"
+#include "chartwin/ChartPane.h"
+#include "core/Rounding.h"
+
+#include <QPainter>
+
+#include <cmath>
+#include <cstdio>
+
+namespace korvane {
+
+namespace {
+constexpr int RulesForeground = 19, RulesBackground = 20, RulesFont = 0;
+constexpr int MinorStepsPerMajor = 5;
+
+// trunc(log10(x)), taken with a small tolerance: in doubles 1.3 - 1.2 is 0.10000000000000009,
+// whose logarithm lies just above -1 and would truncate to 0.
+int TruncLog10(double x) {
+    const double l = std::log10(x);
+    const double nearest = std::round(l);
+    if (std::fabs(l - nearest) < 1e-9)
+        return static_cast<int>(nearest);
+    return static_cast<int>(std::trunc(l));
+}
+
+double RoundTo(double v, double unit) { return static_cast<double>(RoundHalfEven(v / unit)) * unit; }
+
+// Fixed-point text of v with `digits` decimals, trimmed.
+std::string GridLabel(double v, int digits) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", std::clamp(digits, 0, 20), v);
+    std::string s = text;
+    if (s == "-0" || s.rfind("-0.", 0) == 0) {
+        bool zero = s.find_first_not_of("-0.") == std::string::npos;
+        if (zero)
+            s.erase(0, 1);
+    }
+    return s;
+}
+} // namespace
+
+TPriceGridStep ComputePriceGridStep(double visibleMin, double visibleMax) {
+    TPriceGridStep r;
+    const double range = std::fabs(visibleMax - visibleMin);
+    if (!(range > 0) || !std::isfinite(range)) {
+        r.Top = visibleMax;
+        r.Bottom = visibleMin;
+        r.MinorStep = (visibleMax - visibleMin) / 20;
+        return r;
+    }
+    const int k = TruncLog10(range);
+    const double coarse = std::pow(10.0, k - 1);
+    r.Top = RoundTo(visibleMax, coarse);
+    r.Bottom = RoundTo(visibleMin, coarse);
+    // Rounding leaves noise in the last bits: a bound within it of the data counts as on it.
+    const double noise = coarse * 1e-9;
+    while (r.Bottom > visibleMin + noise)
+        r.Bottom -= coarse;
+    while (r.Top < visibleMax - noise)
+        r.Top += coarse;
+    r.Exponent = TruncLog10(std::fabs(r.Top - r.Bottom)) - 2;
+    r.MinorStep = std::pow(10.0, r.Exponent);
+    return r;
+}
+
+void TGrFrame::BuildPriceGrid(bool print, int height) {
+    (void)print;
+    TGraphicsSet* set = FirstGraphicsSet();
+    if ((kind_ & 0xFFFF) == panekind::TradingSystem || !set)
+        return;
+    TVGridDescr& axis = set->PriceAxis();
+    if (!axis.RangeSet())
+        return;
+    labelDigits_ = set->PriceDigits;
+    axis.SetLength(std::max(0, height));
+    grid_.clear();
+
+    const double vmin = axis.Origin();
+    const double vmax = vmin + axis.Span();
+    const TPriceGridStep step = ComputePriceGridStep(vmin, vmax);
+    if (kind_ != panekind::Price && step.Exponent < 0)
+        labelDigits_ = -step.Exponent;
+    if (!(step.MinorStep > 0))
+        return;
+
+    QImage probe(1, 1, QImage::Format_RGB32);
+    QPainter painter(&probe);
+    TQtCanvas canvas(painter);
+    canvas.SetFont(GetChartFont(RulesFont));
+    const int h = canvas.TextExtent("99|").cy;
+    painter.end();
+    const int half = static_cast<int>(RoundHalfEven(h / 2.0));
+    textHalf_ = half;
+
+    const double upp = axis.TimeScale();
+    bool dense = false, crowded = true;
+    int s = 1;
+    if (upp > 0 && std::isfinite(upp)) {
+        const double minorPixels = std::trunc(step.MinorStep / upp);
+        dense = minorPixels < ScrnConst().Threshold;
+        crowded = h + half + 1 > minorPixels;
+        s = 255;
+        for (int k = 1; k <= 255; ++k) {
+            const double f = std::trunc(MinorStepsPerMajor * step.MinorStep * k / upp);
+            if (!std::isfinite(f)) {
+                s = k;
+                break;
+            }
+            if (f > h + half) {
+                s = k;
+                break;
+            }
+        }
+    }
+
+    int counter = s;
+    int index = 0;
+    // Count steps rather than add them up, so that the values stay on the grid.
+    const double limit = step.Top + step.MinorStep;
+    for (double v = step.Bottom; v < limit; v = step.Bottom + ++index * step.MinorStep) {
+        if (index > 100000)
+            break;
+        const bool major = index % MinorStepsPerMajor == 0;
+        TPaneGridItem item;
+        item.Value = v;
+        item.Major = major;
+        if (dense) {
+            if (!major)
+                continue;
+            if (counter <= 0)
+                counter = s;
+            const bool shown = counter == s;
+            --counter;
+            if (!shown)
+                continue;
+            item.MajorTick = item.ShowLabel = item.GridLine = true;
+        } else if (!crowded) {
+            item.MinorTick = item.MajorTick = item.ShowLabel = true;
+            item.GridLine = major;
+        } else if (!major) {
+            item.MinorTick = true;
+        } else {
+            item.MajorTick = true;
+            if (counter <= 0)
+                counter = s;
+            item.ShowLabel = item.GridLine = counter == s;
+            --counter;
+        }
+        try {
+            item.Row = axis.ValueToPixel(v);
+        } catch (const EscaleException&) {
+            continue; // a broken scale shows no grid line there
+        }
+        item.Label = GridLabel(v, labelDigits_);
+        grid_.push_back(std::move(item));
+    }
+
+    // Items come bottom first; the "top" is the end of the list.
+    for (size_t i = grid_.size(); i-- > 1;)
+        if (grid_[i].Label == grid_[i - 1].Label && !grid_[i].Major)
+            grid_.erase(grid_.begin() + static_cast<std::ptrdiff_t>(i));
+    for (size_t i = 1; i < grid_.size();) {
+        if (grid_[i].Label == grid_[i - 1].Label)
+            grid_.erase(grid_.begin() + static_cast<std::ptrdiff_t>(i - 1));
+        else
+            ++i;
+    }
+    const size_t n = grid_.size();
+    if (n >= 3) {
+        const int gapTop = std::abs(grid_[n - 1].Row - grid_[n - 2].Row);
+        const int gapNext = std::abs(grid_[n - 2].Row - grid_[n - 3].Row);
+        if (std::abs(gapTop - gapNext) > 2)
+            grid_.pop_back();
+    }
+}
+
+void TGrFrame::PaintPriceScale(bool print, int width, int height) {
+    if (width <= 0 || height <= 0)
+        return;
+    if (scaleBuffer_.size() != QSize(width, height))
+        scaleBuffer_ = QImage(width, height, QImage::Format_RGB32);
+    QPainter painter(&scaleBuffer_);
+    TQtCanvas canvas(painter);
+    TBrush brush;
+    brush.Color = GetChartColor(RulesBackground);
+    canvas.SetBrush(brush);
+    TPen pen;
+    pen.Color = GetChartColor(RulesForeground);
+    canvas.SetPen(pen);
+    TFontDesc font = GetChartFont(RulesFont);
+    if (print && PrintMode() == 1)
+        font.Color = clBlack;
+    canvas.SetFont(font);
+    canvas.FillRect({0, 0, width, height});
+    canvas.MoveTo(0, 0);
+    canvas.LineTo(0, height);
+    TGraphicsSet* set = FirstGraphicsSet();
+    if ((kind_ & 0xFFFF) == panekind::TradingSystem || !set || !set->PriceAxis().RangeSet())
+        return;
+    for (const TPaneGridItem& item : grid_) {
+        const bool tick = item.Major ? item.MajorTick : item.MinorTick;
+        if (tick && item.ShowLabel)
+            canvas.TextOut(2, item.Row - textHalf_, item.Label);
+    }
+}
+
+void TGrFrame::RepaintPriceScale() {
+    if (rightPaint_->width() <= 0 || rightPaint_->height() <= 0)
+        return;
+    PaintPriceScale(false, rightPaint_->width(), rightPaint_->height());
+    rightPaint_->update();
+}
+
+} // namespace korvane

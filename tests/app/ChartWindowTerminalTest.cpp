@@ -1,0 +1,68 @@
+// A chart window of the running terminal: a desktop node opens it after the login against the
+// simulated server, its history request reaches the server, the bars replace the loading label
+// and saving writes the chart's attributes back.
+#include "TerminalFixture.h"
+
+#include "chart/CandleView.h"
+#include "chart/GraphicsScreen.h"
+#include "chartwin/ChartBody.h"
+#include "chartwin/ChartWindow.h"
+#include "core/XMLUtils.h"
+#include "shell/DesktopFile.h"
+#include "shell/ShellFlags.h"
+#include "shell/WindowManager.h"
+
+#include <QPixmap>
+
+using namespace korvane;
+using namespace korvane::test;
+
+namespace {
+TGraphBase_Window* FindChartWindow() {
+    for (int i = 0; i < WindowManager().WindowCount(); ++i)
+        if (auto* w = dynamic_cast<TGraphBase_Window*>(WindowManager().GetWindow(i)))
+            return w;
+    return nullptr;
+}
+} // namespace
+
+TEST_F(Terminal, ADesktopChartNodeOpensAFiveMinuteBidChartWithItsHistory) {
+    TTerminalStartup terminal;
+    TTerminalComposition composition(terminal);
+    StartAndLogInAsDemo(terminal);
+    ASSERT_TRUE(PumpUntil([] { return ShellFlags().DesktopReady; }));
+
+    pugi::xml_document doc;
+    pugi::xml_node node =
+        AppendWindowNode(doc.append_child("WindowsList"), {"EUR/USD", ChartWindowType, {60, 40, 960, 640}});
+    WriteIntAttr(node, "CurrentInstrument", 1);
+    WriteIntAttr(node, "CurrentTimeInterval", 5);
+    WriteAttr(node, "ChartBuySell", "b");
+    WriteIntAttr(node, "CurrentGraphType", 0);
+    WriteAttr(node, "CandleFrameUniqueID", "46000.5");
+    WritePlacementTail(node, {}, true);
+    auto* window = dynamic_cast<TGraphBase_Window*>(WindowManager().CreateWindowFromNode(node));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return FindChartWindow() == window; })) << "listed once shown";
+    EXPECT_EQ(window->Interval(), 5);
+    EXPECT_EQ(window->Side(), "S");
+    ASSERT_TRUE(PumpUntil([&] { return !server.RequestsFor("getHistory").empty(); }));
+    ASSERT_TRUE(PumpUntil([&] { return window->ChartShown(); }, 20000)) << window->LoadingText();
+    EXPECT_GT(window->ChartModel()->ActiveView()->CandleCount(), 0);
+    EXPECT_NE(window->WindowCaption().find("EUR/USD 5 min BID"), std::string::npos) << window->WindowCaption();
+
+    pugi::xml_document saved;
+    pugi::xml_node back = window->SavePlacementToXML(saved.append_child("WindowsList"));
+    EXPECT_EQ(back.attribute("CurrentInstrument").as_int(), 1);
+    EXPECT_EQ(back.attribute("CurrentTimeInterval").as_int(), 5);
+    EXPECT_STREQ(back.attribute("ChartBuySell").value(), "S");
+    EXPECT_EQ(back.attribute("CurrentGraphType").as_int(), 0);
+    EXPECT_EQ(back.attribute("CandleFrameUniqueID").as_double(), 46000.5);
+
+    if (const char* shot = std::getenv("KORVANE_CHART_SHOT")) {
+        window->resize(900, 560);
+        PumpUntil([] { return false; }, 3000); // a few quotes move the chart
+        window->grab().save(shot);
+    }
+    EXPECT_EQ(terminal.Shutdown(), 0);
+}

@@ -1,0 +1,102 @@
+// The pane stack of a chart body: shares of the panel for new indicator panes, the trading-
+// system pane kept last, refused removals and moves; and the price grid step.
+#include "chart/GraphicsSet.h"
+#include "chart/LogicalLayers.h"
+#include "chartwin/ChartBody.h"
+#include "chartwin/ChartPane.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace korvane;
+
+namespace {
+
+class ChartBodyTest : public ::testing::Test {
+protected:
+    ChartBodyTest() {
+        body.resize(800, 700);
+        body.show();
+        QApplication::processEvents();
+        body.resize(800, 700 + 600 - body.PanePanel()->height());
+        QApplication::processEvents();
+    }
+    TGrFrame* Add(uint32_t kind) { return body.AddPaneWithNewId(kind, 0, std::make_unique<TLogicalLayerSet>()); }
+    // Every splitter stands between the neighbours it names.
+    void ExpectSplittersConsistent() {
+        ASSERT_EQ(body.Splitters().size() + 1, body.Panes().size());
+        for (size_t i = 0; i < body.Splitters().size(); ++i) {
+            EXPECT_EQ(body.Splitters()[i]->PaneAbove, body.Panes()[i]) << i;
+            EXPECT_EQ(body.Splitters()[i]->PaneBelow, body.Panes()[i + 1]) << i;
+        }
+    }
+    TGrFrameSet body{nullptr, 0};
+};
+
+} // namespace
+
+TEST_F(ChartBodyTest, NewIndicatorPanesTakeAShareOfThePanel) {
+    ASSERT_EQ(body.PanePanel()->height(), 600);
+    TGrFrame* price = Add(panekind::Price);
+    EXPECT_EQ(body.GetPricePane(), price);
+    TGrFrame* first = Add(panekind::Indicator);
+    EXPECT_EQ(first->GetHeight(), 150);
+    TGrFrame* second = Add(panekind::Indicator);
+    EXPECT_EQ(first->GetHeight(), 100);
+    EXPECT_EQ(second->GetHeight(), 100);
+    EXPECT_EQ(price->GetHeight(), 600 - 200 - 2 * body.Splitters()[0]->Height);
+    EXPECT_EQ(second->Top + second->GetHeight(), 600);
+    ExpectSplittersConsistent();
+
+    EXPECT_EQ(body.RemovePane(price), -1) << "the price pane stays";
+    EXPECT_EQ(body.RemovePane(first), 0);
+    EXPECT_EQ(body.GetPaneCount(), 2);
+    ExpectSplittersConsistent();
+}
+
+TEST_F(ChartBodyTest, TheTradingSystemPaneStaysLastAndEndsCannotMoveFurther) {
+    TGrFrame* price = Add(panekind::Price);
+    TGrFrame* system = Add(panekind::TradingSystem);
+    TGrFrame* indicator = Add(panekind::Indicator);
+    ASSERT_EQ(body.GetPaneCount(), 3);
+    EXPECT_EQ(body.GetPane(1), indicator);
+    EXPECT_EQ(body.GetLastPane(), system);
+    EXPECT_TRUE(body.HasTradingSystemPane());
+    ExpectSplittersConsistent();
+
+    EXPECT_EQ(body.MovePaneUp(price), -2);
+    EXPECT_EQ(body.MovePaneDown(system), -2);
+    EXPECT_EQ(body.MovePaneUp(indicator), 0);
+    EXPECT_EQ(body.GetPane(0), indicator);
+    ExpectSplittersConsistent();
+
+    body.RemoveTradingSystemPane();
+    EXPECT_FALSE(body.HasTradingSystemPane());
+    ExpectSplittersConsistent();
+    EXPECT_EQ(body.RemovePane(indicator), 0);
+    EXPECT_EQ(body.RemovePane(price), -1) << "the price pane and the last pane stay";
+    EXPECT_EQ(body.GetPaneCount(), 1);
+}
+
+TEST(PriceGridStepTest, StepsFollowTheVisibleRange) {
+    struct Case {
+        double min, max;
+        double top, bottom, minor;
+        int exponent;
+    };
+    const Case cases[] = {
+        {1.2, 1.3, 1.3, 1.2, 0.001, -3}, // 1.3 - 1.2 is 0.10000000000000009 in doubles
+        {1.2012, 1.2087, 1.209, 1.201, 0.0001, -4},
+        {105.3, 112.9, 112.9, 105.3, 0.01, -2}, // bounds already on the coarse step stay
+        {1.5, 1.5, 1.5, 1.5, 0, 0}, // flat: the fallback step
+    };
+    for (const Case& c : cases) {
+        const TPriceGridStep s = ComputePriceGridStep(c.min, c.max);
+        EXPECT_NEAR(s.Top, c.top, 1e-12) << c.min << " " << c.max;
+        EXPECT_NEAR(s.Bottom, c.bottom, 1e-12) << c.min << " " << c.max;
+        EXPECT_NEAR(s.MinorStep, c.minor, 1e-15) << c.min << " " << c.max;
+        EXPECT_EQ(s.Exponent, c.exponent) << c.min << " " << c.max;
+    }
+}

@@ -1,0 +1,137 @@
+// What a chart window does with the update bits it receives: the status text on the loading
+// label, the trading-system panes, the captions once bars exist, and the body's refresh with the
+// extra empty bars right of the newest one.
+#include "chart/CandleView.h"
+#include "chart/GraphicsScreen.h"
+#include "chart/LogicalLayers.h"
+#include "chartwin/ChartBody.h"
+#include "chartwin/ChartPane.h"
+#include "chartwin/ChartWindow.h"
+#include "chartwin/PaneOverlays.h"
+#include "core/ChartUpdateFlags.h"
+#include "core/DateTime.h"
+#include "market/CandleIntervals.h"
+#include "market/MarketFixture.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace korvane;
+
+namespace {
+
+// Counts the data refreshes a pane runs.
+struct CountingOverlays : TPaneOverlays {
+    using TPaneOverlays::TPaneOverlays;
+    void RefreshVisibleData(double from, double to) override {
+        ++DataRefreshes;
+        TPaneOverlays::RefreshVisibleData(from, to);
+    }
+    int DataRefreshes = 0;
+};
+
+class ChartWindowStateTest : public ::testing::Test {
+protected:
+    ChartWindowStateTest() {
+        test::LoadPairs(test::StandardPairs());
+        window.InitChart(1, 1, "S", 0);
+        window.resize(900, 600);
+        window.show();
+        QApplication::processEvents();
+        auto overlays = std::make_unique<CountingOverlays>(*Body().GetPricePane());
+        counting = overlays.get();
+        Body().GetPricePane()->SetOverlays(std::move(overlays));
+    }
+    TGrFrameSet& Body() { return *window.Body(); }
+    // `n` one-minute bars from 10:00 on 2026-03-04.
+    void AddBars(int n) {
+        TSSGraphicsView& view = *window.ChartModel()->CandleView();
+        for (int i = 0; i < n; ++i) {
+            const TDateTime t = EncodeDateTime(2026, 3, 4, 10, i, 0, 0);
+            view.AddCandle(true, 1.2 + i * 1e-4, 1.2005 + i * 1e-4, 1.201 + i * 1e-4, 1.199 + i * 1e-4, t, t, 1);
+        }
+    }
+    TGraphBase_Window window;
+    CountingOverlays* counting = nullptr;
+};
+
+} // namespace
+
+TEST_F(ChartWindowStateTest, TheFirstStatusFlagPicksTheTextAndItsStyle) {
+    window.WMChartUpdate(chartflag::HistoryFileNotFound | chartflag::Loading);
+    EXPECT_EQ(window.LoadingText(), "OFFLINE\r\nHistory File Not Found!\r\n" + window.TabCaption());
+    EXPECT_TRUE(window.LoadingErrorStyle());
+
+    window.WMChartUpdate(chartflag::Loading);
+    EXPECT_EQ(window.LoadingText(), "OFFLINE\r\nLoading . . .\r\n" + window.TabCaption());
+    EXPECT_FALSE(window.LoadingErrorStyle());
+
+    window.WMChartUpdate(chartflag::SyncSystemPanes | chartflag::ErrorLoadingData);
+    EXPECT_NE(window.LoadingText().find("Error Loading Data!"), std::string::npos);
+    EXPECT_TRUE(window.LoadingErrorStyle());
+
+    window.WMChartUpdate(chartflag::NewRates);
+    EXPECT_NE(window.LoadingText().find("Error Loading Data!"), std::string::npos) << "no flag clears a status text";
+}
+
+TEST_F(ChartWindowStateTest, TradingSystemPanesAreArrangedOnlyWithoutAStatus) {
+    TGrFrame* system =
+        Body().AddPaneWithNewId(panekind::TradingSystem, 0, std::make_unique<TLogicalLayerSet>());
+    system->SetPaneHeight(120);
+    Body().ArrangePanes();
+    window.WMChartUpdate(chartflag::ArrangeSystemPanes | chartflag::Loading);
+    EXPECT_NE(window.LoadingText().find("Loading . . ."), std::string::npos);
+    EXPECT_EQ(system->GetHeight(), 120);
+    window.WMChartUpdate(chartflag::ArrangeSystemPanes);
+    EXPECT_EQ(system->GetHeight(), system->FrameCanResize(0));
+}
+
+TEST_F(ChartWindowStateTest, WithoutBarsNewRatesTouchNeitherCaptionNorPanes) {
+    const std::string caption = window.WindowCaption();
+    const int before = counting->DataRefreshes;
+    window.WMChartUpdate(chartflag::NewRates);
+    EXPECT_EQ(window.WindowCaption(), caption);
+    EXPECT_EQ(counting->DataRefreshes, before);
+    EXPECT_FALSE(window.ChartShown());
+
+    AddBars(30);
+    window.WMChartUpdate(chartflag::NewRates);
+    EXPECT_TRUE(window.ChartShown());
+    EXPECT_GT(counting->DataRefreshes, before);
+    // The reference rates of the standard pairs: EUR/USD sells at 1.2000.
+    EXPECT_EQ(window.WindowCaption().rfind("EUR/USD 1 min BID ", 0), 0u) << window.WindowCaption();
+    EXPECT_NE(window.WindowCaption().find(" 10:29:00 High " + test::Dec("1.2000") + " Low " + test::Dec("1.2000")),
+              std::string::npos)
+        << window.WindowCaption();
+}
+
+TEST_F(ChartWindowStateTest, EmptyBarsRightOfTheNewestOneAddUp) {
+    AddBars(40);
+    Body().Properties().Integers[42] = 2; // cndlZazor
+    Body().LocalcndlZazor = 3;
+    Body().ZoomInTime();
+    Body().RefreshDefault();
+    const TGridDescriptor& axis = Body().TimeAxis();
+    const TSSGraphicsView& view = *window.ChartModel()->CandleView();
+    const double last = view.GetCandle(view.CandleCount() - 1)->AxisTime;
+    const double bar = GetIntervalLength(1);
+    EXPECT_NEAR((axis.RangeMax() - last) / bar, 5.0, 1e-6);
+    const double barPixels = bar / axis.TimeScale();
+    EXPECT_NEAR((axis.Length() - axis.ValueToPixelF(last)) / barPixels, 5.0, 0.5)
+        << "auto-scroll leaves five bar widths right of the newest bar";
+}
+
+TEST_F(ChartWindowStateTest, TimeZoomInAndOutReturnsToTheSameScale) {
+    AddBars(10);
+    Body().RefreshDefault();
+    TGridDescriptor& axis = Body().TimeAxis();
+    const double scale = axis.TimeScale();
+    const double arc = axis.arcScalerate;
+    Body().ZoomInTime();
+    EXPECT_NEAR(axis.TimeScale(), scale / 1.2, scale * 1e-12);
+    Body().ZoomOutTime();
+    EXPECT_NEAR(axis.TimeScale(), scale, scale * 1e-12);
+    EXPECT_NEAR(axis.arcScalerate, arc, 1e-12);
+}

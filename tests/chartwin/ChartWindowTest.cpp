@@ -1,0 +1,89 @@
+// A chart window built for an instrument: caption, body kind and price pane by chart type, its
+// mailbox bound to the instrument and interval, and its desktop attributes.
+#include "chart/GraphicsScreen.h"
+#include "chartwin/ChartBody.h"
+#include "chartwin/ChartPane.h"
+#include "chartwin/ChartWindow.h"
+#include "core/ChartUpdateFlags.h"
+#include "core/KOInternalMessageHolder.h"
+#include "market/MarketFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace korvane;
+
+namespace {
+class ChartWindowTest : public ::testing::Test {
+protected:
+    ChartWindowTest() { test::LoadPairs(test::StandardPairs()); }
+};
+} // namespace
+
+TEST_F(ChartWindowTest, CaptionFromTheDefaultTemplate) {
+    TGraphBase_Window bid;
+    bid.InitChart(1, 1, "S", 0);
+    EXPECT_EQ(bid.WindowCaption(), "EUR/USD 1 min BID  ");
+    TGraphBase_Window ask;
+    ask.InitChart(1, 1, "B", 0);
+    EXPECT_EQ(ask.WindowCaption(), "EUR/USD 1 min ASK  ");
+    EXPECT_EQ(bid.Currency1(), "EUR");
+    EXPECT_EQ(bid.Currency2(), "USD");
+}
+
+TEST_F(ChartWindowTest, ChartTypeFixesBodyKindAndPricePane) {
+    struct Case {
+        int chartType;
+        int bodyKind;
+        uint32_t paneKind;
+        int16_t valueType;
+    };
+    for (const Case& c : {Case{8, 2, 0xFFFD, -3}, Case{6, 1, 0xFFFF, -1}, Case{9, 3, 0xFFFA, -6}, Case{0, 0, 0, 0}}) {
+        TGraphBase_Window window;
+        window.InitChart(1, 5, "S", c.chartType);
+        ASSERT_NE(window.Body(), nullptr);
+        EXPECT_EQ(window.Body()->Kind(), c.bodyKind) << c.chartType;
+        ASSERT_EQ(window.Body()->GetPaneCount(), 1) << c.chartType;
+        EXPECT_EQ(window.Body()->GetPane(0)->Kind(), c.paneKind) << c.chartType;
+        EXPECT_EQ(window.Body()->GetPane(0)->SignalValueType(), c.valueType) << c.chartType;
+        EXPECT_EQ(window.Body()->GetPricePane(), window.Body()->GetPane(0));
+    }
+}
+
+TEST_F(ChartWindowTest, WindowsOfOneInstrumentAndIntervalShareTheAddressNotTheMailbox) {
+    TGraphBase_Window a, b;
+    a.InitChart(3, 15, "S", 0);
+    b.InitChart(3, 15, "B", 0);
+    EXPECT_NE(&KOInternalMessageHolder().MessageOf(&a, 0), &KOInternalMessageHolder().MessageOf(&b, 0));
+    KOInternalMessageHolder().PostToBoundTag(3, 15, chartflag::IndicatorData);
+    EXPECT_EQ(KOInternalMessageHolder().MessageOf(&a, 0).TakeFlags() & chartflag::IndicatorData, chartflag::IndicatorData);
+    EXPECT_EQ(KOInternalMessageHolder().MessageOf(&b, 0).TakeFlags() & chartflag::IndicatorData, chartflag::IndicatorData);
+}
+
+TEST_F(ChartWindowTest, DesktopAttributesComeBack) {
+    pugi::xml_document doc;
+    pugi::xml_node list = doc.append_child("WindowsList");
+    {
+        TGraphBase_Window window;
+        window.InitChart(2, 5, "B", 5);
+        window.SavePlacementToXML(list);
+    }
+    pugi::xml_node node = list.child("Window");
+    EXPECT_STREQ(node.attribute("WindowType").value(), "TGraphBase_Window");
+    EXPECT_EQ(node.attribute("CurrentInstrument").as_int(), 2);
+    EXPECT_STREQ(node.attribute("CurrentCur1").value(), "USD");
+    EXPECT_STREQ(node.attribute("CurrentCur2").value(), "JPY");
+    EXPECT_EQ(node.attribute("CurrentTimeInterval").as_int(), 5);
+    EXPECT_STREQ(node.attribute("ChartBuySell").value(), "B");
+    EXPECT_EQ(node.attribute("CurrentGraphType").as_int(), 5);
+
+    node.attribute("CurrentInstrument").set_value(77); // unknown now: the currencies decide
+    node.attribute("ChartBuySell").set_value("b");     // anything but "B" is the bid side
+    TGraphBase_Window loaded;
+    loaded.LoadPlacementFromXML(node);
+    EXPECT_EQ(loaded.InstrumentId(), 2);
+    EXPECT_EQ(loaded.Interval(), 5);
+    EXPECT_EQ(loaded.Side(), "S");
+    EXPECT_EQ(loaded.ChartType(), 5);
+    ASSERT_NE(loaded.Body()->GetPricePane(), nullptr);
+    EXPECT_EQ(loaded.Body()->GetPricePane()->UniqueID(), loaded.PricePaneUniqueID());
+}
