@@ -5,12 +5,15 @@
 #include "chart/ScreenConstants.h"
 #include "chart/SeriesItem.h"
 #include "chartwin/ChartPane.h"
+#include "chartwin/ScrollBarWidget.h"
 #include "chartwin/TimeRule.h"
 #include "core/DateTime.h"
 
+#include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -87,6 +90,10 @@ TGrFrameSet::TGrFrameSet(QWidget* parent, int kind) : QWidget(parent), kind_(kin
         timeAxis_.RightAlign = false;
     timeAxis_.BindScrollBar(&timeScrollBar_);
     timeScrollBar_.OnChange = [this] { TimeScrollBarChange(); };
+    timeScrollBar_.OnScroll = [this](TScrollCode code, int& requested) {
+        if (timeScroller_.Scroll(timeScrollBar_, code, timeScrollBar_.Position(), requested))
+            RefreshDefault();
+    };
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -109,6 +116,11 @@ TGrFrameSet::TGrFrameSet(QWidget* parent, int kind) : QWidget(parent), kind_(kin
     rules->addWidget(timeRule_, 1);
     scrollPanel_ = new QWidget(horRulesPanel_);
     scrollPanel_->setFixedHeight(ScrollPanelHeight);
+    auto* scrollLayout = new QHBoxLayout(scrollPanel_);
+    scrollLayout->setContentsMargins(0, 0, 0, 0);
+    auto* timeBar = new TScrollBarWidget(timeScrollBar_, Qt::Horizontal, scrollPanel_);
+    timeBar->setObjectName(QStringLiteral("TimeScrollBar"));
+    scrollLayout->addWidget(timeBar);
     rules->addWidget(scrollPanel_);
     layout->addWidget(horRulesPanel_);
 
@@ -414,9 +426,19 @@ void TGrFrameSet::resizeEvent(QResizeEvent* event) {
 }
 
 bool TGrFrameSet::eventFilter(QObject* watched, QEvent* event) {
+    // The wheel scrolls time, not the pane stack.
+    if (event->type() == QEvent::Wheel && watched == static_cast<QScrollArea*>(grPanelScroll_)->viewport()) {
+        WheelScroll(static_cast<QWheelEvent*>(event)->angleDelta().y());
+        return true;
+    }
     if (event->type() == QEvent::Resize && watched == static_cast<QScrollArea*>(grPanelScroll_)->viewport())
         ResizePanePanel();
     return QWidget::eventFilter(watched, event);
+}
+
+void TGrFrameSet::wheelEvent(QWheelEvent* event) {
+    WheelScroll(event->angleDelta().y());
+    event->accept();
 }
 
 void TGrFrameSet::RefreshPanes(uint8_t flags) {

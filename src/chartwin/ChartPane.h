@@ -1,12 +1,15 @@
 #pragma once
 #include "chart/ChartObject.h"
 #include "chart/FrameBases.h"
+#include "chart/GrScrollBar.h"
 #include "chart/GridDescriptor.h"
+#include "chartwin/PaneChartProperties.h"
 
 #include <QImage>
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -21,6 +24,7 @@ class TVGridDescr;
 class TCanvas;
 class TPaneOverlays;
 struct TFontDesc;
+struct TAutoSizePane;
 
 // Pane kinds (ChartPaneKind; only the low 16 bits count).
 namespace panekind {
@@ -95,9 +99,13 @@ public:
     void PaintPriceScale(bool print, int width, int height);
     void RepaintPriceScale();
     void ShowVertScrollBar(bool hasOwnScale, bool allAuto);
-    // Price-axis autosize on the pane's models (the window's fit-to-height command).
+    // Price-axis autosize on the pane's models (the window's fit-to-height command); off keeps
+    // the scale with the vertical scroll bar. A trading-system pane always fits.
     void ToggleAutoSize();
+    void AutoSizeOn();
+    void AutoSizeOff();
     bool IsAutoSize() const;
+    TGrScrollBar& VertScrollBar() { return vScrollBar_; }
     int BottomMargin() const { return 0; }
 
     // Painting (the chart area).
@@ -107,7 +115,7 @@ public:
     const QImage& PriceScaleBuffer() const { return scaleBuffer_; }
     QWidget* ChartArea() const { return mainPaint_; }
     QWidget* PriceScale() const { return rightPaint_; }
-    bool Printing() const { return printing_; }
+    bool Printing() const { return chartProperties_.Printing(); }
     // The overlay passes of the paint and refresh steps; replaceable.
     TPaneOverlays& Overlays() { return *overlays_; }
     void SetOverlays(std::unique_ptr<TPaneOverlays> overlays);
@@ -118,7 +126,7 @@ public:
     const TFontDesc& GetChartFont(int index) const;
 
     // IDrawingPropertyProvider
-    int PrintMode() const override;
+    int PrintMode() const override { return chartProperties_.PrintMode(); }
     TColor ColorSetting(int index) const override { return GetChartColor(index); }
     int32_t IntSetting(int index) const override { return GetChartInt(index); }
 
@@ -136,6 +144,8 @@ private:
     void PaintPriceTicks(TCanvas& canvas, bool print, int width, int height);
     void PaintObjects(TCanvas& canvas, bool print);
     void PlaceChildren();
+    // The pane models and the pane's steps around an autosize switch.
+    void WithAutoSizeTarget(const std::function<void(const TAutoSizePane&)>& action);
 
     TGrFrameSet* body_;
     std::unique_ptr<TLogicalLayerSet> ownContents_;
@@ -145,7 +155,6 @@ private:
     int16_t valueType_ = 0;
     double uniqueId_ = 0;
     int labelDigits_ = 4;
-    bool printing_ = false;
     bool bordersShown_ = false;
     std::vector<TPaneGridItem> grid_;
     int textHalf_ = 0;
@@ -154,6 +163,9 @@ private:
     QWidget* toolPanel_;
     QImage buffer_, scaleBuffer_;
     std::unique_ptr<TPaneOverlays> overlays_;
+    TPaneChartProperties chartProperties_;
+    TGrScrollBar vScrollBar_{TScrollBarKind::Vertical};
+    QWidget* vScrollBarWidget_;
 };
 
 } // namespace korvane

@@ -23,7 +23,7 @@ constexpr int LongTick = 6, ShortTick = 3;
 void TGrFrame::PaintToBuffer(bool print, int width, int height) {
     if (width <= 0 || height <= 0)
         return;
-    printing_ = print;
+    chartProperties_.SetPrinting(print);
     if (buffer_.size() != QSize(width, height))
         buffer_ = QImage(width, height, QImage::Format_RGB32);
     QPainter painter(&buffer_);

@@ -8,10 +8,12 @@ namespace korvane {
 class TGridDescriptor;
 
 // The time scroll bar's side of a chart body: how its scroll events grow and shrink the empty
-// bars kept right of the newest bar, and whether the user is scrolling. The body asks it from
-// the bar's scroll event and refreshes when it says so. Main thread.
+// bars kept right of the newest bar, and whether the user is scrolling. Both live in the body,
+// which asks the scroller from the bar's scroll event and refreshes when it says so. Main thread.
 class TTimeScroller {
 public:
+    TTimeScroller(int& extraBars, bool& tracking) : extraBars_(extraBars), tracking_(tracking) {}
+
     // The wheel's page, fixed whatever the bar's own large change is.
     static constexpr int WheelStep = 15000;
 
@@ -30,8 +32,8 @@ public:
     TScrollCode LastCode() const { return lastCode_; }
 
 private:
-    int extraBars_ = 0;
-    bool tracking_ = false;
+    int& extraBars_;
+    bool& tracking_;
     TScrollCode lastCode_ = TScrollCode::EndScroll;
 };
 

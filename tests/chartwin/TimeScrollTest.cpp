@@ -24,7 +24,9 @@ protected:
         bar.OnChange = [this] { ++changes; };
     }
     TGrScrollBar bar;
-    TTimeScroller scroller;
+    int extraBars = 0;
+    bool tracking = false;
+    TTimeScroller scroller{extraBars, tracking};
     int refreshes = 0, changes = 0;
 };
 
