@@ -70,7 +70,10 @@ void TGraphBase_WindowThread::RunPass() {
     for (const TGraphBase_WindowList::Entry& entry : list_.entries_) {
         if (terminated_)
             return;
-        const uint32_t flags = static_cast<uint32_t>(mailboxes_.MessageOf(entry.Window, 0).TakeFlags());
+        // The window's mailbox is keyed by the window object itself, not by this interface
+        // within it (a base that need not start where the object does).
+        const void* target = dynamic_cast<const void*>(entry.Window);
+        const uint32_t flags = static_cast<uint32_t>(mailboxes_.MessageOf(target, 0).TakeFlags());
         if (flags == 0 || terminated_)
             continue;
         // Two words of capture stay inside std::function's own storage: no allocation of ours.
