@@ -8,6 +8,7 @@
 #include "chartwin/ChartWindowList.h"
 #include "core/ActivityLog.h"
 #include "core/ui/InformationDialog.h"
+#include "gridbase/TableProperties.h"
 #include "market/CandleIntervals.h"
 #include "market/OpenPositionModel.h"
 #include "market/OrderRequests.h"
@@ -55,6 +56,7 @@ TSubsystemConnections::~TSubsystemConnections() {
     WindowManager().SetWindowFactory(ChartWindowType, nullptr);
     SetScriptTradingInfo(nullptr);
     scriptFacts_.reset();
+    SetTableDefaultsApplier(nullptr);
     CommonParamsLinks() = {};
     SetHandlersOwner(nullptr);
     handlers_.reset();
@@ -127,8 +129,12 @@ void TSubsystemConnections::ConnectScripts() {
 }
 
 // The options tree's handlers (the general properties dialog among them) tell the managed windows
-// what changed; the general dialog reaches the session's switches.
+// what changed; the general dialog reaches the session's switches. New defaults of a grid kind
+// from its Table properties dialog reload the open windows of that kind that follow them.
 void TSubsystemConnections::ConnectOptions() {
+    SetTableDefaultsApplier([](const std::string& frameClassName) {
+        WindowManager().ApplyOptionsToWindows(0, frameClassName);
+    });
     handlers_ = std::make_unique<ThandlersOwner>(nullptr, &WindowManager());
     SetHandlersOwner(handlers_.get());
     TCommonParamsLinks& links = CommonParamsLinks();

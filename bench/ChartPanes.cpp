@@ -5,9 +5,9 @@
 // beside the same process before they open.
 #include "chart/CandleView.h"
 #include "chart/ChartPens.h"
+#include "chart/GrSignal.h"
 #include "chart/GraphicsScreen.h"
 #include "chart/GraphicsSet.h"
-#include "chart/GrSignal.h"
 #include "chart/Layers.h"
 #include "chart/LogicalLayers.h"
 #include "chart/SignalHolder.h"
@@ -63,7 +63,8 @@ public:
         window_.WMChartUpdate(chartflag::NewRates);
         for (int i = 0; i < 5; ++i)
             QApplication::processEvents();
-        body.TimeAxis().SetUnitsPerPixel(visible * GetIntervalLength(1) / std::max(1, body.TimeAxis().Length()));
+        body.TimeAxis().SetUnitsPerPixel(visible * GetIntervalLength(1) /
+                                         std::max(1, body.TimeAxis().Length()));
         body.RefreshDefault();
     }
 
@@ -92,8 +93,12 @@ private:
             }
             holder_.SetDefinition(&definition_);
             holder_.AssignFrom(definition_);
-            const TChartObjectContext context{nullptr, nullptr, &body.TimeAxis(), &raw->PriceAxis(),
-                                              &body.Layers().GetLayer("Indicators"), &body.Layers()};
+            const TChartObjectContext context{nullptr,
+                                              nullptr,
+                                              &body.TimeAxis(),
+                                              &raw->PriceAxis(),
+                                              &body.Layers().GetLayer("Indicators"),
+                                              &body.Layers()};
             auto view = std::make_unique<TGraphicsView>(context);
             view->SetSignalHolder(&holder_);
             view->SetChartType(TChartGraphType(-1));
@@ -151,10 +156,11 @@ void PlainQPainter(benchmark::State& state) {
         auto row = [](double p) { return static_cast<int>((1.12 - p) / 0.06 * 600); };
         const int x = static_cast<int>(i * width);
         const int half = std::max(0, static_cast<int>(width / 3));
-        figures.push_back({QLine(x, row(std::max(open, close) + 0.0015), x, row(std::min(open, close) - 0.0015)),
-                           QRect(x - half, row(std::max(open, close)), 2 * half + 1,
-                                 std::max(1, row(std::min(open, close)) - row(std::max(open, close)))),
-                           close >= open ? QColor(0, 255, 0) : QColor(255, 0, 0)});
+        figures.push_back(
+            {QLine(x, row(std::max(open, close) + 0.0015), x, row(std::min(open, close) - 0.0015)),
+             QRect(x - half, row(std::max(open, close)), 2 * half + 1,
+                   std::max(1, row(std::min(open, close)) - row(std::max(open, close)))),
+             close >= open ? QColor(0, 255, 0) : QColor(255, 0, 0)});
     }
     QImage image(1550, 600, QImage::Format_RGB32);
     for (auto _ : state) {
@@ -199,9 +205,7 @@ void FourWindowsOf100000Bars(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(FullRepaint)
-    ->ArgsProduct({{500, 2000, 10000}, {0, 5, 20}})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(FullRepaint)->ArgsProduct({{500, 2000, 10000}, {0, 5, 20}})->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainQPainter)->Arg(500)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(RefreshOnNewRate)->Arg(1000)->Arg(65535)->Unit(benchmark::kMillisecond);
 BENCHMARK(FourWindowsOf100000Bars)->Iterations(1)->Unit(benchmark::kMillisecond);

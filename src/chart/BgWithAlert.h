@@ -14,6 +14,12 @@ public:
     using TBg::TBg;
 
     virtual void SetAlertMode(uint8_t mode) { AlertMode = mode; }
+    // The alert mode the options give this class of object (0 none, 1 breakout within the bar,
+    // 2 breakout on close).
+    virtual uint8_t DefaultAlertMode() const { return 0; }
+    // A new object getting its alert takes the options' mode, once: re-applied defaults, paints
+    // and loading leave the mode the user or the file gave.
+    void TakeDefaultAlertMode() { AlertMode = DefaultAlertMode(); }
     virtual void UpdateAlertPrices() {}
     virtual void ClearAlert() { AlertMode = 0; }
     virtual void RefreshAlert() {}

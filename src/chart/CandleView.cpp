@@ -1,6 +1,7 @@
 #include "chart/CandleView.h"
 
 #include "chart/GridDescriptor.h"
+#include "chart/SignalLabel.h"
 #include "core/DetailedLog.h"
 #include "core/FloatText.h"
 #include "core/NumberText.h"
@@ -174,6 +175,13 @@ TGraphicsView::~TGraphicsView() {
     paint_.Clear(false); // it only borrows the series objects
 }
 
+TsignalLabel& TGraphicsView::AddLabel(const std::string& text) {
+    if (!label_)
+        label_ = std::make_unique<TsignalLabel>(this);
+    label_->Caption = text;
+    return *label_;
+}
+
 void TGraphicsView::SetInterVal(int32_t code) {
     interval_ = code;
     intervalLength_ = GetDateTimeInterval(code, "TGraphicsView.SetInterVal()");
@@ -229,6 +237,7 @@ void TGraphicsView::AddCandle(bool created, double open, double close, double hi
         object = std::make_unique<TGRcandle>(context_);
         object->SetData(bar.get());
         object->SetView(this);
+        AttachStoredComment(*object);
     }
     Tcandle* raw = bar.get();
     if (items_.empty()) {
@@ -579,6 +588,25 @@ std::vector<std::unique_ptr<TData>> TGraphicsView::RemoveRange(double from, doub
         (InRange(item->AxisTime, from, to) ? removed : kept).push_back(std::move(item));
     items_.swap(kept);
     return removed;
+}
+
+void TGraphicsView::AttachStoredComment(TcAncestor& object) {
+    if (comments_.Count() == 0)
+        return; // no key to format for the bars of a chart without comments
+    object.AttachStoredComment(comments_.FindByCommentKey(object.GetCommentKey()));
+}
+
+void TGraphicsView::ReattachCandleComments() {
+    for (TBg* member : series_.Members()) {
+        auto* object = dynamic_cast<TcAncestor*>(member);
+        if (!object || !object->Data())
+            continue;
+        try {
+            AttachStoredComment(*object);
+        } catch (const std::exception& e) {
+            LogViewFailure("TGraphicsView.ReattachCandleComments ", e);
+        }
+    }
 }
 
 void TGraphicsView::CollectVisibleObjects(double from, double to) {

@@ -15,6 +15,7 @@ namespace korvane {
 
 class ISignalDataHolder;
 class TSignalData;
+class TsignalLabel;
 class TTicCandleStorage;
 
 // The data series behind one curve or bar series of a pane: an ordered list of data items
@@ -143,11 +144,23 @@ public:
     virtual std::vector<std::unique_ptr<TData>> RemoveRange(double from, double to);
     // Refills the paint group with the bar objects of [from, to].
     void CollectVisibleObjects(double from, double to);
+    // Every bar object shows the comment its key finds in the comment group again (after a
+    // desktop load put the comments there).
+    void ReattachCandleComments();
 
     void SaveParams(pugi::xml_node parent) const;
     void LoadParams(const pugi::xml_node& node);
 
+    // The name label of an indicator view, created with its text (again: only the text changes).
+    TsignalLabel& AddLabel(const std::string& text);
+    TsignalLabel* Label() const { return label_.get(); }
+
     Tgroup& PaintGroup() { return paint_; }
+    Tgroup& LevelGroup() { return levels_; }
+    // The current bid and ask once a rate is known.
+    std::optional<std::pair<double, double>> CurrentRates() const {
+        return ratesKnown_ ? std::optional(std::pair(sell_, buy_)) : std::nullopt;
+    }
     Tgroup& SeriesGroup() { return series_; }
     TlastPay& CurrentRateLine() { return *currentLine_; }
     TlastPay& HighLine() { return *highLine_; }
@@ -192,11 +205,13 @@ private:
     void LogBadTimestamp(const std::string& reason, const Tcandle* first, const Tcandle& bar) const;
     void RunAlertChecks(int newBar, double rate);
     void ChangeLastBar(const std::function<void(Tcandle&)>& change);
+    void AttachStoredComment(TcAncestor& object);
     void SetPriceLines(double value);
 
     TChartObjectContext context_;
     Tgroup comments_, paint_, series_, levels_;
     std::unique_ptr<TlastPay> currentLine_, highLine_, lowLine_;
+    std::unique_ptr<TsignalLabel> label_;
     double currentValue_ = 0;
     int32_t interval_ = 0;
     TDateTime intervalLength_ = 0; // as a date-time

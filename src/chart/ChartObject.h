@@ -18,14 +18,18 @@ class TGridDescriptor;
 class TVGridDescr;
 class Tgroup;
 
-// The chart pane as its objects see it while it prints (and only then): the print mode and
-// the chart's drawing settings by index. The pane keeps it alive while objects hold it.
+// The chart pane as its objects and labels see it: the print mode, the chart's drawing
+// settings by index, its chart area and whether it is loading objects. The pane keeps it
+// alive while objects hold it.
 class IDrawingPropertyProvider {
 public:
     virtual ~IDrawingPropertyProvider() = default;
     virtual int PrintMode() const = 0; // 1: printing in black and white
     virtual TColor ColorSetting(int index) const = 0;
     virtual int32_t IntSetting(int index) const = 0;
+    // The chart area's client rectangle; none: the canvas's clip rectangle stands for it.
+    virtual std::optional<TRect> ChartAreaRect() const { return std::nullopt; }
+    virtual bool LoadingObjects() const { return false; }
 };
 
 // The chart's conversion between time-axis positions and date-times, which objects use when
@@ -200,6 +204,7 @@ public:
     TColor LabelDownColor = clBlack;   // "myLBdownColor"
     TColor LabelDownBkColor = clBlack; // "myLBdownBColor"
     int32_t InstrumentId = -1;         // "InstrumentId"
+    std::string CommentKey;            // a bar's comment: the key of the bar it belongs to
 
 protected:
     // Attaches a comment that is owned elsewhere (owned false) or here.

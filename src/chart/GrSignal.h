@@ -18,6 +18,7 @@ class TGrSignal : public TBg {
 public:
     using TBg::TBg;
 
+    TChartObjectKind Kind() const override { return TChartObjectKind::IndicatorLine; }
     void SetData(TSignalData* data) { data_ = data; }
     TSignalData* Data() const { return data_; }
     void SetView(TBaseGraphicsView* view) { view_ = view; }

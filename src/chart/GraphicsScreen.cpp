@@ -156,6 +156,11 @@ void TGraphicsScreen::RemoveGraphicsSet(TGraphicsSet* set) {
     sets_.Remove(set);
 }
 
+void TGraphicsScreen::ReattachCandleComments() {
+    for (int i = 0; i < sets_.Count(); ++i)
+        sets_.Items(i)->ReattachCandleComments();
+}
+
 double TGraphicsScreen::GetMinAxisTime() const {
     double least = 0;
     for (int i = 0; i < sets_.Count(); ++i)

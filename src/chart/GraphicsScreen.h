@@ -46,6 +46,8 @@ public:
     void DeactivateViews();
     pugi::xml_node SaveToXML(pugi::xml_node& parent) const;
     void LoadFromXML(const pugi::xml_node& node);
+    // For every pane model: the bars show their stored comments again (after a desktop load).
+    void ReattachCandleComments();
 
     // IGraphicsViewOwner
     void DataLoaded(TGraphicsView& view) override;

@@ -40,6 +40,7 @@ TGraphicsSet::TGraphicsSet(TGridDescriptor* timeAxis, TGraphicsScreen* owner, Tl
     priceAxis_.SetScaleFactor(1);
     priceAxis_.SetAltStep(0.2);
     priceAxis_.SetPriceSteps(0.01);
+    priceAxis_.FlagWord = 1;
 }
 
 TGraphicsSet::~TGraphicsSet() {
@@ -53,8 +54,13 @@ TGraphicsSet::~TGraphicsSet() {
     RemoveAllViews();
 }
 
+void TGraphicsSet::ReattachCandleComments() {
+    for (const auto& view : views_)
+        view->ReattachCandleComments();
+}
+
 void TGraphicsSet::AddView(std::unique_ptr<TGraphicsView> view) {
-    for (Tgroup* g : {&view->PaintGroup(), &view->SeriesGroup()}) {
+    for (Tgroup* g : {&view->LevelGroup(), &view->PaintGroup(), &view->SeriesGroup()}) {
         g->SetLayer(layer_);
         g->SetAxes(timeAxis_, &priceAxis_);
         g->SetContext(layer_, timeAxis_, &priceAxis_);

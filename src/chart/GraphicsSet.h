@@ -38,6 +38,8 @@ public:
     // instrument are remapped and wait; those without an instrument (negative) wait as they are,
     // so they are saved again. The live user objects stay.
     void ApplyLoadedObjects();
+    // Each view's bars show their stored comments again.
+    void ReattachCandleComments();
     // The combined range of the views over [from, to]; nullopt when no view has one.
     std::optional<std::pair<double, double>> GetPriceRange(double from, double to) const;
     double GetFirstAxisTime() const;

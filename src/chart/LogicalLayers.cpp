@@ -19,6 +19,11 @@ TLogicalLayer* TLayerContainer::AddNew(const std::string& name, int32_t value) {
     return own_.back().get();
 }
 
+void TLayerContainer::FillTree(ITreeBrowserView& view) const {
+    for (TLogicalLayer* layer : items_)
+        view.AddChildNode(nullptr, layer->Name, layer);
+}
+
 TLogicalLayerSet::~TLogicalLayerSet() {
     Clear();
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "core/TreeBrowserObject.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -13,8 +15,8 @@ class TGridFrame;
 class TGrScrollBar;
 class TSignalHolder;
 
-// One entry of a window's layer manager.
-class TLogicalLayer {
+// One entry of a window's layer manager, shown as a node of its tree.
+class TLogicalLayer : public TTreeBrowserObject {
 public:
     std::string Name = "none name";
     int32_t Value = 0;
@@ -30,6 +32,8 @@ public:
     TLogicalLayer* FirstLogicalLayer() const { return items_.empty() ? nullptr : items_.front(); }
     TLogicalLayer* LastLogicalLayer() const { return items_.empty() ? nullptr : items_.back(); }
     int Count() const { return static_cast<int>(items_.size()); }
+    // One top-level node per entry: its name, the entry as data.
+    void FillTree(ITreeBrowserView& view) const;
 
     std::function<void(TLayerContainer&)> OnChange;
 

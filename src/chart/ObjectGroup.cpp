@@ -201,6 +201,15 @@ void Tgroup::SetCorrectorAll(IDrawingPropertyProvider* provider) {
         m->SetCorrector(provider);
 }
 
+TBg* Tgroup::FindByCommentKey(const std::string& key) const {
+    if (key.empty())
+        return nullptr;
+    for (TBg* m : members_)
+        if (m->CommentKey == key)
+            return m;
+    return nullptr;
+}
+
 void Tgroup::SetContext(Tlayer* layer, TGridDescriptor* timeAxis, TVGridDescr* priceAxis) {
     for (TBg* m : members_) {
         m->SetLayer(layer);

@@ -61,6 +61,8 @@ public:
     // Removes the other group's members that are not order lines, with their attached objects.
     void RemoveGroup(Tgroup& other, bool free);
     bool Contains(const TBg* object) const { return IndexOf(object) >= 0; }
+    // The first member kept under that comment key; none for an empty key.
+    TBg* FindByCommentKey(const std::string& key) const;
     int IndexOf(const TBg* object) const;
     int Count() const { return static_cast<int>(members_.size()); }
     TBg* Items(int index) const { return members_.at(static_cast<size_t>(index)); }

@@ -119,7 +119,7 @@ void TlastPay::Paint(TCanvas& canvas, const TPaintContext& context) {
     if (!LayerShown() || !PriceAxis() || !TimeAxis())
         return;
     const bool periods = Mode == TMode::Periods;
-    if (periods && (!Records || Records->empty()))
+    if (periods && (!Records || Records->Empty()))
         return;
     const TPen pen = canvas.Pen();
     const TBrush brush = canvas.Brush();
@@ -135,18 +135,18 @@ void TlastPay::Paint(TCanvas& canvas, const TPaintContext& context) {
             canvas.LineTo(right, y);
         } else {
             const TGrMinMaxContainer& records = *Records;
-            for (size_t i = 0; i < records.size(); ++i) {
-                const TGrMinMaxRecord& r = records[i];
-                const bool first = i == 0, last = i + 1 == records.size();
-                const int left = first ? 0 : r.StartKnown ? TimeAxis()->ValueToPixel(r.Start) : 0;
-                const int end = last ? right : r.EndKnown ? TimeAxis()->ValueToPixel(r.End) : right;
+            for (int i = 0; i < records.Count(); ++i) {
+                const TGrMinMaxModel& r = records.Items(i);
+                const bool first = i == 0, last = i + 1 == records.Count();
+                const int left = first ? 0 : r.StartFound ? TimeAxis()->ValueToPixel(r.StartX) : 0;
+                const int end = last ? right : r.EndFound ? TimeAxis()->ValueToPixel(r.EndX) : right;
                 const int y = PriceAxis()->ValueToPixel(Level(r));
                 canvas.MoveTo(left, y);
                 canvas.LineTo(end, y);
                 if (!last) {
-                    const int x = TimeAxis()->ValueToPixel(r.End);
+                    const int x = TimeAxis()->ValueToPixel(r.EndX);
                     canvas.MoveTo(x, y);
-                    canvas.LineTo(x, PriceAxis()->ValueToPixel(Level(records[i + 1])));
+                    canvas.LineTo(x, PriceAxis()->ValueToPixel(Level(records.Items(i + 1))));
                 }
             }
         }
@@ -161,26 +161,26 @@ void TlastPay::Paint(TCanvas& canvas, const TPaintContext& context) {
 }
 
 int TlastPay::GetLabelY(int side) const {
-    if (!Records || Records->empty())
+    if (!Records || Records->Empty())
         return PriceAxis()->ValueToPixel(Price);
-    return PriceAxis()->ValueToPixel(Level(side == 1 ? Records->back() : Records->front()));
+    return PriceAxis()->ValueToPixel(Level(side == 1 ? Records->Last() : Records->First()));
 }
 
 int TlastPay::GetLineYAt(double time) const {
     if (!Records)
         return PriceAxis()->ValueToPixel(Price);
     const TGrMinMaxContainer& records = *Records;
-    if (records.empty())
+    if (records.Empty())
         return 0;
-    for (size_t i = 1; i + 1 < records.size(); ++i)
-        if (records[i].Start <= time && time <= records[i].End)
-            return PriceAxis()->ValueToPixel(Level(records[i]));
-    if (records.size() == 1)
-        return PriceAxis()->ValueToPixel(Level(records.front()));
-    if (time < records.front().End)
-        return PriceAxis()->ValueToPixel(Level(records.front()));
-    if (time > records.back().Start)
-        return PriceAxis()->ValueToPixel(Level(records.back()));
+    for (int i = 1; i + 1 < records.Count(); ++i)
+        if (records.Items(i).StartX <= time && time <= records.Items(i).EndX)
+            return PriceAxis()->ValueToPixel(Level(records.Items(i)));
+    if (records.Count() == 1)
+        return PriceAxis()->ValueToPixel(Level(records.First()));
+    if (time < records.First().EndX)
+        return PriceAxis()->ValueToPixel(Level(records.First()));
+    if (time > records.Last().StartX)
+        return PriceAxis()->ValueToPixel(Level(records.Last()));
     return 0;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "chart/LabeledLines.h"
+#include "chart/MinMaxContainer.h"
 #include "market/OrderListModel.h"
 
 #include <vector>
@@ -51,14 +52,6 @@ private:
     IOrderListModelPtr model_;
 };
 
-// The period records of the period high and low lines.
-struct TGrMinMaxRecord {
-    double High = 0, Low = 0;
-    double Start = 0, End = 0; // time-axis positions
-    bool StartKnown = false, EndKnown = false;
-};
-using TGrMinMaxContainer = std::vector<TGrMinMaxRecord>;
-
 // The line of a view's current price, or the step line of past periods' highs or lows. Its
 // label colours and line look are given by the chart window before each paint. Never saved.
 class TlastPay : public Torder {
@@ -89,7 +82,7 @@ protected:
     bool AnswersOrderId() const override { return false; }
 
 private:
-    double Level(const TGrMinMaxRecord& r) const { return Highs ? r.High : r.Low; }
+    double Level(const TGrMinMaxModel& r) const { return Highs ? r.High : r.Low; }
 };
 
 } // namespace korvane

@@ -75,7 +75,10 @@ void TOrtLine::ApplyDefaults() {
         LineWidth = ChartObjectPenWidths[ChartIntSlot::HorLineWidth];
         PenStyle = TPenStyle(std::clamp(ChartObjectPenWidths[ChartIntSlot::HorLinePS], 0, 6));
     }
-    AlertMode = uint8_t(std::clamp(ChartObjectPenWidths[ChartIntSlot::AlertHorLine], 0, 2));
+}
+
+uint8_t TOrtLine::DefaultAlertMode() const {
+    return uint8_t(std::clamp(ChartObjectPenWidths[ChartIntSlot::AlertHorLine], 0, 2));
 }
 
 bool TOrtLine::LayerShown() const {

@@ -18,6 +18,8 @@ public:
 
     TChartObjectKind Kind() const override { return TChartObjectKind::OrtLine; }
     void ApplyDefaults() override;
+    // "alertHorLine", for both orientations.
+    uint8_t DefaultAlertMode() const override;
     void Paint(TCanvas& canvas, const TPaintContext& context) override;
     void PaintHandles(TCanvas& canvas, const TPaintContext& context) override;
     void PlaceByMouse(int action, double time, double price) override;

@@ -28,7 +28,17 @@ void TcAncestor::SetComment(std::unique_ptr<TBg> comment) {
     TBg* raw = comment.release();
     if (!comments->Contains(raw))
         comments->Add(raw);
+    raw->CommentKey = GetCommentKey();
     AttachComment(raw, false);
+}
+
+void TcAncestor::AttachStoredComment(TBg* comment) {
+    AttachComment(comment, false);
+    if (!comment)
+        return;
+    if (Layer() && Layer()->Set())
+        comment->SetLayer(Layer()->Set()->FindLayer("Comments"));
+    comment->SetAxes(TimeAxis(), PriceAxis());
 }
 
 void TcAncestor::SetOwnLook(bool own) {

@@ -56,6 +56,9 @@ public:
 
     // The text the bar's comment is kept under; empty without a candle item.
     virtual std::string GetCommentKey() const { return {}; }
+    // Shows the comment the view keeps for this bar (none: no comment) on the "Comments" layer
+    // and the bar's axes; the view's comment group keeps owning it.
+    void AttachStoredComment(TBg* comment);
 
     bool GetCandleTimeValue(TDateTime& time) const;
     bool GetCandleX(double& x) const;

@@ -69,6 +69,9 @@ public:
     // Clears the failed state and computes again from the first bar.
     virtual void Restart();
     virtual void AfterSystemStep() {}
+    // A trading system's instance rather than an indicator's (its lines and label sit on the
+    // trading-system layers).
+    virtual bool IsTradingSystem() const { return false; }
 
     // Compiles the definition copy's script with the parameters and the parent's output.
     // Raises ESparserError.

@@ -1,5 +1,6 @@
 #include "chartwin/ChartBody.h"
 
+#include "chart/GraphicsScreen.h"
 #include "chart/GraphicsSet.h"
 #include "chart/LogicalLayers.h"
 #include "chart/ScreenConstants.h"
@@ -26,7 +27,9 @@ constexpr int VrulesSize = 10, HrulesSize = 11; // integer settings: price-scale
 constexpr int ScrollPanelHeight = 21;
 constexpr int DefaultPaneHeight = 50;
 
-TGrFrame* AsPane(TGridFrame* frame) { return static_cast<TGrFrame*>(frame); }
+TGrFrame* AsPane(TGridFrame* frame) {
+    return static_cast<TGrFrame*>(frame);
+}
 
 bool LayerVisible(const TLayerSet& layers, const char* name) {
     try {
@@ -39,19 +42,27 @@ bool LayerVisible(const TLayerSet& layers, const char* name) {
 
 int ChartBodyKind(TChartGraphType chartType) {
     switch (chartType) {
-    case TChartGraphType::PointAndFigure: return 1;
-    case TChartGraphType::Renko: return 2;
-    case TChartGraphType::Kagi: return 3;
-    default: return 0;
+    case TChartGraphType::PointAndFigure:
+        return 1;
+    case TChartGraphType::Renko:
+        return 2;
+    case TChartGraphType::Kagi:
+        return 3;
+    default:
+        return 0;
     }
 }
 
 TPriceKind PricePaneKind(TChartGraphType chartType) {
     switch (chartType) {
-    case TChartGraphType::PointAndFigure: return {panekind::PointAndFigure, -1};
-    case TChartGraphType::Renko: return {panekind::Renko, -3};
-    case TChartGraphType::Kagi: return {panekind::Kagi, -6};
-    default: return {panekind::Price, 0};
+    case TChartGraphType::PointAndFigure:
+        return {panekind::PointAndFigure, -1};
+    case TChartGraphType::Renko:
+        return {panekind::Renko, -3};
+    case TChartGraphType::Kagi:
+        return {panekind::Kagi, -6};
+    default:
+        return {panekind::Price, 0};
     }
 }
 
@@ -148,9 +159,12 @@ TGrFrame* TGrFrameSet::GetPricePane() const {
     return nullptr;
 }
 
-TGrFrame* TGrFrameSet::GetLastPane() const { return GetPane(GetPaneCount() - 1); }
+TGrFrame* TGrFrameSet::GetLastPane() const {
+    return GetPane(GetPaneCount() - 1);
+}
 
-TGrFrame* TGrFrameSet::AddPaneWithNewId(uint32_t kind, int16_t valueType, std::unique_ptr<TLogicalLayerSet> contents) {
+TGrFrame* TGrFrameSet::AddPaneWithNewId(uint32_t kind, int16_t valueType,
+                                        std::unique_ptr<TLogicalLayerSet> contents) {
     return AddPane(kind, valueType, std::move(contents), Now());
 }
 
@@ -203,7 +217,8 @@ TGrFrame* TGrFrameSet::AddPane(uint32_t kind, int16_t valueType, std::unique_ptr
     pane->SetTimeAxis(&timeAxis_);
 
     auto& panes = Panes();
-    const bool beforeSystemPane = panes.size() > 1 && (AsPane(panes.back())->Kind() & 0xFFFF) == panekind::TradingSystem;
+    const bool beforeSystemPane =
+        panes.size() > 1 && (AsPane(panes.back())->Kind() & 0xFFFF) == panekind::TradingSystem;
     if (beforeSystemPane)
         panes.insert(panes.end() - 1, pane);
     else
@@ -234,6 +249,19 @@ TGrFrame* TGrFrameSet::AddPane(uint32_t kind, int16_t valueType, std::unique_ptr
         },
         Qt::QueuedConnection);
     return pane;
+}
+
+TGrFrame* TGrFrameSet::AddPaneForNewModel(uint32_t kind, int16_t valueType, double uniqueId) {
+    if (!GetPricePane() || !model_)
+        return nullptr;
+    auto set = std::make_unique<TGraphicsSet>(&timeAxis_, model_, layers_.FirstLayer());
+    model_->GraphicsSets().Add(set.get());
+    auto contents = std::make_unique<TLogicalLayerSet>();
+    contents->Layers =
+        GetPricePane()->LogicalLayerSet() ? GetPricePane()->LogicalLayerSet()->Layers : nullptr;
+    set->LogicalLayer = contents->Layers ? contents->Layers->FirstLogicalLayer() : nullptr;
+    contents->AddGraphicsSet(std::move(set));
+    return AddPane(kind, valueType, std::move(contents), uniqueId);
 }
 
 int TGrFrameSet::RemovePane(TGrFrame* pane) {
@@ -374,7 +402,8 @@ void TGrFrameSet::SetPriceScaleWidth(int width) {
 }
 
 void TGrFrameSet::SetTimeRuleHeight(int height) {
-    horRulesPanel_->setFixedHeight(std::max(0, height) + (scrollPanel_->isHidden() ? 1 : scrollPanel_->height()));
+    horRulesPanel_->setFixedHeight(std::max(0, height) +
+                                   (scrollPanel_->isHidden() ? 1 : scrollPanel_->height()));
 }
 
 void TGrFrameSet::SetScrollPanelVisible(bool visible) {
@@ -457,9 +486,13 @@ void TGrFrameSet::FitPriceAxes() {
         GetPane(i)->FitPriceAxis();
 }
 
-void TGrFrameSet::BuildTimeGrid() { timeRule_->BuildTimeGrid(); }
+void TGrFrameSet::BuildTimeGrid() {
+    timeRule_->BuildTimeGrid();
+}
 
-void TGrFrameSet::RepaintTimeRule() { timeRule_->Repaint(); }
+void TGrFrameSet::RepaintTimeRule() {
+    timeRule_->Repaint();
+}
 
 void TGrFrameSet::DrawTimeTicks(TCanvas& canvas, TGrFrame& pane, int width, int height) {
     timeRule_->DrawTimeTicks(canvas, pane, width, height);

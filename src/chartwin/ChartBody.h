@@ -62,8 +62,11 @@ public:
     TGrFrame* GetPricePane() const;
     TGrFrame* GetLastPane() const;
     TGrFrame* ActivePane() const { return active_; }
-    TGrFrame* AddPane(uint32_t kind, int16_t valueType, std::unique_ptr<TLogicalLayerSet> contents, double uniqueId);
+    TGrFrame* AddPane(uint32_t kind, int16_t valueType, std::unique_ptr<TLogicalLayerSet> contents,
+                      double uniqueId);
     TGrFrame* AddPaneWithNewId(uint32_t kind, int16_t valueType, std::unique_ptr<TLogicalLayerSet> contents);
+    // A pane with a new pane model of the chart model (trading-system panes); null without a price pane.
+    TGrFrame* AddPaneForNewModel(uint32_t kind, int16_t valueType, double uniqueId);
     // -1: not a pane, the only pane or the price pane (kind 0 or 1); else 0.
     int RemovePane(TGrFrame* pane);
     int IndexOfPaneById(double uniqueId) const;
@@ -107,6 +110,11 @@ public:
     void ZoomInPrice();
     void ZoomOutPrice();
     void SetAutoScroll(bool on);
+    // Every pane shows the grid, or none does, opposite to the price pane now.
+    void ToggleGrid() {
+        ShowGrid = !ShowGrid;
+        RepaintPanes();
+    }
     bool IsZoomToolIdle() const;
     // The time scale the time-rule drag arrived at, and the interval's default scale.
     void ZoomTimeTo(double unitsPerPixel);

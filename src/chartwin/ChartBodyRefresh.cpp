@@ -9,6 +9,7 @@
 #include "chartwin/ChartPane.h"
 #include "chartwin/PaneRefreshFlags.h"
 #include "market/CandleIntervals.h"
+#include "market/CurrencyReferenceRatesContainer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,7 +62,9 @@ void TGrFrameSet::ApplyUpdateFlags(uint32_t windowFlags) {
     Refresh(PaneRefreshFlags(widened));
 }
 
-void TGrFrameSet::RefreshDefault() { Refresh(DefaultPaneRefreshFlags); }
+void TGrFrameSet::RefreshDefault() {
+    Refresh(DefaultPaneRefreshFlags);
+}
 
 void TGrFrameSet::Refresh(uint8_t paneFlags) {
     TSSGraphicsView* view = model_ ? model_->ActiveView() : nullptr;
@@ -164,8 +167,12 @@ void ZoomTime(TGrFrameSet& body, bool in) {
 }
 } // namespace
 
-void TGrFrameSet::ZoomInTime() { ZoomTime(*this, true); }
-void TGrFrameSet::ZoomOutTime() { ZoomTime(*this, false); }
+void TGrFrameSet::ZoomInTime() {
+    ZoomTime(*this, true);
+}
+void TGrFrameSet::ZoomOutTime() {
+    ZoomTime(*this, false);
+}
 
 namespace {
 // The manual vertical zoom of the first kind-0 pane; the autosize margin is the pane's business.
@@ -179,6 +186,12 @@ void ZoomPrice(TGrFrameSet& body, bool in) {
     const double u = axis.TimeScale();
     const double factor = ScrnConst().PriceZoomFactor;
     if (in) {
+        // Under two points on screen is as far as zooming in goes.
+        TGraphicsScreen* model = body.ChartModel();
+        const TCurrencyReferenceRatesModel* ref =
+            model ? CurrencyReferenceRatesContainer().FindByInstrumentId(model->InstrumentId()) : nullptr;
+        if (ref && ref->PointSize > 0 && r0 / ref->PointSize < 2)
+            return;
         if (!axis.IsScaleSane(u / factor))
             return;
         axis.SetAutoFit(false);
@@ -196,10 +209,16 @@ void ZoomPrice(TGrFrameSet& body, bool in) {
 }
 } // namespace
 
-void TGrFrameSet::ZoomInPrice() { ZoomPrice(*this, true); }
-void TGrFrameSet::ZoomOutPrice() { ZoomPrice(*this, false); }
+void TGrFrameSet::ZoomInPrice() {
+    ZoomPrice(*this, true);
+}
+void TGrFrameSet::ZoomOutPrice() {
+    ZoomPrice(*this, false);
+}
 
-void TGrFrameSet::SetAutoScroll(bool on) { timeAxis_.Autoscroll = on; }
+void TGrFrameSet::SetAutoScroll(bool on) {
+    timeAxis_.Autoscroll = on;
+}
 
 bool TGrFrameSet::IsZoomToolIdle() const {
     for (int i = 0; i < GetPaneCount(); ++i)

@@ -8,7 +8,7 @@
 #include "chart/ScreenConstants.h"
 #include "chart/ui/QtCanvas.h"
 #include "chartwin/ChartBody.h"
-#include "chartwin/PaneOverlays.h"
+#include "chartwin/ChartPaneOverlays.h"
 #include "chartwin/PriceAutoSize.h"
 #include "chartwin/ScrollBarWidget.h"
 #include "core/Rounding.h"
@@ -22,24 +22,32 @@
 namespace korvane {
 
 namespace {
-constexpr int RulesForeground = 19, RulesBackground = 20, ActiveBorder = 21, InactiveBorder = 22;
-constexpr int RulesFont = 0;
+constexpr int ActiveBorder = 21, InactiveBorder = 22;
 constexpr int TradingSystemRowHeight = 15, TradingSystemRowExtra = 5;
 constexpr int ToolPanelNarrow = 1;
 
 // A positive minimum for screens taller than the constants cover.
 constexpr int TallScreenMinHeight = 100;
+
+// The trading systems of the price pane that show trends: one row each. None run on charts
+// before the trading systems are attached to them.
+int TrendSystemRows() {
+    return 0;
+}
 } // namespace
 
 bool IsPriceKind(uint32_t kind) {
     const uint32_t k = kind & 0xFFFF;
-    return k == panekind::Price || k == panekind::Kagi || k == panekind::Renko || k == panekind::PointAndFigure;
+    return k == panekind::Price || k == panekind::Kagi || k == panekind::Renko ||
+           k == panekind::PointAndFigure;
 }
 
 // The chart area: shows the pane's off-screen picture.
 class TGrFrame::TChartArea : public QWidget {
 public:
-    explicit TChartArea(TGrFrame& pane) : QWidget(&pane), pane_(pane) { setAttribute(Qt::WA_OpaquePaintEvent); }
+    explicit TChartArea(TGrFrame& pane) : QWidget(&pane), pane_(pane) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -56,7 +64,9 @@ private:
 // The price scale at the right edge.
 class TGrFrame::TPriceScale : public QWidget {
 public:
-    explicit TPriceScale(TGrFrame& pane) : QWidget(&pane), pane_(pane) { setAttribute(Qt::WA_OpaquePaintEvent); }
+    explicit TPriceScale(TGrFrame& pane) : QWidget(&pane), pane_(pane) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -70,7 +80,8 @@ private:
     TGrFrame& pane_;
 };
 
-TGrFrame::TGrFrame(TGrFrameSet* body, QWidget* parent, TLayerSet* layers, std::unique_ptr<TLogicalLayerSet> contents)
+TGrFrame::TGrFrame(TGrFrameSet* body, QWidget* parent, TLayerSet* layers,
+                   std::unique_ptr<TLogicalLayerSet> contents)
     : QWidget(parent), body_(body), ownContents_(std::move(contents)), layers_(layers) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     mainPaint_ = new TChartArea(*this);
@@ -90,7 +101,7 @@ TGrFrame::TGrFrame(TGrFrameSet* body, QWidget* parent, TLayerSet* layers, std::u
         BuildPriceGrid(false, mainPaint_->height() - BottomMargin());
         FullRepaint();
     };
-    overlays_ = std::make_unique<TPaneOverlays>(*this);
+    overlays_ = std::make_unique<TChartPaneOverlays>(*this);
     if (ownContents_) {
         ownContents_->SetScrollBar(&vScrollBar_);
         SetContents(ownContents_.get());
@@ -138,13 +149,15 @@ int TGrFrame::GetMinHeight() const {
     return constant > 0 ? constant : TallScreenMinHeight;
 }
 
-int TGrFrame::MinHeight() const { return Visible ? GetMinHeight() : 0; }
+int TGrFrame::MinHeight() const {
+    return Visible ? GetMinHeight() : 0;
+}
 
 int TGrFrame::FrameCanResize(int newHeight) const {
     if ((kind_ & 0xFFFF) != panekind::TradingSystem)
         return std::max(newHeight, GetMinHeight());
     if (body_ && body_->GetPricePane())
-        return 0 * TradingSystemRowHeight + TradingSystemRowExtra; // no trading system shows trends yet
+        return TrendSystemRows() * TradingSystemRowHeight + TradingSystemRowExtra;
     return newHeight;
 }
 
@@ -259,7 +272,8 @@ void TGrFrame::FitPriceAxis() {
     const double from = timeAxis_->Origin();
     const double to = from + timeAxis_->Span();
     TGraphicsScreen* model = body_ ? body_->ChartModel() : nullptr;
-    const bool hasBars = model && model->ActiveView() && model->ActiveView()->CandleCount() > 0 && timeAxis_->HasData;
+    const bool hasBars =
+        model && model->ActiveView() && model->ActiveView()->CandleCount() > 0 && timeAxis_->HasData;
     for (int i = 0; i < Contents()->Count(); ++i) {
         TGraphicsSet& set = *Contents()->Items(i);
         set.PriceAxis().HasData = hasBars;
@@ -280,6 +294,10 @@ int32_t TGrFrame::GetChartInt(int index) const {
 
 const TFontDesc& TGrFrame::GetChartFont(int index) const {
     return chartProperties_.GetChartFont(index);
+}
+
+std::optional<TRect> TGrFrame::ChartAreaRect() const {
+    return TRect{0, 0, mainPaint_->width(), mainPaint_->height()};
 }
 
 } // namespace korvane

@@ -61,7 +61,8 @@ TPriceGridStep ComputePriceGridStep(double visibleMin, double visibleMax);
 class TGrFrame : public QWidget, public TGridFrame, public IDrawingPropertyProvider {
     Q_OBJECT
 public:
-    TGrFrame(TGrFrameSet* body, QWidget* parent, TLayerSet* layers, std::unique_ptr<TLogicalLayerSet> contents);
+    TGrFrame(TGrFrameSet* body, QWidget* parent, TLayerSet* layers,
+             std::unique_ptr<TLogicalLayerSet> contents);
     ~TGrFrame() override;
 
     // Kind and value type as the body set them.
@@ -129,8 +130,10 @@ public:
     int PrintMode() const override { return chartProperties_.PrintMode(); }
     TColor ColorSetting(int index) const override { return GetChartColor(index); }
     int32_t IntSetting(int index) const override { return GetChartInt(index); }
+    std::optional<TRect> ChartAreaRect() const override;
+    bool LoadingObjects() const override { return ObjectLoading; }
 
-    bool ObjectLoading = false;  // on while the pane reads its saved objects
+    bool ObjectLoading = false;   // on while the pane reads its saved objects
     bool ObjectsDragging = false; // objects are being dragged (painted apart in not-xor)
 
 protected:
@@ -142,7 +145,7 @@ private:
     class TPriceScale;
     void PaintGridLines(TCanvas& canvas, bool print, int width, int height);
     void PaintPriceTicks(TCanvas& canvas, bool print, int width, int height);
-    void PaintObjects(TCanvas& canvas, bool print);
+    void PaintObjects(TCanvas& canvas);
     void PlaceChildren();
     // The pane models and the pane's steps around an autosize switch.
     void WithAutoSizeTarget(const std::function<void(const TAutoSizePane&)>& action);

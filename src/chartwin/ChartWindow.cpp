@@ -29,13 +29,14 @@ TGraphBase_Window::TGraphBase_Window(QWidget* parent) : TBase_Window(ChartWindow
     stack_ = new QStackedLayout(mainTabSheet_);
     stack_->setContentsMargins(0, 0, 0, 0);
     loadingLabel_ = new QLabel(mainTabSheet_);
+    loadingLabel_->setObjectName("LoadingLabel");
     loadingLabel_->setAlignment(Qt::AlignCenter);
     loadingLabel_->setAutoFillBackground(true);
     QPalette palette = loadingLabel_->palette();
     palette.setColor(QPalette::Window, QColor(0, 128, 128));
     palette.setColor(QPalette::WindowText, Qt::white);
     loadingLabel_->setPalette(palette);
-    QFont font("Impact");
+    QFont font(LoadingFontFamily("Impact"));
     font.setPixelSize(25);
     font.setBold(true);
     loadingLabel_->setFont(font);
@@ -45,8 +46,8 @@ TGraphBase_Window::TGraphBase_Window(QWidget* parent) : TBase_Window(ChartWindow
     stack_->setCurrentWidget(loadingLabel_);
     setCentralWidget(mainTabSheet_);
     pricePaneId_ = Now();
-    KOInternalMessageHolder().RegisterTarget(this, 0);
-    ChartWindowList().Add(this);
+    KOInternalMessageHolder().RegisterTarget(MailboxTarget(), 0);
+    ChartWindowList().Add(this, MailboxTarget());
 }
 
 TGraphBase_Window::~TGraphBase_Window() {
@@ -64,8 +65,9 @@ void TGraphBase_Window::FillCaptionVars(TVarParser& vars) const {
     vars.AddVar("BIDASK", side_ == "B" ? "ASK" : "BID");
 }
 
-void TGraphBase_Window::InitChart(int32_t instrumentId, int32_t intervalCode, const std::string& side, int chartType) {
-    KOInternalMessageHolder().MessageOf(this, 0).Bind(instrumentId, intervalCode);
+void TGraphBase_Window::InitChart(int32_t instrumentId, int32_t intervalCode, const std::string& side,
+                                  int chartType) {
+    KOInternalMessageHolder().MessageOf(MailboxTarget(), 0).Bind(instrumentId, intervalCode);
     instrumentId_ = instrumentId;
     chartType_ = chartType;
     interval_ = intervalCode;
@@ -77,7 +79,8 @@ void TGraphBase_Window::InitChart(int32_t instrumentId, int32_t intervalCode, co
         FillCaptionVars(vars);
         for (const char* name : {"rate", "time", "high", "low"})
             vars.AddVar(name, "");
-        const std::string caption = vars.Substitute(Dictionary().GetText("CharWindowCaption", WindowCaptionTemplate));
+        const std::string caption =
+            vars.Substitute(Dictionary().GetText("CharWindowCaption", WindowCaptionTemplate));
         setWindowTitle(QString::fromStdString(caption));
         SetWindowCaption(caption);
         tabCaption_ = vars.Substitute(Dictionary().GetText("CharWindowTabCaption", TabCaptionTemplate));
@@ -90,15 +93,16 @@ void TGraphBase_Window::InitChart(int32_t instrumentId, int32_t intervalCode, co
     frameLayout->addWidget(body_);
 
     layers_.AddNew("USD/EUR", 100);
-    model_ = GraphicsScreenContainer().CreateScreen(instrumentId, intervalCode, side, type, layers_.LastLogicalLayer(),
-                                                    body_->Layers().FirstLayer(), &body_->TimeAxis());
-    model_->Window = this;
+    model_ = GraphicsScreenContainer().CreateScreen(instrumentId, intervalCode, side, type,
+                                                    layers_.LastLogicalLayer(), body_->Layers().FirstLayer(),
+                                                    &body_->TimeAxis());
+    model_->Window = MailboxTarget();
     // New bars and data repaint this window through its own mailbox, like every other producer.
     model_->OnDataLoaded = [this](TGraphicsScreen&) {
-        KOInternalMessageHolder().PostTo(chartflag::NewRates | chartflag::Relayout, this, 0);
+        KOInternalMessageHolder().PostTo(chartflag::NewRates | chartflag::Relayout, MailboxTarget(), 0);
     };
     model_->OnAfterUpdate = [this](TGraphicsScreen&) {
-        KOInternalMessageHolder().PostTo(chartflag::NewRates, this, 0);
+        KOInternalMessageHolder().PostTo(chartflag::NewRates, MailboxTarget(), 0);
     };
     body_->SetChartModel(model_.get());
 
@@ -121,10 +125,6 @@ void TGraphBase_Window::SetListCaption() {
     setWindowTitle(QString::fromStdString(WindowCaption()));
 }
 
-void TGraphBase_Window::Localize() {
-    TBase_Window::Localize();
-}
-
 void TGraphBase_Window::PostToInstrumentWindows(uint64_t flags) const {
     KOInternalMessageHolder().PostToBound(instrumentId_, flags);
 }
@@ -136,16 +136,29 @@ void TGraphBase_Window::resizeEvent(QResizeEvent* event) {
 }
 
 void TGraphBase_Window::showEvent(QShowEvent* event) {
+    const bool first = FirstShowPending();
     TBase_Window::showEvent(event);
+    if (first) {
+        QPalette palette = loadingLabel_->palette();
+        palette.setColor(QPalette::Window, QColor(0, 96, 192));
+        loadingLabel_->setPalette(palette);
+        if (body_)
+            SetLoadingStyle(errorStyle_);
+    }
     if (body_)
         body_->GrPanelResize();
 }
 
-std::string TGraphBase_Window::LoadingText() const { return loadingLabel_->text().toStdString(); }
+std::string TGraphBase_Window::LoadingText() const {
+    return loadingLabel_->text().toStdString();
+}
 
-bool TGraphBase_Window::ChartShown() const { return stack_->currentWidget() == framePanel_; }
+bool TGraphBase_Window::ChartShown() const {
+    return stack_->currentWidget() == framePanel_;
+}
 
-TGraphBase_Window* NewChartWindow(int32_t instrumentId, int32_t intervalCode, const std::string& side, int chartType) {
+TGraphBase_Window* NewChartWindow(int32_t instrumentId, int32_t intervalCode, const std::string& side,
+                                  int chartType) {
     auto* window = new TGraphBase_Window;
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->InitChart(instrumentId, intervalCode, side, chartType);

@@ -57,10 +57,11 @@ public:
     // IManagedWindow
     pugi::xml_node SavePlacementToXML(pugi::xml_node parent) override;
     void LoadPlacementFromXML(const pugi::xml_node& node) override;
-    void Localize() override;
 
     // Raises bits on every chart window of this instrument (they repaint on their next message).
     void PostToInstrumentWindows(uint64_t flags) const;
+    // The target of the window's mailbox (KOInternalMessageHolder, id 0).
+    const void* MailboxTarget() const { return this; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -88,9 +89,13 @@ private:
     QWidget* framePanel_;
 };
 
+// The installed family of a font name the settings give (through the language's substitutions).
+QString LoadingFontFamily(const std::string& name);
+
 // Opens a chart window for the instrument, interval, side and type: created, initialised and
 // its history requested (what the window manager's CreateChartWindow calls).
-TGraphBase_Window* NewChartWindow(int32_t instrumentId, int32_t intervalCode, const std::string& side, int chartType);
+TGraphBase_Window* NewChartWindow(int32_t instrumentId, int32_t intervalCode, const std::string& side,
+                                  int chartType);
 // A chart window read from a desktop "Window" node (the window manager's factory for the type).
 TGraphBase_Window* ChartWindowFromNode(const pugi::xml_node& node);
 

@@ -8,10 +8,10 @@
 
 namespace korvane {
 
-void TGraphBase_WindowList::Add(IChartStateTarget* window) {
+void TGraphBase_WindowList::Add(IChartStateTarget* window, const void* mailboxTarget) {
     std::lock_guard guard(lock_);
     if (std::none_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.Window == window; }))
-        entries_.push_back({window, nextSerial_++});
+        entries_.push_back({window, mailboxTarget, nextSerial_++});
 }
 
 void TGraphBase_WindowList::Remove(IChartStateTarget* window) {
@@ -33,7 +33,8 @@ void TGraphBase_WindowList::Deliver(uint32_t serial, uint32_t flags) {
     IChartStateTarget* window = nullptr;
     {
         std::lock_guard guard(lock_);
-        auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.Serial == serial; });
+        auto it = std::find_if(entries_.begin(), entries_.end(),
+                               [&](const Entry& e) { return e.Serial == serial; });
         if (it == entries_.end())
             return;
         window = it->Window;
@@ -42,10 +43,13 @@ void TGraphBase_WindowList::Deliver(uint32_t serial, uint32_t flags) {
     window->WMChartUpdate(flags);
 }
 
-TGraphBase_WindowThread::TGraphBase_WindowThread(TGraphBase_WindowList& list, TKOInternalMessageHolder& mailboxes)
+TGraphBase_WindowThread::TGraphBase_WindowThread(TGraphBase_WindowList& list,
+                                                 TKOInternalMessageHolder& mailboxes)
     : list_(list), mailboxes_(mailboxes) {}
 
-TGraphBase_WindowThread::~TGraphBase_WindowThread() { Stop(); }
+TGraphBase_WindowThread::~TGraphBase_WindowThread() {
+    Stop();
+}
 
 void TGraphBase_WindowThread::Start() {
     if (thread_.joinable())
@@ -70,10 +74,7 @@ void TGraphBase_WindowThread::RunPass() {
     for (const TGraphBase_WindowList::Entry& entry : list_.entries_) {
         if (terminated_)
             return;
-        // The window's mailbox is keyed by the window object itself, not by this interface
-        // within it (a base that need not start where the object does).
-        const void* target = dynamic_cast<const void*>(entry.Window);
-        const uint32_t flags = static_cast<uint32_t>(mailboxes_.MessageOf(target, 0).TakeFlags());
+        const uint32_t flags = static_cast<uint32_t>(mailboxes_.MessageOf(entry.Mailbox, 0).TakeFlags());
         if (flags == 0 || terminated_)
             continue;
         // Two words of capture stay inside std::function's own storage: no allocation of ours.

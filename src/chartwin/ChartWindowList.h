@@ -25,8 +25,10 @@ public:
 // queued before finds the window gone and does nothing.
 class TGraphBase_WindowList {
 public:
-    // A window already listed is not added twice.
-    void Add(IChartStateTarget* window);
+    // A window already listed is not added twice. Its mailbox is the one of (mailboxTarget, 0);
+    // by default the target is the window itself.
+    void Add(IChartStateTarget* window, const void* mailboxTarget);
+    void Add(IChartStateTarget* window) { Add(window, window); }
     void Remove(IChartStateTarget* window);
     bool Contains(const IChartStateTarget* window) const;
     int Count() const;
@@ -35,6 +37,7 @@ private:
     friend class TGraphBase_WindowThread;
     struct Entry {
         IChartStateTarget* Window;
+        const void* Mailbox;
         uint32_t Serial; // tells a new window from a freed one at the same address
     };
     // Delivers on the main thread to the window listed under that serial, if it still is.

@@ -8,8 +8,9 @@
 #include "core/ChartUpdateFlags.h"
 #include "core/DateTime.h"
 #include "core/Dictionary.h"
-#include "core/VarParser.h"
 #include "core/FloatText.h"
+#include "core/FontSubstituting.h"
+#include "core/VarParser.h"
 #include "market/CurrencyReferenceRatesContainer.h"
 #include "market/InstrumentContainer.h"
 #include "market/RateFormat.h"
@@ -40,10 +41,17 @@ constexpr TStatusText StatusTexts[] = {
     {chartflag::ChartingUnavailable, nullptr, 8504, "Charting Service Unavailible", false},
 };
 
-const char* const WindowCaptionTemplate = "%cyr1%/%cyr2% %tinterval% %BIDASK% %rate% %time% High %high% Low %low%";
+const char* const WindowCaptionTemplate =
+    "%cyr1%/%cyr2% %tinterval% %BIDASK% %rate% %time% High %high% Low %low%";
 const char* const TabCaptionTemplate = "%cyr1%/%cyr2% %tinterval% %rate% %time%";
 constexpr int LoadingColor = 107, LoadingErrorColor = 108; // chart colours
 } // namespace
+
+// Font names of the settings are logical where the language maps them ("Impact" and friends).
+QString LoadingFontFamily(const std::string& name) {
+    const std::string substitute = FontSubstitutingHolder().GetFontName(name);
+    return QString::fromStdString(substitute == "System" ? name : substitute);
+}
 
 void TGraphBase_Window::SetLoadingStyle(bool error) {
     errorStyle_ = error;
@@ -55,7 +63,7 @@ void TGraphBase_Window::SetLoadingStyle(bool error) {
     palette.setColor(QPalette::Window, ChartQColor(p.Colors[error ? LoadingErrorColor : LoadingColor]));
     palette.setColor(QPalette::WindowText, ChartQColor(font.Color));
     loadingLabel_->setPalette(palette);
-    QFont f(QString::fromStdString(font.Name));
+    QFont f(LoadingFontFamily(font.Name));
     f.setPointSize(std::max(1, font.Size));
     f.setBold(font.Bold);
     f.setItalic(font.Italic);
@@ -117,9 +125,11 @@ void TGraphBase_Window::UpdateCaptionAndBoard(uint32_t flags) {
     vars.AddVar("high", high);
     vars.AddVar("low", low);
     FillCaptionVars(vars);
-    vars.AddVar("rate", view && instrument ? FormatFixed(view->CurrentValue(), 10, instrument->Digits()) : "");
+    vars.AddVar("rate",
+                view && instrument ? FormatFixed(view->CurrentValue(), 10, instrument->Digits()) : "");
 
-    const std::string caption = vars.Substitute(Dictionary().GetText("CharWindowCaption", WindowCaptionTemplate));
+    const std::string caption =
+        vars.Substitute(Dictionary().GetText("CharWindowCaption", WindowCaptionTemplate));
     if (caption != WindowCaption()) {
         setWindowTitle(QString::fromStdString(caption));
         SetWindowCaption(caption);

@@ -28,6 +28,10 @@ TColor PrintedChartColor(int index, TColor color) {
     return color;
 }
 
+int TPaneChartProperties::PrintMode() const {
+    return printing_ && ChartObjectPenWidths[ChartIntSlot::BlackOrWhitePrint] == 1 ? 1 : 0;
+}
+
 TColor TPaneChartProperties::GetChartColor(int index) const {
     TColor color = clBlack;
     if (holder_ && InTable(holder_->Colors, index))

@@ -24,7 +24,8 @@ public:
     const TFontDesc& GetChartFont(int index) const;
 
     // IDrawingPropertyProvider
-    int PrintMode() const override { return printing_ ? 1 : 0; }
+    // 1 while printing in black and white (the program-wide print option).
+    int PrintMode() const override;
     TColor ColorSetting(int index) const override { return GetChartColor(index); }
     int32_t IntSetting(int index) const override { return GetChartInt(index); }
 

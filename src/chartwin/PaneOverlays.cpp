@@ -41,6 +41,8 @@ void TPaneOverlays::PaintPriceLines(TCanvas&) {}
 
 void TPaneOverlays::PaintIndicatorLabels(TCanvas&) {}
 
+void TPaneOverlays::PaintPriceScaleBoxes(TCanvas&, int, int) {}
+
 void TPaneOverlays::RefreshVisibleData(double from, double to) {
     ForEachView(pane_, [&](TGraphicsView& view) { view.CollectVisibleObjects(from, to); });
 }

@@ -20,6 +20,8 @@ public:
     virtual void PaintViewGroups(TCanvas& canvas);
     virtual void PaintPriceLines(TCanvas& canvas);
     virtual void PaintIndicatorLabels(TCanvas& canvas);
+    // On the price scale, after the grid labels: the last, highest and lowest price boxes.
+    virtual void PaintPriceScaleBoxes(TCanvas& canvas, int width, int height);
     // Refresh steps (pane flag 0x04): the views' visible items, then the zones.
     virtual void RefreshVisibleData(double from, double to);
     virtual void RefreshHighLowZones();

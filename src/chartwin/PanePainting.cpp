@@ -16,10 +16,14 @@ namespace korvane {
 
 namespace {
 constexpr int BackColor = 17, GridColor = 18, RulesForeground = 19, RulesBackground = 20;
-constexpr int GridStyle = 56;
+constexpr int GridStyle = 56, BlackOrWhitePrint = 30;
 constexpr int LongTick = 6, ShortTick = 3;
 } // namespace
 
+// The layers in their fixed order. Steps whose objects come with other parts of the chart
+// (trading-system rows and trend zones, objects being placed, regression borders, selection
+// handles, off-range labels, rate boxes, the rubber band, the hovered label, blink marks) are
+// painted at their place in this order by those parts.
 void TGrFrame::PaintToBuffer(bool print, int width, int height) {
     if (width <= 0 || height <= 0)
         return;
@@ -33,14 +37,14 @@ void TGrFrame::PaintToBuffer(bool print, int width, int height) {
     canvas.SetBrush(back);
     canvas.FillRect({0, 0, width, height});
 
-    if (kind_ == panekind::Price)
+    if (kind_ == panekind::Price) // high/low zones
         overlays_->PaintHighLowZones(canvas, width, height);
     if (!body_ || body_->ShowGrid)
         PaintGridLines(canvas, print, width, height);
-    if (!print || GetChartInt(30) == 0)
+    if (!print || GetChartInt(BlackOrWhitePrint) == 0)
         overlays_->PaintSpreadBand(canvas, width, height);
     overlays_->PaintViewGroups(canvas);
-    PaintObjects(canvas, print);
+    PaintObjects(canvas);
     overlays_->PaintPriceLines(canvas);
     overlays_->PaintIndicatorLabels(canvas);
     PaintPriceTicks(canvas, print, width, height);
@@ -48,16 +52,16 @@ void TGrFrame::PaintToBuffer(bool print, int width, int height) {
         body_->DrawTimeTicks(canvas, *this, width, height);
 }
 
-void TGrFrame::PaintGridLines(TCanvas& canvas, bool print, int width, int height) {
+void TGrFrame::PaintGridLines(TCanvas& canvas, bool, int width, int height) {
     TPen pen;
     pen.Color = GetChartColor(GridColor);
     pen.Style = static_cast<TPenStyle>(std::clamp(GetChartInt(GridStyle), 0, 6));
     canvas.SetPen(pen);
+    // Time-grid positions are chart-screen pixels: the time rule and the chart areas share their origin.
     if (timeAxis_) {
         for (const TGridLinesItem& item : timeAxis_->GridLines()) {
-            const int x = print || !body_ ? item.X : item.X;
-            canvas.MoveTo(x, 0);
-            canvas.LineTo(x, height);
+            canvas.MoveTo(item.X, 0);
+            canvas.LineTo(item.X, height);
         }
     }
     if ((kind_ & 0xFFFF) == panekind::TradingSystem)
@@ -70,7 +74,7 @@ void TGrFrame::PaintGridLines(TCanvas& canvas, bool print, int width, int height
     }
 }
 
-void TGrFrame::PaintObjects(TCanvas& canvas, bool print) {
+void TGrFrame::PaintObjects(TCanvas& canvas) {
     TGraphicsSet* set = FirstGraphicsSet();
     if (!set)
         return;
@@ -80,7 +84,6 @@ void TGrFrame::PaintObjects(TCanvas& canvas, bool print) {
     context.Surface = canvas.Surface();
     set->UserObjects().Paint(canvas, context);
     set->WorkingObjects().Paint(canvas, context);
-    (void)print;
 }
 
 void TGrFrame::PaintPriceTicks(TCanvas& canvas, bool, int width, int) {

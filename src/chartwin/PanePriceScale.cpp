@@ -5,12 +5,14 @@
 #include "chart/ui/QtCanvas.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
+#include "chartwin/PaneOverlays.h"
+#include "core/FloatText.h"
 #include "core/Rounding.h"
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace korvane {
 
@@ -28,18 +30,15 @@ int TruncLog10(double x) {
     return static_cast<int>(std::trunc(l));
 }
 
-double RoundTo(double v, double unit) { return static_cast<double>(RoundHalfEven(v / unit)) * unit; }
+double RoundTo(double v, double unit) {
+    return static_cast<double>(RoundHalfEven(v / unit)) * unit;
+}
 
-// Fixed-point text of v with `digits` decimals, trimmed.
+// Fixed-point text of v with `digits` decimals; a value that rounds to zero has no sign.
 std::string GridLabel(double v, int digits) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", std::clamp(digits, 0, 20), v);
-    std::string s = text;
-    if (s == "-0" || s.rfind("-0.", 0) == 0) {
-        bool zero = s.find_first_not_of("-0.") == std::string::npos;
-        if (zero)
-            s.erase(0, 1);
-    }
+    std::string s = FormatFixed(v, 20, std::clamp(digits, 0, 20));
+    if (s.front() == '-' && s.find_first_not_of("-0.,") == std::string::npos)
+        s.erase(0, 1);
     return s;
 }
 } // namespace
@@ -68,8 +67,7 @@ TPriceGridStep ComputePriceGridStep(double visibleMin, double visibleMax) {
     return r;
 }
 
-void TGrFrame::BuildPriceGrid(bool print, int height) {
-    (void)print;
+void TGrFrame::BuildPriceGrid(bool, int height) {
     TGraphicsSet* set = FirstGraphicsSet();
     if ((kind_ & 0xFFFF) == panekind::TradingSystem || !set)
         return;
@@ -207,6 +205,7 @@ void TGrFrame::PaintPriceScale(bool print, int width, int height) {
         if (tick && item.ShowLabel)
             canvas.TextOut(2, item.Row - textHalf_, item.Label);
     }
+    overlays_->PaintPriceScaleBoxes(canvas, width, height);
 }
 
 void TGrFrame::RepaintPriceScale() {

@@ -96,6 +96,7 @@ std::string FormatDateTime(const std::string& pattern, TDateTime t) {
     std::string out;
     out.reserve(pattern.size() + 8);
     size_t i = 0;
+    bool afterHour = false; // as in the system's pictures, "m" right after an hour means minutes
     auto run = [&](char c) {
         size_t n = 0;
         while (i + n < pattern.size() && (pattern[i + n] | 0x20) == c)
@@ -117,7 +118,9 @@ std::string FormatDateTime(const std::string& pattern, TDateTime t) {
             n >= 3 ? AppendPadded(out, p.year, 4) : AppendPadded(out, p.year % 100, 2);
             break;
         case 'm':
-            if (n >= 3)
+            if (afterHour)
+                AppendPadded(out, p.minute, n >= 2 ? 2 : 1);
+            else if (n >= 3)
                 out += n == 3 ? ShortMonthNames[p.month - 1] : LongMonthNames[p.month - 1];
             else
                 AppendPadded(out, p.month, n >= 2 ? 2 : 1);
@@ -141,6 +144,8 @@ std::string FormatDateTime(const std::string& pattern, TDateTime t) {
             n = 1;
             out += c;
         }
+        if (lc >= 'a' && lc <= 'z')
+            afterHour = lc == 'h';
         i += n;
     }
     return out;

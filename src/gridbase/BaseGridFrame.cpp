@@ -6,12 +6,15 @@
 #include "core/XMLUtils.h"
 #include "core/ui/QtText.h"
 #include "gridbase/GridFonts.h"
+#include "gridbase/PropertyPages.h"
+#include "gridbase/TableProperties.h"
 #include "platform/TextCase.h"
 #include "settings/GridColPropertyList.h"
 #include "settings/ProgramOptions.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -409,6 +412,56 @@ void TBaseGrFrame::SetGridColor(TColor color) {
     tree_->setPalette(palette);
 }
 
+int TBaseGrFrame::ShowProperties(int kind) {
+    const TFontDesc old = cellFont_;
+    const int result = ShowTableProperties(*this, false, kind);
+    if (result == QDialog::Accepted) {
+        defaultProperties_ = false;
+        RequestRefresh(this, 0);
+        ApplyFonts();
+        ScaleColumnsToFont(old);
+    }
+    return result;
+}
+
+void TBaseGrFrame::EditTableProperties(TOrderCondTypeList* rowTypes, TGridColPropertyList* layout, int kind) {
+    if (rowTypes) {
+        TOrderCondTypePropertyFrame& page = RowColourPropertyPage();
+        page.SetTarget(rowTypes);
+        RegisterTablePropertyPage(page.Caption(), &page);
+    }
+    if (layout) {
+        TCellsBasePropertyFrame& page = CellsPropertyPage();
+        page.SetTarget(layout);
+        RegisterTablePropertyPage(page.Caption(), &page);
+    }
+    if (ShowProperties(kind) == QDialog::Accepted && layout)
+        ApplyColumnProperties();
+}
+
+void TBaseGrFrame::SetTableFontMenu(QMenu* menu) {
+    tableFontMenu_ = menu;
+    BuildFontSizeMenu(menu, [this](int index) { FontSizeItemClick(index); });
+}
+
+void TBaseGrFrame::CheckFontSizeItem() {
+    if (!tableFontMenu_)
+        return;
+    const int index = FontSizeIndex(cellFont_.Size);
+    const QList<QAction*> items = tableFontMenu_->actions();
+    if (index >= 0 && index < items.size())
+        items[index]->setChecked(true);
+}
+
+void TBaseGrFrame::FontSizeItemClick(int index) {
+    const TFontDesc old = cellFont_;
+    cellFont_.Size = headerFont_.Size = FontSizeAt(index);
+    defaultProperties_ = false;
+    RequestRefresh(this, 0);
+    ApplyFonts();
+    ScaleColumnsToFont(old);
+}
+
 void TBaseGrFrame::RestoreDefaultProperties() {
     if (defaultProperties_)
         return;
@@ -517,7 +570,7 @@ void TBaseGrFrame::LoadFromXML(pugi::xml_node parent) {
     }
     if (layout_ && frame.child("GridColPropertyList")) {
         layout_->LoadFromXML(frame.child("GridColPropertyList"));
-        ApplyLayoutList();
+        ApplyColumnProperties();
         // List and grid agree afterwards, whatever positions the file held.
         CaptureLayoutPositions();
     }

@@ -18,6 +18,8 @@ class QTreeView;
 namespace korvane {
 
 class TGridColPropertyList;
+class TOrderCondTypeList;
+struct TTableDrawingSettings;
 
 // Base of every grid the terminal shows. Owns one tree view used as a flat virtual grid over
 // the subclass's TGridModel, the cell and header fonts, zoom and column fitting, the header's
@@ -94,7 +96,7 @@ public:
     // Sorts the rows by the column and shows it in the header (-1: order of the snapshot).
     void SortBy(int column, Qt::SortOrder order);
     // Left clicks sort: descending only when the column already sorts ascending.
-    void VSTHeaderClick(int column, Qt::MouseButton button);
+    virtual void VSTHeaderClick(int column, Qt::MouseButton button);
     // Rebuilds the header popup: one checkable item per named column in display order.
     void mnColumnsPopup();
 
@@ -113,11 +115,33 @@ public:
     void SaveAdvProperties(pugi::xml_node advProperty) override;
     void LoadAdvProperties(pugi::xml_node advProperty) override;
     void LoadDefaultProperties() override;
-    void SaveDefaultProperties();
+    virtual void SaveDefaultProperties();
+
+    // The Table properties dialog on this frame (kind 0 spreadsheet, 1 long quotes, 2 others);
+    // on OK the frame leaves the defaults and takes the new fonts. Answers the modal result.
+    int ShowProperties(int kind);
+    // The grids' "Properties" item: the row-colour page on `rowTypes` and the Cells page on
+    // `layout` (either may be null), then the dialog of `kind`, then the layout to the columns.
+    void EditTableProperties(TOrderCondTypeList* rowTypes, TGridColPropertyList* layout, int kind = 2);
+    // The quote grids' drawing switches the dialog edits; false for grids without them.
+    virtual bool GetDrawingSettings(TTableDrawingSettings& /*settings*/) const { return false; }
+    virtual void SetDrawingSettings(const TTableDrawingSettings& /*settings*/) {}
+    // The frame's class name, under which windows apply changed defaults of its kind.
+    std::string GridClassName() const { return FrameClassName(); }
+
+    // The "Table font" submenu: one radio item per listed size (built here); CheckFontSizeItem
+    // ticks the current cell size, FontSizeItemClick sets both fonts to the size at `index`.
+    void SetTableFontMenu(QMenu* menu);
+    QMenu* TableFontMenu() const { return tableFontMenu_; }
+    void CheckFontSizeItem();
+    void FontSizeItemClick(int index);
     // Saved widths and captions of the columns found by field name.
     void ApplyColumnLayout(const std::vector<TColObject>& columns);
 
     std::string Caption() const { return caption_; }
+    // Layout to columns after the Cells page changed it; ApplyLayoutList unless the grid has
+    // its own rules.
+    virtual void ApplyColumnProperties() { ApplyLayoutList(); }
     // Called after the user toggles a column in the header popup.
     std::function<void(const TColObject&)> OnColumnVisibility;
     // Called at the end of every rebuild; the hosting window copies the caption.
@@ -160,6 +184,7 @@ private:
 
     QTreeView* tree_ = nullptr;
     QMenu* mnColumns_ = nullptr;
+    QMenu* tableFontMenu_ = nullptr;
     TGridModel* model_ = nullptr;
     class TRowHeightDelegate* delegate_ = nullptr;
     TRefreshCoalescer refresh_;

@@ -45,9 +45,11 @@ namespace ChartIntSlot {
 constexpr int CandlLineWidth = 0;
 constexpr int OrtLineWidth = 5;
 constexpr int BlackOrWhitePrint = 30; // 1 or 0
+constexpr int LabelsAlign = 32;        // 1: indicator labels at the last bar
 constexpr int OrtLinePS = 35;
 constexpr int PfLineWidth = 62;
 constexpr int AlertLineWidth = 53;
+constexpr int LabelShadowClarity = 57;
 constexpr int IndicatorsLineWidth = 61;
 constexpr int HorLineWidth = 193;
 constexpr int HorLinePS = 194;

@@ -182,7 +182,7 @@ std::string CachedHistoryDeletedText() {
 const std::vector<std::pair<const char*, const char*>>& TNavigatorMenus::WindowActions() {
     static const std::vector<std::pair<const char*, const char*>> actions = {
         {"SpreadSheetAction", "TSpreadsheetWindow"},
-        {"AccountInformationWindowAction", ""},
+        {"AccountInformationWindowAction", "TAccountInformationWindow"},
         {"OpenPositionsWindowAction", "TOpenPositionsWindow"},
         {"ClosedPositionWindowAction", ""},
         {"OrderListWindowAction", "TOrderListWindow"},

@@ -115,14 +115,16 @@ TNavigatorTree::TNavigatorTree(QTreeWidget& tree, TNavigatorMenus& menus)
     tree_.installEventFilter(this);
     connect(&tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { Clicked(item); });
     // Expanding and collapsing only as a click allows it.
-    connect(&tree_, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
-        if (!expandAllowed_)
-            item->setExpanded(false);
-    });
-    connect(&tree_, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) {
-        if (!expandAllowed_)
-            item->setExpanded(true);
-    });
+    // Undoing a change reports the opposite change: it must not be undone in turn.
+    auto undo = [this](QTreeWidgetItem* item, bool expanded) {
+        if (expandAllowed_)
+            return;
+        expandAllowed_ = true;
+        item->setExpanded(expanded);
+        expandAllowed_ = false;
+    };
+    connect(&tree_, &QTreeWidget::itemExpanded, this, [undo](QTreeWidgetItem* item) { undo(item, false); });
+    connect(&tree_, &QTreeWidget::itemCollapsed, this, [undo](QTreeWidgetItem* item) { undo(item, true); });
 }
 
 bool TNavigatorTree::eventFilter(QObject* watched, QEvent* event) {

@@ -18,11 +18,12 @@ using namespace korvane;
 using namespace korvane::test;
 
 namespace {
-TGraphBase_Window* FindChartWindow() {
+// The default desktop has a chart of its own: this one is looked for among all windows.
+bool Listed(const TGraphBase_Window* window) {
     for (int i = 0; i < WindowManager().WindowCount(); ++i)
-        if (auto* w = dynamic_cast<TGraphBase_Window*>(WindowManager().GetWindow(i)))
-            return w;
-    return nullptr;
+        if (dynamic_cast<TGraphBase_Window*>(WindowManager().GetWindow(i)) == window)
+            return true;
+    return false;
 }
 } // namespace
 
@@ -43,13 +44,14 @@ TEST_F(Terminal, ADesktopChartNodeOpensAFiveMinuteBidChartWithItsHistory) {
     WritePlacementTail(node, {}, true);
     auto* window = dynamic_cast<TGraphBase_Window*>(WindowManager().CreateWindowFromNode(node));
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(PumpUntil([&] { return FindChartWindow() == window; })) << "listed once shown";
+    ASSERT_TRUE(PumpUntil([&] { return Listed(window); })) << "listed once shown";
     EXPECT_EQ(window->Interval(), 5);
     EXPECT_EQ(window->Side(), "S");
     ASSERT_TRUE(PumpUntil([&] { return !server.RequestsFor("getHistory").empty(); }));
     ASSERT_TRUE(PumpUntil([&] { return window->ChartShown(); }, 20000)) << window->LoadingText();
     EXPECT_GT(window->ChartModel()->ActiveView()->CandleCount(), 0);
-    EXPECT_NE(window->WindowCaption().find("EUR/USD 5 min BID"), std::string::npos) << window->WindowCaption();
+    EXPECT_NE(window->WindowCaption().find("EUR/USD 5 min BID"), std::string::npos)
+        << window->WindowCaption();
 
     pugi::xml_document saved;
     pugi::xml_node back = window->SavePlacementToXML(saved.append_child("WindowsList"));
@@ -58,6 +60,10 @@ TEST_F(Terminal, ADesktopChartNodeOpensAFiveMinuteBidChartWithItsHistory) {
     EXPECT_STREQ(back.attribute("ChartBuySell").value(), "S");
     EXPECT_EQ(back.attribute("CurrentGraphType").as_int(), 0);
     EXPECT_EQ(back.attribute("CandleFrameUniqueID").as_double(), 46000.5);
+
+    // The server's quotes move the chart: the caption's rate and time follow them.
+    const std::string first = window->WindowCaption();
+    EXPECT_TRUE(PumpUntil([&] { return window->WindowCaption() != first; }, 20000)) << first;
 
     if (const char* shot = std::getenv("KORVANE_CHART_SHOT")) {
         window->resize(900, 560);

@@ -2,6 +2,7 @@
 // listed in the Window menu, hidden by closing, and back with their bounds from a saved desktop.
 #include "TerminalFixture.h"
 
+#include "grids/ui/AccountInformationWindow.h"
 #include "grids/ui/MessagesWindow.h"
 #include "grids/ui/OpenPositionsWindow.h"
 #include "grids/ui/OrderListWindow.h"
@@ -35,6 +36,7 @@ TEST_F(Terminal, TradingWindowsOpenFromTheTreeAndComeBackFromASavedDesktop) {
         {"Open Positions", composition.ListWindows().OpenPositions()},
         {"Messages", composition.ListWindows().Messages()},
         {"Orders", composition.ListWindows().Orders()},
+        {"Account information", composition.ListWindows().Accounts()},
     };
     for (const auto& [caption, window] : nodes) {
         QTreeWidgetItem* node = nullptr;

@@ -5,6 +5,7 @@
 #include "chart/GrScrollBar.h"
 #include "chart/Layers.h"
 #include "chart/LogicalLayers.h"
+#include "core/DateTime.h"
 #include "script/DataContainers.h"
 
 #include <gtest/gtest.h>
@@ -113,4 +114,57 @@ TEST(LogicalLayers, ScrollBarReachesEveryPaneModelAndEntriesNotify) {
     EXPECT_EQ(layers.LastLogicalLayer(), usd);
     EXPECT_EQ(usd->Value, 100);
     EXPECT_EQ(changes, 1);
+
+    struct TRecordingTree : ITreeBrowserView {
+        TTreeNode* AddChildNode(TTreeNode* parent, const std::string& text, TTreeBrowserObject* data) override {
+            nodes.push_back({parent, text, data});
+            return nullptr;
+        }
+        struct Node {
+            TTreeNode* parent;
+            std::string text;
+            TTreeBrowserObject* data;
+        };
+        std::vector<Node> nodes;
+    } tree;
+    TLogicalLayer* gbp = layers.AddNew("GBP/USD", 7);
+    layers.FillTree(tree);
+    ASSERT_EQ(tree.nodes.size(), 2u);
+    EXPECT_EQ(tree.nodes[0].text, "USD/EUR");
+    EXPECT_EQ(tree.nodes[0].data, usd);
+    EXPECT_EQ(tree.nodes[1].data, gbp);
+    EXPECT_EQ(tree.nodes[1].parent, nullptr) << "top-level nodes";
+}
+
+TEST_F(PaneModels, AddedViewsTakeThePanesAxesAndLayerInEveryGroup) {
+    EXPECT_EQ(set.PriceAxis().FlagWord, 1);
+    auto view = View(5, {1.1});
+    TBg* level = new TBg(context);
+    view->LevelGroup().Add(level);
+    TGraphicsView* raw = view.get();
+    set.AddView(std::move(view));
+    EXPECT_EQ(raw->LevelGroup().PriceAxis(), &set.PriceAxis());
+    EXPECT_EQ(level->PriceAxis(), &set.PriceAxis());
+    EXPECT_EQ(level->TimeAxis(), &time);
+    EXPECT_EQ(raw->SeriesGroup().Items(0)->PriceAxis(), &set.PriceAxis());
+}
+
+TEST_F(PaneModels, BarsFindTheirStoredCommentsByKey) {
+    auto view = View(5, {});
+    TBg* comment = new TBg(context);
+    comment->CommentKey = "15" + FormatDateTime("yyyy.mm.dd_hh:nn:ss", 46000.5 + 5 * Minute);
+    view->CommentGroup()->Add(comment);
+    view->AddCandle(true, 1, 1, 1, 1, 46000.5, 46000.5, 1);
+    view->AddCandle(true, 1, 1, 1, 1, 46000.5 + 5 * Minute, 46000.5 + 5 * Minute, 1);
+    const Tgroup& bars = view->SeriesGroup();
+    ASSERT_EQ(bars.Count(), 2);
+    EXPECT_EQ(bars.Items(0)->GetComment(), nullptr);
+    EXPECT_EQ(bars.Items(1)->GetComment(), comment) << "the bar of the comment's time";
+    EXPECT_EQ(comment->Layer(), &layers.GetLayer("Comments"));
+
+    static_cast<TcAncestor*>(bars.Items(1))->AttachStoredComment(nullptr);
+    set.AddView(std::move(view));
+    set.ReattachCandleComments();
+    EXPECT_EQ(bars.Items(1)->GetComment(), comment);
+    EXPECT_EQ(comment->PriceAxis(), &set.PriceAxis());
 }

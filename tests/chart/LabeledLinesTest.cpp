@@ -178,7 +178,9 @@ TEST_F(LabeledLines, LastPriceLinesInPeriodMode) {
     TlastPay line(context, 0.0, 0.0);
     line.LineColor = 0xFF0000;
     line.LabelHidden = true;
-    TGrMinMaxContainer records{{120, 60, 0, 100, false, false}};
+    TGrMinMaxContainer records;
+    TGrMinMaxModel& open = records.AddRecord(120, 60);
+    open.EndX = 100;
     line.Records = &records;
     line.Highs = true;
     line.Mode = TlastPay::TMode::Periods;
@@ -188,7 +190,10 @@ TEST_F(LabeledLines, LastPriceLinesInPeriodMode) {
     EXPECT_EQ(image.At(299, 90), 0xFF0000) << "one open period spans the pane";
     EXPECT_EQ(line.GetLineYAt(500), 90);
 
-    records = {{120, 60, 0, 100, false, true}, {150, 70, 100, 0, true, false}};
+    TGrMinMaxModel& next = records.AddRecord(150, 70);
+    next.StartX = 100;
+    next.StartFound = true;
+    open.EndFound = true;
     TImageCanvas steps(300, 220);
     line.Paint(steps.Canvas(), {});
     EXPECT_EQ(steps.At(50, 90), 0xFF0000);

@@ -174,3 +174,40 @@ TEST_F(OrtLines, StoredLinesTakeTheChartsInstrumentAndReloadThroughTheGroup) {
         }
     }
 }
+
+TEST_F(OrtLines, EachOrientationTakesItsOwnOptionsAndTheAlertModeOnlyOnce) {
+    const auto savedColors = ChartObjectColors;
+    const auto savedInts = ChartObjectPenWidths;
+    ChartObjectPenWidths[ChartIntSlot::HorLineWidth] = 2;
+    ChartObjectPenWidths[ChartIntSlot::HorLinePS] = 1;
+    ChartObjectPenWidths[ChartIntSlot::OrtLineWidth] = 3;
+    ChartObjectPenWidths[ChartIntSlot::OrtLinePS] = 2;
+    ChartObjectPenWidths[ChartIntSlot::AlertHorLine] = 2;
+    struct Case {
+        bool vertical;
+        TColor color;
+        int width;
+        TPenStyle style;
+    };
+    for (const Case& c : {Case{false, 0x0000FF, 2, TPenStyle::Dash}, Case{true, 0xFF0000, 3, TPenStyle::Dot}}) {
+        auto line = Line(c.vertical, 40, 60);
+        EXPECT_EQ(line->Color, c.color) << c.vertical;
+        EXPECT_EQ(line->LineWidth, c.width) << c.vertical;
+        EXPECT_EQ(line->PenStyle, c.style) << c.vertical;
+        EXPECT_EQ(line->DefaultAlertMode(), 2);
+        EXPECT_EQ(line->AlertMode, 0) << "a line without an alert has no mode";
+
+        line->TakeDefaultAlertMode(); // the line gets its alert
+        EXPECT_EQ(line->AlertMode, 2);
+        line->SetAlertMode(1); // the user's choice
+        line->SetOwnLook(true);
+        line->Color = 0x00FF00;
+        line->SetOwnLook(false);
+        EXPECT_EQ(line->Color, c.color) << "the own look off re-applies the class defaults";
+        TImageCanvas image(120, 220);
+        line->Paint(image.Canvas(), {});
+        EXPECT_EQ(line->AlertMode, 1) << "defaults and paints keep the user's alert mode";
+    }
+    ChartObjectColors = savedColors;
+    ChartObjectPenWidths = savedInts;
+}

@@ -1,8 +1,8 @@
 // The pane stack of a chart body: shares of the panel for new indicator panes, the trading-
 // system pane kept last, refused removals and moves; and the price grid step.
+#include "chartwin/ChartBody.h"
 #include "chart/GraphicsSet.h"
 #include "chart/LogicalLayers.h"
-#include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 
 #include <QApplication>
@@ -23,7 +23,9 @@ protected:
         body.resize(800, 700 + 600 - body.PanePanel()->height());
         QApplication::processEvents();
     }
-    TGrFrame* Add(uint32_t kind) { return body.AddPaneWithNewId(kind, 0, std::make_unique<TLogicalLayerSet>()); }
+    TGrFrame* Add(uint32_t kind) {
+        return body.AddPaneWithNewId(kind, 0, std::make_unique<TLogicalLayerSet>());
+    }
     // Every splitter stands between the neighbours it names.
     void ExpectSplittersConsistent() {
         ASSERT_EQ(body.Splitters().size() + 1, body.Panes().size());
@@ -90,7 +92,7 @@ TEST(PriceGridStepTest, StepsFollowTheVisibleRange) {
         {1.2, 1.3, 1.3, 1.2, 0.001, -3}, // 1.3 - 1.2 is 0.10000000000000009 in doubles
         {1.2012, 1.2087, 1.209, 1.201, 0.0001, -4},
         {105.3, 112.9, 112.9, 105.3, 0.01, -2}, // bounds already on the coarse step stay
-        {1.5, 1.5, 1.5, 1.5, 0, 0}, // flat: the fallback step
+        {1.5, 1.5, 1.5, 1.5, 0, 0},             // flat: the fallback step
     };
     for (const Case& c : cases) {
         const TPriceGridStep s = ComputePriceGridStep(c.min, c.max);

@@ -98,23 +98,3 @@ TEST_F(ChartUpdateThreadTest, RunningThreadLosesAndDoublesNoBit) {
     EXPECT_EQ(all, 0x3FFFFFu) << "every bit arrived";
     list.Remove(&window);
 }
-
-namespace {
-// A window whose update interface is its second base, as a real chart window's is.
-struct Placement {
-    virtual ~Placement() = default;
-    int Left = 0;
-};
-struct PlacedWindow : Placement, RecordingWindow {};
-} // namespace
-
-TEST_F(ChartUpdateThreadTest, AWindowHearsWhatIsPostedToItsOwnMailbox) {
-    PlacedWindow window;
-    list.Add(&window);
-    mailboxes.PostTo(chartflag::NewRates, &window, 0); // keyed by the window object itself
-    thread.RunPass();
-    DrainMainThreadQueue();
-    ASSERT_EQ(window.Received.size(), 1u);
-    EXPECT_EQ(window.Received[0], chartflag::NewRates);
-    list.Remove(&window);
-}

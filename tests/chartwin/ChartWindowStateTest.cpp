@@ -4,16 +4,25 @@
 #include "chart/CandleView.h"
 #include "chart/GraphicsScreen.h"
 #include "chart/LogicalLayers.h"
+#include "chart/ui/QtCanvas.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartWindow.h"
+#include "chartwin/ChartWindowList.h"
 #include "chartwin/PaneOverlays.h"
 #include "core/ChartUpdateFlags.h"
 #include "core/DateTime.h"
+#include "core/FontSubstituting.h"
+#include "core/KOInternalMessageHolder.h"
+#include "core/MainThread.h"
 #include "market/CandleIntervals.h"
 #include "market/MarketFixture.h"
+#include "settings/DrawingGlobals.h"
+#include "settings/ProgramOptions.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QPixmap>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -50,7 +59,8 @@ protected:
         TSSGraphicsView& view = *window.ChartModel()->CandleView();
         for (int i = 0; i < n; ++i) {
             const TDateTime t = EncodeDateTime(2026, 3, 4, 10, i, 0, 0);
-            view.AddCandle(true, 1.2 + i * 1e-4, 1.2005 + i * 1e-4, 1.201 + i * 1e-4, 1.199 + i * 1e-4, t, t, 1);
+            view.AddCandle(true, 1.2 + i * 1e-4, 1.2005 + i * 1e-4, 1.201 + i * 1e-4, 1.199 + i * 1e-4, t, t,
+                           1);
         }
     }
     TGraphBase_Window window;
@@ -73,7 +83,8 @@ TEST_F(ChartWindowStateTest, TheFirstStatusFlagPicksTheTextAndItsStyle) {
     EXPECT_TRUE(window.LoadingErrorStyle());
 
     window.WMChartUpdate(chartflag::NewRates);
-    EXPECT_NE(window.LoadingText().find("Error Loading Data!"), std::string::npos) << "no flag clears a status text";
+    EXPECT_NE(window.LoadingText().find("Error Loading Data!"), std::string::npos)
+        << "no flag clears a status text";
 }
 
 TEST_F(ChartWindowStateTest, TradingSystemPanesAreArrangedOnlyWithoutAStatus) {
@@ -102,8 +113,9 @@ TEST_F(ChartWindowStateTest, WithoutBarsNewRatesTouchNeitherCaptionNorPanes) {
     EXPECT_GT(counting->DataRefreshes, before);
     // The reference rates of the standard pairs: EUR/USD sells at 1.2000.
     EXPECT_EQ(window.WindowCaption().rfind("EUR/USD 1 min BID ", 0), 0u) << window.WindowCaption();
-    EXPECT_NE(window.WindowCaption().find(" 10:29:00 High " + test::Dec("1.2000") + " Low " + test::Dec("1.2000")),
-              std::string::npos)
+    EXPECT_NE(
+        window.WindowCaption().find(" 10:29:00 High " + test::Dec("1.2000") + " Low " + test::Dec("1.2000")),
+        std::string::npos)
         << window.WindowCaption();
 }
 
@@ -134,4 +146,39 @@ TEST_F(ChartWindowStateTest, TimeZoomInAndOutReturnsToTheSameScale) {
     Body().ZoomOutTime();
     EXPECT_NEAR(axis.TimeScale(), scale, scale * 1e-12);
     EXPECT_NEAR(axis.arcScalerate, arc, 1e-12);
+}
+
+TEST_F(ChartWindowStateTest, BitsRaisedForTheInstrumentReachTheWindowThroughTheUpdateThread) {
+    AddBars(5);
+    TGraphBase_WindowThread thread(ChartWindowList(), KOInternalMessageHolder());
+    KOInternalMessageHolder().PostToBound(1, chartflag::NewRates);
+    thread.RunPass();
+    DrainMainThreadQueue();
+    EXPECT_TRUE(window.ChartShown());
+}
+
+TEST(ChartWindowLoadingLabel, TakesTheChartColoursOfItsState) {
+    test::LoadPairs(test::StandardPairs());
+    TProgramOptions options(nullptr); // the drawing settings as the program starts with them
+    LoadFontSubstitutions("ENU");
+    TGraphBase_Window window;
+    window.InitChart(1, 5, "S", 0);
+    window.resize(700, 400);
+    window.show();
+    QApplication::processEvents();
+    auto* label = window.findChild<QLabel*>("LoadingLabel");
+    ASSERT_NE(label, nullptr);
+    window.WMChartUpdate(chartflag::Loading);
+    EXPECT_EQ(label->palette().color(QPalette::Window), ChartQColor(ChartObjectColors[107]));
+    EXPECT_TRUE(label->isVisible());
+    window.WMChartUpdate(chartflag::ErrorProcessingData);
+    EXPECT_EQ(label->palette().color(QPalette::Window), ChartQColor(ChartObjectColors[108]));
+    EXPECT_NE(ChartObjectColors[107], ChartObjectColors[108]);
+    EXPECT_EQ(label->font().family(), LoadingFontFamily("Impact")) << "the language's substitute";
+    EXPECT_NE(LoadingFontFamily("Impact"), "Impact");
+    if (const char* shot = std::getenv("KORVANE_LOADING_SHOT")) {
+        window.WMChartUpdate(chartflag::Loading);
+        QApplication::processEvents();
+        window.grab().save(shot);
+    }
 }

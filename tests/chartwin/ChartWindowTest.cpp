@@ -1,11 +1,12 @@
 // A chart window built for an instrument: caption, body kind and price pane by chart type, its
 // mailbox bound to the instrument and interval, and its desktop attributes.
+#include "chartwin/ChartWindow.h"
 #include "chart/GraphicsScreen.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
-#include "chartwin/ChartWindow.h"
 #include "core/ChartUpdateFlags.h"
 #include "core/KOInternalMessageHolder.h"
+#include "core/XMLUtils.h"
 #include "market/MarketFixture.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +38,8 @@ TEST_F(ChartWindowTest, ChartTypeFixesBodyKindAndPricePane) {
         uint32_t paneKind;
         int16_t valueType;
     };
-    for (const Case& c : {Case{8, 2, 0xFFFD, -3}, Case{6, 1, 0xFFFF, -1}, Case{9, 3, 0xFFFA, -6}, Case{0, 0, 0, 0}}) {
+    for (const Case& c :
+         {Case{8, 2, 0xFFFD, -3}, Case{6, 1, 0xFFFF, -1}, Case{9, 3, 0xFFFA, -6}, Case{0, 0, 0, 0}}) {
         TGraphBase_Window window;
         window.InitChart(1, 5, "S", c.chartType);
         ASSERT_NE(window.Body(), nullptr);
@@ -53,10 +55,12 @@ TEST_F(ChartWindowTest, WindowsOfOneInstrumentAndIntervalShareTheAddressNotTheMa
     TGraphBase_Window a, b;
     a.InitChart(3, 15, "S", 0);
     b.InitChart(3, 15, "B", 0);
-    EXPECT_NE(&KOInternalMessageHolder().MessageOf(&a, 0), &KOInternalMessageHolder().MessageOf(&b, 0));
+    TKOInternalMessage& boxA = KOInternalMessageHolder().MessageOf(a.MailboxTarget(), 0);
+    TKOInternalMessage& boxB = KOInternalMessageHolder().MessageOf(b.MailboxTarget(), 0);
+    EXPECT_NE(&boxA, &boxB);
     KOInternalMessageHolder().PostToBoundTag(3, 15, chartflag::IndicatorData);
-    EXPECT_EQ(KOInternalMessageHolder().MessageOf(&a, 0).TakeFlags() & chartflag::IndicatorData, chartflag::IndicatorData);
-    EXPECT_EQ(KOInternalMessageHolder().MessageOf(&b, 0).TakeFlags() & chartflag::IndicatorData, chartflag::IndicatorData);
+    EXPECT_EQ(boxA.TakeFlags() & chartflag::IndicatorData, chartflag::IndicatorData);
+    EXPECT_EQ(boxB.TakeFlags() & chartflag::IndicatorData, chartflag::IndicatorData);
 }
 
 TEST_F(ChartWindowTest, DesktopAttributesComeBack) {
@@ -86,4 +90,49 @@ TEST_F(ChartWindowTest, DesktopAttributesComeBack) {
     EXPECT_EQ(loaded.ChartType(), 5);
     ASSERT_NE(loaded.Body()->GetPricePane(), nullptr);
     EXPECT_EQ(loaded.Body()->GetPricePane()->UniqueID(), loaded.PricePaneUniqueID());
+}
+
+TEST_F(ChartWindowTest, APaneForANewModelJoinsAndLeavesTheChartModel) {
+    TGraphBase_Window window;
+    window.InitChart(1, 5, "S", 0);
+    TGraphicsScreen& model = *window.ChartModel();
+    const int before = model.GraphicsSets().Count();
+    TGrFrame* pane = window.Body()->AddPaneForNewModel(panekind::TradingSystem, 0, 46000.75);
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(model.GraphicsSets().Count(), before + 1);
+    EXPECT_EQ(window.Body()->IndexOfPaneById(46000.75), 1);
+    EXPECT_EQ(window.Body()->RemovePane(pane), 0);
+    EXPECT_EQ(model.GraphicsSets().Count(), before);
+}
+
+TEST_F(ChartWindowTest, AWindowNodeWithoutWhatFixesTheChartIsRefused) {
+    struct Case {
+        const char* attribute;
+        const char* value; // null: left out
+    };
+    const Case cases[] =
+        {
+            {"CandleFrameUniqueID", nullptr}, {"CandleFrameUniqueID", "soon"},
+            {"CurrentTimeInterval", nullptr}, {"CurrentGraphType", "x"},
+            {"CurrentInstrument", "99"}, // known neither by id nor by its currencies
+        };
+    for (const Case& c : cases) {
+        pugi::xml_document doc;
+        pugi::xml_node node = doc.append_child("Window");
+        node.append_attribute("WindowType") = "TGraphBase_Window";
+        node.append_attribute("CurrentInstrument") = 1;
+        node.append_attribute("CurrentCur1") = "EUR";
+        node.append_attribute("CurrentCur2") = "USD";
+        node.append_attribute("CurrentTimeInterval") = 5;
+        node.append_attribute("CurrentGraphType") = 0;
+        node.append_attribute("CandleFrameUniqueID") = "46000.5";
+        node.remove_attribute(c.attribute);
+        if (c.value) {
+            node.append_attribute(c.attribute) = c.value;
+            if (std::string(c.attribute) == "CurrentInstrument")
+                node.attribute("CurrentCur1").set_value("XAU");
+        }
+        TGraphBase_Window window;
+        EXPECT_THROW(window.LoadPlacementFromXML(node), EXMLError) << c.attribute;
+    }
 }

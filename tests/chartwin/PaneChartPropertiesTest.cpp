@@ -50,13 +50,14 @@ TEST_F(PaneSettings, PrintingFollowsTheProgramWidePrintOptions) {
     EXPECT_EQ(properties.PrintMode(), 0);
 
     properties.SetPrinting(true);
-    EXPECT_EQ(properties.PrintMode(), 1);
+    EXPECT_EQ(properties.PrintMode(), 0) << "printing, but not in black and white";
     EXPECT_EQ(properties.GetChartColor(17), clWhite);
     EXPECT_EQ(properties.GetChartColor(20), clWhite);
     EXPECT_EQ(properties.GetChartColor(0), 0x0000FFu) << "only the backgrounds turn white";
 
     holder.Integers[30] = 0;
     ChartObjectPenWidths[30] = 1; // BlackOrWhitePrint, read program-wide
+    EXPECT_EQ(properties.PrintMode(), 1);
     for (int index : {5, 17, 24, 94})
         EXPECT_EQ(properties.ColorSetting(index), clWhite) << index;
     for (int index : {0, 4, 18, 23, 114})

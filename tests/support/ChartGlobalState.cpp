@@ -1,5 +1,5 @@
 // The chart's part of ResetGlobalState: the shared pens, tolerances and screen constants put
-// back to their state before start-up, and the chart drawing colours cleared.
+// back to their state before start-up, and the chart drawing colours and fonts cleared.
 #include "chart/ChartObjectReaders.h"
 #include "chart/ChartPens.h"
 #include "chart/LabeledLines.h"
@@ -16,6 +16,7 @@ const GlobalReset reset([] {
     SetLineModelFactories(nullptr, nullptr);
     ChartObjectColors = {};
     ChartObjectPenWidths = {};
+    ChartObjectFonts = {}; // they point into the options a test made
     SetIndicatorServices({});
 });
 }

@@ -1,5 +1,6 @@
 #include "grids/ui/ListWindows.h"
 
+#include "grids/ui/AccountInformationWindow.h"
 #include "grids/ui/MessagesWindow.h"
 #include "grids/ui/OpenPositionsWindow.h"
 #include "grids/ui/OrderListWindow.h"
@@ -26,10 +27,13 @@ void TListWindows::CreateListWindows() {
     manager.RegisterSingleInstance(openPositions_->WindowClassName(), openPositions_.get());
     orders_ = std::make_unique<TOrderListWindow>();
     manager.RegisterSingleInstance(orders_->WindowClassName(), orders_.get());
+    accounts_ = std::make_unique<TAccountInformationWindow>();
+    manager.RegisterSingleInstance(accounts_->WindowClassName(), accounts_.get());
 }
 
 void TListWindows::FreeListWindows() {
     // The reverse order of creation; each window leaves the window manager as it goes.
+    accounts_.reset();
     orders_.reset();
     openPositions_.reset();
     spreadsheet_.reset();

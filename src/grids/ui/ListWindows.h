@@ -5,6 +5,7 @@
 
 namespace korvane {
 
+class TAccountInformationWindow;
 class TMessagesWindow;
 class TOpenPositionsWindow;
 class TOrderListWindow;
@@ -26,12 +27,14 @@ public:
     TSpreadsheetWindow* Spreadsheet() const { return spreadsheet_.get(); }
     TOpenPositionsWindow* OpenPositions() const { return openPositions_.get(); }
     TOrderListWindow* Orders() const { return orders_.get(); }
+    TAccountInformationWindow* Accounts() const { return accounts_.get(); }
 
 private:
     std::unique_ptr<TMessagesWindow> messages_;
     std::unique_ptr<TSpreadsheetWindow> spreadsheet_;
     std::unique_ptr<TOpenPositionsWindow> openPositions_;
     std::unique_ptr<TOrderListWindow> orders_;
+    std::unique_ptr<TAccountInformationWindow> accounts_;
 };
 
 } // namespace korvane

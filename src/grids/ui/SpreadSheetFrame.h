@@ -64,7 +64,7 @@ public:
     void SaveAdvProperties(pugi::xml_node advProperty) override;
     void LoadAdvProperties(pugi::xml_node advProperty) override;
     void LoadDefaultProperties() override;
-    void SaveDefaultProperties();
+    void SaveDefaultProperties() override;
 
     void CopyToClipboard();
     // Trades the selected row: buy at the ask, sell at the bid.

@@ -1,0 +1,78 @@
+#include "chartwin/ChartPaneOverlays.h"
+
+#include "chart/CandleView.h"
+#include "chart/GraphicsScreen.h"
+#include "chart/GraphicsSet.h"
+#include "chart/LogicalLayers.h"
+#include "chartwin/ChartBody.h"
+#include "chartwin/ChartPane.h"
+#include "chartwin/PaneOverlayPass.h"
+#include "market/CandleIntervals.h"
+#include "market/HiLowContainer.h"
+
+namespace korvane {
+
+TChartPaneOverlays::TChartPaneOverlays(TGrFrame& pane)
+    : TPaneOverlays(pane), pass_(std::make_unique<TPaneOverlayPass>(TChartObjectContext{})) {}
+
+TChartPaneOverlays::~TChartPaneOverlays() = default;
+
+TPaneOverlayContext TChartPaneOverlays::Context(TGraphicsSet* model) const {
+    TPaneOverlayContext c;
+    c.Model = model;
+    TGrFrameSet* body = pane_.Body();
+    if (body) {
+        c.Properties = &body->Properties();
+        c.Layers = &body->Layers();
+        c.BoxChartBody = body->Kind() != 0;
+    }
+    c.Provider = &pane_;
+    c.Printing = pane_.Printing();
+    c.PricePane = (pane_.Kind() & 0xFFFF) == panekind::Price;
+    c.DraggingObjects = pane_.ObjectsDragging;
+    if (const TGraphicsScreen* chart = model ? model->Owner() : nullptr) {
+        c.Interval = chart->Interval();
+        c.HighLowInterval = IntervalsList().HigherOf(chart->Interval(), chart->HighLowInterval());
+        if (const Tinterval* entry = IntervalsList().FindByCode(c.HighLowInterval))
+            c.HighLowCaption = entry->name;
+    }
+    return c;
+}
+
+template <class F> void TChartPaneOverlays::ForEachModel(F f) {
+    TLogicalLayerSet* sets = pane_.LogicalLayerSet();
+    if (!sets)
+        return;
+    for (int s = 0; s < sets->Count(); ++s)
+        f(Context(sets->Items(s)));
+}
+
+void TChartPaneOverlays::PaintHighLowZones(TCanvas& canvas, int width, int height) {
+    pass_->PaintZones(canvas, Context(pane_.FirstGraphicsSet()), {0, 0, width, height});
+}
+
+void TChartPaneOverlays::PaintSpreadBand(TCanvas& canvas, int, int) {
+    pass_->PaintSpreadBand(canvas, Context(pane_.FirstGraphicsSet()));
+}
+
+void TChartPaneOverlays::PaintViewGroups(TCanvas& canvas) {
+    ForEachModel([&](const TPaneOverlayContext& c) { pass_->PaintViewGroups(canvas, c); });
+}
+
+void TChartPaneOverlays::PaintPriceLines(TCanvas& canvas) {
+    pass_->PaintPriceLines(canvas, Context(pane_.FirstGraphicsSet()));
+}
+
+void TChartPaneOverlays::PaintIndicatorLabels(TCanvas& canvas) {
+    ForEachModel([&](const TPaneOverlayContext& c) { pass_->PaintIndicatorLabels(canvas, c, true); });
+}
+
+void TChartPaneOverlays::RefreshVisibleData(double from, double to) {
+    ForEachModel([&](const TPaneOverlayContext& c) { pass_->RefreshVisibleItems(c, from, to); });
+}
+
+void TChartPaneOverlays::RefreshHighLowZones() {
+    pass_->RefreshHighLowZones(Context(pane_.FirstGraphicsSet()), HiLowContainer());
+}
+
+} // namespace korvane

@@ -1,0 +1,414 @@
+#include "chartwin/PaneOverlayPass.h"
+
+#include "chart/CandleView.h"
+#include "chart/GraphicsScreen.h"
+#include "chart/GraphicsSet.h"
+#include "chart/GridDescriptor.h"
+#include "chart/Layers.h"
+#include "chart/SeriesItem.h"
+#include "chart/SignalHolder.h"
+#include "chart/SignalLabel.h"
+#include "chart/VGridDescr.h"
+#include "core/DetailedLog.h"
+#include "core/Dictionary.h"
+#include "core/FloatText.h"
+#include "market/HiLowContainer.h"
+#include "settings/ChartsPropertyHolder.h"
+#include "settings/ProgramOptions.h"
+#include "script/DataContainers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace korvane {
+
+namespace {
+
+// Chart property slots the overlays read.
+namespace color {
+constexpr int LstPayLineClr = 4, LstPayTxtBkClr = 5, BackColor = 17, SignalLabelsColor = 31,
+              SignalLabelsTxtBkClr = 32, CombColor = 35, MaxLLineClr = 41, MaxLTxtBkClr = 42, MinLLineClr = 43,
+              MinLTxtBkClr = 44, BackMColor = 66;
+}
+namespace integer {
+constexpr int LastPayLineWidth = 1, SignalLabelsLineWidth = 14, LastPayLineLabelWidth = 15, MarketClarity = 16,
+              MaxLLineWidth = 21, MaxLLineLabelWidth = 22, MinLLineWidth = 23, MinLLineLabelWidth = 24,
+              MinLVisible = 25, MaxLVisible = 26, LpLabelKind = 31, LastPayLineStyle = 130, MinLLineStyle = 131,
+              MaxLLineStyle = 132;
+}
+namespace font {
+constexpr int LastPayFont = 1, SignalLabelsFont = 8, MaxLFont = 11, MinLFont = 12;
+}
+
+TColor Color(const TPaneOverlayContext& pane, int index) {
+    return pane.Properties ? pane.Properties->Colors[size_t(index)] : ChartObjectColors[size_t(index)];
+}
+
+int Integer(const TPaneOverlayContext& pane, int index) {
+    return pane.Properties ? pane.Properties->Integers[size_t(index)] : ChartObjectPenWidths[size_t(index)];
+}
+
+TFontDesc Font(const TPaneOverlayContext& pane, int index) {
+    if (pane.Properties)
+        return pane.Properties->Fonts[size_t(index)];
+    const TFontDesc* font = ChartObjectFonts[size_t(index)];
+    return font ? *font : TFontDesc{};
+}
+
+TPenStyle Style(int code) {
+    return TPenStyle(std::clamp(code, 0, 6));
+}
+
+TSignalHolder* InstanceOf(const TGraphicsView& view) {
+    return dynamic_cast<TSignalHolder*>(view.SignalHolder());
+}
+
+bool LayerShown(const TPaneOverlayContext& pane, const char* name) {
+    const Tlayer* layer = pane.Layers ? pane.Layers->FindLayer(name) : nullptr;
+    return !layer || layer->IsVisible();
+}
+
+// The visible bars of a price view, oldest first.
+std::vector<const TData*> VisibleBars(TGraphicsView& view) {
+    std::vector<const TData*> bars;
+    for (TBg* member : view.PaintGroup().Members())
+        if (member->Kind() == TChartObjectKind::Candle)
+            if (const TData* data = static_cast<TcAncestor*>(member)->Data())
+                bars.push_back(data);
+    return bars;
+}
+
+std::string Trimmed(std::string text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+} // namespace
+
+bool IsHighLowInterval(int32_t interval) {
+    switch (interval) {
+    case 1: case 5: case 7: case 10: case 15: case 24: case 30: case 60: case 120: case 240:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int SpreadBlend(int channel, int band, int clarity) {
+    return band + clarity * (channel - band) / 255;
+}
+
+TPaneOverlayPass::TPaneOverlayPass(const TChartObjectContext& lineContext)
+    : maxLine_(std::make_unique<TlastPay>(lineContext, 0.0, 0.0)),
+      minLine_(std::make_unique<TlastPay>(lineContext, 0.0, 0.0)) {
+    for (TlastPay* line : {maxLine_.get(), minLine_.get()}) {
+        line->Mode = TlastPay::TMode::Periods;
+        line->Records = &zones_;
+    }
+    maxLine_->Highs = true;
+}
+
+TPaneOverlayPass::~TPaneOverlayPass() = default;
+
+void TPaneOverlayPass::PaintViewGroups(TCanvas& canvas, const TPaneOverlayContext& pane) {
+    if (!pane.Model)
+        return;
+    const TPaintContext base{TPenMode::Copy, 0, canvas.Surface(), Color(pane, color::BackColor)};
+    IDrawingPropertyProvider* provider = pane.Printing ? pane.Provider : nullptr;
+    for (int i = 0; i < pane.Model->ViewCount(); ++i) {
+        TGraphicsView& view = *pane.Model->View(i);
+        if (!view.Active)
+            continue;
+        const TSignalHolder* instance = InstanceOf(view);
+        if (instance && LayerShown(pane, "Indicators")) {
+            view.LevelGroup().SetCorrectorAll(provider);
+            view.LevelGroup().PaintMembers(canvas, base);
+            view.LevelGroup().SetCorrectorAll(nullptr);
+        }
+        Tgroup& items = view.PaintGroup();
+        if (pane.DraggingObjects) {
+            items.Paint(canvas, base);
+            continue;
+        }
+        TPaintContext context = base;
+        if (instance)
+            context.LayerCheck = LayerShown(pane, instance->IsTradingSystem() ? "TradingSystems" : "Indicators") ? 1 : 2;
+        items.SetCorrectorAll(provider);
+        items.PaintMembers(canvas, context);
+        items.SetCorrectorAll(nullptr);
+    }
+}
+
+void TPaneOverlayPass::PaintIndicatorLabels(TCanvas& canvas, const TPaneOverlayContext& pane, bool relayout) {
+    if (!pane.Model)
+        return;
+    for (int i = 0; i < pane.Model->ViewCount(); ++i) {
+        TGraphicsView& view = *pane.Model->View(i);
+        TSignalHolder* instance = InstanceOf(view);
+        TsignalLabel* label = view.Label();
+        if (!view.Active || !instance || !label || label == pane.DraggedLabel)
+            continue;
+        const bool system = instance->IsTradingSystem();
+        if (!LayerShown(pane, system ? "TradingSystems" : "Indicators"))
+            continue;
+        label->Layer = pane.Layers ? pane.Layers->FindLayer(system ? "TradingSystemLabels" : "IndicatorLabels") : nullptr;
+        label->Provider = pane.Provider;
+        label->Caption = instance->GetParamsText();
+        label->Font = Font(pane, font::SignalLabelsFont);
+        label->Font.Color = Color(pane, color::SignalLabelsColor);
+        label->LineColor = Color(pane, color::SignalLabelsColor);
+        label->Background = Color(pane, color::SignalLabelsTxtBkClr);
+        label->FrameColor = Color(pane, color::SignalLabelsColor);
+        label->LineWidth = Integer(pane, integer::SignalLabelsLineWidth);
+        label->PaneBackground = Color(pane, color::BackColor);
+        if (relayout)
+            label->Layout(canvas, 0, 0, 0);
+        label->PaintLabel(canvas, TPenMode::Copy, canvas.Surface(), label->PaneBackground);
+    }
+}
+
+void TPaneOverlayPass::PaintPriceLines(TCanvas& canvas, const TPaneOverlayContext& pane) {
+    if (!pane.Model || !pane.PricePane)
+        return;
+    TGraphicsView* view = nullptr;
+    for (int i = 0; i < pane.Model->ViewCount() && !view; ++i) {
+        TGraphicsView* candidate = pane.Model->View(i);
+        if (candidate->Active && candidate->ShowCurrentRateLine && candidate->CurrentRates())
+            view = candidate;
+    }
+    if (!view)
+        return;
+    const auto look = [&](TlastPay& line, int style, int background, int lineColor, int width, int fontIndex,
+                          int labelWidth) {
+        line.LineStyle = Style(Integer(pane, style));
+        line.TextColor = Color(pane, background);
+        line.LineColor = Color(pane, lineColor);
+        line.LabelColor = line.LineColor;
+        line.LineWidthSetting = Integer(pane, width);
+        line.Font = Font(pane, fontIndex);
+        line.Label().LineWidth = Integer(pane, labelWidth);
+        line.SetCorrector(pane.Provider);
+    };
+    TlastPay& last = view->CurrentRateLine();
+    look(last, integer::LastPayLineStyle, color::LstPayTxtBkClr, color::LstPayLineClr, integer::LastPayLineWidth,
+         font::LastPayFont, integer::LastPayLineLabelWidth);
+    const bool shortInterval = IsHighLowInterval(pane.Interval);
+    if (shortInterval) {
+        const auto period = [&](TlastPay& line, const TlastPay& source) {
+            line.SetAxes(last.TimeAxis(), last.PriceAxis());
+            line.SetLayer(last.Layer());
+            line.Records = &zones_;
+            line.LabelText = pane.HighLowCaption + " " + source.LabelText;
+        };
+        period(*maxLine_, view->HighLine());
+        period(*minLine_, view->LowLine());
+        look(*maxLine_, integer::MaxLLineStyle, color::MaxLTxtBkClr, color::MaxLLineClr, integer::MaxLLineWidth,
+             font::MaxLFont, integer::MaxLLineLabelWidth);
+        look(*minLine_, integer::MinLLineStyle, color::MinLTxtBkClr, color::MinLLineClr, integer::MinLLineWidth,
+             font::MinLFont, integer::MinLLineLabelWidth);
+    }
+    // Labels of kind 0 sit on the price scale, which paints them.
+    const bool onScale = Integer(pane, integer::LpLabelKind) == 0;
+    const TPaintContext context{TPenMode::Copy, 0, canvas.Surface(), Color(pane, color::BackColor)};
+    last.LabelHidden = onScale;
+    last.Paint(canvas, context);
+    if (!shortInterval || zones_.Empty())
+        return;
+    if (Integer(pane, integer::MaxLVisible) == 1) {
+        maxLine_->LabelHidden = onScale;
+        maxLine_->Paint(canvas, context);
+    }
+    if (Integer(pane, integer::MinLVisible) == 1) {
+        minLine_->LabelHidden = onScale;
+        minLine_->Paint(canvas, context);
+    }
+}
+
+void TPaneOverlayPass::PaintSpreadBand(TCanvas& canvas, const TPaneOverlayContext& pane) {
+    TSurface* surface = canvas.Surface();
+    if (!pane.Model || !surface)
+        return;
+    TGraphicsView* view = nullptr;
+    for (int i = 0; i < pane.Model->ViewCount() && !view; ++i)
+        if (TGraphicsView* candidate = pane.Model->View(i); candidate->Active && candidate->ShowCurrentRateLine)
+            view = candidate;
+    if (!view || !view->CurrentRates())
+        return;
+    const auto [bid, ask] = *view->CurrentRates();
+    int top = 0, bottom = 0;
+    try {
+        top = pane.Model->PriceAxis().ValueToPixel(bid);
+        bottom = pane.Model->PriceAxis().ValueToPixel(ask);
+    } catch (const std::exception&) {
+        return; // no price scale yet
+    }
+    if (top > bottom)
+        std::swap(top, bottom);
+    top = std::max(top, 0);
+    bottom = std::min(bottom, surface->Height() - 1);
+    const uint32_t band = ColorToPixel(Color(pane, color::CombColor));
+    const int clarity = Integer(pane, integer::MarketClarity);
+    for (int y = top; y <= bottom; ++y) {
+        uint32_t* line = surface->ScanLine(y);
+        for (int x = 0; x < surface->Width(); ++x) {
+            uint32_t out = line[x] & 0xFF000000u;
+            for (int shift = 0; shift < 24; shift += 8)
+                out |= uint32_t(SpreadBlend(int((line[x] >> shift) & 0xFF), int((band >> shift) & 0xFF), clarity) &
+                                0xFF)
+                       << shift;
+            line[x] = out;
+        }
+    }
+}
+
+void TPaneOverlayPass::PaintZones(TCanvas& canvas, const TPaneOverlayContext& pane, const TRect& rect) {
+    if (!pane.Model || !pane.PricePane || !IsHighLowInterval(pane.Interval) || !pane.Model->TimeAxis())
+        return;
+    try {
+        zones_.Paint(canvas, rect, pane.Model->PriceAxis(), *pane.Model->TimeAxis(), Color(pane, color::BackMColor));
+    } catch (const std::exception& e) {
+        LogFailure("Painting the high/low zones", e);
+    }
+}
+
+void TPaneOverlayPass::RefreshVisibleItems(const TPaneOverlayContext& pane, double from, double to) {
+    if (!pane.Model)
+        return;
+    try {
+        for (int i = 0; i < pane.Model->ViewCount(); ++i) {
+            TGraphicsView& view = *pane.Model->View(i);
+            view.CollectVisibleObjects(from, to);
+            if (pane.AfterVisibleRebuilt)
+                pane.AfterVisibleRebuilt(view);
+        }
+    } catch (const std::exception& e) {
+        LogFailure("Rebuilding the visible items of a pane", e);
+    }
+}
+
+void TPaneOverlayPass::RefreshHighLowZones(const TPaneOverlayContext& pane, THiLowContainer& periods) {
+    if (!pane.Model || !pane.PricePane || pane.BoxChartBody || !pane.Model->Owner() ||
+        !IsHighLowInterval(pane.Interval))
+        return;
+    try {
+        BuildHighLowZones(pane, periods);
+    } catch (const std::exception& e) {
+        // An invalid price view leaves the zones as they were; nothing reaches the user.
+        LogFailure("Building the high/low zones", e);
+    }
+}
+
+void TPaneOverlayPass::BuildHighLowZones(const TPaneOverlayContext& pane, THiLowContainer& periods) {
+    if (pane.HighLowInterval == -1) {
+        zones_.Clear();
+        return;
+    }
+    const TGraphicsScreen& chart = *pane.Model->Owner();
+    TGraphicsView* view = chart.ActiveView();
+    if (!view)
+        return;
+    const std::vector<TBg*>& visible = view->PaintGroup().Members();
+    if (visible.empty() || visible.front()->Kind() != TChartObjectKind::Candle)
+        throw std::runtime_error("WARNING!! Invalid data in Candle graphics view");
+    const std::vector<const TData*> bars = VisibleBars(*view);
+    TDateTime first = bars.front()->Time, last = bars.back()->Time;
+    if (first > last)
+        std::swap(first, last);
+    zones_.Clear();
+    if (pane.Interval == 7) {
+        zones_.AddRecord(view->HighLine().LabelPrice, view->LowLine().LabelPrice);
+        return;
+    }
+    const Tcandle* newest = view->GetLastElement();
+    if (!newest)
+        return;
+    const char side = chart.Side().empty() ? 'S' : chart.Side()[0];
+    const THiLowModel* current = nullptr;
+    THiLowList list =
+        periods.GetPeriods(chart.InstrumentId(), side, pane.HighLowInterval, newest->Time, last, first, &current);
+    zones_.AddPeriods(list);
+
+    // Records from the last to the first, candles from the second-last backwards, one index.
+    int j = static_cast<int>(bars.size()) - 2;
+    const auto place = [&](TDateTime t, double& x, bool& found) {
+        while (j >= 0 && !(t > bars[size_t(j)]->Time))
+            --j;
+        if (j < 0)
+            return;
+        const TData& a = *bars[size_t(j)];
+        const TData& b = *bars[size_t(j) + 1];
+        const double span = b.Time - a.Time;
+        x = span > 0 ? b.AxisTime - (b.AxisTime - a.AxisTime) * (b.Time - t) / span : b.AxisTime;
+        found = true;
+    };
+    for (int r = zones_.Count() - 1; r >= 0 && j >= 0; --r) {
+        TGrMinMaxModel& record = zones_.Items(r);
+        place(record.EndTime, record.EndX, record.EndFound);
+        place(record.StartTime, record.StartX, record.StartFound);
+    }
+    if (!zones_.Empty()) {
+        zones_.First().StartFound = false;
+        zones_.Last().EndFound = false;
+        if (zones_.Count() > 1)
+            zones_.DropOffScreen();
+    }
+    // The current period also runs on from the last bar to the pane's right edge.
+    if (current) {
+        const TData& bar = *bars.back();
+        const double start = bar.AxisTime + bar.Duration;
+        if (!zones_.Empty()) {
+            zones_.Last().EndFound = true;
+            zones_.Last().EndX = start;
+        }
+        TGrMinMaxModel* record = zones_.Acquire();
+        record->High = current->GetHigh();
+        record->Low = current->GetLow();
+        record->StartTime = current->StartTime;
+        record->EndTime = current->EndTime;
+        record->StartFound = true;
+        record->StartX = start;
+        zones_.Add(record);
+    }
+}
+
+std::string ItemInfoText(const TData& item, int chartType, int digits) {
+    const TProgramOptions* options = ProgramOptions();
+    const std::string dateFormat = options ? options->DateFormat : "mm\"/\"dd\"/\"yy";
+    const std::string timeFormat = options ? options->TimeFormatWithSeconds : "hh:mm:ss";
+    const auto when = [&](TDateTime t) { return FormatDateTime(dateFormat + " " + timeFormat, t); };
+    const auto value = [&](double v) { return Trimmed(FormatFixed(v, 15, digits)); };
+    if (const auto* candle = dynamic_cast<const Tcandle*>(&item)) {
+        std::string text = TranslateById(226, "Date") + "=";
+        if (candle->Time != 0)
+            text += when(candle->Time);
+        const auto field = [&](int term, const char* name, double v) {
+            text += " " + TranslateById(term, name) + "=" + value(v);
+        };
+        if (chartType == int(TChartGraphType::HeikinAshi)) {
+            field(233, "haOpen", candle->HAOpen);
+            field(235, "haHigh", candle->HAHigh);
+            field(236, "haLow", candle->HALow);
+            field(234, "haClose", candle->HAClose);
+        } else {
+            field(227, "open", candle->Open);
+            if (chartType != int(TChartGraphType::CloseLine)) {
+                field(229, "high", candle->High);
+                field(230, "low", candle->Low);
+                field(228, "close", candle->Close);
+            }
+        }
+        if (chartType != int(TChartGraphType::CloseLine))
+            text += " " + TranslateById(231, "volume") + "=" + std::to_string(std::lround(candle->Volume));
+        return text;
+    }
+    if (const auto* brick = dynamic_cast<const TRenko*>(&item))
+        return TranslateById(226, "Date") + " = " + when(brick->Time) + "; " + " " + TranslateById(229, "high") +
+               " = " + brick->HighText() + "; " + " " + TranslateById(230, "low") + " = " + brick->LowText() + "; " +
+               " " + TranslateById(10265, "Number") + " = " + std::to_string(brick->Index);
+    return {};
+}
+
+} // namespace korvane

@@ -1,0 +1,87 @@
+#pragma once
+#include "chart/ChartObject.h"
+#include "chart/MinMaxContainer.h"
+#include "chart/OrderLines.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace korvane {
+
+class TChartsPropertyHolder;
+class TGraphicsSet;
+class TGraphicsView;
+class THiLowContainer;
+class TLayerSet;
+class TsignalLabel;
+class TData;
+class Tgroup;
+
+// What the overlay pass reads of its pane for one paint or data refresh.
+struct TPaneOverlayContext {
+    TGraphicsSet* Model = nullptr;                      // the pane model; nothing happens without one
+    const TChartsPropertyHolder* Properties = nullptr;  // the chart's drawing settings
+    TLayerSet* Layers = nullptr;                        // the window's layers
+    IDrawingPropertyProvider* Provider = nullptr;       // handed to objects while printing
+    bool Printing = false;
+    bool PricePane = false;          // the pane shows the price view (pane kind 0)
+    bool BoxChartBody = false;       // point and figure, Renko or Kagi body
+    bool DraggingObjects = false;    // objects are being dragged on the pane
+    int32_t Interval = 0;            // the window's interval code
+    int32_t HighLowInterval = -1;    // the body's Hi/Lo interval; -1 none
+    std::string HighLowCaption;      // the Hi/Lo interval's caption, before the price texts
+    const TsignalLabel* DraggedLabel = nullptr;
+    const Tgroup* Selection = nullptr;
+    // Refits the regression lines and alert times after each view rebuilt its visible group.
+    std::function<void(TGraphicsView&)> AfterVisibleRebuilt;
+};
+
+// The steps of a pane's paint that draw what the chart model brings rather than the user: the
+// views' item groups and indicator levels, the indicator name labels, the last-price line with
+// the period highest and lowest lines, the spread band, and the high/low period zones, which
+// it rebuilds from the high/low container on every data refresh. Owned by its pane (it owns
+// the zone records and the highest and lowest lines); main thread.
+class TPaneOverlayPass {
+public:
+    // The context gives the depots, axes and layer of the two period lines.
+    explicit TPaneOverlayPass(const TChartObjectContext& lineContext);
+    ~TPaneOverlayPass();
+
+    void PaintViewGroups(TCanvas& canvas, const TPaneOverlayContext& pane);
+    // Labels of views on a hidden layer are skipped; the others still paint.
+    void PaintIndicatorLabels(TCanvas& canvas, const TPaneOverlayContext& pane, bool relayout);
+    void PaintPriceLines(TCanvas& canvas, const TPaneOverlayContext& pane);
+    // Blends the rows between bid and ask of the canvas's surface toward "CombColor".
+    void PaintSpreadBand(TCanvas& canvas, const TPaneOverlayContext& pane);
+    // The zone records over the rectangle in "BackMColor", on short intervals of a price pane.
+    void PaintZones(TCanvas& canvas, const TPaneOverlayContext& pane, const TRect& rect);
+    // Every view refills its visible group with the items of [from, to] on the time axis; a
+    // view that fails ends the loop.
+    void RefreshVisibleItems(const TPaneOverlayContext& pane, double from, double to);
+    // The zones built again from the periods that overlap the visible bars, on short intervals
+    // of a price pane of an ordinary chart body; an invalid price view leaves them as they were.
+    void RefreshHighLowZones(const TPaneOverlayContext& pane, THiLowContainer& periods);
+
+    TGrMinMaxContainer& Zones() { return zones_; }
+    TlastPay& MaxLine() { return *maxLine_; }
+    TlastPay& MinLine() { return *minLine_; }
+
+private:
+    void BuildHighLowZones(const TPaneOverlayContext& pane, THiLowContainer& periods);
+
+    TGrMinMaxContainer zones_;
+    std::unique_ptr<TlastPay> maxLine_, minLine_;
+};
+
+// The intervals with highest and lowest lines and zones: all but ticks, 3 minutes and month.
+bool IsHighLowInterval(int32_t interval);
+// One colour channel moved toward the band colour by the clarity (0 the band colour, 255 the
+// channel unchanged).
+int SpreadBlend(int channel, int band, int clarity);
+// The status-line text of a hovered candle or Renko brick (empty for anything else), with the
+// chart type's fields and the instrument's digits.
+std::string ItemInfoText(const TData& item, int chartType, int digits);
+
+} // namespace korvane
