@@ -15,6 +15,7 @@
 #include "settings/DrawingGlobals.h"
 
 #include <QPainter>
+#include <QMouseEvent>
 #include <QResizeEvent>
 
 #include <cmath>
@@ -56,6 +57,13 @@ protected:
         QPainter painter(this);
         painter.drawImage(0, 0, pane_.buffer_);
     }
+    void mousePressEvent(QMouseEvent* event) override {
+        const QPoint at = event->position().toPoint();
+        if (event->button() == Qt::LeftButton &&
+            (pane_.OffRangePriceLabelClick(at.x(), at.y()) || pane_.OffRangeTimeLabelClick(at.x(), at.y())))
+            return;
+        QWidget::mousePressEvent(event);
+    }
 
 private:
     TGrFrame& pane_;
@@ -88,6 +96,15 @@ TGrFrame::TGrFrame(TGrFrameSet* body, QWidget* parent, TLayerSet* layers,
     rightPaint_ = new TPriceScale(*this);
     toolPanel_ = new QWidget(this);
     chartProperties_.SetHolder(body_ ? &body_->Properties() : nullptr);
+    const char* captions[3][2] = {
+        {"lowest order: ", "lowest object: "}, {"higest order: ", "higest object: "}, {"orders: ", "objects: "}};
+    for (int set = 0; set < 3; ++set)
+        for (const char* caption : captions[set]) {
+            TspravLabel& label = offRange_[set].Add(std::make_unique<TspravLabel>());
+            label.Caption = caption;
+            label.Kind = set == Below ? TspravLabel::BottomEdge : set == Above ? TspravLabel::TopEdge : TspravLabel::DateLabel;
+            label.Provider = this;
+        }
     // Shown while the pane keeps its own price scale: scrolls the prices of its models.
     auto* bar = new TScrollBarWidget(vScrollBar_, Qt::Vertical, toolPanel_);
     bar->setObjectName(QStringLiteral("VertScrollBar"));

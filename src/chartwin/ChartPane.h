@@ -1,5 +1,6 @@
 #pragma once
 #include "chart/ChartObject.h"
+#include "chart/EdgeLabels.h"
 #include "chart/FrameBases.h"
 #include "chart/GrScrollBar.h"
 #include "chart/GridDescriptor.h"
@@ -8,6 +9,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -107,6 +109,15 @@ public:
     void AutoSizeOff();
     bool IsAutoSize() const;
     TGrScrollBar& VertScrollBar() { return vScrollBar_; }
+    // The labels at the bottom, top and left edges that tell of objects beyond them (index 0 for
+    // trade lines, 1 for other objects), filled on every paint; and their clicks, which bring
+    // those objects into view. The clicks answer whether they were on a shown label.
+    enum TOffRangeSet { Below = 0, Above = 1, Before = 2 };
+    TspravLabelSet& OffRangeLabels(TOffRangeSet set) { return offRange_[set]; }
+    void UpdateOffRangeLabels(TCanvas& canvas, bool tradeLines);
+    void PaintOffRangeLabels(TCanvas& canvas);
+    bool OffRangePriceLabelClick(int x, int y);
+    bool OffRangeTimeLabelClick(int x, int y);
     int BottomMargin() const { return 0; }
 
     // Painting (the chart area).
@@ -169,6 +180,7 @@ private:
     TPaneChartProperties chartProperties_;
     TGrScrollBar vScrollBar_{TScrollBarKind::Vertical};
     QWidget* vScrollBarWidget_;
+    std::array<TspravLabelSet, 3> offRange_;
 };
 
 } // namespace korvane

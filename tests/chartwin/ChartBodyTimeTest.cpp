@@ -4,6 +4,7 @@
 #include "chart/CandleView.h"
 #include "chart/GraphicsScreen.h"
 #include "chart/GraphicsSet.h"
+#include "chart/Layers.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartWindow.h"
@@ -46,6 +47,13 @@ protected:
     TTimeRule& Rule() { return *Body().TimeRule(); }
     QScrollBar& TimeBar() { return *Body().findChild<QScrollBar*>(QStringLiteral("TimeScrollBar")); }
     TGraphBase_Window window;
+};
+
+// An object with a fixed highest price.
+struct THighObject : TBg {
+    THighObject(const TChartObjectContext& c, double high) : TBg(c), high_(high) {}
+    std::optional<double> GetMaxPrice() const override { return high_; }
+    double high_;
 };
 
 void Mouse(QWidget* w, QEvent::Type type, int x, Qt::MouseButton button, Qt::MouseButtons buttons) {
@@ -118,4 +126,28 @@ TEST_F(ChartBodyTime, APaneKeepingItsOwnScaleShowsItsVerticalScrollBar) {
     const int before = Body().TimeScrollBar().Position(); // the axis keeps whole scroll steps
     Body().WheelScroll(120);
     EXPECT_EQ(Body().TimeScrollBar().Position(), before - 15000);
+}
+
+TEST_F(ChartBodyTime, AnObjectAboveTheViewShowsTheTopLabelThatBringsItIntoView) {
+    TGrFrame& pane = *Body().GetPricePane();
+    TGraphicsSet& set = *pane.FirstGraphicsSet();
+    pane.ToggleAutoSize(); // a scale of its own, so that the click can widen it
+    const TChartObjectContext context{
+        nullptr,          nullptr,     &Body().TimeAxis(),
+        &set.PriceAxis(), set.Layer(), set.Layer() ? set.Layer()->Set() : nullptr};
+    set.UserObjects().Add(new THighObject(context, 1.3));
+    pane.FullRepaint();
+    TspravLabel& label = pane.OffRangeLabels(TGrFrame::Above).Items(1);
+    ASSERT_TRUE(label.Shown);
+    EXPECT_EQ(label.Text, "1.3000 ");
+    EXPECT_FALSE(pane.OffRangeLabels(TGrFrame::Above).Items(0).Shown) << "no trade line above";
+    EXPECT_FALSE(pane.OffRangeLabels(TGrFrame::Below).Items(1).Shown);
+    EXPECT_EQ(label.Rect.Left, 20);
+
+    EXPECT_FALSE(pane.OffRangePriceLabelClick(label.Rect.Left - 5, label.Rect.Top + 1));
+    ASSERT_TRUE(pane.OffRangePriceLabelClick(label.Rect.Left + 1, label.Rect.Top + 1));
+    EXPECT_GE(set.PriceAxis().RangeMax(), 1.3 - 1e-9);
+    EXPECT_EQ(pane.VertScrollBar().Position(), AxisScrollMax);
+    pane.FullRepaint();
+    EXPECT_FALSE(label.Shown) << "the object is in view now";
 }
