@@ -1,7 +1,5 @@
 #include "Composition.h"
 
-#include <QTimer>
-
 #include "chart/GraphicsScreen.h"
 #include "chart/SignalHolder.h"
 #include "chartwin/ChartWindow.h"
@@ -15,15 +13,20 @@
 #include "market/PositionCloseRequests.h"
 #include "market/ReciverManager.h"
 #include "market/ScriptMarketFacts.h"
-#include "market/TicCandleStorage.h"
 #include "orders/ui/RejectOrderDialog.h"
 #include "script/ScriptTradingInfo.h"
 #include "server/KOCommand.h"
 #include "server/TradingSession.h"
 #include "settings/ui/CommonParams.h"
 #include "settings/ui/HandlersOwner.h"
+#include "shell/ConnectionLostWindow.h"
 #include "shell/DesktopFile.h"
+#include "shell/LaterSubsystemHooks.h"
+#include "shell/ResizeSplash.h"
+#include "shell/SettingUpdateNotify.h"
 #include "shell/TerminalStartup.h"
+#include "shell/UserStateContainer.h"
+#include "shell/WebToolsWindow.h"
 #include "shell/WindowManager.h"
 #include "trading/TradeRequests.h"
 #include "trading/TradingServices.h"
@@ -32,13 +35,27 @@ namespace korvane {
 
 // The start-up creates the grids' list windows; each is the single window of its class that
 // desktops and the navigator open by name.
-TTerminalComposition::TTerminalComposition(TTerminalStartup& startup) : startup_(startup) {
+// Web tools windows come back from desktops by their tool's title. The resize splash is made
+// hidden; the managed windows hide it after a neighbour resize. The user state loads after each
+// login and saves at logout and exit; the indicator-order and price-alert lists join it when the
+// trading systems and alerts exist.
+TTerminalComposition::TTerminalComposition(TTerminalStartup& startup)
+    : startup_(startup), connectionLost_(std::make_unique<TFormConnectionToServerLostMsgWindow>()),
+      resizeSplash_(std::make_unique<TfrmSplashForResize>()) {
     startup_.SetListWindows(&listWindows_);
+    TWebToolsWindow::RegisterWithWindowManager();
+    SetResizeSplash(resizeSplash_.get());
+    LaterSubsystemHooks().LoadUserState = [] { UserStateContainer().Load(); };
+    LaterSubsystemHooks().SaveUserState = [] { UserStateContainer().Save(); };
 }
 
 TTerminalComposition::~TTerminalComposition() {
+    LaterSubsystemHooks().LoadUserState = nullptr;
+    LaterSubsystemHooks().SaveUserState = nullptr;
     startup_.SetListWindows(nullptr);
     listWindows_.FreeListWindows();
+    TWebToolsWindow::FreeAll();
+    SetResizeSplash(nullptr);
 }
 
 TSubsystemConnections::TSubsystemConnections() {
@@ -50,7 +67,7 @@ TSubsystemConnections::TSubsystemConnections() {
 }
 
 TSubsystemConnections::~TSubsystemConnections() {
-    everySecond_.reset();
+    settingNotices_.reset();
     ChartUpdateThread().Stop();
     WindowManager().SetChartWindowCreator(nullptr);
     WindowManager().SetWindowFactory(ChartWindowType, nullptr);
@@ -86,8 +103,10 @@ void TSubsystemConnections::ConnectTrading() {
     };
 }
 
-// Notices of the batches, the snapshot and failed requests open the information window.
+// Notices of the batches, the snapshot and failed requests open the information window, and so
+// do the market's opening and closing and the interest update.
 void TSubsystemConnections::ConnectNotices() {
+    settingNotices_ = std::make_unique<TSettingUpdateNotify>();
     TradingServices().InformationNotice = &TInformationDialog::AddMessage;
     ReciverManager().InformationNotice = &TInformationDialog::AddMessage;
     SetServerErrorDisplay(&TInformationDialog::AddMessage);
@@ -106,14 +125,6 @@ void TSubsystemConnections::ConnectCharts() {
             return NewChartWindow(instrumentId, interval, side, chartType);
         });
     ChartUpdateThread().Start();
-    // The application's one-second tick starts the next queued history load.
-    everySecond_ = std::make_unique<QTimer>();
-    everySecond_->setInterval(1000);
-    QObject::connect(everySecond_.get(), &QTimer::timeout, [] {
-        if (TTicCandleStorage* storage = TicCandleStorage())
-            storage->LoadNextQueued();
-    });
-    everySecond_->start();
     TTradingServices& services = TradingServices();
     services.ChartTick = [](int32_t instrumentId, const std::string& side, TDateTime time, double rate) {
         GraphicsScreenContainer().NewRate(instrumentId, side, time, rate);

@@ -3,14 +3,15 @@
 
 #include <memory>
 
-class QTimer;
-
 namespace korvane {
 
 class TTerminalStartup;
 class ThandlersOwner;
 class TRejectOrderDialog;
 class TScriptMarketFacts;
+class TSettingUpdateNotify;
+class TFormConnectionToServerLostMsgWindow;
+class TfrmSplashForResize;
 
 // The connections that need no window of the terminal's own: the trade requests as the order
 // dialogs' and grids' sender, the notices, the options tree's handlers and the general dialog's
@@ -33,7 +34,7 @@ private:
     std::unique_ptr<ThandlersOwner> handlers_;
     std::unique_ptr<TRejectOrderDialog> rejectOrderDialog_;
     std::unique_ptr<TScriptMarketFacts> scriptFacts_;
-    std::unique_ptr<QTimer> everySecond_;
+    std::unique_ptr<TSettingUpdateNotify> settingNotices_;
 };
 
 // The one place where the program connects its subsystems: which service feeds which container,
@@ -51,11 +52,14 @@ public:
     TTerminalComposition& operator=(const TTerminalComposition&) = delete;
 
     TListWindows& ListWindows() { return listWindows_; }
+    TFormConnectionToServerLostMsgWindow& ConnectionLostWindow() { return *connectionLost_; }
 
 private:
     TTerminalStartup& startup_;
     TSubsystemConnections connections_;
     TListWindows listWindows_;
+    std::unique_ptr<TFormConnectionToServerLostMsgWindow> connectionLost_;
+    std::unique_ptr<TfrmSplashForResize> resizeSplash_;
 };
 
 } // namespace korvane

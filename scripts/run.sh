@@ -23,7 +23,8 @@ if [ ! -f "$KORVANE_HOME/config/registry.reg" ]; then
     printf '; Korvane user registry\n[Software\\Morvex\\Korvane\\Servers]\n"LastServer"="127.0.0.1:%s"\n"LastLogin"="demo"\n"Login0"="demo"\n' \
         "$port" >"$KORVANE_HOME/config/registry.reg"
 fi
-"$bin/tools/demo-server/korvane-demo-server" --port "$port" &
+# KORVANE_DEMO_SCENARIO: a scenario file for the simulated server (its built-in one otherwise).
+"$bin/tools/demo-server/korvane-demo-server" --port "$port" ${KORVANE_DEMO_SCENARIO:+--scenario "$KORVANE_DEMO_SCENARIO"} &
 server=$!
 trap 'kill $server 2>/dev/null || true' EXIT
 "$bin/app/korvane" "$@"

@@ -1,5 +1,7 @@
 #include "core/ZipArchive.h"
 
+#include "platform/FileStamp.h"
+
 #include <zip.h>
 
 #include <algorithm>
@@ -16,27 +18,23 @@ namespace {
 // archive from filling memory.
 constexpr zip_uint64_t MaxMemberSize = 64u << 20;
 
-struct FolderZipCallbacks {
-    const std::function<void(int)>* Progress;
+struct ZipCallbacks {
+    const std::function<void(double)>* Progress;
     const std::function<bool()>* Cancelled;
-    int LastPercent = -1;
 };
 
-void OnFolderZipProgress(zip_t*, double done, void* user) {
-    auto* self = static_cast<FolderZipCallbacks*>(user);
-    const int percent = std::clamp(int(done * 100.0), 0, 100);
-    if (percent != self->LastPercent && *self->Progress) {
-        self->LastPercent = percent;
-        (*self->Progress)(percent);
-    }
+void OnZipProgress(zip_t*, double done, void* user) {
+    auto* self = static_cast<ZipCallbacks*>(user);
+    if (*self->Progress)
+        (*self->Progress)(done);
 }
 
-int OnFolderZipCancel(zip_t*, void* user) {
-    auto* self = static_cast<FolderZipCallbacks*>(user);
+int OnZipCancel(zip_t*, void* user) {
+    auto* self = static_cast<ZipCallbacks*>(user);
     return *self->Cancelled && (*self->Cancelled)() ? 1 : 0;
 }
 
-[[noreturn]] void FailFolderZip(zip_t* archive, const std::string& zipFile, const std::string& what) {
+[[noreturn]] void FailZip(zip_t* archive, const std::string& zipFile, const std::string& what) {
     const std::string reason = what + ": " + zip_strerror(archive);
     zip_discard(archive);
     std::error_code ec;
@@ -159,9 +157,15 @@ bool WriteSingleMemberZip(const std::string& path, const std::string& member, co
     return true;
 }
 
-void ZipFolder(const std::string& root, const std::string& zipFile,
-               const std::vector<std::string>& excludedFolders,
-               const std::function<void(int percent)>& progress, const std::function<bool()>& cancelled) {
+void ZipFiles(const std::string& zipFile, const std::vector<TZipFileEntry>& files, int level,
+              const std::function<void(double done)>& progress, const std::function<bool()>& cancelled) {
+    if (files.empty()) {
+        // libzip writes nothing for an archive without members; an empty archive is its end record.
+        const std::string endRecord("PK\x05\x06" + std::string(18, '\0'));
+        if (!WriteFileAtomic(zipFile, endRecord, TFileAccess::OwnerOnly))
+            throw std::runtime_error("Cannot write " + zipFile);
+        return;
+    }
     int error = 0;
     zip_t* archive = zip_open(zipFile.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!archive) {
@@ -171,20 +175,43 @@ void ZipFolder(const std::string& root, const std::string& zipFile,
         zip_error_fini(&ze);
         throw std::runtime_error("Cannot create " + zipFile + ": " + reason);
     }
-    FolderZipCallbacks callbacks{&progress, &cancelled};
-    zip_register_progress_callback_with_state(archive, 0.01, OnFolderZipProgress, nullptr, &callbacks);
-    zip_register_cancel_callback_with_state(archive, OnFolderZipCancel, nullptr, &callbacks);
+    ZipCallbacks callbacks{&progress, &cancelled};
+    zip_register_progress_callback_with_state(archive, 0.001, OnZipProgress, nullptr, &callbacks);
+    zip_register_cancel_callback_with_state(archive, OnZipCancel, nullptr, &callbacks);
+    for (const TZipFileEntry& file : files) {
+        if (cancelled && cancelled())
+            FailZip(archive, zipFile, "Cancelled");
+        zip_source_t* source = zip_source_file(archive, file.Path.c_str(), 0, -1);
+        if (!source)
+            FailZip(archive, zipFile, "Cannot read " + file.Path);
+        const zip_int64_t index = zip_file_add(archive, file.Member.c_str(), source, ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
+            zip_source_free(source);
+            FailZip(archive, zipFile, "Cannot add " + file.Member);
+        }
+        if (level > 0)
+            zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, zip_uint32_t(level));
+    }
+    if (zip_close(archive) != 0)
+        FailZip(archive, zipFile, "Cannot write " + zipFile);
+    std::error_code ec;
+    fs::permissions(zipFile, fs::perms::owner_read | fs::perms::owner_write, ec);
+}
 
+void ZipFolder(const std::string& root, const std::string& zipFile,
+               const std::vector<std::string>& excludedFolders,
+               const std::function<void(int percent)>& progress, const std::function<bool()>& cancelled) {
+    std::vector<TZipFileEntry> files;
     const fs::path base(root);
     std::error_code ec;
     fs::recursive_directory_iterator it(base, fs::directory_options::none, ec), end;
     if (ec)
-        FailFolderZip(archive, zipFile, "Cannot read " + root);
+        throw std::runtime_error("Cannot read " + root);
     for (; it != end; it.increment(ec)) {
         if (ec)
-            FailFolderZip(archive, zipFile, "Cannot read " + root);
+            throw std::runtime_error("Cannot read " + root);
         if (cancelled && cancelled())
-            FailFolderZip(archive, zipFile, "Cancelled");
+            throw std::runtime_error("Cancelled");
         const fs::path relative = it->path().lexically_relative(base);
         if (it.depth() == 0 && it->is_directory(ec) && !it->is_symlink(ec) &&
             std::find(excludedFolders.begin(), excludedFolders.end(), relative.string()) !=
@@ -194,20 +221,19 @@ void ZipFolder(const std::string& root, const std::string& zipFile,
         }
         if (it->is_symlink(ec) || !it->is_regular_file(ec))
             continue;
-        zip_source_t* source = zip_source_file(archive, it->path().c_str(), 0, -1);
-        if (!source)
-            FailFolderZip(archive, zipFile, "Cannot read " + it->path().string());
-        const zip_int64_t index =
-            zip_file_add(archive, relative.generic_string().c_str(), source, ZIP_FL_ENC_UTF_8);
-        if (index < 0) {
-            zip_source_free(source);
-            FailFolderZip(archive, zipFile, "Cannot add " + relative.string());
-        }
-        zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 9);
+        files.push_back({relative.generic_string(), it->path().string()});
     }
-    if (zip_close(archive) != 0)
-        FailFolderZip(archive, zipFile, "Cannot write " + zipFile);
-    fs::permissions(zipFile, fs::perms::owner_read | fs::perms::owner_write, ec);
+    int lastPercent = -1;
+    ZipFiles(
+        zipFile, files, 9,
+        [&](double done) {
+            const int percent = std::clamp(int(done * 100.0), 0, 100);
+            if (percent != lastPercent && progress) {
+                lastPercent = percent;
+                progress(percent);
+            }
+        },
+        cancelled);
 }
 
 } // namespace korvane

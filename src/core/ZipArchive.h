@@ -48,6 +48,20 @@ private:
 bool WriteSingleMemberZip(const std::string& path, const std::string& member, const std::string& data,
                           const std::string& password);
 
+// One file of an archive being written: the member name it is stored under and the file's path.
+struct TZipFileEntry {
+    std::string Member;
+    std::string Path;
+};
+
+// Writes the files, in order, into a new ZIP archive `zipFile` (replacing one of that name;
+// written beside it and renamed), deflated at `level` (0: the library's default). `progress`
+// hears the share of the files written so far (0 to 1, by file count) while the archive is
+// written; `cancelled` is asked now and then and true stops the work. Throws std::runtime_error
+// on failure or cancel, leaving no archive. Any thread.
+void ZipFiles(const std::string& zipFile, const std::vector<TZipFileEntry>& files, int level,
+              const std::function<void(double done)>& progress, const std::function<bool()>& cancelled);
+
 // Writes every file below `root` into a new ZIP archive `zipFile` (replacing one of that name),
 // with paths relative to `root`, at the best deflate level. Left out: the folders directly
 // below `root` named in `excludedFolders`, and symbolic links (never followed). `progress`

@@ -34,6 +34,9 @@ public:
     std::string GatewayList;
     bool UseHTTPS = false;
 
+    // Names the server in the last-login settings and the single-instance check.
+    std::string AddressAndPort() const { return Address + ":" + Port; }
+
     // Copies every field (the tree images and callbacks stay).
     void Assign(const TserverDescriptor& other);
     TTreeNode* AddToTree(ITreeBrowserView& view, TTreeNode* parent) override;

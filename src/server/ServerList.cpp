@@ -210,7 +210,7 @@ void SaveLastLoginSettings(const std::string& login) {
         return;
     TRegistryBatch batch(reg.Store()); // the history is removed and written again: all or nothing
     const TserverDescriptor& current = CurrentServer();
-    reg.WriteString("LastServer", current.Address + ":" + current.Port);
+    reg.WriteString("LastServer", current.AddressAndPort());
     reg.WriteString("LastLogin", login);
     reg.WriteString("LastLanguageID", std::to_string(LastLanguageId()));
     for (int i = 0; reg.ValueExists("Login" + std::to_string(i)); ++i)

@@ -4,6 +4,7 @@
 #include "core/XMLUtils.h"
 #include "core/ui/DialogFont.h"
 #include "platform/Registry.h"
+#include "shell/ResizeSplash.h"
 #include "shell/WindowManager.h"
 
 #include <QAction>
@@ -407,6 +408,7 @@ void TBase_Window::EndSizeMove(bool shiftHeld) {
             others[i]->SetBounds(bounds[i]);
     alignmentTolerance_ = AlignmentTolerance(shiftHeld);
     old_ = {};
+    HideResizeSplash();
 }
 
 } // namespace korvane

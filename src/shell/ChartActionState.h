@@ -3,11 +3,13 @@
 #include <string>
 
 class QAction;
+class QWidget;
 
 namespace korvane {
 
-// What the navigator's chart toolbars read of the active chart window to check and enable their
-// buttons; the chart windows implement it. Main thread.
+// What the shell reads and sets of a chart window: the state the navigator's chart toolbars check
+// and enable their buttons by, the body the wheel goes to, the status-bar clock and the
+// indicator-events flag. The chart windows implement it. Main thread.
 class IChartWindowState {
 public:
     virtual ~IChartWindowState() = default;
@@ -25,6 +27,14 @@ public:
     virtual bool CrossHairOn() const = 0;
     virtual bool AutoScrollOn() const = 0;
     virtual bool Scale11Active() const = 0;
+
+    // The chart body: receives the wheel turned over any control of the window (TChartWheelEvent).
+    virtual QWidget* ChartBody() const = 0;
+    // The status bar's server-time panel; empty while logged out.
+    virtual void ShowServerTime(const std::string& text) = 0;
+    virtual void SetIndicatorEventsFlag(int value) = 0;
+    // A trading system runs on the chart.
+    virtual bool TradingSystemRunning() const = 0;
 };
 
 // Checks and enables the navigator's chart buttons as the chart window's state says: its

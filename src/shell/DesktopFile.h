@@ -17,6 +17,7 @@ inline constexpr const char* DesktopRootName = "PandrixDoc";
 inline constexpr const char* DesktopMagicCode = "KorvaneDesktop-01"; // 17 characters
 inline constexpr const char* NavigatorWindowType = "TLeftToolWindow";
 inline constexpr const char* ChartWindowType = "TGraphBase_Window";
+inline constexpr const char* WebToolsWindowType = "TWebToolsWindow";
 
 // A new document with the desktop root and its two marker attributes.
 pugi::xml_node InitDesktopDocument(pugi::xml_document& doc);

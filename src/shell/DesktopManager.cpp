@@ -28,10 +28,10 @@ namespace {
 std::unique_ptr<TDesktopManager> globalManager;
 
 constexpr const char* IndexRoot = "Desktops";
-constexpr int MigrationLayerCount = 28;
 
-// The first chart window's "layers" of a desktop document, or null.
-pugi::xml_node FirstChartLayers(const pugi::xml_document& doc) {
+} // namespace
+
+pugi::xml_node TDesktopManager::FirstChartLayers(const pugi::xml_document& doc) {
     for (pugi::xml_node window : doc.document_element().child("WindowsList").children("Window")) {
         if (!SameText(window.attribute("WindowType").value(), ChartWindowType))
             continue;
@@ -44,8 +44,6 @@ pugi::xml_node FirstChartLayers(const pugi::xml_document& doc) {
     }
     return {};
 }
-
-} // namespace
 
 bool IsValidDesktopName(const std::string& name) {
     if (name.find_first_not_of(" \t\r\n") == std::string::npos)

@@ -59,11 +59,16 @@ public:
     static std::string DefaultDesktopFile();
     static std::string IndexFile();
 
+    // Layers: a default desktop whose first chart has this many takes part in the migration.
+    static constexpr int MigrationLayerCount = 28;
+    // The first chart window's "layers" of a desktop document, or null.
+    static pugi::xml_node FirstChartLayers(const pugi::xml_document& doc);
+    // Gives the chart panes of a desktop document these layers, each visible with "Clarity"
+    // 255; the text is left as it is when it does not parse.
+    static void MigrateLayers(std::string& data, const pugi::xml_node& defaultLayers);
+
 private:
     void DesktopLoadedToListeners();
-    // Gives the chart panes of a desktop document the default desktop's layers; the text is
-    // left as it is when it does not parse.
-    void MigrateLayers(std::string& data, const pugi::xml_node& defaultLayers);
 
     std::vector<std::string> names_;
     std::string current_;

@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QMenu>
 #include <QSystemTrayIcon>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -22,10 +21,6 @@ TKOApplication::TKOApplication()
             [this](Qt::ApplicationState state) { ApplicationStateChanged(state); });
     startupComplete_ = false;
     tray_->setContextMenu(trayMenu_.get());
-    trayTimer_ = new QTimer(this);
-    trayTimer_->setInterval(1000);
-    connect(trayTimer_, &QTimer::timeout, this, [this] { UpdateTrayIcon(); });
-    trayTimer_->start();
 }
 
 TKOApplication::~TKOApplication() {

@@ -10,7 +10,6 @@
 
 class QMenu;
 class QSystemTrayIcon;
-class QTimer;
 
 namespace korvane {
 
@@ -40,7 +39,7 @@ public:
     int ListenerCount() const { return int(listeners_.size()); }
 
     // Blinks the tray icon: state image 0 against 2 while logged out, against 3 while trading
-    // systems run, steady 0 otherwise. Called every second.
+    // systems run, steady 0 otherwise. The one-second tick calls it.
     void UpdateTrayIcon();
     // Cut to 63 characters.
     void SetTrayHint(const std::string& text);
@@ -70,7 +69,6 @@ private:
     std::vector<IApplicationListener*> listeners_;
     std::unique_ptr<QSystemTrayIcon> tray_;
     std::unique_ptr<QMenu> trayMenu_;
-    QTimer* trayTimer_;
     TTrayItemList trayItems_;
     bool trayEnabled_ = true;
     bool blinkPhase_ = false;

@@ -14,6 +14,8 @@ struct TLaterSubsystemHooks {
     // failures raise.
     std::function<void()> LoadUserState;
     std::function<void()> SaveUserState;
+    // The trading systems' one-second tick; runs every second once a login succeeded.
+    std::function<void()> TradingSystemsTick;
     // The indicator library: the indicators' most-recently-used list "MRUList.dat".
     std::function<void()> LoadIndicatorMru;
     std::function<void()> SaveIndicatorMru;

@@ -206,7 +206,7 @@ void TLoginForm::FillServers() {
     for (const TserverDescriptor& d : servers_)
         server_->addItem(ToQ(d.Alias));
     for (size_t i = 0; i < servers_.size(); ++i)
-        if (servers_[i].Address + ":" + servers_[i].Port == LastServer()) {
+        if (servers_[i].AddressAndPort() == LastServer()) {
             server_->setCurrentIndex(int(i));
             break;
         }

@@ -20,6 +20,7 @@
 #include "market/ReciverManager.h"
 #include "market/TicCandleStorage.h"
 #include "market/UsersContainer.h"
+#include "platform/SingleInstance.h"
 #include "server/ServerList.h"
 #include "server/TradingSession.h"
 #include "settings/ProgramOptions.h"
@@ -71,6 +72,12 @@ bool TLoginProcedure::Submit(const std::string& login, const std::string& passwo
         SaveLastLoginSettings(login);
     } catch (const std::exception& e) {
         LogFailure("Saving the last login", e);
+    }
+    // Another running program logged in with this login on this server has come forward.
+    if (TSingleInstanceManager* instances = SingleInstanceManager();
+        instances && !instances->Check(login, server.AddressAndPort())) {
+        view_.Close(LoginOutcome::Exit);
+        return true;
     }
     EmptyDataContainers();
     cancelled_ = false;

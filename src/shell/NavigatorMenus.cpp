@@ -10,12 +10,16 @@
 #include "core/ui/QtText.h"
 #include "market/CandleIntervals.h"
 #include "platform/TextCase.h"
+#include "server/Services.h"
 #include "server/TradingSession.h"
 #include "settings/ProgramOptions.h"
 #include "settings/PropException.h"
 #include "shell/AutoTradingConfirmation.h"
+#include "shell/ChangePasswordDialog.h"
 #include "shell/DesktopManager.h"
+#include "shell/EnvironmentForms.h"
 #include "shell/NavigatorWindow.h"
+#include "shell/WebToolsWindow.h"
 #include "shell/WindowManager.h"
 
 #include <QAction>
@@ -108,6 +112,9 @@ const char* const Enabled[] = {
     "DesktopTemplatesTBSubItem",
     "LoginTBItem",
     "LogoutTBItem",
+    "ChangePasswdTBItem",
+    "ExportEnvirTBItem",
+    "ImportEnvirTBItem",
     "TBI_ExportProperties",
     "TBI_importProperties",
     "ExitTBItem",
@@ -119,6 +126,11 @@ const char* const Enabled[] = {
     "VideoManual_TBItem",
     "SaveTBItem",
     "AutoHideTBItem",
+    "autoArrangeTBItem",
+    "AutoVArrangeTBItem",
+    "MosaicTBItem",
+    "ArangebyDefaultTBItem",
+    "JustChartTBItem",
 };
 
 bool IsEnabled(const char* name) {
@@ -184,9 +196,9 @@ const std::vector<std::pair<const char*, const char*>>& TNavigatorMenus::WindowA
         {"SpreadSheetAction", "TSpreadsheetWindow"},
         {"AccountInformationWindowAction", "TAccountInformationWindow"},
         {"OpenPositionsWindowAction", "TOpenPositionsWindow"},
-        {"ClosedPositionWindowAction", ""},
+        {"ClosedPositionWindowAction", "TClosedPositionsWindow"},
         {"OrderListWindowAction", "TOrderListWindow"},
-        {"SummaryByAllAccountsWindowAction", ""},
+        {"SummaryByAllAccountsWindowAction", "TSummaryByOpenPositionWin"},
         {"MessagesAction", "TMessagesWindow"},
         {"ReportsWindowAction", ""},
         {"ReutersNewsWindowAction", ""},
@@ -251,9 +263,11 @@ QAction* TNavigatorMenus::AddItem(QMenu* menu, const TNavigatorMenuItem& item) {
             recentTemplatesMenu_ = sub;
         else if (name == "DesktopTemplatesTBSubItem")
             desktopMenu_ = sub;
-        else
+        else {
+            webToolsMenu_ = sub;
             sub->addAction(ToQ(Dictionary().GetText("NavigatorWReutersNews", "Reuters news")))
                 ->setEnabled(false);
+        }
     } else {
         action = menu->addAction(ToQ(item.Default));
     }
@@ -288,6 +302,22 @@ void TNavigatorMenus::Connect() {
             [this] { navigator_.LoginActionExecute(); });
     connect(Find("LogoutTBItem"), &QAction::triggered, &navigator_,
             [this] { navigator_.LogoutActionExecute(false); });
+    connect(Find("ChangePasswdTBItem"), &QAction::triggered, &navigator_,
+            [this] {
+                try {
+                    ChangePassword(&navigator_);
+                } catch (const std::exception& e) {
+                    LogFailure("Changing the password", e);
+                }
+            });
+    const auto environmentLinks = [this] {
+        return TEnvironmentLinks{navigator_.NavigatorHooks().SaveTrayItems,
+                                 navigator_.NavigatorHooks().ReloadTrayMenu, &navigator_};
+    };
+    connect(Find("ExportEnvirTBItem"), &QAction::triggered, this,
+            [this, environmentLinks] { TExportEnvirForm::Execute(environmentLinks(), &navigator_); });
+    connect(Find("ImportEnvirTBItem"), &QAction::triggered, this,
+            [this, environmentLinks] { TImportEnvirForm::Execute(environmentLinks(), &navigator_); });
     connect(Find("ExitTBItem"), &QAction::triggered, &navigator_, [this] {
         if (ConfirmWithAutoTrading("Exit Confirmation", "Exit anyway?", false, "Exit", &navigator_))
             navigator_.close();
@@ -312,6 +342,7 @@ void TNavigatorMenus::Connect() {
         });
     connect(desktopMenu_, &QMenu::aboutToShow, this, [this] { RebuildDesktopMenu(); });
     connect(recentChartsMenu_, &QMenu::aboutToShow, this, [this] { RebuildRecentCharts(); });
+    connect(webToolsMenu_, &QMenu::aboutToShow, this, [this] { RebuildWebTools(); });
     // The four fixed items of the desktop template submenu.
     auto fixed = [this](const char* name, int term, const char* def) {
         QAction* a = desktopMenu_->addAction(ToQ(Dictionary().TextById(term, def)));
@@ -388,6 +419,25 @@ void TNavigatorMenus::RebuildRecentCharts() {
         // Chart windows open them once the chart windows exist.
         recentChartsMenu_->addAction(ToQ(RecentEntryCaption(index++, text)))->setEnabled(false);
     }
+}
+
+void TNavigatorMenus::RebuildWebTools() {
+    const QList<QAction*> items = webToolsMenu_->actions();
+    for (int i = 1; i < items.size(); ++i) {
+        webToolsMenu_->removeAction(items[i]);
+        items[i]->deleteLater();
+    }
+    TTradingSession* session = TradingSession();
+    if (!session || !session->Tools().HasTools)
+        return;
+    for (const std::string& title : session->Tools().Titles)
+        connect(webToolsMenu_->addAction(ToQ(title)), &QAction::triggered, this,
+                [this, title] { OpenWebTool(title); });
+}
+
+void TNavigatorMenus::OpenWebTool(const std::string& title) {
+    if (TWebToolsWindow* window = TWebToolsWindow::GetToolWindow(title))
+        navigator_.ShowManagedWindow(window);
 }
 
 void TNavigatorMenus::ImportDesktops() {

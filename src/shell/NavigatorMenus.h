@@ -60,6 +60,10 @@ public:
     // What opening the desktop template submenu and the recent charts submenu does.
     void RebuildDesktopMenu();
     void RebuildRecentCharts();
+    // The Forex Resources submenu: its first item, then one item per web tool of the session.
+    void RebuildWebTools();
+    // Shows the tool's window (nothing for a title the session does not list).
+    void OpenWebTool(const std::string& title);
 
     // Imports the desktop files, sorted by name, and tells how many were imported.
     void ImportDesktopFiles(std::vector<std::string> files);
@@ -91,6 +95,7 @@ private:
     QMenu* recentChartsMenu_ = nullptr;
     QMenu* recentTemplatesMenu_ = nullptr;
     QMenu* openChartMenu_ = nullptr;
+    QMenu* webToolsMenu_ = nullptr;
     QAction* windowsSeparator_ = nullptr;
     int fixedDesktopItems_ = 0;
 };

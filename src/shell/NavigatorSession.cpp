@@ -12,6 +12,7 @@
 #include "server/ServerList.h"
 #include "settings/ProgramOptions.h"
 #include "shell/AutoTradingConfirmation.h"
+#include "shell/EverySecond.h"
 #include "shell/LaterSubsystemHooks.h"
 #include "shell/NavigatorWindow.h"
 #include "shell/ReconnectNoticeBalloon.h"
@@ -133,6 +134,8 @@ void TLeftToolWindow::Login(bool autoSubmit) {
     switch (outcome) {
     case LoginOutcome::LoggedIn: {
         ShellFlags().LoggedIn = true;
+        if (TEverySecond* tick = EverySecond())
+            tick->EnableTradingSystemsTick();
         UpdateCaption();
         LoginStateChanged(true);
         desktopReady_ = true;

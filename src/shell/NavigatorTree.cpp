@@ -7,6 +7,8 @@
 #include "market/CandleIntervals.h"
 #include "market/InstrumentContainer.h"
 #include "server/ServerList.h"
+#include "server/Services.h"
+#include "server/TradingSession.h"
 #include "settings/TreePrList.h"
 #include "shell/NavigatorMenus.h"
 
@@ -197,6 +199,9 @@ void TNavigatorTree::Build() {
     QTreeWidgetItem* news = AddNode(tools, Text("NavigatorWReutersNews", "Reuters news"));
     news->setData(0, NavigatorActionRole, QStringLiteral("ReutersNewsWindowAction"));
     news->setDisabled(true);
+    if (TTradingSession* session = TradingSession(); session && session->Tools().HasTools)
+        for (const std::string& title : session->Tools().Titles)
+            AddNode(tools, title)->setData(0, NavigatorWebToolRole, QString::fromStdString(title));
     expandAllowed_ = false;
 }
 
@@ -207,6 +212,10 @@ void TNavigatorTree::Clicked(QTreeWidgetItem* item) {
         expandAllowed_ = true;
         item->setExpanded(!item->isExpanded());
         expandAllowed_ = false;
+    }
+    if (const QString tool = item->data(0, NavigatorWebToolRole).toString(); !tool.isEmpty()) {
+        menus_.OpenWebTool(tool.toStdString());
+        return;
     }
     const QString action = item->data(0, NavigatorActionRole).toString();
     if (QAction* a = action.isEmpty() ? nullptr : menus_.Find(action.toStdString()); a && a->isEnabled())

@@ -22,6 +22,7 @@ enum NavigatorTreeRole {
     NavigatorIntervalRole,            // a chart node's interval code
     NavigatorChartTypeRole,           // a chart node's chart type
     NavigatorImageRole,               // the node's index in "TreeView_ImageList" (none: no picture)
+    NavigatorWebToolRole,             // a web tool node's title
 };
 
 // Refills the navigator's "Options" tree: "Servers" with a node per server and "Properties" with

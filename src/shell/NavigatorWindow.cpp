@@ -15,9 +15,11 @@
 #include "server/ServerList.h"
 #include "settings/ProgramOptions.h"
 #include "shell/BaseWindow.h"
+#include "shell/NavigatorAutoHide.h"
 #include "shell/NavigatorToolbars.h"
 #include "shell/ShellFlags.h"
 #include "shell/ToolbarLayoutApply.h"
+#include "shell/WindowArrangeCommands.h"
 #include "shell/WindowManager.h"
 #include "trading/ServerMsgContainer.h"
 
@@ -109,6 +111,7 @@ TLeftToolWindow::TLeftToolWindow(Hooks hooks)
     CreateMenus();
     CreateToolbars();
     CreateLamps();
+    new TWindowArrangeCommands(*this);
 
     pageControl_ = new QTabWidget(this);
     pageControl_->setObjectName("BrowserPageControl");
@@ -119,6 +122,7 @@ TLeftToolWindow::TLeftToolWindow(Hooks hooks)
     manager.AddWindowListListener([this](TWindowManager&) { RebuildWindowMenu(); });
     manager.SetNavigator(this);
     manager.SetWorkAreaLeftProvider([this] { return x() + width(); });
+    AttachNavigatorAutoHide(*this);
     SetNavigatorWidget(this);
     korvane::SetNavigator(this);
 
@@ -160,6 +164,7 @@ TLeftToolWindow::~TLeftToolWindow() {
     if (manager.Navigator() == this) {
         manager.SetNavigator(nullptr);
         manager.SetWorkAreaLeftProvider({});
+        manager.SetAllClosedCallback({});
     }
     if (NavigatorWidget() == this)
         SetNavigatorWidget(nullptr);

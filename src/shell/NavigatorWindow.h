@@ -44,6 +44,10 @@ public:
         std::function<LoginOutcome(bool autoSubmit)> RunLoginForm;
         std::function<void()> ExitApplication; // quits by default
         ReconnectNoticeFactory OpenReconnectNotice;
+        // The tray-menu items: written before an environment export, read again and the tray
+        // menu rebuilt after a settings import.
+        std::function<void()> SaveTrayItems;
+        std::function<void()> ReloadTrayMenu;
     };
 
     explicit TLeftToolWindow(Hooks hooks = {});
@@ -76,6 +80,7 @@ public:
     // An action or menu item by its name, or a menu item by the name of its action.
     QAction* ActionByName(const std::string& name) const;
     TNavigatorMenus& Menus() const { return *menus_; }
+    const Hooks& NavigatorHooks() const { return hooks_; }
     // The "Trading" tree of the expanded layout; null while collapsed.
     QTreeWidget* TradingTree() const { return tradingTree_; }
     TBrowserTreeView* OptionsTree() const { return optionsTree_; }

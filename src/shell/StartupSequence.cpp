@@ -33,6 +33,7 @@
 #include "settings/ProgramOptions.h"
 #include "settings/PropException.h"
 #include "settings/ui/HandlersOwner.h"
+#include "shell/EverySecond.h"
 #include "shell/LaterSubsystemHooks.h"
 #include "shell/NavigatorIni.h"
 #include "shell/NavigatorInterface.h"
@@ -280,6 +281,8 @@ bool TStartupSequence::AfterLogin(LoginOutcome outcome) {
     switch (outcome) {
     case LoginOutcome::LoggedIn:
         flags.LoggedIn = true;
+        if (TEverySecond* tick = EverySecond())
+            tick->EnableTradingSystemsTick();
         pump();
         if (hooks.LoadUserState)
             hooks.LoadUserState();

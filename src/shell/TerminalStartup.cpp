@@ -2,16 +2,22 @@
 
 #include "core/DetailedLog.h"
 #include "core/ui/QtText.h"
+#include "market/TicCandleStorage.h"
+#include "platform/SingleInstance.h"
 #include "server/TradingSession.h"
 #include "shell/BrandFileBinding.h"
 #include "shell/BrandFileUpdate.h"
 #include "shell/DesktopManager.h"
+#include "shell/EverySecond.h"
 #include "shell/LaterSubsystemHooks.h"
 #include "shell/ListWindows.h"
 #include "shell/ShellFlags.h"
 #include "shell/ShutdownProcedure.h"
 #include "shell/ToolbarLayout.h"
 #include "shell/UpdateForm.h"
+#include "shell/WebToolsWindow.h"
+#include "shell/WheelHook.h"
+#include "shell/WindowManager.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -33,6 +39,11 @@ TTerminalStartup::TTerminalStartup()
             return LoginOutcome(loginForm_->ShowModal());
         };
         hooks.ExitApplication = [this] { application_->Exit(); };
+        hooks.SaveTrayItems = [this] { application_->SaveIconMenu(); };
+        hooks.ReloadTrayMenu = [this] {
+            application_->LoadIconMenu();
+            application_->RebuildTrayMenu();
+        };
         navigator_ = std::make_unique<TLeftToolWindow>(std::move(hooks));
     };
     callbacks.CreateListWindows = [this] {
@@ -49,7 +60,54 @@ TTerminalStartup::TTerminalStartup()
 }
 
 TTerminalStartup::~TTerminalStartup() {
+    StopBackgroundServices();
     LaterSubsystemHooks().RunUpdate = nullptr;
+}
+
+void TTerminalStartup::StartBackgroundServices() {
+    TEverySecond::Steps steps;
+    steps.UpdateTrayIcon = [this] { application_->UpdateTrayIcon(); };
+    steps.TradingSystemsTick = [] {
+        if (const auto& tick = LaterSubsystemHooks().TradingSystemsTick)
+            tick();
+    };
+    steps.LoadNextQueued = [] {
+        if (TTicCandleStorage* storage = TicCandleStorage())
+            storage->LoadNextQueued();
+    };
+    steps.UpdateServerTimeOnCharts = [] { WindowManager().UpdateServerTimeOnCharts(); };
+    steps.CompactHeap = &CompactProcessHeap;
+    everySecond_ = std::make_unique<TEverySecond>(std::move(steps));
+    SetEverySecond(everySecond_.get());
+    wheelHook_ = std::make_unique<TMouseWheelHook>();
+    singleInstance_ = std::make_unique<TSingleInstanceManager>(
+        SingleInstanceFolder(),
+        [] {
+            const TTradingSession* session = TradingSession();
+            return session ? session->UserName() : std::string();
+        },
+        [this] { BringForward(); });
+    SetSingleInstanceManager(singleInstance_.get());
+}
+
+void TTerminalStartup::StopBackgroundServices() {
+    SetSingleInstanceManager(nullptr);
+    singleInstance_.reset();
+    wheelHook_.reset();
+    SetEverySecond(nullptr);
+    everySecond_.reset();
+}
+
+// Another start of the program with this login and server gave way to this one.
+void TTerminalStartup::BringForward() {
+    QWidget* front = loginForm_ && loginForm_->isVisible() ? static_cast<QWidget*>(loginForm_.get())
+                                                          : navigator_.get();
+    if (!front)
+        return;
+    if (front == navigator_.get())
+        navigator_->ShowNavigator();
+    front->raise();
+    front->activateWindow();
 }
 
 void TTerminalStartup::Start() {
@@ -91,6 +149,7 @@ void TTerminalStartup::OnLogoTimer() {
 
 void TTerminalStartup::RunStartup() {
     sequence_->CreateMainObjects();
+    StartBackgroundServices();
     const bool updateEnds = sequence_->RunUpdateStep();
     logo_->AllowClose();
     if (updateEnds) {
@@ -112,6 +171,7 @@ void TTerminalStartup::RunStartup() {
 }
 
 int TTerminalStartup::Shutdown() {
+    StopBackgroundServices();
     TShutdownActions actions;
     actions.SwitchTrayOff = [this] { application_->SetTrayEnabled(false); };
     actions.SaveIconMenu = [this] { application_->SaveIconMenu(); };
@@ -128,6 +188,7 @@ int TTerminalStartup::Shutdown() {
         listWindowsCreated_ = false;
         listWindows_->FreeListWindows();
     }
+    TWebToolsWindow::FreeAll(); // while the navigator still hears the window list change
     WaitForFileUpdates();
     navigator_.reset();
     sequence_->StopServiceThread();

@@ -12,6 +12,9 @@
 namespace korvane {
 
 class IListWindows;
+class TEverySecond;
+class TMouseWheelHook;
+class TSingleInstanceManager;
 
 // The program's frame in time: shows the logo, whose timer creates the global objects, runs the
 // update step and the login form and restores the user's state; after the event loop ends, runs
@@ -48,12 +51,20 @@ public:
 private:
     void OnLogoTimer();
     void RunStartup();
+    // The heartbeat, the wheel hook and the single-instance manager: made after the global
+    // objects, gone first at shut-down.
+    void StartBackgroundServices();
+    void StopBackgroundServices();
+    void BringForward();
 
     std::unique_ptr<TKOApplication> application_;
     std::unique_ptr<TLogoWindow> logo_;
     std::unique_ptr<TLoginForm> loginForm_;
     std::unique_ptr<TStartupSequence> sequence_;
     std::unique_ptr<TLeftToolWindow> navigator_; // before the session goes
+    std::unique_ptr<TEverySecond> everySecond_;
+    std::unique_ptr<TMouseWheelHook> wheelHook_;
+    std::unique_ptr<TSingleInstanceManager> singleInstance_;
     IListWindows* listWindows_ = nullptr;
     bool listWindowsCreated_ = false;
     std::string fatalError_;

@@ -1,13 +1,19 @@
 #include "shell/WindowManager.h"
 
+#include "core/DateTime.h"
 #include "core/DetailedLog.h"
 #include "core/MessageBox.h"
+#include "core/ServerClock.h"
 #include "core/XMLFile.h"
 #include "core/XMLUtils.h"
 #include "platform/Registry.h"
 #include "platform/RegistryStore.h"
 #include "settings/OrderCondTypeList.h"
+#include "shell/ChartActionState.h"
 #include "shell/DesktopFile.h"
+#include "shell/ShellFlags.h"
+
+#include <QWidget>
 
 #include <algorithm>
 #include <cstring>
@@ -325,6 +331,19 @@ void TWindowManager::CloseAll() {
             break;
     }
     closingAll_ = false;
+    for (const auto& hook : closeAllHooks_)
+        hook();
+}
+
+void TWindowManager::Arrange(TArrangeLayout layout, TMonitorMode mode) {
+    std::vector<IManagedWindow*> windows;
+    for (IManagedWindow* w : open_) {
+        const auto* widget = dynamic_cast<const QWidget*>(w);
+        if ((widget && widget->isMinimized()) || w->WindowClassName() == WebToolsWindowType)
+            continue;
+        windows.push_back(w);
+    }
+    ArrangeWindows(windows, layout, mode, arrangeScreens_ ? arrangeScreens_() : CurrentArrangeScreens(WorkAreaLeft()));
 }
 
 void TWindowManager::LocalizeAll() {
@@ -335,6 +354,26 @@ void TWindowManager::LocalizeAll() {
 void TWindowManager::RefreshAll() {
     for (IManagedWindow* w : std::vector<IManagedWindow*>(open_))
         w->RefreshWindow();
+}
+
+void TWindowManager::UpdateServerTimeOnCharts() {
+    const std::string text = ShellFlags().LoggedIn ? FormatDateTime("mm/dd hh:nn:ss", ServerNow()) : "";
+    for (IManagedWindow* w : std::vector<IManagedWindow*>(open_))
+        if (auto* chart = dynamic_cast<IChartWindowState*>(w))
+            chart->ShowServerTime(text);
+}
+
+void TWindowManager::SetIndicatorEventsFlagOnCharts(int value) {
+    for (IManagedWindow* w : std::vector<IManagedWindow*>(open_))
+        if (auto* chart = dynamic_cast<IChartWindowState*>(w))
+            chart->SetIndicatorEventsFlag(value);
+}
+
+bool TWindowManager::AnyTradingSystemRunning() const {
+    for (IManagedWindow* w : open_)
+        if (const auto* chart = dynamic_cast<const IChartWindowState*>(w); chart && chart->TradingSystemRunning())
+            return true;
+    return false;
 }
 
 void TWindowManager::ReloadSignalOnCharts(TSignal& definition) {

@@ -2,6 +2,7 @@
 #include "script/SignalList.h"
 #include "settings/OptionsWindows.h"
 #include "shell/ManagedWindow.h"
+#include "shell/WindowArranger.h"
 
 #include <pugixml.hpp>
 
@@ -82,7 +83,15 @@ public:
 
     void HideAll();
     void ShowAll();
+    // Closes every window, then runs the close-all hooks (the web tools windows go).
     void CloseAll();
+    void AddCloseAllHook(std::function<void()> hook) { closeAllHooks_.push_back(std::move(hook)); }
+    // Lays out every open window that is neither minimised nor a web tools window, in open-list
+    // order, over the screens the provider gives (the program's own by default).
+    void Arrange(TArrangeLayout layout, TMonitorMode mode);
+    void SetArrangeScreensProvider(std::function<TArrangeScreens()> provider) {
+        arrangeScreens_ = std::move(provider);
+    }
     void LocalizeAll();
     void RefreshAll();
     // Handed on to every open window that shows definitions (the chart windows).
@@ -93,6 +102,11 @@ public:
     // Every chart window that follows the defaults re-reads the chart options; the chart windows'
     // subsystem fills this in with them (there are none before it).
     void ReloadChartOptions() override {}
+    // Every chart window's status bar shows the server time ("mm/dd hh:nn:ss") while logged in,
+    // an empty text otherwise; every second.
+    void UpdateServerTimeOnCharts();
+    void SetIndicatorEventsFlagOnCharts(int value);
+    bool AnyTradingSystemRunning() const;
     void RememberAllBounds();
     void RestoreAllBounds();
 
@@ -134,6 +148,8 @@ private:
     DesktopParts parts_;
     std::function<int()> workAreaLeft_;
     TRegistryStore* store_ = nullptr;
+    std::vector<std::function<void()>> closeAllHooks_;
+    std::function<TArrangeScreens()> arrangeScreens_;
 };
 
 TWindowManager& WindowManager();

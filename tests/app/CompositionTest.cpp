@@ -75,10 +75,10 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
         const TLaterSubsystemHooks& later = LaterSubsystemHooks();
         const std::vector<Slot> shell = {
             {"LaterSubsystemHooks.RunUpdate", bool(later.RunUpdate), nullptr},
-            {"LaterSubsystemHooks.LoadUserState", bool(later.LoadUserState),
-             "the trading systems and alerts"},
-            {"LaterSubsystemHooks.SaveUserState", bool(later.SaveUserState),
-             "the trading systems and alerts"},
+            {"LaterSubsystemHooks.LoadUserState", bool(later.LoadUserState), nullptr},
+            {"LaterSubsystemHooks.SaveUserState", bool(later.SaveUserState), nullptr},
+            {"LaterSubsystemHooks.TradingSystemsTick", bool(later.TradingSystemsTick),
+             "the trading systems"},
             {"LaterSubsystemHooks.LoadIndicatorMru", bool(later.LoadIndicatorMru), "the indicator library"},
             {"LaterSubsystemHooks.SaveIndicatorMru", bool(later.SaveIndicatorMru), "the indicator library"},
             {"TerminalStartup.ListWindows", startup.ListWindows() != nullptr, nullptr},

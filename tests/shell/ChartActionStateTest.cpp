@@ -16,27 +16,6 @@
 namespace korvane::test {
 namespace {
 
-class TChartDouble : public TBase_Window, public IChartWindowState {
-public:
-    TChartDouble() : TBase_Window(ChartWindowType) {}
-    bool ChartPageActive() const override { return true; }
-    int IntervalCode() const override { return interval; }
-    std::string MouseToolName() const override { return tool; }
-    int PricePanePosition() const override { return pricePane; }
-    int PaneCount() const override { return panes; }
-    bool PricePaneDeletable() const override { return false; }
-    bool PricePaneAutoSize() const override { return true; }
-    bool PricePaneGrid() const override { return false; }
-    bool CrossHairOn() const override { return false; }
-    bool AutoScrollOn() const override { return true; }
-    bool Scale11Active() const override { return false; }
-
-    int interval = 60;
-    std::string tool = "Selection";
-    int pricePane = 0;
-    int panes = 1;
-};
-
 class ChartActionStateTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -11,9 +11,13 @@
 #include "market/ReciverManager.h"
 #include "market/TicCandleStorage.h"
 #include "platform/InternetState.h"
+#include "platform/SingleInstance.h"
 #include "server/ServerDescriptor.h"
 #include "server/TradingSession.h"
 #include "support/DemoServerFixture.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -186,4 +190,43 @@ TEST_F(LoginRun, WorkOfflineNeedsTheOfflineFile) {
     EXPECT_TRUE(run.WorkOffline());
     EXPECT_EQ(InstrumentContainer().Count(), 1);
     EXPECT_EQ(boxes.size(), 1u);
+}
+
+// Another running program (a real process) owns "demo" on this server: the same login gives way
+// before anything is sent; another login goes on.
+TEST_F(LoginRun, SameLoginAndServerAsAnotherRunningProgramGivesWay) {
+    TDemoServer server;
+    const TserverDescriptor target = Server(server.HttpPort);
+    const std::string folder = MakeTempDir() + "instances";
+    QProcess peer;
+    peer.start(KORVANE_SINGLE_INSTANCE_PEER,
+               {QString::fromStdString(folder), "demo", QString::fromStdString(target.AddressAndPort())});
+    auto readLine = [&peer] {
+        QElapsedTimer t;
+        t.start();
+        while (!peer.canReadLine() && t.elapsed() < 5000)
+            peer.waitForReadyRead(50);
+        return peer.readLine().trimmed().toStdString();
+    };
+    ASSERT_EQ(readLine(), "owner");
+    TSingleInstanceManager instances(folder, [] { return std::string(); }, [] {});
+    SetSingleInstanceManager(&instances);
+
+    procedure = std::make_unique<TLoginProcedure>(
+        TLoginProcedure::View{[this](const std::string& line) { lines.push_back(line); }, nullptr,
+                              [this](bool running) { finished = !running; },
+                              [this](LoginOutcome o) { closed = o; }});
+    EXPECT_TRUE(procedure->Submit("demo", "demo", target));
+    EXPECT_EQ(closed, LoginOutcome::Exit);
+    EXPECT_TRUE(lines.empty());
+    EXPECT_TRUE(server.Requests().empty());
+    EXPECT_EQ(readLine(), "forward");
+
+    Run("demo2", "demo2", target);
+    EXPECT_FALSE(server.Requests().empty()) << "another login is checked by the server";
+    EXPECT_TRUE(instances.Owner());
+
+    SetSingleInstanceManager(nullptr);
+    peer.closeWriteChannel();
+    peer.waitForFinished(5000);
 }

@@ -1,9 +1,12 @@
 #pragma once
-// A managed window standing for a list window in shell tests.
+// Managed windows standing for a list window and a chart window in shell tests.
 #include "shell/BaseWindow.h"
+#include "shell/ChartActionState.h"
+#include "shell/DesktopFile.h"
 #include "shell/WindowManager.h"
 
 #include <QCoreApplication>
+#include <QWidget>
 
 namespace korvane::test {
 
@@ -12,6 +15,37 @@ public:
     explicit TListWindow(const std::string& className) : TBase_Window(className) {
         WindowManager().RegisterSingleInstance(className, this);
     }
+};
+
+// A chart window: its state as the test sets it; its body is a child widget that records what
+// reaches it.
+class TChartDouble : public TBase_Window, public IChartWindowState {
+public:
+    TChartDouble() : TBase_Window(ChartWindowType), body(new QWidget(this)) {}
+    bool ChartPageActive() const override { return true; }
+    int IntervalCode() const override { return interval; }
+    std::string MouseToolName() const override { return tool; }
+    int PricePanePosition() const override { return pricePane; }
+    int PaneCount() const override { return panes; }
+    bool PricePaneDeletable() const override { return false; }
+    bool PricePaneAutoSize() const override { return true; }
+    bool PricePaneGrid() const override { return false; }
+    bool CrossHairOn() const override { return false; }
+    bool AutoScrollOn() const override { return true; }
+    bool Scale11Active() const override { return false; }
+    QWidget* ChartBody() const override { return body; }
+    void ShowServerTime(const std::string& text) override { serverTime = text; }
+    void SetIndicatorEventsFlag(int value) override { indicatorEvents = value; }
+    bool TradingSystemRunning() const override { return tradingSystemRunning; }
+
+    int interval = 60;
+    std::string tool = "Selection";
+    int pricePane = 0;
+    int panes = 1;
+    QWidget* body;
+    std::string serverTime = "unset";
+    int indicatorEvents = -1;
+    bool tradingSystemRunning = false;
 };
 
 // Delivers the posted deferred shows.

@@ -207,7 +207,7 @@ void DemoServer::Handle(const httplib::Request& req, httplib::Response& res) {
     if (faulty && fault.Kind == "truncated")
         body = body.substr(0, body.size() / 2);
     res.status = reply.Status;
-    res.set_content(body, body.rfind("PK", 0) == 0 ? "application/zip" : "text/xml");
+    res.set_content(body, body.rfind("PK", 0) == 0 ? "application/zip" : reply.ContentType);
 }
 
 void DemoServer::ServeFile(const std::string& name, httplib::Response& res) {

@@ -131,6 +131,24 @@ Reply VersionDocument(ServerState& state, const httplib::Request&) {
     return XmlReply(doc);
 }
 
+// "/tools/pips": the web tool the version document lists, a plain page of pip values.
+Reply PipCalculatorPage(ServerState&, const httplib::Request&) {
+    Reply reply;
+    reply.ContentType = "text/html; charset=utf-8";
+    reply.Body = "<html><head><title>Pip calculator</title></head><body>"
+                 "<h2>Pip calculator</h2>"
+                 "<p>Value of one pip for one lot of 100,000 units:</p>"
+                 "<table border=\"1\" cellpadding=\"4\">"
+                 "<tr><th>Pair</th><th>Pip</th><th>Pip value</th></tr>"
+                 "<tr><td>EUR/USD</td><td>0.0001</td><td>10.00 USD</td></tr>"
+                 "<tr><td>GBP/USD</td><td>0.0001</td><td>10.00 USD</td></tr>"
+                 "<tr><td>USD/JPY</td><td>0.01</td><td>1,000 JPY</td></tr>"
+                 "</table>"
+                 "<p><a href=\"https://www.debian.org/\">More resources</a></p>"
+                 "</body></html>";
+    return reply;
+}
+
 Reply TraderVersionDocument(ServerState& state, const httplib::Request&) {
     pugi::xml_document doc;
     auto root = doc.append_child("version");
@@ -152,6 +170,7 @@ EndPointTable DocumentEndPoints() {
         {"interface", Access::Open, InterfaceDocument},
         {"version", Access::Open, VersionDocument},
         {"trader-version", Access::Open, TraderVersionDocument},
+        {"pips", Access::Open, PipCalculatorPage},
     };
 }
 

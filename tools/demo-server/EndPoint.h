@@ -25,6 +25,7 @@ struct Reply {
     int Status = 200;
     std::string Body;
     bool Zippable = false; // sent zipped when the request asks for it ("zip=Z")
+    std::string ContentType = "text/xml";
 };
 
 // What a request must carry before its handler runs; a request without it is answered 401.

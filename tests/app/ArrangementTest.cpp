@@ -1,0 +1,45 @@
+// Restore Default Arrangement and Just Chart in the running terminal: each closes the windows and
+// loads its shipped desktop, the navigator staying where it is.
+#include "TerminalFixture.h"
+
+#include "shell/DesktopFile.h"
+#include "shell/NavigatorWindow.h"
+#include "shell/WindowManager.h"
+
+#include <QAction>
+
+using namespace korvane;
+using namespace korvane::test;
+
+namespace {
+
+std::vector<std::string> OpenClasses() {
+    std::vector<std::string> classes;
+    for (int i = 0; i < WindowManager().WindowCount(); ++i)
+        classes.push_back(WindowManager().GetWindow(i)->WindowClassName());
+    std::sort(classes.begin(), classes.end());
+    return classes;
+}
+
+} // namespace
+
+TEST_F(Terminal, RestoreDefaultArrangementAndJustChartLoadTheirDesktops) {
+    TTerminalStartup terminal;
+    TTerminalComposition composition(terminal);
+    StartAndLogInAsDemo(terminal);
+    ASSERT_TRUE(PumpUntil([] { return WindowManager().WindowCount() == 3; }));
+    TLeftToolWindow& navigator = *terminal.NavigatorWindow();
+    const QRect navigatorBefore = navigator.geometry();
+
+    QAction* arrange = navigator.ActionByName("ArangebyDefaultTBItem");
+    ASSERT_TRUE(arrange && arrange->isEnabled());
+    arrange->trigger();
+    ASSERT_TRUE(PumpUntil([] { return WindowManager().WindowCount() == 4; }));
+    EXPECT_EQ(OpenClasses(), (std::vector<std::string>{"TMessagesWindow", "TOpenPositionsWindow",
+                                                       "TOrderListWindow", "TSpreadsheetWindow"}));
+    EXPECT_EQ(navigator.geometry(), navigatorBefore);
+
+    navigator.ActionByName("JustChartTBItem")->trigger();
+    ASSERT_TRUE(PumpUntil([] { return OpenClasses() == std::vector<std::string>{ChartWindowType}; }));
+    EXPECT_EQ(terminal.Shutdown(), 0);
+}
