@@ -9,6 +9,8 @@
 #include "chartwin/ScrollBarWidget.h"
 #include "chartwin/TimeRule.h"
 #include "core/DateTime.h"
+#include "shell/ChartActionState.h"
+#include "shell/WheelHook.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -457,7 +459,8 @@ void TGrFrameSet::resizeEvent(QResizeEvent* event) {
 bool TGrFrameSet::eventFilter(QObject* watched, QEvent* event) {
     // The wheel scrolls time, not the pane stack.
     if (event->type() == QEvent::Wheel && watched == static_cast<QScrollArea*>(grPanelScroll_)->viewport()) {
-        WheelScroll(static_cast<QWheelEvent*>(event)->angleDelta().y());
+        if (!WheelComesFromHook())
+            WheelScroll(static_cast<QWheelEvent*>(event)->angleDelta().y());
         return true;
     }
     if (event->type() == QEvent::Resize && watched == static_cast<QScrollArea*>(grPanelScroll_)->viewport())
@@ -465,9 +468,22 @@ bool TGrFrameSet::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+bool TGrFrameSet::WheelComesFromHook() const {
+    return dynamic_cast<const IChartWindowState*>(window()) != nullptr;
+}
+
 void TGrFrameSet::wheelEvent(QWheelEvent* event) {
-    WheelScroll(event->angleDelta().y());
+    if (!WheelComesFromHook())
+        WheelScroll(event->angleDelta().y());
     event->accept();
+}
+
+bool TGrFrameSet::event(QEvent* event) {
+    if (event->type() == TChartWheelEvent::EventType) {
+        WheelScroll(static_cast<TChartWheelEvent*>(event)->AngleDelta.y());
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void TGrFrameSet::RefreshPanes(uint8_t flags) {

@@ -148,6 +148,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    // The application's wheel hook posts the turn to the body of a chart window it knows; the
+    // body reads the wheel itself only in a window the hook does not serve.
+    bool event(QEvent* event) override;
+    bool WheelComesFromHook() const;
 
 private:
     class TSplitterWidget;

@@ -12,6 +12,7 @@
 #include "core/ChartUpdateFlags.h"
 #include "core/DateTime.h"
 #include "market/MarketFixture.h"
+#include "shell/WheelHook.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -126,6 +127,10 @@ TEST_F(ChartBodyTime, APaneKeepingItsOwnScaleShowsItsVerticalScrollBar) {
     const int before = Body().TimeScrollBar().Position(); // the axis keeps whole scroll steps
     Body().WheelScroll(120);
     EXPECT_EQ(Body().TimeScrollBar().Position(), before - 15000);
+    // The application's wheel hook posts the turn to the body.
+    TChartWheelEvent turn(QPoint(0, -120), QPointF(), Qt::NoModifier, Qt::NoButton);
+    QApplication::sendEvent(&Body(), &turn);
+    EXPECT_EQ(Body().TimeScrollBar().Position(), before);
 }
 
 TEST_F(ChartBodyTime, AnObjectAboveTheViewShowsTheTopLabelThatBringsItIntoView) {
