@@ -8,6 +8,7 @@ namespace korvane {
 class TTerminalStartup;
 class ThandlersOwner;
 class TRejectOrderDialog;
+class TRemoveOrderConfirmation;
 class TScriptMarketFacts;
 class TSettingUpdateNotify;
 class TFormConnectionToServerLostMsgWindow;
@@ -33,6 +34,7 @@ private:
 
     std::unique_ptr<ThandlersOwner> handlers_;
     std::unique_ptr<TRejectOrderDialog> rejectOrderDialog_;
+    std::unique_ptr<TRemoveOrderConfirmation> removalConfirmation_;
     std::unique_ptr<TScriptMarketFacts> scriptFacts_;
     std::unique_ptr<TSettingUpdateNotify> settingNotices_;
 };

@@ -1,4 +1,5 @@
 #include "chartwin/ChartBody.h"
+#include "chartwin/ToolSelector.h"
 
 #include "chart/GraphicsScreen.h"
 #include "chart/GraphicsSet.h"
@@ -139,6 +140,7 @@ TGrFrameSet::TGrFrameSet(QWidget* parent, int kind) : QWidget(parent), kind_(kin
 
     SetPriceScaleWidth(properties_.Integers[VrulesSize]);
     SetTimeRuleHeight(properties_.Integers[HrulesSize]);
+    CreateToolSelector();
 }
 
 TGrFrameSet::~TGrFrameSet() {

@@ -9,6 +9,8 @@
 #include "chart/ui/QtCanvas.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPaneOverlays.h"
+#include "chartwin/PaneMouse.h"
+#include "chartwin/PaneMouseGeometry.h"
 #include "chartwin/PriceAutoSize.h"
 #include "chartwin/ScrollBarWidget.h"
 #include "core/Rounding.h"
@@ -56,13 +58,7 @@ protected:
             pane_.PaintToBuffer(false, width(), height());
         QPainter painter(this);
         painter.drawImage(0, 0, pane_.buffer_);
-    }
-    void mousePressEvent(QMouseEvent* event) override {
-        const QPoint at = event->position().toPoint();
-        if (event->button() == Qt::LeftButton &&
-            (pane_.OffRangePriceLabelClick(at.x(), at.y()) || pane_.OffRangeTimeLabelClick(at.x(), at.y())))
-            return;
-        QWidget::mousePressEvent(event);
+        pane_.mouse_->PaintBand(painter);
     }
 
 private:
@@ -119,6 +115,9 @@ TGrFrame::TGrFrame(TGrFrameSet* body, QWidget* parent, TLayerSet* layers,
         FullRepaint();
     };
     overlays_ = std::make_unique<TChartPaneOverlays>(*this);
+    mouse_ = new TPaneMouse(*this);
+    mouse_->Hooks.LeftClickTests.push_back([this](int x, int y) { return OffRangePriceLabelClick(x, y); });
+    mouse_->Hooks.LeftClickTests.push_back([this](int x, int y) { return OffRangeTimeLabelClick(x, y); });
     if (ownContents_) {
         ownContents_->SetScrollBar(&vScrollBar_);
         SetContents(ownContents_.get());
@@ -159,6 +158,10 @@ void TGrFrame::SetActive(bool active) {
     if (active)
         overlays_->ShowItemInfo();
     FireChanged();
+}
+
+int TGrFrame::BottomMargin() const {
+    return PaneBottomMargin(kind_);
 }
 
 int TGrFrame::GetMinHeight() const {

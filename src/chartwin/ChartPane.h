@@ -25,6 +25,7 @@ class TLogicalLayerSet;
 class TVGridDescr;
 class TCanvas;
 class TPaneOverlays;
+class TPaneMouse;
 struct TFontDesc;
 struct TAutoSizePane;
 
@@ -118,7 +119,7 @@ public:
     void PaintOffRangeLabels(TCanvas& canvas);
     bool OffRangePriceLabelClick(int x, int y);
     bool OffRangeTimeLabelClick(int x, int y);
-    int BottomMargin() const { return 0; }
+    int BottomMargin() const;
 
     // Painting (the chart area).
     void PaintToBuffer(bool print, int width, int height);
@@ -143,6 +144,9 @@ public:
     int32_t IntSetting(int index) const override { return GetChartInt(index); }
     std::optional<TRect> ChartAreaRect() const override;
     bool LoadingObjects() const override { return ObjectLoading; }
+
+    // The mouse modes, selection and hover of the chart area.
+    TPaneMouse& Mouse() const { return *mouse_; }
 
     bool ObjectLoading = false;   // on while the pane reads its saved objects
     bool ObjectsDragging = false; // objects are being dragged (painted apart in not-xor)
@@ -181,6 +185,7 @@ private:
     TGrScrollBar vScrollBar_{TScrollBarKind::Vertical};
     QWidget* vScrollBarWidget_;
     std::array<TspravLabelSet, 3> offRange_;
+    TPaneMouse* mouse_; // a child object
 };
 
 } // namespace korvane

@@ -103,6 +103,7 @@ void TGrFrame::PaintObjects(TCanvas& canvas) {
     context.Surface = canvas.Surface();
     set->UserObjects().Paint(canvas, context);
     set->WorkingObjects().Paint(canvas, context);
+    set->WorkingObjects().PaintHandles(canvas, context); // the selection
 }
 
 void TGrFrame::PaintPriceTicks(TCanvas& canvas, bool, int width, int) {
