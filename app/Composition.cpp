@@ -1,9 +1,11 @@
 #include "Composition.h"
 
+#include "chart/DrawToolAlerts.h"
 #include "chart/GraphicsScreen.h"
 #include "chart/SignalHolder.h"
 #include "chartwin/ChartWindow.h"
 #include "chartwin/ChartWindowList.h"
+#include "chartwin/TradeObjectSync.h"
 #include "core/ActivityLog.h"
 #include "core/ui/InformationDialog.h"
 #include "gridbase/SelectionColours.h"
@@ -83,6 +85,8 @@ TSubsystemConnections::TSubsystemConnections() {
 TSubsystemConnections::~TSubsystemConnections() {
     settingNotices_.reset();
     ChartUpdateThread().Stop();
+    SetDrawToolAlertList(nullptr);
+    SetPriceAlertSource(nullptr);
     WindowManager().SetChartWindowCreator(nullptr);
     WindowManager().SetWindowFactory(ChartWindowType, nullptr);
     SetScriptTradingInfo(nullptr);
@@ -143,6 +147,10 @@ void TSubsystemConnections::ConnectCharts() {
         [](int32_t instrumentId, int32_t interval, const std::string& side, int chartType) -> IManagedWindow* {
             return NewChartWindow(instrumentId, interval, side, chartType);
         });
+    toolAlerts_ = std::make_unique<TNoDrawToolAlertList>();
+    priceAlerts_ = std::make_unique<TNoPriceAlertSource>();
+    SetDrawToolAlertList(toolAlerts_.get());
+    SetPriceAlertSource(priceAlerts_.get());
     ChartUpdateThread().Start();
     TTradingServices& services = TradingServices();
     services.ChartTick = [](int32_t instrumentId, const std::string& side, TDateTime time, double rate) {

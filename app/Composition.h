@@ -10,6 +10,8 @@ class ThandlersOwner;
 class TRejectOrderDialog;
 class TRemoveOrderConfirmation;
 class TScriptMarketFacts;
+class IDrawToolAlertList;
+class IPriceAlertSource;
 class TSettingUpdateNotify;
 class TFormConnectionToServerLostMsgWindow;
 class TfrmSplashForResize;
@@ -37,6 +39,9 @@ private:
     std::unique_ptr<TRemoveOrderConfirmation> removalConfirmation_;
     std::unique_ptr<TScriptMarketFacts> scriptFacts_;
     std::unique_ptr<TSettingUpdateNotify> settingNotices_;
+    // Until the alerts subsystem is built: the tool-alert and price-alert lists answer "no list".
+    std::unique_ptr<IDrawToolAlertList> toolAlerts_;
+    std::unique_ptr<IPriceAlertSource> priceAlerts_;
 };
 
 // The one place where the program connects its subsystems: which service feeds which container,

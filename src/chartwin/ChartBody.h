@@ -4,6 +4,7 @@
 #include "chart/GridDescriptor.h"
 #include "chart/Layers.h"
 #include "chartwin/TimeScroll.h"
+#include "chartwin/TradeLineSettings.h"
 #include "settings/ChartsPropertyHolder.h"
 
 #include <QWidget>
@@ -57,6 +58,8 @@ public:
     TGrScrollBar& TimeScrollBar() { return timeScrollBar_; }
     TLayerSet& Layers() { return layers_; }
     TChartsPropertyHolder& Properties() { return properties_; }
+    // Whose trades and orders the price pane shows, and how.
+    TTradeLineSettings TradeLineSettings;
     const TChartsPropertyHolder& Properties() const { return properties_; }
 
     // Panes.

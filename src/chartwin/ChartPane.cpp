@@ -13,6 +13,7 @@
 #include "chartwin/PaneMouseGeometry.h"
 #include "chartwin/PriceAutoSize.h"
 #include "chartwin/ScrollBarWidget.h"
+#include "chartwin/TradeObjectSync.h"
 #include "core/Rounding.h"
 #include "settings/DrawingGlobals.h"
 

@@ -61,6 +61,8 @@ TPriceGridStep ComputePriceGridStep(double visibleMin, double visibleMax);
 // body's shared time axis, with the price scale at its right edge. It paints its chart area
 // into an off-screen image and copies it in one step. Created, placed and freed by its body;
 // frees its logical layer set. Main thread only.
+struct TTradeLineModels;
+
 class TGrFrame : public QWidget, public TGridFrame, public IDrawingPropertyProvider {
     Q_OBJECT
 public:
@@ -124,6 +126,8 @@ public:
     // Painting (the chart area).
     void PaintToBuffer(bool print, int width, int height);
     void ApplyRefreshFlags(uint8_t flags);
+    // The trade lines, price-alert lines and tool alerts the flags name (price pane only).
+    void SyncTradeObjects(uint8_t flags);
     const QImage& ChartBuffer() const { return buffer_; }
     const QImage& PriceScaleBuffer() const { return scaleBuffer_; }
     QWidget* ChartArea() const { return mainPaint_; }
@@ -186,6 +190,7 @@ private:
     QWidget* vScrollBarWidget_;
     std::array<TspravLabelSet, 3> offRange_;
     TPaneMouse* mouse_; // a child object
+    std::unique_ptr<TTradeLineModels> tradeModels_; // kept between trade-line passes
 };
 
 } // namespace korvane

@@ -139,7 +139,7 @@ void TGrFrame::FullRepaint() {
 }
 
 void TGrFrame::ApplyRefreshFlags(uint8_t flags) {
-    // Indicator orders, price alerts, tool alerts and trade lines come with their subsystems.
+    SyncTradeObjects(flags);
     if (flags & paneflag::Data) {
         if (timeAxis_) {
             const double from = timeAxis_->Origin();

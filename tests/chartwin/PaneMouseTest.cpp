@@ -12,11 +12,13 @@
 #include "chartwin/PaneMouseGeometry.h"
 #include "chartwin/PaneObjectPopup.h"
 #include "chartwin/ToolSelector.h"
+#include "core/ui/ImageListContainer.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QSet>
 #include <gtest/gtest.h>
 
 using namespace korvane;
@@ -283,6 +285,35 @@ TEST_F(PaneMouseTest, GrabbingLeftAtTheEndOfTheDataAddsOneEmptyBarPerMove) {
     EXPECT_EQ(body.LocalcndlZazor, before + 1);
     Up(395, 100);
     EXPECT_FALSE(Mouse().GrabActive());
+}
+
+// Each tool of the selector shows its own picture: the tools list's image at its tool type, and no
+// two tools alike. KORVANE_SHOTS=<folder> writes the open submenu to look at.
+TEST_F(PaneMouseTest, ToolSelectorShowsEveryToolWithItsOwnPicture) {
+    TtoolsContainer_TTB& tools = body.ToolsContainer();
+    const TImageList* list = ImageListContainer().List(QStringLiteral("ToolsImageList"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(tools.Count(), 22);
+    QSet<QString> pictures;
+    for (int i = 0; i < tools.Count(); ++i) {
+        const Ttools& tool = tools.Tool(i);
+        ASSERT_NE(tool.Item, nullptr) << tool.Name;
+        const QImage shown = tool.Item->icon().pixmap(list->Size).toImage();
+        ASSERT_FALSE(shown.isNull()) << tool.Name;
+        const int index = ToolNameToType(tool.Name);
+        ASSERT_LT(index, list->Count()) << tool.Name;
+        EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32),
+                  list->Images[index].toImage().convertToFormat(QImage::Format_ARGB32))
+            << tool.Name;
+        QByteArray bits(reinterpret_cast<const char*>(shown.constBits()), shown.sizeInBytes());
+        pictures.insert(QString::fromLatin1(bits.toHex()));
+    }
+    EXPECT_EQ(pictures.size(), 22);
+    if (const QByteArray folder = qgetenv("KORVANE_SHOTS"); !folder.isEmpty()) {
+        QMenu* menu = tools.Submenu();
+        menu->adjustSize();
+        menu->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/tool-selector.png"));
+    }
 }
 
 // The selector of the body: the 22 tools in order, the modes they put the panes in.
