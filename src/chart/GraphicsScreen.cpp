@@ -244,8 +244,10 @@ void TGraphicsScreen::LoadFromXML(const pugi::xml_node& node) {
         candle_->LoadParams(node);
         tick_->LoadParams(node);
     }
-    for (TGraphicsView* v : {candle_, tick_})
-        v->PaintGroup().LoadCandleProperties(node);
+    // A chart saved without its candle looks keeps the defaults.
+    if (node.child("CandleProperties"))
+        for (TGraphicsView* v : {candle_, tick_})
+            v->PaintGroup().LoadCandleProperties(node);
     const pugi::xml_node comments = node.child("Comments");
     if (comments.attribute("hasComments")) {
         TLayerSet layers;

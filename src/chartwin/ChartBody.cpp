@@ -7,12 +7,17 @@
 #include "chart/ScreenConstants.h"
 #include "chart/SeriesItem.h"
 #include "chartwin/ChartPane.h"
+#include "chartwin/ScrollBarWidget.h"
 #include "chartwin/TimeRule.h"
 #include "core/DateTime.h"
+#include "shell/ChartActionState.h"
+#include "shell/WheelHook.h"
 
+#include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -99,6 +104,10 @@ TGrFrameSet::TGrFrameSet(QWidget* parent, int kind) : QWidget(parent), kind_(kin
         timeAxis_.RightAlign = false;
     timeAxis_.BindScrollBar(&timeScrollBar_);
     timeScrollBar_.OnChange = [this] { TimeScrollBarChange(); };
+    timeScrollBar_.OnScroll = [this](TScrollCode code, int& requested) {
+        if (timeScroller_.Scroll(timeScrollBar_, code, timeScrollBar_.Position(), requested))
+            RefreshDefault();
+    };
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -121,6 +130,11 @@ TGrFrameSet::TGrFrameSet(QWidget* parent, int kind) : QWidget(parent), kind_(kin
     rules->addWidget(timeRule_, 1);
     scrollPanel_ = new QWidget(horRulesPanel_);
     scrollPanel_->setFixedHeight(ScrollPanelHeight);
+    auto* scrollLayout = new QHBoxLayout(scrollPanel_);
+    scrollLayout->setContentsMargins(0, 0, 0, 0);
+    auto* timeBar = new TScrollBarWidget(timeScrollBar_, Qt::Horizontal, scrollPanel_);
+    timeBar->setObjectName(QStringLiteral("TimeScrollBar"));
+    scrollLayout->addWidget(timeBar);
     rules->addWidget(scrollPanel_);
     layout->addWidget(horRulesPanel_);
 
@@ -445,9 +459,33 @@ void TGrFrameSet::resizeEvent(QResizeEvent* event) {
 }
 
 bool TGrFrameSet::eventFilter(QObject* watched, QEvent* event) {
+    // The wheel scrolls time, not the pane stack.
+    if (event->type() == QEvent::Wheel && watched == static_cast<QScrollArea*>(grPanelScroll_)->viewport()) {
+        if (!WheelComesFromHook())
+            WheelScroll(static_cast<QWheelEvent*>(event)->angleDelta().y());
+        return true;
+    }
     if (event->type() == QEvent::Resize && watched == static_cast<QScrollArea*>(grPanelScroll_)->viewport())
         ResizePanePanel();
     return QWidget::eventFilter(watched, event);
+}
+
+bool TGrFrameSet::WheelComesFromHook() const {
+    return dynamic_cast<const IChartWindowState*>(window()) != nullptr;
+}
+
+void TGrFrameSet::wheelEvent(QWheelEvent* event) {
+    if (!WheelComesFromHook())
+        WheelScroll(event->angleDelta().y());
+    event->accept();
+}
+
+bool TGrFrameSet::event(QEvent* event) {
+    if (event->type() == TChartWheelEvent::EventType) {
+        WheelScroll(static_cast<TChartWheelEvent*>(event)->AngleDelta.y());
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void TGrFrameSet::RefreshPanes(uint8_t flags) {

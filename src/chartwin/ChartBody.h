@@ -3,6 +3,7 @@
 #include "chart/GrScrollBar.h"
 #include "chart/GridDescriptor.h"
 #include "chart/Layers.h"
+#include "chartwin/TimeScroll.h"
 #include "chartwin/TradeLineSettings.h"
 #include "settings/ChartsPropertyHolder.h"
 
@@ -121,6 +122,15 @@ public:
         RepaintPanes();
     }
     bool IsZoomToolIdle() const;
+    // The time scale the time-rule drag arrived at, and the interval's default scale.
+    void ZoomTimeTo(double unitsPerPixel);
+    void DefaultHorizontalScale();
+    // After a change of the time scale: panes rebuilt, prices refitted, rule and panes repainted.
+    void Rescale();
+    // A wheel turn over the chart: the time scroll bar pages back (positive) or forth.
+    void WheelScroll(int delta);
+    // Each pane shows its vertical scroll bar when it keeps its own price scale while another does not fit.
+    void HandleVSBvisible();
     // Extra empty bars right of the newest one that the user scrolled past ("LocalcndlZazor").
     int LocalcndlZazor = 0;
     // The user holds the time scroll bar: no auto-scroll meanwhile.
@@ -167,6 +177,11 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    // The application's wheel hook posts the turn to the body of a chart window it knows; the
+    // body reads the wheel itself only in a window the hook does not serve.
+    bool event(QEvent* event) override;
+    bool WheelComesFromHook() const;
 
 private:
     class TSplitterWidget;
@@ -182,6 +197,7 @@ private:
     TLayerSet layers_;
     TGridDescriptor timeAxis_;
     TGrScrollBar timeScrollBar_;
+    TTimeScroller timeScroller_{LocalcndlZazor, UserScrolling};
     std::vector<TSplitterWidget*> splitterWidgets_;
     QWidget* grPanelScroll_;
     QWidget* grPanel_;

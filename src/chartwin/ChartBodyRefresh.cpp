@@ -97,7 +97,43 @@ void TGrFrameSet::TimeScrollBarChange() {
         FitPriceAxes();
         RepaintTimeRule();
         RepaintPanes();
+    } else if (timeScroller_.LastCode() == TScrollCode::LineDown || timeScroller_.LastCode() == TScrollCode::PageDown) {
+        // Past the newest bar the margin grows instead: the bar stays at its end.
+        timeScrollBar_.MoveQuietly(timeScrollBar_.Max());
     }
+}
+
+void TGrFrameSet::WheelScroll(int delta) {
+    if (timeScroller_.Wheel(timeScrollBar_, delta))
+        RefreshDefault();
+}
+
+void TGrFrameSet::Rescale() {
+    RefreshPanes(paneflag::Data);
+    FitPriceAxes();
+    BuildTimeGrid();
+    RepaintTimeRule();
+    RepaintPanes();
+}
+
+void TGrFrameSet::ZoomTimeTo(double unitsPerPixel) {
+    ApplyTimeScale(timeAxis_, unitsPerPixel);
+    Rescale();
+}
+
+void TGrFrameSet::DefaultHorizontalScale() {
+    if (!model_ || !model_->CandleView())
+        return;
+    if (ApplyDefaultHorizontalScale(timeAxis_, model_->Interval(), model_->CandleView()->ChartType()))
+        Rescale();
+}
+
+void TGrFrameSet::HandleVSBvisible() {
+    bool allAuto = true;
+    for (int i = 0; i < GetPaneCount(); ++i)
+        allAuto = allAuto && GetPane(i)->IsAutoSize();
+    for (int i = 0; i < GetPaneCount(); ++i)
+        GetPane(i)->ShowVertScrollBar(allAuto ? false : !GetPane(i)->IsAutoSize(), allAuto);
 }
 
 void TGrFrameSet::FitTimeAxis() {

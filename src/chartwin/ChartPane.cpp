@@ -11,11 +11,14 @@
 #include "chartwin/ChartPaneOverlays.h"
 #include "chartwin/PaneMouse.h"
 #include "chartwin/PaneMouseGeometry.h"
+#include "chartwin/PriceAutoSize.h"
+#include "chartwin/ScrollBarWidget.h"
 #include "chartwin/TradeObjectSync.h"
 #include "core/Rounding.h"
 #include "settings/DrawingGlobals.h"
 
 #include <QPainter>
+#include <QMouseEvent>
 #include <QResizeEvent>
 
 #include <cmath>
@@ -89,9 +92,35 @@ TGrFrame::TGrFrame(TGrFrameSet* body, QWidget* parent, TLayerSet* layers,
     mainPaint_ = new TChartArea(*this);
     rightPaint_ = new TPriceScale(*this);
     toolPanel_ = new QWidget(this);
+    chartProperties_.SetHolder(body_ ? &body_->Properties() : nullptr);
+    const char* captions[3][2] = {
+        {"lowest order: ", "lowest object: "}, {"higest order: ", "higest object: "}, {"orders: ", "objects: "}};
+    for (int set = 0; set < 3; ++set)
+        for (const char* caption : captions[set]) {
+            TspravLabel& label = offRange_[set].Add(std::make_unique<TspravLabel>());
+            label.Caption = caption;
+            label.Kind = set == Below ? TspravLabel::BottomEdge : set == Above ? TspravLabel::TopEdge : TspravLabel::DateLabel;
+            label.Provider = this;
+        }
+    // Shown while the pane keeps its own price scale: scrolls the prices of its models.
+    auto* bar = new TScrollBarWidget(vScrollBar_, Qt::Vertical, toolPanel_);
+    bar->setObjectName(QStringLiteral("VertScrollBar"));
+    bar->hide();
+    vScrollBarWidget_ = bar;
+    vScrollBar_.OnChange = [this] {
+        if (!Contents())
+            return;
+        for (int i = 0; i < Contents()->Count(); ++i)
+            Contents()->Items(i)->PriceAxis().ApplyScrollPosition();
+        BuildPriceGrid(false, mainPaint_->height() - BottomMargin());
+        FullRepaint();
+    };
     overlays_ = std::make_unique<TChartPaneOverlays>(*this);
     mouse_ = new TPaneMouse(*this);
+    mouse_->Hooks.LeftClickTests.push_back([this](int x, int y) { return OffRangePriceLabelClick(x, y); });
+    mouse_->Hooks.LeftClickTests.push_back([this](int x, int y) { return OffRangeTimeLabelClick(x, y); });
     if (ownContents_) {
+        ownContents_->SetScrollBar(&vScrollBar_);
         SetContents(ownContents_.get());
         ownContents_->Pane = this;
         for (int i = 0; i < ownContents_->Count(); ++i)
@@ -179,6 +208,7 @@ void TGrFrame::PlaceChildren() {
     mainPaint_->setGeometry(border, border, chartWidth, h);
     rightPaint_->setGeometry(border + chartWidth, border, std::min(scale, inner), h);
     toolPanel_->setGeometry(border + chartWidth + scale, border, tool, h);
+    vScrollBarWidget_->setGeometry(0, 0, tool, h);
 }
 
 void TGrFrame::ShowVertScrollBar(bool hasOwnScale, bool allAuto) {
@@ -186,6 +216,7 @@ void TGrFrame::ShowVertScrollBar(bool hasOwnScale, bool allAuto) {
         return;
     const bool narrow = (kind_ & 0xFFFF) == panekind::TradingSystem || allAuto || !hasOwnScale;
     toolPanel_->setFixedWidth(narrow ? ToolPanelNarrow : 22);
+    vScrollBarWidget_->setVisible(!narrow);
     PlaceChildren();
 }
 
@@ -218,17 +249,37 @@ void TGrFrame::FrameResize() {
     FitPriceAxis();
 }
 
-void TGrFrame::ToggleAutoSize() {
-    TGraphicsSet* first = FirstGraphicsSet();
-    if (!first)
+void TGrFrame::WithAutoSizeTarget(const std::function<void(const TAutoSizePane&)>& action) {
+    if (!Contents() || Contents()->Count() == 0)
         return;
-    const bool on = !first->Contents().AutoScale;
-    for (int i = 0; i < Contents()->Count(); ++i) {
-        TGraphicsSet& set = *Contents()->Items(i);
-        set.Contents().AutoScale = on;
-        set.PriceAxis().SetAutoFit(on);
-    }
-    FitPriceAxis();
+    std::vector<TGraphicsSet*> sets;
+    for (int i = 0; i < Contents()->Count(); ++i)
+        sets.push_back(Contents()->Items(i));
+    TAutoSizePane pane;
+    pane.Sets = sets;
+    pane.TradingSystemPane = (kind_ & 0xFFFF) == panekind::TradingSystem;
+    pane.PricePane = body_ && body_->GetPricePane() == this;
+    pane.Relayout = [this] { FitPriceAxis(); };
+    pane.Repaint = [this] { FullRepaint(); };
+    pane.ShowPriceScrollBar = [this](bool shown) { vScrollBarWidget_->setVisible(shown); };
+    pane.Toggled = [this] {
+        if (body_)
+            body_->HandleVSBvisible();
+        FireChanged();
+    };
+    action(pane);
+}
+
+void TGrFrame::ToggleAutoSize() {
+    WithAutoSizeTarget([](const TAutoSizePane& pane) { korvane::ToggleAutoSize(pane); });
+}
+
+void TGrFrame::AutoSizeOn() {
+    WithAutoSizeTarget([](const TAutoSizePane& pane) { korvane::AutoSizeOn(pane); });
+}
+
+void TGrFrame::AutoSizeOff() {
+    WithAutoSizeTarget([](const TAutoSizePane& pane) { korvane::AutoSizeOff(pane); });
 }
 
 bool TGrFrame::IsAutoSize() const {
@@ -255,28 +306,15 @@ void TGrFrame::FitPriceAxis() {
 }
 
 TColor TGrFrame::GetChartColor(int index) const {
-    if (index < 0 || index >= ChartObjectColorCount)
-        return clBlack;
-    return body_ ? body_->Properties().Colors[index] : ChartObjectColors[index];
+    return chartProperties_.GetChartColor(index);
 }
 
 int32_t TGrFrame::GetChartInt(int index) const {
-    if (index < 0 || index >= ChartObjectPenWidthCount)
-        return 0;
-    return body_ ? body_->Properties().Integers[index] : ChartObjectPenWidths[index];
+    return chartProperties_.GetChartInt(index);
 }
 
 const TFontDesc& TGrFrame::GetChartFont(int index) const {
-    static const TFontDesc fallback;
-    if (index < 0 || index >= ChartObjectFontCount)
-        return fallback;
-    if (body_)
-        return body_->Properties().Fonts[index];
-    return ChartObjectFonts[index] ? *ChartObjectFonts[index] : fallback;
-}
-
-int TGrFrame::PrintMode() const {
-    return printing_ && GetChartInt(30) == 1 ? 1 : 0;
+    return chartProperties_.GetChartFont(index);
 }
 
 std::optional<TRect> TGrFrame::ChartAreaRect() const {

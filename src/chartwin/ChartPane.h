@@ -1,12 +1,17 @@
 #pragma once
 #include "chart/ChartObject.h"
+#include "chart/EdgeLabels.h"
 #include "chart/FrameBases.h"
+#include "chart/GrScrollBar.h"
 #include "chart/GridDescriptor.h"
+#include "chartwin/PaneChartProperties.h"
 
 #include <QImage>
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -22,6 +27,7 @@ class TCanvas;
 class TPaneOverlays;
 class TPaneMouse;
 struct TFontDesc;
+struct TAutoSizePane;
 
 // Pane kinds (ChartPaneKind; only the low 16 bits count).
 namespace panekind {
@@ -99,9 +105,22 @@ public:
     void PaintPriceScale(bool print, int width, int height);
     void RepaintPriceScale();
     void ShowVertScrollBar(bool hasOwnScale, bool allAuto);
-    // Price-axis autosize on the pane's models (the window's fit-to-height command).
+    // Price-axis autosize on the pane's models (the window's fit-to-height command); off keeps
+    // the scale with the vertical scroll bar. A trading-system pane always fits.
     void ToggleAutoSize();
+    void AutoSizeOn();
+    void AutoSizeOff();
     bool IsAutoSize() const;
+    TGrScrollBar& VertScrollBar() { return vScrollBar_; }
+    // The labels at the bottom, top and left edges that tell of objects beyond them (index 0 for
+    // trade lines, 1 for other objects), filled on every paint; and their clicks, which bring
+    // those objects into view. The clicks answer whether they were on a shown label.
+    enum TOffRangeSet { Below = 0, Above = 1, Before = 2 };
+    TspravLabelSet& OffRangeLabels(TOffRangeSet set) { return offRange_[set]; }
+    void UpdateOffRangeLabels(TCanvas& canvas, bool tradeLines);
+    void PaintOffRangeLabels(TCanvas& canvas);
+    bool OffRangePriceLabelClick(int x, int y);
+    bool OffRangeTimeLabelClick(int x, int y);
     int BottomMargin() const;
 
     // Painting (the chart area).
@@ -113,7 +132,7 @@ public:
     const QImage& PriceScaleBuffer() const { return scaleBuffer_; }
     QWidget* ChartArea() const { return mainPaint_; }
     QWidget* PriceScale() const { return rightPaint_; }
-    bool Printing() const { return printing_; }
+    bool Printing() const { return chartProperties_.Printing(); }
     // The overlay passes of the paint and refresh steps; replaceable.
     TPaneOverlays& Overlays() { return *overlays_; }
     void SetOverlays(std::unique_ptr<TPaneOverlays> overlays);
@@ -124,7 +143,7 @@ public:
     const TFontDesc& GetChartFont(int index) const;
 
     // IDrawingPropertyProvider
-    int PrintMode() const override;
+    int PrintMode() const override { return chartProperties_.PrintMode(); }
     TColor ColorSetting(int index) const override { return GetChartColor(index); }
     int32_t IntSetting(int index) const override { return GetChartInt(index); }
     std::optional<TRect> ChartAreaRect() const override;
@@ -147,6 +166,8 @@ private:
     void PaintPriceTicks(TCanvas& canvas, bool print, int width, int height);
     void PaintObjects(TCanvas& canvas);
     void PlaceChildren();
+    // The pane models and the pane's steps around an autosize switch.
+    void WithAutoSizeTarget(const std::function<void(const TAutoSizePane&)>& action);
 
     TGrFrameSet* body_;
     std::unique_ptr<TLogicalLayerSet> ownContents_;
@@ -156,7 +177,6 @@ private:
     int16_t valueType_ = 0;
     double uniqueId_ = 0;
     int labelDigits_ = 4;
-    bool printing_ = false;
     bool bordersShown_ = false;
     std::vector<TPaneGridItem> grid_;
     int textHalf_ = 0;
@@ -165,6 +185,10 @@ private:
     QWidget* toolPanel_;
     QImage buffer_, scaleBuffer_;
     std::unique_ptr<TPaneOverlays> overlays_;
+    TPaneChartProperties chartProperties_;
+    TGrScrollBar vScrollBar_{TScrollBarKind::Vertical};
+    QWidget* vScrollBarWidget_;
+    std::array<TspravLabelSet, 3> offRange_;
     TPaneMouse* mouse_; // a child object
     std::unique_ptr<TTradeLineModels> tradeModels_; // kept between trade-line passes
 };

@@ -3,6 +3,7 @@
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartWindow.h"
+#include "chartwin/IndicatorViews.h"
 #include "core/FloatText.h"
 #include "core/NumberText.h"
 #include "core/XMLUtils.h"
@@ -38,6 +39,8 @@ pugi::xml_node TGraphBase_Window::SavePlacementToXML(pugi::xml_node parent) {
     }
     const TGrFrame* price = body_ ? body_->GetPricePane() : nullptr;
     WriteAttr(node, "CandleFrameUniqueID", FloatToStr(price ? price->UniqueID() : pricePaneId_));
+    if (model_)
+        model_->SaveToXML(node);
     return node;
 }
 
@@ -63,6 +66,11 @@ void TGraphBase_Window::LoadPlacementFromXML(const pugi::xml_node& node) {
         instrument = ReadIntAttr(node, "CurrentInstrument");
     }
     InitChart(instrument, interval, side == "B" ? "B" : "S", chartType);
+    // The chart model with its indicator instances (a missing element reads as an empty one),
+    // then the instances onto their panes; point & figure, Renko and Kagi charts show none.
+    model_->LoadFromXML(node.child("GraphicsScreen"));
+    if (chartType != 6 && chartType != 8 && chartType != 9)
+        PlaceIndicatorInstances(*body_, *model_, layers_);
 
     std::string text;
     if (TryReadAttr(node, "TimeScale", text) && node.attribute("ZoomCounter")) {

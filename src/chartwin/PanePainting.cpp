@@ -9,6 +9,7 @@
 #include "chartwin/ChartPane.h"
 #include "chartwin/PaneOverlays.h"
 #include "chartwin/PaneRefreshFlags.h"
+#include "chartwin/TimeRule.h"
 
 #include <QPainter>
 
@@ -27,7 +28,7 @@ constexpr int LongTick = 6, ShortTick = 3;
 void TGrFrame::PaintToBuffer(bool print, int width, int height) {
     if (width <= 0 || height <= 0)
         return;
-    printing_ = print;
+    chartProperties_.SetPrinting(print);
     if (buffer_.size() != QSize(width, height))
         buffer_ = QImage(width, height, QImage::Format_RGB32);
     QPainter painter(&buffer_);
@@ -50,6 +51,25 @@ void TGrFrame::PaintToBuffer(bool print, int width, int height) {
     PaintPriceTicks(canvas, print, width, height);
     if (body_ && body_->GetLastPane() == this)
         body_->DrawTimeTicks(canvas, *this, width, height);
+    if (!print)
+        PaintOffRangeLabels(canvas);
+}
+
+void TGrFrame::PaintOffRangeLabels(TCanvas& canvas) {
+    UpdateOffRangeLabels(canvas, true);
+    UpdateOffRangeLabels(canvas, false);
+    for (const TOffRangeSet which : {Below, Above}) {
+        TspravLabelSet& set = offRange_[which];
+        set.Background = GetChartColor(29);
+        set.LineColor = GetChartColor(30);
+        set.LineWidth = GetChartInt(13);
+        set.PaneBackground = GetChartColor(BackColor);
+        set.Font = GetChartFont(7);
+        set.Font.Color = GetChartColor(30);
+        set.ApplyStyle();
+        set.Layout(canvas, 20, which == Below ? TspravLabel::BottomEdge : TspravLabel::TopEdge, 10, 2);
+        set.Paint(canvas);
+    }
 }
 
 void TGrFrame::PaintGridLines(TCanvas& canvas, bool, int width, int height) {
@@ -58,12 +78,11 @@ void TGrFrame::PaintGridLines(TCanvas& canvas, bool, int width, int height) {
     pen.Style = static_cast<TPenStyle>(std::clamp(GetChartInt(GridStyle), 0, 6));
     canvas.SetPen(pen);
     // Time-grid positions are chart-screen pixels: the time rule and the chart areas share their origin.
-    if (timeAxis_) {
-        for (const TGridLinesItem& item : timeAxis_->GridLines()) {
+    if (body_)
+        for (const TTimeGridItem& item : body_->TimeRule()->Grid().Items()) {
             canvas.MoveTo(item.X, 0);
             canvas.LineTo(item.X, height);
         }
-    }
     if ((kind_ & 0xFFFF) == panekind::TradingSystem)
         return;
     for (const TPaneGridItem& item : grid_) {

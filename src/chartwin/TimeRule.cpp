@@ -1,48 +1,137 @@
 #include "chartwin/TimeRule.h"
 
+#include "chart/CandleView.h"
+#include "chart/GraphicsScreen.h"
 #include "chart/ui/QtCanvas.h"
 #include "chartwin/ChartBody.h"
+#include "chartwin/TimeRulePaint.h"
+#include "core/Dictionary.h"
+#include "core/ui/QtText.h"
+#include "market/CandleIntervals.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace korvane {
 
-namespace {
-constexpr int RulesForeground = 19; // chart colour "RulesForeingGround"
-constexpr int RulesBackground = 20; // chart colour "RulesBackGround"
-} // namespace
-
 TTimeRule::TTimeRule(TGrFrameSet& body, QWidget* parent) : QWidget(parent), body_(body) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setObjectName(QStringLiteral("HorRulesPaint"));
 }
 
-void TTimeRule::BuildTimeGrid() {}
+std::pair<int, int> TTimeRule::AreaBounds() const {
+    const QPoint origin = mapTo(&body_, QPoint(0, 0));
+    return {body_.ChartLeft() - origin.x(), body_.ChartRight() - origin.x()};
+}
+
+void TTimeRule::BuildTimeGrid() {
+    TGraphicsScreen* model = body_.ChartModel();
+    TSSGraphicsView* view = model ? model->ActiveView() : nullptr;
+    if (!view || body_.GetPaneCount() == 0) {
+        grid_.Clear();
+        return;
+    }
+    TGridDescriptor& axis = body_.TimeAxis();
+    const auto [left, right] = AreaBounds();
+    TTimeGridFrame frame;
+    frame.Axis = &axis;
+    frame.Interval = model->Interval();
+    frame.AreaLeft = left;
+    frame.AreaRight = right;
+    frame.ToChartScreen = [this](int x) { return body_.ClientToChartScr(mapTo(&body_, QPoint(x, 0)).x()); };
+    // Bars are sorted by position: only those in view (and one either side) are taken.
+    const int count = view->CandleCount();
+    const double from = axis.Origin(), to = from + axis.Span();
+    int lo = 0, hi = count;
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (view->GetCandle(mid)->AxisTime <= from)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    bars_.clear();
+    const double length = GetIntervalLength(model->Interval());
+    for (int i = std::max(0, lo - 1); i < count; ++i) {
+        const TData& bar = *view->GetCandle(i);
+        bars_.push_back({bar.Time, bar.AxisTime, length > 0 ? length : bar.Duration});
+        if (bar.AxisTime > to)
+            break;
+    }
+    frame.TimeAt = [view](double position) {
+        const TData* nearest = view->FindNearestItem(position);
+        return nearest ? nearest->Time + (position - nearest->AxisTime) : position;
+    };
+    grid_.Build(frame, bars_);
+}
 
 void TTimeRule::Repaint() {
     if (width() <= 0 || height() <= 0)
         return;
     if (buffer_.size() != size())
         buffer_ = QImage(size(), QImage::Format_RGB32);
-    const TChartsPropertyHolder& p = body_.Properties();
-    buffer_.fill(ChartQColor(p.Colors[RulesBackground]));
+    const auto [left, right] = AreaBounds();
+    TTimeRulePicture picture;
+    picture.Size = {width(), height()};
+    picture.AreaRight = right;
+    picture.HasRange = body_.TimeAxis().RangeSet();
+    picture.Items = grid_.Items();
+    if (drag_.Dragging())
+        picture.DragLine = std::pair{drag_.StartX(), drag_.EndX()};
     QPainter painter(&buffer_);
-    painter.setPen(ChartQColor(p.Colors[RulesForeground]));
-    painter.drawLine(0, 0, width(), 0);
+    TQtCanvas canvas(painter);
+    PaintTimeRule(canvas, TimeRuleLook(&body_.Properties(), false), picture);
     painter.end();
     update();
 }
 
-void TTimeRule::DrawTimeTicks(TCanvas&, TGrFrame&, int, int) {}
+void TTimeRule::DrawTimeTicks(TCanvas& canvas, TGrFrame&, int, int height) {
+    korvane::DrawTimeTicks(canvas, TimeRuleLook(&body_.Properties(), false), grid_.Items(), height - 1,
+                           nullptr);
+}
 
 void TTimeRule::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
     if (buffer_.size() != size())
         Repaint();
+    QPainter painter(this);
     painter.drawImage(0, 0, buffer_);
 }
 
 void TTimeRule::resizeEvent(QResizeEvent*) {
     Repaint();
+}
+
+void TTimeRule::mousePressEvent(QMouseEvent* event) {
+    drag_.Press(event->position().toPoint().x(), event->buttons() == Qt::LeftButton);
+    if (drag_.Dragging())
+        Repaint();
+}
+
+void TTimeRule::mouseMoveEvent(QMouseEvent* event) {
+    if (!drag_.Dragging())
+        return;
+    drag_.Move(event->position().toPoint().x());
+    Repaint();
+}
+
+void TTimeRule::mouseReleaseEvent(QMouseEvent*) {
+    if (!drag_.Dragging())
+        return;
+    const double scale = body_.TimeAxis().TimeScale();
+    const double zoomed = drag_.Release(scale, width());
+    if (zoomed != scale)
+        body_.ZoomTimeTo(zoomed);
+    else
+        Repaint();
+}
+
+void TTimeRule::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    QAction* reset = menu.addAction(ToQ(Dictionary().GetText("HRulesPopupMenu_ResetZoom", "Reset zoom")));
+    connect(reset, &QAction::triggered, this, [this] { body_.DefaultHorizontalScale(); });
+    menu.exec(event->globalPos());
 }
 
 } // namespace korvane

@@ -1,4 +1,7 @@
 #pragma once
+#include "chartwin/TimeGrid.h"
+#include "chartwin/TimeScroll.h"
+
 #include <QImage>
 #include <QWidget>
 
@@ -8,8 +11,9 @@ class TGrFrameSet;
 class TGrFrame;
 class TCanvas;
 
-// The time rule under a chart body's panes: the time grid of the shared time axis, its labels
-// and the tick marks the bottom pane draws. The body calls BuildTimeGrid after the axis moved,
+// The time rule under a chart body's panes: the time grid of the shared time axis with its
+// labels, painted into an off-screen image, and the drag across it that changes the time
+// scale (right zooms in, left zooms out). The body calls BuildTimeGrid after the axis moved,
 // Repaint to show it and DrawTimeTicks from the bottom pane's paint pass. Main thread only.
 class TTimeRule : public QWidget {
     Q_OBJECT
@@ -21,14 +25,26 @@ public:
     // Tick marks along the pane's bottom edge (chart-area coordinates).
     void DrawTimeTicks(TCanvas& canvas, TGrFrame& pane, int width, int height);
     const QImage& Buffer() const { return buffer_; }
+    const TTimeGrid& Grid() const { return grid_; }
+    const TTimeRuleDrag& Drag() const { return drag_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // The chart area's edges in this widget's coordinates.
+    std::pair<int, int> AreaBounds() const;
+
     TGrFrameSet& body_;
     QImage buffer_;
+    TTimeGrid grid_;
+    TTimeRuleDrag drag_;
+    std::vector<TTimeGridBar> bars_; // the bars in view, kept to spare an allocation per rebuild
 };
 
 } // namespace korvane

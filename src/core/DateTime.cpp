@@ -16,6 +16,13 @@ using namespace std::chrono;
 // 1899-12-30 expressed in days since 1970-01-01.
 constexpr int64_t EpochOffsetDays = -25569;
 
+// The month names of "mmm" and "mmmm": the program's texts are English whatever the locale.
+constexpr const char* ShortMonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+constexpr const char* LongMonthNames[12] = {"January",   "February", "March",    "April",
+                                            "May",       "June",     "July",     "August",
+                                            "September", "October",  "November", "December"};
+
 // Appends v zero-padded to `width` digits. Quote times are formatted on every quote: no printf
 // and no temporary texts here.
 void AppendPadded(std::string& out, int v, int width) {
@@ -111,7 +118,12 @@ std::string FormatDateTime(const std::string& pattern, TDateTime t) {
             n >= 3 ? AppendPadded(out, p.year, 4) : AppendPadded(out, p.year % 100, 2);
             break;
         case 'm':
-            AppendPadded(out, afterHour ? p.minute : p.month, n >= 2 ? 2 : 1);
+            if (afterHour)
+                AppendPadded(out, p.minute, n >= 2 ? 2 : 1);
+            else if (n >= 3)
+                out += n == 3 ? ShortMonthNames[p.month - 1] : LongMonthNames[p.month - 1];
+            else
+                AppendPadded(out, p.month, n >= 2 ? 2 : 1);
             break;
         case 'd':
             AppendPadded(out, p.day, n >= 2 ? 2 : 1);

@@ -27,9 +27,9 @@ TDateTime Now();
 TDateTime UnixMsToDateTime(int64_t ms);
 int64_t DateTimeToUnixMs(TDateTime t);
 
-// Formats with the picture letters the system's texts use: yyyy yy mm m dd d hh h nn n ss s zzz,
-// anything else copied; text in double quotes is copied literally. "m" and "mm" right after an
-// hour (separators between allowed) stand for the minutes.
+// Formats with the picture letters the system's texts use: yyyy yy mmmm mmm mm m dd d hh h nn n ss s zzz
+// (mmm and mmmm: English month names), anything else copied; text in double quotes is copied
+// literally. "m" and "mm" right after an hour (separators between allowed) stand for the minutes.
 std::string FormatDateTime(const std::string& pattern, TDateTime t);
 
 } // namespace korvane

@@ -32,6 +32,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
 #include <QShortcut>
 #include <QStyle>
@@ -120,8 +121,17 @@ TLeftToolWindow::TLeftToolWindow(Hooks hooks)
     setCentralWidget(pageControl_);
 
     TWindowManager& manager = WindowManager();
-    manager.AddActiveWindowListener([this](TWindowManager&) { UpdateActions(); });
-    manager.AddWindowListListener([this](TWindowManager&) { RebuildWindowMenu(); });
+    // The manager outlives the navigator: a window that changes later (a chart's caption after
+    // the navigator went at shut-down) must not reach it.
+    const QPointer<TLeftToolWindow> self(this);
+    manager.AddActiveWindowListener([self](TWindowManager&) {
+        if (self)
+            self->UpdateActions();
+    });
+    manager.AddWindowListListener([self](TWindowManager&) {
+        if (self)
+            self->RebuildWindowMenu();
+    });
     manager.SetNavigator(this);
     manager.SetWorkAreaLeftProvider([this] { return x() + width(); });
     AttachNavigatorAutoHide(*this);

@@ -27,7 +27,7 @@ TEST_F(Terminal, RestoreDefaultArrangementAndJustChartLoadTheirDesktops) {
     TTerminalStartup terminal;
     TTerminalComposition composition(terminal);
     StartAndLogInAsDemo(terminal);
-    ASSERT_TRUE(PumpUntil([] { return WindowManager().WindowCount() == 3; }));
+    ASSERT_TRUE(PumpUntil([] { return WindowManager().WindowCount() == 4; })); // three lists and the EUR/USD chart
     TLeftToolWindow& navigator = *terminal.NavigatorWindow();
     const QRect navigatorBefore = navigator.geometry();
 

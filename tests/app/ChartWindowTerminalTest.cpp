@@ -18,11 +18,12 @@ using namespace korvane;
 using namespace korvane::test;
 
 namespace {
-TGraphBase_Window* FindChartWindow() {
+// The default desktop has a chart of its own: this one is looked for among all windows.
+bool Listed(const TGraphBase_Window* window) {
     for (int i = 0; i < WindowManager().WindowCount(); ++i)
-        if (auto* w = dynamic_cast<TGraphBase_Window*>(WindowManager().GetWindow(i)))
-            return w;
-    return nullptr;
+        if (dynamic_cast<TGraphBase_Window*>(WindowManager().GetWindow(i)) == window)
+            return true;
+    return false;
 }
 } // namespace
 
@@ -43,7 +44,7 @@ TEST_F(Terminal, ADesktopChartNodeOpensAFiveMinuteBidChartWithItsHistory) {
     WritePlacementTail(node, {}, true);
     auto* window = dynamic_cast<TGraphBase_Window*>(WindowManager().CreateWindowFromNode(node));
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(PumpUntil([&] { return FindChartWindow() == window; })) << "listed once shown";
+    ASSERT_TRUE(PumpUntil([&] { return Listed(window); })) << "listed once shown";
     EXPECT_EQ(window->Interval(), 5);
     EXPECT_EQ(window->Side(), "S");
     ASSERT_TRUE(PumpUntil([&] { return !server.RequestsFor("getHistory").empty(); }));

@@ -30,7 +30,7 @@ TEST_F(Terminal, TradingWindowsOpenFromTheTreeAndComeBackFromASavedDesktop) {
     TTerminalStartup terminal;
     TTerminalComposition composition(terminal);
     StartAndLogInAsDemo(terminal);
-    ASSERT_TRUE(PumpUntil([] { return WindowManager().WindowCount() == 3; }));
+    ASSERT_TRUE(PumpUntil([] { return WindowManager().WindowCount() == 4; })); // three lists and the EUR/USD chart
     TLeftToolWindow& navigator = *terminal.NavigatorWindow();
     if (navigator.Collapsed())
         navigator.SetCollapsed(false);

@@ -39,7 +39,7 @@ protected:
     // Logs in and waits for the default desktop's windows.
     void Begin() {
         StartAndLogInAsDemo(terminal);
-        ASSERT_TRUE(PumpUntil([&] { return WindowManager().WindowCount() == 3; }));
+        ASSERT_TRUE(PumpUntil([&] { return WindowManager().WindowCount() == 4; })); // three lists and the EUR/USD chart
         // One account trades, so that one order goes out.
         for (int i = 0; i < AccountContainer().Count(); ++i)
             AccountContainer().Items(i).SetSelected(AccountContainer().Items(i).acct_id == "5001");

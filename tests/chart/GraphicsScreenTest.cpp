@@ -138,6 +138,11 @@ TEST_F(ChartModel, SavesItsElementWithEmptyListsAndAxisRange) {
     auto loaded = Screen(3, 5);
     loaded->LoadFromXML(saved);
     EXPECT_EQ(loaded->SignalHolders.Count(), 0);
+
+    // A missing element reads as an empty one: the candle looks stay as they were.
+    const TColor up = loaded->CandleView()->PaintGroup().CloseUp;
+    EXPECT_NO_THROW(loaded->LoadFromXML(pugi::xml_node()));
+    EXPECT_EQ(loaded->CandleView()->PaintGroup().CloseUp, up);
 }
 
 // The views follow the interval from one history holder to the next, and so do the window's

@@ -17,6 +17,8 @@ TEST(DateTime, FormatsAndRoundTripsThroughUnixMs) {
     EXPECT_EQ(FormatDateTime("yyyy-mm-dd hh:nn:ss.zzz ", t), "2007-09-06 10:05:09.007 ");
     EXPECT_EQ(FormatDateTime("yyyymmdd", t), "20070906");
     EXPECT_EQ(FormatDateTime("d.m.yy \"at\" h", t), "6.9.07 at 10");
+    EXPECT_EQ(FormatDateTime("mmm.dd", t), "Sep.06");
+    EXPECT_EQ(FormatDateTime("d mmmm yyyy", t), "6 September 2007");
     EXPECT_EQ(FormatDateTime("mm\"/\"dd hh:mm:ss", t), "09/06 10:05:09") << "m after an hour: minutes";
     EXPECT_EQ(DateTimeToUnixMs(t), 1189073109007);
     EXPECT_EQ(FormatDateTime("hh:nn:ss.zzz", UnixMsToDateTime(1189073109007)), "10:05:09.007");

@@ -5,6 +5,8 @@
 #include "platform/IniFile.h"
 #include "script/BuiltinCatalogue.h"
 #include "script/DefinitionPackage.h"
+#include "platform/ProgramHome.h"
+#include "script/ScriptValidator.h"
 #include "script/SignalList.h"
 #include "support/TestHome.h"
 
@@ -386,4 +388,24 @@ TEST(DefinitionPackage, EscapedFileNames) {
     for (const std::string& id :
          {std::string("../x"), std::string(), IdA + "/", std::string("{x}{I0000000000000001}")})
         EXPECT_FALSE(IsGeneratedIndicatorId(id)) << id;
+}
+
+TEST_F(Library, TheShippedStandardEmaLoadsAndCompiles) {
+    list.LoadFolder(ShippedDefaultsFolder() + "stdIndicators/", 0);
+    const TSignal* ema = nullptr;
+    for (int i = 0; i < list.Count(); ++i)
+        if (list.GetItem(i).ShortName == "EMA")
+            ema = &list.GetItem(i);
+    ASSERT_NE(ema, nullptr);
+    EXPECT_EQ(ema->SignalValueType, 0);
+    EXPECT_TRUE(ema->Standard);
+    EXPECT_EQ(ema->ScriptText, "EMA := mov(C, Period, E);");
+    const TSignalProperty* period = ema->Parameters.FindByName("Period");
+    ASSERT_NE(period, nullptr);
+    EXPECT_EQ(period->GetAsInteger(), 14);
+    EXPECT_EQ(ema->GetOutputVarName(0), "EMA");
+    TscriptValidateInfo info;
+    ValidateScript(*ema, info);
+    EXPECT_EQ(info.Code, 0) << info.Message;
+    EXPECT_TRUE(boxes.empty());
 }

@@ -94,12 +94,13 @@ TEST_F(Startup, CreatesTheGlobalObjectsInOrder) {
     // The expression library: built-ins, then the definitions of the library folders.
     EXPECT_NE(BuiltinFunctions().FindFunction("abs"), nullptr);
     ASSERT_NE(IndicatorLibrary(), nullptr);
-    ASSERT_EQ(IndicatorLibrary()->Count(), 1);
-    EXPECT_EQ(IndicatorLibrary()->GetItem(0).SigName, "Mine");
+    ASSERT_EQ(IndicatorLibrary()->Count(), 2); // the shipped standard EMA and the user's own, by name
+    EXPECT_EQ(IndicatorLibrary()->GetItem(0).ShortName, "EMA");
+    EXPECT_EQ(IndicatorLibrary()->GetItem(1).SigName, "Mine");
     TFuncCategory* users = FunctionCatalogue().GetCategory("User's Indicators");
     ASSERT_NE(users, nullptr);
-    ASSERT_EQ(users->Count(), 1);
-    EXPECT_EQ(users->Item(0).LongName, "MINE()");
+    ASSERT_EQ(users->Count(), 2);
+    EXPECT_TRUE(users->Item(0).LongName == "MINE()" || users->Item(1).LongName == "MINE()");
     EXPECT_EQ(SignalChartNotifier(), &WindowManager());
     EXPECT_TRUE(boxes.empty());
     // What start-up binds from Korvane.ini.

@@ -1,0 +1,112 @@
+// The live chart of the default desktop through the real start-up: EUR/USD one-minute bids
+// from the simulated server's history, the standard EMA on the price pane following the
+// quotes, and the chart with its EMA coming back from a saved desktop and saved at exit.
+#include "TerminalFixture.h"
+
+#include "chart/CandleView.h"
+#include "chart/GraphicsScreen.h"
+#include "chart/SignalHolder.h"
+#include "chartwin/ChartBody.h"
+#include "chartwin/ChartPane.h"
+#include "chartwin/ChartWindow.h"
+#include "chartwin/IndicatorViews.h"
+#include "chartwin/TimeRule.h"
+#include "shell/DesktopManager.h"
+#include "shell/WindowManager.h"
+
+#include <cmath>
+
+using namespace korvane;
+using namespace korvane::test;
+
+namespace {
+
+TGraphBase_Window* ChartWindow() {
+    for (int i = 0; i < WindowManager().WindowCount(); ++i)
+        if (auto* w = dynamic_cast<TGraphBase_Window*>(WindowManager().GetWindow(i)))
+            return w;
+    return nullptr;
+}
+
+TGraphicsView* EmaView(TGraphBase_Window& window) {
+    TGraphicsScreen& model = *window.ChartModel();
+    return model.SignalHolders.Count() == 1 ? FindIndicatorView(model, *model.SignalHolders.Items(0))
+                                            : nullptr;
+}
+
+double LastClose(TGraphBase_Window& window) {
+    const TSSGraphicsView& view = *window.ChartModel()->CandleView();
+    return static_cast<const Tcandle*>(view.GetCandle(view.CandleCount() - 1))->Close;
+}
+
+const TSignalData* LastRow(const TGraphicsView& ema) {
+    return ema.CandleCount() > 0 ? static_cast<const TSignalData*>(ema.GetCandle(ema.CandleCount() - 1))
+                                 : nullptr;
+}
+
+// The 14-bar exponential average of the closes, seeded with the first close.
+double ExpectedEma(const TSSGraphicsView& view) {
+    const double alpha = 2.0 / 15;
+    double ema = static_cast<const Tcandle*>(view.GetCandle(0))->Close;
+    for (int i = 1; i < view.CandleCount(); ++i)
+        ema += alpha * (static_cast<const Tcandle*>(view.GetCandle(i))->Close - ema);
+    return ema;
+}
+
+} // namespace
+
+TEST_F(Terminal, TheDefaultDesktopsLiveChartFollowsTheQuotesWithItsEma) {
+    TTerminalStartup terminal;
+    TTerminalComposition composition(terminal);
+    StartAndLogInAsDemo(terminal);
+    ASSERT_TRUE(PumpUntil([] { return ChartWindow() != nullptr; }));
+    TGraphBase_Window& window = *ChartWindow();
+    EXPECT_EQ(window.InstrumentId(), 1);
+    EXPECT_EQ(window.Interval(), 1);
+    EXPECT_EQ(window.Side(), "S");
+    ASSERT_TRUE(PumpUntil([&] { return window.ChartShown(); }, 20000)) << window.LoadingText();
+    EXPECT_FALSE(server.RequestsFor("getHistory").empty());
+    const TSSGraphicsView& candles = *window.ChartModel()->CandleView();
+    ASSERT_GT(candles.CandleCount(), 20);
+
+    // One EMA instance on the price pane, no pane of its own.
+    EXPECT_EQ(window.Body()->GetPaneCount(), 1);
+    TGraphicsView* ema = EmaView(window);
+    ASSERT_NE(ema, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return ema->CandleCount() >= candles.CandleCount() - 1; }, 20000));
+    const TSignalData* row = LastRow(*ema);
+    ASSERT_NE(row, nullptr);
+    EXPECT_NEAR(row->Values[0], ExpectedEma(candles), 1e-4);
+    EXPECT_FALSE(window.Body()->TimeRule()->Grid().Items().empty()) << "the time rule has its labels";
+
+    // The quotes move the last bar and the EMA with it within a few polls.
+    const double close = LastClose(window);
+    const double average = LastRow(*ema)->Values[0];
+    ASSERT_TRUE(PumpUntil([&] { return LastClose(window) != close; }, 20000));
+    ASSERT_TRUE(PumpUntil([&] { return LastRow(*ema) && LastRow(*ema)->Values[0] != average; }, 20000));
+    Shot(&window, "live-chart");
+
+    // A saved desktop brings the chart back with its EMA.
+    ASSERT_TRUE(DesktopManager().SaveAs("Charts"));
+    WindowManager().CloseAll();
+    ASSERT_TRUE(PumpUntil([] { return ChartWindow() == nullptr; }));
+    int index = -1;
+    ASSERT_TRUE(DesktopManager().Find("Charts", index));
+    ASSERT_TRUE(DesktopManager().LoadByIndex(index));
+    ASSERT_TRUE(PumpUntil([] { return ChartWindow() != nullptr; }));
+    TGraphBase_Window& again = *ChartWindow();
+    ASSERT_NE(EmaView(again), nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return again.ChartShown() && EmaView(again)->CandleCount() > 20; }, 20000))
+        << again.LoadingText();
+
+    // The desktop saved at exit holds the chart's EMA instance.
+    const std::string current = DesktopManager().Current();
+    EXPECT_EQ(terminal.Shutdown(), 0);
+    pugi::xml_document saved;
+    ASSERT_TRUE(saved.load_file(TDesktopManager::DesktopFile(current).c_str())) << current;
+    const pugi::xpath_node instance = saved.select_node(
+        "//Window[@WindowType='TGraphBase_Window']/GraphicsScreen/SignalContainer/SignalHolder");
+    ASSERT_TRUE(instance);
+    EXPECT_STREQ(instance.node().attribute("SignalID").value(),
+                 "{6A1F0C52-3B7E-4D19-9E4A-2C5B8D7F1E30}{I0000000000000001}");
+}

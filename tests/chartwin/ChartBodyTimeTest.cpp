@@ -1,0 +1,158 @@
+// A chart window's time rule and time scroll bar on screen: labels across midnight, empty bars
+// added at the bar's end, the drag zoom on the rule, the default scale, and the vertical scroll
+// bar of a pane that keeps its own price scale.
+#include "chart/CandleView.h"
+#include "chart/GraphicsScreen.h"
+#include "chart/GraphicsSet.h"
+#include "chart/Layers.h"
+#include "chartwin/ChartBody.h"
+#include "chartwin/ChartPane.h"
+#include "chartwin/ChartWindow.h"
+#include "chartwin/TimeRule.h"
+#include "core/ChartUpdateFlags.h"
+#include "core/DateTime.h"
+#include "market/MarketFixture.h"
+#include "shell/WheelHook.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <gtest/gtest.h>
+
+using namespace korvane;
+
+namespace {
+
+constexpr double Minute = 1.0 / 1440;
+
+class ChartBodyTime : public ::testing::Test {
+protected:
+    ChartBodyTime() {
+        test::LoadPairs(test::StandardPairs());
+        window.InitChart(1, 1, "S", 0);
+        window.resize(900, 600);
+        window.show();
+        QApplication::processEvents();
+        // One-minute bars from 23:30 on 4 March to 00:29 on 5 March.
+        TSSGraphicsView& view = *window.ChartModel()->CandleView();
+        for (int i = 0; i < 60; ++i) {
+            const TDateTime t = EncodeDateTime(2026, 3, 4, 23, 30) + i * Minute;
+            view.AddCandle(true, 1.2, 1.2005 + i * 1e-4, 1.201 + i * 1e-4, 1.199, t, t, 1);
+        }
+        window.WMChartUpdate(chartflag::NewRates); // the chart replaces the loading label
+        QApplication::processEvents();
+        Body().DefaultHorizontalScale();
+        Body().RefreshDefault();
+    }
+    TGrFrameSet& Body() { return *window.Body(); }
+    TTimeRule& Rule() { return *Body().TimeRule(); }
+    QScrollBar& TimeBar() { return *Body().findChild<QScrollBar*>(QStringLiteral("TimeScrollBar")); }
+    TGraphBase_Window window;
+};
+
+// An object with a fixed highest price.
+struct THighObject : TBg {
+    THighObject(const TChartObjectContext& c, double high) : TBg(c), high_(high) {}
+    std::optional<double> GetMaxPrice() const override { return high_; }
+    double high_;
+};
+
+void Mouse(QWidget* w, QEvent::Type type, int x, Qt::MouseButton button, Qt::MouseButtons buttons) {
+    const QPointF at(x, w->height() / 2);
+    QMouseEvent e(type, at, w->mapToGlobal(at), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+} // namespace
+
+TEST_F(ChartBodyTime, RuleLabelsTheBarsAndMarksMidnight) {
+    EXPECT_NEAR(Body().TimeAxis().TimeScale(), Minute / 4, 1e-12) << "four pixels a one-minute bar";
+    bool midnight = false, minor = false;
+    for (const TTimeGridItem& item : Rule().Grid().Items()) {
+        midnight = midnight || (item.Text == "Mar.05" && item.Major);
+        minor = minor || (item.Text.rfind("0:", 0) == 0 && !item.Major); // a time after midnight
+    }
+    EXPECT_TRUE(midnight);
+    EXPECT_TRUE(minor);
+    EXPECT_FALSE(Rule().Buffer().isNull());
+}
+
+TEST_F(ChartBodyTime, ScrollBarAtItsEndAddsEmptyBarsThatPageUpTakesBack) {
+    QScrollBar& bar = TimeBar();
+    ASSERT_EQ(Body().TimeScrollBar().Position(), AxisScrollMax);
+    const double rangeMax = Body().TimeAxis().RangeMax();
+    for (int i = 0; i < 5; ++i)
+        bar.triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(Body().LocalcndlZazor, 5);
+    EXPECT_NEAR(Body().TimeAxis().RangeMax() - rangeMax, 5 * Minute, 1e-9);
+    EXPECT_EQ(bar.value(), AxisScrollMax);
+    bar.triggerAction(QAbstractSlider::SliderPageStepSub);
+    EXPECT_EQ(Body().LocalcndlZazor, 0);
+    EXPECT_EQ(Body().TimeScrollBar().Position(), AxisScrollMax);
+}
+
+TEST_F(ChartBodyTime, DragAcrossTheRuleZoomsAndResetRestoresTheDefault) {
+    TTimeRule& rule = Rule();
+    const double scale = Body().TimeAxis().TimeScale();
+    Mouse(&rule, QEvent::MouseButtonPress, 10, Qt::LeftButton, Qt::LeftButton);
+    Mouse(&rule, QEvent::MouseMove, 10 + rule.width() / 2, Qt::NoButton, Qt::LeftButton);
+    EXPECT_TRUE(rule.Drag().Dragging());
+    Mouse(&rule, QEvent::MouseMove, 10 + rule.width(), Qt::NoButton, Qt::LeftButton);
+    Mouse(&rule, QEvent::MouseButtonRelease, 10 + rule.width(), Qt::LeftButton, Qt::NoButton);
+    EXPECT_NEAR(Body().TimeAxis().TimeScale(), scale / 2, 1e-12);
+    EXPECT_NEAR(Body().TimeAxis().arcScalerate, 0.5, 1e-12);
+
+    Body().DefaultHorizontalScale();
+    EXPECT_NEAR(Body().TimeAxis().TimeScale(), scale, 1e-12);
+    EXPECT_EQ(Body().TimeAxis().arcScalerate, 1.0);
+}
+
+TEST_F(ChartBodyTime, APaneKeepingItsOwnScaleShowsItsVerticalScrollBar) {
+    TGrFrame& pane = *Body().GetPricePane();
+    QScrollBar* vertical = pane.findChild<QScrollBar*>(QStringLiteral("VertScrollBar"));
+    ASSERT_NE(vertical, nullptr);
+    ASSERT_TRUE(pane.IsAutoSize());
+    EXPECT_FALSE(vertical->isVisible());
+    pane.ToggleAutoSize();
+    QApplication::processEvents();
+    EXPECT_FALSE(pane.IsAutoSize());
+    EXPECT_TRUE(vertical->isVisible());
+    EXPECT_EQ(pane.VertScrollBar().Position(), 0);
+    pane.ToggleAutoSize();
+    EXPECT_TRUE(pane.IsAutoSize());
+    EXPECT_FALSE(vertical->isVisible());
+
+    // The wheel pages back in time.
+    Body().TimeScrollBar().SetPosition(20000);
+    const int before = Body().TimeScrollBar().Position(); // the axis keeps whole scroll steps
+    Body().WheelScroll(120);
+    EXPECT_EQ(Body().TimeScrollBar().Position(), before - 15000);
+    // The application's wheel hook posts the turn to the body.
+    TChartWheelEvent turn(QPoint(0, -120), QPointF(), Qt::NoModifier, Qt::NoButton);
+    QApplication::sendEvent(&Body(), &turn);
+    EXPECT_EQ(Body().TimeScrollBar().Position(), before);
+}
+
+TEST_F(ChartBodyTime, AnObjectAboveTheViewShowsTheTopLabelThatBringsItIntoView) {
+    TGrFrame& pane = *Body().GetPricePane();
+    TGraphicsSet& set = *pane.FirstGraphicsSet();
+    pane.ToggleAutoSize(); // a scale of its own, so that the click can widen it
+    const TChartObjectContext context{
+        nullptr,          nullptr,     &Body().TimeAxis(),
+        &set.PriceAxis(), set.Layer(), set.Layer() ? set.Layer()->Set() : nullptr};
+    set.UserObjects().Add(new THighObject(context, 1.3));
+    pane.FullRepaint();
+    TspravLabel& label = pane.OffRangeLabels(TGrFrame::Above).Items(1);
+    ASSERT_TRUE(label.Shown);
+    EXPECT_EQ(label.Text, "1.3000 ");
+    EXPECT_FALSE(pane.OffRangeLabels(TGrFrame::Above).Items(0).Shown) << "no trade line above";
+    EXPECT_FALSE(pane.OffRangeLabels(TGrFrame::Below).Items(1).Shown);
+    EXPECT_EQ(label.Rect.Left, 20);
+
+    EXPECT_FALSE(pane.OffRangePriceLabelClick(label.Rect.Left - 5, label.Rect.Top + 1));
+    ASSERT_TRUE(pane.OffRangePriceLabelClick(label.Rect.Left + 1, label.Rect.Top + 1));
+    EXPECT_GE(set.PriceAxis().RangeMax(), 1.3 - 1e-9);
+    EXPECT_EQ(pane.VertScrollBar().Position(), AxisScrollMax);
+    pane.FullRepaint();
+    EXPECT_FALSE(label.Shown) << "the object is in view now";
+}
