@@ -115,6 +115,11 @@ public:
         RepaintPanes();
     }
     bool IsZoomToolIdle() const;
+    // A wheel turn (its vertical delta): a page back in time for a positive one, forward for a
+    // negative one, as the time scroll bar's own page scroll.
+    void WheelScroll(int delta);
+    // Set on the indicator orders' events of the panes; kept until those orders exist.
+    int IndicatorEventsFlag = 0;
     // Extra empty bars right of the newest one that the user scrolled past ("LocalcndlZazor").
     int LocalcndlZazor = 0;
     // The user holds the time scroll bar: no auto-scroll meanwhile.
@@ -136,6 +141,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
