@@ -6,6 +6,7 @@
 #include "chart/ScreenConstants.h"
 #include "chart/SeriesItem.h"
 #include "chartwin/ChartPane.h"
+#include "chartwin/PaneMenu.h"
 #include "chartwin/TimeRule.h"
 #include "core/DateTime.h"
 
@@ -171,6 +172,9 @@ TGrFrame* TGrFrameSet::AddPane(uint32_t kind, int16_t valueType, std::unique_ptr
     }
     pane->SetKind(kind);
     pane->SetSignalValueType(valueType);
+    if (IsPriceKind(kind))
+        pane->AddRateBox();
+    InstallPaneMouseHook(*pane);
     if (OnChange)
         pane->OnChanged = [this](TGridFrame&) { OnChange(*this); };
     pane->SetOwnerSet(this);

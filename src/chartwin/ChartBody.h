@@ -118,6 +118,8 @@ public:
     // A wheel turn (its vertical delta): a page back in time for a positive one, forward for a
     // negative one, as the time scroll bar's own page scroll.
     void WheelScroll(int delta);
+    // The higher interval whose high and low the price pane shows; -1 for none.
+    int HighestTimeInterval = -1;
     // Set on the indicator orders' events of the panes; kept until those orders exist.
     int IndicatorEventsFlag = 0;
     // Extra empty bars right of the newest one that the user scrolled past ("LocalcndlZazor").

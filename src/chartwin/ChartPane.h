@@ -2,6 +2,7 @@
 #include "chart/ChartObject.h"
 #include "chart/FrameBases.h"
 #include "chart/GridDescriptor.h"
+#include "chart/RateBox.h"
 
 #include <QImage>
 #include <QWidget>
@@ -123,6 +124,13 @@ public:
     TColor ColorSetting(int index) const override { return GetChartColor(index); }
     int32_t IntSetting(int index) const override { return GetChartInt(index); }
     std::optional<TRect> ChartAreaRect() const override;
+    const TFontDesc* FontSetting(int index) const override { return &GetChartFont(index); }
+
+    // The Sell/Buy rate box and its kin, painted over the chart while "BSwndVisible" is on.
+    TwndList& RateBoxes() { return rateBoxes_; }
+    TchartWND* RateBox() const { return rateBoxes_.FindByName("BuySell"); }
+    void AddRateBox();
+    void PaintRateBoxes(TCanvas& canvas);
     bool LoadingObjects() const override { return ObjectLoading; }
 
     bool ObjectLoading = false;   // on while the pane reads its saved objects
@@ -157,6 +165,7 @@ private:
     QWidget* toolPanel_;
     QImage buffer_, scaleBuffer_;
     std::unique_ptr<TPaneOverlays> overlays_;
+    TwndList rateBoxes_;
 };
 
 } // namespace korvane

@@ -54,6 +54,8 @@ public:
     // IChartStateTarget: status text, trading-system panes, captions, then the body's refresh.
     void WMChartUpdate(uint32_t flags) override;
     void UpdateCaptionAndBoard(uint32_t flags);
+    // The price panes' rate boxes take the instrument's name and live rates.
+    void FillRateBoxes();
 
     // IManagedWindow
     pugi::xml_node SavePlacementToXML(pugi::xml_node parent) override;
