@@ -80,12 +80,14 @@ private:
         }
         if (e.button() != Qt::LeftButton || !BoxesActive(pane_))
             return false;
-        TchartWND* box = pane_.RateBoxes().FindAt(p.x(), p.y());
+        // A handle reaches a little outside the box.
+        TchartWND* box = pane_.RateBox();
         const int handle = box ? box->HitHandle(p.x(), p.y()) : TchartWND::NoHandle;
-        if (!box && pane_.RateBox())
-            return false;
-        if (handle == TchartWND::NoHandle && RateBoxMouseDown(pane_, p))
-            return true;
+        if (handle == TchartWND::NoHandle) {
+            if (RateBoxMouseDown(pane_, p))
+                return true;
+            box = pane_.RateBoxes().FindAt(p.x(), p.y());
+        }
         if (!box)
             return false;
         dragged_ = box;
@@ -175,6 +177,7 @@ bool RateBoxMouseDown(TGrFrame& pane, QPoint click) {
 }
 
 void InstallPaneMouseHook(TGrFrame& pane) {
+    pane.ChartArea()->setMouseTracking(true); // hovering a box handle shows the sizing cursor
     pane.ChartArea()->installEventFilter(new TPaneMouseHook(pane));
 }
 
