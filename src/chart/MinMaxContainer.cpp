@@ -71,8 +71,9 @@ void TGrMinMaxContainer::ClearFlags() {
 }
 
 void TGrMinMaxContainer::Sort() {
-    std::stable_sort(records_.begin(), records_.end(),
-                     [](const TGrMinMaxModel* a, const TGrMinMaxModel* b) { return a->EndTime < b->EndTime; });
+    std::stable_sort(records_.begin(), records_.end(), [](const TGrMinMaxModel* a, const TGrMinMaxModel* b) {
+        return a->EndTime < b->EndTime;
+    });
 }
 
 void TGrMinMaxContainer::DropOffScreen() {

@@ -57,7 +57,8 @@ bool TsignalLabel::HasOutputs() const {
 }
 
 int TsignalLabel::LabelsAlign() const {
-    return Provider ? Provider->IntSetting(ChartIntSlot::LabelsAlign) : ChartObjectPenWidths[ChartIntSlot::LabelsAlign];
+    return Provider ? Provider->IntSetting(ChartIntSlot::LabelsAlign)
+                    : ChartObjectPenWidths[ChartIntSlot::LabelsAlign];
 }
 
 TRect TsignalLabel::Area(const TCanvas& canvas) const {
@@ -194,7 +195,8 @@ void TsignalLabel::PaintConnector(TCanvas& canvas, TPenMode mode) {
         pen.Color = clBlack;
     }
     canvas.SetPen(pen);
-    canvas.MoveTo(LabelsAlign() != 0 ? Rect.Left : Rect.Right, nearest->Point.y > Rect.Bottom ? Rect.Bottom : Rect.Top);
+    canvas.MoveTo(LabelsAlign() != 0 ? Rect.Left : Rect.Right,
+                  nearest->Point.y > Rect.Bottom ? Rect.Bottom : Rect.Top);
     canvas.LineTo(nearest->Point.x, nearest->Point.y);
 }
 
@@ -213,9 +215,11 @@ void TsignalLabel::PaintLabel(TCanvas& canvas, TPenMode mode, TSurface* surface,
         canvas.FillRect(Rect);
         canvas.TextOut(Rect.Left, Rect.Top, Caption);
         const bool blackAndWhite = Provider && Provider->PrintMode() == 1 && BlackOrWhitePrintOn();
-        canvas.SetPen(TPen{blackAndWhite ? clBlack : ApplyClarity(FrameColor), TPenStyle::Solid, 1, TPenMode::Copy});
-        const std::array<TPoint, 5> frame{TPoint{Rect.Left - 1, Rect.Top - 1}, TPoint{Rect.Right, Rect.Top - 1},
-                                          TPoint{Rect.Right, Rect.Bottom}, TPoint{Rect.Left - 1, Rect.Bottom},
+        canvas.SetPen(
+            TPen{blackAndWhite ? clBlack : ApplyClarity(FrameColor), TPenStyle::Solid, 1, TPenMode::Copy});
+        const std::array<TPoint, 5> frame{TPoint{Rect.Left - 1, Rect.Top - 1},
+                                          TPoint{Rect.Right, Rect.Top - 1}, TPoint{Rect.Right, Rect.Bottom},
+                                          TPoint{Rect.Left - 1, Rect.Bottom},
                                           TPoint{Rect.Left - 1, Rect.Top - 1}};
         canvas.Polyline(frame);
     } else if (mode == TPenMode::Erase) {

@@ -29,6 +29,7 @@ TPaneOverlayContext TChartPaneOverlays::Context(TGraphicsSet* model) const {
     c.Provider = &pane_;
     c.Printing = pane_.Printing();
     c.PricePane = (pane_.Kind() & 0xFFFF) == panekind::Price;
+    c.PriceKind = IsPriceKind(pane_.Kind());
     c.DraggingObjects = pane_.ObjectsDragging;
     if (const TGraphicsScreen* chart = model ? model->Owner() : nullptr) {
         c.Interval = chart->Interval();
@@ -65,6 +66,11 @@ void TChartPaneOverlays::PaintPriceLines(TCanvas& canvas) {
 
 void TChartPaneOverlays::PaintIndicatorLabels(TCanvas& canvas) {
     ForEachModel([&](const TPaneOverlayContext& c) { pass_->PaintIndicatorLabels(canvas, c, true); });
+}
+
+void TChartPaneOverlays::PaintPriceScaleBoxes(TCanvas& canvas, int width, int) {
+    constexpr int LongTick = 6; // the price scale's long tick, which the boxes start beside
+    pass_->PaintPriceScaleBoxes(canvas, Context(pane_.FirstGraphicsSet()), width, LongTick);
 }
 
 void TChartPaneOverlays::RefreshVisibleData(double from, double to) {

@@ -23,6 +23,7 @@ public:
     void PaintViewGroups(TCanvas& canvas) override;
     void PaintPriceLines(TCanvas& canvas) override;
     void PaintIndicatorLabels(TCanvas& canvas) override;
+    void PaintPriceScaleBoxes(TCanvas& canvas, int width, int height) override;
     void RefreshVisibleData(double from, double to) override;
     void RefreshHighLowZones() override;
 

@@ -76,6 +76,7 @@ void TGraphBase_Window::LoadPlacementFromXML(const pugi::xml_node& node) {
     // Until the panes' saved elements are read, a loaded price pane fits its prices as a new one does.
     if (TGrFrame* price = body_->GetPricePane(); price && !price->IsAutoSize())
         price->ToggleAutoSize();
+    model_->ReattachCandleComments();
     model_->RebuildViews();
     SetListCaption();
     body_->RefreshDefault();

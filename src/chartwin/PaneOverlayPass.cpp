@@ -13,9 +13,9 @@
 #include "core/Dictionary.h"
 #include "core/FloatText.h"
 #include "market/HiLowContainer.h"
+#include "script/DataContainers.h"
 #include "settings/ChartsPropertyHolder.h"
 #include "settings/ProgramOptions.h"
-#include "script/DataContainers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,14 +28,15 @@ namespace {
 // Chart property slots the overlays read.
 namespace color {
 constexpr int LstPayLineClr = 4, LstPayTxtBkClr = 5, BackColor = 17, SignalLabelsColor = 31,
-              SignalLabelsTxtBkClr = 32, CombColor = 35, MaxLLineClr = 41, MaxLTxtBkClr = 42, MinLLineClr = 43,
-              MinLTxtBkClr = 44, BackMColor = 66;
+              SignalLabelsTxtBkClr = 32, CombColor = 35, MaxLLineClr = 41, MaxLTxtBkClr = 42,
+              MinLLineClr = 43, MinLTxtBkClr = 44, BackMColor = 66, LastPriceBoxBorder = 112,
+              MaxPriceBoxBorder = 113, MinPriceBoxBorder = 114;
 }
 namespace integer {
-constexpr int LastPayLineWidth = 1, SignalLabelsLineWidth = 14, LastPayLineLabelWidth = 15, MarketClarity = 16,
-              MaxLLineWidth = 21, MaxLLineLabelWidth = 22, MinLLineWidth = 23, MinLLineLabelWidth = 24,
-              MinLVisible = 25, MaxLVisible = 26, LpLabelKind = 31, LastPayLineStyle = 130, MinLLineStyle = 131,
-              MaxLLineStyle = 132;
+constexpr int LastPayLineWidth = 1, SignalLabelsLineWidth = 14, LastPayLineLabelWidth = 15,
+              MarketClarity = 16, MaxLLineWidth = 21, MaxLLineLabelWidth = 22, MinLLineWidth = 23,
+              MinLLineLabelWidth = 24, MinLVisible = 25, MaxLVisible = 26, LpLabelKind = 31,
+              LastPayLineStyle = 130, MinLLineStyle = 131, MaxLLineStyle = 132;
 }
 namespace font {
 constexpr int LastPayFont = 1, SignalLabelsFont = 8, MaxLFont = 11, MinLFont = 12;
@@ -90,7 +91,16 @@ std::string Trimmed(std::string text) {
 
 bool IsHighLowInterval(int32_t interval) {
     switch (interval) {
-    case 1: case 5: case 7: case 10: case 15: case 24: case 30: case 60: case 120: case 240:
+    case 1:
+    case 5:
+    case 7:
+    case 10:
+    case 15:
+    case 24:
+    case 30:
+    case 60:
+    case 120:
+    case 240:
         return true;
     default:
         return false;
@@ -130,12 +140,25 @@ void TPaneOverlayPass::PaintViewGroups(TCanvas& canvas, const TPaneOverlayContex
         }
         Tgroup& items = view.PaintGroup();
         if (pane.DraggingObjects) {
-            items.Paint(canvas, base);
+            // The plain painter: selected members paint without their comments, which are
+            // being dragged with them.
+            if (items.Layer() && !items.Layer()->IsVisible())
+                continue;
+            for (TBg* member : items.Members()) {
+                TBg* comment = member->GetComment();
+                const bool dragged = comment && pane.Selection && pane.Selection->Contains(member);
+                if (dragged)
+                    member->SetCommentRef(nullptr);
+                member->Paint(canvas, base);
+                if (dragged)
+                    member->SetCommentRef(comment);
+            }
             continue;
         }
         TPaintContext context = base;
         if (instance)
-            context.LayerCheck = LayerShown(pane, instance->IsTradingSystem() ? "TradingSystems" : "Indicators") ? 1 : 2;
+            context.LayerCheck =
+                LayerShown(pane, instance->IsTradingSystem() ? "TradingSystems" : "Indicators") ? 1 : 2;
         items.SetCorrectorAll(provider);
         items.PaintMembers(canvas, context);
         items.SetCorrectorAll(nullptr);
@@ -154,7 +177,9 @@ void TPaneOverlayPass::PaintIndicatorLabels(TCanvas& canvas, const TPaneOverlayC
         const bool system = instance->IsTradingSystem();
         if (!LayerShown(pane, system ? "TradingSystems" : "Indicators"))
             continue;
-        label->Layer = pane.Layers ? pane.Layers->FindLayer(system ? "TradingSystemLabels" : "IndicatorLabels") : nullptr;
+        label->Layer = pane.Layers
+                           ? pane.Layers->FindLayer(system ? "TradingSystemLabels" : "IndicatorLabels")
+                           : nullptr;
         label->Provider = pane.Provider;
         label->Caption = instance->GetParamsText();
         label->Font = Font(pane, font::SignalLabelsFont);
@@ -170,15 +195,31 @@ void TPaneOverlayPass::PaintIndicatorLabels(TCanvas& canvas, const TPaneOverlayC
     }
 }
 
+TGraphicsView* TPaneOverlayPass::PriceLineView(const TPaneOverlayContext& pane) {
+    for (int i = 0; i < pane.Model->ViewCount(); ++i) {
+        TGraphicsView* view = pane.Model->View(i);
+        if (view->Active && view->ShowCurrentRateLine && view->CurrentRates())
+            return view;
+    }
+    return nullptr;
+}
+
+void TPaneOverlayPass::AttachPeriodLines(const TPaneOverlayContext& pane, TGraphicsView& view) {
+    const TlastPay& last = view.CurrentRateLine();
+    const auto period = [&](TlastPay& line, const TlastPay& source) {
+        line.SetAxes(last.TimeAxis(), last.PriceAxis());
+        line.SetLayer(last.Layer());
+        line.Records = &zones_;
+        line.LabelText = pane.HighLowCaption + " " + source.LabelText;
+    };
+    period(*maxLine_, view.HighLine());
+    period(*minLine_, view.LowLine());
+}
+
 void TPaneOverlayPass::PaintPriceLines(TCanvas& canvas, const TPaneOverlayContext& pane) {
     if (!pane.Model || !pane.PricePane)
         return;
-    TGraphicsView* view = nullptr;
-    for (int i = 0; i < pane.Model->ViewCount() && !view; ++i) {
-        TGraphicsView* candidate = pane.Model->View(i);
-        if (candidate->Active && candidate->ShowCurrentRateLine && candidate->CurrentRates())
-            view = candidate;
-    }
+    TGraphicsView* view = PriceLineView(pane);
     if (!view)
         return;
     const auto look = [&](TlastPay& line, int style, int background, int lineColor, int width, int fontIndex,
@@ -193,22 +234,15 @@ void TPaneOverlayPass::PaintPriceLines(TCanvas& canvas, const TPaneOverlayContex
         line.SetCorrector(pane.Provider);
     };
     TlastPay& last = view->CurrentRateLine();
-    look(last, integer::LastPayLineStyle, color::LstPayTxtBkClr, color::LstPayLineClr, integer::LastPayLineWidth,
-         font::LastPayFont, integer::LastPayLineLabelWidth);
+    look(last, integer::LastPayLineStyle, color::LstPayTxtBkClr, color::LstPayLineClr,
+         integer::LastPayLineWidth, font::LastPayFont, integer::LastPayLineLabelWidth);
     const bool shortInterval = IsHighLowInterval(pane.Interval);
     if (shortInterval) {
-        const auto period = [&](TlastPay& line, const TlastPay& source) {
-            line.SetAxes(last.TimeAxis(), last.PriceAxis());
-            line.SetLayer(last.Layer());
-            line.Records = &zones_;
-            line.LabelText = pane.HighLowCaption + " " + source.LabelText;
-        };
-        period(*maxLine_, view->HighLine());
-        period(*minLine_, view->LowLine());
-        look(*maxLine_, integer::MaxLLineStyle, color::MaxLTxtBkClr, color::MaxLLineClr, integer::MaxLLineWidth,
-             font::MaxLFont, integer::MaxLLineLabelWidth);
-        look(*minLine_, integer::MinLLineStyle, color::MinLTxtBkClr, color::MinLLineClr, integer::MinLLineWidth,
-             font::MinLFont, integer::MinLLineLabelWidth);
+        AttachPeriodLines(pane, *view);
+        look(*maxLine_, integer::MaxLLineStyle, color::MaxLTxtBkClr, color::MaxLLineClr,
+             integer::MaxLLineWidth, font::MaxLFont, integer::MaxLLineLabelWidth);
+        look(*minLine_, integer::MinLLineStyle, color::MinLTxtBkClr, color::MinLLineClr,
+             integer::MinLLineWidth, font::MinLFont, integer::MinLLineLabelWidth);
     }
     // Labels of kind 0 sit on the price scale, which paints them.
     const bool onScale = Integer(pane, integer::LpLabelKind) == 0;
@@ -227,13 +261,72 @@ void TPaneOverlayPass::PaintPriceLines(TCanvas& canvas, const TPaneOverlayContex
     }
 }
 
+void TPaneOverlayPass::PaintPriceScaleBoxes(TCanvas& canvas, const TPaneOverlayContext& pane, int width,
+                                            int tickLength) {
+    boxes_ = {};
+    if (!pane.Model || !pane.PriceKind || Integer(pane, integer::LpLabelKind) != 0)
+        return;
+    TGraphicsView* view = PriceLineView(pane);
+    if (!view)
+        return;
+    const TPen pen = canvas.Pen();
+    const TBrush brush = canvas.Brush();
+    const TFontDesc savedFont = canvas.Font();
+    // A box open to the right around the row, the text inside it.
+    const auto box = [&](int row, int borderIndex, int fillIndex, int fontIndex, int borderColorIndex,
+                         const std::string& text) {
+        const int w = std::max(1, Integer(pane, borderIndex));
+        TFontDesc font = Font(pane, fontIndex);
+        if (pane.Printing && pane.Provider && pane.Provider->PrintMode() == 1)
+            font.Color = clBlack;
+        canvas.SetFont(font);
+        const int t = int(std::lround(canvas.TextExtent("9").cy / 2.0));
+        const int shift = int(std::lround(w / 2.0 + 0.1));
+        TRect r{int(std::lround(tickLength / 2.0)) + w / 2, row - t - w / 2, width, shift + t + row};
+        TColor fill = Color(pane, fillIndex);
+        if (pane.Printing && pane.Provider && pane.Provider->PrintMode() == 1)
+            fill = clWhite;
+        canvas.SetPen(TPen{Color(pane, borderColorIndex), TPenStyle::Solid, w, TPenMode::Copy});
+        canvas.SetBrush(TBrush{fill, TBrushStyle::Solid, {}});
+        canvas.Rectangle(TRect{r.Left, r.Top, 65535, r.Bottom});
+        canvas.TextOut(r.Left + w, r.Top + shift, text);
+        return r;
+    };
+    const auto priceText = [&](double price) {
+        return Trimmed(FormatFixed(price, 15, view->CurrentRateLine().PriceDecimals));
+    };
+    try {
+        if (IsHighLowInterval(pane.Interval) && !zones_.Empty()) {
+            AttachPeriodLines(pane, *view);
+            if (Integer(pane, integer::MaxLVisible) == 1)
+                boxes_.Highest =
+                    box(maxLine_->GetLabelY(1), integer::MaxLLineLabelWidth, color::MaxLTxtBkClr,
+                        font::MaxLFont, color::MaxPriceBoxBorder, priceText(view->HighLine().LabelPrice));
+            if (Integer(pane, integer::MinLVisible) == 1)
+                boxes_.Lowest =
+                    box(minLine_->GetLabelY(1), integer::MinLLineLabelWidth, color::MinLTxtBkClr,
+                        font::MinLFont, color::MinPriceBoxBorder, priceText(view->LowLine().LabelPrice));
+        }
+        const TlastPay& last = view->CurrentRateLine();
+        boxes_.Last = box(last.PriceAxis() ? last.PriceAxis()->ValueToPixel(last.LabelPrice) : 0,
+                          integer::LastPayLineLabelWidth, color::LstPayTxtBkClr, font::LastPayFont,
+                          color::LastPriceBoxBorder, last.LabelText);
+    } catch (const std::exception& e) {
+        LogFailure("Painting the price-scale boxes", e);
+    }
+    canvas.SetPen(pen);
+    canvas.SetBrush(brush);
+    canvas.SetFont(savedFont);
+}
+
 void TPaneOverlayPass::PaintSpreadBand(TCanvas& canvas, const TPaneOverlayContext& pane) {
     TSurface* surface = canvas.Surface();
     if (!pane.Model || !surface)
         return;
     TGraphicsView* view = nullptr;
     for (int i = 0; i < pane.Model->ViewCount() && !view; ++i)
-        if (TGraphicsView* candidate = pane.Model->View(i); candidate->Active && candidate->ShowCurrentRateLine)
+        if (TGraphicsView* candidate = pane.Model->View(i);
+            candidate->Active && candidate->ShowCurrentRateLine)
             view = candidate;
     if (!view || !view->CurrentRates())
         return;
@@ -256,8 +349,9 @@ void TPaneOverlayPass::PaintSpreadBand(TCanvas& canvas, const TPaneOverlayContex
         for (int x = 0; x < surface->Width(); ++x) {
             uint32_t out = line[x] & 0xFF000000u;
             for (int shift = 0; shift < 24; shift += 8)
-                out |= uint32_t(SpreadBlend(int((line[x] >> shift) & 0xFF), int((band >> shift) & 0xFF), clarity) &
-                                0xFF)
+                out |= uint32_t(
+                           SpreadBlend(int((line[x] >> shift) & 0xFF), int((band >> shift) & 0xFF), clarity) &
+                           0xFF)
                        << shift;
             line[x] = out;
         }
@@ -268,7 +362,8 @@ void TPaneOverlayPass::PaintZones(TCanvas& canvas, const TPaneOverlayContext& pa
     if (!pane.Model || !pane.PricePane || !IsHighLowInterval(pane.Interval) || !pane.Model->TimeAxis())
         return;
     try {
-        zones_.Paint(canvas, rect, pane.Model->PriceAxis(), *pane.Model->TimeAxis(), Color(pane, color::BackMColor));
+        zones_.Paint(canvas, rect, pane.Model->PriceAxis(), *pane.Model->TimeAxis(),
+                     Color(pane, color::BackMColor));
     } catch (const std::exception& e) {
         LogFailure("Painting the high/low zones", e);
     }
@@ -327,8 +422,8 @@ void TPaneOverlayPass::BuildHighLowZones(const TPaneOverlayContext& pane, THiLow
         return;
     const char side = chart.Side().empty() ? 'S' : chart.Side()[0];
     const THiLowModel* current = nullptr;
-    THiLowList list =
-        periods.GetPeriods(chart.InstrumentId(), side, pane.HighLowInterval, newest->Time, last, first, &current);
+    THiLowList list = periods.GetPeriods(chart.InstrumentId(), side, pane.HighLowInterval, newest->Time, last,
+                                         first, &current);
     zones_.AddPeriods(list);
 
     // Records from the last to the first, candles from the second-last backwards, one index.
@@ -405,9 +500,10 @@ std::string ItemInfoText(const TData& item, int chartType, int digits) {
         return text;
     }
     if (const auto* brick = dynamic_cast<const TRenko*>(&item))
-        return TranslateById(226, "Date") + " = " + when(brick->Time) + "; " + " " + TranslateById(229, "high") +
-               " = " + brick->HighText() + "; " + " " + TranslateById(230, "low") + " = " + brick->LowText() + "; " +
-               " " + TranslateById(10265, "Number") + " = " + std::to_string(brick->Index);
+        return TranslateById(226, "Date") + " = " + when(brick->Time) + "; " + " " +
+               TranslateById(229, "high") + " = " + brick->HighText() + "; " + " " +
+               TranslateById(230, "low") + " = " + brick->LowText() + "; " + " " +
+               TranslateById(10265, "Number") + " = " + std::to_string(brick->Index);
     return {};
 }
 

@@ -21,17 +21,18 @@ class Tgroup;
 
 // What the overlay pass reads of its pane for one paint or data refresh.
 struct TPaneOverlayContext {
-    TGraphicsSet* Model = nullptr;                      // the pane model; nothing happens without one
-    const TChartsPropertyHolder* Properties = nullptr;  // the chart's drawing settings
-    TLayerSet* Layers = nullptr;                        // the window's layers
-    IDrawingPropertyProvider* Provider = nullptr;       // handed to objects while printing
+    TGraphicsSet* Model = nullptr;                     // the pane model; nothing happens without one
+    const TChartsPropertyHolder* Properties = nullptr; // the chart's drawing settings
+    TLayerSet* Layers = nullptr;                       // the window's layers
+    IDrawingPropertyProvider* Provider = nullptr;      // handed to objects while printing
     bool Printing = false;
-    bool PricePane = false;          // the pane shows the price view (pane kind 0)
-    bool BoxChartBody = false;       // point and figure, Renko or Kagi body
-    bool DraggingObjects = false;    // objects are being dragged on the pane
-    int32_t Interval = 0;            // the window's interval code
-    int32_t HighLowInterval = -1;    // the body's Hi/Lo interval; -1 none
-    std::string HighLowCaption;      // the Hi/Lo interval's caption, before the price texts
+    bool PricePane = false;       // the pane shows the price view (pane kind 0)
+    bool PriceKind = false;       // any price pane kind (also point and figure, Renko, Kagi)
+    bool BoxChartBody = false;    // point and figure, Renko or Kagi body
+    bool DraggingObjects = false; // objects are being dragged on the pane
+    int32_t Interval = 0;         // the window's interval code
+    int32_t HighLowInterval = -1; // the body's Hi/Lo interval; -1 none
+    std::string HighLowCaption;   // the Hi/Lo interval's caption, before the price texts
     const TsignalLabel* DraggedLabel = nullptr;
     const Tgroup* Selection = nullptr;
     // Refits the regression lines and alert times after each view rebuilt its visible group.
@@ -53,6 +54,9 @@ public:
     // Labels of views on a hidden layer are skipped; the others still paint.
     void PaintIndicatorLabels(TCanvas& canvas, const TPaneOverlayContext& pane, bool relayout);
     void PaintPriceLines(TCanvas& canvas, const TPaneOverlayContext& pane);
+    // On the price scale (labels of kind 0): the boxes of the highest, lowest and last price,
+    // whose rectangles are kept for hit tests. `tickLength` is the scale's long tick.
+    void PaintPriceScaleBoxes(TCanvas& canvas, const TPaneOverlayContext& pane, int width, int tickLength);
     // Blends the rows between bid and ask of the canvas's surface toward "CombColor".
     void PaintSpreadBand(TCanvas& canvas, const TPaneOverlayContext& pane);
     // The zone records over the rectangle in "BackMColor", on short intervals of a price pane.
@@ -65,14 +69,24 @@ public:
     void RefreshHighLowZones(const TPaneOverlayContext& pane, THiLowContainer& periods);
 
     TGrMinMaxContainer& Zones() { return zones_; }
+    // The price-scale boxes as last painted; empty when not shown.
+    struct TPriceBoxes {
+        TRect Last, Highest, Lowest;
+    };
+    const TPriceBoxes& PriceBoxes() const { return boxes_; }
     TlastPay& MaxLine() { return *maxLine_; }
     TlastPay& MinLine() { return *minLine_; }
 
 private:
     void BuildHighLowZones(const TPaneOverlayContext& pane, THiLowContainer& periods);
+    // The active view whose last-price line is valid and shown, or none.
+    static TGraphicsView* PriceLineView(const TPaneOverlayContext& pane);
+    // The period lines follow the view's last-price line and read the zone records.
+    void AttachPeriodLines(const TPaneOverlayContext& pane, TGraphicsView& view);
 
     TGrMinMaxContainer zones_;
     std::unique_ptr<TlastPay> maxLine_, minLine_;
+    TPriceBoxes boxes_;
 };
 
 // The intervals with highest and lowest lines and zones: all but ticks, 3 minutes and month.

@@ -74,13 +74,15 @@ std::string TClosedPositionModel::GetAccountNumber() const {
     return account ? account->acct_n : std::string();
 }
 
-void TClosedPositionContainer::RequestClosedPositions(TDateTime from, TDateTime to) {
+TClosedPositionContainer::RequestResult TClosedPositionContainer::RequestClosedPositions(TDateTime from,
+                                                                                         TDateTime to) {
     TTradingSession* session = TradingSession();
-    if (!session)
-        return;
+    if (!session || UsersContainer().Count() == 0)
+        return RequestResult::NotLoggedIn;
     session->SetClosedPositionsHandler([this](const TKOCommandResultPtr& result) { OpenFromReply(result); });
-    if (UsersContainer().Count() > 0)
-        session->RequestClosedPositions(UsersContainer().Items(0).user_id, from, to + 1);
+    return session->RequestClosedPositions(UsersContainer().Items(0).user_id, from, to + 1) != 0
+               ? RequestResult::Sent
+               : RequestResult::NotLoggedIn;
 }
 
 std::unique_ptr<TClosedPositionModel>

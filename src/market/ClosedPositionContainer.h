@@ -46,8 +46,9 @@ public:
     TClosedPositionContainer& operator=(const TClosedPositionContainer&) = delete;
 
     // Asks the server for the trades closed from `from` to `to` (whole days, both included);
-    // nothing is sent without a session or a user.
-    void RequestClosedPositions(TDateTime from, TDateTime to);
+    // nothing is sent without a session, a user or a login, and then no reply comes.
+    enum class RequestResult { Sent, NotLoggedIn };
+    RequestResult RequestClosedPositions(TDateTime from, TDateTime to);
     // Called with the container after every reply, also one that did not parse.
     void SetReplyHandler(std::function<void(TClosedPositionContainer&)> handler) {
         replyHandler_ = std::move(handler);

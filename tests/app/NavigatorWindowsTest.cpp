@@ -3,16 +3,20 @@
 #include "TerminalFixture.h"
 
 #include "grids/ui/AccountInformationWindow.h"
+#include "grids/ui/ClosedPositionsWindow.h"
 #include "grids/ui/MessagesWindow.h"
 #include "grids/ui/OpenPositionsWindow.h"
 #include "grids/ui/OrderListWindow.h"
 #include "grids/ui/SpreadsheetWindow.h"
+#include "grids/ui/SummaryByOpenPositionWin.h"
+#include "grids/ui/SummaryOpenPositionFrame.h"
 #include "shell/DesktopManager.h"
 #include "shell/NavigatorTree.h"
 #include "shell/NavigatorWindow.h"
 #include "shell/WindowManager.h"
 
 #include <QMenu>
+#include <QPushButton>
 #include <QTreeWidget>
 
 using namespace korvane;
@@ -37,6 +41,8 @@ TEST_F(Terminal, TradingWindowsOpenFromTheTreeAndComeBackFromASavedDesktop) {
         {"Messages", composition.ListWindows().Messages()},
         {"Orders", composition.ListWindows().Orders()},
         {"Account information", composition.ListWindows().Accounts()},
+        {"Summary By Accounts", composition.ListWindows().Summary()},
+        {"Closed Positions", composition.ListWindows().ClosedPositions()},
     };
     for (const auto& [caption, window] : nodes) {
         QTreeWidgetItem* node = nullptr;
@@ -47,6 +53,16 @@ TEST_F(Terminal, TradingWindowsOpenFromTheTreeAndComeBackFromASavedDesktop) {
         emit tree.itemClicked(node, 0);
         EXPECT_TRUE(PumpUntil([w = window] { return w->isVisible(); }, 2000)) << caption;
     }
+    // The demo's trades: EUR/USD bought on both accounts, USD/JPY sold, and the total.
+    TSummaryOpenPositionFrame& summary = *composition.ListWindows().Summary()->Frame();
+    ASSERT_TRUE(PumpUntil([&] { return summary.Model()->RowCount() == 3; }, 2000));
+    EXPECT_EQ(summary.Lines().Lines(2).CellText("Cur1"), "Total");
+    EXPECT_TRUE(summary.Lines().FindLine("EUR", "USD", "B"));
+    EXPECT_TRUE(summary.Lines().FindLine("USD", "JPY", "S"));
+    // The closed positions window asked for its days at its first show; the reply enables Submit.
+    EXPECT_TRUE(PumpUntil(
+        [&] { return composition.ListWindows().ClosedPositions()->SubmitButton()->isEnabled(); }, 5000));
+
     navigator.RebuildWindowMenu();
     QStringList listed;
     for (QAction* a : navigator.findChild<QMenu*>("WindowMenu")->actions())

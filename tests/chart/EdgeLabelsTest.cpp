@@ -1,9 +1,9 @@
 // Edge labels laid out side by side at the pane's edges with their arrows, and indicator
 // labels placed by rule or at their stored price, with their connector, shadow and moves.
+#include "chart/EdgeLabels.h"
 #include "chart/CandleView.h"
 #include "chart/ChartPens.h"
 #include "chart/ChartTestCanvas.h"
-#include "chart/EdgeLabels.h"
 #include "chart/GrSignal.h"
 #include "chart/GridDescriptor.h"
 #include "chart/Layers.h"
@@ -34,7 +34,9 @@ public:
     int PrintMode() const override { return printing; }
     TColor ColorSetting(int) const override { return clBlack; }
     int32_t IntSetting(int index) const override {
-        return index == ChartIntSlot::LabelsAlign ? align : index == ChartIntSlot::LabelShadowClarity ? 128 : 0;
+        return index == ChartIntSlot::LabelsAlign          ? align
+               : index == ChartIntSlot::LabelShadowClarity ? 128
+                                                           : 0;
     }
     std::optional<TRect> ChartAreaRect() const override { return area; }
     bool LoadingObjects() const override { return loading; }

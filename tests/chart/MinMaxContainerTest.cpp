@@ -1,10 +1,10 @@
 // The pooled high/low period records of a pane: pooling, extremes, dropping off-screen records,
 // records from the high/low container's periods, and painting the zones.
+#include "chart/MinMaxContainer.h"
+#include "ChartTestCanvas.h"
 #include "chart/ChartPens.h"
 #include "chart/GridDescriptor.h"
-#include "chart/MinMaxContainer.h"
 #include "chart/VGridDescr.h"
-#include "ChartTestCanvas.h"
 #include "market/HistoryFixture.h"
 
 #include <gtest/gtest.h>
@@ -87,8 +87,8 @@ TEST_F(MinMaxPeriods, EveryPeriodBecomesOneRecordSortedByEnd) {
 
     const THiLowModel* current = nullptr;
     const TDateTime latest = EncodeDateTime(2026, 3, 4, 18, 0);
-    THiLowList periods = container.GetPeriods(1, 'S', 24, latest, latest, EncodeDateTime(2026, 3, 1, 0, 0),
-                                              &current);
+    THiLowList periods =
+        container.GetPeriods(1, 'S', 24, latest, latest, EncodeDateTime(2026, 3, 1, 0, 0), &current);
     ASSERT_EQ(periods.size(), 2u);
     std::reverse(periods.begin(), periods.end());
 

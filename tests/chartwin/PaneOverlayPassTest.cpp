@@ -8,6 +8,7 @@
 #include "chart/GraphicsSet.h"
 #include "chart/Layers.h"
 #include "chart/SignalLabel.h"
+#include "chart/StandInObjects.h"
 #include "market/HiLowContainer.h"
 #include "market/HistoryFixture.h"
 #include "script/DataContainers.h"
@@ -43,8 +44,8 @@ protected:
         HistoryTest::TearDown();
     }
     void Chart(int interval, int count) {
-        screen = container.CreateScreen(1, interval, "S", TChartGraphType::FilledCandles, nullptr, &layers.Items(0),
-                                        &time);
+        screen = container.CreateScreen(1, interval, "S", TChartGraphType::FilledCandles, nullptr,
+                                        &layers.Items(0), &time);
         std::string xml = "<Candles>";
         for (int i = 0; i < count; ++i) {
             const TDateTime start = March(3, 12) + i * Hour;
@@ -88,7 +89,8 @@ protected:
     THiLowContainer hilo{&storage};
     TChartsPropertyHolder properties;
     TPaneOverlayContext pane;
-    TPaneOverlayPass overlays{TChartObjectContext{nullptr, nullptr, &time, nullptr, &layers.Items(0), &layers}};
+    TPaneOverlayPass overlays{
+        TChartObjectContext{nullptr, nullptr, &time, nullptr, &layers.Items(0), &layers}};
 };
 
 } // namespace
@@ -209,7 +211,8 @@ TEST_F(OverlayPass, PeriodLinesShowOnShortIntervalsWithTheirLabelsOnTheScaleOrIn
     EXPECT_TRUE(overlays.MaxLine().LabelHidden);
     EXPECT_EQ(overlays.MaxLine().LabelText, "Day High 1.2950");
     EXPECT_EQ(image.At(390, prices.ValueToPixel(overlays.Zones().Last().High)), 0x00AA00u);
-    EXPECT_EQ(image.At(390, prices.ValueToPixel(overlays.Zones().Last().Low)), clWhite) << "the lowest line is off";
+    EXPECT_EQ(image.At(390, prices.ValueToPixel(overlays.Zones().Last().Low)), clWhite)
+        << "the lowest line is off";
     EXPECT_TRUE(screen->CandleView()->CurrentRateLine().LabelHidden);
 
     properties.Integers[31] = 1;
@@ -299,4 +302,79 @@ TEST(PaneItemInfo, FieldsFollowTheChartType) {
     EXPECT_EQ(ItemInfoText(brick, int(TChartGraphType::Renko), 4),
               "Date = 03/04/26 10:05:30;  high = " + brick.HighText() + ";  low = " + brick.LowText() +
                   ";  Number = 7");
+}
+
+TEST_F(OverlayPass, PriceBoxesSitOnTheScaleWhenTheLabelsDo) {
+    Chart(60, 30);
+    screen->CandleView()->SetCurrentValue(1.2);
+    screen->CandleView()->HighLine().SetLabelPrice(1.2951);
+    Refresh();
+    TVGridDescr& prices = Prices();
+    pane.PriceKind = true;
+    properties.Colors[5] = 0x00FFFF;  // "lstPayTxtBkClr"
+    properties.Colors[42] = 0xFF00FF; // "maxLTxtBkClr"
+    properties.Integers[26] = 1;      // "maxLVisible"
+    properties.Integers[25] = 0;      // "minLVisible"
+    properties.Integers[15] = 1;      // "lastPayLineLabelWidth"
+    properties.Integers[31] = 0;      // "lpLabelKind": on the scale
+    TImageCanvas scale(60, 220);
+    overlays.PaintPriceScaleBoxes(scale.Canvas(), pane, 60, 6);
+    const auto& boxes = overlays.PriceBoxes();
+    const int row = prices.ValueToPixel(1.2);
+    EXPECT_EQ(boxes.Last.Left, 3);
+    EXPECT_EQ(boxes.Last.Right, 60);
+    EXPECT_LT(boxes.Last.Top, row);
+    EXPECT_GT(boxes.Last.Bottom, row);
+    EXPECT_EQ(scale.At(4, boxes.Last.Top + 2), 0x00FFFFu) << "filled below its top border";
+    EXPECT_EQ(boxes.Highest.Right, 60) << "the highest box with the period lines";
+    EXPECT_EQ(boxes.Lowest, TRect{}) << "the lowest box is off";
+    EXPECT_LT(boxes.Highest.Top, prices.ValueToPixel(overlays.Zones().Last().High));
+
+    properties.Integers[31] = 1; // labels inside the pane
+    overlays.PaintPriceScaleBoxes(scale.Canvas(), pane, 60, 6);
+    EXPECT_EQ(overlays.PriceBoxes().Last, TRect{});
+}
+
+namespace {
+
+// Paints its name, then its comment.
+struct TCommented : TStandIn {
+    using TStandIn::TStandIn;
+    void Paint(TCanvas& canvas, const TPaintContext& context) override {
+        TStandIn::Paint(canvas, context);
+        if (TBg* comment = GetComment())
+            comment->Paint(canvas, context);
+    }
+};
+
+} // namespace
+
+TEST_F(OverlayPass, WhileObjectsAreDraggedSelectedItemsPaintWithoutTheirComments) {
+    Chart(60, 2);
+    std::vector<std::string> painted;
+    TChartObjectContext context{nullptr, nullptr, &time, nullptr, &layers.Items(0), &layers};
+    TCommented plain(context, TChartObjectKind::Other, "plain"),
+        selected(context, TChartObjectKind::Other, "selected");
+    for (TCommented* object : {&plain, &selected}) {
+        auto comment =
+            std::make_unique<TStandIn>(context, TChartObjectKind::Comment, object->Name + " comment");
+        comment->Painted = &painted;
+        object->Painted = &painted;
+        object->SetComment(std::move(comment));
+    }
+    TBg* selectedComment = selected.GetComment();
+    Tgroup& items = screen->CandleView()->PaintGroup();
+    items.Clear(false);
+    items.AddUnchecked(&plain);
+    items.AddUnchecked(&selected);
+    Tgroup selection(context);
+    selection.AddUnchecked(&selected);
+    pane.Selection = &selection;
+    pane.DraggingObjects = true;
+    TImageCanvas image(100, 100);
+    overlays.PaintViewGroups(image.Canvas(), pane);
+    EXPECT_EQ(painted, (std::vector<std::string>{"plain", "plain comment", "selected"}));
+    EXPECT_EQ(selected.GetComment(), selectedComment) << "the comment comes back after the paint";
+    items.Clear(false);
+    selection.Clear(false);
 }

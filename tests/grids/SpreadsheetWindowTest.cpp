@@ -2,6 +2,7 @@
 
 #include "core/ui/DvPageControl.h"
 #include "core/ui/QtText.h"
+#include "grids/ui/DealingRatesLongFrame.h"
 #include "grids/ui/SpreadSheetFrame.h"
 #include "grids/ui/SpreadsheetOptionsDialog.h"
 #include "market/DealingRatesContainer.h"
@@ -172,6 +173,28 @@ TEST_F(SpreadsheetWindowTest, InstrumentDialogKeepsOneTickedAndReordersOnOk) {
     EXPECT_EQ(order[1]->Name(), "GBP/USD");
     ASSERT_EQ(visible.size(), 1u);
     EXPECT_EQ(visible[0]->Name(), "GBP/USD");
+}
+
+} // namespace
+} // namespace korvane
+
+namespace korvane {
+namespace {
+
+TEST_F(SpreadsheetWindowTest, LongPageListsTheRecordsAndItsGridIsSavedWithTheWindow) {
+    ShowActive(*window_);
+    EXPECT_EQ(window_->PageControl()->tabText(1), "Long");
+    window_->PageControl()->setCurrentIndex(1);
+    QApplication::processEvents();
+    TDealingRatesLongFrame* grid = window_->DealingRatesLongFrame();
+    EXPECT_EQ(grid->Model()->RowCount(), 3);
+    grid->DrawArrows = true;
+    pugi::xml_document doc;
+    window_->SavePlacement(doc.append_child("window"));
+    ASSERT_TRUE(doc.child("window").child("TDealingRatesLongFrame"));
+    TSpreadsheetWindow other;
+    other.LoadPlacement(doc.child("window"));
+    EXPECT_TRUE(other.DealingRatesLongFrame()->DrawArrows);
 }
 
 } // namespace

@@ -124,7 +124,8 @@ TEST_F(NavigatorMenusTest, WindowActionsOpenTheirClassAndLaterOnesStayDisabled) 
     EXPECT_TRUE(positions.isVisible());
     EXPECT_TRUE(WindowManager().IsRegistered(&positions));
     EXPECT_EQ(WindowManager().ActiveWindow(), &positions);
-    EXPECT_FALSE(navigator->ActionByName("ClosedPositionWindowAction")->isEnabled());
+    EXPECT_TRUE(navigator->ActionByName("ClosedPositionWindowAction")->isEnabled());
+    EXPECT_TRUE(navigator->ActionByName("SummaryByAllAccountsWindowAction")->isEnabled());
     EXPECT_FALSE(navigator->ActionByName("PingBItem")->isEnabled());
     EXPECT_TRUE(navigator->ActionByName("SpreadSheetAction")->isEnabled());
 }

@@ -102,7 +102,11 @@ TEST_F(NavigatorTreeTest, TheExpandKeyDoesNotExpandButAClickDoes) {
     QKeyEvent plus(QEvent::KeyPress, Qt::Key_Plus, Qt::NoModifier);
     QApplication::sendEvent(tree, &plus);
     EXPECT_FALSE(charts->isExpanded());
+    tree->expandItem(charts); // what the branch arrow does
+    EXPECT_FALSE(charts->isExpanded());
     emit tree->itemClicked(charts, 0);
+    EXPECT_TRUE(charts->isExpanded());
+    tree->collapseItem(charts);
     EXPECT_TRUE(charts->isExpanded());
 }
 
@@ -114,8 +118,8 @@ TEST_F(NavigatorTreeTest, TradingWindowNodesOpenTheirWindowWhichTheWindowMenuLis
     EXPECT_EQ(Children(windows),
               (QStringList{"Dealing Rates", "Account information", "Open Positions", "Closed Positions",
                            "Orders", "Summary By Accounts", "Messages", "Reports"}));
-    EXPECT_TRUE(windows->child(3)->isDisabled()) << "the closed positions window comes later";
-    EXPECT_FALSE(windows->child(4)->isDisabled()) << "orders";
+    for (int node : {3, 4, 5})
+        EXPECT_FALSE(windows->child(node)->isDisabled()) << "closed positions, orders, summary";
     emit navigator->TradingTree()->itemClicked(windows->child(0), 0);
     ProcessPosted();
     EXPECT_TRUE(rates.isVisible());

@@ -9,10 +9,10 @@ namespace korvane {
 TGridFrameWindow::TGridFrameWindow(std::string className, const char* frameElement, QWidget* parent)
     : TBase_Window(std::move(className), parent), frameElement_(frameElement) {}
 
-void TGridFrameWindow::SetGridFrame(TBaseGrFrame* frame, const char* objectName) {
+void TGridFrameWindow::SetGridFrame(TBaseGrFrame* frame, const char* objectName, QWidget* central) {
     gridFrame_ = frame;
     frame->setObjectName(QString::fromLatin1(objectName));
-    setCentralWidget(frame);
+    setCentralWidget(central ? central : frame);
     frame->OnCaption = [this](TBaseGrFrame& f) { SetWindowCaption(f.Caption()); };
 }
 

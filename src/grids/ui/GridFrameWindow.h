@@ -35,8 +35,9 @@ public:
 
 protected:
     TGridFrameWindow(std::string className, const char* frameElement, QWidget* parent);
-    // Makes `frame` the central widget whose caption the window shows.
-    void SetGridFrame(TBaseGrFrame* frame, const char* objectName);
+    // The frame whose caption the window shows; the central widget is the frame, or `central`
+    // when the frame sits inside it with other controls.
+    void SetGridFrame(TBaseGrFrame* frame, const char* objectName, QWidget* central = nullptr);
     // The frame's own reading and writing of its desktop part.
     virtual void LoadFrame(pugi::xml_node node) = 0;
     virtual void SaveFrame(pugi::xml_node windowNode) = 0;

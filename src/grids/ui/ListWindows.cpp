@@ -1,10 +1,12 @@
 #include "grids/ui/ListWindows.h"
 
 #include "grids/ui/AccountInformationWindow.h"
+#include "grids/ui/ClosedPositionsWindow.h"
 #include "grids/ui/MessagesWindow.h"
 #include "grids/ui/OpenPositionsWindow.h"
 #include "grids/ui/OrderListWindow.h"
 #include "grids/ui/SpreadsheetWindow.h"
+#include "grids/ui/SummaryByOpenPositionWin.h"
 #include "shell/WindowManager.h"
 
 namespace korvane {
@@ -27,6 +29,10 @@ void TListWindows::CreateListWindows() {
     manager.RegisterSingleInstance(openPositions_->WindowClassName(), openPositions_.get());
     orders_ = std::make_unique<TOrderListWindow>();
     manager.RegisterSingleInstance(orders_->WindowClassName(), orders_.get());
+    summary_ = std::make_unique<TSummaryByOpenPositionWin>();
+    manager.RegisterSingleInstance(summary_->WindowClassName(), summary_.get());
+    closedPositions_ = std::make_unique<TClosedPositionsWindow>();
+    manager.RegisterSingleInstance(closedPositions_->WindowClassName(), closedPositions_.get());
     accounts_ = std::make_unique<TAccountInformationWindow>();
     manager.RegisterSingleInstance(accounts_->WindowClassName(), accounts_.get());
 }
@@ -34,6 +40,8 @@ void TListWindows::CreateListWindows() {
 void TListWindows::FreeListWindows() {
     // The reverse order of creation; each window leaves the window manager as it goes.
     accounts_.reset();
+    closedPositions_.reset();
+    summary_.reset();
     orders_.reset();
     openPositions_.reset();
     spreadsheet_.reset();

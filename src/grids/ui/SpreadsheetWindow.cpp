@@ -7,6 +7,7 @@
 #include "core/ui/DialogFont.h"
 #include "core/ui/DvPageControl.h"
 #include "core/ui/QtText.h"
+#include "grids/ui/DealingRatesLongFrame.h"
 #include "grids/ui/SpreadSheetFrame.h"
 #include "grids/ui/SpreadsheetOptionsDialog.h"
 #include "orders/ui/OrderDisclaimer.h"
@@ -14,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -83,6 +85,12 @@ TSpreadsheetWindow::TSpreadsheetWindow(QWidget* parent) : TBase_Window("TSpreads
     column->addWidget(Panel1_);
     column->addWidget(frame_, 1);
     pages_->addTab(shortPage, "Short");
+    longFrame_ = new TDealingRatesLongFrame;
+    longFrame_->setObjectName("DealingRatesLongFrame");
+    pages_->addTab(longFrame_, "Long");
+    pages_->widget(1)->setObjectName("DealingRatesLongTabSheet");
+    // A hidden grid skips its rebuilds; the page catches up when it comes to the front.
+    connect(pages_, &QTabWidget::currentChanged, this, [this] { longFrame_->RequestRefresh(this, 0); });
     setCentralWidget(pages_);
 
     frame_->AfterRefresh = [this](TSpreadSheetFrame&) { UpdatePageText(); };
@@ -109,6 +117,8 @@ void TSpreadsheetWindow::Localize() {
     onText_ = d.GetText("On", "ON");
     offText_ = d.GetText("Off", "OFF");
     pages_->setTabText(0, ToQ(d.TextById(4501, "Short")));
+    pages_->setTabText(1, ToQ(d.GetText("SpreadsheetWTabLong", "Long")));
+    longFrame_->LocalizeCaptions();
     frame_->LocalizeCaptions();
     QFont bold = Label1_->font();
     bold.setBold(true);
@@ -175,6 +185,18 @@ void TSpreadsheetWindow::UpdatePageText() {
 
 void TSpreadsheetWindow::ApplyOptions(bool force, const std::string& frameClassName) {
     frame_->ApplyOptions(force, frameClassName);
+    longFrame_->ApplyOptions(force, frameClassName);
+}
+
+void TSpreadsheetWindow::AutoFitColumns() {
+    longFrame_->AutoFitColumns(false);
+}
+
+void TSpreadsheetWindow::keyPressEvent(QKeyEvent* e) {
+    // Only the long grid zooms by key; the short one fits its font to its size.
+    if (pages_->currentWidget() == longFrame_ && longFrame_->HandleZoomKey(*e))
+        return;
+    TBase_Window::keyPressEvent(e);
 }
 
 void TSpreadsheetWindow::ResetInstrumentLists() {
@@ -192,9 +214,13 @@ void TSpreadsheetWindow::showEvent(QShowEvent* e) {
     if (restoredFromDesktop_) {
         restoredFromDesktop_ = false;
     } else if (firstShow_) {
-        frame_->SetDefaultProperties(true);
-        frame_->LoadDefaultProperties();
-        frame_->RequestRefresh(this, 0);
+        for (TBaseGrFrame* grid : {static_cast<TBaseGrFrame*>(frame_), static_cast<TBaseGrFrame*>(longFrame_)}) {
+            grid->SetDefaultProperties(true);
+            grid->LoadDefaultProperties();
+            grid->RequestRefresh(this, 0);
+        }
+        longFrame_->RefreshNow();
+        longFrame_->AutoFitColumns(false);
     }
     firstShow_ = false;
     CheckBox1Click(false);
@@ -215,6 +241,7 @@ bool TSpreadsheetWindow::event(QEvent* e) {
 void TSpreadsheetWindow::SavePlacement(pugi::xml_node node) const {
     node.append_attribute("TradingMode") = static_cast<int>(OneClickMode());
     frame_->SaveToNode(node);
+    longFrame_->SaveToNode(node);
 }
 
 void TSpreadsheetWindow::LoadPlacement(pugi::xml_node node) {
@@ -223,6 +250,14 @@ void TSpreadsheetWindow::LoadPlacement(pugi::xml_node node) {
     ApplySwitchLook(mode == 1);
     if (mode != 1)
         CheckBox1_->setChecked(false);
+    if (const pugi::xml_node longGrid = node.child("TDealingRatesLongFrame")) {
+        try {
+            longFrame_->LoadFromNode(longGrid);
+        } catch (const std::exception& e) {
+            LogFailure("Loading the long quotes grid", e);
+        }
+        longFrame_->RequestRefresh(this, 0);
+    }
     const pugi::xml_node grid = node.child("TSpreadSheetFrame");
     if (grid) {
         frame_->LoadFromNode(grid);

@@ -13,6 +13,7 @@ class QLabel;
 
 namespace korvane {
 
+class TDealingRatesLongFrame;
 class TdvPageControl;
 class TSpreadSheetFrame;
 class TOneClickBar;
@@ -49,7 +50,11 @@ public:
     // unless replaced).
     std::function<bool()> ShowOneClickDisclaimer;
 
+    // Fits the long grid's columns (the window manager's fitting of the list windows).
+    void AutoFitColumns();
+
     TSpreadSheetFrame* SpreadSheetFrame() const { return frame_; }
+    TDealingRatesLongFrame* DealingRatesLongFrame() const { return longFrame_; }
     TdvPageControl* PageControl() const { return pages_; }
     QCheckBox* OneClickSwitch() const { return CheckBox1_; }
     QLabel* OnOffLabel() const { return Label1_; }
@@ -63,6 +68,7 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     bool event(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void SaveToNode(pugi::xml_node node) override { SavePlacement(node); }
@@ -72,6 +78,7 @@ private:
 
     TdvPageControl* pages_;
     TSpreadSheetFrame* frame_;
+    TDealingRatesLongFrame* longFrame_;
     TOneClickBar* Panel1_;
     QCheckBox* CheckBox1_;
     QLabel* Label1_;
