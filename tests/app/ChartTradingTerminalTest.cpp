@@ -58,6 +58,12 @@ TEST_F(Terminal, MarketOrdersFromTheChartGoThroughTheNewPositionDialog) {
 
     // Cancel sends nothing.
     auto menu = BuildPaneMenu(pane, {300, 100});
+    if (std::getenv("KORVANE_SHOTS")) {
+        menu->popup(pane.ChartArea()->mapToGlobal(QPoint(300, 100)));
+        Shot(window, "chart-box");
+        Shot(menu.get(), "pane-menu");
+        menu->hide();
+    }
     QAction* buy = PaneMenuItem(*menu, "BuyMarketOrder");
     ASSERT_TRUE(buy->isEnabled()) << buy->text().toStdString();
     RunModal([&] { buy->trigger(); return 0; }, [](QDialog* d) { Click(d, "ButtonCancel"); });
