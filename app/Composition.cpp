@@ -1,12 +1,17 @@
 #include "Composition.h"
 
+#include "chart/DrawToolAlerts.h"
 #include "chart/GraphicsScreen.h"
 #include "chart/SignalHolder.h"
 #include "chartwin/ChartWindow.h"
 #include "chartwin/ChartWindowList.h"
+#include "chartwin/TradeObjectSync.h"
 #include "core/ActivityLog.h"
 #include "core/ui/InformationDialog.h"
+#include "gridbase/SelectionColours.h"
 #include "gridbase/TableProperties.h"
+#include "grids/ui/AccountInformationFrame.h"
+#include "grids/ui/AccountInformationWindow.h"
 #include "market/CandleIntervals.h"
 #include "market/OpenPositionModel.h"
 #include "market/OrderRequests.h"
@@ -14,6 +19,7 @@
 #include "market/ReciverManager.h"
 #include "market/ScriptMarketFacts.h"
 #include "orders/ui/RejectOrderDialog.h"
+#include "orders/ui/RemoveOrderDialog.h"
 #include "script/ScriptTradingInfo.h"
 #include "server/KOCommand.h"
 #include "server/TradingSession.h"
@@ -31,10 +37,13 @@
 #include "trading/TradeRequests.h"
 #include "trading/TradingServices.h"
 
+#include <QTreeView>
+
 namespace korvane {
 
 // The start-up creates the grids' list windows; each is the single window of its class that
-// desktops and the navigator open by name.
+// desktops and the navigator open by name. The order dialogs' amount grid shows its selection in
+// the accounts grid's colours.
 // Web tools windows come back from desktops by their tool's title. The resize splash is made
 // hidden; the managed windows hide it after a neighbour resize. The user state loads after each
 // login and saves at logout and exit; the indicator-order and price-alert lists join it when the
@@ -43,6 +52,12 @@ TTerminalComposition::TTerminalComposition(TTerminalStartup& startup)
     : startup_(startup), connectionLost_(std::make_unique<TFormConnectionToServerLostMsgWindow>()),
       resizeSplash_(std::make_unique<TfrmSplashForResize>()) {
     startup_.SetListWindows(&listWindows_);
+    SetAccountsSelectionSource([this]() -> std::optional<TSelectionColours> {
+        const TAccountInformationWindow* accounts = listWindows_.Accounts();
+        if (!accounts)
+            return std::nullopt;
+        return ViewSelectionColours(*accounts->Frame()->VST());
+    });
     TWebToolsWindow::RegisterWithWindowManager();
     SetResizeSplash(resizeSplash_.get());
     LaterSubsystemHooks().LoadUserState = [] { UserStateContainer().Load(); };
@@ -50,6 +65,7 @@ TTerminalComposition::TTerminalComposition(TTerminalStartup& startup)
 }
 
 TTerminalComposition::~TTerminalComposition() {
+    SetAccountsSelectionSource(nullptr);
     LaterSubsystemHooks().LoadUserState = nullptr;
     LaterSubsystemHooks().SaveUserState = nullptr;
     startup_.SetListWindows(nullptr);
@@ -69,6 +85,8 @@ TSubsystemConnections::TSubsystemConnections() {
 TSubsystemConnections::~TSubsystemConnections() {
     settingNotices_.reset();
     ChartUpdateThread().Stop();
+    SetDrawToolAlertList(nullptr);
+    SetPriceAlertSource(nullptr);
     WindowManager().SetChartWindowCreator(nullptr);
     WindowManager().SetWindowFactory(ChartWindowType, nullptr);
     SetScriptTradingInfo(nullptr);
@@ -83,6 +101,8 @@ TSubsystemConnections::~TSubsystemConnections() {
     if (TTradingSession* session = TradingSession())
         session->SetRejectOrderHandler(nullptr);
     rejectOrderDialog_.reset();
+    SetOrderRemovalConfirmation(nullptr);
+    removalConfirmation_.reset();
     SetIndicatorServices({});
     TradeRequests().ForgetUnknown();
     SetPositionCloseRequests(nullptr);
@@ -98,6 +118,9 @@ void TSubsystemConnections::ConnectTrading() {
     TTradingServices& services = TradingServices();
     services.ActivityFile = [](const std::string& line) { ActivityLog().Add(line); };
     rejectOrderDialog_ = std::make_unique<TRejectOrderDialog>();
+    // Removing a consolidated position's stops or limits asks the trader first.
+    removalConfirmation_ = std::make_unique<TRemoveOrderConfirmation>();
+    SetOrderRemovalConfirmation(removalConfirmation_.get());
     services.EnqueueRequote = [dialog = rejectOrderDialog_.get()](const IOrderListModelPtr& order) {
         dialog->EnqueueRequote(order);
     };
@@ -124,6 +147,10 @@ void TSubsystemConnections::ConnectCharts() {
         [](int32_t instrumentId, int32_t interval, const std::string& side, int chartType) -> IManagedWindow* {
             return NewChartWindow(instrumentId, interval, side, chartType);
         });
+    toolAlerts_ = std::make_unique<TNoDrawToolAlertList>();
+    priceAlerts_ = std::make_unique<TNoPriceAlertSource>();
+    SetDrawToolAlertList(toolAlerts_.get());
+    SetPriceAlertSource(priceAlerts_.get());
     ChartUpdateThread().Start();
     TTradingServices& services = TradingServices();
     services.ChartTick = [](int32_t instrumentId, const std::string& side, TDateTime time, double rate) {

@@ -8,7 +8,10 @@ namespace korvane {
 class TTerminalStartup;
 class ThandlersOwner;
 class TRejectOrderDialog;
+class TRemoveOrderConfirmation;
 class TScriptMarketFacts;
+class IDrawToolAlertList;
+class IPriceAlertSource;
 class TSettingUpdateNotify;
 class TFormConnectionToServerLostMsgWindow;
 class TfrmSplashForResize;
@@ -33,8 +36,12 @@ private:
 
     std::unique_ptr<ThandlersOwner> handlers_;
     std::unique_ptr<TRejectOrderDialog> rejectOrderDialog_;
+    std::unique_ptr<TRemoveOrderConfirmation> removalConfirmation_;
     std::unique_ptr<TScriptMarketFacts> scriptFacts_;
     std::unique_ptr<TSettingUpdateNotify> settingNotices_;
+    // Until the alerts subsystem is built: the tool-alert and price-alert lists answer "no list".
+    std::unique_ptr<IDrawToolAlertList> toolAlerts_;
+    std::unique_ptr<IPriceAlertSource> priceAlerts_;
 };
 
 // The one place where the program connects its subsystems: which service feeds which container,

@@ -1,5 +1,7 @@
 #include "chart/BgWithAlert.h"
 
+#include "chart/VGridDescr.h"
+#include "core/DateTime.h"
 #include "core/XMLUtils.h"
 
 #include <algorithm>
@@ -7,21 +9,135 @@
 
 namespace korvane {
 
-bool TBgWithAlert::IsActiveAt(bool ray0, bool ray1, double p, double q) const {
+namespace {
+
+IDrawToolAlertList*& ListSlot() {
+    static IDrawToolAlertList* list = nullptr;
+    return list;
+}
+
+// The creation time "yyyymmddhhnnsszzz"; two tools made within one millisecond would share
+// it and so one registered copy, so a repeat moves on by a millisecond.
+std::string NewAlertId() {
+    static uint64_t last = 0;
+    uint64_t id = std::stoull(FormatDateTime("yyyymmddhhnnsszzz", Now()));
+    if (id <= last)
+        id = last + 1;
+    last = id;
+    return std::to_string(id);
+}
+
+} // namespace
+
+void TToolAlert::SetPrice(int index, double price, bool enabled) {
+    if (index < 0 || index >= Count || size_t(index) >= Prices.size())
+        return;
+    Prices[size_t(index)] = price;
+    Enabled[size_t(index)] = enabled;
+}
+
+void SetDrawToolAlertList(IDrawToolAlertList* list) {
+    ListSlot() = list;
+}
+
+IDrawToolAlertList* DrawToolAlertList() {
+    return ListSlot();
+}
+
+TBgWithAlert::~TBgWithAlert() {
+    if (alert_ && AlertMode != 0)
+        if (IDrawToolAlertList* list = DrawToolAlertList())
+            list->Remove(alert_->Id);
+}
+
+void TBgWithAlert::CreateAlert(int32_t instrumentId, const std::string& side, int32_t interval) {
+    if (alert_ && AlertMode != 0)
+        if (IDrawToolAlertList* list = DrawToolAlertList())
+            list->Remove(alert_->Id);
+    AlertInstrumentId = instrumentId;
+    AlertSide = side;
+    AlertInterval = interval;
+    FixCount = 1;
+    alert_ = std::make_unique<TToolAlert>();
+    alert_->Id = NewAlertId();
+    alert_->InstrumentId = instrumentId;
+    alert_->Side = side;
+    alert_->Interval = interval;
+    alert_->Count = FixCount;
+    alert_->Mode = AlertMode = 0;
+}
+
+void TBgWithAlert::SetAlertMode(uint8_t mode) {
+    if (!alert_) {
+        AlertMode = mode;
+        return;
+    }
+    if (mode == AlertMode) {
+        RefreshAlert();
+        return;
+    }
+    AlertMode = alert_->Mode = mode;
+    UpdateAlertPrices();
+    IDrawToolAlertList* list = DrawToolAlertList();
+    if (!list)
+        return;
+    if (mode != 0)
+        list->Add(*alert_, AlertStartsAtMarket());
+    else
+        list->Remove(alert_->Id);
+}
+
+void TBgWithAlert::ClearAlert() {
+    AlertMode = 0;
+    if (alert_)
+        alert_->Mode = 0;
+}
+
+void TBgWithAlert::RefreshAlert() {
+    if (!alert_)
+        return;
+    UpdateAlertPrices();
+    if (IDrawToolAlertList* list = DrawToolAlertList())
+        list->Update(*alert_);
+}
+
+std::string TBgWithAlert::GetAlertCreationTime() const {
+    return alert_ ? alert_->Id : std::string("0");
+}
+
+void TBgWithAlert::UpdateLineAlertPrices(TFPoint v0, TFPoint v1, bool ray0, bool ray1) {
+    if (!alert_)
+        return;
+    const bool enabled = IsActiveAt(ray0, ray1, v0.x, v1.x);
+    double price = LinePriceAt(v0.x, v0.y, v1.x, v1.y);
+    if (PriceAxis())
+        try {
+            price = PriceAxis()->PixelToValue(PriceAxis()->ValueToPixel(price));
+        } catch (const EscaleException&) {
+            // no scale yet: the unsnapped price
+        }
+    for (int i = 0; i < alert_->Count; ++i)
+        alert_->SetPrice(i, price, enabled);
+}
+
+bool TBgWithAlert::IsActiveAt(bool ray0, bool ray1, double x0, double x1) const {
+    const double t = AlertStartTime;
     if (ray0 && ray1)
         return true;
-    const double t = AlertStartTime;
-    if (t >= std::min(p, q) && t <= std::max(p, q))
+    if (t >= std::min(x0, x1) && t <= std::max(x0, x1))
         return true;
-    const bool beyondP = p <= q ? t < p : t > p;
-    const bool beyondQ = p <= q ? t > q : t < q;
-    return (ray0 && beyondP) || (ray1 && beyondQ);
+    if (x0 < x1)
+        return (ray1 && t >= x0) || (ray0 && t <= x1);
+    if (x0 > x1)
+        return (ray0 && t >= x1) || (ray1 && t <= x0);
+    return false;
 }
 
 double TBgWithAlert::LinePriceAt(double time1, double price1, double time2, double price2) const {
     if (std::fabs(time2 - time1) <= 1e-6)
         return -1;
-    return price1 + (price2 - price1) * (AlertStartTime - time1) / (time2 - time1);
+    const long double t = AlertStartTime;
+    return double(price1 + (long double)(price2 - price1) * (t - time1) / (long double)(time2 - time1));
 }
 
 void TBgWithAlert::SetAlertStartTime(double time) {
@@ -35,7 +151,7 @@ void TBgWithAlert::SaveAlertAttributes(pugi::xml_node e) const {
     WriteIntAttr(e, "TimeInterval", AlertInterval);
     WriteAttr(e, "BuySell", AlertSide);
     WriteIntAttr(e, "FIXCOUNT", FixCount);
-    WriteAttr(e, "AlertCreationTime", AlertCreationTime);
+    WriteAttr(e, "AlertCreationTime", GetAlertCreationTime());
 }
 
 void TBgWithAlert::LoadAlertAttributes(const pugi::xml_node& e) {
@@ -44,7 +160,6 @@ void TBgWithAlert::LoadAlertAttributes(const pugi::xml_node& e) {
     AlertInterval = ReadIntAttrDef(e, "TimeInterval", 0);
     ReadAttrDef(e, "BuySell", "", AlertSide);
     FixCount = ReadIntAttrDef(e, "FIXCOUNT", 1);
-    ReadAttrDef(e, "AlertCreationTime", "0", AlertCreationTime);
 }
 
 } // namespace korvane

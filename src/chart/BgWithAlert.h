@@ -1,5 +1,8 @@
 #pragma once
 #include "chart/ChartObject.h"
+#include "chart/DrawToolAlerts.h"
+
+#include <memory>
 
 #include <string>
 
@@ -7,22 +10,33 @@ namespace korvane {
 
 // Base of the chart objects that can carry a drawing-tool alert: the alert's start time,
 // instrument, interval, side and watched-price count, and the alert mode, saved with the
-// object. The alert itself belongs to the alerts subsystem and is attached by it; until an
-// object has one, the alert operations do nothing. Main thread.
+// object. The tool owns its alert (CreateAlert); an armed tool (mode 1 or 2) has a copy
+// registered in the program's tool-alert list, which the operations below keep in step with
+// the tool's geometry. Without an alert the mode is only stored. Main thread.
 class TBgWithAlert : public TBg {
 public:
     using TBg::TBg;
+    ~TBgWithAlert() override;
 
-    virtual void SetAlertMode(uint8_t mode) { AlertMode = mode; }
+    // The tool's alert for that chart, with a new id; the mode is set afterwards.
+    void CreateAlert(int32_t instrumentId, const std::string& side, int32_t interval);
+    // The same mode only refreshes; another is stored on the tool and its alert, the prices
+    // recomputed, and the copy registered (modes 1, 2) or removed (0).
+    virtual void SetAlertMode(uint8_t mode);
     // The alert mode the options give this class of object (0 none, 1 breakout within the bar,
     // 2 breakout on close).
     virtual uint8_t DefaultAlertMode() const { return 0; }
     // A new object getting its alert takes the options' mode, once: re-applied defaults, paints
     // and loading leave the mode the user or the file gave.
-    void TakeDefaultAlertMode() { AlertMode = DefaultAlertMode(); }
+    void TakeDefaultAlertMode() { SetAlertMode(DefaultAlertMode()); }
     virtual void UpdateAlertPrices() {}
-    virtual void ClearAlert() { AlertMode = 0; }
-    virtual void RefreshAlert() {}
+    // The registered copy has gone: mode 0 without touching the list.
+    virtual void ClearAlert();
+    // Prices recomputed and the registered copy (if any) updated.
+    virtual void RefreshAlert();
+    // The alert's id, "0" without an alert.
+    std::string GetAlertCreationTime() const;
+    const TToolAlert* Alert() const { return alert_.get(); }
 
     // True with both rays set; else when the alert start time lies between the two times, or
     // beyond one of them on the side of a set ray.
@@ -38,11 +52,20 @@ public:
     std::string AlertSide;         // "BuySell"
     int32_t FixCount = 1;          // "FIXCOUNT"
     uint8_t AlertMode = 0;         // "AlertMode"
-    std::string AlertCreationTime = "0";
 
 protected:
     void SaveAlertAttributes(pugi::xml_node element) const;
     void LoadAlertAttributes(const pugi::xml_node& element);
+    // Whether a fresh copy's last rate starts at the market (a level line) or at the first
+    // rate checked (a sloped line).
+    virtual bool AlertStartsAtMarket() const { return true; }
+    // A sloped line's alert: every watched price is the line's price at the alert start time,
+    // snapped to a pixel row of the price axis, enabled while that time is covered.
+    void UpdateLineAlertPrices(TFPoint v0, TFPoint v1, bool ray0, bool ray1);
+    TToolAlert* MutableAlert() { return alert_.get(); }
+
+private:
+    std::unique_ptr<TToolAlert> alert_;
 };
 
 } // namespace korvane

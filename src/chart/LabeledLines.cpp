@@ -23,38 +23,11 @@ TIndicatorEventFactory& EventFactory() {
     return factory;
 }
 
-constexpr int LabelPadding = 2;
-
 } // namespace
 
 void SetLineModelFactories(TPriceAlertFactory alerts, TIndicatorEventFactory events) {
     AlertFactory() = std::move(alerts);
     EventFactory() = std::move(events);
-}
-
-void T_o_Label::Paint(TCanvas& canvas, const TPaintContext& context) {
-    const std::string caption = owner_.GetSideCaption(1, false);
-    if (caption.empty())
-        return;
-    canvas.SetFont(Font);
-    const TSize text = canvas.TextExtent(caption);
-    const TRect clip = canvas.ClipRect();
-    const int y = owner_.GetLabelY(1) + PixelShift;
-    Rect.Right = clip.Right - 1;
-    Rect.Left = Rect.Right - text.cx - 2 * LabelPadding;
-    Rect.Top = y - text.cy / 2 - LabelPadding;
-    Rect.Bottom = y + (text.cy + 1) / 2 + LabelPadding;
-    PriceValue = owner_.LabelPrice;
-    const TPenMode mode = context.Mode == TPenMode::Erase ? TPenMode::Copy : context.Mode;
-    canvas.SetPen(TPen{FrameColor, TPenStyle::Solid, 1, mode});
-    canvas.SetBrush(TBrush{Background, TBrushStyle::Solid, {}});
-    canvas.Rectangle(Rect);
-    canvas.SetBrush(TBrush{Background, TBrushStyle::Clear, {}});
-    canvas.TextOut(Rect.Left + LabelPadding, Rect.Top + LabelPadding, caption);
-}
-
-bool T_o_Label::HitTest(TPoint p) const {
-    return p.x >= Rect.Left && p.x < Rect.Right && p.y >= Rect.Top && p.y < Rect.Bottom;
 }
 
 TlabeledOrtLine::TlabeledOrtLine(const TChartObjectContext& context, double time, double price)

@@ -10,17 +10,34 @@ namespace korvane {
 class TlabeledOrtLine;
 class TOrderPropertyModel;
 
-// The label box a labelled line draws at the right edge of the pane: the line's caption on
-// the line's label colours, centred on the label row. Its rectangle, price value, pixel shift
-// and placement flag are saved with the line. Owned by its line; main thread.
+// The label of a labelled line: a framed box with the line's text, by default just above the
+// line at the pane's left edge (or 5 pixels from the right edge when "labelsAlign" is 1), and a
+// slanted connector from the box to the line ending in a round marker; the label of a stop or
+// limit order has a second, steeper connector to the line it hangs on. A label the user moved
+// keeps its pixel offset from the line, or its stored price when that lies nearer, and stays
+// inside the chart area. Its rectangle, stored price, pixel offset and placement flag are saved
+// with the line. Owned by its line; main thread.
 class T_o_Label {
 public:
     explicit T_o_Label(TlabeledOrtLine& owner) : owner_(owner) {}
 
-    // Lays the box out from the line's caption and label row, then paints it.
+    // Lays the box out from the line's text and row, then paints box and connectors.
     void Paint(TCanvas& canvas, const TPaintContext& context);
+    // Places the box (see the class comment) and answers its right edge.
+    int Layout(TCanvas& canvas);
+    // The box moves by the pointer's move; the offset (and, with a vertical move, the stored
+    // price) follows.
+    void MoveBy(TPoint to, TPoint from);
+    // The box follows a price change of the axis while a drag scrolls: down for direction 0.
+    void ShiftPrice(int direction, double delta);
+    // The point a connector to that line ends at before its slant.
+    TPoint ConnectorEnd(const TlabeledOrtLine& line) const;
+    // The connector's end x: slanted by 10 grads with the marker and 15 without, kept on the
+    // canvas, and not left of a position line's start column.
+    int ConnectorEndX(const TlabeledOrtLine& line, bool withMarker, const TRect& clip) const;
     bool HitTest(TPoint p) const;
-    const TRect& TagRect() const { return Rect; }
+    // The marker's rectangle: the line's tag.
+    const TRect& TagRect() const { return Marker; }
     void ReleaseCorrector() { Provider = nullptr; }
 
     // Set by the line before each paint.
@@ -31,13 +48,26 @@ public:
     int LineWidth = 0;
     uint32_t BackgroundPixel = 0;
     TFontDesc Font;
+    // A position line in loss: its label shows these instead of the background and frame.
+    TColor LossBackground = clWhite;
+    TColor LossFrame = clBlack;
+    bool InLoss = false;
 
     TRect Rect;             // the box, as last laid out
-    double PriceValue = 0;  // the price the label shows
-    int32_t PixelShift = 0; // vertical offset the user gave the box
+    TRect Marker;           // the connector's end on the own line
+    double PriceValue = 0;  // the price at the box's bottom
+    int32_t PixelShift = 0; // the line's label row less the box's bottom, less the text height and 2
     bool DefaultPlace = true;
+    bool Dragged = false; // drawn only by the rubber band while dragged
+    int TextWidth = 0, TextHeight = 0;
 
 private:
+    int LabelsAlign() const;
+    // The label's top when it sits just above its line.
+    int Base() const;
+    void PaintConnector(TCanvas& canvas, const TPaintContext& context, const TlabeledOrtLine& target,
+                        bool withMarker);
+
     TlabeledOrtLine& owner_;
 };
 
@@ -69,6 +99,12 @@ public:
     virtual int GetLineYAt(double time) const;
     virtual std::string GetElementName() const { return "LabeledOrtLine"; }
     virtual std::string GetInfoText() const { return {}; }
+    // The line a second connector of the label runs to (a stop's or limit's trade line).
+    virtual const TlabeledOrtLine* ConnectorTarget() const { return nullptr; }
+    // A line starting at a time draws from that column; 0 from the left edge.
+    virtual double LineStartTime() const { return 0; }
+    // The marker is not drawn on price lines.
+    virtual bool DrawsMarker() const { return true; }
 
     T_o_Label& Label() { return *label_; }
     double LabelPrice = 0;

@@ -16,7 +16,19 @@ Torder::Torder(const TChartObjectContext& context, double time, double price)
 
 void Torder::SetModel(IOrderListModelPtr model) {
     model_ = std::move(model);
+    if (model_)
+        BindOrderValues(model_->Side(), model_->CondType(), model_->Rate());
     ApplyDefaultsIfShared();
+}
+
+void Torder::BindOrderValues(const std::string& side, const std::string& type, double rate) {
+    Buy = side == "B";
+    EntryOrder = type == "EL" || type == "ES";
+    if (type == "S")
+        StopLimitKind = 2;
+    else if (type == "L")
+        StopLimitKind = 1;
+    SetLabelPrice(rate);
 }
 
 std::string Torder::GetOrderType() const {
@@ -34,11 +46,13 @@ void Torder::ApplyDefaults() {
     TextColor = clSilver;
     if (const TFontDesc* font = ChartObjectFonts[ChartFontSlot::PositionFont])
         Font = *font;
-    if (!model_)
-        return;
-    const std::string type = model_->CondType();
+    if (model_)
+        ApplyOrderTypeLook(model_->CondType());
+}
+
+void Torder::ApplyOrderTypeLook(const std::string& type) {
     try {
-        const TOrderLineLook look = ReadOrderLineLook(type == "S" ? 'S' : type == "L" ? 'L' : 'E');
+        const TOrderLineLook look = ReadOrderLineLook(type.size() == 1 ? type[0] : 'E');
         Color = look.Color;
         LineWidth = look.Width;
         TextColor = look.LabelBackground;
@@ -47,6 +61,12 @@ void Torder::ApplyDefaults() {
     } catch (const EpropException& e) {
         LogFailure("Reading an order line's look", e);
     }
+}
+
+const TlabeledOrtLine* Torder::ConnectorTarget() const {
+    if (StopLimitKind == 0 || !LinkedLine || !LinkedLine->Layer() || !LinkedLine->Layer()->IsVisible())
+        return nullptr;
+    return LinkedLine;
 }
 
 void Torder::SetLabelPrice(double price) {

@@ -34,12 +34,28 @@ public:
     std::string GetCaption() const override;
     std::string GetModelId() const override;
     std::string GetInfoText() const override;
+    // A stop's or limit's trade or entry-order line (on a shown layer): plain and consolidated
+    // order lines only.
+    const TlabeledOrtLine* ConnectorTarget() const override;
+    double LineStartTime() const override { return StartTime; }
 
+    // Takes the side, the entry flag ("EL", "ES"), the stop/limit kind ("S" 2, "L" 1, others
+    // keep it) and the label price from the order.
     void SetModel(IOrderListModelPtr model);
     IOrderListModelPtr GetModel() const { return model_; }
     // "ES", "EL", "S" or "L" (or whatever the server sent); empty without a model.
-    std::string GetOrderType() const;
+    virtual std::string GetOrderType() const;
     bool IsStopOrLimit() const;
+
+    bool Buy = false;
+    bool EntryOrder = true;
+    int32_t StopLimitKind = 0; // 0 none, 1 limit, 2 stop
+    double StartTime = 0;      // time-axis value the line starts at; 0 the left edge
+    // Set by the pane's trade-line pass: how a stop or limit hangs on its line (0 an entry
+    // order's, 1 a trade's, 2 a consolidated line's), that line, and the stacking number.
+    int32_t LinkKind = -1;
+    Torder* LinkedLine = nullptr;
+    int32_t StackNumber = 0;
 
     double PriceCopy1 = 0, PriceCopy2 = 0; // the label price, kept for the position lines
     int LabelBoxWidth = 0, LabelBoxHeight = 0;
@@ -47,6 +63,10 @@ public:
 protected:
     // Only a line of this class answers its order's id; the descendants answer "#".
     virtual bool AnswersOrderId() const { return true; }
+    void BindOrderValues(const std::string& side, const std::string& type, double rate);
+    // The look of the order type: one-letter types their own ("S", "L", "I", "T", "R", "C",
+    // "F", "M"), any other the entry orders'.
+    void ApplyOrderTypeLook(const std::string& type);
 
 private:
     IOrderListModelPtr model_;
@@ -66,6 +86,8 @@ public:
     // With records: the last record's level for side 1, else the first's.
     int GetLabelY(int side) const override;
     int GetLineYAt(double time) const override;
+    bool DrawsMarker() const override { return false; }
+    const TlabeledOrtLine* ConnectorTarget() const override { return nullptr; }
 
     const TGrMinMaxContainer* Records = nullptr; // borrowed
     bool Highs = false;                          // series: highs (true) or lows

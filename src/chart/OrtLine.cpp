@@ -77,6 +77,14 @@ void TOrtLine::ApplyDefaults() {
     }
 }
 
+void TOrtLine::UpdateAlertPrices() {
+    TToolAlert* alert = MutableAlert();
+    if (!alert || Vertical())
+        return;
+    for (int i = 0; i < alert->Count; ++i)
+        alert->SetPrice(i, Price, true);
+}
+
 uint8_t TOrtLine::DefaultAlertMode() const {
     return uint8_t(std::clamp(ChartObjectPenWidths[ChartIntSlot::AlertHorLine], 0, 2));
 }

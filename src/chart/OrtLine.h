@@ -20,6 +20,8 @@ public:
     void ApplyDefaults() override;
     // "alertHorLine", for both orientations.
     uint8_t DefaultAlertMode() const override;
+    // A horizontal line watches its price; a vertical one watches none.
+    void UpdateAlertPrices() override;
     void Paint(TCanvas& canvas, const TPaintContext& context) override;
     void PaintHandles(TCanvas& canvas, const TPaintContext& context) override;
     void PlaceByMouse(int action, double time, double price) override;

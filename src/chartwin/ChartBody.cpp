@@ -1,4 +1,5 @@
 #include "chartwin/ChartBody.h"
+#include "chartwin/ToolSelector.h"
 
 #include "chart/GraphicsScreen.h"
 #include "chart/GraphicsSet.h"
@@ -126,6 +127,7 @@ TGrFrameSet::TGrFrameSet(QWidget* parent, int kind) : QWidget(parent), kind_(kin
 
     SetPriceScaleWidth(properties_.Integers[VrulesSize]);
     SetTimeRuleHeight(properties_.Integers[HrulesSize]);
+    CreateToolSelector();
 }
 
 TGrFrameSet::~TGrFrameSet() {

@@ -3,6 +3,7 @@
 #include "chart/GrScrollBar.h"
 #include "chart/GridDescriptor.h"
 #include "chart/Layers.h"
+#include "chartwin/TradeLineSettings.h"
 #include "settings/ChartsPropertyHolder.h"
 
 #include <QWidget>
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,8 @@ class TLogicalLayerSet;
 class TTimeRule;
 class TGraphBase_Window;
 class TCanvas;
+class TtoolsContainer_TTB;
+struct TPaneToolMode;
 enum class TChartGraphType;
 
 // The kind of a chart body, fixed at creation: 1 point & figure, 2 Renko, 3 Kagi, 0 the others.
@@ -53,6 +57,8 @@ public:
     TGrScrollBar& TimeScrollBar() { return timeScrollBar_; }
     TLayerSet& Layers() { return layers_; }
     TChartsPropertyHolder& Properties() { return properties_; }
+    // Whose trades and orders the price pane shows, and how.
+    TTradeLineSettings TradeLineSettings;
     const TChartsPropertyHolder& Properties() const { return properties_; }
 
     // Panes.
@@ -136,6 +142,30 @@ public:
     QWidget* ScrollPanel() const { return scrollPanel_; }
     QWidget* PanePanel() const { return grPanel_; }
 
+    // Drawing tools: each puts every pane into the tool's mode and shows it in the selector.
+    TtoolsContainer_TTB& ToolsContainer() const { return *tools_; }
+    QWidget* ToolsButton() const { return toolsButton_; }
+    void StartSelectionTool();
+    void StartZoomTool();
+    void StartExportTool();
+    void StartLineTool(int code);
+    void StartCommentTool();
+    void StartSymbolTool();
+    void StartFibonacciTool(int code);
+    void StartFibArcTool();
+    void StartFibFanTool();
+    void StartHorizontalLineTool();
+    void StartVerticalLineTool();
+    void StartRegressionLineTool();
+    void StartStdDevChannelTool();
+    void StartStdErrChannelTool();
+    void StartRaffChannelTool();
+    void StartGannTool(int code);
+    void StartChosenTool();
+    // The symbol picker: the chosen symbol, or nothing when cancelled (unset: the program's picker).
+    std::function<std::optional<std::string>()> PickSymbol;
+    std::string SymbolText;
+
     // Fired after every refresh with the body (the window forwards it).
     std::function<void(TGrFrameSet&)> OnChange;
     std::string PrintHeader;
@@ -170,6 +200,10 @@ private:
     int scrollPanelHeight_ = 21;
     int chartLeft_ = 0, chartRight_ = 0;
     bool arranging_ = false;
+    void CreateToolSelector();
+    void StartModeOnPanes(const TPaneToolMode& mode, const char* name);
+    std::unique_ptr<TtoolsContainer_TTB> tools_;
+    QWidget* toolsButton_ = nullptr;
 };
 
 } // namespace korvane

@@ -9,6 +9,9 @@
 #include "chart/ui/QtCanvas.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPaneOverlays.h"
+#include "chartwin/PaneMouse.h"
+#include "chartwin/PaneMouseGeometry.h"
+#include "chartwin/TradeObjectSync.h"
 #include "core/Rounding.h"
 #include "settings/DrawingGlobals.h"
 
@@ -53,6 +56,7 @@ protected:
             pane_.PaintToBuffer(false, width(), height());
         QPainter painter(this);
         painter.drawImage(0, 0, pane_.buffer_);
+        pane_.mouse_->PaintBand(painter);
     }
 
 private:
@@ -86,6 +90,7 @@ TGrFrame::TGrFrame(TGrFrameSet* body, QWidget* parent, TLayerSet* layers,
     rightPaint_ = new TPriceScale(*this);
     toolPanel_ = new QWidget(this);
     overlays_ = std::make_unique<TChartPaneOverlays>(*this);
+    mouse_ = new TPaneMouse(*this);
     if (ownContents_) {
         SetContents(ownContents_.get());
         ownContents_->Pane = this;
@@ -125,6 +130,10 @@ void TGrFrame::SetActive(bool active) {
     if (active)
         overlays_->ShowItemInfo();
     FireChanged();
+}
+
+int TGrFrame::BottomMargin() const {
+    return PaneBottomMargin(kind_);
 }
 
 int TGrFrame::GetMinHeight() const {

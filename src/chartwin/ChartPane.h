@@ -21,6 +21,7 @@ class TLogicalLayerSet;
 class TVGridDescr;
 class TCanvas;
 class TPaneOverlays;
+class TPaneMouse;
 struct TFontDesc;
 
 // Pane kinds (ChartPaneKind; only the low 16 bits count).
@@ -55,6 +56,8 @@ TPriceGridStep ComputePriceGridStep(double visibleMin, double visibleMax);
 // body's shared time axis, with the price scale at its right edge. It paints its chart area
 // into an off-screen image and copies it in one step. Created, placed and freed by its body;
 // frees its logical layer set. Main thread only.
+struct TTradeLineModels;
+
 class TGrFrame : public QWidget, public TGridFrame, public IDrawingPropertyProvider {
     Q_OBJECT
 public:
@@ -100,11 +103,13 @@ public:
     // Price-axis autosize on the pane's models (the window's fit-to-height command).
     void ToggleAutoSize();
     bool IsAutoSize() const;
-    int BottomMargin() const { return 0; }
+    int BottomMargin() const;
 
     // Painting (the chart area).
     void PaintToBuffer(bool print, int width, int height);
     void ApplyRefreshFlags(uint8_t flags);
+    // The trade lines, price-alert lines and tool alerts the flags name (price pane only).
+    void SyncTradeObjects(uint8_t flags);
     const QImage& ChartBuffer() const { return buffer_; }
     const QImage& PriceScaleBuffer() const { return scaleBuffer_; }
     QWidget* ChartArea() const { return mainPaint_; }
@@ -132,6 +137,9 @@ public:
     void AddRateBox();
     void PaintRateBoxes(TCanvas& canvas);
     bool LoadingObjects() const override { return ObjectLoading; }
+
+    // The mouse modes, selection and hover of the chart area.
+    TPaneMouse& Mouse() const { return *mouse_; }
 
     bool ObjectLoading = false;   // on while the pane reads its saved objects
     bool ObjectsDragging = false; // objects are being dragged (painted apart in not-xor)
@@ -165,6 +173,8 @@ private:
     QWidget* toolPanel_;
     QImage buffer_, scaleBuffer_;
     std::unique_ptr<TPaneOverlays> overlays_;
+    TPaneMouse* mouse_; // a child object
+    std::unique_ptr<TTradeLineModels> tradeModels_; // kept between trade-line passes
     TwndList rateBoxes_;
 };
 

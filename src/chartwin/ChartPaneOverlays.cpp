@@ -31,6 +31,7 @@ TPaneOverlayContext TChartPaneOverlays::Context(TGraphicsSet* model) const {
     c.PricePane = (pane_.Kind() & 0xFFFF) == panekind::Price;
     c.PriceKind = IsPriceKind(pane_.Kind());
     c.DraggingObjects = pane_.ObjectsDragging;
+    c.Selection = model ? &model->WorkingObjects() : nullptr; // the pane's selection group
     if (const TGraphicsScreen* chart = model ? model->Owner() : nullptr) {
         c.Interval = chart->Interval();
         c.HighLowInterval = IntervalsList().HigherOf(chart->Interval(), chart->HighLowInterval());

@@ -85,6 +85,7 @@ void TGrFrame::PaintObjects(TCanvas& canvas) {
     context.Surface = canvas.Surface();
     set->UserObjects().Paint(canvas, context);
     set->WorkingObjects().Paint(canvas, context);
+    set->WorkingObjects().PaintHandles(canvas, context); // the selection
 }
 
 void TGrFrame::PaintPriceTicks(TCanvas& canvas, bool, int width, int) {
@@ -120,7 +121,7 @@ void TGrFrame::FullRepaint() {
 }
 
 void TGrFrame::ApplyRefreshFlags(uint8_t flags) {
-    // Indicator orders, price alerts, tool alerts and trade lines come with their subsystems.
+    SyncTradeObjects(flags);
     if (flags & paneflag::Data) {
         if (timeAxis_) {
             const double from = timeAxis_->Origin();

@@ -4,6 +4,7 @@
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartWindow.h"
 #include "chartwin/PaneMenu.h"
+#include "chartwin/PaneMouse.h"
 #include "market/DealingRatesContainer.h"
 #include "market/InstrumentContainer.h"
 #include "orders/ui/NewPositionOrderDialog.h"
@@ -29,6 +30,13 @@ void MarketOrder(TGrFrame& pane, bool sell, double rate) {
 
 bool BoxesActive(const TGrFrame& pane) {
     return IsPriceKind(pane.Kind()) && pane.GetChartInt(BSwndVisible) != 0;
+}
+
+// Pops a built menu up at a chart-area point; it frees itself when closed.
+void Popup(std::unique_ptr<QMenu> menu, const TGrFrame& pane, int x, int y) {
+    QMenu* shown = menu.release();
+    shown->setAttribute(Qt::WA_DeleteOnClose);
+    shown->popup(pane.ChartArea()->mapToGlobal(QPoint(x, y)));
 }
 
 Qt::CursorShape HandleCursor(int handle) {
@@ -69,15 +77,6 @@ protected:
 private:
     bool Press(QMouseEvent& e) {
         const QPoint p = e.position().toPoint();
-        if (e.button() == Qt::RightButton) {
-            std::unique_ptr<QMenu> menu = BuildRateBoxMenu(pane_, p);
-            if (!menu)
-                menu = BuildPaneMenu(pane_, p);
-            QMenu* shown = menu.release();
-            shown->setAttribute(Qt::WA_DeleteOnClose);
-            shown->popup(e.globalPosition().toPoint());
-            return true;
-        }
         if (e.button() != Qt::LeftButton || !BoxesActive(pane_))
             return false;
         // A handle reaches a little outside the box.
@@ -179,6 +178,27 @@ bool RateBoxMouseDown(TGrFrame& pane, QPoint click) {
 void InstallPaneMouseHook(TGrFrame& pane) {
     pane.ChartArea()->setMouseTracking(true); // hovering a box handle shows the sizing cursor
     pane.ChartArea()->installEventFilter(new TPaneMouseHook(pane));
+    // The right button goes through the pane's mouse router: the box's popup first, the pane
+    // menu on an empty spot (also on a pane without objects to select).
+    QPointer<TGrFrame> guard(&pane);
+    TPaneMouseHooks& hooks = pane.Mouse().Hooks;
+    hooks.RightClickTests.push_back([guard](int x, int y) {
+        std::unique_ptr<QMenu> menu = guard ? BuildRateBoxMenu(*guard, {x, y}) : nullptr;
+        if (!menu)
+            return false;
+        Popup(std::move(menu), *guard, x, y);
+        return true;
+    });
+    hooks.EmptySpotPopup = [guard](int x, int y) {
+        if (guard)
+            Popup(BuildPaneMenu(*guard, {x, y}), *guard, x, y);
+    };
+    hooks.RightClickTests.push_back([guard](int x, int y) {
+        if (!guard || guard->Mouse().Selection())
+            return false;
+        Popup(BuildPaneMenu(*guard, {x, y}), *guard, x, y);
+        return true;
+    });
 }
 
 } // namespace korvane

@@ -170,6 +170,23 @@ void TBaseGrFrame::SetColumnVisible(int column, bool visible) {
     tree_->setColumnHidden(column, !visible);
 }
 
+void TBaseGrFrame::SetColumnTexts(int column, const std::string& caption, const std::string& hint) {
+    if (column < 0 || column >= model_->ColumnCount())
+        return;
+    TColObject& c = model_->Column(column);
+    std::string shownHint = hint;
+    if (layout_ && layout_->Contains(c.FieldName)) {
+        TGridColProperty& entry = layout_->FindOrAdd(c.FieldName);
+        entry.Caption = caption;
+        if (!hint.empty())
+            entry.Hint = hint;
+        shownHint = entry.Hint;
+    }
+    c.DisplayName = caption;
+    c.Hint = shownHint;
+    emit model_->headerDataChanged(Qt::Horizontal, column, column);
+}
+
 void TBaseGrFrame::PostRefresh(int32_t eventCode) {
     if (refresh_.Request(eventCode))
         QCoreApplication::postEvent(this, new QEvent(GridRefreshEvent));
@@ -514,6 +531,13 @@ void TBaseGrFrame::ApplyLayoutList() {
     }
     applyingLayout_ = false;
     tree_->setUpdatesEnabled(true);
+}
+
+void TBaseGrFrame::LoadLayoutDefaults(const TGridColPropertyList& defaults) {
+    if (!layout_)
+        return;
+    layout_->LoadDefaults(defaults);
+    ApplyColumnProperties();
 }
 
 void TBaseGrFrame::CaptureLayoutPositions() {

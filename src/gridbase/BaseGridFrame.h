@@ -54,6 +54,9 @@ public:
     int ColumnWidth(int column) const;
     bool ColumnVisible(int column) const;
     void SetColumnVisible(int column, bool visible);
+    // A column's header text and tool tip, also kept in its layout entry (when it has one), where
+    // the Cells page shows them. An empty hint keeps the layout's hint.
+    void SetColumnTexts(int column, const std::string& caption, const std::string& hint);
 
     // Refresh road: merged posts of WM_GRID_REFRESH, or a rebuild done before returning.
     void PostRefresh(int32_t eventCode);
@@ -108,6 +111,9 @@ public:
     void ApplyLayoutList();
     // Every layout entry takes its column's display position.
     void CaptureLayoutPositions();
+    // The layout from the options, alignment and visibility from the entries of the grid kind's
+    // program-wide list at the same index; then to the columns (ApplyColumnProperties).
+    void LoadLayoutDefaults(const TGridColPropertyList& defaults);
 
     // Desktop node of the frame.
     void SaveToXML(pugi::xml_node parent) override;

@@ -11,7 +11,7 @@ void TGridModel::SetColumns(const std::vector<std::string>& fieldNames) {
     beginResetModel();
     columns_.clear();
     for (const std::string& name : fieldNames)
-        columns_.push_back({0, name, name, 0, name});
+        columns_.push_back({0, name, name, 0, name, {}});
     alignments_.assign(columns_.size(), 0);
     endResetModel();
 }
@@ -142,6 +142,8 @@ QVariant TGridModel::data(const QModelIndex& index, int role) const {
 QVariant TGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount())
         return {};
+    if (role == Qt::ToolTipRole && !columns_[section].Hint.empty())
+        return ToQ(columns_[section].Hint);
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
         return ToQ(columns_[section].DisplayName);
     return {};

@@ -20,6 +20,7 @@ struct TColObject {
     std::string FieldName;
     uint8_t SortMode = 0;    // kept with the column, not otherwise used
     std::string WidthSample; // text whose width gives the fitted column width
+    std::string Hint;        // the header's tool tip; the display name when empty
 };
 
 // One column of a grid over rows of type Row: its field name, cell text and sort order (negative,

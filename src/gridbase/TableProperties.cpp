@@ -246,7 +246,6 @@ int TTxtWndProperties::exec() {
 void TTxtWndProperties::TakePages() {
     for (const TRegisteredPage& entry : std::exchange(PageRegistry(), {})) {
         pageControl_->addTab(entry.Page, ToQ(entry.Caption));
-        entry.Page->show();
         pages_.push_back(entry.Page);
         entry.Page->LoadPage();
     }

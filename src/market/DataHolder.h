@@ -106,6 +106,11 @@ private:
     // `read`: the document's candles when already read for the twin.
     void MergeDocument(const pugi::xml_node& root, const THistoryCandles* read, int maximum);
     void MergeCandles(const THistoryCandles& read, int maximum);
+    // A first load of candles in ascending time into both sides; false when it takes the
+    // general merge.
+    bool LoadFirstCandles(const pugi::xml_node& root, int maximum);
+    // The trader rate shift and, for the buy side, the spread added to simple candles.
+    void HistoryOffsets(double& shift, double& spread) const;
     void MergeTicks(const pugi::xml_node& root);
     uint32_t AddSource(const pugi::xml_node& node);
     // Forgets the documents of a load and the items' references into them.

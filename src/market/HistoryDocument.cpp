@@ -139,59 +139,77 @@ THistoryCandle& THistoryCandleItems::emplace_back() {
     return blocks_.back().emplace_back();
 }
 
+namespace {
+
+// Reads one "Candle" element into `c`, both sides. Each side reads its prices, then the times,
+// in this order; its first failure goes to onFail(side, e).
+template <class OnFail> void ReadCandle(const pugi::xml_node& child, THistoryCandle& c, OnFail&& onFail) {
+    static constexpr Attr simple[4] = {Open, Last, Min, Max};
+    static constexpr Attr bid[4] = {OpenBid, CloseBid, LowBid, HighBid};
+    static constexpr Attr ask[4] = {OpenAsk, CloseAsk, LowAsk, HighAsk};
+    const char* values[AttrCount] = {};
+    for (pugi::xml_attribute a = child.first_attribute(); a; a = a.next_attribute()) {
+        const int i = AttrIndex(a.name());
+        if (i >= 0 && !values[i])
+            values[i] = a.value();
+    }
+    c.Node = child;
+    c.Simple = values[Open] != nullptr;
+    for (const char*& v : values)
+        if (!v)
+            v = "";
+    bool ok[2] = {true, true};
+    for (int side = 0; side < 2; ++side) {
+        const Attr* names = c.Simple ? simple : side == 0 ? bid : ask;
+        try {
+            if (c.Simple && side == 1 && ok[0]) {
+                std::copy(c.Prices[0], c.Prices[0] + 4, c.Prices[1]);
+            } else {
+                // The side form reads open, close, high, then low.
+                const int order[4] = {0, 1, c.Simple ? 2 : 3, c.Simple ? 3 : 2};
+                for (int k : order)
+                    c.Prices[side][k] = HistoryPrice(values[names[k]]);
+            }
+        } catch (const std::exception& e) {
+            ok[side] = false;
+            onFail(side, e);
+        }
+    }
+    try {
+        c.EndTime = HistoryTime(values[EndTime]);
+        c.StartTime = HistoryTime(values[StartTime]);
+    } catch (const std::exception& e) {
+        for (int side = 0; side < 2; ++side)
+            if (ok[side])
+                onFail(side, e);
+    }
+    c.HasVolume = TryParseInt(std::string_view(values[Vol]), c.Volume);
+}
+
+} // namespace
+
+bool IsCandleElement(const pugi::xml_node& node) {
+    return std::strcmp(node.name(), "Candle") == 0;
+}
+
+bool TryReadHistoryCandle(const pugi::xml_node& child, THistoryCandle& c) {
+    bool ok = true;
+    ReadCandle(child, c, [&ok](int, const std::exception&) { ok = false; });
+    return ok;
+}
+
 THistoryCandles ReadHistoryCandles(const pugi::xml_node& root) {
     THistoryCandles out;
     // The document is walked forwards (far quicker over its nodes), each side's first failure
     // counted from the end afterwards: a side reads the children from the last one back.
     std::vector<std::pair<size_t, std::string>> failures[2];
-    const auto fail = [&](int side, const std::exception& e) {
-        failures[side].emplace_back(out.Items.size() - 1, ExceptionClassName(e) + " " + e.what());
-    };
-    const Attr simple[4] = {Open, Last, Min, Max};
-    const Attr bid[4] = {OpenBid, CloseBid, LowBid, HighBid};
-    const Attr ask[4] = {OpenAsk, CloseAsk, LowAsk, HighAsk};
     for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
-        if (std::strcmp(child.name(), "Candle") != 0)
+        if (!IsCandleElement(child))
             continue;
-        const char* values[AttrCount] = {};
-        for (pugi::xml_attribute a = child.first_attribute(); a; a = a.next_attribute()) {
-            const int i = AttrIndex(a.name());
-            if (i >= 0 && !values[i])
-                values[i] = a.value();
-        }
         THistoryCandle& c = out.Items.emplace_back();
-        c.Node = child;
-        c.Simple = values[Open] != nullptr;
-        for (const char*& v : values)
-            if (!v)
-                v = "";
-        // Each side reads its prices, then the times, in this order; its first failure counts.
-        bool ok[2] = {true, true};
-        for (int side = 0; side < 2; ++side) {
-            const Attr* names = c.Simple ? simple : side == 0 ? bid : ask;
-            try {
-                if (c.Simple && side == 1 && ok[0]) {
-                    std::copy(c.Prices[0], c.Prices[0] + 4, c.Prices[1]);
-                } else {
-                    // The side form reads open, close, high, then low.
-                    const int order[4] = {0, 1, c.Simple ? 2 : 3, c.Simple ? 3 : 2};
-                    for (int k : order)
-                        c.Prices[side][k] = HistoryPrice(values[names[k]]);
-                }
-            } catch (const std::exception& e) {
-                ok[side] = false;
-                fail(side, e);
-            }
-        }
-        try {
-            c.EndTime = HistoryTime(values[EndTime]);
-            c.StartTime = HistoryTime(values[StartTime]);
-        } catch (const std::exception& e) {
-            for (int side = 0; side < 2; ++side)
-                if (ok[side])
-                    fail(side, e);
-        }
-        c.HasVolume = TryParseInt(std::string_view(values[Vol]), c.Volume);
+        ReadCandle(child, c, [&](int side, const std::exception& e) {
+            failures[side].emplace_back(out.Items.size() - 1, ExceptionClassName(e) + " " + e.what());
+        });
     }
     for (int side = 0; side < 2; ++side)
         if (!failures[side].empty()) {

@@ -51,6 +51,13 @@ struct THistoryCandles {
 // Reads the children; each side keeps the run of readable items at the end of the document.
 THistoryCandles ReadHistoryCandles(const pugi::xml_node& root);
 
+// Whether a child of a history document is a "Candle".
+bool IsCandleElement(const pugi::xml_node& node);
+
+// Reads one "Candle" element, both sides, as ReadHistoryCandles does; false when either side
+// failed (`c` then holds what was read).
+bool TryReadHistoryCandle(const pugi::xml_node& child, THistoryCandle& c);
+
 // A price of a history element, "." or ","; std::invalid_argument for text that is no number.
 double HistoryPrice(const char* text);
 

@@ -67,6 +67,21 @@ void StartRunComThread(std::weak_ptr<TDataHolder> holder, std::shared_ptr<TIntSe
     }).detach();
 }
 
+// One side of a read candle, shift and spread added.
+void SetFromHistory(TCandleInStorage& c, const THistoryCandle& h, int side, double shift, double spread,
+                    uint32_t source) {
+    const double add = shift + (h.Simple ? spread : 0);
+    c.SourceNode = source;
+    c.Open = h.Prices[side][0] + add;
+    c.Close = h.Prices[side][1] + add;
+    c.Low = h.Prices[side][2] + add;
+    c.High = h.Prices[side][3] + add;
+    c.EndTime = c.LastTickTime = h.EndTime;
+    c.StartTime = h.StartTime;
+    if (h.HasVolume)
+        c.TickCount = h.Volume;
+}
+
 } // namespace
 
 std::string TDataHolder::GetCacheFileName() const {
@@ -200,6 +215,8 @@ void TDataHolder::AfterOpenXMLBothSides(const pugi::xml_node& root, int maximum)
     // The document is read once for both sides.
     THistoryCandles read;
     const bool candles = !IsTicks() && std::string_view(root.name()) == "Candles";
+    if (candles && LoadFirstCandles(root, maximum))
+        return;
     if (candles)
         read = ReadHistoryCandles(root);
     MergeDocument(root, candles ? &read : nullptr, maximum);
@@ -224,15 +241,83 @@ void TDataHolder::MergeDocument(const pugi::xml_node& root, const THistoryCandle
         MergeTicks(root);
 }
 
-void TDataHolder::MergeCandles(const THistoryCandles& read, int maximum) {
+void TDataHolder::HistoryOffsets(double& shift, double& spread) const {
     const TCurrencyReferenceRatesModel* record =
         CurrencyReferenceRatesContainer().FindByInstrumentId(instrumentId_);
-    const double shift = record ? TraderRateShift(side_, record->PointSize) : 0;
-    double spread = 0;
+    shift = record ? TraderRateShift(side_, record->PointSize) : 0;
+    spread = 0;
     if (side_ == 'B')
         if (const TDealingRatesModel* pair =
                 DealingRatesContainer().FindByInstrumentId(std::to_string(instrumentId_)))
             spread = pair->BuyRate - pair->SellRate;
+}
+
+bool TDataHolder::LoadFirstCandles(const pugi::xml_node& root, int maximum) {
+    // Replies and cache files come in ascending time without a failure, mostly into empty
+    // holders: each candle then goes straight to both sides in one pass, with the result the
+    // general merge would give. Anything else undoes this and takes the general merge.
+    TDataHolder* holders[2] = {side_ == 'B' ? twin_ : this, side_ == 'B' ? this : twin_};
+    for (TDataHolder* h : holders)
+        if (h && (!h->candles_.empty() || h->IsTicks() || h->instrumentId_ != instrumentId_))
+            return false;
+    if (maximum <= 0)
+        return false;
+    if (LoggedIn() && !CurrencyReferenceRatesContainer().FindByInstrumentId(instrumentId_))
+        return true; // neither side takes the document
+    double shift[2] = {}, spread[2] = {};
+    size_t base[2] = {};
+    for (int side = 0; side < 2; ++side)
+        if (TDataHolder* h = holders[side]) {
+            h->HistoryOffsets(shift[side], spread[side]);
+            base[side] = h->sources_.size();
+        }
+    const auto undo = [&] {
+        for (int side = 0; side < 2; ++side)
+            if (TDataHolder* h = holders[side]) {
+                h->candles_.clear();
+                h->sources_.resize(base[side]);
+            }
+        return false;
+    };
+    THistoryCandle read;
+    int64_t lastSecond = INT64_MIN;
+    for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
+        if (!IsCandleElement(child))
+            continue;
+        if (!TryReadHistoryCandle(child, read))
+            return undo();
+        const int64_t second = SecondIndex(read.EndTime);
+        if (second <= lastSecond)
+            return undo();
+        lastSecond = second;
+        for (int side = 0; side < 2; ++side)
+            if (TDataHolder* h = holders[side])
+                SetFromHistory(h->candles_.emplace_back(), read, side, shift[side], spread[side],
+                               h->AddSource(child));
+    }
+    // The newest candles are kept when the maximum is reached.
+    for (int side = 0; side < 2; ++side) {
+        TDataHolder* h = holders[side];
+        if (!h || h->candles_.size() <= static_cast<size_t>(maximum))
+            continue;
+        const auto drop = static_cast<ptrdiff_t>(h->candles_.size() - static_cast<size_t>(maximum));
+        h->candles_.erase(h->candles_.begin(), h->candles_.begin() + drop);
+        const auto from = h->sources_.begin() + static_cast<ptrdiff_t>(base[side]);
+        h->sources_.erase(from, from + drop);
+        for (TCandleInStorage& c : h->candles_)
+            c.SourceNode -= static_cast<uint32_t>(drop);
+    }
+    // The list grew without knowing its length (counting the children first costs a walk
+    // over a document that no longer fits the caches): a large slack is given back.
+    for (TDataHolder* h : holders)
+        if (h && h->candles_.capacity() - h->candles_.size() > h->candles_.size() / 8)
+            h->candles_.shrink_to_fit();
+    return true;
+}
+
+void TDataHolder::MergeCandles(const THistoryCandles& read, int maximum) {
+    double shift = 0, spread = 0;
+    HistoryOffsets(shift, spread);
     const int side = side_ == 'B' ? 1 : 0;
 
     // New candles are gathered first and merged in one pass: the children come newest first,
@@ -271,16 +356,7 @@ void TDataHolder::MergeCandles(const THistoryCandles& read, int maximum) {
             if (!descending)
                 addedBySecond.emplace(second, added.size() - 1);
         }
-        const double add = shift + (h.Simple ? spread : 0);
-        c->SourceNode = AddSource(h.Node);
-        c->Open = h.Prices[side][0] + add;
-        c->Close = h.Prices[side][1] + add;
-        c->Low = h.Prices[side][2] + add;
-        c->High = h.Prices[side][3] + add;
-        c->EndTime = c->LastTickTime = h.EndTime;
-        c->StartTime = h.StartTime;
-        if (h.HasVolume)
-            c->TickCount = h.Volume;
+        SetFromHistory(*c, h, side, shift, spread, AddSource(h.Node));
     }
     // A failure past the maximum was never reached.
     if (!full && !read.Errors[side].empty())

@@ -156,6 +156,14 @@ void TGridColPropertyList::LoadFromOptions() {
         item->LoadFromOptions();
 }
 
+void TGridColPropertyList::LoadDefaults(const TGridColPropertyList& defaults) {
+    LoadFromOptions();
+    for (int i = 0; i < Count() && i < defaults.Count(); ++i) {
+        Items(i).HAlign = defaults.Items(i).HAlign;
+        Items(i).Visible = defaults.Items(i).Visible;
+    }
+}
+
 void TGridColPropertyList::SaveToOptions() const {
     for (const auto& item : items_)
         item->SaveToOptions();
@@ -305,3 +313,4 @@ TGridColPropertyList& DefaultDealingRatesLongColumns() {
 }
 
 } // namespace korvane
+

@@ -69,6 +69,8 @@ public:
     // Entries in ascending ColPosition (equal positions keep their order).
     void SortByPosition();
     void LoadFromOptions();
+    // The saved options, then the alignment and visibility of the defaults' columns.
+    void LoadDefaults(const TGridColPropertyList& defaults);
     void SaveToOptions() const;
 
     std::string Name;

@@ -3,6 +3,7 @@
 // fails here.
 #include "Composition.h"
 
+#include "gridbase/SelectionColours.h"
 #include "market/OpenPositionModel.h"
 #include "market/OrderRequests.h"
 #include "market/PositionCloseRequests.h"
@@ -108,6 +109,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
         });
     }
     // Going, the composition takes its connections back.
+    EXPECT_FALSE(AccountsSelectionColours().has_value());
     EXPECT_FALSE(TradingServices().ActivityFile);
     EXPECT_EQ(OrderRequests(), nullptr);
     EXPECT_EQ(HandlersOwner(), nullptr);

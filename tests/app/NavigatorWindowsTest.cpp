@@ -2,8 +2,11 @@
 // listed in the Window menu, hidden by closing, and back with their bounds from a saved desktop.
 #include "TerminalFixture.h"
 
+#include "gridbase/GridFonts.h"
+#include "grids/ui/AccountInformationFrame.h"
 #include "grids/ui/AccountInformationWindow.h"
 #include "grids/ui/ClosedPositionsWindow.h"
+#include "orders/ui/InputAmountByAccountGrFrame.h"
 #include "grids/ui/MessagesWindow.h"
 #include "grids/ui/OpenPositionsWindow.h"
 #include "grids/ui/OrderListWindow.h"
@@ -17,6 +20,7 @@
 
 #include <QMenu>
 #include <QPushButton>
+#include <QTreeView>
 #include <QTreeWidget>
 
 using namespace korvane;
@@ -81,5 +85,11 @@ TEST_F(Terminal, TradingWindowsOpenFromTheTreeAndComeBackFromASavedDesktop) {
     ASSERT_TRUE(DesktopManager().LoadByIndex(0));
     ASSERT_TRUE(PumpUntil([&] { return positions->isVisible(); }, 2000));
     EXPECT_EQ(positions->geometry(), QRect(600, 300, 700, 280));
+
+    // The order dialogs' amount grid shows its selection in the accounts grid's colours.
+    composition.ListWindows().Accounts()->Frame()->SetGridColor(0x3366CC);
+    TInputAmountByAccountGrFrame amounts;
+    amounts.Reload();
+    EXPECT_EQ(amounts.VST()->palette().color(QPalette::Active, QPalette::Highlight), ToQColor(0x3366CC));
     EXPECT_EQ(terminal.Shutdown(), 0);
 }

@@ -3,6 +3,11 @@
 // the logs, and a re-quote. Nothing is wired by hand.
 #include "TerminalFixture.h"
 
+#include "chart/GraphicsSet.h"
+#include "chart/PositionLines.h"
+#include "chartwin/ChartBody.h"
+#include "chartwin/ChartPane.h"
+#include "chartwin/ChartWindow.h"
 #include "core/ActivityLog.h"
 #include "core/ui/InformationDialog.h"
 #include "core/ui/MessageWindows.h"
@@ -100,6 +105,18 @@ protected:
     }
 };
 
+// The price pane's order and position lines of that trade (its stop's line hangs on it).
+template <class Line> std::vector<Line*> LinesOf(TGraphBase_Window& window) {
+    std::vector<Line*> lines;
+    TGrFrame* pane = window.Body() ? window.Body()->GetPricePane() : nullptr;
+    if (!pane || !pane->FirstGraphicsSet())
+        return lines;
+    for (TBg* object : pane->FirstGraphicsSet()->UserObjects().Members())
+        if (auto* line = dynamic_cast<Line*>(object); line && typeid(*line) == typeid(Line))
+            lines.push_back(line);
+    return lines;
+}
+
 std::uintmax_t FileSize(const std::string& path) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
@@ -189,4 +206,67 @@ TEST_F(RequotedDay, DeletingARequoteSendsNothingAndAcceptingConfirmsIt) {
     EXPECT_TRUE(PumpUntil([&] { return positions.Positions()->RowCount() == rowsBefore + 1; }));
     EXPECT_EQ(RequoteWindow(), nullptr);
     EXPECT_EQ(server.RequestsFor("doPlaceEntryOrder").size(), 2u);
+}
+
+TEST_F(TradersDay, AChartShowsANewTradeAndItsStopUntilTheTradeCloses) {
+    Begin();
+    auto* window = dynamic_cast<TGraphBase_Window*>(WindowManager().CreateChartWindow(1, 5, "B", 0));
+    ASSERT_NE(window, nullptr);
+    window->resize(900, 560);
+    window->show();
+    ASSERT_TRUE(PumpUntil([&] { return window->ChartShown(); }, 20000)) << window->LoadingText();
+    const auto tradeLine = [&](const std::string& id) -> TPosition* {
+        for (TPosition* line : LinesOf<TPosition>(*window))
+            if (line->GetPositionModel() && line->GetPositionModel()->TradeId == id)
+                return line;
+        return nullptr;
+    };
+    const size_t before = LinesOf<TPosition>(*window).size();
+
+    BuyOneLotOfEurUsd();
+    ASSERT_TRUE(PumpUntil([&] { return LinesOf<TPosition>(*window).size() == before + 1; }));
+    TOpenPositionPtr trade;
+    for (TPosition* line : LinesOf<TPosition>(*window))
+        if (line->GetPositionModel()->AccountId == "5001" && line->GetPositionModel()->TradeId != "7001")
+            trade = line->GetPositionModel();
+    ASSERT_TRUE(trade);
+    TPosition* line = tradeLine(trade->TradeId);
+    EXPECT_EQ(line->Price, trade->OpenRateValue) << "at the open rate";
+    EXPECT_EQ(line->Layer()->Name(), "OpenPositions");
+
+    const double stopRate = trade->OpenRateValue - 0.0050;
+    trade->SetStopOrLimit(true, 0, stopRate);
+    const auto stopLine = [&]() -> Torder* {
+        for (Torder* order : LinesOf<Torder>(*window))
+            if (order->GetModel()->TradeId() == trade->TradeId && order->StopLimitKind == 2)
+                return order;
+        return nullptr;
+    };
+    ASSERT_TRUE(PumpUntil([&] { return stopLine() != nullptr; }));
+    EXPECT_NEAR(stopLine()->Price, stopRate, 1e-9);
+    EXPECT_EQ(stopLine()->LinkedLine, tradeLine(trade->TradeId)) << "the stop hangs on its trade";
+    if (const char* shot = std::getenv("KORVANE_TRADE_LINES_SHOT")) {
+        PumpUntil([] { return false; }, 1000);
+        window->grab().save(shot);
+    }
+
+    ASSERT_TRUE(window->Body()->GetPricePane());
+    RunModal(
+        [&] {
+            TOpenPositionsFrame& positions = *composition.ListWindows().OpenPositions()->Frame();
+            for (int r = 0; r < positions.Positions()->RowCount(); ++r)
+                if (positions.Positions()->Trade(positions.Positions()->SourceRow(r)) == trade)
+                    positions.VST()->selectionModel()->select(positions.Positions()->index(r, 0),
+                                                              QItemSelectionModel::ClearAndSelect |
+                                                                  QItemSelectionModel::Rows);
+            positions.UpdatePopupMenu();
+            positions.PM_OrderRemove->trigger();
+            return 0;
+        },
+        [&](QDialog* d) {
+            ConfirmNextQuestion(d);
+            Click(d, "OKButton");
+        });
+    EXPECT_TRUE(PumpUntil([&] { return !tradeLine(trade->TradeId) && !stopLine(); }))
+        << "closing removes the trade's line and its stop's";
 }

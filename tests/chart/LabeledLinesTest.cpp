@@ -78,13 +78,14 @@ TEST_F(LabeledLines, AnAlertLineShowsItsPriceOnALabelThatIsHitForTheLine) {
     line->Paint(image.Canvas(), {});
     EXPECT_EQ(image.At(10, 110), 0x0000FF) << "the line";
     const TRect box = line->Label().Rect;
-    EXPECT_EQ(box.Right, 299);
-    EXPECT_LT(box.Left, 280);
+    EXPECT_EQ(box.Left, 0) << "by default at the left edge";
+    EXPECT_EQ(box.Bottom, 109) << "one pixel above the line";
     EXPECT_EQ(image.At(box.Left + 1, box.Top + 1), 0x00FFFF) << "the label background";
-    const TPoint onLabel{box.Left + 2, box.Top + 1}; // off the line by more than the tolerance
+    const TPoint onLabel{box.Left + 2, box.Top}; // off the line by more than the tolerance
     ASSERT_GT(std::abs(onLabel.y - 110), BoxHitTolerance);
     EXPECT_EQ(line->HitTest(onLabel), line.get());
-    EXPECT_EQ(line->HitTestTag(onLabel), line.get());
+    const TRect& marker = line->Label().TagRect();
+    EXPECT_EQ(line->HitTestTag({marker.Left + 3, marker.Top + 3}), line.get()) << "the marker is the tag";
     EXPECT_EQ(line->HitTest({10, 110 + BoxHitTolerance + 1}), nullptr);
 
     line->MoveByPixels({0, 110}, {0, 50});
@@ -205,4 +206,66 @@ TEST_F(LabeledLines, LastPriceLinesInPeriodMode) {
     EXPECT_EQ(line.GetLineYAt(50), 90);
     EXPECT_EQ(line.GetLineYAt(150), 60);
     EXPECT_EQ(line.GetModelId(), "#");
+}
+
+TEST_F(LabeledLines, LabelsSitAboveTheirLineAndKeepAMovedPlaceInsideTheChart) {
+    const int32_t savedAlign = ChartObjectPenWidths[ChartIntSlot::LabelsAlign];
+    auto line = NewChartObject<TGrAlert>(context, 0.0, 100.0);
+    line->SetAlert(std::make_unique<TAlertStandIn>("A1", 1.5, 1));
+    line->LabelPrice = 100;
+    T_o_Label& label = line->Label();
+    TImageCanvas image(300, 220);
+    ChartObjectPenWidths[ChartIntSlot::LabelsAlign] = 1;
+    label.Layout(image.Canvas());
+    EXPECT_EQ(label.Rect.Right, 300) << "right-aligned at the clip edge";
+    EXPECT_EQ(label.Rect.Left, 300 - label.TextWidth - 5);
+    EXPECT_EQ(label.Rect.Bottom, 109);
+
+    ChartObjectPenWidths[ChartIntSlot::LabelsAlign] = 0;
+    label.Layout(image.Canvas());
+    // A connector over 100 pixels slants by 16 with its marker, by 24 without.
+    label.Rect.Bottom = 10;
+    const int x = label.ConnectorEnd(*line).x;
+    EXPECT_EQ(label.ConnectorEndX(*line, true, image.Canvas().ClipRect()), x + 16);
+    EXPECT_EQ(label.ConnectorEndX(*line, false, image.Canvas().ClipRect()), x + 24);
+
+    label.Layout(image.Canvas());
+    label.MoveBy({0, 50}, {0, 80}); // dragged 30 pixels up
+    EXPECT_FALSE(label.DefaultPlace);
+    label.Layout(image.Canvas());
+    EXPECT_NEAR(label.Rect.Bottom, 79, 1) << "the moved label keeps its distance";
+    line->LabelPrice = line->Price = -500; // far below the visible range
+    label.Layout(image.Canvas());
+    EXPECT_EQ(label.Rect.Bottom, image.Canvas().ClipRect().Bottom) << "stays at the chart's bottom";
+    EXPECT_EQ(label.PriceValue, price.PixelToValue(label.Rect.Bottom));
+    ChartObjectPenWidths[ChartIntSlot::LabelsAlign] = savedAlign;
+}
+
+TEST_F(LabeledLines, AStopOnATradeDrawsASecondConnectorToTheTradeLine) {
+    auto trade = NewChartObject<Torder>(context, 0.0, 0.0);
+    trade->SetModel(Order("ES", 50));
+    auto stop = NewChartObject<Torder>(context, 0.0, 0.0);
+    stop->SetModel(Order("S", 150));
+    stop->LinkedLine = trade.get();
+    ASSERT_EQ(stop->ConnectorTarget(), trade.get());
+    TImageCanvas image(300, 220);
+    stop->Paint(image.Canvas(), {});
+    const T_o_Label& label = stop->Label();
+    // The steeper connector runs down to the trade's row (160) right of the box.
+    const int end = label.ConnectorEndX(*trade, false, image.Canvas().ClipRect());
+    const auto reaches = [&](TImageCanvas& picture) {
+        for (int x = end - 2; x <= end; ++x)
+            if (picture.At(x, 158) != clWhite)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(reaches(image));
+    stop->LinkedLine = nullptr;
+    TImageCanvas alone(300, 220);
+    stop->Paint(alone.Canvas(), {});
+    EXPECT_FALSE(reaches(alone)) << "an unlinked stop has one connector";
+    stop->LinkedLine = trade.get();
+    layers.GetLayer("PriceAlerts").SetVisible(false);
+    EXPECT_EQ(stop->ConnectorTarget(), nullptr) << "not to a hidden line";
+    layers.GetLayer("PriceAlerts").SetVisible(true);
 }

@@ -237,3 +237,26 @@ TEST_F(PaneMenuTest, RateBoxMenuAndMouse) {
     box->Shown = false;
     EXPECT_EQ(BuildRateBoxMenu(Price(), {20, 45}), nullptr);
 }
+
+TEST_F(PaneMenuTest, RightClickOpensTheBoxMenuOrThePaneMenu) {
+    Open();
+    QWidget* area = Price().ChartArea();
+    const auto rightClick = [&](QPoint p) -> std::string {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(p), area->mapToGlobal(QPointF(p)), Qt::RightButton,
+                          Qt::RightButton, Qt::NoModifier);
+        QApplication::sendEvent(area, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(p), area->mapToGlobal(QPointF(p)), Qt::RightButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(area, &release);
+        std::string shown;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* menu = qobject_cast<QMenu*>(w); menu && menu->isVisible()) {
+                shown = menu->objectName().toStdString();
+                menu->close();
+            }
+        QCoreApplication::processEvents();
+        return shown;
+    };
+    EXPECT_EQ(rightClick({20, 45}), "BSWNDPopupMenu");
+    EXPECT_EQ(rightClick({400, 300}), "OrderMenu");
+}

@@ -71,7 +71,7 @@ TEST(ImageLists, EveryUsedIndexHasAPictureOfTheListSize) {
     } lists[] = {{"ScrollPanelImageList", 51, {13, 13}},
                  {"ScrollPanel_26_13_ImageList", 6, {26, 13}},
                  {"intervalsTBImageList", 13, {16, 16}},
-                 {"ToolsImageList", 49, {16, 16}},
+                 {"ToolsImageList", 51, {16, 16}},
                  {"LEDIndIL", 3, {16, 16}},
                  {"GridCommonImageList", 6, {16, 16}},
                  {"cheskBoxImageList", 4, {16, 16}},

@@ -3,6 +3,13 @@
 #include "gridbase/GridFonts.h"
 #include "grids/ui/OpenPositionsFrame.h"
 #include "grids/ui/OpenPositionsWindow.h"
+#include "gridbase/PropertyPages.h"
+#include "gridbase/TableProperties.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QMenu>
+#include <QTabWidget>
 
 #include <QAction>
 #include <QCoreApplication>
@@ -183,4 +190,27 @@ TEST_F(OpenPositionsGrid, DestroyedRightAfterABatchChangedItsRows) {
     shown.reset();
     Deliver();
     EXPECT_EQ(frame.Positions()->SnapshotCount(), 5);
+}
+
+TEST_F(OpenPositionsGrid, PropertiesFontSizesAndColumnHints) {
+    frame.LocalizeCaptions();
+    EXPECT_EQ(frame.Model()->headerData(frame.FindColumn("Cur1"), Qt::Horizontal, Qt::ToolTipRole).toString(),
+              "Currency1");
+    ASSERT_NE(frame.ID_Tablefont, nullptr);
+    EXPECT_EQ(frame.ID_Tablefont->actions().size(), 14);
+    QStringList tabs;
+    SetTablePropertiesRunner([&](TTxtWndProperties& d) {
+        for (int i = 0; i < d.PageControl()->count(); ++i)
+            tabs << d.PageControl()->tabText(i);
+        // Hide the second column on the Cells page.
+        auto& cells = CellsPropertyPage();
+        cells.ColListBox()->item(1)->setCheckState(Qt::Unchecked);
+        d.OKButton()->click();
+        return d.result();
+    });
+    frame.Properties->trigger();
+    SetTablePropertiesRunner(nullptr);
+    EXPECT_EQ(tabs, QStringList({"Drawing cells", "Grid property", "Cells propertyes"}));
+    EXPECT_FALSE(frame.ColumnVisible(frame.FindColumn("AcctN")));
+    EXPECT_FALSE(frame.DefaultProperties());
 }

@@ -2,6 +2,11 @@
 #include "core/ui/DvPageControl.h"
 #include "grids/ui/SpreadsheetWindow.h"
 #include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include "gridbase/TableProperties.h"
 
 #include "core/ActivityLogSink.h"
 #include "core/ui/QtText.h"
@@ -296,6 +301,35 @@ TEST_F(SpreadSheetFrameTest, WindowShowsMovingQuotesWithTheirTime) {
         window.grab().save(QString::fromUtf8(dir) + "/spreadsheet-window.png");
     SetOneClickMode(0);
     options->SetBool("1COConfirmation", confirmation);
+}
+
+TEST_F(SpreadSheetFrameTest, DrawingPropertiesEditSwitchesAndColours) {
+    frame_->DrawArrows = false;
+    frame_->SetShowSpread(false);
+    QStringList tabs;
+    bool sizeBoxShown = true, switchesShown = false;
+    SetTablePropertiesRunner([&](TTxtWndProperties& d) {
+        for (int i = 0; i < d.PageControl()->count(); ++i)
+            tabs << d.PageControl()->tabText(i);
+        sizeBoxShown = d.FsComboBox()->isVisibleTo(&d);
+        switchesShown = d.cbxShowSpread->isVisibleTo(&d);
+        d.cbxArrows->setChecked(true);
+        d.cbxShowSpread->setChecked(true);
+        d.lstExcessSpinEdit->setValue(150);
+        d.fsBoldCheckBox->setChecked(true);
+        d.OKButton()->click();
+        return d.result();
+    });
+    frame_->Drawingproperties1Click();
+    SetTablePropertiesRunner(nullptr);
+    EXPECT_EQ(tabs, QStringList({"Drawing cells", "Grid property"}));
+    EXPECT_FALSE(sizeBoxShown) << "the spreadsheet fits its font to its size";
+    EXPECT_TRUE(switchesShown);
+    EXPECT_TRUE(frame_->DrawArrows);
+    EXPECT_TRUE(frame_->ShowSpread());
+    EXPECT_EQ(frame_->LastDigitsPercent, 150);
+    EXPECT_TRUE(frame_->LastDigitsFont.Bold);
+    EXPECT_FALSE(frame_->DefaultProperties());
 }
 
 } // namespace

@@ -105,6 +105,61 @@ TEST_F(HistoryTest, LongHistoryKeepsEveryCandleWithItsOwnElement) {
     EXPECT_EQ(sell.Candles()[0].TickCount, 103); // the 102nd candle
 }
 
+// Both sides read in one pass end as each side merged alone: in order, over the maximum, with a
+// bad candle, out of order and with a repeated time.
+TEST_F(HistoryTest, BothSidesInOnePassEndAsEachSideMergedAlone) {
+    const auto candle = [](int hour, const std::string& p) {
+        return OpenCandle(1, 60, At(hour - 1, 0), At(hour, 0), p, p, p, p, "vol=\"3\"");
+    };
+    std::string bad = HourCandles(6, At(8, 0));
+    bad.replace(bad.find("open=\"1.3\""), 10, "open=\"1?3\"");
+    const std::string sideForm = "<Candles><Candle openask=\"2.1\" closeask=\"2.2\" highask=\"2.3\" "
+                                 "lowask=\"2.0\" openbid=\"1\" closebid=\"1.1\" highbid=\"1.2\" "
+                                 "lowbid=\"0.9\" starttime=\"" +
+                                 TimeText(At(6, 0)) + "\" endtime=\"" + TimeText(At(7, 0)) + "\"/>" +
+                                 candle(8, "1.5") + "</Candles>";
+    const struct {
+        std::string xml;
+        int maximum;
+    } cases[] = {
+        {HourCandles(6, At(8, 0)), 100},
+        {HourCandles(6, At(8, 0)), 4},
+        {bad, 100},
+        {bad, 2},
+        {sideForm, 100},
+        {"<Candles>" + candle(10, "1.1") + candle(9, "1.2") + candle(11, "1.3") + "</Candles>", 100},
+        {"<Candles>" + candle(10, "1.1") + candle(10, "1.2") + candle(11, "1.3") + "</Candles>", 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.xml.substr(0, 120) + " / " + std::to_string(c.maximum));
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_string(c.xml.c_str()));
+        TTicCandleStorage both, alone;
+        both.GetHolder(1, 60, 'S')->AfterOpenXMLBothSides(doc.document_element(), c.maximum);
+        alone.GetHolder(1, 60, 'S');
+        for (const char side : {'S', 'B'})
+            alone.FindHolder(1, 60, side)->AfterOpenXML(doc.document_element(), c.maximum);
+        for (const char side : {'S', 'B'}) {
+            const TDataHolder& a = *both.FindHolder(1, 60, side);
+            const TDataHolder& b = *alone.FindHolder(1, 60, side);
+            ASSERT_EQ(a.Count(), b.Count()) << side;
+            for (int i = 0; i < a.Count(); ++i) {
+                const TCandleInStorage& x = a.Candles()[i];
+                const TCandleInStorage& y = b.Candles()[i];
+                EXPECT_EQ(x.EndTime, y.EndTime) << side << i;
+                EXPECT_EQ(x.StartTime, y.StartTime) << side << i;
+                EXPECT_EQ(x.LastTickTime, y.LastTickTime) << side << i;
+                EXPECT_EQ(x.Open, y.Open) << side << i;
+                EXPECT_EQ(x.Close, y.Close) << side << i;
+                EXPECT_EQ(x.Low, y.Low) << side << i;
+                EXPECT_EQ(x.High, y.High) << side << i;
+                EXPECT_EQ(x.TickCount, y.TickCount) << side << i;
+                EXPECT_EQ(a.SourceOf(i), b.SourceOf(i)) << side << i;
+            }
+        }
+    }
+}
+
 TEST_F(HistoryTest, TickDocumentsMergeInTimeOrderForTheirInstrumentOnly) {
     TDataHolder& ticks = *storage.GetHolder(1, 0, 'S');
     auto tick = [](const char* rate, TDateTime t) {

@@ -5,6 +5,7 @@
 #include "core/ui/CurrencyMaskEdit.h"
 #include "core/ui/SelfSizingControls.h"
 #include "market/OrderListContainer.h"
+#include "market/PAMOrderListContainer.h"
 #include "market/SettingsContainer.h"
 #include "orders/EntryOrderRules.h"
 #include "orders/ui/ChangeOrderRateWindow.h"
@@ -57,6 +58,7 @@ protected:
     std::vector<std::string> errors;
     std::string shownRate, direction, boundary;
     bool removeShown = false, amountShown = false;
+    std::string amount;
 };
 
 } // namespace
@@ -95,6 +97,33 @@ TEST_F(ChangeOrderRateTest, StopsAndLimitsOfferRemoveAndMeasureFromTheirEntryOrd
     Submit(stop, {});
     EXPECT_EQ(shownRate, "1.2000");
     EXPECT_TRUE(requests.sent.empty());
+}
+
+TEST_F(ChangeOrderRateTest, AConsolidatedOrderMovesEveryMember) {
+    std::vector<IOrderListModelPtr> members;
+    auto group = std::make_shared<TPAMOrderListModel>("1.2060");
+    for (const char* id : {"O1", "O2"}) {
+        auto order = Order("ES", "B", 1.2060);
+        order->SetOrderId(id);
+        order->SetRateText("1.2060");
+        order->SetLots(std::string(id) == "O1" ? 1.5 : 2.5);
+        OrderListContainer().Add(order);
+        group->Add(order);
+    }
+    ASSERT_EQ(group->Count(), 2);
+    window.SetConsolidatedOrder(group);
+    int result = RunModal([&] { return window.ShowModal(); },
+                          [&](QDialog*) {
+                              amount = window.AmountValue_Label->Caption().toStdString();
+                              window.RateMaskEdit->setText("1.2057");
+                              Click(&window, "OKBitBtn");
+                          });
+    EXPECT_EQ(result, mrOk);
+    EXPECT_EQ(window.windowTitle().toStdString(), "Consolidated Order");
+    EXPECT_EQ(amount, Dec("4.0"));
+    EXPECT_EQ(requests.sent, (std::vector<std::string>{"rate O1 " + std::to_string(1.2057),
+                                                       "rate O2 " + std::to_string(1.2057)}));
+    OrderListContainer().Clear();
 }
 
 TEST(EntryOrderRulesChange, BoundariesOfEveryConditionType) {

@@ -1,5 +1,6 @@
 // The entry-order dialog against the simulated server: the rate's regime and boundary, the
-// refusal of a rate too close to the market, and the placed entry orders with and without a stop.
+// refusal of a rate too close to the market, the placed entry orders with and without a stop, and
+// the amounts each account gets with and without percent allocation.
 #include "support/DialogTestKit.h"
 #include "trading/DemoSessionFixture.h"
 
@@ -8,7 +9,10 @@
 #include "core/ui/SelfSizingControls.h"
 #include "market/AccountContainer.h"
 #include "market/InstrumentContainer.h"
+#include "market/RateFormat.h"
 #include "market/SettingsContainer.h"
+#include "orders/AccountAmounts.h"
+#include "orders/ui/InputAmountByAccountGrFrame.h"
 #include "orders/ui/InputAmountModel.h"
 #include "orders/ui/OrderRequestWinEx.h"
 #include "orders/ui/StopLimitFrame.h"
@@ -16,6 +20,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+
+#include <cmath>
+#include <map>
 
 namespace korvane::test {
 namespace {
@@ -111,6 +118,77 @@ TEST_F(EntryOrderServerTest, ABuyJustAboveTheAskIsAStopRefusedInsideItsBoundaryA
     EXPECT_TRUE(stopShown);
     EXPECT_EQ(result, mrCancel);
     EXPECT_EQ(server->RequestsFor("doPlaceEntryOrder").size(), 1u);
+}
+
+TEST_F(EntryOrderServerTest, PercentAllocationDividesTheAmountByEquityOverTwoAccounts) {
+    LogIn();
+    ASSERT_EQ(AccountContainer().Count(), 2);
+    std::vector<std::string> questions;
+    dialog.ShowError = [this](int, const std::string& text) { errors.push_back(text); };
+    dialog.AskYesNo = [&](const std::string& text) {
+        questions.push_back(text);
+        return true;
+    };
+    struct Case {
+        const char* name;
+        bool pam;
+        const char* amount;
+    };
+    const Case cases[] = {{"every account the typed amount", false, "2"}, {"divided by equity", true, "4"}};
+    size_t placed = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::map<std::string, double> shown; // account number → lots in the grid
+        bool pamVisible = false;
+        int result = 0;
+        Open(
+            [&](TOrderRequestWinEx& d) {
+                pamVisible = d.chkPAM->isVisible();
+                EXPECT_EQ(d.chkPAM->text().toStdString(), "Percent Allocation Management (PAM)");
+                if (c.pam) {
+                    d.chkPAM->click();
+                    // PAM with no amount starts at one lot.
+                    EXPECT_EQ(d.Volume_Edit->text().toStdString(), FormatAmountText(1.0));
+                }
+                d.Volume_Edit->setText(QString::fromLatin1(c.amount));
+                const TInputAmountModel& amounts = d.AmountGrid()->Amounts();
+                for (int row = 0; row < amounts.RowCount(); ++row) {
+                    double lots = 0;
+                    ASSERT_TRUE(ReadAmount(amounts.CellText(row, TInputAmountModel::ColAmount), lots));
+                    shown[amounts.RowHolder(row).account->acct_n] = lots;
+                }
+                if (c.pam)
+                    Shot(&d, "entry-order-pam");
+                PlaceBeyondBoundary(d);
+            },
+            result);
+        ASSERT_EQ(result, mrOk);
+        EXPECT_TRUE(pamVisible);
+        ASSERT_EQ(shown.size(), 2u);
+        if (c.pam) {
+            // Shares follow the equities; the rounded total may miss the typed amount.
+            const double e1 = AccountContainer().FindAccountById("5001")->Equity;
+            const double e2 = AccountContainer().FindAccountById("5002")->Equity;
+            EXPECT_NEAR(shown["D5001"], 4 * e1 / (e1 + e2), 1e-4);
+            EXPECT_NEAR(shown["D5002"], 4 * e2 / (e1 + e2), 1e-4);
+            EXPECT_LE(questions.size(), 1u);
+        } else {
+            EXPECT_EQ(shown["D5001"], 2.0);
+            EXPECT_EQ(shown["D5002"], 2.0);
+            EXPECT_TRUE(questions.empty());
+        }
+        placed += 2;
+        ASSERT_TRUE(PumpUntil([&] { return server->RequestsFor("doPlaceEntryOrder").size() >= placed; }));
+        const auto sent = server->RequestsFor("doPlaceEntryOrder");
+        for (size_t i = placed - 2; i < placed; ++i) {
+            const std::string& query = sent[i].Query;
+            const std::string acctN = query.find("account=5001&") != std::string::npos ? "D5001" : "D5002";
+            const std::string units = std::to_string(std::llround(shown[acctN] * 100000));
+            EXPECT_NE(query.find("&amount=" + units + "&"), std::string::npos) << acctN << ": " << query;
+        }
+    }
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_FALSE(dialog.AmountGrid()->Amounts().PAMMode()); // switched off on close
 }
 
 } // namespace

@@ -77,3 +77,23 @@ TEST_F(StopLimitOnOrders, StopOrderOfATradeMovesItselfAndRemovesAfterTheQuestion
 TEST_F(StopLimitOnOrders, AnythingElseShowsNothing) {
     EXPECT_EQ(ShowStopLimitForModel(nullptr, true, -1), mrNone);
 }
+
+TEST_F(StopLimitOnOrders, AConsolidatedEntryOrderSetsTheStopOfEveryMember) {
+    LoadOrders(OrdersXml({{.id = "E1", .condType = "ES", .side = "B", .rate = "1.2100"},
+                          {.id = "E2", .condType = "ES", .side = "B", .rate = "1.2100"}}));
+    auto group = std::make_shared<TPAMOrderListModel>(OrderListContainer().FindById("E1")->RateText());
+    group->Add(OrderListContainer().FindById("E1"));
+    group->Add(OrderListContainer().FindById("E2"));
+    ASSERT_EQ(group->Count(), 2);
+    const TStopLimitSubject subject = ConsolidatedOrderSubject(group, true);
+    EXPECT_EQ(subject.Number, "Consolidated Order");
+    EXPECT_DOUBLE_EQ(subject.Amount, OrderListContainer().FindById("E1")->AmountValue() * 2);
+    EXPECT_EQ(RunModal([&] { return ShowStopLimitForModel(group, true, -1); },
+                       [](QDialog* d) {
+                           EXPECT_EQ(Text(d, "Direction_Label"), "<");
+                           Click(d, "OKButton");
+                       }),
+              mrOk);
+    EXPECT_EQ(requests.sent,
+              (std::vector<std::string>{"stop 1001 E1 0 1.2092", "stop 1001 E2 0 1.2092"}));
+}

@@ -55,6 +55,7 @@ def tool(kind):
         'cross': line(8, 1, 8, 15) + line(1, 8, 15, 8) + circle(8, 8, 2.5, BLUE),
         'hand': poly([(5, 14), (3, 8), (5, 7), (6, 9), (6, 3), (8, 3), (8, 8), (8, 2), (10, 2), (10, 8), (10, 3), (12, 3), (12, 9), (13, 6), (14, 7), (12, 14)], INK, '#f3d9b1'),
         'zoomin': circle(6.5, 6.5, 4.5) + line(10, 10, 14, 14, INK, 2) + line(4.5, 6.5, 8.5, 6.5) + line(6.5, 4.5, 6.5, 8.5),
+        'zoomrect': rect(1.5, 1.5, 9, 7, BLUE, 'none', 1.2) + circle(9, 9, 3.2, INK, '#ffffff', 1.4) + line(11.3, 11.3, 14.5, 14.5, INK, 1.8) + line(7.5, 9, 10.5, 9, INK, 1.1) + line(9, 7.5, 9, 10.5, INK, 1.1),
         'zoomout': circle(6.5, 6.5, 4.5) + line(10, 10, 14, 14, INK, 2) + line(4.5, 6.5, 8.5, 6.5),
         'eraser': poly([(2, 10), (9, 3), (14, 8), (7, 15), (4, 15)], INK, '#f2b6c1') + line(5, 7, 10, 12),
         'text': text(8, 13, 'T', 13, INK, 'bold'),
@@ -107,14 +108,15 @@ def main():
         if f.endswith('.svg'):
             os.remove(os.path.join(OUT, f))
 
-    # Drawing tools: 0-6 general tools, 7-45 the drawing tools, 46-48 selection, rate line, crosshair.
+    # Drawing tools: 0-6 general tools; the chart's tool selector takes each drawing tool at its tool
+    # type (7-22, 40-42, 44, 45, 50); 46-48 selection, rate line, copy prices; the rest spare glyphs.
     tools = ['cursor', 'cross', 'hand', 'zoomin', 'zoomout', 'eraser', 'text',
-             'trend', 'comment', 'symbol', 'fibv', 'fiba', 'fibh', 'fibarc', 'fibfan', 'hline', 'vline', 'regr',
-             'stddev', 'stderr', 'raff', 'gannline', 'gannfan', 'ganngrid', 'channel', 'pitchfork', 'ellipse',
-             'rectangle', 'triangle', 'arrowup', 'arrowdown', 'cycle', 'speed', 'timezone', 'angle', 'polyline',
-             'brush', 'arc', 'price', 'delete', 'props', 'magnet', 'lock', 'hline_rate', 'hcp', 'cross',
-             'select', 'hline_rate', 'hcp']
-    assert len(tools) == 49
+             'cursor', 'zoomrect', 'hcp', 'trend', 'comment', 'symbol', 'fibv', 'fiba', 'fibh', 'fibarc', 'fibfan',
+             'hline', 'vline', 'regr', 'stddev', 'stderr', 'ellipse', 'rectangle', 'triangle', 'arrowup',
+             'arrowdown', 'cycle', 'speed', 'timezone', 'angle', 'polyline', 'brush', 'arc', 'price', 'delete',
+             'props', 'magnet', 'lock', 'raff', 'gannline', 'gannfan', 'hline_rate', 'ganngrid', 'channel',
+             'select', 'hline_rate', 'hcp', 'hcp', 'pitchfork']
+    assert len(tools) == 51
     for i, k in enumerate(tools):
         svg(f'TOOLS_{i:02d}', 16, 16, tool(k))
 

@@ -214,33 +214,18 @@ void TAccountInformationFrame::LocalizeCaptions() {
                               ItemTerm{DefCW, "AccountInformationWPMDefCW", "Default column width"},
                               ItemTerm{ID_Tablefont->menuAction(), "AccountInformationWPMTableFont", "Table font"}})
         t.item->setText(ToQ(d.GetText(t.term, t.def)));
-    TGridColPropertyList& defaults = DefaultAccountColumns();
-    std::vector<std::string> hints = {""};
-    for (int i = 0; i < layout_.Count() && i < static_cast<int>(std::size(Columns)); ++i) {
-        TGridColProperty& entry = layout_.Items(i);
-        const ColumnSpec& c = Columns[i];
-        if (c.hintTerm)
-            entry.Hint = d.GetText(c.hintTerm, c.hintDefault);
-        entry.Caption = d.GetText(c.headerTerm, c.headerDefault);
-        if (i < defaults.Count()) {
-            defaults.Items(i).Caption = entry.Caption;
-            defaults.Items(i).Hint = entry.Hint;
-        }
-    }
-    accounts_->TotalCaption = d.GetText("GridBottomTextTotal", "Total");
-    std::vector<std::string> captions = {""};
     for (int column = 1; column < Model()->ColumnCount(); ++column) {
-        const TGridColProperty* entry = nullptr;
-        for (int i = 0; i < layout_.Count(); ++i)
-            if (layout_.Items(i).Name == Model()->Column(column).FieldName)
-                entry = &layout_.Items(i);
-        captions.push_back(entry ? entry->Caption : Model()->Column(column).DisplayName);
-        hints.push_back(entry ? entry->Hint : std::string());
+        const ColumnSpec& c = Columns[column - 1];
+        SetColumnTexts(column, d.GetText(c.headerTerm, c.headerDefault), c.hintTerm ? d.GetText(c.hintTerm, c.hintDefault) : "");
     }
-    for (int column = 0; column < Model()->ColumnCount(); ++column)
-        Model()->Column(column).DisplayName = captions[static_cast<size_t>(column)];
-    accounts_->SetHints(hints);
-    emit Model()->headerDataChanged(Qt::Horizontal, 0, Model()->ColumnCount() - 1);
+    // The program-wide list shows the same texts in the options.
+    TGridColPropertyList& defaults = DefaultAccountColumns();
+    for (int i = 0; i < defaults.Count(); ++i)
+        if (layout_.Contains(defaults.Items(i).Name)) {
+            defaults.Items(i).Caption = layout_.FindOrAdd(defaults.Items(i).Name).Caption;
+            defaults.Items(i).Hint = layout_.FindOrAdd(defaults.Items(i).Name).Hint;
+        }
+    accounts_->TotalCaption = d.GetText("GridBottomTextTotal", "Total");
     FitColumnsToHeaders(false);
 }
 
@@ -256,13 +241,7 @@ void TAccountInformationFrame::LoadDefaultProperties() {
             LogFailure("TAccountInformationFrame.LoadDefaultProperties", e);
         }
     }
-    layout_.LoadFromOptions();
-    const TGridColPropertyList& defaults = DefaultAccountColumns();
-    for (int i = 0; i < layout_.Count() && i < defaults.Count(); ++i) {
-        layout_.Items(i).HAlign = defaults.Items(i).HAlign;
-        layout_.Items(i).Visible = defaults.Items(i).Visible;
-    }
-    ApplyColumnProperties();
+    LoadLayoutDefaults(DefaultAccountColumns());
 }
 
 void TAccountInformationFrame::ApplyColumnProperties() {

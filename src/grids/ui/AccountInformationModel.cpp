@@ -162,11 +162,4 @@ Qt::ItemFlags TAccountInformationModel::flags(const QModelIndex& index) const {
     return f;
 }
 
-QVariant TAccountInformationModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation == Qt::Horizontal && role == Qt::ToolTipRole && section >= 0 &&
-        section < static_cast<int>(hints_.size()) && !hints_[static_cast<size_t>(section)].empty())
-        return ToQ(hints_[static_cast<size_t>(section)]);
-    return TGridModel::headerData(section, orientation, role);
-}
-
 } // namespace korvane

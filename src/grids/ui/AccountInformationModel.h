@@ -31,7 +31,6 @@ public:
     // The convertor shown at a snapshot row.
     TCurrencyConvertor& Row(int sourceRow) const;
     int SnapshotCount() const { return rows_.Count(); }
-    void SetHints(std::vector<std::string> hints) { hints_ = std::move(hints); }
     std::string TotalCaption = "Total";
     // Asked when the trader clicks a check box; true lets the mark change.
     std::function<bool(TCurrencyConvertor& row, bool checked)> OnCheck;
@@ -44,7 +43,6 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
     bool Live(const TCurrencyConvertor& row) const;
@@ -52,7 +50,6 @@ private:
     TCurrencyConvertorList& rows_;
     const TAccountContainer& accounts_;
     TOrderCondTypeList rowTypes_;
-    std::vector<std::string> hints_;
 };
 
 } // namespace korvane

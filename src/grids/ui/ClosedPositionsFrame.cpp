@@ -273,7 +273,7 @@ void TClosedPositionsFrame::LoadDefaultProperties() {
     rowTypes_.LoadColorsFromOptions();
     TBaseGrFrame::LoadDefaultProperties();
     ApplyFonts();
-    LoadLayoutDefaults(layout_, DefaultClosedPositionColumns());
+    layout_.LoadDefaults(DefaultClosedPositionColumns());
     ApplyLayoutList();
 }
 

@@ -526,7 +526,7 @@ void TDealingRatesLongFrame::LoadDefaultProperties() {
         }
     }
     ApplyFonts();
-    LoadLayoutDefaults(layout_, DefaultDealingRatesLongColumns());
+    layout_.LoadDefaults(DefaultDealingRatesLongColumns());
     ApplyColumnProperties();
 }
 

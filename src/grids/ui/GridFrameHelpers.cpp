@@ -36,14 +36,6 @@ void UseColumnLayout(TBaseGrFrame& frame, TGridColPropertyList& layout) {
     };
 }
 
-void LoadLayoutDefaults(TGridColPropertyList& layout, const TGridColPropertyList& defaults) {
-    layout.LoadFromOptions();
-    for (int i = 0; i < layout.Count() && i < defaults.Count(); ++i) {
-        layout.Items(i).HAlign = defaults.Items(i).HAlign;
-        layout.Items(i).Visible = defaults.Items(i).Visible;
-    }
-}
-
 void LocalizeItems(std::initializer_list<TItemTerm> items) {
     for (const TItemTerm& t : items)
         t.Item->setText(ToQ(Dictionary().GetText(t.Term, t.Default)));

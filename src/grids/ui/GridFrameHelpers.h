@@ -22,9 +22,6 @@ void AttachPopupMenu(TBaseGrFrame& frame, QMenu* menu, std::function<void()> bef
 // The frame keeps `layout` in step with its grid: the column alignments come from it, and the
 // header popup's visibility toggles go into it.
 void UseColumnLayout(TBaseGrFrame& frame, TGridColPropertyList& layout);
-// The layout's program options, then the alignment and visibility of the program-wide default
-// layout's entry at the same index.
-void LoadLayoutDefaults(TGridColPropertyList& layout, const TGridColPropertyList& defaults);
 // Menu item captions from the dictionary: the term's text, else the default.
 struct TItemTerm {
     QAction* Item;

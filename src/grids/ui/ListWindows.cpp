@@ -25,6 +25,8 @@ void TListWindows::CreateListWindows() {
     manager.RegisterSingleInstance(messages_->WindowClassName(), messages_.get());
     spreadsheet_ = std::make_unique<TSpreadsheetWindow>();
     manager.RegisterSingleInstance(spreadsheet_->WindowClassName(), spreadsheet_.get());
+    accounts_ = std::make_unique<TAccountInformationWindow>();
+    manager.RegisterSingleInstance(accounts_->WindowClassName(), accounts_.get());
     openPositions_ = std::make_unique<TOpenPositionsWindow>();
     manager.RegisterSingleInstance(openPositions_->WindowClassName(), openPositions_.get());
     orders_ = std::make_unique<TOrderListWindow>();
@@ -33,17 +35,15 @@ void TListWindows::CreateListWindows() {
     manager.RegisterSingleInstance(summary_->WindowClassName(), summary_.get());
     closedPositions_ = std::make_unique<TClosedPositionsWindow>();
     manager.RegisterSingleInstance(closedPositions_->WindowClassName(), closedPositions_.get());
-    accounts_ = std::make_unique<TAccountInformationWindow>();
-    manager.RegisterSingleInstance(accounts_->WindowClassName(), accounts_.get());
 }
 
 void TListWindows::FreeListWindows() {
     // The reverse order of creation; each window leaves the window manager as it goes.
-    accounts_.reset();
     closedPositions_.reset();
     summary_.reset();
     orders_.reset();
     openPositions_.reset();
+    accounts_.reset();
     spreadsheet_.reset();
     messages_.reset();
 }

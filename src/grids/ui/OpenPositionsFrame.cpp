@@ -27,26 +27,28 @@ namespace {
 struct ColumnSpec {
     const char* headerTerm;
     const char* headerDefault;
+    const char* hintTerm;
+    const char* hintDefault;
     const char* sample;
 };
 
 const ColumnSpec Columns[] = {
-    {"OpenPositionsFrame.HeaderTicket", "Ticket", "999999999"},
-    {"OpenPositionsFrame.HeaderAccountN", "AccountN", "999999999"},
-    {"OpenPositionsFrame.HeaderCur1", "Cur1", "EUR"},
-    {"OpenPositionsFrame.HeaderCur2", "Cur2", "EUR"},
-    {"OpenPositionsFrame.HeaderLot", "Lot", "999.9"},
-    {"OpenPositionsFrame.HeaderBS", "B/S", "B"},
-    {"OpenPositionsFrame.HeaderOpen", "Open", "9.9999"},
-    {"OpenPositionsFrame.HeaderClose", "Close", "9.9999"},
-    {"OpenPositionsFrame.HeaderStop", "Stop", "9.9999"},
-    {"OpenPositionsFrame.HeaderLimit", "Limit", "9.9999"},
-    {"OpenPositionsFrame.HeaderPL", "P/L", "9999"},
-    {"OpenPositionsFrame.HeaderGrossPL", "GrossPL", "999999.99"},
-    {"OpenPositionsFrame.HeaderCom", "Com", "9999"},
-    {"OpenPositionsFrame.HeaderPrm", "Prm", "9999"},
-    {"OpenPositionsFrame.HeaderNetPL", "NetP/L", "999999.99"},
-    {"OpenPositionsFrame.HeaderTime", "Time", "0000-00-00 00:00:00"},
+    {"OpenPositionsFrame.HeaderTicket", "Ticket", "OpenPositionsWindow.ColHintTicket", "Ticket", "999999999"},
+    {"OpenPositionsFrame.HeaderAccountN", "AccountN", "OpenPositionsWindow.ColHintAcctN", "Account N", "999999999"},
+    {"OpenPositionsFrame.HeaderCur1", "Cur1", "OpenPositionsWindow.ColHintCur1", "Currency1", "EUR"},
+    {"OpenPositionsFrame.HeaderCur2", "Cur2", "OpenPositionsWindow.ColHintCur2", "Currency2", "EUR"},
+    {"OpenPositionsFrame.HeaderLot", "Lot", "OpenPositionsWindow.ColHintLot", "Lot", "999.9"},
+    {"OpenPositionsFrame.HeaderBS", "B/S", "OpenPositionsWindow.ColHintB/S", "B/S", "B"},
+    {"OpenPositionsFrame.HeaderOpen", "Open", "OpenPositionsWindow.ColHintOpen", "Open", "9.9999"},
+    {"OpenPositionsFrame.HeaderClose", "Close", "OpenPositionsWindow.ColHintClose", "Close", "9.9999"},
+    {"OpenPositionsFrame.HeaderStop", "Stop", "OpenPositionsWindow.ColHintStop", "Stop", "9.9999"},
+    {"OpenPositionsFrame.HeaderLimit", "Limit", "OpenPositionsWindow.ColHintLimit", "Limit", "9.9999"},
+    {"OpenPositionsFrame.HeaderPL", "P/L", "OpenPositionsWindow.ColHintP/L", "P/L", "9999"},
+    {"OpenPositionsFrame.HeaderGrossPL", "GrossPL", "OpenPositionsWindow.ColHintGrossPL", "GrossPL", "999999.99"},
+    {"OpenPositionsFrame.HeaderCom", "Com", "OpenPositionsWindow.ColHintCom", "Com", "9999"},
+    {"OpenPositionsFrame.HeaderPrm", "Prm", "OpenPositionsWindow.ColHintPrm", "Prm", "9999"},
+    {"OpenPositionsFrame.HeaderNetPL", "NetP/L", "OpenPositionsWindow.ColHintNet$P/L", "Net$P/L", "999999.99"},
+    {"OpenPositionsFrame.HeaderTime", "Time", "OpenPositionsWindow.ColHintTimeOnly", "Time", "0000-00-00 00:00:00"},
 };
 
 } // namespace
@@ -123,8 +125,12 @@ void TOpenPositionsFrame::BuildMenu() {
     }
     PM_SelectAccount = item("PM_SelectAccount");
     popup_->addSeparator();
+    Properties = item("Properties");
     PMSetdefaultproperties = item("PMSetdefaultproperties");
     DefCW = item("DefCW");
+    ID_Tablefont = popup_->addMenu(QStringLiteral("ID_Tablefont"));
+    ID_Tablefont->setObjectName(QStringLiteral("ID_Tablefont"));
+    SetTableFontMenu(ID_Tablefont);
 
     auto onTrade = [this](QAction* a, auto&& run) {
         connect(a, &QAction::triggered, this, [this, run] {
@@ -168,6 +174,7 @@ void TOpenPositionsFrame::BuildMenu() {
         RowTypes().LoadColorsFromOptions();
     });
     connect(DefCW, &QAction::triggered, this, [this] { AutoFitColumns(true); });
+    connect(Properties, &QAction::triggered, this, [this] { EditProperties(); });
 
     VST()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(VST(), &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
@@ -180,10 +187,11 @@ void TOpenPositionsFrame::BuildMenu() {
 void TOpenPositionsFrame::LocalizeCaptions() {
     const TDictionary& d = Dictionary();
     SetCaption(d.GetText("OpenPositionsFrame.FrameCaption", "Open Position"));
-    std::vector<std::string> captions;
-    for (const ColumnSpec& c : Columns)
-        captions.push_back(d.GetText(c.headerTerm, c.headerDefault));
-    VSTSetColumnCaptions(captions);
+    for (size_t i = 0; i < std::size(Columns); ++i) {
+        const ColumnSpec& c = Columns[i];
+        SetColumnTexts(FindColumn(OpenPositionFields().at(i)), d.GetText(c.headerTerm, c.headerDefault),
+                       d.GetText(c.hintTerm, c.hintDefault));
+    }
     struct ItemTerm {
         QAction* item;
         const char* term;
@@ -199,6 +207,8 @@ void TOpenPositionsFrame::LocalizeCaptions() {
           ItemTerm{IDM_Selectedaccounts, "OpenPositionsWindow.IDM_Selectedaccounts", "Selected accounts"},
           ItemTerm{IDM_AllAccounts, "OpenPositionsWindow.IDM_AllAccounts", "All accounts"},
           ItemTerm{PM_SelectAccount, "OpenPositionsWindow.PM_SelectAccount", "Select Account(s)"},
+          ItemTerm{Properties, "OpenPositionsWindow.Properties", "Properties"},
+          ItemTerm{ID_Tablefont->menuAction(), "OpenPositionsWindow.ID_Tablefont", "Table font"},
           ItemTerm{PMSetdefaultproperties, "PMSetDefaultProperties", "Set default properties"},
           ItemTerm{DefCW, "OpenPositionsWindow.DefCW", "Default column width"}})
         t.item->setText(ToQ(d.GetText(t.term, t.def)));
@@ -216,13 +226,7 @@ void TOpenPositionsFrame::LoadDefaultProperties() {
             LogFailure("TOpenPositionsFrame.LoadDefaultProperties", e);
         }
     }
-    layout_.LoadFromOptions();
-    const TGridColPropertyList& defaults = DefaultOpenPositionColumns();
-    for (int i = 0; i < layout_.Count() && i < defaults.Count(); ++i) {
-        layout_.Items(i).HAlign = defaults.Items(i).HAlign;
-        layout_.Items(i).Visible = defaults.Items(i).Visible;
-    }
-    ApplyLayoutList();
+    LoadLayoutDefaults(DefaultOpenPositionColumns());
 }
 
 void TOpenPositionsFrame::SetShowBySelectedAccount(bool on) {
@@ -239,8 +243,9 @@ void TOpenPositionsFrame::UpdateAccountsMenu() {
 void TOpenPositionsFrame::UpdatePopupMenu() {
     EnableSetDefaultItem(PMSetdefaultproperties);
     const bool shown = VST()->isVisible();
-    for (QAction* a : {IDM_Selectedaccounts, IDM_AllAccounts, PM_SelectAccount, DefCW})
+    for (QAction* a : {IDM_Selectedaccounts, IDM_AllAccounts, PM_SelectAccount, DefCW, ID_Tablefont->menuAction()})
         a->setEnabled(shown);
+    CheckFontSizeItem();
     if (!shown) {
         for (QAction* a : {PM_OrderRemove, PM_OrderStop, PM_OrderLimit, PM_HedgeTrade, PM_CloseWithHedge,
                            PMSetdefaultproperties})

@@ -39,6 +39,8 @@ public:
     void UpdateAccountsMenu();
     // Enables the menu items for the current rows and selection.
     void UpdatePopupMenu();
+    // The Table properties dialog with the row-colour and Cells pages.
+    void EditProperties() { EditTableProperties(&RowTypes(), &layout_, 2); }
 
     bool ShowBySelectedAccount() const { return showBySelected_; }
     void SetShowBySelectedAccount(bool on);
@@ -61,8 +63,10 @@ public:
     QAction* IDM_Selectedaccounts = nullptr;
     QAction* IDM_AllAccounts = nullptr;
     QAction* PM_SelectAccount = nullptr;
+    QAction* Properties = nullptr;
     QAction* PMSetdefaultproperties = nullptr;
     QAction* DefCW = nullptr;
+    QMenu* ID_Tablefont = nullptr;
 
     void LoadDefaultProperties() override;
 

@@ -23,24 +23,26 @@ namespace {
 struct ColumnSpec {
     const char* headerTerm;
     const char* headerDefault;
+    const char* hintTerm; // null: the layout's hint stays
+    const char* hintDefault;
     const char* sample;
 };
 
 // In the order of the grid's fields.
 const ColumnSpec Columns[] = {
-    {"OrdersWHeaderOrderN", "Order N", "999999999"},
-    {"OrdersWHeaderAcctN", "Acct N", "999999999"},
-    {"OrdersWHeaderT", "T", "T"},
-    {"OrdersWHeaderCur1", "Cur1", "EUR"},
-    {"OrdersWHeaderCur2", "Cur2", "EUR"},
-    {"OrdersWHeaderLot", "Lot", "999.9"},
-    {"OrdersWHeaderBS", "B/S", "B"},
-    {"OrdersWHeaderDuration", "Duration", "DAY+"},
-    {"OrdersWHeaderRate", "Rate", "9.9999"},
-    {"OrdersWHeaderStop", "Stop", "9.9999"},
-    {"OrdersWHeaderLimit", "Limit", "9.9999"},
-    {"OrdersWHeaderHedge", "Hedge", "Y"},
-    {"OrdersWHeaderTime", "Time", "0000-00-00 00:00:00"},
+    {"OrdersWHeaderOrderN", "Order N", "AccountInformationWColHintOrderId", "Order Id", "999999999"},
+    {"OrdersWHeaderAcctN", "Acct N", "AccountInformationWColHintAcctId", "Account id", "999999999"},
+    {"OrdersWHeaderT", "T", "AccountInformationWColHintT", "T", "T"},
+    {"OrdersWHeaderCur1", "Cur1", "AccountInformationWColHintCur1", "Cur1", "EUR"},
+    {"OrdersWHeaderCur2", "Cur2", "AccountInformationWColHintCur2", "Cur2", "EUR"},
+    {"OrdersWHeaderLot", "Lot", "AccountInformationWColHintLot", "Lot", "999.9"},
+    {"OrdersWHeaderBS", "B/S", "AccountInformationWColHintB/S", "B/S", "B"},
+    {"OrdersWHeaderDuration", "Duration", nullptr, nullptr, "DAY+"},
+    {"OrdersWHeaderRate", "Rate", "AccountInformationWColHintrate", "rate", "9.9999"},
+    {"OrdersWHeaderStop", "Stop", "AccountInformationWColHintStop", "Stop", "9.9999"},
+    {"OrdersWHeaderLimit", "Limit", "AccountInformationWColHintLimit", "Limit", "9.9999"},
+    {"OrdersWHeaderHedge", "Hedge", "AccountInformationWColHintHedge", "Hedge", "Y"},
+    {"OrdersWHeaderTime", "Time", "AccountInformationWColHintTime", "Time", "0000-00-00 00:00:00"},
 };
 
 } // namespace
@@ -121,8 +123,12 @@ void TOrderListFrame::BuildMenu() {
     }
     PM_SelectAccount = item("PM_SelectAccount");
     popup_->addSeparator();
+    Properties1 = item("Properties1");
     PMSetdefaultproperties = item("PMSetdefaultproperties");
     Defaultcolumnwidth1 = item("Defaultcolumnwidth1");
+    ID_Tablefont = popup_->addMenu(QStringLiteral("ID_Tablefont"));
+    ID_Tablefont->setObjectName(QStringLiteral("ID_Tablefont"));
+    SetTableFontMenu(ID_Tablefont);
 
     auto onOrder = [this](QAction* a, auto&& run) {
         connect(a, &QAction::triggered, this, [this, run] {
@@ -165,6 +171,7 @@ void TOrderListFrame::BuildMenu() {
         RowTypes().LoadColorsFromOptions();
     });
     connect(Defaultcolumnwidth1, &QAction::triggered, this, [this] { AutoFitColumns(true); });
+    connect(Properties1, &QAction::triggered, this, [this] { EditTableProperties(&RowTypes(), &layout_, 2); });
 
     VST()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(VST(), &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
@@ -177,10 +184,10 @@ void TOrderListFrame::BuildMenu() {
 void TOrderListFrame::LocalizeCaptions() {
     const TDictionary& d = Dictionary();
     SetCaption(d.GetText("OrdersWCaption", "Orders"));
-    std::vector<std::string> captions;
-    for (const ColumnSpec& c : Columns)
-        captions.push_back(d.GetText(c.headerTerm, c.headerDefault));
-    VSTSetColumnCaptions(captions);
+    for (int i = 0; i < static_cast<int>(std::size(Columns)); ++i) {
+        const ColumnSpec& c = Columns[i];
+        SetColumnTexts(i, d.GetText(c.headerTerm, c.headerDefault), c.hintTerm ? d.GetText(c.hintTerm, c.hintDefault) : "");
+    }
     struct ItemTerm {
         QAction* item;
         const char* term;
@@ -195,7 +202,9 @@ void TOrderListFrame::LocalizeCaptions() {
                               ItemTerm{IDM_SelectedAccounts, "OrdersWPMSelectedaccounts", "Selected accounts"},
                               ItemTerm{IDM_AllAccounts, "OrdersWPMAllaccounts", "All accounts"},
                               ItemTerm{PM_SelectAccount, "OrdersWPMSelectaccount", "Select Account(s)"},
+                              ItemTerm{Properties1, "OrdersWPMProperties", "Properties"},
                               ItemTerm{PMSetdefaultproperties, "PMSetDefaultProperties", "Set default properties"},
+                              ItemTerm{ID_Tablefont->menuAction(), "OrdersWPMTablefont", "Table font"},
                               ItemTerm{Defaultcolumnwidth1, "OrdersWPMDefaultcolumnwidth", "Default column width"}})
         t.item->setText(ToQ(d.GetText(t.term, t.def)));
     FitColumnsToHeaders(false);
@@ -204,13 +213,7 @@ void TOrderListFrame::LocalizeCaptions() {
 void TOrderListFrame::LoadDefaultProperties() {
     TBaseGrFrame::LoadDefaultProperties();
     RowTypes().LoadColorsFromOptions();
-    layout_.LoadFromOptions();
-    const TGridColPropertyList& defaults = DefaultOrderListColumns();
-    for (int i = 0; i < layout_.Count() && i < defaults.Count(); ++i) {
-        layout_.Items(i).HAlign = defaults.Items(i).HAlign;
-        layout_.Items(i).Visible = defaults.Items(i).Visible;
-    }
-    ApplyLayoutList();
+    LoadLayoutDefaults(DefaultOrderListColumns());
 }
 
 void TOrderListFrame::SetShowStopLimitOrders(bool on) {
@@ -226,8 +229,10 @@ void TOrderListFrame::SetShowBySelectedAccount(bool on) {
 void TOrderListFrame::UpdatePopupMenu() {
     EnableSetDefaultItem(PMSetdefaultproperties);
     const bool shown = VST()->isVisible();
-    for (QAction* a : {IDM_SelectedAccounts, IDM_AllAccounts, PM_SelectAccount, Defaultcolumnwidth1})
+    for (QAction* a : {IDM_SelectedAccounts, IDM_AllAccounts, PM_SelectAccount, Defaultcolumnwidth1,
+                       ID_Tablefont->menuAction()})
         a->setEnabled(shown);
+    CheckFontSizeItem();
     IDM_SelectedAccounts->setChecked(showBySelected_);
     IDM_AllAccounts->setChecked(!showBySelected_);
     IDM_ShowStopLimitOrders->setChecked(showStopLimit_);

@@ -58,8 +58,10 @@ public:
     QAction* IDM_SelectedAccounts = nullptr;
     QAction* IDM_AllAccounts = nullptr;
     QAction* PM_SelectAccount = nullptr;
+    QAction* Properties1 = nullptr;
     QAction* PMSetdefaultproperties = nullptr;
     QAction* Defaultcolumnwidth1 = nullptr;
+    QMenu* ID_Tablefont = nullptr;
 
     void LoadDefaultProperties() override;
 

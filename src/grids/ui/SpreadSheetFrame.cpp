@@ -1,5 +1,7 @@
 #include "grids/ui/SpreadSheetFrame.h"
 
+#include "gridbase/TableProperties.h"
+
 #include "core/ActivityLogSink.h"
 #include "core/DetailedLog.h"
 #include "core/Dictionary.h"
@@ -12,6 +14,7 @@
 #include "core/ui/QtText.h"
 #include "core/ui/SymbolFont.h"
 #include "gridbase/GridFonts.h"
+#include "gridbase/TableProperties.h"
 #include "grids/ui/QuoteOrders.h"
 #include "market/CurrencyReferenceRatesContainer.h"
 #include "market/DealingRatesContainer.h"
@@ -312,6 +315,8 @@ void TSpreadSheetFrame::SetupPopup() {
     EntrySellStop_ = entry("EntrySellStop", "S", "S");
     EntrySellLimit_ = entry("EntrySellLimit", "S", "L");
     IDM_Properties_ = popup_->addAction("Instruments", this, [this] { IDM_PropertiesClick(); });
+    Drawingproperties1_ = popup_->addAction("Drawing properties", this, [this] { Drawingproperties1Click(); });
+    Drawingproperties1_->setObjectName(QStringLiteral("Drawingproperties1"));
     popup_->addSeparator();
     Setdefaultproperties1_ = popup_->addAction("Set default properties", this, [this] {
         if (DefaultProperties())
@@ -340,6 +345,7 @@ void TSpreadSheetFrame::LocalizeCaptions() {
     buyTemplate_ = d.GetText("SpreadsheetWPMBuy", "Buy: %rate%");
     sellTemplate_ = d.GetText("SpreadsheetWPMSell", "Sell: %rate%");
     IDM_Properties_->setText(ToQ(d.GetText("SpreadsheetWPMDInstruments", "Instruments")));
+    Drawingproperties1_->setText(ToQ(d.GetText("SpreadsheetWPMDProperties", "Drawing properties")));
     Setdefaultproperties1_->setText(ToQ(d.GetText("PMSetDefaultProperties", "Set default properties")));
     DefCW_->setText(ToQ(d.GetText("SpreadSheetDefCW", "Default column width")));
 }
@@ -675,6 +681,36 @@ void TSpreadSheetFrame::DefCWClick() {
     const std::vector<int> widths = DefaultColumnWidths(VST()->width(), OneClickMode() == 1);
     for (int i = 0; i < static_cast<int>(widths.size()); ++i)
         VST()->setColumnWidth(i, widths[static_cast<size_t>(i)]);
+}
+
+void TSpreadSheetFrame::Drawingproperties1Click() {
+    EditTableProperties(&colors_, nullptr, 0);
+    FitToSize();
+}
+
+bool TSpreadSheetFrame::GetDrawingSettings(TTableDrawingSettings& s) const {
+    s.Arrows = DrawArrows;
+    s.Cells = DrawCells;
+    s.FreshRates = DrawFreshRates;
+    s.ShowSpread = ShowSpread();
+    s.LastDigitsPercent = LastDigitsPercent;
+    s.LastDigitsBold = LastDigitsFont.Bold;
+    s.LastDigitsItalic = LastDigitsFont.Italic;
+    s.LastDigitsUnderline = LastDigitsFont.Underline;
+    s.LastDigitsStrikeOut = LastDigitsFont.StrikeOut;
+    return true;
+}
+
+void TSpreadSheetFrame::SetDrawingSettings(const TTableDrawingSettings& s) {
+    DrawArrows = s.Arrows;
+    DrawCells = s.Cells;
+    DrawFreshRates = s.FreshRates;
+    SetShowSpread(s.ShowSpread);
+    LastDigitsPercent = s.LastDigitsPercent;
+    LastDigitsFont.Bold = s.LastDigitsBold;
+    LastDigitsFont.Italic = s.LastDigitsItalic;
+    LastDigitsFont.Underline = s.LastDigitsUnderline;
+    LastDigitsFont.StrikeOut = s.LastDigitsStrikeOut;
 }
 
 void TSpreadSheetFrame::IDM_PropertiesClick() {

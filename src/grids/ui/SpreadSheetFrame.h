@@ -76,6 +76,10 @@ public:
     void DefCWClick();
     // Instrument choice; the host supplies the dialog.
     void IDM_PropertiesClick();
+    // The Table properties dialog of the spreadsheet kind with the row-colour page.
+    void Drawingproperties1Click();
+    bool GetDrawingSettings(TTableDrawingSettings& settings) const override;
+    void SetDrawingSettings(const TTableDrawingSettings& settings) override;
 
     TSpreadSheetLists& Lists() { return lists_; }
     // The rate models of the rows as the container holds them now, in row order.
@@ -143,6 +147,7 @@ private:
     QAction* EntrySellStop_ = nullptr;
     QAction* EntrySellLimit_ = nullptr;
     QAction* IDM_Properties_ = nullptr;
+    QAction* Drawingproperties1_ = nullptr;
     QAction* Setdefaultproperties1_ = nullptr;
     QAction* DefCW_ = nullptr;
     QAction* IDM_Copy_ = nullptr;

@@ -326,7 +326,7 @@ void TSummaryOpenPositionFrame::LoadDefaultProperties() {
     rowTypes_.LoadColorsFromOptions();
     TBaseGrFrame::LoadDefaultProperties();
     ApplyFonts();
-    LoadLayoutDefaults(layout_, DefaultSummaryByAccountColumns());
+    layout_.LoadDefaults(DefaultSummaryByAccountColumns());
     ApplyLayoutList();
 }
 

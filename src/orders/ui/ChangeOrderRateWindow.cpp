@@ -10,6 +10,7 @@
 #include "market/DealingRatesContainer.h"
 #include "market/InstrumentContainer.h"
 #include "market/OrderListContainer.h"
+#include "market/RateFormat.h"
 #include "orders/AccountAmounts.h"
 #include "core/ui/QuestionDialogs.h"
 #include "orders/ui/RemoveOrderDialog.h"
@@ -43,6 +44,12 @@ TChangeOrderRateWindow::TChangeOrderRateWindow(QWidget* owner) : TOrderDialogBas
 
 void TChangeOrderRateWindow::SetOrder(IOrderListModelPtr order) {
     order_ = std::move(order);
+    group_.reset();
+}
+
+void TChangeOrderRateWindow::SetConsolidatedOrder(TPAMOrderListPtr group) {
+    order_ = group ? group->FirstOrder() : nullptr;
+    group_ = order_ ? std::move(group) : nullptr;
 }
 
 void TChangeOrderRateWindow::ProposeRate(double rate) {
@@ -79,10 +86,13 @@ void TChangeOrderRateWindow::SetUp() {
     TVarParser caption;
     caption.AddVar("ordern", order_->OrderNumber());
     caption.AddVar("rate", order_->RateText());
-    setWindowTitle(ToQ(caption.Substitute(
-        type == "S"   ? Dictionary().GetText("ChangeOrderRateWindowStopCaption", "%ordern% Stop: %rate%")
-        : type == "L" ? Dictionary().GetText("ChangeOrderRateWindowLimitCaption", "%ordern% Limit: %rate%")
-                      : Dictionary().GetText("ChangeOrderRateWindowESELCaption", "Order %ordern%"))));
+    setWindowTitle(group_ ? QStringLiteral("Consolidated Order")
+                          : ToQ(caption.Substitute(
+                                type == "S" ? Dictionary().GetText("ChangeOrderRateWindowStopCaption",
+                                                                   "%ordern% Stop: %rate%")
+                                : type == "L"
+                                    ? Dictionary().GetText("ChangeOrderRateWindowLimitCaption", "%ordern% Limit: %rate%")
+                                    : Dictionary().GetText("ChangeOrderRateWindowESELCaption", "Order %ordern%"))));
     instrument_ = InstrumentContainer().FindById(order_->InstrumentId());
     const char* failure = !instrument_ ? "Internal error! In TChangeOrderRateWindow (1)."
                           : !DealingRatesContainer().FindByCurrencies(instrument_->GetCcy1(), instrument_->GetCcy2())
@@ -96,7 +106,7 @@ void TChangeOrderRateWindow::SetUp() {
         return;
     }
     RateMaskEdit->SetAfterPoint(instrument_->Digits());
-    AmountValue_Label->SetCaption(ToQ(order_->LotText()));
+    AmountValue_Label->SetCaption(ToQ(group_ ? FormatAmountShort(group_->SumLots()) : order_->LotText()));
     {
         const QSignalBlocker block(RateMaskEdit);
         RateMaskEdit->setText(ToQ(instrument_->FormatRate(useProposed_ ? proposedRate_ : order_->Rate())));
@@ -149,14 +159,22 @@ void TChangeOrderRateWindow::OkClick() {
         ShowError(Dictionary().GetText("OrdersRequestStopLimitmsgInvalidRateFormat", "Invalid Rate Format"));
         return;
     }
-    order_->ChangeRate(true, false, 0, rate);
+    if (group_)
+        group_->ChangeRate(true, false, 0, rate);
+    else
+        order_->ChangeRate(true, false, 0, rate);
     SetModalResult(mrOk);
 }
 
 void TChangeOrderRateWindow::RemoveClick() {
     IOrderListModelPtr order = order_;
+    TPAMOrderListPtr group = group_;
     SetModalResult(mrCancel);
-    AskAndDeleteOrder(order->OrderId(), order->OrderNumber(), parentWidget());
+    if (!group) {
+        AskAndDeleteOrder(order->OrderId(), order->OrderNumber(), parentWidget());
+    } else if (ShowRemoveOrderDialog(order->OrderNumber(), parentWidget()) == mrOk) {
+        group->DeleteAll(-1);
+    }
 }
 
 void TChangeOrderRateWindow::done(int result) {

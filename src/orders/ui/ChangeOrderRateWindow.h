@@ -1,5 +1,6 @@
 #pragma once
 #include "market/OrderListModel.h"
+#include "market/PAMOrderListContainer.h"
 #include "orders/EntryOrderRules.h"
 #include "orders/ui/OrderDialogBase.h"
 
@@ -19,6 +20,9 @@ public:
     explicit TChangeOrderRateWindow(QWidget* owner = nullptr);
 
     void SetOrder(IOrderListModelPtr order);
+    // A consolidated order: its first member is shown, the new rate or the removal goes to
+    // every member.
+    void SetConsolidatedOrder(TPAMOrderListPtr group);
     // A chart's dropped rate, shown instead of the order's own rate at the next opening only.
     void ProposeRate(double rate);
     int ShowModal();
@@ -51,6 +55,7 @@ private:
     void RemoveClick();
 
     IOrderListModelPtr order_;
+    TPAMOrderListPtr group_;
     TInstrumentModel* instrument_ = nullptr;
     TEntryQuote quote_;
     TChangeRateRule rule_;

@@ -1,5 +1,7 @@
 #include "orders/ui/InputAmountByAccountGrFrame.h"
 
+#include "gridbase/SelectionColours.h"
+
 #include "core/FloatText.h"
 #include "core/ui/LayoutDialog.h"
 #include "core/ui/QtText.h"
@@ -101,6 +103,8 @@ void TInputAmountByAccountGrFrame::Localize() {
 }
 
 void TInputAmountByAccountGrFrame::Reload() {
+    if (const std::optional<TSelectionColours> colours = AccountsSelectionColours())
+        SetViewSelectionColours(*VST(), *colours);
     amounts_->Reload();
     QTreeView* tree = VST();
     const int rows = std::min(amounts_->RowCount(), 7);

@@ -21,6 +21,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QMessageBox>
 #include <QSignalBlocker>
 
 namespace korvane {
@@ -86,6 +87,8 @@ TOrderRequestWinEx::TOrderRequestWinEx(QWidget* owner) : TOrderDialogBase(owner,
     Duration_ComboBox->addItems({QStringLiteral("GTC"), QStringLiteral("DAY")});
     Duration_ComboBox->resize(EditWidth, Duration_ComboBox->sizeHint().height());
     control(Duration_ComboBox, "Duration_ComboBox", 1, DurationRow);
+    chkPAM = new TlayoutCheckBox(entryPanel_);
+    control(chkPAM, "chkPAM", 1, PAMRow);
     label("AccountLabel", 0, AccountRow);
     grid_ = new TInputAmountByAccountGrFrame(entryPanel_);
     control(grid_, "InputAmountByAccountGrFrame", 1, AccountRow);
@@ -118,13 +121,21 @@ TOrderRequestWinEx::TOrderRequestWinEx(QWidget* owner) : TOrderDialogBase(owner,
     connect(EnableStopCheckBox, &QCheckBox::clicked, this, &TOrderRequestWinEx::ShowFrames);
     connect(EnableLimitCheckBox, &QCheckBox::clicked, this, &TOrderRequestWinEx::ShowFrames);
     connect(Rate_Edit, &QLineEdit::textChanged, this, &TOrderRequestWinEx::RateEdited);
+    pam_ = std::make_unique<TPAMAmountField>(Volume_Edit, chkPAM, grid_);
+    connect(chkPAM, &QCheckBox::clicked, this, [this] { pam_->PAMClicked(); });
     connect(Volume_Edit, &QLineEdit::textChanged, this, &TOrderRequestWinEx::VolumeEdited);
     connect(TR_Edit, &QLineEdit::textChanged, this, &TOrderRequestWinEx::RangeEdited);
     grid_->Amounts().OnTotalsChanged = [this] { UpdateTotals(); };
     ShowError = [this](int icon, const std::string& text) { ShowOrderMessage(this, icon < 0 ? 4 : icon, text); };
+    AskYesNo = [this](const std::string& text) {
+        return QMessageBox::question(this, windowTitle(), ToQ(text), QMessageBox::Yes | QMessageBox::No) ==
+               QMessageBox::Yes;
+    };
     Localize();
     FinishBuilding();
 }
+
+TOrderRequestWinEx::~TOrderRequestWinEx() = default;
 
 void TOrderRequestWinEx::Localize() {
     ApplyDialogFont(this);
@@ -141,6 +152,7 @@ void TOrderRequestWinEx::Localize() {
             l->SetCaption(caption);
     OkBitBtn->SetCaption(Term("ButtonOk", "OK"));
     CancelBitBtn->SetCaption(Term("ButtonCancel", "Cancel"));
+    static_cast<TlayoutCheckBox*>(chkPAM)->SetCaption(Term("PAMCaptionFull", "Percent Allocation Management (PAM)"));
     static_cast<TlayoutCheckBox*>(EnableStopCheckBox)
         ->SetCaption(Term("OrdersRequestEnableStopCheckBox", "Set stop"));
     static_cast<TlayoutCheckBox*>(EnableLimitCheckBox)
@@ -185,6 +197,7 @@ int TOrderRequestWinEx::ShowRequestWindow(int32_t instrumentId, const std::strin
         SetStopFrame->TR_Edit->setText(QStringLiteral("0"));
 
     // Show.
+    confirmed_.reset();
     grid_->Reload();
     if (owner && owner->window() != this)
         setParent(owner->window(), windowFlags());
@@ -194,9 +207,9 @@ int TOrderRequestWinEx::ShowRequestWindow(int32_t instrumentId, const std::strin
     grid_->Amounts().RegisterAccountsListener();
     Volume_Edit->SetAfterPoint(std::min(grid_->Amounts().MinLotDecimals(), 10));
     Duration_ComboBox->setCurrentIndex(0);
-    Volume_Edit->clear();
-    lastValidAmount_.clear();
+    pam_->ResetAmount();
     loading_ = false;
+    pam_->ResetPAM();
     TR_Edit->setText(QStringLiteral("0"));
     SetRowShown(EntryRow, true);
     TR_Edit->setVisible(regime_.Stop);
@@ -211,8 +224,8 @@ int TOrderRequestWinEx::ShowRequestWindow(int32_t instrumentId, const std::strin
     UpdateTotals();
     Volume_Edit->setFocus();
     const int result = ShowModal();
-    if (result == mrOk) {
-        std::unique_ptr<TOrderRequestContainer> request = BuildOrderRequest();
+    if (result == mrOk && confirmed_) {
+        std::unique_ptr<TOrderRequestContainer> request = std::move(confirmed_);
         request->HasStop = EnableStopCheckBox->isChecked();
         if (request->HasStop) {
             request->StopRate = FromQ(SetStopFrame->ValueAmountMaskEdit->text());
@@ -270,22 +283,8 @@ void TOrderRequestWinEx::RateEdited() {
 }
 
 void TOrderRequestWinEx::VolumeEdited() {
-    if (loading_)
-        return;
-    auto& amounts = grid_->Amounts();
-    const QString text = Volume_Edit->text();
-    double value = 0;
-    if (text.isEmpty()) {
-        lastValidAmount_.clear();
-        amounts.ResetDefaultAmounts();
-    } else if (ReadAmount(FromQ(text), value)) {
-        amounts.SetAllAmounts(value);
-        lastValidAmount_ = FromQ(text);
-    } else {
-        const QSignalBlocker block(Volume_Edit);
-        Volume_Edit->setText(ToQ(lastValidAmount_));
-    }
-    amounts.RecalcTotals();
+    if (!loading_)
+        pam_->AmountChanged();
 }
 
 void TOrderRequestWinEx::RangeEdited() {
@@ -366,6 +365,11 @@ void TOrderRequestWinEx::OkClick() {
                                   {"maxlotcount"}, {"200"}));
         refused = true;
     }
+    const auto pamCheck = pam_->CheckOnOk([this](const std::string& text) { ShowError(1, text); }, AskYesNo);
+    if (pamCheck == TPAMAmountField::TCheck::Aborted)
+        return;
+    if (pamCheck == TPAMAmountField::TCheck::Refused)
+        refused = true;
     if (!refused && !EntryRateAllowed(quote_, regime_, boundary_, orderRate_)) {
         const std::string templ =
             regime_.Direction > 0
@@ -383,6 +387,8 @@ void TOrderRequestWinEx::OkClick() {
             Volume_Edit->setFocus();
             return;
         }
+    // Taken now: closing puts the grid's amounts back to the defaults.
+    confirmed_ = BuildOrderRequest();
     SetModalResult(mrOk);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "orders/EntryOrderRules.h"
 #include "orders/ui/OrderDialogBase.h"
+#include "orders/ui/PAMAmountField.h"
 
 #include <functional>
 #include <memory>
@@ -26,6 +27,7 @@ class TOrderRequestWinEx : public TOrderDialogBase {
     Q_OBJECT
 public:
     explicit TOrderRequestWinEx(QWidget* owner = nullptr);
+    ~TOrderRequestWinEx() override;
 
     // Opens at the default rate of the kind ("S" stop, anything else limit).
     int ShowEntryOrder(int32_t instrumentId, const std::string& side, QWidget* owner, const std::string& kind);
@@ -42,11 +44,14 @@ public:
 
     // Message boxes; tests replace them. Icon 0 warning, 1 error, -1 none.
     std::function<void(int icon, const std::string& text)> ShowError;
+    // Answers true for Yes.
+    std::function<bool(const std::string& text)> AskYesNo;
 
     TCurrencyMaskEditACT* Rate_Edit = nullptr;
     TCurrencyMaskEditACT* Volume_Edit = nullptr;
     QLineEdit* TR_Edit = nullptr;
     QComboBox* Duration_ComboBox = nullptr;
+    QCheckBox* chkPAM = nullptr;
     QCheckBox* EnableStopCheckBox = nullptr;
     QCheckBox* EnableLimitCheckBox = nullptr;
     TSetStopLimitFrame* SetStopFrame = nullptr;
@@ -74,6 +79,8 @@ private:
     TlayoutLabel* totalLabel_ = nullptr;
     QWidget* entryPanel_ = nullptr;
     TInputAmountByAccountGrFrame* grid_ = nullptr;
+    std::unique_ptr<TPAMAmountField> pam_;
+    std::unique_ptr<TOrderRequestContainer> confirmed_;
     int32_t instrumentId_ = 0;
     std::string side_ = "B";
     double orderRate_ = 0;
@@ -84,7 +91,6 @@ private:
     TInstrumentModel* instrument_ = nullptr;
     TDealingRatesModel* dealing_ = nullptr;
     TCurrencyReferenceRatesModel* reference_ = nullptr;
-    std::string lastValidAmount_;
     bool loading_ = false;
 };
 

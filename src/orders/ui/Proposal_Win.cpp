@@ -75,7 +75,8 @@ TProposal_Win::TProposal_Win(QWidget* owner) : TLayoutDialog(owner) {
 
     connect(volumeEdit_, &QLineEdit::textChanged, this, &TProposal_Win::VolumeChanged);
     connect(trEdit_, &QLineEdit::textChanged, this, &TProposal_Win::RangeChanged);
-    connect(chkPAM_, &QCheckBox::clicked, this, &TProposal_Win::PAMClicked);
+    pam_ = std::make_unique<TPAMAmountField>(volumeEdit_, chkPAM_, grid_);
+    connect(chkPAM_, &QCheckBox::clicked, this, [this] { pam_->PAMClicked(); });
     grid_->Amounts().OnTotalsChanged = [this] { UpdateTotals(); };
     ShowError = [this](const std::string& text, const std::string& caption) {
         QMessageBox::warning(this, ToQ(caption), ToQ(text));
@@ -208,7 +209,7 @@ void TProposal_Win::SetAtMarket(bool atMarket) {
 }
 
 void TProposal_Win::SetAmount(double amount) {
-    volumeEdit_->setText(ToQ(FormatAmountText(amount)));
+    pam_->SetAmount(amount);
 }
 
 int TProposal_Win::Execute(QWidget* owner) {
@@ -281,9 +282,7 @@ void TProposal_Win::FormShow() {
     grid_->Amounts().RegisterAccountsListener();
     volumeEdit_->SetAfterPoint(std::min(grid_->Amounts().MinLotDecimals(), 10));
     volumeEdit_->setFocus();
-    if (!keepAmount_)
-        volumeEdit_->clear();
-    lastValidAmount_ = FromQ(volumeEdit_->text());
+    pam_->ResetAmount(keepAmount_);
     loading_ = false;
     UpdateTotals();
     trEdit_->setText(QStringLiteral("0"));
@@ -307,9 +306,7 @@ void TProposal_Win::FormShow() {
     // Without the lot size no amount in currency units can be right, so nothing may be sent.
     okButton_->setEnabled(reference_ != nullptr);
 
-    chkPAM_->setChecked(false);
-    chkPAM_->setVisible(AccountContainer().Count() > 1);
-    PAMClicked();
+    pam_->ResetPAM();
 
     if (atMarket_ && instrument_) {
         watched_ = DealingRatesContainer().FindByCurrencies(instrument_->GetCcy1(), instrument_->GetCcy2());
@@ -387,32 +384,8 @@ void TProposal_Win::UpdateTotals() {
 }
 
 void TProposal_Win::VolumeChanged() {
-    if (loading_)
-        return;
-    auto& amounts = grid_->Amounts();
-    const QString text = volumeEdit_->text();
-    if (text.isEmpty()) {
-        lastValidAmount_.clear();
-        if (chkPAM_->isChecked())
-            amounts.AllocatePAM(0);
-        else
-            amounts.ResetDefaultAmounts();
-    } else {
-        double value = 0;
-        if (ReadNumber(text, value)) {
-            if (chkPAM_->isChecked())
-                amounts.AllocatePAM(value);
-            else
-                amounts.SetAllAmounts(value);
-            lastValidAmount_ = FromQ(text);
-        } else {
-            const QSignalBlocker block(volumeEdit_);
-            const int caret = volumeEdit_->cursorPosition();
-            volumeEdit_->setText(ToQ(lastValidAmount_));
-            volumeEdit_->setCursorPosition(std::min(caret, static_cast<int>(volumeEdit_->text().size())));
-        }
-    }
-    amounts.RecalcTotals();
+    if (!loading_)
+        pam_->AmountChanged();
 }
 
 void TProposal_Win::RangeChanged() {
@@ -424,20 +397,6 @@ void TProposal_Win::RangeChanged() {
     }
     const QSignalBlocker block(trEdit_);
     trEdit_->setText(ToQ(lastValidRange_));
-}
-
-void TProposal_Win::PAMClicked() {
-    auto& amounts = grid_->Amounts();
-    grid_->SetPAMMode(chkPAM_->isChecked());
-    double entered = 0;
-    if (chkPAM_->isChecked() && (!ReadNumber(volumeEdit_->text(), entered) || entered == 0)) {
-        SetAmount(1.0);
-        amounts.RecalcTotals();
-        return;
-    }
-    if (!volumeEdit_->text().isEmpty())
-        VolumeChanged();
-    amounts.RecalcTotals();
 }
 
 std::string TProposal_Win::ConfirmationText() const {
@@ -473,20 +432,11 @@ void TProposal_Win::OkClick() {
         return;
     traderRange_ = checks.TraderRange;
     bool refused = checks.Refused;
-    if (chkPAM_->isChecked()) {
-        const std::string minimum = PAMMinimumLotMessage(amounts.CheckedHolders());
-        if (!minimum.empty()) {
-            ShowError(minimum, errorCaption);
-            volumeEdit_->setFocus();
-            return;
-        }
-        double entered = 0;
-        if (!ReadNumber(volumeEdit_->text(), entered))
-            entered = 0;
-        if (PAMTotalDiffers(amounts.TotalAmount(), entered) &&
-            !AskYesNo(PAMMismatchQuestion(amounts.TotalAmount(), entered)))
-            refused = true;
-    }
+    const auto pamCheck = pam_->CheckOnOk([&](const std::string& text) { ShowError(text, errorCaption); }, AskYesNo);
+    if (pamCheck == TPAMAmountField::TCheck::Aborted)
+        return;
+    if (pamCheck == TPAMAmountField::TCheck::Refused)
+        refused = true;
     if (!refused && (!ProgramOptions() || ProgramOptions()->GetBoolDef("OrderConfirmations", true))) {
         TConfirmWindow window(this);
         window.SetText(ToQ(ConfirmationText()));

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/EventWaiterList.h"
 #include "core/ui/LayoutDialog.h"
+#include "orders/ui/PAMAmountField.h"
 
 #include <QEvent>
 
@@ -98,7 +99,6 @@ private:
     void UpdateTotals();
     void VolumeChanged();
     void RangeChanged();
-    void PAMClicked();
     void OkClick();
     std::unique_ptr<TOrderRequestContainer> BuildOrderRequest() const;
     bool Sell() const { return Side == "S"; }
@@ -120,6 +120,7 @@ private:
     QPushButton* okButton_ = nullptr;
     QPushButton* cancelButton_ = nullptr;
     TborderLayout* border_ = nullptr;
+    std::unique_ptr<TPAMAmountField> pam_;
 
     bool atMarket_ = false;
     bool keepAmount_ = false;
@@ -128,7 +129,6 @@ private:
     TConfirmWindow* confirm_ = nullptr;
     int32_t traderRange_ = 0;
     std::unique_ptr<TOrderRequestContainer> confirmed_;
-    std::string lastValidAmount_;
     std::string lastValidRange_ = "0";
     TDealingRatesModel* watched_ = nullptr;
     TCurrencyReferenceRatesModel* reference_ = nullptr;

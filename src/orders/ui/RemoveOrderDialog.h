@@ -1,5 +1,6 @@
 #pragma once
 #include "core/ui/MessageWindow.h"
+#include "market/PAMOpenPositionContainer.h"
 
 #include <string>
 
@@ -25,6 +26,14 @@ int ShowRemoveOrderDialog(const std::string& orderNumber, QWidget* owner = nullp
 // Asks about `orderNumber` and, on OK only, sends the delete request for `orderId` through the
 // bound order requests. True when the request went out.
 bool AskAndDeleteOrder(const std::string& orderId, const std::string& orderNumber, QWidget* owner = nullptr);
+
+// The trader's confirmation before a consolidated position's stops or limits go.
+class TRemoveOrderConfirmation : public IOrderRemovalConfirmation {
+public:
+    bool ConfirmRemoveOrder(const std::string& orderNumber) override {
+        return ShowRemoveOrderDialog(orderNumber) == mrOk;
+    }
+};
 
 // The question with the order number filled in.
 std::string RemoveOrderQuestion(const std::string& orderNumber);

@@ -379,6 +379,32 @@ TStopLimitSubject OrderSubject(const IOrderListModelPtr& order, bool isStop) {
     return s;
 }
 
+TStopLimitSubject ConsolidatedPositionSubject(const TPAMOpenPositionPtr& group, bool isStop) {
+    TStopLimitSubject s = PositionSubject(group->FirstTrade(), isStop);
+    s.Number = "Consolidated";
+    s.Amount = group->SumAmount();
+    s.StartRate = RateOf(isStop ? group->FirstStopOrder() : group->FirstLimitOrder());
+    s.Send = [group, isStop](int32_t range, double rate) { group->ChangeRate(isStop, range, rate); };
+    // One question for the whole group.
+    s.Remove = [group, isStop](QWidget*) { group->DeleteStopsOrLimits(isStop); };
+    s.Confirmation = nullptr;
+    return s;
+}
+
+TStopLimitSubject ConsolidatedOrderSubject(const TPAMOrderListPtr& group, bool isStop) {
+    const IOrderListModelPtr first = group->FirstOrder();
+    TStopLimitSubject s = OrderSubject(first, isStop);
+    s.Number = "Consolidated Order";
+    s.Amount = group->SumAmount();
+    const bool entry = first->IsEntryOrder();
+    if (entry)
+        s.StartRate = RateOf(isStop ? group->FirstStopOrder() : group->FirstLimitOrder());
+    s.Send = [group, isStop, entry](int32_t range, double rate) { group->ChangeRate(!entry, isStop, range, rate); };
+    // Without a question: the members themselves, or the entry members' stop (limit) orders.
+    s.Remove = [group, isStop, entry](QWidget*) { group->DeleteAll(!entry ? -1 : (isStop ? 1 : 0)); };
+    return s;
+}
+
 int ShowStopLimitForPosition(const TOpenPositionPtr& position, bool isStop, double startRate,
                              QWidget* owner) {
     if (!position)
@@ -399,6 +425,14 @@ int ShowStopLimitForModel(const IDataModelPtr& model, bool isStop, double startR
         return ShowStopLimitForOrder(order, isStop, startRate, owner);
     if (auto position = std::dynamic_pointer_cast<TOpenPositionModel>(model))
         return ShowStopLimitForPosition(position, isStop, startRate, owner);
+    if (auto group = std::dynamic_pointer_cast<TPAMOpenPositionModel>(model); group && group->FirstTrade()) {
+        TStopLimit dialog(ConsolidatedPositionSubject(group, isStop), isStop, startRate, owner);
+        return dialog.ShowModal();
+    }
+    if (auto group = std::dynamic_pointer_cast<TPAMOrderListModel>(model); group && group->FirstOrder()) {
+        TStopLimit dialog(ConsolidatedOrderSubject(group, isStop), isStop, startRate, owner);
+        return dialog.ShowModal();
+    }
     return mrNone;
 }
 

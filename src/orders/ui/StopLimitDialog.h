@@ -1,6 +1,8 @@
 #pragma once
 #include "market/OpenPositionModel.h"
 #include "market/OrderListModel.h"
+#include "market/PAMOpenPositionContainer.h"
+#include "market/PAMOrderListContainer.h"
 #include "orders/StopLimitRules.h"
 #include "orders/ui/OrderDialogBase.h"
 
@@ -32,6 +34,9 @@ struct TStopLimitSubject {
 };
 TStopLimitSubject PositionSubject(const TOpenPositionPtr& position, bool isStop);
 TStopLimitSubject OrderSubject(const IOrderListModelPtr& order, bool isStop);
+// Consolidated subjects read their first member, sum the amounts and act on every member.
+TStopLimitSubject ConsolidatedPositionSubject(const TPAMOpenPositionPtr& group, bool isStop);
+TStopLimitSubject ConsolidatedOrderSubject(const TPAMOrderListPtr& group, bool isStop);
 
 // Sets, moves or removes the stop or the limit of an open position or a pending order: the
 // rate, the change of P/L from now ("Delta$PL") and the total P/L at that rate are linked, the
@@ -88,7 +93,8 @@ int ShowStopLimitForPosition(const TOpenPositionPtr& position, bool isStop, doub
                              QWidget* owner = nullptr);
 int ShowStopLimitForOrder(const IOrderListModelPtr& order, bool isStop, double startRate,
                           QWidget* owner = nullptr);
-// A pending order or an open position; anything else shows nothing (mrNone).
+// A pending order, an open position or a consolidated one of either; anything else (or an
+// empty group) shows nothing (mrNone).
 int ShowStopLimitForModel(const IDataModelPtr& model, bool isStop, double startRate,
                           QWidget* owner = nullptr);
 

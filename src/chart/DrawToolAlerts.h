@@ -1,0 +1,54 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace korvane {
+
+// A drawing tool's price alert as the tool keeps it: the id that joins it to its registered
+// copy (the creation time "yyyymmddhhnnsszzz"), what chart it watches, its mode and the prices
+// it watches. Indexes beyond the watched-price count are ignored.
+struct TToolAlert {
+    std::string Id;
+    int32_t InstrumentId = 0;
+    int32_t Interval = 0;
+    std::string Side;
+    uint8_t Mode = 0; // 0 none, 1 breakout within the bar, 2 breakout on close
+    int32_t Count = 1;
+    std::vector<double> Prices = std::vector<double>(1, 0.0);
+    std::vector<bool> Enabled = std::vector<bool>(1, false);
+
+    void SetPrice(int index, double price, bool enabled);
+};
+
+// The program's list of registered tool alerts, checked on every new rate (the alerts
+// subsystem implements it). It keeps copies: Add registers one (an alert with the same id is
+// updated instead), Update changes the stored copy of that id and keeps its last rate, Remove
+// drops it. Ids answers the registered ids, or nullopt while the program has no list, so that
+// a pane never clears every tool's alert for want of one.
+class IDrawToolAlertList {
+public:
+    virtual ~IDrawToolAlertList() = default;
+    // startAtMarket: the copy's last rate starts at the instrument's current price; otherwise
+    // the first rate checked only records it.
+    virtual void Add(const TToolAlert& alert, bool startAtMarket) = 0;
+    virtual void Update(const TToolAlert& alert) = 0;
+    virtual void Remove(const std::string& id) = 0;
+    virtual std::optional<std::vector<std::string>> Ids() const = 0;
+};
+
+// Until the alerts subsystem is built: registers nothing and answers "no list".
+class TNoDrawToolAlertList final : public IDrawToolAlertList {
+public:
+    void Add(const TToolAlert&, bool) override {}
+    void Update(const TToolAlert&) override {}
+    void Remove(const std::string&) override {}
+    std::optional<std::vector<std::string>> Ids() const override { return std::nullopt; }
+};
+
+// Set by the composition step (not owned; null unsets). Main thread.
+void SetDrawToolAlertList(IDrawToolAlertList* list);
+IDrawToolAlertList* DrawToolAlertList();
+
+} // namespace korvane

@@ -1,0 +1,628 @@
+#include "chartwin/PaneMouse.h"
+
+#include "chart/CandleView.h"
+#include "chart/GraphicsSet.h"
+#include "chart/LogicalLayers.h"
+#include "chart/ObjectGroup.h"
+#include "chartwin/ChartBody.h"
+#include "chartwin/ChartPane.h"
+#include "chartwin/PaneCursors.h"
+#include "chartwin/PaneMouseGeometry.h"
+#include "chartwin/PaneObjectPopup.h"
+#include "core/Dictionary.h"
+
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+
+#include <algorithm>
+#include <cmath>
+
+namespace korvane {
+
+namespace {
+
+constexpr int ScrollRange = 32000;
+constexpr int ScrollSmallChange = 1000;
+
+bool IsSeries(const TBg* object) {
+    return object->Is(TChartObjectKind::Candle) || object->Is(TChartObjectKind::IndicatorLine);
+}
+
+bool IsLabelledOrderLine(const TBg* object) {
+    return object->Is(TChartObjectKind::LabeledOrtLine) || object->Is(TChartObjectKind::OrderLine);
+}
+
+// Objects whose body under the pointer can be grabbed: lines, Fibonacci parts, order lines.
+bool ReactsToHover(const TBg* object) {
+    return object->Is(TChartObjectKind::PolyLine) || object->Is(TChartObjectKind::OrtLine) ||
+           object->Is(TChartObjectKind::AngledFibonacci) || IsLabelledOrderLine(object);
+}
+
+int ButtonOf(Qt::MouseButton button) {
+    switch (button) {
+    case Qt::RightButton:
+        return mousebutton::Right;
+    case Qt::MiddleButton:
+        return mousebutton::Middle;
+    default:
+        return mousebutton::Left;
+    }
+}
+
+uint8_t KeysOf(const QMouseEvent& event) {
+    uint8_t keys = 0;
+    if (event.modifiers() & Qt::ShiftModifier)
+        keys |= keystate::Shift;
+    if (event.modifiers() & Qt::AltModifier)
+        keys |= keystate::Alt;
+    if (event.modifiers() & Qt::ControlModifier)
+        keys |= keystate::Ctrl;
+    if (event.buttons() & Qt::LeftButton)
+        keys |= keystate::LeftHeld;
+    return keys;
+}
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+} // namespace
+
+TRect TselFrame::Rect() const {
+    return NormalisedRect(A, B);
+}
+
+TPaneMouse::TPaneMouse(TGrFrame& pane) : QObject(&pane), pane_(pane) {
+    pane_.ChartArea()->setMouseTracking(true);
+    pane_.ChartArea()->installEventFilter(this);
+    Hooks.ObjectPopup = [this](TBg* object, int x, int y) { PopupObjectMenu(*this, object, x, y); };
+    BindSelection();
+}
+
+bool TPaneMouse::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != pane_.ChartArea())
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        const QPoint p = e->position().toPoint();
+        if (OnMouseDown) {
+            auto handler = OnMouseDown; // a mode change may rebind the slot meanwhile
+            handler(ButtonOf(e->button()), KeysOf(*e), p.x(), p.y());
+        }
+        return true;
+    }
+    case QEvent::MouseMove: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        const QPoint p = e->position().toPoint();
+        if (PaneMoveHandler) {
+            auto handler = PaneMoveHandler;
+            handler(KeysOf(*e), p.x(), p.y());
+        }
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        const QPoint p = e->position().toPoint();
+        if (OnMouseUp) {
+            auto handler = OnMouseUp;
+            handler(ButtonOf(e->button()), KeysOf(*e), p.x(), p.y());
+        }
+        return true;
+    }
+    case QEvent::ToolTip:
+        if (!hint_.empty())
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), QString::fromStdString(hint_));
+        else
+            QToolTip::hideText();
+        return true;
+    default:
+        return false;
+    }
+}
+
+QWidget* TPaneMouse::Area() const {
+    return pane_.ChartArea();
+}
+
+void TPaneMouse::SetCursor(int id) {
+    if (id == cursor_)
+        return;
+    cursor_ = id;
+    pane_.ChartArea()->setCursor(ChartCursor(id));
+}
+
+int TPaneMouse::ToolStateNumber() const {
+    TGraphicsSet* set = pane_.FirstGraphicsSet();
+    return set ? set->Contents().EditMode : 0;
+}
+
+void TPaneMouse::SetToolState(int state) {
+    if (TLogicalLayerSet* contents = pane_.LogicalLayerSet())
+        for (int i = 0; i < contents->Count(); ++i)
+            contents->Items(i)->Contents().EditMode = state;
+}
+
+Tgroup* TPaneMouse::Objects() const {
+    TGraphicsSet* set = pane_.FirstGraphicsSet();
+    return set ? &set->UserObjects() : nullptr;
+}
+
+Tgroup* TPaneMouse::Selection() const {
+    TGraphicsSet* set = pane_.FirstGraphicsSet();
+    return set ? &set->WorkingObjects() : nullptr;
+}
+
+void TPaneMouse::Repaint() {
+    pane_.FullRepaint();
+}
+
+void TPaneMouse::ClearMouseHandlers() {
+    OnMouseDown = nullptr;
+    OnMouseUp = nullptr;
+    PaneMoveHandler = nullptr;
+}
+
+void TPaneMouse::BindSelection() {
+    OnMouseDown = [this](int b, uint8_t k, int x, int y) { DispatchMouseDown(b, k, x, y); };
+    PaneMoveHandler = [this](uint8_t k, int x, int y) { SelectModeMouseMove(k, x, y); };
+    OnMouseUp = [this](int b, uint8_t k, int x, int y) { SelectModeMouseUp(b, k, x, y); };
+}
+
+void TPaneMouse::StartSelectionMode() {
+    ClearMouseHandlers();
+    BindSelection();
+    grabActive_ = false;
+    band_.Active = false;
+    drawingMode_ = false;
+    SetCursor(chartcursor::Default);
+    SetToolState(0);
+    pane_.FireChanged();
+}
+
+void TPaneMouse::StartZoomRectTool() {
+    ClearMouseHandlers();
+    drawingMode_ = false;
+    SetCursor(chartcursor::Zoom);
+    SetToolState(17);
+    OnMouseDown = [this](int b, uint8_t k, int x, int y) { ZoomRectMouseDown(b, k, x, y); };
+    PaneMoveHandler = [this](uint8_t k, int x, int y) { ZoomRectMouseMove(k, x, y); };
+    OnMouseUp = [this](int b, uint8_t k, int x, int y) { ZoomRectMouseUp(b, k, x, y); };
+    pane_.FireChanged();
+}
+
+void TPaneMouse::StartToolMode(const TPaneToolMode& mode) {
+    if ((pane_.Kind() & 0xFFFF) == panekind::TradingSystem)
+        return;
+    ClearMouseHandlers();
+    if (mode.Cursor != TPaneToolMode::Keep)
+        SetCursor(mode.Cursor);
+    if (mode.Drawing && !drawingMode_) {
+        drawingMode_ = true;
+        if (pane_.Body())
+            pane_.Body()->RepaintPanes(); // cross-hairs go while a tool draws
+    }
+    if (mode.DrawToolCode != TPaneToolMode::Keep)
+        drawToolCode_ = mode.DrawToolCode;
+    if (mode.StateNumber != TPaneToolMode::Keep)
+        SetToolState(mode.StateNumber);
+    pane_.FireChanged();
+}
+
+void TPaneMouse::ClearSelection() {
+    if (Tgroup* selection = Selection()) {
+        selection->Clear(false);
+        handleObject_ = nullptr;
+    }
+}
+
+void TPaneMouse::SelectAt(int x, int y) {
+    Tgroup* objects = Objects();
+    Tgroup* selection = Selection();
+    if (!objects || !selection)
+        return;
+    std::vector<TBg*> hits = objects->HitTestAll({x, y});
+    if (hits.size() >= 2 && IsLabelledOrderLine(hits.back()))
+        hits.erase(hits.begin(), hits.end() - 1);
+    selection->AddList(hits);
+    // The data series under the point: the first one counts.
+    TGraphicsSet* set = pane_.FirstGraphicsSet();
+    for (int i = 0; set && i < set->ViewCount(); ++i) {
+        TGraphicsView* view = set->View(i);
+        if (!view || !view->Active)
+            continue;
+        std::vector<TBg*> series = view->SeriesGroup().HitTestAll({x, y});
+        if (!series.empty()) {
+            selection->Add(series.front());
+            break;
+        }
+    }
+}
+
+bool TPaneMouse::SelectionHasSeries() const {
+    Tgroup* selection = Selection();
+    if (!selection)
+        return false;
+    const auto& members = selection->Members();
+    return std::any_of(members.begin(), members.end(), IsSeries);
+}
+
+void TPaneMouse::BindDrag(int x, int y) {
+    lastPoint_ = {x, y};
+    dragStartY_ = y;
+    ClearMouseHandlers();
+    PaneMoveHandler = [this](uint8_t k, int px, int py) { DragMouseMove(k, px, py); };
+    OnMouseUp = [this](int b, uint8_t k, int px, int py) { DragMouseUp(b, k, px, py); };
+}
+
+void TPaneMouse::StartGrab(int x, int y) {
+    SetCursor(chartcursor::HandMove);
+    grabPoint_ = {x, y};
+    lastPoint_ = {x, y};
+    ClearMouseHandlers();
+    PaneMoveHandler = [this](uint8_t k, int px, int py) { DragScrollMouseMove(k, px, py); };
+    OnMouseUp = [this](int b, uint8_t k, int px, int py) { DragScrollMouseUp(b, k, px, py); };
+    grabActive_ = true;
+}
+
+void TPaneMouse::DispatchMouseDown(int button, uint8_t keys, int x, int y) {
+    lastClick_ = {x, y};
+    hint_.clear();
+    if (Hooks.BodyMouseDown) {
+        const int answer = Hooks.BodyMouseDown(button, keys, x, y);
+        if (answer == 1) {
+            ClearSelection();
+            BindDrag(x, y);
+            Repaint();
+            return;
+        }
+        if (answer == 2)
+            return;
+    }
+    if (button == mousebutton::Right) {
+        RightButtonDown(x, y);
+        return;
+    }
+    if (button != mousebutton::Left)
+        return;
+    for (const auto& test : Hooks.LeftClickTests)
+        if (test && test(x, y)) {
+            Repaint();
+            return;
+        }
+    Tgroup* objects = Objects();
+    Tgroup* selection = Selection();
+    if (!objects || !selection)
+        return;
+    // The decision between grabbing and the rubber band looks at the selection of the press.
+    const bool selectionWasEmpty = selection->Count() == 0;
+    const TPoint p{x, y};
+    if (!(keys & (keystate::Shift | keystate::Ctrl))) {
+        if (selection->Count() == 1) {
+            TBg* single = selection->Items(0);
+            const int handle = single->HitTestHandle(p);
+            if (handle != -1) {
+                handleObject_ = single;
+                handleIndex_ = handle;
+                ClearMouseHandlers();
+                PaneMoveHandler = [this](uint8_t k, int px, int py) { HandleDragMouseMove(k, px, py); };
+                OnMouseUp = [this](int b, uint8_t k, int px, int py) { HandleDragMouseUp(b, k, px, py); };
+                Repaint();
+                return;
+            }
+        }
+        if (!selection->HitTestAll(p).empty()) { // the whole selection moves
+            BindDrag(x, y);
+            Repaint();
+            return;
+        }
+        ClearSelection();
+        SelectAt(x, y);
+        std::vector<TBg*> hits = selection->HitTestAll(p);
+        if (!hits.empty()) {
+            if (hits.size() > 1) {
+                TBg* last = hits.back();
+                selection->Clear(false);
+                selection->Add(last);
+            }
+            BindDrag(x, y);
+            Repaint();
+            return;
+        }
+        if (!objects->HitTestLabelAll(p).empty()) {
+            band_.Active = false;
+            return;
+        }
+    }
+    if (keys & keystate::Ctrl) {
+        if (!SelectionHasSeries())
+            selection->AddList(objects->HitTestAll(p));
+    } else if (!(keys & keystate::Shift) && selectionWasEmpty) {
+        const bool crossHair = Hooks.CrossHairOn && Hooks.CrossHairOn();
+        StartGrab(x, y);
+        Repaint();
+        if (!crossHair)
+            return;
+    }
+    Repaint();
+    band_.Active = true;
+    band_.A = band_.B = p;
+}
+
+bool TPaneMouse::RightButtonDown(int x, int y) {
+    for (const auto& test : Hooks.RightClickTests)
+        if (test && test(x, y))
+            return true;
+    Tgroup* selection = Selection();
+    if (!selection)
+        return false;
+    auto popupFor = [&](TBg* object) {
+        if (!IsSeries(object) && Hooks.ObjectPopup)
+            Hooks.ObjectPopup(object, x, y);
+        Repaint();
+    };
+    std::vector<TBg*> hits = selection->HitTestAll({x, y});
+    if (hits.size() == 1) {
+        popupFor(hits.front());
+        return true;
+    }
+    ClearSelection();
+    Repaint();
+    SelectAt(x, y);
+    hits = selection->HitTestAll({x, y});
+    if (hits.size() == 1)
+        popupFor(hits.front());
+    else if (hits.empty() && Hooks.EmptySpotPopup)
+        Hooks.EmptySpotPopup(x, y);
+    return true;
+}
+
+void TPaneMouse::SelectModeMouseMove(uint8_t, int x, int y) {
+    if (cursor_ != chartcursor::Default)
+        SetCursor(chartcursor::Default);
+    if (band_.Active) {
+        band_.B = {x, y};
+        pane_.ChartArea()->update();
+        return;
+    }
+    if (Tgroup* selection = Selection(); selection && !SetHoverCursor(x, y, true, *selection))
+        if (Tgroup* objects = Objects())
+            SetHoverCursor(x, y, true, *objects);
+    if (Hooks.CrossHairOn && Hooks.CrossHairOn())
+        SetCursor(chartcursor::HandMove);
+}
+
+void TPaneMouse::SelectModeMouseUp(int, uint8_t, int, int) {
+    if (SwallowNextUp) {
+        SwallowNextUp = false;
+        return;
+    }
+    const TRect rect = band_.Rect();
+    const bool banded = band_.Active;
+    band_.Active = false;
+    Tgroup* selection = Selection();
+    if (banded && selection && rect.Right != rect.Left && rect.Bottom != rect.Top) {
+        selection->Clear(false);
+        if (Tgroup* objects = Objects())
+            selection->AddList(objects->HitTestRectAll(rect, true));
+    }
+    Repaint();
+    BindSelection();
+}
+
+bool TPaneMouse::SetHoverCursor(int x, int y, bool selectionMode, Tgroup& group) {
+    const TPoint p{x, y};
+    bool reacts = false;
+    if (selectionMode && group.Count() == 1 && group.Items(0)->HitTestHandle(p) != -1) {
+        SetCursor(chartcursor::Hand);
+        return true;
+    }
+    // One pass without collecting the hits: this runs on every move of the pointer.
+    bool labelled = false;
+    for (TBg* member : group.Members()) {
+        if (TBg* hit = member->HitTest(p); hit && ReactsToHover(hit)) {
+            reacts = true;
+            break;
+        }
+        if (!labelled && member->HitTestLabel(p))
+            labelled = true;
+    }
+    reacts = reacts || labelled;
+    SetCursor(reacts ? chartcursor::Hand : chartcursor::Default);
+    if (!reacts)
+        hint_.clear();
+    return reacts;
+}
+
+void TPaneMouse::DragMouseMove(uint8_t, int x, int y) {
+    Tgroup* selection = Selection();
+    if (!selection || (TPoint{x, y} == lastPoint_))
+        return;
+    pane_.ObjectsDragging = true;
+    selection->MoveByPixels({double(lastPoint_.x), double(lastPoint_.y)}, {double(x), double(y)});
+    lastPoint_ = {x, y};
+    Repaint();
+}
+
+void TPaneMouse::DragMouseUp(int, uint8_t, int, int) {
+    pane_.ObjectsDragging = false;
+    BindSelection();
+    Repaint();
+}
+
+void TPaneMouse::HandleDragMouseMove(uint8_t, int x, int y) {
+    if (!handleObject_)
+        return;
+    handleObject_->MoveHandle(handleIndex_, {x, y});
+    Repaint();
+}
+
+void TPaneMouse::HandleDragMouseUp(int, uint8_t, int, int) {
+    handleIndex_ = -1;
+    BindSelection();
+    Repaint();
+}
+
+void TPaneMouse::DragScrollMouseMove(uint8_t, int x, int) {
+    TGrFrameSet* body = pane_.Body();
+    if (!body)
+        return;
+    TGrScrollBar& bar = body->TimeScrollBar();
+    int d = std::abs(x - lastPoint_.x);
+    const int width = pane_.ChartArea()->width();
+    if (d != 0) {
+        if (width > 1)
+            d = static_cast<int>(std::lround(double(d) / width * ScrollRange));
+        const int position = bar.Position();
+        if (x < lastPoint_.x) {
+            const int next = std::min(position + d, ScrollRange);
+            if (next >= bar.Max()) { // at the end of the data: one more empty bar
+                ++body->LocalcndlZazor;
+                bar.SetPosition(bar.Max());
+                body->RefreshDefault();
+            } else {
+                bar.SetPosition(next);
+                body->TimeScrollBarChange();
+            }
+        } else {
+            const int next = std::max(position - d, 0);
+            if (std::abs(std::abs(position) - std::abs(bar.Max())) <= ScrollSmallChange &&
+                body->LocalcndlZazor > 0) {
+                bar.SetPosition(bar.Max());
+                --body->LocalcndlZazor;
+                body->RefreshDefault();
+            } else {
+                bar.SetPosition(next);
+                body->TimeScrollBarChange();
+            }
+        }
+    }
+    lastPoint_.x = x;
+}
+
+void TPaneMouse::DragScrollMouseUp(int, uint8_t, int, int) {
+    grabActive_ = false;
+    StartSelectionMode();
+}
+
+void TPaneMouse::ZoomRectMouseDown(int, uint8_t, int x, int y) {
+    band_.Active = true;
+    band_.A = band_.B = {x, y};
+}
+
+void TPaneMouse::ZoomRectMouseMove(uint8_t, int x, int y) {
+    if (!band_.Active)
+        return;
+    band_.B = {x, y};
+    pane_.ChartArea()->update();
+}
+
+void TPaneMouse::ZoomRectMouseUp(int, uint8_t, int, int) {
+    if (band_.Active) {
+        band_.Active = false;
+        const TRect rect = band_.Rect();
+        if (rect.Right - rect.Left > 2 && rect.Bottom - rect.Top > 2)
+            ZoomToRect(rect);
+        pane_.ChartArea()->update();
+    }
+    if (TGrFrameSet* body = pane_.Body())
+        body->StartSelectionTool();
+    else
+        StartSelectionMode();
+}
+
+void TPaneMouse::ZoomToRect(const TRect& rect) {
+    TGridDescriptor* time = pane_.TimeAxis();
+    const int areaWidth = pane_.ChartArea()->width();
+    if (time && rect.Right > rect.Left && areaWidth > 0) {
+        const double old = time->TimeScale();
+        const double left = time->PixelToValueF(rect.Left);
+        const double scale = old * ((rect.Right - rect.Left) * 100.0 / areaWidth) / 100.0;
+        time->SetUnitsPerPixel(scale);
+        time->SetOrigin(left);
+        time->ComputeFirstGridLine();
+    }
+    if (TGraphicsSet* set = pane_.FirstGraphicsSet(); set && time) {
+        TVGridDescr& axis = set->PriceAxis();
+        const double bottom = axis.PixelToValueF(rect.Bottom);
+        const double top = axis.PixelToValueF(rect.Top);
+        const double from = time->Origin();
+        if (const auto range = set->GetPriceRange(from, from + time->Span());
+            range && std::isfinite(bottom) && std::isfinite(top)) {
+            axis.SetBottomExtension(range->first - bottom);
+            axis.SetTopExtension(top - range->second);
+        }
+    }
+    if (TGrFrameSet* body = pane_.Body()) {
+        body->RefreshPanes(0x04);
+        body->FitPriceAxes();
+        body->BuildTimeGrid();
+        body->RepaintTimeRule();
+        body->RepaintPanes();
+    } else {
+        pane_.FitPriceAxis();
+        Repaint();
+    }
+}
+
+void TPaneMouse::DeleteSelectedObjects() {
+    Tgroup* selection = Selection();
+    Tgroup* objects = Objects();
+    if (!selection || !objects)
+        return;
+    std::vector<const void*> instances;
+    std::vector<const void*> refused;
+    std::vector<TBg*> keep;
+    for (TBg* object : selection->Members()) {
+        if (!object->Is(TChartObjectKind::IndicatorLine))
+            continue;
+        std::optional<TPaneMouseHooks::TIndicatorRef> ref =
+            Hooks.IndicatorOfLine ? Hooks.IndicatorOfLine(object) : std::nullopt;
+        if (!ref || !ref->Instance ||
+            std::find(instances.begin(), instances.end(), ref->Instance) != instances.end() ||
+            std::find(refused.begin(), refused.end(), ref->Instance) != refused.end())
+            continue;
+        bool go = true;
+        if (ref->HasOrders) {
+            std::string text = TranslateById(
+                90160, "This indicator (%iLabel%) has linked orders ! Do you really want to delete it ?");
+            ReplaceAll(text, "%iLabel%", ref->Label);
+            const std::string caption = TranslateById(90159, "Attention");
+            if (Hooks.Confirm)
+                go = Hooks.Confirm(caption, text);
+            else
+                go = QMessageBox::question(&pane_, QString::fromStdString(caption),
+                                           QString::fromStdString(text),
+                                           QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+        }
+        (go ? instances : refused).push_back(ref->Instance);
+    }
+    // Indicator lines are not drawn objects: they go with their instance, never alone.
+    std::vector<TBg*> doomed;
+    for (TBg* object : selection->Members())
+        if (!IsSeries(object))
+            doomed.push_back(object);
+    objects->DetachComments(*selection);
+    selection->Clear(false);
+    handleObject_ = nullptr;
+    for (TBg* object : doomed)
+        objects->Remove(object, true);
+    if (!instances.empty() && Hooks.RemoveIndicators)
+        Hooks.RemoveIndicators(instances);
+    Repaint();
+}
+
+void TPaneMouse::PaintBand(QPainter& painter) const {
+    if (!band_.Active)
+        return;
+    const TRect r = band_.Rect();
+    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    painter.setPen(QPen(Qt::white, 1, Qt::DotLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+} // namespace korvane

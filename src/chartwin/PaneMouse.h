@@ -1,0 +1,163 @@
+#pragma once
+#include "chart/ChartCanvas.h"
+
+#include <QObject>
+
+class QPainter;
+class QWidget;
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace korvane {
+
+class TGrFrame;
+class TBg;
+class Tgroup;
+
+// Mouse buttons and key state bits of the pane's handlers.
+namespace mousebutton {
+constexpr int Left = 0, Right = 1, Middle = 2;
+}
+namespace keystate {
+constexpr uint8_t Shift = 1, Alt = 2, Ctrl = 4, LeftHeld = 8;
+}
+
+// The selection rectangle: two corners and an active flag.
+struct TselFrame {
+    TPoint A, B;
+    bool Active = false;
+    TRect Rect() const;
+};
+
+// One mouse mode of a pane: which object the tool makes, its cursor and the state number the
+// toolbar reads; a drawing mode keeps cross-hairs off.
+struct TPaneToolMode {
+    static constexpr int Keep = -1000;
+    int DrawToolCode = Keep;
+    int Cursor = Keep;
+    int StateNumber = Keep;
+    bool Drawing = true;
+};
+
+// What the pane asks of the parts built around it; an empty slot answers "no" or does nothing.
+struct TPaneMouseHooks {
+    std::function<bool()> CrossHairOn;
+    // The body's press test of its chart-wide lines: 1 drag started, 2 consumed, else not its.
+    std::function<int(int button, uint8_t keys, int x, int y)> BodyMouseDown;
+    // The fixed screen elements under a left press (rate box, off-range labels, indicator and
+    // price labels, order-line tags), asked in order before the objects; a taker ends the press.
+    std::vector<std::function<bool(int x, int y)>> LeftClickTests;
+    // Popups of the right button: the router asks them in order and stops at the first taker.
+    std::vector<std::function<bool(int x, int y)>> RightClickTests;
+    // The popup of a single object (trend lines, horizontal lines, Fibonacci tools, comments ...).
+    std::function<void(TBg* object, int x, int y)> ObjectPopup;
+    // The pane's trading popup on an empty spot.
+    std::function<void(int x, int y)> EmptySpotPopup;
+    // The indicator behind an indicator line, for deleting it; none for other objects.
+    struct TIndicatorRef {
+        const void* Instance = nullptr;
+        std::string Label;
+        bool HasOrders = false; // it or a child instance has indicator orders
+    };
+    std::function<std::optional<TIndicatorRef>(TBg* line)> IndicatorOfLine;
+    std::function<void(const std::vector<const void*>& instances)> RemoveIndicators;
+    // Asks the user (caption, text); true goes on. Unset: a modal OK/Cancel box.
+    std::function<bool(const std::string& caption, const std::string& text)> Confirm;
+};
+
+// The mouse of one chart pane: three exchangeable handler slots that each mode binds (selection,
+// dragging, grabbing, zoom rectangle, drawing tools), the selection of the pane's objects, the
+// rubber band, hover cursors and hints, and deleting the selection. Watches the pane's chart
+// area for mouse events. The pane owns it. Main thread only.
+class TPaneMouse : public QObject {
+public:
+    using TButtonHandler = std::function<void(int button, uint8_t keys, int x, int y)>;
+    using TMoveHandler = std::function<void(uint8_t keys, int x, int y)>;
+
+    explicit TPaneMouse(TGrFrame& pane);
+
+    // The slots (mouse-down, move, mouse-up).
+    TButtonHandler OnMouseDown, OnMouseUp;
+    TMoveHandler PaneMoveHandler;
+    void ClearMouseHandlers();
+
+    // Modes.
+    void StartSelectionMode();
+    void StartZoomRectTool();
+    // A drawing tool's mode: nothing on a trading-system pane; the creation handlers of the
+    // tools plug into the slots as they are built.
+    void StartToolMode(const TPaneToolMode& mode);
+
+    // The handlers of the modes.
+    void DispatchMouseDown(int button, uint8_t keys, int x, int y);
+    void SelectModeMouseMove(uint8_t keys, int x, int y);
+    void SelectModeMouseUp(int button, uint8_t keys, int x, int y);
+    void ZoomRectMouseDown(int button, uint8_t keys, int x, int y);
+    void ZoomRectMouseMove(uint8_t keys, int x, int y);
+    void ZoomRectMouseUp(int button, uint8_t keys, int x, int y);
+    void DragScrollMouseMove(uint8_t keys, int x, int y);
+    void DragScrollMouseUp(int button, uint8_t keys, int x, int y);
+    void DragMouseMove(uint8_t keys, int x, int y);
+    void DragMouseUp(int button, uint8_t keys, int x, int y);
+    void HandleDragMouseMove(uint8_t keys, int x, int y);
+    void HandleDragMouseUp(int button, uint8_t keys, int x, int y);
+
+    // Selection.
+    Tgroup* Objects() const;
+    Tgroup* Selection() const;
+    void ClearSelection();
+    void SelectAt(int x, int y);
+    bool SelectionHasSeries() const;
+    // Sets the hover cursor and hint; true when something under the point reacts.
+    bool SetHoverCursor(int x, int y, bool selectionMode, Tgroup& group);
+    void DeleteSelectedObjects();
+
+    // The zoom rectangle on the chart: time scale by the width share, left edge kept.
+    void ZoomToRect(const TRect& rect);
+
+    QWidget* Area() const;
+    int Cursor() const { return cursor_; }
+    void SetCursor(int id);
+    const std::string& Hint() const { return hint_; }
+    const TselFrame& RubberBand() const { return band_; }
+    bool GrabActive() const { return grabActive_; }
+    bool DrawingMode() const { return drawingMode_; }
+    int DrawToolCode() const { return drawToolCode_; }
+    int ToolStateNumber() const;
+    TPoint LastClick() const { return lastClick_; }
+
+    // Draws the rubber band over the chart area's picture.
+    void PaintBand(QPainter& painter) const;
+
+    TPaneMouseHooks Hooks;
+    bool SwallowNextUp = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BindSelection();
+    void BindDrag(int x, int y);
+    void Repaint();
+    void SetToolState(int state);
+    void StartGrab(int x, int y);
+    bool RightButtonDown(int x, int y);
+
+    TGrFrame& pane_;
+    TselFrame band_;
+    TPoint lastClick_, lastPoint_, grabPoint_;
+    int dragStartY_ = 0;
+    int handleIndex_ = -1;
+    TBg* handleObject_ = nullptr;
+    bool grabActive_ = false;
+    bool drawingMode_ = false;
+    int drawToolCode_ = 0;
+    int cursor_ = 0;
+    std::string hint_;
+};
+
+} // namespace korvane

@@ -1,0 +1,34 @@
+#include "chart/GraphicsScreen.h"
+#include "chart/GraphicsSet.h"
+#include "chartwin/ChartBody.h"
+#include "chartwin/ChartPane.h"
+#include "chartwin/PaneRefreshFlags.h"
+#include "chartwin/TradeObjectSync.h"
+
+namespace korvane {
+
+void TGrFrame::SyncTradeObjects(uint8_t flags) {
+    TGraphicsSet* set = FirstGraphicsSet();
+    if ((kind_ & 0xFFFF) != panekind::Price || !body_ || !set || !set->Owner())
+        return;
+    const uint8_t handled = paneflag::PriceAlerts | paneflag::Layout | paneflag::DrawingToolAlerts;
+    if (!(flags & handled))
+        return;
+    Tgroup& objects = set->UserObjects();
+    const TChartObjectContext context{nullptr, nullptr, timeAxis_, &set->PriceAxis(), set->Layer(), layers_};
+    const int32_t instrumentId = set->Owner()->InstrumentId();
+    // The pane keeps no selection of its own yet: a freed line has nothing to leave.
+    const std::function<void(TBg*)> unselect;
+    if (flags & paneflag::PriceAlerts)
+        SyncPriceAlertLines(objects, context, instrumentId, unselect);
+    if (flags & paneflag::DrawingToolAlerts)
+        SyncToolAlerts(objects);
+    if (flags & paneflag::Layout) {
+        if (!tradeModels_)
+            tradeModels_ = std::make_unique<TTradeLineModels>();
+        tradeModels_->Fill(instrumentId, body_->TradeLineSettings);
+        SyncTradeLines(objects, context, *tradeModels_, unselect);
+    }
+}
+
+} // namespace korvane

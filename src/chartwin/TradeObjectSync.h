@@ -1,0 +1,70 @@
+#pragma once
+#include "chart/ChartObject.h"
+#include "chart/LabeledLines.h"
+#include "chartwin/TradeLineSettings.h"
+#include "market/OpenPositionModel.h"
+#include "market/OrderListModel.h"
+#include "market/PAMOpenPositionContainer.h"
+#include "market/PAMOrderListContainer.h"
+#include "market/SummaryOpenPositionContainer.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace korvane {
+
+class Tgroup;
+
+// The models a pass shows, kept between passes (the summary models are renewed in place).
+struct TTradeLineModels {
+    std::vector<TOpenPositionPtr> Positions;
+    TChartModelList Summaries;
+    std::vector<TPAMOpenPositionPtr> PAMPositions;
+    std::vector<TPAMOrderListPtr> PAMOrders;
+    std::vector<IOrderListModelPtr> Orders;
+
+    // Refilled from the program's trade containers for that instrument.
+    void Fill(int32_t instrumentId, const TTradeLineSettings& settings);
+};
+
+// Keeps a pane's trade lines in step with the models: lines whose model is still listed stay
+// (so a selected or styled line survives), the others are taken out of the selection and freed,
+// new models get lines, and stop and limit lines are attached to their order or trade line and
+// numbered 20, 30, ... (plain orders first). Individual trade lines the pass did not make are
+// left alone. Main thread.
+// unselect: called for a line before it is freed, so that the pane's selection drops it.
+void SyncTradeLines(Tgroup& objects, const TChartObjectContext& context, const TTradeLineModels& models,
+                    const std::function<void(TBg*)>& unselect);
+
+// The price alerts of an instrument as copies (the alerts subsystem implements it); nullopt
+// while the program has no alert list, so that a pane keeps its alert lines.
+class IPriceAlertSource {
+public:
+    virtual ~IPriceAlertSource() = default;
+    virtual std::optional<std::vector<std::unique_ptr<IPriceAlertModel>>> CopiesOf(int32_t instrumentId) = 0;
+};
+
+// Until the alerts subsystem is built: no list.
+class TNoPriceAlertSource final : public IPriceAlertSource {
+public:
+    std::optional<std::vector<std::unique_ptr<IPriceAlertModel>>> CopiesOf(int32_t) override {
+        return std::nullopt;
+    }
+};
+
+// Set by the composition step (not owned; null unsets).
+void SetPriceAlertSource(IPriceAlertSource* source);
+IPriceAlertSource* PriceAlertSource();
+
+// An alert line whose copy is listed takes the copy and its price (the line, and so its
+// selection, stays); the other alert lines go; each remaining copy gets a new line.
+void SyncPriceAlertLines(Tgroup& objects, const TChartObjectContext& context, int32_t instrumentId,
+                         const std::function<void(TBg*)>& unselect);
+
+// Tools whose alert is no longer registered in the tool-alert list go back to mode 0; nothing
+// while the program has no list.
+void SyncToolAlerts(Tgroup& objects);
+
+} // namespace korvane

@@ -1,0 +1,417 @@
+// The mouse on a pane: grabbing, selection by click, Ctrl+click and rubber band, dragging the
+// selection, the zoom rectangle, hover cursors, deleting with the linked-orders question, and
+// the geometry helpers of the modes.
+#include "chartwin/PaneMouse.h"
+#include "chart/GraphicsSet.h"
+#include "chart/LogicalLayers.h"
+#include "chart/ObjectGroup.h"
+#include "chart/OrtLine.h"
+#include "chartwin/ChartBody.h"
+#include "chartwin/ChartPane.h"
+#include "chartwin/PaneCursors.h"
+#include "chartwin/PaneMouseGeometry.h"
+#include "chartwin/PaneObjectPopup.h"
+#include "chartwin/ToolSelector.h"
+#include "core/ui/ImageListContainer.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QSet>
+#include <gtest/gtest.h>
+
+using namespace korvane;
+
+namespace {
+
+// A chart body with one price pane showing prices 1.2 to 1.3 over times 0 to 800.
+class PaneMouseTest : public ::testing::Test {
+protected:
+    PaneMouseTest() {
+        body.resize(900, 500);
+        body.show();
+        QApplication::processEvents();
+        auto contents = std::make_unique<TLogicalLayerSet>();
+        auto set = std::make_unique<TGraphicsSet>(&body.TimeAxis(), nullptr, nullptr);
+        TVGridDescr& axis = set->PriceAxis();
+        axis.SetTopExtension(0);
+        axis.SetBottomExtension(0);
+        axis.SetAutoFit(true);
+        axis.HasData = true;
+        axis.SetRange(1.2, 1.3);
+        contents->AddGraphicsSet(std::move(set));
+        pane = body.AddPaneWithNewId(panekind::Price, 0, std::move(contents));
+        QApplication::processEvents();
+        TGridDescriptor& time = body.TimeAxis();
+        time.SetAutoFit(false);
+        time.SetUnitsPerPixel(1.0);
+        time.SetOrigin(0);
+    }
+    TGraphicsSet& Set() { return *pane->FirstGraphicsSet(); }
+    TPaneMouse& Mouse() { return pane->Mouse(); }
+    Tgroup& Objects() { return Set().UserObjects(); }
+    Tgroup& Selection() { return Set().WorkingObjects(); }
+    TOrtLine* Line(double price) {
+        TChartObjectContext context{nullptr, nullptr, &body.TimeAxis(), &Set().PriceAxis(), nullptr, nullptr};
+        auto line = NewChartObject<TOrtLine>(context, 0.0, price);
+        TOrtLine* raw = line.release();
+        Objects().Add(raw);
+        return raw;
+    }
+    int Row(double price) { return Set().PriceAxis().ValueToPixel(price); }
+    void Down(int x, int y, uint8_t keys = 0, int button = mousebutton::Left) {
+        auto handler = Mouse().OnMouseDown;
+        if (handler)
+            handler(button, keys | keystate::LeftHeld, x, y);
+    }
+    void Move(int x, int y) {
+        auto handler = Mouse().PaneMoveHandler;
+        if (handler)
+            handler(keystate::LeftHeld, x, y);
+    }
+    void Up(int x, int y) {
+        auto handler = Mouse().OnMouseUp;
+        if (handler)
+            handler(mousebutton::Left, 0, x, y);
+    }
+    void Click(int x, int y, uint8_t keys = 0) {
+        Down(x, y, keys);
+        Up(x, y);
+    }
+    TGrFrameSet body{nullptr, 0};
+    TGrFrame* pane = nullptr;
+};
+
+} // namespace
+
+TEST_F(PaneMouseTest, RealMouseEventsReachTheSlots) {
+    QWidget* area = pane->ChartArea();
+    ASSERT_GT(area->width(), 100);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(50, 50), area->mapToGlobal(QPointF(50, 50)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &press);
+    EXPECT_TRUE(Mouse().GrabActive());
+    EXPECT_EQ(Mouse().Cursor(), chartcursor::HandMove);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(50, 50), area->mapToGlobal(QPointF(50, 50)),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &release);
+    EXPECT_FALSE(Mouse().GrabActive());
+    EXPECT_EQ(Mouse().Cursor(), chartcursor::Default);
+}
+
+TEST_F(PaneMouseTest, EmptySpaceGrabsWithNothingSelectedAndStartsTheBandOtherwise) {
+    Down(100, 100);
+    EXPECT_TRUE(Mouse().GrabActive());
+    EXPECT_FALSE(Mouse().RubberBand().Active) << "a grab draws no band";
+    Up(100, 100);
+
+    TOrtLine* line = Line(1.25);
+    Click(300, Row(1.25));
+    ASSERT_EQ(Selection().Count(), 1);
+    EXPECT_EQ(Selection().Items(0), line);
+
+    // With the line selected, a press on empty space clears the selection and starts the band.
+    Down(100, 20);
+    EXPECT_FALSE(Mouse().GrabActive());
+    EXPECT_TRUE(Mouse().RubberBand().Active);
+    EXPECT_EQ(Selection().Count(), 0);
+    Up(100, 20);
+    EXPECT_EQ(Selection().Count(), 0) << "a zero-size band selects nothing";
+}
+
+TEST_F(PaneMouseTest, ARubberBandReplacesTheSelectionWithWhatLiesInside) {
+    TOrtLine* low = Line(1.22);
+    TOrtLine* high = Line(1.28);
+    Click(300, Row(1.22));
+    ASSERT_EQ(Selection().Count(), 1);
+    Down(10, Row(1.28) - 10);
+    Move(200, Row(1.28) + 10);
+    EXPECT_EQ(Mouse().RubberBand().Rect(), (TRect{10, Row(1.28) - 10, 200, Row(1.28) + 10}));
+    Up(200, Row(1.28) + 10);
+    ASSERT_EQ(Selection().Count(), 1);
+    EXPECT_EQ(Selection().Items(0), high);
+    EXPECT_TRUE(Objects().Contains(low)) << "selecting never removes objects";
+
+    // Zero height selects nothing.
+    Down(10, 15);
+    Move(200, 15);
+    Up(200, 15);
+    EXPECT_EQ(Selection().Count(), 0);
+}
+
+TEST_F(PaneMouseTest, PressingASelectedObjectDragsTheSelectionAndCtrlClickAdds) {
+    TOrtLine* a = Line(1.22);
+    TOrtLine* b = Line(1.28);
+    Click(300, Row(1.22));
+    Click(300, Row(1.28), keystate::Ctrl);
+    ASSERT_EQ(Selection().Count(), 2);
+    const double a0 = a->Price, b0 = b->Price;
+    Down(300, Row(1.28));
+    Move(300, Row(1.28) - 40);
+    Up(300, Row(1.28) - 40);
+    EXPECT_GT(a->Price, a0);
+    EXPECT_NEAR(a->Price - a0, b->Price - b0, 1e-9) << "the whole selection moves";
+    EXPECT_EQ(Selection().Count(), 2);
+    EXPECT_EQ(Mouse().OnMouseDown != nullptr, true) << "back in the selection mode";
+}
+
+TEST_F(PaneMouseTest, HoverOverALineShowsTheHandAndEmptySpaceTheArrow) {
+    Line(1.25);
+    Move(300, Row(1.25));
+    EXPECT_EQ(Mouse().Cursor(), chartcursor::Hand);
+    Move(300, Row(1.25) + 40);
+    EXPECT_EQ(Mouse().Cursor(), chartcursor::Default);
+}
+
+TEST_F(PaneMouseTest, ZoomRectangle) {
+    const int width = pane->ChartArea()->width();
+    TGridDescriptor& time = body.TimeAxis();
+    body.StartZoomTool();
+    EXPECT_EQ(Mouse().Cursor(), chartcursor::Zoom);
+    EXPECT_EQ(Mouse().ToolStateNumber(), 17);
+    EXPECT_EQ(body.ToolsContainer().Current(), "HRtool");
+    Down(100, 100);
+    Move(102, 150);
+    Up(102, 150);
+    EXPECT_DOUBLE_EQ(time.TimeScale(), 1.0) << "2 x 50 pixels zoom nothing";
+    EXPECT_EQ(body.ToolsContainer().Current(), "Selection");
+    EXPECT_EQ(Mouse().ToolStateNumber(), 0);
+
+    body.StartZoomTool();
+    const int rectWidth = width / 4;
+    Down(100, 50);
+    Move(100 + rectWidth, 150);
+    Up(100 + rectWidth, 150);
+    EXPECT_NEAR(time.TimeScale(), double(rectWidth) / width, 1e-9);
+    EXPECT_NEAR(time.Origin(), 100.0, 1e-6) << "the time at the left edge moves to the left edge";
+    EXPECT_EQ(body.ToolsContainer().Current(), "Selection");
+}
+
+TEST_F(PaneMouseTest, ZoomFactorOfA200PixelRectangleOnAn800PixelArea) {
+    pane->ChartArea()->setFixedWidth(800);
+    TGridDescriptor& time = body.TimeAxis();
+    time.SetUnitsPerPixel(2.0);
+    const double left = time.PixelToValueF(120);
+    Mouse().ZoomToRect({120, 10, 320, 110});
+    EXPECT_NEAR(time.TimeScale(), 0.5, 1e-12);
+    EXPECT_NEAR(time.PixelToValueF(0), left, 1e-6);
+}
+
+TEST_F(PaneMouseTest, DeletingAnIndicatorWithOrdersAsksAndCancelKeepsIt) {
+    struct TLine : TBg {
+        using TBg::TBg;
+        TChartObjectKind Kind() const override { return TChartObjectKind::IndicatorLine; }
+    };
+    TChartObjectContext context;
+    auto* indicator = new TLine(context);
+    TOrtLine* line = Line(1.25);
+    Selection().Add(line);
+    Selection().Add(indicator);
+    const int instance = 7;
+    std::string caption, text;
+    std::vector<const void*> removed;
+    bool answer = false;
+    Mouse().Hooks.IndicatorOfLine = [&](TBg* object) -> std::optional<TPaneMouseHooks::TIndicatorRef> {
+        if (object != indicator)
+            return std::nullopt;
+        return TPaneMouseHooks::TIndicatorRef{&instance, "MA(14)", true};
+    };
+    Mouse().Hooks.Confirm = [&](const std::string& c, const std::string& t) {
+        caption = c;
+        text = t;
+        return answer;
+    };
+    Mouse().Hooks.RemoveIndicators = [&](const std::vector<const void*>& list) { removed = list; };
+    Mouse().DeleteSelectedObjects();
+    EXPECT_EQ(caption, "Attention");
+    EXPECT_EQ(text, "This indicator (MA(14)) has linked orders ! Do you really want to delete it ?");
+    EXPECT_TRUE(removed.empty()) << "Cancel keeps the indicator";
+    EXPECT_FALSE(Objects().Contains(line)) << "the other selected objects still go";
+    EXPECT_EQ(Selection().Count(), 0);
+
+    answer = true;
+    Selection().Add(indicator);
+    Mouse().DeleteSelectedObjects();
+    ASSERT_EQ(removed.size(), 1u);
+    EXPECT_EQ(removed[0], &instance);
+    Selection().Clear(false);
+    delete indicator;
+}
+
+TEST(PaneMouseGeometry, PerpendicularPoint) {
+    struct {
+        TFPoint p1, p2, expected;
+    } cases[] = {
+        {{0, 20}, {50, 20}, {10, 5}}, // horizontal base: along y toward A
+        {{20, 0}, {20, 50}, {5, 10}}, // vertical base: along x toward A
+    };
+    for (const auto& c : cases) {
+        const TFPoint r = PerpendicularPoint({0, 0}, {3, 4}, {10, 10}, c.p1, c.p2);
+        EXPECT_DOUBLE_EQ(r.x, c.expected.x);
+        EXPECT_DOUBLE_EQ(r.y, c.expected.y);
+    }
+    // A slanted base: at distance 5 from Q, perpendicular to it, on A's side.
+    const TFPoint r = PerpendicularPoint({0, 0}, {3, 4}, {10, 10}, {0, 0}, {10, 20});
+    EXPECT_NEAR(std::hypot(r.x - 10, r.y - 10), 5.0, 1e-9);
+    EXPECT_NEAR((r.x - 10) * 10 + (r.y - 10) * 20, 0.0, 1e-9);
+    EXPECT_LT(r.y + r.x, 20.0) << "toward A";
+}
+
+TEST(PaneMouseGeometry, ClampAndClipTheRateBox) {
+    EXPECT_EQ(ClampRateBox({350, 10, 465, 65}, 400, 300), (TRect{285, 10, 400, 65}));
+    EXPECT_EQ(ClampRateBox({-20, -5, 80, 45}, 400, 300), (TRect{0, 0, 100, 50}));
+    EXPECT_EQ(ClampRateBox({10, 50, 60, 400}, 400, 300).Top, 0) << "taller than the area";
+    EXPECT_EQ(ClipRateBox({350, -10, 465, 65}, 400, 300), (TRect{350, 0, 400, 65}));
+}
+
+TEST(PaneMouseGeometry, BottomMarginByScreenHeightAndKind) {
+    const std::pair<int, int> cases[] = {{480, 15}, {600, 20}, {768, 20}, {864, 25}, {1080, 30}};
+    for (const auto& [height, margin] : cases)
+        EXPECT_EQ(PaneBottomMargin(panekind::Price, height), margin) << height;
+    EXPECT_EQ(PaneBottomMargin(1, 1080), 0);
+}
+
+TEST_F(PaneMouseTest, GrabbingLeftAtTheEndOfTheDataAddsOneEmptyBarPerMove) {
+    TGrScrollBar& bar = body.TimeScrollBar();
+    bar.SetParams(bar.Max(), bar.Min(), bar.Max());
+    const int before = body.LocalcndlZazor;
+    Down(400, 100);
+    ASSERT_TRUE(Mouse().GrabActive());
+    Move(390, 100);
+    Move(380, 100);
+    EXPECT_EQ(body.LocalcndlZazor, before + 2);
+    Move(395, 100); // back to the right: one of them goes
+    EXPECT_EQ(body.LocalcndlZazor, before + 1);
+    Up(395, 100);
+    EXPECT_FALSE(Mouse().GrabActive());
+}
+
+// Each tool of the selector shows its own picture: the tools list's image at its tool type, and no
+// two tools alike. KORVANE_SHOTS=<folder> writes the open submenu to look at.
+TEST_F(PaneMouseTest, ToolSelectorShowsEveryToolWithItsOwnPicture) {
+    TtoolsContainer_TTB& tools = body.ToolsContainer();
+    const TImageList* list = ImageListContainer().List(QStringLiteral("ToolsImageList"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(tools.Count(), 22);
+    QSet<QString> pictures;
+    for (int i = 0; i < tools.Count(); ++i) {
+        const Ttools& tool = tools.Tool(i);
+        ASSERT_NE(tool.Item, nullptr) << tool.Name;
+        const QImage shown = tool.Item->icon().pixmap(list->Size).toImage();
+        ASSERT_FALSE(shown.isNull()) << tool.Name;
+        const int index = ToolNameToType(tool.Name);
+        ASSERT_LT(index, list->Count()) << tool.Name;
+        EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32),
+                  list->Images[index].toImage().convertToFormat(QImage::Format_ARGB32))
+            << tool.Name;
+        QByteArray bits(reinterpret_cast<const char*>(shown.constBits()), shown.sizeInBytes());
+        pictures.insert(QString::fromLatin1(bits.toHex()));
+    }
+    EXPECT_EQ(pictures.size(), 22);
+    if (const QByteArray folder = qgetenv("KORVANE_SHOTS"); !folder.isEmpty()) {
+        QMenu* menu = tools.Submenu();
+        menu->adjustSize();
+        menu->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/tool-selector.png"));
+    }
+}
+
+// The selector of the body: the 22 tools in order, the modes they put the panes in.
+TEST_F(PaneMouseTest, ToolSelectorListsTheToolsAndPutsEveryPaneInTheirMode) {
+    TGrFrame* system =
+        body.AddPaneWithNewId(panekind::TradingSystem, 0, std::make_unique<TLogicalLayerSet>());
+    TtoolsContainer_TTB& tools = body.ToolsContainer();
+    const QList<QAction*> items = tools.Submenu()->actions();
+    ASSERT_EQ(items.size(), 22);
+    EXPECT_EQ(items[0]->text(), "Selection");
+    EXPECT_EQ(items[1]->text(), "Zoom");
+    EXPECT_EQ(items[18]->text(), "Andrews Pitchfork");
+    EXPECT_EQ(items[21]->text(), "Gann Grid");
+    QAction* zoom = body.findChild<QAction*>("Zoom_TTBItemEh");
+    ASSERT_NE(zoom, nullptr);
+
+    struct {
+        int item;
+        const char* name;
+        int cursor, state;
+        bool drawing;
+    } cases[] = {
+        {12, "HorizontalLine", chartcursor::HorLine, 8, true},
+        {1, "HRtool", chartcursor::Zoom, 17, false},
+        {3, "Trandline", chartcursor::TrendLine, 1, true},
+        {7, "FibHorizontal", chartcursor::HorFib, 14, true},
+        {18, "AndrewsPitchFork", chartcursor::Pitchfork, 1, true},
+        {0, "Selection", chartcursor::Default, 0, false},
+    };
+    for (const auto& c : cases) {
+        const int systemCursor = system->Mouse().Cursor();
+        items[c.item]->trigger();
+        EXPECT_EQ(tools.Current(), c.name);
+        EXPECT_EQ(Mouse().Cursor(), c.cursor) << c.name;
+        EXPECT_EQ(Mouse().ToolStateNumber(), c.state) << c.name;
+        EXPECT_EQ(Mouse().DrawingMode(), c.drawing) << c.name;
+        EXPECT_EQ(zoom->isChecked(), std::string(c.name) == "HRtool") << c.name;
+        if (c.drawing) {
+            EXPECT_FALSE(system->Mouse().DrawingMode()) << "a trading-system pane ignores " << c.name;
+            EXPECT_EQ(system->Mouse().Cursor(), systemCursor) << "keeps its mode: " << c.name;
+        }
+    }
+
+    // An unlisted line code changes the panes' mode but not the selector.
+    body.StartLineTool(5);
+    EXPECT_EQ(tools.Current(), "Selection");
+    EXPECT_EQ(tools.Hint(), "Selection");
+    EXPECT_TRUE(Mouse().DrawingMode());
+    EXPECT_EQ(Mouse().DrawToolCode(), 5);
+
+    // A cancelled symbol picker: the selector shows the previous tool again.
+    body.StartHorizontalLineTool();
+    body.PickSymbol = [] { return std::optional<std::string>(); };
+    items[6]->trigger();
+    EXPECT_EQ(tools.Current(), "HorizontalLine");
+    EXPECT_EQ(Mouse().ToolStateNumber(), 8);
+    body.PickSymbol = [] { return std::optional<std::string>("\xE2\x98\xBA"); };
+    items[6]->trigger();
+    EXPECT_EQ(tools.Current(), "Symbol");
+    EXPECT_EQ(Mouse().Cursor(), chartcursor::Target);
+    EXPECT_EQ(Mouse().ToolStateNumber(), 12);
+}
+
+TEST(PaneObjectPopup, ItemsByClass) {
+    struct {
+        const char* cls;
+        bool comments, deleteAll, parallel;
+    } cases[] = {
+        {"TGannFan", true, true, false},
+        {"TAndrewsPitchFork", false, false, false},
+        {"TPolyLine", true, true, true},
+        {"TEquidistantChannel", true, true, false},
+        {"THorizontalFibonachi", true, true, false},
+        {"TplainText", false, true, false},
+        {"TGrAlert", true, false, false},
+    };
+    for (const auto& c : cases) {
+        const TObjectPopupItems items = ObjectPopupItemsFor(c.cls, false);
+        EXPECT_EQ(items.CommentItems, c.comments) << c.cls;
+        EXPECT_EQ(items.AddComment, c.comments) << c.cls;
+        EXPECT_FALSE(items.DeleteComment) << c.cls;
+        EXPECT_EQ(items.DeleteAll, c.deleteAll) << c.cls;
+        EXPECT_EQ(items.ParallelLine, c.parallel) << c.cls;
+    }
+    const TObjectPopupItems commented = ObjectPopupItemsFor("tgannfan", true);
+    EXPECT_TRUE(commented.DeleteComment && !commented.AddComment) << "names compare without case";
+    EXPECT_EQ(ObjectPopupItemsFor("TOrtLine", false).OptionsKey, "OrtLineColor");
+}
+
+TEST_F(PaneMouseTest, RightClickOnALineOpensItsPopupAndOnEmptySpaceThePanePopup) {
+    TOrtLine* line = Line(1.25);
+    TBg* popped = nullptr;
+    int empty = 0;
+    Mouse().Hooks.ObjectPopup = [&](TBg* object, int, int) { popped = object; };
+    Mouse().Hooks.EmptySpotPopup = [&](int, int) { ++empty; };
+    Down(300, Row(1.25), 0, mousebutton::Right);
+    EXPECT_EQ(popped, line);
+    Down(300, Row(1.25) + 40, 0, mousebutton::Right);
+    EXPECT_EQ(empty, 1);
+    EXPECT_EQ(Selection().Count(), 0);
+}

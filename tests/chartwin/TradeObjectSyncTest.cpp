@@ -1,0 +1,244 @@
+// The trade-line, price-alert and tool-alert passes of a price pane over a group of objects.
+#include "chartwin/TradeObjectSync.h"
+#include "chart/ChartPens.h"
+#include "chart/GridDescriptor.h"
+#include "chart/Layers.h"
+#include "chart/ObjectGroup.h"
+#include "chart/OrtLine.h"
+#include "chart/PositionLines.h"
+#include "chart/VGridDescr.h"
+#include "market/OrderListContainer.h"
+#include "market/OrderListModel.h"
+#include "settings/DrawingGlobals.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace korvane;
+
+namespace {
+
+class TAlertCopy : public IPriceAlertModel {
+public:
+    TAlertCopy(std::string id, double price) : id_(std::move(id)), price_(price) {}
+    std::string Id() const override { return id_; }
+    double Price() const override { return price_; }
+    int Decimals() const override { return 4; }
+
+private:
+    std::string id_;
+    double price_;
+};
+
+class TAlerts : public IPriceAlertSource {
+public:
+    std::optional<std::vector<std::unique_ptr<IPriceAlertModel>>> CopiesOf(int32_t) override {
+        if (!listed)
+            return std::nullopt;
+        std::vector<std::unique_ptr<IPriceAlertModel>> copies;
+        for (const auto& [id, price] : prices)
+            copies.push_back(std::make_unique<TAlertCopy>(id, price));
+        return copies;
+    }
+    bool listed = true;
+    std::map<std::string, double> prices;
+};
+
+class TToolIds : public IDrawToolAlertList {
+public:
+    void Add(const TToolAlert& a, bool) override { ids.push_back(a.Id); }
+    void Update(const TToolAlert&) override {}
+    void Remove(const std::string& id) override { std::erase(ids, id); }
+    std::optional<std::vector<std::string>> Ids() const override {
+        return listed ? std::optional(ids) : std::nullopt;
+    }
+    bool listed = true;
+    std::vector<std::string> ids;
+};
+
+class TradeObjectSync : public ::testing::Test {
+protected:
+    TradeObjectSync() {
+        InitChartDrawingGlobals({1024, 768, 96});
+        price.SetLength(200);
+    }
+    ~TradeObjectSync() override {
+        objects.Clear(true);
+        SetPriceAlertSource(nullptr);
+        SetDrawToolAlertList(nullptr);
+    }
+    static TOpenPositionPtr Trade(const std::string& id, double rate) {
+        auto trade = std::make_shared<TOpenPositionModel>();
+        trade->TradeId = id;
+        trade->OpenRateValue = rate;
+        return trade;
+    }
+    static IOrderListModelPtr Order(const std::string& id, const std::string& type, double rate,
+                                    const std::string& tradeId = "", const std::string& ifExecuted = "") {
+        auto order = std::make_shared<TOrderListModel>();
+        order->SetOrderId(id);
+        order->SetCondType(type);
+        order->SetRate(rate);
+        order->SetTradeId(tradeId);
+        order->SetIfExecutedOrderId(ifExecuted);
+        return order;
+    }
+    void Sync() {
+        SyncTradeLines(objects, context, models, [this](TBg* line) { unselected.push_back(line); });
+    }
+    template <class T> std::vector<T*> Lines() const {
+        std::vector<T*> lines;
+        for (TBg* m : objects.Members())
+            if (auto* line = dynamic_cast<T*>(m); line && typeid(*line) == typeid(T))
+                lines.push_back(line);
+        return lines;
+    }
+    TLayerSet layers;
+    TGridDescriptor time;
+    TVGridDescr price;
+    TChartObjectContext context{nullptr, nullptr, &time, &price, &layers.GetLayer("Default"), &layers};
+    Tgroup objects{context};
+    TTradeLineModels models;
+    std::vector<TBg*> unselected;
+};
+
+} // namespace
+
+TEST_F(TradeObjectSync, TradesAndOrdersGetLinesThatSurviveLaterPasses) {
+    TOpenPositionPtr trade = Trade("T1", 1.2);
+    models.Positions = {trade};
+    models.Orders = {Order("O1", "ES", 1.1), Order("O2", "S", 1.15, "T1"), Order("O3", "L", 1.3, "", "O1"),
+                     Order("O4", "S", 1.0, "gone")};
+    Sync();
+    ASSERT_EQ(Lines<TPosition>().size(), 1u);
+    TPosition* position = Lines<TPosition>()[0];
+    EXPECT_EQ(position->Price, 1.2);
+    EXPECT_EQ(position->Layer()->Name(), "OpenPositions");
+    EXPECT_TRUE(position->PassMark);
+    const std::vector<Torder*> orders = Lines<Torder>();
+    ASSERT_EQ(orders.size(), 3u) << "a stop with nothing to hang on is dropped";
+    EXPECT_EQ(orders[0]->Layer()->Name(), "PendingOrders");
+    EXPECT_EQ(orders[1]->Layer()->Name(), "ConditionalStoplossOrLimitOrders");
+    EXPECT_EQ(orders[1]->LinkKind, 1);
+    EXPECT_EQ(orders[1]->LinkedLine, position);
+    EXPECT_EQ(orders[2]->LinkKind, 0);
+    EXPECT_EQ(orders[2]->LinkedLine, orders[0]);
+    EXPECT_EQ(orders[0]->StackNumber, 20);
+    EXPECT_EQ(orders[1]->StackNumber, 30);
+    EXPECT_EQ(orders[2]->StackNumber, 40);
+
+    models.Orders.pop_back();
+    models.Orders.erase(models.Orders.begin() + 1); // the stop on the trade is gone
+    Sync();
+    EXPECT_EQ(Lines<TPosition>(), std::vector<TPosition*>{position}) << "the same line stays";
+    EXPECT_EQ(Lines<Torder>(), (std::vector<Torder*>{orders[0], orders[2]}));
+    ASSERT_EQ(unselected.size(), 2u) << "the stop without a line, then the stop that went";
+    EXPECT_EQ(unselected[1], orders[1]);
+
+    models.Positions.clear();
+    models.Orders.clear();
+    auto foreign = NewChartObject<TPosition>(context, 0.0, 1.0);
+    foreign->SetModel(Trade("X", 1.0));
+    TPosition* kept = foreign.get();
+    objects.Add(foreign.release());
+    Sync();
+    EXPECT_EQ(Lines<TPosition>(), std::vector<TPosition*>{kept}) << "a line without the pass mark stays";
+    EXPECT_TRUE(Lines<Torder>().empty());
+}
+
+TEST_F(TradeObjectSync, SummaryLinesLeaveTradeStopsWithoutALine) {
+    auto summary = std::make_shared<TSummaryOpenPositionModel>();
+    summary->OpenRateValue = 1.25;
+    models.Summaries = {summary};
+    models.Orders = {Order("O1", "S", 1.1, "T1"), Order("O2", "ES", 1.3)};
+    Sync();
+    ASSERT_EQ(Lines<TsummaryPosition>().size(), 1u);
+    EXPECT_EQ(Lines<TsummaryPosition>()[0]->GetSummaryModel(), summary.get());
+    ASSERT_EQ(Lines<Torder>().size(), 1u);
+    EXPECT_EQ(Lines<Torder>()[0]->GetModel()->OrderId(), "O2");
+    EXPECT_EQ(Lines<Torder>()[0]->StackNumber, 30) << "numbers count the dropped stop too";
+}
+
+TEST_F(TradeObjectSync, ConsolidatedOrdersFollowPlainOrdersAndHangOnTheirPosition) {
+    auto pam = std::make_shared<TPAMOpenPositionModel>(Trade("T1", 1.2));
+    // Consolidated orders keep only members the order list holds.
+    const IOrderListModelPtr p1 = Order("P1", "S", 1.1, "T1"), p2 = Order("P2", "X", 1.4);
+    p1->SetRateText("k1");
+    p2->SetRateText("k2");
+    OrderListContainer().Add(p1);
+    OrderListContainer().Add(p2);
+    auto pamStop = std::make_shared<TPAMOrderListModel>("k1");
+    pamStop->Add(p1);
+    pamStop->SetParent(pam);
+    auto pamEntry = std::make_shared<TPAMOrderListModel>("k2");
+    pamEntry->Add(p2);
+    OrderListContainer().Remove(p1);
+    OrderListContainer().Remove(p2);
+    models.PAMPositions = {pam};
+    models.PAMOrders = {pamStop, pamEntry};
+    models.Orders = {Order("O1", "EL", 1.3)};
+    Sync();
+    ASSERT_EQ(Lines<TPAMPosition>().size(), 1u);
+    const std::vector<TPAMOrder*> pamLines = Lines<TPAMOrder>();
+    ASSERT_EQ(pamLines.size(), 2u);
+    EXPECT_EQ(Lines<Torder>()[0]->StackNumber, 20);
+    EXPECT_EQ(pamLines[0]->StackNumber, 30);
+    EXPECT_EQ(pamLines[1]->StackNumber, 40);
+    EXPECT_EQ(pamLines[0]->LinkKind, 2);
+    EXPECT_EQ(pamLines[0]->LinkedLine, Lines<TPAMPosition>()[0]);
+    EXPECT_EQ(pamLines[1]->Layer()->Name(), "PendingOrders") << "an unknown type goes to the pending orders";
+}
+
+TEST_F(TradeObjectSync, AMovedPriceAlertKeepsItsLine) {
+    TAlerts alerts;
+    SetPriceAlertSource(&alerts);
+    alerts.prices = {{"A1", 1.1}, {"A2", 1.2}};
+    SyncPriceAlertLines(objects, context, 7, nullptr);
+    ASSERT_EQ(Lines<TGrAlert>().size(), 2u);
+    TGrAlert* first = Lines<TGrAlert>()[0];
+    EXPECT_EQ(first->Layer()->Name(), "PriceAlerts");
+    alerts.prices = {{"A1", 1.15}};
+    SyncPriceAlertLines(objects, context, 7, nullptr);
+    EXPECT_EQ(Lines<TGrAlert>(), std::vector<TGrAlert*>{first});
+    EXPECT_EQ(first->Price, 1.15);
+    alerts.listed = false;
+    SyncPriceAlertLines(objects, context, 7, nullptr);
+    EXPECT_EQ(Lines<TGrAlert>().size(), 1u) << "no list: the lines stay";
+}
+
+TEST_F(TradeObjectSync, ToolsWhoseCopyHasGoneLoseTheirMode) {
+    TToolIds list;
+    SetDrawToolAlertList(&list);
+    auto line = NewChartObject<TOrtLine>(context, 0.0, 1.2);
+    line->CreateAlert(7, "B", 1);
+    line->SetAlertMode(1);
+    TOrtLine* tool = line.get();
+    objects.Add(line.release());
+    list.listed = false;
+    SyncToolAlerts(objects);
+    EXPECT_EQ(tool->AlertMode, 1) << "no list clears nothing";
+    list.listed = true;
+    SyncToolAlerts(objects);
+    EXPECT_EQ(tool->AlertMode, 1);
+    list.ids.clear(); // fired and its window closed
+    SyncToolAlerts(objects);
+    EXPECT_EQ(tool->AlertMode, 0);
+}
+
+TEST_F(TradeObjectSync, AllAccountsInTheConsolidatedViewShowNoPlainOrders) {
+    const IOrderListModelPtr order = Order("O1", "ES", 1.1);
+    order->SetInstrumentId(77);
+    OrderListContainer().Add(order);
+    struct Case {
+        bool all;
+        int32_t mode;
+        size_t orders;
+    };
+    // No account is selected here, so "sel" lists no order.
+    for (const Case& c : {Case{true, 0, 1}, Case{true, 1, 1}, Case{true, 2, 0}, Case{false, 2, 0}}) {
+        models.Fill(77, {c.all, c.mode});
+        EXPECT_EQ(models.Orders.size(), c.orders) << c.all << " " << c.mode;
+    }
+    OrderListContainer().Remove(order);
+}
