@@ -225,10 +225,36 @@ std::vector<TOpenPositionPtr> TOpenPositionContainer::Snapshot() const {
 }
 
 void TOpenPositionContainer::Recalculate() {
-    for (const TOpenPositionPtr& trade : Snapshot())
-        ValueTrade(*trade);
-    for (const auto& follower : followers_)
-        follower();
+    TTradeValuation valuation(*this);
+    while (!valuation.RunUntil(TTradeValuation::Clock::time_point::max())) {
+    }
+}
+
+TTradeValuation::TTradeValuation(TOpenPositionContainer& trades) : trades_(trades) {}
+
+bool TTradeValuation::RunUntil(Clock::time_point deadline) {
+    // The clock is read once a chunk: one trade's valuation is short beside a chunk.
+    constexpr size_t Chunk = 64;
+    bool worked = false;
+    // By position in the live list: a valuation waiting for its next step holds no trade, and
+    // between steps only the next batch (which waits for this one) changes the list.
+    while (nextTrade_ < size_t(trades_.Count())) {
+        if (worked && Clock::now() >= deadline)
+            return false;
+        worked = true;
+        const size_t end = std::min(size_t(trades_.Count()), nextTrade_ + Chunk);
+        for (; nextTrade_ < end; ++nextTrade_)
+            if (const TOpenPositionPtr trade = trades_.GetItem(int(nextTrade_)))
+                trades_.ValueTrade(*trade);
+    }
+    const auto& followers = trades_.followers_;
+    if (nextFollower_ < followers.size()) {
+        // A follower may be long: it is the only work of its step.
+        if (!worked)
+            followers[nextFollower_++]();
+        return false;
+    }
+    return true;
 }
 
 void TOpenPositionContainer::ValueTrade(TOpenPositionModel& trade) {

@@ -4,6 +4,7 @@
 
 #include <pugixml.hpp>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -69,6 +70,7 @@ public:
     void AddValuationFollower(std::function<void()> follower) { followers_.push_back(std::move(follower)); }
 
 private:
+    friend class TTradeValuation;
     // False when the trade's pair cannot be valued (zero lot or point size).
     bool Value(TOpenPositionModel& trade);
     void RemoveUnseen();
@@ -83,6 +85,24 @@ private:
     std::string name_ = "OpenPositionContainer";
     TEventWaiterList waiters_;
     std::vector<std::function<void()>> followers_;
+};
+
+// One valuation of the listed trades, then of the followers, in steps so that
+// no step holds the main thread long: a message batch ends with one, a turn at a time. The trades
+// are valued in chunks until a deadline; each follower is the only work of its step. Recalculate
+// runs one to its end. Main thread.
+class TTradeValuation {
+public:
+    using Clock = std::chrono::steady_clock;
+    explicit TTradeValuation(TOpenPositionContainer& trades);
+    // True when everything is done; false when this step is over (the deadline passed, or a
+    // follower ran, or the trades were done and the next follower waits for a step of its own).
+    bool RunUntil(Clock::time_point deadline);
+
+private:
+    TOpenPositionContainer& trades_;
+    size_t nextTrade_ = 0;
+    size_t nextFollower_ = 0;
 };
 
 TOpenPositionContainer& OpenPositionContainer();

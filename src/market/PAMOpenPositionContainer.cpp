@@ -131,9 +131,13 @@ void TPAMOpenPositionModel::DropStale() {
     std::lock_guard guard(lock_);
     // A member stays while it is the listed trade of its id: after the list was cleared and
     // loaded again, a new trade with the same id replaces it.
-    std::erase_if(trades_, [](const TOpenPositionPtr& trade) {
+    const auto stale = [](const TOpenPositionPtr& trade) {
         return OpenPositionContainer().FindById(trade->TradeId) != trade;
-    });
+    };
+    // A group losing all its members keeps the texts of its last members.
+    if (textsDue_ && std::all_of(trades_.begin(), trades_.end(), stale))
+        MakeTexts();
+    std::erase_if(trades_, stale);
 }
 
 void TPAMOpenPositionModel::RenewTexts() {
@@ -142,6 +146,42 @@ void TPAMOpenPositionModel::RenewTexts() {
         valid_ = false; // the texts keep their last values for a chart still holding the group
         return;
     }
+    // Made when first asked for: a rebuild renews every group, a chart shows a few.
+    textsDue_ = true;
+}
+
+const std::string& TPAMOpenPositionModel::Hint() const {
+    std::lock_guard guard(lock_);
+    if (textsDue_)
+        MakeTexts();
+    return hint_;
+}
+
+const std::string& TPAMOpenPositionModel::Label() const {
+    std::lock_guard guard(lock_);
+    if (textsDue_)
+        MakeTexts();
+    return label_;
+}
+
+void TPAMOpenPositionModel::SetHint(const std::string& hint) {
+    std::lock_guard guard(lock_);
+    if (textsDue_)
+        MakeTexts();
+    hint_ = hint;
+}
+
+void TPAMOpenPositionModel::SetLabel(const std::string& label) {
+    std::lock_guard guard(lock_);
+    if (textsDue_)
+        MakeTexts();
+    label_ = label;
+}
+
+void TPAMOpenPositionModel::MakeTexts() const {
+    textsDue_ = false;
+    if (trades_.empty())
+        return;
     std::string details;
     for (const auto& trade : trades_)
         details += "\r\n - MO " + trade->TradeNumber + " Lots: " + FormatAmountShort(trade->Lots) +

@@ -59,18 +59,22 @@ public:
     double OpenRate() const;
     std::string TradeId() const;
 
-    const std::string& Hint() const { return hint_; }
-    const std::string& Label() const { return label_; }
-    void SetHint(const std::string& hint) { hint_ = hint; }
-    void SetLabel(const std::string& label) { label_ = label; }
+    const std::string& Hint() const;
+    const std::string& Label() const;
+    void SetHint(const std::string& hint);
+    void SetLabel(const std::string& label);
     double SumLots() const;
     double SumAmount() const;
     double SumProfitLoss() const;
 
 private:
+    // The texts from the members' values now (under the lock).
+    void MakeTexts() const;
+
     mutable std::recursive_mutex lock_;
     std::vector<TOpenPositionPtr> trades_;
-    std::string hint_, label_;
+    mutable std::string hint_, label_;
+    mutable bool textsDue_ = false; // RenewTexts asked for texts not made yet
     bool valid_ = true;
 };
 

@@ -1,6 +1,7 @@
 #include "script/BuiltinCatalogue.h"
 
 #include "platform/TextCase.h"
+#include "script/BuiltinSeries.h"
 
 #include <algorithm>
 #include <mutex>
@@ -387,6 +388,7 @@ Registry& TheRegistry() {
                     f.Callback = impl.Callback;
                     f.Prepare = impl.Prepare;
                 }
+            f.Series = SeriesEvaluatorOf(row.Name, row.Kinds);
             f.HasPrepare = f.HasPrepare || f.Prepare; // private state series of the computation
         }
         for (const TCatalogueRow& row : kEntries)

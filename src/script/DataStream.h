@@ -1,6 +1,7 @@
 #pragma once
 #include "script/ScriptValue.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace korvane {
@@ -32,6 +33,16 @@ public:
     // (null otherwise): windowed built-ins read them without a call per value.
     virtual const TScriptValue* Back(int) { return nullptr; }
     virtual int RequestedDepth() = 0;
+    // Appends the leading finite values of values[0 .. n) after the last one and answers how
+    // many; the cursor then stands on the last value.
+    virtual int AppendDefined(const double* values, int n) {
+        int k = 0;
+        for (; k < n && std::isfinite(values[k]); ++k) {
+            SeekTo(LastIndex());
+            Append(DefinedValue(values[k]));
+        }
+        return k;
+    }
 };
 
 } // namespace korvane

@@ -38,6 +38,7 @@ void TexprFunc::Assign(const TexprVar& other) {
     KeepsResults = o.KeepsResults;
     Callback = o.Callback;
     Prepare = o.Prepare;
+    Series = o.Series;
     HasPrepare = o.HasPrepare;
 }
 

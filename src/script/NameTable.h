@@ -23,6 +23,9 @@ enum TpKinds : uint8_t { _pKindSimple = 0, _pKindVector = 1, _pKindString = 2 };
 using TBuiltinCallback = void (*)(TargSet& args, TScriptValue& result);
 // Declares the private state series of one call site when the script is compiled.
 using TPrepareStep = void (*)(TFExprNode& node);
+struct TSeriesCall;
+// Computes a range of bars of a built-in at once; false when it leaves the call to the per-bar path.
+using TSeriesEvaluator = bool (*)(const TSeriesCall& call);
 
 // A named value of a name table. Assign copies between objects of exactly the same class and
 // raises EexprVarException otherwise.
@@ -81,7 +84,8 @@ public:
     bool AcceptsUndefined = false;
     TBuiltinCallback Callback = nullptr; // null until its computation exists
     TPrepareStep Prepare = nullptr;
-    bool HasPrepare = false; // the overload declares state series
+    TSeriesEvaluator Series = nullptr; // a whole-series computation beside the per-bar one
+    bool HasPrepare = false;           // the overload declares state series
 };
 
 // A user function: another definition of the library called by its short name. Each call site

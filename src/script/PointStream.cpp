@@ -44,6 +44,19 @@ void TstreamPointDataBrowser::Append(const TScriptValue& value) {
     beyond_ = 0;
 }
 
+int TstreamPointDataBrowser::AppendDefined(const double* values, int n) {
+    int count = 0;
+    while (count < n && std::isfinite(values[count]))
+        ++count;
+    const size_t base = values_.size();
+    values_.resize(base + static_cast<size_t>(count));
+    TScriptValue* out = values_.data() + base;
+    for (int k = 0; k < count; ++k)
+        out[k] = DefinedValue(values[k]);
+    SeekEnd();
+    return count;
+}
+
 int TstreamPointDataBrowser::SeekTo(int index) {
     beyond_ = 0;
     const int last = LastIndex();

@@ -30,6 +30,7 @@ public:
         return pastEnd_ || beforeFirst_ || n < 1 || pos_ < n ? nullptr : values_.data() + (pos_ - n);
     }
     int RequestedDepth() override { return requestedDepth_; }
+    int AppendDefined(const double* values, int n) override;
 
     void Clear();
     void SeekEnd();

@@ -3,12 +3,16 @@
 #include "core/Dictionary.h"
 #include "platform/TextCase.h"
 #include "script/BuiltinCatalogue.h"
+#include "script/BuiltinSeries.h"
 
 #include <algorithm>
 
 namespace korvane {
 
 namespace {
+
+// A full calculation of at least this many bars evaluates built-ins over the whole series.
+constexpr int kWholeSeriesBars = 64;
 
 const std::vector<std::string> kFixedWords = {
     "LOW",    "HIGH",         "CLOSE",       "OPEN",  "L",         "H",   "C",      "O",
@@ -215,10 +219,37 @@ TScriptValue TexprScript::StatementValueAt(int index, int bar) const {
     return s->GetCurrent();
 }
 
+bool TexprScript::PrepareWholeSeries(int from, int to) {
+    wholeSeries_.resize(static_cast<size_t>(StatementCount()));
+    bool all = true;
+    for (int k = 0; k < StatementCount(); ++k) {
+        std::vector<double>& out = wholeSeries_[static_cast<size_t>(k)];
+        out.clear();
+        TExprNode* root = Statement(k).Tree ? Statement(k).Tree->Root() : nullptr;
+        if (!root || !IsWholeSeriesRoot(*root) ||
+            !korvane::PrepareWholeSeries(*root, from, to, seriesInput_, out))
+            all = false;
+    }
+    return all;
+}
+
 void TexprScript::Calculate(int from, int to, int context, bool finish, bool first) {
     from = std::max(from, 0);
     for (int i = 0; i < StatementCount(); ++i)
         Statement(i).Tree->ContextValue = context;
+    // A statement that reads only a data array through a built-in with a whole-series evaluation
+    // depends on no other statement: its bars are computed before the bar loop.
+    // Reading a data array costs its whole length, so only a range that is a good part of it goes
+    // this way: a few new bars after a long history stay per bar, at a cost that does not grow.
+    const bool whole =
+        first && !hasForwardReferences_ && to - from + 1 >= kWholeSeriesBars && to - from + 1 >= (to + 1) / 4;
+    const int wholeFrom = from;
+    if (whole && PrepareWholeSeries(from, to)) {
+        for (int k = 0; k < StatementCount(); ++k)
+            Statement(k).Current =
+                AppendWholeSeries(*Statement(k).Tree->Root(), from, to, wholeSeries_[static_cast<size_t>(k)]);
+        from = to + 1;
+    }
     for (int bar = from; bar <= to; ++bar) {
         const bool firstBar = first && bar == from;
         // Placeholders: while statement k runs for this bar, later statements still show their
@@ -245,7 +276,11 @@ void TexprScript::Calculate(int from, int to, int context, bool finish, bool fir
                 CutAfter(stream, stream.LastIndex() - 1);
                 s.PlaceholderInStream = false;
             }
-            s.Current = EvaluateAtBar(*s.Tree->Root(), bar, firstBar);
+            const std::vector<double>* ready = whole ? &wholeSeries_[static_cast<size_t>(k)] : nullptr;
+            s.Current =
+                ready && !ready->empty()
+                    ? AppendPrepared(*s.Tree->Root(), bar, (*ready)[static_cast<size_t>(bar - wholeFrom)])
+                    : EvaluateAtBar(*s.Tree->Root(), bar, firstBar);
         }
     }
     if (finish)

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace korvane {
 
@@ -56,6 +57,9 @@ private:
     void CheckStatementName(const std::string& name, int position) const;
     void ParseStatements();
     void ResolveForwardReferences();
+    // Computes the whole-series statements for bars from..to into wholeSeries_; true when every
+    // statement is one.
+    bool PrepareWholeSeries(int from, int to);
 
     std::string text_;
     TVarSet statements_;
@@ -68,7 +72,9 @@ private:
     std::unique_ptr<TVarSet> ownDataArrays_;
     std::unique_ptr<TNameSpace> ownNameSpace_;
     Tpackage package_;
-    bool hasForwardReferences_ = false; // without them no statement needs a placeholder
+    bool hasForwardReferences_ = false;            // without them no statement needs a placeholder
+    std::vector<std::vector<double>> wholeSeries_; // per statement; empty: computed per bar
+    std::vector<double> seriesInput_;
 };
 
 // The 20 price array names a user function shares with its caller.

@@ -19,6 +19,7 @@
 #include "shell/DesktopManager.h"
 #include "shell/EnvironmentForms.h"
 #include "shell/NavigatorWindow.h"
+#include "shell/TrayMenu.h"
 #include "shell/WebToolsWindow.h"
 #include "shell/WindowManager.h"
 
@@ -126,6 +127,7 @@ const char* const Enabled[] = {
     "VideoManual_TBItem",
     "SaveTBItem",
     "AutoHideTBItem",
+    "CustomizeIconMenuTBItem",
     "autoArrangeTBItem",
     "AutoVArrangeTBItem",
     "MosaicTBItem",
@@ -276,6 +278,7 @@ QAction* TNavigatorMenus::AddItem(QMenu* menu, const TNavigatorMenuItem& item) {
     action->setProperty("Tag", 0);
     action->setVisible(item.Shown);
     action->setEnabled(IsEnabled(item.Name));
+    action->setProperty(HiddenItemWorksProperty, IsEnabled(item.Name));
     actions_.push_back(action);
     items_.push_back(item);
     return action;

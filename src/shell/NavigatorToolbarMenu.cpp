@@ -1,6 +1,7 @@
 // The navigator's toolbar context menu and its auto-hide switch.
 #include "core/Dictionary.h"
 #include "settings/ProgramOptions.h"
+#include "shell/CustomizeToolbarForm.h"
 #include "shell/NavigatorWindow.h"
 
 #include <QAction>
@@ -44,6 +45,17 @@ bool* ChartToolbarFlag(TToolbarFlags& flags, const char* toolbar) {
     return nullptr;
 }
 
+// The toolbars with a layout the trader may customise.
+bool Customisable(const QToolBar* toolbar) {
+    if (!toolbar)
+        return false;
+    for (const char* name : {"drawingTBToolbar", "chartTBToolbar", "WindowTBToolbar", "IntervalToolbar",
+                             "ChartTypeToolbar"})
+        if (toolbar->objectName() == QLatin1String(name))
+            return true;
+    return false;
+}
+
 } // namespace
 
 QMenu* TLeftToolWindow::CreateToolbarMenu(QToolBar* on) {
@@ -56,10 +68,9 @@ QMenu* TLeftToolWindow::CreateToolbarMenu(QToolBar* on) {
 
     QAction* customize = menu->addAction(QString::fromStdString(Dictionary().TextById(1349, "Customize...")));
     customize->setObjectName("CustomizeTBItem");
-    const bool chartToolbar =
-        on && ChartToolbarFlag(liveToolbars_.Flags, on->objectName().toUtf8().constData());
-    customize->setVisible(chartToolbar);
-    customize->setEnabled(false); // the customisation dialog comes with the toolbar editor
+    customize->setVisible(Customisable(on));
+    if (on)
+        connect(customize, &QAction::triggered, this, [on] { ShowToolbarCustomize(*on); });
     menu->addSeparator();
 
     for (const TToolbarToggle& toggle : Toggles) {

@@ -15,10 +15,12 @@
 #include "server/ServerList.h"
 #include "settings/ProgramOptions.h"
 #include "shell/BaseWindow.h"
+#include "shell/HelpViewer.h"
 #include "shell/NavigatorAutoHide.h"
 #include "shell/NavigatorToolbars.h"
 #include "shell/ShellFlags.h"
 #include "shell/ToolbarLayoutApply.h"
+#include "shell/TrayMenu.h"
 #include "shell/WindowArrangeCommands.h"
 #include "shell/WindowManager.h"
 #include "trading/ServerMsgContainer.h"
@@ -137,6 +139,7 @@ TLeftToolWindow::TLeftToolWindow(Hooks hooks)
     HideChartToolbars();
     Localize();
     Dictionarys().SetOnLanguageChanged([this](TDictionarys&) { LanguageChanged(); });
+    SetHelpFileForLanguage();
     collapsedWidth_ = Toolbar("chartTBToolbar")->sizeHint().width();
     pageControl_->hide();
     collapsed_ = false;
@@ -297,6 +300,7 @@ void TLeftToolWindow::LanguageChanged() {
     Localize();
     WindowManager().LocalizeAll();
     BuildNavigatorTree();
+    SetHelpFileForLanguage();
 }
 
 void TLeftToolWindow::Localize() {
@@ -619,21 +623,7 @@ void TLeftToolWindow::SaveDesktopIndex() {
 }
 
 void TLeftToolWindow::FillTrayMenu(QMenu& menu, const std::vector<std::string>& itemNames) {
-    for (const std::string& name : itemNames) {
-        if (name == "SeparatorItem") {
-            menu.addSeparator();
-        } else if (QAction* action = ActionByName(name)) {
-            // A copy that runs the item, tagged apart from the navigator's own.
-            QAction* copy = menu.addAction(action->text());
-            copy->setObjectName(action->objectName());
-            copy->setEnabled(action->isEnabled());
-            copy->setProperty("Tag", action->property("Tag").toInt() + 10000);
-            if (QMenu* sub = action->menu())
-                copy->setMenu(sub);
-            else
-                connect(copy, &QAction::triggered, action, &QAction::trigger);
-        }
-    }
+    RebuildTrayMenu(menu, itemNames, *menuBar_);
 }
 
 } // namespace korvane

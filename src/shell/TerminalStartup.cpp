@@ -9,8 +9,11 @@
 #include "shell/BrandFileUpdate.h"
 #include "shell/DesktopManager.h"
 #include "shell/EverySecond.h"
+#include "shell/HelpViewer.h"
+#include "shell/IconMenuCustomizeForm.h"
 #include "shell/LaterSubsystemHooks.h"
 #include "shell/ListWindows.h"
+#include "shell/PopupMenuWatch.h"
 #include "shell/ShellFlags.h"
 #include "shell/ShutdownProcedure.h"
 #include "shell/ToolbarLayout.h"
@@ -19,6 +22,7 @@
 #include "shell/WheelHook.h"
 #include "shell/WindowManager.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QMessageBox>
 
@@ -45,6 +49,12 @@ TTerminalStartup::TTerminalStartup()
             application_->RebuildTrayMenu();
         };
         navigator_ = std::make_unique<TLeftToolWindow>(std::move(hooks));
+        connect(navigator_->ActionByName("CustomizeIconMenuTBItem"), &QAction::triggered, this, [this] {
+            TIconMenuCustomizeForm::Execute(*navigator_->menuBar(), application_->TrayItems(),
+                                            [this] { application_->RebuildTrayMenu(); });
+        });
+        InstallPopupMenuWatch();
+        RegisterHtmlHelpViewer(*navigator_);
     };
     callbacks.CreateListWindows = [this] {
         navigator_->RegisterDefaultToolbarLayouts();
@@ -60,6 +70,7 @@ TTerminalStartup::TTerminalStartup()
 }
 
 TTerminalStartup::~TTerminalStartup() {
+    RemovePopupMenuWatch();
     StopBackgroundServices();
     LaterSubsystemHooks().RunUpdate = nullptr;
 }
@@ -190,6 +201,7 @@ int TTerminalStartup::Shutdown() {
     }
     TWebToolsWindow::FreeAll(); // while the navigator still hears the window list change
     WaitForFileUpdates();
+    HelpViewer().ShutDown();
     navigator_.reset();
     sequence_->StopServiceThread();
     return fatalError_.empty() ? code.value_or(0) : 1;

@@ -10,38 +10,43 @@
 
 namespace korvane {
 
+const std::vector<std::string>& TrayMenuDefaultItems() {
+    static const std::vector<std::string> names = {"DesktopTemplatesTBSubItem",
+                                                   "SeparatorItem",
+                                                   "LoginTBItem",
+                                                   "LogoutTBItem",
+                                                   "ChangePasswdTBItem",
+                                                   "SeparatorItem",
+                                                   "TBI_ExportProperties",
+                                                   "TBI_importProperties",
+                                                   "SeparatorItem",
+                                                   "IndikatorBuilderTBItem",
+                                                   "TradingSystems",
+                                                   "SeparatorItem",
+                                                   "IndicatorsQuickListTBItem",
+                                                   "TrSystemsQuickListTBItem",
+                                                   "SeparatorItem",
+                                                   "AlertsTBItem",
+                                                   "RunningTradingSystems",
+                                                   "SeparatorItem",
+                                                   "AutoHideTBItem",
+                                                   "ArangebyDefaultTBItem",
+                                                   "CloseAllMenuTBItem",
+                                                   "SeparatorItem",
+                                                   "helpTBItem",
+                                                   "ForumTBItem",
+                                                   "SeparatorItem",
+                                                   "traceRoutTBItem",
+                                                   "ActivityLogUploadTBItem",
+                                                   "SeparatorItem",
+                                                   "CustomizeIconMenuTBItem",
+                                                   "SeparatorItem",
+                                                   "ExitTBItem"};
+    return names;
+}
+
 void TTrayItemList::Reset() {
-    names_ = {"DesktopTemplatesTBSubItem",
-              "SeparatorItem",
-              "LoginTBItem",
-              "LogoutTBItem",
-              "ChangePasswdTBItem",
-              "SeparatorItem",
-              "TBI_ExportProperties",
-              "TBI_importProperties",
-              "SeparatorItem",
-              "IndikatorBuilderTBItem",
-              "TradingSystems",
-              "SeparatorItem",
-              "IndicatorsQuickListTBItem",
-              "TrSystemsQuickListTBItem",
-              "SeparatorItem",
-              "AlertsTBItem",
-              "RunningTradingSystems",
-              "SeparatorItem",
-              "AutoHideTBItem",
-              "ArangebyDefaultTBItem",
-              "CloseAllMenuTBItem",
-              "SeparatorItem",
-              "helpTBItem",
-              "ForumTBItem",
-              "SeparatorItem",
-              "traceRoutTBItem",
-              "ActivityLogUploadTBItem",
-              "SeparatorItem",
-              "CustomizeIconMenuTBItem",
-              "SeparatorItem",
-              "ExitTBItem"};
+    names_ = TrayMenuDefaultItems();
 }
 
 void TTrayItemList::Load(const std::string& path) {

@@ -22,6 +22,9 @@ private:
     std::vector<std::string> names_;
 };
 
+// The 31 names of the built-in list, which "Reset" of the tray menu dialog restores.
+const std::vector<std::string>& TrayMenuDefaultItems();
+
 // ProgramFolder + the language data folder + "IconMenu.xml".
 std::string IconMenuFile();
 

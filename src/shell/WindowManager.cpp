@@ -10,6 +10,7 @@
 #include "platform/RegistryStore.h"
 #include "settings/OrderCondTypeList.h"
 #include "shell/ChartActionState.h"
+#include "shell/ChartMenuLines.h"
 #include "shell/DesktopFile.h"
 #include "shell/ShellFlags.h"
 
@@ -422,6 +423,12 @@ TRegistryStore& TWindowManager::RegistryStore() const {
 
 void TWindowManager::Reset() {
     *this = TWindowManager();
+}
+
+void TWindowManager::StopChartMenuLines() {
+    for (IManagedWindow* window : std::vector(open_))
+        if (auto* chart = dynamic_cast<IChartMenuLines*>(window))
+            chart->StopMenuLine();
 }
 
 } // namespace korvane

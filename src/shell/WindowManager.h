@@ -108,6 +108,8 @@ public:
     void SetIndicatorEventsFlagOnCharts(int value);
     bool AnyTradingSystemRunning() const;
     void RememberAllBounds();
+    // A popup menu closed: every open chart window stops its panes' menu lines.
+    void StopChartMenuLines();
     void RestoreAllBounds();
 
     // Geometry: the x right of the navigator where managed windows start (0 without one).

@@ -76,7 +76,8 @@ public:
     std::string CondMeetFlg, Owner, Duration, IfExecutedOrderId, OcoOrderId, Status, Execution;
 
 private:
-    void ApplyUpdate();
+    // False when the order's pair is unknown: the order is dropped and no window is flagged.
+    bool ApplyUpdate();
     void ApplyDelete();
 };
 

@@ -89,7 +89,9 @@ void TServerMsgContainer::AfterOpenXML(const pugi::xml_node& root) {
             batch.HadChildren = true;
             CreateNewCommand(batch.Next, batch.Time);
         }
-        FinishBatch(root, batch.HadChildren);
+        EndMessages(root, batch);
+        while (!RefreshUntil(batch, std::chrono::steady_clock::time_point::max())) {
+        }
     } catch (const std::exception& e) {
         busy_ = false;
         LogInternal(std::string("Error in TServerMsgContainer.AfterOpenXML ") + typeid(e).name() + "  " +
@@ -117,16 +119,31 @@ bool TServerMsgContainer::BeginBatch(const pugi::xml_node& root, TPendingBatch& 
     return true;
 }
 
-void TServerMsgContainer::FinishBatch(const pugi::xml_node& root, bool hadChildren) {
+void TServerMsgContainer::EndMessages(const pugi::xml_node& root, TPendingBatch& batch) {
+    batch.MessagesDone = true;
     for (const auto& observer : observers_)
         observer(root);
     busy_ = false;
-    if (hadChildren) {
-        RefreshContainers();
-        RefreshViews();
-        if (TradingServices().RefreshCharts)
-            TradingServices().RefreshCharts();
+    if (batch.HadChildren)
+        batch.Valuation = std::make_unique<TTradeValuation>(OpenPositionContainer());
+}
+
+bool TServerMsgContainer::RefreshUntil(TPendingBatch& batch, std::chrono::steady_clock::time_point deadline) {
+    if (!batch.Valuation)
+        return true;
+    try {
+        if (!batch.Valuation->RunUntil(deadline))
+            return false;
+        RefreshAfterValuation();
+    } catch (const std::exception& e) {
+        // The views are refreshed all the same; the next batch refreshes the containers again.
+        LogFailure("TServerMsgContainer refresh of the containers", e);
     }
+    batch.Valuation.reset();
+    RefreshViews();
+    if (TradingServices().RefreshCharts)
+        TradingServices().RefreshCharts();
+    return true;
 }
 
 bool TServerMsgContainer::ApplySlice() {
@@ -149,7 +166,10 @@ bool TServerMsgContainer::ApplySlice() {
                 CreateNewCommand(batch.Next, batch.Time);
                 ++applied;
             }
-            FinishBatch(root, batch.HadChildren);
+            if (!batch.MessagesDone)
+                EndMessages(root, batch);
+            if (!RefreshUntil(batch, deadline))
+                return false;
         } catch (const std::exception& e) {
             busy_ = false;
             LogInternal(std::string("Error in TServerMsgContainer.AfterOpenXML ") + typeid(e).name() + "  " +
@@ -174,21 +194,15 @@ void TServerMsgContainer::SetSliceLimits(int messages, std::chrono::milliseconds
     sliceTime_ = time;
 }
 
-void TServerMsgContainer::RefreshContainers() {
-    try {
-        OpenPositionContainer().Recalculate();
-        OrderListContainer().RefreshLinks();
-        AccountContainer().Recalculate();
-        DealingRatesContainer().NotifyChanged();
-        CurrencyReferenceRatesContainer().NotifyChanged();
-        OrderListContainer().NotifyChanged();
-        OpenPositionContainer().NotifyChanged(
-            OpenPositionContainer().ChangeCount() != tradeChangesBefore_ ? 0xFFFF : 0);
-        AccountContainer().NotifyChanged(0);
-    } catch (const std::exception& e) {
-        // The views are refreshed all the same; the next batch refreshes the containers again.
-        LogFailure("TServerMsgContainer refresh of the containers", e);
-    }
+void TServerMsgContainer::RefreshAfterValuation() {
+    OrderListContainer().RefreshLinks();
+    AccountContainer().Recalculate();
+    DealingRatesContainer().NotifyChanged();
+    CurrencyReferenceRatesContainer().NotifyChanged();
+    OrderListContainer().NotifyChanged();
+    OpenPositionContainer().NotifyChanged(
+        OpenPositionContainer().ChangeCount() != tradeChangesBefore_ ? 0xFFFF : 0);
+    AccountContainer().NotifyChanged(0);
 }
 
 void TServerMsgContainer::RefreshViews() {

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/DateTime.h"
+#include "market/OpenPositionContainer.h"
 #include "server/CommandResult.h"
 
 #include <pugixml.hpp>
@@ -22,8 +23,10 @@ namespace korvane {
 // order. One malformed element never stops a batch. One global instance (ServerMsgContainer());
 // the login resets it and registers ProcessCommandResult with the session.
 // A poll's batch is applied in slices of bounded time: what is left continues through
-// PostToMainThreadLater, so input, timers and other replies are handled between slices. Batches
-// that arrive meanwhile wait behind it, in order; Reset drops those not yet applied.
+// PostToMainThreadLater, so input, timers and other replies are handled between slices. The
+// refresh after it is staged the same way: the trades are valued in slices, the position summary
+// and the consolidated positions each take a turn of their own, then the rest refreshes at once.
+// Batches that arrive meanwhile wait behind it, in order; Reset drops those not yet applied.
 class TServerMsgContainer {
 public:
     TServerMsgContainer();
@@ -67,15 +70,22 @@ private:
         bool Begun = false;
         bool HadChildren = false;
         TDateTime Time = 0;
+        // After the messages: the refresh under way (none when the batch had no messages).
+        bool MessagesDone = false;
+        std::unique_ptr<TTradeValuation> Valuation;
     };
 
     // False for a root that is not a message batch (nothing of it is applied).
     bool BeginBatch(const pugi::xml_node& root, TPendingBatch& batch);
-    void FinishBatch(const pugi::xml_node& root, bool hadChildren);
+    // The observers hear the batch; a batch with messages starts its refresh.
+    void EndMessages(const pugi::xml_node& root, TPendingBatch& batch);
+    // Goes on with the refresh until it is done (true) or the deadline has passed.
+    bool RefreshUntil(TPendingBatch& batch, std::chrono::steady_clock::time_point deadline);
     // Applies pending batches until the slice is used up; true when they are all applied.
     bool ApplySlice();
     void ContinueLater();
-    void RefreshContainers();
+    // What follows the valuation: order links, accounts and every container's listeners.
+    void RefreshAfterValuation();
 
     TDateTime lastBatchTime_;
     bool busy_ = false;

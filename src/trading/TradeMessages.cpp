@@ -285,119 +285,160 @@ TOrderSrvmsg::TOrderSrvmsg(const pugi::xml_node& node) : TServerMsg(node) {
     ReadAttributes(node, *this, fields);
 }
 
+namespace {
+
+using OrderTextSetter = void (IOrderListModel::*)(const std::string&);
+
+// When a field lands on the order. The pair's fields go before the pair is looked up, so they land on
+// an existing order even when its new pair is unknown and the rest of the message is dropped; the
+// amount goes before the time, which may throw and leave the fields after it as they were.
+enum class OrderStep { Pair, Amount, Conditions };
+
+// A message field copied onto the order as it comes; an absent (empty) one keeps the order's value.
+struct OrderTextField {
+    std::string TOrderSrvmsg::*value;
+    OrderTextSetter set;
+    OrderStep step;
+};
+
+constexpr OrderTextField OrderTextFields[] = {
+    {&TOrderSrvmsg::OrderId, &IOrderListModel::SetOrderId, OrderStep::Pair},
+    {&TOrderSrvmsg::OrderN, &IOrderListModel::SetOrderNumber, OrderStep::Pair},
+    {&TOrderSrvmsg::AcctId, &IOrderListModel::SetAccountId, OrderStep::Pair},
+    {&TOrderSrvmsg::Ccy1, &IOrderListModel::SetCcy1, OrderStep::Pair},
+    {&TOrderSrvmsg::Ccy2, &IOrderListModel::SetCcy2, OrderStep::Pair},
+    {&TOrderSrvmsg::Amount, &IOrderListModel::SetAmount, OrderStep::Amount},
+    {&TOrderSrvmsg::Sb, &IOrderListModel::SetSide, OrderStep::Amount},
+    {&TOrderSrvmsg::Neg, &IOrderListModel::SetNeg, OrderStep::Conditions},
+    {&TOrderSrvmsg::CondType, &IOrderListModel::SetCondType, OrderStep::Conditions},
+    {&TOrderSrvmsg::TradeId, &IOrderListModel::SetTradeId, OrderStep::Conditions},
+    {&TOrderSrvmsg::CondMeetFlg, &IOrderListModel::SetCondMeetFlag, OrderStep::Conditions},
+    {&TOrderSrvmsg::Owner, &IOrderListModel::SetOwner, OrderStep::Conditions},
+    {&TOrderSrvmsg::Duration, &IOrderListModel::SetDuration, OrderStep::Conditions},
+    {&TOrderSrvmsg::IfExecutedOrderId, &IOrderListModel::SetIfExecutedOrderId, OrderStep::Conditions},
+    {&TOrderSrvmsg::OcoOrderId, &IOrderListModel::SetOcoOrderId, OrderStep::Conditions},
+    {&TOrderSrvmsg::Execution, &IOrderListModel::SetExecution, OrderStep::Conditions},
+};
+
+void CopyPresentFields(const TOrderSrvmsg& message, IOrderListModel& order, OrderStep step) {
+    for (const OrderTextField& field : OrderTextFields) {
+        const std::string& value = message.*field.value;
+        if (field.step == step && !value.empty())
+            (order.*field.set)(value);
+    }
+}
+
+// The amount in lots of the order's account; cleared when the pair's record or the account is unknown,
+// kept when the amount is not a number.
+void RefreshLotText(IOrderListModel& order) {
+    const TCurrencyReferenceRatesModel* record =
+        CurrencyReferenceRatesContainer().FindByCurrencies(order.Ccy1(), order.Ccy2());
+    const TAccountModel* account = AccountContainer().FindAccountById(order.AccountId());
+    double amount = 0;
+    if (!record || !account)
+        order.SetLotText("");
+    else if (TryRateTextToFloat(order.Amount(), amount) && record->LotSize * account->Ratio != 0)
+        order.SetLotText(FormatAmountText(amount / (record->LotSize * account->Ratio)));
+}
+
+// Sets the time and its sort key from a server time stamp; throws for another text.
+void ApplyServerTime(IOrderListModel& order, const std::string& text) {
+    const TDateTime time = ServerTime(text);
+    order.SetTimeKey(FormatDateTime("yyyymmddhhnnsszzz", time));
+    order.SetTime(time);
+}
+
+// "yyyy.mm.dd hh:nn" cut from the sort key; a short key leaves its missing parts empty.
+std::string DisplayTimeOf(const std::string& key) {
+    const auto part = [&key](size_t from, size_t count) {
+        return from < key.size() ? key.substr(from, count) : std::string();
+    };
+    return part(0, 4) + "." + part(4, 2) + "." + part(6, 2) + " " + part(8, 2) + ":" + part(10, 2);
+}
+
+void AnnounceOrderUpdate(const IOrderListModelPtr& order, bool isNew, const std::string& oldRate,
+                         const std::string& status) {
+    const std::string condType = order->CondType();
+    SendOrderNotice(isNew ? NewOrderNotice(condType) : UpdatedOrderNotice(condType), *order,
+                    order->RateText(), oldRate);
+    if (condType == "R")
+        EnqueueRequote(order);
+    if (isNew)
+        PlayEventSound(OrderSound(condType, true));
+    // Independent of the rule above: a re-quoted "R" order is queued twice.
+    if (status == "2")
+        EnqueueRequote(order);
+}
+
+void AnnounceMarginCallClose(const TOrderSrvmsg& message) {
+    TVarParser vars;
+    vars.AddVar("ccy1", message.Ccy1);
+    vars.AddVar("ccy2", message.Ccy2);
+    double amount = 0;
+    TryRateTextToFloat(message.Amount, amount);
+    vars.AddVar("amount", FormatFloat("#.#####", amount));
+    vars.AddVar("rate", message.Rate);
+    const std::string text =
+        NoticeText("MessagesWindowAccountStateTo0",
+                   "Due to margin call your open  \"%ccy1%/%ccy2%\" position(s) in amount of \"%amount%\" "
+                   "were closed at \"%rate%",
+                   vars);
+    AddActivityLogLine(KindConfirm, text);
+    if (TradingServices().InformationNotice)
+        TradingServices().InformationNotice(text);
+}
+
+} // namespace
+
 void TOrderSrvmsg::Apply() {
     if (Act == "U") {
-        IOrderListModelPtr order = OrderListContainer().FindById(OrderId);
-        const bool isNew = !order;
-        if (isNew)
-            order = std::make_shared<TOrderListModel>();
-        if (!OrderId.empty())
-            order->SetOrderId(OrderId);
-        if (!OrderN.empty())
-            order->SetOrderNumber(OrderN);
-        if (!AcctId.empty())
-            order->SetAccountId(AcctId);
-        if (!Ccy1.empty())
-            order->SetCcy1(Ccy1);
-        if (!Ccy2.empty())
-            order->SetCcy2(Ccy2);
-        const TInstrumentModel* instrument =
-            InstrumentContainer().FindByCurrencies(order->Ccy1(), order->Ccy2());
-        if (!instrument)
-            return; // an order of an unknown pair is dropped, and nothing is flagged
-        if (!Amount.empty())
-            order->SetAmount(Amount);
-        {
-            const TCurrencyReferenceRatesModel* record =
-                CurrencyReferenceRatesContainer().FindByCurrencies(order->Ccy1(), order->Ccy2());
-            const TAccountModel* account = AccountContainer().FindAccountById(order->AccountId());
-            double amount = 0;
-            if (!record || !account)
-                order->SetLotText("");
-            else if (TryRateTextToFloat(order->Amount(), amount) && record->LotSize * account->Ratio != 0)
-                order->SetLotText(FormatAmountText(amount / (record->LotSize * account->Ratio)));
-        }
-        if (!Sb.empty())
-            order->SetSide(Sb);
-        const std::string oldRate = order->RateText();
-        if (!Rate.empty())
-            order->SetRateText(FormatRateText(Rate, *instrument));
-        if (!Time.empty()) {
-            const TDateTime time = ServerTime(Time);
-            order->SetTimeKey(FormatDateTime("yyyymmddhhnnsszzz", time));
-            order->SetTime(time);
-        }
-        const std::string key = order->TimeKey();
-        const auto part = [&key](size_t from, size_t count) {
-            return from < key.size() ? key.substr(from, count) : std::string();
-        };
-        order->SetDisplayTime(part(0, 4) + "." + part(4, 2) + "." + part(6, 2) + " " + part(8, 2) + ":" +
-                              part(10, 2));
-        if (!Neg.empty())
-            order->SetNeg(Neg);
-        if (!CondType.empty())
-            order->SetCondType(CondType);
-        if (!TradeId.empty())
-            order->SetTradeId(TradeId);
-        if (!CondMeetFlg.empty())
-            order->SetCondMeetFlag(CondMeetFlg);
-        if (!Owner.empty())
-            order->SetOwner(Owner);
-        double rate = 0;
-        order->SetRate(TryRateTextToFloat(order->RateText(), rate) ? rate : 0);
-        if (!Duration.empty())
-            order->SetDuration(Duration);
-        if (!IfExecutedOrderId.empty())
-            order->SetIfExecutedOrderId(IfExecutedOrderId);
-        if (!OcoOrderId.empty())
-            order->SetOcoOrderId(OcoOrderId);
-        if (!Execution.empty())
-            order->SetExecution(Execution);
-        order->SetInstrumentId(instrument->InstrumentId());
-        const std::string condType = order->CondType();
-        if (isNew) {
-            OrderListContainer().Add(order);
-            SendOrderNotice(NewOrderNotice(condType), *order, order->RateText(), oldRate);
-        } else {
-            SendOrderNotice(UpdatedOrderNotice(condType), *order, order->RateText(), oldRate);
-        }
-        if (condType == "R")
-            EnqueueRequote(order);
-        if (isNew)
-            PlayEventSound(OrderSound(condType, true));
-        // Independent of the rule above: a re-quoted "R" order is queued twice.
-        if (Status == "2")
-            EnqueueRequote(order);
+        if (!ApplyUpdate())
+            return;
     } else if (Act == "D") {
-        if (CondType == "C" && !TradeId.empty())
-            if (const TOpenPositionPtr trade = OpenPositionContainer().FindById(TradeId))
-                trade->CloseOrderRate = Rate;
-        if (CondType == "M") {
-            TVarParser vars;
-            vars.AddVar("ccy1", Ccy1);
-            vars.AddVar("ccy2", Ccy2);
-            double amount = 0;
-            TryRateTextToFloat(Amount, amount);
-            vars.AddVar("amount", FormatFloat("#.#####", amount));
-            vars.AddVar("rate", Rate);
-            const std::string text = NoticeText(
-                "MessagesWindowAccountStateTo0",
-                "Due to margin call your open  \"%ccy1%/%ccy2%\" position(s) in amount of \"%amount%\" "
-                "were closed at \"%rate%",
-                vars);
-            AddActivityLogLine(KindConfirm, text);
-            if (TradingServices().InformationNotice)
-                TradingServices().InformationNotice(text);
-        }
-        if (const IOrderListModelPtr order = OrderListContainer().FindById(OrderId)) {
-            const std::string condType = order->CondType();
-            SendOrderNotice(RemovedOrderNotice(condType), *order, Rate.empty() ? order->RateText() : Rate,
-                            "");
-            PlayEventSound(OrderSound(condType, false));
-            OrderListContainer().Remove(order);
-        }
+        ApplyDelete();
     }
     KOInternalMessageHolder().PostToAll(AllChartUpdateFlags);
+}
+
+bool TOrderSrvmsg::ApplyUpdate() {
+    IOrderListModelPtr order = OrderListContainer().FindById(OrderId);
+    const bool isNew = !order;
+    if (isNew)
+        order = std::make_shared<TOrderListModel>();
+    CopyPresentFields(*this, *order, OrderStep::Pair);
+    const TInstrumentModel* instrument = InstrumentContainer().FindByCurrencies(order->Ccy1(), order->Ccy2());
+    if (!instrument)
+        return false;
+    CopyPresentFields(*this, *order, OrderStep::Amount);
+    RefreshLotText(*order);
+    const std::string oldRate = order->RateText();
+    if (!Rate.empty())
+        order->SetRateText(FormatRateText(Rate, *instrument));
+    if (!Time.empty())
+        ApplyServerTime(*order, Time);
+    order->SetDisplayTime(DisplayTimeOf(order->TimeKey()));
+    CopyPresentFields(*this, *order, OrderStep::Conditions);
+    double rate = 0;
+    order->SetRate(TryRateTextToFloat(order->RateText(), rate) ? rate : 0);
+    order->SetInstrumentId(instrument->InstrumentId());
+    if (isNew)
+        OrderListContainer().Add(order);
+    AnnounceOrderUpdate(order, isNew, oldRate, Status);
+    return true;
+}
+
+void TOrderSrvmsg::ApplyDelete() {
+    if (CondType == "C" && !TradeId.empty())
+        if (const TOpenPositionPtr trade = OpenPositionContainer().FindById(TradeId))
+            trade->CloseOrderRate = Rate;
+    if (CondType == "M")
+        AnnounceMarginCallClose(*this);
+    if (const IOrderListModelPtr order = OrderListContainer().FindById(OrderId)) {
+        const std::string condType = order->CondType();
+        SendOrderNotice(RemovedOrderNotice(condType), *order, Rate.empty() ? order->RateText() : Rate, "");
+        PlayEventSound(OrderSound(condType, false));
+        OrderListContainer().Remove(order);
+    }
 }
 
 } // namespace korvane

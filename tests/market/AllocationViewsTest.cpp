@@ -82,6 +82,8 @@ TEST_F(AllocationViewsTest, TradesOfOneRateAcrossAccountsFormOnePosition) {
     LoadTrades("<trades>" + TradeXml({.id = "T1001", .account = "1001", .openRate = "1.2345"}) +
                TradeXml({.id = "T2002", .account = "2002", .openRate = "1.2345"}) + "</trades>");
     EXPECT_FALSE(single->IsValid());
+    EXPECT_EQ(single->Label(), Dec("Consolidated 1.0 B 1.2346 P/L -346.0 (1)"))
+        << "texts never asked for still come from the last members";
     ASSERT_EQ(PAMOpenPositionContainer().Count(), 1);
     EXPECT_EQ(PAMOpenPositionContainer().Items(0)->Count(), 2);
 }

@@ -1,4 +1,5 @@
 #include "AccountsFixture.h"
+#include "market/PAMOpenPositionContainer.h"
 
 #include <gtest/gtest.h>
 
@@ -191,4 +192,35 @@ TEST_F(OpenPositions, LinkedOrdersGiveRatesAndStopChangesGoToTheirOrder) {
     SetTradeOrderRequests(nullptr);
     links = {};
     positions.Clear();
+}
+
+TEST_F(OpenPositions, AValuationInStepsValuesChunksUntilTheDeadlineAndEndsAsOneAtOnce) {
+    CreateOpenPositionContainers(); // the summary and the consolidated positions follow
+    std::string xml = "<trades>";
+    for (int i = 0; i < 150; ++i)
+        xml += TradeXml({.id = "T" + std::to_string(i), .side = i % 3 ? "B" : "S"});
+    LoadTrades(xml + "</trades>");
+    std::vector<std::string> valued;
+    for (int i = 0; i < positions.Count(); ++i)
+        valued.push_back(positions.GetItem(i)->NetPLText);
+    for (int i = 0; i < positions.Count(); ++i)
+        positions.GetItem(i)->NetPLText.clear();
+
+    // A deadline already passed: each step values one chunk of 64 trades.
+    TTradeValuation valuation(positions);
+    const auto past = TTradeValuation::Clock::time_point::min();
+    EXPECT_FALSE(valuation.RunUntil(past));
+    EXPECT_FALSE(positions.GetItem(63)->NetPLText.empty());
+    EXPECT_TRUE(positions.GetItem(64)->NetPLText.empty());
+    EXPECT_FALSE(valuation.RunUntil(past));
+    EXPECT_FALSE(valuation.RunUntil(past));
+    for (int i = 0; i < positions.Count(); ++i)
+        EXPECT_EQ(positions.GetItem(i)->NetPLText, valued[i]) << i;
+    PAMOpenPositionContainer().Clear();
+    EXPECT_FALSE(valuation.RunUntil(past)) << "the summary, alone in its step";
+    EXPECT_EQ(PAMOpenPositionContainer().Count(), 0);
+    EXPECT_FALSE(valuation.RunUntil(past)) << "the consolidated positions, alone in theirs";
+    EXPECT_GT(PAMOpenPositionContainer().Count(), 0);
+    EXPECT_TRUE(valuation.RunUntil(past));
+    PAMOpenPositionContainer().Clear();
 }

@@ -97,6 +97,8 @@ TEST_F(ChartActionStateTest, TheToolbarMenuHidesAToolbarAndTheChartKeepsItHidden
     EXPECT_TRUE(navigator->Toolbar("chartTBToolbar")->isVisible());
 
     menu.reset(navigator->CreateToolbarMenu(navigator->Toolbar("WindowTBToolbar")));
+    EXPECT_TRUE(item("CustomizeTBItem")->isVisible()) << "the window toolbar has a layout";
+    menu.reset(navigator->CreateToolbarMenu(navigator->Toolbar("lineTBToolbar")));
     EXPECT_FALSE(item("CustomizeTBItem")->isVisible());
     EXPECT_FALSE(item("drawTBVisibilityToggleItem")->isChecked());
     EXPECT_FALSE(item("LineTBVisibilityToggleItem")->isChecked());

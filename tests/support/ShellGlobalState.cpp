@@ -1,12 +1,13 @@
 // The managed windows' part of ResetGlobalState: the toolbar layouts and
 // the desktop manager freed, the window manager forgets every window
 // and listener; the start-up flags, hooks and Korvane.ini values put
-// back, and the stores and libraries start-up creates freed.
+// back, the help closed, and the stores and libraries start-up creates freed.
 #include "market/AccountTRGroupContainer.h"
 #include "market/TicCandleStorage.h"
 #include "script/SignalList.h"
 #include "shell/AutoTradingConfirmation.h"
 #include "shell/DesktopManager.h"
+#include "shell/HelpViewer.h"
 #include "shell/LaterSubsystemHooks.h"
 #include "shell/NavigatorIni.h"
 #include "shell/NavigatorInterface.h"
@@ -21,6 +22,8 @@ namespace {
 
 const GlobalReset ShellPart([] {
     FreeToolbarLayoutManager();
+    HelpViewer().ShutDown();
+    HelpViewer().SetHelpFile({});
     FreeDesktopManager(false);
     WindowManager().Reset();
     SetAutoTradingSystems(nullptr);

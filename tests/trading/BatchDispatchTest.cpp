@@ -187,7 +187,17 @@ TEST_F(BatchDispatch, PollBatchesApplyInSlicesInArrivalOrder) {
     DrainMainThreadQueue();
     EXPECT_EQ(account.balance, "4");
     EXPECT_EQ(ServerMsgContainer().LastId(), 10);
-    DrainMainThreadQueue();
+    // The last message, then the refresh: the trades valued, the summary and the consolidated
+    // positions each in a turn of their own, then the rest; then the second batch.
+    int turns = 0;
+    while (ServerMsgContainer().PendingBatches() > 0 && turns < 20) {
+        DrainMainThreadQueue();
+        ++turns;
+        if (ServerMsgContainer().PendingBatches() == 2) {
+            EXPECT_TRUE(log.events.empty()) << "turn " << turns;
+        }
+    }
+    EXPECT_GE(turns, 4);
     EXPECT_EQ(account.balance, "6");
     EXPECT_EQ(ServerMsgContainer().LastId(), 11);
     EXPECT_EQ(ServerMsgContainer().PendingBatches(), 0);

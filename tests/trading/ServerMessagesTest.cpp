@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 using namespace korvane;
 using namespace korvane::test;
 
@@ -156,6 +158,23 @@ TEST_F(TradingTest, ClosedTradeMovesToTheClosedListAndUnknownOnesOnlySound) {
               (std::vector<std::string>{"positioncreated", "positionremoved", "positionremoved"}));
 }
 
+TEST_F(TradingTest, OrderOfAnUnknownPairIsDroppedAndFlagsNoWindow) {
+    TKOInternalMessage& chart = KOInternalMessageHolder().GetMessage(this, 1);
+    Batch(Order("U", "S"));
+    const IOrderListModelPtr known = OrderListContainer().FindById("O5");
+    ASSERT_NE(known, nullptr);
+    activity->lines.clear();
+    chart.TakeFlags();
+    const std::string unknownPair = "ccy1=\"AUD\" ccy2=\"NZD\" amount=\"1000\" rate=\"1\"/>";
+    Batch("<order act=\"U\" order_id=\"O9\" " + unknownPair);
+    EXPECT_EQ(OrderListContainer().FindById("O9"), nullptr);
+    // A known order moved to an unknown pair takes the pair but nothing after it.
+    Batch("<order act=\"U\" order_id=\"O5\" " + unknownPair);
+    EXPECT_EQ(known->Ccy1() + known->Ccy2() + " " + known->Amount(), "AUDNZD 150000");
+    EXPECT_EQ(chart.TakeFlags(), 0u);
+    EXPECT_TRUE(activity->lines.empty());
+}
+
 TEST_F(TradingTest, RequotedOrdersReachTheRequoteQueueByBothRules) {
     Batch(Order("U", "R", "status=\"2\""));
     EXPECT_EQ(requotes, (std::vector<std::string>{"O5", "O5"}));
@@ -198,6 +217,72 @@ TEST_F(TradingTest, OrderNoticesAndSoundsFollowTheConditionType) {
     EXPECT_EQ(information, activity->lines);
     EXPECT_EQ(sounds->Played(),
               (std::vector<std::string>{"ordercreated", "orderremoved", "stopcreated", "stopremoved"}));
+}
+
+TEST_F(TradingTest, OrderUpdateReplacesPresentFieldsAndKeepsAbsentOnes) {
+    const std::string full =
+        Order("U", "ES",
+              "neg=\"1\" trade_id=\"T9\" cond_meet_flg=\"0\" owner=\"a\" duration=\"GTC\" "
+              "if_executed_order_id=\"O1\" oco_order_id=\"O2\" execution=\"1\"");
+    // The order's text fields by the attribute that carries them.
+    const auto fields = [](const IOrderListModel& o) {
+        return std::map<std::string, std::string>{
+            {"order_n", o.OrderNumber()},
+            {"acct_id", o.AccountId()},
+            {"ccy1", o.Ccy1()},
+            {"ccy2", o.Ccy2()},
+            {"amount", o.Amount()},
+            {"sb", o.Side()},
+            {"rate", o.RateText()},
+            {"time", o.TimeKey()},
+            {"neg", o.Neg()},
+            {"cond_type", o.CondType()},
+            {"trade_id", o.TradeId()},
+            {"cond_meet_flg", o.CondMeetFlag()},
+            {"owner", o.Owner()},
+            {"duration", o.Duration()},
+            {"if_executed_order_id", o.IfExecutedOrderId()},
+            {"oco_order_id", o.OcoOrderId()},
+            {"execution", o.Execution()},
+        };
+    };
+    struct Case {
+        std::string attributes;
+        std::map<std::string, std::string> changed;
+    };
+    const std::vector<Case> cases = {
+        {"", {}},
+        {"order_n=\"56\"", {{"order_n", "56"}}},
+        {"acct_id=\"1002\"", {{"acct_id", "1002"}}},
+        {"ccy1=\"GBP\"", {{"ccy1", "GBP"}}},
+        {"ccy1=\"USD\" ccy2=\"JPY\"", {{"ccy1", "USD"}, {"ccy2", "JPY"}}},
+        {"amount=\"250000\"", {{"amount", "250000"}}},
+        {"sb=\"B\"", {{"sb", "B"}}},
+        {"rate=\"1.2200\"", {{"rate", Dec("1.2200")}}},
+        {"time=\"1772618401250\"", {{"time", "20260304100001250"}}},
+        {"neg=\"0\"", {{"neg", "0"}}},
+        {"cond_type=\"EL\"", {{"cond_type", "EL"}}},
+        {"trade_id=\"T8\"", {{"trade_id", "T8"}}},
+        {"cond_meet_flg=\"1\"", {{"cond_meet_flg", "1"}}},
+        {"owner=\"b\"", {{"owner", "b"}}},
+        {"duration=\"GTD\"", {{"duration", "GTD"}}},
+        {"if_executed_order_id=\"O3\"", {{"if_executed_order_id", "O3"}}},
+        {"oco_order_id=\"O4\"", {{"oco_order_id", "O4"}}},
+        {"execution=\"2\"", {{"execution", "2"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        OrderListContainer().Clear();
+        Batch(full);
+        const IOrderListModelPtr order = OrderListContainer().FindById("O5");
+        ASSERT_NE(order, nullptr);
+        std::map<std::string, std::string> expected = fields(*order);
+        EXPECT_EQ(expected["time"], "20260304100000250");
+        for (const auto& [field, value] : c.changed)
+            expected[field] = value;
+        Batch("<order act=\"U\" order_id=\"O5\" " + c.attributes + "/>");
+        EXPECT_EQ(fields(*order), expected);
+    }
 }
 
 TEST_F(TradingTest, AccountStateChangesAreAnnounced) {

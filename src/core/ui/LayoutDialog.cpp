@@ -36,4 +36,8 @@ QString Term(const char* name, const char* def) {
     return ToQ(Dictionary().GetText(name, def));
 }
 
+QString Term(int id, const char* def) {
+    return ToQ(Dictionary().TextById(id, def));
+}
+
 } // namespace korvane

@@ -50,5 +50,7 @@ protected:
 
 // A dictionary text for a widget.
 QString Term(const char* name, const char* def);
+// A numbered dictionary text for a widget.
+QString Term(int id, const char* def);
 
 } // namespace korvane
