@@ -27,6 +27,8 @@ public:
     virtual int PrintMode() const = 0; // 1: printing in black and white
     virtual TColor ColorSetting(int index) const = 0;
     virtual int32_t IntSetting(int index) const = 0;
+    // A chart font; none: the program's table stands for it.
+    virtual const TFontDesc* FontSetting(int) const { return nullptr; }
     // The chart area's client rectangle; none: the canvas's clip rectangle stands for it.
     virtual std::optional<TRect> ChartAreaRect() const { return std::nullopt; }
     virtual bool LoadingObjects() const { return false; }

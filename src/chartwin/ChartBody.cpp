@@ -8,6 +8,7 @@
 #include "chart/SeriesItem.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/ScrollBarWidget.h"
+#include "chartwin/PaneMenu.h"
 #include "chartwin/TimeRule.h"
 #include "core/DateTime.h"
 #include "shell/ChartActionState.h"
@@ -187,6 +188,9 @@ TGrFrame* TGrFrameSet::AddPane(uint32_t kind, int16_t valueType, std::unique_ptr
     }
     pane->SetKind(kind);
     pane->SetSignalValueType(valueType);
+    if (IsPriceKind(kind))
+        pane->AddRateBox();
+    InstallPaneMouseHook(*pane);
     if (OnChange)
         pane->OnChanged = [this](TGridFrame&) { OnChange(*this); };
     pane->SetOwnerSet(this);

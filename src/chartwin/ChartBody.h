@@ -131,6 +131,10 @@ public:
     void WheelScroll(int delta);
     // Each pane shows its vertical scroll bar when it keeps its own price scale while another does not fit.
     void HandleVSBvisible();
+    // The higher interval whose high and low the price pane shows; -1 for none.
+    int HighestTimeInterval = -1;
+    // Set on the indicator orders' events of the panes; kept until those orders exist.
+    int IndicatorEventsFlag = 0;
     // Extra empty bars right of the newest one that the user scrolled past ("LocalcndlZazor").
     int LocalcndlZazor = 0;
     // The user holds the time scroll bar: no auto-scroll meanwhile.

@@ -4,6 +4,7 @@
 #include "chart/FrameBases.h"
 #include "chart/GrScrollBar.h"
 #include "chart/GridDescriptor.h"
+#include "chart/RateBox.h"
 #include "chartwin/PaneChartProperties.h"
 
 #include <QImage>
@@ -147,6 +148,13 @@ public:
     TColor ColorSetting(int index) const override { return GetChartColor(index); }
     int32_t IntSetting(int index) const override { return GetChartInt(index); }
     std::optional<TRect> ChartAreaRect() const override;
+    const TFontDesc* FontSetting(int index) const override { return &GetChartFont(index); }
+
+    // The Sell/Buy rate box and its kin, painted over the chart while "BSwndVisible" is on.
+    TwndList& RateBoxes() { return rateBoxes_; }
+    TchartWND* RateBox() const { return rateBoxes_.FindByName("BuySell"); }
+    void AddRateBox();
+    void PaintRateBoxes(TCanvas& canvas);
     bool LoadingObjects() const override { return ObjectLoading; }
 
     // The mouse modes, selection and hover of the chart area.
@@ -191,6 +199,7 @@ private:
     std::array<TspravLabelSet, 3> offRange_;
     TPaneMouse* mouse_; // a child object
     std::unique_ptr<TTradeLineModels> tradeModels_; // kept between trade-line passes
+    TwndList rateBoxes_;
 };
 
 } // namespace korvane

@@ -2,6 +2,7 @@
 #include "chart/LogicalLayers.h"
 #include "chartwin/ChartWindowList.h"
 #include "shell/BaseWindow.h"
+#include "shell/ChartActionState.h"
 
 #include <memory>
 #include <string>
@@ -21,7 +22,7 @@ class TVarParser;
 // destruction; its mailbox (KOInternalMessageHolder, target = this window, id 0) is bound to its
 // instrument and interval by InitChart, and the update bits arrive as WMChartUpdate. Main
 // thread only.
-class TGraphBase_Window : public TBase_Window, public IChartStateTarget {
+class TGraphBase_Window : public TBase_Window, public IChartStateTarget, public IChartWindowState {
     Q_OBJECT
 public:
     explicit TGraphBase_Window(QWidget* parent = nullptr);
@@ -53,6 +54,8 @@ public:
     // IChartStateTarget: status text, trading-system panes, captions, then the body's refresh.
     void WMChartUpdate(uint32_t flags) override;
     void UpdateCaptionAndBoard(uint32_t flags);
+    // The price panes' rate boxes take the instrument's name and live rates.
+    void FillRateBoxes();
 
     // IManagedWindow
     pugi::xml_node SavePlacementToXML(pugi::xml_node parent) override;
@@ -62,6 +65,24 @@ public:
     void PostToInstrumentWindows(uint64_t flags) const;
     // The target of the window's mailbox (KOInternalMessageHolder, id 0).
     const void* MailboxTarget() const { return this; }
+
+    // IChartWindowState: what the navigator, the wheel hook and the application tick read and set.
+    bool ChartPageActive() const override { return true; }
+    int IntervalCode() const override { return interval_; }
+    std::string MouseToolName() const override;
+    int PricePanePosition() const override;
+    int PaneCount() const override;
+    bool PricePaneDeletable() const override;
+    bool PricePaneAutoSize() const override;
+    bool PricePaneGrid() const override;
+    bool CrossHairOn() const override { return false; }
+    bool AutoScrollOn() const override;
+    bool Scale11Active() const override { return false; }
+    QWidget* ChartBody() const override;
+    void ShowServerTime(const std::string& text) override;
+    std::string ServerTimeText() const;
+    void SetIndicatorEventsFlag(int value) override;
+    bool TradingSystemRunning() const override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -87,6 +108,7 @@ private:
     QStackedLayout* stack_;
     QLabel* loadingLabel_;
     QWidget* framePanel_;
+    QLabel* serverTimePanel_ = nullptr;
 };
 
 // The installed family of a font name the settings give (through the language's substitutions).

@@ -136,6 +136,7 @@ void TGraphBase_Window::UpdateCaptionAndBoard(uint32_t flags) {
     }
     tabCaption_ = vars.Substitute(Dictionary().GetText("CharWindowTabCaption", TabCaptionTemplate));
     body_->PrintHeader = caption;
+    FillRateBoxes();
     body_->ApplyUpdateFlags(flags);
 }
 

@@ -48,6 +48,7 @@ void TGrFrame::PaintToBuffer(bool print, int width, int height) {
     PaintObjects(canvas);
     overlays_->PaintPriceLines(canvas);
     overlays_->PaintIndicatorLabels(canvas);
+    PaintRateBoxes(canvas);
     PaintPriceTicks(canvas, print, width, height);
     if (body_ && body_->GetLastPane() == this)
         body_->DrawTimeTicks(canvas, *this, width, height);

@@ -5,6 +5,7 @@
 #include "chart/LabeledLines.h"
 #include "chart/SignalHolder.h"
 #include "settings/DrawingGlobals.h"
+#include "settings/ProgramOptions.h"
 #include "support/GlobalState.h"
 
 namespace korvane::test {
@@ -18,6 +19,9 @@ const GlobalReset reset([] {
     ChartObjectPenWidths = {};
     ChartObjectFonts = {}; // they point into the options a test made
     SetIndicatorServices({});
+    // A terminal's options outlive its test (start-up keeps them): their chart settings stay too.
+    if (TProgramOptions* options = ProgramOptions())
+        options->ApplyToDrawingGlobals();
 });
 }
 

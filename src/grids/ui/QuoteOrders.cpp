@@ -5,7 +5,6 @@
 #include "market/CurrencyReferenceRatesContainer.h"
 #include "market/DealingRatesContainer.h"
 #include "market/InstrumentContainer.h"
-#include "orders/ui/Proposal_Win.h"
 #include "settings/ProgramOptions.h"
 #include "trading/TradeRequests.h"
 
@@ -39,16 +38,6 @@ std::vector<int32_t> PlaceOneClickOrders(const TInstrumentModel& instrument, boo
         requests.push_back(TradeRequests().CreateOrder(params, TTradeRequests::TOrderOrigin::OneClick));
     }
     return requests;
-}
-
-void PlaceNewPositionOrder(const TInstrumentModel& instrument, bool sell, double rate, QWidget* owner) {
-    TProposal_Win dialog(owner);
-    dialog.SetRates(rate);
-    dialog.SetAtMarket(true);
-    dialog.InstrumentId = instrument.InstrumentId();
-    dialog.Side.assign(1, sell ? 'S' : 'B');
-    if (dialog.Execute(owner) == mrOk)
-        dialog.PlaceOrder();
 }
 
 } // namespace korvane

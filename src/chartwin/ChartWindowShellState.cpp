@@ -1,0 +1,76 @@
+// What the shell reads of a chart window (the navigator's chart buttons, the wheel's target,
+// the trading-system check) and what it sets (the server time, the indicator-events flag).
+#include "chartwin/ChartBody.h"
+#include "chartwin/ChartPane.h"
+#include "chartwin/ChartWindow.h"
+
+#include <QLabel>
+#include <QStatusBar>
+
+namespace korvane {
+
+std::string TGraphBase_Window::MouseToolName() const {
+    return "Selection";
+}
+
+int TGraphBase_Window::PricePanePosition() const {
+    if (!body_)
+        return -1;
+    TGrFrame* price = body_->GetPricePane();
+    for (int i = 0; price && i < body_->GetPaneCount(); ++i)
+        if (body_->GetPane(i) == price)
+            return i;
+    return -1;
+}
+
+int TGraphBase_Window::PaneCount() const {
+    return body_ ? body_->GetPaneCount() : 0;
+}
+
+bool TGraphBase_Window::PricePaneDeletable() const {
+    const TGrFrame* price = body_ ? body_->GetPricePane() : nullptr;
+    return price && body_->GetPaneCount() > 1 && !IsPriceKind(price->Kind());
+}
+
+bool TGraphBase_Window::PricePaneAutoSize() const {
+    const TGrFrame* price = body_ ? body_->GetPricePane() : nullptr;
+    return price && price->IsAutoSize();
+}
+
+bool TGraphBase_Window::PricePaneGrid() const {
+    return body_ && body_->GetPricePane() && body_->ShowGrid;
+}
+
+bool TGraphBase_Window::AutoScrollOn() const {
+    return body_ && body_->TimeAxis().Autoscroll;
+}
+
+QWidget* TGraphBase_Window::ChartBody() const {
+    return body_;
+}
+
+void TGraphBase_Window::ShowServerTime(const std::string& text) {
+    if (!serverTimePanel_) {
+        serverTimePanel_ = new QLabel(this);
+        serverTimePanel_->setObjectName("ServerTimePanel");
+        statusBar()->addPermanentWidget(serverTimePanel_);
+    }
+    const QString shown = QString::fromStdString(text);
+    if (serverTimePanel_->text() != shown)
+        serverTimePanel_->setText(shown);
+}
+
+std::string TGraphBase_Window::ServerTimeText() const {
+    return serverTimePanel_ ? serverTimePanel_->text().toStdString() : std::string();
+}
+
+void TGraphBase_Window::SetIndicatorEventsFlag(int value) {
+    if (body_)
+        body_->IndicatorEventsFlag = value;
+}
+
+bool TGraphBase_Window::TradingSystemRunning() const {
+    return body_ && body_->HasTradingSystemPane();
+}
+
+} // namespace korvane

@@ -1,0 +1,57 @@
+#pragma once
+#include <QPoint>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+class QAction;
+class QMenu;
+class QWidget;
+
+namespace korvane {
+
+class TGrFrame;
+class TchartWND;
+
+// The live sell (bid) and buy (ask) rates a price pane trades at; none on other panes, without
+// a chart window or while the instrument has no dealing rate.
+struct TPaneRates {
+    double Sell = 0, Buy = 0;
+};
+std::optional<TPaneRates> PaneLiveRates(const TGrFrame& pane);
+
+// The pane's price at a row of its chart area (the first pane model's price axis); 0 without one.
+double PanePriceAt(const TGrFrame& pane, int y);
+
+// Commands of pane menu items whose windows live in other subsystems (chart properties, indicators,
+// trading systems, alerts, history, printing, the box's properties and hiding), by item name.
+// They get the pane and the clicked price. An item without its command is shown disabled.
+using TPaneCommand = std::function<void(TGrFrame& pane, double clickedPrice)>;
+std::map<std::string, TPaneCommand>& PaneMenuCommands();
+
+// The pane's main popup for a right click at `click` (chart-area pixels): captions priced at the
+// click, items shown, enabled and checked for the pane. The caller pops it up; the menu line
+// blinks at the clicked row until it closes. Owned by the caller.
+std::unique_ptr<QMenu> BuildPaneMenu(TGrFrame& pane, QPoint click);
+// The popup of the Sell/Buy box under `click`; null when no "BuySell" box is there.
+std::unique_ptr<QMenu> BuildRateBoxMenu(TGrFrame& pane, QPoint click);
+// The item of that name in a menu or its submenus; null when none.
+QAction* PaneMenuItem(const QMenu& menu, const char* name);
+
+// Market orders at the pane's live rates through the new-position dialog; nothing without rates.
+void SellMarketOrder(TGrFrame& pane);
+void BuyMarketOrder(TGrFrame& pane);
+
+// A left press on the chart area: a click on the Sell or Buy half of the box trades, a press
+// elsewhere on the box moves it, on a handle resizes it. True when the box took the press.
+bool RateBoxMouseDown(TGrFrame& pane, QPoint click);
+
+// Routes a pane's chart-area mouse to the menus and the rate box: right click opens the box's
+// popup or the pane menu, left press goes to RateBoxMouseDown, hovering a box handle sets the
+// sizing cursor. Installed on every pane by its body.
+void InstallPaneMouseHook(TGrFrame& pane);
+
+} // namespace korvane

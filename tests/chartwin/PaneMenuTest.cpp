@@ -1,0 +1,262 @@
+// The pane's popups on a real chart window: priced trading captions, item states by pane kind,
+// the Hi/Lo submenu, the blinking menu line, and the mouse on the Sell/Buy box.
+#include "chart/CandleView.h"
+#include "chart/GraphicsScreen.h"
+#include "chart/LogicalLayers.h"
+#include "chartwin/ChartBody.h"
+#include "chartwin/ChartPane.h"
+#include "chartwin/ChartWindow.h"
+#include "chartwin/PaneMenu.h"
+#include "core/ChartUpdateFlags.h"
+#include "core/DateTime.h"
+#include "market/MarketFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+using namespace korvane;
+
+namespace {
+// EUR/USD at 1.23450/1.23470 with a point of 0.00001.
+std::string Pairs() {
+    return "<pairs>" + test::PairXml({1, 1, "EUR", "USD", "0.00001", "1.23470", "1.23450"}) + "</pairs>";
+}
+
+class PaneMenuTest : public ::testing::Test {
+protected:
+    PaneMenuTest() {
+        test::LoadPairs(Pairs());
+        test::LoadSettings(R"(<settings><setting name="STOP_RATE_FROM_MARKET" type="1" system_id="0" value="20"/>)"
+                           R"(<setting name="LIMIT_RATE_FROM_MARKET" type="1" system_id="0" value="20"/></settings>)");
+    }
+    ~PaneMenuTest() override { PaneMenuCommands().clear(); }
+
+    // A shown chart at that interval with bars between 1.2340 and 1.2370.
+    void Open(int interval = 60) {
+        window = std::make_unique<TGraphBase_Window>();
+        window->InitChart(1, interval, "S", 0);
+        window->Body()->Properties().Integers[29] = 1; // BSwndVisible, on in the program options
+        window->resize(700, 700);
+        window->show();
+        TSSGraphicsView& view = *window->ChartModel()->CandleView();
+        for (int i = 0; i < 60; ++i) {
+            const TDateTime t = EncodeDateTime(2026, 3, 4, 0, 0, 0, 0) + i / 24.0;
+            view.AddCandle(true, 1.2350, 1.2355, i % 2 ? 1.2370 : 1.2360, 1.2340, t, t, 1);
+        }
+        window->WMChartUpdate(chartflag::NewRates | chartflag::Relayout);
+        QCoreApplication::processEvents();
+    }
+    TGrFrame& Price() { return *window->Body()->GetPricePane(); }
+    // The chart-area row whose price shows as that text at five decimals.
+    int RowOf(const std::string& price) {
+        for (int y = 0; y < Price().ChartArea()->height(); ++y)
+            if (FormatFixed(PanePriceAt(Price(), y), 15, 5) == test::Dec(price))
+                return y;
+        ADD_FAILURE() << price << " not on the pane";
+        return 0;
+    }
+    // Rows whose price lies strictly between the two.
+    int RowBetween(double low, double high) {
+        for (int y = 0; y < Price().ChartArea()->height(); ++y)
+            if (const double p = PanePriceAt(Price(), y); p > low && p < high)
+                return y;
+        ADD_FAILURE() << "no row between " << low << " and " << high;
+        return 0;
+    }
+    static bool Pump(const std::function<bool()>& done, int ms) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done() && timer.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        return done();
+    }
+    static std::string Caption(const QMenu& menu, const char* name) {
+        QAction* a = PaneMenuItem(menu, name);
+        return a ? a->text().toStdString() : "<none>";
+    }
+    static bool Enabled(const QMenu& menu, const char* name) { return PaneMenuItem(menu, name)->isEnabled(); }
+    static bool Visible(const QMenu& menu, const char* name) { return PaneMenuItem(menu, name)->isVisible(); }
+
+    std::unique_ptr<TGraphBase_Window> window;
+};
+} // namespace
+
+TEST_F(PaneMenuTest, TradingCaptionsArePricedAtTheMarketAndTheClick) {
+    Open();
+    auto menu = BuildPaneMenu(Price(), {300, RowOf("1.23600")});
+    EXPECT_EQ(Caption(*menu, "SellMarketOrder"), "Sell price:  (" + test::Dec("1.23450") + ")");
+    EXPECT_EQ(Caption(*menu, "BuyMarketOrder"), "Buy  price:  (" + test::Dec("1.23470") + ")");
+    EXPECT_TRUE(Enabled(*menu, "SellMarketOrder"));
+    EXPECT_EQ(Caption(*menu, "NEWEntryBuy"), "Entry Stop Buy  price:  (" + test::Dec("1.23600") + ")");
+    EXPECT_EQ(Caption(*menu, "NEWEntrySell"), "Entry Limit Sell price:  (" + test::Dec("1.23600") + ")");
+    EXPECT_TRUE(Enabled(*menu, "NEWEntryBuy"));
+    EXPECT_EQ(Caption(*menu, "ALertItem"), "Price Alert (" + test::Dec("1.23600") + ")");
+
+    // Inside the no-entry zone around the market.
+    menu = BuildPaneMenu(Price(), {300, RowBetween(1.23452, 1.23468)});
+    EXPECT_EQ(Caption(*menu, "NEWEntryBuy"), "Entry Buy ");
+    EXPECT_EQ(Caption(*menu, "NEWEntrySell"), "Entry Sell ");
+    EXPECT_FALSE(Enabled(*menu, "NEWEntryBuy"));
+    EXPECT_FALSE(Enabled(*menu, "NEWEntrySell"));
+
+    // Without live rates.
+    TDealingRatesModel* rates = DealingRatesContainer().FindByCurrencies("EUR", "USD");
+    rates->SellRate = rates->BuyRate = 0;
+    menu = BuildPaneMenu(Price(), {300, 100});
+    EXPECT_EQ(Caption(*menu, "SellMarketOrder"), "Sell ");
+    EXPECT_EQ(Caption(*menu, "BuyMarketOrder"), "Buy  ");
+    EXPECT_FALSE(Enabled(*menu, "SellMarketOrder"));
+    EXPECT_FALSE(Enabled(*menu, "BuyMarketOrder"));
+}
+
+TEST_F(PaneMenuTest, ItemsFollowThePaneKindAndPlace) {
+    Open();
+    TGrFrame* indicator =
+        window->Body()->AddPaneWithNewId(panekind::Indicator, 0, std::make_unique<TLogicalLayerSet>());
+    QCoreApplication::processEvents();
+
+    auto price = BuildPaneMenu(Price(), {300, 100});
+    EXPECT_FALSE(Enabled(*price, "MoveUpFrame"));
+    EXPECT_TRUE(Enabled(*price, "MoveDownFrame"));
+    EXPECT_FALSE(Visible(*price, "DelFrame"));
+    EXPECT_TRUE(Visible(*price, "BuyMarketOrder"));
+    EXPECT_FALSE(Enabled(*price, "IndicatorsOrderBuyItem"));
+    EXPECT_FALSE(Enabled(*price, "IndicatorsOrderSellItem"));
+    EXPECT_FALSE(Visible(*price, "TRADINGSYSTEMTEST"));
+    EXPECT_EQ(Caption(*price, "crtPropMenuItem"), "Chart properties");
+    EXPECT_FALSE(Enabled(*price, "crtPropMenuItem")); // the properties dialog is not registered
+    EXPECT_EQ(Caption(*price, "AddTradingSystems"), "Trading System QuickList");
+    EXPECT_TRUE(PaneMenuItem(*price, "OnOffGrimMenuItem")->isChecked());
+
+    auto last = BuildPaneMenu(*indicator, {300, 20});
+    EXPECT_TRUE(Enabled(*last, "MoveUpFrame"));
+    EXPECT_FALSE(Enabled(*last, "MoveDownFrame"));
+    EXPECT_TRUE(Visible(*last, "DelFrame"));
+    EXPECT_TRUE(Enabled(*last, "DelFrame"));
+    for (const char* item : {"BuyMarketOrder", "SellMarketOrder", "NEWEntryBuy", "NEWEntrySell", "ALertItem",
+                             "HiLowIntervalItem", "AddTradingSystems"})
+        EXPECT_FALSE(Visible(*last, item)) << item;
+
+    // A registered command enables its item and gets the pane.
+    TGrFrame* got = nullptr;
+    PaneMenuCommands()["crtPropMenuItem"] = [&](TGrFrame& pane, double) { got = &pane; };
+    price = BuildPaneMenu(Price(), {300, 100});
+    ASSERT_TRUE(Enabled(*price, "crtPropMenuItem"));
+    PaneMenuItem(*price, "crtPropMenuItem")->trigger();
+    EXPECT_EQ(got, &Price());
+
+    // Moving the indicator pane up makes it the first.
+    PaneMenuItem(*last, "MoveUpFrame")->trigger();
+    EXPECT_EQ(window->Body()->IndexOfPane(indicator), 0);
+}
+
+TEST_F(PaneMenuTest, HiLoSubmenuHoldsOnlyNoneAtTheHighestInterval) {
+    Open(31);
+    auto menu = BuildPaneMenu(Price(), {300, 100});
+    QAction* item = PaneMenuItem(*menu, "HiLowIntervalItem");
+    ASSERT_TRUE(item->isVisible());
+    const QList<QAction*> entries = item->menu()->actions();
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries[0]->text(), "None");
+    EXPECT_TRUE(entries[0]->isChecked());
+    EXPECT_EQ(item->text(), "Hi/Lo interval (None)");
+}
+
+TEST_F(PaneMenuTest, MenuLineBlinksUntilThePopupCloses) {
+    Open();
+    QWidget* area = Price().ChartArea();
+    for (const bool choose : {false, true}) {
+        auto menu = BuildPaneMenu(Price(), {300, 120});
+        menu->popup(area->mapToGlobal(QPoint(300, 120)));
+        QWidget* line = area->findChild<QWidget*>("PaneMenuLine");
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->geometry(), QRect(0, 120, area->width(), 1));
+        const bool shown = line->isVisible();
+        EXPECT_TRUE(Pump([&] { return line->isVisible() != shown; }, 2000)) << "blinks";
+        if (choose)
+            PaneMenuItem(*menu, "OnOffGrimMenuItem")->trigger();
+        menu->hide();
+        EXPECT_EQ(area->findChild<QWidget*>("PaneMenuLine"), nullptr);
+    }
+}
+
+TEST_F(PaneMenuTest, RateBoxMenuAndMouse) {
+    Open();
+    TchartWND* box = Price().RateBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->Shown);
+    EXPECT_EQ(box->Outer, (TRect{5, 5, 120, 60}));
+    EXPECT_EQ(box->Title, "EUR/USD");
+
+    auto menu = BuildRateBoxMenu(Price(), {20, 45}); // the Sell half
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(Caption(*menu, "Sell1"), "Sell price:  (" + test::Dec("1.23450") + ")");
+    EXPECT_TRUE(Visible(*menu, "EntryStopSell"));
+    EXPECT_FALSE(Visible(*menu, "EntryStopBuy"));
+    EXPECT_FALSE(Visible(*menu, "EntryBuy1"));
+    EXPECT_FALSE(Enabled(*menu, "BSWNDSetDefPos")); // at its default place
+    EXPECT_EQ(BuildRateBoxMenu(Price(), {300, 300}), nullptr);
+
+    QWidget* area = Price().ChartArea();
+    const auto send = [&](QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, QPointF(p), area->mapToGlobal(QPointF(p)), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(area, &e);
+    };
+    // Hovering the handles.
+    send(QEvent::MouseMove, {120, 60}, Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(area->cursor().shape(), Qt::SizeFDiagCursor);
+    send(QEvent::MouseMove, {120, 32}, Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(area->cursor().shape(), Qt::SizeHorCursor);
+
+    // A press on the bottom-right handle resizes and opens nothing.
+    send(QEvent::MouseButtonPress, {120, 60}, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    send(QEvent::MouseMove, {160, 80}, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, {160, 80}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(box->Outer, (TRect{5, 5, 160, 80}));
+    EXPECT_FALSE(box->DefaultPosition);
+
+    // Dragged by its title half outside: it comes back inside, same size.
+    send(QEvent::MouseButtonPress, {40, 14}, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, {40, -40}, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, {40, -40}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(box->Outer, (TRect{5, 0, 160, 75}));
+
+    menu = BuildRateBoxMenu(Price(), {20, 45});
+    ASSERT_TRUE(Enabled(*menu, "BSWNDSetDefPos"));
+    PaneMenuItem(*menu, "BSWNDSetDefPos")->trigger();
+    EXPECT_EQ(box->Outer, (TRect{5, 5, 120, 60}));
+    EXPECT_TRUE(box->DefaultPosition);
+
+    // Without rates the box is neither painted nor hit.
+    box->Shown = false;
+    EXPECT_EQ(BuildRateBoxMenu(Price(), {20, 45}), nullptr);
+}
+
+TEST_F(PaneMenuTest, RightClickOpensTheBoxMenuOrThePaneMenu) {
+    Open();
+    QWidget* area = Price().ChartArea();
+    const auto rightClick = [&](QPoint p) -> std::string {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(p), area->mapToGlobal(QPointF(p)), Qt::RightButton,
+                          Qt::RightButton, Qt::NoModifier);
+        QApplication::sendEvent(area, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(p), area->mapToGlobal(QPointF(p)), Qt::RightButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(area, &release);
+        std::string shown;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* menu = qobject_cast<QMenu*>(w); menu && menu->isVisible()) {
+                shown = menu->objectName().toStdString();
+                menu->close();
+            }
+        QCoreApplication::processEvents();
+        return shown;
+    };
+    EXPECT_EQ(rightClick({20, 45}), "BSWNDPopupMenu");
+    EXPECT_EQ(rightClick({400, 300}), "OrderMenu");
+}
