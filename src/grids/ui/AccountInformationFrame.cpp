@@ -3,6 +3,7 @@
 #include "core/DetailedLog.h"
 #include "core/Dictionary.h"
 #include "core/ui/QtText.h"
+#include "gridbase/ColumnTexts.h"
 #include "gridbase/GridFonts.h"
 #include "grids/ui/AccountInformationModel.h"
 #include "grids/ui/EditAccountsTRGroupWindow.h"
@@ -26,16 +27,7 @@ namespace korvane {
 
 namespace {
 
-// Per column after the check column: header term and default, hint term and default (none:
-// the layout's hint stays), width sample and initial width.
-struct ColumnSpec {
-    const char* headerTerm;
-    const char* headerDefault;
-    const char* hintTerm;
-    const char* hintDefault;
-    const char* sample;
-    int width;
-};
+using ColumnSpec = TColumnTexts;
 
 const ColumnSpec Columns[] = {
     {"AccountInformationWColHeaderAcctN", "AcctN", "AccountInformationWColHintAcctN", "Account number", "999999999", 60},

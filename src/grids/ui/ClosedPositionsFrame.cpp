@@ -2,6 +2,7 @@
 
 #include "core/Dictionary.h"
 #include "core/ui/QtText.h"
+#include "gridbase/ColumnTexts.h"
 #include "gridbase/GridFonts.h"
 #include "grids/AccountFilter.h"
 #include "grids/ui/GridFrameHelpers.h"
@@ -19,14 +20,7 @@ namespace korvane {
 
 namespace {
 
-// Header and hint terms of the columns, in the order of the grid's fields.
-struct ColumnSpec {
-    const char* headerTerm;
-    const char* headerDefault;
-    const char* hintTerm;
-    const char* hintDefault;
-    const char* sample;
-};
+using ColumnSpec = TColumnTexts;
 
 const ColumnSpec Columns[] = {
     {"ClosedPositionsFrame.HeaderTicket", "Ticket", "ClosedPositionsWindow.ColHintTicket", "Ticket",

@@ -3,6 +3,7 @@
 #include "core/DetailedLog.h"
 #include "core/Dictionary.h"
 #include "core/ui/QtText.h"
+#include "gridbase/ColumnTexts.h"
 #include "gridbase/GridFonts.h"
 #include "market/AccountContainer.h"
 #include "market/OpenPositionContainer.h"
@@ -23,14 +24,7 @@ namespace korvane {
 
 namespace {
 
-// Header terms of the columns, in the order of the grid's fields.
-struct ColumnSpec {
-    const char* headerTerm;
-    const char* headerDefault;
-    const char* hintTerm;
-    const char* hintDefault;
-    const char* sample;
-};
+using ColumnSpec = TColumnTexts;
 
 const ColumnSpec Columns[] = {
     {"OpenPositionsFrame.HeaderTicket", "Ticket", "OpenPositionsWindow.ColHintTicket", "Ticket", "999999999"},

@@ -2,6 +2,7 @@
 
 #include "core/Dictionary.h"
 #include "core/ui/QtText.h"
+#include "gridbase/ColumnTexts.h"
 #include "gridbase/GridFonts.h"
 #include "grids/OrderListRules.h"
 #include "market/AccountContainer.h"
@@ -20,13 +21,7 @@ namespace korvane {
 
 namespace {
 
-struct ColumnSpec {
-    const char* headerTerm;
-    const char* headerDefault;
-    const char* hintTerm; // null: the layout's hint stays
-    const char* hintDefault;
-    const char* sample;
-};
+using ColumnSpec = TColumnTexts;
 
 // In the order of the grid's fields.
 const ColumnSpec Columns[] = {
