@@ -3,6 +3,7 @@
 #include "chartwin/ChartWindowList.h"
 #include "shell/BaseWindow.h"
 #include "shell/ChartActionState.h"
+#include "shell/ChartMenuLines.h"
 
 #include <memory>
 #include <string>
@@ -22,7 +23,10 @@ class TVarParser;
 // destruction; its mailbox (KOInternalMessageHolder, target = this window, id 0) is bound to its
 // instrument and interval by InitChart, and the update bits arrive as WMChartUpdate. Main
 // thread only.
-class TGraphBase_Window : public TBase_Window, public IChartStateTarget, public IChartWindowState {
+class TGraphBase_Window : public TBase_Window,
+                          public IChartStateTarget,
+                          public IChartWindowState,
+                          public IChartMenuLines {
     Q_OBJECT
 public:
     explicit TGraphBase_Window(QWidget* parent = nullptr);
@@ -83,6 +87,8 @@ public:
     std::string ServerTimeText() const;
     void SetIndicatorEventsFlag(int value) override;
     bool TradingSystemRunning() const override;
+    // A popup closed: no pane keeps the line that marked its menu's row.
+    void StopMenuLine() override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -73,4 +73,10 @@ bool TGraphBase_Window::TradingSystemRunning() const {
     return body_ && body_->HasTradingSystemPane();
 }
 
+void TGraphBase_Window::StopMenuLine() {
+    // The pane menu's line is a child of its pane's chart area, named for this.
+    for (QWidget* line : findChildren<QWidget*>(QStringLiteral("PaneMenuLine")))
+        delete line;
+}
+
 } // namespace korvane

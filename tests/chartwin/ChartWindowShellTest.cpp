@@ -4,6 +4,7 @@
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartWindow.h"
+#include "chartwin/PaneMenu.h"
 #include "chart/CandleView.h"
 #include "chart/GraphicsScreen.h"
 #include "core/ChartUpdateFlags.h"
@@ -17,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -141,4 +143,15 @@ TEST_F(ChartWindowShellTest, TickWritesServerTimeAndFlagsReachTheBody) {
     EXPECT_EQ(chart->Body()->IndicatorEventsFlag, 1);
     WindowManager().SetIndicatorEventsFlagOnCharts(0);
     EXPECT_EQ(chart->Body()->IndicatorEventsFlag, 0);
+}
+
+TEST_F(ChartWindowShellTest, AnyClosedPopupTakesThePaneMenuLineAway) {
+    auto window = ActiveChart();
+    TGrFrame* pane = window->Body()->GetPricePane();
+    std::unique_ptr<QMenu> menu = BuildPaneMenu(*pane, QPoint(20, 30));
+    ASSERT_EQ(window->findChildren<QWidget*>("PaneMenuLine").size(), 1);
+    // Another popup of the program closed; the pane's own menu is still there.
+    WindowManager().StopChartMenuLines();
+    EXPECT_TRUE(window->findChildren<QWidget*>("PaneMenuLine").isEmpty());
+    menu.reset(); // its own close finds no line left
 }
