@@ -1,5 +1,6 @@
 #include "core/ui/BrowserTreeFrame.h"
 #include "core/Dictionary.h"
+#include "support/DialogTestKit.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -96,7 +97,7 @@ TEST_F(FrameFixture, AddedObjectsShowAsNodesThatRunTheirActions) {
     ClickAt(tree, CenterOf(tree, extNode));
     EXPECT_EQ(command, "EUR/USD");
 
-    frame.grab().save("browser_tree_frame.png");
+    test::Shot(&frame, "browser_tree_frame");
 }
 
 TEST_F(FrameFixture, PressOffTheNodesSuppressesTheClick) {
