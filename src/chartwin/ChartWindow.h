@@ -37,7 +37,7 @@ public:
     // The window caption from the instrument's name and the interval (after loading).
     void SetListCaption();
 
-    int32_t InstrumentId() const { return instrumentId_; }
+    int32_t InstrumentId() const override { return instrumentId_; }
     int32_t Interval() const { return interval_; }
     const std::string& Side() const { return side_; }
     int ChartType() const { return chartType_; }

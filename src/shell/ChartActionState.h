@@ -15,6 +15,7 @@ public:
     virtual ~IChartWindowState() = default;
     // The chart page is showing, not one of the window's grid tabs.
     virtual bool ChartPageActive() const = 0;
+    virtual int32_t InstrumentId() const = 0;
     virtual int IntervalCode() const = 0;
     // The chart's current mouse tool ("Selection", "Trandline", "FibArc", ...).
     virtual std::string MouseToolName() const = 0;

@@ -11,6 +11,7 @@
 #include "server/TradingSession.h"
 #include "settings/TreePrList.h"
 #include "shell/NavigatorMenus.h"
+#include "shell/WindowManager.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -215,6 +216,11 @@ void TNavigatorTree::Clicked(QTreeWidgetItem* item) {
     }
     if (const QString tool = item->data(0, NavigatorWebToolRole).toString(); !tool.isEmpty()) {
         menus_.OpenWebTool(tool.toStdString());
+        return;
+    }
+    if (const QVariant instrument = item->data(0, NavigatorInstrumentRole); instrument.isValid()) {
+        WindowManager().OpenChartFromTree(instrument.toInt(), item->data(0, NavigatorIntervalRole).toInt(),
+                                          item->data(0, NavigatorChartTypeRole).toInt());
         return;
     }
     const QString action = item->data(0, NavigatorActionRole).toString();

@@ -9,6 +9,7 @@
 #include "platform/Registry.h"
 #include "platform/RegistryStore.h"
 #include "settings/OrderCondTypeList.h"
+#include "settings/ProgramOptions.h"
 #include "shell/ChartActionState.h"
 #include "shell/ChartMenuLines.h"
 #include "shell/DesktopFile.h"
@@ -184,6 +185,22 @@ IManagedWindow* TWindowManager::OpenWindow(const std::string& className) {
     if (navigator_)
         navigator_->UpdateActions();
     return window;
+}
+
+IManagedWindow* TWindowManager::OpenChartFromTree(int32_t instrumentId, int32_t interval, int chartType) {
+    TProgramOptions* options = ProgramOptions();
+    if (!options || !options->GetBoolDef("CreateEqWindow", true)) {
+        for (auto it = open_.rbegin(); it != open_.rend(); ++it) {
+            const auto* chart = dynamic_cast<const IChartWindowState*>(*it);
+            if (chart && chart->InstrumentId() == instrumentId && chart->IntervalCode() == interval) {
+                IManagedWindow* window = *it;
+                window->ShowAndBringToFront();
+                ActivateManagedWindow(window);
+                return window;
+            }
+        }
+    }
+    return CreateChartWindow(instrumentId, interval, "S", chartType);
 }
 
 IManagedWindow* TWindowManager::CreateChartWindow(int32_t instrumentId, int32_t interval, const std::string& side,

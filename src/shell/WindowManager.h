@@ -63,6 +63,9 @@ public:
         std::function<IManagedWindow*(int32_t instrumentId, int32_t interval, const std::string& side, int chartType)>;
     void SetChartWindowCreator(ChartWindowCreator creator) { chartCreator_ = std::move(creator); }
     IManagedWindow* CreateChartWindow(int32_t instrumentId, int32_t interval, const std::string& side, int chartType);
+    // A navigator chart node: the last open chart of that instrument and interval comes forward
+    // (any chart type) unless "CreateEqWindow" asks for a new window each time; else a new "S" chart.
+    IManagedWindow* OpenChartFromTree(int32_t instrumentId, int32_t interval, int chartType);
 
     // The desktop manager's listeners: read and write their parts of a desktop document.
     struct DesktopParts {

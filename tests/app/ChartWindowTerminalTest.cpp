@@ -8,11 +8,15 @@
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartWindow.h"
 #include "core/XMLUtils.h"
+#include "settings/ProgramOptions.h"
 #include "shell/DesktopFile.h"
+#include "shell/NavigatorTree.h"
+#include "shell/NavigatorWindow.h"
 #include "shell/ShellFlags.h"
 #include "shell/WindowManager.h"
 
 #include <QPixmap>
+#include <QTreeWidget>
 
 using namespace korvane;
 using namespace korvane::test;
@@ -71,4 +75,38 @@ TEST_F(Terminal, ADesktopChartNodeOpensAFiveMinuteBidChartWithItsHistory) {
         window->grab().save(shot);
     }
     EXPECT_EQ(terminal.Shutdown(), 0);
+}
+
+TEST_F(Terminal, AChartNodeOfTheNavigatorOpensItsChartOrBringsItForward) {
+    TTerminalStartup terminal;
+    TTerminalComposition composition(terminal);
+    StartAndLogInAsDemo(terminal);
+    ASSERT_TRUE(PumpUntil([] { return WindowManager().WindowCount() == 4; }));
+    TLeftToolWindow& navigator = *terminal.NavigatorWindow();
+    QTreeWidget& tree = *navigator.TradingTree();
+    QTreeWidgetItem* eurUsd = tree.findItems("Charts", Qt::MatchExactly).first()->child(0);
+    QTreeWidgetItem* hourly = nullptr;
+    for (int i = 0; i < eurUsd->childCount(); ++i)
+        if (eurUsd->child(i)->childCount() > 0 && eurUsd->child(i)->child(0)->data(0, NavigatorIntervalRole).toInt() == 60)
+            hourly = eurUsd->child(i)->child(0);
+    ASSERT_NE(hourly, nullptr);
+
+    TProgramOptions& options = *ProgramOptions();
+    const bool createEqWas = options.GetBoolDef("CreateEqWindow", true);
+    options.SetBool("CreateEqWindow", false);
+    emit tree.itemClicked(hourly, 0);
+    ASSERT_EQ(WindowManager().WindowCount(), 5);
+    auto* chart = dynamic_cast<TGraphBase_Window*>(WindowManager().ActiveWindow());
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->InstrumentId(), hourly->data(0, NavigatorInstrumentRole).toInt());
+    EXPECT_EQ(chart->IntervalCode(), 60);
+    EXPECT_EQ(chart->Side(), "S");
+    // The same node again brings that window forward; with "CreateEqWindow" on it makes another.
+    emit tree.itemClicked(hourly, 0);
+    EXPECT_EQ(WindowManager().WindowCount(), 5);
+    EXPECT_EQ(WindowManager().ActiveWindow(), chart);
+    options.SetBool("CreateEqWindow", true);
+    emit tree.itemClicked(hourly, 0);
+    EXPECT_EQ(WindowManager().WindowCount(), 6);
+    options.SetBool("CreateEqWindow", createEqWas);
 }

@@ -23,6 +23,7 @@ class TChartDouble : public TBase_Window, public IChartWindowState {
 public:
     TChartDouble() : TBase_Window(ChartWindowType), body(new QWidget(this)) {}
     bool ChartPageActive() const override { return true; }
+    int32_t InstrumentId() const override { return instrument; }
     int IntervalCode() const override { return interval; }
     std::string MouseToolName() const override { return tool; }
     int PricePanePosition() const override { return pricePane; }
@@ -38,6 +39,7 @@ public:
     void SetIndicatorEventsFlag(int value) override { indicatorEvents = value; }
     bool TradingSystemRunning() const override { return tradingSystemRunning; }
 
+    int32_t instrument = 1;
     int interval = 60;
     std::string tool = "Selection";
     int pricePane = 0;
