@@ -116,10 +116,12 @@ void TGrSignal::Paint(TCanvas& canvas, const TPaintContext& context) {
 }
 
 void TGrSignal::PaintRun(TCanvas& canvas, const TPaintContext& context, std::span<TBg* const> rows) {
+    // The outputs each row paints, none when it paints nothing.
+    std::vector<int> counts(rows.size());
     int outputs = 0;
-    for (TBg* member : rows)
-        if (const auto& row = static_cast<const TGrSignal&>(*member); row.Paintable(context))
-            outputs = std::max(outputs, row.Definition()->GetOutputCount());
+    for (size_t r = 0; r < rows.size(); ++r)
+        if (const auto& row = static_cast<const TGrSignal&>(*rows[r]); row.Paintable(context))
+            outputs = std::max(outputs, counts[r] = row.Definition()->GetOutputCount());
     if (outputs == 0)
         return;
     const TPen savedPen = canvas.Pen();
@@ -136,12 +138,23 @@ void TGrSignal::PaintRun(TCanvas& canvas, const TPaintContext& context, std::spa
         ends.clear();
     };
     for (int output = 0; output < outputs; ++output) {
-        for (TBg* member : rows) {
-            auto& row = static_cast<TGrSignal&>(*member);
-            if (!row.Paintable(context) || output >= row.Definition()->GetOutputCount())
+        // Rows of one instance on one layer share their look.
+        const TSignalHolder* lookHolder = nullptr;
+        const Tlayer* lookLayer = nullptr;
+        TOutputLook look;
+        TPen pen;
+        for (size_t r = 0; r < rows.size(); ++r) {
+            if (output >= counts[r])
                 continue;
+            auto& row = static_cast<TGrSignal&>(*rows[r]);
             try {
-                const TOutputLook look = row.Look(output);
+                const TSignalHolder* holder = HolderOf(row.data_);
+                if (!lookHolder || holder != lookHolder || row.Layer() != lookLayer) {
+                    look = row.Look(output);
+                    pen = row.OutputPen(context, look);
+                    lookHolder = holder;
+                    lookLayer = row.Layer();
+                }
                 // Dashes restart at every segment and thick ends are round: those paint alone.
                 if (look.Style != 0 || look.Width > 1) {
                     flush();
@@ -151,7 +164,6 @@ void TGrSignal::PaintRun(TCanvas& canvas, const TPaintContext& context, std::spa
                 const auto* next = static_cast<const TSignalData*>(row.data_->Next);
                 if (!row.Defined(row.data_, output) || !row.Defined(next, output))
                     continue;
-                const TPen pen = row.OutputPen(context, look);
                 if (!(pen == linePen))
                     flush();
                 linePen = pen;
