@@ -181,7 +181,10 @@ void TchartWND::PaintContents(TCanvas& canvas, TSurface* image) {
 }
 
 void TchartWND::PaintRateCell(TCanvas& canvas, double rate, int direction, const TRect& cell, TColor cellColor) {
-    const auto [lead, last] = SplitRate(rate, Digits);
+    // Named copies, not a structured binding: the lambda below captures them.
+    const auto split = SplitRate(rate, Digits);
+    const auto& lead = split.first;
+    const auto& last = split.second;
     const int percent = Int(DLprocInt, 100);
     TFontDesc big = ChartFont(BoxFont), small = ChartFont(LastDigitsFont);
     big.Size = std::max(1, Round((CellHeight(SellHeader) - 1) * 72.0 / ScreenPixelsPerInch()));

@@ -77,10 +77,14 @@ void TNavigatorAutoHide::AutoHideTimerFired() {
     if (!treeIdle_ || busy_ || host_.Minimised())
         return;
     BusyScope busy(busy_);
-    if (host_.AutoHideOn() && !autoHidden_) {
-        autoHidden_ = true;
-        host_.Navigator->hide();
-    }
+    HideNow();
+}
+
+void TNavigatorAutoHide::HideNow() {
+    if (!host_.AutoHideOn() || autoHidden_ || host_.Minimised())
+        return;
+    autoHidden_ = true;
+    host_.Navigator->hide();
 }
 
 void TNavigatorAutoHide::AutoShowFired() {
@@ -94,7 +98,6 @@ void TNavigatorAutoHide::AutoShowFired() {
     navigator->show();
     navigator->raise();
     navigator->activateWindow();
-    autoHidden_ = false;
 }
 
 void TNavigatorAutoHide::NavigatorHidden() {
@@ -121,6 +124,8 @@ bool TNavigatorAutoHide::eventFilter(QObject* watched, QEvent* event) {
         autoHideTimer_.start();
         break;
     case QEvent::Show:
+        // However it came back (the strip, the tray, a login), it is no longer hidden.
+        autoHidden_ = false;
         treeIdle_ = true;
         strip_->hide();
         UpdateAutoHideTimers();

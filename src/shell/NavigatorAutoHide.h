@@ -41,6 +41,9 @@ public:
 
     void AutoHideTimerFired();
     void AutoShowFired();
+    // Hides the navigator into the strip now, as the hide timer does, when automatic hiding is
+    // on and the application is not minimised: a desktop saved while it was hidden.
+    void HideNow();
 
     bool AutoHidden() const { return autoHidden_; }
     bool MouseInside() const { return mouseInside_; }

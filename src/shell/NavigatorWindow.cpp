@@ -41,6 +41,7 @@
 #include <QTreeWidget>
 
 #include <cstring>
+#include <utility>
 
 namespace korvane {
 
@@ -134,7 +135,7 @@ TLeftToolWindow::TLeftToolWindow(Hooks hooks)
     });
     manager.SetNavigator(this);
     manager.SetWorkAreaLeftProvider([this] { return x() + width(); });
-    AttachNavigatorAutoHide(*this);
+    autoHide_ = AttachNavigatorAutoHide(*this);
     SetNavigatorWidget(this);
     korvane::SetNavigator(this);
 
@@ -464,7 +465,6 @@ void TLeftToolWindow::SetCollapsed(bool collapse) {
 
 void TLeftToolWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    autoHidden_ = false;
     if (firstShow_) {
         firstShow_ = false;
         if (TDesktopManager* desktops = DesktopManagerOrNull())
@@ -481,6 +481,7 @@ void TLeftToolWindow::showEvent(QShowEvent* event) {
             [this] {
                 if (expandAfterFirstShow_ && collapsed_)
                     SetCollapsed(false);
+                ApplyDesktopHidden();
             },
             Qt::QueuedConnection);
         if (TTradingSession* session = TradingSession()) {
@@ -543,7 +544,7 @@ void TLeftToolWindow::SaveNavigatorPlacement(pugi::xml_node windowsList) {
     WriteAttr(node, "WindowCaption", windowTitle().toStdString());
     WriteAttr(node, "WindowType", NavigatorWindowType);
     WriteIntAttr(node, "expandAfterFirstShow", collapsed_ ? 0 : 1);
-    WriteAttr(node, "WindowHided", autoHidden_ ? "Y" : "N");
+    WriteAttr(node, "WindowHided", autoHide_->AutoHidden() ? "Y" : "N");
     const SavedBounds current{static_cast<int16_t>(y()), static_cast<int16_t>(x()),
                               static_cast<int16_t>(height()), static_cast<int16_t>(width())};
     const SavedBounds& b = collapsed_ ? saved_ : current;
@@ -568,7 +569,7 @@ void TLeftToolWindow::LoadNavigatorPlacement(const pugi::xml_node& node) {
             setGeometry(saved_.Left, saved_.Top, saved_.Width, saved_.Height);
         previousWidth_ = ReadIntAttrDef(node, "PreviousWidth", 210);
     }
-    autoHidden_ = std::strcmp(node.attribute("WindowHided").value(), "Y") == 0;
+    desktopHidden_ = std::strcmp(node.attribute("WindowHided").value(), "Y") == 0;
     loadedToolbars_.ReadXML(node);
     loadedToolbars_.Loaded = true;
 }
@@ -585,6 +586,14 @@ void TLeftToolWindow::DesktopLoaded() {
     loadedToolbars_.RestoreAll();
     liveToolbars_.Flags = loadedToolbars_.Flags;
     RegisterDefaultToolbarLayouts();
+    // Before the first show the completion of that show hides it.
+    if (!firstShow_ && isVisible())
+        ApplyDesktopHidden();
+}
+
+void TLeftToolWindow::ApplyDesktopHidden() {
+    if (std::exchange(desktopHidden_, false))
+        autoHide_->HideNow();
 }
 
 void TLeftToolWindow::ShowNavigator() {

@@ -24,6 +24,7 @@ class QTreeWidget;
 namespace korvane {
 
 class TBrowserTreeView;
+class TNavigatorAutoHide;
 class TNavigatorMenus;
 class TNavigatorTree;
 
@@ -149,6 +150,7 @@ private:
     void DockToolbarsInRow();
     QRect WorkArea() const;
     void OpenNotice();
+    void ApplyDesktopHidden();
     void Login(bool autoSubmit);
 
     Hooks hooks_;
@@ -160,7 +162,9 @@ private:
     bool expandAfterFirstShow_ = true;
     std::string navigatorCaption_ = "KO Navigator";
     std::string programCaption_ = "Korvane";
-    bool autoHidden_ = false;
+    // The desktop was saved while the navigator was auto-hidden: it hides again once shown.
+    bool desktopHidden_ = false;
+    TNavigatorAutoHide* autoHide_ = nullptr;
     int previousWidth_ = 230;
     bool firstShow_ = true;
     int collapsedWidth_ = 0;

@@ -96,6 +96,16 @@ TEST_F(AutoHide, SwitchingItOffFromTheTrayShowsTheHiddenNavigator) {
     ASSERT_TRUE(PumpUntil([&] { return navigator.isVisible(); }));
 }
 
+TEST_F(AutoHide, ShownByOtherMeansItHidesAgainLater) {
+    controller->HideNow();
+    ASSERT_TRUE(controller->AutoHidden());
+    navigator.show(); // the tray or a login brings it back, not the strip
+    EXPECT_FALSE(controller->AutoHidden());
+    EXPECT_FALSE(controller->Strip().isVisible());
+    controller->AutoHideTimerFired();
+    EXPECT_FALSE(navigator.isVisible());
+}
+
 TEST_F(AutoHide, NeitherHidesNorShowsWhileMinimised) {
     minimised = true;
     controller->AutoHideTimerFired();

@@ -9,6 +9,7 @@
 #include "platform/InternetState.h"
 #include "server/ServerList.h"
 #include "settings/ProgramOptions.h"
+#include "shell/NavigatorAutoHide.h"
 #include "shell/LoginProcedure.h"
 #include "shell/NavigatorWindow.h"
 #include "shell/ShellFlags.h"
@@ -18,6 +19,7 @@
 #include "support/SoundLog.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -79,6 +81,47 @@ TEST(Navigator, DesktopNodeRoundTripAndDefaults) {
     navigator.LoadNavigatorPlacement(other.first_child());
     EXPECT_EQ(navigator.Saved().Width, 300) << "without all four bounds nothing changes";
     EXPECT_EQ(navigator.PreviousWidth(), 300) << "PreviousWidth is read only with the bounds";
+}
+
+TEST(Navigator, ADesktopSavedWhileAutoHiddenHidesItAgainAtItsFirstShow) {
+    TProgramOptions* options = ProgramOptions() ? ProgramOptions() : CreateProgramOptions(nullptr);
+    const bool savedOption = options->GetBool("AutoHideLeftWindow");
+    options->SetBool("AutoHideLeftWindow", true);
+    QTemporaryDir dir;
+    const std::string file = dir.filePath("desktop.xml").toStdString();
+    for (const bool hidden : {true, false}) {
+        {
+            TLeftToolWindow before;
+            before.show();
+            test::ProcessPosted();
+            if (hidden)
+                before.findChild<TNavigatorAutoHide*>()->HideNow();
+            ASSERT_EQ(before.isVisible(), !hidden);
+            ASSERT_TRUE(WindowManager().SaveDesktop(file));
+        }
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_file(file.c_str()));
+        EXPECT_STREQ(doc.select_node("//Window[@WindowType='TLeftToolWindow']").node().attribute("WindowHided").value(),
+                     hidden ? "Y" : "N");
+
+        TLeftToolWindow navigator;
+        WindowManager().LoadDesktop(file);
+        navigator.DesktopLoaded();
+        navigator.show();
+        test::ProcessPosted();
+        auto* autoHide = navigator.findChild<TNavigatorAutoHide*>();
+        EXPECT_EQ(navigator.isVisible(), !hidden) << hidden;
+        EXPECT_EQ(autoHide->AutoHidden(), hidden);
+        EXPECT_EQ(autoHide->Strip().isVisible(), hidden) << "the strip brings it back";
+        if (hidden) {
+            autoHide->AutoShowFired(); // the strip was touched
+            ASSERT_TRUE(navigator.isVisible());
+            WindowManager().LoadDesktop(file);
+            navigator.DesktopLoaded();
+            EXPECT_FALSE(navigator.isVisible()) << "a later load of that desktop hides it too";
+        }
+    }
+    options->SetBool("AutoHideLeftWindow", savedOption);
 }
 
 TEST(Navigator, ShowsAManagedWindowRegisteredAndBackFromMinimised) {
