@@ -81,6 +81,13 @@ public:
     virtual void MoveTo(int x, int y) = 0;
     virtual void LineTo(int x, int y) = 0;
     virtual void Polyline(std::span<const TPoint> points) = 0;
+    // Separate lines, a pair of points each, every one painted as MoveTo and LineTo paint it.
+    virtual void Lines(std::span<const TPoint> ends) {
+        for (size_t i = 0; i + 1 < ends.size(); i += 2) {
+            MoveTo(ends[i].x, ends[i].y);
+            LineTo(ends[i + 1].x, ends[i + 1].y);
+        }
+    }
     // Closed figures: outlined with the pen, filled with the brush.
     virtual void Polygon(std::span<const TPoint> points) = 0;
     virtual void Rectangle(const TRect& rect) = 0;

@@ -1,6 +1,7 @@
 #pragma once
 #include "chart/ChartObject.h"
 
+#include <span>
 #include <string>
 
 namespace korvane {
@@ -25,6 +26,10 @@ public:
     TBaseGraphicsView* View() const { return view_; }
 
     void Paint(TCanvas& canvas, const TPaintContext& context) override;
+    // Paints rows of one view (members that are all TGrSignal) output by output, the thin solid
+    // segments of each pen in one call: the pixels of painting the rows one by one, but for
+    // which output lies on top where two outputs meet, with one pen change per output.
+    static void PaintRun(TCanvas& canvas, const TPaintContext& context, std::span<TBg* const> rows);
     void PaintHandles(TCanvas& canvas, const TPaintContext& context) override;
     // This object with the lowest output index under the point and its name; null, -1 and
     // empty when none.
@@ -43,6 +48,10 @@ private:
     const TSignal* Definition() const;
     TOutputLook Look(int output) const;
     bool Defined(const TSignalData* row, int output) const;
+    bool Paintable(const TPaintContext& context) const;
+    TPen OutputPen(const TPaintContext& context, const TOutputLook& look) const;
+    void PaintOutput(TCanvas& canvas, const TPaintContext& context, int output);
+    static void SetRowBrush(TCanvas& canvas, const TPaintContext& context);
     TPoint At(const TSignalData& row, int output) const;
 
     TSignalData* data_ = nullptr;

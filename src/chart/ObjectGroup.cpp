@@ -1,6 +1,7 @@
 #include "chart/ObjectGroup.h"
 
 #include "chart/ChartObjectReaders.h"
+#include "chart/GrSignal.h"
 #include "chart/Layers.h"
 #include "core/DetailedLog.h"
 #include "core/XMLUtils.h"
@@ -390,16 +391,35 @@ void Tgroup::RemoveByDataTime(bool free, Tgroup* other, TDateTime from, TDateTim
 }
 
 void Tgroup::PaintMembers(TCanvas& canvas, const TPaintContext& context) {
-    for (TBg* m : members_) {
-        if (m->Layer() && !m->Layer()->IsVisible() && m->Layer()->Name() != "Indicators")
+    const auto hidden = [](const TBg* m) {
+        return m->Layer() && !m->Layer()->IsVisible() && m->Layer()->Name() != "Indicators";
+    };
+    const auto viewOf = [](const TBg* m) {
+        return m->Is(TChartObjectKind::IndicatorLine) ? static_cast<const TGrSignal*>(m)->View() : nullptr;
+    };
+    for (size_t i = 0; i < members_.size();) {
+        TBg* m = members_[i];
+        if (hidden(m)) {
+            ++i;
             continue;
+        }
+        // Consecutive rows of one indicator paint together, a line per output.
+        size_t end = i + 1;
+        if (TBaseGraphicsView* view = viewOf(m))
+            while (end < members_.size() && !hidden(members_[end]) && viewOf(members_[end]) == view)
+                ++end;
         try {
-            m->SetCorrector(Corrector());
-            m->Paint(canvas, context);
+            for (size_t k = i; k < end; ++k)
+                members_[k]->SetCorrector(Corrector());
+            if (end - i > 1)
+                TGrSignal::PaintRun(canvas, context, std::span<TBg* const>(members_).subspan(i, end - i));
+            else
+                m->Paint(canvas, context);
         } catch (const std::exception& e) {
             // One object that cannot paint must not blank the pane.
             LogFailure("Painting a chart object", e);
         }
+        i = end;
     }
 }
 

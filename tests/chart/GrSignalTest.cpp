@@ -35,12 +35,12 @@ protected:
         holder.SetDefinition(&definition);
         holder.AssignFrom(definition);
     }
-    // Rows at columns 10, 20, 30; NaN marks an undefined value.
-    void Rows(const std::vector<std::array<double, 2>>& values) {
+    // Rows at columns step, 2 step, 3 step...; NaN marks an undefined value.
+    void Rows(const std::vector<std::array<double, 2>>& values, double step = 10.0) {
         for (size_t r = 0; r < values.size(); ++r) {
             auto row = std::make_unique<TSignalData>(2);
             row->SetHolder(&holder);
-            row->AxisTime = 10.0 * static_cast<double>(r + 1);
+            row->AxisTime = step * static_cast<double>(r + 1);
             for (size_t o = 0; o < 2; ++o) {
                 row->UndefinedFlags[o] = std::isnan(values[r][o]);
                 row->Values[o] = std::isnan(values[r][o]) ? 0 : values[r][o];
@@ -116,4 +116,55 @@ TEST_F(IndicatorLine, HitsFromTheRightHandPointAndTheLowerOutputWins) {
 
     layers.GetLayer("Indicators").SetSelectable(false);
     EXPECT_EQ(graphics[1]->HitTest({15, 160}), nullptr);
+}
+
+// Painting rows together paints each output's segments of one colour in one call; the pixels
+// stay those of painting row by row across gaps, colour changes between rows, rows sharing a
+// column, steep jumps and the turns where two segments leave their joint unpainted.
+TEST_F(IndicatorLine, RowsPaintedTogetherMatchRowsPaintedOneByOne) {
+    TSignal red;
+    red.ID = "{R}";
+    for (const char* name : {"line", "dot"})
+        red.Outputs->AddOutput("").VarName = name;
+    red.SetOutputColor(0, 0x0000FF);
+    red.SetOutputColor(1, 0x00FF00);
+    red.SetOutputStyle(1, 5);
+    TSignalHolder recoloured{&source};
+    recoloured.SetDefinition(&red);
+    recoloured.AssignFrom(red);
+    recoloured.MyDifferent = true;
+    recoloured.SetOutputColor(0, 0xFF0000);
+    for (const double step : {7.0, 0.4}) {
+        SCOPED_TRACE(step);
+        rows.clear();
+        graphics.clear();
+        std::vector<std::array<double, 2>> values;
+        for (int r = 0; r < 60; ++r) {
+            const bool gap = r % 17 == 5 || r % 17 == 6 || r == 30;
+            values.push_back({gap ? N : 100 + 60 * std::sin(r * 0.9), r % 3 == 0 ? 5.0 + r % 10 : N});
+        }
+        Rows(values, step);
+        for (int r = 20; r < 26; ++r) // a run in another colour
+            rows[static_cast<size_t>(r)]->SetHolder(&recoloured);
+        rows[40]->SetHolder(&recoloured); // one segment alone
+        std::vector<TBg*> members;
+        for (auto& g : graphics)
+            members.push_back(g.get());
+
+        TImageCanvas oneByOne(440, 220), together(440, 220);
+        for (TBg* g : members)
+            g->Paint(oneByOne.Canvas(), {});
+        TGrSignal::PaintRun(together.Canvas(), {}, members);
+        for (int x = 0, differ = 0; x < 440 && differ < 5; ++x)
+            for (int y = 0; y < 220 && differ < 5; ++y)
+                if (together.At(x, y) != oneByOne.At(x, y)) {
+                    ADD_FAILURE() << "pixel " << x << "," << y;
+                    ++differ;
+                }
+        int painted = 0;
+        for (int x = 0; x < 440; ++x)
+            for (int y = 0; y < 220; ++y)
+                painted += oneByOne.At(x, y) == 0xFF0000u ? 1 : 0;
+        EXPECT_GT(painted, 10) << "the other colour shows";
+    }
 }

@@ -150,6 +150,14 @@ void TQtCanvas::Polyline(std::span<const TPoint> points) {
     position_ = QPoint(points.back().x, points.back().y);
 }
 
+void TQtCanvas::Lines(std::span<const TPoint> ends) {
+    // Line by line: one drawLines call joins its lines at shared ends and changes those pixels.
+    for (size_t i = 0; i + 1 < ends.size(); i += 2)
+        painter_.drawLine(ends[i].x, ends[i].y, ends[i + 1].x, ends[i + 1].y);
+    if (ends.size() >= 2)
+        position_ = QPoint(ends[ends.size() - 1].x, ends[ends.size() - 1].y);
+}
+
 void TQtCanvas::Polygon(std::span<const TPoint> points) {
     if (!points.empty())
         painter_.drawPolygon(ToQPolygon(points));

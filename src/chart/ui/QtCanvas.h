@@ -26,6 +26,7 @@ public:
     void MoveTo(int x, int y) override;
     void LineTo(int x, int y) override;
     void Polyline(std::span<const TPoint> points) override;
+    void Lines(std::span<const TPoint> ends) override;
     void Polygon(std::span<const TPoint> points) override;
     void Rectangle(const TRect& rect) override;
     void Ellipse(const TRect& rect) override;
