@@ -9,6 +9,7 @@
 #include "core/VarParser.h"
 #include "core/ui/QtText.h"
 #include "market/CandleIntervals.h"
+#include "market/InstrumentContainer.h"
 #include "platform/TextCase.h"
 #include "server/Services.h"
 #include "server/TradingSession.h"
@@ -159,7 +160,7 @@ std::string RecentEntryCaption(int index, const std::string& text) {
     return std::string("&") + shortcut + " " + text;
 }
 
-std::string RecentChartText(const std::string& entry) {
+std::optional<TRecentChart> ParseRecentChart(const std::string& entry) {
     std::vector<std::string> fields;
     for (size_t from = 0;;) {
         const size_t comma = entry.find(',', from);
@@ -170,10 +171,17 @@ std::string RecentChartText(const std::string& entry) {
     }
     int32_t code = 0;
     if (fields.size() != 4 || !TryParseInt(fields[2], code))
+        return std::nullopt;
+    return TRecentChart{fields[0], fields[1], code, fields[3]};
+}
+
+std::string RecentChartText(const std::string& entry) {
+    const std::optional<TRecentChart> chart = ParseRecentChart(entry);
+    if (!chart)
         return "";
-    const int row = IntervalRow(code);
+    const int row = IntervalRow(chart->Interval);
     const std::string interval = row == 0 ? "ticks" : IntervalDisplayNameByIndex(row - 1);
-    return fields[0] + "/" + fields[1] + " " + interval + " " + (fields[3] == "B" ? "ASK" : "BID");
+    return chart->Ccy1 + "/" + chart->Ccy2 + " " + interval + " " + (chart->Side == "B" ? "ASK" : "BID");
 }
 
 bool DeleteCachedHistoryFiles(const std::string& folder) {
@@ -419,8 +427,15 @@ void TNavigatorMenus::RebuildRecentCharts() {
         const std::string text = RecentChartText(entry);
         if (text.empty())
             continue;
-        // Chart windows open them once the chart windows exist.
-        recentChartsMenu_->addAction(ToQ(RecentEntryCaption(index++, text)))->setEnabled(false);
+        QAction* item = recentChartsMenu_->addAction(ToQ(RecentEntryCaption(index++, text)));
+        // An entry whose currencies name no known instrument opens nothing.
+        const TRecentChart chart = *ParseRecentChart(entry);
+        const TInstrumentModel* instrument = InstrumentContainer().FindByCurrencies(chart.Ccy1, chart.Ccy2);
+        if (!instrument)
+            continue;
+        connect(item, &QAction::triggered, this, [id = instrument->InstrumentId(), chart] {
+            WindowManager().CreateChartWindow(id, chart.Interval, chart.Side, 0);
+        });
     }
 }
 

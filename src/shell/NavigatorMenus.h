@@ -1,6 +1,8 @@
 #pragma once
 #include <QObject>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,13 @@ std::string RecentEntryCaption(int index, const std::string& text);
 // The text of a recent chart entry "EUR,USD,60,B": "EUR/USD 1 hour ASK" ("BID" for any other
 // side); empty when the entry does not have four fields with a number third.
 std::string RecentChartText(const std::string& entry);
+// A recent-charts entry "ccy1,ccy2,interval,side"; none unless it has four fields and a numeric interval.
+struct TRecentChart {
+    std::string Ccy1, Ccy2;
+    int32_t Interval = 0;
+    std::string Side;
+};
+std::optional<TRecentChart> ParseRecentChart(const std::string& entry);
 
 // Deletes every "*.xml" file of the folder; false at the first file that could not be deleted.
 bool DeleteCachedHistoryFiles(const std::string& folder);

@@ -6,6 +6,7 @@
 #include "core/ServerClock.h"
 #include "core/XMLFile.h"
 #include "core/XMLUtils.h"
+#include "market/InstrumentContainer.h"
 #include "platform/Registry.h"
 #include "platform/RegistryStore.h"
 #include "settings/OrderCondTypeList.h"
@@ -212,6 +213,10 @@ IManagedWindow* TWindowManager::CreateChartWindow(int32_t instrumentId, int32_t 
         return nullptr;
     window->SetCaptionChangedEvent([this](IManagedWindow* w) { CaptionChanged(w); });
     window->Localize();
+    // The recent charts remember the pair and interval; their side is always "S".
+    if (const TInstrumentModel* instrument = InstrumentContainer().FindById(instrumentId))
+        if (TProgramOptions* options = ProgramOptions())
+            options->AddMRUChart(instrument->GetCcy1(), instrument->GetCcy2(), interval, "S");
     RegisterWindow(window);
     window->ShowAndBringToFront();
     ActivateManagedWindow(window);

@@ -15,6 +15,7 @@
 #include "shell/ShellFlags.h"
 #include "shell/WindowManager.h"
 
+#include <QMenu>
 #include <QPixmap>
 #include <QTreeWidget>
 
@@ -109,4 +110,18 @@ TEST_F(Terminal, AChartNodeOfTheNavigatorOpensItsChartOrBringsItForward) {
     emit tree.itemClicked(hourly, 0);
     EXPECT_EQ(WindowManager().WindowCount(), 6);
     options.SetBool("CreateEqWindow", createEqWas);
+
+    // The chart went to the front of the recent charts, whose entry opens it again.
+    ASSERT_FALSE(options.MRUChartsList().empty());
+    EXPECT_EQ(options.MRUChartsList().front(), "EUR,USD,60,S");
+    QMenu* recent = navigator.ActionByName("RecentlyViewedChartsTBSubmenuItem")->menu();
+    ASSERT_NE(recent, nullptr);
+    emit recent->aboutToShow();
+    ASSERT_FALSE(recent->actions().isEmpty());
+    recent->actions().first()->trigger();
+    EXPECT_EQ(WindowManager().WindowCount(), 7);
+    auto* reopened = dynamic_cast<TGraphBase_Window*>(WindowManager().ActiveWindow());
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->IntervalCode(), 60);
+    EXPECT_EQ(reopened->ChartType(), 0);
 }
