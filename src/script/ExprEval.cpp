@@ -3,6 +3,7 @@
 #include "script/ExprTree.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -190,7 +191,11 @@ TScriptValue EvaluateCall(TFExprNode& node, int bar, bool first) {
         node.RequestsDepth = false;
         const TScriptValue n = set.Args[1].Value;
         if (!n.Undefined)
-            node.PropagateDepth(static_cast<int>(std::llabs(RoundHalfEven(n.Value))));
+        {
+            // A look-back beyond any history (or not a number) asks for all of it.
+            const double depth = std::fabs(n.Value);
+            node.PropagateDepth(depth <= INT_MAX ? static_cast<int>(RoundHalfEven(depth)) : INT_MAX);
+        }
     }
     return result;
 }
