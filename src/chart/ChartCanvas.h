@@ -99,6 +99,12 @@ public:
     // filled with the brush unless the brush is clear.
     virtual void TextOut(int x, int y, const std::string& text) = 0;
     virtual TSize TextExtent(const std::string& text) = 0;
+    // Text turned around (x, y) by the escapement in tenths of a degree, counter-clockwise as
+    // seen on the screen; (x, y) is the top-left corner of the unturned cell. Never filled.
+    virtual void TextOutTurned(int x, int y, const std::string& text, int escapement) {
+        (void)escapement;
+        TextOut(x, y, text);
+    }
 
     // The area painting reaches (the clip rectangle, else the whole surface).
     virtual TRect ClipRect() const = 0;

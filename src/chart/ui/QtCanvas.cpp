@@ -188,6 +188,18 @@ void TQtCanvas::TextOut(int x, int y, const std::string& text) {
     painter_.setPen(pen);
 }
 
+void TQtCanvas::TextOutTurned(int x, int y, const std::string& text, int escapement) {
+    const QString q = ToQ(text);
+    const QFontMetrics metrics(painter_.font());
+    painter_.save();
+    painter_.translate(x, y);
+    painter_.rotate(-escapement / 10.0); // Qt turns clockwise on the screen
+    painter_.setPen(ChartQColor(font_.Color));
+    painter_.drawText(QRect(0, 0, metrics.horizontalAdvance(q), metrics.height()),
+                      Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, q);
+    painter_.restore();
+}
+
 TRect TQtCanvas::ClipRect() const {
     QRect r = painter_.hasClipping() ? painter_.clipBoundingRect().toAlignedRect() : QRect();
     if (r.isNull() && painter_.device())

@@ -33,6 +33,7 @@ public:
     void FillRect(const TRect& rect) override;
     void TextOut(int x, int y, const std::string& text) override;
     TSize TextExtent(const std::string& text) override;
+    void TextOutTurned(int x, int y, const std::string& text, int escapement) override;
     TRect ClipRect() const override;
     TSurface* Surface() override { return surface_.get(); }
 
