@@ -133,6 +133,8 @@ TBg* TBaseFibonachi::HitTest(TPoint p) {
     if (!LayerOpen() || !TimeAxis() || !PriceAxis())
         return nullptr;
     try {
+        if (!MayHitLevels(p))
+            return nullptr;
         for (int i = 0; i < LevelCount; ++i)
             if (checked_[size_t(i)] && lines_[size_t(i)] && HitTestLevel(i, p))
                 return this;

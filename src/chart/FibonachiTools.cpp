@@ -339,14 +339,17 @@ void THorizontalFibonachi::MoveHandle(int handle, TPoint p) {
     UpdateLevels();
 }
 
-bool THorizontalFibonachi::HitTestLevel(int i, TPoint p) {
-    const int row = Y(LevelPrice(i));
-    if (std::abs(p.y - row) > ScrnConst().HitTolerance)
-        return false;
+bool THorizontalFibonachi::MayHitLevels(TPoint p) {
     const int startX = X(StartX), endX = X(EndX);
-    const int left = ExtendLeft ? 0 : std::min(startX, endX);
-    const int right = ExtendRight ? 10000 : std::max(startX, endX);
-    return p.x >= left && p.x <= right;
+    hitLeft_ = ExtendLeft ? 0 : std::min(startX, endX);
+    hitRight_ = ExtendRight ? 10000 : std::max(startX, endX);
+    return p.x >= hitLeft_ && p.x <= hitRight_;
+}
+
+// The columns are those MayHitLevels found for this hit test.
+bool THorizontalFibonachi::HitTestLevel(int i, TPoint p) {
+    return std::abs(p.y - Y(LevelPrice(i))) <= ScrnConst().HitTolerance && p.x >= hitLeft_ &&
+           p.x <= hitRight_;
 }
 
 bool THorizontalFibonachi::HitTestRectLevel(int i, const TRect& rect, bool) {
