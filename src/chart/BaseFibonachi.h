@@ -26,6 +26,8 @@ public:
     ~TBaseFibonachi() override;
 
     void ApplyDefaults() override;
+    // The tool's alert option, none for a tool without one.
+    uint8_t DefaultAlertMode() const override;
     void Paint(TCanvas& canvas, const TPaintContext& context) override;
     void PaintHandles(TCanvas& canvas, const TPaintContext& context) override;
     void PlaceByMouse(int action, double time, double price) override;

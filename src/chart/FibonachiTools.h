@@ -51,7 +51,6 @@ public:
                                                                const pugi::xml_node& node);
 
     void UpdateLevels() override;
-    uint8_t DefaultAlertMode() const override;
     // The checked levels are watched at their lines' prices.
     void UpdateAlertPrices() override;
     void PaintHandles(TCanvas& canvas, const TPaintContext& context) override;

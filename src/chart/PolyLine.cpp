@@ -42,10 +42,7 @@ TPolyLine::~TPolyLine() = default;
 std::unique_ptr<TPolyLine> TPolyLine::CreateWithAlert(const TChartObjectContext& context,
                                                       int32_t instrumentId, int32_t interval,
                                                       const std::string& side, double time, double price) {
-    auto line = NewChartObject<TPolyLine>(context, time, price);
-    line->CreateAlert(instrumentId, side, interval);
-    line->TakeDefaultAlertMode();
-    return line;
+    return NewToolWithAlert<TPolyLine>(context, instrumentId, interval, side, 1, time, price);
 }
 
 std::unique_ptr<TPolyLine> TPolyLine::CreateFromXML(const TChartObjectContext& context,
@@ -152,15 +149,6 @@ void TPolyLine::Paint(TCanvas& canvas, const TPaintContext& context) {
     PaintComment(canvas, context);
     canvas.SetPen(pen);
     canvas.SetBrush(brush);
-}
-
-void TPolyLine::PaintComment(TCanvas& canvas, const TPaintContext& context) {
-    if (TBg* comment = GetComment()) {
-        TPaintContext c = context;
-        c.LayerCheck = 0;
-        c.Surface = nullptr;
-        comment->Paint(canvas, c);
-    }
 }
 
 void TPolyLine::PaintHandles(TCanvas& canvas, const TPaintContext& context) {
