@@ -51,7 +51,11 @@ const std::vector<TPaneObjectElement>& PaneObjectElements() {
 Tgroup::Tgroup(const TChartObjectContext& context) : TBg(context) {}
 
 Tgroup::~Tgroup() {
+    std::vector<TBg*> owned; // asked first: freeing a line frees its tools
     for (TBg* member : members_)
+        if (!member->FreedByItsLine())
+            owned.push_back(member);
+    for (TBg* member : owned)
         delete member;
 }
 
@@ -252,8 +256,13 @@ void Tgroup::Remove(TBg* object, bool free) {
     if (it == members_.end())
         return;
     members_.erase(it);
-    if (free)
-        Free(object);
+    if (!free)
+        return;
+    if (Tgroup* attached = object->AttachedGroup()) // the tools it frees leave with it
+        for (TBg* a : attached->Members())
+            if (a->FreedByItsLine())
+                members_.erase(std::remove(members_.begin(), members_.end(), a), members_.end());
+    Free(object);
 }
 
 void Tgroup::Clear(bool free) {

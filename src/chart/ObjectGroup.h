@@ -11,7 +11,7 @@ namespace korvane {
 // first), hit-tests, moves and remaps them as one, and saves and loads them as the child
 // elements of a pane's node. Members are held by pointer and may belong to more than one group;
 // the group frees them when it is destroyed, so a group that only shares its members empties
-// itself with Clear(false) first. Also keeps the chart's candle colours. Main thread.
+// itself with Clear(false) first; a tool that its line frees is never freed by a group. Also keeps the chart's candle colours. Main thread.
 class Tgroup : public TBg {
 public:
     explicit Tgroup(const TChartObjectContext& context);

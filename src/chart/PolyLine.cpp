@@ -37,7 +37,13 @@ TPolyLine::TPolyLine(const TChartObjectContext& context, double time, double pri
     Vertices.Add(time, price);
 }
 
-TPolyLine::~TPolyLine() = default;
+TPolyLine::~TPolyLine() {
+    // The attached objects are the pane's too, which frees them, except the tools freed here.
+    for (TBg* attached : subGroup_->Members())
+        if (attached->FreedByItsLine())
+            delete attached;
+    subGroup_->Clear(false);
+}
 
 std::unique_ptr<TPolyLine> TPolyLine::CreateWithAlert(const TChartObjectContext& context,
                                                       int32_t instrumentId, int32_t interval,
@@ -238,7 +244,8 @@ TBg* TPolyLine::HitTest(TPoint p) {
 
 TBg* TPolyLine::HitTestRect(const TRect& rect, bool flag) {
     if (TBg* comment = GetComment())
-        return comment->HitTestRect(rect, flag);
+        if (TBg* hit = comment->HitTestRect(rect, flag))
+            return hit;
     if (!LayerOpen() || !TimeAxis() || !PriceAxis() || Vertices.Count() < 2)
         return nullptr;
     try {

@@ -10,8 +10,9 @@ namespace korvane {
 // The trend line and the base of the two-point tools: vertices in axis values (time, price),
 // of which the first two are drawn, with optional rays beyond either end to the edge of the
 // pane; hit-tested with the line's width plus the screen's tolerance; placed and edited by
-// mouse; can carry a tool alert watching the line's price. Owns a sub-group with the objects
-// attached to it (their members are freed with the line). Stored as "PolyLine"; a bad element
+// mouse; can carry a tool alert watching the line's price. Keeps a sub-group with the objects
+// attached to it, which the pane's group holds too; the tools that their line frees (an angled
+// Fibonacci tool on it) are freed with the line. Stored as "PolyLine"; a bad element
 // raises EbadXMLobjectsFormat. Main thread.
 class TAFline;
 

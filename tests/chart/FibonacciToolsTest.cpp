@@ -243,3 +243,30 @@ TEST_F(FibonacciTools, AnAngledToolWithoutItsBaseLineLoadsWithoutAnAlert) {
     EXPECT_EQ(loaded->Alert(), nullptr);
     EXPECT_TRUE(toolAlerts.stored.empty());
 }
+
+TEST_F(FibonacciTools, AnAngledToolOnATrendLineShiftsWithItAndIsFreedOnce) {
+    for (int ending : {0, 1, 2}) {
+        auto pane = std::make_unique<Tgroup>(context);
+        TPolyLine* line = NewChartObject<TPolyLine>(context, 100.0, 1.2).release();
+        line->Vertices[1] = {140, 1.24};
+        TAngledFibonachi* tool = NewChartObject<TAngledFibonachi>(context, 100.0, 1.2).release();
+        tool->BaseLine().Vertices[1] = {140, 1.24};
+        tool->PlaceEndFromBase();
+        tool->SetOwnerLine(line);
+        line->AttachedGroup()->AddUnchecked(tool);
+        pane->Add(line);
+        pane->Add(tool);
+        const double start = tool->StartY;
+        line->ShiftPrices(0.01);
+        EXPECT_NEAR(tool->BaseLine().Vertices[1].y, 1.25, 1e-12);
+        EXPECT_NEAR(tool->StartY, start + 0.01, 1e-12);
+        EXPECT_NEAR(tool->LevelLine(0).Vertices[0].y, 1.21, 1e-12);
+        if (ending == 1)
+            pane->Clear(true);
+        if (ending == 2) {
+            pane->Remove(line, true);
+            EXPECT_EQ(pane->Count(), 0) << "its tool left with it";
+        }
+        pane.reset(); // the line frees its tool, the pane the line: each once
+    }
+}
