@@ -14,20 +14,6 @@
 
 namespace korvane {
 
-namespace {
-
-std::string FloatAttr(double v) {
-    return FloatTextWithPoint(FloatToStr(v));
-}
-
-double ReadFloat(const pugi::xml_node& node, const char* name) {
-    std::string text;
-    ReadAttr(node, name, text);
-    return StrToFloatAnySep(text);
-}
-
-} // namespace
-
 TOrtLine::TOrtLine(const TChartObjectContext& context, double time, double price)
     : TBgWithAlert(context), Time(time), Price(price) {}
 
@@ -47,11 +33,11 @@ void TOrtLine::ReadOrtLineXML(const TChartObjectContext& context, const pugi::xm
             throw EXMLError("orient");
         Orientation = TOrientation(orient);
         LoadProperties(node); // the defaults depend on the orientation
-        Time = ReadFloat(node, "x");
-        Price = ReadFloat(node, "y");
+        Time = ReadFloatAttr(node, "x");
+        Price = ReadFloatAttr(node, "y");
         times_.Clear();
         if (node.attribute("pointDT"))
-            times_.Add(ReadFloat(node, "pointDT"));
+            times_.Add(ReadFloatAttr(node, "pointDT"));
     } catch (const EbadXMLobjectsFormat&) {
         throw;
     } catch (const std::exception&) {
@@ -61,8 +47,8 @@ void TOrtLine::ReadOrtLineXML(const TChartObjectContext& context, const pugi::xm
 
 void TOrtLine::WritePlace(pugi::xml_node e) const {
     WriteIntAttr(e, "orient", int(Orientation));
-    WriteAttr(e, "x", FloatAttr(Time));
-    WriteAttr(e, "y", FloatAttr(Price));
+    WriteFloatAttr(e, "x", Time);
+    WriteFloatAttr(e, "y", Price);
 }
 
 void TOrtLine::ApplyDefaults() {
@@ -251,7 +237,7 @@ void TOrtLine::SaveToXML(pugi::xml_node parent, IPrimitivProtertyCorrector* corr
     WriteIntAttr(e, "InstrumentId", InstrumentId);
     WritePlace(e);
     if (corrector)
-        WriteAttr(e, "pointDT", FloatAttr(corrector->AxisToTime(Time)));
+        WriteFloatAttr(e, "pointDT", corrector->AxisToTime(Time));
 }
 
 void TOrtLine::RemapTimes(IPrimitivProtertyCorrector* corrector) {

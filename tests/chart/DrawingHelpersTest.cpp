@@ -171,6 +171,7 @@ public:
     void Ellipse(const TRect&) override {}
     void FillRect(const TRect&) override {}
     void TextOut(int, int, const std::string&) override {}
+    void TextOutAngled(int, int, const std::string&, int) override {}
     TSize TextExtent(const std::string& text) override { return {7 * int(text.size()), 12}; }
     TRect ClipRect() const override { return {}; }
     TSurface* Surface() override { return nullptr; }
@@ -200,10 +201,13 @@ TEST(TextHelpers, LineBreaksMeasuringAndWrapping) {
         int width;
         std::vector<std::string> lines;
     } cases[] = {
-        {"buy above the line", 70, {"buy above", "the line"}},
+        {"buy above the line", 70, {"buy above ", "the line"}}, // the blank stays
+        {"one two three", 45, {"one ", "two ", "three"}},
         {"abcdefghij", 35, {"abcde", "fghij"}}, // no blank: cut before the overflow
         {"abc", 3, {"a", "b", "c"}},            // each too-wide character alone
         {"one\r\ntwo", 700, {"one", "two"}},
+        {"a\nb", 700, {"a\nb"}},               // a lone line feed stays in the line
+        {"a\n\nb\r\n", 700, {"a", "b"}},      // the last break leaves no empty line
     };
     for (const Case& c : cases) {
         std::vector<std::string> lines;

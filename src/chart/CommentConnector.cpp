@@ -1,0 +1,131 @@
+#include "chart/CandleItem.h"
+#include "chart/GridDescriptor.h"
+#include "chart/Layers.h"
+#include "chart/OrtLine.h"
+#include "chart/PlainText.h"
+#include "chart/VGridDescr.h"
+#include "core/Rounding.h"
+#include "settings/DrawingGlobals.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace korvane {
+
+namespace {
+
+// The slant of a connector to a level: tan of 10 grads.
+const double LevelSlant = std::tan(std::numbers::pi / 20);
+
+double PixelDistance(TPoint a, TPoint b) {
+    return Distance({double(a.x), double(a.y)}, {double(b.x), double(b.y)});
+}
+
+// The foot of the perpendicular from C to the line through P1 and P2.
+TFPoint Foot(TPoint c, TPoint p1, TPoint p2) {
+    const double dx = double(p2.x) - p1.x, dy = double(p2.y) - p1.y;
+    if (std::abs(std::abs(double(p1.x)) - std::abs(double(p2.x))) <= DrawingEpsilon)
+        return {double(p1.x), double(c.y)}; // a vertical line
+    if (std::abs(dy) <= DrawingEpsilon)
+        return {double(c.x), double(p1.y)}; // a horizontal line: the perpendicular is vertical
+    const double t = ((c.x - p1.x) * dx + (c.y - p1.y) * dy) / (dx * dx + dy * dy);
+    return {p1.x + t * dx, p1.y + t * dy};
+}
+
+bool InBox(TFPoint f, TPoint a, TPoint b) {
+    return f.x >= std::min(a.x, b.x) - DrawingEpsilon && f.x <= std::max(a.x, b.x) + DrawingEpsilon &&
+           f.y >= std::min(a.y, b.y) - DrawingEpsilon && f.y <= std::max(a.y, b.y) + DrawingEpsilon;
+}
+
+int LabelsAlign(const TBg& object) {
+    const IDrawingPropertyProvider* provider = object.Corrector();
+    return provider ? provider->IntSetting(ChartIntSlot::LabelsAlign)
+                    : ChartObjectPenWidths[ChartIntSlot::LabelsAlign];
+}
+
+} // namespace
+
+TConnectorPoints NearestToSegment(const std::array<TPoint, 4>& corners, TPoint p1, TPoint p2) {
+    int best = 0;
+    double bestDistance = 0;
+    TFPoint bestFoot{};
+    for (int i = 0; i < 4; ++i) {
+        const TFPoint f = Foot(corners[size_t(i)], p1, p2);
+        const double d = Distance({double(corners[size_t(i)].x), double(corners[size_t(i)].y)}, f);
+        if (i == 0 || d < bestDistance) {
+            best = i;
+            bestDistance = d;
+            bestFoot = f;
+        }
+    }
+    if (InBox(bestFoot, p1, p2))
+        return {{int(RoundHalfEven(bestFoot.x)), int(RoundHalfEven(bestFoot.y))}, corners[size_t(best)]};
+    TConnectorPoints result{};
+    for (int i = 0; i < 4; ++i) {
+        const TPoint c = corners[size_t(i)];
+        const double d1 = PixelDistance(c, p1), d2 = PixelDistance(c, p2);
+        const TPoint end = d1 < d2 ? p1 : p2;
+        const double d = std::min(d1, d2);
+        if (i == 0 || d < bestDistance) {
+            bestDistance = d;
+            result = {end, c};
+        }
+    }
+    return result;
+}
+
+void TplainText::PaintConnector(TCanvas& canvas, const TPaintContext& context) {
+    TBg* owner = CommentOwner();
+    TtextPolyGone& frame = Frame();
+    const std::array<TPoint, 4> corners{frame.Corner(0), frame.Corner(1), frame.Corner(2), frame.Corner(3)};
+    const TRect clip = canvas.ClipRect();
+    TConnectorPoints ends;
+    if (owner->Kind() == TChartObjectKind::OrtLine) {
+        const auto* line = static_cast<const TOrtLine*>(owner);
+        if (line->Vertical() || !line->PriceAxis())
+            return; // a vertical line has no row to end on
+        const int align = LabelsAlign(*this);
+        const int row = line->PriceAxis()->ValueToPixel(line->Price);
+        const int x = align == 1 ? corners[0].x : corners[1].x;
+        const int y = corners[2].y < row ? corners[2].y : corners[0].y;
+        const int r = int(RoundHalfEven(LevelSlant * std::abs(y - row)));
+        const int end = align == 1 ? std::max(x - r, 0) : std::min(x + r, clip.Right);
+        ends = {{end, row}, {x, y}};
+    } else if (owner->Kind() == TChartObjectKind::Candle) {
+        const auto* candle = static_cast<const TGRcandle*>(owner);
+        const std::optional<TGRcandle::TBarValues> bar = candle->GetBarValues();
+        if (!bar || !candle->TimeAxis() || !candle->PriceAxis())
+            return;
+        const int column = candle->TimeAxis()->ValueToPixel(bar->X);
+        // On equal distances the high wins, then the low, then open and close.
+        std::vector<TPoint> points;
+        for (double price : candle->CloseConnected() ? std::vector<double>{bar->Close}
+                                                     : std::vector<double>{bar->High, bar->Low, bar->Open, bar->Close})
+            points.push_back({column, candle->PriceAxis()->ValueToPixel(price)});
+        double best = -1;
+        for (TPoint corner : corners)
+            for (TPoint p : points)
+                if (const double d = PixelDistance(corner, p); best < 0 || d < best) {
+                    best = d;
+                    ends = {p, corner};
+                }
+    } else {
+        return; // no connector for other owners
+    }
+
+    TColor color = Layer() ? Layer()->BlendColor(GetFontColor()) : GetFontColor();
+    TPenMode mode = context.Mode;
+    if (mode == TPenMode::Erase) {
+        mode = TPenMode::Copy;
+        color = context.Background;
+    } else if (mode == TPenMode::NotXor && color == clWhite) {
+        color = clBlack;
+    }
+    const TPen pen = canvas.Pen();
+    canvas.SetPen({color, TPenStyle::Solid, 1, mode});
+    canvas.MoveTo(ends.Frame.x, ends.Frame.y);
+    canvas.LineTo(ends.Owner.x, ends.Owner.y);
+    canvas.SetPen(pen);
+}
+
+} // namespace korvane
