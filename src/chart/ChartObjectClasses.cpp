@@ -1,6 +1,7 @@
 #include "chart/ChartObjectClasses.h"
 
 #include "chart/ChartObjectReaders.h"
+#include "chart/ChartSymbols.h"
 #include "chart/LabeledLines.h"
 #include "chart/OrtLine.h"
 
@@ -21,6 +22,14 @@ void RegisterChartObjectClasses() {
         "IndicatorOrder",
         [](const TChartObjectContext& c, const pugi::xml_node& node) -> std::unique_ptr<TBg> {
             return TGrIndicatorOrder::CreateFromXML(c, node);
+        });
+    SetChartObjectReader(
+        "PlainText", [](const TChartObjectContext& c, const pugi::xml_node& node) -> std::unique_ptr<TBg> {
+            return TplainText::CreateFromXML(c, node);
+        });
+    SetChartObjectReader(
+        "GrSymbol", [](const TChartObjectContext& c, const pugi::xml_node& node) -> std::unique_ptr<TBg> {
+            return TGrSymbol::CreateFromXML(c, node);
         });
 }
 

@@ -92,7 +92,9 @@ void TtextPolyGone::Rotate(double angle) {
 }
 
 void TtextPolyGone::ResizeEdge(int handle, double size) {
-    const double a = Angle(), s = std::sin(a), c = std::cos(a);
+    // sin 2π is not quite 0: an unrotated frame would tilt by rounding noise as it is resized.
+    const auto exact = [](double v) { return std::abs(v) < 1e-12 ? 0.0 : v; };
+    const double a = Angle(), s = exact(std::sin(a)), c = exact(std::cos(a));
     auto move = [&](int i, int j, double dx, double dy) {
         for (int k : {i, j})
             Vertices[k] = {Vertices[k].x + dx, Vertices[k].y + dy};
