@@ -50,20 +50,23 @@ TBgWithAlert::~TBgWithAlert() {
             list->Remove(alert_->Id);
 }
 
-void TBgWithAlert::CreateAlert(int32_t instrumentId, const std::string& side, int32_t interval) {
+void TBgWithAlert::CreateAlert(int32_t instrumentId, const std::string& side, int32_t interval,
+                               int32_t count) {
     if (alert_ && AlertMode != 0)
         if (IDrawToolAlertList* list = DrawToolAlertList())
             list->Remove(alert_->Id);
     AlertInstrumentId = instrumentId;
     AlertSide = side;
     AlertInterval = interval;
-    FixCount = 1;
+    FixCount = std::clamp(count, 1, 1024);
     alert_ = std::make_unique<TToolAlert>();
     alert_->Id = NewAlertId();
     alert_->InstrumentId = instrumentId;
     alert_->Side = side;
     alert_->Interval = interval;
     alert_->Count = FixCount;
+    alert_->Prices.assign(size_t(FixCount), 0.0);
+    alert_->Enabled.assign(size_t(FixCount), false);
     alert_->Mode = AlertMode = 0;
 }
 

@@ -213,6 +213,12 @@ protected:
     void AttachComment(TBg* comment, bool owned);
     bool PrintsBlackAndWhite() const;
     TColor Printed(TColor color) const { return PrintsBlackAndWhite() ? clBlack : color; }
+    // The layer is shown (and, for hits, open to selection); an object without a layer is.
+    bool LayerShown() const;
+    bool LayerOpen() const;
+    // The pen of a line's paint: style, width, colour as printed and blended by the layer; the
+    // brush clear for not-xor, else solid in the background; erasing copies the background.
+    void SetLinePen(TCanvas& canvas, const TPaintContext& context) const;
 
 private:
     TBg* comment_ = nullptr;

@@ -4,6 +4,7 @@
 #include "chart/ChartSymbols.h"
 #include "chart/LabeledLines.h"
 #include "chart/OrtLine.h"
+#include "chart/PolyLine.h"
 
 namespace korvane {
 
@@ -12,6 +13,10 @@ void RegisterChartObjectClasses() {
                             const pugi::xml_node& node) -> std::unique_ptr<TBg> {
         return TOrtLine::CreateFromXML(c, node);
     };
+    SetChartObjectReader(
+        "PolyLine", [](const TChartObjectContext& c, const pugi::xml_node& node) -> std::unique_ptr<TBg> {
+            return TPolyLine::CreateFromXML(c, node);
+        });
     SetChartObjectReader("OrtLineHorz", ortLine);
     SetChartObjectReader("OrtLineVert", ortLine);
     SetChartObjectReader(

@@ -1,11 +1,10 @@
 #include "chart/OrtLine.h"
 
 #include "chart/ChartPens.h"
+#include "chart/ChartXML.h"
 #include "chart/GridDescriptor.h"
 #include "chart/Layers.h"
 #include "chart/VGridDescr.h"
-#include "core/FloatText.h"
-#include "core/NumberText.h"
 #include "core/Rounding.h"
 #include "core/XMLUtils.h"
 #include "settings/DrawingGlobals.h"
@@ -73,29 +72,6 @@ void TOrtLine::UpdateAlertPrices() {
 
 uint8_t TOrtLine::DefaultAlertMode() const {
     return uint8_t(std::clamp(ChartObjectPenWidths[ChartIntSlot::AlertHorLine], 0, 2));
-}
-
-bool TOrtLine::LayerShown() const {
-    return !Layer() || Layer()->IsVisible();
-}
-
-bool TOrtLine::LayerOpen() const {
-    return !Layer() || (Layer()->IsVisible() && Layer()->IsSelectable());
-}
-
-void TOrtLine::SetLinePen(TCanvas& canvas, const TPaintContext& context) const {
-    TColor color = GetLineColorFor(GetColor());
-    if (Layer())
-        color = Layer()->BlendColor(color);
-    TPenMode mode = context.Mode;
-    if (mode == TPenMode::Erase) {
-        mode = TPenMode::Copy;
-        color = context.Background;
-    }
-    canvas.SetPen(TPen{color, PenStyle, LineWidth, mode});
-    canvas.SetBrush(mode == TPenMode::NotXor ? TBrush{clWhite, TBrushStyle::Clear, {}}
-                                             : TBrush{context.Background, TBrushStyle::Solid, {}});
-    SetXorPenColor(canvas, mode);
 }
 
 void TOrtLine::Paint(TCanvas& canvas, const TPaintContext& context) {

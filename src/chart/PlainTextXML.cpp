@@ -1,5 +1,6 @@
 #include "chart/PlainText.h"
 
+#include "chart/ChartXML.h"
 #include "chart/TextHelpers.h"
 #include "core/XMLUtils.h"
 

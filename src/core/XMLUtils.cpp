@@ -1,6 +1,5 @@
 #include "core/XMLUtils.h"
 
-#include "core/FloatText.h"
 #include "core/NumberText.h"
 
 namespace korvane {
@@ -74,16 +73,6 @@ void WriteAttr(pugi::xml_node& node, const char* name, const std::string& text) 
 
 void WriteIntAttr(pugi::xml_node& node, const char* name, int32_t value) {
     WriteAttr(node, name, std::to_string(value));
-}
-
-void WriteFloatAttr(pugi::xml_node& node, const char* name, double value) {
-    WriteAttr(node, name, FloatTextWithPoint(FloatToStr(value)));
-}
-
-double ReadFloatAttr(const pugi::xml_node& node, const char* name) {
-    std::string text;
-    ReadAttr(node, name, text);
-    return StrToFloatAnySep(text);
 }
 
 } // namespace korvane

@@ -33,9 +33,5 @@ int32_t ReadIntAttr(const pugi::xml_node& node, const char* name);
 void ReadAttr(const pugi::xml_node& node, const char* name, std::string& text);
 void WriteAttr(pugi::xml_node& node, const char* name, const std::string& text);
 void WriteIntAttr(pugi::xml_node& node, const char* name, int32_t value);
-// A double written with "." whatever the locale, read with "." or ","; a missing or bad value
-// raises the conversion error.
-void WriteFloatAttr(pugi::xml_node& node, const char* name, double value);
-double ReadFloatAttr(const pugi::xml_node& node, const char* name);
 
 } // namespace korvane
