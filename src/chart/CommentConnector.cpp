@@ -3,6 +3,7 @@
 #include "chart/Layers.h"
 #include "chart/OrtLine.h"
 #include "chart/PlainText.h"
+#include "chart/PolyLine.h"
 #include "chart/VGridDescr.h"
 #include "core/Rounding.h"
 #include "settings/DrawingGlobals.h"
@@ -109,6 +110,11 @@ void TplainText::PaintConnector(TCanvas& canvas, const TPaintContext& context) {
                     best = d;
                     ends = {p, corner};
                 }
+    } else if (owner->Is(TChartObjectKind::PolyLine)) {
+        const auto* line = static_cast<const TPolyLine*>(owner);
+        if (!line->TimeAxis() || !line->PriceAxis())
+            return;
+        ends = NearestToSegment(corners, line->PixelOf(0), line->PixelOf(1));
     } else {
         return; // no connector for other owners
     }

@@ -28,19 +28,32 @@ bool Inside(TPoint p, const TRect& r) {
 
 } // namespace
 
+TBg* Tpolygone::HitTest(TPoint p) {
+    if (!TimeAxis() || !PriceAxis())
+        return nullptr;
+    std::vector<TFPoint> ring;
+    try {
+        for (const TFPoint& v : Vertices.Points())
+            ring.push_back({double(TimeAxis()->ValueToPixel(v.x)), double(PriceAxis()->ValueToPixel(v.y))});
+    } catch (const EscaleException&) {
+        return nullptr;
+    }
+    return PointInPolygon({double(p.x), double(p.y)}, ring) ? this : nullptr;
+}
+
 TtextPolyGone::TtextPolyGone(const TChartObjectContext& context, double time, double price)
-    : TBg(context), StartX(time), StartY(price), AnchorX(time), AnchorY(price) {
-    for (int i = 0; i < 4; ++i)
+    : Tpolygone(context, time, price), StartX(time), StartY(price), AnchorX(time), AnchorY(price) {
+    while (Vertices.Count() < 4)
         Vertices.Add(time, price);
 }
 
-bool TtextPolyGone::LayerShown() const {
-    return !Layer() || Layer()->IsVisible();
+void TtextPolyGone::Paint(TCanvas& canvas, const TPaintContext& context) {
+    PaintOutline(canvas, context, Color, false);
 }
 
 void TtextPolyGone::PlaceByMouse(int action, double time, double price) {
     if (action == 3) {
-        Creating = false;
+        SetInCreation(false);
         const int left = TimeAxis()->ValueToPixel(Vertices[0].x);
         const int bottom = PriceAxis()->ValueToPixel(Vertices[0].y);
         const int width = TimeAxis()->ValueToPixel(Vertices[1].x) - left;
@@ -156,7 +169,7 @@ TPoint TtextPolyGone::AnchorPixel() const {
 }
 
 TPoint TtextPolyGone::Corner(int n) const {
-    if (Creating)
+    if (InCreation())
         return {TimeAxis()->ValueToPixel(Vertices[n].x), PriceAxis()->ValueToPixel(Vertices[n].y)};
     const TPoint a = AnchorPixel();
     return {a.x + Round(Vertices[n].x), a.y + Round(Vertices[n].y)};
@@ -204,7 +217,7 @@ void TtextPolyGone::PaintOutline(TCanvas& canvas, const TPaintContext& context, 
     canvas.SetBrush(mode == TPenMode::NotXor ? TBrush{clWhite, TBrushStyle::Clear, {}}
                                              : TBrush{fill ? color : context.Background, TBrushStyle::Solid, {}});
     try {
-        if (Creating) {
+        if (InCreation()) {
             const std::array<TPoint, 5> ring{Corner(0), Corner(1), Corner(2), Corner(3), Corner(0)};
             fill ? canvas.Polygon(ring) : canvas.Polyline(ring);
         } else {

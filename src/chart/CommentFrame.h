@@ -1,23 +1,36 @@
 #pragma once
-#include "chart/ChartObject.h"
-#include "chart/PointLists.h"
+#include "chart/PolyLine.h"
 
 #include <array>
 
 namespace korvane {
 
+// A closed polygon over the trend line's vertices; adds only its hit test. Main thread.
+class Tpolygone : public TPolyLine {
+public:
+    using TPolyLine::TPolyLine;
+
+    // Not a trend line: owners, groups and menus tell it apart.
+    TChartObjectKind Kind() const override { return TChartObjectKind::Other; }
+    // The point lies in the polygon through the vertices (axis values taken to pixels).
+    TBg* HitTest(TPoint p) override;
+};
+
 // The four-cornered frame of a comment or chart symbol: anchored at a chart point (time,
 // price) but sized in pixels, so its text does not stretch when the chart zooms; it turns
 // about its centre and resizes by its edges. While it is dragged out its vertices are chart
-// values of an axis-parallel rectangle; afterwards they are pixel offsets from the anchor.
-// Owned by its comment; main thread.
-class TtextPolyGone : public TBg {
+// values of an axis-parallel rectangle; afterwards they are pixel offsets from the anchor. Uses
+// the trend line's vertex list (four corners) and creation flag. Owned by its comment; main
+// thread.
+class TtextPolyGone : public Tpolygone {
 public:
     TtextPolyGone(const TChartObjectContext& context, double time, double price);
 
     // 1 and 2 stretch the rectangle from the start point; 3 finishes it in pixels.
     void PlaceByMouse(int action, double time, double price) override;
-    void MoveHandle(int, TPoint) override { Creating = false; }
+    void MoveHandle(int, TPoint) override { SetInCreation(false); }
+    // The outline in the canvas's pen mode and the line colour.
+    void Paint(TCanvas& canvas, const TPaintContext& context) override;
     int HitTestHandle(TPoint p) override;
     TBg* HitTest(TPoint p) override;
     TBg* HitTestRect(const TRect& rect, bool flag) override;
@@ -56,15 +69,14 @@ public:
     // background colour, not-xor as a rubber band; filled with the colour when fill is set.
     void PaintOutline(TCanvas& canvas, const TPaintContext& context, TColor color, bool fill) const;
 
-    TMYList Vertices; // four corners
-    bool Creating = true;
+    void SetCreating(bool on) { SetInCreation(on); }
+
     double StartX = 0, StartY = 0; // the first mouse point: "Bx", "By"
     double Width = 0, Height = 0;  // pixels
     float RotateAngle = 0;         // accumulated, kept for the file
     double AnchorX = 0, AnchorY = 0; // "BasePx", "BasePy"
 
 private:
-    bool LayerShown() const;
     TFPoint Centre() const;
 };
 

@@ -20,10 +20,6 @@ TtextPolyGone& TplainText::Frame() {
     return *frame_;
 }
 
-bool TplainText::LayerShown() const {
-    return !Layer() || Layer()->IsVisible();
-}
-
 void TplainText::ApplyDefaults() {
     TextColor = ChartObjectColors[ChartColorSlot::CommentsTxtBkClr];
     if (const TFontDesc* font = ChartObjectFonts[ChartFontSlot::CommentsFont])

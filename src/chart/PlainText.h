@@ -58,7 +58,6 @@ public:
 protected:
     // The comment's part of a stored element, into this object.
     void ReadPlainTextXML(const TChartObjectContext& context, const pugi::xml_node& node);
-    bool LayerShown() const;
     // Paints the connector to the comment's owner, when its class has one.
     void PaintConnector(TCanvas& canvas, const TPaintContext& context);
 

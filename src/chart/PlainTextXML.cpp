@@ -29,7 +29,7 @@ void TplainText::ReadPlainTextXML(const TChartObjectContext& context, const pugi
     Alignment = AlignLeft;
     Text = " ";
     TtextPolyGone& frame = Frame();
-    frame.Creating = false;
+    frame.SetCreating(false);
     LoadProperties(node);
     if (node.attribute("candlTime"))
         CommentKey = node.attribute("candlTime").value();

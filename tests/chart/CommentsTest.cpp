@@ -9,6 +9,7 @@
 #include "chart/ObjectGroup.h"
 #include "chart/OrtLine.h"
 #include "chart/PlainText.h"
+#include "chart/PolyLine.h"
 #include "chart/VGridDescr.h"
 #include "core/XMLUtils.h"
 #include "settings/DrawingGlobals.h"
@@ -68,7 +69,7 @@ TEST_F(Comments, FrameIsDraggedOutInChartValuesAndFinishedInPixels) {
     ASSERT_LT(top, bottom);
 
     frame.PlaceByMouse(3, 5, 1.20);
-    EXPECT_FALSE(frame.Creating);
+    EXPECT_FALSE(frame.InCreation());
     EXPECT_EQ(frame.AnchorPixel(), (TPoint{5, top}));
     EXPECT_EQ(frame.Width, 5);
     EXPECT_EQ(frame.Height, bottom - top);
@@ -210,6 +211,21 @@ TEST_F(Comments, OutlineAndBackgroundFollowTransparencyAndOwner) {
         << "a comment never widens the automatic range";
 }
 
+TEST_F(Comments, ATrendLinesCommentIsJoinedToTheNearestPointOfTheLine) {
+    auto line = NewChartObject<TPolyLine>(
+        TChartObjectContext{nullptr, nullptr, &time, &price, &layers.GetLayer("TrendLines"), &layers}, 0.0, 10.0);
+    line->Vertices[1] = {200, 10}; // row 200
+    auto owned = Comment(40, 100, "text");
+    TplainText* comment = owned.get();
+    line->SetComment(std::move(owned));
+    TFixedTextCanvas canvas;
+    comment->Paint(canvas, {});
+    ASSERT_FALSE(canvas.Shapes.empty());
+    const auto& connector = canvas.Shapes[0].points;
+    EXPECT_EQ(connector[0], (TPoint{40 + 28, 112})) << "the first of the lower corners";
+    EXPECT_EQ(connector[1], (TPoint{68, 200})) << "straight down to the line";
+}
+
 TEST(CommentConnector, NearestToSegmentTakesTheFootOrTheNearerEnd) {
     const std::array<TPoint, 4> corners{TPoint{10, 10}, {30, 10}, {30, 20}, {10, 20}};
     TConnectorPoints p = NearestToSegment(corners, {0, 40}, {100, 40});
@@ -248,7 +264,7 @@ TEST_F(Comments, StoredFormRoundTripsAndOneBadCommentFailsAlone) {
     EXPECT_FLOAT_EQ(loaded->Frame().RotateAngle, 0.5f);
     EXPECT_EQ(loaded->Frame().AnchorX, 12.25);
     EXPECT_EQ(loaded->Frame().Vertices.Points(), comment->Frame().Vertices.Points());
-    EXPECT_FALSE(loaded->Frame().Creating);
+    EXPECT_FALSE(loaded->Frame().InCreation());
 
     pugi::xml_node broken = pane.append_copy(e);
     broken.remove_attribute("HAligh");
