@@ -157,6 +157,9 @@ double TtextPolyGone::AngleFromCentre(TPoint p) const {
 }
 
 double TtextPolyGone::Angle() const {
+    // A frame without width has no direction; taken as turned, its fit would grow sideways.
+    if (Vertices[0] == Vertices[1])
+        return 2 * std::numbers::pi;
     return VectorAngle(Vertices[0], Vertices[1]);
 }
 

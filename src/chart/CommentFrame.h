@@ -52,7 +52,7 @@ public:
     double DistanceToCorner(int handle, TPoint p) const;
     double AngleFromCentre(TPoint p) const;
 
-    // The direction from corner 0 to corner 1 in (0, 2π]; 2π unrotated.
+    // The direction from corner 0 to corner 1 in (0, 2π]; 2π unrotated or without width.
     double Angle() const;
     // The same in tenths of a degree: 3600 unrotated.
     int AngleTenths() const;
