@@ -84,21 +84,10 @@ void TGrSymbol::PaintSymbol(TCanvas& canvas, const TPaintContext& context) {
         if (context.Mode != TPenMode::Copy && context.Mode != TPenMode::Erase)
             return;
         FitFrameToText(canvas);
-        if (!Transparent)
-            frame.PaintOutline(canvas, context, GetTextColor(), true);
-        else if (CommentOwner())
-            frame.PaintOutline(canvas, context, GetFontColor(), false);
+        PaintBackground(canvas, context);
         const TFontDesc savedFont = canvas.Font();
         const TBrush savedBrush = canvas.Brush();
-        TFontDesc font = MakeLogFont();
-        if (context.Mode == TPenMode::Copy) {
-            font.Color = Layer() ? Layer()->BlendColor(GetFontColor()) : GetFontColor();
-            canvas.SetBrush({clWhite, TBrushStyle::Clear, {}});
-        } else {
-            font.Color = context.Background;
-            canvas.SetBrush({context.Background, TBrushStyle::Solid, {}});
-        }
-        canvas.SetFont(font);
+        SelectTextFont(canvas, context);
         const TSize size = canvas.TextExtent(Text);
         double offset = 0;
         if (Alignment == AlignRight)
@@ -170,18 +159,12 @@ void TTSGrSymbol::PaintSymbol(TCanvas& canvas, const TPaintContext& context) {
     const TBrush savedBrush = canvas.Brush();
     if (TimeAxis() && PriceAxis())
         FitFrameToText(canvas);
-    TFontDesc font = MakeLogFont();
-    if (context.Mode == TPenMode::Copy) {
-        // Black in black-and-white printing, whatever its colour.
-        font.Color = Layer() ? Layer()->BlendColor(GetFontColor()) : GetFontColor();
-        if (PrintsBlackAndWhite())
-            font.Color = clBlack;
-        canvas.SetBrush({clWhite, TBrushStyle::Clear, {}});
-    } else {
-        font.Color = context.Background;
-        canvas.SetBrush({context.Background, TBrushStyle::Solid, {}});
+    SelectTextFont(canvas, context);
+    if (context.Mode == TPenMode::Copy && PrintsBlackAndWhite()) {
+        TFontDesc font = canvas.Font(); // black whatever its colour, also on a faded layer
+        font.Color = clBlack;
+        canvas.SetFont(font);
     }
-    canvas.SetFont(font);
     HitRect = {DrawX, DrawY, DrawX + TextWidth, DrawY + TextHeight};
     canvas.TextOut(DrawX, DrawY, Text);
     canvas.SetFont(savedFont);

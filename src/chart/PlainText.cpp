@@ -66,6 +66,16 @@ void TplainText::RemapTimes(IPrimitivProtertyCorrector* corrector) {
         Frame().AnchorX = corrector->TimeToAxis(Dates.Item(1));
 }
 
+TplainText::THandleCursor TplainText::HandleCursor(int handle) {
+    if (handle >= 0 && handle <= 3)
+        return THandleCursor::Rotate;
+    if (handle == 4 || handle == 6)
+        return THandleCursor::SizeNorthSouth;
+    if (handle == 5 || handle == 7)
+        return THandleCursor::SizeWestEast;
+    return THandleCursor::HandPoint;
+}
+
 void TplainText::PaintFrameOutline(TplainText& comment, TCanvas& canvas, const TPaintContext& context) {
     TPaintContext c = context;
     c.Mode = TPenMode::NotXor;
@@ -98,6 +108,25 @@ void TplainText::FitFrameToText(TCanvas& canvas) {
         frame.ResizeEdge(5, widest);
 }
 
+void TplainText::PaintBackground(TCanvas& canvas, const TPaintContext& context) {
+    if (!Transparent)
+        Frame().PaintOutline(canvas, context, GetTextColor(), true);
+    else if (CommentOwner())
+        Frame().PaintOutline(canvas, context, GetFontColor(), false);
+}
+
+void TplainText::SelectTextFont(TCanvas& canvas, const TPaintContext& context) const {
+    TFontDesc font = MakeLogFont();
+    if (context.Mode == TPenMode::Copy) {
+        font.Color = Layer() ? Layer()->BlendColor(GetFontColor()) : GetFontColor();
+        canvas.SetBrush({clWhite, TBrushStyle::Clear, {}});
+    } else {
+        font.Color = context.Background;
+        canvas.SetBrush({context.Background, TBrushStyle::Solid, {}});
+    }
+    canvas.SetFont(font);
+}
+
 void TplainText::Paint(TCanvas& canvas, const TPaintContext& context) {
     if (!LayerShown() || !TimeAxis() || !PriceAxis())
         return;
@@ -116,22 +145,10 @@ void TplainText::Paint(TCanvas& canvas, const TPaintContext& context) {
             PaintConnector(canvas, context);
         if (context.Mode != TPenMode::Copy && context.Mode != TPenMode::Erase)
             return;
-        if (!Transparent)
-            frame.PaintOutline(canvas, context, GetTextColor(), true);
-        else if (CommentOwner())
-            frame.PaintOutline(canvas, context, GetFontColor(), false);
-
+        PaintBackground(canvas, context);
         const TFontDesc savedFont = canvas.Font();
         const TBrush savedBrush = canvas.Brush();
-        TFontDesc font = MakeLogFont();
-        if (context.Mode == TPenMode::Copy) {
-            font.Color = Layer() ? Layer()->BlendColor(GetFontColor()) : GetFontColor();
-            canvas.SetBrush({clWhite, TBrushStyle::Clear, {}});
-        } else {
-            font.Color = context.Background;
-            canvas.SetBrush({context.Background, TBrushStyle::Solid, {}});
-        }
-        canvas.SetFont(font);
+        SelectTextFont(canvas, context);
         Lines.clear();
         WrapText(Text, canvas, int(RoundHalfEven(frame.Width)), Lines);
         const double c = std::cos(angle), s = std::sin(angle);

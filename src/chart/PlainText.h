@@ -43,6 +43,10 @@ public:
     virtual void FitFrameToText(TCanvas& canvas);
     virtual const char* GetElementName() const { return "PlainText"; }
 
+    // The pointer over a handle: corners turn the frame, edges resize it.
+    enum class THandleCursor { Rotate, SizeNorthSouth, SizeWestEast, HandPoint };
+    static THandleCursor HandleCursor(int handle);
+
     // Only the frame outline, as a rubber band (the handles of an owner paint it).
     static void PaintFrameOutline(TplainText& comment, TCanvas& canvas, const TPaintContext& context);
 
@@ -58,6 +62,10 @@ public:
 protected:
     // The comment's part of a stored element, into this object.
     void ReadPlainTextXML(const TChartObjectContext& context, const pugi::xml_node& node);
+    // The filled frame, or only the outline of a transparent comment with an owner.
+    void PaintBackground(TCanvas& canvas, const TPaintContext& context);
+    // The text font and brush of a copy paint (clear brush) or an erasing one (background).
+    void SelectTextFont(TCanvas& canvas, const TPaintContext& context) const;
     // Paints the connector to the comment's owner, when its class has one.
     void PaintConnector(TCanvas& canvas, const TPaintContext& context);
 

@@ -1,5 +1,6 @@
 // Comments and their frames: dragging out, finishing, turning and resizing the frame, handle
 // hits, the wrapped and turned text, outlines, connectors and the stored form.
+#include "chart/CandleItem.h"
 #include "chart/ChartObjectClasses.h"
 #include "chart/ChartObjectReaders.h"
 #include "chart/ChartPens.h"
@@ -12,6 +13,7 @@
 #include "chart/PolyLine.h"
 #include "chart/VGridDescr.h"
 #include "core/XMLUtils.h"
+#include "script/DataContainers.h"
 #include "settings/DrawingGlobals.h"
 
 #include <gtest/gtest.h>
@@ -224,6 +226,29 @@ TEST_F(Comments, ATrendLinesCommentIsJoinedToTheNearestPointOfTheLine) {
     const auto& connector = canvas.Shapes[0].points;
     EXPECT_EQ(connector[0], (TPoint{40 + 28, 112})) << "the first of the lower corners";
     EXPECT_EQ(connector[1], (TPoint{68, 200})) << "straight down to the line";
+}
+
+TEST_F(Comments, ABarsCommentIsJoinedToItsNearestPrice) {
+    Tcandle bar(45000.0);
+    bar.Open = 100;
+    bar.High = 140; // row 70
+    bar.Low = 60;   // row 150
+    bar.Close = 120;
+    bar.AxisTime = 80;
+    auto candle = std::make_unique<TGRcandle>(TChartObjectContext{nullptr, nullptr, &time, &price,
+                                                                  &layers.GetLayer("Default"), &layers});
+    candle->SetData(&bar);
+    auto owned = Comment(100, 20, "note"); // corners 100..128, 20..32
+    TplainText* comment = owned.get();
+    candle->SetComment(std::move(owned));
+    TFixedTextCanvas canvas;
+    comment->Paint(canvas, {});
+    ASSERT_FALSE(canvas.Shapes.empty());
+    EXPECT_EQ(canvas.Shapes[0].points[0], (TPoint{100, 32})) << "the bottom left corner";
+    EXPECT_EQ(canvas.Shapes[0].points[1], (TPoint{80, 70})) << "the high";
+    EXPECT_EQ(TplainText::HandleCursor(2), TplainText::THandleCursor::Rotate);
+    EXPECT_EQ(TplainText::HandleCursor(6), TplainText::THandleCursor::SizeNorthSouth);
+    EXPECT_EQ(TplainText::HandleCursor(7), TplainText::THandleCursor::SizeWestEast);
 }
 
 TEST(CommentConnector, NearestToSegmentTakesTheFootOrTheNearerEnd) {
