@@ -63,10 +63,17 @@ protected:
     // A sloped line's alert: every watched price is the line's price at the alert start time,
     // snapped to a pixel row of the price axis, enabled while that time is covered.
     void UpdateLineAlertPrices(TFPoint v0, TFPoint v1, bool ray0, bool ray1);
+    // The same for one watched price.
+    void SetLineAlertPrice(int index, TFPoint v0, TFPoint v1, bool ray0, bool ray1);
     TToolAlert* MutableAlert() { return alert_.get(); }
+    // The copy goes to the Fibonacci level alerts instead (set before the alert is created).
+    void UseFibonacciAlertList() { fibonacciList_ = true; }
 
 private:
+    IDrawToolAlertList* List() const;
+
     std::unique_ptr<TToolAlert> alert_;
+    bool fibonacciList_ = false;
 };
 
 } // namespace korvane

@@ -102,9 +102,13 @@ public:
     // Text in the font's colour with its top-left corner at (x, y); the cell behind it is
     // filled with the brush unless the brush is clear.
     virtual void TextOut(int x, int y, const std::string& text) = 0;
-    // The same turned about (x, y) by tenths of a degree, clockwise on the screen (y down).
-    virtual void TextOutAngled(int x, int y, const std::string& text, int tenths) = 0;
     virtual TSize TextExtent(const std::string& text) = 0;
+    // Text turned around (x, y) by the escapement in tenths of a degree, counter-clockwise as
+    // seen on the screen; (x, y) is the top-left corner of the unturned cell. Never filled.
+    virtual void TextOutTurned(int x, int y, const std::string& text, int escapement) {
+        (void)escapement;
+        TextOut(x, y, text);
+    }
 
     // The area painting reaches (the clip rectangle, else the whole surface).
     virtual TRect ClipRect() const = 0;

@@ -159,6 +159,8 @@ public:
     virtual void AnchorComment() {}
     virtual std::optional<TDateTime> GetDataTime() const { return std::nullopt; }
     virtual void ReleaseCorrector();
+    // The object lives in a line's sub-group and that line frees it.
+    virtual bool FreedByItsLine() const { return false; }
     // The group of objects attached to this one (a poly-line's), or none.
     virtual Tgroup* AttachedGroup() { return nullptr; }
 

@@ -1,7 +1,9 @@
 #include "chart/ChartObjectClasses.h"
 
+#include "chart/AngledFibonachi.h"
 #include "chart/ChartObjectReaders.h"
 #include "chart/ChartSymbols.h"
+#include "chart/FibonachiTools.h"
 #include "chart/LabeledLines.h"
 #include "chart/OrtLine.h"
 #include "chart/PolyLine.h"
@@ -16,6 +18,21 @@ void RegisterChartObjectClasses() {
     SetChartObjectReader(
         "PolyLine", [](const TChartObjectContext& c, const pugi::xml_node& node) -> std::unique_ptr<TBg> {
             return TPolyLine::CreateFromXML(c, node);
+        });
+    SetChartObjectReader(
+        "VerticalFibonachi",
+        [](const TChartObjectContext& c, const pugi::xml_node& node) -> std::unique_ptr<TBg> {
+            return TVerticalFibonachi::CreateFromXML(c, node);
+        });
+    SetChartObjectReader(
+        "HorizontalFibonachi",
+        [](const TChartObjectContext& c, const pugi::xml_node& node) -> std::unique_ptr<TBg> {
+            return THorizontalFibonachi::CreateFromXML(c, node);
+        });
+    SetChartObjectReader(
+        "AngledFibonachi",
+        [](const TChartObjectContext& c, const pugi::xml_node& node) -> std::unique_ptr<TBg> {
+            return TAngledFibonachi::CreateFromXML(c, node);
         });
     SetChartObjectReader("OrtLineHorz", ortLine);
     SetChartObjectReader("OrtLineVert", ortLine);

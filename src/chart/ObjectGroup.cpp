@@ -275,7 +275,7 @@ void Tgroup::Clear(bool free) {
                     freeOnce(a);
             attached->Clear(false);
         }
-        if (!m->Is(TChartObjectKind::AngledFibonacci))
+        if (!m->FreedByItsLine())
             freeOnce(m);
     }
 }

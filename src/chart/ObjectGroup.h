@@ -55,7 +55,7 @@ public:
     // At the front, so that it paints first (candles).
     void InsertFirst(TBg* object);
     void Remove(TBg* object, bool free);
-    // With free, members are freed except angled Fibonacci tools (their line frees them); a
+    // With free, members are freed except tools that their line frees; a
     // member's attached objects that are also members here are freed once.
     void Clear(bool free);
     // Removes the other group's members that are not order lines, with their attached objects.

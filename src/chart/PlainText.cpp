@@ -160,9 +160,14 @@ void TplainText::Paint(TCanvas& canvas, const TPaintContext& context) {
                 offset = frame.Width - size.cx;
             else if (Alignment == AlignCentre)
                 offset = (frame.Width - size.cx) / 2;
-            if (used + size.cy <= frame.Height)
-                canvas.TextOutAngled(origin.x + int(RoundHalfEven(c * offset)),
-                                     origin.y + int(RoundHalfEven(s * offset)), line, tenths);
+            const int x = origin.x + int(RoundHalfEven(c * offset)), y = origin.y + int(RoundHalfEven(s * offset));
+            if (used + size.cy <= frame.Height) {
+                // Frame angles turn clockwise on the screen, escapements the other way.
+                if (tenths % 3600 == 0)
+                    canvas.TextOut(x, y, line);
+                else
+                    canvas.TextOutTurned(x, y, line, -tenths);
+            }
             origin.y += int(RoundHalfEven(size.cy * c));
             origin.x -= int(RoundHalfEven(size.cy * s));
             used += size.cy;

@@ -1,5 +1,7 @@
 #include "chart/PolyLine.h"
 
+#include "chart/AFline.h"
+#include "chart/AngledFibonachi.h"
 #include "chart/ChartPens.h"
 #include "chart/ChartXML.h"
 #include "chart/GridDescriptor.h"
@@ -275,6 +277,14 @@ std::unique_ptr<TPolyLine> TPolyLine::HitTestSegments(TPoint p) {
     return nullptr;
 }
 
+std::unique_ptr<TAFline> TPolyLine::CreateConnector() {
+    TChartObjectContext c{&PenDepot(), &BrushDepot(), TimeAxis(), PriceAxis(), Layer(), nullptr};
+    auto connector = NewChartObject<TAFline>(c, Vertices[0].x, Vertices[0].y);
+    connector->Vertices[1] = Vertices[1];
+    connector->SetOwnLook(true);
+    return connector;
+}
+
 void TPolyLine::MoveByPixels(TFPoint from, TFPoint to) {
     TBg::MoveByPixels(from, to);
     const double dt = TimeAxis()->PixelToValue(int(RoundHalfEven(to.x))) -
@@ -353,6 +363,9 @@ void TPolyLine::RemapTimes(IPrimitivProtertyCorrector* corrector) {
 void TPolyLine::ShiftPrices(double delta) {
     for (int i = 0; i < Vertices.Count(); ++i)
         Vertices[i].y += delta;
+    for (TBg* attached : subGroup_->Members())
+        if (auto* fibonacci = dynamic_cast<TAngledFibonachi*>(attached))
+            fibonacci->ShiftWithOwnerLine(delta);
 }
 
 void TPolyLine::ReleaseCorrector() {

@@ -13,6 +13,8 @@ namespace korvane {
 // mouse; can carry a tool alert watching the line's price. Owns a sub-group with the objects
 // attached to it (their members are freed with the line). Stored as "PolyLine"; a bad element
 // raises EbadXMLobjectsFormat. Main thread.
+class TAFline;
+
 class TPolyLine : public TBgWithAlert {
 public:
     // Rays off, both vertices at (time, price), in creation.
@@ -61,6 +63,9 @@ public:
     // tolerance); none when it lies on none. The caller owns it.
     virtual std::unique_ptr<TPolyLine> HitTestSegments(TPoint p);
 
+    // A connector line over the first two vertices, with a look of its own.
+    virtual std::unique_ptr<TAFline> CreateConnector();
+
     // The middle of the first segment, computed on whole pixels.
     TFPoint Midpoint() const;
     // The pixel points of the first two vertices.
@@ -83,6 +88,7 @@ protected:
     // The drawn end points: the first two vertices, or the rays' ends in the last clip.
     std::pair<TPoint, TPoint> DrawnEnds() const;
     const TRect& LastClip() const { return lastClip_; }
+    void SetLastClip(const TRect& clip) { lastClip_ = clip; }
     void PaintComment(TCanvas& canvas, const TPaintContext& context);
 
 private:

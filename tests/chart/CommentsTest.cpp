@@ -144,7 +144,7 @@ TEST_F(Comments, LinesAreWrappedAlignedAndCutAtTheFrame) {
         EXPECT_EQ(t.x + 7 * int(t.text.size()), 20 + 35) << "right end on the right edge: " << t.text;
     EXPECT_EQ(canvas.Texts[1].y, 42);
     EXPECT_EQ(canvas.Texts[2].y, 54);
-    EXPECT_EQ(canvas.Texts[0].tenths, 3600);
+    EXPECT_EQ(canvas.Texts[0].escapement, 0) << "level text";
 
     comment->Alignment = TplainText::AlignCentre;
     comment->Frame().ResizeEdge(5, 36);
@@ -171,7 +171,7 @@ TEST_F(Comments, ATurnedFrameStepsItsLinesSideways) {
     EXPECT_EQ(canvas.Texts[1].x, first.x - 12) << "each line one line height to the left";
     EXPECT_EQ(canvas.Texts[2].x, first.x - 24);
     EXPECT_EQ(canvas.Texts[2].y, first.y);
-    EXPECT_EQ(canvas.Texts[0].tenths, 900);
+    EXPECT_EQ(canvas.Texts[0].escapement, -900) << "turned clockwise on the screen";
 }
 
 TEST_F(Comments, OutlineAndBackgroundFollowTransparencyAndOwner) {

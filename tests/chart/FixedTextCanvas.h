@@ -13,7 +13,7 @@ public:
     struct TText {
         int x, y;
         std::string text;
-        int tenths; // 0 for level text
+        int escapement; // tenths of a degree counter-clockwise; 0 for level text
         TFontDesc font;
         TBrush brush;
     };
@@ -40,8 +40,8 @@ public:
     void Ellipse(const TRect&) override {}
     void FillRect(const TRect&) override {}
     void TextOut(int x, int y, const std::string& text) override { Texts.push_back({x, y, text, 0, font_, brush_}); }
-    void TextOutAngled(int x, int y, const std::string& text, int tenths) override {
-        Texts.push_back({x, y, text, tenths, font_, brush_});
+    void TextOutTurned(int x, int y, const std::string& text, int escapement) override {
+        Texts.push_back({x, y, text, escapement, font_, brush_});
     }
     TSize TextExtent(const std::string& text) override { return {7 * int(text.size()), 12}; }
     TRect ClipRect() const override { return {0, 0, 400, 300}; }

@@ -113,13 +113,16 @@ TEST_F(ObjectGroup, ClearingFreesSharedAttachedObjectsOnce) {
     TStandIn* line = Make(TChartObjectKind::PolyLine, "line");
     TStandIn* part = Make(TChartObjectKind::Other, "part");
     TStandIn* fib = Make(TChartObjectKind::AngledFibonacci, "fib");
+    fib->FreedByLine = true;
+    TStandIn* standalone = Make(TChartObjectKind::AngledFibonacci, "standalone");
     line->Attached = attached.get();
     attached->AddUnchecked(part);
     group.Add(part);
     group.Add(line);
     group.Add(fib);
+    group.Add(standalone);
     group.Clear(true);
-    EXPECT_EQ(destroyed, (std::vector<std::string>{"part", "line"}));
+    EXPECT_EQ(destroyed, (std::vector<std::string>{"part", "line", "standalone"}));
     EXPECT_EQ(attached->Count(), 0);
     EXPECT_EQ(group.Count(), 0);
     delete fib; // its line would free it

@@ -34,7 +34,6 @@ public:
     void Ellipse(const TRect&) override {}
     void FillRect(const TRect&) override {}
     void TextOut(int, int, const std::string& text) override { texts.push_back({text, font_.Size, font_.Color}); }
-    void TextOutAngled(int x, int y, const std::string& text, int) override { TextOut(x, y, text); }
     TSize TextExtent(const std::string& text) override { return {3 * int(text.size()), font_.Size}; }
     TRect ClipRect() const override { return {}; }
     TSurface* Surface() override { return nullptr; }

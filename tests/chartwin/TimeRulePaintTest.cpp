@@ -29,7 +29,6 @@ public:
     void Ellipse(const TRect&) override {}
     void FillRect(const TRect&) override { Fills.push_back(brush_.Color); }
     void TextOut(int x, int y, const std::string& text) override { Texts.push_back({x, y, text}); }
-    void TextOutAngled(int x, int y, const std::string& text, int) override { TextOut(x, y, text); }
     TSize TextExtent(const std::string& text) override { return {int(text.size()) * 6, 13}; }
     TRect ClipRect() const override { return {0, 0, 1000, 1000}; }
     TSurface* Surface() override { return nullptr; }

@@ -192,18 +192,6 @@ QString TQtCanvas::Shown(const std::string& text) const {
     return glyphs;
 }
 
-void TQtCanvas::TextOutAngled(int x, int y, const std::string& text, int tenths) {
-    if (tenths % 3600 == 0) {
-        TextOut(x, y, text);
-        return;
-    }
-    painter_.save();
-    painter_.translate(x, y);
-    painter_.rotate(tenths / 10.0);
-    TextOut(0, 0, text);
-    painter_.restore();
-}
-
 void TQtCanvas::TextOut(int x, int y, const std::string& text) {
     const QString q = Shown(text);
     const QFontMetrics metrics(painter_.font());
@@ -214,6 +202,18 @@ void TQtCanvas::TextOut(int x, int y, const std::string& text) {
     painter_.setPen(ChartQColor(font_.Color));
     painter_.drawText(cell, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, q);
     painter_.setPen(pen);
+}
+
+void TQtCanvas::TextOutTurned(int x, int y, const std::string& text, int escapement) {
+    const QString q = Shown(text);
+    const QFontMetrics metrics(painter_.font());
+    painter_.save();
+    painter_.translate(x, y);
+    painter_.rotate(-escapement / 10.0); // Qt turns clockwise on the screen
+    painter_.setPen(ChartQColor(font_.Color));
+    painter_.drawText(QRect(0, 0, metrics.horizontalAdvance(q), metrics.height()),
+                      Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, q);
+    painter_.restore();
 }
 
 TRect TQtCanvas::ClipRect() const {

@@ -33,8 +33,8 @@ public:
     void Ellipse(const TRect& rect) override;
     void FillRect(const TRect& rect) override;
     void TextOut(int x, int y, const std::string& text) override;
-    void TextOutAngled(int x, int y, const std::string& text, int tenths) override;
     TSize TextExtent(const std::string& text) override;
+    void TextOutTurned(int x, int y, const std::string& text, int escapement) override;
     TRect ClipRect() const override;
     TSurface* Surface() override { return surface_.get(); }
 
