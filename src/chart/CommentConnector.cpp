@@ -1,4 +1,6 @@
+#include "chart/AngledFibonachi.h"
 #include "chart/CandleItem.h"
+#include "chart/FibonachiTools.h"
 #include "chart/GridDescriptor.h"
 #include "chart/Layers.h"
 #include "chart/OrtLine.h"
@@ -42,6 +44,21 @@ int LabelsAlign(const TBg& object) {
     const IDrawingPropertyProvider* provider = object.Corrector();
     return provider ? provider->IntSetting(ChartIntSlot::LabelsAlign)
                     : ChartObjectPenWidths[ChartIntSlot::LabelsAlign];
+}
+
+// The nearest of the segments' connectors; none without segments.
+std::optional<TConnectorPoints> NearestOverSegments(const std::array<TPoint, 4>& corners,
+                                                    const std::vector<std::pair<TPoint, TPoint>>& segments) {
+    std::optional<TConnectorPoints> best;
+    double bestDistance = 0;
+    for (const auto& [p1, p2] : segments) {
+        const TConnectorPoints ends = NearestToSegment(corners, p1, p2);
+        if (const double d = PixelDistance(ends.Owner, ends.Frame); !best || d < bestDistance) {
+            best = ends;
+            bestDistance = d;
+        }
+    }
+    return best;
 }
 
 } // namespace
@@ -115,6 +132,54 @@ void TplainText::PaintConnector(TCanvas& canvas, const TPaintContext& context) {
         if (!line->TimeAxis() || !line->PriceAxis())
             return;
         ends = NearestToSegment(corners, line->PixelOf(0), line->PixelOf(1));
+    } else if (owner->Kind() == TChartObjectKind::AngledFibonacci) {
+        const auto* tool = static_cast<const TAngledFibonachi*>(owner);
+        std::vector<std::pair<TPoint, TPoint>> segments;
+        for (int i = 0; i < TBaseFibonachi::LevelCount; ++i)
+            if (tool->IsLevelChecked(i))
+                segments.push_back({tool->LevelLine(i).PixelOf(0), tool->LevelLine(i).PixelOf(1)});
+        const auto nearest = NearestOverSegments(corners, segments);
+        if (!nearest)
+            return;
+        ends = *nearest;
+    } else if (const auto* tool = dynamic_cast<const THorizontalFibonachi*>(owner)) {
+        const int startX = TimeAxis()->ValueToPixel(tool->StartX), endX = TimeAxis()->ValueToPixel(tool->EndX);
+        const int left = tool->ExtendLeft ? 0 : std::min(startX, endX);
+        const int right = tool->ExtendRight ? clip.Right : std::max(startX, endX);
+        std::vector<std::pair<TPoint, TPoint>> segments;
+        for (int i = 0; i < TBaseFibonachi::LevelCount; ++i)
+            if (const auto* level = dynamic_cast<const TOrtLine*>(tool->GetLevelLine(i));
+                level && tool->IsLevelChecked(i)) {
+                const int row = PriceAxis()->ValueToPixel(level->Price);
+                segments.push_back({{left, row}, {right, row}});
+            }
+        const auto nearest = NearestOverSegments(corners, segments);
+        if (!nearest)
+            return;
+        ends = *nearest;
+    } else if (const auto* tool = dynamic_cast<const TVerticalFibonachi*>(owner)) {
+        // The level nearest to the left or the right edge of the frame (the right on ties).
+        std::array<std::optional<int>, 2> nearest; // level columns nearest to corners 0 and 1
+        for (int i = 0; i < TBaseFibonachi::LevelCount; ++i) {
+            const auto* level = dynamic_cast<const TOrtLine*>(tool->GetLevelLine(i));
+            if (!level || !tool->IsLevelChecked(i))
+                continue;
+            const int x = TimeAxis()->ValueToPixel(level->Time);
+            for (size_t c : {0u, 1u})
+                if (!nearest[c] || std::abs(x - corners[c].x) < std::abs(*nearest[c] - corners[c].x))
+                    nearest[c] = x;
+        }
+        if (!nearest[0])
+            return;
+        const int corner =
+            std::abs(*nearest[1] - corners[1].x) <= std::abs(*nearest[0] - corners[0].x) ? 1 : 0;
+        const std::optional<int> column = nearest[size_t(corner)];
+        const int align = LabelsAlign(*this);
+        const int x = corners[size_t(corner)].x;
+        const int y = align == 1 ? corners[2].y : corners[0].y;
+        const int r = int(RoundHalfEven(LevelSlant * std::abs(x - *column)));
+        const int end = align == 1 ? std::min(y + r, clip.Bottom) : std::max(y - r, 0);
+        ends = {{*column, end}, {x, y}};
     } else {
         return; // no connector for other owners
     }

@@ -1,6 +1,7 @@
 // Comments and their frames: dragging out, finishing, turning and resizing the frame, handle
 // hits, the wrapped and turned text, outlines, connectors and the stored form.
 #include "chart/CandleItem.h"
+#include "chart/FibonachiTools.h"
 #include "chart/ChartObjectClasses.h"
 #include "chart/ChartObjectReaders.h"
 #include "chart/ChartPens.h"
@@ -249,6 +250,44 @@ TEST_F(Comments, ABarsCommentIsJoinedToItsNearestPrice) {
     EXPECT_EQ(TplainText::HandleCursor(2), TplainText::THandleCursor::Rotate);
     EXPECT_EQ(TplainText::HandleCursor(6), TplainText::THandleCursor::SizeNorthSouth);
     EXPECT_EQ(TplainText::HandleCursor(7), TplainText::THandleCursor::SizeWestEast);
+}
+
+TEST_F(Comments, AFibonacciToolsCommentIsJoinedToItsNearestShownLevel) {
+    const auto twoLevels = [](TBaseFibonachi& tool) {
+        for (int i = 0; i < TBaseFibonachi::LevelCount; ++i) {
+            tool.SetLevelChecked(i, i < 2);
+            tool.SetLevelValue(i, i == 1 ? 100 : 0);
+        }
+        tool.UpdateLevels();
+    };
+    auto horizontal = NewChartObject<THorizontalFibonachi>(
+        TChartObjectContext{nullptr, nullptr, &time, &price, &layers.GetLayer("FibonacciHorizontal"), &layers},
+        10.0, 100.0);
+    horizontal->EndX = 60;
+    horizontal->EndY = 160; // levels at rows 50 and 110, from column 10 to 60
+    twoLevels(*horizontal);
+    auto owned = Comment(100, 60, "note");
+    TplainText* comment = owned.get();
+    horizontal->SetComment(std::move(owned));
+    TFixedTextCanvas canvas;
+    comment->Paint(canvas, {});
+    ASSERT_FALSE(canvas.Shapes.empty());
+    EXPECT_EQ(canvas.Shapes[0].points[0], (TPoint{100, 60}));
+    EXPECT_EQ(canvas.Shapes[0].points[1], (TPoint{60, 50})) << "the end of the nearer level";
+
+    auto vertical = NewChartObject<TVerticalFibonachi>(
+        TChartObjectContext{nullptr, nullptr, &time, &price, &layers.GetLayer("FibonacciVertical"), &layers},
+        10.0, 100.0);
+    vertical->EndX = 50; // levels at columns 50 and 90
+    twoLevels(*vertical);
+    owned = Comment(100, 60, "note");
+    comment = owned.get();
+    vertical->SetComment(std::move(owned));
+    TFixedTextCanvas slanted;
+    comment->Paint(slanted, {});
+    ASSERT_FALSE(slanted.Shapes.empty());
+    EXPECT_EQ(slanted.Shapes[0].points[0], (TPoint{100, 60})) << "the left edge is nearer";
+    EXPECT_EQ(slanted.Shapes[0].points[1], (TPoint{90, 58})) << "slanted up by tan(10 grads) × 10";
 }
 
 TEST(CommentConnector, NearestToSegmentTakesTheFootOrTheNearerEnd) {
