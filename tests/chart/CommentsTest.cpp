@@ -2,8 +2,6 @@
 // hits, the wrapped and turned text, outlines, connectors and the stored form.
 #include "chart/CandleItem.h"
 #include "chart/FibonachiTools.h"
-#include "chart/ChartObjectClasses.h"
-#include "chart/ChartObjectReaders.h"
 #include "chart/ChartPens.h"
 #include "chart/FixedTextCanvas.h"
 #include "chart/GridDescriptor.h"
@@ -319,7 +317,6 @@ TEST_F(Comments, StoredFormRoundTripsAndOneBadCommentFailsAlone) {
                             e.child("Area").children("AreaVertex").end()),
               4);
 
-    RegisterChartObjectClasses();
     auto loaded = TplainText::CreateFromXML(context, e);
     EXPECT_EQ(loaded->Text, "first\r\nsecond") << "LF line ends come back as CR LF";
     EXPECT_EQ(loaded->Alignment, TplainText::AlignCentre);
@@ -337,5 +334,4 @@ TEST_F(Comments, StoredFormRoundTripsAndOneBadCommentFailsAlone) {
     Tgroup group(context);
     group.LoadFromXML(layers, pane);
     EXPECT_EQ(group.Count(), 2) << "the comments before and after the broken one";
-    ClearChartObjectReaders();
 }

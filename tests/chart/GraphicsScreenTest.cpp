@@ -1,6 +1,8 @@
 // The chart model: which view is active for ticks and candles, interval switches rebinding the
 // indicator instances, rates routed by instrument and side, and the saved element.
 #include "chart/GraphicsScreen.h"
+#include "chart/ChartObjectClasses.h"
+#include "chart/PlainText.h"
 #include "chart/Layers.h"
 #include "core/ChartUpdateFlags.h"
 #include "core/KOInternalMessageHolder.h"
@@ -143,6 +145,25 @@ TEST_F(ChartModel, SavesItsElementWithEmptyListsAndAxisRange) {
     const TColor up = loaded->CandleView()->PaintGroup().CloseUp;
     EXPECT_NO_THROW(loaded->LoadFromXML(pugi::xml_node()));
     EXPECT_EQ(loaded->CandleView()->PaintGroup().CloseUp, up);
+}
+
+TEST_F(ChartModel, StoredBarCommentsLoadOntoTheChartsOwnCommentsLayer) {
+    RegisterChartObjectClasses();
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(R"(<GraphicsScreen><Comments hasComments="1">
+        <PlainText InstrumentId="3" myLabelColor="0" Transparent="1" candlTime="3 5 2026.01.02_10:00:00"
+            HAligh="0"><Properties myColor="0" myLineWidth="1" FmyDiferent="1"/><TXT>breakout</TXT>
+            <Area Bx="1" By="1.2" Width="60" Height="12" RotateAngle="0" BasePx="1" BasePy="1.2"/></PlainText>
+    </Comments></GraphicsScreen>)"));
+    auto screen = Screen(3, 5);
+    screen->LoadFromXML(doc.child("GraphicsScreen"));
+    Tgroup* comments = screen->CandleView()->CommentGroup();
+    ASSERT_EQ(comments->Count(), 1);
+    const auto* comment = dynamic_cast<const TplainText*>(comments->Items(0));
+    ASSERT_NE(comment, nullptr);
+    EXPECT_EQ(comment->Text, "breakout");
+    EXPECT_EQ(comment->CommentKey, "3 5 2026.01.02_10:00:00");
+    EXPECT_EQ(comment->Layer(), &layers.GetLayer("Comments")) << "the chart's layer, not a passing one";
 }
 
 // The views follow the interval from one history holder to the next, and so do the window's
