@@ -56,8 +56,8 @@ enum class TBrushStyle : uint8_t { Solid, Clear, Pattern };
 struct TBrush {
     TColor Color = clWhite;
     TBrushStyle Style = TBrushStyle::Solid;
-    TBrushPattern Pattern{};         // with Style Pattern
-    TColor PatternBack = clWhite;    // the pattern's other pixels
+    TBrushPattern Pattern{};      // with Style Pattern
+    TColor PatternBack = clWhite; // the pattern's other pixels
     bool operator==(const TBrush&) const = default;
 };
 

@@ -149,7 +149,7 @@ TTSGrSymbol::TTSGrSymbol(const TChartObjectContext& context, double time, double
 
 TBg* TTSGrSymbol::HitTest(TPoint p) {
     return p.x >= HitRect.Left && p.x < HitRect.Right && p.y >= HitRect.Top && p.y < HitRect.Bottom ? this
-                                                                                                     : nullptr;
+                                                                                                    : nullptr;
 }
 
 void TTSGrSymbol::PaintSymbol(TCanvas& canvas, const TPaintContext& context) {

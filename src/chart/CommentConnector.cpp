@@ -117,8 +117,9 @@ void TplainText::PaintConnector(TCanvas& canvas, const TPaintContext& context) {
         const int column = candle->TimeAxis()->ValueToPixel(bar->X);
         // On equal distances the high wins, then the low, then open and close.
         std::vector<TPoint> points;
-        for (double price : candle->CloseConnected() ? std::vector<double>{bar->Close}
-                                                     : std::vector<double>{bar->High, bar->Low, bar->Open, bar->Close})
+        for (double price : candle->CloseConnected()
+                                ? std::vector<double>{bar->Close}
+                                : std::vector<double>{bar->High, bar->Low, bar->Open, bar->Close})
             points.push_back({column, candle->PriceAxis()->ValueToPixel(price)});
         double best = -1;
         for (TPoint corner : corners)
@@ -143,7 +144,8 @@ void TplainText::PaintConnector(TCanvas& canvas, const TPaintContext& context) {
             return;
         ends = *nearest;
     } else if (const auto* tool = dynamic_cast<const THorizontalFibonachi*>(owner)) {
-        const int startX = TimeAxis()->ValueToPixel(tool->StartX), endX = TimeAxis()->ValueToPixel(tool->EndX);
+        const int startX = TimeAxis()->ValueToPixel(tool->StartX),
+                  endX = TimeAxis()->ValueToPixel(tool->EndX);
         const int left = tool->ExtendLeft ? 0 : std::min(startX, endX);
         const int right = tool->ExtendRight ? clip.Right : std::max(startX, endX);
         std::vector<std::pair<TPoint, TPoint>> segments;

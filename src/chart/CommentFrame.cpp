@@ -197,12 +197,14 @@ std::array<TPoint, 8> TtextPolyGone::HandlePoints() const {
     }
     for (int i = 0; i < 4; ++i) {
         const TPoint a = corners[size_t(i)], b = corners[size_t((i + 1) % 4)];
-        points[size_t(4 + i)] = {Round((a.x + b.x) / 2.0) + EdgeOut[i].x, Round((a.y + b.y) / 2.0) + EdgeOut[i].y};
+        points[size_t(4 + i)] = {Round((a.x + b.x) / 2.0) + EdgeOut[i].x,
+                                 Round((a.y + b.y) / 2.0) + EdgeOut[i].y};
     }
     return points;
 }
 
-void TtextPolyGone::PaintOutline(TCanvas& canvas, const TPaintContext& context, TColor color, bool fill) const {
+void TtextPolyGone::PaintOutline(TCanvas& canvas, const TPaintContext& context, TColor color,
+                                 bool fill) const {
     if (!LayerShown() || !TimeAxis() || !PriceAxis())
         return;
     TPenMode mode = context.Mode;
@@ -217,8 +219,9 @@ void TtextPolyGone::PaintOutline(TCanvas& canvas, const TPaintContext& context, 
     const TPen pen = canvas.Pen();
     const TBrush brush = canvas.Brush();
     canvas.SetPen({color, PenStyle, 1, mode});
-    canvas.SetBrush(mode == TPenMode::NotXor ? TBrush{clWhite, TBrushStyle::Clear, {}}
-                                             : TBrush{fill ? color : context.Background, TBrushStyle::Solid, {}});
+    canvas.SetBrush(mode == TPenMode::NotXor
+                        ? TBrush{clWhite, TBrushStyle::Clear, {}}
+                        : TBrush{fill ? color : context.Background, TBrushStyle::Solid, {}});
     try {
         if (InCreation()) {
             const std::array<TPoint, 5> ring{Corner(0), Corner(1), Corner(2), Corner(3), Corner(0)};

@@ -71,9 +71,9 @@ public:
 
     void SetCreating(bool on) { SetInCreation(on); }
 
-    double StartX = 0, StartY = 0; // the first mouse point: "Bx", "By"
-    double Width = 0, Height = 0;  // pixels
-    float RotateAngle = 0;         // accumulated, kept for the file
+    double StartX = 0, StartY = 0;   // the first mouse point: "Bx", "By"
+    double Width = 0, Height = 0;    // pixels
+    float RotateAngle = 0;           // accumulated, kept for the file
     double AnchorX = 0, AnchorY = 0; // "BasePx", "BasePy"
 
 private:

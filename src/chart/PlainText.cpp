@@ -160,7 +160,8 @@ void TplainText::Paint(TCanvas& canvas, const TPaintContext& context) {
                 offset = frame.Width - size.cx;
             else if (Alignment == AlignCentre)
                 offset = (frame.Width - size.cx) / 2;
-            const int x = origin.x + int(RoundHalfEven(c * offset)), y = origin.y + int(RoundHalfEven(s * offset));
+            const int x = origin.x + int(RoundHalfEven(c * offset)),
+                      y = origin.y + int(RoundHalfEven(s * offset));
             if (used + size.cy <= frame.Height) {
                 // Frame angles turn clockwise on the screen, escapements the other way.
                 if (tenths % 3600 == 0)

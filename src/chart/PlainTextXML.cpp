@@ -65,7 +65,8 @@ void TplainText::ReadPlainTextXML(const TChartObjectContext& context, const pugi
 void TplainText::SaveToXML(pugi::xml_node parent, IPrimitivProtertyCorrector* corrector) {
     pugi::xml_node e = parent.append_child(GetElementName());
     SaveProperties(e, corrector);
-    WriteIntAttr(e, "InstrumentId", InstrumentId < 0 && corrector ? corrector->GetInstrumentId() : InstrumentId);
+    WriteIntAttr(e, "InstrumentId",
+                 InstrumentId < 0 && corrector ? corrector->GetInstrumentId() : InstrumentId);
     WriteIntAttr(e, "myLabelColor", GetTextColor());
     WriteIntAttr(e, "Transparent", Transparent ? 1 : 0);
     WriteAttr(e, "candlTime", CommentKey);

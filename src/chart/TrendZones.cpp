@@ -22,7 +22,8 @@ TTrendZone::TTrendZone(const TChartObjectContext& context) : TBg(context) {
 
 void TTrendZone::Paint(TCanvas& canvas, const TPaintContext& context) {
     // The zones of every instance follow the one layer, whatever layer a zone was made in.
-    const Tlayer* layer = Layer() && Layer()->Set() ? Layer()->Set()->FindLayer(TradingSystemsLayer) : nullptr;
+    const Tlayer* layer =
+        Layer() && Layer()->Set() ? Layer()->Set()->FindLayer(TradingSystemsLayer) : nullptr;
     if (!layer || !layer->IsVisible() || !TimeAxis())
         return;
     const bool blackAndWhite = PrintsBlackAndWhite();

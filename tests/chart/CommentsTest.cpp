@@ -1,8 +1,8 @@
 // Comments and their frames: dragging out, finishing, turning and resizing the frame, handle
 // hits, the wrapped and turned text, outlines, connectors and the stored form.
 #include "chart/CandleItem.h"
-#include "chart/FibonachiTools.h"
 #include "chart/ChartPens.h"
+#include "chart/FibonachiTools.h"
 #include "chart/FixedTextCanvas.h"
 #include "chart/GridDescriptor.h"
 #include "chart/Layers.h"
@@ -189,9 +189,9 @@ TEST_F(Comments, OutlineAndBackgroundFollowTransparencyAndOwner) {
     EXPECT_TRUE(b.Shapes.empty()) << "only its text";
     EXPECT_EQ(b.Texts.size(), 1u);
 
-    auto line = NewChartObject<TOrtLine>(TChartObjectContext{nullptr, nullptr, &time, &price,
-                                                              &layers.GetLayer("HorizontalLines"), &layers},
-                                         0.0, 60.0); // row 150
+    auto line = NewChartObject<TOrtLine>(
+        TChartObjectContext{nullptr, nullptr, &time, &price, &layers.GetLayer("HorizontalLines"), &layers},
+        0.0, 60.0); // row 150
     auto owned = Comment(40, 100, "text");
     owned->Transparent = true;
     owned->SetOwnLook(true);
@@ -214,7 +214,8 @@ TEST_F(Comments, OutlineAndBackgroundFollowTransparencyAndOwner) {
 
 TEST_F(Comments, ATrendLinesCommentIsJoinedToTheNearestPointOfTheLine) {
     auto line = NewChartObject<TPolyLine>(
-        TChartObjectContext{nullptr, nullptr, &time, &price, &layers.GetLayer("TrendLines"), &layers}, 0.0, 10.0);
+        TChartObjectContext{nullptr, nullptr, &time, &price, &layers.GetLayer("TrendLines"), &layers}, 0.0,
+        10.0);
     line->Vertices[1] = {200, 10}; // row 200
     auto owned = Comment(40, 100, "text");
     TplainText* comment = owned.get();
@@ -234,8 +235,8 @@ TEST_F(Comments, ABarsCommentIsJoinedToItsNearestPrice) {
     bar.Low = 60;   // row 150
     bar.Close = 120;
     bar.AxisTime = 80;
-    auto candle = std::make_unique<TGRcandle>(TChartObjectContext{nullptr, nullptr, &time, &price,
-                                                                  &layers.GetLayer("Default"), &layers});
+    auto candle = std::make_unique<TGRcandle>(
+        TChartObjectContext{nullptr, nullptr, &time, &price, &layers.GetLayer("Default"), &layers});
     candle->SetData(&bar);
     auto owned = Comment(100, 20, "note"); // corners 100..128, 20..32
     TplainText* comment = owned.get();
@@ -259,7 +260,8 @@ TEST_F(Comments, AFibonacciToolsCommentIsJoinedToItsNearestShownLevel) {
         tool.UpdateLevels();
     };
     auto horizontal = NewChartObject<THorizontalFibonachi>(
-        TChartObjectContext{nullptr, nullptr, &time, &price, &layers.GetLayer("FibonacciHorizontal"), &layers},
+        TChartObjectContext{nullptr, nullptr, &time, &price, &layers.GetLayer("FibonacciHorizontal"),
+                            &layers},
         10.0, 100.0);
     horizontal->EndX = 60;
     horizontal->EndY = 160; // levels at rows 50 and 110, from column 10 to 60

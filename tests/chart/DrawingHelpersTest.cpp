@@ -175,8 +175,8 @@ TEST(TextHelpers, LineBreaksMeasuringAndWrapping) {
         {"abcdefghij", 35, {"abcde", "fghij"}}, // no blank: cut before the overflow
         {"abc", 3, {"a", "b", "c"}},            // each too-wide character alone
         {"one\r\ntwo", 700, {"one", "two"}},
-        {"a\nb", 700, {"a\nb"}},               // a lone line feed stays in the line
-        {"a\n\nb\r\n", 700, {"a", "b"}},      // the last break leaves no empty line
+        {"a\nb", 700, {"a\nb"}},         // a lone line feed stays in the line
+        {"a\n\nb\r\n", 700, {"a", "b"}}, // the last break leaves no empty line
     };
     for (const Case& c : cases) {
         std::vector<std::string> lines;

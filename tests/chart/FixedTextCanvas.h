@@ -34,12 +34,16 @@ public:
         Shapes.push_back({{at_, {x, y}}, false, pen_});
         at_ = {x, y};
     }
-    void Polyline(std::span<const TPoint> p) override { Shapes.push_back({{p.begin(), p.end()}, false, pen_}); }
+    void Polyline(std::span<const TPoint> p) override {
+        Shapes.push_back({{p.begin(), p.end()}, false, pen_});
+    }
     void Polygon(std::span<const TPoint> p) override { Shapes.push_back({{p.begin(), p.end()}, true, pen_}); }
     void Rectangle(const TRect&) override {}
     void Ellipse(const TRect&) override {}
     void FillRect(const TRect&) override {}
-    void TextOut(int x, int y, const std::string& text) override { Texts.push_back({x, y, text, 0, font_, brush_}); }
+    void TextOut(int x, int y, const std::string& text) override {
+        Texts.push_back({x, y, text, 0, font_, brush_});
+    }
     void TextOutTurned(int x, int y, const std::string& text, int escapement) override {
         Texts.push_back({x, y, text, escapement, font_, brush_});
     }

@@ -2,8 +2,8 @@
 // indicator instances, rates routed by instrument and side, and the saved element.
 #include "chart/GraphicsScreen.h"
 #include "chart/ChartObjectClasses.h"
-#include "chart/PlainText.h"
 #include "chart/Layers.h"
+#include "chart/PlainText.h"
 #include "core/ChartUpdateFlags.h"
 #include "core/KOInternalMessageHolder.h"
 #include "market/DataHolder.h"
@@ -21,7 +21,8 @@ namespace {
 
 class ChartModel : public ::testing::Test {
 protected:
-    std::unique_ptr<TGraphicsScreen> Screen(int32_t instrument, int32_t interval, const std::string& side = "S") {
+    std::unique_ptr<TGraphicsScreen> Screen(int32_t instrument, int32_t interval,
+                                            const std::string& side = "S") {
         return container.CreateScreen(instrument, interval, side, TChartGraphType::FilledCandles, nullptr,
                                       &layers.Items(0), &time);
     }
@@ -178,8 +179,8 @@ struct ChartModelStorage : korvane::test::HistoryTest {
 TEST_F(ChartModelStorage, SwitchingMovesTheViewAndTheMailboxToTheNewHolder) {
     CreateTicCandleStorage();
     {
-        auto screen = container.CreateScreen(1, 5, "S", TChartGraphType::FilledCandles, nullptr, &layers.Items(0),
-                                             &time);
+        auto screen = container.CreateScreen(1, 5, "S", TChartGraphType::FilledCandles, nullptr,
+                                             &layers.Items(0), &time);
         screen->Window = &window;
         screen->RebuildViews();
         TTicCandleStorage& global = *TicCandleStorage();
