@@ -95,6 +95,16 @@ TEST_F(SymbolsAndZones, AUserSymbolHasNoHandlesAndRoundTripsItsSize) {
     EXPECT_EQ(symbol->HitTestHandle(symbol->Frame().HandlePoints()[0]), -1);
     EXPECT_EQ(symbol->HitTest({53, 115}), symbol.get());
 
+    // Its comment hangs centred below it.
+    auto note = NewChartObject<TplainText>(On("Comments"), 0.0, 0.0);
+    note->PlaceByMouse(3, 0, 0);
+    note->Frame().Width = 30;
+    note->Frame().NormaliseVertices();
+    TplainText* comment = note.get();
+    symbol->SetComment(std::move(note));
+    symbol->AnchorComment();
+    EXPECT_EQ(comment->Frame().AnchorPixel(), (TPoint{48 + 11 / 2 - 34 / 2, 124}));
+
     pugi::xml_document doc;
     symbol->SaveToXML(doc.append_child("Pane"), nullptr);
     const pugi::xml_node e = doc.child("Pane").child("GrSymbol");
