@@ -24,10 +24,7 @@ std::unique_ptr<TAngledFibonachi> TAngledFibonachi::CreateWithAlert(const TChart
                                                                     int32_t instrumentId, int32_t interval,
                                                                     const std::string& side, double time,
                                                                     double price) {
-    auto tool = NewChartObject<TAngledFibonachi>(context, time, price);
-    tool->CreateAlert(instrumentId, side, interval, LevelCount);
-    tool->TakeDefaultAlertMode();
-    return tool;
+    return NewToolWithAlert<TAngledFibonachi>(context, instrumentId, interval, side, LevelCount, time, price);
 }
 
 std::unique_ptr<TAngledFibonachi> TAngledFibonachi::CreateFromXML(const TChartObjectContext& context,
@@ -55,10 +52,6 @@ const TFibonacciSlots& TAngledFibonachi::Slots() const {
     static const TFibonacciSlots slots{87, 65,  68, 31, 101, 32, 121, 122, 125,
                                        -1, 128, -1, -1, -1,  -1, -1,  237};
     return slots;
-}
-
-uint8_t TAngledFibonachi::DefaultAlertMode() const {
-    return uint8_t(std::clamp(ChartObjectPenWidths.at(size_t(Slots().Alerts)), 0, 2));
 }
 
 void TAngledFibonachi::BuildLines() {

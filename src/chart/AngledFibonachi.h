@@ -25,7 +25,6 @@ public:
 
     TChartObjectKind Kind() const override { return TChartObjectKind::AngledFibonacci; }
     bool FreedByItsLine() const override { return ownerLine_ != nullptr; }
-    uint8_t DefaultAlertMode() const override;
     void UpdateAlertPrices() override;
     void UpdateLevels() override;
     void PaintHandles(TCanvas& canvas, const TPaintContext& context) override;

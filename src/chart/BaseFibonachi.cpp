@@ -53,6 +53,11 @@ void TBaseFibonachi::ApplyDefaults() {
     UpdateLevels();
 }
 
+uint8_t TBaseFibonachi::DefaultAlertMode() const {
+    const int slot = Slots().Alerts;
+    return slot < 0 ? 0 : uint8_t(std::clamp(ChartObjectPenWidths.at(size_t(slot)), 0, 2));
+}
+
 std::string TBaseFibonachi::PercentText(double value) {
     return FormatFixed(value, 4, 1) + "%";
 }
@@ -96,11 +101,7 @@ void TBaseFibonachi::Paint(TCanvas& canvas, const TPaintContext& context) {
     canvas.SetPen(pen);
     canvas.SetBrush(brush);
     canvas.SetFont(font);
-    if (TBg* comment = GetComment()) {
-        TPaintContext c = context;
-        c.LayerCheck = 0;
-        comment->Paint(canvas, c);
-    }
+    PaintComment(canvas, context);
 }
 
 void TBaseFibonachi::PaintHandles(TCanvas& canvas, const TPaintContext& context) {
@@ -133,6 +134,8 @@ TBg* TBaseFibonachi::HitTest(TPoint p) {
     if (!LayerOpen() || !TimeAxis() || !PriceAxis())
         return nullptr;
     try {
+        if (!MayHitLevels(p))
+            return nullptr;
         for (int i = 0; i < LevelCount; ++i)
             if (checked_[size_t(i)] && lines_[size_t(i)] && HitTestLevel(i, p))
                 return this;

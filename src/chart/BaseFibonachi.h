@@ -26,6 +26,8 @@ public:
     ~TBaseFibonachi() override;
 
     void ApplyDefaults() override;
+    // The tool's alert option, none for a tool without one.
+    uint8_t DefaultAlertMode() const override;
     void Paint(TCanvas& canvas, const TPaintContext& context) override;
     void PaintHandles(TCanvas& canvas, const TPaintContext& context) override;
     void PlaceByMouse(int action, double time, double price) override;
@@ -71,6 +73,8 @@ protected:
     virtual void PaintLevelHandles(int i, TCanvas& canvas, const TPaintContext& context) {
         GetLevelLine(i)->PaintHandles(canvas, context);
     }
+    // Before the levels are hit-tested: false when none of them can be hit at that point.
+    virtual bool MayHitLevels(TPoint) { return true; }
     virtual bool HitTestLevel(int i, TPoint p) { return GetLevelLine(i)->HitTest(p) != nullptr; }
     virtual bool HitTestRectLevel(int i, const TRect& rect, bool flag) {
         return GetLevelLine(i)->HitTestRect(rect, flag) != nullptr;

@@ -76,4 +76,15 @@ private:
     bool fibonacciList_ = false;
 };
 
+// A new tool with its alert for that chart watching count prices, in the mode the options give.
+template <class T>
+std::unique_ptr<T> NewToolWithAlert(const TChartObjectContext& context, int32_t instrumentId,
+                                    int32_t interval, const std::string& side, int32_t count, double time,
+                                    double price) {
+    auto tool = NewChartObject<T>(context, time, price);
+    tool->CreateAlert(instrumentId, side, interval, count);
+    tool->TakeDefaultAlertMode();
+    return tool;
+}
+
 } // namespace korvane

@@ -163,6 +163,14 @@ void TBg::SetXorPenColor(TCanvas& canvas, TPenMode mode) const {
     canvas.SetPen(pen);
 }
 
+void TBg::PaintComment(TCanvas& canvas, const TPaintContext& context) {
+    if (!comment_)
+        return;
+    TPaintContext c = context;
+    c.LayerCheck = 0;
+    comment_->Paint(canvas, c);
+}
+
 bool TBg::LayerShown() const {
     return !layer_ || layer_->IsVisible();
 }

@@ -218,6 +218,8 @@ protected:
     // The layer is shown (and, for hits, open to selection); an object without a layer is.
     bool LayerShown() const;
     bool LayerOpen() const;
+    // The attached comment with the same pen mode, whatever the layer.
+    void PaintComment(TCanvas& canvas, const TPaintContext& context);
     // The pen of a line's paint: style, width, colour as printed and blended by the layer; the
     // brush clear for not-xor, else solid in the background; erasing copies the background.
     void SetLinePen(TCanvas& canvas, const TPaintContext& context) const;

@@ -178,10 +178,8 @@ THorizontalFibonachi::THorizontalFibonachi(const TChartObjectContext& context, d
 std::unique_ptr<THorizontalFibonachi>
 THorizontalFibonachi::CreateWithAlert(const TChartObjectContext& context, int32_t instrumentId,
                                       int32_t interval, const std::string& side, double time, double price) {
-    auto tool = NewChartObject<THorizontalFibonachi>(context, time, price);
-    tool->CreateAlert(instrumentId, side, interval, LevelCount);
-    tool->TakeDefaultAlertMode();
-    return tool;
+    return NewToolWithAlert<THorizontalFibonachi>(context, instrumentId, interval, side, LevelCount, time,
+                                                  price);
 }
 
 std::unique_ptr<THorizontalFibonachi> THorizontalFibonachi::CreateFromXML(const TChartObjectContext& context,
@@ -208,10 +206,6 @@ const TFibonacciSlots& THorizontalFibonachi::Slots() const {
     static const TFibonacciSlots slots{85,  63,  66,  32,  85,  16,  117, 118, 124,
                                        127, 232, 206, 207, 231, 233, 208, 8};
     return slots;
-}
-
-uint8_t THorizontalFibonachi::DefaultAlertMode() const {
-    return uint8_t(std::clamp(ChartObjectPenWidths.at(size_t(Slots().Alerts)), 0, 2));
 }
 
 void THorizontalFibonachi::BuildLines() {
@@ -339,14 +333,17 @@ void THorizontalFibonachi::MoveHandle(int handle, TPoint p) {
     UpdateLevels();
 }
 
-bool THorizontalFibonachi::HitTestLevel(int i, TPoint p) {
-    const int row = Y(LevelPrice(i));
-    if (std::abs(p.y - row) > ScrnConst().HitTolerance)
-        return false;
+bool THorizontalFibonachi::MayHitLevels(TPoint p) {
     const int startX = X(StartX), endX = X(EndX);
-    const int left = ExtendLeft ? 0 : std::min(startX, endX);
-    const int right = ExtendRight ? 10000 : std::max(startX, endX);
-    return p.x >= left && p.x <= right;
+    hitLeft_ = ExtendLeft ? 0 : std::min(startX, endX);
+    hitRight_ = ExtendRight ? 10000 : std::max(startX, endX);
+    return p.x >= hitLeft_ && p.x <= hitRight_;
+}
+
+// The columns are those MayHitLevels found for this hit test.
+bool THorizontalFibonachi::HitTestLevel(int i, TPoint p) {
+    return std::abs(p.y - Y(LevelPrice(i))) <= ScrnConst().HitTolerance && p.x >= hitLeft_ &&
+           p.x <= hitRight_;
 }
 
 bool THorizontalFibonachi::HitTestRectLevel(int i, const TRect& rect, bool) {

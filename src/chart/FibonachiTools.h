@@ -51,7 +51,6 @@ public:
                                                                const pugi::xml_node& node);
 
     void UpdateLevels() override;
-    uint8_t DefaultAlertMode() const override;
     // The checked levels are watched at their lines' prices.
     void UpdateAlertPrices() override;
     void PaintHandles(TCanvas& canvas, const TPaintContext& context) override;
@@ -72,12 +71,16 @@ protected:
     void PaintBody(TCanvas& canvas, const TPaintContext& context) override;
     void PaintLevel(int i, TCanvas& canvas, const TPaintContext& context) override;
     void PaintLevelHandles(int, TCanvas&, const TPaintContext&) override {}
+    // The levels share their columns: found once per hit test.
+    bool MayHitLevels(TPoint p) override;
     bool HitTestLevel(int i, TPoint p) override;
     bool HitTestRectLevel(int i, const TRect& rect, bool flag) override;
 
 private:
     double LevelPrice(int i) const;
     int PriceDecimals() const;
+
+    int hitLeft_ = 0, hitRight_ = 0;
 };
 
 } // namespace korvane

@@ -85,11 +85,7 @@ void TOrtLine::Paint(TCanvas& canvas, const TPaintContext& context) {
     DrawAcross(canvas);
     canvas.SetPen(pen);
     canvas.SetBrush(brush);
-    if (TBg* comment = GetComment()) {
-        TPaintContext c = context;
-        c.LayerCheck = 0;
-        comment->Paint(canvas, c);
-    }
+    PaintComment(canvas, context);
 }
 
 void TOrtLine::DrawAcross(TCanvas& canvas) const {

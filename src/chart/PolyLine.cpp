@@ -42,10 +42,7 @@ TPolyLine::~TPolyLine() = default;
 std::unique_ptr<TPolyLine> TPolyLine::CreateWithAlert(const TChartObjectContext& context,
                                                       int32_t instrumentId, int32_t interval,
                                                       const std::string& side, double time, double price) {
-    auto line = NewChartObject<TPolyLine>(context, time, price);
-    line->CreateAlert(instrumentId, side, interval);
-    line->TakeDefaultAlertMode();
-    return line;
+    return NewToolWithAlert<TPolyLine>(context, instrumentId, interval, side, 1, time, price);
 }
 
 std::unique_ptr<TPolyLine> TPolyLine::CreateFromXML(const TChartObjectContext& context,
@@ -116,7 +113,7 @@ TPoint TPolyLine::PixelOf(int index) const {
 }
 
 std::pair<TPoint, TPoint> TPolyLine::DrawnEnds() const {
-    TPoint p1 = PixelOf(0), p2 = PixelOf(1);
+    const TPoint p1 = PixelOf(0), p2 = PixelOf(1);
     if (p1 == p2)
         return {p1, p2};
     const TPoint end = Ray1 ? RayEnd(p1, p2, lastClip_) : p2;
@@ -152,15 +149,6 @@ void TPolyLine::Paint(TCanvas& canvas, const TPaintContext& context) {
     PaintComment(canvas, context);
     canvas.SetPen(pen);
     canvas.SetBrush(brush);
-}
-
-void TPolyLine::PaintComment(TCanvas& canvas, const TPaintContext& context) {
-    if (TBg* comment = GetComment()) {
-        TPaintContext c = context;
-        c.LayerCheck = 0;
-        c.Surface = nullptr;
-        comment->Paint(canvas, c);
-    }
 }
 
 void TPolyLine::PaintHandles(TCanvas& canvas, const TPaintContext& context) {
@@ -232,9 +220,16 @@ TBg* TPolyLine::HitTest(TPoint p) {
     if (!LayerOpen() || !TimeAxis() || !PriceAxis() || Vertices.Count() < 2)
         return nullptr;
     try {
-        if (PixelOf(0) == PixelOf(1))
+        const TPoint p1 = PixelOf(0), p2 = PixelOf(1);
+        if (p1 == p2)
             return HitTestHandle(p) != -1 ? this : nullptr;
-        const auto [start, end] = DrawnEnds();
+        const TPoint start = Ray0 ? RayEnd(p2, p1, lastClip_) : p1;
+        const TPoint end = Ray1 ? RayEnd(p1, p2, lastClip_) : p2;
+        // Every hit lies within the segment's box widened by the tolerance.
+        const int r = LineWidth + ScrnConst().HitTolerance + 1;
+        if (p.x < std::min(start.x, end.x) - r || p.x > std::max(start.x, end.x) + r ||
+            p.y < std::min(start.y, end.y) - r || p.y > std::max(start.y, end.y) + r)
+            return nullptr;
         return PointNearSegment(p, start, end, LineWidth) ? this : nullptr;
     } catch (const EscaleException&) {
         return nullptr;

@@ -89,7 +89,6 @@ protected:
     std::pair<TPoint, TPoint> DrawnEnds() const;
     const TRect& LastClip() const { return lastClip_; }
     void SetLastClip(const TRect& clip) { lastClip_ = clip; }
-    void PaintComment(TCanvas& canvas, const TPaintContext& context);
 
 private:
     TFPoint currentPoint_;
