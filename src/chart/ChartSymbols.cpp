@@ -70,8 +70,7 @@ void TGrSymbol::FitFrameToText(TCanvas& canvas) {
 
 void TGrSymbol::Paint(TCanvas& canvas, const TPaintContext& context) {
     PaintSymbol(canvas, context);
-    if (TBg* comment = GetComment())
-        comment->Paint(canvas, context);
+    PaintComment(canvas, context);
 }
 
 void TGrSymbol::PaintSymbol(TCanvas& canvas, const TPaintContext& context) {
