@@ -88,11 +88,7 @@ void TGrSymbol::PaintSymbol(TCanvas& canvas, const TPaintContext& context) {
         const TBrush savedBrush = canvas.Brush();
         SelectTextFont(canvas, context);
         const TSize size = canvas.TextExtent(Text);
-        double offset = 0;
-        if (Alignment == AlignRight)
-            offset = frame.Width - size.cx;
-        else if (Alignment == AlignCentre)
-            offset = (frame.Width - size.cx) / 2;
+        const double offset = AlignmentOffset(size.cx);
         const TPoint corner = frame.FirstCorner();
         if (size.cy <= frame.Height)
             canvas.TextOut(corner.x + int(RoundHalfEven(offset)), corner.y, Text);

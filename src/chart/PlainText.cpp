@@ -127,6 +127,11 @@ void TplainText::SelectTextFont(TCanvas& canvas, const TPaintContext& context) c
     canvas.SetFont(font);
 }
 
+double TplainText::AlignmentOffset(int textWidth) {
+    const double spare = Frame().Width - textWidth;
+    return Alignment == AlignRight ? spare : Alignment == AlignCentre ? spare / 2 : 0;
+}
+
 void TplainText::Paint(TCanvas& canvas, const TPaintContext& context) {
     if (!LayerShown() || !TimeAxis() || !PriceAxis())
         return;
@@ -155,11 +160,7 @@ void TplainText::Paint(TCanvas& canvas, const TPaintContext& context) {
         int used = 0;
         for (const std::string& line : Lines) {
             const TSize size = canvas.TextExtent(line);
-            double offset = 0;
-            if (Alignment == AlignRight)
-                offset = frame.Width - size.cx;
-            else if (Alignment == AlignCentre)
-                offset = (frame.Width - size.cx) / 2;
+            const double offset = AlignmentOffset(size.cx);
             const int x = origin.x + int(RoundHalfEven(c * offset)),
                       y = origin.y + int(RoundHalfEven(s * offset));
             if (used + size.cy <= frame.Height) {

@@ -66,6 +66,8 @@ protected:
     void PaintBackground(TCanvas& canvas, const TPaintContext& context);
     // The text font and brush of a copy paint (clear brush) or an erasing one (background).
     void SelectTextFont(TCanvas& canvas, const TPaintContext& context) const;
+    // Where a line of that width starts in the frame, by the alignment (not rounded).
+    double AlignmentOffset(int textWidth);
     // Paints the connector to the comment's owner, when its class has one.
     void PaintConnector(TCanvas& canvas, const TPaintContext& context);
 
