@@ -2,6 +2,7 @@
 
 #include "chart/AngledFibonachi.h"
 #include "chart/ChartObjectReaders.h"
+#include "chart/ChartSymbols.h"
 #include "chart/FibonachiTools.h"
 #include "chart/LabeledLines.h"
 #include "chart/OrtLine.h"
@@ -43,6 +44,14 @@ void RegisterChartObjectClasses() {
         "IndicatorOrder",
         [](const TChartObjectContext& c, const pugi::xml_node& node) -> std::unique_ptr<TBg> {
             return TGrIndicatorOrder::CreateFromXML(c, node);
+        });
+    SetChartObjectReader(
+        "PlainText", [](const TChartObjectContext& c, const pugi::xml_node& node) -> std::unique_ptr<TBg> {
+            return TplainText::CreateFromXML(c, node);
+        });
+    SetChartObjectReader(
+        "GrSymbol", [](const TChartObjectContext& c, const pugi::xml_node& node) -> std::unique_ptr<TBg> {
+            return TGrSymbol::CreateFromXML(c, node);
         });
 }
 

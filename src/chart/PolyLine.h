@@ -84,6 +84,8 @@ protected:
     pugi::xml_node WritePolyLineXML(pugi::xml_node parent, const char* element,
                                     IPrimitivProtertyCorrector* corrector);
     bool AlertStartsAtMarket() const override { return false; }
+    // For shapes built on the line that finish their creation their own way (comment frames).
+    void SetInCreation(bool on) { inCreation_ = on; }
     // The drawn end points: the first two vertices, or the rays' ends in the last clip.
     std::pair<TPoint, TPoint> DrawnEnds() const;
     const TRect& LastClip() const { return lastClip_; }

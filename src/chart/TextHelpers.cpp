@@ -29,28 +29,6 @@ size_t CharLength(const std::string& text, size_t i) {
     return std::min(n, text.size() - i);
 }
 
-void WrapLine(const std::string& line, TCanvas& canvas, int maxWidth, std::vector<std::string>& lines) {
-    std::string current;
-    for (size_t i = 0; i < line.size();) {
-        const size_t n = CharLength(line, i);
-        const std::string next = current + line.substr(i, n);
-        if (current.empty() || canvas.TextExtent(next).cx <= maxWidth) {
-            current = next;
-            i += n;
-            continue;
-        }
-        const size_t blank = current.rfind(' ');
-        if (blank != std::string::npos && blank > 0) {
-            lines.push_back(current.substr(0, blank));
-            current.erase(0, blank + 1);
-        } else {
-            lines.push_back(current);
-            current.clear();
-        }
-    }
-    lines.push_back(current);
-}
-
 } // namespace
 
 std::string NormaliseLineBreaks(const std::string& text) {
@@ -78,8 +56,35 @@ TSize MeasureText(TCanvas& canvas, const TFontDesc& font, const std::string& tex
 }
 
 void WrapText(const std::string& text, TCanvas& canvas, int maxWidth, std::vector<std::string>& lines) {
-    for (const std::string& line : SplitLines(text))
-        WrapLine(line, canvas, maxWidth, lines);
+    std::string line;
+    for (size_t pos = 0; pos < text.size();) {
+        if ((text[pos] == '\r' || text[pos] == '\n') && pos + 1 < text.size() && text[pos + 1] == '\n') {
+            lines.push_back(std::move(line));
+            line.clear();
+            pos += 2;
+            continue;
+        }
+        const size_t n = CharLength(text, pos);
+        std::string candidate = line + text.substr(pos, n);
+        if (canvas.TextExtent(candidate).cx <= maxWidth) {
+            line = std::move(candidate);
+            pos += n;
+        } else if (line.empty()) {
+            lines.push_back(std::move(candidate)); // one character wider than the limit
+            pos += n;
+        } else if (const size_t blank = candidate.rfind(' '); blank != std::string::npos) {
+            // The blank stays with its line; what followed it is read again.
+            pos += n - (candidate.size() - blank - 1);
+            candidate.resize(blank + 1);
+            lines.push_back(std::move(candidate));
+            line.clear();
+        } else {
+            lines.push_back(std::move(line));
+            line.clear();
+        }
+    }
+    if (!line.empty())
+        lines.push_back(std::move(line));
 }
 
 void DarkenRect(TSurface& surface, const TRect& rect, int factor) {

@@ -17,8 +17,9 @@ std::string NormaliseLineBreaks(const std::string& text);
 // Lines split at CR LF (and LF LF); width of the widest, heights summed. The canvas font is
 // restored afterwards.
 TSize MeasureText(TCanvas& canvas, const TFontDesc& font, const std::string& text);
-// Appends the text's lines, broken before the character that would pass the width, at the
-// line's last blank when it has one; a character wider than the limit gets a line of its own.
+// Appends the text's lines: a line ends at CR LF (or LF LF; a lone LF stays in the text), before
+// the character that would pass the width, or after the last blank of the line with that
+// character (the blank kept); a character wider than the limit gets a line of its own.
 void WrapText(const std::string& text, TCanvas& canvas, int maxWidth, std::vector<std::string>& lines);
 
 // Scales the bytes of each pixel of the rectangle shifted 5 pixels right and down by
