@@ -62,14 +62,8 @@ private:
         const uint64_t key = name.size() | c(0) << 8 | c(name.size() / 2) << 16 | c(name.size() - 1) << 24;
         return static_cast<size_t>((key * 0x9E3779B97F4A7C15ULL) >> 57);
     }
-    // In line: names are short, and a library call costs more than the compare.
     static bool Same(std::string_view a, std::string_view b) {
-        if (a.size() != b.size())
-            return false;
-        for (size_t i = 0; i < a.size(); ++i)
-            if (a[i] != b[i])
-                return false;
-        return true;
+        return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size()) == 0;
     }
 
     const Field (&fields_)[N];
