@@ -170,7 +170,8 @@ TTraidSrvmsg::TTraidSrvmsg(const pugi::xml_node& node) : TServerMsg(node) {
         {"close_rate", &M::CloseRate},
         {"close_time", &M::CloseTime},
     };
-    ReadAttributes(node, *this, fields);
+    static const TAttributeTable table(fields);
+    table.Read(node, *this);
 }
 
 void TTraidSrvmsg::Apply() {
@@ -282,7 +283,8 @@ TOrderSrvmsg::TOrderSrvmsg(const pugi::xml_node& node) : TServerMsg(node) {
         {"status", &M::Status},
         {"execution", &M::Execution},
     };
-    ReadAttributes(node, *this, fields);
+    static const TAttributeTable table(fields);
+    table.Read(node, *this);
 }
 
 namespace {
