@@ -16,12 +16,11 @@
 #include "market/OpenPositionModel.h"
 #include "market/OrderRequests.h"
 #include "market/PositionCloseRequests.h"
-#include "market/ReciverManager.h"
 #include "market/ScriptMarketFacts.h"
 #include "orders/ui/RejectOrderDialog.h"
 #include "orders/ui/RemoveOrderDialog.h"
 #include "script/ScriptTradingInfo.h"
-#include "server/KOCommand.h"
+#include "server/InformationNotices.h"
 #include "server/TradingSession.h"
 #include "settings/ui/CommonParams.h"
 #include "settings/ui/HandlersOwner.h"
@@ -95,8 +94,7 @@ TSubsystemConnections::~TSubsystemConnections() {
     CommonParamsLinks() = {};
     SetHandlersOwner(nullptr);
     handlers_.reset();
-    SetServerErrorDisplay(nullptr);
-    ReciverManager().InformationNotice = nullptr;
+    SetInformationNotices(nullptr);
     TradingServices() = {};
     if (TTradingSession* session = TradingSession())
         session->SetRejectOrderHandler(nullptr);
@@ -130,9 +128,7 @@ void TSubsystemConnections::ConnectTrading() {
 // do the market's opening and closing and the interest update.
 void TSubsystemConnections::ConnectNotices() {
     settingNotices_ = std::make_unique<TSettingUpdateNotify>();
-    TradingServices().InformationNotice = &TInformationDialog::AddMessage;
-    ReciverManager().InformationNotice = &TInformationDialog::AddMessage;
-    SetServerErrorDisplay(&TInformationDialog::AddMessage);
+    SetInformationNotices(&informationNotices_);
 }
 
 // Rates and the refresh after each batch reach the chart models; indicator stops show in the

@@ -1,4 +1,5 @@
 #pragma once
+#include "SeamAdapters.h"
 #include "grids/ui/ListWindows.h"
 
 #include <memory>
@@ -39,6 +40,7 @@ private:
     std::unique_ptr<TRemoveOrderConfirmation> removalConfirmation_;
     std::unique_ptr<TScriptMarketFacts> scriptFacts_;
     std::unique_ptr<TSettingUpdateNotify> settingNotices_;
+    TInformationWindowNotices informationNotices_;
     // Until the alerts subsystem is built: the tool-alert and price-alert lists answer "no list".
     std::unique_ptr<IDrawToolAlertList> toolAlerts_;
     std::unique_ptr<IPriceAlertSource> priceAlerts_;

@@ -17,6 +17,7 @@
 #include "market/OpenPositionContainer.h"
 #include "market/OrderListContainer.h"
 #include "market/RateFormat.h"
+#include "server/InformationNotices.h"
 #include "trading/AttributeTable.h"
 #include "trading/TradingServices.h"
 
@@ -384,8 +385,7 @@ void AnnounceMarginCallClose(const TOrderSrvmsg& message) {
                    "were closed at \"%rate%",
                    vars);
     AddActivityLogLine(KindConfirm, text);
-    if (TradingServices().InformationNotice)
-        TradingServices().InformationNotice(text);
+    AddInformationNotice(text);
 }
 
 } // namespace

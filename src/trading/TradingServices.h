@@ -26,8 +26,6 @@ struct TTradingServices {
     // The re-quote dialog queues an order the dealer re-quoted (the composition step shows a
     // notice until that dialog exists).
     std::function<void(const IOrderListModelPtr& order)> EnqueueRequote;
-    // The information window adds a notice (composition step).
-    std::function<void(const std::string& text)> InformationNotice;
     // The activity log file (composition step); empty means the process's activity log.
     std::function<void(const std::string& line)> ActivityFile;
 };

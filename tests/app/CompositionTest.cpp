@@ -7,9 +7,9 @@
 #include "market/OpenPositionModel.h"
 #include "market/OrderRequests.h"
 #include "market/PositionCloseRequests.h"
-#include "market/ReciverManager.h"
 #include "script/ScriptTradingInfo.h"
 #include "script/SignalList.h"
+#include "server/InformationNotices.h"
 #include "settings/ui/CommonParams.h"
 #include "settings/ui/HandlersOwner.h"
 #include "shell/AutoTradingConfirmation.h"
@@ -59,7 +59,6 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
         const TTradingServices& services = TradingServices();
         const std::vector<Slot> trading = {
             {"TradingServices.ActivityFile", bool(services.ActivityFile), nullptr},
-            {"TradingServices.InformationNotice", bool(services.InformationNotice), nullptr},
             {"TradingServices.EnqueueRequote", bool(services.EnqueueRequote), nullptr},
             {"TradingServices.ChartTick", bool(services.ChartTick), nullptr},
             {"TradingServices.RefreshLastValues", bool(services.RefreshLastValues), nullptr},
@@ -96,7 +95,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"OrderRequests", OrderRequests() != nullptr, nullptr},
             {"TradeOrderRequests", TradeOrderRequests() != nullptr, nullptr},
             {"PositionCloseRequests", PositionCloseRequests() != nullptr, nullptr},
-            {"ReciverManager.InformationNotice", bool(ReciverManager().InformationNotice), nullptr},
+            {"InformationNotices", InformationNotices() != nullptr, nullptr},
             {"HandlersOwner", HandlersOwner() != nullptr, nullptr},
             {"ScriptTradingInfo", ScriptTradingInfo() != nullptr, nullptr},
             {"CommonParamsLinks.Intervals", !links.Intervals.empty(), nullptr},
@@ -113,6 +112,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
     EXPECT_FALSE(TradingServices().ActivityFile);
     EXPECT_EQ(OrderRequests(), nullptr);
     EXPECT_EQ(HandlersOwner(), nullptr);
+    EXPECT_EQ(InformationNotices(), nullptr);
     EXPECT_EQ(ScriptTradingInfo(), nullptr);
     EXPECT_EQ(startup.ListWindows(), nullptr);
 }

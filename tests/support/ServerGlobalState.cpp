@@ -3,6 +3,7 @@
 #include "server/ChartCommands.h"
 #include "server/EndPoints.h"
 #include "server/HttpClient.h"
+#include "server/InformationNotices.h"
 #include "server/KOCommand.h"
 #include "server/MessagingService.h"
 #include "server/RegistryUserInfo.h"
@@ -18,7 +19,7 @@ const GlobalReset ServerPart([] {
     ResetRequestNumbersForTests();
     SetCurrentUserInfo(nullptr);
     SetTradingSession(nullptr);
-    SetServerErrorDisplay(nullptr);
+    SetInformationNotices(nullptr);
     SetTrustedCaFile("");
     EndPoints().Clear();
     SetHistoryTrace(false);

@@ -6,6 +6,7 @@
 #include "market/ClosedPositionContainer.h"
 #include "market/OrderListContainer.h"
 #include "platform/ProgramHome.h"
+#include "support/RecordedNotices.h"
 #include "support/SoundLog.h"
 #include "support/TestHome.h"
 #include "trading/ServerMsgContainer.h"
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -45,7 +47,7 @@ protected:
             ticks.push_back(std::to_string(id) + side + std::to_string(rate));
         };
         s.EnqueueRequote = [this](const IOrderListModelPtr& order) { requotes.push_back(order->OrderId()); };
-        s.InformationNotice = [this](const std::string& text) { information.push_back(text); };
+        noticeSeam.emplace(information);
         s.ActivityFile = [this](const std::string& line) { fileLines.push_back(line); };
         WriteSoundTable({"positioncreated", "positionremoved", "ordercreated", "orderremoved", "stopcreated",
                          "stopremoved", "limitcreated", "limitremoved"});
@@ -57,6 +59,7 @@ protected:
         std::filesystem::remove_all(ProgramHome() + "sounds");
         WavPlayer().LoadTable();
         TradingServices() = TTradingServices();
+        noticeSeam.reset();
         ClosedPositionContainer().Clear();
         OrderListContainer().Clear();
         ServerMsgContainer().Reset("", -1, 0);
@@ -71,6 +74,7 @@ protected:
     }
 
     std::vector<std::string> ticks, requotes, information, fileLines;
+    std::optional<RecordedNotices> noticeSeam;
     std::shared_ptr<SoundLog> sounds = std::make_shared<SoundLog>();
 };
 
