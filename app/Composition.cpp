@@ -1,12 +1,11 @@
 #include "Composition.h"
 
 #include "chart/DrawToolAlerts.h"
-#include "chart/GraphicsScreen.h"
 #include "chart/SignalHolder.h"
 #include "chartwin/ChartWindow.h"
 #include "chartwin/ChartWindowList.h"
 #include "chartwin/TradeObjectSync.h"
-#include "core/ActivityLog.h"
+#include "core/Seam.h"
 #include "core/ui/InformationDialog.h"
 #include "gridbase/SelectionColours.h"
 #include "gridbase/TableProperties.h"
@@ -34,7 +33,9 @@
 #include "shell/WebToolsWindow.h"
 #include "shell/WindowManager.h"
 #include "trading/TradeRequests.h"
-#include "trading/TradingServices.h"
+#include "trading/ActivityFile.h"
+#include "trading/ChartRateFeed.h"
+#include "trading/RequotedOrders.h"
 
 #include <QTreeView>
 
@@ -94,8 +95,10 @@ TSubsystemConnections::~TSubsystemConnections() {
     CommonParamsLinks() = {};
     SetHandlersOwner(nullptr);
     handlers_.reset();
-    SetInformationNotices(nullptr);
-    TradingServices() = {};
+    BindSeam<IInformationNotices>(nullptr);
+    BindSeam<IActivityFile>(nullptr);
+    BindSeam<IRequotedOrders>(nullptr);
+    BindSeam<IChartRateFeed>(nullptr);
     if (TTradingSession* session = TradingSession())
         session->SetRejectOrderHandler(nullptr);
     rejectOrderDialog_.reset();
@@ -113,22 +116,19 @@ TSubsystemConnections::~TSubsystemConnections() {
 // activity file. Re-quoted orders queue in the re-quote dialog, which lives as long as these.
 void TSubsystemConnections::ConnectTrading() {
     TradeRequests().Bind();
-    TTradingServices& services = TradingServices();
-    services.ActivityFile = [](const std::string& line) { ActivityLog().Add(line); };
+    BindSeam<IActivityFile>(&activityFile_);
     rejectOrderDialog_ = std::make_unique<TRejectOrderDialog>();
     // Removing a consolidated position's stops or limits asks the trader first.
     removalConfirmation_ = std::make_unique<TRemoveOrderConfirmation>();
     SetOrderRemovalConfirmation(removalConfirmation_.get());
-    services.EnqueueRequote = [dialog = rejectOrderDialog_.get()](const IOrderListModelPtr& order) {
-        dialog->EnqueueRequote(order);
-    };
+    BindSeam<IRequotedOrders>(rejectOrderDialog_.get());
 }
 
 // Notices of the batches, the snapshot and failed requests open the information window, and so
 // do the market's opening and closing and the interest update.
 void TSubsystemConnections::ConnectNotices() {
     settingNotices_ = std::make_unique<TSettingUpdateNotify>();
-    SetInformationNotices(&informationNotices_);
+    BindSeam<IInformationNotices>(&informationNotices_);
 }
 
 // Rates and the refresh after each batch reach the chart models; indicator stops show in the
@@ -148,11 +148,7 @@ void TSubsystemConnections::ConnectCharts() {
     SetDrawToolAlertList(toolAlerts_.get());
     SetPriceAlertSource(priceAlerts_.get());
     ChartUpdateThread().Start();
-    TTradingServices& services = TradingServices();
-    services.ChartTick = [](int32_t instrumentId, const std::string& side, TDateTime time, double rate) {
-        GraphicsScreenContainer().NewRate(instrumentId, side, time, rate);
-    };
-    services.RefreshLastValues = [] { GraphicsScreenContainer().RefreshLastValues(); };
+    BindSeam<IChartRateFeed>(&chartRates_);
     SetIndicatorServices({nullptr, &TInformationDialog::AddMessage});
 }
 

@@ -41,6 +41,8 @@ private:
     std::unique_ptr<TScriptMarketFacts> scriptFacts_;
     std::unique_ptr<TSettingUpdateNotify> settingNotices_;
     TInformationWindowNotices informationNotices_;
+    TProcessActivityFile activityFile_;
+    TChartScreensRateFeed chartRates_;
     // Until the alerts subsystem is built: the tool-alert and price-alert lists answer "no list".
     std::unique_ptr<IDrawToolAlertList> toolAlerts_;
     std::unique_ptr<IPriceAlertSource> priceAlerts_;

@@ -1,5 +1,7 @@
 #pragma once
 #include "server/InformationNotices.h"
+#include "trading/ActivityFile.h"
+#include "trading/ChartRateFeed.h"
 
 namespace korvane {
 
@@ -11,6 +13,19 @@ namespace korvane {
 class TInformationWindowNotices final : public IInformationNotices {
 public:
     void AddNotice(const std::string& text) override;
+};
+
+// The chart screens hear each quote and refresh their last values after a batch.
+class TChartScreensRateFeed final : public IChartRateFeed {
+public:
+    void NewRate(int32_t instrumentId, const std::string& side, TDateTime time, double rate) override;
+    void RefreshLastValues() override;
+};
+
+// Trading lines go to the process's activity log.
+class TProcessActivityFile final : public IActivityFile {
+public:
+    void AddLine(const std::string& line) override;
 };
 
 } // namespace korvane

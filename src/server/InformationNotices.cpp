@@ -1,23 +1,11 @@
 #include "server/InformationNotices.h"
 
-#include <atomic>
+#include "core/Seam.h"
 
 namespace korvane {
 
-namespace {
-std::atomic<IInformationNotices*> BoundNotices{nullptr};
-}
-
-void SetInformationNotices(IInformationNotices* notices) {
-    BoundNotices = notices;
-}
-
-IInformationNotices* InformationNotices() {
-    return BoundNotices;
-}
-
 void AddInformationNotice(const std::string& text) {
-    if (IInformationNotices* notices = BoundNotices.load())
+    if (IInformationNotices* notices = Seam<IInformationNotices>())
         notices->AddNotice(text);
 }
 

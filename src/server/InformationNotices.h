@@ -15,10 +15,7 @@ protected:
     ~IInformationNotices() = default;
 };
 
-// Not owned; null unbinds.
-void SetInformationNotices(IInformationNotices* notices);
-IInformationNotices* InformationNotices();
-// Adds the notice when a window is bound.
+// Adds the notice when a window is bound (Seam<IInformationNotices>).
 void AddInformationNotice(const std::string& text);
 
 } // namespace korvane

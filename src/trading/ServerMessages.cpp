@@ -5,6 +5,7 @@
 #include "core/FloatText.h"
 #include "core/KOInternalMessageHolder.h"
 #include "core/NumberText.h"
+#include "core/Seam.h"
 #include "core/ServerClock.h"
 #include "market/CandleIntervals.h"
 #include "market/CurrencyReferenceRatesContainer.h"
@@ -16,6 +17,7 @@
 #include "market/TicCandleStorage.h"
 #include "market/TradingSystemsServices.h"
 #include "trading/AttributeTable.h"
+#include "trading/ChartRateFeed.h"
 #include "trading/TradingServices.h"
 
 #include <climits>
@@ -171,8 +173,8 @@ void ApplySide(const TQuoteLinks& links, char side, const TSideRate& quote, TDat
     if (id < 0)
         return;
     const std::string sideText(1, side);
-    if (TradingServices().ChartTick)
-        TradingServices().ChartTick(id, sideText, time, rate);
+    if (IChartRateFeed* charts = Seam<IChartRateFeed>())
+        charts->NewRate(id, sideText, time, rate);
     if (ITradingSystemsSet* systems = TradingSystemsServices().TradingSystemsSet)
         systems->FeedTick(id, sideText, time, rate);
     if (TTicCandleStorage* storage = TicCandleStorage())

@@ -3,6 +3,7 @@
 #include "core/DetailedLog.h"
 #include "core/MainThread.h"
 #include "core/NumberText.h"
+#include "core/Seam.h"
 #include "market/AccountContainer.h"
 #include "market/CurrencyReferenceRatesContainer.h"
 #include "market/DealingRatesContainer.h"
@@ -12,6 +13,8 @@
 #include "market/TradingSystemsServices.h"
 #include "server/QS3Service.h"
 #include "server/TradingSession.h"
+#include "trading/ChartRateFeed.h"
+#include "trading/ChartWindowsRefresh.h"
 #include "trading/ServerMessages.h"
 #include "trading/TradingServices.h"
 
@@ -141,8 +144,8 @@ bool TServerMsgContainer::RefreshUntil(TPendingBatch& batch, std::chrono::steady
     }
     batch.Valuation.reset();
     RefreshViews();
-    if (TradingServices().RefreshCharts)
-        TradingServices().RefreshCharts();
+    if (IChartWindowsRefresh* windows = Seam<IChartWindowsRefresh>())
+        windows->RefreshCharts();
     return true;
 }
 
@@ -206,8 +209,8 @@ void TServerMsgContainer::RefreshAfterValuation() {
 }
 
 void TServerMsgContainer::RefreshViews() {
-    if (TradingServices().RefreshLastValues)
-        TradingServices().RefreshLastValues();
+    if (IChartRateFeed* charts = Seam<IChartRateFeed>())
+        charts->RefreshLastValues();
     if (ITradingSystemsSet* systems = TradingSystemsServices().TradingSystemsSet)
         systems->RefreshViews();
     if (IAlertList* alerts = TradingSystemsServices().AlertList)

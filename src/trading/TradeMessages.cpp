@@ -7,6 +7,7 @@
 #include "core/FloatText.h"
 #include "core/KOInternalMessageHolder.h"
 #include "core/NumberText.h"
+#include "core/Seam.h"
 #include "core/TextUtils.h"
 #include "core/WavPlayer.h"
 #include "market/AccountContainer.h"
@@ -19,6 +20,7 @@
 #include "market/RateFormat.h"
 #include "server/InformationNotices.h"
 #include "trading/AttributeTable.h"
+#include "trading/RequotedOrders.h"
 #include "trading/TradingServices.h"
 
 #include <stdexcept>
@@ -144,8 +146,8 @@ void SendOrderNotice(const OrderNotice& notice, const IOrderListModel& order, co
 }
 
 void EnqueueRequote(const IOrderListModelPtr& order) {
-    if (TradingServices().EnqueueRequote)
-        TradingServices().EnqueueRequote(order);
+    if (IRequotedOrders* requotes = Seam<IRequotedOrders>())
+        requotes->EnqueueRequote(order);
 }
 
 } // namespace

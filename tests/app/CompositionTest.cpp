@@ -3,6 +3,7 @@
 // fails here.
 #include "Composition.h"
 
+#include "core/Seam.h"
 #include "gridbase/SelectionColours.h"
 #include "market/OpenPositionModel.h"
 #include "market/OrderRequests.h"
@@ -15,7 +16,10 @@
 #include "shell/AutoTradingConfirmation.h"
 #include "shell/LaterSubsystemHooks.h"
 #include "shell/TerminalStartup.h"
-#include "trading/TradingServices.h"
+#include "trading/ActivityFile.h"
+#include "trading/ChartRateFeed.h"
+#include "trading/ChartWindowsRefresh.h"
+#include "trading/RequotedOrders.h"
 #include "chart/SignalHolder.h"
 
 #include <gtest/gtest.h>
@@ -56,21 +60,17 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
     TTerminalStartup startup;
     {
         TTerminalComposition composition(startup);
-        const TTradingServices& services = TradingServices();
-        const std::vector<Slot> trading = {
-            {"TradingServices.ActivityFile", bool(services.ActivityFile), nullptr},
-            {"TradingServices.EnqueueRequote", bool(services.EnqueueRequote), nullptr},
-            {"TradingServices.ChartTick", bool(services.ChartTick), nullptr},
-            {"TradingServices.RefreshLastValues", bool(services.RefreshLastValues), nullptr},
-            {"TradingServices.RefreshCharts", bool(services.RefreshCharts), "the chart windows"},
-        };
-        ExpectConnected(trading);
+        ExpectConnected({
+            {"ActivityFile", Seam<IActivityFile>() != nullptr, nullptr},
+            {"RequotedOrders", Seam<IRequotedOrders>() != nullptr, nullptr},
+            {"ChartRateFeed", Seam<IChartRateFeed>() != nullptr, nullptr},
+            {"ChartWindowsRefresh", Seam<IChartWindowsRefresh>() != nullptr, "the chart windows"},
+        });
         ExpectConnected({
             {"IndicatorServices.ShowInformation", bool(IndicatorServices().ShowInformation), nullptr},
             {"IndicatorServices.QueueIndicatorEvents", bool(IndicatorServices().QueueIndicatorEvents),
              "the trading systems and alerts"},
         });
-        ExpectAllListed<TTradingServices>(trading.size(), "TTradingServices");
 
         const TLaterSubsystemHooks& later = LaterSubsystemHooks();
         const std::vector<Slot> shell = {
@@ -95,7 +95,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"OrderRequests", OrderRequests() != nullptr, nullptr},
             {"TradeOrderRequests", TradeOrderRequests() != nullptr, nullptr},
             {"PositionCloseRequests", PositionCloseRequests() != nullptr, nullptr},
-            {"InformationNotices", InformationNotices() != nullptr, nullptr},
+            {"InformationNotices", Seam<IInformationNotices>() != nullptr, nullptr},
             {"HandlersOwner", HandlersOwner() != nullptr, nullptr},
             {"ScriptTradingInfo", ScriptTradingInfo() != nullptr, nullptr},
             {"CommonParamsLinks.Intervals", !links.Intervals.empty(), nullptr},
@@ -109,10 +109,10 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
     }
     // Going, the composition takes its connections back.
     EXPECT_FALSE(AccountsSelectionColours().has_value());
-    EXPECT_FALSE(TradingServices().ActivityFile);
+    EXPECT_EQ(Seam<IActivityFile>(), nullptr);
     EXPECT_EQ(OrderRequests(), nullptr);
     EXPECT_EQ(HandlersOwner(), nullptr);
-    EXPECT_EQ(InformationNotices(), nullptr);
+    EXPECT_EQ(Seam<IInformationNotices>(), nullptr);
     EXPECT_EQ(ScriptTradingInfo(), nullptr);
     EXPECT_EQ(startup.ListWindows(), nullptr);
 }

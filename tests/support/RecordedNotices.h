@@ -1,5 +1,6 @@
 #pragma once
 // Records the information notices in a list while it lives; any thread may add one.
+#include "core/Seam.h"
 #include "server/InformationNotices.h"
 
 #include <mutex>
@@ -10,8 +11,8 @@ namespace korvane::test {
 
 class RecordedNotices final : public IInformationNotices {
 public:
-    explicit RecordedNotices(std::vector<std::string>& into) : into_(into) { SetInformationNotices(this); }
-    ~RecordedNotices() { SetInformationNotices(nullptr); }
+    explicit RecordedNotices(std::vector<std::string>& into) : into_(into) { BindSeam<IInformationNotices>(this); }
+    ~RecordedNotices() { BindSeam<IInformationNotices>(nullptr); }
     RecordedNotices(const RecordedNotices&) = delete;
     RecordedNotices& operator=(const RecordedNotices&) = delete;
 

@@ -1,5 +1,6 @@
 // The server connection's part of ResetGlobalState, linked into the suites of the server
 // connection and the subsystems above it.
+#include "core/Seam.h"
 #include "server/ChartCommands.h"
 #include "server/EndPoints.h"
 #include "server/HttpClient.h"
@@ -19,7 +20,7 @@ const GlobalReset ServerPart([] {
     ResetRequestNumbersForTests();
     SetCurrentUserInfo(nullptr);
     SetTradingSession(nullptr);
-    SetInformationNotices(nullptr);
+    BindSeam<IInformationNotices>(nullptr);
     SetTrustedCaFile("");
     EndPoints().Clear();
     SetHistoryTrace(false);
