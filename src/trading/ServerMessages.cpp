@@ -15,10 +15,10 @@
 #include "market/RateFormat.h"
 #include "market/SettingsContainer.h"
 #include "market/TicCandleStorage.h"
-#include "market/TradingSystemsServices.h"
 #include "trading/AttributeTable.h"
 #include "trading/ChartRateFeed.h"
 #include "trading/TradingServices.h"
+#include "trading/TradingSystemsSet.h"
 
 #include <climits>
 #include <cmath>
@@ -175,7 +175,7 @@ void ApplySide(const TQuoteLinks& links, char side, const TSideRate& quote, TDat
     const std::string sideText(1, side);
     if (IChartRateFeed* charts = Seam<IChartRateFeed>())
         charts->NewRate(id, sideText, time, rate);
-    if (ITradingSystemsSet* systems = TradingSystemsServices().TradingSystemsSet)
+    if (ITradingSystemsSet* systems = Seam<ITradingSystemsSet>())
         systems->FeedTick(id, sideText, time, rate);
     if (TTicCandleStorage* storage = TicCandleStorage())
         storage->ProcessNewTick(id, side, time, rate);

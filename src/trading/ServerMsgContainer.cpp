@@ -10,13 +10,14 @@
 #include "market/OpenPositionContainer.h"
 #include "market/OrderListContainer.h"
 #include "market/SettingsContainer.h"
-#include "market/TradingSystemsServices.h"
 #include "server/QS3Service.h"
 #include "server/TradingSession.h"
 #include "trading/ChartRateFeed.h"
 #include "trading/ChartWindowsRefresh.h"
+#include "trading/PriceAlertCheck.h"
 #include "trading/ServerMessages.h"
 #include "trading/TradingServices.h"
+#include "trading/TradingSystemsSet.h"
 
 #include <cstring>
 #include <memory>
@@ -211,9 +212,9 @@ void TServerMsgContainer::RefreshAfterValuation() {
 void TServerMsgContainer::RefreshViews() {
     if (IChartRateFeed* charts = Seam<IChartRateFeed>())
         charts->RefreshLastValues();
-    if (ITradingSystemsSet* systems = TradingSystemsServices().TradingSystemsSet)
+    if (ITradingSystemsSet* systems = Seam<ITradingSystemsSet>())
         systems->RefreshViews();
-    if (IAlertList* alerts = TradingSystemsServices().AlertList)
+    if (IPriceAlertCheck* alerts = Seam<IPriceAlertCheck>())
         alerts->CheckRates();
 }
 

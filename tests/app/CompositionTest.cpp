@@ -8,6 +8,7 @@
 #include "market/OpenPositionModel.h"
 #include "market/OrderRequests.h"
 #include "market/PositionCloseRequests.h"
+#include "market/TradingStateContainer.h"
 #include "script/ScriptTradingInfo.h"
 #include "script/SignalList.h"
 #include "server/InformationNotices.h"
@@ -19,8 +20,10 @@
 #include "trading/ActivityFile.h"
 #include "trading/ChartRateFeed.h"
 #include "trading/ChartWindowsRefresh.h"
+#include "trading/PriceAlertCheck.h"
 #include "trading/RequotedOrders.h"
 #include "chart/SignalHolder.h"
+#include "trading/TradingSystemsSet.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +68,9 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"RequotedOrders", Seam<IRequotedOrders>() != nullptr, nullptr},
             {"ChartRateFeed", Seam<IChartRateFeed>() != nullptr, nullptr},
             {"ChartWindowsRefresh", Seam<IChartWindowsRefresh>() != nullptr, "the chart windows"},
+            {"TradingSystemsSet", Seam<ITradingSystemsSet>() != nullptr, "the trading systems"},
+            {"PriceAlertCheck", Seam<IPriceAlertCheck>() != nullptr, "the trading systems and alerts"},
+            {"TradingStateContainer", Seam<ITradingStateContainer>() != nullptr, "the trading systems"},
         });
         ExpectConnected({
             {"IndicatorServices.ShowInformation", bool(IndicatorServices().ShowInformation), nullptr},
