@@ -25,10 +25,10 @@
 #include "settings/ui/HandlersOwner.h"
 #include "shell/ConnectionLostWindow.h"
 #include "shell/DesktopFile.h"
-#include "shell/LaterSubsystemHooks.h"
 #include "shell/ResizeSplash.h"
 #include "shell/SettingUpdateNotify.h"
 #include "shell/TerminalStartup.h"
+#include "shell/UserState.h"
 #include "shell/UserStateContainer.h"
 #include "shell/WebToolsWindow.h"
 #include "shell/WindowManager.h"
@@ -60,14 +60,12 @@ TTerminalComposition::TTerminalComposition(TTerminalStartup& startup)
     });
     TWebToolsWindow::RegisterWithWindowManager();
     SetResizeSplash(resizeSplash_.get());
-    LaterSubsystemHooks().LoadUserState = [] { UserStateContainer().Load(); };
-    LaterSubsystemHooks().SaveUserState = [] { UserStateContainer().Save(); };
+    BindSeam<IUserState>(&UserStateContainer());
 }
 
 TTerminalComposition::~TTerminalComposition() {
     SetAccountsSelectionSource(nullptr);
-    LaterSubsystemHooks().LoadUserState = nullptr;
-    LaterSubsystemHooks().SaveUserState = nullptr;
+    BindSeam<IUserState>(nullptr);
     startup_.SetListWindows(nullptr);
     listWindows_.FreeListWindows();
     TWebToolsWindow::FreeAll();

@@ -15,8 +15,10 @@
 #include "settings/ui/CommonParams.h"
 #include "settings/ui/HandlersOwner.h"
 #include "shell/AutoTradingConfirmation.h"
-#include "shell/LaterSubsystemHooks.h"
+#include "shell/IndicatorMru.h"
 #include "shell/TerminalStartup.h"
+#include "shell/TradingSystemsClock.h"
+#include "shell/UserState.h"
 #include "trading/ActivityFile.h"
 #include "trading/ChartRateFeed.h"
 #include "trading/ChartWindowsRefresh.h"
@@ -27,7 +29,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,12 +52,6 @@ void ExpectConnected(const std::vector<Slot>& seams) {
     }
 }
 
-// Every slot of a hook struct made only of callbacks is in its list.
-template <typename Hooks> void ExpectAllListed(size_t listed, const char* name) {
-    EXPECT_EQ(sizeof(Hooks), listed * sizeof(std::function<void()>))
-        << name << " has a slot this test does not know: connect it and list it here";
-}
-
 } // namespace
 
 TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
@@ -78,19 +73,12 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
              "the trading systems and alerts"},
         });
 
-        const TLaterSubsystemHooks& later = LaterSubsystemHooks();
-        const std::vector<Slot> shell = {
-            {"LaterSubsystemHooks.RunUpdate", bool(later.RunUpdate), nullptr},
-            {"LaterSubsystemHooks.LoadUserState", bool(later.LoadUserState), nullptr},
-            {"LaterSubsystemHooks.SaveUserState", bool(later.SaveUserState), nullptr},
-            {"LaterSubsystemHooks.TradingSystemsTick", bool(later.TradingSystemsTick),
-             "the trading systems"},
-            {"LaterSubsystemHooks.LoadIndicatorMru", bool(later.LoadIndicatorMru), "the indicator library"},
-            {"LaterSubsystemHooks.SaveIndicatorMru", bool(later.SaveIndicatorMru), "the indicator library"},
+        ExpectConnected({
+            {"UserState", Seam<IUserState>() != nullptr, nullptr},
+            {"TradingSystemsClock", Seam<ITradingSystemsClock>() != nullptr, "the trading systems"},
+            {"IndicatorMru", Seam<IIndicatorMru>() != nullptr, "the indicator library"},
             {"TerminalStartup.ListWindows", startup.ListWindows() != nullptr, nullptr},
-        };
-        ExpectConnected(shell);
-        ExpectAllListed<TLaterSubsystemHooks>(shell.size() - 1, "TLaterSubsystemHooks");
+        });
 
         const TCommonParamsLinks& links = CommonParamsLinks();
         const TTradingSystemServices& systems = TradingSystemServices();
