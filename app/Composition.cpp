@@ -23,6 +23,7 @@
 #include "server/TradingSession.h"
 #include "settings/ui/CommonParams.h"
 #include "settings/ui/HandlersOwner.h"
+#include "settings/ui/SessionSwitches.h"
 #include "shell/ConnectionLostWindow.h"
 #include "shell/DesktopFile.h"
 #include "shell/ResizeSplash.h"
@@ -91,6 +92,7 @@ TSubsystemConnections::~TSubsystemConnections() {
     scriptFacts_.reset();
     SetTableDefaultsApplier(nullptr);
     CommonParamsLinks() = {};
+    BindSeam<ISessionSwitches>(nullptr);
     SetHandlersOwner(nullptr);
     handlers_.reset();
     BindSeam<IInformationNotices>(nullptr);
@@ -169,14 +171,7 @@ void TSubsystemConnections::ConnectOptions() {
     links.Intervals.clear();
     for (int code : IntervalCodes)
         links.Intervals.push_back({IntervalShortName(code), code});
-    links.SetPlainFirst = [](bool on) {
-        if (TTradingSession* session = TradingSession())
-            session->SetPlainFirst(on);
-    };
-    links.SetMessagingPeriod = [](int seconds) {
-        if (TTradingSession* session = TradingSession())
-            session->SetPollPeriod(seconds);
-    };
+    BindSeam<ISessionSwitches>(&sessionSwitches_);
 }
 
 } // namespace korvane

@@ -43,6 +43,7 @@ private:
     TInformationWindowNotices informationNotices_;
     TProcessActivityFile activityFile_;
     TChartScreensRateFeed chartRates_;
+    TRunningSessionSwitches sessionSwitches_;
     // Until the alerts subsystem is built: the tool-alert and price-alert lists answer "no list".
     std::unique_ptr<IDrawToolAlertList> toolAlerts_;
     std::unique_ptr<IPriceAlertSource> priceAlerts_;

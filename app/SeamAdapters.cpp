@@ -3,6 +3,7 @@
 #include "chart/GraphicsScreen.h"
 #include "core/ActivityLog.h"
 #include "core/ui/InformationDialog.h"
+#include "server/TradingSession.h"
 
 namespace korvane {
 
@@ -20,6 +21,16 @@ void TChartScreensRateFeed::RefreshLastValues() {
 
 void TProcessActivityFile::AddLine(const std::string& line) {
     ActivityLog().Add(line);
+}
+
+void TRunningSessionSwitches::SetPlainFirst(bool on) {
+    if (TTradingSession* session = TradingSession())
+        session->SetPlainFirst(on);
+}
+
+void TRunningSessionSwitches::SetMessagingPeriod(int seconds) {
+    if (TTradingSession* session = TradingSession())
+        session->SetPollPeriod(seconds);
 }
 
 } // namespace korvane

@@ -1,5 +1,6 @@
 #pragma once
 #include "server/InformationNotices.h"
+#include "settings/ui/SessionSwitches.h"
 #include "trading/ActivityFile.h"
 #include "trading/ChartRateFeed.h"
 
@@ -26,6 +27,13 @@ public:
 class TProcessActivityFile final : public IActivityFile {
 public:
     void AddLine(const std::string& line) override;
+};
+
+// The general options' switches reach the running session, when there is one.
+class TRunningSessionSwitches final : public ISessionSwitches {
+public:
+    void SetPlainFirst(bool on) override;
+    void SetMessagingPeriod(int seconds) override;
 };
 
 } // namespace korvane

@@ -14,6 +14,9 @@
 #include "server/InformationNotices.h"
 #include "settings/ui/CommonParams.h"
 #include "settings/ui/HandlersOwner.h"
+#include "settings/ui/InspectorColours.h"
+#include "settings/ui/NewsRefresh.h"
+#include "settings/ui/SessionSwitches.h"
 #include "shell/AutoTradingConfirmation.h"
 #include "shell/IndicatorMru.h"
 #include "shell/TerminalStartup.h"
@@ -93,11 +96,9 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"HandlersOwner", HandlersOwner() != nullptr, nullptr},
             {"ScriptTradingInfo", ScriptTradingInfo() != nullptr, nullptr},
             {"CommonParamsLinks.Intervals", !links.Intervals.empty(), nullptr},
-            {"CommonParamsLinks.SetPlainFirst", bool(links.SetPlainFirst), nullptr},
-            {"CommonParamsLinks.SetMessagingPeriod", bool(links.SetMessagingPeriod), nullptr},
-            {"CommonParamsLinks.SetColoredInspect", bool(links.SetColoredInspect), "the inspector window"},
-            {"CommonParamsLinks.SetNewsRefreshMinutes", bool(links.SetNewsRefreshMinutes),
-             "the news service"},
+            {"SessionSwitches", Seam<ISessionSwitches>() != nullptr, nullptr},
+            {"InspectorColours", Seam<IInspectorColours>() != nullptr, "the inspector window"},
+            {"NewsRefresh", Seam<INewsRefresh>() != nullptr, "the news service"},
             {"CommonParamsLinks.ChartTypePictures", !links.ChartTypePictures.isEmpty(), "the chart windows"},
         });
     }
