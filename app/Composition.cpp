@@ -7,15 +7,13 @@
 #include "chartwin/TradeObjectSync.h"
 #include "core/Seam.h"
 #include "core/ui/InformationDialog.h"
-#include "gridbase/SelectionColours.h"
-#include "gridbase/TableProperties.h"
-#include "grids/ui/AccountInformationFrame.h"
-#include "grids/ui/AccountInformationWindow.h"
+#include "gridbase/TableDefaultsApplier.h"
 #include "market/CandleIntervals.h"
 #include "market/OpenPositionModel.h"
 #include "market/OrderRequests.h"
 #include "market/PositionCloseRequests.h"
 #include "market/ScriptMarketFacts.h"
+#include "orders/ui/AccountsSelectionColours.h"
 #include "orders/ui/RejectOrderDialog.h"
 #include "orders/ui/RemoveOrderDialog.h"
 #include "script/ScriptTradingInfo.h"
@@ -33,12 +31,10 @@
 #include "shell/UserStateContainer.h"
 #include "shell/WebToolsWindow.h"
 #include "shell/WindowManager.h"
-#include "trading/TradeRequests.h"
 #include "trading/ActivityFile.h"
 #include "trading/ChartRateFeed.h"
 #include "trading/RequotedOrders.h"
-
-#include <QTreeView>
+#include "trading/TradeRequests.h"
 
 namespace korvane {
 
@@ -53,19 +49,14 @@ TTerminalComposition::TTerminalComposition(TTerminalStartup& startup)
     : startup_(startup), connectionLost_(std::make_unique<TFormConnectionToServerLostMsgWindow>()),
       resizeSplash_(std::make_unique<TfrmSplashForResize>()) {
     startup_.SetListWindows(&listWindows_);
-    SetAccountsSelectionSource([this]() -> std::optional<TSelectionColours> {
-        const TAccountInformationWindow* accounts = listWindows_.Accounts();
-        if (!accounts)
-            return std::nullopt;
-        return ViewSelectionColours(*accounts->Frame()->VST());
-    });
+    BindSeam<IAccountsSelectionColours>(&accountsSelection_);
     TWebToolsWindow::RegisterWithWindowManager();
     SetResizeSplash(resizeSplash_.get());
     BindSeam<IUserState>(&UserStateContainer());
 }
 
 TTerminalComposition::~TTerminalComposition() {
-    SetAccountsSelectionSource(nullptr);
+    BindSeam<IAccountsSelectionColours>(nullptr);
     BindSeam<IUserState>(nullptr);
     startup_.SetListWindows(nullptr);
     listWindows_.FreeListWindows();
@@ -90,7 +81,7 @@ TSubsystemConnections::~TSubsystemConnections() {
     WindowManager().SetWindowFactory(ChartWindowType, nullptr);
     SetScriptTradingInfo(nullptr);
     scriptFacts_.reset();
-    SetTableDefaultsApplier(nullptr);
+    BindSeam<ITableDefaultsApplier>(nullptr);
     CommonParamsLinks() = {};
     BindSeam<ISessionSwitches>(nullptr);
     SetHandlersOwner(nullptr);
@@ -162,9 +153,7 @@ void TSubsystemConnections::ConnectScripts() {
 // what changed; the general dialog reaches the session's switches. New defaults of a grid kind
 // from its Table properties dialog reload the open windows of that kind that follow them.
 void TSubsystemConnections::ConnectOptions() {
-    SetTableDefaultsApplier([](const std::string& frameClassName) {
-        WindowManager().ApplyOptionsToWindows(0, frameClassName);
-    });
+    BindSeam<ITableDefaultsApplier>(&tableDefaults_);
     handlers_ = std::make_unique<ThandlersOwner>(nullptr, &WindowManager());
     SetHandlersOwner(handlers_.get());
     TCommonParamsLinks& links = CommonParamsLinks();

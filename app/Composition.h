@@ -44,6 +44,7 @@ private:
     TProcessActivityFile activityFile_;
     TChartScreensRateFeed chartRates_;
     TRunningSessionSwitches sessionSwitches_;
+    TWindowManagerTableDefaults tableDefaults_;
     // Until the alerts subsystem is built: the tool-alert and price-alert lists answer "no list".
     std::unique_ptr<IDrawToolAlertList> toolAlerts_;
     std::unique_ptr<IPriceAlertSource> priceAlerts_;
@@ -70,6 +71,7 @@ private:
     TTerminalStartup& startup_;
     TSubsystemConnections connections_;
     TListWindows listWindows_;
+    TAccountsWindowSelection accountsSelection_{listWindows_};
     std::unique_ptr<TFormConnectionToServerLostMsgWindow> connectionLost_;
     std::unique_ptr<TfrmSplashForResize> resizeSplash_;
 };

@@ -3,7 +3,13 @@
 #include "chart/GraphicsScreen.h"
 #include "core/ActivityLog.h"
 #include "core/ui/InformationDialog.h"
+#include "grids/ui/AccountInformationFrame.h"
+#include "grids/ui/AccountInformationWindow.h"
+#include "grids/ui/ListWindows.h"
 #include "server/TradingSession.h"
+#include "shell/WindowManager.h"
+
+#include <QTreeView>
 
 namespace korvane {
 
@@ -31,6 +37,17 @@ void TRunningSessionSwitches::SetPlainFirst(bool on) {
 void TRunningSessionSwitches::SetMessagingPeriod(int seconds) {
     if (TTradingSession* session = TradingSession())
         session->SetPollPeriod(seconds);
+}
+
+void TWindowManagerTableDefaults::ApplyTableDefaults(const std::string& frameClassName) {
+    WindowManager().ApplyOptionsToWindows(0, frameClassName);
+}
+
+std::optional<TSelectionColours> TAccountsWindowSelection::AccountsSelectionColours() {
+    const TAccountInformationWindow* accounts = windows_.Accounts();
+    if (!accounts)
+        return std::nullopt;
+    return ViewSelectionColours(*accounts->Frame()->VST());
 }
 
 } // namespace korvane

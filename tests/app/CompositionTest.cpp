@@ -4,7 +4,8 @@
 #include "Composition.h"
 
 #include "core/Seam.h"
-#include "gridbase/SelectionColours.h"
+#include "gridbase/TableDefaultsApplier.h"
+#include "orders/ui/AccountsSelectionColours.h"
 #include "market/OpenPositionModel.h"
 #include "market/OrderRequests.h"
 #include "market/PositionCloseRequests.h"
@@ -97,13 +98,15 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"ScriptTradingInfo", ScriptTradingInfo() != nullptr, nullptr},
             {"CommonParamsLinks.Intervals", !links.Intervals.empty(), nullptr},
             {"SessionSwitches", Seam<ISessionSwitches>() != nullptr, nullptr},
+            {"TableDefaultsApplier", Seam<ITableDefaultsApplier>() != nullptr, nullptr},
+            {"AccountsSelectionColours", Seam<IAccountsSelectionColours>() != nullptr, nullptr},
             {"InspectorColours", Seam<IInspectorColours>() != nullptr, "the inspector window"},
             {"NewsRefresh", Seam<INewsRefresh>() != nullptr, "the news service"},
             {"CommonParamsLinks.ChartTypePictures", !links.ChartTypePictures.isEmpty(), "the chart windows"},
         });
     }
     // Going, the composition takes its connections back.
-    EXPECT_FALSE(AccountsSelectionColours().has_value());
+    EXPECT_EQ(Seam<IAccountsSelectionColours>(), nullptr);
     EXPECT_EQ(Seam<IActivityFile>(), nullptr);
     EXPECT_EQ(OrderRequests(), nullptr);
     EXPECT_EQ(HandlersOwner(), nullptr);
