@@ -5,6 +5,8 @@
 
 #include "core/Seam.h"
 #include "gridbase/TableDefaultsApplier.h"
+#include "market/AccountChartViews.h"
+#include "market/BrandFileDownload.h"
 #include "orders/ui/AccountsSelectionColours.h"
 #include "market/OpenPositionModel.h"
 #include "market/OrderRequests.h"
@@ -70,6 +72,8 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"TradingSystemsSet", Seam<ITradingSystemsSet>() != nullptr, "the trading systems"},
             {"PriceAlertCheck", Seam<IPriceAlertCheck>() != nullptr, "the trading systems and alerts"},
             {"TradingStateContainer", Seam<ITradingStateContainer>() != nullptr, "the trading systems"},
+            {"AccountChartViews", Seam<IAccountChartViews>() != nullptr, "the chart windows"},
+            {"BrandFileDownload", Seam<IBrandFileDownload>() != nullptr, nullptr},
         });
         ExpectConnected({
             {"IndicatorServices.ShowInformation", bool(IndicatorServices().ShowInformation), nullptr},
