@@ -3,17 +3,21 @@
 #include "core/DetailedLog.h"
 #include "core/MainThread.h"
 #include "core/NumberText.h"
+#include "core/Seam.h"
 #include "market/AccountContainer.h"
 #include "market/CurrencyReferenceRatesContainer.h"
 #include "market/DealingRatesContainer.h"
 #include "market/OpenPositionContainer.h"
 #include "market/OrderListContainer.h"
 #include "market/SettingsContainer.h"
-#include "market/TradingSystemsServices.h"
 #include "server/QS3Service.h"
 #include "server/TradingSession.h"
+#include "trading/ChartRateFeed.h"
+#include "trading/ChartWindowsRefresh.h"
+#include "trading/PriceAlertCheck.h"
 #include "trading/ServerMessages.h"
 #include "trading/TradingServices.h"
+#include "trading/TradingSystemsSet.h"
 
 #include <cstring>
 #include <functional>
@@ -143,8 +147,8 @@ bool TServerMsgContainer::RefreshUntil(TPendingBatch& batch, std::chrono::steady
     }
     batch.Valuation.reset();
     RefreshViews();
-    if (TradingServices().RefreshCharts)
-        TradingServices().RefreshCharts();
+    if (IChartWindowsRefresh* windows = Seam<IChartWindowsRefresh>())
+        windows->RefreshCharts();
     return true;
 }
 
@@ -208,11 +212,11 @@ void TServerMsgContainer::RefreshAfterValuation() {
 }
 
 void TServerMsgContainer::RefreshViews() {
-    if (TradingServices().RefreshLastValues)
-        TradingServices().RefreshLastValues();
-    if (ITradingSystemsSet* systems = TradingSystemsServices().TradingSystemsSet)
+    if (IChartRateFeed* charts = Seam<IChartRateFeed>())
+        charts->RefreshLastValues();
+    if (ITradingSystemsSet* systems = Seam<ITradingSystemsSet>())
         systems->RefreshViews();
-    if (IAlertList* alerts = TradingSystemsServices().AlertList)
+    if (IPriceAlertCheck* alerts = Seam<IPriceAlertCheck>())
         alerts->CheckRates();
 }
 
