@@ -141,6 +141,8 @@ public:
     // Chart settings through the body's property holder (the program tables without a body).
     TColor GetChartColor(int index) const;
     int32_t GetChartInt(int index) const;
+    // Changes the chart window's own value (nothing without a body).
+    void SetChartInt(int index, int32_t value) { chartProperties_.SetChartInt(index, value); }
     const TFontDesc& GetChartFont(int index) const;
 
     // IDrawingPropertyProvider

@@ -1,20 +1,20 @@
 // The pane's popups on a real chart window: priced trading captions, item states by pane kind,
 // the Hi/Lo submenu, the blinking menu line, and the mouse on the Sell/Buy box.
+#include "chartwin/PaneMenu.h"
 #include "chart/CandleView.h"
 #include "chart/GraphicsScreen.h"
 #include "chart/LogicalLayers.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartWindow.h"
-#include "chartwin/PaneMenu.h"
 #include "core/ChartUpdateFlags.h"
 #include "core/DateTime.h"
 #include "market/MarketFixture.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QMenu>
 #include <QElapsedTimer>
+#include <QMenu>
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>
@@ -31,8 +31,9 @@ class PaneMenuTest : public ::testing::Test {
 protected:
     PaneMenuTest() {
         test::LoadPairs(Pairs());
-        test::LoadSettings(R"(<settings><setting name="STOP_RATE_FROM_MARKET" type="1" system_id="0" value="20"/>)"
-                           R"(<setting name="LIMIT_RATE_FROM_MARKET" type="1" system_id="0" value="20"/></settings>)");
+        test::LoadSettings(
+            R"(<settings><setting name="STOP_RATE_FROM_MARKET" type="1" system_id="0" value="20"/>)"
+            R"(<setting name="LIMIT_RATE_FROM_MARKET" type="1" system_id="0" value="20"/></settings>)");
     }
     ~PaneMenuTest() override { PaneMenuCommands().clear(); }
 
@@ -233,6 +234,17 @@ TEST_F(PaneMenuTest, RateBoxMenuAndMouse) {
     EXPECT_EQ(box->Outer, (TRect{5, 5, 120, 60}));
     EXPECT_TRUE(box->DefaultPosition);
 
+    // The chart properties dialog is not in the program yet: its item stays disabled. Hide
+    // turns the box off for this chart only; its place then belongs to the chart.
+    menu = BuildRateBoxMenu(Price(), {20, 45});
+    EXPECT_FALSE(Enabled(*menu, "BSWNDProperties"));
+    ASSERT_TRUE(Enabled(*menu, "BSWNDHid"));
+    PaneMenuItem(*menu, "BSWNDHid")->trigger();
+    EXPECT_EQ(Price().GetChartInt(29), 0);
+    EXPECT_EQ(BuildRateBoxMenu(Price(), {20, 45}), nullptr);
+    EXPECT_FALSE(RateBoxMouseDown(Price(), {20, 45}));
+    Price().SetChartInt(29, 1);
+
     // Without rates the box is neither painted nor hit.
     box->Shown = false;
     EXPECT_EQ(BuildRateBoxMenu(Price(), {20, 45}), nullptr);
@@ -242,11 +254,11 @@ TEST_F(PaneMenuTest, RightClickOpensTheBoxMenuOrThePaneMenu) {
     Open();
     QWidget* area = Price().ChartArea();
     const auto rightClick = [&](QPoint p) -> std::string {
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(p), area->mapToGlobal(QPointF(p)), Qt::RightButton,
-                          Qt::RightButton, Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(p), area->mapToGlobal(QPointF(p)),
+                          Qt::RightButton, Qt::RightButton, Qt::NoModifier);
         QApplication::sendEvent(area, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(p), area->mapToGlobal(QPointF(p)), Qt::RightButton,
-                            Qt::NoButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(p), area->mapToGlobal(QPointF(p)),
+                            Qt::RightButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(area, &release);
         std::string shown;
         for (QWidget* w : QApplication::topLevelWidgets())
