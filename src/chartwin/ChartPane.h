@@ -159,6 +159,11 @@ public:
     void PaintRateBoxes(TCanvas& canvas);
     bool LoadingObjects() const override { return ObjectLoading; }
 
+    // A tool just drawn here gets its alert for this chart (instrument, side, interval), the
+    // options' alert mode once, and the newest bar's time as its alert start. Objects that carry
+    // no alert, and panes outside a chart window, are left alone.
+    void ArmDrawnTool(TBg& object);
+
     // The mouse modes, selection and hover of the chart area.
     TPaneMouse& Mouse() const { return *mouse_; }
 
@@ -199,7 +204,7 @@ private:
     TGrScrollBar vScrollBar_{TScrollBarKind::Vertical};
     QWidget* vScrollBarWidget_;
     std::array<TspravLabelSet, 3> offRange_;
-    TPaneMouse* mouse_; // a child object
+    TPaneMouse* mouse_;                             // a child object
     std::unique_ptr<TTradeLineModels> tradeModels_; // kept between trade-line passes
     TwndList rateBoxes_;
 };
