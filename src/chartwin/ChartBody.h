@@ -8,6 +8,7 @@
 #include "settings/ChartsPropertyHolder.h"
 
 #include <QWidget>
+#include <pugixml.hpp>
 
 #include <cstdint>
 #include <functional>
@@ -36,6 +37,10 @@ struct TPriceKind {
     int16_t ValueType = 0;
 };
 TPriceKind PricePaneKind(TChartGraphType chartType);
+
+// The child of a "Frames" element whose "grRrame" carries exactly that "UniqueID"; an empty
+// node when none does. Children without it, or whose id does not read, are skipped.
+pugi::xml_node FindFrameNodeByUniqueId(const pugi::xml_node& frames, double uniqueId);
 
 // Set while a chart window rebuilds itself from XML: added panes keep their saved heights.
 extern bool ChartWindowRebuilding;
@@ -173,6 +178,13 @@ public:
     std::function<std::optional<std::string>()> PickSymbol;
     std::string SymbolText;
 
+    // The "FrameList" element's content: the chart's own settings ("CrtProperties"), the
+    // parameters (whose trades the price pane shows and how, the extra right margin) and one
+    // "Frame<i>" per pane. Reading takes the settings and parameters; the window has each pane
+    // read its element. EXMLError for a node without "params" or a broken settings element.
+    void SaveToXML(pugi::xml_node node) const;
+    void LoadFromXML(const pugi::xml_node& node);
+
     // Fired after every refresh with the body (the window forwards it).
     std::function<void(TGrFrameSet&)> OnChange;
     std::string PrintHeader;
@@ -213,6 +225,8 @@ private:
     int chartLeft_ = 0, chartRight_ = 0;
     bool arranging_ = false;
     void CreateToolSelector();
+    // The price-scale width and time-rule height of the chart's settings.
+    void ApplyRulerSizes();
     void StartModeOnPanes(const TPaneToolMode& mode, const char* name);
     std::unique_ptr<TtoolsContainer_TTB> tools_;
     QWidget* toolsButton_ = nullptr;

@@ -152,6 +152,11 @@ public:
     std::optional<TRect> ChartAreaRect() const override;
     const TFontDesc* FontSetting(int index) const override { return &GetChartFont(index); }
 
+    // The pane's "grRrame" element under the parent: kind, identity, size and its boxes. Reading
+    // takes the boxes' places from the parent's "grRrame" (nothing without one or without a body).
+    void SaveToXML(pugi::xml_node parent) const;
+    void LoadFromXML(const pugi::xml_node& parent);
+
     // The Sell/Buy rate box and its kin, painted over the chart while "BSwndVisible" is on.
     TwndList& RateBoxes() { return rateBoxes_; }
     TchartWND* RateBox() const { return rateBoxes_.FindByName("BuySell"); }

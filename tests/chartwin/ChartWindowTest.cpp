@@ -136,3 +136,47 @@ TEST_F(ChartWindowTest, AWindowNodeWithoutWhatFixesTheChartIsRefused) {
         EXPECT_THROW(window.LoadPlacementFromXML(node), EXMLError) << c.attribute;
     }
 }
+
+TEST_F(ChartWindowTest, BodyModesBoxPlaceAndTheChartsSettingsComeBack) {
+    pugi::xml_document doc;
+    pugi::xml_node list = doc.append_child("WindowsList");
+    {
+        TGraphBase_Window window;
+        window.InitChart(1, 5, "S", 0);
+        TGrFrameSet& body = *window.Body();
+        body.TradeLineSettings.AllAccounts = false;
+        body.TradeLineSettings.DisplayMode = 2;
+        body.LocalcndlZazor = 3;
+        TchartWND& box = *body.GetPricePane()->RateBox();
+        box.SetOuter({40, 30, 170, 90});
+        box.DefaultPosition = false;
+        body.GetPricePane()->SetChartInt(29, 0); // the box hidden for this chart
+        window.SavePlacementToXML(list);
+    }
+    const pugi::xml_node node = list.child("Window");
+    const pugi::xml_node params = node.child("FrameList").child("params");
+    EXPECT_STREQ(params.attribute("accountID").value(), "sel");
+    EXPECT_EQ(params.attribute("positionDisplayMode").as_int(), 2);
+    const pugi::xml_node box = node.child("FrameList").child("Frames").child("Frame0").child("grRrame");
+    EXPECT_EQ(box.attribute("grType").as_int(), 0);
+    EXPECT_EQ(std::string(box.child("WNDlist").child("BuySell").attribute("Left").value()), "40");
+    // The body's element comes before the chart model's.
+    EXPECT_STREQ(node.first_child().name(), "FrameList");
+
+    TGraphBase_Window loaded;
+    loaded.LoadPlacementFromXML(node);
+    TGrFrameSet& body = *loaded.Body();
+    EXPECT_FALSE(body.TradeLineSettings.AllAccounts);
+    EXPECT_EQ(body.TradeLineSettings.DisplayMode, 2);
+    EXPECT_EQ(body.LocalcndlZazor, 3);
+    EXPECT_EQ(body.GetPricePane()->RateBox()->Outer, (TRect{40, 30, 170, 90}));
+    EXPECT_FALSE(body.GetPricePane()->RateBox()->DefaultPosition);
+    EXPECT_EQ(body.GetPricePane()->GetChartInt(29), 0);
+
+    // An older element without the display mode shows trades one by one.
+    pugi::xml_node older = list.append_copy(node);
+    older.child("FrameList").child("params").remove_attribute("positionDisplayMode");
+    TGraphBase_Window old;
+    old.LoadPlacementFromXML(older);
+    EXPECT_EQ(old.Body()->TradeLineSettings.DisplayMode, 0);
+}
