@@ -466,10 +466,21 @@ void TPaneMouse::HandleDragMouseUp(int, uint8_t, int, int) {
     Repaint();
 }
 
-void TPaneMouse::DragScrollMouseMove(uint8_t, int x, int) {
+void TPaneMouse::DragScrollMouseMove(uint8_t, int x, int y) {
     TGrFrameSet* body = pane_.Body();
     if (!body)
         return;
+    // A kept price scale scrolls with the pointer too: up shows lower prices.
+    if (!pane_.IsAutoSize() && y != lastPoint_.y) {
+        TGrScrollBar& bar = pane_.VertScrollBar();
+        int d = std::abs(y - lastPoint_.y);
+        const int height = pane_.ChartArea()->height();
+        if (height > 1)
+            d = static_cast<int>(std::lround(double(d) / height * ScrollRange));
+        bar.SetPosition(y < lastPoint_.y ? std::min(bar.Position() + d, ScrollRange)
+                                         : std::max(bar.Position() - d, 0));
+    }
+    lastPoint_.y = y;
     TGrScrollBar& bar = body->TimeScrollBar();
     int d = std::abs(x - lastPoint_.x);
     const int width = pane_.ChartArea()->width();

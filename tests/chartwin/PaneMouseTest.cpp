@@ -9,6 +9,7 @@
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/PaneCursors.h"
+#include "chartwin/PaneMenu.h"
 #include "chartwin/PaneMouseGeometry.h"
 #include "chartwin/PaneObjectPopup.h"
 #include "chartwin/ToolSelector.h"
@@ -285,6 +286,33 @@ TEST_F(PaneMouseTest, GrabbingLeftAtTheEndOfTheDataAddsOneEmptyBarPerMove) {
     EXPECT_EQ(body.LocalcndlZazor, before + 1);
     Up(395, 100);
     EXPECT_FALSE(Mouse().GrabActive());
+}
+
+TEST_F(PaneMouseTest, GrabbingAKeptPriceScaleScrollsItVertically) {
+    pane->AutoSizeOff();
+    ASSERT_FALSE(pane->IsAutoSize());
+    // A quarter of the range in view, at the top.
+    TVGridDescr& axis = Set().PriceAxis();
+    axis.SetUnitsPerPixel(0.1 / (4.0 * pane->ChartArea()->height()));
+    pane->FitPriceAxis();
+    pane->VertScrollBar().SetPosition(0);
+    const double top = PanePriceAt(*pane, 0);
+    Down(400, 200);
+    ASSERT_TRUE(Mouse().GrabActive());
+    Move(400, 100); // up: lower prices come into view
+    const double lower = PanePriceAt(*pane, 0);
+    EXPECT_LT(lower, top);
+    Move(400, 200); // back down
+    EXPECT_NEAR(PanePriceAt(*pane, 0), top, axis.TimeScale() * 2);
+    Up(400, 200);
+
+    // A fitted scale does not move.
+    pane->AutoSizeOn();
+    const double fitted = PanePriceAt(*pane, 0);
+    Down(400, 200);
+    Move(400, 100);
+    EXPECT_EQ(PanePriceAt(*pane, 0), fitted);
+    Up(400, 100);
 }
 
 // Each tool of the selector shows its own picture: the tools list's image at its tool type, and no
