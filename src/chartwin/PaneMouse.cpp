@@ -2,8 +2,10 @@
 
 #include "chart/CandleView.h"
 #include "chart/GraphicsSet.h"
+#include "chart/LabeledLines.h"
 #include "chart/LogicalLayers.h"
 #include "chart/ObjectGroup.h"
+#include "chart/SignalLabel.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/PaneCursors.h"
@@ -430,11 +432,48 @@ bool TPaneMouse::SetHoverCursor(int x, int y, bool selectionMode, Tgroup& group)
         if (!labelled && member->HitTestLabel(p))
             labelled = true;
     }
+    if (!reacts) {
+        std::string hint;
+        if (LabelHintAt(p, group, hint)) {
+            SetCursor(chartcursor::Hand);
+            ShowHint(hint, p);
+            return true;
+        }
+    }
     reacts = reacts || labelled;
     SetCursor(reacts ? chartcursor::Hand : chartcursor::Default);
-    if (!reacts)
-        hint_.clear();
+    ShowHint({}, p);
     return reacts;
+}
+
+bool TPaneMouse::LabelHintAt(TPoint p, Tgroup& group, std::string& hint) const {
+    for (TBg* member : group.Members())
+        if (auto* line = dynamic_cast<TlabeledOrtLine*>(member->HitTestInfoLabel(p))) {
+            if (!line->Label().Dragged && !pane_.ObjectsDragging)
+                hint = line->GetInfoText();
+            return true;
+        }
+    TLogicalLayerSet* sets = pane_.LogicalLayerSet();
+    for (int i = 0; sets && i < sets->Count(); ++i) {
+        TGraphicsSet* set = sets->Items(i);
+        for (int v = 0; v < set->ViewCount(); ++v)
+            if (TsignalLabel* label = set->View(v)->Label(); label && label->HitTest(p)) {
+                if (!label->Dragged)
+                    hint = label->GetHintText();
+                return true;
+            }
+    }
+    return false;
+}
+
+void TPaneMouse::ShowHint(const std::string& hint, TPoint p) {
+    if (hint == hint_)
+        return;
+    hint_ = hint;
+    if (hint_.empty())
+        QToolTip::hideText();
+    else if (Area()->isVisible())
+        QToolTip::showText(Area()->mapToGlobal(QPoint(p.x, p.y)), QString::fromStdString(hint_), Area());
 }
 
 void TPaneMouse::DragMouseMove(uint8_t, int x, int y) {

@@ -146,6 +146,11 @@ private:
     void SetToolState(int state);
     void StartGrab(int x, int y);
     bool RightButtonDown(int x, int y);
+    // The hint of an order, position, alert or indicator label under the point (empty while it
+    // or the objects are dragged); false when no label is there.
+    bool LabelHintAt(TPoint p, Tgroup& group, std::string& hint) const;
+    // Shown at once at the pointer; an empty hint hides it.
+    void ShowHint(const std::string& hint, TPoint p);
 
     TGrFrame& pane_;
     TselFrame band_;

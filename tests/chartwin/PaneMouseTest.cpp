@@ -6,6 +6,7 @@
 #include "chart/LogicalLayers.h"
 #include "chart/ObjectGroup.h"
 #include "chart/OrtLine.h"
+#include "chart/PositionLines.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/PaneCursors.h"
@@ -163,6 +164,29 @@ TEST_F(PaneMouseTest, HoverOverALineShowsTheHandAndEmptySpaceTheArrow) {
     EXPECT_EQ(Mouse().Cursor(), chartcursor::Hand);
     Move(300, Row(1.25) + 40);
     EXPECT_EQ(Mouse().Cursor(), chartcursor::Default);
+}
+
+TEST_F(PaneMouseTest, HoverOverATradeLabelShowsItsHintUnlessObjectsAreDragged) {
+    TChartObjectContext context{nullptr, nullptr, &body.TimeAxis(), &Set().PriceAxis(), nullptr, nullptr};
+    auto trade = std::make_shared<TOpenPositionModel>();
+    trade->TradeId = "7";
+    trade->ChartHint = "Buy 2 lots at 1.2200";
+    auto position = NewChartObject<TPosition>(context, 0.0, 1.22);
+    position->SetModel(trade);
+    position->Label().Rect = {10, 20, 90, 34};
+    Objects().Add(position.release());
+
+    Move(50, 27);
+    EXPECT_EQ(Mouse().Cursor(), chartcursor::Hand);
+    EXPECT_EQ(Mouse().Hint(), "Buy 2 lots at 1.2200");
+    Move(500, 27);
+    EXPECT_EQ(Mouse().Cursor(), chartcursor::Default);
+    EXPECT_EQ(Mouse().Hint(), "");
+    pane->ObjectsDragging = true;
+    Move(50, 27);
+    EXPECT_EQ(Mouse().Cursor(), chartcursor::Hand);
+    EXPECT_EQ(Mouse().Hint(), "");
+    pane->ObjectsDragging = false;
 }
 
 TEST_F(PaneMouseTest, ZoomRectangle) {
