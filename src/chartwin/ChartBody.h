@@ -26,6 +26,7 @@ class TTimeRule;
 class TGraphBase_Window;
 class TCanvas;
 class TtoolsContainer_TTB;
+class TSignalHolder;
 struct TPaneToolMode;
 enum class TChartGraphType;
 
@@ -177,6 +178,13 @@ public:
     // The symbol picker: the chosen symbol, or nothing when cancelled (unset: the program's picker).
     std::function<std::optional<std::string>()> PickSymbol;
     std::string SymbolText;
+
+    // Every pane deletes its selected objects; indicator panes left without a shown view go.
+    void DeleteSelectedObjects();
+    // The instances and their descendants leave every pane (views and selected lines) and are
+    // freed; indicator panes left empty go once the caller's handler has returned.
+    void RemoveInstances(std::vector<TSignalHolder*> instances);
+    void RemoveEmptyIndicatorPanes();
 
     // The "FrameList" element's content: the chart's own settings ("CrtProperties"), the
     // parameters (whose trades the price pane shows and how, the extra right margin) and one

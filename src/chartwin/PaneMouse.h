@@ -69,6 +69,10 @@ struct TPaneMouseHooks {
     std::function<bool(const std::string& caption, const std::string& text)> Confirm;
 };
 
+// The indicator instance behind an indicator line of a chart, with its label; none for other
+// objects. A pane's hook for deleting indicators.
+std::optional<TPaneMouseHooks::TIndicatorRef> IndicatorOfLine(TBg* line);
+
 // The mouse of one chart pane: three exchangeable handler slots that each mode binds (selection,
 // dragging, grabbing, zoom rectangle, drawing tools), the selection of the pane's objects, the
 // rubber band, hover cursors and hints, and deleting the selection. Watches the pane's chart
