@@ -339,6 +339,20 @@ void TPaneMouse::DispatchMouseDown(int button, uint8_t keys, int x, int y) {
             return;
         }
     }
+    // Shift on the one selected line of the trend-line family drags off a copy of the pressed
+    // segment.
+    if ((keys & keystate::Shift) && !(keys & keystate::Ctrl) && Hooks.SegmentCopy) {
+        const std::vector<TBg*> hits = selection->HitTestAll(p);
+        if (hits.size() == 1)
+            if (TBg* copy = Hooks.SegmentCopy(hits.front(), x, y)) {
+                ClearSelection();
+                selection->Add(copy);
+                objects->Add(copy);
+                BindDrag(x, y);
+                Repaint();
+                return;
+            }
+    }
     if (keys & keystate::Ctrl) {
         if (!SelectionHasSeries())
             selection->AddList(objects->HitTestAll(p));

@@ -158,6 +158,38 @@ TEST_F(PaneMouseTest, PressingASelectedObjectDragsTheSelectionAndCtrlClickAdds) 
     EXPECT_EQ(Mouse().OnMouseDown != nullptr, true) << "back in the selection mode";
 }
 
+TEST_F(PaneMouseTest, ShiftPressOnTheSelectedLineDragsOffACopyOfItsSegment) {
+    TOrtLine* line = Line(1.25);
+    Selection().Add(line);
+    TOrtLine* copy = nullptr;
+    Mouse().Hooks.SegmentCopy = [&](TBg* object, int, int) -> TBg* {
+        if (object != line)
+            return nullptr;
+        TChartObjectContext context{nullptr, nullptr, &body.TimeAxis(), &Set().PriceAxis(), nullptr, nullptr};
+        copy = NewChartObject<TOrtLine>(context, 0.0, line->Price).release();
+        return copy;
+    };
+    Down(300, Row(1.25), keystate::Shift);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(Objects().Contains(copy));
+    ASSERT_EQ(Selection().Count(), 1);
+    EXPECT_EQ(Selection().Items(0), copy);
+    Move(300, Row(1.25) - 40);
+    Up(300, Row(1.25) - 40);
+    EXPECT_GT(copy->Price, 1.25) << "the copy follows the pointer";
+    EXPECT_DOUBLE_EQ(line->Price, 1.25) << "the original stays";
+
+    // Off the family (no copy): the press starts the rubber band as before.
+    Mouse().ClearSelection();
+    Selection().Add(line);
+    Mouse().Hooks.SegmentCopy = [](TBg*, int, int) -> TBg* { return nullptr; };
+    const int before = Objects().Count();
+    Down(300, Row(1.25), keystate::Shift);
+    EXPECT_EQ(Objects().Count(), before);
+    EXPECT_TRUE(Mouse().RubberBand().Active);
+    Up(300, Row(1.25));
+}
+
 TEST_F(PaneMouseTest, HoverOverALineShowsTheHandAndEmptySpaceTheArrow) {
     Line(1.25);
     Move(300, Row(1.25));
