@@ -179,6 +179,14 @@ public:
     std::function<std::optional<std::string>()> PickSymbol;
     std::string SymbolText;
 
+    // The chart follows the program-wide chart settings ("defaultSetings"); a chart whose own
+    // settings were edited does not until it is set back to them.
+    bool DefaultSettings = true;
+    // Back to the program-wide chart settings: taken again, rulers sized, panes repainted.
+    void ApplyProgramOptions();
+    // The price-scale width and time-rule height of the chart's settings.
+    void ApplyRulerSizes();
+
     // Every pane deletes its selected objects; indicator panes left without a shown view go.
     void DeleteSelectedObjects();
     // The instances and their descendants leave every pane (views and selected lines) and are
@@ -233,8 +241,7 @@ private:
     int chartLeft_ = 0, chartRight_ = 0;
     bool arranging_ = false;
     void CreateToolSelector();
-    // The price-scale width and time-rule height of the chart's settings.
-    void ApplyRulerSizes();
+
     void StartModeOnPanes(const TPaneToolMode& mode, const char* name);
     std::unique_ptr<TtoolsContainer_TTB> tools_;
     QWidget* toolsButton_ = nullptr;

@@ -21,6 +21,7 @@ void TGrFrameSet::SaveToXML(pugi::xml_node node) const {
     WriteAttr(params, "accountID", TradeLineSettings.AllAccounts ? AllAccountsKey : SelectedAccountsKey);
     WriteIntAttr(params, "positionDisplayMode", TradeLineSettings.DisplayMode);
     WriteIntAttr(params, "LocalcndlZazor", LocalcndlZazor);
+    WriteIntAttr(params, "defaultSetings", DefaultSettings ? 1 : 0);
     pugi::xml_node frames = node.append_child("Frames");
     for (int i = 0; i < GetPaneCount(); ++i)
         GetPane(i)->SaveToXML(frames.append_child(("Frame" + std::to_string(i)).c_str()));
@@ -40,6 +41,13 @@ void TGrFrameSet::LoadFromXML(const pugi::xml_node& node) {
     TradeLineSettings.AllAccounts = account != SelectedAccountsKey;
     TradeLineSettings.DisplayMode = ReadIntAttrDef(params, "positionDisplayMode", 0);
     LocalcndlZazor = ReadIntAttrDef(params, "LocalcndlZazor", LocalcndlZazor);
+    DefaultSettings = ReadIntAttr(params, "defaultSetings") != 0;
+}
+
+void TGrFrameSet::ApplyProgramOptions() {
+    properties_.CaptureGlobals();
+    ApplyRulerSizes();
+    RepaintPanes();
 }
 
 pugi::xml_node FindFrameNodeByUniqueId(const pugi::xml_node& frames, double uniqueId) {

@@ -8,6 +8,7 @@
 #include "chart/ui/QtCanvas.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
+#include "chartwin/ChartPropertiesDialog.h"
 #include "chartwin/ChartWindow.h"
 #include "core/Dictionary.h"
 #include "core/FloatText.h"
@@ -115,6 +116,21 @@ void BindCommand(QAction* a, TGrFrame& pane, double price) {
     QObject::connect(a, &QAction::triggered, a, [guard, command, price] {
         if (guard)
             command(*guard, price);
+    });
+}
+
+// An item opens the chart properties dialog on a page; OK leaves the program-wide settings.
+// Disabled while the program has no such dialog.
+void BindPropertiesPage(QAction* a, TGrFrame& pane, int page) {
+    a->setEnabled(ChartPropertiesDialog() != nullptr && pane.Body());
+    QPointer<TGrFrame> guard(&pane);
+    QObject::connect(a, &QAction::triggered, a, [guard, page] {
+        IChartPropertiesDialog* dialog = ChartPropertiesDialog();
+        if (!guard || !guard->Body() || !dialog)
+            return;
+        if (dialog->ShowChartParams(*guard->Body(), page))
+            guard->Body()->DefaultSettings = false;
+        guard->Body()->RepaintPanes();
     });
 }
 
@@ -261,10 +277,17 @@ std::unique_ptr<QMenu> BuildPaneMenu(TGrFrame& pane, QPoint click) {
     BindCommand(ioSell, pane, clicked);
     QAction* n2 = AddSeparator(m, "N2");
 
-    BindCommand(AddRuleItem(m, P, "crtPropMenuItem", "Chart properties"), pane, clicked);
-    BindCommand(
-        AddItem(m, "DefaultChartProp", Text("OrderMenu_DefaultChartProp", "Set default chart properties")),
-        pane, clicked);
+    BindPropertiesPage(AddRuleItem(m, P, "crtPropMenuItem", "Chart properties"), pane,
+                       chartpropertiespage::Drawing);
+    QAction* defaults =
+        AddItem(m, "DefaultChartProp", Text("OrderMenu_DefaultChartProp", "Set default chart properties"));
+    defaults->setEnabled(pane.Body() && !pane.Body()->DefaultSettings);
+    QObject::connect(defaults, &QAction::triggered, defaults, [guard] {
+        if (guard && guard->Body() && !guard->Body()->DefaultSettings) {
+            guard->Body()->DefaultSettings = true;
+            guard->Body()->ApplyProgramOptions();
+        }
+    });
     BindCommand(AddRuleItem(m, P, "Setdefaultpositionforalllabels1", "Set default position for all labels"),
                 pane, clicked);
     QAction* separator0 = AddSeparator(m, "separator0");
@@ -481,7 +504,8 @@ std::unique_ptr<QMenu> BuildRateBoxMenu(TGrFrame& pane, QPoint click) {
                 OpenDefaultEntryOrder(*guard, side, kind);
         });
     }
-    BindCommand(AddRuleItem(m, P, "BSWNDProperties", "Properties"), pane, 0);
+    BindPropertiesPage(AddRuleItem(m, P, "BSWNDProperties", "Properties"), pane,
+                       chartpropertiespage::CurrencyBoard);
     QAction* defPos = AddRuleItem(m, P, "BSWNDSetDefPos", "Set default position");
     defPos->setEnabled(!box->DefaultPosition);
     QObject::connect(defPos, &QAction::triggered, defPos, [guard] {

@@ -2,7 +2,9 @@
 // open are listed with the subsystem that will set them, so a new slot without a connection
 // fails here.
 #include "Composition.h"
+#include "chartwin/ChartPropertiesDialog.h"
 
+#include "chart/SignalHolder.h"
 #include "gridbase/SelectionColours.h"
 #include "market/OpenPositionModel.h"
 #include "market/OrderRequests.h"
@@ -16,7 +18,6 @@
 #include "shell/LaterSubsystemHooks.h"
 #include "shell/TerminalStartup.h"
 #include "trading/TradingServices.h"
-#include "chart/SignalHolder.h"
 
 #include <gtest/gtest.h>
 
@@ -78,8 +79,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"LaterSubsystemHooks.RunUpdate", bool(later.RunUpdate), nullptr},
             {"LaterSubsystemHooks.LoadUserState", bool(later.LoadUserState), nullptr},
             {"LaterSubsystemHooks.SaveUserState", bool(later.SaveUserState), nullptr},
-            {"LaterSubsystemHooks.TradingSystemsTick", bool(later.TradingSystemsTick),
-             "the trading systems"},
+            {"LaterSubsystemHooks.TradingSystemsTick", bool(later.TradingSystemsTick), "the trading systems"},
             {"LaterSubsystemHooks.LoadIndicatorMru", bool(later.LoadIndicatorMru), "the indicator library"},
             {"LaterSubsystemHooks.SaveIndicatorMru", bool(later.SaveIndicatorMru), "the indicator library"},
             {"TerminalStartup.ListWindows", startup.ListWindows() != nullptr, nullptr},
@@ -106,6 +106,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"CommonParamsLinks.SetNewsRefreshMinutes", bool(links.SetNewsRefreshMinutes),
              "the news service"},
             {"CommonParamsLinks.ChartTypePictures", !links.ChartTypePictures.isEmpty(), "the chart windows"},
+            {"ChartPropertiesDialog", ChartPropertiesDialog() != nullptr, "the chart and tool dialogs"},
         });
     }
     // Going, the composition takes its connections back.

@@ -6,10 +6,12 @@
 #include "chart/LogicalLayers.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
+#include "chartwin/ChartPropertiesDialog.h"
 #include "chartwin/ChartWindow.h"
 #include "core/ChartUpdateFlags.h"
 #include "core/DateTime.h"
 #include "market/MarketFixture.h"
+#include "settings/DrawingGlobals.h"
 
 #include <QAction>
 #include <QApplication>
@@ -130,7 +132,7 @@ TEST_F(PaneMenuTest, ItemsFollowThePaneKindAndPlace) {
     EXPECT_FALSE(Enabled(*price, "IndicatorsOrderSellItem"));
     EXPECT_FALSE(Visible(*price, "TRADINGSYSTEMTEST"));
     EXPECT_EQ(Caption(*price, "crtPropMenuItem"), "Chart properties");
-    EXPECT_FALSE(Enabled(*price, "crtPropMenuItem")); // the properties dialog is not registered
+    EXPECT_FALSE(Enabled(*price, "crtPropMenuItem")); // no properties dialog is set
     EXPECT_EQ(Caption(*price, "AddTradingSystems"), "Trading System QuickList");
     EXPECT_TRUE(PaneMenuItem(*price, "OnOffGrimMenuItem")->isChecked());
 
@@ -145,10 +147,10 @@ TEST_F(PaneMenuTest, ItemsFollowThePaneKindAndPlace) {
 
     // A registered command enables its item and gets the pane.
     TGrFrame* got = nullptr;
-    PaneMenuCommands()["crtPropMenuItem"] = [&](TGrFrame& pane, double) { got = &pane; };
+    PaneMenuCommands()["Editstudies"] = [&](TGrFrame& pane, double) { got = &pane; };
     price = BuildPaneMenu(Price(), {300, 100});
-    ASSERT_TRUE(Enabled(*price, "crtPropMenuItem"));
-    PaneMenuItem(*price, "crtPropMenuItem")->trigger();
+    ASSERT_TRUE(Enabled(*price, "Editstudies"));
+    PaneMenuItem(*price, "Editstudies")->trigger();
     EXPECT_EQ(got, &Price());
 
     // Moving the indicator pane up makes it the first.
@@ -248,6 +250,58 @@ TEST_F(PaneMenuTest, RateBoxMenuAndMouse) {
     // Without rates the box is neither painted nor hit.
     box->Shown = false;
     EXPECT_EQ(BuildRateBoxMenu(Price(), {20, 45}), nullptr);
+}
+
+namespace {
+// Records the pages it was opened on and closes with the given answer.
+class TPropertiesDialog : public IChartPropertiesDialog {
+public:
+    bool ShowChartParams(TGrFrameSet& body, int page) override {
+        pages.push_back(page);
+        if (ok)
+            body.Properties().Integers[29] = 0; // the user hid the box
+        return ok;
+    }
+    std::vector<int> pages;
+    bool ok = true;
+};
+} // namespace
+
+TEST_F(PaneMenuTest, ChartPropertiesOpenTheirPageAndSetDefaultReturnsToTheProgramSettings) {
+    Open();
+    TGrFrameSet& body = *window->Body();
+    auto menu = BuildPaneMenu(Price(), {300, 300});
+    EXPECT_FALSE(Enabled(*menu, "crtPropMenuItem")) << "no dialog in the program yet";
+    EXPECT_FALSE(Enabled(*menu, "DefaultChartProp")) << "the chart follows the program settings";
+
+    TPropertiesDialog dialog;
+    SetChartPropertiesDialog(&dialog);
+    dialog.ok = false;
+    menu = BuildPaneMenu(Price(), {300, 300});
+    ASSERT_TRUE(Enabled(*menu, "crtPropMenuItem"));
+    PaneMenuItem(*menu, "crtPropMenuItem")->trigger();
+    EXPECT_TRUE(body.DefaultSettings) << "Cancel changes nothing";
+    dialog.ok = true;
+    PaneMenuItem(*menu, "crtPropMenuItem")->trigger();
+    EXPECT_FALSE(body.DefaultSettings);
+    auto boxMenu = BuildRateBoxMenu(Price(), {300, 300});
+    EXPECT_EQ(boxMenu, nullptr) << "the box the dialog hid is gone";
+    EXPECT_EQ(dialog.pages, (std::vector<int>{2, 2}));
+
+    menu = BuildPaneMenu(Price(), {300, 300});
+    ASSERT_TRUE(Enabled(*menu, "DefaultChartProp"));
+    PaneMenuItem(*menu, "DefaultChartProp")->trigger();
+    EXPECT_TRUE(body.DefaultSettings);
+    EXPECT_EQ(body.Properties().Integers[29], ChartObjectPenWidths[29]);
+
+    // The box's own Properties item opens the currency board page.
+    body.Properties().Integers[29] = 1;
+    boxMenu = BuildRateBoxMenu(Price(), {20, 45});
+    ASSERT_NE(boxMenu, nullptr);
+    ASSERT_TRUE(Enabled(*boxMenu, "BSWNDProperties"));
+    PaneMenuItem(*boxMenu, "BSWNDProperties")->trigger();
+    EXPECT_EQ(dialog.pages.back(), 7);
+    SetChartPropertiesDialog(nullptr);
 }
 
 TEST_F(PaneMenuTest, RightClickOpensTheBoxMenuOrThePaneMenu) {
