@@ -1,7 +1,9 @@
 // The chart body's "FrameList" element: the chart's own settings, the body's parameters and one
 // element per pane ("Frames"/"Frame<i>"/"grRrame"), with the pane's Sell/Buy boxes.
+#include "chart/GraphicsSet.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
+#include "chartwin/TradeLineLooks.h"
 #include "core/FloatText.h"
 #include "core/NumberText.h"
 #include "core/XMLUtils.h"
@@ -69,6 +71,9 @@ pugi::xml_node FindFrameNodeByUniqueId(const pugi::xml_node& frames, double uniq
 void TGrFrame::SaveToXML(pugi::xml_node parent) const {
     if (!body_)
         return;
+    // The trade lines' looks go to the chart model first, which saves them after the body.
+    if (TGraphicsSet* set = FirstGraphicsSet(); set && set->Owner())
+        StoreTradeLineLooks(*set->Owner(), set->UserObjects());
     pugi::xml_node node = parent.append_child("grRrame");
     WriteIntAttr(node, "grType", static_cast<int32_t>(kind_));
     WriteAttr(node, "UniqueID", FloatToStr(uniqueId_));

@@ -2,12 +2,16 @@
 // mailbox bound to the instrument and interval, and its desktop attributes.
 #include "chartwin/ChartWindow.h"
 #include "chart/GraphicsScreen.h"
+#include "chart/GraphicsSet.h"
+#include "chart/ObjectGroup.h"
+#include "chart/OrderLines.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "core/ChartUpdateFlags.h"
 #include "core/KOInternalMessageHolder.h"
 #include "core/XMLUtils.h"
 #include "market/MarketFixture.h"
+#include "market/OrderListModel.h"
 
 #include <gtest/gtest.h>
 
@@ -151,6 +155,18 @@ TEST_F(ChartWindowTest, BodyModesBoxPlaceAndTheChartsSettingsComeBack) {
         box.SetOuter({40, 30, 170, 90});
         box.DefaultPosition = false;
         body.GetPricePane()->SetChartInt(29, 0); // the box hidden for this chart
+        // An order line whose label the user moved.
+        TGraphicsSet& set = *body.GetPricePane()->FirstGraphicsSet();
+        auto order = std::make_shared<TOrderListModel>();
+        order->SetOrderId("55");
+        order->SetCondType("EL");
+        order->SetRate(1.2);
+        TChartObjectContext context{nullptr, nullptr, &body.TimeAxis(), &set.PriceAxis(), nullptr, nullptr};
+        auto line = NewChartObject<Torder>(context, 0.0, 1.2);
+        line->SetModel(order);
+        line->Label().DefaultPlace = false;
+        line->Label().PixelShift = 12;
+        set.UserObjects().Add(line.release());
         window.SavePlacementToXML(list);
     }
     const pugi::xml_node node = list.child("Window");
@@ -160,6 +176,12 @@ TEST_F(ChartWindowTest, BodyModesBoxPlaceAndTheChartsSettingsComeBack) {
     const pugi::xml_node box = node.child("FrameList").child("Frames").child("Frame0").child("grRrame");
     EXPECT_EQ(box.attribute("grType").as_int(), 0);
     EXPECT_EQ(std::string(box.child("WNDlist").child("BuySell").attribute("Left").value()), "40");
+    // The moved label's look is kept with the chart model under the order's id.
+    const pugi::xml_node look = node.child("GraphicsScreen").find_node([](const pugi::xml_node& n) {
+        return std::string(n.name()) == "TOrderPropertyModel" &&
+               std::string(n.attribute("orderid").value()) == "55";
+    });
+    EXPECT_TRUE(look) << "no stored look of order 55";
     // The body's element comes before the chart model's.
     EXPECT_STREQ(node.first_child().name(), "FrameList");
 
