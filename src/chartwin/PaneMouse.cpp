@@ -438,6 +438,7 @@ bool TPaneMouse::SetHoverCursor(int x, int y, bool selectionMode, Tgroup& group)
     }
     // One pass without collecting the hits: this runs on every move of the pointer.
     bool labelled = false;
+    TBg* infoLabel = nullptr;
     for (TBg* member : group.Members()) {
         if (TBg* hit = member->HitTest(p); hit && ReactsToHover(hit)) {
             reacts = true;
@@ -445,10 +446,12 @@ bool TPaneMouse::SetHoverCursor(int x, int y, bool selectionMode, Tgroup& group)
         }
         if (!labelled && member->HitTestLabel(p))
             labelled = true;
+        if (!infoLabel)
+            infoLabel = member->HitTestInfoLabel(p);
     }
     if (!reacts) {
         std::string hint;
-        if (LabelHintAt(p, group, hint)) {
+        if (LabelHintAt(p, infoLabel, hint)) {
             SetCursor(chartcursor::Hand);
             ShowHint(hint, p);
             return true;
@@ -460,13 +463,12 @@ bool TPaneMouse::SetHoverCursor(int x, int y, bool selectionMode, Tgroup& group)
     return reacts;
 }
 
-bool TPaneMouse::LabelHintAt(TPoint p, Tgroup& group, std::string& hint) const {
-    for (TBg* member : group.Members())
-        if (auto* line = dynamic_cast<TlabeledOrtLine*>(member->HitTestInfoLabel(p))) {
-            if (!line->Label().Dragged && !pane_.ObjectsDragging)
-                hint = line->GetInfoText();
-            return true;
-        }
+bool TPaneMouse::LabelHintAt(TPoint p, TBg* infoLabel, std::string& hint) const {
+    if (auto* line = dynamic_cast<TlabeledOrtLine*>(infoLabel)) {
+        if (!line->Label().Dragged && !pane_.ObjectsDragging)
+            hint = line->GetInfoText();
+        return true;
+    }
     TLogicalLayerSet* sets = pane_.LogicalLayerSet();
     for (int i = 0; sets && i < sets->Count(); ++i) {
         TGraphicsSet* set = sets->Items(i);

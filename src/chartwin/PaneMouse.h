@@ -153,9 +153,10 @@ private:
     void SetToolState(int state);
     void StartGrab(int x, int y);
     bool RightButtonDown(int x, int y);
-    // The hint of an order, position, alert or indicator label under the point (empty while it
-    // or the objects are dragged); false when no label is there.
-    bool LabelHintAt(TPoint p, Tgroup& group, std::string& hint) const;
+    // The hint of the order, position or alert line whose label the hover pass found, else of an
+    // indicator label under the point (empty while it or the objects are dragged); false when no
+    // label is there.
+    bool LabelHintAt(TPoint p, TBg* infoLabel, std::string& hint) const;
     // Shown at once at the pointer; an empty hint hides it.
     void ShowHint(const std::string& hint, TPoint p);
 
