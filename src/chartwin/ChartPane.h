@@ -164,6 +164,11 @@ public:
     void PaintRateBoxes(TCanvas& canvas);
     bool LoadingObjects() const override { return ObjectLoading; }
 
+    // Every label of the pane back to its default place: trade, alert and indicator-order
+    // lines, the price lines (all three when any was moved), the indicator labels and the box;
+    // the trade lines' looks are stored so that the places survive their rebuild.
+    void ResetAllLabelPositions();
+
     // A tool just drawn here gets its alert for this chart (instrument, side, interval), the
     // options' alert mode once, and the newest bar's time as its alert start. Objects that carry
     // no alert, and panes outside a chart window, are left alone.

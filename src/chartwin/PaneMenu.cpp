@@ -288,8 +288,12 @@ std::unique_ptr<QMenu> BuildPaneMenu(TGrFrame& pane, QPoint click) {
             guard->Body()->ApplyProgramOptions();
         }
     });
-    BindCommand(AddRuleItem(m, P, "Setdefaultpositionforalllabels1", "Set default position for all labels"),
-                pane, clicked);
+    QAction* labels =
+        AddRuleItem(m, P, "Setdefaultpositionforalllabels1", "Set default position for all labels");
+    QObject::connect(labels, &QAction::triggered, labels, [guard] {
+        if (guard)
+            guard->ResetAllLabelPositions();
+    });
     QAction* separator0 = AddSeparator(m, "separator0");
     QAction* up = AddRuleItem(m, P, "MoveUpFrame", "Move up frame");
     QAction* down = AddRuleItem(m, P, "MoveDownFrame", "Move down frame");

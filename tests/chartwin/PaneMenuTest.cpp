@@ -3,14 +3,19 @@
 #include "chartwin/PaneMenu.h"
 #include "chart/CandleView.h"
 #include "chart/GraphicsScreen.h"
+#include "chart/GraphicsSet.h"
 #include "chart/LogicalLayers.h"
+#include "chart/ObjectGroup.h"
+#include "chart/OrderLines.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartPropertiesDialog.h"
 #include "chartwin/ChartWindow.h"
+#include "chartwin/TradeLineLooks.h"
 #include "core/ChartUpdateFlags.h"
 #include "core/DateTime.h"
 #include "market/MarketFixture.h"
+#include "market/OrderListModel.h"
 #include "settings/DrawingGlobals.h"
 
 #include <QAction>
@@ -302,6 +307,39 @@ TEST_F(PaneMenuTest, ChartPropertiesOpenTheirPageAndSetDefaultReturnsToTheProgra
     PaneMenuItem(*boxMenu, "BSWNDProperties")->trigger();
     EXPECT_EQ(dialog.pages.back(), 7);
     SetChartPropertiesDialog(nullptr);
+}
+
+TEST_F(PaneMenuTest, SetDefaultPositionForAllLabelsResetsLinesPriceLabelsAndTheBox) {
+    Open();
+    TGrFrame& pane = Price();
+    TGraphicsSet& set = *pane.FirstGraphicsSet();
+    auto order = std::make_shared<TOrderListModel>();
+    order->SetOrderId("31");
+    order->SetCondType("ES");
+    order->SetRate(1.2345);
+    TChartObjectContext context{nullptr, nullptr, pane.TimeAxis(), &set.PriceAxis(), nullptr, nullptr};
+    auto owned = NewChartObject<Torder>(context, 0.0, 1.2345);
+    Torder* line = owned.get();
+    line->SetModel(order);
+    line->Label().DefaultPlace = false;
+    set.UserObjects().Add(owned.release());
+    TGraphicsView& view = *pane.GetGraphicsView();
+    view.HighLine().Label().DefaultPlace = false;
+    pane.RateBox()->SetOuter({50, 50, 170, 110});
+    pane.RateBox()->DefaultPosition = false;
+    StoreTradeLineLooks(*window->ChartModel(), set.UserObjects());
+    ASSERT_FALSE(window->ChartModel()->OrderLooks.GetOrAdd(31).DefaultRect);
+
+    auto menu = BuildPaneMenu(pane, {300, 300});
+    ASSERT_TRUE(Enabled(*menu, "Setdefaultpositionforalllabels1"));
+    PaneMenuItem(*menu, "Setdefaultpositionforalllabels1")->trigger();
+    EXPECT_TRUE(line->Label().DefaultPlace);
+    EXPECT_TRUE(view.HighLine().Label().DefaultPlace);
+    EXPECT_TRUE(view.CurrentRateLine().Label().DefaultPlace);
+    EXPECT_EQ(pane.RateBox()->Outer, (TRect{5, 5, 120, 60}));
+    EXPECT_TRUE(pane.RateBox()->DefaultPosition);
+    // Stored, so that the next rebuild of the order's line keeps the default place.
+    EXPECT_TRUE(window->ChartModel()->OrderLooks.GetOrAdd(31).DefaultRect);
 }
 
 TEST_F(PaneMenuTest, RightClickOpensTheBoxMenuOrThePaneMenu) {
