@@ -1,5 +1,5 @@
-// Trade lines keep their look across rebuilds (by trade or order id in the chart model) and
-// start at the axis time of their trade's or order's time.
+// Trade lines keep their look across rebuilds (by trade or order id in the chart model), start
+// at the axis time of their trade's or order's time, and leave a pane's selection when freed.
 #include "chartwin/TradeLineLooks.h"
 #include "chart/CandleView.h"
 #include "chart/ChartPens.h"
@@ -10,8 +10,15 @@
 #include "chart/OrderLooks.h"
 #include "chart/PositionLines.h"
 #include "chart/VGridDescr.h"
+#include "chartwin/ChartBody.h"
+#include "chartwin/ChartPane.h"
+#include "chartwin/ChartWindow.h"
+#include "chartwin/PaneMouse.h"
+#include "chartwin/PaneRefreshFlags.h"
 #include "chartwin/TradeObjectSync.h"
 #include "core/DateTime.h"
+#include "market/MarketFixture.h"
+#include "market/OpenPositionContainer.h"
 #include "market/OrderListModel.h"
 #include "script/DataContainers.h"
 #include "settings/DrawingGlobals.h"
@@ -178,4 +185,31 @@ TEST_F(TradeLineLooks, PositionAndOrderLinesStartAtTheirTimes) {
     EXPECT_DOUBLE_EQ(positions[0]->StartTime, 110);
     EXPECT_EQ(positions[1]->StartTime, 0); // no open time: drawn from the left edge
     EXPECT_NEAR(Lines<Torder>()[0]->StartTime, 105, 1e-6);
+}
+
+TEST(PaneTradeLines, ALineWhoseTradeClosedLeavesTheSelectionBeforeItIsFreed) {
+    test::LoadPairs(test::StandardPairs());
+    TGraphBase_Window window;
+    window.InitChart(1, 5, "S", 0);
+    TGrFrame& pane = *window.Body()->GetPricePane();
+    auto trade = std::make_shared<TOpenPositionModel>();
+    trade->TradeId = "901";
+    trade->InstrumentId = 1;
+    trade->OpenRateValue = 1.25;
+    OpenPositionContainer().AddModel(trade);
+    pane.SyncTradeObjects(paneflag::Layout);
+    Tgroup& objects = pane.FirstGraphicsSet()->UserObjects();
+    TBg* line = nullptr;
+    for (TBg* o : objects.Members())
+        if (dynamic_cast<TPosition*>(o))
+            line = o;
+    ASSERT_NE(line, nullptr);
+    Tgroup& selection = *pane.Mouse().Selection();
+    selection.Add(line);
+
+    OpenPositionContainer().DeleteById("901");
+    pane.SyncTradeObjects(paneflag::Layout);
+    EXPECT_FALSE(objects.Contains(line));
+    EXPECT_EQ(selection.Count(), 0);
+    OpenPositionContainer().Clear();
 }
