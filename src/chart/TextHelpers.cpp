@@ -1,6 +1,10 @@
 #include "chart/TextHelpers.h"
 
+#include "chart/ChartObject.h"
 #include "script/DataContainers.h"
+#include "settings/DrawingGlobals.h"
+
+#include <algorithm>
 
 namespace korvane {
 
@@ -105,6 +109,28 @@ void DarkenRect(TSurface& surface, const TRect& rect, int factor) {
 
 void Shadow(TSurface& surface, const TRect& rect) {
     DarkenRect(surface, rect, 178);
+}
+
+void PaintLabelShadow(TSurface& surface, const TRect& box, const IDrawingPropertyProvider* provider) {
+    int factor = 178;
+    if (provider) {
+        if (provider->PrintMode() != 0)
+            return;
+        factor = std::clamp(provider->IntSetting(ChartIntSlot::LabelShadowClarity), 0, 255);
+    }
+    constexpr int Offset = 5;
+    const int top = std::max(box.Top + Offset, 0), bottom = std::min(box.Bottom + Offset, surface.Height());
+    const int left = std::max(box.Left + Offset, 0), right = std::min(box.Right + Offset, surface.Width());
+    for (int y = top; y < bottom; ++y) {
+        uint32_t* line = surface.ScanLine(y);
+        for (int x = left; x < right; ++x) {
+            const uint32_t p = line[x];
+            uint32_t out = p & 0xFF000000u;
+            for (int shift = 0; shift < 24; shift += 8)
+                out |= (((p >> shift) & 0xFFu) * uint32_t(factor) / 255u) << shift;
+            line[x] = out;
+        }
+    }
 }
 
 Tcandle* CandleAt(const TDataList& list, int index) {

@@ -8,6 +8,7 @@ namespace korvane {
 
 class TDataList;
 class Tcandle;
+class IDrawingPropertyProvider;
 
 // Text measuring and wrapping for chart labels and comments, and the shadow painted under
 // boxes. Main thread.
@@ -26,6 +27,10 @@ void WrapText(const std::string& text, TCanvas& canvas, int maxWidth, std::vecto
 // factor / 255, only when that rectangle lies wholly inside the surface.
 void DarkenRect(TSurface& surface, const TRect& rect, int factor);
 void Shadow(TSurface& surface, const TRect& rect);
+// The shadow of a label box: the pixels under the box moved 5 pixels right and down, clipped to
+// the surface, darkened by the chart's label shadow setting (178 without provider); none while
+// the chart prints.
+void PaintLabelShadow(TSurface& surface, const TRect& box, const IDrawingPropertyProvider* provider);
 
 // The candle of the list entry at index; none out of range or for another kind of item.
 Tcandle* CandleAt(const TDataList& list, int index);
