@@ -8,6 +8,7 @@
 #include "chart/PolyLine.h"
 #include "chart/VGridDescr.h"
 #include "core/Rounding.h"
+#include "script/ScriptValue.h"
 #include "settings/DrawingGlobals.h"
 
 #include <cmath>
@@ -27,17 +28,17 @@ double PixelDistance(TPoint a, TPoint b) {
 // The foot of the perpendicular from C to the line through P1 and P2.
 TFPoint Foot(TPoint c, TPoint p1, TPoint p2) {
     const double dx = double(p2.x) - p1.x, dy = double(p2.y) - p1.y;
-    if (std::abs(std::abs(double(p1.x)) - std::abs(double(p2.x))) <= DrawingEpsilon)
+    if (std::abs(std::abs(double(p1.x)) - std::abs(double(p2.x))) <= ArgEpsilon)
         return {double(p1.x), double(c.y)}; // a vertical line
-    if (std::abs(dy) <= DrawingEpsilon)
+    if (std::abs(dy) <= ArgEpsilon)
         return {double(c.x), double(p1.y)}; // a horizontal line: the perpendicular is vertical
     const double t = ((c.x - p1.x) * dx + (c.y - p1.y) * dy) / (dx * dx + dy * dy);
     return {p1.x + t * dx, p1.y + t * dy};
 }
 
 bool InBox(TFPoint f, TPoint a, TPoint b) {
-    return f.x >= std::min(a.x, b.x) - DrawingEpsilon && f.x <= std::max(a.x, b.x) + DrawingEpsilon &&
-           f.y >= std::min(a.y, b.y) - DrawingEpsilon && f.y <= std::max(a.y, b.y) + DrawingEpsilon;
+    return f.x >= std::min(a.x, b.x) - ArgEpsilon && f.x <= std::max(a.x, b.x) + ArgEpsilon &&
+           f.y >= std::min(a.y, b.y) - ArgEpsilon && f.y <= std::max(a.y, b.y) + ArgEpsilon;
 }
 
 int LabelsAlign(const TBg& object) {

@@ -9,9 +9,6 @@ namespace korvane {
 // Plane geometry of hit tests and painters. Angles are radians measured from +x toward +y.
 // Pure functions; rounding is half to even as everywhere in chart geometry.
 
-// The tolerance of chart geometry and value comparisons: 10 × 2^-64.
-inline constexpr double DrawingEpsilon = 10.0 / 18446744073709551616.0;
-
 struct TFPoint {
     double x = 0, y = 0;
     bool operator==(const TFPoint&) const = default;

@@ -6,6 +6,7 @@
 #include "chart/OrderLooks.h"
 #include "chart/PositionLines.h"
 #include "core/DateTime.h"
+#include "script/ScriptValue.h"
 #include "core/NumberText.h"
 #include "script/DataContainers.h"
 
@@ -15,9 +16,6 @@
 namespace korvane {
 
 namespace {
-
-// The tolerance of chart geometry: ten times the smallest step above 1 in extended precision.
-constexpr double DrawingEpsilon = 10 * 0x1p-64;
 
 std::optional<TTradeLineLookSlot> Slot(TOrderPropertyList& list, const std::string& id) {
     int32_t value = 0;
@@ -126,7 +124,7 @@ double DateToAxisTime(const TBaseGraphicsView& view, double x) {
         if (i + 1 < n) {
             const double dNext = bar(i + 1).Time, aNext = bar(i + 1).AxisTime;
             if (dNext <= x && x <= d)
-                r = std::abs(d - dNext) > DrawingEpsilon ? a - (a - aNext) * (d - x) / (d - dNext) : a;
+                r = std::abs(d - dNext) > ArgEpsilon ? a - (a - aNext) * (d - x) / (d - dNext) : a;
         } else if (SameMinute(x, d)) {
             r = a;
             break;
