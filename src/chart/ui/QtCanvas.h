@@ -31,12 +31,18 @@ public:
     void Rectangle(const TRect& rect) override;
     void Ellipse(const TRect& rect) override;
     void FillRect(const TRect& rect) override;
+    void FrameRects(std::span<const TRect> rects) override;
+    void FillRects(std::span<const TRect> rects) override;
     void TextOut(int x, int y, const std::string& text) override;
     TSize TextExtent(const std::string& text) override;
     TRect ClipRect() const override;
     TSurface* Surface() override { return surface_.get(); }
 
 private:
+    // A solid pen one pixel wide that paints over what is there.
+    bool PlainPen() const;
+    void FillSolid(std::span<const QRect> rects, TColor color);
+
     QPainter& painter_;
     TPen pen_;
     TBrush brush_;
