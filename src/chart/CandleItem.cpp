@@ -41,9 +41,9 @@ TGRcandle::TGeometry TGRcandle::Geometry(const Tcandle& c) const {
     g.halfWidth = c.GetDrawWidth() / 2;
     const bool ha = Type() == TChartGraphType::HeikinAshi;
     g.open = ha ? c.HAOpen : c.Open;
-    g.close = ha ? c.HAClose : c.Close;
-    g.high = ha ? c.HAHigh : c.High;
-    g.low = ha ? c.HALow : c.Low;
+    g.close = ha ? c.HAClose() : c.Close;
+    g.high = ha ? c.HAHigh() : c.High;
+    g.low = ha ? c.HALow() : c.Low;
     const bool rising = g.close >= g.open;
     g.bodyTop = rising ? g.close : g.open;
     g.bodyBottom = rising ? g.open : g.close;

@@ -207,7 +207,7 @@ TBg* Tgroup::FindByCommentKey(const std::string& key) const {
     if (key.empty())
         return nullptr;
     for (TBg* m : members_)
-        if (m->CommentKey == key)
+        if (m->CommentKey() == key)
             return m;
     return nullptr;
 }
