@@ -50,11 +50,14 @@ protected:
     TGraphBase_Window window;
 };
 
-// An object with a fixed highest price.
+// An object with a fixed highest price, and a time when given one.
 struct THighObject : TBg {
-    THighObject(const TChartObjectContext& c, double high) : TBg(c), high_(high) {}
+    THighObject(const TChartObjectContext& c, double high, std::optional<double> time = {})
+        : TBg(c), high_(high), time_(time) {}
     std::optional<double> GetMaxPrice() const override { return high_; }
+    std::optional<double> GetMinTime() const override { return time_; }
     double high_;
+    std::optional<double> time_;
 };
 
 void Mouse(QWidget* w, QEvent::Type type, int x, Qt::MouseButton button, Qt::MouseButtons buttons) {
@@ -155,4 +158,26 @@ TEST_F(ChartBodyTime, AnObjectAboveTheViewShowsTheTopLabelThatBringsItIntoView) 
     EXPECT_EQ(pane.VertScrollBar().Position(), AxisScrollMax);
     pane.FullRepaint();
     EXPECT_FALSE(label.Shown) << "the object is in view now";
+}
+
+TEST_F(ChartBodyTime, AnEarlierObjectShowsItsDateAfterTheTopLabels) {
+    TGrFrame& pane = *Body().GetPricePane();
+    TGraphicsSet& set = *pane.FirstGraphicsSet();
+    pane.ToggleAutoSize();
+    const TChartObjectContext context{
+        nullptr,          nullptr,     &Body().TimeAxis(),
+        &set.PriceAxis(), set.Layer(), set.Layer() ? set.Layer()->Set() : nullptr};
+    const double earlier = Body().TimeAxis().Origin() - 1.0;
+    set.UserObjects().Add(new THighObject(context, 1.3, earlier));
+    pane.FullRepaint();
+    const TspravLabel& top = pane.OffRangeLabels(TGrFrame::Above).Items(1);
+    const TspravLabel& left = pane.OffRangeLabels(TGrFrame::Before).Items(1);
+    ASSERT_TRUE(top.Shown);
+    ASSERT_TRUE(left.Shown);
+    EXPECT_EQ(left.Value, earlier);
+    EXPECT_EQ(left.Text, FormatDateTime("dd,mm,yyyy hh:nn", earlier));
+    EXPECT_EQ(left.Rect.Left, top.Rect.Right + 10) << "after the top edge's labels";
+    EXPECT_EQ(left.Rect.Top, top.Rect.Top);
+    ASSERT_TRUE(pane.OffRangeTimeLabelClick(left.Rect.Left + 1, left.Rect.Top + 1));
+    EXPECT_LE(Body().TimeAxis().Origin(), earlier);
 }
