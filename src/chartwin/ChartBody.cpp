@@ -142,6 +142,7 @@ TGrFrameSet::TGrFrameSet(QWidget* parent, int kind) : QWidget(parent), kind_(kin
     SetPriceScaleWidth(properties_.Integers[VrulesSize]);
     SetTimeRuleHeight(properties_.Integers[HrulesSize]);
     CreateToolSelector();
+    BuildChartToolbar();
 }
 
 TGrFrameSet::~TGrFrameSet() {

@@ -138,6 +138,8 @@ public:
     void Scale11Trigger();
     // A pane's autosize switch at that stage.
     void Scale11AutoSizeHook(TGrFrame& pane, TAutoSizeStage stage);
+    // The toolbar beside the time scroll bar with the zoom, scale, grid and auto items.
+    void BuildChartToolbar();
     // The zoom tool is disabled while the 1:1 scale holds.
     void RefreshToolsState();
     // The time scale the time-rule drag arrived at, and the interval's default scale.

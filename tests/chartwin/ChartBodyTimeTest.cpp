@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -258,4 +259,39 @@ TEST_F(ChartBodyTime, TheOneToOneScaleMakesAPriceStepAsTallAsABarIsWide) {
     EXPECT_FALSE(Body().IsScale11Active());
     EXPECT_TRUE(window.findChild<QAction*>(QStringLiteral("Zoom_TTBItemEh"))->isEnabled());
     EXPECT_EQ(price.ZoomStates().Count(), 0) << "switching the scale empties the stacks";
+}
+
+TEST_F(ChartBodyTime, TheToolbarBesideTheScrollBarZoomsAndUndoes) {
+    auto* bar = Body().findChild<QToolBar*>(QStringLiteral("ChartToolsTBToolbar"));
+    ASSERT_NE(bar, nullptr);
+    QStringList names;
+    for (QAction* a : bar->actions())
+        if (!a->isSeparator())
+            names << a->objectName();
+    EXPECT_EQ(names, (QStringList{"AutoSCroll_TTBItemEh", "AutoZoomV_TTBItemEh", "ShowGridTBItem", "Zoom_TTBItemEh",
+                                  "ZoomOut_TTBItemEh", "ZoomIn_TTBItemEh", "VzoomIn_TTBItemEh", "VzoomOut_TTBItemEh",
+                                  "UndoZoom_TTBItemEh", "DefaultVertScale_TTBItemEh", "DefaultHorScale_TTBItemEh",
+                                  "DefaultScales_TTBItemEh"}));
+    const auto click = [&](const char* name) {
+        QAction* a = Body().findChild<QAction*>(QString::fromLatin1(name));
+        ASSERT_NE(a, nullptr) << name;
+        a->trigger();
+    };
+    const double scale = Body().TimeAxis().TimeScale();
+    click("ZoomIn_TTBItemEh");
+    EXPECT_LT(Body().TimeAxis().TimeScale(), scale);
+    click("UndoZoom_TTBItemEh");
+    EXPECT_DOUBLE_EQ(Body().TimeAxis().TimeScale(), scale);
+
+    TGrFrame& price = *Body().GetPricePane();
+    click("VzoomIn_TTBItemEh");
+    EXPECT_FALSE(price.IsAutoSize());
+    click("DefaultVertScale_TTBItemEh");
+    EXPECT_TRUE(price.IsAutoSize());
+    const bool grid = Body().ShowGrid;
+    click("ShowGridTBItem");
+    EXPECT_NE(Body().ShowGrid, grid);
+    const bool scroll = Body().TimeAxis().Autoscroll;
+    click("AutoSCroll_TTBItemEh");
+    EXPECT_NE(Body().TimeAxis().Autoscroll, scroll);
 }
