@@ -2,7 +2,6 @@
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "core/Dictionary.h"
-#include "core/ui/ImageListContainer.h"
 #include "core/ui/QtText.h"
 
 #include <QAction>
@@ -19,8 +18,8 @@ namespace {
 
 struct TToolbarItem {
     const char* Name;
-    int Image; // in "ToolsImageList"
-    int Term;  // the hint's dictionary term; 0: by key
+    const char* Label; // short text on the button
+    int Term;          // the hint's dictionary term; 0: by key
     const char* Key;
     const char* Hint;
 };
@@ -29,20 +28,20 @@ struct TToolbarItem {
 // instrument, interval, side, chart type, account and rates submenus, the cross-hair, inspect,
 // clone and currency-board items come with the windows they open.
 constexpr TToolbarItem Items[] = {
-    {"AutoSCroll_TTBItemEh", 30, 10220, nullptr, "Auto-Scroll to Current Time"},
-    {"AutoZoomV_TTBItemEh", 29, 10214, nullptr, "Autosize Vertically"},
-    {"ShowGridTBItem", 39, 0, "NavigatorWHintGridOffOn", "Show Grid"},
-    {nullptr, 0, 0, nullptr, nullptr},
-    {"Zoom_TTBItemEh", 8, 10228, nullptr, "Zoom"},
-    {"ZoomOut_TTBItemEh", 23, 10216, nullptr, "Horizontal Zoom Out"},
-    {"ZoomIn_TTBItemEh", 24, 10215, nullptr, "Horizontal Zoom In"},
-    {"VzoomIn_TTBItemEh", 25, 10212, nullptr, "Vertical Zoom In"},
-    {"VzoomOut_TTBItemEh", 26, 10213, nullptr, "Vertical Zoom Out"},
-    {"UndoZoom_TTBItemEh", 34, 10227, nullptr, "Undo Zoom"},
-    {nullptr, 0, 0, nullptr, nullptr},
-    {"DefaultVertScale_TTBItemEh", 31, 10224, nullptr, "Default Vertical Scale"},
-    {"DefaultHorScale_TTBItemEh", 32, 10225, nullptr, "Default Horizontal Scale"},
-    {"DefaultScales_TTBItemEh", 33, 10226, nullptr, "Default Scales"},
+    {"AutoSCroll_TTBItemEh", "\u21E5", 10220, nullptr, "Auto-Scroll to Current Time"},
+    {"AutoZoomV_TTBItemEh", "A\u2195", 10214, nullptr, "Autosize Vertically"},
+    {"ShowGridTBItem", "#", 0, "NavigatorWHintGridOffOn", "Show Grid"},
+    {nullptr, nullptr, 0, nullptr, nullptr},
+    {"Zoom_TTBItemEh", "Z", 10228, nullptr, "Zoom"},
+    {"ZoomOut_TTBItemEh", "H\u2212", 10216, nullptr, "Horizontal Zoom Out"},
+    {"ZoomIn_TTBItemEh", "H+", 10215, nullptr, "Horizontal Zoom In"},
+    {"VzoomIn_TTBItemEh", "V+", 10212, nullptr, "Vertical Zoom In"},
+    {"VzoomOut_TTBItemEh", "V\u2212", 10213, nullptr, "Vertical Zoom Out"},
+    {"UndoZoom_TTBItemEh", "\u21B6", 10227, nullptr, "Undo Zoom"},
+    {nullptr, nullptr, 0, nullptr, nullptr},
+    {"DefaultVertScale_TTBItemEh", "V=", 10224, nullptr, "Default Vertical Scale"},
+    {"DefaultHorScale_TTBItemEh", "H=", 10225, nullptr, "Default Horizontal Scale"},
+    {"DefaultScales_TTBItemEh", "=", 10226, nullptr, "Default Scales"},
 };
 
 std::string HintOf(const TToolbarItem& item) {
@@ -54,9 +53,7 @@ std::string HintOf(const TToolbarItem& item) {
 void TGrFrameSet::BuildChartToolbar() {
     auto* bar = new QToolBar(scrollPanel_);
     bar->setObjectName(QStringLiteral("ChartToolsTBToolbar"));
-    bar->setIconSize(QSize(16, 16));
-    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    const TImageList* images = ImageListContainer().List(QStringLiteral("ToolsImageList"));
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     QPointer<TGrFrameSet> guard(this);
     const auto price = [guard]() -> TGrFrame* { return guard ? guard->GetPricePane() : nullptr; };
     const std::map<std::string, std::function<void()>> commands = {
@@ -97,15 +94,16 @@ void TGrFrameSet::BuildChartToolbar() {
             action->setObjectName(QString::fromLatin1(item.Name));
             connect(action, &QAction::triggered, this, commands.at(item.Name));
         }
-        const QString hint = ToQ(HintOf(item));
-        action->setToolTip(hint);
-        action->setText(hint);
-        if (images && item.Image < images->Count())
-            action->setIcon(QIcon(images->Images[item.Image]));
+        action->setText(QString::fromUtf8(item.Label));
+        action->setToolTip(ToQ(HintOf(item)));
         bar->addAction(action);
     }
-    if (auto* layout = qobject_cast<QBoxLayout*>(scrollPanel_->layout()))
+    // The drawing-tool selector leads the panel, the toolbar follows it, the scroll bar takes the rest.
+    if (auto* layout = qobject_cast<QBoxLayout*>(scrollPanel_->layout())) {
         layout->insertWidget(0, bar);
+        if (toolsButton_)
+            layout->insertWidget(0, toolsButton_);
+    }
 }
 
 } // namespace korvane
