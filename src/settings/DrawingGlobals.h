@@ -38,6 +38,10 @@ constexpr int AlertLBcolor = 77;
 constexpr int IndicatorsColor = 81;
 constexpr int IndicatorsTxtBkClr = 82;
 constexpr int IndicatorsLBcolor = 83;
+constexpr int TrendLineColor = 10;
+constexpr int RLColor = 45;
+constexpr int CommentsTxtBkClr = 60;
+constexpr int SymbolsColor = 61;
 } // namespace ChartColorSlot
 
 // Slots of ChartObjectPenWidths that chart code reads by name.
@@ -54,6 +58,17 @@ constexpr int IndicatorsLineWidth = 61;
 constexpr int HorLineWidth = 193;
 constexpr int HorLinePS = 194;
 constexpr int AlertHorLine = 234;
+constexpr int TrendLineWidth = 4;
+constexpr int RLPriceField = 9;
+constexpr int RLWidth = 28;
+constexpr int TrendLinePS = 34;
+constexpr int RLPS = 40;
+constexpr int CommentsIsTransparent = 49;
+constexpr int CommentsAligment = 50;
+constexpr int SymbolsSize = 51;
+constexpr int TrendLineExtendBegin = 133;
+constexpr int TrendLineExtendEnd = 134;
+constexpr int AlertTrendLine = 235;
 } // namespace ChartIntSlot
 
 // Slots of ChartObjectFonts that chart code reads by name.
@@ -61,6 +76,7 @@ namespace ChartFontSlot {
 constexpr int PositionFont = 6;
 constexpr int AlertFont = 29;
 constexpr int IndicatorsFont = 30;
+constexpr int CommentsFont = 27;
 } // namespace ChartFontSlot
 
 extern std::array<TColor, ChartObjectColorCount> ChartObjectColors;
