@@ -88,14 +88,7 @@ TEST(QtCanvas, BatchedLinesAndRectanglesPaintWhatSingleCallsPaint) {
             EXPECT_EQ(single.Image(), batched.Image()) << "lines";
 
             batched.Canvas().SetBrush(TBrush{0x00FF00, TBrushStyle::Solid, {}});
-            for (const TRect& r : rects) {
-                const TPoint outline[] = {{r.Left, r.Top},
-                                          {r.Right - 1, r.Top},
-                                          {r.Right - 1, r.Bottom - 1},
-                                          {r.Left, r.Bottom - 1},
-                                          {r.Left, r.Top}};
-                single.Canvas().Polyline(outline);
-            }
+            single.Canvas().TCanvas::FrameRects(rects); // a polyline a rectangle
             batched.Canvas().FrameRects(rects);
             EXPECT_EQ(single.Image(), batched.Image()) << "outlines";
 
