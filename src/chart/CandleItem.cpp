@@ -1,6 +1,7 @@
 #include "chart/CandleItem.h"
 
 #include "chart/ChartPens.h"
+#include "chart/FigureBatch.h"
 #include "chart/Geometry.h"
 #include "chart/GridDescriptor.h"
 #include "chart/VGridDescr.h"
@@ -40,9 +41,9 @@ TGRcandle::TGeometry TGRcandle::Geometry(const Tcandle& c) const {
     g.halfWidth = c.GetDrawWidth() / 2;
     const bool ha = Type() == TChartGraphType::HeikinAshi;
     g.open = ha ? c.HAOpen : c.Open;
-    g.close = ha ? c.HAClose : c.Close;
-    g.high = ha ? c.HAHigh : c.High;
-    g.low = ha ? c.HALow : c.Low;
+    g.close = ha ? c.HAClose() : c.Close;
+    g.high = ha ? c.HAHigh() : c.High;
+    g.low = ha ? c.HALow() : c.Low;
     const bool rising = g.close >= g.open;
     g.bodyTop = rising ? g.close : g.open;
     g.bodyBottom = rising ? g.open : g.close;
@@ -58,54 +59,61 @@ std::optional<TGRcandle::TBarValues> TGRcandle::GetBarValues() const {
 }
 
 void TGRcandle::Paint(TCanvas& canvas, const TPaintContext& context) {
-    const Tcandle* c = Candle();
-    if (c && LayerShown() && TimeAxis() && PriceAxis()) {
-        const TGeometry g = Geometry(*c);
-        const Tgroup* group = PaintGroup();
-        const int groupWidth = group ? group->CandleLineWidth : 1;
-        const TColor barColor = group ? group->GetCandlGraphics() : clBlack;
-        TPen pen{barColor, TPenStyle::Solid, groupWidth, context.Mode};
-        switch (Type()) {
-        case TChartGraphType::FilledCandles:
-        case TChartGraphType::HeikinAshi:
-            PaintCandle(canvas, context, g, false);
-            break;
-        case TChartGraphType::HollowCandles:
-            PaintCandle(canvas, context, g, true);
-            break;
-        case TChartGraphType::Bars:
-        case TChartGraphType::BarsWithoutTicks:
-            pen.Color = PaintColor(barColor, context);
-            canvas.SetPen(pen);
-            canvas.MoveTo(X(g.x), Y(g.high));
-            canvas.LineTo(X(g.x), Y(g.low));
-            if (Type() == TChartGraphType::Bars) {
-                canvas.MoveTo(X(g.x), Y(g.open));
-                canvas.LineTo(X(g.x - g.halfWidth), Y(g.open));
-                canvas.MoveTo(X(g.x), Y(g.close));
-                canvas.LineTo(X(g.x + g.halfWidth), Y(g.close));
-            }
-            break;
-        case TChartGraphType::CloseLine:
-            if (const auto* next = dynamic_cast<const Tcandle*>(c->Next)) {
-                pen.Color = PaintColor(barColor, context);
-                canvas.SetPen(pen);
-                canvas.MoveTo(X(g.x), Y(g.close));
-                canvas.LineTo(X(next->AxisTime), Y(next->Close));
-            }
-            break;
-        case TChartGraphType::Ticks:
-            PaintTicks(canvas, context, *c);
-            break;
-        default:
-            break; // drawn by the items of their own views
-        }
-    }
-    if (TBg* comment = GetComment())
-        comment->Paint(canvas, context);
+    TBg* self = this;
+    PaintRun(canvas, context, std::span<TBg* const>(&self, 1));
 }
 
-void TGRcandle::PaintCandle(TCanvas& canvas, const TPaintContext& context, const TGeometry& g, bool hollow) {
+void TGRcandle::PaintRun(TCanvas& canvas, const TPaintContext& context, std::span<TBg* const> items) {
+    TFigureBatch batch;
+    for (TBg* item : items)
+        static_cast<TGRcandle&>(*item).Gather(canvas, context, batch);
+    batch.Paint(canvas);
+    for (TBg* item : items)
+        if (TBg* comment = item->GetComment())
+            comment->Paint(canvas, context);
+}
+
+void TGRcandle::Gather(TCanvas& canvas, const TPaintContext& context, TFigureBatch& batch) {
+    const Tcandle* c = Candle();
+    if (!c || !LayerShown() || !TimeAxis() || !PriceAxis())
+        return;
+    const TGeometry g = Geometry(*c);
+    const Tgroup* group = PaintGroup();
+    const int groupWidth = group ? group->CandleLineWidth : 1;
+    const TColor barColor = group ? group->GetCandlGraphics() : clBlack;
+    const TPen pen{PaintColor(barColor, context), TPenStyle::Solid, groupWidth, context.Mode};
+    switch (Type()) {
+    case TChartGraphType::FilledCandles:
+    case TChartGraphType::HeikinAshi:
+        GatherCandle(batch, context, g, false);
+        break;
+    case TChartGraphType::HollowCandles:
+        GatherCandle(batch, context, g, true);
+        break;
+    case TChartGraphType::Bars:
+    case TChartGraphType::BarsWithoutTicks: {
+        const int x = X(g.x);
+        batch.Line(pen, {x, Y(g.high)}, {x, Y(g.low)});
+        if (Type() == TChartGraphType::Bars) {
+            batch.Line(pen, {x, Y(g.open)}, {X(g.x - g.halfWidth), Y(g.open)});
+            batch.Line(pen, {x, Y(g.close)}, {X(g.x + g.halfWidth), Y(g.close)});
+        }
+        break;
+    }
+    case TChartGraphType::CloseLine:
+        if (const auto* next = dynamic_cast<const Tcandle*>(c->Next))
+            batch.Line(pen, {X(g.x), Y(g.close)}, {X(next->AxisTime), Y(next->Close)});
+        break;
+    case TChartGraphType::Ticks:
+        PaintTicks(canvas, context, *c);
+        break;
+    default:
+        break; // drawn by the items of their own views
+    }
+}
+
+void TGRcandle::GatherCandle(TFigureBatch& batch, const TPaintContext& context, const TGeometry& g,
+                             bool hollow) {
     const Tgroup* group = PaintGroup();
     const bool rising = g.close >= g.open;
     TColor line, fill;
@@ -119,30 +127,19 @@ void TGRcandle::PaintCandle(TCanvas& canvas, const TPaintContext& context, const
         fill = !group ? clWhite : rising ? group->GetCloseUpFill() : group->GetCloseDownFill();
         width = group ? group->CandleLineWidth : 1;
     }
-    canvas.SetPen(TPen{PaintColor(line, context), TPenStyle::Solid, width, context.Mode});
+    const TPen pen{PaintColor(line, context), TPenStyle::Solid, width, context.Mode};
     const int x = X(g.x), left = X(g.x - g.halfWidth), right = X(g.x + g.halfWidth);
     const int top = Y(g.bodyTop), bottom = Y(g.bodyBottom);
-    canvas.MoveTo(x, Y(g.high));
-    canvas.LineTo(x, top);
+    batch.Line(pen, {x, Y(g.high)}, {x, top});
     if (top != bottom) {
-        const TColor blendedFill = fill == clNone && !OwnColorOn ? fill : PaintColor(fill, context);
-        const TPoint outline[] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}, {left, top}};
-        if (hollow && !rising) {
-            canvas.SetBrush(TBrush{blendedFill, TBrushStyle::Solid, {}});
-            canvas.Rectangle({left, top, right + 1, bottom + 1});
-        } else {
-            canvas.Polyline(outline);
-            if (!hollow && blendedFill != clNone) {
-                canvas.SetBrush(TBrush{blendedFill, TBrushStyle::Solid, {}});
-                canvas.FillRect({left + 1, top + 1, right, bottom});
-            }
-        }
+        batch.Frame(pen, {left, top, right + 1, bottom + 1});
+        // A hollow candle fills only a falling body; a trading system's colour fills any body.
+        if (hollow ? !rising : fill != clNone || OwnColorOn)
+            batch.Fill(PaintColor(fill, context), {left + 1, top + 1, right, bottom});
     } else {
-        canvas.MoveTo(left, bottom);
-        canvas.LineTo(right, bottom);
+        batch.Line(pen, {left, bottom}, {right, bottom});
     }
-    canvas.MoveTo(x, bottom);
-    canvas.LineTo(x, Y(g.low));
+    batch.Line(pen, {x, bottom}, {x, Y(g.low)});
 }
 
 void TGRcandle::PaintTicks(TCanvas& canvas, const TPaintContext& context, const Tcandle& c) {

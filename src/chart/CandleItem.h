@@ -1,7 +1,11 @@
 #pragma once
 #include "chart/SeriesItem.h"
 
+#include <span>
+
 namespace korvane {
+
+class TFigureBatch;
 
 // One bar of a time chart, drawn in the view's chart type: filled or hollow candlesticks,
 // Heikin-Ashi candles, bars with or without open and close ticks, a close line to the next bar,
@@ -13,6 +17,9 @@ public:
 
     TChartObjectKind Kind() const override { return TChartObjectKind::Candle; }
     void Paint(TCanvas& canvas, const TPaintContext& context) override;
+    // Bars of one view painted together: their figures gathered by pen and colour, then the
+    // bars' comments over them.
+    static void PaintRun(TCanvas& canvas, const TPaintContext& context, std::span<TBg* const> items);
     void PaintHandles(TCanvas& canvas, const TPaintContext& context) override;
     TBg* HitTest(TPoint p) override;
     TBg* HitTestRect(const TRect&, bool) override { return nullptr; }
@@ -33,7 +40,8 @@ private:
     };
     TChartGraphType Type() const;
     TGeometry Geometry(const Tcandle& c) const;
-    void PaintCandle(TCanvas& canvas, const TPaintContext& context, const TGeometry& g, bool hollow);
+    void Gather(TCanvas& canvas, const TPaintContext& context, TFigureBatch& batch);
+    void GatherCandle(TFigureBatch& batch, const TPaintContext& context, const TGeometry& g, bool hollow);
     void PaintTicks(TCanvas& canvas, const TPaintContext& context, const Tcandle& c);
     TBg* HitTestCloseLine(TPoint p, const Tcandle& c);
     TBg* HitTestTicks(TPoint p, const Tcandle& c);

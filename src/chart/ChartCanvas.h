@@ -98,6 +98,23 @@ public:
     virtual void Ellipse(const TRect& rect) = 0;
     // The rectangle filled with the brush, no outline.
     virtual void FillRect(const TRect& rect) = 0;
+    // Many rectangles at once: outlined with the pen as a closed polyline through the corners
+    // of the figure Rectangle draws (nothing filled), or filled with the brush as FillRect
+    // fills them.
+    virtual void FrameRects(std::span<const TRect> rects) {
+        for (const TRect& r : rects) {
+            const TPoint outline[] = {{r.Left, r.Top},
+                                      {r.Right - 1, r.Top},
+                                      {r.Right - 1, r.Bottom - 1},
+                                      {r.Left, r.Bottom - 1},
+                                      {r.Left, r.Top}};
+            Polyline(outline);
+        }
+    }
+    virtual void FillRects(std::span<const TRect> rects) {
+        for (const TRect& r : rects)
+            FillRect(r);
+    }
 
     // Text in the font's colour with its top-left corner at (x, y); the cell behind it is
     // filled with the brush unless the brush is clear.

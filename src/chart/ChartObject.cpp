@@ -23,9 +23,20 @@ bool BlackOrWhitePrintOn() {
 TBg::TBg(const TChartObjectContext& context)
     : layer_(context.Layer), timeAxis_(context.TimeAxis), priceAxis_(context.PriceAxis) {
     if (context.Pen)
-        pen_.CopyFrom(*context.Pen);
+        PenDepot().CopyFrom(*context.Pen);
     if (context.Brush)
-        brush_.CopyFrom(*context.Brush);
+        BrushDepot().CopyFrom(*context.Brush);
+}
+
+TBg::TExtras& TBg::Extras() {
+    if (!extras_)
+        extras_ = std::make_unique<TExtras>();
+    return *extras_;
+}
+
+const std::string& TBg::CommentKey() const {
+    static const std::string none;
+    return extras_ ? extras_->CommentKey : none;
 }
 
 TBg::~TBg() {

@@ -196,19 +196,22 @@ public:
     void SetOwnerGroup(Tgroup* group) { ownerGroup_ = group; }
     // For a comment: the object it comments.
     TBg* CommentOwner() const { return commentOwner_; }
-    TPenDepot& PenDepot() { return pen_; }
-    TBrushDepot& BrushDepot() { return brush_; }
+    // Made on first use: most objects never lend their depots.
+    TPenDepot& PenDepot() { return Extras().Pen; }
+    TBrushDepot& BrushDepot() { return Extras().Brush; }
+    // A bar's comment: the key of the bar it belongs to.
+    const std::string& CommentKey() const;
+    void SetCommentKey(std::string key) { Extras().CommentKey = std::move(key); }
 
-    TColor Color = clBlack;                // "myColor"
-    int LineWidth = 1;                     // "myLineWidth"
-    TPenStyle PenStyle = TPenStyle::Solid; // "myPenStyle"
+    TColor Color = clBlack; // "myColor"
+    int LineWidth = 1;      // "myLineWidth"
     TFontDesc Font;
-    TColor TextColor = clBlack;        // "FmyLabelColor"
-    TColor LabelColor = clBlack;       // "myLBcolor"
-    TColor LabelDownColor = clBlack;   // "myLBdownColor"
-    TColor LabelDownBkColor = clBlack; // "myLBdownBColor"
-    int32_t InstrumentId = -1;         // "InstrumentId"
-    std::string CommentKey;            // a bar's comment: the key of the bar it belongs to
+    TColor TextColor = clBlack;            // "FmyLabelColor"
+    TColor LabelColor = clBlack;           // "myLBcolor"
+    TColor LabelDownColor = clBlack;       // "myLBdownColor"
+    TColor LabelDownBkColor = clBlack;     // "myLBdownBColor"
+    int32_t InstrumentId = -1;             // "InstrumentId"
+    TPenStyle PenStyle = TPenStyle::Solid; // "myPenStyle"
 
 protected:
     // Attaches a comment that is owned elsewhere (owned false) or here.
@@ -225,17 +228,24 @@ protected:
     void SetLinePen(TCanvas& canvas, const TPaintContext& context) const;
 
 private:
-    TBg* comment_ = nullptr;
+    // What few objects use, kept apart so that an object per bar stays small.
+    struct TExtras {
+        TPenDepot Pen;
+        TBrushDepot Brush;
+        std::string CommentKey;
+    };
+    TExtras& Extras();
+
     bool ownsComment_ = false;
+    bool ownLook_ = false; // "FmyDiferent"
+    TBg* comment_ = nullptr;
     IDrawingPropertyProvider* provider_ = nullptr;
     Tlayer* layer_;
-    TPenDepot pen_;
-    TBrushDepot brush_;
     TGridDescriptor* timeAxis_;
     TVGridDescr* priceAxis_;
     Tgroup* ownerGroup_ = nullptr;
     TBg* commentOwner_ = nullptr;
-    bool ownLook_ = false; // "FmyDiferent"
+    std::unique_ptr<TExtras> extras_;
 };
 
 // A new chart object with its class defaults applied.

@@ -51,7 +51,7 @@ int TspravLabel::Layout(TCanvas& canvas, int x, int kind, int margin) {
         Rect = {x, c.Top + margin, x + extent.cx + ArrowWidth, c.Top + margin + extent.cy};
         return Rect.Right;
     case DateLabel:
-        Rect = {x + c.Left, c.Top + margin, x + c.Left + extent.cx, c.Top + margin + extent.cy};
+        Rect = {x + c.Left, c.Top + margin, x + c.Left + extent.cx + ArrowWidth, c.Top + margin + extent.cy};
         return Rect.Right;
     default:
         return 0;
@@ -64,14 +64,17 @@ void TspravLabel::Paint(TCanvas& canvas, TColor) {
     canvas.SetFont(Font);
     canvas.SetBrush(TBrush{Background, TBrushStyle::Solid, {}});
     canvas.FillRect(Rect);
-    canvas.TextOut(Rect.Left + ArrowWidth, Rect.Top, Text);
+    const bool date = Kind == DateLabel;
+    canvas.TextOut(Rect.Left + ArrowWidth, Rect.Top, date ? Caption + Text : Text);
     const int l = Rect.Left, t = Rect.Top, b = Rect.Bottom;
     std::array<TPoint, 3> arrow;
     if (Kind == BottomEdge)
         arrow = {TPoint{l + 2, t + 1}, TPoint{l + 8, t + 1}, TPoint{l + 5, b - 1}};
     else if (Kind == TopEdge)
         arrow = {TPoint{l + 2, b - 1}, TPoint{l + 8, b - 1}, TPoint{l + 5, t + 1}};
-    if (Kind == BottomEdge || Kind == TopEdge) {
+    else if (date) // pointing left, to the earlier time
+        arrow = {TPoint{l + 8, t + 2}, TPoint{l + 8, b - 2}, TPoint{l + 2, (t + b) / 2}};
+    if (Kind == BottomEdge || Kind == TopEdge || date) {
         canvas.SetPen(TPen{Font.Color, TPenStyle::Solid, 0, TPenMode::Copy});
         canvas.SetBrush(TBrush{Font.Color, TBrushStyle::Solid, {}});
         canvas.Polygon(arrow);

@@ -25,7 +25,8 @@ public:
     TspravLabel& operator=(const TspravLabel&) = delete;
 
     // The box filled with the background, the text right of the arrow, then the arrow in the
-    // font colour (down for the bottom edge, up for the top edge). Pen and brush are restored.
+    // font colour (down for the bottom edge, up for the top edge, left with caption and date
+    // for a date label). Pen and brush are restored.
     virtual void Paint(TCanvas& canvas, TColor paneBackground);
     // Places the box from x on the canvas's clip rectangle by its kind, `margin` pixels from
     // the edge; answers its right edge (0 for a kind that does not lay out).

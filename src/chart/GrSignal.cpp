@@ -250,7 +250,8 @@ TGrSignal* AddSignalGraphic(Tgroup& target, TGraphicsView& view, TSignalData& da
     Tlayer* layer = own.Layer();
     if (layer && layer->Set())
         layer = &layer->Set()->GetLayer("Indicators");
-    const TChartObjectContext context{&own.PenDepot(), &own.BrushDepot(), own.TimeAxis(), own.PriceAxis(), layer,
+    // A row paints from its instance's look and lends no depots: it keeps no copy of them.
+    const TChartObjectContext context{nullptr, nullptr, own.TimeAxis(), own.PriceAxis(), layer,
                                       layer ? layer->Set() : nullptr};
     auto graphic = NewChartObject<TGrSignal>(context);
     graphic->SetData(&data);

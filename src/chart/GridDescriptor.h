@@ -99,6 +99,9 @@ public:
     void SetExtraPixels(int pixels) { extraPixels_ = pixels; }
     double ExtraWidth() const { return extraWidth_; }
 
+    // The scroll-bar position a copy made by AssignTo carries.
+    int SavedScrollPosition() const { return savedScrollPosition_; }
+
     double arcScalerate = 1.0; // relates price and time units for arc tools; saved by the window
     bool HasData = false;      // the chart model has candles
     bool RightAlign = true;    // a range narrower than the view ends at the right edge

@@ -1,5 +1,6 @@
 #include "chart/ObjectGroup.h"
 
+#include "chart/CandleItem.h"
 #include "chart/ChartObjectReaders.h"
 #include "chart/GrSignal.h"
 #include "chart/Layers.h"
@@ -210,7 +211,7 @@ TBg* Tgroup::FindByCommentKey(const std::string& key) const {
     if (key.empty())
         return nullptr;
     for (TBg* m : members_)
-        if (m->CommentKey == key)
+        if (m->CommentKey() == key)
             return m;
     return nullptr;
 }
@@ -412,15 +413,23 @@ void Tgroup::PaintMembers(TCanvas& canvas, const TPaintContext& context) {
             ++i;
             continue;
         }
-        // Consecutive rows of one indicator paint together, a line per output.
+        // Consecutive rows of one indicator paint together, a line per output; consecutive bars
+        // together too.
         size_t end = i + 1;
         if (TBaseGraphicsView* view = viewOf(m))
             while (end < members_.size() && !hidden(members_[end]) && viewOf(members_[end]) == view)
                 ++end;
+        const bool bars = m->Kind() == TChartObjectKind::Candle;
+        if (bars)
+            while (end < members_.size() && !hidden(members_[end]) &&
+                   members_[end]->Kind() == TChartObjectKind::Candle)
+                ++end;
         try {
             for (size_t k = i; k < end; ++k)
                 members_[k]->SetCorrector(Corrector());
-            if (end - i > 1)
+            if (end - i > 1 && bars)
+                TGRcandle::PaintRun(canvas, context, std::span<TBg* const>(members_).subspan(i, end - i));
+            else if (end - i > 1)
                 TGrSignal::PaintRun(canvas, context, std::span<TBg* const>(members_).subspan(i, end - i));
             else
                 m->Paint(canvas, context);

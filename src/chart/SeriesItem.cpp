@@ -7,7 +7,16 @@
 
 namespace korvane {
 
-TcAncestor::TcAncestor(const TChartObjectContext& context) : TBg(context) {}
+namespace {
+// A bar paints from its view's group and lends no depots: it keeps no copy of them.
+TChartObjectContext WithoutDepots(TChartObjectContext context) {
+    context.Pen = nullptr;
+    context.Brush = nullptr;
+    return context;
+}
+} // namespace
+
+TcAncestor::TcAncestor(const TChartObjectContext& context) : TBg(WithoutDepots(context)) {}
 
 TcAncestor::~TcAncestor() = default;
 
@@ -28,7 +37,7 @@ void TcAncestor::SetComment(std::unique_ptr<TBg> comment) {
     TBg* raw = comment.release();
     if (!comments->Contains(raw))
         comments->Add(raw);
-    raw->CommentKey = GetCommentKey();
+    raw->SetCommentKey(GetCommentKey());
     AttachComment(raw, false);
 }
 

@@ -141,6 +141,7 @@ TGrFrameSet::TGrFrameSet(QWidget* parent, int kind) : QWidget(parent), kind_(kin
 
     ApplyRulerSizes();
     CreateToolSelector();
+    BuildChartToolbar();
 }
 
 void TGrFrameSet::ApplyRulerSizes() {

@@ -29,6 +29,7 @@ class TtoolsContainer_TTB;
 class TSignalHolder;
 struct TPaneToolMode;
 enum class TChartGraphType;
+enum class TAutoSizeStage;
 
 // The kind of a chart body, fixed at creation: 1 point & figure, 2 Renko, 3 Kagi, 0 the others.
 int ChartBodyKind(TChartGraphType chartType);
@@ -128,6 +129,25 @@ public:
         RepaintPanes();
     }
     bool IsZoomToolIdle() const;
+    // Zoom undo across the panes: a time zoom pushes a marked state on every pane; undoing it
+    // on one drops it on the others. Undo of the body works on the price pane.
+    void PushZoomStates();
+    void DropLastZoomStateOthers(const TGrFrame* pane);
+    void ClearZoomStates();
+    void UndoZoom();
+    // The fixed 1:1 scale: one price step as tall as one bar is wide, while the chart's setting
+    // is on and the price pane keeps a scale of its own.
+    bool IsScale11Active() const;
+    void PriseFromTime();
+    void TimeFromPrice(TGrFrame& pane);
+    // Applies a change of the setting.
+    void Scale11Trigger();
+    // A pane's autosize switch at that stage.
+    void Scale11AutoSizeHook(TGrFrame& pane, TAutoSizeStage stage);
+    // The toolbar beside the time scroll bar with the zoom, scale, grid and auto items.
+    void BuildChartToolbar();
+    // The zoom tool is disabled while the 1:1 scale holds.
+    void RefreshToolsState();
     // The time scale the time-rule drag arrived at, and the interval's default scale.
     void ZoomTimeTo(double unitsPerPixel);
     void DefaultHorizontalScale();

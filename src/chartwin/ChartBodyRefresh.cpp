@@ -117,8 +117,11 @@ void TGrFrameSet::Rescale() {
 }
 
 void TGrFrameSet::ZoomTimeTo(double unitsPerPixel) {
+    PushZoomStates();
     ApplyTimeScale(timeAxis_, unitsPerPixel);
     Rescale();
+    if (IsScale11Active())
+        PriseFromTime();
 }
 
 void TGrFrameSet::DefaultHorizontalScale() {
@@ -156,6 +159,7 @@ void ZoomTime(TGrFrameSet& body, bool in) {
     TGridDescriptor& axis = body.TimeAxis();
     const double u0 = axis.TimeScale();
     const double factor = ScrnConst().ZoomFactor;
+    body.PushZoomStates();
     axis.SetUnitsPerPixel(in ? u0 / factor : u0 * factor);
     body.RefreshPanes(paneflag::Data);
     body.FitPriceAxes();
@@ -164,6 +168,8 @@ void ZoomTime(TGrFrameSet& body, bool in) {
     if (std::fabs(u0) > 1e-12)
         axis.arcScalerate *= axis.TimeScale() / u0;
     body.RepaintPanes();
+    if (body.IsScale11Active())
+        body.PriseFromTime();
 }
 } // namespace
 
@@ -194,9 +200,11 @@ void ZoomPrice(TGrFrameSet& body, bool in) {
             return;
         if (!axis.IsScaleSane(u / factor))
             return;
+        pane->PushZoomState(false);
         axis.SetAutoFit(false);
         axis.SetUnitsPerPixel(u / factor);
     } else {
+        pane->PushZoomState(false);
         axis.SetAutoFit(false);
         axis.SetUnitsPerPixel(u * factor);
     }
@@ -206,6 +214,8 @@ void ZoomPrice(TGrFrameSet& body, bool in) {
         axis.arcScalerate = std::fabs(r0 / r1) * axis.arcScalerate;
     pane->BuildPriceGrid(false, pane->ChartArea()->height() - pane->BottomMargin());
     body.RepaintPanes();
+    if (body.IsScale11Active())
+        body.TimeFromPrice(*pane);
 }
 } // namespace
 

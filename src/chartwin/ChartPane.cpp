@@ -274,6 +274,10 @@ void TGrFrame::WithAutoSizeTarget(const std::function<void(const TAutoSizePane&)
     pane.Relayout = [this] { FitPriceAxis(); };
     pane.Repaint = [this] { FullRepaint(); };
     pane.ShowPriceScrollBar = [this](bool shown) { vScrollBarWidget_->setVisible(shown); };
+    pane.OneToOne = [this](TAutoSizeStage stage) {
+        if (body_)
+            body_->Scale11AutoSizeHook(*this, stage);
+    };
     pane.Toggled = [this] {
         if (body_)
             body_->HandleVSBvisible();

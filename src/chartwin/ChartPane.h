@@ -6,6 +6,7 @@
 #include "chart/GridDescriptor.h"
 #include "chart/RateBox.h"
 #include "chartwin/PaneChartProperties.h"
+#include "chartwin/ZoomStack.h"
 
 #include <QImage>
 #include <QWidget>
@@ -177,6 +178,14 @@ public:
     // The mouse modes, selection and hover of the chart area.
     TPaneMouse& Mouse() const { return *mouse_; }
 
+    // Zoom undo: copies of the price and time axes pushed before a zoom (marked when a time
+    // zoom pushed them on every pane) and taken back step by step.
+    void PushZoomState(bool timeZoom);
+    void UndoZoom();
+    bool DropLastTimeZoomState() { return zoomStates_.DropLastTimeZoom(); }
+    void ClearZoomStates() { zoomStates_.Clear(); }
+    const TZoomStack& ZoomStates() const { return zoomStates_; }
+
     bool ObjectLoading = false;   // on while the pane reads its saved objects
     bool ObjectsDragging = false; // objects are being dragged (painted apart in not-xor)
 
@@ -214,7 +223,8 @@ private:
     TGrScrollBar vScrollBar_{TScrollBarKind::Vertical};
     QWidget* vScrollBarWidget_;
     std::array<TspravLabelSet, 3> offRange_;
-    TPaneMouse* mouse_;                             // a child object
+    TZoomStack zoomStates_;
+    TPaneMouse* mouse_; // a child object
     std::unique_ptr<TTradeLineModels> tradeModels_; // kept between trade-line passes
     TwndList rateBoxes_;
 };

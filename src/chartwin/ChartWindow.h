@@ -81,7 +81,7 @@ public:
     bool PricePaneGrid() const override;
     bool CrossHairOn() const override { return false; }
     bool AutoScrollOn() const override;
-    bool Scale11Active() const override { return false; }
+    bool Scale11Active() const override;
     QWidget* ChartBody() const override;
     void ShowServerTime(const std::string& text) override;
     std::string ServerTimeText() const;

@@ -48,6 +48,10 @@ bool TGraphBase_Window::AutoScrollOn() const {
     return body_ && body_->TimeAxis().Autoscroll;
 }
 
+bool TGraphBase_Window::Scale11Active() const {
+    return body_ && body_->IsScale11Active();
+}
+
 QWidget* TGraphBase_Window::ChartBody() const {
     return body_;
 }

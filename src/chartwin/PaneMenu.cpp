@@ -193,6 +193,29 @@ void FillHiLowSubmenu(TGrFrame& pane, QMenu& sub, QAction* item, QAction* separa
 }
 } // namespace
 
+namespace {
+void ConnectZoomItems(TGrFrame& pane, QAction* defaultHorZoom, QAction* defaultScales, QAction* undoZoom) {
+    QPointer<TGrFrame> guard(&pane);
+    defaultHorZoom->setEnabled(pane.Body() != nullptr);
+    QObject::connect(defaultHorZoom, &QAction::triggered, defaultHorZoom, [guard] {
+        if (guard && guard->Body())
+            guard->Body()->DefaultHorizontalScale();
+    });
+    QObject::connect(defaultScales, &QAction::triggered, defaultScales, [guard] {
+        if (!guard)
+            return;
+        guard->AutoSizeOn();
+        if (guard && guard->Body())
+            guard->Body()->DefaultHorizontalScale();
+    });
+    undoZoom->setEnabled(pane.ZoomStates().Count() > 0);
+    QObject::connect(undoZoom, &QAction::triggered, undoZoom, [guard] {
+        if (guard)
+            guard->UndoZoom();
+    });
+}
+} // namespace
+
 std::map<std::string, TPaneCommand>& PaneMenuCommands() {
     static std::map<std::string, TPaneCommand> commands;
     return commands;
@@ -325,9 +348,10 @@ std::unique_ptr<QMenu> BuildPaneMenu(TGrFrame& pane, QPoint click) {
     QAction* autoScroll = AddItem(m, "AutoScrollItem", TextById(10219, "Auto-Scroll to Current Time"));
     QAction* autoZoom = AddRuleItem(m, P, "AutoZoom", "Auto zoom price");
     QAction* restore = AddItem(m, "RestoreImage1", TextById(10203, "Default Vertical Scale"));
-    BindCommand(AddItem(m, "DefaultHorZoom", TextById(10192, "Default Horizontal Scale")), pane, clicked);
-    BindCommand(AddItem(m, "DefaultScaleAll", TextById(10204, "Default Scales")), pane, clicked);
-    BindCommand(AddItem(m, "UndoZoom", TextById(10207, "Undo Zoom")), pane, clicked);
+    QAction* defaultHorZoom = AddItem(m, "DefaultHorZoom", TextById(10192, "Default Horizontal Scale"));
+    QAction* defaultScales = AddItem(m, "DefaultScaleAll", TextById(10204, "Default Scales"));
+    QAction* undoZoom = AddItem(m, "UndoZoom", TextById(10207, "Undo Zoom"));
+    ConnectZoomItems(pane, defaultHorZoom, defaultScales, undoZoom);
     AddSeparator(m, "N5");
     QAction* grid = AddRuleItem(m, P, "OnOffGrimMenuItem", "Show grid");
     QAction* scrollPanel = AddItem(m, "showScrollPanelItem", TextById(10161, "Show scroll panel"));

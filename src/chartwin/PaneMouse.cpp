@@ -601,6 +601,7 @@ void TPaneMouse::ZoomRectMouseUp(int, uint8_t, int, int) {
 }
 
 void TPaneMouse::ZoomToRect(const TRect& rect) {
+    pane_.PushZoomState(false);
     TGridDescriptor* time = pane_.TimeAxis();
     const int areaWidth = pane_.ChartArea()->width();
     if (time && rect.Right > rect.Left && areaWidth > 0) {
@@ -632,6 +633,15 @@ void TPaneMouse::ZoomToRect(const TRect& rect) {
         pane_.FitPriceAxis();
         Repaint();
     }
+}
+
+void TPaneMouse::SetDefaultLookOfSelection() {
+    Tgroup* selection = Selection();
+    if (!selection)
+        return;
+    for (TBg* object : selection->Members())
+        object->SetOwnLook(false);
+    Repaint();
 }
 
 void TPaneMouse::DeleteSelectedObjects() {

@@ -122,6 +122,8 @@ public:
     // Sets the hover cursor and hint; true when something under the point reacts.
     bool SetHoverCursor(int x, int y, bool selectionMode, Tgroup& group);
     void DeleteSelectedObjects();
+    // The selected objects give up their own look and follow the window's defaults again.
+    void SetDefaultLookOfSelection();
 
     // The zoom rectangle on the chart: time scale by the width share, left edge kept.
     void ZoomToRect(const TRect& rect);

@@ -125,7 +125,9 @@ void PopupObjectMenu(TPaneMouse& mouse, TBg* object, int x, int y) {
     QAction* remove = add("DelObj", "Delete object");
     remove->setEnabled(true);
     QObject::connect(remove, &QAction::triggered, &menu, [&mouse] { mouse.DeleteSelectedObjects(); });
-    add("SetdefaultProp", "Set default")->setVisible(true);
+    QAction* setDefault = add("SetdefaultProp", "Set default");
+    setDefault->setEnabled(true);
+    QObject::connect(setDefault, &QAction::triggered, &menu, [&mouse] { mouse.SetDefaultLookOfSelection(); });
     QAction* separator = menu.addSeparator();
     separator->setVisible(items.CommentItems);
     add("AddComment", "Add Comment")->setVisible(items.AddComment);

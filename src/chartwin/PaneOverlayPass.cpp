@@ -484,9 +484,9 @@ std::string ItemInfoText(const TData& item, int chartType, int digits) {
         };
         if (chartType == int(TChartGraphType::HeikinAshi)) {
             field(233, "haOpen", candle->HAOpen);
-            field(235, "haHigh", candle->HAHigh);
-            field(236, "haLow", candle->HALow);
-            field(234, "haClose", candle->HAClose);
+            field(235, "haHigh", candle->HAHigh());
+            field(236, "haLow", candle->HALow());
+            field(234, "haClose", candle->HAClose());
         } else {
             field(227, "open", candle->Open);
             if (chartType != int(TChartGraphType::CloseLine)) {

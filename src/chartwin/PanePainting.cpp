@@ -59,7 +59,9 @@ void TGrFrame::PaintToBuffer(bool print, int width, int height) {
 void TGrFrame::PaintOffRangeLabels(TCanvas& canvas) {
     UpdateOffRangeLabels(canvas, true);
     UpdateOffRangeLabels(canvas, false);
-    for (const TOffRangeSet which : {Below, Above}) {
+    // The labels of earlier objects follow the top edge's labels.
+    int next = 20;
+    for (const TOffRangeSet which : {Below, Above, Before}) {
         TspravLabelSet& set = offRange_[which];
         set.Background = GetChartColor(29);
         set.LineColor = GetChartColor(30);
@@ -68,7 +70,14 @@ void TGrFrame::PaintOffRangeLabels(TCanvas& canvas) {
         set.Font = GetChartFont(7);
         set.Font.Color = GetChartColor(30);
         set.ApplyStyle();
-        set.Layout(canvas, 20, which == Below ? TspravLabel::BottomEdge : TspravLabel::TopEdge, 10, 2);
+        if (which == Before) {
+            set.Layout(canvas, next, TspravLabel::DateLabel, 10, 2);
+        } else {
+            set.Layout(canvas, 20, which == Below ? TspravLabel::BottomEdge : TspravLabel::TopEdge, 10, 2);
+            for (int i = 0; which == Above && i < set.Count(); ++i)
+                if (set.Items(i).Shown)
+                    next = std::max(next, set.Items(i).Rect.Right + 10);
+        }
         set.Paint(canvas);
     }
 }

@@ -4,6 +4,7 @@
 #include "chart/GraphicsScreen.h"
 #include "chart/ui/QtCanvas.h"
 #include "chartwin/ChartBody.h"
+#include "chartwin/ChartLookDialogs.h"
 #include "chartwin/TimeRulePaint.h"
 #include "core/Dictionary.h"
 #include "core/ui/QtText.h"
@@ -15,6 +16,10 @@
 #include <QPainter>
 
 namespace korvane {
+
+namespace {
+constexpr int TimeRulePropertiesPage = 4; // the chart properties' page of the time rule
+}
 
 TTimeRule::TTimeRule(TGrFrameSet& body, QWidget* parent) : QWidget(parent), body_(body) {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -129,7 +134,17 @@ void TTimeRule::mouseReleaseEvent(QMouseEvent*) {
 
 void TTimeRule::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
-    QAction* reset = menu.addAction(ToQ(Dictionary().GetText("HRulesPopupMenu_ResetZoom", "Reset zoom")));
+    menu.setObjectName("HRulesPopupMenu");
+    QAction* properties =
+        menu.addAction(ToQ(Dictionary().GetText("HRulesPopupMenu_VrulesProperties", "Properties")));
+    properties->setObjectName("VrulesProperties");
+    properties->setEnabled(ChartLookDialogs() != nullptr);
+    connect(properties, &QAction::triggered, this, [this] {
+        if (IChartLookDialogs* dialogs = ChartLookDialogs())
+            dialogs->ShowChartProperties(body_, TimeRulePropertiesPage);
+    });
+    QAction* reset = menu.addAction(ToQ(Dictionary().TextById(10192, "Default Horizontal Scale")));
+    reset->setObjectName("ResetZoom");
     connect(reset, &QAction::triggered, this, [this] { body_.DefaultHorizontalScale(); });
     menu.exec(event->globalPos());
 }

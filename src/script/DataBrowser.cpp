@@ -119,11 +119,11 @@ TScriptValue TCandleDataBrowser::ExtractValue(const TData& item) const {
     case TCandleField::HAOpen:
         return DefinedValue(c->HAOpen);
     case TCandleField::HAClose:
-        return DefinedValue(c->HAClose);
+        return DefinedValue(c->HAClose());
     case TCandleField::HAHigh:
-        return DefinedValue(c->HAHigh);
+        return DefinedValue(c->HAHigh());
     case TCandleField::HALow:
-        return DefinedValue(c->HALow);
+        return DefinedValue(c->HALow());
     }
     return UndefinedValue();
 }

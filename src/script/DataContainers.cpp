@@ -15,11 +15,6 @@ Tcandle::Tcandle(TDateTime time) {
     SetTime(time);
 }
 
-void Tcandle::SetTime(TDateTime time) {
-    Time = time;
-    DateParts = std::make_unique<TKODateTime>(time);
-}
-
 double Tcandle::GetLow() const {
     return std::min({Open, Close, Low, High});
 }
@@ -28,12 +23,8 @@ double Tcandle::GetHigh() const {
 }
 
 void Tcandle::CalcHeikinAshi() {
-    HAClose = (Open + Close + Low + High) / 4.0;
     const auto* prev = dynamic_cast<const Tcandle*>(Prev);
-    HAOpen = prev ? prev->NextHAOpen : (Open + Close) / 2.0;
-    NextHAOpen = (HAOpen + HAClose) / 2.0;
-    HAHigh = std::max({HAOpen, High, HAClose});
-    HALow = std::min({HAOpen, Low, HAClose});
+    HAOpen = prev ? prev->NextHAOpen() : (Open + Close) / 2.0;
 }
 
 double TCloseOpenData::GetLow() const {

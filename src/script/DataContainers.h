@@ -2,6 +2,7 @@
 #include "core/DateTime.h"
 #include "script/ExprArg.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -67,20 +68,27 @@ public:
     double GetAuxValue1() const override { return 0.0; }
     double GetAuxValue2() const override { return 0.0; }
 
-    // Sets Time and decodes DateParts from it.
-    void SetTime(TDateTime time);
-    // Recomputes the Heikin-Ashi values from the prices and the previous bar's NextHAOpen.
+    void SetTime(TDateTime time) { Time = time; }
+    // The time's calendar parts, decoded on demand.
+    TKODateTime DateParts() const { return TKODateTime(Time); }
+    // Takes the Heikin-Ashi open from the previous bar (without one, from the open and close).
     void CalcHeikinAshi();
+    // The same after a previous bar whose NextHAOpen was given.
+    void CalcHeikinAshiAfter(double previousNextHAOpen) { HAOpen = previousNextHAOpen; }
+    // The other Heikin-Ashi values follow from the open and the prices: not stored per bar.
+    double HAClose() const { return (Open + Close + Low + High) / 4.0; }
+    double HAHigh() const { return std::max({HAOpen, High, HAClose()}); }
+    double HALow() const { return std::min({HAOpen, Low, HAClose()}); }
+    // The Heikin-Ashi open the following bar takes over.
+    double NextHAOpen() const { return (HAOpen + HAClose()) / 2.0; }
 
     double Open = 0.0, Close = 0.0, Low = 0.0, High = 0.0;
     double Volume = 0.0; // tick count for a bar made of ticks
     TDateTime LastTickTime = 0.0;
-    double HAOpen = 0.0, HAClose = 0.0, HAHigh = 0.0, HALow = 0.0;
-    double NextHAOpen = 0.0;  // the Heikin-Ashi open the following bar takes over
+    double HAOpen = 0.0;
     bool FirstFlag = false;   // set by the view that creates the bar
     bool CreatedFlag = false; // as the view's caller passes it
     bool Marked = false;
-    std::unique_ptr<TKODateTime> DateParts;
 };
 
 // The open and close of one step of a candle.

@@ -13,7 +13,7 @@ void TPriceArrays::AddCandle(double open, double high, double low, double close,
     AppendAtEnd(dates_, DefinedValue(time));
     if (Count() > 0) {
         hasPrevious_ = true;
-        lastNextHAOpen_ = last_.NextHAOpen;
+        lastNextHAOpen_ = lastNext_;
     }
     Store(open, high, low, close, volume, false);
 }
@@ -29,14 +29,12 @@ void TPriceArrays::Store(double open, double high, double low, double close, dou
     c.Low = low;
     c.Close = close;
     c.Volume = volume;
-    Tcandle previous;
-    if (hasPrevious_) {
-        previous.NextHAOpen = lastNextHAOpen_;
-        c.Prev = &previous;
-    }
-    c.CalcHeikinAshi();
-    const double values[] = {c.Close,  c.Open,    c.Low,    c.High, c.Volume,
-                             c.HAOpen, c.HAClose, c.HAHigh, c.HALow};
+    if (hasPrevious_)
+        c.CalcHeikinAshiAfter(lastNextHAOpen_);
+    else
+        c.CalcHeikinAshi();
+    const double values[] = {c.Close,  c.Open,      c.Low,      c.High, c.Volume,
+                             c.HAOpen, c.HAClose(), c.HAHigh(), c.HALow()};
     TstreamPointDataBrowser* streams[] = {&close_,  &open_,    &low_,    &high_, &volume_,
                                           &haOpen_, &haClose_, &haHigh_, &haLow_};
     for (size_t k = 0; k < std::size(values); ++k) {
@@ -44,7 +42,7 @@ void TPriceArrays::Store(double open, double high, double low, double close, dou
             CutAfter(*streams[k], streams[k]->LastIndex() - 1);
         AppendAtEnd(*streams[k], DefinedValue(values[k]));
     }
-    last_.NextHAOpen = c.NextHAOpen;
+    lastNext_ = c.NextHAOpen();
     if (!replace)
         ++count_;
 }

@@ -28,8 +28,8 @@ private:
     TstreamPointDataBrowser close_, open_, low_, high_, volume_, haOpen_, haClose_, haHigh_, haLow_, dates_;
     TmedianPriceInputStream median_;
     TtypicalPriceInputStream typical_;
-    Tcandle last_;
-    double lastNextHAOpen_ = 0;
+    double lastNext_ = 0;       // the last bar's NextHAOpen
+    double lastNextHAOpen_ = 0; // the one before it: the last bar's Heikin-Ashi open
     bool hasPrevious_ = false;
     int count_ = 0;
 };

@@ -39,6 +39,7 @@ constexpr int AlertLBcolor = 77;
 constexpr int IndicatorsColor = 81;
 constexpr int IndicatorsTxtBkClr = 82;
 constexpr int IndicatorsLBcolor = 83;
+constexpr int RLColor = 45;
 constexpr int CommentsTxtBkClr = 60;
 constexpr int SymbolsColor = 61;
 } // namespace ChartColorSlot
@@ -65,6 +66,9 @@ constexpr int AlertTrendLine = 235;
 constexpr int CommentsIsTransparent = 49; // 1 or 0
 constexpr int CommentsAligment = 50;
 constexpr int SymbolsSize = 51;
+constexpr int RLPriceField = 9;
+constexpr int RLWidth = 28;
+constexpr int RLPS = 40;
 } // namespace ChartIntSlot
 
 // Slots of ChartObjectFonts that chart code reads by name.

@@ -10,6 +10,7 @@
 #include "chart/SignalHolder.h"
 #include "chart/SignalLabel.h"
 #include "chart/VGridDescr.h"
+#include "core/DateTime.h"
 #include "settings/DrawingGlobals.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +79,22 @@ TEST(EdgeLabels, LaidOutSideBySideWithTheirArrows) {
     top.Layout(canvas, 20, TspravLabel::TopEdge, 10, 2);
     EXPECT_EQ(up.Rect.Top, 2);
     EXPECT_EQ(up.Rect.Bottom, 2 + canvas.TextExtent("highest alert").cy);
+
+    // A date label shows its caption and date right of an arrow pointing left.
+    TspravLabelSet earlier;
+    earlier.Background = 0xEEEEEE;
+    earlier.Font.Color = 0x0000FF;
+    TspravLabel& date = AddLabel(earlier, "", true);
+    date.Caption = "objects: ";
+    date.Value = EncodeDateTime(2026, 3, 5, 9, 5);
+    earlier.ApplyStyle();
+    earlier.Layout(canvas, 200, TspravLabel::DateLabel, 10, 2);
+    EXPECT_EQ(date.Text, "05,03,2026 09:05");
+    EXPECT_EQ(date.Rect.Right - date.Rect.Left, canvas.TextExtent("objects: 05,03,2026 09:05").cx + 12);
+    earlier.Paint(canvas);
+    const int middle = (date.Rect.Top + date.Rect.Bottom) / 2;
+    EXPECT_EQ(image.At(date.Rect.Left + 3, middle), 0x0000FFu) << "the arrow's point";
+    EXPECT_EQ(image.At(date.Rect.Left + 3, date.Rect.Top + 1), 0xEEEEEEu);
 }
 
 namespace {

@@ -152,7 +152,7 @@ TEST_F(PaneModels, AddedViewsTakeThePanesAxesAndLayerInEveryGroup) {
 TEST_F(PaneModels, BarsFindTheirStoredCommentsByKey) {
     auto view = View(5, {});
     TBg* comment = new TBg(context);
-    comment->CommentKey = "15" + FormatDateTime("yyyy.mm.dd_hh:nn:ss", 46000.5 + 5 * Minute);
+    comment->SetCommentKey("15" + FormatDateTime("yyyy.mm.dd_hh:nn:ss", 46000.5 + 5 * Minute));
     view->CommentGroup()->Add(comment);
     view->AddCandle(true, 1, 1, 1, 1, 46000.5, 46000.5, 1);
     view->AddCandle(true, 1, 1, 1, 1, 46000.5 + 5 * Minute, 46000.5 + 5 * Minute, 1);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace korvane;
 using korvane::test::TImageCanvas;
 
@@ -63,4 +65,38 @@ TEST(QtCanvas, TextPaintsInTheFontColourOnTheBrush) {
     EXPECT_EQ(image.At(2 + three.cx - 1, 2), 0x00FFFF) << "the cell behind the text";
     EXPECT_EQ(image.At(2 + three.cx + 1, 2), clWhite);
     EXPECT_EQ(canvas.Pen().Color, clBlack) << "the pen is untouched by text";
+}
+
+// The batch calls a series of bars paints with must put down the pixels the single calls do.
+TEST(QtCanvas, BatchedLinesAndRectanglesPaintWhatSingleCallsPaint) {
+    const std::vector<TPoint> ends = {{5, 5},   {5, 30},  {9, 30},  {9, 4},  {12, 8},  {30, 8},
+                                      {30, 12}, {14, 12}, {3, 33},  {20, 38}, {20, 20}, {20, 20},
+                                      {34, 2},  {26, 15}, {38, 39}, {38, 39}};
+    const std::vector<TRect> rects = {{2, 2, 8, 12}, {15, 15, 16, 30}, {20, 3, 21, 7}, {24, 3, 26, 5}, {22, 20, 36, 25}};
+    for (int width : {1, 3}) {
+        for (TPenMode mode : {TPenMode::Copy, TPenMode::NotXor}) {
+            SCOPED_TRACE(testing::Message() << "width " << width << " mode " << int(mode));
+            const TPen pen{0x0000C0, TPenStyle::Solid, width, mode};
+            TImageCanvas single(40, 40), batched(40, 40);
+            single.Canvas().SetPen(pen);
+            batched.Canvas().SetPen(pen);
+            for (size_t i = 0; i + 1 < ends.size(); i += 2) {
+                single.Canvas().MoveTo(ends[i].x, ends[i].y);
+                single.Canvas().LineTo(ends[i + 1].x, ends[i + 1].y);
+            }
+            batched.Canvas().Lines(ends);
+            EXPECT_EQ(single.Image(), batched.Image()) << "lines";
+
+            batched.Canvas().SetBrush(TBrush{0x00FF00, TBrushStyle::Solid, {}});
+            single.Canvas().TCanvas::FrameRects(rects); // a polyline a rectangle
+            batched.Canvas().FrameRects(rects);
+            EXPECT_EQ(single.Image(), batched.Image()) << "outlines";
+
+            single.Canvas().SetBrush(TBrush{0x00FF00, TBrushStyle::Solid, {}});
+            for (const TRect& r : rects)
+                single.Canvas().FillRect(r);
+            batched.Canvas().FillRects(rects);
+            EXPECT_EQ(single.Image(), batched.Image()) << "fills";
+        }
+    }
 }

@@ -107,9 +107,7 @@ TEST_F(SeriesItems, OpenEqualToCloseDrawsALineInEveryCandleType) {
          {TChartGraphType::FilledCandles, TChartGraphType::HollowCandles, TChartGraphType::HeikinAshi}) {
         view.Type = type;
         auto bar = Bar(1.01, 1.01, 1.015, 1.005);
-        bar->HAOpen = bar->HAClose = 1.01;
-        bar->HAHigh = 1.015;
-        bar->HALow = 1.005;
+        bar->HAOpen = 1.01; // with these prices Heikin-Ashi closes at 1.01 too
         auto item = Item(bar.get());
         TImageCanvas image(260, 230);
         Paint(*item, image);
@@ -182,7 +180,7 @@ TEST_F(SeriesItems, HitsOnExtentTicksAndBodyButNeverByRubberBand) {
         EXPECT_EQ(item->HitTest(c.p) != nullptr, c.hit) << c.p.x << "," << c.p.y;
     EXPECT_EQ(item->HitTestRect({0, 0, 260, 230}, false), nullptr);
     view.Type = TChartGraphType::HeikinAshi;
-    bar->HAOpen = 1.005, bar->HAClose = 1.010, bar->HAHigh = 1.015, bar->HALow = 1.0;
+    bar->HAOpen = 1.005;
     EXPECT_EQ(item->HitTest({100, 130}), nullptr) << "Heikin-Ashi: the high-low box only";
     layers.Items(0).SetSelectable(false);
     EXPECT_EQ(item->HitTest({120, 60}), nullptr);

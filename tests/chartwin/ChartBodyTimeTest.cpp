@@ -5,6 +5,7 @@
 #include "chart/GraphicsScreen.h"
 #include "chart/GraphicsSet.h"
 #include "chart/Layers.h"
+#include "chart/LogicalLayers.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartWindow.h"
@@ -14,10 +15,14 @@
 #include "market/MarketFixture.h"
 #include "shell/WheelHook.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QToolBar>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace korvane;
 
@@ -50,11 +55,14 @@ protected:
     TGraphBase_Window window;
 };
 
-// An object with a fixed highest price.
+// An object with a fixed highest price, and a time when given one.
 struct THighObject : TBg {
-    THighObject(const TChartObjectContext& c, double high) : TBg(c), high_(high) {}
+    THighObject(const TChartObjectContext& c, double high, std::optional<double> time = {})
+        : TBg(c), high_(high), time_(time) {}
     std::optional<double> GetMaxPrice() const override { return high_; }
+    std::optional<double> GetMinTime() const override { return time_; }
     double high_;
+    std::optional<double> time_;
 };
 
 void Mouse(QWidget* w, QEvent::Type type, int x, Qt::MouseButton button, Qt::MouseButtons buttons) {
@@ -155,4 +163,135 @@ TEST_F(ChartBodyTime, AnObjectAboveTheViewShowsTheTopLabelThatBringsItIntoView) 
     EXPECT_EQ(pane.VertScrollBar().Position(), AxisScrollMax);
     pane.FullRepaint();
     EXPECT_FALSE(label.Shown) << "the object is in view now";
+}
+
+TEST_F(ChartBodyTime, AnEarlierObjectShowsItsDateAfterTheTopLabels) {
+    TGrFrame& pane = *Body().GetPricePane();
+    TGraphicsSet& set = *pane.FirstGraphicsSet();
+    pane.ToggleAutoSize();
+    const TChartObjectContext context{
+        nullptr,          nullptr,     &Body().TimeAxis(),
+        &set.PriceAxis(), set.Layer(), set.Layer() ? set.Layer()->Set() : nullptr};
+    const double earlier = Body().TimeAxis().Origin() - 1.0;
+    set.UserObjects().Add(new THighObject(context, 1.3, earlier));
+    pane.FullRepaint();
+    const TspravLabel& top = pane.OffRangeLabels(TGrFrame::Above).Items(1);
+    const TspravLabel& left = pane.OffRangeLabels(TGrFrame::Before).Items(1);
+    ASSERT_TRUE(top.Shown);
+    ASSERT_TRUE(left.Shown);
+    EXPECT_EQ(left.Value, earlier);
+    EXPECT_EQ(left.Text, FormatDateTime("dd,mm,yyyy hh:nn", earlier));
+    EXPECT_EQ(left.Rect.Left, top.Rect.Right + 10) << "after the top edge's labels";
+    EXPECT_EQ(left.Rect.Top, top.Rect.Top);
+    ASSERT_TRUE(pane.OffRangeTimeLabelClick(left.Rect.Left + 1, left.Rect.Top + 1));
+    EXPECT_LE(Body().TimeAxis().Origin(), earlier);
+}
+
+namespace {
+// A second pane with an empty model of its own, on the chart's time axis.
+TGrFrame& AddEmptyPane(TGraphBase_Window& window) {
+    TGrFrameSet& body = *window.Body();
+    auto set = std::make_unique<TGraphicsSet>(&body.TimeAxis(), window.ChartModel(), body.Layers().FirstLayer());
+    window.ChartModel()->GraphicsSets().Add(set.get());
+    auto contents = std::make_unique<TLogicalLayerSet>();
+    contents->Layers = &window.LayerContainer();
+    contents->AddGraphicsSet(std::move(set));
+    return *body.AddPaneWithNewId(panekind::Indicator, 0, std::move(contents));
+}
+} // namespace
+
+TEST_F(ChartBodyTime, UndoZoomStepsBackAndATimeZoomIsUndoneOnEveryPane) {
+    TGrFrame& price = *Body().GetPricePane();
+    TGrFrame& other = AddEmptyPane(window);
+    price.UndoZoom(); // empty stacks: nothing happens
+    EXPECT_EQ(price.ZoomStates().Count(), 0);
+
+    const double start = Body().TimeAxis().TimeScale();
+    Body().ZoomInTime();
+    const double once = Body().TimeAxis().TimeScale();
+    Body().ZoomInTime();
+    EXPECT_LT(Body().TimeAxis().TimeScale(), once);
+    EXPECT_EQ(price.ZoomStates().Count(), 2);
+    EXPECT_EQ(other.ZoomStates().Count(), 2);
+
+    Body().UndoZoom();
+    EXPECT_DOUBLE_EQ(Body().TimeAxis().TimeScale(), once);
+    EXPECT_EQ(price.ZoomStates().Count(), 1);
+    EXPECT_EQ(other.ZoomStates().Count(), 1) << "the other pane dropped the same time zoom";
+    other.UndoZoom();
+    EXPECT_DOUBLE_EQ(Body().TimeAxis().TimeScale(), start);
+    EXPECT_EQ(price.ZoomStates().Count(), 0);
+
+    // A price zoom is the price pane's alone and comes back with its scale.
+    TVGridDescr& prices = price.FirstGraphicsSet()->PriceAxis();
+    const double scale = prices.TimeScale();
+    Body().ZoomInPrice();
+    EXPECT_LT(prices.TimeScale(), scale);
+    EXPECT_EQ(other.ZoomStates().Count(), 0);
+    price.UndoZoom();
+    EXPECT_DOUBLE_EQ(prices.TimeScale(), scale);
+}
+
+TEST_F(ChartBodyTime, TheOneToOneScaleMakesAPriceStepAsTallAsABarIsWide) {
+    TGrFrame& price = *Body().GetPricePane();
+    EXPECT_FALSE(Body().IsScale11Active());
+    Body().Properties().Integers[203] = 1;
+    Body().Scale11Trigger();
+    ASSERT_TRUE(Body().IsScale11Active()) << "the price pane left autosize";
+    EXPECT_FALSE(window.findChild<QAction*>(QStringLiteral("Zoom_TTBItemEh"))->isEnabled());
+
+    const TVGridDescr& prices = price.FirstGraphicsSet()->PriceAxis();
+    const double step = std::pow(10.0, -price.FirstGraphicsSet()->PriceDigits);
+    const auto pixelsPerStep = [&] { return std::fabs(prices.ValueToPixelF(2 * step) - prices.ValueToPixelF(step)); };
+    const auto barWidth = [&] {
+        return Body().TimeAxis().ValueToPixelF(1024 + Minute) - Body().TimeAxis().ValueToPixelF(1024);
+    };
+    EXPECT_NEAR(pixelsPerStep(), barWidth(), 1e-6);
+    // A time zoom takes the prices along, a price zoom the times.
+    Body().ZoomInTime();
+    EXPECT_NEAR(pixelsPerStep(), barWidth(), 1e-6);
+    Body().ZoomOutPrice();
+    EXPECT_NEAR(pixelsPerStep(), barWidth(), 1e-6);
+
+    Body().Properties().Integers[203] = 0;
+    Body().Scale11Trigger();
+    EXPECT_TRUE(price.IsAutoSize());
+    EXPECT_FALSE(Body().IsScale11Active());
+    EXPECT_TRUE(window.findChild<QAction*>(QStringLiteral("Zoom_TTBItemEh"))->isEnabled());
+    EXPECT_EQ(price.ZoomStates().Count(), 0) << "switching the scale empties the stacks";
+}
+
+TEST_F(ChartBodyTime, TheToolbarBesideTheScrollBarZoomsAndUndoes) {
+    auto* bar = Body().findChild<QToolBar*>(QStringLiteral("ChartToolsTBToolbar"));
+    ASSERT_NE(bar, nullptr);
+    QStringList names;
+    for (QAction* a : bar->actions())
+        if (!a->isSeparator())
+            names << a->objectName();
+    EXPECT_EQ(names, (QStringList{"AutoSCroll_TTBItemEh", "AutoZoomV_TTBItemEh", "ShowGridTBItem", "Zoom_TTBItemEh",
+                                  "ZoomOut_TTBItemEh", "ZoomIn_TTBItemEh", "VzoomIn_TTBItemEh", "VzoomOut_TTBItemEh",
+                                  "UndoZoom_TTBItemEh", "DefaultVertScale_TTBItemEh", "DefaultHorScale_TTBItemEh",
+                                  "DefaultScales_TTBItemEh"}));
+    const auto click = [&](const char* name) {
+        QAction* a = Body().findChild<QAction*>(QString::fromLatin1(name));
+        ASSERT_NE(a, nullptr) << name;
+        a->trigger();
+    };
+    const double scale = Body().TimeAxis().TimeScale();
+    click("ZoomIn_TTBItemEh");
+    EXPECT_LT(Body().TimeAxis().TimeScale(), scale);
+    click("UndoZoom_TTBItemEh");
+    EXPECT_DOUBLE_EQ(Body().TimeAxis().TimeScale(), scale);
+
+    TGrFrame& price = *Body().GetPricePane();
+    click("VzoomIn_TTBItemEh");
+    EXPECT_FALSE(price.IsAutoSize());
+    click("DefaultVertScale_TTBItemEh");
+    EXPECT_TRUE(price.IsAutoSize());
+    const bool grid = Body().ShowGrid;
+    click("ShowGridTBItem");
+    EXPECT_NE(Body().ShowGrid, grid);
+    const bool scroll = Body().TimeAxis().Autoscroll;
+    click("AutoSCroll_TTBItemEh");
+    EXPECT_NE(Body().TimeAxis().Autoscroll, scroll);
 }

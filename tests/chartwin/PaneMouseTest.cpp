@@ -499,3 +499,26 @@ TEST_F(PaneMouseTest, RightClickOnALineOpensItsPopupAndOnEmptySpaceThePanePopup)
     EXPECT_EQ(empty, 1);
     EXPECT_EQ(Selection().Count(), 0);
 }
+
+TEST_F(PaneMouseTest, SetDefaultGivesTheSelectedObjectsTheWindowsLookAgain) {
+    TOrtLine* line = Line(1.25);
+    line->SetOwnLook(true);
+    line->Color = 0x123456;
+    line->LineWidth = 4;
+    Selection().Add(line);
+    Mouse().SetDefaultLookOfSelection();
+    EXPECT_FALSE(line->GetOwnLook());
+    EXPECT_EQ(line->Color, ChartObjectColors[ChartColorSlot::HorLineColor]);
+    EXPECT_EQ(line->LineWidth, ChartObjectPenWidths[ChartIntSlot::HorLineWidth]);
+    Selection().Clear(false);
+}
+
+TEST_F(PaneMouseTest, AZoomRectangleCanBeUndone) {
+    TGridDescriptor& time = body.TimeAxis();
+    const double scale = time.TimeScale();
+    Mouse().ZoomToRect({120, 10, 320, 110});
+    EXPECT_NE(time.TimeScale(), scale);
+    ASSERT_EQ(pane->ZoomStates().Count(), 1);
+    pane->UndoZoom();
+    EXPECT_DOUBLE_EQ(time.TimeScale(), scale);
+}

@@ -277,9 +277,6 @@ TEST(PaneItemInfo, FieldsFollowTheChartType) {
     candle.Close = 1.235;
     candle.Volume = 41.6;
     candle.HAOpen = 1.1;
-    candle.HAHigh = 1.4;
-    candle.HALow = 1.0;
-    candle.HAClose = 1.3;
     struct Case {
         TChartGraphType type;
         std::string expected;
@@ -289,7 +286,7 @@ TEST(PaneItemInfo, FieldsFollowTheChartType) {
              Case{TChartGraphType::FilledCandles,
                   date + " open=1.2345 high=1.2399 low=1.2301 close=1.2350 volume=42"},
              Case{TChartGraphType::HeikinAshi,
-                  date + " haOpen=1.1000 haHigh=1.4000 haLow=1.0000 haClose=1.3000 volume=42"},
+                  date + " haOpen=1.1000 haHigh=1.2399 haLow=1.1000 haClose=1.2349 volume=42"},
              Case{TChartGraphType::CloseLine, date + " open=1.2345"},
          })
         EXPECT_EQ(ItemInfoText(candle, int(c.type), 4), c.expected) << int(c.type);

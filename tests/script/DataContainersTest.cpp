@@ -48,11 +48,11 @@ TEST(Candle, HeikinAshiOfFirstAndFollowingBar) {
     first.Low = 0.9;
     first.High = 1.3;
     first.CalcHeikinAshi();
-    EXPECT_DOUBLE_EQ(first.HAClose, 1.1);
+    EXPECT_DOUBLE_EQ(first.HAClose(), 1.1);
     EXPECT_DOUBLE_EQ(first.HAOpen, 1.1);
-    EXPECT_DOUBLE_EQ(first.HAHigh, 1.3);
-    EXPECT_DOUBLE_EQ(first.HALow, 0.9);
-    EXPECT_DOUBLE_EQ(first.NextHAOpen, 1.1);
+    EXPECT_DOUBLE_EQ(first.HAHigh(), 1.3);
+    EXPECT_DOUBLE_EQ(first.HALow(), 0.9);
+    EXPECT_DOUBLE_EQ(first.NextHAOpen(), 1.1);
 
     Tcandle second;
     second.Prev = &first;
@@ -62,9 +62,9 @@ TEST(Candle, HeikinAshiOfFirstAndFollowingBar) {
     second.High = 1.2;
     second.CalcHeikinAshi();
     EXPECT_DOUBLE_EQ(second.HAOpen, 1.1); // taken over from the previous bar
-    EXPECT_DOUBLE_EQ(second.HAClose, 1.1);
-    EXPECT_DOUBLE_EQ(second.HAHigh, 1.2);
-    EXPECT_DOUBLE_EQ(second.HALow, 1.0);
+    EXPECT_DOUBLE_EQ(second.HAClose(), 1.1);
+    EXPECT_DOUBLE_EQ(second.HAHigh(), 1.2);
+    EXPECT_DOUBLE_EQ(second.HALow(), 1.0);
 }
 
 TEST(DataItems, LowsHighsAndWidths) {
@@ -76,7 +76,7 @@ TEST(DataItems, LowsHighsAndWidths) {
     EXPECT_EQ(c.GetLow(), 1);
     EXPECT_EQ(c.GetHigh(), 3);
     EXPECT_EQ(c.GetLowValue(), DefinedValue(1));
-    EXPECT_EQ(c.DateParts->DayOfWeek, 7);
+    EXPECT_EQ(c.DateParts().DayOfWeek, 7);
     EXPECT_DOUBLE_EQ(c.GetDrawWidth(), 2.0 / 3.0 / 1440.0);
     c.Duration = 0.3;
     EXPECT_DOUBLE_EQ(c.GetDrawWidth(), 0.2);

@@ -113,8 +113,8 @@ TEST(CandleBrowser, ReadsOneFieldByIndex) {
                   {TCandleField::Volume, 300},
                   {TCandleField::HAOpen, candles.items[2]->HAOpen},
                   {TCandleField::HAClose, (13 + 17 + 12 + 16) / 4.0},
-                  {TCandleField::HAHigh, candles.items[2]->HAHigh},
-                  {TCandleField::HALow, candles.items[2]->HALow}};
+                  {TCandleField::HAHigh, candles.items[2]->HAHigh()},
+                  {TCandleField::HALow, candles.items[2]->HALow()}};
     for (const auto& f : fields) {
         TCandleDataBrowser b(&source, f.field);
         b.SeekTo(2);

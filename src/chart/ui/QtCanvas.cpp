@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPaintDevice>
 #include <QPolygon>
+#include <QVarLengthArray>
 
 #include <cmath>
 
@@ -156,10 +157,39 @@ void TQtCanvas::Polyline(std::span<const TPoint> points) {
     position_ = QPoint(points.back().x, points.back().y);
 }
 
+bool TQtCanvas::PlainPen() const {
+    return pen_.Width <= 1 && pen_.Mode != TPenMode::NotXor &&
+           (pen_.Style == TPenStyle::Solid || pen_.Style == TPenStyle::InsideFrame);
+}
+
+void TQtCanvas::FillSolid(std::span<const QRect> rects, TColor color) {
+    if (rects.empty())
+        return;
+    const QPen pen = painter_.pen();
+    const QBrush brush = painter_.brush();
+    painter_.setPen(Qt::NoPen);
+    painter_.setBrush(ChartQColor(color));
+    painter_.drawRects(rects.data(), int(rects.size()));
+    painter_.setPen(pen);
+    painter_.setBrush(brush);
+}
+
 void TQtCanvas::Lines(std::span<const TPoint> ends) {
-    // Line by line: one drawLines call joins its lines at shared ends and changes those pixels.
-    for (size_t i = 0; i + 1 < ends.size(); i += 2)
-        painter_.drawLine(ends[i].x, ends[i].y, ends[i + 1].x, ends[i + 1].y);
+    const bool plain = PlainPen();
+    // A bar's lines are upright or level: as rectangles they fill row by row, far quicker
+    // than the line stroker, with the pixels it paints (the greater end left out).
+    QVarLengthArray<QRect, 256> straight;
+    for (size_t i = 0; i + 1 < ends.size(); i += 2) {
+        const TPoint a = ends[i], b = ends[i + 1];
+        if (plain && (a.x == b.x || a.y == b.y)) {
+            const int x = std::min(a.x, b.x), y = std::min(a.y, b.y);
+            straight.append(QRect(x, y, std::max(1, std::abs(b.x - a.x)), std::max(1, std::abs(b.y - a.y))));
+        } else {
+            // Line by line: one drawLines call carries its stroker's end pixels from line to line.
+            painter_.drawLine(a.x, a.y, b.x, b.y);
+        }
+    }
+    FillSolid(straight, pen_.Color);
     if (ends.size() >= 2)
         position_ = QPoint(ends[ends.size() - 1].x, ends[ends.size() - 1].y);
 }
@@ -171,6 +201,42 @@ void TQtCanvas::Polygon(std::span<const TPoint> points) {
 
 void TQtCanvas::Rectangle(const TRect& rect) {
     painter_.drawRect(Inner(rect));
+}
+
+void TQtCanvas::FrameRects(std::span<const TRect> rects) {
+    // Wide or patterned pens keep the corners and dashes a polyline gives them.
+    if (!PlainPen()) {
+        TCanvas::FrameRects(rects);
+        return;
+    }
+    // A one-pixel outline is its four edges filled.
+    QVarLengthArray<QRect, 256> edges;
+    for (const TRect& r : rects) {
+        const int left = r.Left, top = r.Top, right = std::max(r.Left, r.Right - 1),
+                  bottom = std::max(r.Top, r.Bottom - 1);
+        const int width = right - left + 1, height = bottom - top + 1;
+        if (width <= 2 || height <= 2) {
+            edges.append(QRect(left, top, width, height));
+            continue;
+        }
+        edges.append(QRect(left, top, width, 1));
+        edges.append(QRect(left, bottom, width, 1));
+        edges.append(QRect(left, top + 1, 1, height - 2));
+        edges.append(QRect(right, top + 1, 1, height - 2));
+    }
+    FillSolid(edges, pen_.Color);
+}
+
+void TQtCanvas::FillRects(std::span<const TRect> rects) {
+    if (pen_.Mode == TPenMode::NotXor || brush_.Style != TBrushStyle::Solid) {
+        TCanvas::FillRects(rects);
+        return;
+    }
+    QVarLengthArray<QRect, 256> q;
+    for (const TRect& r : rects)
+        if (r.Right > r.Left && r.Bottom > r.Top)
+            q.append(QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top));
+    FillSolid(q, brush_.Color);
 }
 
 void TQtCanvas::Ellipse(const TRect& rect) {

@@ -32,6 +32,8 @@ public:
     void Rectangle(const TRect& rect) override;
     void Ellipse(const TRect& rect) override;
     void FillRect(const TRect& rect) override;
+    void FrameRects(std::span<const TRect> rects) override;
+    void FillRects(std::span<const TRect> rects) override;
     void TextOut(int x, int y, const std::string& text) override;
     TSize TextExtent(const std::string& text) override;
     void TextOutTurned(int x, int y, const std::string& text, int escapement) override;
@@ -41,6 +43,9 @@ public:
 private:
     // The text as drawn: symbol glyphs in the symbol font.
     QString Shown(const std::string& text) const;
+    // A solid pen one pixel wide that paints over what is there.
+    bool PlainPen() const;
+    void FillSolid(std::span<const QRect> rects, TColor color);
 
     QPainter& painter_;
     TPen pen_;
