@@ -32,7 +32,7 @@ void TplainText::ReadPlainTextXML(const TChartObjectContext& context, const pugi
     frame.SetCreating(false);
     LoadProperties(node);
     if (node.attribute("candlTime"))
-        CommentKey = node.attribute("candlTime").value();
+        SetCommentKey(node.attribute("candlTime").value());
     TextColor = ReadIntAttr(node, "myLabelColor");
     Transparent = ReadIntAttr(node, "Transparent") != 0;
     Alignment = ReadIntAttr(node, "HAligh");
@@ -69,7 +69,7 @@ void TplainText::SaveToXML(pugi::xml_node parent, IPrimitivProtertyCorrector* co
                  InstrumentId < 0 && corrector ? corrector->GetInstrumentId() : InstrumentId);
     WriteIntAttr(e, "myLabelColor", GetTextColor());
     WriteIntAttr(e, "Transparent", Transparent ? 1 : 0);
-    WriteAttr(e, "candlTime", CommentKey);
+    WriteAttr(e, "candlTime", CommentKey());
     WriteIntAttr(e, "HAligh", Alignment);
     WriteFontAttributes(e, Font);
     e.append_child("TXT").text().set(Text.c_str());

@@ -306,7 +306,7 @@ TEST_F(Comments, StoredFormRoundTripsAndOneBadCommentFailsAlone) {
     comment->Transparent = true;
     comment->Frame().RotateAngle = 0.5f;
     comment->Frame().AnchorX = 12.25;
-    comment->CommentKey = "7 5 2026.01.02_10:00:00";
+    comment->SetCommentKey("7 5 2026.01.02_10:00:00");
     pugi::xml_document doc;
     pugi::xml_node pane = doc.append_child("Pane");
     comment->SaveToXML(pane, nullptr);
@@ -323,7 +323,7 @@ TEST_F(Comments, StoredFormRoundTripsAndOneBadCommentFailsAlone) {
     EXPECT_EQ(loaded->Text, "first\r\nsecond") << "LF line ends come back as CR LF";
     EXPECT_EQ(loaded->Alignment, TplainText::AlignCentre);
     EXPECT_TRUE(loaded->Transparent);
-    EXPECT_EQ(loaded->CommentKey, comment->CommentKey);
+    EXPECT_EQ(loaded->CommentKey(), comment->CommentKey());
     EXPECT_FLOAT_EQ(loaded->Frame().RotateAngle, 0.5f);
     EXPECT_EQ(loaded->Frame().AnchorX, 12.25);
     EXPECT_EQ(loaded->Frame().Vertices.Points(), comment->Frame().Vertices.Points());

@@ -163,7 +163,7 @@ TEST_F(ChartModel, StoredBarCommentsLoadOntoTheChartsOwnCommentsLayer) {
     const auto* comment = dynamic_cast<const TplainText*>(comments->Items(0));
     ASSERT_NE(comment, nullptr);
     EXPECT_EQ(comment->Text, "breakout");
-    EXPECT_EQ(comment->CommentKey, "3 5 2026.01.02_10:00:00");
+    EXPECT_EQ(comment->CommentKey(), "3 5 2026.01.02_10:00:00");
     EXPECT_EQ(comment->Layer(), &layers.GetLayer("Comments")) << "the chart's layer, not a passing one";
 }
 
