@@ -24,9 +24,15 @@ TBoxChartView::~TBoxChartView() {
         holder_->Listeners().RemoveWaiter(this);
 }
 
-void TBoxChartView::Notify(void* sender, int32_t) {
+void TBoxChartView::Notify(void* sender, int32_t eventCode) {
     if (sender != holder_ || !holder_)
         return;
+    // The storage lets its holders go (a new login): the next build binds the new one.
+    if (eventCode == WaiterReleased) {
+        holder_ = nullptr;
+        checkpoint_.Valid = false;
+        return;
+    }
     // A live rate changes the last candle or adds one: the chart goes on from its checkpoint.
     if (ChartType() == TChartGraphType::PointAndFigure)
         BuildPnF(true);

@@ -77,15 +77,15 @@ TRect TselFrame::Rect() const {
     return NormalisedRect(A, B);
 }
 
-TPaneMouse::TPaneMouse(TGrFrame& pane) : QObject(&pane), pane_(pane) {
-    pane_.ChartArea()->setMouseTracking(true);
-    pane_.ChartArea()->installEventFilter(this);
+TPaneMouse::TPaneMouse(TGrFrame& pane) : QObject(&pane), pane_(pane), area_(pane.ChartArea()) {
+    area_->setMouseTracking(true);
+    area_->installEventFilter(this);
     Hooks.ObjectPopup = [this](TBg* object, int x, int y) { PopupObjectMenu(*this, object, x, y); };
     BindSelection();
 }
 
 bool TPaneMouse::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != pane_.ChartArea())
+    if (watched != area_)
         return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
@@ -127,14 +127,14 @@ bool TPaneMouse::eventFilter(QObject* watched, QEvent* event) {
 }
 
 QWidget* TPaneMouse::Area() const {
-    return pane_.ChartArea();
+    return area_;
 }
 
 void TPaneMouse::SetCursor(int id) {
     if (id == cursor_)
         return;
     cursor_ = id;
-    pane_.ChartArea()->setCursor(ChartCursor(id));
+    area_->setCursor(ChartCursor(id));
 }
 
 int TPaneMouse::ToolStateNumber() const {

@@ -163,6 +163,9 @@ private:
     void ShowHint(const std::string& hint, TPoint p);
 
     TGrFrame& pane_;
+    // Kept apart from the pane: the area sends events to this filter while the pane's base
+    // destructor deletes it, when the pane is no longer a TGrFrame.
+    QWidget* area_;
     TselFrame band_;
     TPoint lastClick_, lastPoint_, grabPoint_;
     int dragStartY_ = 0;

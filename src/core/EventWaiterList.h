@@ -11,6 +11,7 @@ enum WaiterEventCode : int32_t {
     WaiterRefreshed = 1,        // refreshed after a message batch
     WaiterReloaded = 2,         // reloaded from a snapshot
     WaiterCleared = 3,
+    WaiterReleased = 4, // the container is being destroyed: drop every pointer to it
 };
 
 // A listener of a data container or model.

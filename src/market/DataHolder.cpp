@@ -44,6 +44,7 @@ TDataHolder::TDataHolder(TTicCandleStorage& storage, int32_t instrumentId, int32
 
 TDataHolder::~TDataHolder() {
     SettingsContainer().Waiters().RemoveWaiter(this);
+    listeners_.NotifyAll(this, WaiterReleased);
 }
 
 int TDataHolder::Count() const {

@@ -175,6 +175,26 @@ TEST_F(BoxCharts, ExtendingOnEachRateEqualsAFullRebuild) {
     }
 }
 
+// A new login clears the storage, freeing its holders, while box charts stay open: they drop the
+// old holder and the next build binds the new one.
+TEST_F(BoxCharts, ChartsOutliveTheHoldersOfAClearedStorage) {
+    for (TChartGraphType type :
+         {TChartGraphType::PointAndFigure, TChartGraphType::Renko, TChartGraphType::Kagi}) {
+        SCOPED_TRACE(int(type));
+        auto view = Chart(type, {1.2000, 1.2031, 1.2044, 1.2001});
+        storage.Clear();
+        auto fresh = Chart(type, {1.2000, 1.2052, 1.2010});
+        if (type == TChartGraphType::PointAndFigure)
+            view->BuildPointAndFigure(0);
+        else if (type == TChartGraphType::Renko)
+            view->BuildRenko();
+        else
+            view->BuildKagi();
+        EXPECT_EQ(Shape(*view), Shape(*fresh));
+        storage.Clear();
+    }
+}
+
 TEST(BoxItems, AKagiSegmentIsThickAboveItsSwitchPriceAndThinBelow) {
     InitChartDrawingGlobals({}); // box hit tolerance 4
     TGridDescriptor time;

@@ -144,9 +144,13 @@ TEST_F(ObjectGroup, RemovingByDataTimeAndByAnotherGroup) {
     TStandIn* order = Make(TChartObjectKind::OrderLine, "order");
     group.Add(order);
     view.AddUnchecked(order);
+    const std::vector<TBg*> listed = view.Members();
     group.RemoveGroup(view, false);
     EXPECT_EQ(group.Members(), std::vector<TBg*>{order}) << "order lines stay";
     view.Clear(false);
+    for (TBg* o : listed)
+        if (o != order)
+            delete o; // removed without freeing: the caller's to free
 }
 
 TEST_F(ObjectGroup, CandleColoursFollowTheOptionsUnlessTheChartHasItsOwn) {

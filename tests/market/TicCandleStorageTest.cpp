@@ -240,7 +240,8 @@ TEST_F(HistoryTest, ClearTellsListenersAndForgetsEverything) {
     h.Listeners().AddWaiter(&log);
     const int registrations = SettingsContainer().Waiters().Count();
     storage.Clear();
-    EXPECT_EQ(log.codes, std::vector<int32_t>{WaiterItemChanged});
+    // Emptied, then released: a listener keeping the holder drops it.
+    EXPECT_EQ(log.codes, (std::vector<int32_t>{WaiterItemChanged, WaiterReleased}));
     EXPECT_EQ(storage.FindHolder(1, 60, 'S'), nullptr);
     EXPECT_EQ(storage.Queue().Count(), 0);
     EXPECT_FALSE(storage.AllIntervals());
