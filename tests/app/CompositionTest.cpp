@@ -3,6 +3,7 @@
 // fails here.
 #include "Composition.h"
 
+#include "chart/IndicatorEventQueue.h"
 #include "core/Seam.h"
 #include "gridbase/TableDefaultsApplier.h"
 #include "market/AccountChartViews.h"
@@ -14,6 +15,7 @@
 #include "market/TradingStateContainer.h"
 #include "script/ScriptTradingInfo.h"
 #include "script/SignalList.h"
+#include "script/TradingSystemDefinitions.h"
 #include "server/InformationNotices.h"
 #include "settings/ui/CommonParams.h"
 #include "settings/ui/HandlersOwner.h"
@@ -76,8 +78,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"BrandFileDownload", Seam<IBrandFileDownload>() != nullptr, nullptr},
         });
         ExpectConnected({
-            {"IndicatorServices.ShowInformation", bool(IndicatorServices().ShowInformation), nullptr},
-            {"IndicatorServices.QueueIndicatorEvents", bool(IndicatorServices().QueueIndicatorEvents),
+            {"IndicatorEventQueue", Seam<IIndicatorEventQueue>() != nullptr,
              "the trading systems and alerts"},
         });
 
@@ -89,11 +90,9 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
         });
 
         const TCommonParamsLinks& links = CommonParamsLinks();
-        const TTradingSystemServices& systems = TradingSystemServices();
         ExpectConnected({
             {"AutoTradingSystems", AutoTradingSystems() != nullptr, "the trading systems"},
-            {"TradingSystemServices.CreateDefinition", bool(systems.CreateDefinition), "the trading systems"},
-            {"TradingSystemServices.RebuildInstances", bool(systems.RebuildInstances), "the trading systems"},
+            {"TradingSystemDefinitions", Seam<ITradingSystemDefinitions>() != nullptr, "the trading systems"},
             {"OrderRequests", OrderRequests() != nullptr, nullptr},
             {"TradeOrderRequests", TradeOrderRequests() != nullptr, nullptr},
             {"PositionCloseRequests", PositionCloseRequests() != nullptr, nullptr},
