@@ -24,6 +24,7 @@
 #include "settings/ui/SessionSwitches.h"
 #include "shell/AutoTradingConfirmation.h"
 #include "shell/IndicatorMru.h"
+#include "shell/RunningTradingSystems.h"
 #include "shell/TerminalStartup.h"
 #include "shell/TradingSystemsClock.h"
 #include "shell/UserState.h"
@@ -85,6 +86,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
         ExpectConnected({
             {"UserState", Seam<IUserState>() != nullptr, nullptr},
             {"TradingSystemsClock", Seam<ITradingSystemsClock>() != nullptr, "the trading systems"},
+            {"RunningTradingSystems", Seam<IRunningTradingSystems>() != nullptr, "the trading systems"},
             {"IndicatorMru", Seam<IIndicatorMru>() != nullptr, "the indicator library"},
             {"TerminalStartup.ListWindows", startup.ListWindows() != nullptr, nullptr},
         });
