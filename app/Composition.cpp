@@ -76,6 +76,7 @@ TSubsystemConnections::~TSubsystemConnections() {
     settingNotices_.reset();
     ChartUpdateThread().Stop();
     SetDrawToolAlertList(nullptr);
+    SetFibAlertList(nullptr);
     SetPriceAlertSource(nullptr);
     WindowManager().SetChartWindowCreator(nullptr);
     WindowManager().SetWindowFactory(ChartWindowType, nullptr);
@@ -134,8 +135,10 @@ void TSubsystemConnections::ConnectCharts() {
             return NewChartWindow(instrumentId, interval, side, chartType);
         });
     toolAlerts_ = std::make_unique<TNoDrawToolAlertList>();
+    fibAlerts_ = std::make_unique<TNoDrawToolAlertList>();
     priceAlerts_ = std::make_unique<TNoPriceAlertSource>();
     SetDrawToolAlertList(toolAlerts_.get());
+    SetFibAlertList(fibAlerts_.get());
     SetPriceAlertSource(priceAlerts_.get());
     ChartUpdateThread().Start();
     BindSeam<IChartRateFeed>(&chartRates_);

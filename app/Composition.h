@@ -47,6 +47,7 @@ private:
     TWindowManagerTableDefaults tableDefaults_;
     // Until the alerts subsystem is built: the tool-alert and price-alert lists answer "no list".
     std::unique_ptr<IDrawToolAlertList> toolAlerts_;
+    std::unique_ptr<IDrawToolAlertList> fibAlerts_;
     std::unique_ptr<IPriceAlertSource> priceAlerts_;
 };
 

@@ -86,7 +86,8 @@ TPairSrvmsg::TPairSrvmsg(const pugi::xml_node& node, TDateTime receiveTime)
         {"low_buy_rate", &TPairSrvmsg::LowBuyRate},
         {"low_sell_rate", &TPairSrvmsg::LowSellRate},
     };
-    ReadAttributes(node, *this, fields);
+    static const TAttributeTable table(fields);
+    table.Read(node, *this);
 }
 
 namespace {

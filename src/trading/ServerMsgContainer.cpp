@@ -20,7 +20,9 @@
 #include "trading/TradingSystemsSet.h"
 
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <typeinfo>
 
 namespace korvane {
@@ -218,35 +220,52 @@ void TServerMsgContainer::RefreshViews() {
         alerts->CheckRates();
 }
 
+namespace {
+
+// Reads one message and applies it; made on the stack, as each is freed before the next.
+// `onRead` runs once the message reads.
+template <class M, class... Args>
+void ReadAndApply(std::string_view name, const std::function<void()>& onRead, const pugi::xml_node& element,
+                  Args... args) {
+    std::optional<M> message;
+    try {
+        message.emplace(element, args...);
+        if (onRead)
+            onRead();
+    } catch (const std::exception& e) {
+        // A message that cannot be read is dropped; the batch goes on with the next one.
+        LogFailure("TServerMsgContainer.CreateNewCommand reading <" + std::string(name) + ">", e);
+    }
+    if (!message)
+        return;
+    try {
+        message->Apply();
+    } catch (const std::exception& e) {
+        // One message's failure ends that message only.
+        LogFailure("TServerMsg.Apply of <" + std::string(name) + ">", e);
+    }
+}
+
+} // namespace
+
 void TServerMsgContainer::CreateNewCommand(const pugi::xml_node& element, TDateTime batchTime) {
     try {
         const std::string_view name = element.name();
-        std::unique_ptr<TServerMsg> message;
-        try {
-            if (name == "offer") {
-                message = std::make_unique<TOfferSrvmsg>(element);
-            } else if (name == "pair") {
-                message = std::make_unique<TPairSrvmsg>(element, batchTime);
-            } else if (name == "trade") {
-                message = std::make_unique<TTraidSrvmsg>(element);
-            } else if (name == "order") {
-                message = std::make_unique<TOrderSrvmsg>(element);
-                NoteOrderAnswer(element, batchTime);
-            } else if (name == "account") {
-                message = std::make_unique<TAccountSrvmsg>(element);
-            } else if (name == "setting") {
-                SettingsContainer().ApplySettingMessage(element);
-            }
-        } catch (const std::exception& e) {
-            // A message that cannot be read is dropped; the batch goes on with the next one.
-            LogFailure("TServerMsgContainer.CreateNewCommand reading <" + std::string(name) + ">", e);
-        }
-        if (message) {
+        if (name == "pair") {
+            ReadAndApply<TPairSrvmsg>(name, {}, element, batchTime);
+        } else if (name == "offer") {
+            ReadAndApply<TOfferSrvmsg>(name, {}, element);
+        } else if (name == "trade") {
+            ReadAndApply<TTraidSrvmsg>(name, {}, element);
+        } else if (name == "order") {
+            ReadAndApply<TOrderSrvmsg>(name, [&] { NoteOrderAnswer(element, batchTime); }, element);
+        } else if (name == "account") {
+            ReadAndApply<TAccountSrvmsg>(name, {}, element);
+        } else if (name == "setting") {
             try {
-                message->Apply();
+                SettingsContainer().ApplySettingMessage(element);
             } catch (const std::exception& e) {
-                // One message's failure ends that message only.
-                LogFailure("TServerMsg.Apply of <" + std::string(name) + ">", e);
+                LogFailure("TServerMsgContainer.CreateNewCommand reading <" + std::string(name) + ">", e);
             }
         }
     } catch (const std::exception&) {

@@ -173,7 +173,8 @@ TTraidSrvmsg::TTraidSrvmsg(const pugi::xml_node& node) : TServerMsg(node) {
         {"close_rate", &M::CloseRate},
         {"close_time", &M::CloseTime},
     };
-    ReadAttributes(node, *this, fields);
+    static const TAttributeTable table(fields);
+    table.Read(node, *this);
 }
 
 void TTraidSrvmsg::Apply() {
@@ -285,7 +286,8 @@ TOrderSrvmsg::TOrderSrvmsg(const pugi::xml_node& node) : TServerMsg(node) {
         {"status", &M::Status},
         {"execution", &M::Execution},
     };
-    ReadAttributes(node, *this, fields);
+    static const TAttributeTable table(fields);
+    table.Read(node, *this);
 }
 
 namespace {

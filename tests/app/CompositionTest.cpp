@@ -2,6 +2,7 @@
 // open are listed with the subsystem that will set them, so a new slot without a connection
 // fails here.
 #include "Composition.h"
+#include "chartwin/ChartPropertiesDialog.h"
 
 #include "chart/IndicatorEventQueue.h"
 #include "core/Seam.h"
@@ -108,6 +109,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"InspectorColours", Seam<IInspectorColours>() != nullptr, "the inspector window"},
             {"NewsRefresh", Seam<INewsRefresh>() != nullptr, "the news service"},
             {"CommonParamsLinks.ChartTypePictures", !links.ChartTypePictures.isEmpty(), "the chart windows"},
+            {"ChartPropertiesDialog", ChartPropertiesDialog() != nullptr, "the chart and tool dialogs"},
         });
     }
     // Going, the composition takes its connections back.
