@@ -96,7 +96,6 @@ TSubsystemConnections::~TSubsystemConnections() {
     rejectOrderDialog_.reset();
     SetOrderRemovalConfirmation(nullptr);
     removalConfirmation_.reset();
-    SetIndicatorServices({});
     TradeRequests().ForgetUnknown();
     SetPositionCloseRequests(nullptr);
     SetTradeOrderRequests(nullptr);
@@ -143,7 +142,6 @@ void TSubsystemConnections::ConnectCharts() {
     SetPriceAlertSource(priceAlerts_.get());
     ChartUpdateThread().Start();
     BindSeam<IChartRateFeed>(&chartRates_);
-    SetIndicatorServices({nullptr, &TInformationDialog::AddMessage});
 }
 
 // Scripts read point sizes and position states from the market's thread-safe copy.

@@ -5,10 +5,12 @@
 #include "core/DateTime.h"
 #include "core/DetailedLog.h"
 #include "core/Dictionary.h"
+#include "core/Seam.h"
 #include "core/ServerClock.h"
 #include "core/VarParser.h"
 #include "script/ExprArg.h"
 #include "script/ExprTree.h"
+#include "server/InformationNotices.h"
 #include "settings/ProgramOptions.h"
 
 #include <algorithm>
@@ -19,11 +21,6 @@
 namespace korvane {
 
 namespace {
-
-TIndicatorServices& Services() {
-    static TIndicatorServices services;
-    return services;
-}
 
 std::mutex textsLock;
 std::string indicatorStopText =
@@ -36,8 +33,8 @@ std::string NewInstanceId() {
 }
 
 void ShowInformation(const std::string& text) {
-    if (Services().ShowInformation)
-        Services().ShowInformation(text);
+    if (IInformationNotices* notices = Seam<IInformationNotices>())
+        notices->AddNotice(text);
     else
         WriteLog("Indicator  " + text, LogName::Script, LogLevel::Always, ServerNow());
 }
@@ -52,14 +49,6 @@ std::string LastValueText(const TSignalData& row, int output, int decimals) {
 }
 
 } // namespace
-
-void SetIndicatorServices(TIndicatorServices services) {
-    Services() = std::move(services);
-}
-
-const TIndicatorServices& IndicatorServices() {
-    return Services();
-}
 
 void LoadSignalErrorTexts() {
     std::lock_guard lock(textsLock);
@@ -323,9 +312,10 @@ void TSignalHolder::EvaluateOutputs(int end, bool firstRun) {
             }
         }
         updates_.insert(updates_.end(), changed.begin(), changed.end());
-        if (!events.empty() && Services().QueueIndicatorEvents)
+        IIndicatorEventQueue* queue = Seam<IIndicatorEventQueue>();
+        if (!events.empty() && queue)
             try {
-                Services().QueueIndicatorEvents(std::move(events));
+                queue->QueueIndicatorEvents(std::move(events));
             } catch (const std::exception& e) {
                 WriteLog("TSignalHolder.QueueIndicatorEvents  " + std::string(e.what()), LogName::Script,
                          LogLevel::Always, ServerNow());

@@ -1,4 +1,5 @@
 #pragma once
+#include "chart/IndicatorEventQueue.h"
 #include "script/DataSource.h"
 #include "script/Signal.h"
 #include "script/SignalPointList.h"
@@ -15,27 +16,6 @@
 namespace korvane {
 
 class TSignalContainer;
-
-// One computed output value handed to the indicator-order queue.
-struct TIndicatorEvent {
-    std::string InstanceId;
-    int32_t BarNumber = -1;
-    bool Resent = false;
-    bool Recomputed = false;
-    int32_t BarIndex = -1;
-    double Value = 0.0;
-    std::string OutputName;
-    std::string DefinitionId;
-};
-
-// What the instances need of the windows and queues above the chart model; the composition
-// step sets both. QueueIndicatorEvents runs on the calculation thread.
-struct TIndicatorServices {
-    std::function<void(std::vector<TIndicatorEvent>)> QueueIndicatorEvents;
-    std::function<void(const std::string&)> ShowInformation; // the information window
-};
-void SetIndicatorServices(TIndicatorServices services);
-const TIndicatorServices& IndicatorServices();
 
 // A row of an instance was added (true) or changed (false).
 struct TSignalHolderUpdateInfo {

@@ -5,12 +5,14 @@
 #include "core/Dictionary.h"
 #include "core/FloatText.h"
 #include "core/NumberText.h"
+#include "core/Seam.h"
 #include "core/ServerClock.h"
 #include "core/VarParser.h"
 #include "core/XMLUtils.h"
 #include "script/DefinitionXML.h"
 #include "script/ScriptErrors.h"
 #include "script/SignalList.h"
+#include "server/InformationNotices.h"
 
 namespace korvane {
 
@@ -124,8 +126,8 @@ bool TSignalHolder::LoadFromXML(const pugi::xml_node& node) {
             const std::string templ =
                 TranslateById(110023, "Error in studies compilation with message \"%MSG%\"");
             const std::string shown = FillTemplate(templ, {"MSG"}, {message});
-            if (IndicatorServices().ShowInformation)
-                IndicatorServices().ShowInformation(shown);
+            if (IInformationNotices* notices = Seam<IInformationNotices>())
+                notices->AddNotice(shown);
             else
                 WriteLog(shown, LogName::Script, LogLevel::Always, ServerNow());
             return false;

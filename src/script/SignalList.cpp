@@ -2,10 +2,12 @@
 
 #include "core/DetailedLog.h"
 #include "core/GlobalVar.h"
+#include "core/Seam.h"
 #include "platform/FileStamp.h"
 #include "platform/TextCase.h"
 #include "script/BuiltinCatalogue.h"
 #include "script/DefinitionPackage.h"
+#include "script/TradingSystemDefinitions.h"
 
 #include <QString>
 
@@ -21,7 +23,6 @@ namespace korvane {
 namespace {
 
 ISignalChartNotifier* g_chartNotifier = nullptr;
-TTradingSystemServices g_tradingSystemServices;
 std::unique_ptr<TSignalList> g_indicators;
 std::unique_ptr<TSignalList> g_tradingSystems;
 
@@ -50,13 +51,6 @@ ISignalChartNotifier* SignalChartNotifier() {
     return g_chartNotifier;
 }
 
-void SetTradingSystemServices(TTradingSystemServices services) {
-    g_tradingSystemServices = std::move(services);
-}
-const TTradingSystemServices& TradingSystemServices() {
-    return g_tradingSystemServices;
-}
-
 // The files of the folder whose extension is ext (ignoring case), in name order.
 std::vector<std::string> TSignalList::FilesWithExtension(const std::string& folder, const std::string& ext) {
     std::vector<std::string> names;
@@ -83,9 +77,10 @@ TSignalList::~TSignalList() {
 std::unique_ptr<TSignal> TSignalList::CreateItem() const {
     if (kind_ == TSignalLibraryKind::Indicators)
         return TSignal::CreateUser();
-    if (!g_tradingSystemServices.CreateDefinition)
+    ITradingSystemDefinitions* systems = Seam<ITradingSystemDefinitions>();
+    if (!systems)
         throw std::logic_error("Trading-system definitions are not available");
-    return g_tradingSystemServices.CreateDefinition();
+    return systems->CreateDefinition();
 }
 
 const char* TSignalList::RootName() const {

@@ -3,7 +3,6 @@
 #include "script/NameTable.h"
 #include "script/Signal.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,15 +23,6 @@ public:
 // Unset (null) until the shell starts; then the window manager.
 void SetSignalChartNotifier(ISignalChartNotifier* notifier);
 ISignalChartNotifier* SignalChartNotifier();
-
-// What the trading-system subsystem gives the trading-system library: its definition class and
-// the rebuilding of running instances after their definition was replaced.
-struct TTradingSystemServices {
-    std::function<std::unique_ptr<TSignal>()> CreateDefinition; // a user definition
-    std::function<void(const std::string& definitionId)> RebuildInstances;
-};
-void SetTradingSystemServices(TTradingSystemServices services);
-const TTradingSystemServices& TradingSystemServices();
 
 enum class TSignalLibraryKind { Indicators = 1, TradingSystems = 2 };
 enum class TImportDuplicateMode { KeepExisting = 0, KeepBoth = 1, Replace = 2 };

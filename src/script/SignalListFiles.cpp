@@ -3,10 +3,12 @@
 #include "core/Dictionary.h"
 #include "core/GlobalVar.h"
 #include "core/MessageBox.h"
+#include "core/Seam.h"
 #include "platform/FileStamp.h"
 #include "platform/TextCase.h"
 #include "script/DefinitionPackage.h"
 #include "script/SignalList.h"
+#include "script/TradingSystemDefinitions.h"
 
 #include <filesystem>
 
@@ -255,8 +257,8 @@ void TSignalList::ReplaceDefinition(TSignal& existing, TSignal& incoming) {
     }
     if (ISignalChartNotifier* charts = SignalChartNotifier())
         charts->NotifyTradingSystemOnCharts(true, {existing.ID}, 1, {});
-    if (TradingSystemServices().RebuildInstances)
-        TradingSystemServices().RebuildInstances(existing.ID);
+    if (ITradingSystemDefinitions* systems = Seam<ITradingSystemDefinitions>())
+        systems->RebuildInstances(existing.ID);
 }
 
 } // namespace korvane

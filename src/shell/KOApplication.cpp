@@ -1,8 +1,10 @@
 #include "shell/KOApplication.h"
 
+#include "core/Seam.h"
 #include "core/ui/ImageListContainer.h"
 #include "core/ui/QtText.h"
 #include "shell/NavigatorInterface.h"
+#include "shell/RunningTradingSystems.h"
 #include "shell/ShellFlags.h"
 #include "shell/StarterCopy.h"
 
@@ -78,7 +80,8 @@ void TKOApplication::UpdateTrayIcon() {
     } else if (!ShellFlags().LoggedIn) {
         blinkPhase_ = false;
         ShowStateImage(2);
-    } else if (RunningTradingSystems && RunningTradingSystems() > 0) {
+    } else if (const IRunningTradingSystems* systems = Seam<IRunningTradingSystems>();
+               systems && systems->RunningTradingSystemCount() > 0) {
         blinkPhase_ = false;
         ShowStateImage(3);
     }

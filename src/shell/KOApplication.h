@@ -3,7 +3,6 @@
 
 #include <QObject>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,8 +45,6 @@ public:
     std::string TrayHint() const;
     void SetTrayEnabled(bool on);
     bool TrayVisible() const;
-    // Number of running trading systems; the trading systems' subsystem sets it (unset: none).
-    std::function<int()> RunningTradingSystems;
 
     TTrayItemList& TrayItems() { return trayItems_; }
     void LoadIconMenu() { trayItems_.Load(IconMenuFile()); }

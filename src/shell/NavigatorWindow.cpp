@@ -23,7 +23,6 @@
 #include "shell/TrayMenu.h"
 #include "shell/WindowArrangeCommands.h"
 #include "shell/WindowManager.h"
-#include "trading/ServerMsgContainer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -167,7 +166,6 @@ TLeftToolWindow::TLeftToolWindow(Hooks hooks)
 
 TLeftToolWindow::~TLeftToolWindow() {
     Dictionarys().SetOnLanguageChanged(nullptr);
-    ServerMsgContainer().ConnectionLostTarget = nullptr;
     if (TTradingSession* session = TradingSession()) {
         session->SetStateWindow(nullptr);
         session->SetConnectionLostWindow(nullptr);
@@ -470,7 +468,6 @@ void TLeftToolWindow::showEvent(QShowEvent* event) {
         if (TDesktopManager* desktops = DesktopManagerOrNull())
             desktops->AddListener(this);
         RegisterDefaultToolbarLayouts();
-        ServerMsgContainer().ConnectionLostTarget = [this] { ConnectionLost(); };
         LoginStateChanged(ShellFlags().LoggedIn);
         WindowManager().SetAllClosedCallback([this] { HideChartToolbars(); });
         RebuildWindowMenu();

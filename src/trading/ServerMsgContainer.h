@@ -60,8 +60,6 @@ public:
     TDateTime FirstSilenceLimit() const { return firstSilenceLimit_; }
     TDateTime SecondSilenceLimit() const { return secondSilenceLimit_; }
     const std::string& Text() const { return text_; }
-    // The navigator's connection-lost notice; kept, nothing here calls it.
-    std::function<void()> ConnectionLostTarget;
 
 private:
     struct TPendingBatch {

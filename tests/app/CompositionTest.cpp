@@ -4,6 +4,7 @@
 #include "Composition.h"
 #include "chartwin/ChartPropertiesDialog.h"
 
+#include "chart/IndicatorEventQueue.h"
 #include "core/Seam.h"
 #include "gridbase/TableDefaultsApplier.h"
 #include "market/AccountChartViews.h"
@@ -15,6 +16,7 @@
 #include "market/TradingStateContainer.h"
 #include "script/ScriptTradingInfo.h"
 #include "script/SignalList.h"
+#include "script/TradingSystemDefinitions.h"
 #include "server/InformationNotices.h"
 #include "settings/ui/CommonParams.h"
 #include "settings/ui/HandlersOwner.h"
@@ -23,6 +25,7 @@
 #include "settings/ui/SessionSwitches.h"
 #include "shell/AutoTradingConfirmation.h"
 #include "shell/IndicatorMru.h"
+#include "shell/RunningTradingSystems.h"
 #include "shell/TerminalStartup.h"
 #include "shell/TradingSystemsClock.h"
 #include "shell/UserState.h"
@@ -77,24 +80,22 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"BrandFileDownload", Seam<IBrandFileDownload>() != nullptr, nullptr},
         });
         ExpectConnected({
-            {"IndicatorServices.ShowInformation", bool(IndicatorServices().ShowInformation), nullptr},
-            {"IndicatorServices.QueueIndicatorEvents", bool(IndicatorServices().QueueIndicatorEvents),
+            {"IndicatorEventQueue", Seam<IIndicatorEventQueue>() != nullptr,
              "the trading systems and alerts"},
         });
 
         ExpectConnected({
             {"UserState", Seam<IUserState>() != nullptr, nullptr},
             {"TradingSystemsClock", Seam<ITradingSystemsClock>() != nullptr, "the trading systems"},
+            {"RunningTradingSystems", Seam<IRunningTradingSystems>() != nullptr, "the trading systems"},
             {"IndicatorMru", Seam<IIndicatorMru>() != nullptr, "the indicator library"},
             {"TerminalStartup.ListWindows", startup.ListWindows() != nullptr, nullptr},
         });
 
         const TCommonParamsLinks& links = CommonParamsLinks();
-        const TTradingSystemServices& systems = TradingSystemServices();
         ExpectConnected({
             {"AutoTradingSystems", AutoTradingSystems() != nullptr, "the trading systems"},
-            {"TradingSystemServices.CreateDefinition", bool(systems.CreateDefinition), "the trading systems"},
-            {"TradingSystemServices.RebuildInstances", bool(systems.RebuildInstances), "the trading systems"},
+            {"TradingSystemDefinitions", Seam<ITradingSystemDefinitions>() != nullptr, "the trading systems"},
             {"OrderRequests", OrderRequests() != nullptr, nullptr},
             {"TradeOrderRequests", TradeOrderRequests() != nullptr, nullptr},
             {"PositionCloseRequests", PositionCloseRequests() != nullptr, nullptr},

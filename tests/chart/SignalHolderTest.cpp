@@ -4,9 +4,11 @@
 #include "chart/SignalHolder.h"
 #include "core/ActivityLogSink.h"
 #include "core/MainThread.h"
+#include "core/Seam.h"
 #include "script/BuiltinCatalogue.h"
 #include "script/SignalList.h"
 #include "settings/ProgramOptions.h"
+#include "support/RecordedNotices.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,7 @@
 #include <functional>
 #include <thread>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,18 +46,20 @@ struct TLogLines : IActivityLogSink {
     std::vector<std::string> lines;
 };
 
-class Instances : public ::testing::Test {
+class Instances : public ::testing::Test, public IIndicatorEventQueue {
 protected:
     void SetUp() override {
         RegisterBuiltinFunctions();
         InitSignalLibraries();
-        SetIndicatorServices({[this](std::vector<TIndicatorEvent> e) { events.insert(events.end(), e.begin(), e.end()); },
-                              [this](const std::string& text) { shown.push_back(text); }});
+        BindSeam<IIndicatorEventQueue>(this);
+        shownNotices.emplace(shown);
     }
     void TearDown() override {
         container.Clear();
         source.Clear();
+        shownNotices.reset();
     }
+    void QueueIndicatorEvents(std::vector<TIndicatorEvent> e) override { events.insert(events.end(), e.begin(), e.end()); }
 
     // Adds a user definition with these outputs to the indicator library; answers its ID.
     std::string Define(const std::string& name, const std::string& script, const std::vector<std::string>& outputs,
@@ -109,6 +114,7 @@ protected:
     TSignalContainer container;
     std::vector<TIndicatorEvent> events;
     std::vector<std::string> shown;
+    std::optional<test::RecordedNotices> shownNotices;
     std::vector<TSignalData*> added, changed;
 };
 

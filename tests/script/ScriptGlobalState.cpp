@@ -1,5 +1,7 @@
 // The script language's part of ResetGlobalState: the definition libraries and their seams.
 #include "script/SignalList.h"
+#include "core/Seam.h"
+#include "script/TradingSystemDefinitions.h"
 #include "support/GlobalState.h"
 
 namespace korvane::test {
@@ -9,7 +11,7 @@ namespace {
 const GlobalReset ScriptPart([] {
     FreeSignalLibraries();
     SetSignalChartNotifier(nullptr);
-    SetTradingSystemServices({});
+    BindSeam<ITradingSystemDefinitions>(nullptr);
 });
 
 } // namespace

@@ -2,8 +2,10 @@
 // back to their state before start-up, and the chart drawing colours and fonts cleared.
 #include "chart/ChartObjectReaders.h"
 #include "chart/ChartPens.h"
+#include "chart/IndicatorEventQueue.h"
 #include "chart/LabeledLines.h"
 #include "chart/SignalHolder.h"
+#include "core/Seam.h"
 #include "settings/DrawingGlobals.h"
 #include "settings/ProgramOptions.h"
 #include "support/GlobalState.h"
@@ -18,7 +20,7 @@ const GlobalReset reset([] {
     ChartObjectColors = {};
     ChartObjectPenWidths = {};
     ChartObjectFonts = {}; // they point into the options a test made
-    SetIndicatorServices({});
+    BindSeam<IIndicatorEventQueue>(nullptr);
     // A terminal's options outlive its test (start-up keeps them): their chart settings stay too.
     if (TProgramOptions* options = ProgramOptions())
         options->ApplyToDrawingGlobals();

@@ -12,6 +12,7 @@
 #include "shell/IndicatorMru.h"
 #include "shell/NavigatorIni.h"
 #include "shell/NavigatorInterface.h"
+#include "shell/RunningTradingSystems.h"
 #include "shell/ShellFlags.h"
 #include "shell/ToolbarLayout.h"
 #include "shell/TradingSystemsClock.h"
@@ -35,6 +36,7 @@ const GlobalReset ShellPart([] {
     BindSeam<IUserState>(nullptr);
     BindSeam<IIndicatorMru>(nullptr);
     BindSeam<ITradingSystemsClock>(nullptr);
+    BindSeam<IRunningTradingSystems>(nullptr);
     NavigatorIni() = TNavigatorIniSettings();
     FreeTicCandleStorage();
     FreeAccountTRGroupContainer();
