@@ -97,9 +97,9 @@ TSubsystemConnections::~TSubsystemConnections() {
     SetOrderRemovalConfirmation(nullptr);
     removalConfirmation_.reset();
     TradeRequests().ForgetUnknown();
-    SetPositionCloseRequests(nullptr);
-    SetTradeOrderRequests(nullptr);
-    SetOrderRequests(nullptr);
+    BindSeam<IPositionCloseRequests>(nullptr);
+    BindSeam<ITradeOrderRequests>(nullptr);
+    BindSeam<IOrderRequests>(nullptr);
 }
 
 // The order dialogs, the grids and the position-close rules send through the trade requests,

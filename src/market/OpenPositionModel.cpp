@@ -1,24 +1,13 @@
 #include "market/OpenPositionModel.h"
 
 #include "core/Rounding.h"
+#include "core/Seam.h"
 
 namespace korvane {
-
-namespace {
-ITradeOrderRequests* tradeOrderRequests = nullptr;
-}
 
 TOpenPositionOrderLinks& OpenPositionOrderLinks() {
     static TOpenPositionOrderLinks links;
     return links;
-}
-
-void SetTradeOrderRequests(ITradeOrderRequests* requests) {
-    tradeOrderRequests = requests;
-}
-
-ITradeOrderRequests* TradeOrderRequests() {
-    return tradeOrderRequests;
 }
 
 TOpenPositionModel::TOpenPositionModel() {
@@ -44,7 +33,7 @@ bool TOpenPositionModel::SameOpenRate(double rate) const {
 }
 
 void TOpenPositionModel::SetStopOrLimit(bool isStop, int32_t traderRange, double rate) {
-    ITradeOrderRequests* requests = TradeOrderRequests();
+    ITradeOrderRequests* requests = Seam<ITradeOrderRequests>();
     if (!requests)
         return;
     const std::shared_ptr<IOrderListModel>& order = isStop ? StopOrder : LimitOrder;

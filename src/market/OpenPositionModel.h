@@ -25,8 +25,9 @@ struct TOpenPositionOrderLinks {
 };
 TOpenPositionOrderLinks& OpenPositionOrderLinks();
 
-// The trade requests a trade sends for its stop and limit. The trading subsystem registers its
-// implementation at start-up (null to unregister); without one SetStopOrLimit sends nothing.
+// The trade requests a trade sends for its stop and limit, read through
+// Seam<ITradeOrderRequests>(). The trading subsystem binds its implementation at start-up;
+// unbound, SetStopOrLimit sends nothing.
 class ITradeOrderRequests {
 public:
     virtual int32_t ChangeOrderRate(const std::string& orderId, double rate) = 0;
@@ -38,8 +39,6 @@ public:
 protected:
     ~ITradeOrderRequests() = default;
 };
-void SetTradeOrderRequests(ITradeOrderRequests* requests);
-ITradeOrderRequests* TradeOrderRequests();
 
 // One open trade as the server sends it, with the values the last valuation derived. Shared
 // by reference: grids, dialogs, charts and pending orders hold and compare the pointers, and a

@@ -2,6 +2,7 @@
 
 #include "core/NumberText.h"
 #include "core/Rounding.h"
+#include "core/Seam.h"
 #include "market/CandleIntervals.h"
 #include "market/CurrencyReferenceRatesContainer.h"
 #include "market/DealingRatesContainer.h"
@@ -134,7 +135,7 @@ bool TOrderListModel::IsRateAllowed(double x) const {
 }
 
 void TOrderListModel::ChangeRate(bool ownOrder, bool stopSide, int32_t traderRange, double rate) {
-    IOrderRequests* requests = OrderRequests();
+    IOrderRequests* requests = Seam<IOrderRequests>();
     if (!requests)
         return;
     if (!IsEntryOrder() || ownOrder) {
@@ -150,7 +151,7 @@ void TOrderListModel::ChangeRate(bool ownOrder, bool stopSide, int32_t traderRan
 }
 
 int32_t TOrderListModel::Delete() {
-    IOrderRequests* requests = OrderRequests();
+    IOrderRequests* requests = Seam<IOrderRequests>();
     return requests ? requests->DeleteOrder(orderId_) : 0;
 }
 

@@ -4,9 +4,9 @@
 
 namespace korvane {
 
-// The trade requests that pending orders send. The trading subsystem, which sits above the
-// market data, binds its implementation at start-up; unbound, nothing is sent. Every call
-// answers the request number, 0 when nothing was sent. Main thread.
+// The trade requests that pending orders send, read through Seam<IOrderRequests>(). The trading
+// subsystem, which sits above the market data, binds its implementation at start-up; unbound,
+// nothing is sent. Every call answers the request number, 0 when nothing was sent. Main thread.
 class IOrderRequests {
 public:
     virtual ~IOrderRequests() = default;
@@ -17,9 +17,5 @@ public:
     virtual int32_t CreateLimitOnOrder(const std::string& accountId, const std::string& orderId,
                                        int32_t traderRange, double rate) = 0;
 };
-
-// Not owned; null unbinds.
-void SetOrderRequests(IOrderRequests* requests);
-IOrderRequests* OrderRequests();
 
 } // namespace korvane

@@ -4,9 +4,9 @@
 
 namespace korvane {
 
-// The requests that close and hedge positions. The trading subsystem, which sits above the
-// market data, binds its implementation at start-up; unbound, nothing is sent. Each answers its
-// request number, 0 when nothing went out. Main thread.
+// The requests that close and hedge positions, read through Seam<IPositionCloseRequests>(). The
+// trading subsystem, which sits above the market data, binds its implementation at start-up;
+// unbound, nothing is sent. Each answers its request number, 0 when nothing went out. Main thread.
 class IPositionCloseRequests {
 public:
     // "doCloseTrade": the amount in currency units; with hedge the trade closes against the
@@ -20,8 +20,5 @@ public:
 protected:
     ~IPositionCloseRequests() = default;
 };
-
-void SetPositionCloseRequests(IPositionCloseRequests* requests); // not owned; null unbinds
-IPositionCloseRequests* PositionCloseRequests();
 
 } // namespace korvane

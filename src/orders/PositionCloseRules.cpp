@@ -1,6 +1,7 @@
 #include "orders/PositionCloseRules.h"
 
 #include "core/Dictionary.h"
+#include "core/Seam.h"
 #include "core/VarParser.h"
 #include "market/AccountContainer.h"
 #include "market/CurrencyReferenceRatesContainer.h"
@@ -49,7 +50,7 @@ TCloseOutcome SendClose(const TOpenPositionModel& position, double lots, int32_t
     const std::optional<TCloseRequest> r = MakeCloseRequest(position, lots, traderRange, hedge);
     if (!r)
         return TCloseOutcome::NoReference;
-    IPositionCloseRequests* requests = PositionCloseRequests();
+    IPositionCloseRequests* requests = Seam<IPositionCloseRequests>();
     if (!requests || requests->ClosePosition(r->TradeId, r->TraderRange, r->Hedge, r->Rate, r->Amount) == 0)
         return TCloseOutcome::NotSent;
     return TCloseOutcome::Sent;

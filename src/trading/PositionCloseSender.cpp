@@ -1,6 +1,7 @@
 #include "trading/PositionCloseSender.h"
 
 #include "core/DetailedLog.h"
+#include "core/Seam.h"
 #include "market/AccountContainer.h"
 #include "trading/OrderContainer.h"
 #include "trading/TradeRequests.h"
@@ -31,7 +32,7 @@ int32_t TPositionCloseSender::PlaceHedgeOrder(const std::string& accountId, int3
 
 void BindPositionCloseRequests() {
     static TPositionCloseSender sender;
-    SetPositionCloseRequests(&sender);
+    BindSeam<IPositionCloseRequests>(&sender);
 }
 
 } // namespace korvane

@@ -1,6 +1,7 @@
 #include "trading/TradeRequests.h"
 
 #include "core/ActivityLogSink.h"
+#include "core/Seam.h"
 #include "core/VarParser.h"
 #include "server/QS3Service.h"
 #include "server/Services.h"
@@ -126,8 +127,8 @@ int32_t TTradeRequests::AcceptRejected(const std::string& orderId) {
 }
 
 void TTradeRequests::Bind() {
-    SetOrderRequests(this);
-    SetTradeOrderRequests(this);
+    BindSeam<IOrderRequests>(this);
+    BindSeam<ITradeOrderRequests>(this);
     BindPositionCloseRequests();
     if (bound_)
         return;

@@ -96,9 +96,9 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
         ExpectConnected({
             {"AutoTradingSystems", AutoTradingSystems() != nullptr, "the trading systems"},
             {"TradingSystemDefinitions", Seam<ITradingSystemDefinitions>() != nullptr, "the trading systems"},
-            {"OrderRequests", OrderRequests() != nullptr, nullptr},
-            {"TradeOrderRequests", TradeOrderRequests() != nullptr, nullptr},
-            {"PositionCloseRequests", PositionCloseRequests() != nullptr, nullptr},
+            {"OrderRequests", Seam<IOrderRequests>() != nullptr, nullptr},
+            {"TradeOrderRequests", Seam<ITradeOrderRequests>() != nullptr, nullptr},
+            {"PositionCloseRequests", Seam<IPositionCloseRequests>() != nullptr, nullptr},
             {"InformationNotices", Seam<IInformationNotices>() != nullptr, nullptr},
             {"HandlersOwner", HandlersOwner() != nullptr, nullptr},
             {"ScriptTradingInfo", ScriptTradingInfo() != nullptr, nullptr},
@@ -115,7 +115,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
     // Going, the composition takes its connections back.
     EXPECT_EQ(Seam<IAccountsSelectionColours>(), nullptr);
     EXPECT_EQ(Seam<IActivityFile>(), nullptr);
-    EXPECT_EQ(OrderRequests(), nullptr);
+    EXPECT_EQ(Seam<IOrderRequests>(), nullptr);
     EXPECT_EQ(HandlersOwner(), nullptr);
     EXPECT_EQ(Seam<IInformationNotices>(), nullptr);
     EXPECT_EQ(ScriptTradingInfo(), nullptr);

@@ -1,4 +1,5 @@
 #include "AccountsFixture.h"
+#include "core/Seam.h"
 #include "market/PAMOpenPositionContainer.h"
 
 #include <gtest/gtest.h>
@@ -177,7 +178,7 @@ TEST_F(OpenPositions, LinkedOrdersGiveRatesAndStopChangesGoToTheirOrder) {
     links.RateText = [&](const IOrderListModel& o) { return &o == stop.get() ? "1.19" : "?"; };
     links.OrderId = [&](const IOrderListModel& o) { return &o == stop.get() ? "O7" : "?"; };
     RecordedRequests requests;
-    SetTradeOrderRequests(&requests);
+    BindSeam<ITradeOrderRequests>(&requests);
 
     LoadTrades("<trades>" + TradeXml({.id = "T"}) + TradeXml({.id = "U"}) + "</trades>");
     TOpenPositionModel& trade = *positions.FindById("T");
@@ -189,7 +190,7 @@ TEST_F(OpenPositions, LinkedOrdersGiveRatesAndStopChangesGoToTheirOrder) {
     positions.FindById("U")->SetStopOrLimit(true, 0, 1.1);
     EXPECT_EQ(requests.calls, (std::vector<std::string>{"change O7 1.180000", "limit 1 T 3", "stop 1 U 0"}));
 
-    SetTradeOrderRequests(nullptr);
+    BindSeam<ITradeOrderRequests>(nullptr);
     links = {};
     positions.Clear();
 }

@@ -3,6 +3,7 @@
 // the order container bound to the trades, and the trade requests the orders send.
 #include "AccountsFixture.h"
 #include "core/FloatText.h"
+#include "core/Seam.h"
 #include "market/OrderListContainer.h"
 #include "market/OrderRequests.h"
 
@@ -64,11 +65,11 @@ protected:
         CreateOrderListContainers();
         LoadPairs(StandardPairs());
         LoadAccounts("<accounts>" + AccountXml("1001", "10000") + "</accounts>");
-        SetOrderRequests(&requests);
+        BindSeam<IOrderRequests>(&requests);
     }
     void TearDown() override {
         OrderListContainer().Clear();
-        SetOrderRequests(nullptr);
+        BindSeam<IOrderRequests>(nullptr);
         AccountsTest::TearDown();
     }
 

@@ -1,4 +1,5 @@
 #include "OrderFixture.h"
+#include "core/Seam.h"
 #include "support/ErrorText.h"
 
 #include <gtest/gtest.h>
@@ -222,7 +223,7 @@ TEST_F(OrdersTest, RateChangesAndDeletionGoToTheServer) {
                                  Dec("stop 1001 E1 3 1.25"), Dec("limit 1001 E1 3 1.35"), Dec("rate E1 1.31"),
                                  Dec("rate S2 1.04"), Dec("rate S9 1.06"), "delete E1"}));
 
-    SetOrderRequests(nullptr);
+    BindSeam<IOrderRequests>(nullptr);
     EXPECT_EQ(orders.FindById("E1")->Delete(), 0);
 }
 

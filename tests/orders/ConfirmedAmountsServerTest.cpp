@@ -1,6 +1,7 @@
 // The amounts a trader types and confirms in the order dialogs are the amounts the simulated
 // server receives: per account, in percent mode and out of it, for new positions, hedges and
 // closes. Every typed amount differs from the accounts' default of one lot.
+#include "core/Seam.h"
 #include "support/DialogTestKit.h"
 #include "trading/DemoSessionFixture.h"
 
@@ -56,9 +57,9 @@ protected:
     void TearDown() override {
         SetMessageBoxHandler(nullptr);
         TradeRequests().ForgetUnknown();
-        SetOrderRequests(nullptr);
-        SetTradeOrderRequests(nullptr);
-        SetPositionCloseRequests(nullptr);
+        BindSeam<IOrderRequests>(nullptr);
+        BindSeam<ITradeOrderRequests>(nullptr);
+        BindSeam<IPositionCloseRequests>(nullptr);
         AccountAmountHolders().clear();
         DemoSessionTest::TearDown();
     }

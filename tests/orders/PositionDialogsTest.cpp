@@ -1,4 +1,5 @@
 #include "RecordingRequests.h"
+#include "core/Seam.h"
 #include "market/AccountsFixture.h"
 #include "support/DialogTestKit.h"
 
@@ -157,7 +158,7 @@ TEST_F(PositionDialogs, CloseWithHedgeHidesTheRangeAndUnsentIsAFailure) {
     EXPECT_TRUE(sent.closes[0].Hedge);
     EXPECT_DOUBLE_EQ(sent.closes[0].Amount, 150000);
 
-    SetPositionCloseRequests(nullptr); // nothing can send it
+    BindSeam<IPositionCloseRequests>(nullptr); // nothing can send it
     EXPECT_EQ(RunModal([&] { return ShowClosePositionDialog(trade); },
                        [&](QDialog* d) {
                            AnswerNextModal({d}, [d](QDialog* confirm) {

@@ -1,5 +1,6 @@
 // Closing, hedging and removing through the order dialogs' rules against the simulated server:
 // exactly what the server receives.
+#include "core/Seam.h"
 #include "support/DialogTestKit.h"
 #include "trading/DemoSessionFixture.h"
 
@@ -58,7 +59,7 @@ TEST_F(PositionRequests, HedgeAllSendsOneOppositeOrderPerUnbalancedPosition) {
     int sent = 0;
     for (const THedgeOrder& o : PlanHedgeOrders(PositionsToClose("EUR", "USD", 0, true, "B"), all))
         sent +=
-            PositionCloseRequests()->PlaceHedgeOrder(o.AccountId, o.InstrumentId, o.Side, o.Lots, o.Rate) > 0;
+            Seam<IPositionCloseRequests>()->PlaceHedgeOrder(o.AccountId, o.InstrumentId, o.Side, o.Lots, o.Rate) > 0;
     EXPECT_EQ(sent, 2); // 7001 on 5001 and 7002 on 5002, each alone on its side
     const auto orders = Queries("doPlaceEntryOrder", 2);
     ASSERT_EQ(orders.size(), 2u);

@@ -1,5 +1,6 @@
 #pragma once
 // Records the trade requests the dialogs hand to the trading layer, in order.
+#include "core/Seam.h"
 #include "market/OpenPositionModel.h"
 #include "market/OrderRequests.h"
 #include "orders/PositionCloseRules.h"
@@ -14,12 +15,12 @@ struct RecordingRequests : IOrderRequests, ITradeOrderRequests {
     int32_t next = 1;
 
     RecordingRequests() {
-        SetOrderRequests(this);
-        SetTradeOrderRequests(this);
+        BindSeam<IOrderRequests>(this);
+        BindSeam<ITradeOrderRequests>(this);
     }
     ~RecordingRequests() override {
-        SetOrderRequests(nullptr);
-        SetTradeOrderRequests(nullptr);
+        BindSeam<IOrderRequests>(nullptr);
+        BindSeam<ITradeOrderRequests>(nullptr);
     }
     int32_t Note(std::string text) {
         sent.push_back(std::move(text));
@@ -47,8 +48,8 @@ struct RecordingRequests : IOrderRequests, ITradeOrderRequests {
 struct CloseRecorder : IPositionCloseRequests {
     std::vector<TCloseRequest> closes;
     std::vector<THedgeOrder> orders;
-    CloseRecorder() { SetPositionCloseRequests(this); }
-    ~CloseRecorder() { SetPositionCloseRequests(nullptr); }
+    CloseRecorder() { BindSeam<IPositionCloseRequests>(this); }
+    ~CloseRecorder() { BindSeam<IPositionCloseRequests>(nullptr); }
     int32_t ClosePosition(const std::string& tradeId, int32_t range, bool hedge, double rate,
                           double amount) override {
         closes.push_back({tradeId, range, hedge, rate, amount});

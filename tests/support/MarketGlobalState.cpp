@@ -29,10 +29,10 @@ const GlobalReset MarketPart([] {
     AccountContainer().ChangeHandler = nullptr;
     OpenPositionContainer().ChangeHandler = nullptr;
     OpenPositionContainer().SecondChangeHandler = nullptr;
-    SetOrderRequests(nullptr);
+    BindSeam<IOrderRequests>(nullptr);
     BindSeam<IBrandFileDownload>(nullptr);
-    SetTradeOrderRequests(nullptr);
-    SetPositionCloseRequests(nullptr);
+    BindSeam<ITradeOrderRequests>(nullptr);
+    BindSeam<IPositionCloseRequests>(nullptr);
     OrderListContainer().Clear();
     OpenPositionContainer().Clear();
     AccountContainer().Clear();

@@ -1,6 +1,7 @@
 #include "orders/ui/PlaceOrderDialog.h"
 
 #include "core/FloatText.h"
+#include "core/Seam.h"
 #include "core/ui/DialogFont.h"
 #include "core/ui/LayoutDialog.h"
 #include "market/AccountContainer.h"
@@ -21,7 +22,7 @@ namespace korvane {
 namespace {
 
 void SendOn(const IOrderListModel& order) {
-    IOrderRequests* requests = OrderRequests();
+    IOrderRequests* requests = Seam<IOrderRequests>();
     if (order.CondType() == "T") {
         if (requests)
             requests->ChangeOrderRate(order.OrderId(), order.Rate());

@@ -2,6 +2,7 @@
 
 #include "core/Dictionary.h"
 #include "core/NumberText.h"
+#include "core/Seam.h"
 #include "core/VarParser.h"
 #include "core/ui/CurrencyMaskEdit.h"
 #include "core/ui/GridLayout.h"
@@ -247,7 +248,7 @@ int TClosePositionDialog::Execute() {
         std::vector<TOpenPositionPtr> all;
         for (int i = 0; i < OpenPositionContainer().Count(); ++i)
             all.push_back(OpenPositionContainer().GetItem(i));
-        IPositionCloseRequests* requests = PositionCloseRequests();
+        IPositionCloseRequests* requests = Seam<IPositionCloseRequests>();
         for (const THedgeOrder& o : PlanHedgeOrders(positions_, all))
             if (requests &&
                 requests->PlaceHedgeOrder(o.AccountId, o.InstrumentId, o.Side, o.Lots, o.Rate) != 0)

@@ -1,6 +1,7 @@
 #include "orders/ui/RemoveOrderDialog.h"
 
 #include "core/Dictionary.h"
+#include "core/Seam.h"
 #include "core/VarParser.h"
 #include "core/ui/DialogFont.h"
 #include "core/ui/QtText.h"
@@ -41,7 +42,7 @@ int ShowRemoveOrderDialog(const std::string& orderNumber, QWidget* owner) {
 bool AskAndDeleteOrder(const std::string& orderId, const std::string& orderNumber, QWidget* owner) {
     if (ShowRemoveOrderDialog(orderNumber, owner) != mrOk)
         return false;
-    IOrderRequests* requests = OrderRequests();
+    IOrderRequests* requests = Seam<IOrderRequests>();
     return requests && requests->DeleteOrder(orderId) != 0;
 }
 
