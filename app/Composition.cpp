@@ -80,7 +80,7 @@ TSubsystemConnections::~TSubsystemConnections() {
     SetPriceAlertSource(nullptr);
     WindowManager().SetChartWindowCreator(nullptr);
     WindowManager().SetWindowFactory(ChartWindowType, nullptr);
-    SetScriptTradingInfo(nullptr);
+    BindSeam<IScriptTradingInfo>(nullptr);
     scriptFacts_.reset();
     BindSeam<ITableDefaultsApplier>(nullptr);
     CommonParamsLinks() = {};
@@ -147,7 +147,7 @@ void TSubsystemConnections::ConnectCharts() {
 // Scripts read point sizes and position states from the market's thread-safe copy.
 void TSubsystemConnections::ConnectScripts() {
     scriptFacts_ = std::make_unique<TScriptMarketFacts>();
-    SetScriptTradingInfo(scriptFacts_.get());
+    BindSeam<IScriptTradingInfo>(scriptFacts_.get());
 }
 
 // The options tree's handlers (the general properties dialog among them) tell the managed windows

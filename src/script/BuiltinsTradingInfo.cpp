@@ -1,15 +1,13 @@
+#include "core/Seam.h"
 #include "script/BuiltinSupport.h"
 #include "script/ScriptTradingInfo.h"
 
-#include <atomic>
 #include <cstdio>
 #include <string>
 
 namespace korvane {
 
 namespace {
-
-std::atomic<IScriptTradingInfo*> gInfo{nullptr};
 
 // The decimals of a pip size written with at most four of them, trailing zeros dropped.
 int DecimalsOf(double pip) {
@@ -34,13 +32,13 @@ template <class Read> void Fact(TScriptValue& r, Read read) {
 double PointOf(const TargSet& a) {
     if (a.TradingContext)
         return a.TradingContext->GetPoint();
-    IScriptTradingInfo* info = gInfo.load();
+    IScriptTradingInfo* info = Seam<IScriptTradingInfo>();
     return info ? info->PipSize(a.ContextValue) : 0;
 }
 
 void AccountStatus(TargSet& a, TScriptValue& r) {
     Fact(r, [&] {
-        IScriptTradingInfo* info = gInfo.load();
+        IScriptTradingInfo* info = Seam<IScriptTradingInfo>();
         return a.TradingContext && info ? info->AccountState(a.TradingContext->GetStateKey()) : 0;
     });
 }
@@ -58,13 +56,6 @@ void EventCount(TargSet& a, TScriptValue& r) {
 }
 
 } // namespace
-
-IScriptTradingInfo* ScriptTradingInfo() {
-    return gInfo.load();
-}
-void SetScriptTradingInfo(IScriptTradingInfo* info) {
-    gInfo.store(info);
-}
 
 std::vector<TBuiltinImpl> TradingInfoBuiltins() {
     return {

@@ -5,9 +5,10 @@
 namespace korvane {
 
 // Facts of the trading environment that scripts read outside a running trading system: the
-// pip size of an instrument and the position state of an instrument and account. Supplied by
-// the composition step (backed by the market's reference rates and trading-state container);
-// read on the calculation threads, so an implementation answers from its own thread-safe copy.
+// pip size of an instrument and the position state of an instrument and account. Read through
+// Seam<IScriptTradingInfo>(); unbound, every fact is 0. Bound by the composition step (backed by
+// the market's reference rates and trading-state container); read on the calculation threads, so
+// an implementation answers from its own thread-safe copy.
 class IScriptTradingInfo {
 public:
     // 0 when the instrument has no reference-rate record.
@@ -18,9 +19,5 @@ public:
 protected:
     ~IScriptTradingInfo() = default;
 };
-
-// The registered lookup; null (every fact 0) until the composition step sets one.
-IScriptTradingInfo* ScriptTradingInfo();
-void SetScriptTradingInfo(IScriptTradingInfo* info);
 
 } // namespace korvane

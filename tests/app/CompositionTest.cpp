@@ -101,7 +101,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"PositionCloseRequests", Seam<IPositionCloseRequests>() != nullptr, nullptr},
             {"InformationNotices", Seam<IInformationNotices>() != nullptr, nullptr},
             {"HandlersOwner", HandlersOwner() != nullptr, nullptr},
-            {"ScriptTradingInfo", ScriptTradingInfo() != nullptr, nullptr},
+            {"ScriptTradingInfo", Seam<IScriptTradingInfo>() != nullptr, nullptr},
             {"CommonParamsLinks.Intervals", !links.Intervals.empty(), nullptr},
             {"SessionSwitches", Seam<ISessionSwitches>() != nullptr, nullptr},
             {"TableDefaultsApplier", Seam<ITableDefaultsApplier>() != nullptr, nullptr},
@@ -118,6 +118,6 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
     EXPECT_EQ(Seam<IOrderRequests>(), nullptr);
     EXPECT_EQ(HandlersOwner(), nullptr);
     EXPECT_EQ(Seam<IInformationNotices>(), nullptr);
-    EXPECT_EQ(ScriptTradingInfo(), nullptr);
+    EXPECT_EQ(Seam<IScriptTradingInfo>(), nullptr);
     EXPECT_EQ(startup.ListWindows(), nullptr);
 }

@@ -40,7 +40,7 @@ struct SellOnly final : ITradingStateContainer {
 
 TEST(ScriptMarketFacts, ScriptsReadPointSizesOfTheLoadedRates) {
     TScriptMarketFacts facts;
-    SetScriptTradingInfo(&facts);
+    BindSeam<IScriptTradingInfo>(&facts);
     EXPECT_EQ(OnWorker("SymbolPoint()", 1), 0); // nothing loaded yet
 
     LoadPairs(StandardPairs());
@@ -60,7 +60,7 @@ TEST(ScriptMarketFacts, ScriptsReadPointSizesOfTheLoadedRates) {
     CurrencyReferenceRatesContainer().Clear();
     EXPECT_EQ(OnWorker("SymbolPoint()", 1), 0);
 
-    SetScriptTradingInfo(nullptr);
+    BindSeam<IScriptTradingInfo>(nullptr);
     InstrumentContainer().Clear();
     DealingRatesContainer().Clear();
 }

@@ -1,3 +1,4 @@
+#include "core/Seam.h"
 #include "script/ScriptTestSupport.h"
 #include "script/ScriptTradingInfo.h"
 
@@ -225,7 +226,7 @@ struct PipLookup final : IScriptTradingInfo {
 
 TEST(ScriptTradingInfo, ChartIndicatorsReadThePipSizeAndNoPositions) {
     PipLookup lookup;
-    SetScriptTradingInfo(&lookup);
+    BindSeam<IScriptTradingInfo>(&lookup);
     TPriceArrays prices;
     prices.AddCandle(1, 1, 1, 1);
     auto value = [&](const std::string& expression) {
@@ -243,7 +244,7 @@ TEST(ScriptTradingInfo, ChartIndicatorsReadThePipSizeAndNoPositions) {
     // Without a trading context there is no position and no event, whatever the lookup says.
     EXPECT_EQ(value("AccountStatus()"), DefinedValue(0));
     EXPECT_EQ(value("eventCount('Buy') + evCnt('Sell')"), DefinedValue(0));
-    SetScriptTradingInfo(nullptr);
+    BindSeam<IScriptTradingInfo>(nullptr);
     EXPECT_EQ(value("SymbolPoint()"), DefinedValue(0));
 }
 
@@ -260,7 +261,7 @@ struct SellContext final : ItradingContext {
 
 TEST(ScriptTradingInfo, TradingSystemsReadTheirOwnContext) {
     PipLookup lookup; // reports every key as sell
-    SetScriptTradingInfo(&lookup);
+    BindSeam<IScriptTradingInfo>(&lookup);
     SellContext context;
     TPriceArrays prices;
     prices.AddCandle(1, 1, 1, 1);
@@ -273,7 +274,7 @@ TEST(ScriptTradingInfo, TradingSystemsReadTheirOwnContext) {
     EXPECT_EQ(value("eventCount('Buy') * 10 + evCnt('Sell')"), DefinedValue(30));
     EXPECT_EQ(value("SymbolDigits()"), DefinedValue(3));
     EXPECT_EQ(value("SymbolPoint()"), DefinedValue(0.001));
-    SetScriptTradingInfo(nullptr);
+    BindSeam<IScriptTradingInfo>(nullptr);
     EXPECT_EQ(value("AccountStatus()"), DefinedValue(0)); // no lookup set
 
     int code = -1;
