@@ -1,13 +1,12 @@
 #include "shell/AutoTradingConfirmation.h"
 
+#include "core/Seam.h"
 #include "core/ui/QuestionDialogs.h"
 #include "shell/ShellFlags.h"
 
 namespace korvane {
 
 namespace {
-IAutoTradingSystems* autoTradingSystems = nullptr;
-
 std::string CutAfterSide(const std::string& caption) {
     for (const char* side : {"BID", "ASK"})
         if (const size_t at = caption.find(side); at != std::string::npos)
@@ -15,13 +14,6 @@ std::string CutAfterSide(const std::string& caption) {
     return caption;
 }
 } // namespace
-
-void SetAutoTradingSystems(IAutoTradingSystems* systems) {
-    autoTradingSystems = systems;
-}
-IAutoTradingSystems* AutoTradingSystems() {
-    return autoTradingSystems;
-}
 
 std::string AutoTradingConfirmationText(const std::vector<TAutoTradingEntry>& systems,
                                         const std::string& question, bool chartWindows) {
@@ -37,9 +29,10 @@ std::string AutoTradingConfirmationText(const std::vector<TAutoTradingEntry>& sy
 
 bool ConfirmWithAutoTrading(const std::string& caption, const std::string& question, bool chartWindows,
                             const std::string& confirmWord, QWidget* owner) {
-    if (!ShellFlags().LoggedIn || !autoTradingSystems)
+    IAutoTradingSystems* running = Seam<IAutoTradingSystems>();
+    if (!ShellFlags().LoggedIn || !running)
         return true;
-    const std::vector<TAutoTradingEntry> systems = autoTradingSystems->AutoTradingSystems();
+    const std::vector<TAutoTradingEntry> systems = running->AutoTradingSystems();
     if (systems.empty())
         return true;
     return TQyeryWindow::Execute(caption, AutoTradingConfirmationText(systems, question, chartWindows), owner,

@@ -14,14 +14,13 @@ struct TAutoTradingEntry {
 
 // What the navigator asks of the chart windows before a disruptive command: every trading
 // system that trades automatically. The trading systems' subsystem implements it and the
-// composition step sets it; unset, none runs. Main thread.
+// composition step binds it, read through Seam<IAutoTradingSystems>(); unbound, none runs. Main
+// thread.
 class IAutoTradingSystems {
 public:
     virtual ~IAutoTradingSystems() = default;
     virtual std::vector<TAutoTradingEntry> AutoTradingSystems() const = 0;
 };
-void SetAutoTradingSystems(IAutoTradingSystems* systems);
-IAutoTradingSystems* AutoTradingSystems();
 
 // The question's text for the listed systems: the header (the chart-windows one when
 // `chartWindows`, else by how many systems are listed), one line per system with its window's

@@ -94,7 +94,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
 
         const TCommonParamsLinks& links = CommonParamsLinks();
         ExpectConnected({
-            {"AutoTradingSystems", AutoTradingSystems() != nullptr, "the trading systems"},
+            {"AutoTradingSystems", Seam<IAutoTradingSystems>() != nullptr, "the trading systems"},
             {"TradingSystemDefinitions", Seam<ITradingSystemDefinitions>() != nullptr, "the trading systems"},
             {"OrderRequests", Seam<IOrderRequests>() != nullptr, nullptr},
             {"TradeOrderRequests", Seam<ITradeOrderRequests>() != nullptr, nullptr},

@@ -2,6 +2,7 @@
 // window-opening actions and the Tools commands.
 #include "shell/NavigatorMenus.h"
 #include "core/GlobalVar.h"
+#include "core/Seam.h"
 #include "core/MessageBox.h"
 #include "settings/ProgramOptions.h"
 #include "shell/AutoTradingConfirmation.h"
@@ -182,7 +183,7 @@ TEST(AutoTradingConfirmation, HeaderFollowsTheCommandAndTheCount) {
 
 TEST(AutoTradingConfirmation, AsksOnlyWhenLoggedInWithASystemRunning) {
     TwoSystemsInOneWindow two;
-    SetAutoTradingSystems(&two);
+    BindSeam<IAutoTradingSystems>(&two);
     ShellFlags().LoggedIn = false;
     EXPECT_TRUE(ConfirmWithAutoTrading("Logout Confirmation", "Logout anyway?", false, "Logout", nullptr));
     ShellFlags().LoggedIn = true;
@@ -206,7 +207,7 @@ TEST(AutoTradingConfirmation, AsksOnlyWhenLoggedInWithASystemRunning) {
     }();
     EXPECT_EQ(asked, "Logout Confirmation");
     EXPECT_FALSE(answer);
-    SetAutoTradingSystems(nullptr);
+    BindSeam<IAutoTradingSystems>(nullptr);
     ShellFlags().LoggedIn = false;
 }
 

@@ -30,7 +30,7 @@ const GlobalReset ShellPart([] {
     HelpViewer().SetHelpFile({});
     FreeDesktopManager(false);
     WindowManager().Reset();
-    SetAutoTradingSystems(nullptr);
+    BindSeam<IAutoTradingSystems>(nullptr);
     ShellFlags() = TShellFlags();
     SetNavigator(nullptr);
     BindSeam<IUserState>(nullptr);
