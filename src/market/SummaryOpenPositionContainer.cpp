@@ -2,6 +2,7 @@
 
 #include "core/DetailedLog.h"
 #include "core/FloatText.h"
+#include "core/Seam.h"
 #include "market/AccountContainer.h"
 #include "market/DealingRatesContainer.h"
 #include "market/OpenPositionContainer.h"
@@ -14,8 +15,6 @@
 namespace korvane {
 
 namespace {
-
-ITradingStateView* tradingStateView = nullptr;
 
 std::string LineKey(int32_t instrumentId, const std::string& accountId, const std::string& side) {
     return std::to_string(instrumentId) + '\n' + accountId + '\n' + side;
@@ -36,10 +35,6 @@ struct TWeightedRates {
 };
 
 } // namespace
-
-void SetTradingStateView(ITradingStateView* view) {
-    tradingStateView = view;
-}
 
 // ---- TSummaryOpenPositionLine
 
@@ -127,8 +122,8 @@ void TSummaryOpenPositionContainer::Refresh() {
         std::erase_if(lines_, [](const auto& line) { return !line->UpToDate; });
         RecalcChartModels();
     }
-    if (tradingStateView)
-        tradingStateView->Refresh();
+    if (ITradingStateView* view = Seam<ITradingStateView>())
+        view->Refresh();
     waiters_.NotifyAll(this, WaiterItemChanged);
 }
 

@@ -11,13 +11,12 @@
 namespace korvane {
 
 // What a refresh of the summary asks of the script language's trading-state view, which binds
-// it at start-up; unbound, nothing is refreshed.
+// it at start-up and is read through Seam<ITradingStateView>(); unbound, nothing is refreshed.
 class ITradingStateView {
 public:
     virtual ~ITradingStateView() = default;
     virtual void Refresh() = 0;
 };
-void SetTradingStateView(ITradingStateView* view); // not owned; null unbinds
 
 // The open trades of one instrument, account and side condensed: lots, averages weighted by
 // lots and account ratio, and money totals converted into the server's default currency.

@@ -13,6 +13,7 @@
 #include "market/OpenPositionModel.h"
 #include "market/OrderRequests.h"
 #include "market/PositionCloseRequests.h"
+#include "market/SummaryOpenPositionContainer.h"
 #include "market/TradingStateContainer.h"
 #include "script/ScriptTradingInfo.h"
 #include "script/SignalList.h"
@@ -77,6 +78,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"PriceAlertCheck", Seam<IPriceAlertCheck>() != nullptr, "the trading systems and alerts"},
             {"TradingStateContainer", Seam<ITradingStateContainer>() != nullptr, "the trading systems"},
             {"AccountChartViews", Seam<IAccountChartViews>() != nullptr, "the chart windows"},
+            {"TradingStateView", Seam<ITradingStateView>() != nullptr, "the trading systems"},
             {"BrandFileDownload", Seam<IBrandFileDownload>() != nullptr, nullptr},
         });
         ExpectConnected({
