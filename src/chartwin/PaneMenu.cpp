@@ -459,4 +459,16 @@ std::unique_ptr<QMenu> BuildRateBoxMenu(TGrFrame& pane, QPoint click) {
     return menu;
 }
 
+QAction* AddNamedItem(QMenu& menu, const char* name, const std::string& caption) {
+    return AddItem(menu, name, caption);
+}
+
+QAction* AddPopupRuleItem(QMenu& menu, const char* popup, const char* name, const char* caption) {
+    return AddRuleItem(menu, popup, name, caption);
+}
+
+QAction* AddNamedSeparator(QMenu& menu, const char* name) {
+    return AddSeparator(menu, name);
+}
+
 } // namespace korvane

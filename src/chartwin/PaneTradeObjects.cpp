@@ -27,7 +27,7 @@ void TGrFrame::SyncTradeObjects(uint8_t flags) {
         if (!tradeModels_)
             tradeModels_ = std::make_unique<TTradeLineModels>();
         tradeModels_->Fill(instrumentId, body_->TradeLineSettings);
-        SyncTradeLines(objects, context, *tradeModels_, unselect);
+        SyncTradeLines(objects, context, *tradeModels_, unselect, body_->ChartModel());
     }
 }
 

@@ -1,7 +1,9 @@
 #include "chartwin/TradeObjectSync.h"
 
 #include "chart/BgWithAlert.h"
+#include "chart/GraphicsScreen.h"
 #include "chart/Layers.h"
+#include "chart/OrderLooks.h"
 #include "chart/ObjectGroup.h"
 #include "chart/PositionLines.h"
 #include "market/OpenPositionContainer.h"
@@ -91,7 +93,9 @@ bool Kept(TBg* object, TLists& lists) {
     return true;
 }
 
-void Drop(Tgroup& objects, TBg* line, const std::function<void(TBg*)>& unselect) {
+void Drop(Tgroup& objects, TBg* line, const std::function<void(TBg*)>& unselect, TGraphicsScreen* looks = nullptr) {
+    if (looks)
+        KeepCommentOfFreedLine(*looks, *line);
     if (unselect)
         unselect(line);
     objects.Remove(line, true);
@@ -99,19 +103,23 @@ void Drop(Tgroup& objects, TBg* line, const std::function<void(TBg*)>& unselect)
 
 template <class Line, class Model>
 void AddLine(Tgroup& objects, const TChartObjectContext& context, const char* layer, double rate,
-             const Model& model, bool passMark) {
+             const Model& model, bool passMark, TGraphicsScreen* looks) {
     auto line = NewChartObject<Line>(OnLayer(context, layer), 0.0, rate);
     line->SetModel(model);
     line->SetLabelPrice(rate);
     if constexpr (std::is_base_of_v<TPosition, Line>)
         line->PassMark = passMark;
+    if (looks)
+        if (TOrderPropertyModel* record = TradeLineLookRecord(*looks, *line, false))
+            ApplyTradeLineLook(*line, *record, context);
     objects.Add(line.release());
 }
 
 // Numbers the order lines 20, 30, ... (plain orders first); with relink, also attaches each stop
 // and limit to its line and drops those that find none. An unchanged pass keeps the links: no
 // line came or went.
-void LinkOrderLines(Tgroup& objects, const std::function<void(TBg*)>& unselect, bool relink) {
+void LinkOrderLines(Tgroup& objects, const std::function<void(TBg*)>& unselect, bool relink,
+                    TGraphicsScreen* looks) {
     std::vector<Torder*> orders;
     std::vector<TPAMOrder*> pamOrders;
     for (TBg* object : objects.Members()) {
@@ -177,7 +185,7 @@ void LinkOrderLines(Tgroup& objects, const std::function<void(TBg*)>& unselect, 
             unlinked.push_back(o);
     }
     for (TBg* line : unlinked)
-        Drop(objects, line, unselect);
+        Drop(objects, line, unselect, looks);
 }
 
 } // namespace
@@ -221,7 +229,7 @@ void TTradeLineModels::Fill(int32_t instrumentId, const TTradeLineSettings& sett
 }
 
 void SyncTradeLines(Tgroup& objects, const TChartObjectContext& context, const TTradeLineModels& models,
-                    const std::function<void(TBg*)>& unselect) {
+                    const std::function<void(TBg*)>& unselect, TGraphicsScreen* looks) {
     TLists lists{TListed(models.Positions), TListed(models.Summaries), TListed(models.PAMPositions),
                  TListed(models.PAMOrders), TListed(models.Orders)};
     std::vector<TBg*> stale;
@@ -229,30 +237,30 @@ void SyncTradeLines(Tgroup& objects, const TChartObjectContext& context, const T
         if (!Kept(object, lists))
             stale.push_back(object);
     for (TBg* line : stale)
-        Drop(objects, line, unselect);
+        Drop(objects, line, unselect, looks);
     const int before = objects.Count();
     for (size_t i = 0; i < models.Summaries.size(); ++i)
         if (!lists.summaries.shown[i])
             if (auto* summary = dynamic_cast<TSummaryOpenPositionModel*>(models.Summaries[i].get()))
                 AddLine<TsummaryPosition>(objects, context, PositionsLayer, summary->OpenRateValue, summary,
-                                          true);
+                                          true, looks);
     for (size_t i = 0; i < models.PAMPositions.size(); ++i)
         if (const TPAMOpenPositionPtr& model = models.PAMPositions[i];
             !lists.pamPositions.shown[i] && model->IsValid())
-            AddLine<TPAMPosition>(objects, context, PositionsLayer, model->OpenRate(), model, true);
+            AddLine<TPAMPosition>(objects, context, PositionsLayer, model->OpenRate(), model, true, looks);
     for (size_t i = 0; i < models.Positions.size(); ++i)
         if (!lists.positions.shown[i])
             AddLine<TPosition>(objects, context, PositionsLayer, models.Positions[i]->OpenRateValue,
-                               models.Positions[i], true);
+                               models.Positions[i], true, looks);
     for (size_t i = 0; i < models.Orders.size(); ++i)
         if (const IOrderListModelPtr& model = models.Orders[i]; !lists.orders.shown[i])
-            AddLine<Torder>(objects, context, OrderLayer(model->CondType()), model->Rate(), model, false);
+            AddLine<Torder>(objects, context, OrderLayer(model->CondType()), model->Rate(), model, false, looks);
     for (size_t i = 0; i < models.PAMOrders.size(); ++i)
         if (const TPAMOrderListPtr& model = models.PAMOrders[i];
             !lists.pamOrders.shown[i] && model->IsValid())
             AddLine<TPAMOrder>(objects, context, PAMOrderLayer(model->CondType()), model->Rate(), model,
-                               false);
-    LinkOrderLines(objects, unselect, !stale.empty() || objects.Count() != before);
+                               false, looks);
+    LinkOrderLines(objects, unselect, !stale.empty() || objects.Count() != before, looks);
 }
 
 void SyncPriceAlertLines(Tgroup& objects, const TChartObjectContext& context, int32_t instrumentId,
