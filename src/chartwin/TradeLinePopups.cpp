@@ -124,7 +124,7 @@ std::unique_ptr<QMenu> TTradeLinePopups::Build(TBg* line, bool selector) {
         // The entry carries only what its popup shows now.
         for (QAction* a : entry->actions())
             if (!a->isVisible())
-                entry->removeAction(a);
+                delete a;
     }
     return menu;
 }
