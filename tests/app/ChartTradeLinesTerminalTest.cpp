@@ -31,6 +31,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QTreeWidget>
+
+#include <algorithm>
 
 using namespace korvane;
 using namespace korvane::test;
@@ -48,7 +51,7 @@ const char* Scenario = R"(<scenario><snapshot><orders>
 
 class ChartTradeLines : public Terminal {
 protected:
-    ChartTradeLines() : Terminal(Scenario) {}
+    explicit ChartTradeLines(const char* scenario = Scenario) : Terminal(scenario) {}
 
     void OpenChart() {
         composition = std::make_unique<TTerminalComposition>(terminal);
@@ -59,7 +62,7 @@ protected:
         window->resize(900, 600);
         ASSERT_TRUE(PumpUntil([&] { return window->ChartShown(); }, 20000)) << window->LoadingText();
         pane = window->Body()->GetPricePane();
-        ASSERT_TRUE(PumpUntil([&] { return OrderLine("8010") && OrderLine("8012") && Position("7002"); }));
+        ASSERT_TRUE(PumpUntil([&] { return Position("7001") && Position("7002") && OrderLine("8001"); }));
         popups = TradeLinePopupsOf(*pane);
         ASSERT_NE(popups, nullptr);
         // The lines' rates in view.
@@ -281,5 +284,150 @@ TEST_F(ChartTradeLines, SetDefaultIsStoredAndACommentOutlivesItsLineInTheRecord)
     ASSERT_NE(Position("7001"), nullptr);
     EXPECT_EQ(Position("7001")->GetComment(), comment) << "the new line took its trade's comment back";
     EXPECT_FALSE(record->OwnsComment());
+    EXPECT_EQ(terminal.Shutdown(), 0);
+}
+
+namespace {
+
+// Entry orders of both accounts at one rate whose stops differ, besides the built-in stops of
+// the two trades (equal).
+const char* ConsolidatedScenario = R"(<scenario><snapshot><orders>
+  <order order_id="8001" order_n="8001" acct_id="5001" ccy1="EUR" ccy2="USD" sb="S" rate="1.3550" time="1765785600000" amount="100000" cond_type="S" trade_id="7001" duration="GTC" if_executed_order_id="0" oco_order_id="0"/>
+  <order order_id="8002" order_n="8002" acct_id="5002" ccy1="EUR" ccy2="USD" sb="S" rate="1.3550" time="1765785600000" amount="100000" cond_type="S" trade_id="7002" duration="GTC" if_executed_order_id="0" oco_order_id="0"/>
+  <order order_id="8020" order_n="8020" acct_id="5001" ccy1="EUR" ccy2="USD" sb="S" rate="1.3600" time="1765785600000" amount="100000" cond_type="ES" trade_id="0" duration="GTC" if_executed_order_id="0" oco_order_id="8022"/>
+  <order order_id="8021" order_n="8021" acct_id="5002" ccy1="EUR" ccy2="USD" sb="S" rate="1.3600" time="1765785600000" amount="100000" cond_type="ES" trade_id="0" duration="GTC" if_executed_order_id="0" oco_order_id="8023"/>
+  <order order_id="8022" order_n="8022" acct_id="5001" ccy1="EUR" ccy2="USD" sb="B" rate="1.3700" time="1765785600000" amount="100000" cond_type="S" trade_id="0" duration="GTC" if_executed_order_id="8020" oco_order_id="0"/>
+  <order order_id="8023" order_n="8023" acct_id="5002" ccy1="EUR" ccy2="USD" sb="B" rate="1.3710" time="1765785600000" amount="100000" cond_type="S" trade_id="0" duration="GTC" if_executed_order_id="8021" oco_order_id="0"/>
+</orders></snapshot></scenario>)";
+
+class ConsolidatedTradeLines : public ChartTradeLines {
+protected:
+    ConsolidatedTradeLines() : ChartTradeLines(ConsolidatedScenario) {}
+
+    void ShowMode(int32_t mode) {
+        window->Body()->TradeLineSettings.DisplayMode = mode;
+        pane->SyncTradeObjects(0xFF);
+    }
+    TBg* LineOf(TTradeLineClass kind, const std::function<bool(TBg&)>& pick = {}) {
+        for (TBg* o : Objects().Members())
+            if (TradeLineClassOf(*o) == kind && (!pick || pick(*o)))
+                return o;
+        return nullptr;
+    }
+    TPAMOrder* PAMOrder(const std::string& condType) {
+        return static_cast<TPAMOrder*>(LineOf(TTradeLineClass::PAMOrder, [&](TBg& o) {
+            return static_cast<TPAMOrder&>(o).GetPAMModel()->CondType() == condType;
+        }));
+    }
+    // Triggers the item: the first dialog gets `first`, any later one is recorded and cancelled.
+    std::vector<std::string> Trigger(QAction* item, const std::function<void(QDialog*)>& first) {
+        std::vector<std::string> opened;
+        QTimer timer;
+        timer.setInterval(5);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!d || d->property("seen").toBool())
+                return;
+            d->setProperty("seen", true);
+            opened.push_back(d->objectName().toStdString());
+            if (opened.size() == 1)
+                first(d);
+            else
+                d->reject();
+        });
+        timer.start();
+        item->trigger();
+        QApplication::processEvents();
+        return opened;
+    }
+};
+
+std::string MessageText(QDialog* d) {
+    return static_cast<TMessageWindowBase*>(d)->Text().toStdString();
+}
+
+} // namespace
+
+TEST_F(ConsolidatedTradeLines, RemoveOnAConsolidatedOrderAsksOnceAndDeletesEveryMember) {
+    OpenChart();
+    ShowMode(2);
+    TPAMOrder* stops = PAMOrder("S");
+    ASSERT_NE(stops, nullptr);
+    ASSERT_EQ(stops->GetPAMModel()->Count(), 2);
+    auto menu = popups->Build(stops, false);
+    std::string question;
+    const auto opened = Trigger(PaneMenuItem(*menu, "oRemov_MenuItem"), [&](QDialog* d) {
+        question = MessageText(d);
+        Click(d, "OkBitBtn");
+    });
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_NE(question.find("Consolidated"), std::string::npos) << question;
+    ASSERT_TRUE(PumpUntil([&] { return server.RequestsFor("doDeleteOrder").size() >= 2; }));
+    PumpUntil([] { return false; }, 200);
+    std::vector<std::string> sent;
+    for (const auto& r : server.RequestsFor("doDeleteOrder"))
+        sent.push_back(r.Query.find("order=8001") != std::string::npos   ? "8001"
+                       : r.Query.find("order=8002") != std::string::npos ? "8002"
+                                                                         : r.Query);
+    std::sort(sent.begin(), sent.end());
+    EXPECT_EQ(sent, (std::vector<std::string>{"8001", "8002"}));
+    EXPECT_EQ(terminal.Shutdown(), 0);
+}
+
+TEST_F(ConsolidatedTradeLines, StopOnEntryOrdersWithDifferentStopsAsksAndNoOpensNothing) {
+    OpenChart();
+    ShowMode(2);
+    TPAMOrder* entries = PAMOrder("ES");
+    ASSERT_NE(entries, nullptr);
+    auto menu = popups->Build(entries, false);
+    QAction* stop = PaneMenuItem(*menu, "oStop_MenuItem");
+    ASSERT_TRUE(stop->isEnabled());
+    EXPECT_FALSE(PaneMenuItem(*menu, "Placeorder")->isEnabled());
+    std::string question;
+    const auto opened = Trigger(stop, [&](QDialog* d) {
+        question = MessageText(d);
+        Click(d, "CancelBitBtn");
+    });
+    EXPECT_EQ(question, "Consolidated positions have different Stop orders. \nDo you want to edit them anyway?");
+    EXPECT_EQ(opened.size(), 1u) << "No opens no stop dialog";
+    EXPECT_EQ(terminal.Shutdown(), 0);
+}
+
+TEST_F(ConsolidatedTradeLines, SummaryAndConsolidatedPopupsAndCloseAllOverTheChartsAccounts) {
+    OpenChart();
+    ShowMode(1);
+    TBg* summary = LineOf(TTradeLineClass::Summary);
+    ASSERT_NE(summary, nullptr);
+    auto menu = popups->Build(summary, false);
+    EXPECT_EQ(menu->objectName().toStdString(), "summary_PopupMenu");
+    for (const char* hidden : {"StopAllPositions_MenuItem", "LimitAllPositions_MenuItem", "HedgeAllPositions_MenuItem"})
+        EXPECT_FALSE(PaneMenuItem(*menu, hidden)->isVisible()) << hidden;
+    // Every account's trades of that side, whatever their rate.
+    int listed = 0;
+    Trigger(PaneMenuItem(*menu, "CloseAllPositons_MenuItem"), [&](QDialog* d) {
+        listed = d->findChild<QTreeWidget*>(QStringLiteral("ListView"))->topLevelItemCount();
+        d->reject();
+    });
+    EXPECT_EQ(listed, 2);
+    // Only the selected account's when the chart shows the selected accounts.
+    window->Body()->TradeLineSettings.AllAccounts = false;
+    AccountContainer().FindAccountById("5002")->SetSelected(false);
+    pane->SyncTradeObjects(0xFF);
+    menu = popups->Build(LineOf(TTradeLineClass::Summary), false);
+    Trigger(PaneMenuItem(*menu, "CloseAllPositons_MenuItem"), [&](QDialog* d) {
+        listed = d->findChild<QTreeWidget*>(QStringLiteral("ListView"))->topLevelItemCount();
+        d->reject();
+    });
+    EXPECT_EQ(listed, 1);
+
+    window->Body()->TradeLineSettings.AllAccounts = true;
+    ShowMode(2);
+    TBg* consolidated = LineOf(TTradeLineClass::PAMPosition);
+    ASSERT_NE(consolidated, nullptr);
+    menu = popups->Build(consolidated, false);
+    for (const char* shown : {"StopAllPositions_MenuItem", "LimitAllPositions_MenuItem", "HedgeAllPositions_MenuItem"})
+        EXPECT_TRUE(PaneMenuItem(*menu, shown)->isVisible()) << shown;
+    // 7001 alone on its account's buy side: hedging it is possible.
+    EXPECT_TRUE(PaneMenuItem(*menu, "HedgeAllPositions_MenuItem")->isEnabled());
     EXPECT_EQ(terminal.Shutdown(), 0);
 }
