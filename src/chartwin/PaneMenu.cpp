@@ -9,6 +9,7 @@
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartWindow.h"
+#include "chartwin/TradeLineCommands.h"
 #include "core/Dictionary.h"
 #include "core/FloatText.h"
 #include "market/CandleIntervals.h"
@@ -238,8 +239,14 @@ std::unique_ptr<QMenu> BuildPaneMenu(TGrFrame& pane, QPoint click) {
     BindCommand(alert, pane, clicked);
     QAction* ioBuy = AddItem(m, "IndicatorsOrderBuyItem", Priced(TextById(10181, "Indicator's order Buy"), clicked, digits));
     QAction* ioSell = AddItem(m, "IndicatorsOrderSellItem", Priced(TextById(10182, "Indicator's order Sell"), clicked, digits));
-    BindCommand(ioBuy, pane, clicked);
-    BindCommand(ioSell, pane, clicked);
+    for (auto [item, side] : {std::pair{ioBuy, "B"}, std::pair{ioSell, "S"}}) {
+        item->setEnabled(IndicatorOrderDialog() != nullptr);
+        const std::string s = side;
+        QObject::connect(item, &QAction::triggered, item, [guard, s, clicked] {
+            if (guard)
+                IndicatorOrderAtPrice(*guard, s, clicked);
+        });
+    }
     QAction* n2 = AddSeparator(m, "N2");
 
     BindCommand(AddRuleItem(m, P, "crtPropMenuItem", "Chart properties"), pane, clicked);

@@ -7,13 +7,17 @@
 #include "chart/OrderLooks.h"
 #include "chart/PositionLines.h"
 #include "chartwin/ChartBody.h"
+#include "chart/CandleView.h"
+#include "chart/LogicalLayers.h"
 #include "chartwin/ChartPane.h"
+#include "chartwin/ChartWindow.h"
 #include "chartwin/TradeLineLooks.h"
 #include "core/DetailedLog.h"
 #include "core/ui/LayoutDialog.h"
 #include "core/ui/MessageWindows.h"
 #include "market/InstrumentContainer.h"
 #include "orders/ui/ChangeOrderRateWindow.h"
+#include "orders/ui/OrderDisclaimer.h"
 #include "orders/ui/PlaceOrderDialog.h"
 #include "orders/ui/PositionCloseDialogs.h"
 #include "orders/ui/Proposal_Win.h"
@@ -31,6 +35,11 @@ namespace {
 ITradeLineDialogs*& DialogsSlot() {
     static ITradeLineDialogs* dialogs = nullptr;
     return dialogs;
+}
+
+IIndicatorOrderDialog*& IndicatorOrderSlot() {
+    static IIndicatorOrderDialog* dialog = nullptr;
+    return dialog;
 }
 
 // An order dialog that fails leaves the chart usable.
@@ -136,6 +145,35 @@ void SetTradeLineDialogs(ITradeLineDialogs* dialogs) {
 
 ITradeLineDialogs* TradeLineDialogs() {
     return DialogsSlot();
+}
+
+void SetIndicatorOrderDialog(IIndicatorOrderDialog* dialog) {
+    IndicatorOrderSlot() = dialog;
+}
+
+IIndicatorOrderDialog* IndicatorOrderDialog() {
+    return IndicatorOrderSlot();
+}
+
+void IndicatorOrderAtPrice(TGrFrame& pane, const std::string& side, double price) {
+    IIndicatorOrderDialog* dialog = IndicatorOrderDialog();
+    TGrFrameSet* body = pane.Body();
+    if (!dialog || !body || !body->GetPricePane())
+        return;
+    if (!ConfirmOrderDisclaimer(DisclaimerKind::IndicatorOrders, pane.window()))
+        return;
+    TIndicatorOrderStart start;
+    start.InstrumentId = body->OwnerWindow() ? body->OwnerWindow()->InstrumentId() : -1;
+    start.Side = side;
+    start.Digits = pane.LabelDigits();
+    start.PaneId = pane.UniqueID();
+    start.Price = price;
+    if (TLogicalLayerSet* contents = pane.LogicalLayerSet())
+        for (int i = 0; i < contents->Count(); ++i)
+            for (int v = 0; v < contents->Items(i)->ViewCount(); ++v)
+                if (const void* holder = contents->Items(i)->View(v)->SignalHolder())
+                    start.Indicators.push_back(holder);
+    dialog->ShowIndicatorOrderDialog(start, pane.window());
 }
 
 std::string DifferentStopsQuestion(bool stop) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class QWidget;
 
@@ -33,6 +34,29 @@ public:
 };
 void SetTradeLineDialogs(ITradeLineDialogs* dialogs);
 ITradeLineDialogs* TradeLineDialogs();
+
+// What the indicator-order dialog starts with: the chart's instrument, the side ("B" or "S"), the
+// pane's price decimals and id, the clicked price and the indicator instances the pane shows.
+struct TIndicatorOrderStart {
+    int32_t InstrumentId = -1;
+    std::string Side;
+    int Digits = 4;
+    double PaneId = 0;
+    double Price = 0;
+    std::vector<const void*> Indicators;
+};
+// The indicator-order dialog (the indicator-order subsystem implements it; none: the pane menu's
+// indicator-order items stay disabled).
+class IIndicatorOrderDialog {
+public:
+    virtual ~IIndicatorOrderDialog() = default;
+    virtual void ShowIndicatorOrderDialog(const TIndicatorOrderStart& start, QWidget* owner) = 0;
+};
+void SetIndicatorOrderDialog(IIndicatorOrderDialog* dialog);
+IIndicatorOrderDialog* IndicatorOrderDialog();
+// An indicator order at the clicked price: nothing without a price pane or dialog, nor when the
+// trader declines the indicator-order disclaimer ("IndOWarning").
+void IndicatorOrderAtPrice(TGrFrame& pane, const std::string& side, double price);
 
 // The commands of the trade-line popups. They open the order dialogs (which check, confirm and
 // send) or, to remove an order, ask and send its delete; a line without its model does nothing.

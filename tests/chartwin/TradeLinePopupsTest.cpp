@@ -15,6 +15,8 @@
 #include "chartwin/TradeLineCommands.h"
 #include "chartwin/TradeLinePopups.h"
 #include "market/OrderListModel.h"
+#include "settings/ProgramOptions.h"
+#include "support/DialogTestKit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -187,4 +189,25 @@ TEST_F(TradeLinePopupsTest, AnItemOfAFreedLineDoesNothingAndSetDefaultNeedsAnOwn
     auto again = popups->Build(other, false);
     PaneMenuItem(*again, "oDefProp_MenuItem")->trigger();
     EXPECT_FALSE(other->GetOwnLook());
+}
+
+TEST_F(TradeLinePopupsTest, AnIndicatorOrderWaitsForTheDisclaimer) {
+    struct TDialog : IIndicatorOrderDialog {
+        void ShowIndicatorOrderDialog(const TIndicatorOrderStart& start, QWidget*) override { shown.push_back(start); }
+        std::vector<TIndicatorOrderStart> shown;
+    } dialog;
+    TProgramOptions* options = ProgramOptions() ? ProgramOptions() : CreateProgramOptions(nullptr);
+    const bool saved = options->GetBool("IndOWarning");
+    options->SetBool("IndOWarning", true);
+    SetIndicatorOrderDialog(&dialog);
+    RunModal([&] { IndicatorOrderAtPrice(*pane, "S", 1.2345); return 0; },
+             [](QDialog* d) { Click(d, "CancelButton"); });
+    EXPECT_TRUE(dialog.shown.empty()) << "declined";
+    RunModal([&] { IndicatorOrderAtPrice(*pane, "S", 1.2345); return 0; },
+             [](QDialog* d) { Click(d, "OKButton"); });
+    ASSERT_EQ(dialog.shown.size(), 1u);
+    EXPECT_EQ(dialog.shown[0].Side, "S");
+    EXPECT_DOUBLE_EQ(dialog.shown[0].Price, 1.2345);
+    SetIndicatorOrderDialog(nullptr);
+    options->SetBool("IndOWarning", saved);
 }
