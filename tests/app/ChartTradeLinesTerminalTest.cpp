@@ -193,7 +193,7 @@ TEST_F(ChartTradeLines, RemoveAsksWithTheNumberAndSendsOneDeleteAndAGoneLineDoes
     EXPECT_EQ(terminal.Shutdown(), 0);
 }
 
-TEST_F(ChartTradeLines, ChangeOnALimitOrderOpensTheLimitDialogAtItsRate) {
+TEST_F(ChartTradeLines, ChangeOpensTheLimitDialogOnALimitOrderAndTheRateDialogOnAnEntryOrder) {
     OpenChart();
     auto menu = popups->Build(OrderLine("8012"), false);
     QAction* change = PaneMenuItem(*menu, "oChange_MenuItem");
@@ -211,6 +211,16 @@ TEST_F(ChartTradeLines, ChangeOnALimitOrderOpensTheLimitDialogAtItsRate) {
              });
     EXPECT_TRUE(title.ends_with("Limit")) << title;
     EXPECT_EQ(rate, InstrumentContainer().FindById(1)->FormatRate(1.38));
+
+    // An entry order moves through the change-rate dialog.
+    menu = popups->Build(OrderLine("8010"), false);
+    std::string opened;
+    RunModal([&] { PaneMenuItem(*menu, "oChange_MenuItem")->trigger(); return 0; },
+             [&](QDialog* d) {
+                 opened = d->objectName().toStdString();
+                 d->reject();
+             });
+    EXPECT_EQ(opened, "TChangeOrderRateWindow");
     EXPECT_EQ(terminal.Shutdown(), 0);
 }
 
