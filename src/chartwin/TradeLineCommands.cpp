@@ -2,13 +2,13 @@
 // and sends; only the removal of an order asks and sends here.
 #include "chartwin/TradeLineCommands.h"
 
-#include "chart/ObjectGroup.h"
+#include "chart/CandleView.h"
 #include "chart/GraphicsSet.h"
+#include "chart/LogicalLayers.h"
+#include "chart/ObjectGroup.h"
 #include "chart/OrderLooks.h"
 #include "chart/PositionLines.h"
 #include "chartwin/ChartBody.h"
-#include "chart/CandleView.h"
-#include "chart/LogicalLayers.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartWindow.h"
 #include "chartwin/TradeLineLooks.h"
@@ -128,7 +128,8 @@ void StoreLooks(TGrFrame& pane) {
     TGraphicsSet* set = pane.FirstGraphicsSet();
     TGraphicsScreen* model = pane.Body() ? pane.Body()->ChartModel() : nullptr;
     if (set && model)
-        Guarded("Storing the looks of the trade lines", [&] { StoreTradeLineLooks(set->UserObjects(), *model); });
+        Guarded("Storing the looks of the trade lines",
+                [&] { StoreTradeLineLooks(set->UserObjects(), *model); });
 }
 
 bool IsTradeLine(const TBg& line) {
@@ -215,16 +216,18 @@ void CloseAllFromLine(TGrFrame& pane, TBg& line) {
     Guarded("Closing all positions of a chart line", [&] {
         if (TradeLineClassOf(line) == TTradeLineClass::Summary) {
             const TSummaryOpenPositionModel* summary = static_cast<TsummaryPosition&>(line).GetSummaryModel();
-            const TInstrumentModel* instrument = summary ? InstrumentContainer().FindById(summary->InstrumentId) : nullptr;
+            const TInstrumentModel* instrument =
+                summary ? InstrumentContainer().FindById(summary->InstrumentId) : nullptr;
             if (instrument)
-                ShowCloseAllDialog(instrument->GetCcy1(), instrument->GetCcy2(), 0, AllAccounts(pane), summary->Side,
-                                   pane.window());
+                ShowCloseAllDialog(instrument->GetCcy1(), instrument->GetCcy2(), 0, AllAccounts(pane),
+                                   summary->Side, pane.window());
         } else if (TradeLineClassOf(line) == TTradeLineClass::PAMPosition) {
             const TPAMOpenPositionPtr& group = static_cast<TPAMPosition&>(line).GetPAMModel();
-            const TInstrumentModel* instrument = group ? InstrumentContainer().FindById(group->InstrumentId()) : nullptr;
+            const TInstrumentModel* instrument =
+                group ? InstrumentContainer().FindById(group->InstrumentId()) : nullptr;
             if (instrument)
-                ShowCloseAllDialog(instrument->GetCcy1(), instrument->GetCcy2(), group->OpenRate(), AllAccounts(pane),
-                                   group->Side(), pane.window());
+                ShowCloseAllDialog(instrument->GetCcy1(), instrument->GetCcy2(), group->OpenRate(),
+                                   AllAccounts(pane), group->Side(), pane.window());
         }
     });
 }
@@ -234,10 +237,11 @@ void HedgeAllFromLine(TGrFrame& pane, TBg& line) {
         return;
     Guarded("Hedging all positions of a chart line", [&] {
         const TPAMOpenPositionPtr& group = static_cast<TPAMPosition&>(line).GetPAMModel();
-        const TInstrumentModel* instrument = group ? InstrumentContainer().FindById(group->InstrumentId()) : nullptr;
+        const TInstrumentModel* instrument =
+            group ? InstrumentContainer().FindById(group->InstrumentId()) : nullptr;
         if (instrument)
-            ShowHedgeAllDialog(instrument->GetCcy1(), instrument->GetCcy2(), group->OpenRate(), AllAccounts(pane),
-                               group->Side(), pane.window());
+            ShowHedgeAllDialog(instrument->GetCcy1(), instrument->GetCcy2(), group->OpenRate(),
+                               AllAccounts(pane), group->Side(), pane.window());
     });
 }
 
@@ -290,7 +294,8 @@ void DeleteLineComment(TGrFrame& pane, TBg& line) {
     }
     // A look record refers to the comment; it must not keep it past this point.
     if (TGraphicsScreen* model = pane.Body() ? pane.Body()->ChartModel() : nullptr)
-        if (TOrderPropertyModel* record = TradeLineLookRecord(*model, line, false); record && !record->OwnsComment())
+        if (TOrderPropertyModel* record = TradeLineLookRecord(*model, line, false);
+            record && !record->OwnsComment())
             record->ReferComment(nullptr);
     line.SetComment(nullptr);
     pane.FullRepaint();
@@ -307,7 +312,8 @@ void RemoveAlertOfLine(TBg& line) {
     ITradeLineDialogs* dialogs = TradeLineDialogs();
     if (!dialogs || TradeLineClassOf(line) != TTradeLineClass::Alert)
         return;
-    Guarded("Removing the price alert of a chart line", [&] { dialogs->RemovePriceAlert(static_cast<TGrAlert&>(line).GetModelId()); });
+    Guarded("Removing the price alert of a chart line",
+            [&] { dialogs->RemovePriceAlert(static_cast<TGrAlert&>(line).GetModelId()); });
 }
 
 } // namespace korvane

@@ -155,7 +155,8 @@ void StoreTradeLineLooks(const Tgroup& objects, TGraphicsScreen& model) {
             StoreTradeLineLook(static_cast<TlabeledOrtLine&>(*object), *record);
 }
 
-void ApplyTradeLineLook(TlabeledOrtLine& line, TOrderPropertyModel& record, const TChartObjectContext& context) {
+void ApplyTradeLineLook(TlabeledOrtLine& line, TOrderPropertyModel& record,
+                        const TChartObjectContext& context) {
     T_o_Label& label = line.Label();
     label.Rect = record.LabelRect;
     label.DefaultPlace = record.DefaultRect;

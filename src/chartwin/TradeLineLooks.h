@@ -32,7 +32,8 @@ void StoreTradeLineLook(TlabeledOrtLine& line, TOrderPropertyModel& record);
 void StoreTradeLineLooks(const Tgroup& objects, TGraphicsScreen& model);
 // Record to line; a comment the record holds goes to the line, bound to the line's axes and
 // the "Comments" layer of `context`.
-void ApplyTradeLineLook(TlabeledOrtLine& line, TOrderPropertyModel& record, const TChartObjectContext& context);
+void ApplyTradeLineLook(TlabeledOrtLine& line, TOrderPropertyModel& record,
+                        const TChartObjectContext& context);
 // Before a trade line is freed: its comment moves into its record, which owns it until a line of
 // that id takes it back (a record must not keep a freed line's comment).
 void KeepCommentOfFreedLine(TGraphicsScreen& model, TBg& line);

@@ -66,7 +66,8 @@ TOrderItems OrderItemsFor(const std::string& kind) {
                 return true;
         return false;
     };
-    return {!oneOf({"S", "L", "R", "T", "I", "C", "M"}), !oneOf({"R", "T", "I", "C", "M"}), oneOf({"R", "T"})};
+    return {!oneOf({"S", "L", "R", "T", "I", "C", "M"}), !oneOf({"R", "T", "I", "C", "M"}),
+            oneOf({"R", "T"})};
 }
 
 } // namespace
@@ -78,7 +79,8 @@ TTradeLinePopups::TTradeLinePopups(TGrFrame& pane)
 
 bool TTradeLinePopups::IsLiveObject(const TCollectedLine& entry) const {
     TGraphicsSet* set = pane_.FirstGraphicsSet();
-    return entry.Line && set && set->UserObjects().Contains(entry.Line) && ModelOf(*entry.Line) == entry.Model;
+    return entry.Line && set && set->UserObjects().Contains(entry.Line) &&
+           ModelOf(*entry.Line) == entry.Model;
 }
 
 bool TTradeLinePopups::PricesWithinTolerance(double a, double b) const {
@@ -96,7 +98,8 @@ std::vector<TCollectedLine> TTradeLinePopups::CollectLinesAtPrice(TBg* line) con
     if (!price || !set)
         return lines;
     for (TBg* object : set->UserObjects().Members())
-        if (const std::optional<double> other = TradeLinePrice(*object); other && PricesWithinTolerance(*price, *other))
+        if (const std::optional<double> other = TradeLinePrice(*object);
+            other && PricesWithinTolerance(*price, *other))
             lines.push_back(Collect(object));
     return lines;
 }
@@ -153,7 +156,8 @@ bool TTradeLinePopups::FillPopup(QMenu& menu, const TCollected& collected, size_
     auto lookItems = [&](const char* popup, const char* prop, const char* def, const char* defLP,
                          const char* comments, bool ruleCaptions) {
         auto add = [&](const char* name, const char* caption) {
-            return ruleCaptions ? AddPopupRuleItem(menu, popup, name, caption) : AddNamedItem(menu, name, caption);
+            return ruleCaptions ? AddPopupRuleItem(menu, popup, name, caption)
+                                : AddNamedItem(menu, name, caption);
         };
         AddNamedSeparator(menu, (std::string(popup) + "_N1").c_str());
         QAction* p = add(prop, "Properties");
@@ -172,7 +176,8 @@ bool TTradeLinePopups::FillPopup(QMenu& menu, const TCollected& collected, size_
         QAction* del = AddNamedItem(menu, ("delComment_" + suffix).c_str(), "Delete Comment");
         del->setVisible(hasComment);
         bind(del, [](TGrFrame& pn, TBg& l) { DeleteLineComment(pn, l); });
-        QAction* reset = AddNamedItem(menu, ("commentToDefPosition_" + suffix).c_str(), "Set default comment position");
+        QAction* reset =
+            AddNamedItem(menu, ("commentToDefPosition_" + suffix).c_str(), "Set default comment position");
         reset->setVisible(hasComment);
         bind(reset, [](TGrFrame& pn, TBg& l) { ResetLineComment(pn, l); });
         return lp;
@@ -217,7 +222,8 @@ bool TTradeLinePopups::FillPopup(QMenu& menu, const TCollected& collected, size_
         if (consolidated)
             if (const TPAMOpenPositionPtr& group = static_cast<TPAMPosition&>(line).GetPAMModel())
                 if (const TOpenPositionPtr first = group->FirstTrade()) {
-                    const TOpenPositionContainer::SideLots lots = OpenPositionContainer().SumAmountsBySide(*first);
+                    const TOpenPositionContainer::SideLots lots =
+                        OpenPositionContainer().SumAmountsBySide(*first);
                     const TAccountModel* account = AccountContainer().FindAccountById(group->AccountId());
                     hedgeAll->setEnabled(lots.Same > lots.Opposite && (!account || account->HedgingAllowed));
                 }
@@ -302,7 +308,8 @@ bool TTradeLinePopups::RightClick(int x, int y) {
     const TPoint p{x, y};
     // Topmost first: a label names its own line even where others share the price.
     for (auto it = members.rbegin(); it != members.rend(); ++it)
-        if (TradeLineClassOf(**it) != TTradeLineClass::None && ((*it)->HitTestTag(p) || (*it)->HitTestInfoLabel(p)))
+        if (TradeLineClassOf(**it) != TTradeLineClass::None &&
+            ((*it)->HitTestTag(p) || (*it)->HitTestInfoLabel(p)))
             return ShowTradeLineMenu(*it, false, y, x);
     for (auto it = members.rbegin(); it != members.rend(); ++it)
         if (TradeLineClassOf(**it) != TTradeLineClass::None && (*it)->HitTest(p))
@@ -317,7 +324,8 @@ TTradeLinePopups* TradeLinePopupsOf(const TGrFrame& pane) {
 void InstallTradeLinePopups(TGrFrame& pane) {
     auto* popups = new TTradeLinePopups(pane);
     QPointer<TTradeLinePopups> guard(popups);
-    pane.Mouse().Hooks.RightClickTests.push_back([guard](int x, int y) { return guard && guard->RightClick(x, y); });
+    pane.Mouse().Hooks.RightClickTests.push_back(
+        [guard](int x, int y) { return guard && guard->RightClick(x, y); });
 }
 
 } // namespace korvane

@@ -16,12 +16,12 @@
 #include "chartwin/PaneMenu.h"
 #include "chartwin/TradeLineLooks.h"
 #include "chartwin/TradeLinePopups.h"
-#include "core/ui/MessageWindows.h"
 #include "core/ui/CurrencyMaskEdit.h"
+#include "core/ui/MessageWindows.h"
 #include "core/ui/SelfSizingControls.h"
-#include "orders/EntryOrderRules.h"
 #include "market/AccountContainer.h"
 #include "market/InstrumentContainer.h"
+#include "orders/EntryOrderRules.h"
 #include "orders/ui/OrderRequestWinEx.h"
 #include "orders/ui/StopLimitDialog.h"
 #include "shell/ShellFlags.h"
@@ -77,8 +77,9 @@ protected:
     Tgroup& Objects() { return pane->FirstGraphicsSet()->UserObjects(); }
     Torder* OrderLine(const std::string& id) {
         for (TBg* o : Objects().Members())
-            if (auto* line = dynamic_cast<Torder*>(o); line && TradeLineClassOf(*o) == TTradeLineClass::Order &&
-                                                      line->GetModel() && line->GetModel()->OrderId() == id)
+            if (auto* line = dynamic_cast<Torder*>(o); line &&
+                                                       TradeLineClassOf(*o) == TTradeLineClass::Order &&
+                                                       line->GetModel() && line->GetModel()->OrderId() == id)
                 return line;
         return nullptr;
     }
@@ -172,13 +173,22 @@ TEST_F(ChartTradeLines, RemoveAsksWithTheNumberAndSendsOneDeleteAndAGoneLineDoes
     ASSERT_TRUE(remove && remove->isEnabled());
 
     std::string question;
-    RunModal([&] { remove->trigger(); return 0; },
-             [&](QDialog* d) {
-                 question = static_cast<TMessageWindowBase*>(d)->Text().toStdString();
-                 Click(d, "CancelBitBtn");
-             });
+    RunModal(
+        [&] {
+            remove->trigger();
+            return 0;
+        },
+        [&](QDialog* d) {
+            question = static_cast<TMessageWindowBase*>(d)->Text().toStdString();
+            Click(d, "CancelBitBtn");
+        });
     EXPECT_NE(question.find("8010"), std::string::npos) << question;
-    RunModal([&] { remove->trigger(); return 0; }, [](QDialog* d) { Click(d, "OkBitBtn"); });
+    RunModal(
+        [&] {
+            remove->trigger();
+            return 0;
+        },
+        [](QDialog* d) { Click(d, "OkBitBtn"); });
     ASSERT_TRUE(PumpUntil([&] { return !server.RequestsFor("doDeleteOrder").empty(); }));
     // The order leaves the server's next batch; its line goes.
     ASSERT_TRUE(PumpUntil([&] { return OrderLine("8010") == nullptr; }));
@@ -201,25 +211,33 @@ TEST_F(ChartTradeLines, ChangeOpensTheLimitDialogOnALimitOrderAndTheRateDialogOn
     EXPECT_FALSE(PaneMenuItem(*menu, "oStop_MenuItem")->isEnabled());
     EXPECT_FALSE(PaneMenuItem(*menu, "Placeorder")->isEnabled());
     std::string title, rate;
-    RunModal([&] { change->trigger(); return 0; },
-             [&](QDialog* d) {
-                 auto* dialog = qobject_cast<TStopLimit*>(d);
-                 ASSERT_NE(dialog, nullptr) << d->objectName().toStdString();
-                 title = d->windowTitle().toStdString();
-                 rate = dialog->ValueAmountMaskEdit->text().toStdString();
-                 d->reject();
-             });
+    RunModal(
+        [&] {
+            change->trigger();
+            return 0;
+        },
+        [&](QDialog* d) {
+            auto* dialog = qobject_cast<TStopLimit*>(d);
+            ASSERT_NE(dialog, nullptr) << d->objectName().toStdString();
+            title = d->windowTitle().toStdString();
+            rate = dialog->ValueAmountMaskEdit->text().toStdString();
+            d->reject();
+        });
     EXPECT_TRUE(title.ends_with("Limit")) << title;
     EXPECT_EQ(rate, InstrumentContainer().FindById(1)->FormatRate(1.38));
 
     // An entry order moves through the change-rate dialog.
     menu = popups->Build(OrderLine("8010"), false);
     std::string opened;
-    RunModal([&] { PaneMenuItem(*menu, "oChange_MenuItem")->trigger(); return 0; },
-             [&](QDialog* d) {
-                 opened = d->objectName().toStdString();
-                 d->reject();
-             });
+    RunModal(
+        [&] {
+            PaneMenuItem(*menu, "oChange_MenuItem")->trigger();
+            return 0;
+        },
+        [&](QDialog* d) {
+            opened = d->objectName().toStdString();
+            d->reject();
+        });
     EXPECT_EQ(opened, "TChangeOrderRateWindow");
     EXPECT_EQ(terminal.Shutdown(), 0);
 }
@@ -237,20 +255,24 @@ TEST_F(ChartTradeLines, EntryStopSellOfTheBoxSendsAnEntryOrder) {
     EXPECT_FALSE(PaneMenuItem(*menu, "EntryStopBuy")->isVisible());
     std::string shownRate, defaultRate;
     std::string correlation;
-    RunModal([&] { entry->trigger(); return 0; },
-             [&](QDialog* d) {
-                 auto* dialog = qobject_cast<TOrderRequestWinEx*>(d);
-                 ASSERT_NE(dialog, nullptr);
-                 correlation = dialog->Correlate_Label->Caption().toStdString();
-                 shownRate = dialog->Rate_Edit->text().toStdString();
-                 defaultRate = FormatDefaultEntryRate(1, "S", true);
-                 dialog->Volume_Edit->setText(QStringLiteral("1"));
-                 QTimer::singleShot(20, [] {
-                     if (auto* w = qobject_cast<TConfirmWindow*>(QApplication::activeModalWidget()))
-                         Click(w, "OkBitBtn");
-                 });
-                 Click(d, "OkBitBtn");
-             });
+    RunModal(
+        [&] {
+            entry->trigger();
+            return 0;
+        },
+        [&](QDialog* d) {
+            auto* dialog = qobject_cast<TOrderRequestWinEx*>(d);
+            ASSERT_NE(dialog, nullptr);
+            correlation = dialog->Correlate_Label->Caption().toStdString();
+            shownRate = dialog->Rate_Edit->text().toStdString();
+            defaultRate = FormatDefaultEntryRate(1, "S", true);
+            dialog->Volume_Edit->setText(QStringLiteral("1"));
+            QTimer::singleShot(20, [] {
+                if (auto* w = qobject_cast<TConfirmWindow*>(QApplication::activeModalWidget()))
+                    Click(w, "OkBitBtn");
+            });
+            Click(d, "OkBitBtn");
+        });
     EXPECT_EQ(correlation, "<") << "a sell stop lies below the market";
     EXPECT_EQ(shownRate, defaultRate);
     ASSERT_TRUE(PumpUntil([&] { return !server.RequestsFor("doPlaceEntryOrder").empty(); }));
@@ -398,7 +420,8 @@ TEST_F(ConsolidatedTradeLines, StopOnEntryOrdersWithDifferentStopsAsksAndNoOpens
         question = MessageText(d);
         Click(d, "CancelBitBtn");
     });
-    EXPECT_EQ(question, "Consolidated positions have different Stop orders. \nDo you want to edit them anyway?");
+    EXPECT_EQ(question,
+              "Consolidated positions have different Stop orders. \nDo you want to edit them anyway?");
     EXPECT_EQ(opened.size(), 1u) << "No opens no stop dialog";
     EXPECT_EQ(terminal.Shutdown(), 0);
 }
@@ -410,7 +433,8 @@ TEST_F(ConsolidatedTradeLines, SummaryAndConsolidatedPopupsAndCloseAllOverTheCha
     ASSERT_NE(summary, nullptr);
     auto menu = popups->Build(summary, false);
     EXPECT_EQ(menu->objectName().toStdString(), "summary_PopupMenu");
-    for (const char* hidden : {"StopAllPositions_MenuItem", "LimitAllPositions_MenuItem", "HedgeAllPositions_MenuItem"})
+    for (const char* hidden :
+         {"StopAllPositions_MenuItem", "LimitAllPositions_MenuItem", "HedgeAllPositions_MenuItem"})
         EXPECT_FALSE(PaneMenuItem(*menu, hidden)->isVisible()) << hidden;
     // Every account's trades of that side, whatever their rate.
     int listed = 0;
@@ -435,7 +459,8 @@ TEST_F(ConsolidatedTradeLines, SummaryAndConsolidatedPopupsAndCloseAllOverTheCha
     TBg* consolidated = LineOf(TTradeLineClass::PAMPosition);
     ASSERT_NE(consolidated, nullptr);
     menu = popups->Build(consolidated, false);
-    for (const char* shown : {"StopAllPositions_MenuItem", "LimitAllPositions_MenuItem", "HedgeAllPositions_MenuItem"})
+    for (const char* shown :
+         {"StopAllPositions_MenuItem", "LimitAllPositions_MenuItem", "HedgeAllPositions_MenuItem"})
         EXPECT_TRUE(PaneMenuItem(*menu, shown)->isVisible()) << shown;
     // 7001 alone on its account's buy side: hedging it is possible.
     EXPECT_TRUE(PaneMenuItem(*menu, "HedgeAllPositions_MenuItem")->isEnabled());

@@ -56,9 +56,7 @@ protected:
     }
     Tgroup& Objects() { return pane->FirstGraphicsSet()->UserObjects(); }
     TVGridDescr& Axis() { return pane->FirstGraphicsSet()->PriceAxis(); }
-    TChartObjectContext Context() {
-        return {nullptr, nullptr, &body.TimeAxis(), &Axis(), nullptr, nullptr};
-    }
+    TChartObjectContext Context() { return {nullptr, nullptr, &body.TimeAxis(), &Axis(), nullptr, nullptr}; }
     Torder* Order(const std::string& id, const std::string& kind, double rate) {
         auto model = std::make_shared<TOrderListModel>();
         model->SetOrderId(id);
@@ -140,8 +138,9 @@ TEST_F(TradeLinePopupsTest, TheOrderKindDecidesItsItems) {
         const char* kind;
         bool place, change, stopLimit;
     };
-    for (const Case c : {Case{"T", true, false, false}, Case{"R", true, false, false}, Case{"EL", false, true, true},
-                         Case{"ES", false, true, true}, Case{"S", false, true, false}, Case{"I", false, false, false}}) {
+    for (const Case c :
+         {Case{"T", true, false, false}, Case{"R", true, false, false}, Case{"EL", false, true, true},
+          Case{"ES", false, true, true}, Case{"S", false, true, false}, Case{"I", false, false, false}}) {
         Objects().Clear(true);
         auto menu = popups->Build(Order("5", c.kind, 1.25), false);
         EXPECT_EQ(Enabled(*menu, "Placeorder"), c.place) << c.kind;
@@ -160,12 +159,14 @@ TEST_F(TradeLinePopupsTest, AnAccountThatMayNotCloseDisablesCloseAndHedge) {
     LoadTrades("<trades>" + TradeXml({.id = "B", .account = "1001", .amount = "200000"}) +
                TradeXml({.id = "S", .account = "1001", .side = "S"}) +
                TradeXml({.id = "C", .account = "1002", .amount = "200000"}) + "</trades>");
-    LoadSettings(R"(<settings><setting name="ACCOUNT_CLOSE_ANY_POSITION" type="0" system_id="1002" value="0"/>)"
-                 "</settings>");
+    LoadSettings(
+        R"(<settings><setting name="ACCOUNT_CLOSE_ANY_POSITION" type="0" system_id="1002" value="0"/>)"
+        "</settings>");
     AccountContainer().Recalculate();
     auto free = popups->Build(Position(OpenPositionContainer().FindById("B")), false);
     EXPECT_EQ(free->objectName().toStdString(), "Position_PopupMenu");
-    for (const char* item : {"pStop_MenuItem", "pLimit_MenuItem", "pClose_MenuItem", "ClosewidthHedge", "Hedgeposition"})
+    for (const char* item :
+         {"pStop_MenuItem", "pLimit_MenuItem", "pClose_MenuItem", "ClosewidthHedge", "Hedgeposition"})
         EXPECT_TRUE(Enabled(*free, item)) << item;
     auto bound = popups->Build(Position(OpenPositionContainer().FindById("C")), false);
     for (const char* item : {"pClose_MenuItem", "ClosewidthHedge", "Hedgeposition"})
@@ -193,18 +194,28 @@ TEST_F(TradeLinePopupsTest, AnItemOfAFreedLineDoesNothingAndSetDefaultNeedsAnOwn
 
 TEST_F(TradeLinePopupsTest, AnIndicatorOrderWaitsForTheDisclaimer) {
     struct TDialog : IIndicatorOrderDialog {
-        void ShowIndicatorOrderDialog(const TIndicatorOrderStart& start, QWidget*) override { shown.push_back(start); }
+        void ShowIndicatorOrderDialog(const TIndicatorOrderStart& start, QWidget*) override {
+            shown.push_back(start);
+        }
         std::vector<TIndicatorOrderStart> shown;
     } dialog;
     TProgramOptions* options = ProgramOptions() ? ProgramOptions() : CreateProgramOptions(nullptr);
     const bool saved = options->GetBool("IndOWarning");
     options->SetBool("IndOWarning", true);
     SetIndicatorOrderDialog(&dialog);
-    RunModal([&] { IndicatorOrderAtPrice(*pane, "S", 1.2345); return 0; },
-             [](QDialog* d) { Click(d, "CancelButton"); });
+    RunModal(
+        [&] {
+            IndicatorOrderAtPrice(*pane, "S", 1.2345);
+            return 0;
+        },
+        [](QDialog* d) { Click(d, "CancelButton"); });
     EXPECT_TRUE(dialog.shown.empty()) << "declined";
-    RunModal([&] { IndicatorOrderAtPrice(*pane, "S", 1.2345); return 0; },
-             [](QDialog* d) { Click(d, "OKButton"); });
+    RunModal(
+        [&] {
+            IndicatorOrderAtPrice(*pane, "S", 1.2345);
+            return 0;
+        },
+        [](QDialog* d) { Click(d, "OKButton"); });
     ASSERT_EQ(dialog.shown.size(), 1u);
     EXPECT_EQ(dialog.shown[0].Side, "S");
     EXPECT_DOUBLE_EQ(dialog.shown[0].Price, 1.2345);
