@@ -16,6 +16,11 @@ IDrawToolAlertList*& ListSlot() {
     return list;
 }
 
+IDrawToolAlertList*& FibListSlot() {
+    static IDrawToolAlertList* list = nullptr;
+    return list;
+}
+
 // The creation time "yyyymmddhhnnsszzz"; two tools made within one millisecond would share
 // it and so one registered copy, so a repeat moves on by a millisecond.
 std::string NewAlertId() {
@@ -44,26 +49,41 @@ IDrawToolAlertList* DrawToolAlertList() {
     return ListSlot();
 }
 
+void SetFibAlertList(IDrawToolAlertList* list) {
+    FibListSlot() = list;
+}
+
+IDrawToolAlertList* FibAlertList() {
+    return FibListSlot();
+}
+
+IDrawToolAlertList* TBgWithAlert::List() const {
+    return fibonacciList_ ? FibAlertList() : DrawToolAlertList();
+}
+
 TBgWithAlert::~TBgWithAlert() {
     if (alert_ && AlertMode != 0)
-        if (IDrawToolAlertList* list = DrawToolAlertList())
+        if (IDrawToolAlertList* list = List())
             list->Remove(alert_->Id);
 }
 
-void TBgWithAlert::CreateAlert(int32_t instrumentId, const std::string& side, int32_t interval) {
+void TBgWithAlert::CreateAlert(int32_t instrumentId, const std::string& side, int32_t interval,
+                               int32_t count) {
     if (alert_ && AlertMode != 0)
-        if (IDrawToolAlertList* list = DrawToolAlertList())
+        if (IDrawToolAlertList* list = List())
             list->Remove(alert_->Id);
     AlertInstrumentId = instrumentId;
     AlertSide = side;
     AlertInterval = interval;
-    FixCount = 1;
+    FixCount = std::clamp(count, 1, 1024);
     alert_ = std::make_unique<TToolAlert>();
     alert_->Id = NewAlertId();
     alert_->InstrumentId = instrumentId;
     alert_->Side = side;
     alert_->Interval = interval;
     alert_->Count = FixCount;
+    alert_->Prices.assign(size_t(FixCount), 0.0);
+    alert_->Enabled.assign(size_t(FixCount), false);
     alert_->Mode = AlertMode = 0;
 }
 
@@ -78,7 +98,7 @@ void TBgWithAlert::SetAlertMode(uint8_t mode) {
     }
     AlertMode = alert_->Mode = mode;
     UpdateAlertPrices();
-    IDrawToolAlertList* list = DrawToolAlertList();
+    IDrawToolAlertList* list = List();
     if (!list)
         return;
     if (mode != 0)
@@ -97,7 +117,7 @@ void TBgWithAlert::RefreshAlert() {
     if (!alert_)
         return;
     UpdateAlertPrices();
-    if (IDrawToolAlertList* list = DrawToolAlertList())
+    if (IDrawToolAlertList* list = List())
         list->Update(*alert_);
 }
 
@@ -106,6 +126,11 @@ std::string TBgWithAlert::GetAlertCreationTime() const {
 }
 
 void TBgWithAlert::UpdateLineAlertPrices(TFPoint v0, TFPoint v1, bool ray0, bool ray1) {
+    for (int i = 0; alert_ && i < alert_->Count; ++i)
+        SetLineAlertPrice(i, v0, v1, ray0, ray1);
+}
+
+void TBgWithAlert::SetLineAlertPrice(int index, TFPoint v0, TFPoint v1, bool ray0, bool ray1) {
     if (!alert_)
         return;
     const bool enabled = IsActiveAt(ray0, ray1, v0.x, v1.x);
@@ -116,8 +141,7 @@ void TBgWithAlert::UpdateLineAlertPrices(TFPoint v0, TFPoint v1, bool ray0, bool
         } catch (const EscaleException&) {
             // no scale yet: the unsnapped price
         }
-    for (int i = 0; i < alert_->Count; ++i)
-        alert_->SetPrice(i, price, enabled);
+    alert_->SetPrice(index, price, enabled);
 }
 
 bool TBgWithAlert::IsActiveAt(bool ray0, bool ray1, double x0, double x1) const {

@@ -18,8 +18,9 @@ public:
     using TBg::TBg;
     ~TBgWithAlert() override;
 
-    // The tool's alert for that chart, with a new id; the mode is set afterwards.
-    void CreateAlert(int32_t instrumentId, const std::string& side, int32_t interval);
+    // The tool's alert for that chart watching count prices, with a new id; the mode is set
+    // afterwards.
+    void CreateAlert(int32_t instrumentId, const std::string& side, int32_t interval, int32_t count = 1);
     // The same mode only refreshes; another is stored on the tool and its alert, the prices
     // recomputed, and the copy registered (modes 1, 2) or removed (0).
     virtual void SetAlertMode(uint8_t mode);
@@ -62,10 +63,28 @@ protected:
     // A sloped line's alert: every watched price is the line's price at the alert start time,
     // snapped to a pixel row of the price axis, enabled while that time is covered.
     void UpdateLineAlertPrices(TFPoint v0, TFPoint v1, bool ray0, bool ray1);
+    // The same for one watched price.
+    void SetLineAlertPrice(int index, TFPoint v0, TFPoint v1, bool ray0, bool ray1);
     TToolAlert* MutableAlert() { return alert_.get(); }
+    // The copy goes to the Fibonacci level alerts instead (set before the alert is created).
+    void UseFibonacciAlertList() { fibonacciList_ = true; }
 
 private:
+    IDrawToolAlertList* List() const;
+
     std::unique_ptr<TToolAlert> alert_;
+    bool fibonacciList_ = false;
 };
+
+// A new tool with its alert for that chart watching count prices, in the mode the options give.
+template <class T>
+std::unique_ptr<T> NewToolWithAlert(const TChartObjectContext& context, int32_t instrumentId,
+                                    int32_t interval, const std::string& side, int32_t count, double time,
+                                    double price) {
+    auto tool = NewChartObject<T>(context, time, price);
+    tool->CreateAlert(instrumentId, side, interval, count);
+    tool->TakeDefaultAlertMode();
+    return tool;
+}
 
 } // namespace korvane

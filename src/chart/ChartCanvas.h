@@ -29,6 +29,9 @@ struct TRect {
     bool operator==(const TRect&) const = default;
 };
 
+// The face name of the symbol font: canvases draw its characters as their symbol glyphs.
+inline constexpr const char* SymbolFontName = "RUZIDI";
+
 // Pen styles by their stored codes 0..6.
 enum class TPenStyle : uint8_t { Solid, Dash, Dot, DashDot, DashDotDot, Clear, InsideFrame };
 
@@ -53,7 +56,8 @@ enum class TBrushStyle : uint8_t { Solid, Clear, Pattern };
 struct TBrush {
     TColor Color = clWhite;
     TBrushStyle Style = TBrushStyle::Solid;
-    TBrushPattern Pattern{}; // with Style Pattern; the other pixels stay white
+    TBrushPattern Pattern{};      // with Style Pattern
+    TColor PatternBack = clWhite; // the pattern's other pixels
     bool operator==(const TBrush&) const = default;
 };
 
@@ -99,6 +103,12 @@ public:
     // filled with the brush unless the brush is clear.
     virtual void TextOut(int x, int y, const std::string& text) = 0;
     virtual TSize TextExtent(const std::string& text) = 0;
+    // Text turned around (x, y) by the escapement in tenths of a degree, counter-clockwise as
+    // seen on the screen; (x, y) is the top-left corner of the unturned cell. Never filled.
+    virtual void TextOutTurned(int x, int y, const std::string& text, int escapement) {
+        (void)escapement;
+        TextOut(x, y, text);
+    }
 
     // The area painting reaches (the clip rectangle, else the whole surface).
     virtual TRect ClipRect() const = 0;

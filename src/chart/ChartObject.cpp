@@ -170,6 +170,37 @@ void TBg::SetXorPenColor(TCanvas& canvas, TPenMode mode) const {
     canvas.SetPen(pen);
 }
 
+void TBg::PaintComment(TCanvas& canvas, const TPaintContext& context) {
+    if (!comment_)
+        return;
+    TPaintContext c = context;
+    c.LayerCheck = 0;
+    comment_->Paint(canvas, c);
+}
+
+bool TBg::LayerShown() const {
+    return !layer_ || layer_->IsVisible();
+}
+
+bool TBg::LayerOpen() const {
+    return !layer_ || (layer_->IsVisible() && layer_->IsSelectable());
+}
+
+void TBg::SetLinePen(TCanvas& canvas, const TPaintContext& context) const {
+    TColor color = GetColor();
+    if (layer_)
+        color = layer_->BlendColor(color);
+    TPenMode mode = context.Mode;
+    if (mode == TPenMode::Erase) {
+        mode = TPenMode::Copy;
+        color = context.Background;
+    }
+    canvas.SetPen(TPen{color, PenStyle, LineWidth, mode});
+    canvas.SetBrush(mode == TPenMode::NotXor ? TBrush{clWhite, TBrushStyle::Clear, {}}
+                                             : TBrush{context.Background, TBrushStyle::Solid, {}});
+    SetXorPenColor(canvas, mode);
+}
+
 bool TBg::PrintsBlackAndWhite() const {
     return provider_ && provider_->PrintMode() == 1 && BlackOrWhitePrintOn();
 }

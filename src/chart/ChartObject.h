@@ -161,6 +161,8 @@ public:
     virtual void AnchorComment() {}
     virtual std::optional<TDateTime> GetDataTime() const { return std::nullopt; }
     virtual void ReleaseCorrector();
+    // The object lives in a line's sub-group and that line frees it.
+    virtual bool FreedByItsLine() const { return false; }
     // The group of objects attached to this one (a poly-line's), or none.
     virtual Tgroup* AttachedGroup() { return nullptr; }
 
@@ -215,6 +217,14 @@ protected:
     void AttachComment(TBg* comment, bool owned);
     bool PrintsBlackAndWhite() const;
     TColor Printed(TColor color) const { return PrintsBlackAndWhite() ? clBlack : color; }
+    // The layer is shown (and, for hits, open to selection); an object without a layer is.
+    bool LayerShown() const;
+    bool LayerOpen() const;
+    // The attached comment with the same pen mode, whatever the layer.
+    void PaintComment(TCanvas& canvas, const TPaintContext& context);
+    // The pen of a line's paint: style, width, colour as printed and blended by the layer; the
+    // brush clear for not-xor, else solid in the background; erasing copies the background.
+    void SetLinePen(TCanvas& canvas, const TPaintContext& context) const;
 
 private:
     TBg* comment_ = nullptr;

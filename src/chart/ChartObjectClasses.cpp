@@ -1,8 +1,12 @@
 #include "chart/ChartObjectClasses.h"
 
+#include "chart/AngledFibonachi.h"
 #include "chart/ChartObjectReaders.h"
+#include "chart/ChartSymbols.h"
+#include "chart/FibonachiTools.h"
 #include "chart/LabeledLines.h"
 #include "chart/OrtLine.h"
+#include "chart/PolyLine.h"
 
 namespace korvane {
 
@@ -11,6 +15,25 @@ void RegisterChartObjectClasses() {
                             const pugi::xml_node& node) -> std::unique_ptr<TBg> {
         return TOrtLine::CreateFromXML(c, node);
     };
+    SetChartObjectReader(
+        "PolyLine", [](const TChartObjectContext& c, const pugi::xml_node& node) -> std::unique_ptr<TBg> {
+            return TPolyLine::CreateFromXML(c, node);
+        });
+    SetChartObjectReader(
+        "VerticalFibonachi",
+        [](const TChartObjectContext& c, const pugi::xml_node& node) -> std::unique_ptr<TBg> {
+            return TVerticalFibonachi::CreateFromXML(c, node);
+        });
+    SetChartObjectReader(
+        "HorizontalFibonachi",
+        [](const TChartObjectContext& c, const pugi::xml_node& node) -> std::unique_ptr<TBg> {
+            return THorizontalFibonachi::CreateFromXML(c, node);
+        });
+    SetChartObjectReader(
+        "AngledFibonachi",
+        [](const TChartObjectContext& c, const pugi::xml_node& node) -> std::unique_ptr<TBg> {
+            return TAngledFibonachi::CreateFromXML(c, node);
+        });
     SetChartObjectReader("OrtLineHorz", ortLine);
     SetChartObjectReader("OrtLineVert", ortLine);
     SetChartObjectReader(
@@ -21,6 +44,14 @@ void RegisterChartObjectClasses() {
         "IndicatorOrder",
         [](const TChartObjectContext& c, const pugi::xml_node& node) -> std::unique_ptr<TBg> {
             return TGrIndicatorOrder::CreateFromXML(c, node);
+        });
+    SetChartObjectReader(
+        "PlainText", [](const TChartObjectContext& c, const pugi::xml_node& node) -> std::unique_ptr<TBg> {
+            return TplainText::CreateFromXML(c, node);
+        });
+    SetChartObjectReader(
+        "GrSymbol", [](const TChartObjectContext& c, const pugi::xml_node& node) -> std::unique_ptr<TBg> {
+            return TGrSymbol::CreateFromXML(c, node);
         });
 }
 

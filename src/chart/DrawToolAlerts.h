@@ -50,5 +50,8 @@ public:
 // Set by the composition step (not owned; null unsets). Main thread.
 void SetDrawToolAlertList(IDrawToolAlertList* list);
 IDrawToolAlertList* DrawToolAlertList();
+// The list of the horizontal Fibonacci tools' level alerts, kept apart from the other tools'.
+void SetFibAlertList(IDrawToolAlertList* list);
+IDrawToolAlertList* FibAlertList();
 
 } // namespace korvane

@@ -162,6 +162,22 @@ bool SegmentIntersectsRect(TFPoint a, TFPoint b, const TRect& r) {
     return inside(a) && inside(b);
 }
 
+TPoint RayEnd(TPoint p, TPoint q, const TRect& r) {
+    if (p == q)
+        return p;
+    if (p.x == q.x)
+        return {p.x, q.y <= p.y ? r.Top : r.Bottom};
+    if (p.y == q.y)
+        return {q.x >= p.x ? r.Right : r.Left, p.y};
+    const double dx = q.x - p.x, dy = q.y - p.y;
+    const int edgeY = q.y < p.y ? r.Top : r.Bottom;
+    const int x = int(RoundHalfEven((edgeY - p.y) / dy * dx + p.x));
+    if (dx > 0 ? x <= r.Right + 1 : x >= r.Left - 1)
+        return {x, edgeY};
+    const int edgeX = dx > 0 ? r.Right : r.Left;
+    return {edgeX, int(RoundHalfEven((edgeX - p.x) / dx * dy + p.y))};
+}
+
 bool PointInPolygon(TFPoint p, std::span<const TFPoint> polygon) {
     bool in = false;
     if (polygon.empty())

@@ -46,6 +46,10 @@ int Orientation(TFPoint a, TFPoint b, TFPoint c);
 bool SegmentsIntersect(TFPoint a, TFPoint b, TFPoint c, TFPoint d);
 // AB crosses a side of the rectangle, or lies inside it (edges included).
 bool SegmentIntersectsRect(TFPoint a, TFPoint b, const TRect& rect);
+// Where the ray from P through Q leaves the rectangle: on the horizontal edge it heads for
+// unless that crossing lies more than a pixel beyond the vertical edge on its side, then on
+// that vertical edge. P = Q answers P.
+TPoint RayEnd(TPoint p, TPoint q, const TRect& rect);
 // Even-odd rule; points on an edge may answer either way.
 bool PointInPolygon(TFPoint p, std::span<const TFPoint> polygon);
 

@@ -51,7 +51,11 @@ const std::vector<TPaneObjectElement>& PaneObjectElements() {
 Tgroup::Tgroup(const TChartObjectContext& context) : TBg(context) {}
 
 Tgroup::~Tgroup() {
+    std::vector<TBg*> owned; // asked first: freeing a line frees its tools
     for (TBg* member : members_)
+        if (!member->FreedByItsLine())
+            owned.push_back(member);
+    for (TBg* member : owned)
         delete member;
 }
 
@@ -252,8 +256,13 @@ void Tgroup::Remove(TBg* object, bool free) {
     if (it == members_.end())
         return;
     members_.erase(it);
-    if (free)
-        Free(object);
+    if (!free)
+        return;
+    if (Tgroup* attached = object->AttachedGroup()) // the tools it frees leave with it
+        for (TBg* a : attached->Members())
+            if (a->FreedByItsLine())
+                members_.erase(std::remove(members_.begin(), members_.end(), a), members_.end());
+    Free(object);
 }
 
 void Tgroup::Clear(bool free) {
@@ -275,7 +284,7 @@ void Tgroup::Clear(bool free) {
                     freeOnce(a);
             attached->Clear(false);
         }
-        if (!m->Is(TChartObjectKind::AngledFibonacci))
+        if (!m->FreedByItsLine())
             freeOnce(m);
     }
 }
@@ -473,9 +482,13 @@ void Tgroup::LoadFromXML(TLayerSet& layers, const pugi::xml_node& node) {
             continue; // a class this build does not draw yet
         TChartObjectContext context{
             &PenDepot(), &BrushDepot(), TimeAxis(), PriceAxis(), &layers.GetLayer(entry->Layer), &layers};
-        std::unique_ptr<TBg> object = (*reader)(context, child);
-        if (object)
-            members_.push_back(object.release());
+        try {
+            if (std::unique_ptr<TBg> object = (*reader)(context, child))
+                members_.push_back(object.release());
+        } catch (const std::exception& e) {
+            // One damaged object must not take the user's other drawings with it.
+            LogFailure(std::string("Loading the chart object ") + child.name(), e);
+        }
     }
 }
 

@@ -11,7 +11,7 @@ namespace korvane {
 // first), hit-tests, moves and remaps them as one, and saves and loads them as the child
 // elements of a pane's node. Members are held by pointer and may belong to more than one group;
 // the group frees them when it is destroyed, so a group that only shares its members empties
-// itself with Clear(false) first. Also keeps the chart's candle colours. Main thread.
+// itself with Clear(false) first; a tool that its line frees is never freed by a group. Also keeps the chart's candle colours. Main thread.
 class Tgroup : public TBg {
 public:
     explicit Tgroup(const TChartObjectContext& context);
@@ -55,7 +55,7 @@ public:
     // At the front, so that it paints first (candles).
     void InsertFirst(TBg* object);
     void Remove(TBg* object, bool free);
-    // With free, members are freed except angled Fibonacci tools (their line frees them); a
+    // With free, members are freed except tools that their line frees; a
     // member's attached objects that are also members here are freed once.
     void Clear(bool free);
     // Removes the other group's members that are not order lines, with their attached objects.
@@ -94,7 +94,8 @@ public:
     // Each member's element under the node, in member order.
     void SaveMembers(pugi::xml_node node, IPrimitivProtertyCorrector* corrector) const;
     // The node's known elements, in document order, through their classes' readers, on the
-    // layers of the table; unknown elements are skipped; a failing element ends the load.
+    // layers of the table; unknown elements are skipped, and so is (with a detailed-log line) an
+    // element its class fails to read.
     void LoadFromXML(TLayerSet& layers, const pugi::xml_node& node);
     void SaveCandleProperties(pugi::xml_node node) const;
     void LoadCandleProperties(const pugi::xml_node& node);

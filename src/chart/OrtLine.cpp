@@ -1,11 +1,10 @@
 #include "chart/OrtLine.h"
 
 #include "chart/ChartPens.h"
+#include "chart/ChartXML.h"
 #include "chart/GridDescriptor.h"
 #include "chart/Layers.h"
 #include "chart/VGridDescr.h"
-#include "core/FloatText.h"
-#include "core/NumberText.h"
 #include "core/Rounding.h"
 #include "core/XMLUtils.h"
 #include "settings/DrawingGlobals.h"
@@ -13,20 +12,6 @@
 #include <cmath>
 
 namespace korvane {
-
-namespace {
-
-std::string FloatAttr(double v) {
-    return FloatTextWithPoint(FloatToStr(v));
-}
-
-double ReadFloat(const pugi::xml_node& node, const char* name) {
-    std::string text;
-    ReadAttr(node, name, text);
-    return StrToFloatAnySep(text);
-}
-
-} // namespace
 
 TOrtLine::TOrtLine(const TChartObjectContext& context, double time, double price)
     : TBgWithAlert(context), Time(time), Price(price) {}
@@ -47,11 +32,11 @@ void TOrtLine::ReadOrtLineXML(const TChartObjectContext& context, const pugi::xm
             throw EXMLError("orient");
         Orientation = TOrientation(orient);
         LoadProperties(node); // the defaults depend on the orientation
-        Time = ReadFloat(node, "x");
-        Price = ReadFloat(node, "y");
+        Time = ReadFloatAttr(node, "x");
+        Price = ReadFloatAttr(node, "y");
         times_.Clear();
         if (node.attribute("pointDT"))
-            times_.Add(ReadFloat(node, "pointDT"));
+            times_.Add(ReadFloatAttr(node, "pointDT"));
     } catch (const EbadXMLobjectsFormat&) {
         throw;
     } catch (const std::exception&) {
@@ -61,8 +46,8 @@ void TOrtLine::ReadOrtLineXML(const TChartObjectContext& context, const pugi::xm
 
 void TOrtLine::WritePlace(pugi::xml_node e) const {
     WriteIntAttr(e, "orient", int(Orientation));
-    WriteAttr(e, "x", FloatAttr(Time));
-    WriteAttr(e, "y", FloatAttr(Price));
+    WriteFloatAttr(e, "x", Time);
+    WriteFloatAttr(e, "y", Price);
 }
 
 void TOrtLine::ApplyDefaults() {
@@ -89,29 +74,6 @@ uint8_t TOrtLine::DefaultAlertMode() const {
     return uint8_t(std::clamp(ChartObjectPenWidths[ChartIntSlot::AlertHorLine], 0, 2));
 }
 
-bool TOrtLine::LayerShown() const {
-    return !Layer() || Layer()->IsVisible();
-}
-
-bool TOrtLine::LayerOpen() const {
-    return !Layer() || (Layer()->IsVisible() && Layer()->IsSelectable());
-}
-
-void TOrtLine::SetLinePen(TCanvas& canvas, const TPaintContext& context) const {
-    TColor color = GetLineColorFor(GetColor());
-    if (Layer())
-        color = Layer()->BlendColor(color);
-    TPenMode mode = context.Mode;
-    if (mode == TPenMode::Erase) {
-        mode = TPenMode::Copy;
-        color = context.Background;
-    }
-    canvas.SetPen(TPen{color, PenStyle, LineWidth, mode});
-    canvas.SetBrush(mode == TPenMode::NotXor ? TBrush{clWhite, TBrushStyle::Clear, {}}
-                                             : TBrush{context.Background, TBrushStyle::Solid, {}});
-    SetXorPenColor(canvas, mode);
-}
-
 void TOrtLine::Paint(TCanvas& canvas, const TPaintContext& context) {
     if (!ShownHere() || !LayerShown() || !TimeAxis() || !PriceAxis())
         return;
@@ -123,11 +85,7 @@ void TOrtLine::Paint(TCanvas& canvas, const TPaintContext& context) {
     DrawAcross(canvas);
     canvas.SetPen(pen);
     canvas.SetBrush(brush);
-    if (TBg* comment = GetComment()) {
-        TPaintContext c = context;
-        c.LayerCheck = 0;
-        comment->Paint(canvas, c);
-    }
+    PaintComment(canvas, context);
 }
 
 void TOrtLine::DrawAcross(TCanvas& canvas) const {
@@ -251,7 +209,7 @@ void TOrtLine::SaveToXML(pugi::xml_node parent, IPrimitivProtertyCorrector* corr
     WriteIntAttr(e, "InstrumentId", InstrumentId);
     WritePlace(e);
     if (corrector)
-        WriteAttr(e, "pointDT", FloatAttr(corrector->AxisToTime(Time)));
+        WriteFloatAttr(e, "pointDT", corrector->AxisToTime(Time));
 }
 
 void TOrtLine::RemapTimes(IPrimitivProtertyCorrector* corrector) {

@@ -52,14 +52,10 @@ protected:
     void ReadOrtLineXML(const TChartObjectContext& context, const pugi::xml_node& node);
     // "orient", "x" and "y".
     void WritePlace(pugi::xml_node element) const;
-    bool LayerShown() const;
-    bool LayerOpen() const;
     // The line across the canvas at its time (vertical) or price, in the canvas pen.
     void DrawAcross(TCanvas& canvas) const;
     // The three handle points on the canvas area.
     std::array<TPoint, 3> HandlePoints(const TRect& clip) const;
-    // The pen of a paint: style, width, colour as printed and blended, erase and not-xor rules.
-    void SetLinePen(TCanvas& canvas, const TPaintContext& context) const;
 
 private:
     std::optional<double> PriceExtent() const { return Vertical() ? std::nullopt : std::optional(Price); }

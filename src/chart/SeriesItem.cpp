@@ -91,14 +91,6 @@ TColor TcAncestor::PaintColor(TColor color, const TPaintContext& context) const 
     return Layer() ? Layer()->BlendColor(color) : color;
 }
 
-bool TcAncestor::LayerShown() const {
-    return !Layer() || Layer()->IsVisible();
-}
-
-bool TcAncestor::LayerOpen() const {
-    return !Layer() || (Layer()->IsVisible() && Layer()->IsSelectable());
-}
-
 int TcAncestor::X(double value) const {
     return TimeAxis()->ValueToPixel(value);
 }

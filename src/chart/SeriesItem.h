@@ -72,8 +72,6 @@ protected:
     const Tcandle* Candle() const;
     // The colour as painted: own colour, erase colour, then the layer's clarity blend.
     TColor PaintColor(TColor color, const TPaintContext& context) const;
-    bool LayerShown() const;
-    bool LayerOpen() const;
     int X(double value) const;
     int Y(double price) const;
     // A pixel taken to values and back, as hit tests compare it.

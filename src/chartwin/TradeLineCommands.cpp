@@ -11,6 +11,7 @@
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartWindow.h"
+#include "chartwin/TradeLineClass.h"
 #include "chartwin/TradeLineLooks.h"
 #include "core/DetailedLog.h"
 #include "core/ui/LayoutDialog.h"
@@ -129,7 +130,7 @@ void StoreLooks(TGrFrame& pane) {
     TGraphicsScreen* model = pane.Body() ? pane.Body()->ChartModel() : nullptr;
     if (set && model)
         Guarded("Storing the looks of the trade lines",
-                [&] { StoreTradeLineLooks(set->UserObjects(), *model); });
+                [&] { StoreTradeLineLooks(*model, set->UserObjects()); });
 }
 
 bool IsTradeLine(const TBg& line) {
@@ -294,9 +295,9 @@ void DeleteLineComment(TGrFrame& pane, TBg& line) {
     }
     // A look record refers to the comment; it must not keep it past this point.
     if (TGraphicsScreen* model = pane.Body() ? pane.Body()->ChartModel() : nullptr)
-        if (TOrderPropertyModel* record = TradeLineLookRecord(*model, line, false);
-            record && !record->OwnsComment())
-            record->ReferComment(nullptr);
+        if (const auto slot = TradeLineLookSlot(*model, line))
+            if (TOrderPropertyModel& record = slot->List->GetOrAdd(slot->Id); !record.OwnsComment())
+                record.ReferComment(nullptr);
     line.SetComment(nullptr);
     pane.FullRepaint();
 }

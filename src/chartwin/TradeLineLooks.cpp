@@ -1,199 +1,171 @@
 #include "chartwin/TradeLineLooks.h"
 
+#include "chart/CandleView.h"
 #include "chart/GraphicsScreen.h"
-#include "chart/Layers.h"
 #include "chart/ObjectGroup.h"
 #include "chart/OrderLooks.h"
 #include "chart/PositionLines.h"
+#include "core/DateTime.h"
+#include "script/ScriptValue.h"
 #include "core/NumberText.h"
+#include "script/DataContainers.h"
 
+#include <cmath>
 #include <typeinfo>
 
 namespace korvane {
 
 namespace {
 
-// The trade or order id a line's look is kept under.
-std::string LookId(const TBg& line) {
-    switch (TradeLineClassOf(line)) {
-    case TTradeLineClass::Summary: {
-        const auto* model = static_cast<const TsummaryPosition&>(line).GetSummaryModel();
-        return model ? model->TradeId : std::string();
-    }
-    case TTradeLineClass::PAMPosition: {
-        const auto& model = static_cast<const TPAMPosition&>(line).GetPAMModel();
-        return model ? model->TradeId() : std::string();
-    }
-    case TTradeLineClass::Position: {
-        const auto& model = static_cast<const TPosition&>(line).GetPositionModel();
-        return model ? model->TradeId : std::string();
-    }
-    case TTradeLineClass::PAMOrder: {
-        const auto& model = static_cast<const TPAMOrder&>(line).GetPAMModel();
-        return model ? model->OrderId() : std::string();
-    }
-    case TTradeLineClass::Order: {
-        const auto& model = static_cast<const Torder&>(line).GetModel();
-        return model ? model->OrderId() : std::string();
-    }
-    default:
-        return {};
-    }
+std::optional<TTradeLineLookSlot> Slot(TOrderPropertyList& list, const std::string& id) {
+    int32_t value = 0;
+    if (!TryParseInt(id, value))
+        return std::nullopt;
+    return TTradeLineLookSlot{&list, value};
 }
 
-TOrderPropertyList* ListOf(TGraphicsScreen& model, TTradeLineClass kind) {
-    switch (kind) {
-    case TTradeLineClass::Summary:
-        return &model.SumPositionLooks;
-    case TTradeLineClass::PAMPosition:
-        return &model.PAMPositionLooks;
-    case TTradeLineClass::Position:
-        return &model.OpenPositionLooks;
-    case TTradeLineClass::PAMOrder:
-        return &model.PAMOrderLooks;
-    case TTradeLineClass::Order:
-        return &model.OrderLooks;
-    default:
-        return nullptr;
-    }
-}
-
-bool IsPositionKind(TTradeLineClass kind) {
-    return kind == TTradeLineClass::Summary || kind == TTradeLineClass::PAMPosition ||
-           kind == TTradeLineClass::Position;
+bool SameMinute(double a, double b) {
+    return FormatDateTime("yyyymmddhhnn", a) == FormatDateTime("yyyymmddhhnn", b);
 }
 
 } // namespace
 
-TTradeLineClass TradeLineClassOf(const TBg& object) {
-    const std::type_info& type = typeid(object);
-    if (type == typeid(TsummaryPosition))
-        return TTradeLineClass::Summary;
-    if (type == typeid(TPAMPosition))
-        return TTradeLineClass::PAMPosition;
-    if (type == typeid(TPosition))
-        return TTradeLineClass::Position;
-    if (type == typeid(TPAMOrder))
-        return TTradeLineClass::PAMOrder;
-    if (type == typeid(Torder))
-        return TTradeLineClass::Order;
-    if (type == typeid(TGrAlert))
-        return TTradeLineClass::Alert;
-    if (type == typeid(TGrIndicatorOrder))
-        return TTradeLineClass::IndicatorOrder;
-    return TTradeLineClass::None;
+std::optional<TTradeLineLookSlot> TradeLineLookSlot(TGraphicsScreen& model, const TBg& line) {
+    // Subclasses first: a summary is a position, a consolidated position too.
+    if (const auto* summary = dynamic_cast<const TsummaryPosition*>(&line)) {
+        const TSummaryOpenPositionModel* m = summary->GetSummaryModel();
+        return m ? Slot(model.SumPositionLooks, m->TradeId) : std::nullopt;
+    }
+    if (const auto* pam = dynamic_cast<const TPAMPosition*>(&line)) {
+        const TOpenPositionPtr first = pam->GetPAMModel() ? pam->GetPAMModel()->FirstTrade() : nullptr;
+        return first ? Slot(model.PAMPositionLooks, first->TradeId) : std::nullopt;
+    }
+    if (const auto* position = dynamic_cast<const TPosition*>(&line)) {
+        const TOpenPositionPtr& m = position->GetPositionModel();
+        return m ? Slot(model.OpenPositionLooks, m->TradeId) : std::nullopt;
+    }
+    if (const auto* pamOrder = dynamic_cast<const TPAMOrder*>(&line)) {
+        const TPAMOrderListPtr& m = pamOrder->GetPAMModel();
+        return m ? Slot(model.PAMOrderLooks, m->OrderId()) : std::nullopt;
+    }
+    if (const auto* order = dynamic_cast<const Torder*>(&line)) {
+        const IOrderListModelPtr& m = order->GetModel();
+        return m && typeid(line) == typeid(Torder) ? Slot(model.OrderLooks, m->OrderId()) : std::nullopt;
+    }
+    return std::nullopt;
 }
 
-std::optional<double> TradeLinePrice(const TBg& line) {
-    switch (TradeLineClassOf(line)) {
-    case TTradeLineClass::Summary:
-        if (const auto* model = static_cast<const TsummaryPosition&>(line).GetSummaryModel())
-            return model->OpenRateValue;
-        return std::nullopt;
-    case TTradeLineClass::PAMPosition:
-        if (const auto& model = static_cast<const TPAMPosition&>(line).GetPAMModel())
-            return model->OpenRate();
-        return std::nullopt;
-    case TTradeLineClass::Position:
-        if (const auto& model = static_cast<const TPosition&>(line).GetPositionModel())
-            return model->OpenRateValue;
-        return std::nullopt;
-    case TTradeLineClass::PAMOrder:
-        if (const auto& model = static_cast<const TPAMOrder&>(line).GetPAMModel())
-            return model->Rate();
-        return std::nullopt;
-    case TTradeLineClass::Order:
-        if (const auto& model = static_cast<const Torder&>(line).GetModel())
-            return model->Rate();
-        return std::nullopt;
-    case TTradeLineClass::Alert:
-    case TTradeLineClass::IndicatorOrder:
-        return static_cast<const TOrtLine&>(line).Price;
-    default:
-        return std::nullopt;
+void ApplyTradeLineLook(TGraphicsScreen& model, TBg& object) {
+    const std::optional<TTradeLineLookSlot> slot = TradeLineLookSlot(model, object);
+    auto* line = dynamic_cast<Torder*>(&object);
+    if (!slot || !line)
+        return;
+    TOrderPropertyModel& look = slot->List->GetOrAdd(slot->Id);
+    T_o_Label& label = line->Label();
+    label.Rect = look.LabelRect;
+    label.DefaultPlace = look.DefaultRect;
+    label.PriceValue = look.LabelValue;
+    label.PixelShift = look.LabelShift;
+    // A record never styled holds no colours worth showing: the line keeps its class defaults.
+    line->SetOwnLook(look.OwnLook);
+    if (look.OwnLook) {
+        line->Color = look.LineColor;
+        line->LabelColor = look.LabelBackground;
+        line->LineWidth = look.LineWidth;
+        line->TextColor = look.LabelTextColor;
+        line->Font = look.Font;
+        if (dynamic_cast<TPosition*>(line)) {
+            line->LabelDownColor = look.LabelDownColor;
+            line->LabelDownBkColor = look.LabelDownBackground;
+        }
+    }
+    if (std::unique_ptr<TBg> comment = look.TakeComment()) {
+        comment->SetAxes(line->TimeAxis(), line->PriceAxis());
+        line->SetComment(std::move(comment));
     }
 }
 
-TOrderPropertyModel* TradeLineLookRecord(TGraphicsScreen& model, const TBg& line, bool create) {
-    TOrderPropertyList* list = ListOf(model, TradeLineClassOf(line));
-    int32_t id = 0;
-    if (!list || !TryParseInt(LookId(line), id))
-        return nullptr;
-    if (create)
-        return &list->GetOrAdd(id);
-    TOrderPropertyModel* found = nullptr;
-    for (int i = 0; i < list->Count(); ++i)
-        if (list->Items(i).Id == id)
-            found = &list->Items(i); // the last of that id, as GetOrAdd answers
-    return found;
-}
-
-void StoreTradeLineLook(TlabeledOrtLine& line, TOrderPropertyModel& record) {
-    const T_o_Label& label = line.Label();
-    record.LabelRect = label.Rect;
-    record.DefaultRect = label.DefaultPlace;
-    record.LabelValue = label.PriceValue;
-    record.LabelShift = label.PixelShift;
-    record.LineColor = line.Color;
-    record.LabelBackground = line.LabelColor;
-    record.LineWidth = line.LineWidth;
-    record.LabelTextColor = line.TextColor;
-    record.Font = line.Font;
-    record.OwnLook = line.GetOwnLook();
-    if (IsPositionKind(TradeLineClassOf(line))) {
-        record.LabelDownColor = line.LabelDownColor;
-        record.LabelDownBackground = line.LabelDownBkColor;
+void StoreTradeLineLook(TGraphicsScreen& model, const TBg& object) {
+    const std::optional<TTradeLineLookSlot> slot = TradeLineLookSlot(model, object);
+    const auto* line = dynamic_cast<const Torder*>(&object);
+    if (!slot || !line)
+        return;
+    TOrderPropertyModel& look = slot->List->GetOrAdd(slot->Id);
+    const T_o_Label& label = const_cast<Torder*>(line)->Label();
+    look.LabelRect = label.Rect;
+    look.DefaultRect = label.DefaultPlace;
+    look.LabelValue = label.PriceValue;
+    look.LabelShift = label.PixelShift;
+    look.LineColor = line->Color;
+    look.LabelBackground = line->LabelColor;
+    look.LineWidth = line->LineWidth;
+    look.LabelTextColor = line->TextColor;
+    look.Font = line->Font;
+    look.OwnLook = line->GetOwnLook();
+    if (dynamic_cast<const TPosition*>(line)) {
+        look.LabelDownColor = line->LabelDownColor;
+        look.LabelDownBackground = line->LabelDownBkColor;
     }
-    // A comment the record still owns stays with it until a line takes it.
-    if (line.GetComment() || !record.OwnsComment())
-        record.ReferComment(line.GetComment());
+    look.ReferComment(line->GetComment());
 }
 
-void StoreTradeLineLooks(const Tgroup& objects, TGraphicsScreen& model) {
+void StoreTradeLineLooks(TGraphicsScreen& model, const Tgroup& objects) {
     for (TBg* object : objects.Members())
-        if (TOrderPropertyModel* record = TradeLineLookRecord(model, *object, true))
-            StoreTradeLineLook(static_cast<TlabeledOrtLine&>(*object), *record);
+        StoreTradeLineLook(model, *object);
 }
 
-void ApplyTradeLineLook(TlabeledOrtLine& line, TOrderPropertyModel& record,
-                        const TChartObjectContext& context) {
-    T_o_Label& label = line.Label();
-    label.Rect = record.LabelRect;
-    label.DefaultPlace = record.DefaultRect;
-    label.PriceValue = record.LabelValue;
-    label.PixelShift = record.LabelShift;
-    line.Color = record.LineColor;
-    line.LabelColor = record.LabelBackground;
-    line.LineWidth = record.LineWidth;
-    line.TextColor = record.LabelTextColor;
-    line.Font = record.Font;
-    if (IsPositionKind(TradeLineClassOf(line))) {
-        line.LabelDownColor = record.LabelDownColor;
-        line.LabelDownBkColor = record.LabelDownBackground;
+double DateToAxisTime(const TBaseGraphicsView& view, double x) {
+    // The bars newest first, as the walk below reads them.
+    const int n = view.CandleCount();
+    auto bar = [&](int i) -> const TData& { return *view.GetCandle(n - 1 - i); };
+    double r = 0;
+    for (int i = 0; i < n; ++i) {
+        const double d = bar(i).Time, a = bar(i).AxisTime;
+        if (i + 1 < n) {
+            const double dNext = bar(i + 1).Time, aNext = bar(i + 1).AxisTime;
+            if (dNext <= x && x <= d)
+                r = std::abs(d - dNext) > ArgEpsilon ? a - (a - aNext) * (d - x) / (d - dNext) : a;
+        } else if (SameMinute(x, d)) {
+            r = a;
+            break;
+        }
     }
-    line.SetOwnLook(record.OwnLook);
-    if (std::unique_ptr<TBg> comment = record.TakeComment()) {
-        comment->SetAxes(context.TimeAxis, context.PriceAxis);
-        if (context.Layers)
-            if (Tlayer* layer = context.Layers->FindLayer("Comments"))
-                comment->SetLayer(layer);
-        line.SetComment(std::move(comment));
+    if (r == 0 && n > 0 && (x > bar(0).Time || SameMinute(x, bar(0).Time)))
+        r = bar(0).AxisTime;
+    return r;
+}
+
+void UpdateTradeLineStartTimes(Tgroup& objects, const TBaseGraphicsView& view) {
+    for (TBg* object : objects.Members()) {
+        auto* line = dynamic_cast<Torder*>(object);
+        if (!line)
+            continue;
+        if (const auto* summary = dynamic_cast<TsummaryPosition*>(line)) {
+            if (const TSummaryOpenPositionModel* m = summary->GetSummaryModel())
+                line->StartTime = DateToAxisTime(view, m->OpenTimeValue);
+        } else if (const auto* position = dynamic_cast<TPosition*>(line)) {
+            if (const TOpenPositionPtr& m = position->GetPositionModel())
+                line->StartTime = DateToAxisTime(view, m->OpenTimeValue);
+        } else if (const auto* pamOrder = dynamic_cast<TPAMOrder*>(line)) {
+            if (const TPAMOrderListPtr& m = pamOrder->GetPAMModel())
+                line->StartTime = DateToAxisTime(view, m->Time());
+        } else if (const IOrderListModelPtr& m = line->GetModel()) {
+            line->StartTime = DateToAxisTime(view, m->Time());
+        }
     }
 }
 
 void KeepCommentOfFreedLine(TGraphicsScreen& model, TBg& line) {
-    TOrderPropertyModel* record = TradeLineLookRecord(model, line, false);
-    if (!line.GetComment()) {
-        // No reference to a comment may outlive the line that owned it.
-        if (record && !record->OwnsComment())
-            record->ReferComment(nullptr);
+    const std::optional<TTradeLineLookSlot> slot = TradeLineLookSlot(model, line);
+    if (!slot) {
+        line.SetComment(nullptr);
         return;
     }
-    if (!record)
-        record = TradeLineLookRecord(model, line, true);
-    std::unique_ptr<TBg> comment = line.ReleaseComment();
-    if (record)
-        record->AdoptComment(std::move(comment));
+    TOrderPropertyModel& record = slot->List->GetOrAdd(slot->Id);
+    if (std::unique_ptr<TBg> comment = line.ReleaseComment())
+        record.AdoptComment(std::move(comment));
+    else if (!record.OwnsComment())
+        record.ReferComment(nullptr);
 }
 
 } // namespace korvane

@@ -1,41 +1,44 @@
 #pragma once
-#include "chart/ChartObject.h"
-
+#include <cstdint>
 #include <optional>
 
 namespace korvane {
 
+class TBg;
+class TBaseGraphicsView;
 class TGraphicsScreen;
-class TOrderPropertyModel;
 class Tgroup;
-class TlabeledOrtLine;
+class TOrderPropertyList;
 
-// The trade-line classes the chart's popups and commands tell apart, by exact class (a
-// subclass is not its parent here).
-enum class TTradeLineClass { None, Summary, PAMPosition, Position, PAMOrder, Order, Alert, IndicatorOrder };
-TTradeLineClass TradeLineClassOf(const TBg& object);
+// The looks a chart keeps per trade and order id, so that a line keeps its look, label place
+// and comment across the rebuilds of the trade lines. Main thread.
 
-// The price a trade line stands for: its model's open rate or rate, an alert's or indicator
-// order's level; none without a model or for other objects.
-std::optional<double> TradeLinePrice(const TBg& line);
+// The id a trade line is remembered under and the chart model's list of its kind: positions by
+// trade id, consolidated positions by their first trade's, summaries by their trade id, orders
+// by order id, consolidated orders by their first order's. None for other objects, a line
+// without a model, or an id that is not a whole number.
+struct TTradeLineLookSlot {
+    TOrderPropertyList* List = nullptr;
+    int32_t Id = 0;
+};
+std::optional<TTradeLineLookSlot> TradeLineLookSlot(TGraphicsScreen& model, const TBg& line);
 
-// The look a trader gave a trade line is kept per trade or order id in the chart model, apart
-// from the line, which the pane rebuilds whenever trades and orders change. Main thread.
-
-// The record of that line in the list of its kind; created when `create`. Null for lines that
-// are no trade lines, without a model or with an id that is not a whole number.
-TOrderPropertyModel* TradeLineLookRecord(TGraphicsScreen& model, const TBg& line, bool create);
-
-// Line to record: label place, colours, width, font, own-look flag and a reference to its comment.
-void StoreTradeLineLook(TlabeledOrtLine& line, TOrderPropertyModel& record);
-// Every trade line of the group stores its look.
-void StoreTradeLineLooks(const Tgroup& objects, TGraphicsScreen& model);
-// Record to line; a comment the record holds goes to the line, bound to the line's axes and
-// the "Comments" layer of `context`.
-void ApplyTradeLineLook(TlabeledOrtLine& line, TOrderPropertyModel& record,
-                        const TChartObjectContext& context);
+// The record of the line's id (made on first use) onto the line: the label's place always; the
+// colours, width and font only with its own look, else the class defaults. A comment kept in
+// the record goes to the line. Nothing for objects without a slot.
+void ApplyTradeLineLook(TGraphicsScreen& model, TBg& line);
+// The line's look into the record of its id.
+void StoreTradeLineLook(TGraphicsScreen& model, const TBg& line);
+// Every trade line of the group into its record.
+void StoreTradeLineLooks(TGraphicsScreen& model, const Tgroup& objects);
 // Before a trade line is freed: its comment moves into its record, which owns it until a line of
-// that id takes it back (a record must not keep a freed line's comment).
+// that id takes it back (a record must never keep a freed line's comment).
 void KeepCommentOfFreedLine(TGraphicsScreen& model, TBg& line);
+
+// The axis time a date-time has on the view's bars: interpolated between the two bars around it,
+// the newest bar's from its minute on, the oldest bar's within its minute, 0 before the data.
+double DateToAxisTime(const TBaseGraphicsView& view, double dateTime);
+// Position and order lines start at the axis time of their trade's or order's time.
+void UpdateTradeLineStartTimes(Tgroup& objects, const TBaseGraphicsView& view);
 
 } // namespace korvane

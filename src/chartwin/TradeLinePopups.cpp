@@ -9,7 +9,7 @@
 #include "chartwin/PaneMenu.h"
 #include "chartwin/PaneMouse.h"
 #include "chartwin/TradeLineCommands.h"
-#include "chartwin/TradeLineLooks.h"
+#include "chartwin/TradeLineClass.h"
 #include "market/AccountContainer.h"
 #include "market/OpenPositionContainer.h"
 #include "orders/PositionCloseRules.h"

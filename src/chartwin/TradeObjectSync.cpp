@@ -1,9 +1,8 @@
 #include "chartwin/TradeObjectSync.h"
+#include "chartwin/TradeLineLooks.h"
 
 #include "chart/BgWithAlert.h"
-#include "chart/GraphicsScreen.h"
 #include "chart/Layers.h"
-#include "chart/OrderLooks.h"
 #include "chart/ObjectGroup.h"
 #include "chart/PositionLines.h"
 #include "market/OpenPositionContainer.h"
@@ -110,8 +109,7 @@ void AddLine(Tgroup& objects, const TChartObjectContext& context, const char* la
     if constexpr (std::is_base_of_v<TPosition, Line>)
         line->PassMark = passMark;
     if (looks)
-        if (TOrderPropertyModel* record = TradeLineLookRecord(*looks, *line, false))
-            ApplyTradeLineLook(*line, *record, context);
+        ApplyTradeLineLook(*looks, *line);
     objects.Add(line.release());
 }
 
@@ -254,7 +252,8 @@ void SyncTradeLines(Tgroup& objects, const TChartObjectContext& context, const T
                                models.Positions[i], true, looks);
     for (size_t i = 0; i < models.Orders.size(); ++i)
         if (const IOrderListModelPtr& model = models.Orders[i]; !lists.orders.shown[i])
-            AddLine<Torder>(objects, context, OrderLayer(model->CondType()), model->Rate(), model, false, looks);
+            AddLine<Torder>(objects, context, OrderLayer(model->CondType()), model->Rate(), model, false,
+                            looks);
     for (size_t i = 0; i < models.PAMOrders.size(); ++i)
         if (const TPAMOrderListPtr& model = models.PAMOrders[i];
             !lists.pamOrders.shown[i] && model->IsValid())

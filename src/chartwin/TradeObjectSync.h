@@ -1,7 +1,6 @@
 #pragma once
 #include "chart/ChartObject.h"
 #include "chart/LabeledLines.h"
-#include "chartwin/TradeLineLooks.h"
 #include "chartwin/TradeLineSettings.h"
 #include "market/OpenPositionModel.h"
 #include "market/OrderListModel.h"
@@ -37,8 +36,7 @@ struct TTradeLineModels {
 // numbered 20, 30, ... (plain orders first). Individual trade lines the pass did not make are
 // left alone. Main thread.
 // unselect: called for a line before it is freed, so that the pane's selection drops it.
-// looks: the chart model whose look records new lines take and freed lines leave their
-// comments in; none keeps no looks.
+// looks: the chart model whose remembered looks new lines take (none: the class looks).
 void SyncTradeLines(Tgroup& objects, const TChartObjectContext& context, const TTradeLineModels& models,
                     const std::function<void(TBg*)>& unselect, TGraphicsScreen* looks = nullptr);
 

@@ -22,6 +22,7 @@ constexpr int CloseUp = 0;
 constexpr int CloseDown = 1;
 constexpr int CandlGraphics = 2;
 constexpr int OrderColor = 6;
+constexpr int TrendLineColor = 10;
 constexpr int OrtLineColor = 11;
 constexpr int BackColor = 17;
 constexpr int GridColor = 18;
@@ -38,27 +39,38 @@ constexpr int AlertLBcolor = 77;
 constexpr int IndicatorsColor = 81;
 constexpr int IndicatorsTxtBkClr = 82;
 constexpr int IndicatorsLBcolor = 83;
+constexpr int CommentsTxtBkClr = 60;
+constexpr int SymbolsColor = 61;
 } // namespace ChartColorSlot
 
 // Slots of ChartObjectPenWidths that chart code reads by name.
 namespace ChartIntSlot {
 constexpr int CandlLineWidth = 0;
+constexpr int TrendLineWidth = 4;
 constexpr int OrtLineWidth = 5;
 constexpr int BlackOrWhitePrint = 30; // 1 or 0
 constexpr int LabelsAlign = 32;        // 1: indicator labels at the last bar
+constexpr int TrendLinePS = 34;
 constexpr int OrtLinePS = 35;
 constexpr int PfLineWidth = 62;
 constexpr int AlertLineWidth = 53;
 constexpr int LabelShadowClarity = 57;
 constexpr int IndicatorsLineWidth = 61;
 constexpr int HorLineWidth = 193;
+constexpr int TrendLineExtendBegin = 133; // 1 or 0
+constexpr int TrendLineExtendEnd = 134;   // 1 or 0
 constexpr int HorLinePS = 194;
 constexpr int AlertHorLine = 234;
+constexpr int AlertTrendLine = 235;
+constexpr int CommentsIsTransparent = 49; // 1 or 0
+constexpr int CommentsAligment = 50;
+constexpr int SymbolsSize = 51;
 } // namespace ChartIntSlot
 
 // Slots of ChartObjectFonts that chart code reads by name.
 namespace ChartFontSlot {
 constexpr int PositionFont = 6;
+constexpr int CommentsFont = 27;
 constexpr int AlertFont = 29;
 constexpr int IndicatorsFont = 30;
 } // namespace ChartFontSlot

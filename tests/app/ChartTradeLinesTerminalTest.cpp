@@ -14,6 +14,7 @@
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartWindow.h"
 #include "chartwin/PaneMenu.h"
+#include "chartwin/TradeLineClass.h"
 #include "chartwin/TradeLineLooks.h"
 #include "chartwin/TradeLinePopups.h"
 #include "core/ui/CurrencyMaskEdit.h"
@@ -294,15 +295,14 @@ TEST_F(ChartTradeLines, SetDefaultIsStoredAndACommentOutlivesItsLineInTheRecord)
     ASSERT_TRUE(setDefault->isEnabled());
     setDefault->trigger();
     EXPECT_FALSE(line->GetOwnLook());
-    TOrderPropertyModel* record = TradeLineLookRecord(model, *line, false);
-    ASSERT_NE(record, nullptr);
+    TOrderPropertyModel* record = &model.OpenPositionLooks.GetOrAdd(7001);
     EXPECT_FALSE(record->OwnLook);
     EXPECT_FALSE(PaneMenuItem(*popups->Build(line, false), "pDefProp_MenuItem")->isEnabled());
 
     // The line's comment stays with its trade while the accounts' selection hides the line.
     TChartObjectContext context{nullptr, nullptr, line->TimeAxis(), line->PriceAxis(), nullptr, nullptr};
     line->SetComment(NewChartObject<TOrtLine>(context, 0.0, 1.37));
-    StoreTradeLineLooks(Objects(), model);
+    StoreTradeLineLooks(model, Objects());
     TBg* comment = line->GetComment();
     window->Body()->TradeLineSettings.AllAccounts = false;
     AccountContainer().FindAccountById("5001")->SetSelected(false);

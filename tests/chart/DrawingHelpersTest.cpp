@@ -1,6 +1,7 @@
 // Screen constants, the colour table and pattern brushes, depots, geometry and text helpers.
 #include "chart/ChartTestCanvas.h"
 #include "chart/Depots.h"
+#include "chart/FixedTextCanvas.h"
 #include "chart/Geometry.h"
 #include "chart/ScreenConstants.h"
 #include "chart/TextHelpers.h"
@@ -152,41 +153,10 @@ TEST(Geometry, OrientationAndIntersections) {
     EXPECT_EQ(ShadowRect({1, 2, 3, 4}), (TRect{6, 7, 8, 9}));
 }
 
-namespace {
-
-// Every character 7 pixels wide and 12 high.
-class TFixedWidthCanvas : public TCanvas {
-public:
-    const TPen& Pen() const override { return pen_; }
-    void SetPen(const TPen& pen) override { pen_ = pen; }
-    const TBrush& Brush() const override { return brush_; }
-    void SetBrush(const TBrush& brush) override { brush_ = brush; }
-    const TFontDesc& Font() const override { return font_; }
-    void SetFont(const TFontDesc& font) override { font_ = font; }
-    void MoveTo(int, int) override {}
-    void LineTo(int, int) override {}
-    void Polyline(std::span<const TPoint>) override {}
-    void Polygon(std::span<const TPoint>) override {}
-    void Rectangle(const TRect&) override {}
-    void Ellipse(const TRect&) override {}
-    void FillRect(const TRect&) override {}
-    void TextOut(int, int, const std::string&) override {}
-    TSize TextExtent(const std::string& text) override { return {7 * int(text.size()), 12}; }
-    TRect ClipRect() const override { return {}; }
-    TSurface* Surface() override { return nullptr; }
-
-private:
-    TPen pen_;
-    TBrush brush_;
-    TFontDesc font_;
-};
-
-} // namespace
-
 TEST(TextHelpers, LineBreaksMeasuringAndWrapping) {
     EXPECT_EQ(NormaliseLineBreaks("a\nb\r\nc"), "a\r\nb\r\nc");
 
-    TFixedWidthCanvas canvas;
+    korvane::test::TFixedTextCanvas canvas;
     TFontDesc before;
     before.Name = "Before";
     canvas.SetFont(before);
@@ -200,10 +170,13 @@ TEST(TextHelpers, LineBreaksMeasuringAndWrapping) {
         int width;
         std::vector<std::string> lines;
     } cases[] = {
-        {"buy above the line", 70, {"buy above", "the line"}},
+        {"buy above the line", 70, {"buy above ", "the line"}}, // the blank stays
+        {"one two three", 45, {"one ", "two ", "three"}},
         {"abcdefghij", 35, {"abcde", "fghij"}}, // no blank: cut before the overflow
         {"abc", 3, {"a", "b", "c"}},            // each too-wide character alone
         {"one\r\ntwo", 700, {"one", "two"}},
+        {"a\nb", 700, {"a\nb"}},         // a lone line feed stays in the line
+        {"a\n\nb\r\n", 700, {"a", "b"}}, // the last break leaves no empty line
     };
     for (const Case& c : cases) {
         std::vector<std::string> lines;

@@ -33,6 +33,7 @@ public:
     std::optional<double> GetMaxPrice() const override { return MaxPrice; }
     std::optional<TDateTime> GetDataTime() const override { return DataTime; }
     Tgroup* AttachedGroup() override { return Attached; }
+    bool FreedByItsLine() const override { return FreedByLine; }
     void SaveToXML(pugi::xml_node parent, IPrimitivProtertyCorrector* corrector) override {
         pugi::xml_node e = parent.append_child(Element.c_str());
         WriteIntAttr(e, "InstrumentId", InstrumentId);
@@ -47,6 +48,7 @@ public:
     std::optional<double> MaxPrice;
     std::optional<TDateTime> DataTime;
     Tgroup* Attached = nullptr;
+    bool FreedByLine = false;
     std::vector<std::string>* Painted = nullptr;
     std::vector<std::string>* Destroyed = nullptr;
 

@@ -5,6 +5,7 @@
 #include "chart/GridDescriptor.h"
 #include "chart/Layers.h"
 #include "chart/OrtLine.h"
+#include "chart/RecordingAlertList.h"
 #include "chart/VGridDescr.h"
 #include "core/XMLUtils.h"
 #include "settings/DrawingGlobals.h"
@@ -12,35 +13,9 @@
 #include <gtest/gtest.h>
 
 using namespace korvane;
+using korvane::test::TRecordingList;
 
 namespace {
-
-// Records what the tools register.
-class TRecordingList : public IDrawToolAlertList {
-public:
-    void Add(const TToolAlert& alert, bool startAtMarket) override {
-        calls.push_back("add " + alert.Id + (startAtMarket ? " market" : ""));
-        stored[alert.Id] = alert;
-    }
-    void Update(const TToolAlert& alert) override {
-        if (stored.count(alert.Id)) {
-            calls.push_back("update " + alert.Id);
-            stored[alert.Id] = alert;
-        }
-    }
-    void Remove(const std::string& id) override {
-        calls.push_back("remove " + id);
-        stored.erase(id);
-    }
-    std::optional<std::vector<std::string>> Ids() const override {
-        std::vector<std::string> ids;
-        for (const auto& [id, alert] : stored)
-            ids.push_back(id);
-        return ids;
-    }
-    std::vector<std::string> calls;
-    std::map<std::string, TToolAlert> stored;
-};
 
 // A two-point line with rays, as the trend line builds on.
 class TTrend : public TBgWithAlert {
