@@ -48,6 +48,13 @@ void TBg::SetComment(std::unique_ptr<TBg> comment) {
     AttachComment(comment.release(), true);
 }
 
+std::unique_ptr<TBg> TBg::ReleaseComment() {
+    std::unique_ptr<TBg> comment(ownsComment_ ? comment_ : nullptr);
+    comment_ = nullptr;
+    ownsComment_ = false;
+    return comment;
+}
+
 void TBg::AttachComment(TBg* comment, bool owned) {
     if (comment_ != comment && ownsComment_)
         delete comment_;

@@ -121,6 +121,8 @@ public:
     // Stores the reference alone (no owner bookkeeping): hides a comment for a paint and puts
     // it back.
     virtual void SetCommentRef(TBg* comment) { comment_ = comment; }
+    // Hands an owned comment over (null when the object owns none) and forgets it.
+    std::unique_ptr<TBg> ReleaseComment();
     virtual TPoint CorrectPoint(TPoint p) const { return p; }
     // The class defaults from the program-wide chart drawing values.
     virtual void ApplyDefaults() {}
