@@ -3,6 +3,7 @@
 #include "chart/ChartPens.h"
 #include "chart/ChartXML.h"
 #include "chart/GridDescriptor.h"
+#include "chart/Layers.h"
 #include "chart/VGridDescr.h"
 #include "core/FloatText.h"
 #include "core/Rounding.h"
@@ -315,6 +316,18 @@ void TBaseFibonachi::ReadFibonacciXML(const TChartObjectContext& context, const 
     } catch (const std::exception&) {
         throw EbadXMLobjectsFormat(BadFormat);
     }
+}
+
+TFontDesc LabelFont(const TBg& tool) {
+    TFontDesc font = tool.Font;
+    font.Color = tool.Layer() ? tool.Layer()->BlendColor(tool.GetFontColor()) : tool.GetFontColor();
+    return font;
+}
+
+void ClearBrush(TCanvas& canvas) {
+    TBrush brush = canvas.Brush();
+    brush.Style = TBrushStyle::Clear;
+    canvas.SetBrush(brush);
 }
 
 } // namespace korvane

@@ -2,7 +2,9 @@
 
 #include "chart/AngledFibonachi.h"
 #include "chart/ChartObjectReaders.h"
+#include "chart/EquidistantChannel.h"
 #include "chart/FibonachiTools.h"
+#include "chart/FibonacciArcFan.h"
 #include "chart/LabeledLines.h"
 #include "chart/OrtLine.h"
 #include "chart/PolyLine.h"
@@ -32,6 +34,21 @@ void RegisterChartObjectClasses() {
         "AngledFibonachi",
         [](const TChartObjectContext& c, const pugi::xml_node& node) -> std::unique_ptr<TBg> {
             return TAngledFibonachi::CreateFromXML(c, node);
+        });
+    SetChartObjectReader(
+        "FibonacciArc",
+        [](const TChartObjectContext& c, const pugi::xml_node& node) -> std::unique_ptr<TBg> {
+            return TFibonacciArc::CreateFromXML(c, node);
+        });
+    SetChartObjectReader(
+        "FibonacciFan",
+        [](const TChartObjectContext& c, const pugi::xml_node& node) -> std::unique_ptr<TBg> {
+            return TFibFans::CreateFromXML(c, node);
+        });
+    SetChartObjectReader(
+        "EquidistantChannel",
+        [](const TChartObjectContext& c, const pugi::xml_node& node) -> std::unique_ptr<TBg> {
+            return TEquidistantChannel::CreateFromXML(c, node);
         });
     SetChartObjectReader("OrtLineHorz", ortLine);
     SetChartObjectReader("OrtLineVert", ortLine);
