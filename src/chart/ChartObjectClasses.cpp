@@ -2,6 +2,7 @@
 
 #include "chart/AngledFibonachi.h"
 #include "chart/ChartObjectReaders.h"
+#include "chart/DeviationChannels.h"
 #include "chart/EquidistantChannel.h"
 #include "chart/FibonachiTools.h"
 #include "chart/FibonacciArcFan.h"
@@ -49,6 +50,25 @@ void RegisterChartObjectClasses() {
         "EquidistantChannel",
         [](const TChartObjectContext& c, const pugi::xml_node& node) -> std::unique_ptr<TBg> {
             return TEquidistantChannel::CreateFromXML(c, node);
+        });
+    SetChartObjectReader(
+        "RegrLine", [](const TChartObjectContext& c, const pugi::xml_node& node) -> std::unique_ptr<TBg> {
+            return TRegrLine::CreateFromXML(c, node);
+        });
+    SetChartObjectReader(
+        "StandardDeviationChannel",
+        [](const TChartObjectContext& c, const pugi::xml_node& node) -> std::unique_ptr<TBg> {
+            return TStandardDeviationChannel::CreateFromXML(c, node);
+        });
+    SetChartObjectReader(
+        "StandardErrorChannel",
+        [](const TChartObjectContext& c, const pugi::xml_node& node) -> std::unique_ptr<TBg> {
+            return TStandardErrorChannel::CreateFromXML(c, node);
+        });
+    SetChartObjectReader(
+        "RaffRegressionChannel",
+        [](const TChartObjectContext& c, const pugi::xml_node& node) -> std::unique_ptr<TBg> {
+            return TRaffRegressionChannel::CreateFromXML(c, node);
         });
     SetChartObjectReader("OrtLineHorz", ortLine);
     SetChartObjectReader("OrtLineVert", ortLine);

@@ -340,7 +340,12 @@ pugi::xml_node TPolyLine::WritePolyLineXML(pugi::xml_node parent, const char* el
         InstrumentId = corrector->GetInstrumentId(); // a new line belongs to the chart it is saved with
     WriteIntAttr(e, "InstrumentId", InstrumentId);
     SaveProperties(e, corrector);
-    pugi::xml_node set = e.append_child("VertexSet");
+    WriteVertexSet(e, corrector);
+    return e;
+}
+
+void TPolyLine::WriteVertexSet(pugi::xml_node element, IPrimitivProtertyCorrector* corrector) const {
+    pugi::xml_node set = element.append_child("VertexSet");
     for (const TFPoint& v : Vertices.Points()) {
         pugi::xml_node vertex = set.append_child("Vertex");
         WriteFloatAttr(vertex, "x", v.x);
@@ -348,7 +353,6 @@ pugi::xml_node TPolyLine::WritePolyLineXML(pugi::xml_node parent, const char* el
             WriteFloatAttr(vertex, "pointDT", corrector->AxisToTime(v.x));
         WriteFloatAttr(vertex, "y", v.y);
     }
-    return e;
 }
 
 void TPolyLine::SaveToXML(pugi::xml_node parent, IPrimitivProtertyCorrector* corrector) {

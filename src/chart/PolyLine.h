@@ -83,6 +83,8 @@ protected:
     // "PolyLine" or a derived tool's element with the line's attributes and vertices.
     pugi::xml_node WritePolyLineXML(pugi::xml_node parent, const char* element,
                                     IPrimitivProtertyCorrector* corrector);
+    // "VertexSet" with one "Vertex" per vertex and its date-time from the corrector.
+    void WriteVertexSet(pugi::xml_node element, IPrimitivProtertyCorrector* corrector) const;
     bool AlertStartsAtMarket() const override { return false; }
     // The drawn end points: the first two vertices, or the rays' ends in the last clip.
     std::pair<TPoint, TPoint> DrawnEnds() const;
