@@ -107,13 +107,14 @@ void TBaseDeviationChannel::PaintExtras(TCanvas& canvas, const TPaintContext& co
 }
 
 TBg* TBaseDeviationChannel::HitTest(TPoint p) {
-    if (TRegrLine::HitTest(p) || top_->HitTest(p) || bottom_->HitTest(p))
+    if (Valid() && (TRegrLine::HitTest(p) || top_->HitTest(p) || bottom_->HitTest(p)))
         return this;
     return nullptr;
 }
 
 TBg* TBaseDeviationChannel::HitTestRect(const TRect& rect, bool flag) {
-    if (TRegrLine::HitTestRect(rect, flag) || top_->HitTestRect(rect, flag) || bottom_->HitTestRect(rect, flag))
+    if (Valid() && (TRegrLine::HitTestRect(rect, flag) || top_->HitTestRect(rect, flag) ||
+                    bottom_->HitTestRect(rect, flag)))
         return this;
     return nullptr;
 }

@@ -311,22 +311,22 @@ std::optional<TBounds> TPolyLine::GetBounds() const {
 }
 
 std::optional<double> TPolyLine::GetMinPrice() const {
-    const auto b = GetBounds();
+    const auto b = TPolyLine::GetBounds(); // its own vertices, whatever a derived tool adds
     return b ? std::optional(b->MinPrice) : std::nullopt;
 }
 
 std::optional<double> TPolyLine::GetMaxPrice() const {
-    const auto b = GetBounds();
+    const auto b = TPolyLine::GetBounds(); // its own vertices, whatever a derived tool adds
     return b ? std::optional(b->MaxPrice) : std::nullopt;
 }
 
 std::optional<double> TPolyLine::GetMinTime() const {
-    const auto b = GetBounds();
+    const auto b = TPolyLine::GetBounds(); // its own vertices, whatever a derived tool adds
     return b ? std::optional(b->MinTime) : std::nullopt;
 }
 
 std::optional<double> TPolyLine::GetMaxTime() const {
-    const auto b = GetBounds();
+    const auto b = TPolyLine::GetBounds(); // its own vertices, whatever a derived tool adds
     return b ? std::optional(b->MaxTime) : std::nullopt;
 }
 

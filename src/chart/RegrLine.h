@@ -21,6 +21,11 @@ public:
                                                     const pugi::xml_node& node);
 
     void Paint(TCanvas& canvas, const TPaintContext& context) override;
+    // A line that is not drawn is not hit either.
+    TBg* HitTest(TPoint p) override { return valid_ ? TPolyLine::HitTest(p) : nullptr; }
+    TBg* HitTestRect(const TRect& rect, bool flag) override {
+        return valid_ ? TPolyLine::HitTestRect(rect, flag) : nullptr;
+    }
     // Only the range times move; the next range update places the line.
     void MoveByPixels(TFPoint from, TFPoint to) override;
     void SaveToXML(pugi::xml_node parent, IPrimitivProtertyCorrector* corrector) override;

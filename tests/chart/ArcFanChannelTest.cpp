@@ -71,6 +71,8 @@ TEST_F(ArcFanChannel, ArcRadiiLabelsSideAndHits) {
     EXPECT_EQ(arc->HitTestRect({125, 110, 135, 118}, false), arc.get());
     EXPECT_EQ(arc->HitTestRect({125, 130, 135, 135}, false), nullptr);
     EXPECT_NEAR(*arc->GetMinTime(), 130 - 31, 1e-9) << "the widest checked arc";
+    EXPECT_NEAR(arc->GetBounds()->MaxTime, 130 + 31, 1e-9);
+    EXPECT_NEAR(arc->GetBounds()->MinPrice, Row(140), 1e-12) << "the ellipses leave the prices";
 
     arc->MoveHandle(0, {130, 140});
     EXPECT_DOUBLE_EQ(arc->GetRadiusX(2), 0) << "both points on one pixel";
