@@ -1,5 +1,6 @@
 #include "chart/ChartObjectClasses.h"
 
+#include "chart/AndrewsPitchFork.h"
 #include "chart/AngledFibonachi.h"
 #include "chart/ChartObjectReaders.h"
 #include "chart/DeviationChannels.h"
@@ -69,6 +70,11 @@ void RegisterChartObjectClasses() {
         "RaffRegressionChannel",
         [](const TChartObjectContext& c, const pugi::xml_node& node) -> std::unique_ptr<TBg> {
             return TRaffRegressionChannel::CreateFromXML(c, node);
+        });
+    SetChartObjectReader(
+        "AndrewsPitchFork",
+        [](const TChartObjectContext& c, const pugi::xml_node& node) -> std::unique_ptr<TBg> {
+            return TAndrewsPitchFork::CreateFromXML(c, node);
         });
     SetChartObjectReader("OrtLineHorz", ortLine);
     SetChartObjectReader("OrtLineVert", ortLine);

@@ -1,6 +1,7 @@
-// Fibonacci arcs and fans and the equidistant channel: geometry, hits, placement, their stored
-// form and their alerts.
+// Fibonacci arcs and fans, the equidistant channel and Andrew's pitchfork: geometry, hits,
+// placement, their stored form and their alerts.
 #include "chart/ChartObjectClasses.h"
+#include "chart/AndrewsPitchFork.h"
 #include "chart/ChartPens.h"
 #include "chart/ChartObjectReaders.h"
 #include "chart/EquidistantChannel.h"
@@ -18,6 +19,30 @@ using namespace korvane;
 using korvane::test::TRecordingList;
 
 namespace {
+
+// A canvas that draws nothing over a 400×300 clip rectangle.
+struct TClipCanvas : TCanvas {
+    TPen pen;
+    TBrush brush;
+    TFontDesc font;
+    const TPen& Pen() const override { return pen; }
+    void SetPen(const TPen& p) override { pen = p; }
+    const TBrush& Brush() const override { return brush; }
+    void SetBrush(const TBrush& b) override { brush = b; }
+    const TFontDesc& Font() const override { return font; }
+    void SetFont(const TFontDesc& f) override { font = f; }
+    void MoveTo(int, int) override {}
+    void LineTo(int, int) override {}
+    void Polyline(std::span<const TPoint>) override {}
+    void Polygon(std::span<const TPoint>) override {}
+    void Rectangle(const TRect&) override {}
+    void Ellipse(const TRect&) override {}
+    void FillRect(const TRect&) override {}
+    void TextOut(int, int, const std::string&) override {}
+    TSize TextExtent(const std::string&) override { return {10, 8}; }
+    TRect ClipRect() const override { return {0, 0, 400, 300}; }
+    TSurface* Surface() override { return nullptr; }
+};
 
 // Time t at column t; a price axis of 0.0001 a pixel from 1.1 at row 3000 up. Arcs and fans get
 // the shipped levels 38.2, 50 and 61.8.
@@ -111,28 +136,7 @@ TEST_F(ArcFanChannel, FanRaysAreHitWhereTheyWerePainted) {
     fan->PlaceByMouse(2, 110, Row(100));
     fan->SetOwnLook(true);
     fan->ExtendRight = true;
-    struct TClipCanvas : TCanvas {
-        TPen pen;
-        TBrush brush;
-        TFontDesc font;
-        const TPen& Pen() const override { return pen; }
-        void SetPen(const TPen& p) override { pen = p; }
-        const TBrush& Brush() const override { return brush; }
-        void SetBrush(const TBrush& b) override { brush = b; }
-        const TFontDesc& Font() const override { return font; }
-        void SetFont(const TFontDesc& f) override { font = f; }
-        void MoveTo(int, int) override {}
-        void LineTo(int, int) override {}
-        void Polyline(std::span<const TPoint>) override {}
-        void Polygon(std::span<const TPoint>) override {}
-        void Rectangle(const TRect&) override {}
-        void Ellipse(const TRect&) override {}
-        void FillRect(const TRect&) override {}
-        void TextOut(int, int, const std::string&) override {}
-        TSize TextExtent(const std::string&) override { return {10, 8}; }
-        TRect ClipRect() const override { return {0, 0, 400, 300}; }
-        TSurface* Surface() override { return nullptr; }
-    } canvas;
+    TClipCanvas canvas;
     fan->Paint(canvas, {});
     // The 50 % ray runs from (10, 200) through (110, 150) to the right edge.
     EXPECT_EQ(fan->GetLevelEndPoint(1), (TPoint{400, 5}));
@@ -247,4 +251,90 @@ TEST_F(ArcFanChannel, EquidistantChannelLineFollowsTheMainLineAndDragsByPart) {
     const TToolAlert& copy = toolAlerts.stored.at(channel->GetAlertCreationTime());
     ASSERT_EQ(copy.Count, 2);
     EXPECT_GT(copy.Prices[1], copy.Prices[0]) << "slot 1 watches the channel line";
+}
+
+TEST_F(ArcFanChannel, PitchforkLevelsArePercentagesOfHalfTheReactionSpan) {
+    constexpr double Table[16] = {0, 23.6, 38.2, 50, 61.8, 76.4, 100, 123.6, 138.2, 150, 161.8, 176.4, 200};
+    for (int i = 0; i < 16; ++i) {
+        ChartObjectLevels[size_t(82 + i)] = Table[i];
+        ChartObjectPenWidths[size_t(215 + i)] = i < 13 ? 1 : 0;
+    }
+    ChartObjectPenWidths[213] = ChartObjectPenWidths[214] = 1; // connector and labels
+    ChartObjectColors[109] = 0x111111;
+    ChartObjectColors[110] = 0x0000EE; // B's side
+    ChartObjectColors[111] = 0x00EE00; // C's side
+    TClipCanvas canvas;
+    auto fork = NewChartObject<TAndrewsPitchFork>(Context("AndrewsPitchfork"), 300.0, Row(200));
+    fork->Paint(canvas, {});
+    EXPECT_EQ(fork->LevelLine(0).PixelOf(0), (TPoint{300, 200}));
+    EXPECT_EQ(fork->LevelLine(0).PixelOf(1), (TPoint{300, 0})) << "a new fork points straight up";
+
+    fork->MedianLine().Vertices[0] = {300, Row(250)};
+    fork->MedianLine().Vertices[1] = {300, Row(350)};
+    fork->CenterStart();
+    fork->PlaceByMouse(2, 100, Row(300));
+    fork->Paint(canvas, {});
+    EXPECT_EQ(fork->LevelLine(6).PixelOf(0), (TPoint{300, 325})) << "50 %: a quarter of B-C toward C";
+    EXPECT_EQ(fork->LevelLine(6).PixelOf(1), (TPoint{400, 325}));
+    EXPECT_EQ(fork->LevelLine(7).PixelOf(0), (TPoint{300, 275}));
+    EXPECT_EQ(fork->LevelLine(6).Color, 0x00EE00u);
+    EXPECT_EQ(fork->LevelLine(7).Color, 0x0000EEu);
+    EXPECT_EQ(fork->LevelLine(0).Color, 0x111111u) << "level 0 once, in the main colour";
+    EXPECT_EQ(fork->LevelLine(0).PixelOf(0), (TPoint{300, 300}));
+    EXPECT_EQ(fork->LevelLine(2).Text, "23.6");
+    EXPECT_EQ(fork->LevelLine(6).Text, "50");
+    EXPECT_EQ(fork->HitTest({350, 326}), fork.get());
+    EXPECT_EQ(fork->HitTest({300, 210}), fork.get()) << "the cross line at 200 %";
+    fork->SetOwnLook(true);
+    for (int i = 7; i < 13; ++i)
+        fork->Levels.Checked[size_t(i)] = false;
+    fork->Paint(canvas, {});
+    EXPECT_EQ(fork->HitTest({300, 210}), nullptr) << "no level above 100 %: the segment B-C instead";
+    EXPECT_EQ(fork->HitTest({300, 260}), fork.get());
+    EXPECT_EQ(fork->HitTest({150, 301}), fork.get()) << "the median ray from A";
+    EXPECT_EQ(fork->HitTest({60, 300}), nullptr) << "behind A";
+
+    EXPECT_EQ(fork->HitTestHandle({101, 299}), 2);
+    fork->MoveHandle(2, {250, 300});
+    EXPECT_NEAR(fork->EndX, 250, 1e-9) << "A slides along the median toward the mouse";
+}
+
+TEST_F(ArcFanChannel, StoredPitchforkReloadsAndFallsBackOnItsColours) {
+    RegisterChartObjectClasses();
+    auto fork = NewChartObject<TAndrewsPitchFork>(Context("AndrewsPitchfork"), 300.0, 1.2);
+    fork->MedianLine().Vertices[1] = {320, 1.21};
+    fork->PlaceByMouse(2, 250, 1.19);
+    fork->SetOwnLook(true);
+    fork->lowColor = 0x123456;
+    fork->highColor = 0x654321;
+    fork->Levels.Percent[3] = 44.4;
+    pugi::xml_document doc;
+    pugi::xml_node pane = doc.append_child("Pane");
+    fork->SaveToXML(pane, nullptr);
+    Tgroup group(Context("TrendLines"));
+    group.LoadFromXML(layers, pane);
+    ASSERT_EQ(group.Count(), 1);
+    auto* f = dynamic_cast<TAndrewsPitchFork*>(group.Items(0));
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->lowColor, 0x123456u);
+    EXPECT_EQ(f->highColor, 0x654321u);
+    EXPECT_EQ(f->Levels.Percent[3], 44.4);
+    EXPECT_EQ(f->MedianLine().Vertices[1], (TFPoint{320, 1.21}));
+    EXPECT_EQ(f->EndX, 250);
+    EXPECT_EQ(f->Layer(), &layers.GetLayer("AndrewsPitchfork"));
+
+    pugi::xml_node stored = pane.first_child();
+    stored.remove_attribute("lowColor");
+    auto fallback = TAndrewsPitchFork::CreateFromXML(Context("AndrewsPitchfork"), stored);
+    EXPECT_EQ(fallback->lowColor, 255u);
+    EXPECT_EQ(fallback->highColor, 16711680u);
+    stored.remove_child("FibonachiItems");
+    try {
+        TAndrewsPitchFork::CreateFromXML(Context("AndrewsPitchfork"), stored);
+        ADD_FAILURE();
+    } catch (const EbadXMLobjectsFormat& e) {
+        EXPECT_STREQ(e.what(), "Bad Andrews PitchFork format");
+    }
+    group.Clear(true);
+    ClearChartObjectReaders();
 }
