@@ -1,6 +1,7 @@
 // Drawing tools read from a pane's saved objects paint on a live chart over its candles: a
 // trend line with a ray and the three Fibonacci tools with their labels; Fibonacci arcs and fans,
-// the three regression channels and an equidistant channel.
+// the three regression channels, an equidistant channel and Andrew's pitchfork.
+#include "chart/AndrewsPitchFork.h"
 #include "chart/AngledFibonachi.h"
 #include "chart/CandleView.h"
 #include "chart/DeviationChannels.h"
@@ -166,7 +167,20 @@ TEST(DrawingToolsOnChart, ArcsFansAndChannelsPaintOverTheCandles) {
         tool->Font.Color = color;
     }
     raff->Ray1 = true;
-    chart.SaveAndLoad({arc.get(), fan.get(), deviation.get(), error.get(), raff.get(), equidistant.get()});
+    // A pitchfork from the low before the rise on the top and the pull-back's low.
+    auto fork = NewChartObject<TAndrewsPitchFork>(context, at(24), 1.2105);
+    fork->MedianLine().Vertices[1] = {at(39), 1.2062};
+    fork->CenterStart();
+    fork->PlaceByMouse(2, at(1), 1.2000);
+    fork->SetOwnLook(true);
+    fork->Color = 0xE0E0E0;
+    fork->lowColor = 0x8080FF;
+    fork->highColor = 0xFF8080;
+    fork->Font.Color = 0xE0E0E0;
+    for (int i = 7; i < 16; ++i)
+        fork->Levels.Checked[size_t(i)] = false;
+    chart.SaveAndLoad(
+        {arc.get(), fan.get(), deviation.get(), error.get(), raff.get(), equidistant.get(), fork.get()});
 
     // The chart sets the loaded channels' ranges again over its bars.
     std::vector<TBg*> bars;
@@ -188,4 +202,6 @@ TEST(DrawingToolsOnChart, ArcsFansAndChannelsPaintOverTheCandles) {
     const QImage area = chart.Shot("KORVANE_CHANNELS_SHOT");
     for (auto [tool, color] : looks)
         EXPECT_GT(CountPixels(area, color), 100) << std::hex << color;
+    EXPECT_GT(CountPixels(area, 0x8080FF), 100) << "the pitchfork's levels on C's side";
+    EXPECT_GT(CountPixels(area, 0xFF8080), 100) << "and on B's side";
 }
