@@ -1,6 +1,7 @@
 // Hit-testing one point against 200 Fibonacci arcs and fans, regression channels (standard
-// deviation, standard error, Raff) and equidistant channels, painted once on a 1000×800 pane,
+// deviation, standard error, Raff), equidistant channels and Andrew's pitchforks, painted once on a 1000×800 pane,
 // against a plain loop over the same objects' pixel bounding boxes widened by the hit tolerance.
+#include "chart/AndrewsPitchFork.h"
 #include "chart/CandleItem.h"
 #include "chart/ChartPens.h"
 #include "chart/DeviationChannels.h"
@@ -59,7 +60,7 @@ struct HitFixture {
         for (int i = 0; i < Tools; ++i) {
             const double x = double(i * 37 % 900), y = 1.1 + 0.004 * i;
             std::unique_ptr<TBg> tool;
-            switch (i % 6) {
+            switch (i % 7) {
             case 0: {
                 auto arc = NewChartObject<TFibonacciArc>(context, x, y + 0.1);
                 arc->PlaceByMouse(2, x + 40, y);
@@ -75,6 +76,14 @@ struct HitFixture {
             case 2: tool = Channel(NewChartObject<TStandardDeviationChannel>(context, x, y), i); break;
             case 3: tool = Channel(NewChartObject<TStandardErrorChannel>(context, x, y), i); break;
             case 4: tool = Channel(NewChartObject<TRaffRegressionChannel>(context, x, y), i); break;
+            case 5: {
+                auto fork = NewChartObject<TAndrewsPitchFork>(context, x + 30, y + 0.04);
+                fork->MedianLine().Vertices[1] = {x + 45, y};
+                fork->CenterStart();
+                fork->PlaceByMouse(2, x, y);
+                tool = std::move(fork);
+                break;
+            }
             default: {
                 auto channel = NewChartObject<TEquidistantChannel>(context, x, y);
                 channel->PlaceChannelLine();
@@ -133,7 +142,8 @@ void PlainBoundingBoxLoop(benchmark::State& state) {
     HitFixture& f = Fixture();
     std::vector<TBounds> bounds;
     for (TBg* object : f.group.Members())
-        bounds.push_back(object->GetBounds().value_or(TBounds{}));
+        bounds.push_back(object->GetBounds().value_or(TBounds{*object->GetMinTime(), *object->GetMaxTime(),
+                                                              *object->GetMinPrice(), *object->GetMaxPrice()}));
     const int tolerance = 1 + ScrnConst().HitTolerance;
     TPoint p{0, 0};
     double found = 0;
