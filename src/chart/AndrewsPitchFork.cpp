@@ -303,14 +303,11 @@ void TAndrewsPitchFork::MoveByPixels(TFPoint from, TFPoint to) {
     TBg::MoveByPixels(from, to);
     for (auto& line : lines_)
         line->MoveByPixels(from, to);
-    const double dt = TimeAxis()->PixelToValue(int(RoundHalfEven(to.x))) -
-                      TimeAxis()->PixelToValue(int(RoundHalfEven(from.x)));
-    const double dp = PriceAxis()->PixelToValue(int(RoundHalfEven(to.y))) -
-                      PriceAxis()->PixelToValue(int(RoundHalfEven(from.y)));
-    StartX += dt;
-    EndX += dt;
-    StartY += dp;
-    EndY += dp;
+    const TFPoint d = ValueShift(from, to);
+    StartX += d.x;
+    EndX += d.x;
+    StartY += d.y;
+    EndY += d.y;
 }
 
 template <class Get, class Better>

@@ -176,22 +176,7 @@ void TFibonacciArc::Paint(TCanvas& canvas, const TPaintContext& context) {
     } catch (const EscaleException&) {
         return; // no scale yet
     }
-    if (ShowConnector || context.Mode == TPenMode::NotXor) {
-        TPolyLine::Paint(canvas, context); // the levels follow the connector
-        return;
-    }
-    const TPen pen = canvas.Pen();
-    const TBrush brush = canvas.Brush();
-    ApplyDefaultsIfShared();
-    SetLinePen(canvas, context);
-    SetLastClip(canvas.ClipRect());
-    try {
-        PaintExtras(canvas, context);
-    } catch (const EscaleException&) {
-    }
-    PaintComment(canvas, context);
-    canvas.SetPen(pen);
-    canvas.SetBrush(brush);
+    PaintLine(canvas, context, ShowConnector || context.Mode == TPenMode::NotXor); // the arcs in PaintExtras
 }
 
 void TFibonacciArc::PaintExtras(TCanvas& canvas, const TPaintContext& context) {
@@ -377,24 +362,7 @@ void TFibFans::UpdateAlertPrices() {
 }
 
 void TFibFans::Paint(TCanvas& canvas, const TPaintContext& context) {
-    if (!LayerShown() || !TimeAxis() || !PriceAxis())
-        return;
-    if (ShowConnector || context.Mode == TPenMode::NotXor) {
-        TPolyLine::Paint(canvas, context); // the rays follow the connector
-        return;
-    }
-    const TPen pen = canvas.Pen();
-    const TBrush brush = canvas.Brush();
-    ApplyDefaultsIfShared();
-    SetLinePen(canvas, context);
-    SetLastClip(canvas.ClipRect());
-    try {
-        PaintExtras(canvas, context);
-    } catch (const EscaleException&) {
-    }
-    PaintComment(canvas, context);
-    canvas.SetPen(pen);
-    canvas.SetBrush(brush);
+    PaintLine(canvas, context, ShowConnector || context.Mode == TPenMode::NotXor); // the rays in PaintExtras
 }
 
 void TFibFans::PaintExtras(TCanvas& canvas, const TPaintContext& context) {

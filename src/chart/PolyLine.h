@@ -78,6 +78,8 @@ public:
     bool Ray1 = false; // "ray1": beyond the second vertex
 
 protected:
+    // The line's paint; without the line itself only what PaintExtras draws, and the comment.
+    void PaintLine(TCanvas& canvas, const TPaintContext& context, bool withLine);
     // The part of a stored element this class reads; derived tools read theirs after it.
     void ReadPolyLineXML(const TChartObjectContext& context, const pugi::xml_node& node);
     // "PolyLine" or a derived tool's element with the line's attributes and vertices.

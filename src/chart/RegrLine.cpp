@@ -64,8 +64,7 @@ void TRegrLine::Paint(TCanvas& canvas, const TPaintContext& context) {
 
 void TRegrLine::MoveByPixels(TFPoint from, TFPoint to) {
     TBg::MoveByPixels(from, to);
-    const double dt = TimeAxis()->PixelToValue(int(RoundHalfEven(to.x))) -
-                      TimeAxis()->PixelToValue(int(RoundHalfEven(from.x)));
+    const double dt = ValueShift(from, to).x;
     rangeTime0_ += dt;
     rangeTime1_ += dt;
 }

@@ -8,6 +8,7 @@
 #include "chart/FibonacciArcFan.h"
 #include "chart/GridDescriptor.h"
 #include "chart/Layers.h"
+#include "chart/NullCanvas.h"
 #include "chart/ObjectGroup.h"
 #include "chart/RecordingAlertList.h"
 #include "chart/VGridDescr.h"
@@ -21,27 +22,8 @@ using korvane::test::TRecordingList;
 namespace {
 
 // A canvas that draws nothing over a 400×300 clip rectangle.
-struct TClipCanvas : TCanvas {
-    TPen pen;
-    TBrush brush;
-    TFontDesc font;
-    const TPen& Pen() const override { return pen; }
-    void SetPen(const TPen& p) override { pen = p; }
-    const TBrush& Brush() const override { return brush; }
-    void SetBrush(const TBrush& b) override { brush = b; }
-    const TFontDesc& Font() const override { return font; }
-    void SetFont(const TFontDesc& f) override { font = f; }
-    void MoveTo(int, int) override {}
-    void LineTo(int, int) override {}
-    void Polyline(std::span<const TPoint>) override {}
-    void Polygon(std::span<const TPoint>) override {}
-    void Rectangle(const TRect&) override {}
-    void Ellipse(const TRect&) override {}
-    void FillRect(const TRect&) override {}
-    void TextOut(int, int, const std::string&) override {}
-    TSize TextExtent(const std::string&) override { return {10, 8}; }
-    TRect ClipRect() const override { return {0, 0, 400, 300}; }
-    TSurface* Surface() override { return nullptr; }
+struct TClipCanvas : korvane::test::TNullCanvas {
+    TClipCanvas() : TNullCanvas({0, 0, 400, 300}) {}
 };
 
 // Time t at column t; a price axis of 0.0001 a pixel from 1.1 at row 3000 up. Arcs and fans get

@@ -7,6 +7,7 @@
 #include "chart/DeviationChannels.h"
 #include "chart/GridDescriptor.h"
 #include "chart/Layers.h"
+#include "chart/NullCanvas.h"
 #include "chart/ObjectGroup.h"
 #include "chart/RecordingAlertList.h"
 #include "chart/VGridDescr.h"
@@ -114,28 +115,7 @@ TEST_F(RegressionChannels, HalfWidthsOfTheThreeChannels) {
 
 TEST_F(RegressionChannels, BordersFollowThePaintedLineAndItsRays) {
     auto channel = Channel<TStandardDeviationChannel>({2, 4, 4, 4, 5, 5, 7, 9});
-    struct TNullCanvas : TCanvas {
-        TPen pen;
-        TBrush brush;
-        TFontDesc font;
-        const TPen& Pen() const override { return pen; }
-        void SetPen(const TPen& p) override { pen = p; }
-        const TBrush& Brush() const override { return brush; }
-        void SetBrush(const TBrush& b) override { brush = b; }
-        const TFontDesc& Font() const override { return font; }
-        void SetFont(const TFontDesc& f) override { font = f; }
-        void MoveTo(int, int) override {}
-        void LineTo(int, int) override {}
-        void Polyline(std::span<const TPoint>) override {}
-        void Polygon(std::span<const TPoint>) override {}
-        void Rectangle(const TRect&) override {}
-        void Ellipse(const TRect&) override {}
-        void FillRect(const TRect&) override {}
-        void TextOut(int, int, const std::string&) override {}
-        TSize TextExtent(const std::string&) override { return {10, 8}; }
-        TRect ClipRect() const override { return {0, 0, 400, 1000}; }
-        TSurface* Surface() override { return nullptr; }
-    } canvas;
+    korvane::test::TNullCanvas canvas({0, 0, 400, 1000});
     channel->Paint(canvas, {});
     EXPECT_NEAR(channel->TopLine().Vertices[0].y, channel->Vertices[0].y + 2, 1e-9);
     EXPECT_NEAR(channel->BottomLine().Vertices[1].y, channel->Vertices[1].y - 2, 1e-9);
