@@ -18,6 +18,8 @@
 #include <QGuiApplication>
 #include <QImage>
 
+#include "GroupHits.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -119,21 +121,8 @@ HitFixture& Fixture() {
     return fixture;
 }
 
-TPoint Next(TPoint p) {
-    return {(p.x + 37) % 1000, (p.y + 53) % 800};
-}
-
 void GroupHitTest(benchmark::State& state) {
-    HitFixture& f = Fixture();
-    TPoint p{0, 0};
-    double hits = 0;
-    for (auto _ : state) {
-        const std::vector<TBg*> found = f.group.HitTestAll(p);
-        hits += double(found.size());
-        benchmark::DoNotOptimize(found);
-        p = Next(p);
-    }
-    state.counters["hits"] = benchmark::Counter(hits, benchmark::Counter::kAvgIterations);
+    korvane::bench::MeasureGroupHits(state, Fixture().group);
 }
 
 // The reference: each object's extent (GetBounds, as the pane keeps it for scaling) to pixels,
@@ -158,7 +147,7 @@ void PlainBoundingBoxLoop(benchmark::State& state) {
         }
         found += double(hits.size());
         benchmark::DoNotOptimize(hits);
-        p = Next(p);
+        p = korvane::bench::NextPoint(p);
     }
     state.counters["hits"] = benchmark::Counter(found, benchmark::Counter::kAvgIterations);
 }
