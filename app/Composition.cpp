@@ -1,43 +1,40 @@
 #include "Composition.h"
 
 #include "chart/DrawToolAlerts.h"
-#include "chart/GraphicsScreen.h"
 #include "chart/SignalHolder.h"
 #include "chartwin/ChartWindow.h"
 #include "chartwin/ChartWindowList.h"
 #include "chartwin/TradeObjectSync.h"
-#include "core/ActivityLog.h"
+#include "core/Seam.h"
 #include "core/ui/InformationDialog.h"
-#include "gridbase/SelectionColours.h"
-#include "gridbase/TableProperties.h"
-#include "grids/ui/AccountInformationFrame.h"
-#include "grids/ui/AccountInformationWindow.h"
+#include "gridbase/TableDefaultsApplier.h"
 #include "market/CandleIntervals.h"
 #include "market/OpenPositionModel.h"
 #include "market/OrderRequests.h"
 #include "market/PositionCloseRequests.h"
-#include "market/ReciverManager.h"
 #include "market/ScriptMarketFacts.h"
+#include "orders/ui/AccountsSelectionColours.h"
 #include "orders/ui/RejectOrderDialog.h"
 #include "orders/ui/RemoveOrderDialog.h"
 #include "script/ScriptTradingInfo.h"
-#include "server/KOCommand.h"
+#include "server/InformationNotices.h"
 #include "server/TradingSession.h"
 #include "settings/ui/CommonParams.h"
 #include "settings/ui/HandlersOwner.h"
+#include "settings/ui/SessionSwitches.h"
 #include "shell/ConnectionLostWindow.h"
 #include "shell/DesktopFile.h"
-#include "shell/LaterSubsystemHooks.h"
 #include "shell/ResizeSplash.h"
 #include "shell/SettingUpdateNotify.h"
 #include "shell/TerminalStartup.h"
+#include "shell/UserState.h"
 #include "shell/UserStateContainer.h"
 #include "shell/WebToolsWindow.h"
 #include "shell/WindowManager.h"
+#include "trading/ActivityFile.h"
+#include "trading/ChartRateFeed.h"
+#include "trading/RequotedOrders.h"
 #include "trading/TradeRequests.h"
-#include "trading/TradingServices.h"
-
-#include <QTreeView>
 
 namespace korvane {
 
@@ -52,22 +49,15 @@ TTerminalComposition::TTerminalComposition(TTerminalStartup& startup)
     : startup_(startup), connectionLost_(std::make_unique<TFormConnectionToServerLostMsgWindow>()),
       resizeSplash_(std::make_unique<TfrmSplashForResize>()) {
     startup_.SetListWindows(&listWindows_);
-    SetAccountsSelectionSource([this]() -> std::optional<TSelectionColours> {
-        const TAccountInformationWindow* accounts = listWindows_.Accounts();
-        if (!accounts)
-            return std::nullopt;
-        return ViewSelectionColours(*accounts->Frame()->VST());
-    });
+    BindSeam<IAccountsSelectionColours>(&accountsSelection_);
     TWebToolsWindow::RegisterWithWindowManager();
     SetResizeSplash(resizeSplash_.get());
-    LaterSubsystemHooks().LoadUserState = [] { UserStateContainer().Load(); };
-    LaterSubsystemHooks().SaveUserState = [] { UserStateContainer().Save(); };
+    BindSeam<IUserState>(&UserStateContainer());
 }
 
 TTerminalComposition::~TTerminalComposition() {
-    SetAccountsSelectionSource(nullptr);
-    LaterSubsystemHooks().LoadUserState = nullptr;
-    LaterSubsystemHooks().SaveUserState = nullptr;
+    BindSeam<IAccountsSelectionColours>(nullptr);
+    BindSeam<IUserState>(nullptr);
     startup_.SetListWindows(nullptr);
     listWindows_.FreeListWindows();
     TWebToolsWindow::FreeAll();
@@ -92,13 +82,15 @@ TSubsystemConnections::~TSubsystemConnections() {
     WindowManager().SetWindowFactory(ChartWindowType, nullptr);
     SetScriptTradingInfo(nullptr);
     scriptFacts_.reset();
-    SetTableDefaultsApplier(nullptr);
+    BindSeam<ITableDefaultsApplier>(nullptr);
     CommonParamsLinks() = {};
+    BindSeam<ISessionSwitches>(nullptr);
     SetHandlersOwner(nullptr);
     handlers_.reset();
-    SetServerErrorDisplay(nullptr);
-    ReciverManager().InformationNotice = nullptr;
-    TradingServices() = {};
+    BindSeam<IInformationNotices>(nullptr);
+    BindSeam<IActivityFile>(nullptr);
+    BindSeam<IRequotedOrders>(nullptr);
+    BindSeam<IChartRateFeed>(nullptr);
     if (TTradingSession* session = TradingSession())
         session->SetRejectOrderHandler(nullptr);
     rejectOrderDialog_.reset();
@@ -116,24 +108,19 @@ TSubsystemConnections::~TSubsystemConnections() {
 // activity file. Re-quoted orders queue in the re-quote dialog, which lives as long as these.
 void TSubsystemConnections::ConnectTrading() {
     TradeRequests().Bind();
-    TTradingServices& services = TradingServices();
-    services.ActivityFile = [](const std::string& line) { ActivityLog().Add(line); };
+    BindSeam<IActivityFile>(&activityFile_);
     rejectOrderDialog_ = std::make_unique<TRejectOrderDialog>();
     // Removing a consolidated position's stops or limits asks the trader first.
     removalConfirmation_ = std::make_unique<TRemoveOrderConfirmation>();
     SetOrderRemovalConfirmation(removalConfirmation_.get());
-    services.EnqueueRequote = [dialog = rejectOrderDialog_.get()](const IOrderListModelPtr& order) {
-        dialog->EnqueueRequote(order);
-    };
+    BindSeam<IRequotedOrders>(rejectOrderDialog_.get());
 }
 
 // Notices of the batches, the snapshot and failed requests open the information window, and so
 // do the market's opening and closing and the interest update.
 void TSubsystemConnections::ConnectNotices() {
     settingNotices_ = std::make_unique<TSettingUpdateNotify>();
-    TradingServices().InformationNotice = &TInformationDialog::AddMessage;
-    ReciverManager().InformationNotice = &TInformationDialog::AddMessage;
-    SetServerErrorDisplay(&TInformationDialog::AddMessage);
+    BindSeam<IInformationNotices>(&informationNotices_);
 }
 
 // Rates and the refresh after each batch reach the chart models; indicator stops show in the
@@ -155,11 +142,7 @@ void TSubsystemConnections::ConnectCharts() {
     SetFibAlertList(fibAlerts_.get());
     SetPriceAlertSource(priceAlerts_.get());
     ChartUpdateThread().Start();
-    TTradingServices& services = TradingServices();
-    services.ChartTick = [](int32_t instrumentId, const std::string& side, TDateTime time, double rate) {
-        GraphicsScreenContainer().NewRate(instrumentId, side, time, rate);
-    };
-    services.RefreshLastValues = [] { GraphicsScreenContainer().RefreshLastValues(); };
+    BindSeam<IChartRateFeed>(&chartRates_);
     SetIndicatorServices({nullptr, &TInformationDialog::AddMessage});
 }
 
@@ -173,23 +156,14 @@ void TSubsystemConnections::ConnectScripts() {
 // what changed; the general dialog reaches the session's switches. New defaults of a grid kind
 // from its Table properties dialog reload the open windows of that kind that follow them.
 void TSubsystemConnections::ConnectOptions() {
-    SetTableDefaultsApplier([](const std::string& frameClassName) {
-        WindowManager().ApplyOptionsToWindows(0, frameClassName);
-    });
+    BindSeam<ITableDefaultsApplier>(&tableDefaults_);
     handlers_ = std::make_unique<ThandlersOwner>(nullptr, &WindowManager());
     SetHandlersOwner(handlers_.get());
     TCommonParamsLinks& links = CommonParamsLinks();
     links.Intervals.clear();
     for (int code : IntervalCodes)
         links.Intervals.push_back({IntervalShortName(code), code});
-    links.SetPlainFirst = [](bool on) {
-        if (TTradingSession* session = TradingSession())
-            session->SetPlainFirst(on);
-    };
-    links.SetMessagingPeriod = [](int seconds) {
-        if (TTradingSession* session = TradingSession())
-            session->SetPollPeriod(seconds);
-    };
+    BindSeam<ISessionSwitches>(&sessionSwitches_);
 }
 
 } // namespace korvane

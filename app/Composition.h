@@ -1,4 +1,5 @@
 #pragma once
+#include "SeamAdapters.h"
 #include "grids/ui/ListWindows.h"
 
 #include <memory>
@@ -39,6 +40,11 @@ private:
     std::unique_ptr<TRemoveOrderConfirmation> removalConfirmation_;
     std::unique_ptr<TScriptMarketFacts> scriptFacts_;
     std::unique_ptr<TSettingUpdateNotify> settingNotices_;
+    TInformationWindowNotices informationNotices_;
+    TProcessActivityFile activityFile_;
+    TChartScreensRateFeed chartRates_;
+    TRunningSessionSwitches sessionSwitches_;
+    TWindowManagerTableDefaults tableDefaults_;
     // Until the alerts subsystem is built: the tool-alert and price-alert lists answer "no list".
     std::unique_ptr<IDrawToolAlertList> toolAlerts_;
     std::unique_ptr<IDrawToolAlertList> fibAlerts_;
@@ -66,6 +72,7 @@ private:
     TTerminalStartup& startup_;
     TSubsystemConnections connections_;
     TListWindows listWindows_;
+    TAccountsWindowSelection accountsSelection_{listWindows_};
     std::unique_ptr<TFormConnectionToServerLostMsgWindow> connectionLost_;
     std::unique_ptr<TfrmSplashForResize> resizeSplash_;
 };

@@ -1,5 +1,7 @@
 // The script interpreter against a plain C++ loop computing the same values and against Lua
 // running the same statements bar by bar. Ratios between neighbours are what count.
+#include "core/DateTime.h"
+#include "script/ExprArg.h"
 #include "script/PriceArrays.h"
 
 #include <benchmark/benchmark.h>
@@ -23,13 +25,21 @@ std::vector<double> MakeCloses(int n) {
     return closes;
 }
 
+// One bar a minute from 2007-09-06 14:30.
+TDateTime BarTime(int i) {
+    return EncodeDateTime(2007, 9, 6, 14, 30) + i / 1440.0;
+}
+
 TPriceArrays& Prices(int n) {
     static std::map<int, std::unique_ptr<TPriceArrays>> cache;
     auto& p = cache[n];
     if (!p) {
         p = std::make_unique<TPriceArrays>();
-        for (double c : MakeCloses(n))
-            p->AddCandle(c, c + 0.001, c - 0.001, c);
+        const std::vector<double> closes = MakeCloses(n);
+        for (int i = 0; i < n; ++i) {
+            const double c = closes[static_cast<size_t>(i)];
+            p->AddCandle(c, c + 0.001, c - 0.001, c, 0, BarTime(i));
+        }
     }
     return *p;
 }
@@ -213,7 +223,7 @@ void BM_Script_NewBarIncremental(benchmark::State& state) {
 // The look-back and oscillator families, each against a plain loop of the same formulas over
 // the same bars (high and low one tenth of a pip either side of the close).
 struct Bars {
-    std::vector<double> h, l, c;
+    std::vector<double> h, l, c, t;
 };
 using FamilyLoop = std::function<void(const Bars&, std::vector<double>&)>;
 
@@ -479,7 +489,47 @@ const std::vector<Family>& Families() {
                  out[i] = total;
              }
          }},
-        {"MamaFama", "s1 := Mama(C, 0.5, 0.05); s2 := Fama(C, 0.5, 0.05);", nullptr},
+        {"MamaFama", "s1 := Mama(C, 0.5, 0.05); s2 := Fama(C, 0.5, 0.05);",
+         [](const Bars& b, std::vector<double>& out) {
+             const size_t n = b.c.size();
+             static std::vector<double> smooth, detrender, q1, i1, i2, q2, re, im, period, smoothPeriod,
+                 phase, mama, fama;
+             for (auto* v : {&smooth, &detrender, &q1, &i1, &i2, &q2, &re, &im, &period, &smoothPeriod,
+                             &phase, &mama, &fama})
+                 v->assign(n, 0);
+             auto hilbert = [](const std::vector<double>& x, size_t i) {
+                 return 0.0962 * x[i] + 0.5769 * x[i - 2] - 0.5769 * x[i - 4] - 0.0962 * x[i - 6];
+             };
+             const double deg = 180 / std::acos(-1.0);
+             for (size_t i = 6; i < n; ++i) {
+                 smooth[i] = (4 * b.c[i] + 3 * b.c[i - 1] + 2 * b.c[i - 2] + b.c[i - 3]) / 10;
+                 const double g = 0.075 * period[i - 1] + 0.54;
+                 detrender[i] = hilbert(smooth, i) * g;
+                 q1[i] = hilbert(detrender, i) * g;
+                 i1[i] = detrender[i - 3];
+                 const double jI = hilbert(i1, i) * g, jQ = hilbert(q1, i) * g;
+                 i2[i] = 0.2 * (i1[i] - jQ) + 0.8 * i2[i - 1];
+                 q2[i] = 0.2 * (q1[i] + jI) + 0.8 * q2[i - 1];
+                 re[i] = 0.2 * (i2[i] * i2[i - 1] + q2[i] * q2[i - 1]) + 0.8 * re[i - 1];
+                 im[i] = 0.2 * (i2[i] * q2[i - 1] - q2[i] * i2[i - 1]) + 0.8 * im[i - 1];
+                 double p = im[i] != 0 && re[i] != 0 ? 360 / (std::atan(im[i] / re[i]) * deg) : 0;
+                 p = std::clamp(std::max(std::min(p, 1.5 * period[i - 1]), 0.67 * period[i - 1]), 6.0, 50.0);
+                 period[i] = 0.2 * p + 0.8 * period[i - 1];
+                 smoothPeriod[i] = 0.33 * period[i] + 0.67 * smoothPeriod[i - 1];
+                 phase[i] = i1[i] != 0 ? std::atan(q1[i] / i1[i]) * deg : 0;
+                 const double alpha = std::max(0.5 / std::max(phase[i - 1] - phase[i], 1.0), 0.05);
+                 mama[i] = i == 7 ? SumBack(b.c, i, 8) / 8 : alpha * b.c[i] + (1 - alpha) * mama[i - 1];
+                 fama[i] = i == 12 ? SumBack(b.c, i, 13) / 13
+                                   : 0.5 * alpha * mama[i] + (1 - 0.5 * alpha) * fama[i - 1];
+                 out[i] = mama[i] + fama[i];
+             }
+         }},
+        {"Calendar", "s1 := Hour() + Minute() + Month() + DayOfMonth() + DayOfWeek();",
+         [](const Bars& b, std::vector<double>& out) {
+             for (size_t i = 0; i < b.c.size(); ++i)
+                 out[i] = TKODateTime(b.t[i]).Hour + TKODateTime(b.t[i]).Minute + TKODateTime(b.t[i]).Month +
+                          TKODateTime(b.t[i]).Day + TKODateTime(b.t[i]).DayOfWeek;
+         }},
     };
     return families;
 }
@@ -487,9 +537,10 @@ const std::vector<Family>& Families() {
 void FamilyLoopBench(benchmark::State& state, const Family& family) {
     Bars b;
     b.c = MakeCloses(kBars);
-    for (double c : b.c) {
-        b.h.push_back(c + 0.001);
-        b.l.push_back(c - 0.001);
+    for (size_t i = 0; i < b.c.size(); ++i) {
+        b.h.push_back(b.c[i] + 0.001);
+        b.l.push_back(b.c[i] - 0.001);
+        b.t.push_back(BarTime(static_cast<int>(i)));
     }
     std::vector<double> out(b.c.size(), NAN);
     for (auto _ : state) {
@@ -506,14 +557,14 @@ void FamilyNewBar(benchmark::State& state, const Family& family, int n) {
     const std::vector<double> closes = MakeCloses(n + 200000);
     for (int i = 0; i < n; ++i) {
         const double c = closes[static_cast<size_t>(i)];
-        prices.AddCandle(c, c + 0.001, c - 0.001, c);
+        prices.AddCandle(c, c + 0.001, c - 0.001, c, 0, BarTime(i));
     }
     TScriptRun run(prices, family.script);
     run.CalculateAll();
     size_t next = static_cast<size_t>(n);
     for (auto _ : state) {
-        const double c = closes[next++ % closes.size()];
-        prices.AddCandle(c, c + 0.001, c - 0.001, c);
+        const double c = closes[next % closes.size()];
+        prices.AddCandle(c, c + 0.001, c - 0.001, c, 0, BarTime(static_cast<int>(next++)));
         run.Recalculate(1);
     }
     state.SetItemsProcessed(state.iterations());
@@ -522,9 +573,8 @@ void FamilyNewBar(benchmark::State& state, const Family& family, int n) {
 const bool kFamiliesRegistered = [] {
     for (const Family& f : Families()) {
         const std::string name = f.name;
-        if (f.loop)
-            benchmark::RegisterBenchmark(("BM_Loop_" + name).c_str(), FamilyLoopBench, f)
-                ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_Loop_" + name).c_str(), FamilyLoopBench, f)
+            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("BM_Script_" + name).c_str(), [&f](benchmark::State& s) {
             RunScript(s, f.script);
         })->Unit(benchmark::kMillisecond);

@@ -48,7 +48,7 @@ void Load(TLayerSet& layers, Tgroup& group, const pugi::xml_node& node) {
     try {
         group.LoadFromXML(layers, node);
     } catch (const std::exception&) {
-        // the first bad object ends the load, as for a real pane
+        // an element naming an unknown layer: the loader's own error
     }
 }
 

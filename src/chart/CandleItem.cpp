@@ -49,6 +49,14 @@ TGRcandle::TGeometry TGRcandle::Geometry(const Tcandle& c) const {
     return g;
 }
 
+std::optional<TGRcandle::TBarValues> TGRcandle::GetBarValues() const {
+    const Tcandle* c = Candle();
+    if (!c)
+        return std::nullopt;
+    const TGeometry g = Geometry(*c);
+    return TBarValues{g.x, g.open, g.high, g.low, g.close};
+}
+
 void TGRcandle::Paint(TCanvas& canvas, const TPaintContext& context) {
     const Tcandle* c = Candle();
     if (c && LayerShown() && TimeAxis() && PriceAxis()) {

@@ -19,6 +19,14 @@ public:
     // Instrument id, interval code and "yyyy.mm.dd_hh:mm:ss", run together.
     std::string GetCommentKey() const override;
 
+    // The bar's time-axis value and prices as drawn; none without a candle item.
+    struct TBarValues {
+        double X, Open, High, Low, Close;
+    };
+    std::optional<TBarValues> GetBarValues() const;
+    // The chart joins the bars' closes by a line.
+    bool CloseConnected() const { return Type() == TChartGraphType::CloseLine; }
+
 private:
     struct TGeometry {
         double x, halfWidth, open, close, high, low, bodyTop, bodyBottom;

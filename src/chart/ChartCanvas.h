@@ -29,6 +29,9 @@ struct TRect {
     bool operator==(const TRect&) const = default;
 };
 
+// The face name of the symbol font: canvases draw its characters as their symbol glyphs.
+inline constexpr const char* SymbolFontName = "RUZIDI";
+
 // Pen styles by their stored codes 0..6.
 enum class TPenStyle : uint8_t { Solid, Dash, Dot, DashDot, DashDotDot, Clear, InsideFrame };
 
@@ -53,7 +56,8 @@ enum class TBrushStyle : uint8_t { Solid, Clear, Pattern };
 struct TBrush {
     TColor Color = clWhite;
     TBrushStyle Style = TBrushStyle::Solid;
-    TBrushPattern Pattern{}; // with Style Pattern; the other pixels stay white
+    TBrushPattern Pattern{};      // with Style Pattern
+    TColor PatternBack = clWhite; // the pattern's other pixels
     bool operator==(const TBrush&) const = default;
 };
 

@@ -3,6 +3,7 @@
 #include "chart/AndrewsPitchFork.h"
 #include "chart/AngledFibonachi.h"
 #include "chart/ChartObjectReaders.h"
+#include "chart/ChartSymbols.h"
 #include "chart/DeviationChannels.h"
 #include "chart/EquidistantChannel.h"
 #include "chart/FibonachiTools.h"
@@ -86,6 +87,14 @@ void RegisterChartObjectClasses() {
         "IndicatorOrder",
         [](const TChartObjectContext& c, const pugi::xml_node& node) -> std::unique_ptr<TBg> {
             return TGrIndicatorOrder::CreateFromXML(c, node);
+        });
+    SetChartObjectReader(
+        "PlainText", [](const TChartObjectContext& c, const pugi::xml_node& node) -> std::unique_ptr<TBg> {
+            return TplainText::CreateFromXML(c, node);
+        });
+    SetChartObjectReader(
+        "GrSymbol", [](const TChartObjectContext& c, const pugi::xml_node& node) -> std::unique_ptr<TBg> {
+            return TGrSymbol::CreateFromXML(c, node);
         });
 }
 

@@ -250,7 +250,9 @@ void TGraphicsScreen::LoadFromXML(const pugi::xml_node& node) {
             v->PaintGroup().LoadCandleProperties(node);
     const pugi::xml_node comments = node.child("Comments");
     if (comments.attribute("hasComments")) {
-        TLayerSet layers;
+        // The chart's own layers: the comments keep pointing at their layer.
+        TLayerSet spare;
+        TLayerSet& layers = context_.Layers ? *context_.Layers : spare;
         for (TGraphicsView* v : {candle_, tick_})
             v->CommentGroup()->LoadFromXML(layers, comments);
     }

@@ -482,9 +482,13 @@ void Tgroup::LoadFromXML(TLayerSet& layers, const pugi::xml_node& node) {
             continue; // a class this build does not draw yet
         TChartObjectContext context{
             &PenDepot(), &BrushDepot(), TimeAxis(), PriceAxis(), &layers.GetLayer(entry->Layer), &layers};
-        std::unique_ptr<TBg> object = (*reader)(context, child);
-        if (object)
-            members_.push_back(object.release());
+        try {
+            if (std::unique_ptr<TBg> object = (*reader)(context, child))
+                members_.push_back(object.release());
+        } catch (const std::exception& e) {
+            // One damaged object must not take the user's other drawings with it.
+            LogFailure(std::string("Loading the chart object ") + child.name(), e);
+        }
     }
 }
 

@@ -94,7 +94,8 @@ public:
     // Each member's element under the node, in member order.
     void SaveMembers(pugi::xml_node node, IPrimitivProtertyCorrector* corrector) const;
     // The node's known elements, in document order, through their classes' readers, on the
-    // layers of the table; unknown elements are skipped; a failing element ends the load.
+    // layers of the table; unknown elements are skipped, and so is (with a detailed-log line) an
+    // element its class fails to read.
     void LoadFromXML(TLayerSet& layers, const pugi::xml_node& node);
     void SaveCandleProperties(pugi::xml_node node) const;
     void LoadCandleProperties(const pugi::xml_node& node);

@@ -2,6 +2,7 @@
 #include "chart/GridDescriptor.h"
 #include "chart/LabeledLines.h"
 #include "chart/Layers.h"
+#include "chart/TextHelpers.h"
 #include "chart/VGridDescr.h"
 #include "settings/DrawingGlobals.h"
 
@@ -182,6 +183,14 @@ void T_o_Label::Paint(TCanvas& canvas, const TPaintContext& context) {
         break;
     }
     default: {
+        if (context.Surface)
+            PaintLabelShadow(*context.Surface, Rect, Provider);
+        // Black-and-white prints keep a loss label readable: white text on its dark fill.
+        TFontDesc font = Font;
+        if (Provider && Provider->PrintMode() == 1 && BlackOrWhitePrintOn())
+            font.Color = InLoss ? clWhite : clBlack;
+        font.Color = blend(font.Color);
+        canvas.SetFont(font);
         canvas.SetPen(TPen{fill, TPenStyle::Solid, 1, TPenMode::Copy});
         canvas.SetBrush(TBrush{fill, TBrushStyle::Solid, {}});
         canvas.FillRect({Rect.Left, Rect.Top, Rect.Right, Rect.Bottom});

@@ -88,6 +88,8 @@ protected:
     // "VertexSet" with one "Vertex" per vertex and its date-time from the corrector.
     void WriteVertexSet(pugi::xml_node element, IPrimitivProtertyCorrector* corrector) const;
     bool AlertStartsAtMarket() const override { return false; }
+    // For shapes built on the line that finish their creation their own way (comment frames).
+    void SetInCreation(bool on) { inCreation_ = on; }
     // The drawn end points: the first two vertices, or the rays' ends in the last clip.
     std::pair<TPoint, TPoint> DrawnEnds() const;
     const TRect& LastClip() const { return lastClip_; }

@@ -173,14 +173,16 @@ void TchartWND::PaintContents(TCanvas& canvas, TSurface* image) {
 
     const int a = Int(ArrowWidthInt, NoProviderArrowWidth);
     const int bar = canvas.TextExtent("|").cy;
-    for (const auto& [cell, direction] : {std::pair{SellRateCell, SellDirection}, std::pair{BuyRateCell, BuyDirection}}) {
+    for (const auto& [cell, direction] :
+         {std::pair{SellRateCell, SellDirection}, std::pair{BuyRateCell, BuyDirection}}) {
         const int h = Round((CellHeight(cell) - bar) / 2.0);
         canvas.SetPen({DirectionColor(direction), TPenStyle::Solid, 1, TPenMode::Copy});
         DrawDirectionArrow(canvas, cell.Right + Round(a / 2.0) + 4, cell.Top + h, direction, cell.Bottom - h);
     }
 }
 
-void TchartWND::PaintRateCell(TCanvas& canvas, double rate, int direction, const TRect& cell, TColor cellColor) {
+void TchartWND::PaintRateCell(TCanvas& canvas, double rate, int direction, const TRect& cell,
+                              TColor cellColor) {
     // Named copies, not a structured binding: the lambda below captures them.
     const auto split = SplitRate(rate, Digits);
     const auto& lead = split.first;
@@ -318,14 +320,20 @@ void TchartWND::LoadFromXML(const pugi::xml_node& parent) {
     const pugi::xml_node e = parent.child(Name.c_str());
     if (!e)
         return;
+    // Pixels far off any screen would overflow the cells' arithmetic: they are cut to a range
+    // no screen reaches, and a rectangle smaller than the box's minimum leaves the box in place.
+    constexpr int Far = 1 << 15;
+    TRect r = Outer;
     const auto read = [&](const char* name, int& value) {
         if (pugi::xml_attribute a = e.attribute(name))
-            value = a.as_int(value);
+            value = std::clamp(a.as_int(value), -Far, Far);
     };
-    read("top", Outer.Top);
-    read("bottom", Outer.Bottom);
-    read("Left", Outer.Left);
-    read("Right", Outer.Right);
+    read("top", r.Top);
+    read("bottom", r.Bottom);
+    read("Left", r.Left);
+    read("Right", r.Right);
+    if (r.Right - r.Left >= MinWidth && r.Bottom - r.Top >= MinHeight)
+        Outer = r;
     if (pugi::xml_attribute a = e.attribute("defPoz"))
         DefaultPosition = a.as_int() != 0;
     LayoutBoxes();

@@ -6,6 +6,7 @@
 #include "chart/GridDescriptor.h"
 #include "chart/Layers.h"
 #include "chart/SignalHolder.h"
+#include "chart/TextHelpers.h"
 #include "chart/VGridDescr.h"
 #include "settings/DrawingGlobals.h"
 
@@ -161,28 +162,6 @@ std::optional<TsignalLabel::TNearest> TsignalLabel::FindNearestPoint() const {
     return best;
 }
 
-void TsignalLabel::PaintShadow(TSurface& surface) const {
-    int factor = 178;
-    if (Provider) {
-        if (Provider->PrintMode() != 0)
-            return;
-        factor = std::clamp(Provider->IntSetting(ChartIntSlot::LabelShadowClarity), 0, 255);
-    }
-    const TRect r = Moved(Rect, ShadowOffset, ShadowOffset);
-    const int top = std::max(r.Top, 0), bottom = std::min(r.Bottom, surface.Height());
-    const int left = std::max(r.Left, 0), right = std::min(r.Right, surface.Width());
-    for (int y = top; y < bottom; ++y) {
-        uint32_t* line = surface.ScanLine(y);
-        for (int x = left; x < right; ++x) {
-            uint32_t p = line[x];
-            uint32_t out = p & 0xFF000000u;
-            for (int shift = 0; shift < 24; shift += 8)
-                out |= (((p >> shift) & 0xFFu) * uint32_t(factor) / 255u) << shift;
-            line[x] = out;
-        }
-    }
-}
-
 void TsignalLabel::PaintConnector(TCanvas& canvas, TPenMode mode) {
     const std::optional<TNearest> nearest = FindNearestPoint();
     if (!nearest)
@@ -210,7 +189,7 @@ void TsignalLabel::PaintLabel(TCanvas& canvas, TPenMode mode, TSurface* surface,
     canvas.SetFont(font);
     if (mode == TPenMode::Copy) {
         if (surface)
-            PaintShadow(*surface);
+            PaintLabelShadow(*surface, Rect, Provider);
         canvas.SetBrush(TBrush{ApplyClarity(Background), TBrushStyle::Solid, {}});
         canvas.FillRect(Rect);
         canvas.TextOut(Rect.Left, Rect.Top, Caption);

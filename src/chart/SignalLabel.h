@@ -58,7 +58,6 @@ private:
     bool HasOutputs() const;
     int LabelsAlign() const;
     TRect Area(const TCanvas& canvas) const;
-    void PaintShadow(TSurface& surface) const;
     void PaintConnector(TCanvas& canvas, TPenMode mode);
 
     TGraphicsView* view_;

@@ -1,6 +1,10 @@
 #include "chart/TextHelpers.h"
 
+#include "chart/ChartObject.h"
 #include "script/DataContainers.h"
+#include "settings/DrawingGlobals.h"
+
+#include <algorithm>
 
 namespace korvane {
 
@@ -27,28 +31,6 @@ size_t CharLength(const std::string& text, size_t i) {
     const auto c = static_cast<unsigned char>(text[i]);
     size_t n = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
     return std::min(n, text.size() - i);
-}
-
-void WrapLine(const std::string& line, TCanvas& canvas, int maxWidth, std::vector<std::string>& lines) {
-    std::string current;
-    for (size_t i = 0; i < line.size();) {
-        const size_t n = CharLength(line, i);
-        const std::string next = current + line.substr(i, n);
-        if (current.empty() || canvas.TextExtent(next).cx <= maxWidth) {
-            current = next;
-            i += n;
-            continue;
-        }
-        const size_t blank = current.rfind(' ');
-        if (blank != std::string::npos && blank > 0) {
-            lines.push_back(current.substr(0, blank));
-            current.erase(0, blank + 1);
-        } else {
-            lines.push_back(current);
-            current.clear();
-        }
-    }
-    lines.push_back(current);
 }
 
 } // namespace
@@ -78,8 +60,35 @@ TSize MeasureText(TCanvas& canvas, const TFontDesc& font, const std::string& tex
 }
 
 void WrapText(const std::string& text, TCanvas& canvas, int maxWidth, std::vector<std::string>& lines) {
-    for (const std::string& line : SplitLines(text))
-        WrapLine(line, canvas, maxWidth, lines);
+    std::string line;
+    for (size_t pos = 0; pos < text.size();) {
+        if ((text[pos] == '\r' || text[pos] == '\n') && pos + 1 < text.size() && text[pos + 1] == '\n') {
+            lines.push_back(std::move(line));
+            line.clear();
+            pos += 2;
+            continue;
+        }
+        const size_t n = CharLength(text, pos);
+        std::string candidate = line + text.substr(pos, n);
+        if (canvas.TextExtent(candidate).cx <= maxWidth) {
+            line = std::move(candidate);
+            pos += n;
+        } else if (line.empty()) {
+            lines.push_back(std::move(candidate)); // one character wider than the limit
+            pos += n;
+        } else if (const size_t blank = candidate.rfind(' '); blank != std::string::npos) {
+            // The blank stays with its line; what followed it is read again.
+            pos += n - (candidate.size() - blank - 1);
+            candidate.resize(blank + 1);
+            lines.push_back(std::move(candidate));
+            line.clear();
+        } else {
+            lines.push_back(std::move(line));
+            line.clear();
+        }
+    }
+    if (!line.empty())
+        lines.push_back(std::move(line));
 }
 
 void DarkenRect(TSurface& surface, const TRect& rect, int factor) {
@@ -100,6 +109,28 @@ void DarkenRect(TSurface& surface, const TRect& rect, int factor) {
 
 void Shadow(TSurface& surface, const TRect& rect) {
     DarkenRect(surface, rect, 178);
+}
+
+void PaintLabelShadow(TSurface& surface, const TRect& box, const IDrawingPropertyProvider* provider) {
+    int factor = 178;
+    if (provider) {
+        if (provider->PrintMode() != 0)
+            return;
+        factor = std::clamp(provider->IntSetting(ChartIntSlot::LabelShadowClarity), 0, 255);
+    }
+    constexpr int Offset = 5;
+    const int top = std::max(box.Top + Offset, 0), bottom = std::min(box.Bottom + Offset, surface.Height());
+    const int left = std::max(box.Left + Offset, 0), right = std::min(box.Right + Offset, surface.Width());
+    for (int y = top; y < bottom; ++y) {
+        uint32_t* line = surface.ScanLine(y);
+        for (int x = left; x < right; ++x) {
+            const uint32_t p = line[x];
+            uint32_t out = p & 0xFF000000u;
+            for (int shift = 0; shift < 24; shift += 8)
+                out |= (((p >> shift) & 0xFFu) * uint32_t(factor) / 255u) << shift;
+            line[x] = out;
+        }
+    }
 }
 
 Tcandle* CandleAt(const TDataList& list, int index) {

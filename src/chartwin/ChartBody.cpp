@@ -7,8 +7,8 @@
 #include "chart/ScreenConstants.h"
 #include "chart/SeriesItem.h"
 #include "chartwin/ChartPane.h"
-#include "chartwin/ScrollBarWidget.h"
 #include "chartwin/PaneMenu.h"
+#include "chartwin/ScrollBarWidget.h"
 #include "chartwin/TimeRule.h"
 #include "core/DateTime.h"
 #include "shell/ChartActionState.h"
@@ -139,9 +139,13 @@ TGrFrameSet::TGrFrameSet(QWidget* parent, int kind) : QWidget(parent), kind_(kin
     rules->addWidget(scrollPanel_);
     layout->addWidget(horRulesPanel_);
 
+    ApplyRulerSizes();
+    CreateToolSelector();
+}
+
+void TGrFrameSet::ApplyRulerSizes() {
     SetPriceScaleWidth(properties_.Integers[VrulesSize]);
     SetTimeRuleHeight(properties_.Integers[HrulesSize]);
-    CreateToolSelector();
 }
 
 TGrFrameSet::~TGrFrameSet() {

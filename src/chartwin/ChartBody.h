@@ -8,6 +8,7 @@
 #include "settings/ChartsPropertyHolder.h"
 
 #include <QWidget>
+#include <pugixml.hpp>
 
 #include <cstdint>
 #include <functional>
@@ -25,6 +26,7 @@ class TTimeRule;
 class TGraphBase_Window;
 class TCanvas;
 class TtoolsContainer_TTB;
+class TSignalHolder;
 struct TPaneToolMode;
 enum class TChartGraphType;
 
@@ -36,6 +38,10 @@ struct TPriceKind {
     int16_t ValueType = 0;
 };
 TPriceKind PricePaneKind(TChartGraphType chartType);
+
+// The child of a "Frames" element whose "grRrame" carries exactly that "UniqueID"; an empty
+// node when none does. Children without it, or whose id does not read, are skipped.
+pugi::xml_node FindFrameNodeByUniqueId(const pugi::xml_node& frames, double uniqueId);
 
 // Set while a chart window rebuilds itself from XML: added panes keep their saved heights.
 extern bool ChartWindowRebuilding;
@@ -173,6 +179,28 @@ public:
     std::function<std::optional<std::string>()> PickSymbol;
     std::string SymbolText;
 
+    // The chart follows the program-wide chart settings ("defaultSetings"); a chart whose own
+    // settings were edited does not until it is set back to them.
+    bool DefaultSettings = true;
+    // Back to the program-wide chart settings: taken again, rulers sized, panes repainted.
+    void ApplyProgramOptions();
+    // The price-scale width and time-rule height of the chart's settings.
+    void ApplyRulerSizes();
+
+    // Every pane deletes its selected objects; indicator panes left without a shown view go.
+    void DeleteSelectedObjects();
+    // The instances and their descendants leave every pane (views and selected lines) and are
+    // freed; indicator panes left empty go once the caller's handler has returned.
+    void RemoveInstances(std::vector<TSignalHolder*> instances);
+    void RemoveEmptyIndicatorPanes();
+
+    // The "FrameList" element's content: the chart's own settings ("CrtProperties"), the
+    // parameters (whose trades the price pane shows and how, the extra right margin) and one
+    // "Frame<i>" per pane. Reading takes the settings and parameters; the window has each pane
+    // read its element. EXMLError for a node without "params" or a broken settings element.
+    void SaveToXML(pugi::xml_node node) const;
+    void LoadFromXML(const pugi::xml_node& node);
+
     // Fired after every refresh with the body (the window forwards it).
     std::function<void(TGrFrameSet&)> OnChange;
     std::string PrintHeader;
@@ -213,6 +241,7 @@ private:
     int chartLeft_ = 0, chartRight_ = 0;
     bool arranging_ = false;
     void CreateToolSelector();
+
     void StartModeOnPanes(const TPaneToolMode& mode, const char* name);
     std::unique_ptr<TtoolsContainer_TTB> tools_;
     QWidget* toolsButton_ = nullptr;

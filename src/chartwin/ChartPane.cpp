@@ -17,8 +17,8 @@
 #include "core/Rounding.h"
 #include "settings/DrawingGlobals.h"
 
-#include <QPainter>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QResizeEvent>
 
 #include <cmath>
@@ -93,13 +93,16 @@ TGrFrame::TGrFrame(TGrFrameSet* body, QWidget* parent, TLayerSet* layers,
     rightPaint_ = new TPriceScale(*this);
     toolPanel_ = new QWidget(this);
     chartProperties_.SetHolder(body_ ? &body_->Properties() : nullptr);
-    const char* captions[3][2] = {
-        {"lowest order: ", "lowest object: "}, {"higest order: ", "higest object: "}, {"orders: ", "objects: "}};
+    const char* captions[3][2] = {{"lowest order: ", "lowest object: "},
+                                  {"higest order: ", "higest object: "},
+                                  {"orders: ", "objects: "}};
     for (int set = 0; set < 3; ++set)
         for (const char* caption : captions[set]) {
             TspravLabel& label = offRange_[set].Add(std::make_unique<TspravLabel>());
             label.Caption = caption;
-            label.Kind = set == Below ? TspravLabel::BottomEdge : set == Above ? TspravLabel::TopEdge : TspravLabel::DateLabel;
+            label.Kind = set == Below   ? TspravLabel::BottomEdge
+                         : set == Above ? TspravLabel::TopEdge
+                                        : TspravLabel::DateLabel;
             label.Provider = this;
         }
     // Shown while the pane keeps its own price scale: scrolls the prices of its models.
@@ -119,6 +122,15 @@ TGrFrame::TGrFrame(TGrFrameSet* body, QWidget* parent, TLayerSet* layers,
     mouse_ = new TPaneMouse(*this);
     mouse_->Hooks.LeftClickTests.push_back([this](int x, int y) { return OffRangePriceLabelClick(x, y); });
     mouse_->Hooks.LeftClickTests.push_back([this](int x, int y) { return OffRangeTimeLabelClick(x, y); });
+    mouse_->Hooks.IndicatorOfLine = IndicatorOfLine;
+    mouse_->Hooks.RemoveIndicators = [this](const std::vector<const void*>& instances) {
+        if (!body_)
+            return;
+        std::vector<TSignalHolder*> list;
+        for (const void* instance : instances)
+            list.push_back(static_cast<TSignalHolder*>(const_cast<void*>(instance)));
+        body_->RemoveInstances(std::move(list));
+    };
     if (ownContents_) {
         ownContents_->SetScrollBar(&vScrollBar_);
         SetContents(ownContents_.get());

@@ -141,6 +141,8 @@ public:
     // Chart settings through the body's property holder (the program tables without a body).
     TColor GetChartColor(int index) const;
     int32_t GetChartInt(int index) const;
+    // Changes the chart window's own value (nothing without a body).
+    void SetChartInt(int index, int32_t value) { chartProperties_.SetChartInt(index, value); }
     const TFontDesc& GetChartFont(int index) const;
 
     // IDrawingPropertyProvider
@@ -150,12 +152,27 @@ public:
     std::optional<TRect> ChartAreaRect() const override;
     const TFontDesc* FontSetting(int index) const override { return &GetChartFont(index); }
 
+    // The pane's "grRrame" element under the parent: kind, identity, size and its boxes. Reading
+    // takes the boxes' places from the parent's "grRrame" (nothing without one or without a body).
+    void SaveToXML(pugi::xml_node parent) const;
+    void LoadFromXML(const pugi::xml_node& parent);
+
     // The Sell/Buy rate box and its kin, painted over the chart while "BSwndVisible" is on.
     TwndList& RateBoxes() { return rateBoxes_; }
     TchartWND* RateBox() const { return rateBoxes_.FindByName("BuySell"); }
     void AddRateBox();
     void PaintRateBoxes(TCanvas& canvas);
     bool LoadingObjects() const override { return ObjectLoading; }
+
+    // Every label of the pane back to its default place: trade, alert and indicator-order
+    // lines, the price lines (all three when any was moved), the indicator labels and the box;
+    // the trade lines' looks are stored so that the places survive their rebuild.
+    void ResetAllLabelPositions();
+
+    // A tool just drawn here gets its alert for this chart (instrument, side, interval), the
+    // options' alert mode once, and the newest bar's time as its alert start. Objects that carry
+    // no alert, and panes outside a chart window, are left alone.
+    void ArmDrawnTool(TBg& object);
 
     // The mouse modes, selection and hover of the chart area.
     TPaneMouse& Mouse() const { return *mouse_; }
@@ -197,7 +214,7 @@ private:
     TGrScrollBar vScrollBar_{TScrollBarKind::Vertical};
     QWidget* vScrollBarWidget_;
     std::array<TspravLabelSet, 3> offRange_;
-    TPaneMouse* mouse_; // a child object
+    TPaneMouse* mouse_;                             // a child object
     std::unique_ptr<TTradeLineModels> tradeModels_; // kept between trade-line passes
     TwndList rateBoxes_;
 };

@@ -14,6 +14,7 @@
 #include "market/InstrumentContainer.h"
 #include "shell/DesktopFile.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QStackedLayout>
 
@@ -46,6 +47,12 @@ TGraphBase_Window::TGraphBase_Window(QWidget* parent) : TBase_Window(ChartWindow
     stack_->setCurrentWidget(loadingLabel_);
     setCentralWidget(mainTabSheet_);
     pricePaneId_ = Now();
+    // The Delete key: every pane's selection goes.
+    if (QAction* del = Action("DelElementAction"))
+        connect(del, &QAction::triggered, this, [this] {
+            if (body_)
+                body_->DeleteSelectedObjects();
+        });
     KOInternalMessageHolder().RegisterTarget(MailboxTarget(), 0);
     ChartWindowList().Add(this, MailboxTarget());
 }

@@ -3,6 +3,7 @@
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartWindow.h"
+#include "chartwin/ToolSelector.h"
 
 #include <QLabel>
 #include <QStatusBar>
@@ -10,7 +11,9 @@
 namespace korvane {
 
 std::string TGraphBase_Window::MouseToolName() const {
-    return "Selection";
+    if (!body_ || body_->ToolsContainer().Current().empty())
+        return "Selection";
+    return body_->ToolsContainer().Current();
 }
 
 int TGraphBase_Window::PricePanePosition() const {

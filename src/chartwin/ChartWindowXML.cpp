@@ -39,6 +39,8 @@ pugi::xml_node TGraphBase_Window::SavePlacementToXML(pugi::xml_node parent) {
     }
     const TGrFrame* price = body_ ? body_->GetPricePane() : nullptr;
     WriteAttr(node, "CandleFrameUniqueID", FloatToStr(price ? price->UniqueID() : pricePaneId_));
+    if (body_)
+        body_->SaveToXML(node.append_child("FrameList"));
     if (model_)
         model_->SaveToXML(node);
     return node;
@@ -80,6 +82,16 @@ void TGraphBase_Window::LoadPlacementFromXML(const pugi::xml_node& node) {
     }
     if (TryReadAttr(node, "arcScalerate", text))
         body_->TimeAxis().arcScalerate = StrToFloatAnySep(text);
+    // A chart saved without its body's element keeps the body's defaults.
+    if (const pugi::xml_node frameList = node.child("FrameList")) {
+        body_->LoadFromXML(frameList);
+        const pugi::xml_node frames = frameList.child("Frames");
+        for (int i = 0; frames && i < body_->GetPaneCount(); ++i) {
+            TGrFrame* pane = body_->GetPane(i);
+            if (const pugi::xml_node saved = FindFrameNodeByUniqueId(frames, pane->UniqueID()))
+                pane->LoadFromXML(saved);
+        }
+    }
     loading_ = false;
     // Until the panes' saved elements are read, a loaded price pane fits its prices as a new one does.
     if (TGrFrame* price = body_->GetPricePane(); price && !price->IsAutoSize())

@@ -8,6 +8,7 @@
 #include "chart/ui/QtCanvas.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
+#include "chartwin/ChartPropertiesDialog.h"
 #include "chartwin/ChartWindow.h"
 #include "core/Dictionary.h"
 #include "core/FloatText.h"
@@ -93,7 +94,8 @@ void SetCheck(QAction* a, bool checked) {
 int InstrumentDigits(const TGrFrame& pane) {
     const TGrFrameSet* body = pane.Body();
     const TGraphBase_Window* window = body ? body->OwnerWindow() : nullptr;
-    const TInstrumentModel* instrument = window ? InstrumentContainer().FindById(window->InstrumentId()) : nullptr;
+    const TInstrumentModel* instrument =
+        window ? InstrumentContainer().FindById(window->InstrumentId()) : nullptr;
     return instrument ? instrument->Digits() : 5;
 }
 
@@ -114,6 +116,21 @@ void BindCommand(QAction* a, TGrFrame& pane, double price) {
     QObject::connect(a, &QAction::triggered, a, [guard, command, price] {
         if (guard)
             command(*guard, price);
+    });
+}
+
+// An item opens the chart properties dialog on a page; OK leaves the program-wide settings.
+// Disabled while the program has no such dialog.
+void BindPropertiesPage(QAction* a, TGrFrame& pane, int page) {
+    a->setEnabled(ChartPropertiesDialog() != nullptr && pane.Body());
+    QPointer<TGrFrame> guard(&pane);
+    QObject::connect(a, &QAction::triggered, a, [guard, page] {
+        IChartPropertiesDialog* dialog = ChartPropertiesDialog();
+        if (!guard || !guard->Body() || !dialog)
+            return;
+        if (dialog->ShowChartParams(*guard->Body(), page))
+            guard->Body()->DefaultSettings = false;
+        guard->Body()->RepaintPanes();
     });
 }
 
@@ -205,15 +222,24 @@ std::unique_ptr<QMenu> BuildPaneMenu(TGrFrame& pane, QPoint click) {
 
     // Trading at the clicked price.
     const std::optional<TPaneRates> rates = price ? PaneLiveRates(pane) : std::nullopt;
-    QAction* buy = AddItem(m, "BuyMarketOrder", rates ? Priced(Text("BuyMarketOrder_CaptionP", "Buy  price: "), rates->Buy, digits)
-                                                      : Text("BuyMarketOrder_Caption", "Buy  "));
-    QAction* sell = AddItem(m, "SellMarketOrder", rates ? Priced(Text("SellMarketOrder_CaptionP", "Sell price: "), rates->Sell, digits)
-                                                        : Text("SellMarketOrder_Caption", "Sell "));
+    QAction* buy = AddItem(m, "BuyMarketOrder",
+                           rates ? Priced(Text("BuyMarketOrder_CaptionP", "Buy  price: "), rates->Buy, digits)
+                                 : Text("BuyMarketOrder_Caption", "Buy  "));
+    QAction* sell =
+        AddItem(m, "SellMarketOrder",
+                rates ? Priced(Text("SellMarketOrder_CaptionP", "Sell price: "), rates->Sell, digits)
+                      : Text("SellMarketOrder_Caption", "Sell "));
     buy->setEnabled(rates.has_value());
     sell->setEnabled(rates.has_value());
     QPointer<TGrFrame> guard(&pane);
-    QObject::connect(buy, &QAction::triggered, buy, [guard] { if (guard) BuyMarketOrder(*guard); });
-    QObject::connect(sell, &QAction::triggered, sell, [guard] { if (guard) SellMarketOrder(*guard); });
+    QObject::connect(buy, &QAction::triggered, buy, [guard] {
+        if (guard)
+            BuyMarketOrder(*guard);
+    });
+    QObject::connect(sell, &QAction::triggered, sell, [guard] {
+        if (guard)
+            SellMarketOrder(*guard);
+    });
 
     TEntryQuote quote;
     const bool quoted = price && LookUpEntryQuote(PaneInstrument(pane), quote);
@@ -226,25 +252,48 @@ std::unique_ptr<QMenu> BuildPaneMenu(TGrFrame& pane, QPoint click) {
                           : Text("NEWEntryBuy_captionD", "Entry Buy "));
     QAction* entrySell = AddItem(
         m, "NEWEntrySell",
-        sellClass == "L"   ? Priced(Text("NEWEntrySell_captionL", "Entry Limit Sell price: "), clicked, digits)
-        : sellClass == "S" ? Priced(Text("NEWEntrySell_captionS", "Entry Stop  Sell price: "), clicked, digits)
-                           : Text("NEWEntrySell_captionD", "Entry Sell "));
+        sellClass == "L" ? Priced(Text("NEWEntrySell_captionL", "Entry Limit Sell price: "), clicked, digits)
+        : sellClass == "S"
+            ? Priced(Text("NEWEntrySell_captionS", "Entry Stop  Sell price: "), clicked, digits)
+            : Text("NEWEntrySell_captionD", "Entry Sell "));
     entryBuy->setEnabled(!buyClass.empty());
     entrySell->setEnabled(!sellClass.empty());
-    QObject::connect(entryBuy, &QAction::triggered, entryBuy, [guard, clicked] { if (guard) OpenEntryOrder(*guard, "B", clicked); });
-    QObject::connect(entrySell, &QAction::triggered, entrySell, [guard, clicked] { if (guard) OpenEntryOrder(*guard, "S", clicked); });
+    QObject::connect(entryBuy, &QAction::triggered, entryBuy, [guard, clicked] {
+        if (guard)
+            OpenEntryOrder(*guard, "B", clicked);
+    });
+    QObject::connect(entrySell, &QAction::triggered, entrySell, [guard, clicked] {
+        if (guard)
+            OpenEntryOrder(*guard, "S", clicked);
+    });
 
     QAction* alert = AddItem(m, "ALertItem", Priced(Text("OrderMenu_Alert", "Price Alert"), clicked, digits));
     BindCommand(alert, pane, clicked);
-    QAction* ioBuy = AddItem(m, "IndicatorsOrderBuyItem", Priced(TextById(10181, "Indicator's order Buy"), clicked, digits));
-    QAction* ioSell = AddItem(m, "IndicatorsOrderSellItem", Priced(TextById(10182, "Indicator's order Sell"), clicked, digits));
+    QAction* ioBuy = AddItem(m, "IndicatorsOrderBuyItem",
+                             Priced(TextById(10181, "Indicator's order Buy"), clicked, digits));
+    QAction* ioSell = AddItem(m, "IndicatorsOrderSellItem",
+                              Priced(TextById(10182, "Indicator's order Sell"), clicked, digits));
     BindCommand(ioBuy, pane, clicked);
     BindCommand(ioSell, pane, clicked);
     QAction* n2 = AddSeparator(m, "N2");
 
-    BindCommand(AddRuleItem(m, P, "crtPropMenuItem", "Chart properties"), pane, clicked);
-    BindCommand(AddItem(m, "DefaultChartProp", Text("OrderMenu_DefaultChartProp", "Set default chart properties")), pane, clicked);
-    BindCommand(AddRuleItem(m, P, "Setdefaultpositionforalllabels1", "Set default position for all labels"), pane, clicked);
+    BindPropertiesPage(AddRuleItem(m, P, "crtPropMenuItem", "Chart properties"), pane,
+                       chartpropertiespage::Drawing);
+    QAction* defaults =
+        AddItem(m, "DefaultChartProp", Text("OrderMenu_DefaultChartProp", "Set default chart properties"));
+    defaults->setEnabled(pane.Body() && !pane.Body()->DefaultSettings);
+    QObject::connect(defaults, &QAction::triggered, defaults, [guard] {
+        if (guard && guard->Body() && !guard->Body()->DefaultSettings) {
+            guard->Body()->DefaultSettings = true;
+            guard->Body()->ApplyProgramOptions();
+        }
+    });
+    QAction* labels =
+        AddRuleItem(m, P, "Setdefaultpositionforalllabels1", "Set default position for all labels");
+    QObject::connect(labels, &QAction::triggered, labels, [guard] {
+        if (guard)
+            guard->ResetAllLabelPositions();
+    });
     QAction* separator0 = AddSeparator(m, "separator0");
     QAction* up = AddRuleItem(m, P, "MoveUpFrame", "Move up frame");
     QAction* down = AddRuleItem(m, P, "MoveDownFrame", "Move down frame");
@@ -287,7 +336,8 @@ std::unique_ptr<QMenu> BuildPaneMenu(TGrFrame& pane, QPoint click) {
     QAction* addFrame = AddItem(m, "AddFrame", TextById(10222, "Show Supplemental Tabs"));
     BindCommand(addFrame, pane, clicked);
     AddSeparator(m, "N6");
-    BindCommand(AddItem(m, "CopyAllChartHistoryData", TextById(10232, "Copy All Chart History Data")), pane, clicked);
+    BindCommand(AddItem(m, "CopyAllChartHistoryData", TextById(10232, "Copy All Chart History Data")), pane,
+                clicked);
     BindCommand(AddItem(m, "FlushHistory", "Delete Cached Chart History Data"), pane, clicked);
     AddSeparator(m, "N18");
     QMenu* print = AddSubmenu(m, "PrintItemRoot", TextById(10221, "Print"));
@@ -333,8 +383,9 @@ std::unique_ptr<QMenu> BuildPaneMenu(TGrFrame& pane, QPoint click) {
     n2->setVisible(true);
     const bool boxOrSystem = kind == panekind::PointAndFigure || kind == panekind::Renko ||
                              kind == panekind::TradingSystem || kind == panekind::Kagi;
-    for (QAction* a : {ioBuy, ioSell, n2, up, down, trend, separator0, n1, studies->menuAction(), tsList->menuAction(),
-                       viewTs, edit, n12, hiLo->menuAction(), n7, addIndicator, addTs, trendSelector})
+    for (QAction* a :
+         {ioBuy, ioSell, n2, up, down, trend, separator0, n1, studies->menuAction(), tsList->menuAction(),
+          viewTs, edit, n12, hiLo->menuAction(), n7, addIndicator, addTs, trendSelector})
         a->setVisible(!boxOrSystem);
     if (boxOrSystem)
         del->setVisible(false);
@@ -390,7 +441,8 @@ std::unique_ptr<QMenu> BuildPaneMenu(TGrFrame& pane, QPoint click) {
 
     // The menu line blinks at the clicked row until the popup closes.
     QColor background = ChartQColor(pane.GetChartColor(BackColor));
-    QPointer<TMenuLine> line = new TMenuLine(pane.ChartArea(), click.y(), QColor(~background.rgb() & 0xFFFFFF));
+    QPointer<TMenuLine> line =
+        new TMenuLine(pane.ChartArea(), click.y(), QColor(~background.rgb() & 0xFFFFFF));
     const auto stop = [line] { delete line.data(); };
     QObject::connect(menu.get(), &QMenu::aboutToHide, line, stop);
     QObject::connect(menu.get(), &QObject::destroyed, line, stop);
@@ -413,14 +465,22 @@ std::unique_ptr<QMenu> BuildRateBoxMenu(TGrFrame& pane, QPoint click) {
 
     QAction* buy = AddRuleItem(m, P, "Buy1", "Buy");
     QAction* sell = AddRuleItem(m, P, "Sell1", "Sell");
-    buy->setText(QString::fromStdString(rates ? Priced(Text("BuyMarketOrder_CaptionP", "Buy  price: "), rates->Buy, digits)
-                                              : Text("BuyMarketOrder_Caption", "Buy  ")));
-    sell->setText(QString::fromStdString(rates ? Priced(Text("SellMarketOrder_CaptionP", "Sell price: "), rates->Sell, digits)
-                                               : Text("SellMarketOrder_Caption", "Sell ")));
+    buy->setText(QString::fromStdString(
+        rates ? Priced(Text("BuyMarketOrder_CaptionP", "Buy  price: "), rates->Buy, digits)
+              : Text("BuyMarketOrder_Caption", "Buy  ")));
+    sell->setText(QString::fromStdString(
+        rates ? Priced(Text("SellMarketOrder_CaptionP", "Sell price: "), rates->Sell, digits)
+              : Text("SellMarketOrder_Caption", "Sell ")));
     buy->setEnabled(rates.has_value());
     sell->setEnabled(rates.has_value());
-    QObject::connect(buy, &QAction::triggered, buy, [guard] { if (guard) BuyMarketOrder(*guard); });
-    QObject::connect(sell, &QAction::triggered, sell, [guard] { if (guard) SellMarketOrder(*guard); });
+    QObject::connect(buy, &QAction::triggered, buy, [guard] {
+        if (guard)
+            BuyMarketOrder(*guard);
+    });
+    QObject::connect(sell, &QAction::triggered, sell, [guard] {
+        if (guard)
+            SellMarketOrder(*guard);
+    });
     AddRuleItem(m, P, "EntryBuy1", "Entry Buy")->setVisible(false);
     AddRuleItem(m, P, "EntrySell1", "Entry Sell")->setVisible(false);
 
@@ -432,21 +492,24 @@ std::unique_ptr<QMenu> BuildRateBoxMenu(TGrFrame& pane, QPoint click) {
         const char* Default;
     };
     const int32_t instrument = PaneInstrument(pane);
-    for (const TEntry& e : {TEntry{"EntryStopBuy", "B", "S", "NEWEntryBuy_captionS", "Entry Stop Buy  price: "},
-                            TEntry{"EntryLimitBuy", "B", "L", "NEWEntryBuy_captionL", "Entry Limit Buy price: "},
-                            TEntry{"EntryStopSell", "S", "S", "NEWEntrySell_captionS", "Entry Stop  Sell price: "},
-                            TEntry{"EntryLimitSell", "S", "L", "NEWEntrySell_captionL", "Entry Limit Sell price: "}}) {
+    for (const TEntry& e :
+         {TEntry{"EntryStopBuy", "B", "S", "NEWEntryBuy_captionS", "Entry Stop Buy  price: "},
+          TEntry{"EntryLimitBuy", "B", "L", "NEWEntryBuy_captionL", "Entry Limit Buy price: "},
+          TEntry{"EntryStopSell", "S", "S", "NEWEntrySell_captionS", "Entry Stop  Sell price: "},
+          TEntry{"EntryLimitSell", "S", "L", "NEWEntrySell_captionL", "Entry Limit Sell price: "}}) {
         const double rate = DefaultEntryRate(instrument, e.Side, std::string(e.Kind) == "S");
         QAction* a = AddItem(m, e.Name, Priced(Text(e.Term, e.Default), rate, digits));
         const bool sellSide = std::string(e.Side) == "S";
-        a->setVisible(sellSide ? box->InSellArea(click.x(), click.y()) : box->InBuyArea(click.x(), click.y()));
+        a->setVisible(sellSide ? box->InSellArea(click.x(), click.y())
+                               : box->InBuyArea(click.x(), click.y()));
         const std::string side = e.Side, kind = e.Kind;
         QObject::connect(a, &QAction::triggered, a, [guard, side, kind] {
             if (guard)
                 OpenDefaultEntryOrder(*guard, side, kind);
         });
     }
-    BindCommand(AddRuleItem(m, P, "BSWNDProperties", "Properties"), pane, 0);
+    BindPropertiesPage(AddRuleItem(m, P, "BSWNDProperties", "Properties"), pane,
+                       chartpropertiespage::CurrencyBoard);
     QAction* defPos = AddRuleItem(m, P, "BSWNDSetDefPos", "Set default position");
     defPos->setEnabled(!box->DefaultPosition);
     QObject::connect(defPos, &QAction::triggered, defPos, [guard] {
@@ -455,7 +518,14 @@ std::unique_ptr<QMenu> BuildRateBoxMenu(TGrFrame& pane, QPoint click) {
             guard->FullRepaint();
         }
     });
-    BindCommand(AddRuleItem(m, P, "BSWNDHid", "Hide"), pane, 0);
+    // Hidden for this chart until its properties show the box again.
+    QAction* hide = AddRuleItem(m, P, "BSWNDHid", "Hide");
+    QObject::connect(hide, &QAction::triggered, hide, [guard] {
+        if (guard) {
+            guard->SetChartInt(BSwndVisible, 0);
+            guard->FullRepaint();
+        }
+    });
     return menu;
 }
 

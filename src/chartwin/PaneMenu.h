@@ -26,8 +26,9 @@ std::optional<TPaneRates> PaneLiveRates(const TGrFrame& pane);
 // The pane's price at a row of its chart area (the first pane model's price axis); 0 without one.
 double PanePriceAt(const TGrFrame& pane, int y);
 
-// Commands of pane menu items whose windows live in other subsystems (chart properties, indicators,
-// trading systems, alerts, history, printing, the box's properties and hiding), by item name.
+// Commands of pane menu items whose windows live in other subsystems (indicators, trading
+// systems, alerts, history, printing), by item name. The chart properties dialog is reached
+// through IChartPropertiesDialog.
 // They get the pane and the clicked price. An item without its command is shown disabled.
 using TPaneCommand = std::function<void(TGrFrame& pane, double clickedPrice)>;
 std::map<std::string, TPaneCommand>& PaneMenuCommands();

@@ -2,8 +2,10 @@
 
 #include "chart/CandleView.h"
 #include "chart/GraphicsSet.h"
+#include "chart/LabeledLines.h"
 #include "chart/LogicalLayers.h"
 #include "chart/ObjectGroup.h"
+#include "chart/SignalLabel.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/PaneCursors.h"
@@ -337,6 +339,20 @@ void TPaneMouse::DispatchMouseDown(int button, uint8_t keys, int x, int y) {
             return;
         }
     }
+    // Shift on the one selected line of the trend-line family drags off a copy of the pressed
+    // segment.
+    if ((keys & keystate::Shift) && !(keys & keystate::Ctrl) && Hooks.SegmentCopy) {
+        const std::vector<TBg*> hits = selection->HitTestAll(p);
+        if (hits.size() == 1)
+            if (TBg* copy = Hooks.SegmentCopy(hits.front(), x, y)) {
+                ClearSelection();
+                selection->Add(copy);
+                objects->Add(copy);
+                BindDrag(x, y);
+                Repaint();
+                return;
+            }
+    }
     if (keys & keystate::Ctrl) {
         if (!SelectionHasSeries())
             selection->AddList(objects->HitTestAll(p));
@@ -422,6 +438,7 @@ bool TPaneMouse::SetHoverCursor(int x, int y, bool selectionMode, Tgroup& group)
     }
     // One pass without collecting the hits: this runs on every move of the pointer.
     bool labelled = false;
+    TBg* infoLabel = nullptr;
     for (TBg* member : group.Members()) {
         if (TBg* hit = member->HitTest(p); hit && ReactsToHover(hit)) {
             reacts = true;
@@ -429,12 +446,50 @@ bool TPaneMouse::SetHoverCursor(int x, int y, bool selectionMode, Tgroup& group)
         }
         if (!labelled && member->HitTestLabel(p))
             labelled = true;
+        if (!infoLabel)
+            infoLabel = member->HitTestInfoLabel(p);
+    }
+    if (!reacts) {
+        std::string hint;
+        if (LabelHintAt(p, infoLabel, hint)) {
+            SetCursor(chartcursor::Hand);
+            ShowHint(hint, p);
+            return true;
+        }
     }
     reacts = reacts || labelled;
     SetCursor(reacts ? chartcursor::Hand : chartcursor::Default);
-    if (!reacts)
-        hint_.clear();
+    ShowHint({}, p);
     return reacts;
+}
+
+bool TPaneMouse::LabelHintAt(TPoint p, TBg* infoLabel, std::string& hint) const {
+    if (auto* line = dynamic_cast<TlabeledOrtLine*>(infoLabel)) {
+        if (!line->Label().Dragged && !pane_.ObjectsDragging)
+            hint = line->GetInfoText();
+        return true;
+    }
+    TLogicalLayerSet* sets = pane_.LogicalLayerSet();
+    for (int i = 0; sets && i < sets->Count(); ++i) {
+        TGraphicsSet* set = sets->Items(i);
+        for (int v = 0; v < set->ViewCount(); ++v)
+            if (TsignalLabel* label = set->View(v)->Label(); label && label->HitTest(p)) {
+                if (!label->Dragged)
+                    hint = label->GetHintText();
+                return true;
+            }
+    }
+    return false;
+}
+
+void TPaneMouse::ShowHint(const std::string& hint, TPoint p) {
+    if (hint == hint_)
+        return;
+    hint_ = hint;
+    if (hint_.empty())
+        QToolTip::hideText();
+    else if (Area()->isVisible())
+        QToolTip::showText(Area()->mapToGlobal(QPoint(p.x, p.y)), QString::fromStdString(hint_), Area());
 }
 
 void TPaneMouse::DragMouseMove(uint8_t, int x, int y) {
@@ -466,10 +521,21 @@ void TPaneMouse::HandleDragMouseUp(int, uint8_t, int, int) {
     Repaint();
 }
 
-void TPaneMouse::DragScrollMouseMove(uint8_t, int x, int) {
+void TPaneMouse::DragScrollMouseMove(uint8_t, int x, int y) {
     TGrFrameSet* body = pane_.Body();
     if (!body)
         return;
+    // A kept price scale scrolls with the pointer too: up shows lower prices.
+    if (!pane_.IsAutoSize() && y != lastPoint_.y) {
+        TGrScrollBar& bar = pane_.VertScrollBar();
+        int d = std::abs(y - lastPoint_.y);
+        const int height = pane_.ChartArea()->height();
+        if (height > 1)
+            d = static_cast<int>(std::lround(double(d) / height * ScrollRange));
+        bar.SetPosition(y < lastPoint_.y ? std::min(bar.Position() + d, ScrollRange)
+                                         : std::max(bar.Position() - d, 0));
+    }
+    lastPoint_.y = y;
     TGrScrollBar& bar = body->TimeScrollBar();
     int d = std::abs(x - lastPoint_.x);
     const int width = pane_.ChartArea()->width();

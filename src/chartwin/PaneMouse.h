@@ -53,6 +53,9 @@ struct TPaneMouseHooks {
     std::vector<std::function<bool(int x, int y)>> LeftClickTests;
     // Popups of the right button: the router asks them in order and stops at the first taker.
     std::vector<std::function<bool(int x, int y)>> RightClickTests;
+    // A new line over the pressed segment of a trend-line family object, owned by the caller;
+    // null for other objects or off every segment. Unset until that family is in the program.
+    std::function<TBg*(TBg* object, int x, int y)> SegmentCopy;
     // The popup of a single object (trend lines, horizontal lines, Fibonacci tools, comments ...).
     std::function<void(TBg* object, int x, int y)> ObjectPopup;
     // The pane's trading popup on an empty spot.
@@ -68,6 +71,10 @@ struct TPaneMouseHooks {
     // Asks the user (caption, text); true goes on. Unset: a modal OK/Cancel box.
     std::function<bool(const std::string& caption, const std::string& text)> Confirm;
 };
+
+// The indicator instance behind an indicator line of a chart, with its label; none for other
+// objects. A pane's hook for deleting indicators.
+std::optional<TPaneMouseHooks::TIndicatorRef> IndicatorOfLine(TBg* line);
 
 // The mouse of one chart pane: three exchangeable handler slots that each mode binds (selection,
 // dragging, grabbing, zoom rectangle, drawing tools), the selection of the pane's objects, the
@@ -146,6 +153,12 @@ private:
     void SetToolState(int state);
     void StartGrab(int x, int y);
     bool RightButtonDown(int x, int y);
+    // The hint of the order, position or alert line whose label the hover pass found, else of an
+    // indicator label under the point (empty while it or the objects are dragged); false when no
+    // label is there.
+    bool LabelHintAt(TPoint p, TBg* infoLabel, std::string& hint) const;
+    // Shown at once at the pointer; an empty hint hides it.
+    void ShowHint(const std::string& hint, TPoint p);
 
     TGrFrame& pane_;
     TselFrame band_;

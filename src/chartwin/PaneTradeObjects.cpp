@@ -1,8 +1,11 @@
+#include "chart/CandleView.h"
 #include "chart/GraphicsScreen.h"
 #include "chart/GraphicsSet.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
+#include "chartwin/PaneMouse.h"
 #include "chartwin/PaneRefreshFlags.h"
+#include "chartwin/TradeLineLooks.h"
 #include "chartwin/TradeObjectSync.h"
 
 namespace korvane {
@@ -11,14 +14,18 @@ void TGrFrame::SyncTradeObjects(uint8_t flags) {
     TGraphicsSet* set = FirstGraphicsSet();
     if ((kind_ & 0xFFFF) != panekind::Price || !body_ || !set || !set->Owner())
         return;
-    const uint8_t handled = paneflag::PriceAlerts | paneflag::Layout | paneflag::DrawingToolAlerts;
+    const uint8_t handled =
+        paneflag::PriceAlerts | paneflag::Layout | paneflag::Data | paneflag::DrawingToolAlerts;
     if (!(flags & handled))
         return;
     Tgroup& objects = set->UserObjects();
     const TChartObjectContext context{nullptr, nullptr, timeAxis_, &set->PriceAxis(), set->Layer(), layers_};
     const int32_t instrumentId = set->Owner()->InstrumentId();
-    // The pane keeps no selection of its own yet: a freed line has nothing to leave.
-    const std::function<void(TBg*)> unselect;
+    // A freed line leaves the selection first.
+    const std::function<void(TBg*)> unselect = [this](TBg* line) {
+        if (Tgroup* selection = mouse_->Selection())
+            selection->Remove(line, false);
+    };
     if (flags & paneflag::PriceAlerts)
         SyncPriceAlertLines(objects, context, instrumentId, unselect);
     if (flags & paneflag::DrawingToolAlerts)
@@ -27,8 +34,12 @@ void TGrFrame::SyncTradeObjects(uint8_t flags) {
         if (!tradeModels_)
             tradeModels_ = std::make_unique<TTradeLineModels>();
         tradeModels_->Fill(instrumentId, body_->TradeLineSettings);
-        SyncTradeLines(objects, context, *tradeModels_, unselect);
+        SyncTradeLines(objects, context, *tradeModels_, unselect, set->Owner());
     }
+    // New bars move the open times' columns too.
+    if (flags & (paneflag::Layout | paneflag::Data))
+        if (const TGraphicsView* view = GetGraphicsView())
+            UpdateTradeLineStartTimes(objects, *view);
 }
 
 } // namespace korvane

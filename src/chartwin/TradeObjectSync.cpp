@@ -1,4 +1,5 @@
 #include "chartwin/TradeObjectSync.h"
+#include "chartwin/TradeLineLooks.h"
 
 #include "chart/BgWithAlert.h"
 #include "chart/Layers.h"
@@ -99,12 +100,14 @@ void Drop(Tgroup& objects, TBg* line, const std::function<void(TBg*)>& unselect)
 
 template <class Line, class Model>
 void AddLine(Tgroup& objects, const TChartObjectContext& context, const char* layer, double rate,
-             const Model& model, bool passMark) {
+             const Model& model, bool passMark, TGraphicsScreen* looks) {
     auto line = NewChartObject<Line>(OnLayer(context, layer), 0.0, rate);
     line->SetModel(model);
     line->SetLabelPrice(rate);
     if constexpr (std::is_base_of_v<TPosition, Line>)
         line->PassMark = passMark;
+    if (looks)
+        ApplyTradeLineLook(*looks, *line);
     objects.Add(line.release());
 }
 
@@ -221,7 +224,7 @@ void TTradeLineModels::Fill(int32_t instrumentId, const TTradeLineSettings& sett
 }
 
 void SyncTradeLines(Tgroup& objects, const TChartObjectContext& context, const TTradeLineModels& models,
-                    const std::function<void(TBg*)>& unselect) {
+                    const std::function<void(TBg*)>& unselect, TGraphicsScreen* looks) {
     TLists lists{TListed(models.Positions), TListed(models.Summaries), TListed(models.PAMPositions),
                  TListed(models.PAMOrders), TListed(models.Orders)};
     std::vector<TBg*> stale;
@@ -235,23 +238,24 @@ void SyncTradeLines(Tgroup& objects, const TChartObjectContext& context, const T
         if (!lists.summaries.shown[i])
             if (auto* summary = dynamic_cast<TSummaryOpenPositionModel*>(models.Summaries[i].get()))
                 AddLine<TsummaryPosition>(objects, context, PositionsLayer, summary->OpenRateValue, summary,
-                                          true);
+                                          true, looks);
     for (size_t i = 0; i < models.PAMPositions.size(); ++i)
         if (const TPAMOpenPositionPtr& model = models.PAMPositions[i];
             !lists.pamPositions.shown[i] && model->IsValid())
-            AddLine<TPAMPosition>(objects, context, PositionsLayer, model->OpenRate(), model, true);
+            AddLine<TPAMPosition>(objects, context, PositionsLayer, model->OpenRate(), model, true, looks);
     for (size_t i = 0; i < models.Positions.size(); ++i)
         if (!lists.positions.shown[i])
             AddLine<TPosition>(objects, context, PositionsLayer, models.Positions[i]->OpenRateValue,
-                               models.Positions[i], true);
+                               models.Positions[i], true, looks);
     for (size_t i = 0; i < models.Orders.size(); ++i)
         if (const IOrderListModelPtr& model = models.Orders[i]; !lists.orders.shown[i])
-            AddLine<Torder>(objects, context, OrderLayer(model->CondType()), model->Rate(), model, false);
+            AddLine<Torder>(objects, context, OrderLayer(model->CondType()), model->Rate(), model, false,
+                            looks);
     for (size_t i = 0; i < models.PAMOrders.size(); ++i)
         if (const TPAMOrderListPtr& model = models.PAMOrders[i];
             !lists.pamOrders.shown[i] && model->IsValid())
             AddLine<TPAMOrder>(objects, context, PAMOrderLayer(model->CondType()), model->Rate(), model,
-                               false);
+                               false, looks);
     LinkOrderLines(objects, unselect, !stale.empty() || objects.Count() != before);
 }
 

@@ -16,6 +16,7 @@
 namespace korvane {
 
 class Tgroup;
+class TGraphicsScreen;
 
 // The models a pass shows, kept between passes (the summary models are renewed in place).
 struct TTradeLineModels {
@@ -35,8 +36,9 @@ struct TTradeLineModels {
 // numbered 20, 30, ... (plain orders first). Individual trade lines the pass did not make are
 // left alone. Main thread.
 // unselect: called for a line before it is freed, so that the pane's selection drops it.
+// looks: the chart model whose remembered looks new lines take (none: the class looks).
 void SyncTradeLines(Tgroup& objects, const TChartObjectContext& context, const TTradeLineModels& models,
-                    const std::function<void(TBg*)>& unselect);
+                    const std::function<void(TBg*)>& unselect, TGraphicsScreen* looks = nullptr);
 
 // The price alerts of an instrument as copies (the alerts subsystem implements it); nullopt
 // while the program has no alert list, so that a pane keeps its alert lines.

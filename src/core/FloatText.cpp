@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include <limits>
 
 namespace korvane {
 
@@ -83,22 +84,21 @@ double PowerOfTen(int n) {
     return n >= 0 && n < static_cast<int>(std::size(Powers)) ? Powers[n] : std::pow(10.0, n);
 }
 
-// The value scaled to its decimals and rounded, written with integer arithmetic. False when the
-// scaled value lies so near a half that the product's own rounding could decide it: the exact
-// conversion decides then.
-bool FormatScaled(double value, int digits, std::string& text, double& shown) {
+// The value scaled to its decimals and rounded, written with integer arithmetic to the end of
+// `buf`; the text's start, or null when the scaled value lies so near a half that the product's
+// own rounding could decide it: the exact conversion decides then.
+char* FormatScaled(double value, int digits, char (&buf)[32], double& shown) {
     if (digits > 9)
-        return false;
+        return nullptr;
     const double scaled = value * PowerOfTen(digits);
     if (!(std::fabs(scaled) < 1e15))
-        return false;
+        return nullptr;
     const double whole = std::nearbyint(scaled);
     if (0.5 - std::fabs(scaled - whole) <= std::max(std::fabs(scaled), 1.0) * 4 * DBL_EPSILON)
-        return false;
+        return nullptr;
     // Both exact below 2^53: the quotient is the double nearest to the text.
     shown = whole == 0 ? 0 : whole / PowerOfTen(digits);
     auto n = static_cast<uint64_t>(std::fabs(whole));
-    char buf[32];
     char* const end = buf + sizeof buf;
     char* p = end;
     for (int i = 0; i < digits; ++i, n /= 10)
@@ -111,19 +111,20 @@ bool FormatScaled(double value, int digits, std::string& text, double& shown) {
     } while (n != 0);
     if (whole < 0) // a value that rounds to zero shows no sign
         *--p = '-';
-    text.assign(p, end);
-    return true;
+    return p;
 }
 
 // The fixed text; shown is the value it shows when the integer path wrote it, else NaN.
 std::string FixedText(double value, int precision, int digits, double& shown) {
-    shown = std::nan("");
+    shown = std::numeric_limits<double>::quiet_NaN();
     if (!std::isfinite(value) || std::fabs(value) >= PowerOfTen(precision))
         return FloatToStr(value);
     digits = std::clamp(digits, 0, 18);
-    if (std::string text;
-        std::fabs(value) < PowerOfTen(precision - digits) && FormatScaled(value, digits, text, shown))
-        return text;
+    if (std::fabs(value) < PowerOfTen(precision - digits)) {
+        char scaled[32];
+        if (char* start = FormatScaled(value, digits, scaled, shown))
+            return std::string(start, scaled + sizeof scaled);
+    }
     double rounded = value;
     char buf[64];
     // Rounding to the significant digits changes nothing a fixed text with fewer digits shows.

@@ -1,6 +1,7 @@
 #include "gridbase/TableProperties.h"
 
 #include "core/Dictionary.h"
+#include "core/Seam.h"
 #include "core/ui/ColorButton.h"
 #include "core/ui/DialogFont.h"
 #include "core/ui/LayoutDialog.h"
@@ -9,6 +10,7 @@
 #include "gridbase/BaseGridFrame.h"
 #include "gridbase/FontFrames.h"
 #include "gridbase/GridFonts.h"
+#include "gridbase/TableDefaultsApplier.h"
 
 #include <QActionGroup>
 #include <QCheckBox>
@@ -39,11 +41,6 @@ struct TRegisteredPage {
 std::vector<TRegisteredPage>& PageRegistry() {
     static std::vector<TRegisteredPage> registry;
     return registry;
-}
-
-std::function<void(const std::string&)>& DefaultsApplier() {
-    static std::function<void(const std::string&)> applier;
-    return applier;
 }
 
 std::function<int(TTxtWndProperties&)>& Runner() {
@@ -87,10 +84,6 @@ void BuildFontSizeMenu(QMenu* menu, const std::function<void(int index)>& onClic
 void RegisterTablePropertyPage(const std::string& caption, TBasePropertyFrame* page) {
     if (page)
         PageRegistry().push_back({caption, page});
-}
-
-void SetTableDefaultsApplier(std::function<void(const std::string&)> applier) {
-    DefaultsApplier() = std::move(applier);
 }
 
 void SetTablePropertiesRunner(std::function<int(TTxtWndProperties&)> runner) {
@@ -308,8 +301,8 @@ void TTxtWndProperties::ApplyAsDefault() {
     frame_->LoadDefaultProperties();
     frame_->RequestRefresh(frame_, 0);
     update();
-    if (DefaultsApplier())
-        DefaultsApplier()(frame_->GridClassName());
+    if (ITableDefaultsApplier* windows = Seam<ITableDefaultsApplier>())
+        windows->ApplyTableDefaults(frame_->GridClassName());
 }
 
 void TTxtWndProperties::done(int result) {

@@ -46,10 +46,6 @@ public:
 // the registry, so callers register again before each opening. Main thread.
 void RegisterTablePropertyPage(const std::string& caption, TBasePropertyFrame* page);
 
-// Called after defaults of a grid kind changed with the frame's class name, so that every open
-// window of that kind still on the defaults reloads them. Set by the composition step.
-void SetTableDefaultsApplier(std::function<void(const std::string& frameClassName)> applier);
-
 // Switches of the two quote grids that the dialog edits (kinds 0 and 1).
 struct TTableDrawingSettings {
     bool Arrows = false;

@@ -4,6 +4,8 @@
 #include "core/FloatText.h"
 #include "core/GlobalVar.h"
 #include "core/NumberText.h"
+#include "core/Seam.h"
+#include "market/AccountChartViews.h"
 #include "market/AccountTRGroupContainer.h"
 #include "market/MarketErrors.h"
 #include "market/OpenPositionContainer.h"
@@ -238,8 +240,8 @@ void TAccountContainer::NotifyChanged(int32_t eventCode) {
 }
 
 void TAccountContainer::RefreshChartViews() {
-    if (ChartViewsRefresher)
-        ChartViewsRefresher();
+    if (IAccountChartViews* charts = Seam<IAccountChartViews>())
+        charts->RefreshAccountViews();
 }
 
 TAccountContainer& AccountContainer() {

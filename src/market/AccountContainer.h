@@ -104,8 +104,6 @@ public:
     TEventWaiterList& Waiters() { return waiters_; }
     // Optional; the program's windows listen through Waiters().
     std::function<void()> ChangeHandler;
-    // Redraws the account-dependent values of the charts; bound by the chart subsystem.
-    std::function<void()> ChartViewsRefresher;
 
 private:
     void RecalculateAccount(TAccountModel& account);

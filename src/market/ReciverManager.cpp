@@ -16,6 +16,7 @@
 #include "market/SettingsContainer.h"
 #include "market/UsersContainer.h"
 #include "platform/FileStamp.h"
+#include "server/InformationNotices.h"
 #include "server/TradingSession.h"
 
 #include <limits>
@@ -181,8 +182,8 @@ void TReciverManager::Finish() {
     Guarded("TOrderListContainer.RefreshLinks", [] { OrderListContainer().RefreshLinks(); });
     Guarded("TOpenPositionContainer.Recalculate", [] { OpenPositionContainer().Recalculate(); });
     Guarded("TAccountContainer.Recalculate", [] { AccountContainer().Recalculate(); });
-    if (SettingsContainer().GetIntValue("MARKET_STATUS", "", 0) != 0 && InformationNotice)
-        InformationNotice(Dictionary().GetText("UserInformationMarketClosed", "Market closed"));
+    if (SettingsContainer().GetIntValue("MARKET_STATUS", "", 0) != 0)
+        AddInformationNotice(Dictionary().GetText("UserInformationMarketClosed", "Market closed"));
 }
 
 void TReciverManager::LoadPairs(const pugi::xml_node& root) {

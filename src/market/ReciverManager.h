@@ -6,7 +6,6 @@
 #include <pugixml.hpp>
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 namespace korvane {
@@ -61,10 +60,6 @@ public:
     const std::string& LastSysdate() const { return lastSysdate_; }
     int64_t LastMessageId() const { return lastMessageId_; }
     int64_t LastBroadcastId() const { return lastBroadcastId_; }
-
-    // Shows a notice to the trader ("Market closed"); the composition step binds the information
-    // window.
-    std::function<void(const std::string&)> InformationNotice;
 
 private:
     void Fail(const std::string& why);

@@ -1,7 +1,8 @@
 #include "market/ScriptMarketFacts.h"
 
+#include "core/Seam.h"
 #include "market/CurrencyReferenceRatesContainer.h"
-#include "market/TradingSystemsServices.h"
+#include "market/TradingStateContainer.h"
 
 namespace korvane {
 
@@ -21,7 +22,7 @@ double TScriptMarketFacts::PipSize(int32_t instrumentId) {
 }
 
 int TScriptMarketFacts::AccountState(const std::string& key) {
-    ITradingStateContainer* states = TradingSystemsServices().TradingStateContainer;
+    ITradingStateContainer* states = Seam<ITradingStateContainer>();
     return states ? states->getAccState(key) : 0;
 }
 

@@ -2,6 +2,8 @@
 
 #include "core/GlobalVar.h"
 #include "core/NumberText.h"
+#include "core/Seam.h"
+#include "market/BrandFileDownload.h"
 #include "market/CandleIntervals.h"
 #include "server/MessagingService.h"
 
@@ -56,9 +58,10 @@ void TSettingsContainer::ApplySpecial(const TSetting& setting) {
     } else if (name == "BRAND_SPLASH_SCREEN_URL" || name == "BRAND_ICON_URL") {
         const bool splash = name == "BRAND_SPLASH_SCREEN_URL";
         std::string& remembered = splash ? BrandSplashUrl : BrandIconUrl;
-        if (!setting.Value.empty() && setting.Value != remembered && effects_.StartFileUpdate)
-            effects_.StartFileUpdate(ProgramFolder() + (splash ? "KOLogo.bmp" : "ko.ico"), setting.Value,
-                                     &remembered);
+        IBrandFileDownload* download = Seam<IBrandFileDownload>();
+        if (!setting.Value.empty() && setting.Value != remembered && download)
+            download->StartFileUpdate(ProgramFolder() + (splash ? "KOLogo.bmp" : "ko.ico"), setting.Value,
+                                      &remembered);
     } else if (name == "BRAND_TITLE") {
         if (setting.Value != BrandTitle) {
             BrandTitle = setting.Value;

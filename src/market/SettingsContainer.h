@@ -3,22 +3,12 @@
 #include "market/SettingsUpDateWaiterList.h"
 #include "market/TextKeyIndex.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace korvane {
-
-// What loading the brand settings asks of the application shell, which binds it at start-up;
-// unbound, the brand files are left as they are.
-struct TSettingsLoadEffects {
-    // Downloads `url` into `localFile` on its own thread when the sizes differ, then stores the
-    // URL in `rememberedAddress` and rewrites the brand settings.
-    std::function<void(const std::string& localFile, const std::string& url, std::string* rememberedAddress)>
-        StartFileUpdate;
-};
 
 // The server settings of the snapshot and of "setting" messages, in arrival order, with
 // listeners per setting name. One global instance; main thread only. Lookups never fail:
@@ -54,7 +44,6 @@ public:
     int Count() const { return static_cast<int>(items_.size()); }
     TSetting& Items(int index) { return *items_[static_cast<size_t>(index)]; }
     TSettingsUpDateWaiterList& Waiters() { return waiters_; }
-    TSettingsLoadEffects& LoadEffects() { return effects_; }
 
 private:
     int LookupInt(std::string_view name, std::string_view systemId, int def, bool previous);
@@ -66,7 +55,6 @@ private:
     TTextKeyIndex<2, TSetting> byNameAndType_;
     TTextKeyIndex<3, TSetting> byScope_; // name, system id, type
     TSettingsUpDateWaiterList waiters_;
-    TSettingsLoadEffects effects_;
     uint64_t changes_ = 0;
 };
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace korvane {
@@ -115,6 +116,107 @@ bool StdevSeries(const TSeriesCall& c) {
     return true;
 }
 
+// The extremes of the windows of n bars ending at each bar pushed in turn (a monotone queue):
+// each bar is pushed and dropped once, whatever n.
+template <class Better> class SlidingExtreme {
+public:
+    SlidingExtreme(const double* x, int n, int capacity)
+        : x_(x), n_(n), queue_(static_cast<size_t>(capacity)) {}
+    // Adds bar j; answers the latest bar holding the extreme of the bars pushed since the last
+    // Clear among j - n + 1 .. j (ties move to the more recent bar).
+    int Push(int j) {
+        while (tail_ > head_ && !Better()(x_[queue_[tail_ - 1]], x_[j]))
+            --tail_;
+        queue_[tail_++] = j;
+        if (queue_[head_] <= j - n_)
+            ++head_;
+        return queue_[head_];
+    }
+    void Clear() { head_ = tail_ = 0; }
+
+private:
+    const double* x_;
+    int n_;
+    std::vector<int> queue_;
+    size_t head_ = 0, tail_ = 0;
+};
+
+// The window look-backs: for each bar the extreme of the n bars ending at it and the latest bar
+// holding it (Mid: the greatest and the least); NaN where a bar from i - reach to i is undefined
+// or missing (the per-bar path decides there).
+enum class Extremes { Value, Mid, Bars, Aroon };
+
+template <Extremes Kind, class Better> void WindowExtremes(const TSeriesCall& c, int n, int reach) {
+    const double* x = c.Input;
+    const int first = std::max(0, c.From - reach - 1);
+    SlidingExtreme<Better> best(x, n, c.To - first + 1);
+    SlidingExtreme<std::less<double>> least(x, n, Kind == Extremes::Mid ? c.To - first + 1 : 0);
+    int lastUndefined = -1, previousAt = -1;
+    for (int i = first; i <= c.To; ++i) {
+        if (std::isnan(x[i])) {
+            lastUndefined = i;
+            best.Clear();
+            least.Clear();
+            if (i >= c.From)
+                c.Out[i - c.From] = kUndefined;
+            continue;
+        }
+        const int at = best.Push(i);
+        const int lowAt = Kind == Extremes::Mid ? least.Push(i) : 0;
+        const int before = previousAt;
+        previousAt = at;
+        if (i < c.From)
+            continue;
+        double& out = c.Out[i - c.From];
+        if (i - reach < 0 || lastUndefined >= i - reach) {
+            out = kUndefined;
+            continue;
+        }
+        const double m = x[at];
+        if constexpr (Kind == Extremes::Value) {
+            out = m;
+        } else if constexpr (Kind == Extremes::Mid) {
+            out = x[lowAt] + (m - x[lowAt]) / 2;
+        } else if constexpr (Kind == Extremes::Bars) {
+            out = i - at;
+        } else {
+            // The bar itself does not count: the latest equal bar back to one past the window,
+            // which the previous window's extreme gives unless that bar lies beyond this one's.
+            int k = i - at;
+            if (k == 0) {
+                k = -1;
+                if (x[before] == m) {
+                    k = i - before;
+                } else if (Better()(x[before], m)) {
+                    for (int back = 1; back < n; ++back)
+                        if (x[i - back] == m) {
+                            k = back;
+                            break;
+                        }
+                }
+            }
+            out = (n - std::max(k, 0)) * 100.0 / n;
+        }
+    }
+}
+
+template <Extremes Kind, class Better> bool WindowSeries(const TSeriesCall& c) {
+    if constexpr (Kind == Extremes::Value || Kind == Extremes::Mid) {
+        const int n = std::max(Periods(c.Args[0]), 1);
+        WindowExtremes<Kind, Better>(c, n, n - 1);
+        return true;
+    } else {
+        // The bar counts read one bar past the window.
+        const int p = Periods(c.Args[0]);
+        if (p <= 0)
+            return false;
+        WindowExtremes<Kind, Better>(c, p, p);
+        return true;
+    }
+}
+using Greater = std::greater<double>;
+using Less = std::less<double>;
+
 // The constant value of an argument node; false when it is not a defined constant.
 bool ConstantOf(const TExprNode& node, double& value) {
     TScriptValue v;
@@ -156,7 +258,19 @@ TSeriesEvaluator SeriesEvaluatorOf(const char* name, const char* kinds) {
         const char* Kinds;
         TSeriesEvaluator Series;
     };
-    static const Row rows[] = {{"mov", "SVV", MovSeries}, {"Stdev", "SV", StdevSeries}};
+    static const Row rows[] = {
+        {"mov", "SVV", MovSeries},
+        {"Stdev", "SV", StdevSeries},
+        {"HHV", "SV", WindowSeries<Extremes::Value, Greater>},
+        {"maxPrice", "SV", WindowSeries<Extremes::Value, Greater>},
+        {"LLV", "SV", WindowSeries<Extremes::Value, Less>},
+        {"minPrice", "SV", WindowSeries<Extremes::Value, Less>},
+        {"mid", "SV", WindowSeries<Extremes::Mid, Greater>},
+        {"HHVBars", "SV", WindowSeries<Extremes::Bars, Greater>},
+        {"LLVBars", "SV", WindowSeries<Extremes::Bars, Less>},
+        {"AroonUP", "SV", WindowSeries<Extremes::Aroon, Greater>},
+        {"AroonDOWN", "SV", WindowSeries<Extremes::Aroon, Less>},
+    };
     for (const Row& r : rows)
         if (std::strcmp(r.Name, name) == 0 && std::strcmp(r.Kinds, kinds) == 0)
             return r.Series;

@@ -22,16 +22,30 @@ inline int Periods(double v) {
     return static_cast<int>(RoundHalfEven(std::clamp(v, -1e9, 1e9)));
 }
 
+// The data array of that name in the table, looked up once per call node (entries are never
+// removed while the node lives); null when none.
+inline TexprDataProvider* FoundArray(const TargSet& args, const TVarSet* table, const char* name) {
+    if (!table)
+        return nullptr;
+    for (const TargSet::TFound& f : args.Found)
+        if (f.Name == name && f.Table == table)
+            return f.Array;
+    TexprDataProvider* d = table->FindDataArray(name);
+    if (d)
+        args.Found.push_back({table, name, d});
+    return d;
+}
+
 // The state series of that name declared by the call's prepare step.
 inline IdataStream* StateSeries(const TargSet& args, const char* name) {
-    TexprDataProvider* d = args.StateTable ? args.StateTable->FindDataArray(name) : nullptr;
+    TexprDataProvider* d = FoundArray(args, args.StateTable, name);
     return d ? d->Stream : nullptr;
 }
 
 // The named data array standing on the bar being computed; null when the script has none.
 // Only the built-ins that read arrays by name position them, so other calls pay nothing.
 inline IdataStream* DataArrayAtBar(const TargSet& args, const char* name) {
-    TexprDataProvider* d = args.DataArrays ? args.DataArrays->FindDataArray(name) : nullptr;
+    TexprDataProvider* d = FoundArray(args, args.DataArrays, name);
     if (!d || !d->Stream)
         return nullptr;
     d->Stream->SeekTo(args.Bar);

@@ -11,6 +11,7 @@
 namespace korvane {
 
 class TVarSet;
+class TexprDataProvider;
 
 // One argument of one built-in call: its value at the bar being computed, its history stream
 // (data arrays and arguments that keep history; else null) and, for a string argument, its text.
@@ -50,6 +51,15 @@ struct TargSet {
     IdataStream* StatementResults = nullptr;
     ItradingContext* TradingContext = nullptr; // null on a chart indicator
     int Bar = 0;                               // the bar being computed
+
+    // The built-in's look-ups of state series and data arrays by (literal) name, kept for the
+    // next bars: a linear search by text on every bar would cost more than most built-ins.
+    struct TFound {
+        const TVarSet* Table;
+        const char* Name;
+        TexprDataProvider* Array;
+    };
+    mutable std::vector<TFound> Found;
 };
 
 // A built-in called with too few arguments.

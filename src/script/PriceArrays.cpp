@@ -60,10 +60,12 @@ void TPriceArrays::AddTo(TexprScript& script) {
     script.AddDataArray("#DT", &dates_);
 }
 
-TScriptRun::TScriptRun(TPriceArrays& prices, const std::string& text, const Tpackage* package)
+TScriptRun::TScriptRun(TPriceArrays& prices, const std::string& text, const Tpackage* package,
+                       ItradingContext* context)
     : prices_(prices) {
     script_ = TexprScript::CreateStandard();
     script_->StreamFactory = &streams_;
+    script_->TradingContext = context;
     if (package)
         script_->Package().AddAllFrom(*package);
     prices_.AddTo(*script_);

@@ -38,8 +38,10 @@ private:
 // incrementally after rolling every history back by some bars. One thread.
 class TScriptRun {
 public:
-    // Raises ESparserError when the script does not compile. The package offers user functions.
-    TScriptRun(TPriceArrays& prices, const std::string& text, const Tpackage* package = nullptr);
+    // Raises ESparserError when the script does not compile. The package offers user functions;
+    // a trading context makes it a trading system's script.
+    TScriptRun(TPriceArrays& prices, const std::string& text, const Tpackage* package = nullptr,
+               ItradingContext* context = nullptr);
     TexprScript& Script() { return *script_; }
     // Every bar from the first.
     void CalculateAll();

@@ -2,6 +2,7 @@
 
 #include "core/DetailedLog.h"
 #include "core/MainThread.h"
+#include "server/InformationNotices.h"
 #include "server/ProxyServer.h"
 #include "server/RegistryUserInfo.h"
 #include "server/RequestStatistics.h"
@@ -22,15 +23,6 @@ namespace korvane {
 namespace {
 
 std::atomic<int32_t> RequestCounter{100};
-
-std::mutex& DisplayLock() {
-    static std::mutex m;
-    return m;
-}
-std::function<void(const std::string&)>& Display() {
-    static std::function<void(const std::string&)> d;
-    return d;
-}
 
 // Keeps a value's characters that cannot change the query's shape; "@", "/", ":" and the
 // brackets and commas of id lists stay readable.
@@ -88,11 +80,6 @@ int32_t NextRequestNumber() {
 
 void ResetRequestNumbersForTests() {
     RequestCounter = 100;
-}
-
-void SetServerErrorDisplay(std::function<void(const std::string& message)> display) {
-    std::lock_guard g(DisplayLock());
-    Display() = std::move(display);
 }
 
 TKOCommand::TKOCommand(std::shared_ptr<TProxyServer> proxy, int timeoutSeconds,
@@ -185,13 +172,7 @@ void TKOCommand::CheckErrorReply() {
     if (showServerError_) {
         if (r.ServerErrorMessage.empty() || r.ServerErrorMessage.find("java.lang") != std::string::npos)
             ComposeFailureMessage();
-        std::function<void(const std::string&)> display;
-        {
-            std::lock_guard g(DisplayLock());
-            display = Display();
-        }
-        if (display)
-            display(r.ServerErrorMessage);
+        AddInformationNotice(r.ServerErrorMessage);
     }
     OnServerError();
 }

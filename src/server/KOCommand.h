@@ -62,6 +62,7 @@ public:
     void SetMethod(uint8_t method) { method_ = method; }
     void SetNeedSession(bool on) { needSession_ = on; }
     void SetZipped(bool on) { zipped_ = on; }
+    // A server error is added to the information notices.
     void SetShowServerError(bool on) { showServerError_ = on; }
     void SetBasicAuth(bool on) { basicAuth_ = on; }
     void SetPlainBinding(bool on) { plainBinding_ = on; }
@@ -188,10 +189,6 @@ private:
     std::mutex lock_;
     std::vector<std::shared_ptr<TKOCommand>> running_;
 };
-
-// Where a request shows a server error when asked to (the composition step binds the information
-// window here); called on the main thread. Unset: the message is not shown.
-void SetServerErrorDisplay(std::function<void(const std::string& message)> display);
 
 // Number drawn by every new request: 101 first, after 2147483647 comes 100.
 int32_t NextRequestNumber();

@@ -39,6 +39,8 @@ constexpr int AlertLBcolor = 77;
 constexpr int IndicatorsColor = 81;
 constexpr int IndicatorsTxtBkClr = 82;
 constexpr int IndicatorsLBcolor = 83;
+constexpr int CommentsTxtBkClr = 60;
+constexpr int SymbolsColor = 61;
 } // namespace ChartColorSlot
 
 // Slots of ChartObjectPenWidths that chart code reads by name.
@@ -60,11 +62,15 @@ constexpr int TrendLineExtendEnd = 134;   // 1 or 0
 constexpr int HorLinePS = 194;
 constexpr int AlertHorLine = 234;
 constexpr int AlertTrendLine = 235;
+constexpr int CommentsIsTransparent = 49; // 1 or 0
+constexpr int CommentsAligment = 50;
+constexpr int SymbolsSize = 51;
 } // namespace ChartIntSlot
 
 // Slots of ChartObjectFonts that chart code reads by name.
 namespace ChartFontSlot {
 constexpr int PositionFont = 6;
+constexpr int CommentsFont = 27;
 constexpr int AlertFont = 29;
 constexpr int IndicatorsFont = 30;
 } // namespace ChartFontSlot

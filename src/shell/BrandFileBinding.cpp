@@ -1,7 +1,8 @@
 #include "shell/BrandFileBinding.h"
 
 #include "core/ui/QtText.h"
-#include "market/SettingsContainer.h"
+#include "core/Seam.h"
+#include "market/BrandFileDownload.h"
 #include "shell/BrandFileUpdate.h"
 
 #include <QImageReader>
@@ -13,11 +14,21 @@ bool IsDecodablePicture(const std::string& path) {
     return !reader.read().isNull();
 }
 
+namespace {
+
+// Brand files are kept only when they decode as pictures.
+class TPictureBrandFileDownload final : public IBrandFileDownload {
+public:
+    void StartFileUpdate(const std::string& localFile, const std::string& url, std::string* brandValue) override {
+        korvane::StartFileUpdate(localFile, url, brandValue, IsDecodablePicture);
+    }
+};
+
+} // namespace
+
 void BindBrandFileDownload() {
-    SettingsContainer().LoadEffects().StartFileUpdate = [](const std::string& localFile,
-                                                           const std::string& url, std::string* brandValue) {
-        StartFileUpdate(localFile, url, brandValue, IsDecodablePicture);
-    };
+    static TPictureBrandFileDownload download;
+    BindSeam<IBrandFileDownload>(&download);
 }
 
 } // namespace korvane

@@ -3,6 +3,7 @@
 #include "core/Dictionary.h"
 #include "core/Dictionarys.h"
 #include "core/GlobalVar.h"
+#include "core/Seam.h"
 #include "core/WavPlayer.h"
 #include "market/ClosedPositionContainer.h"
 #include "market/OpenPositionContainer.h"
@@ -13,10 +14,10 @@
 #include "settings/ProgramOptions.h"
 #include "shell/AutoTradingConfirmation.h"
 #include "shell/EverySecond.h"
-#include "shell/LaterSubsystemHooks.h"
 #include "shell/NavigatorWindow.h"
 #include "shell/ReconnectNoticeBalloon.h"
 #include "shell/ShellFlags.h"
+#include "shell/UserState.h"
 #include "shell/WindowManager.h"
 
 #include <QAction>
@@ -140,8 +141,8 @@ void TLeftToolWindow::Login(bool autoSubmit) {
         LoginStateChanged(true);
         desktopReady_ = true;
         ShellFlags().DesktopReady = true;
-        if (const auto& load = LaterSubsystemHooks().LoadUserState)
-            load();
+        if (IUserState* userState = Seam<IUserState>())
+            userState->Load();
         DesktopManager().LoadCurrentOrDefault();
         for (QWidget* widget : QApplication::topLevelWidgets())
             if (widget->objectName() == "TTxtWndProperties" && widget->isVisible()) {
@@ -188,8 +189,8 @@ void TLeftToolWindow::LogoutActionExecute(bool fromNotice) {
     if (OptionOn("AutoSaveDesktopOnLogout", false))
         SaveStep("the desktop", [] { DesktopManager().SaveCurrent(); });
     SaveStep("the user state", [] {
-        if (const auto& save = LaterSubsystemHooks().SaveUserState)
-            save();
+        if (IUserState* userState = Seam<IUserState>())
+            userState->Save();
     });
     exit->setEnabled(false);
     try {

@@ -1,5 +1,4 @@
 // The shell's program-wide objects.
-#include "shell/LaterSubsystemHooks.h"
 #include "shell/NavigatorInterface.h"
 #include "shell/ShellFlags.h"
 
@@ -19,11 +18,6 @@ INavigator* Navigator() {
 }
 void SetNavigator(INavigator* navigator) {
     g_navigator = navigator;
-}
-
-TLaterSubsystemHooks& LaterSubsystemHooks() {
-    static TLaterSubsystemHooks hooks;
-    return hooks;
 }
 
 } // namespace korvane

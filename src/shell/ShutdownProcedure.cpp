@@ -3,14 +3,16 @@
 #include "core/DetailedLog.h"
 #include "core/Dictionarys.h"
 #include "core/GlobalVar.h"
+#include "core/Seam.h"
 #include "market/AccountTRGroupContainer.h"
 #include "market/ReciverManager.h"
 #include "market/TicCandleStorage.h"
 #include "settings/ProgramOptions.h"
-#include "shell/LaterSubsystemHooks.h"
+#include "shell/IndicatorMru.h"
 #include "shell/NavigatorIni.h"
 #include "shell/NavigatorInterface.h"
 #include "shell/ShellFlags.h"
+#include "shell/UserState.h"
 
 #include <stdexcept>
 
@@ -42,8 +44,8 @@ void SaveOptionsDesktopAndUserState() {
         if (options->GetBoolDef("AUTOSAVE", false) && ShellFlags().DesktopReady && Navigator())
             Navigator()->SaveCurrentDesktop();
     }
-    if (LaterSubsystemHooks().SaveUserState)
-        LaterSubsystemHooks().SaveUserState();
+    if (IUserState* userState = Seam<IUserState>())
+        userState->Save();
 }
 
 } // namespace
@@ -83,8 +85,8 @@ std::optional<int> RunShutdown(const TShutdownActions& actions) {
     steps.Run("writing AccountsTr.xml", FreeAccountTRGroupContainer);
     if (actions.SaveIconMenu)
         steps.Run("writing IconMenu.xml", actions.SaveIconMenu);
-    if (LaterSubsystemHooks().SaveIndicatorMru)
-        steps.Run("writing MRUList.dat", LaterSubsystemHooks().SaveIndicatorMru);
+    if (IIndicatorMru* mru = Seam<IIndicatorMru>())
+        steps.Run("writing MRUList.dat", [mru] { mru->Save(); });
     FlushDetailedLog(); // the failures above
     return steps.Failed() ? 1 : 0;
 }

@@ -8,6 +8,7 @@
 #include "core/GlobalVar.h"
 #include "core/MessageBox.h"
 #include "core/ProgramFolderTidy.h"
+#include "core/Seam.h"
 #include "core/XMLFile.h"
 #include "market/AccountContainer.h"
 #include "market/AccountTRGroupContainer.h"
@@ -34,10 +35,11 @@
 #include "settings/PropException.h"
 #include "settings/ui/HandlersOwner.h"
 #include "shell/EverySecond.h"
-#include "shell/LaterSubsystemHooks.h"
+#include "shell/IndicatorMru.h"
 #include "shell/NavigatorIni.h"
 #include "shell/NavigatorInterface.h"
 #include "shell/ShellFlags.h"
+#include "shell/UserState.h"
 #include "shell/WindowManager.h"
 #include "trading/ServerMsgContainer.h"
 
@@ -250,8 +252,8 @@ void TStartupSequence::CreateMainObjects() {
     Step(
         "indicator list",
         [] {
-            if (LaterSubsystemHooks().LoadIndicatorMru)
-                LaterSubsystemHooks().LoadIndicatorMru();
+            if (IIndicatorMru* mru = Seam<IIndicatorMru>())
+                mru->Load();
         },
         0);
     Step(
@@ -266,13 +268,12 @@ void TStartupSequence::CreateMainObjects() {
 bool TStartupSequence::RunUpdateStep() {
     if (NavigatorIni().DisableUpdate || !IsInternetConnected())
         return false;
-    const auto& update = LaterSubsystemHooks().RunUpdate;
-    return update ? update() : false;
+    return callbacks_.RunUpdate ? callbacks_.RunUpdate() : false;
 }
 
 bool TStartupSequence::AfterLogin(LoginOutcome outcome) {
     TShellFlags& flags = ShellFlags();
-    TLaterSubsystemHooks& hooks = LaterSubsystemHooks();
+    IUserState* userState = Seam<IUserState>();
     INavigator* navigator = Navigator();
     auto pump = [this] {
         if (callbacks_.ProcessMessages)
@@ -284,8 +285,8 @@ bool TStartupSequence::AfterLogin(LoginOutcome outcome) {
         if (TEverySecond* tick = EverySecond())
             tick->EnableTradingSystemsTick();
         pump();
-        if (hooks.LoadUserState)
-            hooks.LoadUserState();
+        if (userState)
+            userState->Load();
         if (navigator)
             navigator->LoadCurrentOrDefaultDesktop();
         break;
@@ -298,8 +299,8 @@ bool TStartupSequence::AfterLogin(LoginOutcome outcome) {
         flags.LoggedIn = false;
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         try {
-            if (hooks.LoadUserState)
-                hooks.LoadUserState();
+            if (userState)
+                userState->Load();
             if (navigator)
                 navigator->LoadCurrentOrDefaultDesktop();
         } catch (const std::exception& e) {

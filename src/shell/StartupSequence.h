@@ -29,6 +29,9 @@ public:
         std::function<void()> CreateReusableForms; // the login form and the other reusable forms
         std::function<void()> CreateListWindows;
         std::function<void()> RegisterShutdown; // makes the application run the shut-down on exit
+        // Runs the update form; answers whether the program must end (a setup was started, or this
+        // build is no longer supported). Unset: no update.
+        std::function<bool()> RunUpdate;
     };
 
     explicit TStartupSequence(Callbacks callbacks);

@@ -1,6 +1,7 @@
 #include "shell/TerminalStartup.h"
 
 #include "core/DetailedLog.h"
+#include "core/Seam.h"
 #include "core/ui/QtText.h"
 #include "market/TicCandleStorage.h"
 #include "platform/SingleInstance.h"
@@ -11,12 +12,12 @@
 #include "shell/EverySecond.h"
 #include "shell/HelpViewer.h"
 #include "shell/IconMenuCustomizeForm.h"
-#include "shell/LaterSubsystemHooks.h"
 #include "shell/ListWindows.h"
 #include "shell/PopupMenuWatch.h"
 #include "shell/ShellFlags.h"
 #include "shell/ShutdownProcedure.h"
 #include "shell/ToolbarLayout.h"
+#include "shell/TradingSystemsClock.h"
 #include "shell/UpdateForm.h"
 #include "shell/WebToolsWindow.h"
 #include "shell/WheelHook.h"
@@ -32,6 +33,7 @@ TTerminalStartup::TTerminalStartup()
     : application_(std::make_unique<TKOApplication>()), logo_(std::make_unique<TLogoWindow>()) {
     TStartupSequence::Callbacks callbacks;
     callbacks.ProcessMessages = [] { QApplication::processEvents(); };
+    callbacks.RunUpdate = [] { return RunUpdateForm() == UpdateEnd::Terminate; };
     callbacks.CreateReusableForms = [this] {
         loginForm_ = std::make_unique<TLoginForm>();
         loginForm_->OnShown = [this] { logo_->hide(); };
@@ -65,22 +67,20 @@ TTerminalStartup::TTerminalStartup()
     };
     sequence_ = std::make_unique<TStartupSequence>(std::move(callbacks));
     logo_->OnStartupTimer = [this] { OnLogoTimer(); };
-    LaterSubsystemHooks().RunUpdate = [] { return RunUpdateForm() == UpdateEnd::Terminate; };
     BindBrandFileDownload();
 }
 
 TTerminalStartup::~TTerminalStartup() {
     RemovePopupMenuWatch();
     StopBackgroundServices();
-    LaterSubsystemHooks().RunUpdate = nullptr;
 }
 
 void TTerminalStartup::StartBackgroundServices() {
     TEverySecond::Steps steps;
     steps.UpdateTrayIcon = [this] { application_->UpdateTrayIcon(); };
     steps.TradingSystemsTick = [] {
-        if (const auto& tick = LaterSubsystemHooks().TradingSystemsTick)
-            tick();
+        if (ITradingSystemsClock* systems = Seam<ITradingSystemsClock>())
+            systems->EverySecond();
     };
     steps.LoadNextQueued = [] {
         if (TTicCandleStorage* storage = TicCandleStorage())

@@ -1,4 +1,6 @@
 #pragma once
+#include "shell/UserState.h"
+
 #include <pugixml.hpp>
 
 #include <memory>
@@ -18,12 +20,12 @@ public:
 // The trader's own state: loads and saves the per-user data file with the lists that live in it,
 // in the order they were added. Load and Save run on the main thread and swallow failures (logged;
 // the lists keep what they had). Any thread asks for a save with PostSave. One global instance.
-class TUserStateContainer {
+class TUserStateContainer final : public IUserState {
 public:
     // After login (and for an off-line start): the file, then each list, then every chart's
     // indicator-events flag is cleared.
-    void Load();
-    void Save();
+    void Load() override;
+    void Save() override;
     // Queues one Save on the main thread; callable from any thread.
     void PostSave();
 

@@ -6,6 +6,7 @@
 #include "core/KOInternalMessageHolder.h"
 #include "core/NumberText.h"
 #include "market/AccountContainer.h"
+#include "server/InformationNotices.h"
 #include "trading/TradingServices.h"
 
 namespace korvane {
@@ -80,8 +81,7 @@ void TAccountSrvmsg::Apply() {
                 if (state != 0) {
                     const std::string text = NoticeText("MessagesWindowAccountStateTo" + suffix, def, Vars);
                     AddActivityLogLine(7, text);
-                    if (TradingServices().InformationNotice)
-                        TradingServices().InformationNotice(text);
+                    AddInformationNotice(text);
                 }
             }
         }

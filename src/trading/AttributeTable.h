@@ -1,34 +1,73 @@
 #pragma once
 #include <pugixml.hpp>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
 namespace korvane {
 
 // Reads an element's attributes into a message's fields in one pass over the element, rather
-// than one search by name per field. As with a search by name, the first attribute of a name
-// wins and an absent one leaves its field as it was.
-template <class M, class F, size_t N>
-void ReadAttributes(const pugi::xml_node& node, M& message,
-                    const std::pair<std::string_view, F M::*> (&fields)[N]) {
-    static_assert(N <= 64, "one bit per field");
-    uint64_t seen = 0;
-    for (const pugi::xml_attribute& a : node.attributes()) {
-        const std::string_view name = a.name();
+// than one search by name per field: each name is found in a small hash table built once per
+// message kind. As with a search by name, the first attribute of a name
+// wins and an absent one leaves its field as it was. Built once (a function's static); read
+// from any thread.
+template <class M, class F, size_t N> class TAttributeTable {
+public:
+    using Field = std::pair<std::string_view, F M::*>;
+
+    explicit TAttributeTable(const Field (&fields)[N]) : fields_(fields) {
+        slots_.fill(Empty);
         for (size_t i = 0; i < N; ++i) {
-            if (name != fields[i].first)
-                continue;
-            const uint64_t bit = uint64_t{1} << i;
-            if (!(seen & bit)) {
-                seen |= bit;
-                message.*(fields[i].second) = a.value();
-            }
-            break;
+            size_t s = Slot(fields[i].first);
+            while (slots_[s] != Empty)
+                s = (s + 1) & Mask;
+            slots_[s] = static_cast<uint8_t>(i);
         }
     }
-}
+
+    void Read(const pugi::xml_node& node, M& message) const {
+        uint64_t seen = 0;
+        for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
+            const std::string_view name = a.name();
+            for (size_t s = Slot(name); slots_[s] != Empty; s = (s + 1) & Mask) {
+                const Field& field = fields_[slots_[s]];
+                if (!Same(field.first, name))
+                    continue;
+                const uint64_t bit = uint64_t{1} << slots_[s];
+                if (!(seen & bit)) {
+                    seen |= bit;
+                    message.*(field.second) = a.value();
+                }
+                break;
+            }
+        }
+    }
+
+private:
+    static_assert(N <= 64, "one bit per field");
+    static constexpr size_t Slots = 128; // 2^7, at most half full: probes stay short
+    static constexpr size_t Mask = Slots - 1;
+    static constexpr uint8_t Empty = 0xFF;
+
+    // From the length and three characters: cheap, and enough to tell a message's names apart
+    // (a collision only costs a probe).
+    static size_t Slot(std::string_view name) {
+        if (name.empty())
+            return 0;
+        const auto c = [&name](size_t i) { return static_cast<uint64_t>(static_cast<unsigned char>(name[i])); };
+        const uint64_t key = name.size() | c(0) << 8 | c(name.size() / 2) << 16 | c(name.size() - 1) << 24;
+        return static_cast<size_t>((key * 0x9E3779B97F4A7C15ULL) >> 57);
+    }
+    static bool Same(std::string_view a, std::string_view b) {
+        return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size()) == 0;
+    }
+
+    const Field (&fields_)[N];
+    std::array<uint8_t, Slots> slots_;
+};
 
 } // namespace korvane

@@ -5,6 +5,7 @@
 #include "core/FloatText.h"
 #include "core/KOInternalMessageHolder.h"
 #include "core/NumberText.h"
+#include "core/Seam.h"
 #include "core/ServerClock.h"
 #include "market/CandleIntervals.h"
 #include "market/CurrencyReferenceRatesContainer.h"
@@ -14,9 +15,10 @@
 #include "market/RateFormat.h"
 #include "market/SettingsContainer.h"
 #include "market/TicCandleStorage.h"
-#include "market/TradingSystemsServices.h"
 #include "trading/AttributeTable.h"
+#include "trading/ChartRateFeed.h"
 #include "trading/TradingServices.h"
+#include "trading/TradingSystemsSet.h"
 
 #include <climits>
 #include <cmath>
@@ -84,7 +86,8 @@ TPairSrvmsg::TPairSrvmsg(const pugi::xml_node& node, TDateTime receiveTime)
         {"low_buy_rate", &TPairSrvmsg::LowBuyRate},
         {"low_sell_rate", &TPairSrvmsg::LowSellRate},
     };
-    ReadAttributes(node, *this, fields);
+    static const TAttributeTable table(fields);
+    table.Read(node, *this);
 }
 
 namespace {
@@ -171,9 +174,9 @@ void ApplySide(const TQuoteLinks& links, char side, const TSideRate& quote, TDat
     if (id < 0)
         return;
     const std::string sideText(1, side);
-    if (TradingServices().ChartTick)
-        TradingServices().ChartTick(id, sideText, time, rate);
-    if (ITradingSystemsSet* systems = TradingSystemsServices().TradingSystemsSet)
+    if (IChartRateFeed* charts = Seam<IChartRateFeed>())
+        charts->NewRate(id, sideText, time, rate);
+    if (ITradingSystemsSet* systems = Seam<ITradingSystemsSet>())
         systems->FeedTick(id, sideText, time, rate);
     if (TTicCandleStorage* storage = TicCandleStorage())
         storage->ProcessNewTick(id, side, time, rate);

@@ -3,20 +3,26 @@
 #include "core/DetailedLog.h"
 #include "core/MainThread.h"
 #include "core/NumberText.h"
+#include "core/Seam.h"
 #include "market/AccountContainer.h"
 #include "market/CurrencyReferenceRatesContainer.h"
 #include "market/DealingRatesContainer.h"
 #include "market/OpenPositionContainer.h"
 #include "market/OrderListContainer.h"
 #include "market/SettingsContainer.h"
-#include "market/TradingSystemsServices.h"
 #include "server/QS3Service.h"
 #include "server/TradingSession.h"
+#include "trading/ChartRateFeed.h"
+#include "trading/ChartWindowsRefresh.h"
+#include "trading/PriceAlertCheck.h"
 #include "trading/ServerMessages.h"
 #include "trading/TradingServices.h"
+#include "trading/TradingSystemsSet.h"
 
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <typeinfo>
 
 namespace korvane {
@@ -141,8 +147,8 @@ bool TServerMsgContainer::RefreshUntil(TPendingBatch& batch, std::chrono::steady
     }
     batch.Valuation.reset();
     RefreshViews();
-    if (TradingServices().RefreshCharts)
-        TradingServices().RefreshCharts();
+    if (IChartWindowsRefresh* windows = Seam<IChartWindowsRefresh>())
+        windows->RefreshCharts();
     return true;
 }
 
@@ -206,43 +212,60 @@ void TServerMsgContainer::RefreshAfterValuation() {
 }
 
 void TServerMsgContainer::RefreshViews() {
-    if (TradingServices().RefreshLastValues)
-        TradingServices().RefreshLastValues();
-    if (ITradingSystemsSet* systems = TradingSystemsServices().TradingSystemsSet)
+    if (IChartRateFeed* charts = Seam<IChartRateFeed>())
+        charts->RefreshLastValues();
+    if (ITradingSystemsSet* systems = Seam<ITradingSystemsSet>())
         systems->RefreshViews();
-    if (IAlertList* alerts = TradingSystemsServices().AlertList)
+    if (IPriceAlertCheck* alerts = Seam<IPriceAlertCheck>())
         alerts->CheckRates();
 }
+
+namespace {
+
+// Reads one message and applies it; made on the stack, as each is freed before the next.
+// `onRead` runs once the message reads.
+template <class M, class... Args>
+void ReadAndApply(std::string_view name, const std::function<void()>& onRead, const pugi::xml_node& element,
+                  Args... args) {
+    std::optional<M> message;
+    try {
+        message.emplace(element, args...);
+        if (onRead)
+            onRead();
+    } catch (const std::exception& e) {
+        // A message that cannot be read is dropped; the batch goes on with the next one.
+        LogFailure("TServerMsgContainer.CreateNewCommand reading <" + std::string(name) + ">", e);
+    }
+    if (!message)
+        return;
+    try {
+        message->Apply();
+    } catch (const std::exception& e) {
+        // One message's failure ends that message only.
+        LogFailure("TServerMsg.Apply of <" + std::string(name) + ">", e);
+    }
+}
+
+} // namespace
 
 void TServerMsgContainer::CreateNewCommand(const pugi::xml_node& element, TDateTime batchTime) {
     try {
         const std::string_view name = element.name();
-        std::unique_ptr<TServerMsg> message;
-        try {
-            if (name == "offer") {
-                message = std::make_unique<TOfferSrvmsg>(element);
-            } else if (name == "pair") {
-                message = std::make_unique<TPairSrvmsg>(element, batchTime);
-            } else if (name == "trade") {
-                message = std::make_unique<TTraidSrvmsg>(element);
-            } else if (name == "order") {
-                message = std::make_unique<TOrderSrvmsg>(element);
-                NoteOrderAnswer(element, batchTime);
-            } else if (name == "account") {
-                message = std::make_unique<TAccountSrvmsg>(element);
-            } else if (name == "setting") {
-                SettingsContainer().ApplySettingMessage(element);
-            }
-        } catch (const std::exception& e) {
-            // A message that cannot be read is dropped; the batch goes on with the next one.
-            LogFailure("TServerMsgContainer.CreateNewCommand reading <" + std::string(name) + ">", e);
-        }
-        if (message) {
+        if (name == "pair") {
+            ReadAndApply<TPairSrvmsg>(name, {}, element, batchTime);
+        } else if (name == "offer") {
+            ReadAndApply<TOfferSrvmsg>(name, {}, element);
+        } else if (name == "trade") {
+            ReadAndApply<TTraidSrvmsg>(name, {}, element);
+        } else if (name == "order") {
+            ReadAndApply<TOrderSrvmsg>(name, [&] { NoteOrderAnswer(element, batchTime); }, element);
+        } else if (name == "account") {
+            ReadAndApply<TAccountSrvmsg>(name, {}, element);
+        } else if (name == "setting") {
             try {
-                message->Apply();
+                SettingsContainer().ApplySettingMessage(element);
             } catch (const std::exception& e) {
-                // One message's failure ends that message only.
-                LogFailure("TServerMsg.Apply of <" + std::string(name) + ">", e);
+                LogFailure("TServerMsgContainer.CreateNewCommand reading <" + std::string(name) + ">", e);
             }
         }
     } catch (const std::exception&) {

@@ -7,6 +7,7 @@
 #include "core/FloatText.h"
 #include "core/KOInternalMessageHolder.h"
 #include "core/NumberText.h"
+#include "core/Seam.h"
 #include "core/TextUtils.h"
 #include "core/WavPlayer.h"
 #include "market/AccountContainer.h"
@@ -17,7 +18,9 @@
 #include "market/OpenPositionContainer.h"
 #include "market/OrderListContainer.h"
 #include "market/RateFormat.h"
+#include "server/InformationNotices.h"
 #include "trading/AttributeTable.h"
+#include "trading/RequotedOrders.h"
 #include "trading/TradingServices.h"
 
 #include <stdexcept>
@@ -143,8 +146,8 @@ void SendOrderNotice(const OrderNotice& notice, const IOrderListModel& order, co
 }
 
 void EnqueueRequote(const IOrderListModelPtr& order) {
-    if (TradingServices().EnqueueRequote)
-        TradingServices().EnqueueRequote(order);
+    if (IRequotedOrders* requotes = Seam<IRequotedOrders>())
+        requotes->EnqueueRequote(order);
 }
 
 } // namespace
@@ -170,7 +173,8 @@ TTraidSrvmsg::TTraidSrvmsg(const pugi::xml_node& node) : TServerMsg(node) {
         {"close_rate", &M::CloseRate},
         {"close_time", &M::CloseTime},
     };
-    ReadAttributes(node, *this, fields);
+    static const TAttributeTable table(fields);
+    table.Read(node, *this);
 }
 
 void TTraidSrvmsg::Apply() {
@@ -282,7 +286,8 @@ TOrderSrvmsg::TOrderSrvmsg(const pugi::xml_node& node) : TServerMsg(node) {
         {"status", &M::Status},
         {"execution", &M::Execution},
     };
-    ReadAttributes(node, *this, fields);
+    static const TAttributeTable table(fields);
+    table.Read(node, *this);
 }
 
 namespace {
@@ -384,8 +389,7 @@ void AnnounceMarginCallClose(const TOrderSrvmsg& message) {
                    "were closed at \"%rate%",
                    vars);
     AddActivityLogLine(KindConfirm, text);
-    if (TradingServices().InformationNotice)
-        TradingServices().InformationNotice(text);
+    AddInformationNotice(text);
 }
 
 } // namespace

@@ -2,15 +2,12 @@
 
 #include "core/ActivityLog.h"
 #include "core/Dictionary.h"
+#include "core/Seam.h"
 #include "core/ServerClock.h"
 #include "core/VarParser.h"
+#include "trading/ActivityFile.h"
 
 namespace korvane {
-
-TTradingServices& TradingServices() {
-    static TTradingServices services;
-    return services;
-}
 
 std::string NoticeText(const std::string& term, const std::string& def, const TVarParser& vars) {
     return vars.Substitute(Dictionary().GetText(term, def));
@@ -21,8 +18,8 @@ void AddActivityLogLine(MessageKind kind, const std::string& text) {
 }
 
 void AddActivityFileLine(const std::string& text) {
-    if (TradingServices().ActivityFile)
-        TradingServices().ActivityFile(text);
+    if (IActivityFile* file = Seam<IActivityFile>())
+        file->AddLine(text);
     else
         ActivityLog().Add(text);
 }

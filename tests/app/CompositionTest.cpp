@@ -2,25 +2,40 @@
 // open are listed with the subsystem that will set them, so a new slot without a connection
 // fails here.
 #include "Composition.h"
+#include "chartwin/ChartPropertiesDialog.h"
 
-#include "gridbase/SelectionColours.h"
+#include "core/Seam.h"
+#include "gridbase/TableDefaultsApplier.h"
+#include "market/AccountChartViews.h"
+#include "market/BrandFileDownload.h"
+#include "orders/ui/AccountsSelectionColours.h"
 #include "market/OpenPositionModel.h"
 #include "market/OrderRequests.h"
 #include "market/PositionCloseRequests.h"
-#include "market/ReciverManager.h"
+#include "market/TradingStateContainer.h"
 #include "script/ScriptTradingInfo.h"
 #include "script/SignalList.h"
+#include "server/InformationNotices.h"
 #include "settings/ui/CommonParams.h"
 #include "settings/ui/HandlersOwner.h"
+#include "settings/ui/InspectorColours.h"
+#include "settings/ui/NewsRefresh.h"
+#include "settings/ui/SessionSwitches.h"
 #include "shell/AutoTradingConfirmation.h"
-#include "shell/LaterSubsystemHooks.h"
+#include "shell/IndicatorMru.h"
 #include "shell/TerminalStartup.h"
-#include "trading/TradingServices.h"
+#include "shell/TradingSystemsClock.h"
+#include "shell/UserState.h"
+#include "trading/ActivityFile.h"
+#include "trading/ChartRateFeed.h"
+#include "trading/ChartWindowsRefresh.h"
+#include "trading/PriceAlertCheck.h"
+#include "trading/RequotedOrders.h"
 #include "chart/SignalHolder.h"
+#include "trading/TradingSystemsSet.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,48 +59,35 @@ void ExpectConnected(const std::vector<Slot>& seams) {
     }
 }
 
-// Every slot of a hook struct made only of callbacks is in its list.
-template <typename Hooks> void ExpectAllListed(size_t listed, const char* name) {
-    EXPECT_EQ(sizeof(Hooks), listed * sizeof(std::function<void()>))
-        << name << " has a slot this test does not know: connect it and list it here";
-}
-
 } // namespace
 
 TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
     TTerminalStartup startup;
     {
         TTerminalComposition composition(startup);
-        const TTradingServices& services = TradingServices();
-        const std::vector<Slot> trading = {
-            {"TradingServices.ActivityFile", bool(services.ActivityFile), nullptr},
-            {"TradingServices.InformationNotice", bool(services.InformationNotice), nullptr},
-            {"TradingServices.EnqueueRequote", bool(services.EnqueueRequote), nullptr},
-            {"TradingServices.ChartTick", bool(services.ChartTick), nullptr},
-            {"TradingServices.RefreshLastValues", bool(services.RefreshLastValues), nullptr},
-            {"TradingServices.RefreshCharts", bool(services.RefreshCharts), "the chart windows"},
-        };
-        ExpectConnected(trading);
+        ExpectConnected({
+            {"ActivityFile", Seam<IActivityFile>() != nullptr, nullptr},
+            {"RequotedOrders", Seam<IRequotedOrders>() != nullptr, nullptr},
+            {"ChartRateFeed", Seam<IChartRateFeed>() != nullptr, nullptr},
+            {"ChartWindowsRefresh", Seam<IChartWindowsRefresh>() != nullptr, "the chart windows"},
+            {"TradingSystemsSet", Seam<ITradingSystemsSet>() != nullptr, "the trading systems"},
+            {"PriceAlertCheck", Seam<IPriceAlertCheck>() != nullptr, "the trading systems and alerts"},
+            {"TradingStateContainer", Seam<ITradingStateContainer>() != nullptr, "the trading systems"},
+            {"AccountChartViews", Seam<IAccountChartViews>() != nullptr, "the chart windows"},
+            {"BrandFileDownload", Seam<IBrandFileDownload>() != nullptr, nullptr},
+        });
         ExpectConnected({
             {"IndicatorServices.ShowInformation", bool(IndicatorServices().ShowInformation), nullptr},
             {"IndicatorServices.QueueIndicatorEvents", bool(IndicatorServices().QueueIndicatorEvents),
              "the trading systems and alerts"},
         });
-        ExpectAllListed<TTradingServices>(trading.size(), "TTradingServices");
 
-        const TLaterSubsystemHooks& later = LaterSubsystemHooks();
-        const std::vector<Slot> shell = {
-            {"LaterSubsystemHooks.RunUpdate", bool(later.RunUpdate), nullptr},
-            {"LaterSubsystemHooks.LoadUserState", bool(later.LoadUserState), nullptr},
-            {"LaterSubsystemHooks.SaveUserState", bool(later.SaveUserState), nullptr},
-            {"LaterSubsystemHooks.TradingSystemsTick", bool(later.TradingSystemsTick),
-             "the trading systems"},
-            {"LaterSubsystemHooks.LoadIndicatorMru", bool(later.LoadIndicatorMru), "the indicator library"},
-            {"LaterSubsystemHooks.SaveIndicatorMru", bool(later.SaveIndicatorMru), "the indicator library"},
+        ExpectConnected({
+            {"UserState", Seam<IUserState>() != nullptr, nullptr},
+            {"TradingSystemsClock", Seam<ITradingSystemsClock>() != nullptr, "the trading systems"},
+            {"IndicatorMru", Seam<IIndicatorMru>() != nullptr, "the indicator library"},
             {"TerminalStartup.ListWindows", startup.ListWindows() != nullptr, nullptr},
-        };
-        ExpectConnected(shell);
-        ExpectAllListed<TLaterSubsystemHooks>(shell.size() - 1, "TLaterSubsystemHooks");
+        });
 
         const TCommonParamsLinks& links = CommonParamsLinks();
         const TTradingSystemServices& systems = TradingSystemServices();
@@ -96,23 +98,25 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"OrderRequests", OrderRequests() != nullptr, nullptr},
             {"TradeOrderRequests", TradeOrderRequests() != nullptr, nullptr},
             {"PositionCloseRequests", PositionCloseRequests() != nullptr, nullptr},
-            {"ReciverManager.InformationNotice", bool(ReciverManager().InformationNotice), nullptr},
+            {"InformationNotices", Seam<IInformationNotices>() != nullptr, nullptr},
             {"HandlersOwner", HandlersOwner() != nullptr, nullptr},
             {"ScriptTradingInfo", ScriptTradingInfo() != nullptr, nullptr},
             {"CommonParamsLinks.Intervals", !links.Intervals.empty(), nullptr},
-            {"CommonParamsLinks.SetPlainFirst", bool(links.SetPlainFirst), nullptr},
-            {"CommonParamsLinks.SetMessagingPeriod", bool(links.SetMessagingPeriod), nullptr},
-            {"CommonParamsLinks.SetColoredInspect", bool(links.SetColoredInspect), "the inspector window"},
-            {"CommonParamsLinks.SetNewsRefreshMinutes", bool(links.SetNewsRefreshMinutes),
-             "the news service"},
+            {"SessionSwitches", Seam<ISessionSwitches>() != nullptr, nullptr},
+            {"TableDefaultsApplier", Seam<ITableDefaultsApplier>() != nullptr, nullptr},
+            {"AccountsSelectionColours", Seam<IAccountsSelectionColours>() != nullptr, nullptr},
+            {"InspectorColours", Seam<IInspectorColours>() != nullptr, "the inspector window"},
+            {"NewsRefresh", Seam<INewsRefresh>() != nullptr, "the news service"},
             {"CommonParamsLinks.ChartTypePictures", !links.ChartTypePictures.isEmpty(), "the chart windows"},
+            {"ChartPropertiesDialog", ChartPropertiesDialog() != nullptr, "the chart and tool dialogs"},
         });
     }
     // Going, the composition takes its connections back.
-    EXPECT_FALSE(AccountsSelectionColours().has_value());
-    EXPECT_FALSE(TradingServices().ActivityFile);
+    EXPECT_EQ(Seam<IAccountsSelectionColours>(), nullptr);
+    EXPECT_EQ(Seam<IActivityFile>(), nullptr);
     EXPECT_EQ(OrderRequests(), nullptr);
     EXPECT_EQ(HandlersOwner(), nullptr);
+    EXPECT_EQ(Seam<IInformationNotices>(), nullptr);
     EXPECT_EQ(ScriptTradingInfo(), nullptr);
     EXPECT_EQ(startup.ListWindows(), nullptr);
 }

@@ -8,7 +8,7 @@
 #include "chart/FibonacciArcFan.h"
 #include "chart/GridDescriptor.h"
 #include "chart/Layers.h"
-#include "chart/NullCanvas.h"
+#include "chart/FixedTextCanvas.h"
 #include "chart/ObjectGroup.h"
 #include "chart/RecordingAlertList.h"
 #include "chart/VGridDescr.h"
@@ -20,11 +20,6 @@ using namespace korvane;
 using korvane::test::TRecordingList;
 
 namespace {
-
-// A canvas that draws nothing over a 400×300 clip rectangle.
-struct TClipCanvas : korvane::test::TNullCanvas {
-    TClipCanvas() : TNullCanvas({0, 0, 400, 300}) {}
-};
 
 // Time t at column t; a price axis of 0.0001 a pixel from 1.1 at row 3000 up. Arcs and fans get
 // the shipped levels 38.2, 50 and 61.8.
@@ -118,7 +113,7 @@ TEST_F(ArcFanChannel, FanRaysAreHitWhereTheyWerePainted) {
     fan->PlaceByMouse(2, 110, Row(100));
     fan->SetOwnLook(true);
     fan->ExtendRight = true;
-    TClipCanvas canvas;
+    korvane::test::TFixedTextCanvas canvas;
     fan->Paint(canvas, {});
     // The 50 % ray runs from (10, 200) through (110, 150) to the right edge.
     EXPECT_EQ(fan->GetLevelEndPoint(1), (TPoint{400, 5}));
@@ -245,7 +240,7 @@ TEST_F(ArcFanChannel, PitchforkLevelsArePercentagesOfHalfTheReactionSpan) {
     ChartObjectColors[109] = 0x111111;
     ChartObjectColors[110] = 0x0000EE; // B's side
     ChartObjectColors[111] = 0x00EE00; // C's side
-    TClipCanvas canvas;
+    korvane::test::TFixedTextCanvas canvas;
     auto fork = NewChartObject<TAndrewsPitchFork>(Context("AndrewsPitchfork"), 300.0, Row(200));
     fork->Paint(canvas, {});
     EXPECT_EQ(fork->LevelLine(0).PixelOf(0), (TPoint{300, 200}));

@@ -1,8 +1,8 @@
 // Screen constants, the colour table and pattern brushes, depots, geometry and text helpers.
 #include "chart/ChartTestCanvas.h"
 #include "chart/Depots.h"
+#include "chart/FixedTextCanvas.h"
 #include "chart/Geometry.h"
-#include "chart/NullCanvas.h"
 #include "chart/ScreenConstants.h"
 #include "chart/TextHelpers.h"
 #include "script/DataContainers.h"
@@ -153,16 +153,10 @@ TEST(Geometry, OrientationAndIntersections) {
     EXPECT_EQ(ShadowRect({1, 2, 3, 4}), (TRect{6, 7, 8, 9}));
 }
 
-namespace {
-
-using TFixedWidthCanvas = korvane::test::TNullCanvas;
-
-} // namespace
-
 TEST(TextHelpers, LineBreaksMeasuringAndWrapping) {
     EXPECT_EQ(NormaliseLineBreaks("a\nb\r\nc"), "a\r\nb\r\nc");
 
-    TFixedWidthCanvas canvas;
+    korvane::test::TFixedTextCanvas canvas;
     TFontDesc before;
     before.Name = "Before";
     canvas.SetFont(before);
@@ -176,10 +170,13 @@ TEST(TextHelpers, LineBreaksMeasuringAndWrapping) {
         int width;
         std::vector<std::string> lines;
     } cases[] = {
-        {"buy above the line", 70, {"buy above", "the line"}},
+        {"buy above the line", 70, {"buy above ", "the line"}}, // the blank stays
+        {"one two three", 45, {"one ", "two ", "three"}},
         {"abcdefghij", 35, {"abcde", "fghij"}}, // no blank: cut before the overflow
         {"abc", 3, {"a", "b", "c"}},            // each too-wide character alone
         {"one\r\ntwo", 700, {"one", "two"}},
+        {"a\nb", 700, {"a\nb"}},         // a lone line feed stays in the line
+        {"a\n\nb\r\n", 700, {"a", "b"}}, // the last break leaves no empty line
     };
     for (const Case& c : cases) {
         std::vector<std::string> lines;

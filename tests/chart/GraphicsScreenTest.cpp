@@ -1,7 +1,9 @@
 // The chart model: which view is active for ticks and candles, interval switches rebinding the
 // indicator instances, rates routed by instrument and side, and the saved element.
 #include "chart/GraphicsScreen.h"
+#include "chart/ChartObjectClasses.h"
 #include "chart/Layers.h"
+#include "chart/PlainText.h"
 #include "core/ChartUpdateFlags.h"
 #include "core/KOInternalMessageHolder.h"
 #include "market/DataHolder.h"
@@ -19,7 +21,8 @@ namespace {
 
 class ChartModel : public ::testing::Test {
 protected:
-    std::unique_ptr<TGraphicsScreen> Screen(int32_t instrument, int32_t interval, const std::string& side = "S") {
+    std::unique_ptr<TGraphicsScreen> Screen(int32_t instrument, int32_t interval,
+                                            const std::string& side = "S") {
         return container.CreateScreen(instrument, interval, side, TChartGraphType::FilledCandles, nullptr,
                                       &layers.Items(0), &time);
     }
@@ -145,6 +148,25 @@ TEST_F(ChartModel, SavesItsElementWithEmptyListsAndAxisRange) {
     EXPECT_EQ(loaded->CandleView()->PaintGroup().CloseUp, up);
 }
 
+TEST_F(ChartModel, StoredBarCommentsLoadOntoTheChartsOwnCommentsLayer) {
+    RegisterChartObjectClasses();
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(R"(<GraphicsScreen><Comments hasComments="1">
+        <PlainText InstrumentId="3" myLabelColor="0" Transparent="1" candlTime="3 5 2026.01.02_10:00:00"
+            HAligh="0"><Properties myColor="0" myLineWidth="1" FmyDiferent="1"/><TXT>breakout</TXT>
+            <Area Bx="1" By="1.2" Width="60" Height="12" RotateAngle="0" BasePx="1" BasePy="1.2"/></PlainText>
+    </Comments></GraphicsScreen>)"));
+    auto screen = Screen(3, 5);
+    screen->LoadFromXML(doc.child("GraphicsScreen"));
+    Tgroup* comments = screen->CandleView()->CommentGroup();
+    ASSERT_EQ(comments->Count(), 1);
+    const auto* comment = dynamic_cast<const TplainText*>(comments->Items(0));
+    ASSERT_NE(comment, nullptr);
+    EXPECT_EQ(comment->Text, "breakout");
+    EXPECT_EQ(comment->CommentKey, "3 5 2026.01.02_10:00:00");
+    EXPECT_EQ(comment->Layer(), &layers.GetLayer("Comments")) << "the chart's layer, not a passing one";
+}
+
 // The views follow the interval from one history holder to the next, and so do the window's
 // load states.
 struct ChartModelStorage : korvane::test::HistoryTest {
@@ -157,8 +179,8 @@ struct ChartModelStorage : korvane::test::HistoryTest {
 TEST_F(ChartModelStorage, SwitchingMovesTheViewAndTheMailboxToTheNewHolder) {
     CreateTicCandleStorage();
     {
-        auto screen = container.CreateScreen(1, 5, "S", TChartGraphType::FilledCandles, nullptr, &layers.Items(0),
-                                             &time);
+        auto screen = container.CreateScreen(1, 5, "S", TChartGraphType::FilledCandles, nullptr,
+                                             &layers.Items(0), &time);
         screen->Window = &window;
         screen->RebuildViews();
         TTicCandleStorage& global = *TicCandleStorage();

@@ -200,12 +200,13 @@ TEST_F(ObjectGroup, PaneObjectsLoadByElementOntoTheirLayersInDocumentOrder) {
         <Unknown name="x"/>
         <OrtLineHorz name="level"><Properties myColor="2" myLineWidth="1"/></OrtLineHorz>
         <PolyLine name="broken" bad="1"/>
-        <GrSymbol name="never"/>
+        <GrSymbol name="after"><Properties myColor="3" myLineWidth="1"/></GrSymbol>
     </Pane>)"));
     Tgroup pane(context);
-    EXPECT_THROW(pane.LoadFromXML(layers, doc.child("Pane")), EbadXMLobjectsFormat);
-    EXPECT_EQ(read, (std::vector<std::string>{"AndrewsPitchFork", "OrtLineHorz", "PolyLine"}));
-    ASSERT_EQ(pane.Count(), 2);
+    pane.LoadFromXML(layers, doc.child("Pane"));
+    EXPECT_EQ(read, (std::vector<std::string>{"AndrewsPitchFork", "OrtLineHorz", "PolyLine", "GrSymbol"}));
+    ASSERT_EQ(pane.Count(), 3) << "the broken element is skipped, the one after it loads";
+    EXPECT_EQ(pane.Items(2)->Layer()->Name(), "Symbols");
     EXPECT_EQ(pane.Items(0)->Layer()->Name(), "AndrewsPitchfork");
     EXPECT_EQ(pane.Items(0)->InstrumentId, 7);
     EXPECT_EQ(pane.Items(1)->Layer()->Name(), "HorizontalLines");
@@ -215,7 +216,7 @@ TEST_F(ObjectGroup, PaneObjectsLoadByElementOntoTheirLayersInDocumentOrder) {
     pane.SaveMembers(saved.append_child("Pane"), nullptr);
     Tgroup reloaded(context);
     reloaded.LoadFromXML(layers, saved.child("Pane"));
-    ASSERT_EQ(reloaded.Count(), 2);
+    ASSERT_EQ(reloaded.Count(), 3);
     EXPECT_EQ(static_cast<TStandIn*>(reloaded.Items(1))->Name, "level");
     EXPECT_EQ(reloaded.Items(1)->Color, ChartObjectColors[ChartColorSlot::OrderColor])
         << "a shared look reloads with the defaults";

@@ -130,3 +130,49 @@ TEST_F(PositionLines, LosingTradesShowTheLossColoursOnTheirLabel) {
     box = line->Label().Rect;
     EXPECT_EQ(loss.At(box.Left + 1, box.Top + 1), 0x0000AA);
 }
+
+namespace {
+// A pane that prints (mode 1) or shows, with a fixed shadow strength.
+class TPrintingPane : public IDrawingPropertyProvider {
+public:
+    int PrintMode() const override { return printing; }
+    TColor ColorSetting(int) const override { return clBlack; }
+    int32_t IntSetting(int index) const override {
+        return index == ChartIntSlot::LabelShadowClarity ? 128 : 0;
+    }
+    int printing = 0;
+};
+
+int CountPixels(TImageCanvas& image, const TRect& box, TColor color) {
+    int n = 0;
+    for (int y = box.Top; y < box.Bottom; ++y)
+        for (int x = box.Left; x < box.Right; ++x)
+            n += image.At(x, y) == color;
+    return n;
+}
+} // namespace
+
+TEST_F(PositionLines, LabelsCastAShadowOnScreenAndPrintInBlackAndWhite) {
+    ChartObjectPenWidths[ChartIntSlot::BlackOrWhitePrint] = 1;
+    auto line = NewChartObject<TPosition>(context, 0.0, 100.0);
+    line->SetModel(Trade("1", 100));
+    line->Font.Color = 0x0000FF;
+    TPrintingPane pane;
+    line->SetCorrector(&pane);
+
+    TImageCanvas screen(300, 220);
+    line->Paint(screen.Canvas(), {TPenMode::Copy, 0, screen.Canvas().Surface(), clWhite});
+    TRect box = line->Label().Rect;
+    // Right of the box, inside the shadow moved 5 pixels right and down: white darkened by 128.
+    EXPECT_EQ(screen.At(box.Right + 2, box.Top + 6), 0x808080);
+    EXPECT_GT(CountPixels(screen, box, 0x0000FF), 0);
+
+    pane.printing = 1;
+    TImageCanvas print(300, 220);
+    line->Paint(print.Canvas(), {TPenMode::Copy, 0, print.Canvas().Surface(), clWhite});
+    box = line->Label().Rect;
+    EXPECT_EQ(print.At(box.Right + 2, box.Top + 6), clWhite);
+    EXPECT_EQ(CountPixels(print, box, 0x0000FF), 0);
+    EXPECT_GT(CountPixels(print, box, clBlack), 0);
+    ChartObjectPenWidths[ChartIntSlot::BlackOrWhitePrint] = 0;
+}

@@ -33,7 +33,9 @@ public:
     void Rectangle(const TRect&) override { ++rectangles; }
     void Ellipse(const TRect&) override {}
     void FillRect(const TRect&) override {}
-    void TextOut(int, int, const std::string& text) override { texts.push_back({text, font_.Size, font_.Color}); }
+    void TextOut(int, int, const std::string& text) override {
+        texts.push_back({text, font_.Size, font_.Color});
+    }
     TSize TextExtent(const std::string& text) override { return {3 * int(text.size()), font_.Size}; }
     TRect ClipRect() const override { return {}; }
     TSurface* Surface() override { return nullptr; }
@@ -155,8 +157,9 @@ TEST(RateBox, HandlesInTheirOrder) {
     struct Case {
         int x, y, handle;
     };
-    for (const Case& c : {Case{5, 5, 0}, Case{120, 5, 1}, Case{120, 60, 2}, Case{5, 60, 3}, Case{62, 5, 4},
-                          Case{62, 60, 5}, Case{5, 32, 6}, Case{120, 32, 7}, Case{11, 11, 0}, Case{40, 40, -1}})
+    for (const Case& c :
+         {Case{5, 5, 0}, Case{120, 5, 1}, Case{120, 60, 2}, Case{5, 60, 3}, Case{62, 5, 4}, Case{62, 60, 5},
+          Case{5, 32, 6}, Case{120, 32, 7}, Case{11, 11, 0}, Case{40, 40, -1}})
         EXPECT_EQ(box.HitHandle(c.x, c.y), c.handle) << c.x << "," << c.y;
 }
 
@@ -188,4 +191,26 @@ TEST(RateBox, ListXmlAndUniqueNames) {
     EXPECT_FALSE(fresh.DefaultPosition);
     EXPECT_EQ(fresh.TitleCell.Top, 25);
     EXPECT_EQ(other.Count(), 1);
+
+    // Coordinates from a damaged file: cut to a reachable range, or ignored when they make the
+    // box smaller than its minimum.
+    struct Case {
+        const char* top;
+        const char* bottom;
+        const char* left;
+        const char* right;
+        TRect expected;
+    };
+    for (const Case& c : {Case{"2147483647", "-2147483648", "0", "100", fresh.Outer},
+                          Case{"10", "60", "-2147483648", "2147483647", TRect{-32768, 10, 32768, 60}},
+                          Case{"10", "20", "0", "200", TRect{-32768, 10, 32768, 60}}}) {
+        pugi::xml_document bad;
+        pugi::xml_node b = bad.append_child("grRrame").append_child("WNDlist").append_child("BuySell");
+        b.append_attribute("top") = c.top;
+        b.append_attribute("bottom") = c.bottom;
+        b.append_attribute("Left") = c.left;
+        b.append_attribute("Right") = c.right;
+        other.LoadFromXML(bad.child("grRrame"));
+        EXPECT_EQ(fresh.Outer, c.expected) << c.top << " " << c.bottom << " " << c.left << " " << c.right;
+    }
 }

@@ -7,7 +7,7 @@
 #include "chart/DeviationChannels.h"
 #include "chart/GridDescriptor.h"
 #include "chart/Layers.h"
-#include "chart/NullCanvas.h"
+#include "chart/FixedTextCanvas.h"
 #include "chart/ObjectGroup.h"
 #include "chart/RecordingAlertList.h"
 #include "chart/VGridDescr.h"
@@ -115,7 +115,8 @@ TEST_F(RegressionChannels, HalfWidthsOfTheThreeChannels) {
 
 TEST_F(RegressionChannels, BordersFollowThePaintedLineAndItsRays) {
     auto channel = Channel<TStandardDeviationChannel>({2, 4, 4, 4, 5, 5, 7, 9});
-    korvane::test::TNullCanvas canvas({0, 0, 400, 1000});
+    korvane::test::TFixedTextCanvas canvas;
+    canvas.Clip = {0, 0, 400, 1000};
     channel->Paint(canvas, {});
     EXPECT_NEAR(channel->TopLine().Vertices[0].y, channel->Vertices[0].y + 2, 1e-9);
     EXPECT_NEAR(channel->BottomLine().Vertices[1].y, channel->Vertices[1].y - 2, 1e-9);

@@ -1,12 +1,12 @@
 // A real chart window as the shell sees it: the navigator's chart buttons read from it, the
 // wheel hook pages its time axis, the one-second tick writes the server time on its status bar,
 // and the indicator-events flag reaches its body.
+#include "chart/CandleView.h"
+#include "chart/GraphicsScreen.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartWindow.h"
 #include "chartwin/PaneMenu.h"
-#include "chart/CandleView.h"
-#include "chart/GraphicsScreen.h"
 #include "core/ChartUpdateFlags.h"
 #include "core/DateTime.h"
 #include "market/MarketFixture.h"
@@ -53,8 +53,8 @@ protected:
 };
 
 void TurnWheel(QWidget* over, int delta, quint64 timestamp) {
-    QWheelEvent wheel(QPointF(5, 5), over->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, delta), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(QPointF(5, 5), over->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     wheel.setTimestamp(timestamp);
     QApplication::sendEvent(over, &wheel);
     QCoreApplication::sendPostedEvents();
@@ -66,7 +66,7 @@ TEST_F(ChartWindowShellTest, NavigatorButtonsFollowTheRealChart) {
     std::map<std::string, std::unique_ptr<QAction>> actions;
     for (const char* name : {"M60ActionTBItem", "M5_ActionTBItem", "CVCandle_ActionTBItem", "ArrowTBItem",
                              "FrameUpAction", "FrameDownAction", "FrameDelAction", "Grid_ActionTBItem",
-                             "AutoScroll_ActionTBItem", "FitToY_ActionTBItem"})
+                             "AutoScroll_ActionTBItem", "FitToY_ActionTBItem", "ZoomTBItem"})
         actions[name] = std::make_unique<QAction>();
     const auto find = [&](const char* name) -> QAction* {
         auto it = actions.find(name);
@@ -95,6 +95,16 @@ TEST_F(ChartWindowShellTest, NavigatorButtonsFollowTheRealChart) {
     EXPECT_FALSE(find("Grid_ActionTBItem")->isChecked());
     EXPECT_FALSE(find("AutoScroll_ActionTBItem")->isChecked());
     EXPECT_FALSE(WindowManager().AnyTradingSystemRunning());
+
+    // The navigator's tool buttons follow the chart's tool selector.
+    chart->Body()->StartZoomTool();
+    EXPECT_EQ(state->MouseToolName(), "HRtool");
+    ApplyChartActionState(*state, find);
+    EXPECT_TRUE(find("ZoomTBItem")->isChecked());
+    EXPECT_FALSE(find("ArrowTBItem")->isChecked());
+    chart->Body()->StartSelectionTool();
+    ApplyChartActionState(*state, find);
+    EXPECT_TRUE(find("ArrowTBItem")->isChecked());
 }
 
 TEST_F(ChartWindowShellTest, WheelOverAnyControlScrollsTheChartInTime) {

@@ -2,12 +2,16 @@
 // mailbox bound to the instrument and interval, and its desktop attributes.
 #include "chartwin/ChartWindow.h"
 #include "chart/GraphicsScreen.h"
+#include "chart/GraphicsSet.h"
+#include "chart/ObjectGroup.h"
+#include "chart/OrderLines.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "core/ChartUpdateFlags.h"
 #include "core/KOInternalMessageHolder.h"
 #include "core/XMLUtils.h"
 #include "market/MarketFixture.h"
+#include "market/OrderListModel.h"
 
 #include <gtest/gtest.h>
 
@@ -135,4 +139,66 @@ TEST_F(ChartWindowTest, AWindowNodeWithoutWhatFixesTheChartIsRefused) {
         TGraphBase_Window window;
         EXPECT_THROW(window.LoadPlacementFromXML(node), EXMLError) << c.attribute;
     }
+}
+
+TEST_F(ChartWindowTest, BodyModesBoxPlaceAndTheChartsSettingsComeBack) {
+    pugi::xml_document doc;
+    pugi::xml_node list = doc.append_child("WindowsList");
+    {
+        TGraphBase_Window window;
+        window.InitChart(1, 5, "S", 0);
+        TGrFrameSet& body = *window.Body();
+        body.TradeLineSettings.AllAccounts = false;
+        body.TradeLineSettings.DisplayMode = 2;
+        body.LocalcndlZazor = 3;
+        TchartWND& box = *body.GetPricePane()->RateBox();
+        box.SetOuter({40, 30, 170, 90});
+        box.DefaultPosition = false;
+        body.GetPricePane()->SetChartInt(29, 0); // the box hidden for this chart
+        // An order line whose label the user moved.
+        TGraphicsSet& set = *body.GetPricePane()->FirstGraphicsSet();
+        auto order = std::make_shared<TOrderListModel>();
+        order->SetOrderId("55");
+        order->SetCondType("EL");
+        order->SetRate(1.2);
+        TChartObjectContext context{nullptr, nullptr, &body.TimeAxis(), &set.PriceAxis(), nullptr, nullptr};
+        auto line = NewChartObject<Torder>(context, 0.0, 1.2);
+        line->SetModel(order);
+        line->Label().DefaultPlace = false;
+        line->Label().PixelShift = 12;
+        set.UserObjects().Add(line.release());
+        window.SavePlacementToXML(list);
+    }
+    const pugi::xml_node node = list.child("Window");
+    const pugi::xml_node params = node.child("FrameList").child("params");
+    EXPECT_STREQ(params.attribute("accountID").value(), "sel");
+    EXPECT_EQ(params.attribute("positionDisplayMode").as_int(), 2);
+    const pugi::xml_node box = node.child("FrameList").child("Frames").child("Frame0").child("grRrame");
+    EXPECT_EQ(box.attribute("grType").as_int(), 0);
+    EXPECT_EQ(std::string(box.child("WNDlist").child("BuySell").attribute("Left").value()), "40");
+    // The moved label's look is kept with the chart model under the order's id.
+    const pugi::xml_node look = node.child("GraphicsScreen").find_node([](const pugi::xml_node& n) {
+        return std::string(n.name()) == "TOrderPropertyModel" &&
+               std::string(n.attribute("orderid").value()) == "55";
+    });
+    EXPECT_TRUE(look) << "no stored look of order 55";
+    // The body's element comes before the chart model's.
+    EXPECT_STREQ(node.first_child().name(), "FrameList");
+
+    TGraphBase_Window loaded;
+    loaded.LoadPlacementFromXML(node);
+    TGrFrameSet& body = *loaded.Body();
+    EXPECT_FALSE(body.TradeLineSettings.AllAccounts);
+    EXPECT_EQ(body.TradeLineSettings.DisplayMode, 2);
+    EXPECT_EQ(body.LocalcndlZazor, 3);
+    EXPECT_EQ(body.GetPricePane()->RateBox()->Outer, (TRect{40, 30, 170, 90}));
+    EXPECT_FALSE(body.GetPricePane()->RateBox()->DefaultPosition);
+    EXPECT_EQ(body.GetPricePane()->GetChartInt(29), 0);
+
+    // An older element without the display mode shows trades one by one.
+    pugi::xml_node older = list.append_copy(node);
+    older.child("FrameList").child("params").remove_attribute("positionDisplayMode");
+    TGraphBase_Window old;
+    old.LoadPlacementFromXML(older);
+    EXPECT_EQ(old.Body()->TradeLineSettings.DisplayMode, 0);
 }

@@ -1,20 +1,27 @@
 // The pane's popups on a real chart window: priced trading captions, item states by pane kind,
 // the Hi/Lo submenu, the blinking menu line, and the mouse on the Sell/Buy box.
+#include "chartwin/PaneMenu.h"
 #include "chart/CandleView.h"
 #include "chart/GraphicsScreen.h"
+#include "chart/GraphicsSet.h"
 #include "chart/LogicalLayers.h"
+#include "chart/ObjectGroup.h"
+#include "chart/OrderLines.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
+#include "chartwin/ChartPropertiesDialog.h"
 #include "chartwin/ChartWindow.h"
-#include "chartwin/PaneMenu.h"
+#include "chartwin/TradeLineLooks.h"
 #include "core/ChartUpdateFlags.h"
 #include "core/DateTime.h"
 #include "market/MarketFixture.h"
+#include "market/OrderListModel.h"
+#include "settings/DrawingGlobals.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QMenu>
 #include <QElapsedTimer>
+#include <QMenu>
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>
@@ -31,8 +38,9 @@ class PaneMenuTest : public ::testing::Test {
 protected:
     PaneMenuTest() {
         test::LoadPairs(Pairs());
-        test::LoadSettings(R"(<settings><setting name="STOP_RATE_FROM_MARKET" type="1" system_id="0" value="20"/>)"
-                           R"(<setting name="LIMIT_RATE_FROM_MARKET" type="1" system_id="0" value="20"/></settings>)");
+        test::LoadSettings(
+            R"(<settings><setting name="STOP_RATE_FROM_MARKET" type="1" system_id="0" value="20"/>)"
+            R"(<setting name="LIMIT_RATE_FROM_MARKET" type="1" system_id="0" value="20"/></settings>)");
     }
     ~PaneMenuTest() override { PaneMenuCommands().clear(); }
 
@@ -129,7 +137,7 @@ TEST_F(PaneMenuTest, ItemsFollowThePaneKindAndPlace) {
     EXPECT_FALSE(Enabled(*price, "IndicatorsOrderSellItem"));
     EXPECT_FALSE(Visible(*price, "TRADINGSYSTEMTEST"));
     EXPECT_EQ(Caption(*price, "crtPropMenuItem"), "Chart properties");
-    EXPECT_FALSE(Enabled(*price, "crtPropMenuItem")); // the properties dialog is not registered
+    EXPECT_FALSE(Enabled(*price, "crtPropMenuItem")); // no properties dialog is set
     EXPECT_EQ(Caption(*price, "AddTradingSystems"), "Trading System QuickList");
     EXPECT_TRUE(PaneMenuItem(*price, "OnOffGrimMenuItem")->isChecked());
 
@@ -144,10 +152,10 @@ TEST_F(PaneMenuTest, ItemsFollowThePaneKindAndPlace) {
 
     // A registered command enables its item and gets the pane.
     TGrFrame* got = nullptr;
-    PaneMenuCommands()["crtPropMenuItem"] = [&](TGrFrame& pane, double) { got = &pane; };
+    PaneMenuCommands()["Editstudies"] = [&](TGrFrame& pane, double) { got = &pane; };
     price = BuildPaneMenu(Price(), {300, 100});
-    ASSERT_TRUE(Enabled(*price, "crtPropMenuItem"));
-    PaneMenuItem(*price, "crtPropMenuItem")->trigger();
+    ASSERT_TRUE(Enabled(*price, "Editstudies"));
+    PaneMenuItem(*price, "Editstudies")->trigger();
     EXPECT_EQ(got, &Price());
 
     // Moving the indicator pane up makes it the first.
@@ -233,20 +241,116 @@ TEST_F(PaneMenuTest, RateBoxMenuAndMouse) {
     EXPECT_EQ(box->Outer, (TRect{5, 5, 120, 60}));
     EXPECT_TRUE(box->DefaultPosition);
 
+    // The chart properties dialog is not in the program yet: its item stays disabled. Hide
+    // turns the box off for this chart only; its place then belongs to the chart.
+    menu = BuildRateBoxMenu(Price(), {20, 45});
+    EXPECT_FALSE(Enabled(*menu, "BSWNDProperties"));
+    ASSERT_TRUE(Enabled(*menu, "BSWNDHid"));
+    PaneMenuItem(*menu, "BSWNDHid")->trigger();
+    EXPECT_EQ(Price().GetChartInt(29), 0);
+    EXPECT_EQ(BuildRateBoxMenu(Price(), {20, 45}), nullptr);
+    EXPECT_FALSE(RateBoxMouseDown(Price(), {20, 45}));
+    Price().SetChartInt(29, 1);
+
     // Without rates the box is neither painted nor hit.
     box->Shown = false;
     EXPECT_EQ(BuildRateBoxMenu(Price(), {20, 45}), nullptr);
+}
+
+namespace {
+// Records the pages it was opened on and closes with the given answer.
+class TPropertiesDialog : public IChartPropertiesDialog {
+public:
+    bool ShowChartParams(TGrFrameSet& body, int page) override {
+        pages.push_back(page);
+        if (ok)
+            body.Properties().Integers[29] = 0; // the user hid the box
+        return ok;
+    }
+    std::vector<int> pages;
+    bool ok = true;
+};
+} // namespace
+
+TEST_F(PaneMenuTest, ChartPropertiesOpenTheirPageAndSetDefaultReturnsToTheProgramSettings) {
+    Open();
+    TGrFrameSet& body = *window->Body();
+    auto menu = BuildPaneMenu(Price(), {300, 300});
+    EXPECT_FALSE(Enabled(*menu, "crtPropMenuItem")) << "no dialog in the program yet";
+    EXPECT_FALSE(Enabled(*menu, "DefaultChartProp")) << "the chart follows the program settings";
+
+    TPropertiesDialog dialog;
+    SetChartPropertiesDialog(&dialog);
+    dialog.ok = false;
+    menu = BuildPaneMenu(Price(), {300, 300});
+    ASSERT_TRUE(Enabled(*menu, "crtPropMenuItem"));
+    PaneMenuItem(*menu, "crtPropMenuItem")->trigger();
+    EXPECT_TRUE(body.DefaultSettings) << "Cancel changes nothing";
+    dialog.ok = true;
+    PaneMenuItem(*menu, "crtPropMenuItem")->trigger();
+    EXPECT_FALSE(body.DefaultSettings);
+    auto boxMenu = BuildRateBoxMenu(Price(), {300, 300});
+    EXPECT_EQ(boxMenu, nullptr) << "the box the dialog hid is gone";
+    EXPECT_EQ(dialog.pages, (std::vector<int>{2, 2}));
+
+    menu = BuildPaneMenu(Price(), {300, 300});
+    ASSERT_TRUE(Enabled(*menu, "DefaultChartProp"));
+    PaneMenuItem(*menu, "DefaultChartProp")->trigger();
+    EXPECT_TRUE(body.DefaultSettings);
+    EXPECT_EQ(body.Properties().Integers[29], ChartObjectPenWidths[29]);
+
+    // The box's own Properties item opens the currency board page.
+    body.Properties().Integers[29] = 1;
+    boxMenu = BuildRateBoxMenu(Price(), {20, 45});
+    ASSERT_NE(boxMenu, nullptr);
+    ASSERT_TRUE(Enabled(*boxMenu, "BSWNDProperties"));
+    PaneMenuItem(*boxMenu, "BSWNDProperties")->trigger();
+    EXPECT_EQ(dialog.pages.back(), 7);
+    SetChartPropertiesDialog(nullptr);
+}
+
+TEST_F(PaneMenuTest, SetDefaultPositionForAllLabelsResetsLinesPriceLabelsAndTheBox) {
+    Open();
+    TGrFrame& pane = Price();
+    TGraphicsSet& set = *pane.FirstGraphicsSet();
+    auto order = std::make_shared<TOrderListModel>();
+    order->SetOrderId("31");
+    order->SetCondType("ES");
+    order->SetRate(1.2345);
+    TChartObjectContext context{nullptr, nullptr, pane.TimeAxis(), &set.PriceAxis(), nullptr, nullptr};
+    auto owned = NewChartObject<Torder>(context, 0.0, 1.2345);
+    Torder* line = owned.get();
+    line->SetModel(order);
+    line->Label().DefaultPlace = false;
+    set.UserObjects().Add(owned.release());
+    TGraphicsView& view = *pane.GetGraphicsView();
+    view.HighLine().Label().DefaultPlace = false;
+    pane.RateBox()->SetOuter({50, 50, 170, 110});
+    pane.RateBox()->DefaultPosition = false;
+    StoreTradeLineLooks(*window->ChartModel(), set.UserObjects());
+    ASSERT_FALSE(window->ChartModel()->OrderLooks.GetOrAdd(31).DefaultRect);
+
+    auto menu = BuildPaneMenu(pane, {300, 300});
+    ASSERT_TRUE(Enabled(*menu, "Setdefaultpositionforalllabels1"));
+    PaneMenuItem(*menu, "Setdefaultpositionforalllabels1")->trigger();
+    EXPECT_TRUE(line->Label().DefaultPlace);
+    EXPECT_TRUE(view.HighLine().Label().DefaultPlace);
+    EXPECT_TRUE(view.CurrentRateLine().Label().DefaultPlace);
+    EXPECT_EQ(pane.RateBox()->Outer, (TRect{5, 5, 120, 60}));
+    EXPECT_TRUE(pane.RateBox()->DefaultPosition);
+    // Stored, so that the next rebuild of the order's line keeps the default place.
+    EXPECT_TRUE(window->ChartModel()->OrderLooks.GetOrAdd(31).DefaultRect);
 }
 
 TEST_F(PaneMenuTest, RightClickOpensTheBoxMenuOrThePaneMenu) {
     Open();
     QWidget* area = Price().ChartArea();
     const auto rightClick = [&](QPoint p) -> std::string {
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(p), area->mapToGlobal(QPointF(p)), Qt::RightButton,
-                          Qt::RightButton, Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(p), area->mapToGlobal(QPointF(p)),
+                          Qt::RightButton, Qt::RightButton, Qt::NoModifier);
         QApplication::sendEvent(area, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(p), area->mapToGlobal(QPointF(p)), Qt::RightButton,
-                            Qt::NoButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(p), area->mapToGlobal(QPointF(p)),
+                            Qt::RightButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(area, &release);
         std::string shown;
         for (QWidget* w : QApplication::topLevelWidgets())

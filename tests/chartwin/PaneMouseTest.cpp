@@ -6,9 +6,11 @@
 #include "chart/LogicalLayers.h"
 #include "chart/ObjectGroup.h"
 #include "chart/OrtLine.h"
+#include "chart/PositionLines.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/PaneCursors.h"
+#include "chartwin/PaneMenu.h"
 #include "chartwin/PaneMouseGeometry.h"
 #include "chartwin/PaneObjectPopup.h"
 #include "chartwin/ToolSelector.h"
@@ -156,12 +158,67 @@ TEST_F(PaneMouseTest, PressingASelectedObjectDragsTheSelectionAndCtrlClickAdds) 
     EXPECT_EQ(Mouse().OnMouseDown != nullptr, true) << "back in the selection mode";
 }
 
+TEST_F(PaneMouseTest, ShiftPressOnTheSelectedLineDragsOffACopyOfItsSegment) {
+    TOrtLine* line = Line(1.25);
+    Selection().Add(line);
+    TOrtLine* copy = nullptr;
+    Mouse().Hooks.SegmentCopy = [&](TBg* object, int, int) -> TBg* {
+        if (object != line)
+            return nullptr;
+        TChartObjectContext context{nullptr, nullptr, &body.TimeAxis(), &Set().PriceAxis(), nullptr, nullptr};
+        copy = NewChartObject<TOrtLine>(context, 0.0, line->Price).release();
+        return copy;
+    };
+    Down(300, Row(1.25), keystate::Shift);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(Objects().Contains(copy));
+    ASSERT_EQ(Selection().Count(), 1);
+    EXPECT_EQ(Selection().Items(0), copy);
+    Move(300, Row(1.25) - 40);
+    Up(300, Row(1.25) - 40);
+    EXPECT_GT(copy->Price, 1.25) << "the copy follows the pointer";
+    EXPECT_DOUBLE_EQ(line->Price, 1.25) << "the original stays";
+
+    // Off the family (no copy): the press starts the rubber band as before.
+    Mouse().ClearSelection();
+    Selection().Add(line);
+    Mouse().Hooks.SegmentCopy = [](TBg*, int, int) -> TBg* { return nullptr; };
+    const int before = Objects().Count();
+    Down(300, Row(1.25), keystate::Shift);
+    EXPECT_EQ(Objects().Count(), before);
+    EXPECT_TRUE(Mouse().RubberBand().Active);
+    Up(300, Row(1.25));
+}
+
 TEST_F(PaneMouseTest, HoverOverALineShowsTheHandAndEmptySpaceTheArrow) {
     Line(1.25);
     Move(300, Row(1.25));
     EXPECT_EQ(Mouse().Cursor(), chartcursor::Hand);
     Move(300, Row(1.25) + 40);
     EXPECT_EQ(Mouse().Cursor(), chartcursor::Default);
+}
+
+TEST_F(PaneMouseTest, HoverOverATradeLabelShowsItsHintUnlessObjectsAreDragged) {
+    TChartObjectContext context{nullptr, nullptr, &body.TimeAxis(), &Set().PriceAxis(), nullptr, nullptr};
+    auto trade = std::make_shared<TOpenPositionModel>();
+    trade->TradeId = "7";
+    trade->ChartHint = "Buy 2 lots at 1.2200";
+    auto position = NewChartObject<TPosition>(context, 0.0, 1.22);
+    position->SetModel(trade);
+    position->Label().Rect = {10, 20, 90, 34};
+    Objects().Add(position.release());
+
+    Move(50, 27);
+    EXPECT_EQ(Mouse().Cursor(), chartcursor::Hand);
+    EXPECT_EQ(Mouse().Hint(), "Buy 2 lots at 1.2200");
+    Move(500, 27);
+    EXPECT_EQ(Mouse().Cursor(), chartcursor::Default);
+    EXPECT_EQ(Mouse().Hint(), "");
+    pane->ObjectsDragging = true;
+    Move(50, 27);
+    EXPECT_EQ(Mouse().Cursor(), chartcursor::Hand);
+    EXPECT_EQ(Mouse().Hint(), "");
+    pane->ObjectsDragging = false;
 }
 
 TEST_F(PaneMouseTest, ZoomRectangle) {
@@ -285,6 +342,33 @@ TEST_F(PaneMouseTest, GrabbingLeftAtTheEndOfTheDataAddsOneEmptyBarPerMove) {
     EXPECT_EQ(body.LocalcndlZazor, before + 1);
     Up(395, 100);
     EXPECT_FALSE(Mouse().GrabActive());
+}
+
+TEST_F(PaneMouseTest, GrabbingAKeptPriceScaleScrollsItVertically) {
+    pane->AutoSizeOff();
+    ASSERT_FALSE(pane->IsAutoSize());
+    // A quarter of the range in view, at the top.
+    TVGridDescr& axis = Set().PriceAxis();
+    axis.SetUnitsPerPixel(0.1 / (4.0 * pane->ChartArea()->height()));
+    pane->FitPriceAxis();
+    pane->VertScrollBar().SetPosition(0);
+    const double top = PanePriceAt(*pane, 0);
+    Down(400, 200);
+    ASSERT_TRUE(Mouse().GrabActive());
+    Move(400, 100); // up: lower prices come into view
+    const double lower = PanePriceAt(*pane, 0);
+    EXPECT_LT(lower, top);
+    Move(400, 200); // back down
+    EXPECT_NEAR(PanePriceAt(*pane, 0), top, axis.TimeScale() * 2);
+    Up(400, 200);
+
+    // A fitted scale does not move.
+    pane->AutoSizeOn();
+    const double fitted = PanePriceAt(*pane, 0);
+    Down(400, 200);
+    Move(400, 100);
+    EXPECT_EQ(PanePriceAt(*pane, 0), fitted);
+    Up(400, 100);
 }
 
 // Each tool of the selector shows its own picture: the tools list's image at its tool type, and no

@@ -1,6 +1,7 @@
 // The accounts grid: rows with conversion and totals, the marks the other grids follow, the
 // column rules, the TR and group dialog, and "Set as default".
 #include "market/AccountsFixture.h"
+#include "RecordedTableDefaults.h"
 
 #include "core/MessageBox.h"
 #include "core/ui/ColorButton.h"
@@ -216,7 +217,7 @@ TEST_F(AccountsGrid, ConvertToMenuAndSetAsDefault) {
     TProgramOptions* options = ProgramOptions() ? ProgramOptions() : CreateProgramOptions(nullptr);
     const TColor before = options->GetColor("nAccounts_cfColor");
     std::vector<std::string> applied;
-    SetTableDefaultsApplier([&](const std::string& name) { applied.push_back(name); });
+    RecordedTableDefaults defaults(applied);
     SetTablePropertiesRunner([](TTxtWndProperties& d) {
         d.SFColorButton()->SetColor(QColor(0x12, 0x34, 0x56));
         d.Confirm = [](const std::string&) { return true; };
@@ -226,7 +227,6 @@ TEST_F(AccountsGrid, ConvertToMenuAndSetAsDefault) {
     });
     frame.EditProperties();
     SetTablePropertiesRunner(nullptr);
-    SetTableDefaultsApplier(nullptr);
     EXPECT_EQ(options->GetColor("nAccounts_cfColor"), 0x563412);
     EXPECT_EQ(applied, std::vector<std::string>{"TAccountInformationFrame"});
     EXPECT_TRUE(frame.DefaultProperties());

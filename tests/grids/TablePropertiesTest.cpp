@@ -1,6 +1,7 @@
 // The Table properties dialog and its two pages: font sizes, the pages' protocol, Cancel and
 // "Set as default".
 #include "TestGrid.h"
+#include "RecordedTableDefaults.h"
 #include "core/ui/ColorButton.h"
 #include "gridbase/FontFrames.h"
 #include "gridbase/GridFonts.h"
@@ -136,7 +137,7 @@ TEST(TableProperties, DefaultsModeHidesSetAsDefaultAndStoresDefaults) {
     TRecordingPage page;
     RegisterTablePropertyPage("Mine", &page);
     std::vector<std::string> applied;
-    SetTableDefaultsApplier([&](const std::string& name) { applied.push_back(name); });
+    test::RecordedTableDefaults defaults(applied);
     bool defaultShown = true;
     TDialogDriver driver([&](TTxtWndProperties& d) {
         defaultShown = !d.DefaultlayoutBitBtn()->isHidden();
@@ -144,7 +145,6 @@ TEST(TableProperties, DefaultsModeHidesSetAsDefaultAndStoresDefaults) {
         return d.result();
     });
     EXPECT_EQ(ShowTableProperties(frame, true, 2), QDialog::Accepted);
-    SetTableDefaultsApplier(nullptr);
     EXPECT_FALSE(defaultShown);
     EXPECT_EQ(page.Calls, (std::vector<std::string>{"load", "default"}));
     EXPECT_EQ(applied, std::vector<std::string>{"TTestGridFrame"});

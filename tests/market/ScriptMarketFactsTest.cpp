@@ -1,7 +1,8 @@
 #include "MarketFixture.h"
 
+#include "core/Seam.h"
 #include "market/ScriptMarketFacts.h"
-#include "market/TradingSystemsServices.h"
+#include "market/TradingStateContainer.h"
 #include "script/PriceArrays.h"
 #include "script/ScriptTradingInfo.h"
 
@@ -68,8 +69,8 @@ TEST(ScriptMarketFacts, PositionStatesComeFromTheTradingStateContainer) {
     TScriptMarketFacts facts;
     EXPECT_EQ(facts.AccountState("1/7"), 0); // no container registered
     SellOnly states;
-    TradingSystemsServices().TradingStateContainer = &states;
+    BindSeam<ITradingStateContainer>(&states);
     EXPECT_EQ(facts.AccountState("1/7"), 2);
     EXPECT_EQ(facts.AccountState("2/7"), 0);
-    TradingSystemsServices().TradingStateContainer = nullptr;
+    BindSeam<ITradingStateContainer>(nullptr);
 }

@@ -1,7 +1,9 @@
 #include "market/SettingsContainer.h"
 #include "core/GlobalVar.h"
+#include "market/BrandFileDownload.h"
 #include "market/CandleIntervals.h"
 #include "server/MessagingService.h"
+#include "support/ScopedSeam.h"
 
 #include <gtest/gtest.h>
 
@@ -151,11 +153,15 @@ TEST(SettingsContainer, BrandSettingsUpdateOnlyWhatChanged) {
     BrandTitle = "Velmora";
     std::vector<std::string> updates;
     TSettingsContainer settings;
-    settings.LoadEffects().StartFileUpdate = [&](const std::string& file, const std::string& url,
-                                                 std::string* remembered) {
-        updates.push_back(file.substr(file.rfind('/') + 1) + " " + url);
-        EXPECT_TRUE(remembered == &BrandSplashUrl || remembered == &BrandIconUrl);
-    };
+    struct : IBrandFileDownload {
+        std::vector<std::string>* updates = nullptr;
+        void StartFileUpdate(const std::string& file, const std::string& url, std::string* remembered) override {
+            updates->push_back(file.substr(file.rfind('/') + 1) + " " + url);
+            EXPECT_TRUE(remembered == &BrandSplashUrl || remembered == &BrandIconUrl);
+        }
+    } download;
+    download.updates = &updates;
+    test::ScopedSeam<IBrandFileDownload> bound(&download);
     auto doc = Parse(R"(<settings>
         <setting name="BRAND_SPLASH_SCREEN_URL" value="https://brand.example/logo.bmp"/>
         <setting name="BRAND_ICON_URL" value="https://brand.example/ko.ico"/>

@@ -5,8 +5,11 @@
 #include "market/PAMOpenPositionContainer.h"
 #include "market/PAMOrderListContainer.h"
 #include "market/ReciverManager.h"
+#include "support/RecordedNotices.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -40,9 +43,10 @@ protected:
     void SetUp() override {
         OrdersTest::SetUp();
         CreateOpenPositionContainers();
-        receiver.InformationNotice = [this](const std::string& text) { notices.push_back(text); };
+        noticeSeam.emplace(notices);
     }
     void TearDown() override {
+        noticeSeam.reset();
         OrdersTest::TearDown();
         PAMOpenPositionContainer().Clear();
         PAMOrderListContainer().Clear();
@@ -50,6 +54,7 @@ protected:
 
     TReciverManager receiver;
     std::vector<std::string> notices;
+    std::optional<RecordedNotices> noticeSeam;
 };
 
 } // namespace

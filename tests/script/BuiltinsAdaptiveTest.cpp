@@ -5,6 +5,7 @@
 
 #include "core/DateTime.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace korvane;
@@ -115,6 +116,51 @@ TEST(ScriptAdaptive, EachStepMovesBetweenTheLimits) {
     }
 }
 
+// The published definition (J. Ehlers, "MAMA - The Mother of Adaptive Moving Averages", Stocks &
+// Commodities 19:10, 2001; its EasyLanguage listing) as a plain loop with every variable starting
+// at 0 and the previous period or phase kept where they cannot be computed. This language's
+// averages start differently (simple-average seeds, 0 for such values), which decays away.
+TEST(ScriptAdaptive, AgreesWithThePublishedDefinitionOnceTheSeedHasDecayed) {
+    const int n = 700;
+    const std::vector<Bar> bars = Wavy(n);
+    TPriceArrays prices = Prices(bars);
+    const auto mama = RunScript(prices, "x := Mama(C, 0.5, 0.05);", "x");
+    const auto fama = RunScript(prices, "x := Fama(C, 0.5, 0.05);", "x");
+
+    std::vector<double> smooth(n), detrender(n), q1(n), i1(n), i2(n), q2(n), re(n), im(n), period(n),
+        phase(n), m(n), f(n);
+    const double deg = 180 / std::acos(-1.0);
+    auto hilbert = [](const std::vector<double>& x, int i) {
+        return 0.0962 * x[i] + 0.5769 * x[i - 2] - 0.5769 * x[i - 4] - 0.0962 * x[i - 6];
+    };
+    for (int i = 6; i < n; ++i) {
+        auto p = [&](int k) { return bars[i - k].close; };
+        smooth[i] = (4 * p(0) + 3 * p(1) + 2 * p(2) + p(3)) / 10;
+        const double g = 0.075 * period[i - 1] + 0.54;
+        detrender[i] = hilbert(smooth, i) * g;
+        q1[i] = hilbert(detrender, i) * g;
+        i1[i] = detrender[i - 3];
+        const double jI = hilbert(i1, i) * g, jQ = hilbert(q1, i) * g;
+        i2[i] = 0.2 * (i1[i] - jQ) + 0.8 * i2[i - 1];
+        q2[i] = 0.2 * (q1[i] + jI) + 0.8 * q2[i - 1];
+        re[i] = 0.2 * (i2[i] * i2[i - 1] + q2[i] * q2[i - 1]) + 0.8 * re[i - 1];
+        im[i] = 0.2 * (i2[i] * q2[i - 1] - q2[i] * i2[i - 1]) + 0.8 * im[i - 1];
+        double per = period[i - 1];
+        if (im[i] != 0 && re[i] != 0)
+            per = 360 / (std::atan(im[i] / re[i]) * deg);
+        per = std::clamp(std::max(std::min(per, 1.5 * period[i - 1]), 0.67 * period[i - 1]), 6.0, 50.0);
+        period[i] = 0.2 * per + 0.8 * period[i - 1];
+        phase[i] = i1[i] != 0 ? std::atan(q1[i] / i1[i]) * deg : phase[i - 1];
+        const double alpha = std::max(0.5 / std::max(phase[i - 1] - phase[i], 1.0), 0.05);
+        m[i] = alpha * p(0) + (1 - alpha) * m[i - 1];
+        f[i] = 0.5 * alpha * m[i] + (1 - 0.5 * alpha) * f[i - 1];
+    }
+    for (int i = 500; i < n; ++i) {
+        EXPECT_NEAR(mama[i].Value, m[i], 1e-6) << "Mama bar " << i;
+        EXPECT_NEAR(fama[i].Value, f[i], 1e-6) << "Fama bar " << i;
+    }
+}
+
 TEST(ScriptPatterns, RangesAndGaps) {
     TPriceArrays prices = Prices({{5, 1, 3}, {6, 1, 3}, {5, 2, 3}, {7, 0, 3}});
     const double N = NAN;
@@ -199,4 +245,42 @@ TEST(ScriptTradingInfo, ChartIndicatorsReadThePipSizeAndNoPositions) {
     EXPECT_EQ(value("eventCount('Buy') + evCnt('Sell')"), DefinedValue(0));
     SetScriptTradingInfo(nullptr);
     EXPECT_EQ(value("SymbolPoint()"), DefinedValue(0));
+}
+
+namespace {
+
+struct SellContext final : ItradingContext {
+    int EventCount(const std::string& name) override { return name == "Buy" ? 3 : 0; }
+    std::string GetStateKey() override { return "1/7"; }
+    double GetPoint() override { return 0.001; }
+    int GetDigits() override { return 3; }
+};
+
+} // namespace
+
+TEST(ScriptTradingInfo, TradingSystemsReadTheirOwnContext) {
+    PipLookup lookup; // reports every key as sell
+    SetScriptTradingInfo(&lookup);
+    SellContext context;
+    TPriceArrays prices;
+    prices.AddCandle(1, 1, 1, 1);
+    auto value = [&](const std::string& expression) {
+        TScriptRun run(prices, "x := " + expression + ";", nullptr, &context);
+        run.CalculateAll();
+        return run.ValueAt("x", 0);
+    };
+    EXPECT_EQ(value("AccountStatus()"), DefinedValue(2));
+    EXPECT_EQ(value("eventCount('Buy') * 10 + evCnt('Sell')"), DefinedValue(30));
+    EXPECT_EQ(value("SymbolDigits()"), DefinedValue(3));
+    EXPECT_EQ(value("SymbolPoint()"), DefinedValue(0.001));
+    SetScriptTradingInfo(nullptr);
+    EXPECT_EQ(value("AccountStatus()"), DefinedValue(0)); // no lookup set
+
+    int code = -1;
+    try {
+        TScriptRun run(prices, "x := eventCount(C);");
+    } catch (const ESparserError& e) {
+        code = e.Code();
+    }
+    EXPECT_EQ(code, 27);
 }

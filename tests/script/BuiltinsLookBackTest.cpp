@@ -126,6 +126,25 @@ TEST(ScriptLookBacks, ReferencesAndSignalFilters) {
         ExpectValues(prices, c.expression, c.expected);
 }
 
+// Spans and counts past 65,535 bars: nothing wraps.
+TEST(ScriptLookBacks, SignalFiltersOnLongCharts) {
+    const int n = 70000;
+    std::vector<double> closes(n, 1);
+    closes[1] = 2; // the only up bar
+    TPriceArrays prices = Closes(closes);
+    TScriptRun run(prices, "hold := SignalHold(C > O, 68000); span := SignalRemoveSpan(C > 0, 66000); "
+                           "since := BarsSince(C > O);");
+    run.CalculateAll();
+    const struct {
+        const char* statement;
+        int bar;
+        double value;
+    } cases[] = {{"hold", 68001, 1}, {"hold", 68002, 0}, {"span", 0, 1},         {"span", 66000, 0},
+                 {"span", 66001, 1}, {"span", 66002, 0}, {"since", 69999, 69998}};
+    for (const auto& c : cases)
+        EXPECT_EQ(run.ValueAt(c.statement, c.bar), DefinedValue(c.value)) << c.statement << " bar " << c.bar;
+}
+
 TEST(ScriptLookBacks, CrossNeedsToExceedAfterBeingBelow) {
     const struct {
         std::vector<double> closes;

@@ -103,6 +103,15 @@ TEST(ScriptOscillators, SmallHandWorkedSeries) {
         {"Ult(1, 1, 1)", {N, 200 / 3.0, 50, 75, 50}},
         {"StochMomentum(2, 1, 1)", {N, 50, -0.5 / 1.5 * 100, 1.5 / 2.5 * 100, -0.5 / 1.5 * 100}},
         {"StochMomentum(2, 0, 1)", {N, N, N, N, N}},
+        // An undefined period: undefined throughout.
+        {"RSI(sqrt(-1))", {N, N, N, N, N}},
+        {"atr(sqrt(-1))", {N, N, N, N, N}},
+        {"stoch(sqrt(-1), 1) + stoch(2, sqrt(-1))", {N, N, N, N, N}},
+        {"willr(sqrt(-1))", {N, N, N, N, N}},
+        {"CCI(sqrt(-1)) + CCI(C, sqrt(-1))", {N, N, N, N, N}},
+        {"Ult(sqrt(-1), 1, 1)", {N, N, N, N, N}},
+        {"Vhf(C, sqrt(-1))", {N, N, N, N, N}},
+        {"StochMomentum(sqrt(-1), 1, 1)", {N, N, N, N, N}},
     };
     for (const auto& c : cases)
         ExpectValues(prices, c.expression, c.expected);

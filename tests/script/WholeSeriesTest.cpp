@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -13,8 +14,9 @@ using namespace korvane;
 
 namespace {
 
-// Random prices with a leading undefined run and undefined runs inside.
-void FillRandom(TstreamPointDataBrowser& x, int bars, unsigned seed, double scale = 1) {
+// Random prices with a leading undefined run and undefined runs inside; on a grid of that step
+// when one is given (equal extremes in a window).
+void FillRandom(TstreamPointDataBrowser& x, int bars, unsigned seed, double scale = 1, double grid = 0) {
     std::mt19937 random(seed);
     std::uniform_real_distribution<double> price(0.9, 1.3), chance(0, 1);
     std::uniform_int_distribution<int> leading(0, 30), run(1, 12);
@@ -22,7 +24,9 @@ void FillRandom(TstreamPointDataBrowser& x, int bars, unsigned seed, double scal
     for (int i = 0; i < bars; ++i) {
         if (undefinedLeft == 0 && chance(random) < 0.02)
             undefinedLeft = run(random);
-        AppendAtEnd(x, undefinedLeft > 0 ? UndefinedValue() : DefinedValue(price(random) * scale));
+        const double p = price(random) * scale;
+        AppendAtEnd(x, undefinedLeft > 0 ? UndefinedValue()
+                                         : DefinedValue(grid > 0 ? std::round(p / grid) * grid : p));
         undefinedLeft = std::max(undefinedLeft - 1, 0);
     }
 }
@@ -57,8 +61,11 @@ const char* const kScripts[] = {
     "me1 := mov(X, 1, E); ms1 := mov(X, 1, S); sd1 := Stdev(X, 1); long := mov(X, 300, S);",
     // Statements computed per bar read the whole-series ones only up to their own bar.
     "ms := mov(X, 7, S); r := Ref(ms, -1) + prev(ms, 1) + X; me := mov(X, 5, E); d := me - Stdev(X, 3);",
+    "hv := HHV(X, 9); lv := LLV(X, 1); md := mid(X, 6); hb := HHVBars(X, 5); lb := LLVBars(X, 1); "
+    "au := AroonUP(X, 4); adn := AroonDOWN(X, 7); mx := maxPrice(X, -2); mn := minPrice(X, 3);",
     // Methods and periods the whole-series evaluation leaves to the per-bar path.
-    "mt := mov(X, 4, TRI); zero := mov(X, 0, S); back := mov(X, -3, W); odd := mov(X, 5, 9);",
+    "mt := mov(X, 4, TRI); zero := mov(X, 0, S); back := mov(X, -3, W); odd := mov(X, 5, 9); "
+    "hz := HHVBars(X, 0); az := AroonUP(X, -1);",
 };
 
 TEST(WholeSeries, EqualsPerBarOnRandomSeriesWithUndefinedRuns) {
@@ -66,7 +73,7 @@ TEST(WholeSeries, EqualsPerBarOnRandomSeriesWithUndefinedRuns) {
         for (const char* text : kScripts) {
             TstreamPointDataBrowser x;
             const int bars = 1500;
-            FillRandom(x, bars, seed);
+            FillRandom(x, bars, seed, 1, seed == 3 ? 0.05 : 0);
             const int to = bars + 3; // the last bars lie beyond the data
             CompiledRun whole(x, text), perBar(x, text);
             whole.script->Calculate(0, to, 0, true, true);

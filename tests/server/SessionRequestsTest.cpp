@@ -2,6 +2,7 @@
 
 #include "server/ChartCommands.h"
 #include "server/ServerErrors.h"
+#include "support/RecordedNotices.h"
 
 using namespace korvane;
 using namespace korvane::test;
@@ -191,16 +192,18 @@ TEST_F(ServerRoad, AsynchronousRequestAnswersOnTheMainThread) {
 TEST_F(ServerRoad, ShownServerErrorWithJavaTextGetsTheRequestDescription) {
     StartServer({ScenarioText(
         R"(<fault endpoint="getHistory" kind="error" code="5" message="java.lang.NullPointerException"/>)")});
-    std::string shown;
-    SetServerErrorDisplay([&](const std::string& m) { shown = m; });
-    auto request = std::make_shared<TGetHistoryCommand>(proxy, 10, nullptr, &charts);
-    request->SetShowServerError(true);
-    auto result = request->Run();
-    DrainMainThreadQueue();
-    SetServerErrorDisplay(nullptr);
+    std::vector<std::string> shown;
+    TKOCommandResultPtr result;
+    {
+        RecordedNotices notices(shown);
+        auto request = std::make_shared<TGetHistoryCommand>(proxy, 10, nullptr, &charts);
+        request->SetShowServerError(true);
+        result = request->Run();
+        DrainMainThreadQueue();
+    }
     EXPECT_EQ(result->Status, crsFailed);
     EXPECT_EQ(result->ServerErrorMessage, "The following request was not completed: Get history");
-    EXPECT_EQ(shown, result->ServerErrorMessage);
+    EXPECT_EQ(shown, std::vector<std::string>{result->ServerErrorMessage});
 }
 
 namespace {

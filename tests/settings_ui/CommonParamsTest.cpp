@@ -1,10 +1,12 @@
 #include "support/DialogTestKit.h"
 
 #include "core/DetailedLog.h"
+#include "core/Seam.h"
 #include "server/MessagingService.h"
 #include "server/ProxyServer.h"
 #include "settings/ProgramOptions.h"
 #include "settings/ui/CommonParams.h"
+#include "settings/ui/SessionSwitches.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,6 +28,7 @@ struct Restore {
     LogLevel level = ConfiguredLogLevel();
     ~Restore() {
         CommonParamsLinks() = {};
+        BindSeam<ISessionSwitches>(nullptr);
         SetDetailedLogging(logging);
         SetDailyLogFiles(daily);
         SetConfiguredLogLevel(level);
@@ -44,9 +47,15 @@ TEST(CommonParams, OkWritesOptionsLogSwitchesAndThePollPeriod) {
     TMessagingService messaging(std::make_shared<TProxyServer>());
     TCommonParamsLinks& links = CommonParamsLinks();
     links.Intervals = {{"M1", 1}, {"H1", 60}, {"D1", 1440}};
-    links.SetMessagingPeriod = [&](int seconds) { messaging.SetTimerPeriod(seconds); };
-    bool plainFirst = false;
-    links.SetPlainFirst = [&](bool on) { plainFirst = on; };
+    struct : ISessionSwitches {
+        TMessagingService* messaging = nullptr;
+        bool plainFirst = false;
+        void SetPlainFirst(bool on) override { plainFirst = on; }
+        void SetMessagingPeriod(int seconds) override { messaging->SetTimerPeriod(seconds); }
+    } session;
+    session.messaging = &messaging;
+    BindSeam<ISessionSwitches>(&session);
+    bool& plainFirst = session.plainFirst;
     options.SetInt("defInterval", 60);
     options.SetInt("defCandleStyle", 5);
     SetDetailedLogging(true);

@@ -1,11 +1,12 @@
 // The shut-down: what it saves under each flag, a failing save, a second request, and the tray
 // item list it writes.
 #include "shell/ShutdownProcedure.h"
+#include "CountedUserState.h"
 #include "core/GlobalVar.h"
+#include "core/Seam.h"
 #include "market/AccountTRGroupContainer.h"
 #include "settings/ProgramOptions.h"
 #include "shell/KOApplication.h"
-#include "shell/LaterSubsystemHooks.h"
 #include "shell/NavigatorInterface.h"
 #include "shell/ShellFlags.h"
 #include "shell/TrayItemList.h"
@@ -41,7 +42,7 @@ protected:
         SetNavigator(&navigator);
         CreateProgramOptions(nullptr);
         CreateAccountTRGroupContainer();
-        LaterSubsystemHooks().SaveUserState = [this] { ++userStateSaves; };
+        BindSeam<IUserState>(&userState);
     }
     std::vector<std::string> Expected(bool withDesktop) const {
         std::vector<std::string> calls = {"hide all", "disable"};
@@ -52,7 +53,7 @@ protected:
     }
 
     TRecordingNavigator navigator;
-    int userStateSaves = 0;
+    CountedUserState userState;
     const std::string options = ProgramFolder() + "properies.xml"; // no language selected
 };
 
@@ -63,7 +64,7 @@ TEST_F(Shutdown, SavesTheDesktopOnlyWithAutoSaveAndALoadedDesktop) {
     ShellFlags().DesktopReady = true;
     ASSERT_EQ(RunShutdown({}), 0);
     EXPECT_EQ(navigator.calls, Expected(true));
-    EXPECT_EQ(userStateSaves, 1);
+    EXPECT_EQ(userState.saves, 1);
     EXPECT_TRUE(std::filesystem::exists(options));
     EXPECT_TRUE(std::filesystem::exists(ProgramFolder() + "AccountsTr.xml"));
     EXPECT_TRUE(ShellFlags().ShuttingDown);
@@ -84,7 +85,7 @@ TEST_F(Shutdown, QuitFromTheLoginFormSavesNoOptionsDesktopOrUserState) {
     bool iconMenuSaved = false;
     ASSERT_EQ(RunShutdown({nullptr, [&] { iconMenuSaved = true; }, nullptr}), 0);
     EXPECT_EQ(navigator.calls, Expected(false));
-    EXPECT_EQ(userStateSaves, 0);
+    EXPECT_EQ(userState.saves, 0);
     EXPECT_FALSE(std::filesystem::exists(options));
     EXPECT_TRUE(std::filesystem::exists(ProgramFolder() + "AccountsTr.xml"));
     EXPECT_TRUE(iconMenuSaved);
@@ -92,7 +93,7 @@ TEST_F(Shutdown, QuitFromTheLoginFormSavesNoOptionsDesktopOrUserState) {
 }
 
 TEST_F(Shutdown, AFailedSaveDoesNotStopTheOthersAndEndsWithAnError) {
-    LaterSubsystemHooks().SaveUserState = [] { throw std::runtime_error("disk full"); };
+    userState.failure = "disk full";
     bool iconMenuSaved = false;
     EXPECT_EQ(RunShutdown({nullptr, [&] { iconMenuSaved = true; }, nullptr}), 1);
     EXPECT_TRUE(iconMenuSaved);

@@ -1,11 +1,13 @@
 // The object-creation step, the update rule, the service thread and what the login result leads to.
 #include "shell/StartupSequence.h"
+#include "CountedUserState.h"
 #include "chart/ChartPens.h"
 #include "core/ActivityLog.h"
 #include "core/DetailedLog.h"
 #include "core/Dictionarys.h"
 #include "core/GlobalVar.h"
 #include "core/MessageBox.h"
+#include "core/Seam.h"
 #include "market/TicCandleStorage.h"
 #include "platform/IniFile.h"
 #include "platform/InternetState.h"
@@ -16,7 +18,6 @@
 #include "server/TradingSession.h"
 #include "settings/DrawingGlobals.h"
 #include "settings/ProgramOptions.h"
-#include "shell/LaterSubsystemHooks.h"
 #include "shell/NavigatorIni.h"
 #include "shell/ServiceThread.h"
 #include "shell/ShellFlags.h"
@@ -160,7 +161,8 @@ INSTANTIATE_TEST_SUITE_P(Startup, DamagedStartFile,
 
 TEST_F(Startup, UpdateRunsOnlyWhenNotDisabledAndConnected) {
     int runs = 0;
-    LaterSubsystemHooks().RunUpdate = [&] { return ++runs > 0; };
+    TStartupSequence::Callbacks updating;
+    updating.RunUpdate = [&] { return ++runs > 0; };
     const struct {
         bool disabled, connected, runs;
     } cases[] = {{false, true, true}, {true, true, false}, {false, false, false}};
@@ -168,20 +170,19 @@ TEST_F(Startup, UpdateRunsOnlyWhenNotDisabledAndConnected) {
         runs = 0;
         NavigatorIni().DisableUpdate = c.disabled;
         SetInternetConnectedForTests(c.connected);
-        TStartupSequence startup({});
+        TStartupSequence startup(updating);
         EXPECT_EQ(startup.RunUpdateStep(), c.runs);
         EXPECT_EQ(runs, c.runs ? 1 : 0);
     }
     // Until the self-update exists, the step answers that there is no update.
-    LaterSubsystemHooks().RunUpdate = nullptr;
     NavigatorIni().DisableUpdate = false;
     SetInternetConnectedForTests(true);
     EXPECT_FALSE(TStartupSequence({}).RunUpdateStep());
 }
 
 TEST_F(Startup, LoginResultSetsTheFlags) {
-    int userStateLoads = 0;
-    LaterSubsystemHooks().LoadUserState = [&] { ++userStateLoads; };
+    CountedUserState userState;
+    BindSeam<IUserState>(&userState);
     {
         TStartupSequence startup({});
         EXPECT_TRUE(startup.AfterLogin(LoginOutcome::LoggedIn));
@@ -195,14 +196,11 @@ TEST_F(Startup, LoginResultSetsTheFlags) {
     EXPECT_FALSE(ShellFlags().DesktopReady);
 
     ShellFlags() = TShellFlags();
-    LaterSubsystemHooks().LoadUserState = [&] {
-        ++userStateLoads;
-        throw std::runtime_error("unreadable");
-    };
+    userState.failure = "unreadable";
     EXPECT_TRUE(TStartupSequence({}).AfterLogin(LoginOutcome::WorkOffline));
     EXPECT_FALSE(ShellFlags().LoggedIn);
     EXPECT_TRUE(ShellFlags().DesktopReady);
-    EXPECT_EQ(userStateLoads, 2);
+    EXPECT_EQ(userState.loads, 2);
 }
 
 TEST(ServiceThread, FlushesTheActivityLogEveryPeriod) {

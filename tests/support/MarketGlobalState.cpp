@@ -1,6 +1,8 @@
 // The market's part of ResetGlobalState: the global containers emptied and their change
 // handlers dropped (a handler may capture a finished test's locals).
+#include "core/Seam.h"
 #include "market/AccountContainer.h"
+#include "market/BrandFileDownload.h"
 #include "market/CandleIntervals.h"
 #include "market/CurrencyReferenceRatesContainer.h"
 #include "market/DealingRatesContainer.h"
@@ -28,6 +30,7 @@ const GlobalReset MarketPart([] {
     OpenPositionContainer().ChangeHandler = nullptr;
     OpenPositionContainer().SecondChangeHandler = nullptr;
     SetOrderRequests(nullptr);
+    BindSeam<IBrandFileDownload>(nullptr);
     SetTradeOrderRequests(nullptr);
     SetPositionCloseRequests(nullptr);
     OrderListContainer().Clear();
@@ -38,7 +41,6 @@ const GlobalReset MarketPart([] {
     CurrencyReferenceRatesContainer().Clear();
     InstrumentContainer().Clear();
     SettingsContainer().Clear();
-    SettingsContainer().LoadEffects() = {};
     SetLowestInstrumentId(std::numeric_limits<int32_t>::max());
     SetHistoryTimeOffset(0);
     ResetIntervalFlags(0);

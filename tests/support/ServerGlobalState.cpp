@@ -1,8 +1,10 @@
 // The server connection's part of ResetGlobalState, linked into the suites of the server
 // connection and the subsystems above it.
+#include "core/Seam.h"
 #include "server/ChartCommands.h"
 #include "server/EndPoints.h"
 #include "server/HttpClient.h"
+#include "server/InformationNotices.h"
 #include "server/KOCommand.h"
 #include "server/MessagingService.h"
 #include "server/RegistryUserInfo.h"
@@ -18,7 +20,7 @@ const GlobalReset ServerPart([] {
     ResetRequestNumbersForTests();
     SetCurrentUserInfo(nullptr);
     SetTradingSession(nullptr);
-    SetServerErrorDisplay(nullptr);
+    BindSeam<IInformationNotices>(nullptr);
     SetTrustedCaFile("");
     EndPoints().Clear();
     SetHistoryTrace(false);

@@ -1,18 +1,21 @@
 // The managed windows' part of ResetGlobalState: the toolbar layouts and
 // the desktop manager freed, the window manager forgets every window
-// and listener; the start-up flags, hooks and Korvane.ini values put
+// and listener; the start-up flags, seams and Korvane.ini values put
 // back, the help closed, and the stores and libraries start-up creates freed.
+#include "core/Seam.h"
 #include "market/AccountTRGroupContainer.h"
 #include "market/TicCandleStorage.h"
 #include "script/SignalList.h"
 #include "shell/AutoTradingConfirmation.h"
 #include "shell/DesktopManager.h"
 #include "shell/HelpViewer.h"
-#include "shell/LaterSubsystemHooks.h"
+#include "shell/IndicatorMru.h"
 #include "shell/NavigatorIni.h"
 #include "shell/NavigatorInterface.h"
 #include "shell/ShellFlags.h"
 #include "shell/ToolbarLayout.h"
+#include "shell/TradingSystemsClock.h"
+#include "shell/UserState.h"
 #include "shell/WindowManager.h"
 #include "support/GlobalState.h"
 
@@ -29,7 +32,9 @@ const GlobalReset ShellPart([] {
     SetAutoTradingSystems(nullptr);
     ShellFlags() = TShellFlags();
     SetNavigator(nullptr);
-    LaterSubsystemHooks() = TLaterSubsystemHooks();
+    BindSeam<IUserState>(nullptr);
+    BindSeam<IIndicatorMru>(nullptr);
+    BindSeam<ITradingSystemsClock>(nullptr);
     NavigatorIni() = TNavigatorIniSettings();
     FreeTicCandleStorage();
     FreeAccountTRGroupContainer();

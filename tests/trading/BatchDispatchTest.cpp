@@ -6,6 +6,7 @@
 #include "market/PAMOpenPositionContainer.h"
 #include "market/SummaryOpenPositionContainer.h"
 #include "server/CommandResult.h"
+#include "trading/ChartWindowsRefresh.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +68,7 @@ std::string Balance(int value) {
 
 } // namespace
 
-class BatchDispatch : public TradingTest {
+class BatchDispatch : public TradingTest, public IChartWindowsRefresh {
 protected:
     void SetUp() override {
         TradingTest::SetUp();
@@ -76,9 +77,10 @@ protected:
         log.Listen(OrderListContainer().Waiters(), "orders");
         log.Listen(OpenPositionContainer().Waiters(), "trades");
         log.Listen(AccountContainer().Waiters(), "accounts");
-        TradingServices().RefreshLastValues = [this] { log.events.push_back("charts"); };
-        TradingServices().RefreshCharts = [this] { log.events.push_back("windows"); };
+        BindSeam<IChartWindowsRefresh>(this);
     }
+    void RefreshLastValues() override { log.events.push_back("charts"); }
+    void RefreshCharts() override { log.events.push_back("windows"); }
     void TearDown() override {
         for (auto& l : log.listeners)
             for (TEventWaiterList* list :
@@ -86,6 +88,7 @@ protected:
                   &OrderListContainer().Waiters(), &OpenPositionContainer().Waiters(),
                   &AccountContainer().Waiters()})
                 list->RemoveWaiter(l.get());
+        BindSeam<IChartWindowsRefresh>(nullptr);
         TradingTest::TearDown();
     }
     RefreshLog log;

@@ -1,20 +1,26 @@
 #pragma once
-// Accounts, trades and orders over the standard pairs, with the trading services, the activity
-// log file and the sounds recorded, and every container emptied before and after each test.
+// Accounts, trades and orders over the standard pairs, with the chart ticks, re-quotes, notices,
+// the activity log file and the sounds recorded, and every container emptied before and after
+// each test.
+#include "core/Seam.h"
 #include "core/WavPlayer.h"
 #include "market/AccountsFixture.h"
 #include "market/ClosedPositionContainer.h"
 #include "market/OrderListContainer.h"
 #include "platform/ProgramHome.h"
+#include "support/RecordedNotices.h"
 #include "support/SoundLog.h"
 #include "support/TestHome.h"
 #include "trading/ServerMsgContainer.h"
-#include "trading/TradingServices.h"
+#include "trading/ActivityFile.h"
+#include "trading/ChartRateFeed.h"
+#include "trading/RequotedOrders.h"
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,7 +38,10 @@ inline void WriteSoundTable(const std::vector<std::string>& names) {
     WavPlayer().LoadTable();
 }
 
-class TradingTest : public AccountsTest {
+class TradingTest : public AccountsTest,
+                    public IChartRateFeed,
+                    public IRequotedOrders,
+                    public IActivityFile {
 protected:
     void SetUp() override {
         AccountsTest::SetUp();
@@ -40,13 +49,10 @@ protected:
         CreateOrderListContainers();
         LoadAccounts("<accounts>" + AccountXml("1001", "10000") + AccountXml("1002", "10000") +
                      "</accounts>");
-        TTradingServices& s = TradingServices();
-        s.ChartTick = [this](int32_t id, const std::string& side, TDateTime, double rate) {
-            ticks.push_back(std::to_string(id) + side + std::to_string(rate));
-        };
-        s.EnqueueRequote = [this](const IOrderListModelPtr& order) { requotes.push_back(order->OrderId()); };
-        s.InformationNotice = [this](const std::string& text) { information.push_back(text); };
-        s.ActivityFile = [this](const std::string& line) { fileLines.push_back(line); };
+        BindSeam<IChartRateFeed>(this);
+        BindSeam<IRequotedOrders>(this);
+        noticeSeam.emplace(information);
+        BindSeam<IActivityFile>(this);
         WriteSoundTable({"positioncreated", "positionremoved", "ordercreated", "orderremoved", "stopcreated",
                          "stopremoved", "limitcreated", "limitremoved"});
         WavPlayer().SetOutput(sounds);
@@ -56,12 +62,22 @@ protected:
         WavPlayer().SetOutput(nullptr);
         std::filesystem::remove_all(ProgramHome() + "sounds");
         WavPlayer().LoadTable();
-        TradingServices() = TTradingServices();
+        BindSeam<IChartRateFeed>(nullptr);
+        BindSeam<IRequotedOrders>(nullptr);
+        BindSeam<IActivityFile>(nullptr);
+        noticeSeam.reset();
         ClosedPositionContainer().Clear();
         OrderListContainer().Clear();
         ServerMsgContainer().Reset("", -1, 0);
         AccountsTest::TearDown();
     }
+
+    void NewRate(int32_t id, const std::string& side, TDateTime, double rate) override {
+        ticks.push_back(std::to_string(id) + side + std::to_string(rate));
+    }
+    void RefreshLastValues() override {}
+    void EnqueueRequote(const IOrderListModelPtr& order) override { requotes.push_back(order->OrderId()); }
+    void AddLine(const std::string& line) override { fileLines.push_back(line); }
 
     // Applies `children` as one batch.
     void Batch(const std::string& children, const std::string& ids = "last=\"5\" last_brcast=\"2\"") {
@@ -71,6 +87,7 @@ protected:
     }
 
     std::vector<std::string> ticks, requotes, information, fileLines;
+    std::optional<RecordedNotices> noticeSeam;
     std::shared_ptr<SoundLog> sounds = std::make_shared<SoundLog>();
 };
 

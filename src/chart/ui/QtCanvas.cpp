@@ -2,6 +2,7 @@
 
 #include "chart/ChartPens.h"
 #include "core/ui/QtText.h"
+#include "core/ui/SymbolFont.h"
 #include "settings/DrawingGlobals.h"
 
 #include <QFontMetrics>
@@ -55,7 +56,7 @@ QBrush QtBrush(const TBrush& brush) {
         break;
     }
     QImage tile(8, 8, QImage::Format_RGB32);
-    const QRgb on = ChartQColor(brush.Color).rgb(), off = qRgb(255, 255, 255);
+    const QRgb on = ChartQColor(brush.Color).rgb(), off = ChartQColor(brush.PatternBack).rgb();
     for (int row = 0; row < 8; ++row)
         for (int column = 0; column < 8; ++column)
             tile.setPixel(column, row, (brush.Pattern[row] & (0x80 >> column)) ? on : off);
@@ -74,8 +75,12 @@ QRect Inner(const TRect& r) {
     return QRect(r.Left, r.Top, r.Right - r.Left - 1, r.Bottom - r.Top - 1);
 }
 
+bool IsSymbolFont(const TFontDesc& font) {
+    return QString::compare(ToQ(font.Name), QLatin1String(SymbolFontName), Qt::CaseInsensitive) == 0;
+}
+
 QFont ToCanvasFont(const TFontDesc& font) {
-    QFont f(ToQ(font.Name));
+    QFont f = IsSymbolFont(font) ? SymbolFont(font.Size) : QFont(ToQ(font.Name));
     f.setPixelSize(std::max(1, int(std::lround(font.Size * ScreenPixelsPerInch() / 72.0))));
     f.setBold(font.Bold);
     f.setItalic(font.Italic);
@@ -131,6 +136,7 @@ void TQtCanvas::SetBrush(const TBrush& brush) {
 
 void TQtCanvas::SetFont(const TFontDesc& font) {
     font_ = font;
+    symbols_ = IsSymbolFont(font);
     painter_.setFont(ToCanvasFont(font));
 }
 
@@ -176,8 +182,18 @@ void TQtCanvas::FillRect(const TRect& rect) {
                       painter_.brush());
 }
 
+QString TQtCanvas::Shown(const std::string& text) const {
+    QString q = ToQ(text);
+    if (!symbols_)
+        return q;
+    QString glyphs;
+    for (QChar c : q)
+        glyphs += SymbolGlyph(c);
+    return glyphs;
+}
+
 void TQtCanvas::TextOut(int x, int y, const std::string& text) {
-    const QString q = ToQ(text);
+    const QString q = Shown(text);
     const QFontMetrics metrics(painter_.font());
     const QRect cell(x, y, metrics.horizontalAdvance(q), metrics.height());
     if (brush_.Style != TBrushStyle::Clear)
@@ -189,7 +205,7 @@ void TQtCanvas::TextOut(int x, int y, const std::string& text) {
 }
 
 void TQtCanvas::TextOutTurned(int x, int y, const std::string& text, int escapement) {
-    const QString q = ToQ(text);
+    const QString q = Shown(text);
     const QFontMetrics metrics(painter_.font());
     painter_.save();
     painter_.translate(x, y);
@@ -209,7 +225,7 @@ TRect TQtCanvas::ClipRect() const {
 
 TSize TQtCanvas::TextExtent(const std::string& text) {
     const QFontMetrics metrics(painter_.font());
-    return {metrics.horizontalAdvance(ToQ(text)), metrics.height()};
+    return {metrics.horizontalAdvance(Shown(text)), metrics.height()};
 }
 
 } // namespace korvane

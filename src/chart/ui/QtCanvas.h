@@ -9,8 +9,9 @@ namespace korvane {
 
 // The chart canvas on a QPainter: pixel-exact (no antialiasing), not-xor through the
 // painter's raster operation, pattern brushes as 8×8 textures, fonts sized by the screen
-// resolution of the chart drawing globals. The painter stays the caller's; when it paints
-// on a QImage that image is also the canvas's surface. Main thread.
+// resolution of the chart drawing globals, the symbol font's characters drawn as their glyphs.
+// The painter stays the caller's; when it paints on a QImage that image is also the canvas's
+// surface. Main thread.
 class TQtCanvas : public TCanvas {
 public:
     explicit TQtCanvas(QPainter& painter);
@@ -38,11 +39,15 @@ public:
     TSurface* Surface() override { return surface_.get(); }
 
 private:
+    // The text as drawn: symbol glyphs in the symbol font.
+    QString Shown(const std::string& text) const;
+
     QPainter& painter_;
     TPen pen_;
     TBrush brush_;
     bool penApplied_ = false, brushApplied_ = false;
     TFontDesc font_;
+    bool symbols_ = false;
     QPoint position_;
     std::unique_ptr<TSurface> surface_;
 };

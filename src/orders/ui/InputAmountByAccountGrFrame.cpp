@@ -1,10 +1,12 @@
 #include "orders/ui/InputAmountByAccountGrFrame.h"
 
+#include "core/Seam.h"
 #include "gridbase/SelectionColours.h"
 
 #include "core/FloatText.h"
 #include "core/ui/LayoutDialog.h"
 #include "core/ui/QtText.h"
+#include "orders/ui/AccountsSelectionColours.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -103,8 +105,9 @@ void TInputAmountByAccountGrFrame::Localize() {
 }
 
 void TInputAmountByAccountGrFrame::Reload() {
-    if (const std::optional<TSelectionColours> colours = AccountsSelectionColours())
-        SetViewSelectionColours(*VST(), *colours);
+    if (IAccountsSelectionColours* accounts = Seam<IAccountsSelectionColours>())
+        if (const std::optional<TSelectionColours> colours = accounts->AccountsSelectionColours())
+            SetViewSelectionColours(*VST(), *colours);
     amounts_->Reload();
     QTreeView* tree = VST();
     const int rows = std::min(amounts_->RowCount(), 7);

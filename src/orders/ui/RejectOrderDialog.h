@@ -3,6 +3,7 @@
 #include "core/ui/MessageWindow.h"
 #include "orders/RequoteQueue.h"
 #include "server/KOCommand.h"
+#include "trading/RequotedOrders.h"
 
 class QTimer;
 
@@ -11,13 +12,13 @@ namespace korvane {
 // The answer to re-quoted market orders: one order at a time with a countdown in seconds,
 // "Accept new price" and "Delete order"; the others wait in the queue. Not modal, on top, lives
 // as long as the composition. EnqueueRequote may be called from any thread; the rest on the main thread.
-class TRejectOrderDialog : public TMessageWindowBase {
+class TRejectOrderDialog : public TMessageWindowBase, public IRequotedOrders {
     Q_OBJECT
 public:
     explicit TRejectOrderDialog(QWidget* owner = nullptr);
 
     // Queues a private copy of the order and shows the next one when nothing is on screen.
-    void EnqueueRequote(const IOrderListModelPtr& order);
+    void EnqueueRequote(const IOrderListModelPtr& order) override;
     void ShowNext();
     // Shows the order with a fresh countdown.
     void Start(const IOrderListModelPtr& order);

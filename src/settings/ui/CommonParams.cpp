@@ -3,6 +3,7 @@
 #include "core/DetailedLog.h"
 #include "core/Dictionary.h"
 #include "core/NumberText.h"
+#include "core/Seam.h"
 #include "core/ui/BorderLayout.h"
 #include "core/ui/FlowLayout.h"
 #include "core/ui/GridLayout.h"
@@ -10,6 +11,9 @@
 #include "core/ui/QtText.h"
 #include "settings/ProgramOptions.h"
 #include "settings/TreePrList.h"
+#include "settings/ui/InspectorColours.h"
+#include "settings/ui/NewsRefresh.h"
+#include "settings/ui/SessionSwitches.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -418,15 +422,14 @@ void TCommonParams::StoreValues() {
         LogFailure("storing the default chart type", e);
     }
     options_.ApplyToDrawingGlobals();
-    const TCommonParamsLinks& links = CommonParamsLinks();
-    if (links.SetColoredInspect)
-        links.SetColoredInspect(CheckBoxes["ColoredInspect"]->isChecked());
-    if (links.SetPlainFirst)
-        links.SetPlainFirst(options_.GetBoolDef("LockSSLUsing", false));
-    if (links.SetMessagingPeriod)
-        links.SetMessagingPeriod(options_.GetIntDef("GetMsgRefreshRate", 3));
-    if (links.SetNewsRefreshMinutes)
-        links.SetNewsRefreshMinutes(SpinEdits["newsrefresh"]->value());
+    if (IInspectorColours* inspector = Seam<IInspectorColours>())
+        inspector->SetColoredInspect(CheckBoxes["ColoredInspect"]->isChecked());
+    if (ISessionSwitches* session = Seam<ISessionSwitches>()) {
+        session->SetPlainFirst(options_.GetBoolDef("LockSSLUsing", false));
+        session->SetMessagingPeriod(options_.GetIntDef("GetMsgRefreshRate", 3));
+    }
+    if (INewsRefresh* news = Seam<INewsRefresh>())
+        news->SetNewsRefreshMinutes(SpinEdits["newsrefresh"]->value());
 }
 
 int TCommonParams::Execute() {

@@ -1,14 +1,13 @@
 #pragma once
 // The general properties dialog: program-wide switches and numbers on the pages "General"
 // and "Communication". OK writes them into the program options and into the parts of the
-// running system that keep their own copies (through CommonParamsLinks()); Cancel changes
+// running system that keep their own copies (through the seams below); Cancel changes
 // nothing. Created for one use on the main thread.
 #include "core/ui/LayoutDialog.h"
 
 #include <QList>
 #include <QPixmap>
 
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -28,9 +27,9 @@ class Tlayout;
 class TPageControlayout;
 struct TCommonParamsRow;
 
-// What the dialog reaches outside the settings; the composition step fills it. Empty functions
-// are skipped: the inspector window's colour switch, the news refresh and the chart-type
-// pictures come with their subsystems.
+// The lists the dialog offers that come from outside the settings; the composition step fills
+// them (the chart-type pictures come with the chart windows). What it changes outside goes
+// through the seams ISessionSwitches, IInspectorColours and INewsRefresh.
 struct TCommonParamsLinks {
     struct Interval {
         std::string ShortName;
@@ -38,10 +37,6 @@ struct TCommonParamsLinks {
     };
     std::vector<Interval> Intervals;  // the available intervals, in the interval table's order
     QList<QPixmap> ChartTypePictures; // pictures 0..7 of the chart-type image list
-    std::function<void(bool)> SetColoredInspect;
-    std::function<void(bool)> SetPlainFirst;     // the session's plain-first switch
-    std::function<void(int)> SetMessagingPeriod; // seconds between message polls
-    std::function<void(int)> SetNewsRefreshMinutes;
 };
 TCommonParamsLinks& CommonParamsLinks();
 

@@ -1,0 +1,59 @@
+#pragma once
+#include "gridbase/TableDefaultsApplier.h"
+#include "orders/ui/AccountsSelectionColours.h"
+#include "server/InformationNotices.h"
+#include "settings/ui/SessionSwitches.h"
+#include "trading/ActivityFile.h"
+#include "trading/ChartRateFeed.h"
+
+namespace korvane {
+
+class TListWindows;
+
+// Implementations of seams whose serving subsystem cannot see the interface (it sits in a library
+// the server does not link, or below it): each forwards to that subsystem. The composition step
+// owns them. Main thread unless a seam says otherwise.
+
+// The information window shows the notices.
+class TInformationWindowNotices final : public IInformationNotices {
+public:
+    void AddNotice(const std::string& text) override;
+};
+
+// The chart screens hear each quote and refresh their last values after a batch.
+class TChartScreensRateFeed final : public IChartRateFeed {
+public:
+    void NewRate(int32_t instrumentId, const std::string& side, TDateTime time, double rate) override;
+    void RefreshLastValues() override;
+};
+
+// Trading lines go to the process's activity log.
+class TProcessActivityFile final : public IActivityFile {
+public:
+    void AddLine(const std::string& line) override;
+};
+
+// The general options' switches reach the running session, when there is one.
+class TRunningSessionSwitches final : public ISessionSwitches {
+public:
+    void SetPlainFirst(bool on) override;
+    void SetMessagingPeriod(int seconds) override;
+};
+
+// New grid defaults reach the open windows of that kind through the window manager.
+class TWindowManagerTableDefaults final : public ITableDefaultsApplier {
+public:
+    void ApplyTableDefaults(const std::string& frameClassName) override;
+};
+
+// The order dialogs' amount grid takes the accounts window's selection colours, while it exists.
+class TAccountsWindowSelection final : public IAccountsSelectionColours {
+public:
+    explicit TAccountsWindowSelection(const TListWindows& windows) : windows_(windows) {}
+    std::optional<TSelectionColours> AccountsSelectionColours() override;
+
+private:
+    const TListWindows& windows_;
+};
+
+} // namespace korvane

@@ -1,0 +1,24 @@
+#include "chart/BgWithAlert.h"
+#include "chart/CandleView.h"
+#include "chart/GraphicsScreen.h"
+#include "chartwin/ChartBody.h"
+#include "chartwin/ChartPane.h"
+#include "chartwin/ChartWindow.h"
+#include "script/DataContainers.h"
+
+namespace korvane {
+
+void TGrFrame::ArmDrawnTool(TBg& object) {
+    auto* tool = dynamic_cast<TBgWithAlert*>(&object);
+    const TGraphBase_Window* window = body_ ? body_->OwnerWindow() : nullptr;
+    if (!tool || !window)
+        return;
+    const TGraphicsScreen* model = body_->ChartModel();
+    tool->CreateAlert(window->InstrumentId(), model ? model->Side() : window->Side(), window->Interval());
+    tool->TakeDefaultAlertMode();
+    if (const TGraphicsView* view = GetGraphicsView())
+        if (const Tcandle* last = view->GetLastElement())
+            tool->SetAlertStartTime(last->AxisTime);
+}
+
+} // namespace korvane
