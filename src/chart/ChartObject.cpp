@@ -1,8 +1,10 @@
 #include "chart/ChartObject.h"
 
 #include "chart/ChartObjectReaders.h"
+#include "chart/GridDescriptor.h"
 #include "chart/Layers.h"
 #include "chart/ObjectGroup.h"
+#include "chart/VGridDescr.h"
 #include "core/DetailedLog.h"
 #include "core/Rounding.h"
 #include "core/XMLUtils.h"
@@ -223,6 +225,12 @@ TColor TBg::GetLabelDownBkColor() const {
 TColor TBg::GetTextColor() const {
     const TBg* group = ownerGroup_;
     return group && group->PrintsBlackAndWhite() ? clWhite : TextColor;
+}
+
+TFPoint TBg::ValueShift(TFPoint from, TFPoint to) const {
+    return {timeAxis_->PixelToValue(int(RoundHalfEven(to.x))) - timeAxis_->PixelToValue(int(RoundHalfEven(from.x))),
+            priceAxis_->PixelToValue(int(RoundHalfEven(to.y))) -
+                priceAxis_->PixelToValue(int(RoundHalfEven(from.y)))};
 }
 
 } // namespace korvane

@@ -141,6 +141,8 @@ public:
     // unit wider on each side.
     bool IntersectsRect(const TRect& rect) const;
     virtual void MoveByPixels(TFPoint from, TFPoint to) { MoveCommentByPixels(from, to); }
+    // The time and price change of a move between two pixel points, both rounded to whole pixels.
+    TFPoint ValueShift(TFPoint from, TFPoint to) const;
     virtual std::optional<TBounds> GetBounds() const { return std::nullopt; }
     virtual std::optional<double> GetMinPrice() const { return std::nullopt; }
     virtual std::optional<double> GetMaxPrice() const { return std::nullopt; }
