@@ -102,10 +102,10 @@ double TRegrLine::CandlePrice(const Tcandle& c) const {
     case 1: return c.Open;
     case 2: return c.Low;
     case 3: return c.High;
-    case 6: return c.HAClose;
+    case 6: return c.HAClose();
     case 7: return c.HAOpen;
-    case 8: return c.HALow;
-    case 9: return c.HAHigh;
+    case 8: return c.HALow();
+    case 9: return c.HAHigh();
     default: return 0;
     }
 }
