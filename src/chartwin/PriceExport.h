@@ -24,3 +24,21 @@ std::string PriceExportText(std::vector<const Tcandle*> bars, bool heikinAshi,
 std::string PriceExportWriteError(const std::string& fileName);
 
 } // namespace korvane
+
+namespace korvane {
+
+class TGrFrame;
+
+// Writes the export file under a temporary name and renames it over the target; false when it
+// cannot be written.
+bool WritePriceExportFile(const std::string& path, const std::string& text);
+
+// Exports the price pane's bars between the two indexes (either order): the text goes to the
+// clipboard, then to the file the user picks; a file that cannot be written is reported.
+void ExportPaneData(TGrFrame& pane, int first, int last);
+
+// The pane's data-export range mode: a press takes the nearest bar, the pointer moves the end
+// to the nearest bar, the release exports the range and the body returns to selection.
+void StartPriceExportRange(TGrFrame& pane);
+
+} // namespace korvane

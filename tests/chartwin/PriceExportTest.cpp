@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+#include <fstream>
+#include <sstream>
+
 #include <cmath>
 #include <memory>
 
@@ -100,6 +104,18 @@ TEST(PriceExport, TextPerChartTypeAndFormat) {
     for (const Case& c : cases)
         EXPECT_EQ(PriceExportText(c.bars, c.heikinAshi, c.format), c.text);
     EXPECT_EQ(PriceExportWriteError("/x/p.txt"), "Cant't write to file: /x/p.txt");
+}
+
+TEST(PriceExport, FileReplacedWholeOrNotWritten) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("prices.txt").toStdString();
+    ASSERT_TRUE(WritePriceExportFile(path, "old text that is longer\r\n"));
+    ASSERT_TRUE(WritePriceExportFile(path, "new\r\n"));
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream read;
+    read << in.rdbuf();
+    EXPECT_EQ(read.str(), "new\r\n");
+    EXPECT_FALSE(WritePriceExportFile("/proc/korvane-none/prices.txt", "x"));
 }
 
 } // namespace
