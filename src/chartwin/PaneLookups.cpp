@@ -17,10 +17,22 @@ std::optional<TNearestBar> NearestCandle(const TBaseGraphicsView& view, const TG
     // Bars are sorted by axis time: only the two around x's time, and earlier bars sharing the
     // winner's distance (same pixel column), can be nearest.
     const double time = axis.PixelToValueF(x);
+    const auto at = [&](int i) { return view.GetCandle(i)->AxisTime; };
+    // The first bar at or after x's time. Bars of the gap-free axis are nearly evenly spaced, so
+    // an interpolated guess lands close; bisection on every other step keeps it O(log n).
     int lo = 0, hi = count;
-    while (lo < hi) {
-        const int mid = lo + (hi - lo) / 2;
-        if (view.GetCandle(mid)->AxisTime < time)
+    for (bool interpolate = true; lo < hi; interpolate = !interpolate) {
+        const double a = at(lo), b = at(hi - 1);
+        if (time <= a)
+            break;
+        if (time > b) {
+            lo = hi;
+            break;
+        }
+        int mid = lo + (hi - lo) / 2;
+        if (interpolate && b > a)
+            mid = std::clamp(lo + static_cast<int>((time - a) / (b - a) * (hi - 1 - lo)), lo, hi - 1);
+        if (at(mid) < time)
             lo = mid + 1;
         else
             hi = mid;

@@ -22,7 +22,8 @@ struct TNearestBar {
 
 // The candle of the view's time-sorted bars whose pixel column on the time axis lies nearest to
 // x; of equally near candles the earlier wins. Nothing when the view is empty or holds other
-// bars than candles (point-and-figure columns, Renko bricks). O(log n).
+// bars than candles (point-and-figure columns, Renko bricks). O(log n), near O(1) on evenly
+// spaced bars.
 std::optional<TNearestBar> NearestCandle(const TBaseGraphicsView& view, const TGridDescriptor& axis, int x);
 // The same on the pane's main view; nothing without one.
 std::optional<TNearestBar> NearestCandle(const TGrFrame& pane, int x);

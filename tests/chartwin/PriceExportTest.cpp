@@ -57,6 +57,24 @@ TEST(PaneLookups, NearestCandleTakesTheNearestAndTheEarlierOnTies) {
     }
 }
 
+TEST(PaneLookups, NearestCandleMatchesAScanOverUnevenBars) {
+    TTenthAxis axis;
+    TBars bars;
+    double t = 0;
+    for (int i = 0; i < 300; ++i)
+        bars.Add(t += (i % 7 == 0 ? 3.0 : 0.05 * (i % 4))); // gaps and bars sharing a column
+    for (int x = -20; x < 3500; x += 3) {
+        int best = 0;
+        for (int i = 1; i < bars.CandleCount(); ++i)
+            if (std::abs(axis.ValueToPixel(bars.GetCandle(i)->AxisTime) - x) <
+                std::abs(axis.ValueToPixel(bars.GetCandle(best)->AxisTime) - x))
+                best = i;
+        const auto nearest = NearestCandle(bars, axis, x);
+        ASSERT_TRUE(nearest);
+        ASSERT_EQ(nearest->Index, best) << x;
+    }
+}
+
 TEST(PaneLookups, NoNearestCandleWithoutCandles) {
     TTenthAxis axis;
     TBars empty;
