@@ -82,8 +82,15 @@ void TGrFrame::SaveToXML(pugi::xml_node parent) const {
     WriteIntAttr(node, "grType", static_cast<int32_t>(kind_));
     WriteAttr(node, "UniqueID", FloatToStr(uniqueId_));
     WriteIntAttr(node, "SignalValueType", valueType_);
+    WriteAttr(node, "TSIndicatorOutPutFrameID", "");
+    WriteAttr(node, "TSIndicatorOutPutTSID", "");
     WriteIntAttr(node, "width", width());
     WriteIntAttr(node, "height", height());
+    WriteIntAttr(node, "autoZoom", IsAutoSize() ? 1 : 0);
+    if (set) {
+        WriteAttr(node, "scale", FloatToStr(set->PriceAxis().TimeScale()));
+        WriteAttr(node, "arcScalerate", FloatToStr(set->PriceAxis().arcScalerate));
+    }
     rateBoxes_.SaveToXML(node);
     SaveUserObjects(node.append_child("UserObjects"), set && set->Owner() ? set->Owner()->Corrector() : nullptr);
 }

@@ -85,8 +85,14 @@ protected:
 TEST_F(PaneUserObjectsTest, ATrendLineAndACommentComeBackAndTradeLinesStayOut) {
     pugi::xml_document doc;
     const pugi::xml_node node = SaveChart(doc.append_child("WindowsList"));
-    const pugi::xml_node objects =
-        node.child("FrameList").child("Frames").child("Frame0").child("grRrame").child("UserObjects");
+    const pugi::xml_node pane = node.child("FrameList").child("Frames").child("Frame0").child("grRrame");
+    std::vector<std::string> attributes;
+    for (pugi::xml_attribute a : pane.attributes())
+        attributes.emplace_back(a.name());
+    EXPECT_EQ(attributes, (std::vector<std::string>{"grType", "UniqueID", "SignalValueType",
+                                                    "TSIndicatorOutPutFrameID", "TSIndicatorOutPutTSID", "width",
+                                                    "height", "autoZoom", "scale", "arcScalerate"}));
+    const pugi::xml_node objects = pane.child("UserObjects");
     ASSERT_TRUE(objects);
     std::vector<std::string> names;
     for (pugi::xml_node child : objects.children())
