@@ -11,6 +11,8 @@
 #include "chart/ScreenConstants.h"
 #include "chart/VGridDescr.h"
 
+#include "GroupHits.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -65,21 +67,8 @@ HitFixture& Fixture() {
     return fixture;
 }
 
-TPoint Next(TPoint p) {
-    return {(p.x + 37) % 1000, (p.y + 53) % 800};
-}
-
 void GroupHitTest(benchmark::State& state) {
-    HitFixture& f = Fixture();
-    TPoint p{0, 0};
-    double hits = 0;
-    for (auto _ : state) {
-        const std::vector<TBg*> found = f.group.HitTestAll(p);
-        hits += double(found.size());
-        benchmark::DoNotOptimize(found);
-        p = Next(p);
-    }
-    state.counters["hits"] = benchmark::Counter(hits, benchmark::Counter::kAvgIterations);
+    korvane::bench::MeasureGroupHits(state, Fixture().group);
 }
 
 // The reference: each object's vertices (a tool's two points and its outermost levels) to
@@ -110,7 +99,7 @@ void PlainBoundingBoxLoop(benchmark::State& state) {
         }
         found += double(hits.size());
         benchmark::DoNotOptimize(hits);
-        p = Next(p);
+        p = korvane::bench::NextPoint(p);
     }
     state.counters["hits"] = benchmark::Counter(found, benchmark::Counter::kAvgIterations);
 }

@@ -3,6 +3,7 @@
 #include "chart/ChartPens.h"
 #include "chart/ChartXML.h"
 #include "chart/GridDescriptor.h"
+#include "chart/Layers.h"
 #include "chart/VGridDescr.h"
 #include "core/FloatText.h"
 #include "core/Rounding.h"
@@ -164,14 +165,11 @@ void TBaseFibonachi::MoveByPixels(TFPoint from, TFPoint to) {
     for (auto& line : lines_)
         if (line)
             line->MoveByPixels(from, to);
-    const double dt = TimeAxis()->PixelToValue(int(RoundHalfEven(to.x))) -
-                      TimeAxis()->PixelToValue(int(RoundHalfEven(from.x)));
-    const double dp = PriceAxis()->PixelToValue(int(RoundHalfEven(to.y))) -
-                      PriceAxis()->PixelToValue(int(RoundHalfEven(from.y)));
-    StartX += dt;
-    EndX += dt;
-    StartY += dp;
-    EndY += dp;
+    const TFPoint d = ValueShift(from, to);
+    StartX += d.x;
+    EndX += d.x;
+    StartY += d.y;
+    EndY += d.y;
 }
 
 namespace {
@@ -315,6 +313,18 @@ void TBaseFibonachi::ReadFibonacciXML(const TChartObjectContext& context, const 
     } catch (const std::exception&) {
         throw EbadXMLobjectsFormat(BadFormat);
     }
+}
+
+TFontDesc LabelFont(const TBg& tool) {
+    TFontDesc font = tool.Font;
+    font.Color = tool.Layer() ? tool.Layer()->BlendColor(tool.GetFontColor()) : tool.GetFontColor();
+    return font;
+}
+
+void ClearBrush(TCanvas& canvas) {
+    TBrush brush = canvas.Brush();
+    brush.Style = TBrushStyle::Clear;
+    canvas.SetBrush(brush);
 }
 
 } // namespace korvane

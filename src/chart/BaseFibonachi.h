@@ -98,4 +98,9 @@ private:
     TRect lastClip_{0, 0, 4096, 4096};
 };
 
+// A level label's font: the tool's, in its font colour blended by the layer's clarity.
+TFontDesc LabelFont(const TBg& tool);
+// Labels and outlines leave what lies under them.
+void ClearBrush(TCanvas& canvas);
+
 } // namespace korvane

@@ -1,8 +1,10 @@
 #include "chart/ChartObject.h"
 
 #include "chart/ChartObjectReaders.h"
+#include "chart/GridDescriptor.h"
 #include "chart/Layers.h"
 #include "chart/ObjectGroup.h"
+#include "chart/VGridDescr.h"
 #include "core/DetailedLog.h"
 #include "core/Rounding.h"
 #include "core/XMLUtils.h"
@@ -46,6 +48,13 @@ TBg::~TBg() {
 
 void TBg::SetComment(std::unique_ptr<TBg> comment) {
     AttachComment(comment.release(), true);
+}
+
+std::unique_ptr<TBg> TBg::ReleaseComment() {
+    std::unique_ptr<TBg> comment(ownsComment_ ? comment_ : nullptr);
+    comment_ = nullptr;
+    ownsComment_ = false;
+    return comment;
 }
 
 void TBg::AttachComment(TBg* comment, bool owned) {
@@ -216,6 +225,12 @@ TColor TBg::GetLabelDownBkColor() const {
 TColor TBg::GetTextColor() const {
     const TBg* group = ownerGroup_;
     return group && group->PrintsBlackAndWhite() ? clWhite : TextColor;
+}
+
+TFPoint TBg::ValueShift(TFPoint from, TFPoint to) const {
+    return {timeAxis_->PixelToValue(int(RoundHalfEven(to.x))) - timeAxis_->PixelToValue(int(RoundHalfEven(from.x))),
+            priceAxis_->PixelToValue(int(RoundHalfEven(to.y))) -
+                priceAxis_->PixelToValue(int(RoundHalfEven(from.y)))};
 }
 
 } // namespace korvane

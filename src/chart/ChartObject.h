@@ -121,6 +121,8 @@ public:
     // Stores the reference alone (no owner bookkeeping): hides a comment for a paint and puts
     // it back.
     virtual void SetCommentRef(TBg* comment) { comment_ = comment; }
+    // Hands an owned comment over (null when the object owns none) and forgets it.
+    std::unique_ptr<TBg> ReleaseComment();
     virtual TPoint CorrectPoint(TPoint p) const { return p; }
     // The class defaults from the program-wide chart drawing values.
     virtual void ApplyDefaults() {}
@@ -139,6 +141,8 @@ public:
     // unit wider on each side.
     bool IntersectsRect(const TRect& rect) const;
     virtual void MoveByPixels(TFPoint from, TFPoint to) { MoveCommentByPixels(from, to); }
+    // The time and price change of a move between two pixel points, both rounded to whole pixels.
+    TFPoint ValueShift(TFPoint from, TFPoint to) const;
     virtual std::optional<TBounds> GetBounds() const { return std::nullopt; }
     virtual std::optional<double> GetMinPrice() const { return std::nullopt; }
     virtual std::optional<double> GetMaxPrice() const { return std::nullopt; }

@@ -28,19 +28,6 @@ TOrtLine& OrtLineOf(const TBaseFibonachi& tool, int i) {
     return static_cast<TOrtLine&>(*tool.GetLevelLine(i));
 }
 
-// A label's font: the tool's, in its font colour blended by the layer's clarity.
-TFontDesc LabelFont(const TBg& tool) {
-    TFontDesc font = tool.Font;
-    font.Color = tool.Layer() ? tool.Layer()->BlendColor(tool.GetFontColor()) : tool.GetFontColor();
-    return font;
-}
-
-void ClearBrush(TCanvas& canvas) {
-    TBrush brush = canvas.Brush();
-    brush.Style = TBrushStyle::Clear;
-    canvas.SetBrush(brush);
-}
-
 } // namespace
 
 // --- vertical -------------------------------------------------------------------------------

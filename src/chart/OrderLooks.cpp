@@ -32,6 +32,12 @@ void TOrderPropertyModel::ReferComment(TBg* comment) {
     ownsComment_ = false;
 }
 
+void TOrderPropertyModel::AdoptComment(std::unique_ptr<TBg> comment) {
+    ReferComment(nullptr);
+    comment_ = comment.release();
+    ownsComment_ = comment_ != nullptr;
+}
+
 void TOrderPropertyModel::LoadFromXML(const TChartObjectContext& context, const pugi::xml_node& node) {
     if (std::string_view(node.name()) != ModelElement)
         return;
@@ -41,10 +47,7 @@ void TOrderPropertyModel::LoadFromXML(const TChartObjectContext& context, const 
     if (gp.attribute("hasComment"))
         if (const TChartObjectReader* reader = FindChartObjectReader("PlainText"))
             for (pugi::xml_node child : gp.children("PlainText")) {
-                std::unique_ptr<TBg> comment = (*reader)(context, child);
-                ReferComment(nullptr);
-                comment_ = comment.release();
-                ownsComment_ = comment_ != nullptr;
+                AdoptComment((*reader)(context, child));
             }
     LineColor = ReadIntAttr(gp, "myColor");
     LineWidth = ReadIntAttr(gp, "myLineWidth");

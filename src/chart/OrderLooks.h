@@ -27,7 +27,10 @@ public:
     std::unique_ptr<TBg> TakeComment();
     // Refers to a line's comment for saving (not owned).
     void ReferComment(TBg* comment);
+    // Keeps the comment of a line that is freed, until a line of this id takes it back.
+    void AdoptComment(std::unique_ptr<TBg> comment);
     TBg* Comment() const { return comment_; }
+    bool OwnsComment() const { return ownsComment_; }
 
     TRect LabelRect;
     bool DefaultRect = true;

@@ -128,6 +128,10 @@ std::pair<TPoint, TPoint> TPolyLine::DrawnEnds() const {
 }
 
 void TPolyLine::Paint(TCanvas& canvas, const TPaintContext& context) {
+    PaintLine(canvas, context, true);
+}
+
+void TPolyLine::PaintLine(TCanvas& canvas, const TPaintContext& context, bool withLine) {
     if (!LayerShown() || !TimeAxis() || !PriceAxis())
         return;
     const TPen pen = canvas.Pen();
@@ -137,15 +141,17 @@ void TPolyLine::Paint(TCanvas& canvas, const TPaintContext& context) {
     lastClip_ = canvas.ClipRect();
     try {
         if (Vertices.Count() >= 2) {
-            const TPoint p1 = PixelOf(0), p2 = PixelOf(1);
-            const auto [start, end] = DrawnEnds();
-            canvas.MoveTo(p1.x, p1.y);
-            canvas.LineTo(p2.x, p2.y);
-            if (Ray1 && end != p2)
-                canvas.LineTo(end.x, end.y);
-            if (Ray0 && start != p1) {
+            if (withLine) {
+                const TPoint p1 = PixelOf(0), p2 = PixelOf(1);
+                const auto [start, end] = DrawnEnds();
                 canvas.MoveTo(p1.x, p1.y);
-                canvas.LineTo(start.x, start.y);
+                canvas.LineTo(p2.x, p2.y);
+                if (Ray1 && end != p2)
+                    canvas.LineTo(end.x, end.y);
+                if (Ray0 && start != p1) {
+                    canvas.MoveTo(p1.x, p1.y);
+                    canvas.LineTo(start.x, start.y);
+                }
             }
             PaintExtras(canvas, context);
         }
@@ -289,12 +295,9 @@ std::unique_ptr<TAFline> TPolyLine::CreateConnector() {
 
 void TPolyLine::MoveByPixels(TFPoint from, TFPoint to) {
     TBg::MoveByPixels(from, to);
-    const double dt = TimeAxis()->PixelToValue(int(RoundHalfEven(to.x))) -
-                      TimeAxis()->PixelToValue(int(RoundHalfEven(from.x)));
-    const double dp = PriceAxis()->PixelToValue(int(RoundHalfEven(to.y))) -
-                      PriceAxis()->PixelToValue(int(RoundHalfEven(from.y)));
+    const TFPoint d = ValueShift(from, to);
     for (int i = 0; i < Vertices.Count(); ++i)
-        Vertices[i] = {Vertices[i].x + dt, Vertices[i].y + dp};
+        Vertices[i] = {Vertices[i].x + d.x, Vertices[i].y + d.y};
 }
 
 std::optional<TBounds> TPolyLine::GetBounds() const {
@@ -311,22 +314,22 @@ std::optional<TBounds> TPolyLine::GetBounds() const {
 }
 
 std::optional<double> TPolyLine::GetMinPrice() const {
-    const auto b = GetBounds();
+    const auto b = TPolyLine::GetBounds(); // its own vertices, whatever a derived tool adds
     return b ? std::optional(b->MinPrice) : std::nullopt;
 }
 
 std::optional<double> TPolyLine::GetMaxPrice() const {
-    const auto b = GetBounds();
+    const auto b = TPolyLine::GetBounds(); // its own vertices, whatever a derived tool adds
     return b ? std::optional(b->MaxPrice) : std::nullopt;
 }
 
 std::optional<double> TPolyLine::GetMinTime() const {
-    const auto b = GetBounds();
+    const auto b = TPolyLine::GetBounds(); // its own vertices, whatever a derived tool adds
     return b ? std::optional(b->MinTime) : std::nullopt;
 }
 
 std::optional<double> TPolyLine::GetMaxTime() const {
-    const auto b = GetBounds();
+    const auto b = TPolyLine::GetBounds(); // its own vertices, whatever a derived tool adds
     return b ? std::optional(b->MaxTime) : std::nullopt;
 }
 
@@ -340,7 +343,12 @@ pugi::xml_node TPolyLine::WritePolyLineXML(pugi::xml_node parent, const char* el
         InstrumentId = corrector->GetInstrumentId(); // a new line belongs to the chart it is saved with
     WriteIntAttr(e, "InstrumentId", InstrumentId);
     SaveProperties(e, corrector);
-    pugi::xml_node set = e.append_child("VertexSet");
+    WriteVertexSet(e, corrector);
+    return e;
+}
+
+void TPolyLine::WriteVertexSet(pugi::xml_node element, IPrimitivProtertyCorrector* corrector) const {
+    pugi::xml_node set = element.append_child("VertexSet");
     for (const TFPoint& v : Vertices.Points()) {
         pugi::xml_node vertex = set.append_child("Vertex");
         WriteFloatAttr(vertex, "x", v.x);
@@ -348,7 +356,6 @@ pugi::xml_node TPolyLine::WritePolyLineXML(pugi::xml_node parent, const char* el
             WriteFloatAttr(vertex, "pointDT", corrector->AxisToTime(v.x));
         WriteFloatAttr(vertex, "y", v.y);
     }
-    return e;
 }
 
 void TPolyLine::SaveToXML(pugi::xml_node parent, IPrimitivProtertyCorrector* corrector) {

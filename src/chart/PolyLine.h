@@ -78,11 +78,15 @@ public:
     bool Ray1 = false; // "ray1": beyond the second vertex
 
 protected:
+    // The line's paint; without the line itself only what PaintExtras draws, and the comment.
+    void PaintLine(TCanvas& canvas, const TPaintContext& context, bool withLine);
     // The part of a stored element this class reads; derived tools read theirs after it.
     void ReadPolyLineXML(const TChartObjectContext& context, const pugi::xml_node& node);
     // "PolyLine" or a derived tool's element with the line's attributes and vertices.
     pugi::xml_node WritePolyLineXML(pugi::xml_node parent, const char* element,
                                     IPrimitivProtertyCorrector* corrector);
+    // "VertexSet" with one "Vertex" per vertex and its date-time from the corrector.
+    void WriteVertexSet(pugi::xml_node element, IPrimitivProtertyCorrector* corrector) const;
     bool AlertStartsAtMarket() const override { return false; }
     // For shapes built on the line that finish their creation their own way (comment frames).
     void SetInCreation(bool on) { inCreation_ = on; }

@@ -49,6 +49,7 @@ TScrnConst ScreenConstantsFor(int screenWidth, int screenHeight) {
     const bool narrowBand = screenHeight >= 769 && screenHeight <= 864;
     c.LineTolerance = narrowBand ? 1 : 3;
     c.BoxTolerance = narrowBand ? 3 : 4;
+    c.SamePriceRows = screenHeight <= 768 ? 2 : screenHeight <= 864 ? 3 : 4;
     c.PrintPreviewWidth = screenWidth <= 640    ? 540
                           : screenWidth <= 800  ? 700
                           : screenWidth <= 1152 ? 910

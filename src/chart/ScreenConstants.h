@@ -27,6 +27,7 @@ struct TScrnConst {
     int SecondTolerance = 0;     // kept for the chart objects
     int LineTolerance = 0;       // the shared line hit tolerance (ChartPens.h)
     int BoxTolerance = 0;        // the shared box hit tolerance
+    int SamePriceRows = 2;       // rows apart at which two trade lines count as one price
     int PrintPreviewWidth = 0;
     int PrintPreviewHeight = 0;
     TRect DefaultBoxRect{5, 5, 120, 60}; // the chart's trade box

@@ -2,6 +2,7 @@
 #include "chartwin/ChartPane.h"
 #include "chartwin/PaneCursors.h"
 #include "chartwin/PaneMouse.h"
+#include "chartwin/PriceExport.h"
 #include "chartwin/ToolSelector.h"
 #include "core/ui/ImageListContainer.h"
 #include "core/ui/Symbols.h"
@@ -93,6 +94,8 @@ void TGrFrameSet::StartExportTool() {
         const bool price = (pane->Kind() & 0xFFFF) == panekind::Price;
         pane->Mouse().StartToolMode(
             Tool(TPaneToolMode::Keep, price ? chartcursor::CopyPrices : chartcursor::NoDrop, StateMostTools));
+        if (price)
+            StartPriceExportRange(*pane);
     }
     tools_->SelectTool("HCP");
 }

@@ -5,6 +5,7 @@
 #include "chart/GraphicsSet.h"
 #include "chart/Layers.h"
 #include "chart/LogicalLayers.h"
+#include "chart/PolyLine.h"
 #include "chart/ScreenConstants.h"
 #include "chart/ui/QtCanvas.h"
 #include "chartwin/ChartBody.h"
@@ -123,6 +124,10 @@ TGrFrame::TGrFrame(TGrFrameSet* body, QWidget* parent, TLayerSet* layers,
     mouse_->Hooks.LeftClickTests.push_back([this](int x, int y) { return OffRangePriceLabelClick(x, y); });
     mouse_->Hooks.LeftClickTests.push_back([this](int x, int y) { return OffRangeTimeLabelClick(x, y); });
     mouse_->Hooks.IndicatorOfLine = IndicatorOfLine;
+    mouse_->Hooks.SegmentCopy = [](TBg* object, int x, int y) -> TBg* {
+        auto* line = dynamic_cast<TPolyLine*>(object);
+        return line ? line->HitTestSegments({x, y}).release() : nullptr;
+    };
     mouse_->Hooks.RemoveIndicators = [this](const std::vector<const void*>& instances) {
         if (!body_)
             return;

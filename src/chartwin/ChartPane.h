@@ -157,6 +157,11 @@ public:
     // takes the boxes' places from the parent's "grRrame" (nothing without one or without a body).
     void SaveToXML(pugi::xml_node parent) const;
     void LoadFromXML(const pugi::xml_node& parent);
+    // The drawings of both object groups (live first, then those waiting for their instrument)
+    // and the chart's layers. Read objects wait in the second group until the data has loaded;
+    // a damaged element is skipped.
+    void SaveUserObjects(pugi::xml_node node, IPrimitivProtertyCorrector* corrector) const;
+    void LoadUserObjects(const pugi::xml_node& node, IPrimitivProtertyCorrector* corrector);
 
     // The Sell/Buy rate box and its kin, painted over the chart while "BSwndVisible" is on.
     TwndList& RateBoxes() { return rateBoxes_; }

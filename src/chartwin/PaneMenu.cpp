@@ -10,6 +10,7 @@
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartPropertiesDialog.h"
 #include "chartwin/ChartWindow.h"
+#include "chartwin/TradeLineCommands.h"
 #include "core/Dictionary.h"
 #include "core/FloatText.h"
 #include "market/CandleIntervals.h"
@@ -296,8 +297,14 @@ std::unique_ptr<QMenu> BuildPaneMenu(TGrFrame& pane, QPoint click) {
                              Priced(TextById(10181, "Indicator's order Buy"), clicked, digits));
     QAction* ioSell = AddItem(m, "IndicatorsOrderSellItem",
                               Priced(TextById(10182, "Indicator's order Sell"), clicked, digits));
-    BindCommand(ioBuy, pane, clicked);
-    BindCommand(ioSell, pane, clicked);
+    for (auto [item, side] : {std::pair{ioBuy, "B"}, std::pair{ioSell, "S"}}) {
+        item->setEnabled(IndicatorOrderDialog() != nullptr);
+        const std::string s = side;
+        QObject::connect(item, &QAction::triggered, item, [guard, s, clicked] {
+            if (guard)
+                IndicatorOrderAtPrice(*guard, s, clicked);
+        });
+    }
     QAction* n2 = AddSeparator(m, "N2");
 
     BindPropertiesPage(AddRuleItem(m, P, "crtPropMenuItem", "Chart properties"), pane,
@@ -551,6 +558,18 @@ std::unique_ptr<QMenu> BuildRateBoxMenu(TGrFrame& pane, QPoint click) {
         }
     });
     return menu;
+}
+
+QAction* AddNamedItem(QMenu& menu, const char* name, const std::string& caption) {
+    return AddItem(menu, name, caption);
+}
+
+QAction* AddPopupRuleItem(QMenu& menu, const char* popup, const char* name, const char* caption) {
+    return AddRuleItem(menu, popup, name, caption);
+}
+
+QAction* AddNamedSeparator(QMenu& menu, const char* name) {
+    return AddSeparator(menu, name);
 }
 
 } // namespace korvane

@@ -39,6 +39,11 @@ std::map<std::string, TPaneCommand>& PaneMenuCommands();
 std::unique_ptr<QMenu> BuildPaneMenu(TGrFrame& pane, QPoint click);
 // The popup of the Sell/Buy box under `click`; null when no "BuySell" box is there.
 std::unique_ptr<QMenu> BuildRateBoxMenu(TGrFrame& pane, QPoint click);
+// Items of the pane's popups: named, captioned by the dictionary rule (the popup's name, "_",
+// the item's name; the design caption as default), and named separators.
+QAction* AddNamedItem(QMenu& menu, const char* name, const std::string& caption);
+QAction* AddPopupRuleItem(QMenu& menu, const char* popup, const char* name, const char* caption);
+QAction* AddNamedSeparator(QMenu& menu, const char* name);
 // The item of that name in a menu or its submenus; null when none.
 QAction* PaneMenuItem(const QMenu& menu, const char* name);
 

@@ -54,7 +54,7 @@ struct TPaneMouseHooks {
     // Popups of the right button: the router asks them in order and stops at the first taker.
     std::vector<std::function<bool(int x, int y)>> RightClickTests;
     // A new line over the pressed segment of a trend-line family object, owned by the caller;
-    // null for other objects or off every segment. Unset until that family is in the program.
+    // null for other objects or off every segment. The pane sets it.
     std::function<TBg*(TBg* object, int x, int y)> SegmentCopy;
     // The popup of a single object (trend lines, horizontal lines, Fibonacci tools, comments ...).
     std::function<void(TBg* object, int x, int y)> ObjectPopup;

@@ -33,6 +33,9 @@ void TGrFrame::SyncTradeObjects(uint8_t flags) {
     if (flags & paneflag::Layout) {
         if (!tradeModels_)
             tradeModels_ = std::make_unique<TTradeLineModels>();
+        // A summary line holds its model bare: the models a refill drops stay alive until their
+        // lines have left their looks behind.
+        const TChartModelList previousSummaries = tradeModels_->Summaries;
         tradeModels_->Fill(instrumentId, body_->TradeLineSettings);
         SyncTradeLines(objects, context, *tradeModels_, unselect, set->Owner());
     }

@@ -5,6 +5,7 @@
 #include "chartwin/ChartWindow.h"
 #include "chartwin/PaneMenu.h"
 #include "chartwin/PaneMouse.h"
+#include "chartwin/TradeLinePopups.h"
 #include "market/DealingRatesContainer.h"
 #include "market/InstrumentContainer.h"
 #include "orders/ui/NewPositionOrderDialog.h"
@@ -189,6 +190,8 @@ void InstallPaneMouseHook(TGrFrame& pane) {
         Popup(std::move(menu), *guard, x, y);
         return true;
     });
+    // Then a trade, order or alert line under the click.
+    InstallTradeLinePopups(pane);
     hooks.EmptySpotPopup = [guard](int x, int y) {
         if (guard)
             Popup(BuildPaneMenu(*guard, {x, y}), *guard, x, y);

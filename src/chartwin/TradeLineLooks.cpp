@@ -155,4 +155,17 @@ void UpdateTradeLineStartTimes(Tgroup& objects, const TBaseGraphicsView& view) {
     }
 }
 
+void KeepCommentOfFreedLine(TGraphicsScreen& model, TBg& line) {
+    const std::optional<TTradeLineLookSlot> slot = TradeLineLookSlot(model, line);
+    if (!slot) {
+        line.SetComment(nullptr);
+        return;
+    }
+    TOrderPropertyModel& record = slot->List->GetOrAdd(slot->Id);
+    if (std::unique_ptr<TBg> comment = line.ReleaseComment())
+        record.AdoptComment(std::move(comment));
+    else if (!record.OwnsComment())
+        record.ReferComment(nullptr);
+}
+
 } // namespace korvane

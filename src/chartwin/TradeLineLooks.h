@@ -31,6 +31,9 @@ void ApplyTradeLineLook(TGraphicsScreen& model, TBg& line);
 void StoreTradeLineLook(TGraphicsScreen& model, const TBg& line);
 // Every trade line of the group into its record.
 void StoreTradeLineLooks(TGraphicsScreen& model, const Tgroup& objects);
+// Before a trade line is freed: its comment moves into its record, which owns it until a line of
+// that id takes it back (a record must never keep a freed line's comment).
+void KeepCommentOfFreedLine(TGraphicsScreen& model, TBg& line);
 
 // The axis time a date-time has on the view's bars: interpolated between the two bars around it,
 // the newest bar's from its minute on, the oldest bar's within its minute, 0 before the data.

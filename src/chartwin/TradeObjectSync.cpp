@@ -92,7 +92,9 @@ bool Kept(TBg* object, TLists& lists) {
     return true;
 }
 
-void Drop(Tgroup& objects, TBg* line, const std::function<void(TBg*)>& unselect) {
+void Drop(Tgroup& objects, TBg* line, const std::function<void(TBg*)>& unselect, TGraphicsScreen* looks = nullptr) {
+    if (looks)
+        KeepCommentOfFreedLine(*looks, *line);
     if (unselect)
         unselect(line);
     objects.Remove(line, true);
@@ -114,7 +116,8 @@ void AddLine(Tgroup& objects, const TChartObjectContext& context, const char* la
 // Numbers the order lines 20, 30, ... (plain orders first); with relink, also attaches each stop
 // and limit to its line and drops those that find none. An unchanged pass keeps the links: no
 // line came or went.
-void LinkOrderLines(Tgroup& objects, const std::function<void(TBg*)>& unselect, bool relink) {
+void LinkOrderLines(Tgroup& objects, const std::function<void(TBg*)>& unselect, bool relink,
+                    TGraphicsScreen* looks) {
     std::vector<Torder*> orders;
     std::vector<TPAMOrder*> pamOrders;
     for (TBg* object : objects.Members()) {
@@ -180,7 +183,7 @@ void LinkOrderLines(Tgroup& objects, const std::function<void(TBg*)>& unselect, 
             unlinked.push_back(o);
     }
     for (TBg* line : unlinked)
-        Drop(objects, line, unselect);
+        Drop(objects, line, unselect, looks);
 }
 
 } // namespace
@@ -232,7 +235,7 @@ void SyncTradeLines(Tgroup& objects, const TChartObjectContext& context, const T
         if (!Kept(object, lists))
             stale.push_back(object);
     for (TBg* line : stale)
-        Drop(objects, line, unselect);
+        Drop(objects, line, unselect, looks);
     const int before = objects.Count();
     for (size_t i = 0; i < models.Summaries.size(); ++i)
         if (!lists.summaries.shown[i])
@@ -256,7 +259,7 @@ void SyncTradeLines(Tgroup& objects, const TChartObjectContext& context, const T
             !lists.pamOrders.shown[i] && model->IsValid())
             AddLine<TPAMOrder>(objects, context, PAMOrderLayer(model->CondType()), model->Rate(), model,
                                false, looks);
-    LinkOrderLines(objects, unselect, !stale.empty() || objects.Count() != before);
+    LinkOrderLines(objects, unselect, !stale.empty() || objects.Count() != before, looks);
 }
 
 void SyncPriceAlertLines(Tgroup& objects, const TChartObjectContext& context, int32_t instrumentId,

@@ -150,4 +150,18 @@ std::vector<THedgeOrder> PlanHedgeOrders(const std::vector<TOpenPositionPtr>& li
     return orders;
 }
 
+TTradeActions TradeActionsOf(const TOpenPositionModel& trade) {
+    TTradeActions actions;
+    const TOpenPositionContainer::SideLots lots = OpenPositionContainer().SumAmountsBySide(trade);
+    actions.CloseWithHedge = lots.Opposite > 0;
+    actions.Hedge = lots.Same > lots.Opposite;
+    if (const TAccountModel* account = AccountContainer().FindAccountById(trade.AccountId)) {
+        if (!account->HedgingAllowed)
+            actions.Hedge = actions.CloseWithHedge = false;
+        if (!account->CloseAnyPositionAllowed)
+            actions = {false, false, false};
+    }
+    return actions;
+}
+
 } // namespace korvane

@@ -45,6 +45,16 @@ std::string CloseConfirmationText(const TOpenPositionModel& position, double lot
 std::vector<TOpenPositionPtr> PositionsToClose(const std::string& ccy1, const std::string& ccy2,
                                                double openRate, bool allAccounts, const std::string& side);
 
+// The single-trade actions an open trade allows: hedge while its side outweighs the other side
+// of its account and pair, close with hedge while the other side holds lots, both only where
+// the account may hedge, and none of the three where it may not close positions.
+struct TTradeActions {
+    bool Close = true;
+    bool CloseWithHedge = false;
+    bool Hedge = false;
+};
+TTradeActions TradeActionsOf(const TOpenPositionModel& trade);
+
 // Lot totals of one account on the listed side and the opposite side, for hedging.
 struct TAccInfo {
     std::string Key;

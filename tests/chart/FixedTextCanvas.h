@@ -48,9 +48,10 @@ public:
         Texts.push_back({x, y, text, escapement, font_, brush_});
     }
     TSize TextExtent(const std::string& text) override { return {7 * int(text.size()), 12}; }
-    TRect ClipRect() const override { return {0, 0, 400, 300}; }
+    TRect ClipRect() const override { return Clip; }
     TSurface* Surface() override { return nullptr; }
 
+    TRect Clip{0, 0, 400, 300};
     std::vector<TText> Texts;
     std::vector<TShape> Shapes;
 

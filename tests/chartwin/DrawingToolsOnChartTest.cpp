@@ -1,7 +1,12 @@
 // Drawing tools read from a pane's saved objects paint on a live chart over its candles: a
-// trend line with a ray and the three Fibonacci tools with their labels.
+// trend line with a ray and the three Fibonacci tools with their labels; Fibonacci arcs and fans,
+// the three regression channels, an equidistant channel and Andrew's pitchfork.
+#include "chart/AndrewsPitchFork.h"
 #include "chart/AngledFibonachi.h"
 #include "chart/CandleView.h"
+#include "chart/DeviationChannels.h"
+#include "chart/EquidistantChannel.h"
+#include "chart/FibonacciArcFan.h"
 #include "chart/ChartPens.h"
 #include "chart/FibonachiTools.h"
 #include "chart/GraphicsScreen.h"
@@ -29,41 +34,84 @@
 
 using namespace korvane;
 
-TEST(DrawingToolsOnChart, SavedToolsPaintOverTheCandlesOfALiveChart) {
-    test::LoadPairs(test::StandardPairs());
-    TProgramOptions options(nullptr); // the drawing settings as the program starts with them
-    LoadFontSubstitutions("ENU");
-    InitChartDrawingGlobals({1024, 768, 96}); // also the readers of the stored objects
-    TGraphBase_Window window;
-    window.InitChart(1, 1, "S", 0);
-    window.resize(1000, 620);
-    window.show();
-    QApplication::processEvents();
-    // Sixty one-minute bars: a rise, a pull-back and a second rise.
-    TSSGraphicsView& view = *window.ChartModel()->CandleView();
-    double close = 1.2000;
-    for (int i = 0; i < 60; ++i) {
-        const double step = i < 25 ? 4e-4 : i < 40 ? -3e-4 : 3.5e-4;
-        const double open = close;
-        close = open + step + (i % 3 == 0 ? -1.5e-4 : 1e-4);
-        const TDateTime t = EncodeDateTime(2026, 3, 4, 10, i, 0, 0);
-        view.AddCandle(true, open, close, std::max(open, close) + 2e-4, std::min(open, close) - 2e-4, t, t,
-                       1);
-    }
-    window.WMChartUpdate(chartflag::NewRates);
-    ASSERT_TRUE(window.ChartShown());
-    TGrFrameSet& body = *window.Body();
-    for (int i = 0; i < 7; ++i)
-        body.ZoomInTime();
-    body.RefreshDefault();
-    TGrFrame& pane = *body.GetPricePane();
-    TGraphicsSet& set = *pane.FirstGraphicsSet();
-    IPrimitivProtertyCorrector* corrector = window.ChartModel()->Corrector();
-    const double bar = GetIntervalLength(1);
-    const auto at = [&](int i) { return view.GetCandle(i)->AxisTime; };
+namespace {
 
-    // The tools as a pane saves them, then read back into the pane's objects.
-    TChartObjectContext context{nullptr, nullptr, &body.TimeAxis(), &set.PriceAxis(), nullptr, nullptr};
+// A chart window with sixty one-minute bars (a rise, a pull-back and a second rise), zoomed in.
+struct TLiveChart {
+    TLiveChart() : options(nullptr) {
+        test::LoadPairs(test::StandardPairs());
+        LoadFontSubstitutions("ENU");
+        InitChartDrawingGlobals({1024, 768, 96}); // also the readers of the stored objects
+        window.InitChart(1, 1, "S", 0);
+        window.resize(1000, 620);
+        window.show();
+        QApplication::processEvents();
+        TSSGraphicsView& view = View();
+        double close = 1.2000;
+        for (int i = 0; i < 60; ++i) {
+            const double step = i < 25 ? 4e-4 : i < 40 ? -3e-4 : 3.5e-4;
+            const double open = close;
+            close = open + step + (i % 3 == 0 ? -1.5e-4 : 1e-4);
+            const TDateTime t = EncodeDateTime(2026, 3, 4, 10, i, 0, 0);
+            view.AddCandle(true, open, close, std::max(open, close) + 2e-4, std::min(open, close) - 2e-4, t, t,
+                           1);
+        }
+        window.WMChartUpdate(chartflag::NewRates);
+        for (int i = 0; i < 7; ++i)
+            window.Body()->ZoomInTime();
+        window.Body()->RefreshDefault();
+    }
+    TSSGraphicsView& View() { return *window.ChartModel()->CandleView(); }
+    TGraphicsSet& Set() { return *window.Body()->GetPricePane()->FirstGraphicsSet(); }
+    double At(int i) { return View().GetCandle(i)->AxisTime; }
+    TChartObjectContext Context() {
+        return {nullptr, nullptr, &window.Body()->TimeAxis(), &Set().PriceAxis(), nullptr, nullptr};
+    }
+    // The tools as a pane saves them, read back into the pane's objects.
+    void SaveAndLoad(std::initializer_list<TBg*> tools) {
+        IPrimitivProtertyCorrector* corrector = window.ChartModel()->Corrector();
+        pugi::xml_document doc;
+        pugi::xml_node saved = doc.append_child("UserObjects");
+        for (TBg* tool : tools)
+            tool->SaveToXML(saved, corrector);
+        Tgroup& objects = Set().UserObjects();
+        ASSERT_TRUE(objects.Layer() && objects.Layer()->Set());
+        const int before = objects.Count();
+        objects.LoadFromXML(*objects.Layer()->Set(), saved); // the chart's layers, as a pane reads them
+        ASSERT_EQ(objects.Count(), before + int(tools.size()));
+        objects.RemapTimes(corrector);
+        objects.SetCorrectorAll(nullptr);
+    }
+    // The window repainted; saved where the variable names a file.
+    QImage Shot(const char* variable) {
+        window.WMChartUpdate(chartflag::NewRates);
+        window.Body()->RefreshDefault();
+        QApplication::processEvents();
+        const QImage shot = window.grab().toImage();
+        if (const char* path = std::getenv(variable))
+            shot.save(path);
+        return window.Body()->GetPricePane()->ChartArea()->grab().toImage();
+    }
+    TProgramOptions options; // the drawing settings as the program starts with them
+    TGraphBase_Window window;
+};
+
+int CountPixels(const QImage& area, TColor color) {
+    int n = 0;
+    for (int y = 0; y < area.height(); ++y)
+        for (int x = 0; x < area.width(); ++x)
+            n += area.pixel(x, y) == ChartQColor(color).rgb();
+    return n;
+}
+
+} // namespace
+
+TEST(DrawingToolsOnChart, SavedToolsPaintOverTheCandlesOfALiveChart) {
+    TLiveChart chart;
+    ASSERT_TRUE(chart.window.ChartShown());
+    const double bar = GetIntervalLength(1);
+    const auto at = [&](int i) { return chart.At(i); };
+    const TChartObjectContext context = chart.Context();
     auto trend = NewChartObject<TPolyLine>(context, at(2), 1.2000);
     trend->Vertices[1] = {at(24), 1.2105};
     trend->SetOwnLook(true);
@@ -88,28 +136,72 @@ TEST(DrawingToolsOnChart, SavedToolsPaintOverTheCandlesOfALiveChart) {
         tool->Color = color;
         tool->Font.Color = color;
     }
-    pugi::xml_document doc;
-    pugi::xml_node saved = doc.append_child("UserObjects");
-    for (TBg* tool : std::initializer_list<TBg*>{trend.get(), horizontal.get(), vertical.get(), angled.get()})
-        tool->SaveToXML(saved, corrector);
-    Tgroup& objects = set.UserObjects();
-    ASSERT_TRUE(objects.Layer() && objects.Layer()->Set());
-    const int before = objects.Count();
-    objects.LoadFromXML(*objects.Layer()->Set(), saved); // the chart's layers, as a pane reads them
-    ASSERT_EQ(objects.Count(), before + 4);
-    objects.RemapTimes(corrector);
-    objects.SetCorrectorAll(nullptr);
+    chart.SaveAndLoad({trend.get(), horizontal.get(), vertical.get(), angled.get()});
+    const QImage area = chart.Shot("KORVANE_DRAWING_TOOLS_SHOT");
+    EXPECT_GT(CountPixels(area, 0xC06000), 200) << "the trend line and its ray";
+}
 
-    window.WMChartUpdate(chartflag::NewRates);
-    body.RefreshDefault();
-    QApplication::processEvents();
-    const QImage shot = window.grab().toImage();
-    if (const char* path = std::getenv("KORVANE_DRAWING_TOOLS_SHOT"))
-        shot.save(path);
-    const QImage area = pane.ChartArea()->grab().toImage();
-    int trendPixels = 0;
-    for (int y = 0; y < area.height(); ++y)
-        for (int x = 0; x < area.width(); ++x)
-            trendPixels += area.pixel(x, y) == ChartQColor(0xC06000).rgb();
-    EXPECT_GT(trendPixels, 200) << "the trend line and its ray";
+TEST(DrawingToolsOnChart, ArcsFansAndChannelsPaintOverTheCandles) {
+    TLiveChart chart;
+    ASSERT_TRUE(chart.window.ChartShown());
+    const auto at = [&](int i) { return chart.At(i); };
+    const TChartObjectContext context = chart.Context();
+    // Arcs from the top of the rise centred on the end of the pull-back; a fan over the rise.
+    auto arc = NewChartObject<TFibonacciArc>(context, at(25), 1.2108);
+    arc->PlaceByMouse(2, at(39), 1.2062);
+    auto fan = NewChartObject<TFibFans>(context, at(2), 1.2000);
+    fan->PlaceByMouse(2, at(24), 1.2105);
+    auto deviation = NewChartObject<TStandardDeviationChannel>(context, at(0), 1.2);
+    auto error = NewChartObject<TStandardErrorChannel>(context, at(25), 1.2);
+    auto raff = NewChartObject<TRaffRegressionChannel>(context, at(40), 1.2);
+    auto equidistant = NewChartObject<TEquidistantChannel>(context, at(40), 1.2040);
+    equidistant->PlaceByMouse(2, at(58), 1.2100);
+    equidistant->ChannelLine().Vertices[0] = {at(40), 1.2075};
+    equidistant->ChannelLine().Vertices[1] = {at(58), 1.2135};
+    const std::pair<TBg*, TColor> looks[] = {{arc.get(), 0x00D7FF},       {fan.get(), 0xFFFF00},
+                                             {deviation.get(), 0x80C0FF}, {error.get(), 0xFF80FF},
+                                             {raff.get(), 0x40FF40},      {equidistant.get(), 0x4080FF}};
+    for (auto [tool, color] : looks) {
+        tool->SetOwnLook(true);
+        tool->Color = color;
+        tool->Font.Color = color;
+    }
+    raff->Ray1 = true;
+    // A pitchfork from the low before the rise on the top and the pull-back's low.
+    auto fork = NewChartObject<TAndrewsPitchFork>(context, at(24), 1.2105);
+    fork->MedianLine().Vertices[1] = {at(39), 1.2062};
+    fork->CenterStart();
+    fork->PlaceByMouse(2, at(1), 1.2000);
+    fork->SetOwnLook(true);
+    fork->Color = 0xE0E0E0;
+    fork->lowColor = 0x8080FF;
+    fork->highColor = 0xFF8080;
+    fork->Font.Color = 0xE0E0E0;
+    for (int i = 7; i < 16; ++i)
+        fork->Levels.Checked[size_t(i)] = false;
+    chart.SaveAndLoad(
+        {arc.get(), fan.get(), deviation.get(), error.get(), raff.get(), equidistant.get(), fork.get()});
+
+    // The chart sets the loaded channels' ranges again over its bars.
+    std::vector<TBg*> bars;
+    for (TBg* item : chart.View().PaintGroup().Members())
+        if (item->Kind() == TChartObjectKind::Candle)
+            bars.push_back(item);
+    ASSERT_EQ(bars.size(), 60u);
+    const std::pair<int, int> ranges[] = {{0, 24}, {25, 39}, {40, 59}};
+    int next = 0;
+    for (TBg* object : chart.Set().UserObjects().Members())
+        if (auto* channel = dynamic_cast<TBaseDeviationChannel*>(object)) {
+            channel->SetDataRange(ranges[next].first, ranges[next].second, &bars);
+            EXPECT_TRUE(channel->Valid());
+            EXPECT_GT(channel->HalfWidth(), 0);
+            ++next;
+        }
+    ASSERT_EQ(next, 3);
+
+    const QImage area = chart.Shot("KORVANE_CHANNELS_SHOT");
+    for (auto [tool, color] : looks)
+        EXPECT_GT(CountPixels(area, color), 100) << std::hex << color;
+    EXPECT_GT(CountPixels(area, 0x8080FF), 100) << "the pitchfork's levels on C's side";
+    EXPECT_GT(CountPixels(area, 0xFF8080), 100) << "and on B's side";
 }

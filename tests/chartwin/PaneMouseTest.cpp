@@ -6,6 +6,7 @@
 #include "chart/LogicalLayers.h"
 #include "chart/ObjectGroup.h"
 #include "chart/OrtLine.h"
+#include "chart/PolyLine.h"
 #include "chart/PositionLines.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
@@ -188,6 +189,25 @@ TEST_F(PaneMouseTest, ShiftPressOnTheSelectedLineDragsOffACopyOfItsSegment) {
     EXPECT_EQ(Objects().Count(), before);
     EXPECT_TRUE(Mouse().RubberBand().Active);
     Up(300, Row(1.25));
+}
+
+TEST_F(PaneMouseTest, ThePaneCopiesTheSegmentOfASelectedTrendLine) {
+    TChartObjectContext context{nullptr, nullptr, &body.TimeAxis(), &Set().PriceAxis(), nullptr, nullptr};
+    auto owned = NewChartObject<TPolyLine>(context, 100.0, 1.22);
+    owned->Vertices[1] = {500.0, 1.28};
+    TPolyLine* trend = owned.release();
+    Objects().Add(trend);
+    Selection().Add(trend);
+    const int before = Objects().Count();
+    Down(300, Row(1.25), keystate::Shift); // the pane's own hook, on the middle of the line
+    ASSERT_EQ(Objects().Count(), before + 1);
+    auto* copy = dynamic_cast<TPolyLine*>(Selection().Items(0));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, trend);
+    Move(300, Row(1.25) - 40);
+    Up(300, Row(1.25) - 40);
+    EXPECT_GT(copy->Vertices[0].y, 1.22) << "the copy follows the pointer";
+    EXPECT_DOUBLE_EQ(trend->Vertices[0].y, 1.22) << "the original stays";
 }
 
 TEST_F(PaneMouseTest, HoverOverALineShowsTheHandAndEmptySpaceTheArrow) {

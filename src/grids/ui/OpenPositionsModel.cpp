@@ -9,6 +9,7 @@
 #include "market/InstrumentContainer.h"
 #include "market/OpenPositionContainer.h"
 #include "market/RateFormat.h"
+#include "orders/PositionCloseRules.h"
 
 #include <QString>
 
@@ -170,16 +171,11 @@ TTradeMenuState TradeMenuState(int rowCount, int selectedCount, const TOpenPosit
     }
     if (selectedCount == 0 || !selected)
         return s; // the single-trade actions need a selected row
-    s.Close = s.Stop = s.Limit = true;
-    const TOpenPositionContainer::SideLots lots = OpenPositionContainer().SumAmountsBySide(*selected);
-    s.CloseWithHedge = lots.Opposite > 0;
-    s.HedgeTrade = lots.Same > lots.Opposite;
-    if (const TAccountModel* account = AccountContainer().FindAccountById(selected->AccountId)) {
-        if (!account->HedgingAllowed)
-            s.HedgeTrade = s.CloseWithHedge = false;
-        if (!account->CloseAnyPositionAllowed)
-            s.HedgeTrade = s.CloseWithHedge = s.Close = false;
-    }
+    s.Stop = s.Limit = true;
+    const TTradeActions actions = TradeActionsOf(*selected);
+    s.Close = actions.Close;
+    s.CloseWithHedge = actions.CloseWithHedge;
+    s.HedgeTrade = actions.Hedge;
     return s;
 }
 
