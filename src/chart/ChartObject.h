@@ -58,6 +58,7 @@ enum class TChartObjectKind {
     Candle,          // a bar of a price series
     IndicatorLine,   // a point of an indicator output
     PolyLine,        // base of the two-point tools
+    GannLine,        // a poly-line that snaps to candles and moves by whole bars (Gann tools)
     OrtLine,         // horizontal or vertical line
     LabeledOrtLine,  // a horizontal line with an edge label (alerts, indicator orders)
     OrderLine,       // order, position and alert lines

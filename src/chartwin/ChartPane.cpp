@@ -179,7 +179,7 @@ void TGrFrame::SetActive(bool active) {
 }
 
 int TGrFrame::BottomMargin() const {
-    return PaneBottomMargin(kind_);
+    return PaneBottomMargin(Kind());
 }
 
 int TGrFrame::GetMinHeight() const {
@@ -192,7 +192,7 @@ int TGrFrame::MinHeight() const {
 }
 
 int TGrFrame::FrameCanResize(int newHeight) const {
-    if ((kind_ & 0xFFFF) != panekind::TradingSystem)
+    if ((Kind() & 0xFFFF) != panekind::TradingSystem)
         return std::max(newHeight, GetMinHeight());
     if (body_ && body_->GetPricePane())
         return TrendSystemRows() * TradingSystemRowHeight + TradingSystemRowExtra;
@@ -231,7 +231,7 @@ void TGrFrame::PlaceChildren() {
 void TGrFrame::ShowVertScrollBar(bool hasOwnScale, bool allAuto) {
     if (!body_)
         return;
-    const bool narrow = (kind_ & 0xFFFF) == panekind::TradingSystem || allAuto || !hasOwnScale;
+    const bool narrow = (Kind() & 0xFFFF) == panekind::TradingSystem || allAuto || !hasOwnScale;
     toolPanel_->setFixedWidth(narrow ? ToolPanelNarrow : 22);
     vScrollBarWidget_->setVisible(!narrow);
     PlaceChildren();
@@ -274,7 +274,7 @@ void TGrFrame::WithAutoSizeTarget(const std::function<void(const TAutoSizePane&)
         sets.push_back(Contents()->Items(i));
     TAutoSizePane pane;
     pane.Sets = sets;
-    pane.TradingSystemPane = (kind_ & 0xFFFF) == panekind::TradingSystem;
+    pane.TradingSystemPane = (Kind() & 0xFFFF) == panekind::TradingSystem;
     pane.PricePane = body_ && body_->GetPricePane() == this;
     pane.Relayout = [this] { FitPriceAxis(); };
     pane.Repaint = [this] { FullRepaint(); };

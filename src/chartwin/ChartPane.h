@@ -72,9 +72,7 @@ public:
              std::unique_ptr<TLogicalLayerSet> contents);
     ~TGrFrame() override;
 
-    // Kind and value type as the body set them.
-    uint32_t Kind() const { return kind_; }
-    void SetKind(uint32_t kind) { kind_ = kind; }
+    // Value type as the body set it (the kind is the model base's).
     int16_t SignalValueType() const { return valueType_; }
     void SetSignalValueType(int16_t type) { valueType_ = type; }
     double UniqueID() const { return uniqueId_; }
@@ -212,7 +210,6 @@ private:
     std::unique_ptr<TLogicalLayerSet> ownContents_;
     TLayerSet* layers_;
     TGridDescriptor* timeAxis_ = nullptr;
-    uint32_t kind_ = 0;
     int16_t valueType_ = 0;
     double uniqueId_ = 0;
     int labelDigits_ = 4;

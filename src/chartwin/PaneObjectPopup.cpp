@@ -97,6 +97,8 @@ std::string PopupClassName(const TBg& object) {
     switch (object.Kind()) {
     case TChartObjectKind::PolyLine:
         return "TPolyLine";
+    case TChartObjectKind::GannLine:
+        return "TGannLine";
     case TChartObjectKind::OrtLine:
         return "TOrtLine";
     case TChartObjectKind::Comment:
