@@ -79,7 +79,7 @@ void TGrFrame::SaveToXML(pugi::xml_node parent) const {
     if (set && set->Owner())
         StoreTradeLineLooks(*set->Owner(), set->UserObjects());
     pugi::xml_node node = parent.append_child("grRrame");
-    WriteIntAttr(node, "grType", static_cast<int32_t>(kind_));
+    WriteIntAttr(node, "grType", static_cast<int32_t>(Kind()));
     WriteAttr(node, "UniqueID", FloatToStr(uniqueId_));
     WriteIntAttr(node, "SignalValueType", valueType_);
     WriteAttr(node, "TSIndicatorOutPutFrameID", "");
