@@ -19,12 +19,6 @@ constexpr std::array<TRayTarget, TGannFan::RayCount> RayTargets = {
 
 } // namespace
 
-std::unique_ptr<TGannFan> TGannFan::CreateAt(const TChartObjectContext& context, int32_t instrumentId,
-                                             int32_t interval, const std::string& side, double time,
-                                             double price) {
-    return NewToolWithAlert<TGannFan>(context, instrumentId, interval, side, AlertSlots, time, price);
-}
-
 std::unique_ptr<TGannFan> TGannFan::CreateFromXML(const TChartObjectContext& context,
                                                   const pugi::xml_node& node) {
     auto fan = NewChartObject<TGannFan>(context, 0.0, 0.0);
@@ -91,43 +85,22 @@ TBg* TGannFan::HitTestRect(const TRect& rect, bool flag) {
     });
 }
 
-TBounds TGannFan::Extent() const {
+TGannLine::TExtent TGannFan::Extent() const {
     TBounds b{std::min(Vertices[0].x, Vertices[1].x), std::max(Vertices[0].x, Vertices[1].x),
               std::min(Vertices[0].y, Vertices[1].y), std::max(Vertices[0].y, Vertices[1].y)};
-    if (!TimeAxis() || !PriceAxis())
-        return b;
-    try {
-        // From the geometry now, not the last paint: the extents hold before the first one too.
-        const auto ends = RayEndsIn(LastClip());
-        for (const TPoint& end : {ends.front(), ends.back()}) {
-            const double t = TimeAxis()->PixelToValue(end.x), price = PriceAxis()->PixelToValue(end.y);
-            b = {std::min(b.MinTime, t), std::max(b.MaxTime, t), std::min(b.MinPrice, price),
-                 std::max(b.MaxPrice, price)};
+    if (TimeAxis() && PriceAxis())
+        try {
+            // From the geometry now, not the last paint: the extents hold before the first one too.
+            const auto ends = RayEndsIn(LastClip());
+            for (const TPoint& end : {ends.front(), ends.back()}) {
+                const double t = TimeAxis()->PixelToValue(end.x), price = PriceAxis()->PixelToValue(end.y);
+                b = {std::min(b.MinTime, t), std::max(b.MaxTime, t), std::min(b.MinPrice, price),
+                     std::max(b.MaxPrice, price)};
+            }
+        } catch (const EscaleException&) {
+            // no scale yet: the vertices alone
         }
-    } catch (const EscaleException&) {
-        // no scale yet: the vertices alone
-    }
-    return b;
-}
-
-std::optional<TBounds> TGannFan::GetBounds() const {
-    return Extent();
-}
-
-std::optional<double> TGannFan::GetMinPrice() const {
-    return Extent().MinPrice;
-}
-
-std::optional<double> TGannFan::GetMaxPrice() const {
-    return Extent().MaxPrice;
-}
-
-std::optional<double> TGannFan::GetMinTime() const {
-    return Extent().MinTime;
-}
-
-std::optional<double> TGannFan::GetMaxTime() const {
-    return Extent().MaxTime;
+    return {b.MinTime, b.MaxTime, b.MinPrice, b.MaxPrice};
 }
 
 void TGannFan::SaveToXML(pugi::xml_node parent, IPrimitivProtertyCorrector* corrector) {

@@ -15,21 +15,12 @@ public:
     static constexpr int AlertSlots = RayCount + 1;
 
     using TGannLine::TGannLine;
-    // A new fan at the point with its alert for that chart, in the mode the options give.
-    static std::unique_ptr<TGannFan> CreateAt(const TChartObjectContext& context, int32_t instrumentId,
-                                              int32_t interval, const std::string& side, double time,
-                                              double price);
     static std::unique_ptr<TGannFan> CreateFromXML(const TChartObjectContext& context,
                                                    const pugi::xml_node& node);
 
     void PaintExtras(TCanvas& canvas, const TPaintContext& context) override;
     TBg* HitTest(TPoint p) override;
     TBg* HitTestRect(const TRect& rect, bool flag) override;
-    std::optional<TBounds> GetBounds() const override;
-    std::optional<double> GetMinPrice() const override;
-    std::optional<double> GetMaxPrice() const override;
-    std::optional<double> GetMinTime() const override;
-    std::optional<double> GetMaxTime() const override;
     void SaveToXML(pugi::xml_node parent, IPrimitivProtertyCorrector* corrector) override;
     void UpdateAlertPrices() override;
 
@@ -39,11 +30,11 @@ public:
 
 protected:
     const TGannSlots& Slots() const override;
+    // Over the vertices and the ends of the flattest and the steepest ray.
+    TExtent Extent() const override;
 
 private:
     std::array<TPoint, RayCount> RayEndsIn(const TRect& clip) const;
-    // The extent over the vertices and the ends of the flattest and the steepest ray.
-    TBounds Extent() const;
 
     std::array<TPoint, RayCount> rayEnds_{};
 };

@@ -19,13 +19,6 @@ int PixelClamp(double v) {
 
 } // namespace
 
-std::unique_ptr<TGannGrid> TGannGrid::CreateAt(const TChartObjectContext& context, int32_t instrumentId,
-                                               int32_t interval, const std::string& side, double time,
-                                               double price) {
-    // The watched-price count follows the lines at every refresh, starting with the first.
-    return NewToolWithAlert<TGannGrid>(context, instrumentId, interval, side, 1, time, price);
-}
-
 std::unique_ptr<TGannGrid> TGannGrid::CreateFromXML(const TChartObjectContext& context,
                                                     const pugi::xml_node& node) {
     auto grid = NewChartObject<TGannGrid>(context, 0.0, 0.0);
@@ -103,41 +96,14 @@ TBg* TGannGrid::HitTestRect(const TRect& rect, bool flag) {
         THitLayer::Ignored);
 }
 
-std::optional<double> TGannGrid::TimeAt(int column) const {
-    if (!TimeAxis())
-        return std::nullopt;
-    const double t = TimeAxis()->PixelToValue(column);
-    return std::isfinite(t) ? std::optional(t) : std::nullopt;
-}
-
-std::optional<double> TGannGrid::PriceAt(int row) const {
-    if (!PriceAxis())
-        return std::nullopt;
-    const double price = PriceAxis()->PixelToValue(row);
-    return std::isfinite(price) ? std::optional(price) : std::nullopt;
-}
-
-std::optional<double> TGannGrid::GetMinTime() const {
-    return TimeAt(LastClip().Left);
-}
-
-std::optional<double> TGannGrid::GetMaxTime() const {
-    return TimeAt(LastClip().Right);
-}
-
-std::optional<double> TGannGrid::GetMinPrice() const {
-    return PriceAt(LastClip().Bottom);
-}
-
-std::optional<double> TGannGrid::GetMaxPrice() const {
-    return PriceAt(LastClip().Top);
-}
-
-std::optional<TBounds> TGannGrid::GetBounds() const {
-    const auto t0 = GetMinTime(), t1 = GetMaxTime(), p0 = GetMinPrice(), p1 = GetMaxPrice();
-    if (!t0 || !t1 || !p0 || !p1)
-        return std::nullopt;
-    return TBounds{*t0, *t1, *p0, *p1};
+TGannLine::TExtent TGannGrid::Extent() const {
+    const auto at = [](const TGridDescriptor* axis, int pixel) -> std::optional<double> {
+        const double v = axis ? axis->PixelToValue(pixel) : NAN;
+        return std::isfinite(v) ? std::optional(v) : std::nullopt;
+    };
+    const TRect& clip = LastClip();
+    return {at(TimeAxis(), clip.Left), at(TimeAxis(), clip.Right), at(PriceAxis(), clip.Bottom),
+            at(PriceAxis(), clip.Top)};
 }
 
 void TGannGrid::SaveToXML(pugi::xml_node parent, IPrimitivProtertyCorrector* corrector) {

@@ -18,10 +18,6 @@ struct TGannGridLine {
 class TGannGrid : public TGannLine {
 public:
     using TGannLine::TGannLine;
-    // A new grid at the point with its alert for that chart, in the mode the options give.
-    static std::unique_ptr<TGannGrid> CreateAt(const TChartObjectContext& context, int32_t instrumentId,
-                                               int32_t interval, const std::string& side, double time,
-                                               double price);
     static std::unique_ptr<TGannGrid> CreateFromXML(const TChartObjectContext& context,
                                                     const pugi::xml_node& node);
 
@@ -29,12 +25,6 @@ public:
     // Near or across any grid line, the Gann line's own included; the layer is not asked.
     TBg* HitTest(TPoint p) override;
     TBg* HitTestRect(const TRect& rect, bool flag) override;
-    // The pane of the last paint in axis values.
-    std::optional<TBounds> GetBounds() const override;
-    std::optional<double> GetMinPrice() const override;
-    std::optional<double> GetMaxPrice() const override;
-    std::optional<double> GetMinTime() const override;
-    std::optional<double> GetMaxTime() const override;
     void SaveToXML(pugi::xml_node parent, IPrimitivProtertyCorrector* corrector) override;
     void UpdateAlertPrices() override;
 
@@ -45,12 +35,12 @@ public:
 
 protected:
     const TGannSlots& Slots() const override;
+    // The pane of the last paint in axis values.
+    TExtent Extent() const override;
 
 private:
     // Both families over the clip rectangle; none for a line vertical or horizontal on screen.
     std::optional<std::vector<TGannGridLine>> LinesIn(const TRect& clip, bool withGannLine) const;
-    std::optional<double> TimeAt(int column) const;
-    std::optional<double> PriceAt(int row) const;
 
     std::vector<TGannGridLine> lines_;
 };

@@ -57,12 +57,6 @@ TGraphicsView* ChartView(const TGridFrame& frame) {
 TGannLine::TGannLine(const TChartObjectContext& context, double time, double price)
     : TPolyLine(context, time, price) {}
 
-std::unique_ptr<TGannLine> TGannLine::CreateAt(const TChartObjectContext& context, int32_t instrumentId,
-                                               int32_t interval, const std::string& side, double time,
-                                               double price) {
-    return NewToolWithAlert<TGannLine>(context, instrumentId, interval, side, 1, time, price);
-}
-
 std::unique_ptr<TGannLine> TGannLine::CreateFromXML(const TChartObjectContext& context,
                                                     const pugi::xml_node& node) {
     auto line = NewChartObject<TGannLine>(context, 0.0, 0.0);
@@ -100,6 +94,20 @@ void TGannLine::ApplyDefaults() {
 
 uint8_t TGannLine::DefaultAlertMode() const {
     return uint8_t(std::clamp(ChartObjectPenWidths.at(size_t(Slots().Alert)), 0, 2));
+}
+
+TGannLine::TExtent TGannLine::Extent() const {
+    const std::optional<TBounds> b = TPolyLine::GetBounds();
+    if (!b)
+        return {};
+    return {b->MinTime, b->MaxTime, b->MinPrice, b->MaxPrice};
+}
+
+std::optional<TBounds> TGannLine::GetBounds() const {
+    const TExtent e = Extent();
+    if (!e.MinTime || !e.MaxTime || !e.MinPrice || !e.MaxPrice)
+        return std::nullopt;
+    return TBounds{*e.MinTime, *e.MaxTime, *e.MinPrice, *e.MaxPrice};
 }
 
 void TGannLine::WriteGannLineXML(pugi::xml_node parent, IPrimitivProtertyCorrector* corrector) {

@@ -37,11 +37,10 @@ struct TGannSlots {
 // as it was. The caller repaints and refreshes the alert afterwards.
 class TGannLine : public TPolyLine {
 public:
+    // The prices its alert watches at creation (the grid's follow its lines).
+    static constexpr int AlertSlots = 1;
+
     TGannLine(const TChartObjectContext& context, double time, double price);
-    // A new line at the point with its alert for that chart, in the mode the options give.
-    static std::unique_ptr<TGannLine> CreateAt(const TChartObjectContext& context, int32_t instrumentId,
-                                               int32_t interval, const std::string& side, double time,
-                                               double price);
     // From a "GannLine" element.
     static std::unique_ptr<TGannLine> CreateFromXML(const TChartObjectContext& context,
                                                     const pugi::xml_node& node);
@@ -55,6 +54,12 @@ public:
     uint8_t DefaultAlertMode() const override;
     // Body drags go through DragByBars.
     void MoveByPixels(TFPoint, TFPoint) override {}
+    // All from Extent().
+    std::optional<TBounds> GetBounds() const override;
+    std::optional<double> GetMinPrice() const override { return Extent().MinPrice; }
+    std::optional<double> GetMaxPrice() const override { return Extent().MaxPrice; }
+    std::optional<double> GetMinTime() const override { return Extent().MinTime; }
+    std::optional<double> GetMaxTime() const override { return Extent().MaxTime; }
     void SaveToXML(pugi::xml_node parent, IPrimitivProtertyCorrector* corrector) override;
 
     // Price of vertex 1 less price of vertex 0; setting it moves vertex 1.
@@ -86,10 +91,24 @@ public:
 protected:
     // Where this tool's options lie.
     virtual const TGannSlots& Slots() const;
+    // The tool's extent, each side undefined where the axes cannot say: the line's own is its
+    // vertices; the fan and the grid reach further.
+    struct TExtent {
+        std::optional<double> MinTime, MaxTime, MinPrice, MaxPrice;
+    };
+    virtual TExtent Extent() const;
     // The line's part of a stored "GannLine" element.
     void ReadGannLineXML(const TChartObjectContext& context, const pugi::xml_node& node);
     // Appends the "GannLine" element.
     void WriteGannLineXML(pugi::xml_node parent, IPrimitivProtertyCorrector* corrector);
 };
+
+// A new Gann tool of class T at the point with its alert for that chart, in the mode the options
+// give: how the chart window creates the line, the fan and the grid at the click point.
+template <class T>
+std::unique_ptr<T> NewGannTool(const TChartObjectContext& context, int32_t instrumentId, int32_t interval,
+                               const std::string& side, double time, double price) {
+    return NewToolWithAlert<T>(context, instrumentId, interval, side, T::AlertSlots, time, price);
+}
 
 } // namespace korvane
