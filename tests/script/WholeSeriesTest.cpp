@@ -168,6 +168,11 @@ const ColumnCase kColumnCases[] = {
     {"fl := SignalFlag(E, F); r := SignalRemove(E, F); hd := SignalHold(E, 3); rs := SignalRemoveSpan(E, 4);",
      true},
     {"pt := rally() + 2 * reaction() + 4 * inside() + 8 * outside(); g := GapUp() - GapDown();", true},
+    {"r := RSI(14); st := stoch(5, 3); fk := stoch(5, 1); wr := willr(14); u := Ult(7, 14, 28);", true},
+    {"ct := CCI(20); cx := CCI(X, 5); at := atr(14); sm := StochMomentum(14, 3, 3); vh := Vhf(X, 28);",
+     true},
+    {"r0 := RSI(0); s0 := stoch(0, 0); w0 := willr(-1); u0 := Ult(0, 2, 3); a0 := atr(0); v0 := Vhf(Y, 0);",
+     true},
     {"t := Hour() * 10000 + Minute() * 100 + DayOfWeek(); d := Year() + Month() + DayOfMonth();", true},
     // Statements after one without the column form read it as the per-bar path leaves it.
     {"m := mov(X, 5, TRI); vw := ValueWhen(1, m > 1.1, X); cr := cross(m, X) + BarsSince(E);", false},
