@@ -165,7 +165,7 @@ void Current(TargSet& a, TScriptValue& r) {
     r = ArgValue(a.Args[0]);
 }
 bool CurrentColumns(const TColumnCall& c) {
-    std::copy_n(c.Arg(0), c.To + 1, c.Out);
+    c.SameAs = 0;
     return true;
 }
 

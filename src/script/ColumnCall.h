@@ -4,7 +4,8 @@
 
 namespace korvane {
 
-// Where a column call finds the script's data arrays and its own state series.
+// Where a column call finds the script's data arrays, its own state series and columns of
+// constant arguments.
 class IColumnSource {
 public:
     // The data array of that name over bars 0 .. To, NaN where undefined; null when none.
@@ -12,6 +13,8 @@ public:
     // The column of the call's state series of that name (bars 0 .. To) for the built-in to
     // fill; null when the call declares none.
     virtual double* State(const char* name) = 0;
+    // A column holding value on every bar, kept while the call runs.
+    virtual const double* Filled(double value) = 0;
 
 protected:
     ~IColumnSource() = default;
@@ -23,22 +26,28 @@ protected:
 // bars go on from them bit for bit. It never sees a bar on which the per-bar path would skip it.
 struct TColumnCall {
     struct TArg {
-        const double* Values = nullptr; // bars 0 .. To; null for a text
-        bool Constant = false;          // the same defined value on every bar
+        const double* Values = nullptr; // bars 0 .. To; null for a constant or a text
+        bool Constant = false;          // one value on every bar
+        double Value = NAN;             // that value, NaN when undefined
     };
 
     int To = -1;
     double* Out = nullptr;
+    // Set by a built-in whose result is its argument of that index, which is then not copied.
+    mutable int SameAs = -1;
     std::vector<TArg> Args;
     IColumnSource* Source = nullptr;
 
-    const double* Arg(int k) const { return Args[static_cast<size_t>(k)].Values; }
+    const double* Arg(int k) const {
+        const TArg& a = Args[static_cast<size_t>(k)];
+        return a.Values || !a.Constant ? a.Values : Source->Filled(a.Value);
+    }
     // The argument's value when it is a defined constant.
     bool Constant(int k, double& value) const {
         const TArg& a = Args[static_cast<size_t>(k)];
-        if (!a.Constant || !a.Values)
+        if (!a.Constant || std::isnan(a.Value))
             return false;
-        value = a.Values[0];
+        value = a.Value;
         return true;
     }
     const double* Array(const char* name) const { return Source->Array(name); }

@@ -277,6 +277,14 @@ public:
         return states_.back().second->data();
     }
 
+    const double* Filled(double value) override {
+        if (!callLeases_)
+            return nullptr;
+        Col filled;
+        std::fill_n(Fresh(filled, *callLeases_), bars_, value);
+        return filled.x;
+    }
+
     // Cuts back everything written.
     void Undo() {
         for (IdataStream* s : written_)
@@ -328,10 +336,8 @@ private:
                 // The per-bar path skips a built-in that refuses an undefined argument.
                 if (std::isnan(v.value) && !f->AcceptsUndefined && child.Kind != nkDataArray)
                     return false;
-                arg.Constant = !std::isnan(v.value);
-                Col filled;
-                std::fill_n(Fresh(filled, argLeases), bars_, v.value);
-                arg.Values = filled.x;
+                arg.Constant = true;
+                arg.Value = v.value;
                 continue;
             }
             if (!f->AcceptsUndefined && child.Kind != nkDataArray &&
@@ -340,11 +346,14 @@ private:
             arg.Values = v.x;
         }
         call_ = &call;
+        callLeases_ = &argLeases;
         states_.clear();
-        double* out = Fresh(col, leases);
+        Col result;
+        double* out = Fresh(result, leases);
         c.Out = out;
         const bool done = f->Columns(c);
         call_ = nullptr;
+        callLeases_ = nullptr;
         // Every state series the per-bar path keeps must be there for the bars after these.
         if (!done || !AllStatesFilled(call))
             return false;
@@ -352,6 +361,16 @@ private:
             if (!Write(*stream, lease->data()))
                 return false;
         states_.clear();
+        if (c.SameAs >= 0) {
+            // The argument's column lives on with the node's.
+            const TColumnCall::TArg& same = c.Args[static_cast<size_t>(c.SameAs)];
+            col.x = same.Values;
+            col.value = same.Value;
+            for (auto& lease : argLeases)
+                leases.push_back(std::move(lease));
+            return true;
+        }
+        col = result;
         return std::none_of(out, out + bars_, [](double x) { return std::isinf(x); });
     }
 
@@ -369,6 +388,7 @@ private:
     const std::vector<IdataStream*>& complete_;
     TColumnScratch& scratch_;
     TFExprNode* call_ = nullptr;
+    std::vector<std::unique_ptr<Lease>>* callLeases_ = nullptr; // the running call's
     std::vector<std::pair<IdataStream*, std::unique_ptr<Lease>>> states_;
     std::vector<IdataStream*> written_;
 };

@@ -84,14 +84,15 @@ struct ColumnValues {
 } // namespace
 
 bool TstreamPointDataBrowser::AppendColumn(const double* values, int n) {
-    bool finite = true;
-    for (int k = 0; k < n; ++k)
-        finite &= !std::isinf(values[k]);
-    if (!finite)
-        return false;
+    const size_t base = values_.size();
     values_.insert(values_.end(), ColumnValues{values}, ColumnValues{values + std::max(n, 0)});
+    bool finite = true;
+    for (size_t k = base; k < values_.size(); ++k)
+        finite &= !std::isinf(values_[k].Value);
+    if (!finite)
+        values_.resize(base);
     SeekEnd();
-    return true;
+    return finite;
 }
 
 void TstreamPointDataBrowser::DropAfter(int last) {
