@@ -116,10 +116,10 @@ void TGraphBase_Window::UpdateCaptionAndBoard(uint32_t flags) {
     if (instrument) {
         if (const TCurrencyReferenceRatesModel* ref =
                 CurrencyReferenceRatesContainer().FindByCurrencies(cur1_, cur2_)) {
-            const std::string& h = side_ == "B" ? ref->HighBuy : ref->HighSell;
-            const std::string& l = side_ == "B" ? ref->LowBuy : ref->LowSell;
-            high = h.empty() ? "" : FormatRateText(h, *instrument);
-            low = l.empty() ? "" : FormatRateText(l, *instrument);
+            const TShownRate& h = side_ == "B" ? ref->HighBuy : ref->HighSell;
+            const TShownRate& l = side_ == "B" ? ref->LowBuy : ref->LowSell;
+            high = h.Empty() ? "" : instrument->FormatRate(h.Value());
+            low = l.Empty() ? "" : instrument->FormatRate(l.Value());
         }
     }
     vars.AddVar("high", high);
