@@ -94,7 +94,7 @@ TSubsystemConnections::~TSubsystemConnections() {
     if (TTradingSession* session = TradingSession())
         session->SetRejectOrderHandler(nullptr);
     rejectOrderDialog_.reset();
-    SetOrderRemovalConfirmation(nullptr);
+    BindSeam<IOrderRemovalConfirmation>(nullptr);
     removalConfirmation_.reset();
     TradeRequests().ForgetUnknown();
     BindSeam<IPositionCloseRequests>(nullptr);
@@ -111,7 +111,7 @@ void TSubsystemConnections::ConnectTrading() {
     rejectOrderDialog_ = std::make_unique<TRejectOrderDialog>();
     // Removing a consolidated position's stops or limits asks the trader first.
     removalConfirmation_ = std::make_unique<TRemoveOrderConfirmation>();
-    SetOrderRemovalConfirmation(removalConfirmation_.get());
+    BindSeam<IOrderRemovalConfirmation>(removalConfirmation_.get());
     BindSeam<IRequotedOrders>(rejectOrderDialog_.get());
 }
 

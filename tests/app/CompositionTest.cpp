@@ -12,6 +12,7 @@
 #include "orders/ui/AccountsSelectionColours.h"
 #include "market/OpenPositionModel.h"
 #include "market/OrderRequests.h"
+#include "market/PAMOpenPositionContainer.h"
 #include "market/PositionCloseRequests.h"
 #include "market/SummaryOpenPositionContainer.h"
 #include "market/TradingStateContainer.h"
@@ -101,6 +102,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"OrderRequests", Seam<IOrderRequests>() != nullptr, nullptr},
             {"TradeOrderRequests", Seam<ITradeOrderRequests>() != nullptr, nullptr},
             {"PositionCloseRequests", Seam<IPositionCloseRequests>() != nullptr, nullptr},
+            {"OrderRemovalConfirmation", Seam<IOrderRemovalConfirmation>() != nullptr, nullptr},
             {"InformationNotices", Seam<IInformationNotices>() != nullptr, nullptr},
             {"HandlersOwner", HandlersOwner() != nullptr, nullptr},
             {"ScriptTradingInfo", Seam<IScriptTradingInfo>() != nullptr, nullptr},
@@ -118,6 +120,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
     EXPECT_EQ(Seam<IAccountsSelectionColours>(), nullptr);
     EXPECT_EQ(Seam<IActivityFile>(), nullptr);
     EXPECT_EQ(Seam<IOrderRequests>(), nullptr);
+    EXPECT_EQ(Seam<IOrderRemovalConfirmation>(), nullptr);
     EXPECT_EQ(HandlersOwner(), nullptr);
     EXPECT_EQ(Seam<IInformationNotices>(), nullptr);
     EXPECT_EQ(Seam<IScriptTradingInfo>(), nullptr);
