@@ -17,6 +17,7 @@
 #include "orders/ui/RejectOrderDialog.h"
 #include "orders/ui/RemoveOrderDialog.h"
 #include "script/ScriptTradingInfo.h"
+#include "script/SignalList.h"
 #include "server/InformationNotices.h"
 #include "server/TradingSession.h"
 #include "settings/ui/CommonParams.h"
@@ -53,11 +54,13 @@ TTerminalComposition::TTerminalComposition(TTerminalStartup& startup)
     TWebToolsWindow::RegisterWithWindowManager();
     SetResizeSplash(resizeSplash_.get());
     BindSeam<IUserState>(&UserStateContainer());
+    BindSeam<ISignalChartNotifier>(&WindowManager());
 }
 
 TTerminalComposition::~TTerminalComposition() {
     BindSeam<IAccountsSelectionColours>(nullptr);
     BindSeam<IUserState>(nullptr);
+    BindSeam<ISignalChartNotifier>(nullptr);
     startup_.SetListWindows(nullptr);
     listWindows_.FreeListWindows();
     TWebToolsWindow::FreeAll();

@@ -193,7 +193,6 @@ void TStartupSequence::CreateMainObjects() {
         [] {
             RegisterBuiltinFunctions();
             InitSignalLibraries();
-            SetSignalChartNotifier(&WindowManager());
         },
         0);
     Step("reusable forms", [this] {

@@ -89,6 +89,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
 
         ExpectConnected({
             {"UserState", Seam<IUserState>() != nullptr, nullptr},
+            {"SignalChartNotifier", Seam<ISignalChartNotifier>() != nullptr, nullptr},
             {"TradingSystemsClock", Seam<ITradingSystemsClock>() != nullptr, "the trading systems"},
             {"RunningTradingSystems", Seam<IRunningTradingSystems>() != nullptr, "the trading systems"},
             {"IndicatorMru", Seam<IIndicatorMru>() != nullptr, "the indicator library"},
@@ -124,5 +125,6 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
     EXPECT_EQ(HandlersOwner(), nullptr);
     EXPECT_EQ(Seam<IInformationNotices>(), nullptr);
     EXPECT_EQ(Seam<IScriptTradingInfo>(), nullptr);
+    EXPECT_EQ(Seam<ISignalChartNotifier>(), nullptr);
     EXPECT_EQ(startup.ListWindows(), nullptr);
 }

@@ -41,7 +41,7 @@ const GlobalReset ShellPart([] {
     FreeTicCandleStorage();
     FreeAccountTRGroupContainer();
     FreeSignalLibraries();
-    SetSignalChartNotifier(nullptr);
+    BindSeam<ISignalChartNotifier>(nullptr);
 });
 
 } // namespace
