@@ -88,7 +88,7 @@ TSubsystemConnections::~TSubsystemConnections() {
     BindSeam<ITableDefaultsApplier>(nullptr);
     CommonParamsLinks() = {};
     BindSeam<ISessionSwitches>(nullptr);
-    SetHandlersOwner(nullptr);
+    BindSeam<ThandlersProvider>(nullptr);
     handlers_.reset();
     BindSeam<IInformationNotices>(nullptr);
     BindSeam<IActivityFile>(nullptr);
@@ -159,7 +159,7 @@ void TSubsystemConnections::ConnectScripts() {
 void TSubsystemConnections::ConnectOptions() {
     BindSeam<ITableDefaultsApplier>(&tableDefaults_);
     handlers_ = std::make_unique<ThandlersOwner>(nullptr, &WindowManager());
-    SetHandlersOwner(handlers_.get());
+    BindSeam<ThandlersProvider>(handlers_.get());
     TCommonParamsLinks& links = CommonParamsLinks();
     links.Intervals.clear();
     for (int code : IntervalCodes)

@@ -30,10 +30,10 @@
 #include "server/ServerList.h"
 #include "server/TradingSession.h"
 #include "settings/GridColPropertyList.h"
+#include "settings/HandlersProvider.h"
 #include "settings/OrderCondTypeList.h"
 #include "settings/ProgramOptions.h"
 #include "settings/PropException.h"
-#include "settings/ui/HandlersOwner.h"
 #include "shell/EverySecond.h"
 #include "shell/IndicatorMru.h"
 #include "shell/NavigatorIni.h"
@@ -162,7 +162,7 @@ void TStartupSequence::CreateSession() {
 void TStartupSequence::CreateOptions() {
     if (ProgramOptions())
         return;
-    TProgramOptions* options = CreateProgramOptions(HandlersOwner());
+    TProgramOptions* options = CreateProgramOptions(Seam<ThandlersProvider>());
     options->SetWindows(&WindowManager());
     try {
         options->LoadFromFile(ProgramFolder() + LanguageDataDir() + "properies.xml", false,

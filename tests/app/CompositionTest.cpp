@@ -21,7 +21,7 @@
 #include "script/TradingSystemDefinitions.h"
 #include "server/InformationNotices.h"
 #include "settings/ui/CommonParams.h"
-#include "settings/ui/HandlersOwner.h"
+#include "settings/HandlersProvider.h"
 #include "settings/ui/InspectorColours.h"
 #include "settings/ui/NewsRefresh.h"
 #include "settings/ui/SessionSwitches.h"
@@ -105,7 +105,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"PositionCloseRequests", Seam<IPositionCloseRequests>() != nullptr, nullptr},
             {"OrderRemovalConfirmation", Seam<IOrderRemovalConfirmation>() != nullptr, nullptr},
             {"InformationNotices", Seam<IInformationNotices>() != nullptr, nullptr},
-            {"HandlersOwner", HandlersOwner() != nullptr, nullptr},
+            {"HandlersProvider", Seam<ThandlersProvider>() != nullptr, nullptr},
             {"ScriptTradingInfo", Seam<IScriptTradingInfo>() != nullptr, nullptr},
             {"CommonParamsLinks.Intervals", !links.Intervals.empty(), nullptr},
             {"SessionSwitches", Seam<ISessionSwitches>() != nullptr, nullptr},
@@ -122,7 +122,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
     EXPECT_EQ(Seam<IActivityFile>(), nullptr);
     EXPECT_EQ(Seam<IOrderRequests>(), nullptr);
     EXPECT_EQ(Seam<IOrderRemovalConfirmation>(), nullptr);
-    EXPECT_EQ(HandlersOwner(), nullptr);
+    EXPECT_EQ(Seam<ThandlersProvider>(), nullptr);
     EXPECT_EQ(Seam<IInformationNotices>(), nullptr);
     EXPECT_EQ(Seam<IScriptTradingInfo>(), nullptr);
     EXPECT_EQ(Seam<ISignalChartNotifier>(), nullptr);
