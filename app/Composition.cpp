@@ -78,8 +78,6 @@ TSubsystemConnections::TSubsystemConnections() {
 TSubsystemConnections::~TSubsystemConnections() {
     settingNotices_.reset();
     ChartUpdateThread().Stop();
-    SetDrawToolAlertList(nullptr);
-    SetFibAlertList(nullptr);
     SetPriceAlertSource(nullptr);
     WindowManager().SetChartWindowCreator(nullptr);
     WindowManager().SetWindowFactory(ChartWindowType, nullptr);
@@ -137,11 +135,7 @@ void TSubsystemConnections::ConnectCharts() {
         [](int32_t instrumentId, int32_t interval, const std::string& side, int chartType) -> IManagedWindow* {
             return NewChartWindow(instrumentId, interval, side, chartType);
         });
-    toolAlerts_ = std::make_unique<TNoDrawToolAlertList>();
-    fibAlerts_ = std::make_unique<TNoDrawToolAlertList>();
     priceAlerts_ = std::make_unique<TNoPriceAlertSource>();
-    SetDrawToolAlertList(toolAlerts_.get());
-    SetFibAlertList(fibAlerts_.get());
     SetPriceAlertSource(priceAlerts_.get());
     ChartUpdateThread().Start();
     BindSeam<IChartRateFeed>(&chartRates_);

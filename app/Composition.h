@@ -11,7 +11,6 @@ class ThandlersOwner;
 class TRejectOrderDialog;
 class TRemoveOrderConfirmation;
 class TScriptMarketFacts;
-class IDrawToolAlertList;
 class IPriceAlertSource;
 class TSettingUpdateNotify;
 class TFormConnectionToServerLostMsgWindow;
@@ -45,9 +44,7 @@ private:
     TChartScreensRateFeed chartRates_;
     TRunningSessionSwitches sessionSwitches_;
     TWindowManagerTableDefaults tableDefaults_;
-    // Until the alerts subsystem is built: the tool-alert and price-alert lists answer "no list".
-    std::unique_ptr<IDrawToolAlertList> toolAlerts_;
-    std::unique_ptr<IDrawToolAlertList> fibAlerts_;
+    // Until the alerts subsystem is built: the price-alert list answers "no list".
     std::unique_ptr<IPriceAlertSource> priceAlerts_;
 };
 

@@ -5,6 +5,7 @@
 #include "chart/Layers.h"
 #include "chart/ObjectGroup.h"
 #include "chart/PositionLines.h"
+#include "core/Seam.h"
 #include "market/OpenPositionContainer.h"
 #include "market/OrderListContainer.h"
 
@@ -307,7 +308,7 @@ void SyncPriceAlertLines(Tgroup& objects, const TChartObjectContext& context, in
 }
 
 void SyncToolAlerts(Tgroup& objects) {
-    IDrawToolAlertList* list = DrawToolAlertList();
+    IDrawToolAlertList* list = Seam<IDrawToolAlertList>();
     if (!list)
         return;
     const std::optional<std::vector<std::string>> ids = list->Ids();

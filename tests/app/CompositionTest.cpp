@@ -4,6 +4,7 @@
 #include "Composition.h"
 #include "chartwin/ChartPropertiesDialog.h"
 
+#include "chart/DrawToolAlerts.h"
 #include "chart/IndicatorEventQueue.h"
 #include "core/Seam.h"
 #include "gridbase/TableDefaultsApplier.h"
@@ -85,6 +86,8 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
         ExpectConnected({
             {"IndicatorEventQueue", Seam<IIndicatorEventQueue>() != nullptr,
              "the trading systems and alerts"},
+            {"DrawToolAlertList", Seam<IDrawToolAlertList>() != nullptr, "the alerts"},
+            {"FibAlertList", Seam<IFibAlertList>() != nullptr, "the alerts"},
         });
 
         ExpectConnected({
