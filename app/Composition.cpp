@@ -1,10 +1,8 @@
 #include "Composition.h"
 
-#include "chart/DrawToolAlerts.h"
 #include "chart/SignalHolder.h"
 #include "chartwin/ChartWindow.h"
 #include "chartwin/ChartWindowList.h"
-#include "chartwin/TradeObjectSync.h"
 #include "core/Seam.h"
 #include "core/ui/InformationDialog.h"
 #include "gridbase/TableDefaultsApplier.h"
@@ -78,7 +76,6 @@ TSubsystemConnections::TSubsystemConnections() {
 TSubsystemConnections::~TSubsystemConnections() {
     settingNotices_.reset();
     ChartUpdateThread().Stop();
-    SetPriceAlertSource(nullptr);
     WindowManager().SetChartWindowCreator(nullptr);
     WindowManager().SetWindowFactory(ChartWindowType, nullptr);
     BindSeam<IScriptTradingInfo>(nullptr);
@@ -124,9 +121,10 @@ void TSubsystemConnections::ConnectNotices() {
 }
 
 // Rates and the refresh after each batch reach the chart models; indicator stops show in the
-// information window. The indicator-order queue is connected by the alerts subsystem. The window
-// manager opens chart windows (and those of a desktop) through the chart windows' subsystem, and
-// the update thread delivers their flags until the terminal goes.
+// information window. The indicator-order queue and the tool- and price-alert lists are bound by
+// the alerts subsystem. The window manager opens chart windows (and those of a desktop) through
+// the chart windows' subsystem, and the update thread delivers their flags until the terminal
+// goes.
 void TSubsystemConnections::ConnectCharts() {
     WindowManager().SetWindowFactory(ChartWindowType, [](const pugi::xml_node& node) -> IManagedWindow* {
         return node ? ChartWindowFromNode(node) : nullptr;
@@ -135,8 +133,6 @@ void TSubsystemConnections::ConnectCharts() {
         [](int32_t instrumentId, int32_t interval, const std::string& side, int chartType) -> IManagedWindow* {
             return NewChartWindow(instrumentId, interval, side, chartType);
         });
-    priceAlerts_ = std::make_unique<TNoPriceAlertSource>();
-    SetPriceAlertSource(priceAlerts_.get());
     ChartUpdateThread().Start();
     BindSeam<IChartRateFeed>(&chartRates_);
 }

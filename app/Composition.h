@@ -11,7 +11,6 @@ class ThandlersOwner;
 class TRejectOrderDialog;
 class TRemoveOrderConfirmation;
 class TScriptMarketFacts;
-class IPriceAlertSource;
 class TSettingUpdateNotify;
 class TFormConnectionToServerLostMsgWindow;
 class TfrmSplashForResize;
@@ -44,8 +43,6 @@ private:
     TChartScreensRateFeed chartRates_;
     TRunningSessionSwitches sessionSwitches_;
     TWindowManagerTableDefaults tableDefaults_;
-    // Until the alerts subsystem is built: the price-alert list answers "no list".
-    std::unique_ptr<IPriceAlertSource> priceAlerts_;
 };
 
 // The one place where the program connects its subsystems: which service feeds which container,

@@ -3,6 +3,7 @@
 // fails here.
 #include "Composition.h"
 #include "chartwin/ChartPropertiesDialog.h"
+#include "chartwin/TradeObjectSync.h"
 
 #include "chart/DrawToolAlerts.h"
 #include "chart/IndicatorEventQueue.h"
@@ -88,6 +89,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
              "the trading systems and alerts"},
             {"DrawToolAlertList", Seam<IDrawToolAlertList>() != nullptr, "the alerts"},
             {"FibAlertList", Seam<IFibAlertList>() != nullptr, "the alerts"},
+            {"PriceAlertSource", Seam<IPriceAlertSource>() != nullptr, "the alerts"},
         });
 
         ExpectConnected({

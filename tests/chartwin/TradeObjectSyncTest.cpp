@@ -66,7 +66,7 @@ protected:
     }
     ~TradeObjectSync() override {
         objects.Clear(true);
-        SetPriceAlertSource(nullptr);
+        BindSeam<IPriceAlertSource>(nullptr);
         BindSeam<IDrawToolAlertList>(nullptr);
     }
     static TOpenPositionPtr Trade(const std::string& id, double rate) {
@@ -193,7 +193,7 @@ TEST_F(TradeObjectSync, ConsolidatedOrdersFollowPlainOrdersAndHangOnTheirPositio
 
 TEST_F(TradeObjectSync, AMovedPriceAlertKeepsItsLine) {
     TAlerts alerts;
-    SetPriceAlertSource(&alerts);
+    BindSeam<IPriceAlertSource>(&alerts);
     alerts.prices = {{"A1", 1.1}, {"A2", 1.2}};
     SyncPriceAlertLines(objects, context, 7, nullptr);
     ASSERT_EQ(Lines<TGrAlert>().size(), 2u);
