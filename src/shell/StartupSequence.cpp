@@ -273,7 +273,7 @@ bool TStartupSequence::RunUpdateStep() {
 bool TStartupSequence::AfterLogin(LoginOutcome outcome) {
     TShellFlags& flags = ShellFlags();
     IUserState* userState = Seam<IUserState>();
-    INavigator* navigator = Navigator();
+    INavigator* navigator = Seam<INavigator>();
     auto pump = [this] {
         if (callbacks_.ProcessMessages)
             callbacks_.ProcessMessages();
