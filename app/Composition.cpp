@@ -1,10 +1,8 @@
 #include "Composition.h"
 
-#include "chart/DrawToolAlerts.h"
 #include "chart/SignalHolder.h"
 #include "chartwin/ChartWindow.h"
 #include "chartwin/ChartWindowList.h"
-#include "chartwin/TradeObjectSync.h"
 #include "core/Seam.h"
 #include "core/ui/InformationDialog.h"
 #include "gridbase/TableDefaultsApplier.h"
@@ -17,6 +15,7 @@
 #include "orders/ui/RejectOrderDialog.h"
 #include "orders/ui/RemoveOrderDialog.h"
 #include "script/ScriptTradingInfo.h"
+#include "script/SignalList.h"
 #include "server/InformationNotices.h"
 #include "server/TradingSession.h"
 #include "settings/ui/CommonParams.h"
@@ -53,11 +52,13 @@ TTerminalComposition::TTerminalComposition(TTerminalStartup& startup)
     TWebToolsWindow::RegisterWithWindowManager();
     SetResizeSplash(resizeSplash_.get());
     BindSeam<IUserState>(&UserStateContainer());
+    BindSeam<ISignalChartNotifier>(&WindowManager());
 }
 
 TTerminalComposition::~TTerminalComposition() {
     BindSeam<IAccountsSelectionColours>(nullptr);
     BindSeam<IUserState>(nullptr);
+    BindSeam<ISignalChartNotifier>(nullptr);
     startup_.SetListWindows(nullptr);
     listWindows_.FreeListWindows();
     TWebToolsWindow::FreeAll();
@@ -75,9 +76,6 @@ TSubsystemConnections::TSubsystemConnections() {
 TSubsystemConnections::~TSubsystemConnections() {
     settingNotices_.reset();
     ChartUpdateThread().Stop();
-    SetDrawToolAlertList(nullptr);
-    SetFibAlertList(nullptr);
-    SetPriceAlertSource(nullptr);
     WindowManager().SetChartWindowCreator(nullptr);
     WindowManager().SetWindowFactory(ChartWindowType, nullptr);
     BindSeam<IScriptTradingInfo>(nullptr);
@@ -85,7 +83,7 @@ TSubsystemConnections::~TSubsystemConnections() {
     BindSeam<ITableDefaultsApplier>(nullptr);
     CommonParamsLinks() = {};
     BindSeam<ISessionSwitches>(nullptr);
-    SetHandlersOwner(nullptr);
+    BindSeam<ThandlersProvider>(nullptr);
     handlers_.reset();
     BindSeam<IInformationNotices>(nullptr);
     BindSeam<IActivityFile>(nullptr);
@@ -94,7 +92,7 @@ TSubsystemConnections::~TSubsystemConnections() {
     if (TTradingSession* session = TradingSession())
         session->SetRejectOrderHandler(nullptr);
     rejectOrderDialog_.reset();
-    SetOrderRemovalConfirmation(nullptr);
+    BindSeam<IOrderRemovalConfirmation>(nullptr);
     removalConfirmation_.reset();
     TradeRequests().ForgetUnknown();
     BindSeam<IPositionCloseRequests>(nullptr);
@@ -111,7 +109,7 @@ void TSubsystemConnections::ConnectTrading() {
     rejectOrderDialog_ = std::make_unique<TRejectOrderDialog>();
     // Removing a consolidated position's stops or limits asks the trader first.
     removalConfirmation_ = std::make_unique<TRemoveOrderConfirmation>();
-    SetOrderRemovalConfirmation(removalConfirmation_.get());
+    BindSeam<IOrderRemovalConfirmation>(removalConfirmation_.get());
     BindSeam<IRequotedOrders>(rejectOrderDialog_.get());
 }
 
@@ -123,9 +121,10 @@ void TSubsystemConnections::ConnectNotices() {
 }
 
 // Rates and the refresh after each batch reach the chart models; indicator stops show in the
-// information window. The indicator-order queue is connected by the alerts subsystem. The window
-// manager opens chart windows (and those of a desktop) through the chart windows' subsystem, and
-// the update thread delivers their flags until the terminal goes.
+// information window. The indicator-order queue and the tool- and price-alert lists are bound by
+// the alerts subsystem. The window manager opens chart windows (and those of a desktop) through
+// the chart windows' subsystem, and the update thread delivers their flags until the terminal
+// goes.
 void TSubsystemConnections::ConnectCharts() {
     WindowManager().SetWindowFactory(ChartWindowType, [](const pugi::xml_node& node) -> IManagedWindow* {
         return node ? ChartWindowFromNode(node) : nullptr;
@@ -134,12 +133,6 @@ void TSubsystemConnections::ConnectCharts() {
         [](int32_t instrumentId, int32_t interval, const std::string& side, int chartType) -> IManagedWindow* {
             return NewChartWindow(instrumentId, interval, side, chartType);
         });
-    toolAlerts_ = std::make_unique<TNoDrawToolAlertList>();
-    fibAlerts_ = std::make_unique<TNoDrawToolAlertList>();
-    priceAlerts_ = std::make_unique<TNoPriceAlertSource>();
-    SetDrawToolAlertList(toolAlerts_.get());
-    SetFibAlertList(fibAlerts_.get());
-    SetPriceAlertSource(priceAlerts_.get());
     ChartUpdateThread().Start();
     BindSeam<IChartRateFeed>(&chartRates_);
 }
@@ -156,7 +149,7 @@ void TSubsystemConnections::ConnectScripts() {
 void TSubsystemConnections::ConnectOptions() {
     BindSeam<ITableDefaultsApplier>(&tableDefaults_);
     handlers_ = std::make_unique<ThandlersOwner>(nullptr, &WindowManager());
-    SetHandlersOwner(handlers_.get());
+    BindSeam<ThandlersProvider>(handlers_.get());
     TCommonParamsLinks& links = CommonParamsLinks();
     links.Intervals.clear();
     for (int code : IntervalCodes)

@@ -11,8 +11,6 @@ class ThandlersOwner;
 class TRejectOrderDialog;
 class TRemoveOrderConfirmation;
 class TScriptMarketFacts;
-class IDrawToolAlertList;
-class IPriceAlertSource;
 class TSettingUpdateNotify;
 class TFormConnectionToServerLostMsgWindow;
 class TfrmSplashForResize;
@@ -45,10 +43,6 @@ private:
     TChartScreensRateFeed chartRates_;
     TRunningSessionSwitches sessionSwitches_;
     TWindowManagerTableDefaults tableDefaults_;
-    // Until the alerts subsystem is built: the tool-alert and price-alert lists answer "no list".
-    std::unique_ptr<IDrawToolAlertList> toolAlerts_;
-    std::unique_ptr<IDrawToolAlertList> fibAlerts_;
-    std::unique_ptr<IPriceAlertSource> priceAlerts_;
 };
 
 // The one place where the program connects its subsystems: which service feeds which container,

@@ -2,6 +2,7 @@
 
 #include "chart/VGridDescr.h"
 #include "core/DateTime.h"
+#include "core/Seam.h"
 #include "core/XMLUtils.h"
 
 #include <algorithm>
@@ -10,16 +11,6 @@
 namespace korvane {
 
 namespace {
-
-IDrawToolAlertList*& ListSlot() {
-    static IDrawToolAlertList* list = nullptr;
-    return list;
-}
-
-IDrawToolAlertList*& FibListSlot() {
-    static IDrawToolAlertList* list = nullptr;
-    return list;
-}
 
 // The creation time "yyyymmddhhnnsszzz"; two tools made within one millisecond would share
 // it and so one registered copy, so a repeat moves on by a millisecond.
@@ -47,24 +38,10 @@ void TToolAlert::SetPriceCount(int count) {
     Enabled.resize(size_t(Count), false);
 }
 
-void SetDrawToolAlertList(IDrawToolAlertList* list) {
-    ListSlot() = list;
-}
-
-IDrawToolAlertList* DrawToolAlertList() {
-    return ListSlot();
-}
-
-void SetFibAlertList(IDrawToolAlertList* list) {
-    FibListSlot() = list;
-}
-
-IDrawToolAlertList* FibAlertList() {
-    return FibListSlot();
-}
-
 IDrawToolAlertList* TBgWithAlert::List() const {
-    return fibonacciList_ ? FibAlertList() : DrawToolAlertList();
+    if (fibonacciList_)
+        return Seam<IFibAlertList>();
+    return Seam<IDrawToolAlertList>();
 }
 
 TBgWithAlert::~TBgWithAlert() {

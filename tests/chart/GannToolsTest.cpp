@@ -10,6 +10,7 @@
 #include "chart/GraphicsScreen.h"
 #include "chart/GridDescriptor.h"
 #include "chart/Layers.h"
+#include "core/Seam.h"
 #include "chart/LogicalLayers.h"
 #include "chart/RecordingAlertList.h"
 #include "chart/VGridDescr.h"
@@ -39,7 +40,7 @@ protected:
             ChartObjectPenWidths[size_t(slot)] = 1;
         for (int slot : {38, 244, 245, 246})
             ChartObjectPenWidths[size_t(slot)] = 0;
-        SetDrawToolAlertList(&toolAlerts);
+        BindSeam<IDrawToolAlertList>(&toolAlerts);
         price.SetLength(3000);
         price.SetOrigin(1.1);
         price.SetUnitsPerPixel(0.0001);
@@ -49,7 +50,7 @@ protected:
         frame.SetContents(&contents);
     }
     ~GannTools() override {
-        SetDrawToolAlertList(nullptr);
+        BindSeam<IDrawToolAlertList>(nullptr);
         ReleaseChartDrawingGlobals();
     }
     static double Step() { return GetIntervalLength(FiveMinutes); }

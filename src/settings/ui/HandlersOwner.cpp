@@ -16,8 +16,6 @@ namespace korvane {
 
 namespace {
 
-ThandlersOwner* g_owner = nullptr;
-
 // The property of an option node, when the clicked object is one.
 Tprop* OptionProperty(TTreeBrowserObject* selected) {
     auto* node = dynamic_cast<TtreePrList*>(selected);
@@ -34,14 +32,6 @@ const TGridDefaults GridWindows[] = {
 };
 
 } // namespace
-
-ThandlersOwner* HandlersOwner() {
-    return g_owner;
-}
-
-void SetHandlersOwner(ThandlersOwner* owner) {
-    g_owner = owner;
-}
 
 ThandlersOwner::ThandlersOwner(IOptionEditors* editors, IOptionsWindows* windows)
     : GeneralOptionsDialog([] {

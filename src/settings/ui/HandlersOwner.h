@@ -81,8 +81,4 @@ private:
     IOptionsWindows* windows_;
 };
 
-// The process's handler provider; null until the shell creates it.
-ThandlersOwner* HandlersOwner();
-void SetHandlersOwner(ThandlersOwner* owner);
-
 } // namespace korvane
