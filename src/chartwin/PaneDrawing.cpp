@@ -19,6 +19,7 @@
 #include "chartwin/PaneLookups.h"
 #include "chartwin/PaneMouse.h"
 #include "chartwin/PaneMouseGeometry.h"
+#include "chartwin/PaneRegression.h"
 #include "chartwin/PriceExport.h"
 #include "core/Seam.h"
 #include "settings/ProgramOptions.h"
@@ -314,23 +315,28 @@ void TPaneDrawing::SymbolToolMouseDown(int, uint8_t, int x, int y) {
 
 void TPaneDrawing::RegressionToolMouseDown(int, uint8_t, int x, int y) {
     mouse_.ClearSelection();
-    const std::optional<TNearestBar> bar = NearestCandle(pane_, x);
-    if (!bar)
-        return;
     Create(code_, x, y);
-    if (!pending_)
+    auto* line = dynamic_cast<TRegrLine*>(pending_.get());
+    if (!line)
         return;
+    if ((pane_.Kind() & 0xFFFF) != panekind::Price && !pane_.Printing())
+        BindRegressionToIndicator(pane_, *line);
+    const std::optional<TNearestBar> bar = RegressionItemAt(pane_, *line, x);
+    if (!bar) {
+        pending_.reset();
+        return;
+    }
     creating_ = true;
     border_.Start(bar->Item, bar->X, bar->Index);
     Update();
 }
 
 void TPaneDrawing::RegressionToolMouseMove(uint8_t, int x, int) {
-    TGraphicsView* view = pane_.GetGraphicsView();
     auto* line = dynamic_cast<TRegrLine*>(pending_.get());
-    if (!view || !creating_ || !line)
+    TGraphicsView* view = line ? RegressionView(pane_, *line) : nullptr;
+    if (!view || !creating_)
         return;
-    const std::optional<TNearestBar> bar = NearestCandle(pane_, x);
+    const std::optional<TNearestBar> bar = RegressionItemAt(pane_, *line, x);
     if (!bar)
         return;
     border_.MoveEnd(bar->Item, bar->X, bar->Index);

@@ -99,7 +99,7 @@ TEST(DrawingToolsOnChart, ArcsFansAndChannelsPaintOverTheCandles) {
     chart.SaveAndLoad(
         {arc.get(), fan.get(), deviation.get(), error.get(), raff.get(), equidistant.get(), fork.get()});
 
-    // The chart sets the loaded channels' ranges again over its bars.
+    // The channels' ranges over the chart's bars.
     std::vector<TBg*> bars;
     for (TBg* item : chart.View().PaintGroup().Members())
         if (item->Kind() == TChartObjectKind::Candle)
@@ -110,6 +110,7 @@ TEST(DrawingToolsOnChart, ArcsFansAndChannelsPaintOverTheCandles) {
     for (TBg* object : chart.Set().UserObjects().Members())
         if (auto* channel = dynamic_cast<TBaseDeviationChannel*>(object)) {
             channel->SetDataRange(ranges[next].first, ranges[next].second, &bars);
+            channel->SaveRangeTimes(); // the range the pane fits it to on each data refresh
             EXPECT_TRUE(channel->Valid());
             EXPECT_GT(channel->HalfWidth(), 0);
             ++next;

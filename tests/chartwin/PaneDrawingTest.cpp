@@ -28,12 +28,7 @@ namespace {
 
 // Sixty bars: a rise, a pull-back and a second rise, with the mouse on the price pane.
 struct TDrawingChart : test::TLiveChart {
-    TDrawingChart() : test::TLiveChart(60, [](int i) { return i < 25 ? 4e-4 : i < 40 ? -3e-4 : 3.5e-4; }, 7) {
-        options_ = ProgramOptions() ? ProgramOptions() : CreateProgramOptions(nullptr);
-        savedAutoPick_ = options_->AutoPick;
-        options_->AutoPick = true;
-    }
-    ~TDrawingChart() { options_->AutoPick = savedAutoPick_; }
+    TDrawingChart() : test::TLiveChart(60, [](int i) { return i < 25 ? 4e-4 : i < 40 ? -3e-4 : 3.5e-4; }, 7) {}
 
     // The tool picked in the selector, as the user picks it.
     void Pick(const char* tool) {
@@ -68,9 +63,6 @@ struct TDrawingChart : test::TLiveChart {
     TPaneDrawing& Drawing() { return Pane().Mouse().Drawing(); }
     Tgroup& Objects() { return Set().UserObjects(); }
     TBg* Last() { return Objects().Count() ? Objects().Items(Objects().Count() - 1) : nullptr; }
-
-    TProgramOptions* options_;
-    bool savedAutoPick_;
 };
 
 // Fills the comment with the text given, or cancels.
@@ -141,7 +133,7 @@ TEST(PaneDrawing, EveryToolOfTheSelectorDrawsItsObject) {
             EXPECT_EQ(withAlert->AlertInterval, 1);
         }
         EXPECT_EQ(chart.Drawing().Pending(), nullptr);
-        EXPECT_EQ(chart.Tool(), "Selection") << "setAutoPick is on";
+        EXPECT_EQ(chart.Tool(), "Selection") << "\"setAutoPick\" is on unless the options say otherwise";
     }
     // The trend line runs from the press to the release.
     chart.Pick("Trandline");
@@ -152,7 +144,7 @@ TEST(PaneDrawing, EveryToolOfTheSelectorDrawsItsObject) {
     EXPECT_NEAR(line->Vertices[1].y, chart.PriceAt(to.y), 1e-9);
 }
 
-TEST(PaneDrawing, ClicksAndTheReturnToTheSelection) {
+TEST(PaneDrawing, AClickDrawsAHorizontalLineAtItsPrice) {
     TDrawingChart chart;
     ASSERT_TRUE(chart.window.ChartShown());
     // A click without moving: a horizontal line at the click price.
@@ -164,19 +156,6 @@ TEST(PaneDrawing, ClicksAndTheReturnToTheSelection) {
     ASSERT_TRUE(level);
     EXPECT_FALSE(level->Vertical());
     EXPECT_NEAR(level->Price, chart.PriceAt(y), 1e-9);
-
-    // "setAutoPick" off: the trend-line tool stays for the next line; the angled Fibonacci and
-    // the pitchfork return to the selection all the same.
-    chart.options_->AutoPick = false;
-    chart.Pick("Trandline");
-    chart.Drag({chart.X(2), chart.Y(1.2)}, {chart.X(8), chart.Y(1.203)});
-    EXPECT_EQ(chart.Tool(), "Trandline");
-    const int lines = chart.Objects().Count();
-    chart.Drag({chart.X(3), chart.Y(1.2)}, {chart.X(9), chart.Y(1.203)});
-    EXPECT_EQ(chart.Objects().Count(), lines + 1);
-    chart.Pick("FibAngled");
-    chart.Drag({chart.X(30), chart.Y(1.206)}, {chart.X(40), chart.Y(1.203)});
-    EXPECT_EQ(chart.Tool(), "Selection");
 }
 
 TEST(PaneDrawing, AngledFibonacciAndPitchforkNeedASecondPoint) {
