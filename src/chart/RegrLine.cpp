@@ -92,6 +92,8 @@ void TRegrLine::SetDataRange(int a, int b, const std::vector<TBg*>* source) {
         if (index >= 0 && index < count && HasValue(*(*source)[size_t(index)]))
             items_.push_back((*source)[size_t(index)]);
     }
+    if (!SignalInstanceId.empty()) // collected newest first
+        std::reverse(items_.begin(), items_.end());
     ComputeRegression();
     UpdateVertices();
 }

@@ -313,3 +313,18 @@ TEST(PaneDrawing, AHalfDrawnObjectIsKeptWhenThePaneGoesInactive) {
     chart.Release(chart.X(15), chart.Y(1.205));
     EXPECT_EQ(chart.Objects().Count(), before + 1);
 }
+
+TEST(PaneDrawing, RegressionLinesRefitToTheirRangeWhenTheDataChanges) {
+    TDrawingChart chart;
+    ASSERT_TRUE(chart.window.ChartShown());
+    // As read from a file: placed but not fitted; the end border lies beyond the newest bar.
+    auto line = NewChartObject<TRegrLine>(chart.Context(), chart.At(50), 1.2);
+    line->Vertices[1] = {chart.At(59) + 5 * (chart.At(1) - chart.At(0)), 1.21};
+    line->SaveRangeTimes();
+    TRegrLine* stored = line.get();
+    chart.Objects().Add(line.release());
+    EXPECT_TRUE(stored->Items().empty());
+    chart.Shot("KORVANE_NONE");
+    EXPECT_TRUE(stored->Valid());
+    EXPECT_EQ(stored->Items().size(), 10u) << "bars 50 to 59";
+}
