@@ -89,9 +89,11 @@ void TRegrLine::SetDataRange(int a, int b, const std::vector<TBg*>* source) {
     const int count = int(source->size());
     for (int k = lo; k <= hi; ++k) {
         const int index = SignalInstanceId.empty() ? k : count - 1 - k;
-        if (index >= 0 && index < count)
+        if (index >= 0 && index < count && HasValue(*(*source)[size_t(index)]))
             items_.push_back((*source)[size_t(index)]);
     }
+    if (!SignalInstanceId.empty()) // collected newest first
+        std::reverse(items_.begin(), items_.end());
     ComputeRegression();
     UpdateVertices();
 }
@@ -125,6 +127,17 @@ double TRegrLine::ItemValue(const TBg& item, double previous) const {
             if (holder->GetOutputVarName(i) == SignalName)
                 return row->Values[size_t(i)];
     return previous;
+}
+
+bool TRegrLine::HasValue(const TBg& item) const {
+    const TSignalData* row = SignalRow(item);
+    if (!row)
+        return true; // candles, and items the fit refuses
+    const auto* holder = dynamic_cast<const TSignalHolder*>(row->Holder);
+    for (int i = 0; holder && i < holder->GetOutputCount() && i < int(row->Values.size()); ++i)
+        if (holder->GetOutputVarName(i) == SignalName)
+            return !(i < int(row->UndefinedFlags.size()) && row->UndefinedFlags[size_t(i)]);
+    return false;
 }
 
 std::optional<TFPoint> TRegrLine::ItemPixel(const TBg& item) const {

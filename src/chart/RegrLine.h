@@ -31,7 +31,8 @@ public:
     void SaveToXML(pugi::xml_node parent, IPrimitivProtertyCorrector* corrector) override;
 
     // The items between the two indexes (both included, counted from the end for a line on an
-    // indicator), then the fit and the vertices. No source or an empty one keeps the result.
+    // indicator; rows without a value of the followed output are left out), then the fit and the
+    // vertices. No source or an empty one keeps the result.
     void SetDataRange(int a, int b, const std::vector<TBg*>* source);
     void ComputeRegression();
     void UpdateVertices();
@@ -63,6 +64,8 @@ protected:
     void ReadRegrLineXML(const TChartObjectContext& context, const pugi::xml_node& node);
 
 private:
+    // False for an indicator row without a defined value of the followed output.
+    bool HasValue(const TBg& item) const;
     // The item's pixel column and row; none for an item that cannot be fitted.
     std::optional<TFPoint> ItemPixel(const TBg& item) const;
 

@@ -10,6 +10,7 @@
 #include "chart/ui/QtCanvas.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPaneOverlays.h"
+#include "chartwin/PaneDrawing.h"
 #include "chartwin/PaneMouse.h"
 #include "chartwin/PaneMouseGeometry.h"
 #include "chartwin/PriceAutoSize.h"
@@ -60,7 +61,7 @@ protected:
             pane_.PaintToBuffer(false, width(), height());
         QPainter painter(this);
         painter.drawImage(0, 0, pane_.buffer_);
-        pane_.mouse_->PaintBand(painter);
+        pane_.mouse_->PaintOverlays(painter);
     }
 
 private:
@@ -175,6 +176,8 @@ void TGrFrame::SetActive(bool active) {
     TGridFrame::SetActive(active);
     if (active)
         overlays_->ShowItemInfo();
+    else
+        mouse_->Drawing().FinishPendingObject();
     FireChanged();
 }
 

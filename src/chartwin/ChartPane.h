@@ -79,6 +79,8 @@ public:
     void SetUniqueID(double id) { uniqueId_ = id; }
     TGrFrameSet* Body() const { return body_; }
     TLogicalLayerSet* LogicalLayerSet() const { return Contents(); }
+    // The chart window's layers; null outside a body.
+    TLayerSet* Layers() const { return layers_; }
     // The pane's first pane model and its first view (the price view on a price pane); null when none.
     TGraphicsSet* FirstGraphicsSet() const;
     TGraphicsView* GetGraphicsView() const;
@@ -176,7 +178,8 @@ public:
     // A tool just drawn here gets its alert for this chart (instrument, side, interval), the
     // options' alert mode once, and the newest bar's time as its alert start. Objects that carry
     // no alert, and panes outside a chart window, are left alone.
-    void ArmDrawnTool(TBg& object);
+    // Count is the number of prices the tool's alert watches.
+    void ArmDrawnTool(TBg& object, int32_t count = 1);
 
     // The mouse modes, selection and hover of the chart area.
     TPaneMouse& Mouse() const { return *mouse_; }

@@ -9,6 +9,7 @@
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/PaneCursors.h"
+#include "chartwin/PaneDrawing.h"
 #include "chartwin/PaneMouseGeometry.h"
 #include "chartwin/PaneObjectPopup.h"
 #include "core/Dictionary.h"
@@ -77,7 +78,8 @@ TRect TselFrame::Rect() const {
     return NormalisedRect(A, B);
 }
 
-TPaneMouse::TPaneMouse(TGrFrame& pane) : QObject(&pane), pane_(pane), area_(pane.ChartArea()) {
+TPaneMouse::TPaneMouse(TGrFrame& pane)
+    : QObject(&pane), pane_(pane), area_(pane.ChartArea()), drawing_(std::make_unique<TPaneDrawing>(pane, *this)) {
     area_->setMouseTracking(true);
     area_->installEventFilter(this);
     Hooks.ObjectPopup = [this](TBg* object, int x, int y) { PopupObjectMenu(*this, object, x, y); };
@@ -125,6 +127,8 @@ bool TPaneMouse::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
 }
+
+TPaneMouse::~TPaneMouse() = default;
 
 QWidget* TPaneMouse::Area() const {
     return area_;
@@ -207,11 +211,23 @@ void TPaneMouse::StartToolMode(const TPaneToolMode& mode) {
         if (pane_.Body())
             pane_.Body()->RepaintPanes(); // cross-hairs go while a tool draws
     }
-    if (mode.DrawToolCode != TPaneToolMode::Keep)
+    if (mode.DrawToolCode != TPaneToolMode::Keep) {
         drawToolCode_ = mode.DrawToolCode;
+        drawing_->SetCommentTarget(nullptr);
+        drawing_->BindTool(drawToolCode_);
+    }
     if (mode.StateNumber != TPaneToolMode::Keep)
         SetToolState(mode.StateNumber);
     pane_.FireChanged();
+}
+
+void TPaneMouse::StartObjectCommentTool(TBg& target) {
+    TPaneToolMode mode;
+    mode.DrawToolCode = drawtool::Comment;
+    mode.Cursor = chartcursor::TrendLine;
+    mode.StateNumber = 11;
+    StartToolMode(mode);
+    drawing_->SetCommentTarget(&target);
 }
 
 void TPaneMouse::ClearSelection() {
@@ -691,7 +707,8 @@ void TPaneMouse::DeleteSelectedObjects() {
     Repaint();
 }
 
-void TPaneMouse::PaintBand(QPainter& painter) const {
+void TPaneMouse::PaintOverlays(QPainter& painter) const {
+    drawing_->PaintOverlay(painter);
     if (!band_.Active)
         return;
     const TRect r = band_.Rect();

@@ -8,6 +8,7 @@ class QWidget;
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@ namespace korvane {
 
 class TGrFrame;
 class TBg;
+class TPaneDrawing;
 class Tgroup;
 
 // Mouse buttons and key state bits of the pane's handlers.
@@ -86,6 +88,7 @@ public:
     using TMoveHandler = std::function<void(uint8_t keys, int x, int y)>;
 
     explicit TPaneMouse(TGrFrame& pane);
+    ~TPaneMouse() override;
 
     // The slots (mouse-down, move, mouse-up).
     TButtonHandler OnMouseDown, OnMouseUp;
@@ -95,9 +98,13 @@ public:
     // Modes.
     void StartSelectionMode();
     void StartZoomRectTool();
-    // A drawing tool's mode: nothing on a trading-system pane; the creation handlers of the
-    // tools plug into the slots as they are built.
+    // A drawing tool's mode: nothing on a trading-system pane; a mode that names a tool code
+    // binds that tool's creation handlers.
     void StartToolMode(const TPaneToolMode& mode);
+    // The comment tool that makes a comment of the target, one of the pane's objects.
+    void StartObjectCommentTool(TBg& target);
+    // Creating objects with the mouse.
+    TPaneDrawing& Drawing() const { return *drawing_; }
 
     // The handlers of the modes.
     void DispatchMouseDown(int button, uint8_t keys, int x, int y);
@@ -139,8 +146,9 @@ public:
     int ToolStateNumber() const;
     TPoint LastClick() const { return lastClick_; }
 
-    // Draws the rubber band over the chart area's picture.
-    void PaintBand(QPainter& painter) const;
+    // Draws the rubber band, the object being drawn and the range border over the chart area's
+    // picture.
+    void PaintOverlays(QPainter& painter) const;
 
     TPaneMouseHooks Hooks;
     bool SwallowNextUp = false;
@@ -176,6 +184,7 @@ private:
     int drawToolCode_ = 0;
     int cursor_ = 0;
     std::string hint_;
+    std::unique_ptr<TPaneDrawing> drawing_;
 };
 
 } // namespace korvane

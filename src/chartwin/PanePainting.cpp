@@ -8,6 +8,7 @@
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/PaneOverlays.h"
+#include "chartwin/PaneRegression.h"
 #include "chartwin/PaneRefreshFlags.h"
 #include "chartwin/TimeRule.h"
 
@@ -156,6 +157,7 @@ void TGrFrame::ApplyRefreshFlags(uint8_t flags) {
             overlays_->RefreshVisibleData(from, from + timeAxis_->Span());
         }
         overlays_->RefreshHighLowZones();
+        RefitRegressionLinesAndAlerts(*this);
     }
 }
 
