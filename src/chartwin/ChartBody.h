@@ -96,6 +96,12 @@ public:
     void SetTimeRuleHeight(int height);
     void SetScrollPanelVisible(bool visible);
     void ResizePanePanel();
+    // Each pane's share of the pane panel's height (unknown while the panel has no height);
+    // once the chart keeps proportions, a resize gives every pane but the first its share
+    // back, at least its minimum height.
+    void StorePaneHeightRatios();
+    void RestorePaneHeightRatios();
+    bool KeepProportions = false;
     void GrPanelResize();
     // The chart area's left and right edges in body coordinates (time rule and panes share them).
     int ChartLeft() const { return chartLeft_; }
