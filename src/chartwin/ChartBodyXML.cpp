@@ -37,6 +37,7 @@ void TGrFrameSet::SaveToXML(pugi::xml_node node) const {
     WriteIntAttr(params, "positionDisplayMode", TradeLineSettings.DisplayMode);
     WriteIntAttr(params, "LocalcndlZazor", LocalcndlZazor);
     WriteIntAttr(params, "defaultSetings", DefaultSettings ? 1 : 0);
+    WriteIntAttr(params, "ShowCross", crossHairOn_ ? 1 : 0);
     pugi::xml_node frames = node.append_child("Frames");
     for (int i = 0; i < GetPaneCount(); ++i)
         GetPane(i)->SaveToXML(frames.append_child(("Frame" + std::to_string(i)).c_str()));
@@ -57,6 +58,8 @@ void TGrFrameSet::LoadFromXML(const pugi::xml_node& node) {
     TradeLineSettings.DisplayMode = ReadIntAttrDef(params, "positionDisplayMode", 0);
     LocalcndlZazor = ReadIntAttrDef(params, "LocalcndlZazor", LocalcndlZazor);
     DefaultSettings = ReadIntAttr(params, "defaultSetings") != 0;
+    if (params.attribute("ShowCross"))
+        SetCrossHairOn(ReadIntAttr(params, "ShowCross") != 0);
 }
 
 void TGrFrameSet::ApplyProgramOptions() {

@@ -28,6 +28,7 @@ class TVGridDescr;
 class TCanvas;
 class TPaneOverlays;
 class TPaneMouse;
+class TcrossDescriptor;
 struct TFontDesc;
 struct TAutoSizePane;
 
@@ -202,6 +203,8 @@ public:
 
     // The mouse modes, selection and hover of the chart area.
     TPaneMouse& Mouse() const { return *mouse_; }
+    // The cross-hair lines and the measuring tag over the chart area.
+    TcrossDescriptor& CrossHair() const { return *cross_; }
 
     // Zoom undo: copies of the price and time axes pushed before a zoom (marked when a time
     // zoom pushed them on every pane) and taken back step by step.
@@ -252,6 +255,7 @@ private:
     std::array<TspravLabelSet, 3> offRange_;
     TZoomStack zoomStates_;
     TPaneMouse* mouse_; // a child object
+    TcrossDescriptor* cross_; // a child object
     std::unique_ptr<TTradeLineModels> tradeModels_; // kept between trade-line passes
     TwndList rateBoxes_;
 };
