@@ -91,6 +91,7 @@ protected:
         TGrFrame* below = AsPane(Model->PaneBelow);
         below->SetPaneHeight(below->FrameCanResize(below->Height - dy));
         body_.ArrangePanes();
+        body_.StorePaneHeightRatios();
         body_.RefreshDefault();
     }
 
@@ -252,6 +253,7 @@ TGrFrame* TGrFrameSet::AddPane(uint32_t kind, int16_t valueType, std::unique_ptr
     }
     pane->setVisible(pane->Visible);
     AfterPanesChanged();
+    StorePaneHeightRatios();
     if (panes.size() == 1)
         ApplyChartAreaBounds();
     QMetaObject::invokeMethod(
@@ -440,6 +442,7 @@ void TGrFrameSet::ResizePanePanel() {
 }
 
 void TGrFrameSet::GrPanelResize() {
+    RestorePaneHeightRatios();
     ArrangePanes();
     ApplyChartAreaBounds();
     BuildTimeGrid();

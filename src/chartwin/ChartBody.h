@@ -7,6 +7,7 @@
 #include "chartwin/TradeLineSettings.h"
 #include "settings/ChartsPropertyHolder.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <pugixml.hpp>
 
@@ -96,6 +97,12 @@ public:
     void SetTimeRuleHeight(int height);
     void SetScrollPanelVisible(bool visible);
     void ResizePanePanel();
+    // Each pane's share of the pane panel's height (unknown while the panel has no height);
+    // once the chart keeps proportions, a resize gives every pane but the first its share
+    // back, at least its minimum height.
+    void StorePaneHeightRatios();
+    void RestorePaneHeightRatios();
+    bool KeepProportions = false;
     void GrPanelResize();
     // The chart area's left and right edges in body coordinates (time rule and panes share them).
     int ChartLeft() const { return chartLeft_; }
@@ -221,6 +228,31 @@ public:
     void SaveToXML(pugi::xml_node node) const;
     void LoadFromXML(const pugi::xml_node& node);
 
+    // The cross-hair: the chart toolbar's item "ShowCrossHairTBItem" (saved as "ShowCross"), the
+    // pane under the pointer, and the broadcasts to every pane's cross-hair, each doing nothing
+    // while the pointer is off the panes.
+    bool CrossHairOn() const { return crossHairOn_; }
+    void SetCrossHairOn(bool on);
+    void ToggleCrossHairItem() { SetCrossHairOn(!crossHairOn_); }
+    bool MouseInChart = false;
+    TGrFrame* HoveredPane() const;
+    // The pointer entered the pane (or moved over it first).
+    void SetHoveredPane(TGrFrame* pane);
+    // The pointer left the hovered pane: every cross-hair goes.
+    void PointerLeft();
+    void MoveCrossHair(QPoint screen);
+    void EraseCrossHairs();
+    void DrawCrossHairs();
+    bool AnyPaneInToolMode() const;
+    // Where the pointer stands over the chart, for the status texts: the pane, the chart-area
+    // point, the time axis' value and the pane's price there; none off the panes.
+    struct TPointerPlace {
+        TGrFrame* Pane = nullptr;
+        int X = 0, Y = 0;
+        double AxisTime = 0, Price = 0;
+    };
+    std::optional<TPointerPlace> PointerPlace() const;
+
     // Fired after every refresh with the body (the window forwards it).
     std::function<void(TGrFrameSet&)> OnChange;
     std::string PrintHeader;
@@ -260,6 +292,8 @@ private:
     int scrollPanelHeight_ = 21;
     int chartLeft_ = 0, chartRight_ = 0;
     bool arranging_ = false;
+    bool crossHairOn_ = false;
+    QPointer<QWidget> hovered_; // a TGrFrame
     void CreateToolSelector();
 
     void StartModeOnPanes(const TPaneToolMode& mode, const char* name);

@@ -10,6 +10,7 @@
 #include "chart/ui/QtCanvas.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPaneOverlays.h"
+#include "chartwin/CrossHair.h"
 #include "chartwin/PaneDrawing.h"
 #include "chartwin/PaneMouse.h"
 #include "chartwin/PaneMouseGeometry.h"
@@ -61,6 +62,10 @@ protected:
             pane_.PaintToBuffer(false, width(), height());
         QPainter painter(this);
         painter.drawImage(0, 0, pane_.buffer_);
+        {
+            TQtCanvas canvas(painter);
+            pane_.cross_->PaintOver(canvas);
+        }
         pane_.mouse_->PaintOverlays(painter);
     }
 
@@ -81,6 +86,8 @@ protected:
             pane_.PaintPriceScale(false, width(), height());
         QPainter painter(this);
         painter.drawImage(0, 0, pane_.scaleBuffer_);
+        TQtCanvas canvas(painter);
+        PaintCrossPriceLabel(pane_, canvas, width());
     }
 
 private:
@@ -122,6 +129,8 @@ TGrFrame::TGrFrame(TGrFrameSet* body, QWidget* parent, TLayerSet* layers,
     };
     overlays_ = std::make_unique<TChartPaneOverlays>(*this);
     mouse_ = new TPaneMouse(*this);
+    cross_ = new TcrossDescriptor(*this);
+    mouse_->Hooks.CrossHairOn = [this] { return body_ && body_->CrossHairOn(); };
     mouse_->Hooks.LeftClickTests.push_back([this](int x, int y) { return OffRangePriceLabelClick(x, y); });
     mouse_->Hooks.LeftClickTests.push_back([this](int x, int y) { return OffRangeTimeLabelClick(x, y); });
     mouse_->Hooks.IndicatorOfLine = IndicatorOfLine;

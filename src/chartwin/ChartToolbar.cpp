@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <map>
+#include <string_view>
 
 namespace korvane {
 
@@ -31,6 +32,7 @@ constexpr TToolbarItem Items[] = {
     {"AutoSCroll_TTBItemEh", "\u21E5", 10220, nullptr, "Auto-Scroll to Current Time"},
     {"AutoZoomV_TTBItemEh", "A\u2195", 10214, nullptr, "Autosize Vertically"},
     {"ShowGridTBItem", "#", 0, "NavigatorWHintGridOffOn", "Show Grid"},
+    {"ShowCrossHairTBItem", "+", 1350, nullptr, "Show Cross Hair"},
     {nullptr, nullptr, 0, nullptr, nullptr},
     {"Zoom_TTBItemEh", "Z", 10228, nullptr, "Zoom"},
     {"ZoomOut_TTBItemEh", "H\u2212", 10216, nullptr, "Horizontal Zoom Out"},
@@ -64,6 +66,7 @@ void TGrFrameSet::BuildChartToolbar() {
                  pane->ToggleAutoSize();
          }},
         {"ShowGridTBItem", [this] { ToggleGrid(); }},
+        {"ShowCrossHairTBItem", [this] { ToggleCrossHairItem(); }},
         {"ZoomOut_TTBItemEh", [this] { ZoomOutTime(); }},
         {"ZoomIn_TTBItemEh", [this] { ZoomInTime(); }},
         {"VzoomIn_TTBItemEh", [this] { ZoomInPrice(); }},
@@ -93,6 +96,10 @@ void TGrFrameSet::BuildChartToolbar() {
             action = new QAction(bar);
             action->setObjectName(QString::fromLatin1(item.Name));
             connect(action, &QAction::triggered, this, commands.at(item.Name));
+        }
+        if (std::string_view(item.Name) == "ShowCrossHairTBItem") {
+            action->setCheckable(true);
+            action->setChecked(crossHairOn_);
         }
         action->setText(QString::fromUtf8(item.Label));
         action->setToolTip(ToQ(HintOf(item)));

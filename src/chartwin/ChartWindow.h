@@ -79,7 +79,7 @@ public:
     bool PricePaneDeletable() const override;
     bool PricePaneAutoSize() const override;
     bool PricePaneGrid() const override;
-    bool CrossHairOn() const override { return false; }
+    bool CrossHairOn() const override;
     bool AutoScrollOn() const override;
     bool Scale11Active() const override;
     QWidget* ChartBody() const override;

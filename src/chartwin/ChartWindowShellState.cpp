@@ -44,6 +44,10 @@ bool TGraphBase_Window::PricePaneGrid() const {
     return body_ && body_->GetPricePane() && body_->ShowGrid;
 }
 
+bool TGraphBase_Window::CrossHairOn() const {
+    return body_ && body_->CrossHairOn();
+}
+
 bool TGraphBase_Window::AutoScrollOn() const {
     return body_ && body_->TimeAxis().Autoscroll;
 }

@@ -104,6 +104,7 @@ void TGraphBase_Window::UpdateCaptionAndBoard(uint32_t flags) {
     if (!ChartShown()) {
         stack_->setCurrentWidget(framePanel_);
         body_->ResizePanePanel();
+        body_->KeepProportions = true;
     }
     if (body_->isHidden())
         body_->show();

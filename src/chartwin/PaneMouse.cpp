@@ -373,11 +373,12 @@ void TPaneMouse::DispatchMouseDown(int button, uint8_t keys, int x, int y) {
         if (!SelectionHasSeries())
             selection->AddList(objects->HitTestAll(p));
     } else if (!(keys & keystate::Shift) && selectionWasEmpty) {
-        const bool crossHair = Hooks.CrossHairOn && Hooks.CrossHairOn();
-        StartGrab(x, y);
-        Repaint();
-        if (!crossHair)
+        if (!Hooks.CrossHairOn || !Hooks.CrossHairOn()) {
+            StartGrab(x, y);
+            Repaint();
             return;
+        }
+        StartCrossHairPress(x, y);
     }
     Repaint();
     band_.Active = true;
@@ -432,9 +433,14 @@ void TPaneMouse::SelectModeMouseUp(int, uint8_t, int, int) {
         SwallowNextUp = false;
         return;
     }
+    FinishRubberBand();
+}
+
+void TPaneMouse::FinishRubberBand() {
     const TRect rect = band_.Rect();
     const bool banded = band_.Active;
     band_.Active = false;
+    grabActive_ = false;
     Tgroup* selection = Selection();
     if (banded && selection && rect.Right != rect.Left && rect.Bottom != rect.Top) {
         selection->Clear(false);

@@ -119,6 +119,12 @@ public:
     void DragMouseUp(int button, uint8_t keys, int x, int y);
     void HandleDragMouseMove(uint8_t keys, int x, int y);
     void HandleDragMouseUp(int button, uint8_t keys, int x, int y);
+    // A press on empty space while the cross-hair is on: the measuring tag starts there, or
+    // the chart is grabbed outside the measuring mode; the cross-hair's mouse-up ends either.
+    void StartCrossHairPress(int x, int y);
+    // The end of a cross-hair press: the objects inside a drawn rubber band are selected, the
+    // pane repaints and returns to the selection mode.
+    void FinishRubberBand();
 
     // Selection.
     Tgroup* Objects() const;

@@ -89,6 +89,14 @@ private:
     TPriceBoxes boxes_;
 };
 
+// A price-scale box around a chart-area row, open to the right, with the text inside; answers
+// its rectangle. The pen is left at the border's width.
+struct TPriceLabelPlace {
+    int Row = 0, TickLength = 0, Width = 0, BorderWidth = 1;
+};
+TRect DrawPriceLabelBox(TCanvas& canvas, const TPriceLabelPlace& place, TColor fill, TColor border,
+                        const TFontDesc& font, const std::string& text);
+
 // The intervals with highest and lowest lines and zones: all but ticks, 3 minutes and month.
 bool IsHighLowInterval(int32_t interval);
 // One colour channel moved toward the band colour by the clarity (0 the band colour, 255 the

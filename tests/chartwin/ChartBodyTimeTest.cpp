@@ -268,7 +268,7 @@ TEST_F(ChartBodyTime, TheToolbarBesideTheScrollBarZoomsAndUndoes) {
     for (QAction* a : bar->actions())
         if (!a->isSeparator())
             names << a->objectName();
-    EXPECT_EQ(names, (QStringList{"AutoSCroll_TTBItemEh", "AutoZoomV_TTBItemEh", "ShowGridTBItem", "Zoom_TTBItemEh",
+    EXPECT_EQ(names, (QStringList{"AutoSCroll_TTBItemEh", "AutoZoomV_TTBItemEh", "ShowGridTBItem", "ShowCrossHairTBItem", "Zoom_TTBItemEh",
                                   "ZoomOut_TTBItemEh", "ZoomIn_TTBItemEh", "VzoomIn_TTBItemEh", "VzoomOut_TTBItemEh",
                                   "UndoZoom_TTBItemEh", "DefaultVertScale_TTBItemEh", "DefaultHorScale_TTBItemEh",
                                   "DefaultScales_TTBItemEh"}));
