@@ -27,6 +27,7 @@ class TGraphBase_Window;
 class TCanvas;
 class TtoolsContainer_TTB;
 class TSignalHolder;
+class TData;
 struct TPaneToolMode;
 enum class TChartGraphType;
 enum class TAutoSizeStage;
@@ -213,6 +214,12 @@ public:
     // freed; indicator panes left empty go once the caller's handler has returned.
     void RemoveInstances(std::vector<TSignalHolder*> instances);
     void RemoveEmptyIndicatorPanes();
+
+    // The data window's items at chart-area column x: the price pane's bar there, then the
+    // indicator rows of every pane; false without a price pane.
+    bool CollectDataAt(int x, std::vector<const TData*>& items) const;
+    // The "Inspect" item: hides a shown data window, else shows it with the last bar on screen.
+    void ToggleDataWindow();
 
     // The "FrameList" element's content: the chart's own settings ("CrtProperties"), the
     // parameters (whose trades the price pane shows and how, the extra right margin) and one

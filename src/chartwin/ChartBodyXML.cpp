@@ -5,6 +5,7 @@
 #include "chart/Layers.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
+#include "chartwin/ChartWindow.h"
 #include "chartwin/TradeLineLooks.h"
 #include "core/FloatText.h"
 #include "core/DetailedLog.h"
@@ -51,6 +52,8 @@ void TGrFrameSet::LoadFromXML(const pugi::xml_node& node) {
 
 void TGrFrameSet::ApplyProgramOptions() {
     properties_.CaptureGlobals();
+    if (window_)
+        window_->ApplyStatusLineSetting();
     ApplyRulerSizes();
     RepaintPanes();
 }

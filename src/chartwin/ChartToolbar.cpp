@@ -1,6 +1,8 @@
 // The chart body's toolbar beside the time scroll bar: the zoom, scale, grid and auto items.
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
+#include "chartwin/DataWindow.h"
+#include "core/Seam.h"
 #include "core/Dictionary.h"
 #include "core/ui/QtText.h"
 
@@ -11,10 +13,13 @@
 
 #include <functional>
 #include <map>
+#include <string_view>
 
 namespace korvane {
 
 namespace {
+
+constexpr int BSwndVisible = 29;
 
 struct TToolbarItem {
     const char* Name;
@@ -25,12 +30,15 @@ struct TToolbarItem {
 };
 
 // The items of the default layout that the body commands itself, in their order. The
-// instrument, interval, side, chart type, account and rates submenus, the cross-hair, inspect,
-// clone and currency-board items come with the windows they open.
+// instrument, interval, side, chart type, account and rates submenus, the cross-hair and clone
+// items come with the windows they open.
 constexpr TToolbarItem Items[] = {
     {"AutoSCroll_TTBItemEh", "\u21E5", 10220, nullptr, "Auto-Scroll to Current Time"},
     {"AutoZoomV_TTBItemEh", "A\u2195", 10214, nullptr, "Autosize Vertically"},
     {"ShowGridTBItem", "#", 0, "NavigatorWHintGridOffOn", "Show Grid"},
+    {"HSwnd_TTBItemEh", "Q", 0, "GrFrameSet.HSwndSpeedButton.Hint", "Currency board"},
+    {nullptr, nullptr, 0, nullptr, nullptr},
+    {"Inspect_TTBItemEh", "\u2139", 0, "GrFrameSet.InspectSpeedButton.Hint", "Inspect"},
     {nullptr, nullptr, 0, nullptr, nullptr},
     {"Zoom_TTBItemEh", "Z", 10228, nullptr, "Zoom"},
     {"ZoomOut_TTBItemEh", "H\u2212", 10216, nullptr, "Horizontal Zoom Out"},
@@ -64,6 +72,14 @@ void TGrFrameSet::BuildChartToolbar() {
                  pane->ToggleAutoSize();
          }},
         {"ShowGridTBItem", [this] { ToggleGrid(); }},
+        {"HSwnd_TTBItemEh",
+         [price] {
+             if (TGrFrame* pane = price(); pane && pane->RateBox()) {
+                 pane->SetChartInt(BSwndVisible, pane->GetChartInt(BSwndVisible) ^ 1);
+                 pane->FullRepaint();
+             }
+         }},
+        {"Inspect_TTBItemEh", [this] { ToggleDataWindow(); }},
         {"ZoomOut_TTBItemEh", [this] { ZoomOutTime(); }},
         {"ZoomIn_TTBItemEh", [this] { ZoomInTime(); }},
         {"VzoomIn_TTBItemEh", [this] { ZoomInPrice(); }},
@@ -95,6 +111,10 @@ void TGrFrameSet::BuildChartToolbar() {
             connect(action, &QAction::triggered, this, commands.at(item.Name));
         }
         action->setText(QString::fromUtf8(item.Label));
+        if (std::string_view(item.Name) == "HSwnd_TTBItemEh")
+            action->setText(ToQ(Dictionary().TextById(10156, item.Label)));
+        if (std::string_view(item.Name) == "Inspect_TTBItemEh")
+            action->setEnabled(Seam<IDataWindow>() != nullptr);
         action->setToolTip(ToQ(HintOf(item)));
         bar->addAction(action);
     }

@@ -4,6 +4,7 @@
 #include "shell/BaseWindow.h"
 #include "shell/ChartActionState.h"
 #include "shell/ChartMenuLines.h"
+#include "core/ui/StatusLine.h"
 
 #include <memory>
 #include <string>
@@ -53,6 +54,10 @@ public:
     std::string LoadingText() const;
     bool ChartShown() const;
     bool LoadingErrorStyle() const { return errorStyle_; }
+    // The chart's status line: the pointer's time and price left, the hovered bar's values
+    // right, shown while the body's setting "statusLineVisible" is on.
+    TStatusLine& StatusLine() { return statusLine_; }
+    void ApplyStatusLineSetting();
     std::string TabCaption() const { return tabCaption_; }
 
     // IChartStateTarget: status text, trading-system panes, captions, then the body's refresh.
@@ -97,6 +102,7 @@ protected:
 private:
     void FillCaptionVars(TVarParser& vars) const;
     void SetLoadingStyle(bool error);
+    void BuildStatusBar();
 
     int32_t instrumentId_ = 0;
     int32_t interval_ = 0;
@@ -115,6 +121,7 @@ private:
     QLabel* loadingLabel_;
     QWidget* framePanel_;
     QLabel* serverTimePanel_ = nullptr;
+    TStatusLine statusLine_;
 };
 
 // The installed family of a font name the settings give (through the language's substitutions).

@@ -91,6 +91,7 @@ void TGraphBase_Window::LoadPlacementFromXML(const pugi::xml_node& node) {
             if (const pugi::xml_node saved = FindFrameNodeByUniqueId(frames, pane->UniqueID()))
                 pane->LoadFromXML(saved);
         }
+        ApplyStatusLineSetting();
     }
     loading_ = false;
     // Until the panes' saved elements are read, a loaded price pane fits its prices as a new one does.

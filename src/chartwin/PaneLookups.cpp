@@ -1,6 +1,7 @@
 #include "chartwin/PaneLookups.h"
 
 #include "chart/CandleView.h"
+#include "chart/GraphicsSet.h"
 #include "chart/GridDescriptor.h"
 #include "chartwin/ChartPane.h"
 #include "script/DataContainers.h"
@@ -10,9 +11,13 @@
 
 namespace korvane {
 
-std::optional<TNearestBar> NearestCandle(const TBaseGraphicsView& view, const TGridDescriptor& axis, int x) {
+namespace {
+
+// The item of type Item nearest to x; nothing when the view is empty or holds other items.
+template <class Item>
+std::optional<TNearestBar> NearestItem(const TBaseGraphicsView& view, const TGridDescriptor& axis, int x) {
     const int count = view.CandleCount();
-    if (count == 0 || !dynamic_cast<const Tcandle*>(view.GetCandle(0)))
+    if (count == 0 || !dynamic_cast<const Item*>(view.GetCandle(0)))
         return std::nullopt;
     // Bars are sorted by axis time: only the two around x's time, and earlier bars sharing the
     // winner's distance (same pixel column), can be nearest.
@@ -44,9 +49,40 @@ std::optional<TNearestBar> NearestCandle(const TBaseGraphicsView& view, const TG
     while (best > 0 && distance(best - 1) == distance(best))
         --best;
     TData* item = view.GetCandle(best);
-    if (!dynamic_cast<Tcandle*>(item))
+    if (!dynamic_cast<Item*>(item))
         return std::nullopt;
     return TNearestBar{item, item->Time, best, axis.ValueToPixel(item->AxisTime)};
+}
+
+} // namespace
+
+std::optional<TNearestBar> NearestCandle(const TBaseGraphicsView& view, const TGridDescriptor& axis, int x) {
+    return NearestItem<Tcandle>(view, axis, x);
+}
+
+std::optional<TNearestBar> NearestBar(const TBaseGraphicsView& view, const TGridDescriptor& axis, int x) {
+    if (auto bar = NearestItem<Tcandle>(view, axis, x))
+        return bar;
+    if (auto column = NearestItem<TBoxX0Column>(view, axis, x))
+        return column;
+    return NearestItem<TRenko>(view, axis, x);
+}
+
+std::vector<TSignalData*> SignalPointsAt(const TGrFrame& pane, int x) {
+    std::vector<TSignalData*> points;
+    const TGraphicsSet* set = pane.FirstGraphicsSet();
+    const TGridDescriptor* axis = pane.TimeAxis();
+    if (!set || !axis)
+        return points;
+    const TGraphicsView* main = pane.GetGraphicsView();
+    for (int v = 0; v < set->ViewCount(); ++v) {
+        const TGraphicsView* view = set->View(v);
+        if (view == main || !view->Active)
+            continue;
+        if (auto point = NearestItem<TSignalData>(*view, *axis, x))
+            points.push_back(static_cast<TSignalData*>(point->Item));
+    }
+    return points;
 }
 
 std::optional<TNearestBar> NearestCandle(const TGrFrame& pane, int x) {

@@ -11,6 +11,7 @@ class TData;
 class TGrFrame;
 class TGridDescriptor;
 class Tcandle;
+class TSignalData;
 
 // The bar of a view nearest to a pixel column, with its time, index and column.
 struct TNearestBar {
@@ -27,6 +28,12 @@ struct TNearestBar {
 std::optional<TNearestBar> NearestCandle(const TBaseGraphicsView& view, const TGridDescriptor& axis, int x);
 // The same on the pane's main view; nothing without one.
 std::optional<TNearestBar> NearestCandle(const TGrFrame& pane, int x);
+// The bar of a price view nearest to x, whichever kind it holds: a candle, a point-and-figure
+// column or a Renko brick; nothing for other views.
+std::optional<TNearestBar> NearestBar(const TBaseGraphicsView& view, const TGridDescriptor& axis, int x);
+// The indicator row nearest to x of every active view of the pane but its main one; views
+// without rows are skipped.
+std::vector<TSignalData*> SignalPointsAt(const TGrFrame& pane, int x);
 
 // The candles of the view from one index to the other, both included, in either order, sorted by
 // time; indexes outside the view are clamped to it.

@@ -363,7 +363,15 @@ std::unique_ptr<QMenu> BuildPaneMenu(TGrFrame& pane, QPoint click) {
     QAction* grid = AddRuleItem(m, P, "OnOffGrimMenuItem", "Show grid");
     QAction* scrollPanel = AddItem(m, "showScrollPanelItem", TextById(10161, "Show scroll panel"));
     QAction* statusLine = AddItem(m, "ShowstatuslineItem", TextById(10162, "Show status line"));
-    BindCommand(statusLine, pane, clicked);
+    QObject::connect(statusLine, &QAction::triggered, statusLine, [guard] {
+        TGrFrameSet* body = guard ? guard->Body() : nullptr;
+        if (!body)
+            return;
+        guard->SetChartInt(StatusLineVisible, guard->GetChartInt(StatusLineVisible) != 0 ? 0 : 1);
+        if (TGraphBase_Window* window = body->OwnerWindow())
+            window->ApplyStatusLineSetting();
+        body->DefaultSettings = false;
+    });
     QAction* addFrame = AddItem(m, "AddFrame", TextById(10222, "Show Supplemental Tabs"));
     BindCommand(addFrame, pane, clicked);
     AddSeparator(m, "N6");

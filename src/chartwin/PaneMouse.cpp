@@ -8,6 +8,7 @@
 #include "chart/SignalLabel.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
+#include "chartwin/PaneCursorStatus.h"
 #include "chartwin/PaneCursors.h"
 #include "chartwin/PaneMouseGeometry.h"
 #include "chartwin/PaneObjectPopup.h"
@@ -104,6 +105,7 @@ bool TPaneMouse::eventFilter(QObject* watched, QEvent* event) {
             auto handler = PaneMoveHandler;
             handler(KeysOf(*e), p.x(), p.y());
         }
+        ShowCursorStatus(pane_, KeysOf(*e), p.x(), p.y());
         return true;
     }
     case QEvent::MouseButtonRelease: {
