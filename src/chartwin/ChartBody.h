@@ -45,6 +45,11 @@ TPriceKind PricePaneKind(TChartGraphType chartType);
 // node when none does. Children without it, or whose id does not read, are skipped.
 pugi::xml_node FindFrameNodeByUniqueId(const pugi::xml_node& frames, double uniqueId);
 
+// The pane's selection without indicator lines (they go with their instance, never alone).
+void RemoveIndicatorLinesFromSelection(TGrFrame& pane);
+// The distinct indicator instances behind the pane's views.
+std::vector<TSignalHolder*> PaneInstances(const TGrFrame& pane);
+
 // Set while a chart window rebuilds itself from XML: added panes keep their saved heights.
 extern bool ChartWindowRebuilding;
 
@@ -81,7 +86,8 @@ public:
     TGrFrame* AddPaneWithNewId(uint32_t kind, int16_t valueType, std::unique_ptr<TLogicalLayerSet> contents);
     // A pane with a new pane model of the chart model (trading-system panes); null without a price pane.
     TGrFrame* AddPaneForNewModel(uint32_t kind, int16_t valueType, double uniqueId);
-    // -1: not a pane, the only pane or the price pane (kind 0 or 1); else 0.
+    // -1: not a pane, the only pane or the price pane (kind 0 or 1); else 0. The pane's
+    // indicator instances leave the chart with it.
     int RemovePane(TGrFrame* pane);
     int IndexOfPaneById(double uniqueId) const;
     bool HasTradingSystemPane() const;

@@ -378,8 +378,12 @@ bool TPaneMouse::RightButtonDown(int x, int y) {
     if (!selection)
         return false;
     auto popupFor = [&](TBg* object) {
-        if (!IsSeries(object) && Hooks.ObjectPopup)
+        if (IsSeries(object)) {
+            if (Hooks.SeriesPopup)
+                Hooks.SeriesPopup(object, x, y);
+        } else if (Hooks.ObjectPopup) {
             Hooks.ObjectPopup(object, x, y);
+        }
         Repaint();
     };
     std::vector<TBg*> hits = selection->HitTestAll({x, y});

@@ -4,6 +4,7 @@
 #include "Composition.h"
 #include "chartwin/ChartPropertiesDialog.h"
 #include "chartwin/DataWindow.h"
+#include "chartwin/PaneLookDialogs.h"
 
 #include "chart/IndicatorEventQueue.h"
 #include "core/Seam.h"
@@ -114,6 +115,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"NewsRefresh", Seam<INewsRefresh>() != nullptr, "the news service"},
             {"CommonParamsLinks.ChartTypePictures", !links.ChartTypePictures.isEmpty(), "the chart windows"},
             {"ChartPropertiesDialog", ChartPropertiesDialog() != nullptr, "the chart and tool dialogs"},
+            {"PaneLookDialogs", Seam<IPaneLookDialogs>() != nullptr, "the chart and tool dialogs"},
         });
     }
     // Going, the composition takes its connections back.
