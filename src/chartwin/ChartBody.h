@@ -8,6 +8,8 @@
 #include "settings/ChartsPropertyHolder.h"
 
 #include <QWidget>
+
+class QToolBar;
 #include <pugixml.hpp>
 
 #include <cstdint>
@@ -153,6 +155,9 @@ public:
     void Scale11AutoSizeHook(TGrFrame& pane, TAutoSizeStage stage);
     // The toolbar beside the time scroll bar with the zoom, scale, grid and auto items.
     void BuildChartToolbar();
+    void BuildChartSubmenus(QToolBar& bar);
+    // The instrument, interval, side and chart-type submenus show the chart's own.
+    void RebuildToolbarMenus();
     // The zoom tool is disabled while the 1:1 scale holds.
     void RefreshToolsState();
     // The time scale the time-rule drag arrived at, and the interval's default scale.

@@ -113,6 +113,7 @@ void TGraphBase_Window::InitChart(int32_t instrumentId, int32_t intervalCode, co
         KOInternalMessageHolder().PostTo(chartflag::NewRates, MailboxTarget(), 0);
     };
     body_->SetChartModel(model_.get());
+    body_->RebuildToolbarMenus();
 
     auto contents = std::make_unique<TLogicalLayerSet>();
     contents->Layers = &layers_;

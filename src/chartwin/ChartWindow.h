@@ -6,6 +6,7 @@
 #include "shell/ChartMenuLines.h"
 #include "core/ui/StatusLine.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -66,6 +67,18 @@ public:
     // The price panes' rate boxes take the instrument's name and live rates.
     void FillRateBoxes();
 
+    // Another interval, side or instrument: a new window built from this one's desktop element,
+    // patched, takes its place (this one closes). Between ordinary chart types the window
+    // changes in place; to or from point & figure, Renko or Kagi a fresh chart of that type
+    // takes its place. Each answers the window that shows the chart now (null when the new
+    // window could not be made; this one then stays).
+    TGraphBase_Window* ChangeTimeInterval(int32_t interval);
+    TGraphBase_Window* ChangeSide(const std::string& side);
+    TGraphBase_Window* ChangeInstrument(int32_t instrumentId);
+    TGraphBase_Window* SetGraphType(int type);
+    // A second window of the same chart with its own pane ids, a caption lower and to the right.
+    TGraphBase_Window* CloneChart();
+
     // IManagedWindow
     pugi::xml_node SavePlacementToXML(pugi::xml_node parent) override;
     void LoadPlacementFromXML(const pugi::xml_node& node) override;
@@ -103,6 +116,7 @@ private:
     void FillCaptionVars(TVarParser& vars) const;
     void SetLoadingStyle(bool error);
     void BuildStatusBar();
+    TGraphBase_Window* RebuildThroughCopy(const std::function<void(pugi::xml_node)>& patch);
 
     int32_t instrumentId_ = 0;
     int32_t interval_ = 0;
