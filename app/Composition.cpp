@@ -5,6 +5,7 @@
 #include "chartwin/ChartWindowList.h"
 #include "core/Seam.h"
 #include "core/ui/InformationDialog.h"
+#include "dialogs/DataWindow.h"
 #include "gridbase/TableDefaultsApplier.h"
 #include "market/CandleIntervals.h"
 #include "market/OpenPositionModel.h"
@@ -43,19 +44,24 @@ namespace korvane {
 // Web tools windows come back from desktops by their tool's title. The resize splash is made
 // hidden; the managed windows hide it after a neighbour resize. The user state loads after each
 // login and saves at logout and exit; the indicator-order and price-alert lists join it when the
-// trading systems and alerts exist.
+// trading systems and alerts exist. The charts' data window is the one "Inspect" window; the
+// general options switch its colours.
 TTerminalComposition::TTerminalComposition(TTerminalStartup& startup)
     : startup_(startup), connectionLost_(std::make_unique<TFormConnectionToServerLostMsgWindow>()),
-      resizeSplash_(std::make_unique<TfrmSplashForResize>()) {
+      resizeSplash_(std::make_unique<TfrmSplashForResize>()), dataWindow_(std::make_unique<TStaiesInfoWND>()) {
     startup_.SetListWindows(&listWindows_);
     BindSeam<IAccountsSelectionColours>(&accountsSelection_);
     TWebToolsWindow::RegisterWithWindowManager();
     SetResizeSplash(resizeSplash_.get());
     BindSeam<IUserState>(&UserStateContainer());
     BindSeam<ISignalChartNotifier>(&WindowManager());
+    BindSeam<IDataWindow>(dataWindow_.get());
+    BindSeam<IInspectorColours>(dataWindow_.get());
 }
 
 TTerminalComposition::~TTerminalComposition() {
+    BindSeam<IDataWindow>(nullptr);
+    BindSeam<IInspectorColours>(nullptr);
     BindSeam<IAccountsSelectionColours>(nullptr);
     BindSeam<IUserState>(nullptr);
     BindSeam<ISignalChartNotifier>(nullptr);

@@ -14,6 +14,7 @@ class TScriptMarketFacts;
 class TSettingUpdateNotify;
 class TFormConnectionToServerLostMsgWindow;
 class TfrmSplashForResize;
+class TStaiesInfoWND;
 
 // The connections that need no window of the terminal's own: the trade requests as the order
 // dialogs' and grids' sender, the notices, the options tree's handlers and the general dialog's
@@ -69,6 +70,7 @@ private:
     TAccountsWindowSelection accountsSelection_{listWindows_};
     std::unique_ptr<TFormConnectionToServerLostMsgWindow> connectionLost_;
     std::unique_ptr<TfrmSplashForResize> resizeSplash_;
+    std::unique_ptr<TStaiesInfoWND> dataWindow_;
 };
 
 } // namespace korvane

@@ -9,6 +9,8 @@
 
 #include <QPointer>
 #include <QWidget>
+
+class QToolBar;
 #include <pugixml.hpp>
 
 #include <cstdint>
@@ -28,6 +30,7 @@ class TGraphBase_Window;
 class TCanvas;
 class TtoolsContainer_TTB;
 class TSignalHolder;
+class TData;
 struct TPaneToolMode;
 enum class TChartGraphType;
 enum class TAutoSizeStage;
@@ -44,6 +47,11 @@ TPriceKind PricePaneKind(TChartGraphType chartType);
 // The child of a "Frames" element whose "grRrame" carries exactly that "UniqueID"; an empty
 // node when none does. Children without it, or whose id does not read, are skipped.
 pugi::xml_node FindFrameNodeByUniqueId(const pugi::xml_node& frames, double uniqueId);
+
+// The pane's selection without indicator lines (they go with their instance, never alone).
+void RemoveIndicatorLinesFromSelection(TGrFrame& pane);
+// The distinct indicator instances behind the pane's views.
+std::vector<TSignalHolder*> PaneInstances(const TGrFrame& pane);
 
 // Set while a chart window rebuilds itself from XML: added panes keep their saved heights.
 extern bool ChartWindowRebuilding;
@@ -81,7 +89,8 @@ public:
     TGrFrame* AddPaneWithNewId(uint32_t kind, int16_t valueType, std::unique_ptr<TLogicalLayerSet> contents);
     // A pane with a new pane model of the chart model (trading-system panes); null without a price pane.
     TGrFrame* AddPaneForNewModel(uint32_t kind, int16_t valueType, double uniqueId);
-    // -1: not a pane, the only pane or the price pane (kind 0 or 1); else 0.
+    // -1: not a pane, the only pane or the price pane (kind 0 or 1); else 0. The pane's
+    // indicator instances leave the chart with it.
     int RemovePane(TGrFrame* pane);
     int IndexOfPaneById(double uniqueId) const;
     bool HasTradingSystemPane() const;
@@ -153,6 +162,9 @@ public:
     void Scale11AutoSizeHook(TGrFrame& pane, TAutoSizeStage stage);
     // The toolbar beside the time scroll bar with the zoom, scale, grid and auto items.
     void BuildChartToolbar();
+    void BuildChartSubmenus(QToolBar& bar);
+    // The instrument, interval, side and chart-type submenus show the chart's own.
+    void RebuildToolbarMenus();
     // The zoom tool is disabled while the 1:1 scale holds.
     void RefreshToolsState();
     // The time scale the time-rule drag arrived at, and the interval's default scale.
@@ -220,6 +232,12 @@ public:
     // freed; indicator panes left empty go once the caller's handler has returned.
     void RemoveInstances(std::vector<TSignalHolder*> instances);
     void RemoveEmptyIndicatorPanes();
+
+    // The data window's items at chart-area column x: the price pane's bar there, then the
+    // indicator rows of every pane; false without a price pane.
+    bool CollectDataAt(int x, std::vector<const TData*>& items) const;
+    // The "Inspect" item: hides a shown data window, else shows it with the last bar on screen.
+    void ToggleDataWindow();
 
     // The "FrameList" element's content: the chart's own settings ("CrtProperties"), the
     // parameters (whose trades the price pane shows and how, the extra right margin) and one

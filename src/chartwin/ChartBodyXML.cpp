@@ -12,6 +12,7 @@
 #include "chart/VGridDescr.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
+#include "chartwin/ChartWindow.h"
 #include "chartwin/PaneOverlays.h"
 #include "chartwin/TradeLineLooks.h"
 #include "core/FloatText.h"
@@ -64,6 +65,8 @@ void TGrFrameSet::LoadFromXML(const pugi::xml_node& node) {
 
 void TGrFrameSet::ApplyProgramOptions() {
     properties_.CaptureGlobals();
+    if (window_)
+        window_->ApplyStatusLineSetting();
     ApplyRulerSizes();
     RepaintPanes();
 }

@@ -95,6 +95,7 @@ void TGraphBase_Window::LoadPlacementFromXML(const pugi::xml_node& node) {
                     priceScaleRead = saved.child("grRrame").attribute("autoZoom");
             }
         }
+        ApplyStatusLineSetting();
     }
     loading_ = false;
     // A price pane without its saved scale fits its prices as a new one does.

@@ -8,6 +8,7 @@
 #include "chart/SignalLabel.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
+#include "chartwin/PaneCursorStatus.h"
 #include "chartwin/PaneCursors.h"
 #include "chartwin/PaneDrawing.h"
 #include "chartwin/PaneMouseGeometry.h"
@@ -106,6 +107,7 @@ bool TPaneMouse::eventFilter(QObject* watched, QEvent* event) {
             auto handler = PaneMoveHandler;
             handler(KeysOf(*e), p.x(), p.y());
         }
+        ShowCursorStatus(pane_, KeysOf(*e), p.x(), p.y());
         return true;
     }
     case QEvent::MouseButtonRelease: {
@@ -393,8 +395,12 @@ bool TPaneMouse::RightButtonDown(int x, int y) {
     if (!selection)
         return false;
     auto popupFor = [&](TBg* object) {
-        if (!IsSeries(object) && Hooks.ObjectPopup)
+        if (IsSeries(object)) {
+            if (Hooks.SeriesPopup)
+                Hooks.SeriesPopup(object, x, y);
+        } else if (Hooks.ObjectPopup) {
             Hooks.ObjectPopup(object, x, y);
+        }
         Repaint();
     };
     std::vector<TBg*> hits = selection->HitTestAll({x, y});

@@ -58,6 +58,8 @@ struct TPaneMouseHooks {
     // A new line over the pressed segment of a trend-line family object, owned by the caller;
     // null for other objects or off every segment. The pane sets it.
     std::function<TBg*(TBg* object, int x, int y)> SegmentCopy;
+    // The popup of a bar or an indicator line; false when it opened none.
+    std::function<bool(TBg* object, int x, int y)> SeriesPopup;
     // The popup of a single object (trend lines, horizontal lines, Fibonacci tools, comments ...).
     std::function<void(TBg* object, int x, int y)> ObjectPopup;
     // The pane's trading popup on an empty spot.

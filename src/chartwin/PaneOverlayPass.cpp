@@ -475,42 +475,4 @@ void TPaneOverlayPass::BuildHighLowZones(const TPaneOverlayContext& pane, THiLow
     }
 }
 
-std::string ItemInfoText(const TData& item, int chartType, int digits) {
-    const TProgramOptions* options = ProgramOptions();
-    const std::string dateFormat = options ? options->DateFormat : "mm\"/\"dd\"/\"yy";
-    const std::string timeFormat = options ? options->TimeFormatWithSeconds : "hh:mm:ss";
-    const auto when = [&](TDateTime t) { return FormatDateTime(dateFormat + " " + timeFormat, t); };
-    const auto value = [&](double v) { return Trimmed(FormatFixed(v, 15, digits)); };
-    if (const auto* candle = dynamic_cast<const Tcandle*>(&item)) {
-        std::string text = TranslateById(226, "Date") + "=";
-        if (candle->Time != 0)
-            text += when(candle->Time);
-        const auto field = [&](int term, const char* name, double v) {
-            text += " " + TranslateById(term, name) + "=" + value(v);
-        };
-        if (chartType == int(TChartGraphType::HeikinAshi)) {
-            field(233, "haOpen", candle->HAOpen);
-            field(235, "haHigh", candle->HAHigh());
-            field(236, "haLow", candle->HALow());
-            field(234, "haClose", candle->HAClose());
-        } else {
-            field(227, "open", candle->Open);
-            if (chartType != int(TChartGraphType::CloseLine)) {
-                field(229, "high", candle->High);
-                field(230, "low", candle->Low);
-                field(228, "close", candle->Close);
-            }
-        }
-        if (chartType != int(TChartGraphType::CloseLine))
-            text += " " + TranslateById(231, "volume") + "=" + std::to_string(std::lround(candle->Volume));
-        return text;
-    }
-    if (const auto* brick = dynamic_cast<const TRenko*>(&item))
-        return TranslateById(226, "Date") + " = " + when(brick->Time) + "; " + " " +
-               TranslateById(229, "high") + " = " + brick->HighText() + "; " + " " +
-               TranslateById(230, "low") + " = " + brick->LowText() + "; " + " " +
-               TranslateById(10265, "Number") + " = " + std::to_string(brick->Index);
-    return {};
-}
-
 } // namespace korvane

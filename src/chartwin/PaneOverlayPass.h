@@ -102,8 +102,5 @@ bool IsHighLowInterval(int32_t interval);
 // One colour channel moved toward the band colour by the clarity (0 the band colour, 255 the
 // channel unchanged).
 int SpreadBlend(int channel, int band, int clarity);
-// The status-line text of a hovered candle or Renko brick (empty for anything else), with the
-// chart type's fields and the instrument's digits.
-std::string ItemInfoText(const TData& item, int chartType, int digits);
 
 } // namespace korvane

@@ -3,6 +3,8 @@
 // fails here.
 #include "Composition.h"
 #include "chartwin/ChartPropertiesDialog.h"
+#include "chartwin/DataWindow.h"
+#include "chartwin/PaneLookDialogs.h"
 #include "chartwin/TradeObjectSync.h"
 
 #include "chart/DrawToolAlerts.h"
@@ -116,14 +118,17 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"SessionSwitches", Seam<ISessionSwitches>() != nullptr, nullptr},
             {"TableDefaultsApplier", Seam<ITableDefaultsApplier>() != nullptr, nullptr},
             {"AccountsSelectionColours", Seam<IAccountsSelectionColours>() != nullptr, nullptr},
-            {"InspectorColours", Seam<IInspectorColours>() != nullptr, "the inspector window"},
+            {"InspectorColours", Seam<IInspectorColours>() != nullptr, nullptr},
+            {"DataWindow", Seam<IDataWindow>() != nullptr, nullptr},
             {"NewsRefresh", Seam<INewsRefresh>() != nullptr, "the news service"},
             {"CommonParamsLinks.ChartTypePictures", !links.ChartTypePictures.isEmpty(), "the chart windows"},
             {"ChartPropertiesDialog", ChartPropertiesDialog() != nullptr, "the chart and tool dialogs"},
+            {"PaneLookDialogs", Seam<IPaneLookDialogs>() != nullptr, "the chart and tool dialogs"},
         });
     }
     // Going, the composition takes its connections back.
     EXPECT_EQ(Seam<IAccountsSelectionColours>(), nullptr);
+    EXPECT_EQ(Seam<IDataWindow>(), nullptr);
     EXPECT_EQ(Seam<IActivityFile>(), nullptr);
     EXPECT_EQ(Seam<IOrderRequests>(), nullptr);
     EXPECT_EQ(Seam<IOrderRemovalConfirmation>(), nullptr);
