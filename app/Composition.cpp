@@ -4,6 +4,7 @@
 #include "chart/SignalHolder.h"
 #include "chartwin/ChartWindow.h"
 #include "chartwin/ChartWindowList.h"
+#include "chartwin/ObjectPropertiesDialogs.h"
 #include "chartwin/TradeObjectSync.h"
 #include "core/Seam.h"
 #include "core/ui/InformationDialog.h"
@@ -19,6 +20,7 @@
 #include "script/ScriptTradingInfo.h"
 #include "server/InformationNotices.h"
 #include "server/TradingSession.h"
+#include "settings/ToolDefaultsDialogs.h"
 #include "settings/ui/CommonParams.h"
 #include "settings/ui/HandlersOwner.h"
 #include "settings/ui/SessionSwitches.h"
@@ -75,6 +77,7 @@ TSubsystemConnections::TSubsystemConnections() {
 TSubsystemConnections::~TSubsystemConnections() {
     settingNotices_.reset();
     ChartUpdateThread().Stop();
+    BindSeam<IObjectPropertiesDialogs>(nullptr);
     SetDrawToolAlertList(nullptr);
     SetFibAlertList(nullptr);
     SetPriceAlertSource(nullptr);
@@ -85,6 +88,7 @@ TSubsystemConnections::~TSubsystemConnections() {
     BindSeam<ITableDefaultsApplier>(nullptr);
     CommonParamsLinks() = {};
     BindSeam<ISessionSwitches>(nullptr);
+    BindSeam<IToolDefaultsDialogs>(nullptr);
     SetHandlersOwner(nullptr);
     handlers_.reset();
     BindSeam<IInformationNotices>(nullptr);
@@ -142,6 +146,8 @@ void TSubsystemConnections::ConnectCharts() {
     SetPriceAlertSource(priceAlerts_.get());
     ChartUpdateThread().Start();
     BindSeam<IChartRateFeed>(&chartRates_);
+    // The panes open the properties of their drawn objects through the chart and tool dialogs.
+    BindSeam<IObjectPropertiesDialogs>(&objectDialogs_);
 }
 
 // Scripts read point sizes and position states from the market's thread-safe copy.
@@ -157,6 +163,8 @@ void TSubsystemConnections::ConnectOptions() {
     BindSeam<ITableDefaultsApplier>(&tableDefaults_);
     handlers_ = std::make_unique<ThandlersOwner>(nullptr, &WindowManager());
     SetHandlersOwner(handlers_.get());
+    // The drawing tools' nodes open their dialogs in defaults mode.
+    BindSeam<IToolDefaultsDialogs>(&objectDialogs_);
     TCommonParamsLinks& links = CommonParamsLinks();
     links.Intervals.clear();
     for (int code : IntervalCodes)

@@ -1,5 +1,6 @@
 #pragma once
 #include "SeamAdapters.h"
+#include "dialogs/ChartObjectDialogs.h"
 #include "grids/ui/ListWindows.h"
 
 #include <memory>
@@ -45,6 +46,7 @@ private:
     TChartScreensRateFeed chartRates_;
     TRunningSessionSwitches sessionSwitches_;
     TWindowManagerTableDefaults tableDefaults_;
+    TChartObjectDialogs objectDialogs_;
     // Until the alerts subsystem is built: the tool-alert and price-alert lists answer "no list".
     std::unique_ptr<IDrawToolAlertList> toolAlerts_;
     std::unique_ptr<IDrawToolAlertList> fibAlerts_;

@@ -81,6 +81,8 @@ public:
     void SetUniqueID(double id) { uniqueId_ = id; }
     TGrFrameSet* Body() const { return body_; }
     TLogicalLayerSet* LogicalLayerSet() const { return Contents(); }
+    // The chart's layers, which new objects are placed on.
+    TLayerSet* Layers() const { return layers_; }
     // The pane's first pane model and its first view (the price view on a price pane); null when none.
     TGraphicsSet* FirstGraphicsSet() const;
     TGraphicsView* GetGraphicsView() const;

@@ -21,6 +21,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include "PricePaneFixture.h"
+
 #include <gtest/gtest.h>
 
 using namespace korvane;
@@ -33,20 +35,7 @@ class TradeLinePopupsTest : public AccountsTest {
 protected:
     void SetUp() override {
         AccountsTest::SetUp();
-        body.resize(900, 500);
-        body.show();
-        QApplication::processEvents();
-        auto contents = std::make_unique<TLogicalLayerSet>();
-        auto set = std::make_unique<TGraphicsSet>(&body.TimeAxis(), nullptr, nullptr);
-        TVGridDescr& axis = set->PriceAxis();
-        axis.SetTopExtension(0);
-        axis.SetBottomExtension(0);
-        axis.SetAutoFit(true);
-        axis.HasData = true;
-        axis.SetRange(1.2, 1.3);
-        contents->AddGraphicsSet(std::move(set));
-        pane = body.AddPaneWithNewId(panekind::Price, 0, std::move(contents));
-        QApplication::processEvents();
+        pane = test::ShowWithPricePane(body, 1.2, 1.3);
         popups = TradeLinePopupsOf(*pane);
     }
     void TearDown() override {
@@ -148,9 +137,10 @@ TEST_F(TradeLinePopupsTest, TheOrderKindDecidesItsItems) {
         EXPECT_EQ(Enabled(*menu, "oStop_MenuItem"), c.stopLimit) << c.kind;
         EXPECT_EQ(Enabled(*menu, "oLimit_MenuItem"), c.stopLimit) << c.kind;
         EXPECT_TRUE(Enabled(*menu, "oRemov_MenuItem")) << c.kind;
-        // Dialogs not there yet leave their items disabled; comments wait for the comment tool.
+        // Dialogs not there yet leave their items disabled, the comment editor's among them.
         EXPECT_FALSE(Enabled(*menu, "oProp_MenuItem"));
-        EXPECT_FALSE(PaneMenuItem(*menu, "EnterComments_order")->isVisible());
+        EXPECT_TRUE(PaneMenuItem(*menu, "EnterComments_order")->isVisible());
+        EXPECT_FALSE(Enabled(*menu, "EnterComments_order"));
     }
 }
 
