@@ -31,8 +31,8 @@ TplainText* AsComment(TBg& object) {
 } // namespace
 
 bool HasPropertiesDialog(const TBg& object) {
-    auto& o = const_cast<TBg&>(object);
-    return Seam<IObjectPropertiesDialogs>() && (AsRegressionLine(o) || AsComment(o));
+    return Seam<IObjectPropertiesDialogs>() &&
+           (typeid(object) == typeid(TRegrLine) || typeid(object) == typeid(TplainText));
 }
 
 bool EditObjectProperties(TGrFrame& pane, TBg& object) {
