@@ -1,6 +1,14 @@
-// The options tree of the running terminal opens the regression line's and the comments'
-// defaults through the composition step's dialogs.
+// The running terminal's dialogs of drawn objects: the options tree opens the regression line's
+// and the comments' defaults, a chart pane a regression line's own properties.
 #include "Composition.h"
+
+#include "chart/GraphicsSet.h"
+#include "chart/RegrLine.h"
+#include "chartwin/ChartBody.h"
+#include "chartwin/ChartPane.h"
+#include "chartwin/ChartWindow.h"
+#include "chartwin/PaneObjectProperties.h"
+#include "market/MarketFixture.h"
 
 #include "core/ui/SelfSizingControls.h"
 #include "settings/ProgramOptions.h"
@@ -9,6 +17,7 @@
 #include "shell/TerminalStartup.h"
 #include "support/DialogTestKit.h"
 
+#include <QComboBox>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <gtest/gtest.h>
@@ -42,4 +51,31 @@ TEST(ObjectDialogsTerminal, TheOptionsTreeOpensTheRegressionAndCommentDefaults) 
         EXPECT_EQ(caption, c.caption);
         EXPECT_FALSE(defaultShown) << c.node;
     }
+}
+
+TEST(ObjectDialogsTerminal, APaneOpensTheRegressionLinesOwnProperties) {
+    TTerminalStartup startup;
+    TTerminalComposition composition(startup);
+    if (!ProgramOptions())
+        CreateProgramOptions(HandlersOwner());
+    LoadPairs(StandardPairs());
+    TGraphBase_Window window;
+    window.InitChart(1, 5, "S", 0);
+    TGrFrame& pane = *window.Body()->GetPricePane();
+    TChartObjectContext context{nullptr, nullptr, pane.TimeAxis(), &pane.FirstGraphicsSet()->PriceAxis(), nullptr,
+                                nullptr};
+    auto* line = NewChartObject<TRegrLine>(context, 0.0, 1.3).release();
+    pane.FirstGraphicsSet()->UserObjects().Add(line);
+    ASSERT_TRUE(HasPropertiesDialog(*line));
+    bool defaultShown = false;
+    RunModal(
+        [&] { return EditObjectProperties(pane, *line) ? 1 : 0; },
+        [&](QDialog* d) {
+            defaultShown = d->findChild<QWidget*>(QStringLiteral("DefaultlayoutBitBtn"))->isVisible();
+            d->findChild<QComboBox*>(QStringLiteral("PriceComboBox"))->setCurrentIndex(6);
+            Click(d, "OKButton");
+        });
+    EXPECT_TRUE(defaultShown);
+    EXPECT_EQ(line->RegressionKind, 8);
+    EXPECT_TRUE(line->GetOwnLook());
 }
