@@ -3,6 +3,7 @@
 #include "chart/SignalHolder.h"
 #include "chartwin/ChartWindow.h"
 #include "chartwin/ChartWindowList.h"
+#include "chartwin/ObjectPropertiesDialogs.h"
 #include "core/Seam.h"
 #include "core/ui/InformationDialog.h"
 #include "dialogs/DataWindow.h"
@@ -19,6 +20,7 @@
 #include "script/SignalList.h"
 #include "server/InformationNotices.h"
 #include "server/TradingSession.h"
+#include "settings/ToolDefaultsDialogs.h"
 #include "settings/ui/CommonParams.h"
 #include "settings/ui/HandlersOwner.h"
 #include "settings/ui/SessionSwitches.h"
@@ -82,6 +84,7 @@ TSubsystemConnections::TSubsystemConnections() {
 TSubsystemConnections::~TSubsystemConnections() {
     settingNotices_.reset();
     ChartUpdateThread().Stop();
+    BindSeam<IObjectPropertiesDialogs>(nullptr);
     WindowManager().SetChartWindowCreator(nullptr);
     WindowManager().SetWindowFactory(ChartWindowType, nullptr);
     BindSeam<IScriptTradingInfo>(nullptr);
@@ -90,6 +93,7 @@ TSubsystemConnections::~TSubsystemConnections() {
     CommonParamsLinks() = {};
     BindSeam<ISessionSwitches>(nullptr);
     BindSeam<ThandlersProvider>(nullptr);
+    BindSeam<IToolDefaultsDialogs>(nullptr);
     handlers_.reset();
     BindSeam<IInformationNotices>(nullptr);
     BindSeam<IActivityFile>(nullptr);
@@ -141,6 +145,8 @@ void TSubsystemConnections::ConnectCharts() {
         });
     ChartUpdateThread().Start();
     BindSeam<IChartRateFeed>(&chartRates_);
+    // The panes open the properties of their drawn objects through the chart and tool dialogs.
+    BindSeam<IObjectPropertiesDialogs>(&objectDialogs_);
 }
 
 // Scripts read point sizes and position states from the market's thread-safe copy.
@@ -156,6 +162,8 @@ void TSubsystemConnections::ConnectOptions() {
     BindSeam<ITableDefaultsApplier>(&tableDefaults_);
     handlers_ = std::make_unique<ThandlersOwner>(nullptr, &WindowManager());
     BindSeam<ThandlersProvider>(handlers_.get());
+    // The drawing tools' nodes open their dialogs in defaults mode.
+    BindSeam<IToolDefaultsDialogs>(&objectDialogs_);
     TCommonParamsLinks& links = CommonParamsLinks();
     links.Intervals.clear();
     for (int code : IntervalCodes)

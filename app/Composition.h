@@ -1,5 +1,6 @@
 #pragma once
 #include "SeamAdapters.h"
+#include "dialogs/ChartObjectDialogs.h"
 #include "grids/ui/ListWindows.h"
 
 #include <memory>
@@ -44,6 +45,7 @@ private:
     TChartScreensRateFeed chartRates_;
     TRunningSessionSwitches sessionSwitches_;
     TWindowManagerTableDefaults tableDefaults_;
+    TChartObjectDialogs objectDialogs_;
 };
 
 // The one place where the program connects its subsystems: which service feeds which container,

@@ -226,6 +226,10 @@ public:
     // The price-scale width and time-rule height of the chart's settings.
     void ApplyRulerSizes();
 
+    // The objects of that class (exact, case ignored) on every pane drop their own look and take
+    // the class defaults again; the panes repaint.
+    void ApplyClassDefaults(const std::string& className);
+
     // Every pane deletes its selected objects; indicator panes left without a shown view go.
     void DeleteSelectedObjects();
     // The instances and their descendants leave every pane (views and selected lines) and are

@@ -80,6 +80,8 @@ public:
     TGraphBase_Window* CloneChart();
 
     // IManagedWindow
+    // The body's objects of that class take the new class defaults.
+    void ApplyClassDefaults(const std::string& className) override;
     pugi::xml_node SavePlacementToXML(pugi::xml_node parent) override;
     void LoadPlacementFromXML(const pugi::xml_node& node) override;
 

@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QToolTip>
 
 #include <algorithm>
@@ -119,6 +120,17 @@ bool TPaneMouse::eventFilter(QObject* watched, QEvent* event) {
         }
         return true;
     }
+    case QEvent::MouseButtonDblClick:
+        // The release of the second click must not reach a mode's handler: the action runs a
+        // moment later from the selection mode.
+        ClearMouseHandlers();
+        QTimer::singleShot(10, this, [this] {
+            StartSelectionMode();
+            if (auto handler = Hooks.DoubleClick)
+                handler(lastClick_.x, lastClick_.y);
+            StartSelectionMode();
+        });
+        return true;
     case QEvent::ToolTip:
         if (!hint_.empty())
             QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), QString::fromStdString(hint_));

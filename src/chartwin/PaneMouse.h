@@ -62,6 +62,8 @@ struct TPaneMouseHooks {
     std::function<bool(TBg* object, int x, int y)> SeriesPopup;
     // The popup of a single object (trend lines, horizontal lines, Fibonacci tools, comments ...).
     std::function<void(TBg* object, int x, int y)> ObjectPopup;
+    // A double click, at the point of the last press in the selection mode.
+    std::function<void(int x, int y)> DoubleClick;
     // The pane's trading popup on an empty spot.
     std::function<void(int x, int y)> EmptySpotPopup;
     // The indicator behind an indicator line, for deleting it; none for other objects.
@@ -143,6 +145,7 @@ public:
     // The zoom rectangle on the chart: time scale by the width share, left edge kept.
     void ZoomToRect(const TRect& rect);
 
+    TGrFrame& Pane() const { return pane_; }
     QWidget* Area() const;
     int Cursor() const { return cursor_; }
     void SetCursor(int id);

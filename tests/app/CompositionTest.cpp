@@ -6,6 +6,8 @@
 #include "chartwin/DataWindow.h"
 #include "chartwin/PaneLookDialogs.h"
 #include "chartwin/TradeObjectSync.h"
+#include "chartwin/ObjectPropertiesDialogs.h"
+#include "settings/ToolDefaultsDialogs.h"
 
 #include "chart/DrawToolAlerts.h"
 #include "chart/IndicatorEventQueue.h"
@@ -116,6 +118,8 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"ScriptTradingInfo", Seam<IScriptTradingInfo>() != nullptr, nullptr},
             {"CommonParamsLinks.Intervals", !links.Intervals.empty(), nullptr},
             {"SessionSwitches", Seam<ISessionSwitches>() != nullptr, nullptr},
+            {"ToolDefaultsDialogs", Seam<IToolDefaultsDialogs>() != nullptr, nullptr},
+            {"ObjectPropertiesDialogs", Seam<IObjectPropertiesDialogs>() != nullptr, nullptr},
             {"TableDefaultsApplier", Seam<ITableDefaultsApplier>() != nullptr, nullptr},
             {"AccountsSelectionColours", Seam<IAccountsSelectionColours>() != nullptr, nullptr},
             {"InspectorColours", Seam<IInspectorColours>() != nullptr, nullptr},
@@ -133,6 +137,8 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
     EXPECT_EQ(Seam<IOrderRequests>(), nullptr);
     EXPECT_EQ(Seam<IOrderRemovalConfirmation>(), nullptr);
     EXPECT_EQ(Seam<ThandlersProvider>(), nullptr);
+    EXPECT_EQ(Seam<IToolDefaultsDialogs>(), nullptr);
+    EXPECT_EQ(Seam<IObjectPropertiesDialogs>(), nullptr);
     EXPECT_EQ(Seam<IInformationNotices>(), nullptr);
     EXPECT_EQ(Seam<IScriptTradingInfo>(), nullptr);
     EXPECT_EQ(Seam<ISignalChartNotifier>(), nullptr);
