@@ -13,6 +13,8 @@
 #include "core/ui/SelfSizingControls.h"
 #include "settings/ProgramOptions.h"
 #include "settings/TreePrList.h"
+#include "core/Seam.h"
+#include "settings/HandlersProvider.h"
 #include "settings/ui/HandlersOwner.h"
 #include "shell/TerminalStartup.h"
 #include "support/DialogTestKit.h"
@@ -28,7 +30,7 @@ using namespace korvane::test;
 TEST(ObjectDialogsTerminal, TheOptionsTreeOpensTheRegressionAndCommentDefaults) {
     TTerminalStartup startup;
     TTerminalComposition composition(startup);
-    TProgramOptions* options = ProgramOptions() ? ProgramOptions() : CreateProgramOptions(HandlersOwner());
+    TProgramOptions* options = ProgramOptions() ? ProgramOptions() : CreateProgramOptions(Seam<ThandlersProvider>());
     struct Case {
         const char* node;
         const char* caption;
@@ -40,7 +42,7 @@ TEST(ObjectDialogsTerminal, TheOptionsTreeOpensTheRegressionAndCommentDefaults) 
         bool defaultShown = true;
         RunModal(
             [&] {
-                (HandlersOwner()->*node->Handler().Method)(node);
+                (Seam<ThandlersProvider>()->*node->Handler().Method)(node);
                 return 0;
             },
             [&](QDialog* d) {
@@ -57,7 +59,7 @@ TEST(ObjectDialogsTerminal, APaneOpensTheRegressionLinesOwnProperties) {
     TTerminalStartup startup;
     TTerminalComposition composition(startup);
     if (!ProgramOptions())
-        CreateProgramOptions(HandlersOwner());
+        CreateProgramOptions(Seam<ThandlersProvider>());
     LoadPairs(StandardPairs());
     TGraphBase_Window window;
     window.InitChart(1, 5, "S", 0);
