@@ -1,6 +1,5 @@
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
-#include "chartwin/PaneCommentTool.h"
 #include "chartwin/PaneCursors.h"
 #include "chartwin/PaneDrawing.h"
 #include "chartwin/PaneMouse.h"
@@ -110,10 +109,7 @@ void TGrFrameSet::StartLineTool(int code) {
 }
 
 void TGrFrameSet::StartCommentTool() {
-    for (int i = 0; i < GetPaneCount(); ++i)
-        if (TPaneCommentTool* tool = CommentToolOf(*GetPane(i)))
-            tool->Start(nullptr, nullptr);
-    tools_->SelectTool("Comments");
+    StartModeOnPanes(Tool(4, chartcursor::TrendLine, 11), "Comments");
 }
 
 void TGrFrameSet::StartSymbolTool() {

@@ -12,7 +12,6 @@
 #include "chartwin/ChartPaneOverlays.h"
 #include "chartwin/CrossHair.h"
 #include "chartwin/PaneDrawing.h"
-#include "chartwin/PaneCommentTool.h"
 #include "chartwin/PaneMouse.h"
 #include "chartwin/PaneSeriesPopups.h"
 #include "chartwin/PaneMouseGeometry.h"
@@ -139,7 +138,6 @@ TGrFrame::TGrFrame(TGrFrameSet* body, QWidget* parent, TLayerSet* layers,
     mouse_->Hooks.IndicatorOfLine = IndicatorOfLine;
     mouse_->Hooks.SeriesPopup = [this](TBg* object, int x, int y) { return PopupSeriesMenu(*this, object, x, y); };
     mouse_->Hooks.DoubleClick = [this](int x, int y) { ObjectDoubleClick(*this, x, y); };
-    InstallCommentTool(*this);
     mouse_->Hooks.SegmentCopy = [](TBg* object, int x, int y) -> TBg* {
         auto* line = dynamic_cast<TPolyLine*>(object);
         return line ? line->HitTestSegments({x, y}).release() : nullptr;

@@ -235,13 +235,13 @@ void TPaneMouse::StartToolMode(const TPaneToolMode& mode) {
     pane_.FireChanged();
 }
 
-void TPaneMouse::StartObjectCommentTool(TBg& target) {
+void TPaneMouse::StartObjectCommentTool(TBg& target, std::function<bool()> alive) {
     TPaneToolMode mode;
     mode.DrawToolCode = drawtool::Comment;
     mode.Cursor = chartcursor::TrendLine;
     mode.StateNumber = 11;
     StartToolMode(mode);
-    drawing_->SetCommentTarget(&target);
+    drawing_->SetCommentTarget(&target, std::move(alive));
 }
 
 void TPaneMouse::ClearSelection() {

@@ -106,7 +106,7 @@ public:
     // binds that tool's creation handlers.
     void StartToolMode(const TPaneToolMode& mode);
     // The comment tool that makes a comment of the target, one of the pane's objects.
-    void StartObjectCommentTool(TBg& target);
+    void StartObjectCommentTool(TBg& target, std::function<bool()> alive = nullptr);
     // Creating objects with the mouse.
     TPaneDrawing& Drawing() const { return *drawing_; }
 

@@ -5,7 +5,6 @@
 #include "chart/RegrLine.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/ObjectPropertiesDialogs.h"
-#include "chartwin/PaneCommentTool.h"
 #include "chartwin/PaneMouse.h"
 #include "chartwin/PaneObjectProperties.h"
 #include "core/Seam.h"
@@ -150,7 +149,7 @@ void PopupObjectMenu(TPaneMouse& mouse, TBg* object, int x, int y) {
     // The object is still one of the pane's when the comment is placed.
     QPointer<TGrFrame> pane(&mouse.Pane());
     QObject::connect(comment, &QAction::triggered, &menu, [&mouse, pane, object] {
-        StartObjectCommentTool(mouse.Pane(), *object, [pane, object] {
+        mouse.StartObjectCommentTool(*object, [pane, object] {
             Tgroup* objects = pane ? pane->Mouse().Objects() : nullptr;
             return objects && objects->Contains(object);
         });

@@ -7,7 +7,6 @@
 #include "chart/VGridDescr.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/ObjectPropertiesDialogs.h"
-#include "chartwin/PaneCommentTool.h"
 #include "chartwin/PaneMenu.h"
 #include "chartwin/PaneMouse.h"
 #include "chartwin/TradeLineCommands.h"
@@ -179,7 +178,7 @@ bool TTradeLinePopups::FillPopup(QMenu& menu, const TCollected& collected, size_
         addComment->setVisible(!hasComment);
         addComment->setEnabled(Seam<IObjectPropertiesDialogs>() != nullptr);
         bind(addComment, [self, collected, index](TGrFrame& pn, TBg& l) {
-            StartObjectCommentTool(pn, l, [self, collected, index] {
+            pn.Mouse().StartObjectCommentTool(l, [self, collected, index] {
                 return self && self->IsLiveObject((*collected)[index]);
             });
         });

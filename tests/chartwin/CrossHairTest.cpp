@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QEnterEvent>
 #include <QMouseEvent>
 #include <gtest/gtest.h>
@@ -284,6 +285,11 @@ TEST_F(MeasureOnChartTest, ADoubleClickTurnsMeasuringIntoGrabbing) {
     Send(area, QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
     EXPECT_FALSE(price().CrossHair().MeasuringMode);
     Send(area, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    // The pane takes presses again once the double click's own action has run.
+    QDeadlineTimer deadline(5000);
+    while (!price().Mouse().OnMouseDown && !deadline.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_TRUE(price().Mouse().OnMouseDown);
     Send(area, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
     EXPECT_TRUE(price().Mouse().GrabActive());
     Send(area, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
