@@ -1,6 +1,7 @@
 // Gann tools on a chart of the running terminal: placed on the candles the simulated server sent,
 // read back through the pane's stored objects as a desktop brings them, painted over the bars
 // and written again with the window's desktop node.
+#include "ChartWindowNode.h"
 #include "TerminalFixture.h"
 
 #include "chart/CandleView.h"
@@ -12,10 +13,7 @@
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartWindow.h"
 #include "core/ChartUpdateFlags.h"
-#include "core/XMLUtils.h"
-#include "shell/DesktopFile.h"
 #include "shell/ShellFlags.h"
-#include "shell/WindowManager.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -32,16 +30,7 @@ TEST_F(Terminal, GannFanAndGridLoadWithAChartPaneAndPaintOverItsCandles) {
     TTerminalComposition composition(terminal);
     StartAndLogInAsDemo(terminal);
     ASSERT_TRUE(PumpUntil([] { return ShellFlags().DesktopReady; }));
-    pugi::xml_document doc;
-    pugi::xml_node node =
-        AppendWindowNode(doc.append_child("WindowsList"), {"EUR/USD", ChartWindowType, {60, 40, 960, 640}});
-    WriteIntAttr(node, "CurrentInstrument", 1);
-    WriteIntAttr(node, "CurrentTimeInterval", 5);
-    WriteAttr(node, "ChartBuySell", "S");
-    WriteIntAttr(node, "CurrentGraphType", 0);
-    WriteAttr(node, "CandleFrameUniqueID", "46000.5");
-    WritePlacementTail(node, {}, true);
-    auto* window = dynamic_cast<TGraphBase_Window*>(WindowManager().CreateWindowFromNode(node));
+    TGraphBase_Window* window = OpenChartFromNode(5, "S");
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(PumpUntil([&] { return window->ChartShown(); }, 20000)) << window->LoadingText();
     window->resize(900, 560);
