@@ -46,7 +46,7 @@ struct CompiledRun {
 };
 
 // Equal bit for bit: the whole-series evaluation adds in the per-bar order.
-void ExpectSameBits(const CompiledRun& whole, const CompiledRun& perBar, int to, const std::string& text) {
+template <class Run> void ExpectSameBits(const Run& whole, const Run& perBar, int to, const std::string& text) {
     for (int k = 0; k < whole.script->StatementCount(); ++k)
         for (int bar = 0; bar <= to; ++bar) {
             const TScriptValue a = whole.At(k, bar), b = perBar.At(k, bar);
@@ -144,17 +144,6 @@ struct ChartRun {
     TScriptValue At(int statement, int bar) const { return script->StatementValueAt(statement, bar); }
 };
 
-void ExpectSameBits(const ChartRun& columns, const ChartRun& perBar, int to, const std::string& text) {
-    for (int k = 0; k < columns.script->StatementCount(); ++k)
-        for (int bar = 0; bar <= to; ++bar) {
-            const TScriptValue a = columns.At(k, bar), b = perBar.At(k, bar);
-            ASSERT_EQ(a.Undefined, b.Undefined) << text << " statement " << k << " bar " << bar;
-            if (!a.Undefined)
-                ASSERT_EQ(std::bit_cast<uint64_t>(a.Value), std::bit_cast<uint64_t>(b.Value))
-                    << text << " statement " << k << " bar " << bar << ": " << a.Value << " " << b.Value;
-        }
-}
-
 struct ColumnCase {
     const char* text;
     bool allColumns; // every statement has the column form
@@ -190,8 +179,9 @@ TEST(ColumnEvaluation, EqualsPerBarAndGoesOnBarByBar) {
             ChartArrays arrays(bars, seed);
             ChartRun columns(arrays, c.text), perBar(arrays, c.text);
             columns.script->Calculate(0, split, 0, true, true);
-            if (c.allColumns)
+            if (c.allColumns) {
                 EXPECT_EQ(columns.script->ColumnStatementCount(), columns.script->StatementCount()) << c.text;
+            }
             // New bars go on from the histories and state series the columns left.
             for (int bar = split + 1; bar < bars; ++bar)
                 columns.script->Calculate(bar, bar, 0, false, true);
