@@ -166,6 +166,9 @@ const ColumnCase kColumnCases[] = {
      "fm := Fama(CLOSE, 0.5, 0.05);",
      true},
     {"t := Hour() * 10000 + Minute() * 100 + DayOfWeek(); d := Year() + Month() + DayOfMonth();", true},
+    // Later statements read earlier ones computed as a whole (columns or whole series).
+    {"a := X * 2 - Y; b := cross(a, X) + BarsSince(a > 1); ms := mov(X, 7, S); vm := ValueWhen(1, ms > 1.1, a);",
+     true},
     // Statements after one without the column form read it as the per-bar path leaves it.
     {"m := mov(X, 5, TRI); vw := ValueWhen(1, m > 1.1, X); cr := cross(m, X) + BarsSince(E);", false},
     // An undefined argument of a built-in that refuses one sends its statement to the per-bar path.
