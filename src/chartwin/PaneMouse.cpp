@@ -1,6 +1,7 @@
 #include "chartwin/PaneMouse.h"
 
 #include "chart/CandleView.h"
+#include "chart/DragLine.h"
 #include "chart/GraphicsSet.h"
 #include "chart/LabeledLines.h"
 #include "chart/LogicalLayers.h"
@@ -8,6 +9,7 @@
 #include "chart/SignalLabel.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
+#include "chartwin/DragAutoScroll.h"
 #include "chartwin/PaneCursors.h"
 #include "chartwin/PaneMouseGeometry.h"
 #include "chartwin/PaneObjectPopup.h"
@@ -30,6 +32,14 @@ constexpr int ScrollSmallChange = 1000;
 
 bool IsSeries(const TBg* object) {
     return object->Is(TChartObjectKind::Candle) || object->Is(TChartObjectKind::IndicatorLine);
+}
+
+// An order's drag line scrolls the chart only once it stands at a price the order takes.
+bool DragMayScroll(const Tgroup& selection) {
+    if (selection.Count() != 1)
+        return true;
+    const auto* line = dynamic_cast<const TOrtLine_mo*>(selection.Items(0));
+    return !line || line->DropAllowed;
 }
 
 bool IsLabelledOrderLine(const TBg* object) {
@@ -77,7 +87,8 @@ TRect TselFrame::Rect() const {
     return NormalisedRect(A, B);
 }
 
-TPaneMouse::TPaneMouse(TGrFrame& pane) : QObject(&pane), pane_(pane), area_(pane.ChartArea()) {
+TPaneMouse::TPaneMouse(TGrFrame& pane)
+    : QObject(&pane), pane_(pane), area_(pane.ChartArea()), autoScroll_(new TDragAutoScroll(pane)) {
     area_->setMouseTracking(true);
     area_->installEventFilter(this);
     Hooks.ObjectPopup = [this](TBg* object, int x, int y) { PopupObjectMenu(*this, object, x, y); };
@@ -503,12 +514,20 @@ void TPaneMouse::DragMouseMove(uint8_t, int x, int y) {
     if (!selection || (TPoint{x, y} == lastPoint_))
         return;
     pane_.ObjectsDragging = true;
+    // Near the top or bottom edge the chart scrolls under the drag, which meanwhile moves sideways.
+    if (autoScroll_->Track(y, lastPoint_.y, area_->height(), DragMayScroll(*selection))) {
+        selection->MoveByPixels({double(lastPoint_.x), double(lastPoint_.y)}, {double(x), double(lastPoint_.y)});
+        lastPoint_.x = x;
+        Repaint();
+        return;
+    }
     selection->MoveByPixels({double(lastPoint_.x), double(lastPoint_.y)}, {double(x), double(y)});
     lastPoint_ = {x, y};
     Repaint();
 }
 
 void TPaneMouse::DragMouseUp(int, uint8_t, int, int) {
+    autoScroll_->Stop();
     pane_.ObjectsDragging = false;
     BindSelection();
     Repaint();
@@ -522,6 +541,7 @@ void TPaneMouse::HandleDragMouseMove(uint8_t, int x, int y) {
 }
 
 void TPaneMouse::HandleDragMouseUp(int, uint8_t, int, int) {
+    autoScroll_->Stop();
     handleIndex_ = -1;
     BindSelection();
     Repaint();

@@ -16,6 +16,7 @@ namespace korvane {
 
 class TGrFrame;
 class TBg;
+class TDragAutoScroll;
 class Tgroup;
 
 // Mouse buttons and key state bits of the pane's handlers.
@@ -145,6 +146,9 @@ public:
     int ToolStateNumber() const;
     TPoint LastClick() const { return lastClick_; }
 
+    // The auto-scroll of a drag near the chart area's top or bottom edge.
+    TDragAutoScroll& AutoScroll() const { return *autoScroll_; }
+
     // Draws the rubber band over the chart area's picture.
     void PaintBand(QPainter& painter) const;
 
@@ -173,6 +177,7 @@ private:
     // destructor deletes it, when the pane is no longer a TGrFrame.
     QWidget* area_;
     TselFrame band_;
+    TDragAutoScroll* autoScroll_; // a child object
     TPoint lastClick_, lastPoint_, grabPoint_;
     int dragStartY_ = 0;
     int handleIndex_ = -1;

@@ -10,6 +10,7 @@
 #include "chart/PositionLines.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
+#include "chartwin/DragAutoScroll.h"
 #include "chartwin/PaneCursors.h"
 #include "chartwin/PaneMenu.h"
 #include "chartwin/PaneMouseGeometry.h"
@@ -157,6 +158,46 @@ TEST_F(PaneMouseTest, PressingASelectedObjectDragsTheSelectionAndCtrlClickAdds) 
     EXPECT_NEAR(a->Price - a0, b->Price - b0, 1e-9) << "the whole selection moves";
     EXPECT_EQ(Selection().Count(), 2);
     EXPECT_EQ(Mouse().OnMouseDown != nullptr, true) << "back in the selection mode";
+}
+
+TEST_F(PaneMouseTest, ASelectionDraggedIntoTheTopEdgeScrollsUpUntilItComesBackInside) {
+    TChartObjectContext context{nullptr, nullptr, &body.TimeAxis(), &Set().PriceAxis(), nullptr, nullptr};
+    auto owned = NewChartObject<TPolyLine>(context, 100.0, 1.22);
+    owned->Vertices[1] = {500.0, 1.28};
+    TPolyLine* trend = owned.release();
+    Objects().Add(trend);
+    Selection().Add(trend);
+    TDragAutoScroll& scroll = Mouse().AutoScroll();
+    const int y = Row(1.25);
+    Down(300, y);
+    Move(300, 3); // into the top 5 pixels while moving up
+    EXPECT_TRUE(scroll.UpRunning());
+    EXPECT_FALSE(scroll.DownRunning());
+    const double before = trend->Vertices[0].y, top = Set().PriceAxis().TopExtension();
+    scroll.Step(true);
+    EXPECT_GT(Set().PriceAxis().TopExtension(), top) << "prices above come into view";
+    EXPECT_NEAR(trend->Vertices[0].y - before, Set().PriceAxis().TopExtension() - top, 1e-12)
+        << "the line moves with the chart";
+    const double x0 = trend->Vertices[0].x;
+    Move(340, 2); // sideways only while the timer runs
+    EXPECT_NEAR(trend->Vertices[0].y - before, Set().PriceAxis().TopExtension() - top, 1e-12);
+    EXPECT_GT(trend->Vertices[0].x, x0);
+    Move(340, 100); // back inside: both stop
+    EXPECT_FALSE(scroll.Running());
+    Move(340, pane->ChartArea()->height() - 2);
+    EXPECT_TRUE(scroll.DownRunning());
+    Up(340, pane->ChartArea()->height() - 2);
+    EXPECT_FALSE(scroll.Running()) << "the drop stops the timers";
+
+    // Reaching the edge while moving away from it starts nothing.
+    Selection().Clear(false);
+    Selection().Add(trend);
+    Down(300, Row(1.25));
+    Move(300, 2);
+    scroll.Stop();
+    Move(300, 4); // down, inside the top edge
+    EXPECT_FALSE(scroll.Running());
+    Up(300, 4);
 }
 
 TEST_F(PaneMouseTest, ShiftPressOnTheSelectedLineDragsOffACopyOfItsSegment) {
