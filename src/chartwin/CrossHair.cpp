@@ -325,7 +325,9 @@ void TcrossDescriptor::PaintMeasureTag(TCanvas& canvas) {
     const TPen pen = canvas.Pen();
     const TBrush brush = canvas.Brush();
     const TFontDesc font = canvas.Font();
-    canvas.SetPen({pane_.GetChartColor(BackColor) ^ look.Color, look.Style, 0, TPenMode::Xor});
+    // Drawn over the clean picture on every repaint, the line needs no xor to go again; a raster
+    // op would also clear the alpha of the window's picture.
+    canvas.SetPen({look.Color, look.Style, 0, TPenMode::Copy});
     canvas.MoveTo(Anchor.x, Anchor.y);
     canvas.LineTo(End.x, End.y);
     canvas.SetFont(look.LabelFont);
