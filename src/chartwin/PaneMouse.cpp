@@ -13,6 +13,7 @@
 #include "chartwin/PaneCursors.h"
 #include "chartwin/PaneMouseGeometry.h"
 #include "chartwin/PaneObjectPopup.h"
+#include "chartwin/PaneOrderDrag.h"
 #include "core/Dictionary.h"
 
 #include <QMessageBox>
@@ -32,14 +33,6 @@ constexpr int ScrollSmallChange = 1000;
 
 bool IsSeries(const TBg* object) {
     return object->Is(TChartObjectKind::Candle) || object->Is(TChartObjectKind::IndicatorLine);
-}
-
-// An order's drag line scrolls the chart only once it stands at a price the order takes.
-bool DragMayScroll(const Tgroup& selection) {
-    if (selection.Count() != 1)
-        return true;
-    const auto* line = dynamic_cast<const TOrtLine_mo*>(selection.Items(0));
-    return !line || line->DropAllowed;
 }
 
 bool IsLabelledOrderLine(const TBg* object) {
@@ -327,8 +320,12 @@ void TPaneMouse::DispatchMouseDown(int button, uint8_t keys, int x, int y) {
                 return;
             }
         }
-        if (!selection->HitTestAll(p).empty()) { // the whole selection moves
-            BindDrag(x, y);
+        if (const std::vector<TBg*> pressed = selection->HitTestAll(p); !pressed.empty()) {
+            if (pressed.size() == 1 && StartsOrderDrag(*pressed.front())) {
+                StartOrderLineDrag(pressed.front(), x, y);
+                return;
+            }
+            BindDrag(x, y); // the whole selection moves
             Repaint();
             return;
         }
@@ -340,6 +337,10 @@ void TPaneMouse::DispatchMouseDown(int button, uint8_t keys, int x, int y) {
                 TBg* last = hits.back();
                 selection->Clear(false);
                 selection->Add(last);
+            }
+            if (StartsOrderDrag(*selection->Items(0))) {
+                StartOrderLineDrag(selection->Items(0), x, y);
+                return;
             }
             BindDrag(x, y);
             Repaint();
@@ -514,8 +515,17 @@ void TPaneMouse::DragMouseMove(uint8_t, int x, int y) {
     if (!selection || (TPoint{x, y} == lastPoint_))
         return;
     pane_.ObjectsDragging = true;
+    // An order's drag line takes only prices its order accepts, and scrolls the chart only there.
+    if (auto* line = dynamic_cast<TOrtLine_mo*>(dragLine_)) {
+        const int lastY = lastPoint_.y;
+        selection->MoveByPixels({double(lastPoint_.x), double(lastPoint_.y)}, {double(x), double(y)});
+        lastPoint_ = {x, y};
+        autoScroll_->Track(y, lastY, area_->height(), line->DropAllowed);
+        Repaint();
+        return;
+    }
     // Near the top or bottom edge the chart scrolls under the drag, which meanwhile moves sideways.
-    if (autoScroll_->Track(y, lastPoint_.y, area_->height(), DragMayScroll(*selection))) {
+    if (autoScroll_->Track(y, lastPoint_.y, area_->height(), true)) {
         selection->MoveByPixels({double(lastPoint_.x), double(lastPoint_.y)}, {double(x), double(lastPoint_.y)});
         lastPoint_.x = x;
         Repaint();
@@ -526,9 +536,10 @@ void TPaneMouse::DragMouseMove(uint8_t, int x, int y) {
     Repaint();
 }
 
-void TPaneMouse::DragMouseUp(int, uint8_t, int, int) {
+void TPaneMouse::DragMouseUp(int, uint8_t, int, int y) {
     autoScroll_->Stop();
     pane_.ObjectsDragging = false;
+    FinishOrderLineDrag(y);
     BindSelection();
     Repaint();
 }

@@ -119,6 +119,11 @@ public:
     // The end of a cross-hair press: the objects inside a drawn rubber band are selected, the
     // pane repaints and returns to the selection mode.
     void FinishRubberBand();
+    // A press on a pending order's line drags a temporary line to a new price; its drop opens
+    // the dialog that changes the order there (the order itself does not move).
+    void StartOrderLineDrag(TBg* order, int x, int y);
+    void FinishOrderLineDrag(int y);
+    TBg* OrderDragLine() const { return dragLine_; }
 
     // Selection.
     Tgroup* Objects() const;
@@ -178,6 +183,8 @@ private:
     QWidget* area_;
     TselFrame band_;
     TDragAutoScroll* autoScroll_; // a child object
+    TBg* dragOrder_ = nullptr;    // the order line pressed
+    TBg* dragLine_ = nullptr;     // its drag line, owned while the drag lasts
     TPoint lastClick_, lastPoint_, grabPoint_;
     int dragStartY_ = 0;
     int handleIndex_ = -1;
