@@ -329,6 +329,11 @@ void TPaneMouse::DispatchMouseDown(int button, uint8_t keys, int x, int y) {
             Repaint();
             return;
         }
+        for (TBg* member : objects->Members())
+            if (TBg* owner = member->HitTestInfoLabel(p)) {
+                StartLabelDrag(owner, x, y);
+                return;
+            }
         ClearSelection();
         SelectAt(x, y);
         std::vector<TBg*> hits = selection->HitTestAll(p);
@@ -346,8 +351,11 @@ void TPaneMouse::DispatchMouseDown(int button, uint8_t keys, int x, int y) {
             Repaint();
             return;
         }
-        if (!objects->HitTestLabelAll(p).empty()) {
+        if (const std::vector<TLabelSelect> tags = objects->HitTestLabelAll(p); !tags.empty()) {
             band_.Active = false;
+            // An order's tag drags the order to a new price.
+            if (StartsOrderDrag(*tags.front().Line))
+                StartOrderLineDrag(tags.front().Line, x, y);
             return;
         }
     }
@@ -515,6 +523,13 @@ void TPaneMouse::DragMouseMove(uint8_t, int x, int y) {
     if (!selection || (TPoint{x, y} == lastPoint_))
         return;
     pane_.ObjectsDragging = true;
+    if (dragLabelLine_) {
+        if (T_o_Label* label = DraggedLabel())
+            label->MoveBy({x, y}, lastPoint_);
+        lastPoint_ = {x, y};
+        Repaint();
+        return;
+    }
     // An order's drag line takes only prices its order accepts, and scrolls the chart only there.
     if (auto* line = dynamic_cast<TOrtLine_mo*>(dragLine_)) {
         const int lastY = lastPoint_.y;
@@ -539,6 +554,7 @@ void TPaneMouse::DragMouseMove(uint8_t, int x, int y) {
 void TPaneMouse::DragMouseUp(int, uint8_t, int, int y) {
     autoScroll_->Stop();
     pane_.ObjectsDragging = false;
+    FinishLabelDrag();
     FinishOrderLineDrag(y);
     BindSelection();
     Repaint();

@@ -17,6 +17,7 @@ namespace korvane {
 class TGrFrame;
 class TBg;
 class TDragAutoScroll;
+class T_o_Label;
 class Tgroup;
 
 // Mouse buttons and key state bits of the pane's handlers.
@@ -124,6 +125,12 @@ public:
     void StartOrderLineDrag(TBg* order, int x, int y);
     void FinishOrderLineDrag(int y);
     TBg* OrderDragLine() const { return dragLine_; }
+    // A press on a line's label drags the label alone; dropped not wholly inside the chart area,
+    // it goes back where it was.
+    void StartLabelDrag(TBg* line, int x, int y);
+    void FinishLabelDrag();
+    // The label being dragged; none once its line is gone (a trade-line pass may free it).
+    T_o_Label* DraggedLabel() const;
 
     // Selection.
     Tgroup* Objects() const;
@@ -185,6 +192,13 @@ private:
     TDragAutoScroll* autoScroll_; // a child object
     TBg* dragOrder_ = nullptr;    // the order line pressed
     TBg* dragLine_ = nullptr;     // its drag line, owned while the drag lasts
+    TBg* dragLabelLine_ = nullptr;
+    struct TLabelPlace {
+        TRect Rect;
+        bool DefaultPlace = true;
+        double PriceValue = 0;
+        int32_t PixelShift = 0;
+    } dragLabelSaved_;
     TPoint lastClick_, lastPoint_, grabPoint_;
     int dragStartY_ = 0;
     int handleIndex_ = -1;

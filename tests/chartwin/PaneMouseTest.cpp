@@ -282,6 +282,38 @@ TEST_F(PaneMouseTest, HoverOverATradeLabelShowsItsHintUnlessObjectsAreDragged) {
     pane->ObjectsDragging = false;
 }
 
+TEST_F(PaneMouseTest, ATradeLabelDraggedHalfOutOfTheChartGoesBackWhereItWas) {
+    TChartObjectContext context{nullptr, nullptr, &body.TimeAxis(), &Set().PriceAxis(), nullptr, nullptr};
+    auto trade = std::make_shared<TOpenPositionModel>();
+    trade->TradeId = "8";
+    auto owned = NewChartObject<TPosition>(context, 0.0, 1.24);
+    owned->SetModel(trade);
+    TPosition* position = owned.release();
+    Objects().Add(position);
+    T_o_Label& label = position->Label();
+    label.Rect = {100, 60, 180, 74};
+
+    Down(140, 67);
+    ASSERT_TRUE(label.Dragged);
+    EXPECT_EQ(Selection().Count(), 0) << "the label moves alone";
+    Move(200, 97);
+    EXPECT_EQ(label.Rect.Left, 160);
+    Up(200, 97);
+    EXPECT_FALSE(label.Dragged);
+    EXPECT_FALSE(label.DefaultPlace) << "dropped inside: it stays where it went";
+
+    const TRect placed = label.Rect;
+    const TPoint centre{(placed.Left + placed.Right) / 2, (placed.Top + placed.Bottom) / 2};
+    Down(centre.x, centre.y);
+    ASSERT_TRUE(label.Dragged);
+    Move(centre.x - placed.Left - 30, centre.y); // its left part out of the chart area
+    EXPECT_EQ(label.Rect.Left, -30);
+    Up(centre.x - placed.Left - 30, centre.y);
+    EXPECT_EQ(label.Rect.Left, placed.Left) << "back where it was";
+    EXPECT_EQ(label.Rect.Top, placed.Top);
+    EXPECT_TRUE(Mouse().OnMouseDown != nullptr) << "back in the selection mode";
+}
+
 TEST_F(PaneMouseTest, ZoomRectangle) {
     const int width = pane->ChartArea()->width();
     TGridDescriptor& time = body.TimeAxis();
