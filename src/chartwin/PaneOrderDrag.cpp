@@ -4,6 +4,7 @@
 #include "chart/GraphicsSet.h"
 #include "chart/ObjectGroup.h"
 #include "chart/OrderLines.h"
+#include "chart/PositionLines.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/PaneMouse.h"
@@ -21,20 +22,40 @@ namespace {
 const Torder* PendingOrderLine(const TBg& object) {
     return typeid(object) == typeid(Torder) ? static_cast<const Torder*>(&object) : nullptr;
 }
-constexpr int IndividualPositions = 0;
+const TPAMOrder* ConsolidatedOrderLine(const TBg& object) {
+    return typeid(object) == typeid(TPAMOrder) ? static_cast<const TPAMOrder*>(&object) : nullptr;
+}
+constexpr int IndividualPositions = 0, ConsolidatedPositions = 2;
+
+bool Draggable(const std::string& type) {
+    return type == "ES" || type == "EL" || type == "S" || type == "L";
+}
 } // namespace
 
 bool StartsOrderDrag(const TBg& object) {
+    if (const TPAMOrder* group = ConsolidatedOrderLine(object))
+        return group->GetPAMModel() && Draggable(group->GetPAMModel()->CondType());
     const Torder* line = PendingOrderLine(object);
-    if (!line)
-        return false;
-    const std::string type = line->GetOrderType();
-    return type == "ES" || type == "EL" || type == "S" || type == "L";
+    return line && Draggable(line->GetOrderType());
 }
 
 TOrderDrop DecideOrderDrop(const TBg& pressed, int displayMode, bool moved) {
+    if (!moved)
+        return {};
+    if (const TPAMOrder* group = ConsolidatedOrderLine(pressed)) {
+        // A consolidated order without its model opens nothing; its stops and limits only while
+        // the chart shows the consolidated positions.
+        if (!group->GetPAMModel())
+            return {};
+        const std::string type = group->GetPAMModel()->CondType();
+        if (type != "S" && type != "L")
+            return {TOrderDropAction::ChangeRate, false};
+        if (displayMode != ConsolidatedPositions)
+            return {};
+        return {TOrderDropAction::StopLimit, type == "S"};
+    }
     const Torder* line = PendingOrderLine(pressed);
-    if (!moved || !line)
+    if (!line)
         return {};
     const IOrderListModelPtr order = line->GetModel();
     const std::string type = order ? order->CondType() : std::string();
@@ -46,10 +67,25 @@ TOrderDrop DecideOrderDrop(const TBg& pressed, int displayMode, bool moved) {
 }
 
 void OpenOrderDrop(TGrFrame& pane, const TBg& pressed, const TOrderDrop& drop, double price) {
-    const Torder* line = PendingOrderLine(pressed);
-    if (!line || drop.Action == TOrderDropAction::None)
+    if (drop.Action == TOrderDropAction::None)
         return;
     QWidget* owner = pane.window();
+    if (const TPAMOrder* group = ConsolidatedOrderLine(pressed)) {
+        if (!group->GetPAMModel())
+            return;
+        if (drop.Action == TOrderDropAction::StopLimit) {
+            ShowStopLimitForModel(IDataModelPtr(group->GetPAMModel()), drop.Stop, price, owner);
+            return;
+        }
+        TChangeOrderRateWindow dialog(owner);
+        dialog.ProposeRate(price);
+        dialog.SetConsolidatedOrder(group->GetPAMModel());
+        dialog.ShowModal();
+        return;
+    }
+    const Torder* line = PendingOrderLine(pressed);
+    if (!line)
+        return;
     if (drop.Action == TOrderDropAction::StopLimit) {
         ShowStopLimitForModel(IDataModelPtr(line->GetModel()), drop.Stop, price, owner);
         return;
@@ -69,9 +105,12 @@ void TPaneMouse::StartOrderLineDrag(TBg* order, int x, int y) {
     const TVGridDescr& axis = set->PriceAxis();
     const TChartObjectContext context{nullptr, nullptr, pane_.TimeAxis(), &set->PriceAxis(), nullptr, nullptr};
     const double time = pane_.TimeAxis() ? pane_.TimeAxis()->PixelToValueF(x) : 0.0;
-    auto drag = std::make_unique<TOrtLine_mo>(context, time, axis.PixelToValueF(y),
-                                              line->GetModel() ? line->GetModel()->OrderId() : std::string(),
-                                              nullptr, nullptr, TOrtLine_mo::TDragged::Order);
+    // A consolidated order's line asks its first order which prices it takes.
+    const TPAMOrder* group = ConsolidatedOrderLine(*order);
+    const IOrderListModelPtr first = group && group->GetPAMModel() ? group->GetPAMModel()->FirstOrder() : nullptr;
+    auto drag = std::make_unique<TOrtLine_mo>(
+        context, time, axis.PixelToValueF(y), line->GetModel() ? line->GetModel()->OrderId() : std::string(), first,
+        nullptr, group ? TOrtLine_mo::TDragged::PAMOrder : TOrtLine_mo::TDragged::Order);
     ClearSelection();
     dragOrder_ = order;
     dragLine_ = drag.release();

@@ -15,6 +15,7 @@
 #include "market/MarketFixture.h"
 #include "market/OrderListContainer.h"
 #include "market/OrderListModel.h"
+#include "market/PAMOrderListContainer.h"
 #include "orders/ui/ChangeOrderRateWindow.h"
 #include "support/DialogTestKit.h"
 
@@ -78,6 +79,21 @@ TEST(OrderLineDrop, WhatTheDropOpensByOrderTypeAndDisplayMode) {
     auto other = NewChartObject<Torder>(Context(&time, &price), 0.0, 1.25);
     other->SetModel(Order("T", 1.25));
     EXPECT_FALSE(StartsOrderDrag(*other)) << "a trailing order does not drag";
+    // A consolidated order: its stops and limits only in the consolidated display.
+    auto group = std::make_shared<TPAMOrderListModel>("1.2500");
+    auto member = Order("S", 1.25);
+    member->SetRateText("1.2500");
+    OrderListContainer().Add(member);
+    group->Add(member);
+    auto consolidated = NewChartObject<TPAMOrder>(Context(&time, &price), 0.0, 1.25);
+    consolidated->SetModel(group);
+    EXPECT_TRUE(StartsOrderDrag(*consolidated));
+    EXPECT_EQ(DecideOrderDrop(*consolidated, 2, true).Action, TOrderDropAction::StopLimit);
+    EXPECT_EQ(DecideOrderDrop(*consolidated, 0, true).Action, TOrderDropAction::None);
+    auto modelless = NewChartObject<TPAMOrder>(Context(&time, &price), 0.0, 1.25);
+    EXPECT_EQ(DecideOrderDrop(*modelless, 2, true).Action, TOrderDropAction::None);
+    OrderListContainer().Clear();
+
     auto position = NewChartObject<TPosition>(Context(&time, &price), 0.0, 1.25);
     EXPECT_FALSE(StartsOrderDrag(*position)) << "a position's line never drags an order";
 }
