@@ -14,6 +14,7 @@
 #include "chartwin/PaneMouseGeometry.h"
 #include "chartwin/PaneObjectPopup.h"
 #include "chartwin/PaneOrderDrag.h"
+#include "chartwin/PaneRegressionDrag.h"
 #include "core/Dictionary.h"
 
 #include <QMessageBox>
@@ -546,7 +547,8 @@ void TPaneMouse::DragMouseMove(uint8_t, int x, int y) {
         Repaint();
         return;
     }
-    selection->MoveByPixels({double(lastPoint_.x), double(lastPoint_.y)}, {double(x), double(y)});
+    if (!DragRegressionLine(pane_, *selection, lastPoint_, {x, y}))
+        selection->MoveByPixels({double(lastPoint_.x), double(lastPoint_.y)}, {double(x), double(y)});
     lastPoint_ = {x, y};
     Repaint();
 }
