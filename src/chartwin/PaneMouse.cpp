@@ -6,6 +6,7 @@
 #include "chart/LabeledLines.h"
 #include "chart/LogicalLayers.h"
 #include "chart/ObjectGroup.h"
+#include "chart/PolyLine.h"
 #include "chart/SignalLabel.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
@@ -15,6 +16,8 @@
 #include "chartwin/PaneObjectPopup.h"
 #include "chartwin/PaneOrderDrag.h"
 #include "chartwin/PaneRegressionDrag.h"
+#include "chartwin/TradeLineLooks.h"
+#include "core/DetailedLog.h"
 #include "core/Dictionary.h"
 
 #include <QMessageBox>
@@ -314,6 +317,16 @@ void TPaneMouse::DispatchMouseDown(int button, uint8_t keys, int x, int y) {
             if (handle != -1) {
                 handleObject_ = single;
                 handleIndex_ = handle;
+                // A two-vertex line remembers where its ends are, for an Alt-drag along it.
+                if (auto* line = dynamic_cast<TPolyLine*>(single); line && line->Vertices.Count() == 2) {
+                    const auto at = [line](int v) {
+                        const TFPoint value = line->Vertices[v];
+                        return TFPoint{line->TimeAxis()->ValueToPixelF(value.x),
+                                       line->PriceAxis()->ValueToPixelF(value.y)};
+                    };
+                    handleFixed_ = at(handle == 1 ? 0 : 1);
+                    handleDragged_ = at(handle == 1 ? 1 : 0);
+                }
                 ClearMouseHandlers();
                 PaneMoveHandler = [this](uint8_t k, int px, int py) { HandleDragMouseMove(k, px, py); };
                 OnMouseUp = [this](int b, uint8_t k, int px, int py) { HandleDragMouseUp(b, k, px, py); };
@@ -558,14 +571,26 @@ void TPaneMouse::DragMouseUp(int, uint8_t, int, int y) {
     pane_.ObjectsDragging = false;
     FinishLabelDrag();
     FinishOrderLineDrag(y);
+    // The trade lines keep their labels' places across their next rebuild.
+    if (TGraphicsSet* set = pane_.FirstGraphicsSet(); set && set->Owner()) {
+        try {
+            StoreTradeLineLooks(*set->Owner(), set->UserObjects());
+        } catch (const std::exception& e) {
+            LogFailure("Storing the trade lines' looks after a drag", e); // the drop itself stands
+        }
+    }
     BindSelection();
     Repaint();
 }
 
-void TPaneMouse::HandleDragMouseMove(uint8_t, int x, int y) {
+void TPaneMouse::HandleDragMouseMove(uint8_t keys, int x, int y) {
     if (!handleObject_)
         return;
-    handleObject_->MoveHandle(handleIndex_, {x, y});
+    auto* line = dynamic_cast<TPolyLine*>(handleObject_);
+    if ((keys & keystate::Alt) && line && line->Vertices.Count() == 2 && handleIndex_ <= 1)
+        handleObject_->MoveHandle(handleIndex_, KeepDirection(handleFixed_, handleDragged_, {x, y}));
+    else
+        handleObject_->MoveHandle(handleIndex_, {x, y});
     Repaint();
 }
 

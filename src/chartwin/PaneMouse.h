@@ -1,5 +1,6 @@
 #pragma once
 #include "chart/ChartCanvas.h"
+#include "chart/Geometry.h"
 
 #include <QObject>
 
@@ -203,6 +204,7 @@ private:
     int dragStartY_ = 0;
     int handleIndex_ = -1;
     TBg* handleObject_ = nullptr;
+    TFPoint handleFixed_, handleDragged_; // pixels of a line's ends at the press
     bool grabActive_ = false;
     bool drawingMode_ = false;
     int drawToolCode_ = 0;

@@ -25,6 +25,8 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace korvane;
 
 namespace {
@@ -312,6 +314,44 @@ TEST_F(PaneMouseTest, ATradeLabelDraggedHalfOutOfTheChartGoesBackWhereItWas) {
     EXPECT_EQ(label.Rect.Left, placed.Left) << "back where it was";
     EXPECT_EQ(label.Rect.Top, placed.Top);
     EXPECT_TRUE(Mouse().OnMouseDown != nullptr) << "back in the selection mode";
+}
+
+TEST_F(PaneMouseTest, AltDraggingATrendLineEndKeepsItsDirection) {
+    TChartObjectContext context{nullptr, nullptr, &body.TimeAxis(), &Set().PriceAxis(), nullptr, nullptr};
+    auto owned = NewChartObject<TPolyLine>(context, 100.0, 1.22);
+    owned->Vertices[1] = {300.0, 1.28};
+    TPolyLine* trend = owned.release();
+    Objects().Add(trend);
+    Selection().Add(trend);
+    const auto pixel = [&](int v) {
+        return TFPoint{body.TimeAxis().ValueToPixelF(trend->Vertices[v].x),
+                       Set().PriceAxis().ValueToPixelF(trend->Vertices[v].y)};
+    };
+    const TFPoint fixed = pixel(0), end = pixel(1);
+    const double slope = (end.y - fixed.y) / (end.x - fixed.x);
+    Down(int(std::lround(end.x)), int(std::lround(end.y)));
+    auto move = Mouse().PaneMoveHandler;
+    ASSERT_TRUE(move);
+    move(keystate::LeftHeld | keystate::Alt, int(end.x) + 120, int(end.y) + 90); // off the line
+    Up(int(end.x) + 120, int(end.y) + 90);
+    const TFPoint moved = pixel(1);
+    EXPECT_GT(moved.x, end.x) << "further along the line, toward the pointer";
+    EXPECT_NEAR((moved.y - fixed.y) / (moved.x - fixed.x), slope, 0.01) << "the direction is kept";
+    EXPECT_NEAR(std::hypot(moved.x - fixed.x, moved.y - fixed.y),
+                std::hypot(end.x + 120 - fixed.x, end.y + 90 - fixed.y), 1.5)
+        << "as far from the fixed end as the pointer";
+
+    // Without Alt the end follows the pointer.
+    const TFPoint now = pixel(1);
+    Down(int(std::lround(now.x)), int(std::lround(now.y)));
+    Mouse().PaneMoveHandler(keystate::LeftHeld, 250, 40);
+    Up(250, 40);
+    EXPECT_NEAR(pixel(1).x, 250, 1);
+    EXPECT_NEAR(pixel(1).y, 40, 1);
+
+    // Table of the helper: a pointer behind the fixed end takes the other side of the line.
+    EXPECT_EQ(KeepDirection({0, 0}, {10, 0}, {-5, 3}), (TPoint{-6, 0}));
+    EXPECT_EQ(KeepDirection({0, 0}, {0, 10}, {4, 3}), (TPoint{0, 5}));
 }
 
 TEST_F(PaneMouseTest, ZoomRectangle) {
