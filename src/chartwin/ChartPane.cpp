@@ -23,6 +23,7 @@
 #include "settings/DrawingGlobals.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
 
@@ -59,15 +60,20 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent* event) override {
         if (pane_.buffer_.size() != size())
             pane_.PaintToBuffer(false, width(), height());
         QPainter painter(this);
-        painter.drawImage(0, 0, pane_.buffer_);
-        {
-            TQtCanvas canvas(painter);
-            pane_.cross_->PaintOver(canvas);
-        }
+        // Only the damaged parts (a cross-hair move repaints two thin strips), in bands of a few
+        // rows: the raster engine hands taller blits to its thread pool, which costs a strip
+        // far more than the copy.
+        constexpr int Band = 64;
+        for (const QRect& r : event->region())
+            for (int top = r.top(); top <= r.bottom(); top += Band) {
+                const QRect band(r.left(), top, r.width(), std::min(Band, r.bottom() + 1 - top));
+                painter.drawImage(band.topLeft(), pane_.buffer_, band);
+            }
+        pane_.cross_->PaintOver(painter, pane_.buffer_, event->region());
         pane_.mouse_->PaintOverlays(painter);
     }
 
