@@ -88,6 +88,8 @@ TRect TselFrame::Rect() const {
 }
 
 TPaneMouse::TPaneMouse(TGrFrame& pane)
+    : QObject(&pane), pane_(pane), area_(pane.ChartArea()), autoScroll_(new TDragAutoScroll(pane)),
+      drawing_(std::make_unique<TPaneDrawing>(pane, *this)) {
     area_->setMouseTracking(true);
     area_->installEventFilter(this);
     Hooks.ObjectPopup = [this](TBg* object, int x, int y) { PopupObjectMenu(*this, object, x, y); };
