@@ -44,7 +44,7 @@ constexpr TToolbarItem Items[] = {
     {"HSwnd_TTBItemEh", "Q", 0, "GrFrameSet.HSwndSpeedButton.Hint", "Currency board"},
     {nullptr, nullptr, 0, nullptr, nullptr},
     {"Inspect_TTBItemEh", "\u2139", 0, "GrFrameSet.InspectSpeedButton.Hint", "Inspect"},
-    {"clone_TTBItemEh", "\u29C9", 0, "GrFrameSet.cloneSpeedButton.Hint", "Clone chart"},
+    {"clone_TTBItemEh", "Cl", 0, "GrFrameSet.cloneSpeedButton.Hint", "Clone chart"},
     {nullptr, nullptr, 0, nullptr, nullptr},
     {"Zoom_TTBItemEh", "Z", 10228, nullptr, "Zoom"},
     {"ZoomOut_TTBItemEh", "H\u2212", 10216, nullptr, "Horizontal Zoom Out"},

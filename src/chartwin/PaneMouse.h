@@ -131,6 +131,7 @@ public:
     void ZoomToRect(const TRect& rect);
 
     QWidget* Area() const;
+    TGrFrame& Pane() const { return pane_; }
     int Cursor() const { return cursor_; }
     void SetCursor(int id);
     const std::string& Hint() const { return hint_; }

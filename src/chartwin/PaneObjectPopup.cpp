@@ -1,7 +1,11 @@
 #include "chartwin/PaneObjectPopup.h"
 
 #include "chart/ChartObject.h"
+#include "chartwin/ChartPane.h"
+#include "chartwin/PaneLookDialogs.h"
 #include "chartwin/PaneMouse.h"
+#include "chart/ObjectGroup.h"
+#include "core/Seam.h"
 #include "platform/TextCase.h"
 
 #include <QAction>
@@ -125,6 +129,19 @@ void PopupObjectMenu(TPaneMouse& mouse, TBg* object, int x, int y) {
     QAction* remove = add("DelObj", "Delete object");
     remove->setEnabled(true);
     QObject::connect(remove, &QAction::triggered, &menu, [&mouse] { mouse.DeleteSelectedObjects(); });
+    // The object's own dialog, by its class; OK gives it a look of its own.
+    QAction* properties = add("InstanceProperties", "Properties");
+    TGrFrameSet* body = mouse.Pane().Body();
+    properties->setEnabled(Seam<IPaneLookDialogs>() != nullptr && body);
+    QObject::connect(properties, &QAction::triggered, &menu, [&mouse, body, object] {
+        IPaneLookDialogs* dialogs = Seam<IPaneLookDialogs>();
+        Tgroup* objects = mouse.Objects();
+        if (!dialogs || !body || !objects || !objects->Contains(object))
+            return;
+        if (dialogs->EditObjectProperties(*body, *object) && objects->Contains(object))
+            object->SetOwnLook(true);
+        mouse.Pane().FullRepaint();
+    });
     QAction* setDefault = add("SetdefaultProp", "Set default");
     setDefault->setEnabled(true);
     QObject::connect(setDefault, &QAction::triggered, &menu, [&mouse] { mouse.SetDefaultLookOfSelection(); });
