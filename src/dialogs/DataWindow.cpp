@@ -5,6 +5,7 @@
 #include "settings/ProgramOptions.h"
 #include "shell/NavigatorIni.h"
 
+#include <QAction>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTreeWidget>
@@ -29,6 +30,23 @@ TStaiesInfoWND::TStaiesInfoWND(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(list_);
+    // The switch of automatic sizing (the window's caption holds no buttons of ours here): on,
+    // the window fits its rows and columns; off, it keeps the size the user gives it and the
+    // columns share its width.
+    autoSize_ = new QAction(QStringLiteral("Auto size"), this);
+    autoSize_->setObjectName(QStringLiteral("AutoSizeItem"));
+    autoSize_->setCheckable(true);
+    list_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    list_->addAction(autoSize_);
+    connect(autoSize_, &QAction::toggled, this, [this](bool on) {
+        NavigatorIni().InspectAutoSize = on;
+        list_->header()->setSectionResizeMode(on ? QHeaderView::Interactive : QHeaderView::Stretch);
+        if (on) {
+            list_->resizeColumnToContents(0);
+            list_->resizeColumnToContents(1);
+            FitToRows();
+        }
+    });
     Localize();
 }
 
@@ -38,6 +56,7 @@ void TStaiesInfoWND::Localize() {
 
 void TStaiesInfoWND::ShowInspect(int chartType) {
     Localize();
+    autoSize_->setChecked(NavigatorIni().InspectAutoSize);
     UpdateRowCount(chartType);
     show();
     if (TProgramOptions* options = ProgramOptions())

@@ -5,7 +5,9 @@
 #include "chart/SignalHolder.h"
 #include "core/DateTime.h"
 #include "script/DataContainers.h"
+#include "shell/NavigatorIni.h"
 
+#include <QAction>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -145,4 +147,22 @@ TEST(DataWindow, RowsAreUpdatedInPlaceUntilTheKindsChange) {
     EXPECT_EQ(list.topLevelItemCount(), 8) << "a taller column rebuilds the list";
     window.UpdateRowCount(6);
     EXPECT_EQ(window.RowsToShow(), 8);
+}
+
+TEST(DataWindow, WithAutoSizeOffItKeepsTheSizeTheUserGave) {
+    const bool saved = NavigatorIni().InspectAutoSize;
+    TStaiesInfoWND window;
+    Tcandle candle = Candle();
+    window.ShowInspect(0);
+    window.ShowValues({&candle}, 4, 0);
+    window.UpdateRowCount(0);
+    const QSize fitted = window.size();
+    window.findChild<QAction*>(QStringLiteral("AutoSizeItem"))->setChecked(false);
+    window.resize(400, 300);
+    window.ShowValues({&candle}, 4, 0);
+    window.UpdateRowCount(0);
+    EXPECT_EQ(window.size(), QSize(400, 300));
+    window.findChild<QAction*>(QStringLiteral("AutoSizeItem"))->setChecked(true);
+    EXPECT_EQ(window.size(), fitted);
+    NavigatorIni().InspectAutoSize = saved;
 }
