@@ -49,7 +49,8 @@ namespace korvane {
 // general options switch its colours.
 TTerminalComposition::TTerminalComposition(TTerminalStartup& startup)
     : startup_(startup), connectionLost_(std::make_unique<TFormConnectionToServerLostMsgWindow>()),
-      resizeSplash_(std::make_unique<TfrmSplashForResize>()), dataWindow_(std::make_unique<TStaiesInfoWND>()) {
+      resizeSplash_(std::make_unique<TfrmSplashForResize>()),
+      dataWindow_(std::make_unique<TStaiesInfoWND>()) {
     startup_.SetListWindows(&listWindows_);
     BindSeam<IAccountsSelectionColours>(&accountsSelection_);
     TWebToolsWindow::RegisterWithWindowManager();

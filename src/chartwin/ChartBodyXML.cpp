@@ -7,8 +7,8 @@
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartWindow.h"
 #include "chartwin/TradeLineLooks.h"
-#include "core/FloatText.h"
 #include "core/DetailedLog.h"
+#include "core/FloatText.h"
 #include "core/NumberText.h"
 #include "core/XMLUtils.h"
 

@@ -11,8 +11,8 @@
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPaneOverlays.h"
 #include "chartwin/PaneMouse.h"
-#include "chartwin/PaneSeriesPopups.h"
 #include "chartwin/PaneMouseGeometry.h"
+#include "chartwin/PaneSeriesPopups.h"
 #include "chartwin/PriceAutoSize.h"
 #include "chartwin/ScrollBarWidget.h"
 #include "chartwin/TradeObjectSync.h"
@@ -125,7 +125,9 @@ TGrFrame::TGrFrame(TGrFrameSet* body, QWidget* parent, TLayerSet* layers,
     mouse_->Hooks.LeftClickTests.push_back([this](int x, int y) { return OffRangePriceLabelClick(x, y); });
     mouse_->Hooks.LeftClickTests.push_back([this](int x, int y) { return OffRangeTimeLabelClick(x, y); });
     mouse_->Hooks.IndicatorOfLine = IndicatorOfLine;
-    mouse_->Hooks.SeriesPopup = [this](TBg* object, int x, int y) { return PopupSeriesMenu(*this, object, x, y); };
+    mouse_->Hooks.SeriesPopup = [this](TBg* object, int x, int y) {
+        return PopupSeriesMenu(*this, object, x, y);
+    };
     mouse_->Hooks.SegmentCopy = [](TBg* object, int x, int y) -> TBg* {
         auto* line = dynamic_cast<TPolyLine*>(object);
         return line ? line->HitTestSegments({x, y}).release() : nullptr;

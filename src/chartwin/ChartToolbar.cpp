@@ -1,18 +1,19 @@
-// The chart body's toolbar beside the time scroll bar: the zoom, scale, grid and auto items.
+// The chart body's toolbar beside the time scroll bar: the chart's instrument, interval, side
+// and type, then the board, inspect, clone, zoom, scale, grid and auto items.
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartWindow.h"
+#include "chartwin/DataWindow.h"
+#include "core/Dictionary.h"
+#include "core/Seam.h"
+#include "core/ui/QtText.h"
 #include "market/CandleIntervals.h"
 #include "market/InstrumentContainer.h"
-#include "chartwin/DataWindow.h"
-#include "core/Seam.h"
-#include "core/Dictionary.h"
-#include "core/ui/QtText.h"
 
 #include <QAction>
 #include <QBoxLayout>
-#include <QPointer>
 #include <QMenu>
+#include <QPointer>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -124,7 +125,8 @@ void TGrFrameSet::BuildChartSubmenus(QToolBar& bar) {
                 change(*guard->OwnerWindow());
         });
     };
-    AddSubmenu(bar, "instrument_TBItem", Dictionary().GetText("GrFrameSet.instrumentSpeedButton.Hint", "Instrument"),
+    AddSubmenu(bar, "instrument_TBItem",
+               Dictionary().GetText("GrFrameSet.instrumentSpeedButton.Hint", "Instrument"),
                [guard, later](QMenu& menu, QAction& submenu) {
                    const TGraphBase_Window* window = guard ? guard->OwnerWindow() : nullptr;
                    for (int i = 0; window && i < InstrumentContainer().Count(); ++i) {
@@ -135,11 +137,13 @@ void TGrFrameSet::BuildChartSubmenus(QToolBar& bar) {
                        if (current)
                            submenu.setText(ToQ(instrument.Name()));
                        else
-                           QObject::connect(item, &QAction::triggered, item,
-                                            [later, id] { later([id](auto& w) { w.ChangeInstrument(id); }); });
+                           QObject::connect(item, &QAction::triggered, item, [later, id] {
+                               later([id](auto& w) { w.ChangeInstrument(id); });
+                           });
                    }
                });
-    AddSubmenu(bar, "interval_TBSubmenuItem", Dictionary().GetText("GrFrameSet.intervalSpeedButton.Hint", "Change interval"),
+    AddSubmenu(bar, "interval_TBSubmenuItem",
+               Dictionary().GetText("GrFrameSet.intervalSpeedButton.Hint", "Change interval"),
                [guard, later](QMenu& menu, QAction& submenu) {
                    const TGraphBase_Window* window = guard ? guard->OwnerWindow() : nullptr;
                    for (int code : IntervalCodes) {
@@ -155,7 +159,8 @@ void TGrFrameSet::BuildChartSubmenus(QToolBar& bar) {
                            });
                    }
                });
-    AddSubmenu(bar, "BidAsk_TBSubmenuItem", Dictionary().GetText("GrFrameSet.BidAskSpeedButton.Hint", "Bid/Ask"),
+    AddSubmenu(bar, "BidAsk_TBSubmenuItem",
+               Dictionary().GetText("GrFrameSet.BidAskSpeedButton.Hint", "Bid/Ask"),
                [guard, later](QMenu& menu, QAction& submenu) {
                    const TGraphBase_Window* window = guard ? guard->OwnerWindow() : nullptr;
                    const bool ask = window && window->Side() == "B";
@@ -169,29 +174,29 @@ void TGrFrameSet::BuildChartSubmenus(QToolBar& bar) {
                            });
                    }
                });
-    AddSubmenu(
-        bar, "chartType_TBSubmenuItem", Dictionary().GetText("GrFrameSet.CandlTypeSpeedButton.Hint", "Change candle type"),
-        [guard, later](QMenu& menu, QAction& submenu) {
-            const TGraphBase_Window* window = guard ? guard->OwnerWindow() : nullptr;
-            for (const TChartTypeItem& type : ChartTypeItems) {
-                if (!window)
-                    break;
-                const bool current = type.Code == window->ChartType();
-                QAction* item = AddCheckedItem(menu, ChartTypeText(type), current);
-                if (current)
-                    submenu.setText(ToQ(ChartTypeText(type)));
-                else
-                    QObject::connect(item, &QAction::triggered, item, [later, code = type.Code] {
-                        later([code](auto& w) { w.SetGraphType(code); });
-                    });
-            }
-        });
+    AddSubmenu(bar, "chartType_TBSubmenuItem",
+               Dictionary().GetText("GrFrameSet.CandlTypeSpeedButton.Hint", "Change candle type"),
+               [guard, later](QMenu& menu, QAction& submenu) {
+                   const TGraphBase_Window* window = guard ? guard->OwnerWindow() : nullptr;
+                   for (const TChartTypeItem& type : ChartTypeItems) {
+                       if (!window)
+                           break;
+                       const bool current = type.Code == window->ChartType();
+                       QAction* item = AddCheckedItem(menu, ChartTypeText(type), current);
+                       if (current)
+                           submenu.setText(ToQ(ChartTypeText(type)));
+                       else
+                           QObject::connect(item, &QAction::triggered, item, [later, code = type.Code] {
+                               later([code](auto& w) { w.SetGraphType(code); });
+                           });
+                   }
+               });
     bar.addSeparator();
 }
 
 void TGrFrameSet::RebuildToolbarMenus() {
-    for (const char* name : {"instrument_TBItem", "interval_TBSubmenuItem", "BidAsk_TBSubmenuItem",
-                             "chartType_TBSubmenuItem"})
+    for (const char* name :
+         {"instrument_TBItem", "interval_TBSubmenuItem", "BidAsk_TBSubmenuItem", "chartType_TBSubmenuItem"})
         if (QAction* submenu = findChild<QAction*>(QString::fromLatin1(name)); submenu && submenu->menu())
             emit submenu->menu()->aboutToShow();
     // A tick chart has no chart types.

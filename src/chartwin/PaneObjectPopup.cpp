@@ -1,10 +1,10 @@
 #include "chartwin/PaneObjectPopup.h"
 
 #include "chart/ChartObject.h"
+#include "chart/ObjectGroup.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/PaneLookDialogs.h"
 #include "chartwin/PaneMouse.h"
-#include "chart/ObjectGroup.h"
 #include "core/Seam.h"
 #include "platform/TextCase.h"
 

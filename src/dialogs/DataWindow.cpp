@@ -90,9 +90,10 @@ void TStaiesInfoWND::ShowValues(const std::vector<const TData*>& items, int deci
         item->setText(0, ToQ(rows[i].Label));
         item->setText(1, ToQ(rows[i].Value));
         item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-        const QColor colour = rows[i].Color ? QColor(int(*rows[i].Color & 0xFF), int((*rows[i].Color >> 8) & 0xFF),
-                                                     int((*rows[i].Color >> 16) & 0xFF))
-                                            : plain;
+        const QColor colour = rows[i].Color
+                                  ? QColor(int(*rows[i].Color & 0xFF), int((*rows[i].Color >> 8) & 0xFF),
+                                           int((*rows[i].Color >> 16) & 0xFF))
+                                  : plain;
         item->setForeground(0, colour);
         item->setForeground(1, colour);
     }
@@ -113,8 +114,9 @@ void TStaiesInfoWND::FitToRows() {
         return;
     const int rowHeight = std::max(list_->fontMetrics().height() + 4, 16);
     const int frame = list_->frameWidth() * 2;
-    const int width = list_->columnWidth(0) + list_->columnWidth(1) + frame + 2 +
-                      (list_->topLevelItemCount() > rowsToShow_ ? list_->verticalScrollBar()->sizeHint().width() : 0);
+    const int width =
+        list_->columnWidth(0) + list_->columnWidth(1) + frame + 2 +
+        (list_->topLevelItemCount() > rowsToShow_ ? list_->verticalScrollBar()->sizeHint().width() : 0);
     resize(std::max(width, 120), rowsToShow_ * rowHeight + frame + 4);
 }
 

@@ -268,13 +268,13 @@ TEST_F(ChartBodyTime, TheToolbarBesideTheScrollBarZoomsAndUndoes) {
     for (QAction* a : bar->actions())
         if (!a->isSeparator())
             names << a->objectName();
-    EXPECT_EQ(names, (QStringList{"instrument_TBItem", "interval_TBSubmenuItem", "BidAsk_TBSubmenuItem",
-                                  "chartType_TBSubmenuItem", "AutoSCroll_TTBItemEh", "AutoZoomV_TTBItemEh",
-                                  "ShowGridTBItem", "HSwnd_TTBItemEh", "Inspect_TTBItemEh", "clone_TTBItemEh",
-                                  "Zoom_TTBItemEh",
-                                  "ZoomOut_TTBItemEh", "ZoomIn_TTBItemEh", "VzoomIn_TTBItemEh", "VzoomOut_TTBItemEh",
-                                  "UndoZoom_TTBItemEh", "DefaultVertScale_TTBItemEh", "DefaultHorScale_TTBItemEh",
-                                  "DefaultScales_TTBItemEh"}));
+    EXPECT_EQ(names,
+              (QStringList{"instrument_TBItem", "interval_TBSubmenuItem", "BidAsk_TBSubmenuItem",
+                           "chartType_TBSubmenuItem", "AutoSCroll_TTBItemEh", "AutoZoomV_TTBItemEh",
+                           "ShowGridTBItem", "HSwnd_TTBItemEh", "Inspect_TTBItemEh", "clone_TTBItemEh",
+                           "Zoom_TTBItemEh", "ZoomOut_TTBItemEh", "ZoomIn_TTBItemEh", "VzoomIn_TTBItemEh",
+                           "VzoomOut_TTBItemEh", "UndoZoom_TTBItemEh", "DefaultVertScale_TTBItemEh",
+                           "DefaultHorScale_TTBItemEh", "DefaultScales_TTBItemEh"}));
     const auto click = [&](const char* name) {
         QAction* a = Body().findChild<QAction*>(QString::fromLatin1(name));
         ASSERT_NE(a, nullptr) << name;

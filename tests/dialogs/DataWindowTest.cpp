@@ -61,13 +61,13 @@ TEST(InspectRows, ACandleShowsItsFieldsAndHeikinAshiAddsFour) {
     format.Decimals = 4;
     const std::vector<const TData*> items{&candle};
     EXPECT_EQ(BuildInspectRows(items, format), (std::vector<TInspectRow>{
-                                                    {"Date ", "03/04/26 10:05", std::nullopt},
-                                                    {"open ", "1.2345", std::nullopt},
-                                                    {"high ", "1.2399", std::nullopt},
-                                                    {"low ", "1.2301", std::nullopt},
-                                                    {"close ", "1.2350", std::nullopt},
-                                                    {"volume ", "41", std::nullopt},
-                                                }));
+                                                   {"Date ", "03/04/26 10:05", std::nullopt},
+                                                   {"open ", "1.2345", std::nullopt},
+                                                   {"high ", "1.2399", std::nullopt},
+                                                   {"low ", "1.2301", std::nullopt},
+                                                   {"close ", "1.2350", std::nullopt},
+                                                   {"volume ", "41", std::nullopt},
+                                               }));
     format.ChartType = 7;
     const std::vector<TInspectRow> rows = BuildInspectRows(items, format);
     ASSERT_EQ(rows.size(), 10u);
@@ -95,7 +95,8 @@ TEST_F(Indicator, OutputsShowTheirValuesColoursAndNA) {
     format.OutputDigits.reset();
     holder.InspectAlias = "Avg";
     rows = BuildInspectRows(items, format);
-    EXPECT_EQ(rows[6], (TInspectRow{"Avg fast", "1.2346", std::nullopt})) << "the chart's decimals, uncoloured";
+    EXPECT_EQ(rows[6], (TInspectRow{"Avg fast", "1.2346", std::nullopt}))
+        << "the chart's decimals, uncoloured";
 }
 
 TEST(InspectRows, BricksAndColumnsAndTheRowCap) {
