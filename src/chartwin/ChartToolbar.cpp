@@ -7,12 +7,15 @@
 #include "core/Dictionary.h"
 #include "core/Seam.h"
 #include "core/ui/QtText.h"
+#include "market/AccountContainer.h"
 #include "market/CandleIntervals.h"
 #include "market/InstrumentContainer.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QBoxLayout>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 #include <QToolBar>
@@ -60,7 +63,8 @@ constexpr TToolbarItem Items[] = {
 };
 
 std::string HintOf(const TToolbarItem& item) {
-    return item.Term ? Dictionary().TextById(item.Term, item.Hint) : Dictionary().GetText(item.Key, item.Hint);
+    return item.Term ? Dictionary().TextById(item.Term, item.Hint)
+                     : Dictionary().GetText(item.Key, item.Hint);
 }
 
 struct TChartTypeItem {
@@ -104,6 +108,31 @@ QAction* AddSubmenu(QToolBar& bar, const char* name, const std::string& hint,
     fill(*menu, *action); // sets the caption
     return action;
 }
+
+} // namespace
+
+std::string AccountDisplayCaption(const TTradeLineSettings& settings) {
+    const std::pair<int, const char*> modes[] = {
+        {10229, "Position"}, {10230, "Summary"}, {10260, "Consolidated"}};
+    if (settings.DisplayMode < 0 || settings.DisplayMode > 2)
+        return {};
+    const std::string who = settings.AllAccounts ? Dictionary().TextById(10109, "All Accounts")
+                                                 : Dictionary().TextById(10110, "Selected Accounts");
+    return who + "/" +
+           Dictionary().TextById(modes[settings.DisplayMode].first, modes[settings.DisplayMode].second);
+}
+
+bool FlipAccountMark(TAccountModel& account) {
+    int marked = 0;
+    for (int i = 0; i < AccountContainer().Count(); ++i)
+        marked += AccountContainer().Items(i).Selected() ? 1 : 0;
+    if (account.Selected() && marked == 1)
+        return false;
+    account.SetSelected(!account.Selected());
+    return true;
+}
+
+namespace {
 
 QAction* AddCheckedItem(QMenu& menu, const std::string& caption, bool checked) {
     QAction* item = menu.addAction(ToQ(caption));
@@ -194,9 +223,76 @@ void TGrFrameSet::BuildChartSubmenus(QToolBar& bar) {
     bar.addSeparator();
 }
 
+// Whose trades the price pane shows (every account or the marked ones) and how; the marks are
+// the accounts' own, shared by every chart. The trade lines follow through the accounts' change
+// notice.
+void TGrFrameSet::BuildAccountMenu(QToolBar& bar) {
+    QPointer<TGrFrameSet> guard(this);
+    AddSubmenu(
+        bar, "accounts_TBSubmenuItem", Dictionary().TextById(10231, "Select account"),
+        [guard](QMenu& menu, QAction& submenu) {
+            if (!guard)
+                return;
+            const TTradeLineSettings& settings = guard->TradeLineSettings;
+            submenu.setText(ToQ(AccountDisplayCaption(settings)));
+            // The accounts' listeners hear of it; this chart's trade lines follow at once.
+            const auto changed = [guard] {
+                AccountContainer().NotifyChanged(0xFFFF);
+                if (guard)
+                    guard->RefreshDefault();
+            };
+            auto* selectors = new QActionGroup(&menu);
+            for (const bool all : {true, false}) {
+                const std::string text = all ? Dictionary().TextById(10109, "All accounts")
+                                             : Dictionary().TextById(10110, "Selected");
+                QAction* item = AddCheckedItem(menu, text, settings.AllAccounts == all);
+                selectors->addAction(item);
+                QObject::connect(item, &QAction::triggered, item, [guard, all, changed] {
+                    if (guard)
+                        guard->TradeLineSettings.AllAccounts = all;
+                    changed();
+                });
+            }
+            menu.addSeparator();
+            auto* modes = new QActionGroup(&menu);
+            const std::pair<int, const char*> modeTexts[] = {
+                {10229, "Position"}, {10230, "Summary"}, {10260, "PAM"}};
+            for (int mode = 0; mode < 3; ++mode) {
+                const auto& [term, text] = modeTexts[mode];
+                QAction* item =
+                    AddCheckedItem(menu, Dictionary().TextById(term, text), settings.DisplayMode == mode);
+                modes->addAction(item);
+                QObject::connect(item, &QAction::triggered, item, [guard, mode, changed] {
+                    if (guard)
+                        guard->TradeLineSettings.DisplayMode = mode;
+                    changed();
+                });
+            }
+            menu.addSeparator();
+            // With every account shown the marks are kept but cannot be changed here.
+            for (int i = 0; i < AccountContainer().Count(); ++i) {
+                const TAccountModel& account = AccountContainer().Items(i);
+                QAction* item = AddCheckedItem(menu, account.acct_n, account.Selected());
+                item->setEnabled(!settings.AllAccounts);
+                QObject::connect(item, &QAction::triggered, item, [guard, id = account.acct_id, changed] {
+                    TAccountModel* marked = AccountContainer().FindAccountById(id);
+                    if (!guard || !marked)
+                        return;
+                    guard->TradeLineSettings.AllAccounts = false;
+                    if (!FlipAccountMark(*marked)) {
+                        QMessageBox::critical(guard, {},
+                                              QStringLiteral("At least one account must be selected!"));
+                        return;
+                    }
+                    changed();
+                });
+            }
+        });
+}
+
 void TGrFrameSet::RebuildToolbarMenus() {
-    for (const char* name :
-         {"instrument_TBItem", "interval_TBSubmenuItem", "BidAsk_TBSubmenuItem", "chartType_TBSubmenuItem"})
+    for (const char* name : {"instrument_TBItem", "interval_TBSubmenuItem", "BidAsk_TBSubmenuItem",
+                             "chartType_TBSubmenuItem", "accounts_TBSubmenuItem"})
         if (QAction* submenu = findChild<QAction*>(QString::fromLatin1(name)); submenu && submenu->menu())
             emit submenu->menu()->aboutToShow();
     // A tick chart has no chart types.
@@ -270,6 +366,8 @@ void TGrFrameSet::BuildChartToolbar() {
         action->setToolTip(ToQ(HintOf(item)));
         bar->addAction(action);
     }
+    bar->addSeparator();
+    BuildAccountMenu(*bar);
     // The drawing-tool selector leads the panel, the toolbar follows it, the scroll bar takes the rest.
     if (auto* layout = qobject_cast<QBoxLayout*>(scrollPanel_->layout())) {
         layout->insertWidget(0, bar);
