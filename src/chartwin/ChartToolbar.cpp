@@ -72,16 +72,17 @@ struct TChartTypeItem {
     const char* Key; // by name; null: by term
     int Term;
     const char* Text;
+    const char* Label; // the short text the toolbar shows for the current type
 };
 constexpr TChartTypeItem ChartTypeItems[] = {
-    {0, "CandlTypePopupMenu_CandlesticksItem", 0, "Candlesticks (filled)"},
-    {5, "CandlTypePopupMenu_eCandlesticksItem", 0, "Candlesticks"},
-    {1, "CandlTypePopupMenu_BarsHLOCItem", 0, "Bars (high,low,close)"},
-    {2, "CandlTypePopupMenu_BarsItem", 0, "Bars"},
-    {3, "CandlTypePopupMenu_CloseConnectedItem", 0, "Close connected"},
-    {7, nullptr, 10236, "Heikin-Ashi Candlesticks"},
-    {6, nullptr, 10223, "PointFigure"},
-    {8, nullptr, -1, "Renko"},
+    {0, "CandlTypePopupMenu_CandlesticksItem", 0, "Candlesticks (filled)", "\u25AE"},
+    {5, "CandlTypePopupMenu_eCandlesticksItem", 0, "Candlesticks", "\u25AF"},
+    {1, "CandlTypePopupMenu_BarsHLOCItem", 0, "Bars (high,low,close)", "HLC"},
+    {2, "CandlTypePopupMenu_BarsItem", 0, "Bars", "OHLC"},
+    {3, "CandlTypePopupMenu_CloseConnectedItem", 0, "Close connected", "\u2571"},
+    {7, nullptr, 10236, "Heikin-Ashi Candlesticks", "HA"},
+    {6, nullptr, 10223, "PointFigure", "P&&F"},
+    {8, nullptr, -1, "Renko", "Rk"},
 };
 
 std::string ChartTypeText(const TChartTypeItem& item) {
@@ -213,7 +214,7 @@ void TGrFrameSet::BuildChartSubmenus(QToolBar& bar) {
                        const bool current = type.Code == window->ChartType();
                        QAction* item = AddCheckedItem(menu, ChartTypeText(type), current);
                        if (current)
-                           submenu.setText(ToQ(ChartTypeText(type)));
+                           submenu.setText(QString::fromUtf8(type.Label));
                        else
                            QObject::connect(item, &QAction::triggered, item, [later, code = type.Code] {
                                later([code](auto& w) { w.SetGraphType(code); });
@@ -234,7 +235,9 @@ void TGrFrameSet::BuildAccountMenu(QToolBar& bar) {
             if (!guard)
                 return;
             const TTradeLineSettings& settings = guard->TradeLineSettings;
-            submenu.setText(ToQ(AccountDisplayCaption(settings)));
+            // The caption stays short; the hint says whose trades show and how.
+            submenu.setText(settings.AllAccounts ? QStringLiteral("\u2200") : QStringLiteral("\u2713"));
+            submenu.setToolTip(ToQ(AccountDisplayCaption(settings)));
             // The accounts' listeners hear of it; this chart's trade lines follow at once.
             const auto changed = [guard] {
                 AccountContainer().NotifyChanged(0xFFFF);
