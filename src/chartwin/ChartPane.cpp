@@ -10,6 +10,7 @@
 #include "chart/ui/QtCanvas.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPaneOverlays.h"
+#include "chartwin/PaneMenu.h"
 #include "chartwin/PaneMouse.h"
 #include "chartwin/PaneMouseGeometry.h"
 #include "chartwin/PaneSeriesPopups.h"
@@ -20,6 +21,8 @@
 #include "settings/DrawingGlobals.h"
 
 #include <QMouseEvent>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QResizeEvent>
 
@@ -81,6 +84,9 @@ protected:
             pane_.PaintPriceScale(false, width(), height());
         QPainter painter(this);
         painter.drawImage(0, 0, pane_.scaleBuffer_);
+    }
+    void contextMenuEvent(QContextMenuEvent* event) override {
+        BuildPriceScaleMenu(pane_)->exec(event->globalPos());
     }
 
 private:

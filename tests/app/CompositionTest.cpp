@@ -5,6 +5,7 @@
 #include "chartwin/ChartPropertiesDialog.h"
 #include "chartwin/DataWindow.h"
 #include "chartwin/PaneLookDialogs.h"
+#include "chartwin/ScaleOptionsDialog.h"
 
 #include "chart/IndicatorEventQueue.h"
 #include "core/Seam.h"
@@ -112,6 +113,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"AccountsSelectionColours", Seam<IAccountsSelectionColours>() != nullptr, nullptr},
             {"InspectorColours", Seam<IInspectorColours>() != nullptr, nullptr},
             {"DataWindow", Seam<IDataWindow>() != nullptr, nullptr},
+            {"ScaleOptionsDialog", Seam<IScaleOptionsDialog>() != nullptr, nullptr},
             {"NewsRefresh", Seam<INewsRefresh>() != nullptr, "the news service"},
             {"CommonParamsLinks.ChartTypePictures", !links.ChartTypePictures.isEmpty(), "the chart windows"},
             {"ChartPropertiesDialog", ChartPropertiesDialog() != nullptr, "the chart and tool dialogs"},
