@@ -12,10 +12,11 @@
 #include "chartwin/ChartPaneOverlays.h"
 #include "chartwin/CrossHair.h"
 #include "chartwin/PaneDrawing.h"
+#include "chartwin/PaneMenu.h"
 #include "chartwin/PaneMouse.h"
-#include "chartwin/PaneSeriesPopups.h"
 #include "chartwin/PaneMouseGeometry.h"
 #include "chartwin/PaneObjectProperties.h"
+#include "chartwin/PaneSeriesPopups.h"
 #include "chartwin/PriceAutoSize.h"
 #include "chartwin/ScrollBarWidget.h"
 #include "chartwin/TradeObjectSync.h"
@@ -24,6 +25,8 @@
 
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QResizeEvent>
 
@@ -96,6 +99,9 @@ protected:
         painter.drawImage(0, 0, pane_.scaleBuffer_);
         TQtCanvas canvas(painter);
         PaintCrossPriceLabel(pane_, canvas, width());
+    }
+    void contextMenuEvent(QContextMenuEvent* event) override {
+        BuildPriceScaleMenu(pane_)->exec(event->globalPos());
     }
 
 private:

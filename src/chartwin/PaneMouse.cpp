@@ -800,6 +800,7 @@ void TPaneMouse::DeleteSelectedObjects() {
     handleObject_ = nullptr;
     for (TBg* object : doomed)
         objects->Remove(object, true);
+    ClearItemInfo(pane_);
     if (!instances.empty() && Hooks.RemoveIndicators)
         Hooks.RemoveIndicators(instances);
     Repaint();

@@ -8,6 +8,7 @@
 #include "chartwin/TradeObjectSync.h"
 #include "chartwin/ObjectPropertiesDialogs.h"
 #include "settings/ToolDefaultsDialogs.h"
+#include "chartwin/ScaleOptionsDialog.h"
 
 #include "chart/DrawToolAlerts.h"
 #include "chart/IndicatorEventQueue.h"
@@ -124,6 +125,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"AccountsSelectionColours", Seam<IAccountsSelectionColours>() != nullptr, nullptr},
             {"InspectorColours", Seam<IInspectorColours>() != nullptr, nullptr},
             {"DataWindow", Seam<IDataWindow>() != nullptr, nullptr},
+            {"ScaleOptionsDialog", Seam<IScaleOptionsDialog>() != nullptr, nullptr},
             {"NewsRefresh", Seam<INewsRefresh>() != nullptr, "the news service"},
             {"CommonParamsLinks.ChartTypePictures", !links.ChartTypePictures.isEmpty(), "the chart windows"},
             {"ChartPropertiesDialog", ChartPropertiesDialog() != nullptr, "the chart and tool dialogs"},
