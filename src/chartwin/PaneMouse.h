@@ -161,7 +161,6 @@ public:
 
     TGrFrame& Pane() const { return pane_; }
     QWidget* Area() const;
-    TGrFrame& Pane() const { return pane_; }
     int Cursor() const { return cursor_; }
     void SetCursor(int id);
     const std::string& Hint() const { return hint_; }
