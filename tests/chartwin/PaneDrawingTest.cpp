@@ -19,6 +19,7 @@
 #include "core/Seam.h"
 
 #include <QMouseEvent>
+#include <QToolButton>
 
 #include <cmath>
 
@@ -113,6 +114,8 @@ TEST(PaneDrawing, EveryToolOfTheSelectorDrawsItsObject) {
         {"RaffRegrChannels", Is<TRaffRegressionChannel>, "RaffRegressionChannels", true},
     };
     const TPoint from{chart.X(5), chart.Y(1.2030)}, to{chart.X(20), chart.Y(1.2090)};
+    const auto shownTool = [&] { return static_cast<QToolButton*>(chart.Body().ToolsButton())->toolTip(); };
+    const QString selection = shownTool();
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.tool);
         chart.Pick(c.tool);
@@ -134,6 +137,7 @@ TEST(PaneDrawing, EveryToolOfTheSelectorDrawsItsObject) {
         }
         EXPECT_EQ(chart.Drawing().Pending(), nullptr);
         EXPECT_EQ(chart.Tool(), "Selection") << "\"setAutoPick\" is on unless the options say otherwise";
+        EXPECT_EQ(shownTool(), selection) << "the selector shows it";
     }
     // The trend line runs from the press to the release.
     chart.Pick("Trandline");
