@@ -110,7 +110,11 @@ void TPaneDrawing::Create(int code, int x, int y) {
     hidden_ = false;
     if (!pane_.FirstGraphicsSet() || !pane_.TimeAxis())
         return;
-    pending_ = CreateToolObject(pane_, code, TimeAt(x), PriceAt(y));
+    try {
+        pending_ = CreateToolObject(pane_, code, TimeAt(x), PriceAt(y));
+    } catch (const EscaleException&) {
+        pending_.reset(); // a pane without a price scale yet draws nothing
+    }
 }
 
 void TPaneDrawing::BindTool(int code) {
@@ -362,8 +366,13 @@ void TPaneDrawing::ThreePointToolMouseDown(int, uint8_t, int x, int y) {
     Create(code_, x, y); // an object left pending by a short release goes here
     if (!pending_)
         return;
-    first_ = {pane_.TimeAxis()->ValueToPixelF(TimeAt(x)),
-              pane_.FirstGraphicsSet()->PriceAxis().ValueToPixelF(PriceAt(y))};
+    try {
+        first_ = {pane_.TimeAxis()->ValueToPixelF(TimeAt(x)),
+                  pane_.FirstGraphicsSet()->PriceAxis().ValueToPixelF(PriceAt(y))};
+    } catch (const EscaleException&) {
+        pending_.reset();
+        return;
+    }
     second_ = first_;
     creating_ = true;
     pane_.FullRepaint();

@@ -66,6 +66,8 @@ std::unique_ptr<TBg> CreateToolObject(TGrFrame& pane, int code, double time, dou
         const TChartObjectContext context{nullptr, nullptr, pane.TimeAxis(), &set->PriceAxis(),
                                           layer ? layer : set->Layer(), pane.Layers()};
         std::unique_ptr<TBg> object = tool.Make(context, time, price);
+        if (auto* channel = dynamic_cast<TEquidistantChannel*>(object.get()))
+            channel->PlaceChannelLine(); // 20 pixels above the main line, which it then follows
         if (tool.AlertCount > 0)
             pane.ArmDrawnTool(*object, tool.AlertCount);
         return object;

@@ -139,6 +139,13 @@ TEST(PaneDrawing, EveryToolOfTheSelectorDrawsItsObject) {
         EXPECT_EQ(chart.Tool(), "Selection") << "\"setAutoPick\" is on unless the options say otherwise";
         EXPECT_EQ(shownTool(), selection) << "the selector shows it";
     }
+    // The equidistant channel's line starts 20 pixels above the main line and follows it.
+    chart.Pick("EquidistantChannel");
+    chart.Drag(from, to);
+    auto* channel = dynamic_cast<TEquidistantChannel*>(chart.Last());
+    ASSERT_TRUE(channel);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(chart.Y(channel->ChannelLine().Vertices[i].y), chart.Y(channel->Vertices[i].y) - 20) << i;
     // The trend line runs from the press to the release.
     chart.Pick("Trandline");
     chart.Drag(from, to);
