@@ -1,5 +1,6 @@
 #include "chart/RegrLine.h"
 
+#include "chart/ClassLooks.h"
 #include "chart/GrSignal.h"
 #include "chart/GridDescriptor.h"
 #include "chart/SeriesItem.h"
@@ -17,6 +18,7 @@ namespace korvane {
 namespace {
 
 constexpr double FitEpsilon = 1e-10;
+constexpr int OutputKind = 100;
 
 const TSignalData* SignalRow(const TBg& item) {
     if (item.Kind() != TChartObjectKind::IndicatorLine)
@@ -55,6 +57,15 @@ void TRegrLine::ReadRegrLineXML(const TChartObjectContext& context, const pugi::
     ReadAttrDef(node, "signame", "", SignalName);
     valid_ = true; // drawn where it was stored until its range is set again
     SaveRangeTimes();
+}
+
+void TRegrLine::ApplyDefaults() {
+    const TRegressionLook look = RegressionLook();
+    Color = look.Color;
+    LineWidth = look.Width;
+    PenStyle = look.Style;
+    if (RegressionKind != OutputKind)
+        RegressionKind = look.PriceField;
 }
 
 void TRegrLine::Paint(TCanvas& canvas, const TPaintContext& context) {

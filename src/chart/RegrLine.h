@@ -20,6 +20,8 @@ public:
     static std::unique_ptr<TRegrLine> CreateFromXML(const TChartObjectContext& context,
                                                     const pugi::xml_node& node);
 
+    // The "RL" options; a line that follows an indicator output keeps following it.
+    void ApplyDefaults() override;
     void Paint(TCanvas& canvas, const TPaintContext& context) override;
     // A line that is not drawn is not hit either.
     TBg* HitTest(TPoint p) override { return valid_ ? TPolyLine::HitTest(p) : nullptr; }

@@ -15,17 +15,19 @@
 #include "chart/ui/QtCanvas.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
-#include "chartwin/CommentEditor.h"
 #include "chartwin/PaneLookups.h"
 #include "chartwin/PaneMouse.h"
 #include "chartwin/PaneMouseGeometry.h"
+#include "chartwin/ObjectPropertiesDialogs.h"
 #include "chartwin/PaneRegression.h"
 #include "chartwin/PriceExport.h"
+#include "chartwin/TradeLineLooks.h"
 #include "core/Seam.h"
 #include "settings/ProgramOptions.h"
 
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
 
 #include <algorithm>
 #include <cmath>
@@ -253,9 +255,20 @@ void TPaneDrawing::CommentToolMouseUp(int button, uint8_t keys, int x, int y) {
     if (!pending_)
         return;
     TBg* target = commentTarget_;
+    std::function<bool()> targetAlive = std::move(commentTargetAlive_);
     commentTarget_ = nullptr;
+    commentTargetAlive_ = nullptr;
     std::unique_ptr<TBg> held;
     TplainText* comment = nullptr;
+    Tgroup* objects = mouse_.Objects();
+    const auto targetThere = [&] { return targetAlive ? targetAlive() : objects && objects->Contains(target); };
+    if (target && !targetThere()) { // the target went while the comment was placed
+        pending_.reset();
+        creating_ = false;
+        ReturnToSelection();
+        pane_.FullRepaint();
+        return;
+    }
     if (target) {
         // Attached: finished here, never one of the pane's objects.
         pending_->PlaceByMouse(3, TimeAt(x), PriceAt(y));
@@ -268,19 +281,26 @@ void TPaneDrawing::CommentToolMouseUp(int button, uint8_t keys, int x, int y) {
     }
     const bool ownLook = comment->GetOwnLook();
     comment->SetOwnLook(true);
-    ICommentTextEditor* editor = Seam<ICommentTextEditor>();
-    if (editor && editor->EditComment(*comment, &pane_))
+    QPointer<TGrFrame> pane(&pane_);
+    IObjectPropertiesDialogs* dialogs = Seam<IObjectPropertiesDialogs>();
+    const bool ok = dialogs && dialogs->EditComment(pane_.Body(), *comment);
+    if (!pane) // the chart went while the editor was open
+        return;
+    if (ok)
         SizeCommentFrame(*comment);
     else
         comment->SetOwnLook(ownLook);
-    const bool empty = IsBlank(comment->Text);
-    Tgroup* objects = mouse_.Objects();
+    const bool empty = !ok || IsBlank(comment->Text);
+    objects = mouse_.Objects();
     if (target) {
         // The target may have gone while the editor was open.
-        const bool alive = objects && std::find(objects->Members().begin(), objects->Members().end(), target) !=
-                                          objects->Members().end();
-        if (!empty && alive)
+        if (!empty && targetThere()) {
+            comment->SetCorrector(nullptr);
             target->SetComment(std::move(held));
+            // A trade line's record refers to its comment, so that a rebuilt line takes it back.
+            if (TGraphicsScreen* model = pane_.Body() ? pane_.Body()->ChartModel() : nullptr)
+                StoreTradeLineLook(*model, *target);
+        }
         ReturnToSelection();
     } else if (empty && objects) {
         objects->Remove(comment, true);

@@ -3,6 +3,7 @@
 #include "chartwin/RegressionBorder.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QPainter;
@@ -43,7 +44,12 @@ public:
     // release exports the range and the body returns to the selection.
     void BindExportRange();
     // The comment tool that makes a comment of that object (its target).
-    void SetCommentTarget(TBg* target) { commentTarget_ = target; }
+    // `alive` tells, when the comment is placed, whether the target is still there (a pane may
+    // rebuild its trade lines meanwhile); without it the target must be one of the pane's objects.
+    void SetCommentTarget(TBg* target, std::function<bool()> alive = nullptr) {
+        commentTarget_ = target;
+        commentTargetAlive_ = std::move(alive);
+    }
 
     TBg* Pending() const { return pending_.get(); }
     bool Creating() const { return creating_; }
@@ -93,6 +99,7 @@ private:
     TRegrBorder border_;
     TFPoint first_, second_; // pixels of the three-point tools' base
     TBg* commentTarget_ = nullptr;
+    std::function<bool()> commentTargetAlive_;
 };
 
 } // namespace korvane

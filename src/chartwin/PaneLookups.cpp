@@ -71,6 +71,14 @@ std::optional<TNearestBar> NearestSignalPoint(const TBaseGraphicsView& view, con
     return NearestOf<TSignalData>(view, axis, x);
 }
 
+std::optional<TNearestBar> NearestBar(const TBaseGraphicsView& view, const TGridDescriptor& axis, int x) {
+    if (auto bar = NearestCandle(view, axis, x))
+        return bar;
+    if (auto column = NearestColumn(view, axis, x))
+        return column;
+    return NearestBrick(view, axis, x);
+}
+
 std::optional<TNearestBar> NearestCandle(const TGrFrame& pane, int x) {
     const TGraphicsView* view = pane.GetGraphicsView();
     if (!view || !pane.TimeAxis())

@@ -13,6 +13,7 @@ class TData;
 class TGrFrame;
 class TGridDescriptor;
 class Tcandle;
+class TSignalData;
 
 // The bar of a view nearest to a pixel column, with its time, index and column.
 struct TNearestBar {
@@ -35,6 +36,9 @@ std::optional<TNearestBar> NearestBrick(const TBaseGraphicsView& view, const TGr
 std::optional<TNearestBar> NearestSignalPoint(const TBaseGraphicsView& view, const TGridDescriptor& axis, int x);
 // The nearest output row of every shown view but the main one, for views that have one.
 std::vector<TNearestBar> SignalPointsAt(const TGrFrame& pane, int x);
+// The bar of a price view nearest to x, whichever kind it holds: a candle, a point-and-figure
+// column or a Renko brick; nothing for other views.
+std::optional<TNearestBar> NearestBar(const TBaseGraphicsView& view, const TGridDescriptor& axis, int x);
 
 // The candles of the view from one index to the other, both included, in either order, sorted by
 // time; indexes outside the view are clamped to it.

@@ -58,8 +58,12 @@ struct TPaneMouseHooks {
     // A new line over the pressed segment of a trend-line family object, owned by the caller;
     // null for other objects or off every segment. The pane sets it.
     std::function<TBg*(TBg* object, int x, int y)> SegmentCopy;
+    // The popup of a bar or an indicator line; false when it opened none.
+    std::function<bool(TBg* object, int x, int y)> SeriesPopup;
     // The popup of a single object (trend lines, horizontal lines, Fibonacci tools, comments ...).
     std::function<void(TBg* object, int x, int y)> ObjectPopup;
+    // A double click, at the point of the last press in the selection mode.
+    std::function<void(int x, int y)> DoubleClick;
     // The pane's trading popup on an empty spot.
     std::function<void(int x, int y)> EmptySpotPopup;
     // The indicator behind an indicator line, for deleting it; none for other objects.
@@ -102,7 +106,7 @@ public:
     // binds that tool's creation handlers.
     void StartToolMode(const TPaneToolMode& mode);
     // The comment tool that makes a comment of the target, one of the pane's objects.
-    void StartObjectCommentTool(TBg& target);
+    void StartObjectCommentTool(TBg& target, std::function<bool()> alive = nullptr);
     // Creating objects with the mouse.
     TPaneDrawing& Drawing() const { return *drawing_; }
 
@@ -119,6 +123,12 @@ public:
     void DragMouseUp(int button, uint8_t keys, int x, int y);
     void HandleDragMouseMove(uint8_t keys, int x, int y);
     void HandleDragMouseUp(int button, uint8_t keys, int x, int y);
+    // A press on empty space while the cross-hair is on: the measuring tag starts there, or
+    // the chart is grabbed outside the measuring mode; the cross-hair's mouse-up ends either.
+    void StartCrossHairPress(int x, int y);
+    // The end of a cross-hair press: the objects inside a drawn rubber band are selected, the
+    // pane repaints and returns to the selection mode.
+    void FinishRubberBand();
 
     // Selection.
     Tgroup* Objects() const;
@@ -135,6 +145,7 @@ public:
     // The zoom rectangle on the chart: time scale by the width share, left edge kept.
     void ZoomToRect(const TRect& rect);
 
+    TGrFrame& Pane() const { return pane_; }
     QWidget* Area() const;
     int Cursor() const { return cursor_; }
     void SetCursor(int id);

@@ -15,6 +15,7 @@
 #include "chart/VGridDescr.h"
 #include "script/DataContainers.h"
 #include "settings/DrawingGlobals.h"
+#include "core/Seam.h"
 
 #include <gtest/gtest.h>
 
@@ -36,10 +37,10 @@ protected:
         price.SetLength(1000);
         price.SetOrigin(0);
         price.SetUnitsPerPixel(0.01);
-        SetDrawToolAlertList(&toolAlerts);
+        BindSeam<IDrawToolAlertList>(&toolAlerts);
     }
     ~RegressionChannels() override {
-        SetDrawToolAlertList(nullptr);
+        BindSeam<IDrawToolAlertList>(nullptr);
         ReleaseChartDrawingGlobals();
     }
     // Bars with these closes, lows 0.5 below and highs 0.5 above.

@@ -1,12 +1,18 @@
 // Drawing tools read from a pane's saved objects paint on a live chart over its candles: a
 // trend line with a ray and the three Fibonacci tools with their labels; Fibonacci arcs and fans,
-// the three regression channels, an equidistant channel and Andrew's pitchfork.
+// the three regression channels, an equidistant channel and Andrew's pitchfork; a Gann fan and a
+// Gann grid placed on the candles of the price pane.
 #include "chart/AndrewsPitchFork.h"
 #include "chart/AngledFibonachi.h"
 #include "chart/DeviationChannels.h"
 #include "chart/EquidistantChannel.h"
 #include "chart/FibonacciArcFan.h"
 #include "chart/FibonachiTools.h"
+#include "chart/GannFan.h"
+#include "chart/GannGrid.h"
+#include "chart/GraphicsScreen.h"
+#include "chart/GraphicsSet.h"
+#include "chart/Layers.h"
 #include "chart/PolyLine.h"
 #include "market/CandleIntervals.h"
 #include "chartwin/LiveChart.h"
@@ -122,4 +128,34 @@ TEST(DrawingToolsOnChart, ArcsFansAndChannelsPaintOverTheCandles) {
         EXPECT_GT(CountPixels(area, color), 100) << std::hex << color;
     EXPECT_GT(CountPixels(area, 0x8080FF), 100) << "the pitchfork's levels on C's side";
     EXPECT_GT(CountPixels(area, 0xFF8080), 100) << "and on B's side";
+}
+
+TEST(DrawingToolsOnChart, GannFanAndGridSnapToTheCandlesOfThePricePane) {
+    TLiveChart chart;
+    ASSERT_TRUE(chart.window.ChartShown());
+    TGrFrame& pane = *chart.window.Body()->GetPricePane();
+    const TGridDescriptor& time = chart.window.Body()->TimeAxis();
+    const TChartObjectContext context = chart.Context();
+    // A fan from the low before the first rise, a grid from the pull-back's low; each placed as the
+    // chart window places a new tool: at the click, then onto the nearest candle.
+    auto fan = NewGannTool<TGannFan>(context, 1, 1, "S", chart.At(2), 1.2000);
+    auto grid = NewGannTool<TGannGrid>(context, 1, 1, "S", chart.At(39), 1.2062);
+    const std::pair<TGannLine*, TColor> looks[] = {{fan.get(), 0xFFFF00}, {grid.get(), 0x808040}};
+    for (auto [tool, color] : looks) {
+        tool->SetOwnLook(true);
+        tool->Color = color;
+        tool->LineWidth = 1;
+    }
+    fan->Run = 4;
+    fan->PlaceAtCandle(time.ValueToPixel(chart.At(2)) + 2, pane);
+    EXPECT_DOUBLE_EQ(fan->Vertices[0].x, chart.At(2));
+    EXPECT_DOUBLE_EQ(fan->Vertices[1].x, chart.At(6));
+    grid->Run = 6;
+    grid->PlaceAtCandle(time.ValueToPixel(chart.At(39)) - 2, pane);
+    EXPECT_DOUBLE_EQ(grid->Vertices[1].x, chart.At(45));
+    chart.SaveAndLoad({fan.get(), grid.get()});
+
+    const QImage area = chart.Shot("KORVANE_GANN_SHOT");
+    for (auto [tool, color] : looks)
+        EXPECT_GT(CountPixels(area, color), 300) << std::hex << color;
 }

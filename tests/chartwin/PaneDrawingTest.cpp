@@ -11,7 +11,7 @@
 #include "chart/PlainText.h"
 #include "chart/PolyLine.h"
 #include "chart/RegrLine.h"
-#include "chartwin/CommentEditor.h"
+#include "chartwin/ObjectPropertiesDialogs.h"
 #include "chartwin/LiveChart.h"
 #include "chartwin/PaneDrawing.h"
 #include "chartwin/PaneMouse.h"
@@ -67,9 +67,10 @@ struct TDrawingChart : test::TLiveChart {
 };
 
 // Fills the comment with the text given, or cancels.
-class TScriptedEditor : public ICommentTextEditor {
+class TScriptedEditor : public IObjectPropertiesDialogs {
 public:
-    bool EditComment(TplainText& comment, QWidget*) override {
+    bool EditRegressionLine(TGrFrame&, TRegrLine&) override { return false; }
+    bool EditComment(TGrFrameSet*, TplainText& comment) override {
         ++opened;
         ownLookWhileOpen = comment.GetOwnLook();
         if (!ok)
@@ -266,7 +267,7 @@ TEST(PaneDrawing, CommentsAndSymbols) {
     TDrawingChart chart;
     ASSERT_TRUE(chart.window.ChartShown());
     TScriptedEditor editor;
-    BindSeam<ICommentTextEditor>(&editor);
+    BindSeam<IObjectPropertiesDialogs>(&editor);
     // A click: the editor opens with the comment's own look on, and the frame takes the text's size.
     editor.text = "breakout\r\nwatch";
     chart.Pick("Comments");
@@ -290,7 +291,7 @@ TEST(PaneDrawing, CommentsAndSymbols) {
         EXPECT_EQ(chart.Objects().Count(), before + 1);
     }
     // Without an editor the comment has no text and goes too.
-    BindSeam<ICommentTextEditor>(nullptr);
+    BindSeam<IObjectPropertiesDialogs>(nullptr);
     chart.Pick("Comments");
     chart.Drag({chart.X(20), chart.Y(1.205)}, {chart.X(28), chart.Y(1.203)});
     EXPECT_EQ(chart.Objects().Count(), before + 1);
