@@ -4,6 +4,7 @@
 #include "chart/AngledFibonachi.h"
 #include "chart/CandleView.h"
 #include "chart/ChartSymbols.h"
+#include "chart/GannLine.h"
 #include "chart/GraphicsSet.h"
 #include "chart/GridDescriptor.h"
 #include "chart/ObjectGroup.h"
@@ -457,8 +458,11 @@ void TPaneDrawing::GannToolMouseDown(int button, uint8_t keys, int x, int y) {
         return;
     mouse_.ClearSelection();
     Create(code_, x, y);
-    if (!pending_)
+    auto* gann = dynamic_cast<TGannLine*>(pending_.get());
+    if (!gann)
         return;
+    gann->PlaceAtCandle(x, pane_); // the bar under the pointer, the second vertex a run of bars on
+    gann->RefreshAlert();
     CompleteDrawnObject(button, keys, x, y);
 }
 

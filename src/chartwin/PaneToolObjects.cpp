@@ -6,6 +6,9 @@
 #include "chart/EquidistantChannel.h"
 #include "chart/FibonacciArcFan.h"
 #include "chart/FibonachiTools.h"
+#include "chart/GannFan.h"
+#include "chart/GannGrid.h"
+#include "chart/GannLine.h"
 #include "chart/GraphicsSet.h"
 #include "chart/Layers.h"
 #include "chart/OrtLine.h"
@@ -49,6 +52,9 @@ const std::vector<TToolClass>& ToolClasses() {
         {drawtool::FibArcs, "FibonacciArcs", 0, Make<TFibonacciArc>},
         {drawtool::FibFan, "FibonacciFans", TFibLevelTable::Count, Make<TFibFans>},
         {drawtool::FibAngled, "FibonacciAngled", TBaseFibonachi::LevelCount, Make<TAngledFibonachi>},
+        {drawtool::GannLine, "GannLines", TGannLine::AlertSlots, Make<TGannLine>},
+        {drawtool::GannFan, "GannFans", TGannFan::AlertSlots, Make<TGannFan>},
+        {drawtool::GannGrid, "GannGrids", TGannGrid::AlertSlots, Make<TGannGrid>},
     };
     return classes;
 }

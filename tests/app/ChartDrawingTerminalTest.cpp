@@ -12,7 +12,8 @@
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartWindow.h"
-#include "chartwin/CommentEditor.h"
+#include "chartwin/ObjectPropertiesDialogs.h"
+#include "chartwin/RecordingObjectDialogs.h"
 #include "chartwin/ToolSelector.h"
 #include "core/Seam.h"
 #include "core/XMLUtils.h"
@@ -30,15 +31,6 @@ using namespace korvane;
 using namespace korvane::test;
 
 namespace {
-
-// Types the text given into every comment.
-class TTypedComment : public ICommentTextEditor {
-public:
-    bool EditComment(TplainText& comment, QWidget*) override {
-        comment.Text = "pull-back ends here";
-        return true;
-    }
-};
 
 // The price pane of a chart window and the mouse on its chart area.
 struct TChartMouse {
@@ -91,9 +83,11 @@ TEST_F(Terminal, ATraderDrawsEveryKindOfToolOnAChartWithTheMouse) {
     TGrFrame& pane = *window->Body()->GetPricePane();
     ASSERT_GT(pane.ChartArea()->width(), 600);
     TChartMouse mouse{*window, pane};
-    ICommentTextEditor* boundEditor = Seam<ICommentTextEditor>();
-    TTypedComment typed;
-    BindSeam<ICommentTextEditor>(&typed);
+    // The comment editor types its text; the composition's dialogs come back at the end.
+    IObjectPropertiesDialogs* boundDialogs = Seam<IObjectPropertiesDialogs>();
+    TRecordingDialogs typed;
+    typed.text = "pull-back ends here";
+    BindSeam<IObjectPropertiesDialogs>(&typed);
     window->Body()->PickSymbol = [] { return std::optional<std::string>("J"); };
 
     // The bars on screen: tools are placed over them by fractions of the shown range.
@@ -135,7 +129,9 @@ TEST_F(Terminal, ATraderDrawsEveryKindOfToolOnAChartWithTheMouse) {
     mouse.Click(high(0.9));
     mouse.Pick("RegrLine");
     mouse.Drag(high(0.82), high(0.98));
-    ASSERT_EQ(mouse.Objects().Count(), before + 8);
+    mouse.Pick("GannFan");
+    mouse.Click(low(0.15));
+    ASSERT_EQ(mouse.Objects().Count(), before + 9);
     EXPECT_EQ(window->Body()->ToolsContainer().Current(), "Selection");
     auto* channel = dynamic_cast<TRegrLine*>(mouse.Objects().Items(before + 2));
     ASSERT_NE(channel, nullptr);
@@ -149,7 +145,7 @@ TEST_F(Terminal, ATraderDrawsEveryKindOfToolOnAChartWithTheMouse) {
     mouse.Drag(high(0.4), high(0.5));
     EXPECT_EQ(window->Body()->ToolsContainer().Current(), "Trandline");
     mouse.Drag(low(0.4), low(0.5));
-    EXPECT_EQ(mouse.Objects().Count(), before + 10);
+    EXPECT_EQ(mouse.Objects().Count(), before + 11);
     mouse.Pick("Selection");
     options.AutoPick = autoPick;
 
@@ -157,6 +153,6 @@ TEST_F(Terminal, ATraderDrawsEveryKindOfToolOnAChartWithTheMouse) {
     QApplication::processEvents();
     if (const char* path = std::getenv("KORVANE_MOUSE_DRAWING_SHOT"))
         window->grab().save(path);
-    BindSeam<ICommentTextEditor>(boundEditor);
+    BindSeam<IObjectPropertiesDialogs>(boundDialogs);
     EXPECT_EQ(terminal.Shutdown(), 0);
 }
