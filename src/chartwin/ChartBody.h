@@ -327,6 +327,8 @@ private:
     void CreateToolSelector();
 
     void StartModeOnPanes(const TPaneToolMode& mode, const char* name);
+    // The selector button shows the current tool's picture and hint.
+    void ShowCurrentTool();
     std::unique_ptr<TtoolsContainer_TTB> tools_;
     QWidget* toolsButton_ = nullptr;
 };

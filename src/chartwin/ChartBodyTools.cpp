@@ -54,31 +54,37 @@ void TGrFrameSet::CreateToolSelector() {
     tools_->RebuildMenu();
     connect(button, &QToolButton::clicked, this, [this] { StartChosenTool(); });
     tools_->SelectTool("Selection");
-    auto follow = [this, button] {
-        button->setIcon(tools_->Submenu()->icon());
-        button->setToolTip(QString::fromStdString(tools_->Hint()));
-        if (button->icon().isNull())
-            button->setText(QString::fromStdString(tools_->Hint()).left(3));
-    };
-    follow();
-    tools_->OnToolChosen = [this, follow](TtoolsContainer_TTB&) {
+    ShowCurrentTool();
+    tools_->OnToolChosen = [this](TtoolsContainer_TTB&) {
         StartChosenTool();
-        follow();
+        ShowCurrentTool();
     };
-    connect(menu, &QMenu::triggered, this, [follow] { follow(); });
+    connect(menu, &QMenu::triggered, this, [this] { ShowCurrentTool(); });
+}
+
+void TGrFrameSet::ShowCurrentTool() {
+    auto* button = static_cast<QToolButton*>(toolsButton_);
+    if (!button)
+        return;
+    button->setIcon(tools_->Submenu()->icon());
+    button->setToolTip(QString::fromStdString(tools_->Hint()));
+    button->setText(button->icon().isNull() ? QString::fromStdString(tools_->Hint()).left(3) : QString());
 }
 
 void TGrFrameSet::StartModeOnPanes(const TPaneToolMode& mode, const char* name) {
     for (int i = 0; i < GetPaneCount(); ++i)
         GetPane(i)->Mouse().StartToolMode(mode);
-    if (name)
+    if (name) {
         tools_->SelectTool(name);
+        ShowCurrentTool();
+    }
 }
 
 void TGrFrameSet::StartSelectionTool() {
     for (int i = 0; i < GetPaneCount(); ++i)
         GetPane(i)->Mouse().StartSelectionMode();
-    tools_->SelectTool("Selection");
+    tools_->SelectTool("Selection"); // also when a drawing ends by itself
+    ShowCurrentTool();
     RepaintPanes(); // the cross-hairs may show again
 }
 
@@ -86,6 +92,7 @@ void TGrFrameSet::StartZoomTool() {
     for (int i = 0; i < GetPaneCount(); ++i)
         GetPane(i)->Mouse().StartZoomRectTool();
     tools_->SelectTool("HRtool");
+    ShowCurrentTool();
 }
 
 void TGrFrameSet::StartExportTool() {
@@ -98,6 +105,7 @@ void TGrFrameSet::StartExportTool() {
             pane->Mouse().Drawing().BindExportRange();
     }
     tools_->SelectTool("HCP");
+    ShowCurrentTool();
 }
 
 void TGrFrameSet::StartLineTool(int code) {
@@ -122,8 +130,10 @@ void TGrFrameSet::StartSymbolTool() {
             symbol = chosen;
     }
     if (!symbol) { // cancelled: the selector shows the panes' mode again
-        if (SameText(tools_->Current(), "Symbol"))
+        if (SameText(tools_->Current(), "Symbol")) {
             tools_->SelectTool(tools_->Previous());
+            ShowCurrentTool();
+        }
         return;
     }
     SymbolText = *symbol;

@@ -4,6 +4,7 @@
 #include "chart/AngledFibonachi.h"
 #include "chart/CandleView.h"
 #include "chart/ChartSymbols.h"
+#include "chart/GannLine.h"
 #include "chart/GraphicsSet.h"
 #include "chart/GridDescriptor.h"
 #include "chart/ObjectGroup.h"
@@ -112,7 +113,11 @@ void TPaneDrawing::Create(int code, int x, int y) {
     hidden_ = false;
     if (!pane_.FirstGraphicsSet() || !pane_.TimeAxis())
         return;
-    pending_ = CreateToolObject(pane_, code, TimeAt(x), PriceAt(y));
+    try {
+        pending_ = CreateToolObject(pane_, code, TimeAt(x), PriceAt(y));
+    } catch (const EscaleException&) {
+        pending_.reset(); // a pane without a price scale yet draws nothing
+    }
 }
 
 void TPaneDrawing::BindTool(int code) {
@@ -382,8 +387,13 @@ void TPaneDrawing::ThreePointToolMouseDown(int, uint8_t, int x, int y) {
     Create(code_, x, y); // an object left pending by a short release goes here
     if (!pending_)
         return;
-    first_ = {pane_.TimeAxis()->ValueToPixelF(TimeAt(x)),
-              pane_.FirstGraphicsSet()->PriceAxis().ValueToPixelF(PriceAt(y))};
+    try {
+        first_ = {pane_.TimeAxis()->ValueToPixelF(TimeAt(x)),
+                  pane_.FirstGraphicsSet()->PriceAxis().ValueToPixelF(PriceAt(y))};
+    } catch (const EscaleException&) {
+        pending_.reset();
+        return;
+    }
     second_ = first_;
     creating_ = true;
     pane_.FullRepaint();
@@ -448,8 +458,11 @@ void TPaneDrawing::GannToolMouseDown(int button, uint8_t keys, int x, int y) {
         return;
     mouse_.ClearSelection();
     Create(code_, x, y);
-    if (!pending_)
+    auto* gann = dynamic_cast<TGannLine*>(pending_.get());
+    if (!gann)
         return;
+    gann->PlaceAtCandle(x, pane_); // the bar under the pointer, the second vertex a run of bars on
+    gann->RefreshAlert();
     CompleteDrawnObject(button, keys, x, y);
 }
 

@@ -6,6 +6,9 @@
 #include "chart/EquidistantChannel.h"
 #include "chart/FibonacciArcFan.h"
 #include "chart/FibonachiTools.h"
+#include "chart/GannFan.h"
+#include "chart/GannGrid.h"
+#include "chart/GannLine.h"
 #include "chart/GraphicsSet.h"
 #include "chart/Layers.h"
 #include "chart/OrtLine.h"
@@ -49,6 +52,9 @@ const std::vector<TToolClass>& ToolClasses() {
         {drawtool::FibArcs, "FibonacciArcs", 0, Make<TFibonacciArc>},
         {drawtool::FibFan, "FibonacciFans", TFibLevelTable::Count, Make<TFibFans>},
         {drawtool::FibAngled, "FibonacciAngled", TBaseFibonachi::LevelCount, Make<TAngledFibonachi>},
+        {drawtool::GannLine, "GannLines", TGannLine::AlertSlots, Make<TGannLine>},
+        {drawtool::GannFan, "GannFans", TGannFan::AlertSlots, Make<TGannFan>},
+        {drawtool::GannGrid, "GannGrids", TGannGrid::AlertSlots, Make<TGannGrid>},
     };
     return classes;
 }
@@ -66,6 +72,8 @@ std::unique_ptr<TBg> CreateToolObject(TGrFrame& pane, int code, double time, dou
         const TChartObjectContext context{nullptr, nullptr, pane.TimeAxis(), &set->PriceAxis(),
                                           layer ? layer : set->Layer(), pane.Layers()};
         std::unique_ptr<TBg> object = tool.Make(context, time, price);
+        if (auto* channel = dynamic_cast<TEquidistantChannel*>(object.get()))
+            channel->PlaceChannelLine(); // 20 pixels above the main line, which it then follows
         if (tool.AlertCount > 0)
             pane.ArmDrawnTool(*object, tool.AlertCount);
         return object;

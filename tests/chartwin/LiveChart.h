@@ -58,8 +58,8 @@ struct TLiveChart {
     TGraphicsSet& Set() { return *Pane().FirstGraphicsSet(); }
     double At(int i) { return View().GetCandle(i)->AxisTime; }
     TChartObjectContext Context() { return {nullptr, nullptr, &Body().TimeAxis(), &Set().PriceAxis(), nullptr, nullptr}; }
-    // The tools as a pane saves them, read back into the pane's objects with the provider given
-    // (none, or the pane) as their property provider.
+    // The tools as a pane saves them, read back into the pane's objects; `kept` (none, or the
+    // pane) becomes their property provider.
     void SaveAndLoad(const std::vector<TBg*>& tools, IDrawingPropertyProvider* kept = nullptr) {
         IPrimitivProtertyCorrector* corrector = window.ChartModel()->Corrector();
         pugi::xml_document doc;

@@ -7,6 +7,9 @@
 #include "chart/EquidistantChannel.h"
 #include "chart/FibonacciArcFan.h"
 #include "chart/FibonachiTools.h"
+#include "chart/GannFan.h"
+#include "chart/GannGrid.h"
+#include "chart/GannLine.h"
 #include "chart/OrtLine.h"
 #include "chart/PlainText.h"
 #include "chart/PolyLine.h"
@@ -19,6 +22,7 @@
 #include "core/Seam.h"
 
 #include <QMouseEvent>
+#include <QToolButton>
 
 #include <cmath>
 
@@ -114,6 +118,8 @@ TEST(PaneDrawing, EveryToolOfTheSelectorDrawsItsObject) {
         {"RaffRegrChannels", Is<TRaffRegressionChannel>, "RaffRegressionChannels", true},
     };
     const TPoint from{chart.X(5), chart.Y(1.2030)}, to{chart.X(20), chart.Y(1.2090)};
+    const auto shownTool = [&] { return static_cast<QToolButton*>(chart.Body().ToolsButton())->toolTip(); };
+    const QString selection = shownTool();
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.tool);
         chart.Pick(c.tool);
@@ -135,7 +141,15 @@ TEST(PaneDrawing, EveryToolOfTheSelectorDrawsItsObject) {
         }
         EXPECT_EQ(chart.Drawing().Pending(), nullptr);
         EXPECT_EQ(chart.Tool(), "Selection") << "\"setAutoPick\" is on unless the options say otherwise";
+        EXPECT_EQ(shownTool(), selection) << "the selector shows it";
     }
+    // The equidistant channel's line starts 20 pixels above the main line and follows it.
+    chart.Pick("EquidistantChannel");
+    chart.Drag(from, to);
+    auto* channel = dynamic_cast<TEquidistantChannel*>(chart.Last());
+    ASSERT_TRUE(channel);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(chart.Y(channel->ChannelLine().Vertices[i].y), chart.Y(channel->Vertices[i].y) - 20) << i;
     // The trend line runs from the press to the release.
     chart.Pick("Trandline");
     chart.Drag(from, to);
@@ -157,6 +171,38 @@ TEST(PaneDrawing, AClickDrawsAHorizontalLineAtItsPrice) {
     ASSERT_TRUE(level);
     EXPECT_FALSE(level->Vertical());
     EXPECT_NEAR(level->Price, chart.PriceAt(y), 1e-9);
+}
+
+TEST(PaneDrawing, OneClickWithAGannToolMakesAFinishedToolOnTheBars) {
+    TDrawingChart chart;
+    ASSERT_TRUE(chart.window.ChartShown());
+    struct TCase {
+        const char* tool;
+        bool (*isClass)(TBg*);
+        const char* layer;
+    };
+    const TCase cases[] = {{"GannLine", Is<TGannLine>, "GannLines"},
+                           {"GannFan", Is<TGannFan>, "GannFans"},
+                           {"GannGrid", Is<TGannGrid>, "GannGrids"}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.tool);
+        chart.Pick(c.tool);
+        const int before = chart.Objects().Count();
+        chart.Press(chart.X(20) + 2, chart.Y(1.205));
+        ASSERT_EQ(chart.Objects().Count(), before + 1) << "finished on the press";
+        EXPECT_EQ(chart.Drawing().Pending(), nullptr);
+        chart.Release(chart.X(20) + 2, chart.Y(1.205));
+        auto* gann = dynamic_cast<TGannLine*>(chart.Last());
+        ASSERT_TRUE(gann);
+        EXPECT_TRUE(c.isClass(gann));
+        EXPECT_EQ(gann->Layer()->Name(), c.layer);
+        EXPECT_DOUBLE_EQ(gann->Vertices[0].x, chart.At(20)) << "on the bar under the pointer";
+        EXPECT_GT(gann->Vertices[1].x, gann->Vertices[0].x);
+        ASSERT_TRUE(gann->Alert());
+        EXPECT_EQ(gann->AlertInstrumentId, 1);
+        EXPECT_EQ(gann->AlertSide, "S");
+        EXPECT_EQ(chart.Tool(), "Selection");
+    }
 }
 
 TEST(PaneDrawing, AngledFibonacciAndPitchforkNeedASecondPoint) {
