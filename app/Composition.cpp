@@ -1,12 +1,12 @@
 #include "Composition.h"
 
-#include "chart/DrawToolAlerts.h"
 #include "chart/SignalHolder.h"
 #include "chartwin/ChartWindow.h"
 #include "chartwin/ChartWindowList.h"
-#include "chartwin/TradeObjectSync.h"
+#include "chartwin/ObjectPropertiesDialogs.h"
 #include "core/Seam.h"
 #include "core/ui/InformationDialog.h"
+#include "dialogs/DataWindow.h"
 #include "gridbase/TableDefaultsApplier.h"
 #include "market/CandleIntervals.h"
 #include "market/OpenPositionModel.h"
@@ -17,8 +17,10 @@
 #include "orders/ui/RejectOrderDialog.h"
 #include "orders/ui/RemoveOrderDialog.h"
 #include "script/ScriptTradingInfo.h"
+#include "script/SignalList.h"
 #include "server/InformationNotices.h"
 #include "server/TradingSession.h"
+#include "settings/ToolDefaultsDialogs.h"
 #include "settings/ui/CommonParams.h"
 #include "settings/ui/HandlersOwner.h"
 #include "settings/ui/SessionSwitches.h"
@@ -44,20 +46,27 @@ namespace korvane {
 // Web tools windows come back from desktops by their tool's title. The resize splash is made
 // hidden; the managed windows hide it after a neighbour resize. The user state loads after each
 // login and saves at logout and exit; the indicator-order and price-alert lists join it when the
-// trading systems and alerts exist.
+// trading systems and alerts exist. The charts' data window is the one "Inspect" window; the
+// general options switch its colours.
 TTerminalComposition::TTerminalComposition(TTerminalStartup& startup)
     : startup_(startup), connectionLost_(std::make_unique<TFormConnectionToServerLostMsgWindow>()),
-      resizeSplash_(std::make_unique<TfrmSplashForResize>()) {
+      resizeSplash_(std::make_unique<TfrmSplashForResize>()), dataWindow_(std::make_unique<TStaiesInfoWND>()) {
     startup_.SetListWindows(&listWindows_);
     BindSeam<IAccountsSelectionColours>(&accountsSelection_);
     TWebToolsWindow::RegisterWithWindowManager();
     SetResizeSplash(resizeSplash_.get());
     BindSeam<IUserState>(&UserStateContainer());
+    BindSeam<ISignalChartNotifier>(&WindowManager());
+    BindSeam<IDataWindow>(dataWindow_.get());
+    BindSeam<IInspectorColours>(dataWindow_.get());
 }
 
 TTerminalComposition::~TTerminalComposition() {
+    BindSeam<IDataWindow>(nullptr);
+    BindSeam<IInspectorColours>(nullptr);
     BindSeam<IAccountsSelectionColours>(nullptr);
     BindSeam<IUserState>(nullptr);
+    BindSeam<ISignalChartNotifier>(nullptr);
     startup_.SetListWindows(nullptr);
     listWindows_.FreeListWindows();
     TWebToolsWindow::FreeAll();
@@ -75,9 +84,7 @@ TSubsystemConnections::TSubsystemConnections() {
 TSubsystemConnections::~TSubsystemConnections() {
     settingNotices_.reset();
     ChartUpdateThread().Stop();
-    SetDrawToolAlertList(nullptr);
-    SetFibAlertList(nullptr);
-    SetPriceAlertSource(nullptr);
+    BindSeam<IObjectPropertiesDialogs>(nullptr);
     WindowManager().SetChartWindowCreator(nullptr);
     WindowManager().SetWindowFactory(ChartWindowType, nullptr);
     BindSeam<IScriptTradingInfo>(nullptr);
@@ -85,7 +92,8 @@ TSubsystemConnections::~TSubsystemConnections() {
     BindSeam<ITableDefaultsApplier>(nullptr);
     CommonParamsLinks() = {};
     BindSeam<ISessionSwitches>(nullptr);
-    SetHandlersOwner(nullptr);
+    BindSeam<ThandlersProvider>(nullptr);
+    BindSeam<IToolDefaultsDialogs>(nullptr);
     handlers_.reset();
     BindSeam<IInformationNotices>(nullptr);
     BindSeam<IActivityFile>(nullptr);
@@ -94,7 +102,7 @@ TSubsystemConnections::~TSubsystemConnections() {
     if (TTradingSession* session = TradingSession())
         session->SetRejectOrderHandler(nullptr);
     rejectOrderDialog_.reset();
-    SetOrderRemovalConfirmation(nullptr);
+    BindSeam<IOrderRemovalConfirmation>(nullptr);
     removalConfirmation_.reset();
     TradeRequests().ForgetUnknown();
     BindSeam<IPositionCloseRequests>(nullptr);
@@ -111,7 +119,7 @@ void TSubsystemConnections::ConnectTrading() {
     rejectOrderDialog_ = std::make_unique<TRejectOrderDialog>();
     // Removing a consolidated position's stops or limits asks the trader first.
     removalConfirmation_ = std::make_unique<TRemoveOrderConfirmation>();
-    SetOrderRemovalConfirmation(removalConfirmation_.get());
+    BindSeam<IOrderRemovalConfirmation>(removalConfirmation_.get());
     BindSeam<IRequotedOrders>(rejectOrderDialog_.get());
 }
 
@@ -123,9 +131,10 @@ void TSubsystemConnections::ConnectNotices() {
 }
 
 // Rates and the refresh after each batch reach the chart models; indicator stops show in the
-// information window. The indicator-order queue is connected by the alerts subsystem. The window
-// manager opens chart windows (and those of a desktop) through the chart windows' subsystem, and
-// the update thread delivers their flags until the terminal goes.
+// information window. The indicator-order queue and the tool- and price-alert lists are bound by
+// the alerts subsystem. The window manager opens chart windows (and those of a desktop) through
+// the chart windows' subsystem, and the update thread delivers their flags until the terminal
+// goes.
 void TSubsystemConnections::ConnectCharts() {
     WindowManager().SetWindowFactory(ChartWindowType, [](const pugi::xml_node& node) -> IManagedWindow* {
         return node ? ChartWindowFromNode(node) : nullptr;
@@ -134,14 +143,10 @@ void TSubsystemConnections::ConnectCharts() {
         [](int32_t instrumentId, int32_t interval, const std::string& side, int chartType) -> IManagedWindow* {
             return NewChartWindow(instrumentId, interval, side, chartType);
         });
-    toolAlerts_ = std::make_unique<TNoDrawToolAlertList>();
-    fibAlerts_ = std::make_unique<TNoDrawToolAlertList>();
-    priceAlerts_ = std::make_unique<TNoPriceAlertSource>();
-    SetDrawToolAlertList(toolAlerts_.get());
-    SetFibAlertList(fibAlerts_.get());
-    SetPriceAlertSource(priceAlerts_.get());
     ChartUpdateThread().Start();
     BindSeam<IChartRateFeed>(&chartRates_);
+    // The panes open the properties of their drawn objects through the chart and tool dialogs.
+    BindSeam<IObjectPropertiesDialogs>(&objectDialogs_);
 }
 
 // Scripts read point sizes and position states from the market's thread-safe copy.
@@ -156,7 +161,9 @@ void TSubsystemConnections::ConnectScripts() {
 void TSubsystemConnections::ConnectOptions() {
     BindSeam<ITableDefaultsApplier>(&tableDefaults_);
     handlers_ = std::make_unique<ThandlersOwner>(nullptr, &WindowManager());
-    SetHandlersOwner(handlers_.get());
+    BindSeam<ThandlersProvider>(handlers_.get());
+    // The drawing tools' nodes open their dialogs in defaults mode.
+    BindSeam<IToolDefaultsDialogs>(&objectDialogs_);
     TCommonParamsLinks& links = CommonParamsLinks();
     links.Intervals.clear();
     for (int code : IntervalCodes)

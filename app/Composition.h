@@ -1,5 +1,6 @@
 #pragma once
 #include "SeamAdapters.h"
+#include "dialogs/ChartObjectDialogs.h"
 #include "grids/ui/ListWindows.h"
 
 #include <memory>
@@ -11,11 +12,10 @@ class ThandlersOwner;
 class TRejectOrderDialog;
 class TRemoveOrderConfirmation;
 class TScriptMarketFacts;
-class IDrawToolAlertList;
-class IPriceAlertSource;
 class TSettingUpdateNotify;
 class TFormConnectionToServerLostMsgWindow;
 class TfrmSplashForResize;
+class TStaiesInfoWND;
 
 // The connections that need no window of the terminal's own: the trade requests as the order
 // dialogs' and grids' sender, the notices, the options tree's handlers and the general dialog's
@@ -45,10 +45,7 @@ private:
     TChartScreensRateFeed chartRates_;
     TRunningSessionSwitches sessionSwitches_;
     TWindowManagerTableDefaults tableDefaults_;
-    // Until the alerts subsystem is built: the tool-alert and price-alert lists answer "no list".
-    std::unique_ptr<IDrawToolAlertList> toolAlerts_;
-    std::unique_ptr<IDrawToolAlertList> fibAlerts_;
-    std::unique_ptr<IPriceAlertSource> priceAlerts_;
+    TChartObjectDialogs objectDialogs_;
 };
 
 // The one place where the program connects its subsystems: which service feeds which container,
@@ -75,6 +72,7 @@ private:
     TAccountsWindowSelection accountsSelection_{listWindows_};
     std::unique_ptr<TFormConnectionToServerLostMsgWindow> connectionLost_;
     std::unique_ptr<TfrmSplashForResize> resizeSplash_;
+    std::unique_ptr<TStaiesInfoWND> dataWindow_;
 };
 
 } // namespace korvane

@@ -2,6 +2,7 @@
 
 #include "chart/VGridDescr.h"
 #include "core/DateTime.h"
+#include "core/Seam.h"
 #include "core/XMLUtils.h"
 
 #include <algorithm>
@@ -10,16 +11,6 @@
 namespace korvane {
 
 namespace {
-
-IDrawToolAlertList*& ListSlot() {
-    static IDrawToolAlertList* list = nullptr;
-    return list;
-}
-
-IDrawToolAlertList*& FibListSlot() {
-    static IDrawToolAlertList* list = nullptr;
-    return list;
-}
 
 // The creation time "yyyymmddhhnnsszzz"; two tools made within one millisecond would share
 // it and so one registered copy, so a repeat moves on by a millisecond.
@@ -41,24 +32,16 @@ void TToolAlert::SetPrice(int index, double price, bool enabled) {
     Enabled[size_t(index)] = enabled;
 }
 
-void SetDrawToolAlertList(IDrawToolAlertList* list) {
-    ListSlot() = list;
-}
-
-IDrawToolAlertList* DrawToolAlertList() {
-    return ListSlot();
-}
-
-void SetFibAlertList(IDrawToolAlertList* list) {
-    FibListSlot() = list;
-}
-
-IDrawToolAlertList* FibAlertList() {
-    return FibListSlot();
+void TToolAlert::SetPriceCount(int count) {
+    Count = std::max(count, 0);
+    Prices.resize(size_t(Count), 0.0);
+    Enabled.resize(size_t(Count), false);
 }
 
 IDrawToolAlertList* TBgWithAlert::List() const {
-    return fibonacciList_ ? FibAlertList() : DrawToolAlertList();
+    if (fibonacciList_)
+        return Seam<IFibAlertList>();
+    return Seam<IDrawToolAlertList>();
 }
 
 TBgWithAlert::~TBgWithAlert() {

@@ -20,13 +20,17 @@ struct TToolAlert {
     std::vector<bool> Enabled = std::vector<bool>(1, false);
 
     void SetPrice(int index, double price, bool enabled);
+    // Watches that many prices (none below 0); kept prices stay, new ones start disabled.
+    void SetPriceCount(int count);
 };
 
 // The program's list of registered tool alerts, checked on every new rate (the alerts
-// subsystem implements it). It keeps copies: Add registers one (an alert with the same id is
+// subsystem implements it, and the composition step binds it, read through
+// Seam<IDrawToolAlertList>()). It keeps copies: Add registers one (an alert with the same id is
 // updated instead), Update changes the stored copy of that id and keeps its last rate, Remove
-// drops it. Ids answers the registered ids, or nullopt while the program has no list, so that
-// a pane never clears every tool's alert for want of one.
+// drops it. Ids answers the registered ids, or nullopt while the list cannot tell, so that a
+// pane never clears every tool's alert for want of one. Unbound, nothing is registered and no
+// tool's alert is cleared. Main thread.
 class IDrawToolAlertList {
 public:
     virtual ~IDrawToolAlertList() = default;
@@ -38,20 +42,8 @@ public:
     virtual std::optional<std::vector<std::string>> Ids() const = 0;
 };
 
-// Until the alerts subsystem is built: registers nothing and answers "no list".
-class TNoDrawToolAlertList final : public IDrawToolAlertList {
-public:
-    void Add(const TToolAlert&, bool) override {}
-    void Update(const TToolAlert&) override {}
-    void Remove(const std::string&) override {}
-    std::optional<std::vector<std::string>> Ids() const override { return std::nullopt; }
-};
-
-// Set by the composition step (not owned; null unsets). Main thread.
-void SetDrawToolAlertList(IDrawToolAlertList* list);
-IDrawToolAlertList* DrawToolAlertList();
-// The list of the horizontal Fibonacci tools' level alerts, kept apart from the other tools'.
-void SetFibAlertList(IDrawToolAlertList* list);
-IDrawToolAlertList* FibAlertList();
+// The list of the horizontal Fibonacci tools' level alerts, kept apart from the other tools',
+// read through Seam<IFibAlertList>().
+class IFibAlertList : public IDrawToolAlertList {};
 
 } // namespace korvane

@@ -5,6 +5,7 @@
 #include "chart/Layers.h"
 #include "chart/ObjectGroup.h"
 #include "chart/PositionLines.h"
+#include "core/Seam.h"
 #include "market/OpenPositionContainer.h"
 #include "market/OrderListContainer.h"
 
@@ -15,11 +16,6 @@
 namespace korvane {
 
 namespace {
-
-IPriceAlertSource*& AlertSourceSlot() {
-    static IPriceAlertSource* source = nullptr;
-    return source;
-}
 
 constexpr const char* PositionsLayer = "OpenPositions";
 constexpr const char* PendingLayer = "PendingOrders";
@@ -188,14 +184,6 @@ void LinkOrderLines(Tgroup& objects, const std::function<void(TBg*)>& unselect, 
 
 } // namespace
 
-void SetPriceAlertSource(IPriceAlertSource* source) {
-    AlertSourceSlot() = source;
-}
-
-IPriceAlertSource* PriceAlertSource() {
-    return AlertSourceSlot();
-}
-
 void TTradeLineModels::Fill(int32_t instrumentId, const TTradeLineSettings& settings) {
     const bool all = settings.AllAccounts;
     const int32_t mode = settings.DisplayMode;
@@ -264,7 +252,7 @@ void SyncTradeLines(Tgroup& objects, const TChartObjectContext& context, const T
 
 void SyncPriceAlertLines(Tgroup& objects, const TChartObjectContext& context, int32_t instrumentId,
                          const std::function<void(TBg*)>& unselect) {
-    IPriceAlertSource* source = PriceAlertSource();
+    IPriceAlertSource* source = Seam<IPriceAlertSource>();
     if (!source)
         return;
     std::optional<std::vector<std::unique_ptr<IPriceAlertModel>>> copies = source->CopiesOf(instrumentId);
@@ -307,7 +295,7 @@ void SyncPriceAlertLines(Tgroup& objects, const TChartObjectContext& context, in
 }
 
 void SyncToolAlerts(Tgroup& objects) {
-    IDrawToolAlertList* list = DrawToolAlertList();
+    IDrawToolAlertList* list = Seam<IDrawToolAlertList>();
     if (!list)
         return;
     const std::optional<std::vector<std::string>> ids = list->Ids();

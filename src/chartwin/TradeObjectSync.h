@@ -40,25 +40,14 @@ struct TTradeLineModels {
 void SyncTradeLines(Tgroup& objects, const TChartObjectContext& context, const TTradeLineModels& models,
                     const std::function<void(TBg*)>& unselect, TGraphicsScreen* looks = nullptr);
 
-// The price alerts of an instrument as copies (the alerts subsystem implements it); nullopt
-// while the program has no alert list, so that a pane keeps its alert lines.
+// The price alerts of an instrument as copies (the alerts subsystem implements it, and the
+// composition step binds it, read through Seam<IPriceAlertSource>()); nullopt while the list
+// cannot tell, so that a pane keeps its alert lines. Unbound, a pane keeps them too.
 class IPriceAlertSource {
 public:
     virtual ~IPriceAlertSource() = default;
     virtual std::optional<std::vector<std::unique_ptr<IPriceAlertModel>>> CopiesOf(int32_t instrumentId) = 0;
 };
-
-// Until the alerts subsystem is built: no list.
-class TNoPriceAlertSource final : public IPriceAlertSource {
-public:
-    std::optional<std::vector<std::unique_ptr<IPriceAlertModel>>> CopiesOf(int32_t) override {
-        return std::nullopt;
-    }
-};
-
-// Set by the composition step (not owned; null unsets).
-void SetPriceAlertSource(IPriceAlertSource* source);
-IPriceAlertSource* PriceAlertSource();
 
 // An alert line whose copy is listed takes the copy and its price (the line, and so its
 // selection, stays); the other alert lines go; each remaining copy gets a new line.

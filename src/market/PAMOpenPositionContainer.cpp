@@ -1,5 +1,6 @@
 #include "market/PAMOpenPositionContainer.h"
 
+#include "core/Seam.h"
 #include "market/AccountContainer.h"
 #include "market/OpenPositionContainer.h"
 #include "market/RateFormat.h"
@@ -12,18 +13,12 @@ namespace korvane {
 
 namespace {
 
-IOrderRemovalConfirmation* removalConfirmation = nullptr;
-
 // What puts trades in one group: instrument, side and open rate text.
 std::string GroupKey(const TOpenPositionModel& trade) {
     return std::to_string(trade.InstrumentId) + '\n' + trade.Side + '\n' + trade.OpenRate;
 }
 
 } // namespace
-
-void SetOrderRemovalConfirmation(IOrderRemovalConfirmation* confirmation) {
-    removalConfirmation = confirmation;
-}
 
 bool HasMixedOrderRates(const std::vector<IOrderListModelPtr>& orders) {
     const IOrderListModel* reference = nullptr;
@@ -45,7 +40,8 @@ TPAMOpenPositionModel::TPAMOpenPositionModel(TOpenPositionPtr first) {
 }
 
 void TPAMOpenPositionModel::DeleteStopsOrLimits(bool stopSide) {
-    if (!removalConfirmation || !removalConfirmation->ConfirmRemoveOrder(""))
+    IOrderRemovalConfirmation* confirmation = Seam<IOrderRemovalConfirmation>();
+    if (!confirmation || !confirmation->ConfirmRemoveOrder(""))
         return;
     std::lock_guard guard(lock_);
     for (const auto& trade : trades_)

@@ -12,14 +12,14 @@
 namespace korvane {
 
 // What deleting a group's stops or limits asks of the order entry subsystem, which binds it at
-// start-up: the trader's confirmation. Unbound, nothing is deleted.
+// start-up and is read through Seam<IOrderRemovalConfirmation>(): the trader's confirmation.
+// Unbound, nothing is deleted.
 class IOrderRemovalConfirmation {
 public:
     virtual ~IOrderRemovalConfirmation() = default;
     // True when the trader confirms; the number is empty for a whole group.
     virtual bool ConfirmRemoveOrder(const std::string& orderNumber) = 0;
 };
-void SetOrderRemovalConfirmation(IOrderRemovalConfirmation* confirmation); // not owned
 
 // A consolidated position: the trades of one instrument, side and open rate text across
 // accounts, as one order for several accounts leaves them. Shared by the allocation view and

@@ -22,7 +22,6 @@ namespace korvane {
 
 namespace {
 
-ISignalChartNotifier* g_chartNotifier = nullptr;
 std::unique_ptr<TSignalList> g_indicators;
 std::unique_ptr<TSignalList> g_tradingSystems;
 
@@ -43,13 +42,6 @@ std::pair<std::string, long long> SplitNumberedName(const std::string& name) {
 }
 
 } // namespace
-
-void SetSignalChartNotifier(ISignalChartNotifier* notifier) {
-    g_chartNotifier = notifier;
-}
-ISignalChartNotifier* SignalChartNotifier() {
-    return g_chartNotifier;
-}
 
 // The files of the folder whose extension is ext (ignoring case), in name order.
 std::vector<std::string> TSignalList::FilesWithExtension(const std::string& folder, const std::string& ext) {

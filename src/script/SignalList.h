@@ -10,7 +10,9 @@
 namespace korvane {
 
 // What the chart windows do when a library changed a definition behind them. The window
-// manager implements it for all windows, and each chart window for itself. Main thread.
+// manager implements it for all windows, and each chart window for itself; the composition step
+// binds the window manager, read through Seam<ISignalChartNotifier>(). Unbound, no chart hears
+// of it. Main thread.
 class ISignalChartNotifier {
 public:
     virtual ~ISignalChartNotifier() = default;
@@ -20,9 +22,6 @@ public:
     virtual void NotifyTradingSystemOnCharts(bool byNames, const std::vector<std::string>& names, int mode,
                                              const std::string& tradingSystemId) = 0;
 };
-// Unset (null) until the shell starts; then the window manager.
-void SetSignalChartNotifier(ISignalChartNotifier* notifier);
-ISignalChartNotifier* SignalChartNotifier();
 
 enum class TSignalLibraryKind { Indicators = 1, TradingSystems = 2 };
 enum class TImportDuplicateMode { KeepExisting = 0, KeepBoth = 1, Replace = 2 };

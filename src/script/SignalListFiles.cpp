@@ -251,11 +251,11 @@ void TSignalList::ReplaceDefinition(TSignal& existing, TSignal& incoming) {
     // Scripts call it by its new short name and parameters from now on.
     RefreshUserFunction(existing);
     if (kind_ == TSignalLibraryKind::Indicators) {
-        if (ISignalChartNotifier* charts = SignalChartNotifier())
+        if (ISignalChartNotifier* charts = Seam<ISignalChartNotifier>())
             charts->ReloadSignalOnCharts(existing);
         return;
     }
-    if (ISignalChartNotifier* charts = SignalChartNotifier())
+    if (ISignalChartNotifier* charts = Seam<ISignalChartNotifier>())
         charts->NotifyTradingSystemOnCharts(true, {existing.ID}, 1, {});
     if (ITradingSystemDefinitions* systems = Seam<ITradingSystemDefinitions>())
         systems->RebuildInstances(existing.ID);

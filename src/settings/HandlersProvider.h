@@ -6,7 +6,9 @@ class TTreeBrowserObject;
 
 // The editors behind the groups of the options tree (and a few navigator nodes): one
 // operation per kind of group. The options tree stores references to these operations only;
-// the dialogs and windows that implement them come later (ThandlersOwner). Main thread only.
+// the dialogs and windows that implement them come later (ThandlersOwner), which the
+// composition step binds; the shell reads it through Seam<ThandlersProvider>() when it creates
+// the program options. Main thread only.
 // `selected` is the object carried by the tree item that was clicked (may be null).
 class ThandlersProvider {
 public:

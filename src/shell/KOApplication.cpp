@@ -109,7 +109,7 @@ bool TKOApplication::TrayVisible() const {
 
 void TKOApplication::RebuildTrayMenu() {
     trayMenu_->clear();
-    if (INavigator* navigator = Navigator())
+    if (INavigator* navigator = Seam<INavigator>())
         navigator->FillTrayMenu(*trayMenu_, trayItems_.Names());
 }
 

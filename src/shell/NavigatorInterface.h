@@ -7,8 +7,8 @@ class QMenu;
 namespace korvane {
 
 // What start-up, login and shut-down ask of the navigator and, through it, of the window manager
-// and the desktops. The navigator registers itself with SetNavigator when it is created; while
-// none is registered these steps are skipped. Main thread.
+// and the desktops. The navigator window binds itself while it lives, read through
+// Seam<INavigator>(); while none is bound these steps are skipped. Main thread.
 class INavigator {
 public:
     virtual ~INavigator() = default;
@@ -26,8 +26,5 @@ public:
     // Adds to the tray menu a copy of each named menu item ("SeparatorItem": a separator).
     virtual void FillTrayMenu(QMenu& menu, const std::vector<std::string>& itemNames) = 0;
 };
-
-INavigator* Navigator();
-void SetNavigator(INavigator* navigator);
 
 } // namespace korvane

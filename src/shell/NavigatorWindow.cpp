@@ -7,6 +7,7 @@
 #include "core/Dictionarys.h"
 #include "core/GlobalVar.h"
 #include "core/MessageBox.h"
+#include "core/Seam.h"
 #include "core/XMLUtils.h"
 #include "core/ui/BrowserTreeView.h"
 #include "core/ui/DialogFont.h"
@@ -136,7 +137,7 @@ TLeftToolWindow::TLeftToolWindow(Hooks hooks)
     manager.SetWorkAreaLeftProvider([this] { return x() + width(); });
     autoHide_ = AttachNavigatorAutoHide(*this);
     SetNavigatorWidget(this);
-    korvane::SetNavigator(this);
+    BindSeam<INavigator>(this);
 
     for (TtoolBarDlist* list : {&liveToolbars_, &loadedToolbars_}) {
         list->AddDock("leftTBDock", Qt::LeftToolBarArea);
@@ -180,8 +181,8 @@ TLeftToolWindow::~TLeftToolWindow() {
     }
     if (NavigatorWidget() == this)
         SetNavigatorWidget(nullptr);
-    if (korvane::Navigator() == this)
-        korvane::SetNavigator(nullptr);
+    if (Seam<INavigator>() == this)
+        BindSeam<INavigator>(nullptr);
 }
 
 void TLeftToolWindow::CreateMenus() {

@@ -41,8 +41,9 @@ void SaveOptionsDesktopAndUserState() {
     if (TProgramOptions* options = ProgramOptions()) {
         if (!options->SaveToFile(ProgramFolder() + LanguageDataDir() + "properies.xml"))
             throw std::runtime_error("the program options could not be written");
-        if (options->GetBoolDef("AUTOSAVE", false) && ShellFlags().DesktopReady && Navigator())
-            Navigator()->SaveCurrentDesktop();
+        INavigator* navigator = Seam<INavigator>();
+        if (options->GetBoolDef("AUTOSAVE", false) && ShellFlags().DesktopReady && navigator)
+            navigator->SaveCurrentDesktop();
     }
     if (IUserState* userState = Seam<IUserState>())
         userState->Save();
@@ -59,17 +60,17 @@ std::optional<int> RunShutdown(const TShutdownActions& actions) {
 
     TGuardedSteps steps;
     // The navigator is looked up at each step: a step may have freed it.
-    if (INavigator* navigator = Navigator())
+    if (INavigator* navigator = Seam<INavigator>())
         steps.Run("hiding the windows", [&] { navigator->HideAllManagedWindows(); });
     if (actions.SwitchTrayOff)
         steps.Run("switching the tray icon off", actions.SwitchTrayOff);
-    if (INavigator* navigator = Navigator())
+    if (INavigator* navigator = Seam<INavigator>())
         steps.Run("disabling the navigator", [&] { navigator->SetNavigatorEnabled(false); });
     if (actions.StopSession)
         steps.Run("stopping the session", actions.StopSession);
     if (!flags.SkipSaveOnExit)
         steps.Run("saving the options, desktop and user state", SaveOptionsDesktopAndUserState);
-    if (INavigator* navigator = Navigator())
+    if (INavigator* navigator = Seam<INavigator>())
         steps.Run("writing the desktop index", [&] { navigator->SaveDesktopIndex(); });
     steps.Run("writing Korvane.ini", [] {
         if (!WriteNavigatorIni(ProgramFolder() + NavigatorIniFileName, NavigatorIni()))

@@ -30,10 +30,10 @@
 #include "server/ServerList.h"
 #include "server/TradingSession.h"
 #include "settings/GridColPropertyList.h"
+#include "settings/HandlersProvider.h"
 #include "settings/OrderCondTypeList.h"
 #include "settings/ProgramOptions.h"
 #include "settings/PropException.h"
-#include "settings/ui/HandlersOwner.h"
 #include "shell/EverySecond.h"
 #include "shell/IndicatorMru.h"
 #include "shell/NavigatorIni.h"
@@ -162,7 +162,7 @@ void TStartupSequence::CreateSession() {
 void TStartupSequence::CreateOptions() {
     if (ProgramOptions())
         return;
-    TProgramOptions* options = CreateProgramOptions(HandlersOwner());
+    TProgramOptions* options = CreateProgramOptions(Seam<ThandlersProvider>());
     options->SetWindows(&WindowManager());
     try {
         options->LoadFromFile(ProgramFolder() + LanguageDataDir() + "properies.xml", false,
@@ -193,7 +193,6 @@ void TStartupSequence::CreateMainObjects() {
         [] {
             RegisterBuiltinFunctions();
             InitSignalLibraries();
-            SetSignalChartNotifier(&WindowManager());
         },
         0);
     Step("reusable forms", [this] {
@@ -274,7 +273,7 @@ bool TStartupSequence::RunUpdateStep() {
 bool TStartupSequence::AfterLogin(LoginOutcome outcome) {
     TShellFlags& flags = ShellFlags();
     IUserState* userState = Seam<IUserState>();
-    INavigator* navigator = Navigator();
+    INavigator* navigator = Seam<INavigator>();
     auto pump = [this] {
         if (callbacks_.ProcessMessages)
             callbacks_.ProcessMessages();

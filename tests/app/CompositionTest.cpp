@@ -3,7 +3,13 @@
 // fails here.
 #include "Composition.h"
 #include "chartwin/ChartPropertiesDialog.h"
+#include "chartwin/DataWindow.h"
+#include "chartwin/PaneLookDialogs.h"
+#include "chartwin/TradeObjectSync.h"
+#include "chartwin/ObjectPropertiesDialogs.h"
+#include "settings/ToolDefaultsDialogs.h"
 
+#include "chart/DrawToolAlerts.h"
 #include "chart/IndicatorEventQueue.h"
 #include "core/Seam.h"
 #include "gridbase/TableDefaultsApplier.h"
@@ -12,6 +18,7 @@
 #include "orders/ui/AccountsSelectionColours.h"
 #include "market/OpenPositionModel.h"
 #include "market/OrderRequests.h"
+#include "market/PAMOpenPositionContainer.h"
 #include "market/PositionCloseRequests.h"
 #include "market/SummaryOpenPositionContainer.h"
 #include "market/TradingStateContainer.h"
@@ -20,7 +27,7 @@
 #include "script/TradingSystemDefinitions.h"
 #include "server/InformationNotices.h"
 #include "settings/ui/CommonParams.h"
-#include "settings/ui/HandlersOwner.h"
+#include "settings/HandlersProvider.h"
 #include "settings/ui/InspectorColours.h"
 #include "settings/ui/NewsRefresh.h"
 #include "settings/ui/SessionSwitches.h"
@@ -84,10 +91,14 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
         ExpectConnected({
             {"IndicatorEventQueue", Seam<IIndicatorEventQueue>() != nullptr,
              "the trading systems and alerts"},
+            {"DrawToolAlertList", Seam<IDrawToolAlertList>() != nullptr, "the alerts"},
+            {"FibAlertList", Seam<IFibAlertList>() != nullptr, "the alerts"},
+            {"PriceAlertSource", Seam<IPriceAlertSource>() != nullptr, "the alerts"},
         });
 
         ExpectConnected({
             {"UserState", Seam<IUserState>() != nullptr, nullptr},
+            {"SignalChartNotifier", Seam<ISignalChartNotifier>() != nullptr, nullptr},
             {"TradingSystemsClock", Seam<ITradingSystemsClock>() != nullptr, "the trading systems"},
             {"RunningTradingSystems", Seam<IRunningTradingSystems>() != nullptr, "the trading systems"},
             {"IndicatorMru", Seam<IIndicatorMru>() != nullptr, "the indicator library"},
@@ -101,25 +112,35 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"OrderRequests", Seam<IOrderRequests>() != nullptr, nullptr},
             {"TradeOrderRequests", Seam<ITradeOrderRequests>() != nullptr, nullptr},
             {"PositionCloseRequests", Seam<IPositionCloseRequests>() != nullptr, nullptr},
+            {"OrderRemovalConfirmation", Seam<IOrderRemovalConfirmation>() != nullptr, nullptr},
             {"InformationNotices", Seam<IInformationNotices>() != nullptr, nullptr},
-            {"HandlersOwner", HandlersOwner() != nullptr, nullptr},
+            {"HandlersProvider", Seam<ThandlersProvider>() != nullptr, nullptr},
             {"ScriptTradingInfo", Seam<IScriptTradingInfo>() != nullptr, nullptr},
             {"CommonParamsLinks.Intervals", !links.Intervals.empty(), nullptr},
             {"SessionSwitches", Seam<ISessionSwitches>() != nullptr, nullptr},
+            {"ToolDefaultsDialogs", Seam<IToolDefaultsDialogs>() != nullptr, nullptr},
+            {"ObjectPropertiesDialogs", Seam<IObjectPropertiesDialogs>() != nullptr, nullptr},
             {"TableDefaultsApplier", Seam<ITableDefaultsApplier>() != nullptr, nullptr},
             {"AccountsSelectionColours", Seam<IAccountsSelectionColours>() != nullptr, nullptr},
-            {"InspectorColours", Seam<IInspectorColours>() != nullptr, "the inspector window"},
+            {"InspectorColours", Seam<IInspectorColours>() != nullptr, nullptr},
+            {"DataWindow", Seam<IDataWindow>() != nullptr, nullptr},
             {"NewsRefresh", Seam<INewsRefresh>() != nullptr, "the news service"},
             {"CommonParamsLinks.ChartTypePictures", !links.ChartTypePictures.isEmpty(), "the chart windows"},
             {"ChartPropertiesDialog", ChartPropertiesDialog() != nullptr, "the chart and tool dialogs"},
+            {"PaneLookDialogs", Seam<IPaneLookDialogs>() != nullptr, "the chart and tool dialogs"},
         });
     }
     // Going, the composition takes its connections back.
     EXPECT_EQ(Seam<IAccountsSelectionColours>(), nullptr);
+    EXPECT_EQ(Seam<IDataWindow>(), nullptr);
     EXPECT_EQ(Seam<IActivityFile>(), nullptr);
     EXPECT_EQ(Seam<IOrderRequests>(), nullptr);
-    EXPECT_EQ(HandlersOwner(), nullptr);
+    EXPECT_EQ(Seam<IOrderRemovalConfirmation>(), nullptr);
+    EXPECT_EQ(Seam<ThandlersProvider>(), nullptr);
+    EXPECT_EQ(Seam<IToolDefaultsDialogs>(), nullptr);
+    EXPECT_EQ(Seam<IObjectPropertiesDialogs>(), nullptr);
     EXPECT_EQ(Seam<IInformationNotices>(), nullptr);
     EXPECT_EQ(Seam<IScriptTradingInfo>(), nullptr);
+    EXPECT_EQ(Seam<ISignalChartNotifier>(), nullptr);
     EXPECT_EQ(startup.ListWindows(), nullptr);
 }

@@ -13,6 +13,7 @@
 #include "chart/RecordingAlertList.h"
 #include "chart/VGridDescr.h"
 #include "settings/DrawingGlobals.h"
+#include "core/Seam.h"
 
 #include <gtest/gtest.h>
 
@@ -39,10 +40,10 @@ protected:
         price.SetLength(3000);
         price.SetOrigin(1.1);
         price.SetUnitsPerPixel(0.0001);
-        SetDrawToolAlertList(&toolAlerts);
+        BindSeam<IDrawToolAlertList>(&toolAlerts);
     }
     ~ArcFanChannel() override {
-        SetDrawToolAlertList(nullptr);
+        BindSeam<IDrawToolAlertList>(nullptr);
         ReleaseChartDrawingGlobals();
     }
     double Row(int row) const { return price.PixelToValue(row); }

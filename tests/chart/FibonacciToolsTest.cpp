@@ -12,12 +12,14 @@
 #include "chart/RecordingAlertList.h"
 #include "chart/VGridDescr.h"
 #include "settings/DrawingGlobals.h"
+#include "core/Seam.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 using namespace korvane;
+using korvane::test::TRecordingAlerts;
 using korvane::test::TRecordingList;
 
 namespace {
@@ -40,18 +42,19 @@ protected:
         price.SetLength(3000);
         price.SetOrigin(1.1);
         price.SetUnitsPerPixel(0.0001);
-        SetDrawToolAlertList(&toolAlerts);
-        SetFibAlertList(&fibAlerts);
+        BindSeam<IDrawToolAlertList>(&toolAlerts);
+        BindSeam<IFibAlertList>(&fibAlerts);
     }
     ~FibonacciTools() override {
-        SetDrawToolAlertList(nullptr);
-        SetFibAlertList(nullptr);
+        BindSeam<IDrawToolAlertList>(nullptr);
+        BindSeam<IFibAlertList>(nullptr);
         ReleaseChartDrawingGlobals();
     }
     double LevelPrice(const TBaseFibonachi& tool, int i) const {
         return static_cast<const TOrtLine*>(tool.GetLevelLine(i))->Price;
     }
-    TRecordingList toolAlerts, fibAlerts;
+    TRecordingList toolAlerts;
+    TRecordingAlerts<IFibAlertList> fibAlerts;
     TLayerSet layers;
     TGridDescriptor time;
     TVGridDescr price;

@@ -10,6 +10,7 @@
 #include "chart/ScreenConstants.h"
 #include "chart/VGridDescr.h"
 #include "settings/DrawingGlobals.h"
+#include "core/Seam.h"
 
 #include <gtest/gtest.h>
 
@@ -39,10 +40,10 @@ protected:
         ChartObjectPenWidths[ChartIntSlot::AlertTrendLine] = 0;
         price.SetLength(300);
         price.SetOrigin(0);
-        SetDrawToolAlertList(&alerts);
+        BindSeam<IDrawToolAlertList>(&alerts);
     }
     ~PolyLines() override {
-        SetDrawToolAlertList(nullptr);
+        BindSeam<IDrawToolAlertList>(nullptr);
         ReleaseChartDrawingGlobals();
     }
     double Price(int row) const { return 310 - row; }

@@ -8,8 +8,8 @@
 
 namespace korvane::test {
 
-// Records what the tools register.
-class TRecordingList : public IDrawToolAlertList {
+// Records what the tools register; List is the seam it stands for.
+template <class List> class TRecordingAlerts : public List {
 public:
     void Add(const TToolAlert& alert, bool startAtMarket) override {
         calls.push_back("add " + alert.Id + (startAtMarket ? " market" : ""));
@@ -34,5 +34,6 @@ public:
     std::vector<std::string> calls;
     std::map<std::string, TToolAlert> stored;
 };
+using TRecordingList = TRecordingAlerts<IDrawToolAlertList>;
 
 } // namespace korvane::test

@@ -9,6 +9,7 @@
 #include "chart/VGridDescr.h"
 #include "core/XMLUtils.h"
 #include "settings/DrawingGlobals.h"
+#include "core/Seam.h"
 
 #include <gtest/gtest.h>
 
@@ -37,9 +38,9 @@ protected:
         price.SetLength(3000);
         price.SetOrigin(1.1);
         price.SetUnitsPerPixel(0.0001);
-        SetDrawToolAlertList(&list);
+        BindSeam<IDrawToolAlertList>(&list);
     }
-    ~ToolAlerts() override { SetDrawToolAlertList(nullptr); }
+    ~ToolAlerts() override { BindSeam<IDrawToolAlertList>(nullptr); }
     double Snapped(double p) const { return price.PixelToValue(price.ValueToPixel(p)); }
     TRecordingList list;
     TLayerSet layers;

@@ -11,6 +11,7 @@
 #include "core/DateTime.h"
 #include "market/MarketFixture.h"
 #include "settings/DrawingGlobals.h"
+#include "core/Seam.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,7 @@ public:
 TEST(PaneToolAlerts, ADrawnLineIsArmedForItsChartOnce) {
     test::LoadPairs(test::StandardPairs());
     TRecordedAlerts alerts;
-    SetDrawToolAlertList(&alerts);
+    BindSeam<IDrawToolAlertList>(&alerts);
     const int saved = ChartObjectPenWidths[ChartIntSlot::AlertHorLine];
     ChartObjectPenWidths[ChartIntSlot::AlertHorLine] = 2; // breakout on close
 
@@ -65,5 +66,5 @@ TEST(PaneToolAlerts, ADrawnLineIsArmedForItsChartOnce) {
 
     line.reset();
     ChartObjectPenWidths[ChartIntSlot::AlertHorLine] = saved;
-    SetDrawToolAlertList(nullptr);
+    BindSeam<IDrawToolAlertList>(nullptr);
 }

@@ -10,6 +10,7 @@
 #include "market/OrderListContainer.h"
 #include "market/OrderListModel.h"
 #include "settings/DrawingGlobals.h"
+#include "core/Seam.h"
 
 #include <gtest/gtest.h>
 
@@ -65,8 +66,8 @@ protected:
     }
     ~TradeObjectSync() override {
         objects.Clear(true);
-        SetPriceAlertSource(nullptr);
-        SetDrawToolAlertList(nullptr);
+        BindSeam<IPriceAlertSource>(nullptr);
+        BindSeam<IDrawToolAlertList>(nullptr);
     }
     static TOpenPositionPtr Trade(const std::string& id, double rate) {
         auto trade = std::make_shared<TOpenPositionModel>();
@@ -192,7 +193,7 @@ TEST_F(TradeObjectSync, ConsolidatedOrdersFollowPlainOrdersAndHangOnTheirPositio
 
 TEST_F(TradeObjectSync, AMovedPriceAlertKeepsItsLine) {
     TAlerts alerts;
-    SetPriceAlertSource(&alerts);
+    BindSeam<IPriceAlertSource>(&alerts);
     alerts.prices = {{"A1", 1.1}, {"A2", 1.2}};
     SyncPriceAlertLines(objects, context, 7, nullptr);
     ASSERT_EQ(Lines<TGrAlert>().size(), 2u);
@@ -209,7 +210,7 @@ TEST_F(TradeObjectSync, AMovedPriceAlertKeepsItsLine) {
 
 TEST_F(TradeObjectSync, ToolsWhoseCopyHasGoneLoseTheirMode) {
     TToolIds list;
-    SetDrawToolAlertList(&list);
+    BindSeam<IDrawToolAlertList>(&list);
     auto line = NewChartObject<TOrtLine>(context, 0.0, 1.2);
     line->CreateAlert(7, "B", 1);
     line->SetAlertMode(1);

@@ -1,6 +1,7 @@
 #include "OrderFixture.h"
 #include "market/PAMOpenPositionContainer.h"
 #include "market/PAMOrderListContainer.h"
+#include "core/Seam.h"
 
 #include <gtest/gtest.h>
 
@@ -31,10 +32,10 @@ protected:
         for (const char* account : {"1001", "2002", "3003"})
             trades += TradeXml({.id = std::string("T") + account, .account = account, .openRate = "1.2345"});
         LoadTrades(trades + TradeXml({.id = "T4", .account = "1001", .openRate = "1.2346"}) + "</trades>");
-        SetOrderRemovalConfirmation(&confirmation);
+        BindSeam<IOrderRemovalConfirmation>(&confirmation);
     }
     void TearDown() override {
-        SetOrderRemovalConfirmation(nullptr);
+        BindSeam<IOrderRemovalConfirmation>(nullptr);
         OrdersTest::TearDown();
         PAMOpenPositionContainer().Clear();
         PAMOrderListContainer().Clear();

@@ -10,7 +10,7 @@ namespace {
 
 const GlobalReset ScriptPart([] {
     FreeSignalLibraries();
-    SetSignalChartNotifier(nullptr);
+    BindSeam<ISignalChartNotifier>(nullptr);
     BindSeam<ITradingSystemDefinitions>(nullptr);
 });
 

@@ -1,6 +1,7 @@
 // The definition libraries: folder loading, saving, names, the catalogue, export and import.
 #include "core/GlobalVar.h"
 #include "core/MessageBox.h"
+#include "core/Seam.h"
 #include "core/ZipArchive.h"
 #include "platform/IniFile.h"
 #include "script/BuiltinCatalogue.h"
@@ -298,7 +299,7 @@ TEST_F(Library, ImportFailuresAreReportedAndForeignKindsRefusedSilently) {
 
 TEST_F(Library, TakingOverAnArchiveHonoursTheDuplicateMode) {
     TRecordingCharts charts;
-    SetSignalChartNotifier(&charts);
+    BindSeam<ISignalChartNotifier>(&charts);
     TSignal& rsi = list.Add(Named("RSI", IdB));
     rsi.FileName = "RSI";
     rsi.Standard = false;

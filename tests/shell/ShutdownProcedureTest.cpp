@@ -39,7 +39,7 @@ public:
 class Shutdown : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetNavigator(&navigator);
+        BindSeam<INavigator>(&navigator);
         CreateProgramOptions(nullptr);
         CreateAccountTRGroupContainer();
         BindSeam<IUserState>(&userState);

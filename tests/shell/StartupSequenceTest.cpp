@@ -102,7 +102,6 @@ TEST_F(Startup, CreatesTheGlobalObjectsInOrder) {
     ASSERT_NE(users, nullptr);
     ASSERT_EQ(users->Count(), 2);
     EXPECT_TRUE(users->Item(0).LongName == "MINE()" || users->Item(1).LongName == "MINE()");
-    EXPECT_EQ(SignalChartNotifier(), &WindowManager());
     EXPECT_TRUE(boxes.empty());
     // What start-up binds from Korvane.ini.
     ASSERT_NE(TradingSession(), nullptr);

@@ -2,6 +2,7 @@
 // back to their state before start-up, and the chart drawing colours and fonts cleared.
 #include "chart/ChartObjectReaders.h"
 #include "chart/ChartPens.h"
+#include "chart/DrawToolAlerts.h"
 #include "chart/IndicatorEventQueue.h"
 #include "chart/LabeledLines.h"
 #include "chart/SignalHolder.h"
@@ -21,6 +22,8 @@ const GlobalReset reset([] {
     ChartObjectPenWidths = {};
     ChartObjectFonts = {}; // they point into the options a test made
     BindSeam<IIndicatorEventQueue>(nullptr);
+    BindSeam<IDrawToolAlertList>(nullptr);
+    BindSeam<IFibAlertList>(nullptr);
     // A terminal's options outlive its test (start-up keeps them): their chart settings stay too.
     if (TProgramOptions* options = ProgramOptions())
         options->ApplyToDrawingGlobals();

@@ -12,6 +12,7 @@
 #include "market/OpenPositionModel.h"
 #include "market/OrderListContainer.h"
 #include "market/OrderRequests.h"
+#include "market/PAMOpenPositionContainer.h"
 #include "market/PositionCloseRequests.h"
 #include "market/SettingsContainer.h"
 #include "market/UsersContainer.h"
@@ -33,6 +34,7 @@ const GlobalReset MarketPart([] {
     BindSeam<IBrandFileDownload>(nullptr);
     BindSeam<ITradeOrderRequests>(nullptr);
     BindSeam<IPositionCloseRequests>(nullptr);
+    BindSeam<IOrderRemovalConfirmation>(nullptr);
     OrderListContainer().Clear();
     OpenPositionContainer().Clear();
     AccountContainer().Clear();

@@ -32,7 +32,7 @@ const GlobalReset ShellPart([] {
     WindowManager().Reset();
     BindSeam<IAutoTradingSystems>(nullptr);
     ShellFlags() = TShellFlags();
-    SetNavigator(nullptr);
+    BindSeam<INavigator>(nullptr);
     BindSeam<IUserState>(nullptr);
     BindSeam<IIndicatorMru>(nullptr);
     BindSeam<ITradingSystemsClock>(nullptr);
@@ -41,7 +41,7 @@ const GlobalReset ShellPart([] {
     FreeTicCandleStorage();
     FreeAccountTRGroupContainer();
     FreeSignalLibraries();
-    SetSignalChartNotifier(nullptr);
+    BindSeam<ISignalChartNotifier>(nullptr);
 });
 
 } // namespace
