@@ -48,13 +48,17 @@ public:
     // leaving the fields bound so far) and derives the shifted, formatted rates.
     void LoadFromPair(const pugi::xml_node& node);
 
-    std::string Ccy1, Ccy2;
-    std::string SortOrderText = "0";
+    // What every quote reads or writes comes first, on as few cache lines as it can.
+    TQuoteLinks QuoteLinks;
+    double PointSize = 0;
     TShownRate BuyShown{"0"};  // current ask
     TShownRate SellShown{"0"}; // current bid
+    std::string TimeText = "0"; // "hh:nn:ss" of the last quote
+
+    std::string Ccy1, Ccy2;
+    std::string SortOrderText = "0";
     TShownRate DisplayHigh{"0"};
     TShownRate DisplayLow{"0"};
-    std::string TimeText = "0"; // "hh:nn:ss" of the last quote
     std::string LotSizeText = "0";
     std::string ContractCurrency = "0";
     std::string PointSizeText = "0";
@@ -64,12 +68,10 @@ public:
     std::string DateTimeText; // server milliseconds
     TDateTime QuoteTime = 0;
     TShownRate HighBuy, HighSell, LowBuy, LowSell;
-    double PointSize = 0;
     int32_t LotSize = 0;
     int32_t SortOrder = 0;
     int32_t InstrumentId = 0; // 0 when no instrument has these currencies
     std::string InstrumentIdText = "0";
-    TQuoteLinks QuoteLinks;
 
 private:
     // Shows each received rate text as it stands.

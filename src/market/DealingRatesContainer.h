@@ -33,22 +33,24 @@ public:
     void NotifyChanged() { waiters_.NotifyAll(this, WaiterItemChanged); }
     TEventWaiterList& Waiters() { return waiters_; }
 
-    std::string SortOrderText;
-    std::string Ccy1, Ccy2;
-    TShownRate BuyShown;  // ask with the instrument's digits; empty until a rate is known
-    TShownRate SellShown; // bid likewise
-    std::string TimeText; // "yyyymmddhhnnsszzz" after a load, the update's "yyyymmddhhnnss" after
-    std::string DateTimeText;
-    std::string PointSizeText;
-    double PointSize = 0;
-    std::string InstrumentIdText;
+    // What every quote writes comes first, on as few cache lines as it can.
     double SellRate = 0;
     double BuyRate = 0;
     int32_t SellDirection = 0; // -1 fell, 1 rose, 0 before any move
     int32_t BuyDirection = 0;
-    int32_t SortOrder = 0;
     TDateTime QuoteTime = 0;
     TDateTime ReceiveTime = 0; // of the batch that carried the last update
+    TShownRate BuyShown;  // ask with the instrument's digits; empty until a rate is known
+    TShownRate SellShown; // bid likewise
+    std::string TimeText; // "yyyymmddhhnnsszzz" after a load, the update's "yyyymmddhhnnss" after
+
+    std::string SortOrderText;
+    std::string Ccy1, Ccy2;
+    std::string DateTimeText;
+    std::string PointSizeText;
+    double PointSize = 0;
+    std::string InstrumentIdText;
+    int32_t SortOrder = 0;
 
 private:
     TXMLValidatorList binding_;
@@ -74,13 +76,15 @@ public:
     // parse is logged and changes nothing.
     void ApplyRate(const std::string& rateText, const std::string& timeText, TDateTime quoteTime);
 
-    std::string OfferIdText;
-    std::string Ccy1, Ccy2;
+    // What every quote reads or writes comes first.
     std::string Side;
     double Rate = 0;
-    int32_t OfferId = 0;
     TDealingRatesModel* PairModel = nullptr;
     int32_t InstrumentId = -1; // -1 when no instrument has these currencies
+
+    std::string OfferIdText;
+    std::string Ccy1, Ccy2;
+    int32_t OfferId = 0;
     std::string SellRateText, BuyRateText;
     std::string PointSizeText;
     double PointSize = 0;

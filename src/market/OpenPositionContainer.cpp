@@ -28,20 +28,21 @@ namespace {
 
 constexpr const char* TradeError = "trade container error: ";
 
-// The rate at which the trade would close now: the ask for a sell, the bid for a buy, from the
-// last quote model of the pair that has one. Empty when no quote is known.
-std::string CurrentCloseRate(const TOpenPositionModel& trade) {
-    std::string rate;
-    const TDealingRatesContainer& rates = DealingRatesContainer();
-    for (int i = 0; i < rates.Count(); ++i) {
-        const TDealingRatesModel& model = rates.Items(i);
-        if (model.Ccy1 != trade.Ccy1 || model.Ccy2 != trade.Ccy2)
-            continue;
-        const TShownRate& shown = trade.Side == "S" ? model.BuyShown : model.SellShown;
-        if (!shown.Empty())
-            rate = FormatRateByCurrencies(trade.Ccy1, trade.Ccy2, shown.Value());
-    }
-    return rate;
+// The quote at which the trade would close now: the ask for a sell, the bid for a buy, of the
+// pair's quote model; null when no quote is known.
+const TShownRate* CurrentCloseRate(const TOpenPositionModel& trade) {
+    const TDealingRatesModel* model = DealingRatesContainer().FindByCurrencies(trade.Ccy1, trade.Ccy2);
+    if (!model)
+        return nullptr;
+    const TShownRate& shown = trade.Side == "S" ? model->BuyShown : model->SellShown;
+    return shown.Empty() ? nullptr : &shown;
+}
+
+// The close rate as the quote shows it; the value is the number shown, not a parse of the text.
+void SetCloseRate(TOpenPositionModel& trade, const TShownRate& rate) {
+    trade.CloseRate = rate.Text();
+    trade.CloseRateValue = rate.Value();
+    trade.Reserved = 0;
 }
 
 // Looks up the linked stop or limit order; the rate text is left alone when there is none
@@ -60,12 +61,10 @@ void LinkOrders(TOpenPositionModel& trade, bool emptyWhenNone) {
 }
 
 void TakeCloseRate(TOpenPositionModel& trade) {
-    std::string rate = CurrentCloseRate(trade);
-    if (!rate.empty()) {
-        trade.CloseRate = std::move(rate);
-        trade.Reserved = 0;
-    }
-    TryParseFloat(trade.CloseRate, trade.CloseRateValue);
+    if (const TShownRate* rate = CurrentCloseRate(trade))
+        SetCloseRate(trade, *rate);
+    else
+        TryParseFloat(trade.CloseRate, trade.CloseRateValue);
 }
 
 int32_t InstrumentIdOf(const TOpenPositionModel& trade) {
@@ -99,12 +98,10 @@ bool LoadTrade(TOpenPositionModel& trade, const pugi::xml_node& node) {
     int64_t openMs = 0;
     if (TryParseInt(trade.OpenTime, openMs))
         trade.OpenTimeValue = ServerTimeToDateTime(openMs);
-    std::string rate = CurrentCloseRate(trade);
-    if (rate.empty())
+    const TShownRate* rate = CurrentCloseRate(trade);
+    if (!rate)
         return false;
-    trade.CloseRate = std::move(rate);
-    trade.Reserved = 0;
-    TryParseFloat(trade.CloseRate, trade.CloseRateValue);
+    SetCloseRate(trade, *rate);
     trade.InstrumentId = InstrumentIdOf(trade);
     if (trade.InstrumentId == -1)
         trade.HasError = true;

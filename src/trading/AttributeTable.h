@@ -62,8 +62,24 @@ private:
         const uint64_t key = name.size() | c(0) << 8 | c(name.size() / 2) << 16 | c(name.size() - 1) << 24;
         return static_cast<size_t>((key * 0x9E3779B97F4A7C15ULL) >> 57);
     }
+    // Names are mostly 4 to 16 characters: two overlapping word loads compare them without a
+    // library call, never reading outside either name.
     static bool Same(std::string_view a, std::string_view b) {
-        return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size()) == 0;
+        const size_t n = a.size();
+        if (n != b.size())
+            return false;
+        const char* x = a.data();
+        const char* y = b.data();
+        if (n >= 8 && n <= 16)
+            return Load<uint64_t>(x) == Load<uint64_t>(y) && Load<uint64_t>(x + n - 8) == Load<uint64_t>(y + n - 8);
+        if (n >= 4 && n < 8)
+            return Load<uint32_t>(x) == Load<uint32_t>(y) && Load<uint32_t>(x + n - 4) == Load<uint32_t>(y + n - 4);
+        return std::memcmp(x, y, n) == 0;
+    }
+    template <class W> static W Load(const char* p) {
+        W word;
+        std::memcpy(&word, p, sizeof word);
+        return word;
     }
 
     const Field (&fields_)[N];

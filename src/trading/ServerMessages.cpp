@@ -63,7 +63,7 @@ TOfferSrvmsg::TOfferSrvmsg(const pugi::xml_node& node)
 // ---- pair ----
 
 TPairSrvmsg::TPairSrvmsg(const pugi::xml_node& node, TDateTime receiveTime)
-    : TServerMsg(pugi::xml_node()), ReceiveTime(receiveTime) {
+    : ReceiveTime(receiveTime) {
     static const std::pair<std::string_view, std::string_view TPairSrvmsg::*> fields[] = {
         {"act", &TPairSrvmsg::Act},
         {"instrument_id", &TPairSrvmsg::InstrumentId},

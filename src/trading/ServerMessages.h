@@ -22,6 +22,9 @@ public:
     virtual void Apply() = 0;
 
     int32_t MessageId = 100; // "id"; 100 when absent
+
+protected:
+    TServerMsg() = default; // a message that reads no "id"
 };
 
 // "offer": read and checked, applies nothing. A rate or "time" (yyyymmddhhnnss) that does not
