@@ -89,6 +89,7 @@ TSubsystemConnections::~TSubsystemConnections() {
     BindSeam<IActivityFile>(nullptr);
     BindSeam<IRequotedOrders>(nullptr);
     BindSeam<IChartRateFeed>(nullptr);
+    BindSeam<IChartsStorage>(nullptr);
     if (TTradingSession* session = TradingSession())
         session->SetRejectOrderHandler(nullptr);
     rejectOrderDialog_.reset();
@@ -124,7 +125,7 @@ void TSubsystemConnections::ConnectNotices() {
 // information window. The indicator-order queue and the tool- and price-alert lists are bound by
 // the alerts subsystem. The window manager opens chart windows (and those of a desktop) through
 // the chart windows' subsystem, and the update thread delivers their flags until the terminal
-// goes.
+// goes. The session's charts state and open candles come from the tick and candle storage.
 void TSubsystemConnections::ConnectCharts() {
     WindowManager().SetWindowFactory(ChartWindowType, [](const pugi::xml_node& node) -> IManagedWindow* {
         return node ? ChartWindowFromNode(node) : nullptr;
@@ -135,6 +136,7 @@ void TSubsystemConnections::ConnectCharts() {
         });
     ChartUpdateThread().Start();
     BindSeam<IChartRateFeed>(&chartRates_);
+    BindSeam<IChartsStorage>(&chartsStorage_);
 }
 
 // Scripts read point sizes and position states from the market's thread-safe copy.

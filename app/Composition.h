@@ -41,6 +41,7 @@ private:
     TInformationWindowNotices informationNotices_;
     TProcessActivityFile activityFile_;
     TChartScreensRateFeed chartRates_;
+    TProgramChartsStorage chartsStorage_;
     TRunningSessionSwitches sessionSwitches_;
     TWindowManagerTableDefaults tableDefaults_;
 };

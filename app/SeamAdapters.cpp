@@ -6,6 +6,7 @@
 #include "grids/ui/AccountInformationFrame.h"
 #include "grids/ui/AccountInformationWindow.h"
 #include "grids/ui/ListWindows.h"
+#include "market/TicCandleStorage.h"
 #include "server/TradingSession.h"
 #include "shell/WindowManager.h"
 
@@ -23,6 +24,16 @@ void TChartScreensRateFeed::NewRate(int32_t instrumentId, const std::string& sid
 
 void TChartScreensRateFeed::RefreshLastValues() {
     GraphicsScreenContainer().RefreshLastValues();
+}
+
+bool TProgramChartsStorage::IsActive() const {
+    const TTicCandleStorage* storage = TicCandleStorage();
+    return storage && storage->IsActive();
+}
+
+void TProgramChartsStorage::OnInitialData(const TKOCommandResultPtr& reply) {
+    if (TTicCandleStorage* storage = TicCandleStorage())
+        storage->OnInitialData(reply);
 }
 
 void TProcessActivityFile::AddLine(const std::string& line) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "gridbase/TableDefaultsApplier.h"
 #include "orders/ui/AccountsSelectionColours.h"
+#include "server/ChartsStorage.h"
 #include "server/InformationNotices.h"
 #include "settings/ui/SessionSwitches.h"
 #include "trading/ActivityFile.h"
@@ -25,6 +26,13 @@ class TChartScreensRateFeed final : public IChartRateFeed {
 public:
     void NewRate(int32_t instrumentId, const std::string& side, TDateTime time, double rate) override;
     void RefreshLastValues() override;
+};
+
+// The session asks the tick and candle storage that start-up keeps, while there is one.
+class TProgramChartsStorage final : public IChartsStorage {
+public:
+    bool IsActive() const override;
+    void OnInitialData(const TKOCommandResultPtr& reply) override;
 };
 
 // Trading lines go to the process's activity log.

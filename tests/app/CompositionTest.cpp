@@ -21,6 +21,7 @@
 #include "script/ScriptTradingInfo.h"
 #include "script/SignalList.h"
 #include "script/TradingSystemDefinitions.h"
+#include "server/ChartsStorage.h"
 #include "server/InformationNotices.h"
 #include "settings/ui/CommonParams.h"
 #include "settings/HandlersProvider.h"
@@ -76,6 +77,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"ActivityFile", Seam<IActivityFile>() != nullptr, nullptr},
             {"RequotedOrders", Seam<IRequotedOrders>() != nullptr, nullptr},
             {"ChartRateFeed", Seam<IChartRateFeed>() != nullptr, nullptr},
+            {"ChartsStorage", Seam<IChartsStorage>() != nullptr, nullptr},
             {"ChartWindowsRefresh", Seam<IChartWindowsRefresh>() != nullptr, "the chart windows"},
             {"TradingSystemsSet", Seam<ITradingSystemsSet>() != nullptr, "the trading systems"},
             {"PriceAlertCheck", Seam<IPriceAlertCheck>() != nullptr, "the trading systems and alerts"},

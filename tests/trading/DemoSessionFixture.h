@@ -9,6 +9,7 @@
 #include "platform/InternetState.h"
 #include "server/MessagingService.h"
 #include "server/TradingSession.h"
+#include "support/ActiveChartsStorage.h"
 #include "support/DemoServerFixture.h"
 #include "trading/ServerMsgContainer.h"
 
@@ -48,7 +49,7 @@ protected:
         SetTradingSession(session.get());
         session->SetUserName("demo");
         session->SetPassword("demo");
-        session->SetChartsStorageActive([] { return true; });
+        BindSeam<IChartsStorage>(&charts);
         ASSERT_EQ(session->GetInterfaceData(server->InterfaceUrl()), 200);
         ASSERT_EQ(session->Login(), LoginResult::Succeeded);
         receiver.Start(*session);
@@ -94,6 +95,7 @@ protected:
     }
 
     std::unique_ptr<TSubsystemConnections> connections;
+    TActiveChartsStorage charts; // bound at login, unbound with the connections
     std::unique_ptr<TDemoServer> server;
     std::unique_ptr<TTradingSession> session;
     TReciverManager receiver;
