@@ -12,6 +12,7 @@
 #include "chartwin/ChartWindow.h"
 #include "chartwin/TradeLineCommands.h"
 #include "core/Dictionary.h"
+#include "core/Seam.h"
 #include "core/FloatText.h"
 #include "market/CandleIntervals.h"
 #include "market/InstrumentContainer.h"
@@ -123,10 +124,10 @@ void BindCommand(QAction* a, TGrFrame& pane, double price) {
 // An item opens the chart properties dialog on a page; OK leaves the program-wide settings.
 // Disabled while the program has no such dialog.
 void BindPropertiesPage(QAction* a, TGrFrame& pane, int page) {
-    a->setEnabled(ChartPropertiesDialog() != nullptr && pane.Body());
+    a->setEnabled(Seam<IChartPropertiesDialog>() != nullptr && pane.Body());
     QPointer<TGrFrame> guard(&pane);
     QObject::connect(a, &QAction::triggered, a, [guard, page] {
-        IChartPropertiesDialog* dialog = ChartPropertiesDialog();
+        IChartPropertiesDialog* dialog = Seam<IChartPropertiesDialog>();
         if (!guard || !guard->Body() || !dialog)
             return;
         if (dialog->ShowChartParams(*guard->Body(), page))

@@ -121,7 +121,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"InspectorColours", Seam<IInspectorColours>() != nullptr, "the inspector window"},
             {"NewsRefresh", Seam<INewsRefresh>() != nullptr, "the news service"},
             {"CommonParamsLinks.ChartTypePictures", !links.ChartTypePictures.isEmpty(), "the chart windows"},
-            {"ChartPropertiesDialog", ChartPropertiesDialog() != nullptr, "the chart and tool dialogs"},
+            {"ChartPropertiesDialog", Seam<IChartPropertiesDialog>() != nullptr, "the chart and tool dialogs"},
         });
     }
     // Going, the composition takes its connections back.

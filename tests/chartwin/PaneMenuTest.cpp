@@ -2,6 +2,7 @@
 // the Hi/Lo submenu, the blinking menu line, and the mouse on the Sell/Buy box.
 #include "chartwin/PaneMenu.h"
 #include "chart/CandleView.h"
+#include "support/ScopedSeam.h"
 #include "chart/GraphicsScreen.h"
 #include "chart/GraphicsSet.h"
 #include "chart/LogicalLayers.h"
@@ -280,7 +281,7 @@ TEST_F(PaneMenuTest, ChartPropertiesOpenTheirPageAndSetDefaultReturnsToTheProgra
     EXPECT_FALSE(Enabled(*menu, "DefaultChartProp")) << "the chart follows the program settings";
 
     TPropertiesDialog dialog;
-    SetChartPropertiesDialog(&dialog);
+    test::ScopedSeam<IChartPropertiesDialog> bound(&dialog);
     dialog.ok = false;
     menu = BuildPaneMenu(Price(), {300, 300});
     ASSERT_TRUE(Enabled(*menu, "crtPropMenuItem"));
@@ -306,7 +307,6 @@ TEST_F(PaneMenuTest, ChartPropertiesOpenTheirPageAndSetDefaultReturnsToTheProgra
     ASSERT_TRUE(Enabled(*boxMenu, "BSWNDProperties"));
     PaneMenuItem(*boxMenu, "BSWNDProperties")->trigger();
     EXPECT_EQ(dialog.pages.back(), 7);
-    SetChartPropertiesDialog(nullptr);
 }
 
 TEST_F(PaneMenuTest, SetDefaultPositionForAllLabelsResetsLinesPriceLabelsAndTheBox) {
