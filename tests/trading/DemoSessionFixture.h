@@ -42,7 +42,8 @@ protected:
         connections.reset();
     }
 
-    // Without `startServices` every service still reads as unavailable.
+    // Without `startServices` every service still reads as unavailable. The message poll's timer
+    // is held: a batch arrives only at Poll(), never between two steps of a test.
     void LogIn(const std::string& scenario = "", bool startServices = true) {
         server = std::make_unique<TDemoServer>(TDemoServer::Options{scenario});
         session = std::make_unique<TTradingSession>();
@@ -59,6 +60,7 @@ protected:
             ++polls;
             ServerMsgContainer().ProcessCommandResult(result);
         });
+        session->Messaging().SetTimerPeriod(0);
         if (startServices)
             session->StartServices();
         DrainMainThreadQueue();
