@@ -6,7 +6,9 @@
 #include "chartwin/TradeObjectSync.h"
 
 #include "chart/DrawToolAlerts.h"
+#include "chart/CandleView.h"
 #include "chart/IndicatorEventQueue.h"
+#include "chart/LabeledLines.h"
 #include "core/Seam.h"
 #include "gridbase/TableDefaultsApplier.h"
 #include "market/AccountChartViews.h"
@@ -92,6 +94,8 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"DrawToolAlertList", Seam<IDrawToolAlertList>() != nullptr, "the alerts"},
             {"FibAlertList", Seam<IFibAlertList>() != nullptr, "the alerts"},
             {"PriceAlertSource", Seam<IPriceAlertSource>() != nullptr, "the alerts"},
+            {"StoredLineModels", Seam<IStoredLineModels>() != nullptr, "the alerts"},
+            {"ViewAlertChecks", Seam<IViewAlertChecks>() != nullptr, "the alerts"},
         });
 
         ExpectConnected({
