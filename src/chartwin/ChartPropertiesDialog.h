@@ -8,6 +8,7 @@ class TGrFrameSet;
 namespace chartpropertiespage {
 constexpr int Drawing = 2;
 constexpr int LastPrice = 3;
+constexpr int TimeRule = 4;
 constexpr int HighLowLines = 6;
 constexpr int CurrencyBoard = 7;
 } // namespace chartpropertiespage
