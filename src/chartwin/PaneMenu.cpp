@@ -299,7 +299,7 @@ std::unique_ptr<QMenu> BuildPaneMenu(TGrFrame& pane, QPoint click) {
     QAction* ioSell = AddItem(m, "IndicatorsOrderSellItem",
                               Priced(TextById(10182, "Indicator's order Sell"), clicked, digits));
     for (auto [item, side] : {std::pair{ioBuy, "B"}, std::pair{ioSell, "S"}}) {
-        item->setEnabled(IndicatorOrderDialog() != nullptr);
+        item->setEnabled(Seam<IIndicatorOrderDialog>() != nullptr);
         const std::string s = side;
         QObject::connect(item, &QAction::triggered, item, [guard, s, clicked] {
             if (guard)

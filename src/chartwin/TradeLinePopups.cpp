@@ -10,6 +10,7 @@
 #include "chartwin/PaneMouse.h"
 #include "chartwin/TradeLineCommands.h"
 #include "chartwin/TradeLineClass.h"
+#include "core/Seam.h"
 #include "market/AccountContainer.h"
 #include "market/OpenPositionContainer.h"
 #include "orders/PositionCloseRules.h"
@@ -150,7 +151,7 @@ bool TTradeLinePopups::FillPopup(QMenu& menu, const TCollected& collected, size_
     };
     const bool ownLook = line.GetOwnLook();
     const bool hasComment = line.GetComment() != nullptr;
-    const bool properties = TradeLineDialogs() != nullptr;
+    const bool properties = Seam<ITradeLineDialogs>() != nullptr;
     const bool labelMoved = !static_cast<TlabeledOrtLine&>(line).Label().DefaultPlace;
     // The look and comment items every popup ends with.
     auto lookItems = [&](const char* popup, const char* prop, const char* def, const char* defLP,
@@ -260,7 +261,7 @@ bool TTradeLinePopups::FillPopup(QMenu& menu, const TCollected& collected, size_
     case TTradeLineClass::Alert: {
         menu.setObjectName(QStringLiteral("AlertPopupMenu"));
         QAction* remove = AddNamedItem(menu, "aRemov_MenuItem", "Remove");
-        remove->setEnabled(TradeLineDialogs() != nullptr);
+        remove->setEnabled(Seam<ITradeLineDialogs>() != nullptr);
         bind(remove, [](TGrFrame&, TBg& l) { RemoveAlertOfLine(l); });
         lookItems("AlertPopupMenu", "aProp_MenuItem", "aDefProp_MenuItem", "aDefLP_MenuItem", "alert", false)
             ->setEnabled(true);

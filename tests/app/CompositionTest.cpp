@@ -3,6 +3,7 @@
 // fails here.
 #include "Composition.h"
 #include "chartwin/ChartPropertiesDialog.h"
+#include "chartwin/TradeLineCommands.h"
 #include "chartwin/TradeObjectSync.h"
 
 #include "chart/DrawToolAlerts.h"
@@ -125,6 +126,8 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"InspectorColours", Seam<IInspectorColours>() != nullptr, "the inspector window"},
             {"NewsRefresh", Seam<INewsRefresh>() != nullptr, "the news service"},
             {"CommonParamsLinks.ChartTypePictures", !links.ChartTypePictures.isEmpty(), "the chart windows"},
+            {"TradeLineDialogs", Seam<ITradeLineDialogs>() != nullptr, "the chart and tool dialogs"},
+            {"IndicatorOrderDialog", Seam<IIndicatorOrderDialog>() != nullptr, "the indicator orders"},
             {"ChartPropertiesDialog", Seam<IChartPropertiesDialog>() != nullptr, "the chart and tool dialogs"},
         });
     }

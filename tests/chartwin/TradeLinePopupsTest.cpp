@@ -17,6 +17,7 @@
 #include "market/OrderListModel.h"
 #include "settings/ProgramOptions.h"
 #include "support/DialogTestKit.h"
+#include "support/ScopedSeam.h"
 
 #include <QAction>
 #include <QApplication>
@@ -202,7 +203,7 @@ TEST_F(TradeLinePopupsTest, AnIndicatorOrderWaitsForTheDisclaimer) {
     TProgramOptions* options = ProgramOptions() ? ProgramOptions() : CreateProgramOptions(nullptr);
     const bool saved = options->GetBool("IndOWarning");
     options->SetBool("IndOWarning", true);
-    SetIndicatorOrderDialog(&dialog);
+    test::ScopedSeam<IIndicatorOrderDialog> bound(&dialog);
     RunModal(
         [&] {
             IndicatorOrderAtPrice(*pane, "S", 1.2345);
@@ -219,6 +220,5 @@ TEST_F(TradeLinePopupsTest, AnIndicatorOrderWaitsForTheDisclaimer) {
     ASSERT_EQ(dialog.shown.size(), 1u);
     EXPECT_EQ(dialog.shown[0].Side, "S");
     EXPECT_DOUBLE_EQ(dialog.shown[0].Price, 1.2345);
-    SetIndicatorOrderDialog(nullptr);
     options->SetBool("IndOWarning", saved);
 }
