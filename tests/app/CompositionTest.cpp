@@ -10,6 +10,7 @@
 #include "chart/CandleView.h"
 #include "chart/IndicatorEventQueue.h"
 #include "chart/LabeledLines.h"
+#include "core/ErrorsLog.h"
 #include "core/Seam.h"
 #include "gridbase/TableDefaultsApplier.h"
 #include "market/AccountChartViews.h"
@@ -78,6 +79,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
         TTerminalComposition composition(startup);
         ExpectConnected({
             {"ActivityFile", Seam<IActivityFile>() != nullptr, nullptr},
+            {"ErrorsLogViewer", Seam<IErrorsLogViewer>() != nullptr, "the errors log window"},
             {"RequotedOrders", Seam<IRequotedOrders>() != nullptr, nullptr},
             {"ChartRateFeed", Seam<IChartRateFeed>() != nullptr, nullptr},
             {"ChartsStorage", Seam<IChartsStorage>() != nullptr, nullptr},
