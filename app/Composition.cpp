@@ -6,7 +6,6 @@
 #include "core/Seam.h"
 #include "core/ui/InformationDialog.h"
 #include "gridbase/TableDefaultsApplier.h"
-#include "market/CandleIntervals.h"
 #include "market/OpenPositionModel.h"
 #include "market/OrderRequests.h"
 #include "market/PositionCloseRequests.h"
@@ -81,7 +80,7 @@ TSubsystemConnections::~TSubsystemConnections() {
     BindSeam<IScriptTradingInfo>(nullptr);
     scriptFacts_.reset();
     BindSeam<ITableDefaultsApplier>(nullptr);
-    CommonParamsLinks() = {};
+    BindSeam<ICommonParamsLists>(nullptr);
     BindSeam<ISessionSwitches>(nullptr);
     BindSeam<ThandlersProvider>(nullptr);
     handlers_.reset();
@@ -146,16 +145,14 @@ void TSubsystemConnections::ConnectScripts() {
 }
 
 // The options tree's handlers (the general properties dialog among them) tell the managed windows
-// what changed; the general dialog reaches the session's switches. New defaults of a grid kind
-// from its Table properties dialog reload the open windows of that kind that follow them.
+// what changed; the general dialog offers the market's intervals and reaches the session's
+// switches. New defaults of a grid kind from its Table properties dialog reload the open windows
+// of that kind that follow them.
 void TSubsystemConnections::ConnectOptions() {
     BindSeam<ITableDefaultsApplier>(&tableDefaults_);
     handlers_ = std::make_unique<ThandlersOwner>(nullptr, &WindowManager());
     BindSeam<ThandlersProvider>(handlers_.get());
-    TCommonParamsLinks& links = CommonParamsLinks();
-    links.Intervals.clear();
-    for (int code : IntervalCodes)
-        links.Intervals.push_back({IntervalShortName(code), code});
+    BindSeam<ICommonParamsLists>(&commonParamsLists_);
     BindSeam<ISessionSwitches>(&sessionSwitches_);
 }
 

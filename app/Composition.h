@@ -44,6 +44,7 @@ private:
     TProgramChartsStorage chartsStorage_;
     TRunningSessionSwitches sessionSwitches_;
     TWindowManagerTableDefaults tableDefaults_;
+    TMarketIntervalLists commonParamsLists_;
 };
 
 // The one place where the program connects its subsystems: which service feeds which container,

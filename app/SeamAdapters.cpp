@@ -6,6 +6,7 @@
 #include "grids/ui/AccountInformationFrame.h"
 #include "grids/ui/AccountInformationWindow.h"
 #include "grids/ui/ListWindows.h"
+#include "market/CandleIntervals.h"
 #include "market/TicCandleStorage.h"
 #include "server/TradingSession.h"
 #include "shell/WindowManager.h"
@@ -48,6 +49,13 @@ void TRunningSessionSwitches::SetPlainFirst(bool on) {
 void TRunningSessionSwitches::SetMessagingPeriod(int seconds) {
     if (TTradingSession* session = TradingSession())
         session->SetPollPeriod(seconds);
+}
+
+std::vector<ICommonParamsLists::Interval> TMarketIntervalLists::Intervals() const {
+    std::vector<Interval> intervals;
+    for (int code : IntervalCodes)
+        intervals.push_back({IntervalShortName(code), code});
+    return intervals;
 }
 
 void TWindowManagerTableDefaults::ApplyTableDefaults(const std::string& frameClassName) {

@@ -110,7 +110,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"TerminalStartup.ListWindows", startup.ListWindows() != nullptr, nullptr},
         });
 
-        const TCommonParamsLinks& links = CommonParamsLinks();
+        const ICommonParamsLists* lists = Seam<ICommonParamsLists>();
         ExpectConnected({
             {"AutoTradingSystems", Seam<IAutoTradingSystems>() != nullptr, "the trading systems"},
             {"TradingSystemDefinitions", Seam<ITradingSystemDefinitions>() != nullptr, "the trading systems"},
@@ -121,13 +121,14 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"InformationNotices", Seam<IInformationNotices>() != nullptr, nullptr},
             {"HandlersProvider", Seam<ThandlersProvider>() != nullptr, nullptr},
             {"ScriptTradingInfo", Seam<IScriptTradingInfo>() != nullptr, nullptr},
-            {"CommonParamsLinks.Intervals", !links.Intervals.empty(), nullptr},
+            {"CommonParamsLists.Intervals", lists && !lists->Intervals().empty(), nullptr},
             {"SessionSwitches", Seam<ISessionSwitches>() != nullptr, nullptr},
             {"TableDefaultsApplier", Seam<ITableDefaultsApplier>() != nullptr, nullptr},
             {"AccountsSelectionColours", Seam<IAccountsSelectionColours>() != nullptr, nullptr},
             {"InspectorColours", Seam<IInspectorColours>() != nullptr, "the inspector window"},
             {"NewsRefresh", Seam<INewsRefresh>() != nullptr, "the news service"},
-            {"CommonParamsLinks.ChartTypePictures", !links.ChartTypePictures.isEmpty(), "the chart windows"},
+            {"CommonParamsLists.ChartTypePictures", lists && !lists->ChartTypePictures().isEmpty(),
+             "the chart windows"},
             {"TradeLineDialogs", Seam<ITradeLineDialogs>() != nullptr, "the chart and tool dialogs"},
             {"IndicatorOrderDialog", Seam<IIndicatorOrderDialog>() != nullptr, "the indicator orders"},
             {"ChartPropertiesDialog", Seam<IChartPropertiesDialog>() != nullptr, "the chart and tool dialogs"},
