@@ -46,7 +46,7 @@ namespace korvane {
 TTerminalComposition::TTerminalComposition(TTerminalStartup& startup)
     : startup_(startup), connectionLost_(std::make_unique<TFormConnectionToServerLostMsgWindow>()),
       resizeSplash_(std::make_unique<TfrmSplashForResize>()) {
-    startup_.SetListWindows(&listWindows_);
+    BindSeam<IListWindows>(&listWindows_);
     BindSeam<IAccountsSelectionColours>(&accountsSelection_);
     TWebToolsWindow::RegisterWithWindowManager();
     SetResizeSplash(resizeSplash_.get());
@@ -58,7 +58,7 @@ TTerminalComposition::~TTerminalComposition() {
     BindSeam<IAccountsSelectionColours>(nullptr);
     BindSeam<IUserState>(nullptr);
     BindSeam<ISignalChartNotifier>(nullptr);
-    startup_.SetListWindows(nullptr);
+    BindSeam<IListWindows>(nullptr);
     listWindows_.FreeListWindows();
     TWebToolsWindow::FreeAll();
     SetResizeSplash(nullptr);

@@ -34,6 +34,7 @@
 #include "settings/ui/SessionSwitches.h"
 #include "shell/AutoTradingConfirmation.h"
 #include "shell/IndicatorMru.h"
+#include "shell/ListWindows.h"
 #include "shell/RunningTradingSystems.h"
 #include "shell/TerminalStartup.h"
 #include "shell/TradingSystemsClock.h"
@@ -107,7 +108,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"TradingSystemsClock", Seam<ITradingSystemsClock>() != nullptr, "the trading systems"},
             {"RunningTradingSystems", Seam<IRunningTradingSystems>() != nullptr, "the trading systems"},
             {"IndicatorMru", Seam<IIndicatorMru>() != nullptr, "the indicator library"},
-            {"TerminalStartup.ListWindows", startup.ListWindows() != nullptr, nullptr},
+            {"ListWindows", Seam<IListWindows>() != nullptr, nullptr},
         });
 
         const ICommonParamsLists* lists = Seam<ICommonParamsLists>();
@@ -143,5 +144,5 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
     EXPECT_EQ(Seam<IInformationNotices>(), nullptr);
     EXPECT_EQ(Seam<IScriptTradingInfo>(), nullptr);
     EXPECT_EQ(Seam<ISignalChartNotifier>(), nullptr);
-    EXPECT_EQ(startup.ListWindows(), nullptr);
+    EXPECT_EQ(Seam<IListWindows>(), nullptr);
 }
