@@ -11,6 +11,7 @@
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartPropertiesDialog.h"
+#include "chartwin/TimeRule.h"
 #include "chartwin/ChartWindow.h"
 #include "chartwin/TradeLineLooks.h"
 #include "core/ChartUpdateFlags.h"
@@ -21,9 +22,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -307,6 +310,22 @@ TEST_F(PaneMenuTest, ChartPropertiesOpenTheirPageAndSetDefaultReturnsToTheProgra
     ASSERT_TRUE(Enabled(*boxMenu, "BSWNDProperties"));
     PaneMenuItem(*boxMenu, "BSWNDProperties")->trigger();
     EXPECT_EQ(dialog.pages.back(), 7);
+
+    // The time rule's Properties opens the time rule's page; OK leaves the program settings too.
+    body.DefaultSettings = true;
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* menu = qobject_cast<QMenu*>(w); menu && menu->isVisible()) {
+                if (auto* a = menu->findChild<QAction*>("VrulesProperties"); a && a->isEnabled())
+                    a->trigger();
+                menu->close();
+            }
+    });
+    QWidget* rule = body.TimeRule();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, {10, 5}, rule->mapToGlobal(QPoint(10, 5)));
+    QApplication::sendEvent(rule, &click);
+    EXPECT_EQ(dialog.pages.back(), 4);
+    EXPECT_FALSE(body.DefaultSettings);
 }
 
 TEST_F(PaneMenuTest, SetDefaultPositionForAllLabelsResetsLinesPriceLabelsAndTheBox) {
