@@ -3,8 +3,10 @@
 #include "chart/SignalHolder.h"
 #include "chartwin/ChartWindow.h"
 #include "chartwin/ChartWindowList.h"
+#include "chartwin/ObjectPropertiesDialogs.h"
 #include "core/Seam.h"
 #include "core/ui/InformationDialog.h"
+#include "dialogs/DataWindow.h"
 #include "gridbase/TableDefaultsApplier.h"
 #include "market/OpenPositionModel.h"
 #include "market/OrderRequests.h"
@@ -17,6 +19,7 @@
 #include "script/SignalList.h"
 #include "server/InformationNotices.h"
 #include "server/TradingSession.h"
+#include "settings/ToolDefaultsDialogs.h"
 #include "settings/ui/CommonParams.h"
 #include "settings/ui/HandlersOwner.h"
 #include "settings/ui/SessionSwitches.h"
@@ -42,19 +45,24 @@ namespace korvane {
 // Web tools windows come back from desktops by their tool's title. The resize splash is made
 // hidden; the managed windows hide it after a neighbour resize. The user state loads after each
 // login and saves at logout and exit; the indicator-order and price-alert lists join it when the
-// trading systems and alerts exist.
+// trading systems and alerts exist. The charts' data window is the one "Inspect" window; the
+// general options switch its colours.
 TTerminalComposition::TTerminalComposition(TTerminalStartup& startup)
     : startup_(startup), connectionLost_(std::make_unique<TFormConnectionToServerLostMsgWindow>()),
-      resizeSplash_(std::make_unique<TfrmSplashForResize>()) {
+      resizeSplash_(std::make_unique<TfrmSplashForResize>()), dataWindow_(std::make_unique<TStaiesInfoWND>()) {
     BindSeam<IListWindows>(&listWindows_);
     BindSeam<IAccountsSelectionColours>(&accountsSelection_);
     TWebToolsWindow::RegisterWithWindowManager();
     SetResizeSplash(resizeSplash_.get());
     BindSeam<IUserState>(&UserStateContainer());
     BindSeam<ISignalChartNotifier>(&WindowManager());
+    BindSeam<IDataWindow>(dataWindow_.get());
+    BindSeam<IInspectorColours>(dataWindow_.get());
 }
 
 TTerminalComposition::~TTerminalComposition() {
+    BindSeam<IDataWindow>(nullptr);
+    BindSeam<IInspectorColours>(nullptr);
     BindSeam<IAccountsSelectionColours>(nullptr);
     BindSeam<IUserState>(nullptr);
     BindSeam<ISignalChartNotifier>(nullptr);
@@ -75,6 +83,7 @@ TSubsystemConnections::TSubsystemConnections() {
 TSubsystemConnections::~TSubsystemConnections() {
     settingNotices_.reset();
     ChartUpdateThread().Stop();
+    BindSeam<IObjectPropertiesDialogs>(nullptr);
     WindowManager().SetChartWindowCreator(nullptr);
     WindowManager().SetWindowFactory(ChartWindowType, nullptr);
     BindSeam<IScriptTradingInfo>(nullptr);
@@ -83,6 +92,7 @@ TSubsystemConnections::~TSubsystemConnections() {
     BindSeam<ICommonParamsLists>(nullptr);
     BindSeam<ISessionSwitches>(nullptr);
     BindSeam<ThandlersProvider>(nullptr);
+    BindSeam<IToolDefaultsDialogs>(nullptr);
     handlers_.reset();
     BindSeam<IInformationNotices>(nullptr);
     BindSeam<IActivityFile>(nullptr);
@@ -136,6 +146,8 @@ void TSubsystemConnections::ConnectCharts() {
     ChartUpdateThread().Start();
     BindSeam<IChartRateFeed>(&chartRates_);
     BindSeam<IChartsStorage>(&chartsStorage_);
+    // The panes open the properties of their drawn objects through the chart and tool dialogs.
+    BindSeam<IObjectPropertiesDialogs>(&objectDialogs_);
 }
 
 // Scripts read point sizes and position states from the market's thread-safe copy.
@@ -153,6 +165,8 @@ void TSubsystemConnections::ConnectOptions() {
     handlers_ = std::make_unique<ThandlersOwner>(nullptr, &WindowManager());
     BindSeam<ThandlersProvider>(handlers_.get());
     BindSeam<ICommonParamsLists>(&commonParamsLists_);
+    // The drawing tools' nodes open their dialogs in defaults mode.
+    BindSeam<IToolDefaultsDialogs>(&objectDialogs_);
     BindSeam<ISessionSwitches>(&sessionSwitches_);
 }
 

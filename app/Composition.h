@@ -1,5 +1,6 @@
 #pragma once
 #include "SeamAdapters.h"
+#include "dialogs/ChartObjectDialogs.h"
 #include "grids/ui/ListWindows.h"
 
 #include <memory>
@@ -14,6 +15,7 @@ class TScriptMarketFacts;
 class TSettingUpdateNotify;
 class TFormConnectionToServerLostMsgWindow;
 class TfrmSplashForResize;
+class TStaiesInfoWND;
 
 // The connections that need no window of the terminal's own: the trade requests as the order
 // dialogs' and grids' sender, the notices, the options tree's handlers and the general dialog's
@@ -45,6 +47,7 @@ private:
     TRunningSessionSwitches sessionSwitches_;
     TWindowManagerTableDefaults tableDefaults_;
     TMarketIntervalLists commonParamsLists_;
+    TChartObjectDialogs objectDialogs_;
 };
 
 // The one place where the program connects its subsystems: which service feeds which container,
@@ -71,6 +74,7 @@ private:
     TAccountsWindowSelection accountsSelection_{listWindows_};
     std::unique_ptr<TFormConnectionToServerLostMsgWindow> connectionLost_;
     std::unique_ptr<TfrmSplashForResize> resizeSplash_;
+    std::unique_ptr<TStaiesInfoWND> dataWindow_;
 };
 
 } // namespace korvane

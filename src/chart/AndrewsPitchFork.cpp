@@ -265,37 +265,20 @@ bool TAndrewsPitchFork::HitTestBody(TPoint p) const {
 }
 
 TBg* TAndrewsPitchFork::HitTest(TPoint p) {
-    if (TBg* comment = GetComment())
-        if (TBg* hit = comment->HitTest(p))
-            return hit;
-    if (!LayerOpen() || !TimeAxis() || !PriceAxis())
-        return nullptr;
-    try {
-        for (int i = 0; i < TFibLevelTable::Count; ++i) {
-            if (!Levels.Checked[size_t(i)])
-                continue;
-            if (lines_[size_t(2 * i)]->HitTest(p) ||
-                (Levels.Percent[size_t(i)] != 0 && lines_[size_t(2 * i + 1)]->HitTest(p)))
-                return this;
-        }
-        if (HitTestBody(p) || median_->HitTest(p))
-            return this;
-    } catch (const EscaleException&) {
-    }
-    return nullptr;
+    return HitTestShape(p, [&] {
+        return Levels.AnyChecked([&](int i) {
+            return lines_[size_t(2 * i)]->HitTest(p) ||
+                   (Levels.Percent[size_t(i)] != 0 && lines_[size_t(2 * i + 1)]->HitTest(p));
+        }) || HitTestBody(p) || median_->HitTest(p);
+    });
 }
 
 TBg* TAndrewsPitchFork::HitTestRect(const TRect& rect, bool flag) {
-    if (TBg* comment = GetComment())
-        if (TBg* hit = comment->HitTestRect(rect, flag))
-            return hit;
-    if (!LayerOpen() || !TimeAxis() || !PriceAxis())
-        return nullptr;
-    for (int i = 0; i < TFibLevelTable::Count; ++i)
-        if (Levels.Checked[size_t(i)] &&
-            (lines_[size_t(2 * i)]->HitTestRect(rect, flag) || lines_[size_t(2 * i + 1)]->HitTestRect(rect, flag)))
-            return this;
-    return median_->HitTestRect(rect, flag) ? this : nullptr;
+    return HitTestShapeRect(rect, flag, [&](const TRect& r) {
+        return Levels.AnyChecked([&](int i) {
+            return lines_[size_t(2 * i)]->HitTestRect(r, flag) || lines_[size_t(2 * i + 1)]->HitTestRect(r, flag);
+        }) || median_->HitTestRect(r, flag);
+    });
 }
 
 void TAndrewsPitchFork::MoveByPixels(TFPoint from, TFPoint to) {

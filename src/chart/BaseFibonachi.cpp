@@ -128,36 +128,18 @@ int TBaseFibonachi::HitTestHandle(TPoint p) {
     return -1;
 }
 
+bool TBaseFibonachi::AnyLevel(const std::function<bool(int)>& hit) const {
+    return AnyPart(LevelCount, [&](int i) { return checked_[size_t(i)] && lines_[size_t(i)] && hit(i); });
+}
+
 TBg* TBaseFibonachi::HitTest(TPoint p) {
-    if (TBg* comment = GetComment())
-        if (TBg* hit = comment->HitTest(p))
-            return hit;
-    if (!LayerOpen() || !TimeAxis() || !PriceAxis())
-        return nullptr;
-    try {
-        if (!MayHitLevels(p))
-            return nullptr;
-        for (int i = 0; i < LevelCount; ++i)
-            if (checked_[size_t(i)] && lines_[size_t(i)] && HitTestLevel(i, p))
-                return this;
-    } catch (const EscaleException&) {
-    }
-    return nullptr;
+    return HitTestShape(p, [&] { return MayHitLevels(p) && AnyLevel([&](int i) { return HitTestLevel(i, p); }); });
 }
 
 TBg* TBaseFibonachi::HitTestRect(const TRect& rect, bool flag) {
-    if (TBg* comment = GetComment())
-        if (TBg* hit = comment->HitTestRect(rect, flag))
-            return hit;
-    if (!LayerOpen() || !TimeAxis() || !PriceAxis())
-        return nullptr;
-    try {
-        for (int i = 0; i < LevelCount; ++i)
-            if (checked_[size_t(i)] && lines_[size_t(i)] && HitTestRectLevel(i, rect, flag))
-                return this;
-    } catch (const EscaleException&) {
-    }
-    return nullptr;
+    return HitTestShapeRect(rect, flag, [&](const TRect& r) {
+        return AnyLevel([&](int i) { return HitTestRectLevel(i, r, flag); });
+    });
 }
 
 void TBaseFibonachi::MoveByPixels(TFPoint from, TFPoint to) {

@@ -80,6 +80,8 @@ protected:
         return GetLevelLine(i)->HitTestRect(rect, flag) != nullptr;
     }
 
+    // One of the checked levels that have a line passes.
+    bool AnyLevel(const std::function<bool(int)>& hit) const;
     void SetLevelLine(int i, std::unique_ptr<TBg> line) { lines_.at(size_t(i)) = std::move(line); }
     // The element with the base's attributes and levels; derived tools append their own.
     pugi::xml_node WriteFibonacciXML(pugi::xml_node parent, IPrimitivProtertyCorrector* corrector);

@@ -32,6 +32,12 @@ void TToolAlert::SetPrice(int index, double price, bool enabled) {
     Enabled[size_t(index)] = enabled;
 }
 
+void TToolAlert::SetPriceCount(int count) {
+    Count = std::max(count, 0);
+    Prices.resize(size_t(Count), 0.0);
+    Enabled.resize(size_t(Count), false);
+}
+
 IDrawToolAlertList* TBgWithAlert::List() const {
     if (fibonacciList_)
         return Seam<IFibAlertList>();

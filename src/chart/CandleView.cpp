@@ -523,16 +523,19 @@ void TGraphicsView::DetachFromStorage() {
 }
 
 TData* TGraphicsView::FindNearestItem(double axisTime) const {
-    TData* nearest = nullptr;
-    double best = 1e10;
-    for (const auto& item : items_) {
-        const double d = std::fabs(item->AxisTime - axisTime);
-        if (d < best) {
-            best = d;
-            nearest = item.get();
-        }
-    }
-    return nearest;
+    // Items are in axis order: the nearest is one of the two around the time; of equally near
+    // items the earliest wins. The pointer asks this on every move.
+    if (items_.empty())
+        return nullptr;
+    auto at = std::lower_bound(items_.begin(), items_.end(), axisTime,
+                               [](const auto& item, double t) { return item->AxisTime < t; });
+    if (at == items_.end() ||
+        (at != items_.begin() &&
+         std::fabs((*(at - 1))->AxisTime - axisTime) <= std::fabs((*at)->AxisTime - axisTime)))
+        --at;
+    while (at != items_.begin() && (*(at - 1))->AxisTime == (*at)->AxisTime)
+        --at;
+    return std::fabs((*at)->AxisTime - axisTime) < 1e10 ? at->get() : nullptr;
 }
 
 std::optional<double> TGraphicsView::GetLowIn(double from, double to) const {

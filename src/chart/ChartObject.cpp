@@ -199,6 +199,42 @@ bool TBg::LayerOpen() const {
     return !layer_ || (layer_->IsVisible() && layer_->IsSelectable());
 }
 
+TBg* TBg::HitTestShape(TPoint p, const std::function<bool()>& shape, THitLayer layer) {
+    if (TBg* comment = GetComment())
+        if (TBg* hit = comment->HitTest(p))
+            return hit;
+    if ((layer == THitLayer::MustBeOpen && !LayerOpen()) || !timeAxis_ || !priceAxis_)
+        return nullptr;
+    try {
+        return shape() ? this : nullptr;
+    } catch (const EscaleException&) {
+        return nullptr;
+    }
+}
+
+TBg* TBg::HitTestShapeRect(const TRect& rect, bool flag, const std::function<bool(const TRect&)>& shape,
+                           THitLayer layer) {
+    if (TBg* comment = GetComment())
+        if (TBg* hit = comment->HitTestRect(rect, flag))
+            return hit;
+    if ((layer == THitLayer::MustBeOpen && !LayerOpen()) || !timeAxis_ || !priceAxis_)
+        return nullptr;
+    const TRect r{std::min(rect.Left, rect.Right), std::min(rect.Top, rect.Bottom), std::max(rect.Left, rect.Right),
+                  std::max(rect.Top, rect.Bottom)};
+    try {
+        return shape(r) ? this : nullptr;
+    } catch (const EscaleException&) {
+        return nullptr;
+    }
+}
+
+bool AnyPart(int count, const std::function<bool(int)>& hit) {
+    for (int i = 0; i < count; ++i)
+        if (hit(i))
+            return true;
+    return false;
+}
+
 void TBg::SetLinePen(TCanvas& canvas, const TPaintContext& context) const {
     TColor color = GetColor();
     if (layer_)

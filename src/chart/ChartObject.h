@@ -6,6 +6,7 @@
 
 #include <pugixml.hpp>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -57,6 +58,7 @@ enum class TChartObjectKind {
     Candle,          // a bar of a price series
     IndicatorLine,   // a point of an indicator output
     PolyLine,        // base of the two-point tools
+    GannLine,        // a poly-line that snaps to candles and moves by whole bars (Gann tools)
     OrtLine,         // horizontal or vertical line
     LabeledOrtLine,  // a horizontal line with an edge label (alerts, indicator orders)
     OrderLine,       // order, position and alert lines
@@ -72,6 +74,9 @@ struct TPaintContext {
     TSurface* Surface = nullptr;
     TColor Background = clWhite;
 };
+
+// Whether a hit test asks the layer: most tools are hit only on a layer open to selection.
+enum class THitLayer { MustBeOpen, Ignored };
 
 // The extent of an object in axis units.
 struct TBounds {
@@ -225,6 +230,12 @@ protected:
     // The layer is shown (and, for hits, open to selection); an object without a layer is.
     bool LayerShown() const;
     bool LayerOpen() const;
+    // The course of a tool's hit test: the attached comment's hit first; then this object when
+    // its shape is hit, asked only with both axes there and (unless ignored) the layer open. A
+    // scale not known yet hits nothing. The rectangle reaches the shape normalised.
+    TBg* HitTestShape(TPoint p, const std::function<bool()>& shape, THitLayer layer = THitLayer::MustBeOpen);
+    TBg* HitTestShapeRect(const TRect& rect, bool flag, const std::function<bool(const TRect&)>& shape,
+                          THitLayer layer = THitLayer::MustBeOpen);
     // The attached comment with the same pen mode, whatever the layer.
     void PaintComment(TCanvas& canvas, const TPaintContext& context);
     // The pen of a line's paint: style, width, colour as printed and blended by the layer; the
@@ -258,6 +269,9 @@ template <class T, class... Args> std::unique_ptr<T> NewChartObject(Args&&... ar
     object->ApplyDefaults();
     return object;
 }
+
+// The part-by-part loop of shapes made of levels, rays or lines: one of count parts passes.
+bool AnyPart(int count, const std::function<bool(int)>& hit);
 
 // True while the option "BlackOrWhitePrint" of the drawing tables is on.
 bool BlackOrWhitePrintOn();

@@ -20,6 +20,8 @@ struct TToolAlert {
     std::vector<bool> Enabled = std::vector<bool>(1, false);
 
     void SetPrice(int index, double price, bool enabled);
+    // Watches that many prices (none below 0); kept prices stay, new ones start disabled.
+    void SetPriceCount(int count);
 };
 
 // The program's list of registered tool alerts, checked on every new rate (the alerts

@@ -52,11 +52,6 @@ bool PolylineMeetsRect(const std::vector<TPoint>& points, const TRect& rect) {
     return false;
 }
 
-TRect Normalized(const TRect& r) {
-    return {std::min(r.Left, r.Right), std::min(r.Top, r.Bottom), std::max(r.Left, r.Right),
-            std::max(r.Top, r.Bottom)};
-}
-
 // Labels and outlines drawn over the candles: transparent, in the tool's font.
 class TLabelScope {
 public:
@@ -114,6 +109,10 @@ void TFibLevelTable::Write(pugi::xml_node parent, const std::array<double, Count
         if (lengths)
             WriteFloatAttr(item, "Length", (*lengths)[size_t(i)]);
     }
+}
+
+bool TFibLevelTable::AnyChecked(const std::function<bool(int)>& hit) const {
+    return AnyPart(Count, [&](int i) { return Checked[size_t(i)] && hit(i); });
 }
 
 std::string TFibLevelTable::LabelText(double percent) {
@@ -215,54 +214,36 @@ void TFibonacciArc::MoveHandle(int handle, TPoint p) {
 }
 
 TBg* TFibonacciArc::HitTest(TPoint p) {
-    if (TBg* comment = GetComment())
-        if (TBg* hit = comment->HitTest(p))
-            return hit;
-    if (!TimeAxis() || !PriceAxis())
-        return nullptr;
-    try {
-        const TPoint c = PixelOf(1);
-        const bool upper = IsFirstPointHigher();
-        if (!FullArc && (upper ? p.y > c.y : p.y < c.y))
-            return nullptr;
-        const double e = double(RoundHalfEven((LineWidth + 2) / 2.0));
-        const double dx = p.x - c.x, dy = p.y - c.y;
-        const auto inside = [&](double a, double b) {
-            return a > 0 && b > 0 && (dx * dx) / (a * a) + (dy * dy) / (b * b) <= 1.0;
-        };
-        for (int i = 0; i < TFibLevelTable::Count; ++i) {
-            if (!Levels.Checked[size_t(i)])
-                continue;
-            const double rx = double(RoundHalfEven(radiusX_[size_t(i)]));
-            const double ry = double(RoundHalfEven(radiusY_[size_t(i)]));
-            if (inside(rx + e, ry + e) && !inside(rx - e, ry - e))
-                return this;
-        }
-    } catch (const EscaleException&) {
-    }
-    return nullptr;
+    return HitTestShape(
+        p,
+        [&] {
+            const TPoint c = PixelOf(1);
+            const bool upper = IsFirstPointHigher();
+            if (!FullArc && (upper ? p.y > c.y : p.y < c.y))
+                return false;
+            const double e = double(RoundHalfEven((LineWidth + 2) / 2.0));
+            const double dx = p.x - c.x, dy = p.y - c.y;
+            const auto inside = [&](double a, double b) {
+                return a > 0 && b > 0 && (dx * dx) / (a * a) + (dy * dy) / (b * b) <= 1.0;
+            };
+            return Levels.AnyChecked([&](int i) {
+                const double rx = double(RoundHalfEven(radiusX_[size_t(i)]));
+                const double ry = double(RoundHalfEven(radiusY_[size_t(i)]));
+                return inside(rx + e, ry + e) && !inside(rx - e, ry - e);
+            });
+        },
+        THitLayer::Ignored);
 }
 
 TBg* TFibonacciArc::HitTestRect(const TRect& rect, bool flag) {
-    if (TBg* comment = GetComment())
-        if (TBg* hit = comment->HitTestRect(rect, flag))
-            return hit;
-    if (!LayerOpen() || !TimeAxis() || !PriceAxis())
-        return nullptr;
-    try {
-        const TRect r = Normalized(rect);
+    return HitTestShapeRect(rect, flag, [&](const TRect& r) {
         const TPoint c = PixelOf(1);
-        for (int i = 0; i < TFibLevelTable::Count; ++i) {
-            if (!Levels.Checked[size_t(i)])
-                continue;
+        return Levels.AnyChecked([&](int i) {
             const int rx = int(RoundHalfEven(radiusX_[size_t(i)])), ry = int(RoundHalfEven(radiusY_[size_t(i)]));
-            if (PolylineMeetsRect(HalfEllipse(c.x, c.y, rx, ry, IsFirstPointHigher()), r) ||
-                (FullArc && PolylineMeetsRect(HalfEllipse(c.x, c.y, rx, ry, !IsFirstPointHigher()), r)))
-                return this;
-        }
-    } catch (const EscaleException&) {
-    }
-    return nullptr;
+            return PolylineMeetsRect(HalfEllipse(c.x, c.y, rx, ry, IsFirstPointHigher()), r) ||
+                   (FullArc && PolylineMeetsRect(HalfEllipse(c.x, c.y, rx, ry, !IsFirstPointHigher()), r));
+        });
+    });
 }
 
 std::optional<double> TFibonacciArc::TimeExtent(int sign) const {
@@ -395,38 +376,20 @@ void TFibFans::MoveHandle(int handle, TPoint p) {
 }
 
 TBg* TFibFans::HitTest(TPoint p) {
-    if (TBg* comment = GetComment())
-        if (TBg* hit = comment->HitTest(p))
-            return hit;
-    if (!LayerOpen() || !TimeAxis() || !PriceAxis())
-        return nullptr;
-    try {
+    return HitTestShape(p, [&] {
         const TPoint origin{TimeAxis()->ValueToPixel(Origin().x), PriceAxis()->ValueToPixel(Origin().y)};
-        for (int i = 0; i < TFibLevelTable::Count; ++i)
-            if (Levels.Checked[size_t(i)] && PointNearSegment(p, origin, ends_[size_t(i)], LineWidth))
-                return this;
-    } catch (const EscaleException&) {
-    }
-    return nullptr;
+        return Levels.AnyChecked([&](int i) { return PointNearSegment(p, origin, ends_[size_t(i)], LineWidth); });
+    });
 }
 
 TBg* TFibFans::HitTestRect(const TRect& rect, bool flag) {
-    if (TBg* comment = GetComment())
-        if (TBg* hit = comment->HitTestRect(rect, flag))
-            return hit;
-    if (!LayerOpen() || !TimeAxis() || !PriceAxis())
-        return nullptr;
-    try {
-        const TRect r = Normalized(rect);
+    return HitTestShapeRect(rect, flag, [&](const TRect& r) {
         const TFPoint origin{double(TimeAxis()->ValueToPixel(Origin().x)),
                              double(PriceAxis()->ValueToPixel(Origin().y))};
-        for (int i = 0; i < TFibLevelTable::Count; ++i)
-            if (Levels.Checked[size_t(i)] &&
-                SegmentIntersectsRect(origin, {double(ends_[size_t(i)].x), double(ends_[size_t(i)].y)}, r))
-                return this;
-    } catch (const EscaleException&) {
-    }
-    return nullptr;
+        return Levels.AnyChecked([&](int i) {
+            return SegmentIntersectsRect(origin, {double(ends_[size_t(i)].x), double(ends_[size_t(i)].y)}, r);
+        });
+    });
 }
 
 std::optional<double> TFibFans::GetMaxPrice() const {

@@ -17,6 +17,8 @@ struct TFibLevelTable {
     // list or a malformed item raises.
     void Read(const pugi::xml_node& items, std::array<double, Count>* lengths);
     void Write(pugi::xml_node parent, const std::array<double, Count>* lengths) const;
+    // One of the checked levels passes.
+    bool AnyChecked(const std::function<bool(int)>& hit) const;
     // The label text: the percent in general form and "%" ("38.2%").
     static std::string LabelText(double percent);
 };

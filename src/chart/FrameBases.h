@@ -83,6 +83,10 @@ public:
         if (OnChanged)
             OnChanged(*this);
     }
+    // What the pane shows, as its body set it: the low 16 bits name the kind (0 price, 254
+    // indicator, 0xFFFF point and figure, …).
+    uint32_t Kind() const { return kind_; }
+    void SetKind(uint32_t kind) { kind_ = kind; }
     int GetHeight() const { return Height; }
     bool Active() const { return active_; }
     bool AutoHeight() const { return autoHeight_; }
@@ -100,6 +104,7 @@ public:
 private:
     TLogicalLayerSet* contents_ = nullptr;
     TGrFrameSetParent* ownerSet_ = nullptr;
+    uint32_t kind_ = 0;
     bool active_ = false;
     bool autoHeight_ = true;
 };

@@ -226,44 +226,30 @@ int TPolyLine::HitTestHandle(TPoint p) {
 }
 
 TBg* TPolyLine::HitTest(TPoint p) {
-    if (TBg* comment = GetComment())
-        if (TBg* hit = comment->HitTest(p))
-            return hit;
-    if (!LayerOpen() || !TimeAxis() || !PriceAxis() || Vertices.Count() < 2)
-        return nullptr;
-    try {
+    return HitTestShape(p, [&] {
+        if (Vertices.Count() < 2)
+            return false;
         const TPoint p1 = PixelOf(0), p2 = PixelOf(1);
         if (p1 == p2)
-            return HitTestHandle(p) != -1 ? this : nullptr;
+            return HitTestHandle(p) != -1;
         const TPoint start = Ray0 ? RayEnd(p2, p1, lastClip_) : p1;
         const TPoint end = Ray1 ? RayEnd(p1, p2, lastClip_) : p2;
         // Every hit lies within the segment's box widened by the tolerance.
         const int r = LineWidth + ScrnConst().HitTolerance + 1;
         if (p.x < std::min(start.x, end.x) - r || p.x > std::max(start.x, end.x) + r ||
             p.y < std::min(start.y, end.y) - r || p.y > std::max(start.y, end.y) + r)
-            return nullptr;
-        return PointNearSegment(p, start, end, LineWidth) ? this : nullptr;
-    } catch (const EscaleException&) {
-        return nullptr;
-    }
+            return false;
+        return PointNearSegment(p, start, end, LineWidth);
+    });
 }
 
 TBg* TPolyLine::HitTestRect(const TRect& rect, bool flag) {
-    if (TBg* comment = GetComment())
-        if (TBg* hit = comment->HitTestRect(rect, flag))
-            return hit;
-    if (!LayerOpen() || !TimeAxis() || !PriceAxis() || Vertices.Count() < 2)
-        return nullptr;
-    try {
+    return HitTestShapeRect(rect, flag, [&](const TRect& r) {
+        if (Vertices.Count() < 2)
+            return false;
         const auto [start, end] = DrawnEnds();
-        const TRect r{std::min(rect.Left, rect.Right), std::min(rect.Top, rect.Bottom),
-                      std::max(rect.Left, rect.Right), std::max(rect.Top, rect.Bottom)};
-        return SegmentIntersectsRect({double(start.x), double(start.y)}, {double(end.x), double(end.y)}, r)
-                   ? this
-                   : nullptr;
-    } catch (const EscaleException&) {
-        return nullptr;
-    }
+        return SegmentIntersectsRect({double(start.x), double(start.y)}, {double(end.x), double(end.y)}, r);
+    });
 }
 
 std::unique_ptr<TPolyLine> TPolyLine::HitTestSegments(TPoint p) {

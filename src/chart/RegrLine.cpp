@@ -1,5 +1,6 @@
 #include "chart/RegrLine.h"
 
+#include "chart/ClassLooks.h"
 #include "chart/GrSignal.h"
 #include "chart/GridDescriptor.h"
 #include "chart/SeriesItem.h"
@@ -17,6 +18,7 @@ namespace korvane {
 namespace {
 
 constexpr double FitEpsilon = 1e-10;
+constexpr int OutputKind = 100;
 
 const TSignalData* SignalRow(const TBg& item) {
     if (item.Kind() != TChartObjectKind::IndicatorLine)
@@ -57,6 +59,15 @@ void TRegrLine::ReadRegrLineXML(const TChartObjectContext& context, const pugi::
     SaveRangeTimes();
 }
 
+void TRegrLine::ApplyDefaults() {
+    const TRegressionLook look = RegressionLook();
+    Color = look.Color;
+    LineWidth = look.Width;
+    PenStyle = look.Style;
+    if (RegressionKind != OutputKind)
+        RegressionKind = look.PriceField;
+}
+
 void TRegrLine::Paint(TCanvas& canvas, const TPaintContext& context) {
     if (valid_)
         TPolyLine::Paint(canvas, context);
@@ -89,9 +100,11 @@ void TRegrLine::SetDataRange(int a, int b, const std::vector<TBg*>* source) {
     const int count = int(source->size());
     for (int k = lo; k <= hi; ++k) {
         const int index = SignalInstanceId.empty() ? k : count - 1 - k;
-        if (index >= 0 && index < count)
+        if (index >= 0 && index < count && HasValue(*(*source)[size_t(index)]))
             items_.push_back((*source)[size_t(index)]);
     }
+    if (!SignalInstanceId.empty()) // collected newest first
+        std::reverse(items_.begin(), items_.end());
     ComputeRegression();
     UpdateVertices();
 }
@@ -125,6 +138,17 @@ double TRegrLine::ItemValue(const TBg& item, double previous) const {
             if (holder->GetOutputVarName(i) == SignalName)
                 return row->Values[size_t(i)];
     return previous;
+}
+
+bool TRegrLine::HasValue(const TBg& item) const {
+    const TSignalData* row = SignalRow(item);
+    if (!row)
+        return true; // candles, and items the fit refuses
+    const auto* holder = dynamic_cast<const TSignalHolder*>(row->Holder);
+    for (int i = 0; holder && i < holder->GetOutputCount() && i < int(row->Values.size()); ++i)
+        if (holder->GetOutputVarName(i) == SignalName)
+            return !(i < int(row->UndefinedFlags.size()) && row->UndefinedFlags[size_t(i)]);
+    return false;
 }
 
 std::optional<TFPoint> TRegrLine::ItemPixel(const TBg& item) const {

@@ -20,6 +20,8 @@ public:
     static std::unique_ptr<TRegrLine> CreateFromXML(const TChartObjectContext& context,
                                                     const pugi::xml_node& node);
 
+    // The "RL" options; a line that follows an indicator output keeps following it.
+    void ApplyDefaults() override;
     void Paint(TCanvas& canvas, const TPaintContext& context) override;
     // A line that is not drawn is not hit either.
     TBg* HitTest(TPoint p) override { return valid_ ? TPolyLine::HitTest(p) : nullptr; }
@@ -31,7 +33,8 @@ public:
     void SaveToXML(pugi::xml_node parent, IPrimitivProtertyCorrector* corrector) override;
 
     // The items between the two indexes (both included, counted from the end for a line on an
-    // indicator), then the fit and the vertices. No source or an empty one keeps the result.
+    // indicator; rows without a value of the followed output are left out), then the fit and the
+    // vertices. No source or an empty one keeps the result.
     void SetDataRange(int a, int b, const std::vector<TBg*>* source);
     void ComputeRegression();
     void UpdateVertices();
@@ -63,6 +66,8 @@ protected:
     void ReadRegrLineXML(const TChartObjectContext& context, const pugi::xml_node& node);
 
 private:
+    // False for an indicator row without a defined value of the followed output.
+    bool HasValue(const TBg& item) const;
     // The item's pixel column and row; none for an item that cannot be fitted.
     std::optional<TFPoint> ItemPixel(const TBg& item) const;
 

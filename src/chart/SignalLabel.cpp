@@ -37,6 +37,20 @@ TRect Moved(TRect r, int dx, int dy) {
     return {r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy};
 }
 
+// The stopped-instance mark at the label's top-right corner: a red disc with a white
+// exclamation mark, grey in black-and-white printing.
+void PaintFailedMark(TCanvas& canvas, TPoint at, bool greyed) {
+    constexpr int Size = TsignalLabel::FailedMarkSize;
+    const TColor disc = greyed ? TColor(0x808080) : TColor(0x0000D0);
+    canvas.SetPen(TPen{disc, TPenStyle::Solid, 1, TPenMode::Copy});
+    canvas.SetBrush(TBrush{disc, TBrushStyle::Solid, {}});
+    canvas.Ellipse({at.x, at.y, at.x + Size, at.y + Size});
+    canvas.SetBrush(TBrush{clWhite, TBrushStyle::Solid, {}});
+    const int mid = at.x + Size / 2 - 1;
+    canvas.FillRect({mid, at.y + 3, mid + 2, at.y + Size - 6});
+    canvas.FillRect({mid, at.y + Size - 5, mid + 2, at.y + Size - 3});
+}
+
 } // namespace
 
 TsignalLabel::TsignalLabel(TGraphicsView* view) : view_(view) {
@@ -201,6 +215,8 @@ void TsignalLabel::PaintLabel(TCanvas& canvas, TPenMode mode, TSurface* surface,
                                           TPoint{Rect.Left - 1, Rect.Bottom},
                                           TPoint{Rect.Left - 1, Rect.Top - 1}};
         canvas.Polyline(frame);
+        if (const TSignalHolder* instance = InstanceOf(view_); instance && instance->Failed())
+            PaintFailedMark(canvas, {Rect.Right, Rect.Top}, blackAndWhite);
     } else if (mode == TPenMode::Erase) {
         canvas.SetPen(TPen{background, TPenStyle::Solid, 1, TPenMode::Copy});
         canvas.SetBrush(TBrush{background, TBrushStyle::Solid, {}});

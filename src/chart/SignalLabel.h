@@ -16,6 +16,9 @@ class TGrSignal;
 class TsignalLabel : public TspravLabel {
 public:
     static constexpr int ShadowOffset = 5;
+    // The side of the mark drawn at the top-right corner while the instance is stopped by a
+    // failed script assertion.
+    static constexpr int FailedMarkSize = 12;
 
     explicit TsignalLabel(TGraphicsView* view);
 
@@ -24,9 +27,9 @@ public:
     // Hidden with its layer.
     bool IsShown() const override;
 
-    // Mode Copy: shadow, caption, frame and connector; Erase: the box and its shadow in the
-    // background colour; NotXor: the drag outline (the only mode while it is dragged). The
-    // shadow darkens the surface's pixels, when there is one.
+    // Mode Copy: shadow, caption, frame, the stopped-instance mark and connector; Erase: the box
+    // and its shadow in the background colour; NotXor: the drag outline (the only mode while it
+    // is dragged). The shadow darkens the surface's pixels, when there is one.
     void PaintLabel(TCanvas& canvas, TPenMode mode, TSurface* surface, TColor background);
     // The stored price follows the move from the old to the new point.
     void MoveBy(int newX, int newY, int oldX, int oldY);

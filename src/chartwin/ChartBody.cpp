@@ -91,6 +91,7 @@ protected:
         TGrFrame* below = AsPane(Model->PaneBelow);
         below->SetPaneHeight(below->FrameCanResize(below->Height - dy));
         body_.ArrangePanes();
+        body_.StorePaneHeightRatios();
         body_.RefreshDefault();
     }
 
@@ -252,6 +253,7 @@ TGrFrame* TGrFrameSet::AddPane(uint32_t kind, int16_t valueType, std::unique_ptr
     }
     pane->setVisible(pane->Visible);
     AfterPanesChanged();
+    StorePaneHeightRatios();
     if (panes.size() == 1)
         ApplyChartAreaBounds();
     QMetaObject::invokeMethod(
@@ -292,6 +294,8 @@ int TGrFrameSet::RemovePane(TGrFrame* pane) {
     }
     if (active_ == pane)
         active_ = GetPane(index == 0 ? 1 : index - 1);
+    if (std::vector<TSignalHolder*> instances = PaneInstances(*pane); !instances.empty())
+        RemoveInstances(std::move(instances));
     panes.erase(panes.begin() + index);
     delete pane;
     if (active_)
@@ -440,6 +444,7 @@ void TGrFrameSet::ResizePanePanel() {
 }
 
 void TGrFrameSet::GrPanelResize() {
+    RestorePaneHeightRatios();
     ArrangePanes();
     ApplyChartAreaBounds();
     BuildTimeGrid();

@@ -7,7 +7,10 @@
 #include "chartwin/TradeLineSettings.h"
 #include "settings/ChartsPropertyHolder.h"
 
+#include <QPointer>
 #include <QWidget>
+
+class QToolBar;
 #include <pugixml.hpp>
 
 #include <cstdint>
@@ -27,6 +30,7 @@ class TGraphBase_Window;
 class TCanvas;
 class TtoolsContainer_TTB;
 class TSignalHolder;
+class TData;
 struct TPaneToolMode;
 enum class TChartGraphType;
 enum class TAutoSizeStage;
@@ -43,6 +47,11 @@ TPriceKind PricePaneKind(TChartGraphType chartType);
 // The child of a "Frames" element whose "grRrame" carries exactly that "UniqueID"; an empty
 // node when none does. Children without it, or whose id does not read, are skipped.
 pugi::xml_node FindFrameNodeByUniqueId(const pugi::xml_node& frames, double uniqueId);
+
+// The pane's selection without indicator lines (they go with their instance, never alone).
+void RemoveIndicatorLinesFromSelection(TGrFrame& pane);
+// The distinct indicator instances behind the pane's views.
+std::vector<TSignalHolder*> PaneInstances(const TGrFrame& pane);
 
 // Set while a chart window rebuilds itself from XML: added panes keep their saved heights.
 extern bool ChartWindowRebuilding;
@@ -80,7 +89,8 @@ public:
     TGrFrame* AddPaneWithNewId(uint32_t kind, int16_t valueType, std::unique_ptr<TLogicalLayerSet> contents);
     // A pane with a new pane model of the chart model (trading-system panes); null without a price pane.
     TGrFrame* AddPaneForNewModel(uint32_t kind, int16_t valueType, double uniqueId);
-    // -1: not a pane, the only pane or the price pane (kind 0 or 1); else 0.
+    // -1: not a pane, the only pane or the price pane (kind 0 or 1); else 0. The pane's
+    // indicator instances leave the chart with it.
     int RemovePane(TGrFrame* pane);
     int IndexOfPaneById(double uniqueId) const;
     bool HasTradingSystemPane() const;
@@ -96,6 +106,12 @@ public:
     void SetTimeRuleHeight(int height);
     void SetScrollPanelVisible(bool visible);
     void ResizePanePanel();
+    // Each pane's share of the pane panel's height (unknown while the panel has no height);
+    // once the chart keeps proportions, a resize gives every pane but the first its share
+    // back, at least its minimum height.
+    void StorePaneHeightRatios();
+    void RestorePaneHeightRatios();
+    bool KeepProportions = false;
     void GrPanelResize();
     // The chart area's left and right edges in body coordinates (time rule and panes share them).
     int ChartLeft() const { return chartLeft_; }
@@ -146,6 +162,9 @@ public:
     void Scale11AutoSizeHook(TGrFrame& pane, TAutoSizeStage stage);
     // The toolbar beside the time scroll bar with the zoom, scale, grid and auto items.
     void BuildChartToolbar();
+    void BuildChartSubmenus(QToolBar& bar);
+    // The instrument, interval, side and chart-type submenus show the chart's own.
+    void RebuildToolbarMenus();
     // The zoom tool is disabled while the 1:1 scale holds.
     void RefreshToolsState();
     // The time scale the time-rule drag arrived at, and the interval's default scale.
@@ -207,6 +226,10 @@ public:
     // The price-scale width and time-rule height of the chart's settings.
     void ApplyRulerSizes();
 
+    // The objects of that class (exact, case ignored) on every pane drop their own look and take
+    // the class defaults again; the panes repaint.
+    void ApplyClassDefaults(const std::string& className);
+
     // Every pane deletes its selected objects; indicator panes left without a shown view go.
     void DeleteSelectedObjects();
     // The instances and their descendants leave every pane (views and selected lines) and are
@@ -214,12 +237,43 @@ public:
     void RemoveInstances(std::vector<TSignalHolder*> instances);
     void RemoveEmptyIndicatorPanes();
 
+    // The data window's items at chart-area column x: the price pane's bar there, then the
+    // indicator rows of every pane; false without a price pane.
+    bool CollectDataAt(int x, std::vector<const TData*>& items) const;
+    // The "Inspect" item: hides a shown data window, else shows it with the last bar on screen.
+    void ToggleDataWindow();
+
     // The "FrameList" element's content: the chart's own settings ("CrtProperties"), the
     // parameters (whose trades the price pane shows and how, the extra right margin) and one
     // "Frame<i>" per pane. Reading takes the settings and parameters; the window has each pane
     // read its element. EXMLError for a node without "params" or a broken settings element.
     void SaveToXML(pugi::xml_node node) const;
     void LoadFromXML(const pugi::xml_node& node);
+
+    // The cross-hair: the chart toolbar's item "ShowCrossHairTBItem" (saved as "ShowCross"), the
+    // pane under the pointer, and the broadcasts to every pane's cross-hair, each doing nothing
+    // while the pointer is off the panes.
+    bool CrossHairOn() const { return crossHairOn_; }
+    void SetCrossHairOn(bool on);
+    void ToggleCrossHairItem() { SetCrossHairOn(!crossHairOn_); }
+    bool MouseInChart = false;
+    TGrFrame* HoveredPane() const;
+    // The pointer entered the pane (or moved over it first).
+    void SetHoveredPane(TGrFrame* pane);
+    // The pointer left the hovered pane: every cross-hair goes.
+    void PointerLeft();
+    void MoveCrossHair(QPoint screen);
+    void EraseCrossHairs();
+    void DrawCrossHairs();
+    bool AnyPaneInToolMode() const;
+    // Where the pointer stands over the chart, for the status texts: the pane, the chart-area
+    // point, the time axis' value and the pane's price there; none off the panes.
+    struct TPointerPlace {
+        TGrFrame* Pane = nullptr;
+        int X = 0, Y = 0;
+        double AxisTime = 0, Price = 0;
+    };
+    std::optional<TPointerPlace> PointerPlace() const;
 
     // Fired after every refresh with the body (the window forwards it).
     std::function<void(TGrFrameSet&)> OnChange;
@@ -260,6 +314,8 @@ private:
     int scrollPanelHeight_ = 21;
     int chartLeft_ = 0, chartRight_ = 0;
     bool arranging_ = false;
+    bool crossHairOn_ = false;
+    QPointer<QWidget> hovered_; // a TGrFrame
     void CreateToolSelector();
 
     void StartModeOnPanes(const TPaneToolMode& mode, const char* name);

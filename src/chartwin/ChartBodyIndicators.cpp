@@ -33,6 +33,29 @@ bool Listed(const std::vector<TSignalHolder*>& list, const TSignalHolder* instan
 
 } // namespace
 
+void RemoveIndicatorLinesFromSelection(TGrFrame& pane) {
+    Tgroup* selection = pane.Mouse().Selection();
+    if (!selection)
+        return;
+    std::vector<TBg*> lines;
+    for (TBg* object : selection->Members())
+        if (object->Is(TChartObjectKind::IndicatorLine))
+            lines.push_back(object);
+    for (TBg* object : lines)
+        selection->Remove(object, false);
+}
+
+std::vector<TSignalHolder*> PaneInstances(const TGrFrame& pane) {
+    std::vector<TSignalHolder*> instances;
+    if (TLogicalLayerSet* sets = pane.LogicalLayerSet())
+        for (int s = 0; s < sets->Count(); ++s)
+            for (int v = 0; v < sets->Items(s)->ViewCount(); ++v)
+                if (auto* instance = dynamic_cast<TSignalHolder*>(sets->Items(s)->View(v)->SignalHolder());
+                    instance && !Listed(instances, instance))
+                    instances.push_back(instance);
+    return instances;
+}
+
 std::optional<TPaneMouseHooks::TIndicatorRef> IndicatorOfLine(TBg* line) {
     TSignalHolder* instance = InstanceOfLine(line);
     if (!instance)
@@ -51,16 +74,9 @@ void TGrFrameSet::DeleteSelectedObjects() {
 }
 
 void TGrFrameSet::RemoveInstances(std::vector<TSignalHolder*> instances) {
-    // Selected lines of these instances on any pane leave the selection first.
+    // No pane keeps an indicator line selected: the lines of these instances are about to go.
     for (int i = 0; i < GetPaneCount(); ++i)
-        if (Tgroup* selection = GetPane(i)->Mouse().Selection()) {
-            std::vector<TBg*> lines;
-            for (TBg* object : selection->Members())
-                if (Listed(instances, InstanceOfLine(object)))
-                    lines.push_back(object);
-            for (TBg* object : lines)
-                selection->Remove(object, false);
-        }
+        RemoveIndicatorLinesFromSelection(*GetPane(i));
     const size_t listed = instances.size();
     for (size_t i = 0; i < listed; ++i) {
         std::vector<TSignalHolder*> descendants;

@@ -1,8 +1,8 @@
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/PaneCursors.h"
+#include "chartwin/PaneDrawing.h"
 #include "chartwin/PaneMouse.h"
-#include "chartwin/PriceExport.h"
 #include "chartwin/ToolSelector.h"
 #include "core/ui/ImageListContainer.h"
 #include "core/ui/Symbols.h"
@@ -95,7 +95,7 @@ void TGrFrameSet::StartExportTool() {
         pane->Mouse().StartToolMode(
             Tool(TPaneToolMode::Keep, price ? chartcursor::CopyPrices : chartcursor::NoDrop, StateMostTools));
         if (price)
-            StartPriceExportRange(*pane);
+            pane->Mouse().Drawing().BindExportRange();
     }
     tools_->SelectTool("HCP");
 }

@@ -2,15 +2,26 @@
 // element per pane ("Frames"/"Frame<i>"/"grRrame"), with the pane's Sell/Buy boxes.
 #include "chart/GraphicsScreen.h"
 #include "chart/GraphicsSet.h"
+#include "chart/CandleView.h"
 #include "chart/Layers.h"
+#include "chart/LabeledLines.h"
+#include "chart/LogicalLayers.h"
+#include "chart/OrderLines.h"
+#include "chart/SignalHolder.h"
+#include "chart/SignalLabel.h"
+#include "chart/VGridDescr.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
+#include "chartwin/ChartWindow.h"
+#include "chartwin/PaneOverlays.h"
 #include "chartwin/TradeLineLooks.h"
 #include "core/FloatText.h"
 #include "core/DetailedLog.h"
 #include "core/NumberText.h"
 #include "core/XMLUtils.h"
 
+#include <algorithm>
+#include <functional>
 #include <string>
 
 namespace korvane {
@@ -27,6 +38,7 @@ void TGrFrameSet::SaveToXML(pugi::xml_node node) const {
     WriteIntAttr(params, "positionDisplayMode", TradeLineSettings.DisplayMode);
     WriteIntAttr(params, "LocalcndlZazor", LocalcndlZazor);
     WriteIntAttr(params, "defaultSetings", DefaultSettings ? 1 : 0);
+    WriteIntAttr(params, "ShowCross", crossHairOn_ ? 1 : 0);
     pugi::xml_node frames = node.append_child("Frames");
     for (int i = 0; i < GetPaneCount(); ++i)
         GetPane(i)->SaveToXML(frames.append_child(("Frame" + std::to_string(i)).c_str()));
@@ -47,10 +59,14 @@ void TGrFrameSet::LoadFromXML(const pugi::xml_node& node) {
     TradeLineSettings.DisplayMode = ReadIntAttrDef(params, "positionDisplayMode", 0);
     LocalcndlZazor = ReadIntAttrDef(params, "LocalcndlZazor", LocalcndlZazor);
     DefaultSettings = ReadIntAttr(params, "defaultSetings") != 0;
+    if (params.attribute("ShowCross"))
+        SetCrossHairOn(ReadIntAttr(params, "ShowCross") != 0);
 }
 
 void TGrFrameSet::ApplyProgramOptions() {
     properties_.CaptureGlobals();
+    if (window_)
+        window_->ApplyStatusLineSetting();
     ApplyRulerSizes();
     RepaintPanes();
 }
@@ -79,20 +95,30 @@ void TGrFrame::SaveToXML(pugi::xml_node parent) const {
     if (set && set->Owner())
         StoreTradeLineLooks(*set->Owner(), set->UserObjects());
     pugi::xml_node node = parent.append_child("grRrame");
-    WriteIntAttr(node, "grType", static_cast<int32_t>(kind_));
+    WriteIntAttr(node, "grType", static_cast<int32_t>(Kind()));
     WriteAttr(node, "UniqueID", FloatToStr(uniqueId_));
     WriteIntAttr(node, "SignalValueType", valueType_);
     WriteAttr(node, "TSIndicatorOutPutFrameID", "");
     WriteAttr(node, "TSIndicatorOutPutTSID", "");
     WriteIntAttr(node, "width", width());
     WriteIntAttr(node, "height", height());
+    WriteAttr(node, "heightRate", FloatToStr(HeightRate));
+    WriteIntAttr(node, "heightRateIsNull", HeightRateIsNull ? 1 : 0);
     WriteIntAttr(node, "autoZoom", IsAutoSize() ? 1 : 0);
     if (set) {
         WriteAttr(node, "scale", FloatToStr(set->PriceAxis().TimeScale()));
         WriteAttr(node, "arcScalerate", FloatToStr(set->PriceAxis().arcScalerate));
     }
+    pugi::xml_node labels = node.append_child("Labels");
+    const TPriceLabels places = PriceLabels();
+    for (size_t i = 0; i < places.size(); ++i) {
+        pugi::xml_node label = labels.append_child(PriceLabelNames[i]);
+        if (places[i])
+            WriteLabelPosition(label, *places[i]);
+    }
     rateBoxes_.SaveToXML(node);
     SaveUserObjects(node.append_child("UserObjects"), set && set->Owner() ? set->Owner()->Corrector() : nullptr);
+    StoreIndicatorLabelPositions();
 }
 
 void TGrFrame::SaveUserObjects(pugi::xml_node node, IPrimitivProtertyCorrector* corrector) const {
@@ -134,12 +160,147 @@ void TGrFrame::LoadFromXML(const pugi::xml_node& parent) {
     const pugi::xml_node node = parent.child("grRrame");
     if (!body_ || !node)
         return;
-    rateBoxes_.LoadFromXML(node);
+    // Each part reads on its own: a damaged one is skipped and the later ones still load, so
+    // that the next save does not lose them.
+    auto part = [](const char* what, const std::function<void()>& read) {
+        try {
+            read();
+        } catch (const std::exception& e) {
+            LogFailure(what, e);
+        }
+    };
+    part("Reading a pane's size", [&] { LoadSize(node); });
+    part("Reading a pane's price scale", [&] { LoadPriceScale(node); });
+    const pugi::xml_node labels = node.child("Labels");
+    const TPriceLabels places = PriceLabels();
+    for (size_t i = 0; i < places.size(); ++i)
+        if (const pugi::xml_node label = labels.child(PriceLabelNames[i]); label.attribute("Top") && places[i])
+            part("Reading a price label's place", [&] { ReadLabelPosition(label, *places[i]); });
+    part("Reading a pane's boxes", [&] { rateBoxes_.LoadFromXML(node); });
     if (const pugi::xml_node objects = node.child("UserObjects")) {
         TGraphicsSet* set = FirstGraphicsSet();
         LoadUserObjects(objects, set && set->Owner() ? set->Owner()->Corrector() : nullptr);
     }
+    RestoreIndicatorLabelPositions();
     FullRepaint();
+}
+
+void TGrFrame::LoadSize(const pugi::xml_node& node) {
+    std::string text;
+    if (TryReadAttr(node, "height", text)) {
+        int32_t h = 0;
+        if (!VariantToInt(text, h))
+            RaiseXMLError("Bad pane height \"" + text + "\"");
+        SetPaneHeight(FrameCanResize(h));
+    }
+    if (TryReadAttr(node, "heightRate", text))
+        HeightRate = StrToFloatAnySep(text);
+    if (TryReadAttr(node, "heightRateIsNull", text))
+        HeightRateIsNull = ReadIntAttr(node, "heightRateIsNull") != 0;
+}
+
+void TGrFrame::LoadPriceScale(const pugi::xml_node& node) {
+    const bool autoZoom = ReadIntAttr(node, "autoZoom") == 1;
+    std::string text;
+    ReadAttr(node, "scale", text);
+    const double scale = StrToFloatAnySep(text);
+    TGraphicsSet* set = FirstGraphicsSet();
+    if (!set)
+        return;
+    TVGridDescr& axis = set->PriceAxis();
+    if (scale > 0)
+        axis.SetUnitsPerPixel(scale);
+    if (autoZoom) {
+        if (!IsAutoSize())
+            ToggleAutoSize();
+    } else if (IsAutoSize()) {
+        AutoSizeOff();
+    } else {
+        // A kept scale opens with a thirtieth of its span free above the data; the extension
+        // is not saved, so each load starts from a fresh pane's. A pane not laid out yet
+        // measures its span by the saved height.
+        double span = axis.Span();
+        if (span <= 0 && scale > 0)
+            span = scale * std::max(0, ReadIntAttrDef(node, "height", 0) - BottomMargin());
+        axis.SetTopExtension(axis.TopExtension() + span / 30.0);
+        axis.Recalculate();
+        FitPriceAxis();
+    }
+    if (TryReadAttr(node, "arcScalerate", text))
+        axis.arcScalerate = StrToFloatAnySep(text);
+}
+
+TGrFrame::TPriceLabels TGrFrame::PriceLabels() const {
+    TPriceLabels labels{};
+    if (TGraphicsView* view = body_ && body_->ChartModel() ? GetGraphicsView() : nullptr)
+        labels[0] = &view->CurrentRateLine().Label();
+    labels[1] = overlays_->PeriodLineLabel(true);
+    labels[2] = overlays_->PeriodLineLabel(false);
+    return labels;
+}
+
+void WriteLabelPosition(pugi::xml_node node, const T_o_Label& label) {
+    WriteIntAttr(node, "Top", label.Rect.Top);
+    WriteIntAttr(node, "Left", label.Rect.Left);
+    WriteIntAttr(node, "Bottom", label.Rect.Bottom);
+    WriteIntAttr(node, "Right", label.Rect.Right);
+    WriteIntAttr(node, "DP", label.DefaultPlace ? 1 : 0);
+    WriteAttr(node, "realValue", FloatToStr(label.PriceValue));
+    WriteIntAttr(node, "intShift", label.PixelShift);
+}
+
+void ReadLabelPosition(const pugi::xml_node& node, T_o_Label& label) {
+    TRect rect;
+    rect.Top = ReadIntAttr(node, "Top");
+    rect.Left = ReadIntAttr(node, "Left");
+    rect.Bottom = ReadIntAttr(node, "Bottom");
+    rect.Right = ReadIntAttr(node, "Right");
+    std::string dp, value;
+    ReadAttr(node, "DP", dp);
+    ReadAttr(node, "realValue", value);
+    const double price = StrToFloatAnySep(value);
+    const int32_t shift = ReadIntAttr(node, "intShift");
+    // Applied only once every attribute has read.
+    label.Rect = rect;
+    label.DefaultPlace = dp == "1" || dp == "-1" || dp == "true" || dp == "True";
+    label.PriceValue = price;
+    label.PixelShift = shift;
+}
+
+namespace {
+// The indicator views of the pane with a name label, last view first.
+template <class F> void ForEachIndicatorLabel(TLogicalLayerSet* sets, F f) {
+    for (int s = 0; sets && s < sets->Count(); ++s) {
+        TGraphicsSet* set = sets->Items(s);
+        for (int v = set->ViewCount() - 1; v >= 0; --v) {
+            TGraphicsView* view = set->View(v);
+            auto* instance = view ? dynamic_cast<TSignalHolder*>(view->SignalHolder()) : nullptr;
+            if (view && view->Active && instance && view->Label())
+                f(*view->Label(), *instance);
+        }
+    }
+}
+} // namespace
+
+void TGrFrame::StoreIndicatorLabelPositions() const {
+    ForEachIndicatorLabel(LogicalLayerSet(), [](const TsignalLabel& label, TSignalHolder& instance) {
+        instance.Left = label.Rect.Left;
+        instance.Top = label.Rect.Top;
+        instance.Right = label.Rect.Right;
+        instance.Bottom = label.Rect.Bottom;
+        instance.DefPos = label.DefaultPosition;
+        instance.RealValue = label.StoredPrice;
+        instance.IntShift = label.PixelShift;
+    });
+}
+
+void TGrFrame::RestoreIndicatorLabelPositions() {
+    ForEachIndicatorLabel(LogicalLayerSet(), [](TsignalLabel& label, const TSignalHolder& instance) {
+        label.Rect = {instance.Left, instance.Top, instance.Right, instance.Bottom};
+        label.DefaultPosition = instance.DefPos;
+        label.StoredPrice = instance.RealValue;
+        label.PixelShift = instance.IntShift;
+    });
 }
 
 } // namespace korvane

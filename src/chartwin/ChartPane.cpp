@@ -10,8 +10,12 @@
 #include "chart/ui/QtCanvas.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPaneOverlays.h"
+#include "chartwin/CrossHair.h"
+#include "chartwin/PaneDrawing.h"
 #include "chartwin/PaneMouse.h"
+#include "chartwin/PaneSeriesPopups.h"
 #include "chartwin/PaneMouseGeometry.h"
+#include "chartwin/PaneObjectProperties.h"
 #include "chartwin/PriceAutoSize.h"
 #include "chartwin/ScrollBarWidget.h"
 #include "chartwin/TradeObjectSync.h"
@@ -60,7 +64,11 @@ protected:
             pane_.PaintToBuffer(false, width(), height());
         QPainter painter(this);
         painter.drawImage(0, 0, pane_.buffer_);
-        pane_.mouse_->PaintBand(painter);
+        {
+            TQtCanvas canvas(painter);
+            pane_.cross_->PaintOver(canvas);
+        }
+        pane_.mouse_->PaintOverlays(painter);
     }
 
 private:
@@ -80,6 +88,8 @@ protected:
             pane_.PaintPriceScale(false, width(), height());
         QPainter painter(this);
         painter.drawImage(0, 0, pane_.scaleBuffer_);
+        TQtCanvas canvas(painter);
+        PaintCrossPriceLabel(pane_, canvas, width());
     }
 
 private:
@@ -121,9 +131,13 @@ TGrFrame::TGrFrame(TGrFrameSet* body, QWidget* parent, TLayerSet* layers,
     };
     overlays_ = std::make_unique<TChartPaneOverlays>(*this);
     mouse_ = new TPaneMouse(*this);
+    cross_ = new TcrossDescriptor(*this);
+    mouse_->Hooks.CrossHairOn = [this] { return body_ && body_->CrossHairOn(); };
     mouse_->Hooks.LeftClickTests.push_back([this](int x, int y) { return OffRangePriceLabelClick(x, y); });
     mouse_->Hooks.LeftClickTests.push_back([this](int x, int y) { return OffRangeTimeLabelClick(x, y); });
     mouse_->Hooks.IndicatorOfLine = IndicatorOfLine;
+    mouse_->Hooks.SeriesPopup = [this](TBg* object, int x, int y) { return PopupSeriesMenu(*this, object, x, y); };
+    mouse_->Hooks.DoubleClick = [this](int x, int y) { ObjectDoubleClick(*this, x, y); };
     mouse_->Hooks.SegmentCopy = [](TBg* object, int x, int y) -> TBg* {
         auto* line = dynamic_cast<TPolyLine*>(object);
         return line ? line->HitTestSegments({x, y}).release() : nullptr;
@@ -175,11 +189,13 @@ void TGrFrame::SetActive(bool active) {
     TGridFrame::SetActive(active);
     if (active)
         overlays_->ShowItemInfo();
+    else
+        mouse_->Drawing().FinishPendingObject();
     FireChanged();
 }
 
 int TGrFrame::BottomMargin() const {
-    return PaneBottomMargin(kind_);
+    return PaneBottomMargin(Kind());
 }
 
 int TGrFrame::GetMinHeight() const {
@@ -192,7 +208,7 @@ int TGrFrame::MinHeight() const {
 }
 
 int TGrFrame::FrameCanResize(int newHeight) const {
-    if ((kind_ & 0xFFFF) != panekind::TradingSystem)
+    if ((Kind() & 0xFFFF) != panekind::TradingSystem)
         return std::max(newHeight, GetMinHeight());
     if (body_ && body_->GetPricePane())
         return TrendSystemRows() * TradingSystemRowHeight + TradingSystemRowExtra;
@@ -231,7 +247,7 @@ void TGrFrame::PlaceChildren() {
 void TGrFrame::ShowVertScrollBar(bool hasOwnScale, bool allAuto) {
     if (!body_)
         return;
-    const bool narrow = (kind_ & 0xFFFF) == panekind::TradingSystem || allAuto || !hasOwnScale;
+    const bool narrow = (Kind() & 0xFFFF) == panekind::TradingSystem || allAuto || !hasOwnScale;
     toolPanel_->setFixedWidth(narrow ? ToolPanelNarrow : 22);
     vScrollBarWidget_->setVisible(!narrow);
     PlaceChildren();
@@ -274,7 +290,7 @@ void TGrFrame::WithAutoSizeTarget(const std::function<void(const TAutoSizePane&)
         sets.push_back(Contents()->Items(i));
     TAutoSizePane pane;
     pane.Sets = sets;
-    pane.TradingSystemPane = (kind_ & 0xFFFF) == panekind::TradingSystem;
+    pane.TradingSystemPane = (Kind() & 0xFFFF) == panekind::TradingSystem;
     pane.PricePane = body_ && body_->GetPricePane() == this;
     pane.Relayout = [this] { FitPriceAxis(); };
     pane.Repaint = [this] { FullRepaint(); };

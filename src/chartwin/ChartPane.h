@@ -28,6 +28,7 @@ class TVGridDescr;
 class TCanvas;
 class TPaneOverlays;
 class TPaneMouse;
+class TcrossDescriptor;
 struct TFontDesc;
 struct TAutoSizePane;
 
@@ -42,6 +43,13 @@ constexpr uint32_t Indicator = 254;
 constexpr uint32_t TradingSystemOutput = 23;
 } // namespace panekind
 bool IsPriceKind(uint32_t kind);
+
+class T_o_Label;
+// The children of a pane's "Labels" element and the seven attributes of a label's place.
+inline constexpr const char* PriceLabelNames[] = {"LastPay", "HiPay", "LowPay"};
+void WriteLabelPosition(pugi::xml_node node, const T_o_Label& label);
+// EXMLError (or a number error) for a missing or bad attribute; the label is left as it was.
+void ReadLabelPosition(const pugi::xml_node& node, T_o_Label& label);
 
 // One price-grid line of a pane's price axis.
 struct TPaneGridItem {
@@ -72,15 +80,15 @@ public:
              std::unique_ptr<TLogicalLayerSet> contents);
     ~TGrFrame() override;
 
-    // Kind and value type as the body set them.
-    uint32_t Kind() const { return kind_; }
-    void SetKind(uint32_t kind) { kind_ = kind; }
+    // Value type as the body set it (the kind is the model base's).
     int16_t SignalValueType() const { return valueType_; }
     void SetSignalValueType(int16_t type) { valueType_ = type; }
     double UniqueID() const { return uniqueId_; }
     void SetUniqueID(double id) { uniqueId_ = id; }
     TGrFrameSet* Body() const { return body_; }
     TLogicalLayerSet* LogicalLayerSet() const { return Contents(); }
+    // The chart window's layers; null outside a body.
+    TLayerSet* Layers() const { return layers_; }
     // The pane's first pane model and its first view (the price view on a price pane); null when none.
     TGraphicsSet* FirstGraphicsSet() const;
     TGraphicsView* GetGraphicsView() const;
@@ -155,8 +163,21 @@ public:
 
     // The pane's "grRrame" element under the parent: kind, identity, size and its boxes. Reading
     // takes the boxes' places from the parent's "grRrame" (nothing without one or without a body).
+    // Reading applies, each part on its own (a damaged part is logged and skipped): the height
+    // and share, the price scale (autosize or kept scale, which opens with a thirtieth of its
+    // span free above), the three price labels' places, the boxes and the objects.
     void SaveToXML(pugi::xml_node parent) const;
     void LoadFromXML(const pugi::xml_node& parent);
+    // The places of the indicator labels kept in their instances, which save them.
+    void StoreIndicatorLabelPositions() const;
+    void RestoreIndicatorLabelPositions();
+    // The labels of the last-price line and of the period highest and lowest lines, in the
+    // order of the "Labels" element; null where the pane has none.
+    using TPriceLabels = std::array<T_o_Label*, 3>;
+    TPriceLabels PriceLabels() const;
+    // The pane's share of the pane panel's height, kept while the body keeps proportions.
+    double HeightRate = 0;
+    bool HeightRateIsNull = true;
     // The drawings of both object groups (live first, then those waiting for their instrument)
     // and the chart's layers. Read objects wait in the second group until the data has loaded;
     // a damaged element is skipped.
@@ -178,10 +199,13 @@ public:
     // A tool just drawn here gets its alert for this chart (instrument, side, interval), the
     // options' alert mode once, and the newest bar's time as its alert start. Objects that carry
     // no alert, and panes outside a chart window, are left alone.
-    void ArmDrawnTool(TBg& object);
+    // Count is the number of prices the tool's alert watches.
+    void ArmDrawnTool(TBg& object, int32_t count = 1);
 
     // The mouse modes, selection and hover of the chart area.
     TPaneMouse& Mouse() const { return *mouse_; }
+    // The cross-hair lines and the measuring tag over the chart area.
+    TcrossDescriptor& CrossHair() const { return *cross_; }
 
     // Zoom undo: copies of the price and time axes pushed before a zoom (marked when a time
     // zoom pushed them on every pane) and taken back step by step.
@@ -205,6 +229,8 @@ private:
     void PaintPriceTicks(TCanvas& canvas, bool print, int width, int height);
     void PaintObjects(TCanvas& canvas);
     void PlaceChildren();
+    void LoadSize(const pugi::xml_node& node);
+    void LoadPriceScale(const pugi::xml_node& node);
     // The pane models and the pane's steps around an autosize switch.
     void WithAutoSizeTarget(const std::function<void(const TAutoSizePane&)>& action);
 
@@ -212,7 +238,6 @@ private:
     std::unique_ptr<TLogicalLayerSet> ownContents_;
     TLayerSet* layers_;
     TGridDescriptor* timeAxis_ = nullptr;
-    uint32_t kind_ = 0;
     int16_t valueType_ = 0;
     double uniqueId_ = 0;
     int labelDigits_ = 4;
@@ -230,6 +255,7 @@ private:
     std::array<TspravLabelSet, 3> offRange_;
     TZoomStack zoomStates_;
     TPaneMouse* mouse_; // a child object
+    TcrossDescriptor* cross_; // a child object
     std::unique_ptr<TTradeLineModels> tradeModels_; // kept between trade-line passes
     TwndList rateBoxes_;
 };

@@ -4,6 +4,7 @@
 #include "chart/GraphicsScreen.h"
 #include "chart/GraphicsSet.h"
 #include "chart/LogicalLayers.h"
+#include "chart/OrderLines.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/PaneOverlayPass.h"
@@ -76,6 +77,10 @@ void TChartPaneOverlays::PaintPriceScaleBoxes(TCanvas& canvas, int width, int) {
 
 void TChartPaneOverlays::RefreshVisibleData(double from, double to) {
     ForEachModel([&](const TPaneOverlayContext& c) { pass_->RefreshVisibleItems(c, from, to); });
+}
+
+T_o_Label* TChartPaneOverlays::PeriodLineLabel(bool highest) {
+    return &(highest ? pass_->MaxLine() : pass_->MinLine()).Label();
 }
 
 void TChartPaneOverlays::RefreshHighLowZones() {

@@ -26,6 +26,7 @@ public:
     void PaintPriceScaleBoxes(TCanvas& canvas, int width, int height) override;
     void RefreshVisibleData(double from, double to) override;
     void RefreshHighLowZones() override;
+    T_o_Label* PeriodLineLabel(bool highest) override;
 
     TPaneOverlayPass& Pass() { return *pass_; }
 

@@ -1,20 +1,31 @@
 // The chart body's toolbar beside the time scroll bar: the zoom, scale, grid and auto items.
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
+#include "chartwin/ChartWindow.h"
+#include "market/CandleIntervals.h"
+#include "market/InstrumentContainer.h"
+#include "chartwin/DataWindow.h"
+#include "core/Seam.h"
 #include "core/Dictionary.h"
 #include "core/ui/QtText.h"
 
 #include <QAction>
 #include <QBoxLayout>
 #include <QPointer>
+#include <QMenu>
+#include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <functional>
 #include <map>
+#include <string_view>
 
 namespace korvane {
 
 namespace {
+
+constexpr int BSwndVisible = 29;
 
 struct TToolbarItem {
     const char* Name;
@@ -24,13 +35,17 @@ struct TToolbarItem {
     const char* Hint;
 };
 
-// The items of the default layout that the body commands itself, in their order. The
-// instrument, interval, side, chart type, account and rates submenus, the cross-hair, inspect,
-// clone and currency-board items come with the windows they open.
+// The items of the default layout that the body commands itself, in their order, after the
+// chart submenus. The account and rates submenus and the cross-hair item are not built yet.
 constexpr TToolbarItem Items[] = {
     {"AutoSCroll_TTBItemEh", "\u21E5", 10220, nullptr, "Auto-Scroll to Current Time"},
     {"AutoZoomV_TTBItemEh", "A\u2195", 10214, nullptr, "Autosize Vertically"},
     {"ShowGridTBItem", "#", 0, "NavigatorWHintGridOffOn", "Show Grid"},
+    {"ShowCrossHairTBItem", "+", 1350, nullptr, "Show Cross Hair"},
+    {"HSwnd_TTBItemEh", "Q", 0, "GrFrameSet.HSwndSpeedButton.Hint", "Currency board"},
+    {nullptr, nullptr, 0, nullptr, nullptr},
+    {"Inspect_TTBItemEh", "\u2139", 0, "GrFrameSet.InspectSpeedButton.Hint", "Inspect"},
+    {"clone_TTBItemEh", "\u29C9", 0, "GrFrameSet.cloneSpeedButton.Hint", "Clone chart"},
     {nullptr, nullptr, 0, nullptr, nullptr},
     {"Zoom_TTBItemEh", "Z", 10228, nullptr, "Zoom"},
     {"ZoomOut_TTBItemEh", "H\u2212", 10216, nullptr, "Horizontal Zoom Out"},
@@ -48,12 +63,148 @@ std::string HintOf(const TToolbarItem& item) {
     return item.Term ? Dictionary().TextById(item.Term, item.Hint) : Dictionary().GetText(item.Key, item.Hint);
 }
 
+struct TChartTypeItem {
+    int Code;
+    const char* Key; // by name; null: by term
+    int Term;
+    const char* Text;
+};
+constexpr TChartTypeItem ChartTypeItems[] = {
+    {0, "CandlTypePopupMenu_CandlesticksItem", 0, "Candlesticks (filled)"},
+    {5, "CandlTypePopupMenu_eCandlesticksItem", 0, "Candlesticks"},
+    {1, "CandlTypePopupMenu_BarsHLOCItem", 0, "Bars (high,low,close)"},
+    {2, "CandlTypePopupMenu_BarsItem", 0, "Bars"},
+    {3, "CandlTypePopupMenu_CloseConnectedItem", 0, "Close connected"},
+    {7, nullptr, 10236, "Heikin-Ashi Candlesticks"},
+    {6, nullptr, 10223, "PointFigure"},
+    {8, nullptr, -1, "Renko"},
+};
+
+std::string ChartTypeText(const TChartTypeItem& item) {
+    if (item.Key)
+        return Dictionary().GetText(item.Key, item.Text);
+    return item.Term > 0 ? Dictionary().TextById(item.Term, item.Text) : item.Text;
+}
+
+// A submenu item of the toolbar: a drop-down button whose menu is filled as it opens.
+QAction* AddSubmenu(QToolBar& bar, const char* name, const std::string& hint,
+                    const std::function<void(QMenu&, QAction&)>& fill) {
+    auto* menu = new QMenu(&bar);
+    auto* action = new QAction(&bar);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setToolTip(ToQ(hint));
+    action->setMenu(menu);
+    bar.addAction(action);
+    if (auto* button = qobject_cast<QToolButton*>(bar.widgetForAction(action)))
+        button->setPopupMode(QToolButton::InstantPopup);
+    QObject::connect(menu, &QMenu::aboutToShow, action, [menu, action, fill] {
+        menu->clear();
+        fill(*menu, *action);
+    });
+    fill(*menu, *action); // sets the caption
+    return action;
+}
+
+QAction* AddCheckedItem(QMenu& menu, const std::string& caption, bool checked) {
+    QAction* item = menu.addAction(ToQ(caption));
+    item->setCheckable(true);
+    item->setChecked(checked);
+    return item;
+}
+
 } // namespace
+
+// The instrument, interval, side and chart-type submenus: each change goes through the chart
+// window, which replaces itself for another instrument, interval or side. A click acts once the
+// menu has closed, so the window may go.
+void TGrFrameSet::BuildChartSubmenus(QToolBar& bar) {
+    QPointer<TGrFrameSet> guard(this);
+    const auto later = [guard](std::function<void(TGraphBase_Window&)> change) {
+        QTimer::singleShot(0, [guard, change] {
+            if (guard && guard->OwnerWindow())
+                change(*guard->OwnerWindow());
+        });
+    };
+    AddSubmenu(bar, "instrument_TBItem", Dictionary().GetText("GrFrameSet.instrumentSpeedButton.Hint", "Instrument"),
+               [guard, later](QMenu& menu, QAction& submenu) {
+                   const TGraphBase_Window* window = guard ? guard->OwnerWindow() : nullptr;
+                   for (int i = 0; window && i < InstrumentContainer().Count(); ++i) {
+                       const TInstrumentModel& instrument = InstrumentContainer().Items(i);
+                       const int32_t id = instrument.InstrumentId();
+                       const bool current = id == window->InstrumentId();
+                       QAction* item = AddCheckedItem(menu, instrument.Name(), current);
+                       if (current)
+                           submenu.setText(ToQ(instrument.Name()));
+                       else
+                           QObject::connect(item, &QAction::triggered, item,
+                                            [later, id] { later([id](auto& w) { w.ChangeInstrument(id); }); });
+                   }
+               });
+    AddSubmenu(bar, "interval_TBSubmenuItem", Dictionary().GetText("GrFrameSet.intervalSpeedButton.Hint", "Change interval"),
+               [guard, later](QMenu& menu, QAction& submenu) {
+                   const TGraphBase_Window* window = guard ? guard->OwnerWindow() : nullptr;
+                   for (int code : IntervalCodes) {
+                       if (!window)
+                           break;
+                       const bool current = code == window->Interval();
+                       QAction* item = AddCheckedItem(menu, IntervalShortName(code), current);
+                       if (current)
+                           submenu.setText(ToQ(IntervalShortName(code)));
+                       else
+                           QObject::connect(item, &QAction::triggered, item, [later, code] {
+                               later([code](auto& w) { w.ChangeTimeInterval(code); });
+                           });
+                   }
+               });
+    AddSubmenu(bar, "BidAsk_TBSubmenuItem", Dictionary().GetText("GrFrameSet.BidAskSpeedButton.Hint", "Bid/Ask"),
+               [guard, later](QMenu& menu, QAction& submenu) {
+                   const TGraphBase_Window* window = guard ? guard->OwnerWindow() : nullptr;
+                   const bool ask = window && window->Side() == "B";
+                   submenu.setText(ask ? QStringLiteral("ASK") : QStringLiteral("BID"));
+                   for (const char* side : {"S", "B"}) {
+                       const bool current = (side[0] == 'B') == ask;
+                       QAction* item = AddCheckedItem(menu, side[0] == 'B' ? "ASK" : "BID", current);
+                       if (!current)
+                           QObject::connect(item, &QAction::triggered, item, [later, side] {
+                               later([side](auto& w) { w.ChangeSide(side); });
+                           });
+                   }
+               });
+    AddSubmenu(
+        bar, "chartType_TBSubmenuItem", Dictionary().GetText("GrFrameSet.CandlTypeSpeedButton.Hint", "Change candle type"),
+        [guard, later](QMenu& menu, QAction& submenu) {
+            const TGraphBase_Window* window = guard ? guard->OwnerWindow() : nullptr;
+            for (const TChartTypeItem& type : ChartTypeItems) {
+                if (!window)
+                    break;
+                const bool current = type.Code == window->ChartType();
+                QAction* item = AddCheckedItem(menu, ChartTypeText(type), current);
+                if (current)
+                    submenu.setText(ToQ(ChartTypeText(type)));
+                else
+                    QObject::connect(item, &QAction::triggered, item, [later, code = type.Code] {
+                        later([code](auto& w) { w.SetGraphType(code); });
+                    });
+            }
+        });
+    bar.addSeparator();
+}
+
+void TGrFrameSet::RebuildToolbarMenus() {
+    for (const char* name : {"instrument_TBItem", "interval_TBSubmenuItem", "BidAsk_TBSubmenuItem",
+                             "chartType_TBSubmenuItem"})
+        if (QAction* submenu = findChild<QAction*>(QString::fromLatin1(name)); submenu && submenu->menu())
+            emit submenu->menu()->aboutToShow();
+    // A tick chart has no chart types.
+    if (QAction* types = findChild<QAction*>(QStringLiteral("chartType_TBSubmenuItem")))
+        types->setVisible(!window_ || window_->Interval() != 0);
+}
 
 void TGrFrameSet::BuildChartToolbar() {
     auto* bar = new QToolBar(scrollPanel_);
     bar->setObjectName(QStringLiteral("ChartToolsTBToolbar"));
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    BuildChartSubmenus(*bar);
     QPointer<TGrFrameSet> guard(this);
     const auto price = [guard]() -> TGrFrame* { return guard ? guard->GetPricePane() : nullptr; };
     const std::map<std::string, std::function<void()>> commands = {
@@ -64,6 +215,20 @@ void TGrFrameSet::BuildChartToolbar() {
                  pane->ToggleAutoSize();
          }},
         {"ShowGridTBItem", [this] { ToggleGrid(); }},
+        {"ShowCrossHairTBItem", [this] { ToggleCrossHairItem(); }},
+        {"HSwnd_TTBItemEh",
+         [price] {
+             if (TGrFrame* pane = price(); pane && pane->RateBox()) {
+                 pane->SetChartInt(BSwndVisible, pane->GetChartInt(BSwndVisible) ^ 1);
+                 pane->FullRepaint();
+             }
+         }},
+        {"Inspect_TTBItemEh", [this] { ToggleDataWindow(); }},
+        {"clone_TTBItemEh",
+         [this] {
+             if (window_)
+                 window_->CloneChart();
+         }},
         {"ZoomOut_TTBItemEh", [this] { ZoomOutTime(); }},
         {"ZoomIn_TTBItemEh", [this] { ZoomInTime(); }},
         {"VzoomIn_TTBItemEh", [this] { ZoomInPrice(); }},
@@ -94,7 +259,15 @@ void TGrFrameSet::BuildChartToolbar() {
             action->setObjectName(QString::fromLatin1(item.Name));
             connect(action, &QAction::triggered, this, commands.at(item.Name));
         }
+        if (std::string_view(item.Name) == "ShowCrossHairTBItem") {
+            action->setCheckable(true);
+            action->setChecked(crossHairOn_);
+        }
         action->setText(QString::fromUtf8(item.Label));
+        if (std::string_view(item.Name) == "HSwnd_TTBItemEh")
+            action->setText(ToQ(Dictionary().TextById(10156, item.Label)));
+        if (std::string_view(item.Name) == "Inspect_TTBItemEh")
+            action->setEnabled(Seam<IDataWindow>() != nullptr);
         action->setToolTip(ToQ(HintOf(item)));
         bar->addAction(action);
     }

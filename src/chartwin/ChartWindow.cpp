@@ -46,6 +46,7 @@ TGraphBase_Window::TGraphBase_Window(QWidget* parent) : TBase_Window(ChartWindow
     stack_->addWidget(framePanel_);
     stack_->setCurrentWidget(loadingLabel_);
     setCentralWidget(mainTabSheet_);
+    BuildStatusBar();
     pricePaneId_ = Now();
     // The Delete key: every pane's selection goes.
     if (QAction* del = Action("DelElementAction"))
@@ -112,6 +113,7 @@ void TGraphBase_Window::InitChart(int32_t instrumentId, int32_t intervalCode, co
         KOInternalMessageHolder().PostTo(chartflag::NewRates, MailboxTarget(), 0);
     };
     body_->SetChartModel(model_.get());
+    body_->RebuildToolbarMenus();
 
     auto contents = std::make_unique<TLogicalLayerSet>();
     contents->Layers = &layers_;
@@ -120,6 +122,7 @@ void TGraphBase_Window::InitChart(int32_t instrumentId, int32_t intervalCode, co
     TGrFrame* pricePane = body_->AddPane(kind.Kind, kind.ValueType, std::move(contents), pricePaneId_);
     model_->MainSet().Contents().Flag = true;
     body_->SetActivePane(pricePane);
+    ApplyStatusLineSetting();
     if (!loading_)
         pricePane->ToggleAutoSize();
 }

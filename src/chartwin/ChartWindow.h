@@ -4,7 +4,9 @@
 #include "shell/BaseWindow.h"
 #include "shell/ChartActionState.h"
 #include "shell/ChartMenuLines.h"
+#include "core/ui/StatusLine.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -53,6 +55,10 @@ public:
     std::string LoadingText() const;
     bool ChartShown() const;
     bool LoadingErrorStyle() const { return errorStyle_; }
+    // The chart's status line: the pointer's time and price left, the hovered bar's values
+    // right, shown while the body's setting "statusLineVisible" is on.
+    TStatusLine& StatusLine() { return statusLine_; }
+    void ApplyStatusLineSetting();
     std::string TabCaption() const { return tabCaption_; }
 
     // IChartStateTarget: status text, trading-system panes, captions, then the body's refresh.
@@ -61,7 +67,21 @@ public:
     // The price panes' rate boxes take the instrument's name and live rates.
     void FillRateBoxes();
 
+    // Another interval, side or instrument: a new window built from this one's desktop element,
+    // patched, takes its place (this one closes). Between ordinary chart types the window
+    // changes in place; to or from point & figure, Renko or Kagi a fresh chart of that type
+    // takes its place. Each answers the window that shows the chart now (null when the new
+    // window could not be made; this one then stays).
+    TGraphBase_Window* ChangeTimeInterval(int32_t interval);
+    TGraphBase_Window* ChangeSide(const std::string& side);
+    TGraphBase_Window* ChangeInstrument(int32_t instrumentId);
+    TGraphBase_Window* SetGraphType(int type);
+    // A second window of the same chart with its own pane ids, a caption lower and to the right.
+    TGraphBase_Window* CloneChart();
+
     // IManagedWindow
+    // The body's objects of that class take the new class defaults.
+    void ApplyClassDefaults(const std::string& className) override;
     pugi::xml_node SavePlacementToXML(pugi::xml_node parent) override;
     void LoadPlacementFromXML(const pugi::xml_node& node) override;
 
@@ -79,7 +99,7 @@ public:
     bool PricePaneDeletable() const override;
     bool PricePaneAutoSize() const override;
     bool PricePaneGrid() const override;
-    bool CrossHairOn() const override { return false; }
+    bool CrossHairOn() const override;
     bool AutoScrollOn() const override;
     bool Scale11Active() const override;
     QWidget* ChartBody() const override;
@@ -97,6 +117,8 @@ protected:
 private:
     void FillCaptionVars(TVarParser& vars) const;
     void SetLoadingStyle(bool error);
+    void BuildStatusBar();
+    TGraphBase_Window* RebuildThroughCopy(const std::function<void(pugi::xml_node)>& patch);
 
     int32_t instrumentId_ = 0;
     int32_t interval_ = 0;
@@ -115,6 +137,7 @@ private:
     QLabel* loadingLabel_;
     QWidget* framePanel_;
     QLabel* serverTimePanel_ = nullptr;
+    TStatusLine statusLine_;
 };
 
 // The installed family of a font name the settings give (through the language's substitutions).

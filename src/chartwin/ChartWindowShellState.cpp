@@ -44,6 +44,10 @@ bool TGraphBase_Window::PricePaneGrid() const {
     return body_ && body_->GetPricePane() && body_->ShowGrid;
 }
 
+bool TGraphBase_Window::CrossHairOn() const {
+    return body_ && body_->CrossHairOn();
+}
+
 bool TGraphBase_Window::AutoScrollOn() const {
     return body_ && body_->TimeAxis().Autoscroll;
 }
@@ -56,12 +60,32 @@ QWidget* TGraphBase_Window::ChartBody() const {
     return body_;
 }
 
+// Panel 0 takes what is left for the hovered bar's values, panel 1 the pointer's time and price,
+// panel 2 the server time.
+void TGraphBase_Window::BuildStatusBar() {
+    auto* values = new QLabel(this);
+    values->setObjectName("StatusPanel0");
+    auto* pointer = new QLabel(this);
+    pointer->setObjectName("StatusPanel1");
+    statusBar()->addWidget(values, 1);
+    statusBar()->addPermanentWidget(pointer);
+    serverTimePanel_ = new QLabel(this);
+    serverTimePanel_->setObjectName("ServerTimePanel");
+    statusBar()->addPermanentWidget(serverTimePanel_);
+    statusLine_.SetPanels(pointer, values);
+    statusLine_.OnChange = [this](TStatusLine& line) {
+        if (statusBar()->isVisibleTo(this) != line.Visible())
+            statusBar()->setVisible(line.Visible());
+    };
+}
+
+void TGraphBase_Window::ApplyStatusLineSetting() {
+    constexpr int StatusLineVisible = 60;
+    if (body_)
+        statusLine_.SetVisible(body_->Properties().Integers[StatusLineVisible] == 1);
+}
+
 void TGraphBase_Window::ShowServerTime(const std::string& text) {
-    if (!serverTimePanel_) {
-        serverTimePanel_ = new QLabel(this);
-        serverTimePanel_->setObjectName("ServerTimePanel");
-        statusBar()->addPermanentWidget(serverTimePanel_);
-    }
     const QString shown = QString::fromStdString(text);
     if (serverTimePanel_->text() != shown)
         serverTimePanel_->setText(shown);

@@ -70,6 +70,11 @@ void TGraphBase_Window::SetLoadingStyle(bool error) {
     loadingLabel_->setFont(f);
 }
 
+void TGraphBase_Window::ApplyClassDefaults(const std::string& className) {
+    if (body_)
+        body_->ApplyClassDefaults(className);
+}
+
 void TGraphBase_Window::WMChartUpdate(uint32_t flags) {
     const TStatusText* status = nullptr;
     for (const TStatusText& s : StatusTexts)
@@ -104,6 +109,7 @@ void TGraphBase_Window::UpdateCaptionAndBoard(uint32_t flags) {
     if (!ChartShown()) {
         stack_->setCurrentWidget(framePanel_);
         body_->ResizePanePanel();
+        body_->KeepProportions = true;
     }
     if (body_->isHidden())
         body_->show();
@@ -116,10 +122,10 @@ void TGraphBase_Window::UpdateCaptionAndBoard(uint32_t flags) {
     if (instrument) {
         if (const TCurrencyReferenceRatesModel* ref =
                 CurrencyReferenceRatesContainer().FindByCurrencies(cur1_, cur2_)) {
-            const std::string& h = side_ == "B" ? ref->HighBuy : ref->HighSell;
-            const std::string& l = side_ == "B" ? ref->LowBuy : ref->LowSell;
-            high = h.empty() ? "" : FormatRateText(h, *instrument);
-            low = l.empty() ? "" : FormatRateText(l, *instrument);
+            const TShownRate& h = side_ == "B" ? ref->HighBuy : ref->HighSell;
+            const TShownRate& l = side_ == "B" ? ref->LowBuy : ref->LowSell;
+            high = h.Empty() ? "" : instrument->FormatRate(h.Value());
+            low = l.Empty() ? "" : instrument->FormatRate(l.Value());
         }
     }
     vars.AddVar("high", high);

@@ -83,18 +83,23 @@ void TGraphBase_Window::LoadPlacementFromXML(const pugi::xml_node& node) {
     if (TryReadAttr(node, "arcScalerate", text))
         body_->TimeAxis().arcScalerate = StrToFloatAnySep(text);
     // A chart saved without its body's element keeps the body's defaults.
+    bool priceScaleRead = false;
     if (const pugi::xml_node frameList = node.child("FrameList")) {
         body_->LoadFromXML(frameList);
         const pugi::xml_node frames = frameList.child("Frames");
         for (int i = 0; frames && i < body_->GetPaneCount(); ++i) {
             TGrFrame* pane = body_->GetPane(i);
-            if (const pugi::xml_node saved = FindFrameNodeByUniqueId(frames, pane->UniqueID()))
+            if (const pugi::xml_node saved = FindFrameNodeByUniqueId(frames, pane->UniqueID())) {
                 pane->LoadFromXML(saved);
+                if (pane == body_->GetPricePane())
+                    priceScaleRead = saved.child("grRrame").attribute("autoZoom");
+            }
         }
+        ApplyStatusLineSetting();
     }
     loading_ = false;
-    // Until the panes' saved elements are read, a loaded price pane fits its prices as a new one does.
-    if (TGrFrame* price = body_->GetPricePane(); price && !price->IsAutoSize())
+    // A price pane without its saved scale fits its prices as a new one does.
+    if (TGrFrame* price = body_->GetPricePane(); price && !priceScaleRead && !price->IsAutoSize())
         price->ToggleAutoSize();
     model_->ReattachCandleComments();
     model_->RebuildViews();

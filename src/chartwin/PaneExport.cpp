@@ -1,9 +1,7 @@
 #include "chart/CandleView.h"
 #include "chart/GraphicsSet.h"
-#include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/PaneLookups.h"
-#include "chartwin/PaneMouse.h"
 #include "chartwin/PriceExport.h"
 #include "core/GlobalVar.h"
 #include "platform/FileStamp.h"
@@ -14,7 +12,6 @@
 #include <QLocale>
 #include <QMessageBox>
 
-#include <memory>
 
 namespace korvane {
 
@@ -43,37 +40,6 @@ void ExportPaneData(TGrFrame& pane, int first, int last) {
     const std::string path = file.toStdString();
     if (!WritePriceExportFile(path, text))
         QMessageBox::warning(&pane, QString(), QString::fromStdString(PriceExportWriteError(path)));
-}
-
-void StartPriceExportRange(TGrFrame& pane) {
-    struct TRange {
-        bool Active = false;
-        int First = 0, Last = 0;
-    };
-    auto range = std::make_shared<TRange>();
-    TPaneMouse& mouse = pane.Mouse();
-    mouse.OnMouseDown = [&pane, range](int, uint8_t, int x, int) {
-        const auto bar = NearestCandle(pane, x);
-        range->Active = bar.has_value();
-        if (bar)
-            range->First = range->Last = bar->Index;
-    };
-    mouse.PaneMoveHandler = [&pane, range](uint8_t, int x, int) {
-        if (!range->Active)
-            return;
-        if (const auto bar = NearestCandle(pane, x))
-            range->Last = bar->Index;
-    };
-    mouse.OnMouseUp = [&pane, range](int, uint8_t, int, int) {
-        if (!range->Active)
-            return;
-        range->Active = false;
-        const int first = range->First, last = range->Last;
-        ExportPaneData(pane, first, last);
-        pane.FullRepaint();
-        if (TGrFrameSet* body = pane.Body())
-            body->StartSelectionTool(); // frees these handlers: nothing of them is used after
-    };
 }
 
 } // namespace korvane

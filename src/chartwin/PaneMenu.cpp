@@ -121,20 +121,6 @@ void BindCommand(QAction* a, TGrFrame& pane, double price) {
     });
 }
 
-// An item opens the chart properties dialog on a page; OK leaves the program-wide settings.
-// Disabled while the program has no such dialog.
-void BindPropertiesPage(QAction* a, TGrFrame& pane, int page) {
-    a->setEnabled(Seam<IChartPropertiesDialog>() != nullptr && pane.Body());
-    QPointer<TGrFrame> guard(&pane);
-    QObject::connect(a, &QAction::triggered, a, [guard, page] {
-        IChartPropertiesDialog* dialog = Seam<IChartPropertiesDialog>();
-        if (!guard || !guard->Body() || !dialog)
-            return;
-        if (dialog->ShowChartParams(*guard->Body(), page))
-            guard->Body()->DefaultSettings = false;
-        guard->Body()->RepaintPanes();
-    });
-}
 
 int32_t PaneInstrument(const TGrFrame& pane) {
     const TGrFrameSet* body = pane.Body();
@@ -308,7 +294,7 @@ std::unique_ptr<QMenu> BuildPaneMenu(TGrFrame& pane, QPoint click) {
     }
     QAction* n2 = AddSeparator(m, "N2");
 
-    BindPropertiesPage(AddRuleItem(m, P, "crtPropMenuItem", "Chart properties"), pane,
+    BindChartPropertiesPage(AddRuleItem(m, P, "crtPropMenuItem", "Chart properties"), pane,
                        chartpropertiespage::Drawing);
     QAction* defaults =
         AddItem(m, "DefaultChartProp", Text("OrderMenu_DefaultChartProp", "Set default chart properties"));
@@ -364,7 +350,15 @@ std::unique_ptr<QMenu> BuildPaneMenu(TGrFrame& pane, QPoint click) {
     QAction* grid = AddRuleItem(m, P, "OnOffGrimMenuItem", "Show grid");
     QAction* scrollPanel = AddItem(m, "showScrollPanelItem", TextById(10161, "Show scroll panel"));
     QAction* statusLine = AddItem(m, "ShowstatuslineItem", TextById(10162, "Show status line"));
-    BindCommand(statusLine, pane, clicked);
+    QObject::connect(statusLine, &QAction::triggered, statusLine, [guard] {
+        TGrFrameSet* body = guard ? guard->Body() : nullptr;
+        if (!body)
+            return;
+        guard->SetChartInt(StatusLineVisible, guard->GetChartInt(StatusLineVisible) != 0 ? 0 : 1);
+        if (TGraphBase_Window* window = body->OwnerWindow())
+            window->ApplyStatusLineSetting();
+        body->DefaultSettings = false;
+    });
     QAction* addFrame = AddItem(m, "AddFrame", TextById(10222, "Show Supplemental Tabs"));
     BindCommand(addFrame, pane, clicked);
     AddSeparator(m, "N6");
@@ -540,7 +534,7 @@ std::unique_ptr<QMenu> BuildRateBoxMenu(TGrFrame& pane, QPoint click) {
                 OpenDefaultEntryOrder(*guard, side, kind);
         });
     }
-    BindPropertiesPage(AddRuleItem(m, P, "BSWNDProperties", "Properties"), pane,
+    BindChartPropertiesPage(AddRuleItem(m, P, "BSWNDProperties", "Properties"), pane,
                        chartpropertiespage::CurrencyBoard);
     QAction* defPos = AddRuleItem(m, P, "BSWNDSetDefPos", "Set default position");
     defPos->setEnabled(!box->DefaultPosition);
@@ -559,6 +553,19 @@ std::unique_ptr<QMenu> BuildRateBoxMenu(TGrFrame& pane, QPoint click) {
         }
     });
     return menu;
+}
+
+void BindChartPropertiesPage(QAction* a, TGrFrame& pane, int page) {
+    a->setEnabled(Seam<IChartPropertiesDialog>() != nullptr && pane.Body());
+    QPointer<TGrFrame> guard(&pane);
+    QObject::connect(a, &QAction::triggered, a, [guard, page] {
+        IChartPropertiesDialog* dialog = Seam<IChartPropertiesDialog>();
+        if (!guard || !guard->Body() || !dialog)
+            return;
+        if (dialog->ShowChartParams(*guard->Body(), page))
+            guard->Body()->DefaultSettings = false;
+        guard->Body()->RepaintPanes();
+    });
 }
 
 QAction* AddNamedItem(QMenu& menu, const char* name, const std::string& caption) {

@@ -44,6 +44,9 @@ std::unique_ptr<QMenu> BuildRateBoxMenu(TGrFrame& pane, QPoint click);
 QAction* AddNamedItem(QMenu& menu, const char* name, const std::string& caption);
 QAction* AddPopupRuleItem(QMenu& menu, const char* popup, const char* name, const char* caption);
 QAction* AddNamedSeparator(QMenu& menu, const char* name);
+// The item opens the chart properties dialog of the pane's chart on that page; OK leaves the
+// program-wide settings. Disabled while the program has no such dialog.
+void BindChartPropertiesPage(QAction* a, TGrFrame& pane, int page);
 // The item of that name in a menu or its submenus; null when none.
 QAction* PaneMenuItem(const QMenu& menu, const char* name);
 

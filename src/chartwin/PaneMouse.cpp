@@ -8,7 +8,9 @@
 #include "chart/SignalLabel.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
+#include "chartwin/PaneCursorStatus.h"
 #include "chartwin/PaneCursors.h"
+#include "chartwin/PaneDrawing.h"
 #include "chartwin/PaneMouseGeometry.h"
 #include "chartwin/PaneObjectPopup.h"
 #include "core/Dictionary.h"
@@ -16,6 +18,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QToolTip>
 
 #include <algorithm>
@@ -77,7 +80,8 @@ TRect TselFrame::Rect() const {
     return NormalisedRect(A, B);
 }
 
-TPaneMouse::TPaneMouse(TGrFrame& pane) : QObject(&pane), pane_(pane), area_(pane.ChartArea()) {
+TPaneMouse::TPaneMouse(TGrFrame& pane)
+    : QObject(&pane), pane_(pane), area_(pane.ChartArea()), drawing_(std::make_unique<TPaneDrawing>(pane, *this)) {
     area_->setMouseTracking(true);
     area_->installEventFilter(this);
     Hooks.ObjectPopup = [this](TBg* object, int x, int y) { PopupObjectMenu(*this, object, x, y); };
@@ -104,6 +108,7 @@ bool TPaneMouse::eventFilter(QObject* watched, QEvent* event) {
             auto handler = PaneMoveHandler;
             handler(KeysOf(*e), p.x(), p.y());
         }
+        ShowCursorStatus(pane_, KeysOf(*e), p.x(), p.y());
         return true;
     }
     case QEvent::MouseButtonRelease: {
@@ -115,6 +120,17 @@ bool TPaneMouse::eventFilter(QObject* watched, QEvent* event) {
         }
         return true;
     }
+    case QEvent::MouseButtonDblClick:
+        // The release of the second click must not reach a mode's handler: the action runs a
+        // moment later from the selection mode.
+        ClearMouseHandlers();
+        QTimer::singleShot(10, this, [this] {
+            StartSelectionMode();
+            if (auto handler = Hooks.DoubleClick)
+                handler(lastClick_.x, lastClick_.y);
+            StartSelectionMode();
+        });
+        return true;
     case QEvent::ToolTip:
         if (!hint_.empty())
             QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), QString::fromStdString(hint_));
@@ -125,6 +141,8 @@ bool TPaneMouse::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
 }
+
+TPaneMouse::~TPaneMouse() = default;
 
 QWidget* TPaneMouse::Area() const {
     return area_;
@@ -207,11 +225,23 @@ void TPaneMouse::StartToolMode(const TPaneToolMode& mode) {
         if (pane_.Body())
             pane_.Body()->RepaintPanes(); // cross-hairs go while a tool draws
     }
-    if (mode.DrawToolCode != TPaneToolMode::Keep)
+    if (mode.DrawToolCode != TPaneToolMode::Keep) {
         drawToolCode_ = mode.DrawToolCode;
+        drawing_->SetCommentTarget(nullptr);
+        drawing_->BindTool(drawToolCode_);
+    }
     if (mode.StateNumber != TPaneToolMode::Keep)
         SetToolState(mode.StateNumber);
     pane_.FireChanged();
+}
+
+void TPaneMouse::StartObjectCommentTool(TBg& target, std::function<bool()> alive) {
+    TPaneToolMode mode;
+    mode.DrawToolCode = drawtool::Comment;
+    mode.Cursor = chartcursor::TrendLine;
+    mode.StateNumber = 11;
+    StartToolMode(mode);
+    drawing_->SetCommentTarget(&target, std::move(alive));
 }
 
 void TPaneMouse::ClearSelection() {
@@ -357,11 +387,12 @@ void TPaneMouse::DispatchMouseDown(int button, uint8_t keys, int x, int y) {
         if (!SelectionHasSeries())
             selection->AddList(objects->HitTestAll(p));
     } else if (!(keys & keystate::Shift) && selectionWasEmpty) {
-        const bool crossHair = Hooks.CrossHairOn && Hooks.CrossHairOn();
-        StartGrab(x, y);
-        Repaint();
-        if (!crossHair)
+        if (!Hooks.CrossHairOn || !Hooks.CrossHairOn()) {
+            StartGrab(x, y);
+            Repaint();
             return;
+        }
+        StartCrossHairPress(x, y);
     }
     Repaint();
     band_.Active = true;
@@ -376,8 +407,12 @@ bool TPaneMouse::RightButtonDown(int x, int y) {
     if (!selection)
         return false;
     auto popupFor = [&](TBg* object) {
-        if (!IsSeries(object) && Hooks.ObjectPopup)
+        if (IsSeries(object)) {
+            if (Hooks.SeriesPopup)
+                Hooks.SeriesPopup(object, x, y);
+        } else if (Hooks.ObjectPopup) {
             Hooks.ObjectPopup(object, x, y);
+        }
         Repaint();
     };
     std::vector<TBg*> hits = selection->HitTestAll({x, y});
@@ -416,9 +451,14 @@ void TPaneMouse::SelectModeMouseUp(int, uint8_t, int, int) {
         SwallowNextUp = false;
         return;
     }
+    FinishRubberBand();
+}
+
+void TPaneMouse::FinishRubberBand() {
     const TRect rect = band_.Rect();
     const bool banded = band_.Active;
     band_.Active = false;
+    grabActive_ = false;
     Tgroup* selection = Selection();
     if (banded && selection && rect.Right != rect.Left && rect.Bottom != rect.Top) {
         selection->Clear(false);
@@ -691,7 +731,8 @@ void TPaneMouse::DeleteSelectedObjects() {
     Repaint();
 }
 
-void TPaneMouse::PaintBand(QPainter& painter) const {
+void TPaneMouse::PaintOverlays(QPainter& painter) const {
+    drawing_->PaintOverlay(painter);
     if (!band_.Active)
         return;
     const TRect r = band_.Rect();

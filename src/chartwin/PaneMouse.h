@@ -8,6 +8,7 @@ class QWidget;
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@ namespace korvane {
 
 class TGrFrame;
 class TBg;
+class TPaneDrawing;
 class Tgroup;
 
 // Mouse buttons and key state bits of the pane's handlers.
@@ -56,8 +58,12 @@ struct TPaneMouseHooks {
     // A new line over the pressed segment of a trend-line family object, owned by the caller;
     // null for other objects or off every segment. The pane sets it.
     std::function<TBg*(TBg* object, int x, int y)> SegmentCopy;
+    // The popup of a bar or an indicator line; false when it opened none.
+    std::function<bool(TBg* object, int x, int y)> SeriesPopup;
     // The popup of a single object (trend lines, horizontal lines, Fibonacci tools, comments ...).
     std::function<void(TBg* object, int x, int y)> ObjectPopup;
+    // A double click, at the point of the last press in the selection mode.
+    std::function<void(int x, int y)> DoubleClick;
     // The pane's trading popup on an empty spot.
     std::function<void(int x, int y)> EmptySpotPopup;
     // The indicator behind an indicator line, for deleting it; none for other objects.
@@ -86,6 +92,7 @@ public:
     using TMoveHandler = std::function<void(uint8_t keys, int x, int y)>;
 
     explicit TPaneMouse(TGrFrame& pane);
+    ~TPaneMouse() override;
 
     // The slots (mouse-down, move, mouse-up).
     TButtonHandler OnMouseDown, OnMouseUp;
@@ -95,9 +102,13 @@ public:
     // Modes.
     void StartSelectionMode();
     void StartZoomRectTool();
-    // A drawing tool's mode: nothing on a trading-system pane; the creation handlers of the
-    // tools plug into the slots as they are built.
+    // A drawing tool's mode: nothing on a trading-system pane; a mode that names a tool code
+    // binds that tool's creation handlers.
     void StartToolMode(const TPaneToolMode& mode);
+    // The comment tool that makes a comment of the target, one of the pane's objects.
+    void StartObjectCommentTool(TBg& target, std::function<bool()> alive = nullptr);
+    // Creating objects with the mouse.
+    TPaneDrawing& Drawing() const { return *drawing_; }
 
     // The handlers of the modes.
     void DispatchMouseDown(int button, uint8_t keys, int x, int y);
@@ -112,6 +123,12 @@ public:
     void DragMouseUp(int button, uint8_t keys, int x, int y);
     void HandleDragMouseMove(uint8_t keys, int x, int y);
     void HandleDragMouseUp(int button, uint8_t keys, int x, int y);
+    // A press on empty space while the cross-hair is on: the measuring tag starts there, or
+    // the chart is grabbed outside the measuring mode; the cross-hair's mouse-up ends either.
+    void StartCrossHairPress(int x, int y);
+    // The end of a cross-hair press: the objects inside a drawn rubber band are selected, the
+    // pane repaints and returns to the selection mode.
+    void FinishRubberBand();
 
     // Selection.
     Tgroup* Objects() const;
@@ -128,6 +145,7 @@ public:
     // The zoom rectangle on the chart: time scale by the width share, left edge kept.
     void ZoomToRect(const TRect& rect);
 
+    TGrFrame& Pane() const { return pane_; }
     QWidget* Area() const;
     int Cursor() const { return cursor_; }
     void SetCursor(int id);
@@ -139,8 +157,9 @@ public:
     int ToolStateNumber() const;
     TPoint LastClick() const { return lastClick_; }
 
-    // Draws the rubber band over the chart area's picture.
-    void PaintBand(QPainter& painter) const;
+    // Draws the rubber band, the object being drawn and the range border over the chart area's
+    // picture.
+    void PaintOverlays(QPainter& painter) const;
 
     TPaneMouseHooks Hooks;
     bool SwallowNextUp = false;
@@ -176,6 +195,7 @@ private:
     int drawToolCode_ = 0;
     int cursor_ = 0;
     std::string hint_;
+    std::unique_ptr<TPaneDrawing> drawing_;
 };
 
 } // namespace korvane

@@ -1,7 +1,13 @@
 #include "chartwin/PaneObjectPopup.h"
 
 #include "chart/ChartObject.h"
+#include "chart/ObjectGroup.h"
+#include "chart/RegrLine.h"
+#include "chartwin/ChartPane.h"
+#include "chartwin/ObjectPropertiesDialogs.h"
 #include "chartwin/PaneMouse.h"
+#include "chartwin/PaneObjectProperties.h"
+#include "core/Seam.h"
 #include "platform/TextCase.h"
 
 #include <QAction>
@@ -11,6 +17,7 @@
 
 #include <algorithm>
 #include <map>
+#include <typeinfo>
 #include <vector>
 
 namespace korvane {
@@ -96,7 +103,9 @@ TObjectPopupItems ObjectPopupItemsFor(const std::string& className, bool hasComm
 std::string PopupClassName(const TBg& object) {
     switch (object.Kind()) {
     case TChartObjectKind::PolyLine:
-        return "TPolyLine";
+        return typeid(object) == typeid(TRegrLine) ? "TRegrLine" : "TPolyLine";
+    case TChartObjectKind::GannLine:
+        return "TGannLine";
     case TChartObjectKind::OrtLine:
         return "TOrtLine";
     case TChartObjectKind::Comment:
@@ -125,12 +134,26 @@ void PopupObjectMenu(TPaneMouse& mouse, TBg* object, int x, int y) {
     QAction* remove = add("DelObj", "Delete object");
     remove->setEnabled(true);
     QObject::connect(remove, &QAction::triggered, &menu, [&mouse] { mouse.DeleteSelectedObjects(); });
+    QAction* properties = add("InstanceProperties", "Properties");
+    properties->setEnabled(HasPropertiesDialog(*object));
+    QObject::connect(properties, &QAction::triggered, &menu,
+                     [&mouse, object] { EditObjectProperties(mouse.Pane(), *object); });
     QAction* setDefault = add("SetdefaultProp", "Set default");
     setDefault->setEnabled(true);
     QObject::connect(setDefault, &QAction::triggered, &menu, [&mouse] { mouse.SetDefaultLookOfSelection(); });
     QAction* separator = menu.addSeparator();
     separator->setVisible(items.CommentItems);
-    add("AddComment", "Add Comment")->setVisible(items.AddComment);
+    QAction* comment = add("AddComment", "Add Comment");
+    comment->setVisible(items.AddComment);
+    comment->setEnabled(Seam<IObjectPropertiesDialogs>() != nullptr);
+    // The object is still one of the pane's when the comment is placed.
+    QPointer<TGrFrame> pane(&mouse.Pane());
+    QObject::connect(comment, &QAction::triggered, &menu, [&mouse, pane, object] {
+        mouse.StartObjectCommentTool(*object, [pane, object] {
+            Tgroup* objects = pane ? pane->Mouse().Objects() : nullptr;
+            return objects && objects->Contains(object);
+        });
+    });
     add("DeleteComment", "Delete Comment")->setVisible(items.DeleteComment);
     add("SetDefaultCommentPosition", "Set default comment position")->setVisible(items.DeleteComment);
     add("DrawParallel", "Draw parallel trend line")->setVisible(items.ParallelLine);

@@ -261,6 +261,21 @@ void TPaneOverlayPass::PaintPriceLines(TCanvas& canvas, const TPaneOverlayContex
     }
 }
 
+TRect DrawPriceLabelBox(TCanvas& canvas, const TPriceLabelPlace& place, TColor fill, TColor border,
+                        const TFontDesc& font, const std::string& text) {
+    const int w = std::max(1, place.BorderWidth);
+    canvas.SetFont(font);
+    const int t = int(std::lround(canvas.TextExtent("9").cy / 2.0));
+    const int shift = int(std::lround(w / 2.0 + 0.1));
+    const TRect r{int(std::lround(place.TickLength / 2.0)) + w / 2, place.Row - t - w / 2, place.Width,
+                  shift + t + place.Row};
+    canvas.SetPen(TPen{border, TPenStyle::Solid, w, TPenMode::Copy});
+    canvas.SetBrush(TBrush{fill, TBrushStyle::Solid, {}});
+    canvas.Rectangle(TRect{r.Left, r.Top, 65535, r.Bottom}); // open to the right
+    canvas.TextOut(r.Left + w, r.Top + shift, text);
+    return r;
+}
+
 void TPaneOverlayPass::PaintPriceScaleBoxes(TCanvas& canvas, const TPaneOverlayContext& pane, int width,
                                             int tickLength) {
     boxes_ = {};
@@ -272,25 +287,16 @@ void TPaneOverlayPass::PaintPriceScaleBoxes(TCanvas& canvas, const TPaneOverlayC
     const TPen pen = canvas.Pen();
     const TBrush brush = canvas.Brush();
     const TFontDesc savedFont = canvas.Font();
-    // A box open to the right around the row, the text inside it.
     const auto box = [&](int row, int borderIndex, int fillIndex, int fontIndex, int borderColorIndex,
                          const std::string& text) {
-        const int w = std::max(1, Integer(pane, borderIndex));
         TFontDesc font = Font(pane, fontIndex);
-        if (pane.Printing && pane.Provider && pane.Provider->PrintMode() == 1)
-            font.Color = clBlack;
-        canvas.SetFont(font);
-        const int t = int(std::lround(canvas.TextExtent("9").cy / 2.0));
-        const int shift = int(std::lround(w / 2.0 + 0.1));
-        TRect r{int(std::lround(tickLength / 2.0)) + w / 2, row - t - w / 2, width, shift + t + row};
         TColor fill = Color(pane, fillIndex);
-        if (pane.Printing && pane.Provider && pane.Provider->PrintMode() == 1)
+        if (pane.Printing && pane.Provider && pane.Provider->PrintMode() == 1) {
+            font.Color = clBlack;
             fill = clWhite;
-        canvas.SetPen(TPen{Color(pane, borderColorIndex), TPenStyle::Solid, w, TPenMode::Copy});
-        canvas.SetBrush(TBrush{fill, TBrushStyle::Solid, {}});
-        canvas.Rectangle(TRect{r.Left, r.Top, 65535, r.Bottom});
-        canvas.TextOut(r.Left + w, r.Top + shift, text);
-        return r;
+        }
+        return DrawPriceLabelBox(canvas, {row, tickLength, width, Integer(pane, borderIndex)}, fill,
+                                 Color(pane, borderColorIndex), font, text);
     };
     const auto priceText = [&](double price) {
         return Trimmed(FormatFixed(price, 15, view->CurrentRateLine().PriceDecimals));
@@ -467,44 +473,6 @@ void TPaneOverlayPass::BuildHighLowZones(const TPaneOverlayContext& pane, THiLow
         record->StartX = start;
         zones_.Add(record);
     }
-}
-
-std::string ItemInfoText(const TData& item, int chartType, int digits) {
-    const TProgramOptions* options = ProgramOptions();
-    const std::string dateFormat = options ? options->DateFormat : "mm\"/\"dd\"/\"yy";
-    const std::string timeFormat = options ? options->TimeFormatWithSeconds : "hh:mm:ss";
-    const auto when = [&](TDateTime t) { return FormatDateTime(dateFormat + " " + timeFormat, t); };
-    const auto value = [&](double v) { return Trimmed(FormatFixed(v, 15, digits)); };
-    if (const auto* candle = dynamic_cast<const Tcandle*>(&item)) {
-        std::string text = TranslateById(226, "Date") + "=";
-        if (candle->Time != 0)
-            text += when(candle->Time);
-        const auto field = [&](int term, const char* name, double v) {
-            text += " " + TranslateById(term, name) + "=" + value(v);
-        };
-        if (chartType == int(TChartGraphType::HeikinAshi)) {
-            field(233, "haOpen", candle->HAOpen);
-            field(235, "haHigh", candle->HAHigh());
-            field(236, "haLow", candle->HALow());
-            field(234, "haClose", candle->HAClose());
-        } else {
-            field(227, "open", candle->Open);
-            if (chartType != int(TChartGraphType::CloseLine)) {
-                field(229, "high", candle->High);
-                field(230, "low", candle->Low);
-                field(228, "close", candle->Close);
-            }
-        }
-        if (chartType != int(TChartGraphType::CloseLine))
-            text += " " + TranslateById(231, "volume") + "=" + std::to_string(std::lround(candle->Volume));
-        return text;
-    }
-    if (const auto* brick = dynamic_cast<const TRenko*>(&item))
-        return TranslateById(226, "Date") + " = " + when(brick->Time) + "; " + " " +
-               TranslateById(229, "high") + " = " + brick->HighText() + "; " + " " +
-               TranslateById(230, "low") + " = " + brick->LowText() + "; " + " " +
-               TranslateById(10265, "Number") + " = " + std::to_string(brick->Index);
-    return {};
 }
 
 } // namespace korvane

@@ -89,13 +89,18 @@ private:
     TPriceBoxes boxes_;
 };
 
+// A price-scale box around a chart-area row, open to the right, with the text inside; answers
+// its rectangle. The pen is left at the border's width.
+struct TPriceLabelPlace {
+    int Row = 0, TickLength = 0, Width = 0, BorderWidth = 1;
+};
+TRect DrawPriceLabelBox(TCanvas& canvas, const TPriceLabelPlace& place, TColor fill, TColor border,
+                        const TFontDesc& font, const std::string& text);
+
 // The intervals with highest and lowest lines and zones: all but ticks, 3 minutes and month.
 bool IsHighLowInterval(int32_t interval);
 // One colour channel moved toward the band colour by the clarity (0 the band colour, 255 the
 // channel unchanged).
 int SpreadBlend(int channel, int band, int clarity);
-// The status-line text of a hovered candle or Renko brick (empty for anything else), with the
-// chart type's fields and the instrument's digits.
-std::string ItemInfoText(const TData& item, int chartType, int digits);
 
 } // namespace korvane

@@ -26,6 +26,8 @@ public:
     virtual void RefreshVisibleData(double from, double to);
     virtual void RefreshHighLowZones();
     virtual void ShowItemInfo();
+    // The label of the pane's period highest (or lowest) price line; none by default.
+    virtual class T_o_Label* PeriodLineLabel(bool) { return nullptr; }
 
 protected:
     TGrFrame& pane_;

@@ -8,6 +8,7 @@
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/PaneOverlays.h"
+#include "chartwin/PaneRegression.h"
 #include "chartwin/PaneRefreshFlags.h"
 #include "chartwin/TimeRule.h"
 
@@ -38,7 +39,7 @@ void TGrFrame::PaintToBuffer(bool print, int width, int height) {
     canvas.SetBrush(back);
     canvas.FillRect({0, 0, width, height});
 
-    if (kind_ == panekind::Price) // high/low zones
+    if (Kind() == panekind::Price) // high/low zones
         overlays_->PaintHighLowZones(canvas, width, height);
     if (!body_ || body_->ShowGrid)
         PaintGridLines(canvas, print, width, height);
@@ -93,7 +94,7 @@ void TGrFrame::PaintGridLines(TCanvas& canvas, bool, int width, int height) {
             canvas.MoveTo(item.X, 0);
             canvas.LineTo(item.X, height);
         }
-    if ((kind_ & 0xFFFF) == panekind::TradingSystem)
+    if ((Kind() & 0xFFFF) == panekind::TradingSystem)
         return;
     for (const TPaneGridItem& item : grid_) {
         if (!item.GridLine)
@@ -117,7 +118,7 @@ void TGrFrame::PaintObjects(TCanvas& canvas) {
 }
 
 void TGrFrame::PaintPriceTicks(TCanvas& canvas, bool, int width, int) {
-    if ((kind_ & 0xFFFF) == panekind::TradingSystem)
+    if ((Kind() & 0xFFFF) == panekind::TradingSystem)
         return;
     TPen pen;
     pen.Color = GetChartColor(RulesForeground);
@@ -156,6 +157,7 @@ void TGrFrame::ApplyRefreshFlags(uint8_t flags) {
             overlays_->RefreshVisibleData(from, from + timeAxis_->Span());
         }
         overlays_->RefreshHighLowZones();
+        RefitRegressionLinesAndAlerts(*this);
     }
 }
 

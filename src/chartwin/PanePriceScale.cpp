@@ -69,7 +69,7 @@ TPriceGridStep ComputePriceGridStep(double visibleMin, double visibleMax) {
 
 void TGrFrame::BuildPriceGrid(bool, int height) {
     TGraphicsSet* set = FirstGraphicsSet();
-    if ((kind_ & 0xFFFF) == panekind::TradingSystem || !set)
+    if ((Kind() & 0xFFFF) == panekind::TradingSystem || !set)
         return;
     TVGridDescr& axis = set->PriceAxis();
     if (!axis.RangeSet())
@@ -81,7 +81,7 @@ void TGrFrame::BuildPriceGrid(bool, int height) {
     const double vmin = axis.Origin();
     const double vmax = vmin + axis.Span();
     const TPriceGridStep step = ComputePriceGridStep(vmin, vmax);
-    if (kind_ != panekind::Price && step.Exponent < 0)
+    if (Kind() != panekind::Price && step.Exponent < 0)
         labelDigits_ = -step.Exponent;
     if (!(step.MinorStep > 0))
         return;
@@ -198,7 +198,7 @@ void TGrFrame::PaintPriceScale(bool print, int width, int height) {
     canvas.MoveTo(0, 0);
     canvas.LineTo(0, height);
     TGraphicsSet* set = FirstGraphicsSet();
-    if ((kind_ & 0xFFFF) == panekind::TradingSystem || !set || !set->PriceAxis().RangeSet())
+    if ((Kind() & 0xFFFF) == panekind::TradingSystem || !set || !set->PriceAxis().RangeSet())
         return;
     for (const TPaneGridItem& item : grid_) {
         const bool tick = item.Major ? item.MajorTick : item.MinorTick;

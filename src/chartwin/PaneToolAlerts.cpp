@@ -8,13 +8,13 @@
 
 namespace korvane {
 
-void TGrFrame::ArmDrawnTool(TBg& object) {
+void TGrFrame::ArmDrawnTool(TBg& object, int32_t count) {
     auto* tool = dynamic_cast<TBgWithAlert*>(&object);
     const TGraphBase_Window* window = body_ ? body_->OwnerWindow() : nullptr;
     if (!tool || !window)
         return;
     const TGraphicsScreen* model = body_->ChartModel();
-    tool->CreateAlert(window->InstrumentId(), model ? model->Side() : window->Side(), window->Interval());
+    tool->CreateAlert(window->InstrumentId(), model ? model->Side() : window->Side(), window->Interval(), count);
     tool->TakeDefaultAlertMode();
     if (const TGraphicsView* view = GetGraphicsView())
         if (const Tcandle* last = view->GetLastElement())

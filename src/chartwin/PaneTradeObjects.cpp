@@ -12,7 +12,7 @@ namespace korvane {
 
 void TGrFrame::SyncTradeObjects(uint8_t flags) {
     TGraphicsSet* set = FirstGraphicsSet();
-    if ((kind_ & 0xFFFF) != panekind::Price || !body_ || !set || !set->Owner())
+    if ((Kind() & 0xFFFF) != panekind::Price || !body_ || !set || !set->Owner())
         return;
     const uint8_t handled =
         paneflag::PriceAlerts | paneflag::Layout | paneflag::Data | paneflag::DrawingToolAlerts;

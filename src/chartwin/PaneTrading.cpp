@@ -4,6 +4,7 @@
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartWindow.h"
 #include "chartwin/PaneMenu.h"
+#include "chartwin/PaneSeriesPopups.h"
 #include "chartwin/PaneMouse.h"
 #include "chartwin/TradeLinePopups.h"
 #include "market/DealingRatesContainer.h"
@@ -190,7 +191,9 @@ void InstallPaneMouseHook(TGrFrame& pane) {
         Popup(std::move(menu), *guard, x, y);
         return true;
     });
-    // Then a trade, order or alert line under the click.
+    // Then an indicator's name label, then a trade, order or alert line under the click.
+    hooks.RightClickTests.push_back(
+        [guard](int x, int y) { return guard && PopupIndicatorMenuAtLabel(*guard, x, y); });
     InstallTradeLinePopups(pane);
     hooks.EmptySpotPopup = [guard](int x, int y) {
         if (guard)

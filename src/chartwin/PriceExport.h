@@ -37,8 +37,4 @@ bool WritePriceExportFile(const std::string& path, const std::string& text);
 // clipboard, then to the file the user picks; a file that cannot be written is reported.
 void ExportPaneData(TGrFrame& pane, int first, int last);
 
-// The pane's data-export range mode: a press takes the nearest bar, the pointer moves the end
-// to the nearest bar, the release exports the range and the body returns to selection.
-void StartPriceExportRange(TGrFrame& pane);
-
 } // namespace korvane

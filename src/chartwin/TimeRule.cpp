@@ -5,6 +5,7 @@
 #include "chart/ui/QtCanvas.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPropertiesDialog.h"
+#include "chartwin/CrossHair.h"
 #include "chartwin/TimeRulePaint.h"
 #include "core/Dictionary.h"
 #include "core/Seam.h"
@@ -99,6 +100,10 @@ void TTimeRule::paintEvent(QPaintEvent*) {
         Repaint();
     QPainter painter(this);
     painter.drawImage(0, 0, buffer_);
+    if (const auto cross = CrossTimeLabel(body_, *this, grid_.Items())) {
+        TQtCanvas canvas(painter);
+        PaintCrossTimeLabel(canvas, {width(), height()}, *cross);
+    }
 }
 
 void TTimeRule::resizeEvent(QResizeEvent*) {

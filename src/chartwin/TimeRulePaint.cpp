@@ -55,15 +55,16 @@ void PaintTimeRule(TCanvas& canvas, const TTimeRuleLook& look, const TTimeRulePi
             canvas.TextOut(item.RuleX - Round(widths[size_t(i)] / 2.0), 2, item.Text);
         }
     }
-    if (picture.Cross) {
-        const TCrossTimeLabel& cross = *picture.Cross;
-        canvas.SetBrush({cross.Fill, TBrushStyle::Solid, {}});
-        canvas.SetFont(cross.Font);
-        DrawBoxedText(canvas, {cross.Left, 2, cross.Left, picture.Size.cy}, cross.Text, cross.Border,
-                      cross.BorderWidth);
-    }
+    if (picture.Cross)
+        PaintCrossTimeLabel(canvas, picture.Size, *picture.Cross);
     if (picture.Screen && picture.DragLine)
         DrawTimeZoomMarker(canvas, picture.Size, picture.DragLine->first, picture.DragLine->second);
+}
+
+void PaintCrossTimeLabel(TCanvas& canvas, TSize size, const TCrossTimeLabel& cross) {
+    canvas.SetBrush({cross.Fill, TBrushStyle::Solid, {}});
+    canvas.SetFont(cross.Font);
+    DrawBoxedText(canvas, {cross.Left, 2, cross.Left, size.cy}, cross.Text, cross.Border, cross.BorderWidth);
 }
 
 void DrawTimeTicks(TCanvas& canvas, const TTimeRuleLook& look, std::span<const TTimeGridItem> items,

@@ -44,6 +44,9 @@ struct TTimeRulePicture {
 // their items, 2 pixels from the top), the cross-hair time and the drag marker.
 void PaintTimeRule(TCanvas& canvas, const TTimeRuleLook& look, const TTimeRulePicture& picture);
 
+// The cross-hair's time label on a rule of that size.
+void PaintCrossTimeLabel(TCanvas& canvas, TSize size, const TCrossTimeLabel& cross);
+
 // The tick marks of the time grid, 5 pixels up from the bottom row, at the items' x converted
 // by `toPane` (identity when null).
 void DrawTimeTicks(TCanvas& canvas, const TTimeRuleLook& look, std::span<const TTimeGridItem> items,

@@ -6,6 +6,7 @@
 #include "chart/ScreenConstants.h"
 #include "chart/VGridDescr.h"
 #include "chartwin/ChartPane.h"
+#include "chartwin/ObjectPropertiesDialogs.h"
 #include "chartwin/PaneMenu.h"
 #include "chartwin/PaneMouse.h"
 #include "chartwin/TradeLineCommands.h"
@@ -172,8 +173,15 @@ bool TTradeLinePopups::FillPopup(QMenu& menu, const TCollected& collected, size_
         bind(lp, [](TGrFrame& pn, TBg& l) { ResetTradeLabel(pn, l); });
         AddNamedSeparator(menu, (std::string(popup) + "_N2").c_str());
         const std::string suffix = comments;
-        // Comments are placed with the comment tool, which is not there yet.
-        AddNamedItem(menu, ("EnterComments_" + suffix).c_str(), "Add Comment")->setVisible(false);
+        // The next press on the pane places the comment, while the line is still there.
+        QAction* addComment = AddNamedItem(menu, ("EnterComments_" + suffix).c_str(), "Add Comment");
+        addComment->setVisible(!hasComment);
+        addComment->setEnabled(Seam<IObjectPropertiesDialogs>() != nullptr);
+        bind(addComment, [self, collected, index](TGrFrame& pn, TBg& l) {
+            pn.Mouse().StartObjectCommentTool(l, [self, collected, index] {
+                return self && self->IsLiveObject((*collected)[index]);
+            });
+        });
         QAction* del = AddNamedItem(menu, ("delComment_" + suffix).c_str(), "Delete Comment");
         del->setVisible(hasComment);
         bind(del, [](TGrFrame& pn, TBg& l) { DeleteLineComment(pn, l); });

@@ -87,14 +87,29 @@ double PowerOfTen(int n) {
 // The value scaled to its decimals and rounded, written with integer arithmetic to the end of
 // `buf`; the text's start, or null when the scaled value lies so near a half that the product's
 // own rounding could decide it: the exact conversion decides then.
-char* FormatScaled(double value, int digits, char (&buf)[32], double& shown) {
+// The value scaled to its decimals and rounded; false when the scaled value lies so near a half
+// that the product's own rounding could decide it.
+bool ScaledWhole(double value, int digits, double& whole) {
     if (digits > 9)
-        return nullptr;
+        return false;
     const double scaled = value * PowerOfTen(digits);
     if (!(std::fabs(scaled) < 1e15))
-        return nullptr;
-    const double whole = std::nearbyint(scaled);
-    if (0.5 - std::fabs(scaled - whole) <= std::max(std::fabs(scaled), 1.0) * 4 * DBL_EPSILON)
+        return false;
+    // Halves away from zero: a value near a half is refused below, so this is the nearest whole
+    // number, found without a library call.
+    whole = static_cast<double>(static_cast<int64_t>(scaled < 0 ? scaled - 0.5 : scaled + 0.5));
+    return 0.5 - std::fabs(scaled - whole) > std::max(std::fabs(scaled), 1.0) * 4 * DBL_EPSILON;
+}
+
+// Whether the integer path may write the value: finite, few enough integer digits.
+bool FitsScaled(double value, int precision, int digits) {
+    return std::isfinite(value) && std::fabs(value) < PowerOfTen(precision) &&
+           std::fabs(value) < PowerOfTen(precision - digits);
+}
+
+char* FormatScaled(double value, int digits, char (&buf)[32], double& shown) {
+    double whole = 0;
+    if (!ScaledWhole(value, digits, whole))
         return nullptr;
     // Both exact below 2^53: the quotient is the double nearest to the text.
     shown = whole == 0 ? 0 : whole / PowerOfTen(digits);
@@ -153,6 +168,16 @@ std::string FormatFixed(double value, int precision, int digits, double& shown) 
     if (std::isnan(shown) && !TryParseFloat(text, shown))
         shown = value;
     return text;
+}
+
+double FixedValue(double value, int precision, int digits) {
+    digits = std::clamp(digits, 0, 18);
+    double whole = 0;
+    if (FitsScaled(value, precision, digits) && ScaledWhole(value, digits, whole))
+        return whole == 0 ? 0 : whole / PowerOfTen(digits);
+    double shown = 0;
+    FormatFixed(value, precision, digits, shown);
+    return shown;
 }
 
 std::string FormatFloat(const std::string& pattern, double value) {

@@ -13,6 +13,8 @@ std::string FloatToStr(double value);
 std::string FormatFixed(double value, int precision, int digits);
 // The same, and the value the text shows (the double nearest to it) in `shown`.
 std::string FormatFixed(double value, int precision, int digits, double& shown);
+// That value alone, without making the text where integer arithmetic can tell it.
+double FixedValue(double value, int precision, int digits);
 
 // Number patterns of the form "0.0####", "#.####", "000": '0' is a digit always shown, '#' one
 // shown only when it is not a trailing (or leading) zero. System separator. Any thread.

@@ -9,7 +9,7 @@
 namespace korvane {
 
 double LongMidRate(const TCurrencyReferenceRatesModel& record) {
-    return (RateTextToFloat(record.BuyText) + RateTextToFloat(record.SellText)) / 2;
+    return (record.BuyShown.Value() + record.SellShown.Value()) / 2;
 }
 
 double PipValue(const TCurrencyReferenceRatesModel& record, const TCurrencyReferenceRatesContainer& records) {

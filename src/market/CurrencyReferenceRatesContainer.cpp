@@ -16,8 +16,8 @@ TCurrencyReferenceRatesModel::TCurrencyReferenceRatesModel() {
     TXMLStrValidator::Create(binding_, &Ccy1, "ccy1");
     TXMLStrValidator::Create(binding_, &Ccy2, "ccy2");
     TXMLStrValidator::Create(binding_, &SortOrderText, "sort_order");
-    TXMLStrValidator::Create(binding_, &BuyText, "last_buy_rate");
-    TXMLStrValidator::Create(binding_, &SellText, "last_sell_rate");
+    TXMLStrValidator::Create(binding_, &lastBuy_, "last_buy_rate");
+    TXMLStrValidator::Create(binding_, &lastSell_, "last_sell_rate");
     TXMLStrValidator::Create(binding_, &LotSizeText, "lot_size");
     TXMLStrValidator::Create(binding_, &ContractCurrency, "ccy_contract");
     TXMLStrValidator::Create(binding_, &PointSizeText, "point_size");
@@ -26,14 +26,29 @@ TCurrencyReferenceRatesModel::TCurrencyReferenceRatesModel() {
     TXMLStrValidator::Create(binding_, &BuyRateText, "buy_rate");
     TXMLStrValidator::Create(binding_, &SellRateText, "sell_rate");
     TXMLStrValidator::Create(binding_, &DateTimeText, "datetime");
-    TXMLStrValidator::Create(binding_, &HighBuy, "high_buy_rate");
-    TXMLStrValidator::Create(binding_, &HighSell, "high_sell_rate");
-    TXMLStrValidator::Create(binding_, &LowBuy, "low_buy_rate");
-    TXMLStrValidator::Create(binding_, &LowSell, "low_sell_rate");
+    TXMLStrValidator::Create(binding_, &highBuy_, "high_buy_rate");
+    TXMLStrValidator::Create(binding_, &highSell_, "high_sell_rate");
+    TXMLStrValidator::Create(binding_, &lowBuy_, "low_buy_rate");
+    TXMLStrValidator::Create(binding_, &lowSell_, "low_sell_rate");
+}
+
+void TCurrencyReferenceRatesModel::ShowReceived() {
+    BuyShown.SetText(lastBuy_);
+    SellShown.SetText(lastSell_);
+    HighBuy.SetText(highBuy_);
+    HighSell.SetText(highSell_);
+    LowBuy.SetText(lowBuy_);
+    LowSell.SetText(lowSell_);
 }
 
 void TCurrencyReferenceRatesModel::LoadFromPair(const pugi::xml_node& node) {
-    binding_.Apply(node);
+    try {
+        binding_.Apply(node);
+    } catch (const std::exception&) {
+        ShowReceived(); // the rates bound before the missing attribute
+        throw;
+    }
+    ShowReceived();
     const TInstrumentModel* instrument = InstrumentContainer().FindByCurrencies(Ccy1, Ccy2);
     InstrumentId = instrument ? instrument->InstrumentId() : 0;
     InstrumentIdText = std::to_string(InstrumentId);
@@ -41,30 +56,31 @@ void TCurrencyReferenceRatesModel::LoadFromPair(const pugi::xml_node& node) {
     TryRateTextToFloat(PointSizeText, PointSize);
 
     // The High and Low columns keep the received texts of a pair without an instrument: there
-    // are no digits to format them with.
-    const std::string receivedHigh = HighBuy;
-    const std::string receivedLow = LowSell;
+    // are no digits to show them with.
+    const TShownRate receivedHigh = HighBuy;
+    const TShownRate receivedLow = LowSell;
     const double sellShift = TraderRateShift('S', PointSize);
     const double buyShift = TraderRateShift('B', PointSize);
     // Each rate gets its side's shift and the instrument's digits; one that does not parse is
     // logged and keeps the text it had, never shown as a shifted 0.
-    const auto shifted = [this, sellShift, buyShift](const char* attr, std::string& text, char side) {
+    const auto shifted = [this, instrument, sellShift, buyShift](const char* attr, const std::string& text,
+                                                                 TShownRate& shown, char side) {
         double v = 0;
         if (!TryRateTextToFloat(text, v)) {
             LogBadRate("reference pair " + Ccy1 + "/" + Ccy2 + " " + attr, text);
             return false;
         }
-        text = FormatRateByCurrencies(Ccy1, Ccy2, v + (side == 'S' ? sellShift : buyShift));
+        shown.Set(v + (side == 'S' ? sellShift : buyShift), instrument);
         return true;
     };
-    if (shifted("buy_rate", BuyRateText, 'B'))
-        BuyText = BuyRateText;
-    if (shifted("sell_rate", SellRateText, 'S'))
-        SellText = SellRateText;
-    shifted("high_sell_rate", HighSell, 'S');
-    shifted("low_sell_rate", LowSell, 'S');
-    shifted("high_buy_rate", HighBuy, 'B');
-    shifted("low_buy_rate", LowBuy, 'B');
+    if (shifted("buy_rate", BuyRateText, BuyShown, 'B'))
+        BuyRateText = BuyShown.Text();
+    if (shifted("sell_rate", SellRateText, SellShown, 'S'))
+        SellRateText = SellShown.Text();
+    shifted("high_sell_rate", highSell_, HighSell, 'S');
+    shifted("low_sell_rate", lowSell_, LowSell, 'S');
+    shifted("high_buy_rate", highBuy_, HighBuy, 'B');
+    shifted("low_buy_rate", lowBuy_, LowBuy, 'B');
     // The High column follows the ask and the Low column the bid, as "pair" messages set them.
     DisplayHigh = instrument ? HighBuy : receivedHigh;
     DisplayLow = instrument ? LowSell : receivedLow;
@@ -86,8 +102,8 @@ void TCurrencyReferenceRatesContainer::Changed(int32_t code) {
 void TCurrencyReferenceRatesContainer::Clear() {
     items_.clear();
     byCurrencies_.Clear();
+    byDenseId_.clear();
     byInstrumentId_.clear();
-    byInstrumentIdText_.Clear();
     waiters_.NotifyAll(this, WaiterCleared);
 }
 
@@ -130,8 +146,15 @@ void TCurrencyReferenceRatesContainer::Append(std::unique_ptr<TCurrencyReference
     TCurrencyReferenceRatesModel* r = record.get();
     items_.push_back(std::move(record));
     byCurrencies_.AddFirst({r->Ccy1, r->Ccy2}, r);
-    byInstrumentId_.try_emplace(r->InstrumentId, r);
-    byInstrumentIdText_.AddFirst({r->InstrumentIdText}, r);
+    const int32_t id = r->InstrumentId;
+    if (id >= 0 && id < DenseIds) {
+        if (static_cast<size_t>(id) >= byDenseId_.size())
+            byDenseId_.resize(static_cast<size_t>(id) + 1, nullptr);
+        if (!byDenseId_[static_cast<size_t>(id)])
+            byDenseId_[static_cast<size_t>(id)] = r;
+    } else {
+        byInstrumentId_.try_emplace(id, r);
+    }
 }
 
 TCurrencyReferenceRatesModel*
@@ -139,14 +162,19 @@ TCurrencyReferenceRatesContainer::FindByCurrencies(std::string_view ccy1, std::s
     return byCurrencies_.Find({ccy1, ccy2});
 }
 
-TCurrencyReferenceRatesModel* TCurrencyReferenceRatesContainer::FindByInstrumentId(int32_t id) const {
+TCurrencyReferenceRatesModel* TCurrencyReferenceRatesContainer::FindBySparseId(int32_t id) const {
     const auto it = byInstrumentId_.find(id);
     return it == byInstrumentId_.end() ? nullptr : it->second;
 }
 
 TCurrencyReferenceRatesModel*
 TCurrencyReferenceRatesContainer::FindByInstrumentIdText(std::string_view idText) const {
-    return byInstrumentIdText_.Find({idText});
+    // A record's id text is its id in decimal: no sign, no leading zero.
+    if (idText.empty() || idText[0] == '+' || (idText.size() > 1 && idText[0] == '0') ||
+        (idText.size() > 1 && idText[0] == '-' && idText[1] == '0'))
+        return nullptr;
+    int32_t id = 0;
+    return TryParseInt(idText, id) ? FindByInstrumentId(id) : nullptr;
 }
 
 TCurrencyReferenceRatesContainer& CurrencyReferenceRatesContainer() {

@@ -2,6 +2,7 @@
 #include "core/DateTime.h"
 #include "core/EventWaiterList.h"
 #include "core/XMLValidator.h"
+#include "market/ShownRate.h"
 #include "market/TextKeyIndex.h"
 
 #include <pugixml.hpp>
@@ -32,10 +33,11 @@ struct TQuoteLinks {
     uint64_t InstrumentsLoad = UINT64_MAX;
 };
 
-// The reference record of one currency pair: current texts, the day's highs and lows per side,
+// The reference record of one currency pair: current rates, the day's highs and lows per side,
 // interests, lot size, contract currency, point size and last quote time. Every rate includes
-// the trader shift of its side. Owned by the container; "pair" messages change its texts in
-// place (main thread).
+// the trader shift of its side and is kept as the number it shows; a received text that is not
+// a number is shown as it stands. Owned by the container; "pair" messages change it in place
+// (main thread).
 class TCurrencyReferenceRatesModel {
 public:
     TCurrencyReferenceRatesModel();
@@ -48,10 +50,10 @@ public:
 
     std::string Ccy1, Ccy2;
     std::string SortOrderText = "0";
-    std::string BuyText = "0";  // current ask
-    std::string SellText = "0"; // current bid
-    std::string DisplayHigh = "0";
-    std::string DisplayLow = "0";
+    TShownRate BuyShown{"0"};  // current ask
+    TShownRate SellShown{"0"}; // current bid
+    TShownRate DisplayHigh{"0"};
+    TShownRate DisplayLow{"0"};
     std::string TimeText = "0"; // "hh:nn:ss" of the last quote
     std::string LotSizeText = "0";
     std::string ContractCurrency = "0";
@@ -61,7 +63,7 @@ public:
     std::string BuyRateText, SellRateText;
     std::string DateTimeText; // server milliseconds
     TDateTime QuoteTime = 0;
-    std::string HighBuy, HighSell, LowBuy, LowSell;
+    TShownRate HighBuy, HighSell, LowBuy, LowSell;
     double PointSize = 0;
     int32_t LotSize = 0;
     int32_t SortOrder = 0;
@@ -70,7 +72,12 @@ public:
     TQuoteLinks QuoteLinks;
 
 private:
+    // Shows each received rate text as it stands.
+    void ShowReceived();
+
     TXMLValidatorList binding_;
+    // The received rate texts.
+    std::string lastBuy_ = "0", lastSell_ = "0", highBuy_, highSell_, lowBuy_, lowSell_;
 };
 
 // Reference records of the last snapshot in document order. One global instance; main thread
@@ -87,9 +94,14 @@ public:
 
     int Count() const { return static_cast<int>(items_.size()); }
     TCurrencyReferenceRatesModel& Items(int index) const { return *items_[static_cast<size_t>(index)]; }
-    // The first record with exactly these currencies, id or id text.
+    // The first record with exactly these currencies, id or id text (the id in decimal: "07"
+    // finds none).
     TCurrencyReferenceRatesModel* FindByCurrencies(std::string_view ccy1, std::string_view ccy2) const;
-    TCurrencyReferenceRatesModel* FindByInstrumentId(int32_t id) const;
+    TCurrencyReferenceRatesModel* FindByInstrumentId(int32_t id) const {
+        if (id >= 0 && static_cast<size_t>(id) < byDenseId_.size())
+            return byDenseId_[static_cast<size_t>(id)];
+        return id >= 0 && id < DenseIds ? nullptr : FindBySparseId(id);
+    }
     TCurrencyReferenceRatesModel* FindByInstrumentIdText(std::string_view idText) const;
 
     bool ErrorFlag() const { return errorFlag_; }
@@ -101,13 +113,16 @@ private:
     void Changed(int32_t code);
 
     void Append(std::unique_ptr<TCurrencyReferenceRatesModel> record);
+    TCurrencyReferenceRatesModel* FindBySparseId(int32_t id) const;
 
     std::vector<std::unique_ptr<TCurrencyReferenceRatesModel>> items_;
     bool errorFlag_ = false;
     TEventWaiterList waiters_;
     TTextKeyIndex<2, TCurrencyReferenceRatesModel> byCurrencies_;
+    // Ids below DenseIds (all that servers send) index a vector: found per quote without hashing.
+    static constexpr int32_t DenseIds = 1 << 16;
+    std::vector<TCurrencyReferenceRatesModel*> byDenseId_;
     std::unordered_map<int32_t, TCurrencyReferenceRatesModel*> byInstrumentId_;
-    TTextKeyIndex<1, TCurrencyReferenceRatesModel> byInstrumentIdText_;
 };
 
 // The global instance lives from its first use to the end of the process; the start-up step

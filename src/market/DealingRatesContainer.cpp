@@ -28,15 +28,22 @@ TDealingRatesModel::TDealingRatesModel() {
     TXMLIntValidator::Create(binding_, &SortOrder, "sort_order");
     TXMLStrValidator::Create(binding_, &Ccy1, "ccy1");
     TXMLStrValidator::Create(binding_, &Ccy2, "ccy2");
-    TXMLStrValidator::Create(binding_, &BuyText, "buy_rate");
-    TXMLStrValidator::Create(binding_, &SellText, "sell_rate");
+    TXMLStrValidator::Create(binding_, &buyReceived_, "buy_rate");
+    TXMLStrValidator::Create(binding_, &sellReceived_, "sell_rate");
     TXMLStrValidator::Create(binding_, &DateTimeText, "datetime");
     TXMLStrValidator::Create(binding_, &PointSizeText, "point_size");
     TXMLStrValidator::Create(binding_, &InstrumentIdText, "instrument_id");
 }
 
 void TDealingRatesModel::LoadFromPair(const pugi::xml_node& node) {
-    binding_.Apply(node);
+    try {
+        binding_.Apply(node);
+    } catch (const std::exception&) {
+        // The rates bound before the missing attribute show as received.
+        BuyShown.SetText(buyReceived_);
+        SellShown.SetText(sellReceived_);
+        throw;
+    }
     PointSize = RateTextToFloat(PointSizeText);
 
     int64_t ms = 0;
@@ -47,20 +54,22 @@ void TDealingRatesModel::LoadFromPair(const pugi::xml_node& node) {
         TimeText = UnknownQuoteTimeText;
     }
 
-    // The binding put the received rate texts into the display texts; they become the shifted,
-    // formatted rates. A rate that does not parse is rejected: no rate, no text.
-    const auto load = [this](const char* attr, std::string& text, double& rate, char side) {
+    // The received rates get their side's shift and the instrument's digits. A rate that does
+    // not parse is rejected: no rate, nothing shown.
+    const TInstrumentModel* instrument = InstrumentContainer().FindByCurrencies(Ccy1, Ccy2);
+    const auto load = [this, instrument](const char* attr, const std::string& text, TShownRate& shown,
+                                         double& rate, char side) {
         double v = 0;
         if (!TryRateTextToFloat(text, v)) {
             LogBadRate("dealing pair " + Ccy1 + "/" + Ccy2 + " " + attr, text);
-            text.clear();
+            shown.Clear();
             return;
         }
         rate = v + TraderRateShift(side, PointSize);
-        text = FormatRateByCurrencies(Ccy1, Ccy2, rate);
+        shown.Set(rate, instrument);
     };
-    load("sell_rate", SellText, SellRate, 'S');
-    load("buy_rate", BuyText, BuyRate, 'B');
+    load("sell_rate", sellReceived_, SellShown, SellRate, 'S');
+    load("buy_rate", buyReceived_, BuyShown, BuyRate, 'B');
 }
 
 // ---- TOfferModel
@@ -88,30 +97,18 @@ void TOfferModel::LoadFromPair(const pugi::xml_node& node, const std::string& si
         Rate = v + TraderRateShift(buy ? 'B' : 'S', PointSize);
 }
 
-void TOfferModel::ApplyRate(const std::string& rateText, const std::string& timeText, TDateTime quoteTime,
-                            const TInstrumentModel* formattedBy) {
+void TOfferModel::ApplyRate(const std::string& rateText, const std::string& timeText, TDateTime quoteTime) {
     double rate = 0;
     if (!TryRateTextToFloat(rateText, rate)) {
         LogBadRate("quote " + Ccy1 + "/" + Ccy2 + " " + Side, rateText);
         return;
     }
-    const TInstrumentModel* own = InstrumentContainer().FindById(InstrumentId);
-    // Formatting the parsed text again with the same digits gives the same text.
-    if (own && own != formattedBy)
-        Move(rate, rateText, own->FormatRate(rate), timeText, quoteTime, true);
-    else
-        Move(rate, rateText, rateText, timeText, quoteTime, own != nullptr);
+    ApplyRate(rate, timeText, quoteTime, InstrumentContainer().FindById(InstrumentId));
 }
 
-void TOfferModel::ApplyShownRate(double rate, const std::string& rateText, const std::string& timeText,
-                                 TDateTime quoteTime, const TInstrumentModel* own) {
-    Move(rate, rateText, rateText, timeText, quoteTime, own != nullptr);
-}
-
-void TOfferModel::Move(double rate, const std::string& rateText, const std::string& shownText,
-                       const std::string& timeText, TDateTime quoteTime, bool showText) {
+void TOfferModel::ApplyRate(double rate, const std::string& timeText, TDateTime quoteTime,
+                            const TInstrumentModel* own) {
     Rate = rate;
-    RateText = rateText;
     if (!PairModel)
         return;
     TDealingRatesModel& model = *PairModel;
@@ -124,8 +121,8 @@ void TOfferModel::Move(double rate, const std::string& rateText, const std::stri
     else if (d < -MoveThreshold)
         direction = 1;
     current = rate;
-    if (showText)
-        (buy ? model.BuyText : model.SellText) = shownText;
+    if (own)
+        (buy ? model.BuyShown : model.SellShown).Set(rate, own);
     model.TimeText = timeText;
     model.QuoteTime = quoteTime;
     model.NotifyChanged();

@@ -2,6 +2,7 @@
 #include "core/DateTime.h"
 #include "core/EventWaiterList.h"
 #include "core/XMLValidator.h"
+#include "market/ShownRate.h"
 #include "market/TextKeyIndex.h"
 
 #include <pugixml.hpp>
@@ -17,8 +18,8 @@ namespace korvane {
 
 class TInstrumentModel;
 
-// The live quote of one currency pair: bid ("S") and ask ("B") with their texts, the direction
-// of the last move and the quote time. Every rate includes the trader shift of its side. Owned
+// The live quote of one currency pair: bid ("S") and ask ("B") as numbers and as shown, the
+// direction of the last move and the quote time. Every rate includes the trader shift of its side. Owned
 // by the dealing-rates container; main thread. Its listeners hear 0xFFFF, the model as sender.
 class TDealingRatesModel {
 public:
@@ -34,8 +35,8 @@ public:
 
     std::string SortOrderText;
     std::string Ccy1, Ccy2;
-    std::string BuyText;  // ask with the instrument's digits; empty until a rate is known
-    std::string SellText; // bid likewise
+    TShownRate BuyShown;  // ask with the instrument's digits; empty until a rate is known
+    TShownRate SellShown; // bid likewise
     std::string TimeText; // "yyyymmddhhnnsszzz" after a load, the update's "yyyymmddhhnnss" after
     std::string DateTimeText;
     std::string PointSizeText;
@@ -52,6 +53,7 @@ public:
 private:
     TXMLValidatorList binding_;
     TEventWaiterList waiters_;
+    std::string buyReceived_, sellReceived_;
 };
 
 // One side of a pair through which quote updates reach its rate model. Owned by the container.
@@ -64,21 +66,17 @@ public:
     // side "S" (sell, bid) or "B" (buy, ask).
     void LoadFromPair(const pugi::xml_node& node, const std::string& side);
     // Applies a new rate of this side (trader shift already included) to the pair model: rate,
-    // direction (only on a move above 1e-8), text, time; then the model's listeners hear 0xFFFF.
-    // A rate text that does not parse is logged and changes nothing. A caller that formatted the
-    // text with an instrument's digits names it in formattedBy: when it is this offer's own
-    // instrument, the text is shown as it stands instead of being formatted a second time.
-    void ApplyRate(const std::string& rateText, const std::string& timeText, TDateTime quoteTime,
-                   const TInstrumentModel* formattedBy = nullptr);
-    // The same for a rate already parsed and shown with the digits of its own instrument (own,
-    // nullptr when the offer has none); rate is the value rateText shows.
-    void ApplyShownRate(double rate, const std::string& rateText, const std::string& timeText,
-                        TDateTime quoteTime, const TInstrumentModel* own);
+    // direction (only on a move above 1e-8), the rate shown with the digits of the offer's own
+    // instrument (own; an offer without one keeps its shown rate), time; then the model's
+    // listeners hear 0xFFFF.
+    void ApplyRate(double rate, const std::string& timeText, TDateTime quoteTime, const TInstrumentModel* own);
+    // The same from a received text, with the own instrument looked up; a text that does not
+    // parse is logged and changes nothing.
+    void ApplyRate(const std::string& rateText, const std::string& timeText, TDateTime quoteTime);
 
     std::string OfferIdText;
     std::string Ccy1, Ccy2;
     std::string Side;
-    std::string RateText;
     double Rate = 0;
     int32_t OfferId = 0;
     TDealingRatesModel* PairModel = nullptr;
@@ -89,10 +87,6 @@ public:
     int32_t SortOrder = 0;
 
 private:
-    // The pair model takes the rate, its direction, shownText (when showText) and the time.
-    void Move(double rate, const std::string& rateText, const std::string& shownText,
-              const std::string& timeText, TDateTime quoteTime, bool showText);
-
     TXMLValidatorList binding_;
 };
 

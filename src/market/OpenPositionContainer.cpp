@@ -37,9 +37,9 @@ std::string CurrentCloseRate(const TOpenPositionModel& trade) {
         const TDealingRatesModel& model = rates.Items(i);
         if (model.Ccy1 != trade.Ccy1 || model.Ccy2 != trade.Ccy2)
             continue;
-        const std::string& text = trade.Side == "S" ? model.BuyText : model.SellText;
-        if (!text.empty())
-            rate = FormatRateTextByCurrencies(text, trade.Ccy1, trade.Ccy2);
+        const TShownRate& shown = trade.Side == "S" ? model.BuyShown : model.SellShown;
+        if (!shown.Empty())
+            rate = FormatRateByCurrencies(trade.Ccy1, trade.Ccy2, shown.Value());
     }
     return rate;
 }

@@ -12,6 +12,9 @@ namespace korvane {
 
 bool TryRateTextToFloat(std::string_view text, double& value) {
     // Blanks around the number are allowed, as in every rate text read so far.
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    if (!text.empty() && !blank(text.front()) && !blank(text.back()))
+        return TryParseFloat(text, value);
     const size_t first = text.find_first_not_of(" \t");
     if (first == std::string_view::npos)
         return false;

@@ -223,10 +223,10 @@ bool TReciverManager::SaveOfflineSnapshot() const {
         set("sort_order", r.SortOrderText);
         set("buy_rate", r.BuyRateText);
         set("sell_rate", r.SellRateText);
-        set("high_rate", r.DisplayHigh);
-        set("low_rate", r.DisplayLow);
-        set("last_buy_rate", r.BuyText);
-        set("last_sell_rate", r.SellText);
+        set("high_rate", r.DisplayHigh.Text());
+        set("low_rate", r.DisplayLow.Text());
+        set("last_buy_rate", r.BuyShown.Text());
+        set("last_sell_rate", r.SellShown.Text());
         set("lot_size", r.LotSizeText);
         set("ccy_contract", r.ContractCurrency);
         set("point_size", r.PointSizeText);
@@ -234,10 +234,10 @@ bool TReciverManager::SaveOfflineSnapshot() const {
         set("right_intr", r.RightInterest);
         if (const TDealingRatesModel* quote = DealingRatesContainer().FindByCurrencies(r.Ccy1, r.Ccy2))
             set("datetime", quote->DateTimeText);
-        set("high_buy_rate", r.HighBuy);
-        set("high_sell_rate", r.HighSell);
-        set("low_buy_rate", r.LowBuy);
-        set("low_sell_rate", r.LowSell);
+        set("high_buy_rate", r.HighBuy.Text());
+        set("high_sell_rate", r.HighSell.Text());
+        set("low_buy_rate", r.LowBuy.Text());
+        set("low_sell_rate", r.LowSell.Text());
     }
     std::ostringstream out;
     doc.save(out, "  ");

@@ -18,10 +18,9 @@ std::vector<std::unique_ptr<TAccountAmountHolder>>& AccountAmountHolders() {
 namespace {
 
 double ReferenceMid(const TCurrencyReferenceRatesModel& record) {
-    double buy = 0, sell = 0;
-    if (!TryParseFloat(record.BuyText, buy) || !TryParseFloat(record.SellText, sell))
+    if (!record.BuyShown.HasValue() || !record.SellShown.HasValue())
         return 0;
-    return (buy + sell) / 2;
+    return (record.BuyShown.Value() + record.SellShown.Value()) / 2;
 }
 
 } // namespace

@@ -387,6 +387,7 @@ Registry& TheRegistry() {
                 if (std::string(impl.Name) == row.Name && std::string(impl.Kinds) == row.Kinds) {
                     f.Callback = impl.Callback;
                     f.Prepare = impl.Prepare;
+                    f.Columns = impl.Columns;
                 }
             f.Series = SeriesEvaluatorOf(row.Name, row.Kinds);
             f.HasPrepare = f.HasPrepare || f.Prepare; // private state series of the computation

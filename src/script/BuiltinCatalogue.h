@@ -25,6 +25,7 @@ struct TBuiltinImpl {
     const char* Kinds;
     TBuiltinCallback Callback;
     TPrepareStep Prepare;
+    TColumnEvaluator Columns = nullptr; // the same over whole columns, where it has that form
 };
 // Every built-in computation that exists; an overload without one fails to compile.
 const std::vector<TBuiltinImpl>& BuiltinImplementations();

@@ -1,6 +1,7 @@
 #include "script/BuiltinSeries.h"
 
 #include "script/BuiltinSupport.h"
+#include "script/ExprColumns.h"
 #include "script/ExprTree.h"
 
 #include <algorithm>
@@ -116,31 +117,6 @@ bool StdevSeries(const TSeriesCall& c) {
     return true;
 }
 
-// The extremes of the windows of n bars ending at each bar pushed in turn (a monotone queue):
-// each bar is pushed and dropped once, whatever n.
-template <class Better> class SlidingExtreme {
-public:
-    SlidingExtreme(const double* x, int n, int capacity)
-        : x_(x), n_(n), queue_(static_cast<size_t>(capacity)) {}
-    // Adds bar j; answers the latest bar holding the extreme of the bars pushed since the last
-    // Clear among j - n + 1 .. j (ties move to the more recent bar).
-    int Push(int j) {
-        while (tail_ > head_ && !Better()(x_[queue_[tail_ - 1]], x_[j]))
-            --tail_;
-        queue_[tail_++] = j;
-        if (queue_[head_] <= j - n_)
-            ++head_;
-        return queue_[head_];
-    }
-    void Clear() { head_ = tail_ = 0; }
-
-private:
-    const double* x_;
-    int n_;
-    std::vector<int> queue_;
-    size_t head_ = 0, tail_ = 0;
-};
-
 // The window look-backs: for each bar the extreme of the n bars ending at it and the latest bar
 // holding it (Mid: the greatest and the least); NaN where a bar from i - reach to i is undefined
 // or missing (the per-bar path decides there).
@@ -232,20 +208,9 @@ bool ConstantOf(const TExprNode& node, double& value) {
 
 // Bars 0 .. to of a stream as doubles, NaN where undefined; answers the leading undefined run.
 int ReadSeries(IdataStream& s, int to, std::vector<double>& out) {
-    out.resize(static_cast<size_t>(to + 1));
-    double* x = out.data();
-    if (const TScriptValue* all = s.SeekTo(to) == to ? s.Back(to + 1) : nullptr) {
-        for (int i = 0; i <= to; ++i)
-            x[i] = all[i].Undefined ? kUndefined : all[i].Value;
-    } else {
-        for (int i = 0; i <= to; ++i) {
-            s.SeekTo(i);
-            const TScriptValue v = s.GetCurrent();
-            x[i] = v.Undefined ? kUndefined : v.Value;
-        }
-    }
+    ReadColumn(s, to, out);
     int leading = 0;
-    while (leading <= to && std::isnan(x[leading]))
+    while (leading <= to && std::isnan(out[static_cast<size_t>(leading)]))
         ++leading;
     return leading;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/Rounding.h"
 #include "script/BuiltinCatalogue.h"
+#include "script/ColumnCall.h"
 #include "script/ExprArg.h"
 
 #include <algorithm>
@@ -90,6 +91,51 @@ Window MinOf(IdataStream& s, int n);
 TScriptValue StateBefore(IdataStream* state, int bar);
 // Stores the state of this bar, filling any bar a skipped call left without one.
 void StoreState(IdataStream* state, int bar, const TScriptValue& value);
+
+// The extremes of the windows of n bars ending at each bar pushed in turn (a monotone queue):
+// each bar is pushed and dropped once, whatever n.
+template <class Better> class SlidingExtreme {
+public:
+    SlidingExtreme(const double* x, int n, int capacity)
+        : x_(x), n_(n), queue_(static_cast<size_t>(capacity)) {}
+    // Adds bar j; answers the latest bar holding the extreme of the bars pushed since the last
+    // Clear among j - n + 1 .. j (ties move to the more recent bar).
+    int Push(int j) {
+        while (tail_ > head_ && !Better()(x_[queue_[tail_ - 1]], x_[j]))
+            --tail_;
+        queue_[tail_++] = j;
+        if (queue_[head_] <= j - n_)
+            ++head_;
+        return queue_[head_];
+    }
+    void Clear() { head_ = tail_ = 0; }
+    // Forgets the bars before first.
+    void DropBefore(int first) {
+        while (tail_ > head_ && queue_[head_] < first)
+            ++head_;
+    }
+    int Front() const { return queue_[head_]; }
+
+private:
+    const double* x_;
+    int n_;
+    std::vector<int> queue_;
+    size_t head_ = 0, tail_ = 0;
+};
+
+// Column forms of the helpers above for the column computations: NaN where they are empty.
+// The simple average of x[i - n + 1] .. x[i], added newest first as SMA does.
+double ColumnSMA(const double* x, int i, int n);
+// SumOf: the simple average times n, as the per-bar oscillators compute it.
+inline double ColumnSumOf(const double* x, int i, int n) {
+    return ColumnSMA(x, i, n) * n;
+}
+double ColumnEmaStep(const double* x, int i, int n, double previous, double factor = 0);
+inline double ColumnDivide(double a, double b) {
+    return std::isnan(a) || !(std::fabs(b) > ArgEpsilon) ? NAN : a / b;
+}
+// MaxOf / MinOf of the n bars ending at each bar 0 .. last into out.
+void ColumnExtremes(const double* x, int last, int n, bool greatest, double* out);
 
 std::vector<TBuiltinImpl> MathBuiltins();
 std::vector<TBuiltinImpl> AverageBuiltins();

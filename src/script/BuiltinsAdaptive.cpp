@@ -108,6 +108,86 @@ void SarOfChart(TargSet& a, TScriptValue& r) {
 void SarOfSeries(TargSet& a, TScriptValue& r) {
     Sar(a, r, {a.Args[0].Stream, a.Args[1].Stream, a.Args[2].Stream, a.Args[3].Value, a.Args[4].Value});
 }
+// The column form: the same steps over every bar. A bar the per-bar step fails part-way
+// through (a value it needs is undefined) leaves every state undefined, as there.
+bool SarColumns(const TColumnCall& c, const double* close, const double* high, const double* low, int stepArg) {
+    double step, maximum;
+    double *trendSeries = c.State("calcStatus"), *afSeries = c.State("AF"), *hhSeries = c.State("HH"),
+           *llSeries = c.State("LL");
+    if (!close || !high || !low || !c.Constant(stepArg, step) || !c.Constant(stepArg + 1, maximum) ||
+        !trendSeries || !afSeries || !hhSeries || !llSeries)
+        return false;
+    for (int i = 0; i <= c.To; ++i) {
+        const double before = i > 0 ? trendSeries[i - 1] : kNoValue;
+        const double prevHH = i > 0 ? hhSeries[i - 1] : kNoValue, prevLL = i > 0 ? llSeries[i - 1] : kNoValue;
+        const double h = high[i], l = low[i];
+        double r = kNoValue, trend = kNoValue, af = kNoValue, hh = kNoValue, ll = kNoValue;
+        const auto reset = [&] {
+            hh = h;
+            ll = l;
+        };
+        const auto update = [&] {
+            hh = std::isnan(h) || std::isnan(prevHH) ? kNoValue : std::fmax(h, prevHH);
+            ll = std::isnan(l) || std::isnan(prevLL) ? kNoValue : std::fmin(l, prevLL);
+        };
+        if (std::isnan(before) || before == kWarmingUp) {
+            const double m = ColumnSMA(close, i, 13);
+            af = step;
+            if (std::isnan(m)) {
+                trend = kWarmingUp;
+                std::isnan(before) ? reset() : update();
+            } else {
+                const bool falling = m >= close[i];
+                trend = falling ? -1 : 1;
+                r = falling ? prevHH : prevLL;
+                reset();
+            }
+        } else {
+            const double previousSar = i > 0 ? c.Out[i - 1] : kNoValue;
+            const bool falling = before < 0;
+            double extreme = falling ? prevLL : prevHH, factor = i > 0 ? afSeries[i - 1] : kNoValue;
+            if (!std::isnan(previousSar) && !std::isnan(factor) && !std::isnan(extreme) && !std::isnan(h) &&
+                !std::isnan(l)) {
+                if (falling ? l < extreme : h > extreme) {
+                    extreme = falling ? l : h;
+                    factor = std::min(factor + step, maximum);
+                }
+                double sar = previousSar + (extreme - previousSar) * factor;
+                if (falling ? h > previousSar : l < previousSar) {
+                    trend = falling ? 1 : -1;
+                    af = step;
+                    r = falling ? prevLL : prevHH;
+                    reset();
+                } else {
+                    const double h1 = high[i - 1], l1 = low[i - 1];
+                    if (!std::isnan(h1) && !std::isnan(l1)) {
+                        if (falling && std::max(h1, h) >= sar)
+                            sar = std::max(h1, h);
+                        if (!falling && std::min(l1, l) <= sar)
+                            sar = std::min(l1, l);
+                    }
+                    af = factor;
+                    update();
+                    trend = before;
+                    r = std::isinf(sar) ? kNoValue : sar; // an overflow fails the bar's result only
+                }
+            }
+        }
+        trendSeries[i] = trend;
+        afSeries[i] = af;
+        hhSeries[i] = hh;
+        llSeries[i] = ll;
+        c.Out[i] = std::isnan(close[i]) ? kNoValue : r;
+    }
+    return true;
+}
+bool SarOfChartColumns(const TColumnCall& c) {
+    return SarColumns(c, c.Array("CLOSE"), c.Array("HIGH"), c.Array("LOW"), 0);
+}
+bool SarOfSeriesColumns(const TColumnCall& c) {
+    return SarColumns(c, c.Arg(0), c.Arg(1), c.Arg(2), 3);
+}
+
 void PrepareSar(TFExprNode& node) {
     for (const char* name : {"calcStatus", "AF", "HH", "LL"})
         DeclareState(node, name);
@@ -153,10 +233,6 @@ struct Chain {
         const TScriptValue v = series[x]->GetRelative(k - 1);
         return v.Undefined ? 0 : v.Value;
     }
-    // The Hilbert transform step of a value followed by the series' history.
-    double Transform(double x, ChainSeries name, double g) const {
-        return (0.0962 * x + 0.5769 * Back(name, 2) - 0.5769 * Back(name, 4) - 0.0962 * Back(name, 6)) * g;
-    }
 };
 
 // One step of the adaptive average: its smoothing factor and the chain's values of the bar,
@@ -171,6 +247,37 @@ struct Adaptive {
     }
 };
 
+// The chain's values of one bar and its smoothing factor, from back(x, k) (series x k bars
+// before, 0 when missing) and price(k) (the data k bars before, 0 when missing).
+template <class Back, class Price>
+double ChainStep(Back back, Price price, double fast, double slow, std::array<double, kChainCount>& v) {
+    // The Hilbert transform step of a value followed by the series' history.
+    const auto transform = [&back](double x, ChainSeries name, double g) {
+        return (0.0962 * x + 0.5769 * back(name, 2) - 0.5769 * back(name, 4) - 0.0962 * back(name, 6)) * g;
+    };
+    v[kSmooth] = (4 * price(0) + 3 * price(1) + 2 * price(2) + price(3)) / 10;
+    const double g = 0.075 * back(kPeriod, 1) + 0.54;
+    v[kDetrender] = transform(v[kSmooth], kSmooth, g);
+    v[kQ1] = transform(v[kDetrender], kDetrender, g);
+    v[kI1] = back(kDetrender, 3);
+    const double jI = transform(v[kI1], kI1, g), jQ = transform(v[kQ1], kQ1, g);
+    const double i2Before = back(kI2, 1), q2Before = back(kQ2, 1);
+    v[kI2] = 0.2 * (v[kI1] - jQ) + 0.8 * i2Before;
+    v[kQ2] = 0.2 * (v[kQ1] + jI) + 0.8 * q2Before;
+    v[kRe] = 0.2 * (v[kI2] * i2Before + v[kQ2] * q2Before) + 0.8 * back(kRe, 1);
+    v[kIm] = 0.2 * (v[kI2] * q2Before - v[kQ2] * i2Before) + 0.8 * back(kIm, 1);
+    const double previousPeriod = back(kPeriod, 1);
+    double period = v[kIm] != 0 && v[kRe] != 0 ? 360 / Degrees(std::atan(v[kIm] / v[kRe])) : 0;
+    period = std::min(period, 1.5 * previousPeriod);
+    period = std::max(period, 0.67 * previousPeriod);
+    period = std::clamp(period, 6.0, 50.0);
+    v[kPeriod] = 0.2 * period + 0.8 * previousPeriod;
+    v[kSmoothPeriod] = 0.33 * v[kPeriod] + 0.67 * back(kSmoothPeriod, 1);
+    v[kPhase] = v[kI1] != 0 ? Degrees(std::atan(v[kQ1] / v[kI1])) : 0;
+    const double deltaPhase = std::max(back(kPhase, 1) - v[kPhase], 1.0);
+    return std::max(fast / deltaPhase, slow);
+}
+
 // Empty before the data has four bars.
 std::optional<Adaptive> AdaptiveAlpha(TargSet& a, IdataStream& data, double fast, double slow) {
     if (a.Bar <= 2)
@@ -181,27 +288,8 @@ std::optional<Adaptive> AdaptiveAlpha(TargSet& a, IdataStream& data, double fast
         return v.Undefined ? 0.0 : v.Value;
     };
     std::array<double, kChainCount> v{};
-    v[kSmooth] = (4 * price(0) + 3 * price(1) + 2 * price(2) + price(3)) / 10;
-    const double g = 0.075 * c.Back(kPeriod, 1) + 0.54;
-    v[kDetrender] = c.Transform(v[kSmooth], kSmooth, g);
-    v[kQ1] = c.Transform(v[kDetrender], kDetrender, g);
-    v[kI1] = c.Back(kDetrender, 3);
-    const double jI = c.Transform(v[kI1], kI1, g), jQ = c.Transform(v[kQ1], kQ1, g);
-    const double i2Before = c.Back(kI2, 1), q2Before = c.Back(kQ2, 1);
-    v[kI2] = 0.2 * (v[kI1] - jQ) + 0.8 * i2Before;
-    v[kQ2] = 0.2 * (v[kQ1] + jI) + 0.8 * q2Before;
-    v[kRe] = 0.2 * (v[kI2] * i2Before + v[kQ2] * q2Before) + 0.8 * c.Back(kRe, 1);
-    v[kIm] = 0.2 * (v[kI2] * q2Before - v[kQ2] * i2Before) + 0.8 * c.Back(kIm, 1);
-    const double previousPeriod = c.Back(kPeriod, 1);
-    double period = v[kIm] != 0 && v[kRe] != 0 ? 360 / Degrees(std::atan(v[kIm] / v[kRe])) : 0;
-    period = std::min(period, 1.5 * previousPeriod);
-    period = std::max(period, 0.67 * previousPeriod);
-    period = std::clamp(period, 6.0, 50.0);
-    v[kPeriod] = 0.2 * period + 0.8 * previousPeriod;
-    v[kSmoothPeriod] = 0.33 * v[kPeriod] + 0.67 * c.Back(kSmoothPeriod, 1);
-    v[kPhase] = v[kI1] != 0 ? Degrees(std::atan(v[kQ1] / v[kI1])) : 0;
-    const double deltaPhase = std::max(c.Back(kPhase, 1) - v[kPhase], 1.0);
-    return Adaptive{std::max(fast / deltaPhase, slow), v, c.series};
+    const double alpha = ChainStep([&c](ChainSeries x, int k) { return c.Back(x, k); }, price, fast, slow, v);
+    return Adaptive{alpha, v, c.series};
 }
 
 // The next value of an exponential step from previous (seeded with the average of seed bars).
@@ -242,6 +330,61 @@ void Fama(TargSet& a, TScriptValue& r) {
     SetWindow(r, AdaptiveStep(data, 0.5 * step->alpha, StateBefore(a.OwnResults, a.Bar), 13, *mama));
 }
 
+// The column form of Mama (fama false) and Fama: the chain is kept only on the bars whose
+// average is defined, as per bar; a bar after one without it starts the chain from 0.
+bool AdaptiveColumns(const TColumnCall& c, bool fama) {
+    double fast, slow;
+    std::array<double*, kChainCount> chain{};
+    for (int x = 0; x < kChainCount; ++x)
+        if (!(chain[x] = c.State(kChain[x])))
+            return false;
+    double* mamaSeries = c.State("mama");
+    if (!c.Constant(1, fast) || !c.Constant(2, slow) || !mamaSeries)
+        return false;
+    const double* d = c.Arg(0);
+    for (int i = 0; i <= c.To; ++i) {
+        for (double* s : chain)
+            s[i] = kNoValue;
+        mamaSeries[i] = c.Out[i] = kNoValue;
+        if (i <= 2)
+            continue;
+        const bool previous = Defined(chain[kSmooth][i - 1]);
+        const auto back = [&](ChainSeries x, int k) {
+            const double v = previous && i - k >= 0 ? chain[x][i - k] : 0;
+            return std::isnan(v) ? 0 : v;
+        };
+        const auto price = [&](int k) { return i - k >= 0 && Defined(d[i - k]) ? d[i - k] : 0.0; };
+        std::array<double, kChainCount> v{};
+        const double alpha = ChainStep(back, price, fast, slow, v);
+        if (std::isnan(d[i]))
+            continue;
+        const double before = fama ? mamaSeries[i - 1] : c.Out[i - 1];
+        const double mama = alpha * d[i] + (1 - alpha) * (std::isnan(before) ? ColumnSMA(d, i, 8) : before);
+        if (std::isnan(mama))
+            continue;
+        // A value the per-bar path would refuse to store is its math error to report.
+        for (int x = 0; x < kChainCount; ++x) {
+            if (!std::isfinite(v[x]))
+                return false;
+            chain[x][i] = v[x];
+        }
+        if (!fama) {
+            c.Out[i] = mama;
+            continue;
+        }
+        mamaSeries[i] = mama;
+        const double half = 0.5 * alpha, own = c.Out[i - 1];
+        c.Out[i] = half * mama + (1 - half) * (std::isnan(own) ? ColumnSMA(d, i, 13) : own);
+    }
+    return true;
+}
+bool MamaColumns(const TColumnCall& c) {
+    return AdaptiveColumns(c, false);
+}
+bool FamaColumns(const TColumnCall& c) {
+    return AdaptiveColumns(c, true);
+}
+
 void PrepareAdaptive(TFExprNode& node) {
     for (const char* name : kChain)
         DeclareState(node, name);
@@ -252,10 +395,10 @@ void PrepareAdaptive(TFExprNode& node) {
 
 std::vector<TBuiltinImpl> AdaptiveBuiltins() {
     return {
-        {"SAR", "VV", SarOfChart, PrepareSar},
-        {"SAR", "SSSVV", SarOfSeries, PrepareSar},
-        {"Mama", "SVV", Mama, PrepareAdaptive},
-        {"Fama", "SVV", Fama, PrepareAdaptive},
+        {"SAR", "VV", SarOfChart, PrepareSar, SarOfChartColumns},
+        {"SAR", "SSSVV", SarOfSeries, PrepareSar, SarOfSeriesColumns},
+        {"Mama", "SVV", Mama, PrepareAdaptive, MamaColumns},
+        {"Fama", "SVV", Fama, PrepareAdaptive, FamaColumns},
     };
 }
 

@@ -200,6 +200,93 @@ void Cross(TargSet& a, TScriptValue& r) {
     }
 }
 
+// ---- Column forms ----
+
+template <class Better> bool SinceFirstColumns(const TColumnCall& c) {
+    const double* x = c.Arg(0);
+    double* running = c.State("running");
+    if (!running)
+        return false;
+    double m = kNoValue;
+    for (int i = 0; i <= c.To; ++i) {
+        if (Defined(x[i]) && (std::isnan(m) || Better()(x[i], m)))
+            m = x[i];
+        running[i] = m;
+        c.Out[i] = Defined(x[i]) ? m : kNoValue;
+    }
+    return true;
+}
+
+// The extreme of DATA from the Nth latest bar (from bar 1) where EXPRESSION holds: those bars
+// only move forward, so a monotone queue keeps the extreme; ties go to the more recent bar as
+// the walk back gives them.
+template <class Better> bool SinceColumns(const TColumnCall& c) {
+    double nth;
+    if (!c.Constant(0, nth))
+        return false;
+    const int n = Periods(nth);
+    const double *e = c.Arg(1), *d = c.Arg(2);
+    if (n < 1) {
+        std::fill_n(c.Out, c.To + 1, kNoValue);
+        return true;
+    }
+    std::vector<int> events; // bars >= 1 where EXPRESSION holds
+    SlidingExtreme<Better> best(d, c.To + 2, c.To + 1);
+    int lastUndefined = -1, start = 0;
+    for (int i = 0; i <= c.To; ++i) {
+        if (std::isnan(e[i]) || std::isnan(d[i]))
+            lastUndefined = i;
+        if (i >= 1 && e[i] > 0)
+            events.push_back(i);
+        c.Out[i] = kNoValue;
+        if (std::isnan(d[i])) {
+            best.Clear();
+            start = i + 1;
+            continue;
+        }
+        best.Push(i);
+        if (static_cast<int>(events.size()) < n)
+            continue;
+        const int from = events[events.size() - static_cast<size_t>(n)];
+        if (lastUndefined >= from)
+            continue;
+        while (start < from)
+            best.DropBefore(++start);
+        c.Out[i] = d[best.Front()];
+    }
+    return true;
+}
+
+bool BarsSinceColumns(const TColumnCall& c) {
+    const double* x = c.Arg(0);
+    double* last = c.State("lastTrue");
+    if (!last)
+        return false;
+    double at = kNoValue;
+    for (int i = 0; i <= c.To; ++i) {
+        if (Defined(x[i]) && x[i] != 0)
+            at = i;
+        last[i] = at;
+        c.Out[i] = std::isnan(at) ? kNoValue : i - at;
+    }
+    return true;
+}
+
+// The walk back of cross stops at the latest bar that is undefined or where the two differ:
+// decisive[i] keeps what that bar says for the bars after it.
+bool CrossColumns(const TColumnCall& c) {
+    const double *x = c.Arg(0), *y = c.Arg(1);
+    bool below = false; // the latest decisive bar so far has x below y
+    for (int i = 0; i <= c.To; ++i) {
+        c.Out[i] = Defined(x[i]) && Defined(y[i]) && x[i] > y[i] && below;
+        if (std::isnan(x[i]) || std::isnan(y[i]))
+            below = false;
+        else if (std::fabs(x[i] - y[i]) > 1e-16)
+            below = x[i] < y[i];
+    }
+    return true;
+}
+
 } // namespace
 
 Window MaxOf(IdataStream& s, int n) {
@@ -220,14 +307,14 @@ std::vector<TBuiltinImpl> ExtremeBuiltins() {
         {"LLVBars", "SV", LlvBars, nullptr},
         {"AroonUP", "SV", AroonUp, nullptr},
         {"AroonDOWN", "SV", AroonDown, nullptr},
-        {"highest", "S", HighestEver, PrepareRunning},
-        {"lowest", "S", LowestEver, PrepareRunning},
+        {"highest", "S", HighestEver, PrepareRunning, SinceFirstColumns<std::greater<double>>},
+        {"lowest", "S", LowestEver, PrepareRunning, SinceFirstColumns<std::less<double>>},
         {"highestbars", "S", HighestBars, PrepareExtremeBars},
         {"lowestbars", "S", LowestBars, PrepareExtremeBars},
-        {"highestsince", "VSS", HighestSince, nullptr},
-        {"lowestsince", "VSS", LowestSince, nullptr},
-        {"BarsSince", "S", BarsSince, PrepareBarsSince},
-        {"cross", "SS", Cross, nullptr},
+        {"highestsince", "VSS", HighestSince, nullptr, SinceColumns<std::greater<double>>},
+        {"lowestsince", "VSS", LowestSince, nullptr, SinceColumns<std::less<double>>},
+        {"BarsSince", "S", BarsSince, PrepareBarsSince, BarsSinceColumns},
+        {"cross", "SS", Cross, nullptr, CrossColumns},
     };
 }
 

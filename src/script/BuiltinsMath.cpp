@@ -164,6 +164,10 @@ void BarCount(TargSet& a, TScriptValue& r) {
 void Current(TargSet& a, TScriptValue& r) {
     r = ArgValue(a.Args[0]);
 }
+bool CurrentColumns(const TColumnCall& c) {
+    c.SameAs = 0;
+    return true;
+}
 
 // The named price array at the bar.
 TScriptValue Price(const TargSet& a, const char* name) {
@@ -223,7 +227,7 @@ std::vector<TBuiltinImpl> MathBuiltins() {
         {"IsUndefined", "S", IsUndefined, nullptr},
         {"BarIndex", "", BarIndex, nullptr},
         {"BarCount", "", BarCount, nullptr},
-        {"current", "S", Current, nullptr},
+        {"current", "S", Current, nullptr, CurrentColumns},
         {"TP", "", TypicalPrice, nullptr},
         {"MP", "", MedianPrice, nullptr},
         {"wc", "", WeightedClose, nullptr},

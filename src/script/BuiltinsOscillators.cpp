@@ -221,19 +221,228 @@ void PrepareVhf(TFExprNode& node) {
     DeclareState(node, "Abs");
 }
 
+// ---- Column forms: the same steps over every bar, the state series filled as they go ----
+
+struct PriceColumns {
+    const double *high, *low, *close;
+    explicit PriceColumns(const TColumnCall& c)
+        : high(c.Array("HIGH")), low(c.Array("LOW")), close(c.Array("CLOSE")) {}
+    bool All() const { return high && low && close; }
+};
+
+double Before(const double* x, int i) {
+    return i > 0 ? x[i - 1] : kNoValue;
+}
+
+// A period argument as the per-bar computations round it; false when not a defined constant.
+bool PeriodArg(const TColumnCall& c, int k, int& n) {
+    double v;
+    if (!c.Constant(k, v))
+        return false;
+    n = Periods(v);
+    return true;
+}
+
+bool RsiColumns(const TColumnCall& c) {
+    int n;
+    const PriceColumns p(c);
+    double *top = c.State("Top"), *bot = c.State("Bot"), *topW = c.State("TopWilders"),
+           *botW = c.State("BotWilders");
+    if (!PeriodArg(c, 0, n) || !p.close || !top || !bot || !topW || !botW)
+        return false;
+    for (int i = 0; i <= c.To; ++i) {
+        const double d = p.close[i] - Before(p.close, i);
+        top[i] = Defined(d) ? std::max(d, 0.0) : kNoValue;
+        bot[i] = Defined(d) ? std::max(-d, 0.0) : kNoValue;
+        if (n < 1) {
+            topW[i] = botW[i] = c.Out[i] = kNoValue;
+            continue;
+        }
+        topW[i] = ColumnEmaStep(top, i, n, Before(topW, i), 1.0 / n);
+        botW[i] = ColumnEmaStep(bot, i, n, Before(botW, i), 1.0 / n);
+        const double rs = ColumnDivide(topW[i], botW[i]);
+        c.Out[i] = 100 - 100 / (rs + 1);
+    }
+    return true;
+}
+
+bool StochColumns(const TColumnCall& c) {
+    int k, slowing;
+    const PriceColumns p(c);
+    double *cl = c.State("CL"), *hl = c.State("HL");
+    if (!PeriodArg(c, 0, k) || !PeriodArg(c, 1, slowing) || !p.All() || !cl || !hl)
+        return false;
+    const bool valid = k >= 0 && slowing >= 0;
+    std::vector<double> ll(static_cast<size_t>(c.To + 1), kNoValue), hh(ll);
+    if (valid) {
+        ColumnExtremes(p.low, c.To, k, false, ll.data());
+        ColumnExtremes(p.high, c.To, k, true, hh.data());
+    }
+    for (int i = 0; i <= c.To; ++i) {
+        cl[i] = p.close[i] - ll[static_cast<size_t>(i)];
+        hl[i] = hh[static_cast<size_t>(i)] - ll[static_cast<size_t>(i)];
+        c.Out[i] = valid ? ColumnDivide(ColumnSumOf(cl, i, slowing), ColumnSumOf(hl, i, slowing)) * 100 : kNoValue;
+    }
+    return true;
+}
+
+bool WillrColumns(const TColumnCall& c) {
+    int n;
+    const PriceColumns p(c);
+    if (!PeriodArg(c, 0, n) || !p.All())
+        return false;
+    if (n < 1) {
+        std::fill_n(c.Out, c.To + 1, kNoValue);
+        return true;
+    }
+    std::vector<double> hh(static_cast<size_t>(c.To + 1)), ll(hh.size());
+    ColumnExtremes(p.high, c.To, n, true, hh.data());
+    ColumnExtremes(p.low, c.To, n, false, ll.data());
+    for (int i = 0; i <= c.To; ++i) {
+        const double h = hh[static_cast<size_t>(i)], l = ll[static_cast<size_t>(i)];
+        c.Out[i] = ColumnDivide(h - p.close[i], h - l) * -100;
+    }
+    return true;
+}
+
+bool UltColumns(const TColumnCall& c) {
+    int c1, c2, c3;
+    const PriceColumns p(c);
+    double *bp = c.State("BP"), *tr = c.State("TR");
+    if (!PeriodArg(c, 0, c1) || !PeriodArg(c, 1, c2) || !PeriodArg(c, 2, c3) || !p.All() || !bp || !tr)
+        return false;
+    for (int i = 0; i <= c.To; ++i) {
+        const double h = p.high[i], l = p.low[i], cl = p.close[i], back = Before(p.close, i);
+        const bool all = Defined(h) && Defined(l) && Defined(cl) && Defined(back);
+        bp[i] = all ? cl - std::min(l, back) : kNoValue;
+        tr[i] = all ? std::max({h - l, h - back, back - l}) : kNoValue;
+        c.Out[i] = kNoValue;
+        if (c1 < 1 || c2 < 1 || c3 < 1)
+            continue;
+        const double x = ColumnDivide(ColumnSumOf(bp, i, c1), ColumnSumOf(tr, i, c1)),
+                     y = ColumnDivide(ColumnSumOf(bp, i, c2), ColumnSumOf(tr, i, c2)),
+                     z = ColumnDivide(ColumnSumOf(bp, i, c3), ColumnSumOf(tr, i, c3));
+        c.Out[i] = 100 * (4 * x + 2 * y + z) / 7;
+    }
+    return true;
+}
+
+double CciCoreAt(const double* s, int i, int n) {
+    if (n < 1 || std::isnan(s[i]))
+        return kNoValue;
+    const double m = ColumnSMA(s, i, n);
+    if (std::isnan(m))
+        return kNoValue;
+    double deviation = 0;
+    for (int k = 0; k < n; ++k)
+        deviation += std::fabs(s[i - k] - m);
+    return ColumnDivide(s[i] - m, deviation / n * 0.015);
+}
+
+bool CciTypicalColumns(const TColumnCall& c) {
+    int n;
+    const PriceColumns p(c);
+    double* tp = c.State("TypicalPriceStream");
+    if (!PeriodArg(c, 0, n) || !p.All() || !tp)
+        return false;
+    for (int i = 0; i <= c.To; ++i) {
+        tp[i] = (p.high[i] + p.low[i] + p.close[i]) / 3;
+        c.Out[i] = CciCoreAt(tp, i, n);
+    }
+    return true;
+}
+
+bool CciColumns(const TColumnCall& c) {
+    int n;
+    if (!PeriodArg(c, 1, n))
+        return false;
+    for (int i = 0; i <= c.To; ++i)
+        c.Out[i] = CciCoreAt(c.Arg(0), i, n);
+    return true;
+}
+
+bool AtrColumns(const TColumnCall& c) {
+    int periods;
+    const PriceColumns p(c);
+    double* tr = c.State("#TR");
+    if (!PeriodArg(c, 0, periods) || !p.All() || !tr)
+        return false;
+    const int n = 2 * periods - 1;
+    for (int i = 0; i <= c.To; ++i) {
+        const double h = p.high[i], l = p.low[i], back = Before(p.close, i);
+        const bool all = Defined(h) && Defined(l) && Defined(p.close[i]) && Defined(back);
+        tr[i] = all ? std::max(h, back) - std::min(l, back) : kNoValue;
+        c.Out[i] = all && n >= 1 ? ColumnEmaStep(tr, i, n, Before(c.Out, i)) : kNoValue;
+    }
+    return true;
+}
+
+// An exponential average of x into out, bar i (EmaStep from out's previous bar).
+void EmaColumnAt(const double* x, double* out, int i, int n) {
+    out[i] = ColumnEmaStep(x, i, n, Before(out, i));
+}
+
+bool StochMomentumColumns(const TColumnCall& c) {
+    int periods, smooth, twice;
+    const PriceColumns p(c);
+    double *top = c.State("Top"), *top1 = c.State("TopEma1"), *top2 = c.State("TopEma2"), *bot = c.State("Bot"),
+           *bot1 = c.State("BotEma1"), *bot2 = c.State("BotEma2");
+    if (!PeriodArg(c, 0, periods) || !PeriodArg(c, 1, smooth) || !PeriodArg(c, 2, twice) || !p.All() ||
+        !top || !top1 || !top2 || !bot || !bot1 || !bot2)
+        return false;
+    const bool valid = periods >= 1 && smooth >= 1 && twice >= 1;
+    std::vector<double> hh(static_cast<size_t>(c.To + 1), kNoValue), ll(hh);
+    if (valid) {
+        ColumnExtremes(p.high, c.To, periods, true, hh.data());
+        ColumnExtremes(p.low, c.To, periods, false, ll.data());
+    }
+    const int s = std::max(smooth, 1), t = std::max(twice, 1);
+    for (int i = 0; i <= c.To; ++i) {
+        const double h = hh[static_cast<size_t>(i)], l = ll[static_cast<size_t>(i)];
+        top[i] = p.close[i] - (h + l) * 0.5;
+        EmaColumnAt(top, top1, i, s);
+        EmaColumnAt(top1, top2, i, t);
+        bot[i] = h - l;
+        EmaColumnAt(bot, bot1, i, s);
+        EmaColumnAt(bot1, bot2, i, t);
+        c.Out[i] = valid ? ColumnDivide(top2[i], 0.5 * bot2[i]) * 100 : kNoValue;
+    }
+    return true;
+}
+
+bool VhfColumns(const TColumnCall& c) {
+    int n;
+    const double* x = c.Arg(0);
+    double* change = c.State("Abs");
+    if (!PeriodArg(c, 1, n) || !change)
+        return false;
+    std::vector<double> hh(static_cast<size_t>(c.To + 1), kNoValue), ll(hh);
+    if (n >= 1) {
+        ColumnExtremes(x, c.To, n, true, hh.data());
+        ColumnExtremes(x, c.To, n, false, ll.data());
+    }
+    for (int i = 0; i <= c.To; ++i) {
+        change[i] = std::fabs(x[i] - Before(x, i));
+        c.Out[i] = n < 1 ? kNoValue
+                         : ColumnDivide(std::fabs(hh[static_cast<size_t>(i)] - ll[static_cast<size_t>(i)]),
+                                        ColumnSumOf(change, i, n));
+    }
+    return true;
+}
+
 } // namespace
 
 std::vector<TBuiltinImpl> OscillatorBuiltins() {
     return {
-        {"RSI", "V", Rsi, PrepareRsi},
-        {"stoch", "VV", Stoch, PrepareStoch},
-        {"StochMomentum", "VVV", StochMomentum, PrepareStochMomentum},
-        {"willr", "V", Willr, nullptr},
-        {"Ult", "VVV", Ult, PrepareUlt},
-        {"CCI", "V", CciTypical, PrepareCci},
-        {"CCI", "SV", Cci, nullptr},
-        {"atr", "V", Atr, PrepareAtr},
-        {"Vhf", "SV", Vhf, PrepareVhf},
+        {"RSI", "V", Rsi, PrepareRsi, RsiColumns},
+        {"stoch", "VV", Stoch, PrepareStoch, StochColumns},
+        {"StochMomentum", "VVV", StochMomentum, PrepareStochMomentum, StochMomentumColumns},
+        {"willr", "V", Willr, nullptr, WillrColumns},
+        {"Ult", "VVV", Ult, PrepareUlt, UltColumns},
+        {"CCI", "V", CciTypical, PrepareCci, CciTypicalColumns},
+        {"CCI", "SV", Cci, nullptr, CciColumns},
+        {"atr", "V", Atr, PrepareAtr, AtrColumns},
+        {"Vhf", "SV", Vhf, PrepareVhf, VhfColumns},
     };
 }
 

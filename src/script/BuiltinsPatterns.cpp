@@ -105,13 +105,74 @@ void GapDown(TargSet& a, TScriptValue& r) {
     Gap(a, r, false);
 }
 
+// The column forms: Step over every bar, the day kind picked by a member.
+int CompareColumn(double a, double b) {
+    return std::isnan(a) || std::isnan(b) ? 0 : (a > b ? 1 : (a < b ? -1 : 0));
+}
+
+template <bool Day::*Kind>
+bool DayColumns(const TColumnCall& c, const char* lowName, const char* highName, bool needsBoth) {
+    const double *low = c.Array("LOW"), *high = c.Array("HIGH");
+    double *refLow = c.State(lowName), *refHigh = c.State(highName);
+    if (!low || !high || !refLow || !refHigh)
+        return false;
+    for (int i = 0; i <= c.To; ++i) {
+        const double lowBefore = i > 0 ? refLow[i - 1] : kNoValue, highBefore = i > 0 ? refHigh[i - 1] : kNoValue;
+        const bool none = needsBoth ? std::isnan(lowBefore) || std::isnan(highBefore) : i == 0;
+        bool move = true;
+        c.Out[i] = kNoValue;
+        if (!none) {
+            const int cl = CompareColumn(low[i], lowBefore), ch = CompareColumn(high[i], highBefore);
+            const Day day{ch > 0 && cl >= 0, ch <= 0 && cl < 0, ch <= 0 && cl >= 0, ch > 0 && cl < 0};
+            move = day.rally || day.reaction;
+            c.Out[i] = day.*Kind;
+        }
+        refLow[i] = move ? low[i] : lowBefore;
+        refHigh[i] = move ? high[i] : highBefore;
+    }
+    return true;
+}
+bool RallyColumns(const TColumnCall& c) {
+    return DayColumns<&Day::rally>(c, "RallyLow", "RallyHigh", true);
+}
+bool ReactionColumns(const TColumnCall& c) {
+    return DayColumns<&Day::reaction>(c, "ReactLow", "ReactHigh", true);
+}
+bool InsideColumns(const TColumnCall& c) {
+    return DayColumns<&Day::inside>(c, "InsideLow", "InsideHigh", false);
+}
+bool OutsideColumns(const TColumnCall& c) {
+    return DayColumns<&Day::outside>(c, "OutsideLow", "OutsideHigh", false);
+}
+
+bool GapColumns(const TColumnCall& c, bool up) {
+    const double *before = c.Array(up ? "HIGH" : "LOW"), *now = c.Array(up ? "LOW" : "HIGH");
+    if (!before || !now)
+        return false;
+    c.Out[0] = kNoValue;
+    for (int i = 1; i <= c.To; ++i)
+        c.Out[i] = std::isnan(before[i - 1]) || std::isnan(now[i])
+                       ? kNoValue
+                       : (up ? before[i - 1] < now[i] : before[i - 1] > now[i]);
+    return true;
+}
+bool GapUpColumns(const TColumnCall& c) {
+    return GapColumns(c, true);
+}
+bool GapDownColumns(const TColumnCall& c) {
+    return GapColumns(c, false);
+}
+
 } // namespace
 
 std::vector<TBuiltinImpl> PatternBuiltins() {
     return {
-        {"rally", "", Rally, PrepareRally},    {"reaction", "", Reaction, PrepareReaction},
-        {"inside", "", Inside, PrepareInside}, {"outside", "", Outside, PrepareOutside},
-        {"GapUp", "", GapUp, nullptr},         {"GapDown", "", GapDown, nullptr},
+        {"rally", "", Rally, PrepareRally, RallyColumns},
+        {"reaction", "", Reaction, PrepareReaction, ReactionColumns},
+        {"inside", "", Inside, PrepareInside, InsideColumns},
+        {"outside", "", Outside, PrepareOutside, OutsideColumns},
+        {"GapUp", "", GapUp, nullptr, GapUpColumns},
+        {"GapDown", "", GapDown, nullptr, GapDownColumns},
     };
 }
 

@@ -116,6 +116,45 @@ void PrepareTurn(TFExprNode& node) {
     DeclareState(node, "events");
 }
 
+// ValueWhen over every bar: the bars of the latest N events are kept in a ring, so the Nth
+// latest is at hand.
+bool ValueWhenColumns(const TColumnCall& c) {
+    double nth;
+    if (!c.Constant(0, nth))
+        return false;
+    const int n = Periods(nth);
+    const double *e = c.Arg(1), *d = c.Arg(2);
+    double* events = c.State("events");
+    if (!events)
+        return false;
+    std::vector<int> ring(static_cast<size_t>(std::clamp(n, 1, c.To + 1)));
+    size_t next = 0; // where the next event bar goes; the oldest kept lies there once full
+    double count = 0;
+    for (int i = 0; i <= c.To; ++i) {
+        const double countBefore = count;
+        // Periods(e) != 0: e rounds (ties to even) away from 0.
+        const bool event = std::fabs(e[i]) > 0.5;
+        if (event) {
+            ring[next] = i;
+            next = next + 1 == ring.size() ? 0 : next + 1;
+            ++count;
+        }
+        events[i] = count;
+        double r = kNoValue;
+        if (n >= 1 && !event) {
+            r = i > 0 ? c.Out[i - 1] : kNoValue;
+            if (std::isnan(r) && Defined(d[i]) && countBefore >= n)
+                r = 0;
+        } else if (n >= 1 && count >= n) {
+            r = d[ring[next]];
+            if (std::isnan(r) && Defined(d[i]))
+                r = 0;
+        }
+        c.Out[i] = r;
+    }
+    return true;
+}
+
 } // namespace
 
 std::vector<TBuiltinImpl> ReferenceBuiltins() {
@@ -124,7 +163,7 @@ std::vector<TBuiltinImpl> ReferenceBuiltins() {
         {"prev", "V", PrevOr, nullptr},
         {"prev", "SV", PrevOf, nullptr},
         {"Ref", "SV", Ref, nullptr},
-        {"ValueWhen", "VVS", ValueWhen, PrepareEvents},
+        {"ValueWhen", "VVS", ValueWhen, PrepareEvents, ValueWhenColumns},
         {"Peak", "VSV", Peak, PrepareTurn},
         {"Trough", "VSV", Trough, PrepareTurn},
     };

@@ -81,14 +81,100 @@ void PrepareSpan(TFExprNode& node) {
     DeclareState(node, "span");
 }
 
+// ---- Column forms: the same steps over every bar ----
+
+bool True(double v) {
+    return Defined(v) && v != 0;
+}
+
+bool SignalFlagColumns(const TColumnCall& c) {
+    const double *on = c.Arg(0), *off = c.Arg(1);
+    double* state = c.State("flag");
+    if (!state)
+        return false;
+    bool flag = false;
+    for (int i = 0; i <= c.To; ++i) {
+        flag = flag ? !True(off[i]) : True(on[i]) && !True(off[i]);
+        state[i] = c.Out[i] = flag;
+    }
+    return true;
+}
+
+bool SignalRemoveColumns(const TColumnCall& c) {
+    const double *on = c.Arg(0), *off = c.Arg(1);
+    double* state = c.State("flag");
+    if (!state)
+        return false;
+    bool flag = false;
+    for (int i = 0; i <= c.To; ++i) {
+        c.Out[i] = 0;
+        if (!flag && True(on[i])) {
+            c.Out[i] = 1;
+            flag = true;
+        } else if (flag && True(off[i])) {
+            flag = false;
+        }
+        state[i] = flag;
+    }
+    return true;
+}
+
+bool SignalHoldColumns(const TColumnCall& c) {
+    double period;
+    double* state = c.State("lastTrue");
+    if (!c.Constant(1, period) || !state)
+        return false;
+    const int hold = Periods(period);
+    const double* x = c.Arg(0);
+    double last = kNoValue;
+    for (int i = 0; i <= c.To; ++i) {
+        if (True(x[i]))
+            last = i;
+        state[i] = last;
+        c.Out[i] = hold > 0 && Defined(last) && i - last <= hold ? 1 : x[i];
+    }
+    return true;
+}
+
+bool SignalRemoveSpanColumns(const TColumnCall& c) {
+    double period;
+    double* state = c.State("span");
+    if (!c.Constant(1, period) || !state)
+        return false;
+    const int span = Periods(period);
+    const double* x = c.Arg(0);
+    double countdown = 0;
+    bool pass = true;
+    for (int i = 0; i <= c.To; ++i) {
+        double r = x[i];
+        if (span > 0) {
+            if (True(x[i]) && countdown == 0) {
+                pass = true;
+                countdown = span;
+            }
+            if (countdown != 0) {
+                if (pass) {
+                    pass = false;
+                } else {
+                    r = 0;
+                    --countdown;
+                }
+            }
+        }
+        c.Out[i] = r;
+        state[i] = countdown * 2 + pass;
+    }
+    return true;
+}
+
 } // namespace
 
 std::vector<TBuiltinImpl> SignalBuiltins() {
     return {
-        {"SignalFlag", "SS", SignalFlag, PrepareFlag},
-        {"SignalRemove", "SS", SignalRemove, PrepareFlag},
-        {"SignalHold", "SV", SignalHold, PrepareHold},
-        {"SignalRemoveSpan", "SV", SignalRemoveSpan, PrepareSpan},
+        {"SignalFlag", "SS", SignalFlag, PrepareFlag, SignalFlagColumns},
+        {"SignalRemove", "SS", SignalRemove, PrepareFlag, SignalRemoveColumns},
+        {"SignalHold", "SV", SignalHold, PrepareHold, SignalHoldColumns},
+        {"SignalRemoveSpan", "SV", SignalRemoveSpan, PrepareSpan, SignalRemoveSpanColumns},
     };
 }
 

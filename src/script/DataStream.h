@@ -43,6 +43,25 @@ public:
         }
         return k;
     }
+    // Appends values[0 .. n) after the last one, NaN as undefined; false, appending nothing,
+    // when one is infinite (no stream holds one).
+    virtual bool AppendColumn(const double* values, int n) {
+        for (int k = 0; k < n; ++k)
+            if (std::isinf(values[k]))
+                return false;
+        for (int k = 0; k < n; ++k) {
+            SeekTo(LastIndex());
+            Append(std::isnan(values[k]) ? TScriptValue{true, 0.0} : TScriptValue{false, values[k]});
+        }
+        return true;
+    }
+    // Drops every value after index last (none below -1); the cursor is left on the last value.
+    virtual void DropAfter(int last) {
+        while (LastIndex() > last) {
+            SeekTo(LastIndex());
+            DropLast();
+        }
+    }
 };
 
 } // namespace korvane

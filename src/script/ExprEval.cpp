@@ -215,11 +215,7 @@ void AppendAtEnd(IdataStream& stream, const TScriptValue& value) {
 }
 
 void CutAfter(IdataStream& stream, int last) {
-    last = std::max(last, -1); // an empty stream never gets below -1
-    while (stream.LastIndex() > last) {
-        stream.SeekTo(stream.LastIndex());
-        stream.DropLast();
-    }
+    stream.DropAfter(std::max(last, -1)); // an empty stream never gets below -1
 }
 
 TScriptValue EvaluateAtBar(TExprNode& node, int bar, bool first) {

@@ -39,6 +39,7 @@ void TexprFunc::Assign(const TexprVar& other) {
     Callback = o.Callback;
     Prepare = o.Prepare;
     Series = o.Series;
+    Columns = o.Columns;
     HasPrepare = o.HasPrepare;
 }
 

@@ -26,6 +26,10 @@ using TPrepareStep = void (*)(TFExprNode& node);
 struct TSeriesCall;
 // Computes a range of bars of a built-in at once; false when it leaves the call to the per-bar path.
 using TSeriesEvaluator = bool (*)(const TSeriesCall& call);
+struct TColumnCall;
+// Computes every bar of a built-in call from its argument columns for a full calculation;
+// false when it leaves the call to the per-bar path.
+using TColumnEvaluator = bool (*)(const TColumnCall& call);
 
 // A named value of a name table. Assign copies between objects of exactly the same class and
 // raises EexprVarException otherwise.
@@ -85,6 +89,7 @@ public:
     TBuiltinCallback Callback = nullptr; // null until its computation exists
     TPrepareStep Prepare = nullptr;
     TSeriesEvaluator Series = nullptr; // a whole-series computation beside the per-bar one
+    TColumnEvaluator Columns = nullptr; // a column computation beside the per-bar one
     bool HasPrepare = false;           // the overload declares state series
 };
 

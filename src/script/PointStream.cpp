@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 
 namespace korvane {
 
@@ -55,6 +57,49 @@ int TstreamPointDataBrowser::AppendDefined(const double* values, int n) {
         out[k] = DefinedValue(values[k]);
     SeekEnd();
     return count;
+}
+
+namespace {
+
+// Reads a column of doubles as script values (NaN: undefined), so that a vector can construct
+// them in place with one write each.
+struct ColumnValues {
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = TScriptValue;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const TScriptValue*;
+    using reference = TScriptValue;
+
+    const double* at;
+    TScriptValue operator*() const { return *at == *at ? TScriptValue{false, *at} : TScriptValue{true, 0.0}; }
+    ColumnValues& operator++() {
+        ++at;
+        return *this;
+    }
+    ColumnValues operator++(int) { return {at++}; }
+    bool operator==(const ColumnValues& o) const { return at == o.at; }
+    bool operator!=(const ColumnValues& o) const { return at != o.at; }
+};
+
+} // namespace
+
+bool TstreamPointDataBrowser::AppendColumn(const double* values, int n) {
+    const size_t base = values_.size();
+    values_.insert(values_.end(), ColumnValues{values}, ColumnValues{values + std::max(n, 0)});
+    bool finite = true;
+    for (size_t k = base; k < values_.size(); ++k)
+        finite &= !std::isinf(values_[k].Value);
+    if (!finite)
+        values_.resize(base);
+    SeekEnd();
+    return finite;
+}
+
+void TstreamPointDataBrowser::DropAfter(int last) {
+    if (static_cast<int>(values_.size()) <= std::max(last, -1) + 1)
+        return;
+    values_.resize(static_cast<size_t>(std::max(last, -1) + 1));
+    SeekEnd();
 }
 
 int TstreamPointDataBrowser::SeekTo(int index) {

@@ -31,6 +31,8 @@ public:
     }
     int RequestedDepth() override { return requestedDepth_; }
     int AppendDefined(const double* values, int n) override;
+    bool AppendColumn(const double* values, int n) override;
+    void DropAfter(int last) override;
 
     void Clear();
     void SeekEnd();

@@ -4,6 +4,7 @@
 #include "platform/TextCase.h"
 #include "script/BuiltinCatalogue.h"
 #include "script/BuiltinSeries.h"
+#include "script/ExprColumns.h"
 
 #include <algorithm>
 
@@ -233,6 +234,26 @@ bool TexprScript::PrepareWholeSeries(int from, int to) {
     return all;
 }
 
+bool TexprScript::CalculateColumns(int to) {
+    columnScratch_.Forget();
+    std::vector<IdataStream*> complete;
+    for (int k = 0; k < StatementCount(); ++k) {
+        TmountExprVar& s = Statement(k);
+        TExprNode& root = *s.Tree->Root();
+        std::vector<double>& prepared = wholeSeries_[static_cast<size_t>(k)];
+        if (!prepared.empty()) {
+            s.Current = AppendWholeSeries(root, 0, to, prepared);
+            prepared.clear();
+        } else if (!EvaluateColumns(root, to, complete, columnScratch_, s.Current)) {
+            continue;
+        }
+        columnDone_[static_cast<size_t>(k)] = 1;
+        complete.push_back(s.GetStream());
+    }
+    columnScratch_.Forget();
+    return static_cast<int>(complete.size()) == StatementCount();
+}
+
 void TexprScript::Calculate(int from, int to, int context, bool finish, bool first) {
     from = std::max(from, 0);
     for (int i = 0; i < StatementCount(); ++i)
@@ -244,10 +265,13 @@ void TexprScript::Calculate(int from, int to, int context, bool finish, bool fir
     const bool whole =
         first && !hasForwardReferences_ && to - from + 1 >= kWholeSeriesBars && to - from + 1 >= (to + 1) / 4;
     const int wholeFrom = from;
+    columnDone_.assign(static_cast<size_t>(StatementCount()), 0);
     if (whole && PrepareWholeSeries(from, to)) {
         for (int k = 0; k < StatementCount(); ++k)
             Statement(k).Current =
                 AppendWholeSeries(*Statement(k).Tree->Root(), from, to, wholeSeries_[static_cast<size_t>(k)]);
+        from = to + 1;
+    } else if (whole && from == 0 && CalculateColumns(to)) {
         from = to + 1;
     }
     for (int bar = from; bar <= to; ++bar) {
@@ -270,6 +294,8 @@ void TexprScript::Calculate(int from, int to, int context, bool finish, bool fir
             s.PlaceholderInStream = true;
         }
         for (int k = 0; k < StatementCount(); ++k) {
+            if (columnDone_[static_cast<size_t>(k)])
+                continue;
             TmountExprVar& s = Statement(k);
             IdataStream& stream = *s.GetStream();
             if (s.PlaceholderInStream) {

@@ -1,8 +1,10 @@
 #pragma once
+#include "script/ExprColumns.h"
 #include "script/ExprTree.h"
 #include "script/NameTable.h"
 #include "script/ScriptTokenizer.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +36,10 @@ public:
     TmountExprVar& Statement(int index) const;
     TScriptValue StatementValue(int index) const;
     TScriptValue StatementValueAt(int index, int bar) const;
+    // How many statements the last calculation computed a column at a time.
+    int ColumnStatementCount() const {
+        return static_cast<int>(std::count(columnDone_.begin(), columnDone_.end(), 1));
+    }
     // Evaluates every statement for the bars from..to (from -1 counts as 0). finish: the
     // caller's first calculation, which settles the look-back depths.
     void Calculate(int from, int to, int context, bool finish, bool first);
@@ -60,6 +66,9 @@ private:
     // Computes the whole-series statements for bars from..to into wholeSeries_; true when every
     // statement is one.
     bool PrepareWholeSeries(int from, int to);
+    // A full calculation of bars 0..to a column at a time for every statement that has that
+    // form (after PrepareWholeSeries), marking them in columnDone_; true when all have it.
+    bool CalculateColumns(int to);
 
     std::string text_;
     TVarSet statements_;
@@ -75,6 +84,8 @@ private:
     bool hasForwardReferences_ = false;            // without them no statement needs a placeholder
     std::vector<std::vector<double>> wholeSeries_; // per statement; empty: computed per bar
     std::vector<double> seriesInput_;
+    std::vector<char> columnDone_; // per statement: computed before the bar loop
+    TColumnScratch columnScratch_;
 };
 
 // The 20 price array names a user function shares with its caller.

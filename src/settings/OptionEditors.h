@@ -6,14 +6,6 @@ namespace korvane {
 class TChartsPropertyHolder;
 class TTreeBrowserObject;
 
-// A defaults dialog of a drawing tool, opened for the program-wide defaults on a scratch object
-// of the tool's class made for the call.
-struct TToolDefaults {
-    std::string Dialog;    // which dialog: "ShowTrendLineParams", "ShowOrdParams", …
-    std::string ClassName; // class of the scratch object, also what NotifyDefaultsChanged names
-    std::string Detail;    // "horizontal"/"vertical" lines, the "B" of horizontal Fibonacci, an order kind
-};
-
 // A grid window's defaults: the scratch frame's class with its row colours and columns.
 struct TGridDefaults {
     std::string FrameClass;  // "TOpenPositionsFrame", …
@@ -31,7 +23,6 @@ public:
     virtual void SaveServerList() = 0;
     // "TGRcandle", "TPointFigure" or "TRenko", in defaults mode.
     virtual int ShowChartTypeDefaults(const std::string& chartClass) = 0;
-    virtual int ShowToolDefaults(const TToolDefaults& tool) = 0;
     // The dealing-rates table with the "DealingRatesTypeList" row colours, mode 0, page 0.
     virtual int ShowDealingRatesTable() = 0;
     // Scratch frame with its defaults loaded, table properties in mode 1 on page 2.
@@ -43,8 +34,6 @@ public:
     // The navigator's indicator menu at a screen point, when the object is an indicator instance.
     virtual void ShowIndicatorMenu(TTreeBrowserObject* selected, int x, int y) = 0;
     virtual void RebuildNavigator() = 0;
-    // Every chart window hears that the defaults of that object class changed.
-    virtual void NotifyDefaultsChanged(const std::string& className) = 0;
     virtual void RefreshAll() = 0;
 };
 

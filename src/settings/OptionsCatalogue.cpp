@@ -396,7 +396,8 @@ void OtherTools(TCatalogue& c) {
     c.Color("RLColor", 0x00FFFF);
     c.Int("RLWidth", 0, 0, 5);
     c.Ps("RLPS");
-    c.Int("RLPriceField", 0, 0, 3);
+    // Up to 9: the Heikin-Ashi prices (6 to 9) chosen in the regression line's dialog are kept.
+    c.Int("RLPriceField", 0, 0, 9);
 
     c.Shown("UserObjects", "StdDevChannels", "Standard Deviation Channel", 20055,
             &H::EditStdDevChannelDefaults);

@@ -39,6 +39,8 @@ public:
     void ActivateManaged() override {}
     void DeactivateManaged() override {}
     void ApplyOptions(int, const std::string&) override {}
+    // Only windows that show chart objects care.
+    void ApplyClassDefaults(const std::string&) override {}
     bool CanCloseWindow() override { return true; }
     void RefreshWindow() override {}
     pugi::xml_node SavePlacementToXML(pugi::xml_node parent) override;

@@ -24,6 +24,8 @@ public:
     virtual void ActivateManaged() = 0;
     virtual void DeactivateManaged() = 0;
     virtual void ApplyOptions(int value, const std::string& name) = 0;
+    // The program-wide defaults of that chart object class changed.
+    virtual void ApplyClassDefaults(const std::string& className) = 0;
     virtual bool CanCloseWindow() = 0;
     virtual void RefreshWindow() = 0;
 

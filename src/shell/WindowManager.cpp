@@ -421,6 +421,11 @@ void TWindowManager::ApplyOptionsToWindows(int value, const std::string& name) {
             single.window->SetFirstShowPending(true);
 }
 
+void TWindowManager::NotifyDefaultsChanged(const std::string& className) {
+    for (IManagedWindow* w : std::vector<IManagedWindow*>(open_))
+        w->ApplyClassDefaults(className);
+}
+
 void TWindowManager::RememberAllBounds() {
     for (IManagedWindow* w : open_)
         w->RememberBounds();

@@ -102,6 +102,8 @@ public:
     void NotifyTradingSystemOnCharts(bool byNames, const std::vector<std::string>& names, int mode,
                                      const std::string& tradingSystemId) override;
     void ApplyOptionsToWindows(int value, const std::string& name) override;
+    // Every open window hears that the defaults of that chart object class changed.
+    void NotifyDefaultsChanged(const std::string& className) override;
     // Every chart window that follows the defaults re-reads the chart options; the chart windows'
     // subsystem fills this in with them (there are none before it).
     void ReloadChartOptions() override {}

@@ -2,7 +2,6 @@
 #include "trading/ServerMessages.h"
 
 #include "core/DetailedLog.h"
-#include "core/FloatText.h"
 #include "core/KOInternalMessageHolder.h"
 #include "core/NumberText.h"
 #include "core/Seam.h"
@@ -98,11 +97,6 @@ double ShiftedRate(std::string_view text, double shift) {
     return value + shift;
 }
 
-// A rate with the pair's digits (FormatRateByCurrencies with the instrument looked up once).
-std::string FormatPairRate(const TInstrumentModel* instrument, double rate) {
-    return instrument ? instrument->FormatRate(rate) : FloatToStr(rate);
-}
-
 // The settings every quote reads, read again only after the settings changed (main thread).
 struct TQuoteSettings {
     uint64_t Version = UINT64_MAX;
@@ -139,37 +133,16 @@ const TQuoteLinks& LinksOf(TCurrencyReferenceRatesModel& record) {
     return links;
 }
 
-// One side's rate, formatted once with the pair's digits, with the value that text shows.
-struct TSideRate {
-    double Rate = 0;  // as quoted, shift included
-    double Shown = 0; // what Text shows
-    std::string Text;
-};
-
-TSideRate SideRate(const TInstrumentModel* instrument, double rate) {
-    TSideRate side{rate, rate, {}};
-    if (instrument)
-        side.Text = instrument->FormatRate(rate, side.Shown);
-    else
-        side.Text = FloatToStr(rate);
-    return side;
-}
-
 // One side's tick through the whole chain: its offer, the charts, the trading systems, the tick
 // and candle storage, the highs and lows.
-void ApplySide(const TQuoteLinks& links, char side, const TSideRate& quote, TDateTime time,
+void ApplySide(const TQuoteLinks& links, char side, double rate, TDateTime time,
                const std::string& timeText, TDateTime receiveTime) {
     TOfferModel* offer = side == 'S' ? links.Sell : links.Buy;
     if (!offer)
         return;
     if (offer->PairModel)
         offer->PairModel->ReceiveTime = receiveTime;
-    const TInstrumentModel* own = side == 'S' ? links.SellOwn : links.BuyOwn;
-    if (own && own == links.Instrument)
-        offer->ApplyShownRate(quote.Shown, quote.Text, timeText, time, own);
-    else
-        offer->ApplyRate(quote.Text, timeText, time, links.Instrument);
-    const double rate = quote.Rate;
+    offer->ApplyRate(rate, timeText, time, side == 'S' ? links.SellOwn : links.BuyOwn);
     const int32_t id = offer->InstrumentId;
     if (id < 0)
         return;
@@ -230,17 +203,13 @@ void TPairSrvmsg::Apply() {
         const TQuoteTimeTexts& texts = QuoteTimeTexts(time);
         record->TimeText = texts.Clock;
         TimeText = texts.Stamp;
-        const double sell =
-            SellRate.empty() ? RateTextToFloat(record->SellText) : ShiftedRate(SellRate, sellShift);
-        const double buy =
-            BuyRate.empty() ? RateTextToFloat(record->BuyText) : ShiftedRate(BuyRate, buyShift);
-        // Each side is formatted once, for its offer and for the reference record alike.
-        TSideRate sellRate = SideRate(instrument, sell);
-        TSideRate buyRate = SideRate(instrument, buy);
-        ApplySide(links, 'S', sellRate, time, TimeText, ReceiveTime);
-        ApplySide(links, 'B', buyRate, time, TimeText, ReceiveTime);
-        record->BuyText = std::move(buyRate.Text);
-        record->SellText = std::move(sellRate.Text);
+        // A side the quote leaves out keeps the rate the record shows.
+        const double sell = SellRate.empty() ? record->SellShown.Value() : ShiftedRate(SellRate, sellShift);
+        const double buy = BuyRate.empty() ? record->BuyShown.Value() : ShiftedRate(BuyRate, buyShift);
+        record->SellShown.Set(sell, instrument);
+        record->BuyShown.Set(buy, instrument);
+        ApplySide(links, 'S', sell, time, TimeText, ReceiveTime);
+        ApplySide(links, 'B', buy, time, TimeText, ReceiveTime);
         if (instrument)
             KOInternalMessageHolder().PostToBound(instrument->InstrumentId(), 0x1);
     }
@@ -249,15 +218,17 @@ void TPairSrvmsg::Apply() {
     if (!RightInterest.empty())
         record->RightInterest = RightInterest;
     if (!LowBuyRate.empty())
-        record->LowBuy = FormatPairRate(instrument, ShiftedRate(LowBuyRate, buyShift));
-    if (!HighBuyRate.empty())
-        record->DisplayHigh = record->HighBuy =
-            FormatPairRate(instrument, ShiftedRate(HighBuyRate, buyShift));
-    if (!LowSellRate.empty())
-        record->DisplayLow = record->LowSell =
-            FormatPairRate(instrument, ShiftedRate(LowSellRate, sellShift));
+        record->LowBuy.Set(ShiftedRate(LowBuyRate, buyShift), instrument);
+    if (!HighBuyRate.empty()) {
+        record->HighBuy.Set(ShiftedRate(HighBuyRate, buyShift), instrument);
+        record->DisplayHigh = record->HighBuy;
+    }
+    if (!LowSellRate.empty()) {
+        record->LowSell.Set(ShiftedRate(LowSellRate, sellShift), instrument);
+        record->DisplayLow = record->LowSell;
+    }
     if (!HighSellRate.empty())
-        record->HighSell = FormatPairRate(instrument, ShiftedRate(HighSellRate, sellShift));
+        record->HighSell.Set(ShiftedRate(HighSellRate, sellShift), instrument);
 }
 
 } // namespace korvane

@@ -9,11 +9,13 @@
 #include "chart/ObjectGroup.h"
 #include "chart/OrderLooks.h"
 #include "chart/OrtLine.h"
+#include "chart/PlainText.h"
 #include "chart/PositionLines.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartWindow.h"
 #include "chartwin/PaneMenu.h"
+#include "chartwin/PaneMouse.h"
 #include "chartwin/TradeLineClass.h"
 #include "chartwin/TradeLineLooks.h"
 #include "chartwin/TradeLinePopups.h"
@@ -32,6 +34,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QTextEdit>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -152,7 +155,7 @@ TEST_F(ChartTradeLines, TheSelectorListsTheLinesAtOnePriceAndTheLabelOpensItsOwn
     QMenu* orderEntry = selector->actions().back()->menu();
     ASSERT_NE(orderEntry, nullptr);
     EXPECT_NE(PaneMenuItem(*orderEntry, "oRemov_MenuItem"), nullptr);
-    EXPECT_EQ(PaneMenuItem(*orderEntry, "EnterComments_order"), nullptr) << "hidden items are not copied";
+    EXPECT_EQ(PaneMenuItem(*orderEntry, "delComment_order"), nullptr) << "hidden items are not copied";
     const int row = pane->FirstGraphicsSet()->PriceAxis().ValueToPixel(1.3650);
     ShotWithMenu(window, *selector, pane->ChartArea()->mapToGlobal(QPoint(300, row)), "trade-line-selector");
 
@@ -316,6 +319,45 @@ TEST_F(ChartTradeLines, SetDefaultIsStoredAndACommentOutlivesItsLineInTheRecord)
     ASSERT_NE(Position("7001"), nullptr);
     EXPECT_EQ(Position("7001")->GetComment(), comment) << "the new line took its trade's comment back";
     EXPECT_FALSE(record->OwnsComment());
+    EXPECT_EQ(terminal.Shutdown(), 0);
+}
+
+TEST_F(ChartTradeLines, AddCommentAttachesTheTypedTextAndTheTradeKeepsIt) {
+    OpenChart();
+    auto menu = popups->Build(Position("7001"), false);
+    QAction* add = PaneMenuItem(*menu, "EnterComments_position");
+    ASSERT_TRUE(add->isVisible() && add->isEnabled());
+    add->trigger();
+    // The next press and release on the pane place the comment; the editor opens on it.
+    const int result = RunModal(
+        [&] {
+            TPaneMouse& mouse = pane->Mouse();
+            mouse.OnMouseDown(mousebutton::Left, keystate::LeftHeld, 120, 80);
+            mouse.OnMouseUp(mousebutton::Left, 0, 260, 120);
+            return 0;
+        },
+        [](QDialog* d) {
+            EXPECT_EQ(d->windowTitle().toStdString(), "Edit comments");
+            d->findChild<QTextEdit*>(QStringLiteral("Memo"))->setPlainText(QStringLiteral("Take half here"));
+            Click(d, "OKButton");
+        });
+    EXPECT_EQ(result, 0);
+    auto* comment = dynamic_cast<TplainText*>(Position("7001")->GetComment());
+    ASSERT_NE(comment, nullptr);
+    EXPECT_EQ(comment->Text, "Take half here");
+    EXPECT_FALSE(Objects().Contains(comment)) << "the line's, not the pane's";
+
+    // A rebuild of the trade lines gives the trade's new line the same comment.
+    window->Body()->TradeLineSettings.AllAccounts = false;
+    AccountContainer().FindAccountById("5001")->SetSelected(false);
+    pane->SyncTradeObjects(0xFF);
+    AccountContainer().FindAccountById("5001")->SetSelected(true);
+    pane->SyncTradeObjects(0xFF);
+    ASSERT_NE(Position("7001"), nullptr);
+    EXPECT_EQ(Position("7001")->GetComment(), comment);
+    auto again = popups->Build(Position("7001"), false);
+    EXPECT_FALSE(PaneMenuItem(*again, "EnterComments_position")->isVisible());
+    EXPECT_TRUE(PaneMenuItem(*again, "delComment_position")->isVisible());
     EXPECT_EQ(terminal.Shutdown(), 0);
 }
 

@@ -3,8 +3,12 @@
 // fails here.
 #include "Composition.h"
 #include "chartwin/ChartPropertiesDialog.h"
+#include "chartwin/DataWindow.h"
+#include "chartwin/PaneLookDialogs.h"
 #include "chartwin/TradeLineCommands.h"
 #include "chartwin/TradeObjectSync.h"
+#include "chartwin/ObjectPropertiesDialogs.h"
+#include "settings/ToolDefaultsDialogs.h"
 
 #include "chart/DrawToolAlerts.h"
 #include "chart/CandleView.h"
@@ -124,23 +128,30 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"ScriptTradingInfo", Seam<IScriptTradingInfo>() != nullptr, nullptr},
             {"CommonParamsLists.Intervals", lists && !lists->Intervals().empty(), nullptr},
             {"SessionSwitches", Seam<ISessionSwitches>() != nullptr, nullptr},
+            {"ToolDefaultsDialogs", Seam<IToolDefaultsDialogs>() != nullptr, nullptr},
+            {"ObjectPropertiesDialogs", Seam<IObjectPropertiesDialogs>() != nullptr, nullptr},
             {"TableDefaultsApplier", Seam<ITableDefaultsApplier>() != nullptr, nullptr},
             {"AccountsSelectionColours", Seam<IAccountsSelectionColours>() != nullptr, nullptr},
-            {"InspectorColours", Seam<IInspectorColours>() != nullptr, "the inspector window"},
+            {"InspectorColours", Seam<IInspectorColours>() != nullptr, nullptr},
+            {"DataWindow", Seam<IDataWindow>() != nullptr, nullptr},
             {"NewsRefresh", Seam<INewsRefresh>() != nullptr, "the news service"},
             {"CommonParamsLists.ChartTypePictures", lists && !lists->ChartTypePictures().isEmpty(),
              "the chart windows"},
             {"TradeLineDialogs", Seam<ITradeLineDialogs>() != nullptr, "the chart and tool dialogs"},
             {"IndicatorOrderDialog", Seam<IIndicatorOrderDialog>() != nullptr, "the indicator orders"},
             {"ChartPropertiesDialog", Seam<IChartPropertiesDialog>() != nullptr, "the chart and tool dialogs"},
+            {"PaneLookDialogs", Seam<IPaneLookDialogs>() != nullptr, "the chart and tool dialogs"},
         });
     }
     // Going, the composition takes its connections back.
     EXPECT_EQ(Seam<IAccountsSelectionColours>(), nullptr);
+    EXPECT_EQ(Seam<IDataWindow>(), nullptr);
     EXPECT_EQ(Seam<IActivityFile>(), nullptr);
     EXPECT_EQ(Seam<IOrderRequests>(), nullptr);
     EXPECT_EQ(Seam<IOrderRemovalConfirmation>(), nullptr);
     EXPECT_EQ(Seam<ThandlersProvider>(), nullptr);
+    EXPECT_EQ(Seam<IToolDefaultsDialogs>(), nullptr);
+    EXPECT_EQ(Seam<IObjectPropertiesDialogs>(), nullptr);
     EXPECT_EQ(Seam<IInformationNotices>(), nullptr);
     EXPECT_EQ(Seam<IScriptTradingInfo>(), nullptr);
     EXPECT_EQ(Seam<ISignalChartNotifier>(), nullptr);

@@ -8,6 +8,8 @@
 #include "chart/GridDescriptor.h"
 #include "chart/Layers.h"
 #include "chart/FixedTextCanvas.h"
+#include "chart/GrSignal.h"
+#include "chart/SignalHolder.h"
 #include "chart/ObjectGroup.h"
 #include "chart/RecordingAlertList.h"
 #include "chart/VGridDescr.h"
@@ -185,4 +187,40 @@ TEST_F(RegressionChannels, StoredChannelsReloadWithTheirRaysAndAlert) {
     }
     group.Clear(true);
     ClearChartObjectReaders();
+}
+
+TEST_F(RegressionChannels, OnAnIndicatorRowsWithoutTheOutputAreLeftOut) {
+    TSHDataSource dataSource;
+    TSignalHolder indicator(&dataSource);
+    indicator.Outputs->AddOutput("x").VarName = "Other";
+    indicator.Outputs->AddOutput("y").VarName = "MA";
+    // Rows oldest first at columns 0, 10, 20, 30; the third has no MA value.
+    std::vector<std::unique_ptr<TSignalData>> rows;
+    std::vector<std::unique_ptr<TGrSignal>> points;
+    std::vector<TBg*> output;
+    const double ma[] = {1, 2, 50, 4};
+    for (int i = 0; i < 4; ++i) {
+        auto row = std::make_unique<TSignalData>(2);
+        row->Holder = &indicator;
+        row->AxisTime = 10.0 * i;
+        row->Values = {0, ma[i]};
+        row->UndefinedFlags = {false, i == 2};
+        auto point = std::make_unique<TGrSignal>(context);
+        point->SetData(row.get());
+        output.push_back(point.get());
+        rows.push_back(std::move(row));
+        points.push_back(std::move(point));
+    }
+    auto line = NewChartObject<TRegrLine>(context, 0.0, 0.0);
+    line->RegressionKind = 100;
+    line->SignalName = "MA";
+    line->SignalInstanceId = "1234";
+    line->SetDataRange(0, 3, &output); // counted from the newest row
+    ASSERT_TRUE(line->Valid());
+    EXPECT_EQ(line->Items().size(), 3u);
+    EXPECT_NEAR(line->Vertices[0].y, 1, 1e-9);
+    EXPECT_NEAR(line->Vertices[1].y, 4, 1e-9) << "through 1, 2 and 4 on one line";
+    line->SetDataRange(0, 1, &output);
+    EXPECT_EQ(line->Items().size(), 1u) << "the newest row only";
+    EXPECT_FALSE(line->Valid());
 }

@@ -2,6 +2,12 @@
 // to the views, stops and floating-point failures, the instance tree and its XML.
 #include "chart/SignalContainer.h"
 #include "chart/SignalHolder.h"
+#include "chart/CandleView.h"
+#include "chart/ChartTestCanvas.h"
+#include "chart/GridDescriptor.h"
+#include "chart/Layers.h"
+#include "chart/SignalLabel.h"
+#include "chart/VGridDescr.h"
 #include "core/ActivityLogSink.h"
 #include "core/MainThread.h"
 #include "core/Seam.h"
@@ -182,6 +188,23 @@ TEST_F(Instances, AnAssertionStopsTheInstanceUntilRestart) {
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0], "Indicator \"Name(caption)\" generate error with message: \"boom\" ! "
                         "Indicator had been stoped !");
+    {
+        // Its name label carries the stopped mark at its top-right corner.
+        TLayerSet layers;
+        TGridDescriptor time;
+        TVGridDescr price;
+        TChartObjectContext context{nullptr, nullptr, &time, &price, &layers.GetLayer("Indicators"), &layers};
+        TGraphicsView view{context};
+        view.SetSignalHolder(&h);
+        TsignalLabel& label = view.AddLabel("Name");
+        label.Background = clWhite;
+        label.Rect = {20, 20, 60, 35};
+        test::TImageCanvas image(120, 60);
+        label.PaintLabel(image.Canvas(), TPenMode::Copy, nullptr, clWhite);
+        const int centre = TsignalLabel::FailedMarkSize / 2;
+        EXPECT_EQ(image.At(60 + centre - 4, 20 + centre), 0x0000D0u) << "the red disc";
+        EXPECT_EQ(image.At(60 + centre, 20 + 5), clWhite) << "the exclamation mark";
+    }
     const int rows = h.Rows().Count();
     bars.back()->Close = 0;
     AddBar(0.0);

@@ -102,3 +102,26 @@ TEST(PriceGridStepTest, StepsFollowTheVisibleRange) {
         EXPECT_EQ(s.Exponent, c.exponent) << c.min << " " << c.max;
     }
 }
+
+TEST_F(ChartBodyTest, OnceKeepingProportionsAResizeGivesEveryPaneItsShare) {
+    TGrFrame* price = Add(panekind::Price);
+    TGrFrame* first = Add(panekind::Indicator);
+    TGrFrame* second = Add(panekind::Indicator);
+    EXPECT_DOUBLE_EQ(second->HeightRate, 100.0 / 600);
+    body.resize(800, body.height() + 300); // not keeping yet: the heights stay
+    QApplication::processEvents();
+    EXPECT_EQ(second->GetHeight(), 100);
+
+    body.KeepProportions = true;
+    body.resize(800, body.height() - 300 + 600);
+    QApplication::processEvents();
+    ASSERT_EQ(body.PanePanel()->height(), 1200);
+    EXPECT_EQ(first->GetHeight(), 200);
+    EXPECT_EQ(second->GetHeight(), 200);
+    EXPECT_EQ(price->GetHeight(), 1200 - 400 - 2 * body.Splitters()[0]->Height);
+
+    second->HeightRateIsNull = true; // one unknown share: nothing is restored
+    body.resize(800, body.height() - 600);
+    QApplication::processEvents();
+    EXPECT_EQ(second->GetHeight(), 200);
+}

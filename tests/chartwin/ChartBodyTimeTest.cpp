@@ -268,7 +268,10 @@ TEST_F(ChartBodyTime, TheToolbarBesideTheScrollBarZoomsAndUndoes) {
     for (QAction* a : bar->actions())
         if (!a->isSeparator())
             names << a->objectName();
-    EXPECT_EQ(names, (QStringList{"AutoSCroll_TTBItemEh", "AutoZoomV_TTBItemEh", "ShowGridTBItem", "Zoom_TTBItemEh",
+    EXPECT_EQ(names, (QStringList{"instrument_TBItem", "interval_TBSubmenuItem", "BidAsk_TBSubmenuItem",
+                                  "chartType_TBSubmenuItem", "AutoSCroll_TTBItemEh", "AutoZoomV_TTBItemEh",
+                                  "ShowGridTBItem", "ShowCrossHairTBItem", "HSwnd_TTBItemEh", "Inspect_TTBItemEh", "clone_TTBItemEh",
+                                  "Zoom_TTBItemEh",
                                   "ZoomOut_TTBItemEh", "ZoomIn_TTBItemEh", "VzoomIn_TTBItemEh", "VzoomOut_TTBItemEh",
                                   "UndoZoom_TTBItemEh", "DefaultVertScale_TTBItemEh", "DefaultHorScale_TTBItemEh",
                                   "DefaultScales_TTBItemEh"}));

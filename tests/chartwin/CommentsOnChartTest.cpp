@@ -1,65 +1,22 @@
 // Comments and symbols read from a pane's saved objects paint on a live chart over its candles:
 // a turned comment of three lines, a horizontal line with its comment joined to it, and symbols
 // above the bars.
-#include "chart/CandleView.h"
-#include "chart/ChartPens.h"
 #include "chart/ChartSymbols.h"
-#include "chart/GraphicsScreen.h"
-#include "chart/GraphicsSet.h"
-#include "chart/Layers.h"
 #include "chart/OrtLine.h"
-#include "chart/ui/QtCanvas.h"
-#include "chartwin/ChartBody.h"
-#include "chartwin/ChartPane.h"
-#include "chartwin/ChartWindow.h"
-#include "core/ChartUpdateFlags.h"
-#include "core/DateTime.h"
-#include "core/FontSubstituting.h"
-#include "market/MarketFixture.h"
-#include "settings/ProgramOptions.h"
+#include "chartwin/LiveChart.h"
 
-#include <QApplication>
-#include <QImage>
-#include <QPixmap>
-#include <gtest/gtest.h>
-
-#include <cstdlib>
 #include <numbers>
 
 using namespace korvane;
 
 TEST(CommentsOnChart, SavedCommentsAndSymbolsPaintOverTheCandlesOfALiveChart) {
-    test::LoadPairs(test::StandardPairs());
-    TProgramOptions options(nullptr);
-    LoadFontSubstitutions("ENU");
-    InitChartDrawingGlobals({1024, 768, 96}); // also the readers of the stored objects
-    TGraphBase_Window window;
-    window.InitChart(1, 1, "S", 0);
-    window.resize(1000, 620);
-    window.show();
-    QApplication::processEvents();
-    TSSGraphicsView& view = *window.ChartModel()->CandleView();
-    double close = 1.2000;
-    for (int i = 0; i < 40; ++i) {
-        const double open = close;
-        close = open + (i < 20 ? 3e-4 : -2e-4) + (i % 3 == 0 ? -1.5e-4 : 1e-4);
-        const TDateTime t = EncodeDateTime(2026, 3, 4, 10, i, 0, 0);
-        view.AddCandle(true, open, close, std::max(open, close) + 2e-4, std::min(open, close) - 2e-4, t, t,
-                       1);
-    }
-    window.WMChartUpdate(chartflag::NewRates);
-    ASSERT_TRUE(window.ChartShown());
-    TGrFrameSet& body = *window.Body();
-    for (int i = 0; i < 6; ++i)
-        body.ZoomInTime();
-    body.RefreshDefault();
-    TGrFrame& pane = *body.GetPricePane();
-    TGraphicsSet& set = *pane.FirstGraphicsSet();
-    IPrimitivProtertyCorrector* corrector = window.ChartModel()->Corrector();
-    const auto at = [&](int i) { return view.GetCandle(i)->AxisTime; };
-    const auto high = [&](int i) { return view.GetCandle(i)->GetHigh(); };
+    test::TLiveChart chart(40, [](int i) { return i < 20 ? 3e-4 : -2e-4; }, 6);
+    ASSERT_TRUE(chart.window.ChartShown());
+    TGrFrame& pane = chart.Pane();
+    const auto at = [&](int i) { return chart.At(i); };
+    const auto high = [&](int i) { return chart.View().GetCandle(i)->GetHigh(); };
 
-    TChartObjectContext context{nullptr, nullptr, &body.TimeAxis(), &set.PriceAxis(), nullptr, nullptr};
+    const TChartObjectContext context = chart.Context();
     const auto comment = [&](double time, double price, const std::string& text, int width) {
         auto c = NewChartObject<TplainText>(context, time, price);
         c->Text = text;
@@ -92,30 +49,10 @@ TEST(CommentsOnChart, SavedCommentsAndSymbolsPaintOverTheCandlesOfALiveChart) {
         symbols.push_back(std::move(symbol));
     }
 
-    pugi::xml_document doc;
-    pugi::xml_node saved = doc.append_child("UserObjects");
-    turned->SaveToXML(saved, corrector);
-    line->SaveToXML(saved, corrector);
+    std::vector<TBg*> saved{turned.get(), line.get()};
     for (auto& symbol : symbols)
-        symbol->SaveToXML(saved, corrector);
-    Tgroup& objects = set.UserObjects();
-    ASSERT_TRUE(objects.Layer() && objects.Layer()->Set());
-    const int before = objects.Count();
-    objects.LoadFromXML(*objects.Layer()->Set(), saved); // the chart's layers, as a pane reads them
-    ASSERT_EQ(objects.Count(), before + 5);
-    objects.RemapTimes(corrector);
-    objects.SetCorrectorAll(&pane);
-
-    window.WMChartUpdate(chartflag::NewRates);
-    body.RefreshDefault();
-    QApplication::processEvents();
-    const QImage shot = window.grab().toImage();
-    if (const char* path = std::getenv("KORVANE_COMMENTS_SHOT"))
-        shot.save(path);
-    const QImage area = pane.ChartArea()->grab().toImage();
-    int background = 0;
-    for (int y = 0; y < area.height(); ++y)
-        for (int x = 0; x < area.width(); ++x)
-            background += area.pixel(x, y) == ChartQColor(0xC0F0FF).rgb();
-    EXPECT_GT(background, 1000) << "the turned comment's filled frame";
+        saved.push_back(symbol.get());
+    chart.SaveAndLoad(saved, &pane);
+    const QImage area = chart.Shot("KORVANE_COMMENTS_SHOT");
+    EXPECT_GT(test::CountPixels(area, 0xC0F0FF), 1000) << "the turned comment's filled frame";
 }

@@ -1,108 +1,31 @@
 // Drawing tools read from a pane's saved objects paint on a live chart over its candles: a
 // trend line with a ray and the three Fibonacci tools with their labels; Fibonacci arcs and fans,
-// the three regression channels, an equidistant channel and Andrew's pitchfork.
+// the three regression channels, an equidistant channel and Andrew's pitchfork; a Gann fan and a
+// Gann grid placed on the candles of the price pane.
 #include "chart/AndrewsPitchFork.h"
 #include "chart/AngledFibonachi.h"
-#include "chart/CandleView.h"
 #include "chart/DeviationChannels.h"
 #include "chart/EquidistantChannel.h"
 #include "chart/FibonacciArcFan.h"
-#include "chart/ChartPens.h"
 #include "chart/FibonachiTools.h"
+#include "chart/GannFan.h"
+#include "chart/GannGrid.h"
 #include "chart/GraphicsScreen.h"
 #include "chart/GraphicsSet.h"
 #include "chart/Layers.h"
 #include "chart/PolyLine.h"
-#include "chart/ui/QtCanvas.h"
-#include "chartwin/ChartBody.h"
-#include "chartwin/ChartPane.h"
-#include "chartwin/ChartWindow.h"
-#include "core/ChartUpdateFlags.h"
-#include "core/DateTime.h"
-#include "core/FontSubstituting.h"
 #include "market/CandleIntervals.h"
-#include "market/MarketFixture.h"
-#include "settings/ProgramOptions.h"
-
-#include <QApplication>
-#include <QImage>
-#include <QPixmap>
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <cstdlib>
+#include "chartwin/LiveChart.h"
 
 using namespace korvane;
+using test::CountPixels;
 
 namespace {
 
-// A chart window with sixty one-minute bars (a rise, a pull-back and a second rise), zoomed in.
-struct TLiveChart {
-    TLiveChart() : options(nullptr) {
-        test::LoadPairs(test::StandardPairs());
-        LoadFontSubstitutions("ENU");
-        InitChartDrawingGlobals({1024, 768, 96}); // also the readers of the stored objects
-        window.InitChart(1, 1, "S", 0);
-        window.resize(1000, 620);
-        window.show();
-        QApplication::processEvents();
-        TSSGraphicsView& view = View();
-        double close = 1.2000;
-        for (int i = 0; i < 60; ++i) {
-            const double step = i < 25 ? 4e-4 : i < 40 ? -3e-4 : 3.5e-4;
-            const double open = close;
-            close = open + step + (i % 3 == 0 ? -1.5e-4 : 1e-4);
-            const TDateTime t = EncodeDateTime(2026, 3, 4, 10, i, 0, 0);
-            view.AddCandle(true, open, close, std::max(open, close) + 2e-4, std::min(open, close) - 2e-4, t, t,
-                           1);
-        }
-        window.WMChartUpdate(chartflag::NewRates);
-        for (int i = 0; i < 7; ++i)
-            window.Body()->ZoomInTime();
-        window.Body()->RefreshDefault();
-    }
-    TSSGraphicsView& View() { return *window.ChartModel()->CandleView(); }
-    TGraphicsSet& Set() { return *window.Body()->GetPricePane()->FirstGraphicsSet(); }
-    double At(int i) { return View().GetCandle(i)->AxisTime; }
-    TChartObjectContext Context() {
-        return {nullptr, nullptr, &window.Body()->TimeAxis(), &Set().PriceAxis(), nullptr, nullptr};
-    }
-    // The tools as a pane saves them, read back into the pane's objects.
-    void SaveAndLoad(std::initializer_list<TBg*> tools) {
-        IPrimitivProtertyCorrector* corrector = window.ChartModel()->Corrector();
-        pugi::xml_document doc;
-        pugi::xml_node saved = doc.append_child("UserObjects");
-        for (TBg* tool : tools)
-            tool->SaveToXML(saved, corrector);
-        Tgroup& objects = Set().UserObjects();
-        ASSERT_TRUE(objects.Layer() && objects.Layer()->Set());
-        const int before = objects.Count();
-        objects.LoadFromXML(*objects.Layer()->Set(), saved); // the chart's layers, as a pane reads them
-        ASSERT_EQ(objects.Count(), before + int(tools.size()));
-        objects.RemapTimes(corrector);
-        objects.SetCorrectorAll(nullptr);
-    }
-    // The window repainted; saved where the variable names a file.
-    QImage Shot(const char* variable) {
-        window.WMChartUpdate(chartflag::NewRates);
-        window.Body()->RefreshDefault();
-        QApplication::processEvents();
-        const QImage shot = window.grab().toImage();
-        if (const char* path = std::getenv(variable))
-            shot.save(path);
-        return window.Body()->GetPricePane()->ChartArea()->grab().toImage();
-    }
-    TProgramOptions options; // the drawing settings as the program starts with them
-    TGraphBase_Window window;
+// Sixty bars: a rise, a pull-back and a second rise, zoomed in.
+struct TLiveChart : test::TLiveChart {
+    TLiveChart() : test::TLiveChart(60, [](int i) { return i < 25 ? 4e-4 : i < 40 ? -3e-4 : 3.5e-4; }, 7) {}
 };
-
-int CountPixels(const QImage& area, TColor color) {
-    int n = 0;
-    for (int y = 0; y < area.height(); ++y)
-        for (int x = 0; x < area.width(); ++x)
-            n += area.pixel(x, y) == ChartQColor(color).rgb();
-    return n;
-}
 
 } // namespace
 
@@ -182,7 +105,7 @@ TEST(DrawingToolsOnChart, ArcsFansAndChannelsPaintOverTheCandles) {
     chart.SaveAndLoad(
         {arc.get(), fan.get(), deviation.get(), error.get(), raff.get(), equidistant.get(), fork.get()});
 
-    // The chart sets the loaded channels' ranges again over its bars.
+    // The channels' ranges over the chart's bars.
     std::vector<TBg*> bars;
     for (TBg* item : chart.View().PaintGroup().Members())
         if (item->Kind() == TChartObjectKind::Candle)
@@ -193,6 +116,7 @@ TEST(DrawingToolsOnChart, ArcsFansAndChannelsPaintOverTheCandles) {
     for (TBg* object : chart.Set().UserObjects().Members())
         if (auto* channel = dynamic_cast<TBaseDeviationChannel*>(object)) {
             channel->SetDataRange(ranges[next].first, ranges[next].second, &bars);
+            channel->SaveRangeTimes(); // the range the pane fits it to on each data refresh
             EXPECT_TRUE(channel->Valid());
             EXPECT_GT(channel->HalfWidth(), 0);
             ++next;
@@ -204,4 +128,34 @@ TEST(DrawingToolsOnChart, ArcsFansAndChannelsPaintOverTheCandles) {
         EXPECT_GT(CountPixels(area, color), 100) << std::hex << color;
     EXPECT_GT(CountPixels(area, 0x8080FF), 100) << "the pitchfork's levels on C's side";
     EXPECT_GT(CountPixels(area, 0xFF8080), 100) << "and on B's side";
+}
+
+TEST(DrawingToolsOnChart, GannFanAndGridSnapToTheCandlesOfThePricePane) {
+    TLiveChart chart;
+    ASSERT_TRUE(chart.window.ChartShown());
+    TGrFrame& pane = *chart.window.Body()->GetPricePane();
+    const TGridDescriptor& time = chart.window.Body()->TimeAxis();
+    const TChartObjectContext context = chart.Context();
+    // A fan from the low before the first rise, a grid from the pull-back's low; each placed as the
+    // chart window places a new tool: at the click, then onto the nearest candle.
+    auto fan = NewGannTool<TGannFan>(context, 1, 1, "S", chart.At(2), 1.2000);
+    auto grid = NewGannTool<TGannGrid>(context, 1, 1, "S", chart.At(39), 1.2062);
+    const std::pair<TGannLine*, TColor> looks[] = {{fan.get(), 0xFFFF00}, {grid.get(), 0x808040}};
+    for (auto [tool, color] : looks) {
+        tool->SetOwnLook(true);
+        tool->Color = color;
+        tool->LineWidth = 1;
+    }
+    fan->Run = 4;
+    fan->PlaceAtCandle(time.ValueToPixel(chart.At(2)) + 2, pane);
+    EXPECT_DOUBLE_EQ(fan->Vertices[0].x, chart.At(2));
+    EXPECT_DOUBLE_EQ(fan->Vertices[1].x, chart.At(6));
+    grid->Run = 6;
+    grid->PlaceAtCandle(time.ValueToPixel(chart.At(39)) - 2, pane);
+    EXPECT_DOUBLE_EQ(grid->Vertices[1].x, chart.At(45));
+    chart.SaveAndLoad({fan.get(), grid.get()});
+
+    const QImage area = chart.Shot("KORVANE_GANN_SHOT");
+    for (auto [tool, color] : looks)
+        EXPECT_GT(CountPixels(area, color), 300) << std::hex << color;
 }

@@ -22,6 +22,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSet>
+#include "PricePaneFixture.h"
+
 #include <gtest/gtest.h>
 
 using namespace korvane;
@@ -32,20 +34,7 @@ namespace {
 class PaneMouseTest : public ::testing::Test {
 protected:
     PaneMouseTest() {
-        body.resize(900, 500);
-        body.show();
-        QApplication::processEvents();
-        auto contents = std::make_unique<TLogicalLayerSet>();
-        auto set = std::make_unique<TGraphicsSet>(&body.TimeAxis(), nullptr, nullptr);
-        TVGridDescr& axis = set->PriceAxis();
-        axis.SetTopExtension(0);
-        axis.SetBottomExtension(0);
-        axis.SetAutoFit(true);
-        axis.HasData = true;
-        axis.SetRange(1.2, 1.3);
-        contents->AddGraphicsSet(std::move(set));
-        pane = body.AddPaneWithNewId(panekind::Price, 0, std::move(contents));
-        QApplication::processEvents();
+        pane = test::ShowWithPricePane(body, 1.2, 1.3);
         TGridDescriptor& time = body.TimeAxis();
         time.SetAutoFit(false);
         time.SetUnitsPerPixel(1.0);

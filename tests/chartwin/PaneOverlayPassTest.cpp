@@ -1,5 +1,5 @@
 // The overlay pass of a pane: high/low zones built from the high/low container over the
-// visible bars, the period lines, the spread band, indicator labels and the hovered item's text.
+// visible bars, the period lines, the spread band and indicator labels.
 #include "chartwin/PaneOverlayPass.h"
 
 #include "chart/ChartPens.h"
@@ -267,38 +267,6 @@ TEST_F(OverlayPass, ALabelOnAHiddenLayerIsSkippedAndTheNextStillPaints) {
     EXPECT_EQ(labels[0]->Layer, &layers.GetLayer("TradingSystemLabels"));
     for (TsignalLabel* label : labels)
         screen->MainSet().RemoveView(label->View()).reset();
-}
-
-TEST(PaneItemInfo, FieldsFollowTheChartType) {
-    Tcandle candle(EncodeDateTime(2026, 3, 4, 10, 5, 30));
-    candle.Open = 1.23451;
-    candle.High = 1.2399;
-    candle.Low = 1.2301;
-    candle.Close = 1.235;
-    candle.Volume = 41.6;
-    candle.HAOpen = 1.1;
-    struct Case {
-        TChartGraphType type;
-        std::string expected;
-    };
-    const std::string date = "Date=03/04/26 10:05:30";
-    for (const Case& c : {
-             Case{TChartGraphType::FilledCandles,
-                  date + " open=1.2345 high=1.2399 low=1.2301 close=1.2350 volume=42"},
-             Case{TChartGraphType::HeikinAshi,
-                  date + " haOpen=1.1000 haHigh=1.2399 haLow=1.1000 haClose=1.2349 volume=42"},
-             Case{TChartGraphType::CloseLine, date + " open=1.2345"},
-         })
-        EXPECT_EQ(ItemInfoText(candle, int(c.type), 4), c.expected) << int(c.type);
-
-    TRenko brick;
-    brick.Time = EncodeDateTime(2026, 3, 4, 10, 5, 30);
-    brick.High = 1.25;
-    brick.Low = 1.24;
-    brick.Index = 7;
-    EXPECT_EQ(ItemInfoText(brick, int(TChartGraphType::Renko), 4),
-              "Date = 03/04/26 10:05:30;  high = " + brick.HighText() + ";  low = " + brick.LowText() +
-                  ";  Number = 7");
 }
 
 TEST_F(OverlayPass, PriceBoxesSitOnTheScaleWhenTheLabelsDo) {

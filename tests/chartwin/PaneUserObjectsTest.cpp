@@ -11,6 +11,7 @@
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartWindow.h"
+#include "chartwin/PaneMouseGeometry.h"
 #include "core/ChartUpdateFlags.h"
 #include "core/DateTime.h"
 #include "core/FontSubstituting.h"
@@ -91,7 +92,19 @@ TEST_F(PaneUserObjectsTest, ATrendLineAndACommentComeBackAndTradeLinesStayOut) {
         attributes.emplace_back(a.name());
     EXPECT_EQ(attributes, (std::vector<std::string>{"grType", "UniqueID", "SignalValueType",
                                                     "TSIndicatorOutPutFrameID", "TSIndicatorOutPutTSID", "width",
-                                                    "height", "autoZoom", "scale", "arcScalerate"}));
+                                                    "height", "heightRate", "heightRateIsNull", "autoZoom",
+                                                    "scale", "arcScalerate"}));
+    std::vector<std::string> children;
+    for (pugi::xml_node child : pane.children())
+        children.emplace_back(child.name());
+    EXPECT_EQ(children, (std::vector<std::string>{"Labels", "WNDlist", "UserObjects"}));
+    std::vector<std::string> labels, label;
+    for (pugi::xml_node child : pane.child("Labels").children())
+        labels.emplace_back(child.name());
+    EXPECT_EQ(labels, (std::vector<std::string>{"LastPay", "HiPay", "LowPay"}));
+    for (pugi::xml_attribute a : pane.child("Labels").child("HiPay").attributes())
+        label.emplace_back(a.name());
+    EXPECT_EQ(label, (std::vector<std::string>{"Top", "Left", "Bottom", "Right", "DP", "realValue", "intShift"}));
     const pugi::xml_node objects = pane.child("UserObjects");
     ASSERT_TRUE(objects);
     std::vector<std::string> names;
@@ -145,4 +158,106 @@ TEST_F(PaneUserObjectsTest, ADamagedObjectIsSkippedAndTheRestLoad) {
     loaded.LoadPlacementFromXML(node);
     TGraphicsSet& set = *loaded.Body()->GetPricePane()->FirstGraphicsSet();
     EXPECT_EQ(set.LoadedObjects().Count(), 2);
+}
+
+namespace {
+pugi::xml_node PaneElement(pugi::xml_node window) {
+    return window.child("FrameList").child("Frames").child("Frame0").child("grRrame");
+}
+} // namespace
+
+TEST_F(PaneUserObjectsTest, AMovedBoxAndADraggedPriceLabelComeBackInTheirPlaces) {
+    pugi::xml_document doc;
+    const pugi::xml_node node = SaveChart(doc.append_child("WindowsList"));
+    // Move the box and the last-price label in the saved chart, as a user would have.
+    TGraphBase_Window window;
+    window.LoadPlacementFromXML(node);
+    FeedBars(window);
+    TGrFrame& pane = *window.Body()->GetPricePane();
+    pane.RateBox()->SetOuter({200, 40, 315, 95});
+    T_o_Label& last = *pane.PriceLabels()[0];
+    last.Rect = {300, 70, 360, 84};
+    last.DefaultPlace = false;
+    last.PriceValue = 1.20125;
+    last.PixelShift = -7;
+    pugi::xml_document saved;
+    window.SavePlacementToXML(saved.append_child("WindowsList"));
+
+    TGraphBase_Window loaded;
+    loaded.LoadPlacementFromXML(saved.first_child().first_child());
+    TGrFrame& again = *loaded.Body()->GetPricePane();
+    EXPECT_EQ(again.RateBox()->Outer.Left, 200);
+    EXPECT_EQ(again.RateBox()->Outer.Top, 40);
+    const T_o_Label& label = *again.PriceLabels()[0];
+    EXPECT_FALSE(label.DefaultPlace);
+    EXPECT_EQ(label.Rect.Left, 300);
+    EXPECT_EQ(label.Rect.Bottom, 84);
+    EXPECT_DOUBLE_EQ(label.PriceValue, 1.20125);
+    EXPECT_EQ(label.PixelShift, -7);
+    FeedBars(loaded);
+    int objects = 0;
+    for (TBg* object : again.FirstGraphicsSet()->UserObjects().Members())
+        objects += dynamic_cast<TPolyLine*>(object) || dynamic_cast<TplainText*>(object);
+    EXPECT_EQ(objects, 2);
+}
+
+TEST_F(PaneUserObjectsTest, ADamagedLabelIsSkippedAndTheBoxStillLoads) {
+    pugi::xml_document doc;
+    const pugi::xml_node node = SaveChart(doc.append_child("WindowsList"));
+    pugi::xml_node pane = PaneElement(node);
+    pane.child("Labels").child("LastPay").attribute("Top").set_value("high");
+    pane.child("WNDlist").first_child().attribute("Left").set_value("210");
+    pane.child("WNDlist").first_child().attribute("Right").set_value("325");
+
+    TGraphBase_Window loaded;
+    loaded.LoadPlacementFromXML(node);
+    TGrFrame& again = *loaded.Body()->GetPricePane();
+    EXPECT_TRUE(again.PriceLabels()[0]->DefaultPlace);
+    EXPECT_EQ(again.RateBox()->Outer.Left, 210);
+}
+
+TEST_F(PaneUserObjectsTest, AKeptScaleOpensAThirtiethHigherOnEveryLoadFromAFreshPane) {
+    pugi::xml_document doc;
+    pugi::xml_node node = SaveChart(doc.append_child("WindowsList"));
+    PaneElement(node).attribute("autoZoom").set_value("0");
+    PaneElement(node).attribute("scale").set_value("0.00002");
+    PaneElement(node).attribute("arcScalerate").set_value("0.75");
+
+    // Loaded onto the price pane of a fresh window, then saved from there.
+    auto load = [](pugi::xml_node from, pugi::xml_document& to) {
+        TGraphBase_Window window;
+        window.LoadPlacementFromXML(from);
+        TGrFrame& pane = *window.Body()->GetPricePane();
+        const TVGridDescr& axis = pane.FirstGraphicsSet()->PriceAxis();
+        EXPECT_FALSE(pane.IsAutoSize());
+        EXPECT_DOUBLE_EQ(axis.TimeScale(), 0.00002);
+        EXPECT_DOUBLE_EQ(axis.arcScalerate, 0.75);
+        window.SavePlacementToXML(to.append_child("WindowsList"));
+        return axis.TopExtension();
+    };
+    const int height = PaneElement(node).attribute("height").as_int();
+    const double thirtieth = 0.00002 * (height - PaneBottomMargin(panekind::Price)) / 30.0;
+    ASSERT_GT(thirtieth, 0);
+    pugi::xml_document first, second;
+    const double once = load(node, first);
+    EXPECT_NEAR(once, thirtieth, 1e-12);
+    EXPECT_DOUBLE_EQ(load(first.first_child().first_child(), second), once) << "the extension is not saved";
+}
+
+TEST_F(PaneUserObjectsTest, AShareIsTakenOnlyWhenSaved) {
+    pugi::xml_document doc;
+    pugi::xml_node node = SaveChart(doc.append_child("WindowsList"));
+    PaneElement(node).attribute("heightRate").set_value("0.375");
+    PaneElement(node).attribute("heightRateIsNull").set_value("0");
+    TGraphBase_Window withShare;
+    withShare.LoadPlacementFromXML(node);
+    EXPECT_DOUBLE_EQ(withShare.Body()->GetPricePane()->HeightRate, 0.375);
+    EXPECT_FALSE(withShare.Body()->GetPricePane()->HeightRateIsNull);
+
+    PaneElement(node).remove_attribute("heightRate");
+    PaneElement(node).remove_attribute("heightRateIsNull");
+    TGraphBase_Window without;
+    without.LoadPlacementFromXML(node);
+    TGrFrame& loaded = *without.Body()->GetPricePane();
+    EXPECT_NE(loaded.HeightRate, 0.375) << "the pane keeps the share it had";
 }

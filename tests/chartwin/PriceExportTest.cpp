@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace korvane {
@@ -33,8 +34,8 @@ public:
         items_.push_back(std::move(candle));
         return static_cast<Tcandle&>(*items_.back());
     }
-    void AddOther(double axisTime) {
-        auto item = std::make_unique<TCloseOpenData>();
+    void AddOther(double axisTime) { AddItem(std::make_unique<TCloseOpenData>(), axisTime); }
+    void AddItem(std::unique_ptr<TData> item, double axisTime) {
         item->AxisTime = axisTime;
         items_.push_back(std::move(item));
     }
@@ -83,6 +84,28 @@ TEST(PaneLookups, NoNearestCandleWithoutCandles) {
     columns.AddOther(1.0);
     columns.AddOther(2.0);
     EXPECT_FALSE(NearestCandle(columns, axis, 10));
+}
+
+TEST(PaneLookups, EachLookupFindsOnlyItsKindOfItem) {
+    TTenthAxis axis;
+    using TLookup = std::optional<TNearestBar> (*)(const TBaseGraphicsView&, const TGridDescriptor&, int);
+    const std::pair<TLookup, std::function<std::unique_ptr<TData>()>> kinds[] = {
+        {NearestCandle, [] { return std::make_unique<Tcandle>(0); }},
+        {NearestColumn, [] { return std::make_unique<TBoxX0Column>(); }},
+        {NearestBrick, [] { return std::make_unique<TRenko>(); }},
+        {NearestSignalPoint, [] { return std::make_unique<TSignalData>(1); }},
+    };
+    for (size_t k = 0; k < std::size(kinds); ++k) {
+        TBars view;
+        for (double t : {1.0, 2.0, 3.0})
+            view.AddItem(kinds[k].second(), t);
+        for (size_t lookup = 0; lookup < std::size(kinds); ++lookup) {
+            const auto nearest = kinds[lookup].first(view, axis, 19);
+            EXPECT_EQ(nearest.has_value(), lookup == k) << k << " " << lookup;
+            if (nearest)
+                EXPECT_EQ(nearest->Index, 1);
+        }
+    }
 }
 
 TEST(PaneLookups, CandlesInRangeEitherOrderSortedAndClamped) {

@@ -22,6 +22,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include "PricePaneFixture.h"
+#include "RecordingObjectDialogs.h"
+
 #include <gtest/gtest.h>
 
 using namespace korvane;
@@ -34,20 +37,7 @@ class TradeLinePopupsTest : public AccountsTest {
 protected:
     void SetUp() override {
         AccountsTest::SetUp();
-        body.resize(900, 500);
-        body.show();
-        QApplication::processEvents();
-        auto contents = std::make_unique<TLogicalLayerSet>();
-        auto set = std::make_unique<TGraphicsSet>(&body.TimeAxis(), nullptr, nullptr);
-        TVGridDescr& axis = set->PriceAxis();
-        axis.SetTopExtension(0);
-        axis.SetBottomExtension(0);
-        axis.SetAutoFit(true);
-        axis.HasData = true;
-        axis.SetRange(1.2, 1.3);
-        contents->AddGraphicsSet(std::move(set));
-        pane = body.AddPaneWithNewId(panekind::Price, 0, std::move(contents));
-        QApplication::processEvents();
+        pane = test::ShowWithPricePane(body, 1.2, 1.3);
         popups = TradeLinePopupsOf(*pane);
     }
     void TearDown() override {
@@ -149,9 +139,10 @@ TEST_F(TradeLinePopupsTest, TheOrderKindDecidesItsItems) {
         EXPECT_EQ(Enabled(*menu, "oStop_MenuItem"), c.stopLimit) << c.kind;
         EXPECT_EQ(Enabled(*menu, "oLimit_MenuItem"), c.stopLimit) << c.kind;
         EXPECT_TRUE(Enabled(*menu, "oRemov_MenuItem")) << c.kind;
-        // Dialogs not there yet leave their items disabled; comments wait for the comment tool.
+        // Dialogs not there yet leave their items disabled, the comment editor's among them.
         EXPECT_FALSE(Enabled(*menu, "oProp_MenuItem"));
-        EXPECT_FALSE(PaneMenuItem(*menu, "EnterComments_order")->isVisible());
+        EXPECT_TRUE(PaneMenuItem(*menu, "EnterComments_order")->isVisible());
+        EXPECT_FALSE(Enabled(*menu, "EnterComments_order"));
     }
 }
 
@@ -221,4 +212,49 @@ TEST_F(TradeLinePopupsTest, AnIndicatorOrderWaitsForTheDisclaimer) {
     EXPECT_EQ(dialog.shown[0].Side, "S");
     EXPECT_DOUBLE_EQ(dialog.shown[0].Price, 1.2345);
     options->SetBool("IndOWarning", saved);
+}
+
+TEST_F(TradeLinePopupsTest, AddCommentGivesTheLineTheCommentTypedInTheEditor) {
+    TRecordingDialogs dialogs;
+    ScopedSeam<IObjectPropertiesDialogs> seam(&dialogs);
+    struct Case {
+        const char* text;
+        bool ok, lineStays, commented;
+    };
+    for (const Case c : {Case{"Stop above here", true, true, true}, Case{"   ", true, true, false},
+                         Case{"Stop above here", false, true, false}, Case{"Gone", true, false, false}}) {
+        Objects().Clear(true);
+        dialogs.opened.clear();
+        dialogs.text = c.text;
+        dialogs.ok = c.ok;
+        Torder* line = Order("31", "ES", 1.25);
+        auto menu = popups->Build(line, false);
+        QAction* add = PaneMenuItem(*menu, "EnterComments_order");
+        ASSERT_TRUE(add && add->isVisible() && add->isEnabled());
+        add->trigger();
+        EXPECT_EQ(pane->Mouse().DrawToolCode(), 4);
+        EXPECT_EQ(pane->Mouse().ToolStateNumber(), 11);
+        if (!c.lineStays)
+            Objects().Remove(line, true);
+        DragOnPane(*pane, 100, 100, 220, 140);
+        EXPECT_EQ(pane->Mouse().ToolStateNumber(), 0) << "back to the selection: " << c.text;
+        if (!c.lineStays) {
+            EXPECT_TRUE(dialogs.opened.empty()) << "no editor for a line that went";
+            continue;
+        }
+        EXPECT_EQ(dialogs.opened.size(), 1u) << c.text;
+        EXPECT_EQ(line->GetComment() != nullptr, c.commented) << c.text << " " << c.ok;
+        EXPECT_EQ(Objects().Members().size(), 1u) << "the comment is the line's, not the pane's";
+        if (!c.commented)
+            continue;
+        const auto* comment = dynamic_cast<const TplainText*>(line->GetComment());
+        ASSERT_NE(comment, nullptr);
+        EXPECT_EQ(comment->Text, "Stop above here");
+        EXPECT_TRUE(comment->GetOwnLook());
+        // The line's popups show the comment items from now on.
+        auto again = popups->Build(line, false);
+        EXPECT_FALSE(PaneMenuItem(*again, "EnterComments_order")->isVisible());
+        EXPECT_TRUE(PaneMenuItem(*again, "delComment_order")->isVisible());
+        EXPECT_TRUE(PaneMenuItem(*again, "commentToDefPosition_order")->isVisible());
+    }
 }

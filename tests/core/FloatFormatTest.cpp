@@ -74,3 +74,26 @@ TEST(FloatFormat, PatternsShowRequiredAndOptionalDigits) {
     for (const Case& c : cases)
         EXPECT_EQ(FormatFloat(c.pattern, c.value), c.expected) << c.pattern << " " << c.value;
 }
+
+// The value a fixed text shows, told without the text, is the number that text reads as.
+TEST(FloatFormat, FixedValueIsTheNumberTheTextShows) {
+    const auto read = [](std::string text) {
+        for (char& c : text)
+            if (c == DecimalSeparator())
+                c = '.';
+        double value = 0;
+        std::from_chars(text.data(), text.data() + text.size(), value);
+        return value;
+    };
+    std::mt19937_64 random(36);
+    std::uniform_real_distribution<double> rates(-2000, 2000);
+    for (int i = 0; i < 100000; ++i) {
+        const int digits = static_cast<int>(random() % 8);
+        double value = rates(random);
+        if (i % 3 == 0) // on a decimal half, give or take an ulp
+            value = std::nextafter((std::floor(value * std::pow(10, digits)) + 0.5) / std::pow(10, digits),
+                                   i % 2 ? 1e9 : -1e9);
+        ASSERT_EQ(FixedValue(value, 12, digits), read(FormatFixed(value, 12, digits))) << value << " " << digits;
+    }
+    EXPECT_EQ(FixedValue(1.23456789e13, 12, 4), 1.23456789e13); // more integer digits than the precision
+}

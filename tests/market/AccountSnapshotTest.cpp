@@ -61,7 +61,7 @@ TEST_F(AccountSnapshot, ServerSnapshotFillsAndValuesAccountsAndTrades) {
 
     const TDealingRatesModel& eur = *DealingRatesContainer().FindByCurrencies("EUR", "USD");
     const TOpenPositionModel& buy = *OpenPositionContainer().FindById("71");
-    EXPECT_EQ(buy.CloseRate, eur.SellText);
+    EXPECT_EQ(buy.CloseRate, eur.SellShown.Text());
     EXPECT_DOUBLE_EQ(buy.Lots, 2);
     EXPECT_NEAR(buy.GrossPL, (eur.SellRate - 1.36) * 200000, 1e-6);
     EXPECT_NEAR(buy.NetPL, buy.GrossPL - 10 + 0.5, 1e-6);

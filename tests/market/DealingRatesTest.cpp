@@ -22,7 +22,7 @@ TEST(DealingRates, LoadsModelsAndOffersInSortOrder) {
     EXPECT_EQ(rates.Items(1).Ccy2, "JPY");
     EXPECT_DOUBLE_EQ(eur.SellRate, 1.2);
     EXPECT_DOUBLE_EQ(eur.BuyRate, 1.2002);
-    EXPECT_EQ(eur.SellText, Dec("1.2000"));
+    EXPECT_EQ(eur.SellShown.Text(), Dec("1.2000"));
     EXPECT_EQ(eur.TimeText, "20000101101010123");
     EXPECT_EQ(eur.QuoteTime, 0);
     EXPECT_EQ(rates.Items(1).TimeText, "20260304100000250");
@@ -45,7 +45,7 @@ TEST(DealingRates, TraderShiftsMoveLoadedRates) {
     const TDealingRatesModel& eur = *DealingRatesContainer().FindByCurrencies("EUR", "USD");
     EXPECT_NEAR(eur.BuyRate, 1.2004, 1e-12);
     EXPECT_NEAR(eur.SellRate, 1.19985, 1e-12);
-    EXPECT_EQ(eur.BuyText, Dec("1.2004"));
+    EXPECT_EQ(eur.BuyShown.Text(), Dec("1.2004"));
     EXPECT_NEAR(DealingRatesContainer().FindOffer("EUR", "USD", "B")->Rate, 1.2004, 1e-12);
     const TDealingRatesModel& jpy = *DealingRatesContainer().FindByCurrencies("USD", "JPY");
     EXPECT_NEAR(jpy.BuyRate, 110.29, 1e-9);
@@ -84,7 +84,7 @@ TEST(DealingRates, QuoteUpdatesMoveRateDirectionAndTell) {
     sell.ApplyRate("1.2005", "20260304100001", 46085.5);
     EXPECT_DOUBLE_EQ(eur.SellRate, 1.2005);
     EXPECT_EQ(eur.SellDirection, 1);
-    EXPECT_EQ(eur.SellText, Dec("1.2005"));
+    EXPECT_EQ(eur.SellShown.Text(), Dec("1.2005"));
     EXPECT_EQ(eur.TimeText, "20260304100001");
     EXPECT_EQ(eur.QuoteTime, 46085.5);
     EXPECT_EQ(eur.BuyDirection, 0);
@@ -130,7 +130,7 @@ TEST(DealingRates, BadPairsSetTheErrorFlagUntilTheNextSnapshot) {
     pairs.replace(pairs.find("sell_rate=\"1.2000\""), 18, "sell_rate=\"-\"");
     LoadPairs(pairs);
     EXPECT_FALSE(rates.ErrorFlag());
-    EXPECT_EQ(rates.Items(0).SellText, "");
+    EXPECT_EQ(rates.Items(0).SellShown.Text(), "");
     EXPECT_EQ(rates.GetConversionRate("USD", "EUR", 0, -1), 0); // no bid: not convertible
 
     rates.NotifyChanged();

@@ -39,14 +39,14 @@ TEST(ReferenceRates, RecordsCarryShiftedFormattedRates) {
     const TCurrencyReferenceRatesModel& r = *rates.FindByInstrumentIdText("2");
     EXPECT_EQ(&r, rates.FindByCurrencies("USD", "JPY"));
     EXPECT_EQ(&r, rates.FindByInstrumentId(2));
-    EXPECT_EQ(r.SellText, Dec("110.24"));
+    EXPECT_EQ(r.SellShown.Text(), Dec("110.24"));
     EXPECT_EQ(r.SellRateText, Dec("110.24"));
-    EXPECT_EQ(r.HighSell, Dec("110.24"));
-    EXPECT_EQ(r.LowSell, Dec("110.24"));
-    EXPECT_EQ(r.BuyText, Dec("110.27"));
-    EXPECT_EQ(r.HighBuy, Dec("110.27"));
-    EXPECT_EQ(r.DisplayHigh, r.HighBuy);
-    EXPECT_EQ(r.DisplayLow, r.LowSell);
+    EXPECT_EQ(r.HighSell.Text(), Dec("110.24"));
+    EXPECT_EQ(r.LowSell.Text(), Dec("110.24"));
+    EXPECT_EQ(r.BuyShown.Text(), Dec("110.27"));
+    EXPECT_EQ(r.HighBuy.Text(), Dec("110.27"));
+    EXPECT_EQ(r.DisplayHigh.Text(), r.HighBuy.Text());
+    EXPECT_EQ(r.DisplayLow.Text(), r.LowSell.Text());
     EXPECT_EQ(r.LotSize, 100000);
     EXPECT_DOUBLE_EQ(r.PointSize, 0.01);
     EXPECT_EQ(r.LeftInterest, "1.5");
@@ -59,14 +59,14 @@ TEST(ReferenceRates, RecordsCarryShiftedFormattedRates) {
     EXPECT_EQ(metal.InstrumentIdText, "0");
     // Without an instrument the High and Low columns show the received texts, unshifted and
     // unformatted, while the side texts still carry the shift.
-    EXPECT_EQ(metal.DisplayHigh, "80.50");
-    EXPECT_EQ(metal.DisplayLow, "80.40");
-    EXPECT_EQ(metal.HighBuy, Dec("80.5"));
-    EXPECT_EQ(metal.LowSell, Dec("80.39"));
+    EXPECT_EQ(metal.DisplayHigh.Text(), "80.50");
+    EXPECT_EQ(metal.DisplayLow.Text(), "80.40");
+    EXPECT_EQ(metal.HighBuy.Text(), Dec("80.5"));
+    EXPECT_EQ(metal.LowSell.Text(), Dec("80.39"));
 
     const TCurrencyReferenceRatesModel& bare = rates.Items(2);
     EXPECT_EQ(bare.Ccy1, "AUD");
-    EXPECT_EQ(bare.SellText, "0"); // filled no further than the missing attribute
+    EXPECT_EQ(bare.SellShown.Text(), "0"); // filled no further than the missing attribute
     LoadSettings("<settings/>");
 }
 
@@ -77,8 +77,8 @@ TEST(ReferenceRates, BadRateIsRejectedAndBadLotSizeFailsTheLoad) {
     LoadPairs(pairs);
     const TCurrencyReferenceRatesContainer& rates = CurrencyReferenceRatesContainer();
     EXPECT_FALSE(rates.ErrorFlag());
-    EXPECT_EQ(rates.Items(0).HighSell, "n/a"); // never shown as 0
-    EXPECT_EQ(rates.Items(0).SellText, Dec("1.2000"));
+    EXPECT_EQ(rates.Items(0).HighSell.Text(), "n/a"); // never shown as 0
+    EXPECT_EQ(rates.Items(0).SellShown.Text(), Dec("1.2000"));
 
     CodeLog log;
     CurrencyReferenceRatesContainer().Waiters().AddWaiter(&log);

@@ -171,7 +171,7 @@ TEST_F(SnapshotTest, OfflineFileCarriesEveryRecordAttributeAndReadsBack) {
     EXPECT_EQ(InstrumentContainer().Count(), 3);
     EXPECT_FALSE(CurrencyReferenceRatesContainer().ErrorFlag());
     ASSERT_EQ(CurrencyReferenceRatesContainer().Count(), 3);
-    EXPECT_EQ(CurrencyReferenceRatesContainer().FindByCurrencies("USD", "JPY")->SellText, Dec("110.25"));
+    EXPECT_EQ(CurrencyReferenceRatesContainer().FindByCurrencies("USD", "JPY")->SellShown.Text(), Dec("110.25"));
     EXPECT_DOUBLE_EQ(DealingRatesContainer().FindByCurrencies("EUR", "USD")->BuyRate, 1.2002);
 
     receiver.LoadPairs(pugi::xml_node()); // a broken file: everything emptied, nothing thrown

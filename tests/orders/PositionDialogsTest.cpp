@@ -203,8 +203,8 @@ TEST_F(PositionDialogs, ClosePriceFollowsTheQuoteAfterTheNotification) {
                  TDealingRatesModel* quote = DealingRatesContainer().FindByCurrencies("EUR", "USD");
                  quote->SellRate = 1.2010;
                  quote->BuyRate = 1.2013;
-                 quote->SellText = "1.2010";
-                 quote->BuyText = "1.2013";
+                 quote->SellShown.SetText("1.2010");
+                 quote->BuyShown.SetText("1.2013");
                  OpenPositionContainer().Recalculate();
                  quote->NotifyChanged();
                  EXPECT_EQ(price->text().toStdString(), Dec("1.2000"))

@@ -77,7 +77,7 @@ protected:
     }
     static void SetBuyRate(TDealingRatesModel& model, double rate, const std::string& text) {
         model.BuyRate = rate;
-        model.BuyText = text;
+        model.BuyShown.SetText(text);
         model.NotifyChanged();
     }
 

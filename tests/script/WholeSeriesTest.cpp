@@ -1,3 +1,4 @@
+#include "core/DateTime.h"
 #include "script/PointStream.h"
 #include "script/ScriptFrontEnd.h"
 #include "script/ScriptTestSupport.h"
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <random>
+#include <utility>
 
 using namespace korvane;
 
@@ -100,6 +102,118 @@ TEST(WholeSeries, OverflowIsTheSameMathErrorAsPerBar) {
     EXPECT_EQ(wholeError, "Floating point overflow");
     EXPECT_EQ(TakeScriptMathError(), wholeError);
     ExpectSameBits(whole, perBar, 199, text);
+}
+
+// Price arrays with undefined runs, an event array of 0 and 1 and bar times, for the built-ins
+// that read the chart's prices by name.
+struct ChartArrays {
+    TstreamPointDataBrowser x, y, e, f, high, low, close, dates;
+
+    explicit ChartArrays(int bars, unsigned seed) {
+        FillRandom(x, bars, seed);
+        FillRandom(y, bars, seed + 10);
+        FillRandom(e, bars, seed + 20, 0.45, 1); // 0 or 1
+        FillRandom(f, bars, seed + 30, 0.45, 1);
+        FillRandom(close, bars, seed + 40, 1, 0.01);
+        for (int i = 0; i < bars; ++i) {
+            close.SeekTo(i);
+            const TScriptValue c = close.GetCurrent();
+            const int spread = i % 7;
+            AppendAtEnd(high, c.Undefined ? c : DefinedValue(c.Value + 0.01 * (spread % 3)));
+            AppendAtEnd(low, c.Undefined ? c : DefinedValue(c.Value - 0.01 * (spread % 4)));
+            AppendAtEnd(dates, DefinedValue(EncodeDateTime(2007, 9, 6, 14, 30) + i * 0.37));
+        }
+    }
+    void AddTo(TexprScript& script) {
+        for (auto [name, stream] : {std::pair<const char*, IdataStream*>{"X", &x}, {"Y", &y}, {"E", &e},
+                                    {"F", &f}, {"HIGH", &high}, {"LOW", &low}, {"CLOSE", &close},
+                                    {"#DT", &dates}})
+            script.AddDataArray(name, stream);
+    }
+};
+
+struct ChartRun {
+    TStreamPool pool;
+    std::unique_ptr<TexprScript> script = TexprScript::CreateStandard();
+
+    ChartRun(ChartArrays& arrays, const std::string& text) {
+        script->StreamFactory = &pool;
+        arrays.AddTo(*script);
+        script->Compile(text);
+    }
+    TScriptValue At(int statement, int bar) const { return script->StatementValueAt(statement, bar); }
+};
+
+void ExpectSameBits(const ChartRun& columns, const ChartRun& perBar, int to, const std::string& text) {
+    for (int k = 0; k < columns.script->StatementCount(); ++k)
+        for (int bar = 0; bar <= to; ++bar) {
+            const TScriptValue a = columns.At(k, bar), b = perBar.At(k, bar);
+            ASSERT_EQ(a.Undefined, b.Undefined) << text << " statement " << k << " bar " << bar;
+            if (!a.Undefined)
+                ASSERT_EQ(std::bit_cast<uint64_t>(a.Value), std::bit_cast<uint64_t>(b.Value))
+                    << text << " statement " << k << " bar " << bar << ": " << a.Value << " " << b.Value;
+        }
+}
+
+struct ColumnCase {
+    const char* text;
+    bool allColumns; // every statement has the column form
+};
+
+const ColumnCase kColumnCases[] = {
+    {"a := -X + (X > 1) * 2 - X / (X - X) + (not (X < 1.1) or X >= Y and X <> 1.05); b := X = Y;", true},
+    {"hi := highest(X); lo := lowest(Y); hs := highestsince(2, E, X); ls := lowestsince(1, F, Y);", true},
+    {"cr := cross(X, Y); b := BarsSince(X > 1.1); vw := ValueWhen(2, X > 1.1, X); vy := ValueWhen(1, E, Y);",
+     true},
+    {"fl := SignalFlag(E, F); r := SignalRemove(E, F); hd := SignalHold(E, 3); rs := SignalRemoveSpan(E, 4);",
+     true},
+    {"pt := rally() + 2 * reaction() + 4 * inside() + 8 * outside(); g := GapUp() - GapDown();", true},
+    {"r := RSI(14); st := stoch(5, 3); fk := stoch(5, 1); wr := willr(14); u := Ult(7, 14, 28);", true},
+    {"ct := CCI(20); cx := CCI(X, 5); at := atr(14); sm := StochMomentum(14, 3, 3); vh := Vhf(X, 28);",
+     true},
+    {"r0 := RSI(0); s0 := stoch(0, 0); w0 := willr(-1); u0 := Ult(0, 2, 3); a0 := atr(0); v0 := Vhf(Y, 0);",
+     true},
+    {"sr := SAR(0.02, 0.2); sx := SAR(X, Y, X - 0.1, 0.03, 0.25); mm := Mama(X, 0.5, 0.05); "
+     "fm := Fama(CLOSE, 0.5, 0.05);",
+     true},
+    {"t := Hour() * 10000 + Minute() * 100 + DayOfWeek(); d := Year() + Month() + DayOfMonth();", true},
+    // Statements after one without the column form read it as the per-bar path leaves it.
+    {"m := mov(X, 5, TRI); vw := ValueWhen(1, m > 1.1, X); cr := cross(m, X) + BarsSince(E);", false},
+    // An undefined argument of a built-in that refuses one sends its statement to the per-bar path.
+    {"sh := SignalHold(X > 1.1, 2); fl := SignalFlag(X > 1.2, E);", false},
+};
+
+TEST(ColumnEvaluation, EqualsPerBarAndGoesOnBarByBar) {
+    for (unsigned seed : {5u, 6u})
+        for (const ColumnCase& c : kColumnCases) {
+            const int bars = 1200, split = 1000;
+            ChartArrays arrays(bars, seed);
+            ChartRun columns(arrays, c.text), perBar(arrays, c.text);
+            columns.script->Calculate(0, split, 0, true, true);
+            if (c.allColumns)
+                EXPECT_EQ(columns.script->ColumnStatementCount(), columns.script->StatementCount()) << c.text;
+            // New bars go on from the histories and state series the columns left.
+            for (int bar = split + 1; bar < bars; ++bar)
+                columns.script->Calculate(bar, bar, 0, false, true);
+            for (int bar = 0; bar < bars; ++bar)
+                perBar.script->Calculate(bar, bar, 0, bar == 0, true);
+            ExpectSameBits(columns, perBar, bars - 1, c.text);
+        }
+}
+
+TEST(ColumnEvaluation, OverflowIsTheSameMathErrorAsPerBar) {
+    ChartArrays arrays(300, 7);
+    const std::string big = "1" + std::string(200, '0');
+    const std::string text = "a := X * " + big + " * " + big + "; b := BarsSince(X > 1.1);";
+    ChartRun columns(arrays, text), perBar(arrays, text);
+    TakeScriptMathError();
+    columns.script->Calculate(0, 299, 0, true, true);
+    EXPECT_EQ(columns.script->ColumnStatementCount(), 1);
+    EXPECT_EQ(TakeScriptMathError(), "Floating point overflow");
+    for (int bar = 0; bar < 300; ++bar)
+        perBar.script->Calculate(bar, bar, 0, bar == 0, true);
+    TakeScriptMathError();
+    ExpectSameBits(columns, perBar, 299, text);
 }
 
 } // namespace

@@ -199,6 +199,7 @@ TEST(OptionsFile, LoadTellsTheWindowsInOrder) {
             if (kind == 1 && fail)
                 throw std::runtime_error("window failed");
         }
+        void NotifyDefaultsChanged(const std::string&) override {}
         bool fail = false;
     } windows;
     const std::string dir = test::MakeTempDir();

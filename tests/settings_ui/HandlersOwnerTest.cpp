@@ -2,7 +2,9 @@
 #include "settings/OptionEditors.h"
 #include "settings/OptionsWindows.h"
 #include "settings/ProgramOptions.h"
+#include "settings/ToolDefaultsDialogs.h"
 #include "settings/TreePrList.h"
+#include "support/ScopedSeam.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +17,7 @@ using namespace korvane;
 namespace {
 
 // Stands in for the editors of later subsystems: records what was opened and answers `answer`.
-struct RecordingEditors : IOptionEditors {
+struct RecordingEditors : IOptionEditors, IToolDefaultsDialogs {
     int answer = 2;
     std::vector<std::string> opened;
     std::vector<std::string> notified;
@@ -38,12 +40,13 @@ struct RecordingEditors : IOptionEditors {
     int ShowCrosshair() override { return Open("crosshair"); }
     void ShowIndicatorMenu(TTreeBrowserObject*, int, int) override { opened.push_back("indicator menu"); }
     void RebuildNavigator() override { opened.push_back("rebuild navigator"); }
-    void NotifyDefaultsChanged(const std::string& c) override { notified.push_back(c); }
     void RefreshAll() override { notified.push_back("refresh"); }
 };
 
 struct RecordingWindows : IOptionsWindows {
     std::vector<std::string> applied;
+    std::vector<std::string> notified;
+    void NotifyDefaultsChanged(const std::string& c) override { notified.push_back(c); }
     void ReloadChartOptions() override {}
     void ApplyOptionsToWindows(int kind, const std::string& c) override {
         applied.push_back(std::to_string(kind) + ":" + c);
@@ -54,6 +57,7 @@ struct Handlers : ::testing::Test {
     RecordingEditors editors;
     RecordingWindows windows;
     ThandlersOwner owner{&editors, &windows};
+    test::ScopedSeam<IToolDefaultsDialogs> toolDialogs{&editors};
     TProgramOptions options{&owner};
     int generalDialogs = 0;
 
@@ -90,7 +94,7 @@ TEST_F(Handlers, GroupsOpenTheirEditorsWithTheirKinds) {
         EXPECT_EQ(editors.opened[0], c.opened);
     }
     // Cancelled: nothing is told.
-    EXPECT_TRUE(editors.notified.empty());
+    EXPECT_TRUE(windows.notified.empty());
     EXPECT_TRUE(windows.applied.empty());
 
     editors.answer = 1;
@@ -99,7 +103,7 @@ TEST_F(Handlers, GroupsOpenTheirEditorsWithTheirKinds) {
     Click("CommonProps");
     EXPECT_EQ(generalDialogs, 1);
     EXPECT_EQ(windows.applied, (std::vector<std::string>{"1:TOpenPositionsFrame", "0:"}));
-    EXPECT_EQ(editors.notified, (std::vector<std::string>{"Torder"}));
+    EXPECT_EQ(windows.notified, (std::vector<std::string>{"Torder"}));
 }
 
 TEST_F(Handlers, GroupsAndNumbersOpenNothing) {

@@ -56,15 +56,15 @@ TEST_F(TradingTest, QuotesApplyOnlyWhileTheTradingDayAllowsIt) {
     for (const Case& c : {Case{"1", false}, Case{"0", true}, Case{"2", true}}) {
         SCOPED_TRACE("TRADING_DAY_STATUS " + c.status);
         LoadSettings(Settings(c.status, "2"));
-        CurrencyReferenceRatesContainer().FindByInstrumentId(1)->BuyText = "1.2052";
+        CurrencyReferenceRatesContainer().FindByInstrumentId(1)->BuyShown.SetText("1.2052");
         ticks.clear();
         Batch(Quote);
-        EXPECT_EQ(record.BuyText, c.applied ? Dec("1.2347") : "1.2052");
+        EXPECT_EQ(record.BuyShown.Text(), c.applied ? Dec("1.2347") : "1.2052");
         EXPECT_EQ(chart.TakeFlags() & 0x1, c.applied ? 0x1u : 0u);
         EXPECT_EQ(other.TakeFlags() & 0x1, 0u);
         if (c.applied) {
             // The buy shift of 2 points lands on the offer too; the sell side goes first.
-            EXPECT_EQ(DealingRatesContainer().FindOffer("EUR", "USD", "B")->RateText, Dec("1.2347"));
+            EXPECT_DOUBLE_EQ(DealingRatesContainer().FindOffer("EUR", "USD", "B")->Rate, 1.2347);
             EXPECT_EQ(ticks, (std::vector<std::string>{"1S1.234300", "1B1.234700"}));
             EXPECT_EQ(record.TimeText, "10:01:00");
         } else {
@@ -98,16 +98,16 @@ TEST_F(TradingTest, QuoteWithoutTimeOnlyMovesInterestsHighsAndLows) {
     const TCurrencyReferenceRatesModel& record = *CurrencyReferenceRatesContainer().FindByInstrumentId(1);
     Batch("<pair act=\"U\" instrument_id=\"1\" buy_rate=\"1.3\" left_intr=\"2.5\" high_buy_rate=\"1.2100\" "
           "low_sell_rate=\"1.1900\"/>");
-    EXPECT_EQ(record.BuyText, Dec("1.2052"));
+    EXPECT_EQ(record.BuyShown.Text(), Dec("1.2052"));
     EXPECT_EQ(record.LeftInterest, "2.5");
-    EXPECT_EQ(record.HighBuy, Dec("1.2102"));
-    EXPECT_EQ(record.DisplayHigh, Dec("1.2102"));
-    EXPECT_EQ(record.DisplayLow, Dec("1.1900"));
+    EXPECT_EQ(record.HighBuy.Text(), Dec("1.2102"));
+    EXPECT_EQ(record.DisplayHigh.Text(), Dec("1.2102"));
+    EXPECT_EQ(record.DisplayLow.Text(), Dec("1.1900"));
     EXPECT_TRUE(ticks.empty());
 
     // A buy rate alone keeps the sell side at the record's and still feeds both sides.
     Batch("<pair act=\"U\" instrument_id=\"1\" datetime=\"1772618460000\" buy_rate=\"1.2060\"/>");
-    EXPECT_EQ(record.SellText, Dec("1.2050"));
+    EXPECT_EQ(record.SellShown.Text(), Dec("1.2050"));
     EXPECT_EQ(ticks, (std::vector<std::string>{"1S1.205000", "1B1.206200"}));
 }
 

@@ -69,7 +69,7 @@ double NumberOf(const std::string& text) {
 
 int SpreadOf(const TCurrencyReferenceRatesModel& r) {
     int spread = 0;
-    return TryParseInt(SpreadText(r.BuyText, r.SellText), spread) ? spread : 0;
+    return TryParseInt(SpreadText(r.BuyShown.Text(), r.SellShown.Text()), spread) ? spread : 0;
 }
 
 const TDealingRatesModel* QuoteOf(const TCurrencyReferenceRatesModel& r) {
@@ -97,9 +97,9 @@ public:
             return QString::localeAwareCompare(ToQ(frame_.CellText(a, field)),
                                                ToQ(frame_.CellText(b, field)));
         if (field == "LastSellRate")
-            return CompareNumbers(NumberOf(x->SellText), NumberOf(y->SellText));
+            return CompareNumbers(NumberOf(x->SellShown.Text()), NumberOf(y->SellShown.Text()));
         if (field == "LastBuyRate")
-            return CompareNumbers(NumberOf(x->BuyText), NumberOf(y->BuyText));
+            return CompareNumbers(NumberOf(x->BuyShown.Text()), NumberOf(y->BuyShown.Text()));
         if (field == "Spread")
             return CompareNumbers(SpreadOf(*x), SpreadOf(*y));
         if (field == "UpdateDate")
@@ -156,7 +156,7 @@ private:
         p->save();
         if (frame_->DrawCells && mark != 0)
             p->fillRect(cell, frame_->ModelColor(mark > 0 ? "drlFillUpColorModel" : "drlFillDownColorModel"));
-        const TRateParts parts = SplitRate(bid ? r->SellText : r->BuyText);
+        const TRateParts parts = SplitRate(bid ? r->SellShown.Text() : r->BuyShown.Text());
         const QFont font = ToQFont(frame_->CellFont());
         const QFontMetrics fm(font);
         const int w = fm.horizontalAdvance(QStringLiteral("8.8888"));
@@ -376,13 +376,13 @@ std::string TDealingRatesLongFrame::CellText(int sourceRow, const std::string& f
     if (IsRateField(field))
         return rateFiller_; // painted by the delegate; the blanks only size the column when fitting
     if (field == "Spread")
-        return SpreadText(r.BuyText, r.SellText);
+        return SpreadText(r.BuyShown.Text(), r.SellShown.Text());
     if (field == "UpdateDate")
         return r.TimeText;
     if (field == "High")
-        return r.DisplayHigh;
+        return r.DisplayHigh.Text();
     if (field == "Low")
-        return r.DisplayLow;
+        return r.DisplayLow.Text();
     if (field == "InterestSell")
         return InterestText(r.LeftInterest);
     if (field == "InterestBuy")
@@ -464,8 +464,8 @@ void TDealingRatesLongFrame::PopupMenuPopup() {
     const TCurrencyReferenceRatesModel* r = RowRecord(SelectedRow());
     if (!r)
         return;
-    IDM_Buy_->setText(ToQ(FillTemplate(buyTemplate_, {"rate"}, {Parenthesize(r->BuyText)})));
-    IDM_Sell->setText(ToQ(FillTemplate(sellTemplate_, {"rate"}, {Parenthesize(r->SellText)})));
+    IDM_Buy_->setText(ToQ(FillTemplate(buyTemplate_, {"rate"}, {Parenthesize(r->BuyShown.Text())})));
+    IDM_Sell->setText(ToQ(FillTemplate(sellTemplate_, {"rate"}, {Parenthesize(r->SellShown.Text())})));
     struct Entry {
         QAction* item;
         const char* side;

@@ -76,7 +76,7 @@ public:
         case ColInstr:
             return m.Ccy1 + "/" + m.Ccy2;
         case ColSpread:
-            return SpreadText(m.BuyText, m.SellText);
+            return SpreadText(m.BuyShown.Text(), m.SellShown.Text());
         default:
             return {};
         }
@@ -93,9 +93,8 @@ public:
             return QString::localeAwareCompare(ToQ(ma.Ccy1 + " " + ma.Ccy2), ToQ(mb.Ccy1 + " " + mb.Ccy2));
         if (column == ColBid || column == ColAsk) {
             auto number = [&](const TDealingRatesModel& m) {
-                double value = -1e99;
-                TryParseFloat(column == ColBid ? m.SellText : m.BuyText, value);
-                return value;
+                const TShownRate& shown = column == ColBid ? m.SellShown : m.BuyShown;
+                return shown.HasValue() ? shown.Value() : -1e99;
             };
             const double x = number(ma), y = number(mb);
             return x < y ? -1 : (x > y ? 1 : 0);
@@ -157,7 +156,7 @@ private:
             return;
         const bool bid = index.column() == ColBid;
         const int mark = bid ? m->SellDirection : m->BuyDirection;
-        const std::string& text = bid ? m->SellText : m->BuyText;
+        const std::string& text = bid ? m->SellShown.Text() : m->BuyShown.Text();
         p->save();
         p->setRenderHint(QPainter::Antialiasing);
         QColor fill = Qt::transparent;
@@ -731,7 +730,7 @@ void TSpreadSheetFrame::CopyToClipboard() {
     std::vector<TCopyRow> copy;
     for (int row = 0; row < Model()->RowCount(); ++row)
         if (const TDealingRatesModel* m = RowModel(row))
-            copy.push_back({m->Ccy1, m->Ccy2, m->SellText, m->BuyText});
+            copy.push_back({m->Ccy1, m->Ccy2, m->SellShown.Text(), m->BuyShown.Text()});
     QApplication::clipboard()->setText(
         ToQ(SpreadsheetCopyText(quotesCopyCaption_, captions_[ColBid], captions_[ColAsk], copy)));
 }

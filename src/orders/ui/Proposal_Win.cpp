@@ -312,8 +312,8 @@ void TProposal_Win::FormShow() {
         watched_ = DealingRatesContainer().FindByCurrencies(instrument_->GetCcy1(), instrument_->GetCcy2());
         if (watched_) {
             watched_->Waiters().AddWaiter(this);
-            double rate = 0;
-            MarketRate = ReadNumber(ToQ(Sell() ? watched_->SellText : watched_->BuyText), rate) ? rate : 0;
+            const TShownRate& shown = Sell() ? watched_->SellShown : watched_->BuyShown;
+            MarketRate = shown.HasValue() ? shown.Value() : 0;
         }
     }
     ShowRate(MarketRate);

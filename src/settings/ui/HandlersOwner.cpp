@@ -1,11 +1,13 @@
 #include "settings/ui/HandlersOwner.h"
 
+#include "core/Seam.h"
 #include "core/ui/LayoutDialog.h"
 #include "platform/TextCase.h"
 #include "settings/ChartsPropertyHolder.h"
 #include "settings/OptionEditors.h"
 #include "settings/OptionsWindows.h"
 #include "settings/ProgramOptions.h"
+#include "settings/ToolDefaultsDialogs.h"
 #include "settings/TreePrList.h"
 #include "settings/ui/CommonParams.h"
 #include "settings/ui/StringEditor.h"
@@ -73,12 +75,18 @@ void ThandlersOwner::RebuildNavigator(TTreeBrowserObject*) {
 
 void ThandlersOwner::ChartTypeDefaults(const char* chartClass) {
     if (editors_ && editors_->ShowChartTypeDefaults(chartClass) == mrOk)
-        editors_->NotifyDefaultsChanged(chartClass);
+        NotifyDefaultsChanged(chartClass);
 }
 
 void ThandlersOwner::ToolDefaults(const char* dialog, const char* className, const char* detail) {
-    if (editors_ && editors_->ShowToolDefaults({dialog, className, detail}) == mrOk)
-        editors_->NotifyDefaultsChanged(className);
+    IToolDefaultsDialogs* dialogs = Seam<IToolDefaultsDialogs>();
+    if (dialogs && dialogs->ShowToolDefaults({dialog, className, detail}) == mrOk)
+        NotifyDefaultsChanged(className);
+}
+
+void ThandlersOwner::NotifyDefaultsChanged(const std::string& className) {
+    if (windows_)
+        windows_->NotifyDefaultsChanged(className);
 }
 
 void ThandlersOwner::EditCandleDefaults(TTreeBrowserObject*) {

@@ -16,7 +16,8 @@ class TstringDef;
 class TtreePrList;
 
 // The composition step creates it with the window manager as `windows`; the editors come with the
-// chart dialogs' subsystem, and until then the handlers that need one open nothing.
+// chart dialogs' subsystem, and until then the handlers that need one open nothing. The drawing
+// tools' defaults dialogs are reached through Seam<IToolDefaultsDialogs>.
 class ThandlersOwner : public ThandlersProvider {
 public:
     ThandlersOwner(IOptionEditors* editors, IOptionsWindows* windows);
@@ -76,6 +77,7 @@ private:
     void ChartTypeDefaults(const char* chartClass);
     void ToolDefaults(const char* dialog, const char* className, const char* detail = "");
     void ApplyToWindows(int kind, const std::string& className);
+    void NotifyDefaultsChanged(const std::string& className);
 
     IOptionEditors* editors_;
     IOptionsWindows* windows_;

@@ -1,0 +1,178 @@
+// A chart window changes its interval, side or instrument, or a special chart type, by writing
+// itself into a copy of its desktop element, patching the copy and letting the window manager
+// build the new window from it; the old one then closes. A clone is a copy with new pane ids.
+#include "chart/GraphicsScreen.h"
+#include "chart/SeriesItem.h"
+#include "chartwin/ChartBody.h"
+#include "chartwin/ChartPane.h"
+#include "chartwin/ChartWindow.h"
+#include "chartwin/TimeScroll.h"
+#include "core/DateTime.h"
+#include "core/DetailedLog.h"
+#include "core/FloatText.h"
+#include "core/NumberText.h"
+#include "core/XMLUtils.h"
+#include "settings/ProgramOptions.h"
+#include "shell/WindowManager.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
+
+#include <pugixml.hpp>
+
+#include <functional>
+#include <stdexcept>
+
+namespace korvane {
+
+namespace {
+
+constexpr int PointAndFigure = 6, Renko = 8, Kagi = 9;
+
+bool IsSpecialType(int type) {
+    return type == PointAndFigure || type == Renko || type == Kagi;
+}
+
+// Runs one patch of the copy; a failing patch leaves that part of the copy as it was.
+void Guarded(const char* step, const std::function<void()>& patch) {
+    try {
+        patch();
+    } catch (const std::exception& e) {
+        LogFailure(std::string("Chart rebuild: ") + step, e);
+    }
+}
+
+// The instance elements of a chart model's container, and their children, follow a pane to its
+// new id.
+void ReplaceFrameUniqueId(pugi::xml_node parent, double newId, double oldId) {
+    for (pugi::xml_node element : parent.children()) {
+        std::string text;
+        if (TryReadAttr(element, "FrameUniqueID", text) && StrToFloatAnySep(text) == oldId)
+            WriteAttr(element, "FrameUniqueID", FloatToStr(newId));
+        ReplaceFrameUniqueId(element.child("Childs"), newId, oldId);
+    }
+}
+
+TGraphBase_Window* ChartWindowOf(IManagedWindow* window) {
+    return dynamic_cast<TGraphBase_Window*>(window);
+}
+
+} // namespace
+
+TGraphBase_Window* TGraphBase_Window::RebuildThroughCopy(const std::function<void(pugi::xml_node)>& patch) {
+    ChartWindowRebuilding = true;
+    TGraphBase_Window* created = nullptr;
+    try {
+        pugi::xml_document copy;
+        pugi::xml_node node = SavePlacementToXML(copy.append_child("CloneNode"));
+        patch(node);
+        created = ChartWindowOf(WindowManager().CreateWindowFromNode(node));
+    } catch (const std::exception& e) {
+        LogFailure("Chart rebuild", e);
+    }
+    if (created) {
+        if (TProgramOptions* options = ProgramOptions())
+            options->AddMRUChart(created->Currency1(), created->Currency2(), created->Interval(), created->Side());
+        close();
+    }
+    ChartWindowRebuilding = false;
+    if (created && created->Body())
+        created->Body()->RefreshDefault();
+    return created;
+}
+
+TGraphBase_Window* TGraphBase_Window::ChangeTimeInterval(int32_t interval) {
+    return RebuildThroughCopy([this, interval](pugi::xml_node node) {
+        Guarded("interval", [&] { WriteIntAttr(node, "CurrentTimeInterval", interval); });
+        Guarded("model interval", [&] {
+            pugi::xml_node model = node.child("GraphicsScreen");
+            WriteIntAttr(model, "TimeInterval", interval);
+        });
+        Guarded("time scale", [&] {
+            const auto type = static_cast<TChartGraphType>(chartType_);
+            WriteAttr(node, "TimeScale", FloatToStr(DefaultTimePerPixel(interval, type)));
+        });
+        Guarded("zoom", [&] { WriteIntAttr(node, "ZoomCounter", 0); });
+        // Box sizes belong to the old interval's prices.
+        Guarded("box parameters", [&] {
+            pugi::xml_node view = node.child("GraphicsScreen").child("TGraphicsView");
+            view.remove_child("BoxX0Param");
+        });
+    });
+}
+
+TGraphBase_Window* TGraphBase_Window::ChangeSide(const std::string& side) {
+    return RebuildThroughCopy([side](pugi::xml_node node) { WriteAttr(node, "ChartBuySell", side); });
+}
+
+TGraphBase_Window* TGraphBase_Window::ChangeInstrument(int32_t instrumentId) {
+    return RebuildThroughCopy([instrumentId](pugi::xml_node node) {
+        Guarded("instrument", [&] { WriteIntAttr(node, "CurrentInstrument", instrumentId); });
+        Guarded("box parameters", [&] {
+            pugi::xml_node view = node.child("GraphicsScreen").child("TGraphicsView");
+            view.remove_child("BoxX0Param");
+        });
+    });
+}
+
+TGraphBase_Window* TGraphBase_Window::SetGraphType(int type) {
+    if (type == chartType_)
+        return this;
+    // Between ordinary types the price view only draws differently.
+    if (!IsSpecialType(type) && !IsSpecialType(chartType_)) {
+        chartType_ = type;
+        if (model_ && model_->CandleView())
+            model_->CandleView()->SetChartType(static_cast<TChartGraphType>(type));
+        if (body_)
+            body_->RefreshDefault();
+        return this;
+    }
+    // A special chart is a fresh window of its own at the old one's place.
+    ChartWindowRebuilding = true;
+    TGraphBase_Window* created = ChartWindowOf(WindowManager().CreateChartWindow(instrumentId_, interval_, "S", type));
+    if (created) {
+        created->setGeometry(geometry());
+        created->show();
+        close();
+    }
+    ChartWindowRebuilding = false;
+    if (created && created->Body())
+        created->Body()->RefreshDefault();
+    return created;
+}
+
+TGraphBase_Window* TGraphBase_Window::CloneChart() {
+    pugi::xml_document copy;
+    pugi::xml_node node = SavePlacementToXML(copy.append_child("CloneNode"));
+    Guarded("pane ids", [&] {
+        const pugi::xml_node instances = node.child("GraphicsScreen").child("SignalContainer");
+        const double priceId = StrToFloatAnySep(node.attribute("CandleFrameUniqueID").value());
+        const TDateTime start = Now();
+        int i = 0;
+        for (pugi::xml_node frame : node.child("FrameList").child("Frames").children()) {
+            pugi::xml_node pane = frame.child("grRrame");
+            const double oldId = StrToFloatAnySep(pane.attribute("UniqueID").value());
+            const double newId = start + (10.0 * i++) / MsPerDay;
+            ReplaceFrameUniqueId(instances, newId, oldId);
+            WriteAttr(pane, "UniqueID", FloatToStr(newId));
+            if (oldId == priceId)
+                WriteAttr(node, "CandleFrameUniqueID", FloatToStr(newId));
+        }
+    });
+    TGraphBase_Window* clone = ChartWindowOf(WindowManager().CreateWindowFromNode(node));
+    if (!clone)
+        return nullptr;
+    // One caption lower and to the right, within the screen's work area.
+    const int step = style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2;
+    QRect bounds = clone->geometry().translated(step, step);
+    if (const QScreen* screen = clone->screen() ? clone->screen() : QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        bounds.setRight(std::min(bounds.right(), area.right()));
+        bounds.setBottom(std::min(bounds.bottom(), area.bottom()));
+    }
+    clone->setGeometry(bounds);
+    return clone;
+}
+
+} // namespace korvane

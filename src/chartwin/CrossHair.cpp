@@ -1,0 +1,423 @@
+#include "chartwin/CrossHair.h"
+
+#include "chart/CandleView.h"
+#include "chart/GraphicsScreen.h"
+#include "chart/GraphicsSet.h"
+#include "chart/ObjectGroup.h"
+#include "chart/OrderLines.h"
+#include "chart/PriceView.h"
+#include "chart/ui/QtCanvas.h"
+#include "chartwin/ChartBody.h"
+#include "chartwin/ChartPane.h"
+#include "chartwin/PaneCursors.h"
+#include "chartwin/PaneMouse.h"
+#include "chartwin/PaneMouseGeometry.h"
+#include "core/FloatText.h"
+#include "market/InstrumentContainer.h"
+#include "market/RateFormat.h"
+#include "settings/ProgramOptions.h"
+
+#include <QEvent>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+
+namespace korvane {
+
+namespace {
+constexpr int BackColor = 17;
+
+// A tag's text measured with its font on a scratch picture.
+TSize TextSize(const TFontDesc& font, const std::string& text) {
+    static QImage scratch(1, 1, QImage::Format_RGB32);
+    QPainter painter(&scratch);
+    TQtCanvas canvas(painter);
+    canvas.SetFont(font);
+    return canvas.TextExtent(text);
+}
+
+QRect ToQRect(const TRect& r) {
+    return QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+}
+} // namespace
+
+namespace {
+std::optional<TCrossLook> testLook;
+}
+
+void SetCrossLookForTests(std::optional<TCrossLook> look) {
+    testLook = std::move(look);
+}
+
+TCrossLook CrossLook() {
+    if (testLook)
+        return *testLook;
+    TCrossLook look;
+    const TProgramOptions* options = ProgramOptions();
+    if (!options)
+        return look;
+    const auto& c = options->Crosshair;
+    look.Vertical = c.VLine;
+    look.Horizontal = c.HLine;
+    look.TimeLabel = c.VLabel;
+    look.PriceLabel = c.HLabel;
+    look.Color = c.LineColor;
+    look.Style = static_cast<TPenStyle>(std::clamp(c.LineStyle, 0, int(TPenStyle::InsideFrame)));
+    look.LabelFill = c.LabelColor;
+    look.LabelBorder = c.LabelBorderColor;
+    look.LabelBorderWidth = c.LabelBorderStyle;
+    if (c.LabelFont)
+        look.LabelFont = *c.LabelFont;
+    return look;
+}
+
+std::string MeasureText(const TMeasureValues& values, bool pricePane) {
+    std::string text = " " + std::to_string(values.Bars) + " ";
+    if (pricePane)
+        text += "/ " + (values.Points ? std::to_string(*values.Points) : std::string()) + " / " +
+                values.PriceText + " ";
+    return text;
+}
+
+std::string MeasurePriceText(double price, int digits) {
+    return FormatFixed(price, 15, std::max(0, digits));
+}
+
+TRect MeasureTagBox(TPoint anchor, TPoint end, TSize text) {
+    TRect box;
+    if (end.x > anchor.x) {
+        box.Left = end.x;
+        box.Right = end.x + text.cx;
+    } else {
+        box.Left = end.x - text.cx;
+        box.Right = end.x;
+    }
+    if (anchor.y < end.y) {
+        box.Top = end.y;
+        box.Bottom = end.y + text.cy;
+    } else {
+        box.Top = end.y - text.cy;
+        box.Bottom = end.y;
+    }
+    return box;
+}
+
+TcrossDescriptor::TcrossDescriptor(TGrFrame& pane) : QObject(&pane), pane_(pane) {
+    pane.ChartArea()->installEventFilter(this);
+}
+
+bool TcrossDescriptor::IsDrawingToolActive() const {
+    TGrFrameSet* body = pane_.Body();
+    return body ? body->AnyPaneInToolMode() : pane_.Mouse().DrawingMode();
+}
+
+bool TcrossDescriptor::IsCrossHairOn() const {
+    return pane_.Body() && pane_.Body()->CrossHairOn();
+}
+
+bool TcrossDescriptor::IsMouseInChart() const {
+    return pane_.Body() && pane_.Body()->MouseInChart;
+}
+
+bool TcrossDescriptor::HoveredHere() const {
+    return pane_.Body() && pane_.Body()->HoveredPane() == &pane_;
+}
+
+void TcrossDescriptor::EraseLines() {
+    if (IsDrawingToolActive() || !IsCrossHairOn() || !IsMouseInChart())
+        return;
+    const TCrossLook look = CrossLook();
+    if (look.Vertical)
+        HideVertical();
+    if (look.Horizontal)
+        HideHorizontal();
+}
+
+void TcrossDescriptor::DrawLines() {
+    if (IsDrawingToolActive() || !IsCrossHairOn() || !IsMouseInChart())
+        return;
+    const TCrossLook look = CrossLook();
+    if (look.Vertical)
+        ShowVertical();
+    if (look.Horizontal && HoveredHere())
+        ShowHorizontal();
+}
+
+void TcrossDescriptor::UpdateStrip(bool vertical) {
+    QWidget* area = pane_.ChartArea();
+    const TPoint p = ClientPosition();
+    if (vertical)
+        area->update(p.x - 1, 0, 3, area->height());
+    else
+        area->update(0, p.y - 1, area->width(), 3);
+}
+
+void TcrossDescriptor::ShowVertical() {
+    if (VerticalDrawn)
+        return;
+    VerticalDrawn = true;
+    UpdateStrip(true);
+}
+
+void TcrossDescriptor::HideVertical() {
+    if (!VerticalDrawn)
+        return;
+    VerticalDrawn = false;
+    UpdateStrip(true);
+}
+
+void TcrossDescriptor::ShowHorizontal() {
+    if (HorizontalDrawn)
+        return;
+    HorizontalDrawn = true;
+    UpdateStrip(false);
+}
+
+void TcrossDescriptor::HideHorizontal() {
+    if (!HorizontalDrawn)
+        return;
+    HorizontalDrawn = false;
+    UpdateStrip(false);
+}
+
+void TcrossDescriptor::MoveTo(QPoint screen) {
+    if (IsDrawingToolActive() || !IsCrossHairOn())
+        return;
+    const TCrossLook look = CrossLook();
+    const bool here = HoveredHere();
+    // The old lines' strips repaint without them, the new ones with them.
+    if (look.Vertical)
+        HideVertical();
+    if (look.Horizontal)
+        HideHorizontal();
+    Position = screen;
+    if (look.Vertical)
+        ShowVertical();
+    if (look.Horizontal && here)
+        ShowHorizontal();
+    if (look.PriceLabel)
+        pane_.PriceScale()->update();
+}
+
+TPoint TcrossDescriptor::ClientPosition() const {
+    const QPoint p = pane_.ChartArea()->mapFromGlobal(Position);
+    return {p.x(), p.y()};
+}
+
+void TcrossDescriptor::XorVertical(TCanvas& canvas) const {
+    const TCrossLook look = CrossLook();
+    canvas.SetPen({pane_.GetChartColor(BackColor) ^ look.Color, look.Style, 0, TPenMode::Xor});
+    const TPoint p = ClientPosition();
+    canvas.MoveTo(p.x, 0);
+    canvas.LineTo(p.x, pane_.ChartArea()->height());
+}
+
+void TcrossDescriptor::XorHorizontal(TCanvas& canvas) const {
+    const TCrossLook look = CrossLook();
+    canvas.SetPen({pane_.GetChartColor(BackColor) ^ look.Color, look.Style, 0, TPenMode::Xor});
+    const TPoint p = ClientPosition();
+    canvas.MoveTo(0, p.y);
+    canvas.LineTo(pane_.ChartArea()->width(), p.y);
+}
+
+void TcrossDescriptor::PaintOver(TCanvas& canvas) {
+    const TPen pen = canvas.Pen();
+    if ((VerticalDrawn || HorizontalDrawn) && !IsDrawingToolActive() && IsCrossHairOn()) {
+        if (VerticalDrawn)
+            XorVertical(canvas);
+        if (HorizontalDrawn)
+            XorHorizontal(canvas);
+    }
+    if (TagDrawn)
+        PaintMeasureTag(canvas);
+    canvas.SetPen(pen);
+}
+
+TMeasureValues TcrossDescriptor::Measure() const {
+    TMeasureValues values;
+    TGrFrameSet* body = pane_.Body();
+    TGraphicsScreen* model = body ? body->ChartModel() : nullptr;
+    if (!model)
+        return values;
+    const int32_t instrumentId = model->InstrumentId();
+    const TInstrumentModel* instrument = InstrumentContainer().FindById(instrumentId);
+    TGraphicsView* view = pane_.GetGraphicsView();
+    if (view && view->Active && view->CurrentRates() && instrument) {
+        const TVGridDescr* axis = view->CurrentRateLine().PriceAxis();
+        if (!axis)
+            axis = &pane_.FirstGraphicsSet()->PriceAxis();
+        const double p1 = RoundToPipsById(instrumentId, axis->PixelToValue(Anchor.y));
+        const double p2 = RoundToPipsById(instrumentId, axis->PixelToValue(End.y));
+        values.Points = std::llround(std::fabs(p2 - p1) * std::pow(10.0, instrument->Digits()));
+        values.PriceText = MeasurePriceText(p2, instrument->Digits());
+    }
+    // The bars nearest to either end among the visible bars of the chart's candle view; a later
+    // bar takes over only when strictly nearer.
+    if (TSSGraphicsView* candles = model->CandleView(); candles && pane_.TimeAxis()) {
+        const TGridDescriptor& time = *pane_.TimeAxis();
+        const std::vector<TData*> bars = candles->CandlesInTimeRange(time.Origin(), time.Origin() + time.Span());
+        auto nearest = [&](int x) {
+            int best = 0;
+            int bestDistance = -1;
+            for (size_t i = 0; i < bars.size(); ++i) {
+                const int d = std::abs(time.ValueToPixel(bars[i]->AxisTime) - x);
+                if (bestDistance < 0 || d < bestDistance) {
+                    bestDistance = d;
+                    best = static_cast<int>(i);
+                }
+            }
+            return best;
+        };
+        values.Bars = std::abs(nearest(End.x) - nearest(Anchor.x));
+    }
+    return values;
+}
+
+void TcrossDescriptor::LayOutTag() {
+    Text = MeasureText(Measure(), IsPriceKind(pane_.Kind()));
+    TextBox = MeasureTagBox(Anchor, End, TextSize(CrossLook().LabelFont, Text));
+}
+
+void TcrossDescriptor::PaintMeasureTag(TCanvas& canvas) {
+    if (!MeasuringMode)
+        return;
+    const TCrossLook look = CrossLook();
+    const TPen pen = canvas.Pen();
+    const TBrush brush = canvas.Brush();
+    const TFontDesc font = canvas.Font();
+    canvas.SetPen({pane_.GetChartColor(BackColor) ^ look.Color, look.Style, 0, TPenMode::Xor});
+    canvas.MoveTo(Anchor.x, Anchor.y);
+    canvas.LineTo(End.x, End.y);
+    canvas.SetFont(look.LabelFont);
+    canvas.SetBrush({look.LabelFill, TBrushStyle::Solid, {}});
+    canvas.SetPen({look.LabelBorder, TPenStyle::Solid, 1, TPenMode::Copy});
+    canvas.Rectangle(TextBox);
+    canvas.TextOut(TextBox.Left, TextBox.Top, Text);
+    const int b = look.LabelBorderWidth;
+    if (b > 0) {
+        canvas.SetPen({look.LabelBorder, TPenStyle::Solid, b, TPenMode::Copy});
+        const int h = b / 2;
+        const TPoint frame[] = {{TextBox.Left - h, TextBox.Top - h},
+                                {TextBox.Right + h, TextBox.Top - h},
+                                {TextBox.Right + h, TextBox.Bottom + h},
+                                {TextBox.Left - h, TextBox.Bottom + h},
+                                {TextBox.Left - h, TextBox.Top - h}};
+        canvas.Polyline(frame);
+    }
+    canvas.SetPen(pen);
+    canvas.SetBrush(brush);
+    canvas.SetFont(font);
+}
+
+void TcrossDescriptor::UpdateTag() {
+    const int grow = CrossLook().LabelBorderWidth + 1;
+    const TRect span = NormalisedRect(Anchor, End);
+    QWidget* area = pane_.ChartArea();
+    area->update(ToQRect(TextBox).adjusted(-grow, -grow, grow + 1, grow + 1));
+    area->update(ToQRect(span).adjusted(-1, -1, 2, 2));
+}
+
+void TcrossDescriptor::DrawMeasureTag() {
+    if (TagDrawn)
+        return;
+    LayOutTag();
+    TagDrawn = true;
+    UpdateTag();
+}
+
+void TcrossDescriptor::EraseMeasureTag() {
+    if (TagDrawn)
+        TagDrawn = false;
+    UpdateTag();
+}
+
+void TcrossDescriptor::SetMeasureAnchor(int x, int y) {
+    Anchor = End = {x, y};
+}
+
+void TcrossDescriptor::MeasureMouseMove(uint8_t, int x, int y) {
+    if (Pressed)
+        EraseMeasureTag();
+    End = {x, y};
+    if (HoveredHere() && Pressed) {
+        DrawMeasureTag();
+        pane_.Mouse().SetCursor(chartcursor::Cross);
+    }
+}
+
+void TcrossDescriptor::CrossHairMouseUp(int, uint8_t, int, int) {
+    TPaneMouse& mouse = pane_.Mouse();
+    if (mouse.SwallowNextUp) {
+        mouse.SwallowNextUp = false;
+        return;
+    }
+    ShiftState = 0;
+    EraseMeasureTag();
+    mouse.FinishRubberBand();
+    Pressed = false;
+    if (IsCrossHairOn())
+        mouse.SetCursor(MeasuringMode ? chartcursor::Cross : chartcursor::HandMove);
+}
+
+void TcrossDescriptor::ToggleMeasuringMode() {
+    MeasuringMode = !MeasuringMode;
+    pane_.Mouse().SetCursor(MeasuringMode ? chartcursor::Cross : chartcursor::HandMove);
+}
+
+bool TcrossDescriptor::eventFilter(QObject* watched, QEvent* event) {
+    TGrFrameSet* body = pane_.Body();
+    if (watched != pane_.ChartArea() || !body)
+        return false;
+    switch (event->type()) {
+    case QEvent::Enter:
+        body->SetHoveredPane(&pane_);
+        break;
+    case QEvent::Leave:
+        if (body->HoveredPane() == &pane_)
+            body->PointerLeft();
+        break;
+    case QEvent::MouseMove: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        if (body->HoveredPane() != &pane_)
+            body->SetHoveredPane(&pane_);
+        // 8: the left button alone, a measuring drag.
+        ShiftState = e->buttons() == Qt::LeftButton && e->modifiers() == Qt::NoModifier ? 8 : 0;
+        body->MoveCrossHair(e->globalPosition().toPoint());
+        break;
+    }
+    case QEvent::MouseButtonPress:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && IsCrossHairOn())
+            Pressed = true;
+        break;
+    case QEvent::MouseButtonRelease:
+        Pressed = false; // every mode's mouse-up ends the press
+        break;
+    case QEvent::MouseButtonDblClick:
+        if (IsCrossHairOn())
+            ToggleMeasuringMode();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void TPaneMouse::StartCrossHairPress(int x, int y) {
+    TcrossDescriptor& cross = pane_.CrossHair();
+    cross.SetMeasureAnchor(x, y);
+    if (cross.MeasuringMode) {
+        SetCursor(chartcursor::Cross);
+        ClearMouseHandlers();
+        PaneMoveHandler = [&cross](uint8_t k, int px, int py) { cross.MeasureMouseMove(k, px, py); };
+    } else {
+        StartGrab(x, y);
+        Repaint();
+    }
+    OnMouseUp = [&cross](int b, uint8_t k, int px, int py) { cross.CrossHairMouseUp(b, k, px, py); };
+}
+
+} // namespace korvane

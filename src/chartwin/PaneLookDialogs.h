@@ -1,0 +1,27 @@
+#pragma once
+
+namespace korvane {
+
+class TBg;
+class TcAncestor;
+class TGrFrameSet;
+class TSignalHolder;
+
+// The property dialogs that the pane popups open for what a chart shows: the candle,
+// point-and-figure and Renko properties of a bar, the properties of an indicator instance and
+// those of a drawn object by its class. The chart and tool dialogs implement it; the
+// composition step binds it with BindSeam. Unbound, the "Properties" items are disabled. Each
+// dialog is modal and answers true when closed with OK. Main thread.
+class IPaneLookDialogs {
+public:
+    virtual bool EditBarLook(TGrFrameSet& body, TcAncestor& bar) = 0;
+    // `parametersChanged` tells that the instance must be computed again.
+    virtual bool EditInstanceProperties(TGrFrameSet& body, TSignalHolder& instance, bool& parametersChanged) = 0;
+    // False also for a class without a dialog (nothing opens).
+    virtual bool EditObjectProperties(TGrFrameSet& body, TBg& object) = 0;
+
+protected:
+    ~IPaneLookDialogs() = default;
+};
+
+} // namespace korvane

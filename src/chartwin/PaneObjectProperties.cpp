@@ -1,0 +1,95 @@
+#include "chartwin/PaneObjectProperties.h"
+
+#include "chart/GraphicsSet.h"
+#include "chart/ObjectGroup.h"
+#include "chart/PlainText.h"
+#include "chart/RegrLine.h"
+#include "chartwin/ChartBody.h"
+#include "chartwin/ChartPane.h"
+#include "chartwin/ObjectPropertiesDialogs.h"
+#include "chartwin/PaneMouse.h"
+#include "chartwin/PaneObjectPopup.h"
+#include "chartwin/TradeLineClass.h"
+#include "core/Seam.h"
+#include "platform/TextCase.h"
+
+#include <typeinfo>
+
+namespace korvane {
+
+namespace {
+
+// Exact classes: a regression channel is no regression line here, nor a symbol a comment.
+TRegrLine* AsRegressionLine(TBg& object) {
+    return typeid(object) == typeid(TRegrLine) ? static_cast<TRegrLine*>(&object) : nullptr;
+}
+
+TplainText* AsComment(TBg& object) {
+    return typeid(object) == typeid(TplainText) ? static_cast<TplainText*>(&object) : nullptr;
+}
+
+} // namespace
+
+bool HasPropertiesDialog(const TBg& object) {
+    return Seam<IObjectPropertiesDialogs>() &&
+           (typeid(object) == typeid(TRegrLine) || typeid(object) == typeid(TplainText));
+}
+
+bool EditObjectProperties(TGrFrame& pane, TBg& object) {
+    IObjectPropertiesDialogs* dialogs = Seam<IObjectPropertiesDialogs>();
+    if (!dialogs)
+        return false;
+    if (TRegrLine* line = AsRegressionLine(object)) {
+        if (dialogs->EditRegressionLine(pane, *line))
+            line->SetOwnLook(true);
+        // Its price source may have changed. A line read from a file has no bars yet: its range
+        // is fitted when the pane sets it.
+        if (line->Items().size() >= 2) {
+            line->ComputeRegression();
+            line->UpdateVertices();
+        }
+        pane.FullRepaint();
+        return true;
+    }
+    if (TplainText* comment = AsComment(object)) {
+        // The pane lays the text out again as it paints.
+        if (dialogs->EditComment(pane.Body(), *comment))
+            comment->SetOwnLook(true);
+        pane.FullRepaint();
+        return true;
+    }
+    return false;
+}
+
+bool ObjectDoubleClick(TGrFrame& pane, int x, int y) {
+    TPaneMouse& mouse = pane.Mouse();
+    Tgroup* selection = mouse.Selection();
+    Tgroup* objects = mouse.Objects();
+    std::vector<TBg*> hits;
+    if (selection)
+        hits = selection->HitTestAll({x, y});
+    if (hits.empty() && objects)
+        hits = objects->HitTestAll({x, y});
+    if (hits.empty())
+        return false;
+    TBg* object = hits.front();
+    pane.FullRepaint();
+    if (object->Is(TChartObjectKind::Candle) || object->Is(TChartObjectKind::IndicatorLine) ||
+        TradeLineClassOf(*object) != TTradeLineClass::None)
+        return false;
+    return EditObjectProperties(pane, *object);
+}
+
+void TGrFrameSet::ApplyClassDefaults(const std::string& className) {
+    for (int i = 0; i < GetPaneCount(); ++i) {
+        TGraphicsSet* set = GetPane(i)->FirstGraphicsSet();
+        if (!set)
+            continue;
+        for (TBg* object : set->UserObjects().Members())
+            if (SameText(PopupClassName(*object), className))
+                object->SetOwnLook(false);
+    }
+    RepaintPanes();
+}
+
+} // namespace korvane

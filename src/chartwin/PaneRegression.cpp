@@ -1,0 +1,84 @@
+#include "chartwin/PaneRegression.h"
+
+#include "chart/BgWithAlert.h"
+#include "chart/CandleView.h"
+#include "chart/GraphicsSet.h"
+#include "chart/GridDescriptor.h"
+#include "chart/ObjectGroup.h"
+#include "chart/RegrLine.h"
+#include "chart/SignalHolder.h"
+#include "chartwin/ChartPane.h"
+#include "script/DataContainers.h"
+
+namespace korvane {
+
+namespace {
+
+constexpr int FollowsOutput = 100;
+
+const TSignalHolder* InstanceOf(const TGraphicsView& view) {
+    return dynamic_cast<const TSignalHolder*>(view.SignalHolder());
+}
+
+} // namespace
+
+TGraphicsView* RegressionView(const TGrFrame& pane, const TRegrLine& line) {
+    if (line.SignalInstanceId.empty())
+        return pane.GetGraphicsView();
+    TGraphicsSet* set = pane.FirstGraphicsSet();
+    for (int i = 0; set && i < set->ViewCount(); ++i)
+        if (const TSignalHolder* instance = InstanceOf(*set->View(i));
+            instance && instance->TimeID == line.SignalInstanceId)
+            return set->View(i);
+    return nullptr;
+}
+
+void BindRegressionToIndicator(const TGrFrame& pane, TRegrLine& line) {
+    const TGraphicsView* view = LastShownIndicatorView(pane);
+    const TSignalHolder* instance = view ? InstanceOf(*view) : nullptr;
+    if (!instance || instance->TimeID.empty() || instance->GetOutputCount() == 0)
+        return;
+    line.SignalInstanceId = instance->TimeID;
+    line.SignalName = instance->GetOutputVarName(0);
+    line.RegressionKind = FollowsOutput;
+}
+
+std::optional<TNearestBar> RegressionItemAt(const TGrFrame& pane, const TRegrLine& line, int x) {
+    const TGraphicsView* view = RegressionView(pane, line);
+    if (!view || !pane.TimeAxis())
+        return std::nullopt;
+    if (line.SignalInstanceId.empty())
+        return NearestCandle(*view, *pane.TimeAxis(), x);
+    std::optional<TNearestBar> point = NearestSignalPoint(*view, *pane.TimeAxis(), x);
+    if (point)
+        point->Index = view->CandleCount() - 1 - point->Index;
+    return point;
+}
+
+void RefitRegressionLine(const TGrFrame& pane, TRegrLine& line) {
+    TGraphicsView* view = RegressionView(pane, line);
+    if (!view || !pane.TimeAxis())
+        return;
+    const auto [t0, t1] = line.RangeTimes();
+    const auto a = RegressionItemAt(pane, line, pane.TimeAxis()->ValueToPixel(t0));
+    const auto b = RegressionItemAt(pane, line, pane.TimeAxis()->ValueToPixel(t1));
+    if (a && b)
+        line.SetDataRange(a->Index, b->Index, &view->SeriesGroup().Members());
+}
+
+void RefitRegressionLinesAndAlerts(const TGrFrame& pane) {
+    TGraphicsSet* set = pane.FirstGraphicsSet();
+    if (!set)
+        return;
+    const TGraphicsView* main = pane.GetGraphicsView();
+    const Tcandle* last = main ? main->GetLastElement() : nullptr;
+    for (TBg* object : set->UserObjects().Members()) {
+        if (auto* line = dynamic_cast<TRegrLine*>(object))
+            RefitRegressionLine(pane, *line);
+        if (auto* tool = dynamic_cast<TBgWithAlert*>(object);
+            tool && tool->Alert() && last && tool->AlertStartTime != last->AxisTime)
+            tool->SetAlertStartTime(last->AxisTime);
+    }
+}
+
+} // namespace korvane

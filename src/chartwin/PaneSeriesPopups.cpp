@@ -1,0 +1,188 @@
+#include "chartwin/PaneSeriesPopups.h"
+
+#include "chart/CandleView.h"
+#include "chart/GrSignal.h"
+#include "chart/GraphicsSet.h"
+#include "chart/LogicalLayers.h"
+#include "chart/SeriesItem.h"
+#include "chart/SignalHolder.h"
+#include "chart/SignalLabel.h"
+#include "chartwin/ChartBody.h"
+#include "chartwin/ChartPane.h"
+#include "chartwin/ChartPropertiesDialog.h"
+#include "chartwin/PaneLookDialogs.h"
+#include "chartwin/PaneMenu.h"
+#include "chartwin/PaneMouse.h"
+#include "core/Dictionary.h"
+#include "core/Seam.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPointer>
+
+namespace korvane {
+
+namespace {
+
+template <class Visit> bool AnyView(const TGrFrame& pane, Visit visit) {
+    if (TLogicalLayerSet* sets = pane.LogicalLayerSet())
+        for (int s = 0; s < sets->Count(); ++s)
+            for (int v = 0; v < sets->Items(s)->ViewCount(); ++v)
+                if (visit(*sets->Items(s)->View(v)))
+                    return true;
+    return false;
+}
+
+bool BarAlive(const TGrFrame& pane, const TcAncestor* bar) {
+    return AnyView(pane, [bar](TGraphicsView& view) { return view.PaintGroup().Contains(bar); });
+}
+
+bool InstanceAlive(const TGrFrame& pane, const TSignalHolder* instance) {
+    return AnyView(pane, [instance](TGraphicsView& view) { return view.SignalHolder() == instance; });
+}
+
+bool LabelAlive(const TGrFrame& pane, const TsignalLabel* label) {
+    return label && AnyView(pane, [label](TGraphicsView& view) { return view.Label() == label; });
+}
+
+TSignalHolder* InstanceOfRow(const TBg* object) {
+    const auto* line = dynamic_cast<const TGrSignal*>(object);
+    const TSignalData* row = line ? line->Data() : nullptr;
+    return row ? dynamic_cast<TSignalHolder*>(row->GetHolder()) : nullptr;
+}
+
+void Popup(std::unique_ptr<QMenu> menu, TGrFrame& pane, int x, int y) {
+    menu->exec(pane.ChartArea()->mapToGlobal(QPoint(x, y)));
+}
+
+} // namespace
+
+std::unique_ptr<QMenu> BuildBarMenu(TGrFrame& pane, TcAncestor& bar) {
+    auto menu = std::make_unique<QMenu>(pane.ChartArea());
+    menu->setObjectName(QStringLiteral("ChartPopupMenu"));
+    const char* const P = "ChartPopupMenu";
+    QAction* properties = AddPopupRuleItem(*menu, P, "cndlProp", "Properties");
+    QAction* setDefault = AddPopupRuleItem(*menu, P, "cndlSetDefProp", "Set default");
+    properties->setEnabled(Seam<IPaneLookDialogs>() != nullptr && pane.Body());
+    setDefault->setEnabled(bar.GetOwnLook());
+    QPointer<TGrFrame> guard(&pane);
+    TcAncestor* remembered = &bar;
+    QObject::connect(properties, &QAction::triggered, properties, [guard, remembered] {
+        IPaneLookDialogs* dialogs = Seam<IPaneLookDialogs>();
+        if (!guard || !guard->Body() || !dialogs || !BarAlive(*guard, remembered))
+            return;
+        if (dialogs->EditBarLook(*guard->Body(), *remembered) && BarAlive(*guard, remembered)) {
+            remembered->SetOwnLook(true);
+            guard->FullRepaint();
+        }
+    });
+    QObject::connect(setDefault, &QAction::triggered, setDefault, [guard, remembered] {
+        if (!guard || !BarAlive(*guard, remembered))
+            return;
+        remembered->SetOwnLook(false);
+        guard->FullRepaint();
+    });
+    return menu;
+}
+
+std::unique_ptr<QMenu> BuildIndicatorMenu(TGrFrame& pane, TSignalHolder& instance, TsignalLabel* label) {
+    auto menu = std::make_unique<QMenu>(pane.ChartArea());
+    menu->setObjectName(QStringLiteral("SignalPopupMenu"));
+    const char* const P = "SignalPopupMenu";
+    // The script editor and the indicator library come with the indicator windows.
+    AddNamedItem(*menu, "EditindicatorItems", Dictionary().TextById(10163, "Edit Indicator"))->setEnabled(false);
+    AddNamedItem(*menu, "AttachStudies", Dictionary().TextById(10164, "Attach Indicators"))->setEnabled(false);
+    AddNamedSeparator(*menu, "N20");
+    QAction* labels = AddPopupRuleItem(*menu, P, "Labelsproperties1", "Labels properties");
+    BindChartPropertiesPage(labels, pane, chartpropertiespage::Drawing);
+    QAction* properties = AddPopupRuleItem(*menu, P, "IndicatorInstanceProperties", "Properties");
+    QAction* setDefault = AddPopupRuleItem(*menu, P, "sgnSetDefProp", "Set default");
+    QAction* labelPlace = AddPopupRuleItem(*menu, P, "Setdefaultlabelposition1", "Set default label position");
+    AddNamedSeparator(*menu, "N21");
+    QAction* remove = AddPopupRuleItem(*menu, P, "Removeindicator1", "Remove indicator");
+    properties->setEnabled(Seam<IPaneLookDialogs>() != nullptr && pane.Body());
+    setDefault->setEnabled(instance.MyDifferent);
+    labelPlace->setVisible(label != nullptr);
+    labelPlace->setEnabled(label && !label->DefaultPosition);
+
+    QPointer<TGrFrame> guard(&pane);
+    TSignalHolder* remembered = &instance;
+    QObject::connect(properties, &QAction::triggered, properties, [guard, remembered] {
+        IPaneLookDialogs* dialogs = Seam<IPaneLookDialogs>();
+        if (!guard || !guard->Body() || !dialogs || !InstanceAlive(*guard, remembered))
+            return;
+        bool changed = false;
+        if (!dialogs->EditInstanceProperties(*guard->Body(), *remembered, changed) ||
+            !InstanceAlive(*guard, remembered))
+            return;
+        remembered->MyDifferent = true;
+        if (changed)
+            remembered->Restart();
+        guard->FullRepaint();
+    });
+    QObject::connect(setDefault, &QAction::triggered, setDefault, [guard, remembered] {
+        if (!guard || !InstanceAlive(*guard, remembered))
+            return;
+        remembered->MyDifferent = false;
+        guard->FullRepaint();
+    });
+    QObject::connect(labelPlace, &QAction::triggered, labelPlace, [guard, label] {
+        if (!guard || !LabelAlive(*guard, label))
+            return;
+        label->DefaultPosition = true;
+        guard->FullRepaint();
+    });
+    // On a label the label's instance goes; on a line the selection the click made goes, and
+    // the instance with its selected line.
+    QObject::connect(remove, &QAction::triggered, remove, [guard, remembered, label] {
+        if (!guard || !guard->Body())
+            return;
+        // An emptied indicator pane goes once this menu has closed.
+        if (!label)
+            guard->Mouse().DeleteSelectedObjects();
+        else if (LabelAlive(*guard, label) && InstanceAlive(*guard, remembered)) {
+            RemoveIndicator(*guard, *remembered);
+        }
+    });
+    return menu;
+}
+
+bool PopupSeriesMenu(TGrFrame& pane, TBg* object, int x, int y) {
+    if (auto* bar = dynamic_cast<TcAncestor*>(object)) {
+        Popup(BuildBarMenu(pane, *bar), pane, x, y);
+        return true;
+    }
+    TSignalHolder* instance = InstanceOfRow(object);
+    if (!instance)
+        return false; // a line without computed data
+    Popup(BuildIndicatorMenu(pane, *instance, nullptr), pane, x, y);
+    return true;
+}
+
+bool PopupIndicatorMenuAtLabel(TGrFrame& pane, int x, int y) {
+    TGraphicsSet* set = pane.FirstGraphicsSet();
+    if (!set)
+        return false;
+    for (int v = set->ViewCount() - 1; v >= 0; --v) {
+        TGraphicsView* view = set->View(v);
+        TsignalLabel* label = view->Label();
+        auto* instance = dynamic_cast<TSignalHolder*>(view->SignalHolder());
+        if (!view->Active || !label || !instance || !label->HitTest({x, y}))
+            continue;
+        Popup(BuildIndicatorMenu(pane, *instance, label), pane, x, y);
+        return true;
+    }
+    return false;
+}
+
+void RemoveIndicator(TGrFrame& pane, TSignalHolder& instance) {
+    TGrFrameSet* body = pane.Body();
+    if (!body)
+        return;
+    pane.Mouse().ClearSelection();
+    body->RemoveInstances({&instance});
+    pane.FitPriceAxis();
+    pane.FullRepaint();
+}
+
+} // namespace korvane

@@ -1,0 +1,28 @@
+#pragma once
+class QWidget;
+
+namespace korvane {
+
+class TLayoutDialog;
+class TflowLayout;
+class TlayoutBitBtn;
+
+// The button row of the properties dialogs: OK (default button, modal result OK), "Set as
+// default" (no modal result) and Cancel, in a flow layout with 30 pixels between them and 5 above
+// and below. OK and Cancel are at least 50 pixels wide. Main thread.
+struct TDialogButtons {
+    QWidget* Panel = nullptr;
+    TflowLayout* Flow = nullptr;
+    TlayoutBitBtn* OK = nullptr;
+    TlayoutBitBtn* Default = nullptr;
+    TlayoutBitBtn* Cancel = nullptr;
+};
+TDialogButtons BuildDialogButtons(TLayoutDialog& dialog);
+// "Set as default" in the row's second place and shown (object mode), or out of it and hidden.
+void ShowDefaultButton(const TDialogButtons& buttons, bool shown);
+// The button captions from the dictionary.
+void LocalizeDialogButtons(const TDialogButtons& buttons);
+// The question before a dialog's values become the class defaults; true when confirmed.
+bool ConfirmNewDefaults(QWidget* owner);
+
+} // namespace korvane

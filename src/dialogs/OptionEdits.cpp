@@ -1,0 +1,37 @@
+#include "dialogs/OptionEdits.h"
+
+#include "settings/Prop.h"
+#include "settings/TreePrList.h"
+
+namespace korvane {
+
+namespace {
+
+template <class P> P* Option(TtreePrList& root, const char* name) {
+    TtreePrList* node = root.FindByName(name);
+    return node ? dynamic_cast<P*>(node->Property()) : nullptr;
+}
+
+} // namespace
+
+void SetEditedInt(TtreePrList& root, const char* name, int32_t value) {
+    if (auto* p = Option<TintDef>(root, name))
+        p->SetEdited(value);
+}
+
+void SetEditedBool(TtreePrList& root, const char* name, bool value) {
+    if (auto* p = Option<TboolDef>(root, name))
+        p->SetEdited(value);
+}
+
+void SetEditedColor(TtreePrList& root, const char* name, TColor value) {
+    if (auto* p = Option<TcolorDef>(root, name))
+        p->SetEdited(value);
+}
+
+void SetEditedFont(TtreePrList& root, const char* name, const TFontDesc& value) {
+    if (auto* p = Option<TfontDef>(root, name))
+        p->EditedFont() = value;
+}
+
+} // namespace korvane

@@ -1,0 +1,288 @@
+#include "dialogs/RegrLParams.h"
+
+#include "chart/CandleView.h"
+#include "chart/GraphicsSet.h"
+#include "chart/RegrLine.h"
+#include "chart/SignalHolder.h"
+#include "chartwin/ChartPane.h"
+#include "core/Dictionary.h"
+#include "core/ui/BorderLayout.h"
+#include "core/ui/ColorButton.h"
+#include "core/ui/DialogFont.h"
+#include "core/ui/FlowLayout.h"
+#include "core/ui/GridLayout.h"
+#include "core/ui/ImageListContainer.h"
+#include "core/ui/PageControlLayout.h"
+#include "core/ui/QtText.h"
+#include "core/ui/SelfSizingControls.h"
+#include "dialogs/DialogColors.h"
+#include "dialogs/OptionEdits.h"
+#include "gridbase/GridFonts.h"
+#include "settings/ProgramOptions.h"
+#include "settings/TreePrList.h"
+#include "shell/WindowManager.h"
+
+#include <QComboBox>
+#include <QMessageBox>
+#include <QTabWidget>
+
+#include <algorithm>
+
+namespace korvane {
+
+namespace {
+
+constexpr int OutputField = 100;
+const char* const PriceNames[] = {"Close", "Open", "Low", "High", "haClose", "haOpen", "haLow", "haHigh"};
+
+// A price field as a list item: 6..9 sit at 4..7.
+int ItemOfPriceField(int field) {
+    return field > 3 ? field - 2 : field;
+}
+
+QComboBox* ImageCombo(QWidget* parent, const char* name, const char* list, const QStringList& items) {
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(QLatin1String(name));
+    const TImageList* images = ImageListContainer().List(QLatin1String(list));
+    if (images)
+        combo->setIconSize(images->Size);
+    for (int i = 0; i < items.size(); ++i)
+        combo->addItem(images && i < images->Count() ? QIcon(images->Images[i]) : QIcon(), items[i]);
+    combo->adjustSize();
+    return combo;
+}
+
+} // namespace
+
+TRegrLParams::TRegrLParams(bool defaultsMode, TGrFrame* pane, TtreePrList* options, QWidget* owner)
+    : TLayoutDialog(owner), defaultsMode_(defaultsMode), pane_(pane), options_(options) {
+    setObjectName(QStringLiteral("RegrLParams"));
+    ParamsPgControl = new QTabWidget(this);
+    ParamsPgControl->setObjectName(QStringLiteral("ParamsPgControl"));
+    auto* pages = new TPageControlayout(this);
+    pages->SetPageControl(ParamsPgControl);
+
+    auto addPage = [&](const char* name, const std::vector<std::pair<TlayoutLabel*, QWidget*>>& rows) {
+        auto* page = new QWidget;
+        page->setObjectName(QLatin1String(name));
+        ParamsPgControl->addTab(page, QString());
+        auto* grid = new TgridLayout(this);
+        grid->Host = pages;
+        grid->SetColCount(2);
+        grid->SetRowCount(int(rows.size()));
+        grid->HorizontalGap = 15;
+        grid->VerticalGap = 5;
+        for (int r = 0; r < int(rows.size()); ++r) {
+            rows[r].first->setParent(page);
+            rows[r].second->setParent(page);
+            grid->SetCellControl(0, r, rows[r].first);
+            grid->Cells(0, r)->HorizontalAlignment = 0;
+            grid->Cells(0, r)->Flags = 1;
+            grid->SetCellControl(1, r, rows[r].second);
+            grid->Cells(1, r)->HorizontalAlignment = 0;
+        }
+        pages->AddPage(pages, grid);
+    };
+    auto label = [](const char* name) {
+        auto* l = new TlayoutLabel;
+        l->setObjectName(QLatin1String(name));
+        return l;
+    };
+    colorLabel_ = label("ColorLabel");
+    widthLabel_ = label("LineWidthLabel");
+    styleLabel_ = label("LineStyleLabel");
+    priceLabel_ = label("PriceKindLabel");
+    ColorBox = new TColorButton;
+    ColorBox->setObjectName(QStringLiteral("ColorBox"));
+    ColorBox->resize(ColorBox->minimumSizeHint().expandedTo(QSize(90, 24)));
+    ColorBox->SetPalette(StandardPalette(), 5, QString());
+    WidthsComboBoxEx = ImageCombo(nullptr, "WidthsComboBoxEx", "LineWidthsImageList",
+                                  {"Width1", "Width2", "Width3", "Width4", "Width5"});
+    PSComboBoxEx = ImageCombo(nullptr, "PSComboBoxEx", "PsImageList", {"Solid", "Dash", "Dot", "DashDot"});
+    PriceComboBox = new QComboBox;
+    PriceComboBox->setObjectName(QStringLiteral("PriceComboBox"));
+    PriceComboBox->setMinimumWidth(160);
+    PriceComboBox->adjustSize();
+    Buttons = BuildDialogButtons(*this);
+    addPage("CommonTabSheet", {{colorLabel_, ColorBox}, {widthLabel_, WidthsComboBoxEx}, {styleLabel_, PSComboBoxEx}});
+    addPage("calcTabSheet", {{priceLabel_, PriceComboBox}});
+    // Laid out with their captions, measured again after every localisation.
+    Localize();
+
+    connect(Buttons.Default, &QPushButton::clicked, this, [this] { SetAsDefault(); });
+    connect(WidthsComboBoxEx, &QComboBox::currentIndexChanged, this, [this] { WidthChanged(); });
+    connect(PriceComboBox, &QComboBox::currentIndexChanged, this, [this] { PriceChanged(); });
+
+    top_ = new TborderLayout(this);
+    top_->Host = this;
+    top_->SetRegion(TborderLayout::CentreRegion, ParamsPgControl, pages);
+    top_->SetRegion(TborderLayout::BottomRegion, Buttons.Panel, Buttons.Flow);
+    FinishLayout(top_);
+}
+
+void TRegrLParams::FillPriceList() {
+    outputs_.clear();
+    PriceComboBox->clear();
+    if (defaultsMode_ || !pane_ || (pane_->Kind() & 0xFFFF) == panekind::Price)
+        for (const char* name : PriceNames)
+            PriceComboBox->addItem(QLatin1String(name));
+    firstOutput_ = PriceComboBox->count();
+    if (!defaultsMode_ && pane_)
+        if (TGraphicsSet* set = pane_->FirstGraphicsSet())
+            for (int v = 0; v < set->ViewCount(); ++v) {
+                const auto* instance = dynamic_cast<const TSignalHolder*>(set->View(v)->SignalHolder());
+                if (!instance)
+                    continue;
+                for (int o = 0; o < instance->GetOutputCount(); ++o) {
+                    const std::string output = instance->GetOutputVarName(o);
+                    PriceComboBox->addItem(ToQ(instance->GetName() + "::" + output));
+                    outputs_.push_back(TSignalIDRec{instance->TimeID, output});
+                }
+            }
+    lastOutput_ = PriceComboBox->count() - 1;
+}
+
+int TRegrLParams::FindOutputItem(const std::string& instanceId, const std::string& outputName) const {
+    for (int i = firstOutput_; i <= lastOutput_; ++i) {
+        const TSignalIDRec& rec = outputs_[size_t(i - firstOutput_)];
+        if (rec.InstanceId == instanceId && rec.OutputName == outputName)
+            return i;
+    }
+    return -1;
+}
+
+void TRegrLParams::LoadFromLine(TRegrLine* line) {
+    line_ = line;
+    int width = 1, style = 0, field = 0;
+    QColor color = Qt::black;
+    if (defaultsMode_ && options_) {
+        width = options_->GetInt("RLWidth");
+        color = ToQColor(options_->GetColor("RLColor"));
+        style = options_->GetInt("RLPS");
+        field = options_->GetInt("RLPriceField");
+    } else if (line) {
+        width = line->LineWidth;
+        color = ToQColor(line->GetColor());
+        style = int(line->PenStyle);
+        field = line->RegressionKind;
+    }
+    // A width above 5 selects nothing, which OK refuses.
+    WidthsComboBoxEx->setCurrentIndex(std::max(width - 1, 0) < WidthsComboBoxEx->count() ? std::max(width - 1, 0)
+                                                                                          : -1);
+    ColorBox->SetColor(color);
+    PSComboBoxEx->setCurrentIndex(style >= 0 && style < PSComboBoxEx->count() ? style : -1);
+    const int item = ItemOfPriceField(field);
+    PriceComboBox->setCurrentIndex(item >= 0 && item < firstOutput_ ? item : -1);
+    if (line && line->RegressionKind == OutputField)
+        PriceComboBox->setCurrentIndex(FindOutputItem(line->SignalInstanceId, line->SignalName));
+    WidthChanged();
+    PriceChanged();
+}
+
+void TRegrLParams::WidthChanged() {
+    PSComboBoxEx->setEnabled(WidthsComboBoxEx->currentIndex() == 0);
+}
+
+void TRegrLParams::PriceChanged() {
+    if (PriceComboBox->currentIndex() >= 0)
+        PriceComboBox->setToolTip(PriceComboBox->currentText());
+}
+
+int TRegrLParams::PriceFieldOfItem(int item) const {
+    return item > 3 ? item + 2 : item;
+}
+
+void TRegrLParams::Localize() {
+    ApplyDialogFont(this);
+    LocalizeDialogButtons(Buttons);
+    ParamsPgControl->setTabText(0, Term("RegrLParams.CommonTabSheet.Caption", "Drawing properties"));
+    ParamsPgControl->setTabText(1, Term("RegrLParams.calcTabSheet.Caption", "Calc properties"));
+    priceLabel_->SetCaption(Term("RegrLParams.PriceKindLabel.Caption", "Price:"));
+    styleLabel_->SetCaption(Term("RegrLParams.LineStyleLabel.Caption", "Line style"));
+    widthLabel_->SetCaption(Term("RegrLParams.LineWidthLabel.Caption", "Line width"));
+    colorLabel_->SetCaption(Term("RegrLParams.ColorLabel.Caption", "Color"));
+    setWindowTitle(Term("RegrLParams.Caption", "Regression line properties"));
+    ColorBox->SetOtherCaption(Term("OtherBtnCaption", "Other"));
+}
+
+int TRegrLParams::Execute() {
+    ShowDefaultButton(Buttons, !defaultsMode_);
+    Localize();
+    RelayoutKeepingMinimum(top_);
+    return ShowModal();
+}
+
+void TRegrLParams::done(int result) {
+    if (result == mrOk && WidthsComboBoxEx->currentIndex() < 0) {
+        QMessageBox box(QMessageBox::Warning, windowTitle(), Term("badLineWidthError", "Line width mast be in 0..10"),
+                        QMessageBox::Ok, this);
+        box.exec();
+        return;
+    }
+    if (result == mrOk && line_) {
+        if (defaultsMode_)
+            SaveDefaults();
+        else
+            ApplyToLine();
+    }
+    TLayoutDialog::done(result);
+}
+
+void TRegrLParams::ApplyToLine() {
+    line_->LineWidth = WidthsComboBoxEx->currentIndex() + 1;
+    line_->Color = FromQColor(ColorBox->Color());
+    if (PSComboBoxEx->currentIndex() >= 0)
+        line_->PenStyle = TPenStyle(PSComboBoxEx->currentIndex());
+    const int item = PriceComboBox->currentIndex();
+    // Nothing chosen (a bound output that left the pane): the line keeps its source.
+    if (item < 0)
+        return;
+    if (item >= firstOutput_ && item <= lastOutput_) {
+        const TSignalIDRec& rec = outputs_[size_t(item - firstOutput_)];
+        line_->RegressionKind = OutputField;
+        line_->SignalInstanceId = rec.InstanceId;
+        line_->SignalName = rec.OutputName;
+    } else {
+        line_->RegressionKind = PriceFieldOfItem(item);
+        line_->SignalInstanceId.clear();
+        line_->SignalName.clear();
+    }
+}
+
+void TRegrLParams::SaveDefaults() {
+    TtreePrList* root = options_;
+    if (!root)
+        return;
+    SetEditedColor(*root, "RLColor", FromQColor(ColorBox->Color()));
+    SetEditedInt(*root, "RLWidth", WidthsComboBoxEx->currentIndex() + 1);
+    if (PSComboBoxEx->currentIndex() >= 0)
+        SetEditedInt(*root, "RLPS", PSComboBoxEx->currentIndex());
+    const int item = PriceComboBox->currentIndex();
+    if (item >= 0 && item < firstOutput_)
+        SetEditedInt(*root, "RLPriceField", PriceFieldOfItem(item));
+    root->ApplyEdits();
+    if (TProgramOptions* options = ProgramOptions())
+        options->ApplyToDrawingGlobals();
+    if (pane_)
+        pane_->FullRepaint();
+}
+
+void TRegrLParams::SetAsDefault() {
+    if (!ConfirmNewDefaults(this))
+        return;
+    SaveDefaults();
+    WindowManager().NotifyDefaultsChanged("TRegrLine");
+    if (line_)
+        line_->SetOwnLook(false);
+    if (pane_)
+        pane_->FullRepaint();
+}
+
+int ShowRegrLineParams(bool defaultsMode, TGrFrame* pane, TRegrLine* line, TtreePrList* options) {
+    TRegrLParams dialog(defaultsMode, pane, options);
+    dialog.FillPriceList();
+    dialog.LoadFromLine(line);
+    return dialog.Execute();
+}
+
+} // namespace korvane

@@ -1,0 +1,64 @@
+#pragma once
+#include <cmath>
+#include <vector>
+
+namespace korvane {
+
+// Where a column call finds the script's data arrays, its own state series and columns of
+// constant arguments.
+class IColumnSource {
+public:
+    // The data array of that name over bars 0 .. To, NaN where undefined; null when none.
+    virtual const double* Array(const char* name) = 0;
+    // The column of the call's state series of that name (bars 0 .. To) for the built-in to
+    // fill; null when the call declares none.
+    virtual double* State(const char* name) = 0;
+    // A column holding value on every bar, kept while the call runs.
+    virtual const double* Filled(double value) = 0;
+
+protected:
+    ~IColumnSource() = default;
+};
+
+// One call of a built-in computed over bars 0 .. To at once for a full calculation: its
+// arguments as columns, NaN where undefined. The built-in fills Out (NaN where undefined) and
+// every state series it declares with the values the per-bar computation stores, so that new
+// bars go on from them bit for bit. It never sees a bar on which the per-bar path would skip it.
+struct TColumnCall {
+    struct TArg {
+        const double* Values = nullptr; // bars 0 .. To; null for a constant or a text
+        bool Constant = false;          // one value on every bar
+        double Value = NAN;             // that value, NaN when undefined
+    };
+
+    int To = -1;
+    double* Out = nullptr;
+    // Set by a built-in whose result is its argument of that index, which is then not copied.
+    mutable int SameAs = -1;
+    std::vector<TArg> Args;
+    IColumnSource* Source = nullptr;
+
+    const double* Arg(int k) const {
+        const TArg& a = Args[static_cast<size_t>(k)];
+        return a.Values || !a.Constant ? a.Values : Source->Filled(a.Value);
+    }
+    // The argument's value when it is a defined constant.
+    bool Constant(int k, double& value) const {
+        const TArg& a = Args[static_cast<size_t>(k)];
+        if (!a.Constant || std::isnan(a.Value))
+            return false;
+        value = a.Value;
+        return true;
+    }
+    const double* Array(const char* name) const { return Source->Array(name); }
+    double* State(const char* name) const { return Source->State(name); }
+};
+
+// The column form of NaN for an undefined value.
+constexpr double kNoValue = NAN;
+
+inline bool Defined(double v) {
+    return !std::isnan(v);
+}
+
+} // namespace korvane

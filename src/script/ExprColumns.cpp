@@ -1,0 +1,414 @@
+#include "script/ExprColumns.h"
+
+#include "script/ColumnCall.h"
+#include "script/ExprTree.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace korvane {
+
+std::vector<double>& TColumnScratch::Take() {
+    if (free_.empty())
+        free_.push_back(std::make_unique<std::vector<double>>());
+    taken_.push_back(std::move(free_.back()));
+    free_.pop_back();
+    return *taken_.back();
+}
+
+void TColumnScratch::Give(std::vector<double>& column) {
+    for (size_t k = taken_.size(); k-- > 0;)
+        if (taken_[k].get() == &column) {
+            free_.push_back(std::move(taken_[k]));
+            taken_.erase(taken_.begin() + static_cast<long>(k));
+            return;
+        }
+}
+
+void ReadColumn(IdataStream& s, int to, std::vector<double>& out) {
+    out.resize(static_cast<size_t>(to + 1));
+    double* x = out.data();
+    if (const TScriptValue* all = s.SeekTo(to) == to ? s.Back(to + 1) : nullptr) {
+        for (int i = 0; i <= to; ++i)
+            x[i] = all[i].Undefined ? kNoValue : all[i].Value;
+        return;
+    }
+    for (int i = 0; i <= to; ++i) {
+        s.SeekTo(i);
+        const TScriptValue v = s.GetCurrent();
+        x[i] = v.Undefined ? kNoValue : v.Value;
+    }
+}
+
+const double* TColumnScratch::Read(IdataStream& stream, int to) {
+    for (auto& [s, column] : read_)
+        if (s == &stream && static_cast<int>(column->size()) == to + 1)
+            return column->data();
+    std::vector<double>& column = Take();
+    ReadColumn(stream, to, column);
+    read_.emplace_back(&stream, &column);
+    return column.data();
+}
+
+void TColumnScratch::Forget() {
+    for (auto& read : read_)
+        Give(*read.second);
+    read_.clear();
+}
+
+namespace {
+
+// A scratch column held for as long as the lease lives.
+class Lease {
+public:
+    explicit Lease(TColumnScratch& scratch, int size) : scratch_(scratch), column_(&scratch.Take()) {
+        column_->resize(static_cast<size_t>(size));
+    }
+    ~Lease() { scratch_.Give(*column_); }
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+    double* data() { return column_->data(); }
+
+private:
+    TColumnScratch& scratch_;
+    std::vector<double>* column_;
+};
+
+// A node's values over bars 0 .. to: a column, or one value on every bar.
+struct Col {
+    const double* x = nullptr;
+    double value = kNoValue;
+};
+
+bool IsConstant(const Col& c) {
+    return !c.x;
+}
+
+// out[i] = f(a(i), b(i)) over n bars; false when a result is infinite (a math error, which the
+// per-bar path reports).
+template <class F> bool Apply(const Col& a, const Col& b, double* out, int n, F f) {
+    bool infinite = false;
+    if (a.x && b.x) {
+        for (int i = 0; i < n; ++i)
+            infinite |= std::isinf(out[i] = f(a.x[i], b.x[i]));
+    } else if (a.x) {
+        const double v = b.value;
+        for (int i = 0; i < n; ++i)
+            infinite |= std::isinf(out[i] = f(a.x[i], v));
+    } else {
+        const double v = a.value;
+        for (int i = 0; i < n; ++i)
+            infinite |= std::isinf(out[i] = f(v, b.x[i]));
+    }
+    return !infinite;
+}
+
+double Flag(bool on) {
+    return on ? 1.0 : 0.0;
+}
+
+// One operator of the language on column values, as the per-bar operators give it.
+bool Combine(uint8_t kind, uint8_t op, const Col& a, const Col& b, double* out, int n) {
+    switch (kind) {
+    case nkAdditive:
+        if (op == opSub)
+            return Apply(a, b, out, n, [](double x, double y) { return x - y; });
+        return Apply(a, b, out, n, [](double x, double y) { return x + y; });
+    case nkMultiplicative:
+        if (op == opDiv)
+            return Apply(a, b, out, n, [](double x, double y) {
+                return std::isnan(x) || !(std::fabs(y) > ArgEpsilon) ? kNoValue : x / y;
+            });
+        return Apply(a, b, out, n, [](double x, double y) { return x * y; });
+    case nkAnd:
+        return Apply(a, b, out, n, [](double x, double y) {
+            return std::isnan(x) || std::isnan(y) ? kNoValue : Flag(x != 0.0 && y != 0.0);
+        });
+    case nkOr:
+        return Apply(a, b, out, n, [](double x, double y) {
+            return std::isnan(x) || std::isnan(y) ? kNoValue : Flag(x != 0.0 || y != 0.0);
+        });
+    default:
+        break;
+    }
+    switch (op) {
+    case opEq:
+        return Apply(a, b, out, n, [](double x, double y) {
+            if (std::isnan(x) || std::isnan(y))
+                return Flag(std::isnan(x) && std::isnan(y));
+            return Flag(std::fabs(x - y) <= 1e-16);
+        });
+    case opNe:
+        return Apply(a, b, out, n, [](double x, double y) {
+            if (std::isnan(x) || std::isnan(y))
+                return Flag(!(std::isnan(x) && std::isnan(y)));
+            return Flag(x != y);
+        });
+    case opGt:
+        return Apply(a, b, out, n, [](double x, double y) {
+            return std::isnan(x) || std::isnan(y) ? kNoValue : Flag(x > y);
+        });
+    case opGe:
+        return Apply(a, b, out, n, [](double x, double y) {
+            return std::isnan(x) || std::isnan(y) ? kNoValue : Flag(x >= y);
+        });
+    case opLt:
+        return Apply(a, b, out, n, [](double x, double y) {
+            return std::isnan(x) || std::isnan(y) ? kNoValue : Flag(!(x >= y));
+        });
+    case opLe:
+        return Apply(a, b, out, n, [](double x, double y) {
+            return std::isnan(x) || std::isnan(y) ? kNoValue : Flag(!(x > y));
+        });
+    default:
+        return Apply(a, b, out, n, [](double, double) { return 0.0; });
+    }
+}
+
+double ValueOrNaN(const TScriptValue& v) {
+    return v.Undefined ? kNoValue : v.Value;
+}
+
+// One statement's tree, walked once: each node's column is made from its children's.
+class Walk final : public IColumnSource {
+public:
+    Walk(int to, const std::vector<IdataStream*>& complete, TColumnScratch& scratch)
+        : to_(to), bars_(to + 1), complete_(complete), scratch_(scratch) {}
+
+    // The node's values into col, backed by a lease from leases when computed here.
+    bool Node(TExprNode& node, Col& col, std::vector<std::unique_ptr<Lease>>& leases) {
+        switch (node.Kind) {
+        case nkNumber:
+            col.value = ValueOrNaN(node.Literal);
+            break;
+        case nkConstant:
+            col.value = ValueOrNaN(static_cast<TVarExprNode&>(node).Constant->Value);
+            break;
+        case nkString:
+            col.value = kNoValue;
+            break;
+        case nkDataArray: {
+            IdataStream* s = static_cast<TDPExprNode&>(node).Array->Stream;
+            if (!s)
+                return false;
+            col.x = scratch_.Read(*s, to_);
+            break;
+        }
+        case nkStatementVar: {
+            const auto& v = static_cast<TmountVarExprNode&>(node);
+            IdataStream* s = v.Target ? v.Target->GetStream() : nullptr;
+            if (!s || std::find(complete_.begin(), complete_.end(), s) == complete_.end())
+                return false;
+            col.x = scratch_.Read(*s, to_);
+            break;
+        }
+        case nkUnary: {
+            Col operand;
+            if (!Node(node.Child(0), operand, leases))
+                return false;
+            const uint8_t op = node.Child(0).Operator;
+            if (op != opNeg && op != opNot) {
+                col = operand;
+                break;
+            }
+            const auto f = [op](double v) {
+                return std::isnan(v) ? v : (op == opNeg ? -v : Flag(v == 0.0));
+            };
+            if (IsConstant(operand)) {
+                col.value = f(operand.value);
+                break;
+            }
+            double* out = Fresh(col, leases);
+            for (int i = 0; i < bars_; ++i)
+                out[i] = f(operand.x[i]);
+            break;
+        }
+        case nkRelational:
+        case nkAdditive:
+        case nkMultiplicative:
+        case nkAnd:
+        case nkOr: {
+            if (!Node(node.Child(0), col, leases))
+                return false;
+            for (int k = 1; k < node.ChildCount(); ++k) {
+                TExprNode& operand = node.Child(k);
+                Col right;
+                if (!Node(operand, right, leases))
+                    return false;
+                if (IsConstant(col) && IsConstant(right)) {
+                    double r;
+                    if (!Combine(node.Kind, operand.Operator, col, Col{&right.value}, &r, 1))
+                        return false;
+                    col.value = r;
+                    continue;
+                }
+                const Col left = col;
+                if (!Combine(node.Kind, operand.Operator, left, right, Fresh(col, leases), bars_))
+                    return false;
+            }
+            break;
+        }
+        case nkCall:
+            if (!Call(static_cast<TFExprNode&>(node), col, leases))
+                return false;
+            break;
+        default:
+            return false;
+        }
+        if (node.HistoryStream && !node.ExternalHistory)
+            return Store(*node.HistoryStream, col, leases);
+        return true;
+    }
+
+    const double* Array(const char* name) override {
+        TVarSet* arrays = call_ ? call_->Tree->DataArrays : nullptr;
+        TexprDataProvider* d = arrays ? arrays->FindDataArray(name) : nullptr;
+        return d && d->Stream ? scratch_.Read(*d->Stream, to_) : nullptr;
+    }
+
+    double* State(const char* name) override {
+        TexprDataProvider* d = call_ && call_->StateTable ? call_->StateTable->FindDataArray(name) : nullptr;
+        if (!d || !d->Stream)
+            return nullptr;
+        for (auto& [stream, lease] : states_)
+            if (stream == d->Stream)
+                return lease->data();
+        states_.emplace_back(d->Stream, std::make_unique<Lease>(scratch_, bars_));
+        return states_.back().second->data();
+    }
+
+    const double* Filled(double value) override {
+        if (!callLeases_)
+            return nullptr;
+        Col filled;
+        std::fill_n(Fresh(filled, *callLeases_), bars_, value);
+        return filled.x;
+    }
+
+    // Cuts back everything written.
+    void Undo() {
+        for (IdataStream* s : written_)
+            s->DropAfter(-1);
+    }
+
+private:
+    double* Fresh(Col& col, std::vector<std::unique_ptr<Lease>>& leases) {
+        leases.push_back(std::make_unique<Lease>(scratch_, bars_));
+        col.x = leases.back()->data();
+        return leases.back()->data();
+    }
+
+    bool Store(IdataStream& stream, const Col& col, std::vector<std::unique_ptr<Lease>>& leases) {
+        const double* values = col.x;
+        if (!values) {
+            Col filled;
+            double* out = Fresh(filled, leases);
+            std::fill(out, out + bars_, col.value);
+            values = out;
+        }
+        return Write(stream, values);
+    }
+
+    bool Write(IdataStream& stream, const double* values) {
+        written_.push_back(&stream);
+        stream.DropAfter(-1);
+        return stream.AppendColumn(values, bars_);
+    }
+
+    bool Call(TFExprNode& call, Col& col, std::vector<std::unique_ptr<Lease>>& leases) {
+        const TexprFunc* f = call.Function;
+        if (call.IsUserFunction || !f || !f->Columns)
+            return false;
+        TColumnCall c;
+        c.To = to_;
+        c.Source = this;
+        c.Args.resize(static_cast<size_t>(call.ChildCount()));
+        std::vector<std::unique_ptr<Lease>> argLeases;
+        for (int k = 0; k < call.ChildCount(); ++k) {
+            TExprNode& child = call.Child(k);
+            TColumnCall::TArg& arg = c.Args[static_cast<size_t>(k)];
+            Col v;
+            if (!Node(child, v, argLeases))
+                return false;
+            if (child.Kind == nkString)
+                continue;
+            if (IsConstant(v)) {
+                // The per-bar path skips a built-in that refuses an undefined argument.
+                if (std::isnan(v.value) && !f->AcceptsUndefined && child.Kind != nkDataArray)
+                    return false;
+                arg.Constant = true;
+                arg.Value = v.value;
+                continue;
+            }
+            if (!f->AcceptsUndefined && child.Kind != nkDataArray &&
+                std::any_of(v.x, v.x + bars_, [](double x) { return std::isnan(x); }))
+                return false;
+            arg.Values = v.x;
+        }
+        call_ = &call;
+        callLeases_ = &argLeases;
+        states_.clear();
+        Col result;
+        double* out = Fresh(result, leases);
+        c.Out = out;
+        const bool done = f->Columns(c);
+        call_ = nullptr;
+        callLeases_ = nullptr;
+        // Every state series the per-bar path keeps must be there for the bars after these.
+        if (!done || !AllStatesFilled(call))
+            return false;
+        for (auto& [stream, lease] : states_)
+            if (!Write(*stream, lease->data()))
+                return false;
+        states_.clear();
+        if (c.SameAs >= 0) {
+            // The argument's column lives on with the node's.
+            const TColumnCall::TArg& same = c.Args[static_cast<size_t>(c.SameAs)];
+            col.x = same.Values;
+            col.value = same.Value;
+            for (auto& lease : argLeases)
+                leases.push_back(std::move(lease));
+            return true;
+        }
+        col = result;
+        return std::none_of(out, out + bars_, [](double x) { return std::isinf(x); });
+    }
+
+    bool AllStatesFilled(const TFExprNode& call) const {
+        for (int k = 0; call.StateTable && k < call.StateTable->Count(); ++k) {
+            const auto* d = dynamic_cast<const TexprDataProvider*>(call.StateTable->Item(k));
+            if (d && d->Stream &&
+                std::none_of(states_.begin(), states_.end(), [d](const auto& s) { return s.first == d->Stream; }))
+                return false;
+        }
+        return true;
+    }
+
+    int to_, bars_;
+    const std::vector<IdataStream*>& complete_;
+    TColumnScratch& scratch_;
+    TFExprNode* call_ = nullptr;
+    std::vector<std::unique_ptr<Lease>>* callLeases_ = nullptr; // the running call's
+    std::vector<std::pair<IdataStream*, std::unique_ptr<Lease>>> states_;
+    std::vector<IdataStream*> written_;
+};
+
+} // namespace
+
+bool EvaluateColumns(TExprNode& root, int to, const std::vector<IdataStream*>& complete,
+                     TColumnScratch& scratch, TScriptValue& last) {
+    if (to < 0 || !root.HistoryStream || root.ExternalHistory)
+        return false;
+    Walk walk(to, complete, scratch);
+    std::vector<std::unique_ptr<Lease>> leases;
+    Col col;
+    if (!walk.Node(root, col, leases)) {
+        walk.Undo();
+        return false;
+    }
+    const double v = col.x ? col.x[to] : col.value;
+    last = std::isnan(v) ? UndefinedValue() : DefinedValue(v);
+    return true;
+}
+
+} // namespace korvane

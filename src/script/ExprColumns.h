@@ -1,0 +1,41 @@
+#pragma once
+#include "script/ScriptValue.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace korvane {
+
+class IdataStream;
+class TExprNode;
+
+// Columns kept from one full calculation to the next, so that a calculation takes no fresh
+// memory for them.
+class TColumnScratch {
+public:
+    std::vector<double>& Take();
+    void Give(std::vector<double>& column);
+    // Bars 0 .. to of a stream, read once until Forget (the data arrays and the statements
+    // already computed do not change within one calculation).
+    const double* Read(IdataStream& stream, int to);
+    void Forget();
+
+private:
+    std::vector<std::pair<IdataStream*, std::vector<double>*>> read_;
+    std::vector<std::unique_ptr<std::vector<double>>> free_;
+    std::vector<std::unique_ptr<std::vector<double>>> taken_;
+};
+
+// Bars 0 .. to of a stream as doubles, NaN where undefined.
+void ReadColumn(IdataStream& s, int to, std::vector<double>& out);
+
+// Computes a statement's tree over bars 0 .. to a column at a time, filling its history and
+// every history and state series inside it as the per-bar path does. complete: the statement
+// histories that already hold bars 0 .. to. False, with everything it wrote cut back, when part
+// of the tree has no column form or a bar needs the per-bar path (a math error, an undefined
+// argument of a built-in that refuses one).
+bool EvaluateColumns(TExprNode& root, int to, const std::vector<IdataStream*>& complete,
+                     TColumnScratch& scratch, TScriptValue& last);
+
+} // namespace korvane

@@ -1,0 +1,83 @@
+// The running terminal's dialogs of drawn objects: the options tree opens the regression line's
+// and the comments' defaults, a chart pane a regression line's own properties.
+#include "Composition.h"
+
+#include "chart/GraphicsSet.h"
+#include "chart/RegrLine.h"
+#include "chartwin/ChartBody.h"
+#include "chartwin/ChartPane.h"
+#include "chartwin/ChartWindow.h"
+#include "chartwin/PaneObjectProperties.h"
+#include "market/MarketFixture.h"
+
+#include "core/ui/SelfSizingControls.h"
+#include "settings/ProgramOptions.h"
+#include "settings/TreePrList.h"
+#include "core/Seam.h"
+#include "settings/HandlersProvider.h"
+#include "settings/ui/HandlersOwner.h"
+#include "shell/TerminalStartup.h"
+#include "support/DialogTestKit.h"
+
+#include <QComboBox>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+using namespace korvane;
+using namespace korvane::test;
+
+TEST(ObjectDialogsTerminal, TheOptionsTreeOpensTheRegressionAndCommentDefaults) {
+    TTerminalStartup startup;
+    TTerminalComposition composition(startup);
+    TProgramOptions* options = ProgramOptions() ? ProgramOptions() : CreateProgramOptions(Seam<ThandlersProvider>());
+    struct Case {
+        const char* node;
+        const char* caption;
+    };
+    for (const Case c : {Case{"RL", "Regression line properties"}, Case{"Comments", "Edit comments"}}) {
+        TtreePrList* node = options->OptionTree().FindByName(c.node);
+        ASSERT_NE(node, nullptr) << c.node;
+        std::string caption;
+        bool defaultShown = true;
+        RunModal(
+            [&] {
+                (Seam<ThandlersProvider>()->*node->Handler().Method)(node);
+                return 0;
+            },
+            [&](QDialog* d) {
+                caption = d->windowTitle().toStdString();
+                defaultShown = d->findChild<QWidget*>(QStringLiteral("DefaultlayoutBitBtn"))->isVisible();
+                Click(d, "CancelButton");
+            });
+        EXPECT_EQ(caption, c.caption);
+        EXPECT_FALSE(defaultShown) << c.node;
+    }
+}
+
+TEST(ObjectDialogsTerminal, APaneOpensTheRegressionLinesOwnProperties) {
+    TTerminalStartup startup;
+    TTerminalComposition composition(startup);
+    if (!ProgramOptions())
+        CreateProgramOptions(Seam<ThandlersProvider>());
+    LoadPairs(StandardPairs());
+    TGraphBase_Window window;
+    window.InitChart(1, 5, "S", 0);
+    TGrFrame& pane = *window.Body()->GetPricePane();
+    TChartObjectContext context{nullptr, nullptr, pane.TimeAxis(), &pane.FirstGraphicsSet()->PriceAxis(), nullptr,
+                                nullptr};
+    auto* line = NewChartObject<TRegrLine>(context, 0.0, 1.3).release();
+    pane.FirstGraphicsSet()->UserObjects().Add(line);
+    ASSERT_TRUE(HasPropertiesDialog(*line));
+    bool defaultShown = false;
+    RunModal(
+        [&] { return EditObjectProperties(pane, *line) ? 1 : 0; },
+        [&](QDialog* d) {
+            defaultShown = d->findChild<QWidget*>(QStringLiteral("DefaultlayoutBitBtn"))->isVisible();
+            d->findChild<QComboBox*>(QStringLiteral("PriceComboBox"))->setCurrentIndex(6);
+            Click(d, "OKButton");
+        });
+    EXPECT_TRUE(defaultShown);
+    EXPECT_EQ(line->RegressionKind, 8);
+    EXPECT_TRUE(line->GetOwnLook());
+}
