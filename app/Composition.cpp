@@ -9,7 +9,6 @@
 #include "dialogs/DataWindow.h"
 #include "dialogs/ScaleOptions.h"
 #include "gridbase/TableDefaultsApplier.h"
-#include "market/CandleIntervals.h"
 #include "market/OpenPositionModel.h"
 #include "market/OrderRequests.h"
 #include "market/PositionCloseRequests.h"
@@ -51,9 +50,8 @@ namespace korvane {
 // general options switch its colours. A pane's price scale opens the scale options.
 TTerminalComposition::TTerminalComposition(TTerminalStartup& startup)
     : startup_(startup), connectionLost_(std::make_unique<TFormConnectionToServerLostMsgWindow>()),
-      resizeSplash_(std::make_unique<TfrmSplashForResize>()),
-      dataWindow_(std::make_unique<TStaiesInfoWND>()) {
-    startup_.SetListWindows(&listWindows_);
+      resizeSplash_(std::make_unique<TfrmSplashForResize>()), dataWindow_(std::make_unique<TStaiesInfoWND>()) {
+    BindSeam<IListWindows>(&listWindows_);
     BindSeam<IAccountsSelectionColours>(&accountsSelection_);
     TWebToolsWindow::RegisterWithWindowManager();
     SetResizeSplash(resizeSplash_.get());
@@ -72,7 +70,7 @@ TTerminalComposition::~TTerminalComposition() {
     BindSeam<IAccountsSelectionColours>(nullptr);
     BindSeam<IUserState>(nullptr);
     BindSeam<ISignalChartNotifier>(nullptr);
-    startup_.SetListWindows(nullptr);
+    BindSeam<IListWindows>(nullptr);
     listWindows_.FreeListWindows();
     TWebToolsWindow::FreeAll();
     SetResizeSplash(nullptr);
@@ -95,7 +93,7 @@ TSubsystemConnections::~TSubsystemConnections() {
     BindSeam<IScriptTradingInfo>(nullptr);
     scriptFacts_.reset();
     BindSeam<ITableDefaultsApplier>(nullptr);
-    CommonParamsLinks() = {};
+    BindSeam<ICommonParamsLists>(nullptr);
     BindSeam<ISessionSwitches>(nullptr);
     BindSeam<ThandlersProvider>(nullptr);
     BindSeam<IToolDefaultsDialogs>(nullptr);
@@ -104,6 +102,7 @@ TSubsystemConnections::~TSubsystemConnections() {
     BindSeam<IActivityFile>(nullptr);
     BindSeam<IRequotedOrders>(nullptr);
     BindSeam<IChartRateFeed>(nullptr);
+    BindSeam<IChartsStorage>(nullptr);
     if (TTradingSession* session = TradingSession())
         session->SetRejectOrderHandler(nullptr);
     rejectOrderDialog_.reset();
@@ -139,7 +138,7 @@ void TSubsystemConnections::ConnectNotices() {
 // information window. The indicator-order queue and the tool- and price-alert lists are bound by
 // the alerts subsystem. The window manager opens chart windows (and those of a desktop) through
 // the chart windows' subsystem, and the update thread delivers their flags until the terminal
-// goes.
+// goes. The session's charts state and open candles come from the tick and candle storage.
 void TSubsystemConnections::ConnectCharts() {
     WindowManager().SetWindowFactory(ChartWindowType, [](const pugi::xml_node& node) -> IManagedWindow* {
         return node ? ChartWindowFromNode(node) : nullptr;
@@ -150,6 +149,7 @@ void TSubsystemConnections::ConnectCharts() {
         });
     ChartUpdateThread().Start();
     BindSeam<IChartRateFeed>(&chartRates_);
+    BindSeam<IChartsStorage>(&chartsStorage_);
     // The panes open the properties of their drawn objects through the chart and tool dialogs.
     BindSeam<IObjectPropertiesDialogs>(&objectDialogs_);
 }
@@ -161,18 +161,16 @@ void TSubsystemConnections::ConnectScripts() {
 }
 
 // The options tree's handlers (the general properties dialog among them) tell the managed windows
-// what changed; the general dialog reaches the session's switches. New defaults of a grid kind
-// from its Table properties dialog reload the open windows of that kind that follow them.
+// what changed; the general dialog offers the market's intervals and reaches the session's
+// switches. New defaults of a grid kind from its Table properties dialog reload the open windows
+// of that kind that follow them.
 void TSubsystemConnections::ConnectOptions() {
     BindSeam<ITableDefaultsApplier>(&tableDefaults_);
     handlers_ = std::make_unique<ThandlersOwner>(nullptr, &WindowManager());
     BindSeam<ThandlersProvider>(handlers_.get());
+    BindSeam<ICommonParamsLists>(&commonParamsLists_);
     // The drawing tools' nodes open their dialogs in defaults mode.
     BindSeam<IToolDefaultsDialogs>(&objectDialogs_);
-    TCommonParamsLinks& links = CommonParamsLinks();
-    links.Intervals.clear();
-    for (int code : IntervalCodes)
-        links.Intervals.push_back({IntervalShortName(code), code});
     BindSeam<ISessionSwitches>(&sessionSwitches_);
 }
 

@@ -44,8 +44,10 @@ private:
     TInformationWindowNotices informationNotices_;
     TProcessActivityFile activityFile_;
     TChartScreensRateFeed chartRates_;
+    TProgramChartsStorage chartsStorage_;
     TRunningSessionSwitches sessionSwitches_;
     TWindowManagerTableDefaults tableDefaults_;
+    TMarketIntervalLists commonParamsLists_;
     TChartObjectDialogs objectDialogs_;
 };
 

@@ -6,6 +6,8 @@
 #include "grids/ui/AccountInformationFrame.h"
 #include "grids/ui/AccountInformationWindow.h"
 #include "grids/ui/ListWindows.h"
+#include "market/CandleIntervals.h"
+#include "market/TicCandleStorage.h"
 #include "server/TradingSession.h"
 #include "shell/WindowManager.h"
 
@@ -25,6 +27,16 @@ void TChartScreensRateFeed::RefreshLastValues() {
     GraphicsScreenContainer().RefreshLastValues();
 }
 
+bool TProgramChartsStorage::IsActive() const {
+    const TTicCandleStorage* storage = TicCandleStorage();
+    return storage && storage->IsActive();
+}
+
+void TProgramChartsStorage::OnInitialData(const TKOCommandResultPtr& reply) {
+    if (TTicCandleStorage* storage = TicCandleStorage())
+        storage->OnInitialData(reply);
+}
+
 void TProcessActivityFile::AddLine(const std::string& line) {
     ActivityLog().Add(line);
 }
@@ -37,6 +49,13 @@ void TRunningSessionSwitches::SetPlainFirst(bool on) {
 void TRunningSessionSwitches::SetMessagingPeriod(int seconds) {
     if (TTradingSession* session = TradingSession())
         session->SetPollPeriod(seconds);
+}
+
+std::vector<ICommonParamsLists::Interval> TMarketIntervalLists::Intervals() const {
+    std::vector<Interval> intervals;
+    for (int code : IntervalCodes)
+        intervals.push_back({IntervalShortName(code), code});
+    return intervals;
 }
 
 void TWindowManagerTableDefaults::ApplyTableDefaults(const std::string& frameClassName) {

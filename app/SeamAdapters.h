@@ -1,7 +1,9 @@
 #pragma once
 #include "gridbase/TableDefaultsApplier.h"
 #include "orders/ui/AccountsSelectionColours.h"
+#include "server/ChartsStorage.h"
 #include "server/InformationNotices.h"
+#include "settings/ui/CommonParams.h"
 #include "settings/ui/SessionSwitches.h"
 #include "trading/ActivityFile.h"
 #include "trading/ChartRateFeed.h"
@@ -27,6 +29,13 @@ public:
     void RefreshLastValues() override;
 };
 
+// The session asks the tick and candle storage that start-up keeps, while there is one.
+class TProgramChartsStorage final : public IChartsStorage {
+public:
+    bool IsActive() const override;
+    void OnInitialData(const TKOCommandResultPtr& reply) override;
+};
+
 // Trading lines go to the process's activity log.
 class TProcessActivityFile final : public IActivityFile {
 public:
@@ -38,6 +47,14 @@ class TRunningSessionSwitches final : public ISessionSwitches {
 public:
     void SetPlainFirst(bool on) override;
     void SetMessagingPeriod(int seconds) override;
+};
+
+// The general properties dialog offers the market's intervals; the chart-type pictures come
+// with the chart windows.
+class TMarketIntervalLists final : public ICommonParamsLists {
+public:
+    std::vector<Interval> Intervals() const override;
+    QList<QPixmap> ChartTypePictures() const override { return {}; }
 };
 
 // New grid defaults reach the open windows of that kind through the window manager.

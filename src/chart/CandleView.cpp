@@ -5,6 +5,7 @@
 #include "core/DetailedLog.h"
 #include "core/FloatText.h"
 #include "core/NumberText.h"
+#include "core/Seam.h"
 #include "core/ServerClock.h"
 #include "core/XMLUtils.h"
 #include "market/CandleIntervals.h"
@@ -30,7 +31,6 @@ constexpr const char* TradingDayStatus = "TRADING_DAY_STATUS";
 constexpr LogLevel ViewLogLevel = LogLevel::Always;
 
 struct TViewGlobals {
-    TViewAlertCheck Fibonacci, DrawingTools;
     bool SameSecondTicksKept = true;
 };
 TViewGlobals& Globals() {
@@ -72,11 +72,6 @@ template <class It, class Key> std::pair<It, It> AxisRange(It begin, It end, dou
 }
 
 } // namespace
-
-void SetViewAlertChecks(TViewAlertCheck fibonacci, TViewAlertCheck drawingTools) {
-    Globals().Fibonacci = std::move(fibonacci);
-    Globals().DrawingTools = std::move(drawingTools);
-}
 
 void SetSameSecondTicksKept(bool kept) {
     Globals().SameSecondTicksKept = kept;
@@ -305,13 +300,14 @@ void TGraphicsView::ChangeLastBar(const std::function<void(Tcandle&)>& change) {
 }
 
 void TGraphicsView::RunAlertChecks(int newBar, double rate) {
+    IViewAlertChecks* checks = Seam<IViewAlertChecks>();
+    if (!checks)
+        return;
     try {
         const double previous = static_cast<const Tcandle&>(*GetPrevLast()).Close;
         const double last = GetLastElement() ? GetLastElement()->Close : rate;
-        if (Globals().Fibonacci)
-            Globals().Fibonacci(*this, newBar, previous, TickView ? rate : last, rate);
-        if (Globals().DrawingTools)
-            Globals().DrawingTools(*this, newBar, previous, last, rate);
+        checks->CheckFibonacciTools(*this, newBar, previous, TickView ? rate : last, rate);
+        checks->CheckDrawingTools(*this, newBar, previous, last, rate);
     } catch (const std::exception&) {
         // fewer than two bars, or a failing check: a rate is never stopped by the alerts
     }

@@ -74,9 +74,17 @@ public:
 };
 
 // The crossing checks the alerts run on each rate of a view: the view, the new-bar flag, the
-// previous bar's close, the last bar's close and the rate. Set by the composition step.
-using TViewAlertCheck = std::function<void(TGraphicsView&, int newBar, double, double, double)>;
-void SetViewAlertChecks(TViewAlertCheck fibonacci, TViewAlertCheck drawingTools);
+// previous bar's close, the last bar's close (the rate on a tick view, for the Fibonacci tools)
+// and the rate. The alerts subsystem implements it and the composition step binds it, read
+// through Seam<IViewAlertChecks>(); unbound, nothing is checked. Main thread.
+class IViewAlertChecks {
+public:
+    virtual ~IViewAlertChecks() = default;
+    virtual void CheckFibonacciTools(TGraphicsView& view, int newBar, double previousClose, double lastClose,
+                                     double rate) = 0;
+    virtual void CheckDrawingTools(TGraphicsView& view, int newBar, double previousClose, double lastClose,
+                                   double rate) = 0;
+};
 // [COMMON] "SOSF": ticks of the same time are both kept on a tick chart. Set at start-up.
 void SetSameSecondTicksKept(bool kept);
 // A failed step of a view written to "DataViews": the step, the exception's class and message.

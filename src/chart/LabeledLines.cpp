@@ -5,6 +5,7 @@
 #include "chart/OrderLooks.h"
 #include "chart/VGridDescr.h"
 #include "core/FloatText.h"
+#include "core/Seam.h"
 #include "core/XMLUtils.h"
 #include "settings/DrawingGlobals.h"
 #include "settings/ProgramOptions.h"
@@ -13,22 +14,7 @@ namespace korvane {
 
 namespace {
 
-TPriceAlertFactory& AlertFactory() {
-    static TPriceAlertFactory factory;
-    return factory;
-}
-
-TIndicatorEventFactory& EventFactory() {
-    static TIndicatorEventFactory factory;
-    return factory;
-}
-
 } // namespace
-
-void SetLineModelFactories(TPriceAlertFactory alerts, TIndicatorEventFactory events) {
-    AlertFactory() = std::move(alerts);
-    EventFactory() = std::move(events);
-}
 
 TlabeledOrtLine::TlabeledOrtLine(const TChartObjectContext& context, double time, double price)
     : TOrtLine(context, time, price), label_(std::make_unique<T_o_Label>(*this)) {
@@ -184,8 +170,8 @@ std::unique_ptr<Line> ReadModelLine(const TChartObjectContext& context, const pu
 std::unique_ptr<TGrAlert> TGrAlert::CreateFromXML(const TChartObjectContext& context,
                                                   const pugi::xml_node& node) {
     auto line = ReadModelLine<TGrAlert>(context, node);
-    if (AlertFactory())
-        line->SetAlert(AlertFactory()(line->InstrumentId, line->ModelId));
+    if (IStoredLineModels* models = Seam<IStoredLineModels>())
+        line->SetAlert(models->PriceAlert(line->InstrumentId, line->ModelId));
     return line;
 }
 
@@ -205,8 +191,8 @@ void TGrIndicatorOrder::ApplyDefaults() {
 std::unique_ptr<TGrIndicatorOrder> TGrIndicatorOrder::CreateFromXML(const TChartObjectContext& context,
                                                                     const pugi::xml_node& node) {
     auto line = ReadModelLine<TGrIndicatorOrder>(context, node);
-    if (EventFactory())
-        line->SetEvent(EventFactory()(line->InstrumentId, line->ModelId));
+    if (IStoredLineModels* models = Seam<IStoredLineModels>())
+        line->SetEvent(models->IndicatorEvent(line->InstrumentId, line->ModelId));
     return line;
 }
 

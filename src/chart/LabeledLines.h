@@ -1,7 +1,6 @@
 #pragma once
 #include "chart/OrtLine.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -146,13 +145,15 @@ public:
     virtual std::string Caption() const = 0;
 };
 
-// The models of stored lines: a new alert (or event) of that instrument with the stored id.
-// Set by the composition step; lines read while none is set keep only the stored id.
-using TPriceAlertFactory =
-    std::function<std::unique_ptr<IPriceAlertModel>(int32_t instrument, const std::string& id)>;
-using TIndicatorEventFactory =
-    std::function<std::unique_ptr<IIndicatorEventModel>(int32_t instrument, const std::string& id)>;
-void SetLineModelFactories(TPriceAlertFactory alerts, TIndicatorEventFactory events);
+// The models of stored lines: a new alert (or event) of that instrument with the stored id. The
+// alerts subsystem implements it and the composition step binds it, read through
+// Seam<IStoredLineModels>(); lines read while none is bound keep only the stored id. Main thread.
+class IStoredLineModels {
+public:
+    virtual ~IStoredLineModels() = default;
+    virtual std::unique_ptr<IPriceAlertModel> PriceAlert(int32_t instrument, const std::string& id) = 0;
+    virtual std::unique_ptr<IIndicatorEventModel> IndicatorEvent(int32_t instrument, const std::string& id) = 0;
+};
 
 // A price alert's line ("Alert", layer "PriceAlerts"). It does not follow the mouse: the
 // alert's price changes through the drag line and the alert dialog.

@@ -12,6 +12,7 @@
 #include "chartwin/ChartWindow.h"
 #include "chartwin/TradeLineCommands.h"
 #include "core/Dictionary.h"
+#include "core/Seam.h"
 #include "core/FloatText.h"
 #include "market/CandleIntervals.h"
 #include "market/InstrumentContainer.h"
@@ -283,7 +284,7 @@ std::unique_ptr<QMenu> BuildPaneMenu(TGrFrame& pane, QPoint click) {
     QAction* ioSell = AddItem(m, "IndicatorsOrderSellItem",
                               Priced(TextById(10182, "Indicator's order Sell"), clicked, digits));
     for (auto [item, side] : {std::pair{ioBuy, "B"}, std::pair{ioSell, "S"}}) {
-        item->setEnabled(IndicatorOrderDialog() != nullptr);
+        item->setEnabled(Seam<IIndicatorOrderDialog>() != nullptr);
         const std::string s = side;
         QObject::connect(item, &QAction::triggered, item, [guard, s, clicked] {
             if (guard)
@@ -554,10 +555,10 @@ std::unique_ptr<QMenu> BuildRateBoxMenu(TGrFrame& pane, QPoint click) {
 }
 
 void BindChartPropertiesPage(QAction* a, TGrFrame& pane, int page) {
-    a->setEnabled(ChartPropertiesDialog() != nullptr && pane.Body());
+    a->setEnabled(Seam<IChartPropertiesDialog>() != nullptr && pane.Body());
     QPointer<TGrFrame> guard(&pane);
     QObject::connect(a, &QAction::triggered, a, [guard, page] {
-        IChartPropertiesDialog* dialog = ChartPropertiesDialog();
+        IChartPropertiesDialog* dialog = Seam<IChartPropertiesDialog>();
         if (!guard || !guard->Body() || !dialog)
             return;
         if (dialog->ShowChartParams(*guard->Body(), page))

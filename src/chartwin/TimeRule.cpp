@@ -4,10 +4,11 @@
 #include "chart/GraphicsScreen.h"
 #include "chart/ui/QtCanvas.h"
 #include "chartwin/ChartBody.h"
-#include "chartwin/ChartLookDialogs.h"
+#include "chartwin/ChartPropertiesDialog.h"
 #include "chartwin/CrossHair.h"
 #include "chartwin/TimeRulePaint.h"
 #include "core/Dictionary.h"
+#include "core/Seam.h"
 #include "core/ui/QtText.h"
 #include "market/CandleIntervals.h"
 
@@ -17,10 +18,6 @@
 #include <QPainter>
 
 namespace korvane {
-
-namespace {
-constexpr int TimeRulePropertiesPage = 4; // the chart properties' page of the time rule
-}
 
 TTimeRule::TTimeRule(TGrFrameSet& body, QWidget* parent) : QWidget(parent), body_(body) {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -143,10 +140,14 @@ void TTimeRule::contextMenuEvent(QContextMenuEvent* event) {
     QAction* properties =
         menu.addAction(ToQ(Dictionary().GetText("HRulesPopupMenu_VrulesProperties", "Properties")));
     properties->setObjectName("VrulesProperties");
-    properties->setEnabled(ChartLookDialogs() != nullptr);
+    properties->setEnabled(Seam<IChartPropertiesDialog>() != nullptr);
     connect(properties, &QAction::triggered, this, [this] {
-        if (IChartLookDialogs* dialogs = ChartLookDialogs())
-            dialogs->ShowChartProperties(body_, TimeRulePropertiesPage);
+        IChartPropertiesDialog* dialog = Seam<IChartPropertiesDialog>();
+        if (!dialog)
+            return;
+        if (dialog->ShowChartParams(body_, chartpropertiespage::TimeRule))
+            body_.DefaultSettings = false;
+        body_.RepaintPanes();
     });
     QAction* reset = menu.addAction(ToQ(Dictionary().TextById(10192, "Default Horizontal Scale")));
     reset->setObjectName("ResetZoom");

@@ -14,6 +14,7 @@
 #include "chartwin/TradeLineClass.h"
 #include "chartwin/TradeLineLooks.h"
 #include "core/DetailedLog.h"
+#include "core/Seam.h"
 #include "core/ui/LayoutDialog.h"
 #include "core/ui/MessageWindows.h"
 #include "market/InstrumentContainer.h"
@@ -32,16 +33,6 @@
 namespace korvane {
 
 namespace {
-
-ITradeLineDialogs*& DialogsSlot() {
-    static ITradeLineDialogs* dialogs = nullptr;
-    return dialogs;
-}
-
-IIndicatorOrderDialog*& IndicatorOrderSlot() {
-    static IIndicatorOrderDialog* dialog = nullptr;
-    return dialog;
-}
 
 // An order dialog that fails leaves the chart usable.
 template <class Action> void Guarded(const char* what, Action&& action) {
@@ -141,24 +132,8 @@ bool IsTradeLine(const TBg& line) {
 
 } // namespace
 
-void SetTradeLineDialogs(ITradeLineDialogs* dialogs) {
-    DialogsSlot() = dialogs;
-}
-
-ITradeLineDialogs* TradeLineDialogs() {
-    return DialogsSlot();
-}
-
-void SetIndicatorOrderDialog(IIndicatorOrderDialog* dialog) {
-    IndicatorOrderSlot() = dialog;
-}
-
-IIndicatorOrderDialog* IndicatorOrderDialog() {
-    return IndicatorOrderSlot();
-}
-
 void IndicatorOrderAtPrice(TGrFrame& pane, const std::string& side, double price) {
-    IIndicatorOrderDialog* dialog = IndicatorOrderDialog();
+    IIndicatorOrderDialog* dialog = Seam<IIndicatorOrderDialog>();
     TGrFrameSet* body = pane.Body();
     if (!dialog || !body || !body->GetPricePane())
         return;
@@ -258,7 +233,7 @@ void StopOrLimitAllFromLine(TGrFrame& pane, TBg& line, bool stop) {
 }
 
 void EditTradeLineProperties(TGrFrame& pane, TBg& line) {
-    ITradeLineDialogs* dialogs = TradeLineDialogs();
+    ITradeLineDialogs* dialogs = Seam<ITradeLineDialogs>();
     if (!dialogs)
         return;
     if (dialogs->EditLineProperties(line, pane.window())) {
@@ -310,7 +285,7 @@ void ResetLineComment(TGrFrame& pane, TBg& line) {
 }
 
 void RemoveAlertOfLine(TBg& line) {
-    ITradeLineDialogs* dialogs = TradeLineDialogs();
+    ITradeLineDialogs* dialogs = Seam<ITradeLineDialogs>();
     if (!dialogs || TradeLineClassOf(line) != TTradeLineClass::Alert)
         return;
     Guarded("Removing the price alert of a chart line",

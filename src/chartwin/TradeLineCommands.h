@@ -22,8 +22,8 @@ enum class TTradeCommand : uint8_t {
     Hedge = 7
 };
 
-// The dialogs of later subsystems that trade-line items open (set by the composition step; none:
-// their items are disabled). Main thread.
+// The dialogs of later subsystems that trade-line items open (bound by the composition step, read
+// through Seam<ITradeLineDialogs>(); unbound, their items are disabled). Main thread.
 class ITradeLineDialogs {
 public:
     virtual ~ITradeLineDialogs() = default;
@@ -32,8 +32,6 @@ public:
     // Takes a price alert out of the program's alert list.
     virtual void RemovePriceAlert(const std::string& alertId) = 0;
 };
-void SetTradeLineDialogs(ITradeLineDialogs* dialogs);
-ITradeLineDialogs* TradeLineDialogs();
 
 // What the indicator-order dialog starts with: the chart's instrument, the side ("B" or "S"), the
 // pane's price decimals and id, the clicked price and the indicator instances the pane shows.
@@ -45,15 +43,13 @@ struct TIndicatorOrderStart {
     double Price = 0;
     std::vector<const void*> Indicators;
 };
-// The indicator-order dialog (the indicator-order subsystem implements it; none: the pane menu's
-// indicator-order items stay disabled).
+// The indicator-order dialog (the indicator-order subsystem implements it, read through
+// Seam<IIndicatorOrderDialog>(); unbound, the pane menu's indicator-order items stay disabled).
 class IIndicatorOrderDialog {
 public:
     virtual ~IIndicatorOrderDialog() = default;
     virtual void ShowIndicatorOrderDialog(const TIndicatorOrderStart& start, QWidget* owner) = 0;
 };
-void SetIndicatorOrderDialog(IIndicatorOrderDialog* dialog);
-IIndicatorOrderDialog* IndicatorOrderDialog();
 // An indicator order at the clicked price: nothing without a price pane or dialog, nor when the
 // trader declines the indicator-order disclaimer ("IndOWarning").
 void IndicatorOrderAtPrice(TGrFrame& pane, const std::string& side, double price);

@@ -152,7 +152,7 @@ bool TTradeLinePopups::FillPopup(QMenu& menu, const TCollected& collected, size_
     };
     const bool ownLook = line.GetOwnLook();
     const bool hasComment = line.GetComment() != nullptr;
-    const bool properties = TradeLineDialogs() != nullptr;
+    const bool properties = Seam<ITradeLineDialogs>() != nullptr;
     const bool labelMoved = !static_cast<TlabeledOrtLine&>(line).Label().DefaultPlace;
     // The look and comment items every popup ends with.
     auto lookItems = [&](const char* popup, const char* prop, const char* def, const char* defLP,
@@ -269,7 +269,7 @@ bool TTradeLinePopups::FillPopup(QMenu& menu, const TCollected& collected, size_
     case TTradeLineClass::Alert: {
         menu.setObjectName(QStringLiteral("AlertPopupMenu"));
         QAction* remove = AddNamedItem(menu, "aRemov_MenuItem", "Remove");
-        remove->setEnabled(TradeLineDialogs() != nullptr);
+        remove->setEnabled(Seam<ITradeLineDialogs>() != nullptr);
         bind(remove, [](TGrFrame&, TBg& l) { RemoveAlertOfLine(l); });
         lookItems("AlertPopupMenu", "aProp_MenuItem", "aDefProp_MenuItem", "aDefLP_MenuItem", "alert", false)
             ->setEnabled(true);

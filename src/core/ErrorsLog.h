@@ -1,14 +1,19 @@
 #pragma once
-#include <functional>
 #include <string>
 
 namespace korvane {
 
-// The errors log: failures the trader should be able to look up later. Every line goes to the
-// detailed log "ErrorsLog"; a window that lists them binds itself as the viewer. Any thread.
-using ErrorsLogViewer = std::function<void(const std::string& text, int kind)>;
+// The window that lists the errors log's lines (a later subsystem implements it and the
+// composition step binds it, read through Seam<IErrorsLogViewer>()). Called on the thread that
+// met the failure.
+class IErrorsLogViewer {
+public:
+    virtual ~IErrorsLogViewer() = default;
+    virtual void ShowError(const std::string& text, int kind) = 0;
+};
 
-void SetErrorsLogViewer(ErrorsLogViewer viewer);
+// The errors log: failures the trader should be able to look up later. Every line goes to the
+// detailed log "ErrorsLog" and to the bound viewer, if any. Any thread.
 void ShowInErrorsLog(const std::string& text, int kind);
 
 } // namespace korvane

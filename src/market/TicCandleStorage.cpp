@@ -134,8 +134,6 @@ void TTicCandleStorage::RequestInitialData() {
     TTradingSession* session = TradingSession();
     if (!session)
         return;
-    session->SetChartsStorageActive([this] { return IsActive(); });
-    session->SetOpenCandlesHandler([this](const TKOCommandResultPtr& reply) { OnInitialData(reply); });
     std::vector<int32_t> ids;
     for (int i = 0; i < InstrumentContainer().Count(); ++i)
         ids.push_back(InstrumentContainer().Items(i).InstrumentId());
@@ -202,10 +200,6 @@ void CreateTicCandleStorage() {
 }
 
 void FreeTicCandleStorage() {
-    if (TTradingSession* session = TradingSession()) {
-        session->SetChartsStorageActive(nullptr);
-        session->SetOpenCandlesHandler(nullptr);
-    }
     delete Storage;
     Storage = nullptr;
 }

@@ -3,6 +3,7 @@
 #include "core/Semaphores.h"
 #include "market/DataHolder.h"
 #include "market/HolderMatrix.h"
+#include "server/ChartsStorage.h"
 #include "server/CommandResult.h"
 
 #include <functional>
@@ -32,7 +33,7 @@ private:
 // server or, off-line, from their cache files. One global instance (CreateTicCandleStorage);
 // everything runs on the main thread except the counters and the queue, which any thread may
 // read. Failures of a whole reply set the error flag; other failures go to the detailed log.
-class TTicCandleStorage {
+class TTicCandleStorage : public IChartsStorage {
 public:
     TTicCandleStorage();
     ~TTicCandleStorage();
@@ -58,17 +59,17 @@ public:
     // Frees every holder (their listeners hear 0xFFFF first), empties the queue, clears the flags.
     void Clear();
 
-    // Asks the session for the open candles of every instrument (synchronous request); binds
-    // the session's charts state to this storage.
+    // Asks the session for the open candles of every instrument (synchronous request); the
+    // reply reaches the charts storage the composition step binds.
     void RequestInitialData();
     // The open-candle reply: makes every holder of every instrument and merges the candles.
-    void OnInitialData(const TKOCommandResultPtr& reply);
+    void OnInitialData(const TKOCommandResultPtr& reply) override;
     // Starts loading the first queued holder when the load slot is free and, while logged in,
     // all open candles arrived. The application's one-second tick calls it.
     void LoadNextQueued();
 
     // Created for a logged-in session whose open candles all arrived.
-    bool IsActive() const;
+    bool IsActive() const override;
     bool AllIntervals() const { return allIntervals_; }
     bool OpenCandlesError() const { return openCandlesError_; }
     TDataHolderQueue& Queue() { return queue_; }

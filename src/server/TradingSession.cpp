@@ -3,7 +3,9 @@
 #include "core/DetailedLog.h"
 #include "core/GlobalVar.h"
 #include "core/MainThread.h"
+#include "core/Seam.h"
 #include "server/ChartCommands.h"
+#include "server/ChartsStorage.h"
 #include "server/ConnectionChecker.h"
 #include "server/EndPoints.h"
 #include "server/MessagingService.h"
@@ -308,7 +310,10 @@ int32_t TTradingSession::RequestOpenCandles(const std::vector<int32_t>& instrume
     auto request = std::make_shared<TGetOpenCandlesCommand>(proxy_, charts_->GetHistoryTimeout(),
                                                             statistics_.get(), charts_.get());
     request->SetInstruments(instrumentIds);
-    request->SetCallback(openCandlesHandler_);
+    request->SetCallback([](const TKOCommandResultPtr& reply) {
+        if (IChartsStorage* storage = Seam<IChartsStorage>())
+            storage->OnInitialData(reply);
+    });
     const int32_t number = request->GetRequestNumber();
     request->Start(0);
     return number;
@@ -478,7 +483,8 @@ ServiceAvailability TTradingSession::ServiceState(SessionServiceBit service) con
 }
 
 ServiceAvailability TTradingSession::ChartsServiceState() const {
-    if (!chartsStorageActive_ || !chartsStorageActive_())
+    const IChartsStorage* storage = Seam<IChartsStorage>();
+    if (!storage || !storage->IsActive())
         return saUnavailable;
     return ServiceState(ssbCharts);
 }

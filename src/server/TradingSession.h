@@ -109,7 +109,6 @@ public:
     // Result receivers (main thread).
     void SetInitialDataHandler(TCommandCallback handler) { initialDataHandler_ = std::move(handler); }
     void SetHistoryHandler(TCommandCallback handler) { historyHandler_ = std::move(handler); }
-    void SetOpenCandlesHandler(TCommandCallback handler) { openCandlesHandler_ = std::move(handler); }
     void SetClosedPositionsHandler(TCommandCallback handler) { closedPositionsHandler_ = std::move(handler); }
     void SetServerMessageHandler(TCommandCallback handler);
     void SetChangePasswordHandler(TCommandCallback handler) { changePasswordHandler_ = std::move(handler); }
@@ -138,6 +137,7 @@ public:
     // Server operations; asynchronous ones answer the request number, or 0 when not logged in.
     int32_t RequestInitialData(int mode);
     int32_t RequestHistory(int32_t interval, int32_t symbol, int mode, int32_t countBack);
+    // The reply goes to the charts storage bound when it arrives (Seam<IChartsStorage>).
     int32_t RequestOpenCandles(const std::vector<int32_t>& instrumentIds);
     int32_t RequestClosedPositions(const std::string& traderId, TDateTime firstDate, TDateTime lastDate);
     int32_t RequestNews();
@@ -167,6 +167,7 @@ public:
     ServiceAvailability ServiceState(SessionServiceBit service) const;
     ServiceAvailability TradingServiceState() const { return ServiceState(ssbTrading); }
     ServiceAvailability MessagingServiceState() const { return ServiceState(ssbMessaging); }
+    // Unavailable while the bound charts storage is missing or not active.
     ServiceAvailability ChartsServiceState() const;
     void NotifyStateChanged();
     void SendKeepAliveNow();
@@ -187,8 +188,6 @@ public:
     const std::string& ConnectionStatus() const { return statusText_; }
     uint16_t UnavailableBits() const { return unavailable_; }
     uint16_t ReconnectingBits() const { return reconnecting_; }
-    // The tick and candle storage tells whether it is active (unset: missing).
-    void SetChartsStorageActive(std::function<bool()> active) { chartsStorageActive_ = std::move(active); }
     // What the connection checker asks (tests replace the probes).
     void SetConnectionCheckerSetup(std::function<void(TConnectionChecker&)> setup) {
         checkerSetup_ = std::move(setup);
@@ -280,12 +279,10 @@ private:
     bool lost_ = false;
     KeptDocument interfaceDocument_;
     KeptDocument versionDocument_;
-    std::function<bool()> chartsStorageActive_;
     std::function<void(TConnectionChecker&)> checkerSetup_;
 
     TCommandCallback initialDataHandler_;
     TCommandCallback historyHandler_;
-    TCommandCallback openCandlesHandler_;
     TCommandCallback closedPositionsHandler_;
     TCommandCallback changePasswordHandler_;
     TCommandCallback newsHandler_;

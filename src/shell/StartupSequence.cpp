@@ -155,7 +155,6 @@ void TStartupSequence::CreateSession() {
     session_->SetStatisticsEnabled(ini.SendStatisticsToKO);
     session_->SetDocumentTimeout(ini.GatewayTimeout);
     session_->SetProbeUrl(ini.ConnectionProbeUrl);
-    session_->SetChartsStorageActive([] { return TicCandleStorage() && TicCandleStorage()->IsActive(); });
     SetTradingSession(session_.get());
 }
 

@@ -60,6 +60,7 @@ TTerminalStartup::TTerminalStartup()
     };
     callbacks.CreateListWindows = [this] {
         navigator_->RegisterDefaultToolbarLayouts();
+        listWindows_ = Seam<IListWindows>();
         if (!listWindows_)
             throw EStartupFailure("The list windows were not connected");
         listWindows_->CreateListWindows();

@@ -25,10 +25,6 @@ public:
     TTerminalStartup();
     ~TTerminalStartup() override;
 
-    // The list windows the start-up creates; the composition step sets them before Start.
-    void SetListWindows(IListWindows* windows) { listWindows_ = windows; }
-    IListWindows* ListWindows() const { return listWindows_; }
-
     void Start();
     // What the File menu's Exit does, from wherever the request comes (a termination signal):
     // the navigator closes, logging out and ending the event loop; during the login the form
@@ -65,7 +61,7 @@ private:
     std::unique_ptr<TEverySecond> everySecond_;
     std::unique_ptr<TMouseWheelHook> wheelHook_;
     std::unique_ptr<TSingleInstanceManager> singleInstance_;
-    IListWindows* listWindows_ = nullptr;
+    IListWindows* listWindows_ = nullptr; // the bound ones it created, freed at shut-down
     bool listWindowsCreated_ = false;
     std::string fatalError_;
 };

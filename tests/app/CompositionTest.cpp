@@ -5,13 +5,17 @@
 #include "chartwin/ChartPropertiesDialog.h"
 #include "chartwin/DataWindow.h"
 #include "chartwin/PaneLookDialogs.h"
+#include "chartwin/TradeLineCommands.h"
 #include "chartwin/TradeObjectSync.h"
 #include "chartwin/ObjectPropertiesDialogs.h"
 #include "settings/ToolDefaultsDialogs.h"
 #include "chartwin/ScaleOptionsDialog.h"
 
 #include "chart/DrawToolAlerts.h"
+#include "chart/CandleView.h"
 #include "chart/IndicatorEventQueue.h"
+#include "chart/LabeledLines.h"
+#include "core/ErrorsLog.h"
 #include "core/Seam.h"
 #include "gridbase/TableDefaultsApplier.h"
 #include "market/AccountChartViews.h"
@@ -26,6 +30,7 @@
 #include "script/ScriptTradingInfo.h"
 #include "script/SignalList.h"
 #include "script/TradingSystemDefinitions.h"
+#include "server/ChartsStorage.h"
 #include "server/InformationNotices.h"
 #include "settings/ui/CommonParams.h"
 #include "settings/HandlersProvider.h"
@@ -34,6 +39,7 @@
 #include "settings/ui/SessionSwitches.h"
 #include "shell/AutoTradingConfirmation.h"
 #include "shell/IndicatorMru.h"
+#include "shell/ListWindows.h"
 #include "shell/RunningTradingSystems.h"
 #include "shell/TerminalStartup.h"
 #include "shell/TradingSystemsClock.h"
@@ -79,8 +85,10 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
         TTerminalComposition composition(startup);
         ExpectConnected({
             {"ActivityFile", Seam<IActivityFile>() != nullptr, nullptr},
+            {"ErrorsLogViewer", Seam<IErrorsLogViewer>() != nullptr, "the errors log window"},
             {"RequotedOrders", Seam<IRequotedOrders>() != nullptr, nullptr},
             {"ChartRateFeed", Seam<IChartRateFeed>() != nullptr, nullptr},
+            {"ChartsStorage", Seam<IChartsStorage>() != nullptr, nullptr},
             {"ChartWindowsRefresh", Seam<IChartWindowsRefresh>() != nullptr, "the chart windows"},
             {"TradingSystemsSet", Seam<ITradingSystemsSet>() != nullptr, "the trading systems"},
             {"PriceAlertCheck", Seam<IPriceAlertCheck>() != nullptr, "the trading systems and alerts"},
@@ -95,6 +103,8 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"DrawToolAlertList", Seam<IDrawToolAlertList>() != nullptr, "the alerts"},
             {"FibAlertList", Seam<IFibAlertList>() != nullptr, "the alerts"},
             {"PriceAlertSource", Seam<IPriceAlertSource>() != nullptr, "the alerts"},
+            {"StoredLineModels", Seam<IStoredLineModels>() != nullptr, "the alerts"},
+            {"ViewAlertChecks", Seam<IViewAlertChecks>() != nullptr, "the alerts"},
         });
 
         ExpectConnected({
@@ -103,10 +113,10 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"TradingSystemsClock", Seam<ITradingSystemsClock>() != nullptr, "the trading systems"},
             {"RunningTradingSystems", Seam<IRunningTradingSystems>() != nullptr, "the trading systems"},
             {"IndicatorMru", Seam<IIndicatorMru>() != nullptr, "the indicator library"},
-            {"TerminalStartup.ListWindows", startup.ListWindows() != nullptr, nullptr},
+            {"ListWindows", Seam<IListWindows>() != nullptr, nullptr},
         });
 
-        const TCommonParamsLinks& links = CommonParamsLinks();
+        const ICommonParamsLists* lists = Seam<ICommonParamsLists>();
         ExpectConnected({
             {"AutoTradingSystems", Seam<IAutoTradingSystems>() != nullptr, "the trading systems"},
             {"TradingSystemDefinitions", Seam<ITradingSystemDefinitions>() != nullptr, "the trading systems"},
@@ -117,7 +127,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"InformationNotices", Seam<IInformationNotices>() != nullptr, nullptr},
             {"HandlersProvider", Seam<ThandlersProvider>() != nullptr, nullptr},
             {"ScriptTradingInfo", Seam<IScriptTradingInfo>() != nullptr, nullptr},
-            {"CommonParamsLinks.Intervals", !links.Intervals.empty(), nullptr},
+            {"CommonParamsLists.Intervals", lists && !lists->Intervals().empty(), nullptr},
             {"SessionSwitches", Seam<ISessionSwitches>() != nullptr, nullptr},
             {"ToolDefaultsDialogs", Seam<IToolDefaultsDialogs>() != nullptr, nullptr},
             {"ObjectPropertiesDialogs", Seam<IObjectPropertiesDialogs>() != nullptr, nullptr},
@@ -127,8 +137,11 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"DataWindow", Seam<IDataWindow>() != nullptr, nullptr},
             {"ScaleOptionsDialog", Seam<IScaleOptionsDialog>() != nullptr, nullptr},
             {"NewsRefresh", Seam<INewsRefresh>() != nullptr, "the news service"},
-            {"CommonParamsLinks.ChartTypePictures", !links.ChartTypePictures.isEmpty(), "the chart windows"},
-            {"ChartPropertiesDialog", ChartPropertiesDialog() != nullptr, "the chart and tool dialogs"},
+            {"CommonParamsLists.ChartTypePictures", lists && !lists->ChartTypePictures().isEmpty(),
+             "the chart windows"},
+            {"TradeLineDialogs", Seam<ITradeLineDialogs>() != nullptr, "the chart and tool dialogs"},
+            {"IndicatorOrderDialog", Seam<IIndicatorOrderDialog>() != nullptr, "the indicator orders"},
+            {"ChartPropertiesDialog", Seam<IChartPropertiesDialog>() != nullptr, "the chart and tool dialogs"},
             {"PaneLookDialogs", Seam<IPaneLookDialogs>() != nullptr, "the chart and tool dialogs"},
         });
     }
@@ -144,5 +157,5 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
     EXPECT_EQ(Seam<IInformationNotices>(), nullptr);
     EXPECT_EQ(Seam<IScriptTradingInfo>(), nullptr);
     EXPECT_EQ(Seam<ISignalChartNotifier>(), nullptr);
-    EXPECT_EQ(startup.ListWindows(), nullptr);
+    EXPECT_EQ(Seam<IListWindows>(), nullptr);
 }

@@ -11,6 +11,7 @@
 #include "chart/VGridDescr.h"
 #include "settings/DrawingGlobals.h"
 #include "settings/ProgramOptions.h"
+#include "support/ScopedSeam.h"
 
 #include <gtest/gtest.h>
 
@@ -94,13 +95,17 @@ TEST_F(LabeledLines, AnAlertLineShowsItsPriceOnALabelThatIsHitForTheLine) {
 
 TEST_F(LabeledLines, StoredAlertsTakeTheChartsInstrumentAndReloadTheirModel) {
     RegisterChartObjectClasses();
-    std::vector<std::string> created;
-    SetLineModelFactories(
-        [&](int32_t instrument, const std::string& id) {
+    struct TStoredAlerts : IStoredLineModels {
+        std::vector<std::string> created;
+        std::unique_ptr<IPriceAlertModel> PriceAlert(int32_t instrument, const std::string& id) override {
             created.push_back(std::to_string(instrument) + ":" + id);
             return std::make_unique<TAlertStandIn>(id, 1.5, 1);
-        },
-        nullptr);
+        }
+        std::unique_ptr<IIndicatorEventModel> IndicatorEvent(int32_t, const std::string&) override {
+            return nullptr;
+        }
+    } models;
+    test::ScopedSeam<IStoredLineModels> bound(&models);
     auto line = NewChartObject<TGrAlert>(context, 4.0, 80.0);
     line->SetAlert(std::make_unique<TAlertStandIn>("A9", 1.5, 1));
     line->Label().PixelShift = -3;
@@ -121,7 +126,7 @@ TEST_F(LabeledLines, StoredAlertsTakeTheChartsInstrumentAndReloadTheirModel) {
     EXPECT_EQ(loaded->Layer()->Name(), "PriceAlerts");
     EXPECT_EQ(loaded->Price, 80);
     EXPECT_EQ(loaded->Label().PixelShift, -3);
-    EXPECT_EQ(created, std::vector<std::string>{"7:A9"});
+    EXPECT_EQ(models.created, std::vector<std::string>{"7:A9"});
     EXPECT_EQ(loaded->GetCaption(), "Alert: 1.5");
 
     e.remove_child("TOrderPropertyModel");

@@ -2,6 +2,7 @@
 // the Hi/Lo submenu, the blinking menu line, and the mouse on the Sell/Buy box.
 #include "chartwin/PaneMenu.h"
 #include "chart/CandleView.h"
+#include "support/ScopedSeam.h"
 #include "chart/GraphicsScreen.h"
 #include "chart/GraphicsSet.h"
 #include "chart/LogicalLayers.h"
@@ -10,6 +11,7 @@
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartPropertiesDialog.h"
+#include "chartwin/TimeRule.h"
 #include "chartwin/ChartWindow.h"
 #include "chartwin/TradeLineLooks.h"
 #include "core/ChartUpdateFlags.h"
@@ -20,9 +22,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -280,7 +284,7 @@ TEST_F(PaneMenuTest, ChartPropertiesOpenTheirPageAndSetDefaultReturnsToTheProgra
     EXPECT_FALSE(Enabled(*menu, "DefaultChartProp")) << "the chart follows the program settings";
 
     TPropertiesDialog dialog;
-    SetChartPropertiesDialog(&dialog);
+    test::ScopedSeam<IChartPropertiesDialog> bound(&dialog);
     dialog.ok = false;
     menu = BuildPaneMenu(Price(), {300, 300});
     ASSERT_TRUE(Enabled(*menu, "crtPropMenuItem"));
@@ -306,7 +310,22 @@ TEST_F(PaneMenuTest, ChartPropertiesOpenTheirPageAndSetDefaultReturnsToTheProgra
     ASSERT_TRUE(Enabled(*boxMenu, "BSWNDProperties"));
     PaneMenuItem(*boxMenu, "BSWNDProperties")->trigger();
     EXPECT_EQ(dialog.pages.back(), 7);
-    SetChartPropertiesDialog(nullptr);
+
+    // The time rule's Properties opens the time rule's page; OK leaves the program settings too.
+    body.DefaultSettings = true;
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* menu = qobject_cast<QMenu*>(w); menu && menu->isVisible()) {
+                if (auto* a = menu->findChild<QAction*>("VrulesProperties"); a && a->isEnabled())
+                    a->trigger();
+                menu->close();
+            }
+    });
+    QWidget* rule = body.TimeRule();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, {10, 5}, rule->mapToGlobal(QPoint(10, 5)));
+    QApplication::sendEvent(rule, &click);
+    EXPECT_EQ(dialog.pages.back(), 4);
+    EXPECT_FALSE(body.DefaultSettings);
 }
 
 TEST_F(PaneMenuTest, SetDefaultPositionForAllLabelsResetsLinesPriceLabelsAndTheBox) {

@@ -194,7 +194,7 @@ TEST_F(TradeLinePopupsTest, AnIndicatorOrderWaitsForTheDisclaimer) {
     TProgramOptions* options = ProgramOptions() ? ProgramOptions() : CreateProgramOptions(nullptr);
     const bool saved = options->GetBool("IndOWarning");
     options->SetBool("IndOWarning", true);
-    SetIndicatorOrderDialog(&dialog);
+    test::ScopedSeam<IIndicatorOrderDialog> bound(&dialog);
     RunModal(
         [&] {
             IndicatorOrderAtPrice(*pane, "S", 1.2345);
@@ -211,7 +211,6 @@ TEST_F(TradeLinePopupsTest, AnIndicatorOrderWaitsForTheDisclaimer) {
     ASSERT_EQ(dialog.shown.size(), 1u);
     EXPECT_EQ(dialog.shown[0].Side, "S");
     EXPECT_DOUBLE_EQ(dialog.shown[0].Price, 1.2345);
-    SetIndicatorOrderDialog(nullptr);
     options->SetBool("IndOWarning", saved);
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/ChartUpdateFlags.h"
 #include "core/GlobalVar.h"
+#include "core/Seam.h"
 #include "market/HistoryCache.h"
 #include "platform/FileStamp.h"
 #include "server/ServerTestSupport.h"
@@ -38,6 +39,7 @@ struct HistoryRoad : HistoryTest {
         session->SetUserName("demo");
         session->SetPassword("demo");
         SetTradingSession(session.get());
+        BindSeam<IChartsStorage>(&storage);
         ASSERT_EQ(session->GetInterfaceData(server->InterfaceUrl()), 200);
         ASSERT_EQ(session->Login(), LoginResult::Succeeded);
         session->SetServerMessageHandler([](const TKOCommandResultPtr&) {});
@@ -52,6 +54,7 @@ struct HistoryRoad : HistoryTest {
         if (session)
             session->StopServices();
         storage.Clear();
+        BindSeam<IChartsStorage>(nullptr);
         SetTradingSession(nullptr);
         session.reset();
         DrainMainThreadQueue();

@@ -1,5 +1,6 @@
 #include "OrdersFixture.h"
 #include "support/DialogTestKit.h"
+#include "support/ScopedSeam.h"
 
 #include "core/ErrorsLog.h"
 #include "core/MainThread.h"
@@ -99,8 +100,12 @@ TEST_F(RejectOrderDialogTest, AMissingTimeoutKeepsTheLastLength) {
 }
 
 TEST_F(RejectOrderDialogTest, AcceptanceRepliesGoToTheErrorsLogOrTheInformationWindow) {
-    std::vector<std::string> errors;
-    SetErrorsLogViewer([&](const std::string& text, int) { errors.push_back(text); });
+    struct TErrors : IErrorsLogViewer {
+        std::vector<std::string> lines;
+        void ShowError(const std::string& text, int) override { lines.push_back(text); }
+    } viewer;
+    std::vector<std::string>& errors = viewer.lines;
+    test::ScopedSeam<IErrorsLogViewer> bound(&viewer);
     InformationDialog().hide();
     struct Case {
         std::string reply;
@@ -128,5 +133,4 @@ TEST_F(RejectOrderDialogTest, AcceptanceRepliesGoToTheErrorsLogOrTheInformationW
         }
         InformationDialog().hide();
     }
-    SetErrorsLogViewer(nullptr);
 }

@@ -3,6 +3,7 @@
 #include "ServerTestSupport.h"
 
 #include "core/GlobalVar.h"
+#include "support/ActiveChartsStorage.h"
 #include "server/ConnectionChecker.h"
 #include "server/MessagingService.h"
 #include "server/QS3Service.h"
@@ -30,6 +31,7 @@ struct SessionRoad : ::testing::Test {
     std::unique_ptr<TDemoServer> server;
     std::unique_ptr<TTradingSession> session;
     NavigatorProbe navigator;
+    TActiveChartsStorage charts;
     std::vector<TKOCommandResultPtr> polls; // every poll result the receiver saw, in order
     std::vector<std::string> pollLids;
 
@@ -43,7 +45,7 @@ struct SessionRoad : ::testing::Test {
         session = std::make_unique<TTradingSession>();
         session->SetStateWindow(&navigator);
         session->SetConnectionLostWindow(&navigator);
-        session->SetChartsStorageActive([] { return true; });
+        BindSeam<IChartsStorage>(&charts);
         session->SetUserName("demo");
         session->SetPassword("demo");
     }
@@ -55,6 +57,7 @@ struct SessionRoad : ::testing::Test {
         DrainMainThreadQueue();
         SetInternetConnectedForTests(std::nullopt);
         SetTrustedCaFile("");
+        BindSeam<IChartsStorage>(nullptr);
     }
 
     // The shell's login road: documents, login, snapshot, receiver, services.

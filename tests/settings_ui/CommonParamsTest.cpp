@@ -21,13 +21,13 @@ using namespace korvane::test;
 
 namespace {
 
-// Puts the links and the log switches back however the test ends.
+// Puts the seams and the log switches back however the test ends.
 struct Restore {
     bool logging = DetailedLogging();
     bool daily = DailyLogFiles();
     LogLevel level = ConfiguredLogLevel();
     ~Restore() {
-        CommonParamsLinks() = {};
+        BindSeam<ICommonParamsLists>(nullptr);
         BindSeam<ISessionSwitches>(nullptr);
         SetDetailedLogging(logging);
         SetDailyLogFiles(daily);
@@ -45,8 +45,11 @@ TEST(CommonParams, OkWritesOptionsLogSwitchesAndThePollPeriod) {
     Restore restore;
     TProgramOptions options(nullptr);
     TMessagingService messaging(std::make_shared<TProxyServer>());
-    TCommonParamsLinks& links = CommonParamsLinks();
-    links.Intervals = {{"M1", 1}, {"H1", 60}, {"D1", 1440}};
+    struct : ICommonParamsLists {
+        std::vector<Interval> Intervals() const override { return {{"M1", 1}, {"H1", 60}, {"D1", 1440}}; }
+        QList<QPixmap> ChartTypePictures() const override { return {}; }
+    } lists;
+    BindSeam<ICommonParamsLists>(&lists);
     struct : ISessionSwitches {
         TMessagingService* messaging = nullptr;
         bool plainFirst = false;

@@ -1,5 +1,6 @@
 // The chart's part of ResetGlobalState: the shared pens, tolerances and screen constants put
 // back to their state before start-up, and the chart drawing colours and fonts cleared.
+#include "chart/CandleView.h"
 #include "chart/ChartObjectReaders.h"
 #include "chart/ChartPens.h"
 #include "chart/DrawToolAlerts.h"
@@ -17,7 +18,8 @@ namespace {
 const GlobalReset reset([] {
     ReleaseChartDrawingGlobals();
     ClearChartObjectReaders();
-    SetLineModelFactories(nullptr, nullptr);
+    BindSeam<IStoredLineModels>(nullptr);
+    BindSeam<IViewAlertChecks>(nullptr);
     ChartObjectColors = {};
     ChartObjectPenWidths = {};
     ChartObjectFonts = {}; // they point into the options a test made

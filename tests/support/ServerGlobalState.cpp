@@ -2,6 +2,7 @@
 // connection and the subsystems above it.
 #include "core/Seam.h"
 #include "server/ChartCommands.h"
+#include "server/ChartsStorage.h"
 #include "server/EndPoints.h"
 #include "server/HttpClient.h"
 #include "server/InformationNotices.h"
@@ -21,6 +22,7 @@ const GlobalReset ServerPart([] {
     SetCurrentUserInfo(nullptr);
     SetTradingSession(nullptr);
     BindSeam<IInformationNotices>(nullptr);
+    BindSeam<IChartsStorage>(nullptr);
     SetTrustedCaFile("");
     EndPoints().Clear();
     SetHistoryTrace(false);

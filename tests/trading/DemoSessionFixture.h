@@ -9,6 +9,7 @@
 #include "platform/InternetState.h"
 #include "server/MessagingService.h"
 #include "server/TradingSession.h"
+#include "support/ActiveChartsStorage.h"
 #include "support/DemoServerFixture.h"
 #include "trading/ServerMsgContainer.h"
 
@@ -41,14 +42,15 @@ protected:
         connections.reset();
     }
 
-    // Without `startServices` every service still reads as unavailable.
+    // Without `startServices` every service still reads as unavailable. The message poll's timer
+    // is held: a batch arrives only at Poll(), never between two steps of a test.
     void LogIn(const std::string& scenario = "", bool startServices = true) {
         server = std::make_unique<TDemoServer>(TDemoServer::Options{scenario});
         session = std::make_unique<TTradingSession>();
         SetTradingSession(session.get());
         session->SetUserName("demo");
         session->SetPassword("demo");
-        session->SetChartsStorageActive([] { return true; });
+        BindSeam<IChartsStorage>(&charts);
         ASSERT_EQ(session->GetInterfaceData(server->InterfaceUrl()), 200);
         ASSERT_EQ(session->Login(), LoginResult::Succeeded);
         receiver.Start(*session);
@@ -58,6 +60,7 @@ protected:
             ++polls;
             ServerMsgContainer().ProcessCommandResult(result);
         });
+        session->Messaging().SetTimerPeriod(0);
         if (startServices)
             session->StartServices();
         DrainMainThreadQueue();
@@ -94,6 +97,7 @@ protected:
     }
 
     std::unique_ptr<TSubsystemConnections> connections;
+    TActiveChartsStorage charts; // bound at login, unbound with the connections
     std::unique_ptr<TDemoServer> server;
     std::unique_ptr<TTradingSession> session;
     TReciverManager receiver;

@@ -195,11 +195,6 @@ private:
 
 } // namespace
 
-TCommonParamsLinks& CommonParamsLinks() {
-    static TCommonParamsLinks links;
-    return links;
-}
-
 int ChartTypeEntryForStyle(int style) {
     for (int i = 0; i < 8; ++i)
         if (ChartStyles[i] == style)
@@ -384,19 +379,18 @@ void TCommonParams::LoadValues() {
         LogLevelCombo->addItem(ToQ(LogLevelName(static_cast<LogLevel>(level))), level);
     LogLevelCombo->setCurrentIndex(std::min(static_cast<int>(ConfiguredLogLevel()), 6));
 
-    const TCommonParamsLinks& links = CommonParamsLinks();
+    const ICommonParamsLists* lists = Seam<ICommonParamsLists>();
     IntervalCombo->clear();
     const int interval = IntOr("defInterval", 0);
-    for (const auto& i : links.Intervals) {
+    for (const auto& i : lists ? lists->Intervals() : std::vector<ICommonParamsLists::Interval>()) {
         IntervalCombo->addItem(ToQ(i.ShortName), i.Code);
         if (i.Code == interval)
             IntervalCombo->setCurrentIndex(IntervalCombo->count() - 1);
     }
     ChartTypeCombo->clear();
+    const QList<QPixmap> pictures = lists ? lists->ChartTypePictures() : QList<QPixmap>();
     for (int i = 0; i < 8; ++i)
-        ChartTypeCombo->addItem(i < links.ChartTypePictures.size() ? QIcon(links.ChartTypePictures[i])
-                                                                   : QIcon(),
-                                QString(), ChartStyles[i]);
+        ChartTypeCombo->addItem(i < pictures.size() ? QIcon(pictures[i]) : QIcon(), QString(), ChartStyles[i]);
     ChartTypeCombo->setCurrentIndex(ChartTypeEntryForStyle(IntOr("defCandleStyle", 0)));
     RelayoutKeepingMinimum(top_);
 }

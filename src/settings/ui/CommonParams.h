@@ -27,18 +27,22 @@ class Tlayout;
 class TPageControlayout;
 struct TCommonParamsRow;
 
-// The lists the dialog offers that come from outside the settings; the composition step fills
-// them (the chart-type pictures come with the chart windows). What it changes outside goes
-// through the seams ISessionSwitches, IInspectorColours and INewsRefresh.
-struct TCommonParamsLinks {
+// The lists the dialog offers that come from outside the settings. The composition step binds
+// them, read through Seam<ICommonParamsLists>(); unbound, both lists are empty. What the dialog
+// changes outside goes through the seams ISessionSwitches, IInspectorColours and INewsRefresh.
+// Main thread.
+class ICommonParamsLists {
+public:
     struct Interval {
         std::string ShortName;
         int Code = 0;
     };
-    std::vector<Interval> Intervals;  // the available intervals, in the interval table's order
-    QList<QPixmap> ChartTypePictures; // pictures 0..7 of the chart-type image list
+    virtual ~ICommonParamsLists() = default;
+    // The available intervals, in the interval table's order.
+    virtual std::vector<Interval> Intervals() const = 0;
+    // Pictures 0..7 of the chart-type image list (they come with the chart windows).
+    virtual QList<QPixmap> ChartTypePictures() const = 0;
 };
-TCommonParamsLinks& CommonParamsLinks();
 
 // Chart-type list position <-> stored "defCandleStyle" value; a value without an entry gives 0.
 int ChartTypeEntryForStyle(int style);
