@@ -7,6 +7,7 @@
 #include "core/Seam.h"
 #include "core/ui/InformationDialog.h"
 #include "dialogs/DataWindow.h"
+#include "dialogs/ScaleOptions.h"
 #include "gridbase/TableDefaultsApplier.h"
 #include "market/OpenPositionModel.h"
 #include "market/OrderRequests.h"
@@ -46,10 +47,11 @@ namespace korvane {
 // hidden; the managed windows hide it after a neighbour resize. The user state loads after each
 // login and saves at logout and exit; the indicator-order and price-alert lists join it when the
 // trading systems and alerts exist. The charts' data window is the one "Inspect" window; the
-// general options switch its colours.
+// general options switch its colours. A pane's price scale opens the scale options.
 TTerminalComposition::TTerminalComposition(TTerminalStartup& startup)
     : startup_(startup), connectionLost_(std::make_unique<TFormConnectionToServerLostMsgWindow>()),
-      resizeSplash_(std::make_unique<TfrmSplashForResize>()), dataWindow_(std::make_unique<TStaiesInfoWND>()) {
+      resizeSplash_(std::make_unique<TfrmSplashForResize>()),
+      dataWindow_(std::make_unique<TStaiesInfoWND>()) {
     BindSeam<IListWindows>(&listWindows_);
     BindSeam<IAccountsSelectionColours>(&accountsSelection_);
     TWebToolsWindow::RegisterWithWindowManager();
@@ -58,11 +60,14 @@ TTerminalComposition::TTerminalComposition(TTerminalStartup& startup)
     BindSeam<ISignalChartNotifier>(&WindowManager());
     BindSeam<IDataWindow>(dataWindow_.get());
     BindSeam<IInspectorColours>(dataWindow_.get());
+    scaleOptions_ = std::make_unique<TScaleOptionsDialog>();
+    BindSeam<IScaleOptionsDialog>(scaleOptions_.get());
 }
 
 TTerminalComposition::~TTerminalComposition() {
     BindSeam<IDataWindow>(nullptr);
     BindSeam<IInspectorColours>(nullptr);
+    BindSeam<IScaleOptionsDialog>(nullptr);
     BindSeam<IAccountsSelectionColours>(nullptr);
     BindSeam<IUserState>(nullptr);
     BindSeam<ISignalChartNotifier>(nullptr);

@@ -16,6 +16,7 @@ class TSettingUpdateNotify;
 class TFormConnectionToServerLostMsgWindow;
 class TfrmSplashForResize;
 class TStaiesInfoWND;
+class TScaleOptionsDialog;
 
 // The connections that need no window of the terminal's own: the trade requests as the order
 // dialogs' and grids' sender, the notices, the options tree's handlers and the general dialog's
@@ -75,6 +76,7 @@ private:
     std::unique_ptr<TFormConnectionToServerLostMsgWindow> connectionLost_;
     std::unique_ptr<TfrmSplashForResize> resizeSplash_;
     std::unique_ptr<TStaiesInfoWND> dataWindow_;
+    std::unique_ptr<TScaleOptionsDialog> scaleOptions_;
 };
 
 } // namespace korvane

@@ -529,9 +529,8 @@ TData* TGraphicsView::FindNearestItem(double axisTime) const {
         return nullptr;
     auto at = std::lower_bound(items_.begin(), items_.end(), axisTime,
                                [](const auto& item, double t) { return item->AxisTime < t; });
-    if (at == items_.end() ||
-        (at != items_.begin() &&
-         std::fabs((*(at - 1))->AxisTime - axisTime) <= std::fabs((*at)->AxisTime - axisTime)))
+    if (at == items_.end() || (at != items_.begin() && std::fabs((*(at - 1))->AxisTime - axisTime) <=
+                                                           std::fabs((*at)->AxisTime - axisTime)))
         --at;
     while (at != items_.begin() && (*(at - 1))->AxisTime == (*at)->AxisTime)
         --at;

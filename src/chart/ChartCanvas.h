@@ -37,12 +37,8 @@ enum class TPenStyle : uint8_t { Solid, Dash, Dot, DashDot, DashDotDot, Clear, I
 
 // How a pen meets what is already drawn, by the codes the objects are painted with: 4 normal
 // painting, 15 not-xor rubber-banding (drawing twice restores the picture), 1 erasing (objects
-// paint in the background colour; the canvas draws it as a copy), 14 xor (the cross-hair: a pen of
-// background xor colour shows the colour over the background, and drawing twice restores it).
-enum class TPenMode : uint8_t { Erase = 1, Copy = 4, Xor = 14, NotXor = 15 };
-inline bool IsRasterOpMode(TPenMode mode) {
-    return mode == TPenMode::NotXor || mode == TPenMode::Xor;
-}
+// paint in the background colour; the canvas draws it as a copy).
+enum class TPenMode : uint8_t { Erase = 1, Copy = 4, NotXor = 15 };
 
 struct TPen {
     TColor Color = clBlack;

@@ -26,9 +26,10 @@ struct TGannSlots {
 // "GannLine" around its "PolyLine" with "Rise" and "Run"; a bad "Rise" or "Run" raises
 // EbadXMLobjectsFormat "Bad gann line format". Main thread.
 //
-// The chart window drives the three Gann tools through these calls, each given the pane the
-// tool lies on:
-// - PlaceAtCandle right after creating the tool at the click point;
+// The chart window tells the three Gann tools by Is(TChartObjectKind::GannLine) and drives them
+// through these calls, each given the pane the tool lies on:
+// - NewGannTool<TGannLine>, <TGannFan> or <TGannGrid> (below) creates the tool at the click
+//   point, and PlaceAtCandle right after puts it on the candles;
 // - SnapVertex instead of MoveHandle while a vertex handle is dragged;
 // - DragByBars for the body drag of a single selected Gann tool: the new row is always the next
 //   drag origin, the new column only when the answer is true;

@@ -48,6 +48,13 @@ TPriceKind PricePaneKind(TChartGraphType chartType);
 // node when none does. Children without it, or whose id does not read, are skipped.
 pugi::xml_node FindFrameNodeByUniqueId(const pugi::xml_node& frames, double uniqueId);
 
+// The account submenu's caption: whose trades ("All Accounts" or "Selected Accounts") and how
+// ("Position", "Summary", "Consolidated"); empty for an unknown display mode.
+std::string AccountDisplayCaption(const TTradeLineSettings& settings);
+// Flips the account's mark; false, and nothing changes, when it is the last marked account.
+class TAccountModel;
+bool FlipAccountMark(TAccountModel& account);
+
 // The pane's selection without indicator lines (they go with their instance, never alone).
 void RemoveIndicatorLinesFromSelection(TGrFrame& pane);
 // The distinct indicator instances behind the pane's views.
@@ -163,7 +170,8 @@ public:
     // The toolbar beside the time scroll bar with the zoom, scale, grid and auto items.
     void BuildChartToolbar();
     void BuildChartSubmenus(QToolBar& bar);
-    // The instrument, interval, side and chart-type submenus show the chart's own.
+    void BuildAccountMenu(QToolBar& bar);
+    // The instrument, interval, side, chart-type and account submenus show the chart's own.
     void RebuildToolbarMenus();
     // The zoom tool is disabled while the 1:1 scale holds.
     void RefreshToolsState();

@@ -15,8 +15,8 @@
 #include "chartwin/ChartWindow.h"
 #include "chartwin/PaneOverlays.h"
 #include "chartwin/TradeLineLooks.h"
-#include "core/FloatText.h"
 #include "core/DetailedLog.h"
+#include "core/FloatText.h"
 #include "core/NumberText.h"
 #include "core/XMLUtils.h"
 

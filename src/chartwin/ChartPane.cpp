@@ -12,10 +12,11 @@
 #include "chartwin/ChartPaneOverlays.h"
 #include "chartwin/CrossHair.h"
 #include "chartwin/PaneDrawing.h"
+#include "chartwin/PaneMenu.h"
 #include "chartwin/PaneMouse.h"
-#include "chartwin/PaneSeriesPopups.h"
 #include "chartwin/PaneMouseGeometry.h"
 #include "chartwin/PaneObjectProperties.h"
+#include "chartwin/PaneSeriesPopups.h"
 #include "chartwin/PriceAutoSize.h"
 #include "chartwin/ScrollBarWidget.h"
 #include "chartwin/TradeObjectSync.h"
@@ -23,6 +24,9 @@
 #include "settings/DrawingGlobals.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QResizeEvent>
 
@@ -59,15 +63,20 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent* event) override {
         if (pane_.buffer_.size() != size())
             pane_.PaintToBuffer(false, width(), height());
         QPainter painter(this);
-        painter.drawImage(0, 0, pane_.buffer_);
-        {
-            TQtCanvas canvas(painter);
-            pane_.cross_->PaintOver(canvas);
-        }
+        // Only the damaged parts (a cross-hair move repaints two thin strips), in bands of a few
+        // rows: the raster engine hands taller blits to its thread pool, which costs a strip
+        // far more than the copy.
+        constexpr int Band = 64;
+        for (const QRect& r : event->region())
+            for (int top = r.top(); top <= r.bottom(); top += Band) {
+                const QRect band(r.left(), top, r.width(), std::min(Band, r.bottom() + 1 - top));
+                painter.drawImage(band.topLeft(), pane_.buffer_, band);
+            }
+        pane_.cross_->PaintOver(painter, pane_.buffer_, event->region());
         pane_.mouse_->PaintOverlays(painter);
     }
 
@@ -90,6 +99,9 @@ protected:
         painter.drawImage(0, 0, pane_.scaleBuffer_);
         TQtCanvas canvas(painter);
         PaintCrossPriceLabel(pane_, canvas, width());
+    }
+    void contextMenuEvent(QContextMenuEvent* event) override {
+        BuildPriceScaleMenu(pane_)->exec(event->globalPos());
     }
 
 private:

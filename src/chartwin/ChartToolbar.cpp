@@ -1,18 +1,22 @@
-// The chart body's toolbar beside the time scroll bar: the zoom, scale, grid and auto items.
+// The chart body's toolbar beside the time scroll bar: the chart's instrument, interval, side
+// and type, then the board, inspect, clone, zoom, scale, grid and auto items.
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartWindow.h"
+#include "chartwin/DataWindow.h"
+#include "core/Dictionary.h"
+#include "core/Seam.h"
+#include "core/ui/QtText.h"
+#include "market/AccountContainer.h"
 #include "market/CandleIntervals.h"
 #include "market/InstrumentContainer.h"
-#include "chartwin/DataWindow.h"
-#include "core/Seam.h"
-#include "core/Dictionary.h"
-#include "core/ui/QtText.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QBoxLayout>
-#include <QPointer>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -45,7 +49,7 @@ constexpr TToolbarItem Items[] = {
     {"HSwnd_TTBItemEh", "Q", 0, "GrFrameSet.HSwndSpeedButton.Hint", "Currency board"},
     {nullptr, nullptr, 0, nullptr, nullptr},
     {"Inspect_TTBItemEh", "\u2139", 0, "GrFrameSet.InspectSpeedButton.Hint", "Inspect"},
-    {"clone_TTBItemEh", "\u29C9", 0, "GrFrameSet.cloneSpeedButton.Hint", "Clone chart"},
+    {"clone_TTBItemEh", "Cl", 0, "GrFrameSet.cloneSpeedButton.Hint", "Clone chart"},
     {nullptr, nullptr, 0, nullptr, nullptr},
     {"Zoom_TTBItemEh", "Z", 10228, nullptr, "Zoom"},
     {"ZoomOut_TTBItemEh", "H\u2212", 10216, nullptr, "Horizontal Zoom Out"},
@@ -60,7 +64,8 @@ constexpr TToolbarItem Items[] = {
 };
 
 std::string HintOf(const TToolbarItem& item) {
-    return item.Term ? Dictionary().TextById(item.Term, item.Hint) : Dictionary().GetText(item.Key, item.Hint);
+    return item.Term ? Dictionary().TextById(item.Term, item.Hint)
+                     : Dictionary().GetText(item.Key, item.Hint);
 }
 
 struct TChartTypeItem {
@@ -68,16 +73,17 @@ struct TChartTypeItem {
     const char* Key; // by name; null: by term
     int Term;
     const char* Text;
+    const char* Label; // the short text the toolbar shows for the current type
 };
 constexpr TChartTypeItem ChartTypeItems[] = {
-    {0, "CandlTypePopupMenu_CandlesticksItem", 0, "Candlesticks (filled)"},
-    {5, "CandlTypePopupMenu_eCandlesticksItem", 0, "Candlesticks"},
-    {1, "CandlTypePopupMenu_BarsHLOCItem", 0, "Bars (high,low,close)"},
-    {2, "CandlTypePopupMenu_BarsItem", 0, "Bars"},
-    {3, "CandlTypePopupMenu_CloseConnectedItem", 0, "Close connected"},
-    {7, nullptr, 10236, "Heikin-Ashi Candlesticks"},
-    {6, nullptr, 10223, "PointFigure"},
-    {8, nullptr, -1, "Renko"},
+    {0, "CandlTypePopupMenu_CandlesticksItem", 0, "Candlesticks (filled)", "\u25AE"},
+    {5, "CandlTypePopupMenu_eCandlesticksItem", 0, "Candlesticks", "\u25AF"},
+    {1, "CandlTypePopupMenu_BarsHLOCItem", 0, "Bars (high,low,close)", "HLC"},
+    {2, "CandlTypePopupMenu_BarsItem", 0, "Bars", "OHLC"},
+    {3, "CandlTypePopupMenu_CloseConnectedItem", 0, "Close connected", "\u2571"},
+    {7, nullptr, 10236, "Heikin-Ashi Candlesticks", "HA"},
+    {6, nullptr, 10223, "PointFigure", "P&&F"},
+    {8, nullptr, -1, "Renko", "Rk"},
 };
 
 std::string ChartTypeText(const TChartTypeItem& item) {
@@ -105,6 +111,31 @@ QAction* AddSubmenu(QToolBar& bar, const char* name, const std::string& hint,
     return action;
 }
 
+} // namespace
+
+std::string AccountDisplayCaption(const TTradeLineSettings& settings) {
+    const std::pair<int, const char*> modes[] = {
+        {10229, "Position"}, {10230, "Summary"}, {10260, "Consolidated"}};
+    if (settings.DisplayMode < 0 || settings.DisplayMode > 2)
+        return {};
+    const std::string who = settings.AllAccounts ? Dictionary().TextById(10109, "All Accounts")
+                                                 : Dictionary().TextById(10110, "Selected Accounts");
+    return who + "/" +
+           Dictionary().TextById(modes[settings.DisplayMode].first, modes[settings.DisplayMode].second);
+}
+
+bool FlipAccountMark(TAccountModel& account) {
+    int marked = 0;
+    for (int i = 0; i < AccountContainer().Count(); ++i)
+        marked += AccountContainer().Items(i).Selected() ? 1 : 0;
+    if (account.Selected() && marked == 1)
+        return false;
+    account.SetSelected(!account.Selected());
+    return true;
+}
+
+namespace {
+
 QAction* AddCheckedItem(QMenu& menu, const std::string& caption, bool checked) {
     QAction* item = menu.addAction(ToQ(caption));
     item->setCheckable(true);
@@ -125,7 +156,8 @@ void TGrFrameSet::BuildChartSubmenus(QToolBar& bar) {
                 change(*guard->OwnerWindow());
         });
     };
-    AddSubmenu(bar, "instrument_TBItem", Dictionary().GetText("GrFrameSet.instrumentSpeedButton.Hint", "Instrument"),
+    AddSubmenu(bar, "instrument_TBItem",
+               Dictionary().GetText("GrFrameSet.instrumentSpeedButton.Hint", "Instrument"),
                [guard, later](QMenu& menu, QAction& submenu) {
                    const TGraphBase_Window* window = guard ? guard->OwnerWindow() : nullptr;
                    for (int i = 0; window && i < InstrumentContainer().Count(); ++i) {
@@ -136,11 +168,13 @@ void TGrFrameSet::BuildChartSubmenus(QToolBar& bar) {
                        if (current)
                            submenu.setText(ToQ(instrument.Name()));
                        else
-                           QObject::connect(item, &QAction::triggered, item,
-                                            [later, id] { later([id](auto& w) { w.ChangeInstrument(id); }); });
+                           QObject::connect(item, &QAction::triggered, item, [later, id] {
+                               later([id](auto& w) { w.ChangeInstrument(id); });
+                           });
                    }
                });
-    AddSubmenu(bar, "interval_TBSubmenuItem", Dictionary().GetText("GrFrameSet.intervalSpeedButton.Hint", "Change interval"),
+    AddSubmenu(bar, "interval_TBSubmenuItem",
+               Dictionary().GetText("GrFrameSet.intervalSpeedButton.Hint", "Change interval"),
                [guard, later](QMenu& menu, QAction& submenu) {
                    const TGraphBase_Window* window = guard ? guard->OwnerWindow() : nullptr;
                    for (int code : IntervalCodes) {
@@ -156,7 +190,8 @@ void TGrFrameSet::BuildChartSubmenus(QToolBar& bar) {
                            });
                    }
                });
-    AddSubmenu(bar, "BidAsk_TBSubmenuItem", Dictionary().GetText("GrFrameSet.BidAskSpeedButton.Hint", "Bid/Ask"),
+    AddSubmenu(bar, "BidAsk_TBSubmenuItem",
+               Dictionary().GetText("GrFrameSet.BidAskSpeedButton.Hint", "Bid/Ask"),
                [guard, later](QMenu& menu, QAction& submenu) {
                    const TGraphBase_Window* window = guard ? guard->OwnerWindow() : nullptr;
                    const bool ask = window && window->Side() == "B";
@@ -170,29 +205,98 @@ void TGrFrameSet::BuildChartSubmenus(QToolBar& bar) {
                            });
                    }
                });
+    AddSubmenu(bar, "chartType_TBSubmenuItem",
+               Dictionary().GetText("GrFrameSet.CandlTypeSpeedButton.Hint", "Change candle type"),
+               [guard, later](QMenu& menu, QAction& submenu) {
+                   const TGraphBase_Window* window = guard ? guard->OwnerWindow() : nullptr;
+                   for (const TChartTypeItem& type : ChartTypeItems) {
+                       if (!window)
+                           break;
+                       const bool current = type.Code == window->ChartType();
+                       QAction* item = AddCheckedItem(menu, ChartTypeText(type), current);
+                       if (current)
+                           submenu.setText(QString::fromUtf8(type.Label));
+                       else
+                           QObject::connect(item, &QAction::triggered, item, [later, code = type.Code] {
+                               later([code](auto& w) { w.SetGraphType(code); });
+                           });
+                   }
+               });
+    bar.addSeparator();
+}
+
+// Whose trades the price pane shows (every account or the marked ones) and how; the marks are
+// the accounts' own, shared by every chart. The trade lines follow through the accounts' change
+// notice.
+void TGrFrameSet::BuildAccountMenu(QToolBar& bar) {
+    QPointer<TGrFrameSet> guard(this);
     AddSubmenu(
-        bar, "chartType_TBSubmenuItem", Dictionary().GetText("GrFrameSet.CandlTypeSpeedButton.Hint", "Change candle type"),
-        [guard, later](QMenu& menu, QAction& submenu) {
-            const TGraphBase_Window* window = guard ? guard->OwnerWindow() : nullptr;
-            for (const TChartTypeItem& type : ChartTypeItems) {
-                if (!window)
-                    break;
-                const bool current = type.Code == window->ChartType();
-                QAction* item = AddCheckedItem(menu, ChartTypeText(type), current);
-                if (current)
-                    submenu.setText(ToQ(ChartTypeText(type)));
-                else
-                    QObject::connect(item, &QAction::triggered, item, [later, code = type.Code] {
-                        later([code](auto& w) { w.SetGraphType(code); });
-                    });
+        bar, "accounts_TBSubmenuItem", Dictionary().TextById(10231, "Select account"),
+        [guard](QMenu& menu, QAction& submenu) {
+            if (!guard)
+                return;
+            const TTradeLineSettings& settings = guard->TradeLineSettings;
+            // The caption stays short; the hint says whose trades show and how.
+            submenu.setText(settings.AllAccounts ? QStringLiteral("\u2200") : QStringLiteral("\u2713"));
+            submenu.setToolTip(ToQ(AccountDisplayCaption(settings)));
+            // The accounts' listeners hear of it; this chart's trade lines follow at once.
+            const auto changed = [guard] {
+                AccountContainer().NotifyChanged(0xFFFF);
+                if (guard)
+                    guard->RefreshDefault();
+            };
+            auto* selectors = new QActionGroup(&menu);
+            for (const bool all : {true, false}) {
+                const std::string text = all ? Dictionary().TextById(10109, "All accounts")
+                                             : Dictionary().TextById(10110, "Selected");
+                QAction* item = AddCheckedItem(menu, text, settings.AllAccounts == all);
+                selectors->addAction(item);
+                QObject::connect(item, &QAction::triggered, item, [guard, all, changed] {
+                    if (guard)
+                        guard->TradeLineSettings.AllAccounts = all;
+                    changed();
+                });
+            }
+            menu.addSeparator();
+            auto* modes = new QActionGroup(&menu);
+            const std::pair<int, const char*> modeTexts[] = {
+                {10229, "Position"}, {10230, "Summary"}, {10260, "PAM"}};
+            for (int mode = 0; mode < 3; ++mode) {
+                const auto& [term, text] = modeTexts[mode];
+                QAction* item =
+                    AddCheckedItem(menu, Dictionary().TextById(term, text), settings.DisplayMode == mode);
+                modes->addAction(item);
+                QObject::connect(item, &QAction::triggered, item, [guard, mode, changed] {
+                    if (guard)
+                        guard->TradeLineSettings.DisplayMode = mode;
+                    changed();
+                });
+            }
+            menu.addSeparator();
+            // With every account shown the marks are kept but cannot be changed here.
+            for (int i = 0; i < AccountContainer().Count(); ++i) {
+                const TAccountModel& account = AccountContainer().Items(i);
+                QAction* item = AddCheckedItem(menu, account.acct_n, account.Selected());
+                item->setEnabled(!settings.AllAccounts);
+                QObject::connect(item, &QAction::triggered, item, [guard, id = account.acct_id, changed] {
+                    TAccountModel* marked = AccountContainer().FindAccountById(id);
+                    if (!guard || !marked)
+                        return;
+                    guard->TradeLineSettings.AllAccounts = false;
+                    if (!FlipAccountMark(*marked)) {
+                        QMessageBox::critical(guard, {},
+                                              QStringLiteral("At least one account must be selected!"));
+                        return;
+                    }
+                    changed();
+                });
             }
         });
-    bar.addSeparator();
 }
 
 void TGrFrameSet::RebuildToolbarMenus() {
     for (const char* name : {"instrument_TBItem", "interval_TBSubmenuItem", "BidAsk_TBSubmenuItem",
-                             "chartType_TBSubmenuItem"})
+                             "chartType_TBSubmenuItem", "accounts_TBSubmenuItem"})
         if (QAction* submenu = findChild<QAction*>(QString::fromLatin1(name)); submenu && submenu->menu())
             emit submenu->menu()->aboutToShow();
     // A tick chart has no chart types.
@@ -271,6 +375,8 @@ void TGrFrameSet::BuildChartToolbar() {
         action->setToolTip(ToQ(HintOf(item)));
         bar->addAction(action);
     }
+    bar->addSeparator();
+    BuildAccountMenu(*bar);
     // The drawing-tool selector leads the panel, the toolbar follows it, the scroll bar takes the rest.
     if (auto* layout = qobject_cast<QBoxLayout*>(scrollPanel_->layout())) {
         layout->insertWidget(0, bar);

@@ -1,10 +1,10 @@
 #pragma once
 #include "chart/LogicalLayers.h"
 #include "chartwin/ChartWindowList.h"
+#include "core/ui/StatusLine.h"
 #include "shell/BaseWindow.h"
 #include "shell/ChartActionState.h"
 #include "shell/ChartMenuLines.h"
-#include "core/ui/StatusLine.h"
 
 #include <functional>
 #include <memory>

@@ -73,7 +73,8 @@ TGraphBase_Window* TGraphBase_Window::RebuildThroughCopy(const std::function<voi
     }
     if (created) {
         if (TProgramOptions* options = ProgramOptions())
-            options->AddMRUChart(created->Currency1(), created->Currency2(), created->Interval(), created->Side());
+            options->AddMRUChart(created->Currency1(), created->Currency2(), created->Interval(),
+                                 created->Side());
         close();
     }
     ChartWindowRebuilding = false;
@@ -130,7 +131,8 @@ TGraphBase_Window* TGraphBase_Window::SetGraphType(int type) {
     }
     // A special chart is a fresh window of its own at the old one's place.
     ChartWindowRebuilding = true;
-    TGraphBase_Window* created = ChartWindowOf(WindowManager().CreateChartWindow(instrumentId_, interval_, "S", type));
+    TGraphBase_Window* created =
+        ChartWindowOf(WindowManager().CreateChartWindow(instrumentId_, interval_, "S", type));
     if (created) {
         created->setGeometry(geometry());
         created->show();

@@ -208,33 +208,69 @@ TPoint TcrossDescriptor::ClientPosition() const {
     return {p.x(), p.y()};
 }
 
-void TcrossDescriptor::XorVertical(TCanvas& canvas) const {
-    const TCrossLook look = CrossLook();
-    canvas.SetPen({pane_.GetChartColor(BackColor) ^ look.Color, look.Style, 0, TPenMode::Xor});
-    const TPoint p = ClientPosition();
-    canvas.MoveTo(p.x, 0);
-    canvas.LineTo(p.x, pane_.ChartArea()->height());
-}
-
-void TcrossDescriptor::XorHorizontal(TCanvas& canvas) const {
-    const TCrossLook look = CrossLook();
-    canvas.SetPen({pane_.GetChartColor(BackColor) ^ look.Color, look.Style, 0, TPenMode::Xor});
-    const TPoint p = ClientPosition();
-    canvas.MoveTo(0, p.y);
-    canvas.LineTo(pane_.ChartArea()->width(), p.y);
-}
-
-void TcrossDescriptor::PaintOver(TCanvas& canvas) {
-    const TPen pen = canvas.Pen();
-    if ((VerticalDrawn || HorizontalDrawn) && !IsDrawingToolActive() && IsCrossHairOn()) {
-        if (VerticalDrawn)
-            XorVertical(canvas);
-        if (HorizontalDrawn)
-            XorHorizontal(canvas);
+QImage XorStrip(const QImage& picture, const QRect& strip, TColor pen, TPenStyle style, int phase) {
+    QImage out = picture.copy(strip).convertToFormat(QImage::Format_RGB32);
+    if (style == TPenStyle::Clear || out.isNull())
+        return out;
+    // The cosmetic patterns of the other lines' pen styles, in pixels on and off.
+    static const std::vector<int> Solid{1}, Dash{4, 2}, Dot{1, 2}, DashDot{4, 2, 1, 2}, DashDotDot{4, 2, 1, 2, 1, 2};
+    const std::vector<int>& pattern = style == TPenStyle::Dash         ? Dash
+                                      : style == TPenStyle::Dot        ? Dot
+                                      : style == TPenStyle::DashDot    ? DashDot
+                                      : style == TPenStyle::DashDotDot ? DashDotDot
+                                                                       : Solid;
+    int period = 0;
+    for (int n : pattern)
+        period += n;
+    const QColor q = ChartQColor(pen);
+    const QRgb mask = qRgb(q.red(), q.green(), q.blue()) & 0x00FFFFFF;
+    const bool vertical = strip.width() == 1;
+    const int length = vertical ? out.height() : out.width();
+    const qsizetype stride = vertical ? out.bytesPerLine() / 4 : 1;
+    QRgb* pixel = reinterpret_cast<QRgb*>(out.bits());
+    for (int i = 0; i < length; ++i, pixel += stride) {
+        // On while the position falls in an even entry of the pattern.
+        int at = (i + phase) % period;
+        size_t entry = 0;
+        while (at >= pattern[entry]) {
+            at -= pattern[entry];
+            ++entry;
+        }
+        if (entry % 2 == 0)
+            *pixel ^= mask;
     }
-    if (TagDrawn)
+    return out;
+}
+
+void TcrossDescriptor::PaintOver(QPainter& painter, const QImage& picture, const QRegion& dirty) {
+    if ((VerticalDrawn || HorizontalDrawn) && !IsDrawingToolActive() && IsCrossHairOn()) {
+        const TCrossLook look = CrossLook();
+        const TColor pen = pane_.GetChartColor(BackColor) ^ look.Color;
+        const TPoint p = ClientPosition();
+        for (const QRect& rect : dirty)
+            PaintLines(painter, picture, rect.intersected(picture.rect()), pen, look.Style, p);
+    }
+    if (TagDrawn) {
+        TQtCanvas canvas(painter);
         PaintMeasureTag(canvas);
-    canvas.SetPen(pen);
+    }
+}
+
+void TcrossDescriptor::PaintLines(QPainter& painter, const QImage& picture, const QRect& area, TColor pen,
+                                  TPenStyle style, TPoint p) const {
+    // Only the parts of the lines inside the repainted area: the clean picture's pixels xor the
+    // pen, blitted in short bands (the raster engine hands taller blits to its thread pool,
+    // which costs a thin strip more than the copy).
+    if (VerticalDrawn && p.x >= area.left() && p.x <= area.right()) {
+        constexpr int Band = 64;
+        const QImage column = XorStrip(picture, QRect(p.x, area.top(), 1, area.height()), pen, style, area.top());
+        for (int top = 0; top < column.height(); top += Band)
+            painter.drawImage(QPoint(p.x, area.top() + top), column,
+                              QRect(0, top, 1, std::min(Band, column.height() - top)));
+    }
+    if (HorizontalDrawn && p.y >= area.top() && p.y <= area.bottom())
+        painter.drawImage(QPoint(area.left(), p.y),
+                          XorStrip(picture, QRect(area.left(), p.y, area.width(), 1), pen, style, area.left()));
 }
 
 TMeasureValues TcrossDescriptor::Measure() const {
@@ -289,7 +325,9 @@ void TcrossDescriptor::PaintMeasureTag(TCanvas& canvas) {
     const TPen pen = canvas.Pen();
     const TBrush brush = canvas.Brush();
     const TFontDesc font = canvas.Font();
-    canvas.SetPen({pane_.GetChartColor(BackColor) ^ look.Color, look.Style, 0, TPenMode::Xor});
+    // Drawn over the clean picture on every repaint, the line needs no xor to go again; a raster
+    // op would also clear the alpha of the window's picture.
+    canvas.SetPen({look.Color, look.Style, 0, TPenMode::Copy});
     canvas.MoveTo(Anchor.x, Anchor.y);
     canvas.LineTo(End.x, End.y);
     canvas.SetFont(look.LabelFont);

@@ -4,6 +4,11 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QRect>
+#include <QRegion>
+
+class QImage;
+class QPainter;
 
 #include <cstdint>
 #include <optional>
@@ -72,10 +77,9 @@ public:
     // The position in the chart area's coordinates.
     TPoint ClientPosition() const;
 
-    // The raw xor lines and what is drawn now, over the chart area's picture.
-    void XorVertical(TCanvas& canvas) const;
-    void XorHorizontal(TCanvas& canvas) const;
-    void PaintOver(TCanvas& canvas);
+    // What is drawn now, over the chart area's clean picture just painted by `painter`: the
+    // lines in xor (a pen of background xor "crossColor", in "crossPS") and the measuring tag.
+    void PaintOver(QPainter& painter, const QImage& picture, const QRegion& dirty);
 
     // The measuring tag.
     TMeasureValues Measure() const;
@@ -103,6 +107,8 @@ protected:
 
 private:
     void UpdateStrip(bool vertical);
+    void PaintLines(QPainter& painter, const QImage& picture, const QRect& area, TColor pen, TPenStyle style,
+                    TPoint p) const;
     void UpdateTag();
     // The text and box of the tag at the current ends.
     void LayOutTag();
@@ -110,6 +116,10 @@ private:
 
     TGrFrame& pane_;
 };
+
+// The pixels of a one-pixel-wide (or tall) strip of the picture with the pen xor-ed in where the
+// style's pattern draws, the pattern starting `phase` pixels before the strip.
+QImage XorStrip(const QImage& picture, const QRect& strip, TColor pen, TPenStyle style, int phase = 0);
 
 // The cross-hair's time on the time rule, at the first pane's vertical line; none while that
 // line is not shown or "crossVLabel" is off.

@@ -39,7 +39,8 @@ TStatusLine* StatusLineOf(const TGrFrame& pane) {
 int InstrumentDigits(const TGrFrame& pane) {
     const TGrFrameSet* body = pane.Body();
     const TGraphBase_Window* window = body ? body->OwnerWindow() : nullptr;
-    const TInstrumentModel* instrument = window ? InstrumentContainer().FindById(window->InstrumentId()) : nullptr;
+    const TInstrumentModel* instrument =
+        window ? InstrumentContainer().FindById(window->InstrumentId()) : nullptr;
     return instrument ? instrument->Digits() : 4;
 }
 
@@ -96,7 +97,8 @@ void ShowCursorStatus(TGrFrame& pane, uint8_t, int x, int y) {
         const std::string format =
             options ? options->DateFormat + " " + options->TimeFormat : std::string("mm\"/\"dd\"/\"yy hh:mm");
         status->SetFirstText(QString::fromStdString(FormatDateTime(format, point->Time)));
-        status->SetSecondText(QString::fromStdString(FormatFixed(set->PriceAxis().PixelToValueF(y), 15, set->PriceDigits)));
+        status->SetSecondText(
+            QString::fromStdString(FormatFixed(set->PriceAxis().PixelToValueF(y), 15, set->PriceDigits)));
     } else {
         status->SetFirstText({});
         status->SetSecondText({});
@@ -116,7 +118,8 @@ void ShowCursorStatus(TGrFrame& pane, uint8_t, int x, int y) {
 
 void ShowItemInfo(TGrFrame& pane, const TData& item) {
     if (TStatusLine* status = StatusLineOf(pane))
-        status->SetRightText(QString::fromStdString(ItemInfoText(item, PaneChartType(pane), InstrumentDigits(pane))));
+        status->SetRightText(
+            QString::fromStdString(ItemInfoText(item, PaneChartType(pane), InstrumentDigits(pane))));
 }
 
 void ClearItemInfo(TGrFrame& pane) {

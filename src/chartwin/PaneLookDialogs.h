@@ -16,7 +16,8 @@ class IPaneLookDialogs {
 public:
     virtual bool EditBarLook(TGrFrameSet& body, TcAncestor& bar) = 0;
     // `parametersChanged` tells that the instance must be computed again.
-    virtual bool EditInstanceProperties(TGrFrameSet& body, TSignalHolder& instance, bool& parametersChanged) = 0;
+    virtual bool EditInstanceProperties(TGrFrameSet& body, TSignalHolder& instance,
+                                        bool& parametersChanged) = 0;
     // False also for a class without a dialog (nothing opens).
     virtual bool EditObjectProperties(TGrFrameSet& body, TBg& object) = 0;
 

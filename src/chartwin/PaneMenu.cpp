@@ -121,7 +121,6 @@ void BindCommand(QAction* a, TGrFrame& pane, double price) {
     });
 }
 
-
 int32_t PaneInstrument(const TGrFrame& pane) {
     const TGrFrameSet* body = pane.Body();
     return body && body->OwnerWindow() ? body->OwnerWindow()->InstrumentId() : -1;
@@ -295,7 +294,7 @@ std::unique_ptr<QMenu> BuildPaneMenu(TGrFrame& pane, QPoint click) {
     QAction* n2 = AddSeparator(m, "N2");
 
     BindChartPropertiesPage(AddRuleItem(m, P, "crtPropMenuItem", "Chart properties"), pane,
-                       chartpropertiespage::Drawing);
+                            chartpropertiespage::Drawing);
     QAction* defaults =
         AddItem(m, "DefaultChartProp", Text("OrderMenu_DefaultChartProp", "Set default chart properties"));
     defaults->setEnabled(pane.Body() && !pane.Body()->DefaultSettings);
@@ -535,7 +534,7 @@ std::unique_ptr<QMenu> BuildRateBoxMenu(TGrFrame& pane, QPoint click) {
         });
     }
     BindChartPropertiesPage(AddRuleItem(m, P, "BSWNDProperties", "Properties"), pane,
-                       chartpropertiespage::CurrencyBoard);
+                            chartpropertiespage::CurrencyBoard);
     QAction* defPos = AddRuleItem(m, P, "BSWNDSetDefPos", "Set default position");
     defPos->setEnabled(!box->DefaultPosition);
     QObject::connect(defPos, &QAction::triggered, defPos, [guard] {

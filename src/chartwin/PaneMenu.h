@@ -37,6 +37,8 @@ std::map<std::string, TPaneCommand>& PaneMenuCommands();
 // click, items shown, enabled and checked for the pane. The caller pops it up; the menu line
 // blinks at the clicked row until it closes. Owned by the caller.
 std::unique_ptr<QMenu> BuildPaneMenu(TGrFrame& pane, QPoint click);
+// The popup of the pane's price scale.
+std::unique_ptr<QMenu> BuildPriceScaleMenu(TGrFrame& pane);
 // The popup of the Sell/Buy box under `click`; null when no "BuySell" box is there.
 std::unique_ptr<QMenu> BuildRateBoxMenu(TGrFrame& pane, QPoint click);
 // Items of the pane's popups: named, captioned by the dictionary rule (the popup's name, "_",

@@ -1,18 +1,25 @@
 #include "chartwin/PaneMouse.h"
 
 #include "chart/CandleView.h"
+#include "chart/DragLine.h"
 #include "chart/GraphicsSet.h"
 #include "chart/LabeledLines.h"
 #include "chart/LogicalLayers.h"
 #include "chart/ObjectGroup.h"
+#include "chart/PolyLine.h"
 #include "chart/SignalLabel.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/PaneCursorStatus.h"
+#include "chartwin/DragAutoScroll.h"
 #include "chartwin/PaneCursors.h"
 #include "chartwin/PaneDrawing.h"
 #include "chartwin/PaneMouseGeometry.h"
 #include "chartwin/PaneObjectPopup.h"
+#include "chartwin/PaneOrderDrag.h"
+#include "chartwin/PaneRegressionDrag.h"
+#include "chartwin/TradeLineLooks.h"
+#include "core/DetailedLog.h"
 #include "core/Dictionary.h"
 
 #include <QMessageBox>
@@ -81,7 +88,8 @@ TRect TselFrame::Rect() const {
 }
 
 TPaneMouse::TPaneMouse(TGrFrame& pane)
-    : QObject(&pane), pane_(pane), area_(pane.ChartArea()), drawing_(std::make_unique<TPaneDrawing>(pane, *this)) {
+    : QObject(&pane), pane_(pane), area_(pane.ChartArea()), autoScroll_(new TDragAutoScroll(pane)),
+      drawing_(std::make_unique<TPaneDrawing>(pane, *this)) {
     area_->setMouseTracking(true);
     area_->installEventFilter(this);
     Hooks.ObjectPopup = [this](TBg* object, int x, int y) { PopupObjectMenu(*this, object, x, y); };
@@ -339,6 +347,16 @@ void TPaneMouse::DispatchMouseDown(int button, uint8_t keys, int x, int y) {
             if (handle != -1) {
                 handleObject_ = single;
                 handleIndex_ = handle;
+                // A two-vertex line remembers where its ends are, for an Alt-drag along it.
+                if (auto* line = dynamic_cast<TPolyLine*>(single); line && line->Vertices.Count() == 2) {
+                    const auto at = [line](int v) {
+                        const TFPoint value = line->Vertices[v];
+                        return TFPoint{line->TimeAxis()->ValueToPixelF(value.x),
+                                       line->PriceAxis()->ValueToPixelF(value.y)};
+                    };
+                    handleFixed_ = at(handle == 1 ? 0 : 1);
+                    handleDragged_ = at(handle == 1 ? 1 : 0);
+                }
                 ClearMouseHandlers();
                 PaneMoveHandler = [this](uint8_t k, int px, int py) { HandleDragMouseMove(k, px, py); };
                 OnMouseUp = [this](int b, uint8_t k, int px, int py) { HandleDragMouseUp(b, k, px, py); };
@@ -346,11 +364,20 @@ void TPaneMouse::DispatchMouseDown(int button, uint8_t keys, int x, int y) {
                 return;
             }
         }
-        if (!selection->HitTestAll(p).empty()) { // the whole selection moves
-            BindDrag(x, y);
+        if (const std::vector<TBg*> pressed = selection->HitTestAll(p); !pressed.empty()) {
+            if (pressed.size() == 1 && StartsOrderDrag(*pressed.front())) {
+                StartOrderLineDrag(pressed.front(), x, y);
+                return;
+            }
+            BindDrag(x, y); // the whole selection moves
             Repaint();
             return;
         }
+        for (TBg* member : objects->Members())
+            if (TBg* owner = member->HitTestInfoLabel(p)) {
+                StartLabelDrag(owner, x, y);
+                return;
+            }
         ClearSelection();
         SelectAt(x, y);
         std::vector<TBg*> hits = selection->HitTestAll(p);
@@ -360,12 +387,19 @@ void TPaneMouse::DispatchMouseDown(int button, uint8_t keys, int x, int y) {
                 selection->Clear(false);
                 selection->Add(last);
             }
+            if (StartsOrderDrag(*selection->Items(0))) {
+                StartOrderLineDrag(selection->Items(0), x, y);
+                return;
+            }
             BindDrag(x, y);
             Repaint();
             return;
         }
-        if (!objects->HitTestLabelAll(p).empty()) {
+        if (const std::vector<TLabelSelect> tags = objects->HitTestLabelAll(p); !tags.empty()) {
             band_.Active = false;
+            // An order's tag drags the order to a new price.
+            if (StartsOrderDrag(*tags.front().Line))
+                StartOrderLineDrag(tags.front().Line, x, y);
             return;
         }
     }
@@ -537,25 +571,65 @@ void TPaneMouse::DragMouseMove(uint8_t, int x, int y) {
     if (!selection || (TPoint{x, y} == lastPoint_))
         return;
     pane_.ObjectsDragging = true;
-    selection->MoveByPixels({double(lastPoint_.x), double(lastPoint_.y)}, {double(x), double(y)});
+    if (dragLabelLine_) {
+        if (T_o_Label* label = DraggedLabel())
+            label->MoveBy({x, y}, lastPoint_);
+        lastPoint_ = {x, y};
+        Repaint();
+        return;
+    }
+    // An order's drag line takes only prices its order accepts, and scrolls the chart only there.
+    if (auto* line = dynamic_cast<TOrtLine_mo*>(dragLine_)) {
+        const int lastY = lastPoint_.y;
+        selection->MoveByPixels({double(lastPoint_.x), double(lastPoint_.y)}, {double(x), double(y)});
+        lastPoint_ = {x, y};
+        autoScroll_->Track(y, lastY, area_->height(), line->DropAllowed);
+        Repaint();
+        return;
+    }
+    // Near the top or bottom edge the chart scrolls under the drag, which meanwhile moves sideways.
+    if (autoScroll_->Track(y, lastPoint_.y, area_->height(), true)) {
+        selection->MoveByPixels({double(lastPoint_.x), double(lastPoint_.y)}, {double(x), double(lastPoint_.y)});
+        lastPoint_.x = x;
+        Repaint();
+        return;
+    }
+    if (!DragRegressionLine(pane_, *selection, lastPoint_, {x, y}))
+        selection->MoveByPixels({double(lastPoint_.x), double(lastPoint_.y)}, {double(x), double(y)});
     lastPoint_ = {x, y};
     Repaint();
 }
 
-void TPaneMouse::DragMouseUp(int, uint8_t, int, int) {
+void TPaneMouse::DragMouseUp(int, uint8_t, int, int y) {
+    autoScroll_->Stop();
     pane_.ObjectsDragging = false;
+    FinishLabelDrag();
+    FinishOrderLineDrag(y);
+    // The trade lines keep their labels' places across their next rebuild.
+    if (TGraphicsSet* set = pane_.FirstGraphicsSet(); set && set->Owner()) {
+        try {
+            StoreTradeLineLooks(*set->Owner(), set->UserObjects());
+        } catch (const std::exception& e) {
+            LogFailure("Storing the trade lines' looks after a drag", e); // the drop itself stands
+        }
+    }
     BindSelection();
     Repaint();
 }
 
-void TPaneMouse::HandleDragMouseMove(uint8_t, int x, int y) {
+void TPaneMouse::HandleDragMouseMove(uint8_t keys, int x, int y) {
     if (!handleObject_)
         return;
-    handleObject_->MoveHandle(handleIndex_, {x, y});
+    auto* line = dynamic_cast<TPolyLine*>(handleObject_);
+    if ((keys & keystate::Alt) && line && line->Vertices.Count() == 2 && handleIndex_ <= 1)
+        handleObject_->MoveHandle(handleIndex_, KeepDirection(handleFixed_, handleDragged_, {x, y}));
+    else
+        handleObject_->MoveHandle(handleIndex_, {x, y});
     Repaint();
 }
 
 void TPaneMouse::HandleDragMouseUp(int, uint8_t, int, int) {
+    autoScroll_->Stop();
     handleIndex_ = -1;
     BindSelection();
     Repaint();
@@ -726,6 +800,7 @@ void TPaneMouse::DeleteSelectedObjects() {
     handleObject_ = nullptr;
     for (TBg* object : doomed)
         objects->Remove(object, true);
+    ClearItemInfo(pane_);
     if (!instances.empty() && Hooks.RemoveIndicators)
         Hooks.RemoveIndicators(instances);
     Repaint();

@@ -1,5 +1,6 @@
 #pragma once
 #include "chart/ChartCanvas.h"
+#include "chart/Geometry.h"
 
 #include <QObject>
 
@@ -18,6 +19,8 @@ namespace korvane {
 class TGrFrame;
 class TBg;
 class TPaneDrawing;
+class TDragAutoScroll;
+class T_o_Label;
 class Tgroup;
 
 // Mouse buttons and key state bits of the pane's handlers.
@@ -129,6 +132,17 @@ public:
     // The end of a cross-hair press: the objects inside a drawn rubber band are selected, the
     // pane repaints and returns to the selection mode.
     void FinishRubberBand();
+    // A press on a pending order's line drags a temporary line to a new price; its drop opens
+    // the dialog that changes the order there (the order itself does not move).
+    void StartOrderLineDrag(TBg* order, int x, int y);
+    void FinishOrderLineDrag(int y);
+    TBg* OrderDragLine() const { return dragLine_; }
+    // A press on a line's label drags the label alone; dropped not wholly inside the chart area,
+    // it goes back where it was.
+    void StartLabelDrag(TBg* line, int x, int y);
+    void FinishLabelDrag();
+    // The label being dragged; none once its line is gone (a trade-line pass may free it).
+    T_o_Label* DraggedLabel() const;
 
     // Selection.
     Tgroup* Objects() const;
@@ -156,6 +170,9 @@ public:
     int DrawToolCode() const { return drawToolCode_; }
     int ToolStateNumber() const;
     TPoint LastClick() const { return lastClick_; }
+
+    // The auto-scroll of a drag near the chart area's top or bottom edge.
+    TDragAutoScroll& AutoScroll() const { return *autoScroll_; }
 
     // Draws the rubber band, the object being drawn and the range border over the chart area's
     // picture.
@@ -186,10 +203,21 @@ private:
     // destructor deletes it, when the pane is no longer a TGrFrame.
     QWidget* area_;
     TselFrame band_;
+    TDragAutoScroll* autoScroll_; // a child object
+    TBg* dragOrder_ = nullptr;    // the order line pressed
+    TBg* dragLine_ = nullptr;     // its drag line, owned while the drag lasts
+    TBg* dragLabelLine_ = nullptr;
+    struct TLabelPlace {
+        TRect Rect;
+        bool DefaultPlace = true;
+        double PriceValue = 0;
+        int32_t PixelShift = 0;
+    } dragLabelSaved_;
     TPoint lastClick_, lastPoint_, grabPoint_;
     int dragStartY_ = 0;
     int handleIndex_ = -1;
     TBg* handleObject_ = nullptr;
+    TFPoint handleFixed_, handleDragged_; // pixels of a line's ends at the press
     bool grabActive_ = false;
     bool drawingMode_ = false;
     int drawToolCode_ = 0;

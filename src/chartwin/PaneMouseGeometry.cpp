@@ -64,6 +64,25 @@ int PaneBottomMargin(uint32_t paneKind, int screenHeight) {
     return ScreenConstantsFor(1024, screenHeight).AxisBottomMargin;
 }
 
+TPoint KeepDirection(TFPoint fixed, TFPoint dragged, TPoint pointer) {
+    const double px = pointer.x - fixed.x, py = pointer.y - fixed.y;
+    const double distance = std::hypot(px, py);
+    double ux = dragged.x - fixed.x, uy = dragged.y - fixed.y;
+    // A line along an axis moves straight along it.
+    constexpr double Tiny = 1e-50;
+    if (std::fabs(ux) < Tiny)
+        ux = 0;
+    if (std::fabs(uy) < Tiny)
+        uy = 0;
+    const double length = std::hypot(ux, uy);
+    if (length == 0)
+        return pointer;
+    ux /= length;
+    uy /= length;
+    const double side = ux * px + uy * py >= 0 ? 1.0 : -1.0;
+    return {int(std::lround(fixed.x + side * ux * distance)), int(std::lround(fixed.y + side * uy * distance))};
+}
+
 TRect NormalisedRect(TPoint a, TPoint b) {
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }

@@ -21,6 +21,11 @@ int PaneBottomMargin(uint32_t paneKind, int screenHeight);
 // The same for the screen the program runs on.
 int PaneBottomMargin(uint32_t paneKind);
 
+// An Alt-dragged line end that keeps the line's direction: the point on the line through `fixed`
+// and `dragged` (the end's place at the press) as far from `fixed` as the pointer is, on the side
+// that makes at most a right angle with the pointer's direction; rounded to whole pixels.
+TPoint KeepDirection(TFPoint fixed, TFPoint dragged, TPoint pointer);
+
 // The rubber band normalised to left <= right, top <= bottom.
 TRect NormalisedRect(TPoint a, TPoint b);
 

@@ -7,6 +7,7 @@
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/ObjectPropertiesDialogs.h"
+#include "chartwin/PaneLookDialogs.h"
 #include "chartwin/PaneMouse.h"
 #include "chartwin/PaneObjectPopup.h"
 #include "chartwin/TradeLineClass.h"
@@ -31,12 +32,24 @@ TplainText* AsComment(TBg& object) {
 } // namespace
 
 bool HasPropertiesDialog(const TBg& object) {
-    return Seam<IObjectPropertiesDialogs>() &&
-           (typeid(object) == typeid(TRegrLine) || typeid(object) == typeid(TplainText));
+    if (typeid(object) == typeid(TRegrLine) || typeid(object) == typeid(TplainText))
+        return Seam<IObjectPropertiesDialogs>() != nullptr;
+    return Seam<IPaneLookDialogs>() != nullptr;
 }
 
 bool EditObjectProperties(TGrFrame& pane, TBg& object) {
     IObjectPropertiesDialogs* dialogs = Seam<IObjectPropertiesDialogs>();
+    if (!AsRegressionLine(object) && !AsComment(object)) {
+        // Other classes open their dialog by class name; OK gives the object a look of its own.
+        IPaneLookDialogs* looks = Seam<IPaneLookDialogs>();
+        if (!looks || !pane.Body())
+            return false;
+        if (looks->EditObjectProperties(*pane.Body(), object) && pane.Mouse().Objects() &&
+            pane.Mouse().Objects()->Contains(&object))
+            object.SetOwnLook(true);
+        pane.FullRepaint();
+        return true;
+    }
     if (!dialogs)
         return false;
     if (TRegrLine* line = AsRegressionLine(object)) {

@@ -10,12 +10,10 @@
 #include "chart/SignalLabel.h"
 #include "chart/VGridDescr.h"
 #include "core/DetailedLog.h"
-#include "core/Dictionary.h"
 #include "core/FloatText.h"
 #include "market/HiLowContainer.h"
 #include "script/DataContainers.h"
 #include "settings/ChartsPropertyHolder.h"
-#include "settings/ProgramOptions.h"
 
 #include <algorithm>
 #include <cmath>

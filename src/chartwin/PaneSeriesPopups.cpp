@@ -90,14 +90,17 @@ std::unique_ptr<QMenu> BuildIndicatorMenu(TGrFrame& pane, TSignalHolder& instanc
     menu->setObjectName(QStringLiteral("SignalPopupMenu"));
     const char* const P = "SignalPopupMenu";
     // The script editor and the indicator library come with the indicator windows.
-    AddNamedItem(*menu, "EditindicatorItems", Dictionary().TextById(10163, "Edit Indicator"))->setEnabled(false);
-    AddNamedItem(*menu, "AttachStudies", Dictionary().TextById(10164, "Attach Indicators"))->setEnabled(false);
+    AddNamedItem(*menu, "EditindicatorItems", Dictionary().TextById(10163, "Edit Indicator"))
+        ->setEnabled(false);
+    AddNamedItem(*menu, "AttachStudies", Dictionary().TextById(10164, "Attach Indicators"))
+        ->setEnabled(false);
     AddNamedSeparator(*menu, "N20");
     QAction* labels = AddPopupRuleItem(*menu, P, "Labelsproperties1", "Labels properties");
     BindChartPropertiesPage(labels, pane, chartpropertiespage::Drawing);
     QAction* properties = AddPopupRuleItem(*menu, P, "IndicatorInstanceProperties", "Properties");
     QAction* setDefault = AddPopupRuleItem(*menu, P, "sgnSetDefProp", "Set default");
-    QAction* labelPlace = AddPopupRuleItem(*menu, P, "Setdefaultlabelposition1", "Set default label position");
+    QAction* labelPlace =
+        AddPopupRuleItem(*menu, P, "Setdefaultlabelposition1", "Set default label position");
     AddNamedSeparator(*menu, "N21");
     QAction* remove = AddPopupRuleItem(*menu, P, "Removeindicator1", "Remove indicator");
     properties->setEnabled(Seam<IPaneLookDialogs>() != nullptr && pane.Body());

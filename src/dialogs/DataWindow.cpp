@@ -5,6 +5,7 @@
 #include "settings/ProgramOptions.h"
 #include "shell/NavigatorIni.h"
 
+#include <QAction>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTreeWidget>
@@ -29,6 +30,23 @@ TStaiesInfoWND::TStaiesInfoWND(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(list_);
+    // The switch of automatic sizing (the window's caption holds no buttons of ours here): on,
+    // the window fits its rows and columns; off, it keeps the size the user gives it and the
+    // columns share its width.
+    autoSize_ = new QAction(QStringLiteral("Auto size"), this);
+    autoSize_->setObjectName(QStringLiteral("AutoSizeItem"));
+    autoSize_->setCheckable(true);
+    list_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    list_->addAction(autoSize_);
+    connect(autoSize_, &QAction::toggled, this, [this](bool on) {
+        NavigatorIni().InspectAutoSize = on;
+        list_->header()->setSectionResizeMode(on ? QHeaderView::Interactive : QHeaderView::Stretch);
+        if (on) {
+            list_->resizeColumnToContents(0);
+            list_->resizeColumnToContents(1);
+            FitToRows();
+        }
+    });
     Localize();
 }
 
@@ -38,6 +56,7 @@ void TStaiesInfoWND::Localize() {
 
 void TStaiesInfoWND::ShowInspect(int chartType) {
     Localize();
+    autoSize_->setChecked(NavigatorIni().InspectAutoSize);
     UpdateRowCount(chartType);
     show();
     if (TProgramOptions* options = ProgramOptions())
@@ -71,9 +90,10 @@ void TStaiesInfoWND::ShowValues(const std::vector<const TData*>& items, int deci
         item->setText(0, ToQ(rows[i].Label));
         item->setText(1, ToQ(rows[i].Value));
         item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-        const QColor colour = rows[i].Color ? QColor(int(*rows[i].Color & 0xFF), int((*rows[i].Color >> 8) & 0xFF),
-                                                     int((*rows[i].Color >> 16) & 0xFF))
-                                            : plain;
+        const QColor colour = rows[i].Color
+                                  ? QColor(int(*rows[i].Color & 0xFF), int((*rows[i].Color >> 8) & 0xFF),
+                                           int((*rows[i].Color >> 16) & 0xFF))
+                                  : plain;
         item->setForeground(0, colour);
         item->setForeground(1, colour);
     }
@@ -94,8 +114,9 @@ void TStaiesInfoWND::FitToRows() {
         return;
     const int rowHeight = std::max(list_->fontMetrics().height() + 4, 16);
     const int frame = list_->frameWidth() * 2;
-    const int width = list_->columnWidth(0) + list_->columnWidth(1) + frame + 2 +
-                      (list_->topLevelItemCount() > rowsToShow_ ? list_->verticalScrollBar()->sizeHint().width() : 0);
+    const int width =
+        list_->columnWidth(0) + list_->columnWidth(1) + frame + 2 +
+        (list_->topLevelItemCount() > rowsToShow_ ? list_->verticalScrollBar()->sizeHint().width() : 0);
     resize(std::max(width, 120), rowsToShow_ * rowHeight + frame + 4);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class QAction;
 class QTreeWidget;
 
 namespace korvane {
@@ -15,8 +16,8 @@ namespace korvane {
 // The "Inspect" data window: a stay-on-top tool window with a two-column list of the values
 // under a chart's pointer. One for the program, created by the composition step, which binds
 // it as the charts' IDataWindow and the general options' coloured switch; closing only hides
-// it. While auto-size is on ([COMMON] "InspectAutoSize") it takes the height of its rows (at
-// most 20) and the width of its columns. Main thread.
+// it. While auto-size is on ([COMMON] "InspectAutoSize", switched from the list's context menu)
+// it takes the height of its rows (at most 20) and the width of its columns. Main thread.
 class TStaiesInfoWND : public QWidget, public IDataWindow, public IInspectorColours {
     Q_OBJECT
 public:
@@ -39,6 +40,7 @@ private:
     void FitToRows();
 
     QTreeWidget* list_;
+    QAction* autoSize_;
     std::string signature_;
     int rowsToShow_ = 1;
     int nextRowCount_ = 1; // the row count of the items last shown, for the next fit

@@ -31,9 +31,10 @@ void AddIndicatorRows(const TSignalData& row, const TInspectFormat& format, std:
         if (output.HideInInspect)
             continue;
         const auto at = static_cast<size_t>(i);
-        const bool defined = at < row.Values.size() && at < row.UndefinedFlags.size() && !row.UndefinedFlags[at];
-        TInspectRow r{name + " " + output.DisplayName, defined ? FormatFixed(row.Values[at], 15, digits) : "N/A",
-                      std::nullopt};
+        const bool defined =
+            at < row.Values.size() && at < row.UndefinedFlags.size() && !row.UndefinedFlags[at];
+        TInspectRow r{name + " " + output.DisplayName,
+                      defined ? FormatFixed(row.Values[at], 15, digits) : "N/A", std::nullopt};
         if (format.Colored && output.Color != White)
             r.Color = output.Color;
         rows.push_back(std::move(r));
@@ -57,7 +58,8 @@ std::string InspectSignature(const std::vector<const TData*>& items) {
     return signature;
 }
 
-std::vector<TInspectRow> BuildInspectRows(const std::vector<const TData*>& items, const TInspectFormat& format) {
+std::vector<TInspectRow> BuildInspectRows(const std::vector<const TData*>& items,
+                                          const TInspectFormat& format) {
     std::vector<TInspectRow> rows;
     if (items.empty())
         return rows;

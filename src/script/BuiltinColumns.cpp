@@ -4,15 +4,6 @@
 
 namespace korvane {
 
-double ColumnSMA(const double* x, int i, int n) {
-    if (n < 1 || i - n + 1 < 0)
-        return kNoValue;
-    double sum = 0;
-    for (int k = 0; k < n; ++k)
-        sum += x[i - k];
-    return sum / n;
-}
-
 double ColumnEmaStep(const double* x, int i, int n, double previous, double factor) {
     if (std::isnan(previous))
         return ColumnSMA(x, i, n);

@@ -124,8 +124,16 @@ private:
 };
 
 // Column forms of the helpers above for the column computations: NaN where they are empty.
-// The simple average of x[i - n + 1] .. x[i], added newest first as SMA does.
-double ColumnSMA(const double* x, int i, int n);
+// The simple average of x[i - n + 1] .. x[i], added newest first as SMA does. Inline: the
+// oscillators add several windows per bar, which then overlap.
+inline double ColumnSMA(const double* x, int i, int n) {
+    if (n < 1 || i - n + 1 < 0)
+        return NAN;
+    double sum = 0;
+    for (int k = 0; k < n; ++k)
+        sum += x[i - k];
+    return sum / n;
+}
 // SumOf: the simple average times n, as the per-bar oscillators compute it.
 inline double ColumnSumOf(const double* x, int i, int n) {
     return ColumnSMA(x, i, n) * n;

@@ -230,14 +230,20 @@ template <class Better> bool SinceColumns(const TColumnCall& c) {
         std::fill_n(c.Out, c.To + 1, kNoValue);
         return true;
     }
-    std::vector<int> events; // bars >= 1 where EXPRESSION holds
+    // The latest n bars >= 1 where EXPRESSION holds, in a ring; next: the oldest once full.
+    std::vector<int> events(static_cast<size_t>(std::min(n, c.To + 1)));
+    size_t next = 0;
+    int count = 0;
     SlidingExtreme<Better> best(d, c.To + 2, c.To + 1);
     int lastUndefined = -1, start = 0;
     for (int i = 0; i <= c.To; ++i) {
         if (std::isnan(e[i]) || std::isnan(d[i]))
             lastUndefined = i;
-        if (i >= 1 && e[i] > 0)
-            events.push_back(i);
+        if (i >= 1 && e[i] > 0) {
+            events[next] = i;
+            next = next + 1 == events.size() ? 0 : next + 1;
+            ++count;
+        }
         c.Out[i] = kNoValue;
         if (std::isnan(d[i])) {
             best.Clear();
@@ -245,9 +251,9 @@ template <class Better> bool SinceColumns(const TColumnCall& c) {
             continue;
         }
         best.Push(i);
-        if (static_cast<int>(events.size()) < n)
+        if (count < n)
             continue;
-        const int from = events[events.size() - static_cast<size_t>(n)];
+        const int from = events[next];
         if (lastUndefined >= from)
             continue;
         while (start < from)

@@ -71,7 +71,11 @@ struct ColumnValues {
     using reference = TScriptValue;
 
     const double* at;
-    TScriptValue operator*() const { return *at == *at ? TScriptValue{false, *at} : TScriptValue{true, 0.0}; }
+    TScriptValue operator*() const {
+        const double v = *at;
+        const bool undefined = v != v;
+        return TScriptValue{undefined, undefined ? 0.0 : v};
+    }
     ColumnValues& operator++() {
         ++at;
         return *this;
@@ -84,15 +88,14 @@ struct ColumnValues {
 } // namespace
 
 bool TstreamPointDataBrowser::AppendColumn(const double* values, int n) {
-    const size_t base = values_.size();
+    bool infinite = false;
+    for (int k = 0; k < n; ++k)
+        infinite |= std::fabs(values[k]) == HUGE_VAL;
+    if (infinite)
+        return false;
     values_.insert(values_.end(), ColumnValues{values}, ColumnValues{values + std::max(n, 0)});
-    bool finite = true;
-    for (size_t k = base; k < values_.size(); ++k)
-        finite &= !std::isinf(values_[k].Value);
-    if (!finite)
-        values_.resize(base);
     SeekEnd();
-    return finite;
+    return true;
 }
 
 void TstreamPointDataBrowser::DropAfter(int last) {

@@ -1,5 +1,6 @@
 // The overlays of a chart pane in the running terminal: an hourly chart from the simulated
 // server shows the day zones behind its bars and the spread band between bid and ask.
+#include "ChartWindowNode.h"
 #include "TerminalFixture.h"
 
 #include "chart/CandleView.h"
@@ -25,16 +26,7 @@ TEST_F(Terminal, AnHourlyChartShowsDayZonesAndTheSpreadBand) {
     StartAndLogInAsDemo(terminal);
     ASSERT_TRUE(PumpUntil([] { return ShellFlags().DesktopReady; }));
 
-    pugi::xml_document doc;
-    pugi::xml_node node =
-        AppendWindowNode(doc.append_child("WindowsList"), {"EUR/USD", ChartWindowType, {60, 40, 960, 640}});
-    WriteIntAttr(node, "CurrentInstrument", 1);
-    WriteIntAttr(node, "CurrentTimeInterval", 60);
-    WriteAttr(node, "ChartBuySell", "S");
-    WriteIntAttr(node, "CurrentGraphType", 0);
-    WriteAttr(node, "CandleFrameUniqueID", "46000.5");
-    WritePlacementTail(node, {}, true);
-    auto* window = dynamic_cast<TGraphBase_Window*>(WindowManager().CreateWindowFromNode(node));
+    TGraphBase_Window* window = OpenChartFromNode(60, "S");
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(PumpUntil([&] { return window->ChartShown(); }, 20000)) << window->LoadingText();
     TGrFrame* pane = window->Body()->GetPricePane();

@@ -1,6 +1,7 @@
 // A chart window of the running terminal: a desktop node opens it after the login against the
 // simulated server, its history request reaches the server, the bars replace the loading label
 // and saving writes the chart's attributes back.
+#include "ChartWindowNode.h"
 #include "TerminalFixture.h"
 
 #include "chart/CandleView.h"
@@ -38,16 +39,7 @@ TEST_F(Terminal, ADesktopChartNodeOpensAFiveMinuteBidChartWithItsHistory) {
     StartAndLogInAsDemo(terminal);
     ASSERT_TRUE(PumpUntil([] { return ShellFlags().DesktopReady; }));
 
-    pugi::xml_document doc;
-    pugi::xml_node node =
-        AppendWindowNode(doc.append_child("WindowsList"), {"EUR/USD", ChartWindowType, {60, 40, 960, 640}});
-    WriteIntAttr(node, "CurrentInstrument", 1);
-    WriteIntAttr(node, "CurrentTimeInterval", 5);
-    WriteAttr(node, "ChartBuySell", "b");
-    WriteIntAttr(node, "CurrentGraphType", 0);
-    WriteAttr(node, "CandleFrameUniqueID", "46000.5");
-    WritePlacementTail(node, {}, true);
-    auto* window = dynamic_cast<TGraphBase_Window*>(WindowManager().CreateWindowFromNode(node));
+    TGraphBase_Window* window = OpenChartFromNode(5, "b");
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(PumpUntil([&] { return Listed(window); })) << "listed once shown";
     EXPECT_EQ(window->Interval(), 5);

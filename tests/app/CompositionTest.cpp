@@ -9,6 +9,7 @@
 #include "chartwin/TradeObjectSync.h"
 #include "chartwin/ObjectPropertiesDialogs.h"
 #include "settings/ToolDefaultsDialogs.h"
+#include "chartwin/ScaleOptionsDialog.h"
 
 #include "chart/DrawToolAlerts.h"
 #include "chart/CandleView.h"
@@ -134,6 +135,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"AccountsSelectionColours", Seam<IAccountsSelectionColours>() != nullptr, nullptr},
             {"InspectorColours", Seam<IInspectorColours>() != nullptr, nullptr},
             {"DataWindow", Seam<IDataWindow>() != nullptr, nullptr},
+            {"ScaleOptionsDialog", Seam<IScaleOptionsDialog>() != nullptr, nullptr},
             {"NewsRefresh", Seam<INewsRefresh>() != nullptr, "the news service"},
             {"CommonParamsLists.ChartTypePictures", lists && !lists->ChartTypePictures().isEmpty(),
              "the chart windows"},

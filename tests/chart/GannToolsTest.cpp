@@ -1,7 +1,6 @@
 // The Gann line, fan and grid: snapping to the candles of a chart, whole-bar drags, the fan's
 // rays and the grid's lines, their hits, extents and alerts, and their stored form.
 #include "chart/CandleView.h"
-#include "chart/ChartObjectClasses.h"
 #include "chart/ChartObjectReaders.h"
 #include "chart/ChartPens.h"
 #include "chart/ChartTestCanvas.h"
@@ -51,6 +50,7 @@ protected:
     }
     ~GannTools() override {
         BindSeam<IDrawToolAlertList>(nullptr);
+        ChartObjectPenWidths = savedOptions;
         ReleaseChartDrawingGlobals();
     }
     static double Step() { return GetIntervalLength(FiveMinutes); }
@@ -73,6 +73,7 @@ protected:
         return line;
     }
 
+    const decltype(ChartObjectPenWidths) savedOptions = ChartObjectPenWidths;
     TRecordingList toolAlerts;
     TLayerSet layers;
     TGridDescriptor time;
@@ -164,7 +165,6 @@ TEST_F(GannTools, WithoutCandlesTheLineStaysAndOneBarUsesTheInterval) {
 }
 
 TEST_F(GannTools, StoredToolsReadBackThroughTheirElements) {
-    RegisterChartObjectClasses();
     AddBars(10);
     auto fan = NewGannTool<TGannFan>(Context("GannFans"), 7, FiveMinutes, "B", Bar(2), Row(200));
     fan->PlaceAtCandle(Column(2), frame);

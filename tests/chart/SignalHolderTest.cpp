@@ -1,11 +1,11 @@
 // Indicator instances on a chart: incremental runs over a data source, rows and events handed
 // to the views, stops and floating-point failures, the instance tree and its XML.
-#include "chart/SignalContainer.h"
 #include "chart/SignalHolder.h"
 #include "chart/CandleView.h"
 #include "chart/ChartTestCanvas.h"
 #include "chart/GridDescriptor.h"
 #include "chart/Layers.h"
+#include "chart/SignalContainer.h"
 #include "chart/SignalLabel.h"
 #include "chart/VGridDescr.h"
 #include "core/ActivityLogSink.h"

@@ -12,6 +12,7 @@
 #include "chartwin/TimeRule.h"
 #include "core/ChartUpdateFlags.h"
 #include "core/DateTime.h"
+#include "market/AccountContainer.h"
 #include "market/MarketFixture.h"
 #include "shell/WheelHook.h"
 
@@ -268,13 +269,13 @@ TEST_F(ChartBodyTime, TheToolbarBesideTheScrollBarZoomsAndUndoes) {
     for (QAction* a : bar->actions())
         if (!a->isSeparator())
             names << a->objectName();
-    EXPECT_EQ(names, (QStringList{"instrument_TBItem", "interval_TBSubmenuItem", "BidAsk_TBSubmenuItem",
-                                  "chartType_TBSubmenuItem", "AutoSCroll_TTBItemEh", "AutoZoomV_TTBItemEh",
-                                  "ShowGridTBItem", "ShowCrossHairTBItem", "HSwnd_TTBItemEh", "Inspect_TTBItemEh", "clone_TTBItemEh",
-                                  "Zoom_TTBItemEh",
-                                  "ZoomOut_TTBItemEh", "ZoomIn_TTBItemEh", "VzoomIn_TTBItemEh", "VzoomOut_TTBItemEh",
-                                  "UndoZoom_TTBItemEh", "DefaultVertScale_TTBItemEh", "DefaultHorScale_TTBItemEh",
-                                  "DefaultScales_TTBItemEh"}));
+    EXPECT_EQ(names,
+              (QStringList{"instrument_TBItem", "interval_TBSubmenuItem", "BidAsk_TBSubmenuItem",
+                           "chartType_TBSubmenuItem", "AutoSCroll_TTBItemEh", "AutoZoomV_TTBItemEh",
+                           "ShowGridTBItem", "ShowCrossHairTBItem", "HSwnd_TTBItemEh", "Inspect_TTBItemEh", "clone_TTBItemEh",
+                           "Zoom_TTBItemEh", "ZoomOut_TTBItemEh", "ZoomIn_TTBItemEh", "VzoomIn_TTBItemEh",
+                           "VzoomOut_TTBItemEh", "UndoZoom_TTBItemEh", "DefaultVertScale_TTBItemEh",
+                           "DefaultHorScale_TTBItemEh", "DefaultScales_TTBItemEh", "accounts_TBSubmenuItem"}));
     const auto click = [&](const char* name) {
         QAction* a = Body().findChild<QAction*>(QString::fromLatin1(name));
         ASSERT_NE(a, nullptr) << name;
@@ -297,4 +298,34 @@ TEST_F(ChartBodyTime, TheToolbarBesideTheScrollBarZoomsAndUndoes) {
     const bool scroll = Body().TimeAxis().Autoscroll;
     click("AutoSCroll_TTBItemEh");
     EXPECT_NE(Body().TimeAxis().Autoscroll, scroll);
+}
+
+TEST(ChartAccountMenu, CaptionFollowsTheSelectorAndTheLastMarkStays) {
+    struct Case {
+        bool all;
+        int mode;
+        std::string caption;
+    };
+    for (const Case& c : {Case{true, 0, "All Accounts/Position"}, Case{false, 1, "Selected Accounts/Summary"},
+                          Case{false, 2, "Selected Accounts/Consolidated"}, Case{true, 3, ""}})
+        EXPECT_EQ(AccountDisplayCaption({c.all, c.mode}), c.caption);
+
+    AccountContainer().Clear();
+    pugi::xml_document doc;
+    doc.load_string(R"(<accounts><account acct_id="A1" acct_n="D1" balance="1" owner_name="o" used_mrgn="0" )"
+                    R"(sum_fine="0" mrgncall_flg="N" base_currency="USD" type="1"/>)"
+                    R"(<account acct_id="A2" acct_n="D2" balance="1" owner_name="o" used_mrgn="0" sum_fine="0" )"
+                    R"(mrgncall_flg="N" base_currency="USD" type="1"/></accounts>)");
+    AccountContainer().OpenFromXML(doc.child("accounts"));
+    ASSERT_EQ(AccountContainer().Count(), 2);
+    TAccountModel& first = AccountContainer().Items(0);
+    TAccountModel& second = AccountContainer().Items(1);
+    first.SetSelected(true);
+    second.SetSelected(true);
+    EXPECT_TRUE(FlipAccountMark(first));
+    EXPECT_FALSE(first.Selected());
+    EXPECT_FALSE(FlipAccountMark(second)) << "at least one account stays marked";
+    EXPECT_TRUE(second.Selected());
+    EXPECT_TRUE(FlipAccountMark(first));
+    AccountContainer().Clear();
 }

@@ -295,3 +295,31 @@ TEST_F(MeasureOnChartTest, ADoubleClickTurnsMeasuringIntoGrabbing) {
     Send(area, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
     EXPECT_FALSE(price().Mouse().GrabActive());
 }
+
+TEST(CrossLineStrip, ThePenStylesPatternsXorTheirPixels) {
+    QImage picture(12, 1, QImage::Format_RGB32);
+    picture.fill(QColor(200, 200, 200));
+    struct Case {
+        TPenStyle style;
+        int phase;
+        const char* drawn; // '1' where the pen shows
+    };
+    const Case cases[] = {
+        {TPenStyle::Solid, 0, "111111111111"},
+        {TPenStyle::Dash, 0, "111100111100"},
+        {TPenStyle::Dot, 0, "100100100100"},
+        {TPenStyle::Dot, 1, "001001001001"}, // the strip starts one pixel into the pattern
+        {TPenStyle::DashDotDot, 0, "111100100100"},
+        {TPenStyle::Clear, 0, "000000000000"},
+    };
+    for (const Case& c : cases) {
+        const QImage strip = XorStrip(picture, QRect(0, 0, 12, 1), 0x0000FF, c.style, c.phase);
+        std::string drawn;
+        for (int x = 0; x < 12; ++x)
+            drawn += strip.pixel(x, 0) == picture.pixel(x, 0) ? '0' : '1';
+        EXPECT_EQ(drawn, c.drawn) << int(c.style);
+    }
+    // Twice xor-ed, a pixel is the picture's again.
+    const QImage once = XorStrip(picture, QRect(0, 0, 12, 1), 0x0000FF, TPenStyle::Solid);
+    EXPECT_EQ(XorStrip(once, QRect(0, 0, 12, 1), 0x0000FF, TPenStyle::Solid), picture);
+}

@@ -181,4 +181,3 @@ TEST(PaneItemInfo, FieldsFollowTheChartType) {
               "Date = 03/04/26 10:05:30;  high = " + brick.HighText() + ";  low = " + brick.LowText() +
                   ";  Number = 7");
 }
-

@@ -10,6 +10,7 @@
 #include "chart/PositionLines.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
+#include "chartwin/DragAutoScroll.h"
 #include "chartwin/PaneCursors.h"
 #include "chartwin/PaneMenu.h"
 #include "chartwin/PaneMouseGeometry.h"
@@ -25,6 +26,8 @@
 #include "PricePaneFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace korvane;
 
@@ -148,6 +151,46 @@ TEST_F(PaneMouseTest, PressingASelectedObjectDragsTheSelectionAndCtrlClickAdds) 
     EXPECT_EQ(Mouse().OnMouseDown != nullptr, true) << "back in the selection mode";
 }
 
+TEST_F(PaneMouseTest, ASelectionDraggedIntoTheTopEdgeScrollsUpUntilItComesBackInside) {
+    TChartObjectContext context{nullptr, nullptr, &body.TimeAxis(), &Set().PriceAxis(), nullptr, nullptr};
+    auto owned = NewChartObject<TPolyLine>(context, 100.0, 1.22);
+    owned->Vertices[1] = {500.0, 1.28};
+    TPolyLine* trend = owned.release();
+    Objects().Add(trend);
+    Selection().Add(trend);
+    TDragAutoScroll& scroll = Mouse().AutoScroll();
+    const int y = Row(1.25);
+    Down(300, y);
+    Move(300, 3); // into the top 5 pixels while moving up
+    EXPECT_TRUE(scroll.UpRunning());
+    EXPECT_FALSE(scroll.DownRunning());
+    const double before = trend->Vertices[0].y, top = Set().PriceAxis().TopExtension();
+    scroll.Step(true);
+    EXPECT_GT(Set().PriceAxis().TopExtension(), top) << "prices above come into view";
+    EXPECT_NEAR(trend->Vertices[0].y - before, Set().PriceAxis().TopExtension() - top, 1e-12)
+        << "the line moves with the chart";
+    const double x0 = trend->Vertices[0].x;
+    Move(340, 2); // sideways only while the timer runs
+    EXPECT_NEAR(trend->Vertices[0].y - before, Set().PriceAxis().TopExtension() - top, 1e-12);
+    EXPECT_GT(trend->Vertices[0].x, x0);
+    Move(340, 100); // back inside: both stop
+    EXPECT_FALSE(scroll.Running());
+    Move(340, pane->ChartArea()->height() - 2);
+    EXPECT_TRUE(scroll.DownRunning());
+    Up(340, pane->ChartArea()->height() - 2);
+    EXPECT_FALSE(scroll.Running()) << "the drop stops the timers";
+
+    // Reaching the edge while moving away from it starts nothing.
+    Selection().Clear(false);
+    Selection().Add(trend);
+    Down(300, Row(1.25));
+    Move(300, 2);
+    scroll.Stop();
+    Move(300, 4); // down, inside the top edge
+    EXPECT_FALSE(scroll.Running());
+    Up(300, 4);
+}
+
 TEST_F(PaneMouseTest, ShiftPressOnTheSelectedLineDragsOffACopyOfItsSegment) {
     TOrtLine* line = Line(1.25);
     Selection().Add(line);
@@ -228,6 +271,76 @@ TEST_F(PaneMouseTest, HoverOverATradeLabelShowsItsHintUnlessObjectsAreDragged) {
     EXPECT_EQ(Mouse().Cursor(), chartcursor::Hand);
     EXPECT_EQ(Mouse().Hint(), "");
     pane->ObjectsDragging = false;
+}
+
+TEST_F(PaneMouseTest, ATradeLabelDraggedHalfOutOfTheChartGoesBackWhereItWas) {
+    TChartObjectContext context{nullptr, nullptr, &body.TimeAxis(), &Set().PriceAxis(), nullptr, nullptr};
+    auto trade = std::make_shared<TOpenPositionModel>();
+    trade->TradeId = "8";
+    auto owned = NewChartObject<TPosition>(context, 0.0, 1.24);
+    owned->SetModel(trade);
+    TPosition* position = owned.release();
+    Objects().Add(position);
+    T_o_Label& label = position->Label();
+    label.Rect = {100, 60, 180, 74};
+
+    Down(140, 67);
+    ASSERT_TRUE(label.Dragged);
+    EXPECT_EQ(Selection().Count(), 0) << "the label moves alone";
+    Move(200, 97);
+    EXPECT_EQ(label.Rect.Left, 160);
+    Up(200, 97);
+    EXPECT_FALSE(label.Dragged);
+    EXPECT_FALSE(label.DefaultPlace) << "dropped inside: it stays where it went";
+
+    const TRect placed = label.Rect;
+    const TPoint centre{(placed.Left + placed.Right) / 2, (placed.Top + placed.Bottom) / 2};
+    Down(centre.x, centre.y);
+    ASSERT_TRUE(label.Dragged);
+    Move(centre.x - placed.Left - 30, centre.y); // its left part out of the chart area
+    EXPECT_EQ(label.Rect.Left, -30);
+    Up(centre.x - placed.Left - 30, centre.y);
+    EXPECT_EQ(label.Rect.Left, placed.Left) << "back where it was";
+    EXPECT_EQ(label.Rect.Top, placed.Top);
+    EXPECT_TRUE(Mouse().OnMouseDown != nullptr) << "back in the selection mode";
+}
+
+TEST_F(PaneMouseTest, AltDraggingATrendLineEndKeepsItsDirection) {
+    TChartObjectContext context{nullptr, nullptr, &body.TimeAxis(), &Set().PriceAxis(), nullptr, nullptr};
+    auto owned = NewChartObject<TPolyLine>(context, 100.0, 1.22);
+    owned->Vertices[1] = {300.0, 1.28};
+    TPolyLine* trend = owned.release();
+    Objects().Add(trend);
+    Selection().Add(trend);
+    const auto pixel = [&](int v) {
+        return TFPoint{body.TimeAxis().ValueToPixelF(trend->Vertices[v].x),
+                       Set().PriceAxis().ValueToPixelF(trend->Vertices[v].y)};
+    };
+    const TFPoint fixed = pixel(0), end = pixel(1);
+    const double slope = (end.y - fixed.y) / (end.x - fixed.x);
+    Down(int(std::lround(end.x)), int(std::lround(end.y)));
+    auto move = Mouse().PaneMoveHandler;
+    ASSERT_TRUE(move);
+    move(keystate::LeftHeld | keystate::Alt, int(end.x) + 120, int(end.y) + 90); // off the line
+    Up(int(end.x) + 120, int(end.y) + 90);
+    const TFPoint moved = pixel(1);
+    EXPECT_GT(moved.x, end.x) << "further along the line, toward the pointer";
+    EXPECT_NEAR((moved.y - fixed.y) / (moved.x - fixed.x), slope, 0.01) << "the direction is kept";
+    EXPECT_NEAR(std::hypot(moved.x - fixed.x, moved.y - fixed.y),
+                std::hypot(end.x + 120 - fixed.x, end.y + 90 - fixed.y), 1.5)
+        << "as far from the fixed end as the pointer";
+
+    // Without Alt the end follows the pointer.
+    const TFPoint now = pixel(1);
+    Down(int(std::lround(now.x)), int(std::lround(now.y)));
+    Mouse().PaneMoveHandler(keystate::LeftHeld, 250, 40);
+    Up(250, 40);
+    EXPECT_NEAR(pixel(1).x, 250, 1);
+    EXPECT_NEAR(pixel(1).y, 40, 1);
+
+    // Table of the helper: a pointer behind the fixed end takes the other side of the line.
+    EXPECT_EQ(KeepDirection({0, 0}, {10, 0}, {-5, 3}), (TPoint{-6, 0}));
+    EXPECT_EQ(KeepDirection({0, 0}, {0, 10}, {4, 3}), (TPoint{0, 5}));
 }
 
 TEST_F(PaneMouseTest, ZoomRectangle) {

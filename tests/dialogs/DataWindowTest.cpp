@@ -5,7 +5,9 @@
 #include "chart/SignalHolder.h"
 #include "core/DateTime.h"
 #include "script/DataContainers.h"
+#include "shell/NavigatorIni.h"
 
+#include <QAction>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -59,13 +61,13 @@ TEST(InspectRows, ACandleShowsItsFieldsAndHeikinAshiAddsFour) {
     format.Decimals = 4;
     const std::vector<const TData*> items{&candle};
     EXPECT_EQ(BuildInspectRows(items, format), (std::vector<TInspectRow>{
-                                                    {"Date ", "03/04/26 10:05", std::nullopt},
-                                                    {"open ", "1.2345", std::nullopt},
-                                                    {"high ", "1.2399", std::nullopt},
-                                                    {"low ", "1.2301", std::nullopt},
-                                                    {"close ", "1.2350", std::nullopt},
-                                                    {"volume ", "41", std::nullopt},
-                                                }));
+                                                   {"Date ", "03/04/26 10:05", std::nullopt},
+                                                   {"open ", "1.2345", std::nullopt},
+                                                   {"high ", "1.2399", std::nullopt},
+                                                   {"low ", "1.2301", std::nullopt},
+                                                   {"close ", "1.2350", std::nullopt},
+                                                   {"volume ", "41", std::nullopt},
+                                               }));
     format.ChartType = 7;
     const std::vector<TInspectRow> rows = BuildInspectRows(items, format);
     ASSERT_EQ(rows.size(), 10u);
@@ -93,7 +95,8 @@ TEST_F(Indicator, OutputsShowTheirValuesColoursAndNA) {
     format.OutputDigits.reset();
     holder.InspectAlias = "Avg";
     rows = BuildInspectRows(items, format);
-    EXPECT_EQ(rows[6], (TInspectRow{"Avg fast", "1.2346", std::nullopt})) << "the chart's decimals, uncoloured";
+    EXPECT_EQ(rows[6], (TInspectRow{"Avg fast", "1.2346", std::nullopt}))
+        << "the chart's decimals, uncoloured";
 }
 
 TEST(InspectRows, BricksAndColumnsAndTheRowCap) {
@@ -145,4 +148,22 @@ TEST(DataWindow, RowsAreUpdatedInPlaceUntilTheKindsChange) {
     EXPECT_EQ(list.topLevelItemCount(), 8) << "a taller column rebuilds the list";
     window.UpdateRowCount(6);
     EXPECT_EQ(window.RowsToShow(), 8);
+}
+
+TEST(DataWindow, WithAutoSizeOffItKeepsTheSizeTheUserGave) {
+    const bool saved = NavigatorIni().InspectAutoSize;
+    TStaiesInfoWND window;
+    Tcandle candle = Candle();
+    window.ShowInspect(0);
+    window.ShowValues({&candle}, 4, 0);
+    window.UpdateRowCount(0);
+    const QSize fitted = window.size();
+    window.findChild<QAction*>(QStringLiteral("AutoSizeItem"))->setChecked(false);
+    window.resize(400, 300);
+    window.ShowValues({&candle}, 4, 0);
+    window.UpdateRowCount(0);
+    EXPECT_EQ(window.size(), QSize(400, 300));
+    window.findChild<QAction*>(QStringLiteral("AutoSizeItem"))->setChecked(true);
+    EXPECT_EQ(window.size(), fitted);
+    NavigatorIni().InspectAutoSize = saved;
 }

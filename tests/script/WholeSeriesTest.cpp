@@ -46,7 +46,7 @@ struct CompiledRun {
 };
 
 // Equal bit for bit: the whole-series evaluation adds in the per-bar order.
-void ExpectSameBits(const CompiledRun& whole, const CompiledRun& perBar, int to, const std::string& text) {
+template <class Run> void ExpectSameBits(const Run& whole, const Run& perBar, int to, const std::string& text) {
     for (int k = 0; k < whole.script->StatementCount(); ++k)
         for (int bar = 0; bar <= to; ++bar) {
             const TScriptValue a = whole.At(k, bar), b = perBar.At(k, bar);
@@ -144,17 +144,6 @@ struct ChartRun {
     TScriptValue At(int statement, int bar) const { return script->StatementValueAt(statement, bar); }
 };
 
-void ExpectSameBits(const ChartRun& columns, const ChartRun& perBar, int to, const std::string& text) {
-    for (int k = 0; k < columns.script->StatementCount(); ++k)
-        for (int bar = 0; bar <= to; ++bar) {
-            const TScriptValue a = columns.At(k, bar), b = perBar.At(k, bar);
-            ASSERT_EQ(a.Undefined, b.Undefined) << text << " statement " << k << " bar " << bar;
-            if (!a.Undefined)
-                ASSERT_EQ(std::bit_cast<uint64_t>(a.Value), std::bit_cast<uint64_t>(b.Value))
-                    << text << " statement " << k << " bar " << bar << ": " << a.Value << " " << b.Value;
-        }
-}
-
 struct ColumnCase {
     const char* text;
     bool allColumns; // every statement has the column form
@@ -177,6 +166,9 @@ const ColumnCase kColumnCases[] = {
      "fm := Fama(CLOSE, 0.5, 0.05);",
      true},
     {"t := Hour() * 10000 + Minute() * 100 + DayOfWeek(); d := Year() + Month() + DayOfMonth();", true},
+    // Later statements read earlier ones computed as a whole (columns or whole series).
+    {"a := X * 2 - Y; b := cross(a, X) + BarsSince(a > 1); ms := mov(X, 7, S); vm := ValueWhen(1, ms > 1.1, a);",
+     true},
     // Statements after one without the column form read it as the per-bar path leaves it.
     {"m := mov(X, 5, TRI); vw := ValueWhen(1, m > 1.1, X); cr := cross(m, X) + BarsSince(E);", false},
     // An undefined argument of a built-in that refuses one sends its statement to the per-bar path.
@@ -190,8 +182,9 @@ TEST(ColumnEvaluation, EqualsPerBarAndGoesOnBarByBar) {
             ChartArrays arrays(bars, seed);
             ChartRun columns(arrays, c.text), perBar(arrays, c.text);
             columns.script->Calculate(0, split, 0, true, true);
-            if (c.allColumns)
+            if (c.allColumns) {
                 EXPECT_EQ(columns.script->ColumnStatementCount(), columns.script->StatementCount()) << c.text;
+            }
             // New bars go on from the histories and state series the columns left.
             for (int bar = split + 1; bar < bars; ++bar)
                 columns.script->Calculate(bar, bar, 0, false, true);

@@ -124,7 +124,6 @@ void TQtCanvas::SetPen(const TPen& pen) {
     painter_.setPen(q);
     if (modeChanged)
         painter_.setCompositionMode(pen.Mode == TPenMode::NotXor ? QPainter::RasterOp_NotSourceXorDestination
-                                    : pen.Mode == TPenMode::Xor  ? QPainter::RasterOp_SourceXorDestination
                                                                  : QPainter::CompositionMode_SourceOver);
 }
 
@@ -159,7 +158,7 @@ void TQtCanvas::Polyline(std::span<const TPoint> points) {
 }
 
 bool TQtCanvas::PlainPen() const {
-    return pen_.Width <= 1 && !IsRasterOpMode(pen_.Mode) &&
+    return pen_.Width <= 1 && pen_.Mode != TPenMode::NotXor &&
            (pen_.Style == TPenStyle::Solid || pen_.Style == TPenStyle::InsideFrame);
 }
 
@@ -229,7 +228,7 @@ void TQtCanvas::FrameRects(std::span<const TRect> rects) {
 }
 
 void TQtCanvas::FillRects(std::span<const TRect> rects) {
-    if (IsRasterOpMode(pen_.Mode) || brush_.Style != TBrushStyle::Solid) {
+    if (pen_.Mode == TPenMode::NotXor || brush_.Style != TBrushStyle::Solid) {
         TCanvas::FillRects(rects);
         return;
     }

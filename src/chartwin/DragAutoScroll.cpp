@@ -1,0 +1,62 @@
+#include "chartwin/DragAutoScroll.h"
+
+#include "chart/GraphicsSet.h"
+#include "chart/LogicalLayers.h"
+#include "chart/ObjectGroup.h"
+#include "chartwin/ChartPane.h"
+#include "chartwin/PaneMouse.h"
+
+namespace korvane {
+
+TDragAutoScroll::TDragAutoScroll(TGrFrame& pane) : QObject(&pane), pane_(pane) {
+    up_.setInterval(IntervalMs);
+    down_.setInterval(IntervalMs);
+    connect(&up_, &QTimer::timeout, this, [this] { Step(true); });
+    connect(&down_, &QTimer::timeout, this, [this] { Step(false); });
+}
+
+bool TDragAutoScroll::Track(int y, int lastY, int height, bool allowed) {
+    const bool inside = y > Edge && y < height - Edge;
+    if (Running()) {
+        if (inside)
+            Stop();
+        return true;
+    }
+    if (inside)
+        return false;
+    if (y <= Edge && y < lastY && allowed) {
+        steps_ = 0;
+        up_.start();
+    } else if (y >= height - Edge && y > lastY && allowed) {
+        steps_ = 0;
+        down_.start();
+    }
+    return false;
+}
+
+void TDragAutoScroll::Stop() {
+    up_.stop();
+    down_.stop();
+}
+
+void TDragAutoScroll::Step(bool up) {
+    TLogicalLayerSet* sets = pane_.LogicalLayerSet();
+    TGraphicsSet* first = pane_.FirstGraphicsSet();
+    if (!sets || !first)
+        return;
+    const double step = first->PriceAxis().Span() / 30.0;
+    for (int i = 0; i < sets->Count(); ++i) {
+        TVGridDescr& axis = sets->Items(i)->PriceAxis();
+        if (up)
+            axis.SetTopExtension(axis.TopExtension() + step);
+        else
+            axis.SetBottomExtension(axis.BottomExtension() + step);
+    }
+    pane_.FitPriceAxis();
+    if (Tgroup* selection = pane_.Mouse().Selection())
+        selection->ShiftPrices(up ? step : -step);
+    ++steps_;
+    pane_.FullRepaint();
+}
+
+} // namespace korvane

@@ -1,0 +1,140 @@
+#include "chartwin/PaneOrderDrag.h"
+
+#include "chart/DragLine.h"
+#include "chart/GraphicsSet.h"
+#include "chart/ObjectGroup.h"
+#include "chart/OrderLines.h"
+#include "chart/PositionLines.h"
+#include "chartwin/ChartBody.h"
+#include "chartwin/ChartPane.h"
+#include "chartwin/PaneMouse.h"
+#include "orders/ui/ChangeOrderRateWindow.h"
+#include "orders/ui/StopLimitDialog.h"
+
+#include <memory>
+#include <typeinfo>
+
+namespace korvane {
+
+namespace {
+// Kinds of lines are told apart by their exact class: a position's or the last price's line
+// derives from the order line but is not one.
+const Torder* PendingOrderLine(const TBg& object) {
+    return typeid(object) == typeid(Torder) ? static_cast<const Torder*>(&object) : nullptr;
+}
+const TPAMOrder* ConsolidatedOrderLine(const TBg& object) {
+    return typeid(object) == typeid(TPAMOrder) ? static_cast<const TPAMOrder*>(&object) : nullptr;
+}
+constexpr int IndividualPositions = 0, ConsolidatedPositions = 2;
+
+bool Draggable(const std::string& type) {
+    return type == "ES" || type == "EL" || type == "S" || type == "L";
+}
+} // namespace
+
+bool StartsOrderDrag(const TBg& object) {
+    if (const TPAMOrder* group = ConsolidatedOrderLine(object))
+        return group->GetPAMModel() && Draggable(group->GetPAMModel()->CondType());
+    const Torder* line = PendingOrderLine(object);
+    return line && Draggable(line->GetOrderType());
+}
+
+TOrderDrop DecideOrderDrop(const TBg& pressed, int displayMode, bool moved) {
+    if (!moved)
+        return {};
+    if (const TPAMOrder* group = ConsolidatedOrderLine(pressed)) {
+        // A consolidated order without its model opens nothing; its stops and limits only while
+        // the chart shows the consolidated positions.
+        if (!group->GetPAMModel())
+            return {};
+        const std::string type = group->GetPAMModel()->CondType();
+        if (type != "S" && type != "L")
+            return {TOrderDropAction::ChangeRate, false};
+        if (displayMode != ConsolidatedPositions)
+            return {};
+        return {TOrderDropAction::StopLimit, type == "S"};
+    }
+    const Torder* line = PendingOrderLine(pressed);
+    if (!line)
+        return {};
+    const IOrderListModelPtr order = line->GetModel();
+    const std::string type = order ? order->CondType() : std::string();
+    if (type != "S" && type != "L")
+        return {TOrderDropAction::ChangeRate, false};
+    if (displayMode != IndividualPositions)
+        return {};
+    return {TOrderDropAction::StopLimit, type == "S"};
+}
+
+void OpenOrderDrop(TGrFrame& pane, const TBg& pressed, const TOrderDrop& drop, double price) {
+    if (drop.Action == TOrderDropAction::None)
+        return;
+    QWidget* owner = pane.window();
+    if (const TPAMOrder* group = ConsolidatedOrderLine(pressed)) {
+        if (!group->GetPAMModel())
+            return;
+        if (drop.Action == TOrderDropAction::StopLimit) {
+            ShowStopLimitForModel(IDataModelPtr(group->GetPAMModel()), drop.Stop, price, owner);
+            return;
+        }
+        TChangeOrderRateWindow dialog(owner);
+        dialog.ProposeRate(price);
+        dialog.SetConsolidatedOrder(group->GetPAMModel());
+        dialog.ShowModal();
+        return;
+    }
+    const Torder* line = PendingOrderLine(pressed);
+    if (!line)
+        return;
+    if (drop.Action == TOrderDropAction::StopLimit) {
+        ShowStopLimitForModel(IDataModelPtr(line->GetModel()), drop.Stop, price, owner);
+        return;
+    }
+    TChangeOrderRateWindow dialog(owner);
+    dialog.ProposeRate(price);
+    if (line->GetModel())
+        dialog.SetOrder(line->GetModel());
+    dialog.ShowModal();
+}
+
+void TPaneMouse::StartOrderLineDrag(TBg* order, int x, int y) {
+    TGraphicsSet* set = pane_.FirstGraphicsSet();
+    const auto* line = dynamic_cast<const Torder*>(order);
+    if (!set || !line)
+        return;
+    const TVGridDescr& axis = set->PriceAxis();
+    const TChartObjectContext context{nullptr, nullptr, pane_.TimeAxis(), &set->PriceAxis(), nullptr, nullptr};
+    const double time = pane_.TimeAxis() ? pane_.TimeAxis()->PixelToValueF(x) : 0.0;
+    // A consolidated order's line asks its first order which prices it takes.
+    const TPAMOrder* group = ConsolidatedOrderLine(*order);
+    const IOrderListModelPtr first = group && group->GetPAMModel() ? group->GetPAMModel()->FirstOrder() : nullptr;
+    auto drag = std::make_unique<TOrtLine_mo>(
+        context, time, axis.PixelToValueF(y), line->GetModel() ? line->GetModel()->OrderId() : std::string(), first,
+        nullptr, group ? TOrtLine_mo::TDragged::PAMOrder : TOrtLine_mo::TDragged::Order);
+    ClearSelection();
+    dragOrder_ = order;
+    dragLine_ = drag.release();
+    Selection()->Add(dragLine_);
+    Objects()->Add(dragLine_);
+    BindDrag(x, y);
+    Repaint();
+}
+
+void TPaneMouse::FinishOrderLineDrag(int y) {
+    if (!dragLine_)
+        return;
+    std::unique_ptr<TBg> line(dragLine_);
+    TBg* pressed = dragOrder_;
+    dragLine_ = nullptr;
+    dragOrder_ = nullptr;
+    Selection()->Remove(line.get(), false);
+    Objects()->Remove(line.get(), false);
+    // The pressed line may have gone with a trade-line pass meanwhile.
+    if (!pressed || !Objects()->Contains(pressed))
+        return;
+    const int mode = pane_.Body() ? pane_.Body()->TradeLineSettings.DisplayMode : 0;
+    const TOrderDrop drop = DecideOrderDrop(*pressed, mode, y != dragStartY_);
+    OpenOrderDrop(pane_, *pressed, drop, static_cast<const TOrtLine_mo*>(line.get())->Price);
+}
+
+} // namespace korvane

@@ -1,0 +1,22 @@
+#pragma once
+
+namespace korvane {
+
+class TGrFrame;
+
+// The "Scale options" dialog of a pane's price scale: a fixed price range, or the chart's fixed
+// 1:1 scale. The chart and tool dialogs implement it; the composition step binds it with
+// BindSeam. Unbound, the price scale's "Scale seting" item is disabled. Modal; main thread.
+class IScaleOptionsDialog {
+public:
+    virtual void ShowScaleOptions(TGrFrame& pane) = 0;
+
+protected:
+    ~IScaleOptionsDialog() = default;
+};
+
+// The pane shows prices from min to max: the range is kept as extensions below and above the
+// pane's data over the visible time, so it follows the data; the old scale can be undone.
+void ApplyPriceRange(TGrFrame& pane, double max, double min);
+
+} // namespace korvane
