@@ -50,7 +50,8 @@ namespace korvane {
 // general options switch its colours. A pane's price scale opens the scale options.
 TTerminalComposition::TTerminalComposition(TTerminalStartup& startup)
     : startup_(startup), connectionLost_(std::make_unique<TFormConnectionToServerLostMsgWindow>()),
-      resizeSplash_(std::make_unique<TfrmSplashForResize>()), dataWindow_(std::make_unique<TStaiesInfoWND>()) {
+      resizeSplash_(std::make_unique<TfrmSplashForResize>()),
+      dataWindow_(std::make_unique<TStaiesInfoWND>()) {
     BindSeam<IListWindows>(&listWindows_);
     BindSeam<IAccountsSelectionColours>(&accountsSelection_);
     TWebToolsWindow::RegisterWithWindowManager();

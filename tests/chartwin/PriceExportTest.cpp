@@ -102,8 +102,9 @@ TEST(PaneLookups, EachLookupFindsOnlyItsKindOfItem) {
         for (size_t lookup = 0; lookup < std::size(kinds); ++lookup) {
             const auto nearest = kinds[lookup].first(view, axis, 19);
             EXPECT_EQ(nearest.has_value(), lookup == k) << k << " " << lookup;
-            if (nearest)
+            if (nearest) {
                 EXPECT_EQ(nearest->Index, 1);
+            }
         }
     }
 }

@@ -41,10 +41,6 @@ constexpr int ButtonWidth = 80;
 constexpr int ButtonHeight = 25;
 constexpr int EditWidth = 110;
 
-bool ReadNumber(const QString& text, double& value) {
-    return ReadAmount(FromQ(text), value);
-}
-
 TlayoutLabel* NewLabel(QWidget* parent, const char* name) {
     auto* label = new TlayoutLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
