@@ -513,6 +513,11 @@ void TGrFrameSet::RepaintPanes() {
             p->FullRepaint();
 }
 
+void TGrFrameSet::SetPanesDragging(bool dragging) {
+    for (int i = 0; i < GetPaneCount(); ++i)
+        GetPane(i)->ObjectsDragging = dragging;
+}
+
 void TGrFrameSet::FitPriceAxes() {
     for (int i = 0; i < GetPaneCount(); ++i)
         GetPane(i)->FitPriceAxis();

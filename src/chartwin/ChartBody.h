@@ -130,6 +130,9 @@ public:
     void RefreshPanes(uint8_t flags);
     void RepaintPanes();
     void FitPriceAxes();
+    // Every pane's objects-being-dragged flag: their painting draws the selection apart and the
+    // hovered bar's values and the label hints keep still.
+    void SetPanesDragging(bool dragging);
 
     // Refresh (update bits of the window, default flags) and zoom.
     void SetChartModel(TGraphicsScreen* model);

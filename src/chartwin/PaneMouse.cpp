@@ -570,11 +570,15 @@ void TPaneMouse::DragMouseMove(uint8_t, int x, int y) {
     Tgroup* selection = Selection();
     if (!selection || (TPoint{x, y} == lastPoint_))
         return;
-    pane_.ObjectsDragging = true;
+    DragStep();
     if (dragLabelLine_) {
+        // Near the top or bottom edge the chart scrolls under the label, which meanwhile moves
+        // sideways only.
+        const bool scrolling = autoScroll_->Track(y, lastPoint_.y, area_->height(), true);
+        const TPoint to{x, scrolling ? lastPoint_.y : y};
         if (T_o_Label* label = DraggedLabel())
-            label->MoveBy({x, y}, lastPoint_);
-        lastPoint_ = {x, y};
+            label->MoveBy(to, lastPoint_);
+        lastPoint_ = to;
         Repaint();
         return;
     }
@@ -600,11 +604,12 @@ void TPaneMouse::DragMouseMove(uint8_t, int x, int y) {
     Repaint();
 }
 
-void TPaneMouse::DragMouseUp(int, uint8_t, int, int y) {
-    autoScroll_->Stop();
-    pane_.ObjectsDragging = false;
+void TPaneMouse::DragMouseUp(int button, uint8_t, int, int y) {
     FinishLabelDrag();
+    EndDrag();
     FinishOrderLineDrag(y);
+    if (button == mousebutton::Left)
+        pane_.RefreshSelectedAlerts();
     // The trade lines keep their labels' places across their next rebuild.
     if (TGraphicsSet* set = pane_.FirstGraphicsSet(); set && set->Owner()) {
         try {
@@ -618,6 +623,7 @@ void TPaneMouse::DragMouseUp(int, uint8_t, int, int y) {
 }
 
 void TPaneMouse::HandleDragMouseMove(uint8_t keys, int x, int y) {
+    DragStep();
     if (!handleObject_)
         return;
     auto* line = dynamic_cast<TPolyLine*>(handleObject_);
@@ -628,9 +634,13 @@ void TPaneMouse::HandleDragMouseMove(uint8_t keys, int x, int y) {
     Repaint();
 }
 
-void TPaneMouse::HandleDragMouseUp(int, uint8_t, int, int) {
-    autoScroll_->Stop();
+void TPaneMouse::HandleDragMouseUp(int button, uint8_t, int, int) {
+    EndDrag();
     handleIndex_ = -1;
+    if (TGrFrameSet* body = pane_.Body())
+        body->RepaintPanes();
+    if (button == mousebutton::Left)
+        pane_.RefreshSelectedAlerts();
     BindSelection();
     Repaint();
 }

@@ -187,6 +187,10 @@ protected:
 private:
     void BindSelection();
     void BindDrag(int x, int y);
+    // The first move of a drag marks every pane of the chart dragging and repaints them; the
+    // drop clears the marks and stops the auto-scroll.
+    void DragStep();
+    void EndDrag();
     void Repaint();
     void SetToolState(int state);
     void StartGrab(int x, int y);
@@ -215,6 +219,7 @@ private:
     } dragLabelSaved_;
     TPoint lastClick_, lastPoint_, grabPoint_;
     int dragStartY_ = 0;
+    bool dragStarted_ = false;
     int handleIndex_ = -1;
     TBg* handleObject_ = nullptr;
     TFPoint handleFixed_, handleDragged_; // pixels of a line's ends at the press

@@ -117,6 +117,7 @@ void TPaneMouse::StartOrderLineDrag(TBg* order, int x, int y) {
     Selection()->Add(dragLine_);
     Objects()->Add(dragLine_);
     BindDrag(x, y);
+    dragStarted_ = true; // an order's drag leaves the chart's dragging marks alone
     Repaint();
 }
 
