@@ -99,7 +99,8 @@ struct ChartFixture {
     std::string Sizes() const {
         std::string text;
         for (TGrFrame* pane : panes)
-            text += std::to_string(pane->ChartArea()->width()) + "x" + std::to_string(pane->ChartArea()->height()) + " ";
+            text += std::to_string(pane->ChartArea()->width()) + "x" +
+                    std::to_string(pane->ChartArea()->height()) + " ";
         return text;
     }
     TGrFrameSet body{nullptr, 0};

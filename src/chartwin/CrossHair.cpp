@@ -215,7 +215,8 @@ void XorLine(QImage& image, const QRect& strip, TColor pen, TPenStyle style, int
     if (style == TPenStyle::Clear || line.isEmpty() || image.depth() != 32)
         return;
     // The cosmetic patterns of the other lines' pen styles, in pixels on and off.
-    static const std::vector<int> Solid{1}, Dash{4, 2}, Dot{1, 2}, DashDot{4, 2, 1, 2}, DashDotDot{4, 2, 1, 2, 1, 2};
+    static const std::vector<int> Solid{1}, Dash{4, 2}, Dot{1, 2}, DashDot{4, 2, 1, 2},
+        DashDotDot{4, 2, 1, 2, 1, 2};
     const std::vector<int>& pattern = style == TPenStyle::Dash         ? Dash
                                       : style == TPenStyle::Dot        ? Dot
                                       : style == TPenStyle::DashDot    ? DashDot
@@ -303,7 +304,8 @@ TMeasureValues TcrossDescriptor::Measure() const {
     // bar takes over only when strictly nearer.
     if (TSSGraphicsView* candles = model->CandleView(); candles && pane_.TimeAxis()) {
         const TGridDescriptor& time = *pane_.TimeAxis();
-        const std::vector<TData*> bars = candles->CandlesInTimeRange(time.Origin(), time.Origin() + time.Span());
+        const std::vector<TData*> bars =
+            candles->CandlesInTimeRange(time.Origin(), time.Origin() + time.Span());
         auto nearest = [&](int x) {
             int best = 0;
             int bestDistance = -1;

@@ -124,7 +124,8 @@ QImage XorStrip(const QImage& picture, const QRect& strip, TColor pen, TPenStyle
 
 // The cross-hair's time on the time rule, at the first pane's vertical line; none while that
 // line is not shown or "crossVLabel" is off.
-std::optional<TCrossTimeLabel> CrossTimeLabel(TGrFrameSet& body, QWidget& rule, std::span<const TTimeGridItem> items);
+std::optional<TCrossTimeLabel> CrossTimeLabel(TGrFrameSet& body, QWidget& rule,
+                                              std::span<const TTimeGridItem> items);
 // The cross-hair's price box on the price scale of the pane under the pointer ("crossHLabel").
 void PaintCrossPriceLabel(TGrFrame& pane, TCanvas& canvas, int width);
 

@@ -5,6 +5,7 @@
 #include "chartwin/ChartPropertiesDialog.h"
 #include "chartwin/DataWindow.h"
 #include "chartwin/PaneLookDialogs.h"
+#include "chartwin/PaneOrderDrag.h"
 #include "chartwin/TradeLineCommands.h"
 #include "chartwin/TradeObjectSync.h"
 #include "chartwin/ObjectPropertiesDialogs.h"
@@ -141,6 +142,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
              "the chart windows"},
             {"TradeLineDialogs", Seam<ITradeLineDialogs>() != nullptr, "the chart and tool dialogs"},
             {"IndicatorOrderDialog", Seam<IIndicatorOrderDialog>() != nullptr, "the indicator orders"},
+            {"OrderLineDropDialogs", Seam<IOrderLineDropDialogs>() != nullptr, "the alerts and indicator orders"},
             {"ChartPropertiesDialog", Seam<IChartPropertiesDialog>() != nullptr, "the chart and tool dialogs"},
             {"PaneLookDialogs", Seam<IPaneLookDialogs>() != nullptr, "the chart and tool dialogs"},
         });
