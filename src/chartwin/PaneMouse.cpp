@@ -81,6 +81,19 @@ uint8_t KeysOf(const QMouseEvent& event) {
     return keys;
 }
 
+int CommentHandleCursor(int handle) {
+    switch (TplainText::HandleCursor(handle)) {
+    case TplainText::THandleCursor::Rotate:
+        return chartcursor::Rotate;
+    case TplainText::THandleCursor::SizeNorthSouth:
+        return chartcursor::SizeNS;
+    case TplainText::THandleCursor::SizeWestEast:
+        return chartcursor::SizeWE;
+    default:
+        return chartcursor::Hand;
+    }
+}
+
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
@@ -522,10 +535,12 @@ void TPaneMouse::FinishRubberBand() {
 bool TPaneMouse::SetHoverCursor(int x, int y, bool selectionMode, Tgroup& group) {
     const TPoint p{x, y};
     bool reacts = false;
-    if (selectionMode && group.Count() == 1 && group.Items(0)->HitTestHandle(p) != -1) {
-        SetCursor(chartcursor::Hand);
-        return true;
-    }
+    if (selectionMode && group.Count() == 1)
+        if (const int handle = group.Items(0)->HitTestHandle(p); handle != -1) {
+            // A comment's corners turn it and its edges resize it.
+            SetCursor(dynamic_cast<TplainText*>(group.Items(0)) ? CommentHandleCursor(handle) : chartcursor::Hand);
+            return true;
+        }
     // One pass without collecting the hits: this runs on every move of the pointer.
     bool labelled = false;
     TBg* infoLabel = nullptr;

@@ -1,12 +1,13 @@
 // The mouse dragging objects and their handles on a live chart: regression lines and channels
 // move their range border from bar to bar, Gann tools move by whole bars, comment frames turn
-// about their centre and resize by an edge.
+// about their centre and resize by an edge, showing what a handle does under the pointer.
 #include "chart/DeviationChannels.h"
 #include "chart/GannFan.h"
 #include "chart/GannLine.h"
 #include "chart/PlainText.h"
 #include "chart/RegrLine.h"
 #include "chartwin/LiveChart.h"
+#include "chartwin/PaneCursors.h"
 #include "chartwin/PaneDrawing.h"
 #include "chartwin/PaneMouse.h"
 #include "chartwin/PaneRegression.h"
@@ -50,6 +51,7 @@ protected:
     }
     void Press(TPoint p) { Send(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton); }
     void Move(TPoint p) { Send(QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton); }
+    void Hover(TPoint p) { Send(QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton); }
     void Release(TPoint p) { Send(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton); }
 
     void SetUp() override {
@@ -211,6 +213,12 @@ TEST_F(ObjectHandleDragTest, ACommentTurnsByACornerHandleAndWrapsItsTextToAnEdge
     const auto handles = frame.HandlePoints();
     const TFPoint centre{handles[0].x + std::round((handles[2].x - handles[0].x) / 2.0),
                          handles[0].y + std::round((handles[2].y - handles[0].y) / 2.0)};
+    // Over its handles the pointer shows what they do.
+    const std::pair<int, int> cursors[] = {{2, chartcursor::Rotate}, {4, chartcursor::SizeNS}, {5, chartcursor::SizeWE}};
+    for (const auto& [handle, cursor] : cursors) {
+        Hover(handles[size_t(handle)]);
+        EXPECT_EQ(Pane().Mouse().Cursor(), cursor) << handle;
+    }
     const double start = frame.AngleFromCentre(handles[2]);
     const double radius = 300;
     const auto around = [&](double turn) {
