@@ -21,6 +21,7 @@
 #include "market/PAMOrderListContainer.h"
 #include "orders/ui/ChangeOrderRateWindow.h"
 #include "support/DialogTestKit.h"
+#include "PricePaneFixture.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -105,16 +106,7 @@ TEST(OrderLineDrop, WhatTheDropOpensByOrderTypeAndDisplayMode) {
 TEST(OrderLineDrop, AnEntryOrderDroppedHigherOpensTheChangeDialogAtTheDroppedPrice) {
     test::LoadPairs(test::StandardPairs());
     TGrFrameSet body(nullptr, 0);
-    body.resize(900, 500);
-    body.show();
-    QApplication::processEvents();
-    auto contents = std::make_unique<TLogicalLayerSet>();
-    auto set = std::make_unique<TGraphicsSet>(&body.TimeAxis(), nullptr, nullptr);
-    set->PriceAxis().HasData = true;
-    set->PriceAxis().SetRange(1.15, 1.35);
-    contents->AddGraphicsSet(std::move(set));
-    TGrFrame* pane = body.AddPaneWithNewId(panekind::Price, 0, std::move(contents));
-    QApplication::processEvents();
+    TGrFrame* pane = test::ShowWithPricePane(body, 1.15, 1.35);
     TGraphicsSet& model = *pane->FirstGraphicsSet();
     const std::shared_ptr<TOrderListModel> order = Order("EL", 1.1800);
     OrderListContainer().Add(order);
@@ -197,18 +189,9 @@ public:
 
 TEST(OrderLineDrop, AlertAndIndicatorOrderLinesDragToTheirChangeDialogs) {
     TGrFrameSet body(nullptr, 0);
-    body.resize(900, 500);
-    body.show();
-    QApplication::processEvents();
-    auto contents = std::make_unique<TLogicalLayerSet>();
-    auto set = std::make_unique<TGraphicsSet>(&body.TimeAxis(), nullptr, nullptr);
-    set->PriceAxis().HasData = true;
-    set->PriceAxis().SetRange(1.15, 1.35);
-    set->PriceDigits = 5;
-    contents->AddGraphicsSet(std::move(set));
-    TGrFrame* pane = body.AddPaneWithNewId(panekind::Price, 0, std::move(contents));
-    QApplication::processEvents();
+    TGrFrame* pane = test::ShowWithPricePane(body, 1.15, 1.35);
     TGraphicsSet& model = *pane->FirstGraphicsSet();
+    model.PriceDigits = 5;
     const TChartObjectContext context = Context(&body.TimeAxis(), &model.PriceAxis());
     auto alert = NewChartObject<TGrAlert>(context, 0.0, 1.26);
     alert->SetAlert(std::make_unique<TTestAlert>());
