@@ -1,4 +1,5 @@
 #include "Composition.h"
+#include "FirstPaintProbe.h"
 #include "TerminationSignals.h"
 
 #include "core/DetailedLog.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Korvane");
     QApplication::setQuitOnLastWindowClosed(false); // the application object decides when to exit
+    korvane::InstallFirstPaintProbe();
     int rc = 0;
     try {
         korvane::BindMainThreadQueueToEventLoop();
