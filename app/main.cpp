@@ -14,6 +14,8 @@
 
 #include <QApplication>
 
+#include <memory>
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Korvane");
@@ -30,7 +32,10 @@ int main(int argc, char** argv) {
         korvane::BindSoundsToAudioDevice();
 
         korvane::TTerminalStartup startup;
-        korvane::TTerminalComposition composition(startup);
+        // The logo paints first; the subsystems are connected in the moment after.
+        std::unique_ptr<korvane::TTerminalComposition> composition;
+        startup.SetAfterFirstPaint(
+            [&] { composition = std::make_unique<korvane::TTerminalComposition>(startup); });
         korvane::TTerminationSignals terminationSignals([&startup] { startup.RequestExit(); });
         startup.Start();
         const int loopCode = app.exec();
