@@ -1,5 +1,6 @@
 #include "Composition.h"
 #include "FirstPaintProbe.h"
+#include "FontDatabaseWarmUp.h"
 #include "TerminationSignals.h"
 
 #include "core/DetailedLog.h"
@@ -17,7 +18,9 @@
 #include <memory>
 
 int main(int argc, char** argv) {
+    korvane::TFontDatabaseWarmUp fonts;
     QApplication app(argc, argv);
+    fonts.ApplicationMade();
     QApplication::setApplicationName("Korvane");
     QApplication::setQuitOnLastWindowClosed(false); // the application object decides when to exit
     korvane::InstallFirstPaintProbe();
@@ -46,6 +49,7 @@ int main(int argc, char** argv) {
         korvane::TTerminalStartup::ShowFatalError(e.what());
         rc = 1;
     }
+    fonts.Wait(); // before the application object goes
     korvane::FlushDetailedLog();
     korvane::StopDetailedLogger();
     return rc;
