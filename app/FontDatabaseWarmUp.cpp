@@ -1,6 +1,8 @@
 #include "FontDatabaseWarmUp.h"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QStringList>
 
 #include <system_error>
@@ -24,8 +26,11 @@ TFontDatabaseWarmUp::TFontDatabaseWarmUp() {
     try {
         thread_ = std::thread([made = applicationMade_.get_future()]() mutable {
             ReadFontConfiguration();
-            if (made.get())
-                (void)QFontDatabase::families();
+            if (!made.get())
+                return;
+            (void)QFontDatabase::families();
+            // The application font's match and fallbacks are kept for every thread.
+            (void)QFontMetrics(QGuiApplication::font()).height();
         });
     } catch (const std::system_error&) {
         // No thread: the first text reads the configuration itself, as it would anyway.

@@ -6,9 +6,9 @@ namespace korvane {
 
 // Reading the system's font configuration is most of the work before the first window can show
 // text. This reads it on a thread of its own while the main thread makes the application object,
-// then fills Qt's font database there while the main thread gets on with the start-up; the main
-// thread's first text waits for whatever is not done yet (both libraries lock themselves).
-// Make before the application object; call ApplicationMade once it exists and Wait before it goes.
+// then fills Qt's font database there while the main thread gets on with the start-up. Make before
+// the application object, call ApplicationMade once it exists, and Wait before the main thread's
+// first text (the configuration would otherwise be read twice at once) and before it goes.
 class TFontDatabaseWarmUp {
 public:
     TFontDatabaseWarmUp();

@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
         korvane::InitGlobalVar(argc, argv);
         korvane::BindSoundsToAudioDevice();
 
+        fonts.Wait(); // the logo's text needs them; reading them twice at once would cost more
         korvane::TTerminalStartup startup;
         // The logo paints first; the subsystems are connected in the moment after.
         std::unique_ptr<korvane::TTerminalComposition> composition;
