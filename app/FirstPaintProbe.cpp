@@ -18,7 +18,7 @@ namespace korvane {
 
 namespace {
 
-int MappedSharedObjects() {
+std::set<std::string> MappedSharedObjects() {
     std::set<std::string> paths;
     std::ifstream maps("/proc/self/maps");
     for (std::string line; std::getline(maps, line);) {
@@ -29,7 +29,7 @@ int MappedSharedObjects() {
         if (path.find(".so") != std::string::npos)
             paths.insert(path);
     }
-    return static_cast<int>(paths.size());
+    return paths;
 }
 
 class TFirstPaintProbe : public QObject {
@@ -48,8 +48,16 @@ public:
 
 private:
     void Report() {
-        const std::string line = "painted " + std::to_string(MappedSharedObjects()) + "\n";
-        (void)!write(fd_, line.data(), line.size());
+        const std::set<std::string> mapped = MappedSharedObjects();
+        std::string text = "painted " + std::to_string(mapped.size()) + "\n";
+        for (const std::string& path : mapped)
+            text += path + "\n";
+        for (size_t written = 0; written < text.size();) {
+            const ssize_t n = write(fd_, text.data() + written, text.size() - written);
+            if (n <= 0)
+                break;
+            written += static_cast<size_t>(n);
+        }
         // Nothing of the run is of interest after this; no shut-down, no saved files.
         _exit(0);
     }
