@@ -1,7 +1,8 @@
 // Cold start of the terminal to the first paint of its first window (the logo), against a bare Qt
-// window, as whole processes. Each repetition starts one of each in turn and reports both times,
-// their ratio and the shared objects mapped at that paint; the medians of 5 repetitions count.
-// Runs on the display it finds, else on Qt's offscreen platform; the page cache stays warm.
+// window, as whole processes. Each repetition starts the bare window, the bare window with one
+// line of text and the terminal in turn, and reports their times, the terminal's ratio to each and
+// the shared objects mapped at that paint; the medians of 5 repetitions count. Runs on the display
+// it finds, else on Qt's offscreen platform; the page cache stays warm.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -65,7 +66,7 @@ std::vector<std::string> ChildEnvironment() {
 }
 
 // Starts the program and waits for its probe's line; the process ends itself after writing it.
-TFirstPaint TimeToFirstPaint(const char* program) {
+TFirstPaint TimeToFirstPaint(const char* program, const char* argument = nullptr) {
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe");
@@ -75,7 +76,8 @@ TFirstPaint TimeToFirstPaint(const char* program) {
         envp.push_back(entry.data());
     envp.push_back(nullptr);
     std::string name = program;
-    char* argv[] = {name.data(), nullptr};
+    std::string extra = argument ? argument : "";
+    char* argv[] = {name.data(), argument ? extra.data() : nullptr, nullptr};
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -124,16 +126,20 @@ void BM_StartToFirstWindow(benchmark::State& state) {
         static const bool warmed = [] {
             TimeToFirstPaint(KORVANE_PROGRAM); // seeds the program folder
             TimeToFirstPaint(BARE_WINDOW_PROGRAM);
+            TimeToFirstPaint(BARE_WINDOW_PROGRAM, "--text");
             return true;
         }();
         (void)warmed;
         for (auto _ : state) {
             const TFirstPaint bare = TimeToFirstPaint(BARE_WINDOW_PROGRAM);
+            const TFirstPaint text = TimeToFirstPaint(BARE_WINDOW_PROGRAM, "--text");
             const TFirstPaint terminal = TimeToFirstPaint(KORVANE_PROGRAM);
             state.SetIterationTime(terminal.Ms / 1000.0);
             state.counters["bare_ms"] = bare.Ms;
+            state.counters["text_ms"] = text.Ms;
             state.counters["terminal_ms"] = terminal.Ms;
             state.counters["ratio"] = terminal.Ms / bare.Ms;
+            state.counters["ratio_text"] = terminal.Ms / text.Ms;
             state.counters["bare_libs"] = bare.Libraries;
             state.counters["terminal_libs"] = terminal.Libraries;
         }
