@@ -137,8 +137,10 @@ TSingleInstanceManager::TSingleInstanceManager(std::string folder, std::function
 
 TSingleInstanceManager::~TSingleInstanceManager() {
     Release();
-    while (!peers_.empty())
-        Drop(peers_.begin()->first);
+    for (auto& [fd, peer] : peers_) {
+        peer.Readable.reset();
+        close(fd);
+    }
     listening_.reset();
     if (listenFd_ >= 0) {
         close(listenFd_);
@@ -258,7 +260,10 @@ void TSingleInstanceManager::Drop(int fd) {
     const auto it = peers_.find(fd);
     if (it == peers_.end())
         return;
-    it->second.Readable.reset();
+    // Called from the notifier's own signal: it goes once that has returned.
+    QSocketNotifier* notifier = it->second.Readable.release();
+    notifier->setEnabled(false);
+    notifier->deleteLater();
     peers_.erase(it);
     close(fd);
 }
