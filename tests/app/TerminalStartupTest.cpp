@@ -33,6 +33,27 @@
 using namespace korvane;
 using namespace korvane::test;
 
+// The program shows its logo before it connects the subsystems; the start-up that the logo's
+// timer runs finds them connected, whichever of the first paint and the timer comes first.
+TEST_F(Terminal, SubsystemsAreConnectedOnceTheLogoHasPainted) {
+    TTerminalStartup terminal;
+    std::unique_ptr<TTerminalComposition> composition;
+    int runs = 0;
+    bool logoFirst = false;
+    terminal.SetAfterFirstPaint([&] {
+        ++runs;
+        logoFirst = terminal.Logo().isVisible() && terminal.LoginForm() == nullptr;
+        composition = std::make_unique<TTerminalComposition>(terminal);
+    });
+    StartAndLogInAsDemo(terminal);
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(logoFirst);
+    ASSERT_EQ(terminal.LoginForm()->result(), 1);
+    ASSERT_NE(terminal.NavigatorWindow(), nullptr);
+    EXPECT_TRUE(terminal.NavigatorWindow()->isVisible());
+    EXPECT_EQ(terminal.Shutdown(), 0);
+}
+
 TEST_F(Terminal, DemoUserLogsInAndTheShutDownSavesEverything) {
     // The run command's seed: the last login and server, as it writes them.
     WriteFile(ProgramFolder() + "config/registry.reg",
