@@ -117,3 +117,27 @@ TEST_F(Terminal, AChartNodeOfTheNavigatorOpensItsChartOrBringsItForward) {
     EXPECT_EQ(reopened->IntervalCode(), 60);
     EXPECT_EQ(reopened->ChartType(), 0);
 }
+
+TEST_F(Terminal, TheNavigatorsCrossHairButtonTogglesTheActiveChartsCrossHair) {
+    TTerminalStartup terminal;
+    TTerminalComposition composition(terminal);
+    StartAndLogInAsDemo(terminal);
+    ASSERT_TRUE(PumpUntil([] { return ShellFlags().DesktopReady; }));
+    TGraphBase_Window* chart = OpenChartFromNode(5, "S");
+    ASSERT_NE(chart, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return Listed(chart); }));
+    WindowManager().ActivateManagedWindow(chart);
+    QAction* button = terminal.NavigatorWindow()->ActionByName("CrossHair_TBItem");
+    QAction* own = chart->Body()->findChild<QAction*>("ShowCrossHairTBItem");
+    ASSERT_NE(own, nullptr);
+    const bool was = chart->Body()->CrossHairOn();
+    EXPECT_EQ(button->isChecked(), was);
+
+    for (const bool on : {!was, was}) {
+        button->trigger();
+        EXPECT_EQ(chart->Body()->CrossHairOn(), on);
+        EXPECT_EQ(own->isChecked(), on) << "the chart's own button shows it too";
+        EXPECT_EQ(button->isChecked(), on);
+    }
+    EXPECT_EQ(terminal.Shutdown(), 0);
+}
