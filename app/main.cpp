@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
         korvane::BindSoundsToAudioDevice();
 
         korvane::TTerminalStartup startup;
-        korvane::TTerminalComposition composition(startup);
+        korvane::TTerminalComposition composition;
         korvane::TTerminationSignals terminationSignals([&startup] { startup.RequestExit(); });
         startup.Start();
         const int loopCode = app.exec();

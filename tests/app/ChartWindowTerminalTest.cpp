@@ -35,7 +35,7 @@ bool Listed(const TGraphBase_Window* window) {
 
 TEST_F(Terminal, ADesktopChartNodeOpensAFiveMinuteBidChartWithItsHistory) {
     TTerminalStartup terminal;
-    TTerminalComposition composition(terminal);
+    TTerminalComposition composition;
     StartAndLogInAsDemo(terminal);
     ASSERT_TRUE(PumpUntil([] { return ShellFlags().DesktopReady; }));
 
@@ -72,7 +72,7 @@ TEST_F(Terminal, ADesktopChartNodeOpensAFiveMinuteBidChartWithItsHistory) {
 
 TEST_F(Terminal, AChartNodeOfTheNavigatorOpensItsChartOrBringsItForward) {
     TTerminalStartup terminal;
-    TTerminalComposition composition(terminal);
+    TTerminalComposition composition;
     StartAndLogInAsDemo(terminal);
     ASSERT_TRUE(PumpUntil([] { return WindowManager().WindowCount() == 4; }));
     TLeftToolWindow& navigator = *terminal.NavigatorWindow();
@@ -120,7 +120,7 @@ TEST_F(Terminal, AChartNodeOfTheNavigatorOpensItsChartOrBringsItForward) {
 
 TEST_F(Terminal, TheNavigatorsCrossHairButtonTogglesTheActiveChartsCrossHair) {
     TTerminalStartup terminal;
-    TTerminalComposition composition(terminal);
+    TTerminalComposition composition;
     StartAndLogInAsDemo(terminal);
     ASSERT_TRUE(PumpUntil([] { return ShellFlags().DesktopReady; }));
     TGraphBase_Window* chart = OpenChartFromNode(5, "S");

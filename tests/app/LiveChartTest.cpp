@@ -58,7 +58,7 @@ double ExpectedEma(const TSSGraphicsView& view) {
 
 TEST_F(Terminal, TheDefaultDesktopsLiveChartFollowsTheQuotesWithItsEma) {
     TTerminalStartup terminal;
-    TTerminalComposition composition(terminal);
+    TTerminalComposition composition;
     StartAndLogInAsDemo(terminal);
     ASSERT_TRUE(PumpUntil([] { return ChartWindow() != nullptr; }));
     TGraphBase_Window& window = *ChartWindow();
