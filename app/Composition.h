@@ -7,7 +7,6 @@
 
 namespace korvane {
 
-class TTerminalStartup;
 class ThandlersOwner;
 class TRejectOrderDialog;
 class TRemoveOrderConfirmation;
@@ -60,7 +59,7 @@ private:
 // sets them (the chart windows' ticks and refreshes, the trading systems' count, the user state).
 class TTerminalComposition {
 public:
-    explicit TTerminalComposition(TTerminalStartup& startup);
+    TTerminalComposition();
     ~TTerminalComposition();
     TTerminalComposition(const TTerminalComposition&) = delete;
     TTerminalComposition& operator=(const TTerminalComposition&) = delete;
@@ -69,7 +68,6 @@ public:
     TFormConnectionToServerLostMsgWindow& ConnectionLostWindow() { return *connectionLost_; }
 
 private:
-    TTerminalStartup& startup_;
     TSubsystemConnections connections_;
     TListWindows listWindows_;
     TAccountsWindowSelection accountsSelection_{listWindows_};

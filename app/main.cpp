@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
         // The logo paints first; the subsystems are connected in the moment after.
         std::unique_ptr<korvane::TTerminalComposition> composition;
         startup.SetAfterFirstPaint(
-            [&] { composition = std::make_unique<korvane::TTerminalComposition>(startup); });
+            [&] { composition = std::make_unique<korvane::TTerminalComposition>(); });
         korvane::TTerminationSignals terminationSignals([&startup] { startup.RequestExit(); });
         startup.Start();
         const int loopCode = app.exec();

@@ -102,6 +102,7 @@ public:
     bool CrossHairOn() const override;
     bool AutoScrollOn() const override;
     bool Scale11Active() const override;
+    void ToggleCrossHair() override;
     QWidget* ChartBody() const override;
     void ShowServerTime(const std::string& text) override;
     std::string ServerTimeText() const;

@@ -83,7 +83,7 @@ void ExpectConnected(const std::vector<Slot>& seams) {
 TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
     TTerminalStartup startup;
     {
-        TTerminalComposition composition(startup);
+        TTerminalComposition composition;
         ExpectConnected({
             {"ActivityFile", Seam<IActivityFile>() != nullptr, nullptr},
             {"ErrorsLogViewer", Seam<IErrorsLogViewer>() != nullptr, "the errors log window"},

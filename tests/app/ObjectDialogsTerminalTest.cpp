@@ -29,7 +29,7 @@ using namespace korvane::test;
 
 TEST(ObjectDialogsTerminal, TheOptionsTreeOpensTheRegressionAndCommentDefaults) {
     TTerminalStartup startup;
-    TTerminalComposition composition(startup);
+    TTerminalComposition composition;
     TProgramOptions* options = ProgramOptions() ? ProgramOptions() : CreateProgramOptions(Seam<ThandlersProvider>());
     struct Case {
         const char* node;
@@ -57,7 +57,7 @@ TEST(ObjectDialogsTerminal, TheOptionsTreeOpensTheRegressionAndCommentDefaults) 
 
 TEST(ObjectDialogsTerminal, APaneOpensTheRegressionLinesOwnProperties) {
     TTerminalStartup startup;
-    TTerminalComposition composition(startup);
+    TTerminalComposition composition;
     if (!ProgramOptions())
         CreateProgramOptions(Seam<ThandlersProvider>());
     LoadPairs(StandardPairs());

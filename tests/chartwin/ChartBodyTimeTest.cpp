@@ -329,3 +329,17 @@ TEST(ChartAccountMenu, CaptionFollowsTheSelectorAndTheLastMarkStays) {
     EXPECT_TRUE(FlipAccountMark(first));
     AccountContainer().Clear();
 }
+
+TEST_F(ChartBodyTime, TheScrollBarKeepsItsRowBesideTheToolbar) {
+    QWidget& bar = *Body().findChild<QToolBar*>(QStringLiteral("ChartToolsTBToolbar"));
+    const QWidget& panel = *TimeBar().parentWidget();
+    for (const int width : {806, 1400}) { // the default desktop's chart, then a wide one
+        window.resize(width, 394);
+        QApplication::processEvents();
+        EXPECT_EQ(TimeBar().height(), panel.height()) << width;
+        EXPECT_GE(TimeBar().width(), 4 * panel.height()) << width;
+        EXPECT_EQ(TimeBar().geometry().right(), panel.width() - 1) << width;
+        EXPECT_LE(bar.geometry().right(), TimeBar().x()) << width;
+    }
+    EXPECT_EQ(bar.width(), bar.sizeHint().width()) << "a wide row leaves the toolbar whole, the rest is the bar's";
+}
