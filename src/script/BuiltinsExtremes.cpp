@@ -9,10 +9,19 @@ namespace {
 // The window's greatest value (Greater = std::greater) or least; s(0) alone when n <= 1.
 template <class Better> Window Extreme(IdataStream& s, int n, Better better) {
     n = std::max(n, 1);
-    const TScriptValue* w = s.Back(n);
     double m = 0;
+    if (const double* w = s.Back(n)) {
+        for (int k = 0; k < n; ++k) {
+            const double v = w[n - 1 - k];
+            if (std::isnan(v))
+                return std::nullopt;
+            if (k == 0 || better(v, m))
+                m = v;
+        }
+        return m;
+    }
     for (int k = 0; k < n; ++k) {
-        const TScriptValue v = w ? w[n - 1 - k] : s.GetRelative(k);
+        const TScriptValue v = s.GetRelative(k);
         if (v.Undefined)
             return std::nullopt;
         if (k == 0 || better(v.Value, m))

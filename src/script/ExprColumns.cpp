@@ -28,9 +28,8 @@ void TColumnScratch::Give(std::vector<double>& column) {
 void ReadColumn(IdataStream& s, int to, std::vector<double>& out) {
     out.resize(static_cast<size_t>(to + 1));
     double* x = out.data();
-    if (const TScriptValue* all = s.SeekTo(to) == to ? s.Back(to + 1) : nullptr) {
-        for (int i = 0; i <= to; ++i)
-            x[i] = all[i].Undefined ? kNoValue : all[i].Value;
+    if (const double* all = s.SeekTo(to) == to ? s.Back(to + 1) : nullptr) {
+        std::copy(all, all + to + 1, x);
         return;
     }
     for (int i = 0; i <= to; ++i) {
@@ -41,6 +40,10 @@ void ReadColumn(IdataStream& s, int to, std::vector<double>& out) {
 }
 
 const double* TColumnScratch::Read(IdataStream& stream, int to) {
+    // A stream that keeps its numbers in one block is read where it lies.
+    if (stream.SeekTo(to) == to)
+        if (const double* all = stream.Back(to + 1))
+            return all;
     for (auto& [s, column] : read_)
         if (s == &stream && static_cast<int>(column->size()) == to + 1)
             return column->data();

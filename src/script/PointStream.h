@@ -6,9 +6,10 @@
 
 namespace korvane {
 
-// A growable series of script values kept in memory in one contiguous buffer: the histories of
-// statements, call nodes and built-in state. Reads and writes at any index are O(1). A defined
-// value that is not finite is refused (EScriptMathError) so no stream ever holds one.
+// A growable series of script values kept in memory in one contiguous buffer of numbers (NaN
+// where undefined): the histories of statements, call nodes and built-in state. Reads and writes
+// at any index are O(1); whole-series computations read and write the numbers directly. A
+// defined value that is not finite is refused (EScriptMathError) so no stream ever holds one.
 class TstreamPointDataBrowser : public IdataStream {
 public:
     explicit TstreamPointDataBrowser(int capacity = 0);
@@ -26,7 +27,7 @@ public:
     void DropLast() override;
     int CurrentIndex() override;
     IdataStream* RequestDepth(int n) override;
-    const TScriptValue* Back(int n) override {
+    const double* Back(int n) override {
         return pastEnd_ || beforeFirst_ || n < 1 || pos_ < n ? nullptr : values_.data() + (pos_ - n);
     }
     int RequestedDepth() override { return requestedDepth_; }
@@ -42,7 +43,7 @@ public:
     TScriptValue At(int index) const;
 
 private:
-    std::vector<TScriptValue> values_; // values_[0 .. end) are valid
+    std::vector<double> values_; // values_[0 .. end) are valid; NaN: undefined
     int pos_ = 0;                      // values before the cursor; the cursor stands on pos_ - 1
     bool pastEnd_ = true;
     bool beforeFirst_ = true;
