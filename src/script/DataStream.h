@@ -56,6 +56,10 @@ public:
         }
         return true;
     }
+    // Makes the stream n values long with its contents unset and answers its block for the
+    // caller to fill at once (NaN where undefined, never an infinity), the cursor on the last
+    // value; null, changing nothing, when it keeps no such block.
+    virtual double* Overwrite(int) { return nullptr; }
     // Drops every value after index last (none below -1); the cursor is left on the last value.
     virtual void DropAfter(int last) {
         while (LastIndex() > last) {

@@ -221,7 +221,7 @@ public:
                 col.value = f(operand.value);
                 break;
             }
-            double* out = Fresh(col, leases);
+            double* out = Target(node, col, leases);
             for (int i = 0; i < bars_; ++i)
                 out[i] = f(operand.x[i]);
             break;
@@ -245,8 +245,9 @@ public:
                     col.value = r;
                     continue;
                 }
+                // Element by element: the output may be the left operand's own column.
                 const Col left = col;
-                if (!Combine(node.Kind, operand.Operator, left, right, Fresh(col, leases), bars_))
+                if (!Combine(node.Kind, operand.Operator, left, right, Target(node, col, leases), bars_))
                     return false;
             }
             break;
@@ -273,11 +274,18 @@ public:
         TexprDataProvider* d = call_ && call_->StateTable ? call_->StateTable->FindDataArray(name) : nullptr;
         if (!d || !d->Stream)
             return nullptr;
-        for (auto& [stream, lease] : states_)
-            if (stream == d->Stream)
-                return lease->data();
-        states_.emplace_back(d->Stream, std::make_unique<Lease>(scratch_, bars_));
-        return states_.back().second->data();
+        for (TState& state : states_)
+            if (state.Stream == d->Stream)
+                return state.Values;
+        TState state{d->Stream, nullptr, d->Stream->Overwrite(bars_)};
+        if (state.Values) {
+            written_.push_back(d->Stream);
+        } else {
+            state.Copy = std::make_unique<Lease>(scratch_, bars_);
+            state.Values = state.Copy->data();
+        }
+        states_.push_back(std::move(state));
+        return states_.back().Values;
     }
 
     const double* Filled(double value) override {
@@ -295,6 +303,26 @@ public:
     }
 
 private:
+    // Where a node's values go: its own history when that can be filled in place, else a fresh
+    // column.
+    double* Target(TExprNode& node, Col& col, std::vector<std::unique_ptr<Lease>>& leases) {
+        if (node.HistoryStream && !node.ExternalHistory && col.x != nullptr &&
+            col.x == InPlace(*node.HistoryStream))
+            return const_cast<double*>(col.x);
+        if (node.HistoryStream && !node.ExternalHistory)
+            if (double* block = node.HistoryStream->Overwrite(bars_)) {
+                written_.push_back(node.HistoryStream);
+                col.x = block;
+                return block;
+            }
+        return Fresh(col, leases);
+    }
+
+    // The stream's block when it holds exactly this calculation's bars.
+    const double* InPlace(IdataStream& stream) const {
+        return stream.LastIndex() == to_ && stream.SeekTo(to_) == to_ ? stream.Back(bars_) : nullptr;
+    }
+
     double* Fresh(Col& col, std::vector<std::unique_ptr<Lease>>& leases) {
         leases.push_back(std::make_unique<Lease>(scratch_, bars_));
         col.x = leases.back()->data();
@@ -303,7 +331,16 @@ private:
 
     bool Store(IdataStream& stream, const Col& col, std::vector<std::unique_ptr<Lease>>& leases) {
         const double* values = col.x;
+        if (values && values == InPlace(stream) && std::find(written_.begin(), written_.end(), &stream) != written_.end())
+            return true;
         if (!values) {
+            if (std::isinf(col.value))
+                return false;
+            if (double* block = stream.Overwrite(bars_)) {
+                written_.push_back(&stream);
+                std::fill_n(block, bars_, col.value);
+                return true;
+            }
             Col filled;
             double* out = Fresh(filled, leases);
             std::fill(out, out + bars_, col.value);
@@ -314,6 +351,12 @@ private:
 
     bool Write(IdataStream& stream, const double* values) {
         written_.push_back(&stream);
+        if (double* block = stream.Overwrite(bars_)) {
+            bool infinite = false;
+            for (int i = 0; i < bars_; ++i)
+                infinite |= std::isinf(block[i] = values[i]);
+            return !infinite;
+        }
         stream.DropAfter(-1);
         return stream.AppendColumn(values, bars_);
     }
@@ -352,7 +395,7 @@ private:
         callLeases_ = &argLeases;
         states_.clear();
         Col result;
-        double* out = Fresh(result, leases);
+        double* out = Target(call, result, leases);
         c.Out = out;
         const bool done = f->Columns(c);
         call_ = nullptr;
@@ -360,8 +403,9 @@ private:
         // Every state series the per-bar path keeps must be there for the bars after these.
         if (!done || !AllStatesFilled(call))
             return false;
-        for (auto& [stream, lease] : states_)
-            if (!Write(*stream, lease->data()))
+        for (TState& state : states_)
+            if (state.Copy ? !Write(*state.Stream, state.Values)
+                           : std::any_of(state.Values, state.Values + bars_, [](double x) { return std::isinf(x); }))
                 return false;
         states_.clear();
         if (c.SameAs >= 0) {
@@ -381,7 +425,7 @@ private:
         for (int k = 0; call.StateTable && k < call.StateTable->Count(); ++k) {
             const auto* d = dynamic_cast<const TexprDataProvider*>(call.StateTable->Item(k));
             if (d && d->Stream &&
-                std::none_of(states_.begin(), states_.end(), [d](const auto& s) { return s.first == d->Stream; }))
+                std::none_of(states_.begin(), states_.end(), [d](const TState& s) { return s.Stream == d->Stream; }))
                 return false;
         }
         return true;
@@ -392,7 +436,13 @@ private:
     TColumnScratch& scratch_;
     TFExprNode* call_ = nullptr;
     std::vector<std::unique_ptr<Lease>>* callLeases_ = nullptr; // the running call's
-    std::vector<std::pair<IdataStream*, std::unique_ptr<Lease>>> states_;
+    // The running call's state series: filled in place, or in a copy written after the call.
+    struct TState {
+        IdataStream* Stream;
+        std::unique_ptr<Lease> Copy;
+        double* Values;
+    };
+    std::vector<TState> states_;
     std::vector<IdataStream*> written_;
 };
 

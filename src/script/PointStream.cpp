@@ -71,6 +71,12 @@ bool TstreamPointDataBrowser::AppendColumn(const double* values, int n) {
     return true;
 }
 
+double* TstreamPointDataBrowser::Overwrite(int n) {
+    values_.resize(static_cast<size_t>(std::max(n, 0)));
+    SeekEnd();
+    return values_.data();
+}
+
 void TstreamPointDataBrowser::DropAfter(int last) {
     if (static_cast<int>(values_.size()) <= std::max(last, -1) + 1)
         return;

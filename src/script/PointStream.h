@@ -2,6 +2,7 @@
 #include "script/DataStream.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace korvane {
@@ -33,6 +34,7 @@ public:
     int RequestedDepth() override { return requestedDepth_; }
     int AppendDefined(const double* values, int n) override;
     bool AppendColumn(const double* values, int n) override;
+    double* Overwrite(int n) override;
     void DropAfter(int last) override;
 
     void Clear();
@@ -43,7 +45,18 @@ public:
     TScriptValue At(int index) const;
 
 private:
-    std::vector<double> values_; // values_[0 .. end) are valid; NaN: undefined
+    // Grows without zeroing what Overwrite hands out to be filled.
+    template <class T> struct Uninitialised : std::allocator<T> {
+        template <class U> struct rebind {
+            using other = Uninitialised<U>;
+        };
+        template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+        template <class U, class... A> void construct(U* p, A&&... a) {
+            ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+        }
+    };
+
+    std::vector<double, Uninitialised<double>> values_; // values_[0 .. end) are valid; NaN: undefined
     int pos_ = 0;                      // values before the cursor; the cursor stands on pos_ - 1
     bool pastEnd_ = true;
     bool beforeFirst_ = true;
