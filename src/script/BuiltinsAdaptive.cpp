@@ -117,6 +117,8 @@ bool SarColumns(const TColumnCall& c, const double* close, const double* high, c
     if (!close || !high || !low || !c.Constant(stepArg, step) || !c.Constant(stepArg + 1, maximum) ||
         !trendSeries || !afSeries || !hhSeries || !llSeries)
         return false;
+    // Overflowing stops are dropped below; the states are copies, flags and capped factors.
+    c.Finite = true;
     for (int i = 0; i <= c.To; ++i) {
         const double before = i > 0 ? trendSeries[i - 1] : kNoValue;
         const double prevHH = i > 0 ? hhSeries[i - 1] : kNoValue, prevLL = i > 0 ? llSeries[i - 1] : kNoValue;

@@ -216,6 +216,7 @@ template <class Better> bool SinceFirstColumns(const TColumnCall& c) {
     double* running = c.State("running");
     if (!running)
         return false;
+    c.Finite = true;
     double m = kNoValue;
     for (int i = 0; i <= c.To; ++i) {
         if (Defined(x[i]) && (std::isnan(m) || Better()(x[i], m)))
@@ -235,6 +236,7 @@ template <class Better> bool SinceColumns(const TColumnCall& c) {
         return false;
     const int n = Periods(nth);
     const double *e = c.Arg(1), *d = c.Arg(2);
+    c.Finite = true;
     if (n < 1) {
         std::fill_n(c.Out, c.To + 1, kNoValue);
         return true;
@@ -277,6 +279,7 @@ bool BarsSinceColumns(const TColumnCall& c) {
     double* last = c.State("lastTrue");
     if (!last)
         return false;
+    c.Finite = true;
     double at = kNoValue;
     for (int i = 0; i <= c.To; ++i) {
         if (Defined(x[i]) && x[i] != 0)
@@ -292,6 +295,7 @@ bool BarsSinceColumns(const TColumnCall& c) {
 bool CrossColumns(const TColumnCall& c) {
     const double *x = c.Arg(0), *y = c.Arg(1);
     bool below = false; // the latest decisive bar so far has x below y
+    c.Finite = true;
     for (int i = 0; i <= c.To; ++i) {
         c.Out[i] = Defined(x[i]) && Defined(y[i]) && x[i] > y[i] && below;
         if (std::isnan(x[i]) || std::isnan(y[i]))

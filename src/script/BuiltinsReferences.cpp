@@ -127,6 +127,7 @@ bool ValueWhenColumns(const TColumnCall& c) {
     double* events = c.State("events");
     if (!events)
         return false;
+    c.Finite = true;
     std::vector<int> ring(static_cast<size_t>(std::clamp(n, 1, c.To + 1)));
     size_t next = 0; // where the next event bar goes; the oldest kept lies there once full
     double count = 0;

@@ -35,6 +35,9 @@ struct TColumnCall {
     double* Out = nullptr;
     // Set by a built-in whose result is its argument of that index, which is then not copied.
     mutable int SameAs = -1;
+    // Set by a built-in whose results and states are only copies of argument values, counts or
+    // flags, which cannot overflow: they are then not searched for an infinity.
+    mutable bool Finite = false;
     std::vector<TArg> Args;
     IColumnSource* Source = nullptr;
 

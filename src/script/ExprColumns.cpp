@@ -106,6 +106,24 @@ template <class F> bool Apply(const Col& a, const Col& b, double* out, int n, F 
     return !infinite;
 }
 
+// Without an early exit, four lanes at a time: the columns are long and almost never hold one.
+bool AnyInfinite(const double* x, int n) {
+    double m0 = 0, m1 = 0, m2 = 0, m3 = 0;
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const double a0 = std::fabs(x[i]), a1 = std::fabs(x[i + 1]), a2 = std::fabs(x[i + 2]),
+                     a3 = std::fabs(x[i + 3]);
+        // NaN (undefined) compares false and is passed over.
+        m0 = a0 > m0 ? a0 : m0;
+        m1 = a1 > m1 ? a1 : m1;
+        m2 = a2 > m2 ? a2 : m2;
+        m3 = a3 > m3 ? a3 : m3;
+    }
+    for (; i < n; ++i)
+        m0 = std::fabs(x[i]) > m0 ? std::fabs(x[i]) : m0;
+    return std::max(std::max(m0, m1), std::max(m2, m3)) == HUGE_VAL;
+}
+
 double Flag(bool on) {
     return on ? 1.0 : 0.0;
 }
@@ -352,10 +370,8 @@ private:
     bool Write(IdataStream& stream, const double* values) {
         written_.push_back(&stream);
         if (double* block = stream.Overwrite(bars_)) {
-            bool infinite = false;
-            for (int i = 0; i < bars_; ++i)
-                infinite |= std::isinf(block[i] = values[i]);
-            return !infinite;
+            std::copy_n(values, bars_, block);
+            return !AnyInfinite(block, bars_);
         }
         stream.DropAfter(-1);
         return stream.AppendColumn(values, bars_);
@@ -404,8 +420,7 @@ private:
         if (!done || !AllStatesFilled(call))
             return false;
         for (TState& state : states_)
-            if (state.Copy ? !Write(*state.Stream, state.Values)
-                           : std::any_of(state.Values, state.Values + bars_, [](double x) { return std::isinf(x); }))
+            if (state.Copy ? !Write(*state.Stream, state.Values) : !c.Finite && AnyInfinite(state.Values, bars_))
                 return false;
         states_.clear();
         if (c.SameAs >= 0) {
@@ -418,7 +433,7 @@ private:
             return true;
         }
         col = result;
-        return std::none_of(out, out + bars_, [](double x) { return std::isinf(x); });
+        return c.Finite || !AnyInfinite(out, bars_);
     }
 
     bool AllStatesFilled(const TFExprNode& call) const {
