@@ -119,9 +119,9 @@ bool SarColumns(const TColumnCall& c, const double* close, const double* high, c
         return false;
     // Overflowing stops are dropped below; the states are copies, flags and capped factors.
     c.Finite = true;
+    // The bar before's states and stop, kept at hand.
+    double before = kNoValue, prevHH = kNoValue, prevLL = kNoValue, prevAf = kNoValue, previousSar = kNoValue;
     for (int i = 0; i <= c.To; ++i) {
-        const double before = i > 0 ? trendSeries[i - 1] : kNoValue;
-        const double prevHH = i > 0 ? hhSeries[i - 1] : kNoValue, prevLL = i > 0 ? llSeries[i - 1] : kNoValue;
         const double h = high[i], l = low[i];
         double r = kNoValue, trend = kNoValue, af = kNoValue, hh = kNoValue, ll = kNoValue;
         const auto reset = [&] {
@@ -145,9 +145,8 @@ bool SarColumns(const TColumnCall& c, const double* close, const double* high, c
                 reset();
             }
         } else {
-            const double previousSar = i > 0 ? c.Out[i - 1] : kNoValue;
             const bool falling = before < 0;
-            double extreme = falling ? prevLL : prevHH, factor = i > 0 ? afSeries[i - 1] : kNoValue;
+            double extreme = falling ? prevLL : prevHH, factor = prevAf;
             if (!std::isnan(previousSar) && !std::isnan(factor) && !std::isnan(extreme) && !std::isnan(h) &&
                 !std::isnan(l)) {
                 if (falling ? l < extreme : h > extreme) {
@@ -175,11 +174,11 @@ bool SarColumns(const TColumnCall& c, const double* close, const double* high, c
                 }
             }
         }
-        trendSeries[i] = trend;
-        afSeries[i] = af;
-        hhSeries[i] = hh;
-        llSeries[i] = ll;
-        c.Out[i] = std::isnan(close[i]) ? kNoValue : r;
+        trendSeries[i] = before = trend;
+        afSeries[i] = prevAf = af;
+        hhSeries[i] = prevHH = hh;
+        llSeries[i] = prevLL = ll;
+        c.Out[i] = previousSar = std::isnan(close[i]) ? kNoValue : r;
     }
     return true;
 }

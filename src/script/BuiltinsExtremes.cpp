@@ -241,6 +241,23 @@ template <class Better> bool SinceColumns(const TColumnCall& c) {
         std::fill_n(c.Out, c.To + 1, kNoValue);
         return true;
     }
+    if (n == 1) {
+        // The latest event starts the window afresh; the extreme then runs on.
+        bool running = false; // an event seen, nothing undefined since it
+        double m = kNoValue;
+        for (int i = 0; i <= c.To; ++i) {
+            const double x = d[i];
+            if (i >= 1 && e[i] > 0) {
+                running = true;
+                m = x;
+            } else if (!Better()(m, x)) {
+                m = x;
+            }
+            running = running && !std::isnan(x) && !std::isnan(e[i]);
+            c.Out[i] = running ? m : kNoValue;
+        }
+        return true;
+    }
     // The latest n bars >= 1 where EXPRESSION holds, in a ring; next: the oldest once full.
     std::vector<int> events(static_cast<size_t>(std::min(n, c.To + 1)));
     size_t next = 0;

@@ -151,7 +151,9 @@ struct ColumnCase {
 
 const ColumnCase kColumnCases[] = {
     {"a := -X + (X > 1) * 2 - X / (X - X) + (not (X < 1.1) or X >= Y and X <> 1.05); b := X = Y;", true},
-    {"hi := highest(X); lo := lowest(Y); hs := highestsince(2, E, X); ls := lowestsince(1, F, Y);", true},
+    {"hi := highest(X); lo := lowest(Y); hs := highestsince(2, E, X); ls := lowestsince(1, F, Y); "
+     "h1 := highestsince(1, E, CLOSE); v0 := ValueWhen(0, E, X);",
+     true},
     {"cr := cross(X, Y); b := BarsSince(X > 1.1); vw := ValueWhen(2, X > 1.1, X); vy := ValueWhen(1, E, Y);",
      true},
     {"fl := SignalFlag(E, F); r := SignalRemove(E, F); hd := SignalHold(E, 3); rs := SignalRemoveSpan(E, 4);",
