@@ -309,16 +309,26 @@ bool BarsSinceColumns(const TColumnCall& c) {
 
 // The walk back of cross stops at the latest bar that is undefined or where the two differ:
 // decisive[i] keeps what that bar says for the bars after it.
-bool CrossColumns(const TColumnCall& c) {
-    const double *x = c.Arg(0), *y = c.Arg(1);
+template <class Y> void CrossOver(const TColumnCall& c, const double* x, Y y) {
     bool below = false; // the latest decisive bar so far has x below y
-    c.Finite = true;
     for (int i = 0; i <= c.To; ++i) {
-        c.Out[i] = Defined(x[i]) && Defined(y[i]) && x[i] > y[i] && below;
-        if (std::isnan(x[i]) || std::isnan(y[i]))
+        const double a = x[i], b = y(i);
+        c.Out[i] = Defined(a) && Defined(b) && a > b && below;
+        if (std::isnan(a) || std::isnan(b))
             below = false;
-        else if (std::fabs(x[i] - y[i]) > 1e-16)
-            below = x[i] < y[i];
+        else if (std::fabs(a - b) > 1e-16)
+            below = a < b;
+    }
+}
+
+bool CrossColumns(const TColumnCall& c) {
+    c.Finite = true;
+    double level;
+    if (c.Constant(1, level)) {
+        CrossOver(c, c.Arg(0), [level](int) { return level; });
+    } else {
+        const double* y = c.Arg(1);
+        CrossOver(c, c.Arg(0), [y](int i) { return y[i]; });
     }
     return true;
 }

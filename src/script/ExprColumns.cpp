@@ -81,6 +81,7 @@ private:
 struct Col {
     const double* x = nullptr;
     double value = kNoValue;
+    bool defined = false; // known to hold no undefined value
 };
 
 bool IsConstant(const Col& c) {
@@ -88,21 +89,27 @@ bool IsConstant(const Col& c) {
 }
 
 // out[i] = f(a(i), b(i)) over n bars; false when a result is infinite (a math error, which the
-// per-bar path reports).
-template <class F> bool Apply(const Col& a, const Col& b, double* out, int n, F f) {
-    bool infinite = false;
+// per-bar path reports). defined: whether every result is.
+template <class F> bool Apply(const Col& a, const Col& b, double* out, int n, bool& defined, F f) {
+    bool infinite = false, undefined = false;
+    const auto put = [&](double& to, double r) {
+        to = r;
+        infinite |= std::fabs(r) == HUGE_VAL;
+        undefined |= r != r;
+    };
     if (a.x && b.x) {
         for (int i = 0; i < n; ++i)
-            infinite |= std::isinf(out[i] = f(a.x[i], b.x[i]));
+            put(out[i], f(a.x[i], b.x[i]));
     } else if (a.x) {
         const double v = b.value;
         for (int i = 0; i < n; ++i)
-            infinite |= std::isinf(out[i] = f(a.x[i], v));
+            put(out[i], f(a.x[i], v));
     } else {
         const double v = a.value;
         for (int i = 0; i < n; ++i)
-            infinite |= std::isinf(out[i] = f(v, b.x[i]));
+            put(out[i], f(v, b.x[i]));
     }
+    defined = !undefined;
     return !infinite;
 }
 
@@ -129,24 +136,24 @@ double Flag(bool on) {
 }
 
 // One operator of the language on column values, as the per-bar operators give it.
-bool Combine(uint8_t kind, uint8_t op, const Col& a, const Col& b, double* out, int n) {
+bool Combine(uint8_t kind, uint8_t op, const Col& a, const Col& b, double* out, int n, bool& defined) {
     switch (kind) {
     case nkAdditive:
         if (op == opSub)
-            return Apply(a, b, out, n, [](double x, double y) { return x - y; });
-        return Apply(a, b, out, n, [](double x, double y) { return x + y; });
+            return Apply(a, b, out, n, defined, [](double x, double y) { return x - y; });
+        return Apply(a, b, out, n, defined, [](double x, double y) { return x + y; });
     case nkMultiplicative:
         if (op == opDiv)
-            return Apply(a, b, out, n, [](double x, double y) {
+            return Apply(a, b, out, n, defined, [](double x, double y) {
                 return std::isnan(x) || !(std::fabs(y) > ArgEpsilon) ? kNoValue : x / y;
             });
-        return Apply(a, b, out, n, [](double x, double y) { return x * y; });
+        return Apply(a, b, out, n, defined, [](double x, double y) { return x * y; });
     case nkAnd:
-        return Apply(a, b, out, n, [](double x, double y) {
+        return Apply(a, b, out, n, defined, [](double x, double y) {
             return std::isnan(x) || std::isnan(y) ? kNoValue : Flag(x != 0.0 && y != 0.0);
         });
     case nkOr:
-        return Apply(a, b, out, n, [](double x, double y) {
+        return Apply(a, b, out, n, defined, [](double x, double y) {
             return std::isnan(x) || std::isnan(y) ? kNoValue : Flag(x != 0.0 || y != 0.0);
         });
     default:
@@ -154,35 +161,35 @@ bool Combine(uint8_t kind, uint8_t op, const Col& a, const Col& b, double* out, 
     }
     switch (op) {
     case opEq:
-        return Apply(a, b, out, n, [](double x, double y) {
+        return Apply(a, b, out, n, defined, [](double x, double y) {
             if (std::isnan(x) || std::isnan(y))
                 return Flag(std::isnan(x) && std::isnan(y));
             return Flag(std::fabs(x - y) <= 1e-16);
         });
     case opNe:
-        return Apply(a, b, out, n, [](double x, double y) {
+        return Apply(a, b, out, n, defined, [](double x, double y) {
             if (std::isnan(x) || std::isnan(y))
                 return Flag(!(std::isnan(x) && std::isnan(y)));
             return Flag(x != y);
         });
     case opGt:
-        return Apply(a, b, out, n, [](double x, double y) {
+        return Apply(a, b, out, n, defined, [](double x, double y) {
             return std::isnan(x) || std::isnan(y) ? kNoValue : Flag(x > y);
         });
     case opGe:
-        return Apply(a, b, out, n, [](double x, double y) {
+        return Apply(a, b, out, n, defined, [](double x, double y) {
             return std::isnan(x) || std::isnan(y) ? kNoValue : Flag(x >= y);
         });
     case opLt:
-        return Apply(a, b, out, n, [](double x, double y) {
+        return Apply(a, b, out, n, defined, [](double x, double y) {
             return std::isnan(x) || std::isnan(y) ? kNoValue : Flag(!(x >= y));
         });
     case opLe:
-        return Apply(a, b, out, n, [](double x, double y) {
+        return Apply(a, b, out, n, defined, [](double x, double y) {
             return std::isnan(x) || std::isnan(y) ? kNoValue : Flag(!(x > y));
         });
     default:
-        return Apply(a, b, out, n, [](double, double) { return 0.0; });
+        return Apply(a, b, out, n, defined, [](double, double) { return 0.0; });
     }
 }
 
@@ -258,14 +265,16 @@ public:
                     return false;
                 if (IsConstant(col) && IsConstant(right)) {
                     double r;
-                    if (!Combine(node.Kind, operand.Operator, col, Col{&right.value}, &r, 1))
+                    bool defined;
+                    if (!Combine(node.Kind, operand.Operator, col, Col{&right.value}, &r, 1, defined))
                         return false;
                     col.value = r;
                     continue;
                 }
                 // Element by element: the output may be the left operand's own column.
                 const Col left = col;
-                if (!Combine(node.Kind, operand.Operator, left, right, Target(node, col, leases), bars_))
+                if (!Combine(node.Kind, operand.Operator, left, right, Target(node, col, leases), bars_,
+                             col.defined))
                     return false;
             }
             break;
@@ -402,7 +411,7 @@ private:
                 arg.Value = v.value;
                 continue;
             }
-            if (!f->AcceptsUndefined && child.Kind != nkDataArray &&
+            if (!f->AcceptsUndefined && child.Kind != nkDataArray && !v.defined &&
                 std::any_of(v.x, v.x + bars_, [](double x) { return std::isnan(x); }))
                 return false;
             arg.Values = v.x;
@@ -428,6 +437,7 @@ private:
             const TColumnCall::TArg& same = c.Args[static_cast<size_t>(c.SameAs)];
             col.x = same.Values;
             col.value = same.Value;
+            col.defined = false;
             for (auto& lease : argLeases)
                 leases.push_back(std::move(lease));
             return true;
