@@ -129,8 +129,8 @@ bool SarColumns(const TColumnCall& c, const double* close, const double* high, c
             ll = l;
         };
         const auto update = [&] {
-            hh = std::isnan(h) || std::isnan(prevHH) ? kNoValue : std::fmax(h, prevHH);
-            ll = std::isnan(l) || std::isnan(prevLL) ? kNoValue : std::fmin(l, prevLL);
+            hh = std::isnan(h) || std::isnan(prevHH) ? kNoValue : MaxNumber(h, prevHH);
+            ll = std::isnan(l) || std::isnan(prevLL) ? kNoValue : MinNumber(l, prevLL);
         };
         if (std::isnan(before) || before == kWarmingUp) {
             const double m = ColumnSMA(close, i, 13);
