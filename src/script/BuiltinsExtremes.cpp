@@ -299,10 +299,9 @@ bool BarsSinceColumns(const TColumnCall& c) {
     c.Finite = true;
     double at = kNoValue;
     for (int i = 0; i <= c.To; ++i) {
-        if (Defined(x[i]) && x[i] != 0)
-            at = i;
+        at = x[i] != 0 && x[i] == x[i] ? i : at;
         last[i] = at;
-        c.Out[i] = std::isnan(at) ? kNoValue : i - at;
+        c.Out[i] = i - at; // NaN while there is none
     }
     return true;
 }
@@ -311,13 +310,12 @@ bool BarsSinceColumns(const TColumnCall& c) {
 // decisive[i] keeps what that bar says for the bars after it.
 template <class Y> void CrossOver(const TColumnCall& c, const double* x, Y y) {
     bool below = false; // the latest decisive bar so far has x below y
+    // Without branches: the two cross each other often. Every comparison with NaN is false.
     for (int i = 0; i <= c.To; ++i) {
         const double a = x[i], b = y(i);
-        c.Out[i] = Defined(a) && Defined(b) && a > b && below;
-        if (std::isnan(a) || std::isnan(b))
-            below = false;
-        else if (std::fabs(a - b) > 1e-16)
-            below = a < b;
+        c.Out[i] = (a > b) & below;
+        const bool decisive = std::fabs(a - b) > 1e-16;
+        below = (decisive & (a < b)) | (!decisive & below & (a == a) & (b == b));
     }
 }
 
