@@ -135,6 +135,12 @@ double Flag(bool on) {
     return on ? 1.0 : 0.0;
 }
 
+// The flag, or NaN when x or y is: column values are finite or NaN, so x - x is +0 or NaN.
+// Without a branch, as operands cross each other often.
+double FlagOfDefined(bool on, double x, double y) {
+    return static_cast<double>(on) + ((x - x) + (y - y));
+}
+
 // One operator of the language on column values, as the per-bar operators give it.
 bool Combine(uint8_t kind, uint8_t op, const Col& a, const Col& b, double* out, int n, bool& defined) {
     switch (kind) {
@@ -150,11 +156,11 @@ bool Combine(uint8_t kind, uint8_t op, const Col& a, const Col& b, double* out, 
         return Apply(a, b, out, n, defined, [](double x, double y) { return x * y; });
     case nkAnd:
         return Apply(a, b, out, n, defined, [](double x, double y) {
-            return std::isnan(x) || std::isnan(y) ? kNoValue : Flag(x != 0.0 && y != 0.0);
+            return FlagOfDefined((x != 0.0) & (y != 0.0), x, y);
         });
     case nkOr:
         return Apply(a, b, out, n, defined, [](double x, double y) {
-            return std::isnan(x) || std::isnan(y) ? kNoValue : Flag(x != 0.0 || y != 0.0);
+            return FlagOfDefined((x != 0.0) | (y != 0.0), x, y);
         });
     default:
         break;
@@ -174,19 +180,19 @@ bool Combine(uint8_t kind, uint8_t op, const Col& a, const Col& b, double* out, 
         });
     case opGt:
         return Apply(a, b, out, n, defined, [](double x, double y) {
-            return std::isnan(x) || std::isnan(y) ? kNoValue : Flag(x > y);
+            return FlagOfDefined(x > y, x, y);
         });
     case opGe:
         return Apply(a, b, out, n, defined, [](double x, double y) {
-            return std::isnan(x) || std::isnan(y) ? kNoValue : Flag(x >= y);
+            return FlagOfDefined(x >= y, x, y);
         });
     case opLt:
         return Apply(a, b, out, n, defined, [](double x, double y) {
-            return std::isnan(x) || std::isnan(y) ? kNoValue : Flag(!(x >= y));
+            return FlagOfDefined(!(x >= y), x, y);
         });
     case opLe:
         return Apply(a, b, out, n, defined, [](double x, double y) {
-            return std::isnan(x) || std::isnan(y) ? kNoValue : Flag(!(x > y));
+            return FlagOfDefined(!(x > y), x, y);
         });
     default:
         return Apply(a, b, out, n, defined, [](double, double) { return 0.0; });
@@ -208,9 +214,13 @@ public:
         switch (node.Kind) {
         case nkNumber:
             col.value = ValueOrNaN(node.Literal);
+            if (std::isinf(col.value))
+                return false; // the operators take column values as finite or NaN
             break;
         case nkConstant:
             col.value = ValueOrNaN(static_cast<TVarExprNode&>(node).Constant->Value);
+            if (std::isinf(col.value))
+                return false;
             break;
         case nkString:
             col.value = kNoValue;
