@@ -38,7 +38,7 @@ void PrepareFlag(TFExprNode& node) {
 }
 
 bool True(double v) {
-    return (v == v) & (v != 0); // NaN (undefined) is not true
+    return Defined(v) && v != 0;
 }
 
 double NumberOf(const TScriptValue& v) {
@@ -133,7 +133,7 @@ bool SignalFlagColumns(const TColumnCall& c) {
     c.Finite = true;
     bool flag = false;
     for (int i = 0; i <= c.To; ++i) {
-        flag = (flag | True(on[i])) & !True(off[i]);
+        flag = flag ? !True(off[i]) : True(on[i]) && !True(off[i]);
         state[i] = c.Out[i] = flag;
     }
     return true;
@@ -147,9 +147,13 @@ bool SignalRemoveColumns(const TColumnCall& c) {
     c.Finite = true;
     bool flag = false;
     for (int i = 0; i <= c.To; ++i) {
-        const bool raise = !flag & True(on[i]);
-        c.Out[i] = raise;
-        flag = raise | (flag & !True(off[i]));
+        c.Out[i] = 0;
+        if (!flag && True(on[i])) {
+            c.Out[i] = 1;
+            flag = true;
+        } else if (flag && True(off[i])) {
+            flag = false;
+        }
         state[i] = flag;
     }
     return true;

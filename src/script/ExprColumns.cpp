@@ -135,12 +135,6 @@ double Flag(bool on) {
     return on ? 1.0 : 0.0;
 }
 
-// The flag, or NaN when x or y is: column values are finite or NaN, so x - x is +0 or NaN.
-// Without a branch, as operands cross each other often.
-double FlagOfDefined(bool on, double x, double y) {
-    return static_cast<double>(on) + ((x - x) + (y - y));
-}
-
 // One operator of the language on column values, as the per-bar operators give it.
 bool Combine(uint8_t kind, uint8_t op, const Col& a, const Col& b, double* out, int n, bool& defined) {
     switch (kind) {
@@ -156,11 +150,11 @@ bool Combine(uint8_t kind, uint8_t op, const Col& a, const Col& b, double* out, 
         return Apply(a, b, out, n, defined, [](double x, double y) { return x * y; });
     case nkAnd:
         return Apply(a, b, out, n, defined, [](double x, double y) {
-            return FlagOfDefined((x != 0.0) & (y != 0.0), x, y);
+            return std::isnan(x) || std::isnan(y) ? kNoValue : Flag(x != 0.0 && y != 0.0);
         });
     case nkOr:
         return Apply(a, b, out, n, defined, [](double x, double y) {
-            return FlagOfDefined((x != 0.0) | (y != 0.0), x, y);
+            return std::isnan(x) || std::isnan(y) ? kNoValue : Flag(x != 0.0 || y != 0.0);
         });
     default:
         break;
@@ -180,19 +174,19 @@ bool Combine(uint8_t kind, uint8_t op, const Col& a, const Col& b, double* out, 
         });
     case opGt:
         return Apply(a, b, out, n, defined, [](double x, double y) {
-            return FlagOfDefined(x > y, x, y);
+            return std::isnan(x) || std::isnan(y) ? kNoValue : Flag(x > y);
         });
     case opGe:
         return Apply(a, b, out, n, defined, [](double x, double y) {
-            return FlagOfDefined(x >= y, x, y);
+            return std::isnan(x) || std::isnan(y) ? kNoValue : Flag(x >= y);
         });
     case opLt:
         return Apply(a, b, out, n, defined, [](double x, double y) {
-            return FlagOfDefined(!(x >= y), x, y);
+            return std::isnan(x) || std::isnan(y) ? kNoValue : Flag(!(x >= y));
         });
     case opLe:
         return Apply(a, b, out, n, defined, [](double x, double y) {
-            return FlagOfDefined(!(x > y), x, y);
+            return std::isnan(x) || std::isnan(y) ? kNoValue : Flag(!(x > y));
         });
     default:
         return Apply(a, b, out, n, defined, [](double, double) { return 0.0; });
@@ -214,13 +208,9 @@ public:
         switch (node.Kind) {
         case nkNumber:
             col.value = ValueOrNaN(node.Literal);
-            if (std::isinf(col.value))
-                return false; // the operators take column values as finite or NaN
             break;
         case nkConstant:
             col.value = ValueOrNaN(static_cast<TVarExprNode&>(node).Constant->Value);
-            if (std::isinf(col.value))
-                return false;
             break;
         case nkString:
             col.value = kNoValue;
