@@ -111,12 +111,14 @@ void SarOfSeries(TargSet& a, TScriptValue& r) {
 // The column form: the same steps over every bar. A bar the per-bar step fails part-way
 // through (a value it needs is undefined) leaves every state undefined, as there.
 bool SarColumns(const TColumnCall& c, const double* close, const double* high, const double* low, int stepArg) {
-    double step, maximum;
+    double stepArgValue, maximumArgValue;
     double *trendSeries = c.State("calcStatus"), *afSeries = c.State("AF"), *hhSeries = c.State("HH"),
            *llSeries = c.State("LL");
-    if (!close || !high || !low || !c.Constant(stepArg, step) || !c.Constant(stepArg + 1, maximum) ||
+    if (!close || !high || !low || !c.Constant(stepArg, stepArgValue) || !c.Constant(stepArg + 1, maximumArgValue) ||
         !trendSeries || !afSeries || !hhSeries || !llSeries)
         return false;
+    // Copies whose address no store in the loop can reach, so they stay in registers.
+    const double step = stepArgValue, maximum = maximumArgValue;
     // Overflowing stops are dropped below; the states are copies, flags and capped factors.
     c.Finite = true;
     // The bar before's states and stop, kept at hand.
