@@ -151,6 +151,8 @@ struct ColumnCase {
 
 const ColumnCase kColumnCases[] = {
     {"a := -X + (X > 1) * 2 - X / (X - X) + (not (X < 1.1) or X >= Y and X <> 1.05); b := X = Y;", true},
+    // Chains with leading and inner constants, over several blocks of bars.
+    {"k1 := 1 + 2 - X + 4 - Y; k2 := 2 * 3 * X / 4 / Y; k3 := 1 < 2;", true},
     {"hi := highest(X); lo := lowest(Y); hs := highestsince(2, E, X); ls := lowestsince(1, F, Y); "
      "h1 := highestsince(1, E, CLOSE); v0 := ValueWhen(0, E, X);",
      true},
