@@ -333,6 +333,37 @@ void Fama(TargSet& a, TScriptValue& r) {
     SetWindow(r, AdaptiveStep(data, 0.5 * step->alpha, StateBefore(a.OwnResults, a.Bar), 13, *mama));
 }
 
+double FamaStep(const TColumnCall& c, const double* d, int i, double alpha, double mama) {
+    const double half = 0.5 * alpha, own = c.Out[i - 1];
+    return half * mama + (1 - half) * (std::isnan(own) ? ColumnSMA(d, i, 13) : own);
+}
+
+// The column form from the chain and the Mama of another call over the same data: the chain is
+// copied, and Fama's factor is the one its step gives from the phase kept in the chain.
+void FromSharedChain(const TColumnCall& c, bool fama, const std::vector<const double*>& shared,
+                     const std::array<double*, kChainCount>& chain, double* mamaSeries, const double* d,
+                     double fast, double slow) {
+    const int bars = c.To + 1;
+    for (int x = 0; x < kChainCount; ++x)
+        std::copy_n(shared[static_cast<size_t>(x)], bars, chain[static_cast<size_t>(x)]);
+    const double* mama = shared[kChainCount];
+    if (!fama) {
+        std::copy_n(mama, bars, c.Out);
+        std::fill_n(mamaSeries, bars, kNoValue);
+        return;
+    }
+    std::copy_n(mama, bars, mamaSeries);
+    const double *phase = chain[kPhase], *smooth = chain[kSmooth];
+    for (int i = 0; i <= c.To; ++i) {
+        c.Out[i] = kNoValue;
+        if (i <= 2 || std::isnan(mama[i]))
+            continue;
+        const double phaseBefore = Defined(smooth[i - 1]) && Defined(phase[i - 1]) ? phase[i - 1] : 0;
+        const double deltaPhase = std::max(phaseBefore - phase[i], 1.0);
+        c.Out[i] = FamaStep(c, d, i, std::max(fast / deltaPhase, slow), mama[i]);
+    }
+}
+
 // The column form of Mama (fama false) and Fama: the chain is kept only on the bars whose
 // average is defined, as per bar; a bar after one without it starts the chain from 0.
 bool AdaptiveColumns(const TColumnCall& c, bool fama) {
@@ -345,6 +376,12 @@ bool AdaptiveColumns(const TColumnCall& c, bool fama) {
     if (!c.Constant(1, fast) || !c.Constant(2, slow) || !mamaSeries)
         return false;
     const double* d = c.Arg(0);
+    // Mama and Fama of the same data and factors run the same chain and the same Mama.
+    const TColumnKey key{"adaptive", {d}, {fast, slow}};
+    if (const std::vector<const double*>* shared = c.Shared(key)) {
+        FromSharedChain(c, fama, *shared, chain, mamaSeries, d, fast, slow);
+        return true;
+    }
     for (int i = 0; i <= c.To; ++i) {
         for (double* s : chain)
             s[i] = kNoValue;
@@ -376,9 +413,11 @@ bool AdaptiveColumns(const TColumnCall& c, bool fama) {
             continue;
         }
         mamaSeries[i] = mama;
-        const double half = 0.5 * alpha, own = c.Out[i - 1];
-        c.Out[i] = half * mama + (1 - half) * (std::isnan(own) ? ColumnSMA(d, i, 13) : own);
+        c.Out[i] = FamaStep(c, d, i, alpha, mama);
     }
+    std::vector<const double*> columns(chain.begin(), chain.end());
+    columns.push_back(fama ? mamaSeries : c.Out);
+    c.Share(key, columns);
     return true;
 }
 bool MamaColumns(const TColumnCall& c) {

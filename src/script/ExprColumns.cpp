@@ -53,7 +53,15 @@ const double* TColumnScratch::Read(IdataStream& stream, int to) {
     return column.data();
 }
 
+bool TColumnScratch::Passing(const double* column) const {
+    for (const auto& read : read_)
+        if (read.second->data() == column)
+            return false;
+    return std::any_of(taken_.begin(), taken_.end(), [column](const auto& c) { return c->data() == column; });
+}
+
 void TColumnScratch::Forget() {
+    Shared.clear();
     for (auto& read : read_)
         Give(*read.second);
     read_.clear();
@@ -201,7 +209,7 @@ double ValueOrNaN(const TScriptValue& v) {
 class Walk final : public IColumnSource {
 public:
     Walk(int to, const std::vector<IdataStream*>& complete, TColumnScratch& scratch)
-        : to_(to), bars_(to + 1), complete_(complete), scratch_(scratch) {}
+        : to_(to), bars_(to + 1), complete_(complete), scratch_(scratch), sharedBefore_(scratch.Shared.size()) {}
 
     // The node's values into col, backed by a lease from leases when computed here.
     bool Node(TExprNode& node, Col& col, std::vector<std::unique_ptr<Lease>>& leases) {
@@ -319,10 +327,25 @@ public:
         return filled.x;
     }
 
-    // Cuts back everything written.
+    const std::vector<const double*>* Shared(const TColumnKey& key) override {
+        for (const auto& [k, columns] : scratch_.Shared)
+            if (k == key)
+                return &columns;
+        return nullptr;
+    }
+
+    void Share(const TColumnKey& key, const std::vector<const double*>& columns) override {
+        const auto passing = [this](const double* c) { return !c || scratch_.Passing(c); };
+        if (std::none_of(key.Columns.begin(), key.Columns.end(), passing) &&
+            std::none_of(columns.begin(), columns.end(), passing) && !Shared(key))
+            scratch_.Shared.emplace_back(key, columns);
+    }
+
+    // Cuts back everything written, and what it shared with it.
     void Undo() {
         for (IdataStream* s : written_)
             s->DropAfter(-1);
+        scratch_.Shared.resize(sharedBefore_);
     }
 
 private:
@@ -492,6 +515,7 @@ private:
     };
     std::vector<TState> states_;
     std::vector<IdataStream*> written_;
+    size_t sharedBefore_;
 };
 
 } // namespace

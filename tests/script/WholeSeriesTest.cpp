@@ -169,6 +169,9 @@ const ColumnCase kColumnCases[] = {
     {"sr := SAR(0.02, 0.2); sx := SAR(X, Y, X - 0.1, 0.03, 0.25); mm := Mama(X, 0.5, 0.05); "
      "fm := Fama(CLOSE, 0.5, 0.05);",
      true},
+    // Mama and Fama of the same data share one chain, whichever comes first.
+    {"mx := Mama(X, 0.5, 0.05); fx := Fama(X, 0.5, 0.05); f2 := Fama(Y, 0.4, 0.05); m2 := Mama(Y, 0.4, 0.05);",
+     true},
     {"t := Hour() * 10000 + Minute() * 100 + DayOfWeek(); d := Year() + Month() + DayOfMonth();", true},
     // Later statements read earlier ones computed as a whole (columns or whole series).
     {"a := X * 2 - Y; b := cross(a, X) + BarsSince(a > 1); ms := mov(X, 7, S); vm := ValueWhen(1, ms > 1.1, a);",
