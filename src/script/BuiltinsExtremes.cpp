@@ -245,15 +245,13 @@ template <class Better> bool SinceColumns(const TColumnCall& c) {
         // The latest event starts the window afresh; the extreme then runs on.
         bool running = false; // an event seen, nothing undefined since it
         double m = kNoValue;
+        // Selects rather than branches: the events come and go with the data.
         for (int i = 0; i <= c.To; ++i) {
-            const double x = d[i];
-            if (i >= 1 && e[i] > 0) {
-                running = true;
-                m = x;
-            } else if (!Better()(m, x)) {
-                m = x;
-            }
-            running = running && !std::isnan(x) && !std::isnan(e[i]);
+            const double x = d[i], ei = e[i];
+            const bool event = (i >= 1) & (ei > 0);
+            const double kept = Better()(m, x) ? m : x;
+            m = event ? x : kept;
+            running = (running | event) & (x == x) & (ei == ei);
             c.Out[i] = running ? m : kNoValue;
         }
         return true;
