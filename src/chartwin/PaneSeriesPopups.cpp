@@ -63,7 +63,8 @@ std::unique_ptr<QMenu> BuildBarMenu(TGrFrame& pane, TcAncestor& bar) {
     const char* const P = "ChartPopupMenu";
     QAction* properties = AddPopupRuleItem(*menu, P, "cndlProp", "Properties");
     QAction* setDefault = AddPopupRuleItem(*menu, P, "cndlSetDefProp", "Set default");
-    properties->setEnabled(Seam<IPaneLookDialogs>() != nullptr && pane.Body());
+    const IPaneLookDialogs* looks = Seam<IPaneLookDialogs>();
+    properties->setEnabled(looks && pane.Body() && looks->HasDialog(bar));
     setDefault->setEnabled(bar.GetOwnLook());
     QPointer<TGrFrame> guard(&pane);
     TcAncestor* remembered = &bar;
