@@ -5,10 +5,13 @@
 #include "chart/PlainText.h"
 #include "chart/PointFigure.h"
 #include "chart/RegrLine.h"
+#include "chart/SignalHolder.h"
 #include "core/ui/LayoutDialog.h"
 #include "dialogs/ChartTypeParams.h"
 #include "dialogs/PlainTextEditor.h"
 #include "dialogs/RegrLParams.h"
+#include "dialogs/SgnInstParams.h"
+#include "script/SignalList.h"
 #include "settings/ProgramOptions.h"
 
 #include <typeinfo>
@@ -53,9 +56,12 @@ bool TChartObjectDialogs::EditBarLook(TGrFrameSet& body, TcAncestor& bar) {
     return show && show(false, &body, &bar, OptionsRoot()) == mrOk;
 }
 
-bool TChartObjectDialogs::EditInstanceProperties(TGrFrameSet&, TSignalHolder&, bool& parametersChanged) {
+bool TChartObjectDialogs::EditInstanceProperties(TGrFrameSet&, TSignalHolder& instance, bool& parametersChanged) {
     parametersChanged = false;
-    return false;
+    // An instance that follows its definition shows the definition's looks.
+    const TSignal* definition = IndicatorLibrary() ? IndicatorLibrary()->FindByID(instance.GetID()) : nullptr;
+    const TSignal& source = instance.MyDifferent || !definition ? instance : *definition;
+    return ShowSgnInstParams(source, instance, definition, instance.Parameters, false, parametersChanged) == mrOk;
 }
 
 bool TChartObjectDialogs::EditObjectProperties(TGrFrameSet&, TBg&) {

@@ -17,7 +17,8 @@ public:
     // "ShowRegrLineParams" and "ShowPlainTextEditor" so far.
     int ShowToolDefaults(const TToolDefaults& tool) override;
 
-    // Candles, point-and-figure columns and Renko bricks so far; no drawing tool yet.
+    // Candles, point-and-figure columns and Renko bricks so far; no drawing tool yet. Every
+    // indicator instance has its dialog.
     bool HasDialog(const TBg& object) const override;
     bool EditBarLook(TGrFrameSet& body, TcAncestor& bar) override;
     bool EditInstanceProperties(TGrFrameSet& body, TSignalHolder& instance, bool& parametersChanged) override;
