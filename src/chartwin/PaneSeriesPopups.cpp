@@ -120,8 +120,12 @@ std::unique_ptr<QMenu> BuildIndicatorMenu(TGrFrame& pane, TSignalHolder& instanc
             !InstanceAlive(*guard, remembered))
             return;
         remembered->MyDifferent = true;
-        if (changed)
+        if (changed) {
+            // Computing again from the first bar replaces the instance's line objects, which
+            // the click that opened the popup may have selected.
+            guard->Mouse().ClearSelection();
             remembered->Restart();
+        }
         guard->FullRepaint();
     });
     QObject::connect(setDefault, &QAction::triggered, setDefault, [guard, remembered] {

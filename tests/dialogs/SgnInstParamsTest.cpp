@@ -2,11 +2,15 @@
 // into the instance (and only the instance), what Cancel leaves, and the checks of its frames.
 #include "dialogs/DialogsFixture.h"
 
+#include "chart/CandleView.h"
+#include "chart/GrSignal.h"
 #include "chart/GraphicsScreen.h"
 #include "chart/SignalHolder.h"
 #include "chartwin/IndicatorViews.h"
 #include "chartwin/LiveChart.h"
 #include "chartwin/PaneMenu.h"
+#include "chartwin/PaneMouse.h"
+#include "chartwin/ChartPane.h"
 #include "chartwin/PaneSeriesPopups.h"
 #include "core/ui/AdvListBox.h"
 #include "core/ui/ColorButton.h"
@@ -49,8 +53,8 @@ void RegisterShiftedClose() {
     auto d = TSignal::CreateUser();
     d->ID = "{ShiftedClose}";
     d->SigName = "Shifted";
-    d->ScriptText = "v := C + Period / 10000;";
-    d->Outputs->AddOutput("").VarName = "v";
+    d->ScriptText = "sc1 := C + Period / 10000;";
+    d->Outputs->AddOutput("").VarName = "sc1";
     d->Outputs->GetItem(0).Color = 0x0000FF;
     d->Outputs->GetItem(0).Width = 1;
     d->Parameters.Add(Period(14));
@@ -130,6 +134,7 @@ TEST_F(SgnInstParamsTest, OkGivesTheInstanceItsOwnLineLevelAndConstant) {
     EXPECT_EQ(instance->GetOutput(0).Width, 2);
     ASSERT_EQ(instance->Levels.Count(), 1);
     EXPECT_DOUBLE_EQ(instance->Levels.GetItem(0).Value, -20.5);
+    chart.Shot("NONE");
     EXPECT_EQ(PeriodOf(Definition().Parameters), 14) << "the library keeps its defaults";
     EXPECT_EQ(Definition().GetOutput(0).Color, 0x0000FFu);
 
@@ -154,6 +159,22 @@ TEST_F(SgnInstParamsTest, UnchangedConstantsNeedNoNewComputation) {
         [&](QDialog* d) { Click(d, "OKButton"); });
     EXPECT_EQ(result, mrOk);
     EXPECT_FALSE(changed);
+}
+
+// Computing again from the first bar replaces the line objects; the selection the opening
+// right click made must not keep the old ones.
+TEST_F(SgnInstParamsTest, NewConstantsDropTheSelectionBeforeComputingAgain) {
+    auto line = std::make_unique<TGrSignal>(TChartObjectContext{});
+    pane->Mouse().Selection()->Add(line.get());
+    for (const char* period : {"14", "40"}) {
+        OpenFromPopup([&](TSgnInstParams& d) {
+            d.SignalCalcPropFrame->EditRow(0);
+            qobject_cast<QLineEdit*>(d.SignalCalcPropFrame->Editor())->setText(period);
+            Click(&d, "OKButton");
+        });
+        EXPECT_EQ(pane->Mouse().Selection()->Count(), period == std::string("14") ? 1 : 0) << period;
+    }
+    EXPECT_EQ(PeriodOf(instance->Parameters), 40);
 }
 
 TEST(ConstantsCheck, TypedValuesAgainstKindAndBounds) {
