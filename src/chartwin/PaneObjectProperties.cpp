@@ -11,6 +11,7 @@
 #include "chartwin/PaneLookDialogs.h"
 #include "chartwin/PaneMouse.h"
 #include "chartwin/PaneObjectPopup.h"
+#include "chartwin/PaneSeriesPopups.h"
 #include "chartwin/TradeLineClass.h"
 #include "core/Seam.h"
 #include "platform/TextCase.h"
@@ -89,8 +90,9 @@ bool ObjectDoubleClick(TGrFrame& pane, int x, int y) {
         return false;
     TBg* object = hits.front();
     pane.FullRepaint();
-    if (object->Is(TChartObjectKind::Candle) || object->Is(TChartObjectKind::IndicatorLine) ||
-        TradeLineClassOf(*object) != TTradeLineClass::None)
+    if (object->Is(TChartObjectKind::Candle) || object->Is(TChartObjectKind::IndicatorLine))
+        return EditSeriesObjectOnPane(pane, *object);
+    if (TradeLineClassOf(*object) != TTradeLineClass::None)
         return false;
     return EditObjectProperties(pane, *object);
 }

@@ -3,9 +3,12 @@
 #include "dialogs/DialogsFixture.h"
 
 #include "chart/CandleView.h"
+#include "chart/CandleItem.h"
 #include "chart/PointFigure.h"
 #include "chartwin/LiveChart.h"
 #include "chartwin/PaneMenu.h"
+#include "chartwin/PaneMouse.h"
+#include "chartwin/PaneObjectProperties.h"
 #include "chartwin/PaneSeriesPopups.h"
 #include "core/ui/ColorButton.h"
 #include "core/ui/CurrencyMaskEdit.h"
@@ -123,6 +126,27 @@ TEST_F(ChartTypeParamsTest, OkFromTheBarPopupGivesTheBarsTheirOwnLookAndTheChart
     EXPECT_FALSE(bar.GetOwnLook());
     EXPECT_EQ(look.CloseUpFill, Options().GetColor("CloseUpFill"));
     EXPECT_EQ(CountPixels(chart.Shot("NONE"), Fill), 0);
+}
+
+TEST_F(ChartTypeParamsTest, ADoubleClickOnASelectedBarOpensItsDialog) {
+    TLiveChart chart = RisingChart();
+    auto& bar = dynamic_cast<TGRcandle&>(LastBar(chart));
+    const auto values = bar.GetBarValues();
+    ASSERT_TRUE(values);
+    const int x = chart.Body().TimeAxis().ValueToPixel(values->X);
+    const int y = chart.Set().PriceAxis().ValueToPixel((values->High + values->Low) / 2);
+    chart.Pane().Mouse().Selection()->Add(&bar);
+    QString caption;
+    RunModal([&] { return ObjectDoubleClick(chart.Pane(), x, y) ? 1 : 0; },
+             [&](QDialog* d) {
+                 caption = d->windowTitle();
+                 Dialog(d)->ColorBoxUpBorder->PickColor(ToQColor(Fill));
+                 Click(d, "OKButton");
+             });
+    EXPECT_EQ(caption, "Chart drawing properties");
+    EXPECT_EQ(chart.View().PaintGroup().CloseUp, Fill);
+    EXPECT_TRUE(bar.GetOwnLook());
+    chart.Pane().Mouse().ClearSelection();
 }
 
 TEST_F(ChartTypeParamsTest, AWidthBeyondTheListIsRefusedOnOkButCancelStillCloses) {
