@@ -4,6 +4,7 @@
 #include "chartwin/ChartWindow.h"
 #include "chartwin/ChartWindowList.h"
 #include "chartwin/ObjectPropertiesDialogs.h"
+#include "chartwin/PaneLookDialogs.h"
 #include "core/Seam.h"
 #include "core/ui/InformationDialog.h"
 #include "dialogs/DataWindow.h"
@@ -88,6 +89,7 @@ TSubsystemConnections::~TSubsystemConnections() {
     settingNotices_.reset();
     ChartUpdateThread().Stop();
     BindSeam<IObjectPropertiesDialogs>(nullptr);
+    BindSeam<IPaneLookDialogs>(nullptr);
     WindowManager().SetChartWindowCreator(nullptr);
     WindowManager().SetWindowFactory(ChartWindowType, nullptr);
     BindSeam<IScriptTradingInfo>(nullptr);
@@ -150,8 +152,10 @@ void TSubsystemConnections::ConnectCharts() {
     ChartUpdateThread().Start();
     BindSeam<IChartRateFeed>(&chartRates_);
     BindSeam<IChartsStorage>(&chartsStorage_);
-    // The panes open the properties of their drawn objects through the chart and tool dialogs.
+    // The panes open the properties of their drawn objects, bars and indicators through the
+    // chart and tool dialogs.
     BindSeam<IObjectPropertiesDialogs>(&objectDialogs_);
+    BindSeam<IPaneLookDialogs>(&objectDialogs_);
 }
 
 // Scripts read point sizes and position states from the market's thread-safe copy.

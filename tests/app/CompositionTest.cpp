@@ -144,7 +144,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"IndicatorOrderDialog", Seam<IIndicatorOrderDialog>() != nullptr, "the indicator orders"},
             {"OrderLineDropDialogs", Seam<IOrderLineDropDialogs>() != nullptr, "the alerts and indicator orders"},
             {"ChartPropertiesDialog", Seam<IChartPropertiesDialog>() != nullptr, "the chart and tool dialogs"},
-            {"PaneLookDialogs", Seam<IPaneLookDialogs>() != nullptr, "the chart and tool dialogs"},
+            {"PaneLookDialogs", Seam<IPaneLookDialogs>() != nullptr, nullptr},
         });
     }
     // Going, the composition takes its connections back.
@@ -156,6 +156,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
     EXPECT_EQ(Seam<ThandlersProvider>(), nullptr);
     EXPECT_EQ(Seam<IToolDefaultsDialogs>(), nullptr);
     EXPECT_EQ(Seam<IObjectPropertiesDialogs>(), nullptr);
+    EXPECT_EQ(Seam<IPaneLookDialogs>(), nullptr);
     EXPECT_EQ(Seam<IInformationNotices>(), nullptr);
     EXPECT_EQ(Seam<IScriptTradingInfo>(), nullptr);
     EXPECT_EQ(Seam<ISignalChartNotifier>(), nullptr);
