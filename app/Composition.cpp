@@ -103,6 +103,7 @@ TSubsystemConnections::~TSubsystemConnections() {
     BindSeam<IActivityFile>(nullptr);
     BindSeam<IRequotedOrders>(nullptr);
     BindSeam<IChartRateFeed>(nullptr);
+    BindSeam<IChartWindowsRefresh>(nullptr);
     BindSeam<IChartsStorage>(nullptr);
     if (TTradingSession* session = TradingSession())
         session->SetRejectOrderHandler(nullptr);
@@ -150,6 +151,7 @@ void TSubsystemConnections::ConnectCharts() {
         });
     ChartUpdateThread().Start();
     BindSeam<IChartRateFeed>(&chartRates_);
+    BindSeam<IChartWindowsRefresh>(&chartWindowsRefresh_);
     BindSeam<IChartsStorage>(&chartsStorage_);
     // The panes open the properties of their drawn objects through the chart and tool dialogs.
     BindSeam<IObjectPropertiesDialogs>(&objectDialogs_);

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QAction;
 class QToolBar;
 #include <pugixml.hpp>
 
@@ -29,6 +30,7 @@ class TTimeRule;
 class TGraphBase_Window;
 class TCanvas;
 class TtoolsContainer_TTB;
+class TTBGridItemEh;
 class TSignalHolder;
 class TData;
 struct TPaneToolMode;
@@ -171,6 +173,9 @@ public:
     void BuildChartToolbar();
     void BuildChartSubmenus(QToolBar& bar);
     void BuildAccountMenu(QToolBar& bar);
+    void BuildRatesItem(QToolBar& bar);
+    // The rates item's caption and table follow the accounts, their trades and the quotes.
+    void UpdateAccountsRatesItem();
     // The instrument, interval, side, chart-type and account submenus show the chart's own.
     void RebuildToolbarMenus();
     // The zoom tool is disabled while the 1:1 scale holds.
@@ -331,6 +336,8 @@ private:
     void ShowCurrentTool();
     std::unique_ptr<TtoolsContainer_TTB> tools_;
     QWidget* toolsButton_ = nullptr;
+    QAction* ratesItem_ = nullptr;
+    TTBGridItemEh* ratesGrid_ = nullptr;
 };
 
 } // namespace korvane

@@ -4,16 +4,20 @@
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartWindow.h"
 #include "chartwin/DataWindow.h"
+#include "chartwin/MarginCallRates.h"
 #include "core/Dictionary.h"
 #include "core/Seam.h"
 #include "core/ui/QtText.h"
+#include "core/ui/ToolbarItems.h"
 #include "market/AccountContainer.h"
 #include "market/CandleIntervals.h"
 #include "market/InstrumentContainer.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QBoxLayout>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
@@ -294,6 +298,49 @@ void TGrFrameSet::BuildAccountMenu(QToolBar& bar) {
         });
 }
 
+// The margin-call rates of the accounts whose trades the chart shows, in a small table under the
+// item; the item's caption shows the one rate that matters when there is one.
+void TGrFrameSet::BuildRatesItem(QToolBar& bar) {
+    auto* menu = new QMenu(&bar);
+    ratesItem_ = new QAction(QStringLiteral("MC/Rates"), &bar);
+    ratesItem_->setObjectName(QStringLiteral("MCRates_TBSubmenuItem"));
+    ratesItem_->setToolTip(ToQ(Dictionary().GetText("GrFrameSet.MCRatesSpeedButton.Hint", "MCRates")));
+    ratesItem_->setMenu(menu);
+    ratesGrid_ = new TTBGridItemEh(menu);
+    ratesGrid_->setObjectName(QStringLiteral("MCRatesGrid"));
+    ratesGrid_->SetColCount(2);
+    menu->addAction(ratesGrid_);
+    bar.addAction(ratesItem_);
+    if (auto* button = qobject_cast<QToolButton*>(bar.widgetForAction(ratesItem_)))
+        button->setPopupMode(QToolButton::InstantPopup);
+    UpdateAccountsRatesItem();
+}
+
+void TGrFrameSet::UpdateAccountsRatesItem() {
+    if (!ratesItem_ || !ratesGrid_ || !window_)
+        return;
+    const TMarginCallRates rates = MarginCallRatesOf(TradeLineSettings.AllAccounts, window_->InstrumentId());
+    if (const QString caption = ToQ(rates.Caption); ratesItem_->text() != caption)
+        ratesItem_->setText(caption);
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const int w = QFontMetrics(bold).horizontalAdvance(QLatin1Char('W'));
+    ratesGrid_->SetRowCount(static_cast<int>(rates.Rows.size()) + 1);
+    ratesGrid_->SetColWidth(0, 6 * w + 6);
+    ratesGrid_->SetColWidth(1, 6 * w + 2);
+    // A cell is set only when it changes: the views repaint on every set.
+    const auto set = [this](int col, int row, const std::string& text) {
+        if (const QString shown = ToQ(text); ratesGrid_->Cell(col, row) != shown)
+            ratesGrid_->SetCell(col, row, shown);
+    };
+    set(0, 0, "Account");
+    set(1, 0, "MC Rates");
+    for (size_t i = 0; i < rates.Rows.size(); ++i) {
+        set(0, static_cast<int>(i) + 1, rates.Rows[i].first);
+        set(1, static_cast<int>(i) + 1, rates.Rows[i].second);
+    }
+}
+
 void TGrFrameSet::RebuildToolbarMenus() {
     for (const char* name : {"instrument_TBItem", "interval_TBSubmenuItem", "BidAsk_TBSubmenuItem",
                              "chartType_TBSubmenuItem", "accounts_TBSubmenuItem"})
@@ -377,6 +424,7 @@ void TGrFrameSet::BuildChartToolbar() {
     }
     bar->addSeparator();
     BuildAccountMenu(*bar);
+    BuildRatesItem(*bar);
     // The drawing-tool selector leads the panel, the toolbar follows it, the scroll bar takes the rest.
     if (auto* layout = qobject_cast<QBoxLayout*>(scrollPanel_->layout())) {
         layout->insertWidget(0, bar);

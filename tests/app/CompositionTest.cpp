@@ -89,7 +89,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"RequotedOrders", Seam<IRequotedOrders>() != nullptr, nullptr},
             {"ChartRateFeed", Seam<IChartRateFeed>() != nullptr, nullptr},
             {"ChartsStorage", Seam<IChartsStorage>() != nullptr, nullptr},
-            {"ChartWindowsRefresh", Seam<IChartWindowsRefresh>() != nullptr, "the chart windows"},
+            {"ChartWindowsRefresh", Seam<IChartWindowsRefresh>() != nullptr, nullptr},
             {"TradingSystemsSet", Seam<ITradingSystemsSet>() != nullptr, "the trading systems"},
             {"PriceAlertCheck", Seam<IPriceAlertCheck>() != nullptr, "the trading systems and alerts"},
             {"TradingStateContainer", Seam<ITradingStateContainer>() != nullptr, "the trading systems"},
