@@ -114,6 +114,46 @@ TEST_F(ChartRebuild, OrdinaryChartTypesChangeInPlace) {
     EXPECT_EQ(other->Body()->GetPaneCount(), 1) << "a fresh Renko chart";
 }
 
+TEST_F(ChartRebuild, BackFromRenkoTheFormerChartReturnsWithItsIndicators) {
+    window->setGeometry(40, 50, 700, 500);
+    const std::vector<double> panes = PaneIds(*window);
+    ASSERT_EQ(panes.size(), 2u);
+    QPointer<TGraphBase_Window> renko = window->SetGraphType(8);
+    ASSERT_TRUE(renko);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(window);
+    ASSERT_TRUE(renko->ChartWindowSnapshot());
+    EXPECT_EQ(renko->ChartWindowSnapshot().attribute("CurrentGraphType").as_int(), 0);
+    EXPECT_EQ(renko->geometry(), QRect(40, 50, 700, 500));
+
+    // Back to bars: the first chart's panes, ids and indicator, at the Renko window's place.
+    renko->setGeometry(60, 70, 640, 480);
+    other = renko->SetGraphType(1);
+    ASSERT_TRUE(other);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(renko);
+    EXPECT_EQ(other->ChartType(), 1);
+    EXPECT_EQ(other->ChartModel()->CandleView()->ChartType(), TChartGraphType::Bars);
+    const std::vector<double> restored = PaneIds(*other);
+    ASSERT_EQ(restored.size(), panes.size());
+    for (size_t i = 0; i < panes.size(); ++i)
+        EXPECT_NEAR(restored[i], panes[i], 1e-9);
+    EXPECT_EQ(other->ChartModel()->SignalHolders.Count(), 1);
+    EXPECT_EQ(other->Body()->GetPane(1)->FirstGraphicsSet()->ViewCount(), 1);
+    EXPECT_EQ(other->geometry(), QRect(60, 70, 640, 480));
+    // It keeps the Renko chart in turn; Renko to Kagi goes through the kept chart too.
+    ASSERT_TRUE(other->ChartWindowSnapshot());
+    EXPECT_EQ(other->ChartWindowSnapshot().attribute("CurrentGraphType").as_int(), 8);
+    window = other->SetGraphType(8);
+    ASSERT_TRUE(window);
+    window = window->SetGraphType(9);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->ChartType(), 9);
+    EXPECT_EQ(window->Body()->GetPricePane()->Kind(), panekind::Kagi);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(other);
+}
+
 TEST_F(ChartRebuild, ACloneHasItsOwnPaneIdsAndTheOriginalStays) {
     other = window->CloneChart();
     ASSERT_TRUE(other);
