@@ -176,6 +176,10 @@ public:
     void BuildRatesItem(QToolBar& bar);
     // The rates item's caption and table follow the accounts, their trades and the quotes.
     void UpdateAccountsRatesItem();
+    // Before the chart is rebuilt for another instrument, interval, side or type: refused, with a
+    // warning, while a trading system on it trades or (unless skipped) its panes have active
+    // indicator orders.
+    bool CanChangeChart(bool skipIndicatorOrders);
     // The instrument, interval, side, chart-type and account submenus show the chart's own.
     void RebuildToolbarMenus();
     // The zoom tool is disabled while the 1:1 scale holds.

@@ -151,11 +151,14 @@ QAction* AddCheckedItem(QMenu& menu, const std::string& caption, bool checked) {
 
 // The instrument, interval, side and chart-type submenus: each change goes through the chart
 // window, which replaces itself for another instrument, interval or side. A click acts once the
-// menu has closed, so the window may go.
+// menu has closed, so the window may go, and only when the chart may change.
 void TGrFrameSet::BuildChartSubmenus(QToolBar& bar) {
     QPointer<TGrFrameSet> guard(this);
-    const auto later = [guard](std::function<void(TGraphBase_Window&)> change) {
-        QTimer::singleShot(0, [guard, change] {
+    const auto later = [guard](std::function<void(TGraphBase_Window&)> change, bool skipIndicatorOrders = false) {
+        QTimer::singleShot(0, [guard, change, skipIndicatorOrders] {
+            if (!guard || !guard->OwnerWindow() || !guard->CanChangeChart(skipIndicatorOrders))
+                return;
+            // The warnings run their own event loops: the chart may have gone meanwhile.
             if (guard && guard->OwnerWindow())
                 change(*guard->OwnerWindow());
         });
@@ -222,7 +225,8 @@ void TGrFrameSet::BuildChartSubmenus(QToolBar& bar) {
                            submenu.setText(QString::fromUtf8(type.Label));
                        else
                            QObject::connect(item, &QAction::triggered, item, [later, code = type.Code] {
-                               later([code](auto& w) { w.SetGraphType(code); });
+                               // Only point & figure and Renko charts lose the indicator orders.
+                               later([code](auto& w) { w.SetGraphType(code); }, code != 6 && code != 8);
                            });
                    }
                });

@@ -78,6 +78,8 @@ public:
     TGraphBase_Window* ChangeSide(const std::string& side);
     TGraphBase_Window* ChangeInstrument(int32_t instrumentId);
     TGraphBase_Window* SetGraphType(int type);
+    // The name of the first trading system on the chart that trades; empty when none does.
+    std::string RunningTradingSystem() const;
     // A second window of the same chart with its own pane ids, a caption lower and to the right.
     TGraphBase_Window* CloneChart();
     // The desktop element of the chart that a change to or from point & figure, Renko or Kagi

@@ -3,6 +3,7 @@
 // fails here.
 #include "Composition.h"
 #include "chartwin/ChartPropertiesDialog.h"
+#include "chartwin/ChartTradingSystems.h"
 #include "chartwin/DataWindow.h"
 #include "chartwin/PaneLookDialogs.h"
 #include "chartwin/TradeLineCommands.h"
@@ -119,6 +120,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
         const ICommonParamsLists* lists = Seam<ICommonParamsLists>();
         ExpectConnected({
             {"AutoTradingSystems", Seam<IAutoTradingSystems>() != nullptr, "the trading systems"},
+            {"ChartTradingSystems", Seam<IChartTradingSystems>() != nullptr, "the trading systems"},
             {"TradingSystemDefinitions", Seam<ITradingSystemDefinitions>() != nullptr, "the trading systems"},
             {"OrderRequests", Seam<IOrderRequests>() != nullptr, nullptr},
             {"TradeOrderRequests", Seam<ITradeOrderRequests>() != nullptr, nullptr},
