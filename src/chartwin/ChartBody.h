@@ -62,6 +62,10 @@ void RemoveIndicatorLinesFromSelection(TGrFrame& pane);
 // The distinct indicator instances behind the pane's views.
 std::vector<TSignalHolder*> PaneInstances(const TGrFrame& pane);
 
+// The chart toolbar's preset and default item lists ("-" a separator).
+const std::vector<std::string>& ChartToolbarPresetItems();
+const std::vector<std::string>& ChartToolbarDefaultItems();
+
 // Set while a chart window rebuilds itself from XML: added panes keep their saved heights.
 extern bool ChartWindowRebuilding;
 
@@ -176,6 +180,11 @@ public:
     void BuildRatesItem(QToolBar& bar);
     // The rates item's caption and table follow the accounts, their trades and the quotes.
     void UpdateAccountsRatesItem();
+    // The toolbar shows the items of the chart toolbars' layout, the default one at first; its
+    // popup's "Customize..." edits that layout for every chart.
+    void ApplyChartToolbarLayout();
+    void CustomizeToolbar();
+    QToolBar* Toolbar() const { return toolbar_; }
     // Before the chart is rebuilt for another instrument, interval, side or type: refused, with a
     // warning, while a trading system on it trades or (unless skipped) its panes have active
     // indicator orders.
@@ -340,6 +349,7 @@ private:
     void ShowCurrentTool();
     std::unique_ptr<TtoolsContainer_TTB> tools_;
     QWidget* toolsButton_ = nullptr;
+    QToolBar* toolbar_ = nullptr;
     QAction* ratesItem_ = nullptr;
     TTBGridItemEh* ratesGrid_ = nullptr;
 };

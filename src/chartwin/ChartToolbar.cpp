@@ -12,6 +12,7 @@
 #include "market/AccountContainer.h"
 #include "market/CandleIntervals.h"
 #include "market/InstrumentContainer.h"
+#include "shell/ToolbarLayout.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -429,12 +430,29 @@ void TGrFrameSet::BuildChartToolbar() {
     bar->addSeparator();
     BuildAccountMenu(*bar);
     BuildRatesItem(*bar);
-    // The drawing-tool selector leads the panel, the toolbar follows it, the scroll bar takes the rest.
-    if (auto* layout = qobject_cast<QBoxLayout*>(scrollPanel_->layout())) {
-        layout->insertWidget(0, bar);
-        if (toolsButton_)
-            layout->insertWidget(0, toolsButton_);
+    // The drawing-tool selector is an item like the others, before "Inspect".
+    if (toolsButton_) {
+        QAction* tools = bar->insertWidget(findChild<QAction*>(QStringLiteral("Inspect_TTBItemEh")), toolsButton_);
+        tools->setObjectName(QStringLiteral("tools_TBSubmenuItem"));
+        tools->setText(ToQ(Dictionary().GetText("GrFrameSet.HSelecttoolSpeedButton.Hint", "Select tool")));
     }
+    // The toolbar leads the panel, the scroll bar takes the rest.
+    if (auto* layout = qobject_cast<QBoxLayout*>(scrollPanel_->layout()))
+        layout->insertWidget(0, bar);
+    toolbar_ = bar;
+    bar->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(bar, &QWidget::customContextMenuRequested, this, [this, bar](const QPoint& at) {
+        QMenu menu(this);
+        menu.setObjectName(QStringLiteral("ChartToolsPopupMenu"));
+        QAction* customize = menu.addAction(ToQ(Dictionary().TextById(1349, "Customize...")));
+        customize->setObjectName(QStringLiteral("CustomizeTBItem"));
+        customize->setEnabled(FindToolbarLayoutManager() != nullptr);
+        // The dialog opens once the popup has gone.
+        connect(customize, &QAction::triggered, this,
+                [this] { QTimer::singleShot(0, this, [this] { CustomizeToolbar(); }); });
+        menu.exec(bar->mapToGlobal(at));
+    });
+    ApplyChartToolbarLayout();
 }
 
 } // namespace korvane
