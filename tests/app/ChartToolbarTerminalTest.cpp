@@ -11,6 +11,7 @@
 #include "shell/WindowManager.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QToolBar>
 
 using namespace korvane;
@@ -61,6 +62,17 @@ TEST_F(Terminal, TheChartToolbarShowsTheMarginCallRatesOfTheAccountsHoldingItsIn
     const double rate = std::stod(grid->Cell(1, 1).toStdString());
     EXPECT_GT(rate, 0);
     EXPECT_LT(rate, 1.3650) << "a long position runs out of margin below its price";
+
+    if (const char* shot = std::getenv("KORVANE_MCRATES_SHOT")) {
+        chart->resize(1250, 500);
+        PumpUntil([&] { return chart->ChartShown(); }, 20000);
+        QMenu* menu = item->menu();
+        menu->popup(bar->mapToGlobal(bar->widgetForAction(item)->geometry().bottomLeft()));
+        PumpUntil([] { return false; }, 500);
+        chart->grab().save(QString::fromUtf8(shot));
+        menu->grab().save(QString::fromUtf8(shot) + QStringLiteral(".menu.png"));
+        menu->hide();
+    }
 
     // Only the first account shown: its rate becomes the item's caption.
     body.TradeLineSettings.AllAccounts = false;
