@@ -104,6 +104,7 @@ TSubsystemConnections::~TSubsystemConnections() {
     BindSeam<IActivityFile>(nullptr);
     BindSeam<IRequotedOrders>(nullptr);
     BindSeam<IChartRateFeed>(nullptr);
+    BindSeam<IChartWindowsRefresh>(nullptr);
     BindSeam<IChartsStorage>(nullptr);
     if (TTradingSession* session = TradingSession())
         session->SetRejectOrderHandler(nullptr);
@@ -151,6 +152,7 @@ void TSubsystemConnections::ConnectCharts() {
         });
     ChartUpdateThread().Start();
     BindSeam<IChartRateFeed>(&chartRates_);
+    BindSeam<IChartWindowsRefresh>(&chartWindowsRefresh_);
     BindSeam<IChartsStorage>(&chartsStorage_);
     // The panes open the properties of their drawn objects, bars and indicators through the
     // chart and tool dialogs.

@@ -1,5 +1,6 @@
 #pragma once
 #include "SeamAdapters.h"
+#include "chartwin/ChartWindowsRefresh.h"
 #include "dialogs/ChartObjectDialogs.h"
 #include "grids/ui/ListWindows.h"
 
@@ -43,6 +44,7 @@ private:
     TInformationWindowNotices informationNotices_;
     TProcessActivityFile activityFile_;
     TChartScreensRateFeed chartRates_;
+    TChartWindowsRefresh chartWindowsRefresh_;
     TProgramChartsStorage chartsStorage_;
     TRunningSessionSwitches sessionSwitches_;
     TWindowManagerTableDefaults tableDefaults_;

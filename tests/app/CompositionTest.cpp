@@ -3,6 +3,7 @@
 // fails here.
 #include "Composition.h"
 #include "chartwin/ChartPropertiesDialog.h"
+#include "chartwin/ChartTradingSystems.h"
 #include "chartwin/DataWindow.h"
 #include "chartwin/PaneLookDialogs.h"
 #include "chartwin/PaneOrderDrag.h"
@@ -90,7 +91,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"RequotedOrders", Seam<IRequotedOrders>() != nullptr, nullptr},
             {"ChartRateFeed", Seam<IChartRateFeed>() != nullptr, nullptr},
             {"ChartsStorage", Seam<IChartsStorage>() != nullptr, nullptr},
-            {"ChartWindowsRefresh", Seam<IChartWindowsRefresh>() != nullptr, "the chart windows"},
+            {"ChartWindowsRefresh", Seam<IChartWindowsRefresh>() != nullptr, nullptr},
             {"TradingSystemsSet", Seam<ITradingSystemsSet>() != nullptr, "the trading systems"},
             {"PriceAlertCheck", Seam<IPriceAlertCheck>() != nullptr, "the trading systems and alerts"},
             {"TradingStateContainer", Seam<ITradingStateContainer>() != nullptr, "the trading systems"},
@@ -120,6 +121,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
         const ICommonParamsLists* lists = Seam<ICommonParamsLists>();
         ExpectConnected({
             {"AutoTradingSystems", Seam<IAutoTradingSystems>() != nullptr, "the trading systems"},
+            {"ChartTradingSystems", Seam<IChartTradingSystems>() != nullptr, "the trading systems"},
             {"TradingSystemDefinitions", Seam<ITradingSystemDefinitions>() != nullptr, "the trading systems"},
             {"OrderRequests", Seam<IOrderRequests>() != nullptr, nullptr},
             {"TradeOrderRequests", Seam<ITradeOrderRequests>() != nullptr, nullptr},
