@@ -3,12 +3,12 @@
 #include "trading/TradeRequests.h"
 #include "DemoSessionFixture.h"
 #include "core/MessageBox.h"
+#include "market/ClosedPositionContainer.h"
+#include "market/OpenPositionContainer.h"
+#include "market/OrderListContainer.h"
 #include "market/OrderRequests.h"
 #include "server/Services.h"
 #include "trading/OrderContainer.h"
-#include "market/ClosedPositionContainer.h"
-#include "market/OrderListContainer.h"
-#include "market/OpenPositionContainer.h"
 
 #include <gtest/gtest.h>
 
@@ -261,7 +261,8 @@ TEST_F(TradeRequestsTest, AnEntryOrderIsAStopBeyondTheMarketAndALimitShortOfIt) 
         double rate;
         const char* condType;
     };
-    const Case cases[] = {{false, 1.3812, "ES"}, {false, 1.3612, "EL"}, {true, 1.3609, "ES"}, {true, 1.3809, "EL"}};
+    const Case cases[] = {
+        {false, 1.3812, "ES"}, {false, 1.3612, "EL"}, {true, 1.3609, "ES"}, {true, 1.3809, "EL"}};
     for (const Case& c : cases) {
         TCreateOrderParams p = MarketBuy("5001", "EUR", "USD", 25000, c.rate);
         p.Sell = c.sell;
