@@ -35,7 +35,7 @@ std::string RateOf(const char* accountId) {
 
 TEST_F(Terminal, TheChartToolbarShowsTheMarginCallRatesOfTheAccountsHoldingItsInstrument) {
     TTerminalStartup terminal;
-    TTerminalComposition composition(terminal);
+    TTerminalComposition composition;
     StartAndLogInAsDemo(terminal);
     ASSERT_TRUE(PumpUntil([] { return ShellFlags().DesktopReady; }));
     TGraphBase_Window* chart = DesktopChart();

@@ -94,7 +94,7 @@ TEST(ObjectDialogsTerminal, APaneOpensTheRegressionLinesOwnProperties) {
 
 TEST(ObjectDialogsTerminal, ABarsPopupOpensTheCandlePropertiesAndTheChartKeepsItsOwnLook) {
     TTerminalStartup startup;
-    TTerminalComposition composition(startup);
+    TTerminalComposition composition;
     if (!ProgramOptions())
         CreateProgramOptions(Seam<ThandlersProvider>());
     LoadPairs(StandardPairs());
