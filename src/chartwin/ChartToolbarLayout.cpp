@@ -4,7 +4,6 @@
 #include "chartwin/ChartWindow.h"
 #include "shell/CustomizeToolbarForm.h"
 #include "shell/ToolbarLayoutApply.h"
-#include "shell/WindowManager.h"
 
 #include <QToolBar>
 
@@ -46,10 +45,7 @@ void TGrFrameSet::CustomizeToolbar() {
         return;
     ShowToolbarCustomize(*toolbar_);
     // Every chart shows the one layout.
-    TWindowManager& windows = WindowManager();
-    for (int i = 0; i < windows.WindowCount(); ++i)
-        if (auto* chart = dynamic_cast<TGraphBase_Window*>(windows.GetWindow(i)); chart && chart->Body())
-            chart->Body()->ApplyChartToolbarLayout();
+    ForEachChartBody([](TGrFrameSet& body) { body.ApplyChartToolbarLayout(); });
 }
 
 } // namespace korvane
