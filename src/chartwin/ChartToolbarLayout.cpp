@@ -43,6 +43,7 @@ void TGrFrameSet::ApplyChartToolbarLayout() {
 void TGrFrameSet::CustomizeToolbar() {
     if (!toolbar_ || !FindToolbarLayoutManager())
         return;
+    ApplyChartToolbarLayout(); // a chart made before the manager registers its layout now
     ShowToolbarCustomize(*toolbar_);
     // Every chart shows the one layout.
     ForEachChartBody([](TGrFrameSet& body) { body.ApplyChartToolbarLayout(); });

@@ -11,6 +11,7 @@
 #include "market/AccountCalculations.h"
 #include "market/AccountContainer.h"
 #include "shell/ShellFlags.h"
+#include "shell/ToolbarLayout.h"
 #include "shell/WindowManager.h"
 
 #include <QAction>
@@ -59,6 +60,9 @@ TEST_F(Terminal, TheChartToolbarShowsTheMarginCallRatesOfTheAccountsHoldingItsIn
     ASSERT_TRUE(item && grid);
     auto* bar = body.findChild<QToolBar*>(QStringLiteral("ChartToolsTBToolbar"));
     ASSERT_TRUE(bar && bar->widgetForAction(item));
+    const TToolbarLayout* layout = GetToolbarLayoutManager().FindLayout("ChartToolsTBToolbar");
+    ASSERT_NE(layout, nullptr) << "the chart toolbar's layout is kept with the desktop";
+    EXPECT_EQ(layout->CurrentItems, ChartToolbarDefaultItems());
 
     // Both demo accounts hold EUR/USD: a row each, with a rate computed from the live quotes.
     ASSERT_TRUE(PumpUntil([&] { return grid->RowCount() == 3 && RateOf("5001") != "N/A"; }));
