@@ -177,6 +177,31 @@ TEST_F(SgnInstParamsTest, NewConstantsDropTheSelectionBeforeComputingAgain) {
     EXPECT_EQ(PeriodOf(instance->Parameters), 40);
 }
 
+TEST_F(SgnInstParamsTest, SetAsDefaultThenCancelLeavesTheNewDefaultsInTheLibrary) {
+    TSignal& definition = *IndicatorLibrary()->FindByID("{ShiftedClose}");
+    TSignal saved;
+    saved.AssignFrom(definition);
+    OpenFromPopup([&](TSgnInstParams& d) {
+        d.SignalCalcPropFrame->EditRow(0);
+        qobject_cast<QLineEdit*>(d.SignalCalcPropFrame->Editor())->setText("30");
+        d.OutLPFrame->ColorBox->PickColor(ToQColor(LineColor));
+        Click(&d, "NewButton");
+        AnswerNext(&d, [](QDialog* confirm) { Click(confirm, "OkBitBtn"); });
+        Click(&d, "DefaultlayoutBitBtn");
+        EXPECT_TRUE(d.isVisible()) << "the dialog stays open";
+        Click(&d, "CancelButton");
+    });
+    EXPECT_EQ(answered, std::vector<std::string>{"You really want to use these properties by default"});
+    EXPECT_EQ(PeriodOf(definition.Parameters), 30);
+    EXPECT_EQ(definition.GetOutput(0).Color, LineColor);
+    EXPECT_EQ(definition.Levels.Count(), 1);
+    EXPECT_EQ(instance->GetOutput(0).Color, LineColor) << "the instance took the looks";
+    EXPECT_EQ(instance->Levels.Count(), 1);
+    EXPECT_EQ(PeriodOf(instance->Parameters), 14) << "but keeps its own constants";
+    EXPECT_FALSE(instance->MyDifferent);
+    definition.AssignFrom(saved);
+}
+
 TEST(ConstantsCheck, TypedValuesAgainstKindAndBounds) {
     TBoundIntegerSP bounded(14, 1, 100);
     bounded.DisplayName = "Period";
