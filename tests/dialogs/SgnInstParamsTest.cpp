@@ -159,6 +159,16 @@ TEST_F(SgnInstParamsTest, UnchangedConstantsNeedNoNewComputation) {
         [&](QDialog* d) { Click(d, "OKButton"); });
     EXPECT_EQ(result, mrOk);
     EXPECT_FALSE(changed);
+
+    // Without constants the dialog opens on the lines and has no constants tab.
+    TSignalPropertyList none;
+    RunModal([&] { return ShowSgnInstParams(*instance, *instance, &Definition(), none, false, changed); },
+             [&](QDialog* d) {
+                 auto& dialog = *qobject_cast<TSgnInstParams*>(d);
+                 EXPECT_EQ(dialog.ParamsPgControl->currentIndex(), 1);
+                 EXPECT_FALSE(dialog.ParamsPgControl->isTabVisible(0));
+                 Click(d, "CancelButton");
+             });
 }
 
 // Computing again from the first bar replaces the line objects; the selection the opening
