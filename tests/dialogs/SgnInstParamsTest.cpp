@@ -159,6 +159,16 @@ TEST_F(SgnInstParamsTest, UnchangedConstantsNeedNoNewComputation) {
         [&](QDialog* d) { Click(d, "OKButton"); });
     EXPECT_EQ(result, mrOk);
     EXPECT_FALSE(changed);
+
+    // Without constants the dialog opens on the lines and has no constants tab.
+    TSignalPropertyList none;
+    RunModal([&] { return ShowSgnInstParams(*instance, *instance, &Definition(), none, false, changed); },
+             [&](QDialog* d) {
+                 auto& dialog = *qobject_cast<TSgnInstParams*>(d);
+                 EXPECT_EQ(dialog.ParamsPgControl->currentIndex(), 1);
+                 EXPECT_FALSE(dialog.ParamsPgControl->isTabVisible(0));
+                 Click(d, "CancelButton");
+             });
 }
 
 // Computing again from the first bar replaces the line objects; the selection the opening
@@ -175,6 +185,31 @@ TEST_F(SgnInstParamsTest, NewConstantsDropTheSelectionBeforeComputingAgain) {
         EXPECT_EQ(pane->Mouse().Selection()->Count(), period == std::string("14") ? 1 : 0) << period;
     }
     EXPECT_EQ(PeriodOf(instance->Parameters), 40);
+}
+
+TEST_F(SgnInstParamsTest, SetAsDefaultThenCancelLeavesTheNewDefaultsInTheLibrary) {
+    TSignal& definition = *IndicatorLibrary()->FindByID("{ShiftedClose}");
+    TSignal saved;
+    saved.AssignFrom(definition);
+    OpenFromPopup([&](TSgnInstParams& d) {
+        d.SignalCalcPropFrame->EditRow(0);
+        qobject_cast<QLineEdit*>(d.SignalCalcPropFrame->Editor())->setText("30");
+        d.OutLPFrame->ColorBox->PickColor(ToQColor(LineColor));
+        Click(&d, "NewButton");
+        AnswerNext(&d, [](QDialog* confirm) { Click(confirm, "OkBitBtn"); });
+        Click(&d, "DefaultlayoutBitBtn");
+        EXPECT_TRUE(d.isVisible()) << "the dialog stays open";
+        Click(&d, "CancelButton");
+    });
+    EXPECT_EQ(answered, std::vector<std::string>{"You really want to use these properties by default"});
+    EXPECT_EQ(PeriodOf(definition.Parameters), 30);
+    EXPECT_EQ(definition.GetOutput(0).Color, LineColor);
+    EXPECT_EQ(definition.Levels.Count(), 1);
+    EXPECT_EQ(instance->GetOutput(0).Color, LineColor) << "the instance took the looks";
+    EXPECT_EQ(instance->Levels.Count(), 1);
+    EXPECT_EQ(PeriodOf(instance->Parameters), 14) << "but keeps its own constants";
+    EXPECT_FALSE(instance->MyDifferent);
+    definition.AssignFrom(saved);
 }
 
 TEST(ConstantsCheck, TypedValuesAgainstKindAndBounds) {
