@@ -39,6 +39,7 @@ void TGrFrameSet::SaveToXML(pugi::xml_node node) const {
     WriteIntAttr(params, "LocalcndlZazor", LocalcndlZazor);
     WriteIntAttr(params, "defaultSetings", DefaultSettings ? 1 : 0);
     WriteIntAttr(params, "ShowCross", crossHairOn_ ? 1 : 0);
+    vertLines_->SaveMembers(node.append_child("vertLines"), model_ ? model_->Corrector() : nullptr);
     pugi::xml_node frames = node.append_child("Frames");
     for (int i = 0; i < GetPaneCount(); ++i)
         GetPane(i)->SaveToXML(frames.append_child(("Frame" + std::to_string(i)).c_str()));
@@ -61,6 +62,9 @@ void TGrFrameSet::LoadFromXML(const pugi::xml_node& node) {
     DefaultSettings = ReadIntAttr(params, "defaultSetings") != 0;
     if (params.attribute("ShowCross"))
         SetCrossHairOn(ReadIntAttr(params, "ShowCross") != 0);
+    // Charts saved before they had lines of their own have no "vertLines".
+    if (const pugi::xml_node lines = node.child("vertLines"))
+        vertLines_->LoadFromXML(layers_, lines);
 }
 
 void TGrFrameSet::ApplyProgramOptions() {

@@ -114,6 +114,8 @@ void TGrFrame::PaintObjects(TCanvas& canvas) {
     context.Surface = canvas.Surface();
     set->UserObjects().Paint(canvas, context);
     set->WorkingObjects().Paint(canvas, context);
+    if (body_)
+        body_->PaintVertLines(canvas, context);
     set->WorkingObjects().PaintHandles(canvas, context); // the selection
 }
 
