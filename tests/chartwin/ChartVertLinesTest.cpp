@@ -2,12 +2,9 @@
 // pane, and kept with the chart body when it is saved and read back.
 #include "chart/ChartObjectClasses.h"
 #include "chart/ChartObjectReaders.h"
-#include "chart/GraphicsSet.h"
-#include "chart/LogicalLayers.h"
 #include "chart/ObjectGroup.h"
 #include "chart/OrtLine.h"
-#include "chartwin/ChartBody.h"
-#include "chartwin/ChartPane.h"
+#include "ThreePanes.h"
 #include "support/ClearedDrawingGlobals.h"
 
 #include <QApplication>
@@ -30,24 +27,9 @@ TColor Pixel(TGrFrame& pane, int x, int y) {
     return TColor(qRed(c) | qGreen(c) << 8 | qBlue(c) << 16);
 }
 
-// A shown body with a price pane and two indicator panes.
 struct TThreePanes {
-    explicit TThreePanes(QWidget* parent = nullptr) : body(parent, 0) {
-        body.resize(900, 700);
-        body.show();
-        QApplication::processEvents();
-        for (uint32_t kind : {panekind::Price, panekind::Indicator, panekind::Indicator}) {
-            auto contents = std::make_unique<TLogicalLayerSet>();
-            auto set = std::make_unique<TGraphicsSet>(&body.TimeAxis(), nullptr, nullptr);
-            set->PriceAxis().HasData = true;
-            set->PriceAxis().SetRange(1.2, 1.3);
-            contents->AddGraphicsSet(std::move(set));
-            panes.push_back(body.AddPaneWithNewId(kind, 0, std::move(contents)));
-        }
-        QApplication::processEvents();
-    }
-    TGrFrameSet body;
-    std::vector<TGrFrame*> panes;
+    TGrFrameSet body{nullptr, 0};
+    std::vector<TGrFrame*> panes = test::ShowWithThreePanes(body);
 };
 
 class ChartVertLines : public ::testing::Test {
