@@ -1,6 +1,7 @@
 #pragma once
 #include "chart/PolyLine.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace korvane {
@@ -39,6 +40,11 @@ public:
     void ComputeRegression();
     void UpdateVertices();
     void SaveRangeTimes();
+    // The range the line is refitted to, from two item times in either order.
+    void SetRangeTimes(double t0, double t1) {
+        rangeTime0_ = std::min(t0, t1);
+        rangeTime1_ = std::max(t0, t1);
+    }
     std::pair<double, double> RangeTimes() const { return {rangeTime0_, rangeTime1_}; }
     bool Valid() const { return valid_; }
     double Slope() const { return slope_; }

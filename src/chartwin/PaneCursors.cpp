@@ -86,6 +86,10 @@ QCursor ChartCursor(int id) {
         return QCursor(Qt::PointingHandCursor);
     case chartcursor::NoDrop:
         return QCursor(Qt::ForbiddenCursor);
+    case chartcursor::SizeNS:
+        return QCursor(Qt::SizeVerCursor);
+    case chartcursor::SizeWE:
+        return QCursor(Qt::SizeHorCursor);
     default:
         break;
     }

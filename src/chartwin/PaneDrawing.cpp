@@ -21,6 +21,7 @@
 #include "chartwin/PaneMouseGeometry.h"
 #include "chartwin/ObjectPropertiesDialogs.h"
 #include "chartwin/PaneRegression.h"
+#include "chartwin/PaneRegressionDrag.h"
 #include "chartwin/PriceExport.h"
 #include "chartwin/TradeLineLooks.h"
 #include "core/Seam.h"
@@ -353,26 +354,19 @@ void TPaneDrawing::RegressionToolMouseDown(int, uint8_t, int x, int y) {
         return;
     if ((pane_.Kind() & 0xFFFF) != panekind::Price && !pane_.Printing())
         BindRegressionToIndicator(pane_, *line);
-    const std::optional<TNearestBar> bar = RegressionItemAt(pane_, *line, x);
-    if (!bar) {
+    if (!StartRegressionBorder(pane_, *line, x, border_)) {
         pending_.reset();
         return;
     }
     creating_ = true;
-    border_.Start(bar->Item, bar->X, bar->Index);
     Update();
 }
 
 void TPaneDrawing::RegressionToolMouseMove(uint8_t, int x, int) {
     auto* line = dynamic_cast<TRegrLine*>(pending_.get());
-    TGraphicsView* view = line ? RegressionView(pane_, *line) : nullptr;
-    if (!view || !creating_)
+    if (!line || !creating_)
         return;
-    const std::optional<TNearestBar> bar = RegressionItemAt(pane_, *line, x);
-    if (!bar)
-        return;
-    border_.MoveEnd(bar->Item, bar->X, bar->Index);
-    line->SetDataRange(border_.StartIndex, border_.EndIndex, &view->SeriesGroup().Members());
+    MoveRegressionBorder(pane_, *line, x, border_);
     Update();
 }
 

@@ -2,12 +2,16 @@
 
 #include "chart/CandleView.h"
 #include "chart/DragLine.h"
+#include "chart/GannLine.h"
 #include "chart/GraphicsSet.h"
 #include "chart/LabeledLines.h"
 #include "chart/LogicalLayers.h"
 #include "chart/ObjectGroup.h"
+#include "chart/PlainText.h"
 #include "chart/PolyLine.h"
+#include "chart/RegrLine.h"
 #include "chart/SignalLabel.h"
+#include "chart/ui/QtCanvas.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/PaneCursorStatus.h"
@@ -17,6 +21,7 @@
 #include "chartwin/PaneMouseGeometry.h"
 #include "chartwin/PaneObjectPopup.h"
 #include "chartwin/PaneOrderDrag.h"
+#include "chartwin/PaneRegression.h"
 #include "chartwin/PaneRegressionDrag.h"
 #include "chartwin/TradeLineLooks.h"
 #include "core/DetailedLog.h"
@@ -74,6 +79,19 @@ uint8_t KeysOf(const QMouseEvent& event) {
     if (event.buttons() & Qt::LeftButton)
         keys |= keystate::LeftHeld;
     return keys;
+}
+
+int CommentHandleCursor(int handle) {
+    switch (TplainText::HandleCursor(handle)) {
+    case TplainText::THandleCursor::Rotate:
+        return chartcursor::Rotate;
+    case TplainText::THandleCursor::SizeNorthSouth:
+        return chartcursor::SizeNS;
+    case TplainText::THandleCursor::SizeWestEast:
+        return chartcursor::SizeWE;
+    default:
+        return chartcursor::Hand;
+    }
 }
 
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
@@ -298,6 +316,32 @@ void TPaneMouse::BindDrag(int x, int y) {
     OnMouseUp = [this](int b, uint8_t k, int px, int py) { DragMouseUp(b, k, px, py); };
 }
 
+void TPaneMouse::StartHandleDrag(TBg* object, int handle, TPoint p) {
+    handleObject_ = object;
+    handleIndex_ = handle;
+    ClearMouseHandlers();
+    PaneMoveHandler = [this](uint8_t k, int px, int py) { HandleDragMouseMove(k, px, py); };
+    OnMouseUp = [this](int b, uint8_t k, int px, int py) { HandleDragMouseUp(b, k, px, py); };
+    if (auto* comment = dynamic_cast<TplainText*>(object)) {
+        const TtextPolyGone& frame = comment->Frame();
+        commentHandleRef_ = handle <= 3 ? frame.AngleFromCentre(p)
+                                        : frame.DistanceToCorner(TtextPolyGone::HandleCursorKind(handle), p);
+    }
+    // A regression line's other end stays on its item, shown by the border.
+    auto* regression = dynamic_cast<TRegrLine*>(object);
+    const bool onItems = regression && StartRegressionHandleDrag(pane_, *regression, handle, regrBorder_);
+    if (auto* line = dynamic_cast<TPolyLine*>(object); !onItems && line && line->Vertices.Count() == 2) {
+        // A two-vertex line remembers where its ends are, for an Alt-drag along it.
+        const auto at = [line](int v) {
+            const TFPoint value = line->Vertices[v];
+            return TFPoint{line->TimeAxis()->ValueToPixelF(value.x), line->PriceAxis()->ValueToPixelF(value.y)};
+        };
+        handleFixed_ = at(handle == 1 ? 0 : 1);
+        handleDragged_ = at(handle == 1 ? 1 : 0);
+    }
+    Repaint();
+}
+
 void TPaneMouse::StartGrab(int x, int y) {
     SetCursor(chartcursor::HandMove);
     grabPoint_ = {x, y};
@@ -345,22 +389,7 @@ void TPaneMouse::DispatchMouseDown(int button, uint8_t keys, int x, int y) {
             TBg* single = selection->Items(0);
             const int handle = single->HitTestHandle(p);
             if (handle != -1) {
-                handleObject_ = single;
-                handleIndex_ = handle;
-                // A two-vertex line remembers where its ends are, for an Alt-drag along it.
-                if (auto* line = dynamic_cast<TPolyLine*>(single); line && line->Vertices.Count() == 2) {
-                    const auto at = [line](int v) {
-                        const TFPoint value = line->Vertices[v];
-                        return TFPoint{line->TimeAxis()->ValueToPixelF(value.x),
-                                       line->PriceAxis()->ValueToPixelF(value.y)};
-                    };
-                    handleFixed_ = at(handle == 1 ? 0 : 1);
-                    handleDragged_ = at(handle == 1 ? 1 : 0);
-                }
-                ClearMouseHandlers();
-                PaneMoveHandler = [this](uint8_t k, int px, int py) { HandleDragMouseMove(k, px, py); };
-                OnMouseUp = [this](int b, uint8_t k, int px, int py) { HandleDragMouseUp(b, k, px, py); };
-                Repaint();
+                StartHandleDrag(single, handle, p);
                 return;
             }
         }
@@ -506,10 +535,12 @@ void TPaneMouse::FinishRubberBand() {
 bool TPaneMouse::SetHoverCursor(int x, int y, bool selectionMode, Tgroup& group) {
     const TPoint p{x, y};
     bool reacts = false;
-    if (selectionMode && group.Count() == 1 && group.Items(0)->HitTestHandle(p) != -1) {
-        SetCursor(chartcursor::Hand);
-        return true;
-    }
+    if (selectionMode && group.Count() == 1)
+        if (const int handle = group.Items(0)->HitTestHandle(p); handle != -1) {
+            // A comment's corners turn it and its edges resize it.
+            SetCursor(dynamic_cast<TplainText*>(group.Items(0)) ? CommentHandleCursor(handle) : chartcursor::Hand);
+            return true;
+        }
     // One pass without collecting the hits: this runs on every move of the pointer.
     bool labelled = false;
     TBg* infoLabel = nullptr;
@@ -594,7 +625,15 @@ void TPaneMouse::DragMouseMove(uint8_t, int x, int y) {
         Repaint();
         return;
     }
-    if (!DragRegressionLine(pane_, *selection, lastPoint_, {x, y}))
+    // A Gann tool moves by whole bars: the column counts again only once the bar changed.
+    if (auto* gann = selection->Count() == 1 ? dynamic_cast<TGannLine*>(selection->Items(0)) : nullptr) {
+        if (gann->DragByBars(pane_, lastPoint_.x, lastPoint_.y, x, y))
+            lastPoint_.x = x;
+        lastPoint_.y = y;
+        Repaint();
+        return;
+    }
+    if (!DragRegressionLine(pane_, *selection, lastPoint_, {x, y}, regrBorder_))
         selection->MoveByPixels({double(lastPoint_.x), double(lastPoint_.y)}, {double(x), double(y)});
     lastPoint_ = {x, y};
     Repaint();
@@ -602,6 +641,7 @@ void TPaneMouse::DragMouseMove(uint8_t, int x, int y) {
 
 void TPaneMouse::DragMouseUp(int, uint8_t, int, int y) {
     autoScroll_->Stop();
+    regrBorder_.Active = false;
     pane_.ObjectsDragging = false;
     FinishLabelDrag();
     FinishOrderLineDrag(y);
@@ -621,15 +661,40 @@ void TPaneMouse::HandleDragMouseMove(uint8_t keys, int x, int y) {
     if (!handleObject_)
         return;
     auto* line = dynamic_cast<TPolyLine*>(handleObject_);
-    if ((keys & keystate::Alt) && line && line->Vertices.Count() == 2 && handleIndex_ <= 1)
+    auto* regression = dynamic_cast<TRegrLine*>(handleObject_);
+    // A regression line over its view's items moves its range border, from item to item.
+    if (regression && RegressionView(pane_, *regression))
+        MoveRegressionBorder(pane_, *regression, x, regrBorder_);
+    else if (auto* gann = dynamic_cast<TGannLine*>(handleObject_))
+        gann->SnapVertex(handleIndex_, x, y, pane_);
+    else if ((keys & keystate::Alt) && line && line->Vertices.Count() == 2 && handleIndex_ <= 1)
         handleObject_->MoveHandle(handleIndex_, KeepDirection(handleFixed_, handleDragged_, {x, y}));
+    else if (auto* comment = dynamic_cast<TplainText*>(handleObject_))
+        DragCommentHandle(*comment, {x, y});
     else
         handleObject_->MoveHandle(handleIndex_, {x, y});
     Repaint();
 }
 
+void TPaneMouse::DragCommentHandle(TplainText& comment, TPoint p) {
+    TtextPolyGone& frame = comment.Frame();
+    if (handleIndex_ <= 3) {
+        const double angle = frame.AngleFromCentre(p);
+        const double turn = commentHandleRef_ - angle;
+        frame.RotateAngle -= float(turn);
+        frame.Rotate(turn);
+        commentHandleRef_ = angle;
+    } else {
+        commentHandleRef_ = frame.DistanceToCorner(TtextPolyGone::HandleCursorKind(handleIndex_), p);
+        frame.ResizeEdge(handleIndex_, commentHandleRef_);
+    }
+}
+
 void TPaneMouse::HandleDragMouseUp(int, uint8_t, int, int) {
     autoScroll_->Stop();
+    if (auto* regression = dynamic_cast<TRegrLine*>(handleObject_))
+        FinishRegressionHandleDrag(*regression, regrBorder_);
+    regrBorder_.Active = false;
     handleIndex_ = -1;
     BindSelection();
     Repaint();
@@ -808,6 +873,12 @@ void TPaneMouse::DeleteSelectedObjects() {
 
 void TPaneMouse::PaintOverlays(QPainter& painter) const {
     drawing_->PaintOverlay(painter);
+    if (regrBorder_.Active) {
+        TQtCanvas canvas(painter);
+        const TRect rect{0, 0, area_->width(), area_->height()};
+        DrawRegressionBorder(regrBorder_, canvas, rect, 0);
+        DrawRegressionBorder(regrBorder_, canvas, rect, 1);
+    }
     if (!band_.Active)
         return;
     const TRect r = band_.Rect();

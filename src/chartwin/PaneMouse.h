@@ -1,6 +1,7 @@
 #pragma once
 #include "chart/ChartCanvas.h"
 #include "chart/Geometry.h"
+#include "chartwin/RegressionBorder.h"
 
 #include <QObject>
 
@@ -22,6 +23,7 @@ class TPaneDrawing;
 class TDragAutoScroll;
 class T_o_Label;
 class Tgroup;
+class TplainText;
 
 // Mouse buttons and key state bits of the pane's handlers.
 namespace mousebutton {
@@ -171,6 +173,9 @@ public:
     int ToolStateNumber() const;
     TPoint LastClick() const { return lastClick_; }
 
+    // The range border a regression line's drag shows (its two items).
+    const TRegrBorder& RegressionBorder() const { return regrBorder_; }
+
     // The auto-scroll of a drag near the chart area's top or bottom edge.
     TDragAutoScroll& AutoScroll() const { return *autoScroll_; }
 
@@ -187,6 +192,10 @@ protected:
 private:
     void BindSelection();
     void BindDrag(int x, int y);
+    // The press on a handle of the one selected object: what its drag will need.
+    void StartHandleDrag(TBg* object, int handle, TPoint p);
+    // A corner handle turns a comment's frame about its centre, an edge handle resizes it.
+    void DragCommentHandle(TplainText& comment, TPoint p);
     void Repaint();
     void SetToolState(int state);
     void StartGrab(int x, int y);
@@ -218,6 +227,10 @@ private:
     int handleIndex_ = -1;
     TBg* handleObject_ = nullptr;
     TFPoint handleFixed_, handleDragged_; // pixels of a line's ends at the press
+    // A comment's corner handle: the pointer's angle about the frame's centre; an edge handle:
+    // its distance to the opposite edge. At the previous step.
+    double commentHandleRef_ = 0;
+    TRegrBorder regrBorder_;
     bool grabActive_ = false;
     bool drawingMode_ = false;
     int drawToolCode_ = 0;
