@@ -102,7 +102,7 @@ TEST_F(Terminal, TheChartToolbarShowsTheMarginCallRatesOfTheAccountsHoldingItsIn
 
 TEST_F(Terminal, BackFromRenkoTheDesktopChartReturnsWithItsIndicator) {
     TTerminalStartup terminal;
-    TTerminalComposition composition(terminal);
+    TTerminalComposition composition;
     StartAndLogInAsDemo(terminal);
     ASSERT_TRUE(PumpUntil([] { return ShellFlags().DesktopReady; }));
     TGraphBase_Window* chart = DesktopChart();
