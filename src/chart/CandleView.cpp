@@ -373,6 +373,19 @@ void TGraphicsView::BoxChartRate() {
         BuildKagi();
 }
 
+void TGraphicsView::RebuildBoxChart() {
+    if (chartType_ == TChartGraphType::PointAndFigure) {
+        BoxDefaultsPending = false;
+        BuildPointAndFigure(0);
+    } else if (chartType_ == TChartGraphType::Renko) {
+        RenkoDefaultsPending = false;
+        BuildRenko();
+    } else {
+        return;
+    }
+    AfterUpdate();
+}
+
 void TGraphicsView::SettingChanged(const std::string& name) {
     Tcandle* last = GetLastElement();
     if (name != TradingDayStatus || !last || interval_ != 24)

@@ -125,6 +125,9 @@ public:
                            TDateTime second, double volume);
     void ProcessNewTick(int32_t instrumentId, TDateTime time, double rate);
     // A new day bar when "TRADING_DAY_STATUS" becomes 0 or 2.
+    // A box chart built again from its first candle with the box settings as they now stand,
+    // then updated as after new data; other chart types are left alone.
+    void RebuildBoxChart();
     void SettingChanged(const std::string& name);
     void SettingUpdated(const std::string& name) override;
     virtual void AfterUpdate();

@@ -14,6 +14,9 @@ class TSignalHolder;
 // dialog is modal and answers true when closed with OK. Main thread.
 class IPaneLookDialogs {
 public:
+    // Whether a bar or an object of this class has a dialog here; without one its "Properties"
+    // item stays disabled.
+    virtual bool HasDialog(const TBg& object) const = 0;
     virtual bool EditBarLook(TGrFrameSet& body, TcAncestor& bar) = 0;
     // `parametersChanged` tells that the instance must be computed again.
     virtual bool EditInstanceProperties(TGrFrameSet& body, TSignalHolder& instance,

@@ -1,5 +1,6 @@
 #include "chartwin/PaneObjectProperties.h"
 
+#include "chart/CandleView.h"
 #include "chart/GraphicsSet.h"
 #include "chart/ObjectGroup.h"
 #include "chart/PlainText.h"
@@ -10,6 +11,7 @@
 #include "chartwin/PaneLookDialogs.h"
 #include "chartwin/PaneMouse.h"
 #include "chartwin/PaneObjectPopup.h"
+#include "chartwin/PaneSeriesPopups.h"
 #include "chartwin/TradeLineClass.h"
 #include "core/Seam.h"
 #include "platform/TextCase.h"
@@ -34,7 +36,8 @@ TplainText* AsComment(TBg& object) {
 bool HasPropertiesDialog(const TBg& object) {
     if (typeid(object) == typeid(TRegrLine) || typeid(object) == typeid(TplainText))
         return Seam<IObjectPropertiesDialogs>() != nullptr;
-    return Seam<IPaneLookDialogs>() != nullptr;
+    const IPaneLookDialogs* looks = Seam<IPaneLookDialogs>();
+    return looks && looks->HasDialog(object);
 }
 
 bool EditObjectProperties(TGrFrame& pane, TBg& object) {
@@ -87,17 +90,42 @@ bool ObjectDoubleClick(TGrFrame& pane, int x, int y) {
         return false;
     TBg* object = hits.front();
     pane.FullRepaint();
-    if (object->Is(TChartObjectKind::Candle) || object->Is(TChartObjectKind::IndicatorLine) ||
-        TradeLineClassOf(*object) != TTradeLineClass::None)
+    if (object->Is(TChartObjectKind::Candle) || object->Is(TChartObjectKind::IndicatorLine))
+        return EditSeriesObjectOnPane(pane, *object);
+    if (TradeLineClassOf(*object) != TTradeLineClass::None)
         return false;
     return EditObjectProperties(pane, *object);
 }
+
+namespace {
+
+// Whether the bars of a price view of that chart type are of the class the defaults name.
+bool BarsOfClass(TChartGraphType type, const std::string& className) {
+    switch (type) {
+    case TChartGraphType::PointAndFigure:
+        return SameText(className, "TPointFigure");
+    case TChartGraphType::Renko:
+        return SameText(className, "TGrRenko") || SameText(className, "TRenko");
+    case TChartGraphType::Kagi:
+        return false;
+    default:
+        return SameText(className, "TGRcandle");
+    }
+}
+
+} // namespace
 
 void TGrFrameSet::ApplyClassDefaults(const std::string& className) {
     for (int i = 0; i < GetPaneCount(); ++i) {
         TGraphicsSet* set = GetPane(i)->FirstGraphicsSet();
         if (!set)
             continue;
+        // The bars of a price view share their view's look.
+        for (int v = 0; v < set->ViewCount(); ++v) {
+            TGraphicsView* view = set->View(v);
+            if (view->PriceView && BarsOfClass(view->ChartType(), className))
+                view->PaintGroup().SetOwnLook(false);
+        }
         for (TBg* object : set->UserObjects().Members())
             if (SameText(PopupClassName(*object), className))
                 object->SetOwnLook(false);

@@ -57,24 +57,59 @@ void Popup(std::unique_ptr<QMenu> menu, TGrFrame& pane, int x, int y) {
 
 } // namespace
 
+bool EditBarLookOnPane(TGrFrame& pane, TcAncestor& bar) {
+    IPaneLookDialogs* dialogs = Seam<IPaneLookDialogs>();
+    if (!pane.Body() || !dialogs || !dialogs->HasDialog(bar))
+        return false;
+    QPointer<TGrFrame> guard(&pane);
+    if (dialogs->EditBarLook(*pane.Body(), bar) && guard && BarAlive(pane, &bar)) {
+        bar.SetOwnLook(true);
+        pane.FullRepaint();
+    }
+    return true;
+}
+
+bool EditInstanceOnPane(TGrFrame& pane, TSignalHolder& instance) {
+    IPaneLookDialogs* dialogs = Seam<IPaneLookDialogs>();
+    if (!pane.Body() || !dialogs)
+        return false;
+    QPointer<TGrFrame> guard(&pane);
+    bool changed = false;
+    if (!dialogs->EditInstanceProperties(*pane.Body(), instance, changed) || !guard ||
+        !InstanceAlive(pane, &instance))
+        return true;
+    instance.MyDifferent = true;
+    if (changed) {
+        // Computing again from the first bar replaces the instance's line objects, which the
+        // click that opened the dialog may have selected.
+        pane.Mouse().ClearSelection();
+        instance.Restart();
+    }
+    pane.FullRepaint();
+    return true;
+}
+
+bool EditSeriesObjectOnPane(TGrFrame& pane, TBg& object) {
+    if (auto* bar = dynamic_cast<TcAncestor*>(&object))
+        return EditBarLookOnPane(pane, *bar);
+    TSignalHolder* instance = InstanceOfRow(&object);
+    return instance && EditInstanceOnPane(pane, *instance);
+}
+
 std::unique_ptr<QMenu> BuildBarMenu(TGrFrame& pane, TcAncestor& bar) {
     auto menu = std::make_unique<QMenu>(pane.ChartArea());
     menu->setObjectName(QStringLiteral("ChartPopupMenu"));
     const char* const P = "ChartPopupMenu";
     QAction* properties = AddPopupRuleItem(*menu, P, "cndlProp", "Properties");
     QAction* setDefault = AddPopupRuleItem(*menu, P, "cndlSetDefProp", "Set default");
-    properties->setEnabled(Seam<IPaneLookDialogs>() != nullptr && pane.Body());
+    const IPaneLookDialogs* looks = Seam<IPaneLookDialogs>();
+    properties->setEnabled(looks && pane.Body() && looks->HasDialog(bar));
     setDefault->setEnabled(bar.GetOwnLook());
     QPointer<TGrFrame> guard(&pane);
     TcAncestor* remembered = &bar;
     QObject::connect(properties, &QAction::triggered, properties, [guard, remembered] {
-        IPaneLookDialogs* dialogs = Seam<IPaneLookDialogs>();
-        if (!guard || !guard->Body() || !dialogs || !BarAlive(*guard, remembered))
-            return;
-        if (dialogs->EditBarLook(*guard->Body(), *remembered) && BarAlive(*guard, remembered)) {
-            remembered->SetOwnLook(true);
-            guard->FullRepaint();
-        }
+        if (guard && BarAlive(*guard, remembered))
+            EditBarLookOnPane(*guard, *remembered);
     });
     QObject::connect(setDefault, &QAction::triggered, setDefault, [guard, remembered] {
         if (!guard || !BarAlive(*guard, remembered))
@@ -111,17 +146,8 @@ std::unique_ptr<QMenu> BuildIndicatorMenu(TGrFrame& pane, TSignalHolder& instanc
     QPointer<TGrFrame> guard(&pane);
     TSignalHolder* remembered = &instance;
     QObject::connect(properties, &QAction::triggered, properties, [guard, remembered] {
-        IPaneLookDialogs* dialogs = Seam<IPaneLookDialogs>();
-        if (!guard || !guard->Body() || !dialogs || !InstanceAlive(*guard, remembered))
-            return;
-        bool changed = false;
-        if (!dialogs->EditInstanceProperties(*guard->Body(), *remembered, changed) ||
-            !InstanceAlive(*guard, remembered))
-            return;
-        remembered->MyDifferent = true;
-        if (changed)
-            remembered->Restart();
-        guard->FullRepaint();
+        if (guard && InstanceAlive(*guard, remembered))
+            EditInstanceOnPane(*guard, *remembered);
     });
     QObject::connect(setDefault, &QAction::triggered, setDefault, [guard, remembered] {
         if (!guard || !InstanceAlive(*guard, remembered))

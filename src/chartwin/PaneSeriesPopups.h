@@ -20,6 +20,16 @@ class TsignalLabel;
 std::unique_ptr<QMenu> BuildBarMenu(TGrFrame& pane, TcAncestor& bar);
 std::unique_ptr<QMenu> BuildIndicatorMenu(TGrFrame& pane, TSignalHolder& instance, TsignalLabel* label);
 
+// The look dialog of the bar's chart type; after OK the bar's view keeps its own look. False
+// when the bar has no dialog here.
+bool EditBarLookOnPane(TGrFrame& pane, TcAncestor& bar);
+// The instance's properties; after OK it keeps its own settings and, with new constants, is
+// computed again. False when no dialog is there.
+bool EditInstanceOnPane(TGrFrame& pane, TSignalHolder& instance);
+
+// A bar's look or the instance behind an indicator line, as a double click opens them.
+bool EditSeriesObjectOnPane(TGrFrame& pane, TBg& object);
+
 // A right click on a bar or an indicator line: its popup, true when one opened.
 bool PopupSeriesMenu(TGrFrame& pane, TBg* object, int x, int y);
 // A right click on an indicator's name label (last view first): its instance's popup.

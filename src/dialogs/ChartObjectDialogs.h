@@ -1,18 +1,28 @@
 #pragma once
 #include "chartwin/ObjectPropertiesDialogs.h"
+#include "chartwin/PaneLookDialogs.h"
 #include "settings/ToolDefaultsDialogs.h"
 
 namespace korvane {
 
 // The chart and tool dialogs as the panes and the options tree reach them: object mode over a
 // chart's object, defaults mode over the program options with a scratch object. The
-// composition step owns one and binds both seams. Main thread.
-class TChartObjectDialogs final : public IObjectPropertiesDialogs, public IToolDefaultsDialogs {
+// composition step owns one and binds its seams. Main thread.
+class TChartObjectDialogs final : public IObjectPropertiesDialogs,
+                                  public IToolDefaultsDialogs,
+                                  public IPaneLookDialogs {
 public:
     bool EditRegressionLine(TGrFrame& pane, TRegrLine& line) override;
     bool EditComment(TGrFrameSet* body, TplainText& comment) override;
     // "ShowRegrLineParams" and "ShowPlainTextEditor" so far.
     int ShowToolDefaults(const TToolDefaults& tool) override;
+
+    // Candles, point-and-figure columns and Renko bricks so far; no drawing tool yet. Every
+    // indicator instance has its dialog.
+    bool HasDialog(const TBg& object) const override;
+    bool EditBarLook(TGrFrameSet& body, TcAncestor& bar) override;
+    bool EditInstanceProperties(TGrFrameSet& body, TSignalHolder& instance, bool& parametersChanged) override;
+    bool EditObjectProperties(TGrFrameSet& body, TBg& object) override;
 };
 
 } // namespace korvane

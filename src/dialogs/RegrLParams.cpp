@@ -11,11 +11,11 @@
 #include "core/ui/DialogFont.h"
 #include "core/ui/FlowLayout.h"
 #include "core/ui/GridLayout.h"
-#include "core/ui/ImageListContainer.h"
 #include "core/ui/PageControlLayout.h"
 #include "core/ui/QtText.h"
 #include "core/ui/SelfSizingControls.h"
-#include "dialogs/DialogColors.h"
+#include "dialogs/DialogPages.h"
+#include "dialogs/LineLookControls.h"
 #include "dialogs/OptionEdits.h"
 #include "gridbase/GridFonts.h"
 #include "settings/ProgramOptions.h"
@@ -40,18 +40,6 @@ int ItemOfPriceField(int field) {
     return field > 3 ? field - 2 : field;
 }
 
-QComboBox* ImageCombo(QWidget* parent, const char* name, const char* list, const QStringList& items) {
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(QLatin1String(name));
-    const TImageList* images = ImageListContainer().List(QLatin1String(list));
-    if (images)
-        combo->setIconSize(images->Size);
-    for (int i = 0; i < items.size(); ++i)
-        combo->addItem(images && i < images->Count() ? QIcon(images->Images[i]) : QIcon(), items[i]);
-    combo->adjustSize();
-    return combo;
-}
-
 } // namespace
 
 TRegrLParams::TRegrLParams(bool defaultsMode, TGrFrame* pane, TtreePrList* options, QWidget* owner)
@@ -62,50 +50,21 @@ TRegrLParams::TRegrLParams(bool defaultsMode, TGrFrame* pane, TtreePrList* optio
     auto* pages = new TPageControlayout(this);
     pages->SetPageControl(ParamsPgControl);
 
-    auto addPage = [&](const char* name, const std::vector<std::pair<TlayoutLabel*, QWidget*>>& rows) {
-        auto* page = new QWidget;
-        page->setObjectName(QLatin1String(name));
-        ParamsPgControl->addTab(page, QString());
-        auto* grid = new TgridLayout(this);
-        grid->Host = pages;
-        grid->SetColCount(2);
-        grid->SetRowCount(int(rows.size()));
-        grid->HorizontalGap = 15;
-        grid->VerticalGap = 5;
-        for (int r = 0; r < int(rows.size()); ++r) {
-            rows[r].first->setParent(page);
-            rows[r].second->setParent(page);
-            grid->SetCellControl(0, r, rows[r].first);
-            grid->Cells(0, r)->HorizontalAlignment = 0;
-            grid->Cells(0, r)->Flags = 1;
-            grid->SetCellControl(1, r, rows[r].second);
-            grid->Cells(1, r)->HorizontalAlignment = 0;
-        }
-        pages->AddPage(pages, grid);
-    };
-    auto label = [](const char* name) {
-        auto* l = new TlayoutLabel;
-        l->setObjectName(QLatin1String(name));
-        return l;
-    };
-    colorLabel_ = label("ColorLabel");
-    widthLabel_ = label("LineWidthLabel");
-    styleLabel_ = label("LineStyleLabel");
-    priceLabel_ = label("PriceKindLabel");
-    ColorBox = new TColorButton;
-    ColorBox->setObjectName(QStringLiteral("ColorBox"));
-    ColorBox->resize(ColorBox->minimumSizeHint().expandedTo(QSize(90, 24)));
-    ColorBox->SetPalette(StandardPalette(), 5, QString());
-    WidthsComboBoxEx = ImageCombo(nullptr, "WidthsComboBoxEx", "LineWidthsImageList",
-                                  {"Width1", "Width2", "Width3", "Width4", "Width5"});
-    PSComboBoxEx = ImageCombo(nullptr, "PSComboBoxEx", "PsImageList", {"Solid", "Dash", "Dot", "DashDot"});
+    colorLabel_ = NewLayoutLabel("ColorLabel");
+    widthLabel_ = NewLayoutLabel("LineWidthLabel");
+    styleLabel_ = NewLayoutLabel("LineStyleLabel");
+    priceLabel_ = NewLayoutLabel("PriceKindLabel");
+    ColorBox = NewColorBox("ColorBox");
+    WidthsComboBoxEx = NewWidthsList();
+    PSComboBoxEx = NewPenStyleList();
     PriceComboBox = new QComboBox;
     PriceComboBox->setObjectName(QStringLiteral("PriceComboBox"));
     PriceComboBox->setMinimumWidth(160);
     PriceComboBox->adjustSize();
     Buttons = BuildDialogButtons(*this);
-    addPage("CommonTabSheet", {{colorLabel_, ColorBox}, {widthLabel_, WidthsComboBoxEx}, {styleLabel_, PSComboBoxEx}});
-    addPage("calcTabSheet", {{priceLabel_, PriceComboBox}});
+    AddGridPage(*this, *ParamsPgControl, *pages, "CommonTabSheet",
+                {{colorLabel_, ColorBox}, {widthLabel_, WidthsComboBoxEx}, {styleLabel_, PSComboBoxEx}});
+    AddGridPage(*this, *ParamsPgControl, *pages, "calcTabSheet", {{priceLabel_, PriceComboBox}});
     // Laid out with their captions, measured again after every localisation.
     Localize();
 
@@ -167,8 +126,7 @@ void TRegrLParams::LoadFromLine(TRegrLine* line) {
         field = line->RegressionKind;
     }
     // A width above 5 selects nothing, which OK refuses.
-    WidthsComboBoxEx->setCurrentIndex(std::max(width - 1, 0) < WidthsComboBoxEx->count() ? std::max(width - 1, 0)
-                                                                                          : -1);
+    SelectWidth(*WidthsComboBoxEx, width);
     ColorBox->SetColor(color);
     PSComboBoxEx->setCurrentIndex(style >= 0 && style < PSComboBoxEx->count() ? style : -1);
     const int item = ItemOfPriceField(field);

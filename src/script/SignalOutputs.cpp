@@ -190,6 +190,16 @@ ThorizontalLevel& THRlist::Add(std::unique_ptr<ThorizontalLevel> level) {
     return *items_.back();
 }
 
+std::unique_ptr<ThorizontalLevel> THRlist::Take(int index) {
+    auto level = std::move(items_.at(static_cast<size_t>(index)));
+    items_.erase(items_.begin() + index);
+    return level;
+}
+
+void THRlist::Exchange(int a, int b) {
+    std::swap(items_.at(static_cast<size_t>(a)), items_.at(static_cast<size_t>(b)));
+}
+
 void THRlist::AssignFrom(const THRlist& other) {
     if (&other == this)
         return;

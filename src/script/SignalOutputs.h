@@ -103,6 +103,10 @@ public:
     void Clear() { items_.clear(); }
     // Appends; the list owns its levels, so one object is never listed twice.
     ThorizontalLevel& Add(std::unique_ptr<ThorizontalLevel> level);
+    // Takes the level out, closing the gap. Raises std::out_of_range outside the list.
+    std::unique_ptr<ThorizontalLevel> Take(int index);
+    // Raises std::out_of_range outside the list.
+    void Exchange(int a, int b);
     void AssignFrom(const THRlist& other);
     // Writes definition/"levels" (with "exist", also when empty).
     void SaveToXML(pugi::xml_node& definition) const;

@@ -7,7 +7,15 @@
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartWindow.h"
+#include "chartwin/PaneMenu.h"
 #include "chartwin/PaneObjectProperties.h"
+#include "chartwin/PaneSeriesPopups.h"
+#include "chart/CandleView.h"
+#include "chart/GraphicsScreen.h"
+#include "chart/SeriesItem.h"
+#include "core/ChartUpdateFlags.h"
+#include "core/DateTime.h"
+#include "core/ui/ColorButton.h"
 #include "market/MarketFixture.h"
 
 #include "core/ui/SelfSizingControls.h"
@@ -19,7 +27,9 @@
 #include "shell/TerminalStartup.h"
 #include "support/DialogTestKit.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QMenu>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <gtest/gtest.h>
@@ -29,7 +39,7 @@ using namespace korvane::test;
 
 TEST(ObjectDialogsTerminal, TheOptionsTreeOpensTheRegressionAndCommentDefaults) {
     TTerminalStartup startup;
-    TTerminalComposition composition(startup);
+    TTerminalComposition composition;
     TProgramOptions* options = ProgramOptions() ? ProgramOptions() : CreateProgramOptions(Seam<ThandlersProvider>());
     struct Case {
         const char* node;
@@ -57,7 +67,7 @@ TEST(ObjectDialogsTerminal, TheOptionsTreeOpensTheRegressionAndCommentDefaults) 
 
 TEST(ObjectDialogsTerminal, APaneOpensTheRegressionLinesOwnProperties) {
     TTerminalStartup startup;
-    TTerminalComposition composition(startup);
+    TTerminalComposition composition;
     if (!ProgramOptions())
         CreateProgramOptions(Seam<ThandlersProvider>());
     LoadPairs(StandardPairs());
@@ -80,4 +90,44 @@ TEST(ObjectDialogsTerminal, APaneOpensTheRegressionLinesOwnProperties) {
     EXPECT_TRUE(defaultShown);
     EXPECT_EQ(line->RegressionKind, 8);
     EXPECT_TRUE(line->GetOwnLook());
+}
+
+TEST(ObjectDialogsTerminal, ABarsPopupOpensTheCandlePropertiesAndTheChartKeepsItsOwnLook) {
+    TTerminalStartup startup;
+    TTerminalComposition composition;
+    if (!ProgramOptions())
+        CreateProgramOptions(Seam<ThandlersProvider>());
+    LoadPairs(StandardPairs());
+    TGraphBase_Window window;
+    window.InitChart(1, 5, "S", 0);
+    TSSGraphicsView& view = *window.ChartModel()->CandleView();
+    const TDateTime t = EncodeDateTime(2026, 3, 4, 10, 0, 0, 0);
+    view.AddCandle(true, 1.2, 1.21, 1.215, 1.195, t, t, 1);
+    window.WMChartUpdate(chartflag::NewRates);
+    window.Body()->RefreshDefault();
+    Tgroup& look = view.PaintGroup();
+    ASSERT_GT(look.Count(), 0);
+    auto& bar = *dynamic_cast<TcAncestor*>(look.Items(0));
+    auto menu = BuildBarMenu(*window.Body()->GetPricePane(), bar);
+    QAction* properties = PaneMenuItem(*menu, "cndlProp");
+    ASSERT_TRUE(properties->isEnabled());
+    for (const bool ok : {false, true})
+        RunModal(
+            [&] {
+                properties->trigger();
+                return 0;
+            },
+            [&](QDialog* d) {
+                d->findChild<TColorButton*>(QStringLiteral("ColorBoxUpBorder"))->PickColor(QColor(0x12, 0x34, 0x56));
+                Click(d, ok ? "OKButton" : "CancelButton");
+                if (!ok)
+                    EXPECT_FALSE(bar.GetOwnLook()) << "Cancel changes nothing";
+            });
+    EXPECT_EQ(look.CloseUp, TColor(0x563412));
+    EXPECT_TRUE(bar.GetOwnLook());
+    // The desktop keeps the chart's own candle look.
+    pugi::xml_document doc;
+    pugi::xml_node saved = doc.append_child("Chart");
+    look.SaveCandleProperties(saved);
+    EXPECT_EQ(saved.child("CandleProperties").attribute("FMyDiferent").as_int(), 1);
 }

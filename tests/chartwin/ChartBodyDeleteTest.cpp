@@ -121,6 +121,7 @@ protected:
 
 // Answers OK, changing no parameters, and records what it was asked.
 struct TRecordedLookDialogs : IPaneLookDialogs {
+    bool HasDialog(const TBg&) const override { return true; }
     bool EditBarLook(TGrFrameSet&, TcAncestor& b) override {
         bar = &b;
         return true;

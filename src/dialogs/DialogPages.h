@@ -1,0 +1,29 @@
+#pragma once
+#include <utility>
+#include <vector>
+
+class QTabWidget;
+class QWidget;
+
+namespace korvane {
+
+class TLayoutDialog;
+class TPageControlayout;
+class TgridLayout;
+class TlayoutLabel;
+
+// A label and its control, one row of a dialog's two-column grid.
+using TLabelledRow = std::pair<TlayoutLabel*, QWidget*>;
+
+// A new unparented label of that object name, sized by its caption once localised.
+TlayoutLabel* NewLayoutLabel(const char* name);
+
+// Puts the rows into `panel` as a two-column grid (labels left, re-measured on localisation;
+// gaps 15 and 5) owned by the dialog, and answers it; the caller sets its host.
+TgridLayout* BuildLabelledGrid(TLayoutDialog& dialog, QWidget* panel, const std::vector<TLabelledRow>& rows);
+
+// A tab of the page control holding such a grid; the tab's caption is set on localisation.
+QWidget* AddGridPage(TLayoutDialog& dialog, QTabWidget& tabs, TPageControlayout& pages, const char* name,
+                     const std::vector<TLabelledRow>& rows);
+
+} // namespace korvane
