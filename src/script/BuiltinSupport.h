@@ -94,10 +94,25 @@ void StoreState(IdataStream* state, int bar, const TScriptValue& value);
 
 // The extremes of the windows of n bars ending at each bar pushed in turn (a monotone queue):
 // each bar is pushed and dropped once, whatever n.
+// Queues given back by the sliding extremes of the calculating thread, so that a long series
+// takes no fresh memory on every calculation.
+inline std::vector<std::vector<int>>& SpareQueues() {
+    thread_local std::vector<std::vector<int>> spare;
+    return spare;
+}
+
 template <class Better> class SlidingExtreme {
 public:
-    SlidingExtreme(const double* x, int n, int capacity)
-        : x_(x), n_(n), queue_(static_cast<size_t>(capacity)) {}
+    SlidingExtreme(const double* x, int n, int capacity) : x_(x), n_(n) {
+        if (!SpareQueues().empty()) {
+            queue_ = std::move(SpareQueues().back());
+            SpareQueues().pop_back();
+        }
+        queue_.resize(static_cast<size_t>(std::max(capacity, 0)));
+    }
+    ~SlidingExtreme() { SpareQueues().push_back(std::move(queue_)); }
+    SlidingExtreme(const SlidingExtreme&) = delete;
+    SlidingExtreme& operator=(const SlidingExtreme&) = delete;
     // Adds bar j; answers the latest bar holding the extreme of the bars pushed since the last
     // Clear among j - n + 1 .. j (ties move to the more recent bar).
     int Push(int j) {

@@ -267,6 +267,23 @@ bool RsiColumns(const TColumnCall& c) {
     return true;
 }
 
+// The highest of high and the lowest of low over n bars into two scratch columns; NaN
+// throughout when n < 1.
+bool WindowExtremes(const TColumnCall& c, const double* high, const double* low, int n, double*& hh, double*& ll) {
+    hh = c.Scratch();
+    ll = c.Scratch();
+    if (!hh || !ll)
+        return false;
+    if (n < 1) {
+        std::fill_n(hh, c.To + 1, kNoValue);
+        std::fill_n(ll, c.To + 1, kNoValue);
+        return true;
+    }
+    ColumnExtremes(high, c.To, n, true, hh);
+    ColumnExtremes(low, c.To, n, false, ll);
+    return true;
+}
+
 bool StochColumns(const TColumnCall& c) {
     int k, slowing;
     const PriceColumns p(c);
@@ -274,14 +291,12 @@ bool StochColumns(const TColumnCall& c) {
     if (!PeriodArg(c, 0, k) || !PeriodArg(c, 1, slowing) || !p.All() || !cl || !hl)
         return false;
     const bool valid = k >= 0 && slowing >= 0;
-    std::vector<double> ll(static_cast<size_t>(c.To + 1), kNoValue), hh(ll);
-    if (valid) {
-        ColumnExtremes(p.low, c.To, k, false, ll.data());
-        ColumnExtremes(p.high, c.To, k, true, hh.data());
-    }
+    double *hh, *ll; // a period of 0 looks at the bar alone
+    if (!WindowExtremes(c, p.high, p.low, valid ? std::max(k, 1) : 0, hh, ll))
+        return false;
     for (int i = 0; i <= c.To; ++i) {
-        cl[i] = p.close[i] - ll[static_cast<size_t>(i)];
-        hl[i] = hh[static_cast<size_t>(i)] - ll[static_cast<size_t>(i)];
+        cl[i] = p.close[i] - ll[i];
+        hl[i] = hh[i] - ll[i];
         c.Out[i] = valid ? ColumnDivide(ColumnSumOf(cl, i, slowing), ColumnSumOf(hl, i, slowing)) * 100 : kNoValue;
     }
     return true;
@@ -296,11 +311,11 @@ bool WillrColumns(const TColumnCall& c) {
         std::fill_n(c.Out, c.To + 1, kNoValue);
         return true;
     }
-    std::vector<double> hh(static_cast<size_t>(c.To + 1)), ll(hh.size());
-    ColumnExtremes(p.high, c.To, n, true, hh.data());
-    ColumnExtremes(p.low, c.To, n, false, ll.data());
+    double *hh, *ll;
+    if (!WindowExtremes(c, p.high, p.low, n, hh, ll))
+        return false;
     for (int i = 0; i <= c.To; ++i) {
-        const double h = hh[static_cast<size_t>(i)], l = ll[static_cast<size_t>(i)];
+        const double h = hh[i], l = ll[i];
         c.Out[i] = ColumnDivide(h - p.close[i], h - l) * -100;
     }
     return true;
@@ -392,14 +407,12 @@ bool StochMomentumColumns(const TColumnCall& c) {
         !top || !top1 || !top2 || !bot || !bot1 || !bot2)
         return false;
     const bool valid = periods >= 1 && smooth >= 1 && twice >= 1;
-    std::vector<double> hh(static_cast<size_t>(c.To + 1), kNoValue), ll(hh);
-    if (valid) {
-        ColumnExtremes(p.high, c.To, periods, true, hh.data());
-        ColumnExtremes(p.low, c.To, periods, false, ll.data());
-    }
+    double *hh, *ll;
+    if (!WindowExtremes(c, p.high, p.low, valid ? periods : 0, hh, ll))
+        return false;
     const int s = std::max(smooth, 1), t = std::max(twice, 1);
     for (int i = 0; i <= c.To; ++i) {
-        const double h = hh[static_cast<size_t>(i)], l = ll[static_cast<size_t>(i)];
+        const double h = hh[i], l = ll[i];
         top[i] = p.close[i] - (h + l) * 0.5;
         EmaColumnAt(top, top1, i, s);
         EmaColumnAt(top1, top2, i, t);
@@ -417,16 +430,12 @@ bool VhfColumns(const TColumnCall& c) {
     double* change = c.State("Abs");
     if (!PeriodArg(c, 1, n) || !change)
         return false;
-    std::vector<double> hh(static_cast<size_t>(c.To + 1), kNoValue), ll(hh);
-    if (n >= 1) {
-        ColumnExtremes(x, c.To, n, true, hh.data());
-        ColumnExtremes(x, c.To, n, false, ll.data());
-    }
+    double *hh, *ll;
+    if (!WindowExtremes(c, x, x, n, hh, ll))
+        return false;
     for (int i = 0; i <= c.To; ++i) {
         change[i] = std::fabs(x[i] - Before(x, i));
-        c.Out[i] = n < 1 ? kNoValue
-                         : ColumnDivide(std::fabs(hh[static_cast<size_t>(i)] - ll[static_cast<size_t>(i)]),
-                                        ColumnSumOf(change, i, n));
+        c.Out[i] = n < 1 ? kNoValue : ColumnDivide(std::fabs(hh[i] - ll[i]), ColumnSumOf(change, i, n));
     }
     return true;
 }

@@ -30,6 +30,8 @@ public:
     virtual double* State(const char* name) = 0;
     // A column holding value on every bar, kept while the call runs.
     virtual const double* Filled(double value) = 0;
+    // A column of bars 0 .. To with its values unset, the call's own while it runs.
+    virtual double* Scratch() = 0;
 
 protected:
     ~IColumnSource() = default;
@@ -70,6 +72,8 @@ struct TColumnCall {
     }
     const double* Array(const char* name) const { return Source->Array(name); }
     double* State(const char* name) const { return Source->State(name); }
+    // A column for the built-in's own use (bars 0 .. To, unset); null when none can be had.
+    double* Scratch() const { return Source->Scratch(); }
     const std::vector<const double*>* Shared(const TColumnKey& key) const { return Source->Shared(key); }
     void Share(const TColumnKey& key, const std::vector<const double*>& columns) const {
         Source->Share(key, columns);

@@ -329,6 +329,13 @@ public:
         return filled.x;
     }
 
+    double* Scratch() override {
+        if (!callLeases_)
+            return nullptr;
+        Col column;
+        return Fresh(column, *callLeases_);
+    }
+
     const std::vector<const double*>* Shared(const TColumnKey& key) override {
         for (const auto& [k, columns] : scratch_.Shared)
             if (k == key)
