@@ -2,11 +2,13 @@
 
 #include "chart/BoxItems.h"
 #include "chart/CandleItem.h"
+#include "chart/DeviationChannels.h"
 #include "chart/PlainText.h"
 #include "chart/PointFigure.h"
 #include "chart/RegrLine.h"
 #include "chart/SignalHolder.h"
 #include "core/ui/LayoutDialog.h"
+#include "dialogs/ChannelParams.h"
 #include "dialogs/ChartTypeParams.h"
 #include "dialogs/PlainTextEditor.h"
 #include "dialogs/RegrLParams.h"
@@ -40,6 +42,12 @@ TtreePrList* OptionsRoot() {
 } // namespace
 
 bool TChartObjectDialogs::EditRegressionLine(TGrFrame& pane, TRegrLine& line) {
+    if (auto* channel = dynamic_cast<TBaseDeviationChannel*>(&line)) {
+        auto show = typeid(line) == typeid(TStandardDeviationChannel) ? ShowStdDevChannelsParams
+                    : typeid(line) == typeid(TStandardErrorChannel)   ? ShowStdErrChannelsParams
+                                                                      : ShowRaffRegrChannelsParams;
+        return show(false, &pane, channel, OptionsRoot()) == mrOk;
+    }
     return ShowRegrLineParams(false, &pane, &line, OptionsRoot()) == mrOk;
 }
 
@@ -73,6 +81,18 @@ int TChartObjectDialogs::ShowToolDefaults(const TToolDefaults& tool) {
     if (tool.Dialog == "ShowRegrLineParams") {
         auto line = NewChartObject<TRegrLine>(TChartObjectContext{}, 0.0, 0.0);
         return ShowRegrLineParams(true, nullptr, line.get(), OptionsRoot());
+    }
+    if (tool.Dialog == "ShowStdDevChannelsParams") {
+        auto channel = NewChartObject<TStandardDeviationChannel>(TChartObjectContext{}, 0.0, 0.0);
+        return ShowStdDevChannelsParams(true, nullptr, channel.get(), OptionsRoot());
+    }
+    if (tool.Dialog == "ShowStdErrChannelsParams") {
+        auto channel = NewChartObject<TStandardErrorChannel>(TChartObjectContext{}, 0.0, 0.0);
+        return ShowStdErrChannelsParams(true, nullptr, channel.get(), OptionsRoot());
+    }
+    if (tool.Dialog == "ShowRaffRegrChannelsParams") {
+        auto channel = NewChartObject<TRaffRegressionChannel>(TChartObjectContext{}, 0.0, 0.0);
+        return ShowRaffRegrChannelsParams(true, nullptr, channel.get(), OptionsRoot());
     }
     if (tool.Dialog == "ShowPlainTextEditor") {
         auto comment = NewChartObject<TplainText>(TChartObjectContext{}, 0.0, 0.0);
