@@ -52,6 +52,7 @@ TRegrLParams::TLookKeys KeysOf(TChannelParams::TFamily family) {
 QCheckBox* NewCheckBox(const char* name) {
     auto* box = new QCheckBox;
     box->setObjectName(QLatin1String(name));
+    box->resize(box->sizeHint());
     return box;
 }
 
@@ -71,6 +72,8 @@ TChannelParams::TChannelParams(TFamily family, bool defaultsMode, TGrFrame* pane
     for (size_t i = 0; i < AlertButtons.size(); ++i) {
         AlertButtons[i] = new TlayoutRadioButton;
         AlertButtons[i]->setObjectName(QLatin1String(names[i]));
+        AlertButtons[i]->resize(0, 0); // measured with its caption
+
         alerts.push_back(AlertButtons[i]);
     }
     AlertButtons[0]->setChecked(true);
@@ -82,10 +85,16 @@ TChannelParams::TChannelParams(TFamily family, bool defaultsMode, TGrFrame* pane
 TChannelParams::TControls TChannelParams::NewControls(bool units) {
     TControls c{NewLayoutLabel("ExtendLeftLabel"), NewCheckBox("ExtendLeftCheckBox"), NewLayoutLabel("ExtendRightLabel"),
                 NewCheckBox("ExtendRightCheckBox"), nullptr, nullptr};
-    if (units) {
+    if (units)
         c.UnitsLabel = NewLayoutLabel("UnitsLabel");
+    // Small until their captions come: the line dialog lays itself out before that.
+    for (TlayoutLabel* label : {c.LeftLabel, c.RightLabel, c.UnitsLabel})
+        if (label)
+            label->resize(0, 0);
+    if (units) {
         c.Units = new QLineEdit;
         c.Units->setObjectName(QStringLiteral("UnitsEdit"));
+        c.Units->resize(100, c.Units->sizeHint().height());
     }
     return c;
 }

@@ -119,6 +119,7 @@ TEST_F(ChannelParamsTest, OkOnAChartChannelWritesItAndTheChannelIsFittedAgain) {
         EXPECT_TRUE(d.Buttons.Default->isVisible());
         d.ParamsPgControl->setCurrentIndex(1);
         Shot(&d, "stddev-channel-calc");
+        EXPECT_LT(d.height(), 300) << "laid out at its measured size";
         d.PriceComboBox->setCurrentIndex(5); // Median
         d.UnitsEdit->setText("2");
         d.ExtendRightCheckBox->setChecked(true);
