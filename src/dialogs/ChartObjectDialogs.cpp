@@ -2,6 +2,7 @@
 
 #include "chart/BoxItems.h"
 #include "chart/CandleItem.h"
+#include "chart/ChartSymbols.h"
 #include "chart/DeviationChannels.h"
 #include "chart/PlainText.h"
 #include "chart/PointFigure.h"
@@ -13,6 +14,7 @@
 #include "dialogs/PlainTextEditor.h"
 #include "dialogs/RegrLParams.h"
 #include "dialogs/SgnInstParams.h"
+#include "dialogs/SymbolParams.h"
 #include "script/SignalList.h"
 #include "settings/ProgramOptions.h"
 
@@ -56,7 +58,7 @@ bool TChartObjectDialogs::EditComment(TGrFrameSet* body, TplainText& comment) {
 }
 
 bool TChartObjectDialogs::HasDialog(const TBg& object) const {
-    return BarDialog(object) != nullptr;
+    return BarDialog(object) != nullptr || typeid(object) == typeid(TGrSymbol);
 }
 
 bool TChartObjectDialogs::EditBarLook(TGrFrameSet& body, TcAncestor& bar) {
@@ -72,7 +74,9 @@ bool TChartObjectDialogs::EditInstanceProperties(TGrFrameSet&, TSignalHolder& in
     return ShowSgnInstParams(source, instance, definition, instance.Parameters, false, parametersChanged) == mrOk;
 }
 
-bool TChartObjectDialogs::EditObjectProperties(TGrFrameSet&, TBg&) {
+bool TChartObjectDialogs::EditObjectProperties(TGrFrameSet& body, TBg& object) {
+    if (typeid(object) == typeid(TGrSymbol))
+        return ShowSymbolParams(false, &body, static_cast<TGrSymbol*>(&object), OptionsRoot()) == mrOk;
     return false;
 }
 
@@ -93,6 +97,10 @@ int TChartObjectDialogs::ShowToolDefaults(const TToolDefaults& tool) {
     if (tool.Dialog == "ShowRaffRegrChannelsParams") {
         auto channel = NewChartObject<TRaffRegressionChannel>(TChartObjectContext{}, 0.0, 0.0);
         return ShowRaffRegrChannelsParams(true, nullptr, channel.get(), OptionsRoot());
+    }
+    if (tool.Dialog == "ShowSymbolParams") {
+        auto symbol = NewChartObject<TGrSymbol>(TChartObjectContext{}, 0.0, 0.0);
+        return ShowSymbolParams(true, nullptr, symbol.get(), OptionsRoot());
     }
     if (tool.Dialog == "ShowPlainTextEditor") {
         auto comment = NewChartObject<TplainText>(TChartObjectContext{}, 0.0, 0.0);
