@@ -22,9 +22,10 @@ namespace korvane {
 
 namespace {
 
-// Exact classes: a regression channel is no regression line here, nor a symbol a comment.
+// A regression channel is a regression line here (its dialog needs the pane); a symbol is no
+// comment.
 TRegrLine* AsRegressionLine(TBg& object) {
-    return typeid(object) == typeid(TRegrLine) ? static_cast<TRegrLine*>(&object) : nullptr;
+    return dynamic_cast<TRegrLine*>(&object);
 }
 
 TplainText* AsComment(TBg& object) {
@@ -34,7 +35,7 @@ TplainText* AsComment(TBg& object) {
 } // namespace
 
 bool HasPropertiesDialog(const TBg& object) {
-    if (typeid(object) == typeid(TRegrLine) || typeid(object) == typeid(TplainText))
+    if (dynamic_cast<const TRegrLine*>(&object) || typeid(object) == typeid(TplainText))
         return Seam<IObjectPropertiesDialogs>() != nullptr;
     const IPaneLookDialogs* looks = Seam<IPaneLookDialogs>();
     return looks && looks->HasDialog(object);

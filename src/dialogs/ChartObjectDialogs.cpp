@@ -2,15 +2,19 @@
 
 #include "chart/BoxItems.h"
 #include "chart/CandleItem.h"
+#include "chart/ChartSymbols.h"
+#include "chart/DeviationChannels.h"
 #include "chart/PlainText.h"
 #include "chart/PointFigure.h"
 #include "chart/RegrLine.h"
 #include "chart/SignalHolder.h"
 #include "core/ui/LayoutDialog.h"
+#include "dialogs/ChannelParams.h"
 #include "dialogs/ChartTypeParams.h"
 #include "dialogs/PlainTextEditor.h"
 #include "dialogs/RegrLParams.h"
 #include "dialogs/SgnInstParams.h"
+#include "dialogs/SymbolParams.h"
 #include "script/SignalList.h"
 #include "settings/ProgramOptions.h"
 
@@ -40,6 +44,12 @@ TtreePrList* OptionsRoot() {
 } // namespace
 
 bool TChartObjectDialogs::EditRegressionLine(TGrFrame& pane, TRegrLine& line) {
+    if (auto* channel = dynamic_cast<TBaseDeviationChannel*>(&line)) {
+        auto show = typeid(line) == typeid(TStandardDeviationChannel) ? ShowStdDevChannelsParams
+                    : typeid(line) == typeid(TStandardErrorChannel)   ? ShowStdErrChannelsParams
+                                                                      : ShowRaffRegrChannelsParams;
+        return show(false, &pane, channel, OptionsRoot()) == mrOk;
+    }
     return ShowRegrLineParams(false, &pane, &line, OptionsRoot()) == mrOk;
 }
 
@@ -48,7 +58,7 @@ bool TChartObjectDialogs::EditComment(TGrFrameSet* body, TplainText& comment) {
 }
 
 bool TChartObjectDialogs::HasDialog(const TBg& object) const {
-    return BarDialog(object) != nullptr;
+    return BarDialog(object) != nullptr || typeid(object) == typeid(TGrSymbol);
 }
 
 bool TChartObjectDialogs::EditBarLook(TGrFrameSet& body, TcAncestor& bar) {
@@ -64,7 +74,9 @@ bool TChartObjectDialogs::EditInstanceProperties(TGrFrameSet&, TSignalHolder& in
     return ShowSgnInstParams(source, instance, definition, instance.Parameters, false, parametersChanged) == mrOk;
 }
 
-bool TChartObjectDialogs::EditObjectProperties(TGrFrameSet&, TBg&) {
+bool TChartObjectDialogs::EditObjectProperties(TGrFrameSet& body, TBg& object) {
+    if (typeid(object) == typeid(TGrSymbol))
+        return ShowSymbolParams(false, &body, static_cast<TGrSymbol*>(&object), OptionsRoot()) == mrOk;
     return false;
 }
 
@@ -73,6 +85,22 @@ int TChartObjectDialogs::ShowToolDefaults(const TToolDefaults& tool) {
     if (tool.Dialog == "ShowRegrLineParams") {
         auto line = NewChartObject<TRegrLine>(TChartObjectContext{}, 0.0, 0.0);
         return ShowRegrLineParams(true, nullptr, line.get(), OptionsRoot());
+    }
+    if (tool.Dialog == "ShowStdDevChannelsParams") {
+        auto channel = NewChartObject<TStandardDeviationChannel>(TChartObjectContext{}, 0.0, 0.0);
+        return ShowStdDevChannelsParams(true, nullptr, channel.get(), OptionsRoot());
+    }
+    if (tool.Dialog == "ShowStdErrChannelsParams") {
+        auto channel = NewChartObject<TStandardErrorChannel>(TChartObjectContext{}, 0.0, 0.0);
+        return ShowStdErrChannelsParams(true, nullptr, channel.get(), OptionsRoot());
+    }
+    if (tool.Dialog == "ShowRaffRegrChannelsParams") {
+        auto channel = NewChartObject<TRaffRegressionChannel>(TChartObjectContext{}, 0.0, 0.0);
+        return ShowRaffRegrChannelsParams(true, nullptr, channel.get(), OptionsRoot());
+    }
+    if (tool.Dialog == "ShowSymbolParams") {
+        auto symbol = NewChartObject<TGrSymbol>(TChartObjectContext{}, 0.0, 0.0);
+        return ShowSymbolParams(true, nullptr, symbol.get(), OptionsRoot());
     }
     if (tool.Dialog == "ShowPlainTextEditor") {
         auto comment = NewChartObject<TplainText>(TChartObjectContext{}, 0.0, 0.0);

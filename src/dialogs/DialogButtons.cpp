@@ -66,10 +66,8 @@ void LocalizeDialogButtons(const TDialogButtons& b) {
         button->resize(std::max(button->width(), ButtonMinWidth), button->height());
 }
 
-bool ConfirmNewDefaults(QWidget* owner) {
-    return TConfirmWindow::Execute(
-               Dictionary().TextById(40107, "You really want to use these properties by default"), owner) ==
-           mrOk;
+bool ConfirmNewDefaults(QWidget* owner, const char* englishText) {
+    return TConfirmWindow::Execute(Dictionary().TextById(40107, englishText), owner) == mrOk;
 }
 
 } // namespace korvane

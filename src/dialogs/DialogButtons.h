@@ -22,7 +22,8 @@ TDialogButtons BuildDialogButtons(TLayoutDialog& dialog);
 void ShowDefaultButton(const TDialogButtons& buttons, bool shown);
 // The button captions from the dictionary.
 void LocalizeDialogButtons(const TDialogButtons& buttons);
-// The question before a dialog's values become the class defaults; true when confirmed.
-bool ConfirmNewDefaults(QWidget* owner);
+// The question before a dialog's values become the class defaults; true when confirmed. Some
+// dialogs ask it in other words when the dictionary has no text.
+bool ConfirmNewDefaults(QWidget* owner, const char* englishText = "You really want to use these properties by default");
 
 } // namespace korvane

@@ -44,4 +44,24 @@ QWidget* AddGridPage(TLayoutDialog& dialog, QTabWidget& tabs, TPageControlayout&
     return page;
 }
 
+QWidget* AddColumnPage(TLayoutDialog& dialog, QTabWidget& tabs, TPageControlayout& pages, const char* name,
+                       const std::vector<QWidget*>& controls) {
+    auto* page = new QWidget;
+    page->setObjectName(QLatin1String(name));
+    tabs.addTab(page, QString());
+    auto* grid = new TgridLayout(&dialog);
+    grid->SetColCount(1);
+    grid->SetRowCount(int(controls.size()));
+    grid->HorizontalGap = 15;
+    grid->VerticalGap = 5;
+    for (int r = 0; r < int(controls.size()); ++r) {
+        controls[r]->setParent(page);
+        grid->SetCellControl(0, r, controls[r]);
+        grid->Cells(0, r)->HorizontalAlignment = 0;
+    }
+    grid->Host = &pages;
+    pages.AddPage(&pages, grid);
+    return page;
+}
+
 } // namespace korvane

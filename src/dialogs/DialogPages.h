@@ -26,4 +26,8 @@ TgridLayout* BuildLabelledGrid(TLayoutDialog& dialog, QWidget* panel, const std:
 QWidget* AddGridPage(TLayoutDialog& dialog, QTabWidget& tabs, TPageControlayout& pages, const char* name,
                      const std::vector<TLabelledRow>& rows);
 
+// A tab holding the controls in one column (gaps 15 and 5).
+QWidget* AddColumnPage(TLayoutDialog& dialog, QTabWidget& tabs, TPageControlayout& pages, const char* name,
+                       const std::vector<QWidget*>& controls);
+
 } // namespace korvane

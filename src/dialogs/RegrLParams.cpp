@@ -33,22 +33,24 @@ namespace korvane {
 namespace {
 
 constexpr int OutputField = 100;
-const char* const PriceNames[] = {"Close", "Open", "Low", "High", "haClose", "haOpen", "haLow", "haHigh"};
-
-// A price field as a list item: 6..9 sit at 4..7.
-int ItemOfPriceField(int field) {
-    return field > 3 ? field - 2 : field;
-}
 
 } // namespace
 
 TRegrLParams::TRegrLParams(bool defaultsMode, TGrFrame* pane, TtreePrList* options, QWidget* owner)
-    : TLayoutDialog(owner), defaultsMode_(defaultsMode), pane_(pane), options_(options) {
+    : TRegrLParams(defaultsMode, pane, options, {}, "TRegrLine", {"RLColor", "RLWidth", "RLPS", "RLPriceField"},
+                   owner) {}
+
+TRegrLParams::TRegrLParams(bool defaultsMode, TGrFrame* pane, TtreePrList* options,
+                           const std::vector<TLabelledRow>& moreCalcRows, std::string className, TLookKeys keys,
+                           QWidget* owner)
+    : TLayoutDialog(owner), defaultsMode_(defaultsMode), pane_(pane), options_(options),
+      className_(std::move(className)), keys_(std::move(keys)) {
     setObjectName(QStringLiteral("RegrLParams"));
     ParamsPgControl = new QTabWidget(this);
     ParamsPgControl->setObjectName(QStringLiteral("ParamsPgControl"));
     auto* pages = new TPageControlayout(this);
     pages->SetPageControl(ParamsPgControl);
+    pages_ = pages;
 
     colorLabel_ = NewLayoutLabel("ColorLabel");
     widthLabel_ = NewLayoutLabel("LineWidthLabel");
@@ -64,9 +66,11 @@ TRegrLParams::TRegrLParams(bool defaultsMode, TGrFrame* pane, TtreePrList* optio
     Buttons = BuildDialogButtons(*this);
     AddGridPage(*this, *ParamsPgControl, *pages, "CommonTabSheet",
                 {{colorLabel_, ColorBox}, {widthLabel_, WidthsComboBoxEx}, {styleLabel_, PSComboBoxEx}});
-    AddGridPage(*this, *ParamsPgControl, *pages, "calcTabSheet", {{priceLabel_, PriceComboBox}});
+    std::vector<TLabelledRow> calcRows{{priceLabel_, PriceComboBox}};
+    calcRows.insert(calcRows.end(), moreCalcRows.begin(), moreCalcRows.end());
+    AddGridPage(*this, *ParamsPgControl, *pages, "calcTabSheet", calcRows);
     // Laid out with their captions, measured again after every localisation.
-    Localize();
+    TRegrLParams::Localize();
 
     connect(Buttons.Default, &QPushButton::clicked, this, [this] { SetAsDefault(); });
     connect(WidthsComboBoxEx, &QComboBox::currentIndexChanged, this, [this] { WidthChanged(); });
@@ -83,7 +87,7 @@ void TRegrLParams::FillPriceList() {
     outputs_.clear();
     PriceComboBox->clear();
     if (defaultsMode_ || !pane_ || (pane_->Kind() & 0xFFFF) == panekind::Price)
-        for (const char* name : PriceNames)
+        for (const char* name : PriceNames())
             PriceComboBox->addItem(QLatin1String(name));
     firstOutput_ = PriceComboBox->count();
     if (!defaultsMode_ && pane_)
@@ -115,10 +119,10 @@ void TRegrLParams::LoadFromLine(TRegrLine* line) {
     int width = 1, style = 0, field = 0;
     QColor color = Qt::black;
     if (defaultsMode_ && options_) {
-        width = options_->GetInt("RLWidth");
-        color = ToQColor(options_->GetColor("RLColor"));
-        style = options_->GetInt("RLPS");
-        field = options_->GetInt("RLPriceField");
+        width = options_->GetInt(keys_.Width);
+        color = ToQColor(options_->GetColor(keys_.Color));
+        style = options_->GetInt(keys_.Style);
+        field = options_->GetInt(keys_.PriceField);
     } else if (line) {
         width = line->LineWidth;
         color = ToQColor(line->GetColor());
@@ -146,8 +150,17 @@ void TRegrLParams::PriceChanged() {
         PriceComboBox->setToolTip(PriceComboBox->currentText());
 }
 
+std::vector<const char*> TRegrLParams::PriceNames() const {
+    return {"Close", "Open", "Low", "High", "haClose", "haOpen", "haLow", "haHigh"};
+}
+
+// 6..9 sit at items 4..7.
 int TRegrLParams::PriceFieldOfItem(int item) const {
     return item > 3 ? item + 2 : item;
+}
+
+int TRegrLParams::ItemOfPriceField(int field) const {
+    return field > 3 ? field - 2 : field;
 }
 
 void TRegrLParams::Localize() {
@@ -170,13 +183,19 @@ int TRegrLParams::Execute() {
     return ShowModal();
 }
 
-void TRegrLParams::done(int result) {
+bool TRegrLParams::CanClose(int result) {
     if (result == mrOk && WidthsComboBoxEx->currentIndex() < 0) {
         QMessageBox box(QMessageBox::Warning, windowTitle(), Term("badLineWidthError", "Line width mast be in 0..10"),
                         QMessageBox::Ok, this);
         box.exec();
-        return;
+        return false;
     }
+    return true;
+}
+
+void TRegrLParams::done(int result) {
+    if (!CanClose(result))
+        return;
     if (result == mrOk && line_) {
         if (defaultsMode_)
             SaveDefaults();
@@ -211,13 +230,7 @@ void TRegrLParams::SaveDefaults() {
     TtreePrList* root = options_;
     if (!root)
         return;
-    SetEditedColor(*root, "RLColor", FromQColor(ColorBox->Color()));
-    SetEditedInt(*root, "RLWidth", WidthsComboBoxEx->currentIndex() + 1);
-    if (PSComboBoxEx->currentIndex() >= 0)
-        SetEditedInt(*root, "RLPS", PSComboBoxEx->currentIndex());
-    const int item = PriceComboBox->currentIndex();
-    if (item >= 0 && item < firstOutput_)
-        SetEditedInt(*root, "RLPriceField", PriceFieldOfItem(item));
+    WriteDefaults(*root);
     root->ApplyEdits();
     if (TProgramOptions* options = ProgramOptions())
         options->ApplyToDrawingGlobals();
@@ -225,11 +238,25 @@ void TRegrLParams::SaveDefaults() {
         pane_->FullRepaint();
 }
 
+void TRegrLParams::WriteDefaults(TtreePrList& root) {
+    SetEditedColor(root, keys_.Color.c_str(), FromQColor(ColorBox->Color()));
+    SetEditedInt(root, keys_.Width.c_str(), WidthsComboBoxEx->currentIndex() + 1);
+    if (PSComboBoxEx->currentIndex() >= 0)
+        SetEditedInt(root, keys_.Style.c_str(), PSComboBoxEx->currentIndex());
+    const int item = PriceComboBox->currentIndex();
+    if (item >= 0 && item < firstOutput_)
+        SetEditedInt(root, keys_.PriceField.c_str(), PriceFieldOfItem(item));
+}
+
+bool TRegrLParams::ReadyForDefaults() {
+    return ConfirmNewDefaults(this);
+}
+
 void TRegrLParams::SetAsDefault() {
-    if (!ConfirmNewDefaults(this))
+    if (!ReadyForDefaults())
         return;
     SaveDefaults();
-    WindowManager().NotifyDefaultsChanged("TRegrLine");
+    WindowManager().NotifyDefaultsChanged(className_);
     if (line_)
         line_->SetOwnLook(false);
     if (pane_)

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/ui/LayoutDialog.h"
 #include "dialogs/DialogButtons.h"
+#include "dialogs/DialogPages.h"
 
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@ namespace korvane {
 
 class TColorButton;
 class TGrFrame;
+class TPageControlayout;
 class TRegrLine;
 class TborderLayout;
 class TlayoutLabel;
@@ -22,16 +24,22 @@ class TtreePrList;
 // defaults mode, the options "RLColor", "RLWidth", "RLPS" and "RLPriceField". Price fields:
 // 0 Close, 1 Open, 2 Low, 3 High, 6 to 9 the Heikin-Ashi close, open, low and high (list items
 // 0 to 7), 100 an indicator output. Created, shown and freed by ShowRegrLineParams; main thread.
+// The regression channels' dialogs extend it.
 class TRegrLParams : public TLayoutDialog {
     Q_OBJECT
 public:
     // No pane in defaults mode; the options root is where defaults are written.
     TRegrLParams(bool defaultsMode, TGrFrame* pane, TtreePrList* options, QWidget* owner = nullptr);
 
+    // The option names the dialog reads and writes in defaults mode.
+    struct TLookKeys {
+        std::string Color, Width, Style, PriceField;
+    };
+
     // The eight prices (defaults mode or a price pane), then "instance::output" for every output
     // of every indicator the pane shows.
     void FillPriceList();
-    void LoadFromLine(TRegrLine* line);
+    virtual void LoadFromLine(TRegrLine* line);
     // "Set as default" only in object mode; captions, layout, then the modal loop.
     int Execute();
 
@@ -48,21 +56,28 @@ public:
     TDialogButtons Buttons;
 
 protected:
-    // OK: refused without a width; otherwise the line or the defaults take the controls.
-    void done(int result) override;
-
-private:
     struct TSignalIDRec {
         std::string InstanceId;
         std::string OutputName;
     };
-    void Localize();
-    void SaveDefaults();
-    void SetAsDefault();
-    void WidthChanged();
-    void PriceChanged();
-    void ApplyToLine();
-    int PriceFieldOfItem(int item) const;
+    // For a dialog that adds rows below the price and its own class name and keys.
+    TRegrLParams(bool defaultsMode, TGrFrame* pane, TtreePrList* options, const std::vector<TLabelledRow>& moreCalcRows,
+                 std::string className, TLookKeys keys, QWidget* owner = nullptr);
+
+    // OK: refused without a width; otherwise the line or the defaults take the controls.
+    void done(int result) override;
+    // Whether the dialog may close with that result; OK asks for a width.
+    virtual bool CanClose(int result);
+    virtual void Localize();
+    virtual void ApplyToLine();
+    // The edited option values of the controls; the caller applies them.
+    virtual void WriteDefaults(TtreePrList& root);
+    // Checks and the question before "Set as default"; false ends it.
+    virtual bool ReadyForDefaults();
+    // The texts of the price items and their price fields.
+    virtual std::vector<const char*> PriceNames() const;
+    virtual int PriceFieldOfItem(int item) const;
+    virtual int ItemOfPriceField(int field) const;
 
     bool defaultsMode_;
     TGrFrame* pane_;
@@ -76,6 +91,16 @@ private:
     TlayoutLabel* widthLabel_ = nullptr;
     TlayoutLabel* styleLabel_ = nullptr;
     TlayoutLabel* priceLabel_ = nullptr;
+    TPageControlayout* pages_ = nullptr;
+
+private:
+    void SaveDefaults();
+    void SetAsDefault();
+    void WidthChanged();
+    void PriceChanged();
+
+    std::string className_;
+    TLookKeys keys_;
 };
 
 // Shows the dialog for the line (a scratch line in defaults mode) and answers its modal result.
