@@ -11,6 +11,7 @@
 #include "dialogs/PlainTextEditor.h"
 #include "dialogs/RegrLParams.h"
 #include "dialogs/SgnInstParams.h"
+#include "dialogs/ToolDialogs.h"
 #include "script/SignalList.h"
 #include "settings/ProgramOptions.h"
 
@@ -48,7 +49,7 @@ bool TChartObjectDialogs::EditComment(TGrFrameSet* body, TplainText& comment) {
 }
 
 bool TChartObjectDialogs::HasDialog(const TBg& object) const {
-    return BarDialog(object) != nullptr;
+    return BarDialog(object) != nullptr || HasToolDialog(object);
 }
 
 bool TChartObjectDialogs::EditBarLook(TGrFrameSet& body, TcAncestor& bar) {
@@ -64,8 +65,8 @@ bool TChartObjectDialogs::EditInstanceProperties(TGrFrameSet&, TSignalHolder& in
     return ShowSgnInstParams(source, instance, definition, instance.Parameters, false, parametersChanged) == mrOk;
 }
 
-bool TChartObjectDialogs::EditObjectProperties(TGrFrameSet&, TBg&) {
-    return false;
+bool TChartObjectDialogs::EditObjectProperties(TGrFrameSet& body, TBg& object) {
+    return ShowToolDialog(false, &body, object, OptionsRoot()) == mrOk;
 }
 
 int TChartObjectDialogs::ShowToolDefaults(const TToolDefaults& tool) {
@@ -78,6 +79,8 @@ int TChartObjectDialogs::ShowToolDefaults(const TToolDefaults& tool) {
         auto comment = NewChartObject<TplainText>(TChartObjectContext{}, 0.0, 0.0);
         return ShowPlainTextEditor(true, nullptr, comment.get());
     }
+    if (auto scratch = NewToolForDefaults(tool.ClassName))
+        return ShowToolDialog(true, nullptr, *scratch, OptionsRoot());
     return mrNone;
 }
 
