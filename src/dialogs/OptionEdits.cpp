@@ -24,6 +24,11 @@ void SetEditedBool(TtreePrList& root, const char* name, bool value) {
         p->SetEdited(value);
 }
 
+void SetEditedFloat(TtreePrList& root, const char* name, double value) {
+    if (auto* p = Option<TfloatDef>(root, name))
+        p->SetEdited(value);
+}
+
 void SetEditedColor(TtreePrList& root, const char* name, TColor value) {
     if (auto* p = Option<TcolorDef>(root, name))
         p->SetEdited(value);

@@ -1,9 +1,11 @@
 #include "dialogs/ToolDialogs.h"
 
+#include "chart/AndrewsPitchFork.h"
 #include "chart/EquidistantChannel.h"
 #include "chart/GannFan.h"
 #include "chart/GannGrid.h"
 #include "core/ui/LayoutDialog.h"
+#include "dialogs/AndrewsPitchForkParams.h"
 #include "dialogs/EqdChannelParams.h"
 #include "dialogs/GannFanParams.h"
 
@@ -20,7 +22,8 @@ bool IsFanOrGrid(const TBg& tool) {
 } // namespace
 
 bool HasToolDialog(const TBg& tool) {
-    return tool.Is(TChartObjectKind::GannLine) || typeid(tool) == typeid(TEquidistantChannel);
+    return tool.Is(TChartObjectKind::GannLine) || typeid(tool) == typeid(TEquidistantChannel) ||
+           typeid(tool) == typeid(TAndrewsPitchFork);
 }
 
 int ShowToolDialog(bool defaultsMode, TGrFrameSet* body, TBg& tool, TtreePrList* options) {
@@ -30,6 +33,9 @@ int ShowToolDialog(bool defaultsMode, TGrFrameSet* body, TBg& tool, TtreePrList*
         return ShowGannLineParams(defaultsMode, body, static_cast<TGannLine*>(&tool), options);
     if (typeid(tool) == typeid(TEquidistantChannel))
         return ShowEqdChannelParams(defaultsMode, body, static_cast<TEquidistantChannel*>(&tool), options);
+    if (typeid(tool) == typeid(TAndrewsPitchFork))
+        return ShowAndrewsPitchForkParams(defaultsMode, body, static_cast<TAndrewsPitchFork*>(&tool),
+                                          options);
     return mrNone;
 }
 
@@ -47,6 +53,8 @@ std::unique_ptr<TBg> NewToolForDefaults(const std::string& className) {
         channel->TakeDefaultAlertMode();
         return channel;
     }
+    if (className == "TAndrewsPitchFork")
+        return NewChartObject<TAndrewsPitchFork>(TChartObjectContext{}, 0.0, 0.0);
     return nullptr;
 }
 

@@ -9,7 +9,7 @@ class TGrFrameSet;
 class TtreePrList;
 
 // The drawing tools' dialogs by the class of the tool: the Gann line, fan and grid and the
-// equidistant channel. Main thread.
+// equidistant channel and Andrew's pitchfork. Main thread.
 bool HasToolDialog(const TBg& tool);
 // The modal result of the tool's dialog; mrNone for a class without one.
 int ShowToolDialog(bool defaultsMode, TGrFrameSet* body, TBg& tool, TtreePrList* options);

@@ -1,7 +1,9 @@
-// The Gann line, Gann fan and grid and equidistant channel dialogs: opened from a pane's tool on
-// a live chart, what OK writes, what it refuses, Cancel, "Set as default" and defaults mode.
+// The Gann line, Gann fan and grid, equidistant channel and pitchfork dialogs: opened from a
+// pane's tool on a live chart, what OK writes, what it refuses, Cancel, "Set as default" and
+// defaults mode.
 #include "dialogs/DialogsFixture.h"
 
+#include "chart/AndrewsPitchFork.h"
 #include "chart/EquidistantChannel.h"
 #include "chart/GannFan.h"
 #include "chart/GannGrid.h"
@@ -15,6 +17,7 @@
 #include "support/ScopedSeam.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -32,12 +35,13 @@ const char* const ToolKeys[] = {
     "eqdChannelExtendLeft", "alertEquidChannel"};
 
 // A live one-minute chart whose pane opens the real dialogs; the tool keys are put back after.
-class LineToolParamsTest : public DialogsTest {
+class ToolDialogsTest : public DialogsTest {
 protected:
     void SetUp() override {
         DialogsTest::SetUp();
         for (const char* key : ToolKeys)
             saved_.emplace_back(key, IsColor(key) ? Options().GetColor(key) : Options().GetInt(key));
+        percent14_ = Options().GetFloat("apfPercent14");
     }
     void TearDown() override {
         for (const auto& [key, value] : saved_)
@@ -45,6 +49,7 @@ protected:
                 Options().SetColor(key, value);
             else
                 Options().SetInt(key, value);
+        Options().OptionTree().SetFloat("apfPercent14", percent14_);
         Options().ApplyToDrawingGlobals();
         chart.Set().UserObjects().Clear(false);
         DialogsTest::TearDown();
@@ -74,11 +79,12 @@ protected:
 
 private:
     std::vector<std::pair<const char*, int32_t>> saved_;
+    double percent14_ = 0;
 };
 
 } // namespace
 
-TEST_F(LineToolParamsTest, AGannLineTakesTheTypedRiseRunAndLookAndSnapsToTheBars) {
+TEST_F(ToolDialogsTest, AGannLineTakesTheTypedRiseRunAndLookAndSnapsToTheBars) {
     auto line = Gann<TGannLine>(10, 1.2000, 3);
     line->SetOwnLook(false);
     const double firstTime = line->Vertices[0].x;
@@ -109,7 +115,7 @@ TEST_F(LineToolParamsTest, AGannLineTakesTheTypedRiseRunAndLookAndSnapsToTheBars
     EXPECT_TRUE(line->GetOwnLook());
 }
 
-TEST_F(LineToolParamsTest, BadEntriesAreRefusedInTurnAndCancelWritesNothing) {
+TEST_F(ToolDialogsTest, BadEntriesAreRefusedInTurnAndCancelWritesNothing) {
     auto line = Gann<TGannLine>(20, 1.2030, 4);
     const TFPoint v0 = line->Vertices[0], v1 = line->Vertices[1];
     const int width = line->LineWidth;
@@ -151,7 +157,7 @@ TEST_F(LineToolParamsTest, BadEntriesAreRefusedInTurnAndCancelWritesNothing) {
     EXPECT_EQ(line->Run, 4);
 }
 
-TEST_F(LineToolParamsTest, FanAndGridDefaultsGoToTheirOwnKeys) {
+TEST_F(ToolDialogsTest, FanAndGridDefaultsGoToTheirOwnKeys) {
     struct Case {
         const char* className;
         const char* caption;
@@ -187,9 +193,9 @@ TEST_F(LineToolParamsTest, FanAndGridDefaultsGoToTheirOwnKeys) {
     EXPECT_EQ(grid->LineWidth, 4);
 }
 
-TEST_F(LineToolParamsTest, TheChannelLineMovesWithTheMainLineAndSetAsDefaultSavesTheLook) {
+TEST_F(ToolDialogsTest, TheChannelLineMovesWithTheMainLineAndSetAsDefaultSavesTheLook) {
     auto channel = TEquidistantChannel::CreateAt(chart.Context(), 1, 1, "S", chart.At(5), 1.2010);
-    channel->PlaceByMouse(1, chart.At(25), 1.2050);
+    channel->PlaceByMouse(2, chart.At(25), 1.2050);
     channel->PlaceChannelLine();
     chart.Set().UserObjects().Add(channel.get());
     const TFPoint parallel0 = channel->ChannelLine().Vertices[0];
@@ -228,7 +234,7 @@ TEST_F(LineToolParamsTest, TheChannelLineMovesWithTheMainLineAndSetAsDefaultSave
     EXPECT_TRUE(channel->Ray1);
 }
 
-TEST_F(LineToolParamsTest, ChannelDefaultsModeShowsTheStoredAlert) {
+TEST_F(ToolDialogsTest, ChannelDefaultsModeShowsTheStoredAlert) {
     Options().SetInt("alertEquidChannel", 2);
     Options().ApplyToDrawingGlobals();
     RunModal(
@@ -242,4 +248,96 @@ TEST_F(LineToolParamsTest, ChannelDefaultsModeShowsTheStoredAlert) {
             Click(d, "OKButton");
         });
     EXPECT_EQ(Options().GetInt("alertEquidChannel"), 1);
+}
+
+namespace {
+
+QStringList LevelTexts(QDialog& d) {
+    QStringList texts;
+    for (int n = 0; n < 16; ++n)
+        texts << d.findChild<QLineEdit*>(QStringLiteral("edPercent%1").arg(n))->text();
+    return texts;
+}
+
+QCheckBox* Level(QDialog& d, int n) {
+    return d.findChild<QCheckBox*>(QStringLiteral("chbxPercent%1").arg(n));
+}
+
+} // namespace
+
+TEST_F(ToolDialogsTest, APitchforkTakesItsTinesAndForkColoursAndKeepsWhatItDoesNotShow) {
+    auto fork = NewChartObject<TAndrewsPitchFork>(chart.Context(), chart.At(24), 1.2105);
+    fork->MedianLine().Vertices[1] = {chart.At(39), 1.2062};
+    fork->CenterStart();
+    fork->PlaceByMouse(2, chart.At(1), 1.2000);
+    fork->ExtendRight = true;
+    chart.Set().UserObjects().Add(fork.get());
+    Properties(*fork, [&](QDialog& d) {
+        EXPECT_EQ(d.windowTitle().toStdString(), "Andrews PitchFork properties");
+        EXPECT_EQ(LevelTexts(d), (QStringList{"0", "23.6", "38.2", "50", "61.8", "76.4", "100", "123.6",
+                                              "138.2", "150", "161.8", "176.4", "200", "", "", ""}));
+        EXPECT_FALSE(d.findChild<QLineEdit*>("edPercent13")->isEnabled());
+        EXPECT_EQ(d.findChild<QGroupBox*>("LinePercentageGBox")->title().toStdString(), "Tine Muliple(s)");
+        auto* labels = d.findChild<QCheckBox*>("ShowPercentCheckBox");
+        EXPECT_EQ(labels->text().toStdString(), "Show Tine Labels");
+        EXPECT_TRUE(labels->isChecked());
+        EXPECT_EQ(d.findChild<QTabWidget*>("ParamsPgControl")->count(), 2) << "no alerts";
+        Shot(&d, "pitchfork-drawing");
+        d.findChild<QTabWidget*>("ParamsPgControl")->setCurrentIndex(1);
+        Shot(&d, "pitchfork-calc");
+        Level(d, 13)->click();
+        d.findChild<QLineEdit*>("edPercent13")->setText("261.8");
+        Level(d, 12)->click();
+        EXPECT_TRUE(d.findChild<QLineEdit*>("edPercent12")->text().isEmpty());
+        d.findChild<TColorButton*>("HFColorBox")->PickColor(QColor(0xFF, 0, 0));
+        d.findChild<TColorButton*>("LFColorBox")->PickColor(QColor(0, 0, 0xFF));
+        labels->setChecked(false);
+        Click(&d, "OKButton");
+    });
+    EXPECT_TRUE(fork->Levels.Checked[13]);
+    EXPECT_DOUBLE_EQ(fork->Levels.Percent[13], 261.8);
+    EXPECT_FALSE(fork->Levels.Checked[12]);
+    EXPECT_DOUBLE_EQ(fork->Levels.Percent[12], 200) << "an unchecked slot keeps its percent";
+    EXPECT_EQ(fork->highColor, TColor(0x0000FF));
+    EXPECT_EQ(fork->lowColor, TColor(0xFF0000));
+    EXPECT_FALSE(fork->ShowPercent);
+    EXPECT_TRUE(fork->ExtendRight) << "carried through";
+    EXPECT_TRUE(fork->GetOwnLook());
+
+    // A tine that is no number keeps the dialog open; Cancel then leaves the fork alone.
+    Properties(*fork, [&](QDialog& d) {
+        d.findChild<QLineEdit*>("edPercent3")->setText("half");
+        AnswerNext(&d, [](QDialog* box) { box->accept(); });
+        Click(&d, "OKButton");
+        EXPECT_TRUE(d.isVisible());
+        AnswerNext(&d, [](QDialog* box) { box->accept(); });
+        Click(&d, "DefaultlayoutBitBtn");
+        Click(&d, "CancelButton");
+    });
+    ASSERT_EQ(answered.size(), 2u);
+    EXPECT_EQ(answered[0], "Wrong value entered");
+    EXPECT_EQ(answered[1], "Wrong value entered") << "checked before asking";
+    EXPECT_DOUBLE_EQ(fork->Levels.Percent[3], 50);
+}
+
+TEST_F(ToolDialogsTest, PitchforkDefaultsWriteTheForkColoursAndTines) {
+    RunModal(
+        [&] {
+            return dialogs.ShowToolDefaults({"ShowAndrewsPitchForkParams", "TAndrewsPitchFork", ""});
+        },
+        [&](QDialog* d) {
+            EXPECT_FALSE(d->findChild<QWidget*>("DefaultlayoutBitBtn")->isVisible());
+            d->findChild<TColorButton*>("HFColorBox")->PickColor(QColor(0, 0x80, 0));
+            d->findChild<TColorButton*>("LFColorBox")->PickColor(QColor(0x80, 0, 0));
+            Level(*d, 14)->click();
+            d->findChild<QLineEdit*>("edPercent14")->setText("300");
+            Click(d, "OKButton");
+        });
+    EXPECT_EQ(Options().GetColor("apfHForkColor"), TColor(0x008000));
+    EXPECT_EQ(Options().GetColor("apfLForkColor"), TColor(0x000080));
+    EXPECT_EQ(Options().GetInt("apfChecked14"), 1);
+    EXPECT_DOUBLE_EQ(Options().GetFloat("apfPercent14"), 300);
+    auto fork = NewChartObject<TAndrewsPitchFork>(TChartObjectContext{}, 0.0, 0.0);
+    EXPECT_EQ(fork->highColor, TColor(0x008000));
+    EXPECT_TRUE(fork->Levels.Checked[14]);
 }
