@@ -21,7 +21,7 @@ using namespace korvane::test;
 
 TEST(ToolDialogsTerminal, TheOptionsTreeOpensTheGannChannelAndPitchforkDefaults) {
     TTerminalStartup startup;
-    TTerminalComposition composition(startup);
+    TTerminalComposition composition;
     TProgramOptions* options =
         ProgramOptions() ? ProgramOptions() : CreateProgramOptions(Seam<ThandlersProvider>());
     struct Case {
@@ -50,7 +50,7 @@ TEST(ToolDialogsTerminal, TheOptionsTreeOpensTheGannChannelAndPitchforkDefaults)
 
 TEST(ToolDialogsTerminal, APaneOffersThePropertiesOfTheseTools) {
     TTerminalStartup startup;
-    TTerminalComposition composition(startup);
+    TTerminalComposition composition;
     auto grid = NewChartObject<TGannGrid>(TChartObjectContext{}, 0.0, 1.3);
     auto channel = NewChartObject<TEquidistantChannel>(TChartObjectContext{}, 0.0, 1.3);
     auto fork = NewChartObject<TAndrewsPitchFork>(TChartObjectContext{}, 0.0, 1.3);
