@@ -15,6 +15,7 @@
 #include "dialogs/RegrLParams.h"
 #include "dialogs/SgnInstParams.h"
 #include "dialogs/SymbolParams.h"
+#include "dialogs/ToolDialogs.h"
 #include "script/SignalList.h"
 #include "settings/ProgramOptions.h"
 
@@ -58,7 +59,7 @@ bool TChartObjectDialogs::EditComment(TGrFrameSet* body, TplainText& comment) {
 }
 
 bool TChartObjectDialogs::HasDialog(const TBg& object) const {
-    return BarDialog(object) != nullptr || typeid(object) == typeid(TGrSymbol);
+    return BarDialog(object) != nullptr || typeid(object) == typeid(TGrSymbol) || HasToolDialog(object);
 }
 
 bool TChartObjectDialogs::EditBarLook(TGrFrameSet& body, TcAncestor& bar) {
@@ -77,7 +78,7 @@ bool TChartObjectDialogs::EditInstanceProperties(TGrFrameSet&, TSignalHolder& in
 bool TChartObjectDialogs::EditObjectProperties(TGrFrameSet& body, TBg& object) {
     if (typeid(object) == typeid(TGrSymbol))
         return ShowSymbolParams(false, &body, static_cast<TGrSymbol*>(&object), OptionsRoot()) == mrOk;
-    return false;
+    return ShowToolDialog(false, &body, object, OptionsRoot()) == mrOk;
 }
 
 int TChartObjectDialogs::ShowToolDefaults(const TToolDefaults& tool) {
@@ -106,6 +107,8 @@ int TChartObjectDialogs::ShowToolDefaults(const TToolDefaults& tool) {
         auto comment = NewChartObject<TplainText>(TChartObjectContext{}, 0.0, 0.0);
         return ShowPlainTextEditor(true, nullptr, comment.get());
     }
+    if (auto scratch = NewToolForDefaults(tool.ClassName))
+        return ShowToolDialog(true, nullptr, *scratch, OptionsRoot());
     return mrNone;
 }
 

@@ -17,7 +17,7 @@ public:
     // "ShowRegrLineParams" and "ShowPlainTextEditor" so far.
     int ShowToolDefaults(const TToolDefaults& tool) override;
 
-    // Candles, point-and-figure columns and Renko bricks so far; no drawing tool yet. Every
+    // Candles, point-and-figure columns, Renko bricks, the Gann tools and the equidistant channel so far. Every
     // indicator instance has its dialog.
     bool HasDialog(const TBg& object) const override;
     bool EditBarLook(TGrFrameSet& body, TcAncestor& bar) override;
