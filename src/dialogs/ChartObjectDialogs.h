@@ -14,10 +14,10 @@ class TChartObjectDialogs final : public IObjectPropertiesDialogs,
 public:
     bool EditRegressionLine(TGrFrame& pane, TRegrLine& line) override;
     bool EditComment(TGrFrameSet* body, TplainText& comment) override;
-    // "ShowRegrLineParams" and "ShowPlainTextEditor" so far.
+    // "ShowRegrLineParams", "ShowPlainTextEditor" and the Fibonacci tools' dialogs so far.
     int ShowToolDefaults(const TToolDefaults& tool) override;
 
-    // Candles, point-and-figure columns and Renko bricks so far; no drawing tool yet. Every
+    // Candles, point-and-figure columns, Renko bricks and the Fibonacci tools so far. Every
     // indicator instance has its dialog.
     bool HasDialog(const TBg& object) const override;
     bool EditBarLook(TGrFrameSet& body, TcAncestor& bar) override;

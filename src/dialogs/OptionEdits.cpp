@@ -19,6 +19,11 @@ void SetEditedInt(TtreePrList& root, const char* name, int32_t value) {
         p->SetEdited(value);
 }
 
+void SetEditedFloat(TtreePrList& root, const char* name, double value) {
+    if (auto* p = Option<TfloatDef>(root, name))
+        p->SetEdited(value);
+}
+
 void SetEditedBool(TtreePrList& root, const char* name, bool value) {
     if (auto* p = Option<TboolDef>(root, name))
         p->SetEdited(value);

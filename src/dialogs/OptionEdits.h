@@ -11,6 +11,7 @@ class TtreePrList;
 // A dialog's choice into the edited value of a named option below the root (made current by
 // TtreePrList::ApplyEdits); an option that is missing or of another kind is left alone.
 void SetEditedInt(TtreePrList& root, const char* name, int32_t value);
+void SetEditedFloat(TtreePrList& root, const char* name, double value);
 void SetEditedBool(TtreePrList& root, const char* name, bool value);
 void SetEditedColor(TtreePrList& root, const char* name, TColor value);
 void SetEditedFont(TtreePrList& root, const char* name, const TFontDesc& value);
