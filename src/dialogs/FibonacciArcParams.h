@@ -13,18 +13,14 @@ class TFibonacciArcParams : public TFibonacciDialog {
 public:
     TFibonacciArcParams(bool defaultsMode, TGrFrameSet* body, TFibonacciArc& arc, TtreePrList* options);
 
-    void LoadFromObject();
-
     TlayoutCheckBox* FullArcCheckBox = nullptr;
     TlayoutCheckBox* ShowConnectorCheckBox = nullptr;
     TlayoutCheckBox* ShowPercentCheckBox = nullptr;
 
 protected:
-    void Localize() override;
-    void ApplyToObject() override;
-    void SaveDefaults() override;
+    void ToolChanged() override;
     std::string ClassName() const override { return "TFibonacciArc"; }
-    TBg* Object() const override;
+    void Localize() override;
 
 private:
     TFibonacciArc& arc_;

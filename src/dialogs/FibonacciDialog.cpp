@@ -1,6 +1,6 @@
 #include "dialogs/FibonacciDialog.h"
 
-#include "chart/ChartObject.h"
+#include "chart/BgWithAlert.h"
 #include "chartwin/ChartBody.h"
 #include "core/FloatText.h"
 #include "core/NumberText.h"
@@ -42,9 +42,10 @@ std::string Key(const std::string& prefix, const char* suffix, int slot = -1) {
 
 } // namespace
 
-TFibonacciDialog::TFibonacciDialog(const char* name, bool defaultsMode, TGrFrameSet* body, TtreePrList* options,
-                                   std::string keyPrefix, bool alerts)
-    : defaultsMode_(defaultsMode), body_(body), options_(options), prefix_(std::move(keyPrefix)) {
+TFibonacciDialog::TFibonacciDialog(const char* name, bool defaultsMode, TGrFrameSet* body, TBgWithAlert& tool,
+                                   TtreePrList* options, std::string keyPrefix, std::string alertKey)
+    : defaultsMode_(defaultsMode), body_(body), options_(options), tool_(tool), prefix_(std::move(keyPrefix)),
+      alertKey_(std::move(alertKey)) {
     setObjectName(QLatin1String(name));
     ParamsPgControl = new QTabWidget(this);
     ParamsPgControl->setObjectName(QStringLiteral("ParamsPgControl"));
@@ -127,7 +128,7 @@ TFibonacciDialog::TFibonacciDialog(const char* name, bool defaultsMode, TGrFrame
     levelsLayout_->Font = LevelsGroupBox->font();
     levelsLayout_->Item()->SetControl(slotPanel)->SetLayout(slotGrid);
 
-    if (alerts)
+    if (!alertKey_.empty())
         Alerts = AddAlertPage(*this, *ParamsPgControl, *pages_);
 
     Buttons = BuildDialogButtons(*this);
@@ -140,10 +141,30 @@ TFibonacciDialog::TFibonacciDialog(const char* name, bool defaultsMode, TGrFrame
     top_->SetRegion(TborderLayout::BottomRegion, Buttons.Panel, Buttons.Flow);
 }
 
-TlayoutCheckBox* TFibonacciDialog::NewFlagBox(const char* name) {
+TlayoutCheckBox* TFibonacciDialog::NewFlagBox(const char* name, bool& flag, std::vector<std::string> keys) {
     auto* box = new TlayoutCheckBox(calcPage_);
     box->setObjectName(QLatin1String(name));
+    flags_.push_back({box, &flag, std::move(keys)});
     return box;
+}
+
+void TFibonacciDialog::BindLevels(TChecks& checked, TPercents& percents) {
+    levelChecks_ = &checked;
+    levelPercents_ = &percents;
+}
+
+void TFibonacciDialog::ReadLevels(TChecks& checked, TPercents& percents) const {
+    if (levelChecks_)
+        checked = *levelChecks_;
+    if (levelPercents_)
+        percents = *levelPercents_;
+}
+
+void TFibonacciDialog::WriteLevels(const TChecks& checked, const TPercents& percents) {
+    if (levelChecks_)
+        *levelChecks_ = checked;
+    if (levelPercents_)
+        *levelPercents_ = percents;
 }
 
 void TFibonacciDialog::BuildLayout(const std::vector<TlayoutCheckBox*>& placed) {
@@ -176,23 +197,27 @@ void TFibonacciDialog::SetSampleFont(const TFontDesc& font) {
     LastPayFontPanel->setPalette(palette);
 }
 
-void TFibonacciDialog::LoadLook(const TBg& tool) {
-    SelectWidth(*WidthsComboBoxEx, tool.LineWidth);
-    ColorBox->SetColor(ToQColor(tool.GetColor()));
-    const int style = int(tool.PenStyle);
-    PSComboBoxEx->setCurrentIndex(style >= 0 && style < PSComboBoxEx->count() ? style : -1);
-    SetSampleFont(tool.Font);
-}
-
-void TFibonacciDialog::LoadLevels(const TChecks& checked, const TPercents& percents) {
-    for (int n = 0; n < SlotCount; ++n) {
-        LevelChecks[size_t(n)]->setChecked(checked[size_t(n)]);
-        LevelEdits[size_t(n)]->setText(checked[size_t(n)] ? ToQ(FloatToStr(percents[size_t(n)])) : QString());
-        LevelEdits[size_t(n)]->setEnabled(checked[size_t(n)]);
+void TFibonacciDialog::LoadFromObject() {
+    if (defaultsMode_) {
+        LoadDefaults();
+        return;
     }
+    SelectWidth(*WidthsComboBoxEx, tool_.LineWidth);
+    ColorBox->SetColor(ToQColor(tool_.GetColor()));
+    const int style = int(tool_.PenStyle);
+    PSComboBoxEx->setCurrentIndex(style >= 0 && style < PSComboBoxEx->count() ? style : -1);
+    SetSampleFont(tool_.Font);
+    TChecks checked{};
+    TPercents percents{};
+    ReadLevels(checked, percents);
+    ShowLevels(checked, percents);
+    for (const TFlag& f : flags_)
+        f.Box->setChecked(*f.Flag);
+    if (Alerts.Page)
+        Alerts.Select(tool_.AlertMode);
 }
 
-void TFibonacciDialog::LoadDefaultLookAndLevels() {
+void TFibonacciDialog::LoadDefaults() {
     if (!options_)
         return;
     TtreePrList& o = *options_;
@@ -207,18 +232,23 @@ void TFibonacciDialog::LoadDefaultLookAndLevels() {
         checked[size_t(n)] = o.GetInt(Key(prefix_, "Checked", n)) != 0;
         percents[size_t(n)] = o.GetFloat(Key(prefix_, "Percent", n));
     }
-    LoadLevels(checked, percents);
+    ShowLevels(checked, percents);
+    for (const TFlag& f : flags_)
+        if (!f.Keys.empty())
+            f.Box->setChecked(OptionFlag(o, f.Keys.back().c_str()));
+    if (Alerts.Page)
+        Alerts.Select(o.GetInt(alertKey_));
 }
 
-void TFibonacciDialog::ApplyLook(TBg& tool) const {
-    tool.LineWidth = WidthsComboBoxEx->currentIndex() + 1;
-    tool.Color = FromQColor(ColorBox->Color());
-    if (PSComboBoxEx->currentIndex() >= 0)
-        tool.PenStyle = TPenStyle(PSComboBoxEx->currentIndex());
-    tool.Font = sampleFont_;
+void TFibonacciDialog::ShowLevels(const TChecks& checked, const TPercents& percents) {
+    for (int n = 0; n < SlotCount; ++n) {
+        LevelChecks[size_t(n)]->setChecked(checked[size_t(n)]);
+        LevelEdits[size_t(n)]->setText(checked[size_t(n)] ? ToQ(FloatToStr(percents[size_t(n)])) : QString());
+        LevelEdits[size_t(n)]->setEnabled(checked[size_t(n)]);
+    }
 }
 
-void TFibonacciDialog::ApplyLevels(TChecks& checked, TPercents& percents) const {
+void TFibonacciDialog::TakeLevels(TChecks& checked, TPercents& percents) const {
     for (int n = 0; n < SlotCount; ++n) {
         checked[size_t(n)] = LevelChecks[size_t(n)]->isChecked();
         double value = 0;
@@ -227,7 +257,25 @@ void TFibonacciDialog::ApplyLevels(TChecks& checked, TPercents& percents) const 
     }
 }
 
-void TFibonacciDialog::SaveLookAndLevelDefaults() const {
+void TFibonacciDialog::ApplyToObject() {
+    tool_.LineWidth = WidthsComboBoxEx->currentIndex() + 1;
+    tool_.Color = FromQColor(ColorBox->Color());
+    if (PSComboBoxEx->currentIndex() >= 0)
+        tool_.PenStyle = TPenStyle(PSComboBoxEx->currentIndex());
+    tool_.Font = sampleFont_;
+    TChecks checked{};
+    TPercents percents{};
+    ReadLevels(checked, percents);
+    TakeLevels(checked, percents);
+    WriteLevels(checked, percents);
+    for (const TFlag& f : flags_)
+        *f.Flag = f.Box->isChecked();
+    ToolChanged();
+    if (Alerts.Page)
+        tool_.SetAlertMode(uint8_t(Alerts.Value()));
+}
+
+void TFibonacciDialog::SaveDefaults() {
     if (!options_)
         return;
     TtreePrList& o = *options_;
@@ -240,17 +288,18 @@ void TFibonacciDialog::SaveLookAndLevelDefaults() const {
     SetEditedFont(o, Key(prefix_, "Font").c_str(), sampleFont_);
     TChecks checked{};
     TPercents percents{};
-    ApplyLevels(checked, percents);
+    TakeLevels(checked, percents);
     for (int n = 0; n < SlotCount; ++n) {
         SetEditedInt(o, Key(prefix_, "Checked", n).c_str(), checked[size_t(n)] ? 1 : 0);
         if (checked[size_t(n)])
             SetEditedFloat(o, Key(prefix_, "Percent", n).c_str(), percents[size_t(n)]);
     }
-}
-
-void TFibonacciDialog::ApplyDefaults() const {
-    if (options_)
-        options_->ApplyEdits();
+    for (const TFlag& f : flags_)
+        for (const std::string& key : f.Keys)
+            SetEditedFlag(o, key.c_str(), f.Box->isChecked());
+    if (Alerts.Page)
+        SetEditedInt(o, alertKey_.c_str(), Alerts.Value());
+    o.ApplyEdits();
     if (TProgramOptions* options = ProgramOptions())
         options->ApplyToDrawingGlobals();
     if (body_)
@@ -316,13 +365,11 @@ bool TFibonacciDialog::ValidateLevels() {
 void TFibonacciDialog::done(int result) {
     if (result == mrOk && !ValidateLevels())
         return;
-    if (result == mrOk && Object()) {
-        if (defaultsMode_) {
+    if (result == mrOk) {
+        if (defaultsMode_)
             SaveDefaults();
-            ApplyDefaults();
-        } else {
+        else
             ApplyToObject();
-        }
     }
     TLayoutDialog::done(result);
 }
@@ -331,10 +378,8 @@ void TFibonacciDialog::SetAsDefault() {
     if (!ValidateLevels() || !ConfirmNewDefaults(this))
         return;
     SaveDefaults();
-    ApplyDefaults();
     WindowManager().NotifyDefaultsChanged(ClassName());
-    if (TBg* tool = Object())
-        tool->SetOwnLook(false);
+    tool_.SetOwnLook(false);
     if (body_)
         body_->RepaintPanes();
 }

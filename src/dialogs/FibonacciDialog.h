@@ -17,7 +17,7 @@ class QTabWidget;
 
 namespace korvane {
 
-class TBg;
+class TBgWithAlert;
 class TColorButton;
 class TGrFrameSet;
 class TGroupBoxlayout;
@@ -40,6 +40,8 @@ public:
     using TChecks = std::array<bool, SlotCount>;
     using TPercents = std::array<double, SlotCount>;
 
+    // Controls from the tool, or from the prefix's options in defaults mode.
+    void LoadFromObject();
     // "Set as default" only in object mode; captions, layout, then the modal loop.
     int Execute();
 
@@ -60,34 +62,27 @@ public:
     TDialogButtons Buttons;
 
 protected:
-    TFibonacciDialog(const char* name, bool defaultsMode, TGrFrameSet* body, TtreePrList* options,
-                     std::string keyPrefix, bool alerts);
+    // With an alert key the dialog has the "Alerts" page, bound to the tool's alert mode.
+    TFibonacciDialog(const char* name, bool defaultsMode, TGrFrameSet* body, TBgWithAlert& tool,
+                     TtreePrList* options, std::string keyPrefix, std::string alertKey);
 
-    // A flag box of the "Calc properties" page; placed by BuildLayout.
-    TlayoutCheckBox* NewFlagBox(const char* name);
+    // A flag box of the "Calc properties" page bound to a flag of the tool and to its options:
+    // loaded from the last key, saved into every one (no key: the defaults leave it alone).
+    TlayoutCheckBox* NewFlagBox(const char* name, bool& flag, std::vector<std::string> keys);
     // Lays the dialog out with these flag boxes under the levels, in this order; the others stay
     // hidden but keep their values.
     void BuildLayout(const std::vector<TlayoutCheckBox*>& placed);
 
-    // Controls from the tool's look and levels, or from the prefix's options in defaults mode.
-    void LoadLook(const TBg& tool);
-    void LoadLevels(const TChecks& checked, const TPercents& percents);
-    void LoadDefaultLookAndLevels();
-    // The tool takes width (item + 1), colour, pen style and font; the slots take their boxes
-    // and, while checked, their percent (an unchecked slot keeps its percent).
-    void ApplyLook(TBg& tool) const;
-    void ApplyLevels(TChecks& checked, TPercents& percents) const;
-    // The prefix's look and level options take the controls (edited values only).
-    void SaveLookAndLevelDefaults() const;
-    // Edited option values made current and handed to the drawing globals; the chart repaints.
-    void ApplyDefaults() const;
-
-    virtual void Localize();
-    virtual void ApplyToObject() = 0;
-    virtual void SaveDefaults() = 0;
+    // The tool's levels: the arrays given to BindLevels, unless a tool keeps them otherwise.
+    void BindLevels(TChecks& checked, TPercents& percents);
+    virtual void ReadLevels(TChecks& checked, TPercents& percents) const;
+    virtual void WriteLevels(const TChecks& checked, const TPercents& percents);
+    // OK has written the tool's look, levels and flags: its geometry follows, before its alert
+    // watches it.
+    virtual void ToolChanged() = 0;
     // Who "Set as default" tells: the tool's class name.
     virtual std::string ClassName() const = 0;
-    virtual TBg* Object() const = 0;
+    virtual void Localize();
 
     // OK refuses a bad percent; otherwise the tool or the defaults take the controls.
     void done(int result) override;
@@ -95,10 +90,22 @@ protected:
     bool defaultsMode_;
     TGrFrameSet* body_;
     TtreePrList* options_;
-    std::string prefix_;
     QString notNumberMessage_;
 
 private:
+    struct TFlag {
+        TlayoutCheckBox* Box;
+        bool* Flag;
+        std::vector<std::string> Keys;
+    };
+    void LoadDefaults();
+    void ShowLevels(const TChecks& checked, const TPercents& percents);
+    // The slots take their boxes and, while checked, their percent (an unchecked slot keeps its
+    // percent).
+    void TakeLevels(TChecks& checked, TPercents& percents) const;
+    void ApplyToObject();
+    // The prefix's options take the controls (edited values), then become current.
+    void SaveDefaults();
     // The first checked slot whose percent is no number is told and focused: false.
     bool ValidateLevels();
     void SetAsDefault();
@@ -106,6 +113,12 @@ private:
     void ChooseFont();
     void WidthChanged();
 
+    TBgWithAlert& tool_;
+    std::string prefix_;
+    std::string alertKey_;
+    std::vector<TFlag> flags_;
+    TChecks* levelChecks_ = nullptr;
+    TPercents* levelPercents_ = nullptr;
     TFontDesc sampleFont_;
     TborderLayout* top_ = nullptr;
     TPageControlayout* pages_ = nullptr;

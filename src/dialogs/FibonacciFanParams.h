@@ -14,18 +14,14 @@ class TFibonacciFanParams : public TFibonacciDialog {
 public:
     TFibonacciFanParams(bool defaultsMode, TGrFrameSet* body, TFibFans& fan, TtreePrList* options);
 
-    void LoadFromObject();
-
     TlayoutCheckBox* ExtendRightCheckBox = nullptr;
     TlayoutCheckBox* ShowConnectorCheckBox = nullptr;
     TlayoutCheckBox* ShowPercentCheckBox = nullptr;
 
 protected:
-    void Localize() override;
-    void ApplyToObject() override;
-    void SaveDefaults() override;
+    void ToolChanged() override;
     std::string ClassName() const override { return "TFibFans"; }
-    TBg* Object() const override;
+    void Localize() override;
 
 private:
     TFibFans& fan_;

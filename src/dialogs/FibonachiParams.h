@@ -18,7 +18,6 @@ public:
     TFibonachiParams(bool defaultsMode, TGrFrameSet* body, TBaseFibonachi& tool, TtreePrList* options);
 
     int Kind() const { return kind_; }
-    void LoadFromObject();
 
     TlayoutCheckBox* ExtendLeftCheckBox = nullptr;
     TlayoutCheckBox* ExtendRightCheckBox = nullptr;
@@ -30,11 +29,11 @@ public:
     TlayoutCheckBox* ExtPercentCheckBox = nullptr; // never shown; carries the tool's flag
 
 protected:
-    void Localize() override;
-    void ApplyToObject() override;
-    void SaveDefaults() override;
+    void ReadLevels(TChecks& checked, TPercents& percents) const override;
+    void WriteLevels(const TChecks& checked, const TPercents& percents) override;
+    void ToolChanged() override;
     std::string ClassName() const override;
-    TBg* Object() const override;
+    void Localize() override;
 
 private:
     int kind_;

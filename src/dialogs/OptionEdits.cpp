@@ -29,6 +29,18 @@ void SetEditedBool(TtreePrList& root, const char* name, bool value) {
         p->SetEdited(value);
 }
 
+void SetEditedFlag(TtreePrList& root, const char* name, bool value) {
+    SetEditedBool(root, name, value);
+    SetEditedInt(root, name, value ? 1 : 0);
+}
+
+bool OptionFlag(TtreePrList& root, const char* name) {
+    if (auto* p = Option<TboolDef>(root, name))
+        return p->Value();
+    auto* i = Option<TintDef>(root, name);
+    return i && i->Value() != 0;
+}
+
 void SetEditedColor(TtreePrList& root, const char* name, TColor value) {
     if (auto* p = Option<TcolorDef>(root, name))
         p->SetEdited(value);

@@ -13,6 +13,9 @@ class TtreePrList;
 void SetEditedInt(TtreePrList& root, const char* name, int32_t value);
 void SetEditedFloat(TtreePrList& root, const char* name, double value);
 void SetEditedBool(TtreePrList& root, const char* name, bool value);
+// A flag option, declared as a boolean or as an integer 0 or 1.
+void SetEditedFlag(TtreePrList& root, const char* name, bool value);
+bool OptionFlag(TtreePrList& root, const char* name);
 void SetEditedColor(TtreePrList& root, const char* name, TColor value);
 void SetEditedFont(TtreePrList& root, const char* name, const TFontDesc& value);
 
