@@ -306,6 +306,11 @@ TEST_F(FibonacciDialogsTest, SetAsDefaultStoresTheDefaultsAndTheToolFollowsThem)
     auto* fan = OnPane(NewChartObject<TFibFans>(chart.Context(), chart.At(2), 1.2000));
     fan->PlaceByMouse(2, chart.At(24), 1.2100);
     fan->SetOwnLook(true);
+    // Another fan and a trend line with looks of their own on the same chart.
+    auto* other = OnPane(NewChartObject<TFibFans>(chart.Context(), chart.At(5), 1.2050));
+    other->SetOwnLook(true);
+    auto* trend = OnPane(NewChartObject<TPolyLine>(chart.Context(), chart.At(5), 1.2050));
+    trend->SetOwnLook(true);
     OpenFromPane<TFibonacciFanParams>(*fan, [&](TFibonacciFanParams& d) {
         d.LevelEdits[1]->setText("bad");
         // A bad level stops it before the question.
@@ -330,6 +335,14 @@ TEST_F(FibonacciDialogsTest, SetAsDefaultStoresTheDefaultsAndTheToolFollowsThem)
     EXPECT_EQ(o.GetInt("alertFibFan"), 1);
     EXPECT_EQ(o.GetInt("fibFanWidth"), 3);
     EXPECT_FALSE(fan->GetOwnLook());
+    // The chart hears of the fans' new defaults: its fans follow them, its trend line keeps its look.
+    chart.Body().ApplyClassDefaults("TFibFans");
+    EXPECT_FALSE(other->GetOwnLook());
+    EXPECT_TRUE(trend->GetOwnLook());
+    other->SetOwnLook(true);
+    chart.Body().ApplyClassDefaults("TPolyLine");
+    EXPECT_TRUE(other->GetOwnLook()) << "a fan is no trend line";
+    EXPECT_FALSE(trend->GetOwnLook());
     // A new fan takes them.
     auto next = NewChartObject<TFibFans>(chart.Context(), chart.At(2), 1.2000);
     EXPECT_DOUBLE_EQ(next->Levels.Percent[1], 55);
