@@ -1,6 +1,8 @@
 #include "chartwin/PaneObjectPopup.h"
 
 #include "chart/ChartObject.h"
+#include "chart/FibonacciArcFan.h"
+#include "chart/FibonachiTools.h"
 #include "chart/ObjectGroup.h"
 #include "chart/RegrLine.h"
 #include "chartwin/ChartPane.h"
@@ -101,6 +103,15 @@ TObjectPopupItems ObjectPopupItemsFor(const std::string& className, bool hasComm
 }
 
 std::string PopupClassName(const TBg& object) {
+    // Fibonacci tools that their kind does not tell apart.
+    if (typeid(object) == typeid(TFibonacciArc))
+        return "TFibonacciArc";
+    if (typeid(object) == typeid(TFibFans))
+        return "TFibFans";
+    if (typeid(object) == typeid(THorizontalFibonachi))
+        return "THorizontalFibonachi";
+    if (typeid(object) == typeid(TVerticalFibonachi))
+        return "TVerticalFibonachi";
     switch (object.Kind()) {
     case TChartObjectKind::PolyLine:
         return typeid(object) == typeid(TRegrLine) ? "TRegrLine" : "TPolyLine";

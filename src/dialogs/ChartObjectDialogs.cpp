@@ -1,9 +1,12 @@
 #include "dialogs/ChartObjectDialogs.h"
 
 #include "chart/BoxItems.h"
+#include "chart/AngledFibonachi.h"
 #include "chart/CandleItem.h"
 #include "chart/ChartSymbols.h"
 #include "chart/DeviationChannels.h"
+#include "chart/FibonacciArcFan.h"
+#include "chart/FibonachiTools.h"
 #include "chart/PlainText.h"
 #include "chart/PointFigure.h"
 #include "chart/RegrLine.h"
@@ -11,6 +14,9 @@
 #include "core/ui/LayoutDialog.h"
 #include "dialogs/ChannelParams.h"
 #include "dialogs/ChartTypeParams.h"
+#include "dialogs/FibonacciArcParams.h"
+#include "dialogs/FibonacciFanParams.h"
+#include "dialogs/FibonachiParams.h"
 #include "dialogs/PlainTextEditor.h"
 #include "dialogs/RegrLParams.h"
 #include "dialogs/SgnInstParams.h"
@@ -59,7 +65,9 @@ bool TChartObjectDialogs::EditComment(TGrFrameSet* body, TplainText& comment) {
 }
 
 bool TChartObjectDialogs::HasDialog(const TBg& object) const {
-    return BarDialog(object) != nullptr || typeid(object) == typeid(TGrSymbol) || HasToolDialog(object);
+    return BarDialog(object) != nullptr || typeid(object) == typeid(TGrSymbol) || HasToolDialog(object) ||
+           dynamic_cast<const TBaseFibonachi*>(&object) || dynamic_cast<const TFibonacciArc*>(&object) ||
+           dynamic_cast<const TFibFans*>(&object);
 }
 
 bool TChartObjectDialogs::EditBarLook(TGrFrameSet& body, TcAncestor& bar) {
@@ -76,6 +84,12 @@ bool TChartObjectDialogs::EditInstanceProperties(TGrFrameSet&, TSignalHolder& in
 }
 
 bool TChartObjectDialogs::EditObjectProperties(TGrFrameSet& body, TBg& object) {
+    if (auto* fibonacci = dynamic_cast<TBaseFibonachi*>(&object))
+        return ShowFibonachiParams(false, &body, *fibonacci, OptionsRoot()) == mrOk;
+    if (auto* arc = dynamic_cast<TFibonacciArc*>(&object))
+        return ShowFibonacciArcParams(false, &body, *arc, OptionsRoot()) == mrOk;
+    if (auto* fan = dynamic_cast<TFibFans*>(&object))
+        return ShowFibonacciFanParams(false, &body, *fan, OptionsRoot()) == mrOk;
     if (typeid(object) == typeid(TGrSymbol))
         return ShowSymbolParams(false, &body, static_cast<TGrSymbol*>(&object), OptionsRoot()) == mrOk;
     return ShowToolDialog(false, &body, object, OptionsRoot()) == mrOk;
@@ -106,6 +120,24 @@ int TChartObjectDialogs::ShowToolDefaults(const TToolDefaults& tool) {
     if (tool.Dialog == "ShowPlainTextEditor") {
         auto comment = NewChartObject<TplainText>(TChartObjectContext{}, 0.0, 0.0);
         return ShowPlainTextEditor(true, nullptr, comment.get());
+    }
+    if (tool.Dialog == "ShowFibonachiParams") {
+        std::unique_ptr<TBaseFibonachi> scratch;
+        if (tool.ClassName == "THorizontalFibonachi")
+            scratch = NewChartObject<THorizontalFibonachi>(TChartObjectContext{}, 0.0, 0.0);
+        else if (tool.ClassName == "TAngledFibonachi")
+            scratch = NewChartObject<TAngledFibonachi>(TChartObjectContext{}, 0.0, 0.0);
+        else
+            scratch = NewChartObject<TVerticalFibonachi>(TChartObjectContext{}, 0.0, 0.0);
+        return ShowFibonachiParams(true, nullptr, *scratch, OptionsRoot());
+    }
+    if (tool.Dialog == "ShowFibonacciArcParams") {
+        auto arc = NewChartObject<TFibonacciArc>(TChartObjectContext{}, 0.0, 0.0);
+        return ShowFibonacciArcParams(true, nullptr, *arc, OptionsRoot());
+    }
+    if (tool.Dialog == "ShowFibonacciFanParams") {
+        auto fan = NewChartObject<TFibFans>(TChartObjectContext{}, 0.0, 0.0);
+        return ShowFibonacciFanParams(true, nullptr, *fan, OptionsRoot());
     }
     if (auto scratch = NewToolForDefaults(tool.ClassName))
         return ShowToolDialog(true, nullptr, *scratch, OptionsRoot());

@@ -14,10 +14,11 @@ class TChartObjectDialogs final : public IObjectPropertiesDialogs,
 public:
     bool EditRegressionLine(TGrFrame& pane, TRegrLine& line) override;
     bool EditComment(TGrFrameSet* body, TplainText& comment) override;
-    // "ShowRegrLineParams" and "ShowPlainTextEditor" so far.
+    // "ShowRegrLineParams", "ShowPlainTextEditor" and the Fibonacci tools' dialogs so far.
     int ShowToolDefaults(const TToolDefaults& tool) override;
 
-    // Candles, point-and-figure columns, Renko bricks, the Gann tools and the equidistant channel so far. Every
+    // Candles, point-and-figure columns, Renko bricks, symbols, the regression channels, the Gann tools,
+    // the equidistant channel, the pitchfork and the Fibonacci tools so far. Every
     // indicator instance has its dialog.
     bool HasDialog(const TBg& object) const override;
     bool EditBarLook(TGrFrameSet& body, TcAncestor& bar) override;

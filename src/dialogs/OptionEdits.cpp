@@ -19,14 +19,26 @@ void SetEditedInt(TtreePrList& root, const char* name, int32_t value) {
         p->SetEdited(value);
 }
 
+void SetEditedFloat(TtreePrList& root, const char* name, double value) {
+    if (auto* p = Option<TfloatDef>(root, name))
+        p->SetEdited(value);
+}
+
 void SetEditedBool(TtreePrList& root, const char* name, bool value) {
     if (auto* p = Option<TboolDef>(root, name))
         p->SetEdited(value);
 }
 
-void SetEditedFloat(TtreePrList& root, const char* name, double value) {
-    if (auto* p = Option<TfloatDef>(root, name))
-        p->SetEdited(value);
+void SetEditedFlag(TtreePrList& root, const char* name, bool value) {
+    SetEditedBool(root, name, value);
+    SetEditedInt(root, name, value ? 1 : 0);
+}
+
+bool OptionFlag(TtreePrList& root, const char* name) {
+    if (auto* p = Option<TboolDef>(root, name))
+        return p->Value();
+    auto* i = Option<TintDef>(root, name);
+    return i && i->Value() != 0;
 }
 
 void SetEditedColor(TtreePrList& root, const char* name, TColor value) {

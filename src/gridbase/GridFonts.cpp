@@ -15,6 +15,17 @@ QFont ToQFont(const TFontDesc& font) {
     return f;
 }
 
+TFontDesc FromQFont(const QFont& font, const TFontDesc& base) {
+    TFontDesc result = base;
+    result.Name = FromQ(font.family());
+    result.Size = font.pointSize() > 0 ? font.pointSize() : base.Size;
+    result.Bold = font.bold();
+    result.Italic = font.italic();
+    result.Underline = font.underline();
+    result.StrikeOut = font.strikeOut();
+    return result;
+}
+
 QColor ToQColor(TColor color) {
     const uint32_t bgr = ColorToRGB(color);
     return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);

@@ -8,6 +8,8 @@ namespace korvane {
 
 // The boundary between the model's fonts and colours and the widgets' ones.
 QFont ToQFont(const TFontDesc& font);
+// A chosen font with the colour and character set of `base`, which a font dialog does not offer.
+TFontDesc FromQFont(const QFont& font, const TFontDesc& base);
 QColor ToQColor(TColor color);
 TColor FromQColor(const QColor& color);
 
