@@ -8,6 +8,7 @@
 #include "chart/SignalHolder.h"
 #include "core/ui/LayoutDialog.h"
 #include "dialogs/ChartTypeParams.h"
+#include "dialogs/CrtParams.h"
 #include "dialogs/PlainTextEditor.h"
 #include "dialogs/RegrLParams.h"
 #include "dialogs/SgnInstParams.h"
@@ -45,6 +46,10 @@ bool TChartObjectDialogs::EditRegressionLine(TGrFrame& pane, TRegrLine& line) {
 
 bool TChartObjectDialogs::EditComment(TGrFrameSet* body, TplainText& comment) {
     return ShowPlainTextEditor(false, body, &comment) == mrOk;
+}
+
+bool TChartObjectDialogs::ShowChartParams(TGrFrameSet& body, int page) {
+    return korvane::ShowChartParams(false, page, nullptr, &body) == mrOk;
 }
 
 bool TChartObjectDialogs::HasDialog(const TBg& object) const {

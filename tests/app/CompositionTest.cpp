@@ -141,7 +141,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
              "the chart windows"},
             {"TradeLineDialogs", Seam<ITradeLineDialogs>() != nullptr, "the chart and tool dialogs"},
             {"IndicatorOrderDialog", Seam<IIndicatorOrderDialog>() != nullptr, "the indicator orders"},
-            {"ChartPropertiesDialog", Seam<IChartPropertiesDialog>() != nullptr, "the chart and tool dialogs"},
+            {"ChartPropertiesDialog", Seam<IChartPropertiesDialog>() != nullptr, nullptr},
             {"PaneLookDialogs", Seam<IPaneLookDialogs>() != nullptr, nullptr},
         });
     }
@@ -155,6 +155,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
     EXPECT_EQ(Seam<IToolDefaultsDialogs>(), nullptr);
     EXPECT_EQ(Seam<IObjectPropertiesDialogs>(), nullptr);
     EXPECT_EQ(Seam<IPaneLookDialogs>(), nullptr);
+    EXPECT_EQ(Seam<IChartPropertiesDialog>(), nullptr);
     EXPECT_EQ(Seam<IInformationNotices>(), nullptr);
     EXPECT_EQ(Seam<IScriptTradingInfo>(), nullptr);
     EXPECT_EQ(Seam<ISignalChartNotifier>(), nullptr);

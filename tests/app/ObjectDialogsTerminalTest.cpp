@@ -120,8 +120,9 @@ TEST(ObjectDialogsTerminal, ABarsPopupOpensTheCandlePropertiesAndTheChartKeepsIt
             [&](QDialog* d) {
                 d->findChild<TColorButton*>(QStringLiteral("ColorBoxUpBorder"))->PickColor(QColor(0x12, 0x34, 0x56));
                 Click(d, ok ? "OKButton" : "CancelButton");
-                if (!ok)
+                if (!ok) {
                     EXPECT_FALSE(bar.GetOwnLook()) << "Cancel changes nothing";
+                }
             });
     EXPECT_EQ(look.CloseUp, TColor(0x563412));
     EXPECT_TRUE(bar.GetOwnLook());
