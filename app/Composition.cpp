@@ -30,7 +30,6 @@
 #include "shell/DesktopFile.h"
 #include "shell/ResizeSplash.h"
 #include "shell/SettingUpdateNotify.h"
-#include "shell/TerminalStartup.h"
 #include "shell/UserState.h"
 #include "shell/UserStateContainer.h"
 #include "shell/WebToolsWindow.h"
@@ -50,8 +49,8 @@ namespace korvane {
 // login and saves at logout and exit; the indicator-order and price-alert lists join it when the
 // trading systems and alerts exist. The charts' data window is the one "Inspect" window; the
 // general options switch its colours. A pane's price scale opens the scale options.
-TTerminalComposition::TTerminalComposition(TTerminalStartup& startup)
-    : startup_(startup), connectionLost_(std::make_unique<TFormConnectionToServerLostMsgWindow>()),
+TTerminalComposition::TTerminalComposition()
+    : connectionLost_(std::make_unique<TFormConnectionToServerLostMsgWindow>()),
       resizeSplash_(std::make_unique<TfrmSplashForResize>()),
       dataWindow_(std::make_unique<TStaiesInfoWND>()) {
     BindSeam<IListWindows>(&listWindows_);
@@ -107,6 +106,7 @@ TSubsystemConnections::~TSubsystemConnections() {
     BindSeam<IActivityFile>(nullptr);
     BindSeam<IRequotedOrders>(nullptr);
     BindSeam<IChartRateFeed>(nullptr);
+    BindSeam<IChartWindowsRefresh>(nullptr);
     BindSeam<IChartsStorage>(nullptr);
     if (TTradingSession* session = TradingSession())
         session->SetRejectOrderHandler(nullptr);
@@ -154,6 +154,7 @@ void TSubsystemConnections::ConnectCharts() {
         });
     ChartUpdateThread().Start();
     BindSeam<IChartRateFeed>(&chartRates_);
+    BindSeam<IChartWindowsRefresh>(&chartWindowsRefresh_);
     BindSeam<IChartsStorage>(&chartsStorage_);
     // The panes open the properties of their drawn objects, bars and indicators through the
     // chart and tool dialogs.

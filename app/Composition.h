@@ -1,5 +1,6 @@
 #pragma once
 #include "SeamAdapters.h"
+#include "chartwin/ChartWindowsRefresh.h"
 #include "dialogs/ChartObjectDialogs.h"
 #include "grids/ui/ListWindows.h"
 
@@ -7,7 +8,6 @@
 
 namespace korvane {
 
-class TTerminalStartup;
 class ThandlersOwner;
 class TRejectOrderDialog;
 class TRemoveOrderConfirmation;
@@ -44,6 +44,7 @@ private:
     TInformationWindowNotices informationNotices_;
     TProcessActivityFile activityFile_;
     TChartScreensRateFeed chartRates_;
+    TChartWindowsRefresh chartWindowsRefresh_;
     TProgramChartsStorage chartsStorage_;
     TRunningSessionSwitches sessionSwitches_;
     TWindowManagerTableDefaults tableDefaults_;
@@ -60,7 +61,7 @@ private:
 // sets them (the chart windows' ticks and refreshes, the trading systems' count, the user state).
 class TTerminalComposition {
 public:
-    explicit TTerminalComposition(TTerminalStartup& startup);
+    TTerminalComposition();
     ~TTerminalComposition();
     TTerminalComposition(const TTerminalComposition&) = delete;
     TTerminalComposition& operator=(const TTerminalComposition&) = delete;
@@ -69,7 +70,6 @@ public:
     TFormConnectionToServerLostMsgWindow& ConnectionLostWindow() { return *connectionLost_; }
 
 private:
-    TTerminalStartup& startup_;
     TSubsystemConnections connections_;
     TListWindows listWindows_;
     TAccountsWindowSelection accountsSelection_{listWindows_};

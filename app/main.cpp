@@ -1,4 +1,6 @@
 #include "Composition.h"
+#include "FirstPaintProbe.h"
+#include "FontDatabaseWarmUp.h"
 #include "TerminationSignals.h"
 
 #include "core/DetailedLog.h"
@@ -13,10 +15,15 @@
 
 #include <QApplication>
 
+#include <memory>
+
 int main(int argc, char** argv) {
+    korvane::TFontDatabaseWarmUp fonts;
     QApplication app(argc, argv);
+    fonts.ApplicationMade();
     QApplication::setApplicationName("Korvane");
     QApplication::setQuitOnLastWindowClosed(false); // the application object decides when to exit
+    korvane::InstallFirstPaintProbe();
     int rc = 0;
     try {
         korvane::BindMainThreadQueueToEventLoop();
@@ -27,8 +34,12 @@ int main(int argc, char** argv) {
         korvane::InitGlobalVar(argc, argv);
         korvane::BindSoundsToAudioDevice();
 
+        fonts.Wait(); // the logo's text needs them; reading them twice at once would cost more
         korvane::TTerminalStartup startup;
-        korvane::TTerminalComposition composition(startup);
+        // The logo paints first; the subsystems are connected in the moment after.
+        std::unique_ptr<korvane::TTerminalComposition> composition;
+        startup.SetAfterFirstPaint(
+            [&] { composition = std::make_unique<korvane::TTerminalComposition>(); });
         korvane::TTerminationSignals terminationSignals([&startup] { startup.RequestExit(); });
         startup.Start();
         const int loopCode = app.exec();
@@ -39,6 +50,7 @@ int main(int argc, char** argv) {
         korvane::TTerminalStartup::ShowFatalError(e.what());
         rc = 1;
     }
+    fonts.Wait(); // before the application object goes
     korvane::FlushDetailedLog();
     korvane::StopDetailedLogger();
     return rc;

@@ -5,6 +5,8 @@
 #include "grids/ui/AccountInformationModel.h"
 #include "market/AccountContainer.h"
 
+#include "OffscreenBench.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -66,10 +68,5 @@ BENCHMARK(WithTotalRow)->Unit(benchmark::kMillisecond);
 BENCHMARK(WithoutTotalRow)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunOffscreenBenchmarks(argc, argv);
 }

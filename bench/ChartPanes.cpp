@@ -20,6 +20,8 @@
 #include "market/CandleIntervals.h"
 #include "settings/DrawingGlobals.h"
 
+#include "OffscreenBench.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -211,12 +213,8 @@ BENCHMARK(RefreshOnNewRate)->Arg(1000)->Arg(65535)->Unit(benchmark::kMillisecond
 BENCHMARK(FourWindowsOf100000Bars)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    MarkMainThread();
-    InitChartDrawingGlobals({1600, 900, 96});
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunOffscreenBenchmarks(argc, argv, [] {
+        MarkMainThread();
+        InitChartDrawingGlobals({1600, 900, 96});
+    });
 }

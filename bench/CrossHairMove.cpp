@@ -1,10 +1,11 @@
 // A cross-hair move over a chart of three 1600 x 300 panes with 50 trend lines: the pointer's
 // move event on the middle pane (the cross-hairs of all panes follow, the hover test runs over
-// the objects) and the repaint of what it changed (the old and new lines' strips of each pane,
-// the price scale and the time rule with their labels), painted into pictures the way the
-// window system would have the widgets paint them; against drawing the same lines with a plain
-// QPainter on three pictures of that size plus a loop over the objects' bounding boxes. The
-// platform's flush to the screen is left out of both.
+// the objects) and the repaint of what it changed (the old and new lines' strips of each pane
+// and the price scale under the pointer), painted into pictures the way the window system would
+// have the widgets paint them; against drawing the same lines with a plain QPainter on three
+// pictures of that size plus a loop over the objects' bounding boxes. The platform's flush to
+// the screen is left out of both. The run with argument 1 shows the cross-hair's price and time
+// labels too (the time rule then repaints as well), which the reference does not draw.
 #include "chart/ChartPens.h"
 #include "chart/GraphicsSet.h"
 #include "chart/LogicalLayers.h"
@@ -13,6 +14,9 @@
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/CrossHair.h"
+#include "chartwin/TimeRule.h"
+
+#include "OffscreenBench.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,10 +40,7 @@ constexpr int Width = 1600, Height = 300, Panes = 3, Objects = 50;
 
 struct ChartFixture {
     ChartFixture() {
-        TCrossLook look;
-        look.Vertical = look.Horizontal = true;
-        look.Color = 0x0000FF;
-        SetCrossLookForTests(look);
+        SetLook(false);
         body.resize(Width + 60, Panes * Height + 80);
         body.show();
         QApplication::processEvents();
@@ -84,19 +85,28 @@ struct ChartFixture {
         for (TGrFrame* pane : panes)
             pictures.emplace_back(pane->ChartArea()->size(), QImage::Format_RGB32);
         scale = QImage(panes[1]->PriceScale()->size(), QImage::Format_RGB32);
+        rule = QImage(body.TimeRule()->size(), QImage::Format_RGB32);
     }
     ~ChartFixture() { SetCrossLookForTests(std::nullopt); }
+    static void SetLook(bool labels) {
+        TCrossLook look;
+        look.Vertical = look.Horizontal = true;
+        look.TimeLabel = look.PriceLabel = labels;
+        look.Color = 0x0000FF;
+        SetCrossLookForTests(look);
+    }
     // The chart areas' sizes, to be told with the results.
     std::string Sizes() const {
         std::string text;
         for (TGrFrame* pane : panes)
-            text += std::to_string(pane->ChartArea()->width()) + "x" + std::to_string(pane->ChartArea()->height()) + " ";
+            text += std::to_string(pane->ChartArea()->width()) + "x" +
+                    std::to_string(pane->ChartArea()->height()) + " ";
         return text;
     }
     TGrFrameSet body{nullptr, 0};
     std::vector<TGrFrame*> panes;
     std::vector<QImage> pictures;
-    QImage scale;
+    QImage scale, rule;
 };
 
 ChartFixture& Fixture() {
@@ -106,6 +116,8 @@ ChartFixture& Fixture() {
 
 void CrossHairMove(benchmark::State& state) {
     ChartFixture& f = Fixture();
+    const bool labels = state.range(0) != 0;
+    ChartFixture::SetLook(labels);
     QWidget* area = f.panes[1]->ChartArea();
     const int width = area->width(), height = area->height();
     int x = 0;
@@ -124,6 +136,8 @@ void CrossHairMove(benchmark::State& state) {
             a->render(&f.pictures[i], changed.boundingRect().topLeft(), changed, QWidget::RenderFlags());
         }
         f.panes[1]->PriceScale()->render(&f.scale, QPoint(), QRegion(), QWidget::RenderFlags());
+        if (labels)
+            f.body.TimeRule()->render(&f.rule, QPoint(), QRegion(), QWidget::RenderFlags());
     }
     state.SetLabel(f.Sizes());
 }
@@ -162,14 +176,9 @@ void PlainLinesAndBoxes(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(CrossHairMove)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CrossHairMove)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlainLinesAndBoxes)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunOffscreenBenchmarks(argc, argv);
 }

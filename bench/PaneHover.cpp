@@ -9,6 +9,8 @@
 #include "chartwin/ChartPane.h"
 #include "chartwin/PaneMouse.h"
 
+#include "OffscreenBench.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -84,10 +86,5 @@ BENCHMARK(HoverHitTest)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlainBoxLoop)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunOffscreenBenchmarks(argc, argv);
 }

@@ -17,7 +17,7 @@ import sys
 # Outside headers by the start of their include path, and the link target that provides them.
 INCLUDE_OWNERS = {
     "pugixml.hpp": "PkgConfig::PUGIXML",
-    "curl/": "CURL::libcurl",
+    "curl/": "CURL::headers",
     "zip.h": "PkgConfig::LIBZIP",
     "zlib.h": "ZLIB::ZLIB",
     "openssl/": "OpenSSL::Crypto",

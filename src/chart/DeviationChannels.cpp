@@ -57,7 +57,7 @@ void TBaseDeviationChannel::ApplyChannelDefaults() {
     PenStyle = TPenStyle(std::clamp(ChartObjectPenWidths.at(size_t(s.Style)), 0, 6));
     Ray1 = ChartObjectPenWidths.at(size_t(s.ExtendRight)) != 0;
     Ray0 = ChartObjectPenWidths.at(size_t(s.ExtendLeft)) != 0;
-    RegressionKind = ChartObjectPenWidths.at(size_t(s.PriceField));
+    ApplyDefaultPriceField(ChartObjectPenWidths.at(size_t(s.PriceField)));
     Units = s.Units < 0 ? 1.0 : ChartObjectLevels.at(size_t(s.Units));
 }
 

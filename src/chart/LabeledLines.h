@@ -59,6 +59,10 @@ public:
     bool DefaultPlace = true;
     bool Dragged = false; // drawn only by the rubber band while dragged
     int TextWidth = 0, TextHeight = 0;
+    // Pixels the default place moves along the edge, away from it, so that labels of lines at
+    // one price sit side by side (set by the pane before each paint).
+    int StackShift = 0;
+    static constexpr int TextGap = 5; // the box is this much wider than its text
 
 private:
     int LabelsAlign() const;

@@ -49,7 +49,10 @@ const std::vector<TPaneObjectElement>& PaneObjectElements() {
     return table;
 }
 
-Tgroup::Tgroup(const TChartObjectContext& context) : TBg(context) {}
+// A group made as a member (a view's paint group) starts with the options' series colours too.
+Tgroup::Tgroup(const TChartObjectContext& context) : TBg(context) {
+    Tgroup::ApplyDefaults();
+}
 
 Tgroup::~Tgroup() {
     std::vector<TBg*> owned; // asked first: freeing a line frees its tools
@@ -88,6 +91,7 @@ void Tgroup::ApplyDefaults() {
 }
 
 void Tgroup::Paint(TCanvas& canvas, const TPaintContext& context) {
+    ApplyDefaultsIfShared(); // the series follow the options unless the chart has its own look
     if (!LayerShown() || members_.empty())
         return;
     TPaintContext member = context;
@@ -401,6 +405,7 @@ void Tgroup::RemoveByDataTime(bool free, Tgroup* other, TDateTime from, TDateTim
 }
 
 void Tgroup::PaintMembers(TCanvas& canvas, const TPaintContext& context) {
+    ApplyDefaultsIfShared();
     const auto hidden = [](const TBg* m) {
         return m->Layer() && !m->Layer()->IsVisible() && m->Layer()->Name() != "Indicators";
     };

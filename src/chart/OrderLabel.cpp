@@ -18,7 +18,6 @@ namespace {
 constexpr double MarkerSlant = 0.158384;
 constexpr double PlainSlant = 0.240079;
 constexpr int MarkerRadius = 3;
-constexpr int TextGap = 5; // the box is this much wider than its text
 
 } // namespace
 
@@ -38,7 +37,7 @@ int T_o_Label::Layout(TCanvas& canvas) {
     TextWidth = size.cx;
     TextHeight = size.cy;
     const TRect clip = canvas.ClipRect();
-    const int a = LabelsAlign() == 1 ? clip.Right - TextWidth - TextGap : 0;
+    const int a = LabelsAlign() == 1 ? clip.Right - TextWidth - TextGap - StackShift : StackShift;
     TRect area = clip;
     if (Provider)
         if (const std::optional<TRect> r = Provider->ChartAreaRect())

@@ -1,6 +1,7 @@
 #include "chart/OrderLooks.h"
 
 #include "chart/ChartObjectReaders.h"
+#include "core/DetailedLog.h"
 #include "core/FloatText.h"
 #include "core/NumberText.h"
 #include "core/XMLUtils.h"
@@ -120,7 +121,15 @@ void TOrderPropertyList::LoadFromXML(const TChartObjectContext& context, const p
         return;
     for (pugi::xml_node child : node.children(ModelElement)) {
         auto model = std::make_unique<TOrderPropertyModel>();
-        model->LoadFromXML(context, child);
+        try {
+            model->LoadFromXML(context, child);
+        } catch (const std::exception& e) {
+            // A damaged look costs only its own line's look; the others still load.
+            LogFailure("reading the saved look of trade line " +
+                           std::string(child.attribute("orderid").value()) + " in \"" + elementName_ + "\"",
+                       e);
+            continue;
+        }
         models_.push_back(std::move(model));
     }
 }

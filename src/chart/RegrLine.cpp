@@ -64,8 +64,12 @@ void TRegrLine::ApplyDefaults() {
     Color = look.Color;
     LineWidth = look.Width;
     PenStyle = look.Style;
+    ApplyDefaultPriceField(look.PriceField);
+}
+
+void TRegrLine::ApplyDefaultPriceField(int field) {
     if (RegressionKind != OutputKind)
-        RegressionKind = look.PriceField;
+        RegressionKind = field;
 }
 
 void TRegrLine::Paint(TCanvas& canvas, const TPaintContext& context) {

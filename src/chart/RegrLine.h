@@ -70,6 +70,9 @@ protected:
     // The channels' half-width after a fit; may raise, which makes the fit invalid.
     virtual void ChannelWidth() {}
     void ReadRegrLineXML(const TChartObjectContext& context, const pugi::xml_node& node);
+    // The default price field, unless the line follows an indicator output: the defaults must
+    // not cut that binding.
+    void ApplyDefaultPriceField(int field);
 
 private:
     // False for an indicator row without a defined value of the followed output.

@@ -30,6 +30,23 @@ void ReadFlag(const pugi::xml_node& node, const char* name, bool& value) {
         value = ReadIntAttr(node, name) != 0;
 }
 
+// A saved instance missing one of its parts keeps that part's defaults: the rest of the
+// instance (and the desktop around it) still loads, and the log says what was skipped.
+pugi::xml_node PartOf(const pugi::xml_node& node, const char* name) {
+    const pugi::xml_node part = node.child(name);
+    if (!part)
+        WriteLog("TSignalHolder.LoadFromXML " + std::string(node.attribute("SignalID").value()) + ": no \"" +
+                     name + "\" element, its values keep their defaults",
+                 LogName::Script, LogLevel::Always, ServerNow());
+    return part;
+}
+
+// The "value" of the child name + index of a look list, when both are there.
+bool LookValue(const pugi::xml_node& list, const std::string& name, std::string& text) {
+    const pugi::xml_node item = list.child(name.c_str());
+    return item && TryReadAttr(item, "value", text);
+}
+
 } // namespace
 
 void TSignalHolder::SaveToXML(pugi::xml_node& parent) const {
@@ -88,30 +105,32 @@ bool TSignalHolder::LoadFromXML(const pugi::xml_node& node) {
             SetTimeID(text);
         if (TryReadAttr(node, "sInstanceUniqueID", text))
             InstanceUniqueID = text;
-        const pugi::xml_node rect = node.child("TRect");
-        ReadInt(rect, "Left", Left);
-        ReadInt(rect, "Top", Top);
-        ReadInt(rect, "Right", Right);
-        ReadInt(rect, "Bottom", Bottom);
-        if (TryReadAttr(rect, "realValue", text))
-            RealValue = StrToFloatAnySep(text);
-        ReadInt(rect, "intShift", IntShift);
-        ReadFlag(rect, "defPos", DefPos);
-        const pugi::xml_node looks = node.child("GrParams");
-        ReadFlag(looks, "myDifferent", MyDifferent);
-        for (int n = 0; n < GetOutputCount(); ++n) {
-            const std::string index = std::to_string(n);
-            int32_t value = 0;
-            uint32_t color = 0;
-            if (TryReadAttr(looks.child("colors").child(("color" + index).c_str()), "value", text) &&
-                TryParseInt(text, color))
-                SetOutputColor(n, color);
-            if (TryReadAttr(looks.child("styles").child(("style" + index).c_str()), "value", text) &&
-                TryParseInt(text, value))
-                SetOutputStyle(n, value);
-            if (TryReadAttr(looks.child("widths").child(("width" + index).c_str()), "value", text) &&
-                TryParseInt(text, value))
-                SetOutputWidth(n, value);
+        if (const pugi::xml_node rect = PartOf(node, "TRect")) {
+            ReadInt(rect, "Left", Left);
+            ReadInt(rect, "Top", Top);
+            ReadInt(rect, "Right", Right);
+            ReadInt(rect, "Bottom", Bottom);
+            if (TryReadAttr(rect, "realValue", text))
+                RealValue = StrToFloatAnySep(text);
+            ReadInt(rect, "intShift", IntShift);
+            ReadFlag(rect, "defPos", DefPos);
+        }
+        if (const pugi::xml_node looks = PartOf(node, "GrParams")) {
+            ReadFlag(looks, "myDifferent", MyDifferent);
+            const pugi::xml_node colors = looks.child("colors");
+            const pugi::xml_node styles = looks.child("styles");
+            const pugi::xml_node widths = looks.child("widths");
+            for (int n = 0; n < GetOutputCount(); ++n) {
+                const std::string index = std::to_string(n);
+                int32_t value = 0;
+                uint32_t color = 0;
+                if (LookValue(colors, "color" + index, text) && TryParseInt(text, color))
+                    SetOutputColor(n, color);
+                if (LookValue(styles, "style" + index, text) && TryParseInt(text, value))
+                    SetOutputStyle(n, value);
+                if (LookValue(widths, "width" + index, text) && TryParseInt(text, value))
+                    SetOutputWidth(n, value);
+            }
         }
         if (node.child("SignalProperty"))
             Parameters.LoadFromXMLNode(node.child("SignalProperty"), false);
@@ -132,8 +151,8 @@ bool TSignalHolder::LoadFromXML(const pugi::xml_node& node) {
                 WriteLog(shown, LogName::Script, LogLevel::Always, ServerNow());
             return false;
         }
-        if (TryReadAttr(node.child("Childs"), "exist", text))
-            LoadChildren(node.child("Childs"));
+        if (const pugi::xml_node childs = node.child("Childs"); childs && childs.attribute("exist"))
+            LoadChildren(childs);
         return true;
     } catch (const std::exception& e) {
         WriteLog("TSignalHolder.LoadFromXML  " + std::string(e.what()), LogName::Script, LogLevel::Always,

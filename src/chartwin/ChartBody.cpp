@@ -136,7 +136,11 @@ TGrFrameSet::TGrFrameSet(QWidget* parent, int kind) : QWidget(parent), kind_(kin
     scrollLayout->setContentsMargins(0, 0, 0, 0);
     auto* timeBar = new TScrollBarWidget(timeScrollBar_, Qt::Horizontal, scrollPanel_);
     timeBar->setObjectName(QStringLiteral("TimeScrollBar"));
-    scrollLayout->addWidget(timeBar);
+    // The whole height of the panel, all the width the toolbar beside it leaves, and never less
+    // than four arrow widths: a long toolbar shrinks to its chevron instead.
+    timeBar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    timeBar->setMinimumWidth(4 * ScrollPanelHeight);
+    scrollLayout->addWidget(timeBar, 1);
     rules->addWidget(scrollPanel_);
     layout->addWidget(horRulesPanel_);
 
@@ -511,6 +515,11 @@ void TGrFrameSet::RepaintPanes() {
     for (int i = 0; i < GetPaneCount(); ++i)
         if (TGrFrame* p = GetPane(i); p->Visible && p->HasPriceRange())
             p->FullRepaint();
+}
+
+void TGrFrameSet::SetPanesDragging(bool dragging) {
+    for (int i = 0; i < GetPaneCount(); ++i)
+        GetPane(i)->ObjectsDragging = dragging;
 }
 
 void TGrFrameSet::FitPriceAxes() {

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QAction;
 class QToolBar;
 #include <pugixml.hpp>
 
@@ -29,6 +30,7 @@ class TTimeRule;
 class TGraphBase_Window;
 class TCanvas;
 class TtoolsContainer_TTB;
+class TTBGridItemEh;
 class TSignalHolder;
 class TData;
 struct TPaneToolMode;
@@ -59,6 +61,10 @@ bool FlipAccountMark(TAccountModel& account);
 void RemoveIndicatorLinesFromSelection(TGrFrame& pane);
 // The distinct indicator instances behind the pane's views.
 std::vector<TSignalHolder*> PaneInstances(const TGrFrame& pane);
+
+// The chart toolbar's preset and default item lists ("-" a separator).
+const std::vector<std::string>& ChartToolbarPresetItems();
+const std::vector<std::string>& ChartToolbarDefaultItems();
 
 // Set while a chart window rebuilds itself from XML: added panes keep their saved heights.
 extern bool ChartWindowRebuilding;
@@ -130,6 +136,9 @@ public:
     void RefreshPanes(uint8_t flags);
     void RepaintPanes();
     void FitPriceAxes();
+    // Every pane's objects-being-dragged flag: their painting draws the selection apart and the
+    // hovered bar's values and the label hints keep still.
+    void SetPanesDragging(bool dragging);
 
     // Refresh (update bits of the window, default flags) and zoom.
     void SetChartModel(TGraphicsScreen* model);
@@ -171,6 +180,18 @@ public:
     void BuildChartToolbar();
     void BuildChartSubmenus(QToolBar& bar);
     void BuildAccountMenu(QToolBar& bar);
+    void BuildRatesItem(QToolBar& bar);
+    // The rates item's caption and table follow the accounts, their trades and the quotes.
+    void UpdateAccountsRatesItem();
+    // The toolbar shows the items of the chart toolbars' layout, the default one at first; its
+    // popup's "Customize..." edits that layout for every chart.
+    void ApplyChartToolbarLayout();
+    void CustomizeToolbar();
+    QToolBar* Toolbar() const { return toolbar_; }
+    // Before the chart is rebuilt for another instrument, interval, side or type: refused, with a
+    // warning, while a trading system on it trades or (unless skipped) its panes have active
+    // indicator orders.
+    bool CanChangeChart(bool skipIndicatorOrders);
     // The instrument, interval, side, chart-type and account submenus show the chart's own.
     void RebuildToolbarMenus();
     // The zoom tool is disabled while the 1:1 scale holds.
@@ -331,6 +352,9 @@ private:
     void ShowCurrentTool();
     std::unique_ptr<TtoolsContainer_TTB> tools_;
     QWidget* toolsButton_ = nullptr;
+    QToolBar* toolbar_ = nullptr;
+    QAction* ratesItem_ = nullptr;
+    TTBGridItemEh* ratesGrid_ = nullptr;
 };
 
 } // namespace korvane

@@ -39,8 +39,10 @@ TGrFrame* TGrFrameSet::HoveredPane() const {
 }
 
 void TGrFrameSet::SetHoveredPane(TGrFrame* pane) {
-    if (TGrFrame* old = HoveredPane(); old && old != pane)
+    if (TGrFrame* old = HoveredPane(); old && old != pane) {
         old->CrossHair().HideHorizontal();
+        old->PriceScale()->update(); // its price label goes
+    }
     hovered_ = pane;
     MouseInChart = pane != nullptr;
 }

@@ -86,6 +86,7 @@ void TGrFrameSet::Refresh(uint8_t paneFlags) {
     RefreshPanes(paneFlags);
     FitPriceAxes();
     RepaintPanes();
+    UpdateAccountsRatesItem();
 }
 
 void TGrFrameSet::TimeScrollBarChange() {

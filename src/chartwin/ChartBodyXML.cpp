@@ -45,22 +45,33 @@ void TGrFrameSet::SaveToXML(pugi::xml_node node) const {
 }
 
 void TGrFrameSet::LoadFromXML(const pugi::xml_node& node) {
-    // The chart's own settings first: the body's sizes follow them.
+    // The chart's own settings first: the body's sizes follow them. A damaged or incomplete
+    // element leaves the rest as captured from the program-wide settings.
     if (node.child("CrtProperties")) {
-        properties_.LoadFromXML(node);
+        try {
+            properties_.LoadFromXML(node);
+        } catch (const std::exception& e) {
+            LogFailure("reading the chart's own settings (\"CrtProperties\")", e);
+        }
         ApplyRulerSizes();
     }
     const pugi::xml_node params = node.child("params");
-    if (!params)
-        RaiseXMLError("Chart body without \"params\"");
-    std::string account;
-    ReadAttr(params, "accountID", account);
-    TradeLineSettings.AllAccounts = account != SelectedAccountsKey;
-    TradeLineSettings.DisplayMode = ReadIntAttrDef(params, "positionDisplayMode", 0);
-    LocalcndlZazor = ReadIntAttrDef(params, "LocalcndlZazor", LocalcndlZazor);
-    DefaultSettings = ReadIntAttr(params, "defaultSetings") != 0;
-    if (params.attribute("ShowCross"))
-        SetCrossHairOn(ReadIntAttr(params, "ShowCross") != 0);
+    if (!params) {
+        LogFailure("reading the chart body", EXMLError("Chart body without \"params\""));
+        return;
+    }
+    try {
+        std::string account;
+        ReadAttr(params, "accountID", account);
+        TradeLineSettings.AllAccounts = account != SelectedAccountsKey;
+        TradeLineSettings.DisplayMode = ReadIntAttrDef(params, "positionDisplayMode", 0);
+        LocalcndlZazor = ReadIntAttrDef(params, "LocalcndlZazor", LocalcndlZazor);
+        DefaultSettings = ReadIntAttr(params, "defaultSetings") != 0;
+        if (params.attribute("ShowCross"))
+            SetCrossHairOn(ReadIntAttr(params, "ShowCross") != 0);
+    } catch (const std::exception& e) {
+        LogFailure("reading the chart body's \"params\"", e);
+    }
 }
 
 void TGrFrameSet::ApplyProgramOptions() {

@@ -67,15 +67,7 @@ protected:
         if (pane_.buffer_.size() != size())
             pane_.PaintToBuffer(false, width(), height());
         QPainter painter(this);
-        // Only the damaged parts (a cross-hair move repaints two thin strips), in bands of a few
-        // rows: the raster engine hands taller blits to its thread pool, which costs a strip
-        // far more than the copy.
-        constexpr int Band = 64;
-        for (const QRect& r : event->region())
-            for (int top = r.top(); top <= r.bottom(); top += Band) {
-                const QRect band(r.left(), top, r.width(), std::min(Band, r.bottom() + 1 - top));
-                painter.drawImage(band.topLeft(), pane_.buffer_, band);
-            }
+        // Only the damaged parts (a cross-hair move repaints two thin strips).
         pane_.cross_->PaintOver(painter, pane_.buffer_, event->region());
         pane_.mouse_->PaintOverlays(painter);
     }

@@ -201,6 +201,9 @@ public:
     // no alert, and panes outside a chart window, are left alone.
     // Count is the number of prices the tool's alert watches.
     void ArmDrawnTool(TBg& object, int32_t count = 1);
+    // After a drop: every selected object that carries a tool alert (a horizontal Fibonacci's
+    // level alert among them) registers it again at its new prices.
+    void RefreshSelectedAlerts();
 
     // The mouse modes, selection and hover of the chart area.
     TPaneMouse& Mouse() const { return *mouse_; }
@@ -216,7 +219,7 @@ public:
     const TZoomStack& ZoomStates() const { return zoomStates_; }
 
     bool ObjectLoading = false;   // on while the pane reads its saved objects
-    bool ObjectsDragging = false; // objects are being dragged (painted apart in not-xor)
+    bool ObjectsDragging = false; // objects of this chart are being dragged (painted apart in not-xor)
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

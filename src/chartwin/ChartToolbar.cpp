@@ -4,16 +4,21 @@
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartWindow.h"
 #include "chartwin/DataWindow.h"
+#include "chartwin/MarginCallRates.h"
 #include "core/Dictionary.h"
 #include "core/Seam.h"
 #include "core/ui/QtText.h"
+#include "core/ui/ToolbarItems.h"
 #include "market/AccountContainer.h"
 #include "market/CandleIntervals.h"
 #include "market/InstrumentContainer.h"
+#include "shell/ToolbarLayout.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QBoxLayout>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
@@ -147,11 +152,14 @@ QAction* AddCheckedItem(QMenu& menu, const std::string& caption, bool checked) {
 
 // The instrument, interval, side and chart-type submenus: each change goes through the chart
 // window, which replaces itself for another instrument, interval or side. A click acts once the
-// menu has closed, so the window may go.
+// menu has closed, so the window may go, and only when the chart may change.
 void TGrFrameSet::BuildChartSubmenus(QToolBar& bar) {
     QPointer<TGrFrameSet> guard(this);
-    const auto later = [guard](std::function<void(TGraphBase_Window&)> change) {
-        QTimer::singleShot(0, [guard, change] {
+    const auto later = [guard](std::function<void(TGraphBase_Window&)> change, bool skipIndicatorOrders = false) {
+        QTimer::singleShot(0, [guard, change, skipIndicatorOrders] {
+            if (!guard || !guard->OwnerWindow() || !guard->CanChangeChart(skipIndicatorOrders))
+                return;
+            // The warnings run their own event loops: the chart may have gone meanwhile.
             if (guard && guard->OwnerWindow())
                 change(*guard->OwnerWindow());
         });
@@ -218,7 +226,8 @@ void TGrFrameSet::BuildChartSubmenus(QToolBar& bar) {
                            submenu.setText(QString::fromUtf8(type.Label));
                        else
                            QObject::connect(item, &QAction::triggered, item, [later, code = type.Code] {
-                               later([code](auto& w) { w.SetGraphType(code); });
+                               // Only point & figure and Renko charts lose the indicator orders.
+                               later([code](auto& w) { w.SetGraphType(code); }, code != 6 && code != 8);
                            });
                    }
                });
@@ -292,6 +301,49 @@ void TGrFrameSet::BuildAccountMenu(QToolBar& bar) {
                 });
             }
         });
+}
+
+// The margin-call rates of the accounts whose trades the chart shows, in a small table under the
+// item; the item's caption shows the one rate that matters when there is one.
+void TGrFrameSet::BuildRatesItem(QToolBar& bar) {
+    auto* menu = new QMenu(&bar);
+    ratesItem_ = new QAction(QStringLiteral("MC/Rates"), &bar);
+    ratesItem_->setObjectName(QStringLiteral("MCRates_TBSubmenuItem"));
+    ratesItem_->setToolTip(ToQ(Dictionary().GetText("GrFrameSet.MCRatesSpeedButton.Hint", "MCRates")));
+    ratesItem_->setMenu(menu);
+    ratesGrid_ = new TTBGridItemEh(menu);
+    ratesGrid_->setObjectName(QStringLiteral("MCRatesGrid"));
+    ratesGrid_->SetColCount(2);
+    menu->addAction(ratesGrid_);
+    bar.addAction(ratesItem_);
+    if (auto* button = qobject_cast<QToolButton*>(bar.widgetForAction(ratesItem_)))
+        button->setPopupMode(QToolButton::InstantPopup);
+    UpdateAccountsRatesItem();
+}
+
+void TGrFrameSet::UpdateAccountsRatesItem() {
+    if (!ratesItem_ || !ratesGrid_ || !window_)
+        return;
+    const TMarginCallRates rates = MarginCallRatesOf(TradeLineSettings.AllAccounts, window_->InstrumentId());
+    if (const QString caption = ToQ(rates.Caption); ratesItem_->text() != caption)
+        ratesItem_->setText(caption);
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const int w = QFontMetrics(bold).horizontalAdvance(QLatin1Char('W'));
+    ratesGrid_->SetRowCount(static_cast<int>(rates.Rows.size()) + 1);
+    ratesGrid_->SetColWidth(0, 6 * w + 6);
+    ratesGrid_->SetColWidth(1, 6 * w + 2);
+    // A cell is set only when it changes: the views repaint on every set.
+    const auto set = [this](int col, int row, const std::string& text) {
+        if (const QString shown = ToQ(text); ratesGrid_->Cell(col, row) != shown)
+            ratesGrid_->SetCell(col, row, shown);
+    };
+    set(0, 0, "Account");
+    set(1, 0, "MC Rates");
+    for (size_t i = 0; i < rates.Rows.size(); ++i) {
+        set(0, static_cast<int>(i) + 1, rates.Rows[i].first);
+        set(1, static_cast<int>(i) + 1, rates.Rows[i].second);
+    }
 }
 
 void TGrFrameSet::RebuildToolbarMenus() {
@@ -377,12 +429,30 @@ void TGrFrameSet::BuildChartToolbar() {
     }
     bar->addSeparator();
     BuildAccountMenu(*bar);
-    // The drawing-tool selector leads the panel, the toolbar follows it, the scroll bar takes the rest.
-    if (auto* layout = qobject_cast<QBoxLayout*>(scrollPanel_->layout())) {
-        layout->insertWidget(0, bar);
-        if (toolsButton_)
-            layout->insertWidget(0, toolsButton_);
+    BuildRatesItem(*bar);
+    // The drawing-tool selector is an item like the others, before "Inspect".
+    if (toolsButton_) {
+        QAction* tools = bar->insertWidget(findChild<QAction*>(QStringLiteral("Inspect_TTBItemEh")), toolsButton_);
+        tools->setObjectName(QStringLiteral("tools_TBSubmenuItem"));
+        tools->setText(ToQ(Dictionary().GetText("GrFrameSet.HSelecttoolSpeedButton.Hint", "Select tool")));
     }
+    // The toolbar leads the panel, the scroll bar takes the rest.
+    if (auto* layout = qobject_cast<QBoxLayout*>(scrollPanel_->layout()))
+        layout->insertWidget(0, bar);
+    toolbar_ = bar;
+    bar->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(bar, &QWidget::customContextMenuRequested, this, [this, bar](const QPoint& at) {
+        QMenu menu(this);
+        menu.setObjectName(QStringLiteral("ChartToolsPopupMenu"));
+        QAction* customize = menu.addAction(ToQ(Dictionary().TextById(1349, "Customize...")));
+        customize->setObjectName(QStringLiteral("CustomizeTBItem"));
+        customize->setEnabled(FindToolbarLayoutManager() != nullptr);
+        // The dialog opens once the popup has gone.
+        connect(customize, &QAction::triggered, this,
+                [this] { QTimer::singleShot(0, this, [this] { CustomizeToolbar(); }); });
+        menu.exec(bar->mapToGlobal(at));
+    });
+    ApplyChartToolbarLayout();
 }
 
 } // namespace korvane

@@ -6,6 +6,8 @@
 #include "shell/ChartActionState.h"
 #include "shell/ChartMenuLines.h"
 
+#include <pugixml.hpp>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -76,8 +78,14 @@ public:
     TGraphBase_Window* ChangeSide(const std::string& side);
     TGraphBase_Window* ChangeInstrument(int32_t instrumentId);
     TGraphBase_Window* SetGraphType(int type);
+    // The name of the first trading system on the chart that trades; empty when none does.
+    std::string RunningTradingSystem() const;
     // A second window of the same chart with its own pane ids, a caption lower and to the right.
     TGraphBase_Window* CloneChart();
+    // The desktop element of the chart that a change to or from point & figure, Renko or Kagi
+    // replaced by this window; empty in any other window. Changing the type again rebuilds the
+    // chart from it, so an ordinary chart comes back with its panes, indicators and drawings.
+    pugi::xml_node ChartWindowSnapshot() const { return snapshot_; }
 
     // IManagedWindow
     // The body's objects of that class take the new class defaults.
@@ -102,6 +110,7 @@ public:
     bool CrossHairOn() const override;
     bool AutoScrollOn() const override;
     bool Scale11Active() const override;
+    void ToggleCrossHair() override;
     QWidget* ChartBody() const override;
     void ShowServerTime(const std::string& text) override;
     std::string ServerTimeText() const;
@@ -119,6 +128,7 @@ private:
     void SetLoadingStyle(bool error);
     void BuildStatusBar();
     TGraphBase_Window* RebuildThroughCopy(const std::function<void(pugi::xml_node)>& patch);
+    TGraphBase_Window* RebuildForType(int type);
 
     int32_t instrumentId_ = 0;
     int32_t interval_ = 0;
@@ -138,6 +148,8 @@ private:
     QWidget* framePanel_;
     QLabel* serverTimePanel_ = nullptr;
     TStatusLine statusLine_;
+    pugi::xml_document cloneDocument_; // root "CloneNode"; holds the snapshot
+    pugi::xml_node snapshot_;
 };
 
 // The installed family of a font name the settings give (through the language's substitutions).

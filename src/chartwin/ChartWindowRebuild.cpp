@@ -129,15 +129,55 @@ TGraphBase_Window* TGraphBase_Window::SetGraphType(int type) {
             body_->RefreshDefault();
         return this;
     }
-    // A special chart is a fresh window of its own at the old one's place.
+    return RebuildForType(type);
+}
+
+// To or from a special type: the chart this window replaced comes back when it kept one, else a
+// fresh chart of that type opens at this window's place. Either way the new window keeps this
+// one, to come back to it in turn.
+TGraphBase_Window* TGraphBase_Window::RebuildForType(int type) {
     ChartWindowRebuilding = true;
-    TGraphBase_Window* created =
-        ChartWindowOf(WindowManager().CreateChartWindow(instrumentId_, interval_, "S", type));
-    if (created) {
-        created->setGeometry(geometry());
-        created->show();
-        close();
+    SetIndicatorEventsFlag(1);
+    TGraphBase_Window* created = nullptr;
+    try {
+        if (snapshot_) {
+            WriteIntAttr(snapshot_, "CurrentGraphType", type);
+            Guarded("bounds", [&] {
+                const QRect bounds = geometry();
+                WriteIntAttr(snapshot_, "WindowTop", bounds.top());
+                WriteIntAttr(snapshot_, "WindowLeft", bounds.left());
+                WriteIntAttr(snapshot_, "WindowHeight", bounds.height());
+                WriteIntAttr(snapshot_, "WindowWidth", bounds.width());
+                // The saved placement record wins over the plain bounds when the window loads.
+                if (snapshot_.attribute("wp_length")) {
+                    WriteIntAttr(snapshot_, "wp_rcNormalPositionLeft", bounds.left());
+                    WriteIntAttr(snapshot_, "wp_rcNormalPositionTop", bounds.top());
+                    WriteIntAttr(snapshot_, "wp_rcNormalPositionRight", bounds.left() + bounds.width());
+                    WriteIntAttr(snapshot_, "wp_rcNormalPositionBottom", bounds.top() + bounds.height());
+                }
+            });
+            created = ChartWindowOf(WindowManager().CreateWindowFromNode(snapshot_));
+        } else {
+            created = ChartWindowOf(WindowManager().CreateChartWindow(instrumentId_, interval_, "S", type));
+            if (created) {
+                if (created->isMinimized())
+                    created->showNormal();
+                created->setGeometry(geometry());
+                created->ShowAndBringToFront();
+            }
+        }
+        if (created) {
+            pugi::xml_node root = created->cloneDocument_.document_element();
+            if (!root)
+                root = created->cloneDocument_.append_child("CloneNode");
+            root.remove_children();
+            created->snapshot_ = SavePlacementToXML(root);
+        }
+    } catch (const std::exception& e) {
+        LogFailure("Chart type rebuild", e);
     }
+    if (created)
+        close();
     ChartWindowRebuilding = false;
     if (created && created->Body())
         created->Body()->RefreshDefault();

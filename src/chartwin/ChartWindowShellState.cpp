@@ -48,6 +48,11 @@ bool TGraphBase_Window::CrossHairOn() const {
     return body_ && body_->CrossHairOn();
 }
 
+void TGraphBase_Window::ToggleCrossHair() {
+    if (body_)
+        body_->ToggleCrossHairItem();
+}
+
 bool TGraphBase_Window::AutoScrollOn() const {
     return body_ && body_->TimeAxis().Autoscroll;
 }

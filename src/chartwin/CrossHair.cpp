@@ -199,7 +199,9 @@ void TcrossDescriptor::MoveTo(QPoint screen) {
         ShowVertical();
     if (look.Horizontal && here)
         ShowHorizontal();
-    if (look.PriceLabel)
+    // Only the pane under the pointer labels its price; the one it left repaints its scale
+    // when the hover moves (TGrFrameSet::SetHoveredPane).
+    if (look.PriceLabel && here)
         pane_.PriceScale()->update();
 }
 
@@ -208,12 +210,13 @@ TPoint TcrossDescriptor::ClientPosition() const {
     return {p.x(), p.y()};
 }
 
-QImage XorStrip(const QImage& picture, const QRect& strip, TColor pen, TPenStyle style, int phase) {
-    QImage out = picture.copy(strip).convertToFormat(QImage::Format_RGB32);
-    if (style == TPenStyle::Clear || out.isNull())
-        return out;
+void XorLine(QImage& image, const QRect& strip, TColor pen, TPenStyle style, int phase) {
+    const QRect line = strip.intersected(image.rect());
+    if (style == TPenStyle::Clear || line.isEmpty() || image.depth() != 32)
+        return;
     // The cosmetic patterns of the other lines' pen styles, in pixels on and off.
-    static const std::vector<int> Solid{1}, Dash{4, 2}, Dot{1, 2}, DashDot{4, 2, 1, 2}, DashDotDot{4, 2, 1, 2, 1, 2};
+    static const std::vector<int> Solid{1}, Dash{4, 2}, Dot{1, 2}, DashDot{4, 2, 1, 2},
+        DashDotDot{4, 2, 1, 2, 1, 2};
     const std::vector<int>& pattern = style == TPenStyle::Dash         ? Dash
                                       : style == TPenStyle::Dot        ? Dot
                                       : style == TPenStyle::DashDot    ? DashDot
@@ -225,12 +228,14 @@ QImage XorStrip(const QImage& picture, const QRect& strip, TColor pen, TPenStyle
     const QColor q = ChartQColor(pen);
     const QRgb mask = qRgb(q.red(), q.green(), q.blue()) & 0x00FFFFFF;
     const bool vertical = strip.width() == 1;
-    const int length = vertical ? out.height() : out.width();
-    const qsizetype stride = vertical ? out.bytesPerLine() / 4 : 1;
-    QRgb* pixel = reinterpret_cast<QRgb*>(out.bits());
+    const int length = vertical ? line.height() : line.width();
+    // Clipped pixels still count for the pattern.
+    const int skipped = vertical ? line.top() - strip.top() : line.left() - strip.left();
+    const qsizetype stride = vertical ? image.bytesPerLine() / 4 : 1;
+    QRgb* pixel = reinterpret_cast<QRgb*>(image.scanLine(line.top())) + line.left();
     for (int i = 0; i < length; ++i, pixel += stride) {
         // On while the position falls in an even entry of the pattern.
-        int at = (i + phase) % period;
+        int at = (i + skipped + phase) % period;
         size_t entry = 0;
         while (at >= pattern[entry]) {
             at -= pattern[entry];
@@ -239,38 +244,42 @@ QImage XorStrip(const QImage& picture, const QRect& strip, TColor pen, TPenStyle
         if (entry % 2 == 0)
             *pixel ^= mask;
     }
+}
+
+QImage XorStrip(const QImage& picture, const QRect& strip, TColor pen, TPenStyle style, int phase) {
+    QImage out = picture.copy(strip).convertToFormat(QImage::Format_RGB32);
+    XorLine(out, out.rect(), pen, style, phase);
     return out;
 }
 
 void TcrossDescriptor::PaintOver(QPainter& painter, const QImage& picture, const QRegion& dirty) {
-    if ((VerticalDrawn || HorizontalDrawn) && !IsDrawingToolActive() && IsCrossHairOn()) {
-        const TCrossLook look = CrossLook();
-        const TColor pen = pane_.GetChartColor(BackColor) ^ look.Color;
-        const TPoint p = ClientPosition();
-        for (const QRect& rect : dirty)
-            PaintLines(painter, picture, rect.intersected(picture.rect()), pen, look.Style, p);
+    const bool lines = (VerticalDrawn || HorizontalDrawn) && !IsDrawingToolActive() && IsCrossHairOn();
+    const TCrossLook look = lines ? CrossLook() : TCrossLook();
+    const TColor pen = lines ? pane_.GetChartColor(BackColor) ^ look.Color : 0;
+    const TPoint p = lines ? ClientPosition() : TPoint{};
+    for (const QRect& rect : dirty) {
+        const QRect r = rect.intersected(picture.rect());
+        if (r.isEmpty())
+            continue;
+        const bool vertical = lines && VerticalDrawn && p.x >= r.left() && p.x <= r.right();
+        const bool horizontal = lines && HorizontalDrawn && p.y >= r.top() && p.y <= r.bottom();
+        // The clean pixels (a copy drawn whole blits faster than a part of the picture) with the
+        // lines xor-ed in, their patterns counted from the lines' ends; one rectangle at a time:
+        // under a clip of several the raster engine goes span by span (and a tall strip
+        // through its thread pool) where under one it copies rows.
+        QImage patch = picture.copy(r);
+        if (vertical)
+            XorLine(patch, QRect(p.x - r.left(), -r.top(), 1, picture.height()), pen, look.Style);
+        if (horizontal)
+            XorLine(patch, QRect(-r.left(), p.y - r.top(), picture.width(), 1), pen, look.Style);
+        painter.setClipRect(r);
+        painter.drawImage(r.topLeft(), patch);
     }
+    painter.setClipping(false);
     if (TagDrawn) {
         TQtCanvas canvas(painter);
         PaintMeasureTag(canvas);
     }
-}
-
-void TcrossDescriptor::PaintLines(QPainter& painter, const QImage& picture, const QRect& area, TColor pen,
-                                  TPenStyle style, TPoint p) const {
-    // Only the parts of the lines inside the repainted area: the clean picture's pixels xor the
-    // pen, blitted in short bands (the raster engine hands taller blits to its thread pool,
-    // which costs a thin strip more than the copy).
-    if (VerticalDrawn && p.x >= area.left() && p.x <= area.right()) {
-        constexpr int Band = 64;
-        const QImage column = XorStrip(picture, QRect(p.x, area.top(), 1, area.height()), pen, style, area.top());
-        for (int top = 0; top < column.height(); top += Band)
-            painter.drawImage(QPoint(p.x, area.top() + top), column,
-                              QRect(0, top, 1, std::min(Band, column.height() - top)));
-    }
-    if (HorizontalDrawn && p.y >= area.top() && p.y <= area.bottom())
-        painter.drawImage(QPoint(area.left(), p.y),
-                          XorStrip(picture, QRect(area.left(), p.y, area.width(), 1), pen, style, area.left()));
 }
 
 TMeasureValues TcrossDescriptor::Measure() const {
@@ -295,7 +304,8 @@ TMeasureValues TcrossDescriptor::Measure() const {
     // bar takes over only when strictly nearer.
     if (TSSGraphicsView* candles = model->CandleView(); candles && pane_.TimeAxis()) {
         const TGridDescriptor& time = *pane_.TimeAxis();
-        const std::vector<TData*> bars = candles->CandlesInTimeRange(time.Origin(), time.Origin() + time.Span());
+        const std::vector<TData*> bars =
+            candles->CandlesInTimeRange(time.Origin(), time.Origin() + time.Span());
         auto nearest = [&](int x) {
             int best = 0;
             int bestDistance = -1;

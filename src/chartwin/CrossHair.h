@@ -77,8 +77,8 @@ public:
     // The position in the chart area's coordinates.
     TPoint ClientPosition() const;
 
-    // What is drawn now, over the chart area's clean picture just painted by `painter`: the
-    // lines in xor (a pen of background xor "crossColor", in "crossPS") and the measuring tag.
+    // The dirty parts of the chart area: its clean picture with the lines xor-ed in (a pen of
+    // background xor "crossColor", in "crossPS"), then the measuring tag.
     void PaintOver(QPainter& painter, const QImage& picture, const QRegion& dirty);
 
     // The measuring tag.
@@ -107,8 +107,6 @@ protected:
 
 private:
     void UpdateStrip(bool vertical);
-    void PaintLines(QPainter& painter, const QImage& picture, const QRect& area, TColor pen, TPenStyle style,
-                    TPoint p) const;
     void UpdateTag();
     // The text and box of the tag at the current ends.
     void LayOutTag();
@@ -117,13 +115,17 @@ private:
     TGrFrame& pane_;
 };
 
-// The pixels of a one-pixel-wide (or tall) strip of the picture with the pen xor-ed in where the
-// style's pattern draws, the pattern starting `phase` pixels before the strip.
+// The pen xor-ed into a one-pixel-wide (or tall) strip of a 32-bit image where the style's
+// pattern draws, the pattern starting `phase` pixels before the strip; the part of the strip
+// outside the image is skipped but counted.
+void XorLine(QImage& image, const QRect& strip, TColor pen, TPenStyle style, int phase = 0);
+// A copy of that strip of the picture with the line xor-ed in.
 QImage XorStrip(const QImage& picture, const QRect& strip, TColor pen, TPenStyle style, int phase = 0);
 
 // The cross-hair's time on the time rule, at the first pane's vertical line; none while that
 // line is not shown or "crossVLabel" is off.
-std::optional<TCrossTimeLabel> CrossTimeLabel(TGrFrameSet& body, QWidget& rule, std::span<const TTimeGridItem> items);
+std::optional<TCrossTimeLabel> CrossTimeLabel(TGrFrameSet& body, QWidget& rule,
+                                              std::span<const TTimeGridItem> items);
 // The cross-hair's price box on the price scale of the pane under the pointer ("crossHLabel").
 void PaintCrossPriceLabel(TGrFrame& pane, TCanvas& canvas, int width);
 

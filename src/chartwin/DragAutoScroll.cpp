@@ -1,6 +1,7 @@
 #include "chartwin/DragAutoScroll.h"
 
 #include "chart/GraphicsSet.h"
+#include "chart/LabeledLines.h"
 #include "chart/LogicalLayers.h"
 #include "chart/ObjectGroup.h"
 #include "chartwin/ChartPane.h"
@@ -55,6 +56,8 @@ void TDragAutoScroll::Step(bool up) {
     pane_.FitPriceAxis();
     if (Tgroup* selection = pane_.Mouse().Selection())
         selection->ShiftPrices(up ? step : -step);
+    if (T_o_Label* label = pane_.Mouse().DraggedLabel())
+        label->ShiftPrice(up ? 1 : 0, step);
     ++steps_;
     pane_.FullRepaint();
 }

@@ -6,10 +6,10 @@ namespace korvane {
 
 class TGrFrame;
 
-// The pane's auto-scroll while objects are dragged near its top or bottom edge: a pointer moving
-// up into the top 5 pixels starts the up timer, moving down into the bottom 5 the down timer;
-// back inside, both stop. Each 200 ms step shows a thirtieth more of prices above (below) and
-// shifts the dragged objects by as much, so that they stay under the pointer. Owned by its pane
+// The pane's auto-scroll while objects or a line's label are dragged near its top or bottom edge:
+// a pointer moving up into the top 5 pixels starts the up timer, moving down into the bottom 5
+// the down timer; back inside, both stop. Each 200 ms step shows a thirtieth more of prices above
+// (below) and shifts the dragged objects or label by as much, so that they stay under the pointer. Owned by its pane
 // (a child object); main thread.
 class TDragAutoScroll : public QObject {
 public:

@@ -601,11 +601,15 @@ void TPaneMouse::DragMouseMove(uint8_t, int x, int y) {
     Tgroup* selection = Selection();
     if (!selection || (TPoint{x, y} == lastPoint_))
         return;
-    pane_.ObjectsDragging = true;
+    DragStep();
     if (dragLabelLine_) {
+        // Near the top or bottom edge the chart scrolls under the label, which meanwhile moves
+        // sideways only.
+        const bool scrolling = autoScroll_->Track(y, lastPoint_.y, area_->height(), true);
+        const TPoint to{x, scrolling ? lastPoint_.y : y};
         if (T_o_Label* label = DraggedLabel())
-            label->MoveBy({x, y}, lastPoint_);
-        lastPoint_ = {x, y};
+            label->MoveBy(to, lastPoint_);
+        lastPoint_ = to;
         Repaint();
         return;
     }
@@ -639,12 +643,13 @@ void TPaneMouse::DragMouseMove(uint8_t, int x, int y) {
     Repaint();
 }
 
-void TPaneMouse::DragMouseUp(int, uint8_t, int, int y) {
-    autoScroll_->Stop();
-    regrBorder_.Active = false;
-    pane_.ObjectsDragging = false;
+void TPaneMouse::DragMouseUp(int button, uint8_t, int, int y) {
     FinishLabelDrag();
+    EndDrag();
+    regrBorder_.Active = false;
     FinishOrderLineDrag(y);
+    if (button == mousebutton::Left)
+        pane_.RefreshSelectedAlerts();
     // The trade lines keep their labels' places across their next rebuild.
     if (TGraphicsSet* set = pane_.FirstGraphicsSet(); set && set->Owner()) {
         try {
@@ -658,6 +663,7 @@ void TPaneMouse::DragMouseUp(int, uint8_t, int, int y) {
 }
 
 void TPaneMouse::HandleDragMouseMove(uint8_t keys, int x, int y) {
+    DragStep();
     if (!handleObject_)
         return;
     auto* line = dynamic_cast<TPolyLine*>(handleObject_);
@@ -690,12 +696,16 @@ void TPaneMouse::DragCommentHandle(TplainText& comment, TPoint p) {
     }
 }
 
-void TPaneMouse::HandleDragMouseUp(int, uint8_t, int, int) {
-    autoScroll_->Stop();
+void TPaneMouse::HandleDragMouseUp(int button, uint8_t, int, int) {
+    EndDrag();
     if (auto* regression = dynamic_cast<TRegrLine*>(handleObject_))
         FinishRegressionHandleDrag(*regression, regrBorder_);
     regrBorder_.Active = false;
     handleIndex_ = -1;
+    if (TGrFrameSet* body = pane_.Body())
+        body->RepaintPanes();
+    if (button == mousebutton::Left)
+        pane_.RefreshSelectedAlerts();
     BindSelection();
     Repaint();
 }

@@ -192,6 +192,10 @@ protected:
 private:
     void BindSelection();
     void BindDrag(int x, int y);
+    // The first move of a drag marks every pane of the chart dragging and repaints them; the
+    // drop clears the marks and stops the auto-scroll.
+    void DragStep();
+    void EndDrag();
     // The press on a handle of the one selected object: what its drag will need.
     void StartHandleDrag(TBg* object, int handle, TPoint p);
     // A corner handle turns a comment's frame about its centre, an edge handle resizes it.
@@ -224,6 +228,7 @@ private:
     } dragLabelSaved_;
     TPoint lastClick_, lastPoint_, grabPoint_;
     int dragStartY_ = 0;
+    bool dragStarted_ = false;
     int handleIndex_ = -1;
     TBg* handleObject_ = nullptr;
     TFPoint handleFixed_, handleDragged_; // pixels of a line's ends at the press

@@ -1,13 +1,16 @@
 #include "chartwin/PaneOrderDrag.h"
 
 #include "chart/DragLine.h"
+#include "chart/GraphicsScreen.h"
 #include "chart/GraphicsSet.h"
+#include "chart/LabeledLines.h"
 #include "chart/ObjectGroup.h"
 #include "chart/OrderLines.h"
 #include "chart/PositionLines.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/PaneMouse.h"
+#include "core/Seam.h"
 #include "orders/ui/ChangeOrderRateWindow.h"
 #include "orders/ui/StopLimitDialog.h"
 
@@ -25,6 +28,13 @@ const Torder* PendingOrderLine(const TBg& object) {
 const TPAMOrder* ConsolidatedOrderLine(const TBg& object) {
     return typeid(object) == typeid(TPAMOrder) ? static_cast<const TPAMOrder*>(&object) : nullptr;
 }
+const TGrAlert* AlertLine(const TBg& object) {
+    return typeid(object) == typeid(TGrAlert) ? static_cast<const TGrAlert*>(&object) : nullptr;
+}
+const TGrIndicatorOrder* IndicatorOrderLine(const TBg& object) {
+    return typeid(object) == typeid(TGrIndicatorOrder) ? static_cast<const TGrIndicatorOrder*>(&object)
+                                                       : nullptr;
+}
 constexpr int IndividualPositions = 0, ConsolidatedPositions = 2;
 
 bool Draggable(const std::string& type) {
@@ -33,6 +43,8 @@ bool Draggable(const std::string& type) {
 } // namespace
 
 bool StartsOrderDrag(const TBg& object) {
+    if (AlertLine(object) || IndicatorOrderLine(object))
+        return true;
     if (const TPAMOrder* group = ConsolidatedOrderLine(object))
         return group->GetPAMModel() && Draggable(group->GetPAMModel()->CondType());
     const Torder* line = PendingOrderLine(object);
@@ -42,6 +54,10 @@ bool StartsOrderDrag(const TBg& object) {
 TOrderDrop DecideOrderDrop(const TBg& pressed, int displayMode, bool moved) {
     if (!moved)
         return {};
+    if (AlertLine(pressed))
+        return {TOrderDropAction::ChangeAlert, false};
+    if (IndicatorOrderLine(pressed))
+        return {TOrderDropAction::ChangeIndicatorOrder, false};
     if (const TPAMOrder* group = ConsolidatedOrderLine(pressed)) {
         // A consolidated order without its model opens nothing; its stops and limits only while
         // the chart shows the consolidated positions.
@@ -70,6 +86,20 @@ void OpenOrderDrop(TGrFrame& pane, const TBg& pressed, const TOrderDrop& drop, d
     if (drop.Action == TOrderDropAction::None)
         return;
     QWidget* owner = pane.window();
+    if (drop.Action == TOrderDropAction::ChangeAlert ||
+        drop.Action == TOrderDropAction::ChangeIndicatorOrder) {
+        IOrderLineDropDialogs* dialogs = Seam<IOrderLineDropDialogs>();
+        if (!dialogs)
+            return;
+        if (const TGrAlert* line = AlertLine(pressed); line && line->Alert()) {
+            const TGraphicsScreen* chart = pane.Body() ? pane.Body()->ChartModel() : nullptr;
+            dialogs->ChangePriceAlert(*line->Alert(), chart ? chart->InstrumentId() : 0, price, owner);
+        } else if (const TGrIndicatorOrder* order = IndicatorOrderLine(pressed)) {
+            const TGraphicsSet* set = pane.FirstGraphicsSet();
+            dialogs->ChangeIndicatorOrderPrice(order->GetModelId(), set ? set->PriceDigits : 4, price, owner);
+        }
+        return;
+    }
     if (const TPAMOrder* group = ConsolidatedOrderLine(pressed)) {
         if (!group->GetPAMModel())
             return;
@@ -99,24 +129,34 @@ void OpenOrderDrop(TGrFrame& pane, const TBg& pressed, const TOrderDrop& drop, d
 
 void TPaneMouse::StartOrderLineDrag(TBg* order, int x, int y) {
     TGraphicsSet* set = pane_.FirstGraphicsSet();
+    if (!set || !order)
+        return;
     const auto* line = dynamic_cast<const Torder*>(order);
-    if (!set || !line)
+    const bool alert = AlertLine(*order) != nullptr;
+    if (!line && !alert && !IndicatorOrderLine(*order))
         return;
     const TVGridDescr& axis = set->PriceAxis();
-    const TChartObjectContext context{nullptr, nullptr, pane_.TimeAxis(), &set->PriceAxis(), nullptr, nullptr};
+    const TChartObjectContext context{nullptr,           nullptr, pane_.TimeAxis(),
+                                      &set->PriceAxis(), nullptr, nullptr};
     const double time = pane_.TimeAxis() ? pane_.TimeAxis()->PixelToValueF(x) : 0.0;
     // A consolidated order's line asks its first order which prices it takes.
     const TPAMOrder* group = ConsolidatedOrderLine(*order);
-    const IOrderListModelPtr first = group && group->GetPAMModel() ? group->GetPAMModel()->FirstOrder() : nullptr;
-    auto drag = std::make_unique<TOrtLine_mo>(
-        context, time, axis.PixelToValueF(y), line->GetModel() ? line->GetModel()->OrderId() : std::string(), first,
-        nullptr, group ? TOrtLine_mo::TDragged::PAMOrder : TOrtLine_mo::TDragged::Order);
+    const IOrderListModelPtr first =
+        group && group->GetPAMModel() ? group->GetPAMModel()->FirstOrder() : nullptr;
+    const std::string orderId = line && line->GetModel() ? line->GetModel()->OrderId() : std::string();
+    const TOrtLine_mo::TDragged dragged = group   ? TOrtLine_mo::TDragged::PAMOrder
+                                          : line  ? TOrtLine_mo::TDragged::Order
+                                          : alert ? TOrtLine_mo::TDragged::Alert
+                                                  : TOrtLine_mo::TDragged::IndicatorOrder;
+    auto drag =
+        std::make_unique<TOrtLine_mo>(context, time, axis.PixelToValueF(y), orderId, first, nullptr, dragged);
     ClearSelection();
     dragOrder_ = order;
     dragLine_ = drag.release();
     Selection()->Add(dragLine_);
     Objects()->Add(dragLine_);
     BindDrag(x, y);
+    dragStarted_ = true; // an order's drag leaves the chart's dragging marks alone
     Repaint();
 }
 

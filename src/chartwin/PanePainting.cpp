@@ -2,6 +2,7 @@
 #include "chart/CandleView.h"
 #include "chart/GraphicsScreen.h"
 #include "chart/GraphicsSet.h"
+#include "chart/LabelStacking.h"
 #include "chart/LogicalLayers.h"
 #include "chart/ScreenConstants.h"
 #include "chart/ui/QtCanvas.h"
@@ -112,6 +113,7 @@ void TGrFrame::PaintObjects(TCanvas& canvas) {
     context.Mode = TPenMode::Copy;
     context.Background = GetChartColor(BackColor);
     context.Surface = canvas.Surface();
+    StackDefaultLabels(set->UserObjects().Members(), canvas);
     set->UserObjects().Paint(canvas, context);
     set->WorkingObjects().Paint(canvas, context);
     set->WorkingObjects().PaintHandles(canvas, context); // the selection

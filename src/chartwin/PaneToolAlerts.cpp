@@ -1,6 +1,8 @@
 #include "chart/BgWithAlert.h"
 #include "chart/CandleView.h"
 #include "chart/GraphicsScreen.h"
+#include "chart/GraphicsSet.h"
+#include "chart/ObjectGroup.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartWindow.h"
@@ -19,6 +21,15 @@ void TGrFrame::ArmDrawnTool(TBg& object, int32_t count) {
     if (const TGraphicsView* view = GetGraphicsView())
         if (const Tcandle* last = view->GetLastElement())
             tool->SetAlertStartTime(last->AxisTime);
+}
+
+void TGrFrame::RefreshSelectedAlerts() {
+    TGraphicsSet* set = FirstGraphicsSet();
+    if (!set)
+        return;
+    for (TBg* object : set->WorkingObjects().Members())
+        if (auto* tool = dynamic_cast<TBgWithAlert*>(object))
+            tool->RefreshAlert();
 }
 
 } // namespace korvane

@@ -10,6 +10,7 @@ void TEventWaiterList::AddWaiter(IEventWaiter* waiter) {
     std::lock_guard lock(lock_);
     if (waiter && std::find(waiters_.begin(), waiters_.end(), waiter) == waiters_.end())
         waiters_.push_back(waiter);
+    count_.store(waiters_.size(), std::memory_order_release);
 }
 
 void TEventWaiterList::RemoveWaiter(IEventWaiter* waiter) {
@@ -17,6 +18,7 @@ void TEventWaiterList::RemoveWaiter(IEventWaiter* waiter) {
     const auto it = std::find(waiters_.begin(), waiters_.end(), waiter);
     if (it != waiters_.end())
         waiters_.erase(it);
+    count_.store(waiters_.size(), std::memory_order_release);
 }
 
 int TEventWaiterList::IndexOfWaiter(IEventWaiter* waiter) const {
@@ -31,6 +33,8 @@ int TEventWaiterList::Count() const {
 }
 
 void TEventWaiterList::NotifyAll(void* sender, int32_t eventCode) {
+    if (count_.load(std::memory_order_acquire) == 0)
+        return;
     std::lock_guard lock(lock_);
     // Index walk: a listener may remove itself or add another while it is told.
     for (size_t i = 0; i < waiters_.size(); ++i) {

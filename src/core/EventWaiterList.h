@@ -1,4 +1,6 @@
 #pragma once
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -38,6 +40,8 @@ public:
 private:
     mutable std::recursive_mutex lock_;
     std::vector<IEventWaiter*> waiters_;
+    // waiters_.size(), written under the lock: telling no one takes no lock.
+    std::atomic<size_t> count_{0};
 };
 
 } // namespace korvane

@@ -42,8 +42,14 @@ void LoadApplicationIcon() {
 
 void LoadProgramUniqueIdLocked() {
     g_uniqueIdLoaded = true;
+    g_uniqueId.clear();
     try {
         TRegistry reg;
+        // Read without the store's lock file (and its disk flush) on every start but the first.
+        if (reg.OpenKeyReadOnly(GeneralKey))
+            g_uniqueId = reg.ReadString("ProgramUniqueID");
+        if (!g_uniqueId.empty())
+            return;
         if (!reg.OpenKey(GeneralKey, true))
             return;
         g_uniqueId = reg.ReadString("ProgramUniqueID");

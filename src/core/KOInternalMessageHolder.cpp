@@ -35,10 +35,13 @@ TKOInternalMessage& TKOInternalMessageHolder::GetMessage(const void* target, int
     if (TKOInternalMessage* found = FindLocked(target, id))
         return *found;
     messages_.push_back(std::make_unique<TKOInternalMessage>(target, id));
+    any_.store(true, std::memory_order_release);
     return *messages_.back();
 }
 
 template <class Pred> void TKOInternalMessageHolder::PostWhere(uint64_t flags, Pred pred) {
+    if (!any_.load(std::memory_order_acquire))
+        return;
     std::lock_guard lock(listLock_);
     for (const auto& m : messages_)
         if (pred(*m))

@@ -58,6 +58,7 @@ private:
 
     mutable std::mutex listLock_;
     std::vector<std::unique_ptr<TKOInternalMessage>> messages_;
+    std::atomic<bool> any_{false}; // set under the list lock: a post to no mailbox takes no lock
 };
 
 // The one holder of the process.

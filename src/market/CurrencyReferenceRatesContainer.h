@@ -17,6 +17,7 @@
 
 namespace korvane {
 
+class TDealingRatesModel;
 class TInstrumentModel;
 class TOfferModel;
 
@@ -29,6 +30,9 @@ struct TQuoteLinks {
     const TInstrumentModel* Instrument = nullptr; // of the record's currencies
     const TInstrumentModel* SellOwn = nullptr;    // each offer's own instrument
     const TInstrumentModel* BuyOwn = nullptr;
+    // Each offer's pair model: read with the offers, not after them.
+    const TDealingRatesModel* SellModel = nullptr;
+    const TDealingRatesModel* BuyModel = nullptr;
     uint64_t RatesLoad = UINT64_MAX;
     uint64_t InstrumentsLoad = UINT64_MAX;
 };

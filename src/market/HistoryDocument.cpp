@@ -1,14 +1,17 @@
 #include "market/HistoryDocument.h"
 
+#include "core/AttributeWalk.h"
 #include "core/NumberText.h"
 #include "core/ServerClock.h"
 #include "market/CandleIntervals.h"
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 #include <string_view>
 #include <typeinfo>
 
@@ -37,14 +40,6 @@ enum Attr {
 constexpr std::string_view AttrNames[AttrCount] = {"open",     "last",    "min",       "max",     "openbid",
                                                    "closebid", "highbid", "lowbid",    "openask", "closeask",
                                                    "highask",  "lowask",  "starttime", "endtime", "vol"};
-
-// Whether the NUL-ended name is `expected`; compared in line, as this runs for every attribute.
-bool SameName(const char* name, std::string_view expected) {
-    for (const char c : expected)
-        if (*name++ != c)
-            return false;
-    return *name == '\0';
-}
 
 // The attribute's place in AttrNames, or -1; by first letter, as this runs for every candle.
 int AttrIndex(const char* name) {
@@ -76,17 +71,31 @@ int AttrIndex(const char* name) {
     }
 }
 
-bool Digits(const char* text, int from, int count) {
-    for (int i = from; i < from + count; ++i)
-        if (text[i] < '0' || text[i] > '9')
-            return false;
-    return true;
+// Candles of a document carry their attributes in one order: the attribute found at a place in
+// the last candle is tried there first.
+thread_local int8_t LastOrder[AttrCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+
+int AttrAt(size_t place, const char* name) {
+    if (place >= std::size(LastOrder))
+        return AttrIndex(name);
+    const int last = LastOrder[place];
+    if (last >= 0 && SameName(name, AttrNames[last]))
+        return last;
+    const int found = AttrIndex(name);
+    LastOrder[place] = static_cast<int8_t>(found);
+    return found;
 }
 
-int Number(const char* text, int from, int count) {
+// The digits at [from, from + count); -1 at the first other character, its zero byte included,
+// so nothing past the text's end is read.
+int Field(const char* text, int from, int count) {
     int value = 0;
-    for (int i = from; i < from + count; ++i)
-        value = value * 10 + (text[i] - '0');
+    for (int i = from; i < from + count; ++i) {
+        const unsigned digit = static_cast<unsigned char>(text[i]) - unsigned{'0'};
+        if (digit > 9)
+            return -1;
+        value = value * 10 + static_cast<int>(digit);
+    }
     return value;
 }
 
@@ -98,18 +107,28 @@ thread_local TDateTime CachedDate = 0;
 
 double HistoryPrice(const char* text) {
     double value = 0;
-    // The usual form is read without copies; anything else takes the tolerant reader, which
+    // The usual form is read where it stands; anything else takes the tolerant reader, which
     // throws for text that is no number.
+    if (TryParsePlainDecimal(text, value))
+        return value;
     return TryParseFloat(text, value) ? value : StrToFloatAnySep(text);
 }
 
 TDateTime HistoryTime(const char* text) {
-    // Fixed positions as the server writes them; any other shape takes the general reader.
-    if (std::strlen(text) < 19 || !Digits(text, 0, 4) || !Digits(text, 5, 2) || !Digits(text, 8, 2) ||
-        !Digits(text, 11, 2) || !Digits(text, 14, 2) || !Digits(text, 17, 2))
+    // Fixed positions as the server writes them ("yyyy-mm-dd hh:nn:ss", any mark between the
+    // fields, anything after them), read in one pass; any other shape takes the general reader.
+    const auto field = [text](int from, int count) {
+        // The mark after the previous field is checked first: it may be the text's end.
+        return from > 0 && text[from - 1] == '\0' ? -1 : Field(text, from, count);
+    };
+    const int year = Field(text, 0, 4);
+    const int month = year < 0 ? -1 : field(5, 2);
+    const int day = month < 0 ? -1 : field(8, 2);
+    const int hour = day < 0 ? -1 : field(11, 2);
+    const int minute = hour < 0 ? -1 : field(14, 2);
+    const int second = minute < 0 ? -1 : field(17, 2);
+    if (second < 0)
         return ParseServerDateTime(text) + HistoryTimeOffset();
-    const int year = Number(text, 0, 4), month = Number(text, 5, 2), day = Number(text, 8, 2);
-    const int hour = Number(text, 11, 2), minute = Number(text, 14, 2), second = Number(text, 17, 2);
     const int key = (year * 100 + month) * 100 + day;
     if (key != CachedDateKey) {
         CachedDate = EncodeDateTime(year, month, day);
@@ -147,17 +166,19 @@ template <class OnFail> void ReadCandle(const pugi::xml_node& child, THistoryCan
     static constexpr Attr simple[4] = {Open, Last, Min, Max};
     static constexpr Attr bid[4] = {OpenBid, CloseBid, LowBid, HighBid};
     static constexpr Attr ask[4] = {OpenAsk, CloseAsk, LowAsk, HighAsk};
-    const char* values[AttrCount] = {};
-    for (pugi::xml_attribute a = child.first_attribute(); a; a = a.next_attribute()) {
-        const int i = AttrIndex(a.name());
-        if (i >= 0 && !values[i])
+    // An absent attribute reads as empty; the first of a name counts.
+    const char* values[AttrCount];
+    std::fill(std::begin(values), std::end(values), "");
+    uint32_t seen = 0;
+    ForEachAttribute(child, [&](size_t place, const char* name, const pugi::xml_attribute& a) {
+        const int i = AttrAt(place, name);
+        if (i >= 0 && !(seen & 1U << i)) {
+            seen |= 1U << i;
             values[i] = a.value();
-    }
+        }
+    });
     c.Node = child;
-    c.Simple = values[Open] != nullptr;
-    for (const char*& v : values)
-        if (!v)
-            v = "";
+    c.Simple = (seen & 1U << Open) != 0;
     bool ok[2] = {true, true};
     for (int side = 0; side < 2; ++side) {
         const Attr* names = c.Simple ? simple : side == 0 ? bid : ask;

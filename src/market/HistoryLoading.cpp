@@ -279,6 +279,15 @@ bool TDataHolder::LoadFirstCandles(const pugi::xml_node& root, int maximum) {
             }
         return false;
     };
+    // Room for the most the load keeps: the system hands out pages of a large block as they are
+    // first written, while growing the lists would copy them again and again. Slack is given back
+    // below.
+    const size_t room = static_cast<size_t>(std::min(maximum, ServerHistoryMaximum));
+    for (TDataHolder* h : holders)
+        if (h) {
+            h->candles_.reserve(room);
+            h->sources_.reserve(h->sources_.size() + room);
+        }
     THistoryCandle read;
     int64_t lastSecond = INT64_MIN;
     for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
@@ -307,11 +316,14 @@ bool TDataHolder::LoadFirstCandles(const pugi::xml_node& root, int maximum) {
         for (TCandleInStorage& c : h->candles_)
             c.SourceNode -= static_cast<uint32_t>(drop);
     }
-    // The list grew without knowing its length (counting the children first costs a walk
-    // over a document that no longer fits the caches): a large slack is given back.
-    for (TDataHolder* h : holders)
+    // The lists were sized for the most without knowing the length (counting the children first
+    // costs a walk over a document that no longer fits the caches): a large slack is given back.
+    for (TDataHolder* h : holders) {
         if (h && h->candles_.capacity() - h->candles_.size() > h->candles_.size() / 8)
             h->candles_.shrink_to_fit();
+        if (h && h->sources_.capacity() - h->sources_.size() > h->sources_.size() / 8)
+            h->sources_.shrink_to_fit();
+    }
     return true;
 }
 

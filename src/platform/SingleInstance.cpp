@@ -2,18 +2,20 @@
 
 #include "platform/PrivateFiles.h"
 
-#include <QDeadlineTimer>
-#include <QLocalServer>
-#include <QLocalSocket>
-#include <QVariant>
+#include <QSocketNotifier>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -39,12 +41,41 @@ uint32_t GetLength(const std::string& in, size_t at) {
 }
 
 // The user id of the process at the other end of a connected local socket; -1 when unknown.
-long PeerUserId(qintptr descriptor) {
+long PeerUserId(int fd) {
     ucred credentials{};
     socklen_t size = sizeof credentials;
-    if (getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
+    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
         return -1;
     return long(credentials.uid);
+}
+
+// The address of a socket file; false when the path is too long for one.
+bool LocalAddress(const std::string& path, sockaddr_un& address) {
+    address = sockaddr_un{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    return true;
+}
+
+// Closes a descriptor when it goes out of scope.
+struct TDescriptor {
+    int Fd;
+    ~TDescriptor() {
+        if (Fd >= 0)
+            close(Fd);
+    }
+};
+
+// True while a partial packet may still become a whole one.
+bool CanBecomePacket(const std::string& buffered) {
+    size_t expected = 8;
+    if (buffered.size() >= 4)
+        expected += GetLength(buffered, 0);
+    if (expected <= MaxSingleInstancePacket && buffered.size() >= expected)
+        expected += GetLength(buffered, expected - 4);
+    return expected <= MaxSingleInstancePacket && buffered.size() < expected;
 }
 
 } // namespace
@@ -84,23 +115,37 @@ TSingleInstanceManager::TSingleInstanceManager(std::string folder, std::function
       bringForward_(std::move(bringForward)) {
     if (!CreatePrivateFolder(folder_) || !FolderSafe())
         return;
-    socketPath_ = folder_ + "/" + std::to_string(getpid()) + ".sock";
-    QLocalServer::removeServer(QString::fromStdString(socketPath_)); // a dead process's with this id
-    server_ = new QLocalServer(this);
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_->listen(QString::fromStdString(socketPath_))) {
-        delete server_;
-        server_ = nullptr;
-        socketPath_.clear();
+    const std::string path = folder_ + "/" + std::to_string(getpid()) + ".sock";
+    sockaddr_un address;
+    if (!LocalAddress(path, address))
+        return;
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return;
+    unlink(path.c_str()); // a dead process's with this id
+    if (bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        chmod(path.c_str(), 0600) != 0 || listen(fd, 16) != 0) {
+        close(fd);
+        unlink(path.c_str());
         return;
     }
-    connect(server_, &QLocalServer::newConnection, this, [this] { Accept(); });
+    listenFd_ = fd;
+    socketPath_ = path;
+    listening_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    connect(listening_.get(), &QSocketNotifier::activated, this, [this] { Accept(); });
 }
 
 TSingleInstanceManager::~TSingleInstanceManager() {
     Release();
-    if (server_)
-        server_->close(); // removes the socket file
+    for (auto& [fd, peer] : peers_) {
+        peer.Readable.reset();
+        close(fd);
+    }
+    listening_.reset();
+    if (listenFd_ >= 0) {
+        close(listenFd_);
+        unlink(socketPath_.c_str());
+    }
 }
 
 bool TSingleInstanceManager::FolderSafe() const {
@@ -118,7 +163,7 @@ void TSingleInstanceManager::Release() {
 bool TSingleInstanceManager::Check(const std::string& login, const std::string& address) {
     owner_ = false;
     Release();
-    if (!server_ || !FolderSafe())
+    if (listenFd_ < 0 || !FolderSafe())
         return true;
     const std::string lockPath = folder_ + "/" + LockName;
     lockFd_ = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
@@ -159,68 +204,99 @@ bool TSingleInstanceManager::Check(const std::string& login, const std::string& 
 }
 
 bool TSingleInstanceManager::AskPeer(const std::string& path, const std::string& packet) const {
-    const QDeadlineTimer deadline(PeerTimeoutMs);
-    QLocalSocket socket;
-    socket.connectToServer(QString::fromStdString(path));
-    if (!socket.waitForConnected(int(deadline.remainingTime())))
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(PeerTimeoutMs);
+    const auto remainingMs = [&deadline] {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                                std::chrono::steady_clock::now());
+        return std::max<int>(0, int(left.count()));
+    };
+    sockaddr_un address;
+    if (!LocalAddress(path, address))
         return false;
-    socket.write(packet.data(), qint64(packet.size()));
-    while (socket.bytesToWrite() > 0 && !deadline.hasExpired())
-        if (!socket.waitForBytesWritten(int(deadline.remainingTime())))
-            return false;
-    while (socket.bytesAvailable() < qint64(ReplySize) && !deadline.hasExpired())
-        if (!socket.waitForReadyRead(int(deadline.remainingTime())))
-            return false;
-    if (socket.bytesAvailable() < qint64(ReplySize))
+    const TDescriptor peer{socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)};
+    if (peer.Fd < 0)
         return false;
-    const QByteArray reply = socket.read(ReplySize);
-    return GetLength(reply.toStdString(), 0) == 1;
+    // A peer whose queue is full would block the connect and the send: both wait at most this long.
+    const timeval wait{0, PeerTimeoutMs * 1000};
+    setsockopt(peer.Fd, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+    if (::connect(peer.Fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+        return false;
+    for (size_t sent = 0; sent < packet.size();) {
+        const ssize_t n = send(peer.Fd, packet.data() + sent, packet.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0 || remainingMs() == 0)
+            return false;
+        sent += size_t(n);
+    }
+    std::string reply;
+    while (reply.size() < ReplySize) {
+        pollfd readable{peer.Fd, POLLIN, 0};
+        if (poll(&readable, 1, remainingMs()) <= 0)
+            return false;
+        char buffer[ReplySize];
+        const ssize_t n = recv(peer.Fd, buffer, ReplySize - reply.size(), 0);
+        if (n <= 0)
+            return false;
+        reply.append(buffer, size_t(n));
+    }
+    return GetLength(reply, 0) == 1;
 }
 
 void TSingleInstanceManager::Accept() {
-    while (QLocalSocket* socket = server_->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        if (PeerUserId(socket->socketDescriptor()) != long(getuid())) {
-            socket->abort(); // another user learns nothing of this login
-            socket->deleteLater();
+    for (;;) {
+        const int fd = accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0)
+            return; // none left (or a failure the next connection may not have)
+        if (PeerUserId(fd) != long(getuid())) {
+            close(fd); // another user learns nothing of this login
             continue;
         }
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Answer(socket); });
-        if (socket->bytesAvailable() > 0)
-            Answer(socket);
+        TPeer& peer = peers_[fd];
+        peer.Readable = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+        connect(peer.Readable.get(), &QSocketNotifier::activated, this, [this, fd] { Read(fd); });
     }
 }
 
-void TSingleInstanceManager::Answer(QLocalSocket* socket) {
-    if (socket->property("answered").toBool())
+void TSingleInstanceManager::Drop(int fd) {
+    const auto it = peers_.find(fd);
+    if (it == peers_.end())
         return;
-    if (socket->bytesAvailable() > qint64(MaxSingleInstancePacket)) {
-        socket->abort();
+    // Called from the notifier's own signal: it goes once that has returned.
+    QSocketNotifier* notifier = it->second.Readable.release();
+    notifier->setEnabled(false);
+    notifier->deleteLater();
+    peers_.erase(it);
+    close(fd);
+}
+
+void TSingleInstanceManager::Read(int fd) {
+    const auto it = peers_.find(fd);
+    if (it == peers_.end())
+        return;
+    std::string& received = it->second.Received;
+    char buffer[MaxSingleInstancePacket + 1];
+    const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+    if (n < 0 && (errno == EAGAIN || errno == EINTR))
+        return;
+    if (n <= 0) {
+        Drop(fd); // gone before its packet was whole
         return;
     }
-    const std::string buffered = socket->peek(qint64(MaxSingleInstancePacket)).toStdString();
-    const auto packet = ParseSingleInstancePacket(buffered);
+    received.append(buffer, size_t(n));
+    const auto packet = ParseSingleInstancePacket(received);
     if (!packet) {
-        // Wait for the rest unless the lengths already say it cannot become a packet.
-        size_t expected = 8;
-        if (buffered.size() >= 4)
-            expected += GetLength(buffered, 0);
-        if (expected <= MaxSingleInstancePacket && buffered.size() >= expected)
-            expected += GetLength(buffered, expected - 4);
-        if (expected > MaxSingleInstancePacket || buffered.size() >= expected)
-            socket->abort();
+        if (!CanBecomePacket(received))
+            Drop(fd);
         return;
     }
-    socket->setProperty("answered", true);
     const bool same =
         owner_ && currentLogin_ && packet->first == currentLogin_() && packet->second == serverAddress_;
-    if (same && bringForward_)
-        bringForward_();
     std::string reply;
     PutLength(reply, same ? 1 : 0);
-    socket->write(reply.data(), qint64(reply.size()));
-    socket->flush();
-    socket->disconnectFromServer();
+    // Four bytes always fit a fresh local socket's buffer.
+    (void)!send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
+    Drop(fd);
+    if (same && bringForward_)
+        bringForward_();
 }
 
 } // namespace korvane

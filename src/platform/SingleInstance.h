@@ -3,12 +3,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 
 namespace korvane {
 
@@ -50,13 +51,23 @@ private:
     // Asks one peer; true when it holds the login and server.
     bool AskPeer(const std::string& path, const std::string& packet) const;
     void Accept();
-    void Answer(QLocalSocket* socket);
+    // Reads what a peer sent; answers once its packet is whole, drops it when it cannot become one.
+    void Read(int fd);
+    void Drop(int fd);
+
+    // One asking peer: what it has sent so far, and the notifier of its socket.
+    struct TPeer {
+        std::string Received;
+        std::unique_ptr<QSocketNotifier> Readable;
+    };
 
     std::string folder_;
     std::string socketPath_;
     std::function<std::string()> currentLogin_;
     std::function<void()> bringForward_;
-    QLocalServer* server_ = nullptr;
+    int listenFd_ = -1;
+    std::unique_ptr<QSocketNotifier> listening_;
+    std::map<int, TPeer> peers_;
     int lockFd_ = -1;
     bool owner_ = false;
     std::string serverAddress_;

@@ -4,13 +4,6 @@
 
 namespace korvane {
 
-double ColumnEmaStep(const double* x, int i, int n, double previous, double factor) {
-    if (std::isnan(previous))
-        return ColumnSMA(x, i, n);
-    const double k = factor != 0 ? factor : 2.0 / (n + 1);
-    return std::isnan(x[i]) ? kNoValue : x[i] * k + (1 - k) * previous;
-}
-
 namespace {
 
 template <class Better> void Extremes(const double* x, int last, int n, double* out) {

@@ -138,7 +138,12 @@ inline double ColumnSMA(const double* x, int i, int n) {
 inline double ColumnSumOf(const double* x, int i, int n) {
     return ColumnSMA(x, i, n) * n;
 }
-double ColumnEmaStep(const double* x, int i, int n, double previous, double factor = 0);
+inline double ColumnEmaStep(const double* x, int i, int n, double previous, double factor = 0) {
+    if (std::isnan(previous))
+        return ColumnSMA(x, i, n);
+    const double k = factor != 0 ? factor : 2.0 / (n + 1);
+    return std::isnan(x[i]) ? NAN : x[i] * k + (1 - k) * previous;
+}
 inline double ColumnDivide(double a, double b) {
     return std::isnan(a) || !(std::fabs(b) > ArgEpsilon) ? NAN : a / b;
 }

@@ -111,15 +111,19 @@ void SarOfSeries(TargSet& a, TScriptValue& r) {
 // The column form: the same steps over every bar. A bar the per-bar step fails part-way
 // through (a value it needs is undefined) leaves every state undefined, as there.
 bool SarColumns(const TColumnCall& c, const double* close, const double* high, const double* low, int stepArg) {
-    double step, maximum;
+    double stepArgValue, maximumArgValue;
     double *trendSeries = c.State("calcStatus"), *afSeries = c.State("AF"), *hhSeries = c.State("HH"),
            *llSeries = c.State("LL");
-    if (!close || !high || !low || !c.Constant(stepArg, step) || !c.Constant(stepArg + 1, maximum) ||
+    if (!close || !high || !low || !c.Constant(stepArg, stepArgValue) || !c.Constant(stepArg + 1, maximumArgValue) ||
         !trendSeries || !afSeries || !hhSeries || !llSeries)
         return false;
+    // Copies whose address no store in the loop can reach, so they stay in registers.
+    const double step = stepArgValue, maximum = maximumArgValue;
+    // Overflowing stops are dropped below; the states are copies, flags and capped factors.
+    c.Finite = true;
+    // The bar before's states and stop, kept at hand.
+    double before = kNoValue, prevHH = kNoValue, prevLL = kNoValue, prevAf = kNoValue, previousSar = kNoValue;
     for (int i = 0; i <= c.To; ++i) {
-        const double before = i > 0 ? trendSeries[i - 1] : kNoValue;
-        const double prevHH = i > 0 ? hhSeries[i - 1] : kNoValue, prevLL = i > 0 ? llSeries[i - 1] : kNoValue;
         const double h = high[i], l = low[i];
         double r = kNoValue, trend = kNoValue, af = kNoValue, hh = kNoValue, ll = kNoValue;
         const auto reset = [&] {
@@ -127,8 +131,8 @@ bool SarColumns(const TColumnCall& c, const double* close, const double* high, c
             ll = l;
         };
         const auto update = [&] {
-            hh = std::isnan(h) || std::isnan(prevHH) ? kNoValue : std::fmax(h, prevHH);
-            ll = std::isnan(l) || std::isnan(prevLL) ? kNoValue : std::fmin(l, prevLL);
+            hh = std::isnan(h) || std::isnan(prevHH) ? kNoValue : MaxNumber(h, prevHH);
+            ll = std::isnan(l) || std::isnan(prevLL) ? kNoValue : MinNumber(l, prevLL);
         };
         if (std::isnan(before) || before == kWarmingUp) {
             const double m = ColumnSMA(close, i, 13);
@@ -143,9 +147,8 @@ bool SarColumns(const TColumnCall& c, const double* close, const double* high, c
                 reset();
             }
         } else {
-            const double previousSar = i > 0 ? c.Out[i - 1] : kNoValue;
             const bool falling = before < 0;
-            double extreme = falling ? prevLL : prevHH, factor = i > 0 ? afSeries[i - 1] : kNoValue;
+            double extreme = falling ? prevLL : prevHH, factor = prevAf;
             if (!std::isnan(previousSar) && !std::isnan(factor) && !std::isnan(extreme) && !std::isnan(h) &&
                 !std::isnan(l)) {
                 if (falling ? l < extreme : h > extreme) {
@@ -173,11 +176,11 @@ bool SarColumns(const TColumnCall& c, const double* close, const double* high, c
                 }
             }
         }
-        trendSeries[i] = trend;
-        afSeries[i] = af;
-        hhSeries[i] = hh;
-        llSeries[i] = ll;
-        c.Out[i] = std::isnan(close[i]) ? kNoValue : r;
+        trendSeries[i] = before = trend;
+        afSeries[i] = prevAf = af;
+        hhSeries[i] = prevHH = hh;
+        llSeries[i] = prevLL = ll;
+        c.Out[i] = previousSar = std::isnan(close[i]) ? kNoValue : r;
     }
     return true;
 }
@@ -330,6 +333,37 @@ void Fama(TargSet& a, TScriptValue& r) {
     SetWindow(r, AdaptiveStep(data, 0.5 * step->alpha, StateBefore(a.OwnResults, a.Bar), 13, *mama));
 }
 
+double FamaStep(const TColumnCall& c, const double* d, int i, double alpha, double mama) {
+    const double half = 0.5 * alpha, own = c.Out[i - 1];
+    return half * mama + (1 - half) * (std::isnan(own) ? ColumnSMA(d, i, 13) : own);
+}
+
+// The column form from the chain and the Mama of another call over the same data: the chain is
+// copied, and Fama's factor is the one its step gives from the phase kept in the chain.
+void FromSharedChain(const TColumnCall& c, bool fama, const std::vector<const double*>& shared,
+                     const std::array<double*, kChainCount>& chain, double* mamaSeries, const double* d,
+                     double fast, double slow) {
+    const int bars = c.To + 1;
+    for (int x = 0; x < kChainCount; ++x)
+        std::copy_n(shared[static_cast<size_t>(x)], bars, chain[static_cast<size_t>(x)]);
+    const double* mama = shared[kChainCount];
+    if (!fama) {
+        std::copy_n(mama, bars, c.Out);
+        std::fill_n(mamaSeries, bars, kNoValue);
+        return;
+    }
+    std::copy_n(mama, bars, mamaSeries);
+    const double *phase = chain[kPhase], *smooth = chain[kSmooth];
+    for (int i = 0; i <= c.To; ++i) {
+        c.Out[i] = kNoValue;
+        if (i <= 2 || std::isnan(mama[i]))
+            continue;
+        const double phaseBefore = Defined(smooth[i - 1]) && Defined(phase[i - 1]) ? phase[i - 1] : 0;
+        const double deltaPhase = std::max(phaseBefore - phase[i], 1.0);
+        c.Out[i] = FamaStep(c, d, i, std::max(fast / deltaPhase, slow), mama[i]);
+    }
+}
+
 // The column form of Mama (fama false) and Fama: the chain is kept only on the bars whose
 // average is defined, as per bar; a bar after one without it starts the chain from 0.
 bool AdaptiveColumns(const TColumnCall& c, bool fama) {
@@ -342,6 +376,12 @@ bool AdaptiveColumns(const TColumnCall& c, bool fama) {
     if (!c.Constant(1, fast) || !c.Constant(2, slow) || !mamaSeries)
         return false;
     const double* d = c.Arg(0);
+    // Mama and Fama of the same data and factors run the same chain and the same Mama.
+    const TColumnKey key{"adaptive", {d}, {fast, slow}};
+    if (const std::vector<const double*>* shared = c.Shared(key)) {
+        FromSharedChain(c, fama, *shared, chain, mamaSeries, d, fast, slow);
+        return true;
+    }
     for (int i = 0; i <= c.To; ++i) {
         for (double* s : chain)
             s[i] = kNoValue;
@@ -373,9 +413,11 @@ bool AdaptiveColumns(const TColumnCall& c, bool fama) {
             continue;
         }
         mamaSeries[i] = mama;
-        const double half = 0.5 * alpha, own = c.Out[i - 1];
-        c.Out[i] = half * mama + (1 - half) * (std::isnan(own) ? ColumnSMA(d, i, 13) : own);
+        c.Out[i] = FamaStep(c, d, i, alpha, mama);
     }
+    std::vector<const double*> columns(chain.begin(), chain.end());
+    columns.push_back(fama ? mamaSeries : c.Out);
+    c.Share(key, columns);
     return true;
 }
 bool MamaColumns(const TColumnCall& c) {

@@ -14,12 +14,12 @@ namespace {
 template <class Weight> Window WeightedSum(IdataStream& s, int n, int offset, Weight weight) {
     double sum = 0;
     if (offset == 0)
-        if (const TScriptValue* w = s.Back(n)) {
+        if (const double* w = s.Back(n)) {
             for (int k = 0; k < n; ++k) {
-                const TScriptValue& v = w[n - 1 - k];
-                if (v.Undefined)
+                const double v = w[n - 1 - k];
+                if (std::isnan(v))
                     return std::nullopt;
-                sum += weight(k) * v.Value;
+                sum += weight(k) * v;
             }
             return sum;
         }
@@ -117,10 +117,15 @@ void Sum(TargSet& a, TScriptValue& r) {
     // Bars before the first one are undefined and skipped: no need to walk them.
     n = std::min(n, a.Args[0].Stream->CurrentIndex() + 1);
     double sum = 0;
-    const TScriptValue* w = a.Args[0].Stream->Back(n);
-    for (int k = 0; k < n; ++k)
-        if (const TScriptValue v = w ? w[n - 1 - k] : a.Args[0].Stream->GetRelative(k); !v.Undefined)
-            sum += v.Value;
+    if (const double* w = a.Args[0].Stream->Back(n)) {
+        for (int k = 0; k < n; ++k)
+            if (const double v = w[n - 1 - k]; !std::isnan(v))
+                sum += v;
+    } else {
+        for (int k = 0; k < n; ++k)
+            if (const TScriptValue v = a.Args[0].Stream->GetRelative(k); !v.Undefined)
+                sum += v.Value;
+    }
     SetWindow(r, sum);
 }
 
@@ -143,9 +148,17 @@ Window Deviation(IdataStream& y, int p, double c) {
     if (p < 1)
         return std::nullopt;
     double sum = 0;
-    const TScriptValue* w = y.Back(p);
+    if (const double* w = y.Back(p)) {
+        for (int k = 0; k < p; ++k) {
+            const double v = w[p - 1 - k];
+            if (std::isnan(v))
+                return std::nullopt;
+            sum += (v - c) * (v - c);
+        }
+        return std::sqrt(sum / p);
+    }
     for (int k = 0; k < p; ++k) {
-        const TScriptValue v = w ? w[p - 1 - k] : y.GetRelative(k);
+        const TScriptValue v = y.GetRelative(k);
         if (v.Undefined)
             return std::nullopt;
         sum += (v.Value - c) * (v.Value - c);

@@ -15,6 +15,7 @@ template <uint16_t TKODateTime::*Field> bool DatePartColumns(const TColumnCall& 
     const double* dates = c.Array("#DT");
     if (!dates)
         return false;
+    c.Finite = true;
     for (int i = 0; i <= c.To; ++i)
         c.Out[i] = Defined(dates[i]) ? TKODateTime(dates[i]).*Field : kNoValue;
     return true;

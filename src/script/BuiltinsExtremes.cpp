@@ -9,10 +9,19 @@ namespace {
 // The window's greatest value (Greater = std::greater) or least; s(0) alone when n <= 1.
 template <class Better> Window Extreme(IdataStream& s, int n, Better better) {
     n = std::max(n, 1);
-    const TScriptValue* w = s.Back(n);
     double m = 0;
+    if (const double* w = s.Back(n)) {
+        for (int k = 0; k < n; ++k) {
+            const double v = w[n - 1 - k];
+            if (std::isnan(v))
+                return std::nullopt;
+            if (k == 0 || better(v, m))
+                m = v;
+        }
+        return m;
+    }
     for (int k = 0; k < n; ++k) {
-        const TScriptValue v = w ? w[n - 1 - k] : s.GetRelative(k);
+        const TScriptValue v = s.GetRelative(k);
         if (v.Undefined)
             return std::nullopt;
         if (k == 0 || better(v.Value, m))
@@ -207,6 +216,7 @@ template <class Better> bool SinceFirstColumns(const TColumnCall& c) {
     double* running = c.State("running");
     if (!running)
         return false;
+    c.Finite = true;
     double m = kNoValue;
     for (int i = 0; i <= c.To; ++i) {
         if (Defined(x[i]) && (std::isnan(m) || Better()(x[i], m)))
@@ -226,8 +236,24 @@ template <class Better> bool SinceColumns(const TColumnCall& c) {
         return false;
     const int n = Periods(nth);
     const double *e = c.Arg(1), *d = c.Arg(2);
+    c.Finite = true;
     if (n < 1) {
         std::fill_n(c.Out, c.To + 1, kNoValue);
+        return true;
+    }
+    if (n == 1) {
+        // The latest event starts the window afresh; the extreme then runs on.
+        bool running = false; // an event seen, nothing undefined since it
+        double m = kNoValue;
+        // Selects rather than branches: the events come and go with the data.
+        for (int i = 0; i <= c.To; ++i) {
+            const double x = d[i], ei = e[i];
+            const bool event = (i >= 1) & (ei > 0);
+            const double kept = Better()(m, x) ? m : x;
+            m = event ? x : kept;
+            running = (running | event) & (x == x) & (ei == ei);
+            c.Out[i] = running ? m : kNoValue;
+        }
         return true;
     }
     // The latest n bars >= 1 where EXPRESSION holds, in a ring; next: the oldest once full.
@@ -268,27 +294,37 @@ bool BarsSinceColumns(const TColumnCall& c) {
     double* last = c.State("lastTrue");
     if (!last)
         return false;
+    c.Finite = true;
     double at = kNoValue;
     for (int i = 0; i <= c.To; ++i) {
-        if (Defined(x[i]) && x[i] != 0)
-            at = i;
+        at = x[i] != 0 && x[i] == x[i] ? i : at;
         last[i] = at;
-        c.Out[i] = std::isnan(at) ? kNoValue : i - at;
+        c.Out[i] = i - at; // NaN while there is none
     }
     return true;
 }
 
 // The walk back of cross stops at the latest bar that is undefined or where the two differ:
 // decisive[i] keeps what that bar says for the bars after it.
-bool CrossColumns(const TColumnCall& c) {
-    const double *x = c.Arg(0), *y = c.Arg(1);
+template <class Y> void CrossOver(const TColumnCall& c, const double* x, Y y) {
     bool below = false; // the latest decisive bar so far has x below y
+    // Without branches: the two cross each other often. Every comparison with NaN is false.
     for (int i = 0; i <= c.To; ++i) {
-        c.Out[i] = Defined(x[i]) && Defined(y[i]) && x[i] > y[i] && below;
-        if (std::isnan(x[i]) || std::isnan(y[i]))
-            below = false;
-        else if (std::fabs(x[i] - y[i]) > 1e-16)
-            below = x[i] < y[i];
+        const double a = x[i], b = y(i);
+        c.Out[i] = (a > b) & below;
+        const bool decisive = std::fabs(a - b) > 1e-16;
+        below = (decisive & (a < b)) | (!decisive & below & (a == a) & (b == b));
+    }
+}
+
+bool CrossColumns(const TColumnCall& c) {
+    c.Finite = true;
+    double level;
+    if (c.Constant(1, level)) {
+        CrossOver(c, c.Arg(0), [level](int) { return level; });
+    } else {
+        const double* y = c.Arg(1);
+        CrossOver(c, c.Arg(0), [y](int i) { return y[i]; });
     }
     return true;
 }

@@ -250,6 +250,7 @@ bool RsiColumns(const TColumnCall& c) {
            *botW = c.State("BotWilders");
     if (!PeriodArg(c, 0, n) || !p.close || !top || !bot || !topW || !botW)
         return false;
+    double up = kNoValue, down = kNoValue; // the averages of the bar before
     for (int i = 0; i <= c.To; ++i) {
         const double d = p.close[i] - Before(p.close, i);
         top[i] = Defined(d) ? std::max(d, 0.0) : kNoValue;
@@ -258,9 +259,9 @@ bool RsiColumns(const TColumnCall& c) {
             topW[i] = botW[i] = c.Out[i] = kNoValue;
             continue;
         }
-        topW[i] = ColumnEmaStep(top, i, n, Before(topW, i), 1.0 / n);
-        botW[i] = ColumnEmaStep(bot, i, n, Before(botW, i), 1.0 / n);
-        const double rs = ColumnDivide(topW[i], botW[i]);
+        topW[i] = up = ColumnEmaStep(top, i, n, up, 1.0 / n);
+        botW[i] = down = ColumnEmaStep(bot, i, n, down, 1.0 / n);
+        const double rs = ColumnDivide(up, down);
         c.Out[i] = 100 - 100 / (rs + 1);
     }
     return true;

@@ -116,6 +116,7 @@ bool DayColumns(const TColumnCall& c, const char* lowName, const char* highName,
     double *refLow = c.State(lowName), *refHigh = c.State(highName);
     if (!low || !high || !refLow || !refHigh)
         return false;
+    c.Finite = true;
     for (int i = 0; i <= c.To; ++i) {
         const double lowBefore = i > 0 ? refLow[i - 1] : kNoValue, highBefore = i > 0 ? refHigh[i - 1] : kNoValue;
         const bool none = needsBoth ? std::isnan(lowBefore) || std::isnan(highBefore) : i == 0;
@@ -149,6 +150,7 @@ bool GapColumns(const TColumnCall& c, bool up) {
     const double *before = c.Array(up ? "HIGH" : "LOW"), *now = c.Array(up ? "LOW" : "HIGH");
     if (!before || !now)
         return false;
+    c.Finite = true;
     c.Out[0] = kNoValue;
     for (int i = 1; i <= c.To; ++i)
         c.Out[i] = std::isnan(before[i - 1]) || std::isnan(now[i])

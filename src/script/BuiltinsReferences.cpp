@@ -127,9 +127,19 @@ bool ValueWhenColumns(const TColumnCall& c) {
     double* events = c.State("events");
     if (!events)
         return false;
+    c.Finite = true;
     std::vector<int> ring(static_cast<size_t>(std::clamp(n, 1, c.To + 1)));
     size_t next = 0; // where the next event bar goes; the oldest kept lies there once full
     double count = 0;
+    double r = kNoValue; // the bar's result, then the one before it
+    if (n < 1) {
+        for (int i = 0; i <= c.To; ++i) {
+            count += std::fabs(e[i]) > 0.5;
+            events[i] = count;
+        }
+        std::fill_n(c.Out, c.To + 1, kNoValue);
+        return true;
+    }
     for (int i = 0; i <= c.To; ++i) {
         const double countBefore = count;
         // Periods(e) != 0: e rounds (ties to even) away from 0.
@@ -140,15 +150,15 @@ bool ValueWhenColumns(const TColumnCall& c) {
             ++count;
         }
         events[i] = count;
-        double r = kNoValue;
-        if (n >= 1 && !event) {
-            r = i > 0 ? c.Out[i - 1] : kNoValue;
+        if (!event) {
             if (std::isnan(r) && Defined(d[i]) && countBefore >= n)
                 r = 0;
-        } else if (n >= 1 && count >= n) {
+        } else if (count >= n) {
             r = d[ring[next]];
             if (std::isnan(r) && Defined(d[i]))
                 r = 0;
+        } else {
+            r = kNoValue;
         }
         c.Out[i] = r;
     }

@@ -37,61 +37,100 @@ void PrepareFlag(TFExprNode& node) {
     DeclareState(node, "flag");
 }
 
-// 1 on a true bar and the PERIOD bars after it; the state keeps the latest true bar.
-void SignalHold(TargSet& a, TScriptValue& r) {
-    IdataStream* state = StateSeries(a, "lastTrue");
-    const TScriptValue x = a.Args[0].Stream->GetCurrent();
-    const int hold = Periods(a.Args[1].Value.Value);
-    const TScriptValue last = IsTrue(x) ? DefinedValue(a.Bar) : StateBefore(state, a.Bar);
-    StoreState(state, a.Bar, last);
-    r = hold > 0 && !last.Undefined && a.Bar - last.Value <= hold ? DefinedValue(1) : x;
-}
-
-void PrepareHold(TFExprNode& node) {
-    DeclareState(node, "lastTrue");
-}
-
-// Passes a true bar, then gives 0 for PERIOD bars. The state holds countdown * 2 + pass mark.
-void SignalRemoveSpan(TargSet& a, TScriptValue& r) {
-    IdataStream* state = StateSeries(a, "span");
-    const TScriptValue x = a.Args[0].Stream->GetCurrent();
-    const int span = Periods(a.Args[1].Value.Value);
-    const TScriptValue before = StateBefore(state, a.Bar);
-    double countdown = before.Undefined ? 0 : std::floor(before.Value / 2);
-    bool pass = before.Undefined || std::fmod(before.Value, 2) != 0;
-    r = x;
-    if (span > 0) {
-        if (IsTrue(x) && countdown == 0) {
-            pass = true;
-            countdown = span;
-        }
-        if (countdown != 0) {
-            if (pass) {
-                pass = false;
-            } else {
-                r = DefinedValue(0);
-                --countdown;
-            }
-        }
-    }
-    StoreState(state, a.Bar, DefinedValue(countdown * 2 + pass));
-}
-
-void PrepareSpan(TFExprNode& node) {
-    DeclareState(node, "span");
-}
-
-// ---- Column forms: the same steps over every bar ----
-
 bool True(double v) {
     return Defined(v) && v != 0;
 }
+
+double NumberOf(const TScriptValue& v) {
+    return v.Undefined ? kNoValue : v.Value;
+}
+
+TScriptValue ValueOfNumber(double v) {
+    return std::isnan(v) ? UndefinedValue() : DefinedValue(v);
+}
+
+// SignalHold: 1 on a true bar and the PERIOD bars after it; the state keeps the latest true bar.
+struct Hold {
+    static constexpr const char* kState = "lastTrue";
+    double last = kNoValue;
+
+    void Load(double stored) { last = stored; }
+    double Stored() const { return last; }
+    double Step(double x, int bar, int hold) {
+        if (True(x))
+            last = bar;
+        return hold > 0 && Defined(last) && bar - last <= hold ? 1 : x;
+    }
+};
+
+// SignalRemoveSpan: passes a true bar, then gives 0 for PERIOD bars. The state holds
+// countdown * 2 + pass mark.
+struct Span {
+    static constexpr const char* kState = "span";
+    double countdown = 0;
+    bool pass = true;
+
+    void Load(double stored) {
+        countdown = std::isnan(stored) ? 0 : std::floor(stored / 2);
+        pass = std::isnan(stored) || std::fmod(stored, 2) != 0;
+    }
+    double Stored() const { return countdown * 2 + pass; }
+    double Step(double x, int, int span) {
+        if (span <= 0)
+            return x;
+        if (True(x) && countdown == 0) {
+            pass = true;
+            countdown = span;
+        }
+        if (countdown == 0)
+            return x;
+        if (pass) {
+            pass = false;
+            return x;
+        }
+        --countdown;
+        return 0;
+    }
+};
+
+// One bar of a filter over a series and a PERIOD, going on from the state of the bar before.
+template <class Filter> void PeriodFilter(TargSet& a, TScriptValue& r) {
+    IdataStream* state = StateSeries(a, Filter::kState);
+    Filter f;
+    f.Load(NumberOf(StateBefore(state, a.Bar)));
+    r = ValueOfNumber(f.Step(NumberOf(a.Args[0].Stream->GetCurrent()), a.Bar, Periods(a.Args[1].Value.Value)));
+    StoreState(state, a.Bar, ValueOfNumber(f.Stored()));
+}
+
+// The same steps over every bar.
+template <class Filter> bool PeriodFilterColumns(const TColumnCall& c) {
+    double period;
+    double* state = c.State(Filter::kState);
+    if (!c.Constant(1, period) || !state)
+        return false;
+    c.Finite = true;
+    const int p = Periods(period);
+    const double* x = c.Arg(0);
+    Filter f;
+    for (int i = 0; i <= c.To; ++i) {
+        c.Out[i] = f.Step(x[i], i, p);
+        state[i] = f.Stored();
+    }
+    return true;
+}
+
+template <class Filter> void PreparePeriodFilter(TFExprNode& node) {
+    DeclareState(node, Filter::kState);
+}
+
+// ---- Column forms of the flags: the same steps over every bar ----
 
 bool SignalFlagColumns(const TColumnCall& c) {
     const double *on = c.Arg(0), *off = c.Arg(1);
     double* state = c.State("flag");
     if (!state)
         return false;
+    c.Finite = true;
     bool flag = false;
     for (int i = 0; i <= c.To; ++i) {
         flag = flag ? !True(off[i]) : True(on[i]) && !True(off[i]);
@@ -105,6 +144,7 @@ bool SignalRemoveColumns(const TColumnCall& c) {
     double* state = c.State("flag");
     if (!state)
         return false;
+    c.Finite = true;
     bool flag = false;
     for (int i = 0; i <= c.To; ++i) {
         c.Out[i] = 0;
@@ -119,62 +159,14 @@ bool SignalRemoveColumns(const TColumnCall& c) {
     return true;
 }
 
-bool SignalHoldColumns(const TColumnCall& c) {
-    double period;
-    double* state = c.State("lastTrue");
-    if (!c.Constant(1, period) || !state)
-        return false;
-    const int hold = Periods(period);
-    const double* x = c.Arg(0);
-    double last = kNoValue;
-    for (int i = 0; i <= c.To; ++i) {
-        if (True(x[i]))
-            last = i;
-        state[i] = last;
-        c.Out[i] = hold > 0 && Defined(last) && i - last <= hold ? 1 : x[i];
-    }
-    return true;
-}
-
-bool SignalRemoveSpanColumns(const TColumnCall& c) {
-    double period;
-    double* state = c.State("span");
-    if (!c.Constant(1, period) || !state)
-        return false;
-    const int span = Periods(period);
-    const double* x = c.Arg(0);
-    double countdown = 0;
-    bool pass = true;
-    for (int i = 0; i <= c.To; ++i) {
-        double r = x[i];
-        if (span > 0) {
-            if (True(x[i]) && countdown == 0) {
-                pass = true;
-                countdown = span;
-            }
-            if (countdown != 0) {
-                if (pass) {
-                    pass = false;
-                } else {
-                    r = 0;
-                    --countdown;
-                }
-            }
-        }
-        c.Out[i] = r;
-        state[i] = countdown * 2 + pass;
-    }
-    return true;
-}
-
 } // namespace
 
 std::vector<TBuiltinImpl> SignalBuiltins() {
     return {
         {"SignalFlag", "SS", SignalFlag, PrepareFlag, SignalFlagColumns},
         {"SignalRemove", "SS", SignalRemove, PrepareFlag, SignalRemoveColumns},
-        {"SignalHold", "SV", SignalHold, PrepareHold, SignalHoldColumns},
-        {"SignalRemoveSpan", "SV", SignalRemoveSpan, PrepareSpan, SignalRemoveSpanColumns},
+        {"SignalHold", "SV", PeriodFilter<Hold>, PreparePeriodFilter<Hold>, PeriodFilterColumns<Hold>},
+        {"SignalRemoveSpan", "SV", PeriodFilter<Span>, PreparePeriodFilter<Span>, PeriodFilterColumns<Span>},
     };
 }
 

@@ -4,10 +4,25 @@
 
 namespace korvane {
 
+// What a built-in's columns were computed from: its name, its argument columns (by address)
+// and its constant arguments.
+struct TColumnKey {
+    const char* Name = nullptr;
+    std::vector<const double*> Columns;
+    std::vector<double> Values;
+
+    bool operator==(const TColumnKey&) const = default;
+};
+
 // Where a column call finds the script's data arrays, its own state series and columns of
 // constant arguments.
 class IColumnSource {
 public:
+    // Columns another call of this calculation shared under the key; null when none.
+    virtual const std::vector<const double*>* Shared(const TColumnKey& key) = 0;
+    // Offers columns (histories or state series filled by this call) to the calls after it;
+    // ignored unless every column and every key column lasts the whole calculation.
+    virtual void Share(const TColumnKey& key, const std::vector<const double*>& columns) = 0;
     // The data array of that name over bars 0 .. To, NaN where undefined; null when none.
     virtual const double* Array(const char* name) = 0;
     // The column of the call's state series of that name (bars 0 .. To) for the built-in to
@@ -35,6 +50,9 @@ struct TColumnCall {
     double* Out = nullptr;
     // Set by a built-in whose result is its argument of that index, which is then not copied.
     mutable int SameAs = -1;
+    // Set by a built-in whose results and states are only copies of argument values, counts or
+    // flags, which cannot overflow: they are then not searched for an infinity.
+    mutable bool Finite = false;
     std::vector<TArg> Args;
     IColumnSource* Source = nullptr;
 
@@ -52,6 +70,10 @@ struct TColumnCall {
     }
     const double* Array(const char* name) const { return Source->Array(name); }
     double* State(const char* name) const { return Source->State(name); }
+    const std::vector<const double*>* Shared(const TColumnKey& key) const { return Source->Shared(key); }
+    void Share(const TColumnKey& key, const std::vector<const double*>& columns) const {
+        Source->Share(key, columns);
+    }
 };
 
 // The column form of NaN for an undefined value.

@@ -29,9 +29,10 @@ public:
     // Asks the stream to keep at least n values.
     virtual IdataStream* RequestDepth(int n) = 0;
     virtual int Reserved() { return 0; }
-    // The n values ending at the cursor, oldest first, when they lie in one block of memory
-    // (null otherwise): windowed built-ins read them without a call per value.
-    virtual const TScriptValue* Back(int) { return nullptr; }
+    // The n values ending at the cursor, oldest first, NaN where undefined, when they lie in one
+    // block of memory (null otherwise): windowed built-ins and whole-series computations read
+    // them without a call per value.
+    virtual const double* Back(int) { return nullptr; }
     virtual int RequestedDepth() = 0;
     // Appends the leading finite values of values[0 .. n) after the last one and answers how
     // many; the cursor then stands on the last value.
@@ -55,6 +56,10 @@ public:
         }
         return true;
     }
+    // Makes the stream n values long with its contents unset and answers its block for the
+    // caller to fill at once (NaN where undefined, never an infinity), the cursor on the last
+    // value; null, changing nothing, when it keeps no such block.
+    virtual double* Overwrite(int) { return nullptr; }
     // Drops every value after index last (none below -1); the cursor is left on the last value.
     virtual void DropAfter(int last) {
         while (LastIndex() > last) {

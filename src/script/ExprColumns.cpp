@@ -28,9 +28,8 @@ void TColumnScratch::Give(std::vector<double>& column) {
 void ReadColumn(IdataStream& s, int to, std::vector<double>& out) {
     out.resize(static_cast<size_t>(to + 1));
     double* x = out.data();
-    if (const TScriptValue* all = s.SeekTo(to) == to ? s.Back(to + 1) : nullptr) {
-        for (int i = 0; i <= to; ++i)
-            x[i] = all[i].Undefined ? kNoValue : all[i].Value;
+    if (const double* all = s.SeekTo(to) == to ? s.Back(to + 1) : nullptr) {
+        std::copy(all, all + to + 1, x);
         return;
     }
     for (int i = 0; i <= to; ++i) {
@@ -41,6 +40,10 @@ void ReadColumn(IdataStream& s, int to, std::vector<double>& out) {
 }
 
 const double* TColumnScratch::Read(IdataStream& stream, int to) {
+    // A stream that keeps its numbers in one block is read where it lies.
+    if (stream.SeekTo(to) == to)
+        if (const double* all = stream.Back(to + 1))
+            return all;
     for (auto& [s, column] : read_)
         if (s == &stream && static_cast<int>(column->size()) == to + 1)
             return column->data();
@@ -50,7 +53,15 @@ const double* TColumnScratch::Read(IdataStream& stream, int to) {
     return column.data();
 }
 
+bool TColumnScratch::Passing(const double* column) const {
+    for (const auto& read : read_)
+        if (read.second->data() == column)
+            return false;
+    return std::any_of(taken_.begin(), taken_.end(), [column](const auto& c) { return c->data() == column; });
+}
+
 void TColumnScratch::Forget() {
+    Shared.clear();
     for (auto& read : read_)
         Give(*read.second);
     read_.clear();
@@ -78,6 +89,7 @@ private:
 struct Col {
     const double* x = nullptr;
     double value = kNoValue;
+    bool defined = false; // known to hold no undefined value
 };
 
 bool IsConstant(const Col& c) {
@@ -85,22 +97,46 @@ bool IsConstant(const Col& c) {
 }
 
 // out[i] = f(a(i), b(i)) over n bars; false when a result is infinite (a math error, which the
-// per-bar path reports).
-template <class F> bool Apply(const Col& a, const Col& b, double* out, int n, F f) {
-    bool infinite = false;
+// per-bar path reports). defined: whether every result is.
+template <class F> bool Apply(const Col& a, const Col& b, double* out, int n, bool& defined, F f) {
+    bool infinite = false, undefined = false;
+    const auto put = [&](double& to, double r) {
+        to = r;
+        infinite |= std::fabs(r) == HUGE_VAL;
+        undefined |= r != r;
+    };
     if (a.x && b.x) {
         for (int i = 0; i < n; ++i)
-            infinite |= std::isinf(out[i] = f(a.x[i], b.x[i]));
+            put(out[i], f(a.x[i], b.x[i]));
     } else if (a.x) {
         const double v = b.value;
         for (int i = 0; i < n; ++i)
-            infinite |= std::isinf(out[i] = f(a.x[i], v));
+            put(out[i], f(a.x[i], v));
     } else {
         const double v = a.value;
         for (int i = 0; i < n; ++i)
-            infinite |= std::isinf(out[i] = f(v, b.x[i]));
+            put(out[i], f(v, b.x[i]));
     }
+    defined = !undefined;
     return !infinite;
+}
+
+// Without an early exit, four lanes at a time: the columns are long and almost never hold one.
+bool AnyInfinite(const double* x, int n) {
+    double m0 = 0, m1 = 0, m2 = 0, m3 = 0;
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const double a0 = std::fabs(x[i]), a1 = std::fabs(x[i + 1]), a2 = std::fabs(x[i + 2]),
+                     a3 = std::fabs(x[i + 3]);
+        // NaN (undefined) compares false and is passed over.
+        m0 = a0 > m0 ? a0 : m0;
+        m1 = a1 > m1 ? a1 : m1;
+        m2 = a2 > m2 ? a2 : m2;
+        m3 = a3 > m3 ? a3 : m3;
+    }
+    for (; i < n; ++i)
+        m0 = std::fabs(x[i]) > m0 ? std::fabs(x[i]) : m0;
+    return std::max(std::max(m0, m1), std::max(m2, m3)) == HUGE_VAL;
 }
 
 double Flag(bool on) {
@@ -108,24 +144,24 @@ double Flag(bool on) {
 }
 
 // One operator of the language on column values, as the per-bar operators give it.
-bool Combine(uint8_t kind, uint8_t op, const Col& a, const Col& b, double* out, int n) {
+bool Combine(uint8_t kind, uint8_t op, const Col& a, const Col& b, double* out, int n, bool& defined) {
     switch (kind) {
     case nkAdditive:
         if (op == opSub)
-            return Apply(a, b, out, n, [](double x, double y) { return x - y; });
-        return Apply(a, b, out, n, [](double x, double y) { return x + y; });
+            return Apply(a, b, out, n, defined, [](double x, double y) { return x - y; });
+        return Apply(a, b, out, n, defined, [](double x, double y) { return x + y; });
     case nkMultiplicative:
         if (op == opDiv)
-            return Apply(a, b, out, n, [](double x, double y) {
+            return Apply(a, b, out, n, defined, [](double x, double y) {
                 return std::isnan(x) || !(std::fabs(y) > ArgEpsilon) ? kNoValue : x / y;
             });
-        return Apply(a, b, out, n, [](double x, double y) { return x * y; });
+        return Apply(a, b, out, n, defined, [](double x, double y) { return x * y; });
     case nkAnd:
-        return Apply(a, b, out, n, [](double x, double y) {
+        return Apply(a, b, out, n, defined, [](double x, double y) {
             return std::isnan(x) || std::isnan(y) ? kNoValue : Flag(x != 0.0 && y != 0.0);
         });
     case nkOr:
-        return Apply(a, b, out, n, [](double x, double y) {
+        return Apply(a, b, out, n, defined, [](double x, double y) {
             return std::isnan(x) || std::isnan(y) ? kNoValue : Flag(x != 0.0 || y != 0.0);
         });
     default:
@@ -133,35 +169,35 @@ bool Combine(uint8_t kind, uint8_t op, const Col& a, const Col& b, double* out, 
     }
     switch (op) {
     case opEq:
-        return Apply(a, b, out, n, [](double x, double y) {
+        return Apply(a, b, out, n, defined, [](double x, double y) {
             if (std::isnan(x) || std::isnan(y))
                 return Flag(std::isnan(x) && std::isnan(y));
             return Flag(std::fabs(x - y) <= 1e-16);
         });
     case opNe:
-        return Apply(a, b, out, n, [](double x, double y) {
+        return Apply(a, b, out, n, defined, [](double x, double y) {
             if (std::isnan(x) || std::isnan(y))
                 return Flag(!(std::isnan(x) && std::isnan(y)));
             return Flag(x != y);
         });
     case opGt:
-        return Apply(a, b, out, n, [](double x, double y) {
+        return Apply(a, b, out, n, defined, [](double x, double y) {
             return std::isnan(x) || std::isnan(y) ? kNoValue : Flag(x > y);
         });
     case opGe:
-        return Apply(a, b, out, n, [](double x, double y) {
+        return Apply(a, b, out, n, defined, [](double x, double y) {
             return std::isnan(x) || std::isnan(y) ? kNoValue : Flag(x >= y);
         });
     case opLt:
-        return Apply(a, b, out, n, [](double x, double y) {
+        return Apply(a, b, out, n, defined, [](double x, double y) {
             return std::isnan(x) || std::isnan(y) ? kNoValue : Flag(!(x >= y));
         });
     case opLe:
-        return Apply(a, b, out, n, [](double x, double y) {
+        return Apply(a, b, out, n, defined, [](double x, double y) {
             return std::isnan(x) || std::isnan(y) ? kNoValue : Flag(!(x > y));
         });
     default:
-        return Apply(a, b, out, n, [](double, double) { return 0.0; });
+        return Apply(a, b, out, n, defined, [](double, double) { return 0.0; });
     }
 }
 
@@ -173,7 +209,7 @@ double ValueOrNaN(const TScriptValue& v) {
 class Walk final : public IColumnSource {
 public:
     Walk(int to, const std::vector<IdataStream*>& complete, TColumnScratch& scratch)
-        : to_(to), bars_(to + 1), complete_(complete), scratch_(scratch) {}
+        : to_(to), bars_(to + 1), complete_(complete), scratch_(scratch), sharedBefore_(scratch.Shared.size()) {}
 
     // The node's values into col, backed by a lease from leases when computed here.
     bool Node(TExprNode& node, Col& col, std::vector<std::unique_ptr<Lease>>& leases) {
@@ -218,7 +254,7 @@ public:
                 col.value = f(operand.value);
                 break;
             }
-            double* out = Fresh(col, leases);
+            double* out = Target(node, col, leases);
             for (int i = 0; i < bars_; ++i)
                 out[i] = f(operand.x[i]);
             break;
@@ -228,24 +264,23 @@ public:
         case nkMultiplicative:
         case nkAnd:
         case nkOr: {
-            if (!Node(node.Child(0), col, leases))
-                return false;
-            for (int k = 1; k < node.ChildCount(); ++k) {
-                TExprNode& operand = node.Child(k);
-                Col right;
-                if (!Node(operand, right, leases))
+            std::vector<Col> operands(static_cast<size_t>(node.ChildCount()));
+            for (int k = 0; k < node.ChildCount(); ++k)
+                if (!Node(node.Child(k), operands[static_cast<size_t>(k)], leases))
                     return false;
-                if (IsConstant(col) && IsConstant(right)) {
-                    double r;
-                    if (!Combine(node.Kind, operand.Operator, col, Col{&right.value}, &r, 1))
-                        return false;
-                    col.value = r;
-                    continue;
-                }
-                const Col left = col;
-                if (!Combine(node.Kind, operand.Operator, left, right, Fresh(col, leases), bars_))
+            col = operands[0];
+            int k = 1;
+            // Leading constants fold into one value.
+            for (; k < node.ChildCount() && IsConstant(col) && IsConstant(operands[static_cast<size_t>(k)]); ++k) {
+                double r;
+                bool defined;
+                if (!Combine(node.Kind, node.Child(k).Operator, col, Col{&operands[static_cast<size_t>(k)].value}, &r,
+                             1, defined))
                     return false;
+                col.value = r;
             }
+            if (k < node.ChildCount() && !Chain(node, k, operands, col, leases))
+                return false;
             break;
         }
         case nkCall:
@@ -270,11 +305,18 @@ public:
         TexprDataProvider* d = call_ && call_->StateTable ? call_->StateTable->FindDataArray(name) : nullptr;
         if (!d || !d->Stream)
             return nullptr;
-        for (auto& [stream, lease] : states_)
-            if (stream == d->Stream)
-                return lease->data();
-        states_.emplace_back(d->Stream, std::make_unique<Lease>(scratch_, bars_));
-        return states_.back().second->data();
+        for (TState& state : states_)
+            if (state.Stream == d->Stream)
+                return state.Values;
+        TState state{d->Stream, nullptr, d->Stream->Overwrite(bars_)};
+        if (state.Values) {
+            written_.push_back(d->Stream);
+        } else {
+            state.Copy = std::make_unique<Lease>(scratch_, bars_);
+            state.Values = state.Copy->data();
+        }
+        states_.push_back(std::move(state));
+        return states_.back().Values;
     }
 
     const double* Filled(double value) override {
@@ -285,13 +327,75 @@ public:
         return filled.x;
     }
 
-    // Cuts back everything written.
+    const std::vector<const double*>* Shared(const TColumnKey& key) override {
+        for (const auto& [k, columns] : scratch_.Shared)
+            if (k == key)
+                return &columns;
+        return nullptr;
+    }
+
+    void Share(const TColumnKey& key, const std::vector<const double*>& columns) override {
+        const auto passing = [this](const double* c) { return !c || scratch_.Passing(c); };
+        if (std::none_of(key.Columns.begin(), key.Columns.end(), passing) &&
+            std::none_of(columns.begin(), columns.end(), passing) && !Shared(key))
+            scratch_.Shared.emplace_back(key, columns);
+    }
+
+    // Cuts back everything written, and what it shared with it.
     void Undo() {
         for (IdataStream* s : written_)
             s->DropAfter(-1);
+        scratch_.Shared.resize(sharedBefore_);
     }
 
 private:
+    // The operators of node from operand first on, applied to col (a column or, when the next
+    // operand is a column, a value) a block of bars at a time, so that the running result stays
+    // in the first-level cache from one operator to the next.
+    bool Chain(TExprNode& node, int first, const std::vector<Col>& operands, Col& col,
+               std::vector<std::unique_ptr<Lease>>& leases) {
+        constexpr int kBlock = 512;
+        const auto slice = [](const Col& c, int from) { return c.x ? Col{c.x + from, kNoValue, c.defined} : c; };
+        const Col start = col;
+        double* out = Target(node, col, leases);
+        bool defined = true;
+        for (int from = 0; from < bars_; from += kBlock) {
+            const int n = std::min(kBlock, bars_ - from);
+            Col left = slice(start, from);
+            bool blockDefined = true;
+            for (int k = first; k < node.ChildCount(); ++k) {
+                // Element by element: the output may be the left operand.
+                if (!Combine(node.Kind, node.Child(k).Operator, left, slice(operands[static_cast<size_t>(k)], from),
+                             out + from, n, blockDefined))
+                    return false;
+                left = Col{out + from};
+            }
+            defined = defined && blockDefined;
+        }
+        col.defined = defined;
+        return true;
+    }
+
+    // Where a node's values go: its own history when that can be filled in place, else a fresh
+    // column.
+    double* Target(TExprNode& node, Col& col, std::vector<std::unique_ptr<Lease>>& leases) {
+        if (node.HistoryStream && !node.ExternalHistory && col.x != nullptr &&
+            col.x == InPlace(*node.HistoryStream))
+            return const_cast<double*>(col.x);
+        if (node.HistoryStream && !node.ExternalHistory)
+            if (double* block = node.HistoryStream->Overwrite(bars_)) {
+                written_.push_back(node.HistoryStream);
+                col.x = block;
+                return block;
+            }
+        return Fresh(col, leases);
+    }
+
+    // The stream's block when it holds exactly this calculation's bars.
+    const double* InPlace(IdataStream& stream) const {
+        return stream.LastIndex() == to_ && stream.SeekTo(to_) == to_ ? stream.Back(bars_) : nullptr;
+    }
+
     double* Fresh(Col& col, std::vector<std::unique_ptr<Lease>>& leases) {
         leases.push_back(std::make_unique<Lease>(scratch_, bars_));
         col.x = leases.back()->data();
@@ -300,7 +404,16 @@ private:
 
     bool Store(IdataStream& stream, const Col& col, std::vector<std::unique_ptr<Lease>>& leases) {
         const double* values = col.x;
+        if (values && values == InPlace(stream) && std::find(written_.begin(), written_.end(), &stream) != written_.end())
+            return true;
         if (!values) {
+            if (std::isinf(col.value))
+                return false;
+            if (double* block = stream.Overwrite(bars_)) {
+                written_.push_back(&stream);
+                std::fill_n(block, bars_, col.value);
+                return true;
+            }
             Col filled;
             double* out = Fresh(filled, leases);
             std::fill(out, out + bars_, col.value);
@@ -311,6 +424,10 @@ private:
 
     bool Write(IdataStream& stream, const double* values) {
         written_.push_back(&stream);
+        if (double* block = stream.Overwrite(bars_)) {
+            std::copy_n(values, bars_, block);
+            return !AnyInfinite(block, bars_);
+        }
         stream.DropAfter(-1);
         return stream.AppendColumn(values, bars_);
     }
@@ -340,7 +457,7 @@ private:
                 arg.Value = v.value;
                 continue;
             }
-            if (!f->AcceptsUndefined && child.Kind != nkDataArray &&
+            if (!f->AcceptsUndefined && child.Kind != nkDataArray && !v.defined &&
                 std::any_of(v.x, v.x + bars_, [](double x) { return std::isnan(x); }))
                 return false;
             arg.Values = v.x;
@@ -349,7 +466,7 @@ private:
         callLeases_ = &argLeases;
         states_.clear();
         Col result;
-        double* out = Fresh(result, leases);
+        double* out = Target(call, result, leases);
         c.Out = out;
         const bool done = f->Columns(c);
         call_ = nullptr;
@@ -357,8 +474,8 @@ private:
         // Every state series the per-bar path keeps must be there for the bars after these.
         if (!done || !AllStatesFilled(call))
             return false;
-        for (auto& [stream, lease] : states_)
-            if (!Write(*stream, lease->data()))
+        for (TState& state : states_)
+            if (state.Copy ? !Write(*state.Stream, state.Values) : !c.Finite && AnyInfinite(state.Values, bars_))
                 return false;
         states_.clear();
         if (c.SameAs >= 0) {
@@ -366,19 +483,20 @@ private:
             const TColumnCall::TArg& same = c.Args[static_cast<size_t>(c.SameAs)];
             col.x = same.Values;
             col.value = same.Value;
+            col.defined = false;
             for (auto& lease : argLeases)
                 leases.push_back(std::move(lease));
             return true;
         }
         col = result;
-        return std::none_of(out, out + bars_, [](double x) { return std::isinf(x); });
+        return c.Finite || !AnyInfinite(out, bars_);
     }
 
     bool AllStatesFilled(const TFExprNode& call) const {
         for (int k = 0; call.StateTable && k < call.StateTable->Count(); ++k) {
             const auto* d = dynamic_cast<const TexprDataProvider*>(call.StateTable->Item(k));
             if (d && d->Stream &&
-                std::none_of(states_.begin(), states_.end(), [d](const auto& s) { return s.first == d->Stream; }))
+                std::none_of(states_.begin(), states_.end(), [d](const TState& s) { return s.Stream == d->Stream; }))
                 return false;
         }
         return true;
@@ -389,8 +507,15 @@ private:
     TColumnScratch& scratch_;
     TFExprNode* call_ = nullptr;
     std::vector<std::unique_ptr<Lease>>* callLeases_ = nullptr; // the running call's
-    std::vector<std::pair<IdataStream*, std::unique_ptr<Lease>>> states_;
+    // The running call's state series: filled in place, or in a copy written after the call.
+    struct TState {
+        IdataStream* Stream;
+        std::unique_ptr<Lease> Copy;
+        double* Values;
+    };
+    std::vector<TState> states_;
     std::vector<IdataStream*> written_;
+    size_t sharedBefore_;
 };
 
 } // namespace

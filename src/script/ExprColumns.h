@@ -1,4 +1,5 @@
 #pragma once
+#include "script/ColumnCall.h"
 #include "script/ScriptValue.h"
 
 #include <memory>
@@ -19,6 +20,11 @@ public:
     // Bars 0 .. to of a stream, read once until Forget (the data arrays and the statements
     // already computed do not change within one calculation).
     const double* Read(IdataStream& stream, int to);
+    // Whether a column can change before Forget: one taken and not read from a stream.
+    bool Passing(const double* column) const;
+    // Columns one call shares with the later calls of the calculation, until Forget.
+    using TShared = std::pair<TColumnKey, std::vector<const double*>>;
+    std::vector<TShared> Shared;
     void Forget();
 
 private:

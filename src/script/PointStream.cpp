@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstddef>
-#include <iterator>
 
 namespace korvane {
 
@@ -11,15 +9,23 @@ TstreamPointDataBrowser::TstreamPointDataBrowser(int capacity) {
     values_.reserve(static_cast<size_t>(std::max(capacity, 0)));
 }
 
+namespace {
+
+TScriptValue ScriptValueOf(double v) {
+    return v == v ? DefinedValue(v) : UndefinedValue();
+}
+
+} // namespace
+
 TScriptValue TstreamPointDataBrowser::At(int index) const {
-    return index >= 0 && index < static_cast<int>(values_.size()) ? values_[static_cast<size_t>(index)]
+    return index >= 0 && index < static_cast<int>(values_.size()) ? ScriptValueOf(values_[static_cast<size_t>(index)])
                                                                   : UndefinedValue();
 }
 
 TScriptValue TstreamPointDataBrowser::GetCurrent() {
     if (pastEnd_ || beforeFirst_ || pos_ == 0)
         return UndefinedValue();
-    return values_[static_cast<size_t>(pos_ - 1)];
+    return ScriptValueOf(values_[static_cast<size_t>(pos_ - 1)]);
 }
 
 TScriptValue TstreamPointDataBrowser::GetRelative(int n) {
@@ -35,12 +41,11 @@ TScriptValue TstreamPointDataBrowser::GetRelative(int n) {
 }
 
 void TstreamPointDataBrowser::Append(const TScriptValue& value) {
-    if (!value.Undefined)
-        CheckedNumber(value.Value);
+    const double v = value.Undefined ? NAN : CheckedNumber(value.Value);
     if (pos_ < static_cast<int>(values_.size()))
-        values_[static_cast<size_t>(pos_)] = value;
+        values_[static_cast<size_t>(pos_)] = v;
     else
-        values_.push_back(value);
+        values_.push_back(v);
     ++pos_;
     pastEnd_ = beforeFirst_ = false;
     beyond_ = 0;
@@ -50,42 +55,10 @@ int TstreamPointDataBrowser::AppendDefined(const double* values, int n) {
     int count = 0;
     while (count < n && std::isfinite(values[count]))
         ++count;
-    const size_t base = values_.size();
-    values_.resize(base + static_cast<size_t>(count));
-    TScriptValue* out = values_.data() + base;
-    for (int k = 0; k < count; ++k)
-        out[k] = DefinedValue(values[k]);
+    values_.insert(values_.end(), values, values + count);
     SeekEnd();
     return count;
 }
-
-namespace {
-
-// Reads a column of doubles as script values (NaN: undefined), so that a vector can construct
-// them in place with one write each.
-struct ColumnValues {
-    using iterator_category = std::forward_iterator_tag;
-    using value_type = TScriptValue;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const TScriptValue*;
-    using reference = TScriptValue;
-
-    const double* at;
-    TScriptValue operator*() const {
-        const double v = *at;
-        const bool undefined = v != v;
-        return TScriptValue{undefined, undefined ? 0.0 : v};
-    }
-    ColumnValues& operator++() {
-        ++at;
-        return *this;
-    }
-    ColumnValues operator++(int) { return {at++}; }
-    bool operator==(const ColumnValues& o) const { return at == o.at; }
-    bool operator!=(const ColumnValues& o) const { return at != o.at; }
-};
-
-} // namespace
 
 bool TstreamPointDataBrowser::AppendColumn(const double* values, int n) {
     bool infinite = false;
@@ -93,9 +66,15 @@ bool TstreamPointDataBrowser::AppendColumn(const double* values, int n) {
         infinite |= std::fabs(values[k]) == HUGE_VAL;
     if (infinite)
         return false;
-    values_.insert(values_.end(), ColumnValues{values}, ColumnValues{values + std::max(n, 0)});
+    values_.insert(values_.end(), values, values + std::max(n, 0));
     SeekEnd();
     return true;
+}
+
+double* TstreamPointDataBrowser::Overwrite(int n) {
+    values_.resize(static_cast<size_t>(std::max(n, 0)));
+    SeekEnd();
+    return values_.data();
 }
 
 void TstreamPointDataBrowser::DropAfter(int last) {
@@ -165,7 +144,7 @@ void TstreamPointDataBrowser::SeekEnd() {
 
 void TstreamPointDataBrowser::TrimUndefinedTail() {
     SeekEnd();
-    while (!values_.empty() && values_.back().Undefined)
+    while (!values_.empty() && std::isnan(values_.back()))
         DropLast();
 }
 

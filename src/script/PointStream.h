@@ -2,13 +2,15 @@
 #include "script/DataStream.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace korvane {
 
-// A growable series of script values kept in memory in one contiguous buffer: the histories of
-// statements, call nodes and built-in state. Reads and writes at any index are O(1). A defined
-// value that is not finite is refused (EScriptMathError) so no stream ever holds one.
+// A growable series of script values kept in memory in one contiguous buffer of numbers (NaN
+// where undefined): the histories of statements, call nodes and built-in state. Reads and writes
+// at any index are O(1); whole-series computations read and write the numbers directly. A
+// defined value that is not finite is refused (EScriptMathError) so no stream ever holds one.
 class TstreamPointDataBrowser : public IdataStream {
 public:
     explicit TstreamPointDataBrowser(int capacity = 0);
@@ -26,12 +28,13 @@ public:
     void DropLast() override;
     int CurrentIndex() override;
     IdataStream* RequestDepth(int n) override;
-    const TScriptValue* Back(int n) override {
+    const double* Back(int n) override {
         return pastEnd_ || beforeFirst_ || n < 1 || pos_ < n ? nullptr : values_.data() + (pos_ - n);
     }
     int RequestedDepth() override { return requestedDepth_; }
     int AppendDefined(const double* values, int n) override;
     bool AppendColumn(const double* values, int n) override;
+    double* Overwrite(int n) override;
     void DropAfter(int last) override;
 
     void Clear();
@@ -42,7 +45,18 @@ public:
     TScriptValue At(int index) const;
 
 private:
-    std::vector<TScriptValue> values_; // values_[0 .. end) are valid
+    // Grows without zeroing what Overwrite hands out to be filled.
+    template <class T> struct Uninitialised : std::allocator<T> {
+        template <class U> struct rebind {
+            using other = Uninitialised<U>;
+        };
+        template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+        template <class U, class... A> void construct(U* p, A&&... a) {
+            ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+        }
+    };
+
+    std::vector<double, Uninitialised<double>> values_; // values_[0 .. end) are valid; NaN: undefined
     int pos_ = 0;                      // values before the cursor; the cursor stands on pos_ - 1
     bool pastEnd_ = true;
     bool beforeFirst_ = true;

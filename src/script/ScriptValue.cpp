@@ -61,11 +61,11 @@ TScriptValue ValueNot(const TScriptValue& a) {
 }
 
 TScriptValue ValueMin(const TScriptValue& a, const TScriptValue& b) {
-    return EitherUndefined(a, b) ? UndefinedValue() : DefinedValue(std::fmin(a.Value, b.Value));
+    return EitherUndefined(a, b) ? UndefinedValue() : DefinedValue(MinNumber(a.Value, b.Value));
 }
 
 TScriptValue ValueMax(const TScriptValue& a, const TScriptValue& b) {
-    return EitherUndefined(a, b) ? UndefinedValue() : DefinedValue(std::fmax(a.Value, b.Value));
+    return EitherUndefined(a, b) ? UndefinedValue() : DefinedValue(MaxNumber(a.Value, b.Value));
 }
 
 TScriptValue ValueAbs(const TScriptValue& a) {

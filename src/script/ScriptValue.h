@@ -23,6 +23,15 @@ inline TScriptValue UndefinedValue() {
     return {true, 0.0};
 }
 
+// The greater and the lesser of two defined numbers, the first one when they are equal (as the C
+// library's fmax and fmin give them here), without a call.
+inline double MaxNumber(double a, double b) {
+    return a < b ? b : a;
+}
+inline double MinNumber(double a, double b) {
+    return b < a ? b : a;
+}
+
 // The smallest divisor the script arithmetic accepts: ten times 2^-64 (about 5.42e-19).
 constexpr double ArgEpsilon = 10.0 * 0x1p-64;
 

@@ -3,9 +3,9 @@
 #include "core/DetailedLog.h"
 #include "core/MainThread.h"
 #include "platform/InternetState.h"
+#include "server/CurlApi.h"
 
 #include <chrono>
-#include <curl/curl.h>
 #include <thread>
 
 namespace korvane {
@@ -73,17 +73,22 @@ bool TConnectionChecker::Probe(const std::string& url) {
 bool TConnectionChecker::ProbeUrlWithHead(const std::string& url) {
     if (url.empty())
         return false;
-    CURL* curl = curl_easy_init();
-    if (!curl)
-        return false;
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 10L);
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    const CURLcode rc = curl_easy_perform(curl);
-    curl_easy_cleanup(curl);
-    return rc == CURLE_OK;
+    try {
+        const TCurlApi& api = Curl();
+        CURL* curl = api.easy_init();
+        if (!curl)
+            return false;
+        api.easy_setopt(curl, CURLOPT_URL, url.c_str());
+        api.easy_setopt(curl, CURLOPT_NOBODY, 1L);
+        api.easy_setopt(curl, CURLOPT_TIMEOUT, 10L);
+        api.easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+        api.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        const CURLcode rc = api.easy_perform(curl);
+        api.easy_cleanup(curl);
+        return rc == CURLE_OK;
+    } catch (const std::runtime_error&) {
+        return false; // no HTTP library: the address cannot be reached either
+    }
 }
 
 void TConnectionChecker::Execute() {

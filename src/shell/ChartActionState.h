@@ -36,6 +36,8 @@ public:
     virtual void SetIndicatorEventsFlag(int value) = 0;
     // A trading system runs on the chart.
     virtual bool TradingSystemRunning() const = 0;
+    // Shows or hides the cross-hair as the chart's own cross-hair button does.
+    virtual void ToggleCrossHair() = 0;
 };
 
 // Checks and enables the navigator's chart buttons as the chart window's state says: its

@@ -96,6 +96,17 @@ void TLogoWindow::showEvent(QShowEvent* event) {
         timer_->start();
 }
 
+void TLogoWindow::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    if (painted_)
+        return;
+    painted_ = true;
+    QTimer::singleShot(0, this, [this] {
+        if (OnFirstPaint)
+            OnFirstPaint();
+    });
+}
+
 void TLogoWindow::closeEvent(QCloseEvent* event) {
     if (closeAllowed_)
         event->accept();

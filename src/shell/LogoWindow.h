@@ -21,6 +21,8 @@ public:
     Mode CurrentMode() const { return mode_; }
     // Called once, when the start-up timer fires.
     std::function<void()> OnStartupTimer;
+    // Called once from the event loop after the window's first paint.
+    std::function<void()> OnFirstPaint;
     void SetTimerInterval(int ms);
     void AllowClose() { closeAllowed_ = true; }
     void CloseLogo();
@@ -28,6 +30,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
@@ -36,6 +39,7 @@ private:
 
     Mode mode_ = Mode::Startup;
     bool closeAllowed_ = false;
+    bool painted_ = false;
     QLabel* picture_;
     QLabel* version_;
     QLabel* closing_;

@@ -252,6 +252,17 @@ void TLeftToolWindow::CreateToolbars() {
     });
     connect(ActionByName("MinWindow_ActionTBItem"), &QAction::triggered, this,
             [this] { SetCollapsed(!collapsed_); });
+    QAction* crossHair = ActionByName("CrossHair_TBItem");
+    crossHair->setCheckable(true);
+    connect(crossHair, &QAction::triggered, this, [this](bool checked) {
+        // A cursor a chart tool left behind would hide the cross-hair lines.
+        if (checked)
+            while (QApplication::overrideCursor())
+                QApplication::restoreOverrideCursor();
+        if (auto* chart = dynamic_cast<IChartWindowState*>(WindowManager().ActiveWindow()))
+            chart->ToggleCrossHair();
+        UpdateActions();
+    });
 }
 
 QToolBar* TLeftToolWindow::Toolbar(const std::string& name) const {

@@ -68,6 +68,7 @@ TTerminalStartup::TTerminalStartup()
     };
     sequence_ = std::make_unique<TStartupSequence>(std::move(callbacks));
     logo_->OnStartupTimer = [this] { OnLogoTimer(); };
+    logo_->OnFirstPaint = [this] { RunGuarded([this] { RunAfterFirstPaint(); }); };
     BindBrandFileDownload();
 }
 
@@ -148,8 +149,25 @@ void TTerminalStartup::ShowFatalError(const std::string& message) {
 }
 
 void TTerminalStartup::OnLogoTimer() {
-    try {
+    RunGuarded([this] {
+        RunAfterFirstPaint();
         RunStartup();
+    });
+}
+
+void TTerminalStartup::RunAfterFirstPaint() {
+    if (!afterFirstPaint_)
+        return;
+    const std::function<void()> step = std::move(afterFirstPaint_);
+    afterFirstPaint_ = nullptr;
+    step();
+}
+
+void TTerminalStartup::RunGuarded(const std::function<void()>& step) {
+    if (!fatalError_.empty())
+        return; // an earlier step failed; the loop is ending
+    try {
+        step();
     } catch (const std::exception& e) {
         fatalError_ = e.what();
         LogFailure("Start-up", e);

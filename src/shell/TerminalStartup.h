@@ -7,6 +7,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
 
 namespace korvane {
@@ -25,6 +26,10 @@ public:
     TTerminalStartup();
     ~TTerminalStartup() override;
 
+    // Work that need not delay the first window (the program connects its subsystems here): runs
+    // once after the logo's first paint, and at the latest before the logo's timer goes on with
+    // the start-up. A failure there is a failed start-up. Set before Start.
+    void SetAfterFirstPaint(std::function<void()> step) { afterFirstPaint_ = std::move(step); }
     void Start();
     // What the File menu's Exit does, from wherever the request comes (a termination signal):
     // the navigator closes, logging out and ending the event loop; during the login the form
@@ -46,6 +51,9 @@ public:
 
 private:
     void OnLogoTimer();
+    void RunAfterFirstPaint();
+    // Runs a start-up step; a failure shows the fatal box and ends the event loop.
+    void RunGuarded(const std::function<void()>& step);
     void RunStartup();
     // The heartbeat, the wheel hook and the single-instance manager: made after the global
     // objects, gone first at shut-down.
@@ -64,6 +72,7 @@ private:
     IListWindows* listWindows_ = nullptr; // the bound ones it created, freed at shut-down
     bool listWindowsCreated_ = false;
     std::string fatalError_;
+    std::function<void()> afterFirstPaint_;
 };
 
 } // namespace korvane

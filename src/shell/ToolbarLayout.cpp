@@ -125,6 +125,10 @@ TToolbarLayoutManager& GetToolbarLayoutManager() {
     return *globalLayouts;
 }
 
+TToolbarLayoutManager* FindToolbarLayoutManager() {
+    return globalLayouts.get();
+}
+
 void FreeToolbarLayoutManager() {
     if (!globalLayouts)
         return;

@@ -82,6 +82,8 @@ private:
 void CreateToolbarLayoutManager();
 // The manager; it must exist.
 TToolbarLayoutManager& GetToolbarLayoutManager();
+// The manager, or null before start-up made it.
+TToolbarLayoutManager* FindToolbarLayoutManager();
 void FreeToolbarLayoutManager();
 
 } // namespace korvane

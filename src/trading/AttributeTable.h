@@ -1,7 +1,10 @@
 #pragma once
+#include "core/AttributeWalk.h"
+
 #include <pugixml.hpp>
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -11,16 +14,18 @@
 namespace korvane {
 
 // Reads an element's attributes into a message's fields in one pass over the element, rather
-// than one search by name per field: each name is found in a small hash table built once per
-// message kind. As with a search by name, the first attribute of a name
-// wins and an absent one leaves its field as it was. Built once (a function's static); read
-// from any thread.
+// than one search by name per field: each name is found where the last message of the kind had
+// it, or else in a small hash table built once per message kind. As with a search by name, the
+// first attribute of a name wins and an absent one leaves its field as it was. Built once (a
+// function's static); read from any thread.
 template <class M, class F, size_t N> class TAttributeTable {
 public:
     using Field = std::pair<std::string_view, F M::*>;
 
     explicit TAttributeTable(const Field (&fields)[N]) : fields_(fields) {
         slots_.fill(Empty);
+        for (auto& hint : hints_)
+            hint.store(Empty, std::memory_order_relaxed);
         for (size_t i = 0; i < N; ++i) {
             size_t s = Slot(fields[i].first);
             while (slots_[s] != Empty)
@@ -31,20 +36,28 @@ public:
 
     void Read(const pugi::xml_node& node, M& message) const {
         uint64_t seen = 0;
-        for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
-            const std::string_view name = a.name();
-            for (size_t s = Slot(name); slots_[s] != Empty; s = (s + 1) & Mask) {
-                const Field& field = fields_[slots_[s]];
-                if (!Same(field.first, name))
-                    continue;
-                const uint64_t bit = uint64_t{1} << slots_[s];
-                if (!(seen & bit)) {
-                    seen |= bit;
-                    message.*(field.second) = a.value();
-                }
-                break;
+        ForEachAttribute(node, [&](size_t place, const char* name, const pugi::xml_attribute& a) {
+            // A sender writes a message kind's attributes in one order: the field found at this
+            // place last time is tried first, without measuring or hashing the name.
+            uint8_t index = Empty;
+            if (place < Hints) {
+                const uint8_t hint = hints_[place].load(std::memory_order_relaxed);
+                if (hint != Empty && SameName(name, fields_[hint].first))
+                    index = hint;
             }
-        }
+            if (index == Empty) {
+                index = Find(name);
+                if (place < Hints)
+                    hints_[place].store(index, std::memory_order_relaxed);
+                if (index == Empty)
+                    return;
+            }
+            const uint64_t bit = uint64_t{1} << index;
+            if (!(seen & bit)) {
+                seen |= bit;
+                message.*(fields_[index].second) = a.value();
+            }
+        });
     }
 
 private:
@@ -52,7 +65,14 @@ private:
     static constexpr size_t Slots = 128; // 2^7, at most half full: probes stay short
     static constexpr size_t Mask = Slots - 1;
     static constexpr uint8_t Empty = 0xFF;
+    static constexpr size_t Hints = 32;
 
+    uint8_t Find(std::string_view name) const {
+        for (size_t s = Slot(name); slots_[s] != Empty; s = (s + 1) & Mask)
+            if (Same(fields_[slots_[s]].first, name))
+                return slots_[s];
+        return Empty;
+    }
     // From the length and three characters: cheap, and enough to tell a message's names apart
     // (a collision only costs a probe).
     static size_t Slot(std::string_view name) {
@@ -84,6 +104,8 @@ private:
 
     const Field (&fields_)[N];
     std::array<uint8_t, Slots> slots_;
+    // Only a guess, checked on use: any thread may read or overwrite it.
+    mutable std::array<std::atomic<uint8_t>, Hints> hints_;
 };
 
 } // namespace korvane

@@ -22,6 +22,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 namespace korvane {
@@ -64,7 +65,7 @@ TOfferSrvmsg::TOfferSrvmsg(const pugi::xml_node& node)
 
 TPairSrvmsg::TPairSrvmsg(const pugi::xml_node& node, TDateTime receiveTime)
     : ReceiveTime(receiveTime) {
-    static const std::pair<std::string_view, std::string_view TPairSrvmsg::*> fields[] = {
+    static const std::pair<std::string_view, const char* TPairSrvmsg::*> fields[] = {
         {"act", &TPairSrvmsg::Act},
         {"instrument_id", &TPairSrvmsg::InstrumentId},
         {"time", &TPairSrvmsg::Time},
@@ -91,10 +92,24 @@ TPairSrvmsg::TPairSrvmsg(const pugi::xml_node& node, TDateTime receiveTime)
 
 namespace {
 
-double ShiftedRate(std::string_view text, double shift) {
+double ShiftedRate(const char* text, double shift) {
     double value = 0;
-    TryRateTextToFloat(text, value); // a rate that does not parse counts as 0
+    if (!TryParsePlainDecimal(text, value)) // the usual form, read in line
+        TryRateTextToFloat(text, value);     // a rate that does not parse counts as 0
     return value + shift;
+}
+
+// The record of an instrument id text; ids as the server writes them are read in line.
+TCurrencyReferenceRatesModel* RecordOf(const char* idText) {
+    int64_t id = 0;
+    // A record's id text has no leading zero: those take the general lookup, which refuses them.
+    if (idText[0] != '0' && TryParseDigits(idText, id) && id <= INT32_MAX)
+        return CurrencyReferenceRatesContainer().FindByInstrumentId(static_cast<int32_t>(id));
+    return CurrencyReferenceRatesContainer().FindByInstrumentIdText(idText);
+}
+
+bool Present(const char* text) {
+    return *text != '\0';
 }
 
 // The settings every quote reads, read again only after the settings changed (main thread).
@@ -127,10 +142,21 @@ const TQuoteLinks& LinksOf(TCurrencyReferenceRatesModel& record) {
         links.Buy = rates.FindOffer(record.Ccy1, record.Ccy2, "B");
         links.SellOwn = links.Sell ? instruments.FindById(links.Sell->InstrumentId) : nullptr;
         links.BuyOwn = links.Buy ? instruments.FindById(links.Buy->InstrumentId) : nullptr;
+        links.SellModel = links.Sell ? links.Sell->PairModel : nullptr;
+        links.BuyModel = links.Buy ? links.Buy->PairModel : nullptr;
         links.RatesLoad = rates.LoadCount();
         links.InstrumentsLoad = instruments.LoadCount();
     }
     return links;
+}
+
+// Asks for what a quote writes before it is needed: with many pairs it has left the caches,
+// and fetched one after another each piece would hold the quote up in turn.
+void FetchAhead(const TQuoteLinks& links) {
+    for (const void* p : {static_cast<const void*>(links.Sell), static_cast<const void*>(links.Buy),
+                          static_cast<const void*>(links.SellModel), static_cast<const void*>(links.BuyModel),
+                          static_cast<const void*>(links.Instrument)})
+        __builtin_prefetch(p, 1); // never faults, null included
 }
 
 // One side's tick through the whole chain: its offer, the charts, the trading systems, the tick
@@ -164,21 +190,26 @@ void ApplySide(const TQuoteLinks& links, char side, double rate, TDateTime time,
 // The clock and stamp texts of a quote time. Quotes of a batch mostly fall in the same second,
 // so the texts of the last second are kept and reused (main thread).
 struct TQuoteTimeTexts {
-    int64_t Second = INT64_MIN;
+    // The span of the time in milliseconds that rounds into the kept second; empty at first.
+    double From = 0, To = 0;
     std::string Clock; // "hh:nn:ss"
     std::string Stamp; // "yyyymmddhhnnss"
 };
 
 const TQuoteTimeTexts& QuoteTimeTexts(TDateTime time) {
     static TQuoteTimeTexts texts;
+    const double ms = time * 86'400'000.0;
+    if (ms >= texts.From && ms < texts.To)
+        return texts;
     // The second the formatting shows: the time rounded to the millisecond, then floored.
-    const int64_t ms = std::llround(time * 86'400'000.0);
-    const int64_t second = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
-    if (second != texts.Second) {
-        texts.Clock = FormatDateTime("hh:nn:ss", time);
-        texts.Stamp = FormatDateTime("yyyymmddhhnnss", time);
-        texts.Second = second;
-    }
+    const int64_t rounded = std::llround(ms);
+    const int64_t second = rounded >= 0 ? rounded / 1000 : -((-rounded + 999) / 1000);
+    texts.Clock = FormatDateTime("hh:nn:ss", time);
+    texts.Stamp = FormatDateTime("yyyymmddhhnnss", time);
+    // Rounding goes half away from zero, so the span is exact for positive seconds only.
+    const double start = static_cast<double>(second) * 1000;
+    texts.From = second > 0 ? start - 0.5 : 0;
+    texts.To = second > 0 ? start + 999.5 : 0;
     return texts;
 }
 
@@ -188,46 +219,49 @@ void TPairSrvmsg::Apply() {
     const TQuoteSettings& settings = QuoteSettings();
     if (settings.DayStatus != 0 && settings.DayStatus != 2)
         return;
-    TCurrencyReferenceRatesModel* record =
-        CurrencyReferenceRatesContainer().FindByInstrumentIdText(InstrumentId);
-    if (!record || Act != "U")
+    TCurrencyReferenceRatesModel* record = RecordOf(InstrumentId);
+    if (!record || std::strcmp(Act, "U") != 0)
         return;
+    // The rest of the record's quote fields, asked for with its first line.
+    for (size_t line = 1; line < 4; ++line)
+        __builtin_prefetch(reinterpret_cast<const char*>(record) + 64 * line, 1);
     const TQuoteLinks& links = LinksOf(*record);
+    FetchAhead(links);
     const TInstrumentModel* instrument = links.Instrument;
     // TraderRateShift of each side.
     const double sellShift = settings.SellShift * record->PointSize;
     const double buyShift = settings.BuyShift * record->PointSize;
-    if (!DateTime.empty() && (!BuyRate.empty() || !SellRate.empty())) {
+    if (Present(DateTime) && (Present(BuyRate) || Present(SellRate))) {
         int64_t ms = 0;
-        const TDateTime time = TryParseInt(DateTime, ms) ? ServerTimeToDateTime(ms) : 0;
+        const bool timed = TryParseDigits(DateTime, ms) || TryParseInt(std::string_view(DateTime), ms);
+        const TDateTime time = timed ? ServerTimeToDateTime(ms) : 0;
         const TQuoteTimeTexts& texts = QuoteTimeTexts(time);
         record->TimeText = texts.Clock;
-        TimeText = texts.Stamp;
         // A side the quote leaves out keeps the rate the record shows.
-        const double sell = SellRate.empty() ? record->SellShown.Value() : ShiftedRate(SellRate, sellShift);
-        const double buy = BuyRate.empty() ? record->BuyShown.Value() : ShiftedRate(BuyRate, buyShift);
+        const double sell = !Present(SellRate) ? record->SellShown.Value() : ShiftedRate(SellRate, sellShift);
+        const double buy = !Present(BuyRate) ? record->BuyShown.Value() : ShiftedRate(BuyRate, buyShift);
         record->SellShown.Set(sell, instrument);
         record->BuyShown.Set(buy, instrument);
-        ApplySide(links, 'S', sell, time, TimeText, ReceiveTime);
-        ApplySide(links, 'B', buy, time, TimeText, ReceiveTime);
+        ApplySide(links, 'S', sell, time, texts.Stamp, ReceiveTime);
+        ApplySide(links, 'B', buy, time, texts.Stamp, ReceiveTime);
         if (instrument)
             KOInternalMessageHolder().PostToBound(instrument->InstrumentId(), 0x1);
     }
-    if (!LeftInterest.empty())
+    if (Present(LeftInterest))
         record->LeftInterest = LeftInterest;
-    if (!RightInterest.empty())
+    if (Present(RightInterest))
         record->RightInterest = RightInterest;
-    if (!LowBuyRate.empty())
+    if (Present(LowBuyRate))
         record->LowBuy.Set(ShiftedRate(LowBuyRate, buyShift), instrument);
-    if (!HighBuyRate.empty()) {
+    if (Present(HighBuyRate)) {
         record->HighBuy.Set(ShiftedRate(HighBuyRate, buyShift), instrument);
         record->DisplayHigh = record->HighBuy;
     }
-    if (!LowSellRate.empty()) {
+    if (Present(LowSellRate)) {
         record->LowSell.Set(ShiftedRate(LowSellRate, sellShift), instrument);
         record->DisplayLow = record->LowSell;
     }
-    if (!HighSellRate.empty())
+    if (Present(HighSellRate))
         record->HighSell.Set(ShiftedRate(HighSellRate, sellShift), instrument);
 }
 

@@ -42,17 +42,18 @@ public:
 
 // "pair": a quote, interests, highs and lows for the dealing rates, the reference record, the
 // charts, the trading systems, the tick and candle storage and the highs and lows. The texts are
-// views into the batch document, which outlives the message.
+// the zero-ended texts of the batch document, which outlives the message, measured only where
+// they are used ("" when absent).
 class TPairSrvmsg : public TServerMsg {
 public:
     TPairSrvmsg(const pugi::xml_node& node, TDateTime receiveTime);
     void Apply() override;
 
-    std::string_view Act, InstrumentId, Time, SortOrder, ExtBuyRate, ExtSellRate, LastBuyRate, LastSellRate;
-    std::string_view DateTime, BuyRate, SellRate, LeftInterest, RightInterest, LowRate, HighRate;
-    std::string_view HighBuyRate, HighSellRate, LowBuyRate, LowSellRate;
+    const char *Act = "", *InstrumentId = "", *Time = "", *SortOrder = "", *ExtBuyRate = "", *ExtSellRate = "";
+    const char *LastBuyRate = "", *LastSellRate = "", *DateTime = "", *BuyRate = "", *SellRate = "";
+    const char *LeftInterest = "", *RightInterest = "", *LowRate = "", *HighRate = "";
+    const char *HighBuyRate = "", *HighSellRate = "", *LowBuyRate = "", *LowSellRate = "";
     TDateTime ReceiveTime;
-    std::string TimeText; // "yyyymmddhhnnss" of the quote once applied
 };
 
 // "trade": an open trade added, updated or closed.

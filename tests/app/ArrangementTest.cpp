@@ -25,7 +25,7 @@ std::vector<std::string> OpenClasses() {
 
 TEST_F(Terminal, RestoreDefaultArrangementAndJustChartLoadTheirDesktops) {
     TTerminalStartup terminal;
-    TTerminalComposition composition(terminal);
+    TTerminalComposition composition;
     StartAndLogInAsDemo(terminal);
     ASSERT_TRUE(PumpUntil([] { return WindowManager().WindowCount() == 4; })); // three lists and the EUR/USD chart
     TLeftToolWindow& navigator = *terminal.NavigatorWindow();

@@ -61,7 +61,7 @@ struct TChartMouse {
 
 TEST_F(Terminal, ATraderDrawsEveryKindOfToolOnAChartWithTheMouse) {
     TTerminalStartup terminal;
-    TTerminalComposition composition(terminal);
+    TTerminalComposition composition;
     StartAndLogInAsDemo(terminal);
     ASSERT_TRUE(PumpUntil([] { return ShellFlags().DesktopReady; }));
 

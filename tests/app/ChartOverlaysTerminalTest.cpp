@@ -22,7 +22,7 @@ using namespace korvane::test;
 
 TEST_F(Terminal, AnHourlyChartShowsDayZonesAndTheSpreadBand) {
     TTerminalStartup terminal;
-    TTerminalComposition composition(terminal);
+    TTerminalComposition composition;
     StartAndLogInAsDemo(terminal);
     ASSERT_TRUE(PumpUntil([] { return ShellFlags().DesktopReady; }));
 

@@ -58,7 +58,7 @@ protected:
     explicit ChartTradeLines(const char* scenario = Scenario) : Terminal(scenario) {}
 
     void OpenChart() {
-        composition = std::make_unique<TTerminalComposition>(terminal);
+        composition = std::make_unique<TTerminalComposition>();
         StartAndLogInAsDemo(terminal);
         ASSERT_TRUE(PumpUntil([] { return ShellFlags().DesktopReady; }));
         window = dynamic_cast<TGraphBase_Window*>(WindowManager().CreateChartWindow(1, 5, "S", 0));

@@ -43,7 +43,7 @@ int SelectedAccounts() {
 
 TEST_F(Terminal, MarketOrdersFromTheChartGoThroughTheNewPositionDialog) {
     TTerminalStartup terminal;
-    TTerminalComposition composition(terminal);
+    TTerminalComposition composition;
     StartAndLogInAsDemo(terminal);
     ASSERT_TRUE(PumpUntil([] { return ShellFlags().DesktopReady; }));
     auto* window = dynamic_cast<TGraphBase_Window*>(WindowManager().CreateChartWindow(1, 5, "S", 0));

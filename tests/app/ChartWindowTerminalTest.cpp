@@ -35,7 +35,7 @@ bool Listed(const TGraphBase_Window* window) {
 
 TEST_F(Terminal, ADesktopChartNodeOpensAFiveMinuteBidChartWithItsHistory) {
     TTerminalStartup terminal;
-    TTerminalComposition composition(terminal);
+    TTerminalComposition composition;
     StartAndLogInAsDemo(terminal);
     ASSERT_TRUE(PumpUntil([] { return ShellFlags().DesktopReady; }));
 
@@ -72,7 +72,7 @@ TEST_F(Terminal, ADesktopChartNodeOpensAFiveMinuteBidChartWithItsHistory) {
 
 TEST_F(Terminal, AChartNodeOfTheNavigatorOpensItsChartOrBringsItForward) {
     TTerminalStartup terminal;
-    TTerminalComposition composition(terminal);
+    TTerminalComposition composition;
     StartAndLogInAsDemo(terminal);
     ASSERT_TRUE(PumpUntil([] { return WindowManager().WindowCount() == 4; }));
     TLeftToolWindow& navigator = *terminal.NavigatorWindow();
@@ -116,4 +116,28 @@ TEST_F(Terminal, AChartNodeOfTheNavigatorOpensItsChartOrBringsItForward) {
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(reopened->IntervalCode(), 60);
     EXPECT_EQ(reopened->ChartType(), 0);
+}
+
+TEST_F(Terminal, TheNavigatorsCrossHairButtonTogglesTheActiveChartsCrossHair) {
+    TTerminalStartup terminal;
+    TTerminalComposition composition;
+    StartAndLogInAsDemo(terminal);
+    ASSERT_TRUE(PumpUntil([] { return ShellFlags().DesktopReady; }));
+    TGraphBase_Window* chart = OpenChartFromNode(5, "S");
+    ASSERT_NE(chart, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return Listed(chart); }));
+    WindowManager().ActivateManagedWindow(chart);
+    QAction* button = terminal.NavigatorWindow()->ActionByName("CrossHair_TBItem");
+    QAction* own = chart->Body()->findChild<QAction*>("ShowCrossHairTBItem");
+    ASSERT_NE(own, nullptr);
+    const bool was = chart->Body()->CrossHairOn();
+    EXPECT_EQ(button->isChecked(), was);
+
+    for (const bool on : {!was, was}) {
+        button->trigger();
+        EXPECT_EQ(chart->Body()->CrossHairOn(), on);
+        EXPECT_EQ(own->isChecked(), on) << "the chart's own button shows it too";
+        EXPECT_EQ(button->isChecked(), on);
+    }
+    EXPECT_EQ(terminal.Shutdown(), 0);
 }

@@ -3,8 +3,10 @@
 // fails here.
 #include "Composition.h"
 #include "chartwin/ChartPropertiesDialog.h"
+#include "chartwin/ChartTradingSystems.h"
 #include "chartwin/DataWindow.h"
 #include "chartwin/PaneLookDialogs.h"
+#include "chartwin/PaneOrderDrag.h"
 #include "chartwin/TradeLineCommands.h"
 #include "chartwin/TradeObjectSync.h"
 #include "chartwin/ObjectPropertiesDialogs.h"
@@ -82,14 +84,14 @@ void ExpectConnected(const std::vector<Slot>& seams) {
 TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
     TTerminalStartup startup;
     {
-        TTerminalComposition composition(startup);
+        TTerminalComposition composition;
         ExpectConnected({
             {"ActivityFile", Seam<IActivityFile>() != nullptr, nullptr},
             {"ErrorsLogViewer", Seam<IErrorsLogViewer>() != nullptr, "the errors log window"},
             {"RequotedOrders", Seam<IRequotedOrders>() != nullptr, nullptr},
             {"ChartRateFeed", Seam<IChartRateFeed>() != nullptr, nullptr},
             {"ChartsStorage", Seam<IChartsStorage>() != nullptr, nullptr},
-            {"ChartWindowsRefresh", Seam<IChartWindowsRefresh>() != nullptr, "the chart windows"},
+            {"ChartWindowsRefresh", Seam<IChartWindowsRefresh>() != nullptr, nullptr},
             {"TradingSystemsSet", Seam<ITradingSystemsSet>() != nullptr, "the trading systems"},
             {"PriceAlertCheck", Seam<IPriceAlertCheck>() != nullptr, "the trading systems and alerts"},
             {"TradingStateContainer", Seam<ITradingStateContainer>() != nullptr, "the trading systems"},
@@ -119,6 +121,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
         const ICommonParamsLists* lists = Seam<ICommonParamsLists>();
         ExpectConnected({
             {"AutoTradingSystems", Seam<IAutoTradingSystems>() != nullptr, "the trading systems"},
+            {"ChartTradingSystems", Seam<IChartTradingSystems>() != nullptr, "the trading systems"},
             {"TradingSystemDefinitions", Seam<ITradingSystemDefinitions>() != nullptr, "the trading systems"},
             {"OrderRequests", Seam<IOrderRequests>() != nullptr, nullptr},
             {"TradeOrderRequests", Seam<ITradeOrderRequests>() != nullptr, nullptr},
@@ -141,6 +144,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
              "the chart windows"},
             {"TradeLineDialogs", Seam<ITradeLineDialogs>() != nullptr, "the chart and tool dialogs"},
             {"IndicatorOrderDialog", Seam<IIndicatorOrderDialog>() != nullptr, "the indicator orders"},
+            {"OrderLineDropDialogs", Seam<IOrderLineDropDialogs>() != nullptr, "the alerts and indicator orders"},
             {"ChartPropertiesDialog", Seam<IChartPropertiesDialog>() != nullptr, nullptr},
             {"PaneLookDialogs", Seam<IPaneLookDialogs>() != nullptr, nullptr},
         });

@@ -27,7 +27,7 @@ using namespace korvane::test;
 
 TEST_F(Terminal, GannFanAndGridLoadWithAChartPaneAndPaintOverItsCandles) {
     TTerminalStartup terminal;
-    TTerminalComposition composition(terminal);
+    TTerminalComposition composition;
     StartAndLogInAsDemo(terminal);
     ASSERT_TRUE(PumpUntil([] { return ShellFlags().DesktopReady; }));
     TGraphBase_Window* window = OpenChartFromNode(5, "S");

@@ -11,6 +11,7 @@
 #include "chartwin/ChartWindow.h"
 #include "chartwin/IndicatorViews.h"
 #include "chartwin/TimeRule.h"
+#include "settings/ProgramOptions.h"
 #include "shell/DesktopManager.h"
 #include "shell/WindowManager.h"
 
@@ -57,7 +58,7 @@ double ExpectedEma(const TSSGraphicsView& view) {
 
 TEST_F(Terminal, TheDefaultDesktopsLiveChartFollowsTheQuotesWithItsEma) {
     TTerminalStartup terminal;
-    TTerminalComposition composition(terminal);
+    TTerminalComposition composition;
     StartAndLogInAsDemo(terminal);
     ASSERT_TRUE(PumpUntil([] { return ChartWindow() != nullptr; }));
     TGraphBase_Window& window = *ChartWindow();
@@ -68,6 +69,10 @@ TEST_F(Terminal, TheDefaultDesktopsLiveChartFollowsTheQuotesWithItsEma) {
     EXPECT_FALSE(server.RequestsFor("getHistory").empty());
     const TSSGraphicsView& candles = *window.ChartModel()->CandleView();
     ASSERT_GT(candles.CandleCount(), 20);
+    // The start-up chart's bars in the options' colours, as any chart opened later.
+    Tgroup& series = window.ChartModel()->CandleView()->PaintGroup();
+    EXPECT_EQ(series.GetCloseUp(), ProgramOptions()->GetColor("CloseUp"));
+    EXPECT_EQ(series.GetCloseDownFill(), ProgramOptions()->GetColor("CloseDownFill"));
 
     // One EMA instance on the price pane, no pane of its own.
     EXPECT_EQ(window.Body()->GetPaneCount(), 1);

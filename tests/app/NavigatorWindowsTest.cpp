@@ -28,7 +28,7 @@ using namespace korvane::test;
 
 TEST_F(Terminal, TradingWindowsOpenFromTheTreeAndComeBackFromASavedDesktop) {
     TTerminalStartup terminal;
-    TTerminalComposition composition(terminal);
+    TTerminalComposition composition;
     StartAndLogInAsDemo(terminal);
     ASSERT_TRUE(PumpUntil([] { return WindowManager().WindowCount() == 4; })); // three lists and the EUR/USD chart
     TLeftToolWindow& navigator = *terminal.NavigatorWindow();

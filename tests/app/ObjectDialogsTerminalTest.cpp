@@ -39,7 +39,7 @@ using namespace korvane::test;
 
 TEST(ObjectDialogsTerminal, TheOptionsTreeOpensTheRegressionAndCommentDefaults) {
     TTerminalStartup startup;
-    TTerminalComposition composition(startup);
+    TTerminalComposition composition;
     TProgramOptions* options = ProgramOptions() ? ProgramOptions() : CreateProgramOptions(Seam<ThandlersProvider>());
     struct Case {
         const char* node;
@@ -67,7 +67,7 @@ TEST(ObjectDialogsTerminal, TheOptionsTreeOpensTheRegressionAndCommentDefaults) 
 
 TEST(ObjectDialogsTerminal, APaneOpensTheRegressionLinesOwnProperties) {
     TTerminalStartup startup;
-    TTerminalComposition composition(startup);
+    TTerminalComposition composition;
     if (!ProgramOptions())
         CreateProgramOptions(Seam<ThandlersProvider>());
     LoadPairs(StandardPairs());
@@ -94,7 +94,7 @@ TEST(ObjectDialogsTerminal, APaneOpensTheRegressionLinesOwnProperties) {
 
 TEST(ObjectDialogsTerminal, ABarsPopupOpensTheCandlePropertiesAndTheChartKeepsItsOwnLook) {
     TTerminalStartup startup;
-    TTerminalComposition composition(startup);
+    TTerminalComposition composition;
     if (!ProgramOptions())
         CreateProgramOptions(Seam<ThandlersProvider>());
     LoadPairs(StandardPairs());

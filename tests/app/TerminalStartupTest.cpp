@@ -33,13 +33,34 @@
 using namespace korvane;
 using namespace korvane::test;
 
+// The program shows its logo before it connects the subsystems; the start-up that the logo's
+// timer runs finds them connected, whichever of the first paint and the timer comes first.
+TEST_F(Terminal, SubsystemsAreConnectedOnceTheLogoHasPainted) {
+    TTerminalStartup terminal;
+    std::unique_ptr<TTerminalComposition> composition;
+    int runs = 0;
+    bool logoFirst = false;
+    terminal.SetAfterFirstPaint([&] {
+        ++runs;
+        logoFirst = terminal.Logo().isVisible() && terminal.LoginForm() == nullptr;
+        composition = std::make_unique<TTerminalComposition>();
+    });
+    StartAndLogInAsDemo(terminal);
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(logoFirst);
+    ASSERT_EQ(terminal.LoginForm()->result(), 1);
+    ASSERT_NE(terminal.NavigatorWindow(), nullptr);
+    EXPECT_TRUE(terminal.NavigatorWindow()->isVisible());
+    EXPECT_EQ(terminal.Shutdown(), 0);
+}
+
 TEST_F(Terminal, DemoUserLogsInAndTheShutDownSavesEverything) {
     // The run command's seed: the last login and server, as it writes them.
     WriteFile(ProgramFolder() + "config/registry.reg",
               "; Korvane user registry\n[Software\\Morvex\\Korvane\\Servers]\n\"LastServer\"=\"127.0.0.1:" +
                   std::to_string(server.HttpPort) + "\"\n\"LastLogin\"=\"demo\"\n\"Login0\"=\"demo\"\n");
     TTerminalStartup terminal;
-    TTerminalComposition composition(terminal);
+    TTerminalComposition composition;
     EXPECT_EQ(terminal.Logo().VersionText(), "Build 1.8.6.1 - 2007090600");
     terminal.Logo().grab().save(QStringLiteral("/tmp/korvane-logo.png"));
     StartAndLogin(terminal, [](QDialog* form) {
@@ -73,7 +94,7 @@ TEST_F(Terminal, DemoUserLogsInAndTheShutDownSavesEverything) {
 
 TEST_F(Terminal, WrongPasswordStaysOnTheFormAndExitSavesNoOptions) {
     TTerminalStartup terminal;
-    TTerminalComposition composition(terminal);
+    TTerminalComposition composition;
     StartAndLogin(terminal, [](QDialog* form) {
         EXPECT_EQ(form->findChild<QLineEdit*>(QStringLiteral("LoginMaskEdit"))->text(), QString());
         form->findChild<QLineEdit*>(QStringLiteral("LoginMaskEdit"))->setText(QStringLiteral("demo"));
@@ -96,7 +117,7 @@ TEST_F(Terminal, FailedStartUpShowsTheFatalBox) {
     WriteFile(ProgramFolder() + "nolanguage.xml", R"(<locales><locale shortname="XYZ"/></locales>)");
     TIniFile(ProgramFolder() + "Korvane.ini").WriteString("COMMON", "DictionarysFile", "nolanguage.xml");
     TTerminalStartup terminal;
-    TTerminalComposition composition(terminal);
+    TTerminalComposition composition;
     terminal.Logo().SetTimerInterval(1);
     std::string shown;
     QTimer closer;
@@ -140,7 +161,7 @@ protected:
 TEST_F(UpdatingTerminal, UpdateServerIsAskedBeforeTheLogin) {
     WriteUpdateServer(server.HttpPort);
     TTerminalStartup terminal;
-    TTerminalComposition composition(terminal);
+    TTerminalComposition composition;
     StartAndLogin(terminal, [](QDialog* form) { Click(form, "Exit2_layoutBitBtn"); });
     const auto requests = server.Requests();
     ASSERT_FALSE(requests.empty());
@@ -153,7 +174,7 @@ TEST_F(UpdatingTerminal, ExitOnAnUnsupportedBuildEndsTheProgramBeforeTheLogin) {
         R"(<scenario><trader-version min="2007090601" current="2007090700"/></scenario>)"});
     WriteUpdateServer(update.HttpPort);
     TTerminalStartup terminal;
-    TTerminalComposition composition(terminal);
+    TTerminalComposition composition;
     terminal.Logo().SetTimerInterval(1);
     std::string asked;
     QTimer answerer;

@@ -25,7 +25,7 @@ TEST(TerminationSignals, EachSignalAsksOnceAndLaterOnesAreSwallowed) {
 
 TEST_F(Terminal, SigtermAfterLoginSavesTheDesktopAndTheOfflineSnapshot) {
     TTerminalStartup terminal;
-    TTerminalComposition composition(terminal);
+    TTerminalComposition composition;
     StartAndLogInAsDemo(terminal);
     ASSERT_TRUE(PumpUntil([] { return ShellFlags().DesktopReady; }));
     const std::string desktop = TDesktopManager::DefaultDesktopFile();

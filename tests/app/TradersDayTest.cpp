@@ -90,7 +90,7 @@ protected:
     }
 
     TTerminalStartup terminal;
-    TTerminalComposition composition{terminal};
+    TTerminalComposition composition;
 };
 
 class RequotedDay : public TradersDay {

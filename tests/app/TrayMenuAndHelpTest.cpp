@@ -16,7 +16,7 @@ using namespace korvane::test;
 
 TEST_F(Terminal, TheTrayMenuCustomisesItselfAndF1OpensTheHelpContents) {
     TTerminalStartup terminal;
-    TTerminalComposition composition(terminal);
+    TTerminalComposition composition;
     StartAndLogInAsDemo(terminal);
     QMenu& tray = *terminal.Application().TrayMenu();
     ASSERT_TRUE(PumpUntil([&] { return tray.actions().size() == 31; }));

@@ -37,7 +37,7 @@ protected:
 
 TEST_F(WebTools, WebToolOpensSizedFetchesOnEveryShowAndOnF5) {
     TTerminalStartup terminal;
-    TTerminalComposition composition(terminal);
+    TTerminalComposition composition;
     StartAndLogInAsDemo(terminal);
     TLeftToolWindow& navigator = *terminal.NavigatorWindow();
 
@@ -84,7 +84,7 @@ TEST_F(WebTools, WebToolOpensSizedFetchesOnEveryShowAndOnF5) {
 
 TEST_F(WebTools, WebToolComesBackFromADesktopOnlyWhenTheServerOffersIt) {
     TTerminalStartup terminal;
-    TTerminalComposition composition(terminal);
+    TTerminalComposition composition;
     StartAndLogInAsDemo(terminal);
     TLeftToolWindow& navigator = *terminal.NavigatorWindow();
     navigator.Menus().OpenWebTool("Pip calculator");

@@ -183,6 +183,27 @@ TEST_F(ObjectGroup, CandleColoursFollowTheOptionsUnlessTheChartHasItsOwn) {
     EXPECT_THROW(loaded.LoadCandleProperties(node), EXMLError);
 }
 
+// A view's paint group is made as a plain member, not through the object factory: it must still
+// start with the options' series colours and follow later option changes at each paint.
+TEST_F(ObjectGroup, AMemberGroupTakesTheOptionsColoursAndFollowsThemWhenPainted) {
+    ChartObjectColors[ChartColorSlot::CloseUp] = 0x00AA00;
+    ChartObjectColors[ChartColorSlot::CloseDownFill] = 0x0000AA;
+    Tgroup shared(context), own(context);
+    EXPECT_EQ(shared.CloseUp, 0x00AA00);
+    EXPECT_EQ(shared.CloseDownFill, 0x0000AA);
+    own.SetOwnLook(true);
+    own.CloseUp = 0x333333;
+
+    ChartObjectColors[ChartColorSlot::CloseUp] = 0x445566;
+    TImageCanvas image(20, 20);
+    shared.Add(Make(TChartObjectKind::Candle, "a"));
+    own.Add(Make(TChartObjectKind::Candle, "b"));
+    shared.Paint(image.Canvas(), {});
+    own.PaintMembers(image.Canvas(), {});
+    EXPECT_EQ(shared.CloseUp, 0x445566);
+    EXPECT_EQ(own.CloseUp, 0x333333) << "an own look stays";
+}
+
 TEST_F(ObjectGroup, PaneObjectsLoadByElementOntoTheirLayersInDocumentOrder) {
     std::vector<std::string> read;
     auto reader = [&](const TChartObjectContext& c, const pugi::xml_node& node) -> std::unique_ptr<TBg> {

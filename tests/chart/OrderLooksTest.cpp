@@ -66,9 +66,20 @@ TEST(OrderLooks, OnlyTheLooksTheChartAskedForAreSavedAgain) {
     EXPECT_EQ(positions.SaveToXML(out.append_child("Chart")).name(),
               std::string("TOpenPositionPropertyList"));
 
-    doc.first_child().first_child().child("TRect").remove_attribute("intShift");
-    TOrderPropertyList broken;
-    EXPECT_THROW(broken.LoadFromXML(context, doc.first_child()), EXMLError);
+    // A look with a missing attribute or a missing part is left out; the others still load.
+    for (const char* damage : {"intShift", "GP", "defRect", "TRect"}) {
+        pugi::xml_document copy;
+        copy.append_copy(doc.first_child());
+        pugi::xml_node first = copy.first_child().first_child();
+        if (std::string(damage) == "intShift")
+            first.child("TRect").remove_attribute("intShift");
+        else
+            first.remove_child(damage);
+        TOrderPropertyList damaged;
+        damaged.LoadFromXML(context, copy.first_child());
+        ASSERT_EQ(damaged.Count(), 1) << damage;
+        EXPECT_EQ(damaged.Items(0).LabelRect, (TRect{10, 20, 30, 40})) << damage;
+    }
 }
 
 TEST(OrderLooks, CommentsReadFromADesktopMoveOntoTheLine) {

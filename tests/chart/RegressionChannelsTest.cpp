@@ -224,3 +224,20 @@ TEST_F(RegressionChannels, OnAnIndicatorRowsWithoutTheOutputAreLeftOut) {
     EXPECT_EQ(line->Items().size(), 1u) << "the newest row only";
     EXPECT_FALSE(line->Valid());
 }
+
+TEST_F(RegressionChannels, DefaultsKeepAChannelOnAnIndicatorOutput) {
+    for (int slot : {181, 186, 192}) // the three channels' default price fields
+        ChartObjectPenWidths[size_t(slot)] = 4;
+    std::vector<std::unique_ptr<TRegrLine>> channels;
+    channels.push_back(Channel<TStandardDeviationChannel>({1, 2, 3}));
+    channels.push_back(Channel<TStandardErrorChannel>({1, 2, 3}));
+    channels.push_back(Channel<TRaffRegressionChannel>({1, 2, 3}));
+    for (auto& channel : channels) {
+        channel->RegressionKind = 100;
+        channel->SetOwnLook(false); // applies the defaults
+        EXPECT_EQ(channel->RegressionKind, 100) << "still on the output";
+        channel->RegressionKind = 0;
+        channel->SetOwnLook(false);
+        EXPECT_EQ(channel->RegressionKind, 4) << "a channel on prices takes the default field";
+    }
+}

@@ -9,17 +9,20 @@
 #include "chart/SignalLabel.h"
 #include "chart/VGridDescr.h"
 #include "core/ActivityLogSink.h"
+#include "core/DetailedLog.h"
 #include "core/MainThread.h"
 #include "core/Seam.h"
 #include "script/BuiltinCatalogue.h"
 #include "script/SignalList.h"
 #include "settings/ProgramOptions.h"
 #include "support/RecordedNotices.h"
+#include "support/TestHome.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <thread>
 #include <memory>
@@ -398,4 +401,63 @@ TEST_F(Instances, TheWorkerComputesAndTheMainThreadReceivesTheRows) {
     EXPECT_EQ(h.GetOutput(0).LastValueText.substr(0, 2), "4.");
     h.Stop();
     EXPECT_EQ(source.HolderCount(), 0);
+}
+
+TEST_F(Instances, AHolderMissingOneOfItsPartsLoadsTheRestAndLogsWhatWasSkipped) {
+    for (double c : {1.0, 2.0, 3.0})
+        AddBar(c);
+    const std::string id = Define("Part", "m := mov(C, 2, S);", {"m"}, {2});
+    container.SetDataSource(&source);
+    TSignalHolder& top = Instance(id);
+    top.FrameUniqueID = 7.5;
+    top.Left = 11;
+    top.RealValue = 1.5;
+    top.SetOutputColor(0, 0x00FF00);
+    top.ParentVarName = "v";
+    static_cast<TBoundIntegerSP*>(top.Parameters.GetItem(0))->Value = 6;
+    pugi::xml_document doc;
+    pugi::xml_node root = doc.append_child("Chart");
+    const pugi::xml_node holder = container.SaveToXML(root).child("SignalHolder");
+
+    struct Case {
+        const char* removed; // a child of the holder, or "GrParams/colors"
+        bool rectRead, looksRead;
+    };
+    const Case cases[] = {{"TRect", false, true},
+                          {"GrParams", true, false},
+                          {"GrParams/colors", true, false},
+                          {"SignalProperty", true, true}};
+    SetDetailedLogging(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.removed);
+        std::filesystem::remove_all(DetailedLogFolder());
+        pugi::xml_document copy;
+        pugi::xml_node list = copy.append_child("SignalContainer");
+        pugi::xml_node element = list.append_copy(holder);
+        const std::string path = c.removed;
+        if (const size_t slash = path.find('/'); slash != std::string::npos)
+            element.child(path.substr(0, slash).c_str()).remove_child(path.substr(slash + 1).c_str());
+        else
+            element.remove_child(c.removed);
+        TSignalContainer loaded;
+        loaded.SetDataSource(&source);
+        loaded.LoadFromXML(list);
+        ASSERT_EQ(loaded.Count(), 1);
+        const TSignalHolder& back = *loaded.Items(0);
+        EXPECT_EQ(back.FrameUniqueID, 7.5);
+        EXPECT_EQ(back.ParentVarName, "v");
+        EXPECT_EQ(back.Left, c.rectRead ? 11 : 0);
+        EXPECT_EQ(back.RealValue, c.rectRead ? 1.5 : 0.0);
+        EXPECT_EQ(back.GetOutputColor(0) == 0x00FF00u, c.looksRead);
+        EXPECT_EQ(back.BarsForward(), c.removed == std::string("SignalProperty") ? 2 : 6);
+        if (path.find('/') == std::string::npos && path != "SignalProperty") {
+            FlushDetailedLog();
+            std::string logs;
+            for (const auto& entry : std::filesystem::directory_iterator(DetailedLogFolder()))
+                logs += test::ReadFile(entry.path().string());
+            EXPECT_NE(logs.find(std::string("no \"") + c.removed + "\" element"), std::string::npos) << logs;
+        }
+        loaded.Clear();
+    }
+    SetDetailedLogging(false);
 }

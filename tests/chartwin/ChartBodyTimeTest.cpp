@@ -265,17 +265,11 @@ TEST_F(ChartBodyTime, TheOneToOneScaleMakesAPriceStepAsTallAsABarIsWide) {
 TEST_F(ChartBodyTime, TheToolbarBesideTheScrollBarZoomsAndUndoes) {
     auto* bar = Body().findChild<QToolBar*>(QStringLiteral("ChartToolsTBToolbar"));
     ASSERT_NE(bar, nullptr);
-    QStringList names;
+    // Without a layout the toolbar shows the default list in its order.
+    std::vector<std::string> names;
     for (QAction* a : bar->actions())
-        if (!a->isSeparator())
-            names << a->objectName();
-    EXPECT_EQ(names,
-              (QStringList{"instrument_TBItem", "interval_TBSubmenuItem", "BidAsk_TBSubmenuItem",
-                           "chartType_TBSubmenuItem", "AutoSCroll_TTBItemEh", "AutoZoomV_TTBItemEh",
-                           "ShowGridTBItem", "ShowCrossHairTBItem", "HSwnd_TTBItemEh", "Inspect_TTBItemEh", "clone_TTBItemEh",
-                           "Zoom_TTBItemEh", "ZoomOut_TTBItemEh", "ZoomIn_TTBItemEh", "VzoomIn_TTBItemEh",
-                           "VzoomOut_TTBItemEh", "UndoZoom_TTBItemEh", "DefaultVertScale_TTBItemEh",
-                           "DefaultHorScale_TTBItemEh", "DefaultScales_TTBItemEh", "accounts_TBSubmenuItem"}));
+        names.push_back(a->isSeparator() ? "-" : a->objectName().toStdString());
+    EXPECT_EQ(names, ChartToolbarDefaultItems());
     const auto click = [&](const char* name) {
         QAction* a = Body().findChild<QAction*>(QString::fromLatin1(name));
         ASSERT_NE(a, nullptr) << name;
@@ -328,4 +322,18 @@ TEST(ChartAccountMenu, CaptionFollowsTheSelectorAndTheLastMarkStays) {
     EXPECT_TRUE(second.Selected());
     EXPECT_TRUE(FlipAccountMark(first));
     AccountContainer().Clear();
+}
+
+TEST_F(ChartBodyTime, TheScrollBarKeepsItsRowBesideTheToolbar) {
+    QWidget& bar = *Body().findChild<QToolBar*>(QStringLiteral("ChartToolsTBToolbar"));
+    const QWidget& panel = *TimeBar().parentWidget();
+    for (const int width : {806, 1400}) { // the default desktop's chart, then a wide one
+        window.resize(width, 394);
+        QApplication::processEvents();
+        EXPECT_EQ(TimeBar().height(), panel.height()) << width;
+        EXPECT_GE(TimeBar().width(), 4 * panel.height()) << width;
+        EXPECT_EQ(TimeBar().geometry().right(), panel.width() - 1) << width;
+        EXPECT_LE(bar.geometry().right(), TimeBar().x()) << width;
+    }
+    EXPECT_EQ(bar.width(), bar.sizeHint().width()) << "a wide row leaves the toolbar whole, the rest is the bar's";
 }

@@ -6,18 +6,26 @@
 #include "chart/SignalHolder.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
+#include "chartwin/ChartTradingSystems.h"
 #include "chartwin/ChartWindow.h"
 #include "chartwin/IndicatorViews.h"
+#include "core/ui/QuestionDialogs.h"
+#include "core/ui/SelfSizingControls.h"
 #include "market/CandleIntervals.h"
 #include "market/MarketFixture.h"
 #include "script/BuiltinCatalogue.h"
 #include "script/SignalList.h"
 #include "shell/DesktopFile.h"
 #include "shell/WindowManager.h"
+#include "support/DialogTestKit.h"
+#include "support/ScopedSeam.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QPointer>
+
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -70,7 +78,93 @@ protected:
     QPointer<TGraphBase_Window> window, other;
 };
 
+// A trading system that trades or not, and the indicator orders of each pane.
+class TradingSystemsOnCharts : public IChartTradingSystems {
+public:
+    std::string RunningTradingSystem(const TGraphBase_Window&) const override { return running; }
+    std::vector<std::string> IndicatorOrderNames(int32_t instrumentId, double paneUniqueId) const override {
+        const auto found = orders.find(paneUniqueId);
+        return instrumentId == 1 && found != orders.end() ? found->second : std::vector<std::string>{};
+    }
+    std::string running;
+    std::map<double, std::vector<std::string>> orders;
+};
+
+// Picks the item of the chart toolbar's submenu; answers the texts of the warnings shown
+// meanwhile, each closed with its button.
+std::vector<std::string> PickFromToolbar(TGraphBase_Window& window, const char* submenu, const std::string& item) {
+    std::vector<std::string> warnings;
+    QMenu* menu = window.Body()->findChild<QAction*>(QString::fromLatin1(submenu))->menu();
+    emit menu->aboutToShow();
+    QAction* picked = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text().toStdString() == item)
+            picked = a;
+    if (!picked)
+        return {"(no item " + item + ")"};
+    // Every warning that comes up is read and closed with its button; a second may follow.
+    QTimer driver;
+    driver.setInterval(5);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible())
+            return;
+        auto* question = qobject_cast<TButtonListDialog*>(d);
+        warnings.push_back(question ? d->windowTitle().toStdString() + ": " + question->MsgLabel->text().toStdString()
+                                    : "(another dialog)");
+        question ? question->Buttons().front()->click() : d->reject();
+    });
+    driver.start();
+    picked->trigger();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    return warnings;
+}
+
 } // namespace
+
+TEST_F(ChartRebuild, NoChangeFromTheToolbarWhileATradingSystemTradesOrIndicatorOrdersAreActive) {
+    TradingSystemsOnCharts systems;
+    test::ScopedSeam<IChartTradingSystems> bound(&systems);
+    systems.running = "Cross MA";
+    const std::vector<std::string> running = {
+        "Warning: Trading system \"Cross MA\" started. Please stop trading system before continue."};
+    EXPECT_EQ(PickFromToolbar(*window, "interval_TBSubmenuItem", IntervalShortName(5)), running);
+    EXPECT_EQ(window->Interval(), 60);
+    EXPECT_EQ(PickFromToolbar(*window, "chartType_TBSubmenuItem", "Bars"), running);
+    EXPECT_EQ(window->ChartType(), 0);
+
+    systems.running.clear();
+    const std::vector<double> panes = PaneIds(*window);
+    systems.orders[panes[0]] = {"My EMA", "RSI", "My EMA"};
+    systems.orders[panes[1]] = {"RSI", "a,b"};
+    const std::vector<std::string> orders = {
+        "Warning: \"" + window->WindowCaption() +
+        "\" chart contains active indicator orders using the \"My EMA\",RSI,\"a,b\" indicators.\r\n"
+        "Please remove the indicator orders before continuing."};
+    EXPECT_EQ(PickFromToolbar(*window, "BidAsk_TBSubmenuItem", "ASK"), orders);
+    EXPECT_EQ(window->Side(), "S");
+    EXPECT_EQ(PickFromToolbar(*window, "chartType_TBSubmenuItem", "Renko"), orders);
+    EXPECT_EQ(window->ChartType(), 0);
+    // Other chart types keep the orders' lines: no check of the orders.
+    EXPECT_TRUE(PickFromToolbar(*window, "chartType_TBSubmenuItem", "Bars").empty());
+    EXPECT_EQ(window->ChartType(), 2);
+
+    // Both at once: both warnings, and still no change.
+    systems.running = "Cross MA";
+    std::vector<std::string> both = running;
+    both.push_back(orders.front());
+    EXPECT_EQ(PickFromToolbar(*window, "interval_TBSubmenuItem", IntervalShortName(5)), both);
+
+    systems.running.clear();
+    systems.orders.clear();
+    EXPECT_TRUE(PickFromToolbar(*window, "interval_TBSubmenuItem", IntervalShortName(5)).empty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(window) << "replaced by the five-minute chart";
+    for (int i = 0; i < WindowManager().WindowCount(); ++i)
+        if (auto* w = dynamic_cast<TGraphBase_Window*>(WindowManager().GetWindow(i)); w && w->Interval() == 5)
+            other = w;
+}
 
 TEST_F(ChartRebuild, AnotherIntervalOrSideIsANewWindowWithTheSameIndicators) {
     const auto caption = [](const TGraphBase_Window& w, const char* submenu) {
@@ -112,6 +206,46 @@ TEST_F(ChartRebuild, OrdinaryChartTypesChangeInPlace) {
     EXPECT_NE(other.data(), window.data());
     EXPECT_EQ(other->Body()->GetPricePane()->Kind(), panekind::Renko);
     EXPECT_EQ(other->Body()->GetPaneCount(), 1) << "a fresh Renko chart";
+}
+
+TEST_F(ChartRebuild, BackFromRenkoTheFormerChartReturnsWithItsIndicators) {
+    window->setGeometry(40, 50, 700, 500);
+    const std::vector<double> panes = PaneIds(*window);
+    ASSERT_EQ(panes.size(), 2u);
+    QPointer<TGraphBase_Window> renko = window->SetGraphType(8);
+    ASSERT_TRUE(renko);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(window);
+    ASSERT_TRUE(renko->ChartWindowSnapshot());
+    EXPECT_EQ(renko->ChartWindowSnapshot().attribute("CurrentGraphType").as_int(), 0);
+    EXPECT_EQ(renko->geometry(), QRect(40, 50, 700, 500));
+
+    // Back to bars: the first chart's panes, ids and indicator, at the Renko window's place.
+    renko->setGeometry(60, 70, 640, 480);
+    other = renko->SetGraphType(1);
+    ASSERT_TRUE(other);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(renko);
+    EXPECT_EQ(other->ChartType(), 1);
+    EXPECT_EQ(other->ChartModel()->CandleView()->ChartType(), TChartGraphType::Bars);
+    const std::vector<double> restored = PaneIds(*other);
+    ASSERT_EQ(restored.size(), panes.size());
+    for (size_t i = 0; i < panes.size(); ++i)
+        EXPECT_NEAR(restored[i], panes[i], 1e-9);
+    EXPECT_EQ(other->ChartModel()->SignalHolders.Count(), 1);
+    EXPECT_EQ(other->Body()->GetPane(1)->FirstGraphicsSet()->ViewCount(), 1);
+    EXPECT_EQ(other->geometry(), QRect(60, 70, 640, 480));
+    // It keeps the Renko chart in turn; Renko to Kagi goes through the kept chart too.
+    ASSERT_TRUE(other->ChartWindowSnapshot());
+    EXPECT_EQ(other->ChartWindowSnapshot().attribute("CurrentGraphType").as_int(), 8);
+    window = other->SetGraphType(8);
+    ASSERT_TRUE(window);
+    window = window->SetGraphType(9);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->ChartType(), 9);
+    EXPECT_EQ(window->Body()->GetPricePane()->Kind(), panekind::Kagi);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(other);
 }
 
 TEST_F(ChartRebuild, ACloneHasItsOwnPaneIdsAndTheOriginalStays) {

@@ -323,3 +323,20 @@ TEST(CrossLineStrip, ThePenStylesPatternsXorTheirPixels) {
     const QImage once = XorStrip(picture, QRect(0, 0, 12, 1), 0x0000FF, TPenStyle::Solid);
     EXPECT_EQ(XorStrip(once, QRect(0, 0, 12, 1), 0x0000FF, TPenStyle::Solid), picture);
 }
+
+TEST(CrossLineStrip, APartRepaintedAloneContinuesTheLinesPattern) {
+    // A vertical dashed line through a 3 x 12 picture: a patch of rows 5 to 9 holds the rows
+    // the whole line draws there, not a pattern restarted at the patch's top.
+    QImage picture(3, 12, QImage::Format_RGB32);
+    picture.fill(QColor(200, 200, 200));
+    QImage whole = picture;
+    XorLine(whole, QRect(1, 0, 1, 12), 0x0000FF, TPenStyle::DashDot);
+    const QRect part(0, 5, 3, 5);
+    QImage patch = picture.copy(part);
+    XorLine(patch, QRect(1, -part.top(), 1, picture.height()), 0x0000FF, TPenStyle::DashDot);
+    EXPECT_EQ(patch, whole.copy(part));
+    // A strip wholly outside the image draws nothing.
+    QImage untouched = picture;
+    XorLine(untouched, QRect(7, 0, 1, 12), 0x0000FF, TPenStyle::Solid);
+    EXPECT_EQ(untouched, picture);
+}

@@ -1,8 +1,9 @@
 // Dragging a pending order's line: which lines start the drag, what the drop opens by the order's
-// type and the chart's position display, and the change-rate dialog preset to the dropped price.
-#include "chartwin/PaneOrderDrag.h"
+// type and the chart's position display, and the change-rate dialog preset to the dropped price;
+// alert and indicator-order lines open their change dialogs through the later subsystems.
 #include "chart/DragLine.h"
 #include "chart/GraphicsSet.h"
+#include "chart/LabeledLines.h"
 #include "chart/LogicalLayers.h"
 #include "chart/ObjectGroup.h"
 #include "chart/OrderLines.h"
@@ -11,6 +12,8 @@
 #include "chartwin/ChartPane.h"
 #include "chartwin/DragAutoScroll.h"
 #include "chartwin/PaneMouse.h"
+#include "chartwin/PaneOrderDrag.h"
+#include "core/Seam.h"
 #include "core/ui/CurrencyMaskEdit.h"
 #include "market/MarketFixture.h"
 #include "market/OrderListContainer.h"
@@ -18,6 +21,7 @@
 #include "market/PAMOrderListContainer.h"
 #include "orders/ui/ChangeOrderRateWindow.h"
 #include "support/DialogTestKit.h"
+#include "PricePaneFixture.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -74,7 +78,8 @@ TEST(OrderLineDrop, WhatTheDropOpensByOrderTypeAndDisplayMode) {
         EXPECT_EQ(drop.Stop, c.stop) << c.type;
     }
     auto bare = NewChartObject<Torder>(Context(&time, &price), 0.0, 1.25);
-    EXPECT_EQ(DecideOrderDrop(*bare, 0, true).Action, TOrderDropAction::ChangeRate) << "an order without its model";
+    EXPECT_EQ(DecideOrderDrop(*bare, 0, true).Action, TOrderDropAction::ChangeRate)
+        << "an order without its model";
 
     auto other = NewChartObject<Torder>(Context(&time, &price), 0.0, 1.25);
     other->SetModel(Order("T", 1.25));
@@ -101,16 +106,7 @@ TEST(OrderLineDrop, WhatTheDropOpensByOrderTypeAndDisplayMode) {
 TEST(OrderLineDrop, AnEntryOrderDroppedHigherOpensTheChangeDialogAtTheDroppedPrice) {
     test::LoadPairs(test::StandardPairs());
     TGrFrameSet body(nullptr, 0);
-    body.resize(900, 500);
-    body.show();
-    QApplication::processEvents();
-    auto contents = std::make_unique<TLogicalLayerSet>();
-    auto set = std::make_unique<TGraphicsSet>(&body.TimeAxis(), nullptr, nullptr);
-    set->PriceAxis().HasData = true;
-    set->PriceAxis().SetRange(1.15, 1.35);
-    contents->AddGraphicsSet(std::move(set));
-    TGrFrame* pane = body.AddPaneWithNewId(panekind::Price, 0, std::move(contents));
-    QApplication::processEvents();
+    TGrFrame* pane = test::ShowWithPricePane(body, 1.15, 1.35);
     TGraphicsSet& model = *pane->FirstGraphicsSet();
     const std::shared_ptr<TOrderListModel> order = Order("EL", 1.1800);
     OrderListContainer().Add(order);
@@ -156,4 +152,87 @@ TEST(OrderLineDrop, AnEntryOrderDroppedHigherOpensTheChangeDialogAtTheDroppedPri
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(model.UserObjects().Count(), objects);
     OrderListContainer().Clear();
+}
+
+namespace {
+
+class TTestAlert : public IPriceAlertModel {
+public:
+    std::string Id() const override { return "A5"; }
+    double Price() const override { return 1.26; }
+    int Decimals() const override { return 4; }
+};
+
+class TTestEvent : public IIndicatorEventModel {
+public:
+    std::string Id() const override { return "MACD cross"; }
+    std::string Caption() const override { return "Buy on MACD cross"; }
+};
+
+// What the drops asked the later subsystems' dialogs for.
+class TRecordedDropDialogs : public IOrderLineDropDialogs {
+public:
+    void ChangePriceAlert(IPriceAlertModel& alert, int32_t, double price, QWidget*) override {
+        calls.push_back("alert " + alert.Id());
+        prices.push_back(price);
+    }
+    void ChangeIndicatorOrderPrice(const std::string& eventName, int digits, double price,
+                                   QWidget*) override {
+        calls.push_back("indicator order " + eventName + " digits " + std::to_string(digits));
+        prices.push_back(price);
+    }
+    std::vector<std::string> calls;
+    std::vector<double> prices;
+};
+
+} // namespace
+
+TEST(OrderLineDrop, AlertAndIndicatorOrderLinesDragToTheirChangeDialogs) {
+    TGrFrameSet body(nullptr, 0);
+    TGrFrame* pane = test::ShowWithPricePane(body, 1.15, 1.35);
+    TGraphicsSet& model = *pane->FirstGraphicsSet();
+    model.PriceDigits = 5;
+    const TChartObjectContext context = Context(&body.TimeAxis(), &model.PriceAxis());
+    auto alert = NewChartObject<TGrAlert>(context, 0.0, 1.26);
+    alert->SetAlert(std::make_unique<TTestAlert>());
+    auto order = NewChartObject<TGrIndicatorOrder>(context, 0.0, 1.20);
+    order->SetEvent(std::make_unique<TTestEvent>());
+    EXPECT_TRUE(StartsOrderDrag(*alert));
+    EXPECT_TRUE(StartsOrderDrag(*order));
+    EXPECT_EQ(DecideOrderDrop(*alert, 1, true).Action, TOrderDropAction::ChangeAlert);
+    EXPECT_EQ(DecideOrderDrop(*order, 2, true).Action, TOrderDropAction::ChangeIndicatorOrder);
+    EXPECT_EQ(DecideOrderDrop(*alert, 0, false).Action, TOrderDropAction::None) << "a click is no change";
+    model.UserObjects().Add(alert.release());
+    model.UserObjects().Add(order.release());
+
+    TRecordedDropDialogs dialogs;
+    BindSeam<IOrderLineDropDialogs>(&dialogs);
+    struct TUnbind {
+        ~TUnbind() { BindSeam<IOrderLineDropDialogs>(nullptr); }
+    } unbind;
+    TPaneMouse& mouse = pane->Mouse();
+    const auto dragTo = [&](double from, int dy) {
+        const int row = model.PriceAxis().ValueToPixel(from);
+        mouse.OnMouseDown(mousebutton::Left, keystate::LeftHeld, 300, row);
+        EXPECT_NE(mouse.OrderDragLine(), nullptr) << "the press starts the line's drag";
+        mouse.PaneMoveHandler(keystate::LeftHeld, 300, row + dy);
+        const double price =
+            mouse.OrderDragLine() ? static_cast<const TOrtLine_mo*>(mouse.OrderDragLine())->Price : 0;
+        mouse.OnMouseUp(mousebutton::Left, 0, 300, row + dy);
+        return price;
+    };
+    const double alertPrice = dragTo(1.26, -40);
+    const double orderPrice = dragTo(1.20, 25);
+    EXPECT_EQ(dialogs.calls, (std::vector<std::string>{"alert A5", "indicator order MACD cross digits 5"}));
+    ASSERT_EQ(dialogs.prices.size(), 2u);
+    EXPECT_GT(alertPrice, 1.26);
+    EXPECT_DOUBLE_EQ(dialogs.prices[0], alertPrice);
+    EXPECT_LT(orderPrice, 1.20);
+    EXPECT_DOUBLE_EQ(dialogs.prices[1], orderPrice);
+
+    // Without the dialogs a drop opens nothing and leaves the line where it was.
+    BindSeam<IOrderLineDropDialogs>(nullptr);
+    dragTo(1.26, -30);
+    EXPECT_EQ(dialogs.calls.size(), 2u);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }

@@ -1,6 +1,7 @@
 // A pane's chart settings: the window's own while in a body, the program-wide ones without,
 // and the print rules for colours.
 #include "chartwin/PaneChartProperties.h"
+#include "support/ClearedDrawingGlobals.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@ protected:
         holder.Fonts[4].Name = "Window Font";
         properties.SetHolder(&holder);
     }
+    test::TClearedDrawingGlobals globals; // first: the tables are cleared before the holder reads them
     TChartsPropertyHolder holder;
     TPaneChartProperties properties;
 };

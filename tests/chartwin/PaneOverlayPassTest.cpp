@@ -13,6 +13,7 @@
 #include "market/HistoryFixture.h"
 #include "script/DataContainers.h"
 #include "settings/ChartsPropertyHolder.h"
+#include "support/ClearedDrawingGlobals.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,7 @@ protected:
         return prices;
     }
 
+    TClearedDrawingGlobals globals; // what the pass reads unset is 0 or black
     TLayerSet layers;
     TGridDescriptor time;
     TGraphicsScreenContainer container;

@@ -20,6 +20,7 @@
 #include "settings/ProgramOptions.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace korvane;
@@ -260,4 +261,57 @@ TEST_F(PaneUserObjectsTest, AShareIsTakenOnlyWhenSaved) {
     without.LoadPlacementFromXML(node);
     TGrFrame& loaded = *without.Body()->GetPricePane();
     EXPECT_NE(loaded.HeightRate, 0.375) << "the pane keeps the share it had";
+}
+
+namespace {
+// The elements under a node, in document order.
+std::vector<pugi::xml_node> ElementsUnder(pugi::xml_node node) {
+    std::vector<pugi::xml_node> out;
+    for (pugi::xml_node child : node.children()) {
+        if (child.type() != pugi::node_element)
+            continue;
+        out.push_back(child);
+        const std::vector<pugi::xml_node> below = ElementsUnder(child);
+        out.insert(out.end(), below.begin(), below.end());
+    }
+    return out;
+}
+} // namespace
+
+TEST_F(PaneUserObjectsTest, AChartMissingAnyOneElementStillLoadsWhatIsThere) {
+    pugi::xml_document doc;
+    const pugi::xml_node saved = SaveChart(doc.append_child("WindowsList"));
+    // The looks of a trade line travel in the chart model's element too.
+    pugi::xml_node looks = saved.child("GraphicsScreen").child("TOrderPropertyList");
+    ASSERT_TRUE(looks.child("TOrderPropertyModel")) << "the saved chart has a trade line's look";
+    const size_t count = ElementsUnder(saved).size();
+    for (size_t n = 0; n < count; ++n) {
+        pugi::xml_document copy;
+        pugi::xml_node node = copy.append_copy(saved);
+        pugi::xml_node removed = ElementsUnder(node)[n];
+        const std::string name = removed.name();
+        // Removing the trend line's element, a part of it or an element that holds it loses it.
+        const pugi::xml_node trend =
+            node.find_node([](pugi::xml_node e) { return std::string(e.name()) == "PolyLine"; });
+        const auto within = [](pugi::xml_node inner, pugi::xml_node outer) {
+            for (; inner; inner = inner.parent())
+                if (inner == outer)
+                    return true;
+            return false;
+        };
+        const bool objectPart = within(trend, removed) || within(removed, trend);
+        removed.parent().remove_child(removed);
+        SCOPED_TRACE(std::to_string(n) + " " + name);
+        TGraphBase_Window loaded;
+        ASSERT_NO_THROW(loaded.LoadPlacementFromXML(node));
+        EXPECT_EQ(loaded.InstrumentId(), 1);
+        if (objectPart)
+            continue;
+        FeedBars(loaded);
+        const std::vector<TBg*>& objects =
+            loaded.Body()->GetPricePane()->FirstGraphicsSet()->UserObjects().Members();
+        EXPECT_TRUE(std::any_of(objects.begin(), objects.end(), [](TBg* o) {
+            return dynamic_cast<TPolyLine*>(o);
+        })) << "the trend line still comes back";
+    }
 }

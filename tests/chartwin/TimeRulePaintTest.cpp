@@ -2,6 +2,7 @@
 // on a canvas that records what is drawn, and its colours on screen and in print.
 #include "chartwin/TimeRulePaint.h"
 #include "settings/DrawingGlobals.h"
+#include "support/ClearedDrawingGlobals.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +100,7 @@ TEST(TimeRulePaint, LabelsCrossHairTimeAndDragMarker) {
 }
 
 TEST(TimeRulePaint, PrintedLookFollowsTheProgramWidePrintOptions) {
+    test::TClearedDrawingGlobals globals;
     ChartObjectColors[23] = 0x00AA00;
     ChartObjectColors[24] = 0x202020;
     EXPECT_EQ(TimeRuleLook(nullptr, false).Background, 0x202020u);

@@ -14,6 +14,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 using namespace korvane;
 
@@ -94,6 +95,24 @@ TEST(NumberText, TryParseIntTakesWholeTextsInRangeOnly) {
     EXPECT_EQ(hex, 255);
 }
 
+// The quick reader of plain digits takes a part of what TryParseInt takes, with the same value.
+TEST(NumberText, TryParseDigitsTakesPlainDigitsAsTryParseIntDoes) {
+    for (const char* text : {"0", "7", "0042", "1772618400250", "999999999999999999", "1000000000000000000",
+                             "", "+7", "-7", "12a", "1 ", " 1", "1.5"}) {
+        int64_t quick = -5;
+        int64_t general = -5;
+        const bool read = TryParseDigits(text, quick);
+        const bool plain = *text != '\0' && std::string(text).find_first_not_of("0123456789") == std::string::npos;
+        EXPECT_EQ(read, plain && std::string(text).size() <= 18) << text;
+        if (read) {
+            EXPECT_TRUE(TryParseInt(text, general)) << text;
+            EXPECT_EQ(quick, general) << text;
+        } else {
+            EXPECT_EQ(quick, -5) << text;
+        }
+    }
+}
+
 TEST(NumberText, TryParseFloatTakesBothMarksAndRejectsBlanksAndInfinity) {
     double v = 0;
     EXPECT_TRUE(TryParseFloat("1,25", v));
@@ -128,6 +147,20 @@ void ExpectSameAsCorrectlyRounded(const std::string& text) {
     ASSERT_EQ(TryParseFloat(text, value), expected.has_value()) << text;
     if (expected) {
         EXPECT_EQ(std::bit_cast<uint64_t>(value), std::bit_cast<uint64_t>(*expected)) << text;
+    }
+    // The in-line reader of plain decimals, over a measured text and over a zero-ended one: it
+    // may leave a number to TryParseFloat, never give another value.
+    double measured = 7;
+    double ended = 7;
+    const bool byLength = TryParsePlainDecimal(std::string_view(text), measured);
+    EXPECT_EQ(TryParsePlainDecimal(text.c_str(), ended), byLength) << text;
+    if (byLength) {
+        ASSERT_TRUE(expected.has_value()) << text;
+        EXPECT_EQ(std::bit_cast<uint64_t>(measured), std::bit_cast<uint64_t>(*expected)) << text;
+        EXPECT_EQ(std::bit_cast<uint64_t>(ended), std::bit_cast<uint64_t>(*expected)) << text;
+    } else {
+        EXPECT_EQ(measured, 7) << text;
+        EXPECT_EQ(ended, 7) << text;
     }
 }
 

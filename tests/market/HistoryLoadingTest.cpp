@@ -3,11 +3,17 @@
 #include "core/ChartUpdateFlags.h"
 #include "core/GlobalVar.h"
 #include "core/MainThread.h"
+#include "core/ServerClock.h"
 #include "market/HistoryCache.h"
+#include "market/HistoryDocument.h"
 #include "platform/FileStamp.h"
 
 #include <chrono>
+#include <optional>
+#include <stdexcept>
+#include <string>
 #include <thread>
+#include <vector>
 
 using namespace korvane;
 using namespace korvane::test;
@@ -233,4 +239,38 @@ TEST_F(HistoryTest, OffLineLoadsComeFromTheCacheFileOrFailForGood) {
         storage.Clear();
     }
     std::filesystem::remove(cacheFile);
+}
+
+// History times are read in one pass at fixed places; a text that ends early, or holds other
+// characters there, goes to the general reader and reads as it does (or fails as it does).
+TEST(HistoryDocumentReading, TimesAtFixedPlacesReadAsTheGeneralReaderDoes) {
+    const auto general = [](const std::string& text) -> std::optional<TDateTime> {
+        try {
+            return ParseServerDateTime(text) + HistoryTimeOffset();
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    };
+    const auto quick = [](const std::string& text) -> std::optional<TDateTime> {
+        try {
+            return HistoryTime(text.c_str());
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    };
+    const std::string whole = "2026-03-04 10:20:30";
+    std::vector<std::string> texts = {whole,          "2026-03-04 23:59:59", "2026-02-29 10:00:00",
+                                      "2026-13-01 10:00:00", "2026-03-04 24:00:00", "2026/03/04 10:20:30",
+                                      "2026-03-04T10:20:30", "2026-03-04 1a:20:30", ""};
+    for (size_t length = 1; length < whole.size(); ++length)
+        texts.push_back(whole.substr(0, length)); // each place where the text may end
+    for (const std::string& text : texts) {
+        const std::optional<TDateTime> expected = general(text);
+        const std::optional<TDateTime> read = quick(text);
+        ASSERT_EQ(read.has_value(), expected.has_value()) << text;
+        if (read) {
+            EXPECT_EQ(*read, *expected) << text;
+        }
+    }
+    EXPECT_EQ(HistoryTime(whole.c_str()), EncodeDateTime(2026, 3, 4, 10, 20, 30) + HistoryTimeOffset());
 }

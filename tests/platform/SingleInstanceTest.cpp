@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLocalServer>
+#include <QLocalSocket>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -90,6 +91,41 @@ TEST_F(SingleInstanceTest, FirstInstanceOwnsAndAnswersALaterOne) {
     QElapsedTimer t;
     t.start();
     while (!peer.canReadLine() && t.elapsed() < 5000) {
+        QCoreApplication::processEvents();
+        peer.waitForReadyRead(10);
+    }
+    EXPECT_EQ(peer.readLine().trimmed().toStdString(), "other");
+}
+
+// A peer that sends more than a packet, or half of one and goes, is dropped unanswered; the owner
+// answers the next one as before.
+TEST_F(SingleInstanceTest, OwnerDropsBadPeersAndAnswersTheNext) {
+    TSingleInstanceManager first(
+        folder, [] { return std::string("demo"); }, [] {});
+    ASSERT_TRUE(first.Check("demo", "srv:1"));
+    const QString path = QString::fromStdString(first.SocketPath());
+    QLocalSocket flood;
+    flood.connectToServer(path);
+    ASSERT_TRUE(flood.waitForConnected(2000));
+    flood.write(QByteArray(2000, '\x7F'));
+    QLocalSocket half;
+    half.connectToServer(path);
+    ASSERT_TRUE(half.waitForConnected(2000));
+    half.write(BuildSingleInstancePacket("demo", "srv:1").substr(0, 6).c_str(), 6);
+    half.flush();
+    half.disconnectFromServer();
+    QElapsedTimer t;
+    t.start();
+    while (flood.state() == QLocalSocket::ConnectedState && t.elapsed() < 5000) {
+        QCoreApplication::processEvents();
+        flood.waitForDisconnected(10);
+    }
+    EXPECT_EQ(flood.state(), QLocalSocket::UnconnectedState);
+    EXPECT_EQ(flood.bytesAvailable(), 0);
+
+    peer.start(KORVANE_SINGLE_INSTANCE_PEER, {QString::fromStdString(folder), "demo", "srv:1"});
+    ASSERT_TRUE(peer.waitForStarted(5000));
+    while (!peer.canReadLine() && t.elapsed() < 10000) {
         QCoreApplication::processEvents();
         peer.waitForReadyRead(10);
     }

@@ -151,7 +151,11 @@ struct ColumnCase {
 
 const ColumnCase kColumnCases[] = {
     {"a := -X + (X > 1) * 2 - X / (X - X) + (not (X < 1.1) or X >= Y and X <> 1.05); b := X = Y;", true},
-    {"hi := highest(X); lo := lowest(Y); hs := highestsince(2, E, X); ls := lowestsince(1, F, Y);", true},
+    // Chains with leading and inner constants, over several blocks of bars.
+    {"k1 := 1 + 2 - X + 4 - Y; k2 := 2 * 3 * X / 4 / Y; k3 := 1 < 2;", true},
+    {"hi := highest(X); lo := lowest(Y); hs := highestsince(2, E, X); ls := lowestsince(1, F, Y); "
+     "h1 := highestsince(1, E, CLOSE); v0 := ValueWhen(0, E, X);",
+     true},
     {"cr := cross(X, Y); b := BarsSince(X > 1.1); vw := ValueWhen(2, X > 1.1, X); vy := ValueWhen(1, E, Y);",
      true},
     {"fl := SignalFlag(E, F); r := SignalRemove(E, F); hd := SignalHold(E, 3); rs := SignalRemoveSpan(E, 4);",
@@ -164,6 +168,9 @@ const ColumnCase kColumnCases[] = {
      true},
     {"sr := SAR(0.02, 0.2); sx := SAR(X, Y, X - 0.1, 0.03, 0.25); mm := Mama(X, 0.5, 0.05); "
      "fm := Fama(CLOSE, 0.5, 0.05);",
+     true},
+    // Mama and Fama of the same data share one chain, whichever comes first.
+    {"mx := Mama(X, 0.5, 0.05); fx := Fama(X, 0.5, 0.05); f2 := Fama(Y, 0.4, 0.05); m2 := Mama(Y, 0.4, 0.05);",
      true},
     {"t := Hour() * 10000 + Minute() * 100 + DayOfWeek(); d := Year() + Month() + DayOfMonth();", true},
     // Later statements read earlier ones computed as a whole (columns or whole series).

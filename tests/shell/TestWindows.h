@@ -31,13 +31,14 @@ public:
     bool PricePaneDeletable() const override { return false; }
     bool PricePaneAutoSize() const override { return true; }
     bool PricePaneGrid() const override { return false; }
-    bool CrossHairOn() const override { return false; }
+    bool CrossHairOn() const override { return crossHair; }
     bool AutoScrollOn() const override { return true; }
     bool Scale11Active() const override { return false; }
     QWidget* ChartBody() const override { return body; }
     void ShowServerTime(const std::string& text) override { serverTime = text; }
     void SetIndicatorEventsFlag(int value) override { indicatorEvents = value; }
     bool TradingSystemRunning() const override { return tradingSystemRunning; }
+    void ToggleCrossHair() override { crossHair = !crossHair; }
 
     int32_t instrument = 1;
     int interval = 60;
@@ -48,6 +49,7 @@ public:
     std::string serverTime = "unset";
     int indicatorEvents = -1;
     bool tradingSystemRunning = false;
+    bool crossHair = false;
 };
 
 // Delivers the posted deferred shows.

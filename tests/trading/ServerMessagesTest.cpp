@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string_view>
 
 using namespace korvane;
 using namespace korvane::test;
@@ -320,6 +321,40 @@ TEST(ServerMessageReading, FirstAttributeOfANameWinsAndAbsentOnesStayEmpty) {
     EXPECT_EQ(trade.Owner, "a");
     EXPECT_EQ(trade.CloseTime, "");
     const TPairSrvmsg pair(root.child("pair"), 0);
-    EXPECT_EQ(pair.BuyRate, "1.3");
-    EXPECT_EQ(pair.SellRate, "");
+    EXPECT_EQ(std::string_view(pair.BuyRate), "1.3");
+    EXPECT_EQ(std::string_view(pair.SellRate), "");
+}
+
+// Names are matched first where the last message of the kind had them: messages whose order
+// changes, names that only start or end like a known one, and an attribute without a name (as
+// a program may make one) are all read by name.
+TEST(ServerMessageReading, AttributesAreReadByNameWhateverTheirOrder) {
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(R"(<m>
+        <pair act="U" instrument_id="1" buy_rate="1.1" sell_rate="1.0"/>
+        <pair act="U" instrument_id="1" buy_rate="1.1" sell_rate="1.0"/>
+        <pair sell_rate="2.0" buy_rate="2.1" act="D" instrument_id="2"/>
+        <pair buy_rat="x" buy_rates="y" act="U" sell_rate="3.0"/>
+        <pair act="U" act="D" instrument_id="4" datetime="5"/>
+        </m>)"));
+    pugi::xml_node root = doc.first_child();
+    root.last_child().insert_attribute_after("", root.last_child().attribute("act")).set_value("z");
+    struct Expected {
+        const char *act, *id, *buy, *sell, *datetime;
+    };
+    const Expected expected[] = {{"U", "1", "1.1", "1.0", ""},
+                                 {"U", "1", "1.1", "1.0", ""},
+                                 {"D", "2", "2.1", "2.0", ""},
+                                 {"U", "", "", "3.0", ""},
+                                 {"U", "4", "", "", "5"}};
+    size_t i = 0;
+    for (const pugi::xml_node node : root.children()) {
+        const TPairSrvmsg pair(node, 0);
+        const Expected& e = expected[i++];
+        EXPECT_EQ(std::string_view(pair.Act), e.act) << i;
+        EXPECT_EQ(std::string_view(pair.InstrumentId), e.id) << i;
+        EXPECT_EQ(std::string_view(pair.BuyRate), e.buy) << i;
+        EXPECT_EQ(std::string_view(pair.SellRate), e.sell) << i;
+        EXPECT_EQ(std::string_view(pair.DateTime), e.datetime) << i;
+    }
 }

@@ -3,6 +3,9 @@
 #include "trading/TradeRequests.h"
 #include "DemoSessionFixture.h"
 #include "core/MessageBox.h"
+#include "market/ClosedPositionContainer.h"
+#include "market/OpenPositionContainer.h"
+#include "market/OrderListContainer.h"
 #include "market/OrderRequests.h"
 #include "server/Services.h"
 #include "trading/OrderContainer.h"
@@ -69,8 +72,8 @@ TEST_F(TradeRequestsTest, EachRequestSendsItsParametersInOrder) {
         {[] { return TradeRequests().ClosePosition("7001", 100000, 1.371, 2, true); }, "doCloseTrade",
          "trade=7001&amount=100000&execution=2&rate=1.371&trader_range=2&execution=2"},
         {[] { return TradeRequests().DeleteOrder("8003"); }, "doDeleteOrder", "order=8003"},
-        {[] { return TradeRequests().ChangeOrderRate("8001", 1.354); }, "doChangeOrderRate",
-         "order=8001&rate=1.354&spread="},
+        {[] { return TradeRequests().ChangeOrderRate("8002", 1.354); }, "doChangeOrderRate",
+         "order=8002&rate=1.354&spread="},
         {[] { return TradeRequests().CreateStopOnTrade("5001", "7003", 1, 117.5); },
          "doPlaceConditionalOrderAgainstTrade",
          "account=5001&trader_range=1&rate=117.5&trade=7003&cond_type=S"},
@@ -97,7 +100,7 @@ TEST_F(TradeRequestsTest, EachRequestSendsItsParametersInOrder) {
     Poll();
     EXPECT_EQ(OpenPositionContainer().FindById("7001"), nullptr);
     EXPECT_EQ(OrderListContainer().FindById("8003"), nullptr);
-    EXPECT_EQ(OrderListContainer().FindById("8001")->RateText(), "1.3540");
+    EXPECT_EQ(OrderListContainer().FindById("8002")->RateText(), "1.3540");
     EXPECT_EQ(OpenPositionContainer().Count(), 3);
 }
 
@@ -224,4 +227,58 @@ TEST_F(TradeRequestsTest, ARequotedMarketOrderFillsOnceAccepted) {
         Poll();
     EXPECT_EQ(OpenPositionContainer().Count(), trades + 1);
     EXPECT_EQ(OrderListContainer().FindById(requotes[0]), nullptr);
+}
+
+TEST_F(TradeRequestsTest, ClosingATradeRemovesItsStopAndLimitAndKeepsTheirRatesOnTheClosedRecord) {
+    LogIn();
+    TradeRequests().CreateLimitOnTrade("5001", "7001", 0, 1.3900);
+    Received("doPlaceConditionalOrderAgainstTrade");
+    Poll();
+    ASSERT_NE(OrderListContainer().FindLimitByTradeId("7001"), nullptr);
+    ASSERT_NE(OrderListContainer().FindStopByTradeId("7001"), nullptr);
+    const int ordersBefore = OrderListContainer().Count();
+
+    TradeRequests().ClosePosition("7001", 100000, 1.3712, 0, false);
+    Received("doCloseTrade");
+    Poll();
+    EXPECT_EQ(OpenPositionContainer().FindById("7001"), nullptr);
+    EXPECT_EQ(OrderListContainer().FindById("8001"), nullptr);
+    EXPECT_EQ(OrderListContainer().FindLimitByTradeId("7001"), nullptr);
+    EXPECT_EQ(OrderListContainer().Count(), ordersBefore - 2);
+    // The other account's stop on its own trade stays.
+    EXPECT_NE(OrderListContainer().FindById("8002"), nullptr);
+    const TClosedPositionModel* closed = ClosedPositionContainer().FindById("7001");
+    ASSERT_NE(closed, nullptr);
+    EXPECT_EQ(closed->StopRateText, "1.3550");
+    EXPECT_EQ(closed->LimitRateText, "1.3900");
+}
+
+TEST_F(TradeRequestsTest, AnEntryOrderIsAStopBeyondTheMarketAndALimitShortOfIt) {
+    LogIn();
+    // EUR/USD starts at 1.3709 / 1.3712 and moves a few points a step: 100 points away is safe.
+    struct Case {
+        bool sell;
+        double rate;
+        const char* condType;
+    };
+    const Case cases[] = {
+        {false, 1.3812, "ES"}, {false, 1.3612, "EL"}, {true, 1.3609, "ES"}, {true, 1.3809, "EL"}};
+    for (const Case& c : cases) {
+        TCreateOrderParams p = MarketBuy("5001", "EUR", "USD", 25000, c.rate);
+        p.Sell = c.sell;
+        p.Condition = TOrderCondition::Entry;
+        TradeRequests().CreateOrder(p);
+    }
+    Received("doPlaceEntryOrder", std::size(cases));
+    Poll();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rate));
+        IOrderListModelPtr found;
+        for (int i = 0; i < OrderListContainer().Count(); ++i)
+            if (std::abs(OrderListContainer().GetItem(i)->Rate() - c.rate) < 1e-9)
+                found = OrderListContainer().GetItem(i);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->CondType(), c.condType);
+        EXPECT_EQ(found->Side(), c.sell ? "S" : "B");
+    }
 }

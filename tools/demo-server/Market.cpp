@@ -58,6 +58,8 @@ Market::Market(const pugi::xml_node& pairs, unsigned seed) : Random(seed) {
     for (auto node : pairs.children("pair")) {
         Pair p;
         p.Id = node.attribute("instrument_id").as_int();
+        p.Ccy1 = node.attribute("ccy1").value();
+        p.Ccy2 = node.attribute("ccy2").value();
         p.Point = node.attribute("point_size").as_double(0.0001);
         p.Digits = DigitsOf(p.Point);
         p.Buy = node.attribute("buy_rate").as_double(1.0);
@@ -87,6 +89,16 @@ const Market::Pair* Market::Find(int id) const {
         if (p.Id == id)
             return &p;
     return nullptr;
+}
+
+bool Market::Quote(const std::string& ccy1, const std::string& ccy2, double& buy, double& sell) const {
+    for (const Pair& p : Pairs)
+        if (p.Ccy1 == ccy1 && p.Ccy2 == ccy2) {
+            buy = p.Buy;
+            sell = p.Sell;
+            return true;
+        }
+    return false;
 }
 
 std::string Market::Rate(const Pair& p, double value) const {

@@ -24,10 +24,13 @@ public:
     std::string History(int interval, int symbol, int count, int64_t nowMs) const;
     // Root "Candles" with the open candle of every interval for each instrument.
     std::string OpenCandles(const std::vector<int>& ids, int64_t nowMs) const;
+    // The current buy (ask) and sell (bid) rates of a pair by its currencies; false when unknown.
+    bool Quote(const std::string& ccy1, const std::string& ccy2, double& buy, double& sell) const;
 
 private:
     struct Pair {
         int Id = 0;
+        std::string Ccy1, Ccy2;
         double Point = 0.0001;
         int Digits = 4;
         double Buy = 0, Sell = 0;

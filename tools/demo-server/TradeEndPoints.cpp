@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace korvane::demo {
 
@@ -117,6 +119,17 @@ void Fill(ServerState& state, const pugi::xml_node& order, const httplib::Reques
     }
 }
 
+// Buying above the ask or selling below the bid waits for the market to break through (entry
+// stop); buying below or selling above waits for a better rate (entry limit).
+std::string EntryKind(const ServerState& state, const httplib::Request& req, const std::string& side) {
+    double buy = 0, sell = 0;
+    if (!state.Quotes.Quote(Param(req, "ccy1"), Param(req, "ccy2"), buy, sell))
+        return "ES";
+    const double rate = NumberParam(req, "rate");
+    const bool beyondMarket = side == "B" ? rate > buy : rate < sell;
+    return beyondMarket ? "ES" : "EL";
+}
+
 Reply PlaceOrder(ServerState& state, const httplib::Request& req) {
     std::lock_guard g(state.Lock);
     const std::string condType = Param(req, "cond_type");
@@ -124,7 +137,7 @@ Reply PlaceOrder(ServerState& state, const httplib::Request& req) {
     const std::string id = state.NewId("");
     if (condType == "E") {
         QueueOrder(state, id, Param(req, "account"), Param(req, "ccy1"), Param(req, "ccy2"),
-                   Param(req, "amount"), side, Param(req, "rate"), side == "B" ? "ES" : "EL");
+                   Param(req, "amount"), side, Param(req, "rate"), EntryKind(state, req, side));
         return OkWithOrder(id);
     }
     auto order = QueueOrder(state, id, Param(req, "account"), Param(req, "ccy1"), Param(req, "ccy2"),
@@ -169,6 +182,14 @@ Reply CloseTrade(ServerState& state, const httplib::Request& req) {
     trade.append_attribute("trade_id") = tradeId.c_str();
     trade.append_attribute("close_rate") = Param(req, "rate").c_str();
     trade.append_attribute("close_time") = NowMs();
+    // The trade's stop and limit go with it, after the trade so that its closed record still
+    // carries their rates.
+    std::vector<std::pair<std::string, std::string>> attached;
+    for (const auto& [id, order] : state.Orders)
+        if (tradeId == order.document_element().attribute("trade_id").value())
+            attached.emplace_back(id, order.document_element().attribute("cond_type").value());
+    for (const auto& [id, condType] : attached)
+        QueueRemoval(state, id, condType);
     return OkReply();
 }
 

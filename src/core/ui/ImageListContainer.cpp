@@ -2,8 +2,7 @@
 
 #include <QBitmap>
 #include <QImage>
-#include <QPainter>
-#include <QSvgRenderer>
+#include <QImageReader>
 
 #include <utility>
 
@@ -49,16 +48,14 @@ QStringList Numbered(const QString& prefix, int count, int width) {
 
 // The picture of one resource at the list's size: an SVG drawing (transparent background),
 // else a bitmap whose fuchsia pixels are transparent; null when neither loads.
+// SVG goes through Qt's image plug-in, so that Qt SVG loads with the first picture, not at start.
 QPixmap LoadPicture(const QString& resource, QSize size) {
-    QSvgRenderer svg(QStringLiteral(":/images/") + resource + QStringLiteral(".svg"));
-    if (svg.isValid()) {
-        QImage image(size, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        svg.render(&painter, QRectF(QPointF(0, 0), size));
-        painter.end();
-        return QPixmap::fromImage(image);
+    QImageReader svg(QStringLiteral(":/images/") + resource + QStringLiteral(".svg"));
+    if (svg.canRead()) {
+        svg.setScaledSize(size);
+        const QImage image = svg.read();
+        if (!image.isNull())
+            return QPixmap::fromImage(image);
     }
     const QImage image(QStringLiteral(":/images/") + resource + QStringLiteral(".bmp"));
     return image.isNull() ? QPixmap() : Transparent(image, QColor(255, 0, 255));

@@ -1,0 +1,28 @@
+#pragma once
+#include <future>
+#include <thread>
+
+namespace korvane {
+
+// Reading the system's font configuration is most of the work before the first window can show
+// text. This reads it on a thread of its own while the main thread makes the application object,
+// then fills Qt's font database there while the main thread gets on with the start-up. Make before
+// the application object, call ApplicationMade once it exists, and Wait before the main thread's
+// first text (the configuration would otherwise be read twice at once) and before it goes.
+class TFontDatabaseWarmUp {
+public:
+    TFontDatabaseWarmUp();
+    ~TFontDatabaseWarmUp();
+    TFontDatabaseWarmUp(const TFontDatabaseWarmUp&) = delete;
+    TFontDatabaseWarmUp& operator=(const TFontDatabaseWarmUp&) = delete;
+
+    void ApplicationMade();
+    void Wait();
+
+private:
+    std::promise<bool> applicationMade_;
+    bool told_ = false;
+    std::thread thread_;
+};
+
+} // namespace korvane

@@ -1,0 +1,83 @@
+#include "chart/LabelStacking.h"
+
+#include "chart/ChartCanvas.h"
+#include "chart/GridDescriptor.h"
+#include "chart/LabeledLines.h"
+#include "chart/Layers.h"
+#include "chart/OrderLines.h"
+#include "chart/PositionLines.h"
+#include "chart/VGridDescr.h"
+
+#include <algorithm>
+
+namespace korvane {
+
+namespace {
+
+constexpr int BoxGap = 4; // the painted frame reaches 2 pixels past the box on the right
+
+struct TStacked {
+    T_o_Label* Label;
+    int Top, Bottom, Width;
+    int Rank;  // 0 keeps the edge: positions and lines other than orders
+    int Stack; // an order's stacking number
+};
+
+struct TPlaced {
+    int Top, Bottom, Left, Right;
+};
+
+bool SharesRows(const TStacked& s, const TPlaced& p) {
+    return s.Top <= p.Bottom + 1 && s.Bottom >= p.Top - 1;
+}
+
+} // namespace
+
+void StackDefaultLabels(const std::vector<TBg*>& objects, TCanvas& canvas) {
+    std::vector<TStacked> labels;
+    for (TBg* object : objects) {
+        auto* line = dynamic_cast<TlabeledOrtLine*>(object);
+        if (!line || dynamic_cast<TlastPay*>(line))
+            continue;
+        T_o_Label& label = line->Label();
+        label.StackShift = 0;
+        const bool shown = !line->Layer() || line->Layer()->IsVisible();
+        if (!label.DefaultPlace || label.Dragged || !shown || !line->PriceAxis())
+            continue;
+        const std::string text = line->GetSideCaption(1, false);
+        if (text.empty())
+            continue;
+        canvas.SetFont(line->Font); // the font the line hands its label when it paints
+        const TSize size = canvas.TextExtent(text);
+        int row = 0;
+        try {
+            row = line->GetLabelY(1);
+        } catch (const EscaleException&) {
+            continue; // an axis without a range: the line paints nothing either
+        }
+        const auto* order = dynamic_cast<const Torder*>(line);
+        const bool keepsEdge = !order || dynamic_cast<const TPosition*>(line);
+        const int top = row - size.cy - 2;
+        labels.push_back({&label, top, top + size.cy + 1, size.cx + T_o_Label::TextGap, keepsEdge ? 0 : 1,
+                          order ? order->StackNumber : 0});
+    }
+    std::stable_sort(labels.begin(), labels.end(), [](const TStacked& a, const TStacked& b) {
+        return a.Rank != b.Rank ? a.Rank < b.Rank : a.Stack < b.Stack;
+    });
+    std::vector<TPlaced> placed;
+    for (const TStacked& s : labels) {
+        int shift = 0;
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const TPlaced& p : placed)
+                if (SharesRows(s, p) && shift < p.Right + BoxGap && shift + s.Width + BoxGap > p.Left) {
+                    shift = p.Right + BoxGap;
+                    moved = true;
+                }
+        }
+        s.Label->StackShift = shift;
+        placed.push_back({s.Top, s.Bottom, shift, shift + s.Width});
+    }
+}
+
+} // namespace korvane

@@ -1,0 +1,29 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace korvane {
+
+class TGraphBase_Window;
+
+// What a chart asks of the trading systems and their indicator orders before it is rebuilt for
+// another instrument, interval, side or chart type. The trading systems' subsystem implements it
+// and the composition step binds it, read through Seam<IChartTradingSystems>(); unbound, no
+// trading system runs and no indicator order exists. Main thread.
+class IChartTradingSystems {
+public:
+    virtual ~IChartTradingSystems() = default;
+    // The name of the first trading system attached to the window that trades (Auto-Trade
+    // Mode), in attach order; empty when none does.
+    virtual std::string RunningTradingSystem(const TGraphBase_Window& window) const = 0;
+    // The indicator name of every indicator order of the instrument placed from the pane with
+    // that unique id, in the orders' order (a name may repeat).
+    virtual std::vector<std::string> IndicatorOrderNames(int32_t instrumentId, double paneUniqueId) const = 0;
+};
+
+// The names as one comma-delimited text, each name once in its first place; a name holding a
+// blank, a comma or a double quote is put in double quotes (its quotes doubled).
+std::string DelimitedNames(const std::vector<std::string>& names);
+
+} // namespace korvane

@@ -1,0 +1,113 @@
+// Labels of trade lines at one price on a live chart: they sit side by side along the pane's
+// edge instead of on top of each other, positions first, then orders by stacking number.
+#include "chart/PositionLines.h"
+#include "chart/VGridDescr.h"
+#include "chartwin/LiveChart.h"
+#include "market/OpenPositionContainer.h"
+#include "market/OrderListContainer.h"
+#include "market/OrderListModel.h"
+
+#include <memory>
+
+using namespace korvane;
+
+namespace {
+
+struct TStackingChart : test::TLiveChart {
+    TStackingChart()
+        : test::TLiveChart(
+              40, [](int) { return 1e-4; }, 3) {
+        Body().TradeLineSettings.AllAccounts = true;
+        Body().TradeLineSettings.DisplayMode = 0;
+    }
+    ~TStackingChart() {
+        OrderListContainer().Clear();
+        OpenPositionContainer().Clear();
+    }
+
+    void Position(const std::string& id, const std::string& label, double rate) {
+        auto trade = std::make_shared<TOpenPositionModel>();
+        trade->TradeId = id;
+        trade->InstrumentId = 1;
+        trade->OpenRateValue = rate;
+        trade->ChartLabel = label;
+        OpenPositionContainer().AddModel(trade);
+    }
+    void Order(const std::string& id, const std::string& type, double rate, const std::string& tradeId = "") {
+        auto model = std::make_shared<TOrderListModel>();
+        model->SetOrderId(id);
+        model->SetCondType(type);
+        model->SetSide("B");
+        model->SetRate(rate);
+        model->SetInstrumentId(1);
+        model->SetTradeId(tradeId);
+        model->SetChartLabel(type + "," + id + ",1.0B");
+        OrderListContainer().Add(model);
+    }
+    // The pane's trade-line pass, then a repaint.
+    void Show() {
+        window.WMChartUpdate(chartflag::Relayout);
+        Body().RefreshDefault();
+        QApplication::processEvents();
+        if (const char* path = std::getenv("KORVANE_SHOT_LABEL_STACKING"))
+            window.grab().save(path);
+    }
+    // The line shown for that trade or order id.
+    TlabeledOrtLine* Line(const std::string& id) {
+        for (TBg* object : Set().UserObjects().Members()) {
+            if (auto* p = dynamic_cast<TPosition*>(object);
+                p && p->GetPositionModel() && p->GetPositionModel()->TradeId == id)
+                return p;
+            if (auto* o = dynamic_cast<Torder*>(object); o && o->GetModel() && o->GetModel()->OrderId() == id)
+                return o;
+        }
+        ADD_FAILURE() << "no line for " << id;
+        static TlabeledOrtLine none(Context(), 0, 0);
+        return &none;
+    }
+    const TRect& Box(const std::string& id) { return Line(id)->Label().Rect; }
+};
+
+bool Overlap(const TRect& a, const TRect& b) {
+    return a.Left < b.Right + 2 && b.Left < a.Right + 2 && a.Top < b.Bottom + 2 && b.Top < a.Bottom + 2;
+}
+
+} // namespace
+
+TEST(TradeLabelStacking, LabelsAtOnePriceSitSideBySidePositionsFirst) {
+    TStackingChart chart;
+    const double rate = chart.Set().PriceAxis().PixelToValueF(200);
+    const double far = chart.Set().PriceAxis().PixelToValueF(400);
+    // Listed in an order that differs from the one they are laid out in.
+    chart.Order("8101", "ES", rate);
+    chart.Position("7101", " B 1.0 EUR/USD 5001 ", rate);
+    chart.Order("8102", "EL", rate);
+    chart.Position("7102", " S 2.5 EUR/USD 5002 ", rate);
+    chart.Position("7103", " B 0.5 EUR/USD 5001 ", far);
+    chart.Order("8103", "S", far, "7103");
+    chart.Show();
+
+    const std::vector<std::string> row = {"7101", "7102", "8101", "8102"};
+    for (size_t i = 0; i < row.size(); ++i) {
+        SCOPED_TRACE(row[i]);
+        EXPECT_GT(chart.Box(row[i]).Right, chart.Box(row[i]).Left);
+        EXPECT_EQ(chart.Box(row[i]).Top, chart.Box(row[0]).Top);
+        if (i > 0) {
+            EXPECT_GT(chart.Box(row[i]).Left, chart.Box(row[i - 1]).Right) << "laid out in this order";
+        }
+        for (size_t j = i + 1; j < row.size(); ++j)
+            EXPECT_FALSE(Overlap(chart.Box(row[i]), chart.Box(row[j]))) << row[j];
+    }
+    EXPECT_EQ(chart.Box("7101").Left, 0);
+    EXPECT_EQ(chart.Box("7103").Left, 0) << "the far position keeps the edge";
+    EXPECT_GT(chart.Box("8103").Left, chart.Box("7103").Right) << "its stop sits beside it";
+
+    // A label the user moved keeps its place and leaves the edge to the others.
+    TlabeledOrtLine* moved = chart.Line("7101");
+    moved->Label().MoveBy({40, 150}, {0, 200});
+    const TRect placed = moved->Label().Rect;
+    chart.Show();
+    EXPECT_EQ(moved->Label().Rect.Left, placed.Left);
+    EXPECT_EQ(chart.Box("7102").Left, 0);
+    EXPECT_GT(chart.Box("8101").Left, chart.Box("7102").Right);
+}
