@@ -135,7 +135,7 @@ TEST(ObjectDialogsTerminal, ABarsPopupOpensTheCandlePropertiesAndTheChartKeepsIt
 
 TEST(ObjectDialogsTerminal, TheChartMenuOpensTheChartPropertiesAndTheChartKeepsThemInItsDesktop) {
     TTerminalStartup startup;
-    TTerminalComposition composition(startup);
+    TTerminalComposition composition;
     if (!ProgramOptions())
         CreateProgramOptions(Seam<ThandlersProvider>());
     LoadPairs(StandardPairs());
