@@ -322,7 +322,11 @@ QWidget* TCrtParams::FontSample(const char* name, const char* option) {
         sample->setFont(ToQFont(*font));
         sample->setText(FontText(*font));
         QPalette p = sample->palette();
-        p.setColor(QPalette::WindowText, ToQColor(font->Color));
+        const QColor colour = ToQColor(font->Color);
+        p.setColor(QPalette::WindowText, colour);
+        // A light font shows on a dark sample.
+        p.setColor(QPalette::Window, qGray(colour.rgb()) > 160 ? QColor(Qt::darkGray) : QColor(Qt::white));
+        sample->setAutoFillBackground(true);
         sample->setPalette(p);
     };
     connect(more, &QToolButton::clicked, this, [this, font, show] {
@@ -711,7 +715,12 @@ void TCrtParams::UpdateSample() {
 
 void TCrtParams::ApplyToBody() {
     TGrFrameSet& body = *body_;
+    constexpr int GridVisible = 58;
+    const int32_t gridBefore = body.Properties().Integers[GridVisible];
     SaveToHolder(body.Properties());
+    // The chart toolbar's grid switch follows a changed setting.
+    if (body.Properties().Integers[GridVisible] != gridBefore)
+        body.ShowGrid = body.Properties().Integers[GridVisible] != 0;
     body.ApplyRulerSizes();
     body.UpdatePaneBorders();
     body.RefreshDefault();

@@ -123,6 +123,7 @@ TEST_F(CrtParamsTest, TheTimeRuleOpensTheRulersPageAndOkGivesTheChartItsOwnColou
         d.HRbackColorColorBox->PickColor(ToQColor(Fill));
         d.BgColorBox->PickColor(ToQColor(Fill));
         d.findChild<QSpinBox*>("HrSizeSpinEdit")->setValue(40);
+        d.GridlayoutCheckBox->setChecked(false);
         Shot(&d, "chart-properties");
         Click(&d, "OKButton");
     });
@@ -135,6 +136,7 @@ TEST_F(CrtParamsTest, TheTimeRuleOpensTheRulersPageAndOkGivesTheChartItsOwnColou
     EXPECT_EQ(body.Properties().Colors[BackColorSlot], Fill);
     EXPECT_EQ(body.Properties().Colors[HRulesBackGroundSlot], Fill);
     EXPECT_EQ(body.TimeRule()->height(), 40);
+    EXPECT_FALSE(body.ShowGrid) << "the grid goes with its setting";
     EXPECT_GT(CountPixels(chart.Shot("NONE"), Fill), 1000) << "the pane paints its new background";
     EXPECT_GT(CountPixels(body.TimeRule()->grab().toImage(), Fill), 0);
     EXPECT_NE(Options().GetColor("BackColor"), Fill) << "the program's settings stay";
