@@ -32,23 +32,25 @@ struct TFirstPaint {
     int Libraries = 0;
 };
 
-// A fresh program folder for the runs, seeded by the warm-up start.
-const std::string& Home() {
-    static const std::string home = [] {
+// A fresh program folder for the runs, seeded by the warm-up start and removed at exit.
+struct TRunHome {
+    std::string Path;
+    TRunHome() {
         std::string pattern = (std::filesystem::temp_directory_path() / "korvane-startup-XXXXXX").string();
         if (!mkdtemp(pattern.data()))
             throw std::runtime_error("cannot make a temporary folder");
-        return pattern + "/";
-    }();
-    return home;
-}
-
-struct THomeRemover {
-    ~THomeRemover() {
-        std::error_code ignored;
-        std::filesystem::remove_all(Home(), ignored);
+        Path = pattern + "/";
     }
-} homeRemover;
+    ~TRunHome() {
+        std::error_code ignored;
+        std::filesystem::remove_all(Path, ignored);
+    }
+};
+
+const std::string& Home() {
+    static const TRunHome home;
+    return home.Path;
+}
 
 std::vector<std::string> ChildEnvironment() {
     std::vector<std::string> env;

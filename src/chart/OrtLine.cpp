@@ -75,7 +75,8 @@ uint8_t TOrtLine::DefaultAlertMode() const {
 }
 
 void TOrtLine::Paint(TCanvas& canvas, const TPaintContext& context) {
-    if (!ShownHere() || !LayerShown() || !TimeAxis() || !PriceAxis())
+    // A vertical line needs no price scale: a chart's own lines cross panes of any scale.
+    if (!ShownHere() || !LayerShown() || !TimeAxis() || (!Vertical() && !PriceAxis()))
         return;
     const TPen pen = canvas.Pen();
     const TBrush brush = canvas.Brush();
@@ -148,7 +149,7 @@ int TOrtLine::HitTestHandle(TPoint p) {
 }
 
 TBg* TOrtLine::HitTest(TPoint p) {
-    if (!ShownHere() || !TimeAxis() || !PriceAxis())
+    if (!ShownHere() || !TimeAxis() || (!Vertical() && !PriceAxis()))
         return nullptr;
     if (TBg* comment = GetComment())
         if (TBg* hit = comment->HitTest(p))

@@ -1,3 +1,5 @@
+#include "chart/ObjectGroup.h"
+#include "chart/OrtLine.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ToolSelector.h"
 
@@ -102,6 +104,8 @@ private:
 
 TGrFrameSet::TGrFrameSet(QWidget* parent, int kind) : QWidget(parent), kind_(kind) {
     properties_.CaptureGlobals();
+    vertLines_ = std::make_unique<Tgroup>(TChartObjectContext{
+        nullptr, nullptr, &timeAxis_, nullptr, &layers_.GetLayer("VerticalLines"), &layers_});
     if (kind_ != 0)
         timeAxis_.RightAlign = false;
     timeAxis_.BindScrollBar(&timeScrollBar_);

@@ -25,6 +25,9 @@ namespace korvane {
 
 class TGrFrame;
 class TGraphicsScreen;
+class TOrtLine;
+class Tgroup;
+struct TPaintContext;
 class TLogicalLayerSet;
 class TTimeRule;
 class TGraphBase_Window;
@@ -279,6 +282,16 @@ public:
     void SaveToXML(pugi::xml_node node) const;
     void LoadFromXML(const pugi::xml_node& node);
 
+    // Vertical lines belong to the chart, not to a pane: the body keeps them, shows them on every
+    // pane and saves them with itself ("vertLines"). The panes' vertical-line tool hands its
+    // mouse here; the line being placed shows on every pane until the left release adds it.
+    Tgroup& VertLines() { return *vertLines_; }
+    void VertLineMouseDown(int button, int x);
+    void VertLineMouseMove(int x);
+    void VertLineMouseUp(int button, int x);
+    // The lines, and the one being placed, on a pane's chart area.
+    void PaintVertLines(TCanvas& canvas, const TPaintContext& context);
+
     // The cross-hair: the chart toolbar's item "ShowCrossHairTBItem" (saved as "ShowCross"), the
     // pane under the pointer, and the broadcasts to every pane's cross-hair, each doing nothing
     // while the pointer is off the panes.
@@ -331,6 +344,8 @@ private:
     TChartsPropertyHolder properties_;
     TLayerSet layers_;
     TGridDescriptor timeAxis_;
+    std::unique_ptr<Tgroup> vertLines_;
+    std::unique_ptr<TOrtLine> placingLine_;
     TGrScrollBar timeScrollBar_;
     TTimeScroller timeScroller_{LocalcndlZazor, UserScrolling};
     std::vector<TSplitterWidget*> splitterWidgets_;

@@ -39,6 +39,7 @@ void TGrFrameSet::SaveToXML(pugi::xml_node node) const {
     WriteIntAttr(params, "LocalcndlZazor", LocalcndlZazor);
     WriteIntAttr(params, "defaultSetings", DefaultSettings ? 1 : 0);
     WriteIntAttr(params, "ShowCross", crossHairOn_ ? 1 : 0);
+    vertLines_->SaveMembers(node.append_child("vertLines"), model_ ? model_->Corrector() : nullptr);
     pugi::xml_node frames = node.append_child("Frames");
     for (int i = 0; i < GetPaneCount(); ++i)
         GetPane(i)->SaveToXML(frames.append_child(("Frame" + std::to_string(i)).c_str()));
@@ -58,19 +59,27 @@ void TGrFrameSet::LoadFromXML(const pugi::xml_node& node) {
     const pugi::xml_node params = node.child("params");
     if (!params) {
         LogFailure("reading the chart body", EXMLError("Chart body without \"params\""));
-        return;
+    } else {
+        try {
+            std::string account;
+            ReadAttr(params, "accountID", account);
+            TradeLineSettings.AllAccounts = account != SelectedAccountsKey;
+            TradeLineSettings.DisplayMode = ReadIntAttrDef(params, "positionDisplayMode", 0);
+            LocalcndlZazor = ReadIntAttrDef(params, "LocalcndlZazor", LocalcndlZazor);
+            DefaultSettings = ReadIntAttr(params, "defaultSetings") != 0;
+            if (params.attribute("ShowCross"))
+                SetCrossHairOn(ReadIntAttr(params, "ShowCross") != 0);
+        } catch (const std::exception& e) {
+            LogFailure("reading the chart body's \"params\"", e);
+        }
     }
-    try {
-        std::string account;
-        ReadAttr(params, "accountID", account);
-        TradeLineSettings.AllAccounts = account != SelectedAccountsKey;
-        TradeLineSettings.DisplayMode = ReadIntAttrDef(params, "positionDisplayMode", 0);
-        LocalcndlZazor = ReadIntAttrDef(params, "LocalcndlZazor", LocalcndlZazor);
-        DefaultSettings = ReadIntAttr(params, "defaultSetings") != 0;
-        if (params.attribute("ShowCross"))
-            SetCrossHairOn(ReadIntAttr(params, "ShowCross") != 0);
-    } catch (const std::exception& e) {
-        LogFailure("reading the chart body's \"params\"", e);
+    // Charts saved before they had lines of their own have no "vertLines".
+    if (const pugi::xml_node lines = node.child("vertLines")) {
+        try {
+            vertLines_->LoadFromXML(layers_, lines);
+        } catch (const std::exception& e) {
+            LogFailure("reading the chart's vertical lines", e);
+        }
     }
 }
 

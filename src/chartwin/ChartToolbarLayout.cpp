@@ -4,7 +4,6 @@
 #include "chartwin/ChartWindow.h"
 #include "shell/CustomizeToolbarForm.h"
 #include "shell/ToolbarLayoutApply.h"
-#include "shell/WindowManager.h"
 
 #include <QToolBar>
 
@@ -44,12 +43,10 @@ void TGrFrameSet::ApplyChartToolbarLayout() {
 void TGrFrameSet::CustomizeToolbar() {
     if (!toolbar_ || !FindToolbarLayoutManager())
         return;
+    ApplyChartToolbarLayout(); // a chart made before the manager registers its layout now
     ShowToolbarCustomize(*toolbar_);
     // Every chart shows the one layout.
-    TWindowManager& windows = WindowManager();
-    for (int i = 0; i < windows.WindowCount(); ++i)
-        if (auto* chart = dynamic_cast<TGraphBase_Window*>(windows.GetWindow(i)); chart && chart->Body())
-            chart->Body()->ApplyChartToolbarLayout();
+    ForEachChartBody([](TGrFrameSet& body) { body.ApplyChartToolbarLayout(); });
 }
 
 } // namespace korvane

@@ -13,6 +13,7 @@
 #include "market/CandleIntervals.h"
 #include "market/InstrumentContainer.h"
 #include "shell/DesktopFile.h"
+#include "shell/WindowManager.h"
 
 #include <QAction>
 #include <QLabel>
@@ -174,6 +175,13 @@ TGraphBase_Window* NewChartWindow(int32_t instrumentId, int32_t intervalCode, co
     window->InitChart(instrumentId, intervalCode, side, chartType);
     window->ChartModel()->RebuildViews();
     return window;
+}
+
+void ForEachChartBody(const std::function<void(TGrFrameSet&)>& action) {
+    TWindowManager& windows = WindowManager();
+    for (int i = 0; i < windows.WindowCount(); ++i)
+        if (auto* chart = dynamic_cast<TGraphBase_Window*>(windows.GetWindow(i)); chart && chart->Body())
+            action(*chart->Body());
 }
 
 TGraphBase_Window* ChartWindowFromNode(const pugi::xml_node& node) {

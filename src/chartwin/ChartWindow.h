@@ -159,6 +159,8 @@ QString LoadingFontFamily(const std::string& name);
 // its history requested (what the window manager's CreateChartWindow calls).
 TGraphBase_Window* NewChartWindow(int32_t instrumentId, int32_t intervalCode, const std::string& side,
                                   int chartType);
+// Calls `action` with the body of every open chart window, in the window manager's order.
+void ForEachChartBody(const std::function<void(TGrFrameSet&)>& action);
 // A chart window read from a desktop "Window" node (the window manager's factory for the type).
 TGraphBase_Window* ChartWindowFromNode(const pugi::xml_node& node);
 

@@ -2,15 +2,11 @@
 
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartWindow.h"
-#include "shell/WindowManager.h"
 
 namespace korvane {
 
 void TChartWindowsRefresh::RefreshCharts() {
-    TWindowManager& windows = WindowManager();
-    for (int i = 0; i < windows.WindowCount(); ++i)
-        if (auto* chart = dynamic_cast<TGraphBase_Window*>(windows.GetWindow(i)); chart && chart->Body())
-            chart->Body()->UpdateAccountsRatesItem();
+    ForEachChartBody([](TGrFrameSet& body) { body.UpdateAccountsRatesItem(); });
 }
 
 } // namespace korvane

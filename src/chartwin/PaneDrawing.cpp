@@ -171,6 +171,13 @@ void TPaneDrawing::BindTool(int code) {
     case drawtool::GannGrid:
         down(&TPaneDrawing::GannToolMouseDown);
         return;
+    case drawtool::VerticalLine: // the chart's own line, shown on every pane
+        if (TGrFrameSet* body = pane_.Body()) {
+            mouse_.OnMouseDown = [body](int button, uint8_t, int x, int) { body->VertLineMouseDown(button, x); };
+            mouse_.PaneMoveHandler = [body](uint8_t, int x, int) { body->VertLineMouseMove(x); };
+            mouse_.OnMouseUp = [body](int button, uint8_t, int x, int) { body->VertLineMouseUp(button, x); };
+        }
+        return;
     default:
         if (IsRegressionTool(code)) {
             down(&TPaneDrawing::RegressionToolMouseDown);

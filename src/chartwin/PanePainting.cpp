@@ -116,6 +116,8 @@ void TGrFrame::PaintObjects(TCanvas& canvas) {
     StackDefaultLabels(set->UserObjects().Members(), canvas);
     set->UserObjects().Paint(canvas, context);
     set->WorkingObjects().Paint(canvas, context);
+    if (body_)
+        body_->PaintVertLines(canvas, context);
     set->WorkingObjects().PaintHandles(canvas, context); // the selection
 }
 

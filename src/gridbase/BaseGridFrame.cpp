@@ -442,16 +442,14 @@ int TBaseGrFrame::ShowProperties(int kind) {
 }
 
 void TBaseGrFrame::EditTableProperties(TOrderCondTypeList* rowTypes, TGridColPropertyList* layout, int kind) {
-    if (rowTypes) {
-        TOrderCondTypePropertyFrame& page = RowColourPropertyPage();
-        page.SetTarget(rowTypes);
+    const auto add = [](auto& page, auto* target) {
+        page.SetTarget(target);
         RegisterTablePropertyPage(page.Caption(), &page);
-    }
-    if (layout) {
-        TCellsBasePropertyFrame& page = CellsPropertyPage();
-        page.SetTarget(layout);
-        RegisterTablePropertyPage(page.Caption(), &page);
-    }
+    };
+    if (rowTypes)
+        add(RowColourPropertyPage(), rowTypes);
+    if (layout)
+        add(CellsPropertyPage(), layout);
     if (ShowProperties(kind) == QDialog::Accepted && layout)
         ApplyColumnProperties();
 }

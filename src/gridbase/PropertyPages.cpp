@@ -53,7 +53,7 @@ void ScheduleFree() {
 
 } // namespace
 
-TCellsBasePropertyFrame::TCellsBasePropertyFrame(QWidget* parent) : TBasePropertyFrame(parent) {
+TCellsBasePropertyFrame::TCellsBasePropertyFrame(QWidget* parent) : TTargetPropertyFrame(parent) {
     auto* outer = new QHBoxLayout(this);
     colListBox_ = new QListWidget(this);
     colListBox_->setObjectName(QStringLiteral("ColListBox"));
@@ -179,7 +179,7 @@ void TCellsBasePropertyFrame::ApplyPageAsDefault() {
     target_->SaveToOptions();
 }
 
-TOrderCondTypePropertyFrame::TOrderCondTypePropertyFrame(QWidget* parent) : TBasePropertyFrame(parent) {
+TOrderCondTypePropertyFrame::TOrderCondTypePropertyFrame(QWidget* parent) : TTargetPropertyFrame(parent) {
     auto* outer = new QHBoxLayout(this);
     listBox_ = new QListWidget(this);
     listBox_->setObjectName(QStringLiteral("ListBox"));

@@ -18,21 +18,32 @@ namespace korvane {
 class TColorButton;
 class TOrderCondTypeList;
 
+// A page that edits the target a grid frame hands it before each opening of the dialog, titled
+// and labelled from the dictionary. Cancelling leaves the target as it was.
+template <class Target> class TTargetPropertyFrame : public TBasePropertyFrame {
+public:
+    using TBasePropertyFrame::TBasePropertyFrame;
+    void SetTarget(Target* target) { target_ = target; }
+    virtual std::string Caption() const = 0;
+    virtual void LocalizeCaptions() = 0;
+    void CancelPage() override {}
+
+protected:
+    Target* target_ = nullptr;
+};
+
 // The Cells page: which columns of a layout list are shown, their order and alignment. Edits a
 // working copy of the target list; ApplyPage copies it back, ApplyPageAsDefault also stores it
 // in the options. One program-wide instance (CellsPropertyPage); main thread.
-class TCellsBasePropertyFrame : public TBasePropertyFrame {
+class TCellsBasePropertyFrame : public TTargetPropertyFrame<TGridColPropertyList> {
     Q_OBJECT
 public:
     explicit TCellsBasePropertyFrame(QWidget* parent = nullptr);
 
-    void SetTarget(TGridColPropertyList* target) { target_ = target; }
-    std::string Caption() const;
-    void LocalizeCaptions();
-
+    std::string Caption() const override;
+    void LocalizeCaptions() override;
     void LoadPage() override;
     void ApplyPage() override;
-    void CancelPage() override {}
     void ApplyPageAsDefault() override;
 
     // The item text of an entry: its caption, and " (hint)" when the hint says something else.
@@ -53,7 +64,6 @@ private:
     void FillItem(int row);
 
     TGridColPropertyList working_;
-    TGridColPropertyList* target_ = nullptr;
     QListWidget* colListBox_ = nullptr;
     QLabel* titleLabel_ = nullptr;
     QGroupBox* alignBox_ = nullptr;
@@ -66,18 +76,15 @@ private:
 // The row-colour page: one colour per row type of a list. Changes stay in working colours until
 // ApplyPage (into the list) or ApplyPageAsDefault (into the options only). One program-wide
 // instance (RowColourPropertyPage); main thread.
-class TOrderCondTypePropertyFrame : public TBasePropertyFrame {
+class TOrderCondTypePropertyFrame : public TTargetPropertyFrame<TOrderCondTypeList> {
     Q_OBJECT
 public:
     explicit TOrderCondTypePropertyFrame(QWidget* parent = nullptr);
 
-    void SetTarget(TOrderCondTypeList* target) { target_ = target; }
-    std::string Caption() const;
-    void LocalizeCaptions();
-
+    std::string Caption() const override;
+    void LocalizeCaptions() override;
     void LoadPage() override;
     void ApplyPage() override;
-    void CancelPage() override {}
     void ApplyPageAsDefault() override;
 
     void SelectItem(int row);
@@ -88,7 +95,6 @@ public:
     TColorButton* ColorBox() const { return colorBox_; }
 
 private:
-    TOrderCondTypeList* target_ = nullptr;
     std::vector<TColor> working_;
     QListWidget* listBox_ = nullptr;
     QLabel* colorLabel_ = nullptr;

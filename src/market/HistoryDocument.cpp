@@ -8,6 +8,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -204,7 +205,13 @@ template <class OnFail> void ReadCandle(const pugi::xml_node& child, THistoryCan
             if (ok[side])
                 onFail(side, e);
     }
-    c.HasVolume = TryParseInt(std::string_view(values[Vol]), c.Volume);
+    int64_t volume = 0;
+    if (TryParseDigits(values[Vol], volume) && volume <= INT32_MAX) { // the usual form, read in line
+        c.Volume = static_cast<int32_t>(volume);
+        c.HasVolume = true;
+    } else {
+        c.HasVolume = TryParseInt(std::string_view(values[Vol]), c.Volume);
+    }
 }
 
 } // namespace

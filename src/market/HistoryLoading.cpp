@@ -276,6 +276,7 @@ bool TDataHolder::LoadFirstCandles(const pugi::xml_node& root, int maximum) {
             if (TDataHolder* h = holders[side]) {
                 h->candles_.clear();
                 h->sources_.resize(base[side]);
+                h->sources_.shrink_to_fit(); // the room taken for the load
             }
         return false;
     };

@@ -16,6 +16,8 @@ public:
 
     // The rows of (side, id), or nullptr when none were made.
     Rows* Find(char side, int32_t instrumentId) {
+        if (cells_.empty()) // every quote asks, mostly before any holder exists
+            return nullptr;
         const auto it = cells_.find(Key(side, instrumentId));
         return it == cells_.end() ? nullptr : &it->second;
     }

@@ -3,8 +3,10 @@
 #include <QCoreApplication>
 #include <QLibrary>
 
+#include <fstream>
 #include <mutex>
 #include <stdexcept>
+#include <string_view>
 
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -56,7 +58,18 @@ bool HasAudioOutput() {
     return module.HasOutput && module.HasOutput() != 0;
 }
 
+bool LooksLikeWaveFile(const std::string& path) {
+    constexpr size_t HeaderSize = 44; // RIFF header, format chunk and data chunk header of PCM
+    std::ifstream in(path, std::ios::binary);
+    char head[HeaderSize];
+    if (!in.read(head, sizeof head))
+        return false;
+    return std::string_view(head, 4) == "RIFF" && std::string_view(head + 8, 4) == "WAVE";
+}
+
 void PlayWaveFileToEnd(const std::string& path) {
+    if (!LooksLikeWaveFile(path))
+        throw std::runtime_error("not a wave file: " + path);
     if (!HasAudioOutput())
         throw std::runtime_error("no audio output");
     char error[256] = {};

@@ -114,8 +114,8 @@ bool SarColumns(const TColumnCall& c, const double* close, const double* high, c
     double stepArgValue, maximumArgValue;
     double *trendSeries = c.State("calcStatus"), *afSeries = c.State("AF"), *hhSeries = c.State("HH"),
            *llSeries = c.State("LL");
-    if (!close || !high || !low || !c.Constant(stepArg, stepArgValue) || !c.Constant(stepArg + 1, maximumArgValue) ||
-        !trendSeries || !afSeries || !hhSeries || !llSeries)
+    if (!close || !high || !low || !c.Constant(stepArg, stepArgValue) ||
+        !c.Constant(stepArg + 1, maximumArgValue) || !trendSeries || !afSeries || !hhSeries || !llSeries)
         return false;
     // Copies whose address no store in the loop can reach, so they stay in registers.
     const double step = stepArgValue, maximum = maximumArgValue;

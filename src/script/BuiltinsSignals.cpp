@@ -98,7 +98,8 @@ template <class Filter> void PeriodFilter(TargSet& a, TScriptValue& r) {
     IdataStream* state = StateSeries(a, Filter::kState);
     Filter f;
     f.Load(NumberOf(StateBefore(state, a.Bar)));
-    r = ValueOfNumber(f.Step(NumberOf(a.Args[0].Stream->GetCurrent()), a.Bar, Periods(a.Args[1].Value.Value)));
+    r = ValueOfNumber(
+        f.Step(NumberOf(a.Args[0].Stream->GetCurrent()), a.Bar, Periods(a.Args[1].Value.Value)));
     StoreState(state, a.Bar, ValueOfNumber(f.Stored()));
 }
 

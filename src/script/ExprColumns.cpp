@@ -209,7 +209,8 @@ double ValueOrNaN(const TScriptValue& v) {
 class Walk final : public IColumnSource {
 public:
     Walk(int to, const std::vector<IdataStream*>& complete, TColumnScratch& scratch)
-        : to_(to), bars_(to + 1), complete_(complete), scratch_(scratch), sharedBefore_(scratch.Shared.size()) {}
+        : to_(to), bars_(to + 1), complete_(complete), scratch_(scratch),
+          sharedBefore_(scratch.Shared.size()) {}
 
     // The node's values into col, backed by a lease from leases when computed here.
     bool Node(TExprNode& node, Col& col, std::vector<std::unique_ptr<Lease>>& leases) {
@@ -271,11 +272,12 @@ public:
             col = operands[0];
             int k = 1;
             // Leading constants fold into one value.
-            for (; k < node.ChildCount() && IsConstant(col) && IsConstant(operands[static_cast<size_t>(k)]); ++k) {
+            for (; k < node.ChildCount() && IsConstant(col) && IsConstant(operands[static_cast<size_t>(k)]);
+                 ++k) {
                 double r;
                 bool defined;
-                if (!Combine(node.Kind, node.Child(k).Operator, col, Col{&operands[static_cast<size_t>(k)].value}, &r,
-                             1, defined))
+                if (!Combine(node.Kind, node.Child(k).Operator, col,
+                             Col{&operands[static_cast<size_t>(k)].value}, &r, 1, defined))
                     return false;
                 col.value = r;
             }
@@ -355,7 +357,9 @@ private:
     bool Chain(TExprNode& node, int first, const std::vector<Col>& operands, Col& col,
                std::vector<std::unique_ptr<Lease>>& leases) {
         constexpr int kBlock = 512;
-        const auto slice = [](const Col& c, int from) { return c.x ? Col{c.x + from, kNoValue, c.defined} : c; };
+        const auto slice = [](const Col& c, int from) {
+            return c.x ? Col{c.x + from, kNoValue, c.defined} : c;
+        };
         const Col start = col;
         double* out = Target(node, col, leases);
         bool defined = true;
@@ -365,8 +369,8 @@ private:
             bool blockDefined = true;
             for (int k = first; k < node.ChildCount(); ++k) {
                 // Element by element: the output may be the left operand.
-                if (!Combine(node.Kind, node.Child(k).Operator, left, slice(operands[static_cast<size_t>(k)], from),
-                             out + from, n, blockDefined))
+                if (!Combine(node.Kind, node.Child(k).Operator, left,
+                             slice(operands[static_cast<size_t>(k)], from), out + from, n, blockDefined))
                     return false;
                 left = Col{out + from};
             }
@@ -404,7 +408,8 @@ private:
 
     bool Store(IdataStream& stream, const Col& col, std::vector<std::unique_ptr<Lease>>& leases) {
         const double* values = col.x;
-        if (values && values == InPlace(stream) && std::find(written_.begin(), written_.end(), &stream) != written_.end())
+        if (values && values == InPlace(stream) &&
+            std::find(written_.begin(), written_.end(), &stream) != written_.end())
             return true;
         if (!values) {
             if (std::isinf(col.value))
@@ -475,7 +480,8 @@ private:
         if (!done || !AllStatesFilled(call))
             return false;
         for (TState& state : states_)
-            if (state.Copy ? !Write(*state.Stream, state.Values) : !c.Finite && AnyInfinite(state.Values, bars_))
+            if (state.Copy ? !Write(*state.Stream, state.Values)
+                           : !c.Finite && AnyInfinite(state.Values, bars_))
                 return false;
         states_.clear();
         if (c.SameAs >= 0) {
@@ -495,8 +501,9 @@ private:
     bool AllStatesFilled(const TFExprNode& call) const {
         for (int k = 0; call.StateTable && k < call.StateTable->Count(); ++k) {
             const auto* d = dynamic_cast<const TexprDataProvider*>(call.StateTable->Item(k));
-            if (d && d->Stream &&
-                std::none_of(states_.begin(), states_.end(), [d](const TState& s) { return s.Stream == d->Stream; }))
+            if (d && d->Stream && std::none_of(states_.begin(), states_.end(), [d](const TState& s) {
+                    return s.Stream == d->Stream;
+                }))
                 return false;
         }
         return true;

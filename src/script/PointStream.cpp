@@ -18,8 +18,9 @@ TScriptValue ScriptValueOf(double v) {
 } // namespace
 
 TScriptValue TstreamPointDataBrowser::At(int index) const {
-    return index >= 0 && index < static_cast<int>(values_.size()) ? ScriptValueOf(values_[static_cast<size_t>(index)])
-                                                                  : UndefinedValue();
+    return index >= 0 && index < static_cast<int>(values_.size())
+               ? ScriptValueOf(values_[static_cast<size_t>(index)])
+               : UndefinedValue();
 }
 
 TScriptValue TstreamPointDataBrowser::GetCurrent() {

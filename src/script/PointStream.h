@@ -47,9 +47,7 @@ public:
 private:
     // Grows without zeroing what Overwrite hands out to be filled.
     template <class T> struct Uninitialised : std::allocator<T> {
-        template <class U> struct rebind {
-            using other = Uninitialised<U>;
-        };
+        template <class U> struct rebind { using other = Uninitialised<U>; };
         template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
         template <class U, class... A> void construct(U* p, A&&... a) {
             ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);

@@ -75,16 +75,16 @@ bool TConnectionChecker::ProbeUrlWithHead(const std::string& url) {
         return false;
     try {
         const TCurlApi& api = Curl();
-        CURL* curl = api.easy_init();
+        CURL* curl = api.EasyInit();
         if (!curl)
             return false;
-        api.easy_setopt(curl, CURLOPT_URL, url.c_str());
-        api.easy_setopt(curl, CURLOPT_NOBODY, 1L);
-        api.easy_setopt(curl, CURLOPT_TIMEOUT, 10L);
-        api.easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-        api.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-        const CURLcode rc = api.easy_perform(curl);
-        api.easy_cleanup(curl);
+        api.EasySetopt(curl, CURLOPT_URL, url.c_str());
+        api.EasySetopt(curl, CURLOPT_NOBODY, 1L);
+        api.EasySetopt(curl, CURLOPT_TIMEOUT, 10L);
+        api.EasySetopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+        api.EasySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+        const CURLcode rc = api.EasyPerform(curl);
+        api.EasyCleanup(curl);
         return rc == CURLE_OK;
     } catch (const std::runtime_error&) {
         return false; // no HTTP library: the address cannot be reached either

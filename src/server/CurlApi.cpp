@@ -28,20 +28,20 @@ TCurlApi Open() {
     }
     TCurlApi api{};
     try {
-        Resolve(library, "curl_easy_init", api.easy_init);
-        Resolve(library, "curl_easy_cleanup", api.easy_cleanup);
-        Resolve(library, "curl_easy_reset", api.easy_reset);
-        Resolve(library, "curl_easy_setopt", api.easy_setopt);
-        Resolve(library, "curl_easy_perform", api.easy_perform);
-        Resolve(library, "curl_easy_getinfo", api.easy_getinfo);
-        Resolve(library, "curl_easy_strerror", api.easy_strerror);
-        Resolve(library, "curl_slist_append", api.slist_append);
-        Resolve(library, "curl_slist_free_all", api.slist_free_all);
-        Resolve(library, "curl_url", api.url);
-        Resolve(library, "curl_url_set", api.url_set);
-        Resolve(library, "curl_url_get", api.url_get);
-        Resolve(library, "curl_url_cleanup", api.url_cleanup);
-        Resolve(library, "curl_free", api.free);
+        Resolve(library, "curl_easy_init", api.EasyInit);
+        Resolve(library, "curl_easy_cleanup", api.EasyCleanup);
+        Resolve(library, "curl_easy_reset", api.EasyReset);
+        Resolve(library, "curl_easy_setopt", api.EasySetopt);
+        Resolve(library, "curl_easy_perform", api.EasyPerform);
+        Resolve(library, "curl_easy_getinfo", api.EasyGetinfo);
+        Resolve(library, "curl_easy_strerror", api.EasyStrerror);
+        Resolve(library, "curl_slist_append", api.SlistAppend);
+        Resolve(library, "curl_slist_free_all", api.SlistFreeAll);
+        Resolve(library, "curl_url", api.Url);
+        Resolve(library, "curl_url_set", api.UrlSet);
+        Resolve(library, "curl_url_get", api.UrlGet);
+        Resolve(library, "curl_url_cleanup", api.UrlCleanup);
+        Resolve(library, "curl_free", api.Free);
         decltype(&::curl_global_init) globalInit = nullptr;
         Resolve(library, "curl_global_init", globalInit);
         if (globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK)

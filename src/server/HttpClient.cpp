@@ -32,19 +32,19 @@ struct UrlParts {
 
 UrlParts SplitUrl(const std::string& url) {
     UrlParts parts;
-    CURLU* h = Curl().url();
-    if (Curl().url_set(h, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+    CURLU* h = Curl().Url();
+    if (Curl().UrlSet(h, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
         char* p = nullptr;
-        if (Curl().url_get(h, CURLUPART_SCHEME, &p, 0) == CURLUE_OK) {
+        if (Curl().UrlGet(h, CURLUPART_SCHEME, &p, 0) == CURLUE_OK) {
             parts.Scheme = p;
-            Curl().free(p);
+            Curl().Free(p);
         }
-        if (Curl().url_get(h, CURLUPART_HOST, &p, 0) == CURLUE_OK) {
+        if (Curl().UrlGet(h, CURLUPART_HOST, &p, 0) == CURLUE_OK) {
             parts.Host = p;
-            Curl().free(p);
+            Curl().Free(p);
         }
     }
-    Curl().url_cleanup(h);
+    Curl().UrlCleanup(h);
     for (auto& c : parts.Scheme)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     for (auto& c : parts.Host)
@@ -129,13 +129,13 @@ std::string TrustedCaFile() {
 }
 
 THttpClient::THttpClient() {
-    curl_ = Curl().easy_init();
+    curl_ = Curl().EasyInit();
     if (!curl_)
         throw std::runtime_error("Cannot create HTTP client");
 }
 
 THttpClient::~THttpClient() {
-    Curl().easy_cleanup(static_cast<CURL*>(curl_));
+    Curl().EasyCleanup(static_cast<CURL*>(curl_));
 }
 
 void THttpClient::Reset() {
@@ -213,22 +213,22 @@ void THttpClient::PerformOne(const std::string& url, bool post, std::string& loc
     ApplyTransferOptions(url);
     ApplyCredentials();
     ApplyProxy();
-    std::unique_ptr<curl_slist, decltype(TCurlApi::slist_free_all)> headers(nullptr, Curl().slist_free_all);
+    std::unique_ptr<curl_slist, decltype(TCurlApi::SlistFreeAll)> headers(nullptr, Curl().SlistFreeAll);
     for (const auto& line : headers_)
-        headers.reset(Curl().slist_append(headers.release(), line.c_str()));
+        headers.reset(Curl().SlistAppend(headers.release(), line.c_str()));
     CURL* c = static_cast<CURL*>(curl_);
     if (headers)
-        Curl().easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+        Curl().EasySetopt(c, CURLOPT_HTTPHEADER, headers.get());
     ApplyBody(post);
 
-    const CURLcode rc = Curl().easy_perform(c);
+    const CURLcode rc = Curl().EasyPerform(c);
     if (rc != CURLE_OK)
         ThrowTransferError(rc);
     TakeReply(location);
 }
 
 void THttpClient::StartTransfer() {
-    Curl().easy_reset(static_cast<CURL*>(curl_));
+    Curl().EasyReset(static_cast<CURL*>(curl_));
     body_.clear();
     bodySize_ = 0;
     received_ = 0;
@@ -240,32 +240,32 @@ void THttpClient::StartTransfer() {
 // Where to, how long, what is verified, and the callbacks that collect the reply.
 void THttpClient::ApplyTransferOptions(const std::string& url) {
     CURL* c = static_cast<CURL*>(curl_);
-    Curl().easy_setopt(c, CURLOPT_URL, url.c_str());
-    Curl().easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    Curl().easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    Curl().easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
-    Curl().easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    Curl().easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    Curl().EasySetopt(c, CURLOPT_URL, url.c_str());
+    Curl().EasySetopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    Curl().EasySetopt(c, CURLOPT_NOSIGNAL, 1L);
+    Curl().EasySetopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+    Curl().EasySetopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    Curl().EasySetopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     if (const std::string ca = TrustedCaFile(); !ca.empty())
-        Curl().easy_setopt(c, CURLOPT_CAINFO, ca.c_str());
-    Curl().easy_setopt(c, CURLOPT_FORBID_REUSE, keepAlive_ ? 0L : 1L);
+        Curl().EasySetopt(c, CURLOPT_CAINFO, ca.c_str());
+    Curl().EasySetopt(c, CURLOPT_FORBID_REUSE, keepAlive_ ? 0L : 1L);
     if (!userAgent_.empty())
-        Curl().easy_setopt(c, CURLOPT_USERAGENT, userAgent_.c_str());
+        Curl().EasySetopt(c, CURLOPT_USERAGENT, userAgent_.c_str());
     if (timeoutSeconds_ > 0) {
-        Curl().easy_setopt(c, CURLOPT_TIMEOUT, static_cast<long>(timeoutSeconds_));
-        Curl().easy_setopt(c, CURLOPT_CONNECTTIMEOUT, static_cast<long>(timeoutSeconds_));
+        Curl().EasySetopt(c, CURLOPT_TIMEOUT, static_cast<long>(timeoutSeconds_));
+        Curl().EasySetopt(c, CURLOPT_CONNECTTIMEOUT, static_cast<long>(timeoutSeconds_));
     }
-    Curl().easy_setopt(c, CURLOPT_WRITEFUNCTION, &HttpClientCallbacks::Write);
-    Curl().easy_setopt(c, CURLOPT_WRITEDATA, this);
-    Curl().easy_setopt(c, CURLOPT_HEADERFUNCTION, &HttpClientCallbacks::Header);
-    Curl().easy_setopt(c, CURLOPT_HEADERDATA, this);
-    Curl().easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-    Curl().easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &HttpClientCallbacks::Progress);
-    Curl().easy_setopt(c, CURLOPT_XFERINFODATA, this);
-    Curl().easy_setopt(c, CURLOPT_PREREQFUNCTION, &HttpClientCallbacks::PreRequest);
-    Curl().easy_setopt(c, CURLOPT_PREREQDATA, this);
-    Curl().easy_setopt(c, CURLOPT_SOCKOPTFUNCTION, &HttpClientCallbacks::SockOpt);
-    Curl().easy_setopt(c, CURLOPT_SOCKOPTDATA, this);
+    Curl().EasySetopt(c, CURLOPT_WRITEFUNCTION, &HttpClientCallbacks::Write);
+    Curl().EasySetopt(c, CURLOPT_WRITEDATA, this);
+    Curl().EasySetopt(c, CURLOPT_HEADERFUNCTION, &HttpClientCallbacks::Header);
+    Curl().EasySetopt(c, CURLOPT_HEADERDATA, this);
+    Curl().EasySetopt(c, CURLOPT_NOPROGRESS, 0L);
+    Curl().EasySetopt(c, CURLOPT_XFERINFOFUNCTION, &HttpClientCallbacks::Progress);
+    Curl().EasySetopt(c, CURLOPT_XFERINFODATA, this);
+    Curl().EasySetopt(c, CURLOPT_PREREQFUNCTION, &HttpClientCallbacks::PreRequest);
+    Curl().EasySetopt(c, CURLOPT_PREREQDATA, this);
+    Curl().EasySetopt(c, CURLOPT_SOCKOPTFUNCTION, &HttpClientCallbacks::SockOpt);
+    Curl().EasySetopt(c, CURLOPT_SOCKOPTDATA, this);
 }
 
 void THttpClient::ApplyCredentials() {
@@ -274,11 +274,11 @@ void THttpClient::ApplyCredentials() {
     for (const auto& [name, value] : cookies_)
         cookieText += (cookieText.empty() ? "" : "; ") + name + "=" + value;
     if (!cookieText.empty())
-        Curl().easy_setopt(c, CURLOPT_COOKIE, cookieText.c_str());
+        Curl().EasySetopt(c, CURLOPT_COOKIE, cookieText.c_str());
     if (basicAuth_) {
-        Curl().easy_setopt(c, CURLOPT_HTTPAUTH, CURLAUTH_BASIC);
-        Curl().easy_setopt(c, CURLOPT_USERNAME, authUser_.c_str());
-        Curl().easy_setopt(c, CURLOPT_PASSWORD, authPassword_.c_str());
+        Curl().EasySetopt(c, CURLOPT_HTTPAUTH, CURLAUTH_BASIC);
+        Curl().EasySetopt(c, CURLOPT_USERNAME, authUser_.c_str());
+        Curl().EasySetopt(c, CURLOPT_PASSWORD, authPassword_.c_str());
     }
 }
 
@@ -287,30 +287,30 @@ void THttpClient::ApplyProxy() {
         return;
     CURL* c = static_cast<CURL*>(curl_);
     const std::string proxyUrl = (proxy_.Mode == ProxyMode::Always ? "https://" : "http://") + proxy_.Host;
-    Curl().easy_setopt(c, CURLOPT_PROXY, proxyUrl.c_str());
-    Curl().easy_setopt(c, CURLOPT_PROXYPORT, static_cast<long>(proxy_.Port));
+    Curl().EasySetopt(c, CURLOPT_PROXY, proxyUrl.c_str());
+    Curl().EasySetopt(c, CURLOPT_PROXYPORT, static_cast<long>(proxy_.Port));
     if (!proxy_.User.empty()) {
-        Curl().easy_setopt(c, CURLOPT_PROXYUSERNAME, proxy_.User.c_str());
-        Curl().easy_setopt(c, CURLOPT_PROXYPASSWORD, proxy_.Password.c_str());
+        Curl().EasySetopt(c, CURLOPT_PROXYUSERNAME, proxy_.User.c_str());
+        Curl().EasySetopt(c, CURLOPT_PROXYPASSWORD, proxy_.Password.c_str());
     }
     if (proxy_.Mode == ProxyMode::Tunnel)
-        Curl().easy_setopt(c, CURLOPT_HTTPPROXYTUNNEL, 1L);
+        Curl().EasySetopt(c, CURLOPT_HTTPPROXYTUNNEL, 1L);
 }
 
 void THttpClient::ApplyBody(bool post) {
     CURL* c = static_cast<CURL*>(curl_);
     if (headOnly_)
-        Curl().easy_setopt(c, CURLOPT_NOBODY, 1L);
+        Curl().EasySetopt(c, CURLOPT_NOBODY, 1L);
     if (!post)
         return;
-    Curl().easy_setopt(c, CURLOPT_POST, 1L);
-    Curl().easy_setopt(c, CURLOPT_POSTFIELDS, postData_.c_str());
-    Curl().easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(postData_.size()));
+    Curl().EasySetopt(c, CURLOPT_POST, 1L);
+    Curl().EasySetopt(c, CURLOPT_POSTFIELDS, postData_.c_str());
+    Curl().EasySetopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(postData_.size()));
 }
 
 void THttpClient::ThrowTransferError(int curlCode) const {
     const auto rc = static_cast<CURLcode>(curlCode);
-    const std::string text = Curl().easy_strerror(rc);
+    const std::string text = Curl().EasyStrerror(rc);
     switch (rc) {
     case CURLE_OPERATION_TIMEDOUT:
         throw ETransportError(TransportCode::Timeout, "Timeout");
@@ -348,11 +348,11 @@ void THttpClient::ThrowTransferError(int curlCode) const {
 void THttpClient::TakeReply(std::string& location) {
     CURL* c = static_cast<CURL*>(curl_);
     long code = 0;
-    Curl().easy_getinfo(c, CURLINFO_RESPONSE_CODE, &code);
+    Curl().EasyGetinfo(c, CURLINFO_RESPONSE_CODE, &code);
     status_ = static_cast<int>(code);
     if (code >= 300 && code < 400) {
         char* redirect = nullptr;
-        Curl().easy_getinfo(c, CURLINFO_REDIRECT_URL, &redirect);
+        Curl().EasyGetinfo(c, CURLINFO_REDIRECT_URL, &redirect);
         if (redirect)
             location = redirect;
     }

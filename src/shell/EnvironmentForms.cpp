@@ -216,6 +216,21 @@ bool TEnvironmentForm::CheckGroups(int term, const char* text) {
     return false;
 }
 
+void TEnvironmentForm::OkStep(int groupsTerm, const char* groupsText, const std::function<bool()>& fileReady,
+                              const std::function<void()>& localize, const std::function<void()>& start) {
+    if (OnProgressPage()) {
+        SetModalResult(mrOk);
+        return;
+    }
+    if (!CheckGroups(groupsTerm, groupsText) || !fileReady())
+        return;
+    localize();
+    ShowProgressPage();
+    OKButton->setEnabled(false);
+    CancelButton->setEnabled(true);
+    start();
+}
+
 void TEnvironmentForm::ChooseFile() {
     QFileDialog dialog(this, TermText(40312, "Choose Korvane environment file"));
     dialog.setNameFilter(FileFilter);
@@ -257,22 +272,16 @@ void TExportEnvirForm::Localize() {
 }
 
 void TExportEnvirForm::OkClicked() {
-    if (OnProgressPage()) {
-        SetModalResult(mrOk);
-        return;
-    }
-    if (!CheckGroups(40310, "Please select items to export."))
-        return;
-    if (FileName().empty()) {
+    const auto fileReady = [this] {
+        if (!FileName().empty())
+            return true;
         Warn(TranslateById(40311, "Please select Korvane environment file."));
         FileNameEdit->setFocus();
-        return;
-    }
-    Localize();
-    ShowProgressPage();
-    OKButton->setEnabled(false);
-    CancelButton->setEnabled(true);
-    StartExport();
+        return false;
+    };
+    OkStep(
+        40310, "Please select items to export.", fileReady, [this] { Localize(); },
+        [this] { StartExport(); });
 }
 
 void TExportEnvirForm::StartExport() {
@@ -417,25 +426,18 @@ bool TImportEnvirForm::Execute(const TEnvironmentLinks& links, QWidget* owner) {
 }
 
 void TImportEnvirForm::OkClicked() {
-    if (OnProgressPage()) {
-        SetModalResult(mrOk);
-        return;
-    }
-    if (!CheckGroups(40336, "Please select items to import."))
-        return;
-    std::error_code ec;
-    if (FileName().empty() || !std::filesystem::is_regular_file(FileName(), ec)) {
+    const auto fileReady = [this] {
+        std::error_code ec;
+        if (!FileName().empty() && std::filesystem::is_regular_file(FileName(), ec))
+            return true;
         TVarParser vars;
         vars.AddVar("FileName", FileName());
         Warn(vars.Substitute(TranslateById(40335, "File %FileName% not found.")));
         FileNameEdit->setFocus();
-        return;
-    }
-    Localize();
-    ShowProgressPage();
-    OKButton->setEnabled(false);
-    CancelButton->setEnabled(true);
-    RunImport();
+        return false;
+    };
+    OkStep(
+        40336, "Please select items to import.", fileReady, [this] { Localize(); }, [this] { RunImport(); });
 }
 
 void TImportEnvirForm::CheckCancel() {

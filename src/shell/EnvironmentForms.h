@@ -63,6 +63,11 @@ protected:
     void LocalizeCommon(int itemsTerm, const char* itemsText, int fileTerm, const char* fileText);
     // False (with a warning box and the focus there) when no group is ticked.
     bool CheckGroups(int term, const char* text);
+    // The OK button: on the progress page it closes the form; otherwise, once a group is ticked
+    // (else the warning `groupsTerm`) and `fileReady` accepts the file, the texts are localized
+    // again (`localize`), the progress page shows with only Cancel enabled, and `start` runs.
+    void OkStep(int groupsTerm, const char* groupsText, const std::function<bool()>& fileReady,
+                const std::function<void()>& localize, const std::function<void()>& start);
 
     QStackedWidget* pages_ = nullptr;
 

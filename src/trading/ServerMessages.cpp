@@ -172,7 +172,8 @@ void ApplySide(const TQuoteLinks& links, char side, double rate, TDateTime time,
     const int32_t id = offer->InstrumentId;
     if (id < 0)
         return;
-    const std::string sideText(1, side);
+    static const std::string sellText = "S", buyText = "B";
+    const std::string& sideText = side == 'S' ? sellText : buyText;
     if (IChartRateFeed* charts = Seam<IChartRateFeed>())
         charts->NewRate(id, sideText, time, rate);
     if (ITradingSystemsSet* systems = Seam<ITradingSystemsSet>())

@@ -19,6 +19,7 @@
 #include "trading/TradingServices.h"
 #include "trading/TradingSystemsSet.h"
 
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -251,6 +252,15 @@ void ReadAndApply(std::string_view name, const std::function<void()>& onRead, co
 void TServerMsgContainer::CreateNewCommand(const pugi::xml_node& element, TDateTime batchTime) {
     try {
         const std::string_view name = element.name();
+        // A parsed batch lies in memory in document order, its texts in one block and its elements
+        // and attributes in another: what the next elements read is asked for while this one is
+        // applied. Only a hint, which never faults.
+        const auto node = reinterpret_cast<uintptr_t>(element.internal_object());
+        const auto text = reinterpret_cast<uintptr_t>(name.data());
+        for (uintptr_t line = 6; line < 10; ++line) {
+            __builtin_prefetch(reinterpret_cast<const void*>(node + 64 * line));
+            __builtin_prefetch(reinterpret_cast<const void*>(text + 64 * line));
+        }
         if (name == "pair") {
             ReadAndApply<TPairSrvmsg>(name, {}, element, batchTime);
         } else if (name == "offer") {

@@ -1,13 +1,17 @@
 // The chart toolbar of the default desktop's chart in the running terminal: the margin-call
-// rates of the demo accounts that hold the chart's instrument.
+// rates of the demo accounts that hold the chart's instrument, and the way to Renko and back.
 #include "TerminalFixture.h"
 
+#include "chart/GraphicsScreen.h"
+#include "chart/SignalContainer.h"
 #include "chartwin/ChartBody.h"
+#include "chartwin/ChartPane.h"
 #include "chartwin/ChartWindow.h"
 #include "core/ui/ToolbarItems.h"
 #include "market/AccountCalculations.h"
 #include "market/AccountContainer.h"
 #include "shell/ShellFlags.h"
+#include "shell/ToolbarLayout.h"
 #include "shell/WindowManager.h"
 
 #include <QAction>
@@ -24,6 +28,15 @@ TGraphBase_Window* DesktopChart() {
         if (auto* chart = dynamic_cast<TGraphBase_Window*>(WindowManager().GetWindow(i)))
             return chart;
     return nullptr;
+}
+
+// Picks the item of the chart toolbar's submenu; the change runs once the menu has closed.
+void Pick(TGraphBase_Window& chart, const char* submenu, const char* item) {
+    QMenu* menu = chart.Body()->findChild<QAction*>(QString::fromLatin1(submenu))->menu();
+    emit menu->aboutToShow();
+    for (QAction* a : menu->actions())
+        if (a->text() == QString::fromLatin1(item))
+            a->trigger();
 }
 
 std::string RateOf(const char* accountId) {
@@ -47,6 +60,9 @@ TEST_F(Terminal, TheChartToolbarShowsTheMarginCallRatesOfTheAccountsHoldingItsIn
     ASSERT_TRUE(item && grid);
     auto* bar = body.findChild<QToolBar*>(QStringLiteral("ChartToolsTBToolbar"));
     ASSERT_TRUE(bar && bar->widgetForAction(item));
+    const TToolbarLayout* layout = GetToolbarLayoutManager().FindLayout("ChartToolsTBToolbar");
+    ASSERT_NE(layout, nullptr) << "the chart toolbar's layout is kept with the desktop";
+    EXPECT_EQ(layout->CurrentItems, ChartToolbarDefaultItems());
 
     // Both demo accounts hold EUR/USD: a row each, with a rate computed from the live quotes.
     ASSERT_TRUE(PumpUntil([&] { return grid->RowCount() == 3 && RateOf("5001") != "N/A"; }));
@@ -81,5 +97,31 @@ TEST_F(Terminal, TheChartToolbarShowsTheMarginCallRatesOfTheAccountsHoldingItsIn
     EXPECT_EQ(grid->RowCount(), 2);
     EXPECT_TRUE(PumpUntil([&] { return item->text().toStdString() == RateOf("5001"); }));
     AccountContainer().FindAccountById("5002")->SetSelected(true);
+    EXPECT_EQ(terminal.Shutdown(), 0);
+}
+
+TEST_F(Terminal, BackFromRenkoTheDesktopChartReturnsWithItsIndicator) {
+    TTerminalStartup terminal;
+    TTerminalComposition composition;
+    StartAndLogInAsDemo(terminal);
+    ASSERT_TRUE(PumpUntil([] { return ShellFlags().DesktopReady; }));
+    TGraphBase_Window* chart = DesktopChart();
+    ASSERT_NE(chart, nullptr);
+    ASSERT_EQ(chart->ChartModel()->SignalHolders.Count(), 1) << "the desktop chart's EMA";
+
+    Pick(*chart, "chartType_TBSubmenuItem", "Renko");
+    ASSERT_TRUE(PumpUntil([&] { return DesktopChart() && DesktopChart()->ChartType() == 8; }));
+    TGraphBase_Window* renko = DesktopChart();
+    EXPECT_EQ(renko->ChartModel()->SignalHolders.Count(), 0);
+    EXPECT_EQ(renko->Body()->GetPricePane()->Kind(), panekind::Renko);
+    ASSERT_TRUE(PumpUntil([&] { return renko->ChartShown(); }, 20000)) << renko->LoadingText();
+
+    Pick(*renko, "chartType_TBSubmenuItem", "Candlesticks (filled)");
+    ASSERT_TRUE(PumpUntil([&] { return DesktopChart() && DesktopChart()->ChartType() == 0; }));
+    TGraphBase_Window* back = DesktopChart();
+    EXPECT_EQ(back->ChartModel()->SignalHolders.Count(), 1) << "the EMA is back";
+    EXPECT_EQ(back->InstrumentId(), 1);
+    EXPECT_EQ(back->Interval(), 1);
+    ASSERT_TRUE(PumpUntil([&] { return back->ChartShown(); }, 20000)) << back->LoadingText();
     EXPECT_EQ(terminal.Shutdown(), 0);
 }

@@ -2,6 +2,7 @@
 // background, the guarded show and hide steps, the drawing tools that keep it away, its labels
 // on the time rule and the price scale; and the measuring tag's text, box and mouse-up.
 #include "chartwin/CrossHair.h"
+#include "ThreePanes.h"
 #include "chart/CandleView.h"
 #include "chart/GraphicsScreen.h"
 #include "chart/GraphicsSet.h"
@@ -72,18 +73,7 @@ void Hover(QWidget* area, QPoint p) {
 class CrossHairTest : public ::testing::Test {
 protected:
     CrossHairTest() {
-        body.resize(900, 700);
-        body.show();
-        QApplication::processEvents();
-        for (uint32_t kind : {panekind::Price, panekind::Indicator, panekind::Indicator}) {
-            auto contents = std::make_unique<TLogicalLayerSet>();
-            auto set = std::make_unique<TGraphicsSet>(&body.TimeAxis(), nullptr, nullptr);
-            set->PriceAxis().HasData = true;
-            set->PriceAxis().SetRange(1.2, 1.3);
-            contents->AddGraphicsSet(std::move(set));
-            panes.push_back(body.AddPaneWithNewId(kind, 0, std::move(contents)));
-        }
-        QApplication::processEvents();
+        panes = test::ShowWithThreePanes(body);
         for (TGrFrame* pane : panes)
             pane->FullRepaint();
         body.SetCrossHairOn(true);

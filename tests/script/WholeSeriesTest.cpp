@@ -162,19 +162,20 @@ const ColumnCase kColumnCases[] = {
      true},
     {"pt := rally() + 2 * reaction() + 4 * inside() + 8 * outside(); g := GapUp() - GapDown();", true},
     {"r := RSI(14); st := stoch(5, 3); fk := stoch(5, 1); wr := willr(14); u := Ult(7, 14, 28);", true},
-    {"ct := CCI(20); cx := CCI(X, 5); at := atr(14); sm := StochMomentum(14, 3, 3); vh := Vhf(X, 28);",
-     true},
+    {"ct := CCI(20); cx := CCI(X, 5); at := atr(14); sm := StochMomentum(14, 3, 3); vh := Vhf(X, 28);", true},
     {"r0 := RSI(0); s0 := stoch(0, 0); w0 := willr(-1); u0 := Ult(0, 2, 3); a0 := atr(0); v0 := Vhf(Y, 0);",
      true},
     {"sr := SAR(0.02, 0.2); sx := SAR(X, Y, X - 0.1, 0.03, 0.25); mm := Mama(X, 0.5, 0.05); "
      "fm := Fama(CLOSE, 0.5, 0.05);",
      true},
     // Mama and Fama of the same data share one chain, whichever comes first.
-    {"mx := Mama(X, 0.5, 0.05); fx := Fama(X, 0.5, 0.05); f2 := Fama(Y, 0.4, 0.05); m2 := Mama(Y, 0.4, 0.05);",
+    {"mx := Mama(X, 0.5, 0.05); fx := Fama(X, 0.5, 0.05); f2 := Fama(Y, 0.4, 0.05); m2 := Mama(Y, 0.4, "
+     "0.05);",
      true},
     {"t := Hour() * 10000 + Minute() * 100 + DayOfWeek(); d := Year() + Month() + DayOfMonth();", true},
     // Later statements read earlier ones computed as a whole (columns or whole series).
-    {"a := X * 2 - Y; b := cross(a, X) + BarsSince(a > 1); ms := mov(X, 7, S); vm := ValueWhen(1, ms > 1.1, a);",
+    {"a := X * 2 - Y; b := cross(a, X) + BarsSince(a > 1); ms := mov(X, 7, S); vm := ValueWhen(1, ms > 1.1, "
+     "a);",
      true},
     // Statements after one without the column form read it as the per-bar path leaves it.
     {"m := mov(X, 5, TRI); vw := ValueWhen(1, m > 1.1, X); cr := cross(m, X) + BarsSince(E);", false},

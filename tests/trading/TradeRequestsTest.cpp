@@ -282,3 +282,32 @@ TEST_F(TradeRequestsTest, AnEntryOrderIsAStopBeyondTheMarketAndALimitShortOfIt) 
         EXPECT_EQ(found->Side(), c.sell ? "S" : "B");
     }
 }
+
+TEST_F(TradeRequestsTest, AnEntryOrdersStopWaitsOnItAndIsRemovedWithIt) {
+    LogIn();
+    TCreateOrderParams p = MarketBuy("5001", "EUR", "USD", 30000, 1.3850);
+    p.Condition = TOrderCondition::Entry;
+    p.Attachments = TOrderAttachments::Stop;
+    p.StopRate = 1.3750;
+    p.StopAmount = 30000;
+    TradeRequests().CreateOrder(p);
+    Received("doPlaceOrderWithStopOrder");
+    Poll();
+    IOrderListModelPtr entry;
+    for (int i = 0; i < OrderListContainer().Count(); ++i)
+        if (std::abs(OrderListContainer().GetItem(i)->Rate() - 1.3850) < 1e-9)
+            entry = OrderListContainer().GetItem(i);
+    ASSERT_NE(entry, nullptr);
+    const IOrderListModelPtr stop = OrderListContainer().FindStopByIfExecutedId(entry->OrderId());
+    ASSERT_NE(stop, nullptr);
+    EXPECT_EQ(stop->Side(), "S");
+    EXPECT_NEAR(stop->Rate(), 1.3750, 1e-9);
+    const int before = OrderListContainer().Count();
+
+    TradeRequests().DeleteOrder(entry->OrderId());
+    Received("doDeleteOrder");
+    Poll();
+    EXPECT_EQ(OrderListContainer().FindById(entry->OrderId()), nullptr);
+    EXPECT_EQ(OrderListContainer().FindById(stop->OrderId()), nullptr);
+    EXPECT_EQ(OrderListContainer().Count(), before - 2);
+}

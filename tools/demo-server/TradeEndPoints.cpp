@@ -87,6 +87,16 @@ void QueueRemoval(ServerState& state, const std::string& orderId, const std::str
     state.Orders.erase(orderId);
 }
 
+// Removes every order whose `link` attribute names `target`.
+void RemoveOrdersLinkedTo(ServerState& state, const char* link, const std::string& target) {
+    std::vector<std::pair<std::string, std::string>> linked;
+    for (const auto& [id, order] : state.Orders)
+        if (target == order.document_element().attribute(link).value())
+            linked.emplace_back(id, order.document_element().attribute("cond_type").value());
+    for (const auto& [id, condType] : linked)
+        QueueRemoval(state, id, condType);
+}
+
 Reply OkWithOrder(const std::string& orderId) {
     pugi::xml_document doc;
     doc.append_child("ok").append_attribute("order_id") = orderId.c_str();
@@ -97,13 +107,11 @@ std::string Opposite(const std::string& side) {
     return side == "B" ? "S" : "B";
 }
 
-// A market order fills at once: its order, the trade and the order's removal; an attached stop or
-// limit becomes an order on the trade.
-void Fill(ServerState& state, const pugi::xml_node& order, const httplib::Request& req) {
-    const std::string orderId = order.attribute("order_id").value();
-    const std::string tradeId = state.NewId("");
-    QueueTrade(state, tradeId, order);
-    QueueRemoval(state, orderId, "I");
+// The stop and limit a request asks for ("Stop", "Limit" = "true") become orders on the side
+// opposite the order, linked to it by `link` ("trade_id" for a trade, "if_executed_order_id"
+// for an entry order).
+void AttachStopAndLimit(ServerState& state, const pugi::xml_node& order, const httplib::Request& req,
+                        const char* link, const std::string& target) {
     for (const auto& [flag, condType, suffix] :
          {std::tuple{"Stop", "S", "S"}, std::tuple{"Limit", "L", "L"}}) {
         if (Param(req, flag) != "true")
@@ -113,10 +121,20 @@ void Fill(ServerState& state, const pugi::xml_node& order, const httplib::Reques
                                    Param(req, ("amount" + std::string(suffix)).c_str()),
                                    Opposite(order.attribute("sb").value()),
                                    Param(req, ("rate" + std::string(suffix)).c_str()), condType);
-        attached.append_attribute("trade_id") = tradeId.c_str();
-        state.Orders[attached.attribute("order_id").value()].document_element().append_attribute("trade_id") =
-            tradeId.c_str();
+        attached.append_attribute(link) = target.c_str();
+        state.Orders[attached.attribute("order_id").value()].document_element().append_attribute(link) =
+            target.c_str();
     }
+}
+
+// A market order fills at once: its order, the trade and the order's removal; an attached stop or
+// limit becomes an order on the trade.
+void Fill(ServerState& state, const pugi::xml_node& order, const httplib::Request& req) {
+    const std::string orderId = order.attribute("order_id").value();
+    const std::string tradeId = state.NewId("");
+    QueueTrade(state, tradeId, order);
+    QueueRemoval(state, orderId, "I");
+    AttachStopAndLimit(state, order, req, "trade_id", tradeId);
 }
 
 // Buying above the ask or selling below the bid waits for the market to break through (entry
@@ -136,8 +154,9 @@ Reply PlaceOrder(ServerState& state, const httplib::Request& req) {
     const std::string side = Param(req, "sb");
     const std::string id = state.NewId("");
     if (condType == "E") {
-        QueueOrder(state, id, Param(req, "account"), Param(req, "ccy1"), Param(req, "ccy2"),
-                   Param(req, "amount"), side, Param(req, "rate"), EntryKind(state, req, side));
+        auto entry = QueueOrder(state, id, Param(req, "account"), Param(req, "ccy1"), Param(req, "ccy2"),
+                                Param(req, "amount"), side, Param(req, "rate"), EntryKind(state, req, side));
+        AttachStopAndLimit(state, entry, req, "if_executed_order_id", id);
         return OkWithOrder(id);
     }
     auto order = QueueOrder(state, id, Param(req, "account"), Param(req, "ccy1"), Param(req, "ccy2"),
@@ -184,12 +203,7 @@ Reply CloseTrade(ServerState& state, const httplib::Request& req) {
     trade.append_attribute("close_time") = NowMs();
     // The trade's stop and limit go with it, after the trade so that its closed record still
     // carries their rates.
-    std::vector<std::pair<std::string, std::string>> attached;
-    for (const auto& [id, order] : state.Orders)
-        if (tradeId == order.document_element().attribute("trade_id").value())
-            attached.emplace_back(id, order.document_element().attribute("cond_type").value());
-    for (const auto& [id, condType] : attached)
-        QueueRemoval(state, id, condType);
+    RemoveOrdersLinkedTo(state, "trade_id", tradeId);
     return OkReply();
 }
 
@@ -200,6 +214,8 @@ Reply DeleteOrder(ServerState& state, const httplib::Request& req) {
     if (found == state.Orders.end())
         return ErrorReply(21, "Order not found");
     QueueRemoval(state, orderId, found->second.document_element().attribute("cond_type").value());
+    // The stop and limit waiting for an entry order go with it.
+    RemoveOrdersLinkedTo(state, "if_executed_order_id", orderId);
     return OkReply();
 }
 

@@ -5,6 +5,7 @@
 #include "core/ui/QtText.h"
 #include "gridbase/ColumnTexts.h"
 #include "gridbase/GridFonts.h"
+#include "grids/ui/GridFrameHelpers.h"
 #include "market/AccountContainer.h"
 #include "market/OpenPositionContainer.h"
 #include "orders/ui/PositionCloseDialogs.h"
@@ -98,11 +99,7 @@ TOpenPositionsFrame::~TOpenPositionsFrame() = default;
 void TOpenPositionsFrame::BuildMenu() {
     popup_ = new QMenu(this);
     popup_->setObjectName(QStringLiteral("OpenPositionPopupMenu"));
-    auto item = [this](const char* name) {
-        QAction* a = popup_->addAction(QString::fromLatin1(name));
-        a->setObjectName(QString::fromLatin1(name));
-        return a;
-    };
+    auto item = [this](const char* name) { return AddNamedItem(popup_, name, name); };
     PM_OrderRemove = item("PM_OrderRemove");
     PM_CloseSelected = item("PM_CloseSelected");
     PM_CloseWithHedge = item("PM_CloseWithHedge");
@@ -110,21 +107,15 @@ void TOpenPositionsFrame::BuildMenu() {
     PM_OrderStop = item("PM_OrderStop");
     PM_OrderLimit = item("PM_OrderLimit");
     popup_->addSeparator();
-    IDM_Selectedaccounts = item("IDM_Selectedaccounts");
-    IDM_AllAccounts = item("IDM_AllAccounts");
-    auto* group = new QActionGroup(this);
-    for (QAction* a : {IDM_Selectedaccounts, IDM_AllAccounts}) {
-        a->setCheckable(true);
-        group->addAction(a);
-    }
-    PM_SelectAccount = item("PM_SelectAccount");
-    popup_->addSeparator();
-    Properties = item("Properties");
-    PMSetdefaultproperties = item("PMSetdefaultproperties");
-    DefCW = item("DefCW");
-    ID_Tablefont = popup_->addMenu(QStringLiteral("ID_Tablefont"));
-    ID_Tablefont->setObjectName(QStringLiteral("ID_Tablefont"));
-    SetTableFontMenu(ID_Tablefont);
+    const TAccountTableItems tail =
+        AddAccountAndTableItems(*this, popup_, RowTypes(), {"IDM_Selectedaccounts", "Properties", "DefCW"});
+    IDM_Selectedaccounts = tail.SelectedAccounts;
+    IDM_AllAccounts = tail.AllAccounts;
+    PM_SelectAccount = tail.SelectAccount;
+    Properties = tail.Properties;
+    PMSetdefaultproperties = tail.SetDefaultProperties;
+    DefCW = tail.DefaultWidths;
+    ID_Tablefont = tail.TableFont;
 
     auto onTrade = [this](QAction* a, auto&& run) {
         connect(a, &QAction::triggered, this, [this, run] {
@@ -163,18 +154,8 @@ void TOpenPositionsFrame::BuildMenu() {
             Actions.SelectAccounts(window());
         RequestRefresh(this, GridFullRebuildCode);
     });
-    connect(PMSetdefaultproperties, &QAction::triggered, this, [this] {
-        RestoreDefaultProperties();
-        RowTypes().LoadColorsFromOptions();
-    });
-    connect(DefCW, &QAction::triggered, this, [this] { AutoFitColumns(true); });
     connect(Properties, &QAction::triggered, this, [this] { EditProperties(); });
-
-    VST()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(VST(), &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        UpdatePopupMenu();
-        popup_->popup(VST()->viewport()->mapToGlobal(pos));
-    });
+    AttachPopupMenu(*this, popup_, [this] { UpdatePopupMenu(); });
     connect(VST(), &QAbstractItemView::clicked, this, [this] { rememberedTradeId_ = SelectedTradeId(); });
 }
 
@@ -186,26 +167,20 @@ void TOpenPositionsFrame::LocalizeCaptions() {
         SetColumnTexts(FindColumn(OpenPositionFields().at(i)), d.GetText(c.headerTerm, c.headerDefault),
                        d.GetText(c.hintTerm, c.hintDefault));
     }
-    struct ItemTerm {
-        QAction* item;
-        const char* term;
-        const char* def;
-    };
-    for (const ItemTerm& t :
-         {ItemTerm{PM_OrderRemove, "OpenPositionsWindow.PM_OrderRemove", "Close"},
-          ItemTerm{PM_CloseSelected, "OpenPositionsWindow.PM_CloseSelected", "Close Selected"},
-          ItemTerm{PM_CloseWithHedge, "OpenPositionsWindow.PM_CloseWithHeigth", "Close with hedge"},
-          ItemTerm{PM_HedgeTrade, "OpenPositionsWindow.PM_HedgeTrade", "Hedge Trade"},
-          ItemTerm{PM_OrderStop, "OpenPositionsWindow.PM_OrderStop", "Stop"},
-          ItemTerm{PM_OrderLimit, "OpenPositionsWindow.PM_OrderLimit", "Limit"},
-          ItemTerm{IDM_Selectedaccounts, "OpenPositionsWindow.IDM_Selectedaccounts", "Selected accounts"},
-          ItemTerm{IDM_AllAccounts, "OpenPositionsWindow.IDM_AllAccounts", "All accounts"},
-          ItemTerm{PM_SelectAccount, "OpenPositionsWindow.PM_SelectAccount", "Select Account(s)"},
-          ItemTerm{Properties, "OpenPositionsWindow.Properties", "Properties"},
-          ItemTerm{ID_Tablefont->menuAction(), "OpenPositionsWindow.ID_Tablefont", "Table font"},
-          ItemTerm{PMSetdefaultproperties, "PMSetDefaultProperties", "Set default properties"},
-          ItemTerm{DefCW, "OpenPositionsWindow.DefCW", "Default column width"}})
-        t.item->setText(ToQ(d.GetText(t.term, t.def)));
+    LocalizeItems(
+        {TItemTerm{PM_OrderRemove, "OpenPositionsWindow.PM_OrderRemove", "Close"},
+         TItemTerm{PM_CloseSelected, "OpenPositionsWindow.PM_CloseSelected", "Close Selected"},
+         TItemTerm{PM_CloseWithHedge, "OpenPositionsWindow.PM_CloseWithHeigth", "Close with hedge"},
+         TItemTerm{PM_HedgeTrade, "OpenPositionsWindow.PM_HedgeTrade", "Hedge Trade"},
+         TItemTerm{PM_OrderStop, "OpenPositionsWindow.PM_OrderStop", "Stop"},
+         TItemTerm{PM_OrderLimit, "OpenPositionsWindow.PM_OrderLimit", "Limit"},
+         TItemTerm{IDM_Selectedaccounts, "OpenPositionsWindow.IDM_Selectedaccounts", "Selected accounts"},
+         TItemTerm{IDM_AllAccounts, "OpenPositionsWindow.IDM_AllAccounts", "All accounts"},
+         TItemTerm{PM_SelectAccount, "OpenPositionsWindow.PM_SelectAccount", "Select Account(s)"},
+         TItemTerm{Properties, "OpenPositionsWindow.Properties", "Properties"},
+         TItemTerm{ID_Tablefont->menuAction(), "OpenPositionsWindow.ID_Tablefont", "Table font"},
+         TItemTerm{PMSetdefaultproperties, "PMSetDefaultProperties", "Set default properties"},
+         TItemTerm{DefCW, "OpenPositionsWindow.DefCW", "Default column width"}});
     FitColumnsToHeaders(false);
 }
 

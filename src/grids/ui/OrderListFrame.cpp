@@ -5,6 +5,7 @@
 #include "gridbase/ColumnTexts.h"
 #include "gridbase/GridFonts.h"
 #include "grids/OrderListRules.h"
+#include "grids/ui/GridFrameHelpers.h"
 #include "market/AccountContainer.h"
 #include "market/OrderListContainer.h"
 #include "orders/ui/ChangeOrderRateWindow.h"
@@ -95,11 +96,7 @@ TOrderListFrame::~TOrderListFrame() = default;
 void TOrderListFrame::BuildMenu() {
     popup_ = new QMenu(this);
     popup_->setObjectName(QStringLiteral("OrderPopupMenu"));
-    auto item = [this](const char* name) {
-        QAction* a = popup_->addAction(QString::fromLatin1(name));
-        a->setObjectName(QString::fromLatin1(name));
-        return a;
-    };
+    auto item = [this](const char* name) { return AddNamedItem(popup_, name, name); };
     PM_PlaceOrder = item("PM_PlaceOrder");
     PM_OrderChange = item("PM_OrderChange");
     PM_OrderRemove = item("PM_OrderRemove");
@@ -109,21 +106,15 @@ void TOrderListFrame::BuildMenu() {
     IDM_ShowStopLimitOrders = item("IDM_ShowStopLimitOrders");
     IDM_ShowStopLimitOrders->setCheckable(true);
     popup_->addSeparator();
-    IDM_SelectedAccounts = item("IDM_SelectedAccounts");
-    IDM_AllAccounts = item("IDM_AllAccounts");
-    auto* group = new QActionGroup(this);
-    for (QAction* a : {IDM_SelectedAccounts, IDM_AllAccounts}) {
-        a->setCheckable(true);
-        group->addAction(a);
-    }
-    PM_SelectAccount = item("PM_SelectAccount");
-    popup_->addSeparator();
-    Properties1 = item("Properties1");
-    PMSetdefaultproperties = item("PMSetdefaultproperties");
-    Defaultcolumnwidth1 = item("Defaultcolumnwidth1");
-    ID_Tablefont = popup_->addMenu(QStringLiteral("ID_Tablefont"));
-    ID_Tablefont->setObjectName(QStringLiteral("ID_Tablefont"));
-    SetTableFontMenu(ID_Tablefont);
+    const TAccountTableItems tail = AddAccountAndTableItems(
+        *this, popup_, RowTypes(), {"IDM_SelectedAccounts", "Properties1", "Defaultcolumnwidth1"});
+    IDM_SelectedAccounts = tail.SelectedAccounts;
+    IDM_AllAccounts = tail.AllAccounts;
+    PM_SelectAccount = tail.SelectAccount;
+    Properties1 = tail.Properties;
+    PMSetdefaultproperties = tail.SetDefaultProperties;
+    Defaultcolumnwidth1 = tail.DefaultWidths;
+    ID_Tablefont = tail.TableFont;
 
     auto onOrder = [this](QAction* a, auto&& run) {
         connect(a, &QAction::triggered, this, [this, run] {
@@ -161,18 +152,8 @@ void TOrderListFrame::BuildMenu() {
             Actions.SelectAccounts(window());
         RequestRefresh(this, 0);
     });
-    connect(PMSetdefaultproperties, &QAction::triggered, this, [this] {
-        RestoreDefaultProperties();
-        RowTypes().LoadColorsFromOptions();
-    });
-    connect(Defaultcolumnwidth1, &QAction::triggered, this, [this] { AutoFitColumns(true); });
     connect(Properties1, &QAction::triggered, this, [this] { EditTableProperties(&RowTypes(), &layout_, 2); });
-
-    VST()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(VST(), &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        UpdatePopupMenu();
-        popup_->popup(VST()->viewport()->mapToGlobal(pos));
-    });
+    AttachPopupMenu(*this, popup_, [this] { UpdatePopupMenu(); });
     connect(VST(), &QAbstractItemView::clicked, this, [this] { rememberedOrderId_ = SelectedOrderId(); });
 }
 
@@ -183,25 +164,20 @@ void TOrderListFrame::LocalizeCaptions() {
         const ColumnSpec& c = Columns[i];
         SetColumnTexts(i, d.GetText(c.headerTerm, c.headerDefault), c.hintTerm ? d.GetText(c.hintTerm, c.hintDefault) : "");
     }
-    struct ItemTerm {
-        QAction* item;
-        const char* term;
-        const char* def;
-    };
-    for (const ItemTerm& t : {ItemTerm{PM_PlaceOrder, "OrdersWPMPlaceOrder", "Place order"},
-                              ItemTerm{PM_OrderChange, "OrdersWPMChange", "Change"},
-                              ItemTerm{PM_OrderRemove, "OrdersWPMRemove", "Remove"},
-                              ItemTerm{PM_OrderStop, "OrdersWPMStop", "Stop"},
-                              ItemTerm{PM_OrderLimit, "OrdersWPMLimit", "Limit"},
-                              ItemTerm{IDM_ShowStopLimitOrders, "OrdersWPMShowStopLimitOrders", "Show Stop/Limit orders"},
-                              ItemTerm{IDM_SelectedAccounts, "OrdersWPMSelectedaccounts", "Selected accounts"},
-                              ItemTerm{IDM_AllAccounts, "OrdersWPMAllaccounts", "All accounts"},
-                              ItemTerm{PM_SelectAccount, "OrdersWPMSelectaccount", "Select Account(s)"},
-                              ItemTerm{Properties1, "OrdersWPMProperties", "Properties"},
-                              ItemTerm{PMSetdefaultproperties, "PMSetDefaultProperties", "Set default properties"},
-                              ItemTerm{ID_Tablefont->menuAction(), "OrdersWPMTablefont", "Table font"},
-                              ItemTerm{Defaultcolumnwidth1, "OrdersWPMDefaultcolumnwidth", "Default column width"}})
-        t.item->setText(ToQ(d.GetText(t.term, t.def)));
+    LocalizeItems(
+        {TItemTerm{PM_PlaceOrder, "OrdersWPMPlaceOrder", "Place order"},
+         TItemTerm{PM_OrderChange, "OrdersWPMChange", "Change"},
+         TItemTerm{PM_OrderRemove, "OrdersWPMRemove", "Remove"},
+         TItemTerm{PM_OrderStop, "OrdersWPMStop", "Stop"},
+         TItemTerm{PM_OrderLimit, "OrdersWPMLimit", "Limit"},
+         TItemTerm{IDM_ShowStopLimitOrders, "OrdersWPMShowStopLimitOrders", "Show Stop/Limit orders"},
+         TItemTerm{IDM_SelectedAccounts, "OrdersWPMSelectedaccounts", "Selected accounts"},
+         TItemTerm{IDM_AllAccounts, "OrdersWPMAllaccounts", "All accounts"},
+         TItemTerm{PM_SelectAccount, "OrdersWPMSelectaccount", "Select Account(s)"},
+         TItemTerm{Properties1, "OrdersWPMProperties", "Properties"},
+         TItemTerm{PMSetdefaultproperties, "PMSetDefaultProperties", "Set default properties"},
+         TItemTerm{ID_Tablefont->menuAction(), "OrdersWPMTablefont", "Table font"},
+         TItemTerm{Defaultcolumnwidth1, "OrdersWPMDefaultcolumnwidth", "Default column width"}});
     FitColumnsToHeaders(false);
 }
 
