@@ -2,6 +2,7 @@
 
 #include "chart/SignalHolder.h"
 #include "chartwin/ChartWindow.h"
+#include "chartwin/ChartPropertiesDialog.h"
 #include "chartwin/ChartWindowList.h"
 #include "chartwin/ObjectPropertiesDialogs.h"
 #include "chartwin/PaneLookDialogs.h"
@@ -90,6 +91,7 @@ TSubsystemConnections::~TSubsystemConnections() {
     ChartUpdateThread().Stop();
     BindSeam<IObjectPropertiesDialogs>(nullptr);
     BindSeam<IPaneLookDialogs>(nullptr);
+    BindSeam<IChartPropertiesDialog>(nullptr);
     WindowManager().SetChartWindowCreator(nullptr);
     WindowManager().SetWindowFactory(ChartWindowType, nullptr);
     BindSeam<IScriptTradingInfo>(nullptr);
@@ -158,6 +160,7 @@ void TSubsystemConnections::ConnectCharts() {
     // chart and tool dialogs.
     BindSeam<IObjectPropertiesDialogs>(&objectDialogs_);
     BindSeam<IPaneLookDialogs>(&objectDialogs_);
+    BindSeam<IChartPropertiesDialog>(&objectDialogs_);
 }
 
 // Scripts read point sizes and position states from the market's thread-safe copy.

@@ -14,6 +14,7 @@
 #include "core/ui/LayoutDialog.h"
 #include "dialogs/ChannelParams.h"
 #include "dialogs/ChartTypeParams.h"
+#include "dialogs/CrtParams.h"
 #include "dialogs/FibonacciArcParams.h"
 #include "dialogs/FibonacciFanParams.h"
 #include "dialogs/FibonachiParams.h"
@@ -62,6 +63,10 @@ bool TChartObjectDialogs::EditRegressionLine(TGrFrame& pane, TRegrLine& line) {
 
 bool TChartObjectDialogs::EditComment(TGrFrameSet* body, TplainText& comment) {
     return ShowPlainTextEditor(false, body, &comment) == mrOk;
+}
+
+bool TChartObjectDialogs::ShowChartParams(TGrFrameSet& body, int page) {
+    return korvane::ShowChartParams(false, page, nullptr, &body) == mrOk;
 }
 
 bool TChartObjectDialogs::HasDialog(const TBg& object) const {

@@ -1,4 +1,5 @@
 #pragma once
+#include "chartwin/ChartPropertiesDialog.h"
 #include "chartwin/ObjectPropertiesDialogs.h"
 #include "chartwin/PaneLookDialogs.h"
 #include "settings/ToolDefaultsDialogs.h"
@@ -10,8 +11,10 @@ namespace korvane {
 // composition step owns one and binds its seams. Main thread.
 class TChartObjectDialogs final : public IObjectPropertiesDialogs,
                                   public IToolDefaultsDialogs,
-                                  public IPaneLookDialogs {
+                                  public IPaneLookDialogs,
+                                  public IChartPropertiesDialog {
 public:
+    bool ShowChartParams(TGrFrameSet& body, int page) override;
     bool EditRegressionLine(TGrFrame& pane, TRegrLine& line) override;
     bool EditComment(TGrFrameSet* body, TplainText& comment) override;
     // "ShowRegrLineParams", "ShowPlainTextEditor" and the Fibonacci tools' dialogs so far.

@@ -506,7 +506,27 @@ bool NotStored(const char* name) {
     return std::string_view(name) == "Symbols_Color" || std::string_view(name) == "Symbols_Size";
 }
 
+template <typename Slot, std::size_t N>
+int FindSlot(const Slot (&slots)[N], std::string_view option) {
+    for (const Slot& s : slots)
+        if (option == s.Name)
+            return s.Index;
+    return -1;
+}
+
 } // namespace
+
+int DrawingColorSlot(std::string_view option) {
+    return FindSlot(ColorSlots, option);
+}
+
+int DrawingIntSlot(std::string_view option) {
+    return FindSlot(IntSlots, option);
+}
+
+int DrawingFontSlot(std::string_view option) {
+    return FindSlot(FontSlots, option);
+}
 
 void TProgramOptions::ApplyToDrawingGlobals() {
     BackgroundPixel = ColorToPixel(GetColor("BackColor"));

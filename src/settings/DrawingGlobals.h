@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace korvane {
 
@@ -83,6 +84,11 @@ extern std::array<TColor, ChartObjectColorCount> ChartObjectColors;
 extern std::array<int32_t, ChartObjectPenWidthCount> ChartObjectPenWidths; // widths, styles, switches
 extern std::array<double, ChartObjectLevelCount> ChartObjectLevels;        // Fibonacci levels, units
 extern std::array<TFontDesc*, ChartObjectFontCount> ChartObjectFonts;
+
+// The slot an option feeds in the colour, integer or font table; -1 when it feeds none.
+int DrawingColorSlot(std::string_view option);
+int DrawingIntSlot(std::string_view option);
+int DrawingFontSlot(std::string_view option);
 
 // The pixel value that a 32-bit chart bitmap (0xAARRGGBB, opaque) stores for a colour.
 uint32_t ColorToPixel(TColor color);

@@ -145,7 +145,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"TradeLineDialogs", Seam<ITradeLineDialogs>() != nullptr, "the chart and tool dialogs"},
             {"IndicatorOrderDialog", Seam<IIndicatorOrderDialog>() != nullptr, "the indicator orders"},
             {"OrderLineDropDialogs", Seam<IOrderLineDropDialogs>() != nullptr, "the alerts and indicator orders"},
-            {"ChartPropertiesDialog", Seam<IChartPropertiesDialog>() != nullptr, "the chart and tool dialogs"},
+            {"ChartPropertiesDialog", Seam<IChartPropertiesDialog>() != nullptr, nullptr},
             {"PaneLookDialogs", Seam<IPaneLookDialogs>() != nullptr, nullptr},
         });
     }
@@ -159,6 +159,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
     EXPECT_EQ(Seam<IToolDefaultsDialogs>(), nullptr);
     EXPECT_EQ(Seam<IObjectPropertiesDialogs>(), nullptr);
     EXPECT_EQ(Seam<IPaneLookDialogs>(), nullptr);
+    EXPECT_EQ(Seam<IChartPropertiesDialog>(), nullptr);
     EXPECT_EQ(Seam<IInformationNotices>(), nullptr);
     EXPECT_EQ(Seam<IScriptTradingInfo>(), nullptr);
     EXPECT_EQ(Seam<ISignalChartNotifier>(), nullptr);

@@ -120,8 +120,9 @@ TEST(ObjectDialogsTerminal, ABarsPopupOpensTheCandlePropertiesAndTheChartKeepsIt
             [&](QDialog* d) {
                 d->findChild<TColorButton*>(QStringLiteral("ColorBoxUpBorder"))->PickColor(QColor(0x12, 0x34, 0x56));
                 Click(d, ok ? "OKButton" : "CancelButton");
-                if (!ok)
+                if (!ok) {
                     EXPECT_FALSE(bar.GetOwnLook()) << "Cancel changes nothing";
+                }
             });
     EXPECT_EQ(look.CloseUp, TColor(0x563412));
     EXPECT_TRUE(bar.GetOwnLook());
@@ -130,4 +131,46 @@ TEST(ObjectDialogsTerminal, ABarsPopupOpensTheCandlePropertiesAndTheChartKeepsIt
     pugi::xml_node saved = doc.append_child("Chart");
     look.SaveCandleProperties(saved);
     EXPECT_EQ(saved.child("CandleProperties").attribute("FMyDiferent").as_int(), 1);
+}
+
+TEST(ObjectDialogsTerminal, TheChartMenuOpensTheChartPropertiesAndTheChartKeepsThemInItsDesktop) {
+    TTerminalStartup startup;
+    TTerminalComposition composition;
+    if (!ProgramOptions())
+        CreateProgramOptions(Seam<ThandlersProvider>());
+    LoadPairs(StandardPairs());
+    TGraphBase_Window window;
+    window.InitChart(1, 5, "S", 0);
+    TGrFrameSet& body = *window.Body();
+    TGrFrame& pane = *body.GetPricePane();
+    auto menu = BuildPaneMenu(pane, {50, 50});
+    QAction* item = PaneMenuItem(*menu, "crtPropMenuItem");
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled());
+    constexpr TColor Fill = 0x654321;
+    constexpr int SignalFillSlot = 32;
+    QString page;
+    RunModal(
+        [&] {
+            item->trigger();
+            return 0;
+        },
+        [&](QDialog* d) {
+            auto* tabs = d->findChild<QTabWidget*>(QStringLiteral("PageControl"));
+            page = tabs->tabText(tabs->currentIndex());
+            d->findChild<TColorButton*>(QStringLiteral("SLfillColorBox"))->PickColor(QColor(0x21, 0x43, 0x65));
+            Click(d, "OKButton");
+        });
+    EXPECT_EQ(page, "Labels");
+    EXPECT_FALSE(body.DefaultSettings);
+    EXPECT_EQ(body.Properties().Colors[SignalFillSlot], Fill);
+
+    pugi::xml_document doc;
+    pugi::xml_node saved = doc.append_child("FrameList");
+    body.SaveToXML(saved);
+    TGraphBase_Window reopened;
+    reopened.InitChart(1, 5, "S", 0);
+    reopened.Body()->LoadFromXML(saved);
+    EXPECT_EQ(reopened.Body()->Properties().Colors[SignalFillSlot], Fill);
+    EXPECT_FALSE(reopened.Body()->DefaultSettings);
 }
