@@ -53,17 +53,6 @@ int FromPercent(int position) {
     return int(std::lround(position * 255.0 / 100.0));
 }
 
-TFontDesc FromQFont(const QFont& q, TFontDesc font) {
-    font.Name = q.family().toStdString();
-    if (q.pointSize() > 0)
-        font.Size = q.pointSize();
-    font.Bold = q.bold();
-    font.Italic = q.italic();
-    font.Underline = q.underline();
-    font.StrikeOut = q.strikeOut();
-    return font;
-}
-
 QString FontText(const TFontDesc& font) {
     return ToQ(font.Name) + QStringLiteral(", ") + QString::number(font.Size);
 }
