@@ -13,6 +13,8 @@
 #include <QMouseEvent>
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 using namespace korvane;
 
 namespace {
@@ -153,7 +155,7 @@ TEST_F(ChartVertLines, ALineClickedOnAnyPaneIsDraggedOnEveryPaneAndDeletedFromTh
     EXPECT_NE(Pixel(*chart.panes[0], x, 20), LineColor);
 }
 
-TEST_F(ChartVertLines, CtrlAddsToTheSelectionAndAPlainClickOnEmptySpaceClearsIt) {
+TEST_F(ChartVertLines, CtrlAndTheRubberBandSelectLinesAndAPlainClickOnEmptySpaceClearsThem) {
     TThreePanes chart;
     TGrFrameSet& body = chart.body;
     TOrtLine& first = PlaceLine(chart, 0, 200);
@@ -173,6 +175,17 @@ TEST_F(ChartVertLines, CtrlAddsToTheSelectionAndAPlainClickOnEmptySpaceClearsIt)
 
     body.DeleteSelectedObjects();
     EXPECT_EQ(body.VertLines().Count(), 2) << "nothing selected, nothing deleted";
+
+    // A rubber band (Ctrl on empty space) selects the lines it crosses.
+    for (auto [type, p, button, buttons] :
+         {std::tuple{QEvent::MouseButtonPress, QPoint(150, 20), Qt::LeftButton, Qt::MouseButtons(Qt::LeftButton)},
+          {QEvent::MouseMove, QPoint(550, 60), Qt::NoButton, Qt::MouseButtons(Qt::LeftButton)},
+          {QEvent::MouseButtonRelease, QPoint(550, 60), Qt::LeftButton, Qt::MouseButtons(Qt::NoButton)}}) {
+        QMouseEvent event(type, QPointF(p), QPointF(area->mapToGlobal(p)), button, buttons, Qt::ControlModifier);
+        QApplication::sendEvent(area, &event);
+    }
+    EXPECT_EQ(body.VertLineSelection().Count(), 2);
+    Click(area, {350, 40});
 
     Click(area, {500, 40});
     body.DeleteSelectedObjects();
