@@ -57,9 +57,7 @@ int TGrFrameSet::VertLinesMouseDown(int button, uint8_t keys, int x, int y) {
         RepaintPanes();
         return 0;
     }
-    // A press on a selected line drags the whole selection.
-    if (!vertSelection_->HitTestAll({x, y}).empty())
-        return 1;
+    // The lines under the press become the selection, which the pane then drags.
     const bool hadSelection = vertSelection_->Count() > 0;
     vertSelection_->Clear(false);
     vertSelection_->AddList(hits);

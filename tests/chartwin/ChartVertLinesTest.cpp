@@ -169,7 +169,8 @@ TEST_F(ChartVertLines, CtrlAndTheRubberBandSelectLinesAndAPlainClickOnEmptySpace
     Click(area, {500, 40}, Qt::ControlModifier);
     EXPECT_EQ(body.VertLineSelection().Count(), 2) << "a selected line is there once";
     Click(area, {500, 40});
-    ASSERT_EQ(body.VertLineSelection().Count(), 2) << "a click on a selected line keeps the selection";
+    ASSERT_EQ(body.VertLineSelection().Count(), 1) << "a plain click keeps only the lines under it";
+    EXPECT_NE(body.VertLineSelection().Items(0), &first);
     Click(area, {350, 40});
     EXPECT_EQ(body.VertLineSelection().Count(), 0);
 
