@@ -76,7 +76,7 @@ uint8_t TOrtLine::DefaultAlertMode() const {
 
 void TOrtLine::Paint(TCanvas& canvas, const TPaintContext& context) {
     // A vertical line needs no price scale: a chart's own lines cross panes of any scale.
-    if (!ShownHere() || !LayerShown() || !TimeAxis() || (!Vertical() && !PriceAxis()))
+    if (!ShownHere() || !LayerShown() || !HasAxes())
         return;
     const TPen pen = canvas.Pen();
     const TBrush brush = canvas.Brush();
@@ -116,7 +116,7 @@ std::array<TPoint, 3> TOrtLine::HandlePoints(const TRect& clip) const {
 }
 
 void TOrtLine::PaintHandles(TCanvas& canvas, const TPaintContext& context) {
-    if (!ShownHere() || !LayerShown() || !TimeAxis() || !PriceAxis())
+    if (!ShownHere() || !LayerShown() || !HasAxes())
         return;
     lastClip_ = canvas.ClipRect();
     for (TPoint p : HandlePoints(lastClip_))
@@ -138,7 +138,7 @@ void TOrtLine::MoveHandle(int, TPoint p) {
 }
 
 int TOrtLine::HitTestHandle(TPoint p) {
-    if (!ShownHere() || !TimeAxis() || !PriceAxis())
+    if (!ShownHere() || !HasAxes())
         return -1;
     for (TPoint h : HandlePoints(lastClip_)) {
         const TRect r = HandleRect(h);
@@ -149,7 +149,7 @@ int TOrtLine::HitTestHandle(TPoint p) {
 }
 
 TBg* TOrtLine::HitTest(TPoint p) {
-    if (!ShownHere() || !TimeAxis() || (!Vertical() && !PriceAxis()))
+    if (!ShownHere() || !HasAxes())
         return nullptr;
     if (TBg* comment = GetComment())
         if (TBg* hit = comment->HitTest(p))
@@ -166,7 +166,7 @@ TBg* TOrtLine::HitTest(TPoint p) {
 }
 
 TBg* TOrtLine::HitTestRect(const TRect& rect, bool flag) {
-    if (!ShownHere() || !TimeAxis() || !PriceAxis())
+    if (!ShownHere() || !HasAxes())
         return nullptr;
     if (TBg* comment = GetComment())
         if (TBg* hit = comment->HitTestRect(rect, flag))

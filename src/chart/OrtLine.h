@@ -41,6 +41,8 @@ public:
     bool Vertical() const { return Orientation == TOrientation::Vertical; }
     // Drawn and hit on the chart it was last mapped to only when that shows its instrument.
     bool ShownHere() const { return ShownInstrument == -1 || ShownInstrument == InstrumentId; }
+    // A vertical line needs no price axis: the chart's own lines cross panes of any prices.
+    bool HasAxes() const { return TimeAxis() && (Vertical() || PriceAxis()); }
 
     double Time;
     double Price;

@@ -106,6 +106,8 @@ TGrFrameSet::TGrFrameSet(QWidget* parent, int kind) : QWidget(parent), kind_(kin
     properties_.CaptureGlobals();
     vertLines_ = std::make_unique<Tgroup>(TChartObjectContext{
         nullptr, nullptr, &timeAxis_, nullptr, &layers_.GetLayer("VerticalLines"), &layers_});
+    vertSelection_ = std::make_unique<Tgroup>(TChartObjectContext{
+        nullptr, nullptr, &timeAxis_, nullptr, &layers_.GetLayer("VerticalLines"), &layers_});
     if (kind_ != 0)
         timeAxis_.RightAlign = false;
     timeAxis_.BindScrollBar(&timeScrollBar_);
@@ -159,6 +161,7 @@ void TGrFrameSet::ApplyRulerSizes() {
 }
 
 TGrFrameSet::~TGrFrameSet() {
+    vertSelection_->Clear(false); // the lines are vertLines_' to free
     // Panes first: they detach their models from the chart model, which outlives the body.
     for (TGridFrame* frame : Panes())
         delete AsPane(frame);

@@ -289,8 +289,20 @@ public:
     void VertLineMouseDown(int button, int x);
     void VertLineMouseMove(int x);
     void VertLineMouseUp(int button, int x);
-    // The lines, and the one being placed, on a pane's chart area.
+    // The lines, the one being placed and the selection's handles, on a pane's chart area.
     void PaintVertLines(TCanvas& canvas, const TPaintContext& context);
+    // The selection mode of every pane asks here first: 1 a selected line was pressed (the pane
+    // drags it), 2 the press is taken, 0 not the lines'. Ctrl adds to the selection.
+    int VertLinesMouseDown(int button, uint8_t keys, int x, int y);
+    // A real rubber-band rectangle selects the lines inside it.
+    void VertLinesSelectRect(const TRect& rect);
+    void ClearVertLineSelection();
+    const Tgroup& VertLineSelection() const { return *vertSelection_; }
+    // The selected lines follow a pane's drag, by its pixel offsets.
+    void DragVertLines(int x1, int y1, int x2, int y2);
+    void EndDragVertLines();
+    bool HasVertLineAt(int x, int y);
+    void DeleteSelectedVertLines();
 
     // The cross-hair: the chart toolbar's item "ShowCrossHairTBItem" (saved as "ShowCross"), the
     // pane under the pointer, and the broadcasts to every pane's cross-hair, each doing nothing
@@ -346,6 +358,7 @@ private:
     TGridDescriptor timeAxis_;
     std::unique_ptr<Tgroup> vertLines_;
     std::unique_ptr<TOrtLine> placingLine_;
+    std::unique_ptr<Tgroup> vertSelection_; // shares vertLines_' members
     TGrScrollBar timeScrollBar_;
     TTimeScroller timeScroller_{LocalcndlZazor, UserScrolling};
     std::vector<TSplitterWidget*> splitterWidgets_;

@@ -137,6 +137,9 @@ TGrFrame::TGrFrame(TGrFrameSet* body, QWidget* parent, TLayerSet* layers,
     mouse_ = new TPaneMouse(*this);
     cross_ = new TcrossDescriptor(*this);
     mouse_->Hooks.CrossHairOn = [this] { return body_ && body_->CrossHairOn(); };
+    mouse_->Hooks.BodyMouseDown = [this](int button, uint8_t keys, int x, int y) {
+        return body_ ? body_->VertLinesMouseDown(button, keys, x, y) : 0;
+    };
     mouse_->Hooks.LeftClickTests.push_back([this](int x, int y) { return OffRangePriceLabelClick(x, y); });
     mouse_->Hooks.LeftClickTests.push_back([this](int x, int y) { return OffRangeTimeLabelClick(x, y); });
     mouse_->Hooks.IndicatorOfLine = IndicatorOfLine;

@@ -503,8 +503,9 @@ void TPaneMouse::SelectModeMouseMove(uint8_t, int x, int y) {
         return;
     }
     if (Tgroup* selection = Selection(); selection && !SetHoverCursor(x, y, true, *selection))
-        if (Tgroup* objects = Objects())
-            SetHoverCursor(x, y, true, *objects);
+        if (Tgroup* objects = Objects(); objects && !SetHoverCursor(x, y, true, *objects))
+            if (TGrFrameSet* body = pane_.Body(); body && body->HasVertLineAt(x, y))
+                SetCursor(chartcursor::Hand);
     if (Hooks.CrossHairOn && Hooks.CrossHairOn())
         SetCursor(chartcursor::HandMove);
 }
@@ -530,6 +531,8 @@ void TPaneMouse::FinishRubberBand() {
     }
     Repaint();
     BindSelection();
+    if (TGrFrameSet* body = pane_.Body(); body && banded)
+        body->VertLinesSelectRect(rect);
 }
 
 bool TPaneMouse::SetHoverCursor(int x, int y, bool selectionMode, Tgroup& group) {
@@ -637,8 +640,11 @@ void TPaneMouse::DragMouseMove(uint8_t, int x, int y) {
         Repaint();
         return;
     }
-    if (!DragRegressionLine(pane_, *selection, lastPoint_, {x, y}, regrBorder_))
+    if (!DragRegressionLine(pane_, *selection, lastPoint_, {x, y}, regrBorder_)) {
         selection->MoveByPixels({double(lastPoint_.x), double(lastPoint_.y)}, {double(x), double(y)});
+        if (TGrFrameSet* body = pane_.Body())
+            body->DragVertLines(lastPoint_.x, lastPoint_.y, x, y);
+    }
     lastPoint_ = {x, y};
     Repaint();
 }
@@ -658,6 +664,8 @@ void TPaneMouse::DragMouseUp(int button, uint8_t, int, int y) {
             LogFailure("Storing the trade lines' looks after a drag", e); // the drop itself stands
         }
     }
+    if (TGrFrameSet* body = pane_.Body())
+        body->EndDragVertLines();
     BindSelection();
     Repaint();
 }
@@ -834,6 +842,8 @@ void TPaneMouse::SetDefaultLookOfSelection() {
 }
 
 void TPaneMouse::DeleteSelectedObjects() {
+    if (TGrFrameSet* body = pane_.Body())
+        body->DeleteSelectedVertLines();
     Tgroup* selection = Selection();
     Tgroup* objects = Objects();
     if (!selection || !objects)

@@ -4,12 +4,16 @@
 #include "chart/ChartObjectReaders.h"
 #include "chart/ObjectGroup.h"
 #include "chart/OrtLine.h"
+#include "chartwin/PaneCursors.h"
+#include "chartwin/PaneMouse.h"
 #include "ThreePanes.h"
 #include "support/ClearedDrawingGlobals.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 using namespace korvane;
 
@@ -86,4 +90,106 @@ TEST_F(ChartVertLines, ALineDrawnOnOnePaneShowsOnEveryPaneAndIsSavedWithTheChart
     TThreePanes older; // a chart saved before it had lines of its own
     older.body.LoadFromXML(node);
     EXPECT_EQ(older.body.VertLines().Count(), 0);
+}
+
+namespace {
+
+// Places a line with the tool at x on the pane; the chart is back in the selection mode after.
+TOrtLine& PlaceLine(TThreePanes& chart, int pane, int x) {
+    chart.body.StartVerticalLineTool();
+    QWidget* area = chart.panes[pane]->ChartArea();
+    Send(area, QEvent::MouseButtonPress, {x, 30}, Qt::LeftButton, Qt::LeftButton);
+    Send(area, QEvent::MouseButtonRelease, {x, 30}, Qt::LeftButton, Qt::NoButton);
+    Tgroup& lines = chart.body.VertLines();
+    return *dynamic_cast<TOrtLine*>(lines.Items(lines.Count() - 1));
+}
+
+void Click(QWidget* area, QPoint p, Qt::KeyboardModifiers keys = Qt::NoModifier) {
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(p), QPointF(area->mapToGlobal(p)), Qt::LeftButton,
+                      Qt::LeftButton, keys);
+    QApplication::sendEvent(area, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(p), QPointF(area->mapToGlobal(p)), Qt::LeftButton,
+                        Qt::NoButton, keys);
+    QApplication::sendEvent(area, &release);
+}
+
+} // namespace
+
+TEST_F(ChartVertLines, ALineClickedOnAnyPaneIsDraggedOnEveryPaneAndDeletedFromTheSave) {
+    TThreePanes chart;
+    TGrFrameSet& body = chart.body;
+    TOrtLine& line = PlaceLine(chart, 0, 300);
+    ASSERT_EQ(body.VertLineSelection().Count(), 0);
+
+    QWidget* area = chart.panes[2]->ChartArea();
+    TPaneMouse& mouse = chart.panes[2]->Mouse();
+    mouse.SelectModeMouseMove(0, 300, 20);
+    EXPECT_EQ(mouse.Cursor(), chartcursor::Hand) << "over the line";
+    mouse.SelectModeMouseMove(0, 360, 20);
+    EXPECT_EQ(mouse.Cursor(), chartcursor::Default) << "off the line";
+
+    Send(area, QEvent::MouseButtonPress, {300, 20}, Qt::LeftButton, Qt::LeftButton);
+    ASSERT_EQ(body.VertLineSelection().Count(), 1);
+    EXPECT_EQ(body.VertLineSelection().Items(0), &line);
+    Send(area, QEvent::MouseMove, {350, 60}, Qt::NoButton, Qt::LeftButton);
+    Send(area, QEvent::MouseMove, {420, 80}, Qt::NoButton, Qt::LeftButton);
+    Send(area, QEvent::MouseButtonRelease, {420, 80}, Qt::LeftButton, Qt::NoButton);
+    const int x = body.TimeAxis().ValueToPixel(line.Time);
+    EXPECT_NEAR(x, 420, 1);
+    for (TGrFrame* pane : chart.panes) {
+        pane->FullRepaint();
+        EXPECT_EQ(Pixel(*pane, x, pane->ChartArea()->height() / 3), LineColor);
+        EXPECT_NE(Pixel(*pane, 300, pane->ChartArea()->height() / 3), LineColor) << "gone from the old place";
+    }
+    EXPECT_EQ(body.VertLineSelection().Count(), 1) << "still selected after the drag";
+
+    body.DeleteSelectedObjects();
+    EXPECT_EQ(body.VertLines().Count(), 0);
+    EXPECT_EQ(body.VertLineSelection().Count(), 0);
+    pugi::xml_document doc;
+    pugi::xml_node node = doc.append_child("FrameList");
+    body.SaveToXML(node);
+    EXPECT_FALSE(node.child("vertLines").first_child());
+    // The indicator panes had no views and went with the delete: the price pane is left.
+    chart.panes[0]->FullRepaint();
+    EXPECT_NE(Pixel(*chart.panes[0], x, 20), LineColor);
+}
+
+TEST_F(ChartVertLines, CtrlAndTheRubberBandSelectLinesAndAPlainClickOnEmptySpaceClearsThem) {
+    TThreePanes chart;
+    TGrFrameSet& body = chart.body;
+    TOrtLine& first = PlaceLine(chart, 0, 200);
+    PlaceLine(chart, 1, 500);
+    QWidget* area = chart.panes[0]->ChartArea(); // the delete takes the empty indicator panes
+
+    Click(area, {200, 40});
+    ASSERT_EQ(body.VertLineSelection().Count(), 1);
+    Click(area, {500, 40}, Qt::ControlModifier);
+    EXPECT_EQ(body.VertLineSelection().Count(), 2);
+    Click(area, {500, 40}, Qt::ControlModifier);
+    EXPECT_EQ(body.VertLineSelection().Count(), 2) << "a selected line is there once";
+    Click(area, {500, 40});
+    ASSERT_EQ(body.VertLineSelection().Count(), 1) << "a plain click keeps only the lines under it";
+    EXPECT_NE(body.VertLineSelection().Items(0), &first);
+    Click(area, {350, 40});
+    EXPECT_EQ(body.VertLineSelection().Count(), 0);
+
+    body.DeleteSelectedObjects();
+    EXPECT_EQ(body.VertLines().Count(), 2) << "nothing selected, nothing deleted";
+
+    // A rubber band (Ctrl on empty space) selects the lines it crosses.
+    for (auto [type, p, button, buttons] :
+         {std::tuple{QEvent::MouseButtonPress, QPoint(150, 20), Qt::LeftButton, Qt::MouseButtons(Qt::LeftButton)},
+          {QEvent::MouseMove, QPoint(550, 60), Qt::NoButton, Qt::MouseButtons(Qt::LeftButton)},
+          {QEvent::MouseButtonRelease, QPoint(550, 60), Qt::LeftButton, Qt::MouseButtons(Qt::NoButton)}}) {
+        QMouseEvent event(type, QPointF(p), QPointF(area->mapToGlobal(p)), button, buttons, Qt::ControlModifier);
+        QApplication::sendEvent(area, &event);
+    }
+    EXPECT_EQ(body.VertLineSelection().Count(), 2);
+    Click(area, {350, 40});
+
+    Click(area, {500, 40});
+    body.DeleteSelectedObjects();
+    ASSERT_EQ(body.VertLines().Count(), 1);
+    EXPECT_EQ(body.VertLines().Items(0), &first);
 }
