@@ -206,9 +206,7 @@ void TAndrewsPitchForkParams::SaveDefaults() {
             SetEditedFloat(root, Slot("Percent", n).c_str(), LinePercentageGBox->Percent(n));
     }
     SetEditedBool(root, "apfShowPercent", ShowPercentCheckBox->isChecked());
-    root.ApplyEdits();
-    if (TProgramOptions* options = ProgramOptions())
-        options->ApplyToDrawingGlobals();
+    ApplyEditedOptions(root);
     if (body_)
         body_->RefreshDefault();
 }

@@ -414,9 +414,7 @@ void TChartTypeParams::SaveDefaults() {
         SetEditedColor(root, "RenkoDownColor", FromQColor(ColorDownBox->Color()));
         break;
     }
-    root.ApplyEdits();
-    if (TProgramOptions* options = ProgramOptions())
-        options->ApplyToDrawingGlobals();
+    ApplyEditedOptions(root);
     if (body_)
         body_->RefreshDefault();
 }

@@ -299,9 +299,7 @@ void TFibonacciDialog::SaveDefaults() {
             SetEditedFlag(o, key.c_str(), f.Box->isChecked());
     if (Alerts.Page)
         SetEditedInt(o, alertKey_.c_str(), Alerts.Value());
-    o.ApplyEdits();
-    if (TProgramOptions* options = ProgramOptions())
-        options->ApplyToDrawingGlobals();
+    ApplyEditedOptions(o);
     if (body_)
         body_->RepaintPanes();
 }

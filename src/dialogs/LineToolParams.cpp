@@ -17,6 +17,7 @@
 #include "core/ui/SelfSizingControls.h"
 #include "dialogs/DialogPages.h"
 #include "dialogs/LineLookControls.h"
+#include "dialogs/OptionEdits.h"
 #include "gridbase/GridFonts.h"
 #include "settings/ProgramOptions.h"
 #include "settings/TreePrList.h"
@@ -321,9 +322,7 @@ void TLineToolParams::SaveDefaults() {
     if (!options_)
         return;
     WriteDefaults(*options_);
-    options_->ApplyEdits();
-    if (TProgramOptions* options = ProgramOptions())
-        options->ApplyToDrawingGlobals();
+    ApplyEditedOptions(*options_);
     if (body_)
         body_->RefreshDefault();
 }

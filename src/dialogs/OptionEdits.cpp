@@ -1,5 +1,6 @@
 #include "dialogs/OptionEdits.h"
 
+#include "settings/ProgramOptions.h"
 #include "settings/Prop.h"
 #include "settings/TreePrList.h"
 
@@ -49,6 +50,12 @@ void SetEditedColor(TtreePrList& root, const char* name, TColor value) {
 void SetEditedFont(TtreePrList& root, const char* name, const TFontDesc& value) {
     if (auto* p = Option<TfontDef>(root, name))
         p->EditedFont() = value;
+}
+
+void ApplyEditedOptions(TtreePrList& root) {
+    root.ApplyEdits();
+    if (TProgramOptions* options = ProgramOptions())
+        options->ApplyToDrawingGlobals();
 }
 
 } // namespace korvane

@@ -17,6 +17,8 @@ void SetEditedBool(TtreePrList& root, const char* name, bool value);
 void SetEditedFlag(TtreePrList& root, const char* name, bool value);
 bool OptionFlag(TtreePrList& root, const char* name);
 void SetEditedColor(TtreePrList& root, const char* name, TColor value);
+// Makes the edited values current and hands them to the chart drawing tables.
+void ApplyEditedOptions(TtreePrList& root);
 void SetEditedFont(TtreePrList& root, const char* name, const TFontDesc& value);
 
 } // namespace korvane

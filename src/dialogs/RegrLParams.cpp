@@ -231,9 +231,7 @@ void TRegrLParams::SaveDefaults() {
     if (!root)
         return;
     WriteDefaults(*root);
-    root->ApplyEdits();
-    if (TProgramOptions* options = ProgramOptions())
-        options->ApplyToDrawingGlobals();
+    ApplyEditedOptions(*root);
     if (pane_)
         pane_->FullRepaint();
 }

@@ -141,9 +141,7 @@ void TSymbolParams::SaveDefaults() {
     SetEditedColor(*options_, "Symbols_Color", FromQColor(ColorBox->Color()));
     if (sizeComboBox->currentIndex() >= 0)
         SetEditedInt(*options_, "Symbols_Size", sizeComboBox->currentIndex());
-    options_->ApplyEdits();
-    if (TProgramOptions* options = ProgramOptions())
-        options->ApplyToDrawingGlobals();
+    ApplyEditedOptions(*options_);
     if (body_)
         body_->RepaintPanes();
 }
