@@ -144,7 +144,7 @@ int TChartObjectDialogs::ShowToolDefaults(const TToolDefaults& tool) {
         auto fan = NewChartObject<TFibFans>(TChartObjectContext{}, 0.0, 0.0);
         return ShowFibonacciFanParams(true, nullptr, *fan, OptionsRoot());
     }
-    if (auto scratch = NewToolForDefaults(tool.ClassName))
+    if (auto scratch = NewToolForDefaults(tool.ClassName, tool.Detail))
         return ShowToolDialog(true, nullptr, *scratch, OptionsRoot());
     return mrNone;
 }

@@ -74,10 +74,7 @@ void TGannLineParams::LocalizeOwn() {
 
 void TGannLineParams::WriteObject() {
     TGannLine& line = *Line();
-    line.LineWidth = WidthsComboBoxEx->currentIndex() + 1;
-    line.Color = FromQColor(ColorBox->Color());
-    if (PSComboBoxEx->currentIndex() >= 0)
-        line.PenStyle = TPenStyle(PSComboBoxEx->currentIndex());
+    WriteLook(line);
     line.Vertices[0].y = TypedPrice(BeginValueEdit);
     line.Vertices[0].x = TypedX(BeginDateEdit);
     if (ExtendBeginCheckBox)

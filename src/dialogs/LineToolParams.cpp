@@ -76,7 +76,7 @@ bool ParseToolDate(const QString& text, TDateTime& value) {
 
 TLineToolParams::TLineToolParams(bool defaultsMode, TGrFrameSet* body, TtreePrList* options, const char* name,
                                  const TLineToolRows& rows)
-    : TLayoutDialog(nullptr), defaultsMode_(defaultsMode), body_(defaultsMode ? nullptr : body),
+    : TLayoutDialog(nullptr), defaultsMode_(defaultsMode), rows_(rows), body_(defaultsMode ? nullptr : body),
       options_(options) {
     setObjectName(QLatin1String(name));
     if (body_)
@@ -111,12 +111,14 @@ TLineToolParams::TLineToolParams(bool defaultsMode, TGrFrameSet* body, TtreePrLi
             RiseEdit = NewEdit("RiseEdit", 90);
             labelled.emplace_back(riseLabel_, RiseEdit);
         }
-        if (rows.Begin) {
+        if (rows.Begin && rows.BeginValue) {
             beginValueLabel_ = NewLayoutLabel("BeginValueLabel");
-            beginDateLabel_ = NewLayoutLabel("BeginDateLabel");
             BeginValueEdit = NewEdit("BeginValueEdit", 90);
-            BeginDateEdit = NewEdit("BeginDateEdit", 120);
             labelled.emplace_back(beginValueLabel_, BeginValueEdit);
+        }
+        if (rows.Begin && rows.BeginDate) {
+            beginDateLabel_ = NewLayoutLabel("BeginDateLabel");
+            BeginDateEdit = NewEdit("BeginDateEdit", 120);
             labelled.emplace_back(beginDateLabel_, BeginDateEdit);
         }
         if (rows.End) {
@@ -216,6 +218,13 @@ int TLineToolParams::AlertValue() const {
     return IntrabarAlertRadioButton->isChecked() ? 1 : 2;
 }
 
+void TLineToolParams::WriteLook(TBg& tool) const {
+    tool.LineWidth = WidthsComboBoxEx->currentIndex() + 1;
+    tool.Color = FromQColor(ColorBox->Color());
+    if (PSComboBoxEx->currentIndex() >= 0)
+        tool.PenStyle = TPenStyle(PSComboBoxEx->currentIndex());
+}
+
 double TLineToolParams::TypedPrice(const QLineEdit* edit) const {
     double value = 0;
     TryParseFloat(FloatTextWithPoint(edit->text().trimmed().toStdString()), value);
@@ -243,10 +252,10 @@ void TLineToolParams::Localize() {
         runLabel_->SetCaption(Term(40214, "Run"));
     if (riseLabel_)
         riseLabel_->SetCaption(Term(40215, "Rise"));
-    if (beginValueLabel_) {
-        beginValueLabel_->SetCaption(Term(40216, "Begin Value"));
-        beginDateLabel_->SetCaption(Term(40217, "Begin Date"));
-    }
+    if (beginValueLabel_)
+        beginValueLabel_->SetCaption(Term(rows_.BeginValueTerm, rows_.BeginValueText));
+    if (beginDateLabel_)
+        beginDateLabel_->SetCaption(Term(rows_.BeginDateTerm, rows_.BeginDateText));
     if (endValueLabel_) {
         endValueLabel_->SetCaption(Term(40219, "End Value"));
         endDateLabel_->SetCaption(Term(40220, "End Date"));

@@ -13,6 +13,7 @@ class QTabWidget;
 namespace korvane {
 
 class IPrimitivProtertyCorrector;
+class TBg;
 class TBgWithAlert;
 class TColorButton;
 class TGrFrameSet;
@@ -26,6 +27,10 @@ class TtreePrList;
 struct TLineToolRows {
     bool Run = false, Rise = false;              // Gann tools
     bool Begin = true, End = false;              // value and date of a vertex (object mode only)
+    bool BeginValue = true, BeginDate = true;    // which of the first vertex's two rows
+    int BeginValueTerm = 40216, BeginDateTerm = 40217;
+    const char* BeginValueText = "Begin Value";
+    const char* BeginDateText = "Begin Date";
     bool ExtendBegin = false, ExtendEnd = false; // ray check boxes
 };
 
@@ -84,6 +89,8 @@ protected:
     void ShowLook(int width, int32_t color, int penStyle, int alertMode);
     void ShowVertex(QLineEdit* value, QLineEdit* date, double price, double x) const;
     int AlertValue() const;
+    // The edited width, colour and pen style (a style only when one is selected) into the tool.
+    void WriteLook(TBg& tool) const;
     // The typed values, checked before by done().
     double TypedPrice(const QLineEdit* edit) const;
     double TypedX(const QLineEdit* edit) const;
@@ -99,6 +106,7 @@ private:
     bool Refuse(QWidget* control, const QString& message);
 
     bool defaultsMode_;
+    TLineToolRows rows_;
     TGrFrameSet* body_;
     TtreePrList* options_;
     TBgWithAlert* object_ = nullptr;

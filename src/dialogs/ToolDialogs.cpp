@@ -4,10 +4,15 @@
 #include "chart/EquidistantChannel.h"
 #include "chart/GannFan.h"
 #include "chart/GannGrid.h"
+#include "chart/OrtLine.h"
+#include "chart/PolyLine.h"
 #include "core/ui/LayoutDialog.h"
 #include "dialogs/AndrewsPitchForkParams.h"
 #include "dialogs/EqdChannelParams.h"
 #include "dialogs/GannFanParams.h"
+#include "dialogs/HorLineParams.h"
+#include "dialogs/TrendLineParams.h"
+#include "dialogs/VerLineParams.h"
 
 #include <typeinfo>
 
@@ -22,11 +27,20 @@ bool IsFanOrGrid(const TBg& tool) {
 } // namespace
 
 bool HasToolDialog(const TBg& tool) {
-    return tool.Is(TChartObjectKind::GannLine) || typeid(tool) == typeid(TEquidistantChannel) ||
+    // Exactly these classes: the tools derived from them have dialogs of their own.
+    return typeid(tool) == typeid(TPolyLine) || typeid(tool) == typeid(TOrtLine) ||
+           tool.Is(TChartObjectKind::GannLine) || typeid(tool) == typeid(TEquidistantChannel) ||
            typeid(tool) == typeid(TAndrewsPitchFork);
 }
 
 int ShowToolDialog(bool defaultsMode, TGrFrameSet* body, TBg& tool, TtreePrList* options) {
+    if (typeid(tool) == typeid(TPolyLine))
+        return ShowTrendLineParams(defaultsMode, body, static_cast<TPolyLine*>(&tool), options);
+    if (typeid(tool) == typeid(TOrtLine)) {
+        auto* line = static_cast<TOrtLine*>(&tool);
+        return line->Vertical() ? ShowVerLineParams(defaultsMode, body, line, options)
+                                : ShowHorLineParams(defaultsMode, body, line, options);
+    }
     if (IsFanOrGrid(tool))
         return ShowGannFanParams(defaultsMode, body, static_cast<TGannLine*>(&tool), options);
     if (tool.Is(TChartObjectKind::GannLine))
@@ -39,8 +53,16 @@ int ShowToolDialog(bool defaultsMode, TGrFrameSet* body, TBg& tool, TtreePrList*
     return mrNone;
 }
 
-std::unique_ptr<TBg> NewToolForDefaults(const std::string& className) {
+std::unique_ptr<TBg> NewToolForDefaults(const std::string& className, const std::string& detail) {
     // No chart, no axes, no layer: the scratch tool only shows the class's look.
+    if (className == "TPolyLine")
+        return NewChartObject<TPolyLine>(TChartObjectContext{}, 0.0, 0.0);
+    if (className == "TOrtLine") {
+        auto line = NewChartObject<TOrtLine>(TChartObjectContext{}, 0.0, 0.0);
+        if (detail == "vertical")
+            line->Orientation = TOrtLine::TOrientation::Vertical;
+        return line;
+    }
     if (className == "TGannLine")
         return NewChartObject<TGannLine>(TChartObjectContext{}, 0.0, 0.0);
     if (className == "TGannFan")
