@@ -48,10 +48,16 @@ bool EditObjectProperties(TGrFrame& pane, TBg& object) {
         IPaneLookDialogs* looks = Seam<IPaneLookDialogs>();
         if (!looks || !pane.Body())
             return false;
-        if (looks->EditObjectProperties(*pane.Body(), object) && pane.Mouse().Objects() &&
-            pane.Mouse().Objects()->Contains(&object))
+        TGrFrameSet& body = *pane.Body();
+        // The chart's vertical lines are the body's, shown on every pane.
+        const bool chartLine = body.VertLines().Contains(&object);
+        const bool paneObject = pane.Mouse().Objects() && pane.Mouse().Objects()->Contains(&object);
+        if (looks->EditObjectProperties(body, object) && (paneObject || chartLine))
             object.SetOwnLook(true);
-        pane.FullRepaint();
+        if (chartLine)
+            body.RepaintPanes();
+        else
+            pane.FullRepaint();
         return true;
     }
     if (!dialogs)
@@ -79,6 +85,12 @@ bool EditObjectProperties(TGrFrame& pane, TBg& object) {
 }
 
 bool ObjectDoubleClick(TGrFrame& pane, int x, int y) {
+    // The chart's vertical lines take the press before the pane's objects, so the click too.
+    if (TGrFrameSet* body = pane.Body()) {
+        const std::vector<TBg*> lines = body->VertLines().HitTestAll({x, y});
+        if (!lines.empty())
+            return EditObjectProperties(pane, *lines.front());
+    }
     TPaneMouse& mouse = pane.Mouse();
     Tgroup* selection = mouse.Selection();
     Tgroup* objects = mouse.Objects();

@@ -4,7 +4,10 @@
 
 #include "chart/OrtLine.h"
 #include "chart/PolyLine.h"
+#include "chart/ObjectGroup.h"
+#include "chartwin/ChartBody.h"
 #include "chartwin/LiveChart.h"
+#include "chartwin/PaneMouse.h"
 #include "chartwin/PaneObjectProperties.h"
 #include "core/ui/ColorButton.h"
 #include "dialogs/ChartObjectDialogs.h"
@@ -139,6 +142,28 @@ TEST_F(LineDialogsTest, AHorizontalLineRefusesBadEntriesAndKeepsTheTypedPrice) {
     });
     EXPECT_DOUBLE_EQ(line->Price, 1.234567) << "as typed";
     EXPECT_EQ(line->AlertMode, 2);
+}
+
+TEST_F(LineDialogsTest, AChartVerticalLineOpensItsDialogOnADoubleClick) {
+    TGrFrameSet& body = chart.Body();
+    const int x = body.TimeAxis().ValueToPixel(chart.At(10));
+    body.VertLineMouseDown(mousebutton::Left, x);
+    body.VertLineMouseUp(mousebutton::Left, x);
+    ASSERT_EQ(body.VertLines().Count(), 1);
+    TBg& line = *body.VertLines().Members().front();
+    RunModal([&] { return int(ObjectDoubleClick(chart.Pane(), x, 20)); },
+             [&](QDialog* d) {
+                 EXPECT_EQ(d->windowTitle().toStdString(), "Vertical line properties");
+                 // The pixel placed it: within a pixel's seconds of the bar.
+                 EXPECT_EQ(Edit(*d, "BeginDateEdit")->text().left(16).toStdString(), "2026/03/04 10:10");
+                 EXPECT_EQ(Edit(*d, "BeginValueEdit"), nullptr);
+                 Shot(d, "vertical-line");
+                 Widths(*d)->setCurrentIndex(1);
+                 Click(d, "OKButton");
+             });
+    EXPECT_EQ(line.LineWidth, 2);
+    EXPECT_TRUE(line.GetOwnLook());
+    body.VertLines().Clear(true);
 }
 
 TEST_F(LineDialogsTest, DefaultsGoToEachLinesKeys) {
