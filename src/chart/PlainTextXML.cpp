@@ -27,7 +27,7 @@ std::unique_ptr<TplainText> TplainText::CreateFromXML(const TChartObjectContext&
 void TplainText::ReadPlainTextXML(const TChartObjectContext& context, const pugi::xml_node& node) {
     ReadBaseXML(context, node);
     Alignment = AlignLeft;
-    Text = " ";
+    Text.assign(1, ' ');
     TtextPolyGone& frame = Frame();
     frame.SetCreating(false);
     LoadProperties(node);
