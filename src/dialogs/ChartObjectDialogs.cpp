@@ -1,7 +1,7 @@
 #include "dialogs/ChartObjectDialogs.h"
 
-#include "chart/BoxItems.h"
 #include "chart/AngledFibonachi.h"
+#include "chart/BoxItems.h"
 #include "chart/CandleItem.h"
 #include "chart/ChartSymbols.h"
 #include "chart/DeviationChannels.h"
@@ -15,8 +15,7 @@
 #include "dialogs/ChannelParams.h"
 #include "dialogs/ChartTypeParams.h"
 #include "dialogs/CrtParams.h"
-#include "dialogs/FibonacciArcParams.h"
-#include "dialogs/FibonacciFanParams.h"
+#include "dialogs/FibonacciArcFanParams.h"
 #include "dialogs/FibonachiParams.h"
 #include "dialogs/PlainTextEditor.h"
 #include "dialogs/RegrLParams.h"
@@ -80,12 +79,14 @@ bool TChartObjectDialogs::EditBarLook(TGrFrameSet& body, TcAncestor& bar) {
     return show && show(false, &body, &bar, OptionsRoot()) == mrOk;
 }
 
-bool TChartObjectDialogs::EditInstanceProperties(TGrFrameSet&, TSignalHolder& instance, bool& parametersChanged) {
+bool TChartObjectDialogs::EditInstanceProperties(TGrFrameSet&, TSignalHolder& instance,
+                                                 bool& parametersChanged) {
     parametersChanged = false;
     // An instance that follows its definition shows the definition's looks.
     const TSignal* definition = IndicatorLibrary() ? IndicatorLibrary()->FindByID(instance.GetID()) : nullptr;
     const TSignal& source = instance.MyDifferent || !definition ? instance : *definition;
-    return ShowSgnInstParams(source, instance, definition, instance.Parameters, false, parametersChanged) == mrOk;
+    return ShowSgnInstParams(source, instance, definition, instance.Parameters, false, parametersChanged) ==
+           mrOk;
 }
 
 bool TChartObjectDialogs::EditObjectProperties(TGrFrameSet& body, TBg& object) {

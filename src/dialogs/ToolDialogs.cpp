@@ -10,9 +10,8 @@
 #include "dialogs/AndrewsPitchForkParams.h"
 #include "dialogs/EqdChannelParams.h"
 #include "dialogs/GannFanParams.h"
-#include "dialogs/HorLineParams.h"
+#include "dialogs/OrtLineParams.h"
 #include "dialogs/TrendLineParams.h"
-#include "dialogs/VerLineParams.h"
 
 #include <typeinfo>
 
@@ -36,11 +35,8 @@ bool HasToolDialog(const TBg& tool) {
 int ShowToolDialog(bool defaultsMode, TGrFrameSet* body, TBg& tool, TtreePrList* options) {
     if (typeid(tool) == typeid(TPolyLine))
         return ShowTrendLineParams(defaultsMode, body, static_cast<TPolyLine*>(&tool), options);
-    if (typeid(tool) == typeid(TOrtLine)) {
-        auto* line = static_cast<TOrtLine*>(&tool);
-        return line->Vertical() ? ShowVerLineParams(defaultsMode, body, line, options)
-                                : ShowHorLineParams(defaultsMode, body, line, options);
-    }
+    if (typeid(tool) == typeid(TOrtLine))
+        return ShowOrtLineParams(defaultsMode, body, static_cast<TOrtLine&>(tool), options);
     if (IsFanOrGrid(tool))
         return ShowGannFanParams(defaultsMode, body, static_cast<TGannLine*>(&tool), options);
     if (tool.Is(TChartObjectKind::GannLine))

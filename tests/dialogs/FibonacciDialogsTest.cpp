@@ -11,8 +11,7 @@
 #include "chartwin/PaneObjectProperties.h"
 #include "core/ui/ColorButton.h"
 #include "dialogs/ChartObjectDialogs.h"
-#include "dialogs/FibonacciArcParams.h"
-#include "dialogs/FibonacciFanParams.h"
+#include "dialogs/FibonacciArcFanParams.h"
 #include "dialogs/FibonachiParams.h"
 #include "settings/Prop.h"
 #include "settings/TreePrList.h"
@@ -242,7 +241,7 @@ TEST_F(FibonacciDialogsTest, CancelChangesNothing) {
     auto* fan = OnPane(NewChartObject<TFibFans>(chart.Context(), chart.At(2), 1.2000));
     fan->PlaceByMouse(2, chart.At(24), 1.2100);
     const TColor color = fan->Color;
-    OpenFromPane<TFibonacciFanParams>(*fan, [&](TFibonacciFanParams& d) {
+    OpenFromPane<TFibonacciArcFanParams>(*fan, [&](TFibonacciArcFanParams& d) {
         d.ColorBox->PickColor(QColor(0xFF, 0, 0));
         d.LevelEdits[0]->setText("99");
         d.LevelChecks[2]->click();
@@ -259,7 +258,7 @@ TEST_F(FibonacciDialogsTest, CancelChangesNothing) {
 TEST_F(FibonacciDialogsTest, AFanMeasuresItsRaysAgainAndSetsItsAlert) {
     auto* fan = OnPane(NewChartObject<TFibFans>(chart.Context(), chart.At(2), 1.2000));
     fan->PlaceByMouse(2, chart.At(24), 1.2100);
-    OpenFromPane<TFibonacciFanParams>(*fan, [&](TFibonacciFanParams& d) {
+    OpenFromPane<TFibonacciArcFanParams>(*fan, [&](TFibonacciArcFanParams& d) {
         EXPECT_EQ(d.windowTitle().toStdString(), "Fibonacci fan properties");
         EXPECT_EQ(Tabs(d.ParamsPgControl),
                   (std::vector<std::string>{"Drawing properties", "Calc properties", "Alerts"}));
@@ -283,7 +282,7 @@ TEST_F(FibonacciDialogsTest, AFanMeasuresItsRaysAgainAndSetsItsAlert) {
 TEST_F(FibonacciDialogsTest, AnArcRefusesABadLevelWithItsOwnText) {
     auto* arc = OnPane(NewChartObject<TFibonacciArc>(chart.Context(), chart.At(25), 1.2108));
     arc->PlaceByMouse(2, chart.At(39), 1.2062);
-    OpenFromPane<TFibonacciArcParams>(*arc, [&](TFibonacciArcParams& d) {
+    OpenFromPane<TFibonacciArcFanParams>(*arc, [&](TFibonacciArcFanParams& d) {
         EXPECT_EQ(d.windowTitle().toStdString(), "Fibonacci arc properties");
         EXPECT_EQ(d.ParamsPgControl->count(), 2);
         EXPECT_EQ(ShownFlags(d),
@@ -311,7 +310,7 @@ TEST_F(FibonacciDialogsTest, SetAsDefaultStoresTheDefaultsAndTheToolFollowsThem)
     other->SetOwnLook(true);
     auto* trend = OnPane(NewChartObject<TPolyLine>(chart.Context(), chart.At(5), 1.2050));
     trend->SetOwnLook(true);
-    OpenFromPane<TFibonacciFanParams>(*fan, [&](TFibonacciFanParams& d) {
+    OpenFromPane<TFibonacciArcFanParams>(*fan, [&](TFibonacciArcFanParams& d) {
         d.LevelEdits[1]->setText("bad");
         // A bad level stops it before the question.
         AnswerNext(&d, [](QDialog* box) { box->accept(); });
