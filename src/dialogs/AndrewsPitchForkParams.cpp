@@ -10,6 +10,7 @@
 #include "core/ui/PageControlLayout.h"
 #include "core/ui/SelfSizingControls.h"
 #include "dialogs/DialogPages.h"
+#include "dialogs/EditTargets.h"
 #include "dialogs/FontSampleRow.h"
 #include "dialogs/LevelSlotsBox.h"
 #include "dialogs/LineLookControls.h"
@@ -159,17 +160,12 @@ int TAndrewsPitchForkParams::Execute() {
 }
 
 void TAndrewsPitchForkParams::done(int result) {
-    if (result == mrOk) {
-        if (!LinePercentageGBox->Validate(notNumberMessage_))
-            return;
-        if (fork_) {
-            if (defaultsMode_)
-                SaveDefaults();
-            else
-                WriteObject();
-        }
-    }
-    TLayoutDialog::done(result);
+    if (TakeEdits(result, {.DefaultsMode = defaultsMode_,
+                           .HasTarget = fork_ != nullptr,
+                           .Check = [this] { return LinePercentageGBox->Validate(notNumberMessage_); },
+                           .SaveDefaults = [this] { SaveDefaults(); },
+                           .WriteObject = [this] { WriteObject(); }}))
+        TLayoutDialog::done(result);
 }
 
 void TAndrewsPitchForkParams::WriteObject() {

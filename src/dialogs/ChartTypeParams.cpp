@@ -17,6 +17,7 @@
 #include "core/ui/QtText.h"
 #include "core/ui/SelfSizingControls.h"
 #include "dialogs/DialogPages.h"
+#include "dialogs/EditTargets.h"
 #include "dialogs/LineLookControls.h"
 #include "dialogs/OptionEdits.h"
 #include "gridbase/GridFonts.h"
@@ -337,15 +338,11 @@ bool TChartTypeParams::Validate() {
 }
 
 void TChartTypeParams::done(int result) {
-    if (result == mrOk) {
-        if (!Validate())
-            return;
-        if (defaultsMode_)
-            SaveDefaults();
-        else
-            ApplyToObject();
-    }
-    TLayoutDialog::done(result);
+    if (TakeEdits(result, {.DefaultsMode = defaultsMode_,
+                           .Check = [this] { return Validate(); },
+                           .SaveDefaults = [this] { SaveDefaults(); },
+                           .WriteObject = [this] { ApplyToObject(); }}))
+        TLayoutDialog::done(result);
 }
 
 void TChartTypeParams::ApplyToObject() {

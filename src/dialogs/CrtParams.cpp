@@ -8,6 +8,7 @@
 #include "core/ui/DialogFont.h"
 #include "core/ui/QtText.h"
 #include "core/ui/SelfSizingControls.h"
+#include "dialogs/EditTargets.h"
 #include "dialogs/LineLookControls.h"
 #include "dialogs/MarketBandSample.h"
 #include "gridbase/FontFrames.h"
@@ -723,32 +724,27 @@ void TCrtParams::ApplyToBody() {
         window->ApplyStatusLineSetting();
 }
 
+void TCrtParams::SaveDefaults(TChartsPropertyHolder& record) {
+    // What the dialog does not show goes back to the program's settings too.
+    record.CaptureGlobals();
+    SaveToHolder(record);
+    record.ApplyToGlobals();
+    if (TProgramOptions* options = ProgramOptions())
+        options->StoreDrawingGlobals();
+}
+
 void TCrtParams::done(int result) {
-    if (result == mrOk) {
-        if (defaultsMode_ && record_) {
-            record_->CaptureGlobals();
-            SaveToHolder(*record_);
-            record_->ApplyToGlobals();
-            if (TProgramOptions* options = ProgramOptions())
-                options->StoreDrawingGlobals();
-        } else if (!defaultsMode_ && body_) {
-            ApplyToBody();
-        }
-    }
+    TakeEdits(result, {.DefaultsMode = defaultsMode_,
+                       .HasTarget = defaultsMode_ ? record_ != nullptr : body_ != nullptr,
+                       .SaveDefaults = [this] { SaveDefaults(*record_); },
+                       .WriteObject = [this] { ApplyToBody(); }});
     TLayoutDialog::done(result);
 }
 
 void TCrtParams::SetAsDefault() {
     if (!body_ || !ConfirmNewDefaults(this))
         return;
-    TChartsPropertyHolder& record = body_->Properties();
-    // What the dialog does not show goes back to the program's settings too.
-    record.CaptureGlobals();
-    SaveToHolder(record);
-    record.ApplyToGlobals();
-    TProgramOptions* options = ProgramOptions();
-    if (options)
-        options->StoreDrawingGlobals();
+    SaveDefaults(body_->Properties());
     body_->DefaultSettings = true;
     body_->ApplyProgramOptions();
     body_->ApplyRulerSizes();

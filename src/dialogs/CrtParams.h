@@ -90,6 +90,8 @@ private:
     void LoadFrames();
     void SaveFrameOptions();
     void ApplyToBody();
+    // The record takes the controls over the program's settings, which store it as the defaults.
+    void SaveDefaults(TChartsPropertyHolder& record);
     void SetAsDefault();
     void UpdateSample();
 

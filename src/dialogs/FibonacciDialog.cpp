@@ -14,6 +14,7 @@
 #include "core/ui/QtText.h"
 #include "core/ui/SelfSizingControls.h"
 #include "dialogs/DialogPages.h"
+#include "dialogs/EditTargets.h"
 #include "dialogs/LineLookControls.h"
 #include "dialogs/OptionEdits.h"
 #include "gridbase/GridFonts.h"
@@ -361,15 +362,11 @@ bool TFibonacciDialog::ValidateLevels() {
 }
 
 void TFibonacciDialog::done(int result) {
-    if (result == mrOk && !ValidateLevels())
-        return;
-    if (result == mrOk) {
-        if (defaultsMode_)
-            SaveDefaults();
-        else
-            ApplyToObject();
-    }
-    TLayoutDialog::done(result);
+    if (TakeEdits(result, {.DefaultsMode = defaultsMode_,
+                           .Check = [this] { return ValidateLevels(); },
+                           .SaveDefaults = [this] { SaveDefaults(); },
+                           .WriteObject = [this] { ApplyToObject(); }}))
+        TLayoutDialog::done(result);
 }
 
 void TFibonacciDialog::SetAsDefault() {

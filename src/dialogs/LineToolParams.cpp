@@ -16,6 +16,7 @@
 #include "core/ui/QtText.h"
 #include "core/ui/SelfSizingControls.h"
 #include "dialogs/DialogPages.h"
+#include "dialogs/EditTargets.h"
 #include "dialogs/LineLookControls.h"
 #include "dialogs/OptionEdits.h"
 #include "gridbase/GridFonts.h"
@@ -293,38 +294,38 @@ bool TLineToolParams::Refuse(QWidget* control, const QString& message) {
     return false;
 }
 
-void TLineToolParams::done(int result) {
-    if (result == mrOk) {
-        if (WidthsComboBoxEx->currentIndex() < 0)
-            return void(Refuse(WidthsComboBoxEx, Term("badLineWidthError", "Line width must be in 0..10")));
-        if (RunSpinEdit) {
-            bool ok = false;
-            const int run = RunSpinEdit->cleanText().trimmed().toInt(&ok);
-            if (!ok || run < -RunLimit || run > RunLimit)
-                return void(Refuse(RunSpinEdit, Term(60013, "Enter value between -1000..1000")));
-        }
-        const QString valueMessage = Term("badValueError", "Enter valid value");
-        const QString dateMessage =
-            Term("badDateError", "Enter valid date. Date format: yyyy/mm/dd hh:nn:ss");
-        double number = 0;
-        TDateTime date = 0;
-        for (QLineEdit* edit : {RiseEdit, BeginValueEdit, BeginDateEdit, EndValueEdit, EndDateEdit}) {
-            if (!edit)
-                continue;
-            const bool isDate = edit == BeginDateEdit || edit == EndDateEdit;
-            if (isDate && !ParseToolDate(edit->text(), date))
-                return void(Refuse(edit, dateMessage));
-            if (!isDate && !TryParseFloat(FloatTextWithPoint(edit->text().trimmed().toStdString()), number))
-                return void(Refuse(edit, valueMessage));
-        }
-        if (object_) {
-            if (defaultsMode_)
-                SaveDefaults();
-            else
-                WriteObject();
-        }
+bool TLineToolParams::CheckEdits() {
+    if (WidthsComboBoxEx->currentIndex() < 0)
+        return Refuse(WidthsComboBoxEx, Term("badLineWidthError", "Line width must be in 0..10"));
+    if (RunSpinEdit) {
+        bool ok = false;
+        const int run = RunSpinEdit->cleanText().trimmed().toInt(&ok);
+        if (!ok || run < -RunLimit || run > RunLimit)
+            return Refuse(RunSpinEdit, Term(60013, "Enter value between -1000..1000"));
     }
-    TLayoutDialog::done(result);
+    const QString valueMessage = Term("badValueError", "Enter valid value");
+    const QString dateMessage = Term("badDateError", "Enter valid date. Date format: yyyy/mm/dd hh:nn:ss");
+    double number = 0;
+    TDateTime date = 0;
+    for (QLineEdit* edit : {RiseEdit, BeginValueEdit, BeginDateEdit, EndValueEdit, EndDateEdit}) {
+        if (!edit)
+            continue;
+        const bool isDate = edit == BeginDateEdit || edit == EndDateEdit;
+        if (isDate && !ParseToolDate(edit->text(), date))
+            return Refuse(edit, dateMessage);
+        if (!isDate && !TryParseFloat(FloatTextWithPoint(edit->text().trimmed().toStdString()), number))
+            return Refuse(edit, valueMessage);
+    }
+    return true;
+}
+
+void TLineToolParams::done(int result) {
+    if (TakeEdits(result, {.DefaultsMode = defaultsMode_,
+                           .HasTarget = object_ != nullptr,
+                           .Check = [this] { return CheckEdits(); },
+                           .SaveDefaults = [this] { SaveDefaults(); },
+                           .WriteObject = [this] { WriteObject(); }}))
+        TLayoutDialog::done(result);
 }
 
 void TLineToolParams::SaveDefaults() {

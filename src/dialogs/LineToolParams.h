@@ -103,6 +103,8 @@ private:
     void Localize();
     void SetAsDefault();
     void WidthChanged();
+    // Width, run, then the position rows in their order: the first bad one is told and focused.
+    bool CheckEdits();
     bool Refuse(QWidget* control, const QString& message);
 
     bool defaultsMode_;

@@ -10,6 +10,7 @@
 #include "core/ui/FlowLayout.h"
 #include "core/ui/QtText.h"
 #include "dialogs/DialogColors.h"
+#include "dialogs/EditTargets.h"
 #include "dialogs/OptionEdits.h"
 #include "gridbase/GridFonts.h"
 #include "settings/ProgramOptions.h"
@@ -338,8 +339,7 @@ void TPlainTextEditor::SetAsDefault() {
     SetEditedBool(root, "Comments_isTransparent", Transparent->isChecked());
     SetEditedColor(root, "Comments_TxtBkClr", FromQColor(BackColorBox->Color()));
     SetEditedFont(root, "Comments_Font", EditedFont(root.GetFont("Comments_Font")));
-    root.ApplyEdits();
-    options->ApplyToDrawingGlobals();
+    ApplyEditedOptions(root);
     if (comment_)
         comment_->SetOwnLook(false);
     if (body_)
@@ -348,12 +348,10 @@ void TPlainTextEditor::SetAsDefault() {
 }
 
 void TPlainTextEditor::done(int result) {
-    if (result == mrOk) {
-        if (defaultsMode_)
-            SetAsDefault();
-        else if (comment_)
-            ApplyToComment();
-    }
+    TakeEdits(result, {.DefaultsMode = defaultsMode_,
+                       .HasTarget = defaultsMode_ || comment_ != nullptr,
+                       .SaveDefaults = [this] { SetAsDefault(); },
+                       .WriteObject = [this] { ApplyToComment(); }});
     body_ = nullptr;
     TLayoutDialog::done(result);
 }

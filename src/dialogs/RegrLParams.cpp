@@ -15,6 +15,7 @@
 #include "core/ui/QtText.h"
 #include "core/ui/SelfSizingControls.h"
 #include "dialogs/DialogPages.h"
+#include "dialogs/EditTargets.h"
 #include "dialogs/LineLookControls.h"
 #include "dialogs/OptionEdits.h"
 #include "gridbase/GridFonts.h"
@@ -196,12 +197,10 @@ bool TRegrLParams::CanClose(int result) {
 void TRegrLParams::done(int result) {
     if (!CanClose(result))
         return;
-    if (result == mrOk && line_) {
-        if (defaultsMode_)
-            SaveDefaults();
-        else
-            ApplyToLine();
-    }
+    TakeEdits(result, {.DefaultsMode = defaultsMode_,
+                       .HasTarget = line_ != nullptr,
+                       .SaveDefaults = [this] { SaveDefaults(); },
+                       .WriteObject = [this] { ApplyToLine(); }});
     TLayoutDialog::done(result);
 }
 

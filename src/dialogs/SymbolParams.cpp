@@ -12,6 +12,7 @@
 #include "core/ui/SelfSizingControls.h"
 #include "core/ui/Symbols.h"
 #include "dialogs/DialogPages.h"
+#include "dialogs/EditTargets.h"
 #include "dialogs/LineLookControls.h"
 #include "dialogs/OptionEdits.h"
 #include "gridbase/GridFonts.h"
@@ -119,18 +120,19 @@ void TSymbolParams::PickSymbol() {
         FPanel->setText(ToQ(chosen));
 }
 
+void TSymbolParams::WriteObject() {
+    symbol_->Font.Color = FromQColor(ColorBox->Color());
+    if (FPanel && !FPanel->text().isEmpty())
+        symbol_->Text = FromQ(FPanel->text());
+    if (sizeComboBox->currentIndex() >= 0)
+        symbol_->SetSizeClass(sizeComboBox->currentIndex());
+}
+
 void TSymbolParams::done(int result) {
-    if (result == mrOk && symbol_) {
-        if (defaultsMode_) {
-            SaveDefaults();
-        } else {
-            symbol_->Font.Color = FromQColor(ColorBox->Color());
-            if (FPanel && !FPanel->text().isEmpty())
-                symbol_->Text = FromQ(FPanel->text());
-            if (sizeComboBox->currentIndex() >= 0)
-                symbol_->SetSizeClass(sizeComboBox->currentIndex());
-        }
-    }
+    TakeEdits(result, {.DefaultsMode = defaultsMode_,
+                       .HasTarget = symbol_ != nullptr,
+                       .SaveDefaults = [this] { SaveDefaults(); },
+                       .WriteObject = [this] { WriteObject(); }});
     symbol_ = nullptr;
     TLayoutDialog::done(result);
 }

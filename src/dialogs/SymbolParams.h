@@ -40,6 +40,7 @@ private:
     void Localize();
     void PickSymbol();
     void SaveDefaults();
+    void WriteObject();
     void SetAsDefault();
 
     bool defaultsMode_;
