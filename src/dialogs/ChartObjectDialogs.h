@@ -17,12 +17,12 @@ public:
     bool ShowChartParams(TGrFrameSet& body, int page) override;
     bool EditRegressionLine(TGrFrame& pane, TRegrLine& line) override;
     bool EditComment(TGrFrameSet* body, TplainText& comment) override;
-    // "ShowRegrLineParams", "ShowPlainTextEditor" and the Fibonacci tools' dialogs so far.
+    // By the tool's class name: the tools, the symbols, the regression lines and channels and the
+    // comments so far.
     int ShowToolDefaults(const TToolDefaults& tool) override;
 
-    // Candles, point-and-figure columns, Renko bricks, symbols, the regression channels, the Gann tools,
-    // the equidistant channel, the pitchfork and the Fibonacci tools so far. Every
-    // indicator instance has its dialog.
+    // Candles, point-and-figure columns, Renko bricks and the tools with a dialog (ToolDialogs.h) so
+    // far. Every indicator instance has its dialog.
     bool HasDialog(const TBg& object) const override;
     bool EditBarLook(TGrFrameSet& body, TcAncestor& bar) override;
     bool EditInstanceProperties(TGrFrameSet& body, TSignalHolder& instance, bool& parametersChanged) override;
