@@ -1,31 +1,19 @@
 // The running terminal's dialogs of drawn objects: the options tree opens the regression line's
 // and the comments' defaults, a chart pane a regression line's own properties.
-#include "Composition.h"
+#include "ChartDialogTerminal.h"
 
-#include "chart/GraphicsSet.h"
+#include "chart/CandleView.h"
+#include "chart/GraphicsScreen.h"
 #include "chart/RegrLine.h"
-#include "chartwin/ChartBody.h"
-#include "chartwin/ChartPane.h"
-#include "chartwin/ChartWindow.h"
+#include "chart/SeriesItem.h"
 #include "chartwin/PaneMenu.h"
 #include "chartwin/PaneObjectProperties.h"
 #include "chartwin/PaneSeriesPopups.h"
-#include "chart/CandleView.h"
-#include "chart/GraphicsScreen.h"
-#include "chart/SeriesItem.h"
 #include "core/ChartUpdateFlags.h"
 #include "core/DateTime.h"
 #include "core/ui/ColorButton.h"
-#include "market/MarketFixture.h"
-
 #include "core/ui/SelfSizingControls.h"
-#include "settings/ProgramOptions.h"
-#include "settings/TreePrList.h"
-#include "core/Seam.h"
-#include "settings/HandlersProvider.h"
 #include "settings/ui/HandlersOwner.h"
-#include "shell/TerminalStartup.h"
-#include "support/DialogTestKit.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -38,45 +26,28 @@ using namespace korvane;
 using namespace korvane::test;
 
 TEST(ObjectDialogsTerminal, TheOptionsTreeOpensTheRegressionAndCommentDefaults) {
-    TTerminalStartup startup;
-    TTerminalComposition composition;
-    TProgramOptions* options = ProgramOptions() ? ProgramOptions() : CreateProgramOptions(Seam<ThandlersProvider>());
+    TDialogTerminal terminal;
     struct Case {
         const char* node;
         const char* caption;
     };
     for (const Case c : {Case{"RL", "Regression line properties"}, Case{"Comments", "Edit comments"}}) {
-        TtreePrList* node = options->OptionTree().FindByName(c.node);
-        ASSERT_NE(node, nullptr) << c.node;
         std::string caption;
         bool defaultShown = true;
-        RunModal(
-            [&] {
-                (Seam<ThandlersProvider>()->*node->Handler().Method)(node);
-                return 0;
-            },
-            [&](QDialog* d) {
-                caption = d->windowTitle().toStdString();
-                defaultShown = d->findChild<QWidget*>(QStringLiteral("DefaultlayoutBitBtn"))->isVisible();
-                Click(d, "CancelButton");
-            });
+        OpenOptionsNode(terminal.Options, c.node, [&](QDialog* d) {
+            caption = d->windowTitle().toStdString();
+            defaultShown = d->findChild<QWidget*>(QStringLiteral("DefaultlayoutBitBtn"))->isVisible();
+            Click(d, "CancelButton");
+        });
         EXPECT_EQ(caption, c.caption);
         EXPECT_FALSE(defaultShown) << c.node;
     }
 }
 
 TEST(ObjectDialogsTerminal, APaneOpensTheRegressionLinesOwnProperties) {
-    TTerminalStartup startup;
-    TTerminalComposition composition;
-    if (!ProgramOptions())
-        CreateProgramOptions(Seam<ThandlersProvider>());
-    LoadPairs(StandardPairs());
-    TGraphBase_Window window;
-    window.InitChart(1, 5, "S", 0);
-    TGrFrame& pane = *window.Body()->GetPricePane();
-    TChartObjectContext context{nullptr, nullptr, pane.TimeAxis(), &pane.FirstGraphicsSet()->PriceAxis(), nullptr,
-                                nullptr};
-    auto* line = NewChartObject<TRegrLine>(context, 0.0, 1.3).release();
+    TDialogChart chart;
+    TGrFrame& pane = chart.Pane();
+    auto* line = NewChartObject<TRegrLine>(chart.PaneContext(), 0.0, 1.3).release();
     pane.FirstGraphicsSet()->UserObjects().Add(line);
     ASSERT_TRUE(HasPropertiesDialog(*line));
     bool defaultShown = false;
@@ -93,13 +64,8 @@ TEST(ObjectDialogsTerminal, APaneOpensTheRegressionLinesOwnProperties) {
 }
 
 TEST(ObjectDialogsTerminal, ABarsPopupOpensTheCandlePropertiesAndTheChartKeepsItsOwnLook) {
-    TTerminalStartup startup;
-    TTerminalComposition composition;
-    if (!ProgramOptions())
-        CreateProgramOptions(Seam<ThandlersProvider>());
-    LoadPairs(StandardPairs());
-    TGraphBase_Window window;
-    window.InitChart(1, 5, "S", 0);
+    TDialogChart chart;
+    TGraphBase_Window& window = chart.Window();
     TSSGraphicsView& view = *window.ChartModel()->CandleView();
     const TDateTime t = EncodeDateTime(2026, 3, 4, 10, 0, 0, 0);
     view.AddCandle(true, 1.2, 1.21, 1.215, 1.195, t, t, 1);
@@ -134,13 +100,8 @@ TEST(ObjectDialogsTerminal, ABarsPopupOpensTheCandlePropertiesAndTheChartKeepsIt
 }
 
 TEST(ObjectDialogsTerminal, TheChartMenuOpensTheChartPropertiesAndTheChartKeepsThemInItsDesktop) {
-    TTerminalStartup startup;
-    TTerminalComposition composition;
-    if (!ProgramOptions())
-        CreateProgramOptions(Seam<ThandlersProvider>());
-    LoadPairs(StandardPairs());
-    TGraphBase_Window window;
-    window.InitChart(1, 5, "S", 0);
+    TDialogChart chart;
+    TGraphBase_Window& window = chart.Window();
     TGrFrameSet& body = *window.Body();
     TGrFrame& pane = *body.GetPricePane();
     auto menu = BuildPaneMenu(pane, {50, 50});

@@ -1,18 +1,12 @@
 // The running terminal's dialogs of the Gann tools, the equidistant channel and the pitchfork:
 // the options tree opens each in defaults mode, and a chart pane offers their "Properties".
-#include "Composition.h"
+#include "ChartDialogTerminal.h"
 
 #include "chart/AndrewsPitchFork.h"
 #include "chart/EquidistantChannel.h"
 #include "chart/GannGrid.h"
 #include "chartwin/PaneObjectProperties.h"
-#include "core/Seam.h"
-#include "settings/HandlersProvider.h"
-#include "settings/ProgramOptions.h"
-#include "settings/TreePrList.h"
 #include "settings/ui/HandlersOwner.h"
-#include "shell/TerminalStartup.h"
-#include "support/DialogTestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +14,7 @@ using namespace korvane;
 using namespace korvane::test;
 
 TEST(ToolDialogsTerminal, TheOptionsTreeOpensTheGannChannelAndPitchforkDefaults) {
-    TTerminalStartup startup;
-    TTerminalComposition composition;
-    TProgramOptions* options =
-        ProgramOptions() ? ProgramOptions() : CreateProgramOptions(Seam<ThandlersProvider>());
+    TDialogTerminal terminal;
     struct Case {
         const char* node;
         const char* caption;
@@ -32,18 +23,11 @@ TEST(ToolDialogsTerminal, TheOptionsTreeOpensTheGannChannelAndPitchforkDefaults)
                          Case{"GannGrid", "Gann Grid properties"},
                          Case{"EquidistantChannel", "Equidistant Channel properties"},
                          Case{"AndrewsPitchFork", "Andrews PitchFork properties"}}) {
-        TtreePrList* node = options->OptionTree().FindByName(c.node);
-        ASSERT_NE(node, nullptr) << c.node;
         std::string caption;
-        RunModal(
-            [&] {
-                (Seam<ThandlersProvider>()->*node->Handler().Method)(node);
-                return 0;
-            },
-            [&](QDialog* d) {
-                caption = d->windowTitle().toStdString();
-                Click(d, "CancelButton");
-            });
+        OpenOptionsNode(terminal.Options, c.node, [&](QDialog* d) {
+            caption = d->windowTitle().toStdString();
+            Click(d, "CancelButton");
+        });
         EXPECT_EQ(caption, c.caption);
     }
 }

@@ -1,0 +1,68 @@
+#pragma once
+// The composed terminal the chart dialogs' tests open dialogs in: the options tree's nodes open
+// defaults dialogs, a chart window of the standard pairs its objects' own.
+#include "Composition.h"
+#include "chart/ChartObject.h"
+#include "chart/GraphicsSet.h"
+#include "chartwin/ChartBody.h"
+#include "chartwin/ChartPane.h"
+#include "chartwin/ChartWindow.h"
+#include "core/Seam.h"
+#include "market/MarketFixture.h"
+#include "settings/HandlersProvider.h"
+#include "settings/ProgramOptions.h"
+#include "settings/TreePrList.h"
+#include "shell/TerminalStartup.h"
+#include "support/DialogTestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace korvane::test {
+
+// The start-up and the composition step, with the program options its handlers edit.
+struct TDialogTerminal {
+    TDialogTerminal()
+        : Options(ProgramOptions() ? *ProgramOptions() : *CreateProgramOptions(Seam<ThandlersProvider>())) {}
+
+    TTerminalStartup Startup;
+    TTerminalComposition Composition;
+    TProgramOptions& Options;
+};
+
+// Runs the handler of the options tree's node; `drive` gets the dialog it opens.
+inline void OpenOptionsNode(TProgramOptions& options, const char* name,
+                            const std::function<void(QDialog*)>& drive) {
+    TtreePrList* node = options.OptionTree().FindByName(name);
+    ASSERT_NE(node, nullptr) << name;
+    RunModal(
+        [&] {
+            (Seam<ThandlersProvider>()->*node->Handler().Method)(node);
+            return 0;
+        },
+        drive);
+}
+
+// The terminal with a chart window over the standard pairs: instrument 1, five-minute bars, side "S".
+struct TDialogChart : TDialogTerminal {
+    TDialogChart() {
+        LoadPairs(StandardPairs());
+        window_ = std::make_unique<TGraphBase_Window>();
+        window_->InitChart(1, 5, "S", 0);
+    }
+
+    TGraphBase_Window& Window() { return *window_; }
+    TGrFrame& Pane() { return *window_->Body()->GetPricePane(); }
+    // Objects made with it are placed on the price pane's axes.
+    TChartObjectContext PaneContext() {
+        return {nullptr, nullptr, Pane().TimeAxis(), &Pane().FirstGraphicsSet()->PriceAxis(),
+                nullptr, nullptr};
+    }
+
+private:
+    std::unique_ptr<TGraphBase_Window> window_;
+};
+
+} // namespace korvane::test
