@@ -39,10 +39,7 @@ TAndrewsPitchForkParams::TAndrewsPitchForkParams(bool defaultsMode, TGrFrameSet*
     : TLayoutDialog(nullptr), defaultsMode_(defaultsMode), body_(defaultsMode ? nullptr : body),
       options_(options) {
     setObjectName(QStringLiteral("frmAndrewsPitchForkParams"));
-    ParamsPgControl = new QTabWidget(this);
-    ParamsPgControl->setObjectName(QStringLiteral("ParamsPgControl"));
-    auto* pages = new TPageControlayout(this);
-    pages->SetPageControl(ParamsPgControl);
+    auto* pages = NewParamsPages(*this, ParamsPgControl);
 
     colorLabel_ = NewLayoutLabel("linecolorLabel");
     widthLabel_ = NewLayoutLabel("lineWidthLabel");
@@ -89,10 +86,7 @@ TAndrewsPitchForkParams::TAndrewsPitchForkParams(bool defaultsMode, TGrFrameSet*
     connect(Buttons.Default, &QPushButton::clicked, this, [this] { SetAsDefault(); });
     connect(WidthsComboBoxEx, &QComboBox::currentIndexChanged, this, [this] { WidthChanged(); });
 
-    top_ = new TborderLayout(this);
-    top_->Host = this;
-    top_->SetRegion(TborderLayout::CentreRegion, ParamsPgControl, pages);
-    top_->SetRegion(TborderLayout::BottomRegion, Buttons.Panel, Buttons.Flow);
+    top_ = BuildTopLayout(*this, ParamsPgControl, pages, Buttons);
     FinishLayout(top_);
 }
 

@@ -147,10 +147,7 @@ void TChartTypeParams::BuildCandles() {
 void TChartTypeParams::BuildBoxChart() {
     const bool pf = kind_ == TChartTypeDialog::PointFigure;
     setObjectName(pf ? QStringLiteral("PFParams") : QStringLiteral("RenkoParamsForm"));
-    ParamsPgControl = new QTabWidget(this);
-    ParamsPgControl->setObjectName(QStringLiteral("ParamsPgControl"));
-    auto* pages = new TPageControlayout(this);
-    pages->SetPageControl(ParamsPgControl);
+    auto* pages = NewParamsPages(*this, ParamsPgControl);
     ColorBox = NewColorBox("ColorBox");
     ColorDownBox = NewColorBox("ColorDownBox");
     colorLabel_ = NewLayoutLabel("UpColorLabel");

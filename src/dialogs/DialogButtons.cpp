@@ -1,6 +1,7 @@
 #include "dialogs/DialogButtons.h"
 
 #include "core/Dictionary.h"
+#include "core/ui/BorderLayout.h"
 #include "core/ui/FlowLayout.h"
 #include "core/ui/LayoutDialog.h"
 #include "core/ui/MessageWindows.h"
@@ -43,6 +44,15 @@ TDialogButtons BuildDialogButtons(TLayoutDialog& dialog) {
     QObject::connect(b.OK, &QPushButton::clicked, &dialog, [&dialog] { dialog.SetModalResult(mrOk); });
     QObject::connect(b.Cancel, &QPushButton::clicked, &dialog, &TLayoutDialog::reject);
     return b;
+}
+
+TborderLayout* BuildTopLayout(TLayoutDialog& dialog, QWidget* centre, Tlayout* inner,
+                              const TDialogButtons& buttons) {
+    auto* top = new TborderLayout(&dialog);
+    top->Host = &dialog;
+    top->SetRegion(TborderLayout::CentreRegion, centre, inner);
+    top->SetRegion(TborderLayout::BottomRegion, buttons.Panel, buttons.Flow);
+    return top;
 }
 
 void ShowDefaultButton(const TDialogButtons& b, bool shown) {

@@ -4,6 +4,8 @@ class QWidget;
 namespace korvane {
 
 class TLayoutDialog;
+class TborderLayout;
+class Tlayout;
 class TflowLayout;
 class TlayoutBitBtn;
 
@@ -18,12 +20,16 @@ struct TDialogButtons {
     TlayoutBitBtn* Cancel = nullptr;
 };
 TDialogButtons BuildDialogButtons(TLayoutDialog& dialog);
+// The dialog's top layout, hosted by it: `centre` (laid out by `inner`) over the button row.
+TborderLayout* BuildTopLayout(TLayoutDialog& dialog, QWidget* centre, Tlayout* inner,
+                              const TDialogButtons& buttons);
 // "Set as default" in the row's second place and shown (object mode), or out of it and hidden.
 void ShowDefaultButton(const TDialogButtons& buttons, bool shown);
 // The button captions from the dictionary.
 void LocalizeDialogButtons(const TDialogButtons& buttons);
 // The question before a dialog's values become the class defaults; true when confirmed. Some
 // dialogs ask it in other words when the dictionary has no text.
-bool ConfirmNewDefaults(QWidget* owner, const char* englishText = "You really want to use these properties by default");
+bool ConfirmNewDefaults(QWidget* owner,
+                        const char* englishText = "You really want to use these properties by default");
 
 } // namespace korvane

@@ -9,6 +9,14 @@
 
 namespace korvane {
 
+TPageControlayout* NewParamsPages(TLayoutDialog& dialog, QTabWidget*& tabs) {
+    tabs = new QTabWidget(&dialog);
+    tabs->setObjectName(QStringLiteral("ParamsPgControl"));
+    auto* pages = new TPageControlayout(&dialog);
+    pages->SetPageControl(tabs);
+    return pages;
+}
+
 TlayoutLabel* NewLayoutLabel(const char* name) {
     auto* label = new TlayoutLabel;
     label->setObjectName(QLatin1String(name));

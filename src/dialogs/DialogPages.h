@@ -22,6 +22,10 @@ TlayoutLabel* NewLayoutLabel(const char* name);
 // gaps 15 and 5) owned by the dialog, and answers it; the caller sets its host.
 TgridLayout* BuildLabelledGrid(TLayoutDialog& dialog, QWidget* panel, const std::vector<TLabelledRow>& rows);
 
+// The dialog's "ParamsPgControl" tab widget, into `tabs`, and the page layout over it, both owned by
+// the dialog.
+TPageControlayout* NewParamsPages(TLayoutDialog& dialog, QTabWidget*& tabs);
+
 // A tab of the page control holding such a grid; the tab's caption is set on localisation.
 QWidget* AddGridPage(TLayoutDialog& dialog, QTabWidget& tabs, TPageControlayout& pages, const char* name,
                      const std::vector<TLabelledRow>& rows);

@@ -48,10 +48,7 @@ TFibonacciDialog::TFibonacciDialog(const char* name, bool defaultsMode, TGrFrame
     : defaultsMode_(defaultsMode), body_(body), options_(options), tool_(tool), prefix_(std::move(keyPrefix)),
       alertKey_(std::move(alertKey)) {
     setObjectName(QLatin1String(name));
-    ParamsPgControl = new QTabWidget(this);
-    ParamsPgControl->setObjectName(QStringLiteral("ParamsPgControl"));
-    pages_ = new TPageControlayout(this);
-    pages_->SetPageControl(ParamsPgControl);
+    pages_ = NewParamsPages(*this, ParamsPgControl);
 
     // "Drawing properties": colour, width, pen style, then the font row.
     colorLabel_ = NewLayoutLabel("ColorLabel");
@@ -136,10 +133,7 @@ TFibonacciDialog::TFibonacciDialog(const char* name, bool defaultsMode, TGrFrame
     connect(Buttons.Default, &QPushButton::clicked, this, [this] { SetAsDefault(); });
     connect(WidthsComboBoxEx, &QComboBox::currentIndexChanged, this, [this] { WidthChanged(); });
     connect(SpeedButton3, &QPushButton::clicked, this, [this] { ChooseFont(); });
-    top_ = new TborderLayout(this);
-    top_->Host = this;
-    top_->SetRegion(TborderLayout::CentreRegion, ParamsPgControl, pages_);
-    top_->SetRegion(TborderLayout::BottomRegion, Buttons.Panel, Buttons.Flow);
+    top_ = BuildTopLayout(*this, ParamsPgControl, pages_, Buttons);
 }
 
 TlayoutCheckBox* TFibonacciDialog::NewFlagBox(const char* name, bool& flag, std::vector<std::string> keys) {

@@ -84,10 +84,7 @@ TLineToolParams::TLineToolParams(bool defaultsMode, TGrFrameSet* body, TtreePrLi
         if (TGrFrame* pane = body_->GetPricePane())
             converter_ = std::make_unique<TPrimitivProtertyCorrector>(pane->GetGraphicsView());
 
-    ParamsPgControl = new QTabWidget(this);
-    ParamsPgControl->setObjectName(QStringLiteral("ParamsPgControl"));
-    auto* pages = new TPageControlayout(this);
-    pages->SetPageControl(ParamsPgControl);
+    auto* pages = NewParamsPages(*this, ParamsPgControl);
 
     colorLabel_ = NewLayoutLabel("linecolorLabel");
     widthLabel_ = NewLayoutLabel("lineWidthLabel");
@@ -179,10 +176,7 @@ TLineToolParams::TLineToolParams(bool defaultsMode, TGrFrameSet* body, TtreePrLi
     connect(Buttons.Default, &QPushButton::clicked, this, [this] { SetAsDefault(); });
     connect(WidthsComboBoxEx, &QComboBox::currentIndexChanged, this, [this] { WidthChanged(); });
 
-    top_ = new TborderLayout(this);
-    top_->Host = this;
-    top_->SetRegion(TborderLayout::CentreRegion, ParamsPgControl, pages);
-    top_->SetRegion(TborderLayout::BottomRegion, Buttons.Panel, Buttons.Flow);
+    top_ = BuildTopLayout(*this, ParamsPgControl, pages, Buttons);
     FinishLayout(top_);
 }
 

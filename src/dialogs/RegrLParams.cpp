@@ -47,10 +47,7 @@ TRegrLParams::TRegrLParams(bool defaultsMode, TGrFrame* pane, TtreePrList* optio
     : TLayoutDialog(owner), defaultsMode_(defaultsMode), pane_(pane), options_(options),
       className_(std::move(className)), keys_(std::move(keys)) {
     setObjectName(QStringLiteral("RegrLParams"));
-    ParamsPgControl = new QTabWidget(this);
-    ParamsPgControl->setObjectName(QStringLiteral("ParamsPgControl"));
-    auto* pages = new TPageControlayout(this);
-    pages->SetPageControl(ParamsPgControl);
+    auto* pages = NewParamsPages(*this, ParamsPgControl);
     pages_ = pages;
 
     colorLabel_ = NewLayoutLabel("ColorLabel");
@@ -77,10 +74,7 @@ TRegrLParams::TRegrLParams(bool defaultsMode, TGrFrame* pane, TtreePrList* optio
     connect(WidthsComboBoxEx, &QComboBox::currentIndexChanged, this, [this] { WidthChanged(); });
     connect(PriceComboBox, &QComboBox::currentIndexChanged, this, [this] { PriceChanged(); });
 
-    top_ = new TborderLayout(this);
-    top_->Host = this;
-    top_->SetRegion(TborderLayout::CentreRegion, ParamsPgControl, pages);
-    top_->SetRegion(TborderLayout::BottomRegion, Buttons.Panel, Buttons.Flow);
+    top_ = BuildTopLayout(*this, ParamsPgControl, pages, Buttons);
     FinishLayout(top_);
 }
 

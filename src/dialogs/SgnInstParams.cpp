@@ -7,6 +7,7 @@
 #include "core/ui/PageControlLayout.h"
 #include "core/ui/QtText.h"
 #include "dialogs/ConstantsFrame.h"
+#include "dialogs/DialogPages.h"
 #include "dialogs/LevelsFrame.h"
 #include "dialogs/OutputLinesFrame.h"
 #include "script/Signal.h"
@@ -43,19 +44,13 @@ template <class Frame> Frame* AddFramePage(TLayoutDialog& dialog, QTabWidget& ta
 
 TSgnInstParams::TSgnInstParams(QWidget* owner) : TLayoutDialog(owner) {
     setObjectName(QStringLiteral("SgnInstParams"));
-    ParamsPgControl = new QTabWidget(this);
-    ParamsPgControl->setObjectName(QStringLiteral("ParamsPgControl"));
-    auto* pages = new TPageControlayout(this);
-    pages->SetPageControl(ParamsPgControl);
+    auto* pages = NewParamsPages(*this, ParamsPgControl);
     SignalCalcPropFrame = AddFramePage<TSignalCalcPropFrameNEW>(*this, *ParamsPgControl, *pages, "VarsTabSheet");
     OutLPFrame = AddFramePage<TOutLPFrame>(*this, *ParamsPgControl, *pages, "styleTabSheet");
     HorLinesFrame = AddFramePage<THorLFrame>(*this, *ParamsPgControl, *pages, "HLTabSheet");
     Buttons = BuildDialogButtons(*this);
     connect(Buttons.Default, &QPushButton::clicked, this, [this] { SetAsDefault(); });
-    top_ = new TborderLayout(this);
-    top_->Host = this;
-    top_->SetRegion(TborderLayout::CentreRegion, ParamsPgControl, pages);
-    top_->SetRegion(TborderLayout::BottomRegion, Buttons.Panel, Buttons.Flow);
+    top_ = BuildTopLayout(*this, ParamsPgControl, pages, Buttons);
     Localize();
     FinishLayout(top_);
 }

@@ -66,10 +66,7 @@ TSymbolParams::TSymbolParams(bool defaultsMode, TGrFrameSet* body, TtreePrList* 
     panel->setObjectName(QStringLiteral("MainPanel"));
     TgridLayout* grid = BuildLabelledGrid(*this, panel, rows);
     grid->Host = panel;
-    top_ = new TborderLayout(this);
-    top_->Host = this;
-    top_->SetRegion(TborderLayout::CentreRegion, panel, grid);
-    top_->SetRegion(TborderLayout::BottomRegion, Buttons.Panel, Buttons.Flow);
+    top_ = BuildTopLayout(*this, panel, grid, Buttons);
     FinishLayout(top_);
     connect(Buttons.Default, &QPushButton::clicked, this, [this] { SetAsDefault(); });
 }
