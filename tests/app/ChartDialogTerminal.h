@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace korvane::test {
 
@@ -43,6 +44,23 @@ inline void OpenOptionsNode(TProgramOptions& options, const char* name,
             return 0;
         },
         drive);
+}
+
+// What the node's dialog showed before its Cancel closed it (a dialog without "Set as default"
+// counts as showing it).
+struct TShownDefaults {
+    std::string Caption;
+    bool DefaultButtonShown = true;
+};
+inline TShownDefaults OpenAndCancel(TProgramOptions& options, const char* name) {
+    TShownDefaults shown;
+    OpenOptionsNode(options, name, [&](QDialog* d) {
+        shown.Caption = d->windowTitle().toStdString();
+        auto* button = d->findChild<QWidget*>(QStringLiteral("DefaultlayoutBitBtn"));
+        shown.DefaultButtonShown = !button || button->isVisible();
+        Click(d, "CancelButton");
+    });
+    return shown;
 }
 
 // The terminal with a chart window over the standard pairs: instrument 1, five-minute bars, side "S".

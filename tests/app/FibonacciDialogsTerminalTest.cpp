@@ -20,12 +20,7 @@ TEST(FibonacciDialogsTerminal, TheOptionsTreeOpensEachToolsDefaults) {
         {"FibAngled", "Angled fibonacci properties"},     {"FibArc", "Fibonacci arc properties"},
         {"FibFan", "Fibonacci fan properties"}};
     for (const auto& [name, title] : nodes) {
-        std::string caption;
-        OpenOptionsNode(terminal.Options, name, [&](QDialog* d) {
-            caption = d->windowTitle().toStdString();
-            Click(d, "CancelButton");
-        });
-        EXPECT_EQ(caption, title);
+        EXPECT_EQ(OpenAndCancel(terminal.Options, name).Caption, title);
     }
 }
 

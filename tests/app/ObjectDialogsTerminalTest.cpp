@@ -32,15 +32,9 @@ TEST(ObjectDialogsTerminal, TheOptionsTreeOpensTheRegressionAndCommentDefaults) 
         const char* caption;
     };
     for (const Case c : {Case{"RL", "Regression line properties"}, Case{"Comments", "Edit comments"}}) {
-        std::string caption;
-        bool defaultShown = true;
-        OpenOptionsNode(terminal.Options, c.node, [&](QDialog* d) {
-            caption = d->windowTitle().toStdString();
-            defaultShown = d->findChild<QWidget*>(QStringLiteral("DefaultlayoutBitBtn"))->isVisible();
-            Click(d, "CancelButton");
-        });
-        EXPECT_EQ(caption, c.caption);
-        EXPECT_FALSE(defaultShown) << c.node;
+        const TShownDefaults shown = OpenAndCancel(terminal.Options, c.node);
+        EXPECT_EQ(shown.Caption, c.caption);
+        EXPECT_FALSE(shown.DefaultButtonShown) << c.node;
     }
 }
 

@@ -23,12 +23,7 @@ TEST(ToolDialogsTerminal, TheOptionsTreeOpensTheGannChannelAndPitchforkDefaults)
                          Case{"GannGrid", "Gann Grid properties"},
                          Case{"EquidistantChannel", "Equidistant Channel properties"},
                          Case{"AndrewsPitchFork", "Andrews PitchFork properties"}}) {
-        std::string caption;
-        OpenOptionsNode(terminal.Options, c.node, [&](QDialog* d) {
-            caption = d->windowTitle().toStdString();
-            Click(d, "CancelButton");
-        });
-        EXPECT_EQ(caption, c.caption);
+        EXPECT_EQ(OpenAndCancel(terminal.Options, c.node).Caption, c.caption);
     }
 }
 
