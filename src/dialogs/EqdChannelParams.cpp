@@ -50,10 +50,7 @@ void TEqdChannelParams::LocalizeOwn() {
 
 void TEqdChannelParams::WriteObject() {
     TEquidistantChannel& channel = *Channel();
-    channel.LineWidth = WidthsComboBoxEx->currentIndex() + 1;
-    channel.Color = FromQColor(ColorBox->Color());
-    if (PSComboBoxEx->currentIndex() >= 0)
-        channel.PenStyle = TPenStyle(PSComboBoxEx->currentIndex());
+    WriteLook(channel);
     channel.Ray0 = ExtendBeginCheckBox->isChecked();
     channel.Ray1 = ExtendEndCheckBox->isChecked();
     const TFPoint before[2] = {channel.Vertices[0], channel.Vertices[1]};
@@ -71,10 +68,7 @@ void TEqdChannelParams::WriteObject() {
 }
 
 void TEqdChannelParams::WriteDefaults(TtreePrList& root) {
-    SetEditedColor(root, "eqdChannelColor", FromQColor(ColorBox->Color()));
-    SetEditedInt(root, "eqdChannelWidth", WidthsComboBoxEx->currentIndex() + 1);
-    if (PSComboBoxEx->currentIndex() >= 0)
-        SetEditedInt(root, "eqdChannelStyle", PSComboBoxEx->currentIndex());
+    WriteDefaultLook(root, "eqdChannel", "Style");
     SetEditedInt(root, "eqdChannelExtendRight", ExtendBeginCheckBox->isChecked() ? 1 : 0);
     SetEditedInt(root, "eqdChannelExtendLeft", ExtendEndCheckBox->isChecked() ? 1 : 0);
     SetEditedInt(root, "alertEquidChannel", AlertValue());

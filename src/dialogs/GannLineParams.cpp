@@ -51,8 +51,7 @@ void TGannLineParams::LoadFromObject(TGannLine* line) {
     const std::string prefix = KeyPrefix();
     if (DefaultsMode() && Options() && !prefix.empty()) {
         TtreePrList& o = *Options();
-        ShowLook(o.GetInt(prefix + "Width"), o.GetColor(prefix + "Color"), o.GetInt(prefix + "PS"),
-                 o.GetInt(AlertKey(prefix)));
+        ShowDefaultLook(o, prefix, o.GetInt(AlertKey(prefix)));
         RunSpinEdit->setValue(o.GetInt(prefix + "Run"));
         if (ExtendBeginCheckBox)
             ExtendBeginCheckBox->setChecked(o.GetInt(prefix + "ExtendBegin") != 0);
@@ -91,10 +90,7 @@ void TGannLineParams::WriteDefaults(TtreePrList& root) {
     const std::string prefix = KeyPrefix();
     if (prefix.empty())
         return;
-    SetEditedColor(root, (prefix + "Color").c_str(), FromQColor(ColorBox->Color()));
-    SetEditedInt(root, (prefix + "Width").c_str(), WidthsComboBoxEx->currentIndex() + 1);
-    if (PSComboBoxEx->currentIndex() >= 0)
-        SetEditedInt(root, (prefix + "PS").c_str(), PSComboBoxEx->currentIndex());
+    WriteDefaultLook(root, prefix);
     if (ExtendBeginCheckBox)
         SetEditedInt(root, (prefix + "ExtendBegin").c_str(), ExtendBeginCheckBox->isChecked() ? 1 : 0);
     SetEditedInt(root, (prefix + "Run").c_str(), RunSpinEdit->value());

@@ -207,6 +207,11 @@ void TLineToolParams::ShowVertex(QLineEdit* value, QLineEdit* date, double price
             ToQ(FormatDateTime("yyyy/mm/dd hh:nn:ss", converter_ ? converter_->AxisToTime(x) : 0.0)));
 }
 
+void TLineToolParams::ShowDefaultLook(TtreePrList& options, const std::string& prefix, int alertMode) {
+    ShowLook(options.GetInt(prefix + "Width"), options.GetColor(prefix + "Color"),
+             options.GetInt(prefix + "PS"), alertMode);
+}
+
 int TLineToolParams::AlertValue() const {
     if (NoneAlertRadioButton->isChecked())
         return 0;
@@ -218,6 +223,14 @@ void TLineToolParams::WriteLook(TBg& tool) const {
     tool.Color = FromQColor(ColorBox->Color());
     if (PSComboBoxEx->currentIndex() >= 0)
         tool.PenStyle = TPenStyle(PSComboBoxEx->currentIndex());
+}
+
+void TLineToolParams::WriteDefaultLook(TtreePrList& root, const std::string& prefix,
+                                       const char* styleSuffix) const {
+    SetEditedColor(root, (prefix + "Color").c_str(), FromQColor(ColorBox->Color()));
+    SetEditedInt(root, (prefix + "Width").c_str(), WidthsComboBoxEx->currentIndex() + 1);
+    if (PSComboBoxEx->currentIndex() >= 0)
+        SetEditedInt(root, (prefix + styleSuffix).c_str(), PSComboBoxEx->currentIndex());
 }
 
 double TLineToolParams::TypedPrice(const QLineEdit* edit) const {

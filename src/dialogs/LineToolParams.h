@@ -4,6 +4,7 @@
 #include "dialogs/DialogButtons.h"
 
 #include <memory>
+#include <string>
 
 class QComboBox;
 class QLineEdit;
@@ -87,10 +88,14 @@ protected:
 
     // Width, colour, pen style and alert block of a loaded tool.
     void ShowLook(int width, int32_t color, int penStyle, int alertMode);
+    // The same from the option keys prefix + "Width", "Color" and "PS".
+    void ShowDefaultLook(TtreePrList& options, const std::string& prefix, int alertMode);
     void ShowVertex(QLineEdit* value, QLineEdit* date, double price, double x) const;
     int AlertValue() const;
     // The edited width, colour and pen style (a style only when one is selected) into the tool.
     void WriteLook(TBg& tool) const;
+    // The same into the option keys prefix + "Color", "Width" and the style's suffix.
+    void WriteDefaultLook(TtreePrList& root, const std::string& prefix, const char* styleSuffix = "PS") const;
     // The typed values, checked before by done().
     double TypedPrice(const QLineEdit* edit) const;
     double TypedX(const QLineEdit* edit) const;

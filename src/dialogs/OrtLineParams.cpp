@@ -67,10 +67,6 @@ const TOrtLineDialogKind& KindOf(bool vertical) {
     return vertical ? VerticalKind : HorizontalKind;
 }
 
-std::string Key(const TOrtLineDialogKind& kind, const char* suffix) {
-    return std::string(kind.KeyPrefix) + suffix;
-}
-
 } // namespace
 
 TOrtLineParams::TOrtLineParams(bool defaultsMode, TGrFrameSet* body, bool vertical, TtreePrList* options)
@@ -91,8 +87,7 @@ void TOrtLineParams::LoadFromObject(TOrtLine* line) {
         return;
     if (DefaultsMode() && Options()) {
         TtreePrList& o = *Options();
-        ShowLook(o.GetInt(Key(kind_, "Width")), o.GetColor(Key(kind_, "Color")), o.GetInt(Key(kind_, "PS")),
-                 kind_.AlertKey ? o.GetInt(kind_.AlertKey) : 0);
+        ShowDefaultLook(o, kind_.KeyPrefix, kind_.AlertKey ? o.GetInt(kind_.AlertKey) : 0);
         return;
     }
     ShowLook(line->LineWidth, line->GetColor(), int(line->PenStyle),
@@ -124,10 +119,7 @@ void TOrtLineParams::WriteObject() {
 }
 
 void TOrtLineParams::WriteDefaults(TtreePrList& root) {
-    SetEditedColor(root, Key(kind_, "Color").c_str(), FromQColor(ColorBox->Color()));
-    SetEditedInt(root, Key(kind_, "Width").c_str(), WidthsComboBoxEx->currentIndex() + 1);
-    if (PSComboBoxEx->currentIndex() >= 0)
-        SetEditedInt(root, Key(kind_, "PS").c_str(), PSComboBoxEx->currentIndex());
+    WriteDefaultLook(root, kind_.KeyPrefix);
     if (kind_.AlertKey)
         SetEditedInt(root, kind_.AlertKey, AlertValue());
 }

@@ -32,8 +32,7 @@ void TTrendLineParams::LoadFromObject(TPolyLine* line) {
         return;
     if (DefaultsMode() && Options()) {
         TtreePrList& o = *Options();
-        ShowLook(o.GetInt("TrendLineWidth"), o.GetColor("TrendLineColor"), o.GetInt("TrendLinePS"),
-                 o.GetInt("alertTrendLine"));
+        ShowDefaultLook(o, "TrendLine", o.GetInt("alertTrendLine"));
         ExtendBeginCheckBox->setChecked(o.GetBool("TrendLineExtendBegin"));
         ExtendEndCheckBox->setChecked(o.GetBool("TrendLineExtendEnd"));
         return;
@@ -64,10 +63,7 @@ void TTrendLineParams::WriteObject() {
 }
 
 void TTrendLineParams::WriteDefaults(TtreePrList& root) {
-    SetEditedColor(root, "TrendLineColor", FromQColor(ColorBox->Color()));
-    SetEditedInt(root, "TrendLineWidth", WidthsComboBoxEx->currentIndex() + 1);
-    if (PSComboBoxEx->currentIndex() >= 0)
-        SetEditedInt(root, "TrendLinePS", PSComboBoxEx->currentIndex());
+    WriteDefaultLook(root, "TrendLine");
     SetEditedBool(root, "TrendLineExtendBegin", ExtendBeginCheckBox->isChecked());
     SetEditedBool(root, "TrendLineExtendEnd", ExtendEndCheckBox->isChecked());
     SetEditedInt(root, "alertTrendLine", AlertValue());
