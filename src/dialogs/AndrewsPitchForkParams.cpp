@@ -114,7 +114,7 @@ void TAndrewsPitchForkParams::LoadFromObject(TAndrewsPitchFork* fork) {
         HFColorBox->SetColor(ToQColor(fork->highColor));
         LFColorBox->SetColor(ToQColor(fork->lowColor));
         SelectWidth(*WidthsComboBoxEx, fork->LineWidth);
-        PSComboBoxEx->setCurrentIndex(int(fork->PenStyle) < PSComboBoxEx->count() ? int(fork->PenStyle) : -1);
+        SelectPenStyle(*PSComboBoxEx, int(fork->PenStyle));
         FontRow->SetFont(fork->Font);
         LinePercentageGBox->Load(fork->Levels);
         ShowPercentCheckBox->setChecked(fork->ShowPercent);

@@ -199,8 +199,7 @@ void TFibonacciDialog::LoadFromObject() {
     }
     SelectWidth(*WidthsComboBoxEx, tool_.LineWidth);
     ColorBox->SetColor(ToQColor(tool_.GetColor()));
-    const int style = int(tool_.PenStyle);
-    PSComboBoxEx->setCurrentIndex(style >= 0 && style < PSComboBoxEx->count() ? style : -1);
+    SelectPenStyle(*PSComboBoxEx, int(tool_.PenStyle));
     SetSampleFont(tool_.Font);
     TChecks checked{};
     TPercents percents{};
@@ -218,8 +217,7 @@ void TFibonacciDialog::LoadDefaults() {
     TtreePrList& o = *options_;
     SelectWidth(*WidthsComboBoxEx, o.GetInt(Key(prefix_, "Width")));
     ColorBox->SetColor(ToQColor(o.GetColor(Key(prefix_, "Color"))));
-    const int style = o.GetInt(Key(prefix_, "Style"));
-    PSComboBoxEx->setCurrentIndex(style >= 0 && style < PSComboBoxEx->count() ? style : -1);
+    SelectPenStyle(*PSComboBoxEx, o.GetInt(Key(prefix_, "Style")));
     SetSampleFont(o.GetFont(Key(prefix_, "Font")));
     TChecks checked{};
     TPercents percents{};
@@ -253,10 +251,7 @@ void TFibonacciDialog::TakeLevels(TChecks& checked, TPercents& percents) const {
 }
 
 void TFibonacciDialog::ApplyToObject() {
-    tool_.LineWidth = WidthsComboBoxEx->currentIndex() + 1;
-    tool_.Color = FromQColor(ColorBox->Color());
-    if (PSComboBoxEx->currentIndex() >= 0)
-        tool_.PenStyle = TPenStyle(PSComboBoxEx->currentIndex());
+    WriteLineLook(*ColorBox, *WidthsComboBoxEx, *PSComboBoxEx, tool_);
     tool_.Font = sampleFont_;
     TChecks checked{};
     TPercents percents{};

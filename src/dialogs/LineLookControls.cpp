@@ -1,8 +1,10 @@
 #include "dialogs/LineLookControls.h"
 
+#include "chart/ChartObject.h"
 #include "core/ui/ColorButton.h"
 #include "core/ui/ImageListContainer.h"
 #include "dialogs/DialogColors.h"
+#include "gridbase/GridFonts.h"
 
 #include <QComboBox>
 
@@ -35,7 +37,8 @@ TColorButton* NewColorBox(const char* name) {
 }
 
 QComboBox* NewWidthsList() {
-    return ImageCombo("WidthsComboBoxEx", "LineWidthsImageList", {"Width1", "Width2", "Width3", "Width4", "Width5"});
+    return ImageCombo("WidthsComboBoxEx", "LineWidthsImageList",
+                      {"Width1", "Width2", "Width3", "Width4", "Width5"});
 }
 
 QComboBox* NewPenStyleList() {
@@ -45,6 +48,17 @@ QComboBox* NewPenStyleList() {
 void SelectWidth(QComboBox& list, int width) {
     const int item = std::max(width - 1, 0);
     list.setCurrentIndex(item < list.count() ? item : -1);
+}
+
+void SelectPenStyle(QComboBox& list, int style) {
+    list.setCurrentIndex(style >= 0 && style < list.count() ? style : -1);
+}
+
+void WriteLineLook(const TColorButton& color, const QComboBox& widths, const QComboBox& styles, TBg& tool) {
+    tool.LineWidth = widths.currentIndex() + 1;
+    tool.Color = FromQColor(color.Color());
+    if (styles.currentIndex() >= 0)
+        tool.PenStyle = TPenStyle(styles.currentIndex());
 }
 
 } // namespace korvane

@@ -4,6 +4,7 @@ class QComboBox;
 
 namespace korvane {
 
+class TBg;
 class TColorButton;
 
 // The controls every look dialog shares: a colour button with the standard palette, 90 pixels
@@ -16,5 +17,9 @@ QComboBox* NewPenStyleList();
 // Item width − 1, never below the first; a width beyond the list selects nothing (OK then
 // asks for a width).
 void SelectWidth(QComboBox& list, int width);
+// A style beyond the list selects nothing.
+void SelectPenStyle(QComboBox& list, int style);
+// The edited width, colour and pen style into the tool; a style only when one is selected.
+void WriteLineLook(const TColorButton& color, const QComboBox& widths, const QComboBox& styles, TBg& tool);
 
 } // namespace korvane

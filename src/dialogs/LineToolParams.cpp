@@ -186,7 +186,7 @@ void TLineToolParams::ShowLook(int width, int32_t color, int penStyle, int alert
     // A width above 5 selects nothing, which OK refuses.
     SelectWidth(*WidthsComboBoxEx, width);
     ColorBox->SetColor(ToQColor(color));
-    PSComboBoxEx->setCurrentIndex(penStyle >= 0 && penStyle < PSComboBoxEx->count() ? penStyle : -1);
+    SelectPenStyle(*PSComboBoxEx, penStyle);
     NoneAlertRadioButton->setChecked(alertMode == 0);
     IntrabarAlertRadioButton->setChecked(alertMode == 1);
     CloseAlertRadioButton->setChecked(alertMode == 2);
@@ -219,10 +219,7 @@ int TLineToolParams::AlertValue() const {
 }
 
 void TLineToolParams::WriteLook(TBg& tool) const {
-    tool.LineWidth = WidthsComboBoxEx->currentIndex() + 1;
-    tool.Color = FromQColor(ColorBox->Color());
-    if (PSComboBoxEx->currentIndex() >= 0)
-        tool.PenStyle = TPenStyle(PSComboBoxEx->currentIndex());
+    WriteLineLook(*ColorBox, *WidthsComboBoxEx, *PSComboBoxEx, tool);
 }
 
 void TLineToolParams::WriteDefaultLook(TtreePrList& root, const std::string& prefix,

@@ -127,7 +127,7 @@ void TRegrLParams::LoadFromLine(TRegrLine* line) {
     // A width above 5 selects nothing, which OK refuses.
     SelectWidth(*WidthsComboBoxEx, width);
     ColorBox->SetColor(color);
-    PSComboBoxEx->setCurrentIndex(style >= 0 && style < PSComboBoxEx->count() ? style : -1);
+    SelectPenStyle(*PSComboBoxEx, style);
     const int item = ItemOfPriceField(field);
     PriceComboBox->setCurrentIndex(item >= 0 && item < firstOutput_ ? item : -1);
     if (line && line->RegressionKind == OutputField)
@@ -199,10 +199,7 @@ void TRegrLParams::done(int result) {
 }
 
 void TRegrLParams::ApplyToLine() {
-    line_->LineWidth = WidthsComboBoxEx->currentIndex() + 1;
-    line_->Color = FromQColor(ColorBox->Color());
-    if (PSComboBoxEx->currentIndex() >= 0)
-        line_->PenStyle = TPenStyle(PSComboBoxEx->currentIndex());
+    WriteLineLook(*ColorBox, *WidthsComboBoxEx, *PSComboBoxEx, *line_);
     const int item = PriceComboBox->currentIndex();
     // Nothing chosen (a bound output that left the pane): the line keeps its source.
     if (item < 0)
