@@ -95,8 +95,7 @@ void TFibonacciArcFanParams::Localize() {
     TFibonacciDialog::Localize();
     setWindowTitle(kind_.TitleTerm ? Term(kind_.TitleTerm, kind_.Title) : QString::fromLatin1(kind_.Title));
     notNumberMessage_ = Term("notNumberErrorMsg", kind_.NotNumber);
-    (arc_ ? FullArcCheckBox : ExtendRightCheckBox)
-        ->SetCaption(Term(kind_.FirstFlagTerm, kind_.FirstFlagCaption));
+    firstBox_->SetCaption(Term(kind_.FirstFlagTerm, kind_.FirstFlagCaption));
     ShowConnectorCheckBox->SetCaption(Term(40226, "Display underline trendline"));
     ShowPercentCheckBox->SetCaption(Term(40227, "Show percent labels"));
 }
