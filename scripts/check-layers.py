@@ -18,9 +18,9 @@ import sys
 INCLUDE_OWNERS = {
     "pugixml.hpp": "PkgConfig::PUGIXML",
     "curl/": "CURL::headers",
-    "zip.h": "PkgConfig::LIBZIP",
+    "zip.h": "LIBZIP::headers",
     "zlib.h": "ZLIB::ZLIB",
-    "openssl/": "OpenSSL::Crypto",
+    "openssl/": "OpenSSL::headers",
     "httplib.h": "PkgConfig::HTTPLIB",
 }
 

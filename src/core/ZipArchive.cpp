@@ -1,8 +1,7 @@
 #include "core/ZipArchive.h"
 
+#include "core/ZipApi.h"
 #include "platform/FileStamp.h"
-
-#include <zip.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -35,8 +34,8 @@ int OnZipCancel(zip_t*, void* user) {
 }
 
 [[noreturn]] void FailZip(zip_t* archive, const std::string& zipFile, const std::string& what) {
-    const std::string reason = what + ": " + zip_strerror(archive);
-    zip_discard(archive);
+    const std::string reason = what + ": " + Zip().zip_strerror(archive);
+    Zip().zip_discard(archive);
     std::error_code ec;
     fs::remove(zipFile, ec);
     throw std::runtime_error(reason);
@@ -50,20 +49,20 @@ TZipArchiveReader::~TZipArchiveReader() {
 
 void TZipArchiveReader::Close() {
     if (archive_)
-        zip_discard(archive_);
+        Zip().zip_discard(archive_);
     archive_ = nullptr;
     bytes_.clear();
 }
 
 void TZipArchiveReader::SetPassword(const std::string& password) {
     if (archive_ && !password.empty())
-        zip_set_default_password(archive_, password.c_str());
+        Zip().zip_set_default_password(archive_, password.c_str());
 }
 
 bool TZipArchiveReader::Open(const std::string& path, const std::string& password) {
     Close();
     int error = 0;
-    archive_ = zip_open(path.c_str(), ZIP_RDONLY, &error);
+    archive_ = Zip().zip_open(path.c_str(), ZIP_RDONLY, &error);
     SetPassword(password);
     return archive_ != nullptr;
 }
@@ -74,13 +73,13 @@ bool TZipArchiveReader::OpenMemory(const std::string& bytes, const std::string& 
         return false;
     bytes_ = bytes;
     zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(bytes_.data(), bytes_.size(), 0, &error);
+    Zip().zip_error_init(&error);
+    zip_source_t* source = Zip().zip_source_buffer_create(bytes_.data(), bytes_.size(), 0, &error);
     if (source)
-        archive_ = zip_open_from_source(source, ZIP_RDONLY, &error);
+        archive_ = Zip().zip_open_from_source(source, ZIP_RDONLY, &error);
     if (source && !archive_)
-        zip_source_free(source);
-    zip_error_fini(&error);
+        Zip().zip_source_free(source);
+    Zip().zip_error_fini(&error);
     if (!archive_) {
         bytes_.clear();
         return false;
@@ -93,9 +92,9 @@ std::vector<std::string> TZipArchiveReader::MemberNames() const {
     std::vector<std::string> names;
     if (!archive_)
         return names;
-    const zip_int64_t count = zip_get_num_entries(archive_, 0);
+    const zip_int64_t count = Zip().zip_get_num_entries(archive_, 0);
     for (zip_int64_t i = 0; i < count; ++i)
-        if (const char* name = zip_get_name(archive_, static_cast<zip_uint64_t>(i), 0))
+        if (const char* name = Zip().zip_get_name(archive_, static_cast<zip_uint64_t>(i), 0))
             names.emplace_back(name);
     return names;
 }
@@ -103,26 +102,26 @@ std::vector<std::string> TZipArchiveReader::MemberNames() const {
 bool TZipArchiveReader::ExtractMember(const std::string& member, std::string& data) {
     data.clear();
     zip_stat_t stat;
-    if (!archive_ || zip_stat(archive_, member.c_str(), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE) ||
-        stat.size > MaxMemberSize)
+    if (!archive_ || Zip().zip_stat(archive_, member.c_str(), 0, &stat) != 0 ||
+        !(stat.valid & ZIP_STAT_SIZE) || stat.size > MaxMemberSize)
         return false;
     // libzip leaks the layers it built when it refuses a method only while opening the member.
-    if ((stat.valid & ZIP_STAT_COMP_METHOD) && !zip_compression_method_supported(stat.comp_method, 0))
+    if ((stat.valid & ZIP_STAT_COMP_METHOD) && !Zip().zip_compression_method_supported(stat.comp_method, 0))
         return false;
     if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE &&
-        !zip_encryption_method_supported(stat.encryption_method, 0))
+        !Zip().zip_encryption_method_supported(stat.encryption_method, 0))
         return false;
-    zip_file_t* file = zip_fopen(archive_, member.c_str(), 0);
+    zip_file_t* file = Zip().zip_fopen(archive_, member.c_str(), 0);
     if (!file)
         return false;
     data.resize(stat.size);
-    const zip_int64_t read = zip_fread(file, data.data(), stat.size);
+    const zip_int64_t read = Zip().zip_fread(file, data.data(), stat.size);
     // A wrong password can pass the one-byte check of the traditional encryption: then the
     // checksum fails here, or the data is short.
     const bool complete = read >= 0 && static_cast<zip_uint64_t>(read) == stat.size;
     char extra = 0;
-    const bool atEnd = complete && zip_fread(file, &extra, 1) == 0;
-    zip_fclose(file);
+    const bool atEnd = complete && Zip().zip_fread(file, &extra, 1) == 0;
+    Zip().zip_fclose(file);
     if (!atEnd) {
         data.clear();
         return false;
@@ -133,25 +132,26 @@ bool TZipArchiveReader::ExtractMember(const std::string& member, std::string& da
 bool WriteSingleMemberZip(const std::string& path, const std::string& member, const std::string& data,
                           const std::string& password) {
     int error = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    zip_t* archive = Zip().zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!archive)
         return false;
-    zip_source_t* source = zip_source_buffer(archive, data.data(), data.size(), 0);
-    const zip_int64_t index = source ? zip_file_add(archive, member.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
+    zip_source_t* source = Zip().zip_source_buffer(archive, data.data(), data.size(), 0);
+    const zip_int64_t index =
+        source ? Zip().zip_file_add(archive, member.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
     if (index < 0) {
         if (source)
-            zip_source_free(source);
-        zip_discard(archive);
+            Zip().zip_source_free(source);
+        Zip().zip_discard(archive);
         return false;
     }
-    if (!password.empty() && zip_file_set_encryption(archive, static_cast<zip_uint64_t>(index),
-                                                     ZIP_EM_TRAD_PKWARE, password.c_str()) != 0) {
-        zip_discard(archive);
+    if (!password.empty() && Zip().zip_file_set_encryption(archive, static_cast<zip_uint64_t>(index),
+                                                           ZIP_EM_TRAD_PKWARE, password.c_str()) != 0) {
+        Zip().zip_discard(archive);
         return false;
     }
     // libzip writes a temporary file beside the target and renames it over the old one.
-    if (zip_close(archive) != 0) {
-        zip_discard(archive);
+    if (Zip().zip_close(archive) != 0) {
+        Zip().zip_discard(archive);
         return false;
     }
     return true;
@@ -167,32 +167,32 @@ void ZipFiles(const std::string& zipFile, const std::vector<TZipFileEntry>& file
         return;
     }
     int error = 0;
-    zip_t* archive = zip_open(zipFile.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    zip_t* archive = Zip().zip_open(zipFile.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!archive) {
         zip_error_t ze;
-        zip_error_init_with_code(&ze, error);
-        const std::string reason = zip_error_strerror(&ze);
-        zip_error_fini(&ze);
+        Zip().zip_error_init_with_code(&ze, error);
+        const std::string reason = Zip().zip_error_strerror(&ze);
+        Zip().zip_error_fini(&ze);
         throw std::runtime_error("Cannot create " + zipFile + ": " + reason);
     }
     ZipCallbacks callbacks{&progress, &cancelled};
-    zip_register_progress_callback_with_state(archive, 0.001, OnZipProgress, nullptr, &callbacks);
-    zip_register_cancel_callback_with_state(archive, OnZipCancel, nullptr, &callbacks);
+    Zip().zip_register_progress_callback_with_state(archive, 0.001, OnZipProgress, nullptr, &callbacks);
+    Zip().zip_register_cancel_callback_with_state(archive, OnZipCancel, nullptr, &callbacks);
     for (const TZipFileEntry& file : files) {
         if (cancelled && cancelled())
             FailZip(archive, zipFile, "Cancelled");
-        zip_source_t* source = zip_source_file(archive, file.Path.c_str(), 0, -1);
+        zip_source_t* source = Zip().zip_source_file(archive, file.Path.c_str(), 0, -1);
         if (!source)
             FailZip(archive, zipFile, "Cannot read " + file.Path);
-        const zip_int64_t index = zip_file_add(archive, file.Member.c_str(), source, ZIP_FL_ENC_UTF_8);
+        const zip_int64_t index = Zip().zip_file_add(archive, file.Member.c_str(), source, ZIP_FL_ENC_UTF_8);
         if (index < 0) {
-            zip_source_free(source);
+            Zip().zip_source_free(source);
             FailZip(archive, zipFile, "Cannot add " + file.Member);
         }
         if (level > 0)
-            zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, zip_uint32_t(level));
+            Zip().zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, zip_uint32_t(level));
     }
-    if (zip_close(archive) != 0)
+    if (Zip().zip_close(archive) != 0)
         FailZip(archive, zipFile, "Cannot write " + zipFile);
     std::error_code ec;
     fs::permissions(zipFile, fs::perms::owner_read | fs::perms::owner_write, ec);

@@ -17,7 +17,7 @@ public:
 
 // Reads the members of a ZIP archive held in a file or in memory, optionally under a password
 // (the ZIP format's traditional encryption or AES; members without encryption read as well).
-// Owned by one thread at a time.
+// Owned by one thread at a time. Here and below, std::runtime_error when libzip cannot be loaded.
 class TZipArchiveReader : public IZipMemberReader {
 public:
     TZipArchiveReader() = default;

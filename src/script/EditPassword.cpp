@@ -1,10 +1,7 @@
 #include "script/EditPassword.h"
 
+#include "core/CryptoApi.h"
 #include "core/NumberText.h"
-
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/rand.h>
 
 #include <algorithm>
 #include <stdexcept>
@@ -58,9 +55,9 @@ bool FromHex(const std::string& text, std::vector<unsigned char>& out) {
 std::vector<unsigned char> Derive(const std::string& password, const std::vector<unsigned char>& salt,
                                   int iterations) {
     std::vector<unsigned char> hash(kHashBytes);
-    if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt.data(),
-                          static_cast<int>(salt.size()), iterations, EVP_sha256(),
-                          static_cast<int>(hash.size()), hash.data()) != 1)
+    if (Crypto().PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt.data(),
+                                   static_cast<int>(salt.size()), iterations, Crypto().EVP_sha256(),
+                                   static_cast<int>(hash.size()), hash.data()) != 1)
         throw std::runtime_error("Password digest failed");
     return hash;
 }
@@ -77,7 +74,7 @@ bool IsProtectedPassword(const std::string& stored) {
 
 std::string ProtectPassword(const std::string& password) {
     std::vector<unsigned char> salt(kSaltBytes);
-    if (RAND_bytes(salt.data(), static_cast<int>(salt.size())) != 1)
+    if (Crypto().RAND_bytes(salt.data(), static_cast<int>(salt.size())) != 1)
         throw std::runtime_error("No random salt for the password digest");
     const auto hash = Derive(password, salt, kIterations);
     return kPrefix + std::to_string(kIterations) + "$" + Hex(salt.data(), salt.size()) + "$" +
@@ -93,7 +90,7 @@ std::string ProtectedForm(const std::string& stored) {
 bool CheckPassword(const std::string& stored, const std::string& typed) {
     if (!IsProtectedPassword(stored))
         return stored.size() == typed.size() &&
-               CRYPTO_memcmp(stored.data(), typed.data(), stored.size()) == 0;
+               Crypto().CRYPTO_memcmp(stored.data(), typed.data(), stored.size()) == 0;
     if (HasControlCharacters(typed))
         return false;
     // kPrefix + iterations + "$" + salt + "$" + hash
@@ -109,7 +106,7 @@ bool CheckPassword(const std::string& stored, const std::string& typed) {
         !FromHex(rest.substr(b + 1), expected) || expected.size() != kHashBytes)
         return false;
     const auto hash = Derive(typed, salt, iterations);
-    return CRYPTO_memcmp(hash.data(), expected.data(), kHashBytes) == 0;
+    return Crypto().CRYPTO_memcmp(hash.data(), expected.data(), kHashBytes) == 0;
 }
 
 } // namespace korvane

@@ -1,10 +1,10 @@
 #include "server/CurlApi.h"
 
+#include "core/SharedLibrary.h"
+
 #include <mutex>
 #include <stdexcept>
 #include <string>
-
-#include <dlfcn.h>
 
 namespace korvane {
 
@@ -13,19 +13,12 @@ namespace {
 // libcurl's run-time name; its interface number has stayed 4 since 2006.
 constexpr const char* CurlLibrary = "libcurl.so.4";
 
-template <typename F>
-void Resolve(void* library, const char* name, F& function) {
-    function = reinterpret_cast<F>(dlsym(library, name));
-    if (!function)
-        throw std::runtime_error(std::string("libcurl lacks ") + name);
+template <typename F> void Resolve(void* library, const char* name, F& function) {
+    ResolveSharedLibraryFunction(library, CurlLibrary, name, function);
 }
 
 TCurlApi Open() {
-    void* library = dlopen(CurlLibrary, RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        const char* why = dlerror();
-        throw std::runtime_error(std::string("Cannot load ") + CurlLibrary + ": " + (why ? why : "unknown"));
-    }
+    void* library = OpenSharedLibrary(CurlLibrary);
     TCurlApi api{};
     try {
         Resolve(library, "curl_easy_init", api.EasyInit);
@@ -47,7 +40,7 @@ TCurlApi Open() {
         if (globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK)
             throw std::runtime_error("Cannot initialise libcurl");
     } catch (...) {
-        dlclose(library);
+        CloseSharedLibrary(library);
         throw;
     }
     return api; // the library stays open for the life of the process

@@ -1,10 +1,8 @@
 #include "server/ProtectedText.h"
 
+#include "core/CryptoApi.h"
 #include "core/DetailedLog.h"
 #include "platform/Registry.h"
-
-#include <openssl/evp.h>
-#include <openssl/rand.h>
 
 #include <memory>
 #include <mutex>
@@ -24,8 +22,8 @@ using Bytes = std::vector<unsigned char>;
 
 std::string ToBase64(const Bytes& data) {
     std::string out(4 * ((data.size() + 2) / 3) + 1, '\0');
-    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), data.data(),
-                                  static_cast<int>(data.size()));
+    const int n = Crypto().EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), data.data(),
+                                           static_cast<int>(data.size()));
     out.resize(static_cast<size_t>(n));
     return out;
 }
@@ -34,8 +32,8 @@ bool FromBase64(const std::string& text, Bytes& out) {
     if (text.size() % 4 != 0)
         return false;
     out.assign(text.size() / 4 * 3 + 1, 0);
-    const int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()),
-                                  static_cast<int>(text.size()));
+    const int n = Crypto().EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()),
+                                           static_cast<int>(text.size()));
     if (n < 0)
         return false;
     size_t size = static_cast<size_t>(n);
@@ -46,8 +44,8 @@ bool FromBase64(const std::string& text, Bytes& out) {
 }
 
 struct CipherContext {
-    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-    ~CipherContext() { EVP_CIPHER_CTX_free(ctx); }
+    EVP_CIPHER_CTX* ctx = Crypto().EVP_CIPHER_CTX_new();
+    ~CipherContext() { Crypto().EVP_CIPHER_CTX_free(ctx); }
 };
 
 // The per-user key: made once at random and kept in the registry stand-in, so a copied
@@ -65,7 +63,7 @@ Bytes SecretKeyForCurrentUser() {
         key.size() == KeySize)
         return key;
     key.assign(KeySize, 0);
-    if (RAND_bytes(key.data(), static_cast<int>(KeySize)) != 1)
+    if (Crypto().RAND_bytes(key.data(), static_cast<int>(KeySize)) != 1)
         return {};
     reg.WriteString(valueName, ToBase64(key));
     return key;
@@ -82,17 +80,19 @@ std::string ProtectText(const std::string& clear) {
         return {};
     const Bytes key = SecretKeyForCurrentUser();
     Bytes sealed(NonceSize + clear.size() + TagSize);
-    if (key.size() != KeySize || RAND_bytes(sealed.data(), NonceSize) != 1)
+    if (key.size() != KeySize || Crypto().RAND_bytes(sealed.data(), NonceSize) != 1)
         throw std::runtime_error("Cannot protect the secret");
     CipherContext c;
     int len = 0;
-    if (!c.ctx || EVP_EncryptInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr, key.data(), sealed.data()) != 1 ||
-        EVP_EncryptUpdate(c.ctx, sealed.data() + NonceSize, &len,
-                          reinterpret_cast<const unsigned char*>(clear.data()),
-                          static_cast<int>(clear.size())) != 1 ||
-        EVP_EncryptFinal_ex(c.ctx, sealed.data() + NonceSize + len, &len) != 1 ||
-        EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_GET_TAG, TagSize, sealed.data() + NonceSize + clear.size()) !=
-            1)
+    if (!c.ctx ||
+        Crypto().EVP_EncryptInit_ex(c.ctx, Crypto().EVP_aes_256_gcm(), nullptr, key.data(), sealed.data()) !=
+            1 ||
+        Crypto().EVP_EncryptUpdate(c.ctx, sealed.data() + NonceSize, &len,
+                                   reinterpret_cast<const unsigned char*>(clear.data()),
+                                   static_cast<int>(clear.size())) != 1 ||
+        Crypto().EVP_EncryptFinal_ex(c.ctx, sealed.data() + NonceSize + len, &len) != 1 ||
+        Crypto().EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_GET_TAG, TagSize,
+                                     sealed.data() + NonceSize + clear.size()) != 1)
         throw std::runtime_error("Cannot protect the secret");
     return Marker + ToBase64(sealed);
 }
@@ -110,11 +110,14 @@ std::string UnprotectText(const std::string& stored) {
     CipherContext c;
     int len = 0;
     const bool opened =
-        c.ctx && EVP_DecryptInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr, key.data(), sealed.data()) == 1 &&
-        EVP_DecryptUpdate(c.ctx, reinterpret_cast<unsigned char*>(clear.data()), &len,
-                          sealed.data() + NonceSize, static_cast<int>(size)) == 1 &&
-        EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_TAG, TagSize, sealed.data() + NonceSize + size) == 1 &&
-        EVP_DecryptFinal_ex(c.ctx, reinterpret_cast<unsigned char*>(clear.data()) + len, &len) == 1;
+        c.ctx &&
+        Crypto().EVP_DecryptInit_ex(c.ctx, Crypto().EVP_aes_256_gcm(), nullptr, key.data(), sealed.data()) ==
+            1 &&
+        Crypto().EVP_DecryptUpdate(c.ctx, reinterpret_cast<unsigned char*>(clear.data()), &len,
+                                   sealed.data() + NonceSize, static_cast<int>(size)) == 1 &&
+        Crypto().EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_TAG, TagSize,
+                                     sealed.data() + NonceSize + size) == 1 &&
+        Crypto().EVP_DecryptFinal_ex(c.ctx, reinterpret_cast<unsigned char*>(clear.data()) + len, &len) == 1;
     if (!opened) {
         WriteLog("A protected value could not be opened with this user's key", LogName::InternalError,
                  LogLevel::Error, Now());

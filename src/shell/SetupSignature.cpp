@@ -1,12 +1,9 @@
 #include "shell/SetupSignature.h"
 
+#include "core/CryptoApi.h"
 #include "core/DateTime.h"
 #include "core/DetailedLog.h"
 #include "shell/UpdateBuildSettings.h"
-
-#include <openssl/evp.h>
-#include <openssl/pem.h>
-#include <openssl/rsa.h>
 
 #include <fstream>
 #include <iterator>
@@ -23,9 +20,9 @@ std::mutex g_keyLock;
 std::optional<std::string> g_testKey;
 
 struct Freers {
-    void operator()(BIO* p) const { BIO_free(p); }
-    void operator()(EVP_PKEY* p) const { EVP_PKEY_free(p); }
-    void operator()(EVP_MD_CTX* p) const { EVP_MD_CTX_free(p); }
+    void operator()(BIO* p) const { Crypto().BIO_free(p); }
+    void operator()(EVP_PKEY* p) const { Crypto().EVP_PKEY_free(p); }
+    void operator()(EVP_MD_CTX* p) const { Crypto().EVP_MD_CTX_free(p); }
 };
 
 } // namespace
@@ -34,31 +31,32 @@ bool VerifyDetachedSignature(const std::string& file, const std::string& signatu
                              const std::string& publicKeyPem) {
     if (publicKeyPem.empty())
         return false;
-    std::unique_ptr<BIO, Freers> bio(BIO_new_mem_buf(publicKeyPem.data(), int(publicKeyPem.size())));
-    std::unique_ptr<EVP_PKEY, Freers> key(bio ? PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr)
-                                              : nullptr);
-    if (!key || EVP_PKEY_get_base_id(key.get()) != EVP_PKEY_RSA) {
+    std::unique_ptr<BIO, Freers> bio(Crypto().BIO_new_mem_buf(publicKeyPem.data(), int(publicKeyPem.size())));
+    std::unique_ptr<EVP_PKEY, Freers> key(
+        bio ? Crypto().PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr) : nullptr);
+    if (!key || Crypto().EVP_PKEY_get_base_id(key.get()) != EVP_PKEY_RSA) {
         WriteLog("The setup's public key is no RSA key", "Update", LogLevel::Error, Now());
         return false;
     }
     std::ifstream sigIn(signatureFile, std::ios::binary);
     const std::vector<unsigned char> signature((std::istreambuf_iterator<char>(sigIn)), {});
     std::ifstream in(file, std::ios::binary);
-    std::unique_ptr<EVP_MD_CTX, Freers> ctx(EVP_MD_CTX_new());
+    std::unique_ptr<EVP_MD_CTX, Freers> ctx(Crypto().EVP_MD_CTX_new());
     EVP_PKEY_CTX* keyCtx = nullptr;
     if (!sigIn || signature.empty() || !in || !ctx ||
-        EVP_DigestVerifyInit(ctx.get(), &keyCtx, EVP_sha256(), nullptr, key.get()) != 1 ||
-        EVP_PKEY_CTX_set_rsa_padding(keyCtx, RSA_PKCS1_PADDING) != 1)
+        Crypto().EVP_DigestVerifyInit(ctx.get(), &keyCtx, Crypto().EVP_sha256(), nullptr, key.get()) != 1 ||
+        Crypto().EVP_PKEY_CTX_set_rsa_padding(keyCtx, RSA_PKCS1_PADDING) != 1)
         return false;
     std::vector<char> buffer(64 * 1024);
     while (in) {
         in.read(buffer.data(), std::streamsize(buffer.size()));
-        if (in.gcount() > 0 && EVP_DigestVerifyUpdate(ctx.get(), buffer.data(), size_t(in.gcount())) != 1)
+        if (in.gcount() > 0 &&
+            Crypto().EVP_DigestVerifyUpdate(ctx.get(), buffer.data(), size_t(in.gcount())) != 1)
             return false;
     }
     if (in.bad())
         return false;
-    return EVP_DigestVerifyFinal(ctx.get(), signature.data(), signature.size()) == 1;
+    return Crypto().EVP_DigestVerifyFinal(ctx.get(), signature.data(), signature.size()) == 1;
 }
 
 std::string SetupPublicKey() {
