@@ -106,7 +106,7 @@ void TGraphBase_Window::SetIndicatorEventsFlag(int value) {
 }
 
 bool TGraphBase_Window::TradingSystemRunning() const {
-    return body_ && body_->HasTradingSystemPane();
+    return !RunningTradingSystem().empty();
 }
 
 void TGraphBase_Window::StopMenuLine() {

@@ -159,8 +159,8 @@ bool TChannelParams::ValidateUnits() {
     return false;
 }
 
-bool TChannelParams::CanClose(int result) {
-    return ValidateUnits() && TRegrLParams::CanClose(result);
+bool TChannelParams::CheckEdits() {
+    return ValidateUnits() && TRegrLParams::CheckEdits();
 }
 
 int TChannelParams::CheckedAlert() const {

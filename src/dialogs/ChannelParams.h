@@ -33,8 +33,8 @@ public:
     std::array<TlayoutRadioButton*, 3> AlertButtons{}; // "None", "Breakout intra-bar", "Breakout on close"
 
 protected:
-    // Units are checked on every close, Cancel too: the dialog stays until they are mended.
-    bool CanClose(int result) override;
+    // The units first, then the width.
+    bool CheckEdits() override;
     void Localize() override;
     void ApplyToLine() override;
     void WriteDefaults(TtreePrList& root) override;

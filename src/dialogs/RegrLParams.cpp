@@ -178,8 +178,8 @@ int TRegrLParams::Execute() {
     return ShowModal();
 }
 
-bool TRegrLParams::CanClose(int result) {
-    if (result == mrOk && WidthsComboBoxEx->currentIndex() < 0) {
+bool TRegrLParams::CheckEdits() {
+    if (WidthsComboBoxEx->currentIndex() < 0) {
         QMessageBox box(QMessageBox::Warning, windowTitle(), Term("badLineWidthError", "Line width mast be in 0..10"),
                         QMessageBox::Ok, this);
         box.exec();
@@ -189,13 +189,12 @@ bool TRegrLParams::CanClose(int result) {
 }
 
 void TRegrLParams::done(int result) {
-    if (!CanClose(result))
-        return;
-    TakeEdits(result, {.DefaultsMode = defaultsMode_,
-                       .HasTarget = line_ != nullptr,
-                       .SaveDefaults = [this] { SaveDefaults(); },
-                       .WriteObject = [this] { ApplyToLine(); }});
-    TLayoutDialog::done(result);
+    if (TakeEdits(result, {.DefaultsMode = defaultsMode_,
+                           .HasTarget = line_ != nullptr,
+                           .Check = [this] { return CheckEdits(); },
+                           .SaveDefaults = [this] { SaveDefaults(); },
+                           .WriteObject = [this] { ApplyToLine(); }}))
+        TLayoutDialog::done(result);
 }
 
 void TRegrLParams::ApplyToLine() {

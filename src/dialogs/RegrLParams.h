@@ -64,10 +64,11 @@ protected:
     TRegrLParams(bool defaultsMode, TGrFrame* pane, TtreePrList* options, const std::vector<TLabelledRow>& moreCalcRows,
                  std::string className, TLookKeys keys, QWidget* owner = nullptr);
 
-    // OK: refused without a width; otherwise the line or the defaults take the controls.
+    // OK: refused when the checks fail; otherwise the line or the defaults take the controls.
+    // Any other close is never checked.
     void done(int result) override;
-    // Whether the dialog may close with that result; OK asks for a width.
-    virtual bool CanClose(int result);
+    // The checks of OK, each telling the trader what is wrong; here a width must be chosen.
+    virtual bool CheckEdits();
     virtual void Localize();
     virtual void ApplyToLine();
     // The edited option values of the controls; the caller applies them.

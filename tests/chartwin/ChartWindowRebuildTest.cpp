@@ -2,6 +2,7 @@
 // element, changes between ordinary chart types in place, and clones itself with new pane ids.
 #include "chart/CandleView.h"
 #include "chart/GraphicsScreen.h"
+#include "chart/LogicalLayers.h"
 #include "chart/SignalContainer.h"
 #include "chart/SignalHolder.h"
 #include "chartwin/ChartBody.h"
@@ -164,6 +165,19 @@ TEST_F(ChartRebuild, NoChangeFromTheToolbarWhileATradingSystemTradesOrIndicatorO
     for (int i = 0; i < WindowManager().WindowCount(); ++i)
         if (auto* w = dynamic_cast<TGraphBase_Window*>(WindowManager().GetWindow(i)); w && w->Interval() == 5)
             other = w;
+}
+
+TEST_F(ChartRebuild, OnlyTheTradingSystemsSayWhetherOneRunsOnTheChart) {
+    // A trading system's pane alone does not make one run, bound or not.
+    window->Body()->AddPaneWithNewId(panekind::TradingSystem, 0, std::make_unique<TLogicalLayerSet>());
+    ASSERT_TRUE(window->Body()->HasTradingSystemPane());
+    EXPECT_FALSE(window->TradingSystemRunning());
+
+    TradingSystemsOnCharts systems;
+    test::ScopedSeam<IChartTradingSystems> bound(&systems);
+    EXPECT_FALSE(window->TradingSystemRunning());
+    systems.running = "Cross MA";
+    EXPECT_TRUE(window->TradingSystemRunning());
 }
 
 TEST_F(ChartRebuild, AnotherIntervalOrSideIsANewWindowWithTheSameIndicators) {

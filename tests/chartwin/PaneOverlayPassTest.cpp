@@ -260,7 +260,8 @@ TEST_F(OverlayPass, ALabelOnAHiddenLayerIsSkippedAndTheNextStillPaints) {
     overlays.PaintIndicatorLabels(image.Canvas(), pane, true);
     EXPECT_EQ(labels[1]->Caption, "MA");
     EXPECT_EQ(labels[1]->Layer, &layers.GetLayer("IndicatorLabels"));
-    EXPECT_EQ(image.At(labels[1]->Rect.Left + 1, labels[1]->Rect.Top + 1), 0x00FFFFu);
+    // The corner: the caption's first glyph may reach the pixel next to it in some fonts.
+    EXPECT_EQ(image.At(labels[1]->Rect.Left, labels[1]->Rect.Top), 0x00FFFFu);
     EXPECT_TRUE(labels[0]->Caption.empty()) << "the hidden system's label was skipped";
 
     layers.GetLayer("TradingSystems").SetVisible(true);

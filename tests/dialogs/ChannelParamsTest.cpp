@@ -1,5 +1,5 @@
 // The regression channels' properties: opened from a channel on a live chart, what OK writes
-// into it, the units check that even Cancel obeys, and the defaults of each family.
+// into it, the units check of OK that Cancel skips, and the defaults of each family.
 #include "dialogs/DialogsFixture.h"
 
 #include "chart/CandleView.h"
@@ -138,33 +138,40 @@ TEST_F(ChannelParamsTest, OkOnAChartChannelWritesItAndTheChannelIsFittedAgain) {
     EXPECT_NE(channel.HalfWidth(), halfWidth) << "fitted again on the median at twice the deviation";
 }
 
-TEST_F(ChannelParamsTest, UnitsOutsideTheRangeKeepTheDialogOpenEvenOnCancel) {
+TEST_F(ChannelParamsTest, UnitsOutsideTheRangeRefuseOkButCancelClosesUnchecked) {
     TLiveChart chart = Chart();
     auto& channel = AddChannel<TStandardErrorChannel>(chart);
     channel.Units = 1.5;
     const struct {
         const char* text;
         bool accepted;
-    } cases[] = {{"0.01", true}, {"100", true}, {"0.009", false}, {"100.5", false}, {"wide", false}};
+        bool closeBox; // a refused value is left by the close box, not Cancel
+    } cases[] = {{"0.01", true, false},   {"100", true, false},   {"0.009", false, false},
+                 {"100.5", false, true}, {"wide", false, false}};
     for (const auto& c : cases) {
         answered.clear();
         OpenFromPane(chart, channel, [&](TChannelParams& d) {
             EXPECT_EQ(d.windowTitle().toStdString(), "Standard error channels properties");
             d.UnitsEdit->setText(QString::fromLatin1(c.text));
-            if (!c.accepted) {
-                AnswerNext(&d, [](QDialog* box) { box->accept(); });
-                Click(&d, "CancelButton");
-                EXPECT_TRUE(d.isVisible()) << c.text;
-                d.UnitsEdit->setText("3");
+            if (c.accepted) {
+                Click(&d, "OKButton");
+                return;
             }
-            Click(&d, c.accepted ? "OKButton" : "CancelButton");
+            AnswerNext(&d, [](QDialog* box) { box->accept(); });
+            Click(&d, "OKButton");
+            EXPECT_TRUE(d.isVisible()) << c.text;
+            if (c.closeBox)
+                d.close();
+            else
+                Click(&d, "CancelButton");
+            EXPECT_FALSE(d.isVisible()) << c.text << ": closed without a check";
         });
         if (c.accepted) {
             EXPECT_TRUE(answered.empty()) << c.text;
             EXPECT_DOUBLE_EQ(channel.Units, std::stod(c.text));
             channel.Units = 1.5;
         } else {
-            ASSERT_EQ(answered.size(), 1u) << c.text;
+            ASSERT_EQ(answered.size(), 1u) << c.text << ": OK's message only";
             EXPECT_EQ(answered[0], "Please enter a number between 0.01 and 100");
             EXPECT_DOUBLE_EQ(channel.Units, 1.5) << "Cancel wrote nothing";
         }

@@ -192,6 +192,13 @@ TEST_F(RegrLParamsTest, OnlyTheFirstWidthKeepsTheStyleListAndNoWidthIsRefused) {
     EXPECT_EQ(answered[0], "Line width mast be in 0..10");
     EXPECT_EQ(line->LineWidth, 2);
     EXPECT_EQ(line->PenStyle, TPenStyle::Dot);
+
+    // Cancel leaves without a width and without a message.
+    answered.clear();
+    line->LineWidth = 7;
+    EXPECT_EQ(Open(false, pricePane, line.get(), [](TRegrLParams& d) { Click(&d, "CancelButton"); }), mrCancel);
+    EXPECT_TRUE(answered.empty());
+    EXPECT_EQ(line->LineWidth, 7);
 }
 
 TEST_F(RegrLParamsTest, CancelKeepsTheLineButNotWhatSetAsDefaultDid) {
