@@ -368,24 +368,41 @@ public:
         case nkMultiplicative:
         case nkAnd:
         case nkOr: {
-            std::vector<Col> operands(static_cast<size_t>(node.ChildCount()));
-            for (int k = 0; k < node.ChildCount(); ++k)
-                if (!Node(node.Child(k), operands[static_cast<size_t>(k)], leases))
-                    return false;
-            col = operands[0];
-            int k = 1;
-            // Leading constants fold into one value.
-            for (; k < node.ChildCount() && IsConstant(col) && IsConstant(operands[static_cast<size_t>(k)]);
-                 ++k) {
-                double r;
-                bool defined;
-                if (!Combine(node.Kind, node.Child(k).Operator, col,
-                             Col{&operands[static_cast<size_t>(k)].value}, &r, 1, defined))
-                    return false;
-                col.value = r;
-            }
-            if (k < node.ChildCount() && !Chain(node, k, operands, col, leases))
+            // Each operand is applied as it comes, its column given back before the next is
+            // made: the calculation keeps to two columns, still in the cache, however long the
+            // chain.
+            Col left;
+            std::vector<std::unique_ptr<Lease>> leftLeases;
+            if (!Node(node.Child(0), left, leftLeases))
                 return false;
+            double* out = nullptr;
+            for (int k = 1; k < node.ChildCount(); ++k) {
+                Col right;
+                std::vector<std::unique_ptr<Lease>> rightLeases;
+                if (!Node(node.Child(k), right, rightLeases))
+                    return false;
+                const uint8_t op = node.Child(k).Operator;
+                bool defined;
+                if (IsConstant(left) && IsConstant(right)) {
+                    // Leading constants fold into one value.
+                    double r;
+                    if (!Combine(node.Kind, op, left, Col{&right.value}, &r, 1, defined))
+                        return false;
+                    left.value = r;
+                    continue;
+                }
+                if (!out) {
+                    col = left;
+                    out = Target(node, col, leases);
+                }
+                if (!Combine(node.Kind, op, left, right, out, bars_, defined))
+                    return false;
+                left = Col{out, kNoValue, defined};
+                leftLeases.clear();
+            }
+            col = left;
+            for (auto& lease : leftLeases)
+                leases.push_back(std::move(lease));
             break;
         }
         case nkCall:
@@ -461,35 +478,6 @@ public:
     }
 
 private:
-    // The operators of node from operand first on, applied to col (a column or, when the next
-    // operand is a column, a value) a block of bars at a time, so that the running result stays
-    // in the first-level cache from one operator to the next.
-    bool Chain(TExprNode& node, int first, const std::vector<Col>& operands, Col& col,
-               std::vector<std::unique_ptr<Lease>>& leases) {
-        constexpr int kBlock = 512;
-        const auto slice = [](const Col& c, int from) {
-            return c.x ? Col{c.x + from, kNoValue, c.defined} : c;
-        };
-        const Col start = col;
-        double* out = Target(node, col, leases);
-        bool defined = true;
-        for (int from = 0; from < bars_; from += kBlock) {
-            const int n = std::min(kBlock, bars_ - from);
-            Col left = slice(start, from);
-            bool blockDefined = true;
-            for (int k = first; k < node.ChildCount(); ++k) {
-                // Element by element: the output may be the left operand.
-                if (!Combine(node.Kind, node.Child(k).Operator, left,
-                             slice(operands[static_cast<size_t>(k)], from), out + from, n, blockDefined))
-                    return false;
-                left = Col{out + from};
-            }
-            defined = defined && blockDefined;
-        }
-        col.defined = defined;
-        return true;
-    }
-
     // Where a node's values go: its own history when that can be filled in place, else a fresh
     // column.
     double* Target(TExprNode& node, Col& col, std::vector<std::unique_ptr<Lease>>& leases) {
