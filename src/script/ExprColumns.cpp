@@ -64,6 +64,7 @@ bool TColumnScratch::Passing(const double* column) const {
 
 void TColumnScratch::Forget() {
     Shared.clear();
+    Operators.clear();
     for (auto& read : read_)
         Give(*read.second);
     read_.clear();
@@ -313,7 +314,7 @@ class Walk final : public IColumnSource {
 public:
     Walk(int to, const std::vector<IdataStream*>& complete, TColumnScratch& scratch)
         : to_(to), bars_(to + 1), complete_(complete), scratch_(scratch),
-          sharedBefore_(scratch.Shared.size()) {}
+          sharedBefore_(scratch.Shared.size()), operatorsBefore_(scratch.Operators.size()) {}
 
     // The node's values into col, backed by a lease from leases when computed here.
     bool Node(TExprNode& node, Col& col, std::vector<std::unique_ptr<Lease>>& leases) {
@@ -391,12 +392,25 @@ public:
                     left.value = r;
                     continue;
                 }
+                const bool alone = node.ChildCount() == 2;
+                const TColumnKey key = alone ? OperatorKey(node, left, right) : TColumnKey{};
+                const TColumnScratch::TOperatorColumn* same = alone ? SameOperator(key) : nullptr;
+                if (same && !(node.HistoryStream && !node.ExternalHistory)) {
+                    left = Col{same->Values, kNoValue, same->Defined};
+                    break;
+                }
                 if (!out) {
                     col = left;
                     out = Target(node, col, leases);
                 }
-                if (!Combine(node.Kind, op, left, right, out, bars_, defined))
+                if (same) {
+                    std::copy_n(same->Values, bars_, out);
+                    defined = same->Defined;
+                } else if (!Combine(node.Kind, op, left, right, out, bars_, defined)) {
                     return false;
+                }
+                if (alone && !same && Lasting(key) && !scratch_.Passing(out))
+                    scratch_.Operators.push_back({key, out, defined});
                 left = Col{out, kNoValue, defined};
                 leftLeases.clear();
             }
@@ -475,9 +489,33 @@ public:
         for (IdataStream* s : written_)
             s->DropAfter(-1);
         scratch_.Shared.resize(sharedBefore_);
+        scratch_.Operators.resize(operatorsBefore_);
     }
 
 private:
+    // What a node of two operands computes from.
+    static TColumnKey OperatorKey(const TExprNode& node, const Col& left, const Col& right) {
+        static const char* const name = "operator";
+        const auto value = [](const Col& c) { return c.x ? 0.0 : c.value; };
+        return TColumnKey{name,
+                          {left.x, right.x},
+                          {static_cast<double>(node.Kind), static_cast<double>(node.Child(1).Operator),
+                           value(left), value(right)}};
+    }
+
+    const TColumnScratch::TOperatorColumn* SameOperator(const TColumnKey& key) const {
+        for (const auto& c : scratch_.Operators)
+            if (c.Key == key)
+                return &c;
+        return nullptr;
+    }
+
+    // Whether the key's columns last the whole calculation.
+    bool Lasting(const TColumnKey& key) const {
+        return std::none_of(key.Columns.begin(), key.Columns.end(),
+                            [this](const double* c) { return c && scratch_.Passing(c); });
+    }
+
     // Where a node's values go: its own history when that can be filled in place, else a fresh
     // column.
     double* Target(TExprNode& node, Col& col, std::vector<std::unique_ptr<Lease>>& leases) {
@@ -621,6 +659,7 @@ private:
     std::vector<TState> states_;
     std::vector<IdataStream*> written_;
     size_t sharedBefore_;
+    size_t operatorsBefore_;
 };
 
 } // namespace

@@ -181,6 +181,10 @@ const ColumnCase kColumnCases[] = {
     {"a := X * 2 - Y; b := cross(a, X) + BarsSince(a > 1); ms := mov(X, 7, S); vm := ValueWhen(1, ms > 1.1, "
      "a);",
      true},
+    // Equal operators share one computation, not a statement that goes to the per-bar path.
+    {"hr := Hour(); b1 := BarsSince(hr > 10); s1 := BarsSince(hr > 12) + SignalHold(X > 1.3, 2); "
+     "c1 := (hr > 10) * 2 + BarsSince(hr > 12) + ValueWhen(1, hr > 10, Y) + BarsSince(hr < 10);",
+     false},
     // Statements after one without the column form read it as the per-bar path leaves it.
     {"m := mov(X, 5, TRI); vw := ValueWhen(1, m > 1.1, X); cr := cross(m, X) + BarsSince(E);", false},
     // An undefined argument of a built-in that refuses one sends its statement to the per-bar path.
