@@ -182,7 +182,8 @@ bool Run(const A& a, const B& b, double* out, int n, bool& defined, F f) {
     constexpr bool undefinedOperands = Op == Operation::Compare || Op == Operation::Divide;
     LaneMask odd{}, infinite{};
     int i = 0;
-    // Element by element: the output may be an operand.
+    // Element by element: the output may be an operand. Unrolled, as one step is short.
+#pragma GCC unroll 4
     for (; i + 2 <= n; i += 2) {
         const Lanes x = a.At(i), y = b.At(i);
         Lanes r = f(x, y);
