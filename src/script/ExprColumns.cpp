@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 namespace korvane {
 
@@ -62,6 +64,7 @@ bool TColumnScratch::Passing(const double* column) const {
 
 void TColumnScratch::Forget() {
     Shared.clear();
+    Operators.clear();
     for (auto& read : read_)
         Give(*read.second);
     read_.clear();
@@ -96,108 +99,210 @@ bool IsConstant(const Col& c) {
     return !c.x;
 }
 
-// out[i] = f(a(i), b(i)) over n bars; false when a result is infinite (a math error, which the
-// per-bar path reports). defined: whether every result is.
-template <class F> bool Apply(const Col& a, const Col& b, double* out, int n, bool& defined, F f) {
-    bool infinite = false, undefined = false;
-    const auto put = [&](double& to, double r) {
-        to = r;
-        infinite |= std::fabs(r) == HUGE_VAL;
-        undefined |= r != r;
-    };
-    if (a.x && b.x) {
-        for (int i = 0; i < n; ++i)
-            put(out[i], f(a.x[i], b.x[i]));
-    } else if (a.x) {
-        const double v = b.value;
-        for (int i = 0; i < n; ++i)
-            put(out[i], f(a.x[i], v));
-    } else {
-        const double v = a.value;
-        for (int i = 0; i < n; ++i)
-            put(out[i], f(v, b.x[i]));
+// Two doubles handled as one value: an operator written once for both runs over a column in
+// vector instructions, and on one double for an odd last bar.
+using Lanes = double __attribute__((vector_size(16)));
+using LaneMask = decltype(Lanes{} < Lanes{});
+
+Lanes LoadLanes(const double* p) {
+    Lanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+void StoreLanes(double* p, Lanes v) {
+    std::memcpy(p, &v, sizeof v);
+}
+
+template <class T> T Fill(double v) {
+    if constexpr (std::is_same_v<T, Lanes>)
+        return Lanes{v, v};
+    else
+        return v;
+}
+
+bool AnyLane(LaneMask m) {
+    return (m[0] | m[1]) != 0;
+}
+
+bool IsNaN(double v) {
+    return v != v;
+}
+LaneMask IsNaN(Lanes v) {
+    return v != v;
+}
+
+double Abs(double v) {
+    return std::fabs(v);
+}
+Lanes Abs(Lanes v) {
+    constexpr long long magnitude = 0x7fffffffffffffff; // every bit but the sign
+    return reinterpret_cast<Lanes>(reinterpret_cast<LaneMask>(v) & LaneMask{magnitude, magnitude});
+}
+
+// on ? a : b, lane by lane for lanes.
+template <class M, class T> T Select(M on, T a, T b) {
+    return on ? a : b;
+}
+
+template <class T, class M> T Flag(M on) {
+    return Select(on, Fill<T>(1.0), Fill<T>(0.0));
+}
+
+// An operand of an operator over a block of bars: a column, or one value on every bar. Undefined:
+// where it is NaN, known to be nowhere for a defined constant.
+struct ColumnOperand {
+    const double* x;
+    Lanes At(int i) const { return LoadLanes(x + i); }
+    double One(int i) const { return x[i]; }
+    static LaneMask Undefined(Lanes v) { return IsNaN(v); }
+};
+struct DefinedConstant {
+    Lanes lanes;
+    double value;
+    Lanes At(int) const { return lanes; }
+    double One(int) const { return value; }
+    static LaneMask Undefined(Lanes) { return LaneMask{}; }
+};
+struct Constant : DefinedConstant {
+    static LaneMask Undefined(Lanes v) { return IsNaN(v); }
+};
+
+// What an operation does beyond f: whether its result may overflow (then searched for an
+// infinity), and whether it is undefined wherever an operand is (f then gives it for defined
+// operands only).
+enum class Operation { Arithmetic, Plain, Compare, Divide };
+
+// out[i] = f(a(i), b(i)) over n bars, two at a time; false when a result is infinite (a math
+// error, which the per-bar path reports). defined: whether every result is (meaningless when
+// false).
+template <Operation Op, class A, class B, class F>
+bool Run(const A& a, const B& b, double* out, int n, bool& defined, F f) {
+    constexpr bool mayOverflow = Op == Operation::Arithmetic || Op == Operation::Divide;
+    constexpr bool undefinedOperands = Op == Operation::Compare || Op == Operation::Divide;
+    LaneMask odd{}, infinite{};
+    int i = 0;
+    // Element by element: the output may be an operand. Unrolled, as one step is short.
+#pragma GCC unroll 4
+    for (; i + 2 <= n; i += 2) {
+        const Lanes x = a.At(i), y = b.At(i);
+        Lanes r = f(x, y);
+        LaneMask undefined{};
+        if constexpr (undefinedOperands) {
+            undefined = A::Undefined(x) | B::Undefined(y);
+            r = Select(undefined, Fill<Lanes>(kNoValue), r);
+        }
+        if constexpr (Op == Operation::Compare)
+            odd |= undefined; // a flag is undefined only where an operand is
+        else
+            // r - r is +0 for a finite r and NaN for NaN or an infinity: its bits are nonzero then.
+            odd |= reinterpret_cast<LaneMask>(r - r);
+        StoreLanes(out + i, r);
+        if constexpr (mayOverflow)
+            infinite |= Abs(r) == Fill<Lanes>(HUGE_VAL);
+    }
+    bool undefined = AnyLane(odd), overflow = AnyLane(infinite);
+    for (; i < n; ++i) {
+        const double x = a.One(i), y = b.One(i);
+        double r = f(x, y);
+        if (undefinedOperands && (IsNaN(x) || IsNaN(y)))
+            r = kNoValue;
+        out[i] = r;
+        undefined |= IsNaN(r);
+        overflow |= mayOverflow && Abs(r) == HUGE_VAL;
     }
     defined = !undefined;
-    return !infinite;
+    return !overflow;
 }
 
-// Without an early exit, four lanes at a time: the columns are long and almost never hold one.
+template <Operation Op, class F>
+bool Apply(const Col& a, const Col& b, double* out, int n, bool& defined, F f) {
+    const auto run = [&](const auto& left, const auto& right) {
+        return Run<Op>(left, right, out, n, defined, f);
+    };
+    const auto constant = [](const Col& c) { return Constant{{Fill<Lanes>(c.value), c.value}}; };
+    const auto known = [](const Col& c) { return DefinedConstant{Fill<Lanes>(c.value), c.value}; };
+    if (a.x && b.x)
+        return run(ColumnOperand{a.x}, ColumnOperand{b.x});
+    if (a.x)
+        return IsNaN(b.value) ? run(ColumnOperand{a.x}, constant(b)) : run(ColumnOperand{a.x}, known(b));
+    if (b.x)
+        return IsNaN(a.value) ? run(constant(a), ColumnOperand{b.x}) : run(known(a), ColumnOperand{b.x});
+    return run(constant(a), constant(b));
+}
+
+// Without an early exit, eight lanes at a time: the columns are long and almost never hold one.
 bool AnyInfinite(const double* x, int n) {
-    double m0 = 0, m1 = 0, m2 = 0, m3 = 0;
+    const Lanes inf = Fill<Lanes>(HUGE_VAL);
+    LaneMask m0{}, m1{}, m2{}, m3{};
     int i = 0;
-    for (; i + 4 <= n; i += 4) {
-        const double a0 = std::fabs(x[i]), a1 = std::fabs(x[i + 1]), a2 = std::fabs(x[i + 2]),
-                     a3 = std::fabs(x[i + 3]);
+    for (; i + 8 <= n; i += 8) {
         // NaN (undefined) compares false and is passed over.
-        m0 = a0 > m0 ? a0 : m0;
-        m1 = a1 > m1 ? a1 : m1;
-        m2 = a2 > m2 ? a2 : m2;
-        m3 = a3 > m3 ? a3 : m3;
+        m0 |= Abs(LoadLanes(x + i)) == inf;
+        m1 |= Abs(LoadLanes(x + i + 2)) == inf;
+        m2 |= Abs(LoadLanes(x + i + 4)) == inf;
+        m3 |= Abs(LoadLanes(x + i + 6)) == inf;
     }
+    bool any = AnyLane(m0 | m1 | m2 | m3);
     for (; i < n; ++i)
-        m0 = std::fabs(x[i]) > m0 ? std::fabs(x[i]) : m0;
-    return std::max(std::max(m0, m1), std::max(m2, m3)) == HUGE_VAL;
-}
-
-double Flag(bool on) {
-    return on ? 1.0 : 0.0;
+        any |= Abs(x[i]) == HUGE_VAL;
+    return any;
 }
 
 // One operator of the language on column values, as the per-bar operators give it.
 bool Combine(uint8_t kind, uint8_t op, const Col& a, const Col& b, double* out, int n, bool& defined) {
+    using enum Operation;
     switch (kind) {
     case nkAdditive:
         if (op == opSub)
-            return Apply(a, b, out, n, defined, [](double x, double y) { return x - y; });
-        return Apply(a, b, out, n, defined, [](double x, double y) { return x + y; });
+            return Apply<Arithmetic>(a, b, out, n, defined, [](auto x, auto y) { return x - y; });
+        return Apply<Arithmetic>(a, b, out, n, defined, [](auto x, auto y) { return x + y; });
     case nkMultiplicative:
         if (op == opDiv)
-            return Apply(a, b, out, n, defined, [](double x, double y) {
-                return std::isnan(x) || !(std::fabs(y) > ArgEpsilon) ? kNoValue : x / y;
+            return Apply<Divide>(a, b, out, n, defined, [](auto x, auto y) {
+                // Undefined also when |y| is too close to 0 to divide by.
+                return Select(Abs(y) <= Fill<decltype(y)>(ArgEpsilon), Fill<decltype(x)>(kNoValue), x / y);
             });
-        return Apply(a, b, out, n, defined, [](double x, double y) { return x * y; });
+        return Apply<Arithmetic>(a, b, out, n, defined, [](auto x, auto y) { return x * y; });
     case nkAnd:
-        return Apply(a, b, out, n, defined, [](double x, double y) {
-            return std::isnan(x) || std::isnan(y) ? kNoValue : Flag(x != 0.0 && y != 0.0);
+        return Apply<Compare>(a, b, out, n, defined, [](auto x, auto y) {
+            using T = decltype(x);
+            return Flag<T>((x != Fill<T>(0.0)) & (y != Fill<T>(0.0)));
         });
     case nkOr:
-        return Apply(a, b, out, n, defined, [](double x, double y) {
-            return std::isnan(x) || std::isnan(y) ? kNoValue : Flag(x != 0.0 || y != 0.0);
+        return Apply<Compare>(a, b, out, n, defined, [](auto x, auto y) {
+            using T = decltype(x);
+            return Flag<T>((x != Fill<T>(0.0)) | (y != Fill<T>(0.0)));
         });
     default:
         break;
     }
     switch (op) {
     case opEq:
-        return Apply(a, b, out, n, defined, [](double x, double y) {
-            if (std::isnan(x) || std::isnan(y))
-                return Flag(std::isnan(x) && std::isnan(y));
-            return Flag(std::fabs(x - y) <= 1e-16);
+        return Apply<Plain>(a, b, out, n, defined, [](auto x, auto y) {
+            using T = decltype(x);
+            // Undefined equals undefined only.
+            const auto nx = IsNaN(x), ny = IsNaN(y);
+            return Select(nx | ny, Flag<T>(nx & ny), Flag<T>(Abs(x - y) <= Fill<T>(1e-16)));
         });
     case opNe:
-        return Apply(a, b, out, n, defined, [](double x, double y) {
-            if (std::isnan(x) || std::isnan(y))
-                return Flag(!(std::isnan(x) && std::isnan(y)));
-            return Flag(x != y);
+        return Apply<Plain>(a, b, out, n, defined, [](auto x, auto y) {
+            using T = decltype(x);
+            const auto nx = IsNaN(x), ny = IsNaN(y);
+            return Select(nx | ny, Flag<T>(nx ^ ny), Flag<T>(x != y));
         });
     case opGt:
-        return Apply(a, b, out, n, defined, [](double x, double y) {
-            return std::isnan(x) || std::isnan(y) ? kNoValue : Flag(x > y);
-        });
+        return Apply<Compare>(a, b, out, n, defined, [](auto x, auto y) { return Flag<decltype(x)>(x > y); });
     case opGe:
-        return Apply(a, b, out, n, defined, [](double x, double y) {
-            return std::isnan(x) || std::isnan(y) ? kNoValue : Flag(x >= y);
-        });
+        return Apply<Compare>(a, b, out, n, defined,
+                              [](auto x, auto y) { return Flag<decltype(x)>(x >= y); });
     case opLt:
-        return Apply(a, b, out, n, defined, [](double x, double y) {
-            return std::isnan(x) || std::isnan(y) ? kNoValue : Flag(!(x >= y));
-        });
+        return Apply<Compare>(a, b, out, n, defined, [](auto x, auto y) { return Flag<decltype(x)>(x < y); });
     case opLe:
-        return Apply(a, b, out, n, defined, [](double x, double y) {
-            return std::isnan(x) || std::isnan(y) ? kNoValue : Flag(!(x > y));
-        });
+        return Apply<Compare>(a, b, out, n, defined,
+                              [](auto x, auto y) { return Flag<decltype(x)>(x <= y); });
     default:
-        return Apply(a, b, out, n, defined, [](double, double) { return 0.0; });
+        return Apply<Plain>(a, b, out, n, defined, [](auto x, auto) { return Fill<decltype(x)>(0.0); });
     }
 }
 
@@ -210,7 +315,7 @@ class Walk final : public IColumnSource {
 public:
     Walk(int to, const std::vector<IdataStream*>& complete, TColumnScratch& scratch)
         : to_(to), bars_(to + 1), complete_(complete), scratch_(scratch),
-          sharedBefore_(scratch.Shared.size()) {}
+          sharedBefore_(scratch.Shared.size()), operatorsBefore_(scratch.Operators.size()) {}
 
     // The node's values into col, backed by a lease from leases when computed here.
     bool Node(TExprNode& node, Col& col, std::vector<std::unique_ptr<Lease>>& leases) {
@@ -249,7 +354,7 @@ public:
                 break;
             }
             const auto f = [op](double v) {
-                return std::isnan(v) ? v : (op == opNeg ? -v : Flag(v == 0.0));
+                return std::isnan(v) ? v : (op == opNeg ? -v : Flag<double>(v == 0.0));
             };
             if (IsConstant(operand)) {
                 col.value = f(operand.value);
@@ -265,24 +370,54 @@ public:
         case nkMultiplicative:
         case nkAnd:
         case nkOr: {
-            std::vector<Col> operands(static_cast<size_t>(node.ChildCount()));
-            for (int k = 0; k < node.ChildCount(); ++k)
-                if (!Node(node.Child(k), operands[static_cast<size_t>(k)], leases))
-                    return false;
-            col = operands[0];
-            int k = 1;
-            // Leading constants fold into one value.
-            for (; k < node.ChildCount() && IsConstant(col) && IsConstant(operands[static_cast<size_t>(k)]);
-                 ++k) {
-                double r;
-                bool defined;
-                if (!Combine(node.Kind, node.Child(k).Operator, col,
-                             Col{&operands[static_cast<size_t>(k)].value}, &r, 1, defined))
-                    return false;
-                col.value = r;
-            }
-            if (k < node.ChildCount() && !Chain(node, k, operands, col, leases))
+            // Each operand is applied as it comes, its column given back before the next is
+            // made: the calculation keeps to two columns, still in the cache, however long the
+            // chain.
+            Col left;
+            std::vector<std::unique_ptr<Lease>> leftLeases;
+            if (!Node(node.Child(0), left, leftLeases))
                 return false;
+            double* out = nullptr;
+            for (int k = 1; k < node.ChildCount(); ++k) {
+                Col right;
+                std::vector<std::unique_ptr<Lease>> rightLeases;
+                if (!Node(node.Child(k), right, rightLeases))
+                    return false;
+                const uint8_t op = node.Child(k).Operator;
+                bool defined;
+                if (IsConstant(left) && IsConstant(right)) {
+                    // Leading constants fold into one value.
+                    double r;
+                    if (!Combine(node.Kind, op, left, Col{&right.value}, &r, 1, defined))
+                        return false;
+                    left.value = r;
+                    continue;
+                }
+                const bool alone = node.ChildCount() == 2;
+                const TColumnKey key = alone ? OperatorKey(node, left, right) : TColumnKey{};
+                const TColumnScratch::TOperatorColumn* same = alone ? SameOperator(key) : nullptr;
+                if (same && !(node.HistoryStream && !node.ExternalHistory)) {
+                    left = Col{same->Values, kNoValue, same->Defined};
+                    break;
+                }
+                if (!out) {
+                    col = left;
+                    out = Target(node, col, leases);
+                }
+                if (same) {
+                    std::copy_n(same->Values, bars_, out);
+                    defined = same->Defined;
+                } else if (!Combine(node.Kind, op, left, right, out, bars_, defined)) {
+                    return false;
+                }
+                if (alone && !same && Lasting(key) && !scratch_.Passing(out))
+                    scratch_.Operators.push_back({key, out, defined});
+                left = Col{out, kNoValue, defined};
+                leftLeases.clear();
+            }
+            col = left;
+            for (auto& lease : leftLeases)
+                leases.push_back(std::move(lease));
             break;
         }
         case nkCall:
@@ -355,36 +490,31 @@ public:
         for (IdataStream* s : written_)
             s->DropAfter(-1);
         scratch_.Shared.resize(sharedBefore_);
+        scratch_.Operators.resize(operatorsBefore_);
     }
 
 private:
-    // The operators of node from operand first on, applied to col (a column or, when the next
-    // operand is a column, a value) a block of bars at a time, so that the running result stays
-    // in the first-level cache from one operator to the next.
-    bool Chain(TExprNode& node, int first, const std::vector<Col>& operands, Col& col,
-               std::vector<std::unique_ptr<Lease>>& leases) {
-        constexpr int kBlock = 512;
-        const auto slice = [](const Col& c, int from) {
-            return c.x ? Col{c.x + from, kNoValue, c.defined} : c;
-        };
-        const Col start = col;
-        double* out = Target(node, col, leases);
-        bool defined = true;
-        for (int from = 0; from < bars_; from += kBlock) {
-            const int n = std::min(kBlock, bars_ - from);
-            Col left = slice(start, from);
-            bool blockDefined = true;
-            for (int k = first; k < node.ChildCount(); ++k) {
-                // Element by element: the output may be the left operand.
-                if (!Combine(node.Kind, node.Child(k).Operator, left,
-                             slice(operands[static_cast<size_t>(k)], from), out + from, n, blockDefined))
-                    return false;
-                left = Col{out + from};
-            }
-            defined = defined && blockDefined;
-        }
-        col.defined = defined;
-        return true;
+    // What a node of two operands computes from.
+    static TColumnKey OperatorKey(const TExprNode& node, const Col& left, const Col& right) {
+        static const char* const name = "operator";
+        const auto value = [](const Col& c) { return c.x ? 0.0 : c.value; };
+        return TColumnKey{name,
+                          {left.x, right.x},
+                          {static_cast<double>(node.Kind), static_cast<double>(node.Child(1).Operator),
+                           value(left), value(right)}};
+    }
+
+    const TColumnScratch::TOperatorColumn* SameOperator(const TColumnKey& key) const {
+        for (const auto& c : scratch_.Operators)
+            if (c.Key == key)
+                return &c;
+        return nullptr;
+    }
+
+    // Whether the key's columns last the whole calculation.
+    bool Lasting(const TColumnKey& key) const {
+        return std::none_of(key.Columns.begin(), key.Columns.end(),
+                            [this](const double* c) { return c && scratch_.Passing(c); });
     }
 
     // Where a node's values go: its own history when that can be filled in place, else a fresh
@@ -530,6 +660,7 @@ private:
     std::vector<TState> states_;
     std::vector<IdataStream*> written_;
     size_t sharedBefore_;
+    size_t operatorsBefore_;
 };
 
 } // namespace

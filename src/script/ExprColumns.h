@@ -25,6 +25,14 @@ public:
     // Columns one call shares with the later calls of the calculation, until Forget.
     using TShared = std::pair<TColumnKey, std::vector<const double*>>;
     std::vector<TShared> Shared;
+    // Operator columns kept in histories, by operator and operands, which an equal operator later
+    // in the calculation copies instead of computing again; until Forget.
+    struct TOperatorColumn {
+        TColumnKey Key;
+        const double* Values;
+        bool Defined; // holds no undefined value
+    };
+    std::vector<TOperatorColumn> Operators;
     void Forget();
 
 private:

@@ -153,6 +153,10 @@ const ColumnCase kColumnCases[] = {
     {"a := -X + (X > 1) * 2 - X / (X - X) + (not (X < 1.1) or X >= Y and X <> 1.05); b := X = Y;", true},
     // Chains with leading and inner constants, over several blocks of bars.
     {"k1 := 1 + 2 - X + 4 - Y; k2 := 2 * 3 * X / 4 / Y; k3 := 1 < 2;", true},
+    // Constants, defined or not, on either side of comparisons, flags and divisions.
+    {"q1 := 1.1 < X; q2 := NULL > X or Y; q3 := X / Y * (1.05 >= X) - (NULL <> X) + (X = NULL); "
+     "q4 := 2 / (X - 1.1) + (Y and 1) + (0 or X) - X / NULL + NULL * X;",
+     true},
     {"hi := highest(X); lo := lowest(Y); hs := highestsince(2, E, X); ls := lowestsince(1, F, Y); "
      "h1 := highestsince(1, E, CLOSE); v0 := ValueWhen(0, E, X);",
      true},
@@ -177,10 +181,16 @@ const ColumnCase kColumnCases[] = {
     {"a := X * 2 - Y; b := cross(a, X) + BarsSince(a > 1); ms := mov(X, 7, S); vm := ValueWhen(1, ms > 1.1, "
      "a);",
      true},
+    // Equal operators share one computation, not a statement that goes to the per-bar path.
+    {"hr := Hour(); b1 := BarsSince(hr > 10); s1 := BarsSince(hr > 12) + SignalHold(X > 1.3, 2); "
+     "c1 := (hr > 10) * 2 + BarsSince(hr > 12) + ValueWhen(1, hr > 10, Y) + BarsSince(hr < 10);",
+     false},
     // Statements after one without the column form read it as the per-bar path leaves it.
     {"m := mov(X, 5, TRI); vw := ValueWhen(1, m > 1.1, X); cr := cross(m, X) + BarsSince(E);", false},
     // An undefined argument of a built-in that refuses one sends its statement to the per-bar path.
-    {"sh := SignalHold(X > 1.1, 2); fl := SignalFlag(X > 1.2, E);", false},
+    {"sh := SignalHold(X > 1.1, 2); fl := SignalFlag(X > 1.2, E); dz := SignalHold(1 / (Hour() - 10), 2); "
+     "dv := ValueWhen(1, 1 / (Hour() - 10), Y) + BarsSince(1 / (Hour() - 12)) + cross(1 / (Hour() - 9), 0);",
+     false},
 };
 
 TEST(ColumnEvaluation, EqualsPerBarAndGoesOnBarByBar) {
