@@ -3,6 +3,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstddef>
@@ -36,13 +37,16 @@ public:
 
     void Read(const pugi::xml_node& node, M& message) const {
         uint64_t seen = 0;
-        ForEachAttribute(node, [&](size_t place, const char* name, const pugi::xml_attribute& a) {
+        ForEachAttribute(node, [&](size_t place, const char* text, const pugi::xml_attribute& a) {
+            // Measured once: the length settles most mismatches, and the rest compare a word at
+            // a time.
+            const std::string_view name(text);
             // A sender writes a message kind's attributes in one order: the field found at this
-            // place last time is tried first, without measuring or hashing the name.
+            // place last time is tried first, without hashing the name.
             uint8_t index = Empty;
             if (place < Hints) {
                 const uint8_t hint = hints_[place].load(std::memory_order_relaxed);
-                if (hint != Empty && SameName(name, fields_[hint].first))
+                if (hint != Empty && Same(name, fields_[hint].first))
                     index = hint;
             }
             if (index == Empty) {
@@ -94,6 +98,8 @@ private:
             return Load<uint64_t>(x) == Load<uint64_t>(y) && Load<uint64_t>(x + n - 8) == Load<uint64_t>(y + n - 8);
         if (n >= 4 && n < 8)
             return Load<uint32_t>(x) == Load<uint32_t>(y) && Load<uint32_t>(x + n - 4) == Load<uint32_t>(y + n - 4);
+        if (n < 4)
+            return std::equal(x, x + n, y);
         return std::memcmp(x, y, n) == 0;
     }
     template <class W> static W Load(const char* p) {

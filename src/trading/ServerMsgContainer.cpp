@@ -23,7 +23,6 @@
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <typeinfo>
 
 namespace korvane {
@@ -224,26 +223,30 @@ void TServerMsgContainer::RefreshViews() {
 namespace {
 
 // Reads one message and applies it; made on the stack, as each is freed before the next.
-// `onRead` runs once the message reads.
+// `onRead` runs once the message reads. A message that cannot be read is dropped and the batch
+// goes on with the next one; a failure of `onRead` or of Apply ends that step only.
 template <class M, class... Args>
 void ReadAndApply(std::string_view name, const std::function<void()>& onRead, const pugi::xml_node& element,
                   Args... args) {
-    std::optional<M> message;
-    try {
-        message.emplace(element, args...);
-        if (onRead)
-            onRead();
-    } catch (const std::exception& e) {
-        // A message that cannot be read is dropped; the batch goes on with the next one.
+    const auto logReading = [name](const std::exception& e) {
         LogFailure("TServerMsgContainer.CreateNewCommand reading <" + std::string(name) + ">", e);
-    }
-    if (!message)
-        return;
+    };
     try {
-        message->Apply();
+        M message(element, args...);
+        if (onRead) {
+            try {
+                onRead();
+            } catch (const std::exception& e) {
+                logReading(e);
+            }
+        }
+        try {
+            message.Apply();
+        } catch (const std::exception& e) {
+            LogFailure("TServerMsg.Apply of <" + std::string(name) + ">", e);
+        }
     } catch (const std::exception& e) {
-        // One message's failure ends that message only.
-        LogFailure("TServerMsg.Apply of <" + std::string(name) + ">", e);
+        logReading(e);
     }
 }
 
