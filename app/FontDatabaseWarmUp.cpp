@@ -24,21 +24,25 @@ void ReadFontConfiguration() {
 
 TFontDatabaseWarmUp::TFontDatabaseWarmUp() {
     try {
-        thread_ = std::thread([made = applicationMade_.get_future()]() mutable {
+        ready_ = readyPromise_.get_future();
+        thread_ = std::thread([this, made = applicationMade_.get_future()]() mutable {
             ReadFontConfiguration();
-            if (!made.get())
-                return;
-            (void)QFontDatabase::families();
-            // The application font's match and fallbacks are kept for every thread.
-            (void)QFontMetrics(QGuiApplication::font()).height();
+            if (made.get()) {
+                (void)QFontDatabase::families();
+                // The application font's match and fallbacks are kept for every thread.
+                (void)QFontMetrics(QGuiApplication::font()).height();
+            }
+            // Its own font caches are freed as the thread ends, after this: the first paint need not wait.
+            readyPromise_.set_value();
         });
     } catch (const std::system_error&) {
         // No thread: the first text reads the configuration itself, as it would anyway.
+        ready_ = {};
     }
 }
 
 TFontDatabaseWarmUp::~TFontDatabaseWarmUp() {
-    Wait();
+    Join();
 }
 
 void TFontDatabaseWarmUp::ApplicationMade() {
@@ -53,6 +57,12 @@ void TFontDatabaseWarmUp::Wait() {
         told_ = true;
         applicationMade_.set_value(false);
     }
+    if (ready_.valid())
+        ready_.wait();
+}
+
+void TFontDatabaseWarmUp::Join() {
+    Wait();
     if (thread_.joinable())
         thread_.join();
 }

@@ -7,8 +7,8 @@ namespace korvane {
 // Reading the system's font configuration is most of the work before the first window can show
 // text. This reads it on a thread of its own while the main thread makes the application object,
 // then fills Qt's font database there while the main thread gets on with the start-up. Make before
-// the application object, call ApplicationMade once it exists, and Wait before the main thread's
-// first text (the configuration would otherwise be read twice at once) and before it goes.
+// the application object, call ApplicationMade once it exists, Wait before the main thread's
+// first text (the configuration would otherwise be read twice at once) and Join before it goes.
 class TFontDatabaseWarmUp {
 public:
     TFontDatabaseWarmUp();
@@ -17,10 +17,15 @@ public:
     TFontDatabaseWarmUp& operator=(const TFontDatabaseWarmUp&) = delete;
 
     void ApplicationMade();
+    // Returns once the configuration has been read and the database filled.
     void Wait();
+    // Waits as well for the thread's end, where it frees its own font caches.
+    void Join();
 
 private:
     std::promise<bool> applicationMade_;
+    std::promise<void> readyPromise_;
+    std::future<void> ready_;
     bool told_ = false;
     std::thread thread_;
 };

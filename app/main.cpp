@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
         korvane::TTerminalStartup::ShowFatalError(e.what());
         rc = 1;
     }
-    fonts.Wait(); // before the application object goes
+    fonts.Join(); // before the application object goes
     korvane::FlushDetailedLog();
     korvane::StopDetailedLogger();
     return rc;
