@@ -69,6 +69,10 @@ void TColumnScratch::Forget() {
 
 namespace {
 
+// Bars of a state series kept as a tail: a new bar reads the last, a roll-back of the last few
+// bars the ones before it; a deeper one calculates all bars again (TColumnScratch::StatesFrom).
+constexpr int kStateTail = 256;
+
 // A scratch column held for as long as the lease lives.
 class Lease {
 public:
@@ -304,21 +308,13 @@ public:
     }
 
     double* State(const char* name) override {
-        TexprDataProvider* d = call_ && call_->StateTable ? call_->StateTable->FindDataArray(name) : nullptr;
-        if (!d || !d->Stream)
-            return nullptr;
-        for (TState& state : states_)
-            if (state.Stream == d->Stream)
-                return state.Values;
-        TState state{d->Stream, nullptr, d->Stream->Overwrite(bars_)};
-        if (state.Values) {
-            written_.push_back(d->Stream);
-        } else {
-            state.Copy = std::make_unique<Lease>(scratch_, bars_);
-            state.Values = state.Copy->data();
-        }
-        states_.push_back(std::move(state));
-        return states_.back().Values;
+        const TState* state = Given(name, bars_);
+        return state ? state->Values : nullptr;
+    }
+
+    TStateTail Tail(const char* name) override {
+        const TState* state = Given(name, std::min(bars_, kStateTail));
+        return state ? TStateTail{state->Values, bars_ - state->Kept} : TStateTail{};
     }
 
     const double* Filled(double value) override {
@@ -488,7 +484,7 @@ private:
             return false;
         for (TState& state : states_)
             if (state.Copy ? !Write(*state.Stream, state.Values)
-                           : !c.Finite && AnyInfinite(state.Values, bars_))
+                           : !c.Finite && AnyInfinite(state.Values, state.Kept))
                 return false;
         states_.clear();
         if (c.SameAs >= 0) {
@@ -525,9 +521,35 @@ private:
     struct TState {
         IdataStream* Stream;
         std::unique_ptr<Lease> Copy;
-        double* Values;
+        double* Values; // its last Kept bars
+        int Kept;
     };
     std::vector<TState> states_;
+
+    // The running call's state series of that name, its last `kept` bars filled in place (or all
+    // of them in a copy written after the call).
+    const TState* Given(const char* name, int kept) {
+        TexprDataProvider* d = call_ && call_->StateTable ? call_->StateTable->FindDataArray(name) : nullptr;
+        if (!d || !d->Stream)
+            return nullptr;
+        for (const TState& state : states_)
+            if (state.Stream == d->Stream)
+                return &state;
+        TState state{d->Stream, nullptr, nullptr, kept};
+        state.Values = kept < bars_ ? d->Stream->OverwriteTail(bars_, kept) : d->Stream->Overwrite(bars_);
+        if (state.Values) {
+            written_.push_back(d->Stream);
+            if (kept < bars_)
+                scratch_.StatesFrom = std::max(scratch_.StatesFrom, bars_ - kept);
+        } else {
+            state.Copy = std::make_unique<Lease>(scratch_, bars_);
+            state.Values = state.Copy->data();
+            state.Kept = bars_;
+        }
+        states_.push_back(std::move(state));
+        return &states_.back();
+    }
+
     std::vector<IdataStream*> written_;
     size_t sharedBefore_;
 };

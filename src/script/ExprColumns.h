@@ -25,6 +25,9 @@ public:
     // Columns one call shares with the later calls of the calculation, until Forget.
     using TShared = std::pair<TColumnKey, std::vector<const double*>>;
     std::vector<TShared> Shared;
+    // The first bar the state series kept as tails by the full calculations since StatesFrom was
+    // last reset all hold: a calculation from a bar after it reads what it needs of them.
+    int StatesFrom = 0;
     void Forget();
 
 private:

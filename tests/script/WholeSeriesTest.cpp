@@ -199,6 +199,13 @@ TEST(ColumnEvaluation, EqualsPerBarAndGoesOnBarByBar) {
             for (int bar = 0; bar < bars; ++bar)
                 perBar.script->Calculate(bar, bar, 0, bar == 0, true);
             ExpectSameBits(columns, perBar, bars - 1, c.text);
+            // A roll-back within the state kept after the columns, and one to before it.
+            for (int from : {bars - 300, 600}) {
+                for (int k = 0; k < columns.pool.Count(); ++k)
+                    CutAfter(columns.pool.Stream(k), from);
+                columns.script->Calculate(from, bars - 1, 0, false, true);
+                ExpectSameBits(columns, perBar, bars - 1, c.text);
+            }
         }
 }
 
