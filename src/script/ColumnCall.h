@@ -14,8 +14,9 @@ struct TColumnKey {
     bool operator==(const TColumnKey&) const = default;
 };
 
-// A state series of which a new bar reads only the bar before: the column computation keeps its
-// value at hand and stores the last bars only (From .. To), as many as a roll-back may go back.
+// A state series of which a new bar reads only the last few bars before it (its reach, often
+// one): the column computation keeps its value at hand and stores the last bars only
+// (From .. To), enough for a new bar and a roll-back of a few bars.
 struct TStateTail {
     double* Values = nullptr; // bars From .. To
     int From = 0;
@@ -41,8 +42,9 @@ public:
     // The column of the call's state series of that name (bars 0 .. To) for the built-in to
     // fill; null when the call declares none.
     virtual double* State(const char* name) = 0;
-    // The same for a state series kept as a tail; empty when the call declares none.
-    virtual TStateTail Tail(const char* name) = 0;
+    // The same for a state series kept as a tail, of which a new bar reads `reach` bars back;
+    // empty when the call declares none.
+    virtual TStateTail Tail(const char* name, int reach) = 0;
     // A column holding value on every bar, kept while the call runs.
     virtual const double* Filled(double value) = 0;
     // A column of bars 0 .. To with its values unset, the call's own while it runs.
@@ -87,7 +89,7 @@ struct TColumnCall {
     }
     const double* Array(const char* name) const { return Source->Array(name); }
     double* State(const char* name) const { return Source->State(name); }
-    TStateTail Tail(const char* name) const { return Source->Tail(name); }
+    TStateTail Tail(const char* name, int reach = 1) const { return Source->Tail(name, reach); }
     // A column for the built-in's own use (bars 0 .. To, unset); null when none can be had.
     double* Scratch() const { return Source->Scratch(); }
     const std::vector<const double*>* Shared(const TColumnKey& key) const { return Source->Shared(key); }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace korvane {
 
@@ -312,9 +313,15 @@ public:
         return state ? state->Values : nullptr;
     }
 
-    TStateTail Tail(const char* name) override {
-        const TState* state = Given(name, std::min(bars_, kStateTail));
-        return state ? TStateTail{state->Values, bars_ - state->Kept} : TStateTail{};
+    TStateTail Tail(const char* name, int reach) override {
+        reach = std::max(reach, 1);
+        const TState* state = Given(name, static_cast<int>(std::min<int64_t>(bars_, int64_t{kStateTail} + reach - 1)));
+        if (!state)
+            return {};
+        // A calculation going on from a bar reads the reach of bars before it.
+        if (state->Kept < bars_)
+            scratch_.StatesFrom = std::max(scratch_.StatesFrom, bars_ - state->Kept + reach - 1);
+        return {state->Values, bars_ - state->Kept};
     }
 
     const double* Filled(double value) override {
@@ -539,8 +546,6 @@ private:
         state.Values = kept < bars_ ? d->Stream->OverwriteTail(bars_, kept) : d->Stream->Overwrite(bars_);
         if (state.Values) {
             written_.push_back(d->Stream);
-            if (kept < bars_)
-                scratch_.StatesFrom = std::max(scratch_.StatesFrom, bars_ - kept);
         } else {
             state.Copy = std::make_unique<Lease>(scratch_, bars_);
             state.Values = state.Copy->data();
