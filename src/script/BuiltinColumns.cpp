@@ -29,8 +29,9 @@ template <class Better> void Extremes(const double* x, int last, int n, double* 
             lastUndefined = std::isnan(x[i]) ? i : lastUndefined;
             const int start = i - n + 1;
             // The window lies in i's block, or (in the first block) reaches before the first bar.
-            const double v =
-                start >= from || start < 0 ? on : newer(backBefore[static_cast<size_t>(start - (from - n))], on);
+            const double v = start >= from || start < 0
+                                 ? on
+                                 : newer(backBefore[static_cast<size_t>(start - (from - n))], on);
             out[i] = start < 0 || lastUndefined >= start ? kNoValue : v;
         }
     }

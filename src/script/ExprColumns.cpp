@@ -315,7 +315,8 @@ public:
 
     TStateTail Tail(const char* name, int reach) override {
         reach = std::max(reach, 1);
-        const TState* state = Given(name, static_cast<int>(std::min<int64_t>(bars_, int64_t{kStateTail} + reach - 1)));
+        const TState* state =
+            Given(name, static_cast<int>(std::min<int64_t>(bars_, int64_t{kStateTail} + reach - 1)));
         if (!state)
             return {};
         // A calculation going on from a bar reads the reach of bars before it.

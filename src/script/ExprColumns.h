@@ -25,8 +25,8 @@ public:
     // Columns one call shares with the later calls of the calculation, until Forget.
     using TShared = std::pair<TColumnKey, std::vector<const double*>>;
     std::vector<TShared> Shared;
-    // The first bar the state series kept as tails by the full calculations since StatesFrom was
-    // last reset all hold: a calculation from a bar after it reads what it needs of them.
+    // A calculation may go on bar by bar only from a bar after this one: before it, the state
+    // series the full calculations kept as tails hold too few bars (0: none kept).
     int StatesFrom = 0;
     void Forget();
 

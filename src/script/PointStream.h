@@ -31,7 +31,8 @@ public:
     int CurrentIndex() override;
     IdataStream* RequestDepth(int n) override;
     const double* Back(int n) override {
-        return pastEnd_ || beforeFirst_ || n < 1 || pos_ - n < firstKept_ ? nullptr : values_.data() + (pos_ - n);
+        return pastEnd_ || beforeFirst_ || n < 1 || pos_ - n < firstKept_ ? nullptr
+                                                                          : values_.data() + (pos_ - n);
     }
     int RequestedDepth() override { return requestedDepth_; }
     int AppendDefined(const double* values, int n) override;
