@@ -112,8 +112,9 @@ void SarOfSeries(TargSet& a, TScriptValue& r) {
 // through (a value it needs is undefined) leaves every state undefined, as there.
 bool SarColumns(const TColumnCall& c, const double* close, const double* high, const double* low, int stepArg) {
     double stepArgValue, maximumArgValue;
-    double *trendSeries = c.State("calcStatus"), *afSeries = c.State("AF"), *hhSeries = c.State("HH"),
-           *llSeries = c.State("LL");
+    // A new bar reads the states of the bar before only: they are kept as tails.
+    const TStateTail trendSeries = c.Tail("calcStatus"), afSeries = c.Tail("AF"), hhSeries = c.Tail("HH"),
+                     llSeries = c.Tail("LL");
     if (!close || !high || !low || !c.Constant(stepArg, stepArgValue) ||
         !c.Constant(stepArg + 1, maximumArgValue) || !trendSeries || !afSeries || !hhSeries || !llSeries)
         return false;
@@ -123,6 +124,7 @@ bool SarColumns(const TColumnCall& c, const double* close, const double* high, c
     c.Finite = true;
     // The bar before's states and stop, kept at hand.
     double before = kNoValue, prevHH = kNoValue, prevLL = kNoValue, prevAf = kNoValue, previousSar = kNoValue;
+    const int tailFrom = std::min({trendSeries.From, afSeries.From, hhSeries.From, llSeries.From});
     for (int i = 0; i <= c.To; ++i) {
         const double h = high[i], l = low[i];
         double r = kNoValue, trend = kNoValue, af = kNoValue, hh = kNoValue, ll = kNoValue;
@@ -176,11 +178,17 @@ bool SarColumns(const TColumnCall& c, const double* close, const double* high, c
                 }
             }
         }
-        trendSeries[i] = before = trend;
-        afSeries[i] = prevAf = af;
-        hhSeries[i] = prevHH = hh;
-        llSeries[i] = prevLL = ll;
+        before = trend;
+        prevAf = af;
+        prevHH = hh;
+        prevLL = ll;
         c.Out[i] = previousSar = std::isnan(close[i]) ? kNoValue : r;
+        if (i >= tailFrom) {
+            trendSeries.Put(i, trend);
+            afSeries.Put(i, af);
+            hhSeries.Put(i, hh);
+            llSeries.Put(i, ll);
+        }
     }
     return true;
 }

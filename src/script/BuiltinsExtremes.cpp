@@ -213,7 +213,7 @@ void Cross(TargSet& a, TScriptValue& r) {
 
 template <class Better> bool SinceFirstColumns(const TColumnCall& c) {
     const double* x = c.Arg(0);
-    double* running = c.State("running");
+    const TStateTail running = c.Tail("running");
     if (!running)
         return false;
     c.Finite = true;
@@ -221,7 +221,7 @@ template <class Better> bool SinceFirstColumns(const TColumnCall& c) {
     for (int i = 0; i <= c.To; ++i) {
         if (Defined(x[i]) && (std::isnan(m) || Better()(x[i], m)))
             m = x[i];
-        running[i] = m;
+        running.Put(i, m);
         c.Out[i] = Defined(x[i]) ? m : kNoValue;
     }
     return true;
@@ -291,14 +291,14 @@ template <class Better> bool SinceColumns(const TColumnCall& c) {
 
 bool BarsSinceColumns(const TColumnCall& c) {
     const double* x = c.Arg(0);
-    double* last = c.State("lastTrue");
+    const TStateTail last = c.Tail("lastTrue");
     if (!last)
         return false;
     c.Finite = true;
     double at = kNoValue;
     for (int i = 0; i <= c.To; ++i) {
-        at = x[i] != 0 && x[i] == x[i] ? i : at;
-        last[i] = at;
+        at = std::fabs(x[i]) > 0 ? i : at; // true: defined and not 0
+        last.Put(i, at);
         c.Out[i] = i - at; // NaN while there is none
     }
     return true;

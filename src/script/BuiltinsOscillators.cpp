@@ -243,28 +243,67 @@ bool PeriodArg(const TColumnCall& c, int k, int& n) {
     return true;
 }
 
+// The gains and losses stay at hand; a new bar reads the averages of the bar before and, to
+// seed them again after an undefined one, the gains and losses of the bars back to its period:
+// all are kept as tails.
 bool RsiColumns(const TColumnCall& c) {
     int n;
     const PriceColumns p(c);
-    double *top = c.State("Top"), *bot = c.State("Bot"), *topW = c.State("TopWilders"),
-           *botW = c.State("BotWilders");
-    if (!PeriodArg(c, 0, n) || !p.close || !top || !bot || !topW || !botW)
+    if (!PeriodArg(c, 0, n) || !p.close)
         return false;
+    const int reach = std::max(n - 1, 1);
+    const TStateTail top = c.Tail("Top", reach), bot = c.Tail("Bot", reach), topW = c.Tail("TopWilders"),
+                     botW = c.Tail("BotWilders");
+    if (!top || !bot || !topW || !botW)
+        return false;
+    const double* close = p.close;
+    // Gain (side 1) or loss (side -1) of bar j, as the per-bar step stores it.
+    const auto change = [close](int j, double side) {
+        const double d = close[j] - Before(close, j);
+        return Defined(d) ? std::max(side * d, 0.0) : kNoValue;
+    };
+    // EmaStep: seeded with the simple average, added newest first as SMA does.
+    const double k = 1.0 / n;
+    const auto wilder = [&](int i, double x, double previous, double side) {
+        if (!std::isnan(previous))
+            return std::isnan(x) ? kNoValue : x * k + (1 - k) * previous;
+        if (i - n + 1 < 0)
+            return kNoValue;
+        double sum = 0;
+        for (int j = 0; j < n; ++j)
+            sum += change(i - j, side);
+        return sum / n;
+    };
+    // The states are not written out whole: an infinity among them is looked for here, and
+    // sends the statement to the per-bar path as a stored one would.
+    double largest = 0;
+    const auto keep = [&largest](double v) {
+        const double a = std::fabs(v);
+        largest = a > largest ? a : largest; // NaN passes
+    };
     double up = kNoValue, down = kNoValue; // the averages of the bar before
     for (int i = 0; i <= c.To; ++i) {
-        const double d = p.close[i] - Before(p.close, i);
-        top[i] = Defined(d) ? std::max(d, 0.0) : kNoValue;
-        bot[i] = Defined(d) ? std::max(-d, 0.0) : kNoValue;
+        const double gain = change(i, 1), loss = change(i, -1);
+        keep(gain);
+        keep(loss);
+        top.Put(i, gain);
+        bot.Put(i, loss);
         if (n < 1) {
-            topW[i] = botW[i] = c.Out[i] = kNoValue;
+            topW.Put(i, kNoValue);
+            botW.Put(i, kNoValue);
+            c.Out[i] = kNoValue;
             continue;
         }
-        topW[i] = up = ColumnEmaStep(top, i, n, up, 1.0 / n);
-        botW[i] = down = ColumnEmaStep(bot, i, n, down, 1.0 / n);
+        up = wilder(i, gain, up, 1);
+        down = wilder(i, loss, down, -1);
+        keep(up);
+        keep(down);
+        topW.Put(i, up);
+        botW.Put(i, down);
         const double rs = ColumnDivide(up, down);
         c.Out[i] = 100 - 100 / (rs + 1);
     }
-    return true;
+    return largest != HUGE_VAL;
 }
 
 // The highest of high and the lowest of low over n bars into two scratch columns; NaN

@@ -105,31 +105,29 @@ void GapDown(TargSet& a, TScriptValue& r) {
     Gap(a, r, false);
 }
 
-// The column forms: Step over every bar, the day kind picked by a member.
-int CompareColumn(double a, double b) {
-    return std::isnan(a) || std::isnan(b) ? 0 : (a > b ? 1 : (a < b ? -1 : 0));
-}
-
+// The column forms: Step over every bar, the day kind picked by a member. The reference of
+// the bar before stays at hand and a new bar reads only it: the states are kept as tails.
 template <bool Day::*Kind>
 bool DayColumns(const TColumnCall& c, const char* lowName, const char* highName, bool needsBoth) {
     const double *low = c.Array("LOW"), *high = c.Array("HIGH");
-    double *refLow = c.State(lowName), *refHigh = c.State(highName);
+    const TStateTail refLow = c.Tail(lowName), refHigh = c.Tail(highName);
     if (!low || !high || !refLow || !refHigh)
         return false;
     c.Finite = true;
+    double lowBefore = kNoValue, highBefore = kNoValue;
+    // Without branches: the kinds of day follow the data. A comparison with NaN is false, so an
+    // undefined side counts as equal, as in Classify.
     for (int i = 0; i <= c.To; ++i) {
-        const double lowBefore = i > 0 ? refLow[i - 1] : kNoValue, highBefore = i > 0 ? refHigh[i - 1] : kNoValue;
-        const bool none = needsBoth ? std::isnan(lowBefore) || std::isnan(highBefore) : i == 0;
-        bool move = true;
-        c.Out[i] = kNoValue;
-        if (!none) {
-            const int cl = CompareColumn(low[i], lowBefore), ch = CompareColumn(high[i], highBefore);
-            const Day day{ch > 0 && cl >= 0, ch <= 0 && cl < 0, ch <= 0 && cl >= 0, ch > 0 && cl < 0};
-            move = day.rally || day.reaction;
-            c.Out[i] = day.*Kind;
-        }
-        refLow[i] = move ? low[i] : lowBefore;
-        refHigh[i] = move ? high[i] : highBefore;
+        const double l = low[i], h = high[i];
+        const bool none = needsBoth ? (lowBefore != lowBefore) | (highBefore != highBefore) : i == 0;
+        const bool up = h > highBefore, down = l < lowBefore;
+        const Day day{up & !down, !up & down, !up & !down, up & down};
+        const bool move = none | (up != down); // no reference yet, a rally or a reaction
+        c.Out[i] = none ? kNoValue : day.*Kind;
+        lowBefore = move ? l : lowBefore;
+        highBefore = move ? h : highBefore;
+        refLow.Put(i, lowBefore);
+        refHigh.Put(i, highBefore);
     }
     return true;
 }

@@ -37,8 +37,9 @@ void PrepareFlag(TFExprNode& node) {
     DeclareState(node, "flag");
 }
 
+// Defined and not 0 in one comparison (NaN is not above 0), so the column loops need no branch.
 bool True(double v) {
-    return Defined(v) && v != 0;
+    return std::fabs(v) > 0;
 }
 
 double NumberOf(const TScriptValue& v) {
@@ -56,10 +57,10 @@ struct Hold {
 
     void Load(double stored) { last = stored; }
     double Stored() const { return last; }
+    // Without branches, as the other steps: true bars come at random.
     double Step(double x, int bar, int hold) {
-        if (True(x))
-            last = bar;
-        return hold > 0 && Defined(last) && bar - last <= hold ? 1 : x;
+        last = True(x) ? bar : last;
+        return (hold > 0) & (bar - last <= hold) ? 1 : x; // false while last is undefined
     }
 };
 
@@ -67,14 +68,14 @@ struct Hold {
 // countdown * 2 + pass mark.
 struct Span {
     static constexpr const char* kState = "span";
-    double countdown = 0;
+    int countdown = 0; // at most a period, which Periods keeps within an int
     bool pass = true;
 
     void Load(double stored) {
-        countdown = std::isnan(stored) ? 0 : std::floor(stored / 2);
+        countdown = std::isnan(stored) ? 0 : static_cast<int>(std::floor(stored / 2));
         pass = std::isnan(stored) || std::fmod(stored, 2) != 0;
     }
-    double Stored() const { return countdown * 2 + pass; }
+    double Stored() const { return countdown * 2.0 + pass; }
     double Step(double x, int, int span) {
         if (span <= 0)
             return x;
@@ -106,7 +107,7 @@ template <class Filter> void PeriodFilter(TargSet& a, TScriptValue& r) {
 // The same steps over every bar.
 template <class Filter> bool PeriodFilterColumns(const TColumnCall& c) {
     double period;
-    double* state = c.State(Filter::kState);
+    const TStateTail state = c.Tail(Filter::kState);
     if (!c.Constant(1, period) || !state)
         return false;
     c.Finite = true;
@@ -115,7 +116,7 @@ template <class Filter> bool PeriodFilterColumns(const TColumnCall& c) {
     Filter f;
     for (int i = 0; i <= c.To; ++i) {
         c.Out[i] = f.Step(x[i], i, p);
-        state[i] = f.Stored();
+        state.Put(i, f.Stored());
     }
     return true;
 }
@@ -128,34 +129,32 @@ template <class Filter> void PreparePeriodFilter(TFExprNode& node) {
 
 bool SignalFlagColumns(const TColumnCall& c) {
     const double *on = c.Arg(0), *off = c.Arg(1);
-    double* state = c.State("flag");
+    const TStateTail state = c.Tail("flag");
     if (!state)
         return false;
     c.Finite = true;
     bool flag = false;
     for (int i = 0; i <= c.To; ++i) {
-        flag = flag ? !True(off[i]) : True(on[i]) && !True(off[i]);
-        state[i] = c.Out[i] = flag;
+        flag = !True(off[i]) & (flag | True(on[i]));
+        c.Out[i] = flag;
+        state.Put(i, flag);
     }
     return true;
 }
 
 bool SignalRemoveColumns(const TColumnCall& c) {
     const double *on = c.Arg(0), *off = c.Arg(1);
-    double* state = c.State("flag");
+    const TStateTail state = c.Tail("flag");
     if (!state)
         return false;
     c.Finite = true;
     bool flag = false;
     for (int i = 0; i <= c.To; ++i) {
-        c.Out[i] = 0;
-        if (!flag && True(on[i])) {
-            c.Out[i] = 1;
-            flag = true;
-        } else if (flag && True(off[i])) {
-            flag = false;
-        }
-        state[i] = flag;
+        // Without branches: the flags change at random bars.
+        const bool rises = !flag & True(on[i]);
+        flag = rises | (flag & !True(off[i]));
+        c.Out[i] = rises;
+        state.Put(i, flag);
     }
     return true;
 }

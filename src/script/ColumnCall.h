@@ -14,6 +14,20 @@ struct TColumnKey {
     bool operator==(const TColumnKey&) const = default;
 };
 
+// A state series of which a new bar reads only the last few bars before it (its reach, often
+// one): the column computation keeps its value at hand and stores the last bars only
+// (From .. To), enough for a new bar and a roll-back of a few bars.
+struct TStateTail {
+    double* Values = nullptr; // bars From .. To
+    int From = 0;
+
+    explicit operator bool() const { return Values != nullptr; }
+    void Put(int bar, double value) const {
+        if (bar >= From)
+            Values[bar - From] = value;
+    }
+};
+
 // Where a column call finds the script's data arrays, its own state series and columns of
 // constant arguments.
 class IColumnSource {
@@ -28,6 +42,9 @@ public:
     // The column of the call's state series of that name (bars 0 .. To) for the built-in to
     // fill; null when the call declares none.
     virtual double* State(const char* name) = 0;
+    // The same for a state series kept as a tail, of which a new bar reads `reach` bars back;
+    // empty when the call declares none.
+    virtual TStateTail Tail(const char* name, int reach) = 0;
     // A column holding value on every bar, kept while the call runs.
     virtual const double* Filled(double value) = 0;
     // A column of bars 0 .. To with its values unset, the call's own while it runs.
@@ -72,6 +89,7 @@ struct TColumnCall {
     }
     const double* Array(const char* name) const { return Source->Array(name); }
     double* State(const char* name) const { return Source->State(name); }
+    TStateTail Tail(const char* name, int reach = 1) const { return Source->Tail(name, reach); }
     // A column for the built-in's own use (bars 0 .. To, unset); null when none can be had.
     double* Scratch() const { return Source->Scratch(); }
     const std::vector<const double*>* Shared(const TColumnKey& key) const { return Source->Shared(key); }

@@ -60,6 +60,9 @@ public:
     // caller to fill at once (NaN where undefined, never an infinity), the cursor on the last
     // value; null, changing nothing, when it keeps no such block.
     virtual double* Overwrite(int) { return nullptr; }
+    // The same, keeping only the last `kept` values: answers the block of those for the caller to
+    // fill; the values before them read as undefined. Null, changing nothing, when it cannot.
+    virtual double* OverwriteTail(int, int) { return nullptr; }
     // Drops every value after index last (none below -1); the cursor is left on the last value.
     virtual void DropAfter(int last) {
         while (LastIndex() > last) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <type_traits>
+#include <cstdint>
 
 namespace korvane {
 
@@ -71,6 +72,10 @@ void TColumnScratch::Forget() {
 }
 
 namespace {
+
+// Bars of a state series kept as a tail: a new bar reads the last, a roll-back of the last few
+// bars the ones before it; a deeper one calculates all bars again (TColumnScratch::StatesFrom).
+constexpr int kStateTail = 256;
 
 // A scratch column held for as long as the lease lives.
 class Lease {
@@ -439,21 +444,20 @@ public:
     }
 
     double* State(const char* name) override {
-        TexprDataProvider* d = call_ && call_->StateTable ? call_->StateTable->FindDataArray(name) : nullptr;
-        if (!d || !d->Stream)
-            return nullptr;
-        for (TState& state : states_)
-            if (state.Stream == d->Stream)
-                return state.Values;
-        TState state{d->Stream, nullptr, d->Stream->Overwrite(bars_)};
-        if (state.Values) {
-            written_.push_back(d->Stream);
-        } else {
-            state.Copy = std::make_unique<Lease>(scratch_, bars_);
-            state.Values = state.Copy->data();
-        }
-        states_.push_back(std::move(state));
-        return states_.back().Values;
+        const TState* state = Given(name, bars_);
+        return state ? state->Values : nullptr;
+    }
+
+    TStateTail Tail(const char* name, int reach) override {
+        reach = std::max(reach, 1);
+        const TState* state =
+            Given(name, static_cast<int>(std::min<int64_t>(bars_, int64_t{kStateTail} + reach - 1)));
+        if (!state)
+            return {};
+        // A calculation going on from a bar reads the reach of bars before it.
+        if (state->Kept < bars_)
+            scratch_.StatesFrom = std::max(scratch_.StatesFrom, bars_ - state->Kept + reach - 1);
+        return {state->Values, bars_ - state->Kept};
     }
 
     const double* Filled(double value) override {
@@ -618,7 +622,7 @@ private:
             return false;
         for (TState& state : states_)
             if (state.Copy ? !Write(*state.Stream, state.Values)
-                           : !c.Finite && AnyInfinite(state.Values, bars_))
+                           : !c.Finite && AnyInfinite(state.Values, state.Kept))
                 return false;
         states_.clear();
         if (c.SameAs >= 0) {
@@ -655,9 +659,33 @@ private:
     struct TState {
         IdataStream* Stream;
         std::unique_ptr<Lease> Copy;
-        double* Values;
+        double* Values; // its last Kept bars
+        int Kept;
     };
     std::vector<TState> states_;
+
+    // The running call's state series of that name, its last `kept` bars filled in place (or all
+    // of them in a copy written after the call).
+    const TState* Given(const char* name, int kept) {
+        TexprDataProvider* d = call_ && call_->StateTable ? call_->StateTable->FindDataArray(name) : nullptr;
+        if (!d || !d->Stream)
+            return nullptr;
+        for (const TState& state : states_)
+            if (state.Stream == d->Stream)
+                return &state;
+        TState state{d->Stream, nullptr, nullptr, kept};
+        state.Values = kept < bars_ ? d->Stream->OverwriteTail(bars_, kept) : d->Stream->Overwrite(bars_);
+        if (state.Values) {
+            written_.push_back(d->Stream);
+        } else {
+            state.Copy = std::make_unique<Lease>(scratch_, bars_);
+            state.Values = state.Copy->data();
+            state.Kept = bars_;
+        }
+        states_.push_back(std::move(state));
+        return &states_.back();
+    }
+
     std::vector<IdataStream*> written_;
     size_t sharedBefore_;
     size_t operatorsBefore_;

@@ -33,6 +33,9 @@ public:
         bool Defined; // holds no undefined value
     };
     std::vector<TOperatorColumn> Operators;
+    // A calculation may go on bar by bar only from a bar after this one: before it, the state
+    // series the full calculations kept as tails hold too few bars (0: none kept).
+    int StatesFrom = 0;
     void Forget();
 
 private:

@@ -18,13 +18,13 @@ TScriptValue ScriptValueOf(double v) {
 } // namespace
 
 TScriptValue TstreamPointDataBrowser::At(int index) const {
-    return index >= 0 && index < static_cast<int>(values_.size())
+    return index >= firstKept_ && index < static_cast<int>(values_.size())
                ? ScriptValueOf(values_[static_cast<size_t>(index)])
                : UndefinedValue();
 }
 
 TScriptValue TstreamPointDataBrowser::GetCurrent() {
-    if (pastEnd_ || beforeFirst_ || pos_ == 0)
+    if (pastEnd_ || beforeFirst_ || pos_ <= firstKept_)
         return UndefinedValue();
     return ScriptValueOf(values_[static_cast<size_t>(pos_ - 1)]);
 }
@@ -74,14 +74,25 @@ bool TstreamPointDataBrowser::AppendColumn(const double* values, int n) {
 
 double* TstreamPointDataBrowser::Overwrite(int n) {
     values_.resize(static_cast<size_t>(std::max(n, 0)));
+    firstKept_ = 0;
     SeekEnd();
     return values_.data();
+}
+
+double* TstreamPointDataBrowser::OverwriteTail(int n, int kept) {
+    n = std::max(n, 0);
+    // Grown without zeroing: the pages before the tail are never touched.
+    values_.resize(static_cast<size_t>(n));
+    firstKept_ = n - std::clamp(kept, 0, n);
+    SeekEnd();
+    return values_.data() + firstKept_;
 }
 
 void TstreamPointDataBrowser::DropAfter(int last) {
     if (static_cast<int>(values_.size()) <= std::max(last, -1) + 1)
         return;
     values_.resize(static_cast<size_t>(std::max(last, -1) + 1));
+    firstKept_ = std::min(firstKept_, static_cast<int>(values_.size()));
     SeekEnd();
 }
 
@@ -114,6 +125,7 @@ void TstreamPointDataBrowser::DropLast() {
         return;
     --pos_;
     values_.resize(static_cast<size_t>(pos_));
+    firstKept_ = std::min(firstKept_, pos_);
 }
 
 int TstreamPointDataBrowser::CurrentIndex() {
@@ -132,6 +144,7 @@ IdataStream* TstreamPointDataBrowser::RequestDepth(int n) {
 
 void TstreamPointDataBrowser::Clear() {
     values_.clear();
+    firstKept_ = 0;
     pos_ = 0;
     pastEnd_ = beforeFirst_ = false;
     beyond_ = 0;

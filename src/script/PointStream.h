@@ -11,6 +11,8 @@ namespace korvane {
 // where undefined): the histories of statements, call nodes and built-in state. Reads and writes
 // at any index are O(1); whole-series computations read and write the numbers directly. A
 // defined value that is not finite is refused (EScriptMathError) so no stream ever holds one.
+// A state series a full calculation filled through OverwriteTail keeps its last values only; the
+// bars before them read as undefined until the stream is cut back below them.
 class TstreamPointDataBrowser : public IdataStream {
 public:
     explicit TstreamPointDataBrowser(int capacity = 0);
@@ -29,12 +31,14 @@ public:
     int CurrentIndex() override;
     IdataStream* RequestDepth(int n) override;
     const double* Back(int n) override {
-        return pastEnd_ || beforeFirst_ || n < 1 || pos_ < n ? nullptr : values_.data() + (pos_ - n);
+        return pastEnd_ || beforeFirst_ || n < 1 || pos_ - n < firstKept_ ? nullptr
+                                                                          : values_.data() + (pos_ - n);
     }
     int RequestedDepth() override { return requestedDepth_; }
     int AppendDefined(const double* values, int n) override;
     bool AppendColumn(const double* values, int n) override;
     double* Overwrite(int n) override;
+    double* OverwriteTail(int n, int kept) override;
     void DropAfter(int last) override;
 
     void Clear();
@@ -56,6 +60,7 @@ private:
 
     std::vector<double, Uninitialised<double>> values_; // values_[0 .. end) are valid; NaN: undefined
     int pos_ = 0;                      // values before the cursor; the cursor stands on pos_ - 1
+    int firstKept_ = 0;                // values_[0 .. firstKept_) are not kept (OverwriteTail)
     bool pastEnd_ = true;
     bool beforeFirst_ = true;
     int beyond_ = 0;

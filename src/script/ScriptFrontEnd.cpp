@@ -256,6 +256,12 @@ bool TexprScript::CalculateColumns(int to) {
 
 void TexprScript::Calculate(int from, int to, int context, bool finish, bool first) {
     from = std::max(from, 0);
+    // The state series a full calculation kept as tails hold no bar before StatesFrom: going on
+    // from one of those bars means starting over.
+    if (first && from > 0 && from - 1 < columnScratch_.StatesFrom)
+        from = 0;
+    if (from == 0)
+        columnScratch_.StatesFrom = 0;
     for (int i = 0; i < StatementCount(); ++i)
         Statement(i).Tree->ContextValue = context;
     // A statement that reads only a data array through a built-in with a whole-series evaluation

@@ -167,7 +167,8 @@ const ColumnCase kColumnCases[] = {
     {"pt := rally() + 2 * reaction() + 4 * inside() + 8 * outside(); g := GapUp() - GapDown();", true},
     {"r := RSI(14); st := stoch(5, 3); fk := stoch(5, 1); wr := willr(14); u := Ult(7, 14, 28);", true},
     {"ct := CCI(20); cx := CCI(X, 5); at := atr(14); sm := StochMomentum(14, 3, 3); vh := Vhf(X, 28);", true},
-    {"r0 := RSI(0); s0 := stoch(0, 0); w0 := willr(-1); u0 := Ult(0, 2, 3); a0 := atr(0); v0 := Vhf(Y, 0);",
+    {"r0 := RSI(0); s0 := stoch(0, 0); w0 := willr(-1); u0 := Ult(0, 2, 3); a0 := atr(0); v0 := Vhf(Y, 0); "
+     "wl := willr(1100); sl := stoch(1300, 2);",
      true},
     {"sr := SAR(0.02, 0.2); sx := SAR(X, Y, X - 0.1, 0.03, 0.25); mm := Mama(X, 0.5, 0.05); "
      "fm := Fama(CLOSE, 0.5, 0.05);",
@@ -209,6 +210,13 @@ TEST(ColumnEvaluation, EqualsPerBarAndGoesOnBarByBar) {
             for (int bar = 0; bar < bars; ++bar)
                 perBar.script->Calculate(bar, bar, 0, bar == 0, true);
             ExpectSameBits(columns, perBar, bars - 1, c.text);
+            // A roll-back within the state kept after the columns, and one to before it.
+            for (int from : {bars - 300, 600}) {
+                for (int k = 0; k < columns.pool.Count(); ++k)
+                    CutAfter(columns.pool.Stream(k), from);
+                columns.script->Calculate(from, bars - 1, 0, false, true);
+                ExpectSameBits(columns, perBar, bars - 1, c.text);
+            }
         }
 }
 
