@@ -121,7 +121,7 @@ bool DayColumns(const TColumnCall& c, const char* lowName, const char* highName,
         const double l = low[i], h = high[i];
         const bool none = needsBoth ? (lowBefore != lowBefore) | (highBefore != highBefore) : i == 0;
         const bool up = h > highBefore, down = l < lowBefore;
-        const Day day{up & !down, !up & down, !up & !down, up & down};
+        const Day day{bool(up & !down), bool(!up & down), bool(!up & !down), bool(up & down)};
         const bool move = none | (up != down); // no reference yet, a rally or a reaction
         c.Out[i] = none ? kNoValue : day.*Kind;
         lowBefore = move ? l : lowBefore;
