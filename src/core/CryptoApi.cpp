@@ -2,8 +2,6 @@
 
 #include "core/SharedLibrary.h"
 
-#include <mutex>
-
 namespace korvane {
 
 namespace {
@@ -12,26 +10,19 @@ namespace {
 constexpr const char* CryptoLibrary = "libcrypto.so.3";
 
 TCryptoApi Open() {
-    void* library = OpenSharedLibrary(CryptoLibrary);
-    TCryptoApi api{};
-    try {
+    return OpenSharedLibraryApi<TCryptoApi>(CryptoLibrary, [](void* library) {
+        TCryptoApi api{};
 #define KORVANE_CRYPTO_RESOLVE(name) ResolveSharedLibraryFunction(library, CryptoLibrary, #name, api.name);
         KORVANE_CRYPTO_FUNCTIONS(KORVANE_CRYPTO_RESOLVE)
 #undef KORVANE_CRYPTO_RESOLVE
-    } catch (...) {
-        CloseSharedLibrary(library);
-        throw;
-    }
-    return api; // the library stays open for the life of the process
+        return api;
+    });
 }
 
 } // namespace
 
 const TCryptoApi& Crypto() {
-    static std::once_flag once;
-    static TCryptoApi api{};
-    std::call_once(once, [] { api = Open(); }); // a failure leaves the flag unset: tried again
-    return api;
+    return OpenedOnce<TCryptoApi>(Open);
 }
 
 } // namespace korvane

@@ -2,8 +2,6 @@
 
 #include "core/SharedLibrary.h"
 
-#include <mutex>
-
 namespace korvane {
 
 namespace {
@@ -12,26 +10,19 @@ namespace {
 constexpr const char* ZipLibrary = "libzip.so.4";
 
 TZipApi Open() {
-    void* library = OpenSharedLibrary(ZipLibrary);
-    TZipApi api{};
-    try {
+    return OpenSharedLibraryApi<TZipApi>(ZipLibrary, [](void* library) {
+        TZipApi api{};
 #define KORVANE_ZIP_RESOLVE(name) ResolveSharedLibraryFunction(library, ZipLibrary, #name, api.name);
         KORVANE_ZIP_FUNCTIONS(KORVANE_ZIP_RESOLVE)
 #undef KORVANE_ZIP_RESOLVE
-    } catch (...) {
-        CloseSharedLibrary(library);
-        throw;
-    }
-    return api; // the library stays open for the life of the process
+        return api;
+    });
 }
 
 } // namespace
 
 const TZipApi& Zip() {
-    static std::once_flag once;
-    static TZipApi api{};
-    std::call_once(once, [] { api = Open(); }); // a failure leaves the flag unset: tried again
-    return api;
+    return OpenedOnce<TZipApi>(Open);
 }
 
 } // namespace korvane

@@ -2,7 +2,6 @@
 
 #include "core/SharedLibrary.h"
 
-#include <mutex>
 #include <stdexcept>
 #include <string>
 
@@ -18,9 +17,8 @@ template <typename F> void Resolve(void* library, const char* name, F& function)
 }
 
 TCurlApi Open() {
-    void* library = OpenSharedLibrary(CurlLibrary);
-    TCurlApi api{};
-    try {
+    return OpenSharedLibraryApi<TCurlApi>(CurlLibrary, [](void* library) {
+        TCurlApi api{};
         Resolve(library, "curl_easy_init", api.EasyInit);
         Resolve(library, "curl_easy_cleanup", api.EasyCleanup);
         Resolve(library, "curl_easy_reset", api.EasyReset);
@@ -39,20 +37,14 @@ TCurlApi Open() {
         Resolve(library, "curl_global_init", globalInit);
         if (globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK)
             throw std::runtime_error("Cannot initialise libcurl");
-    } catch (...) {
-        CloseSharedLibrary(library);
-        throw;
-    }
-    return api; // the library stays open for the life of the process
+        return api;
+    });
 }
 
 } // namespace
 
 const TCurlApi& Curl() {
-    static std::once_flag once;
-    static TCurlApi api{};
-    std::call_once(once, [] { api = Open(); }); // a failure leaves the flag unset: tried again
-    return api;
+    return OpenedOnce<TCurlApi>(Open);
 }
 
 } // namespace korvane
