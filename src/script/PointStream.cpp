@@ -9,6 +9,15 @@ TstreamPointDataBrowser::TstreamPointDataBrowser(int capacity) {
     values_.reserve(static_cast<size_t>(std::max(capacity, 0)));
 }
 
+void TstreamPointDataBrowser::Reserve(size_t n, bool keep) {
+    if (n <= values_.capacity())
+        return;
+    if (!keep)
+        values_.clear(); // nothing to copy into the new block
+    // Half as much again: pages of the headroom take memory only once values are written there.
+    values_.reserve(n + std::max<size_t>(n / 2, 64));
+}
+
 namespace {
 
 TScriptValue ScriptValueOf(double v) {
@@ -56,6 +65,7 @@ int TstreamPointDataBrowser::AppendDefined(const double* values, int n) {
     int count = 0;
     while (count < n && std::isfinite(values[count]))
         ++count;
+    Reserve(values_.size() + static_cast<size_t>(count), true);
     values_.insert(values_.end(), values, values + count);
     SeekEnd();
     return count;
@@ -67,12 +77,14 @@ bool TstreamPointDataBrowser::AppendColumn(const double* values, int n) {
         infinite |= std::fabs(values[k]) == HUGE_VAL;
     if (infinite)
         return false;
+    Reserve(values_.size() + static_cast<size_t>(std::max(n, 0)), true);
     values_.insert(values_.end(), values, values + std::max(n, 0));
     SeekEnd();
     return true;
 }
 
 double* TstreamPointDataBrowser::Overwrite(int n) {
+    Reserve(static_cast<size_t>(std::max(n, 0)), false);
     values_.resize(static_cast<size_t>(std::max(n, 0)));
     firstKept_ = 0;
     SeekEnd();
@@ -82,6 +94,7 @@ double* TstreamPointDataBrowser::Overwrite(int n) {
 double* TstreamPointDataBrowser::OverwriteTail(int n, int kept) {
     n = std::max(n, 0);
     // Grown without zeroing: the pages before the tail are never touched.
+    Reserve(static_cast<size_t>(n), false);
     values_.resize(static_cast<size_t>(n));
     firstKept_ = n - std::clamp(kept, 0, n);
     SeekEnd();

@@ -49,6 +49,11 @@ public:
     TScriptValue At(int index) const;
 
 private:
+    // Makes room for n values with headroom beyond them, so the bars appended one by one after a
+    // full calculation (or a whole column) do not move the series each time it runs out of room.
+    // Keeps the values when keep is set.
+    void Reserve(size_t n, bool keep);
+
     // Grows without zeroing what Overwrite hands out to be filled.
     template <class T> struct Uninitialised : std::allocator<T> {
         template <class U> struct rebind { using other = Uninitialised<U>; };

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -124,6 +126,47 @@ TEST(PointStream, AppendOverwritesAtTheCursorAndTrimDropsUndefinedTail) {
     EXPECT_EQ(s.RequestedDepth(), 50);
     s.Clear();
     EXPECT_EQ(s.LastIndex(), -1);
+}
+
+// Whole blocks and single values appended across the stream's growth keep every earlier value;
+// a full rewrite starts from nothing whatever the stream held.
+TEST(PointStream, GrowthKeepsValuesAndRewritesStartAfresh) {
+    TstreamPointDataBrowser s;
+    s.Append(D(-1));
+    std::vector<double> column(3000);
+    for (size_t k = 0; k < column.size(); ++k)
+        column[k] = static_cast<double>(k);
+    column[7] = NAN;
+    ASSERT_TRUE(s.AppendColumn(column.data(), 3000));
+    const double defined[] = {5, 6, NAN, 8};
+    EXPECT_EQ(s.AppendDefined(defined, 4), 2);
+    for (int k = 0; k < 5000; ++k) {
+        s.SeekTo(s.LastIndex());
+        s.Append(D(10000 + k));
+    }
+    EXPECT_EQ(s.LastIndex(), 8002);
+    EXPECT_EQ(s.At(0), D(-1));
+    EXPECT_EQ(s.At(8), U);
+    EXPECT_EQ(s.At(3000), D(2999));
+    EXPECT_EQ(s.At(3002), D(6));
+    EXPECT_EQ(s.At(8002), D(14999));
+
+    for (const int kept : {10, 20000}) {
+        double* tail = kept < 20000 ? s.OverwriteTail(20000, kept) : s.Overwrite(20000);
+        std::fill_n(tail, kept, 0.5);
+        for (int k = 0; k < 15000; ++k) {
+            s.SeekTo(s.LastIndex());
+            s.Append(D(k));
+        }
+        EXPECT_EQ(s.LastIndex(), 34999) << kept;
+        EXPECT_EQ(s.At(19990), D(0.5)) << kept;
+        EXPECT_EQ(s.At(19989), kept == 10 ? U : D(0.5)) << kept;
+        EXPECT_EQ(s.At(0), kept == 10 ? U : D(0.5)) << kept;
+        EXPECT_EQ(s.At(20000), D(0)) << kept;
+        EXPECT_EQ(s.At(34999), D(14999)) << kept;
+        s.SeekTo(34999);
+        EXPECT_EQ(s.GetRelative(15000), D(0.5)) << kept;
+    }
 }
 
 TEST(PriceStreams, MedianAndTypicalAreUndefinedWhenAComponentIs) {
