@@ -578,7 +578,7 @@ const bool kFamiliesRegistered = [] {
         benchmark::RegisterBenchmark(("BM_Script_" + name).c_str(), [&f](benchmark::State& s) {
             RunScript(s, f.script);
         })->Unit(benchmark::kMillisecond);
-        for (int n : {1000, 100000})
+        for (int n : {1000, 100000, 1000000})
             benchmark::RegisterBenchmark(("BM_NewBar_" + name + "/" + std::to_string(n)).c_str(),
                                          FamilyNewBar, f, n)
                 ->Iterations(20000);
