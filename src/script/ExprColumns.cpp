@@ -73,10 +73,6 @@ void TColumnScratch::Forget() {
 
 namespace {
 
-// Bars of a state series kept as a tail: a new bar reads the last, a roll-back of the last few
-// bars the ones before it; a deeper one calculates all bars again (TColumnScratch::StatesFrom).
-constexpr int kStateTail = 256;
-
 // A scratch column held for as long as the lease lives.
 class Lease {
 public:
@@ -451,7 +447,7 @@ public:
     TStateTail Tail(const char* name, int reach) override {
         reach = std::max(reach, 1);
         const TState* state =
-            Given(name, static_cast<int>(std::min<int64_t>(bars_, int64_t{kStateTail} + reach - 1)));
+            Given(name, static_cast<int>(std::min<int64_t>(bars_, int64_t{scratch_.TailBars} + reach - 1)));
         if (!state)
             return {};
         // A calculation going on from a bar reads the reach of bars before it.

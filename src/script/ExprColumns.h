@@ -36,6 +36,10 @@ public:
     // A calculation may go on bar by bar only from a bar after this one: before it, the state
     // series the full calculations kept as tails hold too few bars (0: none kept).
     int StatesFrom = 0;
+    // Bars a state series kept as a tail holds beyond its reach: a new bar reads the last, a
+    // roll-back the ones before it. Grown when a roll-back went deeper, so that the next one
+    // goes on bar by bar instead of calculating every bar again.
+    int TailBars = 256;
     void Forget();
 
 private:

@@ -258,8 +258,12 @@ void TexprScript::Calculate(int from, int to, int context, bool finish, bool fir
     from = std::max(from, 0);
     // The state series a full calculation kept as tails hold no bar before StatesFrom: going on
     // from one of those bars means starting over.
-    if (first && from > 0 && from - 1 < columnScratch_.StatesFrom)
+    if (first && from > 0 && from - 1 < columnScratch_.StatesFrom) {
+        // A caller that rolls back this deep will do so on every new bar: keep enough bars
+        // from now on, with room for the bars to come.
+        columnScratch_.TailBars = std::max(columnScratch_.TailBars, 2 * (to - from + 1));
         from = 0;
+    }
     if (from == 0)
         columnScratch_.StatesFrom = 0;
     for (int i = 0; i < StatementCount(); ++i)

@@ -220,6 +220,25 @@ TEST(ColumnEvaluation, EqualsPerBarAndGoesOnBarByBar) {
         }
 }
 
+// A caller that rolls back deeper than the kept state tails (a chart rolls back by the script's
+// deepest look-back on every new bar) pays one calculation of every bar, not one each time.
+TEST(ColumnEvaluation, DeepRollBacksGoOnBarByBarAfterTheFirst) {
+    const int bars = 2000, from = 1600;
+    ChartArrays arrays(bars, 5);
+    const std::string text = "r := RSI(14); sr := SAR(0.02, 0.2); b := BarsSince(X > 1.1);";
+    ChartRun columns(arrays, text), perBar(arrays, text);
+    columns.script->Calculate(0, bars - 1, 0, true, true);
+    for (int pass : {0, 1}) {
+        for (int k = 0; k < columns.pool.Count(); ++k)
+            CutAfter(columns.pool.Stream(k), from);
+        columns.script->Calculate(from, bars - 1, 0, false, true);
+        EXPECT_EQ(columns.script->ColumnStatementCount(), pass == 0 ? 3 : 0) << "pass " << pass;
+    }
+    for (int bar = 0; bar < bars; ++bar)
+        perBar.script->Calculate(bar, bar, 0, bar == 0, true);
+    ExpectSameBits(columns, perBar, bars - 1, text);
+}
+
 TEST(ColumnEvaluation, OverflowIsTheSameMathErrorAsPerBar) {
     ChartArrays arrays(300, 7);
     const std::string big = "1" + std::string(200, '0');
