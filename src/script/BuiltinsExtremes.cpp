@@ -451,17 +451,54 @@ template <class Better> bool SinceColumns(const TColumnCall& c) {
     return true;
 }
 
+Lane Abs(Lane v) {
+    constexpr long long magnitude = 0x7fffffffffffffff; // every bit but the sign
+    return reinterpret_cast<Lane>(reinterpret_cast<LaneBits>(v) & LaneBits{magnitude, magnitude});
+}
+
 bool BarsSinceColumns(const TColumnCall& c) {
     const double* x = c.Arg(0);
     const TStateTail last = c.Tail("lastTrue");
     if (!last)
         return false;
     c.Finite = true;
-    double at = kNoValue;
-    for (int i = 0; i <= c.To; ++i) {
-        at = std::fabs(x[i]) > 0 ? i : at; // true: defined and not 0
-        last.Put(i, at);
-        c.Out[i] = i - at; // NaN while there is none
+    // True: defined and not 0. None before the first true bar.
+    int first = 0;
+    for (; first <= c.To && !(std::fabs(x[first]) > 0); ++first) {
+        last.Put(first, kNoValue);
+        c.Out[first] = kNoValue;
+    }
+    if (first > c.To)
+        return true;
+    // The latest true bar's index as a double, two bars at once without a branch: the bars
+    // come true and not with the data. The state's tail goes apart after the bars before it.
+    auto step = [](Lane& at, Lane bar, Lane v) {
+        at = Abs(v) > Lane{} ? bar : at;
+        return bar - at;
+    };
+    const int end = std::min(c.To, last.From - 1);
+    // A true bar starts afresh: the bars from the first true one past the middle go in the
+    // second lane.
+    int second = first + (end + 2 - first) / 2;
+    while (second <= end && !(std::fabs(x[second]) > 0))
+        ++second;
+    if (end + 1 - first < kSplitAbove)
+        second = end + 1;
+    const int common = end + 1 - second;
+    Lane at = {}, bar = {static_cast<double>(first), static_cast<double>(second)};
+    for (int k = 0; k < common; ++k, bar += 1) {
+        const Lane since = step(at, bar, Lane{x[first + k], x[second + k]});
+        c.Out[first + k] = since[0];
+        c.Out[second + k] = since[1];
+    }
+    Lane one = {at[0]};
+    for (int i = first + common; i < second; ++i)
+        c.Out[i] = step(one, Lane{static_cast<double>(i)}, Lane{x[i]})[0];
+    if (common > 0)
+        one = Lane{at[1]};
+    for (int i = std::max(end + 1, first); i <= c.To; ++i) {
+        c.Out[i] = step(one, Lane{static_cast<double>(i)}, Lane{x[i]})[0];
+        last.Put(i, one[0]);
     }
     return true;
 }

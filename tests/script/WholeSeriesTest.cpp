@@ -162,7 +162,8 @@ const ColumnCase kColumnCases[] = {
      true},
     // Series defined on every bar, long enough to be cut into parts computed side by side.
     {"mh := Minute() - Hour(); hm := highest(mh); lm := lowest(Minute()); hs := highestsince(1, Minute() > 30, mh); "
-     "ls := lowestsince(1, DayOfWeek() > 3, Hour() * 60 + Minute());",
+     "ls := lowestsince(1, DayOfWeek() > 3, Hour() * 60 + Minute()); cm := cross(Minute(), 30); "
+     "bm := BarsSince(Minute() > 40);",
      true},
     {"cr := cross(X, Y); b := BarsSince(X > 1.1); vw := ValueWhen(2, X > 1.1, X); vy := ValueWhen(1, E, Y);",
      true},
