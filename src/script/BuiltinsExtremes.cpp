@@ -503,17 +503,33 @@ bool BarsSinceColumns(const TColumnCall& c) {
     return true;
 }
 
-// The walk back of cross stops at the latest bar that is undefined or where the two differ:
-// decisive[i] keeps what that bar says for the bars after it.
+// The walk back of cross stops at the latest bar that is undefined or where the two differ
+// by more than 1e-16 (not kept): that bar says whether x is below y for the bars after it.
+// Every comparison with NaN is false, so an undefined bar says no.
 template <class Y> void CrossOver(const TColumnCall& c, const double* x, Y y) {
-    bool below = false; // the latest decisive bar so far has x below y
-    // Without branches: the two cross each other often. Every comparison with NaN is false.
-    for (int i = 0; i <= c.To; ++i) {
-        const double a = x[i], b = y(i);
-        c.Out[i] = (a > b) & below;
-        const bool decisive = std::fabs(a - b) > 1e-16;
-        below = (decisive & (a < b)) | (!decisive & below & (a == a) & (b == b));
+    // Two bars at once without a branch: the two cross each other often. A bar not kept starts
+    // afresh, so the bars after the first such one past the middle go in the second lane.
+    auto kept = [&](int i) { return std::fabs(x[i] - y(i)) <= 1e-16; };
+    int second = (c.To + 2) / 2;
+    while (second <= c.To && kept(second - 1))
+        ++second;
+    if (c.To + 1 < kSplitAbove)
+        second = c.To + 1;
+    const int common = c.To + 1 - second;
+    const LaneBits one = reinterpret_cast<LaneBits>(Lane{1, 1});
+    LaneBits below = {0, second <= c.To && x[second - 1] < y(second - 1) ? -1 : 0};
+    auto step = [&](Lane a, Lane b) {
+        const LaneBits out = (a > b) & below & one, keep = Abs(a - b) <= Lane{1e-16, 1e-16};
+        below = keep ? below : a < b;
+        return reinterpret_cast<Lane>(out);
+    };
+    for (int k = 0; k < common; ++k) {
+        const Lane r = step(Lane{x[k], x[second + k]}, Lane{y(k), y(second + k)});
+        c.Out[k] = r[0];
+        c.Out[second + k] = r[1];
     }
+    for (int i = common; i < second; ++i)
+        c.Out[i] = step(Lane{x[i]}, Lane{y(i)})[0];
 }
 
 bool CrossColumns(const TColumnCall& c) {
