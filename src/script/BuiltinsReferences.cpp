@@ -1,7 +1,5 @@
 #include "script/BuiltinSupport.h"
 
-#include <cstring>
-
 namespace korvane {
 
 namespace {
@@ -122,12 +120,6 @@ void PrepareTurn(TFExprNode& node) {
 using Lane = double __attribute__((vector_size(16)));
 using LaneBits = decltype(Lane{} < Lane{});
 
-Lane LoadLanes(const double* p) {
-    Lane v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
 // Whole numbers below 2^52 as doubles: put in the mantissa of 2^52, which is then taken off.
 Lane ToDouble(LaneBits n) {
     constexpr double two52 = 4503599627370496.0;
@@ -155,7 +147,7 @@ bool LatestValueColumns(const TColumnCall& c, const double* e, const double* d, 
     if (first > c.To)
         return true;
     // An event starts afresh: the bars from the first event past the middle go in the second
-    // lane, its count starting from the events of the first part, counted apart.
+    // lane, its count then raised by the first part's.
     constexpr int kSplitAbove = 256;
     int second = first + (c.To + 2 - first) / 2;
     while (second <= c.To && !(std::fabs(e[second]) > 0.5))
@@ -164,13 +156,6 @@ bool LatestValueColumns(const TColumnCall& c, const double* e, const double* d, 
         second = c.To + 1;
     const int common = c.To + 1 - second;
     LaneBits count = {}; // as whole numbers, each step one integer subtraction of the mask
-    if (common > 0) {
-        LaneBits before = {};
-        int i = first;
-        for (; i + 2 <= second; i += 2)
-            before -= IsEvent(LoadLanes(e + i));
-        count[1] = before[0] + before[1] + (i < second && std::fabs(e[i]) > 0.5);
-    }
     Lane r = {}; // both parts start at an event
     LaneBits undefined = {};
     auto step = [&](Lane ev, Lane v) {
@@ -193,6 +178,9 @@ bool LatestValueColumns(const TColumnCall& c, const double* e, const double* d, 
         events[a] = ToDouble(count)[0];
         c.Out[a] = r[0];
     }
+    const double before = ToDouble(count)[0];
+    for (int b = second; b <= c.To; ++b)
+        events[b] += before;
     return !(undefined[0] | undefined[1]);
 }
 
