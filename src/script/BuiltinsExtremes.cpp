@@ -1,6 +1,5 @@
 #include "script/BuiltinSupport.h"
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <functional>
