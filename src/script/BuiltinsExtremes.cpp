@@ -1,5 +1,7 @@
 #include "script/BuiltinSupport.h"
 
+#include <cstdint>
+#include <cstring>
 #include <functional>
 
 namespace korvane {
@@ -211,20 +213,190 @@ void Cross(TargSet& a, TScriptValue& r) {
 
 // ---- Column forms ----
 
+// Two doubles in one vector register, worked on by one instruction; bit operations on them stay
+// in that register rather than going through an integer one and back.
+using Lane = double __attribute__((vector_size(16)));
+using LaneBits = decltype(Lane{} < Lane{});
+
+Lane LoadLanes(const double* p) {
+    Lane v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// Columns of this many bars or more go in parts computed side by side, so that the latencies of
+// the chains of steps overlap.
+constexpr int kSplitAbove = 256;
+
+// The extreme of the defined values among x[from .. to), the worst value when none: many
+// chains at once, as the order does not matter but for equal values of two bit patterns (0
+// and -0), which the caller avoids.
+template <class Better> double ExtremeOf(const double* x, int from, int to) {
+    constexpr double worst = Better()(1.0, 0.0) ? -INFINITY : INFINITY;
+    constexpr int kChains = 4;
+    Lane m[kChains];
+    for (Lane& l : m)
+        l = Lane{worst, worst};
+    auto better = [](Lane v, Lane m) {
+        if constexpr (Better()(1.0, 0.0))
+            return v > m ? v : m;
+        else
+            return v < m ? v : m;
+    };
+    int i = from;
+    for (; i + 2 * kChains <= to; i += 2 * kChains)
+        for (int k = 0; k < kChains; ++k)
+            m[k] = better(LoadLanes(x + i + 2 * k), m[k]);
+    double r = worst;
+    for (const Lane& l : m)
+        for (const double v : {l[0], l[1]})
+            r = Better()(v, r) ? v : r;
+    for (; i < to; ++i)
+        r = Better()(x[i], r) ? x[i] : r;
+    return r;
+}
+
 template <class Better> bool SinceFirstColumns(const TColumnCall& c) {
     const double* x = c.Arg(0);
     const TStateTail running = c.Tail("running");
     if (!running)
         return false;
     c.Finite = true;
-    double m = kNoValue;
-    for (int i = 0; i <= c.To; ++i) {
-        if (Defined(x[i]) && (std::isnan(m) || Better()(x[i], m)))
-            m = x[i];
+    int first = 0;
+    for (; first <= c.To && std::isnan(x[first]); ++first) {
+        running.Put(first, kNoValue);
+        c.Out[first] = kNoValue;
+    }
+    if (first > c.To)
+        return true;
+    // From the first defined value on, an undefined one loses every comparison: a plain chain
+    // in which ties keep the earlier value.
+    double m = x[first];
+    auto step = [&](double& extreme, int i) {
+        const double v = x[i];
+        extreme = Better()(v, extreme) ? v : extreme;
+        c.Out[i] = v == v ? extreme : kNoValue;
+    };
+    const int end = std::min(c.To, running.From - 1); // the last bar before the state's tail
+    int i = first;
+    if (end + 1 - first >= kSplitAbove) {
+        // The second half starts from the first half's extreme, found apart; the chains give
+        // the same bits unless that extreme is 0, of which the chain keeps the sign it met first.
+        const int second = first + (end + 2 - first) / 2, common = end + 1 - second;
+        double m2 = ExtremeOf<Better>(x, first, second);
+        if (m2 != 0) {
+            for (int k = 0; k < common; ++k) {
+                step(m, first + k);
+                step(m2, second + k);
+            }
+            for (int k = first + common; k < second; ++k)
+                step(m, k);
+            m = m2;
+            i = end + 1;
+        }
+    }
+    for (; i <= end; ++i)
+        step(m, i);
+    for (; i <= c.To; ++i) {
+        step(m, i);
         running.Put(i, m);
-        c.Out[i] = Defined(x[i]) ? m : kNoValue;
     }
     return true;
+}
+
+// The first bar from which neither column holds a NaN up to bar `to`; to + 1 when bar `to` does.
+int DefinedFrom(const double* a, const double* b, int to) {
+    constexpr int kBlock = 16; // checked as a whole, two bars at a time
+    int i = to + 1;
+    for (; i >= kBlock; i -= kBlock) {
+        LaneBits undefined = {};
+        for (int k = i - kBlock; k < i; k += 2) {
+            const Lane x = LoadLanes(a + k), y = LoadLanes(b + k);
+            undefined |= (x != x) | (y != y);
+        }
+        if (undefined[0] | undefined[1])
+            break;
+    }
+    while (i > 0 && a[i - 1] == a[i - 1] && b[i - 1] == b[i - 1])
+        --i;
+    return i;
+}
+
+// One bar of the extreme since the latest event, lane by lane: an event turns the extreme so
+// far into the worst value (an infinity) or a NaN by or'ing in that infinity's bits, and either
+// gives way to the bar's value, all without a branch: the events come and go with the data.
+// Ties keep the extreme so far, as the per-bar walk back does.
+template <class Better> Lane SinceStep(Lane m, Lane x, Lane e) {
+    constexpr bool greater = Better()(1.0, 0.0);
+    constexpr long long reset = greater ? static_cast<long long>(0xfff0000000000000) : 0x7ff0000000000000;
+    const Lane from =
+        reinterpret_cast<Lane>(reinterpret_cast<LaneBits>(m) | ((e > Lane{}) & LaneBits{reset, reset}));
+    if constexpr (greater)
+        return from > x ? from : x;
+    else
+        return from < x ? from : x;
+}
+
+// highestsince(1, ...) and lowestsince(1, ...): the extreme of DATA from the latest bar >= 1
+// where EXPRESSION holds; undefined until one, and from an undefined bar of either until the
+// next.
+template <class Better> void SinceLatestColumns(const TColumnCall& c, const double* e, const double* d) {
+    const int defined = DefinedFrom(e, d, c.To);
+    auto step = [&](Lane& m, int i) {
+        m = SinceStep<Better>(m, Lane{d[i], 0}, Lane{e[i], 0});
+        return m[0];
+    };
+    Lane m = SinceStep<Better>(Lane{kNoValue, 0}, Lane{d[0], 0}, Lane{}); // bar 0's event never counts
+    c.Out[0] = kNoValue;
+    bool running = false; // an event seen, nothing undefined since it
+    int i = 1;
+    // Bar by bar with the undefined ones up to the bar, past the last of them, where an event
+    // has been seen: from there on every bar's result is the extreme.
+    for (; i <= c.To && (i < defined || !running); ++i) {
+        const double x = d[i], ei = e[i];
+        const double r = step(m, i);
+        running = (running | (ei > 0)) & (x == x) & (ei == ei);
+        c.Out[i] = running ? r : kNoValue;
+    }
+    // An event's bar starts afresh: the rest goes in four parts from the first event at or after
+    // each quarter, two to a vector, so that the steps' latencies overlap.
+    constexpr int kParts = 4;
+    int start[kParts + 1] = {i};
+    start[kParts] = c.To + 1;
+    bool split = c.To + 1 - i >= kSplitAbove;
+    for (int k = 1; k < kParts; ++k) {
+        int b = std::max(i + static_cast<int>(int64_t{k} * (c.To + 1 - i) / kParts), start[k - 1] + 1);
+        while (b <= c.To && !(e[b] > 0))
+            ++b;
+        start[k] = b;
+        split &= b <= c.To;
+    }
+    int common = c.To + 1; // bars in every part
+    for (int k = 0; k < kParts; ++k) {
+        if (!split)
+            start[k + 1] = c.To + 1; // all in the first
+        common = std::min(common, start[k + 1] - start[k]);
+    }
+    common = split ? common : 0;
+    Lane low = {m[0], kNoValue}, high = {kNoValue, kNoValue};
+    const double *d1 = d + start[1], *d2 = d + start[2], *d3 = d + start[3];
+    const double *e1 = e + start[1], *e2 = e + start[2], *e3 = e + start[3];
+    double *o0 = c.Out + start[0], *o1 = c.Out + start[1], *o2 = c.Out + start[2], *o3 = c.Out + start[3];
+    for (int k = 0; k < common; ++k) {
+        const int b = start[0] + k;
+        low = SinceStep<Better>(low, Lane{d[b], d1[k]}, Lane{e[b], e1[k]});
+        high = SinceStep<Better>(high, Lane{d2[k], d3[k]}, Lane{e2[k], e3[k]});
+        o0[k] = low[0];
+        o1[k] = low[1];
+        o2[k] = high[0];
+        o3[k] = high[1];
+    }
+    const double last[kParts] = {low[0], low[1], high[0], high[1]};
+    for (int k = 0; k < kParts; ++k) {
+        m = Lane{last[k], 0};
+        for (int b = start[k] + common; b < start[k + 1]; ++b)
+            c.Out[b] = step(m, b);
+    }
 }
 
 // The extreme of DATA from the Nth latest bar (from bar 1) where EXPRESSION holds: those bars
@@ -242,18 +414,7 @@ template <class Better> bool SinceColumns(const TColumnCall& c) {
         return true;
     }
     if (n == 1) {
-        // The latest event starts the window afresh; the extreme then runs on.
-        bool running = false; // an event seen, nothing undefined since it
-        double m = kNoValue;
-        // Selects rather than branches: the events come and go with the data.
-        for (int i = 0; i <= c.To; ++i) {
-            const double x = d[i], ei = e[i];
-            const bool event = (i >= 1) & (ei > 0);
-            const double kept = Better()(m, x) ? m : x;
-            m = event ? x : kept;
-            running = (running | event) & (x == x) & (ei == ei);
-            c.Out[i] = running ? m : kNoValue;
-        }
+        SinceLatestColumns<Better>(c, e, d);
         return true;
     }
     // The latest n bars >= 1 where EXPRESSION holds, in a ring; next: the oldest once full.
@@ -289,32 +450,85 @@ template <class Better> bool SinceColumns(const TColumnCall& c) {
     return true;
 }
 
+Lane Abs(Lane v) {
+    constexpr long long magnitude = 0x7fffffffffffffff; // every bit but the sign
+    return reinterpret_cast<Lane>(reinterpret_cast<LaneBits>(v) & LaneBits{magnitude, magnitude});
+}
+
 bool BarsSinceColumns(const TColumnCall& c) {
     const double* x = c.Arg(0);
     const TStateTail last = c.Tail("lastTrue");
     if (!last)
         return false;
     c.Finite = true;
-    double at = kNoValue;
-    for (int i = 0; i <= c.To; ++i) {
-        at = std::fabs(x[i]) > 0 ? i : at; // true: defined and not 0
-        last.Put(i, at);
-        c.Out[i] = i - at; // NaN while there is none
+    // True: defined and not 0. None before the first true bar.
+    int first = 0;
+    for (; first <= c.To && !(std::fabs(x[first]) > 0); ++first) {
+        last.Put(first, kNoValue);
+        c.Out[first] = kNoValue;
+    }
+    if (first > c.To)
+        return true;
+    // The latest true bar's index as a double, two bars at once without a branch: the bars
+    // come true and not with the data. The state's tail goes apart after the bars before it.
+    auto step = [](Lane& at, Lane bar, Lane v) {
+        at = Abs(v) > Lane{} ? bar : at;
+        return bar - at;
+    };
+    const int end = std::min(c.To, last.From - 1);
+    // A true bar starts afresh: the bars from the first true one past the middle go in the
+    // second lane.
+    int second = first + (end + 2 - first) / 2;
+    while (second <= end && !(std::fabs(x[second]) > 0))
+        ++second;
+    if (end + 1 - first < kSplitAbove)
+        second = end + 1;
+    const int common = end + 1 - second;
+    Lane at = {}, bar = {static_cast<double>(first), static_cast<double>(second)};
+    for (int k = 0; k < common; ++k, bar += 1) {
+        const Lane since = step(at, bar, Lane{x[first + k], x[second + k]});
+        c.Out[first + k] = since[0];
+        c.Out[second + k] = since[1];
+    }
+    Lane one = {at[0]};
+    for (int i = first + common; i < second; ++i)
+        c.Out[i] = step(one, Lane{static_cast<double>(i)}, Lane{x[i]})[0];
+    if (common > 0)
+        one = Lane{at[1]};
+    for (int i = std::max(end + 1, first); i <= c.To; ++i) {
+        c.Out[i] = step(one, Lane{static_cast<double>(i)}, Lane{x[i]})[0];
+        last.Put(i, one[0]);
     }
     return true;
 }
 
-// The walk back of cross stops at the latest bar that is undefined or where the two differ:
-// decisive[i] keeps what that bar says for the bars after it.
+// The walk back of cross stops at the latest bar that is undefined or where the two differ
+// by more than 1e-16 (not kept): that bar says whether x is below y for the bars after it.
+// Every comparison with NaN is false, so an undefined bar says no.
 template <class Y> void CrossOver(const TColumnCall& c, const double* x, Y y) {
-    bool below = false; // the latest decisive bar so far has x below y
-    // Without branches: the two cross each other often. Every comparison with NaN is false.
-    for (int i = 0; i <= c.To; ++i) {
-        const double a = x[i], b = y(i);
-        c.Out[i] = (a > b) & below;
-        const bool decisive = std::fabs(a - b) > 1e-16;
-        below = (decisive & (a < b)) | (!decisive & below & (a == a) & (b == b));
+    // Two bars at once without a branch: the two cross each other often. A bar not kept starts
+    // afresh, so the bars after the first such one past the middle go in the second lane.
+    auto kept = [&](int i) { return std::fabs(x[i] - y(i)) <= 1e-16; };
+    int second = (c.To + 2) / 2;
+    while (second <= c.To && kept(second - 1))
+        ++second;
+    if (c.To + 1 < kSplitAbove)
+        second = c.To + 1;
+    const int common = c.To + 1 - second;
+    const LaneBits one = reinterpret_cast<LaneBits>(Lane{1, 1});
+    LaneBits below = {0, second <= c.To && x[second - 1] < y(second - 1) ? -1 : 0};
+    auto step = [&](Lane a, Lane b) {
+        const LaneBits out = (a > b) & below & one, keep = Abs(a - b) <= Lane{1e-16, 1e-16};
+        below = keep ? below : a < b;
+        return reinterpret_cast<Lane>(out);
+    };
+    for (int k = 0; k < common; ++k) {
+        const Lane r = step(Lane{x[k], x[second + k]}, Lane{y(k), y(second + k)});
+        c.Out[k] = r[0];
+        c.Out[second + k] = r[1];
     }
+    for (int i = common; i < second; ++i)
+        c.Out[i] = step(Lane{x[i]}, Lane{y(i)})[0];
 }
 
 bool CrossColumns(const TColumnCall& c) {

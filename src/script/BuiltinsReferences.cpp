@@ -116,6 +116,74 @@ void PrepareTurn(TFExprNode& node) {
     DeclareState(node, "events");
 }
 
+// Two doubles in one vector register, worked on by one instruction.
+using Lane = double __attribute__((vector_size(16)));
+using LaneBits = decltype(Lane{} < Lane{});
+
+// Whole numbers below 2^52 as doubles: put in the mantissa of 2^52, which is then taken off.
+Lane ToDouble(LaneBits n) {
+    constexpr double two52 = 4503599627370496.0;
+    const LaneBits bits = reinterpret_cast<LaneBits>(Lane{two52, two52});
+    return reinterpret_cast<Lane>(n | bits) - Lane{two52, two52};
+}
+
+LaneBits IsEvent(Lane e) {
+    // Periods(e) != 0: e rounds (ties to even) away from 0.
+    constexpr long long magnitude = 0x7fffffffffffffff; // every bit but the sign
+    const Lane size = reinterpret_cast<Lane>(reinterpret_cast<LaneBits>(e) & LaneBits{magnitude, magnitude});
+    return size > Lane{0.5, 0.5};
+}
+
+// ValueWhen(1, ...): the value at the latest event, computed two bars at a time without a
+// branch, as events come and go with the data. The count column goes along. False, with the
+// columns partly written, when the value at an event is undefined, which the general walk
+// then handles.
+bool LatestValueColumns(const TColumnCall& c, const double* e, const double* d, double* events) {
+    int first = 0;
+    for (; first <= c.To && !(std::fabs(e[first]) > 0.5); ++first) {
+        events[first] = 0;
+        c.Out[first] = kNoValue;
+    }
+    if (first > c.To)
+        return true;
+    // An event starts afresh: the bars from the first event past the middle go in the second
+    // lane, its count then raised by the first part's.
+    constexpr int kSplitAbove = 256;
+    int second = first + (c.To + 2 - first) / 2;
+    while (second <= c.To && !(std::fabs(e[second]) > 0.5))
+        ++second;
+    if (c.To + 1 - first < kSplitAbove)
+        second = c.To + 1;
+    const int common = c.To + 1 - second;
+    LaneBits count = {}; // as whole numbers, each step one integer subtraction of the mask
+    Lane r = {}; // both parts start at an event
+    LaneBits undefined = {};
+    auto step = [&](Lane ev, Lane v) {
+        const LaneBits event = IsEvent(ev);
+        count -= event;
+        r = event ? v : r;
+        undefined |= r != r;
+    };
+    for (int k = 0; k < common; ++k) {
+        const int a = first + k, b = second + k;
+        step(Lane{e[a], e[b]}, Lane{d[a], d[b]});
+        const Lane n = ToDouble(count);
+        events[a] = n[0];
+        events[b] = n[1];
+        c.Out[a] = r[0];
+        c.Out[b] = r[1];
+    }
+    for (int a = first + common; a < second; ++a) {
+        step(Lane{e[a]}, Lane{d[a]});
+        events[a] = ToDouble(count)[0];
+        c.Out[a] = r[0];
+    }
+    const double before = ToDouble(count)[0];
+    for (int b = second; b <= c.To; ++b)
+        events[b] += before;
+    return !(undefined[0] | undefined[1]);
+}
+
 // ValueWhen over every bar: the bars of the latest N events are kept in a ring, so the Nth
 // latest is at hand.
 bool ValueWhenColumns(const TColumnCall& c) {
@@ -128,6 +196,8 @@ bool ValueWhenColumns(const TColumnCall& c) {
     if (!events)
         return false;
     c.Finite = true;
+    if (n == 1 && LatestValueColumns(c, e, d, events))
+        return true;
     std::vector<int> ring(static_cast<size_t>(std::clamp(n, 1, c.To + 1)));
     size_t next = 0; // where the next event bar goes; the oldest kept lies there once full
     double count = 0;

@@ -160,7 +160,13 @@ const ColumnCase kColumnCases[] = {
     {"hi := highest(X); lo := lowest(Y); hs := highestsince(2, E, X); ls := lowestsince(1, F, Y); "
      "h1 := highestsince(1, E, CLOSE); v0 := ValueWhen(0, E, X);",
      true},
-    {"cr := cross(X, Y); b := BarsSince(X > 1.1); vw := ValueWhen(2, X > 1.1, X); vy := ValueWhen(1, E, Y);",
+    // Series defined on every bar, long enough to be cut into parts computed side by side.
+    {"mh := Minute() - Hour(); hm := highest(mh); lm := lowest(Minute()); hs := highestsince(1, Minute() > 30, mh); "
+     "ls := lowestsince(1, DayOfWeek() > 3, Hour() * 60 + Minute()); cm := cross(Minute(), 30); "
+     "bm := BarsSince(Minute() > 40); vm := ValueWhen(1, Minute() > 30, Hour() - Minute());",
+     true},
+    {"cr := cross(X, Y); b := BarsSince(X > 1.1); vw := ValueWhen(2, X > 1.1, X); vy := ValueWhen(1, E, Y); "
+     "vx := ValueWhen(1, X > 1.1, X);",
      true},
     {"fl := SignalFlag(E, F); r := SignalRemove(E, F); hd := SignalHold(E, 3); rs := SignalRemoveSpan(E, 4);",
      true},
