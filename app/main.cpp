@@ -34,8 +34,11 @@ int main(int argc, char** argv) {
         korvane::InitGlobalVar(argc, argv);
         korvane::BindSoundsToAudioDevice();
 
-        fonts.Wait(); // the logo's text needs them; reading them twice at once would cost more
         korvane::TTerminalStartup startup;
+        // The font thread draws the logo (its text loads fonts there) while this thread shows the
+        // window, whose first paint then does no font work here.
+        startup.Logo().UsePicture(
+            fonts.Draw([look = startup.Logo().StartupLook()] { return korvane::DrawLogo(look); }));
         // The logo paints first; the subsystems are connected in the moment after.
         std::unique_ptr<korvane::TTerminalComposition> composition;
         startup.SetAfterFirstPaint(

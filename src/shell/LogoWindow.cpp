@@ -7,12 +7,59 @@
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
+#include <QStyle>
 #include <QTimer>
 
 #include <filesystem>
 
 namespace korvane {
+
+namespace {
+
+// A label's own alignment flags for plain text (it expands tabs) and the size it takes for its text.
+constexpr int LabelTextFlags = Qt::TextExpandTabs | Qt::TextForceLeftToRight;
+
+QSize LabelSizeFor(const QFontMetrics& metrics, const QString& text) {
+    return metrics.boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft | Qt::TextExpandTabs, text).size();
+}
+
+} // namespace
+
+QRect VersionLinePlace(QSize window, QSize line, int top) {
+    const int y = top + line.height() > window.height() ? window.height() - line.height() - 2 : top;
+    return QRect(QPoint(window.width() - line.width() - 4, y), line);
+}
+
+QImage DrawLogo(const TLogoLook& look) {
+    QImage image(look.Size * look.PixelRatio, QImage::Format_RGB32);
+    if (image.isNull())
+        return image;
+    image.setDevicePixelRatio(look.PixelRatio);
+    image.setDotsPerMeterX(qRound(look.DpiX / 0.0254));
+    image.setDotsPerMeterY(qRound(look.DpiY / 0.0254));
+    QPainter painter(&image);
+    const QRect whole(QPoint(), look.Size);
+    painter.fillRect(whole, look.Background);
+    if (!look.Picture.isNull()) {
+        const QSize shown = look.Picture.deviceIndependentSize().toSize();
+        painter.drawImage(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, shown, whole).topLeft(),
+                          look.Picture);
+    } else if (!look.Title.isEmpty()) {
+        painter.setFont(look.TitleFont);
+        painter.setPen(look.TitleColour);
+        painter.drawText(whole, Qt::AlignCenter | LabelTextFlags, look.Title);
+    }
+    if (!look.Version.isEmpty()) {
+        painter.setFont(look.VersionFont);
+        painter.setPen(look.VersionColour);
+        const QSize line = LabelSizeFor(painter.fontMetrics(), look.Version);
+        painter.drawText(VersionLinePlace(look.Size, line, look.VersionTop),
+                         Qt::AlignLeft | Qt::AlignVCenter | LabelTextFlags, look.Version);
+    }
+    return image;
+}
 
 TLogoWindow::TLogoWindow() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("About_Window"));
@@ -31,11 +78,8 @@ TLogoWindow::TLogoWindow() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWi
     version_->setObjectName(QStringLiteral("VersionLabel"));
     version_->setText(
         QStringLiteral("Build %1 - %2").arg(QString::fromLatin1(korvane::VersionText)).arg(BuildNumber));
-    version_->adjustSize();
-    version_->move(260, 206);
     closing_ = new QLabel(QStringLiteral("Closing..."), this);
     closing_->setObjectName(QStringLiteral("Closing_Label"));
-    closing_->adjustSize();
     closing_->move(122, 89);
     closing_->hide();
     timer_ = new QTimer(this);
@@ -45,11 +89,57 @@ TLogoWindow::TLogoWindow() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWi
         if (OnStartupTimer)
             OnStartupTimer();
     });
-    ReadLogoIni();
-    // The label ends 4 pixels inside the right edge and never below the bottom.
-    version_->move(width() - version_->width() - 4, version_->y());
-    if (version_->y() + version_->height() > height())
-        version_->move(version_->x(), height() - version_->height() - 2);
+    ReadLogoIni(); // the labels are measured when the window is polished (PlaceLabels)
+}
+
+void TLogoWindow::PlaceLabels() {
+    if (labelsPlaced_)
+        return;
+    labelsPlaced_ = true;
+    version_->adjustSize();
+    version_->setGeometry(VersionLinePlace(size(), version_->size(), versionTop_));
+    closing_->adjustSize();
+}
+
+TLogoLook TLogoWindow::StartupLook() const {
+    (void)style(); // the application's style, once made, settles the palettes
+    TLogoLook look;
+    look.Size = size();
+    look.PixelRatio = devicePixelRatioF();
+    look.DpiX = logicalDpiX();
+    look.DpiY = logicalDpiY();
+    look.Background = palette().color(backgroundRole());
+    const QPixmap logo = picture_->pixmap();
+    if (!logo.isNull()) {
+        look.Picture = logo.toImage();
+    } else {
+        look.Title = picture_->text();
+        look.TitleFont = picture_->font();
+        look.TitleColour = picture_->palette().color(picture_->foregroundRole());
+    }
+    look.Version = version_->text();
+    look.VersionFont = version_->font();
+    look.VersionColour = version_->palette().color(version_->foregroundRole());
+    look.VersionTop = versionTop_;
+    return look;
+}
+
+void TLogoWindow::UsePicture(std::shared_future<QImage> picture) {
+    if (!picture.valid() || labelsPlaced_)
+        return;
+    drawnLogo_ = std::move(picture);
+    pictureRatio_ = devicePixelRatioF();
+    picture_->hide();
+    version_->hide();
+}
+
+void TLogoWindow::DropPicture() {
+    if (!drawnLogo_.valid())
+        return;
+    drawnLogo_ = {};
+    PlaceLabels();
+    picture_->show();
+    version_->show();
 }
 
 QString TLogoWindow::VersionText() const {
@@ -67,8 +157,8 @@ void TLogoWindow::ReadLogoIni() {
         return;
     try {
         const TIniFile ini(path);
-        version_->move(ini.ReadInteger("main", "VersionLabelX", 260),
-                       ini.ReadInteger("main", "VersionLabelY", 206));
+        // The line ends at the right edge whatever its X (VersionLinePlace).
+        versionTop_ = ini.ReadInteger("main", "VersionLabelY", versionTop_);
         const int colour = ini.ReadInteger("main", "VersionLabelColor", 5263440);
         QPalette palette = version_->palette();
         palette.setColor(QPalette::WindowText,
@@ -87,7 +177,20 @@ void TLogoWindow::ReadLogoIni() {
     }
 }
 
+bool TLogoWindow::event(QEvent* event) {
+    if (event->type() == QEvent::Polish && !drawnLogo_.valid())
+        PlaceLabels();
+    // The labels follow the window's activation where the palette's colours do.
+    if ((event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) &&
+        !palette().isEqual(QPalette::Active, QPalette::Inactive))
+        DropPicture();
+    return QWidget::event(event);
+}
+
 void TLogoWindow::showEvent(QShowEvent* event) {
+    // The picture is the start-up logo at the size drawn; otherwise the labels.
+    if (mode_ != Mode::Startup || devicePixelRatioF() != pictureRatio_)
+        DropPicture();
     QWidget::showEvent(event);
     closeAllowed_ = false;
     closing_->setVisible(mode_ == Mode::Closing);
@@ -98,6 +201,19 @@ void TLogoWindow::showEvent(QShowEvent* event) {
 
 void TLogoWindow::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
+    if (drawnLogo_.valid()) {
+        QImage logo;
+        try {
+            logo = drawnLogo_.get();
+        } catch (const std::exception&) {
+            // not drawn: the labels paint next
+        }
+        if (logo.isNull()) {
+            logo = DrawLogo(StartupLook()); // here, this once; the labels paint from now on
+            DropPicture();
+        }
+        QPainter(this).drawImage(QPoint(), logo);
+    }
     if (painted_)
         return;
     painted_ = true;
