@@ -70,6 +70,16 @@ std::string MixedBatch() {
     return xml + "</messages>";
 }
 
+// No accounts, trades or orders, whichever rows ran before: the refresh after each batch goes
+// over all of those, which the mixed rows measure.
+void ClearTrading() {
+    AccountContainer().Clear();
+    CreateOpenPositionContainers();
+    CreateOrderListContainers();
+    OpenPositionContainer().Clear();
+    OrderListContainer().Clear();
+}
+
 void SetBytes(benchmark::State& state, const std::string& batch) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(batch.size()));
 }
@@ -101,6 +111,7 @@ BENCHMARK(BM_BatchParseOnly)->Arg(3)->Arg(40)->Arg(1000);
 static void BM_BatchParseAndApply(benchmark::State& state) {
     const int pairs = static_cast<int>(state.range(0));
     LoadSnapshot(pairs);
+    ClearTrading();
     ParseAndApply(state, QuoteBatch(pairs));
 }
 BENCHMARK(BM_BatchParseAndApply)->Arg(3)->Arg(40)->Arg(1000);

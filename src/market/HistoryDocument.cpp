@@ -171,11 +171,11 @@ template <class OnFail> void ReadCandle(const pugi::xml_node& child, THistoryCan
     const char* values[AttrCount];
     std::fill(std::begin(values), std::end(values), "");
     uint32_t seen = 0;
-    ForEachAttribute(child, [&](size_t place, const char* name, const pugi::xml_attribute& a) {
+    ForEachAttribute(child, [&](size_t place, const char* name, const char* value) {
         const int i = AttrAt(place, name);
         if (i >= 0 && !(seen & 1U << i)) {
             seen |= 1U << i;
-            values[i] = a.value();
+            values[i] = value;
         }
     });
     c.Node = child;

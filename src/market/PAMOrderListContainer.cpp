@@ -5,6 +5,8 @@
 #include "market/RateFormat.h"
 
 #include <algorithm>
+#include <string>
+#include <unordered_set>
 
 namespace korvane {
 
@@ -68,11 +70,13 @@ int TPAMOrderListModel::Count() const {
     return static_cast<int>(orders_.size());
 }
 
-void TPAMOrderListModel::Rebuild() {
+void TPAMOrderListModel::Rebuild(const std::unordered_set<std::string>* listed) {
     std::lock_guard guard(lock_);
     // A member that moved to another rate joins or opens its group at the container's rebuild.
-    std::erase_if(orders_, [this](const IOrderListModelPtr& order) {
-        return !OrderListContainer().FindById(order->OrderId()) || order->RateText() != rateKey_;
+    std::erase_if(orders_, [this, listed](const IOrderListModelPtr& order) {
+        const std::string id = order->OrderId();
+        const bool gone = listed ? !listed->contains(id) : !OrderListContainer().FindById(id);
+        return gone || order->RateText() != rateKey_;
     });
     if (orders_.empty()) {
         valid_ = false;
@@ -192,10 +196,26 @@ TPAMOrderListPtr TPAMOrderListContainer::FindGroup(const IOrderListModelPtr& ord
     if (!order)
         return nullptr;
     std::lock_guard guard(lock_);
+    // The order's key is read once, and each group's first member once: the rate text, kept by
+    // the group itself, settles most mismatches.
+    const std::string rateText = order->RateText();
+    const int32_t instrumentId = order->InstrumentId();
+    std::string side, condType;
+    bool keyRead = false;
     const IDataModelPtr orderParent = order->Parent();
     for (const auto& group : groups_) {
-        if (group->InstrumentId() != order->InstrumentId() || group->Side() != order->Side() ||
-            group->CondType() != order->CondType() || group->RateKey() != order->RateText())
+        if (group->RateKey() != rateText)
+            continue;
+        if (!keyRead) {
+            side = order->Side();
+            condType = order->CondType();
+            keyRead = true;
+        }
+        // A group without members reads as instrument 0 with empty texts.
+        const IOrderListModelPtr first = group->FirstOrder();
+        if ((first ? first->InstrumentId() : 0) != instrumentId ||
+            (first ? first->Side() : std::string()) != side ||
+            (first ? first->CondType() : std::string()) != condType)
             continue;
         if (orderParent && group->Parent()) {
             IDataModelPtr parentGroup;
@@ -213,11 +233,16 @@ TPAMOrderListPtr TPAMOrderListContainer::FindGroup(const IOrderListModelPtr& ord
 
 void TPAMOrderListContainer::Rebuild() {
     std::lock_guard guard(lock_);
-    for (const auto& group : std::vector(groups_))
-        group->Rebuild();
-    std::erase_if(groups_, [](const TPAMOrderListPtr& group) { return group->Count() == 0; });
     const TOrderListContainer& orders = OrderListContainer();
     const int count = orders.Count();
+    // The ids of the listed orders, gathered once rather than searched for per member.
+    std::unordered_set<std::string> listed;
+    listed.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        listed.insert(orders.GetItem(i)->OrderId());
+    for (const auto& group : std::vector(groups_))
+        group->Rebuild(&listed);
+    std::erase_if(groups_, [](const TPAMOrderListPtr& group) { return group->Count() == 0; });
     for (int i = 0; i < count; ++i)
         AddOrder(orders.GetItem(i));
     for (int i = 0; i < count; ++i) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace korvane {
@@ -25,7 +26,8 @@ public:
     IOrderListModelPtr FirstLimitOrder() const;
     int Count() const;
     // Drops members that left the order container or changed their rate; empty, it turns invalid.
-    void Rebuild();
+    // `listed`, when given, holds the ids of the container's orders.
+    void Rebuild(const std::unordered_set<std::string>* listed = nullptr);
     bool Contains(const IOrderListModelPtr& order) const;
     bool IsRateAllowed(double rate) const;
     void ChangeRate(bool ownOrder, bool stopSide, int32_t traderRange, double rate);

@@ -12,6 +12,15 @@
 #include <string_view>
 #include <utility>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KORVANE_HAS_ADDRESS_CHECKER 1
+#endif
+#endif
+#ifndef KORVANE_HAS_ADDRESS_CHECKER
+#define KORVANE_HAS_ADDRESS_CHECKER 0
+#endif
+
 namespace korvane {
 
 // Reads an element's attributes into a message's fields in one pass over the element, rather
@@ -28,6 +37,16 @@ public:
         for (auto& hint : hints_)
             hint.store(Empty, std::memory_order_relaxed);
         for (size_t i = 0; i < N; ++i) {
+            const std::string_view name = fields[i].first;
+            if (name.size() < sizeof(TWords::Word)) { // with its ending zero, the name fits
+                char bytes[sizeof(TWords::Word)] = {};
+                char mask[sizeof(TWords::Word)] = {};
+                std::memcpy(bytes, name.data(), name.size());
+                std::memset(mask, 0xFF, name.size() + 1);
+                std::memcpy(words_[i].Word, bytes, sizeof bytes);
+                std::memcpy(words_[i].Mask, mask, sizeof mask);
+                words_[i].Fits = true;
+            }
             size_t s = Slot(fields[i].first);
             while (slots_[s] != Empty)
                 s = (s + 1) & Mask;
@@ -37,20 +56,19 @@ public:
 
     void Read(const pugi::xml_node& node, M& message) const {
         uint64_t seen = 0;
-        ForEachAttribute(node, [&](size_t place, const char* text, const pugi::xml_attribute& a) {
-            // Measured once: the length settles most mismatches, and the rest compare a word at
-            // a time.
-            const std::string_view name(text);
+        ForEachAttribute(node, [&](size_t place, const char* text, const char* value) {
             // A sender writes a message kind's attributes in one order: the field found at this
-            // place last time is tried first, without hashing the name.
+            // place last time is tried first, without measuring or hashing the name.
             uint8_t index = Empty;
             if (place < Hints) {
                 const uint8_t hint = hints_[place].load(std::memory_order_relaxed);
-                if (hint != Empty && Same(name, fields_[hint].first))
+                if (hint != Empty && Matches(text, hint))
                     index = hint;
             }
             if (index == Empty) {
-                index = Find(name);
+                // Measured once: the length settles most mismatches, and the rest compare a word
+                // at a time.
+                index = Find(std::string_view(text));
                 if (place < Hints)
                     hints_[place].store(index, std::memory_order_relaxed);
                 if (index == Empty)
@@ -59,7 +77,7 @@ public:
             const uint64_t bit = uint64_t{1} << index;
             if (!(seen & bit)) {
                 seen |= bit;
-                message.*(fields_[index].second) = a.value();
+                message.*(fields_[index].second) = value;
             }
         });
     }
@@ -71,6 +89,26 @@ private:
     static constexpr uint8_t Empty = 0xFF;
     static constexpr size_t Hints = 32;
 
+    // A field's name with its ending zero as two words, and which of their bytes count.
+    struct TWords {
+        uint64_t Word[2] = {};
+        uint64_t Mask[2] = {};
+        bool Fits = false; // at most 15 characters
+    };
+    // Whether the zero-ended text is field i's name. Both words of the text are loaded at once
+    // when they lie on its page, which any memory page holds whole: what lies past the text's
+    // end there is masked out (not under the address checker, which would object to the read).
+    bool Matches(const char* text, uint8_t i) const {
+#if !defined(__SANITIZE_ADDRESS__) && !KORVANE_HAS_ADDRESS_CHECKER
+        const TWords& w = words_[i];
+        constexpr uintptr_t Page = 4096;
+        if (w.Fits && (reinterpret_cast<uintptr_t>(text) & (Page - 1)) <= Page - sizeof w.Word) {
+            return ((Load<uint64_t>(text) ^ w.Word[0]) & w.Mask[0]) == 0 &&
+                   ((Load<uint64_t>(text + 8) ^ w.Word[1]) & w.Mask[1]) == 0;
+        }
+#endif
+        return SameName(text, fields_[i].first);
+    }
     uint8_t Find(std::string_view name) const {
         for (size_t s = Slot(name); slots_[s] != Empty; s = (s + 1) & Mask)
             if (Same(fields_[slots_[s]].first, name))
@@ -98,8 +136,12 @@ private:
             return Load<uint64_t>(x) == Load<uint64_t>(y) && Load<uint64_t>(x + n - 8) == Load<uint64_t>(y + n - 8);
         if (n >= 4 && n < 8)
             return Load<uint32_t>(x) == Load<uint32_t>(y) && Load<uint32_t>(x + n - 4) == Load<uint32_t>(y + n - 4);
-        if (n < 4)
-            return std::equal(x, x + n, y);
+        if (n < 4) {
+            for (size_t i = 0; i < n; ++i)
+                if (x[i] != y[i])
+                    return false;
+            return true;
+        }
         return std::memcmp(x, y, n) == 0;
     }
     template <class W> static W Load(const char* p) {
@@ -109,6 +151,7 @@ private:
     }
 
     const Field (&fields_)[N];
+    std::array<TWords, N> words_{};
     std::array<uint8_t, Slots> slots_;
     // Only a guess, checked on use: any thread may read or overwrite it.
     mutable std::array<std::atomic<uint8_t>, Hints> hints_;

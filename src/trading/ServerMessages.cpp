@@ -223,28 +223,34 @@ void TPairSrvmsg::Apply() {
     TCurrencyReferenceRatesModel* record = RecordOf(InstrumentId);
     if (!record || std::strcmp(Act, "U") != 0)
         return;
-    // The rest of the record's quote fields, asked for with its first line.
-    for (size_t line = 1; line < 4; ++line)
+    // The record's quote fields, asked for at once: with many pairs they have left the caches.
+    // The quote's time, which needs none of them, is read while they come.
+    for (size_t line = 0; line < 4; ++line)
         __builtin_prefetch(reinterpret_cast<const char*>(record) + 64 * line, 1);
+    const bool quoted = Present(DateTime) && (Present(BuyRate) || Present(SellRate));
+    TDateTime time = 0;
+    const TQuoteTimeTexts* texts = nullptr;
+    if (quoted) {
+        int64_t ms = 0;
+        const bool timed = TryParseDigits(DateTime, ms) || TryParseInt(std::string_view(DateTime), ms);
+        time = timed ? ServerTimeToDateTime(ms) : 0;
+        texts = &QuoteTimeTexts(time);
+    }
     const TQuoteLinks& links = LinksOf(*record);
     FetchAhead(links);
     const TInstrumentModel* instrument = links.Instrument;
     // TraderRateShift of each side.
     const double sellShift = settings.SellShift * record->PointSize;
     const double buyShift = settings.BuyShift * record->PointSize;
-    if (Present(DateTime) && (Present(BuyRate) || Present(SellRate))) {
-        int64_t ms = 0;
-        const bool timed = TryParseDigits(DateTime, ms) || TryParseInt(std::string_view(DateTime), ms);
-        const TDateTime time = timed ? ServerTimeToDateTime(ms) : 0;
-        const TQuoteTimeTexts& texts = QuoteTimeTexts(time);
-        record->TimeText = texts.Clock;
+    if (quoted) {
+        record->TimeText = texts->Clock;
         // A side the quote leaves out keeps the rate the record shows.
         const double sell = !Present(SellRate) ? record->SellShown.Value() : ShiftedRate(SellRate, sellShift);
         const double buy = !Present(BuyRate) ? record->BuyShown.Value() : ShiftedRate(BuyRate, buyShift);
         record->SellShown.Set(sell, instrument);
         record->BuyShown.Set(buy, instrument);
-        ApplySide(links, 'S', sell, time, texts.Stamp, ReceiveTime);
-        ApplySide(links, 'B', buy, time, texts.Stamp, ReceiveTime);
+        ApplySide(links, 'S', sell, time, texts->Stamp, ReceiveTime);
+        ApplySide(links, 'B', buy, time, texts->Stamp, ReceiveTime);
         if (instrument)
             KOInternalMessageHolder().PostToBound(instrument->InstrumentId(), 0x1);
     }

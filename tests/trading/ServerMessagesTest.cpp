@@ -326,13 +326,14 @@ TEST(ServerMessageReading, FirstAttributeOfANameWinsAndAbsentOnesStayEmpty) {
 }
 
 // Names are matched first where the last message of the kind had them: messages whose order
-// changes, names that only start or end like a known one, and an attribute without a name (as
-// a program may make one) are all read by name.
+// changes, names that only start or end like a known one (also where that one stood), and an
+// attribute without a name (as a program may make one) are all read by name.
 TEST(ServerMessageReading, AttributesAreReadByNameWhateverTheirOrder) {
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_string(R"(<m>
         <pair act="U" instrument_id="1" buy_rate="1.1" sell_rate="1.0"/>
         <pair act="U" instrument_id="1" buy_rate="1.1" sell_rate="1.0"/>
+        <pair act="U" instrument_id="6" buy_rates="y" sell_rat="x"/>
         <pair sell_rate="2.0" buy_rate="2.1" act="D" instrument_id="2"/>
         <pair buy_rat="x" buy_rates="y" act="U" sell_rate="3.0"/>
         <pair act="U" act="D" instrument_id="4" datetime="5"/>
@@ -342,11 +343,10 @@ TEST(ServerMessageReading, AttributesAreReadByNameWhateverTheirOrder) {
     struct Expected {
         const char *act, *id, *buy, *sell, *datetime;
     };
-    const Expected expected[] = {{"U", "1", "1.1", "1.0", ""},
-                                 {"U", "1", "1.1", "1.0", ""},
-                                 {"D", "2", "2.1", "2.0", ""},
-                                 {"U", "", "", "3.0", ""},
-                                 {"U", "4", "", "", "5"}};
+    const Expected expected[] = {
+        {"U", "1", "1.1", "1.0", ""}, {"U", "1", "1.1", "1.0", ""}, {"U", "6", "", "", ""},
+        {"D", "2", "2.1", "2.0", ""}, {"U", "", "", "3.0", ""},     {"U", "4", "", "", "5"},
+    };
     size_t i = 0;
     for (const pugi::xml_node node : root.children()) {
         const TPairSrvmsg pair(node, 0);
