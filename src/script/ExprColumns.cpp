@@ -63,12 +63,24 @@ bool TColumnScratch::Passing(const double* column) const {
     return std::any_of(taken_.begin(), taken_.end(), [column](const auto& c) { return c->data() == column; });
 }
 
+void TColumnScratch::Keep(const double* column) {
+    for (size_t k = 0; k < taken_.size(); ++k)
+        if (taken_[k]->data() == column) {
+            kept_.push_back(std::move(taken_[k]));
+            taken_.erase(taken_.begin() + static_cast<long>(k));
+            return;
+        }
+}
+
 void TColumnScratch::Forget() {
     Shared.clear();
     Operators.clear();
     for (auto& read : read_)
         Give(*read.second);
     read_.clear();
+    for (auto& column : kept_)
+        free_.push_back(std::move(column));
+    kept_.clear();
 }
 
 namespace {
@@ -253,6 +265,25 @@ bool AnyInfinite(const double* x, int n) {
         any |= Abs(x[i]) == HUGE_VAL;
     return any;
 }
+
+} // namespace
+
+bool AnyUndefined(const double* x, int n) {
+    LaneMask m0{}, m1{}, m2{}, m3{};
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        m0 |= IsNaN(LoadLanes(x + i));
+        m1 |= IsNaN(LoadLanes(x + i + 2));
+        m2 |= IsNaN(LoadLanes(x + i + 4));
+        m3 |= IsNaN(LoadLanes(x + i + 6));
+    }
+    bool any = AnyLane(m0 | m1 | m2 | m3);
+    for (; i < n; ++i)
+        any |= IsNaN(x[i]);
+    return any;
+}
+
+namespace {
 
 // One operator of the language on column values, as the per-bar operators give it.
 bool Combine(uint8_t kind, uint8_t op, const Col& a, const Col& b, double* out, int n, bool& defined) {
@@ -484,9 +515,19 @@ public:
 
     void Share(const TColumnKey& key, const std::vector<const double*>& columns) override {
         const auto passing = [this](const double* c) { return !c || scratch_.Passing(c); };
-        if (std::none_of(key.Columns.begin(), key.Columns.end(), passing) &&
-            std::none_of(columns.begin(), columns.end(), passing) && !Shared(key))
-            scratch_.Shared.emplace_back(key, columns);
+        // The running call's own scratch columns are kept for the calculation.
+        const auto own = [this](const double* c) {
+            return c && callLeases_ && std::any_of(callLeases_->begin(), callLeases_->end(), [c](const auto& lease) {
+                       return lease->data() == c;
+                   });
+        };
+        if (std::any_of(key.Columns.begin(), key.Columns.end(), passing) || Shared(key) ||
+            std::any_of(columns.begin(), columns.end(), [&](const double* c) { return passing(c) && !own(c); }))
+            return;
+        for (const double* c : columns)
+            if (own(c))
+                scratch_.Keep(c);
+        scratch_.Shared.emplace_back(key, columns);
     }
 
     // Cuts back everything written, and what it shared with it.
