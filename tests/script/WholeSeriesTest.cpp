@@ -165,6 +165,11 @@ const ColumnCase kColumnCases[] = {
      true},
     {"fl := SignalFlag(E, F); r := SignalRemove(E, F); hd := SignalHold(E, 3); rs := SignalRemoveSpan(E, 4);",
      true},
+    // Never on and off at once; holds up to a word of bars and beyond (column form on defined
+    // prices only).
+    {"xf := SignalFlag(X > 1.2, X < 1); xr := SignalRemove(X > 1, X < 0.95); h1 := SignalHold(X > 1.28, 63); "
+     "h2 := SignalHold(X > 1.29, 64); xs := SignalRemoveSpan(X > 1.25, 70);",
+     false},
     {"pt := rally() + 2 * reaction() + 4 * inside() + 8 * outside(); g := GapUp() - GapDown();", true},
     {"r := RSI(14); st := stoch(5, 3); fk := stoch(5, 1); wr := willr(14); u := Ult(7, 14, 28);", true},
     {"ct := CCI(20); cx := CCI(X, 5); at := atr(14); sm := StochMomentum(14, 3, 3); vh := Vhf(X, 28);", true},
