@@ -190,6 +190,8 @@ struct Constant : DefinedConstant {
 // operands only).
 enum class Operation { Arithmetic, Plain, Compare, Divide };
 
+bool AnyInfinite(const double* x, int n);
+
 // out[i] = f(a(i), b(i)) over n bars, two at a time; false when a result is infinite (a math
 // error, which the per-bar path reports). defined: whether every result is (meaningless when
 // false).
@@ -197,28 +199,52 @@ template <Operation Op, class A, class B, class F>
 bool Run(const A& a, const B& b, double* out, int n, bool& defined, F f) {
     constexpr bool mayOverflow = Op == Operation::Arithmetic || Op == Operation::Divide;
     constexpr bool undefinedOperands = Op == Operation::Compare || Op == Operation::Divide;
-    LaneMask odd{}, infinite{};
+    // Blocks small enough to stay in the first-level cache: an operator whose operands may be
+    // undefined first reads whether they are in the block, and steps without selecting for them
+    // when not; results are searched for an infinity only in a block holding a result that is
+    // not finite.
+    constexpr int block = 512;
+    LaneMask odd{};
+    bool overflow = false;
     int i = 0;
-    // Element by element: the output may be an operand. Unrolled, as one step is short.
+    for (const int pairs = n & ~1; i < pairs;) {
+        const int start = i, end = std::min(pairs, i + block);
+        LaneMask blockOdd{};
+        // Element by element: the output may be an operand. Unrolled, as one step is short.
+        const auto steps = [&](auto withUndefined) {
 #pragma GCC unroll 4
-    for (; i + 2 <= n; i += 2) {
-        const Lanes x = a.At(i), y = b.At(i);
-        Lanes r = f(x, y);
-        LaneMask undefined{};
+            for (; i < end; i += 2) {
+                const Lanes x = a.At(i), y = b.At(i);
+                Lanes r = f(x, y);
+                LaneMask undefined{};
+                if constexpr (decltype(withUndefined)::value) {
+                    undefined = A::Undefined(x) | B::Undefined(y);
+                    r = Select(undefined, Fill<Lanes>(kNoValue), r);
+                }
+                if constexpr (Op == Operation::Compare)
+                    blockOdd |= undefined; // a flag is undefined only where an operand is
+                else
+                    // r - r is +0 for a finite r and NaN for NaN or an infinity: its bits are nonzero then.
+                    blockOdd |= reinterpret_cast<LaneMask>(r - r);
+                StoreLanes(out + i, r);
+            }
+        };
         if constexpr (undefinedOperands) {
-            undefined = A::Undefined(x) | B::Undefined(y);
-            r = Select(undefined, Fill<Lanes>(kNoValue), r);
+            LaneMask undefined{};
+            for (int k = start; k < end; k += 2)
+                undefined |= A::Undefined(a.At(k)) | B::Undefined(b.At(k));
+            if (AnyLane(undefined))
+                steps(std::true_type{});
+            else
+                steps(std::false_type{});
+        } else {
+            steps(std::false_type{});
         }
-        if constexpr (Op == Operation::Compare)
-            odd |= undefined; // a flag is undefined only where an operand is
-        else
-            // r - r is +0 for a finite r and NaN for NaN or an infinity: its bits are nonzero then.
-            odd |= reinterpret_cast<LaneMask>(r - r);
-        StoreLanes(out + i, r);
-        if constexpr (mayOverflow)
-            infinite |= Abs(r) == Fill<Lanes>(HUGE_VAL);
+        if (mayOverflow && AnyLane(blockOdd))
+            overflow |= AnyInfinite(out + start, end - start);
+        odd |= blockOdd;
     }
-    bool undefined = AnyLane(odd), overflow = AnyLane(infinite);
+    bool undefined = AnyLane(odd);
     for (; i < n; ++i) {
         const double x = a.One(i), y = b.One(i);
         double r = f(x, y);

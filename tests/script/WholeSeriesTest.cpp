@@ -228,6 +228,21 @@ TEST(ColumnEvaluation, EqualsPerBarAndGoesOnBarByBar) {
         }
 }
 
+// Operators step over blocks of bars, some of which hold an undefined operand and some not.
+TEST(ColumnEvaluation, OperatorsOverBlocksWithAndWithoutUndefinedBars) {
+    TstreamPointDataBrowser x;
+    const int bars = 1500;
+    for (int i = 0; i < bars; ++i)
+        AppendAtEnd(x, i >= 700 && i < 710 ? UndefinedValue() : DefinedValue(0.9 + 0.004 * ((i * 37) % 101)));
+    const std::string text = "a := (X > 1.1) + (X and 1) - X / (X - 1.1) + X * 2; b := X <= 1;";
+    CompiledRun columns(x, text), perBar(x, text);
+    columns.script->Calculate(0, bars - 1, 0, true, true);
+    EXPECT_EQ(columns.script->ColumnStatementCount(), 2);
+    for (int bar = 0; bar < bars; ++bar)
+        perBar.script->Calculate(bar, bar, 0, bar == 0, true);
+    ExpectSameBits(columns, perBar, bars - 1, text);
+}
+
 TEST(ColumnEvaluation, OverflowIsTheSameMathErrorAsPerBar) {
     ChartArrays arrays(300, 7);
     const std::string big = "1" + std::string(200, '0');
