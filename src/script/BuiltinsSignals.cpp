@@ -182,7 +182,23 @@ struct Span {
         --countdown;
         return 0;
     }
-    int Run(const double*, double*, int, int) { return 0; }
+    // Bars 0 .. n - 1 from the start, a true bar that finds the countdown out followed at once by
+    // the PERIOD bars it removes. The bars done: none for a PERIOD that removes nothing.
+    int Run(const double* x, double* out, int n, int span) {
+        if (span <= 0)
+            return 0;
+        for (int i = 0; i < n;) {
+            out[i] = x[i];
+            if (!True(x[i++]))
+                continue;
+            pass = false;
+            const int end = static_cast<int>(std::min<int64_t>(int64_t{i} + span, n));
+            countdown = span - (end - i);
+            std::fill(out + i, out + end, 0.0);
+            i = end;
+        }
+        return n;
+    }
 };
 
 // One bar of a filter over a series and a PERIOD, going on from the state of the bar before.
