@@ -125,7 +125,43 @@ bool SarColumns(const TColumnCall& c, const double* close, const double* high, c
     // The bar before's states and stop, kept at hand.
     double before = kNoValue, prevHH = kNoValue, prevLL = kNoValue, prevAf = kNoValue, previousSar = kNoValue;
     const int tailFrom = std::min({trendSeries.From, afSeries.From, hhSeries.From, llSeries.From});
+    // Without an undefined price and with finite factors, a trending bar has every value it needs:
+    // such bars before the tail run a loop without the tests (an overflowing stop, undefined,
+    // leaves it).
+    const bool defined = std::isfinite(step) && std::isfinite(maximum) && !AnyUndefined(close, c.To + 1) &&
+                         !AnyUndefined(high, c.To + 1) && !AnyUndefined(low, c.To + 1);
     for (int i = 0; i <= c.To; ++i) {
+        if (defined && (before == 1 || before == -1) && i < tailFrom && !std::isnan(previousSar)) {
+            for (; i < tailFrom && !std::isnan(previousSar); ++i) {
+                const double h = high[i], l = low[i];
+                const bool falling = before < 0;
+                double extreme = falling ? prevLL : prevHH, factor = prevAf;
+                if (falling ? l < extreme : h > extreme) {
+                    extreme = falling ? l : h;
+                    factor = std::min(factor + step, maximum);
+                }
+                double sar = previousSar + (extreme - previousSar) * factor;
+                if (falling ? h > previousSar : l < previousSar) {
+                    c.Out[i] = previousSar = falling ? prevLL : prevHH;
+                    before = falling ? 1 : -1;
+                    prevAf = step;
+                    prevHH = h;
+                    prevLL = l;
+                    continue;
+                }
+                const double h1 = high[i - 1], l1 = low[i - 1];
+                if (falling && std::max(h1, h) >= sar)
+                    sar = std::max(h1, h);
+                if (!falling && std::min(l1, l) <= sar)
+                    sar = std::min(l1, l);
+                prevAf = factor;
+                prevHH = MaxNumber(h, prevHH);
+                prevLL = MinNumber(l, prevLL);
+                c.Out[i] = previousSar = std::isinf(sar) ? kNoValue : sar;
+            }
+            if (i > c.To)
+                break;
+        }
         const double h = high[i], l = low[i];
         double r = kNoValue, trend = kNoValue, af = kNoValue, hh = kNoValue, ll = kNoValue;
         const auto reset = [&] {

@@ -105,43 +105,81 @@ void GapDown(TargSet& a, TScriptValue& r) {
     Gap(a, r, false);
 }
 
-// The column forms: Step over every bar, the day kind picked by a member. The reference of
-// the bar before stays at hand and a new bar reads only it: the states are kept as tails.
-template <bool Day::*Kind>
-bool DayColumns(const TColumnCall& c, const char* lowName, const char* highName, bool needsBoth) {
+// The column forms: Step over every bar, the day kind picked by its code (up + 2 * down: 0 inside,
+// 1 rally, 2 reaction, 3 outside). The reference of the bar before stays at hand and a new bar
+// reads only it: the states are kept as tails.
+constexpr double kInside = 0, kRally = 1, kReaction = 2, kOutside = 3;
+
+// The reference's tail from the day codes: it moves on bar 0 and on every rally and reaction.
+void RefTail(const TColumnCall& c, const double* codes, const double* low, const double* high,
+             const TStateTail& refLow, const TStateTail& refHigh) {
+    const int from = std::min(refLow.From, refHigh.From);
+    int moved = from;
+    while (moved > 0 && codes[moved] != kRally && codes[moved] != kReaction)
+        --moved;
+    for (int i = from; i <= c.To; ++i) {
+        if (codes[i] == kRally || codes[i] == kReaction)
+            moved = i;
+        refLow.Put(i, low[moved]);
+        refHigh.Put(i, high[moved]);
+    }
+}
+
+bool DayColumns(const TColumnCall& c, const char* lowName, const char* highName, bool needsBoth, double kind) {
     const double *low = c.Array("LOW"), *high = c.Array("HIGH");
     const TStateTail refLow = c.Tail(lowName), refHigh = c.Tail(highName);
     if (!low || !high || !refLow || !refHigh)
         return false;
     c.Finite = true;
+    // Without an undefined price the reference is defined from bar 0 on, so the four kinds walk
+    // the same references: the first call gives its day codes to the others.
+    const TColumnKey key{"day codes", {low, high}, {}};
+    if (const std::vector<const double*>* shared = c.Shared(key)) {
+        const double* codes = (*shared)[0];
+        c.Out[0] = kNoValue;
+        for (int i = 1; i <= c.To; ++i)
+            c.Out[i] = codes[i] == kind;
+        RefTail(c, codes, low, high, refLow, refHigh);
+        return true;
+    }
+    double* codes = AnyUndefined(low, c.To + 1) || AnyUndefined(high, c.To + 1) ? nullptr : c.Scratch();
     double lowBefore = kNoValue, highBefore = kNoValue;
-    // Without branches: the kinds of day follow the data. A comparison with NaN is false, so an
-    // undefined side counts as equal, as in Classify.
-    for (int i = 0; i <= c.To; ++i) {
+    const int tailFrom = std::min({refLow.From, refHigh.From, c.To + 1});
+    // A comparison with NaN is false, so an undefined side counts as equal, as in Classify.
+    const auto step = [&](int i) {
         const double l = low[i], h = high[i];
         const bool none = needsBoth ? (lowBefore != lowBefore) | (highBefore != highBefore) : i == 0;
         const bool up = h > highBefore, down = l < lowBefore;
-        const Day day{bool(up & !down), bool(!up & down), bool(!up & !down), bool(up & down)};
+        const int code = up + 2 * down;
         const bool move = none | (up != down); // no reference yet, a rally or a reaction
-        c.Out[i] = none ? kNoValue : day.*Kind;
+        c.Out[i] = none ? kNoValue : code == kind;
+        if (codes)
+            codes[i] = none ? kNoValue : code;
         lowBefore = move ? l : lowBefore;
         highBefore = move ? h : highBefore;
+    };
+    for (int i = 0; i < tailFrom; ++i)
+        step(i);
+    for (int i = tailFrom; i <= c.To; ++i) {
+        step(i);
         refLow.Put(i, lowBefore);
         refHigh.Put(i, highBefore);
     }
+    if (codes)
+        c.Share(key, {codes});
     return true;
 }
 bool RallyColumns(const TColumnCall& c) {
-    return DayColumns<&Day::rally>(c, "RallyLow", "RallyHigh", true);
+    return DayColumns(c, "RallyLow", "RallyHigh", true, kRally);
 }
 bool ReactionColumns(const TColumnCall& c) {
-    return DayColumns<&Day::reaction>(c, "ReactLow", "ReactHigh", true);
+    return DayColumns(c, "ReactLow", "ReactHigh", true, kReaction);
 }
 bool InsideColumns(const TColumnCall& c) {
-    return DayColumns<&Day::inside>(c, "InsideLow", "InsideHigh", false);
+    return DayColumns(c, "InsideLow", "InsideHigh", false, kInside);
 }
 bool OutsideColumns(const TColumnCall& c) {
-    return DayColumns<&Day::outside>(c, "OutsideLow", "OutsideHigh", false);
+    return DayColumns(c, "OutsideLow", "OutsideHigh", false, kOutside);
 }
 
 bool GapColumns(const TColumnCall& c, bool up) {
@@ -150,10 +188,12 @@ bool GapColumns(const TColumnCall& c, bool up) {
         return false;
     c.Finite = true;
     c.Out[0] = kNoValue;
-    for (int i = 1; i <= c.To; ++i)
-        c.Out[i] = std::isnan(before[i - 1]) || std::isnan(now[i])
-                       ? kNoValue
-                       : (up ? before[i - 1] < now[i] : before[i - 1] > now[i]);
+    // A select, not a branch, so that the loop runs in vector instructions.
+    for (int i = 1; i <= c.To; ++i) {
+        const double b = before[i - 1], n = now[i];
+        const double gap = up ? b < n : b > n;
+        c.Out[i] = (b != b) | (n != n) ? kNoValue : gap;
+    }
     return true;
 }
 bool GapUpColumns(const TColumnCall& c) {

@@ -1,5 +1,10 @@
 #include "script/BuiltinSupport.h"
 
+#include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace korvane {
 
 namespace {
@@ -42,6 +47,72 @@ bool True(double v) {
     return std::fabs(v) > 0;
 }
 
+// ---- Flags of 64 bars in one word ----
+// The column forms run the bars before their state tails a word at a time: bit k of word w
+// stands for bar 64 * w + k.
+
+constexpr int kWord = 64;
+
+using Bits = std::vector<uint64_t>;
+
+// The bits of bars 0 .. n - 1 that are below n.
+uint64_t Valid(size_t w, int n) {
+    const int count = std::min(kWord, n - static_cast<int>(w) * kWord);
+    return count == kWord ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
+}
+
+// True(x[i]) for bars 0 .. n - 1.
+Bits TrueBits(const double* x, int n) {
+    Bits bits(static_cast<size_t>((n + kWord - 1) / kWord));
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffff)), zero = _mm_setzero_pd();
+    for (; i + kWord <= n; i += kWord) {
+        uint64_t word = 0;
+#pragma GCC unroll 32
+        for (int k = 0; k < kWord; k += 2) {
+            const __m128d v = _mm_and_pd(_mm_loadu_pd(x + i + k), magnitude);
+            word |= static_cast<uint64_t>(_mm_movemask_pd(_mm_cmplt_pd(zero, v))) << k; // 0 < |x|
+        }
+        bits[static_cast<size_t>(i / kWord)] = word;
+    }
+#endif
+    for (; i < n; ++i)
+        bits[static_cast<size_t>(i / kWord)] |= static_cast<uint64_t>(True(x[i])) << (i % kWord);
+    return bits;
+}
+
+// out[i] = the bit of bar i ? value : x[i] (0 without x), for bars 0 .. n - 1.
+void Select(const Bits& bits, const double* x, double value, double* out, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    alignas(16) static const uint64_t masks[4][2] = {
+        {0, 0}, {~uint64_t{0}, 0}, {0, ~uint64_t{0}}, {~uint64_t{0}, ~uint64_t{0}}};
+    const __m128d v = _mm_set1_pd(value);
+    for (; i + 2 <= n; i += 2) {
+        const uint64_t pair = (bits[static_cast<size_t>(i / kWord)] >> (i % kWord)) & 3;
+        const __m128d m = _mm_load_pd(reinterpret_cast<const double*>(masks[pair]));
+        const __m128d other = x ? _mm_loadu_pd(x + i) : _mm_setzero_pd();
+        _mm_storeu_pd(out + i, _mm_or_pd(_mm_and_pd(m, v), _mm_andnot_pd(m, other)));
+    }
+#endif
+    for (; i < n; ++i)
+        out[i] = (bits[static_cast<size_t>(i / kWord)] >> (i % kWord)) & 1 ? value : (x ? x[i] : 0.0);
+}
+
+// A latch over one word: flag = set | (keep & flag before), for each bar (set within keep), from
+// the flag before the word in carry, left there for the bar n - 1 of the word. An addition
+// carries exactly so: a bit of set starts a carry and bits of keep pass it on.
+uint64_t Latch(uint64_t set, uint64_t keep, uint64_t& carry, int n) {
+    uint64_t partial, sum;
+    const bool out1 = __builtin_add_overflow(set, keep, &partial);
+    const bool out2 = __builtin_add_overflow(partial, carry, &sum);
+    const uint64_t carried = sum ^ set ^ keep; // bit k: the carry into bit k
+    const uint64_t flags = (carried >> 1) | (static_cast<uint64_t>(out1 | out2) << (kWord - 1));
+    carry = (flags >> (n - 1)) & 1;
+    return flags;
+}
+
 double NumberOf(const TScriptValue& v) {
     return v.Undefined ? kNoValue : v.Value;
 }
@@ -61,6 +132,25 @@ struct Hold {
     double Step(double x, int bar, int hold) {
         last = True(x) ? bar : last;
         return (hold > 0) & (bar - last <= hold) ? 1 : x; // false while last is undefined
+    }
+    // Bars 0 .. n - 1 a word at a time for a PERIOD within a word: 1 where a true bar is at most
+    // PERIOD bars back. The bars done: none for another PERIOD.
+    int Run(const double* x, double* out, int n, int hold) {
+        if (hold <= 0 || hold >= kWord)
+            return 0;
+        const Bits trues = TrueBits(x, n);
+        Bits held(trues.size());
+        for (size_t w = 0; w < trues.size(); ++w) {
+            uint64_t any = trues[w];
+            for (int k = 1; k <= hold; ++k)
+                any |= trues[w] << k | (w > 0 ? trues[w - 1] >> (kWord - k) : 0);
+            held[w] = any;
+            if (trues[w])
+                last =
+                    static_cast<double>(static_cast<int>(w) * kWord + kWord - 1 - __builtin_clzll(trues[w]));
+        }
+        Select(held, x, 1, out, n);
+        return n;
     }
 };
 
@@ -92,6 +182,23 @@ struct Span {
         --countdown;
         return 0;
     }
+    // Bars 0 .. n - 1 from the start, a true bar that finds the countdown out followed at once by
+    // the PERIOD bars it removes. The bars done: none for a PERIOD that removes nothing.
+    int Run(const double* x, double* out, int n, int span) {
+        if (span <= 0)
+            return 0;
+        for (int i = 0; i < n;) {
+            out[i] = x[i];
+            if (!True(x[i++]))
+                continue;
+            pass = false;
+            const int end = static_cast<int>(std::min<int64_t>(int64_t{i} + span, n));
+            countdown = span - (end - i);
+            std::fill(out + i, out + end, 0.0);
+            i = end;
+        }
+        return n;
+    }
 };
 
 // One bar of a filter over a series and a PERIOD, going on from the state of the bar before.
@@ -114,7 +221,12 @@ template <class Filter> bool PeriodFilterColumns(const TColumnCall& c) {
     const int p = Periods(period);
     const double* x = c.Arg(0);
     Filter f;
-    for (int i = 0; i <= c.To; ++i) {
+    // The bars before the state's tail go a word at a time when the filter can.
+    const int tail = std::min(state.From, c.To + 1);
+    int i = f.Run(x, c.Out, tail, p);
+    for (; i < tail; ++i)
+        c.Out[i] = f.Step(x[i], i, p);
+    for (; i <= c.To; ++i) {
         c.Out[i] = f.Step(x[i], i, p);
         state.Put(i, f.Stored());
     }
@@ -133,9 +245,19 @@ bool SignalFlagColumns(const TColumnCall& c) {
     if (!state)
         return false;
     c.Finite = true;
-    bool flag = false;
-    for (int i = 0; i <= c.To; ++i) {
-        flag = !True(off[i]) & (flag | True(on[i]));
+    // The bars before the tail a word at a time: set by on and not off, kept while not off.
+    const int tail = std::min(state.From, c.To + 1);
+    const Bits ons = TrueBits(on, tail), offs = TrueBits(off, tail);
+    Bits flags(ons.size());
+    uint64_t carry = 0;
+    for (size_t w = 0; w < flags.size(); ++w) {
+        const uint64_t keep = ~offs[w] & Valid(w, tail);
+        flags[w] = Latch(ons[w] & keep, keep, carry, std::min(kWord, tail - static_cast<int>(w) * kWord));
+    }
+    Select(flags, nullptr, 1, c.Out, tail);
+    bool flag = carry;
+    for (int i = tail; i <= c.To; ++i) {
+        flag = (!True(off[i])) & (flag | True(on[i]));
         c.Out[i] = flag;
         state.Put(i, flag);
     }
@@ -149,11 +271,33 @@ bool SignalRemoveColumns(const TColumnCall& c) {
         return false;
     c.Finite = true;
     bool flag = false;
-    for (int i = 0; i <= c.To; ++i) {
+    const auto step = [&flag](bool isOn, bool isOff) {
         // Without branches: the flags change at random bars.
-        const bool rises = !flag & True(on[i]);
-        flag = rises | (flag & !True(off[i]));
-        c.Out[i] = rises;
+        const bool rises = !flag & isOn;
+        flag = rises | (flag & !isOff);
+        return rises;
+    };
+    // The bars before the tail a word at a time. Where no bar is both on and off, the flag is a
+    // latch set by on and cleared by off, and it rises where on finds it clear.
+    const int tail = std::min(state.From, c.To + 1);
+    const Bits ons = TrueBits(on, tail), offs = TrueBits(off, tail);
+    Bits rises(ons.size());
+    for (size_t w = 0; w < rises.size(); ++w) {
+        const int n = std::min(kWord, tail - static_cast<int>(w) * kWord);
+        if ((ons[w] & offs[w]) == 0) {
+            const uint64_t before = flag;
+            uint64_t carry = before;
+            const uint64_t flags = Latch(ons[w], (ons[w] | ~offs[w]) & Valid(w, tail), carry, n);
+            rises[w] = ons[w] & ~(flags << 1 | before);
+            flag = carry;
+            continue;
+        }
+        for (int k = 0; k < n; ++k)
+            rises[w] |= static_cast<uint64_t>(step((ons[w] >> k) & 1, (offs[w] >> k) & 1)) << k;
+    }
+    Select(rises, nullptr, 1, c.Out, tail);
+    for (int i = tail; i <= c.To; ++i) {
+        c.Out[i] = step(True(on[i]), True(off[i]));
         state.Put(i, flag);
     }
     return true;

@@ -34,8 +34,9 @@ class IColumnSource {
 public:
     // Columns another call of this calculation shared under the key; null when none.
     virtual const std::vector<const double*>* Shared(const TColumnKey& key) = 0;
-    // Offers columns (histories or state series filled by this call) to the calls after it;
-    // ignored unless every column and every key column lasts the whole calculation.
+    // Offers columns (histories, state series or scratch columns filled by this call) to the
+    // calls after it, its scratch columns then kept for the calculation; ignored unless every
+    // other column and every key column lasts the whole calculation.
     virtual void Share(const TColumnKey& key, const std::vector<const double*>& columns) = 0;
     // The data array of that name over bars 0 .. To, NaN where undefined; null when none.
     virtual const double* Array(const char* name) = 0;
@@ -104,5 +105,8 @@ constexpr double kNoValue = NAN;
 inline bool Defined(double v) {
     return !std::isnan(v);
 }
+
+// Whether x[0 .. n) holds an undefined value (NaN), read in vector instructions.
+bool AnyUndefined(const double* x, int n);
 
 } // namespace korvane

@@ -63,12 +63,24 @@ bool TColumnScratch::Passing(const double* column) const {
     return std::any_of(taken_.begin(), taken_.end(), [column](const auto& c) { return c->data() == column; });
 }
 
+void TColumnScratch::Keep(const double* column) {
+    for (size_t k = 0; k < taken_.size(); ++k)
+        if (taken_[k]->data() == column) {
+            kept_.push_back(std::move(taken_[k]));
+            taken_.erase(taken_.begin() + static_cast<long>(k));
+            return;
+        }
+}
+
 void TColumnScratch::Forget() {
     Shared.clear();
     Operators.clear();
     for (auto& read : read_)
         Give(*read.second);
     read_.clear();
+    for (auto& column : kept_)
+        free_.push_back(std::move(column));
+    kept_.clear();
 }
 
 namespace {
@@ -174,6 +186,8 @@ struct Constant : DefinedConstant {
 // operands only).
 enum class Operation { Arithmetic, Plain, Compare, Divide };
 
+bool AnyInfinite(const double* x, int n);
+
 // out[i] = f(a(i), b(i)) over n bars, two at a time; false when a result is infinite (a math
 // error, which the per-bar path reports). defined: whether every result is (meaningless when
 // false).
@@ -181,28 +195,52 @@ template <Operation Op, class A, class B, class F>
 bool Run(const A& a, const B& b, double* out, int n, bool& defined, F f) {
     constexpr bool mayOverflow = Op == Operation::Arithmetic || Op == Operation::Divide;
     constexpr bool undefinedOperands = Op == Operation::Compare || Op == Operation::Divide;
-    LaneMask odd{}, infinite{};
+    // Blocks small enough to stay in the first-level cache: an operator whose operands may be
+    // undefined first reads whether they are in the block, and steps without selecting for them
+    // when not; results are searched for an infinity only in a block holding a result that is
+    // not finite.
+    constexpr int block = 512;
+    LaneMask odd{};
+    bool overflow = false;
     int i = 0;
-    // Element by element: the output may be an operand. Unrolled, as one step is short.
+    for (const int pairs = n & ~1; i < pairs;) {
+        const int start = i, end = std::min(pairs, i + block);
+        LaneMask blockOdd{};
+        // Element by element: the output may be an operand. Unrolled, as one step is short.
+        const auto steps = [&](auto withUndefined) {
 #pragma GCC unroll 4
-    for (; i + 2 <= n; i += 2) {
-        const Lanes x = a.At(i), y = b.At(i);
-        Lanes r = f(x, y);
-        LaneMask undefined{};
+            for (; i < end; i += 2) {
+                const Lanes x = a.At(i), y = b.At(i);
+                Lanes r = f(x, y);
+                LaneMask undefined{};
+                if constexpr (decltype(withUndefined)::value) {
+                    undefined = A::Undefined(x) | B::Undefined(y);
+                    r = Select(undefined, Fill<Lanes>(kNoValue), r);
+                }
+                if constexpr (Op == Operation::Compare)
+                    blockOdd |= undefined; // a flag is undefined only where an operand is
+                else
+                    // r - r is +0 for a finite r and NaN for NaN or an infinity: its bits are nonzero then.
+                    blockOdd |= reinterpret_cast<LaneMask>(r - r);
+                StoreLanes(out + i, r);
+            }
+        };
         if constexpr (undefinedOperands) {
-            undefined = A::Undefined(x) | B::Undefined(y);
-            r = Select(undefined, Fill<Lanes>(kNoValue), r);
+            LaneMask undefined{};
+            for (int k = start; k < end; k += 2)
+                undefined |= A::Undefined(a.At(k)) | B::Undefined(b.At(k));
+            if (AnyLane(undefined))
+                steps(std::true_type{});
+            else
+                steps(std::false_type{});
+        } else {
+            steps(std::false_type{});
         }
-        if constexpr (Op == Operation::Compare)
-            odd |= undefined; // a flag is undefined only where an operand is
-        else
-            // r - r is +0 for a finite r and NaN for NaN or an infinity: its bits are nonzero then.
-            odd |= reinterpret_cast<LaneMask>(r - r);
-        StoreLanes(out + i, r);
-        if constexpr (mayOverflow)
-            infinite |= Abs(r) == Fill<Lanes>(HUGE_VAL);
+        if (mayOverflow && AnyLane(blockOdd))
+            overflow |= AnyInfinite(out + start, end - start);
+        odd |= blockOdd;
     }
-    bool undefined = AnyLane(odd), overflow = AnyLane(infinite);
+    bool undefined = AnyLane(odd);
     for (; i < n; ++i) {
         const double x = a.One(i), y = b.One(i);
         double r = f(x, y);
@@ -249,6 +287,25 @@ bool AnyInfinite(const double* x, int n) {
         any |= Abs(x[i]) == HUGE_VAL;
     return any;
 }
+
+} // namespace
+
+bool AnyUndefined(const double* x, int n) {
+    LaneMask m0{}, m1{}, m2{}, m3{};
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        m0 |= IsNaN(LoadLanes(x + i));
+        m1 |= IsNaN(LoadLanes(x + i + 2));
+        m2 |= IsNaN(LoadLanes(x + i + 4));
+        m3 |= IsNaN(LoadLanes(x + i + 6));
+    }
+    bool any = AnyLane(m0 | m1 | m2 | m3);
+    for (; i < n; ++i)
+        any |= IsNaN(x[i]);
+    return any;
+}
+
+namespace {
 
 // One operator of the language on column values, as the per-bar operators give it.
 bool Combine(uint8_t kind, uint8_t op, const Col& a, const Col& b, double* out, int n, bool& defined) {
@@ -480,9 +537,19 @@ public:
 
     void Share(const TColumnKey& key, const std::vector<const double*>& columns) override {
         const auto passing = [this](const double* c) { return !c || scratch_.Passing(c); };
-        if (std::none_of(key.Columns.begin(), key.Columns.end(), passing) &&
-            std::none_of(columns.begin(), columns.end(), passing) && !Shared(key))
-            scratch_.Shared.emplace_back(key, columns);
+        // The running call's own scratch columns are kept for the calculation.
+        const auto own = [this](const double* c) {
+            return c && callLeases_ && std::any_of(callLeases_->begin(), callLeases_->end(), [c](const auto& lease) {
+                       return lease->data() == c;
+                   });
+        };
+        if (std::any_of(key.Columns.begin(), key.Columns.end(), passing) || Shared(key) ||
+            std::any_of(columns.begin(), columns.end(), [&](const double* c) { return passing(c) && !own(c); }))
+            return;
+        for (const double* c : columns)
+            if (own(c))
+                scratch_.Keep(c);
+        scratch_.Shared.emplace_back(key, columns);
     }
 
     // Cuts back everything written, and what it shared with it.

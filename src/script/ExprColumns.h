@@ -20,8 +20,10 @@ public:
     // Bars 0 .. to of a stream, read once until Forget (the data arrays and the statements
     // already computed do not change within one calculation).
     const double* Read(IdataStream& stream, int to);
-    // Whether a column can change before Forget: one taken and not read from a stream.
+    // Whether a column can change before Forget: one taken and not read from a stream or kept.
     bool Passing(const double* column) const;
+    // Keeps a taken column until Forget: giving it back before then does nothing.
+    void Keep(const double* column);
     // Columns one call shares with the later calls of the calculation, until Forget.
     using TShared = std::pair<TColumnKey, std::vector<const double*>>;
     std::vector<TShared> Shared;
@@ -46,6 +48,7 @@ private:
     std::vector<std::pair<IdataStream*, std::vector<double>*>> read_;
     std::vector<std::unique_ptr<std::vector<double>>> free_;
     std::vector<std::unique_ptr<std::vector<double>>> taken_;
+    std::vector<std::unique_ptr<std::vector<double>>> kept_;
 };
 
 // Bars 0 .. to of a stream as doubles, NaN where undefined.

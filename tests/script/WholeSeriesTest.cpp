@@ -16,15 +16,16 @@ using namespace korvane;
 
 namespace {
 
-// Random prices with a leading undefined run and undefined runs inside; on a grid of that step
-// when one is given (equal extremes in a window).
-void FillRandom(TstreamPointDataBrowser& x, int bars, unsigned seed, double scale = 1, double grid = 0) {
+// Random prices with a leading undefined run and undefined runs inside (unless gaps is false); on
+// a grid of that step when one is given (equal extremes in a window).
+void FillRandom(TstreamPointDataBrowser& x, int bars, unsigned seed, double scale = 1, double grid = 0,
+                bool gaps = true) {
     std::mt19937 random(seed);
     std::uniform_real_distribution<double> price(0.9, 1.3), chance(0, 1);
     std::uniform_int_distribution<int> leading(0, 30), run(1, 12);
-    int undefinedLeft = leading(random);
+    int undefinedLeft = gaps ? leading(random) : 0;
     for (int i = 0; i < bars; ++i) {
-        if (undefinedLeft == 0 && chance(random) < 0.02)
+        if (gaps && undefinedLeft == 0 && chance(random) < 0.02)
             undefinedLeft = run(random);
         const double p = price(random) * scale;
         AppendAtEnd(x, undefinedLeft > 0 ? UndefinedValue()
@@ -104,17 +105,17 @@ TEST(WholeSeries, OverflowIsTheSameMathErrorAsPerBar) {
     ExpectSameBits(whole, perBar, 199, text);
 }
 
-// Price arrays with undefined runs, an event array of 0 and 1 and bar times, for the built-ins
-// that read the chart's prices by name.
+// Price arrays with undefined runs (unless gaps is false), an event array of 0 and 1 and bar
+// times, for the built-ins that read the chart's prices by name.
 struct ChartArrays {
     TstreamPointDataBrowser x, y, e, f, high, low, close, dates;
 
-    explicit ChartArrays(int bars, unsigned seed) {
-        FillRandom(x, bars, seed);
-        FillRandom(y, bars, seed + 10);
-        FillRandom(e, bars, seed + 20, 0.45, 1); // 0 or 1
-        FillRandom(f, bars, seed + 30, 0.45, 1);
-        FillRandom(close, bars, seed + 40, 1, 0.01);
+    explicit ChartArrays(int bars, unsigned seed, bool gaps = true) {
+        FillRandom(x, bars, seed, 1, 0, gaps);
+        FillRandom(y, bars, seed + 10, 1, 0, gaps);
+        FillRandom(e, bars, seed + 20, 0.45, 1, gaps); // 0 or 1
+        FillRandom(f, bars, seed + 30, 0.45, 1, gaps);
+        FillRandom(close, bars, seed + 40, 1, 0.01, gaps);
         for (int i = 0; i < bars; ++i) {
             close.SeekTo(i);
             const TScriptValue c = close.GetCurrent();
@@ -170,6 +171,11 @@ const ColumnCase kColumnCases[] = {
      true},
     {"fl := SignalFlag(E, F); r := SignalRemove(E, F); hd := SignalHold(E, 3); rs := SignalRemoveSpan(E, 4);",
      true},
+    // Never on and off at once; holds up to a word of bars and beyond (column form on defined
+    // prices only).
+    {"xf := SignalFlag(X > 1.2, X < 1); xr := SignalRemove(X > 1, X < 0.95); h1 := SignalHold(X > 1.28, 63); "
+     "h2 := SignalHold(X > 1.29, 64); xs := SignalRemoveSpan(X > 1.25, 70);",
+     false},
     {"pt := rally() + 2 * reaction() + 4 * inside() + 8 * outside(); g := GapUp() - GapDown();", true},
     {"r := RSI(14); st := stoch(5, 3); fk := stoch(5, 1); wr := willr(14); u := Ult(7, 14, 28);", true},
     {"ct := CCI(20); cx := CCI(X, 5); at := atr(14); sm := StochMomentum(14, 3, 3); vh := Vhf(X, 28);", true},
@@ -201,10 +207,11 @@ const ColumnCase kColumnCases[] = {
 };
 
 TEST(ColumnEvaluation, EqualsPerBarAndGoesOnBarByBar) {
-    for (unsigned seed : {5u, 6u})
+    // Seed 7: prices without an undefined bar, which some built-ins run on a quicker path.
+    for (unsigned seed : {5u, 6u, 7u})
         for (const ColumnCase& c : kColumnCases) {
             const int bars = 1200, split = 1000;
-            ChartArrays arrays(bars, seed);
+            ChartArrays arrays(bars, seed, seed != 7);
             ChartRun columns(arrays, c.text), perBar(arrays, c.text);
             columns.script->Calculate(0, split, 0, true, true);
             if (c.allColumns) {
@@ -216,8 +223,9 @@ TEST(ColumnEvaluation, EqualsPerBarAndGoesOnBarByBar) {
             for (int bar = 0; bar < bars; ++bar)
                 perBar.script->Calculate(bar, bar, 0, bar == 0, true);
             ExpectSameBits(columns, perBar, bars - 1, c.text);
-            // A roll-back within the state kept after the columns, and one to before it.
-            for (int from : {bars - 300, 600}) {
+            // Roll-backs within the state kept after the columns (one to just after its first bar),
+            // and one to before it.
+            for (int from : {bars - 300, split - 254, 600}) {
                 for (int k = 0; k < columns.pool.Count(); ++k)
                     CutAfter(columns.pool.Stream(k), from);
                 columns.script->Calculate(from, bars - 1, 0, false, true);
@@ -240,6 +248,21 @@ TEST(ColumnEvaluation, DeepRollBacksGoOnBarByBarAfterTheFirst) {
         columns.script->Calculate(from, bars - 1, 0, false, true);
         EXPECT_EQ(columns.script->ColumnStatementCount(), pass == 0 ? 3 : 0) << "pass " << pass;
     }
+    for (int bar = 0; bar < bars; ++bar)
+        perBar.script->Calculate(bar, bar, 0, bar == 0, true);
+    ExpectSameBits(columns, perBar, bars - 1, text);
+}
+
+// Operators step over blocks of bars, some of which hold an undefined operand and some not.
+TEST(ColumnEvaluation, OperatorsOverBlocksWithAndWithoutUndefinedBars) {
+    TstreamPointDataBrowser x;
+    const int bars = 1500;
+    for (int i = 0; i < bars; ++i)
+        AppendAtEnd(x, i >= 700 && i < 710 ? UndefinedValue() : DefinedValue(0.9 + 0.004 * ((i * 37) % 101)));
+    const std::string text = "a := (X > 1.1) + (X and 1) - X / (X - 1.1) + X * 2; b := X <= 1;";
+    CompiledRun columns(x, text), perBar(x, text);
+    columns.script->Calculate(0, bars - 1, 0, true, true);
+    EXPECT_EQ(columns.script->ColumnStatementCount(), 2);
     for (int bar = 0; bar < bars; ++bar)
         perBar.script->Calculate(bar, bar, 0, bar == 0, true);
     ExpectSameBits(columns, perBar, bars - 1, text);
