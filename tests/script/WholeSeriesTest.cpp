@@ -268,6 +268,35 @@ TEST(ColumnEvaluation, OperatorsOverBlocksWithAndWithoutUndefinedBars) {
     ExpectSameBits(columns, perBar, bars - 1, text);
 }
 
+// The day kinds after the first read their references from its day codes: where the kept tail
+// starts among inside and outside days, the reference is that of the last rally before them.
+TEST(ColumnEvaluation, DayKindsFindTheirReferenceBeforeTheKeptTail) {
+    const int bars = 1200, split = 1000;
+    ChartArrays arrays(bars, 5, false);
+    arrays.high.Clear();
+    arrays.low.Clear();
+    for (int i = 0; i < bars; ++i) {
+        arrays.close.SeekTo(i);
+        const double c = arrays.close.GetCurrent().Value;
+        // A rally to (1, 5) at bar 600, then outside days and inside days (2, 4) up to the split:
+        // the bars after it are inside (1, 5) but would be rallies from (2, 4).
+        const bool outside = i > 600 && i < 700 && i % 2;
+        const double h = i < 600 ? c + 0.01 : i == 600 ? 5 : i >= split ? 4.5 : outside ? 6 : 4;
+        const double l = i < 600 ? c - 0.01 : i == 600 ? 1 : i >= split ? 2 : outside ? 0.5 : 2;
+        AppendAtEnd(arrays.high, DefinedValue(h));
+        AppendAtEnd(arrays.low, DefinedValue(l));
+    }
+    const std::string text = "k := rally() + 2 * reaction() + 4 * inside() + 8 * outside();";
+    ChartRun columns(arrays, text), perBar(arrays, text);
+    columns.script->Calculate(0, split - 1, 0, true, true);
+    for (int bar = split; bar < bars; ++bar)
+        columns.script->Calculate(bar, bar, 0, false, true);
+    for (int bar = 0; bar < bars; ++bar)
+        perBar.script->Calculate(bar, bar, 0, bar == 0, true);
+    ExpectSameBits(columns, perBar, bars - 1, text);
+    EXPECT_EQ(columns.At(0, split + 1).Value, 4); // inside (1, 5)
+}
+
 TEST(ColumnEvaluation, OverflowIsTheSameMathErrorAsPerBar) {
     ChartArrays arrays(300, 7);
     const std::string big = "1" + std::string(200, '0');
