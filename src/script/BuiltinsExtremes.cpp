@@ -1,4 +1,5 @@
 #include "script/BuiltinSupport.h"
+#include "script/ColumnLanes.h"
 
 #include <cstdint>
 #include <cstring>
@@ -213,17 +214,6 @@ void Cross(TargSet& a, TScriptValue& r) {
 
 // ---- Column forms ----
 
-// Two doubles in one vector register, worked on by one instruction; bit operations on them stay
-// in that register rather than going through an integer one and back.
-using Lane = double __attribute__((vector_size(16)));
-using LaneBits = decltype(Lane{} < Lane{});
-
-Lane LoadLanes(const double* p) {
-    Lane v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
 // Columns of this many bars or more go in parts computed side by side, so that the latencies of
 // the chains of steps overlap.
 constexpr int kSplitAbove = 256;
@@ -234,10 +224,10 @@ constexpr int kSplitAbove = 256;
 template <class Better> double ExtremeOf(const double* x, int from, int to) {
     constexpr double worst = Better()(1.0, 0.0) ? -INFINITY : INFINITY;
     constexpr int kChains = 4;
-    Lane m[kChains];
-    for (Lane& l : m)
-        l = Lane{worst, worst};
-    auto better = [](Lane v, Lane m) {
+    Lanes m[kChains];
+    for (Lanes& l : m)
+        l = Lanes{worst, worst};
+    auto better = [](Lanes v, Lanes m) {
         if constexpr (Better()(1.0, 0.0))
             return v > m ? v : m;
         else
@@ -248,7 +238,7 @@ template <class Better> double ExtremeOf(const double* x, int from, int to) {
         for (int k = 0; k < kChains; ++k)
             m[k] = better(LoadLanes(x + i + 2 * k), m[k]);
     double r = worst;
-    for (const Lane& l : m)
+    for (const Lanes& l : m)
         for (const double v : {l[0], l[1]})
             r = Better()(v, r) ? v : r;
     for (; i < to; ++i)
@@ -309,9 +299,9 @@ int DefinedFrom(const double* a, const double* b, int to) {
     constexpr int kBlock = 16; // checked as a whole, two bars at a time
     int i = to + 1;
     for (; i >= kBlock; i -= kBlock) {
-        LaneBits undefined = {};
+        LaneMask undefined = {};
         for (int k = i - kBlock; k < i; k += 2) {
-            const Lane x = LoadLanes(a + k), y = LoadLanes(b + k);
+            const Lanes x = LoadLanes(a + k), y = LoadLanes(b + k);
             undefined |= (x != x) | (y != y);
         }
         if (undefined[0] | undefined[1])
@@ -326,11 +316,11 @@ int DefinedFrom(const double* a, const double* b, int to) {
 // far into the worst value (an infinity) or a NaN by or'ing in that infinity's bits, and either
 // gives way to the bar's value, all without a branch: the events come and go with the data.
 // Ties keep the extreme so far, as the per-bar walk back does.
-template <class Better> Lane SinceStep(Lane m, Lane x, Lane e) {
+template <class Better> Lanes SinceStep(Lanes m, Lanes x, Lanes e) {
     constexpr bool greater = Better()(1.0, 0.0);
     constexpr long long reset = greater ? static_cast<long long>(0xfff0000000000000) : 0x7ff0000000000000;
-    const Lane from =
-        reinterpret_cast<Lane>(reinterpret_cast<LaneBits>(m) | ((e > Lane{}) & LaneBits{reset, reset}));
+    const Lanes from =
+        reinterpret_cast<Lanes>(reinterpret_cast<LaneMask>(m) | ((e > Lanes{}) & LaneMask{reset, reset}));
     if constexpr (greater)
         return from > x ? from : x;
     else
@@ -342,11 +332,11 @@ template <class Better> Lane SinceStep(Lane m, Lane x, Lane e) {
 // next.
 template <class Better> void SinceLatestColumns(const TColumnCall& c, const double* e, const double* d) {
     const int defined = DefinedFrom(e, d, c.To);
-    auto step = [&](Lane& m, int i) {
-        m = SinceStep<Better>(m, Lane{d[i], 0}, Lane{e[i], 0});
+    auto step = [&](Lanes& m, int i) {
+        m = SinceStep<Better>(m, Lanes{d[i], 0}, Lanes{e[i], 0});
         return m[0];
     };
-    Lane m = SinceStep<Better>(Lane{kNoValue, 0}, Lane{d[0], 0}, Lane{}); // bar 0's event never counts
+    Lanes m = SinceStep<Better>(Lanes{kNoValue, 0}, Lanes{d[0], 0}, Lanes{}); // bar 0's event never counts
     c.Out[0] = kNoValue;
     bool running = false; // an event seen, nothing undefined since it
     int i = 1;
@@ -378,14 +368,14 @@ template <class Better> void SinceLatestColumns(const TColumnCall& c, const doub
         common = std::min(common, start[k + 1] - start[k]);
     }
     common = split ? common : 0;
-    Lane low = {m[0], kNoValue}, high = {kNoValue, kNoValue};
+    Lanes low = {m[0], kNoValue}, high = {kNoValue, kNoValue};
     const double *d1 = d + start[1], *d2 = d + start[2], *d3 = d + start[3];
     const double *e1 = e + start[1], *e2 = e + start[2], *e3 = e + start[3];
     double *o0 = c.Out + start[0], *o1 = c.Out + start[1], *o2 = c.Out + start[2], *o3 = c.Out + start[3];
     for (int k = 0; k < common; ++k) {
         const int b = start[0] + k;
-        low = SinceStep<Better>(low, Lane{d[b], d1[k]}, Lane{e[b], e1[k]});
-        high = SinceStep<Better>(high, Lane{d2[k], d3[k]}, Lane{e2[k], e3[k]});
+        low = SinceStep<Better>(low, Lanes{d[b], d1[k]}, Lanes{e[b], e1[k]});
+        high = SinceStep<Better>(high, Lanes{d2[k], d3[k]}, Lanes{e2[k], e3[k]});
         o0[k] = low[0];
         o1[k] = low[1];
         o2[k] = high[0];
@@ -393,7 +383,7 @@ template <class Better> void SinceLatestColumns(const TColumnCall& c, const doub
     }
     const double last[kParts] = {low[0], low[1], high[0], high[1]};
     for (int k = 0; k < kParts; ++k) {
-        m = Lane{last[k], 0};
+        m = Lanes{last[k], 0};
         for (int b = start[k] + common; b < start[k + 1]; ++b)
             c.Out[b] = step(m, b);
     }
@@ -450,11 +440,6 @@ template <class Better> bool SinceColumns(const TColumnCall& c) {
     return true;
 }
 
-Lane Abs(Lane v) {
-    constexpr long long magnitude = 0x7fffffffffffffff; // every bit but the sign
-    return reinterpret_cast<Lane>(reinterpret_cast<LaneBits>(v) & LaneBits{magnitude, magnitude});
-}
-
 bool BarsSinceColumns(const TColumnCall& c) {
     const double* x = c.Arg(0);
     const TStateTail last = c.Tail("lastTrue");
@@ -471,8 +456,8 @@ bool BarsSinceColumns(const TColumnCall& c) {
         return true;
     // The latest true bar's index as a double, two bars at once without a branch: the bars
     // come true and not with the data. The state's tail goes apart after the bars before it.
-    auto step = [](Lane& at, Lane bar, Lane v) {
-        at = Abs(v) > Lane{} ? bar : at;
+    auto step = [](Lanes& at, Lanes bar, Lanes v) {
+        at = Abs(v) > Lanes{} ? bar : at;
         return bar - at;
     };
     const int end = std::min(c.To, last.From - 1);
@@ -484,19 +469,19 @@ bool BarsSinceColumns(const TColumnCall& c) {
     if (end + 1 - first < kSplitAbove)
         second = end + 1;
     const int common = end + 1 - second;
-    Lane at = {}, bar = {static_cast<double>(first), static_cast<double>(second)};
+    Lanes at = {}, bar = {static_cast<double>(first), static_cast<double>(second)};
     for (int k = 0; k < common; ++k, bar += 1) {
-        const Lane since = step(at, bar, Lane{x[first + k], x[second + k]});
+        const Lanes since = step(at, bar, Lanes{x[first + k], x[second + k]});
         c.Out[first + k] = since[0];
         c.Out[second + k] = since[1];
     }
-    Lane one = {at[0]};
+    Lanes one = {at[0]};
     for (int i = first + common; i < second; ++i)
-        c.Out[i] = step(one, Lane{static_cast<double>(i)}, Lane{x[i]})[0];
+        c.Out[i] = step(one, Lanes{static_cast<double>(i)}, Lanes{x[i]})[0];
     if (common > 0)
-        one = Lane{at[1]};
+        one = Lanes{at[1]};
     for (int i = std::max(end + 1, first); i <= c.To; ++i) {
-        c.Out[i] = step(one, Lane{static_cast<double>(i)}, Lane{x[i]})[0];
+        c.Out[i] = step(one, Lanes{static_cast<double>(i)}, Lanes{x[i]})[0];
         last.Put(i, one[0]);
     }
     return true;
@@ -515,20 +500,20 @@ template <class Y> void CrossOver(const TColumnCall& c, const double* x, Y y) {
     if (c.To + 1 < kSplitAbove)
         second = c.To + 1;
     const int common = c.To + 1 - second;
-    const LaneBits one = reinterpret_cast<LaneBits>(Lane{1, 1});
-    LaneBits below = {0, second <= c.To && x[second - 1] < y(second - 1) ? -1 : 0};
-    auto step = [&](Lane a, Lane b) {
-        const LaneBits out = (a > b) & below & one, keep = Abs(a - b) <= Lane{1e-16, 1e-16};
+    const LaneMask one = reinterpret_cast<LaneMask>(Lanes{1, 1});
+    LaneMask below = {0, second <= c.To && x[second - 1] < y(second - 1) ? -1 : 0};
+    auto step = [&](Lanes a, Lanes b) {
+        const LaneMask out = (a > b) & below & one, keep = Abs(a - b) <= Lanes{1e-16, 1e-16};
         below = keep ? below : a < b;
-        return reinterpret_cast<Lane>(out);
+        return reinterpret_cast<Lanes>(out);
     };
     for (int k = 0; k < common; ++k) {
-        const Lane r = step(Lane{x[k], x[second + k]}, Lane{y(k), y(second + k)});
+        const Lanes r = step(Lanes{x[k], x[second + k]}, Lanes{y(k), y(second + k)});
         c.Out[k] = r[0];
         c.Out[second + k] = r[1];
     }
     for (int i = common; i < second; ++i)
-        c.Out[i] = step(Lane{x[i]}, Lane{y(i)})[0];
+        c.Out[i] = step(Lanes{x[i]}, Lanes{y(i)})[0];
 }
 
 bool CrossColumns(const TColumnCall& c) {

@@ -1,4 +1,5 @@
 #include "script/BuiltinSupport.h"
+#include "script/ColumnLanes.h"
 
 namespace korvane {
 
@@ -116,22 +117,16 @@ void PrepareTurn(TFExprNode& node) {
     DeclareState(node, "events");
 }
 
-// Two doubles in one vector register, worked on by one instruction.
-using Lane = double __attribute__((vector_size(16)));
-using LaneBits = decltype(Lane{} < Lane{});
-
 // Whole numbers below 2^52 as doubles: put in the mantissa of 2^52, which is then taken off.
-Lane ToDouble(LaneBits n) {
+Lanes ToDouble(LaneMask n) {
     constexpr double two52 = 4503599627370496.0;
-    const LaneBits bits = reinterpret_cast<LaneBits>(Lane{two52, two52});
-    return reinterpret_cast<Lane>(n | bits) - Lane{two52, two52};
+    const LaneMask bits = reinterpret_cast<LaneMask>(Lanes{two52, two52});
+    return reinterpret_cast<Lanes>(n | bits) - Lanes{two52, two52};
 }
 
-LaneBits IsEvent(Lane e) {
+LaneMask IsEvent(Lanes e) {
     // Periods(e) != 0: e rounds (ties to even) away from 0.
-    constexpr long long magnitude = 0x7fffffffffffffff; // every bit but the sign
-    const Lane size = reinterpret_cast<Lane>(reinterpret_cast<LaneBits>(e) & LaneBits{magnitude, magnitude});
-    return size > Lane{0.5, 0.5};
+    return Abs(e) > Lanes{0.5, 0.5};
 }
 
 // ValueWhen(1, ...): the value at the latest event, computed two bars at a time without a
@@ -155,26 +150,26 @@ bool LatestValueColumns(const TColumnCall& c, const double* e, const double* d, 
     if (c.To + 1 - first < kSplitAbove)
         second = c.To + 1;
     const int common = c.To + 1 - second;
-    LaneBits count = {}; // as whole numbers, each step one integer subtraction of the mask
-    Lane r = {}; // both parts start at an event
-    LaneBits undefined = {};
-    auto step = [&](Lane ev, Lane v) {
-        const LaneBits event = IsEvent(ev);
+    LaneMask count = {}; // as whole numbers, each step one integer subtraction of the mask
+    Lanes r = {}; // both parts start at an event
+    LaneMask undefined = {};
+    auto step = [&](Lanes ev, Lanes v) {
+        const LaneMask event = IsEvent(ev);
         count -= event;
         r = event ? v : r;
         undefined |= r != r;
     };
     for (int k = 0; k < common; ++k) {
         const int a = first + k, b = second + k;
-        step(Lane{e[a], e[b]}, Lane{d[a], d[b]});
-        const Lane n = ToDouble(count);
+        step(Lanes{e[a], e[b]}, Lanes{d[a], d[b]});
+        const Lanes n = ToDouble(count);
         events[a] = n[0];
         events[b] = n[1];
         c.Out[a] = r[0];
         c.Out[b] = r[1];
     }
     for (int a = first + common; a < second; ++a) {
-        step(Lane{e[a]}, Lane{d[a]});
+        step(Lanes{e[a]}, Lanes{d[a]});
         events[a] = ToDouble(count)[0];
         c.Out[a] = r[0];
     }

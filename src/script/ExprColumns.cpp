@@ -1,6 +1,7 @@
 #include "script/ExprColumns.h"
 
 #include "script/ColumnCall.h"
+#include "script/ColumnLanes.h"
 #include "script/ExprTree.h"
 
 #include <algorithm>
@@ -112,21 +113,6 @@ bool IsConstant(const Col& c) {
     return !c.x;
 }
 
-// Two doubles handled as one value: an operator written once for both runs over a column in
-// vector instructions, and on one double for an odd last bar.
-using Lanes = double __attribute__((vector_size(16)));
-using LaneMask = decltype(Lanes{} < Lanes{});
-
-Lanes LoadLanes(const double* p) {
-    Lanes v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-void StoreLanes(double* p, Lanes v) {
-    std::memcpy(p, &v, sizeof v);
-}
-
 template <class T> T Fill(double v) {
     if constexpr (std::is_same_v<T, Lanes>)
         return Lanes{v, v};
@@ -134,23 +120,11 @@ template <class T> T Fill(double v) {
         return v;
 }
 
-bool AnyLane(LaneMask m) {
-    return (m[0] | m[1]) != 0;
-}
-
 bool IsNaN(double v) {
     return v != v;
 }
 LaneMask IsNaN(Lanes v) {
     return v != v;
-}
-
-double Abs(double v) {
-    return std::fabs(v);
-}
-Lanes Abs(Lanes v) {
-    constexpr long long magnitude = 0x7fffffffffffffff; // every bit but the sign
-    return reinterpret_cast<Lanes>(reinterpret_cast<LaneMask>(v) & LaneMask{magnitude, magnitude});
 }
 
 // on ? a : b, lane by lane for lanes.
