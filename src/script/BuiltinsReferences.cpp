@@ -124,28 +124,44 @@ Lanes ToDouble(LaneMask n) {
     return reinterpret_cast<Lanes>(n | bits) - Lanes{two52, two52};
 }
 
-LaneMask IsEvent(Lanes e) {
-    // Periods(e) != 0: e rounds (ties to even) away from 0.
-    return Abs(e) > Lanes{0.5, 0.5};
+// Periods(e) != 0: e rounds (ties to even) away from 0.
+template <class T> auto IsEvent(T e) {
+    return Abs(e) > Fill<T>(0.5);
+}
+
+// The events of a comparison argument as its column is read, for double or lanes.
+template <class F> bool WithEvents(const TColumnComparison& c, F&& f) {
+    using enum TColumnComparison::Kind;
+    const double b = c.Bound;
+    switch (c.Is) {
+    case Above: return f([b](auto x) { return x > Fill<decltype(x)>(b); });
+    case AtLeast: return f([b](auto x) { return x >= Fill<decltype(x)>(b); });
+    case Below: return f([b](auto x) { return x < Fill<decltype(x)>(b); });
+    case AtMost: return f([b](auto x) { return x <= Fill<decltype(x)>(b); });
+    }
+    return false;
 }
 
 // ValueWhen(1, ...): the value at the latest event, computed two bars at a time without a
-// branch, as events come and go with the data. The count column goes along. False, with the
-// columns partly written, when the value at an event is undefined, which the general walk
-// then handles.
-bool LatestValueColumns(const TColumnCall& c, const double* e, const double* d, double* events) {
+// branch, as events come and go with the data. isEvent tells them from e. The running count of
+// events goes along in whole numbers, stored for the tail the per-bar path reads only. False,
+// with the columns partly written, when the value at an event is undefined, which the general
+// walk then handles.
+template <class Event>
+bool LatestValueColumns(const TColumnCall& c, Event isEvent, const double* e, const double* d,
+                        const TStateTail& events) {
     int first = 0;
-    for (; first <= c.To && !(std::fabs(e[first]) > 0.5); ++first) {
-        events[first] = 0;
+    for (; first <= c.To && !isEvent(e[first]); ++first) {
+        events.Put(first, 0);
         c.Out[first] = kNoValue;
     }
     if (first > c.To)
         return true;
     // An event starts afresh: the bars from the first event past the middle go in the second
-    // lane, its count then raised by the first part's.
+    // lane.
     constexpr int kSplitAbove = 256;
     int second = first + (c.To + 2 - first) / 2;
-    while (second <= c.To && !(std::fabs(e[second]) > 0.5))
+    while (second <= c.To && !isEvent(e[second]))
         ++second;
     if (c.To + 1 - first < kSplitAbove)
         second = c.To + 1;
@@ -154,7 +170,7 @@ bool LatestValueColumns(const TColumnCall& c, const double* e, const double* d, 
     Lanes r = {}; // both parts start at an event
     LaneMask undefined = {};
     auto step = [&](Lanes ev, Lanes v) {
-        const LaneMask event = IsEvent(ev);
+        const LaneMask event = isEvent(ev);
         count -= event;
         r = event ? v : r;
         undefined |= r != r;
@@ -162,59 +178,72 @@ bool LatestValueColumns(const TColumnCall& c, const double* e, const double* d, 
     for (int k = 0; k < common; ++k) {
         const int a = first + k, b = second + k;
         step(Lanes{e[a], e[b]}, Lanes{d[a], d[b]});
-        const Lanes n = ToDouble(count);
-        events[a] = n[0];
-        events[b] = n[1];
         c.Out[a] = r[0];
         c.Out[b] = r[1];
     }
     for (int a = first + common; a < second; ++a) {
-        step(Lanes{e[a]}, Lanes{d[a]});
-        events[a] = ToDouble(count)[0];
+        step(Lanes{e[a], kNoValue}, Lanes{d[a]}); // no event in the idle lane
         c.Out[a] = r[0];
     }
-    const double before = ToDouble(count)[0];
-    for (int b = second; b <= c.To; ++b)
-        events[b] += before;
+    // The counts of the tail, walked back from the total.
+    const Lanes counts = ToDouble(count);
+    double total = counts[0] + counts[1];
+    for (int b = c.To; b >= std::max(first, events.From); --b) {
+        events.Put(b, total);
+        total -= isEvent(e[b]);
+    }
     return !(undefined[0] | undefined[1]);
 }
 
 // ValueWhen over every bar: the bars of the latest N events are kept in a ring, so the Nth
-// latest is at hand.
+// latest is at hand. The Nth latest event of a new bar is found in the running counts, which
+// are all kept unless N is 1 (the latest event is then the bar itself) or below.
 bool ValueWhenColumns(const TColumnCall& c) {
     double nth;
     if (!c.Constant(0, nth))
         return false;
     const int n = Periods(nth);
-    const double *e = c.Arg(1), *d = c.Arg(2);
-    double* events = c.State("events");
+    const double* d = c.Arg(2);
+    TStateTail events;
+    if (n <= 1) {
+        events = c.Tail("events", 1);
+    } else if (double* all = c.State("events")) {
+        events = {all, 0};
+    }
     if (!events)
         return false;
     c.Finite = true;
-    if (n == 1 && LatestValueColumns(c, e, d, events))
-        return true;
+    if (n == 1) {
+        const TColumnComparison* comparison = c.Comparison(1);
+        if (comparison ? WithEvents(*comparison,
+                                    [&](auto isEvent) {
+                                        return LatestValueColumns(c, isEvent, comparison->Values, d, events);
+                                    })
+                       : LatestValueColumns(c, [](auto v) { return IsEvent(v); }, c.Arg(1), d, events))
+            return true;
+    }
+    const double* e = c.Arg(1);
     std::vector<int> ring(static_cast<size_t>(std::clamp(n, 1, c.To + 1)));
     size_t next = 0; // where the next event bar goes; the oldest kept lies there once full
     double count = 0;
     double r = kNoValue; // the bar's result, then the one before it
     if (n < 1) {
         for (int i = 0; i <= c.To; ++i) {
-            count += std::fabs(e[i]) > 0.5;
-            events[i] = count;
+            count += IsEvent(e[i]);
+            events.Put(i, count);
         }
         std::fill_n(c.Out, c.To + 1, kNoValue);
         return true;
     }
     for (int i = 0; i <= c.To; ++i) {
         const double countBefore = count;
-        // Periods(e) != 0: e rounds (ties to even) away from 0.
-        const bool event = std::fabs(e[i]) > 0.5;
+        const bool event = IsEvent(e[i]);
         if (event) {
             ring[next] = i;
             next = next + 1 == ring.size() ? 0 : next + 1;
             ++count;
         }
-        events[i] = count;
+        events.Put(i, count);
         if (!event) {
             if (std::isnan(r) && Defined(d[i]) && countBefore >= n)
                 r = 0;

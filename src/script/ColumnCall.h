@@ -28,6 +28,15 @@ struct TStateTail {
     }
 };
 
+// An argument comparing a column with a defined constant, which a built-in can test as it reads
+// the column instead of reading a column of flags written before it.
+struct TColumnComparison {
+    enum class Kind { Above, AtLeast, Below, AtMost }; // the column against the bound
+    const double* Values = nullptr;                       // null: the argument is not one
+    double Bound = 0;
+    Kind Is = Kind::Above;
+};
+
 // Where a column call finds the script's data arrays, its own state series and columns of
 // constant arguments.
 class IColumnSource {
@@ -46,6 +55,9 @@ public:
     // The same for a state series kept as a tail, of which a new bar reads `reach` bars back;
     // empty when the call declares none.
     virtual TStateTail Tail(const char* name, int reach) = 0;
+    // The flags of a comparison argument as a column (1, 0, NaN where the column is), kept while
+    // the call runs; null when none can be had.
+    virtual const double* Flags(const TColumnComparison& comparison) = 0;
     // A column holding value on every bar, kept while the call runs.
     virtual const double* Filled(double value) = 0;
     // A column of bars 0 .. To with its values unset, the call's own while it runs.
@@ -61,7 +73,8 @@ protected:
 // bars go on from them bit for bit. It never sees a bar on which the per-bar path would skip it.
 struct TColumnCall {
     struct TArg {
-        const double* Values = nullptr; // bars 0 .. To; null for a constant or a text
+        mutable const double* Values = nullptr; // bars 0 .. To; null for a constant or a text
+        TColumnComparison Comparison; // a comparison whose flags are made when first read
         bool Constant = false;          // one value on every bar
         double Value = NAN;             // that value, NaN when undefined
     };
@@ -78,6 +91,8 @@ struct TColumnCall {
 
     const double* Arg(int k) const {
         const TArg& a = Args[static_cast<size_t>(k)];
+        if (!a.Values && a.Comparison.Values)
+            a.Values = Source->Flags(a.Comparison);
         return a.Values || !a.Constant ? a.Values : Source->Filled(a.Value);
     }
     // The argument's value when it is a defined constant.
@@ -87,6 +102,11 @@ struct TColumnCall {
             return false;
         value = a.Value;
         return true;
+    }
+    // The argument as a comparison, when it is one whose flags were not made yet.
+    const TColumnComparison* Comparison(int k) const {
+        const TArg& a = Args[static_cast<size_t>(k)];
+        return a.Comparison.Values && !a.Values ? &a.Comparison : nullptr;
     }
     const double* Array(const char* name) const { return Source->Array(name); }
     double* State(const char* name) const { return Source->State(name); }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 namespace korvane {
 
@@ -18,6 +19,14 @@ inline Lanes LoadLanes(const double* p) {
 
 inline void StoreLanes(double* p, Lanes v) {
     std::memcpy(p, &v, sizeof v);
+}
+
+// v in a double or in both lanes, for code written once for either.
+template <class T> T Fill(double v) {
+    if constexpr (std::is_same_v<T, Lanes>)
+        return Lanes{v, v};
+    else
+        return v;
 }
 
 inline bool AnyLane(LaneMask m) {

@@ -113,12 +113,6 @@ bool IsConstant(const Col& c) {
     return !c.x;
 }
 
-template <class T> T Fill(double v) {
-    if constexpr (std::is_same_v<T, Lanes>)
-        return Lanes{v, v};
-    else
-        return v;
-}
 
 bool IsNaN(double v) {
     return v != v;
@@ -487,6 +481,18 @@ public:
         return {state->Values, bars_ - state->Kept};
     }
 
+    const double* Flags(const TColumnComparison& comparison) override {
+        if (!callLeases_)
+            return nullptr;
+        static constexpr uint8_t ops[] = {opGt, opGe, opLt, opLe};
+        Col flags;
+        double* out = Fresh(flags, *callLeases_);
+        bool defined;
+        Combine(nkRelational, ops[static_cast<int>(comparison.Is)], Col{comparison.Values},
+                Col{nullptr, comparison.Bound}, out, bars_, defined);
+        return out;
+    }
+
     const double* Filled(double value) override {
         if (!callLeases_)
             return nullptr;
@@ -628,8 +634,14 @@ private:
             TExprNode& child = call.Child(k);
             TColumnCall::TArg& arg = c.Args[static_cast<size_t>(k)];
             Col v;
-            if (!Node(child, v, argLeases))
+            if (!Argument(child, v, arg.Comparison, argLeases))
                 return false;
+            if (arg.Comparison.Values) {
+                // The per-bar path skips a built-in that refuses an undefined argument.
+                if (!f->AcceptsUndefined && AnyUndefined(arg.Comparison.Values, bars_))
+                    return false;
+                continue;
+            }
             if (child.Kind == nkString)
                 continue;
             if (IsConstant(v)) {
@@ -674,6 +686,38 @@ private:
         }
         col = result;
         return c.Finite || !AnyInfinite(out, bars_);
+    }
+
+    // A call's argument: a comparison of a column with a defined constant that keeps no history
+    // of its own is left in `comparison` for the call to test as it reads the column; any other
+    // comparison is made from its operands here, as the operator node would (the flags are the
+    // same for either order of the operands).
+    bool Argument(TExprNode& node, Col& col, TColumnComparison& comparison,
+                  std::vector<std::unique_ptr<Lease>>& leases) {
+        using enum TColumnComparison::Kind;
+        static constexpr uint8_t ops[] = {opGt, opGe, opLt, opLe};
+        const auto* op = node.Kind == nkRelational && node.ChildCount() == 2 &&
+                                 !(node.HistoryStream && !node.ExternalHistory)
+                             ? std::find(std::begin(ops), std::end(ops), node.Child(1).Operator)
+                             : std::end(ops);
+        if (op == std::end(ops))
+            return Node(node, col, leases);
+        auto is = static_cast<TColumnComparison::Kind>(op - ops);
+        Col left, right;
+        if (!Node(node.Child(0), left, leases) || !Node(node.Child(1), right, leases))
+            return false;
+        if (IsConstant(left) && !IsConstant(right)) {
+            std::swap(left, right);
+            static constexpr TColumnComparison::Kind mirror[] = {Below, AtMost, Above, AtLeast};
+            is = mirror[static_cast<int>(is)];
+        }
+        if (!IsConstant(left) && IsConstant(right) && !std::isnan(right.value)) {
+            comparison = {left.x, right.value, is};
+            return true;
+        }
+        const bool folds = IsConstant(left) && IsConstant(right);
+        double* out = folds ? &col.value : Fresh(col, leases);
+        return Combine(nkRelational, ops[static_cast<int>(is)], left, right, out, folds ? 1 : bars_, col.defined);
     }
 
     bool AllStatesFilled(const TFExprNode& call) const {

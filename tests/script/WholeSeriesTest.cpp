@@ -169,6 +169,13 @@ const ColumnCase kColumnCases[] = {
     {"cr := cross(X, Y); b := BarsSince(X > 1.1); vw := ValueWhen(2, X > 1.1, X); vy := ValueWhen(1, E, Y); "
      "vx := ValueWhen(1, X > 1.1, X);",
      true},
+    // Comparisons of a column with a constant, tested as the column is read, on either side
+    // (hours meet their bounds).
+    {"hr := Hour(); c1 := ValueWhen(1, 1.1 < X, Y) + ValueWhen(1, 13 < hr, X); "
+     "c2 := ValueWhen(1, X >= 1.1, Y) + ValueWhen(1, 12 >= hr, X) + ValueWhen(1, 11 > hr, Y); "
+     "c3 := ValueWhen(1, hr <= 11, X) + ValueWhen(1, 10 <= hr, Y) + ValueWhen(1, hr > 12, Y); "
+     "c4 := ValueWhen(1, X > NULL, Y) + ValueWhen(3, X < 1.1, Y) + ValueWhen(0, 1 > X, X);",
+     true},
     {"fl := SignalFlag(E, F); r := SignalRemove(E, F); hd := SignalHold(E, 3); rs := SignalRemoveSpan(E, 4);",
      true},
     // Never on and off at once; holds up to a word of bars and beyond (column form on defined
