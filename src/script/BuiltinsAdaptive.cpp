@@ -382,85 +382,103 @@ double FamaStep(const TColumnCall& c, const double* d, int i, double alpha, doub
     return half * mama + (1 - half) * (std::isnan(own) ? ColumnSMA(d, i, 13) : own);
 }
 
-// The column form from the chain and the Mama of another call over the same data: the chain is
-// copied, and Fama's factor is the one its step gives from the phase kept in the chain.
+// A bar reads the chain's series up to six bars back: they are kept as tails.
+constexpr int kChainReach = 6;
+
+// The column form from the chain tails, the factors and the Mama of another call over the same
+// data: the tails are copied, and Fama steps with the shared factors.
 void FromSharedChain(const TColumnCall& c, bool fama, const std::vector<const double*>& shared,
-                     const std::array<double*, kChainCount>& chain, double* mamaSeries, const double* d,
-                     double fast, double slow) {
+                     const std::array<TStateTail, kChainCount>& chain, const TStateTail& mamaSeries,
+                     const double* d) {
     const int bars = c.To + 1;
     for (int x = 0; x < kChainCount; ++x)
-        std::copy_n(shared[static_cast<size_t>(x)], bars, chain[static_cast<size_t>(x)]);
-    const double* mama = shared[kChainCount];
+        std::copy_n(shared[static_cast<size_t>(x)], bars - chain[x].From, chain[x].Values);
+    const double *alpha = shared[kChainCount], *mama = shared[kChainCount + 1];
     if (!fama) {
         std::copy_n(mama, bars, c.Out);
-        std::fill_n(mamaSeries, bars, kNoValue);
+        std::fill_n(mamaSeries.Values, bars - mamaSeries.From, kNoValue);
         return;
     }
-    std::copy_n(mama, bars, mamaSeries);
-    const double *phase = chain[kPhase], *smooth = chain[kSmooth];
-    for (int i = 0; i <= c.To; ++i) {
-        c.Out[i] = kNoValue;
-        if (i <= 2 || std::isnan(mama[i]))
-            continue;
-        const double phaseBefore = Defined(smooth[i - 1]) && Defined(phase[i - 1]) ? phase[i - 1] : 0;
-        const double deltaPhase = std::max(phaseBefore - phase[i], 1.0);
-        c.Out[i] = FamaStep(c, d, i, std::max(fast / deltaPhase, slow), mama[i]);
-    }
+    std::copy_n(mama + mamaSeries.From, bars - mamaSeries.From, mamaSeries.Values);
+    for (int i = 0; i <= c.To; ++i)
+        c.Out[i] = i <= 2 || std::isnan(mama[i]) ? kNoValue : FamaStep(c, d, i, alpha[i], mama[i]);
 }
 
 // The column form of Mama (fama false) and Fama: the chain is kept only on the bars whose
-// average is defined, as per bar; a bar after one without it starts the chain from 0.
+// average is defined, as per bar; a bar after one without it starts the chain from 0. The
+// chain's last bars stay at hand in rings, its series written out as tails only.
 bool AdaptiveColumns(const TColumnCall& c, bool fama) {
     double fast, slow;
-    std::array<double*, kChainCount> chain{};
+    std::array<TStateTail, kChainCount> chain{};
     for (int x = 0; x < kChainCount; ++x)
-        if (!(chain[x] = c.State(kChain[x])))
+        if (!(chain[x] = c.Tail(kChain[x], kChainReach)))
             return false;
-    double* mamaSeries = c.State("mama");
+    const TStateTail mamaSeries = c.Tail("mama");
     if (!c.Constant(1, fast) || !c.Constant(2, slow) || !mamaSeries)
         return false;
     const double* d = c.Arg(0);
-    // Mama and Fama of the same data and factors run the same chain and the same Mama.
-    const TColumnKey key{"adaptive", {d}, {fast, slow}};
+    // Mama and Fama of the same data and factors run the same chain and the same Mama; the
+    // chain is shared as tails, of the same bars.
+    TColumnKey key{"adaptive", {d}, {fast, slow}};
+    for (const TStateTail& t : chain)
+        key.Values.push_back(t.From);
     if (const std::vector<const double*>* shared = c.Shared(key)) {
-        FromSharedChain(c, fama, *shared, chain, mamaSeries, d, fast, slow);
+        FromSharedChain(c, fama, *shared, chain, mamaSeries, d);
         return true;
     }
+    // Each bar's factor, and Fama's Mama, for a call sharing the chain.
+    double *alphas = c.Scratch(), *mamas = fama ? c.Scratch() : c.Out;
+    if (!alphas || !mamas)
+        return false;
+    constexpr int kRing = 8; // a power of two above the reach
+    double ring[kChainCount][kRing];
+    for (auto& r : ring)
+        std::fill_n(r, kRing, kNoValue);
+    double before = kNoValue; // the Mama of the bar before
+    // After kChainReach bars kept in a row on data without an undefined value, a bar reads
+    // defined values only: it skips the tests for missing ones.
+    const bool dataDefined = !AnyUndefined(d, c.To + 1);
+    int run = 0; // bars kept in a row before this one
     for (int i = 0; i <= c.To; ++i) {
-        for (double* s : chain)
-            s[i] = kNoValue;
-        mamaSeries[i] = c.Out[i] = kNoValue;
-        if (i <= 2)
-            continue;
-        const bool previous = Defined(chain[kSmooth][i - 1]);
-        const auto back = [&](ChainSeries x, int k) {
-            const double v = previous && i - k >= 0 ? chain[x][i - k] : 0;
-            return std::isnan(v) ? 0 : v;
-        };
-        const auto price = [&](int k) { return i - k >= 0 && Defined(d[i - k]) ? d[i - k] : 0.0; };
         std::array<double, kChainCount> v{};
-        const double alpha = ChainStep(back, price, fast, slow, v);
-        if (std::isnan(d[i]))
-            continue;
-        const double before = fama ? mamaSeries[i - 1] : c.Out[i - 1];
-        const double mama = alpha * d[i] + (1 - alpha) * (std::isnan(before) ? ColumnSMA(d, i, 8) : before);
-        if (std::isnan(mama))
-            continue;
-        // A value the per-bar path would refuse to store is its math error to report.
+        double alpha = kNoValue, mama = kNoValue;
+        if (dataDefined && run >= kChainReach) {
+            const auto back = [&](ChainSeries x, int k) { return ring[x][(i - k) & (kRing - 1)]; };
+            alpha = ChainStep(back, [&](int k) { return d[i - k]; }, fast, slow, v);
+            mama = alpha * d[i] + (1 - alpha) * before;
+        } else if (i > 2) {
+            const bool previous = Defined(ring[kSmooth][(i - 1) & (kRing - 1)]);
+            const auto back = [&](ChainSeries x, int k) {
+                const double b = previous && i - k >= 0 ? ring[x][(i - k) & (kRing - 1)] : 0;
+                return std::isnan(b) ? 0 : b;
+            };
+            const auto price = [&](int k) { return i - k >= 0 && Defined(d[i - k]) ? d[i - k] : 0.0; };
+            alpha = ChainStep(back, price, fast, slow, v);
+            if (Defined(d[i]))
+                mama = alpha * d[i] + (1 - alpha) * (std::isnan(before) ? ColumnSMA(d, i, 8) : before);
+        }
+        const bool stored = Defined(mama);
         for (int x = 0; x < kChainCount; ++x) {
-            if (!std::isfinite(v[x]))
+            // A value the per-bar path would refuse to store is its math error to report.
+            if (stored && !std::isfinite(v[x]))
                 return false;
-            chain[x][i] = v[x];
+            const double value = stored ? v[x] : kNoValue;
+            ring[x][i & (kRing - 1)] = value;
+            chain[x].Put(i, value);
         }
-        if (!fama) {
-            c.Out[i] = mama;
-            continue;
-        }
-        mamaSeries[i] = mama;
-        c.Out[i] = FamaStep(c, d, i, alpha, mama);
+        before = mama;
+        run = stored ? run + 1 : 0;
+        alphas[i] = alpha;
+        mamas[i] = mama;
+        mamaSeries.Put(i, fama ? mama : kNoValue);
+        if (fama)
+            c.Out[i] = stored ? FamaStep(c, d, i, alpha, mama) : kNoValue;
     }
-    std::vector<const double*> columns(chain.begin(), chain.end());
-    columns.push_back(fama ? mamaSeries : c.Out);
+    std::vector<const double*> columns;
+    for (const TStateTail& t : chain)
+        columns.push_back(t.Values);
+    columns.push_back(alphas);
+    columns.push_back(mamas);
     c.Share(key, columns);
     return true;
 }

@@ -1,4 +1,5 @@
 #include "script/BuiltinSupport.h"
+#include "script/ColumnLanes.h"
 
 namespace korvane {
 
@@ -360,25 +361,69 @@ bool WillrColumns(const TColumnCall& c) {
     return true;
 }
 
+// Ult of one bar from its buying pressures and true ranges.
+double UltAt(const double* bp, const double* tr, int i, const int (&periods)[3]) {
+    double ratio[3];
+    for (int w = 0; w < 3; ++w)
+        ratio[w] = ColumnDivide(ColumnSumOf(bp, i, periods[w]), ColumnSumOf(tr, i, periods[w]));
+    return 100 * (4 * ratio[0] + 2 * ratio[1] + ratio[2]) / 7;
+}
+
+// ColumnDivide lane by lane.
+Lanes DivideLanes(Lanes a, Lanes b) {
+    return Abs(b) > Lanes{ArgEpsilon, ArgEpsilon} ? a / b : Lanes{kNoValue, kNoValue};
+}
+
+// Ult of bars i .. i + 2 * G - 1, two in each group of lanes, every window at hand. Each window
+// is added newest first as SumOf does, so a shorter window's sum is a partial sum of a longer
+// one's: one pass over the longest gives all three. The groups' sums are independent chains.
+template <int G>
+void UltLanes(const double* bp, const double* tr, int i, const int (&periods)[3], const int (&order)[3],
+              double* out) {
+    Lanes b[G], t[G], ratio[G][3];
+    for (int g = 0; g < G; ++g)
+        b[g] = t[g] = Lanes{0, 0};
+    int k = 0;
+    for (const int w : order) {
+        const int n = periods[w];
+        for (; k < n; ++k)
+            for (int g = 0; g < G; ++g) {
+                b[g] += LoadLanes(bp + i + 2 * g - k);
+                t[g] += LoadLanes(tr + i + 2 * g - k);
+            }
+        const double d = n;
+        for (int g = 0; g < G; ++g)
+            ratio[g][w] = DivideLanes(b[g] / d * d, t[g] / d * d);
+    }
+    for (int g = 0; g < G; ++g)
+        StoreLanes(out + i + 2 * g, 100 * (4 * ratio[g][0] + 2 * ratio[g][1] + ratio[g][2]) / 7);
+}
+
 bool UltColumns(const TColumnCall& c) {
-    int c1, c2, c3;
+    int periods[3];
     const PriceColumns p(c);
     double *bp = c.State("BP"), *tr = c.State("TR");
-    if (!PeriodArg(c, 0, c1) || !PeriodArg(c, 1, c2) || !PeriodArg(c, 2, c3) || !p.All() || !bp || !tr)
+    if (!PeriodArg(c, 0, periods[0]) || !PeriodArg(c, 1, periods[1]) || !PeriodArg(c, 2, periods[2]) ||
+        !p.All() || !bp || !tr)
         return false;
     for (int i = 0; i <= c.To; ++i) {
         const double h = p.high[i], l = p.low[i], cl = p.close[i], back = Before(p.close, i);
         const bool all = Defined(h) && Defined(l) && Defined(cl) && Defined(back);
         bp[i] = all ? cl - std::min(l, back) : kNoValue;
         tr[i] = all ? std::max({h - l, h - back, back - l}) : kNoValue;
-        c.Out[i] = kNoValue;
-        if (c1 < 1 || c2 < 1 || c3 < 1)
-            continue;
-        const double x = ColumnDivide(ColumnSumOf(bp, i, c1), ColumnSumOf(tr, i, c1)),
-                     y = ColumnDivide(ColumnSumOf(bp, i, c2), ColumnSumOf(tr, i, c2)),
-                     z = ColumnDivide(ColumnSumOf(bp, i, c3), ColumnSumOf(tr, i, c3));
-        c.Out[i] = 100 * (4 * x + 2 * y + z) / 7;
     }
+    int order[3] = {0, 1, 2};
+    std::sort(std::begin(order), std::end(order), [&](int x, int y) { return periods[x] < periods[y]; });
+    // Before the longest window is full (or with a period below 1) no bar has a value.
+    const int first = periods[order[0]] < 1 ? c.To + 1 : std::min(periods[order[2]] - 1, c.To + 1);
+    std::fill_n(c.Out, first, kNoValue);
+    int i = first;
+    for (; i + 3 <= c.To; i += 4)
+        UltLanes<2>(bp, tr, i, periods, order, c.Out);
+    for (; i + 1 <= c.To; i += 2)
+        UltLanes<1>(bp, tr, i, periods, order, c.Out);
+    if (i <= c.To)
+        c.Out[i] = UltAt(bp, tr, i, periods);
     return true;
 }
 

@@ -184,7 +184,9 @@ const ColumnCase kColumnCases[] = {
      "h2 := SignalHold(X > 1.29, 64); xs := SignalRemoveSpan(X > 1.25, 70);",
      false},
     {"pt := rally() + 2 * reaction() + 4 * inside() + 8 * outside(); g := GapUp() - GapDown();", true},
-    {"r := RSI(14); st := stoch(5, 3); fk := stoch(5, 1); wr := willr(14); u := Ult(7, 14, 28);", true},
+    {"r := RSI(14); st := stoch(5, 3); fk := stoch(5, 1); wr := willr(14); u := Ult(7, 14, 28); "
+     "u2 := Ult(20, 3, 3);",
+     true},
     {"ct := CCI(20); cx := CCI(X, 5); at := atr(14); sm := StochMomentum(14, 3, 3); vh := Vhf(X, 28);", true},
     {"r0 := RSI(0); s0 := stoch(0, 0); w0 := willr(-1); u0 := Ult(0, 2, 3); a0 := atr(0); v0 := Vhf(Y, 0); "
      "wl := willr(1100); sl := stoch(1300, 2);",
