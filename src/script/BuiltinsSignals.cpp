@@ -307,10 +307,12 @@ bool SignalRemoveColumns(const TColumnCall& c) {
 
 std::vector<TBuiltinImpl> SignalBuiltins() {
     return {
-        {"SignalFlag", "SS", SignalFlag, PrepareFlag, SignalFlagColumns},
-        {"SignalRemove", "SS", SignalRemove, PrepareFlag, SignalRemoveColumns},
-        {"SignalHold", "SV", PeriodFilter<Hold>, PreparePeriodFilter<Hold>, PeriodFilterColumns<Hold>},
-        {"SignalRemoveSpan", "SV", PeriodFilter<Span>, PreparePeriodFilter<Span>, PeriodFilterColumns<Span>},
+        // Each reads its series at the current bar only.
+        {"SignalFlag", "SS", SignalFlag, PrepareFlag, SignalFlagColumns, true},
+        {"SignalRemove", "SS", SignalRemove, PrepareFlag, SignalRemoveColumns, true},
+        {"SignalHold", "SV", PeriodFilter<Hold>, PreparePeriodFilter<Hold>, PeriodFilterColumns<Hold>, true},
+        {"SignalRemoveSpan", "SV", PeriodFilter<Span>, PreparePeriodFilter<Span>, PeriodFilterColumns<Span>,
+         true},
     };
 }
 

@@ -176,6 +176,10 @@ const ColumnCase kColumnCases[] = {
     {"xf := SignalFlag(X > 1.2, X < 1); xr := SignalRemove(X > 1, X < 0.95); h1 := SignalHold(X > 1.28, 63); "
      "h2 := SignalHold(X > 1.29, 64); xs := SignalRemoveSpan(X > 1.25, 70);",
      false},
+    // The same comparisons read by several filters, with columns taken and given back between them.
+    {"fs := SignalFlag(X > 1.1, X < 1.05); ds := (X * 2 - Y) * (X > 1.1) - (X < 1.05); "
+     "rs := SignalRemove(X > 1.1, X < 1.05); hs := SignalHold(X > 1.1, 3) + SignalRemoveSpan(X < 1.05, 2);",
+     false},
     {"pt := rally() + 2 * reaction() + 4 * inside() + 8 * outside(); g := GapUp() - GapDown();", true},
     {"r := RSI(14); st := stoch(5, 3); fk := stoch(5, 1); wr := willr(14); u := Ult(7, 14, 28);", true},
     {"ct := CCI(20); cx := CCI(X, 5); at := atr(14); sm := StochMomentum(14, 3, 3); vh := Vhf(X, 28);", true},
