@@ -1,6 +1,7 @@
 #include "script/BuiltinSupport.h"
 
 #include <cstdint>
+#include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -82,6 +83,26 @@ Bits TrueBits(const double* x, int n) {
     return bits;
 }
 
+// TrueBits of a column, made once for the calls of a calculation that read it: the filters often
+// read the same comparisons.
+Bits SharedTrueBits(const TColumnCall& c, const double* x, int n) {
+    static const char* const name = "true bits";
+    const TColumnKey key{name, {x}, {static_cast<double>(n)}};
+    const size_t bytes = static_cast<size_t>((n + kWord - 1) / kWord) * sizeof(uint64_t);
+    if (const std::vector<const double*>* shared = c.Shared(key)) {
+        Bits bits(bytes / sizeof(uint64_t));
+        std::memcpy(bits.data(), shared->front(), bytes);
+        return bits;
+    }
+    Bits bits = TrueBits(x, n);
+    // A column of bars holds the words of its bars many times over.
+    if (double* kept = c.Scratch()) {
+        std::memcpy(kept, bits.data(), bytes);
+        c.Share(key, {kept});
+    }
+    return bits;
+}
+
 // out[i] = the bit of bar i ? value : x[i] (0 without x), for bars 0 .. n - 1.
 void Select(const Bits& bits, const double* x, double value, double* out, int n) {
     int i = 0;
@@ -135,10 +156,10 @@ struct Hold {
     }
     // Bars 0 .. n - 1 a word at a time for a PERIOD within a word: 1 where a true bar is at most
     // PERIOD bars back. The bars done: none for another PERIOD.
-    int Run(const double* x, double* out, int n, int hold) {
+    int Run(const TColumnCall& c, const double* x, double* out, int n, int hold) {
         if (hold <= 0 || hold >= kWord)
             return 0;
-        const Bits trues = TrueBits(x, n);
+        const Bits trues = SharedTrueBits(c, x, n);
         Bits held(trues.size());
         for (size_t w = 0; w < trues.size(); ++w) {
             uint64_t any = trues[w];
@@ -184,7 +205,7 @@ struct Span {
     }
     // Bars 0 .. n - 1 from the start, a true bar that finds the countdown out followed at once by
     // the PERIOD bars it removes. The bars done: none for a PERIOD that removes nothing.
-    int Run(const double* x, double* out, int n, int span) {
+    int Run(const TColumnCall&, const double* x, double* out, int n, int span) {
         if (span <= 0)
             return 0;
         for (int i = 0; i < n;) {
@@ -223,7 +244,7 @@ template <class Filter> bool PeriodFilterColumns(const TColumnCall& c) {
     Filter f;
     // The bars before the state's tail go a word at a time when the filter can.
     const int tail = std::min(state.From, c.To + 1);
-    int i = f.Run(x, c.Out, tail, p);
+    int i = f.Run(c, x, c.Out, tail, p);
     for (; i < tail; ++i)
         c.Out[i] = f.Step(x[i], i, p);
     for (; i <= c.To; ++i) {
@@ -247,7 +268,7 @@ bool SignalFlagColumns(const TColumnCall& c) {
     c.Finite = true;
     // The bars before the tail a word at a time: set by on and not off, kept while not off.
     const int tail = std::min(state.From, c.To + 1);
-    const Bits ons = TrueBits(on, tail), offs = TrueBits(off, tail);
+    const Bits ons = SharedTrueBits(c, on, tail), offs = SharedTrueBits(c, off, tail);
     Bits flags(ons.size());
     uint64_t carry = 0;
     for (size_t w = 0; w < flags.size(); ++w) {
@@ -280,7 +301,7 @@ bool SignalRemoveColumns(const TColumnCall& c) {
     // The bars before the tail a word at a time. Where no bar is both on and off, the flag is a
     // latch set by on and cleared by off, and it rises where on finds it clear.
     const int tail = std::min(state.From, c.To + 1);
-    const Bits ons = TrueBits(on, tail), offs = TrueBits(off, tail);
+    const Bits ons = SharedTrueBits(c, on, tail), offs = SharedTrueBits(c, off, tail);
     Bits rises(ons.size());
     for (size_t w = 0; w < rises.size(); ++w) {
         const int n = std::min(kWord, tail - static_cast<int>(w) * kWord);
