@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -107,15 +108,38 @@ Bits SharedTrueBits(const TColumnCall& c, const double* x, int n) {
 void Select(const Bits& bits, const double* x, double value, double* out, int n) {
     int i = 0;
 #if defined(__SSE2__)
-    alignas(16) static const uint64_t masks[4][2] = {
-        {0, 0}, {~uint64_t{0}, 0}, {0, ~uint64_t{0}}, {~uint64_t{0}, ~uint64_t{0}}};
+    // The lane masks of four bars by their four bits: a word goes in 16 loads and stores of pairs.
+    struct Masks {
+        alignas(16) uint64_t lanes[16][4];
+    };
+    static constexpr Masks masks = [] {
+        Masks m{};
+        for (int b = 0; b < 16; ++b)
+            for (int k = 0; k < 4; ++k)
+                m.lanes[b][k] = (b >> k) & 1 ? ~uint64_t{0} : 0;
+        return m;
+    }();
     const __m128d v = _mm_set1_pd(value);
-    for (; i + 2 <= n; i += 2) {
-        const uint64_t pair = (bits[static_cast<size_t>(i / kWord)] >> (i % kWord)) & 3;
-        const __m128d m = _mm_load_pd(reinterpret_cast<const double*>(masks[pair]));
-        const __m128d other = x ? _mm_loadu_pd(x + i) : _mm_setzero_pd();
-        _mm_storeu_pd(out + i, _mm_or_pd(_mm_and_pd(m, v), _mm_andnot_pd(m, other)));
-    }
+    const auto words = [&](auto withX) {
+        for (; i + kWord <= n; i += kWord) {
+            const uint64_t word = bits[static_cast<size_t>(i / kWord)];
+#pragma GCC unroll 16
+            for (int k = 0; k < kWord; k += 4) {
+                const double* m = reinterpret_cast<const double*>(masks.lanes[(word >> k) & 15]);
+                for (int h = 0; h < 4; h += 2) {
+                    const __m128d on = _mm_load_pd(m + h);
+                    __m128d r = _mm_and_pd(on, v);
+                    if constexpr (decltype(withX)::value)
+                        r = _mm_or_pd(r, _mm_andnot_pd(on, _mm_loadu_pd(x + i + k + h)));
+                    _mm_storeu_pd(out + i + k + h, r);
+                }
+            }
+        }
+    };
+    if (x)
+        words(std::true_type{});
+    else
+        words(std::false_type{});
 #endif
     for (; i < n; ++i)
         out[i] = (bits[static_cast<size_t>(i / kWord)] >> (i % kWord)) & 1 ? value : (x ? x[i] : 0.0);
