@@ -84,6 +84,11 @@ Bits TrueBits(const double* x, int n) {
     return bits;
 }
 
+// The bits below bit k (k from 0 to 64).
+uint64_t Below(int k) {
+    return k >= kWord ? ~uint64_t{0} : (uint64_t{1} << k) - 1;
+}
+
 // TrueBits of a column, made once for the calls of a calculation that read it: the filters often
 // read the same comparisons.
 Bits SharedTrueBits(const TColumnCall& c, const double* x, int n) {
@@ -227,21 +232,45 @@ struct Span {
         --countdown;
         return 0;
     }
-    // Bars 0 .. n - 1 from the start, a true bar that finds the countdown out followed at once by
-    // the PERIOD bars it removes. The bars done: none for a PERIOD that removes nothing.
-    int Run(const TColumnCall&, const double* x, double* out, int n, int span) {
+    // Bars 0 .. n - 1 from the start a word at a time: each true bar that finds the countdown out
+    // is found in its word and marks the PERIOD bars after it removed. The bars done: none for a
+    // PERIOD that removes nothing.
+    int Run(const TColumnCall& c, const double* x, double* out, int n, int span) {
         if (span <= 0)
             return 0;
-        for (int i = 0; i < n;) {
-            out[i] = x[i];
-            if (!True(x[i++]))
+        const Bits trues = SharedTrueBits(c, x, n);
+        Bits removed(trues.size());
+        int64_t next = 0;                           // the first bar not removed
+        const int step = std::min(span, kWord) + 1; // from a true bar to the next that may pass
+        for (size_t w = 0; w < trues.size(); ++w) {
+            const int64_t first = static_cast<int64_t>(w) * kWord;
+            if (next >= first + kWord) {
+                removed[w] = ~uint64_t{0};
                 continue;
-            pass = false;
-            const int end = static_cast<int>(std::min<int64_t>(int64_t{i} + span, n));
-            countdown = span - (end - i);
-            std::fill(out + i, out + end, 0.0);
-            i = end;
+            }
+            // Bars before next, removed by a true bar of an earlier word.
+            uint64_t gone = Below(static_cast<int>(std::max<int64_t>(next - first, 0)));
+            uint64_t found = trues[w] & ~gone;
+            int bar = -1;
+            // One true bar to the next is a short chain of steps: the bits removed are set beside it.
+            while (found) {
+                bar = __builtin_ctzll(found);
+                const int end = bar + step;
+                if (end >= kWord)
+                    break;
+                gone |= Below(end) & ~Below(bar + 1);
+                found &= ~uint64_t{0} << end;
+            }
+            if (bar >= 0) {
+                next = first + bar + 1 + span;
+                if (next >= first + kWord)
+                    gone |= ~Below(bar + 1);
+            }
+            removed[w] = gone;
         }
+        pass = next == 0; // no true bar yet
+        countdown = static_cast<int>(std::max<int64_t>(next - n, 0));
+        Select(removed, x, 0.0, out, n);
         return n;
     }
 };
