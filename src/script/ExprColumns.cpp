@@ -143,6 +143,7 @@ struct ColumnOperand {
     Lanes At(int i) const { return LoadLanes(x + i); }
     double One(int i) const { return x[i]; }
     static LaneMask Undefined(Lanes v) { return IsNaN(v); }
+    bool AnyUndefinedIn(int from, int to) const { return AnyUndefined(x + from, to - from); }
 };
 struct DefinedConstant {
     Lanes lanes;
@@ -150,9 +151,11 @@ struct DefinedConstant {
     Lanes At(int) const { return lanes; }
     double One(int) const { return value; }
     static LaneMask Undefined(Lanes) { return LaneMask{}; }
+    static bool AnyUndefinedIn(int, int) { return false; }
 };
 struct Constant : DefinedConstant {
     static LaneMask Undefined(Lanes v) { return IsNaN(v); }
+    bool AnyUndefinedIn(int, int) const { return IsNaN(value); }
 };
 
 // What an operation does beyond f: whether its result may overflow (then searched for an
@@ -200,10 +203,7 @@ bool Run(const A& a, const B& b, double* out, int n, bool& defined, F f) {
             }
         };
         if constexpr (undefinedOperands) {
-            LaneMask undefined{};
-            for (int k = start; k < end; k += 2)
-                undefined |= A::Undefined(a.At(k)) | B::Undefined(b.At(k));
-            if (AnyLane(undefined))
+            if (a.AnyUndefinedIn(start, end) || b.AnyUndefinedIn(start, end))
                 steps(std::true_type{});
             else
                 steps(std::false_type{});

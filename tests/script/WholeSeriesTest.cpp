@@ -257,12 +257,14 @@ TEST(ColumnEvaluation, DeepRollBacksGoOnBarByBarAfterTheFirst) {
     ExpectSameBits(columns, perBar, bars - 1, text);
 }
 
-// Operators step over blocks of bars, some of which hold an undefined operand and some not.
+// Operators step over blocks of bars, some of which hold an undefined operand (one at a block's
+// last bar) and some not.
 TEST(ColumnEvaluation, OperatorsOverBlocksWithAndWithoutUndefinedBars) {
     TstreamPointDataBrowser x;
     const int bars = 1500;
     for (int i = 0; i < bars; ++i)
-        AppendAtEnd(x, i >= 700 && i < 710 ? UndefinedValue() : DefinedValue(0.9 + 0.004 * ((i * 37) % 101)));
+        AppendAtEnd(x, (i >= 700 && i < 710) || i == 511 ? UndefinedValue()
+                                                         : DefinedValue(0.9 + 0.004 * ((i * 37) % 101)));
     const std::string text = "a := (X > 1.1) + (X and 1) - X / (X - 1.1) + X * 2; b := X <= 1;";
     CompiledRun columns(x, text), perBar(x, text);
     columns.script->Calculate(0, bars - 1, 0, true, true);
