@@ -176,9 +176,11 @@ const ColumnCase kColumnCases[] = {
     {"xf := SignalFlag(X > 1.2, X < 1); xr := SignalRemove(X > 1, X < 0.95); h1 := SignalHold(X > 1.28, 63); "
      "h2 := SignalHold(X > 1.29, 64); xs := SignalRemoveSpan(X > 1.25, 70);",
      false},
-    // The same comparisons read by several filters, with columns taken and given back between them.
+    // The same comparisons read by several filters, with columns taken and given back between them;
+    // a statement and a number as the filters' series.
     {"fs := SignalFlag(X > 1.1, X < 1.05); ds := (X * 2 - Y) * (X > 1.1) - (X < 1.05); "
-     "rs := SignalRemove(X > 1.1, X < 1.05); hs := SignalHold(X > 1.1, 3) + SignalRemoveSpan(X < 1.05, 2);",
+     "rs := SignalRemove(X > 1.1, X < 1.05); hs := SignalHold(X > 1.1, 3) + SignalRemoveSpan(X < 1.05, 2); "
+     "ss := SignalHold(fs, 2) + SignalRemoveSpan(1, 3);",
      false},
     {"pt := rally() + 2 * reaction() + 4 * inside() + 8 * outside(); g := GapUp() - GapDown();", true},
     {"r := RSI(14); st := stoch(5, 3); fk := stoch(5, 1); wr := willr(14); u := Ult(7, 14, 28);", true},
