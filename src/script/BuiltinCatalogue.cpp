@@ -388,6 +388,7 @@ Registry& TheRegistry() {
                     f.Callback = impl.Callback;
                     f.Prepare = impl.Prepare;
                     f.Columns = impl.Columns;
+                    f.CurrentArgs = impl.CurrentArgs;
                 }
             f.Series = SeriesEvaluatorOf(row.Name, row.Kinds);
             f.HasPrepare = f.HasPrepare || f.Prepare; // private state series of the computation

@@ -26,6 +26,7 @@ struct TBuiltinImpl {
     TBuiltinCallback Callback;
     TPrepareStep Prepare;
     TColumnEvaluator Columns = nullptr; // the same over whole columns, where it has that form
+    bool CurrentArgs = false;           // reads its series arguments at the current bar only
 };
 // Every built-in computation that exists; an overload without one fails to compile.
 const std::vector<TBuiltinImpl>& BuiltinImplementations();

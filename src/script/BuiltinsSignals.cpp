@@ -1,6 +1,8 @@
 #include "script/BuiltinSupport.h"
 
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -82,19 +84,67 @@ Bits TrueBits(const double* x, int n) {
     return bits;
 }
 
+// The bits below bit k (k from 0 to 64).
+uint64_t Below(int k) {
+    return k >= kWord ? ~uint64_t{0} : (uint64_t{1} << k) - 1;
+}
+
+// TrueBits of a column, made once for the calls of a calculation that read it: the filters often
+// read the same comparisons.
+Bits SharedTrueBits(const TColumnCall& c, const double* x, int n) {
+    static const char* const name = "true bits";
+    const TColumnKey key{name, {x}, {static_cast<double>(n)}};
+    const size_t bytes = static_cast<size_t>((n + kWord - 1) / kWord) * sizeof(uint64_t);
+    if (const std::vector<const double*>* shared = c.Shared(key)) {
+        Bits bits(bytes / sizeof(uint64_t));
+        std::memcpy(bits.data(), shared->front(), bytes);
+        return bits;
+    }
+    Bits bits = TrueBits(x, n);
+    // A column of bars holds the words of its bars many times over.
+    if (double* kept = c.Scratch()) {
+        std::memcpy(kept, bits.data(), bytes);
+        c.Share(key, {kept});
+    }
+    return bits;
+}
+
 // out[i] = the bit of bar i ? value : x[i] (0 without x), for bars 0 .. n - 1.
 void Select(const Bits& bits, const double* x, double value, double* out, int n) {
     int i = 0;
 #if defined(__SSE2__)
-    alignas(16) static const uint64_t masks[4][2] = {
-        {0, 0}, {~uint64_t{0}, 0}, {0, ~uint64_t{0}}, {~uint64_t{0}, ~uint64_t{0}}};
+    // The lane masks of four bars by their four bits: a word goes in 16 loads and stores of pairs.
+    struct Masks {
+        alignas(16) uint64_t lanes[16][4];
+    };
+    static constexpr Masks masks = [] {
+        Masks m{};
+        for (int b = 0; b < 16; ++b)
+            for (int k = 0; k < 4; ++k)
+                m.lanes[b][k] = (b >> k) & 1 ? ~uint64_t{0} : 0;
+        return m;
+    }();
     const __m128d v = _mm_set1_pd(value);
-    for (; i + 2 <= n; i += 2) {
-        const uint64_t pair = (bits[static_cast<size_t>(i / kWord)] >> (i % kWord)) & 3;
-        const __m128d m = _mm_load_pd(reinterpret_cast<const double*>(masks[pair]));
-        const __m128d other = x ? _mm_loadu_pd(x + i) : _mm_setzero_pd();
-        _mm_storeu_pd(out + i, _mm_or_pd(_mm_and_pd(m, v), _mm_andnot_pd(m, other)));
-    }
+    const auto words = [&](auto withX) {
+        for (; i + kWord <= n; i += kWord) {
+            const uint64_t word = bits[static_cast<size_t>(i / kWord)];
+#pragma GCC unroll 16
+            for (int k = 0; k < kWord; k += 4) {
+                const double* m = reinterpret_cast<const double*>(masks.lanes[(word >> k) & 15]);
+                for (int h = 0; h < 4; h += 2) {
+                    const __m128d on = _mm_load_pd(m + h);
+                    __m128d r = _mm_and_pd(on, v);
+                    if constexpr (decltype(withX)::value)
+                        r = _mm_or_pd(r, _mm_andnot_pd(on, _mm_loadu_pd(x + i + k + h)));
+                    _mm_storeu_pd(out + i + k + h, r);
+                }
+            }
+        }
+    };
+    if (x)
+        words(std::true_type{});
+    else
+        words(std::false_type{});
 #endif
     for (; i < n; ++i)
         out[i] = (bits[static_cast<size_t>(i / kWord)] >> (i % kWord)) & 1 ? value : (x ? x[i] : 0.0);
@@ -135,10 +185,10 @@ struct Hold {
     }
     // Bars 0 .. n - 1 a word at a time for a PERIOD within a word: 1 where a true bar is at most
     // PERIOD bars back. The bars done: none for another PERIOD.
-    int Run(const double* x, double* out, int n, int hold) {
+    int Run(const TColumnCall& c, const double* x, double* out, int n, int hold) {
         if (hold <= 0 || hold >= kWord)
             return 0;
-        const Bits trues = TrueBits(x, n);
+        const Bits trues = SharedTrueBits(c, x, n);
         Bits held(trues.size());
         for (size_t w = 0; w < trues.size(); ++w) {
             uint64_t any = trues[w];
@@ -182,21 +232,45 @@ struct Span {
         --countdown;
         return 0;
     }
-    // Bars 0 .. n - 1 from the start, a true bar that finds the countdown out followed at once by
-    // the PERIOD bars it removes. The bars done: none for a PERIOD that removes nothing.
-    int Run(const double* x, double* out, int n, int span) {
+    // Bars 0 .. n - 1 from the start a word at a time: each true bar that finds the countdown out
+    // is found in its word and marks the PERIOD bars after it removed. The bars done: none for a
+    // PERIOD that removes nothing.
+    int Run(const TColumnCall& c, const double* x, double* out, int n, int span) {
         if (span <= 0)
             return 0;
-        for (int i = 0; i < n;) {
-            out[i] = x[i];
-            if (!True(x[i++]))
+        const Bits trues = SharedTrueBits(c, x, n);
+        Bits removed(trues.size());
+        int64_t next = 0;                           // the first bar not removed
+        const int step = std::min(span, kWord) + 1; // from a true bar to the next that may pass
+        for (size_t w = 0; w < trues.size(); ++w) {
+            const int64_t first = static_cast<int64_t>(w) * kWord;
+            if (next >= first + kWord) {
+                removed[w] = ~uint64_t{0};
                 continue;
-            pass = false;
-            const int end = static_cast<int>(std::min<int64_t>(int64_t{i} + span, n));
-            countdown = span - (end - i);
-            std::fill(out + i, out + end, 0.0);
-            i = end;
+            }
+            // Bars before next, removed by a true bar of an earlier word.
+            uint64_t gone = Below(static_cast<int>(std::max<int64_t>(next - first, 0)));
+            uint64_t found = trues[w] & ~gone;
+            int bar = -1;
+            // One true bar to the next is a short chain of steps: the bits removed are set beside it.
+            while (found) {
+                bar = __builtin_ctzll(found);
+                const int end = bar + step;
+                if (end >= kWord)
+                    break;
+                gone |= Below(end) & ~Below(bar + 1);
+                found &= ~uint64_t{0} << end;
+            }
+            if (bar >= 0) {
+                next = first + bar + 1 + span;
+                if (next >= first + kWord)
+                    gone |= ~Below(bar + 1);
+            }
+            removed[w] = gone;
         }
+        pass = next == 0; // no true bar yet
+        countdown = static_cast<int>(std::max<int64_t>(next - n, 0));
+        Select(removed, x, 0.0, out, n);
         return n;
     }
 };
@@ -223,7 +297,7 @@ template <class Filter> bool PeriodFilterColumns(const TColumnCall& c) {
     Filter f;
     // The bars before the state's tail go a word at a time when the filter can.
     const int tail = std::min(state.From, c.To + 1);
-    int i = f.Run(x, c.Out, tail, p);
+    int i = f.Run(c, x, c.Out, tail, p);
     for (; i < tail; ++i)
         c.Out[i] = f.Step(x[i], i, p);
     for (; i <= c.To; ++i) {
@@ -247,7 +321,7 @@ bool SignalFlagColumns(const TColumnCall& c) {
     c.Finite = true;
     // The bars before the tail a word at a time: set by on and not off, kept while not off.
     const int tail = std::min(state.From, c.To + 1);
-    const Bits ons = TrueBits(on, tail), offs = TrueBits(off, tail);
+    const Bits ons = SharedTrueBits(c, on, tail), offs = SharedTrueBits(c, off, tail);
     Bits flags(ons.size());
     uint64_t carry = 0;
     for (size_t w = 0; w < flags.size(); ++w) {
@@ -280,7 +354,7 @@ bool SignalRemoveColumns(const TColumnCall& c) {
     // The bars before the tail a word at a time. Where no bar is both on and off, the flag is a
     // latch set by on and cleared by off, and it rises where on finds it clear.
     const int tail = std::min(state.From, c.To + 1);
-    const Bits ons = TrueBits(on, tail), offs = TrueBits(off, tail);
+    const Bits ons = SharedTrueBits(c, on, tail), offs = SharedTrueBits(c, off, tail);
     Bits rises(ons.size());
     for (size_t w = 0; w < rises.size(); ++w) {
         const int n = std::min(kWord, tail - static_cast<int>(w) * kWord);
@@ -307,10 +381,12 @@ bool SignalRemoveColumns(const TColumnCall& c) {
 
 std::vector<TBuiltinImpl> SignalBuiltins() {
     return {
-        {"SignalFlag", "SS", SignalFlag, PrepareFlag, SignalFlagColumns},
-        {"SignalRemove", "SS", SignalRemove, PrepareFlag, SignalRemoveColumns},
-        {"SignalHold", "SV", PeriodFilter<Hold>, PreparePeriodFilter<Hold>, PeriodFilterColumns<Hold>},
-        {"SignalRemoveSpan", "SV", PeriodFilter<Span>, PreparePeriodFilter<Span>, PeriodFilterColumns<Span>},
+        // Each reads its series at the current bar only.
+        {"SignalFlag", "SS", SignalFlag, PrepareFlag, SignalFlagColumns, true},
+        {"SignalRemove", "SS", SignalRemove, PrepareFlag, SignalRemoveColumns, true},
+        {"SignalHold", "SV", PeriodFilter<Hold>, PreparePeriodFilter<Hold>, PeriodFilterColumns<Hold>, true},
+        {"SignalRemoveSpan", "SV", PeriodFilter<Span>, PreparePeriodFilter<Span>, PeriodFilterColumns<Span>,
+         true},
     };
 }
 

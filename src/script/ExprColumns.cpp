@@ -137,6 +137,7 @@ struct ColumnOperand {
     Lanes At(int i) const { return LoadLanes(x + i); }
     double One(int i) const { return x[i]; }
     static LaneMask Undefined(Lanes v) { return IsNaN(v); }
+    bool AnyUndefinedIn(int from, int to) const { return AnyUndefined(x + from, to - from); }
 };
 struct DefinedConstant {
     Lanes lanes;
@@ -144,9 +145,11 @@ struct DefinedConstant {
     Lanes At(int) const { return lanes; }
     double One(int) const { return value; }
     static LaneMask Undefined(Lanes) { return LaneMask{}; }
+    static bool AnyUndefinedIn(int, int) { return false; }
 };
 struct Constant : DefinedConstant {
     static LaneMask Undefined(Lanes v) { return IsNaN(v); }
+    bool AnyUndefinedIn(int, int) const { return IsNaN(value); }
 };
 
 // What an operation does beyond f: whether its result may overflow (then searched for an
@@ -194,10 +197,7 @@ bool Run(const A& a, const B& b, double* out, int n, bool& defined, F f) {
             }
         };
         if constexpr (undefinedOperands) {
-            LaneMask undefined{};
-            for (int k = start; k < end; k += 2)
-                undefined |= A::Undefined(a.At(k)) | B::Undefined(b.At(k));
-            if (AnyLane(undefined))
+            if (a.AnyUndefinedIn(start, end) || b.AnyUndefinedIn(start, end))
                 steps(std::true_type{});
             else
                 steps(std::false_type{});
@@ -422,7 +422,7 @@ public:
                 const bool alone = node.ChildCount() == 2;
                 const TColumnKey key = alone ? OperatorKey(node, left, right) : TColumnKey{};
                 const TColumnScratch::TOperatorColumn* same = alone ? SameOperator(key) : nullptr;
-                if (same && !(node.HistoryStream && !node.ExternalHistory)) {
+                if (same && !Filled(node)) {
                     left = Col{same->Values, kNoValue, same->Defined};
                     break;
                 }
@@ -436,8 +436,13 @@ public:
                 } else if (!Combine(node.Kind, op, left, right, out, bars_, defined)) {
                     return false;
                 }
-                if (alone && !same && Lasting(key) && !scratch_.Passing(out))
-                    scratch_.Operators.push_back({key, out, defined});
+                if (alone && !same && Lasting(key)) {
+                    // An argument's column in scratch lasts for the equal operators after it.
+                    if (Unread(node))
+                        scratch_.Keep(out);
+                    if (!scratch_.Passing(out))
+                        scratch_.Operators.push_back({key, out, defined});
+                }
                 left = Col{out, kNoValue, defined};
                 leftLeases.clear();
             }
@@ -453,6 +458,8 @@ public:
         default:
             return false;
         }
+        if (Unread(node))
+            return Leave(*node.HistoryStream, col, leases);
         if (node.HistoryStream && !node.ExternalHistory)
             return Store(*node.HistoryStream, col, leases);
         return true;
@@ -564,13 +571,28 @@ private:
                             [this](const double* c) { return c && scratch_.Passing(c); });
     }
 
+    // An argument (not a call, which may read its own results) of a built-in that reads it at
+    // the current bar only: its history is read at the bars to come, never at these.
+    static bool Unread(const TExprNode& node) {
+        const TExprNode* call = node.Parent;
+        if (!call || call->Kind != nkCall || node.Kind == nkCall || !node.HistoryStream ||
+            node.ExternalHistory)
+            return false;
+        const TexprFunc* f = static_cast<const TFExprNode*>(call)->Function;
+        return f && f->CurrentArgs;
+    }
+
+    // Whether the node's values go into its own history.
+    static bool Filled(const TExprNode& node) {
+        return node.HistoryStream && !node.ExternalHistory && !Unread(node);
+    }
+
     // Where a node's values go: its own history when that can be filled in place, else a fresh
     // column.
     double* Target(TExprNode& node, Col& col, std::vector<std::unique_ptr<Lease>>& leases) {
-        if (node.HistoryStream && !node.ExternalHistory && col.x != nullptr &&
-            col.x == InPlace(*node.HistoryStream))
+        if (Filled(node) && col.x != nullptr && col.x == InPlace(*node.HistoryStream))
             return const_cast<double*>(col.x);
-        if (node.HistoryStream && !node.ExternalHistory)
+        if (Filled(node))
             if (double* block = node.HistoryStream->Overwrite(bars_)) {
                 written_.push_back(node.HistoryStream);
                 col.x = block;
@@ -609,6 +631,16 @@ private:
             values = out;
         }
         return Write(stream, values);
+    }
+
+    // An unread history is made as long as the bars, none of them kept.
+    bool Leave(IdataStream& stream, const Col& col, std::vector<std::unique_ptr<Lease>>& leases) {
+        if (!col.x && std::isinf(col.value))
+            return false;
+        if (!stream.OverwriteTail(bars_, 0))
+            return Store(stream, col, leases);
+        written_.push_back(&stream);
+        return true;
     }
 
     bool Write(IdataStream& stream, const double* values) {

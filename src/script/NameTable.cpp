@@ -41,6 +41,7 @@ void TexprFunc::Assign(const TexprVar& other) {
     Series = o.Series;
     Columns = o.Columns;
     HasPrepare = o.HasPrepare;
+    CurrentArgs = o.CurrentArgs;
 }
 
 void TcustomFunc::Assign(const TexprVar& other) {

@@ -88,9 +88,12 @@ public:
     bool AcceptsUndefined = false;
     TBuiltinCallback Callback = nullptr; // null until its computation exists
     TPrepareStep Prepare = nullptr;
-    TSeriesEvaluator Series = nullptr; // a whole-series computation beside the per-bar one
+    TSeriesEvaluator Series = nullptr;  // a whole-series computation beside the per-bar one
     TColumnEvaluator Columns = nullptr; // a column computation beside the per-bar one
-    bool HasPrepare = false;           // the overload declares state series
+    bool HasPrepare = false;            // the overload declares state series
+    // The per-bar computation reads each series argument at the current bar only: a full
+    // calculation need not keep the earlier bars in the histories of arguments that are not calls.
+    bool CurrentArgs = false;
 };
 
 // A user function: another definition of the library called by its short name. Each call site

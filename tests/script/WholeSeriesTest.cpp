@@ -183,6 +183,12 @@ const ColumnCase kColumnCases[] = {
     {"xf := SignalFlag(X > 1.2, X < 1); xr := SignalRemove(X > 1, X < 0.95); h1 := SignalHold(X > 1.28, 63); "
      "h2 := SignalHold(X > 1.29, 64); xs := SignalRemoveSpan(X > 1.25, 70);",
      false},
+    // The same comparisons read by several filters, with columns taken and given back between them;
+    // a statement and a number as the filters' series.
+    {"fs := SignalFlag(X > 1.1, X < 1.05); ds := (X * 2 - Y) * (X > 1.1) - (X < 1.05); "
+     "rs := SignalRemove(X > 1.1, X < 1.05); hs := SignalHold(X > 1.1, 3) + SignalRemoveSpan(X < 1.05, 2); "
+     "ss := SignalHold(fs, 2) + SignalRemoveSpan(1, 3);",
+     false},
     {"pt := rally() + 2 * reaction() + 4 * inside() + 8 * outside(); g := GapUp() - GapDown();", true},
     {"r := RSI(14); st := stoch(5, 3); fk := stoch(5, 1); wr := willr(14); u := Ult(7, 14, 28); "
      "u2 := Ult(20, 3, 3);",
@@ -262,12 +268,14 @@ TEST(ColumnEvaluation, DeepRollBacksGoOnBarByBarAfterTheFirst) {
     ExpectSameBits(columns, perBar, bars - 1, text);
 }
 
-// Operators step over blocks of bars, some of which hold an undefined operand and some not.
+// Operators step over blocks of bars, some of which hold an undefined operand (one at a block's
+// last bar) and some not.
 TEST(ColumnEvaluation, OperatorsOverBlocksWithAndWithoutUndefinedBars) {
     TstreamPointDataBrowser x;
     const int bars = 1500;
     for (int i = 0; i < bars; ++i)
-        AppendAtEnd(x, i >= 700 && i < 710 ? UndefinedValue() : DefinedValue(0.9 + 0.004 * ((i * 37) % 101)));
+        AppendAtEnd(x, (i >= 700 && i < 710) || i == 511 ? UndefinedValue()
+                                                         : DefinedValue(0.9 + 0.004 * ((i * 37) % 101)));
     const std::string text = "a := (X > 1.1) + (X and 1) - X / (X - 1.1) + X * 2; b := X <= 1;";
     CompiledRun columns(x, text), perBar(x, text);
     columns.script->Calculate(0, bars - 1, 0, true, true);
