@@ -554,7 +554,7 @@ std::vector<TBuiltinImpl> ExtremeBuiltins() {
         {"lowestbars", "S", LowestBars, PrepareExtremeBars},
         {"highestsince", "VSS", HighestSince, nullptr, SinceColumns<std::greater<double>>},
         {"lowestsince", "VSS", LowestSince, nullptr, SinceColumns<std::less<double>>},
-        {"BarsSince", "S", BarsSince, PrepareBarsSince, BarsSinceColumns},
+        {"BarsSince", "S", BarsSince, PrepareBarsSince, BarsSinceColumns, true},
         {"cross", "SS", Cross, nullptr, CrossColumns},
     };
 }
