@@ -54,13 +54,12 @@ QImage ReadKeptLogo(const std::string& path, const TLogoLook& look) {
     if (!file.open(QIODevice::ReadOnly))
         return {};
     THeader header{};
-    const QImage wanted = LogoCanvas(look);
-    if (wanted.isNull() || file.size() != qint64(sizeof header) + wanted.sizeInBytes() ||
+    QImage image = LogoCanvas(look);
+    if (image.isNull() || file.size() != qint64(sizeof header) + image.sizeInBytes() ||
         file.read(reinterpret_cast<char*>(&header), sizeof header) != qint64(sizeof header) ||
-        std::memcmp(header.Magic, Magic, sizeof Magic) != 0 || header.Width != wanted.width() ||
-        header.Height != wanted.height() || header.Key != LookKey(look))
+        std::memcmp(header.Magic, Magic, sizeof Magic) != 0 || header.Width != image.width() ||
+        header.Height != image.height() || header.Key != LookKey(look))
         return {};
-    QImage image = wanted;
     if (file.read(reinterpret_cast<char*>(image.bits()), image.sizeInBytes()) != image.sizeInBytes())
         return {};
     return image;
