@@ -11,6 +11,7 @@
 #include "core/ui/MessageBoxBinding.h"
 #include "core/ui/PvlUrl.h"
 #include "platform/ProgramHome.h"
+#include "shell/KeptLogo.h"
 #include "shell/TerminalStartup.h"
 
 #include <QApplication>
@@ -36,9 +37,14 @@ int main(int argc, char** argv) {
 
         korvane::TTerminalStartup startup;
         // The font thread draws the logo (its text loads fonts there) while this thread shows the
-        // window, whose first paint then does no font work here.
+        // window, whose first paint then does no font work here. The logo kept from the last start
+        // paints at once; the fresh drawing replaces it (and is kept) when they differ.
+        const korvane::TLogoLook look = startup.Logo().StartupLook();
+        const std::string keptPath = korvane::KeptLogoPath();
+        const QImage kept = korvane::ReadKeptLogo(keptPath, look);
         startup.Logo().UsePicture(
-            fonts.Draw([look = startup.Logo().StartupLook()] { return korvane::DrawLogo(look); }));
+            fonts.Draw([look, keptPath, kept] { return korvane::DrawAndKeepLogo(look, keptPath, kept); }),
+            kept);
         // The logo paints first; the subsystems are connected in the moment after.
         std::unique_ptr<korvane::TTerminalComposition> composition;
         startup.SetAfterFirstPaint(

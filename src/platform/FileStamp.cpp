@@ -57,7 +57,7 @@ bool WriteAll(int fd, std::string_view data) {
 
 } // namespace
 
-bool WriteFileAtomic(const std::string& path, std::string_view data, TFileAccess access) {
+bool WriteFileAtomic(const std::string& path, std::string_view data, TFileAccess access, TFileSync sync) {
     QDir().mkpath(QFileInfo(QString::fromStdString(path)).absolutePath());
     std::string temp;
     int fd = -1;
@@ -78,7 +78,8 @@ bool WriteFileAtomic(const std::string& path, std::string_view data, TFileAccess
         ok = ::fchmod(fd, 0600) == 0;
     else if (::stat(path.c_str(), &old) == 0)
         ok = ::fchmod(fd, old.st_mode & 07777) == 0;
-    ok = ok && WriteAll(fd, data) && ::fsync(fd) == 0 && ::rename(temp.c_str(), path.c_str()) == 0;
+    ok = ok && WriteAll(fd, data) && (sync == TFileSync::None || ::fsync(fd) == 0) &&
+         ::rename(temp.c_str(), path.c_str()) == 0;
     if (!ok)
         ::unlink(temp.c_str());
     ::close(fd);

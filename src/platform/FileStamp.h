@@ -22,12 +22,16 @@ struct FileStamp {
 // owner alone (files that hold secrets or a user's trading data).
 enum class TFileAccess { Shared, OwnerOnly };
 
+// Whether a save waits until its data is on the disk: a cache whose reader checks what it reads
+// can do without (its save then costs no disk flush).
+enum class TFileSync { ToDisk, None };
+
 // Writes the whole file under a temporary name beside it ("name.saving-XXXXXX", locked while it
 // is written) and renames it over the old one, creating the folder when missing; false when any
 // step fails (the old file is then untouched). Shared keeps the old file's permissions; OwnerOnly
 // makes the file 0600.
 bool WriteFileAtomic(const std::string& path, std::string_view data,
-                     TFileAccess access = TFileAccess::Shared);
+                     TFileAccess access = TFileAccess::Shared, TFileSync sync = TFileSync::ToDisk);
 
 // Removes the temporary files of saves that a crash cut off in the folder (and its sub-folders
 // when asked); a save still being written is left alone. Returns how many were removed.

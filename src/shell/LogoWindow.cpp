@@ -21,6 +21,14 @@ namespace {
 // A label's own alignment flags for plain text (it expands tabs) and the size it takes for its text.
 constexpr int LabelTextFlags = Qt::TextExpandTabs | Qt::TextForceLeftToRight;
 
+// How often the window looks for the drawn logo while the kept one shows: it is ready some
+// milliseconds after the first paint.
+constexpr int DrawnLogoCheckMs = 10;
+
+bool IsReady(const std::shared_future<QImage>& image) {
+    return image.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
 QSize LabelSizeFor(const QFontMetrics& metrics, const QString& text) {
     return metrics.boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft | Qt::TextExpandTabs, text).size();
 }
@@ -32,13 +40,20 @@ QRect VersionLinePlace(QSize window, QSize line, int top) {
     return QRect(QPoint(window.width() - line.width() - 4, y), line);
 }
 
-QImage DrawLogo(const TLogoLook& look) {
+QImage LogoCanvas(const TLogoLook& look) {
     QImage image(look.Size * look.PixelRatio, QImage::Format_RGB32);
     if (image.isNull())
         return image;
     image.setDevicePixelRatio(look.PixelRatio);
     image.setDotsPerMeterX(qRound(look.DpiX / 0.0254));
     image.setDotsPerMeterY(qRound(look.DpiY / 0.0254));
+    return image;
+}
+
+QImage DrawLogo(const TLogoLook& look) {
+    QImage image = LogoCanvas(look);
+    if (image.isNull())
+        return image;
     QPainter painter(&image);
     const QRect whole(QPoint(), look.Size);
     painter.fillRect(whole, look.Background);
@@ -124,10 +139,11 @@ TLogoLook TLogoWindow::StartupLook() const {
     return look;
 }
 
-void TLogoWindow::UsePicture(std::shared_future<QImage> picture) {
+void TLogoWindow::UsePicture(std::shared_future<QImage> picture, QImage kept) {
     if (!picture.valid() || labelsPlaced_)
         return;
     drawnLogo_ = std::move(picture);
+    keptLogo_ = std::move(kept);
     pictureRatio_ = devicePixelRatioF();
     picture_->hide();
     version_->hide();
@@ -137,6 +153,7 @@ void TLogoWindow::DropPicture() {
     if (!drawnLogo_.valid())
         return;
     drawnLogo_ = {};
+    keptLogo_ = {};
     PlaceLabels();
     picture_->show();
     version_->show();
@@ -203,10 +220,16 @@ void TLogoWindow::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
     if (drawnLogo_.valid()) {
         QImage logo;
-        try {
-            logo = drawnLogo_.get();
-        } catch (const std::exception&) {
-            // not drawn: the labels paint next
+        if (!keptLogo_.isNull() && !IsReady(drawnLogo_)) {
+            logo = keptLogo_;
+            WatchDrawnLogo();
+        } else {
+            keptLogo_ = {};
+            try {
+                logo = drawnLogo_.get();
+            } catch (const std::exception&) {
+                // not drawn: the labels paint next
+            }
         }
         if (logo.isNull()) {
             logo = DrawLogo(StartupLook()); // here, this once; the labels paint from now on
@@ -221,6 +244,35 @@ void TLogoWindow::paintEvent(QPaintEvent* event) {
         if (OnFirstPaint)
             OnFirstPaint();
     });
+}
+
+void TLogoWindow::WatchDrawnLogo() {
+    if (watching_)
+        return;
+    watching_ = true;
+    QTimer::singleShot(DrawnLogoCheckMs, this, [this] {
+        watching_ = false;
+        TakeDrawnLogo();
+    });
+}
+
+void TLogoWindow::TakeDrawnLogo() {
+    if (keptLogo_.isNull() || !drawnLogo_.valid())
+        return;
+    if (!IsReady(drawnLogo_)) {
+        WatchDrawnLogo();
+        return;
+    }
+    QImage drawn;
+    try {
+        drawn = drawnLogo_.get();
+    } catch (const std::exception&) {
+        // not drawn: the repaint draws it here
+    }
+    const bool same = drawn == keptLogo_;
+    keptLogo_ = {};
+    if (!same)
+        update();
 }
 
 void TLogoWindow::closeEvent(QCloseEvent* event) {

@@ -36,6 +36,9 @@ struct TLogoLook {
 // Where the version line goes: it ends 4 pixels inside the right edge and never below the bottom.
 QRect VersionLinePlace(QSize window, QSize line, int top);
 
+// The image the logo is drawn on: its size and scale, not yet filled.
+QImage LogoCanvas(const TLogoLook& look);
+
 // The logo as the window's labels paint it. Any thread: a painter on an image, whose fonts are
 // loaded for the thread that draws.
 QImage DrawLogo(const TLogoLook& look);
@@ -66,7 +69,9 @@ public:
     // paint) in place of its labels, so that its first paint does no font work on this thread (Qt
     // keeps fonts per thread: those another thread has loaded cannot serve this one). The labels
     // come back when the window shows in another mode. Before the window is first shown.
-    void UsePicture(std::shared_future<QImage> picture);
+    // `kept` (the logo kept from an earlier start, or null) paints until `picture` is ready; the
+    // window repaints then if they differ.
+    void UsePicture(std::shared_future<QImage> picture, QImage kept = {});
 
 protected:
     bool event(QEvent* event) override;
@@ -80,6 +85,9 @@ private:
     // Sizes and places the labels (their text measured): once, before they first show.
     void PlaceLabels();
     void DropPicture();
+    // Checks now and then whether the drawn logo is ready while the kept one shows.
+    void WatchDrawnLogo();
+    void TakeDrawnLogo();
 
     Mode mode_ = Mode::Startup;
     bool closeAllowed_ = false;
@@ -87,7 +95,9 @@ private:
     bool labelsPlaced_ = false;
     int versionTop_ = 206;
     qreal pictureRatio_ = 1;
+    bool watching_ = false;
     std::shared_future<QImage> drawnLogo_;
+    QImage keptLogo_;
     QLabel* picture_;
     QLabel* version_;
     QLabel* closing_;

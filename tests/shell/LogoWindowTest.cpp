@@ -5,6 +5,9 @@
 #include "core/GlobalVar.h"
 #include "support/TestHome.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEvent>
 #include <QImage>
 #include <QLabel>
 
@@ -100,6 +103,40 @@ TEST(LogoWindow, GivenPictureStandsInForTheLabelsAtStartUpOnly) {
     EXPECT_TRUE(SamePixels(Grabbed(failed), labels));
     EXPECT_TRUE(failed.findChild<QLabel*>(QStringLiteral("VersionLabel"))->isVisible());
     failed.AllowClose();
+}
+
+// The logo kept from an earlier start paints until the drawn one is ready; a drawn one that
+// differs repaints the window by itself.
+TEST(LogoWindow, KeptPictureShowsUntilTheDrawnOneIsReady) {
+    TLogoWindow window;
+    const TLogoLook look = window.StartupLook();
+    QImage kept = LogoCanvas(look);
+    kept.fill(Qt::red);
+    std::promise<QImage> drawing;
+    window.UsePicture(drawing.get_future().share(), kept);
+    struct TPaintCount : QObject {
+        int Paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            Paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } count;
+    window.installEventFilter(&count);
+    const auto paintedWithin = [&count](int ms) {
+        const QDeadlineTimer deadline(ms);
+        while (count.Paints == 0 && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return count.Paints > 0;
+    };
+    window.show();
+    ASSERT_TRUE(paintedWithin(5000));
+    EXPECT_TRUE(SamePixels(Grabbed(window), kept));
+    count.Paints = 0;
+    const QImage drawn = DrawLogo(look);
+    drawing.set_value(drawn);
+    EXPECT_TRUE(paintedWithin(5000));
+    EXPECT_TRUE(SamePixels(Grabbed(window), drawn));
+    window.AllowClose();
 }
 
 } // namespace
