@@ -57,11 +57,16 @@ constexpr int kWord = 64;
 
 using Bits = std::vector<uint64_t>;
 
-// The bits of bars 0 .. n - 1 that are below n.
-uint64_t Valid(size_t w, int n) {
-    const int count = std::min(kWord, n - static_cast<int>(w) * kWord);
-    return count == kWord ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
+// The bits below bit k (k from 0 to 64).
+uint64_t Below(int k) {
+    return k >= kWord ? ~uint64_t{0} : (uint64_t{1} << k) - 1;
 }
+
+// The bits of word w's bars that are below n.
+uint64_t Valid(size_t w, int n) {
+    return Below(std::min(kWord, n - static_cast<int>(w) * kWord));
+}
+
 
 // True(x[i]) for bars 0 .. n - 1.
 Bits TrueBits(const double* x, int n) {
@@ -84,10 +89,6 @@ Bits TrueBits(const double* x, int n) {
     return bits;
 }
 
-// The bits below bit k (k from 0 to 64).
-uint64_t Below(int k) {
-    return k >= kWord ? ~uint64_t{0} : (uint64_t{1} << k) - 1;
-}
 
 // TrueBits of a column, made once for the calls of a calculation that read it: the filters often
 // read the same comparisons.

@@ -275,6 +275,9 @@ bool AnyUndefined(const double* x, int n) {
 
 namespace {
 
+// The operators of TColumnComparison's kinds, in their order.
+constexpr uint8_t kComparisonOps[] = {opGt, opGe, opLt, opLe};
+
 // One operator of the language on column values, as the per-bar operators give it.
 bool Combine(uint8_t kind, uint8_t op, const Col& a, const Col& b, double* out, int n, bool& defined) {
     using enum Operation;
@@ -460,7 +463,7 @@ public:
         }
         if (Unread(node))
             return Leave(*node.HistoryStream, col, leases);
-        if (node.HistoryStream && !node.ExternalHistory)
+        if (OwnHistory(node))
             return Store(*node.HistoryStream, col, leases);
         return true;
     }
@@ -491,11 +494,10 @@ public:
     const double* Flags(const TColumnComparison& comparison) override {
         if (!callLeases_)
             return nullptr;
-        static constexpr uint8_t ops[] = {opGt, opGe, opLt, opLe};
         Col flags;
         double* out = Fresh(flags, *callLeases_);
         bool defined;
-        Combine(nkRelational, ops[static_cast<int>(comparison.Is)], Col{comparison.Values},
+        Combine(nkRelational, kComparisonOps[static_cast<int>(comparison.Is)], Col{comparison.Values},
                 Col{nullptr, comparison.Bound}, out, bars_, defined);
         return out;
     }
@@ -575,16 +577,20 @@ private:
     // the current bar only: its history is read at the bars to come, never at these.
     static bool Unread(const TExprNode& node) {
         const TExprNode* call = node.Parent;
-        if (!call || call->Kind != nkCall || node.Kind == nkCall || !node.HistoryStream ||
-            node.ExternalHistory)
+        if (!call || call->Kind != nkCall || node.Kind == nkCall || !OwnHistory(node))
             return false;
         const TexprFunc* f = static_cast<const TFExprNode*>(call)->Function;
         return f && f->CurrentArgs;
     }
 
+    // Whether the node keeps a history of its own (not one it shares with a statement).
+    static bool OwnHistory(const TExprNode& node) {
+        return node.HistoryStream && !node.ExternalHistory;
+    }
+
     // Whether the node's values go into its own history.
     static bool Filled(const TExprNode& node) {
-        return node.HistoryStream && !node.ExternalHistory && !Unread(node);
+        return OwnHistory(node) && !Unread(node);
     }
 
     // Where a node's values go: its own history when that can be filled in place, else a fresh
@@ -727,9 +733,8 @@ private:
     bool Argument(TExprNode& node, Col& col, TColumnComparison& comparison,
                   std::vector<std::unique_ptr<Lease>>& leases) {
         using enum TColumnComparison::Kind;
-        static constexpr uint8_t ops[] = {opGt, opGe, opLt, opLe};
-        const auto* op = node.Kind == nkRelational && node.ChildCount() == 2 &&
-                                 !(node.HistoryStream && !node.ExternalHistory)
+        const auto& ops = kComparisonOps;
+        const auto* op = node.Kind == nkRelational && node.ChildCount() == 2 && !OwnHistory(node)
                              ? std::find(std::begin(ops), std::end(ops), node.Child(1).Operator)
                              : std::end(ops);
         if (op == std::end(ops))
