@@ -189,6 +189,7 @@ void TKOCommand::PrepareRequest() {
         const std::string sessionId = service_ ? service_->GetSessionId() : std::string();
         if (sessionId.empty())
             throw std::runtime_error("Need Session for " + commandName_);
+        result_->AddSecret(sessionId); // a reply may echo it
         client_->AddCookie(service_->CookieName(), sessionId);
     }
     if (basicAuth_ && service_)
