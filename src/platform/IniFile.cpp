@@ -66,7 +66,8 @@ void TIniFile::RefreshLocked() const {
     lines_.clear();
     bom_ = false;
     std::string text;
-    if (!now.exists || !ReadWholeFile(fileName_, text))
+    // An oversized file reads like a missing one; its owner sets it aside.
+    if (!now.exists || now.size > MaxSettingsFileBytes || !ReadWholeFile(fileName_, text))
         return;
     if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
         bom_ = true;
