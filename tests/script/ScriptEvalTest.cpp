@@ -26,13 +26,15 @@ TScriptValue Value(const std::string& expression) {
     return RunScript(prices, "x := " + expression + ";", "x").back();
 }
 
-int CompileError(const std::string& script, int* position = nullptr) {
+int CompileError(const std::string& script, int* position = nullptr, std::string* shown = nullptr) {
     TPriceArrays prices = Closes({1});
     try {
         TScriptRun run(prices, script);
     } catch (const ESparserError& e) {
         if (position)
             *position = e.Position();
+        if (shown)
+            *shown = e.DisplayText();
         return e.Code();
     }
     return -1;
@@ -105,6 +107,7 @@ TEST(ScriptEval, FrontEndCompileErrors) {
         const char* script;
         int code;
         int position;
+        const char* shown = nullptr;
     };
     const Case cases[] = {
         {"CLOSE := 1;", 16, 0},
@@ -119,11 +122,23 @@ TEST(ScriptEval, FrontEndCompileErrors) {
         {"a := zz;", 14, 5},
         {"1 := 2", 17, 0},
         {"x := 'a", 5, 5},
+        {"a := $10;", 14, 5, "Undeclared identifier $"},
+        // "(" ends the statement after foo, "1" is one of its own, ")" ends it; the ";" left
+        // alone at the end begins none.
+        {"x := foo(1);", 18, 11, "Unexpected end of file"},
+        {"a := 1;;", 18, 7, "Unexpected end of file"},
+        // A separator where an operand should stand is never named as an identifier.
+        {"x := ;", 14, 5, "Undeclared identifier "},
+        {"a := 1;; b := 2;", 14, 7, "Undeclared identifier "},
+        {"x := 1 + );", 14, 9, "Undeclared identifier "},
     };
     for (const Case& c : cases) {
         int position = -1;
-        EXPECT_EQ(CompileError(c.script, &position), c.code) << c.script;
+        std::string shown;
+        EXPECT_EQ(CompileError(c.script, &position, &shown), c.code) << c.script;
         EXPECT_EQ(position, c.position) << c.script;
+        if (c.shown)
+            EXPECT_EQ(shown, c.shown) << c.script;
     }
     EXPECT_EQ(CompileError("{ only a comment }"), -1);
     EXPECT_EQ(CompileError("C"), -1); // a lone expression is an anonymous statement
