@@ -9,8 +9,8 @@ namespace korvane {
 
 // Reads an XML file into a document, whatever its encoding: UTF-8 and UTF-16 directly,
 // any other encoding its declaration names (e.g. "windows-1251") converted to UTF-8 first.
-// False with a message when the file is missing, unreadable, malformed, not in the encoding it
-// declares or larger than MaxSettingsFileBytes; never throws. Any thread.
+// False with a message when the file is missing, unreadable, malformed or not in the encoding it
+// declares; never throws. Any thread.
 bool LoadXMLFile(const std::string& path, pugi::xml_document& doc, std::string* error = nullptr);
 // The same for a document held in memory; `origin` names it in the message.
 bool LoadXMLText(std::string text, pugi::xml_document& doc, std::string* error = nullptr,

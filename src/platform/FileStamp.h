@@ -18,11 +18,6 @@ struct FileStamp {
     static FileStamp Of(const std::string& path);
 };
 
-// No settings or list file of the program comes near this size: a larger one is treated as
-// damaged rather than read (reading it would hold the start for minutes and take gigabytes).
-inline constexpr off_t MaxSettingsFileBytes = off_t(16) << 20;
-inline constexpr const char* OversizedFileReason = "larger than 16 MB";
-
 // Who may read a file the program writes: whoever the folder and the old file let in, or the
 // owner alone (files that hold secrets or a user's trading data).
 enum class TFileAccess { Shared, OwnerOnly };

@@ -22,8 +22,7 @@ public:
 // write goes to the file at once (temporary file renamed over the old one) and keeps every
 // other line, comment and blank as it was; a TIniBatch gathers many writes into one such
 // store. Reads see changes other writers made to the file. CR, LF and CR LF all end a line;
-// writes keep the file's first line end. A file larger than MaxSettingsFileBytes reads as
-// empty. Thread-safe; UTF-8 text.
+// writes keep the file's first line end. Thread-safe; UTF-8 text.
 class TIniFile {
 public:
     // OwnerOnly stores the file readable by its owner alone (it holds secrets).

@@ -60,7 +60,7 @@ public:
     bool WriteValue(const KeyPath& key, const TRegistryValue& value);
     bool DeleteValue(const KeyPath& key, const std::string& name);
 
-    // A file that is not as the store writes it (or larger than MaxSettingsFileBytes) is renamed aside (MoveFileAside) when read, and
+    // A file that is not as the store writes it is renamed aside (MoveFileAside) when read, and
     // the store starts empty. Returns that file's new name once (empty when nothing was set
     // aside), so the program can tell the user.
     std::string TakeSetAsideFile();

@@ -47,15 +47,13 @@ public:
     uint8_t OriginKind = 0;
     // Values (session ids) that must never reach a log in clear.
     std::vector<std::string> Secrets;
-    void AddSecret(const std::string& secret);
 
     // Deep copy without times and origin kind; the document is re-read from its text.
     std::shared_ptr<TKOCommandResult> Clone() const;
     // The document as text (empty without one).
     std::string DocumentText() const;
-    // `text` with every secret, every password-like value (of an attribute, element or query
-    // parameter whose name holds "password" in any case) and every session id (named "session",
-    // "bmssi" or "ssi") replaced by "*****", for logs.
+    // `text` with every secret and every password-like value (of an attribute, element or query
+    // parameter whose name holds "password" in any case) replaced by "*****", for logs.
     std::string Masked(const std::string& text) const;
 };
 
