@@ -247,3 +247,99 @@ TEST(ScriptOscillators, DeparturesFromTheUsualForms) {
             EXPECT_TRUE(atr[i].Undefined) << "bar " << i;
     }
 }
+
+namespace {
+
+// Bars whose open, high, low and close are one price.
+TPriceArrays FlatBars(double price, int bars) {
+    TPriceArrays prices;
+    for (int i = 0; i < bars; ++i)
+        prices.AddCandle(price, price, price, price, 10);
+    return prices;
+}
+
+// The values of a statement calculated one bar at a time, as a chart does on new bars.
+std::vector<TScriptValue> RunBarByBar(TPriceArrays& prices, const std::string& script, const std::string& statement) {
+    TScriptRun run(prices, script);
+    for (int bar = 0; bar < prices.Count(); ++bar)
+        run.Script().Calculate(bar, bar, 0, bar == 0, true);
+    std::vector<TScriptValue> out;
+    for (int bar = 0; bar < prices.Count(); ++bar)
+        out.push_back(run.ValueAt(statement, bar));
+    return out;
+}
+
+} // namespace
+
+// Decimal prices are not exact in binary: the average of twenty equal ones misses them by a
+// rounding step. The oscillators that divide by a deviation or a range of a flat window have
+// no value there, not rounding noise magnified; the deviations themselves are 0.
+TEST(ScriptOscillators, FlatWindowsOfDecimalPrices) {
+    const char* const undefinedThroughout[] = {
+        "CCI(20)", "CCI(TP(), 20)", "CCI(C, 20)", "stoch(5, 3)", "willr(14)", "CMO(C, 14)",
+        "StochMomentum(5, 3, 3)", "Vhf(C, 10)", "Ult(2, 4, 6)", "RSI(14)", "(C - mov(C, 20, S)) / Stdev(C, 20)",
+    };
+    for (const double price : {1.2014, 1.1947, 100.0}) {
+        TPriceArrays prices = FlatBars(price, 21);
+        for (const char* expression : undefinedThroughout) {
+            const std::string script = std::string("x := ") + expression + ";";
+            const auto whole = RunScript(prices, script, "x");
+            const auto barByBar = RunBarByBar(prices, script, "x");
+            for (int bar = 0; bar < 21; ++bar) {
+                EXPECT_TRUE(whole[bar].Undefined) << price << " " << expression << " bar " << bar << " = " << whole[bar].Value;
+                EXPECT_TRUE(barByBar[bar].Undefined)
+                    << price << " " << expression << " bar by bar " << bar << " = " << barByBar[bar].Value;
+            }
+        }
+        for (const char* expression : {"Stdev(C, 20)", "Stdev(C, 20, W)", "STE(C, 20)"}) {
+            const std::string script = std::string("x := ") + expression + ";";
+            for (const auto& values : {RunScript(prices, script, "x"), RunBarByBar(prices, script, "x")})
+                for (int bar = 19; bar < 21; ++bar) {
+                    ASSERT_FALSE(values[bar].Undefined) << price << " " << expression << " bar " << bar;
+                    EXPECT_EQ(values[bar].Value, 0.0) << price << " " << expression << " bar " << bar;
+                }
+        }
+    }
+}
+
+// Four-digit rates with flat stretches: the commodity channel index is the usual formula
+// wherever the window is not flat, and undefined only where it is.
+TEST(ScriptOscillators, CciOnFourDigitRatesWithFlatStretches) {
+    Series s;
+    double rate = 1.2000;
+    for (int i = 0; i < 2000; ++i) {
+        const bool still = (i / 100) % 3 == 1 && i % 100 < 40; // 40 flat bars now and then
+        if (!still)
+            rate = std::round((rate + 0.0007 * std::sin(0.21 * i) + 0.0003 * std::cos(1.7 * i)) * 1e4) / 1e4;
+        s.close.push_back(rate);
+        s.high.push_back(still ? rate : rate + 0.0001 * (1 + i % 4));
+        s.low.push_back(still ? rate : rate - 0.0001 * (1 + i % 3));
+    }
+    TPriceArrays prices;
+    for (int i = 0; i < 2000; ++i)
+        prices.AddCandle(s.close[i], s.high[i], s.low[i], s.close[i], 10);
+    const auto whole = RunScript(prices, "x := CCI(20);", "x");
+    const auto barByBar = RunBarByBar(prices, "x := CCI(20);", "x");
+    int flatWindows = 0;
+    for (int i = 19; i < 2000; ++i) {
+        std::vector<double> tp;
+        for (int k = i - 19; k <= i; ++k)
+            tp.push_back((s.high[k] + s.low[k] + s.close[k]) / 3);
+        double mean = 0, deviation = 0;
+        for (double v : tp)
+            mean += v / 20;
+        for (double v : tp)
+            deviation += std::fabs(v - mean) / 20;
+        ASSERT_EQ(whole[i].Undefined, barByBar[i].Undefined) << "bar " << i;
+        if (std::all_of(tp.begin(), tp.end(), [&](double v) { return v == tp.back(); })) {
+            ++flatWindows;
+            EXPECT_TRUE(whole[i].Undefined) << "bar " << i << " = " << whole[i].Value;
+            continue;
+        }
+        const double expected = (tp.back() - mean) / (0.015 * deviation);
+        ASSERT_FALSE(whole[i].Undefined) << "bar " << i;
+        EXPECT_NEAR(whole[i].Value, expected, 1e-9 * std::max(1.0, std::fabs(expected))) << "bar " << i;
+        EXPECT_EQ(whole[i].Value, barByBar[i].Value) << "bar " << i;
+    }
+    EXPECT_GT(flatWindows, 100);
+}
