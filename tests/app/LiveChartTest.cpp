@@ -115,3 +115,92 @@ TEST_F(Terminal, TheDefaultDesktopsLiveChartFollowsTheQuotesWithItsEma) {
     EXPECT_STREQ(instance.node().attribute("SignalID").value(),
                  "{6A1F0C52-3B7E-4D19-9E4A-2C5B8D7F1E30}{I0000000000000001}");
 }
+
+namespace {
+
+// A chart instance of a standard study in a saved desktop: its definition's ID, the pane it goes
+// to and the levels the instance keeps.
+std::string Instance(const std::string& id, const std::string& pane, const std::string& unique,
+                     const std::string& levels) {
+    return "<SignalHolder SignalID=\"" + id + "\" TimeID=\"" + unique + "\" FrameUniqueID=\"" + pane +
+           "\" indicatorVarName=\"\" sInstanceUniqueID=\"" + unique + "\"><levels exist=\"1\">" + levels +
+           "</levels><Childs exist=\"1\"/></SignalHolder>";
+}
+
+TSignalHolder* InstanceOf(TGraphicsScreen& model, const std::string& shortName) {
+    for (int i = 0; i < model.SignalHolders.Count(); ++i)
+        if (model.SignalHolders.Items(i)->ShortName == shortName)
+            return model.SignalHolders.Items(i);
+    return nullptr;
+}
+
+// Wilder's RSI(14) of the closes at the last bar, seeded with the simple averages.
+double ExpectedRsi(const TSSGraphicsView& view) {
+    double gain = 0, loss = 0;
+    for (int i = 1; i < view.CandleCount(); ++i) {
+        const double d = static_cast<const Tcandle*>(view.GetCandle(i))->Close -
+                         static_cast<const Tcandle*>(view.GetCandle(i - 1))->Close;
+        gain = i <= 14 ? gain + std::max(d, 0.0) / 14 : (gain * 13 + std::max(d, 0.0)) / 14;
+        loss = i <= 14 ? loss + std::max(-d, 0.0) / 14 : (loss * 13 + std::max(-d, 0.0)) / 14;
+    }
+    return 100 - 100 / (1 + gain / loss);
+}
+
+} // namespace
+
+// Standard studies from a saved desktop: the Bollinger bands on the price pane, the RSI with its
+// two levels in a pane of its own.
+TEST_F(Terminal, StandardStudiesFromASavedDesktopDraw) {
+    const std::string file = ProgramFolder() + "Settings/ENU/defaultKO.xml";
+    std::string desktop = ReadFile(file);
+    const size_t from = desktop.find("<SignalContainer>"), to = desktop.find("</SignalContainer>");
+    ASSERT_NE(to, std::string::npos);
+    const std::string rsiLevels = "<HorLevel value=\"30\" color=\"8421504\" penStyle=\"2\" penWidth=\"1\"/>"
+                                  "<HorLevel value=\"70\" color=\"8421504\" penStyle=\"2\" penWidth=\"1\"/>";
+    desktop.replace(from, to - from,
+                    "<SignalContainer>" +
+                        Instance("{6A1F0C52-3B7E-4D19-9E4A-2C5B8D7F1E30}{I0000000000000004}", "46000.5",
+                                 "20260101000000000", "") +
+                        Instance("{6A1F0C52-3B7E-4D19-9E4A-2C5B8D7F1E30}{I0000000000000008}", "46001.5",
+                                 "20260101000000001", rsiLevels));
+    WriteFile(file, desktop);
+
+    TTerminalStartup terminal;
+    TTerminalComposition composition;
+    StartAndLogInAsDemo(terminal);
+    ASSERT_TRUE(PumpUntil([] { return ChartWindow() != nullptr; }));
+    TGraphBase_Window& window = *ChartWindow();
+    ASSERT_TRUE(PumpUntil([&] { return window.ChartShown(); }, 20000)) << window.LoadingText();
+    TGraphicsScreen& model = *window.ChartModel();
+    TSignalHolder* bands = InstanceOf(model, "Bollinger");
+    TSignalHolder* rsi = InstanceOf(model, "RelativeStrength");
+    ASSERT_TRUE(bands && rsi);
+    TGraphicsView* bandsView = FindIndicatorView(model, *bands);
+    TGraphicsView* rsiView = FindIndicatorView(model, *rsi);
+    ASSERT_TRUE(bandsView && rsiView);
+    const TSSGraphicsView& candles = *model.CandleView();
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            return rsiView->CandleCount() >= candles.CandleCount() - 1 &&
+                   bandsView->CandleCount() >= candles.CandleCount() - 1;
+        },
+        20000));
+
+    // The bands on the price pane, the RSI in a second pane of its own kind, with its levels.
+    ASSERT_EQ(window.Body()->GetPaneCount(), 2);
+    EXPECT_EQ(window.Body()->GetPane(1)->SignalValueType(), rsi->SignalValueType);
+    EXPECT_NE(rsi->SignalValueType, 0);
+    ASSERT_EQ(rsi->Levels.Count(), 2);
+    EXPECT_EQ(rsi->Levels.GetItem(0).Value, 30);
+    EXPECT_EQ(rsi->Levels.GetItem(1).Value, 70);
+    const TSignalData* band = LastRow(*bandsView);
+    ASSERT_TRUE(band && band->Values.size() == 3);
+    EXPECT_GT(band->Values[1], band->Values[0]);
+    EXPECT_LT(band->Values[2], band->Values[0]);
+    ASSERT_TRUE(PumpUntil([&] {
+        const TSignalData* last = LastRow(*rsiView);
+        return last && std::fabs(last->Values[0] - ExpectedRsi(*model.CandleView())) < 1e-6;
+    })) << LastRow(*rsiView)->Values[0] << " " << ExpectedRsi(*model.CandleView());
+    Shot(&window, "standard-studies");
+    EXPECT_EQ(terminal.Shutdown(), 0);
+}

@@ -369,3 +369,21 @@ TEST_F(StandardStudies, ExportGivesAUserCopy) {
     EXPECT_TRUE(rsi.Standard);
     EXPECT_EQ(ReadFile(folder + rsi.FileName + ".zeded"), shipped);
 }
+
+// Seeding brings the studies a program folder lacks and keeps the files it has: a changed
+// standard file and the user's own definitions stay as they are.
+TEST(StandardStudiesSeeding, AddsMissingStudiesAndKeepsWhatIsThere) {
+    const std::string home = MakeTempDir();
+    WriteFile(home + "stdIndicators/EMA.zeded", "changed here");
+    WriteFile(home + "IndicatorScripts/Mine.zeded", "my own");
+    SeedProgramFolder(ShippedDefaultsFolder(), home);
+    EXPECT_EQ(ReadFile(home + "stdIndicators/EMA.zeded"), "changed here");
+    EXPECT_EQ(ReadFile(home + "stdIndicators/RelativeStrength.zeded"),
+              ReadFile(ShippedDefaultsFolder() + "stdIndicators/RelativeStrength.zeded"));
+    int own = 0;
+    for (const auto& entry : fs::directory_iterator(home + "IndicatorScripts"))
+        own += entry.is_regular_file();
+    EXPECT_EQ(own, 1);
+    EXPECT_EQ(ReadFile(home + "IndicatorScripts/Mine.zeded"), "my own");
+    fs::remove_all(home);
+}
