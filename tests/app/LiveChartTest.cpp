@@ -11,6 +11,7 @@
 #include "chartwin/ChartWindow.h"
 #include "chartwin/IndicatorViews.h"
 #include "chartwin/TimeRule.h"
+#include "script/ScriptTestSupport.h"
 #include "settings/ProgramOptions.h"
 #include "shell/DesktopManager.h"
 #include "shell/WindowManager.h"
@@ -134,16 +135,12 @@ TSignalHolder* InstanceOf(TGraphicsScreen& model, const std::string& shortName) 
     return nullptr;
 }
 
-// Wilder's RSI(14) of the closes at the last bar, seeded with the simple averages.
+// Wilder's RSI(14) of the closes at the last bar.
 double ExpectedRsi(const TSSGraphicsView& view) {
-    double gain = 0, loss = 0;
-    for (int i = 1; i < view.CandleCount(); ++i) {
-        const double d = static_cast<const Tcandle*>(view.GetCandle(i))->Close -
-                         static_cast<const Tcandle*>(view.GetCandle(i - 1))->Close;
-        gain = i <= 14 ? gain + std::max(d, 0.0) / 14 : (gain * 13 + std::max(d, 0.0)) / 14;
-        loss = i <= 14 ? loss + std::max(-d, 0.0) / 14 : (loss * 13 + std::max(-d, 0.0)) / 14;
-    }
-    return 100 - 100 / (1 + gain / loss);
+    std::vector<double> closes;
+    for (int i = 0; i < view.CandleCount(); ++i)
+        closes.push_back(static_cast<const Tcandle*>(view.GetCandle(i))->Close);
+    return PlainRsi(closes, 14).back();
 }
 
 } // namespace
@@ -201,6 +198,7 @@ TEST_F(Terminal, StandardStudiesFromASavedDesktopDraw) {
         const TSignalData* last = LastRow(*rsiView);
         return last && std::fabs(last->Values[0] - ExpectedRsi(*model.CandleView())) < 1e-6;
     })) << LastRow(*rsiView)->Values[0] << " " << ExpectedRsi(*model.CandleView());
+    PumpUntil([] { return false; }, 1500); // let the chart repaint before the picture
     Shot(&window, "standard-studies");
     EXPECT_EQ(terminal.Shutdown(), 0);
 }

@@ -173,20 +173,9 @@ TEST(ScriptOscillators, AgreeWithTheCommonDefinitions) {
     const auto ult = RunScript(prices, "x := Ult(7, 14, 21);", "x");
     const auto fastK = RunScript(prices, "x := stoch(5, 1);", "x");
 
-    double gain = 0, loss = 0;
-    for (int i = 1; i < 60; ++i) {
-        const double d = s.close[i] - s.close[i - 1];
-        if (i <= 14) {
-            gain += std::max(d, 0.0) / 14;
-            loss += std::max(-d, 0.0) / 14;
-        } else {
-            gain = (gain * 13 + std::max(d, 0.0)) / 14;
-            loss = (loss * 13 + std::max(-d, 0.0)) / 14;
-        }
-        if (i >= 14) {
-            EXPECT_NEAR(rsi[i].Value, 100 - 100 / (1 + gain / loss), 1e-9) << "RSI bar " << i;
-        }
-    }
+    const std::vector<double> plainRsi = PlainRsi(s.close, 14);
+    for (int i = 14; i < 60; ++i)
+        EXPECT_NEAR(rsi[i].Value, plainRsi[i], 1e-9) << "RSI bar " << i;
     for (int i = 13; i < 60; ++i) {
         const double hh = Highest(s.high, i, 14), ll = Lowest(s.low, i, 14);
         EXPECT_NEAR(willr[i].Value, (hh - s.close[i]) / (hh - ll) * -100, 1e-9) << "willr bar " << i;
@@ -198,14 +187,8 @@ TEST(ScriptOscillators, AgreeWithTheCommonDefinitions) {
     std::vector<double> tp;
     for (int i = 0; i < 60; ++i)
         tp.push_back((s.high[i] + s.low[i] + s.close[i]) / 3);
-    for (int i = 19; i < 60; ++i) {
-        double mean = 0, deviation = 0;
-        for (int k = i - 19; k <= i; ++k)
-            mean += tp[k] / 20;
-        for (int k = i - 19; k <= i; ++k)
-            deviation += std::fabs(tp[k] - mean) / 20;
-        EXPECT_NEAR(cci[i].Value, (tp[i] - mean) / (0.015 * deviation), 1e-9) << "CCI bar " << i;
-    }
+    for (int i = 19; i < 60; ++i)
+        EXPECT_NEAR(cci[i].Value, PlainCci(tp, i, 20), 1e-9) << "CCI bar " << i;
     auto average = [&](int i, int n) {
         double bp = 0, tr = 0;
         for (int k = i - n + 1; k <= i; ++k) {
@@ -320,23 +303,18 @@ TEST(ScriptOscillators, CciOnFourDigitRatesWithFlatStretches) {
         prices.AddCandle(s.close[i], s.high[i], s.low[i], s.close[i], 10);
     const auto whole = RunScript(prices, "x := CCI(20);", "x");
     const auto barByBar = RunBarByBar(prices, "x := CCI(20);", "x");
+    std::vector<double> tp;
+    for (int i = 0; i < 2000; ++i)
+        tp.push_back((s.high[i] + s.low[i] + s.close[i]) / 3);
     int flatWindows = 0;
     for (int i = 19; i < 2000; ++i) {
-        std::vector<double> tp;
-        for (int k = i - 19; k <= i; ++k)
-            tp.push_back((s.high[k] + s.low[k] + s.close[k]) / 3);
-        double mean = 0, deviation = 0;
-        for (double v : tp)
-            mean += v / 20;
-        for (double v : tp)
-            deviation += std::fabs(v - mean) / 20;
+        const double expected = PlainCci(tp, i, 20);
         ASSERT_EQ(whole[i].Undefined, barByBar[i].Undefined) << "bar " << i;
-        if (std::all_of(tp.begin(), tp.end(), [&](double v) { return v == tp.back(); })) {
+        if (std::isnan(expected)) {
             ++flatWindows;
             EXPECT_TRUE(whole[i].Undefined) << "bar " << i << " = " << whole[i].Value;
             continue;
         }
-        const double expected = (tp.back() - mean) / (0.015 * deviation);
         ASSERT_FALSE(whole[i].Undefined) << "bar " << i;
         EXPECT_NEAR(whole[i].Value, expected, 1e-9 * std::max(1.0, std::fabs(expected))) << "bar " << i;
         EXPECT_EQ(whole[i].Value, barByBar[i].Value) << "bar " << i;

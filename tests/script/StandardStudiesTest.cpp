@@ -6,6 +6,7 @@
 #include "script/DataContainers.h"
 #include "script/DataSource.h"
 #include "script/DefinitionPackage.h"
+#include "script/ScriptTestSupport.h"
 #include "script/ScriptValidator.h"
 #include "script/SignalList.h"
 #include "script/SignalPointList.h"
@@ -234,23 +235,7 @@ TEST_F(StandardStudies, CommonStudiesGiveTheUsualValues) {
     std::map<std::string, std::vector<double>> expected;
 
     // RSI(14): Wilder's averages of gains and losses, seeded with their simple averages.
-    {
-        std::vector<double>& rsi = expected["RsiLine"];
-        rsi.assign(kBars, NAN);
-        double gain = 0, loss = 0;
-        for (int i = 1; i < kBars; ++i) {
-            const double d = c[i] - c[i - 1];
-            if (i <= 14) {
-                gain += std::max(d, 0.0) / 14;
-                loss += std::max(-d, 0.0) / 14;
-            } else {
-                gain = (gain * 13 + std::max(d, 0.0)) / 14;
-                loss = (loss * 13 + std::max(-d, 0.0)) / 14;
-            }
-            if (i >= 14)
-                rsi[i] = 100 - 100 / (1 + gain / loss);
-        }
-    }
+    expected["RsiLine"] = PlainRsi(c, 14);
     // MACD(12, 26, 9): exponential averages seeded with simple ones.
     {
         const std::vector<double> fast = Exponential(c, 0, 12, 2.0 / 13), slow = Exponential(c, 0, 26, 2.0 / 27);
@@ -303,14 +288,8 @@ TEST_F(StandardStudies, CommonStudiesGiveTheUsualValues) {
         std::vector<double> tp(kBars);
         for (int i = 0; i < kBars; ++i)
             tp[i] = (h[i] + l[i] + c[i]) / 3;
-        for (int i = 19; i < kBars; ++i) {
-            double mean = 0, deviation = 0;
-            for (int k = i - 19; k <= i; ++k)
-                mean += tp[k] / 20;
-            for (int k = i - 19; k <= i; ++k)
-                deviation += std::fabs(tp[k] - mean) / 20;
-            cci[i] = (tp[i] - mean) / (0.015 * deviation);
-        }
+        for (int i = 19; i < kBars; ++i)
+            cci[i] = PlainCci(tp, i, 20);
     }
     // Williams %R(14).
     for (int i = 13; i < kBars; ++i) {

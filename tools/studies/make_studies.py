@@ -71,7 +71,7 @@ STUDIES = [
          script=['WMA := mov(Price, Period, W);']),
     dict(n=4, short='Bollinger', name='Bollinger Bands', kind=0, place=PRICE_PANE,
          params=[period('Period', 20, 2, 1000), number('Deviations', 2.0, 0.1, 10.0), price()],
-         outputs=[out('Middle', 'Middle', GREY), out('Upper', 'Upper', BLUE), out('Lower', 'Lower', BLUE)],
+         outputs=[out('Middle', 'Middle', RED), out('Upper', 'Upper', BLUE), out('Lower', 'Lower', BLUE)],
          levels=[], mask='BB(%Period%,%Deviations%,%Price%)',
          notes='The simple average of the price over Period bars with bands Deviations standard'
                ' deviations (population form) above and below it.',
