@@ -56,6 +56,8 @@ pugi::xml_node FindFrameNodeByUniqueId(const pugi::xml_node& frames, double uniq
 // The account submenu's caption: whose trades ("All Accounts" or "Selected Accounts") and how
 // ("Position", "Summary", "Consolidated"); empty for an unknown display mode.
 std::string AccountDisplayCaption(const TTradeLineSettings& settings);
+// The account selector's picture in "ScrollPanel_26_13_ImageList"; -1 for an unknown mode.
+int AccountDisplayImageIndex(const TTradeLineSettings& settings);
 // Flips the account's mark; false, and nothing changes, when it is the last marked account.
 class TAccountModel;
 bool FlipAccountMark(TAccountModel& account);
