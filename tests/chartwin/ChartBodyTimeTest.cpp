@@ -6,6 +6,8 @@
 #include "chart/GraphicsSet.h"
 #include "chart/Layers.h"
 #include "chart/LogicalLayers.h"
+#include "chart/RateBox.h"
+#include "chart/ui/QtCanvas.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartWindow.h"
@@ -164,6 +166,35 @@ TEST_F(ChartBodyTime, AnObjectAboveTheViewShowsTheTopLabelThatBringsItIntoView) 
     EXPECT_EQ(pane.VertScrollBar().Position(), AxisScrollMax);
     pane.FullRepaint();
     EXPECT_FALSE(label.Shown) << "the object is in view now";
+}
+
+// The Sell/Buy box lies over everything else on the chart, the top edge's labels too: its title
+// stays readable.
+TEST_F(ChartBodyTime, TheRateBoxPaintsOverTheTopLabels) {
+    TGrFrame& pane = *Body().GetPricePane();
+    TGraphicsSet& set = *pane.FirstGraphicsSet();
+    TchartWND* box = pane.RateBox();
+    ASSERT_NE(box, nullptr);
+    box->Shown = true;
+    box->Title = "USD/JPY";
+    const TChartObjectContext context{
+        nullptr,          nullptr,     &Body().TimeAxis(),
+        &set.PriceAxis(), set.Layer(), set.Layer() ? set.Layer()->Set() : nullptr};
+    set.UserObjects().Add(new THighObject(context, 1.3));
+    pane.FullRepaint();
+    const TspravLabel& label = pane.OffRangeLabels(TGrFrame::Above).Items(1);
+    ASSERT_TRUE(label.Shown);
+    const TRect& title = box->TitleCell;
+    const QRect under =
+        QRect(QPoint(label.Rect.Left, label.Rect.Top), QPoint(label.Rect.Right - 1, label.Rect.Bottom - 1))
+            .intersected(QRect(QPoint(title.Left, title.Top), QPoint(title.Right - 1, title.Bottom - 1)));
+    ASSERT_FALSE(under.isEmpty()) << "the label lies under the box's title";
+    const QColor labelFill = ChartQColor(pane.GetChartColor(29));
+    int labelPixels = 0;
+    for (int y = under.top(); y <= under.bottom(); ++y)
+        for (int x = under.left(); x <= under.right(); ++x)
+            labelPixels += pane.ChartBuffer().pixelColor(x, y) == labelFill ? 1 : 0;
+    EXPECT_EQ(labelPixels, 0);
 }
 
 TEST_F(ChartBodyTime, AnEarlierObjectShowsItsDateAfterTheTopLabels) {
