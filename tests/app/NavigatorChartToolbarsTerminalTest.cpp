@@ -1,5 +1,5 @@
 // The navigator's zoom and drawing toolbars on the default desktop's chart of the running
-// terminal.
+// terminal, and what logging out leaves on that chart.
 #include "ChartWindowNode.h"
 #include "TerminalFixture.h"
 
@@ -9,6 +9,7 @@
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartWindow.h"
+#include "chartwin/TradeLineClass.h"
 #include "shell/NavigatorWindow.h"
 #include "shell/ShellFlags.h"
 #include "shell/WindowManager.h"
@@ -25,6 +26,13 @@ void Mouse(TGrFrame& pane, QEvent::Type type, QPoint at, Qt::MouseButton button,
     QMouseEvent event(type, QPointF(at), pane.ChartArea()->mapToGlobal(QPointF(at)), button, held,
                       Qt::NoModifier);
     QApplication::sendEvent(pane.ChartArea(), &event);
+}
+
+int TradeLines(TGraphBase_Window& chart) {
+    int lines = 0;
+    for (TBg* object : chart.Body()->GetPricePane()->FirstGraphicsSet()->UserObjects().Members())
+        lines += TradeLineClassOf(*object) != TTradeLineClass::None ? 1 : 0;
+    return lines;
 }
 
 class NavigatorChartToolbars : public Terminal {
@@ -81,4 +89,12 @@ TEST_F(NavigatorChartToolbars, TrendLineThenTwoPointsDrawsALineAndTheZoomButtons
     EXPECT_EQ(navigator->ActionByName("Grid_ActionTBItem")->isChecked(), body.ShowGrid);
     navigator->ActionByName("CrossHair_TBItem")->trigger();
     EXPECT_TRUE(body.CrossHairOn());
+}
+
+TEST_F(NavigatorChartToolbars, LogoutTakesTheTradeLinesOffTheChart) {
+    LogIn();
+    ASSERT_TRUE(PumpUntil([&] { return TradeLines(*chart) > 0; })) << "the demo accounts trade EUR/USD";
+    navigator->LogoutActionExecute(true);
+    EXPECT_TRUE(PumpUntil([&] { return TradeLines(*chart) == 0; }));
+    EXPECT_EQ(chart->ServerTimeText(), "");
 }
