@@ -177,6 +177,13 @@ TEST_F(ChartBodyTime, TheRateBoxPaintsOverTheTopLabels) {
     ASSERT_NE(box, nullptr);
     box->Shown = true;
     box->Title = "USD/JPY";
+    pane.SetChartInt(29, 1); // the box switched on
+    // Colours that tell the label from the box: every one distinct.
+    for (size_t i = 0; i < Body().Properties().Colors.size(); ++i)
+        Body().Properties().Colors[i] = static_cast<TColor>(0x102030 + i * 0x010305);
+    pane.FullRepaint();
+    const QImage without = pane.ChartBuffer().copy();
+    // An object above the view brings the top edge's label.
     const TChartObjectContext context{
         nullptr,          nullptr,     &Body().TimeAxis(),
         &set.PriceAxis(), set.Layer(), set.Layer() ? set.Layer()->Set() : nullptr};
@@ -189,12 +196,7 @@ TEST_F(ChartBodyTime, TheRateBoxPaintsOverTheTopLabels) {
         QRect(QPoint(label.Rect.Left, label.Rect.Top), QPoint(label.Rect.Right - 1, label.Rect.Bottom - 1))
             .intersected(QRect(QPoint(title.Left, title.Top), QPoint(title.Right - 1, title.Bottom - 1)));
     ASSERT_FALSE(under.isEmpty()) << "the label lies under the box's title";
-    const QColor labelFill = ChartQColor(pane.GetChartColor(29));
-    int labelPixels = 0;
-    for (int y = under.top(); y <= under.bottom(); ++y)
-        for (int x = under.left(); x <= under.right(); ++x)
-            labelPixels += pane.ChartBuffer().pixelColor(x, y) == labelFill ? 1 : 0;
-    EXPECT_EQ(labelPixels, 0);
+    EXPECT_EQ(pane.ChartBuffer().copy(under), without.copy(under)) << "the title shows as without the label";
 }
 
 TEST_F(ChartBodyTime, AnEarlierObjectShowsItsDateAfterTheTopLabels) {
