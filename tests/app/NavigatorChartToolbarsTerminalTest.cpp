@@ -9,6 +9,7 @@
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartWindow.h"
+#include "chartwin/ToolSelector.h"
 #include "chartwin/TradeLineClass.h"
 #include "shell/NavigatorWindow.h"
 #include "shell/ShellFlags.h"
