@@ -6,6 +6,7 @@
 #include "core/MessageBox.h"
 #include "core/XMLFile.h"
 #include "platform/FileStamp.h"
+#include "platform/SettingsFileLimit.h"
 #include "platform/PrivateFiles.h"
 #include "platform/ProgramHome.h"
 #include "platform/RegistryStore.h"

@@ -3,6 +3,7 @@
 #include "core/DetailedLog.h"
 #include "platform/CodePage.h"
 #include "platform/FileStamp.h"
+#include "platform/SettingsFileLimit.h"
 #include "platform/TextCase.h"
 
 #include <algorithm>

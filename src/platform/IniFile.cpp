@@ -1,4 +1,5 @@
 #include "platform/IniFile.h"
+#include "platform/SettingsFileLimit.h"
 
 #include "platform/TextCase.h"
 

@@ -1,4 +1,5 @@
 #include "platform/RegistryStore.h"
+#include "platform/SettingsFileLimit.h"
 
 #include "platform/PercentEscape.h"
 #include "platform/PrivateFiles.h"

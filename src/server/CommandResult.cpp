@@ -114,11 +114,6 @@ std::string TKOCommandResult::DocumentText() const {
     return out.str();
 }
 
-void TKOCommandResult::AddSecret(const std::string& secret) {
-    if (!secret.empty() && std::find(Secrets.begin(), Secrets.end(), secret) == Secrets.end())
-        Secrets.push_back(secret);
-}
-
 std::string TKOCommandResult::Masked(const std::string& text) const {
     std::string out = MaskSecretNamedValues(text);
     for (const auto& secret : Secrets) {

@@ -137,7 +137,7 @@ void TCredentialsCommand::TakeSessionId() {
         const auto session = result_->Document.document_element().attribute("session");
         if (!session || !service_)
             throw std::runtime_error("no session");
-        result_->AddSecret(session.value());
+        result_->Secrets.emplace_back(session.value());
         service_->SetSessionId(session.value());
     } catch (...) {
         if (service_)
