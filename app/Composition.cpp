@@ -1,5 +1,6 @@
 #include "Composition.h"
 
+#include "chart/GraphicsScreen.h"
 #include "chart/SignalHolder.h"
 #include "chartwin/ChartWindow.h"
 #include "chartwin/ChartPropertiesDialog.h"
@@ -11,6 +12,7 @@
 #include "dialogs/DataWindow.h"
 #include "dialogs/ScaleOptions.h"
 #include "gridbase/TableDefaultsApplier.h"
+#include "market/LiveRateListener.h"
 #include "market/OpenPositionModel.h"
 #include "market/OrderRequests.h"
 #include "market/PositionCloseRequests.h"
@@ -35,7 +37,6 @@
 #include "shell/WebToolsWindow.h"
 #include "shell/WindowManager.h"
 #include "trading/ActivityFile.h"
-#include "trading/ChartRateFeed.h"
 #include "trading/RequotedOrders.h"
 #include "trading/TradeRequests.h"
 
@@ -105,7 +106,7 @@ TSubsystemConnections::~TSubsystemConnections() {
     BindSeam<IInformationNotices>(nullptr);
     BindSeam<IActivityFile>(nullptr);
     BindSeam<IRequotedOrders>(nullptr);
-    BindSeam<IChartRateFeed>(nullptr);
+    BindSeam<ILiveRateListener>(nullptr);
     BindSeam<IChartWindowsRefresh>(nullptr);
     BindSeam<IChartsStorage>(nullptr);
     if (TTradingSession* session = TradingSession())
@@ -153,7 +154,7 @@ void TSubsystemConnections::ConnectCharts() {
             return NewChartWindow(instrumentId, interval, side, chartType);
         });
     ChartUpdateThread().Start();
-    BindSeam<IChartRateFeed>(&chartRates_);
+    BindSeam<ILiveRateListener>(&GraphicsScreenContainer());
     BindSeam<IChartWindowsRefresh>(&chartWindowsRefresh_);
     BindSeam<IChartsStorage>(&chartsStorage_);
     // The panes open the properties of their drawn objects, bars and indicators through the

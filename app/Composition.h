@@ -43,7 +43,6 @@ private:
     std::unique_ptr<TSettingUpdateNotify> settingNotices_;
     TInformationWindowNotices informationNotices_;
     TProcessActivityFile activityFile_;
-    TChartScreensRateFeed chartRates_;
     TChartWindowsRefresh chartWindowsRefresh_;
     TProgramChartsStorage chartsStorage_;
     TRunningSessionSwitches sessionSwitches_;

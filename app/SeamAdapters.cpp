@@ -1,6 +1,5 @@
 #include "SeamAdapters.h"
 
-#include "chart/GraphicsScreen.h"
 #include "core/ActivityLog.h"
 #include "core/ui/InformationDialog.h"
 #include "grids/ui/AccountInformationFrame.h"
@@ -17,14 +16,6 @@ namespace korvane {
 
 void TInformationWindowNotices::AddNotice(const std::string& text) {
     TInformationDialog::AddMessage(text);
-}
-
-void TChartScreensRateFeed::NewRate(int32_t instrumentId, const std::string& side, TDateTime time, double rate) {
-    GraphicsScreenContainer().NewRate(instrumentId, side, time, rate);
-}
-
-void TChartScreensRateFeed::RefreshLastValues() {
-    GraphicsScreenContainer().RefreshLastValues();
 }
 
 bool TProgramChartsStorage::IsActive() const {

@@ -6,7 +6,6 @@
 #include "settings/ui/CommonParams.h"
 #include "settings/ui/SessionSwitches.h"
 #include "trading/ActivityFile.h"
-#include "trading/ChartRateFeed.h"
 
 namespace korvane {
 
@@ -20,13 +19,6 @@ class TListWindows;
 class TInformationWindowNotices final : public IInformationNotices {
 public:
     void AddNotice(const std::string& text) override;
-};
-
-// The chart screens hear each quote and refresh their last values after a batch.
-class TChartScreensRateFeed final : public IChartRateFeed {
-public:
-    void NewRate(int32_t instrumentId, const std::string& side, TDateTime time, double rate) override;
-    void RefreshLastValues() override;
 };
 
 // The session asks the tick and candle storage that start-up keeps, while there is one.

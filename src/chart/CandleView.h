@@ -1,6 +1,7 @@
 #pragma once
 #include "chart/CandleItem.h"
 #include "chart/OrderLines.h"
+#include "market/CandleTickRule.h"
 #include "market/SettingsUpDateWaiterList.h"
 #include "market/StoredItems.h"
 
@@ -226,6 +227,7 @@ private:
     double currentValue_ = 0;
     int32_t interval_ = 0;
     TDateTime intervalLength_ = 0; // as a date-time
+    TCandleTickRule tickRule_;
     double axisStep_ = 0;
     TChartGraphType chartType_ = TChartGraphType(-1);
     IGraphicsViewOwner* owner_ = nullptr;

@@ -22,6 +22,7 @@
 #include "gridbase/TableDefaultsApplier.h"
 #include "market/AccountChartViews.h"
 #include "market/BrandFileDownload.h"
+#include "market/LiveRateListener.h"
 #include "orders/ui/AccountsSelectionColours.h"
 #include "market/OpenPositionModel.h"
 #include "market/OrderRequests.h"
@@ -47,7 +48,6 @@
 #include "shell/TradingSystemsClock.h"
 #include "shell/UserState.h"
 #include "trading/ActivityFile.h"
-#include "trading/ChartRateFeed.h"
 #include "trading/ChartWindowsRefresh.h"
 #include "trading/PriceAlertCheck.h"
 #include "trading/RequotedOrders.h"
@@ -89,7 +89,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"ActivityFile", Seam<IActivityFile>() != nullptr, nullptr},
             {"ErrorsLogViewer", Seam<IErrorsLogViewer>() != nullptr, "the errors log window"},
             {"RequotedOrders", Seam<IRequotedOrders>() != nullptr, nullptr},
-            {"ChartRateFeed", Seam<IChartRateFeed>() != nullptr, nullptr},
+            {"LiveRateListener", Seam<ILiveRateListener>() != nullptr, nullptr},
             {"ChartsStorage", Seam<IChartsStorage>() != nullptr, nullptr},
             {"ChartWindowsRefresh", Seam<IChartWindowsRefresh>() != nullptr, nullptr},
             {"TradingSystemsSet", Seam<ITradingSystemsSet>() != nullptr, "the trading systems"},
