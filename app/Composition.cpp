@@ -1,4 +1,5 @@
 #include "Composition.h"
+#include "SeamTable.h"
 
 #include "chart/GraphicsScreen.h"
 #include "chart/SignalHolder.h"
@@ -7,11 +8,13 @@
 #include "chartwin/ChartWindowList.h"
 #include "chartwin/ObjectPropertiesDialogs.h"
 #include "chartwin/PaneLookDialogs.h"
+#include "core/DetailedLog.h"
 #include "core/Seam.h"
 #include "core/ui/InformationDialog.h"
 #include "dialogs/DataWindow.h"
 #include "dialogs/ScaleOptions.h"
 #include "gridbase/TableDefaultsApplier.h"
+#include "market/BrandFileDownload.h"
 #include "market/LiveRateListener.h"
 #include "market/OpenPositionModel.h"
 #include "market/OrderRequests.h"
@@ -30,6 +33,7 @@
 #include "settings/ui/SessionSwitches.h"
 #include "shell/ConnectionLostWindow.h"
 #include "shell/DesktopFile.h"
+#include "shell/NavigatorInterface.h"
 #include "shell/ResizeSplash.h"
 #include "shell/SettingUpdateNotify.h"
 #include "shell/UserState.h"
@@ -49,7 +53,9 @@ namespace korvane {
 // hidden; the managed windows hide it after a neighbour resize. The user state loads after each
 // login and saves at logout and exit; the indicator-order and price-alert lists join it when the
 // trading systems and alerts exist. The charts' data window is the one "Inspect" window; the
-// general options switch its colours. A pane's price scale opens the scale options.
+// general options switch its colours. A pane's price scale opens the scale options. Start-up,
+// login and shut-down reach the navigator window while it lives; the server settings' brand
+// files download as pictures. The program log names the seams left unbound.
 TTerminalComposition::TTerminalComposition()
     : connectionLost_(std::make_unique<TFormConnectionToServerLostMsgWindow>()),
       resizeSplash_(std::make_unique<TfrmSplashForResize>()),
@@ -64,9 +70,14 @@ TTerminalComposition::TTerminalComposition()
     BindSeam<IInspectorColours>(dataWindow_.get());
     scaleOptions_ = std::make_unique<TScaleOptionsDialog>();
     BindSeam<IScaleOptionsDialog>(scaleOptions_.get());
+    BindSeam<INavigator>(&navigator_);
+    BindSeam<IBrandFileDownload>(&brandFiles_);
+    WriteLog(UnboundSeamsLine(), LogName::InternalError, LogLevel::Always, Now());
 }
 
 TTerminalComposition::~TTerminalComposition() {
+    BindSeam<IBrandFileDownload>(nullptr);
+    BindSeam<INavigator>(nullptr);
     BindSeam<IDataWindow>(nullptr);
     BindSeam<IInspectorColours>(nullptr);
     BindSeam<IScaleOptionsDialog>(nullptr);
@@ -125,6 +136,9 @@ TSubsystemConnections::~TSubsystemConnections() {
 // activity file. Re-quoted orders queue in the re-quote dialog, which lives as long as these.
 void TSubsystemConnections::ConnectTrading() {
     TradeRequests().Bind();
+    BindSeam<IOrderRequests>(&TradeRequests());
+    BindSeam<ITradeOrderRequests>(&TradeRequests());
+    BindSeam<IPositionCloseRequests>(&positionCloseSender_);
     BindSeam<IActivityFile>(&activityFile_);
     rejectOrderDialog_ = std::make_unique<TRejectOrderDialog>();
     // Removing a consolidated position's stops or limits asks the trader first.

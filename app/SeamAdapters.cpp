@@ -8,6 +8,7 @@
 #include "market/CandleIntervals.h"
 #include "market/TicCandleStorage.h"
 #include "server/TradingSession.h"
+#include "shell/BaseWindow.h"
 #include "shell/WindowManager.h"
 
 #include <QTreeView>
@@ -16,6 +17,59 @@ namespace korvane {
 
 void TInformationWindowNotices::AddNotice(const std::string& text) {
     TInformationDialog::AddMessage(text);
+}
+
+namespace {
+
+INavigator* LiveNavigator() {
+    return dynamic_cast<INavigator*>(NavigatorWidget());
+}
+
+} // namespace
+
+void TLiveNavigator::ShowNavigator() {
+    if (INavigator* navigator = LiveNavigator())
+        navigator->ShowNavigator();
+}
+
+void TLiveNavigator::SetNavigatorEnabled(bool enabled) {
+    if (INavigator* navigator = LiveNavigator())
+        navigator->SetNavigatorEnabled(enabled);
+}
+
+void TLiveNavigator::LoginStateChanged(bool loggedIn) {
+    if (INavigator* navigator = LiveNavigator())
+        navigator->LoginStateChanged(loggedIn);
+}
+
+void TLiveNavigator::HideAllManagedWindows() {
+    if (INavigator* navigator = LiveNavigator())
+        navigator->HideAllManagedWindows();
+}
+
+void TLiveNavigator::ActivateCurrentWindow() {
+    if (INavigator* navigator = LiveNavigator())
+        navigator->ActivateCurrentWindow();
+}
+
+bool TLiveNavigator::LoadCurrentOrDefaultDesktop() {
+    INavigator* navigator = LiveNavigator();
+    return navigator && navigator->LoadCurrentOrDefaultDesktop();
+}
+
+void TLiveNavigator::SaveCurrentDesktop() {
+    if (INavigator* navigator = LiveNavigator())
+        navigator->SaveCurrentDesktop();
+}
+
+void TLiveNavigator::SaveDesktopIndex() {
+    if (INavigator* navigator = LiveNavigator())
+        navigator->SaveDesktopIndex();
+}
+
+void TLiveNavigator::FillTrayMenu(QMenu& menu, const std::vector<std::string>& itemNames) {
+    if (INavigator* navigator = LiveNavigator())
+        navigator->FillTrayMenu(menu, itemNames);
 }
 
 bool TProgramChartsStorage::IsActive() const {

@@ -5,6 +5,7 @@
 #include "server/InformationNotices.h"
 #include "settings/ui/CommonParams.h"
 #include "settings/ui/SessionSwitches.h"
+#include "shell/NavigatorInterface.h"
 #include "trading/ActivityFile.h"
 
 namespace korvane {
@@ -19,6 +20,21 @@ class TListWindows;
 class TInformationWindowNotices final : public IInformationNotices {
 public:
     void AddNotice(const std::string& text) override;
+};
+
+// Start-up, login and shut-down reach the navigator window while it lives (the start-up sequence
+// makes and frees it); without one these steps do nothing.
+class TLiveNavigator final : public INavigator {
+public:
+    void ShowNavigator() override;
+    void SetNavigatorEnabled(bool enabled) override;
+    void LoginStateChanged(bool loggedIn) override;
+    void HideAllManagedWindows() override;
+    void ActivateCurrentWindow() override;
+    bool LoadCurrentOrDefaultDesktop() override;
+    void SaveCurrentDesktop() override;
+    void SaveDesktopIndex() override;
+    void FillTrayMenu(QMenu& menu, const std::vector<std::string>& itemNames) override;
 };
 
 // The session asks the tick and candle storage that start-up keeps, while there is one.
