@@ -1,7 +1,6 @@
 #include "chart/CandleView.h"
 
 #include "chart/GridDescriptor.h"
-#include "chart/SignalLabel.h"
 #include "core/DetailedLog.h"
 #include "core/FloatText.h"
 #include "core/NumberText.h"
@@ -169,13 +168,6 @@ TGraphicsView::~TGraphicsView() {
     SettingsContainer().Waiters().RemoveWaiter(this);
     DetachFromStorage();
     paint_.Clear(false); // it only borrows the series objects
-}
-
-TsignalLabel& TGraphicsView::AddLabel(const std::string& text) {
-    if (!label_)
-        label_ = std::make_unique<TsignalLabel>(this);
-    label_->Caption = text;
-    return *label_;
 }
 
 void TGraphicsView::SetInterVal(int32_t code) {

@@ -164,6 +164,7 @@ public:
     void LoadParams(const pugi::xml_node& node);
 
     // The name label of an indicator view, created with its text (again: only the text changes).
+    // Made and freed beside the label's own code (SignalLabel.cpp), which reads the view.
     TsignalLabel& AddLabel(const std::string& text);
     TsignalLabel* Label() const { return label_.get(); }
 
@@ -223,7 +224,10 @@ private:
     TChartObjectContext context_;
     Tgroup comments_, paint_, series_, levels_;
     std::unique_ptr<TlastPay> currentLine_, highLine_, lowLine_;
-    std::unique_ptr<TsignalLabel> label_;
+    struct TLabelFree {
+        void operator()(TsignalLabel* label) const;
+    };
+    std::unique_ptr<TsignalLabel, TLabelFree> label_;
     double currentValue_ = 0;
     int32_t interval_ = 0;
     TDateTime intervalLength_ = 0; // as a date-time
