@@ -21,55 +21,50 @@ void TInformationWindowNotices::AddNotice(const std::string& text) {
 
 namespace {
 
-INavigator* LiveNavigator() {
-    return dynamic_cast<INavigator*>(NavigatorWidget());
+// Runs the step on the navigator window, when one lives.
+template <class Step> void OnLiveNavigator(Step&& step) {
+    if (auto* navigator = dynamic_cast<INavigator*>(NavigatorWidget()))
+        step(*navigator);
 }
 
 } // namespace
 
 void TLiveNavigator::ShowNavigator() {
-    if (INavigator* navigator = LiveNavigator())
-        navigator->ShowNavigator();
+    OnLiveNavigator([](INavigator& n) { n.ShowNavigator(); });
 }
 
 void TLiveNavigator::SetNavigatorEnabled(bool enabled) {
-    if (INavigator* navigator = LiveNavigator())
-        navigator->SetNavigatorEnabled(enabled);
+    OnLiveNavigator([enabled](INavigator& n) { n.SetNavigatorEnabled(enabled); });
 }
 
 void TLiveNavigator::LoginStateChanged(bool loggedIn) {
-    if (INavigator* navigator = LiveNavigator())
-        navigator->LoginStateChanged(loggedIn);
+    OnLiveNavigator([loggedIn](INavigator& n) { n.LoginStateChanged(loggedIn); });
 }
 
 void TLiveNavigator::HideAllManagedWindows() {
-    if (INavigator* navigator = LiveNavigator())
-        navigator->HideAllManagedWindows();
+    OnLiveNavigator([](INavigator& n) { n.HideAllManagedWindows(); });
 }
 
 void TLiveNavigator::ActivateCurrentWindow() {
-    if (INavigator* navigator = LiveNavigator())
-        navigator->ActivateCurrentWindow();
+    OnLiveNavigator([](INavigator& n) { n.ActivateCurrentWindow(); });
 }
 
 bool TLiveNavigator::LoadCurrentOrDefaultDesktop() {
-    INavigator* navigator = LiveNavigator();
-    return navigator && navigator->LoadCurrentOrDefaultDesktop();
+    bool loaded = false;
+    OnLiveNavigator([&loaded](INavigator& n) { loaded = n.LoadCurrentOrDefaultDesktop(); });
+    return loaded;
 }
 
 void TLiveNavigator::SaveCurrentDesktop() {
-    if (INavigator* navigator = LiveNavigator())
-        navigator->SaveCurrentDesktop();
+    OnLiveNavigator([](INavigator& n) { n.SaveCurrentDesktop(); });
 }
 
 void TLiveNavigator::SaveDesktopIndex() {
-    if (INavigator* navigator = LiveNavigator())
-        navigator->SaveDesktopIndex();
+    OnLiveNavigator([](INavigator& n) { n.SaveDesktopIndex(); });
 }
 
 void TLiveNavigator::FillTrayMenu(QMenu& menu, const std::vector<std::string>& itemNames) {
-    if (INavigator* navigator = LiveNavigator())
-        navigator->FillTrayMenu(menu, itemNames);
+    OnLiveNavigator([&](INavigator& n) { n.FillTrayMenu(menu, itemNames); });
 }
 
 bool TProgramChartsStorage::IsActive() const {
