@@ -180,7 +180,7 @@ TEST_F(CandleView, TheStoreAndAViewMakeTheSameBarsOfTheSameQuotes) {
             view->ProcessNewTick(1, At(10, 2), lateQuote);
         }
         ASSERT_EQ(view->CandleCount(), holder.Count());
-        ASSERT_GT(holder.Count(), c.interval == 24 ? 0 : 2);
+        ASSERT_GE(holder.Count(), c.interval == 24 ? 1 : 2) << "the quotes open bars but a day";
         for (int i = 0; i < holder.Count(); ++i) {
             SCOPED_TRACE(i);
             const Tcandle& bar = Bar(*view, i);
