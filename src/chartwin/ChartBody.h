@@ -152,11 +152,11 @@ public:
 
     // Refresh (update bits of the window, default flags) and zoom.
     void SetChartModel(TGraphicsScreen* model);
-    void ApplyUpdateFlags(uint32_t windowFlags);
+    void ApplyUpdateFlags(uint64_t windowFlags);
     void Refresh(uint8_t paneFlags);
     void RefreshDefault();
     void Relayout() override { RefreshDefault(); }
-    void RelayoutWith(uint64_t windowFlags) override { ApplyUpdateFlags(static_cast<uint32_t>(windowFlags)); }
+    void RelayoutWith(uint64_t windowFlags) override { ApplyUpdateFlags(windowFlags); }
     void TimeScrollBarChange();
     void FitTimeAxis();
     void SetTimeScale(int zoomCounter, double unitsPerPixel);

@@ -66,8 +66,8 @@ public:
     std::string TabCaption() const { return tabCaption_; }
 
     // IChartStateTarget: status text, trading-system panes, captions, then the body's refresh.
-    void WMChartUpdate(uint32_t flags) override;
-    void UpdateCaptionAndBoard(uint32_t flags);
+    void WMChartUpdate(uint64_t flags) override;
+    void UpdateCaptionAndBoard(uint64_t flags);
     // The price panes' rate boxes take the instrument's name and live rates.
     void FillRateBoxes();
 

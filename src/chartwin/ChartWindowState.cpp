@@ -75,7 +75,7 @@ void TGraphBase_Window::ApplyClassDefaults(const std::string& className) {
         body_->ApplyClassDefaults(className);
 }
 
-void TGraphBase_Window::WMChartUpdate(uint32_t flags) {
+void TGraphBase_Window::WMChartUpdate(uint64_t flags) {
     const TStatusText* status = nullptr;
     for (const TStatusText& s : StatusTexts)
         if (flags & s.Flag) {
@@ -98,7 +98,7 @@ void TGraphBase_Window::WMChartUpdate(uint32_t flags) {
     UpdateCaptionAndBoard(flags);
 }
 
-void TGraphBase_Window::UpdateCaptionAndBoard(uint32_t flags) {
+void TGraphBase_Window::UpdateCaptionAndBoard(uint64_t flags) {
     if (flags & chartflag::RecomputeModels)
         GraphicsScreenContainer().RefreshLastValues();
     if (!model_ || !body_)

@@ -6,7 +6,6 @@
 #include "market/TicCandleStorage.h"
 #include "platform/SingleInstance.h"
 #include "server/TradingSession.h"
-#include "shell/BrandFileBinding.h"
 #include "shell/BrandFileUpdate.h"
 #include "shell/DesktopManager.h"
 #include "shell/EverySecond.h"
@@ -69,7 +68,6 @@ TTerminalStartup::TTerminalStartup()
     sequence_ = std::make_unique<TStartupSequence>(std::move(callbacks));
     logo_->OnStartupTimer = [this] { OnLogoTimer(); };
     logo_->OnFirstPaint = [this] { RunGuarded([this] { RunAfterFirstPaint(); }); };
-    BindBrandFileDownload();
 }
 
 TTerminalStartup::~TTerminalStartup() {

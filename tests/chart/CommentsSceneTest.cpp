@@ -2,6 +2,7 @@
 // horizontal line, as a trader sees them. With KORVANE_SCENE_PNG set, the picture is also
 // written to that file.
 #include "chart/CandleItem.h"
+#include "chart/ChartObjectClasses.h"
 #include "chart/ChartPens.h"
 #include "chart/ChartSymbols.h"
 #include "chart/ChartTestCanvas.h"

@@ -1,6 +1,7 @@
 // Position, summary and consolidated lines: texts, start column, hit tests, rubber-banding,
 // and the order values a line takes from its model.
 #include "chart/PositionLines.h"
+#include "chart/ChartObjectClasses.h"
 #include "chart/ChartPens.h"
 #include "chart/ChartTestCanvas.h"
 #include "chart/GridDescriptor.h"

@@ -1,5 +1,6 @@
 // Bars and point-and-figure columns painted on an image and hit-tested.
 #include "chart/CandleItem.h"
+#include "chart/ChartObjectClasses.h"
 #include "chart/ChartPens.h"
 #include "chart/ChartTestCanvas.h"
 #include "chart/GridDescriptor.h"

@@ -2,6 +2,7 @@
 // visible bars, the period lines, the spread band and indicator labels.
 #include "chartwin/PaneOverlayPass.h"
 
+#include "chart/ChartObjectClasses.h"
 #include "chart/ChartPens.h"
 #include "chart/ChartTestCanvas.h"
 #include "chart/GraphicsScreen.h"

@@ -2,6 +2,7 @@
 // at the axis time of their trade's or order's time, and leave a pane's selection when freed.
 #include "chartwin/TradeLineLooks.h"
 #include "chart/CandleView.h"
+#include "chart/ChartObjectClasses.h"
 #include "chart/ChartPens.h"
 #include "chart/GraphicsScreen.h"
 #include "chart/GridDescriptor.h"
