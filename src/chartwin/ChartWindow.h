@@ -5,6 +5,7 @@
 #include "shell/BaseWindow.h"
 #include "shell/ChartActionState.h"
 #include "shell/ChartMenuLines.h"
+#include "shell/ChartOptionsReload.h"
 
 #include <pugixml.hpp>
 
@@ -30,7 +31,8 @@ class TVarParser;
 class TGraphBase_Window : public TBase_Window,
                           public IChartStateTarget,
                           public IChartWindowState,
-                          public IChartMenuLines {
+                          public IChartMenuLines,
+                          public IChartOptionsReload {
     Q_OBJECT
 public:
     explicit TGraphBase_Window(QWidget* parent = nullptr);
@@ -118,6 +120,8 @@ public:
     bool TradingSystemRunning() const override;
     // A popup closed: no pane keeps the line that marked its menu's row.
     void StopMenuLine() override;
+    // Imported program options: the body takes them when it follows the defaults.
+    void ReloadChartOptions() override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
