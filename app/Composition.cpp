@@ -96,9 +96,12 @@ TSubsystemConnections::TSubsystemConnections() {
     ConnectOptions();
     ConnectCharts();
     ConnectScripts();
+    ConnectOptionEditors();
 }
 
 TSubsystemConnections::~TSubsystemConnections() {
+    if (handlers_)
+        handlers_->SetEditors(nullptr);
     settingNotices_.reset();
     ChartUpdateThread().Stop();
     BindSeam<IObjectPropertiesDialogs>(nullptr);
@@ -196,6 +199,12 @@ void TSubsystemConnections::ConnectOptions() {
     // The drawing tools' nodes open their dialogs in defaults mode.
     BindSeam<IToolDefaultsDialogs>(&objectDialogs_);
     BindSeam<ISessionSwitches>(&sessionSwitches_);
+}
+
+// The options tree's server, spreadsheet and grid-defaults nodes open their editors, and its
+// handlers reach the navigator and the windows, through the editors of the subsystems above.
+void TSubsystemConnections::ConnectOptionEditors() {
+    handlers_->SetEditors(&optionEditors_);
 }
 
 } // namespace korvane

@@ -1,4 +1,5 @@
 #pragma once
+#include "ProgramOptionEditors.h"
 #include "SeamAdapters.h"
 #include "chartwin/ChartWindowsRefresh.h"
 #include "dialogs/ChartObjectDialogs.h"
@@ -37,6 +38,7 @@ private:
     void ConnectOptions();
     void ConnectCharts();
     void ConnectScripts();
+    void ConnectOptionEditors();
 
     std::unique_ptr<ThandlersOwner> handlers_;
     std::unique_ptr<TRejectOrderDialog> rejectOrderDialog_;
@@ -52,6 +54,7 @@ private:
     TWindowManagerTableDefaults tableDefaults_;
     TMarketIntervalLists commonParamsLists_;
     TChartObjectDialogs objectDialogs_;
+    TProgramOptionEditors optionEditors_;
 };
 
 // The one place where the program connects its subsystems: which service feeds which container,

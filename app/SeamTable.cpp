@@ -38,6 +38,7 @@
 #include "settings/ui/NewsRefresh.h"
 #include "settings/ui/SessionSwitches.h"
 #include "shell/AutoTradingConfirmation.h"
+#include "shell/ChartDefinitionAttach.h"
 #include "shell/IndicatorMru.h"
 #include "shell/ListWindows.h"
 #include "shell/NavigatorInterface.h"
@@ -93,6 +94,7 @@ std::vector<TSeamState> SeamStates() {
         State<ITradingSystemsClock>("ITradingSystemsClock"),
         State<IRunningTradingSystems>("IRunningTradingSystems"),
         State<IAutoTradingSystems>("IAutoTradingSystems"),
+        State<IChartDefinitionAttach>("IChartDefinitionAttach"),
         State<IIndicatorEventQueue>("IIndicatorEventQueue"),
         State<IDrawToolAlertList>("IDrawToolAlertList"),
         State<IFibAlertList>("IFibAlertList"),

@@ -136,4 +136,9 @@ void TGraphBase_Window::StopMenuLine() {
         delete line;
 }
 
+void TGraphBase_Window::ReloadChartOptions() {
+    if (body_ && body_->DefaultSettings)
+        body_->ApplyProgramOptions();
+}
+
 } // namespace korvane

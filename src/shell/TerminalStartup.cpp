@@ -54,6 +54,8 @@ TTerminalStartup::TTerminalStartup()
             TIconMenuCustomizeForm::Execute(*navigator_->menuBar(), application_->TrayItems(),
                                             [this] { application_->RebuildTrayMenu(); });
         });
+        connect(navigator_->ActionByName("aboutTBItem"), &QAction::triggered, this,
+                [this] { logo_->ShowAbout(); });
         InstallPopupMenuWatch();
         RegisterHtmlHelpViewer(*navigator_);
     };

@@ -14,10 +14,11 @@
 #include "settings/ToolDefaultsDialogs.h"
 #include "chartwin/ScaleOptionsDialog.h"
 
-#include "chart/DrawToolAlerts.h"
 #include "chart/CandleView.h"
+#include "chart/DrawToolAlerts.h"
 #include "chart/IndicatorEventQueue.h"
 #include "chart/LabeledLines.h"
+#include "chart/SignalHolder.h"
 #include "core/ErrorsLog.h"
 #include "core/Seam.h"
 #include "gridbase/TableDefaultsApplier.h"
@@ -31,17 +32,19 @@
 #include "market/PositionCloseRequests.h"
 #include "market/SummaryOpenPositionContainer.h"
 #include "market/TradingStateContainer.h"
+#include "orders/ui/AccountsSelectionColours.h"
 #include "script/ScriptTradingInfo.h"
 #include "script/SignalList.h"
 #include "script/TradingSystemDefinitions.h"
 #include "server/ChartsStorage.h"
 #include "server/InformationNotices.h"
-#include "settings/ui/CommonParams.h"
 #include "settings/HandlersProvider.h"
+#include "settings/ui/CommonParams.h"
 #include "settings/ui/InspectorColours.h"
 #include "settings/ui/NewsRefresh.h"
 #include "settings/ui/SessionSwitches.h"
 #include "shell/AutoTradingConfirmation.h"
+#include "shell/ChartDefinitionAttach.h"
 #include "shell/IndicatorMru.h"
 #include "shell/ListWindows.h"
 #include "shell/RunningTradingSystems.h"
@@ -52,7 +55,6 @@
 #include "trading/ChartWindowsRefresh.h"
 #include "trading/PriceAlertCheck.h"
 #include "trading/RequotedOrders.h"
-#include "chart/SignalHolder.h"
 #include "trading/TradingSystemsSet.h"
 
 #include <gtest/gtest.h>
@@ -123,6 +125,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"RunningTradingSystems", Seam<IRunningTradingSystems>() != nullptr, "the trading systems"},
             {"IndicatorMru", Seam<IIndicatorMru>() != nullptr, "the indicator library"},
             {"ListWindows", Seam<IListWindows>() != nullptr, nullptr},
+            {"ChartDefinitionAttach", Seam<IChartDefinitionAttach>() != nullptr, "the chart windows"},
         });
 
         const ICommonParamsLists* lists = Seam<ICommonParamsLists>();
