@@ -43,8 +43,11 @@ function(korvane_tests name)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} korvane_testsupport GTest::gtest)
     if(KORVANE_PCH)
-        target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <QtCore/QString> <QtCore/QObject> <QtCore/QDateTime>
-                                  <QtWidgets/QWidget> <QtWidgets/QApplication> <functional> <map> <memory> <string> <vector>)
+        # One precompiled header for every suite, made once with the test support library.
+        target_precompile_headers(${name} REUSE_FROM korvane_testsupport)
+    endif()
+    if(KORVANE_UNITY)
+        set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KORVANE_UNITY_BATCH_SIZE})
     endif()
     foreach(part server market chart shell)
         foreach(lib IN LISTS ARG_LIBS)

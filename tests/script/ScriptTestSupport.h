@@ -2,6 +2,9 @@
 #include "script/PriceArrays.h"
 #include "script/ScriptValue.h"
 
+#include <gtest/gtest.h>
+
+#include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -25,6 +28,29 @@ inline std::vector<TScriptValue> RunScript(TPriceArrays& prices, const std::stri
     for (int bar = 0; bar < prices.Count(); ++bar)
         out.push_back(run.ValueAt(statement, bar));
     return out;
+}
+
+// An undefined value and a defined one, short for tables of cases.
+inline const TScriptValue U = UndefinedValue();
+inline TScriptValue D(double v) {
+    return DefinedValue(v);
+}
+
+// An undefined bar in the expected values of ExpectValues.
+inline const double N = NAN;
+
+// The values of `expression` over every bar, to 1e-9; N where the value must be undefined.
+inline void ExpectValues(TPriceArrays& prices, const std::string& expression, const std::vector<double>& expected) {
+    const auto values = RunScript(prices, "x := " + expression + ";", "x");
+    ASSERT_EQ(values.size(), expected.size()) << expression;
+    for (size_t bar = 0; bar < values.size(); ++bar) {
+        if (std::isnan(expected[bar])) {
+            EXPECT_TRUE(values[bar].Undefined) << expression << " bar " << bar << " = " << values[bar].Value;
+        } else {
+            EXPECT_FALSE(values[bar].Undefined) << expression << " bar " << bar;
+            EXPECT_NEAR(values[bar].Value, expected[bar], 1e-9) << expression << " bar " << bar;
+        }
+    }
 }
 
 // Scripts whose incremental runs must give their full runs' values: averages, sums, bands,
