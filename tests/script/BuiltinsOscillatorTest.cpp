@@ -54,13 +54,6 @@ int FirstDefined(TPriceArrays& prices, const std::string& expression) {
     return -1;
 }
 
-double Highest(const std::vector<double>& v, int i, int n) {
-    return *std::max_element(v.begin() + i - n + 1, v.begin() + i + 1);
-}
-double Lowest(const std::vector<double>& v, int i, int n) {
-    return *std::min_element(v.begin() + i - n + 1, v.begin() + i + 1);
-}
-
 } // namespace
 
 TEST(ScriptOscillators, SmallHandWorkedSeries) {

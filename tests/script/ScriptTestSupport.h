@@ -76,6 +76,14 @@ inline std::vector<double> PlainRsi(const std::vector<double>& close, int n) {
     return rsi;
 }
 
+// The highest and the lowest of the n values of v ending at bar i.
+inline double Highest(const std::vector<double>& v, int i, int n) {
+    return *std::max_element(v.begin() + i - n + 1, v.begin() + i + 1);
+}
+inline double Lowest(const std::vector<double>& v, int i, int n) {
+    return *std::min_element(v.begin() + i - n + 1, v.begin() + i + 1);
+}
+
 // The commodity channel index of x at bar i over n bars: the distance from the average in units
 // of 0.015 mean deviations; NaN when every value of the window is the same.
 inline double PlainCci(const std::vector<double>& x, int i, int n) {
