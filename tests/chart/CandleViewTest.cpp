@@ -7,6 +7,7 @@
 #include "market/SettingsContainer.h"
 #include "market/HistoryFixture.h"
 #include "script/DataContainers.h"
+#include "support/DayFractions.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ using namespace korvane::test;
 
 namespace {
 
-constexpr double Minute = 1.0 / 1440;
+using korvane::test::Minute;
 
 int Count(const std::string& text, const std::string& part) {
     int n = 0;

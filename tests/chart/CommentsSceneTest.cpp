@@ -24,7 +24,7 @@ using korvane::test::TImageCanvas;
 
 namespace {
 
-class TView : public ISeriesView {
+class TCommentsView : public ISeriesView {
 public:
     TChartGraphType ChartType() const override { return TChartGraphType::FilledCandles; }
     Tgroup* CommentGroup() override { return nullptr; }
@@ -69,7 +69,7 @@ protected:
     TGridDescriptor time;
     TVGridDescr price;
     Tgroup group{On("Default")};
-    TView view;
+    TCommentsView view;
 };
 
 } // namespace

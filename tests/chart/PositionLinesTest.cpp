@@ -134,7 +134,7 @@ TEST_F(PositionLines, LosingTradesShowTheLossColoursOnTheirLabel) {
 
 namespace {
 // A pane that prints (mode 1) or shows, with a fixed shadow strength.
-class TPrintingPane : public IDrawingPropertyProvider {
+class TShadowedPrintingPane : public IDrawingPropertyProvider {
 public:
     int PrintMode() const override { return printing; }
     TColor ColorSetting(int) const override { return clBlack; }
@@ -158,7 +158,7 @@ TEST_F(PositionLines, LabelsCastAShadowOnScreenAndPrintInBlackAndWhite) {
     auto line = NewChartObject<TPosition>(context, 0.0, 100.0);
     line->SetModel(Trade("1", 100));
     line->Font.Color = 0x0000FF;
-    TPrintingPane pane;
+    TShadowedPrintingPane pane;
     line->SetCorrector(&pane);
 
     TImageCanvas screen(300, 220);

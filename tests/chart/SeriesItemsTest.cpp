@@ -10,6 +10,7 @@
 #include "chart/StandInObjects.h"
 #include "chart/VGridDescr.h"
 #include "script/DataContainers.h"
+#include "support/DayFractions.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ using namespace korvane::test;
 
 namespace {
 
-constexpr double Minute = 1.0 / 1440;
+using korvane::test::Minute;
 constexpr double BarX = 14336.0;
 constexpr TColor Up = 0x00AA00, UpFill = 0x00FF00, Down = 0x0000AA, DownFill = 0x0000FF, Graphics = 0x555555;
 

@@ -15,6 +15,7 @@
 #include "script/DataContainers.h"
 #include "settings/ChartsPropertyHolder.h"
 #include "support/ClearedDrawingGlobals.h"
+#include "support/DayFractions.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ using namespace korvane::test;
 
 namespace {
 
-constexpr double Hour = 1.0 / 24;
+using korvane::test::Hour;
 
 TDateTime March(int day, int hour) {
     return EncodeDateTime(2026, 3, day, hour, 0);

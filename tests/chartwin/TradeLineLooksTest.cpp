@@ -23,6 +23,7 @@
 #include "market/OrderListModel.h"
 #include "script/DataContainers.h"
 #include "settings/DrawingGlobals.h"
+#include "support/DayFractions.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ using namespace korvane;
 
 namespace {
 
-constexpr double Minute = 1.0 / 1440;
+using korvane::test::Minute;
 const double Day = EncodeDateTime(2026, 3, 4, 10, 0, 0, 0);
 
 // Bars at given date-times and axis times, oldest first.

@@ -9,12 +9,8 @@ using namespace korvane;
 
 namespace {
 
-const TScriptValue U = UndefinedValue();
-TScriptValue D(double v) {
-    return DefinedValue(v);
-}
 
-TPriceArrays Closes(const std::vector<double>& closes) {
+TPriceArrays FlatCloses(const std::vector<double>& closes) {
     TPriceArrays prices;
     for (double c : closes)
         prices.AddCandle(c, c + 1, c - 1, c, 10);
@@ -22,12 +18,12 @@ TPriceArrays Closes(const std::vector<double>& closes) {
 }
 
 TScriptValue Value(const std::string& expression) {
-    TPriceArrays prices = Closes({1});
+    TPriceArrays prices = FlatCloses({1});
     return RunScript(prices, "x := " + expression + ";", "x").back();
 }
 
 int CompileError(const std::string& script, int* position = nullptr, std::string* shown = nullptr) {
-    TPriceArrays prices = Closes({1});
+    TPriceArrays prices = FlatCloses({1});
     try {
         TScriptRun run(prices, script);
     } catch (const ESparserError& e) {
@@ -85,7 +81,7 @@ TEST(ScriptEval, OperatorsComparisonsAndUndefinedValues) {
 }
 
 TEST(ScriptEval, ForwardReferencesReadThePreviousBarAndPrevCounts) {
-    TPriceArrays prices = Closes({10, 11, 12});
+    TPriceArrays prices = FlatCloses({10, 11, 12});
     const std::string script = "a := b + 1; b := CLOSE; cnt := PREV + 1; x := x + 1; d := prev(5)";
     EXPECT_EQ(RunScript(prices, script, "a"), (std::vector<TScriptValue>{U, D(11), D(12)}));
     EXPECT_EQ(RunScript(prices, script, "cnt"), (std::vector<TScriptValue>{D(1), D(2), D(3)}));
@@ -146,7 +142,7 @@ TEST(ScriptEval, FrontEndCompileErrors) {
 }
 
 TEST(ScriptEval, ParametersAreReadBeforeStatements) {
-    TPriceArrays prices = Closes({1, 2});
+    TPriceArrays prices = FlatCloses({1, 2});
     TScriptRun run(prices, "");
     auto script = TexprScript::CreateStandard();
     TStreamPool pool;
@@ -163,7 +159,7 @@ TEST(ScriptEval, ParametersAreReadBeforeStatements) {
 // Values worked out by hand from the rules of this language. Where they differ from common
 // technical-analysis libraries the row says so.
 TEST(ScriptBuiltins, ConformanceTable) {
-    TPriceArrays prices = Closes({1, 2, 4, 3});
+    TPriceArrays prices = FlatCloses({1, 2, 4, 3});
     struct Case {
         const char* expression;
         std::vector<double> expected; // NAN: undefined
@@ -235,11 +231,11 @@ TEST(ScriptBuiltins, IncrementalRunsGiveTheFullRunsValues) {
     for (int i = 0; i < 40; ++i)
         closes.push_back(100 + 10 * std::sin(i * 0.7) + (i % 3));
     for (const std::string& text : scripts) {
-        TPriceArrays all = Closes(closes);
+        TPriceArrays all = FlatCloses(closes);
         TScriptRun full(all, text);
         full.CalculateAll();
 
-        TPriceArrays growing = Closes(std::vector<double>(closes.begin(), closes.begin() + 30));
+        TPriceArrays growing = FlatCloses(std::vector<double>(closes.begin(), closes.begin() + 30));
         TScriptRun run(growing, text);
         run.CalculateAll();
         for (size_t i = 30; i < closes.size(); ++i) {
@@ -256,7 +252,7 @@ TEST(ScriptBuiltins, IncrementalRunsGiveTheFullRunsValues) {
 }
 
 TEST(ScriptBuiltins, MovingAveragesOverOneTwoThree) {
-    TPriceArrays prices = Closes({1, 2, 3});
+    TPriceArrays prices = FlatCloses({1, 2, 3});
     EXPECT_EQ(RunScript(prices, "m := mov(C, 3, S)", "m").back(), D(2));
     EXPECT_EQ(RunScript(prices, "m := mov(C, 3, W)", "m").back(), D(14.0 / 6));
     EXPECT_EQ(RunScript(prices, "m := mov(C, 3, E)", "m"), (std::vector<TScriptValue>{U, U, D(2)}));
