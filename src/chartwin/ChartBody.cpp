@@ -10,6 +10,7 @@
 #include "chart/SeriesItem.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/PaneMenu.h"
+#include "chartwin/PaneMouse.h"
 #include "chartwin/ScrollBarWidget.h"
 #include "chartwin/TimeRule.h"
 #include "core/DateTime.h"
@@ -207,6 +208,18 @@ TGrFrame* TGrFrameSet::AddPane(uint32_t kind, int16_t valueType, std::unique_ptr
     pane->SetSignalValueType(valueType);
     if (IsPriceKind(kind))
         pane->AddRateBox();
+    // The pane's mouse asks the chart-wide parts first: the cross-hair, the vertical lines.
+    TPaneMouseHooks& hooks = pane->Mouse().Hooks;
+    hooks.CrossHairOn = [this] { return CrossHairOn(); };
+    hooks.BodyMouseDown = [this](int button, uint8_t keys, int x, int y) {
+        return VertLinesMouseDown(button, keys, x, y);
+    };
+    hooks.RemoveIndicators = [this](const std::vector<const void*>& instances) {
+        std::vector<TSignalHolder*> list;
+        for (const void* instance : instances)
+            list.push_back(static_cast<TSignalHolder*>(const_cast<void*>(instance)));
+        RemoveInstances(std::move(list));
+    };
     InstallPaneMouseHook(*pane);
     if (OnChange)
         pane->OnChanged = [this](TGridFrame&) { OnChange(*this); };

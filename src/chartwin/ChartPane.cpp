@@ -8,12 +8,12 @@
 #include "chart/PolyLine.h"
 #include "chart/ScreenConstants.h"
 #include "chart/ui/QtCanvas.h"
-#include "chartwin/ChartBody.h"
 #include "chartwin/ChartPaneOverlays.h"
 #include "chartwin/CrossHair.h"
 #include "chartwin/PaneDrawing.h"
 #include "chartwin/PaneMenu.h"
 #include "chartwin/PaneMouse.h"
+#include "chartwin/PaneHost.h"
 #include "chartwin/PaneMouseGeometry.h"
 #include "chartwin/PaneObjectProperties.h"
 #include "chartwin/PaneSeriesPopups.h"
@@ -100,14 +100,14 @@ private:
     TGrFrame& pane_;
 };
 
-TGrFrame::TGrFrame(TGrFrameSet* body, QWidget* parent, TLayerSet* layers,
+TGrFrame::TGrFrame(IPaneHost* host, QWidget* parent, TLayerSet* layers,
                    std::unique_ptr<TLogicalLayerSet> contents)
-    : QWidget(parent), body_(body), ownContents_(std::move(contents)), layers_(layers) {
+    : QWidget(parent), host_(host), ownContents_(std::move(contents)), layers_(layers) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     mainPaint_ = new TChartArea(*this);
     rightPaint_ = new TPriceScale(*this);
     toolPanel_ = new QWidget(this);
-    chartProperties_.SetHolder(body_ ? &body_->Properties() : nullptr);
+    chartProperties_.SetHolder(host_ ? &host_->Properties() : nullptr);
     const char* captions[3][2] = {{"lowest order: ", "lowest object: "},
                                   {"higest order: ", "higest object: "},
                                   {"orders: ", "objects: "}};
@@ -136,10 +136,6 @@ TGrFrame::TGrFrame(TGrFrameSet* body, QWidget* parent, TLayerSet* layers,
     overlays_ = std::make_unique<TChartPaneOverlays>(*this);
     mouse_ = new TPaneMouse(*this);
     cross_ = new TcrossDescriptor(*this);
-    mouse_->Hooks.CrossHairOn = [this] { return body_ && body_->CrossHairOn(); };
-    mouse_->Hooks.BodyMouseDown = [this](int button, uint8_t keys, int x, int y) {
-        return body_ ? body_->VertLinesMouseDown(button, keys, x, y) : 0;
-    };
     mouse_->Hooks.LeftClickTests.push_back([this](int x, int y) { return OffRangePriceLabelClick(x, y); });
     mouse_->Hooks.LeftClickTests.push_back([this](int x, int y) { return OffRangeTimeLabelClick(x, y); });
     mouse_->Hooks.IndicatorOfLine = IndicatorOfLine;
@@ -148,14 +144,6 @@ TGrFrame::TGrFrame(TGrFrameSet* body, QWidget* parent, TLayerSet* layers,
     mouse_->Hooks.SegmentCopy = [](TBg* object, int x, int y) -> TBg* {
         auto* line = dynamic_cast<TPolyLine*>(object);
         return line ? line->HitTestSegments({x, y}).release() : nullptr;
-    };
-    mouse_->Hooks.RemoveIndicators = [this](const std::vector<const void*>& instances) {
-        if (!body_)
-            return;
-        std::vector<TSignalHolder*> list;
-        for (const void* instance : instances)
-            list.push_back(static_cast<TSignalHolder*>(const_cast<void*>(instance)));
-        body_->RemoveInstances(std::move(list));
     };
     if (ownContents_) {
         ownContents_->SetScrollBar(&vScrollBar_);
@@ -181,6 +169,10 @@ TGrFrame::~TGrFrame() {
 void TGrFrame::SetOverlays(std::unique_ptr<TPaneOverlays> overlays) {
     if (overlays)
         overlays_ = std::move(overlays);
+}
+
+TGrFrameSet* TGrFrame::Body() const {
+    return host_ ? host_->HostBody() : nullptr;
 }
 
 TGraphicsSet* TGrFrame::FirstGraphicsSet() const {
@@ -217,7 +209,7 @@ int TGrFrame::MinHeight() const {
 int TGrFrame::FrameCanResize(int newHeight) const {
     if ((Kind() & 0xFFFF) != panekind::TradingSystem)
         return std::max(newHeight, GetMinHeight());
-    if (body_ && body_->GetPricePane())
+    if (host_ && host_->GetPricePane())
         return TrendSystemRows() * TradingSystemRowHeight + TradingSystemRowExtra;
     return newHeight;
 }
@@ -232,7 +224,7 @@ bool TGrFrame::HasPriceRange() const {
 }
 
 void TGrFrame::UpdateBorderPanels(bool active) {
-    bordersShown_ = body_ && body_->GetPaneCount() > 1;
+    bordersShown_ = host_ && host_->GetPaneCount() > 1;
     setProperty("borderColor", static_cast<unsigned>(GetChartColor(active ? ActiveBorder : InactiveBorder)));
     PlaceChildren();
     update();
@@ -240,7 +232,7 @@ void TGrFrame::UpdateBorderPanels(bool active) {
 
 void TGrFrame::PlaceChildren() {
     const int border = bordersShown_ ? 1 : 0;
-    const int scale = body_ ? body_->PriceScaleWidth() : 50;
+    const int scale = host_ ? host_->PriceScaleWidth() : 50;
     const int tool = toolPanel_->isVisible() ? toolPanel_->width() : 0;
     const int inner = std::max(0, width() - 2 * border);
     const int chartWidth = std::max(0, inner - scale - tool);
@@ -252,7 +244,7 @@ void TGrFrame::PlaceChildren() {
 }
 
 void TGrFrame::ShowVertScrollBar(bool hasOwnScale, bool allAuto) {
-    if (!body_)
+    if (!host_)
         return;
     const bool narrow = (Kind() & 0xFFFF) == panekind::TradingSystem || allAuto || !hasOwnScale;
     toolPanel_->setFixedWidth(narrow ? ToolPanelNarrow : 22);
@@ -298,17 +290,17 @@ void TGrFrame::WithAutoSizeTarget(const std::function<void(const TAutoSizePane&)
     TAutoSizePane pane;
     pane.Sets = sets;
     pane.TradingSystemPane = (Kind() & 0xFFFF) == panekind::TradingSystem;
-    pane.PricePane = body_ && body_->GetPricePane() == this;
+    pane.PricePane = host_ && host_->GetPricePane() == this;
     pane.Relayout = [this] { FitPriceAxis(); };
     pane.Repaint = [this] { FullRepaint(); };
     pane.ShowPriceScrollBar = [this](bool shown) { vScrollBarWidget_->setVisible(shown); };
     pane.OneToOne = [this](TAutoSizeStage stage) {
-        if (body_)
-            body_->Scale11AutoSizeHook(*this, stage);
+        if (host_)
+            host_->Scale11AutoSizeHook(*this, stage);
     };
     pane.Toggled = [this] {
-        if (body_)
-            body_->HandleVSBvisible();
+        if (host_)
+            host_->HandleVSBvisible();
         FireChanged();
     };
     action(pane);
@@ -336,7 +328,7 @@ void TGrFrame::FitPriceAxis() {
         return;
     const double from = timeAxis_->Origin();
     const double to = from + timeAxis_->Span();
-    TGraphicsScreen* model = body_ ? body_->ChartModel() : nullptr;
+    TGraphicsScreen* model = host_ ? host_->ChartModel() : nullptr;
     const bool hasBars =
         model && model->ActiveView() && model->ActiveView()->CandleCount() > 0 && timeAxis_->HasData;
     for (int i = 0; i < Contents()->Count(); ++i) {

@@ -5,8 +5,8 @@
 #include "chart/ObjectGroup.h"
 #include "chart/OrderLines.h"
 #include "chart/SignalLabel.h"
-#include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
+#include "chartwin/PaneHost.h"
 #include "chartwin/TradeLineLooks.h"
 
 namespace korvane {
@@ -18,7 +18,7 @@ void TGrFrame::ResetAllLabelPositions() {
             if (auto* line = dynamic_cast<TlabeledOrtLine*>(object))
                 line->Label().DefaultPlace = true;
     // The price lines' labels go back together when any of them was moved.
-    if (TGraphicsView* view = body_ && body_->ChartModel() ? GetGraphicsView() : nullptr) {
+    if (TGraphicsView* view = host_ && host_->ChartModel() ? GetGraphicsView() : nullptr) {
         T_o_Label* labels[] = {&view->CurrentRateLine().Label(), &view->HighLine().Label(),
                                &view->LowLine().Label()};
         if (!labels[0]->DefaultPlace || !labels[1]->DefaultPlace || !labels[2]->DefaultPlace)

@@ -3,7 +3,6 @@
 #include "chart/LogicalLayers.h"
 #include "chart/ScreenConstants.h"
 #include "chart/ui/QtCanvas.h"
-#include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/PaneOverlays.h"
 #include "core/FloatText.h"

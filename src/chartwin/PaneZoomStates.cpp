@@ -1,8 +1,7 @@
 // A pane's zoom undo: its price axis and the chart's time axis saved before a zoom.
 #include "chart/GraphicsSet.h"
-#include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
-#include "chartwin/PaneRefreshFlags.h"
+#include "chartwin/PaneHost.h"
 
 namespace korvane {
 
@@ -23,17 +22,10 @@ void TGrFrame::UndoZoom() {
     BuildPriceGrid(false, mainPaint_->height() - BottomMargin());
     timeAxis_->AssignFrom(state->Time);
     timeAxis_->ScrollToPosition(state->Time.SavedScrollPosition(), false);
-    if (!body_) {
+    if (host_)
+        host_->PaneZoomUndone(*this, state->TimeZoom);
+    else
         FullRepaint();
-        return;
-    }
-    body_->RefreshPanes(paneflag::Data);
-    body_->FitPriceAxes();
-    body_->BuildTimeGrid();
-    body_->RepaintTimeRule();
-    body_->RepaintPanes();
-    if (state->TimeZoom)
-        body_->DropLastZoomStateOthers(this);
 }
 
 } // namespace korvane
