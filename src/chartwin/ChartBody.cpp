@@ -9,11 +9,12 @@
 #include "chart/ScreenConstants.h"
 #include "chart/SeriesItem.h"
 #include "chartwin/ChartPane.h"
-#include "chartwin/PaneMenu.h"
+#include "chartwin/PaneInputRouter.h"
 #include "chartwin/PaneMouse.h"
 #include "chartwin/ScrollBarWidget.h"
 #include "chartwin/TimeRule.h"
 #include "core/DateTime.h"
+#include "core/Rounding.h"
 #include "shell/ChartActionState.h"
 #include "shell/WheelHook.h"
 
@@ -24,6 +25,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 
 namespace korvane {
 
@@ -220,7 +222,7 @@ TGrFrame* TGrFrameSet::AddPane(uint32_t kind, int16_t valueType, std::unique_ptr
             list.push_back(static_cast<TSignalHolder*>(const_cast<void*>(instance)));
         RemoveInstances(std::move(list));
     };
-    InstallPaneMouseHook(*pane);
+    new TPaneInputRouter(*pane); // owned by the pane's chart area
     if (OnChange)
         pane->OnChanged = [this](TGridFrame&) { OnChange(*this); };
     pane->SetOwnerSet(this);
@@ -557,6 +559,34 @@ void TGrFrameSet::RepaintTimeRule() {
 
 void TGrFrameSet::DrawTimeTicks(TCanvas& canvas, TGrFrame& pane, int width, int height) {
     timeRule_->DrawTimeTicks(canvas, pane, width, height);
+}
+
+void TGrFrameSet::StorePaneHeightRatios() {
+    const int panel = PanePanel()->height();
+    for (int i = 0; i < GetPaneCount(); ++i) {
+        TGrFrame* pane = GetPane(i);
+        pane->HeightRateIsNull = panel <= 0;
+        pane->HeightRate = panel > 0 ? double(pane->Height) / panel : 0.0;
+    }
+}
+
+void TGrFrameSet::RestorePaneHeightRatios() {
+    if (!KeepProportions)
+        return;
+    for (int i = 0; i < GetPaneCount(); ++i)
+        if (GetPane(i)->HeightRateIsNull)
+            return;
+    const int panel = PanePanel()->height();
+    // The first pane takes what the others leave.
+    for (int i = GetPaneCount() - 1; i >= 1; --i) {
+        TGrFrame* pane = GetPane(i);
+        if (!pane->Visible)
+            continue;
+        const bool autoHeight = pane->AutoHeight();
+        const int h = static_cast<int>(RoundHalfEven(panel * pane->HeightRate));
+        pane->SetPaneHeight(std::max(h, pane->GetMinHeight()));
+        pane->SetAutoHeight(autoHeight);
+    }
 }
 
 } // namespace korvane

@@ -3,22 +3,27 @@
 #include "chart/CandleView.h"
 #include "chart/GraphicsScreen.h"
 #include "chart/GraphicsSet.h"
+#include "chart/LabeledLines.h"
 #include "chart/Layers.h"
 #include "chart/LogicalLayers.h"
+#include "chart/ObjectGroup.h"
+#include "chart/OrderLines.h"
 #include "chart/PolyLine.h"
 #include "chart/ScreenConstants.h"
+#include "chart/SignalLabel.h"
 #include "chart/ui/QtCanvas.h"
 #include "chartwin/ChartPaneOverlays.h"
 #include "chartwin/CrossHair.h"
 #include "chartwin/PaneDrawing.h"
+#include "chartwin/PaneHost.h"
 #include "chartwin/PaneMenu.h"
 #include "chartwin/PaneMouse.h"
-#include "chartwin/PaneHost.h"
 #include "chartwin/PaneMouseGeometry.h"
 #include "chartwin/PaneObjectProperties.h"
 #include "chartwin/PaneSeriesPopups.h"
 #include "chartwin/PriceAutoSize.h"
 #include "chartwin/ScrollBarWidget.h"
+#include "chartwin/TradeLineLooks.h"
 #include "chartwin/TradeObjectSync.h"
 #include "core/Rounding.h"
 #include "settings/DrawingGlobals.h"
@@ -38,6 +43,7 @@ namespace {
 constexpr int ActiveBorder = 21, InactiveBorder = 22;
 constexpr int TradingSystemRowHeight = 15, TradingSystemRowExtra = 5;
 constexpr int ToolPanelNarrow = 1;
+constexpr int BSwndVisible = 29; // the rate boxes are shown
 
 // A positive minimum for screens taller than the constants cover.
 constexpr int TallScreenMinHeight = 100;
@@ -355,6 +361,72 @@ const TFontDesc& TGrFrame::GetChartFont(int index) const {
 
 std::optional<TRect> TGrFrame::ChartAreaRect() const {
     return TRect{0, 0, mainPaint_->width(), mainPaint_->height()};
+}
+
+void TGrFrame::AddRateBox() {
+    if (rateBoxes_.FindByName("BuySell"))
+        return;
+    auto box = std::make_unique<TchartWND>("BuySell", TchartWND::DefaultLeft, TchartWND::DefaultTop,
+                                           TchartWND::DefaultRight - TchartWND::DefaultLeft,
+                                           TchartWND::DefaultBottom - TchartWND::DefaultTop, this);
+    box->DefaultPosition = true;
+    rateBoxes_.Add(std::move(box));
+}
+
+void TGrFrame::PaintRateBoxes(TCanvas& canvas) {
+    if (GetChartInt(BSwndVisible) == 0)
+        return;
+    rateBoxes_.Paint(canvas, TPenMode::Copy, canvas.Surface());
+}
+
+void TGrFrame::PushZoomState(bool timeZoom) {
+    TGraphicsSet* set = FirstGraphicsSet();
+    if (set && timeAxis_)
+        zoomStates_.Push(set->PriceAxis(), *timeAxis_, timeZoom);
+}
+
+void TGrFrame::UndoZoom() {
+    TGraphicsSet* set = FirstGraphicsSet();
+    if (!set || !timeAxis_)
+        return;
+    const std::unique_ptr<TZoomStack::TState> state = zoomStates_.Pop();
+    if (!state)
+        return;
+    set->PriceAxis().AssignFrom(state->Price);
+    BuildPriceGrid(false, mainPaint_->height() - BottomMargin());
+    timeAxis_->AssignFrom(state->Time);
+    timeAxis_->ScrollToPosition(state->Time.SavedScrollPosition(), false);
+    if (host_)
+        host_->PaneZoomUndone(*this, state->TimeZoom);
+    else
+        FullRepaint();
+}
+
+void TGrFrame::ResetAllLabelPositions() {
+    TGraphicsSet* first = FirstGraphicsSet();
+    if (first)
+        for (TBg* object : first->UserObjects().Members())
+            if (auto* line = dynamic_cast<TlabeledOrtLine*>(object))
+                line->Label().DefaultPlace = true;
+    // The price lines' labels go back together when any of them was moved.
+    if (TGraphicsView* view = host_ && host_->ChartModel() ? GetGraphicsView() : nullptr) {
+        T_o_Label* labels[] = {&view->CurrentRateLine().Label(), &view->HighLine().Label(),
+                               &view->LowLine().Label()};
+        if (!labels[0]->DefaultPlace || !labels[1]->DefaultPlace || !labels[2]->DefaultPlace)
+            for (T_o_Label* label : labels)
+                label->DefaultPlace = true;
+    }
+    if (TLogicalLayerSet* sets = LogicalLayerSet())
+        for (int s = 0; s < sets->Count(); ++s)
+            for (int v = 0; v < sets->Items(s)->ViewCount(); ++v)
+                if (TGraphicsView* view = sets->Items(s)->View(v); view->Active && view->Label())
+                    view->Label()->DefaultPosition = true;
+    if (TchartWND* box = RateBox())
+        box->SetDefaultPosition();
+    FullRepaint();
+    // The trade lines keep their default places across the next rebuild.
+    if (first && first->Owner())
+        StoreTradeLineLooks(*first->Owner(), first->UserObjects());
 }
 
 } // namespace korvane
