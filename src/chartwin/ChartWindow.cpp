@@ -46,6 +46,8 @@ int DirectionOfMark(int32_t mark) {
 } // namespace
 
 TGraphBase_Window::TGraphBase_Window(QWidget* parent) : TBase_Window(ChartWindowType, parent) {
+    // Charts lie side by side: a toolbar's hints show without clicking its window first.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     mainTabSheet_ = new QWidget(this);
     stack_ = new QStackedLayout(mainTabSheet_);
     stack_->setContentsMargins(0, 0, 0, 0);
@@ -398,9 +400,29 @@ bool TGraphBase_Window::CrossHairOn() const {
     return body_ && body_->CrossHairOn();
 }
 
-void TGraphBase_Window::ToggleCrossHair() {
-    if (body_)
-        body_->ToggleCrossHairItem();
+void TGraphBase_Window::RunChartCommand(TChartCommand command) {
+    static const std::pair<TChartCommand, const char*> items[] = {
+        {TChartCommand::ZoomInTime, "ZoomIn_TTBItemEh"},
+        {TChartCommand::ZoomOutTime, "ZoomOut_TTBItemEh"},
+        {TChartCommand::ZoomInPrice, "VzoomIn_TTBItemEh"},
+        {TChartCommand::ZoomOutPrice, "VzoomOut_TTBItemEh"},
+        {TChartCommand::UndoZoom, "UndoZoom_TTBItemEh"},
+        {TChartCommand::AutoScroll, "AutoSCroll_TTBItemEh"},
+        {TChartCommand::FitToY, "AutoZoomV_TTBItemEh"},
+        {TChartCommand::Grid, "ShowGridTBItem"},
+        {TChartCommand::CrossHair, "ShowCrossHairTBItem"},
+    };
+    for (const auto& [which, item] : items)
+        if (which == command && body_)
+            if (QAction* action = body_->findChild<QAction*>(QString::fromLatin1(item)))
+                action->trigger();
+}
+
+void TGraphBase_Window::StartMouseTool(const std::string& name) {
+    if (!body_)
+        return;
+    if (Ttools* tool = body_->ToolsContainer().FindTool(name); tool && tool->Item)
+        tool->Item->trigger();
 }
 
 bool TGraphBase_Window::AutoScrollOn() const {

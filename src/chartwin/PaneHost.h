@@ -31,6 +31,8 @@ public:
 
     // A pane's price-axis autosize at that stage of its switch (the fixed 1:1 scale follows).
     virtual void Scale11AutoSizeHook(TGrFrame&, TAutoSizeStage) {}
+    // A pane's price labels need that width: the shared price scale widens to it.
+    virtual void FitPriceScaleTo(int) {}
     // A pane's autosize changed: the panes' vertical scroll bars follow.
     virtual void HandleVSBvisible() {}
     // A pane scrolled the shared time axis: the time rule and every pane follow.
