@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+class QPoint;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -55,6 +56,8 @@ protected:
 private:
     QTreeWidgetItem* AddNode(QTreeWidgetItem* parent, const std::string& caption, int image = -1);
     void Clicked(QTreeWidgetItem* item);
+    // The node whose expand button is at that viewport point; null elsewhere.
+    QTreeWidgetItem* ExpandButtonAt(const QPoint& pos) const;
 
     QTreeWidget& tree_;
     TNavigatorMenus& menus_;
