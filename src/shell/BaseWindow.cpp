@@ -106,7 +106,7 @@ void TBase_Window::CreateActions() {
     }
     connect(Action("Quit_Action"), &QAction::triggered, this, [this] {
         close();
-        QApplication::quit();
+        QCoreApplication::exit(0); // the other windows stay open for the desktop saved at exit
     });
     connect(Action("ActivateWindow_Action"), &QAction::triggered, this, [this] {
         WindowManager().ActivateManagedWindow(this);

@@ -116,7 +116,9 @@ void TKOApplication::RebuildTrayMenu() {
 void TKOApplication::Exit() {
     terminating_ = true;
     ApplyStarterCopyRule(QCoreApplication::applicationFilePath().toStdString());
-    QApplication::quit();
+    // Leaves the event loop with every window as it is: quit() would first close them all, and
+    // closed windows are not saved with the desktop at shut-down.
+    QCoreApplication::exit(0);
 }
 
 } // namespace korvane

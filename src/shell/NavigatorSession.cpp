@@ -156,7 +156,7 @@ void TLeftToolWindow::Login(bool autoSubmit) {
         if (hooks_.ExitApplication)
             hooks_.ExitApplication();
         else
-            QCoreApplication::quit();
+            QCoreApplication::exit(0);
         break;
     case LoginOutcome::WorkOffline:
         DesktopManager().LoadCurrentOrDefault();
@@ -292,7 +292,7 @@ void TLeftToolWindow::ReconnectBalloonDone(TReconnectNoticeResult result) {
         if (hooks_.ExitApplication)
             hooks_.ExitApplication();
         else
-            QCoreApplication::quit();
+            QCoreApplication::exit(0);
         break;
     case TReconnectNoticeResult::brTimeOut:
         if (autoReconnect) {

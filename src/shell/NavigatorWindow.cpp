@@ -515,7 +515,7 @@ void TLeftToolWindow::closeEvent(QCloseEvent* event) {
     if (hooks_.ExitApplication)
         hooks_.ExitApplication();
     else
-        QCoreApplication::quit();
+        QCoreApplication::exit(0);
 }
 
 void TLeftToolWindow::UpdateActions() {
