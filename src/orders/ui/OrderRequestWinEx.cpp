@@ -5,6 +5,7 @@
 #include "core/VarParser.h"
 #include "core/ui/CurrencyMaskEdit.h"
 #include "core/ui/DialogFont.h"
+#include "core/ui/DialogPlacement.h"
 #include "core/ui/GridLayout.h"
 #include "core/ui/MessageWindows.h"
 #include "core/ui/QtText.h"
@@ -223,6 +224,7 @@ int TOrderRequestWinEx::ShowRequestWindow(int32_t instrumentId, const std::strin
     ShowFrames();
     UpdateTotals();
     Volume_Edit->setFocus();
+    CentreOnWorkArea(*this);
     const int result = ShowModal();
     if (result == mrOk && confirmed_) {
         std::unique_ptr<TOrderRequestContainer> request = std::move(confirmed_);
