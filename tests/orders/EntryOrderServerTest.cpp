@@ -132,9 +132,10 @@ TEST_F(EntryOrderServerTest, OpensCentredOnTheWorkAreaOfItsOwnersScreen) {
     QRect shown;
     RunModal([&] { return dialog.ShowRequestWindow(1, "B", &owner, quote.Ask + quote.Point); },
              [&](QDialog* d) {
-                 shown = d->geometry();
+                 shown = d->frameGeometry();
                  Click(d, "CancelBitBtn");
              });
+    dialog.setParent(nullptr); // the owner goes first
     const QRect area = owner.screen()->availableGeometry();
     EXPECT_NEAR(shown.x() + shown.width() / 2.0, area.x() + area.width() / 2.0, 0.5);
     EXPECT_NEAR(shown.y() + shown.height() / 2.0, area.y() + area.height() / 2.0, 0.5);

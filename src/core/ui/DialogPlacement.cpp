@@ -16,9 +16,11 @@ void CentreOnWorkArea(QWidget& window) {
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();
-    // The work area's right and bottom edges lie one past its last pixel.
-    const double left = (area.left() + area.left() + area.width()) / 2.0 - window.width() / 2.0;
-    const double top = (area.top() + area.top() + area.height()) / 2.0 - window.height() / 2.0;
+    // move() places the window's frame, so the frame is what is centred. The work area's right and
+    // bottom edges lie one past its last pixel.
+    const QSize size = window.frameGeometry().size();
+    const double left = (area.left() + area.left() + area.width()) / 2.0 - size.width() / 2.0;
+    const double top = (area.top() + area.top() + area.height()) / 2.0 - size.height() / 2.0;
     window.move(static_cast<int>(RoundHalfEven(left)), static_cast<int>(RoundHalfEven(top)));
 }
 

@@ -224,7 +224,6 @@ int TOrderRequestWinEx::ShowRequestWindow(int32_t instrumentId, const std::strin
     ShowFrames();
     UpdateTotals();
     Volume_Edit->setFocus();
-    CentreOnWorkArea(*this);
     const int result = ShowModal();
     if (result == mrOk && confirmed_) {
         std::unique_ptr<TOrderRequestContainer> request = std::move(confirmed_);
@@ -252,6 +251,11 @@ void TOrderRequestWinEx::done(int result) {
     grid_->SetPAMMode(false);
     EntryFrameMemory() = {EnableStopCheckBox->isChecked(), EnableLimitCheckBox->isChecked()};
     TOrderDialogBase::done(result);
+}
+
+void TOrderRequestWinEx::showEvent(QShowEvent* event) {
+    TOrderDialogBase::showEvent(event);
+    CentreOnWorkArea(*this);
 }
 
 void TOrderRequestWinEx::ShowFrames() {
