@@ -43,7 +43,10 @@ TEST_F(Terminal, SigtermAfterLoginSavesTheDesktopAndTheOfflineSnapshot) {
     // The program's own event loop, as the executable runs it, ends with the exit.
     TTerminationSignals handler([&] { terminal.RequestExit(); });
     QTimer::singleShot(0, [] { raise(SIGTERM); });
-    QTimer::singleShot(20000, [] { QCoreApplication::exit(3); }); // a terminal that never exits
+    QTimer neverExits; // stops the loop of a terminal that never exits; gone with the test
+    neverExits.setSingleShot(true);
+    QObject::connect(&neverExits, &QTimer::timeout, [] { QCoreApplication::exit(3); });
+    neverExits.start(20000);
     EXPECT_EQ(QCoreApplication::exec(), 0);
     EXPECT_TRUE(terminal.Application().Terminating());
     raise(SIGTERM); // during the shut-down: nothing more
