@@ -111,9 +111,16 @@ bool StdevSeries(const TSeriesCall& c) {
     Simple(c, n);
     const double* x = c.Input;
     const double* mean = c.Out - c.From;
+    // The length of the run of equal defined values ending at each bar: a window inside one is flat.
+    std::vector<int> run(static_cast<size_t>(c.To + 1));
+    for (int i = 0; i <= c.To; ++i)
+        run[static_cast<size_t>(i)] =
+            std::isnan(x[i]) ? 0 : (i > 0 && x[i] == x[i - 1] ? run[static_cast<size_t>(i - 1)] + 1 : 1);
     EachWindow(
         c, n, [x, mean](int i, int k) { return (x[i - k] - mean[i]) * (x[i - k] - mean[i]); },
-        [n](int, double sum) { return std::sqrt(sum / n); });
+        [n, mean, &run](int i, double sum) {
+            return run[static_cast<size_t>(i)] >= n ? 0.0 : DeviationOf(sum, n, mean[i]);
+        });
     return true;
 }
 

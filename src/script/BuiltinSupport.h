@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -71,6 +72,19 @@ inline Window Divide(const Window& a, const Window& b) {
     if (!a || !b || std::fabs(*b) <= ArgEpsilon)
         return std::nullopt;
     return *a / *b;
+}
+
+// A spread (a deviation, a range) that is only rounding against the level it was measured
+// around: the average of equal decimal prices misses them by an ulp or so, and dividing by what
+// that leaves would give noise. A few ulps of the level.
+inline bool NegligibleSpread(double spread, double level) {
+    return spread <= 8 * std::numeric_limits<double>::epsilon() * std::fabs(level);
+}
+
+// The population deviation from the sum of squared differences around c over n values.
+inline double DeviationOf(double squares, int n, double c) {
+    const double sigma = std::sqrt(squares / n);
+    return NegligibleSpread(sigma, c) ? 0.0 : sigma;
 }
 
 // "True" in the language: defined and not 0.

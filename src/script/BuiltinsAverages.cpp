@@ -143,7 +143,7 @@ void Wilders(TargSet& a, TScriptValue& r) {
     SetWindow(r, EMA(*a.Args[0].Stream, 2 * Periods(a.Args[1].Value.Value) - 1, a.OwnResults));
 }
 
-// Population deviation of y around c over p bars.
+// Population deviation of y around c over p bars; 0 when it is only rounding against c.
 Window Deviation(IdataStream& y, int p, double c) {
     if (p < 1)
         return std::nullopt;
@@ -155,7 +155,7 @@ Window Deviation(IdataStream& y, int p, double c) {
                 return std::nullopt;
             sum += (v - c) * (v - c);
         }
-        return std::sqrt(sum / p);
+        return DeviationOf(sum, p, c);
     }
     for (int k = 0; k < p; ++k) {
         const TScriptValue v = y.GetRelative(k);
@@ -163,12 +163,26 @@ Window Deviation(IdataStream& y, int p, double c) {
             return std::nullopt;
         sum += (v.Value - c) * (v.Value - c);
     }
-    return std::sqrt(sum / p);
+    return DeviationOf(sum, p, c);
 }
 
+// Every one of s(0) .. s(n - 1) equal to s(0).
+bool Flat(IdataStream& s, int n) {
+    const double first = s.GetRelative(0).Value;
+    if (const double* w = s.Back(n))
+        return std::all_of(w, w + n, [first](double v) { return v == first; });
+    for (int k = 1; k < n; ++k)
+        if (s.GetRelative(k).Value != first)
+            return false;
+    return true;
+}
+
+// The average of equal values is that value, however the sum rounded: no deviation at all.
 Window Stdev(IdataStream& s, int p) {
     const Window m = SMA(s, p);
-    return m ? Deviation(s, p, *m) : std::nullopt;
+    if (!m)
+        return std::nullopt;
+    return Flat(s, p) ? Window(0.0) : Deviation(s, p, *m);
 }
 
 void Stdev2(TargSet& a, TScriptValue& r) {
@@ -268,8 +282,7 @@ void LinReg(TargSet& a, TScriptValue& r) {
 void StandardError(TargSet& a, TScriptValue& r) {
     IdataStream& s = *a.Args[0].Stream;
     const int n = Periods(a.Args[1].Value.Value);
-    const Window mean = SMA(s, n);
-    const Window sigma = mean ? Deviation(s, n, *mean) : std::nullopt;
+    const Window sigma = Stdev(s, n);
     const auto fit = Regression(s, n);
     if (!sigma || !fit || n <= 2) {
         r = UndefinedValue();

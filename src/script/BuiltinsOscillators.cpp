@@ -157,17 +157,32 @@ void PrepareUlt(TFExprNode& node) {
     DeclareState(node, "TR");
 }
 
-// A flat window has no mean deviation to divide by: undefined, as any division by ~0.
+// The index from the window's average and its summed absolute deviations from it. A window of
+// equal values, or one whose mean deviation is only rounding against its average, has no
+// deviation to divide by: undefined, as any division by ~0.
+double CciIndex(double current, double mean, double deviations, int n, bool flat) {
+    const double d = deviations / n;
+    if (flat || NegligibleSpread(d, mean))
+        return kNoValue;
+    return ColumnDivide(current - mean, d * 0.015);
+}
+
 Window CciCore(IdataStream* s, int n) {
     if (!s || n < 1 || s->GetCurrent().Undefined)
         return std::nullopt;
     const Window m = SMA(*s, n);
     if (!m)
         return std::nullopt;
+    const double current = s->GetCurrent().Value;
     double deviation = 0;
-    for (int k = 0; k < n; ++k)
-        deviation += std::fabs(s->GetRelative(k).Value - *m);
-    return Divide(s->GetCurrent().Value - *m, deviation / n * 0.015);
+    bool flat = true;
+    for (int k = 0; k < n; ++k) {
+        const double v = s->GetRelative(k).Value;
+        deviation += std::fabs(v - *m);
+        flat = flat && v == current;
+    }
+    const double index = CciIndex(current, *m, deviation, n, flat);
+    return std::isnan(index) ? std::nullopt : Window(index);
 }
 
 void CciTypical(TargSet& a, TScriptValue& r) {
@@ -434,9 +449,12 @@ double CciCoreAt(const double* s, int i, int n) {
     if (std::isnan(m))
         return kNoValue;
     double deviation = 0;
-    for (int k = 0; k < n; ++k)
+    bool flat = true;
+    for (int k = 0; k < n; ++k) {
         deviation += std::fabs(s[i - k] - m);
-    return ColumnDivide(s[i] - m, deviation / n * 0.015);
+        flat = flat && s[i - k] == s[i];
+    }
+    return CciIndex(s[i], m, deviation, n, flat);
 }
 
 bool CciTypicalColumns(const TColumnCall& c) {

@@ -1,6 +1,7 @@
 // The live chart of the default desktop through the real start-up: EUR/USD one-minute bids
 // from the simulated server's history, the standard EMA on the price pane following the
 // quotes, and the chart with its EMA coming back from a saved desktop and saved at exit.
+#include "ChartWindowNode.h"
 #include "TerminalFixture.h"
 
 #include "chart/CandleView.h"
@@ -11,6 +12,7 @@
 #include "chartwin/ChartWindow.h"
 #include "chartwin/IndicatorViews.h"
 #include "chartwin/TimeRule.h"
+#include "script/ScriptTestSupport.h"
 #include "settings/ProgramOptions.h"
 #include "shell/DesktopManager.h"
 #include "shell/WindowManager.h"
@@ -21,13 +23,6 @@ using namespace korvane;
 using namespace korvane::test;
 
 namespace {
-
-TGraphBase_Window* ChartWindow() {
-    for (int i = 0; i < WindowManager().WindowCount(); ++i)
-        if (auto* w = dynamic_cast<TGraphBase_Window*>(WindowManager().GetWindow(i)))
-            return w;
-    return nullptr;
-}
 
 TGraphicsView* EmaView(TGraphBase_Window& window) {
     TGraphicsScreen& model = *window.ChartModel();
@@ -60,8 +55,8 @@ TEST_F(Terminal, TheDefaultDesktopsLiveChartFollowsTheQuotesWithItsEma) {
     TTerminalStartup terminal;
     TTerminalComposition composition;
     StartAndLogInAsDemo(terminal);
-    ASSERT_TRUE(PumpUntil([] { return ChartWindow() != nullptr; }));
-    TGraphBase_Window& window = *ChartWindow();
+    ASSERT_TRUE(PumpUntil([] { return DesktopChart() != nullptr; }));
+    TGraphBase_Window& window = *DesktopChart();
     EXPECT_EQ(window.InstrumentId(), 1);
     EXPECT_EQ(window.Interval(), 1);
     EXPECT_EQ(window.Side(), "S");
@@ -94,12 +89,12 @@ TEST_F(Terminal, TheDefaultDesktopsLiveChartFollowsTheQuotesWithItsEma) {
     // A saved desktop brings the chart back with its EMA.
     ASSERT_TRUE(DesktopManager().SaveAs("Charts"));
     WindowManager().CloseAll();
-    ASSERT_TRUE(PumpUntil([] { return ChartWindow() == nullptr; }));
+    ASSERT_TRUE(PumpUntil([] { return DesktopChart() == nullptr; }));
     int index = -1;
     ASSERT_TRUE(DesktopManager().Find("Charts", index));
     ASSERT_TRUE(DesktopManager().LoadByIndex(index));
-    ASSERT_TRUE(PumpUntil([] { return ChartWindow() != nullptr; }));
-    TGraphBase_Window& again = *ChartWindow();
+    ASSERT_TRUE(PumpUntil([] { return DesktopChart() != nullptr; }));
+    TGraphBase_Window& again = *DesktopChart();
     ASSERT_NE(EmaView(again), nullptr);
     ASSERT_TRUE(PumpUntil([&] { return again.ChartShown() && EmaView(again)->CandleCount() > 20; }, 20000))
         << again.LoadingText();
@@ -114,4 +109,90 @@ TEST_F(Terminal, TheDefaultDesktopsLiveChartFollowsTheQuotesWithItsEma) {
     ASSERT_TRUE(instance);
     EXPECT_STREQ(instance.node().attribute("SignalID").value(),
                  "{6A1F0C52-3B7E-4D19-9E4A-2C5B8D7F1E30}{I0000000000000001}");
+}
+
+namespace {
+
+// A chart instance of a standard study in a saved desktop: its definition's ID, the pane it goes
+// to and the levels the instance keeps.
+std::string Instance(const std::string& id, const std::string& pane, const std::string& unique,
+                     const std::string& levels) {
+    return "<SignalHolder SignalID=\"" + id + "\" TimeID=\"" + unique + "\" FrameUniqueID=\"" + pane +
+           "\" indicatorVarName=\"\" sInstanceUniqueID=\"" + unique + "\"><levels exist=\"1\">" + levels +
+           "</levels><Childs exist=\"1\"/></SignalHolder>";
+}
+
+TSignalHolder* InstanceOf(TGraphicsScreen& model, const std::string& shortName) {
+    for (int i = 0; i < model.SignalHolders.Count(); ++i)
+        if (model.SignalHolders.Items(i)->ShortName == shortName)
+            return model.SignalHolders.Items(i);
+    return nullptr;
+}
+
+// Wilder's RSI(14) of the closes at the last bar.
+double ExpectedRsi(const TSSGraphicsView& view) {
+    std::vector<double> closes;
+    for (int i = 0; i < view.CandleCount(); ++i)
+        closes.push_back(static_cast<const Tcandle*>(view.GetCandle(i))->Close);
+    return PlainRsi(closes, 14).back();
+}
+
+} // namespace
+
+// Standard studies from a saved desktop: the Bollinger bands on the price pane, the RSI with its
+// two levels in a pane of its own.
+TEST_F(Terminal, StandardStudiesFromASavedDesktopDraw) {
+    const std::string file = ProgramFolder() + "Settings/ENU/defaultKO.xml";
+    std::string desktop = ReadFile(file);
+    const size_t from = desktop.find("<SignalContainer>"), to = desktop.find("</SignalContainer>");
+    ASSERT_NE(to, std::string::npos);
+    const std::string rsiLevels = "<HorLevel value=\"30\" color=\"8421504\" penStyle=\"2\" penWidth=\"1\"/>"
+                                  "<HorLevel value=\"70\" color=\"8421504\" penStyle=\"2\" penWidth=\"1\"/>";
+    desktop.replace(from, to - from,
+                    "<SignalContainer>" +
+                        Instance("{6A1F0C52-3B7E-4D19-9E4A-2C5B8D7F1E30}{I0000000000000004}", "46000.5",
+                                 "20260101000000000", "") +
+                        Instance("{6A1F0C52-3B7E-4D19-9E4A-2C5B8D7F1E30}{I0000000000000008}", "46001.5",
+                                 "20260101000000001", rsiLevels));
+    WriteFile(file, desktop);
+
+    TTerminalStartup terminal;
+    TTerminalComposition composition;
+    StartAndLogInAsDemo(terminal);
+    ASSERT_TRUE(PumpUntil([] { return DesktopChart() != nullptr; }));
+    TGraphBase_Window& window = *DesktopChart();
+    ASSERT_TRUE(PumpUntil([&] { return window.ChartShown(); }, 20000)) << window.LoadingText();
+    TGraphicsScreen& model = *window.ChartModel();
+    TSignalHolder* bands = InstanceOf(model, "Bollinger");
+    TSignalHolder* rsi = InstanceOf(model, "RelativeStrength");
+    ASSERT_TRUE(bands && rsi);
+    TGraphicsView* bandsView = FindIndicatorView(model, *bands);
+    TGraphicsView* rsiView = FindIndicatorView(model, *rsi);
+    ASSERT_TRUE(bandsView && rsiView);
+    const TSSGraphicsView& candles = *model.CandleView();
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            return rsiView->CandleCount() >= candles.CandleCount() - 1 &&
+                   bandsView->CandleCount() >= candles.CandleCount() - 1;
+        },
+        20000));
+
+    // The bands on the price pane, the RSI in a second pane of its own kind, with its levels.
+    ASSERT_EQ(window.Body()->GetPaneCount(), 2);
+    EXPECT_EQ(window.Body()->GetPane(1)->SignalValueType(), rsi->SignalValueType);
+    EXPECT_NE(rsi->SignalValueType, 0);
+    ASSERT_EQ(rsi->Levels.Count(), 2);
+    EXPECT_EQ(rsi->Levels.GetItem(0).Value, 30);
+    EXPECT_EQ(rsi->Levels.GetItem(1).Value, 70);
+    const TSignalData* band = LastRow(*bandsView);
+    ASSERT_TRUE(band && band->Values.size() == 3);
+    EXPECT_GT(band->Values[1], band->Values[0]);
+    EXPECT_LT(band->Values[2], band->Values[0]);
+    ASSERT_TRUE(PumpUntil([&] {
+        const TSignalData* last = LastRow(*rsiView);
+        return last && std::fabs(last->Values[0] - ExpectedRsi(*model.CandleView())) < 1e-6;
+    })) << LastRow(*rsiView)->Values[0] << " " << ExpectedRsi(*model.CandleView());
+    PumpUntil([] { return false; }, 1500); // let the chart repaint before the picture
+    Shot(&window, "standard-studies");
+    EXPECT_EQ(terminal.Shutdown(), 0);
 }

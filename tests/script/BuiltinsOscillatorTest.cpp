@@ -173,20 +173,9 @@ TEST(ScriptOscillators, AgreeWithTheCommonDefinitions) {
     const auto ult = RunScript(prices, "x := Ult(7, 14, 21);", "x");
     const auto fastK = RunScript(prices, "x := stoch(5, 1);", "x");
 
-    double gain = 0, loss = 0;
-    for (int i = 1; i < 60; ++i) {
-        const double d = s.close[i] - s.close[i - 1];
-        if (i <= 14) {
-            gain += std::max(d, 0.0) / 14;
-            loss += std::max(-d, 0.0) / 14;
-        } else {
-            gain = (gain * 13 + std::max(d, 0.0)) / 14;
-            loss = (loss * 13 + std::max(-d, 0.0)) / 14;
-        }
-        if (i >= 14) {
-            EXPECT_NEAR(rsi[i].Value, 100 - 100 / (1 + gain / loss), 1e-9) << "RSI bar " << i;
-        }
-    }
+    const std::vector<double> plainRsi = PlainRsi(s.close, 14);
+    for (int i = 14; i < 60; ++i)
+        EXPECT_NEAR(rsi[i].Value, plainRsi[i], 1e-9) << "RSI bar " << i;
     for (int i = 13; i < 60; ++i) {
         const double hh = Highest(s.high, i, 14), ll = Lowest(s.low, i, 14);
         EXPECT_NEAR(willr[i].Value, (hh - s.close[i]) / (hh - ll) * -100, 1e-9) << "willr bar " << i;
@@ -198,14 +187,8 @@ TEST(ScriptOscillators, AgreeWithTheCommonDefinitions) {
     std::vector<double> tp;
     for (int i = 0; i < 60; ++i)
         tp.push_back((s.high[i] + s.low[i] + s.close[i]) / 3);
-    for (int i = 19; i < 60; ++i) {
-        double mean = 0, deviation = 0;
-        for (int k = i - 19; k <= i; ++k)
-            mean += tp[k] / 20;
-        for (int k = i - 19; k <= i; ++k)
-            deviation += std::fabs(tp[k] - mean) / 20;
-        EXPECT_NEAR(cci[i].Value, (tp[i] - mean) / (0.015 * deviation), 1e-9) << "CCI bar " << i;
-    }
+    for (int i = 19; i < 60; ++i)
+        EXPECT_NEAR(cci[i].Value, PlainCci(tp, i, 20), 1e-9) << "CCI bar " << i;
     auto average = [&](int i, int n) {
         double bp = 0, tr = 0;
         for (int k = i - n + 1; k <= i; ++k) {
@@ -246,4 +229,95 @@ TEST(ScriptOscillators, DeparturesFromTheUsualForms) {
         else
             EXPECT_TRUE(atr[i].Undefined) << "bar " << i;
     }
+}
+
+namespace {
+
+// Bars whose open, high, low and close are one price.
+TPriceArrays FlatBars(double price, int bars) {
+    TPriceArrays prices;
+    for (int i = 0; i < bars; ++i)
+        prices.AddCandle(price, price, price, price, 10);
+    return prices;
+}
+
+// The values of a statement calculated one bar at a time, as a chart does on new bars.
+std::vector<TScriptValue> RunBarByBar(TPriceArrays& prices, const std::string& script, const std::string& statement) {
+    TScriptRun run(prices, script);
+    for (int bar = 0; bar < prices.Count(); ++bar)
+        run.Script().Calculate(bar, bar, 0, bar == 0, true);
+    std::vector<TScriptValue> out;
+    for (int bar = 0; bar < prices.Count(); ++bar)
+        out.push_back(run.ValueAt(statement, bar));
+    return out;
+}
+
+} // namespace
+
+// Decimal prices are not exact in binary: the average of twenty equal ones misses them by a
+// rounding step. The oscillators that divide by a deviation or a range of a flat window have
+// no value there, not rounding noise magnified; the deviations themselves are 0.
+TEST(ScriptOscillators, FlatWindowsOfDecimalPrices) {
+    const char* const undefinedThroughout[] = {
+        "CCI(20)", "CCI(TP(), 20)", "CCI(C, 20)", "stoch(5, 3)", "willr(14)", "CMO(C, 14)",
+        "StochMomentum(5, 3, 3)", "Vhf(C, 10)", "Ult(2, 4, 6)", "RSI(14)", "(C - mov(C, 20, S)) / Stdev(C, 20)",
+    };
+    for (const double price : {1.2014, 1.1947, 100.0}) {
+        TPriceArrays prices = FlatBars(price, 21);
+        for (const char* expression : undefinedThroughout) {
+            const std::string script = std::string("x := ") + expression + ";";
+            const auto whole = RunScript(prices, script, "x");
+            const auto barByBar = RunBarByBar(prices, script, "x");
+            for (int bar = 0; bar < 21; ++bar) {
+                EXPECT_TRUE(whole[bar].Undefined) << price << " " << expression << " bar " << bar << " = " << whole[bar].Value;
+                EXPECT_TRUE(barByBar[bar].Undefined)
+                    << price << " " << expression << " bar by bar " << bar << " = " << barByBar[bar].Value;
+            }
+        }
+        for (const char* expression : {"Stdev(C, 20)", "Stdev(C, 20, W)", "STE(C, 20)"}) {
+            const std::string script = std::string("x := ") + expression + ";";
+            for (const auto& values : {RunScript(prices, script, "x"), RunBarByBar(prices, script, "x")})
+                for (int bar = 19; bar < 21; ++bar) {
+                    ASSERT_FALSE(values[bar].Undefined) << price << " " << expression << " bar " << bar;
+                    EXPECT_EQ(values[bar].Value, 0.0) << price << " " << expression << " bar " << bar;
+                }
+        }
+    }
+}
+
+// Four-digit rates with flat stretches: the commodity channel index is the usual formula
+// wherever the window is not flat, and undefined only where it is.
+TEST(ScriptOscillators, CciOnFourDigitRatesWithFlatStretches) {
+    Series s;
+    double rate = 1.2000;
+    for (int i = 0; i < 2000; ++i) {
+        const bool still = (i / 100) % 3 == 1 && i % 100 < 40; // 40 flat bars now and then
+        if (!still)
+            rate = std::round((rate + 0.0007 * std::sin(0.21 * i) + 0.0003 * std::cos(1.7 * i)) * 1e4) / 1e4;
+        s.close.push_back(rate);
+        s.high.push_back(still ? rate : rate + 0.0001 * (1 + i % 4));
+        s.low.push_back(still ? rate : rate - 0.0001 * (1 + i % 3));
+    }
+    TPriceArrays prices;
+    for (int i = 0; i < 2000; ++i)
+        prices.AddCandle(s.close[i], s.high[i], s.low[i], s.close[i], 10);
+    const auto whole = RunScript(prices, "x := CCI(20);", "x");
+    const auto barByBar = RunBarByBar(prices, "x := CCI(20);", "x");
+    std::vector<double> tp;
+    for (int i = 0; i < 2000; ++i)
+        tp.push_back((s.high[i] + s.low[i] + s.close[i]) / 3);
+    int flatWindows = 0;
+    for (int i = 19; i < 2000; ++i) {
+        const double expected = PlainCci(tp, i, 20);
+        ASSERT_EQ(whole[i].Undefined, barByBar[i].Undefined) << "bar " << i;
+        if (std::isnan(expected)) {
+            ++flatWindows;
+            EXPECT_TRUE(whole[i].Undefined) << "bar " << i << " = " << whole[i].Value;
+            continue;
+        }
+        ASSERT_FALSE(whole[i].Undefined) << "bar " << i;
+        EXPECT_NEAR(whole[i].Value, expected, 1e-9 * std::max(1.0, std::fabs(expected))) << "bar " << i;
+        EXPECT_EQ(whole[i].Value, barByBar[i].Value) << "bar " << i;
+    }
+    EXPECT_GT(flatWindows, 100);
 }

@@ -2,6 +2,8 @@
 #include "script/PriceArrays.h"
 #include "script/ScriptValue.h"
 
+#include <algorithm>
+#include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -25,6 +27,40 @@ inline std::vector<TScriptValue> RunScript(TPriceArrays& prices, const std::stri
     for (int bar = 0; bar < prices.Count(); ++bar)
         out.push_back(run.ValueAt(statement, bar));
     return out;
+}
+
+// Plain loops of the usual formulas, for checks against the built-ins.
+
+// Wilder's RSI of the closes over n bars, seeded with the simple averages of the first n gains
+// and losses; NaN before bar n.
+inline std::vector<double> PlainRsi(const std::vector<double>& close, int n) {
+    std::vector<double> rsi(close.size(), NAN);
+    double gain = 0, loss = 0;
+    for (size_t i = 1; i < close.size(); ++i) {
+        const double d = close[i] - close[i - 1];
+        if (i <= size_t(n)) {
+            gain += std::max(d, 0.0) / n;
+            loss += std::max(-d, 0.0) / n;
+        } else {
+            gain = (gain * (n - 1) + std::max(d, 0.0)) / n;
+            loss = (loss * (n - 1) + std::max(-d, 0.0)) / n;
+        }
+        if (i >= size_t(n))
+            rsi[i] = 100 - 100 / (1 + gain / loss);
+    }
+    return rsi;
+}
+
+// The commodity channel index of x at bar i over n bars: the distance from the average in units
+// of 0.015 mean deviations; NaN when every value of the window is the same.
+inline double PlainCci(const std::vector<double>& x, int i, int n) {
+    double mean = 0, deviation = 0;
+    for (int k = i - n + 1; k <= i; ++k)
+        mean += x[k] / n;
+    for (int k = i - n + 1; k <= i; ++k)
+        deviation += std::fabs(x[k] - mean) / n;
+    const bool flat = std::all_of(x.begin() + i - n + 1, x.begin() + i + 1, [&](double v) { return v == x[i]; });
+    return flat ? NAN : (x[i] - mean) / (0.015 * deviation);
 }
 
 // Scripts whose incremental runs must give their full runs' values: averages, sums, bands,

@@ -400,7 +400,7 @@ TEST_F(Library, TheShippedStandardEmaLoadsAndCompiles) {
     ASSERT_NE(ema, nullptr);
     EXPECT_EQ(ema->SignalValueType, 0);
     EXPECT_TRUE(ema->Standard);
-    EXPECT_EQ(ema->ScriptText, "EMA := mov(C, Period, E);");
+    EXPECT_EQ(ema->ScriptText, "EMA := mov(Price, Period, E);");
     const TSignalProperty* period = ema->Parameters.FindByName("Period");
     ASSERT_NE(period, nullptr);
     EXPECT_EQ(period->GetAsInteger(), 14);

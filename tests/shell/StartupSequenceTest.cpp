@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <thread>
 
@@ -95,13 +96,22 @@ TEST_F(Startup, CreatesTheGlobalObjectsInOrder) {
     // The expression library: built-ins, then the definitions of the library folders.
     EXPECT_NE(BuiltinFunctions().FindFunction("abs"), nullptr);
     ASSERT_NE(IndicatorLibrary(), nullptr);
-    ASSERT_EQ(IndicatorLibrary()->Count(), 2); // the shipped standard EMA and the user's own, by name
-    EXPECT_EQ(IndicatorLibrary()->GetItem(0).ShortName, "EMA");
-    EXPECT_EQ(IndicatorLibrary()->GetItem(1).SigName, "Mine");
-    TFuncCategory* users = FunctionCatalogue().GetCategory("User's Indicators");
-    ASSERT_NE(users, nullptr);
-    ASSERT_EQ(users->Count(), 2);
-    EXPECT_TRUE(users->Item(0).LongName == "MINE()" || users->Item(1).LongName == "MINE()");
+    // The shipped standard studies and the user's own, by name.
+    int shipped = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(ShippedDefaultsFolder() + "stdIndicators"))
+        shipped += entry.path().extension() == ".zeded";
+    ASSERT_EQ(IndicatorLibrary()->Count(), shipped + 1);
+    std::vector<std::string> names, users;
+    for (int i = 0; i < IndicatorLibrary()->Count(); ++i)
+        names.push_back(IndicatorLibrary()->GetItem(i).SigName);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Exponential Moving Average"), 1);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Mine"), 1);
+    TFuncCategory* catalogue = FunctionCatalogue().GetCategory("User's Indicators");
+    ASSERT_NE(catalogue, nullptr);
+    for (int i = 0; i < catalogue->Count(); ++i)
+        users.push_back(catalogue->Item(i).LongName);
+    EXPECT_EQ(users.size(), names.size());
+    EXPECT_EQ(std::count(users.begin(), users.end(), "MINE()"), 1);
     EXPECT_TRUE(boxes.empty());
     // What start-up binds from Korvane.ini.
     ASSERT_NE(TradingSession(), nullptr);
