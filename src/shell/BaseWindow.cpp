@@ -4,6 +4,7 @@
 #include "core/XMLUtils.h"
 #include "core/ui/DialogFont.h"
 #include "platform/Registry.h"
+#include "shell/KOApplication.h"
 #include "shell/ResizeSplash.h"
 #include "shell/WindowManager.h"
 
@@ -106,7 +107,7 @@ void TBase_Window::CreateActions() {
     }
     connect(Action("Quit_Action"), &QAction::triggered, this, [this] {
         close();
-        QCoreApplication::exit(0); // the other windows stay open for the desktop saved at exit
+        ExitEventLoop(); // the other windows stay open for the desktop saved at exit
     });
     connect(Action("ActivateWindow_Action"), &QAction::triggered, this, [this] {
         WindowManager().ActivateManagedWindow(this);

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QThread>
 #include <QSystemTrayIcon>
 
 #include <algorithm>
@@ -116,9 +117,13 @@ void TKOApplication::RebuildTrayMenu() {
 void TKOApplication::Exit() {
     terminating_ = true;
     ApplyStarterCopyRule(QCoreApplication::applicationFilePath().toStdString());
-    // Leaves the event loop with every window as it is: quit() would first close them all, and
-    // closed windows are not saved with the desktop at shut-down.
-    QCoreApplication::exit(0);
+    ExitEventLoop();
+}
+
+void ExitEventLoop() {
+    // exit() outside a loop would end every later loop (a modal dialog's) at once.
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(0);
 }
 
 } // namespace korvane

@@ -1,3 +1,4 @@
+#include "shell/KOApplication.h"
 #include "shell/NavigatorWindow.h"
 #include "shell/ChartActionState.h"
 #include "shell/NavigatorMenus.h"
@@ -512,7 +513,7 @@ void TLeftToolWindow::closeEvent(QCloseEvent* event) {
     if (hooks_.ExitApplication)
         hooks_.ExitApplication();
     else
-        QCoreApplication::exit(0);
+        ExitEventLoop();
 }
 
 void TLeftToolWindow::UpdateActions() {
