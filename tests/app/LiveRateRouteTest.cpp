@@ -4,7 +4,7 @@
 #include "Composition.h"
 #include "chartwin/LiveChart.h"
 #include "market/CandleIntervals.h"
-#include "support/PumpMainThread.h"
+#include "TerminalFixture.h"
 #include "trading/ServerMsgContainer.h"
 
 #include <QEvent>
