@@ -23,7 +23,7 @@ TscriptValidateInfo Validate(const std::string& script) {
 TEST(ScriptValidator, TrialCompilation) {
     const TscriptValidateInfo missing = Validate("  x := ;");
     EXPECT_EQ(missing.Code, 14);
-    EXPECT_EQ(missing.Message, "Undeclared identifier ;");
+    EXPECT_EQ(missing.Message, "Undeclared identifier "); // a separator is never named as one
     EXPECT_EQ(missing.Position, 5); // counted in the text without its leading blanks
 
     const TscriptValidateInfo good = Validate("x := mov(CLOSE, 10, S);\r\n");
