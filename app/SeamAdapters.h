@@ -57,11 +57,12 @@ public:
     void SetMessagingPeriod(int seconds) override;
 };
 
-// The general properties dialog offers the market's intervals and the shared chart-type pictures.
+// The general properties dialog offers the market's intervals; the chart-type pictures come
+// with the chart windows.
 class TMarketIntervalLists final : public ICommonParamsLists {
 public:
     std::vector<Interval> Intervals() const override;
-    QList<QPixmap> ChartTypePictures() const override;
+    QList<QPixmap> ChartTypePictures() const override { return {}; }
 };
 
 // New grid defaults reach the open windows of that kind through the window manager.

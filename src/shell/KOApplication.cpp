@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QCursor>
 #include <QMenu>
-#include <QThread>
 #include <QSystemTrayIcon>
 
 #include <algorithm>
@@ -132,13 +131,7 @@ void TKOApplication::RebuildTrayMenu() {
 void TKOApplication::Exit() {
     terminating_ = true;
     ApplyStarterCopyRule(QCoreApplication::applicationFilePath().toStdString());
-    ExitEventLoop();
-}
-
-void ExitEventLoop() {
-    // exit() outside a loop would end every later loop (a modal dialog's) at once.
-    if (QThread::currentThread()->loopLevel() > 0)
-        QCoreApplication::exit(0);
+    QApplication::quit();
 }
 
 } // namespace korvane

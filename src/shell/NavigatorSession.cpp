@@ -16,7 +16,6 @@
 #include "settings/ProgramOptions.h"
 #include "shell/AutoTradingConfirmation.h"
 #include "shell/EverySecond.h"
-#include "shell/KOApplication.h"
 #include "shell/NavigatorWindow.h"
 #include "shell/ReconnectNoticeBalloon.h"
 #include "shell/ShellFlags.h"
@@ -159,7 +158,7 @@ void TLeftToolWindow::Login(bool autoSubmit) {
         if (hooks_.ExitApplication)
             hooks_.ExitApplication();
         else
-            ExitEventLoop();
+            QCoreApplication::quit();
         break;
     case LoginOutcome::WorkOffline:
         DesktopManager().LoadCurrentOrDefault();
@@ -299,7 +298,7 @@ void TLeftToolWindow::ReconnectBalloonDone(TReconnectNoticeResult result) {
         if (hooks_.ExitApplication)
             hooks_.ExitApplication();
         else
-            ExitEventLoop();
+            QCoreApplication::quit();
         break;
     case TReconnectNoticeResult::brTimeOut:
         if (autoReconnect) {

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-class QPoint;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -65,8 +64,6 @@ private:
     void AddDefinitions(QTreeWidgetItem* parent, int libraryKind, int folderKind);
     // A library changed: the tree is built again once the events are handled.
     void Notify(void* sender, int32_t eventCode) override;
-    // The node whose expand button is at that viewport point; null elsewhere.
-    QTreeWidgetItem* ExpandButtonAt(const QPoint& pos) const;
 
     QTreeWidget& tree_;
     TNavigatorMenus& menus_;

@@ -1,4 +1,3 @@
-#include "shell/KOApplication.h"
 #include "shell/NavigatorWindow.h"
 #include "shell/ChartActionState.h"
 #include "shell/NavigatorMenus.h"
@@ -509,7 +508,7 @@ void TLeftToolWindow::closeEvent(QCloseEvent* event) {
     if (hooks_.ExitApplication)
         hooks_.ExitApplication();
     else
-        ExitEventLoop();
+        QCoreApplication::quit();
 }
 
 void TLeftToolWindow::UpdateActions() {
