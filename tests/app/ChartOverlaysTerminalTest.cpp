@@ -28,6 +28,8 @@ TEST_F(Terminal, AnHourlyChartShowsDayZonesAndTheSpreadBand) {
 
     TGraphBase_Window* window = OpenChartFromNode(60, "S");
     ASSERT_NE(window, nullptr);
+    // Large enough that the hourly bars fill the pane whatever size a new window gets.
+    window->resize(900, 560);
     ASSERT_TRUE(PumpUntil([&] { return window->ChartShown(); }, 20000)) << window->LoadingText();
     TGrFrame* pane = window->Body()->GetPricePane();
     ASSERT_NE(pane, nullptr);
