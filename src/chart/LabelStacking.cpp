@@ -10,12 +10,15 @@
 
 #include <algorithm>
 #include <limits>
+#include <set>
+#include <tuple>
 
 namespace korvane {
 
 namespace {
 
 constexpr int BoxGap = 4; // the painted frame reaches 2 pixels past the box on the right
+constexpr int OffSurfaceMargin = 8; // the shadow lies 5 pixels below the box
 
 struct TStacked {
     T_o_Label* Label;
@@ -73,9 +76,22 @@ void StackDefaultLabels(const std::vector<TBg*>& objects, TCanvas& canvas) {
     const int width = surface ? surface->Width() : std::numeric_limits<int>::max();
     const int height = surface ? surface->Height() : std::numeric_limits<int>::max();
     std::vector<TPlaced> placed;
+    // A label finds the least shift that is free; boxes placed later only push it further. So a
+    // label of the rows and width of one pushed past the width goes past it too: thousands of
+    // trades at a few prices are measured against the placed boxes a few hundred times, not each.
+    std::set<std::tuple<int, int, int>> pushedOut;
     for (const TStacked& s : labels) {
-        if (s.Bottom < 0 || s.Top > height)
+        // Far enough off the surface that neither the box, its shadow nor its connector shows.
+        if (s.Top > height || s.Bottom < -OffSurfaceMargin) {
+            s.Label->StackShift = width;
             continue;
+        }
+        if (s.Bottom < 0)
+            continue;
+        if (pushedOut.count({s.Top, s.Bottom, s.Width})) {
+            s.Label->StackShift = width;
+            continue;
+        }
         int shift = 0;
         for (bool moved = true; moved && shift < width;) {
             moved = false;
@@ -88,6 +104,8 @@ void StackDefaultLabels(const std::vector<TBg*>& objects, TCanvas& canvas) {
         s.Label->StackShift = shift;
         if (shift < width)
             placed.push_back({s.Top, s.Bottom, shift, shift + s.Width});
+        else
+            pushedOut.insert({s.Top, s.Bottom, s.Width});
     }
 }
 

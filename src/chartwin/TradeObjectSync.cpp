@@ -106,7 +106,7 @@ void AddLine(Tgroup& objects, const TChartObjectContext& context, const char* la
         line->PassMark = passMark;
     if (looks)
         ApplyTradeLineLook(*looks, *line);
-    objects.Add(line.release());
+    objects.AddUnchecked(line.release()); // a new line: no need to look for it among thousands
 }
 
 // Numbers the order lines 20, 30, ... (plain orders first); with relink, also attaches each stop
