@@ -59,7 +59,8 @@ TEST(ChartDefaultsTerminal, ChartPropertiesEditTheProgramsChartSettings) {
     LoadPairs(StandardPairs());
     TGraphBase_Window chart;
     chart.InitChart(1, 5, "S", 0);
-    EXPECT_EQ(chart.Body()->Properties().Colors[ChartColorSlot::BackColor], Picked) << "a new chart takes them";
+    EXPECT_EQ(chart.Body()->Properties().Colors[ChartColorSlot::BackColor], Picked)
+        << "a new chart takes them";
 
     // Cancel keeps them.
     OpenOptionsNode(options, "CRTparams", [](QDialog* d) {
@@ -85,9 +86,10 @@ TEST(ChartDefaultsTerminal, TheChartTypeNodesEditTheirDefaultsAndTheOpenChartsFo
         const char* option;
         TColor (Tgroup::*shown)() const;
     };
-    for (const Case c : {Case{"candls", 0, "Chart drawing properties", "CandlGraphics", &Tgroup::GetCandlGraphics},
-                         Case{"pointfigure", 6, "Point & Figure chart properties", "pfGraphics", &Tgroup::GetPFUpColor},
-                         Case{"renko", 8, "Renko properties", "RenkoUpColor", &Tgroup::GetRenkoUpColor}}) {
+    for (const Case c :
+         {Case{"candls", 0, "Chart drawing properties", "CandlGraphics", &Tgroup::GetCandlGraphics},
+          Case{"pointfigure", 6, "Point & Figure chart properties", "pfGraphics", &Tgroup::GetPFUpColor},
+          Case{"renko", 8, "Renko properties", "RenkoUpColor", &Tgroup::GetRenkoUpColor}}) {
         SCOPED_TRACE(c.node);
         const TColor saved = options.GetColor(c.option);
         TGraphBase_Window chart, other;

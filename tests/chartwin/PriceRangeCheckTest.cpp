@@ -20,7 +20,8 @@ TEST(PriceRangeCheck, OnePriceAndTooFineAScaleAreRefusedWithTheirMessage) {
     axis.SetRange(1.1, 1.3);
     const double origin = axis.Origin(), span = axis.Span();
     std::vector<std::string> told;
-    SetMessageBoxHandler([&](const std::string& text, const std::string&, TMsgDlgType) { told.push_back(text); });
+    SetMessageBoxHandler(
+        [&](const std::string& text, const std::string&, TMsgDlgType) { told.push_back(text); });
     struct Case {
         double max, min;
         bool accepted;
@@ -28,8 +29,8 @@ TEST(PriceRangeCheck, OnePriceAndTooFineAScaleAreRefusedWithTheirMessage) {
     };
     for (const Case c : {Case{1.2, 1.2, false, "Min and Max value can not be equals"},
                          Case{1.2 + 5e-11, 1.2, false, "Min and Max value can not be equals"},
-                         Case{1.203, 1.2, false, "New scale is too beeg"},
-                         Case{1.204, 1.2, true, ""}, Case{1.25, 1.15, true, ""}}) {
+                         Case{1.203, 1.2, false, "New scale is too beeg"}, Case{1.204, 1.2, true, ""},
+                         Case{1.25, 1.15, true, ""}}) {
         told.clear();
         EXPECT_EQ(CheckScale(axis, c.max, c.min), c.accepted) << c.max << " " << c.min;
         EXPECT_EQ(told, c.accepted ? std::vector<std::string>{} : std::vector<std::string>{c.message})

@@ -156,21 +156,22 @@ TEST_F(ChartTypeParamsTest, AWidthBeyondTheListIsRefusedOnEveryCloseUntilOneIsPi
     TcAncestor& bar = LastBar(chart);
     chart.View().PaintGroup().CandleLineWidth = 6;
     bool stillOpen = false, listUsable = false;
-    const int result = RunModal([&] { return ShowCandleChartParams(false, &chart.Body(), &bar, &Options().OptionTree()); },
-                                [&](QDialog* d) {
-                                    QComboBox& widths = *Dialog(d)->WidthsComboBoxEx;
-                                    EXPECT_EQ(widths.currentIndex(), -1);
-                                    for (const char* button : {"OKButton", "CancelButton"}) {
-                                        AnswerNext(d, [](QDialog* box) { box->accept(); });
-                                        Click(d, button);
-                                    }
-                                    AnswerNext(d, [](QDialog* box) { box->accept(); });
-                                    d->close(); // the window's close box
-                                    stillOpen = d->isVisible();
-                                    listUsable = widths.isEnabled();
-                                    widths.setCurrentIndex(1);
-                                    Click(d, "CancelButton");
-                                });
+    const int result =
+        RunModal([&] { return ShowCandleChartParams(false, &chart.Body(), &bar, &Options().OptionTree()); },
+                 [&](QDialog* d) {
+                     QComboBox& widths = *Dialog(d)->WidthsComboBoxEx;
+                     EXPECT_EQ(widths.currentIndex(), -1);
+                     for (const char* button : {"OKButton", "CancelButton"}) {
+                         AnswerNext(d, [](QDialog* box) { box->accept(); });
+                         Click(d, button);
+                     }
+                     AnswerNext(d, [](QDialog* box) { box->accept(); });
+                     d->close(); // the window's close box
+                     stillOpen = d->isVisible();
+                     listUsable = widths.isEnabled();
+                     widths.setCurrentIndex(1);
+                     Click(d, "CancelButton");
+                 });
     EXPECT_EQ(result, mrCancel);
     EXPECT_TRUE(stillOpen);
     EXPECT_TRUE(listUsable);

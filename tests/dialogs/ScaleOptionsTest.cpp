@@ -1,8 +1,8 @@
 // "Scale options" of a pane: the typed range becomes the pane's price range, both decimal marks
 // read, a bad price or a range of no height keeps the dialog open, and the 1:1 switch locks the
 // chart's scales.
-#include "dialogs/DialogsFixture.h"
 #include "dialogs/ScaleOptions.h"
+#include "dialogs/DialogsFixture.h"
 
 #include "chart/CandleView.h"
 #include "chart/GraphicsScreen.h"
@@ -88,8 +88,8 @@ TEST_F(ScaleOptions, BoundsThatAreOnePriceOrUpsideDownAreRefused) {
         AnswerNext(&dialog, [](QDialog* box) { box->accept(); });
         dialog.accept();
     }
-    EXPECT_EQ(answered,
-              (std::vector<std::string>{"Min and Max value can not be equals", "Pleas input valid min value"}));
+    EXPECT_EQ(answered, (std::vector<std::string>{"Min and Max value can not be equals",
+                                                  "Pleas input valid min value"}));
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(Axis().Origin(), origin);
     EXPECT_EQ(Axis().Span(), span);
