@@ -109,24 +109,15 @@ void TWavPlayer::SetOutput(std::shared_ptr<ISoundOutput> output) {
 }
 
 void TWavPlayer::Start(const std::string& file, bool fullPath) {
-    const std::string key = (fullPath ? "/" : "sounds/") + file;
     {
         std::lock_guard g(stateLock_);
-        // A burst of events (a batch of thousands of trades) asks for the same sound again and
-        // again: one copy waiting for its turn is enough.
-        if (!waiting_.insert(key).second)
-            return;
         ++running_;
     }
     try {
-        std::thread([this, file, fullPath, key] {
+        std::thread([this, file, fullPath] {
             LowerCurrentThreadPriority();
             {
                 std::lock_guard turn(turn_);
-                {
-                    std::lock_guard g(stateLock_);
-                    waiting_.erase(key);
-                }
                 if (fullPath)
                     PlayPath(file);
                 else
@@ -139,7 +130,6 @@ void TWavPlayer::Start(const std::string& file, bool fullPath) {
     } catch (const std::system_error& e) {
         LogFailure("TWavPlayer.Start", e);
         std::lock_guard g(stateLock_);
-        waiting_.erase(key);
         if (--running_ == 0)
             idle_.notify_all();
     }

@@ -3,7 +3,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 namespace korvane {
@@ -26,8 +25,7 @@ struct TWavDescription {
 // The sound service: looks names up in ProgramHome() + "sounds/sounds.ini" (section "sounds",
 // name=file, names compared exactly) and plays each request in a short background thread of its
 // own. The threads take turns, so sounds never overlap or cut each other off; the order in which
-// waiting requests get their turn is not fixed, and a request for a file already waiting for its
-// turn is dropped. Every failure is silent. Requests come from the
+// waiting requests get their turn is not fixed. Every failure is silent. Requests come from the
 // main thread; the table is read once, at construction.
 class TWavPlayer {
 public:
@@ -64,7 +62,6 @@ private:
     mutable std::mutex stateLock_;
     std::condition_variable idle_;
     int running_ = 0;
-    std::unordered_set<std::string> waiting_; // the files of requests not yet playing
     std::shared_ptr<ISoundOutput> output_;
 };
 

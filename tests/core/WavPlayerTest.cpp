@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -83,49 +82,11 @@ TEST_F(WavPlayerTest, SoundsPlayOneAfterAnotherAndAMissingFileIsSkipped) {
     WavPlayer().PlaySound("priceAlert");
     WavPlayer().PlaySound("positioncreated"); // its file is missing: nothing plays, the turn passes on
     WavPlayer().PlaySound("connectionlost");
-    ASSERT_EQ(Played().size(), 2u);
-    WavPlayer().PlaySound("priceAlert"); // again once the first has played
+    WavPlayer().PlaySound("priceAlert");
     std::vector<std::string> played = Played();
     std::sort(played.begin(), played.end());
     EXPECT_EQ(played, (std::vector<std::string>{"alert.wav", "alert.wav", "beep.wav"}));
     EXPECT_FALSE(recorder->overlapped);
-}
-
-// A burst of the same event (a batch of thousands of new trades) plays its sound twice at most:
-// the copy playing and one waiting; other sounds keep their own turn.
-TEST_F(WavPlayerTest, ASoundAlreadyWaitingIsNotQueuedAgain) {
-    struct Gate : ISoundOutput {
-        std::mutex lock;
-        std::condition_variable changed;
-        bool open = false;
-        std::vector<std::string> played;
-        void PlayToEnd(const std::string& path) override {
-            std::unique_lock g(lock);
-            played.push_back(std::filesystem::path(path).filename().string());
-            changed.notify_all();
-            changed.wait(g, [this] { return open; });
-        }
-    };
-    auto gate = std::make_shared<Gate>();
-    WavPlayer().SetOutput(gate);
-    WavPlayer().PlaySound("priceAlert");
-    {
-        std::unique_lock g(gate->lock);
-        ASSERT_TRUE(gate->changed.wait_for(g, std::chrono::seconds(10), [&] { return !gate->played.empty(); }));
-    }
-    for (int i = 0; i < 1000; ++i)
-        WavPlayer().PlaySound("priceAlert");
-    WavPlayer().PlaySound("orderremoved");
-    WavPlayer().PlaySound("connectionlost"); // the same file as the one before it
-    {
-        std::lock_guard g(gate->lock);
-        gate->open = true;
-        gate->changed.notify_all();
-    }
-    WavPlayer().WaitIdle();
-    std::vector<std::string> played = gate->played;
-    std::sort(played.begin(), played.end());
-    EXPECT_EQ(played, (std::vector<std::string>{"alert.wav", "alert.wav", "beep.wav"}));
 }
 
 TEST_F(WavPlayerTest, WithoutATableNothingPlays) {
