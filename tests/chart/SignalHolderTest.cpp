@@ -461,3 +461,25 @@ TEST_F(Instances, AHolderMissingOneOfItsPartsLoadsTheRestAndLogsWhatWasSkipped) 
     }
     SetDetailedLogging(false);
 }
+
+// The dump of an instance: the bars with their prices, each output's value or "NULL", and an
+// output without a script variable; indices past the last bar repeat it.
+TEST_F(Instances, TheDataDumpListsBarsAndOutputsTwentyBarsPastTheLast) {
+    AddBar(1.25);
+    AddBar(1.5);
+    bars[1]->Open = 1.4;
+    bars[1]->High = 1.625;
+    bars[1]->Low = 1.375;
+    TSignalHolder& h = Instance(Define("Dump", "a := C * 2; b := Ref(C, 1);", {"a", "b", "zz"}));
+    Cycle(h);
+    const std::string file = test::MakeTempDir() + "dump.txt";
+    ASSERT_TRUE(h.DumpDataArrays(file));
+
+    std::string expected = "DATA ARRAYS\nTime\tOpen\tHIgh\tLow\tClose\ta\tb\tzz\n"
+                           "2025.12.09 00:00:00\t1.2500\t1.2500\t1.2500\t1.2500\t2.500000\tNULL\t[NOT ASSIGNED]\n"
+                           "2025.12.09 00:01:00\t1.4000\t1.6250\t1.3750\t1.5000\t3.000000\t1.250000\t[NOT ASSIGNED]\n";
+    for (int i = 2; i <= 21; ++i)
+        expected += "2025.12.09 00:01:00\t1.4000\t1.6250\t1.3750\t1.5000\tNULL\tNULL\t[NOT ASSIGNED]\n";
+    EXPECT_EQ(test::ReadFile(file), expected);
+    EXPECT_FALSE(h.DumpDataArrays(test::MakeTempDir() + "missing/dump.txt"));
+}
