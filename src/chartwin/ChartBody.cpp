@@ -429,6 +429,15 @@ void TGrFrameSet::SetPriceScaleWidth(int width) {
     ApplyChartAreaBounds();
 }
 
+void TGrFrameSet::FitPriceScaleTo(int width) {
+    if (width <= labelScaleWidth_)
+        return;
+    const int before = PriceScaleWidth();
+    labelScaleWidth_ = width;
+    if (PriceScaleWidth() != before)
+        SetPriceScaleWidth(priceScaleWidth_);
+}
+
 void TGrFrameSet::SetTimeRuleHeight(int height) {
     horRulesPanel_->setFixedHeight(std::max(0, height) +
                                    (scrollPanel_->isHidden() ? 1 : scrollPanel_->height()));

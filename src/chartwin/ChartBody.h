@@ -14,6 +14,7 @@ class QAction;
 class QToolBar;
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -56,6 +57,8 @@ pugi::xml_node FindFrameNodeByUniqueId(const pugi::xml_node& frames, double uniq
 // The account submenu's caption: whose trades ("All Accounts" or "Selected Accounts") and how
 // ("Position", "Summary", "Consolidated"); empty for an unknown display mode.
 std::string AccountDisplayCaption(const TTradeLineSettings& settings);
+// The account selector's picture in "ScrollPanel_26_13_ImageList"; -1 for an unknown mode.
+int AccountDisplayImageIndex(const TTradeLineSettings& settings);
 // Flips the account's mark; false, and nothing changes, when it is the last marked account.
 class TAccountModel;
 bool FlipAccountMark(TAccountModel& account);
@@ -118,7 +121,11 @@ public:
     void SetActivePane(TGrFrame* pane);
     void UpdatePaneBorders();
     void SetPriceScaleWidth(int width);
-    int PriceScaleWidth() const { return priceScaleWidth_; }
+    // The set width, widened to what the panes' labels asked for (FitPriceScaleTo).
+    int PriceScaleWidth() const { return std::max(priceScaleWidth_, labelScaleWidth_); }
+    // A pane's labels need that width: the scale widens to it and never narrows again, so that
+    // the chart area keeps its width while the prices move.
+    void FitPriceScaleTo(int width);
     void SetTimeRuleHeight(int height);
     void SetScrollPanelVisible(bool visible);
     void ResizePanePanel();
@@ -368,6 +375,7 @@ private:
     QWidget* scrollPanel_;
     TTimeRule* timeRule_;
     int priceScaleWidth_ = 50;
+    int labelScaleWidth_ = 0;
     int scrollPanelHeight_ = 21;
     int chartLeft_ = 0, chartRight_ = 0;
     bool arranging_ = false;

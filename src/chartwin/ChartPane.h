@@ -67,6 +67,12 @@ struct TPriceGridStep {
 };
 TPriceGridStep ComputePriceGridStep(double visibleMin, double visibleMax);
 
+class TGrFrame;
+// The price-scale width that shows the pane's price labels whole: its grid labels (from x = 2)
+// and its last-price box (after the long tick and the box border), every digit counted as the
+// font's widest, so that the width holds while the prices move. 0 without labels.
+int PriceScaleWidthForLabels(const TGrFrame& pane);
+
 // A chart pane: one band of a chart body showing one logical layer set (its pane models) on the
 // body's shared time axis, with the price scale at its right edge. It paints its chart area
 // into an off-screen image and copies it in one step. Created, placed and freed by its body;

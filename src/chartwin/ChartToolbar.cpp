@@ -7,6 +7,7 @@
 #include "chartwin/MarginCallRates.h"
 #include "core/Dictionary.h"
 #include "core/Seam.h"
+#include "core/ui/ImageListContainer.h"
 #include "core/ui/QtText.h"
 #include "core/ui/ToolbarItems.h"
 #include "market/AccountContainer.h"
@@ -38,8 +39,8 @@ constexpr int BSwndVisible = 29;
 
 struct TToolbarItem {
     const char* Name;
-    const char* Label; // short text on the button
-    int Term;          // the hint's dictionary term; 0: by key
+    int Image; // in "ToolsImageList"; -1: the item shows its caption
+    int Term;  // the hint's dictionary term; 0: by key
     const char* Key;
     const char* Hint;
 };
@@ -47,25 +48,25 @@ struct TToolbarItem {
 // The items of the default layout that the body commands itself, in their order, after the
 // chart submenus. The account and rates submenus and the cross-hair item are not built yet.
 constexpr TToolbarItem Items[] = {
-    {"AutoSCroll_TTBItemEh", "\u21E5", 10220, nullptr, "Auto-Scroll to Current Time"},
-    {"AutoZoomV_TTBItemEh", "A\u2195", 10214, nullptr, "Autosize Vertically"},
-    {"ShowGridTBItem", "#", 0, "NavigatorWHintGridOffOn", "Show Grid"},
-    {"ShowCrossHairTBItem", "+", 1350, nullptr, "Show Cross Hair"},
-    {"HSwnd_TTBItemEh", "Q", 0, "GrFrameSet.HSwndSpeedButton.Hint", "Currency board"},
-    {nullptr, nullptr, 0, nullptr, nullptr},
-    {"Inspect_TTBItemEh", "\u2139", 0, "GrFrameSet.InspectSpeedButton.Hint", "Inspect"},
-    {"clone_TTBItemEh", "Cl", 0, "GrFrameSet.cloneSpeedButton.Hint", "Clone chart"},
-    {nullptr, nullptr, 0, nullptr, nullptr},
-    {"Zoom_TTBItemEh", "Z", 10228, nullptr, "Zoom"},
-    {"ZoomOut_TTBItemEh", "H\u2212", 10216, nullptr, "Horizontal Zoom Out"},
-    {"ZoomIn_TTBItemEh", "H+", 10215, nullptr, "Horizontal Zoom In"},
-    {"VzoomIn_TTBItemEh", "V+", 10212, nullptr, "Vertical Zoom In"},
-    {"VzoomOut_TTBItemEh", "V\u2212", 10213, nullptr, "Vertical Zoom Out"},
-    {"UndoZoom_TTBItemEh", "\u21B6", 10227, nullptr, "Undo Zoom"},
-    {nullptr, nullptr, 0, nullptr, nullptr},
-    {"DefaultVertScale_TTBItemEh", "V=", 10224, nullptr, "Default Vertical Scale"},
-    {"DefaultHorScale_TTBItemEh", "H=", 10225, nullptr, "Default Horizontal Scale"},
-    {"DefaultScales_TTBItemEh", "=", 10226, nullptr, "Default Scales"},
+    {"AutoSCroll_TTBItemEh", toolimage::AutoScroll, 10220, nullptr, "Auto-Scroll to Current Time"},
+    {"AutoZoomV_TTBItemEh", toolimage::FitToY, 10214, nullptr, "Autosize Vertically"},
+    {"ShowGridTBItem", toolimage::Grid, 0, "NavigatorWHintGridOffOn", "Show Grid"},
+    {"ShowCrossHairTBItem", toolimage::CrossHair, 1350, nullptr, "Show Cross Hair"},
+    {"HSwnd_TTBItemEh", -1, 0, "GrFrameSet.HSwndSpeedButton.Hint", "Currency board"},
+    {nullptr, -1, 0, nullptr, nullptr},
+    {"Inspect_TTBItemEh", toolimage::Inspect, 0, "GrFrameSet.InspectSpeedButton.Hint", "Inspect"},
+    {"clone_TTBItemEh", toolimage::Clone, 0, "GrFrameSet.cloneSpeedButton.Hint", "Clone chart"},
+    {nullptr, -1, 0, nullptr, nullptr},
+    {"Zoom_TTBItemEh", toolimage::ZoomRect, 10228, nullptr, "Zoom"},
+    {"ZoomOut_TTBItemEh", toolimage::ZoomOutTime, 10216, nullptr, "Horizontal Zoom Out"},
+    {"ZoomIn_TTBItemEh", toolimage::ZoomInTime, 10215, nullptr, "Horizontal Zoom In"},
+    {"VzoomIn_TTBItemEh", toolimage::ZoomInPrice, 10212, nullptr, "Vertical Zoom In"},
+    {"VzoomOut_TTBItemEh", toolimage::ZoomOutPrice, 10213, nullptr, "Vertical Zoom Out"},
+    {"UndoZoom_TTBItemEh", toolimage::UndoZoom, 10227, nullptr, "Undo Zoom"},
+    {nullptr, -1, 0, nullptr, nullptr},
+    {"DefaultVertScale_TTBItemEh", toolimage::DefaultPriceScale, 10224, nullptr, "Default Vertical Scale"},
+    {"DefaultHorScale_TTBItemEh", toolimage::DefaultTimeScale, 10225, nullptr, "Default Horizontal Scale"},
+    {"DefaultScales_TTBItemEh", toolimage::DefaultScales, 10226, nullptr, "Default Scales"},
 };
 
 std::string HintOf(const TToolbarItem& item) {
@@ -127,6 +128,13 @@ std::string AccountDisplayCaption(const TTradeLineSettings& settings) {
                                                  : Dictionary().TextById(10110, "Selected Accounts");
     return who + "/" +
            Dictionary().TextById(modes[settings.DisplayMode].first, modes[settings.DisplayMode].second);
+}
+
+int AccountDisplayImageIndex(const TTradeLineSettings& settings) {
+    if (settings.DisplayMode < 0 || settings.DisplayMode > 2)
+        return -1;
+    constexpr int all[] = {0, 1, 5}, marked[] = {2, 3, 4};
+    return settings.AllAccounts ? all[settings.DisplayMode] : marked[settings.DisplayMode];
 }
 
 bool FlipAccountMark(TAccountModel& account) {
@@ -239,14 +247,16 @@ void TGrFrameSet::BuildChartSubmenus(QToolBar& bar) {
 // notice.
 void TGrFrameSet::BuildAccountMenu(QToolBar& bar) {
     QPointer<TGrFrameSet> guard(this);
-    AddSubmenu(
+    QAction* accounts = AddSubmenu(
         bar, "accounts_TBSubmenuItem", Dictionary().TextById(10231, "Select account"),
         [guard](QMenu& menu, QAction& submenu) {
             if (!guard)
                 return;
             const TTradeLineSettings& settings = guard->TradeLineSettings;
-            // The caption stays short; the hint says whose trades show and how.
-            submenu.setText(settings.AllAccounts ? QStringLiteral("\u2200") : QStringLiteral("\u2713"));
+            // The picture and the hint say whose trades show and how.
+            submenu.setText(ToQ(Dictionary().TextById(10231, "Select account")));
+            submenu.setIcon(ImageListIcon(QStringLiteral("ScrollPanel_26_13_ImageList"),
+                                          AccountDisplayImageIndex(settings)));
             submenu.setToolTip(ToQ(AccountDisplayCaption(settings)));
             // The accounts' listeners hear of it; this chart's trade lines follow at once.
             const auto changed = [guard] {
@@ -301,6 +311,9 @@ void TGrFrameSet::BuildAccountMenu(QToolBar& bar) {
                 });
             }
         });
+    // Its pictures are wider than the toolbar's.
+    if (auto* button = qobject_cast<QToolButton*>(bar.widgetForAction(accounts)))
+        button->setIconSize(QSize(26, 13));
 }
 
 // The margin-call rates of the accounts whose trades the chart shows, in a small table under the
@@ -359,7 +372,8 @@ void TGrFrameSet::RebuildToolbarMenus() {
 void TGrFrameSet::BuildChartToolbar() {
     auto* bar = new QToolBar(scrollPanel_);
     bar->setObjectName(QStringLiteral("ChartToolsTBToolbar"));
-    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly); // items without a picture show their caption
+    bar->setIconSize(QSize(16, 16));
     BuildChartSubmenus(*bar);
     QPointer<TGrFrameSet> guard(this);
     const auto price = [guard]() -> TGrFrame* { return guard ? guard->GetPricePane() : nullptr; };
@@ -419,12 +433,14 @@ void TGrFrameSet::BuildChartToolbar() {
             action->setCheckable(true);
             action->setChecked(crossHairOn_);
         }
-        action->setText(QString::fromUtf8(item.Label));
-        if (std::string_view(item.Name) == "HSwnd_TTBItemEh")
-            action->setText(ToQ(Dictionary().TextById(10156, item.Label)));
+        // A picture's caption names it in the customisation dialog; the board item shows its caption.
+        const QString hint = ToQ(HintOf(item));
+        action->setText(item.Image >= 0 ? hint : ToQ(Dictionary().TextById(10156, "Q")));
+        action->setIcon(ImageListIcon(QStringLiteral("ToolsImageList"), item.Image));
+        action->setProperty("ImageIndex", item.Image);
+        action->setToolTip(hint);
         if (std::string_view(item.Name) == "Inspect_TTBItemEh")
             action->setEnabled(Seam<IDataWindow>() != nullptr);
-        action->setToolTip(ToQ(HintOf(item)));
         bar->addAction(action);
     }
     bar->addSeparator();

@@ -29,6 +29,8 @@ const char* const TabCaptionTemplate = "%cyr1%/%cyr2% %tinterval% %rate% %time%"
 } // namespace
 
 TGraphBase_Window::TGraphBase_Window(QWidget* parent) : TBase_Window(ChartWindowType, parent) {
+    // Charts lie side by side: a toolbar's hints show without clicking its window first.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     mainTabSheet_ = new QWidget(this);
     stack_ = new QStackedLayout(mainTabSheet_);
     stack_->setContentsMargins(0, 0, 0, 0);

@@ -4,6 +4,7 @@
 #include "core/ui/StatusLine.h"
 #include "shell/BaseWindow.h"
 #include "shell/ChartActionState.h"
+#include "shell/ChartCommands.h"
 #include "shell/ChartMenuLines.h"
 
 #include <pugixml.hpp>
@@ -30,6 +31,7 @@ class TVarParser;
 class TGraphBase_Window : public TBase_Window,
                           public IChartStateTarget,
                           public IChartWindowState,
+                          public IChartCommands,
                           public IChartMenuLines {
     Q_OBJECT
 public:
@@ -112,12 +114,15 @@ public:
     bool CrossHairOn() const override;
     bool AutoScrollOn() const override;
     bool Scale11Active() const override;
-    void ToggleCrossHair() override;
     QWidget* ChartBody() const override;
     void ShowServerTime(const std::string& text) override;
     std::string ServerTimeText() const;
     void SetIndicatorEventsFlag(int value) override;
     bool TradingSystemRunning() const override;
+    // IChartCommands: the navigator's zoom and drawing buttons, each the chart toolbar's own
+    // item or the tool selector's own tool.
+    void RunChartCommand(TChartCommand command) override;
+    void StartMouseTool(const std::string& name) override;
     // A popup closed: no pane keeps the line that marked its menu's row.
     void StopMenuLine() override;
 

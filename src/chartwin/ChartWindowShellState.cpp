@@ -5,6 +5,7 @@
 #include "chartwin/ChartWindow.h"
 #include "chartwin/ToolSelector.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QStatusBar>
 
@@ -48,9 +49,29 @@ bool TGraphBase_Window::CrossHairOn() const {
     return body_ && body_->CrossHairOn();
 }
 
-void TGraphBase_Window::ToggleCrossHair() {
-    if (body_)
-        body_->ToggleCrossHairItem();
+void TGraphBase_Window::RunChartCommand(TChartCommand command) {
+    static const std::pair<TChartCommand, const char*> items[] = {
+        {TChartCommand::ZoomInTime, "ZoomIn_TTBItemEh"},
+        {TChartCommand::ZoomOutTime, "ZoomOut_TTBItemEh"},
+        {TChartCommand::ZoomInPrice, "VzoomIn_TTBItemEh"},
+        {TChartCommand::ZoomOutPrice, "VzoomOut_TTBItemEh"},
+        {TChartCommand::UndoZoom, "UndoZoom_TTBItemEh"},
+        {TChartCommand::AutoScroll, "AutoSCroll_TTBItemEh"},
+        {TChartCommand::FitToY, "AutoZoomV_TTBItemEh"},
+        {TChartCommand::Grid, "ShowGridTBItem"},
+        {TChartCommand::CrossHair, "ShowCrossHairTBItem"},
+    };
+    for (const auto& [which, item] : items)
+        if (which == command && body_)
+            if (QAction* action = body_->findChild<QAction*>(QString::fromLatin1(item)))
+                action->trigger();
+}
+
+void TGraphBase_Window::StartMouseTool(const std::string& name) {
+    if (!body_)
+        return;
+    if (Ttools* tool = body_->ToolsContainer().FindTool(name); tool && tool->Item)
+        tool->Item->trigger();
 }
 
 bool TGraphBase_Window::AutoScrollOn() const {

@@ -50,12 +50,13 @@ void TGrFrame::PaintToBuffer(bool print, int width, int height) {
     PaintObjects(canvas);
     overlays_->PaintPriceLines(canvas);
     overlays_->PaintIndicatorLabels(canvas);
-    PaintRateBoxes(canvas);
     PaintPriceTicks(canvas, print, width, height);
     if (body_ && body_->GetLastPane() == this)
         body_->DrawTimeTicks(canvas, *this, width, height);
     if (!print)
         PaintOffRangeLabels(canvas);
+    // The Sell/Buy box lies over everything else, the edge labels too.
+    PaintRateBoxes(canvas);
 }
 
 void TGrFrame::PaintOffRangeLabels(TCanvas& canvas) {

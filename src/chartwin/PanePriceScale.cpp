@@ -175,6 +175,40 @@ void TGrFrame::BuildPriceGrid(bool, int height) {
         if (std::abs(gapTop - gapNext) > 2)
             grid_.pop_back();
     }
+    if (body_)
+        body_->FitPriceScaleTo(PriceScaleWidthForLabels(*this));
+}
+
+int PriceScaleWidthForLabels(const TGrFrame& pane) {
+    constexpr int LabelLeft = 2, LongTick = 6, LastPriceBorder = 15, LastPriceFont = 1;
+    std::string widest;
+    for (const TPaneGridItem& item : pane.PriceGrid())
+        if (item.Label.size() > widest.size())
+            widest = item.Label;
+    if (widest.empty())
+        return 0;
+    QImage probe(1, 1, QImage::Format_RGB32);
+    QPainter painter(&probe);
+    TQtCanvas canvas(painter);
+    const auto width = [&](const TFontDesc& font) {
+        canvas.SetFont(font);
+        char digit = '0';
+        for (char d = '1'; d <= '9'; ++d)
+            if (canvas.TextExtent(std::string(1, d)).cx > canvas.TextExtent(std::string(1, digit)).cx)
+                digit = d;
+        std::string text = widest;
+        for (char& c : text)
+            if (c >= '0' && c <= '9')
+                c = digit;
+        return canvas.TextExtent(text).cx;
+    };
+    const int labels = LabelLeft + width(pane.GetChartFont(RulesFont)) + 2;
+    if (!IsPriceKind(pane.Kind()))
+        return labels;
+    // The box of DrawPriceLabelBox: its text starts a border width after the box's left edge.
+    const int border = std::max(1, static_cast<int>(pane.GetChartInt(LastPriceBorder)));
+    const int box = LongTick / 2 + border / 2 + border + width(pane.GetChartFont(LastPriceFont)) + 2;
+    return std::max(labels, box);
 }
 
 void TGrFrame::PaintPriceScale(bool print, int width, int height) {

@@ -12,10 +12,7 @@ namespace korvane {
 namespace {
 
 QIcon ToolIcon(int image) {
-    TImageList* list = ImageListContainer().List("ToolsImageList");
-    if (!list || image < 0 || image >= list->Count())
-        return {};
-    return QIcon(list->Images[image]);
+    return ImageListIcon(QStringLiteral("ToolsImageList"), image);
 }
 
 } // namespace

@@ -22,31 +22,6 @@ constexpr const char* ChartTypeButtons[] = {
     "CVPointFigureAction_TBItem", "CVRenkoAction_TBItem",
 };
 
-constexpr std::pair<const char*, const char*> ToolButtons[] = {
-    {"Selection", "ArrowTBItem"},
-    {"HRtool", "ZoomTBItem"},
-    {"HCP", "HCPTBItem"},
-    {"Trandline", "TrendLineTBItem"},
-    {"Comments", "commentsTBItem"},
-    {"Symbol", "symbolTBItem"},
-    {"FibVertical", "VerticalFibTBItem"},
-    {"FibHorizontal", "HorizontalFibTBItem"},
-    {"FibAngled", "AngledFibTBItem"},
-    {"FibArc", "FibonacciArcTBItem"},
-    {"VerticalLine", "DrawVLine_TBItem"},
-    {"FibFan", "FibonacciFanTBItem"},
-    {"RegrLine", "RegreshionLine_TBItem"},
-    {"StdDevChannels", "StandardDeviationChannelTBItem"},
-    {"StdErrChannels", "StandardErrorChannelTBItem"},
-    {"RaffRegrChannels", "RaffRegressionChannelTBItem"},
-    {"GannLine", "GannLineTBItem"},
-    {"GannFan", "GannFanTBItem"},
-    {"GannGrid", "GannGridTBItem"},
-    {"EquidistantChannel", "EquidistantChannelTBItem"},
-    {"AndrewsPitchFork", "AndrewsPitchForkTBItem"},
-    {"HorizontalLine", "DrawHLine_TBItem"},
-};
-
 void Set(const std::function<QAction*(const char*)>& find, const char* name, bool enabled, int checked = -1) {
     if (QAction* a = find(name)) {
         a->setEnabled(enabled);
@@ -59,6 +34,34 @@ void Set(const std::function<QAction*(const char*)>& find, const char* name, boo
 
 } // namespace
 
+const std::vector<TChartToolButton>& ChartToolButtons() {
+    static const std::vector<TChartToolButton> buttons = {
+        {"Selection", "ArrowTBItem"},
+        {"HRtool", "ZoomTBItem"},
+        {"HCP", "HCPTBItem"},
+        {"Trandline", "TrendLineTBItem"},
+        {"Comments", "commentsTBItem"},
+        {"Symbol", "symbolTBItem"},
+        {"FibVertical", "VerticalFibTBItem"},
+        {"FibHorizontal", "HorizontalFibTBItem"},
+        {"FibAngled", "AngledFibTBItem"},
+        {"FibArc", "FibonacciArcTBItem"},
+        {"VerticalLine", "DrawVLine_TBItem"},
+        {"FibFan", "FibonacciFanTBItem"},
+        {"RegrLine", "RegreshionLine_TBItem"},
+        {"StdDevChannels", "StandardDeviationChannelTBItem"},
+        {"StdErrChannels", "StandardErrorChannelTBItem"},
+        {"RaffRegrChannels", "RaffRegressionChannelTBItem"},
+        {"GannLine", "GannLineTBItem"},
+        {"GannFan", "GannFanTBItem"},
+        {"GannGrid", "GannGridTBItem"},
+        {"EquidistantChannel", "EquidistantChannelTBItem"},
+        {"AndrewsPitchFork", "AndrewsPitchForkTBItem"},
+        {"HorizontalLine", "DrawHLine_TBItem"},
+    };
+    return buttons;
+}
+
 void ApplyChartActionState(const IChartWindowState& chart, const std::function<QAction*(const char*)>& find) {
     const int interval = chart.IntervalCode();
     for (const auto& [name, code] : IntervalButtons)
@@ -67,8 +70,8 @@ void ApplyChartActionState(const IChartWindowState& chart, const std::function<Q
         Set(find, name, interval != 0);
 
     const std::string tool = chart.MouseToolName();
-    for (const auto& [toolName, button] : ToolButtons)
-        Set(find, button, true, tool == toolName ? 1 : 0);
+    for (const TChartToolButton& b : ChartToolButtons())
+        Set(find, b.Button, true, tool == b.Tool ? 1 : 0);
 
     const int position = chart.PricePanePosition();
     const bool pane = position >= 0;

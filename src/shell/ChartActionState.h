@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 class QAction;
 class QWidget;
@@ -36,9 +37,14 @@ public:
     virtual void SetIndicatorEventsFlag(int value) = 0;
     // A trading system runs on the chart.
     virtual bool TradingSystemRunning() const = 0;
-    // Shows or hides the cross-hair as the chart's own cross-hair button does.
-    virtual void ToggleCrossHair() = 0;
 };
+
+// A drawing-tool button of the navigator and the chart's mouse tool it starts and is checked by.
+struct TChartToolButton {
+    const char* Tool;   // "Selection", "HRtool", "Trandline", ...
+    const char* Button; // "ArrowTBItem", "ZoomTBItem", "TrendLineTBItem", ...
+};
+const std::vector<TChartToolButton>& ChartToolButtons();
 
 // Checks and enables the navigator's chart buttons as the chart window's state says: its
 // interval checked (ticks disable the chart types), its mouse tool's button checked, the pane

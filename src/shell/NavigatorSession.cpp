@@ -1,8 +1,10 @@
 // The navigator's part in the user's session: login, logout, the reconnect notice and the lamps.
+#include "core/ChartUpdateFlags.h"
 #include "core/DetailedLog.h"
 #include "core/Dictionary.h"
 #include "core/Dictionarys.h"
 #include "core/GlobalVar.h"
+#include "core/KOInternalMessageHolder.h"
 #include "core/Seam.h"
 #include "core/WavPlayer.h"
 #include "market/ClosedPositionContainer.h"
@@ -202,6 +204,10 @@ void TLeftToolWindow::LogoutActionExecute(bool fromNotice) {
     } catch (const std::exception& e) {
         LogFailure("Logout: emptying the containers", e);
     }
+    // The charts lay themselves out again: their trade lines go with the emptied containers, and
+    // the status bars lose the server time.
+    KOInternalMessageHolder().PostToAll(AllChartUpdateFlags);
+    WindowManager().UpdateServerTimeOnCharts();
     login->setEnabled(true);
     exit->setEnabled(true);
     UpdateServiceLamps();

@@ -18,6 +18,7 @@
 #include "shell/BaseWindow.h"
 #include "shell/HelpViewer.h"
 #include "shell/NavigatorAutoHide.h"
+#include "shell/NavigatorChartCommands.h"
 #include "shell/NavigatorToolbars.h"
 #include "shell/ShellFlags.h"
 #include "shell/ToolbarLayoutApply.h"
@@ -111,11 +112,14 @@ TLeftToolWindow::TLeftToolWindow(Hooks hooks)
     : hooks_(std::move(hooks)), liveToolbars_(this), loadedToolbars_(this) {
     setObjectName("TLeftToolWindow");
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
+    // Its buttons act on the active chart window: their hints show while that one is active.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     switching_ = true;
     CreateMenus();
     CreateToolbars();
     CreateLamps();
     new TWindowArrangeCommands(*this);
+    new TNavigatorChartCommands(*this);
 
     pageControl_ = new QTabWidget(this);
     pageControl_->setObjectName("BrowserPageControl");
@@ -225,6 +229,10 @@ void TLeftToolWindow::CreateToolbars() {
                 icon = QIcon(intervals->Images[image]);
                 action->setProperty("ImageIndex", image);
             }
+            if (const int tool = ChartButtonImage(item.Name); tool >= 0) {
+                icon = ImageListIcon(QStringLiteral("ToolsImageList"), tool);
+                action->setProperty("ImageIndex", tool);
+            }
             action->setIcon(icon.isNull() ? LetterIcon(action->text()) : icon);
             actions_.push_back(action);
         }
@@ -252,17 +260,6 @@ void TLeftToolWindow::CreateToolbars() {
     });
     connect(ActionByName("MinWindow_ActionTBItem"), &QAction::triggered, this,
             [this] { SetCollapsed(!collapsed_); });
-    QAction* crossHair = ActionByName("CrossHair_TBItem");
-    crossHair->setCheckable(true);
-    connect(crossHair, &QAction::triggered, this, [this](bool checked) {
-        // A cursor a chart tool left behind would hide the cross-hair lines.
-        if (checked)
-            while (QApplication::overrideCursor())
-                QApplication::restoreOverrideCursor();
-        if (auto* chart = dynamic_cast<IChartWindowState*>(WindowManager().ActiveWindow()))
-            chart->ToggleCrossHair();
-        UpdateActions();
-    });
 }
 
 QToolBar* TLeftToolWindow::Toolbar(const std::string& name) const {

@@ -1,5 +1,6 @@
 // The chart toolbar of the default desktop's chart in the running terminal: the margin-call
 // rates of the demo accounts that hold the chart's instrument, and the way to Renko and back.
+#include "ChartWindowNode.h"
 #include "TerminalFixture.h"
 
 #include "chart/GraphicsScreen.h"
@@ -22,13 +23,6 @@ using namespace korvane;
 using namespace korvane::test;
 
 namespace {
-
-TGraphBase_Window* DesktopChart() {
-    for (int i = 0; i < WindowManager().WindowCount(); ++i)
-        if (auto* chart = dynamic_cast<TGraphBase_Window*>(WindowManager().GetWindow(i)))
-            return chart;
-    return nullptr;
-}
 
 // Picks the item of the chart toolbar's submenu; the change runs once the menu has closed.
 void Pick(TGraphBase_Window& chart, const char* submenu, const char* item) {

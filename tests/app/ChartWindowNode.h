@@ -24,4 +24,13 @@ inline TGraphBase_Window* OpenChartFromNode(int32_t interval, const char* side) 
     return dynamic_cast<TGraphBase_Window*>(WindowManager().CreateWindowFromNode(node));
 }
 
+// The first chart window the window manager holds (after the login, the default desktop's chart);
+// null without one.
+inline TGraphBase_Window* DesktopChart() {
+    for (int i = 0; i < WindowManager().WindowCount(); ++i)
+        if (auto* chart = dynamic_cast<TGraphBase_Window*>(WindowManager().GetWindow(i)))
+            return chart;
+    return nullptr;
+}
+
 } // namespace korvane::test

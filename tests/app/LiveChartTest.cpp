@@ -1,6 +1,7 @@
 // The live chart of the default desktop through the real start-up: EUR/USD one-minute bids
 // from the simulated server's history, the standard EMA on the price pane following the
 // quotes, and the chart with its EMA coming back from a saved desktop and saved at exit.
+#include "ChartWindowNode.h"
 #include "TerminalFixture.h"
 
 #include "chart/CandleView.h"
@@ -23,13 +24,6 @@ using namespace korvane;
 using namespace korvane::test;
 
 namespace {
-
-TGraphBase_Window* ChartWindow() {
-    for (int i = 0; i < WindowManager().WindowCount(); ++i)
-        if (auto* w = dynamic_cast<TGraphBase_Window*>(WindowManager().GetWindow(i)))
-            return w;
-    return nullptr;
-}
 
 TGraphicsView* EmaView(TGraphBase_Window& window) {
     TGraphicsScreen& model = *window.ChartModel();
@@ -62,8 +56,8 @@ TEST_F(Terminal, TheDefaultDesktopsLiveChartFollowsTheQuotesWithItsEma) {
     TTerminalStartup terminal;
     TTerminalComposition composition;
     StartAndLogInAsDemo(terminal);
-    ASSERT_TRUE(PumpUntil([] { return ChartWindow() != nullptr; }));
-    TGraphBase_Window& window = *ChartWindow();
+    ASSERT_TRUE(PumpUntil([] { return DesktopChart() != nullptr; }));
+    TGraphBase_Window& window = *DesktopChart();
     EXPECT_EQ(window.InstrumentId(), 1);
     EXPECT_EQ(window.Interval(), 1);
     EXPECT_EQ(window.Side(), "S");
@@ -96,12 +90,12 @@ TEST_F(Terminal, TheDefaultDesktopsLiveChartFollowsTheQuotesWithItsEma) {
     // A saved desktop brings the chart back with its EMA.
     ASSERT_TRUE(DesktopManager().SaveAs("Charts"));
     WindowManager().CloseAll();
-    ASSERT_TRUE(PumpUntil([] { return ChartWindow() == nullptr; }));
+    ASSERT_TRUE(PumpUntil([] { return DesktopChart() == nullptr; }));
     int index = -1;
     ASSERT_TRUE(DesktopManager().Find("Charts", index));
     ASSERT_TRUE(DesktopManager().LoadByIndex(index));
-    ASSERT_TRUE(PumpUntil([] { return ChartWindow() != nullptr; }));
-    TGraphBase_Window& again = *ChartWindow();
+    ASSERT_TRUE(PumpUntil([] { return DesktopChart() != nullptr; }));
+    TGraphBase_Window& again = *DesktopChart();
     ASSERT_NE(EmaView(again), nullptr);
     ASSERT_TRUE(PumpUntil([&] { return again.ChartShown() && EmaView(again)->CandleCount() > 20; }, 20000))
         << again.LoadingText();
@@ -166,8 +160,8 @@ TEST_F(Terminal, StandardStudiesFromASavedDesktopDraw) {
     TTerminalStartup terminal;
     TTerminalComposition composition;
     StartAndLogInAsDemo(terminal);
-    ASSERT_TRUE(PumpUntil([] { return ChartWindow() != nullptr; }));
-    TGraphBase_Window& window = *ChartWindow();
+    ASSERT_TRUE(PumpUntil([] { return DesktopChart() != nullptr; }));
+    TGraphBase_Window& window = *DesktopChart();
     ASSERT_TRUE(PumpUntil([&] { return window.ChartShown(); }, 20000)) << window.LoadingText();
     TGraphicsScreen& model = *window.ChartModel();
     TSignalHolder* bands = InstanceOf(model, "Bollinger");

@@ -6,6 +6,8 @@
 #include "chart/GraphicsSet.h"
 #include "chart/Layers.h"
 #include "chart/LogicalLayers.h"
+#include "chart/RateBox.h"
+#include "chart/ui/QtCanvas.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartWindow.h"
@@ -164,6 +166,37 @@ TEST_F(ChartBodyTime, AnObjectAboveTheViewShowsTheTopLabelThatBringsItIntoView) 
     EXPECT_EQ(pane.VertScrollBar().Position(), AxisScrollMax);
     pane.FullRepaint();
     EXPECT_FALSE(label.Shown) << "the object is in view now";
+}
+
+// The Sell/Buy box lies over everything else on the chart, the top edge's labels too: its title
+// stays readable.
+TEST_F(ChartBodyTime, TheRateBoxPaintsOverTheTopLabels) {
+    TGrFrame& pane = *Body().GetPricePane();
+    TGraphicsSet& set = *pane.FirstGraphicsSet();
+    TchartWND* box = pane.RateBox();
+    ASSERT_NE(box, nullptr);
+    box->Shown = true;
+    box->Title = "USD/JPY";
+    pane.SetChartInt(29, 1); // the box switched on
+    // Colours that tell the label from the box: every one distinct.
+    for (size_t i = 0; i < Body().Properties().Colors.size(); ++i)
+        Body().Properties().Colors[i] = static_cast<TColor>(0x102030 + i * 0x010305);
+    pane.FullRepaint();
+    const QImage without = pane.ChartBuffer().copy();
+    // An object above the view brings the top edge's label.
+    const TChartObjectContext context{
+        nullptr,          nullptr,     &Body().TimeAxis(),
+        &set.PriceAxis(), set.Layer(), set.Layer() ? set.Layer()->Set() : nullptr};
+    set.UserObjects().Add(new THighObject(context, 1.3));
+    pane.FullRepaint();
+    const TspravLabel& label = pane.OffRangeLabels(TGrFrame::Above).Items(1);
+    ASSERT_TRUE(label.Shown);
+    const TRect& title = box->TitleCell;
+    const QRect under =
+        QRect(QPoint(label.Rect.Left, label.Rect.Top), QPoint(label.Rect.Right - 1, label.Rect.Bottom - 1))
+            .intersected(QRect(QPoint(title.Left, title.Top), QPoint(title.Right - 1, title.Bottom - 1)));
+    ASSERT_FALSE(under.isEmpty()) << "the label lies under the box's title";
+    EXPECT_EQ(pane.ChartBuffer().copy(under), without.copy(under)) << "the title shows as without the label";
 }
 
 TEST_F(ChartBodyTime, AnEarlierObjectShowsItsDateAfterTheTopLabels) {

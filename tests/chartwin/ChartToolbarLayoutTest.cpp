@@ -10,11 +10,16 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QTimer>
+#include <QHelpEvent>
 #include <QMenu>
+#include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 using namespace korvane;
 
@@ -96,4 +101,67 @@ TEST_F(ChartToolbarLayout, CustomizingTheToolbarOfOneChartChangesEveryChart) {
     TGraphBase_Window third;
     third.InitChart(1, 60, "S", 0);
     EXPECT_EQ(Shown(third), ChartToolbarPresetItems());
+}
+
+// The command items show their pictures, not glyphs, with their hints as tooltips; the account
+// selector's picture follows whose trades it shows and how.
+TEST_F(ChartToolbarLayout, ItemsShowTheirPicturesWithTheirHints) {
+    TGrFrameSet& body = *windows[0]->Body();
+    windows[0]->show();
+    QToolBar& bar = *body.Toolbar();
+    const std::pair<const char*, const char*> items[] = {
+        {"AutoSCroll_TTBItemEh", "Auto-Scroll to Current Time"},
+        {"AutoZoomV_TTBItemEh", "Autosize Vertically"},
+        {"ShowGridTBItem", "Show Grid"},
+        {"ShowCrossHairTBItem", "Show Cross Hair"},
+        {"Inspect_TTBItemEh", "Inspect"},
+        {"clone_TTBItemEh", "Clone chart"},
+        {"Zoom_TTBItemEh", "Zoom"},
+        {"ZoomOut_TTBItemEh", "Horizontal Zoom Out"},
+        {"ZoomIn_TTBItemEh", "Horizontal Zoom In"},
+        {"VzoomIn_TTBItemEh", "Vertical Zoom In"},
+        {"VzoomOut_TTBItemEh", "Vertical Zoom Out"},
+        {"UndoZoom_TTBItemEh", "Undo Zoom"},
+        {"DefaultVertScale_TTBItemEh", "Default Vertical Scale"},
+        {"DefaultHorScale_TTBItemEh", "Default Horizontal Scale"},
+        {"DefaultScales_TTBItemEh", "Default Scales"},
+        {"accounts_TBSubmenuItem", "All Accounts/Position"},
+    };
+    std::set<QByteArray> pictures;
+    for (const auto& [name, hint] : items) {
+        auto* button = qobject_cast<QToolButton*>(bar.widgetForAction(body.findChild<QAction*>(name)));
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_FALSE(button->icon().isNull()) << name;
+        EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly) << name;
+        EXPECT_EQ(button->toolTip().toStdString(), hint) << name;
+        const QImage picture = button->icon().pixmap(16, 16).toImage();
+        pictures.insert(
+            QByteArray(reinterpret_cast<const char*>(picture.constBits()), picture.sizeInBytes()));
+    }
+    EXPECT_EQ(pictures.size(), std::size(items)) << "no two pictures alike";
+    // Hovering shows the hint, also over a chart that is not the active window (Qt shows hints
+    // there only for a window with that attribute): charts lie side by side.
+    EXPECT_TRUE(windows[0]->testAttribute(Qt::WA_AlwaysShowToolTips));
+    for (const char* name : {"ZoomIn_TTBItemEh", "accounts_TBSubmenuItem"}) {
+        QWidget* button = bar.widgetForAction(body.findChild<QAction*>(name));
+        QHelpEvent hover(QEvent::ToolTip, QPoint(3, 3), button->mapToGlobal(QPoint(3, 3)));
+        QApplication::sendEvent(button, &hover);
+        EXPECT_EQ(QToolTip::text(), button->toolTip()) << name;
+        QToolTip::hideText();
+    }
+    // The currency board keeps its caption.
+    auto* board =
+        qobject_cast<QToolButton*>(bar.widgetForAction(body.findChild<QAction*>("HSwnd_TTBItemEh")));
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->text().toStdString(), "Q");
+    EXPECT_EQ(board->toolTip().toStdString(), "Currency board");
+
+    TTradeLineSettings settings;
+    settings.AllAccounts = false;
+    settings.DisplayMode = 2;
+    EXPECT_EQ(AccountDisplayImageIndex(settings), 4);
+    settings.AllAccounts = true;
+    EXPECT_EQ(AccountDisplayImageIndex(settings), 5);
+    settings.DisplayMode = 3;
+    EXPECT_EQ(AccountDisplayImageIndex(settings), -1);
 }

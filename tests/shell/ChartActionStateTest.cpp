@@ -1,15 +1,21 @@
 // The navigator's chart buttons follow the active chart window through its small state
 // interface; a list window takes the chart toolbars away.
 #include "shell/ChartActionState.h"
+#include "core/ui/ImageListContainer.h"
 #include "settings/ProgramOptions.h"
 #include "shell/DesktopFile.h"
 #include "shell/DesktopManager.h"
+#include "shell/NavigatorChartCommands.h"
+#include "shell/NavigatorToolbars.h"
 #include "shell/NavigatorWindow.h"
 #include "shell/TestWindows.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QSet>
 #include <QToolBar>
+
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -124,6 +130,88 @@ TEST_F(ChartActionStateTest, AutoHideIsCheckedWhileTheNavigatorStaysAndSwitchesT
     EXPECT_FALSE(options->GetBool("AutoHideLeftWindow"));
     EXPECT_TRUE(Checked("AutoHideTBItem"));
     options->SetBool("AutoHideLeftWindow", saved);
+}
+
+TEST_F(ChartActionStateTest, ZoomAndDrawingButtonsActOnTheActiveChartAlone) {
+    TChartDouble chart;
+    TListWindow log("TMessagesWindow");
+    Activate(&chart);
+    const std::pair<const char*, TChartCommand> commands[] = {
+        {"ZoomPlusX_ActionTBItem", TChartCommand::ZoomInTime},
+        {"ZoomMinusXActionTBItem", TChartCommand::ZoomOutTime},
+        {"ZoomPlusY_ActionTBItem", TChartCommand::ZoomInPrice},
+        {"ZoomMinusY_ActionTBItem", TChartCommand::ZoomOutPrice},
+        {"UndoZoomTBItem", TChartCommand::UndoZoom},
+        {"AutoScroll_ActionTBItem", TChartCommand::AutoScroll},
+        {"FitToY_ActionTBItem", TChartCommand::FitToY},
+        {"Grid_ActionTBItem", TChartCommand::Grid},
+        {"CrossHair_TBItem", TChartCommand::CrossHair},
+    };
+    std::vector<TChartCommand> expected;
+    for (const auto& [button, command] : commands) {
+        navigator->ActionByName(button)->trigger();
+        expected.push_back(command);
+    }
+    EXPECT_EQ(chart.commands, expected);
+    EXPECT_TRUE(Checked("CrossHair_TBItem")) << "the buttons follow the chart after a command";
+
+    // Each drawing button starts its tool; the chart's tool checks the button.
+    for (const TChartToolButton& tool : ChartToolButtons()) {
+        navigator->ActionByName(tool.Button)->trigger();
+        EXPECT_EQ(chart.tool, tool.Tool) << tool.Button;
+    }
+    navigator->ActionByName("TrendLineTBItem")->trigger();
+    EXPECT_TRUE(Checked("TrendLineTBItem"));
+    EXPECT_FALSE(Checked("ArrowTBItem"));
+
+    int deletes = 0;
+    QObject::connect(chart.Action("DelElementAction"), &QAction::triggered, [&] { ++deletes; });
+    navigator->ActionByName("Delete_ActionTBItem")->trigger();
+    EXPECT_EQ(deletes, 1);
+
+    // With another kind of window active nothing reaches the chart.
+    Activate(&log);
+    navigator->ActionByName("ZoomPlusX_ActionTBItem")->trigger();
+    navigator->ActionByName("ArrowTBItem")->trigger();
+    navigator->ActionByName("Delete_ActionTBItem")->trigger();
+    EXPECT_EQ(chart.commands.size(), expected.size());
+    EXPECT_EQ(chart.tool, "Trandline");
+    EXPECT_EQ(deletes, 1);
+}
+
+// Every button of the zoom and drawing toolbars shows its own picture of the tools' image list
+// (a drawing tool the one of the chart's tool menu) and its hint as tooltip.
+TEST_F(ChartActionStateTest, ZoomAndDrawingButtonsShowTheirPictureAndHint) {
+    const TImageList* pictures = ImageListContainer().List(QStringLiteral("ToolsImageList"));
+    ASSERT_NE(pictures, nullptr);
+    QSet<QString> seen;
+    int buttons = 0;
+    for (const TNavigatorToolbarDef& def : NavigatorToolbarDefs()) {
+        if (std::strcmp(def.Name, "drawingTBToolbar") != 0 && std::strcmp(def.Name, "chartTBToolbar") != 0)
+            continue;
+        for (const TNavigatorToolbarItem& item : def.Items) {
+            ++buttons;
+            QAction* action = navigator->ActionByName(item.Name);
+            ASSERT_NE(action, nullptr) << item.Name;
+            EXPECT_EQ(action->toolTip().toStdString(), item.Default) << item.Name;
+            const int index = ChartButtonImage(item.Name);
+            ASSERT_GE(index, 0) << item.Name;
+            ASSERT_LT(index, pictures->Count()) << item.Name;
+            const QImage shown =
+                action->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+            EXPECT_EQ(shown, pictures->Images[index].toImage().convertToFormat(QImage::Format_ARGB32))
+                << item.Name;
+            seen.insert(QString::fromLatin1(
+                QByteArray(reinterpret_cast<const char*>(shown.constBits()), shown.sizeInBytes()).toHex()));
+        }
+    }
+    EXPECT_EQ(buttons, 32);
+    EXPECT_EQ(seen.size(), buttons) << "no two buttons alike";
+    EXPECT_EQ(ChartButtonImage("TrendLineTBItem"), ToolNameToType("Trandline"));
+    EXPECT_EQ(navigator->ActionByName("TrendLineTBItem")->toolTip().toStdString(), "Trend Line");
+    // The buttons act on the active chart, so the hints show while the navigator is not active
+    // (Qt shows them there only for a window with that attribute).
+    EXPECT_TRUE(navigator->testAttribute(Qt::WA_AlwaysShowToolTips));
 }
 
 } // namespace

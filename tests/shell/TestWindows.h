@@ -2,11 +2,14 @@
 // Managed windows standing for a list window and a chart window in shell tests.
 #include "shell/BaseWindow.h"
 #include "shell/ChartActionState.h"
+#include "shell/ChartCommands.h"
 #include "shell/DesktopFile.h"
 #include "shell/WindowManager.h"
 
 #include <QCoreApplication>
 #include <QWidget>
+
+#include <vector>
 
 namespace korvane::test {
 
@@ -18,8 +21,8 @@ public:
 };
 
 // A chart window: its state as the test sets it; its body is a child widget that records what
-// reaches it.
-class TChartDouble : public TBase_Window, public IChartWindowState {
+// reaches it, and the commands it gets are recorded (a tool becomes its mouse tool).
+class TChartDouble : public TBase_Window, public IChartWindowState, public IChartCommands {
 public:
     TChartDouble() : TBase_Window(ChartWindowType), body(new QWidget(this)) {}
     bool ChartPageActive() const override { return true; }
@@ -38,7 +41,12 @@ public:
     void ShowServerTime(const std::string& text) override { serverTime = text; }
     void SetIndicatorEventsFlag(int value) override { indicatorEvents = value; }
     bool TradingSystemRunning() const override { return tradingSystemRunning; }
-    void ToggleCrossHair() override { crossHair = !crossHair; }
+    void RunChartCommand(TChartCommand command) override {
+        commands.push_back(command);
+        if (command == TChartCommand::CrossHair)
+            crossHair = !crossHair;
+    }
+    void StartMouseTool(const std::string& name) override { tool = name; }
 
     int32_t instrument = 1;
     int interval = 60;
@@ -50,6 +58,7 @@ public:
     int indicatorEvents = -1;
     bool tradingSystemRunning = false;
     bool crossHair = false;
+    std::vector<TChartCommand> commands;
 };
 
 // Delivers the posted deferred shows.

@@ -48,6 +48,27 @@ def candle(x, top, body_top, body_bottom, bottom, fill, width=4):
     return line(x, top, x, bottom) + rect(x - width / 2, body_top, width, body_bottom - body_top, INK, fill, 1)
 
 
+def glass(plus):
+    g = circle(5.5, 5.5, 4, INK, '#ffffff', 1.3) + line(8.5, 8.5, 11, 11, INK, 2.2) + line(3.5, 5.5, 7.5, 5.5, INK, 1.3)
+    return g + (line(5.5, 3.5, 5.5, 7.5, INK, 1.3) if plus else '')
+
+
+def hdouble(y, x1, x2, c):
+    return line(x1 + 2, y, x2 - 2, y, c, 1.3) + poly([(x1, y), (x1 + 2.6, y - 2), (x1 + 2.6, y + 2)], c, c, 1) + poly([(x2, y), (x2 - 2.6, y - 2), (x2 - 2.6, y + 2)], c, c, 1)
+
+
+def vdouble(x, y1, y2, c):
+    return line(x, y1 + 2, x, y2 - 2, c, 1.3) + poly([(x, y1), (x - 2, y1 + 2.6), (x + 2, y1 + 2.6)], c, c, 1) + poly([(x, y2), (x - 2, y2 - 2.6), (x + 2, y2 - 2.6)], c, c, 1)
+
+
+def harrow():
+    return hdouble(14, 1, 15, BLUE)
+
+
+def varrow():
+    return vdouble(14, 1, 15, BLUE)
+
+
 # Drawing-tool and chart glyphs on a 16 x 16 grid, by name.
 def tool(kind):
     g = {
@@ -98,6 +119,21 @@ def tool(kind):
         'brush': poly([(10, 2), (14, 6), (8, 12), (4, 8)], INK, AMBER) + poly([(4, 8), (8, 12), (5, 15), (1, 15), (1, 11)], INK, BLUE),
         'arc': arc(2, 12, 7, 14, 12, BLUE, 1.4, 1),
         'price': rect(1.5, 4.5, 13, 7, INK, '#e7f0fb', 1, 1) + text(8, 10.3, '1.2', 6.5, INK),
+        # the chart's zoom, scale and view commands
+        'hzoomin': glass(True) + harrow(),
+        'hzoomout': glass(False) + harrow(),
+        'vzoomin': glass(True) + varrow(),
+        'vzoomout': glass(False) + varrow(),
+        'inspect': rect(1.5, 1.5, 13, 13, INK, '#ffffff') + rect(1.5, 1.5, 13, 3.5, INK, BLUE) + line(1.5, 8.5, 14.5, 8.5, GREY) + line(1.5, 11.5, 14.5, 11.5, GREY) + line(6.5, 5, 6.5, 14.5, GREY),
+        'clone': rect(1.5, 1.5, 9, 8, INK, '#ffffff') + rect(5.5, 6.5, 9, 8, INK, '#ffffff') + poly([(7, 13), (9, 10), (11, 11.5), (13, 8.5)], BLUE, 'none', 1.2, False),
+        'fity': line(2, 1.5, 14, 1.5, GREY) + line(2, 14.5, 14, 14.5, GREY) + candle(5, 4, 6, 10, 12, GREEN, 3) + vdouble(11.5, 3, 13, BLUE),
+        'autoscroll': line(14.5, 1.5, 14.5, 14.5, GREY) + poly([(1, 10), (4, 7), (7, 8.5), (11, 4)], BLUE, 'none', 1.4, False) + line(2, 13.5, 10, 13.5, GREEN, 1.5) + poly([(13, 13.5), (10, 11.3), (10, 15.7)], GREEN, GREEN, 1),
+        'defy': vdouble(4, 1.5, 14.5, BLUE) + line(8, 6, 14, 6, INK, 1.6) + line(8, 10, 14, 10, INK, 1.6),
+        'defx': hdouble(3.5, 1.5, 14.5, BLUE) + line(4, 9, 12, 9, INK, 1.6) + line(4, 13, 12, 13, INK, 1.6),
+        'defxy': vdouble(3, 5, 15, BLUE) + hdouble(3, 5, 15, BLUE) + line(8, 9, 14, 9, INK, 1.5) + line(8, 12.5, 14, 12.5, INK, 1.5),
+        'undozoom': arc(4, 10, 5, 14, 10, INK, 1.5, 1) + poly([(4, 13.5), (1.3, 9), (6.7, 9)], INK, INK, 1) + line(9, 13, 14, 13, BLUE, 1.5),
+        'grid': rect(1.5, 1.5, 13, 13, INK) + line(6, 1.5, 6, 14.5, GREY, 0.8) + line(10.5, 1.5, 10.5, 14.5, GREY, 0.8) + line(1.5, 6, 14.5, 6, GREY, 0.8) + line(1.5, 10.5, 14.5, 10.5, GREY, 0.8),
+        'crosshair': line(8, 1, 8, 15, INK, 1, '2,1.2') + line(1, 8, 15, 8, INK, 1, '2,1.2') + rect(5.5, 5.5, 5, 5, RED, 'none', 1.2),
     }
     return g[kind]
 
@@ -109,12 +145,14 @@ def main():
             os.remove(os.path.join(OUT, f))
 
     # Drawing tools: 0-6 general tools; the chart's tool selector takes each drawing tool at its tool
-    # type (7-22, 40-42, 44, 45, 50); 46-48 selection, rate line, copy prices; the rest spare glyphs.
+    # type (7-22, 40-42, 44, 45, 50); 46-48 selection, rate line, copy prices. The chart toolbar and the
+    # navigator's zoom and drawing toolbars take 23-34 (zoom, scale and view commands), 36 (delete),
+    # 39 (grid) and 43 (cross-hair); the rest are spare glyphs.
     tools = ['cursor', 'cross', 'hand', 'zoomin', 'zoomout', 'eraser', 'text',
              'cursor', 'zoomrect', 'hcp', 'trend', 'comment', 'symbol', 'fibv', 'fiba', 'fibh', 'fibarc', 'fibfan',
-             'hline', 'vline', 'regr', 'stddev', 'stderr', 'ellipse', 'rectangle', 'triangle', 'arrowup',
-             'arrowdown', 'cycle', 'speed', 'timezone', 'angle', 'polyline', 'brush', 'arc', 'price', 'delete',
-             'props', 'magnet', 'lock', 'raff', 'gannline', 'gannfan', 'hline_rate', 'ganngrid', 'channel',
+             'hline', 'vline', 'regr', 'stddev', 'stderr', 'hzoomout', 'hzoomin', 'vzoomin', 'vzoomout',
+             'inspect', 'clone', 'fity', 'autoscroll', 'defy', 'defx', 'defxy', 'undozoom', 'price', 'delete',
+             'props', 'magnet', 'grid', 'raff', 'gannline', 'gannfan', 'crosshair', 'ganngrid', 'channel',
              'select', 'hline_rate', 'hcp', 'hcp', 'pitchfork']
     assert len(tools) == 51
     for i, k in enumerate(tools):
@@ -177,14 +215,17 @@ def main():
     for i, body in enumerate(scroll):
         svg(f'IMAGE{i:02d}', s, s, body)
 
-    wide = [
-        poly([(11, 2), (4, 6.5), (11, 11)], INK, INK) + poly([(20, 2), (13, 6.5), (20, 11)], INK, INK),  # scroll back
-        poly([(6, 2), (13, 6.5), (6, 11)], INK, INK) + poly([(15, 2), (22, 6.5), (15, 11)], INK, INK),  # scroll forward
-        line(4, 2, 4, 11, INK, 1.8) + poly([(14, 2), (7, 6.5), (14, 11)], INK, INK),  # to start
-        line(22, 2, 22, 11, INK, 1.8) + poly([(12, 2), (19, 6.5), (12, 11)], INK, INK),  # to end
-        poly([(3, 6.5), (7, 3), (7, 10)], INK, INK) + poly([(23, 6.5), (19, 3), (19, 10)], INK, INK) + line(7, 6.5, 19, 6.5, INK, 1.4),  # fit
-        line(3, 10.5, 23, 10.5, GREY) + poly([(3, 9), (9, 6), (14, 7), (20, 3)], BLUE, 'none', 1.4, False) + poly([(20, 1), (23, 3), (20, 5)], GREEN, GREEN),  # auto scroll
-    ]
+    # The chart toolbar's account selector: whose trades (every account: two people; the marked ones:
+    # one with a tick) and how (each position, their summary, consolidated), at the selector's index.
+    def person(x, fill):
+        return circle(x, 3.5, 2.2, INK, fill, 1) + f'<path d="M{x - 3.8},12 A3.8,4 0 0 1 {x + 3.8},12 Z" fill="{fill}" stroke="{INK}" stroke-width="1"/>'
+    everyone = person(4.5, LIGHT) + person(9, BLUE)
+    marked = person(5, BLUE) + poly([(8.5, 8.5), (10, 10.5), (12.5, 6.5)], GREEN, 'none', 1.6, False)
+    each = line(15, 4, 25, 4, GREEN, 1.6) + line(15, 9, 25, 9, RED, 1.6)
+    summary = line(15, 6.5, 25, 6.5, BLUE, 2.4) + line(15, 3, 15, 10, INK, 1)
+    consolidated = line(15, 3, 19.5, 6.5, INK, 1) + line(15, 10, 19.5, 6.5, INK, 1) + line(15, 6.5, 25, 6.5, BLUE, 1.8)
+    wide = [everyone + each, everyone + summary, marked + each, marked + summary, marked + consolidated,
+            everyone + consolidated]
     for i, body in enumerate(wide):
         svg(f'IMAGE26_13_{i:02d}', 26, 13, body)
 

@@ -107,6 +107,13 @@ QPixmap TImageListContainer::StateLight(int index) const {
     return index >= 0 && index < 3 ? lights_[index] : QPixmap();
 }
 
+QIcon ImageListIcon(const QString& list, int index) {
+    const TImageList* images = ImageListContainer().List(list);
+    if (!images || index < 0 || index >= images->Count())
+        return {};
+    return QIcon(images->Images[index]);
+}
+
 TImageListContainer& ImageListContainer() {
     static TImageListContainer* container = new TImageListContainer;
     return *container;

@@ -1,4 +1,5 @@
 #pragma once
+#include <QIcon>
 #include <QObject>
 #include <QPixmap>
 #include <QSize>
@@ -45,5 +46,17 @@ TImageListContainer& ImageListContainer();
 int ToolTypeToImageIndex(int toolType);
 // Drawing-tool type of a tool name (exact names); 255 for a name not in the table.
 int ToolNameToType(const std::string& name);
+
+// Pictures of "ToolsImageList" besides the drawing tools' own (those sit at their tool type),
+// shared by the chart toolbar and the navigator's zoom and drawing toolbars.
+namespace toolimage {
+constexpr int ZoomRect = 8, ZoomOutTime = 23, ZoomInTime = 24, ZoomInPrice = 25, ZoomOutPrice = 26,
+              Inspect = 27, Clone = 28, FitToY = 29, AutoScroll = 30, DefaultPriceScale = 31,
+              DefaultTimeScale = 32, DefaultScales = 33, UndoZoom = 34, Delete = 36, Grid = 39,
+              CrossHair = 43;
+} // namespace toolimage
+
+// The picture at that index of the named list; null when the list has none there.
+QIcon ImageListIcon(const QString& list, int index);
 
 } // namespace korvane
