@@ -307,7 +307,7 @@ TEST_F(SeriesItems, SymbolsStackAroundTheBarAndAreHitThroughIt) {
     ASSERT_TRUE(item->HasSymbols());
     symbols.push_back(Symbol(on, 1, "B", 1, 8, 12, 0));
     symbols.push_back(Symbol(on, 0, "A", 0, 10, 12, 3));
-    symbols.push_back(Symbol(on, 2, "A", 2, 6, 8, 2));
+    symbols.push_back(Symbol(on, 1, "A", 2, 6, 8, 2));
     symbols.push_back(Symbol(on, 0, "B", 0, 9, 14, 0));
     TTSGrSymbol *aboveA = symbols[1].get(), *aboveB = symbols[3].get(), *belowA = symbols[2].get(),
                 *belowB = symbols[0].get();
@@ -348,7 +348,7 @@ TEST_F(SeriesItems, SymbolsStackAroundTheBarAndAreHitThroughIt) {
     item->RemoveSymbolsOf("B");
     ASSERT_EQ(symbols.size(), 2u);
     EXPECT_EQ(symbols[0]->Below, 0);
-    EXPECT_EQ(symbols[1]->Below, 2);
+    EXPECT_EQ(symbols[1]->Below, 1);
     item->RemoveSymbolsOf("a"); // names are compared exactly
     EXPECT_EQ(symbols.size(), 2u);
     item->ClearSymbols();
