@@ -20,6 +20,10 @@ public:
     // Bars of one view painted together: their figures gathered by pen and colour, then the
     // bars' comments over them.
     static void PaintRun(TCanvas& canvas, const TPaintContext& context, std::span<TBg* const> items);
+    const void* PaintRunKey() const override;
+    void PaintTogether(TCanvas& canvas, const TPaintContext& context, std::span<TBg* const> run) override {
+        PaintRun(canvas, context, run);
+    }
     void PaintHandles(TCanvas& canvas, const TPaintContext& context) override;
     TBg* HitTest(TPoint p) override;
     TBg* HitTestRect(const TRect&, bool) override { return nullptr; }

@@ -9,6 +9,7 @@
 #include "shell/StarterCopy.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QMenu>
 #include <QSystemTrayIcon>
 
@@ -22,7 +23,21 @@ TKOApplication::TKOApplication()
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) { ApplicationStateChanged(state); });
     startupComplete_ = false;
-    tray_->setContextMenu(trayMenu_.get());
+    // The menu is not handed to the icon: it must not open over a modal dialog.
+    connect(tray_.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Context)
+            TrayContextRequested();
+    });
+}
+
+bool TKOApplication::TrayContextRequested() {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->raise();
+        modal->activateWindow();
+        return false;
+    }
+    trayMenu_->popup(QCursor::pos());
+    return true;
 }
 
 TKOApplication::~TKOApplication() {

@@ -52,6 +52,9 @@ public:
     // Rebuilds the tray menu from the navigator's items named in the list.
     void RebuildTrayMenu();
     QMenu* TrayMenu() const { return trayMenu_.get(); }
+    // A right click on the tray icon: while a modal dialog is open the program only comes to the
+    // front; otherwise the tray menu pops up at the cursor. True when the menu was shown.
+    bool TrayContextRequested();
 
     void SetStartupComplete(bool on) { startupComplete_ = on; }
     bool Terminating() const { return terminating_; }

@@ -6,10 +6,12 @@
 #include "core/ui/QtText.h"
 #include "market/CandleIntervals.h"
 #include "market/InstrumentContainer.h"
+#include "script/SignalList.h"
 #include "server/ServerList.h"
 #include "server/Services.h"
 #include "server/TradingSession.h"
 #include "settings/TreePrList.h"
+#include "shell/ChartDefinitionAttach.h"
 #include "shell/NavigatorMenus.h"
 #include "shell/WindowManager.h"
 
@@ -55,6 +57,7 @@ std::vector<QIcon> TreeImages() {
 }
 
 constexpr int WindowsImage = 10, ChartsImage = 9, LayersImage = 11, StudiesImage = 12, ReportsImage = 6;
+constexpr int StandardDefinitionImage = 19, UserDefinitionImage = 20;
 
 } // namespace
 
@@ -117,6 +120,12 @@ TNavigatorTree::TNavigatorTree(QTreeWidget& tree, TNavigatorMenus& menus)
     : QObject(&tree), tree_(tree), menus_(menus) {
     tree_.installEventFilter(this);
     connect(&tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { Clicked(item); });
+    // A library node attaches again on a double click.
+    connect(&tree_, &QTreeWidget::itemDoubleClicked, this, [](QTreeWidgetItem* item) {
+        if (const QString id = item->data(0, NavigatorDefinitionRole).toString(); !id.isEmpty())
+            AttachDefinitionToActiveChart(item->data(0, NavigatorLibraryRole).toInt(), id.toStdString());
+    });
+    SignalLibraryWaiters().AddWaiter(this);
     // Expanding and collapsing only as a click allows it.
     // Undoing a change reports the opposite change: it must not be undone in turn.
     auto undo = [this](QTreeWidgetItem* item, bool expanded) {
@@ -128,6 +137,38 @@ TNavigatorTree::TNavigatorTree(QTreeWidget& tree, TNavigatorMenus& menus)
     };
     connect(&tree_, &QTreeWidget::itemExpanded, this, [undo](QTreeWidgetItem* item) { undo(item, false); });
     connect(&tree_, &QTreeWidget::itemCollapsed, this, [undo](QTreeWidgetItem* item) { undo(item, true); });
+}
+
+TNavigatorTree::~TNavigatorTree() {
+    SignalLibraryWaiters().RemoveWaiter(this);
+}
+
+void TNavigatorTree::Notify(void*, int32_t) {
+    if (rebuildPosted_)
+        return;
+    rebuildPosted_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            rebuildPosted_ = false;
+            Build();
+        },
+        Qt::QueuedConnection);
+}
+
+void TNavigatorTree::AddDefinitions(QTreeWidgetItem* parent, int libraryKind, int folderKind) {
+    const TSignalList* library = libraryKind == static_cast<int>(TSignalLibraryKind::Indicators)
+                                     ? IndicatorLibrary()
+                                     : TradingSystemLibrary();
+    for (int i = 0; library && i < library->Count(); ++i) {
+        const TSignal& definition = library->GetItem(i);
+        if (definition.FolderKind != folderKind)
+            continue;
+        QTreeWidgetItem* item = AddNode(parent, definition.SigName,
+                                        definition.Standard ? StandardDefinitionImage : UserDefinitionImage);
+        item->setData(0, NavigatorDefinitionRole, QString::fromStdString(definition.ID));
+        item->setData(0, NavigatorLibraryRole, libraryKind);
+    }
 }
 
 bool TNavigatorTree::eventFilter(QObject* watched, QEvent* event) {
@@ -192,10 +233,13 @@ void TNavigatorTree::Build() {
         }
     }
     AddNode(nullptr, Text("NavigatorWLayers", "Layers"), LayersImage);
-    AddNode(nullptr, Text("NavigatorWStudies", "Studies"), StudiesImage);
-    AddNode(nullptr, Dictionary().TextById(1327, "Custom Indicators"), StudiesImage);
-    AddNode(nullptr, Text("NavigatorWTrSystems", "Trading systems"));
-    AddNode(nullptr, Dictionary().TextById(1328, "Custom Trading Systems"));
+    constexpr int indicators = 1, tradingSystems = 2;
+    AddDefinitions(AddNode(nullptr, Text("NavigatorWStudies", "Studies"), StudiesImage), indicators, 0);
+    AddDefinitions(AddNode(nullptr, Dictionary().TextById(1327, "Custom Indicators"), StudiesImage),
+                   indicators, 1);
+    AddDefinitions(AddNode(nullptr, Text("NavigatorWTrSystems", "Trading systems")), tradingSystems, 0);
+    AddDefinitions(AddNode(nullptr, Dictionary().TextById(1328, "Custom Trading Systems")), tradingSystems,
+                   1);
     QTreeWidgetItem* tools = AddNode(nullptr, Text("NavigatorWForexTools", "Forex Resources"), WindowsImage);
     QTreeWidgetItem* news = AddNode(tools, Text("NavigatorWReutersNews", "Reuters news"));
     news->setData(0, NavigatorActionRole, QStringLiteral("ReutersNewsWindowAction"));
@@ -213,6 +257,10 @@ void TNavigatorTree::Clicked(QTreeWidgetItem* item) {
         expandAllowed_ = true;
         item->setExpanded(!item->isExpanded());
         expandAllowed_ = false;
+    }
+    if (const QString id = item->data(0, NavigatorDefinitionRole).toString(); !id.isEmpty()) {
+        AttachDefinitionToActiveChart(item->data(0, NavigatorLibraryRole).toInt(), id.toStdString());
+        return;
     }
     if (const QString tool = item->data(0, NavigatorWebToolRole).toString(); !tool.isEmpty()) {
         menus_.OpenWebTool(tool.toStdString());

@@ -1,5 +1,6 @@
 // Bars and point-and-figure columns painted on an image and hit-tested.
 #include "chart/CandleItem.h"
+#include "chart/ChartObjectClasses.h"
 #include "chart/ChartPens.h"
 #include "chart/ChartSymbols.h"
 #include "chart/ChartTestCanvas.h"
@@ -10,6 +11,7 @@
 #include "chart/StandInObjects.h"
 #include "chart/VGridDescr.h"
 #include "script/DataContainers.h"
+#include "support/DayFractions.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +20,7 @@ using namespace korvane::test;
 
 namespace {
 
-constexpr double Minute = 1.0 / 1440;
+using korvane::test::Minute;
 constexpr double BarX = 14336.0;
 constexpr TColor Up = 0x00AA00, UpFill = 0x00FF00, Down = 0x0000AA, DownFill = 0x0000FF, Graphics = 0x555555;
 

@@ -6,12 +6,15 @@
 #include "core/ui/LayoutDialog.h"
 #include "market/CandleIntervals.h"
 #include "market/MarketFixture.h"
+#include "script/SignalList.h"
 #include "server/ServerList.h"
 #include "settings/ProgramOptions.h"
 #include "settings/ui/HandlersOwner.h"
+#include "shell/ChartDefinitionAttach.h"
 #include "shell/DesktopManager.h"
 #include "shell/NavigatorWindow.h"
 #include "shell/TestWindows.h"
+#include "support/ScopedSeam.h"
 #include "support/TestHome.h"
 
 #include <QAction>
@@ -132,6 +135,70 @@ TEST_F(NavigatorTreeTest, TradingWindowNodesOpenTheirWindowWhichTheWindowMenuLis
     rates.close();
     EXPECT_FALSE(rates.isVisible());
     EXPECT_TRUE(WindowManager().IsHidden(&rates)) << "closing hides it for showing again";
+}
+
+struct RecordedAttach : IChartDefinitionAttach {
+    std::vector<std::string> calls;
+    void AttachStudyToChart(IManagedWindow&, TSignal& d) override { calls.push_back("study " + d.SigName); }
+    void AddTradingSystem(IManagedWindow&, TSignal& d) override { calls.push_back("system " + d.SigName); }
+};
+
+TEST_F(NavigatorTreeTest, LibraryNodesListTheirDefinitionsAndAttachToTheActiveChart) {
+    InitSignalLibraries();
+    auto add = [](TSignalList* library, const char* name, int folderKind) {
+        auto definition = std::make_unique<TSignal>();
+        definition->SigName = name;
+        definition->ID = std::string("id-") + name;
+        definition->FolderKind = folderKind;
+        definition->Standard = folderKind == 0;
+        library->Add(std::move(definition));
+    };
+    add(IndicatorLibrary(), "Moving Average", 0);
+    add(IndicatorLibrary(), "My Oscillator", 1);
+    add(IndicatorLibrary(), "RSI", 0);
+    add(TradingSystemLibrary(), "Breakout", 0);
+    add(TradingSystemLibrary(), "My System", 1);
+    ProcessPosted(); // a library change builds the tree again
+    // The program folder's own standard definitions come first, in library order.
+    const QStringList studies = Children(TopNode("Studies"));
+    ASSERT_GE(studies.size(), 2);
+    EXPECT_EQ(studies.mid(studies.size() - 2), (QStringList{"Moving Average", "RSI"}));
+    auto node = [&](const char* branch, const char* caption) {
+        QTreeWidgetItem* top = TopNode(branch);
+        for (int i = 0; top && i < top->childCount(); ++i)
+            if (top->child(i)->text(0) == caption)
+                return top->child(i);
+        return static_cast<QTreeWidgetItem*>(nullptr);
+    };
+    EXPECT_EQ(Children(TopNode("Custom Indicators")), QStringList{"My Oscillator"});
+    EXPECT_EQ(Children(TopNode("Trading systems")), QStringList{"Breakout"});
+    EXPECT_EQ(Children(TopNode("Custom Trading Systems")), QStringList{"My System"});
+    EXPECT_EQ(node("Studies", "RSI")->data(0, NavigatorImageRole).toInt(), 19);
+    EXPECT_EQ(TopNode("Custom Trading Systems")->child(0)->data(0, NavigatorImageRole).toInt(), 20);
+
+    RecordedAttach attach;
+    ScopedSeam<IChartDefinitionAttach> bound(&attach);
+    QTreeWidget* tree = navigator->TradingTree();
+    emit tree->itemClicked(node("Studies", "RSI"), 0);
+    TListWindow list("TOpenPositionsWindow");
+    WindowManager().RegisterWindow(&list);
+    WindowManager().ActivateManagedWindow(&list);
+    emit tree->itemClicked(node("Studies", "RSI"), 0);
+    EXPECT_TRUE(attach.calls.empty()) << "no chart window active";
+    TChartDouble chart;
+    WindowManager().RegisterWindow(&chart);
+    WindowManager().ActivateManagedWindow(&chart);
+    emit tree->itemClicked(node("Studies", "RSI"), 0);
+    emit tree->itemDoubleClicked(TopNode("Custom Trading Systems")->child(0), 0);
+    EXPECT_EQ(attach.calls, (std::vector<std::string>{"study RSI", "system My System"}));
+
+    const std::unique_ptr<TSignal> removed =
+        IndicatorLibrary()->Remove(*IndicatorLibrary()->FindByID("id-RSI"));
+    ProcessPosted();
+    EXPECT_EQ(node("Studies", "RSI"), nullptr);
+    EXPECT_NE(node("Studies", "Moving Average"), nullptr);
+    WindowManager().UnregisterWindow(&chart, true);
+    WindowManager().UnregisterWindow(&list, true);
 }
 
 TEST_F(NavigatorTreeTest, ALanguageChangeRebuildsTheTree) {
