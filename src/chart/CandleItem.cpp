@@ -1,6 +1,7 @@
 #include "chart/CandleItem.h"
 
 #include "chart/ChartPens.h"
+#include "chart/ChartSymbols.h"
 #include "chart/FigureBatch.h"
 #include "chart/Geometry.h"
 #include "chart/GridDescriptor.h"
@@ -10,6 +11,7 @@
 #include "script/DataContainers.h"
 #include "settings/DrawingGlobals.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace korvane {
@@ -73,9 +75,68 @@ void TGRcandle::PaintRun(TCanvas& canvas, const TPaintContext& context, std::spa
     for (TBg* item : items)
         static_cast<TGRcandle&>(*item).Gather(canvas, context, batch);
     batch.Paint(canvas);
-    for (TBg* item : items)
+    for (TBg* item : items) {
         if (TBg* comment = item->GetComment())
             comment->Paint(canvas, context);
+        // Symbols show also when the bar's own layer is hidden.
+        auto& bar = static_cast<TGRcandle&>(*item);
+        if (bar.HasSymbols()) {
+            bar.LayoutSymbols();
+            bar.PaintSymbols(canvas, context);
+        }
+    }
+}
+
+void TGRcandle::SortSymbols() {
+    if (!HasSymbols())
+        return;
+    auto& symbols = GetSymbols();
+    std::stable_sort(symbols.begin(), symbols.end(),
+                     [](const auto& a, const auto& b) { return CompareTSSymbols(*a, *b) < 0; });
+}
+
+void TGRcandle::RemoveSymbolsOf(const std::string& systemName) {
+    if (!HasSymbols())
+        return;
+    std::erase_if(GetSymbols(), [&](const auto& symbol) { return symbol->GroupKey == systemName; });
+    SortSymbols();
+}
+
+TTSGrSymbol* TGRcandle::FindSymbolAt(TPoint p) {
+    if (!HasSymbols())
+        return nullptr;
+    for (const auto& symbol : GetSymbols())
+        if (symbol->HitTest(p))
+            return symbol.get();
+    return nullptr;
+}
+
+void TGRcandle::LayoutSymbols() {
+    const std::optional<TBarValues> bar = GetBarValues();
+    if (!HasSymbols() || !bar || !TimeAxis() || !PriceAxis())
+        return;
+    SortSymbols();
+    auto& symbols = GetSymbols();
+    const auto lowerStart = std::find_if(symbols.begin(), symbols.end(),
+                                         [](const auto& symbol) { return symbol->Below != 0; });
+    const int x = X(bar->X);
+    const auto gapOf = [](int placed) { return placed == 0 ? 10 : 5; };
+    int placed = 0, stacked = 0;
+    for (auto it = std::make_reverse_iterator(lowerStart); it != symbols.rend(); ++it, ++placed) {
+        TTSGrSymbol& symbol = **it;
+        const int step = gapOf(placed) + symbol.TextHeight + symbol.SpareGap;
+        symbol.DrawX = x - symbol.TextWidth / 2;
+        symbol.DrawY = Y(bar->High) - stacked - step;
+        stacked += step;
+    }
+    placed = stacked = 0;
+    for (auto it = lowerStart; it != symbols.end(); ++it, ++placed) {
+        TTSGrSymbol& symbol = **it;
+        const int gap = gapOf(placed);
+        symbol.DrawX = x - symbol.TextWidth / 2;
+        symbol.DrawY = Y(bar->Low) + gap + stacked;
+        stacked += gap + symbol.TextHeight + symbol.SpareGap;
+    }
 }
 
 void TGRcandle::Gather(TCanvas& canvas, const TPaintContext& context, TFigureBatch& batch) {
@@ -192,6 +253,8 @@ void TGRcandle::PaintHandles(TCanvas& canvas, const TPaintContext& context) {
 }
 
 TBg* TGRcandle::HitTest(TPoint point) {
+    if (TBg* symbol = FindSymbolAt(point))
+        return symbol;
     const Tcandle* c = Candle();
     if (!c || !LayerOpen() || !TimeAxis() || !PriceAxis())
         return nullptr;

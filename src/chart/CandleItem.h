@@ -35,6 +35,17 @@ public:
         double X, Open, High, Low, Close;
     };
     std::optional<TBarValues> GetBarValues() const;
+    // The attached symbols by placement (above first), then trading system (the later name
+    // first above the bar, the earlier below), then output index.
+    void SortSymbols();
+    // Frees the symbols of that trading system (the name compared exactly) and sorts the rest.
+    void RemoveSymbolsOf(const std::string& systemName);
+    // The first attached symbol, in list order, whose hit test finds the point; none without.
+    TTSGrSymbol* FindSymbolAt(TPoint p);
+    // Stacks the symbols above the high (nearest the bar last in the list) and below the low:
+    // 10 pixels from the bar for the nearest, 5 between the others, centred on the bar.
+    void LayoutSymbols();
+
     // The chart joins the bars' closes by a line.
     bool CloseConnected() const { return Type() == TChartGraphType::CloseLine; }
 

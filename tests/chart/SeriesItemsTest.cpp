@@ -2,6 +2,7 @@
 #include "chart/CandleItem.h"
 #include "chart/ChartObjectClasses.h"
 #include "chart/ChartPens.h"
+#include "chart/ChartSymbols.h"
 #include "chart/ChartTestCanvas.h"
 #include "chart/GridDescriptor.h"
 #include "chart/Layers.h"
@@ -278,4 +279,80 @@ TEST_F(SeriesItems, PointAndFigureColumns) {
     EXPECT_EQ(none.At(120, 110), clWhite);
     EXPECT_EQ(o.HitTest({120, 130}), nullptr);
     EXPECT_EQ(o.HitTestRect({0, 0, 260, 230}, false), nullptr);
+}
+
+namespace {
+
+std::unique_ptr<TTSGrSymbol> Symbol(const TChartObjectContext& context, int below, const char* system, int output,
+                                    int width, int height, int spare) {
+    auto symbol = NewChartObject<TTSGrSymbol>(context, 0.0, 0.0);
+    symbol->Below = below;
+    symbol->GroupKey = system;
+    symbol->OutputIndex = output;
+    symbol->Text = "x";
+    symbol->TextWidth = width;
+    symbol->TextHeight = height;
+    symbol->SpareGap = spare;
+    return symbol;
+}
+
+} // namespace
+
+// Trading-system symbols stack above the high and below the low of their bar, also while the
+// bar's own layer is hidden, and are found through the bar's hit test.
+TEST_F(SeriesItems, SymbolsStackAroundTheBarAndAreHitThroughIt) {
+    auto bar = Bar(1.005, 1.010, 1.015, 1.000); // high at pixel 60, low at 210, x at 120
+    auto item = Item(bar.get());
+    EXPECT_FALSE(item->HasSymbols());
+    const TChartObjectContext on{nullptr, nullptr, &time, &price, &layers.GetLayer("TradingSystems"), &layers};
+    auto& symbols = item->GetSymbols();
+    ASSERT_TRUE(item->HasSymbols());
+    symbols.push_back(Symbol(on, 1, "B", 1, 8, 12, 0));
+    symbols.push_back(Symbol(on, 0, "A", 0, 10, 12, 3));
+    symbols.push_back(Symbol(on, 1, "A", 2, 6, 8, 2));
+    symbols.push_back(Symbol(on, 0, "B", 0, 9, 14, 0));
+    TTSGrSymbol *aboveA = symbols[1].get(), *aboveB = symbols[3].get(), *belowA = symbols[2].get(),
+                *belowB = symbols[0].get();
+    layers.Items(0).SetVisible(false);
+    TImageCanvas image(260, 260);
+    Paint(*item, image);
+
+    // Above: B before A, A nearest the bar; below: A before B, A nearest.
+    ASSERT_EQ(symbols.size(), 4u);
+    EXPECT_EQ(symbols[0].get(), aboveB);
+    EXPECT_EQ(symbols[1].get(), aboveA);
+    EXPECT_EQ(symbols[2].get(), belowA);
+    EXPECT_EQ(symbols[3].get(), belowB);
+    struct Case {
+        const TTSGrSymbol* symbol;
+        int x, y;
+    } places[] = {{aboveA, 115, 60 - (10 + 12 + 3)},
+                  {aboveB, 116, 60 - 25 - (5 + 14)},
+                  {belowA, 117, 210 + 10},
+                  {belowB, 116, 210 + 5 + (10 + 8 + 2)}};
+    for (const Case& c : places) {
+        EXPECT_EQ(c.symbol->DrawX, c.x) << c.symbol->GroupKey << c.symbol->OutputIndex;
+        EXPECT_EQ(c.symbol->DrawY, c.y) << c.symbol->GroupKey << c.symbol->OutputIndex;
+    }
+
+    // Hit where drawn, through the bar and through the bar's group.
+    layers.Items(0).SetVisible(true);
+    EXPECT_EQ(item->FindSymbolAt({117, 40}), aboveA);
+    EXPECT_EQ(item->FindSymbolAt({117, 20}), aboveB);
+    EXPECT_EQ(item->FindSymbolAt({119, 236}), belowB);
+    EXPECT_EQ(item->FindSymbolAt({200, 40}), nullptr);
+    Tgroup bars(context);
+    bars.Add(item.get());
+    EXPECT_EQ(bars.HitTestAll({117, 224}), std::vector<TBg*>{belowA});
+    bars.Clear(false);
+
+    // Taking one system's symbols off leaves the other's in order.
+    item->RemoveSymbolsOf("B");
+    ASSERT_EQ(symbols.size(), 2u);
+    EXPECT_EQ(symbols[0]->Below, 0);
+    EXPECT_EQ(symbols[1]->Below, 1);
+    item->RemoveSymbolsOf("a"); // names are compared exactly
+    EXPECT_EQ(symbols.size(), 2u);
+    item->ClearSymbols();
+    EXPECT_TRUE(symbols.empty());
 }
