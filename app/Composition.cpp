@@ -1,16 +1,21 @@
 #include "Composition.h"
+#include "SeamTable.h"
 
+#include "chart/GraphicsScreen.h"
 #include "chart/SignalHolder.h"
 #include "chartwin/ChartWindow.h"
 #include "chartwin/ChartPropertiesDialog.h"
 #include "chartwin/ChartWindowList.h"
 #include "chartwin/ObjectPropertiesDialogs.h"
 #include "chartwin/PaneLookDialogs.h"
+#include "core/DetailedLog.h"
 #include "core/Seam.h"
 #include "core/ui/InformationDialog.h"
 #include "dialogs/DataWindow.h"
 #include "dialogs/ScaleOptions.h"
 #include "gridbase/TableDefaultsApplier.h"
+#include "market/BrandFileDownload.h"
+#include "market/LiveRateListener.h"
 #include "market/OpenPositionModel.h"
 #include "market/OrderRequests.h"
 #include "market/PositionCloseRequests.h"
@@ -28,6 +33,7 @@
 #include "settings/ui/SessionSwitches.h"
 #include "shell/ConnectionLostWindow.h"
 #include "shell/DesktopFile.h"
+#include "shell/NavigatorInterface.h"
 #include "shell/ResizeSplash.h"
 #include "shell/SettingUpdateNotify.h"
 #include "shell/UserState.h"
@@ -35,7 +41,6 @@
 #include "shell/WebToolsWindow.h"
 #include "shell/WindowManager.h"
 #include "trading/ActivityFile.h"
-#include "trading/ChartRateFeed.h"
 #include "trading/RequotedOrders.h"
 #include "trading/TradeRequests.h"
 
@@ -48,7 +53,9 @@ namespace korvane {
 // hidden; the managed windows hide it after a neighbour resize. The user state loads after each
 // login and saves at logout and exit; the indicator-order and price-alert lists join it when the
 // trading systems and alerts exist. The charts' data window is the one "Inspect" window; the
-// general options switch its colours. A pane's price scale opens the scale options.
+// general options switch its colours. A pane's price scale opens the scale options. Start-up,
+// login and shut-down reach the navigator window while it lives; the server settings' brand
+// files download as pictures. The program log names the seams left unbound.
 TTerminalComposition::TTerminalComposition()
     : connectionLost_(std::make_unique<TFormConnectionToServerLostMsgWindow>()),
       resizeSplash_(std::make_unique<TfrmSplashForResize>()),
@@ -63,9 +70,14 @@ TTerminalComposition::TTerminalComposition()
     BindSeam<IInspectorColours>(dataWindow_.get());
     scaleOptions_ = std::make_unique<TScaleOptionsDialog>();
     BindSeam<IScaleOptionsDialog>(scaleOptions_.get());
+    BindSeam<INavigator>(&navigator_);
+    BindSeam<IBrandFileDownload>(&brandFiles_);
+    WriteLog(UnboundSeamsLine(), LogName::InternalError, LogLevel::Always, Now());
 }
 
 TTerminalComposition::~TTerminalComposition() {
+    BindSeam<IBrandFileDownload>(nullptr);
+    BindSeam<INavigator>(nullptr);
     BindSeam<IDataWindow>(nullptr);
     BindSeam<IInspectorColours>(nullptr);
     BindSeam<IScaleOptionsDialog>(nullptr);
@@ -84,9 +96,12 @@ TSubsystemConnections::TSubsystemConnections() {
     ConnectOptions();
     ConnectCharts();
     ConnectScripts();
+    ConnectOptionEditors();
 }
 
 TSubsystemConnections::~TSubsystemConnections() {
+    if (handlers_)
+        handlers_->SetEditors(nullptr);
     settingNotices_.reset();
     ChartUpdateThread().Stop();
     BindSeam<IObjectPropertiesDialogs>(nullptr);
@@ -105,7 +120,7 @@ TSubsystemConnections::~TSubsystemConnections() {
     BindSeam<IInformationNotices>(nullptr);
     BindSeam<IActivityFile>(nullptr);
     BindSeam<IRequotedOrders>(nullptr);
-    BindSeam<IChartRateFeed>(nullptr);
+    BindSeam<ILiveRateListener>(nullptr);
     BindSeam<IChartWindowsRefresh>(nullptr);
     BindSeam<IChartsStorage>(nullptr);
     if (TTradingSession* session = TradingSession())
@@ -124,6 +139,9 @@ TSubsystemConnections::~TSubsystemConnections() {
 // activity file. Re-quoted orders queue in the re-quote dialog, which lives as long as these.
 void TSubsystemConnections::ConnectTrading() {
     TradeRequests().Bind();
+    BindSeam<IOrderRequests>(&TradeRequests());
+    BindSeam<ITradeOrderRequests>(&TradeRequests());
+    BindSeam<IPositionCloseRequests>(&positionCloseSender_);
     BindSeam<IActivityFile>(&activityFile_);
     rejectOrderDialog_ = std::make_unique<TRejectOrderDialog>();
     // Removing a consolidated position's stops or limits asks the trader first.
@@ -153,7 +171,7 @@ void TSubsystemConnections::ConnectCharts() {
             return NewChartWindow(instrumentId, interval, side, chartType);
         });
     ChartUpdateThread().Start();
-    BindSeam<IChartRateFeed>(&chartRates_);
+    BindSeam<ILiveRateListener>(&GraphicsScreenContainer());
     BindSeam<IChartWindowsRefresh>(&chartWindowsRefresh_);
     BindSeam<IChartsStorage>(&chartsStorage_);
     // The panes open the properties of their drawn objects, bars and indicators through the
@@ -181,6 +199,12 @@ void TSubsystemConnections::ConnectOptions() {
     // The drawing tools' nodes open their dialogs in defaults mode.
     BindSeam<IToolDefaultsDialogs>(&objectDialogs_);
     BindSeam<ISessionSwitches>(&sessionSwitches_);
+}
+
+// The options tree's server, spreadsheet and grid-defaults nodes open their editors, and its
+// handlers reach the navigator and the windows, through the editors of the subsystems above.
+void TSubsystemConnections::ConnectOptionEditors() {
+    handlers_->SetEditors(&optionEditors_);
 }
 
 } // namespace korvane

@@ -1,8 +1,11 @@
 #pragma once
+#include "ProgramOptionEditors.h"
 #include "SeamAdapters.h"
 #include "chartwin/ChartWindowsRefresh.h"
 #include "dialogs/ChartObjectDialogs.h"
 #include "grids/ui/ListWindows.h"
+#include "shell/BrandFileBinding.h"
+#include "trading/PositionCloseSender.h"
 
 #include <memory>
 
@@ -35,6 +38,7 @@ private:
     void ConnectOptions();
     void ConnectCharts();
     void ConnectScripts();
+    void ConnectOptionEditors();
 
     std::unique_ptr<ThandlersOwner> handlers_;
     std::unique_ptr<TRejectOrderDialog> rejectOrderDialog_;
@@ -43,13 +47,14 @@ private:
     std::unique_ptr<TSettingUpdateNotify> settingNotices_;
     TInformationWindowNotices informationNotices_;
     TProcessActivityFile activityFile_;
-    TChartScreensRateFeed chartRates_;
+    TPositionCloseSender positionCloseSender_;
     TChartWindowsRefresh chartWindowsRefresh_;
     TProgramChartsStorage chartsStorage_;
     TRunningSessionSwitches sessionSwitches_;
     TWindowManagerTableDefaults tableDefaults_;
     TMarketIntervalLists commonParamsLists_;
     TChartObjectDialogs objectDialogs_;
+    TProgramOptionEditors optionEditors_;
 };
 
 // The one place where the program connects its subsystems: which service feeds which container,
@@ -57,8 +62,8 @@ private:
 // so does every test of a connected terminal; a test replaces a seam afterwards only where it
 // records it. Undoes its connections when it goes. Main thread.
 //
-// Seams not set here belong to subsystems not built yet; their headers name the subsystem that
-// sets them (the chart windows' ticks and refreshes, the trading systems' count, the user state).
+// Every seam is set here or left to a subsystem not built yet, which its header names; at
+// start-up the program log names the seams left unbound (SeamTable.h).
 class TTerminalComposition {
 public:
     TTerminalComposition();
@@ -73,6 +78,8 @@ private:
     TSubsystemConnections connections_;
     TListWindows listWindows_;
     TAccountsWindowSelection accountsSelection_{listWindows_};
+    TLiveNavigator navigator_;
+    TPictureBrandFileDownload brandFiles_;
     std::unique_ptr<TFormConnectionToServerLostMsgWindow> connectionLost_;
     std::unique_ptr<TfrmSplashForResize> resizeSplash_;
     std::unique_ptr<TStaiesInfoWND> dataWindow_;

@@ -1,7 +1,7 @@
 #include "SeamAdapters.h"
 
-#include "chart/GraphicsScreen.h"
 #include "core/ActivityLog.h"
+#include "core/ui/ImageListContainer.h"
 #include "core/ui/InformationDialog.h"
 #include "grids/ui/AccountInformationFrame.h"
 #include "grids/ui/AccountInformationWindow.h"
@@ -9,6 +9,7 @@
 #include "market/CandleIntervals.h"
 #include "market/TicCandleStorage.h"
 #include "server/TradingSession.h"
+#include "shell/BaseWindow.h"
 #include "shell/WindowManager.h"
 
 #include <QTreeView>
@@ -19,12 +20,52 @@ void TInformationWindowNotices::AddNotice(const std::string& text) {
     TInformationDialog::AddMessage(text);
 }
 
-void TChartScreensRateFeed::NewRate(int32_t instrumentId, const std::string& side, TDateTime time, double rate) {
-    GraphicsScreenContainer().NewRate(instrumentId, side, time, rate);
+namespace {
+
+// Runs the step on the navigator window, when one lives.
+template <class Step> void OnLiveNavigator(Step&& step) {
+    if (auto* navigator = dynamic_cast<INavigator*>(NavigatorWidget()))
+        step(*navigator);
 }
 
-void TChartScreensRateFeed::RefreshLastValues() {
-    GraphicsScreenContainer().RefreshLastValues();
+} // namespace
+
+void TLiveNavigator::ShowNavigator() {
+    OnLiveNavigator([](INavigator& n) { n.ShowNavigator(); });
+}
+
+void TLiveNavigator::SetNavigatorEnabled(bool enabled) {
+    OnLiveNavigator([enabled](INavigator& n) { n.SetNavigatorEnabled(enabled); });
+}
+
+void TLiveNavigator::LoginStateChanged(bool loggedIn) {
+    OnLiveNavigator([loggedIn](INavigator& n) { n.LoginStateChanged(loggedIn); });
+}
+
+void TLiveNavigator::HideAllManagedWindows() {
+    OnLiveNavigator([](INavigator& n) { n.HideAllManagedWindows(); });
+}
+
+void TLiveNavigator::ActivateCurrentWindow() {
+    OnLiveNavigator([](INavigator& n) { n.ActivateCurrentWindow(); });
+}
+
+bool TLiveNavigator::LoadCurrentOrDefaultDesktop() {
+    bool loaded = false;
+    OnLiveNavigator([&loaded](INavigator& n) { loaded = n.LoadCurrentOrDefaultDesktop(); });
+    return loaded;
+}
+
+void TLiveNavigator::SaveCurrentDesktop() {
+    OnLiveNavigator([](INavigator& n) { n.SaveCurrentDesktop(); });
+}
+
+void TLiveNavigator::SaveDesktopIndex() {
+    OnLiveNavigator([](INavigator& n) { n.SaveDesktopIndex(); });
+}
+
+void TLiveNavigator::FillTrayMenu(QMenu& menu, const std::vector<std::string>& itemNames) {
+    OnLiveNavigator([&](INavigator& n) { n.FillTrayMenu(menu, itemNames); });
 }
 
 bool TProgramChartsStorage::IsActive() const {
@@ -56,6 +97,11 @@ std::vector<ICommonParamsLists::Interval> TMarketIntervalLists::Intervals() cons
     for (int code : IntervalCodes)
         intervals.push_back({IntervalShortName(code), code});
     return intervals;
+}
+
+QList<QPixmap> TMarketIntervalLists::ChartTypePictures() const {
+    const TImageList* list = ImageListContainer().List(QStringLiteral("ctImageList"));
+    return list ? QList<QPixmap>(list->Images.begin(), list->Images.end()) : QList<QPixmap>();
 }
 
 void TWindowManagerTableDefaults::ApplyTableDefaults(const std::string& frameClassName) {

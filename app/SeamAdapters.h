@@ -5,8 +5,8 @@
 #include "server/InformationNotices.h"
 #include "settings/ui/CommonParams.h"
 #include "settings/ui/SessionSwitches.h"
+#include "shell/NavigatorInterface.h"
 #include "trading/ActivityFile.h"
-#include "trading/ChartRateFeed.h"
 
 namespace korvane {
 
@@ -22,11 +22,19 @@ public:
     void AddNotice(const std::string& text) override;
 };
 
-// The chart screens hear each quote and refresh their last values after a batch.
-class TChartScreensRateFeed final : public IChartRateFeed {
+// Start-up, login and shut-down reach the navigator window while it lives (the start-up sequence
+// makes and frees it); without one these steps do nothing.
+class TLiveNavigator final : public INavigator {
 public:
-    void NewRate(int32_t instrumentId, const std::string& side, TDateTime time, double rate) override;
-    void RefreshLastValues() override;
+    void ShowNavigator() override;
+    void SetNavigatorEnabled(bool enabled) override;
+    void LoginStateChanged(bool loggedIn) override;
+    void HideAllManagedWindows() override;
+    void ActivateCurrentWindow() override;
+    bool LoadCurrentOrDefaultDesktop() override;
+    void SaveCurrentDesktop() override;
+    void SaveDesktopIndex() override;
+    void FillTrayMenu(QMenu& menu, const std::vector<std::string>& itemNames) override;
 };
 
 // The session asks the tick and candle storage that start-up keeps, while there is one.
@@ -49,12 +57,11 @@ public:
     void SetMessagingPeriod(int seconds) override;
 };
 
-// The general properties dialog offers the market's intervals; the chart-type pictures come
-// with the chart windows.
+// The general properties dialog offers the market's intervals and the shared chart-type pictures.
 class TMarketIntervalLists final : public ICommonParamsLists {
 public:
     std::vector<Interval> Intervals() const override;
-    QList<QPixmap> ChartTypePictures() const override { return {}; }
+    QList<QPixmap> ChartTypePictures() const override;
 };
 
 // New grid defaults reach the open windows of that kind through the window manager.

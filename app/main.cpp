@@ -51,7 +51,9 @@ int main(int argc, char** argv) {
             [&] { composition = std::make_unique<korvane::TTerminalComposition>(); });
         korvane::TTerminationSignals terminationSignals([&startup] { startup.RequestExit(); });
         startup.Start();
-        const int loopCode = app.exec();
+        // An exit asked for while the start-up ran (a signal during a start-up box) has already
+        // ended the event loops it could reach; a new one would wait for nothing.
+        const int loopCode = startup.Application().Terminating() ? 0 : app.exec();
         rc = startup.Shutdown();
         if (rc == 0)
             rc = loopCode;

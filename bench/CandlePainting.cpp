@@ -68,28 +68,20 @@ struct Chart {
     std::vector<TBg*> members;
 };
 
+// Bar by bar (second argument 0) or as one run, the way a pane's group paints consecutive bars.
 void ChartCanvas(benchmark::State& state) {
     Chart chart(int(state.range(0)));
+    const bool run = state.range(1) != 0;
     QImage image(1600, 900, QImage::Format_RGB32);
     for (auto _ : state) {
         image.fill(Qt::white);
         QPainter painter(&image);
         TQtCanvas canvas(painter);
-        for (auto& item : chart.items)
-            item->Paint(canvas, {});
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-
-// The bars as one run, the way a pane's group paints consecutive bars.
-void ChartRun(benchmark::State& state) {
-    Chart chart(int(state.range(0)));
-    QImage image(1600, 900, QImage::Format_RGB32);
-    for (auto _ : state) {
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        TQtCanvas canvas(painter);
-        TGRcandle::PaintRun(canvas, {}, chart.members);
+        if (run)
+            TGRcandle::PaintRun(canvas, {}, chart.members);
+        else
+            for (auto& item : chart.items)
+                item->Paint(canvas, {});
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -138,6 +130,5 @@ void PlainQPainter(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(ChartCanvas)->Arg(2000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(ChartRun)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ChartCanvas)->Args({2000, 0})->Args({2000, 1})->Args({20000, 1})->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlainQPainter)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);

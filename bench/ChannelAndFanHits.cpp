@@ -3,6 +3,7 @@
 // against a plain loop over the same objects' pixel bounding boxes widened by the hit tolerance.
 #include "chart/AndrewsPitchFork.h"
 #include "chart/CandleItem.h"
+#include "chart/ChartObjectClasses.h"
 #include "chart/ChartPens.h"
 #include "chart/DeviationChannels.h"
 #include "chart/EquidistantChannel.h"

@@ -4,6 +4,7 @@
 // 1,000 and 65,535 bars of history; and the resident memory of four windows of 100,000 bars
 // beside the same process before they open.
 #include "chart/CandleView.h"
+#include "chart/ChartObjectClasses.h"
 #include "chart/ChartPens.h"
 #include "chart/GrSignal.h"
 #include "chart/GraphicsScreen.h"

@@ -2,6 +2,7 @@
 // each of horizontal, vertical and angled), against a plain loop over the same objects' pixel
 // bounding boxes widened by the hit tolerance.
 #include "chart/AngledFibonachi.h"
+#include "chart/ChartObjectClasses.h"
 #include "chart/ChartPens.h"
 #include "chart/FibonachiTools.h"
 #include "chart/GridDescriptor.h"

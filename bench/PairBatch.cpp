@@ -61,7 +61,7 @@ std::string MixedBatch() {
                    "\" ccy1=\"" + ccy1 +
                    "\" ccy2=\"USD\" amount=\"100000\" sb=\"S\" rate=\"1.1900\" "
                    "time=\"1772618400250\" cond_type=\"S\" trade_id=\"T" +
-                   id + "\" duration=\"GTC\"/>";
+                   id + "\" duration=\"0\"/>";
         }
         for (const char* account : {"1", "2"})
             xml += std::string("<account act=\"U\" acct_id=\"") + account +

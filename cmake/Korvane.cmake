@@ -9,6 +9,15 @@ function(korvane_library target)
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
 endfunction()
 
+# korvane_fast_link(): the programs of the calling folder link with lld where the system has it, in a
+# fraction of the default linker's time (the test suites and fuzz programs; the terminal and the
+# benchmarks, which time its start against a bare window, keep the system's linker).
+function(korvane_fast_link)
+    if(KORVANE_HAVE_LLD)
+        add_link_options(-fuse-ld=lld)
+    endif()
+endfunction()
+
 # korvane_reaches(<out> <target> <lib> [visited...]): TRUE in <out> when <target> is <lib> or links
 # it, directly or through other korvane libraries. Libraries that link each other are visited once.
 function(korvane_reaches out target lib)
@@ -43,8 +52,14 @@ function(korvane_tests name)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} korvane_testsupport GTest::gtest)
     if(KORVANE_PCH)
-        target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <QtCore/QString> <QtCore/QObject> <QtCore/QDateTime>
-                                  <QtWidgets/QWidget> <QtWidgets/QApplication> <functional> <map> <memory> <string> <vector>)
+        # One precompiled header for every suite, made once with the test support library.
+        target_precompile_headers(${name} REUSE_FROM korvane_testsupport)
+    endif()
+    if(KORVANE_UNITY)
+        # GCC spares a test's own source the warning about a class built on one of its file-local
+        # fixtures, but not a source included into a batch; each source is still included only once.
+        set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KORVANE_UNITY_BATCH_SIZE})
+        target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
     endif()
     foreach(part server market chart shell)
         foreach(lib IN LISTS ARG_LIBS)

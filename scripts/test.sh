@@ -8,8 +8,10 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 # Each library includes only what it links; cheap, so it runs before the build.
 "$top/scripts/check-layers.py"
 # Line tables are enough for the backtraces of a failing run and cost a third less to build;
-# precompiled test headers save about as much again.
-"$top/scripts/build.sh" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DKORVANE_PCH=ON
+# precompiled test headers save about as much again, and compiling the suites a few sources at a
+# time (one header parse, one copy of the inline code they share) halves what is left of theirs.
+"$top/scripts/build.sh" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DKORVANE_PCH=ON \
+    -DKORVANE_UNITY=ON
 cd "$top/${KORVANE_BUILD_DIR:-build}"
 export QT_QPA_PLATFORM=offscreen
 ctest --output-on-failure --parallel "$(nproc)" --timeout 300

@@ -10,7 +10,7 @@ namespace korvane {
 // one price per level, checked or not, wherever the alert time lies on that level's line. May
 // also live in a trend line's sub-group; that line then frees it. Stored as "AngledFibonachi".
 // Main thread.
-class TAngledFibonachi : public TBaseFibonachi {
+class TAngledFibonachi : public TBaseFibonachi, public ILineFollower {
 public:
     // A tool without an alert (previews).
     TAngledFibonachi(const TChartObjectContext& context, double time, double price);
@@ -43,7 +43,7 @@ public:
     // on the side it lay.
     void PlaceEndFromBase();
     // The trend line whose sub-group holds the tool shifted its prices.
-    void ShiftWithOwnerLine(double delta);
+    void ShiftWithOwnerLine(double delta) override;
     void SetOwnerLine(TPolyLine* line) { ownerLine_ = line; }
 
     TPolyLine& BaseLine() { return *baseLine_; }

@@ -63,6 +63,11 @@ void TGRcandle::Paint(TCanvas& canvas, const TPaintContext& context) {
     PaintRun(canvas, context, std::span<TBg* const>(&self, 1));
 }
 
+const void* TGRcandle::PaintRunKey() const {
+    static const char bars = 0; // every bar item paints with its neighbours
+    return &bars;
+}
+
 void TGRcandle::PaintRun(TCanvas& canvas, const TPaintContext& context, std::span<TBg* const> items) {
     TFigureBatch batch;
     TColumn column;
@@ -278,9 +283,8 @@ TBg* TGRcandle::HitTestCloseLine(TPoint p, const Tcandle& c) {
         if (OnSegment(p, a, b)) {
             if (IntDistance(p, b) >= IntDistance(p, a))
                 return this;
-            const Tgroup* group = OwnerGroup();
-            const int index = group ? group->IndexOf(this) : -1;
-            return index > 0 ? group->Items(index - 1) : this;
+            TBg* before = OwnerGroup() ? OwnerGroup()->MemberBefore(this) : nullptr;
+            return before ? before : this;
         }
     }
     return IntDistance(p, a) <= LineHitTolerance ? this : nullptr;

@@ -21,6 +21,10 @@ public:
     // bars' comments over them. Bars narrower than a pixel that share a pixel column are drawn
     // as one line over the column's high and low, coloured by its first open and last close.
     static void PaintRun(TCanvas& canvas, const TPaintContext& context, std::span<TBg* const> items);
+    const void* PaintRunKey() const override;
+    void PaintTogether(TCanvas& canvas, const TPaintContext& context, std::span<TBg* const> run) override {
+        PaintRun(canvas, context, run);
+    }
     void PaintHandles(TCanvas& canvas, const TPaintContext& context) override;
     TBg* HitTest(TPoint p) override;
     TBg* HitTestRect(const TRect&, bool) override { return nullptr; }

@@ -1,7 +1,6 @@
 #include "chart/CandleView.h"
 
 #include "chart/GridDescriptor.h"
-#include "chart/SignalLabel.h"
 #include "core/DetailedLog.h"
 #include "core/FloatText.h"
 #include "core/NumberText.h"
@@ -9,6 +8,7 @@
 #include "core/ServerClock.h"
 #include "core/XMLUtils.h"
 #include "market/CandleIntervals.h"
+#include "market/CandleTickRule.h"
 #include "market/DataHolder.h"
 #include "market/DealingRatesContainer.h"
 #include "market/HiLowContainer.h"
@@ -170,16 +170,10 @@ TGraphicsView::~TGraphicsView() {
     paint_.Clear(false); // it only borrows the series objects
 }
 
-TsignalLabel& TGraphicsView::AddLabel(const std::string& text) {
-    if (!label_)
-        label_ = std::make_unique<TsignalLabel>(this);
-    label_->Caption = text;
-    return *label_;
-}
-
 void TGraphicsView::SetInterVal(int32_t code) {
     interval_ = code;
     intervalLength_ = GetDateTimeInterval(code, "TGraphicsView.SetInterVal()");
+    tickRule_.Forget();
     TickView = code == 0;
 }
 
@@ -322,7 +316,7 @@ void TGraphicsView::ProcessNewTick(int32_t instrumentId, TDateTime time, double 
     }
     Tcandle* last = GetLastElement();
     if (TickView) {
-        if (last && last->Time == time)
+        if (TCandleTickRule::PlaceTick(last != nullptr, last ? last->Time : 0, time).Step == TTickStep::ReplaceLast)
             ChangeLastBar([rate](Tcandle& c) {
                 c.Open = c.Close = c.Low = c.High = rate;
                 c.Volume = 1;
@@ -340,27 +334,30 @@ void TGraphicsView::ProcessNewTick(int32_t instrumentId, TDateTime time, double 
         c.Close = rate;
         c.Volume += 1;
     };
-    if (intervalLength_ != 1.0) {
-        const TDateTime close = GetCloseCandleTime(interval_, time);
-        if (SameSecond(close, last->Time) || SameSecond(time, last->Time)) {
+    // The day bar's time is its last quote's, which it moves on with.
+    const TTickPlace place = tickRule_.PlaceInCandles(interval_, {last->Time, last->Time}, time);
+    switch (place.Step) {
+    case TTickStep::JoinLast:
+        if (intervalLength_ == 1.0)
+            ChangeLastBar([&](Tcandle& c) {
+                widen(c);
+                c.LastTickTime = time;
+                c.SetTime(time);
+            });
+        else
             ChangeLastBar(widen);
-            RunAlertChecks(0, rate);
-        } else if (time <= last->Time) {
-            WriteLog(OutOfOrderRateText("TGraphicsView", InstrumentId, interval_, last->Time, time, close),
-                     "OutCandles", ViewLogLevel, ServerNow());
-        } else {
-            AddCandle(true, rate, rate, rate, rate, close, close, 1);
-            RunAlertChecks(1, rate);
-        }
-        return;
-    }
-    if (time >= last->Time) {
-        ChangeLastBar([&](Tcandle& c) {
-            widen(c);
-            c.LastTickTime = time;
-            c.SetTime(time);
-        });
         RunAlertChecks(0, rate);
+        break;
+    case TTickStep::OutOfOrder:
+        WriteLog(OutOfOrderRateText("TGraphicsView", InstrumentId, interval_, last->Time, time, place.Close),
+                 "OutCandles", ViewLogLevel, ServerNow());
+        break;
+    case TTickStep::Append:
+        AddCandle(true, rate, rate, rate, rate, place.Close, place.Close, 1);
+        RunAlertChecks(1, rate);
+        break;
+    default:
+        break;
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "chart/CandleItem.h"
 #include "chart/OrderLines.h"
+#include "market/CandleTickRule.h"
 #include "market/SettingsUpDateWaiterList.h"
 #include "market/StoredItems.h"
 
@@ -163,6 +164,7 @@ public:
     void LoadParams(const pugi::xml_node& node);
 
     // The name label of an indicator view, created with its text (again: only the text changes).
+    // Made and freed beside the label's own code (SignalLabel.cpp), which reads the view.
     TsignalLabel& AddLabel(const std::string& text);
     TsignalLabel* Label() const { return label_.get(); }
 
@@ -222,10 +224,14 @@ private:
     TChartObjectContext context_;
     Tgroup comments_, paint_, series_, levels_;
     std::unique_ptr<TlastPay> currentLine_, highLine_, lowLine_;
-    std::unique_ptr<TsignalLabel> label_;
+    struct TLabelFree {
+        void operator()(TsignalLabel* label) const;
+    };
+    std::unique_ptr<TsignalLabel, TLabelFree> label_;
     double currentValue_ = 0;
     int32_t interval_ = 0;
     TDateTime intervalLength_ = 0; // as a date-time
+    TCandleTickRule tickRule_;
     double axisStep_ = 0;
     TChartGraphType chartType_ = TChartGraphType(-1);
     IGraphicsViewOwner* owner_ = nullptr;

@@ -3,7 +3,6 @@
 #include "chart/ChartObjectReaders.h"
 #include "chart/GridDescriptor.h"
 #include "chart/Layers.h"
-#include "chart/ObjectGroup.h"
 #include "chart/VGridDescr.h"
 #include "core/DetailedLog.h"
 #include "core/Rounding.h"
@@ -259,8 +258,12 @@ TColor TBg::GetLabelDownBkColor() const {
 }
 
 TColor TBg::GetTextColor() const {
-    const TBg* group = ownerGroup_;
-    return group && group->PrintsBlackAndWhite() ? clWhite : TextColor;
+    return ownerGroup_ && ownerGroup_->GroupPrintsBlackAndWhite() ? clWhite : TextColor;
+}
+
+void TBg::PaintTogether(TCanvas& canvas, const TPaintContext& context, std::span<TBg* const> run) {
+    for (TBg* object : run)
+        object->Paint(canvas, context);
 }
 
 TFPoint TBg::ValueShift(TFPoint from, TFPoint to) const {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 
 namespace korvane {
@@ -17,6 +18,7 @@ class Tlayer;
 class TLayerSet;
 class TGridDescriptor;
 class TVGridDescr;
+class TBg;
 class Tgroup;
 
 // The chart pane as its objects and labels see it: the print mode, the chart's drawing
@@ -100,6 +102,18 @@ struct TChartObjectContext {
     TLayerSet* Layers = nullptr;
 };
 
+// What a member asks of the group it belongs to (the group is ObjectGroup.h's Tgroup).
+class IObjectGroup {
+public:
+    // The group's own look is printed in black and white.
+    virtual bool GroupPrintsBlackAndWhite() const = 0;
+    // The member before this one; null for the first or a stranger.
+    virtual TBg* MemberBefore(const TBg* member) const = 0;
+
+protected:
+    ~IObjectGroup() = default;
+};
+
 // Base of every object drawn on a chart pane: look, layer, axes, attached comment, drawing
 // property provider, owner group and instrument, and the operations through which a pane
 // paints, hit-tests, edits, moves, saves and reloads objects without knowing their classes.
@@ -133,6 +147,11 @@ public:
     virtual void ApplyDefaults() {}
     virtual std::optional<TLabelSelect> HitTestLabel(TPoint) { return std::nullopt; }
     virtual void Paint(TCanvas&, const TPaintContext&) {}
+    // Members that paint in one pass: a group paints consecutive members of one non-null key
+    // (the bars of a series; the rows of one indicator) together, through the first one's
+    // PaintTogether. Null: the object paints alone.
+    virtual const void* PaintRunKey() const { return nullptr; }
+    virtual void PaintTogether(TCanvas& canvas, const TPaintContext& context, std::span<TBg* const> run);
     virtual void PaintHandles(TCanvas&, const TPaintContext&) {}
     // 1 fixes the vertex and starts a new one, 2 moves the vertex being placed, 3 ends.
     virtual void PlaceByMouse(int, double, double) {}
@@ -201,8 +220,8 @@ public:
         timeAxis_ = time;
         priceAxis_ = price;
     }
-    Tgroup* OwnerGroup() const { return ownerGroup_; }
-    void SetOwnerGroup(Tgroup* group) { ownerGroup_ = group; }
+    IObjectGroup* OwnerGroup() const { return ownerGroup_; }
+    void SetOwnerGroup(IObjectGroup* group) { ownerGroup_ = group; }
     // For a comment: the object it comments.
     TBg* CommentOwner() const { return commentOwner_; }
     // Made on first use: most objects never lend their depots.
@@ -258,7 +277,7 @@ private:
     Tlayer* layer_;
     TGridDescriptor* timeAxis_;
     TVGridDescr* priceAxis_;
-    Tgroup* ownerGroup_ = nullptr;
+    IObjectGroup* ownerGroup_ = nullptr;
     TBg* commentOwner_ = nullptr;
     std::unique_ptr<TExtras> extras_;
 };

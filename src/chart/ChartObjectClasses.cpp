@@ -50,4 +50,9 @@ void RegisterChartObjectClasses() {
     SetChartObjectReader("GrSymbol", ReaderOf<TGrSymbol>());
 }
 
+void InitChartDrawingGlobals(const TScreenInfo& screen) {
+    SetChartScreen(screen);
+    RegisterChartObjectClasses();
+}
+
 } // namespace korvane

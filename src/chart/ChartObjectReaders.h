@@ -1,10 +1,16 @@
 #pragma once
-#include "chart/ChartObject.h"
-
 #include <functional>
+#include <memory>
 #include <string>
 
+namespace pugi {
+class xml_node;
+}
+
 namespace korvane {
+
+class TBg;
+struct TChartObjectContext;
 
 // The XML constructors of the chart object classes by element name ("PolyLine", "PlainText",
 // …). Each class registers its reader when the chart library starts; the pane objects loader

@@ -1,6 +1,5 @@
 #include "chart/ChartPens.h"
 
-#include "chart/ChartObjectClasses.h"
 #include "chart/ScreenConstants.h"
 #include "settings/DrawingGlobals.h"
 
@@ -48,11 +47,10 @@ void CreateChartObjectPens() {
     Pens() = std::move(pens);
 }
 
-void InitChartDrawingGlobals(const TScreenInfo& screen) {
+void SetChartScreen(const TScreenInfo& screen) {
     SetScrnConst(ScreenConstantsFor(screen.Width, screen.Height));
     pixelsPerInch = screen.PixelsPerInch > 0 ? screen.PixelsPerInch : 96;
     CreateChartObjectPens();
-    RegisterChartObjectClasses();
 }
 
 int ScreenPixelsPerInch() {

@@ -7,7 +7,7 @@
 namespace korvane {
 
 // The pens, brushes, depots, font and hit tolerances every chart object shares. Created once
-// at start-up by InitChartDrawingGlobals and kept until the process ends; main thread. The
+// at start-up by InitChartDrawingGlobals (ChartObjectClasses.h) and kept until the process ends; main thread. The
 // colours are those of the chart drawing tables when they are created: a later change of an
 // option reaches them only at the next start.
 struct TChartObjectPens {
@@ -36,9 +36,9 @@ struct TScreenInfo {
     int PixelsPerInch = 96;
 };
 
-// The start-up step: the screen constants and resolution of that screen, the pens, and the
-// XML readers of the chart object classes.
-void InitChartDrawingGlobals(const TScreenInfo& screen);
+// The screen constants and resolution of that screen, then the pens (InitChartDrawingGlobals,
+// ChartObjectClasses.h, adds the object classes' readers).
+void SetChartScreen(const TScreenInfo& screen);
 int ScreenPixelsPerInch();
 
 // Back to the state before start-up (tests).

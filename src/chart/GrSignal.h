@@ -30,6 +30,10 @@ public:
     // segments of each pen in one call: the pixels of painting the rows one by one, but for
     // which output lies on top where two outputs meet, with one pen change per output.
     static void PaintRun(TCanvas& canvas, const TPaintContext& context, std::span<TBg* const> rows);
+    const void* PaintRunKey() const override { return view_; }
+    void PaintTogether(TCanvas& canvas, const TPaintContext& context, std::span<TBg* const> run) override {
+        PaintRun(canvas, context, run);
+    }
     void PaintHandles(TCanvas& canvas, const TPaintContext& context) override;
     // This object with the lowest output index under the point and its name; null, -1 and
     // empty when none.

@@ -6,6 +6,7 @@
 #include "chart/PropertyCorrector.h"
 #include "chart/SignalContainer.h"
 #include "core/NotificationList.h"
+#include "market/LiveRateListener.h"
 
 #include <pugixml.hpp>
 
@@ -105,10 +106,10 @@ private:
     std::unique_ptr<TPrimitivProtertyCorrector> corrector_;
 };
 
-// The registry of chart models and of every price view they create. Routes each new rate to
-// the views of its instrument and side and refreshes every view's current value after a
-// message batch. One global instance; main thread only.
-class TGraphicsScreenContainer {
+// The registry of chart models and of every price view they create. As the market's live-rate
+// listener it routes each new rate to the views of its instrument and side and refreshes every
+// view's current value after a message batch. One global instance; main thread only.
+class TGraphicsScreenContainer final : public ILiveRateListener {
 public:
     std::unique_ptr<TGraphicsScreen> CreateScreen(int32_t instrumentId, int32_t interval, const std::string& side,
                                                   TChartGraphType chartType, TLogicalLayer* logicalLayer, Tlayer* layer,
@@ -117,8 +118,8 @@ public:
     // A new price view of the instrument, registered (the caller owns it).
     std::unique_ptr<TSSGraphicsView> CreateView(int32_t instrumentId, const TChartObjectContext& context);
     void RemoveView(TGraphicsView* view);
-    void NewRate(int32_t instrumentId, const std::string& side, TDateTime time, double rate);
-    void RefreshLastValues();
+    void NewRate(int32_t instrumentId, const std::string& side, TDateTime time, double rate) override;
+    void RefreshLastValues() override;
     int ScreenCount() const { return static_cast<int>(screens_.size()); }
     int ViewCount() const { return static_cast<int>(views_.size()); }
 

@@ -9,6 +9,7 @@
 #include "chart/VGridDescr.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace korvane {
 
@@ -64,10 +65,19 @@ void StackDefaultLabels(const std::vector<TBg*>& objects, TCanvas& canvas) {
     std::stable_sort(labels.begin(), labels.end(), [](const TStacked& a, const TStacked& b) {
         return a.Rank != b.Rank ? a.Rank < b.Rank : a.Stack < b.Stack;
     });
+    // Only labels that can show take part: one above or below the canvas, or pushed past its
+    // width, can neither be seen nor push a label that can (that one would be past the width
+    // too). So a chart of thousands of lines at a few prices places a few dozen boxes, not all.
+    // The whole surface counts, whatever part of it this paint repaints.
+    const TSurface* surface = canvas.Surface();
+    const int width = surface ? surface->Width() : std::numeric_limits<int>::max();
+    const int height = surface ? surface->Height() : std::numeric_limits<int>::max();
     std::vector<TPlaced> placed;
     for (const TStacked& s : labels) {
+        if (s.Bottom < 0 || s.Top > height)
+            continue;
         int shift = 0;
-        for (bool moved = true; moved;) {
+        for (bool moved = true; moved && shift < width;) {
             moved = false;
             for (const TPlaced& p : placed)
                 if (SharesRows(s, p) && shift < p.Right + BoxGap && shift + s.Width + BoxGap > p.Left) {
@@ -76,7 +86,8 @@ void StackDefaultLabels(const std::vector<TBg*>& objects, TCanvas& canvas) {
                 }
         }
         s.Label->StackShift = shift;
-        placed.push_back({s.Top, s.Bottom, shift, shift + s.Width});
+        if (shift < width)
+            placed.push_back({s.Top, s.Bottom, shift, shift + s.Width});
     }
 }
 

@@ -1,8 +1,6 @@
 #include "chart/ObjectGroup.h"
 
-#include "chart/CandleItem.h"
 #include "chart/ChartObjectReaders.h"
-#include "chart/GrSignal.h"
 #include "chart/Layers.h"
 #include "core/DetailedLog.h"
 #include "core/XMLUtils.h"
@@ -314,6 +312,11 @@ int Tgroup::IndexOf(const TBg* object) const {
     return it == members_.end() ? -1 : static_cast<int>(it - members_.begin());
 }
 
+TBg* Tgroup::MemberBefore(const TBg* member) const {
+    const int index = IndexOf(member);
+    return index > 0 ? members_[size_t(index) - 1] : nullptr;
+}
+
 bool Tgroup::ContainsCommentOf(const TBg& object) const {
     return object.GetComment() && Contains(object.GetComment());
 }
@@ -409,9 +412,6 @@ void Tgroup::PaintMembers(TCanvas& canvas, const TPaintContext& context) {
     const auto hidden = [](const TBg* m) {
         return m->Layer() && !m->Layer()->IsVisible() && m->Layer()->Name() != "Indicators";
     };
-    const auto viewOf = [](const TBg* m) {
-        return m->Is(TChartObjectKind::IndicatorLine) ? static_cast<const TGrSignal*>(m)->View() : nullptr;
-    };
     for (size_t i = 0; i < members_.size();) {
         TBg* m = members_[i];
         if (hidden(m)) {
@@ -421,21 +421,14 @@ void Tgroup::PaintMembers(TCanvas& canvas, const TPaintContext& context) {
         // Consecutive rows of one indicator paint together, a line per output; consecutive bars
         // together too.
         size_t end = i + 1;
-        if (TBaseGraphicsView* view = viewOf(m))
-            while (end < members_.size() && !hidden(members_[end]) && viewOf(members_[end]) == view)
-                ++end;
-        const bool bars = m->Kind() == TChartObjectKind::Candle;
-        if (bars)
-            while (end < members_.size() && !hidden(members_[end]) &&
-                   members_[end]->Kind() == TChartObjectKind::Candle)
+        if (const void* run = m->PaintRunKey())
+            while (end < members_.size() && !hidden(members_[end]) && members_[end]->PaintRunKey() == run)
                 ++end;
         try {
             for (size_t k = i; k < end; ++k)
                 members_[k]->SetCorrector(Corrector());
-            if (end - i > 1 && bars)
-                TGRcandle::PaintRun(canvas, context, std::span<TBg* const>(members_).subspan(i, end - i));
-            else if (end - i > 1)
-                TGrSignal::PaintRun(canvas, context, std::span<TBg* const>(members_).subspan(i, end - i));
+            if (end - i > 1)
+                m->PaintTogether(canvas, context, std::span<TBg* const>(members_).subspan(i, end - i));
             else
                 m->Paint(canvas, context);
         } catch (const std::exception& e) {

@@ -12,7 +12,7 @@ namespace korvane {
 // elements of a pane's node. Members are held by pointer and may belong to more than one group;
 // the group frees them when it is destroyed, so a group that only shares its members empties
 // itself with Clear(false) first; a tool that its line frees is never freed by a group. Also keeps the chart's candle colours. Main thread.
-class Tgroup : public TBg {
+class Tgroup : public TBg, public IObjectGroup {
 public:
     explicit Tgroup(const TChartObjectContext& context);
     ~Tgroup() override;
@@ -64,6 +64,8 @@ public:
     // The first member kept under that comment key; none for an empty key.
     TBg* FindByCommentKey(const std::string& key) const;
     int IndexOf(const TBg* object) const;
+    bool GroupPrintsBlackAndWhite() const override { return PrintsBlackAndWhite(); }
+    TBg* MemberBefore(const TBg* member) const override;
     int Count() const { return static_cast<int>(members_.size()); }
     TBg* Items(int index) const { return members_.at(static_cast<size_t>(index)); }
     const std::vector<TBg*>& Members() const { return members_; }

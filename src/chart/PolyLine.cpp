@@ -1,7 +1,5 @@
 #include "chart/PolyLine.h"
 
-#include "chart/AFline.h"
-#include "chart/AngledFibonachi.h"
 #include "chart/ChartPens.h"
 #include "chart/ChartXML.h"
 #include "chart/GridDescriptor.h"
@@ -271,14 +269,6 @@ std::unique_ptr<TPolyLine> TPolyLine::HitTestSegments(TPoint p) {
     return nullptr;
 }
 
-std::unique_ptr<TAFline> TPolyLine::CreateConnector() {
-    TChartObjectContext c{&PenDepot(), &BrushDepot(), TimeAxis(), PriceAxis(), Layer(), nullptr};
-    auto connector = NewChartObject<TAFline>(c, Vertices[0].x, Vertices[0].y);
-    connector->Vertices[1] = Vertices[1];
-    connector->SetOwnLook(true);
-    return connector;
-}
-
 void TPolyLine::MoveByPixels(TFPoint from, TFPoint to) {
     TBg::MoveByPixels(from, to);
     const TFPoint d = ValueShift(from, to);
@@ -359,8 +349,8 @@ void TPolyLine::ShiftPrices(double delta) {
     for (int i = 0; i < Vertices.Count(); ++i)
         Vertices[i].y += delta;
     for (TBg* attached : subGroup_->Members())
-        if (auto* fibonacci = dynamic_cast<TAngledFibonachi*>(attached))
-            fibonacci->ShiftWithOwnerLine(delta);
+        if (auto* follower = dynamic_cast<ILineFollower*>(attached))
+            follower->ShiftWithOwnerLine(delta);
 }
 
 void TPolyLine::ReleaseCorrector() {

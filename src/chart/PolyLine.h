@@ -7,6 +7,15 @@
 
 namespace korvane {
 
+// A tool kept in a line's sub-group that follows the line when its prices shift.
+class ILineFollower {
+public:
+    virtual void ShiftWithOwnerLine(double delta) = 0;
+
+protected:
+    ~ILineFollower() = default;
+};
+
 // The trend line and the base of the two-point tools: vertices in axis values (time, price),
 // of which the first two are drawn, with optional rays beyond either end to the edge of the
 // pane; hit-tested with the line's width plus the screen's tolerance; placed and edited by
@@ -14,8 +23,6 @@ namespace korvane {
 // attached to it, which the pane's group holds too; the tools that their line frees (an angled
 // Fibonacci tool on it) are freed with the line. Stored as "PolyLine"; a bad element
 // raises EbadXMLobjectsFormat. Main thread.
-class TAFline;
-
 class TPolyLine : public TBgWithAlert {
 public:
     // Rays off, both vertices at (time, price), in creation.
@@ -63,9 +70,6 @@ public:
     // A new two-vertex line over the first segment the point lies on (within the segment
     // tolerance); none when it lies on none. The caller owns it.
     virtual std::unique_ptr<TPolyLine> HitTestSegments(TPoint p);
-
-    // A connector line over the first two vertices, with a look of its own.
-    virtual std::unique_ptr<TAFline> CreateConnector();
 
     // The middle of the first segment, computed on whole pixels.
     TFPoint Midpoint() const;

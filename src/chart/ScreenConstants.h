@@ -4,7 +4,7 @@
 namespace korvane {
 
 // Sizes the axes, chart objects and chart windows draw with, chosen once from the screen
-// size by InitChartDrawingGlobals (ChartPens.h). Until then the values of a 1024×768 screen
+// size by InitChartDrawingGlobals (ChartObjectClasses.h). Until then the values of a 1024×768 screen
 // stand. Main thread.
 struct TScrnConst {
     int HitTolerance = 0;   // added to a line's width in hit tests

@@ -53,6 +53,17 @@ void PaintFailedMark(TCanvas& canvas, TPoint at, bool greyed) {
 
 } // namespace
 
+TsignalLabel& TGraphicsView::AddLabel(const std::string& text) {
+    if (!label_)
+        label_.reset(new TsignalLabel(this));
+    label_->Caption = text;
+    return *label_;
+}
+
+void TGraphicsView::TLabelFree::operator()(TsignalLabel* label) const {
+    delete label;
+}
+
 TsignalLabel::TsignalLabel(TGraphicsView* view) : view_(view) {
     Shown = true;
 }

@@ -9,10 +9,12 @@
 #include "chart/ScreenConstants.h"
 #include "chart/SeriesItem.h"
 #include "chartwin/ChartPane.h"
-#include "chartwin/PaneMenu.h"
+#include "chartwin/PaneInputRouter.h"
+#include "chartwin/PaneMouse.h"
 #include "chartwin/ScrollBarWidget.h"
 #include "chartwin/TimeRule.h"
 #include "core/DateTime.h"
+#include "core/Rounding.h"
 #include "shell/ChartActionState.h"
 #include "shell/WheelHook.h"
 
@@ -23,6 +25,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 
 namespace korvane {
 
@@ -207,7 +210,19 @@ TGrFrame* TGrFrameSet::AddPane(uint32_t kind, int16_t valueType, std::unique_ptr
     pane->SetSignalValueType(valueType);
     if (IsPriceKind(kind))
         pane->AddRateBox();
-    InstallPaneMouseHook(*pane);
+    // The pane's mouse asks the chart-wide parts first: the cross-hair, the vertical lines.
+    TPaneMouseHooks& hooks = pane->Mouse().Hooks;
+    hooks.CrossHairOn = [this] { return CrossHairOn(); };
+    hooks.BodyMouseDown = [this](int button, uint8_t keys, int x, int y) {
+        return VertLinesMouseDown(button, keys, x, y);
+    };
+    hooks.RemoveIndicators = [this](const std::vector<const void*>& instances) {
+        std::vector<TSignalHolder*> list;
+        for (const void* instance : instances)
+            list.push_back(static_cast<TSignalHolder*>(const_cast<void*>(instance)));
+        RemoveInstances(std::move(list));
+    };
+    new TPaneInputRouter(*pane); // owned by the pane's chart area
     if (OnChange)
         pane->OnChanged = [this](TGridFrame&) { OnChange(*this); };
     pane->SetOwnerSet(this);
@@ -553,6 +568,34 @@ void TGrFrameSet::RepaintTimeRule() {
 
 void TGrFrameSet::DrawTimeTicks(TCanvas& canvas, TGrFrame& pane, int width, int height) {
     timeRule_->DrawTimeTicks(canvas, pane, width, height);
+}
+
+void TGrFrameSet::StorePaneHeightRatios() {
+    const int panel = PanePanel()->height();
+    for (int i = 0; i < GetPaneCount(); ++i) {
+        TGrFrame* pane = GetPane(i);
+        pane->HeightRateIsNull = panel <= 0;
+        pane->HeightRate = panel > 0 ? double(pane->Height) / panel : 0.0;
+    }
+}
+
+void TGrFrameSet::RestorePaneHeightRatios() {
+    if (!KeepProportions)
+        return;
+    for (int i = 0; i < GetPaneCount(); ++i)
+        if (GetPane(i)->HeightRateIsNull)
+            return;
+    const int panel = PanePanel()->height();
+    // The first pane takes what the others leave.
+    for (int i = GetPaneCount() - 1; i >= 1; --i) {
+        TGrFrame* pane = GetPane(i);
+        if (!pane->Visible)
+            continue;
+        const bool autoHeight = pane->AutoHeight();
+        const int h = static_cast<int>(RoundHalfEven(panel * pane->HeightRate));
+        pane->SetPaneHeight(std::max(h, pane->GetMinHeight()));
+        pane->SetAutoHeight(autoHeight);
+    }
 }
 
 } // namespace korvane

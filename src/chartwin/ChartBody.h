@@ -3,6 +3,7 @@
 #include "chart/GrScrollBar.h"
 #include "chart/GridDescriptor.h"
 #include "chart/Layers.h"
+#include "chartwin/PaneHost.h"
 #include "chartwin/TimeScroll.h"
 #include "chartwin/TradeLineSettings.h"
 #include "settings/ChartsPropertyHolder.h"
@@ -78,29 +79,29 @@ extern bool ChartWindowRebuilding;
 // The body of a chart window: panes stacked over one shared time axis, with the time rule and
 // the scroll panel (time scroll bar, chart toolbar) below. Owns its panes, splitters, time axis,
 // layer set and chart property holder; the chart model is the window's. Turns the window's
-// update bits into pane refreshes. Main thread only.
-class TGrFrameSet : public QWidget, public TGrFrameSetParent {
+// update bits into pane refreshes; hosts its panes. Main thread only.
+class TGrFrameSet : public QWidget, public TGrFrameSetParent, public IPaneHost {
     Q_OBJECT
 public:
     TGrFrameSet(QWidget* parent, int kind);
     ~TGrFrameSet() override;
 
     int Kind() const { return kind_; }
-    TGraphBase_Window* OwnerWindow() const { return window_; }
+    TGraphBase_Window* OwnerWindow() const override { return window_; }
     void SetOwnerWindow(TGraphBase_Window* window) { window_ = window; }
-    TGraphicsScreen* ChartModel() const { return model_; }
+    TGraphicsScreen* ChartModel() const override { return model_; }
     TGridDescriptor& TimeAxis() { return timeAxis_; }
     TGrScrollBar& TimeScrollBar() { return timeScrollBar_; }
     TLayerSet& Layers() { return layers_; }
-    TChartsPropertyHolder& Properties() { return properties_; }
+    TChartsPropertyHolder& Properties() override { return properties_; }
     // Whose trades and orders the price pane shows, and how.
     TTradeLineSettings TradeLineSettings;
     const TChartsPropertyHolder& Properties() const { return properties_; }
 
     // Panes.
-    int GetPaneCount() const { return static_cast<int>(Panes().size()); }
+    int GetPaneCount() const override { return static_cast<int>(Panes().size()); }
     TGrFrame* GetPane(int index) const;
-    TGrFrame* GetPricePane() const;
+    TGrFrame* GetPricePane() const override;
     TGrFrame* GetLastPane() const;
     TGrFrame* ActivePane() const { return active_; }
     TGrFrame* AddPane(uint32_t kind, int16_t valueType, std::unique_ptr<TLogicalLayerSet> contents,
@@ -122,10 +123,10 @@ public:
     void UpdatePaneBorders();
     void SetPriceScaleWidth(int width);
     // The set width, widened to what the panes' labels asked for (FitPriceScaleTo).
-    int PriceScaleWidth() const { return std::max(priceScaleWidth_, labelScaleWidth_); }
+    int PriceScaleWidth() const override { return std::max(priceScaleWidth_, labelScaleWidth_); }
     // A pane's labels need that width: the scale widens to it and never narrows again, so that
     // the chart area keeps its width while the prices move.
-    void FitPriceScaleTo(int width);
+    void FitPriceScaleTo(int width) override;
     void SetTimeRuleHeight(int height);
     void SetScrollPanelVisible(bool visible);
     void ResizePanePanel();
@@ -152,11 +153,11 @@ public:
 
     // Refresh (update bits of the window, default flags) and zoom.
     void SetChartModel(TGraphicsScreen* model);
-    void ApplyUpdateFlags(uint32_t windowFlags);
+    void ApplyUpdateFlags(uint64_t windowFlags);
     void Refresh(uint8_t paneFlags);
     void RefreshDefault();
     void Relayout() override { RefreshDefault(); }
-    void RelayoutWith(uint64_t windowFlags) override { ApplyUpdateFlags(static_cast<uint32_t>(windowFlags)); }
+    void RelayoutWith(uint64_t windowFlags) override { ApplyUpdateFlags(windowFlags); }
     void TimeScrollBarChange();
     void FitTimeAxis();
     void SetTimeScale(int zoomCounter, double unitsPerPixel);
@@ -177,6 +178,10 @@ public:
     void DropLastZoomStateOthers(const TGrFrame* pane);
     void ClearZoomStates();
     void UndoZoom();
+    // IPaneHost
+    TGrFrameSet* HostBody() override { return this; }
+    void PaneScrolledTime() override;
+    void PaneZoomUndone(TGrFrame& pane, bool timeZoom) override;
     // The fixed 1:1 scale: one price step as tall as one bar is wide, while the chart's setting
     // is on and the price pane keeps a scale of its own.
     bool IsScale11Active() const;
@@ -185,7 +190,7 @@ public:
     // Applies a change of the setting.
     void Scale11Trigger();
     // A pane's autosize switch at that stage.
-    void Scale11AutoSizeHook(TGrFrame& pane, TAutoSizeStage stage);
+    void Scale11AutoSizeHook(TGrFrame& pane, TAutoSizeStage stage) override;
     // The toolbar beside the time scroll bar with the zoom, scale, grid and auto items.
     void BuildChartToolbar();
     void BuildChartSubmenus(QToolBar& bar);
@@ -214,7 +219,7 @@ public:
     // A wheel turn over the chart: the time scroll bar pages back (positive) or forth.
     void WheelScroll(int delta);
     // Each pane shows its vertical scroll bar when it keeps its own price scale while another does not fit.
-    void HandleVSBvisible();
+    void HandleVSBvisible() override;
     // The higher interval whose high and low the price pane shows; -1 for none.
     int HighestTimeInterval = -1;
     // Set on the indicator orders' events of the panes; kept until those orders exist.

@@ -56,10 +56,8 @@ void TGrFrameSet::SetChartModel(TGraphicsScreen* model) {
     timeAxis_.SetScaleFactor(model_->ScaleFactor);
 }
 
-void TGrFrameSet::ApplyUpdateFlags(uint32_t windowFlags) {
-    // The 32-bit word is widened with its sign before the tests, as the message carries it.
-    const auto widened = static_cast<uint64_t>(static_cast<int64_t>(static_cast<int32_t>(windowFlags)));
-    Refresh(PaneRefreshFlags(widened));
+void TGrFrameSet::ApplyUpdateFlags(uint64_t windowFlags) {
+    Refresh(PaneRefreshFlags(windowFlags));
 }
 
 void TGrFrameSet::RefreshDefault() {

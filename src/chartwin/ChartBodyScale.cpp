@@ -43,6 +43,23 @@ void TGrFrameSet::UndoZoom() {
         pane->UndoZoom();
 }
 
+void TGrFrameSet::PaneZoomUndone(TGrFrame& pane, bool timeZoom) {
+    RefreshPanes(paneflag::Data);
+    FitPriceAxes();
+    BuildTimeGrid();
+    RepaintTimeRule();
+    RepaintPanes();
+    if (timeZoom)
+        DropLastZoomStateOthers(&pane);
+}
+
+void TGrFrameSet::PaneScrolledTime() {
+    BuildTimeGrid();
+    RepaintTimeRule();
+    RefreshPanes(0x04);
+    RepaintPanes();
+}
+
 bool TGrFrameSet::IsScale11Active() const {
     const TGrFrame* pane = GetPricePane();
     return Properties().Integers[ScaleFixOneToOne] != 0 && pane && pane->FirstGraphicsSet() &&

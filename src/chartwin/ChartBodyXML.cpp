@@ -12,6 +12,7 @@
 #include "chart/VGridDescr.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
+#include "chartwin/PaneHost.h"
 #include "chartwin/ChartWindow.h"
 #include "chartwin/PaneOverlays.h"
 #include "chartwin/TradeLineLooks.h"
@@ -108,7 +109,7 @@ pugi::xml_node FindFrameNodeByUniqueId(const pugi::xml_node& frames, double uniq
 }
 
 void TGrFrame::SaveToXML(pugi::xml_node parent) const {
-    if (!body_)
+    if (!host_)
         return;
     // The trade lines' looks go to the chart model first, which saves them after the body.
     TGraphicsSet* set = FirstGraphicsSet();
@@ -178,7 +179,7 @@ void TGrFrame::LoadUserObjects(const pugi::xml_node& node, IPrimitivProtertyCorr
 
 void TGrFrame::LoadFromXML(const pugi::xml_node& parent) {
     const pugi::xml_node node = parent.child("grRrame");
-    if (!body_ || !node)
+    if (!host_ || !node)
         return;
     // Each part reads on its own: a damaged one is skipped and the later ones still load, so
     // that the next save does not lose them.
@@ -252,7 +253,7 @@ void TGrFrame::LoadPriceScale(const pugi::xml_node& node) {
 
 TGrFrame::TPriceLabels TGrFrame::PriceLabels() const {
     TPriceLabels labels{};
-    if (TGraphicsView* view = body_ && body_->ChartModel() ? GetGraphicsView() : nullptr)
+    if (TGraphicsView* view = host_ && host_->ChartModel() ? GetGraphicsView() : nullptr)
         labels[0] = &view->CurrentRateLine().Label();
     labels[1] = overlays_->PeriodLineLabel(true);
     labels[2] = overlays_->PeriodLineLabel(false);

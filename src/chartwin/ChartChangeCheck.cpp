@@ -32,11 +32,6 @@ std::string DelimitedNames(const std::vector<std::string>& names) {
     return text;
 }
 
-std::string TGraphBase_Window::RunningTradingSystem() const {
-    const IChartTradingSystems* systems = Seam<IChartTradingSystems>();
-    return systems ? systems->RunningTradingSystem(*this) : std::string();
-}
-
 bool TGrFrameSet::CanChangeChart(bool skipIndicatorOrders) {
     const IChartTradingSystems* systems = Seam<IChartTradingSystems>();
     if (!systems || !window_)

@@ -3,15 +3,19 @@
 #include "chart/CandleView.h"
 #include "chart/GraphicsScreen.h"
 #include "chart/GraphicsSet.h"
+#include "chart/LabeledLines.h"
 #include "chart/Layers.h"
 #include "chart/LogicalLayers.h"
+#include "chart/ObjectGroup.h"
+#include "chart/OrderLines.h"
 #include "chart/PolyLine.h"
 #include "chart/ScreenConstants.h"
+#include "chart/SignalLabel.h"
 #include "chart/ui/QtCanvas.h"
-#include "chartwin/ChartBody.h"
 #include "chartwin/ChartPaneOverlays.h"
 #include "chartwin/CrossHair.h"
 #include "chartwin/PaneDrawing.h"
+#include "chartwin/PaneHost.h"
 #include "chartwin/PaneMenu.h"
 #include "chartwin/PaneMouse.h"
 #include "chartwin/PaneMouseGeometry.h"
@@ -19,6 +23,7 @@
 #include "chartwin/PaneSeriesPopups.h"
 #include "chartwin/PriceAutoSize.h"
 #include "chartwin/ScrollBarWidget.h"
+#include "chartwin/TradeLineLooks.h"
 #include "chartwin/TradeObjectSync.h"
 #include "core/Rounding.h"
 #include "settings/DrawingGlobals.h"
@@ -38,6 +43,7 @@ namespace {
 constexpr int ActiveBorder = 21, InactiveBorder = 22;
 constexpr int TradingSystemRowHeight = 15, TradingSystemRowExtra = 5;
 constexpr int ToolPanelNarrow = 1;
+constexpr int BSwndVisible = 29; // the rate boxes are shown
 
 // A positive minimum for screens taller than the constants cover.
 constexpr int TallScreenMinHeight = 100;
@@ -100,14 +106,14 @@ private:
     TGrFrame& pane_;
 };
 
-TGrFrame::TGrFrame(TGrFrameSet* body, QWidget* parent, TLayerSet* layers,
+TGrFrame::TGrFrame(IPaneHost* host, QWidget* parent, TLayerSet* layers,
                    std::unique_ptr<TLogicalLayerSet> contents)
-    : QWidget(parent), body_(body), ownContents_(std::move(contents)), layers_(layers) {
+    : QWidget(parent), host_(host), ownContents_(std::move(contents)), layers_(layers) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     mainPaint_ = new TChartArea(*this);
     rightPaint_ = new TPriceScale(*this);
     toolPanel_ = new QWidget(this);
-    chartProperties_.SetHolder(body_ ? &body_->Properties() : nullptr);
+    chartProperties_.SetHolder(host_ ? &host_->Properties() : nullptr);
     const char* captions[3][2] = {{"lowest order: ", "lowest object: "},
                                   {"higest order: ", "higest object: "},
                                   {"orders: ", "objects: "}};
@@ -136,10 +142,6 @@ TGrFrame::TGrFrame(TGrFrameSet* body, QWidget* parent, TLayerSet* layers,
     overlays_ = std::make_unique<TChartPaneOverlays>(*this);
     mouse_ = new TPaneMouse(*this);
     cross_ = new TcrossDescriptor(*this);
-    mouse_->Hooks.CrossHairOn = [this] { return body_ && body_->CrossHairOn(); };
-    mouse_->Hooks.BodyMouseDown = [this](int button, uint8_t keys, int x, int y) {
-        return body_ ? body_->VertLinesMouseDown(button, keys, x, y) : 0;
-    };
     mouse_->Hooks.LeftClickTests.push_back([this](int x, int y) { return OffRangePriceLabelClick(x, y); });
     mouse_->Hooks.LeftClickTests.push_back([this](int x, int y) { return OffRangeTimeLabelClick(x, y); });
     mouse_->Hooks.IndicatorOfLine = IndicatorOfLine;
@@ -148,14 +150,6 @@ TGrFrame::TGrFrame(TGrFrameSet* body, QWidget* parent, TLayerSet* layers,
     mouse_->Hooks.SegmentCopy = [](TBg* object, int x, int y) -> TBg* {
         auto* line = dynamic_cast<TPolyLine*>(object);
         return line ? line->HitTestSegments({x, y}).release() : nullptr;
-    };
-    mouse_->Hooks.RemoveIndicators = [this](const std::vector<const void*>& instances) {
-        if (!body_)
-            return;
-        std::vector<TSignalHolder*> list;
-        for (const void* instance : instances)
-            list.push_back(static_cast<TSignalHolder*>(const_cast<void*>(instance)));
-        body_->RemoveInstances(std::move(list));
     };
     if (ownContents_) {
         ownContents_->SetScrollBar(&vScrollBar_);
@@ -181,6 +175,10 @@ TGrFrame::~TGrFrame() {
 void TGrFrame::SetOverlays(std::unique_ptr<TPaneOverlays> overlays) {
     if (overlays)
         overlays_ = std::move(overlays);
+}
+
+TGrFrameSet* TGrFrame::Body() const {
+    return host_ ? host_->HostBody() : nullptr;
 }
 
 TGraphicsSet* TGrFrame::FirstGraphicsSet() const {
@@ -217,7 +215,7 @@ int TGrFrame::MinHeight() const {
 int TGrFrame::FrameCanResize(int newHeight) const {
     if ((Kind() & 0xFFFF) != panekind::TradingSystem)
         return std::max(newHeight, GetMinHeight());
-    if (body_ && body_->GetPricePane())
+    if (host_ && host_->GetPricePane())
         return TrendSystemRows() * TradingSystemRowHeight + TradingSystemRowExtra;
     return newHeight;
 }
@@ -232,7 +230,7 @@ bool TGrFrame::HasPriceRange() const {
 }
 
 void TGrFrame::UpdateBorderPanels(bool active) {
-    bordersShown_ = body_ && body_->GetPaneCount() > 1;
+    bordersShown_ = host_ && host_->GetPaneCount() > 1;
     setProperty("borderColor", static_cast<unsigned>(GetChartColor(active ? ActiveBorder : InactiveBorder)));
     PlaceChildren();
     update();
@@ -240,7 +238,7 @@ void TGrFrame::UpdateBorderPanels(bool active) {
 
 void TGrFrame::PlaceChildren() {
     const int border = bordersShown_ ? 1 : 0;
-    const int scale = body_ ? body_->PriceScaleWidth() : 50;
+    const int scale = host_ ? host_->PriceScaleWidth() : 50;
     const int tool = toolPanel_->isVisible() ? toolPanel_->width() : 0;
     const int inner = std::max(0, width() - 2 * border);
     const int chartWidth = std::max(0, inner - scale - tool);
@@ -252,7 +250,7 @@ void TGrFrame::PlaceChildren() {
 }
 
 void TGrFrame::ShowVertScrollBar(bool hasOwnScale, bool allAuto) {
-    if (!body_)
+    if (!host_)
         return;
     const bool narrow = (Kind() & 0xFFFF) == panekind::TradingSystem || allAuto || !hasOwnScale;
     toolPanel_->setFixedWidth(narrow ? ToolPanelNarrow : 22);
@@ -298,17 +296,17 @@ void TGrFrame::WithAutoSizeTarget(const std::function<void(const TAutoSizePane&)
     TAutoSizePane pane;
     pane.Sets = sets;
     pane.TradingSystemPane = (Kind() & 0xFFFF) == panekind::TradingSystem;
-    pane.PricePane = body_ && body_->GetPricePane() == this;
+    pane.PricePane = host_ && host_->GetPricePane() == this;
     pane.Relayout = [this] { FitPriceAxis(); };
     pane.Repaint = [this] { FullRepaint(); };
     pane.ShowPriceScrollBar = [this](bool shown) { vScrollBarWidget_->setVisible(shown); };
     pane.OneToOne = [this](TAutoSizeStage stage) {
-        if (body_)
-            body_->Scale11AutoSizeHook(*this, stage);
+        if (host_)
+            host_->Scale11AutoSizeHook(*this, stage);
     };
     pane.Toggled = [this] {
-        if (body_)
-            body_->HandleVSBvisible();
+        if (host_)
+            host_->HandleVSBvisible();
         FireChanged();
     };
     action(pane);
@@ -336,7 +334,7 @@ void TGrFrame::FitPriceAxis() {
         return;
     const double from = timeAxis_->Origin();
     const double to = from + timeAxis_->Span();
-    TGraphicsScreen* model = body_ ? body_->ChartModel() : nullptr;
+    TGraphicsScreen* model = host_ ? host_->ChartModel() : nullptr;
     const bool hasBars =
         model && model->ActiveView() && model->ActiveView()->CandleCount() > 0 && timeAxis_->HasData;
     for (int i = 0; i < Contents()->Count(); ++i) {
@@ -363,6 +361,72 @@ const TFontDesc& TGrFrame::GetChartFont(int index) const {
 
 std::optional<TRect> TGrFrame::ChartAreaRect() const {
     return TRect{0, 0, mainPaint_->width(), mainPaint_->height()};
+}
+
+void TGrFrame::AddRateBox() {
+    if (rateBoxes_.FindByName("BuySell"))
+        return;
+    auto box = std::make_unique<TchartWND>("BuySell", TchartWND::DefaultLeft, TchartWND::DefaultTop,
+                                           TchartWND::DefaultRight - TchartWND::DefaultLeft,
+                                           TchartWND::DefaultBottom - TchartWND::DefaultTop, this);
+    box->DefaultPosition = true;
+    rateBoxes_.Add(std::move(box));
+}
+
+void TGrFrame::PaintRateBoxes(TCanvas& canvas) {
+    if (GetChartInt(BSwndVisible) == 0)
+        return;
+    rateBoxes_.Paint(canvas, TPenMode::Copy, canvas.Surface());
+}
+
+void TGrFrame::PushZoomState(bool timeZoom) {
+    TGraphicsSet* set = FirstGraphicsSet();
+    if (set && timeAxis_)
+        zoomStates_.Push(set->PriceAxis(), *timeAxis_, timeZoom);
+}
+
+void TGrFrame::UndoZoom() {
+    TGraphicsSet* set = FirstGraphicsSet();
+    if (!set || !timeAxis_)
+        return;
+    const std::unique_ptr<TZoomStack::TState> state = zoomStates_.Pop();
+    if (!state)
+        return;
+    set->PriceAxis().AssignFrom(state->Price);
+    BuildPriceGrid(false, mainPaint_->height() - BottomMargin());
+    timeAxis_->AssignFrom(state->Time);
+    timeAxis_->ScrollToPosition(state->Time.SavedScrollPosition(), false);
+    if (host_)
+        host_->PaneZoomUndone(*this, state->TimeZoom);
+    else
+        FullRepaint();
+}
+
+void TGrFrame::ResetAllLabelPositions() {
+    TGraphicsSet* first = FirstGraphicsSet();
+    if (first)
+        for (TBg* object : first->UserObjects().Members())
+            if (auto* line = dynamic_cast<TlabeledOrtLine*>(object))
+                line->Label().DefaultPlace = true;
+    // The price lines' labels go back together when any of them was moved.
+    if (TGraphicsView* view = host_ && host_->ChartModel() ? GetGraphicsView() : nullptr) {
+        T_o_Label* labels[] = {&view->CurrentRateLine().Label(), &view->HighLine().Label(),
+                               &view->LowLine().Label()};
+        if (!labels[0]->DefaultPlace || !labels[1]->DefaultPlace || !labels[2]->DefaultPlace)
+            for (T_o_Label* label : labels)
+                label->DefaultPlace = true;
+    }
+    if (TLogicalLayerSet* sets = LogicalLayerSet())
+        for (int s = 0; s < sets->Count(); ++s)
+            for (int v = 0; v < sets->Items(s)->ViewCount(); ++v)
+                if (TGraphicsView* view = sets->Items(s)->View(v); view->Active && view->Label())
+                    view->Label()->DefaultPosition = true;
+    if (TchartWND* box = RateBox())
+        box->SetDefaultPosition();
+    FullRepaint();
+    // The trade lines keep their default places across the next rebuild.
+    if (first && first->Owner())
+        StoreTradeLineLooks(*first->Owner(), first->UserObjects());
 }
 
 } // namespace korvane

@@ -19,6 +19,7 @@
 
 namespace korvane {
 
+class IPaneHost;
 class TGrFrameSet;
 class TGraphicsSet;
 class TGraphicsView;
@@ -75,14 +76,14 @@ int PriceScaleWidthForLabels(const TGrFrame& pane);
 
 // A chart pane: one band of a chart body showing one logical layer set (its pane models) on the
 // body's shared time axis, with the price scale at its right edge. It paints its chart area
-// into an off-screen image and copies it in one step. Created, placed and freed by its body;
-// frees its logical layer set. Main thread only.
+// into an off-screen image and copies it in one step. Created, placed and freed by its body,
+// which it reaches through the host interface; frees its logical layer set. Main thread only.
 struct TTradeLineModels;
 
 class TGrFrame : public QWidget, public TGridFrame, public IDrawingPropertyProvider {
     Q_OBJECT
 public:
-    TGrFrame(TGrFrameSet* body, QWidget* parent, TLayerSet* layers,
+    TGrFrame(IPaneHost* host, QWidget* parent, TLayerSet* layers,
              std::unique_ptr<TLogicalLayerSet> contents);
     ~TGrFrame() override;
 
@@ -91,7 +92,9 @@ public:
     void SetSignalValueType(int16_t type) { valueType_ = type; }
     double UniqueID() const { return uniqueId_; }
     void SetUniqueID(double id) { uniqueId_ = id; }
-    TGrFrameSet* Body() const { return body_; }
+    // The body the pane stands in (through its host); null for a pane without one.
+    IPaneHost* Host() const { return host_; }
+    TGrFrameSet* Body() const;
     TLogicalLayerSet* LogicalLayerSet() const { return Contents(); }
     // The chart window's layers; null outside a body.
     TLayerSet* Layers() const { return layers_; }
@@ -243,7 +246,7 @@ private:
     // The pane models and the pane's steps around an autosize switch.
     void WithAutoSizeTarget(const std::function<void(const TAutoSizePane&)>& action);
 
-    TGrFrameSet* body_;
+    IPaneHost* host_;
     std::unique_ptr<TLogicalLayerSet> ownContents_;
     TLayerSet* layers_;
     TGridDescriptor* timeAxis_ = nullptr;

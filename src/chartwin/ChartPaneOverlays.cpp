@@ -8,6 +8,7 @@
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/PaneOverlayPass.h"
+#include "chartwin/TimeRule.h"
 #include "market/CandleIntervals.h"
 #include "market/HiLowContainer.h"
 
@@ -17,6 +18,30 @@ TChartPaneOverlays::TChartPaneOverlays(TGrFrame& pane)
     : TPaneOverlays(pane), pass_(std::make_unique<TPaneOverlayPass>(TChartObjectContext{})) {}
 
 TChartPaneOverlays::~TChartPaneOverlays() = default;
+
+bool TChartPaneOverlays::GridShown() const {
+    const TGrFrameSet* body = pane_.Body();
+    return !body || body->ShowGrid;
+}
+
+void TChartPaneOverlays::PaintTimeGridLines(TCanvas& canvas, int height) {
+    // Time-grid positions are chart-screen pixels: the time rule and the chart areas share their origin.
+    if (const TGrFrameSet* body = pane_.Body())
+        for (const TTimeGridItem& item : body->TimeRule()->Grid().Items()) {
+            canvas.MoveTo(item.X, 0);
+            canvas.LineTo(item.X, height);
+        }
+}
+
+void TChartPaneOverlays::PaintVertLines(TCanvas& canvas, const TPaintContext& context) {
+    if (TGrFrameSet* body = pane_.Body())
+        body->PaintVertLines(canvas, context);
+}
+
+void TChartPaneOverlays::PaintTimeTicks(TCanvas& canvas, int width, int height) {
+    if (TGrFrameSet* body = pane_.Body(); body && body->GetLastPane() == &pane_)
+        body->DrawTimeTicks(canvas, pane_, width, height);
+}
 
 TPaneOverlayContext TChartPaneOverlays::Context(TGraphicsSet* model) const {
     TPaneOverlayContext c;

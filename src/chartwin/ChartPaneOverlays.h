@@ -24,6 +24,10 @@ public:
     void PaintPriceLines(TCanvas& canvas) override;
     void PaintIndicatorLabels(TCanvas& canvas) override;
     void PaintPriceScaleBoxes(TCanvas& canvas, int width, int height) override;
+    bool GridShown() const override;
+    void PaintTimeGridLines(TCanvas& canvas, int height) override;
+    void PaintVertLines(TCanvas& canvas, const TPaintContext& context) override;
+    void PaintTimeTicks(TCanvas& canvas, int width, int height) override;
     void RefreshVisibleData(double from, double to) override;
     void RefreshHighLowZones() override;
     T_o_Label* PeriodLineLabel(bool highest) override;

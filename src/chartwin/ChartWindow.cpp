@@ -1,29 +1,48 @@
 #include "chartwin/ChartWindow.h"
 
+#include "chart/CandleView.h"
 #include "chart/GraphicsScreen.h"
 #include "chart/GraphicsSet.h"
 #include "chart/SeriesItem.h"
+#include "chart/ui/QtCanvas.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
+#include "chartwin/ChartTradingSystems.h"
+#include "chartwin/ToolSelector.h"
 #include "core/ChartUpdateFlags.h"
 #include "core/DateTime.h"
 #include "core/Dictionary.h"
+#include "core/FloatText.h"
+#include "core/FontSubstituting.h"
 #include "core/KOInternalMessageHolder.h"
+#include "core/Seam.h"
 #include "core/VarParser.h"
 #include "market/CandleIntervals.h"
+#include "market/CurrencyReferenceRatesContainer.h"
+#include "market/DealingRatesContainer.h"
 #include "market/InstrumentContainer.h"
+#include "market/RateFormat.h"
 #include "shell/DesktopFile.h"
+#include "shell/ShellFlags.h"
 #include "shell/WindowManager.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QStackedLayout>
+#include <QStatusBar>
 
 namespace korvane {
 
 namespace {
+// The captions as the chart opens; once its bars are in, the window's caption names the high and low too.
 const char* const WindowCaptionTemplate = "%cyr1%/%cyr2% %tinterval% %BIDASK% %rate% %time%";
+const char* const LiveCaptionTemplate =
+    "%cyr1%/%cyr2% %tinterval% %BIDASK% %rate% %time% High %high% Low %low%";
 const char* const TabCaptionTemplate = "%cyr1%/%cyr2% %tinterval% %rate% %time%";
+
+int DirectionOfMark(int32_t mark) {
+    return mark > 0 ? 0 : mark < 0 ? 1 : 2;
+}
 } // namespace
 
 TGraphBase_Window::TGraphBase_Window(QWidget* parent) : TBase_Window(ChartWindowType, parent) {
@@ -130,6 +149,33 @@ void TGraphBase_Window::InitChart(int32_t instrumentId, int32_t intervalCode, co
         pricePane->ToggleAutoSize();
 }
 
+void TGraphBase_Window::FillRateBoxes() {
+    if (!body_)
+        return;
+    const TInstrumentModel* instrument = InstrumentContainer().FindById(instrumentId_);
+    const TDealingRatesModel* rates = DealingRatesContainer().FindByCurrencies(cur1_, cur2_);
+    for (int i = 0; i < body_->GetPaneCount(); ++i) {
+        TGrFrame* pane = body_->GetPane(i);
+        for (int b = 0; b < pane->RateBoxes().Count(); ++b) {
+            TchartWND& box = pane->RateBoxes().Item(b);
+            box.Shown = rates != nullptr && instrument != nullptr;
+            if (!box.Shown)
+                continue;
+            box.Title = instrument->Name();
+            box.Digits = instrument->Digits();
+            box.SellRate = rates->SellRate;
+            box.BuyRate = rates->BuyRate;
+            box.SellDirection = DirectionOfMark(rates->SellDirection);
+            box.BuyDirection = DirectionOfMark(rates->BuyDirection);
+        }
+    }
+}
+
+std::string TGraphBase_Window::RunningTradingSystem() const {
+    const IChartTradingSystems* systems = Seam<IChartTradingSystems>();
+    return systems ? systems->RunningTradingSystem(*this) : std::string();
+}
+
 void TGraphBase_Window::SetListCaption() {
     const TInstrumentModel* instrument = InstrumentContainer().FindById(instrumentId_);
     if (!instrument)
@@ -192,6 +238,258 @@ TGraphBase_Window* ChartWindowFromNode(const pugi::xml_node& node) {
     if (node)
         window->LoadPlacementFromXML(node);
     return window.release();
+}
+
+namespace {
+struct TStatusText {
+    uint64_t Flag;
+    const char* Term; // null: by number
+    int32_t TermId;
+    const char* Default;
+    bool Error;
+};
+// In priority order: the first flag present wins.
+constexpr TStatusText StatusTexts[] = {
+    {chartflag::HistoryFileNotFound, "OfflineHistoryNotFound", 0, "History File Not Found!", true},
+    {chartflag::HistoryFileReadError, "OfflineHistoryReadError", 0, "Error Reading History File!", true},
+    {chartflag::WaitingForUpdate, "ChartWindow.Waiting", 0, "Waiting For Update . . .", false},
+    {chartflag::Loading, "ChartWindow.Loading", 0, "Loading . . .", false},
+    {chartflag::Processing, "ChartWindow.Processing", 0, "Processing . . .", false},
+    {chartflag::ErrorLoadingData, "xxx", 0, "Error Loading Data!", true},
+    {chartflag::ErrorProcessingData, "xxx", 0, "Error Processing Data!", true},
+    {chartflag::ChartingUnavailable, nullptr, 8504, "Charting Service Unavailible", false},
+};
+
+constexpr int LoadingColor = 107, LoadingErrorColor = 108; // chart colours
+} // namespace
+
+// Font names of the settings are logical where the language maps them ("Impact" and friends).
+QString LoadingFontFamily(const std::string& name) {
+    const std::string substitute = FontSubstitutingHolder().GetFontName(name);
+    return QString::fromStdString(substitute == "System" ? name : substitute);
+}
+
+void TGraphBase_Window::SetLoadingStyle(bool error) {
+    errorStyle_ = error;
+    if (!body_)
+        return;
+    const TChartsPropertyHolder& p = body_->Properties();
+    const TFontDesc& font = p.Fonts[error ? 39 : 38];
+    QPalette palette = loadingLabel_->palette();
+    palette.setColor(QPalette::Window, ChartQColor(p.Colors[error ? LoadingErrorColor : LoadingColor]));
+    palette.setColor(QPalette::WindowText, ChartQColor(font.Color));
+    loadingLabel_->setPalette(palette);
+    QFont f(LoadingFontFamily(font.Name));
+    f.setPointSize(std::max(1, font.Size));
+    f.setBold(font.Bold);
+    f.setItalic(font.Italic);
+    loadingLabel_->setFont(f);
+}
+
+void TGraphBase_Window::ApplyClassDefaults(const std::string& className) {
+    if (body_)
+        body_->ApplyClassDefaults(className);
+}
+
+void TGraphBase_Window::WMChartUpdate(uint64_t flags) {
+    const TStatusText* status = nullptr;
+    for (const TStatusText& s : StatusTexts)
+        if (flags & s.Flag) {
+            status = &s;
+            break;
+        }
+    if (!status && (flags & chartflag::ArrangeSystemPanes) && body_)
+        body_->ArrangeTradingSystemPanes();
+    if ((flags & chartflag::SyncSystemPanes) && body_)
+        body_->SyncTradingSystemPanes();
+    if (status) {
+        const std::string text = status->Term ? Dictionary().GetText(status->Term, status->Default)
+                                              : Dictionary().TextById(status->TermId, status->Default);
+        const std::string prefix = ShellFlags().LoggedIn ? Dictionary().GetText("Online_CAP_TION", "")
+                                                         : Dictionary().GetText("Offline_CAP", "OFFLINE");
+        SetLoadingStyle(status->Error);
+        const std::string caption = (prefix.empty() ? "" : prefix + "\r\n") + text + "\r\n" + tabCaption_;
+        loadingLabel_->setText(QString::fromStdString(caption));
+    }
+    UpdateCaptionAndBoard(flags);
+}
+
+void TGraphBase_Window::UpdateCaptionAndBoard(uint64_t flags) {
+    if (flags & chartflag::RecomputeModels)
+        GraphicsScreenContainer().RefreshLastValues();
+    if (!model_ || !body_)
+        return;
+    TSSGraphicsView* view = model_->ActiveView();
+    if (view && view->CandleCount() <= 0)
+        return;
+    if (!ChartShown()) {
+        stack_->setCurrentWidget(framePanel_);
+        body_->ResizePanePanel();
+        body_->KeepProportions = true;
+    }
+    if (body_->isHidden())
+        body_->show();
+
+    TVarParser vars;
+    const Tcandle* last = view ? view->GetLastElement() : nullptr;
+    vars.AddVar("time", last ? FormatDateTime("hh:nn:ss", last->Time) : "");
+    std::string high, low;
+    const TInstrumentModel* instrument = InstrumentContainer().FindById(instrumentId_);
+    if (instrument) {
+        if (const TCurrencyReferenceRatesModel* ref =
+                CurrencyReferenceRatesContainer().FindByCurrencies(cur1_, cur2_)) {
+            const TShownRate& h = side_ == "B" ? ref->HighBuy : ref->HighSell;
+            const TShownRate& l = side_ == "B" ? ref->LowBuy : ref->LowSell;
+            high = h.Empty() ? "" : instrument->FormatRate(h.Value());
+            low = l.Empty() ? "" : instrument->FormatRate(l.Value());
+        }
+    }
+    vars.AddVar("high", high);
+    vars.AddVar("low", low);
+    FillCaptionVars(vars);
+    vars.AddVar("rate",
+                view && instrument ? FormatFixed(view->CurrentValue(), 10, instrument->Digits()) : "");
+
+    const std::string caption =
+        vars.Substitute(Dictionary().GetText("CharWindowCaption", LiveCaptionTemplate));
+    if (caption != WindowCaption()) {
+        setWindowTitle(QString::fromStdString(caption));
+        SetWindowCaption(caption);
+    }
+    tabCaption_ = vars.Substitute(Dictionary().GetText("CharWindowTabCaption", TabCaptionTemplate));
+    body_->PrintHeader = caption;
+    FillRateBoxes();
+    body_->ApplyUpdateFlags(flags);
+}
+
+std::string TGraphBase_Window::MouseToolName() const {
+    if (!body_ || body_->ToolsContainer().Current().empty())
+        return "Selection";
+    return body_->ToolsContainer().Current();
+}
+
+int TGraphBase_Window::PricePanePosition() const {
+    if (!body_)
+        return -1;
+    TGrFrame* price = body_->GetPricePane();
+    for (int i = 0; price && i < body_->GetPaneCount(); ++i)
+        if (body_->GetPane(i) == price)
+            return i;
+    return -1;
+}
+
+int TGraphBase_Window::PaneCount() const {
+    return body_ ? body_->GetPaneCount() : 0;
+}
+
+bool TGraphBase_Window::PricePaneDeletable() const {
+    const TGrFrame* price = body_ ? body_->GetPricePane() : nullptr;
+    return price && body_->GetPaneCount() > 1 && !IsPriceKind(price->Kind());
+}
+
+bool TGraphBase_Window::PricePaneAutoSize() const {
+    const TGrFrame* price = body_ ? body_->GetPricePane() : nullptr;
+    return price && price->IsAutoSize();
+}
+
+bool TGraphBase_Window::PricePaneGrid() const {
+    return body_ && body_->GetPricePane() && body_->ShowGrid;
+}
+
+bool TGraphBase_Window::CrossHairOn() const {
+    return body_ && body_->CrossHairOn();
+}
+
+void TGraphBase_Window::RunChartCommand(TChartCommand command) {
+    static const std::pair<TChartCommand, const char*> items[] = {
+        {TChartCommand::ZoomInTime, "ZoomIn_TTBItemEh"},
+        {TChartCommand::ZoomOutTime, "ZoomOut_TTBItemEh"},
+        {TChartCommand::ZoomInPrice, "VzoomIn_TTBItemEh"},
+        {TChartCommand::ZoomOutPrice, "VzoomOut_TTBItemEh"},
+        {TChartCommand::UndoZoom, "UndoZoom_TTBItemEh"},
+        {TChartCommand::AutoScroll, "AutoSCroll_TTBItemEh"},
+        {TChartCommand::FitToY, "AutoZoomV_TTBItemEh"},
+        {TChartCommand::Grid, "ShowGridTBItem"},
+        {TChartCommand::CrossHair, "ShowCrossHairTBItem"},
+    };
+    for (const auto& [which, item] : items)
+        if (which == command && body_)
+            if (QAction* action = body_->findChild<QAction*>(QString::fromLatin1(item)))
+                action->trigger();
+}
+
+void TGraphBase_Window::StartMouseTool(const std::string& name) {
+    if (!body_)
+        return;
+    if (Ttools* tool = body_->ToolsContainer().FindTool(name); tool && tool->Item)
+        tool->Item->trigger();
+}
+
+bool TGraphBase_Window::AutoScrollOn() const {
+    return body_ && body_->TimeAxis().Autoscroll;
+}
+
+bool TGraphBase_Window::Scale11Active() const {
+    return body_ && body_->IsScale11Active();
+}
+
+QWidget* TGraphBase_Window::ChartBody() const {
+    return body_;
+}
+
+// Panel 0 takes what is left for the hovered bar's values, panel 1 the pointer's time and price,
+// panel 2 the server time.
+void TGraphBase_Window::BuildStatusBar() {
+    auto* values = new QLabel(this);
+    values->setObjectName("StatusPanel0");
+    auto* pointer = new QLabel(this);
+    pointer->setObjectName("StatusPanel1");
+    statusBar()->addWidget(values, 1);
+    statusBar()->addPermanentWidget(pointer);
+    serverTimePanel_ = new QLabel(this);
+    serverTimePanel_->setObjectName("ServerTimePanel");
+    statusBar()->addPermanentWidget(serverTimePanel_);
+    statusLine_.SetPanels(pointer, values);
+    statusLine_.OnChange = [this](TStatusLine& line) {
+        if (statusBar()->isVisibleTo(this) != line.Visible())
+            statusBar()->setVisible(line.Visible());
+    };
+}
+
+void TGraphBase_Window::ApplyStatusLineSetting() {
+    constexpr int StatusLineVisible = 60;
+    if (body_)
+        statusLine_.SetVisible(body_->Properties().Integers[StatusLineVisible] == 1);
+}
+
+void TGraphBase_Window::ShowServerTime(const std::string& text) {
+    const QString shown = QString::fromStdString(text);
+    if (serverTimePanel_->text() != shown)
+        serverTimePanel_->setText(shown);
+}
+
+std::string TGraphBase_Window::ServerTimeText() const {
+    return serverTimePanel_ ? serverTimePanel_->text().toStdString() : std::string();
+}
+
+void TGraphBase_Window::SetIndicatorEventsFlag(int value) {
+    if (body_)
+        body_->IndicatorEventsFlag = value;
+}
+
+bool TGraphBase_Window::TradingSystemRunning() const {
+    return !RunningTradingSystem().empty();
+}
+
+void TGraphBase_Window::StopMenuLine() {
+    // The pane menu's line is a child of its pane's chart area, named for this.
+    for (QWidget* line : findChildren<QWidget*>(QStringLiteral("PaneMenuLine")))
+        delete line;
+}
+
+void TGraphBase_Window::ReloadChartOptions() {
+    if (body_ && body_->DefaultSettings)
+        body_->ApplyProgramOptions();
 }
 
 } // namespace korvane

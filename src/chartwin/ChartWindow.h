@@ -6,6 +6,7 @@
 #include "shell/ChartActionState.h"
 #include "shell/ChartCommands.h"
 #include "shell/ChartMenuLines.h"
+#include "shell/ChartOptionsReload.h"
 
 #include <pugixml.hpp>
 
@@ -32,7 +33,8 @@ class TGraphBase_Window : public TBase_Window,
                           public IChartStateTarget,
                           public IChartWindowState,
                           public IChartCommands,
-                          public IChartMenuLines {
+                          public IChartMenuLines,
+                          public IChartOptionsReload {
     Q_OBJECT
 public:
     explicit TGraphBase_Window(QWidget* parent = nullptr);
@@ -66,8 +68,8 @@ public:
     std::string TabCaption() const { return tabCaption_; }
 
     // IChartStateTarget: status text, trading-system panes, captions, then the body's refresh.
-    void WMChartUpdate(uint32_t flags) override;
-    void UpdateCaptionAndBoard(uint32_t flags);
+    void WMChartUpdate(uint64_t flags) override;
+    void UpdateCaptionAndBoard(uint64_t flags);
     // The price panes' rate boxes take the instrument's name and live rates.
     void FillRateBoxes();
 
@@ -123,6 +125,8 @@ public:
     void StartMouseTool(const std::string& name) override;
     // A popup closed: no pane keeps the line that marked its menu's row.
     void StopMenuLine() override;
+    // Imported program options: the body takes them when it follows the defaults.
+    void ReloadChartOptions() override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace korvane {
 
@@ -32,8 +33,9 @@ int TGraphBase_WindowList::Count() const {
     return static_cast<int>(entries_.size());
 }
 
-void TGraphBase_WindowList::Deliver(uint32_t serial, uint32_t flags) {
+void TGraphBase_WindowList::Deliver(uint32_t serial) {
     IChartStateTarget* window = nullptr;
+    uint64_t flags = 0;
     {
         std::lock_guard guard(lock_);
         auto it = std::find_if(entries_.begin(), entries_.end(),
@@ -41,6 +43,8 @@ void TGraphBase_WindowList::Deliver(uint32_t serial, uint32_t flags) {
         if (it == entries_.end())
             return;
         window = it->Window;
+        flags = std::exchange(it->Pending, 0);
+        it->Posted = false;
     }
     // Windows are removed on the main thread only, so the window outlives this call.
     window->WMChartUpdate(flags);
@@ -76,19 +80,20 @@ bool TGraphBase_WindowThread::RunPass() {
     std::lock_guard guard(list_.lock_);
     TGraphBase_WindowList* list = &list_;
     bool found = false;
-    for (const TGraphBase_WindowList::Entry& entry : list_.entries_) {
+    for (TGraphBase_WindowList::Entry& entry : list_.entries_) {
         if (terminated_)
             return found;
-        const uint64_t taken = mailboxes_.MessageOf(entry.Mailbox, 0).TakeFlags();
-        found = found || taken != 0;
-        const uint32_t flags = static_cast<uint32_t>(taken);
+        const uint64_t flags = mailboxes_.MessageOf(entry.Mailbox, 0).TakeFlags();
+        found = found || flags != 0;
         if (flags == 0 || terminated_)
             continue;
+        entry.Pending |= flags;
+        if (entry.Posted)
+            continue; // the message on its way takes these bits too
+        entry.Posted = true;
         // Two words of capture stay inside std::function's own storage: no allocation of ours.
-        const uint64_t message = uint64_t{entry.Serial} << 32 | flags;
-        PostToMainThread([list, message] {
-            list->Deliver(static_cast<uint32_t>(message >> 32), static_cast<uint32_t>(message));
-        });
+        const uint32_t serial = entry.Serial;
+        PostToMainThread([list, serial] { list->Deliver(serial); });
     }
     return found;
 }

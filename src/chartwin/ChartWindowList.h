@@ -15,8 +15,8 @@ class TKOMailboxSignal;
 class IChartStateTarget {
 public:
     virtual ~IChartStateTarget() = default;
-    // The window's pending update bits (low 32 bits), as one message per pass.
-    virtual void WMChartUpdate(uint32_t flags) = 0;
+    // The window's pending update bits, all 64, as one message.
+    virtual void WMChartUpdate(uint64_t flags) = 0;
 };
 
 // The chart windows the update thread visits, in the order they were added (not owned).
@@ -39,9 +39,14 @@ private:
         IChartStateTarget* Window;
         const void* Mailbox;
         uint32_t Serial; // tells a new window from a freed one at the same address
+        // Bits taken from the mailbox and not yet delivered; a message to the main thread is
+        // on its way while Posted.
+        uint64_t Pending = 0;
+        bool Posted = false;
     };
-    // Delivers on the main thread to the window listed under that serial, if it still is.
-    void Deliver(uint32_t serial, uint32_t flags);
+    // Delivers on the main thread the pending bits of the window listed under that serial, if
+    // it still is.
+    void Deliver(uint32_t serial);
 
     mutable std::mutex lock_;
     std::vector<Entry> entries_;
@@ -52,11 +57,11 @@ private:
 
 // The one thread that, every 10 ms, takes each listed window's pending bits from its mailbox
 // (KOInternalMessageHolder().MessageOf(window, 0).TakeFlags()) and posts them to the main
-// thread, at most one message per window per pass; a pass allocates nothing of its own. Bits
-// raised meanwhile merge in the mailbox; bits above bit 31 are dropped. A pass that finds no
-// bits puts the thread to sleep until a mailbox of the holder turns non-empty (its signal), so
-// a quiet chart costs nothing; awake, it keeps the 10 ms rhythm. Start and Stop on the main
-// thread; Stop joins, so nothing runs during teardown.
+// thread, at most one message per window on its way at a time; a pass allocates nothing of its
+// own. Bits raised meanwhile merge, in the mailbox or in the message not yet delivered. A pass
+// that finds no bits puts the thread to sleep until a mailbox of the holder turns non-empty (its
+// signal), so a quiet chart costs nothing; awake, it keeps the 10 ms rhythm. Start and Stop on
+// the main thread; Stop joins, so nothing runs during teardown.
 class TGraphBase_WindowThread {
 public:
     TGraphBase_WindowThread(TGraphBase_WindowList& list, TKOInternalMessageHolder& mailboxes);

@@ -10,6 +10,7 @@
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartPropertiesDialog.h"
 #include "chartwin/ChartWindow.h"
+#include "chartwin/PaneTrading.h"
 #include "chartwin/TradeLineCommands.h"
 #include "core/Dictionary.h"
 #include "core/Seam.h"
@@ -565,6 +566,12 @@ void BindChartPropertiesPage(QAction* a, TGrFrame& pane, int page) {
             guard->Body()->DefaultSettings = false;
         guard->Body()->RepaintPanes();
     });
+}
+
+void PopupPaneMenu(std::unique_ptr<QMenu> menu, const TGrFrame& pane, int x, int y) {
+    QMenu* shown = menu.release();
+    shown->setAttribute(Qt::WA_DeleteOnClose);
+    shown->popup(pane.ChartArea()->mapToGlobal(QPoint(x, y)));
 }
 
 QAction* AddNamedItem(QMenu& menu, const char* name, const std::string& caption) {

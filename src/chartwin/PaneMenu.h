@@ -16,13 +16,6 @@ namespace korvane {
 class TGrFrame;
 class TchartWND;
 
-// The live sell (bid) and buy (ask) rates a price pane trades at; none on other panes, without
-// a chart window or while the instrument has no dealing rate.
-struct TPaneRates {
-    double Sell = 0, Buy = 0;
-};
-std::optional<TPaneRates> PaneLiveRates(const TGrFrame& pane);
-
 // The pane's price at a row of its chart area (the first pane model's price axis); 0 without one.
 double PanePriceAt(const TGrFrame& pane, int y);
 
@@ -52,17 +45,7 @@ void BindChartPropertiesPage(QAction* a, TGrFrame& pane, int page);
 // The item of that name in a menu or its submenus; null when none.
 QAction* PaneMenuItem(const QMenu& menu, const char* name);
 
-// Market orders at the pane's live rates through the new-position dialog; nothing without rates.
-void SellMarketOrder(TGrFrame& pane);
-void BuyMarketOrder(TGrFrame& pane);
-
-// A left press on the chart area: a click on the Sell or Buy half of the box trades, a press
-// elsewhere on the box moves it, on a handle resizes it. True when the box took the press.
-bool RateBoxMouseDown(TGrFrame& pane, QPoint click);
-
-// Routes a pane's chart-area mouse to the menus and the rate box: right click opens the box's
-// popup or the pane menu, left press goes to RateBoxMouseDown, hovering a box handle sets the
-// sizing cursor. Installed on every pane by its body.
-void InstallPaneMouseHook(TGrFrame& pane);
+// Pops a built menu up at a chart-area point of the pane; it frees itself when closed.
+void PopupPaneMenu(std::unique_ptr<QMenu> menu, const TGrFrame& pane, int x, int y);
 
 } // namespace korvane

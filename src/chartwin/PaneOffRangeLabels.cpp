@@ -3,8 +3,8 @@
 #include "chart/GraphicsSet.h"
 #include "chart/LogicalLayers.h"
 #include "chart/VGridDescr.h"
-#include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
+#include "chartwin/PaneHost.h"
 #include "chartwin/PriceAutoSize.h"
 
 #include <vector>
@@ -70,12 +70,8 @@ bool TGrFrame::OffRangeTimeLabelClick(int x, int y) {
     if (!label || !timeAxis_)
         return false;
     ScrollTimeAxisBackTo(*timeAxis_, label->Value);
-    if (body_) {
-        body_->BuildTimeGrid();
-        body_->RepaintTimeRule();
-        body_->RefreshPanes(0x04);
-        body_->RepaintPanes();
-    }
+    if (host_)
+        host_->PaneScrolledTime();
     return true;
 }
 

@@ -4,6 +4,7 @@ namespace korvane {
 
 class TGrFrame;
 class TCanvas;
+struct TPaintContext;
 
 // What a pane paints over and between its layers besides the objects: the spread band, the
 // data series of its views, the live price lines, the indicator labels, the high/low zones and
@@ -20,6 +21,13 @@ public:
     virtual void PaintViewGroups(TCanvas& canvas);
     virtual void PaintPriceLines(TCanvas& canvas);
     virtual void PaintIndicatorLabels(TCanvas& canvas);
+    // The chart-wide steps a body paints on each of its panes (nothing without one): whether the
+    // grid shows, the time grid's columns under the price grid's rows (with the canvas's pen),
+    // the vertical lines among the objects, and the time ticks along the last pane's bottom edge.
+    virtual bool GridShown() const { return true; }
+    virtual void PaintTimeGridLines(TCanvas&, int /*height*/) {}
+    virtual void PaintVertLines(TCanvas&, const TPaintContext&) {}
+    virtual void PaintTimeTicks(TCanvas&, int /*width*/, int /*height*/) {}
     // On the price scale, after the grid labels: the last, highest and lowest price boxes.
     virtual void PaintPriceScaleBoxes(TCanvas& canvas, int width, int height);
     // Refresh steps (pane flag 0x04): the views' visible items, then the zones.

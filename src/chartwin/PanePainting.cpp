@@ -6,12 +6,10 @@
 #include "chart/LogicalLayers.h"
 #include "chart/ScreenConstants.h"
 #include "chart/ui/QtCanvas.h"
-#include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/PaneOverlays.h"
 #include "chartwin/PaneRegression.h"
 #include "chartwin/PaneRefreshFlags.h"
-#include "chartwin/TimeRule.h"
 
 #include <QPainter>
 
@@ -42,7 +40,7 @@ void TGrFrame::PaintToBuffer(bool print, int width, int height) {
 
     if (Kind() == panekind::Price) // high/low zones
         overlays_->PaintHighLowZones(canvas, width, height);
-    if (!body_ || body_->ShowGrid)
+    if (overlays_->GridShown())
         PaintGridLines(canvas, print, width, height);
     if (!print || GetChartInt(BlackOrWhitePrint) == 0)
         overlays_->PaintSpreadBand(canvas, width, height);
@@ -51,8 +49,7 @@ void TGrFrame::PaintToBuffer(bool print, int width, int height) {
     overlays_->PaintPriceLines(canvas);
     overlays_->PaintIndicatorLabels(canvas);
     PaintPriceTicks(canvas, print, width, height);
-    if (body_ && body_->GetLastPane() == this)
-        body_->DrawTimeTicks(canvas, *this, width, height);
+    overlays_->PaintTimeTicks(canvas, width, height);
     if (!print)
         PaintOffRangeLabels(canvas);
     // The Sell/Buy box lies over everything else, the edge labels too.
@@ -90,12 +87,7 @@ void TGrFrame::PaintGridLines(TCanvas& canvas, bool, int width, int height) {
     pen.Color = GetChartColor(GridColor);
     pen.Style = static_cast<TPenStyle>(std::clamp(GetChartInt(GridStyle), 0, 6));
     canvas.SetPen(pen);
-    // Time-grid positions are chart-screen pixels: the time rule and the chart areas share their origin.
-    if (body_)
-        for (const TTimeGridItem& item : body_->TimeRule()->Grid().Items()) {
-            canvas.MoveTo(item.X, 0);
-            canvas.LineTo(item.X, height);
-        }
+    overlays_->PaintTimeGridLines(canvas, height);
     if ((Kind() & 0xFFFF) == panekind::TradingSystem)
         return;
     for (const TPaneGridItem& item : grid_) {
@@ -117,8 +109,7 @@ void TGrFrame::PaintObjects(TCanvas& canvas) {
     StackDefaultLabels(set->UserObjects().Members(), canvas);
     set->UserObjects().Paint(canvas, context);
     set->WorkingObjects().Paint(canvas, context);
-    if (body_)
-        body_->PaintVertLines(canvas, context);
+    overlays_->PaintVertLines(canvas, context);
     set->WorkingObjects().PaintHandles(canvas, context); // the selection
 }
 

@@ -3,8 +3,8 @@
 #include "chart/LogicalLayers.h"
 #include "chart/ScreenConstants.h"
 #include "chart/ui/QtCanvas.h"
-#include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
+#include "chartwin/PaneHost.h"
 #include "chartwin/PaneOverlays.h"
 #include "core/FloatText.h"
 #include "core/Rounding.h"
@@ -175,8 +175,8 @@ void TGrFrame::BuildPriceGrid(bool, int height) {
         if (std::abs(gapTop - gapNext) > 2)
             grid_.pop_back();
     }
-    if (body_)
-        body_->FitPriceScaleTo(PriceScaleWidthForLabels(*this));
+    if (host_)
+        host_->FitPriceScaleTo(PriceScaleWidthForLabels(*this));
 }
 
 int PriceScaleWidthForLabels(const TGrFrame& pane) {

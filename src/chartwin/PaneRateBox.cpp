@@ -1,57 +1,102 @@
-// The Sell/Buy rate box of a price pane: created with the pane, painted over the chart, filled
-// by the window with the instrument's live rates.
-#include "chartwin/ChartBody.h"
+#include "chartwin/PaneRateBox.h"
+
 #include "chartwin/ChartPane.h"
-#include "chartwin/ChartWindow.h"
-#include "market/DealingRatesContainer.h"
-#include "market/InstrumentContainer.h"
+#include "chartwin/PaneTrading.h"
 
 namespace korvane {
 
 namespace {
 constexpr int BSwndVisible = 29;
 
-int DirectionOfMark(int32_t mark) {
-    return mark > 0 ? 0 : mark < 0 ? 1 : 2;
+bool BoxesActive(const TGrFrame& pane) {
+    return IsPriceKind(pane.Kind()) && pane.GetChartInt(BSwndVisible) != 0;
+}
+
+Qt::CursorShape HandleCursor(int handle) {
+    switch (handle) {
+    case 0:
+    case 2:
+        return Qt::SizeFDiagCursor;
+    case 1:
+    case 3:
+        return Qt::SizeBDiagCursor;
+    case 4:
+    case 5:
+        return Qt::SizeVerCursor;
+    default:
+        return Qt::SizeHorCursor;
+    }
 }
 } // namespace
 
-void TGrFrame::AddRateBox() {
-    if (rateBoxes_.FindByName("BuySell"))
-        return;
-    auto box = std::make_unique<TchartWND>("BuySell", TchartWND::DefaultLeft, TchartWND::DefaultTop,
-                                           TchartWND::DefaultRight - TchartWND::DefaultLeft,
-                                           TchartWND::DefaultBottom - TchartWND::DefaultTop, this);
-    box->DefaultPosition = true;
-    rateBoxes_.Add(std::move(box));
-}
-
-void TGrFrame::PaintRateBoxes(TCanvas& canvas) {
-    if (GetChartInt(BSwndVisible) == 0)
-        return;
-    rateBoxes_.Paint(canvas, TPenMode::Copy, canvas.Surface());
-}
-
-void TGraphBase_Window::FillRateBoxes() {
-    if (!body_)
-        return;
-    const TInstrumentModel* instrument = InstrumentContainer().FindById(instrumentId_);
-    const TDealingRatesModel* rates = DealingRatesContainer().FindByCurrencies(cur1_, cur2_);
-    for (int i = 0; i < body_->GetPaneCount(); ++i) {
-        TGrFrame* pane = body_->GetPane(i);
-        for (int b = 0; b < pane->RateBoxes().Count(); ++b) {
-            TchartWND& box = pane->RateBoxes().Item(b);
-            box.Shown = rates != nullptr && instrument != nullptr;
-            if (!box.Shown)
-                continue;
-            box.Title = instrument->Name();
-            box.Digits = instrument->Digits();
-            box.SellRate = rates->SellRate;
-            box.BuyRate = rates->BuyRate;
-            box.SellDirection = DirectionOfMark(rates->SellDirection);
-            box.BuyDirection = DirectionOfMark(rates->BuyDirection);
-        }
+bool RateBoxMouseDown(TGrFrame& pane, QPoint click) {
+    if (!BoxesActive(pane))
+        return false;
+    TchartWND* box = pane.RateBoxes().FindAt(click.x(), click.y());
+    if (!box || box != pane.RateBox() || box->HitHandle(click.x(), click.y()) != TchartWND::NoHandle)
+        return false;
+    if (box->InSellArea(click.x(), click.y())) {
+        PaneMarketOrder(pane, true, box->SellRate);
+        return true;
     }
+    if (box->InBuyArea(click.x(), click.y())) {
+        PaneMarketOrder(pane, false, box->BuyRate);
+        return true;
+    }
+    return false;
+}
+
+bool TPaneRateBox::Press(QPoint p) {
+    if (!BoxesActive(pane_))
+        return false;
+    // A handle reaches a little outside the box.
+    TchartWND* box = pane_.RateBox();
+    const int handle = box ? box->HitHandle(p.x(), p.y()) : TchartWND::NoHandle;
+    if (handle == TchartWND::NoHandle) {
+        if (RateBoxMouseDown(pane_, p))
+            return true;
+        box = pane_.RateBoxes().FindAt(p.x(), p.y());
+    }
+    if (!box)
+        return false;
+    dragged_ = box;
+    box->DraggedHandle = handle;
+    last_ = p;
+    return true;
+}
+
+bool TPaneRateBox::Move(QPoint p) {
+    if (!dragged_) {
+        // Hovering: the sizing cursor over a handle of a shown box.
+        const TchartWND* box = BoxesActive(pane_) ? pane_.RateBox() : nullptr;
+        const int handle = box ? box->HitHandle(p.x(), p.y()) : TchartWND::NoHandle;
+        if (handle != TchartWND::NoHandle) {
+            pane_.ChartArea()->setCursor(HandleCursor(handle));
+            overHandle_ = true;
+        } else if (overHandle_) {
+            pane_.ChartArea()->unsetCursor();
+            overHandle_ = false;
+        }
+        return false;
+    }
+    if (dragged_->DraggedHandle == TchartWND::NoHandle)
+        dragged_->MoveBy(last_.y(), last_.x(), p.y(), p.x());
+    else
+        dragged_->ResizeByHandle(dragged_->DraggedHandle, p.y(), p.x());
+    last_ = p;
+    pane_.FullRepaint();
+    return true;
+}
+
+bool TPaneRateBox::Release() {
+    if (!dragged_)
+        return false;
+    const QWidget* area = pane_.ChartArea();
+    dragged_->KeepInside({0, 0, area->width(), area->height()});
+    dragged_->DraggedHandle = TchartWND::NoHandle;
+    dragged_ = nullptr;
+    pane_.FullRepaint();
+    return true;
 }
 
 } // namespace korvane

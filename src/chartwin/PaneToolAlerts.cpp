@@ -3,7 +3,7 @@
 #include "chart/GraphicsScreen.h"
 #include "chart/GraphicsSet.h"
 #include "chart/ObjectGroup.h"
-#include "chartwin/ChartBody.h"
+#include "chartwin/PaneHost.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartWindow.h"
 #include "script/DataContainers.h"
@@ -12,10 +12,10 @@ namespace korvane {
 
 void TGrFrame::ArmDrawnTool(TBg& object, int32_t count) {
     auto* tool = dynamic_cast<TBgWithAlert*>(&object);
-    const TGraphBase_Window* window = body_ ? body_->OwnerWindow() : nullptr;
+    const TGraphBase_Window* window = host_ ? host_->OwnerWindow() : nullptr;
     if (!tool || !window)
         return;
-    const TGraphicsScreen* model = body_->ChartModel();
+    const TGraphicsScreen* model = host_->ChartModel();
     tool->CreateAlert(window->InstrumentId(), model ? model->Side() : window->Side(), window->Interval(), count);
     tool->TakeDefaultAlertMode();
     if (const TGraphicsView* view = GetGraphicsView())

@@ -12,7 +12,7 @@ namespace korvane {
 
 void TGrFrame::SyncTradeObjects(uint8_t flags) {
     TGraphicsSet* set = FirstGraphicsSet();
-    if ((Kind() & 0xFFFF) != panekind::Price || !body_ || !set || !set->Owner())
+    if ((Kind() & 0xFFFF) != panekind::Price || !host_ || !set || !set->Owner())
         return;
     const uint8_t handled =
         paneflag::PriceAlerts | paneflag::Layout | paneflag::Data | paneflag::DrawingToolAlerts;
@@ -36,7 +36,7 @@ void TGrFrame::SyncTradeObjects(uint8_t flags) {
         // A summary line holds its model bare: the models a refill drops stay alive until their
         // lines have left their looks behind.
         const TChartModelList previousSummaries = tradeModels_->Summaries;
-        tradeModels_->Fill(instrumentId, body_->TradeLineSettings);
+        tradeModels_->Fill(instrumentId, Body()->TradeLineSettings);
         SyncTradeLines(objects, context, *tradeModels_, unselect, set->Owner());
     }
     // New bars move the open times' columns too.

@@ -6,13 +6,35 @@
 #include "core/MessageBox.h"
 #include "core/XMLFile.h"
 #include "platform/FileStamp.h"
+#include "platform/SettingsFileLimit.h"
 #include "platform/PrivateFiles.h"
 #include "platform/ProgramHome.h"
 #include "platform/RegistryStore.h"
+#include "platform/TextCase.h"
 
 #include <filesystem>
+#include <vector>
 
 namespace korvane {
+
+namespace {
+
+// The settings and list files of the program folder's top level, read before anything could
+// tell a damaged one from a good one.
+void SetAsideOversizedFiles() {
+    std::vector<std::string> oversized;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(ProgramFolder(), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string extension = FoldCase(it->path().extension().string());
+        if ((extension == ".ini" || extension == ".xml") &&
+            FileStamp::Of(it->path().string()).size > MaxSettingsFileBytes)
+            oversized.push_back(it->path().filename().string());
+    }
+    for (const std::string& name : oversized)
+        RestoreDamagedProgramFile(name, OversizedFileReason);
+}
+
+} // namespace
 
 void TidyProgramFolder() {
     const std::string registry = TRegistryStore::Default().FilePath();
@@ -25,6 +47,7 @@ void TidyProgramFolder() {
     for (const std::string& path :
          {registryFolder, ServersFile(), UsersFolder(), ActivityLogFolder(), DetailedLogFolder()})
         TightenToOwner(path);
+    SetAsideOversizedFiles();
     if (const std::string aside = TRegistryStore::Default().TakeSetAsideFile(); !aside.empty()) {
         WriteLog("Unreadable " + registry + " moved to " + aside, LogName::ClientInternalError,
                  LogLevel::Always, Now());

@@ -8,7 +8,8 @@ namespace korvane {
 // registry store whose process is gone) and gives
 // the files that hold secrets or a user's trading data (the registry store, "Servers.ini", the
 // per-user folders, the logs) to their owner alone. A registry store that could not be read was
-// set aside: the user is told where it went. Main thread.
+// set aside: the user is told where it went. A settings or list file (".ini", ".xml") of the
+// program folder larger than MaxSettingsFileBytes is set aside as a damaged one. Main thread.
 void TidyProgramFolder();
 
 // A file of the program folder (path relative to it) that the start cannot read: moved aside

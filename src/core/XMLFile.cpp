@@ -3,6 +3,7 @@
 #include "core/DetailedLog.h"
 #include "platform/CodePage.h"
 #include "platform/FileStamp.h"
+#include "platform/SettingsFileLimit.h"
 #include "platform/TextCase.h"
 
 #include <algorithm>
@@ -92,6 +93,8 @@ bool LoadXMLText(std::string text, pugi::xml_document& doc, std::string* error, 
 
 bool LoadXMLFile(const std::string& path, pugi::xml_document& doc, std::string* error) {
     try {
+        if (FileStamp::Of(path).size > MaxSettingsFileBytes)
+            return Fail(error, std::string(OversizedFileReason) + ": " + path);
         // UTF-8 and UTF-16 files, most of them, are parsed where they were read.
         size_t size = 0;
         if (char* buffer = ReadForParser(path, size)) {

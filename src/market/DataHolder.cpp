@@ -6,6 +6,7 @@
 #include "core/NumberText.h"
 #include "core/ServerClock.h"
 #include "market/CandleIntervals.h"
+#include "market/CandleTickRule.h"
 #include "market/CurrencyReferenceRatesContainer.h"
 #include "market/DealingRatesContainer.h"
 #include "market/HistoryDocument.h"
@@ -21,7 +22,6 @@ namespace korvane {
 namespace {
 
 constexpr const char* TradingDayStatus = "TRADING_DAY_STATUS";
-constexpr TDateTime OneMs = 1.0 / MsPerDay;
 
 double AttrFloat(const pugi::xml_node& node, const char* name) {
     return HistoryPrice(node.attribute(name).value());
@@ -133,7 +133,7 @@ void TDataHolder::Clear() {
     candles_.clear();
     state_ = 0;
     ready_ = false;
-    quoteWindowOpen_ = quoteWindowClose_ = 0;
+    tickRule_.Forget();
     ReleaseLoad();
     failureTime_ = 0;
     NotifyChanged();
@@ -165,7 +165,9 @@ void TDataHolder::ProcessNewTick(int32_t instrumentId, char side, TDateTime time
     if (!ready_ || instrumentId != instrumentId_ || side != side_)
         return;
     if (IsTicks()) {
-        if (!ticks_.empty() && ticks_.back().EndTime == time) {
+        const bool hasLast = !ticks_.empty();
+        if (TCandleTickRule::PlaceTick(hasLast, hasLast ? ticks_.back().EndTime : 0, time).Step ==
+            TTickStep::ReplaceLast) {
             ticks_.back().Rate = rate;
             ticks_.back().TickCount = 1;
         } else {
@@ -179,12 +181,26 @@ void TDataHolder::ProcessNewTick(int32_t instrumentId, char side, TDateTime time
     }
     if (candles_.empty())
         return;
-    if (intervalCode_ == 24) {
-        // The day candle follows the trading day: it only grows, never opens here.
-        if (time >= LastCandle().StartTime)
-            ApplyToLastCandle(time, rate);
-    } else {
-        ProcessNewCandleTick(time, rate);
+    const TCandleInStorage& last = LastCandle();
+    const TTickPlace place = tickRule_.PlaceInCandles(intervalCode_, {last.EndTime, last.StartTime}, time);
+    switch (place.Step) {
+    case TTickStep::JoinLast:
+        ApplyToLastCandle(time, rate);
+        break;
+    case TTickStep::Append: {
+        TCandleInStorage c;
+        c.Open = c.High = c.Low = c.Close = rate;
+        c.EndTime = place.Close;
+        c.StartTime = place.Close - intervalLength_;
+        c.LastTickTime = time;
+        candles_.push_back(c);
+        break;
+    }
+    case TTickStep::OutOfOrder:
+        LogOutOfOrder(last.EndTime, time, place.Close);
+        break;
+    default:
+        break;
     }
     NotifyChanged();
 }
@@ -196,32 +212,6 @@ void TDataHolder::ApplyToLastCandle(TDateTime time, double rate) {
     c.Close = rate;
     c.LastTickTime = time;
     ++c.TickCount;
-}
-
-void TDataHolder::ProcessNewCandleTick(TDateTime time, double rate) {
-    // Quotes inside the window of the previous one share its close time; a margin of one
-    // millisecond keeps quotes on the boundary on the calendar path.
-    TDateTime close;
-    if (time >= quoteWindowOpen_ && time + OneMs < quoteWindowClose_) {
-        close = quoteWindowClose_;
-    } else {
-        close = GetCloseCandleTime(intervalCode_, time);
-        quoteWindowOpen_ = GetOpenCandleTime(intervalCode_, time);
-        quoteWindowClose_ = close;
-    }
-    const TDateTime end = LastCandle().EndTime;
-    if (SameSecond(close, end) || SameSecond(time, end)) {
-        ApplyToLastCandle(time, rate);
-    } else if (time <= end) {
-        LogOutOfOrder(end, time, close);
-    } else {
-        TCandleInStorage c;
-        c.Open = c.High = c.Low = c.Close = rate;
-        c.EndTime = close;
-        c.StartTime = close - intervalLength_;
-        c.LastTickTime = time;
-        candles_.push_back(c);
-    }
 }
 
 void TDataHolder::LogOutOfOrder(TDateTime last, TDateTime time, TDateTime close) const {

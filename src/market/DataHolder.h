@@ -1,6 +1,7 @@
 #pragma once
 #include "core/DateTime.h"
 #include "core/EventWaiterList.h"
+#include "market/CandleTickRule.h"
 #include "market/SettingsUpDateWaiterList.h"
 #include "market/StoredItems.h"
 #include "server/CommandResult.h"
@@ -100,7 +101,6 @@ private:
     TCandleInStorage& LastCandle() { return candles_.back(); }
     TCandleInStorage* FindCandle(TDateTime end);
     void ApplyToLastCandle(TDateTime time, double rate);
-    void ProcessNewCandleTick(TDateTime time, double rate);
     void LogOutOfOrder(TDateTime last, TDateTime time, TDateTime close) const;
     void InsertOpenCandle(const TCandleInStorage& candle);
     // `read`: the document's candles when already read for the twin.
@@ -127,9 +127,7 @@ private:
     TDataHolder* twin_ = nullptr;
     const char side_;
     bool ready_ = false;
-    // The candle window of the last live quote, so quotes inside it skip the calendar.
-    TDateTime quoteWindowOpen_ = 0;
-    TDateTime quoteWindowClose_ = 0;
+    TCandleTickRule tickRule_;
     TEventWaiterList listeners_;
 
     // The load in progress: the reply, the document to parse (the reply's or, off-line, the

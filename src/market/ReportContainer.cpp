@@ -1,5 +1,6 @@
 #include "market/ReportContainer.h"
 
+#include "core/ActivityLogSink.h"
 #include "core/Dictionary.h"
 #include "core/UrlOpener.h"
 #include "server/EndPoints.h"
@@ -61,7 +62,10 @@ bool TReportContainer::OpenReport(const std::string& accountId, TDateTime start,
     if (base.empty())
         return false;
     const std::string sessionId = session_.SessionId ? session_.SessionId() : std::string();
-    return OpenUrlInBrowser(BuildReportUrl(base, sessionId, accountId, start, end));
+    if (OpenUrlInBrowser(BuildReportUrl(base, sessionId, accountId, start, end)))
+        return true;
+    AddActivityLogEntry(MessageKindError, NoActionIndex, {BrowserStartFailedText}, Now());
+    return false;
 }
 
 TReportContainer& ReportContainer() {

@@ -15,8 +15,12 @@ struct TReportSession {
 };
 
 // Opens the trader's account statement in the web browser: logs in to the report service and
-// opens the report page of an account and a date range. One global instance; main thread. The
-// address carries the session id and is therefore never logged.
+// opens the report page of an account and a date range; a browser that does not start is told in
+// the Activity Log. One global instance; main thread. The address carries the session id and is
+// therefore never logged.
+// The Activity Log line when the browser did not start.
+inline constexpr const char* BrowserStartFailedText = "Couldn't launch default browser";
+
 class TReportContainer {
 public:
     TReportContainer();

@@ -1,4 +1,5 @@
 #include "platform/IniFile.h"
+#include "platform/SettingsFileLimit.h"
 
 #include "platform/TextCase.h"
 
@@ -66,7 +67,8 @@ void TIniFile::RefreshLocked() const {
     lines_.clear();
     bom_ = false;
     std::string text;
-    if (!now.exists || !ReadWholeFile(fileName_, text))
+    // An oversized file reads like a missing one; its owner sets it aside.
+    if (!now.exists || now.size > MaxSettingsFileBytes || !ReadWholeFile(fileName_, text))
         return;
     if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
         bom_ = true;

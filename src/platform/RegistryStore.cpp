@@ -1,4 +1,5 @@
 #include "platform/RegistryStore.h"
+#include "platform/SettingsFileLimit.h"
 
 #include "platform/PercentEscape.h"
 #include "platform/PrivateFiles.h"
@@ -240,7 +241,12 @@ void TRegistryStore::RefreshLocked() {
     loaded_ = true;
     stamp_ = now;
     std::string text;
-    root_ = now.exists && ReadWholeFile(path_, text) ? Parse(text) : std::make_unique<Node>();
+    if (!now.exists)
+        root_ = std::make_unique<Node>();
+    else if (now.size > MaxSettingsFileBytes)
+        root_ = nullptr; // damaged
+    else
+        root_ = ReadWholeFile(path_, text) ? Parse(text) : std::make_unique<Node>();
     if (!root_) {
         std::string error;
         setAside_ = MoveFileAside(path_, error);

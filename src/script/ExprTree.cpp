@@ -278,7 +278,9 @@ std::unique_ptr<TExprNode> TExprTree::ParsePrimary() {
     case CSTI_Identifier:
         return ParseIdentifier();
     default: {
-        const std::string shown = TokenDisplayText(*tokenizer_);
+        // A separator where an operand should stand is no identifier: it is not named as one.
+        const std::string shown =
+            IsSeparatorKind(tokenizer_->CurrentKind()) ? std::string() : TokenDisplayText(*tokenizer_);
         Raise(SE_Undeclared, tokenizer_->CurrentPos(), "Undeclared identifier " + shown, {"name"}, {shown});
     }
     }

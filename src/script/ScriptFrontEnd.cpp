@@ -106,6 +106,10 @@ void TexprScript::ParseStatements() {
         const uint8_t firstKind = tokenizer_.CurrentKind();
         const int firstPos = tokenizer_.CurrentPos();
         tokenizer_.MoveNext();
+        // A lone operand at the end is the last statement without its ";"; a separator left
+        // there begins no statement: the text ended where one was expected.
+        if (tokenizer_.CurrentKind() == CSTI_EOF && IsSeparatorKind(firstKind))
+            Raise(SE_UnexpectedEnd, firstPos, "Unexpected end of file");
         std::string name;
         if (tokenizer_.CurrentKind() == CSTI_Assignment) {
             if (firstKind != CSTI_Identifier) {

@@ -49,6 +49,11 @@ enum TIFTokenKind : uint8_t {
     CSTII_External = 84,
 };
 
+// ";", ",", ".", ":", brackets and ":=": tokens that only stand between operands and statements.
+inline bool IsSeparatorKind(uint8_t kind) {
+    return kind >= CSTI_SemiColon && kind <= CSTI_Assignment;
+}
+
 // Name of a kind in the 85-name table; empty outside it.
 std::string_view TokenKindName(uint8_t kind);
 

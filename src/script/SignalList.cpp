@@ -92,6 +92,7 @@ std::string TSignalList::GetStandardFolder() const {
 }
 
 void TSignalList::LoadFolder(const std::string& folder, int folderKind) {
+    loading_ = true;
     for (const char* ext : {IndicatorExtension, TradingSystemExtension}) {
         for (const std::string& name : FilesWithExtension(folder, ext)) {
             try {
@@ -115,6 +116,17 @@ void TSignalList::LoadFolder(const std::string& folder, int folderKind) {
             }
         }
     }
+    loading_ = false;
+}
+
+void TSignalList::Changed() {
+    if (!loading_)
+        SignalLibraryWaiters().NotifyAll(this, WaiterItemChanged);
+}
+
+TEventWaiterList& SignalLibraryWaiters() {
+    static TEventWaiterList waiters;
+    return waiters;
 }
 
 TSignal& TSignalList::Add(std::unique_ptr<TSignal> definition) {
@@ -124,6 +136,7 @@ TSignal& TSignalList::Add(std::unique_ptr<TSignal> definition) {
     TSignal& added = *definition;
     items_.push_back(std::move(definition));
     userFunctions_.AddUserFunction(added);
+    Changed();
     return added;
 }
 
@@ -135,6 +148,7 @@ std::unique_ptr<TSignal> TSignalList::Remove(TSignal& definition) {
     std::unique_ptr<TSignal> taken = std::move(*it);
     items_.erase(it);
     userFunctions_.RemoveUserFunction(definition);
+    Changed();
     return taken;
 }
 

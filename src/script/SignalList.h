@@ -1,4 +1,5 @@
 #pragma once
+#include "core/EventWaiterList.h"
 #include "core/ZipArchive.h"
 #include "script/NameTable.h"
 #include "script/Signal.h"
@@ -111,10 +112,19 @@ private:
     // The regular files of the folder with that extension (ignoring case), in name order.
     static std::vector<std::string> FilesWithExtension(const std::string& folder, const std::string& ext);
 
+    // Tells SignalLibraryWaiters, except while a folder loads.
+    void Changed();
+
     TSignalLibraryKind kind_;
+    bool loading_ = false;
     std::vector<std::unique_ptr<TSignal>> items_;
     TVarSet userFunctions_;
 };
+
+// Listeners of both libraries (the navigator's lists of them): told on the main thread, with the
+// library as sender and WaiterItemChanged, after a definition was added (not by a folder load),
+// removed or saved.
+TEventWaiterList& SignalLibraryWaiters();
 
 // The two libraries: null until InitSignalLibraries.
 TSignalList* IndicatorLibrary();

@@ -102,6 +102,7 @@ void TSignalList::SaveSignal(TSignal& definition) {
     } catch (const std::exception& e) {
         LogFailure("Saving the definition " + definition.SigName, e);
     }
+    Changed(); // its name may have changed
 }
 
 void TSignalList::DeleteSignalFile(const TSignal& definition) {

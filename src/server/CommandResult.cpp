@@ -1,5 +1,6 @@
 #include "server/CommandResult.h"
 
+#include <algorithm>
 #include <cctype>
 #include <sstream>
 #include <string_view>
@@ -43,27 +44,37 @@ bool ValueOfName(const std::string& text, size_t nameStart, size_t nameEnd, size
     return end > start;
 }
 
-// Server replies hold passwords the request never sent (a user's "phone_password").
-std::string MaskPasswordLikeValues(const std::string& text) {
-    static constexpr std::string_view Word = "password";
-    std::string lower = text;
+bool IsSecretName(std::string_view name) {
+    std::string lower(name);
     for (char& c : lower)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    // Session ids: the trading session's reply attribute, the mailbox's, and the cookie.
+    return lower.find("password") != std::string::npos || lower == "session" || lower == "bmssi" ||
+           lower == "ssi";
+}
+
+// Server replies hold secrets the request never sent (a user's "phone_password", a mailbox's
+// session id): the values of secret-looking names are masked whatever they hold.
+std::string MaskSecretNamedValues(const std::string& text) {
     std::string out;
     size_t copied = 0;
-    for (size_t hit = lower.find(Word); hit != std::string::npos; hit = lower.find(Word, hit + 1)) {
-        if (hit < copied)
+    for (size_t nameStart = 0; nameStart < text.size();) {
+        if (!IsNameChar(text[nameStart])) {
+            ++nameStart;
             continue;
-        size_t nameStart = hit, nameEnd = hit + Word.size();
-        while (nameStart > copied && IsNameChar(text[nameStart - 1]))
-            --nameStart;
+        }
+        size_t nameEnd = nameStart;
         while (nameEnd < text.size() && IsNameChar(text[nameEnd]))
             ++nameEnd;
         size_t start = 0, end = 0;
-        if (!ValueOfName(text, nameStart, nameEnd, start, end))
-            continue;
-        out.append(text, copied, start - copied).append(Mask);
-        copied = end;
+        if (IsSecretName(std::string_view(text).substr(nameStart, nameEnd - nameStart)) &&
+            ValueOfName(text, nameStart, nameEnd, start, end)) {
+            out.append(text, copied, start - copied).append(Mask);
+            copied = end;
+            nameStart = end;
+        } else {
+            nameStart = nameEnd;
+        }
     }
     return copied == 0 ? text : out.append(text, copied);
 }
@@ -104,7 +115,7 @@ std::string TKOCommandResult::DocumentText() const {
 }
 
 std::string TKOCommandResult::Masked(const std::string& text) const {
-    std::string out = MaskPasswordLikeValues(text);
+    std::string out = MaskSecretNamedValues(text);
     for (const auto& secret : Secrets) {
         if (secret.empty())
             continue;

@@ -189,6 +189,10 @@ void TKOCommand::PrepareRequest() {
         const std::string sessionId = service_ ? service_->GetSessionId() : std::string();
         if (sessionId.empty())
             throw std::runtime_error("Need Session for " + commandName_);
+        // A reply may echo it; a reused result keeps it once.
+        auto& secrets = result_->Secrets;
+        if (std::find(secrets.begin(), secrets.end(), sessionId) == secrets.end())
+            secrets.push_back(sessionId);
         client_->AddCookie(service_->CookieName(), sessionId);
     }
     if (basicAuth_ && service_)

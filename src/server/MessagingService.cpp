@@ -90,6 +90,7 @@ void TActivateMailBoxCommand::ParseResponse() {
     try {
         TKOCommand::ParseResponse();
         const auto root = result_->Document.document_element();
+        result_->Secrets.emplace_back(root.attribute("bmssi").value());
         service_->SetSessionId(root.attribute("bmssi").value());
         if (const auto cookie = root.attribute("session-cookie"))
             service_->SetCookieName(cookie.value());

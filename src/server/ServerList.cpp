@@ -2,9 +2,11 @@
 
 #include "core/DetailedLog.h"
 #include "core/NumberText.h"
+#include "core/Seam.h"
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
 #include "server/ProtectedText.h"
+#include "settings/HandlersProvider.h"
 
 #include <cctype>
 
@@ -62,6 +64,12 @@ void TserverDescriptor::Assign(const TserverDescriptor& other) {
 }
 
 TTreeNode* TserverDescriptor::AddToTree(ITreeBrowserView& view, TTreeNode* parent) {
+    // In the options tree a click and a double click open the server's editor.
+    OnClick = [this](ITreeBrowserView&) {
+        if (ThandlersProvider* handlers = Seam<ThandlersProvider>())
+            handlers->EditServer(this);
+    };
+    OnDblClick = OnClick;
     TTreeNode* node = view.AddChildNode(parent, Alias, this);
     node->SetImages(ImageIndex(), OverlayIndex(), SelectedIndex(), StateIndex());
     return node;

@@ -122,7 +122,7 @@ void TService::LogRequestResponse(const TKOCommandResult& result) {
                              FormatDateTime("dd.mm.yyyy hh:nn:ss.zzz", result.Sent) + " to " +
                              FormatDateTime("dd.mm.yyyy hh:nn:ss.zzz", result.Received) +
                              " Socket:" + result.Socket + " Timeout:" + std::to_string(result.TimeoutUsed) +
-                             " \r\n" + result.UrlAndQuery + "\r\n" + result.Masked(result.DocumentText());
+                             " \r\n" + result.Masked(result.UrlAndQuery) + "\r\n" + result.Masked(result.DocumentText());
     WriteLog(text, LogName::RequestResponse, LogLevel::Info, ServerNow());
 }
 
@@ -135,7 +135,7 @@ void TService::LogServerError(const TKOCommandResult& result) {
     text += (result.StatusLine.empty() ? std::string("No HTTP response") : result.StatusLine) + "\r\n";
     text += result.ServerError ? "server return error '" + result.ServerErrorMessage + "'"
                                : "ipWorks message '" + result.ErrorText + "'";
-    text += " Timeout:" + std::to_string(result.TimeoutUsed) + "\r\n" + result.UrlAndQuery + "\r\n" +
+    text += " Timeout:" + std::to_string(result.TimeoutUsed) + "\r\n" + result.Masked(result.UrlAndQuery) + "\r\n" +
             "Response: " + result.Masked(result.Reply) + "\r\n";
     WriteLog(text, LogName::ServerError, LogLevel::Error, ServerNow());
 }

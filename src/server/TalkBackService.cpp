@@ -151,7 +151,7 @@ std::string TTalkBackService::BuildReport() {
     response.append_child("http-status-line").text() = r.StatusLine.c_str();
     response.append_child("time").text() = ReportTime(r.Received).c_str();
     if (includeBody)
-        response.append_child("body").append_child(pugi::node_cdata).set_value(Limited(r.Reply).c_str());
+        response.append_child("body").append_child(pugi::node_cdata).set_value(Limited(r.Masked(r.Reply)).c_str());
     if (includeMessage)
         response.append_child("message")
             .append_child(pugi::node_cdata)
@@ -176,7 +176,7 @@ void TTalkBackService::Report(int category, const std::string& login, const TKOC
         if (!DetailedLogging() || !done)
             return;
         if (done->Status == crsSucceeded)
-            WriteLog("Talkback message sent. Response:" + done->Reply, LogName::ServerError, LogLevel::Error,
+            WriteLog("Talkback message sent. Response:" + done->Masked(done->Reply), LogName::ServerError, LogLevel::Error,
                      Now());
         else
             WriteLog(FormatDateTime("yyyy-mm-dd hh:nn:ss", Now()) + " Talkback message send failure.",

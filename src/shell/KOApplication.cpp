@@ -9,7 +9,9 @@
 #include "shell/StarterCopy.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QMenu>
+#include <QThread>
 #include <QSystemTrayIcon>
 
 #include <algorithm>
@@ -22,7 +24,21 @@ TKOApplication::TKOApplication()
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) { ApplicationStateChanged(state); });
     startupComplete_ = false;
-    tray_->setContextMenu(trayMenu_.get());
+    // The menu is not handed to the icon: it must not open over a modal dialog.
+    connect(tray_.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Context)
+            TrayContextRequested();
+    });
+}
+
+bool TKOApplication::TrayContextRequested() {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->raise();
+        modal->activateWindow();
+        return false;
+    }
+    trayMenu_->popup(QCursor::pos());
+    return true;
 }
 
 TKOApplication::~TKOApplication() {
@@ -116,7 +132,13 @@ void TKOApplication::RebuildTrayMenu() {
 void TKOApplication::Exit() {
     terminating_ = true;
     ApplyStarterCopyRule(QCoreApplication::applicationFilePath().toStdString());
-    QApplication::quit();
+    ExitEventLoop();
+}
+
+void ExitEventLoop() {
+    // exit() outside a loop would end every later loop (a modal dialog's) at once.
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(0);
 }
 
 } // namespace korvane

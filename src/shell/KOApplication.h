@@ -52,6 +52,9 @@ public:
     // Rebuilds the tray menu from the navigator's items named in the list.
     void RebuildTrayMenu();
     QMenu* TrayMenu() const { return trayMenu_.get(); }
+    // A right click on the tray icon: while a modal dialog is open the program only comes to the
+    // front; otherwise the tray menu pops up at the cursor. True when the menu was shown.
+    bool TrayContextRequested();
 
     void SetStartupComplete(bool on) { startupComplete_ = on; }
     bool Terminating() const { return terminating_; }
@@ -73,5 +76,10 @@ private:
     bool terminating_ = false;
     bool active_ = false;
 };
+
+// Ends the program's event loop with every window left as it is (Qt's quit() would first close
+// them all, and closed windows are not saved with the desktop at shut-down). Outside a running
+// event loop it does nothing, as nothing is there to end.
+void ExitEventLoop();
 
 } // namespace korvane

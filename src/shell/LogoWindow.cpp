@@ -6,6 +6,7 @@
 #include "platform/IniFile.h"
 
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -291,6 +292,25 @@ void TLogoWindow::mousePressEvent(QMouseEvent* event) {
 void TLogoWindow::CloseLogo() {
     closeAllowed_ = true;
     close();
+    if (aboutLoop_)
+        aboutLoop_->quit();
+}
+
+void TLogoWindow::ShowAbout() {
+    if (aboutLoop_)
+        return;
+    SetMode(Mode::About);
+    const Qt::WindowModality modality = windowModality();
+    setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    aboutLoop_ = &loop;
+    show();
+    raise();
+    activateWindow();
+    if (isVisible()) // showing runs events: a click may have closed it already
+        loop.exec();
+    aboutLoop_ = nullptr;
+    setWindowModality(modality);
 }
 
 } // namespace korvane

@@ -9,6 +9,7 @@
 #include <functional>
 #include <future>
 
+class QEventLoop;
 class QLabel;
 class QTimer;
 
@@ -61,6 +62,8 @@ public:
     void SetTimerInterval(int ms);
     void AllowClose() { closeAllowed_ = true; }
     void CloseLogo();
+    // The about box: the window in its about mode, modal, until a click on it closes it.
+    void ShowAbout();
     QString VersionText() const;
 
     // The start-up look, for DrawLogo elsewhere. Call before the window is first shown.
@@ -102,6 +105,7 @@ private:
     QLabel* version_;
     QLabel* closing_;
     QTimer* timer_;
+    QEventLoop* aboutLoop_ = nullptr; // while ShowAbout waits
 };
 
 } // namespace korvane

@@ -7,8 +7,9 @@ class QMenu;
 namespace korvane {
 
 // What start-up, login and shut-down ask of the navigator and, through it, of the window manager
-// and the desktops. The navigator window binds itself while it lives, read through
-// Seam<INavigator>(); while none is bound these steps are skipped. Main thread.
+// and the desktops, read through Seam<INavigator>(). The composition step binds the navigator
+// window while it lives (NavigatorWidget()); while none is bound these steps are skipped.
+// Main thread.
 class INavigator {
 public:
     virtual ~INavigator() = default;

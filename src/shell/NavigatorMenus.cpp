@@ -10,6 +10,7 @@
 #include "core/ui/QtText.h"
 #include "market/CandleIntervals.h"
 #include "market/InstrumentContainer.h"
+#include "market/ReportContainer.h"
 #include "platform/TextCase.h"
 #include "server/Services.h"
 #include "server/TradingSession.h"
@@ -20,6 +21,7 @@
 #include "shell/DesktopManager.h"
 #include "shell/EnvironmentForms.h"
 #include "shell/NavigatorWindow.h"
+#include "shell/SaveDesktopForm.h"
 #include "shell/TrayMenu.h"
 #include "shell/WebToolsWindow.h"
 #include "shell/WindowManager.h"
@@ -29,6 +31,7 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QWidget>
 
 #include <algorithm>
 #include <cstring>
@@ -134,6 +137,7 @@ const char* const Enabled[] = {
     "MosaicTBItem",
     "ArangebyDefaultTBItem",
     "JustChartTBItem",
+    "aboutTBItem",
 };
 
 bool IsEnabled(const char* name) {
@@ -210,7 +214,7 @@ const std::vector<std::pair<const char*, const char*>>& TNavigatorMenus::WindowA
         {"OrderListWindowAction", "TOrderListWindow"},
         {"SummaryByAllAccountsWindowAction", "TSummaryByOpenPositionWin"},
         {"MessagesAction", "TMessagesWindow"},
-        {"ReportsWindowAction", ""},
+        {"ReportsWindowAction", "report"},
         {"ReutersNewsWindowAction", ""},
     };
     return actions;
@@ -239,7 +243,12 @@ TNavigatorMenus::TNavigatorMenus(TLeftToolWindow& navigator, QMenuBar& bar)
         action->setObjectName(name);
         action->setEnabled(*windowClass != '\0');
         const std::string className = windowClass;
-        connect(action, &QAction::triggered, this, [className] { WindowManager().OpenWindow(className); });
+        if (className == "report")
+            // The account statement of every account for today, in the browser.
+            connect(action, &QAction::triggered, this, [] { ReportContainer().OpenReport("", 0, 0); });
+        else
+            connect(action, &QAction::triggered, this,
+                    [className] { WindowManager().OpenWindow(className); });
         actions_.push_back(action);
     }
     // The pane moves forward to the active chart window; its state enables them.
@@ -352,7 +361,9 @@ void TNavigatorMenus::Connect() {
                 OpenUrlInBrowser(session->GetHelpUrl(kind));
         });
     connect(desktopMenu_, &QMenu::aboutToShow, this, [this] { RebuildDesktopMenu(); });
+    connect(menus_.front().first, &QMenu::aboutToShow, this, [this] { FileMenuOpening(); });
     connect(recentChartsMenu_, &QMenu::aboutToShow, this, [this] { RebuildRecentCharts(); });
+    connect(openChartMenu_, &QMenu::aboutToShow, this, [this] { FillOpenChartMenu(); });
     connect(webToolsMenu_, &QMenu::aboutToShow, this, [this] { RebuildWebTools(); });
     // The four fixed items of the desktop template submenu.
     auto fixed = [this](const char* name, int term, const char* def) {
@@ -364,7 +375,8 @@ void TNavigatorMenus::Connect() {
         if (TDesktopManager* desktops = DesktopManagerOrNull())
             desktops->SaveCurrent();
     });
-    fixed("SaveDesktopTemplateAsTBItem", 1338, "Save Desktop Template As...")->setEnabled(false);
+    connect(fixed("SaveDesktopTemplateAsTBItem", 1338, "Save Desktop Template As..."), &QAction::triggered,
+            this, [this] { SaveDesktopAs(); });
     connect(fixed("ImportDesktopTemplateTBItem", 1339, "Import Desktop Template..."), &QAction::triggered,
             this, [this] { ImportDesktops(); });
     removeDesktopMenu_ = desktopMenu_->addMenu(ToQ(Dictionary().TextById(1340, "Remove Desktop Template")));
@@ -437,6 +449,46 @@ void TNavigatorMenus::RebuildRecentCharts() {
             WindowManager().CreateChartWindow(id, chart.Interval, chart.Side, 0);
         });
     }
+}
+
+void TNavigatorMenus::FileMenuOpening() {
+    TProgramOptions* options = ProgramOptions();
+    recentChartsMenu_->menuAction()->setEnabled(options && !options->MRUChartsList().empty());
+    // A submenu that is empty when hovered does not open: both are filled now.
+    RebuildRecentCharts();
+    FillOpenChartMenu();
+}
+
+void TNavigatorMenus::FillOpenChartMenu() {
+    const TInstrumentContainer& instruments = InstrumentContainer();
+    // Filled once; an opening before any instrument arrived (off-line) does not count.
+    if (openChartFilled_ || instruments.Count() == 0)
+        return;
+    openChartFilled_ = true;
+    for (int i = 0; i < instruments.Count(); ++i) {
+        const TInstrumentModel& instrument = instruments.Items(i);
+        QAction* item = openChartMenu_->addAction(ToQ(instrument.Name()));
+        item->setProperty("Tag", instrument.InstrumentId());
+        connect(item, &QAction::triggered, this, [id = instrument.InstrumentId()] { OpenNewChart(id); });
+    }
+}
+
+void TNavigatorMenus::OpenNewChart(int32_t instrumentId) {
+    TProgramOptions* options = ProgramOptions();
+    const int32_t interval = options ? options->GetIntDef("defInterval", 30) : 30;
+    const int32_t chartType = options ? options->GetIntDef("defCandleStyle", 0) : 0;
+    IManagedWindow* window = WindowManager().OpenChartFromTree(instrumentId, interval, chartType);
+    if (auto* widget = dynamic_cast<QWidget*>(window); widget && widget->isMinimized()) {
+        widget->showNormal();
+        widget->raise();
+    }
+}
+
+void TNavigatorMenus::SaveDesktopAs() {
+    TDesktopManager* desktops = DesktopManagerOrNull();
+    std::string name;
+    if (desktops && AskDesktopName(*desktops, name) == mrOk)
+        desktops->SaveAs(name);
 }
 
 void TNavigatorMenus::RebuildWebTools() {

@@ -62,6 +62,7 @@ public:
     QMenu* DesktopMenu() const { return desktopMenu_; }
     QMenu* RemoveDesktopMenu() const { return removeDesktopMenu_; }
     QMenu* RecentChartsMenu() const { return recentChartsMenu_; }
+    QMenu* OpenChartMenu() const { return openChartMenu_; }
     QAction* WindowsSeparator() const { return windowsSeparator_; }
 
     // The captions from the dictionary.
@@ -69,6 +70,17 @@ public:
     // What opening the desktop template submenu and the recent charts submenu does.
     void RebuildDesktopMenu();
     void RebuildRecentCharts();
+    // Opening the File menu: "Recently Viewed Charts" is enabled by its list and filled before it
+    // is hovered, and "Open New Chart" gets its instruments the first time there are any.
+    void FileMenuOpening();
+    // One item per instrument the first time the container has any; never again after that.
+    void FillOpenChartMenu();
+    // An instrument's chart in the default interval and chart type; an open one of that
+    // instrument and interval comes forward unless "CreateEqWindow" asks for a new window.
+    static void OpenNewChart(int32_t instrumentId);
+    // "Save Desktop Template As...": asks a name, saves the current desktop under it and makes it
+    // the current one.
+    void SaveDesktopAs();
     // The Forex Resources submenu: its first item, then one item per web tool of the session.
     void RebuildWebTools();
     // Shows the tool's window (nothing for a title the session does not list).
@@ -107,6 +119,7 @@ private:
     QMenu* webToolsMenu_ = nullptr;
     QAction* windowsSeparator_ = nullptr;
     int fixedDesktopItems_ = 0;
+    bool openChartFilled_ = false;
 };
 
 } // namespace korvane

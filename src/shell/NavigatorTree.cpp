@@ -6,15 +6,18 @@
 #include "core/ui/QtText.h"
 #include "market/CandleIntervals.h"
 #include "market/InstrumentContainer.h"
+#include "script/SignalList.h"
 #include "server/ServerList.h"
 #include "server/Services.h"
 #include "server/TradingSession.h"
 #include "settings/TreePrList.h"
+#include "shell/ChartDefinitionAttach.h"
 #include "shell/NavigatorMenus.h"
 #include "shell/WindowManager.h"
 
 #include <QAction>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QTreeWidget>
 
@@ -55,6 +58,7 @@ std::vector<QIcon> TreeImages() {
 }
 
 constexpr int WindowsImage = 10, ChartsImage = 9, LayersImage = 11, StudiesImage = 12, ReportsImage = 6;
+constexpr int StandardDefinitionImage = 19, UserDefinitionImage = 20;
 
 } // namespace
 
@@ -116,7 +120,14 @@ const char* ChartNodeCaption(int interval, int chartType) {
 TNavigatorTree::TNavigatorTree(QTreeWidget& tree, TNavigatorMenus& menus)
     : QObject(&tree), tree_(tree), menus_(menus) {
     tree_.installEventFilter(this);
+    tree_.viewport()->installEventFilter(this);
     connect(&tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { Clicked(item); });
+    // A library node attaches again on a double click.
+    connect(&tree_, &QTreeWidget::itemDoubleClicked, this, [](QTreeWidgetItem* item) {
+        if (const QString id = item->data(0, NavigatorDefinitionRole).toString(); !id.isEmpty())
+            AttachDefinitionToActiveChart(item->data(0, NavigatorLibraryRole).toInt(), id.toStdString());
+    });
+    SignalLibraryWaiters().AddWaiter(this);
     // Expanding and collapsing only as a click allows it.
     // Undoing a change reports the opposite change: it must not be undone in turn.
     auto undo = [this](QTreeWidgetItem* item, bool expanded) {
@@ -130,7 +141,52 @@ TNavigatorTree::TNavigatorTree(QTreeWidget& tree, TNavigatorMenus& menus)
     connect(&tree_, &QTreeWidget::itemCollapsed, this, [undo](QTreeWidgetItem* item) { undo(item, true); });
 }
 
+TNavigatorTree::~TNavigatorTree() {
+    SignalLibraryWaiters().RemoveWaiter(this);
+}
+
+void TNavigatorTree::Notify(void*, int32_t) {
+    if (rebuildPosted_)
+        return;
+    rebuildPosted_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            rebuildPosted_ = false;
+            Build();
+        },
+        Qt::QueuedConnection);
+}
+
+void TNavigatorTree::AddDefinitions(QTreeWidgetItem* parent, int libraryKind, int folderKind) {
+    const TSignalList* library = libraryKind == static_cast<int>(TSignalLibraryKind::Indicators)
+                                     ? IndicatorLibrary()
+                                     : TradingSystemLibrary();
+    for (int i = 0; library && i < library->Count(); ++i) {
+        const TSignal& definition = library->GetItem(i);
+        if (definition.FolderKind != folderKind)
+            continue;
+        QTreeWidgetItem* item = AddNode(parent, definition.SigName,
+                                        definition.Standard ? StandardDefinitionImage : UserDefinitionImage);
+        item->setData(0, NavigatorDefinitionRole, QString::fromStdString(definition.ID));
+        item->setData(0, NavigatorLibraryRole, libraryKind);
+    }
+}
+
 bool TNavigatorTree::eventFilter(QObject* watched, QEvent* event) {
+    // A press on a node's expand button toggles the node and does nothing else: the tree's own
+    // toggle there would be undone, as every change not allowed by a click is.
+    if (watched == tree_.viewport() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (QTreeWidgetItem* item = ExpandButtonAt(mouse->position().toPoint());
+            item && mouse->button() == Qt::LeftButton) {
+            expandAllowed_ = true;
+            item->setExpanded(!item->isExpanded());
+            expandAllowed_ = false;
+            return true;
+        }
+    }
     if (watched == &tree_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Right || key == Qt::Key_Left || key == Qt::Key_Plus || key == Qt::Key_Minus ||
@@ -192,10 +248,13 @@ void TNavigatorTree::Build() {
         }
     }
     AddNode(nullptr, Text("NavigatorWLayers", "Layers"), LayersImage);
-    AddNode(nullptr, Text("NavigatorWStudies", "Studies"), StudiesImage);
-    AddNode(nullptr, Dictionary().TextById(1327, "Custom Indicators"), StudiesImage);
-    AddNode(nullptr, Text("NavigatorWTrSystems", "Trading systems"));
-    AddNode(nullptr, Dictionary().TextById(1328, "Custom Trading Systems"));
+    constexpr int indicators = 1, tradingSystems = 2;
+    AddDefinitions(AddNode(nullptr, Text("NavigatorWStudies", "Studies"), StudiesImage), indicators, 0);
+    AddDefinitions(AddNode(nullptr, Dictionary().TextById(1327, "Custom Indicators"), StudiesImage),
+                   indicators, 1);
+    AddDefinitions(AddNode(nullptr, Text("NavigatorWTrSystems", "Trading systems")), tradingSystems, 0);
+    AddDefinitions(AddNode(nullptr, Dictionary().TextById(1328, "Custom Trading Systems")), tradingSystems,
+                   1);
     QTreeWidgetItem* tools = AddNode(nullptr, Text("NavigatorWForexTools", "Forex Resources"), WindowsImage);
     QTreeWidgetItem* news = AddNode(tools, Text("NavigatorWReutersNews", "Reuters news"));
     news->setData(0, NavigatorActionRole, QStringLiteral("ReutersNewsWindowAction"));
@@ -206,6 +265,16 @@ void TNavigatorTree::Build() {
     expandAllowed_ = false;
 }
 
+QTreeWidgetItem* TNavigatorTree::ExpandButtonAt(const QPoint& pos) const {
+    const QModelIndex index = tree_.indexAt(pos);
+    QTreeWidgetItem* item = tree_.itemFromIndex(index);
+    if (!item || item->childCount() == 0)
+        return nullptr;
+    // The button sits in the indentation step just left of the item's own rectangle.
+    const int left = tree_.visualRect(index).left();
+    return pos.x() < left && pos.x() >= left - tree_.indentation() ? item : nullptr;
+}
+
 void TNavigatorTree::Clicked(QTreeWidgetItem* item) {
     if (!item)
         return;
@@ -213,6 +282,10 @@ void TNavigatorTree::Clicked(QTreeWidgetItem* item) {
         expandAllowed_ = true;
         item->setExpanded(!item->isExpanded());
         expandAllowed_ = false;
+    }
+    if (const QString id = item->data(0, NavigatorDefinitionRole).toString(); !id.isEmpty()) {
+        AttachDefinitionToActiveChart(item->data(0, NavigatorLibraryRole).toInt(), id.toStdString());
+        return;
     }
     if (const QString tool = item->data(0, NavigatorWebToolRole).toString(); !tool.isEmpty()) {
         menus_.OpenWebTool(tool.toStdString());

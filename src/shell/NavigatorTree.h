@@ -1,10 +1,13 @@
 #pragma once
+#include "core/EventWaiterList.h"
+
 #include <QIcon>
 #include <QObject>
 
 #include <string>
 #include <vector>
 
+class QPoint;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -23,6 +26,8 @@ enum NavigatorTreeRole {
     NavigatorChartTypeRole,           // a chart node's chart type
     NavigatorImageRole,               // the node's index in "TreeView_ImageList" (none: no picture)
     NavigatorWebToolRole,             // a web tool node's title
+    NavigatorDefinitionRole,          // a library node's definition id
+    NavigatorLibraryRole,             // a library node's library kind (1 indicators, 2 trading systems)
 };
 
 // Refills the navigator's "Options" tree: "Servers" with a node per server and "Properties" with
@@ -43,10 +48,11 @@ int InstrumentImage(const std::string& name);
 // the layers, the libraries' branches and the web tools. A click runs a trading-window node's
 // action; a node opens or closes only by a click on it or its button, never by a key. Chart and
 // study nodes do nothing until chart windows exist. Main thread.
-class TNavigatorTree : public QObject {
+class TNavigatorTree : public QObject, private IEventWaiter {
     Q_OBJECT
 public:
     TNavigatorTree(QTreeWidget& tree, TNavigatorMenus& menus);
+    ~TNavigatorTree() override;
     void Build();
 
 protected:
@@ -55,10 +61,17 @@ protected:
 private:
     QTreeWidgetItem* AddNode(QTreeWidgetItem* parent, const std::string& caption, int image = -1);
     void Clicked(QTreeWidgetItem* item);
+    // One node per definition of the library loaded from that folder (0 standard, 1 user).
+    void AddDefinitions(QTreeWidgetItem* parent, int libraryKind, int folderKind);
+    // A library changed: the tree is built again once the events are handled.
+    void Notify(void* sender, int32_t eventCode) override;
+    // The node whose expand button is at that viewport point; null elsewhere.
+    QTreeWidgetItem* ExpandButtonAt(const QPoint& pos) const;
 
     QTreeWidget& tree_;
     TNavigatorMenus& menus_;
     bool expandAllowed_ = false;
+    bool rebuildPosted_ = false;
     std::vector<QIcon> images_;
     QIcon blank_;
 };

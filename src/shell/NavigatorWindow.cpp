@@ -1,3 +1,4 @@
+#include "shell/KOApplication.h"
 #include "shell/NavigatorWindow.h"
 #include "shell/ChartActionState.h"
 #include "shell/NavigatorMenus.h"
@@ -7,7 +8,6 @@
 #include "core/Dictionarys.h"
 #include "core/GlobalVar.h"
 #include "core/MessageBox.h"
-#include "core/Seam.h"
 #include "core/XMLUtils.h"
 #include "core/ui/BrowserTreeView.h"
 #include "core/ui/DialogFont.h"
@@ -141,7 +141,6 @@ TLeftToolWindow::TLeftToolWindow(Hooks hooks)
     manager.SetWorkAreaLeftProvider([this] { return x() + width(); });
     autoHide_ = AttachNavigatorAutoHide(*this);
     SetNavigatorWidget(this);
-    BindSeam<INavigator>(this);
 
     for (TtoolBarDlist* list : {&liveToolbars_, &loadedToolbars_}) {
         list->AddDock("leftTBDock", Qt::LeftToolBarArea);
@@ -185,8 +184,6 @@ TLeftToolWindow::~TLeftToolWindow() {
     }
     if (NavigatorWidget() == this)
         SetNavigatorWidget(nullptr);
-    if (Seam<INavigator>() == this)
-        BindSeam<INavigator>(nullptr);
 }
 
 void TLeftToolWindow::CreateMenus() {
@@ -512,7 +509,7 @@ void TLeftToolWindow::closeEvent(QCloseEvent* event) {
     if (hooks_.ExitApplication)
         hooks_.ExitApplication();
     else
-        QCoreApplication::quit();
+        ExitEventLoop();
 }
 
 void TLeftToolWindow::UpdateActions() {

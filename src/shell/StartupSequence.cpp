@@ -1,6 +1,7 @@
 #include "shell/StartupSequence.h"
 
 #include "chart/CandleView.h"
+#include "chart/ChartObjectClasses.h"
 #include "chart/ChartPens.h"
 #include "core/DetailedLog.h"
 #include "core/Dictionary.h"

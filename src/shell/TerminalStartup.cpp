@@ -6,7 +6,6 @@
 #include "market/TicCandleStorage.h"
 #include "platform/SingleInstance.h"
 #include "server/TradingSession.h"
-#include "shell/BrandFileBinding.h"
 #include "shell/BrandFileUpdate.h"
 #include "shell/DesktopManager.h"
 #include "shell/EverySecond.h"
@@ -55,6 +54,8 @@ TTerminalStartup::TTerminalStartup()
             TIconMenuCustomizeForm::Execute(*navigator_->menuBar(), application_->TrayItems(),
                                             [this] { application_->RebuildTrayMenu(); });
         });
+        connect(navigator_->ActionByName("aboutTBItem"), &QAction::triggered, this,
+                [this] { logo_->ShowAbout(); });
         InstallPopupMenuWatch();
         RegisterHtmlHelpViewer(*navigator_);
     };
@@ -69,7 +70,6 @@ TTerminalStartup::TTerminalStartup()
     sequence_ = std::make_unique<TStartupSequence>(std::move(callbacks));
     logo_->OnStartupTimer = [this] { OnLogoTimer(); };
     logo_->OnFirstPaint = [this] { RunGuarded([this] { RunAfterFirstPaint(); }); };
-    BindBrandFileDownload();
 }
 
 TTerminalStartup::~TTerminalStartup() {

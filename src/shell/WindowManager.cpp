@@ -13,6 +13,7 @@
 #include "settings/ProgramOptions.h"
 #include "shell/ChartActionState.h"
 #include "shell/ChartMenuLines.h"
+#include "shell/ChartOptionsReload.h"
 #include "shell/DesktopFile.h"
 #include "shell/ShellFlags.h"
 
@@ -419,6 +420,12 @@ void TWindowManager::ApplyOptionsToWindows(int value, const std::string& name) {
     for (const auto& [type, single] : singles_)
         if (single.window && IsHidden(single.window))
             single.window->SetFirstShowPending(true);
+}
+
+void TWindowManager::ReloadChartOptions() {
+    for (IManagedWindow* w : std::vector<IManagedWindow*>(open_))
+        if (auto* chart = dynamic_cast<IChartOptionsReload*>(w))
+            chart->ReloadChartOptions();
 }
 
 void TWindowManager::NotifyDefaultsChanged(const std::string& className) {

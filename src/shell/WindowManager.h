@@ -104,9 +104,8 @@ public:
     void ApplyOptionsToWindows(int value, const std::string& name) override;
     // Every open window hears that the defaults of that chart object class changed.
     void NotifyDefaultsChanged(const std::string& className) override;
-    // Every chart window that follows the defaults re-reads the chart options; the chart windows'
-    // subsystem fills this in with them (there are none before it).
-    void ReloadChartOptions() override {}
+    // Every open chart window that follows the defaults re-reads the chart options.
+    void ReloadChartOptions() override;
     // Every chart window's status bar shows the server time ("mm/dd hh:nn:ss") while logged in,
     // an empty text otherwise; every second.
     void UpdateServerTimeOnCharts();

@@ -30,9 +30,4 @@ int32_t TPositionCloseSender::PlaceHedgeOrder(const std::string& accountId, int3
     }
 }
 
-void BindPositionCloseRequests() {
-    static TPositionCloseSender sender;
-    BindSeam<IPositionCloseRequests>(&sender);
-}
-
 } // namespace korvane

@@ -4,7 +4,7 @@
 namespace korvane {
 
 // Sends the closes and hedge orders of the close dialogs: closes as trade requests, hedge
-// orders as market orders of the order container. Bound with the trade requests.
+// orders as market orders of the order container. The composition step binds one.
 class TPositionCloseSender : public IPositionCloseRequests {
 public:
     int32_t ClosePosition(const std::string& tradeId, int32_t traderRange, bool hedge, double rate,
@@ -12,8 +12,5 @@ public:
     int32_t PlaceHedgeOrder(const std::string& accountId, int32_t instrumentId, const std::string& side,
                             double lots, double rate) override;
 };
-
-// Binds the program's sender (start-up, with the trade requests).
-void BindPositionCloseRequests();
 
 } // namespace korvane

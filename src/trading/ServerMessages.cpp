@@ -11,11 +11,11 @@
 #include "market/DealingRatesContainer.h"
 #include "market/HiLowContainer.h"
 #include "market/InstrumentContainer.h"
+#include "market/LiveRateListener.h"
 #include "market/RateFormat.h"
 #include "market/SettingsContainer.h"
 #include "market/TicCandleStorage.h"
 #include "trading/AttributeTable.h"
-#include "trading/ChartRateFeed.h"
 #include "trading/TradingServices.h"
 #include "trading/TradingSystemsSet.h"
 
@@ -174,7 +174,7 @@ void ApplySide(const TQuoteLinks& links, char side, double rate, TDateTime time,
         return;
     static const std::string sellText = "S", buyText = "B";
     const std::string& sideText = side == 'S' ? sellText : buyText;
-    if (IChartRateFeed* charts = Seam<IChartRateFeed>())
+    if (ILiveRateListener* charts = Seam<ILiveRateListener>())
         charts->NewRate(id, sideText, time, rate);
     if (ITradingSystemsSet* systems = Seam<ITradingSystemsSet>())
         systems->FeedTick(id, sideText, time, rate);

@@ -7,12 +7,12 @@
 #include "market/AccountContainer.h"
 #include "market/CurrencyReferenceRatesContainer.h"
 #include "market/DealingRatesContainer.h"
+#include "market/LiveRateListener.h"
 #include "market/OpenPositionContainer.h"
 #include "market/OrderListContainer.h"
 #include "market/SettingsContainer.h"
 #include "server/QS3Service.h"
 #include "server/TradingSession.h"
-#include "trading/ChartRateFeed.h"
 #include "trading/ChartWindowsRefresh.h"
 #include "trading/PriceAlertCheck.h"
 #include "trading/ServerMessages.h"
@@ -212,7 +212,7 @@ void TServerMsgContainer::RefreshAfterValuation() {
 }
 
 void TServerMsgContainer::RefreshViews() {
-    if (IChartRateFeed* charts = Seam<IChartRateFeed>())
+    if (ILiveRateListener* charts = Seam<ILiveRateListener>())
         charts->RefreshLastValues();
     if (ITradingSystemsSet* systems = Seam<ITradingSystemsSet>())
         systems->RefreshViews();

@@ -6,7 +6,6 @@
 #include "server/QS3Service.h"
 #include "server/Services.h"
 #include "server/TradingSession.h"
-#include "trading/PositionCloseSender.h"
 #include "trading/ServerMsgContainer.h"
 #include "trading/TradingServices.h"
 
@@ -127,9 +126,6 @@ int32_t TTradeRequests::AcceptRejected(const std::string& orderId) {
 }
 
 void TTradeRequests::Bind() {
-    BindSeam<IOrderRequests>(this);
-    BindSeam<ITradeOrderRequests>(this);
-    BindPositionCloseRequests();
     if (bound_)
         return;
     bound_ = true;

@@ -38,7 +38,8 @@ public:
                                double rate) override;
     int32_t AcceptRejected(const std::string& orderId);
 
-    // Registers with the pending orders, the trades and the batch dispatch (start-up; once).
+    // Registers with the batch dispatch, which resolves requests of unknown outcome (start-up;
+    // once). The composition step binds it as the order and trade-order requests.
     void Bind();
     // Forgets the unknown requests (a new login: the snapshot shows what the server did).
     void ForgetUnknown() { unknown_.clear(); }

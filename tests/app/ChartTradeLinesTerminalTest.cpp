@@ -47,10 +47,10 @@ namespace {
 // Two trades at 1.3650 (the built-in ones), an entry order at the same rate, and a limit on the
 // first trade; the built-in stops of both trades stay.
 const char* Scenario = R"(<scenario><snapshot><orders>
-  <order order_id="8001" order_n="8001" acct_id="5001" ccy1="EUR" ccy2="USD" sb="S" rate="1.3550" time="1765785600000" amount="100000" cond_type="S" trade_id="7001" duration="GTC" if_executed_order_id="0" oco_order_id="0"/>
-  <order order_id="8002" order_n="8002" acct_id="5002" ccy1="EUR" ccy2="USD" sb="S" rate="1.3550" time="1765785600000" amount="100000" cond_type="S" trade_id="7002" duration="GTC" if_executed_order_id="0" oco_order_id="0"/>
-  <order order_id="8010" order_n="8010" acct_id="5001" ccy1="EUR" ccy2="USD" sb="S" rate="1.3650" time="1765785600000" amount="200000" cond_type="ES" trade_id="0" duration="GTC" if_executed_order_id="0" oco_order_id="0"/>
-  <order order_id="8012" order_n="8012" acct_id="5001" ccy1="EUR" ccy2="USD" sb="S" rate="1.3800" time="1765785600000" amount="100000" cond_type="L" trade_id="7001" duration="GTC" if_executed_order_id="0" oco_order_id="0"/>
+  <order order_id="8001" order_n="8001" acct_id="5001" ccy1="EUR" ccy2="USD" sb="S" rate="1.3550" time="1765785600000" amount="100000" cond_type="S" trade_id="7001" duration="0" if_executed_order_id="0" oco_order_id="0"/>
+  <order order_id="8002" order_n="8002" acct_id="5002" ccy1="EUR" ccy2="USD" sb="S" rate="1.3550" time="1765785600000" amount="100000" cond_type="S" trade_id="7002" duration="0" if_executed_order_id="0" oco_order_id="0"/>
+  <order order_id="8010" order_n="8010" acct_id="5001" ccy1="EUR" ccy2="USD" sb="S" rate="1.3650" time="1765785600000" amount="200000" cond_type="ES" trade_id="0" duration="0" if_executed_order_id="0" oco_order_id="0"/>
+  <order order_id="8012" order_n="8012" acct_id="5001" ccy1="EUR" ccy2="USD" sb="S" rate="1.3800" time="1765785600000" amount="100000" cond_type="L" trade_id="7001" duration="0" if_executed_order_id="0" oco_order_id="0"/>
 </orders></snapshot></scenario>)";
 
 class ChartTradeLines : public Terminal {
@@ -366,12 +366,12 @@ namespace {
 // Entry orders of both accounts at one rate whose stops differ, besides the built-in stops of
 // the two trades (equal).
 const char* ConsolidatedScenario = R"(<scenario><snapshot><orders>
-  <order order_id="8001" order_n="8001" acct_id="5001" ccy1="EUR" ccy2="USD" sb="S" rate="1.3550" time="1765785600000" amount="100000" cond_type="S" trade_id="7001" duration="GTC" if_executed_order_id="0" oco_order_id="0"/>
-  <order order_id="8002" order_n="8002" acct_id="5002" ccy1="EUR" ccy2="USD" sb="S" rate="1.3550" time="1765785600000" amount="100000" cond_type="S" trade_id="7002" duration="GTC" if_executed_order_id="0" oco_order_id="0"/>
-  <order order_id="8020" order_n="8020" acct_id="5001" ccy1="EUR" ccy2="USD" sb="S" rate="1.3600" time="1765785600000" amount="100000" cond_type="ES" trade_id="0" duration="GTC" if_executed_order_id="0" oco_order_id="8022"/>
-  <order order_id="8021" order_n="8021" acct_id="5002" ccy1="EUR" ccy2="USD" sb="S" rate="1.3600" time="1765785600000" amount="100000" cond_type="ES" trade_id="0" duration="GTC" if_executed_order_id="0" oco_order_id="8023"/>
-  <order order_id="8022" order_n="8022" acct_id="5001" ccy1="EUR" ccy2="USD" sb="B" rate="1.3700" time="1765785600000" amount="100000" cond_type="S" trade_id="0" duration="GTC" if_executed_order_id="8020" oco_order_id="0"/>
-  <order order_id="8023" order_n="8023" acct_id="5002" ccy1="EUR" ccy2="USD" sb="B" rate="1.3710" time="1765785600000" amount="100000" cond_type="S" trade_id="0" duration="GTC" if_executed_order_id="8021" oco_order_id="0"/>
+  <order order_id="8001" order_n="8001" acct_id="5001" ccy1="EUR" ccy2="USD" sb="S" rate="1.3550" time="1765785600000" amount="100000" cond_type="S" trade_id="7001" duration="0" if_executed_order_id="0" oco_order_id="0"/>
+  <order order_id="8002" order_n="8002" acct_id="5002" ccy1="EUR" ccy2="USD" sb="S" rate="1.3550" time="1765785600000" amount="100000" cond_type="S" trade_id="7002" duration="0" if_executed_order_id="0" oco_order_id="0"/>
+  <order order_id="8020" order_n="8020" acct_id="5001" ccy1="EUR" ccy2="USD" sb="S" rate="1.3600" time="1765785600000" amount="100000" cond_type="ES" trade_id="0" duration="0" if_executed_order_id="0" oco_order_id="8022"/>
+  <order order_id="8021" order_n="8021" acct_id="5002" ccy1="EUR" ccy2="USD" sb="S" rate="1.3600" time="1765785600000" amount="100000" cond_type="ES" trade_id="0" duration="0" if_executed_order_id="0" oco_order_id="8023"/>
+  <order order_id="8022" order_n="8022" acct_id="5001" ccy1="EUR" ccy2="USD" sb="B" rate="1.3700" time="1765785600000" amount="100000" cond_type="S" trade_id="0" duration="0" if_executed_order_id="8020" oco_order_id="0"/>
+  <order order_id="8023" order_n="8023" acct_id="5002" ccy1="EUR" ccy2="USD" sb="B" rate="1.3710" time="1765785600000" amount="100000" cond_type="S" trade_id="0" duration="0" if_executed_order_id="8021" oco_order_id="0"/>
 </orders></snapshot></scenario>)";
 
 class ConsolidatedTradeLines : public ChartTradeLines {

@@ -2,6 +2,7 @@
 // open are listed with the subsystem that will set them, so a new slot without a connection
 // fails here.
 #include "Composition.h"
+#include "SeamTable.h"
 #include "chartwin/ChartPropertiesDialog.h"
 #include "chartwin/ChartTradingSystems.h"
 #include "chartwin/DataWindow.h"
@@ -13,15 +14,17 @@
 #include "settings/ToolDefaultsDialogs.h"
 #include "chartwin/ScaleOptionsDialog.h"
 
-#include "chart/DrawToolAlerts.h"
 #include "chart/CandleView.h"
+#include "chart/DrawToolAlerts.h"
 #include "chart/IndicatorEventQueue.h"
 #include "chart/LabeledLines.h"
+#include "chart/SignalHolder.h"
 #include "core/ErrorsLog.h"
 #include "core/Seam.h"
 #include "gridbase/TableDefaultsApplier.h"
 #include "market/AccountChartViews.h"
 #include "market/BrandFileDownload.h"
+#include "market/LiveRateListener.h"
 #include "orders/ui/AccountsSelectionColours.h"
 #include "market/OpenPositionModel.h"
 #include "market/OrderRequests.h"
@@ -29,17 +32,20 @@
 #include "market/PositionCloseRequests.h"
 #include "market/SummaryOpenPositionContainer.h"
 #include "market/TradingStateContainer.h"
+#include "orders/ui/AccountsSelectionColours.h"
 #include "script/ScriptTradingInfo.h"
 #include "script/SignalList.h"
 #include "script/TradingSystemDefinitions.h"
 #include "server/ChartsStorage.h"
 #include "server/InformationNotices.h"
-#include "settings/ui/CommonParams.h"
 #include "settings/HandlersProvider.h"
+#include "settings/ProgramOptions.h"
+#include "settings/ui/CommonParams.h"
 #include "settings/ui/InspectorColours.h"
 #include "settings/ui/NewsRefresh.h"
 #include "settings/ui/SessionSwitches.h"
 #include "shell/AutoTradingConfirmation.h"
+#include "shell/ChartDefinitionAttach.h"
 #include "shell/IndicatorMru.h"
 #include "shell/ListWindows.h"
 #include "shell/RunningTradingSystems.h"
@@ -47,15 +53,21 @@
 #include "shell/TradingSystemsClock.h"
 #include "shell/UserState.h"
 #include "trading/ActivityFile.h"
-#include "trading/ChartRateFeed.h"
 #include "trading/ChartWindowsRefresh.h"
 #include "trading/PriceAlertCheck.h"
 #include "trading/RequotedOrders.h"
-#include "chart/SignalHolder.h"
 #include "trading/TradingSystemsSet.h"
+
+#include <QComboBox>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -89,7 +101,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"ActivityFile", Seam<IActivityFile>() != nullptr, nullptr},
             {"ErrorsLogViewer", Seam<IErrorsLogViewer>() != nullptr, "the errors log window"},
             {"RequotedOrders", Seam<IRequotedOrders>() != nullptr, nullptr},
-            {"ChartRateFeed", Seam<IChartRateFeed>() != nullptr, nullptr},
+            {"LiveRateListener", Seam<ILiveRateListener>() != nullptr, nullptr},
             {"ChartsStorage", Seam<IChartsStorage>() != nullptr, nullptr},
             {"ChartWindowsRefresh", Seam<IChartWindowsRefresh>() != nullptr, nullptr},
             {"TradingSystemsSet", Seam<ITradingSystemsSet>() != nullptr, "the trading systems"},
@@ -116,6 +128,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"RunningTradingSystems", Seam<IRunningTradingSystems>() != nullptr, "the trading systems"},
             {"IndicatorMru", Seam<IIndicatorMru>() != nullptr, "the indicator library"},
             {"ListWindows", Seam<IListWindows>() != nullptr, nullptr},
+            {"ChartDefinitionAttach", Seam<IChartDefinitionAttach>() != nullptr, "the chart windows"},
         });
 
         const ICommonParamsLists* lists = Seam<ICommonParamsLists>();
@@ -131,6 +144,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"HandlersProvider", Seam<ThandlersProvider>() != nullptr, nullptr},
             {"ScriptTradingInfo", Seam<IScriptTradingInfo>() != nullptr, nullptr},
             {"CommonParamsLists.Intervals", lists && !lists->Intervals().empty(), nullptr},
+            {"CommonParamsLists.ChartTypePictures", lists && !lists->ChartTypePictures().isEmpty(), nullptr},
             {"SessionSwitches", Seam<ISessionSwitches>() != nullptr, nullptr},
             {"ToolDefaultsDialogs", Seam<IToolDefaultsDialogs>() != nullptr, nullptr},
             {"ObjectPropertiesDialogs", Seam<IObjectPropertiesDialogs>() != nullptr, nullptr},
@@ -140,8 +154,6 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"DataWindow", Seam<IDataWindow>() != nullptr, nullptr},
             {"ScaleOptionsDialog", Seam<IScaleOptionsDialog>() != nullptr, nullptr},
             {"NewsRefresh", Seam<INewsRefresh>() != nullptr, "the news service"},
-            {"CommonParamsLists.ChartTypePictures", lists && !lists->ChartTypePictures().isEmpty(),
-             "the chart windows"},
             {"TradeLineDialogs", Seam<ITradeLineDialogs>() != nullptr, "the chart and tool dialogs"},
             {"IndicatorOrderDialog", Seam<IIndicatorOrderDialog>() != nullptr, "the indicator orders"},
             {"OrderLineDropDialogs", Seam<IOrderLineDropDialogs>() != nullptr, "the alerts and indicator orders"},
@@ -164,4 +176,98 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
     EXPECT_EQ(Seam<IScriptTradingInfo>(), nullptr);
     EXPECT_EQ(Seam<ISignalChartNotifier>(), nullptr);
     EXPECT_EQ(Seam<IListWindows>(), nullptr);
+}
+
+namespace {
+
+// The README's seam table: each interface named in a row's first cell, bound unless its last
+// cell says "not yet".
+std::map<std::string, bool> ReadmeSeams() {
+    std::ifstream readme(std::string(KORVANE_SOURCE_DIR) + "/README.md");
+    static const std::regex row(R"(^\| (.*?) \| .*? \| (.*?) \|$)");
+    static const std::regex name("`([A-Za-z]+)`");
+    std::map<std::string, bool> seams;
+    bool inTable = false;
+    for (std::string line; std::getline(readme, line);) {
+        if (line.rfind("| seam (header)", 0) == 0) {
+            inTable = true;
+            continue;
+        }
+        if (!inTable)
+            continue;
+        if (line.empty() || line[0] != '|')
+            break;
+        std::smatch cells;
+        if (!std::regex_match(line, cells, row) || cells[1].str().rfind("---", 0) == 0)
+            continue;
+        const std::string first = cells[1].str();
+        const std::string names = first.substr(0, first.find('('));
+        for (std::sregex_iterator it(names.begin(), names.end(), name), end; it != end; ++it)
+            seams[(*it)[1]] = cells[2].str() != "not yet";
+    }
+    return seams;
+}
+
+std::string FileText(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+TEST(Composition, TheReadmeSeamTableAndTheCodeAgree) {
+    TTerminalStartup startup;
+    TTerminalComposition composition;
+    std::map<std::string, bool> code;
+    for (const TSeamState& seam : SeamStates())
+        code[seam.Name] = seam.Bound;
+    const std::map<std::string, bool> readme = ReadmeSeams();
+    for (const auto& [seam, bound] : code) {
+        const auto row = readme.find(seam);
+        if (row == readme.end())
+            ADD_FAILURE() << seam << " has no row in the README's seam table";
+        else
+            EXPECT_EQ(row->second, bound) << seam << (bound ? " is bound: the README says not yet"
+                                                            : " is not bound: the README names where");
+    }
+    for (const auto& [seam, bound] : readme)
+        EXPECT_TRUE(code.count(seam)) << seam << " is in the README's seam table but not in app/SeamTable.cpp";
+
+    // Every seam the sources read is listed, and only the composition step binds one.
+    static const std::regex read(R"(Seam<([A-Za-z_]+)>\(\))");
+    static const std::regex bind(R"(BindSeam<([A-Za-z_]+)>\((?!nullptr))");
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(KORVANE_SOURCE_DIR) + "/src")) {
+        if (!entry.is_regular_file())
+            continue;
+        const std::string text = FileText(entry.path());
+        for (std::sregex_iterator it(text.begin(), text.end(), read), end; it != end; ++it)
+            if ((*it)[1] != "Interface")
+                EXPECT_TRUE(code.count((*it)[1])) << (*it)[1] << ", read in " << entry.path().string()
+                                                  << ", is not listed in app/SeamTable.cpp";
+        for (std::sregex_iterator it(text.begin(), text.end(), bind), end; it != end; ++it)
+            ADD_FAILURE() << entry.path().string() << " binds " << (*it)[1] << ": bind it in app/Composition.cpp";
+    }
+
+    // Start-up names the unbound seams in one line.
+    const std::string line = UnboundSeamsLine();
+    EXPECT_EQ(line.rfind("Seams not bound: IErrorsLogViewer, ", 0), 0u) << line;
+    EXPECT_EQ(line.find("ILiveRateListener"), std::string::npos) << line;
+}
+
+// The general properties' default chart type shows the eight chart-type pictures, without texts.
+TEST(Composition, GeneralPropertiesShowTheChartTypePictures) {
+    TTerminalStartup startup;
+    TTerminalComposition composition;
+    TProgramOptions options(nullptr);
+    options.SetInt("defCandleStyle", 6);
+    TCommonParams dialog(options);
+    dialog.LoadValues();
+    ASSERT_EQ(dialog.ChartTypeCombo->count(), 8);
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_FALSE(dialog.ChartTypeCombo->itemIcon(i).isNull()) << "entry " << i;
+        EXPECT_TRUE(dialog.ChartTypeCombo->itemText(i).isEmpty()) << "entry " << i;
+    }
+    EXPECT_EQ(dialog.ChartTypeCombo->currentIndex(), 5);
 }

@@ -159,8 +159,8 @@ TEST_F(Terminal, StandardStudiesFromASavedDesktopDraw) {
     TTerminalStartup terminal;
     TTerminalComposition composition;
     StartAndLogInAsDemo(terminal);
-    ASSERT_TRUE(PumpUntil([] { return ChartWindow() != nullptr; }));
-    TGraphBase_Window& window = *ChartWindow();
+    ASSERT_TRUE(PumpUntil([] { return DesktopChart() != nullptr; }));
+    TGraphBase_Window& window = *DesktopChart();
     ASSERT_TRUE(PumpUntil([&] { return window.ChartShown(); }, 20000)) << window.LoadingText();
     TGraphicsScreen& model = *window.ChartModel();
     TSignalHolder* bands = InstanceOf(model, "Bollinger");

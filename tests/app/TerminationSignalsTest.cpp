@@ -1,25 +1,41 @@
-// SIGTERM, SIGINT and SIGHUP end the terminal as File > Exit does, once.
+// SIGTERM, SIGINT and SIGHUP end the terminal as File > Exit does, whatever box it shows, and a
+// second signal ends it at once.
 #include "TerminationSignals.h"
 #include "TerminalFixture.h"
 
 #include "shell/DesktopManager.h"
 #include "shell/ShellFlags.h"
+#include "shell/WindowManager.h"
 
+#include <QCoreApplication>
+#include <QDialog>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTimer>
+
+#include <pugixml.hpp>
+
+#include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <map>
+#include <thread>
 
 using namespace korvane;
 using namespace korvane::test;
 
-TEST(TerminationSignals, EachSignalAsksOnceAndLaterOnesAreSwallowed) {
+TEST(TerminationSignals, EachSignalClosesTheModalBoxesAndAsksForTheExitUntilTheLoopEnds) {
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
         int calls = 0;
-        TTerminationSignals handler([&] { ++calls; });
-        raise(signal);
-        raise(SIGTERM);
-        EXPECT_TRUE(PumpUntil([&] { return calls > 0; }, 2000)) << signal;
-        PumpUntil([] { return false; }, 50);
-        EXPECT_EQ(calls, 1) << signal;
+        TTerminationSignals handler([&] { ++calls; }, 60);
+        QDialog box;
+        int result = -1;
+        QTimer::singleShot(0, [&] { raise(signal); });
+        result = box.exec(); // the signal comes while the box's own loop runs
+        EXPECT_EQ(result, QDialog::Rejected) << signal;
+        EXPECT_GE(calls, 1) << signal;
+        PumpUntil([] { return false; }, 100);
+        EXPECT_GT(calls, 1) << "asked again while the loop runs";
     }
 }
 
@@ -31,12 +47,87 @@ TEST_F(Terminal, SigtermAfterLoginSavesTheDesktopAndTheOfflineSnapshot) {
     const std::string desktop = TDesktopManager::DefaultDesktopFile();
     std::filesystem::remove(ProgramFolder() + "Offline.xml");
 
-    TTerminationSignals handler([&] { terminal.RequestExit(); });
-    raise(SIGTERM);
-    ASSERT_TRUE(PumpUntil([&] { return terminal.Application().Terminating(); }, 5000));
-    raise(SIGTERM); // during the shut-down: nothing more
+    ASSERT_TRUE(PumpUntil([] { return WindowManager().WindowCount() == 4; })); // three lists and a chart
+
+    // The program's own event loop, as the executable runs it, ends with the exit.
+    TTerminationSignals handler([&] { terminal.RequestExit(); }, 60);
+    QTimer::singleShot(0, [] { raise(SIGTERM); });
+    QTimer neverExits; // stops the loop of a terminal that never exits; gone with the test
+    neverExits.setSingleShot(true);
+    QObject::connect(&neverExits, &QTimer::timeout, [] { QCoreApplication::exit(3); });
+    neverExits.start(20000);
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_TRUE(terminal.Application().Terminating());
     EXPECT_EQ(terminal.Shutdown(), 0);
     EXPECT_TRUE(std::filesystem::exists(ProgramFolder() + "Offline.xml"));
-    // The desktop written at exit holds the grids' own parts, which the shipped one has not.
+    // The desktop written at exit holds the grids' own parts, which the shipped one has not, and
+    // every window that was open, the chart with its panes, as open.
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file(desktop.c_str()));
+    std::map<std::string, std::string> visible;
+    for (const pugi::xml_node window : doc.child("PandrixDoc").child("WindowsList").children("Window"))
+        visible[window.attribute("WindowType").value()] = window.attribute("Visible").value();
+    EXPECT_EQ(visible["TGraphBase_Window"], "YES");
+    EXPECT_EQ(visible["TOpenPositionsWindow"], "YES");
+    EXPECT_EQ(visible["TSpreadsheetWindow"], "YES");
+    EXPECT_EQ(visible["TMessagesWindow"], "YES");
+    const pugi::xml_node chart =
+        doc.child("PandrixDoc").child("WindowsList").find_child_by_attribute("Window", "WindowType", "TGraphBase_Window");
+    EXPECT_TRUE(chart.child("FrameList").child("Frames").first_child()) << "the chart's panes";
     EXPECT_NE(ReadFile(desktop).find("<TOpenPositionsFrame"), std::string::npos) << ReadFile(desktop);
+}
+
+namespace {
+
+// The program itself in a program folder of its own, showing the start-up box of a damaged
+// "Korvane.ini" (set aside, then the box). Answers once the box is up.
+struct ProgramWithABox {
+    std::string home = MakeTempDir();
+    QProcess program;
+
+    bool Start() {
+        WriteFile(home + "Korvane.ini", ""); // names no language file: damaged
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("KORVANE_HOME"), QString::fromStdString(home));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.remove(QStringLiteral("KORVANE_FIRST_PAINT_FD"));
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(KORVANE_PROGRAM), {});
+        if (!program.waitForStarted(30000))
+            return false;
+        for (int i = 0; i < 6000 && !std::filesystem::exists(home + "Korvane.ini.unreadable"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(700)); // the box's loop runs
+        return program.state() == QProcess::Running;
+    }
+    ~ProgramWithABox() {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished(5000);
+        }
+        std::filesystem::remove_all(home);
+    }
+};
+
+} // namespace
+
+TEST(TerminationSignals, TheProgramEndsWithinFiveSecondsWhateverBoxItShows) {
+    ProgramWithABox p;
+    ASSERT_TRUE(p.Start());
+    const auto sent = std::chrono::steady_clock::now();
+    ::kill(static_cast<pid_t>(p.program.processId()), SIGTERM);
+    ASSERT_TRUE(p.program.waitForFinished(10000));
+    EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(5));
+    EXPECT_EQ(p.program.exitStatus(), QProcess::NormalExit);
+}
+
+TEST(TerminationSignals, ASecondSignalEndsTheProgramAtOnce) {
+    ProgramWithABox p;
+    ASSERT_TRUE(p.Start());
+    const auto pid = static_cast<pid_t>(p.program.processId());
+    ::kill(pid, SIGTERM);
+    ::kill(pid, SIGINT);
+    ASSERT_TRUE(p.program.waitForFinished(10000));
+    EXPECT_EQ(p.program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.program.exitCode(), 128 + SIGINT);
 }

@@ -2,6 +2,7 @@
 // when a live rate changes them.
 #include "chart/BoxChartView.h"
 #include "chart/BoxItems.h"
+#include "chart/ChartObjectClasses.h"
 #include "chart/ChartPens.h"
 #include "chart/ChartTestCanvas.h"
 #include "chart/GridDescriptor.h"

@@ -7,6 +7,7 @@
 #include "market/SettingsContainer.h"
 #include "market/HistoryFixture.h"
 #include "script/DataContainers.h"
+#include "support/DayFractions.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ using namespace korvane::test;
 
 namespace {
 
-constexpr double Minute = 1.0 / 1440;
+using korvane::test::Minute;
 
 int Count(const std::string& text, const std::string& part) {
     int n = 0;
@@ -131,6 +132,75 @@ TEST_F(CandleView, LiveRatesFollowTheStoresCandles) {
     view->RefreshLastValue();
     EXPECT_EQ(view->CurrentValue(), 1.2060) << "the last close";
     view->DetachFromStorage();
+}
+
+// The store and a view take the same quotes by one rule, so their bars agree at every interval:
+// quotes within a bar, on its end, opening the next ones, two of one time, and a late one.
+TEST_F(CandleView, TheStoreAndAViewMakeTheSameBarsOfTheSameQuotes) {
+    const TDateTime day = EncodeDateTime(2026, 3, 4);
+    const struct Case {
+        int interval;
+        TDateTime start, end; // the open candle the store starts from (none for ticks)
+        // A late quote: the store appends it to its ticks where the view finds no place for it,
+        // and the day bar counts from its last quote in the view, from its start in the store.
+        bool late;
+    } cases[] = {
+        {0, 0, 0, false},
+        {1, At(10, 0), At(10, 1), true},
+        {5, At(10, 0), At(10, 5), true},
+        {60, At(10, 0), At(11, 0), true},
+        {7, day - 2, day + 5, true},
+        {31, day - 3, EncodeDateTime(2026, 4, 1), true},
+        {24, day, At(9, 0), false}, // an open day candle ends at its last quote
+    };
+    const struct {
+        TDateTime time;
+        double rate;
+    } quotes[] = {{At(10, 0, 20), 1.2030}, {At(10, 1), 1.1980},  {At(10, 1, 0, 400), 1.1985},
+                  {At(10, 3, 10), 1.2050}, {At(10, 3, 10), 1.2045}, {At(10, 7, 30), 1.2040},
+                  {At(11, 0, 30), 1.2060}, {At(13, 15), 1.2070}, {day + 9.5, 1.2080},
+                  {EncodeDateTime(2026, 4, 2, 9, 0), 1.2090}};
+    const double lateQuote = 1.1000;
+    std::string candles;
+    for (const Case& c : cases)
+        if (c.interval != 0)
+            candles += OpenCandle(1, c.interval, c.start, c.end, "1.2000", "1.2010", "1.1990", "1.2020");
+    OpenCandles(candles);
+    for (const Case& c : cases) {
+        SCOPED_TRACE("interval " + std::to_string(c.interval));
+        TDataHolder& holder = ReadyHolder(1, c.interval, 'S');
+        auto view = View(c.interval);
+        holder.SendContent(view.get());
+        ASSERT_TRUE(view->Loaded);
+        for (const auto& q : quotes) {
+            storage.ProcessNewTick(1, 'S', q.time, q.rate);
+            view->ProcessNewTick(1, q.time, q.rate);
+        }
+        if (c.late) {
+            storage.ProcessNewTick(1, 'S', At(10, 2), lateQuote);
+            view->ProcessNewTick(1, At(10, 2), lateQuote);
+        }
+        ASSERT_EQ(view->CandleCount(), holder.Count());
+        ASSERT_GE(holder.Count(), c.interval == 24 ? 1 : 2) << "the quotes open bars but a day";
+        for (int i = 0; i < holder.Count(); ++i) {
+            SCOPED_TRACE(i);
+            const Tcandle& bar = Bar(*view, i);
+            if (c.interval == 0) {
+                const TTicInStorage& tick = holder.Ticks()[size_t(i)];
+                EXPECT_EQ(bar.Time, tick.EndTime);
+                EXPECT_EQ(bar.Close, tick.Rate);
+                EXPECT_EQ(bar.Volume, tick.TickCount);
+                continue;
+            }
+            const TCandleInStorage& stored = holder.Candles()[size_t(i)];
+            EXPECT_EQ(bar.Time, c.interval == 24 ? stored.LastTickTime : stored.EndTime);
+            EXPECT_EQ(bar.Open, stored.Open);
+            EXPECT_EQ(bar.High, stored.High);
+            EXPECT_EQ(bar.Low, stored.Low);
+            EXPECT_EQ(bar.Close, stored.Close);
+            EXPECT_EQ(bar.Volume, stored.TickCount);
+        }
+    }
 }
 
 TEST_F(CandleView, PriceRangeFallsBackOnTheCurrentRates) {

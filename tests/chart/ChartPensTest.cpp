@@ -1,4 +1,5 @@
 // The shared chart pens and hit tolerances, and their start-up from the screen size.
+#include "chart/ChartObjectClasses.h"
 #include "chart/ChartPens.h"
 #include "chart/ChartTestCanvas.h"
 #include "chart/Geometry.h"

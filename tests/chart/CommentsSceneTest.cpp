@@ -2,6 +2,7 @@
 // horizontal line, as a trader sees them. With KORVANE_SCENE_PNG set, the picture is also
 // written to that file.
 #include "chart/CandleItem.h"
+#include "chart/ChartObjectClasses.h"
 #include "chart/ChartPens.h"
 #include "chart/ChartSymbols.h"
 #include "chart/ChartTestCanvas.h"
@@ -23,7 +24,7 @@ using korvane::test::TImageCanvas;
 
 namespace {
 
-class TView : public ISeriesView {
+class TCommentsView : public ISeriesView {
 public:
     TChartGraphType ChartType() const override { return TChartGraphType::FilledCandles; }
     Tgroup* CommentGroup() override { return nullptr; }
@@ -68,7 +69,7 @@ protected:
     TGridDescriptor time;
     TVGridDescr price;
     Tgroup group{On("Default")};
-    TView view;
+    TCommentsView view;
 };
 
 } // namespace

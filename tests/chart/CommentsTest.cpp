@@ -1,6 +1,7 @@
 // Comments and their frames: dragging out, finishing, turning and resizing the frame, handle
 // hits, the wrapped and turned text, outlines, connectors and the stored form.
 #include "chart/CandleItem.h"
+#include "chart/ChartObjectClasses.h"
 #include "chart/ChartPens.h"
 #include "chart/FibonachiTools.h"
 #include "chart/FixedTextCanvas.h"

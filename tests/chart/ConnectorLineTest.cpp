@@ -1,6 +1,7 @@
 // The labelled connector line: its text at the left end along the segment, the order of its
 // vertices and its handles.
 #include "chart/AFline.h"
+#include "chart/ChartObjectClasses.h"
 #include "chart/ChartPens.h"
 #include "chart/ChartTestCanvas.h"
 #include "chart/GridDescriptor.h"

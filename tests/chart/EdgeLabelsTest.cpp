@@ -2,6 +2,7 @@
 // labels placed by rule or at their stored price, with their connector, shadow and moves.
 #include "chart/EdgeLabels.h"
 #include "chart/CandleView.h"
+#include "chart/ChartObjectClasses.h"
 #include "chart/ChartPens.h"
 #include "chart/ChartTestCanvas.h"
 #include "chart/GrSignal.h"

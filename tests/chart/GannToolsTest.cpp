@@ -1,6 +1,7 @@
 // The Gann line, fan and grid: snapping to the candles of a chart, whole-bar drags, the fan's
 // rays and the grid's lines, their hits, extents and alerts, and their stored form.
 #include "chart/CandleView.h"
+#include "chart/ChartObjectClasses.h"
 #include "chart/ChartObjectReaders.h"
 #include "chart/ChartPens.h"
 #include "chart/ChartTestCanvas.h"

@@ -1,6 +1,7 @@
 // The graphic of one indicator row: segments only between defined values, histogram bars to
 // price 0, dots, and which output a point hits.
 #include "chart/GrSignal.h"
+#include "chart/ChartObjectClasses.h"
 #include "chart/ChartPens.h"
 #include "chart/ChartTestCanvas.h"
 #include "chart/GridDescriptor.h"

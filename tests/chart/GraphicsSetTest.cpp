@@ -7,6 +7,7 @@
 #include "chart/LogicalLayers.h"
 #include "core/DateTime.h"
 #include "script/DataContainers.h"
+#include "support/DayFractions.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ using namespace korvane;
 
 namespace {
 
-constexpr double Minute = 1.0 / 1440;
+using korvane::test::Minute;
 
 // An object that counts its time remappings.
 struct TRemapped : TBg {

@@ -2,6 +2,7 @@
 // records from the high/low container's periods, and painting the zones.
 #include "chart/MinMaxContainer.h"
 #include "ChartTestCanvas.h"
+#include "chart/ChartObjectClasses.h"
 #include "chart/ChartPens.h"
 #include "chart/GridDescriptor.h"
 #include "chart/VGridDescr.h"

@@ -19,9 +19,9 @@ using korvane::test::TImageCanvas;
 namespace {
 
 // Answers a chart of one instrument whose axis positions are date-times plus 1000.
-class TChartCorrector : public IPrimitivProtertyCorrector {
+class TInstrumentAxisCorrector : public IPrimitivProtertyCorrector {
 public:
-    explicit TChartCorrector(int32_t instrument) : instrument_(instrument) {}
+    explicit TInstrumentAxisCorrector(int32_t instrument) : instrument_(instrument) {}
     int32_t GetInstrumentId() const override { return instrument_; }
     TDateTime AxisToTime(double axisValue) const override { return axisValue - 1000; }
     double TimeToAxis(TDateTime time) const override { return time + 1000; }
@@ -82,7 +82,7 @@ TEST_F(OrtLines, LinesCrossTheWholePaneInTheirDefaultColours) {
 TEST_F(OrtLines, ALineOfAnotherInstrumentIsNeitherDrawnNorHit) {
     auto line = Line(false, 0, 60);
     line->InstrumentId = 5;
-    TChartCorrector chart7(7), chart5(5);
+    TInstrumentAxisCorrector chart7(7), chart5(5);
     line->RemapTimes(&chart7);
     TImageCanvas image(120, 220);
     line->Paint(image.Canvas(), {});
@@ -136,7 +136,7 @@ TEST_F(OrtLines, StoredLinesTakeTheChartsInstrumentAndReloadThroughTheGroup) {
     auto line = Line(true, 1044.5, 80);
     line->SetOwnLook(true);
     line->Color = 0x00FF00;
-    TChartCorrector chart(7);
+    TInstrumentAxisCorrector chart(7);
     pugi::xml_document doc;
     pugi::xml_node pane = doc.append_child("Pane");
     line->SaveToXML(pane, &chart);
@@ -156,7 +156,7 @@ TEST_F(OrtLines, StoredLinesTakeTheChartsInstrumentAndReloadThroughTheGroup) {
     EXPECT_EQ(loaded->Time, 1.5);
     EXPECT_EQ(loaded->Color, 0x00FF00);
     EXPECT_EQ(loaded->Layer(), &layers.GetLayer("VerticalLines"));
-    TChartCorrector moved(7);
+    TInstrumentAxisCorrector moved(7);
     loaded->RemapTimes(&moved);
     EXPECT_EQ(loaded->Time, 1044.5) << "re-derived from the stored date-time";
 

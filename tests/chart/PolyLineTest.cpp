@@ -1,6 +1,7 @@
 // The trend line: rays to the pane's edge, hit tests, placement by mouse, its stored form and
 // its alert.
 #include "chart/PolyLine.h"
+#include "chart/ChartObjectClasses.h"
 #include "chart/ChartPens.h"
 #include "chart/ChartTestCanvas.h"
 #include "chart/GridDescriptor.h"

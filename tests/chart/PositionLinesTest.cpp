@@ -1,6 +1,7 @@
 // Position, summary and consolidated lines: texts, start column, hit tests, rubber-banding,
 // and the order values a line takes from its model.
 #include "chart/PositionLines.h"
+#include "chart/ChartObjectClasses.h"
 #include "chart/ChartPens.h"
 #include "chart/ChartTestCanvas.h"
 #include "chart/GridDescriptor.h"
@@ -133,7 +134,7 @@ TEST_F(PositionLines, LosingTradesShowTheLossColoursOnTheirLabel) {
 
 namespace {
 // A pane that prints (mode 1) or shows, with a fixed shadow strength.
-class TPrintingPane : public IDrawingPropertyProvider {
+class TShadowedPrintingPane : public IDrawingPropertyProvider {
 public:
     int PrintMode() const override { return printing; }
     TColor ColorSetting(int) const override { return clBlack; }
@@ -157,7 +158,7 @@ TEST_F(PositionLines, LabelsCastAShadowOnScreenAndPrintInBlackAndWhite) {
     auto line = NewChartObject<TPosition>(context, 0.0, 100.0);
     line->SetModel(Trade("1", 100));
     line->Font.Color = 0x0000FF;
-    TPrintingPane pane;
+    TShadowedPrintingPane pane;
     line->SetCorrector(&pane);
 
     TImageCanvas screen(300, 220);

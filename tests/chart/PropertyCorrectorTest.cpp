@@ -2,6 +2,7 @@
 #include "chart/PropertyCorrector.h"
 #include "chart/CandleView.h"
 #include "script/DataContainers.h"
+#include "support/DayFractions.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@ using namespace korvane;
 
 namespace {
 
-constexpr double Minute = 1.0 / 1440;
+using korvane::test::Minute;
 
 // A view whose rows sit at those (time, axis position) pairs.
 std::unique_ptr<TBaseGraphicsView> ViewOf(const std::vector<std::pair<double, double>>& bars) {

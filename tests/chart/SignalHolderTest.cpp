@@ -15,6 +15,7 @@
 #include "script/BuiltinCatalogue.h"
 #include "script/SignalList.h"
 #include "settings/ProgramOptions.h"
+#include "support/DayFractions.h"
 #include "support/RecordedNotices.h"
 #include "support/TestHome.h"
 
@@ -34,7 +35,7 @@ using namespace korvane;
 
 namespace {
 
-constexpr double Minute = 1.0 / 1440;
+using korvane::test::Minute;
 
 // Drains the main-thread queue (the worker hands its results over there) until done.
 bool WaitFor(const std::function<bool()>& done) {

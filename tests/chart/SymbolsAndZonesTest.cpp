@@ -1,4 +1,5 @@
 // Chart symbols, trading-system symbols and their order at a bar, and trading-system trend zones.
+#include "chart/ChartObjectClasses.h"
 #include "chart/ChartPens.h"
 #include "chart/ChartSymbols.h"
 #include "chart/ChartTestCanvas.h"

@@ -2,6 +2,7 @@
 #include "chart/GrScrollBar.h"
 #include "chart/GridDescriptor.h"
 #include "market/CandleIntervals.h"
+#include "support/DayFractions.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@ using namespace korvane;
 
 namespace {
 
-constexpr double Minute = 1.0 / 1440;
+using korvane::test::Minute;
 
 // An axis of 1 unit per pixel and 1 unit per scroll step, 100 pixels long, driving a bar.
 struct BoundAxis {

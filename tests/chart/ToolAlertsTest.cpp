@@ -1,6 +1,7 @@
 // Drawing-tool alerts: the prices a tool watches, when they are enabled, and how its copy is
 // registered, updated and removed.
 #include "chart/BgWithAlert.h"
+#include "chart/ChartObjectClasses.h"
 #include "chart/ChartPens.h"
 #include "chart/GridDescriptor.h"
 #include "chart/Layers.h"

@@ -17,6 +17,7 @@
 #include "market/AccountContainer.h"
 #include "market/MarketFixture.h"
 #include "shell/WheelHook.h"
+#include "support/DayFractions.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,7 +32,7 @@ using namespace korvane;
 
 namespace {
 
-constexpr double Minute = 1.0 / 1440;
+using korvane::test::Minute;
 
 class ChartBodyTime : public ::testing::Test {
 protected:

@@ -1,4 +1,4 @@
-// The chart update thread: one message per window per pass with the union of its bits, nothing
+// The chart update thread: one message per window per pass with the union of its 64 bits, nothing
 // lost or doubled under concurrent producers, nothing delivered to a removed window, no pass
 // while nothing is pending.
 #include "chartwin/ChartWindowList.h"
@@ -19,8 +19,8 @@ using namespace korvane;
 namespace {
 
 struct RecordingWindow : IChartStateTarget {
-    std::vector<uint32_t> Received;
-    void WMChartUpdate(uint32_t flags) override { Received.push_back(flags); }
+    std::vector<uint64_t> Received;
+    void WMChartUpdate(uint64_t flags) override { Received.push_back(flags); }
 };
 
 class ChartUpdateThreadTest : public ::testing::Test {
@@ -56,7 +56,7 @@ TEST_F(ChartUpdateThreadTest, BitsOfOnePassArriveAsOneMessage) {
     thread.RunPass();
     DrainMainThreadQueue();
     ASSERT_EQ(window.Received.size(), 2u);
-    EXPECT_EQ(window.Received[1], 0x1u) << "bits above 31 are dropped";
+    EXPECT_EQ(window.Received[1], uint64_t{1} << 32 | 1) << "all 64 bits arrive";
     list.Remove(&window);
     list.Remove(&idle);
 }
@@ -86,7 +86,7 @@ TEST_F(ChartUpdateThreadTest, RunningThreadLosesAndDoublesNoBit) {
     mailboxes.PostTo(chartflag::DrawingToolAlerts, &window, 0);
     auto countSentinel = [&] {
         int n = 0;
-        for (uint32_t f : window.Received)
+        for (uint64_t f : window.Received)
             n += (f & chartflag::DrawingToolAlerts) ? 1 : 0;
         return n;
     };
@@ -94,8 +94,8 @@ TEST_F(ChartUpdateThreadTest, RunningThreadLosesAndDoublesNoBit) {
     thread.Stop();
     DrainMainThreadQueue();
     EXPECT_EQ(countSentinel(), 1);
-    uint32_t all = 0;
-    for (uint32_t f : window.Received)
+    uint64_t all = 0;
+    for (uint64_t f : window.Received)
         all |= f;
     EXPECT_EQ(all, 0x3FFFFFu) << "every bit arrived";
     list.Remove(&window);

@@ -21,7 +21,7 @@ namespace {
 
 constexpr TColor LineColor = 0x00C000;
 
-void Send(QWidget* area, QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons) {
+void SendMouse(QWidget* area, QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons) {
     QMouseEvent event(type, QPointF(p), QPointF(area->mapToGlobal(p)), button, buttons, Qt::NoModifier);
     QApplication::sendEvent(area, &event);
 }
@@ -55,10 +55,10 @@ TEST_F(ChartVertLines, ALineDrawnOnOnePaneShowsOnEveryPaneAndIsSavedWithTheChart
     TGrFrameSet& body = chart.body;
     body.StartVerticalLineTool();
     QWidget* area = chart.panes[1]->ChartArea();
-    Send(area, QEvent::MouseButtonPress, {300, 40}, Qt::LeftButton, Qt::LeftButton);
-    Send(area, QEvent::MouseMove, {310, 45}, Qt::NoButton, Qt::LeftButton);
+    SendMouse(area, QEvent::MouseButtonPress, {300, 40}, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(area, QEvent::MouseMove, {310, 45}, Qt::NoButton, Qt::LeftButton);
     EXPECT_EQ(body.VertLines().Count(), 0) << "placed only on the release";
-    Send(area, QEvent::MouseButtonRelease, {320, 50}, Qt::LeftButton, Qt::NoButton);
+    SendMouse(area, QEvent::MouseButtonRelease, {320, 50}, Qt::LeftButton, Qt::NoButton);
     ASSERT_EQ(body.VertLines().Count(), 1);
     auto* line = dynamic_cast<TOrtLine*>(body.VertLines().Items(0));
     ASSERT_NE(line, nullptr);
@@ -98,8 +98,8 @@ namespace {
 TOrtLine& PlaceLine(TThreePanes& chart, int pane, int x) {
     chart.body.StartVerticalLineTool();
     QWidget* area = chart.panes[pane]->ChartArea();
-    Send(area, QEvent::MouseButtonPress, {x, 30}, Qt::LeftButton, Qt::LeftButton);
-    Send(area, QEvent::MouseButtonRelease, {x, 30}, Qt::LeftButton, Qt::NoButton);
+    SendMouse(area, QEvent::MouseButtonPress, {x, 30}, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(area, QEvent::MouseButtonRelease, {x, 30}, Qt::LeftButton, Qt::NoButton);
     Tgroup& lines = chart.body.VertLines();
     return *dynamic_cast<TOrtLine*>(lines.Items(lines.Count() - 1));
 }
@@ -128,12 +128,12 @@ TEST_F(ChartVertLines, ALineClickedOnAnyPaneIsDraggedOnEveryPaneAndDeletedFromTh
     mouse.SelectModeMouseMove(0, 360, 20);
     EXPECT_EQ(mouse.Cursor(), chartcursor::Default) << "off the line";
 
-    Send(area, QEvent::MouseButtonPress, {300, 20}, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(area, QEvent::MouseButtonPress, {300, 20}, Qt::LeftButton, Qt::LeftButton);
     ASSERT_EQ(body.VertLineSelection().Count(), 1);
     EXPECT_EQ(body.VertLineSelection().Items(0), &line);
-    Send(area, QEvent::MouseMove, {350, 60}, Qt::NoButton, Qt::LeftButton);
-    Send(area, QEvent::MouseMove, {420, 80}, Qt::NoButton, Qt::LeftButton);
-    Send(area, QEvent::MouseButtonRelease, {420, 80}, Qt::LeftButton, Qt::NoButton);
+    SendMouse(area, QEvent::MouseMove, {350, 60}, Qt::NoButton, Qt::LeftButton);
+    SendMouse(area, QEvent::MouseMove, {420, 80}, Qt::NoButton, Qt::LeftButton);
+    SendMouse(area, QEvent::MouseButtonRelease, {420, 80}, Qt::LeftButton, Qt::NoButton);
     const int x = body.TimeAxis().ValueToPixel(line.Time);
     EXPECT_NEAR(x, 420, 1);
     for (TGrFrame* pane : chart.panes) {

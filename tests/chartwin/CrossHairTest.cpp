@@ -17,6 +17,7 @@
 #include "core/DateTime.h"
 #include "core/FontSubstituting.h"
 #include "market/MarketFixture.h"
+#include "chart/ChartObjectClasses.h"
 #include "chart/ChartPens.h"
 
 #include <QAction>

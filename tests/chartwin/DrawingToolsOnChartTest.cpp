@@ -23,14 +23,14 @@ using test::CountPixels;
 namespace {
 
 // Sixty bars: a rise, a pull-back and a second rise, zoomed in.
-struct TLiveChart : test::TLiveChart {
-    TLiveChart() : test::TLiveChart(60, [](int i) { return i < 25 ? 4e-4 : i < 40 ? -3e-4 : 3.5e-4; }, 7) {}
+struct TRisingChart : test::TLiveChart {
+    TRisingChart() : test::TLiveChart(60, [](int i) { return i < 25 ? 4e-4 : i < 40 ? -3e-4 : 3.5e-4; }, 7) {}
 };
 
 } // namespace
 
 TEST(DrawingToolsOnChart, SavedToolsPaintOverTheCandlesOfALiveChart) {
-    TLiveChart chart;
+    TRisingChart chart;
     ASSERT_TRUE(chart.window.ChartShown());
     const double bar = GetIntervalLength(1);
     const auto at = [&](int i) { return chart.At(i); };
@@ -65,7 +65,7 @@ TEST(DrawingToolsOnChart, SavedToolsPaintOverTheCandlesOfALiveChart) {
 }
 
 TEST(DrawingToolsOnChart, ArcsFansAndChannelsPaintOverTheCandles) {
-    TLiveChart chart;
+    TRisingChart chart;
     ASSERT_TRUE(chart.window.ChartShown());
     const auto at = [&](int i) { return chart.At(i); };
     const TChartObjectContext context = chart.Context();
@@ -131,7 +131,7 @@ TEST(DrawingToolsOnChart, ArcsFansAndChannelsPaintOverTheCandles) {
 }
 
 TEST(DrawingToolsOnChart, GannFanAndGridSnapToTheCandlesOfThePricePane) {
-    TLiveChart chart;
+    TRisingChart chart;
     ASSERT_TRUE(chart.window.ChartShown());
     TGrFrame& pane = *chart.window.Body()->GetPricePane();
     const TGridDescriptor& time = chart.window.Body()->TimeAxis();

@@ -1,6 +1,7 @@
 #pragma once
 // A shown chart window over one-minute bars, for the tests that draw on a live chart.
 #include "chart/CandleView.h"
+#include "chart/ChartObjectClasses.h"
 #include "chart/ChartPens.h"
 #include "chart/GraphicsScreen.h"
 #include "chart/GraphicsSet.h"

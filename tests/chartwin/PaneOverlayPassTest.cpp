@@ -2,6 +2,7 @@
 // visible bars, the period lines, the spread band and indicator labels.
 #include "chartwin/PaneOverlayPass.h"
 
+#include "chart/ChartObjectClasses.h"
 #include "chart/ChartPens.h"
 #include "chart/ChartTestCanvas.h"
 #include "chart/GraphicsScreen.h"
@@ -14,6 +15,7 @@
 #include "script/DataContainers.h"
 #include "settings/ChartsPropertyHolder.h"
 #include "support/ClearedDrawingGlobals.h"
+#include "support/DayFractions.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +24,7 @@ using namespace korvane::test;
 
 namespace {
 
-constexpr double Hour = 1.0 / 24;
+using korvane::test::Hour;
 
 TDateTime March(int day, int hour) {
     return EncodeDateTime(2026, 3, day, hour, 0);

@@ -2,6 +2,7 @@
 // come back on a new window once its data has loaded, trade lines stay out of the file, and a
 // damaged object element costs only itself.
 #include "chart/CandleView.h"
+#include "chart/ChartObjectClasses.h"
 #include "chart/ChartPens.h"
 #include "chart/GraphicsScreen.h"
 #include "chart/GraphicsSet.h"

@@ -26,7 +26,7 @@ public:
     double PixelToValueF(double pixel) const override { return pixel / 10; }
 };
 
-class TBars : public TBaseGraphicsView {
+class TExportBars : public TBaseGraphicsView {
 public:
     Tcandle& Add(double axisTime, TDateTime time = 0) {
         auto candle = std::make_unique<Tcandle>(time);
@@ -43,7 +43,7 @@ public:
 
 TEST(PaneLookups, NearestCandleTakesTheNearestAndTheEarlierOnTies) {
     TTenthAxis axis;
-    TBars bars;
+    TExportBars bars;
     for (double t : {1.0, 2.0, 2.04, 4.0}) // 2.0 and 2.04 share pixel column 20
         bars.Add(t);
     struct Case {
@@ -60,7 +60,7 @@ TEST(PaneLookups, NearestCandleTakesTheNearestAndTheEarlierOnTies) {
 
 TEST(PaneLookups, NearestCandleMatchesAScanOverUnevenBars) {
     TTenthAxis axis;
-    TBars bars;
+    TExportBars bars;
     double t = 0;
     for (int i = 0; i < 300; ++i)
         bars.Add(t += (i % 7 == 0 ? 3.0 : 0.05 * (i % 4))); // gaps and bars sharing a column
@@ -78,9 +78,9 @@ TEST(PaneLookups, NearestCandleMatchesAScanOverUnevenBars) {
 
 TEST(PaneLookups, NoNearestCandleWithoutCandles) {
     TTenthAxis axis;
-    TBars empty;
+    TExportBars empty;
     EXPECT_FALSE(NearestCandle(empty, axis, 10));
-    TBars columns; // a point-and-figure or Renko view holds other items
+    TExportBars columns; // a point-and-figure or Renko view holds other items
     columns.AddOther(1.0);
     columns.AddOther(2.0);
     EXPECT_FALSE(NearestCandle(columns, axis, 10));
@@ -96,7 +96,7 @@ TEST(PaneLookups, EachLookupFindsOnlyItsKindOfItem) {
         {NearestSignalPoint, [] { return std::make_unique<TSignalData>(1); }},
     };
     for (size_t k = 0; k < std::size(kinds); ++k) {
-        TBars view;
+        TExportBars view;
         for (double t : {1.0, 2.0, 3.0})
             view.AddItem(kinds[k].second(), t);
         for (size_t lookup = 0; lookup < std::size(kinds); ++lookup) {
@@ -110,7 +110,7 @@ TEST(PaneLookups, EachLookupFindsOnlyItsKindOfItem) {
 }
 
 TEST(PaneLookups, CandlesInRangeEitherOrderSortedAndClamped) {
-    TBars bars;
+    TExportBars bars;
     for (int i = 0; i < 12; ++i)
         bars.Add(i, 45000 + i);
     EXPECT_EQ(CandlesInRange(bars, 10, 5), CandlesInRange(bars, 5, 10));
@@ -119,7 +119,7 @@ TEST(PaneLookups, CandlesInRangeEitherOrderSortedAndClamped) {
     EXPECT_EQ(range.front()->Time, 45005);
     EXPECT_EQ(range.back()->Time, 45010);
     EXPECT_EQ(CandlesInRange(bars, -3, 40).size(), 12u);
-    EXPECT_TRUE(CandlesInRange(TBars{}, 0, 3).empty());
+    EXPECT_TRUE(CandlesInRange(TExportBars{}, 0, 3).empty());
 }
 
 TEST(PriceExport, TextPerChartTypeAndFormat) {

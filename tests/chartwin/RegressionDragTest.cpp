@@ -1,5 +1,6 @@
 // A regression line dragged on a chart snaps its range to the bars and is fitted again there.
 #include "chart/CandleView.h"
+#include "chart/ChartObjectClasses.h"
 #include "chart/ChartPens.h"
 #include "chart/GraphicsScreen.h"
 #include "chart/GraphicsSet.h"

@@ -2,6 +2,7 @@
 // ticks beyond the bars, the fixed-step grid, and which labels the rule draws.
 #include "chartwin/TimeGrid.h"
 #include "chart/GridDescriptor.h"
+#include "support/DayFractions.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@ using namespace korvane;
 
 namespace {
 
-constexpr double Hour = 1.0 / 24;
+using korvane::test::Hour;
 
 struct LabelCase {
     int interval;

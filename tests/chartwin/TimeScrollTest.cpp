@@ -2,6 +2,7 @@
 // default time scale.
 #include "chartwin/TimeScroll.h"
 #include "chart/GridDescriptor.h"
+#include "support/DayFractions.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@ using namespace korvane;
 
 namespace {
 
-constexpr double Minute = 1.0 / 1440;
+using korvane::test::Minute;
 
 // A time scroll bar at its end with the chart body's scroller on its scroll event.
 class TimeScrollBar : public ::testing::Test {

@@ -2,6 +2,7 @@
 // at the axis time of their trade's or order's time, and leave a pane's selection when freed.
 #include "chartwin/TradeLineLooks.h"
 #include "chart/CandleView.h"
+#include "chart/ChartObjectClasses.h"
 #include "chart/ChartPens.h"
 #include "chart/GraphicsScreen.h"
 #include "chart/GridDescriptor.h"
@@ -22,6 +23,7 @@
 #include "market/OrderListModel.h"
 #include "script/DataContainers.h"
 #include "settings/DrawingGlobals.h"
+#include "support/DayFractions.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +31,7 @@ using namespace korvane;
 
 namespace {
 
-constexpr double Minute = 1.0 / 1440;
+using korvane::test::Minute;
 const double Day = EncodeDateTime(2026, 3, 4, 10, 0, 0, 0);
 
 // Bars at given date-times and axis times, oldest first.

@@ -1,5 +1,6 @@
 // The trade-line, price-alert and tool-alert passes of a price pane over a group of objects.
 #include "chartwin/TradeObjectSync.h"
+#include "chart/ChartObjectClasses.h"
 #include "chart/ChartPens.h"
 #include "chart/GridDescriptor.h"
 #include "chart/Layers.h"

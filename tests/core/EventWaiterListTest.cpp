@@ -11,11 +11,11 @@ using namespace korvane;
 
 namespace {
 
-struct Recorder : IEventWaiter {
+struct TRecordingWaiter : IEventWaiter {
     std::string name;
     std::string* log;
     std::function<void()> onNotify;
-    Recorder(std::string n, std::string* l) : name(std::move(n)), log(l) {}
+    TRecordingWaiter(std::string n, std::string* l) : name(std::move(n)), log(l) {}
     void Notify(void* sender, int32_t code) override {
         *log += name + ":" + std::to_string(code) + (sender ? "" : "?") + " ";
         if (onNotify)
@@ -27,7 +27,7 @@ struct Recorder : IEventWaiter {
 
 TEST(EventWaiterList, RegistersOnceRemovesByIdentityAndNotifiesInOrder) {
     std::string log;
-    Recorder a("a", &log), b("b", &log), c("c", &log);
+    TRecordingWaiter a("a", &log), b("b", &log), c("c", &log);
     TEventWaiterList list;
     int sender = 0;
     list.NotifyAll(&sender, 1); // empty list: nothing happens
@@ -46,7 +46,7 @@ TEST(EventWaiterList, RegistersOnceRemovesByIdentityAndNotifiesInOrder) {
 
 TEST(EventWaiterList, ThrowingListenerIsSkippedAndOthersAreTold) {
     std::string log;
-    Recorder a("a", &log), b("b", &log), c("c", &log);
+    TRecordingWaiter a("a", &log), b("b", &log), c("c", &log);
     b.onNotify = [] { throw std::runtime_error("listener failed"); };
     TEventWaiterList list;
     list.AddWaiter(&a);
@@ -60,7 +60,7 @@ TEST(EventWaiterList, ThrowingListenerIsSkippedAndOthersAreTold) {
 TEST(EventWaiterList, ListenerMayRemoveItselfWhileBeingTold) {
     std::string log;
     TEventWaiterList list;
-    Recorder a("a", &log), b("b", &log), c("c", &log);
+    TRecordingWaiter a("a", &log), b("b", &log), c("c", &log);
     a.onNotify = [&] { list.RemoveWaiter(&a); };
     list.AddWaiter(&a);
     list.AddWaiter(&b);
@@ -74,7 +74,7 @@ TEST(EventWaiterList, ListenerMayRemoveItselfWhileBeingTold) {
 TEST(EventWaiterList, RegistrationFromAnotherThreadWaitsForTheRound) {
     std::string log;
     TEventWaiterList list;
-    Recorder a("a", &log), late("late", &log);
+    TRecordingWaiter a("a", &log), late("late", &log);
     std::thread other;
     a.onNotify = [&] {
         if (!other.joinable())

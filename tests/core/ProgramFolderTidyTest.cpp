@@ -4,9 +4,12 @@
 #include "core/DetailedLog.h"
 #include "core/GlobalVar.h"
 #include "core/MessageBox.h"
+#include "core/XMLFile.h"
 #include "platform/FileStamp.h"
+#include "platform/SettingsFileLimit.h"
 #include "platform/IniFile.h"
 #include "platform/PrivateFiles.h"
+#include "platform/ProgramHome.h"
 #include "platform/RegistryStore.h"
 #include "support/TestHome.h"
 
@@ -181,4 +184,52 @@ TEST(ProgramFolderTidy, StartTellsTheUserWhereAnUnreadableRegistryStoreWasKept) 
     EXPECT_EQ(boxes.size(), 1u) << "told once";
     SetMessageBoxHandler(nullptr);
     fs::remove(registry + ".unreadable");
+}
+
+// Files far beyond any real size are set aside like damaged ones, even when what they hold reads
+// well, and the readers never take them in.
+TEST(ProgramFolderTidy, OversizedSettingsAndListFilesAreSetAsideAsDamaged) {
+    std::vector<std::string> boxes;
+    SetMessageBoxHandler(
+        [&](const std::string& text, const std::string&, TMsgDlgType) { boxes.push_back(text); });
+    const auto padded = [](const std::string& head, const std::string& line, off_t size) {
+        std::string text = head;
+        while (off_t(text.size()) < size)
+            text += line;
+        text.resize(size_t(size));
+        return text;
+    };
+    const off_t over = MaxSettingsFileBytes + 1;
+    const std::string ini = ProgramFolder() + "Korvane.ini";
+    const std::string registry = TRegistryStore::Default().FilePath();
+    const std::string list = ProgramFolder() + "Offline.xml";
+    WriteFile(ini, padded("[COMMON]\nDictionarysFile=locales.xml\n", ";\n", over));
+    WriteFile(registry, "; Korvane user registry\n[Software\\Morvex]\n\"Pad\"=\"" +
+                            std::string(size_t(over), 'a') + "\"\n");
+    WriteFile(list, padded("<?xml version=\"1.0\"?><a>", " ", MaxSettingsFileBytes - 4) + "</a>");
+
+    TidyProgramFolder();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0], "\"" + ini + "\" could not be read (larger than 16 MB); it was kept as \"" + ini +
+                            ".unreadable\" and replaced by the default one.");
+    EXPECT_NE(boxes[1].find("kept as \"" + registry + ".unreadable\""), std::string::npos) << boxes[1];
+    EXPECT_EQ(FileStamp::Of(ini + ".unreadable").size, over);
+    EXPECT_EQ(test::ReadFile(ini), test::ReadFile(ShippedDefaultsFolder() + "Korvane.ini"));
+    EXPECT_TRUE(fs::exists(list)) << "16 MB itself is kept";
+    EXPECT_FALSE(TRegistryStore::Default().ReadValue({"Software", "Morvex"}, "Pad"));
+
+    // The readers left to meet such a file elsewhere.
+    const std::string dir = test::MakeTempDir();
+    WriteFile(dir + "big.ini", padded("[s]\nk=v\n", ";\n", over));
+    EXPECT_EQ(TIniFile(dir + "big.ini").ReadString("s", "k", "default"), "default");
+    WriteFile(dir + "big.xml", padded("<?xml version=\"1.0\"?><a>", " ", over - 4) + "</a>");
+    pugi::xml_document doc;
+    std::string error;
+    EXPECT_FALSE(LoadXMLFile(dir + "big.xml", doc, &error));
+    EXPECT_EQ(error, "larger than 16 MB: " + dir + "big.xml");
+    EXPECT_TRUE(LoadXMLFile(list, doc, &error)) << error;
+
+    SetMessageBoxHandler(nullptr);
+    for (const std::string& path : {ini + ".unreadable", registry + ".unreadable", list})
+        fs::remove(path);
 }

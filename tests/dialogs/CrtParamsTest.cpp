@@ -27,7 +27,7 @@ using namespace korvane::test;
 
 namespace {
 
-constexpr TColor Fill = 0xFF007F; // a colour no chart setting uses
+constexpr TColor PickedColor = 0xFF007F; // a colour no chart setting uses
 constexpr int BackColorSlot = 17, HRulesBackGroundSlot = 24, MarketClaritySlot = 16, HrulesSizeSlot = 11;
 
 class CrtParamsTest : public DialogsTest {
@@ -97,11 +97,11 @@ TEST_F(CrtParamsTest, TheTimeRuleOpensTheRulersPageAndOkGivesTheChartItsOwnColou
     TGrFrameSet& body = chart.Body();
     ASSERT_TRUE(body.DefaultSettings);
     const TChartsPropertyHolder before = body.Properties();
-    EXPECT_EQ(CountPixels(chart.Shot("NONE"), Fill), 0);
+    EXPECT_EQ(CountPixels(chart.Shot("NONE"), PickedColor), 0);
 
     // Cancel changes nothing.
     OpenFromTimeRule(chart, [&](TCrtParams& d) {
-        d.BgColorBox->PickColor(ToQColor(Fill));
+        d.BgColorBox->PickColor(ToQColor(PickedColor));
         Click(&d, "CancelButton");
     });
     EXPECT_TRUE(body.DefaultSettings);
@@ -120,8 +120,8 @@ TEST_F(CrtParamsTest, TheTimeRuleOpensTheRulersPageAndOkGivesTheChartItsOwnColou
         EXPECT_FALSE(d.HIComboBox->isHidden());
         EXPECT_TRUE(d.HIComboBox->isEnabled()) << "the chart's \"None\" is in the list";
         EXPECT_EQ(d.HIComboBox->currentData().toInt(), -1);
-        d.HRbackColorColorBox->PickColor(ToQColor(Fill));
-        d.BgColorBox->PickColor(ToQColor(Fill));
+        d.HRbackColorColorBox->PickColor(ToQColor(PickedColor));
+        d.BgColorBox->PickColor(ToQColor(PickedColor));
         d.findChild<QSpinBox*>("HrSizeSpinEdit")->setValue(40);
         d.GridlayoutCheckBox->setChecked(false);
         Shot(&d, "chart-properties");
@@ -133,14 +133,14 @@ TEST_F(CrtParamsTest, TheTimeRuleOpensTheRulersPageAndOkGivesTheChartItsOwnColou
                                  "Currency board"}));
     EXPECT_TRUE(defaultShown);
     EXPECT_FALSE(body.DefaultSettings) << "the chart no longer follows the program settings";
-    EXPECT_EQ(body.Properties().Colors[BackColorSlot], Fill);
-    EXPECT_EQ(body.Properties().Colors[HRulesBackGroundSlot], Fill);
+    EXPECT_EQ(body.Properties().Colors[BackColorSlot], PickedColor);
+    EXPECT_EQ(body.Properties().Colors[HRulesBackGroundSlot], PickedColor);
     EXPECT_EQ(body.TimeRule()->height(), 40);
     EXPECT_FALSE(body.ShowGrid) << "the grid goes with its setting";
-    EXPECT_GT(CountPixels(chart.Shot("NONE"), Fill), 1000) << "the pane paints its new background";
-    EXPECT_GT(CountPixels(body.TimeRule()->grab().toImage(), Fill), 0);
-    EXPECT_NE(Options().GetColor("BackColor"), Fill) << "the program's settings stay";
-    EXPECT_NE(ChartObjectColors[BackColorSlot], Fill);
+    EXPECT_GT(CountPixels(chart.Shot("NONE"), PickedColor), 1000) << "the pane paints its new background";
+    EXPECT_GT(CountPixels(body.TimeRule()->grab().toImage(), PickedColor), 0);
+    EXPECT_NE(Options().GetColor("BackColor"), PickedColor) << "the program's settings stay";
+    EXPECT_NE(ChartObjectColors[BackColorSlot], PickedColor);
 }
 
 TEST_F(CrtParamsTest, ControlsShowTheirSlotsAndWriteThemBack) {
@@ -199,14 +199,14 @@ TEST_F(CrtParamsTest, DefaultsModeWritesTheProgramOptions) {
                                     EXPECT_EQ(accounts->text(), "Accounts");
                                     EXPECT_EQ(accounts->checkState(), Qt::Checked);
                                     accounts->setCheckState(Qt::Unchecked);
-                                    d.HRbackColorColorBox->PickColor(ToQColor(Fill));
+                                    d.HRbackColorColorBox->PickColor(ToQColor(PickedColor));
                                     d.findChild<QSpinBox*>("HrSizeSpinEdit")->setValue(33);
                                     Click(dialog, "OKButton");
                                 });
     EXPECT_EQ(result, mrOk);
-    EXPECT_EQ(Options().GetColor("HRulesBackGround"), Fill);
+    EXPECT_EQ(Options().GetColor("HRulesBackGround"), PickedColor);
     EXPECT_EQ(Options().GetInt("HrulesSize"), 33);
-    EXPECT_EQ(ChartObjectColors[HRulesBackGroundSlot], Fill);
+    EXPECT_EQ(ChartObjectColors[HRulesBackGroundSlot], PickedColor);
     EXPECT_EQ(ChartObjectPenWidths[HrulesSizeSlot], 33);
     EXPECT_FALSE(Options().GetBool("VisibleFramesAccounts"));
 
@@ -217,7 +217,7 @@ TEST_F(CrtParamsTest, DefaultsModeWritesTheProgramOptions) {
                  Dialog(dialog).HRbackColorColorBox->PickColor(QColor(Qt::green));
                  Click(dialog, "CancelButton");
              });
-    EXPECT_EQ(Options().GetColor("HRulesBackGround"), Fill);
+    EXPECT_EQ(Options().GetColor("HRulesBackGround"), PickedColor);
 }
 
 TEST_F(CrtParamsTest, SetAsDefaultMakesTheChartsSettingsTheProgramsAndStaysOpen) {
@@ -227,7 +227,7 @@ TEST_F(CrtParamsTest, SetAsDefaultMakesTheChartsSettingsTheProgramsAndStaysOpen)
     bool open = false;
     RunModal([&] { return ShowChartParams(false, 5, nullptr, &chart.Body()); },
              [&](QDialog* dialog) {
-                 Dialog(dialog).BgColorBox->PickColor(ToQColor(Fill));
+                 Dialog(dialog).BgColorBox->PickColor(ToQColor(PickedColor));
                  AnswerNext(dialog, [](QDialog* confirm) { Click(confirm, "OkBitBtn"); });
                  Click(dialog, "DefaultlayoutBitBtn");
                  open = dialog->isVisible();
@@ -235,10 +235,10 @@ TEST_F(CrtParamsTest, SetAsDefaultMakesTheChartsSettingsTheProgramsAndStaysOpen)
              });
     EXPECT_TRUE(open);
     EXPECT_EQ(answered, std::vector<std::string>{"You really want to use these properties by default"});
-    EXPECT_EQ(ChartObjectColors[BackColorSlot], Fill);
-    EXPECT_EQ(Options().GetColor("BackColor"), Fill);
+    EXPECT_EQ(ChartObjectColors[BackColorSlot], PickedColor);
+    EXPECT_EQ(Options().GetColor("BackColor"), PickedColor);
     EXPECT_TRUE(chart.Body().DefaultSettings);
-    EXPECT_EQ(chart.Body().Properties().Colors[BackColorSlot], Fill);
+    EXPECT_EQ(chart.Body().Properties().Colors[BackColorSlot], PickedColor);
 }
 
 TEST(MarketBandSampleTest, TheBandBlendsByClarityAndTheShadowFollowsTheBackground) {

@@ -6,7 +6,7 @@ using namespace korvane;
 
 namespace {
 
-std::string Text(TDateTime t) {
+std::string StampText(TDateTime t) {
     return FormatDateTime("yyyy-mm-dd hh:nn:ss.zzz", t);
 }
 
@@ -52,12 +52,12 @@ TEST(CandleIntervals, CandleStartAndEnd) {
         {31, EncodeDateTime(2026, 12, 15), "2026-12-01 00:00:00.000", "2027-01-01 00:00:00.000"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.code) + " at " + Text(c.t));
-        EXPECT_EQ(Text(GetOpenCandleTime(c.code, c.t)), c.open);
-        EXPECT_EQ(Text(GetCloseCandleTime(c.code, c.t)), c.close);
+        SCOPED_TRACE(std::to_string(c.code) + " at " + StampText(c.t));
+        EXPECT_EQ(StampText(GetOpenCandleTime(c.code, c.t)), c.open);
+        EXPECT_EQ(StampText(GetCloseCandleTime(c.code, c.t)), c.close);
     }
     const TDateTime t = EncodeDateTime(2026, 3, 4, 10, 44, 30);
-    EXPECT_EQ(Text(GetCloseCandleTime(0, t)), "2026-03-04 10:45:30.000");
+    EXPECT_EQ(StampText(GetCloseCandleTime(0, t)), "2026-03-04 10:45:30.000");
 }
 
 TEST(CandleIntervals, LengthsAndAxisSteps) {
@@ -94,8 +94,8 @@ TEST(CandleIntervals, LengthsAndAxisSteps) {
 }
 
 TEST(CandleIntervals, ServerTimesAndSeconds) {
-    EXPECT_EQ(Text(ServerTimeToDateTime(0)), "1970-01-01 00:00:00.000");
-    EXPECT_EQ(Text(ServerTimeToDateTime(86'400'000)), "1970-01-02 00:00:00.000");
+    EXPECT_EQ(StampText(ServerTimeToDateTime(0)), "1970-01-01 00:00:00.000");
+    EXPECT_EQ(StampText(ServerTimeToDateTime(86'400'000)), "1970-01-02 00:00:00.000");
     EXPECT_EQ(DateTimeToServerTime(EncodeDateTime(2026, 3, 4, 10, 0, 0, 250)), 1772618400250);
     const TDateTime second = EncodeDateTime(2026, 3, 4, 10, 0, 1);
     EXPECT_EQ(SecondIndex(second - 0.5e-6 / 86400), SecondIndex(second));

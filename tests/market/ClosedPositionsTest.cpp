@@ -23,7 +23,7 @@ std::string ClosedXml(const ClosedData& t) {
            "\" grosspl=\"" + t.gross + "\" netpl=\"" + t.net + "\"/>";
 }
 
-TKOCommandResultPtr Reply(const std::string& xml) {
+TKOCommandResultPtr ClosedListReply(const std::string& xml) {
     auto result = std::make_shared<TKOCommandResult>();
     result->Status = crsSucceeded;
     result->XmlParsed = result->Document.load_string(xml.c_str());
@@ -55,7 +55,7 @@ TEST_F(ClosedPositionsTest, ReplyReplacesTheListWithItsTrades) {
     CodeLog log;
     ClosedPositionContainer().Waiters().AddWaiter(&log);
     ClosedPositionContainer().OpenFromReply(
-        Reply("<closed_trades>" + ClosedXml({.id = "1", .amount = "-100000"}) +
+        ClosedListReply("<closed_trades>" + ClosedXml({.id = "1", .amount = "-100000"}) +
               ClosedXml({.id = "2", .close = ""}) + ClosedXml({.id = "3", .open = "n/a"}) +
               ClosedXml({.id = "4", .instrument = "99"}) +
               ClosedXml({.id = "5", .side = "S", .amount = "250000", .open = "1.21", .close = "1.2"}) +
@@ -95,7 +95,7 @@ TEST_F(ClosedPositionsTest, ReplyReplacesTheListWithItsTrades) {
 
 TEST_F(ClosedPositionsTest, RepliesThatAreNotClosedTradesTellTheWindowAsThePartsSay) {
     ClosedPositionContainer().OpenFromReply(
-        Reply("<closed_trades>" + ClosedXml({.id = "1"}) + "</closed_trades>"));
+        ClosedListReply("<closed_trades>" + ClosedXml({.id = "1"}) + "</closed_trades>"));
     ASSERT_EQ(replies, 1);
 
     auto broken = std::make_shared<TKOCommandResult>();
@@ -104,7 +104,7 @@ TEST_F(ClosedPositionsTest, RepliesThatAreNotClosedTradesTellTheWindowAsTheParts
     EXPECT_EQ(ClosedPositionContainer().Count(), 1);
     EXPECT_EQ(replies, 2);
 
-    ClosedPositionContainer().OpenFromReply(Reply("<error code=\"1\"/>"));
+    ClosedPositionContainer().OpenFromReply(ClosedListReply("<error code=\"1\"/>"));
     EXPECT_EQ(ClosedPositionContainer().Count(), 0);
     EXPECT_EQ(replies, 2);
 }

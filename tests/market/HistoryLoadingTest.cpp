@@ -31,7 +31,7 @@ std::string HourCandles(int count, TDateTime first, const std::string& root = "<
     return xml + "</Candles>";
 }
 
-bool PumpUntil(const std::function<bool()>& done) {
+bool PumpQueueUntil(const std::function<bool()>& done) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!done()) {
         if (std::chrono::steady_clock::now() > end)
@@ -224,7 +224,7 @@ TEST_F(HistoryTest, OffLineLoadsComeFromTheCacheFileOrFailForGood) {
         storage.AttachCandleView(60, 1, &view);
         TDataHolder& h = *storage.FindHolder(1, 60, 'S');
         storage.LoadNextQueued();
-        ASSERT_TRUE(PumpUntil([&] { return h.GetState() != chartflag::Processing; })) << c.name;
+        ASSERT_TRUE(PumpQueueUntil([&] { return h.GetState() != chartflag::Processing; })) << c.name;
         EXPECT_EQ(h.GetState(), c.state) << c.name;
         EXPECT_EQ(storage.Queue().Count(), c.queued) << c.name;
         EXPECT_EQ(storage.LoadSlot().GetValue(), 0) << c.name;

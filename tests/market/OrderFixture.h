@@ -41,7 +41,7 @@ inline std::string OrderXml(const OrderAttrs& o) {
     return "<order order_id=\"" + o.id + "\" order_n=\"N" + o.id + "\" acct_id=\"" + o.account +
            "\" ccy1=\"" + o.ccy1 + "\" ccy2=\"" + o.ccy2 + "\" sb=\"" + o.side + "\" rate=\"" + o.rate +
            "\" time=\"1772618400250\" amount=\"" + o.amount + "\" cond_type=\"" + o.condType +
-           "\" trade_id=\"" + o.tradeId + "\" duration=\"GTC\" if_executed_order_id=\"" + o.ifExecuted +
+           "\" trade_id=\"" + o.tradeId + "\" duration=\"0\" if_executed_order_id=\"" + o.ifExecuted +
            "\" oco_order_id=\"0\"/>";
 }
 

@@ -26,7 +26,7 @@ TEST_F(OrdersTest, LoadBindsAttributesAndFormatsWithTheInstrument) {
     EXPECT_EQ(order->RateText(), Dec("1.2050"));
     EXPECT_EQ(order->LotText(), "25"); // amount / 10000 until the link refresh
     EXPECT_EQ(order->Execution(), "0");
-    EXPECT_EQ(order->Duration(), "GTC");
+    EXPECT_EQ(order->Duration(), "0");
     EXPECT_EQ(order->TimeKey(), "20260304100000250");
     EXPECT_EQ(order->DisplayTime(), "2026/03/04 10:00");
 
@@ -110,7 +110,7 @@ TEST_F(OrdersTest, ReloadUpdatesInPlaceAndBadOrdersAreSkipped) {
     const IOrderListModelPtr first = OrderListContainer().GetItem(0);
 
     std::string missingDuration = OrderXml({"3", "ES", "B", "1.3"});
-    missingDuration.erase(missingDuration.find("duration=\"GTC\""), 15);
+    missingDuration.erase(missingDuration.find("duration=\"0\""), 13);
     LoadOrders("<orders>" + missingDuration + OrderXml({"2", "EL", "B", "1.15"}) +
                OrderXml({"1", "ES", "B", "1.35"}) + "</orders>");
     ASSERT_EQ(OrderListContainer().Count(), 2);

@@ -4,6 +4,7 @@
 #include "core/MainThread.h"
 #include "core/MessageBox.h"
 #include "core/UrlOpener.h"
+#include "market/AccountsFixture.h"
 #include "market/ReportContainer.h"
 #include "market/UserDataContainer.h"
 #include "market/UsersContainer.h"
@@ -142,6 +143,14 @@ TEST(ClientReport, OpensThePageAfterTheReportLoginOnly) {
     for (const auto& request : server.Requests())
         reportLogin = reportLogin || request.Path.find("doWebReportsLogin") != std::string::npos;
     EXPECT_TRUE(reportLogin);
+
+    // A browser that does not start is told in the Activity Log, without the address.
+    auto log = std::make_shared<ActivityLines>();
+    SetActivityLogSink(log);
+    SetUrlOpenHandler([](const std::string&) { return false; });
+    EXPECT_FALSE(reports.OpenReport("", 0, 0));
+    EXPECT_EQ(log->lines, std::vector<std::string>{"Couldn't launch default browser"});
+    SetActivityLogSink(nullptr);
 
     SetUrlOpenHandler(nullptr);
     session->Logout();

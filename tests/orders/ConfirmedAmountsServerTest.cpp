@@ -14,6 +14,7 @@
 #include "orders/ui/InputAmountByAccountGrFrame.h"
 #include "orders/ui/PositionCloseDialogs.h"
 #include "orders/ui/Proposal_Win.h"
+#include "trading/PositionCloseSender.h"
 #include "trading/TradeRequests.h"
 
 #include <QCheckBox>
@@ -48,6 +49,9 @@ protected:
             [this](const std::string& text, const std::string&, TMsgDlgType) { boxes.push_back(text); });
         LogIn(AmountsScenario);
         TradeRequests().Bind();
+        BindSeam<IOrderRequests>(&TradeRequests());
+        BindSeam<ITradeOrderRequests>(&TradeRequests());
+        BindSeam<IPositionCloseRequests>(&closeSender);
         for (int i = 0; i < AccountContainer().Count(); ++i) {
             TAccountModel& account = AccountContainer().Items(i);
             account.TR = "1";
@@ -109,6 +113,7 @@ protected:
         QApplication::processEvents(); // the editor commits on the next turn of the loop
     }
 
+    TPositionCloseSender closeSender;
     std::vector<std::string> boxes;
 };
 

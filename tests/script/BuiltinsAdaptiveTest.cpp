@@ -13,26 +13,26 @@ using namespace korvane;
 
 namespace {
 
-struct Bar {
+struct HighLowClose {
     double high, low, close;
 };
 
-TPriceArrays Prices(const std::vector<Bar>& bars) {
+TPriceArrays Prices(const std::vector<HighLowClose>& bars) {
     TPriceArrays prices;
-    for (const Bar& b : bars)
+    for (const HighLowClose& b : bars)
         prices.AddCandle(b.close, b.high, b.low, b.close, 10);
     return prices;
 }
 
-std::vector<Bar> Falling(int n) {
-    std::vector<Bar> bars;
+std::vector<HighLowClose> Falling(int n) {
+    std::vector<HighLowClose> bars;
     for (int i = 0; i < n; ++i)
         bars.push_back({101.0 - i, 99.0 - i, 100.0 - i});
     return bars;
 }
 
-std::vector<Bar> Wavy(int n) {
-    std::vector<Bar> bars;
+std::vector<HighLowClose> Wavy(int n) {
+    std::vector<HighLowClose> bars;
     for (int i = 0; i < n; ++i) {
         const double c = 100 + 6 * std::sin(0.21 * i) + 0.4 * (i % 5);
         bars.push_back({c + 0.5 + 0.1 * (i % 3), c - 0.6 - 0.1 * (i % 4), c});
@@ -40,7 +40,7 @@ std::vector<Bar> Wavy(int n) {
     return bars;
 }
 
-int FirstDefined(const std::vector<TScriptValue>& values) {
+int FirstDefinedIndex(const std::vector<TScriptValue>& values) {
     for (size_t i = 0; i < values.size(); ++i)
         if (!values[i].Undefined)
             return int(i);
@@ -52,7 +52,7 @@ int FirstDefined(const std::vector<TScriptValue>& values) {
 TEST(ScriptSar, WarmUpThenAFallingTrendFromTheHighestHigh) {
     TPriceArrays prices = Prices(Falling(30));
     const auto sar = RunScript(prices, "x := SAR(0.02, 0.2);", "x");
-    EXPECT_EQ(FirstDefined(sar), 12);
+    EXPECT_EQ(FirstDefinedIndex(sar), 12);
     EXPECT_DOUBLE_EQ(sar[12].Value, 101); // the highest high of bars 0 - 11
     // Each bar makes a new low: the factor grows by the step to the maximum and stays there.
     for (int i = 13; i < 30; ++i) {
@@ -64,7 +64,7 @@ TEST(ScriptSar, WarmUpThenAFallingTrendFromTheHighestHigh) {
 }
 
 TEST(ScriptSar, AReversalStartsFromTheFinishedTrendsExtreme) {
-    std::vector<Bar> bars = Falling(15);
+    std::vector<HighLowClose> bars = Falling(15);
     bars.push_back({200, 84, 86}); // the high crosses the falling SAR
     bars.push_back({201, 150, 200});
     TPriceArrays prices = Prices(bars);
@@ -75,12 +75,12 @@ TEST(ScriptSar, AReversalStartsFromTheFinishedTrendsExtreme) {
 }
 
 TEST(ScriptSar, SeriesOverloadEqualsTheChartsOwn) {
-    const std::vector<Bar> bars = Wavy(120);
+    const std::vector<HighLowClose> bars = Wavy(120);
     TPriceArrays prices = Prices(bars);
     const auto own = RunScript(prices, "x := SAR(0.02, 0.2);", "x");
     const auto given = RunScript(prices, "x := SAR(C, H, L, 0.02, 0.2);", "x");
     EXPECT_EQ(own, given);
-    EXPECT_GT(FirstDefined(own), 0);
+    EXPECT_GT(FirstDefinedIndex(own), 0);
     int reversals = 0;
     for (size_t i = 13; i < own.size(); ++i)
         reversals += (own[i].Value < bars[i].close) != (own[i - 1].Value < bars[i - 1].close);
@@ -88,11 +88,11 @@ TEST(ScriptSar, SeriesOverloadEqualsTheChartsOwn) {
 }
 
 TEST(ScriptAdaptive, WarmUpsAndConstantData) {
-    TPriceArrays flat = Prices(std::vector<Bar>(40, Bar{51, 49, 50}));
+    TPriceArrays flat = Prices(std::vector<HighLowClose>(40, HighLowClose{51, 49, 50}));
     const auto mama = RunScript(flat, "x := Mama(C, 0.5, 0.05);", "x");
     const auto fama = RunScript(flat, "x := Fama(C, 0.5, 0.05);", "x");
-    EXPECT_EQ(FirstDefined(mama), 7);
-    EXPECT_EQ(FirstDefined(fama), 12);
+    EXPECT_EQ(FirstDefinedIndex(mama), 7);
+    EXPECT_EQ(FirstDefinedIndex(fama), 12);
     for (int i = 12; i < 40; ++i) {
         EXPECT_DOUBLE_EQ(mama[i].Value, 50) << i;
         EXPECT_DOUBLE_EQ(fama[i].Value, 50) << i;
@@ -100,7 +100,7 @@ TEST(ScriptAdaptive, WarmUpsAndConstantData) {
 }
 
 TEST(ScriptAdaptive, EachStepMovesBetweenTheLimits) {
-    const std::vector<Bar> bars = Wavy(200);
+    const std::vector<HighLowClose> bars = Wavy(200);
     TPriceArrays prices = Prices(bars);
     const auto mama = RunScript(prices, "x := Mama(C, 0.5, 0.05);", "x");
     const auto fama = RunScript(prices, "x := Fama(C, 0.5, 0.05);", "x");
@@ -123,7 +123,7 @@ TEST(ScriptAdaptive, EachStepMovesBetweenTheLimits) {
 // averages start differently (simple-average seeds, 0 for such values), which decays away.
 TEST(ScriptAdaptive, AgreesWithThePublishedDefinitionOnceTheSeedHasDecayed) {
     const int n = 700;
-    const std::vector<Bar> bars = Wavy(n);
+    const std::vector<HighLowClose> bars = Wavy(n);
     TPriceArrays prices = Prices(bars);
     const auto mama = RunScript(prices, "x := Mama(C, 0.5, 0.05);", "x");
     const auto fama = RunScript(prices, "x := Fama(C, 0.5, 0.05);", "x");

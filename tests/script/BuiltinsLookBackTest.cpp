@@ -29,27 +29,13 @@ TPriceArrays Closes(const std::vector<double>& closes) {
     return Bars(bars);
 }
 
-const double N = NAN; // undefined
-
-void ExpectValues(TPriceArrays& prices, const std::string& expression, const std::vector<double>& expected) {
-    const auto values = RunScript(prices, "x := " + expression + ";", "x");
-    ASSERT_EQ(values.size(), expected.size()) << expression;
-    for (size_t bar = 0; bar < values.size(); ++bar) {
-        if (std::isnan(expected[bar])) {
-            EXPECT_TRUE(values[bar].Undefined) << expression << " bar " << bar << " = " << values[bar].Value;
-        } else {
-            EXPECT_FALSE(values[bar].Undefined) << expression << " bar " << bar;
-            EXPECT_NEAR(values[bar].Value, expected[bar], 1e-9) << expression << " bar " << bar;
-        }
-    }
-}
 
 struct Case {
     const char* expression;
     std::vector<double> expected;
 };
 
-int CompileError(const std::string& script) {
+int CompileErrorCode(const std::string& script) {
     TPriceArrays prices = Closes({1});
     try {
         TScriptRun run(prices, script);
@@ -164,9 +150,9 @@ TEST(ScriptLookBacks, CrossNeedsToExceedAfterBeingBelow) {
 }
 
 TEST(ScriptLookBacks, OverloadsThatDoNotExistFailToCompile) {
-    EXPECT_EQ(CompileError("x := HHV(C);"), 27);
-    EXPECT_EQ(CompileError("x := cross(C);"), 27);
-    EXPECT_EQ(CompileError("x := HHV(C, 3);"), -1);
+    EXPECT_EQ(CompileErrorCode("x := HHV(C);"), 27);
+    EXPECT_EQ(CompileErrorCode("x := cross(C);"), 27);
+    EXPECT_EQ(CompileErrorCode("x := HHV(C, 3);"), -1);
 }
 
 TEST(ScriptLookBacks, CuttingAnEmptyStreamBelowItsStartEnds) {

@@ -13,7 +13,7 @@ struct Series {
     std::vector<double> high, low, close;
 };
 
-TPriceArrays Prices(const Series& s) {
+TPriceArrays SeriesPrices(const Series& s) {
     TPriceArrays prices;
     for (size_t i = 0; i < s.close.size(); ++i)
         prices.AddCandle(i ? s.close[i - 1] : s.close[i], s.high[i], s.low[i], s.close[i], 10);
@@ -44,20 +44,6 @@ Series Market(int bars) {
     return s;
 }
 
-const double N = NAN; // undefined
-
-void ExpectValues(TPriceArrays& prices, const std::string& expression, const std::vector<double>& expected) {
-    const auto values = RunScript(prices, "x := " + expression + ";", "x");
-    ASSERT_EQ(values.size(), expected.size()) << expression;
-    for (size_t bar = 0; bar < values.size(); ++bar) {
-        if (std::isnan(expected[bar])) {
-            EXPECT_TRUE(values[bar].Undefined) << expression << " bar " << bar << " = " << values[bar].Value;
-        } else {
-            EXPECT_FALSE(values[bar].Undefined) << expression << " bar " << bar;
-            EXPECT_NEAR(values[bar].Value, expected[bar], 1e-9) << expression << " bar " << bar;
-        }
-    }
-}
 
 // The first bar with a defined value; -1 when none.
 int FirstDefined(TPriceArrays& prices, const std::string& expression) {
@@ -68,28 +54,21 @@ int FirstDefined(TPriceArrays& prices, const std::string& expression) {
     return -1;
 }
 
-double Highest(const std::vector<double>& v, int i, int n) {
-    return *std::max_element(v.begin() + i - n + 1, v.begin() + i + 1);
-}
-double Lowest(const std::vector<double>& v, int i, int n) {
-    return *std::min_element(v.begin() + i - n + 1, v.begin() + i + 1);
-}
-
 } // namespace
 
 TEST(ScriptOscillators, SmallHandWorkedSeries) {
-    TPriceArrays rsi = Prices(FromCloses({1, 2, 1, 3}));
+    TPriceArrays rsi = SeriesPrices(FromCloses({1, 2, 1, 3}));
     ExpectValues(rsi, "RSI(2)", {N, N, 50, 100 - 100 / 6.0}); // simple-average seed, then Wilder
     ExpectValues(rsi, "RSI(0)", {N, N, N, N});
 
-    TPriceArrays rising = Prices({{3, 4, 5}, {1, 2, 3}, {2, 3, 4}});
+    TPriceArrays rising = SeriesPrices({{3, 4, 5}, {1, 2, 3}, {2, 3, 4}});
     ExpectValues(rising, "stoch(3, 1)", {N, N, 75});
     ExpectValues(rising, "stoch(3, 0)", {N, N, N});
     ExpectValues(rising, "stoch(-1, 1)", {N, N, N});
     ExpectValues(rising, "willr(3)", {N, N, -25});
     ExpectValues(rising, "willr(0)", {N, N, N});
 
-    TPriceArrays prices = Prices(FromCloses({1, 3, 2, 5, 4}));
+    TPriceArrays prices = SeriesPrices(FromCloses({1, 3, 2, 5, 4}));
     const struct {
         const char* expression;
         std::vector<double> expected;
@@ -123,11 +102,11 @@ TEST(ScriptOscillators, WarmUpsAndDegenerateData) {
         up.push_back(100 + i);
         flat.push_back(100);
     }
-    TPriceArrays market = Prices(Market(40));
+    TPriceArrays market = SeriesPrices(Market(40));
     EXPECT_EQ(FirstDefined(market, "RSI(14)"), 14); // 14 price changes
     EXPECT_EQ(FirstDefined(market, "atr(14)"), 27); // 27 true ranges
     // No losses: the ratio of averages has no value, so neither has the index (not 100).
-    TPriceArrays rising = Prices(FromCloses(up)), still = Prices(FromCloses(flat));
+    TPriceArrays rising = SeriesPrices(FromCloses(up)), still = SeriesPrices(FromCloses(flat));
     EXPECT_EQ(FirstDefined(rising, "RSI(14)"), -1);
     EXPECT_EQ(FirstDefined(still, "RSI(14)"), -1);
     // A flat window has no mean deviation: undefined, and the calculation goes on afterwards.
@@ -135,7 +114,7 @@ TEST(ScriptOscillators, WarmUpsAndDegenerateData) {
     EXPECT_EQ(FirstDefined(still, "CCI(C, 20)"), -1);
     std::vector<double> flatThenUp = flat;
     flatThenUp.push_back(101);
-    TPriceArrays breakout = Prices(FromCloses(flatThenUp));
+    TPriceArrays breakout = SeriesPrices(FromCloses(flatThenUp));
     EXPECT_EQ(FirstDefined(breakout, "CCI(C, 20)"), 40);
 }
 
@@ -147,14 +126,14 @@ TEST(ScriptOscillators, ExtremesOfTheWindow) {
         s.low.push_back(i);
         s.close.push_back(10 + i);
     }
-    TPriceArrays prices = Prices(s);
+    TPriceArrays prices = SeriesPrices(s);
     ExpectValues(prices, "stoch(5, 3)", {N, N, N, N, N, N, 100, 100});
     ExpectValues(prices, "willr(5)", {N, N, N, N, 0, 0, 0, 0});
     for (double& c : s.close)
         c = -100; // at the low of every window
     for (int i = 0; i < 8; ++i)
         s.low[i] = -100;
-    TPriceArrays atLow = Prices(s);
+    TPriceArrays atLow = SeriesPrices(s);
     ExpectValues(atLow, "willr(3)", {N, N, -100, -100, -100, -100, -100, -100});
 }
 
@@ -166,7 +145,7 @@ TEST(ScriptOscillators, ExtremesOfTheWindow) {
 //  %K: (close - lowest low) / (highest high - lowest low) x 100.
 TEST(ScriptOscillators, AgreeWithTheCommonDefinitions) {
     const Series s = Market(60);
-    TPriceArrays prices = Prices(s);
+    TPriceArrays prices = SeriesPrices(s);
     const auto rsi = RunScript(prices, "x := RSI(14);", "x");
     const auto willr = RunScript(prices, "x := willr(14);", "x");
     const auto cci = RunScript(prices, "x := CCI(20);", "x");
@@ -208,7 +187,7 @@ TEST(ScriptOscillators, AgreeWithTheCommonDefinitions) {
 // of factor 1 / P) instead of P.
 TEST(ScriptOscillators, DeparturesFromTheUsualForms) {
     const Series s = Market(40);
-    TPriceArrays prices = Prices(s);
+    TPriceArrays prices = SeriesPrices(s);
     const auto slow = RunScript(prices, "x := stoch(5, 3);", "x");
     for (int i = 6; i < 40; ++i) {
         double cl = 0, hl = 0;

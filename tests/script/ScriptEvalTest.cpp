@@ -9,12 +9,8 @@ using namespace korvane;
 
 namespace {
 
-const TScriptValue U = UndefinedValue();
-TScriptValue D(double v) {
-    return DefinedValue(v);
-}
 
-TPriceArrays Closes(const std::vector<double>& closes) {
+TPriceArrays FlatCloses(const std::vector<double>& closes) {
     TPriceArrays prices;
     for (double c : closes)
         prices.AddCandle(c, c + 1, c - 1, c, 10);
@@ -22,17 +18,19 @@ TPriceArrays Closes(const std::vector<double>& closes) {
 }
 
 TScriptValue Value(const std::string& expression) {
-    TPriceArrays prices = Closes({1});
+    TPriceArrays prices = FlatCloses({1});
     return RunScript(prices, "x := " + expression + ";", "x").back();
 }
 
-int CompileError(const std::string& script, int* position = nullptr) {
-    TPriceArrays prices = Closes({1});
+int CompileError(const std::string& script, int* position = nullptr, std::string* shown = nullptr) {
+    TPriceArrays prices = FlatCloses({1});
     try {
         TScriptRun run(prices, script);
     } catch (const ESparserError& e) {
         if (position)
             *position = e.Position();
+        if (shown)
+            *shown = e.DisplayText();
         return e.Code();
     }
     return -1;
@@ -83,7 +81,7 @@ TEST(ScriptEval, OperatorsComparisonsAndUndefinedValues) {
 }
 
 TEST(ScriptEval, ForwardReferencesReadThePreviousBarAndPrevCounts) {
-    TPriceArrays prices = Closes({10, 11, 12});
+    TPriceArrays prices = FlatCloses({10, 11, 12});
     const std::string script = "a := b + 1; b := CLOSE; cnt := PREV + 1; x := x + 1; d := prev(5)";
     EXPECT_EQ(RunScript(prices, script, "a"), (std::vector<TScriptValue>{U, D(11), D(12)}));
     EXPECT_EQ(RunScript(prices, script, "cnt"), (std::vector<TScriptValue>{D(1), D(2), D(3)}));
@@ -105,6 +103,7 @@ TEST(ScriptEval, FrontEndCompileErrors) {
         const char* script;
         int code;
         int position;
+        const char* shown = nullptr;
     };
     const Case cases[] = {
         {"CLOSE := 1;", 16, 0},
@@ -119,11 +118,23 @@ TEST(ScriptEval, FrontEndCompileErrors) {
         {"a := zz;", 14, 5},
         {"1 := 2", 17, 0},
         {"x := 'a", 5, 5},
+        {"a := $10;", 14, 5, "Undeclared identifier $"},
+        // "(" ends the statement after foo, "1" is one of its own, ")" ends it; the ";" left
+        // alone at the end begins none.
+        {"x := foo(1);", 18, 11, "Unexpected end of file"},
+        {"a := 1;;", 18, 7, "Unexpected end of file"},
+        // A separator where an operand should stand is never named as an identifier.
+        {"x := ;", 14, 5, "Undeclared identifier "},
+        {"a := 1;; b := 2;", 14, 7, "Undeclared identifier "},
+        {"x := 1 + );", 14, 9, "Undeclared identifier "},
     };
     for (const Case& c : cases) {
         int position = -1;
-        EXPECT_EQ(CompileError(c.script, &position), c.code) << c.script;
+        std::string shown;
+        EXPECT_EQ(CompileError(c.script, &position, &shown), c.code) << c.script;
         EXPECT_EQ(position, c.position) << c.script;
+        if (c.shown)
+            EXPECT_EQ(shown, c.shown) << c.script;
     }
     EXPECT_EQ(CompileError("{ only a comment }"), -1);
     EXPECT_EQ(CompileError("C"), -1); // a lone expression is an anonymous statement
@@ -131,7 +142,7 @@ TEST(ScriptEval, FrontEndCompileErrors) {
 }
 
 TEST(ScriptEval, ParametersAreReadBeforeStatements) {
-    TPriceArrays prices = Closes({1, 2});
+    TPriceArrays prices = FlatCloses({1, 2});
     TScriptRun run(prices, "");
     auto script = TexprScript::CreateStandard();
     TStreamPool pool;
@@ -148,7 +159,7 @@ TEST(ScriptEval, ParametersAreReadBeforeStatements) {
 // Values worked out by hand from the rules of this language. Where they differ from common
 // technical-analysis libraries the row says so.
 TEST(ScriptBuiltins, ConformanceTable) {
-    TPriceArrays prices = Closes({1, 2, 4, 3});
+    TPriceArrays prices = FlatCloses({1, 2, 4, 3});
     struct Case {
         const char* expression;
         std::vector<double> expected; // NAN: undefined
@@ -220,11 +231,11 @@ TEST(ScriptBuiltins, IncrementalRunsGiveTheFullRunsValues) {
     for (int i = 0; i < 40; ++i)
         closes.push_back(100 + 10 * std::sin(i * 0.7) + (i % 3));
     for (const std::string& text : scripts) {
-        TPriceArrays all = Closes(closes);
+        TPriceArrays all = FlatCloses(closes);
         TScriptRun full(all, text);
         full.CalculateAll();
 
-        TPriceArrays growing = Closes(std::vector<double>(closes.begin(), closes.begin() + 30));
+        TPriceArrays growing = FlatCloses(std::vector<double>(closes.begin(), closes.begin() + 30));
         TScriptRun run(growing, text);
         run.CalculateAll();
         for (size_t i = 30; i < closes.size(); ++i) {
@@ -241,7 +252,7 @@ TEST(ScriptBuiltins, IncrementalRunsGiveTheFullRunsValues) {
 }
 
 TEST(ScriptBuiltins, MovingAveragesOverOneTwoThree) {
-    TPriceArrays prices = Closes({1, 2, 3});
+    TPriceArrays prices = FlatCloses({1, 2, 3});
     EXPECT_EQ(RunScript(prices, "m := mov(C, 3, S)", "m").back(), D(2));
     EXPECT_EQ(RunScript(prices, "m := mov(C, 3, W)", "m").back(), D(14.0 / 6));
     EXPECT_EQ(RunScript(prices, "m := mov(C, 3, E)", "m"), (std::vector<TScriptValue>{U, U, D(2)}));

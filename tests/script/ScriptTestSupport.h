@@ -2,6 +2,8 @@
 #include "script/PriceArrays.h"
 #include "script/ScriptValue.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <ostream>
@@ -29,6 +31,29 @@ inline std::vector<TScriptValue> RunScript(TPriceArrays& prices, const std::stri
     return out;
 }
 
+// An undefined value and a defined one, short for tables of cases.
+inline const TScriptValue U = UndefinedValue();
+inline TScriptValue D(double v) {
+    return DefinedValue(v);
+}
+
+// An undefined bar in the expected values of ExpectValues.
+inline const double N = NAN;
+
+// The values of `expression` over every bar, to 1e-9; N where the value must be undefined.
+inline void ExpectValues(TPriceArrays& prices, const std::string& expression, const std::vector<double>& expected) {
+    const auto values = RunScript(prices, "x := " + expression + ";", "x");
+    ASSERT_EQ(values.size(), expected.size()) << expression;
+    for (size_t bar = 0; bar < values.size(); ++bar) {
+        if (std::isnan(expected[bar])) {
+            EXPECT_TRUE(values[bar].Undefined) << expression << " bar " << bar << " = " << values[bar].Value;
+        } else {
+            EXPECT_FALSE(values[bar].Undefined) << expression << " bar " << bar;
+            EXPECT_NEAR(values[bar].Value, expected[bar], 1e-9) << expression << " bar " << bar;
+        }
+    }
+}
+
 // Plain loops of the usual formulas, for checks against the built-ins.
 
 // Wilder's RSI of the closes over n bars, seeded with the simple averages of the first n gains
@@ -49,6 +74,14 @@ inline std::vector<double> PlainRsi(const std::vector<double>& close, int n) {
             rsi[i] = 100 - 100 / (1 + gain / loss);
     }
     return rsi;
+}
+
+// The highest and the lowest of the n values of v ending at bar i.
+inline double Highest(const std::vector<double>& v, int i, int n) {
+    return *std::max_element(v.begin() + i - n + 1, v.begin() + i + 1);
+}
+inline double Lowest(const std::vector<double>& v, int i, int n) {
+    return *std::min_element(v.begin() + i - n + 1, v.begin() + i + 1);
 }
 
 // The commodity channel index of x at bar i over n bars: the distance from the average in units

@@ -15,10 +15,6 @@ using namespace korvane;
 
 namespace {
 
-const TScriptValue U = UndefinedValue();
-TScriptValue D(double v) {
-    return DefinedValue(v);
-}
 
 } // namespace
 

@@ -12,10 +12,6 @@ using namespace korvane;
 
 namespace {
 
-const TScriptValue U = UndefinedValue();
-TScriptValue D(double v) {
-    return DefinedValue(v);
-}
 
 // Candles linked to their neighbours with their Heikin-Ashi values, kept by the test.
 struct TCandles {
@@ -49,7 +45,7 @@ TCandles ThreeCandles() {
     return candles;
 }
 
-std::unique_ptr<TSignal> Definition(const std::string& shortName, const std::vector<std::string>& outputs) {
+std::unique_ptr<TSignal> OutputsDefinition(const std::string& shortName, const std::vector<std::string>& outputs) {
     auto d = TSignal::CreateUser();
     d->ShortName = shortName;
     d->SigName = shortName;
@@ -159,7 +155,7 @@ protected:
 };
 
 TEST_F(CompiledDefinition, PriceParametersParentSeriesAndOutputs) {
-    auto def = Definition("Mine", {"x", "nothing", "y"});
+    auto def = OutputsDefinition("Mine", {"x", "nothing", "y"});
     AddPriceParameter(*def, "Src", 4);
     auto period = std::make_unique<TIntegerSP>();
     period->Name = "Len";
@@ -197,7 +193,7 @@ TEST_F(CompiledDefinition, PriceParametersParentSeriesAndOutputs) {
 }
 
 TEST_F(CompiledDefinition, StreamsComeFromTheListAndRollBack) {
-    auto def = Definition("Back", {"m"});
+    auto def = OutputsDefinition("Back", {"m"});
     TSignalPointList list(&source);
     EXPECT_EQ(list.MaxRequestedDepth(), 0);
     list.Compile("m := Ref(C, -2) * 1;", def->Parameters, nullptr, nullptr, *def);
@@ -219,7 +215,7 @@ TEST_F(CompiledDefinition, StreamsComeFromTheListAndRollBack) {
 
 TEST_F(CompiledDefinition, CompileFailuresLeaveNoScript) {
     InitSignalLibraries();
-    TSignal& self = IndicatorLibrary()->Add(Definition("SELF", {"a"}));
+    TSignal& self = IndicatorLibrary()->Add(OutputsDefinition("SELF", {"a"}));
     self.ScriptText = "a := SELF() + 1;";
     TSignalPointList list(&source);
     try {
@@ -232,13 +228,13 @@ TEST_F(CompiledDefinition, CompileFailuresLeaveNoScript) {
     EXPECT_EQ(list.MaxRequestedDepth(), 0);
 
     // Another library definition is callable by its short name.
-    TSignal& twice = IndicatorLibrary()->Add(Definition("TWICE", {"t"}));
+    TSignal& twice = IndicatorLibrary()->Add(OutputsDefinition("TWICE", {"t"}));
     twice.ScriptText = "t := C * 2;";
-    auto caller = Definition("Caller", {"res"});
+    auto caller = OutputsDefinition("Caller", {"res"});
     list.Compile("res := TWICE();", caller->Parameters, nullptr, nullptr, *caller);
     EXPECT_EQ(Values(list, "res", 3)[2], D(32));
 
-    auto broken = Definition("Broken", {"b"});
+    auto broken = OutputsDefinition("Broken", {"b"});
     EXPECT_THROW(list.Compile("b := mov(C, ;", broken->Parameters, nullptr, nullptr, *broken), ESparserError);
     EXPECT_EQ(list.Script(), nullptr);
 }

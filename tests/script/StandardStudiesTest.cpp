@@ -206,12 +206,6 @@ TEST_F(StandardStudies, EveryShippedFileLoadsValidatesAndRunsOverTwoThousandBars
 
 namespace {
 
-double Highest(const std::vector<double>& v, int i, int n) {
-    return *std::max_element(v.begin() + i - n + 1, v.begin() + i + 1);
-}
-double Lowest(const std::vector<double>& v, int i, int n) {
-    return *std::min_element(v.begin() + i - n + 1, v.begin() + i + 1);
-}
 
 // An exponential average with factor k of x from bar `first` on, seeded with the simple average of
 // the n values ending at first + n - 1; NaN before.

@@ -27,18 +27,18 @@ std::unique_ptr<TSignalProperty> Integer(const std::string& name) {
     return p;
 }
 
-struct Library {
+struct TFunctionLibrary {
     std::vector<std::unique_ptr<TSignal>> definitions;
     TVarSet table;
     Tpackage package;
-    Library() { package.AddTable(&table); }
+    TFunctionLibrary() { package.AddTable(&table); }
     void Add(std::unique_ptr<TSignal> d) {
         table.AddUserFunction(*d);
         definitions.push_back(std::move(d));
     }
 };
 
-ESparserError CompileFailure(TPriceArrays& prices, const std::string& script, const Library& library) {
+ESparserError CompileFailure(TPriceArrays& prices, const std::string& script, const TFunctionLibrary& library) {
     try {
         TScriptRun run(prices, script, &library.package);
     } catch (const ESparserError& e) {
@@ -51,7 +51,7 @@ ESparserError CompileFailure(TPriceArrays& prices, const std::string& script, co
 } // namespace
 
 TEST(UserFunctions, CallOtherDefinitionsWithTheirOwnHistories) {
-    Library library;
+    TFunctionLibrary library;
     std::vector<std::unique_ptr<TSignalProperty>> avgParams;
     avgParams.push_back(Integer("Period"));
     library.Add(Definition("MyAvg", "m := mov(C, Period, S); hi := m + 1;", {"m"}, std::move(avgParams)));
@@ -80,7 +80,7 @@ TEST(UserFunctions, CallOtherDefinitionsWithTheirOwnHistories) {
 }
 
 TEST(UserFunctions, ErrorsOfCallsAndDefinitions) {
-    Library library;
+    TFunctionLibrary library;
     std::vector<std::unique_ptr<TSignalProperty>> params;
     params.push_back(Integer("P"));
     library.Add(Definition("Rec", "r := Other(P);", {"r"}, std::move(params)));

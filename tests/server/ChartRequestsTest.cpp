@@ -3,6 +3,7 @@
 #include "server/ChartCommands.h"
 
 #include <clocale>
+#include <map>
 
 using namespace korvane;
 using namespace korvane::test;
@@ -88,4 +89,44 @@ TEST_F(ServerRoad, PasswordChangeHidesBothPasswords) {
               std::string::npos);
     EXPECT_EQ(server->RequestsFor("doChangePassword")[0].Query,
               "login_name=demo&old_password=demo&new_password=n3w%26pw&_reqid=demo@2");
+}
+
+// Bars once served keep their prices for the rest of the server's run while the quotes move:
+// a drawing stays on its candle between logins.
+TEST_F(ServerRoad, HistoryKeepsItsBarsBetweenLoginsOfOneRun) {
+    StartServer();
+    const auto bars = [&](int interval, int symbol, int count) {
+        auto request = std::make_shared<TGetHistoryCommand>(proxy, 10, nullptr, &charts);
+        request->Interval = interval;
+        request->Symbol = symbol;
+        request->CountBack = count;
+        auto result = request->Run();
+        EXPECT_EQ(result->Status, crsSucceeded) << result->ErrorText;
+        std::map<std::string, std::string> byTime;
+        for (auto bar : result->Document.document_element().children()) {
+            std::string text;
+            for (const char* name : {"open", "last", "min", "max", "rate"})
+                text += std::string(bar.attribute(name).value()) + " ";
+            byTime[std::string(bar.attribute("starttime").value()) + bar.attribute("timestamp").value()] = text;
+        }
+        return byTime;
+    };
+    const struct {
+        int interval, symbol;
+    } series[] = {{1, 1}, {60, 3}, {0, 2}};
+    std::vector<std::map<std::string, std::string>> before;
+    for (const auto& s : series)
+        before.push_back(bars(s.interval, s.symbol, 30));
+    ASSERT_EQ(Login()->Status, crsSucceeded);
+    for (int i = 0; i < 30; ++i) // each snapshot moves the quotes a step
+        std::make_shared<TKOCommand>(proxy, 10, nullptr, "doGetTradingState", &trading)->Run();
+    ASSERT_EQ(Login()->Status, crsSucceeded);
+    for (size_t i = 0; i < std::size(series); ++i) {
+        const auto after = bars(series[i].interval, series[i].symbol, 300);
+        EXPECT_GE(after.size(), 300u);
+        for (const auto& [time, bar] : before[i]) {
+            ASSERT_TRUE(after.count(time)) << time;
+            EXPECT_EQ(after.at(time), bar) << series[i].interval << " " << time;
+        }
+    }
 }

@@ -40,7 +40,7 @@ const char* ServiceDefinition = R"(<interface version="3.2">
   </service-definition>
 </interface>)";
 
-const char* ServerList = R"(<version>
+const char* ServerListXml = R"(<version>
   <Trading>
     <IP value="srv"/><port value="8080"/><SSL use="yes" port="8443"/>
     <Logon value="/tr/login"/>
@@ -128,7 +128,7 @@ TEST_F(EndPointsTest, LastComposeEntryDecidesTheAnswer) {
 }
 
 TEST_F(EndPointsTest, ServerListDocumentIsReadToo) {
-    Load(ServerList, false);
+    Load(ServerListXml, false);
     EXPECT_TRUE(loaded);
     struct Case {
         const char* name;

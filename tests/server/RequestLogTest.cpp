@@ -2,6 +2,7 @@
 
 #include "core/DetailedLog.h"
 #include "platform/ProgramHome.h"
+#include "server/MessagingService.h"
 
 #include <filesystem>
 
@@ -61,6 +62,23 @@ TEST_F(ServerRoad, LoggedRepliesShowNoPasswordLikeValue) {
     SetDetailedLogging(false);
 }
 
+TEST_F(ServerRoad, LogsShowNoMailboxSessionId) {
+    StartServer();
+    SetDetailedLogging(true);
+    TMessagingService messaging{proxy};
+    messaging.SetUser(login);
+    messaging.SetPassword(password);
+    ASSERT_EQ(std::make_shared<TActivateMailBoxCommand>(proxy, nullptr, &messaging)->Run()->Status, crsSucceeded);
+    const std::string mailbox = messaging.GetSessionId();
+    ASSERT_FALSE(mailbox.empty());
+    DrainMainThreadQueue();
+
+    const std::string logs = AllDetailedLogs();
+    EXPECT_NE(logs.find(R"(bmssi="*****")"), std::string::npos) << logs;
+    EXPECT_EQ(logs.find("\"" + mailbox + "\""), std::string::npos) << logs;
+    SetDetailedLogging(false);
+}
+
 TEST(RequestLog, PasswordLikeValuesAreMaskedWhereverTheyStand) {
     const struct {
         const char* text;
@@ -74,6 +92,9 @@ TEST(RequestLog, PasswordLikeValuesAreMaskedWhereverTheyStand) {
          R"(<error message="Wrong password." password=""/><password/>)"},
         {"Incorrect password", "Incorrect password"},
         {"<u p=\"password=\"", "<u p=\"password=\""},
+        // Session ids by their names, whether or not the request knew them.
+        {R"(<mailbox bmssi="M2" session-cookie="ssi"/>)", R"(<mailbox bmssi="*****" session-cookie="ssi"/>)"},
+        {R"(<ok session='S7'/> Cookie: ssi=S7)", R"(<ok session='*****'/> Cookie: ssi=*****)"},
     };
     TKOCommandResult result;
     result.Secrets = {"sid42"};

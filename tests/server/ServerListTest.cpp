@@ -41,7 +41,7 @@ const char* ServersIni = "[MYSRV2]\n"
                          "USEGWLIST=Y\n"
                          "GWLIST=gw1;gw2\n";
 
-std::string ServersFile() {
+std::string ServersIniPath() {
     return ProgramHome() + "Servers.ini";
 }
 
@@ -54,9 +54,9 @@ std::string RegistryText(const std::string& name) {
 } // namespace
 
 TEST(ServerList, LoadsOnlySrvSectionsWithTheirDefaults) {
-    WriteFile(ServersFile(), ServersIni);
+    WriteFile(ServersIniPath(), ServersIni);
     TServerList list;
-    list.LoadFromIni(ServersFile());
+    list.LoadFromIni(ServersIniPath());
     const auto servers = list.CopyDescriptors();
     ASSERT_EQ(servers.size(), 2u);
 
@@ -82,10 +82,10 @@ TEST(ServerList, LoadsOnlySrvSectionsWithTheirDefaults) {
 }
 
 TEST(ServerList, ClearProxyPasswordIsResealedAndSavingNeverWritesItInClear) {
-    WriteFile(ServersFile(), ServersIni);
+    WriteFile(ServersIniPath(), ServersIni);
     TServerList list;
-    list.LoadFromIni(ServersFile());
-    EXPECT_EQ(ReadFile(ServersFile()).find("clear-secret"), std::string::npos);
+    list.LoadFromIni(ServersIniPath());
+    EXPECT_EQ(ReadFile(ServersIniPath()).find("clear-secret"), std::string::npos);
 
     TserverDescriptor changed = list.CopyDescriptors()[0];
     changed.ProxyPassword = "new-secret";
@@ -94,9 +94,9 @@ TEST(ServerList, ClearProxyPasswordIsResealedAndSavingNeverWritesItInClear) {
     changed.UseHTTPS = false;
     changed.GatewayList = "changed";
     list.UpdateDescriptor(changed);
-    list.SaveToIni(ServersFile());
+    list.SaveToIni(ServersIniPath());
 
-    const std::string text = ReadFile(ServersFile());
+    const std::string text = ReadFile(ServersIniPath());
     EXPECT_EQ(text.find("new-secret"), std::string::npos);
     EXPECT_NE(text.find("TimeOut=25"), std::string::npos);
     EXPECT_NE(text.find("KATimeOut=50"), std::string::npos);
@@ -105,7 +105,7 @@ TEST(ServerList, ClearProxyPasswordIsResealedAndSavingNeverWritesItInClear) {
     EXPECT_EQ(text.find("changed"), std::string::npos);
 
     TServerList reloaded;
-    reloaded.LoadFromIni(ServersFile());
+    reloaded.LoadFromIni(ServersIniPath());
     EXPECT_EQ(reloaded.CopyDescriptors()[0].ProxyPassword, "new-secret");
     EXPECT_EQ(reloaded.CopyDescriptors()[0].TimeOut, 25);
 }
@@ -145,9 +145,9 @@ TEST(ServerList, LoginHistoryKeepsExactlyItsCount) {
 }
 
 TEST(ServerList, EmptyFileLoadsNothing) {
-    WriteFile(ServersFile(), "");
+    WriteFile(ServersIniPath(), "");
     TServerList list;
-    list.LoadFromIni(ServersFile());
+    list.LoadFromIni(ServersIniPath());
     EXPECT_EQ(list.Count(), 0u);
 }
 
@@ -173,17 +173,17 @@ int ReplacementsOf(const std::string& folder, const std::string& name, const std
 } // namespace
 
 TEST(ServerList, SavingReplacesTheWholeFileOnce) {
-    WriteFile(ServersFile(), ServersIni);
+    WriteFile(ServersIniPath(), ServersIni);
     TServerList list;
-    EXPECT_EQ(ReplacementsOf(ProgramHome(), "Servers.ini", [&] { list.LoadFromIni(ServersFile()); }), 1);
+    EXPECT_EQ(ReplacementsOf(ProgramHome(), "Servers.ini", [&] { list.LoadFromIni(ServersIniPath()); }), 1);
     for (size_t i = 0; i < list.Count(); ++i)
         list.Item(i)->TimeOut = 40 + static_cast<int>(i);
-    EXPECT_EQ(ReplacementsOf(ProgramHome(), "Servers.ini", [&] { list.SaveToIni(ServersFile()); }), 1);
+    EXPECT_EQ(ReplacementsOf(ProgramHome(), "Servers.ini", [&] { list.SaveToIni(ServersIniPath()); }), 1);
     struct stat st {};
-    ASSERT_EQ(::stat(ServersFile().c_str(), &st), 0);
+    ASSERT_EQ(::stat(ServersIniPath().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u); // proxy logins and sealed passwords: the owner's alone
     TServerList reloaded;
-    reloaded.LoadFromIni(ServersFile());
+    reloaded.LoadFromIni(ServersIniPath());
     ASSERT_EQ(reloaded.Count(), 2u);
     EXPECT_EQ(reloaded.Item(1)->TimeOut, 41);
 }
@@ -196,12 +196,12 @@ TEST(ServerList, LineBreaksInTheFileSurviveLoadSaveLoad) {
     };
     for (const std::string& text : files) {
         SCOPED_TRACE(text);
-        WriteFile(ServersFile(), text);
+        WriteFile(ServersIniPath(), text);
         TServerList first;
-        first.LoadFromIni(ServersFile());
-        first.SaveToIni(ServersFile());
+        first.LoadFromIni(ServersIniPath());
+        first.SaveToIni(ServersIniPath());
         TServerList second;
-        second.LoadFromIni(ServersFile());
+        second.LoadFromIni(ServersIniPath());
         ASSERT_EQ(second.Count(), first.Count());
         EXPECT_EQ(first.Count(), 2u);
         for (size_t i = 0; i < first.Count(); ++i) {

@@ -3,6 +3,7 @@
 #include "shell/BrandFileUpdate.h"
 #include "core/GlobalVar.h"
 #include "core/MainThread.h"
+#include "core/Seam.h"
 #include "market/SettingsContainer.h"
 #include "platform/IniFile.h"
 #include "shell/BrandFileBinding.h"
@@ -25,7 +26,7 @@ namespace {
 class BrandFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        BindBrandFileDownload();
+        BindSeam<IBrandFileDownload>(&download);
         BrandIconUrl = "http://old.example/ko.ico";
         BrandSplashUrl.clear();
         BrandTitle = "Velmora";
@@ -38,6 +39,7 @@ protected:
     void TearDown() override {
         WaitForFileUpdates();
         DrainMainThreadQueue();
+        BindSeam<IBrandFileDownload>(nullptr);
     }
 
     // Loads a settings document naming `url` as the icon and waits for the download.
@@ -52,6 +54,7 @@ protected:
         DrainMainThreadQueue();
     }
 
+    TPictureBrandFileDownload download;
     std::string served;
 };
 

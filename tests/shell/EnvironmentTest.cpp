@@ -253,7 +253,7 @@ TEST_F(EnvironmentTest, ArchiveWithoutMembersOfAGroupStillAdvances) {
 
 // ---- the dialogs ----
 
-void PumpUntil(const std::function<bool()>& done) {
+void ProcessEventsFor(const std::function<bool()>& done) {
     QElapsedTimer t;
     t.start();
     while (!done() && t.elapsed() < 10000)
@@ -278,7 +278,7 @@ TEST_F(EnvironmentTest, ExportDialogRefusesAndReportsAFailedTarget) {
     WriteFile(dir + "plain", "a file, no folder");
     form.FileNameEdit->setText(QString::fromStdString(dir + "plain/env.daruz"));
     Click(&form, "OKButton");
-    PumpUntil([&] { return form.OKButton->isEnabled(); });
+    ProcessEventsFor([&] { return form.OKButton->isEnabled(); });
     EXPECT_EQ(form.ProgressInfoLabel->text().toStdString(), "Environment export failed.");
     EXPECT_EQ(boxes, std::vector<std::string>{"Environment export failed."});
 
@@ -287,7 +287,7 @@ TEST_F(EnvironmentTest, ExportDialogRefusesAndReportsAFailedTarget) {
     Click(&form, "CancelButton"); // back to the options
     EXPECT_FALSE(form.OnProgressPage());
     Click(&form, "OKButton");
-    PumpUntil([&] { return form.OKButton->isEnabled(); });
+    ProcessEventsFor([&] { return form.OKButton->isEnabled(); });
     EXPECT_EQ(form.ProgressInfoLabel->text().toStdString(), "Environment export successfully complete.");
     EXPECT_EQ(form.ProgressBar->value(), 1);
     Shot(&form, "export-finished");

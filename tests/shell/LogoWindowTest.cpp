@@ -5,11 +5,14 @@
 #include "core/GlobalVar.h"
 #include "support/TestHome.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEvent>
 #include <QImage>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -137,6 +140,32 @@ TEST(LogoWindow, KeptPictureShowsUntilTheDrawnOneIsReady) {
     EXPECT_TRUE(paintedWithin(5000));
     EXPECT_TRUE(SamePixels(Grabbed(window), drawn));
     window.AllowClose();
+}
+
+// Help > About: the logo in its about mode, modal, closed by a click on it.
+TEST(LogoWindow, AboutBoxIsModalAndAClickClosesIt) {
+    TLogoWindow logo;
+    bool modal = false, closingShown = true;
+    TLogoWindow::Mode mode = TLogoWindow::Mode::Startup;
+    QTimer driver;
+    driver.setInterval(5);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        if (!logo.isVisible())
+            return;
+        driver.stop();
+        modal = QApplication::activeModalWidget() == &logo;
+        mode = logo.CurrentMode();
+        closingShown = logo.findChild<QLabel*>("Closing_Label")->isVisible();
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(20, 20), logo.mapToGlobal(QPointF(20, 20)),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&logo, &press);
+    });
+    driver.start();
+    logo.ShowAbout();
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(mode, TLogoWindow::Mode::About);
+    EXPECT_FALSE(closingShown);
+    EXPECT_FALSE(logo.isVisible());
 }
 
 } // namespace

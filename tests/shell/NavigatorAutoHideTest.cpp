@@ -13,7 +13,7 @@
 namespace korvane {
 namespace {
 
-bool PumpUntil(const std::function<bool()>& done, int ms = 5000) {
+bool ProcessEventsUntil(const std::function<bool()>& done, int ms = 5000) {
     QElapsedTimer clock;
     clock.start();
     while (!done() && clock.elapsed() < ms)
@@ -73,7 +73,7 @@ TEST_F(AutoHide, HidesAfterTheMouseLeavesAndComesBackFromTheStrip) {
     Send(QEvent::Enter);
     Send(QEvent::Leave);
     ASSERT_TRUE(controller->AutoHideTimer().isActive());
-    ASSERT_TRUE(PumpUntil([&] { return !navigator.isVisible(); }));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !navigator.isVisible(); }));
     EXPECT_TRUE(controller->AutoHidden());
     EXPECT_TRUE(controller->Strip().isVisible());
     EXPECT_EQ(controller->Strip().geometry(), QRect(0, 0, 3, 700));
@@ -81,7 +81,7 @@ TEST_F(AutoHide, HidesAfterTheMouseLeavesAndComesBackFromTheStrip) {
 
     controller->Strip().StartAutoShow(); // the mouse touches the strip
     EXPECT_TRUE(controller->AutoShowTimer().isActive());
-    ASSERT_TRUE(PumpUntil([&] { return navigator.isVisible(); }));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return navigator.isVisible(); }));
     EXPECT_FALSE(controller->AutoHidden());
     EXPECT_FALSE(controller->Strip().isVisible());
 }
@@ -93,7 +93,7 @@ TEST_F(AutoHide, SwitchingItOffFromTheTrayShowsTheHiddenNavigator) {
     autoHideOn = false;
     controller->AutoHideCommandDone(true);
     EXPECT_TRUE(controller->AutoShowTimer().isActive());
-    ASSERT_TRUE(PumpUntil([&] { return navigator.isVisible(); }));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return navigator.isVisible(); }));
 }
 
 TEST_F(AutoHide, ShownByOtherMeansItHidesAgainLater) {

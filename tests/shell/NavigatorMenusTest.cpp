@@ -1,9 +1,14 @@
 // The navigator's menus: recent entries, the desktop template submenu, the tray's copies, the
 // window-opening actions and the Tools commands.
 #include "shell/NavigatorMenus.h"
+#include "core/ActivityLogSink.h"
+#include "core/DateTime.h"
 #include "core/GlobalVar.h"
-#include "core/Seam.h"
 #include "core/MessageBox.h"
+#include "core/Seam.h"
+#include "core/UrlOpener.h"
+#include "market/MarketFixture.h"
+#include "market/ReportContainer.h"
 #include "settings/ProgramOptions.h"
 #include "shell/AutoTradingConfirmation.h"
 #include "shell/DesktopManager.h"
@@ -15,6 +20,7 @@
 #include "support/TestHome.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QMenu>
 
 #include <gtest/gtest.h>
@@ -129,6 +135,164 @@ TEST_F(NavigatorMenusTest, WindowActionsOpenTheirClassAndLaterOnesStayDisabled) 
     EXPECT_TRUE(navigator->ActionByName("SummaryByAllAccountsWindowAction")->isEnabled());
     EXPECT_FALSE(navigator->ActionByName("PingBItem")->isEnabled());
     EXPECT_TRUE(navigator->ActionByName("SpreadSheetAction")->isEnabled());
+}
+
+// Chart windows the window manager opens, recorded as (instrument, interval, side, type).
+class ChartOpening : public NavigatorMenusTest {
+protected:
+    void SetUp() override {
+        NavigatorMenusTest::SetUp();
+        LoadPairs(StandardPairs());
+        options = ProgramOptions() ? ProgramOptions() : CreateProgramOptions(nullptr);
+        savedRecent = options->MRUChartsList();
+        WindowManager().SetChartWindowCreator(
+            [this](int32_t id, int32_t interval, const std::string& side, int type) -> IManagedWindow* {
+                created.push_back(std::to_string(id) + " " + std::to_string(interval) + " " + side + " " +
+                                  std::to_string(type));
+                charts.push_back(std::make_unique<TChartDouble>());
+                charts.back()->instrument = id;
+                charts.back()->interval = interval;
+                return charts.back().get();
+            });
+    }
+    void TearDown() override {
+        WindowManager().SetChartWindowCreator(nullptr);
+        charts.clear();
+        options->MRUChartsList() = savedRecent;
+        InstrumentContainer().Clear();
+        NavigatorMenusTest::TearDown();
+    }
+    static QStringList Captions(const QMenu* menu) {
+        QStringList out;
+        for (const QAction* a : menu->actions())
+            out << a->text();
+        return out;
+    }
+    TProgramOptions* options = nullptr;
+    std::vector<std::string> savedRecent;
+    std::vector<std::string> created;
+    std::vector<std::unique_ptr<TChartDouble>> charts;
+};
+
+TEST_F(ChartOpening, OpenNewChartListsTheInstrumentsOnceAndOpensTheDefaultChart) {
+    const int interval = options->GetIntDef("defInterval", 30),
+              style = options->GetIntDef("defCandleStyle", 0);
+    const bool eq = options->GetBool("CreateEqWindow");
+    options->SetInt("defInterval", 240);
+    options->SetInt("defCandleStyle", 7);
+    options->SetBool("CreateEqWindow", false);
+
+    Menus().FileMenuOpening();
+    QMenu* menu = Menus().OpenChartMenu();
+    ASSERT_EQ(Captions(menu), (QStringList{"EUR/USD", "USD/JPY", "GBP/USD"}));
+    EXPECT_EQ(menu->actions()[1]->property("Tag").toInt(), 2);
+    menu->actions()[1]->trigger();
+    EXPECT_EQ(created, std::vector<std::string>{"2 240 S 7"});
+    ASSERT_EQ(charts.size(), 1u);
+    EXPECT_TRUE(charts[0]->isVisible());
+
+    // The open chart of that pair and interval comes back, no longer minimised.
+    charts[0]->showMinimized();
+    menu->actions()[1]->trigger();
+    EXPECT_EQ(created.size(), 1u);
+    EXPECT_FALSE(charts[0]->isMinimized());
+    options->SetBool("CreateEqWindow", true);
+    menu->actions()[1]->trigger();
+    EXPECT_EQ(created.size(), 2u) << "a new window each time";
+
+    // Filled once: a pair that arrives later is not offered.
+    LoadPairs("<pairs>" + PairXml({1, 1, "EUR", "USD", ".0001", "1.2002", "1.2000"}) +
+              PairXml({4, 2, "EUR", "JPY", "0.01", "130.02", "130.00"}) + "</pairs>");
+    Menus().FileMenuOpening();
+    EXPECT_EQ(Captions(menu), (QStringList{"EUR/USD", "USD/JPY", "GBP/USD"}));
+
+    options->SetInt("defInterval", interval);
+    options->SetInt("defCandleStyle", style);
+    options->SetBool("CreateEqWindow", eq);
+}
+
+TEST_F(ChartOpening, RecentChartsAreThereWhenTheFileMenuOpensAndOpenTheirChart) {
+    options->MRUChartsList() = {"USD,JPY,60,B", "AAA,BBB,1,S", "GBP,USD,15,S"};
+    Menus().FileMenuOpening();
+    QMenu* recent = Menus().RecentChartsMenu();
+    EXPECT_TRUE(recent->menuAction()->isEnabled());
+    ASSERT_EQ(Captions(recent),
+              (QStringList{"&0 USD/JPY 1 hour ASK", "&1 AAA/BBB 1 min BID", "&2 GBP/USD 15 min BID"}));
+    recent->actions()[0]->trigger();
+    recent->actions()[1]->trigger(); // no such instrument: nothing opens
+    recent->actions()[2]->trigger();
+    EXPECT_EQ(created, (std::vector<std::string>{"2 60 B 0", "3 15 S 0"}));
+
+    options->MRUChartsList().clear();
+    Menus().FileMenuOpening();
+    EXPECT_FALSE(recent->menuAction()->isEnabled());
+    EXPECT_TRUE(recent->actions().isEmpty());
+}
+
+TEST_F(NavigatorMenusTest, SaveDesktopTemplateAsSavesUnderTheNameAndMakesItCurrent) {
+    QAction* saveAs = nullptr;
+    for (QAction* a : Menus().DesktopMenu()->actions())
+        if (a->objectName() == "SaveDesktopTemplateAsTBItem")
+            saveAs = a;
+    ASSERT_NE(saveAs, nullptr);
+    ASSERT_TRUE(saveAs->isEnabled());
+    RunModal(
+        [&] {
+            saveAs->trigger();
+            return 0;
+        },
+        [](QDialog* d) {
+            d->findChild<QComboBox*>("DesktopNameComboBox")->setCurrentText("Evening");
+            Click(d, "ButtonOK");
+        });
+    EXPECT_EQ(DesktopManager().Current(), "Evening");
+    EXPECT_TRUE(std::filesystem::exists(TDesktopManager::DesktopFile("Evening")));
+    Menus().RebuildDesktopMenu();
+    QStringList checked;
+    for (QAction* a : Menus().DesktopMenu()->actions())
+        if (a->isCheckable() && a->isChecked())
+            checked << a->text();
+    EXPECT_EQ(checked, QStringList{"Evening"});
+}
+
+TEST_F(NavigatorMenusTest, ReportsOpensTodaysStatementOfEveryAccountAndABrowserFailureIsLogged) {
+    const TReportSession saved = ReportContainer().Session();
+    ReportContainer().Session() = {[] { return true; },
+                                   [] { return std::string("https://r.test/getClientReport"); },
+                                   [] { return std::string("S7"); }};
+    std::vector<std::string> opened;
+    bool browserStarts = true;
+    SetUrlOpenHandler([&](const std::string& url) {
+        opened.push_back(url);
+        return browserStarts;
+    });
+    struct Lines : IActivityLogSink {
+        std::vector<std::string> texts;
+        void AddMessage(MessageKind, uint8_t, const std::vector<std::string>& t, TDateTime) override {
+            texts.insert(texts.end(), t.begin(), t.end());
+        }
+    };
+    auto log = std::make_shared<Lines>();
+    SetActivityLogSink(log);
+
+    QAction* reports = navigator->ActionByName("ReportsWindowAction");
+    ASSERT_TRUE(reports->isEnabled());
+    reports->trigger();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].rfind("https://r.test/getClientReport?ssi=S7&StartDate=" +
+                                  FormatDateTime("mm/dd/yyyy", Now()) + "&EndDate=",
+                              0),
+              0u)
+        << opened[0];
+    EXPECT_EQ(opened[0].find("AccountID"), std::string::npos);
+    EXPECT_TRUE(log->texts.empty());
+    browserStarts = false;
+    reports->trigger();
+    EXPECT_EQ(log->texts, std::vector<std::string>{"Couldn't launch default browser"});
+
+    SetActivityLogSink(nullptr);
+    SetUrlOpenHandler(nullptr);
+    ReportContainer().Session() = saved;
 }
 
 TEST_F(NavigatorMenusTest, DeletingTheHistoryCacheKeepsOtherFiles) {

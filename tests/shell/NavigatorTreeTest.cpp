@@ -6,12 +6,15 @@
 #include "core/ui/LayoutDialog.h"
 #include "market/CandleIntervals.h"
 #include "market/MarketFixture.h"
+#include "script/SignalList.h"
 #include "server/ServerList.h"
 #include "settings/ProgramOptions.h"
 #include "settings/ui/HandlersOwner.h"
+#include "shell/ChartDefinitionAttach.h"
 #include "shell/DesktopManager.h"
 #include "shell/NavigatorWindow.h"
 #include "shell/TestWindows.h"
+#include "support/ScopedSeam.h"
 #include "support/TestHome.h"
 
 #include <QAction>
@@ -93,7 +96,17 @@ TEST_F(NavigatorTreeTest, EachInstrumentHasTicksAndTheEnabledIntervalsWithEightC
     EXPECT_EQ(Children(tools), QStringList{"Reuters news"});
 }
 
-TEST_F(NavigatorTreeTest, TheExpandKeyDoesNotExpandButAClickDoes) {
+void ClickAt(QWidget* viewport, QPoint at) {
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, at, viewport->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &e);
+    }
+}
+
+TEST_F(NavigatorTreeTest, TheExpandKeyDoesNotExpandButAClickOnTheButtonOrTheItemDoes) {
+    navigator->show();
+    QApplication::processEvents();
     QTreeWidget* tree = navigator->TradingTree();
     QTreeWidgetItem* charts = TopNode("Charts");
     tree->setCurrentItem(charts);
@@ -102,12 +115,19 @@ TEST_F(NavigatorTreeTest, TheExpandKeyDoesNotExpandButAClickDoes) {
     QKeyEvent plus(QEvent::KeyPress, Qt::Key_Plus, Qt::NoModifier);
     QApplication::sendEvent(tree, &plus);
     EXPECT_FALSE(charts->isExpanded());
-    tree->expandItem(charts); // what the branch arrow does
+    tree->expandItem(charts); // not by a click
     EXPECT_FALSE(charts->isExpanded());
-    emit tree->itemClicked(charts, 0);
+
+    const QRect item = tree->visualItemRect(charts);
+    const QPoint button(item.left() - tree->indentation() / 2, item.center().y());
+    ClickAt(tree->viewport(), button);
     EXPECT_TRUE(charts->isExpanded());
-    tree->collapseItem(charts);
+    ClickAt(tree->viewport(), button);
+    EXPECT_FALSE(charts->isExpanded());
+    ClickAt(tree->viewport(), tree->visualItemRect(charts).center());
     EXPECT_TRUE(charts->isExpanded());
+    ClickAt(tree->viewport(), tree->visualItemRect(charts).center());
+    EXPECT_FALSE(charts->isExpanded());
 }
 
 TEST_F(NavigatorTreeTest, TradingWindowNodesOpenTheirWindowWhichTheWindowMenuLists) {
@@ -134,6 +154,70 @@ TEST_F(NavigatorTreeTest, TradingWindowNodesOpenTheirWindowWhichTheWindowMenuLis
     EXPECT_TRUE(WindowManager().IsHidden(&rates)) << "closing hides it for showing again";
 }
 
+struct RecordedAttach : IChartDefinitionAttach {
+    std::vector<std::string> calls;
+    void AttachStudyToChart(IManagedWindow&, TSignal& d) override { calls.push_back("study " + d.SigName); }
+    void AddTradingSystem(IManagedWindow&, TSignal& d) override { calls.push_back("system " + d.SigName); }
+};
+
+TEST_F(NavigatorTreeTest, LibraryNodesListTheirDefinitionsAndAttachToTheActiveChart) {
+    InitSignalLibraries();
+    auto add = [](TSignalList* library, const char* name, int folderKind) {
+        auto definition = std::make_unique<TSignal>();
+        definition->SigName = name;
+        definition->ID = std::string("id-") + name;
+        definition->FolderKind = folderKind;
+        definition->Standard = folderKind == 0;
+        library->Add(std::move(definition));
+    };
+    add(IndicatorLibrary(), "Moving Average", 0);
+    add(IndicatorLibrary(), "My Oscillator", 1);
+    add(IndicatorLibrary(), "RSI", 0);
+    add(TradingSystemLibrary(), "Breakout", 0);
+    add(TradingSystemLibrary(), "My System", 1);
+    ProcessPosted(); // a library change builds the tree again
+    // The program folder's own standard definitions come first, in library order.
+    const QStringList studies = Children(TopNode("Studies"));
+    ASSERT_GE(studies.size(), 2);
+    EXPECT_EQ(studies.mid(studies.size() - 2), (QStringList{"Moving Average", "RSI"}));
+    auto node = [&](const char* branch, const char* caption) {
+        QTreeWidgetItem* top = TopNode(branch);
+        for (int i = 0; top && i < top->childCount(); ++i)
+            if (top->child(i)->text(0) == caption)
+                return top->child(i);
+        return static_cast<QTreeWidgetItem*>(nullptr);
+    };
+    EXPECT_EQ(Children(TopNode("Custom Indicators")), QStringList{"My Oscillator"});
+    EXPECT_EQ(Children(TopNode("Trading systems")), QStringList{"Breakout"});
+    EXPECT_EQ(Children(TopNode("Custom Trading Systems")), QStringList{"My System"});
+    EXPECT_EQ(node("Studies", "RSI")->data(0, NavigatorImageRole).toInt(), 19);
+    EXPECT_EQ(TopNode("Custom Trading Systems")->child(0)->data(0, NavigatorImageRole).toInt(), 20);
+
+    RecordedAttach attach;
+    ScopedSeam<IChartDefinitionAttach> bound(&attach);
+    QTreeWidget* tree = navigator->TradingTree();
+    emit tree->itemClicked(node("Studies", "RSI"), 0);
+    TListWindow list("TOpenPositionsWindow");
+    WindowManager().RegisterWindow(&list);
+    WindowManager().ActivateManagedWindow(&list);
+    emit tree->itemClicked(node("Studies", "RSI"), 0);
+    EXPECT_TRUE(attach.calls.empty()) << "no chart window active";
+    TChartDouble chart;
+    WindowManager().RegisterWindow(&chart);
+    WindowManager().ActivateManagedWindow(&chart);
+    emit tree->itemClicked(node("Studies", "RSI"), 0);
+    emit tree->itemDoubleClicked(TopNode("Custom Trading Systems")->child(0), 0);
+    EXPECT_EQ(attach.calls, (std::vector<std::string>{"study RSI", "system My System"}));
+
+    const std::unique_ptr<TSignal> removed =
+        IndicatorLibrary()->Remove(*IndicatorLibrary()->FindByID("id-RSI"));
+    ProcessPosted();
+    EXPECT_EQ(node("Studies", "RSI"), nullptr);
+    EXPECT_NE(node("Studies", "Moving Average"), nullptr);
+    WindowManager().UnregisterWindow(&chart, true);
+    WindowManager().UnregisterWindow(&list, true);
+}
+
 TEST_F(NavigatorTreeTest, ALanguageChangeRebuildsTheTree) {
     QTreeWidgetItem* charts = TopNode("Charts");
     ASSERT_EQ(charts->childCount(), 3);
@@ -156,14 +240,6 @@ TEST_F(NavigatorTreeTest, ThreeMinutesSaysSoOnlyWhileTheIntervalIsOff) {
     SetMessageBoxHandler(nullptr);
     EXPECT_EQ(boxes, std::vector<std::string>{
                          "We apologize. This chart interval is not yet supported by the charting service."});
-}
-
-void ClickAt(QWidget* viewport, QPoint at) {
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent e(type, at, viewport->mapToGlobal(at), Qt::LeftButton,
-                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(viewport, &e);
-    }
 }
 
 TEST(NavigatorOptionsTree, ListsServersAndPropertiesAndAClickOpensTheGeneralDialog) {

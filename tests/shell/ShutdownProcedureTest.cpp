@@ -12,6 +12,9 @@
 #include "shell/TrayItemList.h"
 #include "support/TestHome.h"
 
+#include <QDialog>
+#include <QMenu>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -118,6 +121,20 @@ TEST(TrayItems, IconMenuFileRules) {
     TTrayItemList back;
     back.Load(path);
     EXPECT_EQ(back.Names(), list.Names());
+}
+
+TEST(TrayItems, RightClickWhileAModalDialogIsOpenShowsNoMenu) {
+    TKOApplication application;
+    application.TrayMenu()->addAction("Exit");
+    QDialog dialog;
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    EXPECT_FALSE(application.TrayContextRequested());
+    EXPECT_FALSE(application.TrayMenu()->isVisible());
+    dialog.hide();
+    EXPECT_TRUE(application.TrayContextRequested());
+    EXPECT_TRUE(application.TrayMenu()->isVisible());
+    application.TrayMenu()->hide();
 }
 
 TEST(TrayItems, HintIsCutTo63Characters) {

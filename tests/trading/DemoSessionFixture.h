@@ -5,6 +5,10 @@
 #include "Composition.h"
 #include "TradingFixture.h"
 #include "core/MainThread.h"
+#include "market/AccountContainer.h"
+#include "market/ClosedPositionContainer.h"
+#include "market/OpenPositionContainer.h"
+#include "market/OrderListContainer.h"
 #include "market/ReciverManager.h"
 #include "platform/InternetState.h"
 #include "server/MessagingService.h"
@@ -46,6 +50,23 @@ protected:
     // is held: a batch arrives only at Poll(), never between two steps of a test.
     void LogIn(const std::string& scenario = "", bool startServices = true) {
         server = std::make_unique<TDemoServer>(TDemoServer::Options{scenario});
+        Connect(startServices);
+    }
+
+    // A new login to the same server run, the trading state emptied first as the login road
+    // empties it.
+    void LogInAgain() {
+        session->StopServices();
+        SetTradingSession(nullptr);
+        session.reset();
+        DrainMainThreadQueue();
+        for (auto* clear : {+[] { OpenPositionContainer().Clear(); }, +[] { OrderListContainer().Clear(); },
+                            +[] { AccountContainer().Clear(); }, +[] { ClosedPositionContainer().Clear(); }})
+            clear();
+        Connect(true);
+    }
+
+    void Connect(bool startServices) {
         session = std::make_unique<TTradingSession>();
         SetTradingSession(session.get());
         session->SetUserName("demo");

@@ -6,6 +6,7 @@
 #include "core/WavPlayer.h"
 #include "market/AccountsFixture.h"
 #include "market/ClosedPositionContainer.h"
+#include "market/LiveRateListener.h"
 #include "market/OrderListContainer.h"
 #include "platform/ProgramHome.h"
 #include "support/RecordedNotices.h"
@@ -13,7 +14,6 @@
 #include "support/TestHome.h"
 #include "trading/ServerMsgContainer.h"
 #include "trading/ActivityFile.h"
-#include "trading/ChartRateFeed.h"
 #include "trading/RequotedOrders.h"
 
 #include <algorithm>
@@ -39,7 +39,7 @@ inline void WriteSoundTable(const std::vector<std::string>& names) {
 }
 
 class TradingTest : public AccountsTest,
-                    public IChartRateFeed,
+                    public ILiveRateListener,
                     public IRequotedOrders,
                     public IActivityFile {
 protected:
@@ -49,7 +49,7 @@ protected:
         CreateOrderListContainers();
         LoadAccounts("<accounts>" + AccountXml("1001", "10000") + AccountXml("1002", "10000") +
                      "</accounts>");
-        BindSeam<IChartRateFeed>(this);
+        BindSeam<ILiveRateListener>(this);
         BindSeam<IRequotedOrders>(this);
         noticeSeam.emplace(information);
         BindSeam<IActivityFile>(this);
@@ -62,7 +62,7 @@ protected:
         WavPlayer().SetOutput(nullptr);
         std::filesystem::remove_all(ProgramHome() + "sounds");
         WavPlayer().LoadTable();
-        BindSeam<IChartRateFeed>(nullptr);
+        BindSeam<ILiveRateListener>(nullptr);
         BindSeam<IRequotedOrders>(nullptr);
         BindSeam<IActivityFile>(nullptr);
         noticeSeam.reset();

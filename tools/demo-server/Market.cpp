@@ -148,55 +148,71 @@ void Market::AppendUpdates(pugi::xml_node messages) const {
     }
 }
 
-std::string Market::History(int interval, int symbol, int count, int64_t nowMs) const {
+void Market::Extend(Served& served, int64_t first, int64_t last, int64_t length, double quote, double point) {
+    std::uniform_int_distribution<int> step(-5, 5);
+    auto& bars = served.Bars;
+    const auto make = [&](double open, double close) {
+        return Bar{open, close, std::min(open, close) - (served.Walk() % 4) * point,
+                   std::max(open, close) + (served.Walk() % 4) * point};
+    };
+    if (bars.empty()) // the newest bar ends at the current quote
+        bars[last] = make(quote - step(served.Walk) * point, quote);
+    // Later bars lead from the last one served to the current quote.
+    for (int64_t start = bars.rbegin()->first + length; start <= last; start += length) {
+        const double open = bars.rbegin()->second.Close;
+        const int64_t left = (last - start) / length + 1;
+        const double close = open + std::round((quote - open) / left / point) * point +
+                             (start == last ? 0 : step(served.Walk) * point);
+        bars[start] = make(open, start == last ? quote : close);
+    }
+    // Earlier bars walk back from the first one served.
+    for (int64_t start = bars.begin()->first - length; start >= first; start -= length) {
+        const double close = bars.begin()->second.Open;
+        bars[start] = make(close - step(served.Walk) * point, close);
+    }
+}
+
+std::string Market::History(int interval, int symbol, int count, int64_t nowMs) {
     const Pair* p = Find(symbol);
     pugi::xml_document doc;
     count = std::clamp(count, 0, 100000);
-    // The same request gives the same history: the walk is seeded by instrument and interval.
-    std::mt19937 walk(static_cast<unsigned>(symbol * 131 + interval));
-    std::uniform_int_distribution<int> step(-5, 5);
     const double point = p ? p->Point : 0.0001;
     const int digits = p ? p->Digits : 4;
-    double close = p ? p->Sell : 1.0;
+    // Ticks two seconds apart.
+    const int64_t length = interval == 0 ? 2000 : int64_t(std::max(1, IntervalMinutes(interval))) * 60000;
+    const int64_t last = nowMs / length * length;
+    const int64_t first = last - int64_t(std::max(count, 1) - 1) * length;
+    auto found = History_.find({symbol, interval});
+    if (found == History_.end())
+        // The same walk for the same request in every run: seeded by instrument and interval.
+        found = History_.emplace(std::pair{symbol, interval},
+                                 Served{{}, std::mt19937(static_cast<unsigned>(symbol * 131 + interval))})
+                    .first;
+    Served& served = found->second;
+    if (count > 0)
+        Extend(served, first, last, length, p ? p->Sell : 1.0, point);
+    const auto from = served.Bars.lower_bound(first), to = served.Bars.upper_bound(last);
     if (interval == 0) {
         auto root = doc.append_child("TicksList");
         root.append_attribute("symbol") = symbol;
-        std::vector<std::pair<int64_t, double>> ticks;
-        for (int i = 0; i < count; ++i) {
-            ticks.emplace_back(nowMs - int64_t(i) * 2000, close);
-            close -= step(walk) * point;
-        }
-        for (auto it = ticks.rbegin(); it != ticks.rend(); ++it) {
+        for (auto it = from; count > 0 && it != to; ++it) {
             auto tick = root.append_child("Tick");
-            tick.append_attribute("rate") = Fixed(it->second, digits).c_str();
+            tick.append_attribute("rate") = Fixed(it->second.Close, digits).c_str();
             tick.append_attribute("timestamp") = ServerTimeText(it->first).c_str();
         }
     } else {
         auto root = doc.append_child("Candles");
         root.append_attribute("interval") = interval;
         root.append_attribute("symbol") = symbol;
-        const int64_t length = int64_t(std::max(1, IntervalMinutes(interval))) * 60000;
-        const int64_t lastStart = nowMs / length * length;
-        struct Item {
-            int64_t Start;
-            double Open, Close, Low, High;
-        };
-        std::vector<Item> items;
-        for (int i = 0; i < count; ++i) {
-            const double open = close - step(walk) * point;
-            const double high = std::max(open, close) + (walk() % 4) * point;
-            const double low = std::min(open, close) - (walk() % 4) * point;
-            items.push_back({lastStart - int64_t(i) * length, open, close, low, high});
-            close = open;
-        }
-        for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        for (auto it = from; count > 0 && it != to; ++it) {
+            const Bar& bar = it->second;
             auto candle = root.append_child("Candle");
-            candle.append_attribute("open") = Fixed(it->Open, digits).c_str();
-            candle.append_attribute("last") = Fixed(it->Close, digits).c_str();
-            candle.append_attribute("min") = Fixed(it->Low, digits).c_str();
-            candle.append_attribute("max") = Fixed(it->High, digits).c_str();
-            candle.append_attribute("starttime") = ServerTimeText(it->Start).c_str();
-            candle.append_attribute("endtime") = ServerTimeText(it->Start + length).c_str();
+            candle.append_attribute("open") = Fixed(bar.Open, digits).c_str();
+            candle.append_attribute("last") = Fixed(bar.Close, digits).c_str();
+            candle.append_attribute("min") = Fixed(bar.Low, digits).c_str();
+            candle.append_attribute("max") = Fixed(bar.High, digits).c_str();
+            candle.append_attribute("starttime") = ServerTimeText(it->first).c_str();
+            candle.append_attribute("endtime") = ServerTimeText(it->first + length).c_str();
             candle.append_attribute("vol") = 10;
         }
     }

@@ -39,8 +39,10 @@ Reply GetMessages(ServerState& state, const httplib::Request&) {
     pugi::xml_node script;
     if (auto batch = state.Data.Batches.find(state.Polls); batch != state.Data.Batches.end()) {
         script = batch->second->document_element();
-        for (auto child : script.children())
+        for (auto child : script.children()) {
             root.append_copy(child);
+            state.Remember(child);
+        }
     }
     for (auto child : root.children())
         (void)child, ++state.LastMessageId;

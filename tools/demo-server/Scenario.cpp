@@ -36,10 +36,10 @@ const char* DefaultScenarioText = R"(<scenario>
       <trade trade_id="7003" trade_n="7003" acct_id="5001" ccy1="USD" ccy2="JPY" amount="200000" sb="S" open_rate="116.80" open_time="1765789200000" comm="10" interest="-1.5"/>
     </trades>
     <orders>
-      <order order_id="8001" order_n="8001" acct_id="5001" ccy1="EUR" ccy2="USD" sb="S" rate="1.3550" time="1765785600000" amount="100000" cond_type="S" trade_id="7001" duration="GTC" if_executed_order_id="0" oco_order_id="0"/>
-      <order order_id="8002" order_n="8002" acct_id="5002" ccy1="EUR" ccy2="USD" sb="S" rate="1.3550" time="1765785600000" amount="100000" cond_type="S" trade_id="7002" duration="GTC" if_executed_order_id="0" oco_order_id="0"/>
-      <order order_id="8003" order_n="8003" acct_id="5001" ccy1="GBP" ccy2="USD" sb="B" rate="2.0300" time="1765792800000" amount="150000" cond_type="ES" trade_id="0" duration="GTC" if_executed_order_id="0" oco_order_id="8004"/>
-      <order order_id="8004" order_n="8004" acct_id="5001" ccy1="GBP" ccy2="USD" sb="S" rate="2.0100" time="1765792800000" amount="150000" cond_type="S" trade_id="0" duration="GTC" if_executed_order_id="8003" oco_order_id="0"/>
+      <order order_id="8001" order_n="8001" acct_id="5001" ccy1="EUR" ccy2="USD" sb="S" rate="1.3550" time="1765785600000" amount="100000" cond_type="S" trade_id="7001" duration="0" if_executed_order_id="0" oco_order_id="0"/>
+      <order order_id="8002" order_n="8002" acct_id="5002" ccy1="EUR" ccy2="USD" sb="S" rate="1.3550" time="1765785600000" amount="100000" cond_type="S" trade_id="7002" duration="0" if_executed_order_id="0" oco_order_id="0"/>
+      <order order_id="8003" order_n="8003" acct_id="5001" ccy1="GBP" ccy2="USD" sb="B" rate="2.0300" time="1765792800000" amount="150000" cond_type="ES" trade_id="0" duration="0" if_executed_order_id="0" oco_order_id="8004"/>
+      <order order_id="8004" order_n="8004" acct_id="5001" ccy1="GBP" ccy2="USD" sb="S" rate="2.0100" time="1765792800000" amount="150000" cond_type="S" trade_id="0" duration="0" if_executed_order_id="8003" oco_order_id="0"/>
     </orders>
   </snapshot>
   <closed_trades>

@@ -42,9 +42,19 @@ public:
     int Polls = 0;
     // Messages the trade end points queued for the next message poll (root "pending").
     pugi::xml_document Pending;
-    // Open trades and pending orders the trade end points know, by id: the element as sent.
-    std::map<std::string, pugi::xml_document> Trades;
-    std::map<std::string, pugi::xml_document> Orders;
+    // Open trades, pending orders and accounts as they stand now, by id, as the snapshot lists
+    // them: a new login sees what the trader did, and what the scripted batches changed, before it.
+    // The items live in one document (one per item would take a memory page each), in the
+    // order they came.
+    pugi::xml_document Kept;
+    std::map<std::string, pugi::xml_node> Trades;
+    std::map<std::string, pugi::xml_node> Orders;
+    std::map<std::string, pugi::xml_node> Accounts;
+    // Keeps what a "trade", "order" or "account" message sent to the trader changes: "act" "D"
+    // removes the item, any other act adds it or updates the attributes the message gives.
+    void Remember(const pugi::xml_node& message);
+    // The snapshot part "trades", "orders" or "accounts" as the state holds it now.
+    void AppendCurrent(pugi::xml_node snapshot, const std::string& part) const;
     // Market orders the dealer re-quoted, waiting for the trader's confirmation.
     std::map<std::string, pugi::xml_document> Requoted;
 

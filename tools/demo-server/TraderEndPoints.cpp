@@ -6,6 +6,7 @@
 
 #include <httplib.h>
 
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -48,8 +49,17 @@ Reply GetTradingState(ServerState& state, const httplib::Request&) {
     root.append_attribute("sysdate") = ServerTimeText(now).c_str();
     root.append_attribute("idseq") = state.LastMessageId;
     root.append_attribute("idbrc") = state.LastBroadcastId;
-    for (auto part : state.Data.Snapshot->document_element().children())
-        root.append_copy(part);
+    // The trader's items as they stand now, in the place of the scenario's parts.
+    std::set<std::string> current;
+    for (auto part : state.Data.Snapshot->document_element().children()) {
+        const std::string name = part.name();
+        if (name == "trades" || name == "orders" || name == "accounts") {
+            if (current.insert(name).second)
+                state.AppendCurrent(root, name);
+        } else {
+            root.append_copy(part);
+        }
+    }
     for (auto pair : root.child("pairs").children("pair"))
         state.Quotes.FillPair(pair);
     return XmlReply(doc, true);

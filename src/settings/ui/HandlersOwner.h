@@ -15,8 +15,8 @@ class TProgramOptions;
 class TstringDef;
 class TtreePrList;
 
-// The composition step creates it with the window manager as `windows`; the editors come with the
-// chart dialogs' subsystem, and until then the handlers that need one open nothing. The drawing
+// The composition step creates it with the window manager as `windows` and gives it the editors of
+// the subsystems above; without editors the handlers that need one open nothing. The drawing
 // tools' defaults dialogs are reached through Seam<IToolDefaultsDialogs>.
 class ThandlersOwner : public ThandlersProvider {
 public:

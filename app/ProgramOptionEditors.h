@@ -1,0 +1,32 @@
+#pragma once
+#include "settings/OptionEditors.h"
+
+namespace korvane {
+
+// The editors the options tree's handlers open, from the subsystems above the settings: the
+// server editor of the login form, the quotes spreadsheet's table properties and the grid kinds'
+// defaults, the navigator's rebuild and the windows' refresh. The chart, chart-type, cross-hair
+// and page-setup dialogs belong to the chart and tool dialogs and answer 0 (nothing opened).
+// Owned by the composition step; main thread.
+class TProgramOptionEditors final : public IOptionEditors {
+public:
+    int ShowServerEditor(TTreeBrowserObject* server) override;
+    // Writes the whole server list to "Servers.ini" (one atomic store).
+    void SaveServerList() override;
+    int ShowChartTypeDefaults(const std::string&) override { return 0; }
+    // The spreadsheet window's own frame (its "DealingRatesTypeList" colours) in frame mode.
+    int ShowDealingRatesTable() override;
+    // A scratch frame of the grid kind: its defaults, its row colours and its columns; OK makes
+    // them the defaults of that kind (the dialog hands them to the open windows). 0 for a kind
+    // that has no frame.
+    int ShowGridDefaults(const TGridDefaults& grid) override;
+    int ShowChartDefaults(TChartsPropertyHolder&) override { return 0; }
+    int ShowPageSetup() override { return 0; }
+    int ShowCrosshair() override { return 0; }
+    // No options-tree node holds an indicator instance.
+    void ShowIndicatorMenu(TTreeBrowserObject*, int, int) override {}
+    void RebuildNavigator() override;
+    void RefreshAll() override;
+};
+
+} // namespace korvane
