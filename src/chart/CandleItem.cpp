@@ -72,8 +72,10 @@ const void* TGRcandle::PaintRunKey() const {
 
 void TGRcandle::PaintRun(TCanvas& canvas, const TPaintContext& context, std::span<TBg* const> items) {
     TFigureBatch batch;
+    TColumn column;
     for (TBg* item : items)
-        static_cast<TGRcandle&>(*item).Gather(canvas, context, batch);
+        static_cast<const TGRcandle&>(*item).Gather(canvas, context, batch, column);
+    FlushColumn(batch, context, column);
     batch.Paint(canvas);
     for (TBg* item : items) {
         if (TBg* comment = item->GetComment())
@@ -139,15 +141,69 @@ void TGRcandle::LayoutSymbols() {
     }
 }
 
-void TGRcandle::Gather(TCanvas& canvas, const TPaintContext& context, TFigureBatch& batch) {
+TPen TGRcandle::BarPen(bool rising, const TPaintContext& context) const {
+    const Tgroup* group = PaintGroup();
+    const TChartGraphType type = Type();
+    if (type == TChartGraphType::HollowCandles)
+        return {PaintColor(group ? group->GetCandlGraphics() : clBlack, context), TPenStyle::Solid,
+                ChartObjectPenWidths[ChartIntSlot::CandlLineWidth], context.Mode};
+    TColor line = group ? group->GetCandlGraphics() : clBlack;
+    if (type == TChartGraphType::FilledCandles || type == TChartGraphType::HeikinAshi)
+        line = !group ? clBlack : rising ? group->GetCloseUp() : group->GetCloseDown();
+    return {PaintColor(line, context), TPenStyle::Solid, group ? group->CandleLineWidth : 1, context.Mode};
+}
+
+bool TGRcandle::JoinColumn(const TGeometry& g, TFigureBatch& batch, const TPaintContext& context,
+                           TColumn& column) const {
+    switch (Type()) {
+    case TChartGraphType::FilledCandles:
+    case TChartGraphType::HeikinAshi:
+    case TChartGraphType::HollowCandles:
+    case TChartGraphType::Bars:
+    case TChartGraphType::BarsWithoutTicks:
+        break;
+    default:
+        return false;
+    }
+    // A trading system's colour belongs to its own bar.
+    if (OwnColorOn || 2 * g.halfWidth >= TimeAxis()->TimeScale())
+        return false;
+    const int x = X(g.x);
+    const TGRcandle* last = column.last;
+    // Only bars that would look alike share a column.
+    if (last && column.x == x && last->View() == View() && last->PaintGroup() == PaintGroup() &&
+        last->Layer() == Layer()) {
+        column.close = g.close;
+        column.high = std::max(column.high, g.high);
+        column.low = std::min(column.low, g.low);
+    } else {
+        FlushColumn(batch, context, column);
+        column = {this, x, g.open, g.close, g.high, g.low};
+    }
+    column.last = this;
+    return true;
+}
+
+void TGRcandle::FlushColumn(TFigureBatch& batch, const TPaintContext& context, TColumn& column) {
+    const TGRcandle* bar = column.last;
+    if (!bar)
+        return;
+    const int high = bar->Y(column.high), low = bar->Y(column.low);
+    batch.Line(bar->BarPen(column.close >= column.open, context), {column.x, std::min(high, low)},
+               {column.x, std::max(high, low) + 1});
+    column.last = nullptr;
+}
+
+void TGRcandle::Gather(TCanvas& canvas, const TPaintContext& context, TFigureBatch& batch,
+                       TColumn& column) const {
     const Tcandle* c = Candle();
     if (!c || !LayerShown() || !TimeAxis() || !PriceAxis())
         return;
     const TGeometry g = Geometry(*c);
-    const Tgroup* group = PaintGroup();
-    const int groupWidth = group ? group->CandleLineWidth : 1;
-    const TColor barColor = group ? group->GetCandlGraphics() : clBlack;
-    const TPen pen{PaintColor(barColor, context), TPenStyle::Solid, groupWidth, context.Mode};
+    if (JoinColumn(g, batch, context, column))
+        return;
+    FlushColumn(batch, context, column);
+    const TPen pen = BarPen(true, context);
     switch (Type()) {
     case TChartGraphType::FilledCandles:
     case TChartGraphType::HeikinAshi:
@@ -179,21 +235,15 @@ void TGRcandle::Gather(TCanvas& canvas, const TPaintContext& context, TFigureBat
 }
 
 void TGRcandle::GatherCandle(TFigureBatch& batch, const TPaintContext& context, const TGeometry& g,
-                             bool hollow) {
+                             bool hollow) const {
     const Tgroup* group = PaintGroup();
     const bool rising = g.close >= g.open;
-    TColor line, fill;
-    int width;
-    if (hollow) {
-        line = group ? group->GetCandlGraphics() : clBlack;
-        fill = rising ? clNone : line;
-        width = ChartObjectPenWidths[ChartIntSlot::CandlLineWidth];
-    } else {
-        line = !group ? clBlack : rising ? group->GetCloseUp() : group->GetCloseDown();
+    TColor fill;
+    if (hollow)
+        fill = rising ? clNone : group ? group->GetCandlGraphics() : clBlack;
+    else
         fill = !group ? clWhite : rising ? group->GetCloseUpFill() : group->GetCloseDownFill();
-        width = group ? group->CandleLineWidth : 1;
-    }
-    const TPen pen{PaintColor(line, context), TPenStyle::Solid, width, context.Mode};
+    const TPen pen = BarPen(rising, context);
     const int x = X(g.x), left = X(g.x - g.halfWidth), right = X(g.x + g.halfWidth);
     const int top = Y(g.bodyTop), bottom = Y(g.bodyBottom);
     batch.Line(pen, {x, Y(g.high)}, {x, top});
@@ -208,7 +258,7 @@ void TGRcandle::GatherCandle(TFigureBatch& batch, const TPaintContext& context, 
     batch.Line(pen, {x, bottom}, {x, Y(g.low)});
 }
 
-void TGRcandle::PaintTicks(TCanvas& canvas, const TPaintContext& context, const Tcandle& c) {
+void TGRcandle::PaintTicks(TCanvas& canvas, const TPaintContext& context, const Tcandle& c) const {
     const int n = int(RoundHalfEven(c.Duration / TimeAxis()->TimeScale()));
     const std::unique_ptr<TDataList> steps = SplitCandleIntoSteps(c, n);
     const TColor color = PaintColor(ChartObjectColors[ChartColorSlot::CandlGraphics], context);
