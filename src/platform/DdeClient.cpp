@@ -1,5 +1,7 @@
 #include "platform/DdeClient.h"
 
+#include "platform/LocalSocket.h"
+
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -24,11 +26,9 @@ void TDdeClient::Disconnect() {
 
 bool TDdeClient::Connect(const std::string& socketPath, const std::string& service, const std::string& topic) {
     Disconnect();
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (socketPath.size() >= sizeof address.sun_path)
+    sockaddr_un address;
+    if (!LocalAddress(socketPath, address))
         return false;
-    std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
     fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd_ < 0)
         return false;

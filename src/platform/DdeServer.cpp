@@ -1,5 +1,6 @@
 #include "platform/DdeServer.h"
 
+#include "platform/LocalSocket.h"
 #include "platform/PrivateFiles.h"
 
 #include <QSocketNotifier>
@@ -18,27 +19,6 @@ namespace korvane {
 namespace {
 
 constexpr size_t MaxWaitingOutput = 1 << 20;
-
-bool LocalAddress(const std::string& path, sockaddr_un& address) {
-    address = sockaddr_un{};
-    address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof address.sun_path)
-        return false;
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    return true;
-}
-
-bool SameUser(int fd) {
-    ucred credentials{};
-    socklen_t size = sizeof credentials;
-    return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) == 0 && credentials.uid == getuid();
-}
-
-bool FolderPrivate(const std::string& folder) {
-    struct stat info {};
-    return lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid() &&
-           (info.st_mode & 077) == 0;
-}
 
 // True when a process accepts connections on the socket file.
 bool Answers(const sockaddr_un& address) {
@@ -75,7 +55,7 @@ TDdeServer::~TDdeServer() {
 TDdeServer::ListenResult TDdeServer::Listen() {
     if (listenFd_ >= 0)
         return ListenResult::Listening;
-    if (!CreatePrivateFolder(folder_) || !FolderPrivate(folder_))
+    if (!CreatePrivateFolder(folder_) || !FolderOfThisUserOnly(folder_))
         return ListenResult::Failed;
     const std::string path = SocketPathFor(folder_, service_);
     sockaddr_un address;
@@ -104,7 +84,7 @@ void TDdeServer::Accept() {
         const int fd = accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0)
             return;
-        if (!SameUser(fd)) {
+        if (PeerUserId(fd) != long(getuid())) {
             close(fd);
             if (OnDropped)
                 OnDropped("a client of another user was refused");
@@ -240,11 +220,9 @@ void TDdeServer::Drop(int fd, const std::string& why) {
     const auto it = conversations_.find(fd);
     if (it == conversations_.end())
         return;
-    // May run inside a notifier's own signal: the notifiers go once that has returned.
-    for (auto* notifier : {it->second.Readable.release(), it->second.Writable.release()}) {
-        notifier->setEnabled(false);
-        notifier->deleteLater();
-    }
+    // May run inside a notifier's own signal.
+    RetireNotifier(std::move(it->second.Readable));
+    RetireNotifier(std::move(it->second.Writable));
     conversations_.erase(it);
     close(fd);
     if (!why.empty() && OnDropped)

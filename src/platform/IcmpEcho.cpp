@@ -88,21 +88,31 @@ std::string ReverseLookup(const std::string& address, std::string& error) {
 
 namespace {
 
+// One datagram with its sender and control messages; its size, or -1.
+struct TReceived {
+    sockaddr_in From{};
+    uint8_t Control[512];
+    msghdr Message{};
+    iovec Io{};
+};
+ssize_t ReceiveMessage(int fd, void* data, size_t size, int flags, TReceived& r) {
+    r.Io = {data, size};
+    r.Message.msg_name = &r.From;
+    r.Message.msg_namelen = sizeof r.From;
+    r.Message.msg_iov = &r.Io;
+    r.Message.msg_iovlen = 1;
+    r.Message.msg_control = r.Control;
+    r.Message.msg_controllen = sizeof r.Control;
+    return recvmsg(fd, &r.Message, flags | MSG_DONTWAIT);
+}
+
 // Reads one report of the socket's error queue: a router's "time exceeded" or "unreachable" for
 // the echo with this sequence. False when the queue held something else.
 bool ReadErrorQueue(int fd, uint16_t sequence, TEchoReply& out) {
     uint8_t data[576];
-    uint8_t control[512];
-    sockaddr_in from{};
-    iovec io{data, sizeof data};
-    msghdr message{};
-    message.msg_name = &from;
-    message.msg_namelen = sizeof from;
-    message.msg_iov = &io;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
-    const ssize_t got = recvmsg(fd, &message, MSG_ERRQUEUE | MSG_DONTWAIT);
+    TReceived received;
+    const ssize_t got = ReceiveMessage(fd, data, sizeof data, MSG_ERRQUEUE, received);
+    msghdr& message = received.Message;
     if (got < static_cast<ssize_t>(sizeof(icmphdr)))
         return false;
     const auto* sent = reinterpret_cast<const icmphdr*>(data);
@@ -184,7 +194,6 @@ TEchoReply IcmpEchoWithTtl(const std::string& host, int ttl, int timeoutMs, int 
 
     const auto deadline = started + std::chrono::milliseconds(std::max(timeoutMs, 0));
     std::vector<uint8_t> reply(packet.size() + 64);
-    uint8_t control[256];
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0 || (cancelled && cancelled->load())) {
@@ -206,16 +215,9 @@ TEchoReply IcmpEchoWithTtl(const std::string& host, int ttl, int timeoutMs, int 
             }
             continue;
         }
-        iovec io{reply.data(), reply.size()};
-        msghdr message{};
-        sockaddr_in from{};
-        message.msg_name = &from;
-        message.msg_namelen = sizeof from;
-        message.msg_iov = &io;
-        message.msg_iovlen = 1;
-        message.msg_control = control;
-        message.msg_controllen = sizeof control;
-        const ssize_t got = recvmsg(sock.fd, &message, MSG_DONTWAIT);
+        TReceived received;
+        const ssize_t got = ReceiveMessage(sock.fd, reply.data(), reply.size(), 0, received);
+        msghdr& message = received.Message;
         if (got < static_cast<ssize_t>(sizeof(icmphdr)))
             continue;
         const auto* answer = reinterpret_cast<const icmphdr*>(reply.data());
@@ -225,7 +227,7 @@ TEchoReply IcmpEchoWithTtl(const std::string& host, int ttl, int timeoutMs, int 
         result.TimeMs = elapsedMs();
         result.Bytes = static_cast<int>(got) - static_cast<int>(sizeof(icmphdr));
         char text[INET_ADDRSTRLEN] = {};
-        inet_ntop(AF_INET, &from.sin_addr, text, sizeof text);
+        inet_ntop(AF_INET, &received.From.sin_addr, text, sizeof text);
         result.Source = text;
         for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c))
             if (c->cmsg_level == IPPROTO_IP && c->cmsg_type == IP_TTL)

@@ -5,6 +5,7 @@
 #include "services/ui/TraceRouteWindow.h"
 
 #include "core/ui/LayoutDialog.h"
+#include "shell/WindowManager.h"
 #include "support/DialogTestKit.h"
 #include "support/PumpMainThread.h"
 #include "support/TestHome.h"
@@ -247,10 +248,12 @@ TEST_F(TraceRoute, SaveWritesLogAndHopsWithCrLfAndAsksBeforeReplacing) {
 
 TEST(HeapWindow, RowsNameTheFiguresAndTheTickFillsThem) {
     TNetworkDiagnosticsWindows diagnostics;
-    diagnostics.RefreshHeapState(); // nothing made yet
+    EXPECT_EQ(WindowManager().OpenWindow("TPingWindow"), diagnostics.PingWindow());
+    diagnostics.RefreshHeapState(); // not shown: nothing to do
+    EXPECT_EQ(diagnostics.HeapWindow()->Grid()->item(3, 1)->text(), QString());
     diagnostics.ShowPingAndHeap();
-    ASSERT_NE(diagnostics.PingWindow(), nullptr);
     EXPECT_TRUE(diagnostics.PingWindow()->isVisible());
+    EXPECT_TRUE(diagnostics.HeapWindow()->isVisible());
     const QTableWidget* grid = diagnostics.HeapWindow()->Grid();
     ASSERT_EQ(grid->rowCount(), 10);
     EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("TotalAddrSpace"));

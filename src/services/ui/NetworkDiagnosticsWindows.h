@@ -8,8 +8,8 @@ namespace korvane {
 class TPingWindow;
 class THeapState_Window;
 
-// The side services' network diagnostics: the ping and heap windows, made on first use and
-// kept until the end, and the modal trace-route window. Bound as INetworkDiagnostics by the
+// The side services' network diagnostics: the ping and heap windows, made with it and kept until
+// it goes (desktops bring the ping window back by its class), and the modal trace-route window. Bound as INetworkDiagnostics by the
 // composition step. Main thread.
 class TNetworkDiagnosticsWindows final : public INetworkDiagnostics {
 public:
