@@ -137,44 +137,34 @@ void TDdeThread::PublishValue(const std::string& topic, const std::string& item,
 
 // One entry per wake-up; a queue that still holds entries wakes the thread again, after the
 // events that wait now (clients among them).
-void TDdeThread::HandleRegistration() {
-    TDdePair pair;
+template <class T>
+std::optional<T> TDdeThread::TakeNext(std::mutex& lock, std::deque<T>& queue, bool& wakePending, int kind) {
+    std::optional<T> next;
     bool more = false;
     {
-        std::lock_guard lock(registrationLock_);
-        if (registrations_.empty()) {
-            registrationWake_ = false;
-            return;
+        std::lock_guard guard(lock);
+        if (!queue.empty()) {
+            next = std::move(queue.front());
+            queue.pop_front();
         }
-        pair = std::move(registrations_.front());
-        registrations_.pop_front();
-        more = !registrations_.empty();
-        registrationWake_ = more;
+        more = wakePending = !queue.empty();
     }
     if (more)
-        Wake(1402);
-    if (manager_)
-        manager_->RegisterItem(pair.Topic, pair.Item);
+        Wake(kind);
+    return next;
+}
+
+void TDdeThread::HandleRegistration() {
+    const std::optional<TDdePair> pair = TakeNext(registrationLock_, registrations_, registrationWake_, 1402);
+    if (pair && manager_)
+        manager_->RegisterItem(pair->Topic, pair->Item);
 }
 
 void TDdeThread::HandlePublication() {
-    TDdePublicItem value;
-    bool more = false;
-    {
-        std::lock_guard lock(publicationLock_);
-        if (publications_.empty()) {
-            publicationWake_ = false;
-            return;
-        }
-        value = std::move(publications_.front());
-        publications_.pop_front();
-        more = !publications_.empty();
-        publicationWake_ = more;
-    }
-    if (more)
-        Wake(1403);
-    if (manager_)
-        manager_->SetItemValue(value.Topic, value.Item, value.Value);
+    const std::optional<TDdePublicItem> value =
+        TakeNext(publicationLock_, publications_, publicationWake_, 1403);
+    if (value && manager_)
+        manager_->SetItemValue(value->Topic, value->Item, value->Value);
 }
 
 uint64_t TDdeThread::RegistrationsQueued() const {

@@ -8,6 +8,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -55,6 +56,8 @@ protected:
 
 private:
     class TInbox;
+    template <class T>
+    std::optional<T> TakeNext(std::mutex& lock, std::deque<T>& queue, bool& wakePending, int kind);
     void HandleRegistration();
     void HandlePublication();
     void Wake(int kind);
