@@ -111,6 +111,7 @@ TSubsystemConnections::~TSubsystemConnections() {
     BindSeam<IChartPropertiesDialog>(nullptr);
     WindowManager().SetChartWindowCreator(nullptr);
     WindowManager().SetWindowFactory(ChartWindowType, nullptr);
+    BindSeam<ITradingSystemDefinitions>(nullptr);
     BindSeam<ITradingStateView>(nullptr);
     BindSeam<ITradingStateContainer>(nullptr);
     BindSeam<IIndicatorEventQueue>(nullptr);
@@ -194,8 +195,10 @@ void TSubsystemConnections::ConnectScripts() {
 }
 
 // The running indicators' output events queue for the indicator orders. The positions' summary
-// rebuilds, after each recompute, the position states that the trading-system scripts read.
+// rebuilds, after each recompute, the position states that the trading-system scripts read. The
+// trading-system library makes its definitions here, so their outputs keep their actions.
 void TSubsystemConnections::ConnectAlerts() {
+    BindSeam<ITradingSystemDefinitions>(&tradingSystemDefinitions_);
     indicatorEvents_ = std::make_unique<TIndicatorEventQueue>();
     BindSeam<IIndicatorEventQueue>(indicatorEvents_.get());
     BindSeam<ITradingStateContainer>(&tradingState_);

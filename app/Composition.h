@@ -2,6 +2,7 @@
 #include "ProgramOptionEditors.h"
 #include "SeamAdapters.h"
 #include "alerts/TradingStateContainer.h"
+#include "alerts/TradingSystem.h"
 #include "chartwin/ChartWindowsRefresh.h"
 #include "dialogs/ChartObjectDialogs.h"
 #include "grids/ui/ListWindows.h"
@@ -49,6 +50,7 @@ private:
     std::unique_ptr<TScriptMarketFacts> scriptFacts_;
     std::unique_ptr<TIndicatorEventQueue> indicatorEvents_;
     TTradingStateContainer tradingState_;
+    TTradingSystemDefinitions tradingSystemDefinitions_;
     std::unique_ptr<TSettingUpdateNotify> settingNotices_;
     TInformationWindowNotices informationNotices_;
     TProcessActivityFile activityFile_;

@@ -131,7 +131,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
         ExpectConnected({
             {"AutoTradingSystems", Seam<IAutoTradingSystems>() != nullptr, "the trading systems"},
             {"ChartTradingSystems", Seam<IChartTradingSystems>() != nullptr, "the trading systems"},
-            {"TradingSystemDefinitions", Seam<ITradingSystemDefinitions>() != nullptr, "the trading systems"},
+            {"TradingSystemDefinitions", Seam<ITradingSystemDefinitions>() != nullptr, nullptr},
             {"OrderRequests", Seam<IOrderRequests>() != nullptr, nullptr},
             {"TradeOrderRequests", Seam<ITradeOrderRequests>() != nullptr, nullptr},
             {"PositionCloseRequests", Seam<IPositionCloseRequests>() != nullptr, nullptr},
