@@ -21,8 +21,14 @@ constexpr int Events = 1'000'000;
 constexpr int SignalEvery = 64;
 
 TalertEventInfo Event(int producer, int i) {
-    return {"2026010112000000" + std::to_string(producer), "{SIGNAL-ID}", "Output", TalertValue{false, i * 0.25},
-            i, false, false, -1};
+    return {"2026010112000000" + std::to_string(producer),
+            "{SIGNAL-ID}",
+            "Output",
+            TalertValue{false, i * 0.25},
+            i,
+            false,
+            false,
+            -1};
 }
 
 class TCountingProcessor final : public TalertProcessor {

@@ -42,12 +42,13 @@ TEST(TradingSystemDefinition, UserDefinitionKeepsItsOutputsActionsThroughLoadAnd
     test::ScopedSeam<ITradingSystemDefinitions> seam(&definitions);
     const std::string folder = TradingSystemFolder();
     std::filesystem::create_directories(folder);
-    test::WriteFile(folder + "Swing.radid",
-                    "<?xml version=\"1.0\"?><KOTradingSystem ID=\"" + SystemId +
-                        "\" SaveVersion=\"20030206\"><Indicator ID=\"" + SystemId +
-                        "\" ShortName=\"Swing\" TickCompatible=\"True\" SignalValueType=\"254\" Standard=\"0\">"
-                        "<SigName><TXT>Swing</TXT></SigName><ScriptText><TXT>Entry := C;</TXT></ScriptText>" +
-                        SystemOutputs + "</Indicator></KOTradingSystem>");
+    test::WriteFile(
+        folder + "Swing.radid",
+        "<?xml version=\"1.0\"?><KOTradingSystem ID=\"" + SystemId +
+            "\" SaveVersion=\"20030206\"><Indicator ID=\"" + SystemId +
+            "\" ShortName=\"Swing\" TickCompatible=\"True\" SignalValueType=\"254\" Standard=\"0\">"
+            "<SigName><TXT>Swing</TXT></SigName><ScriptText><TXT>Entry := C;</TXT></ScriptText>" +
+            SystemOutputs + "</Indicator></KOTradingSystem>");
     TSignalList library(2);
     library.LoadFolder(folder, 1);
     ASSERT_EQ(library.Count(), 1);
@@ -73,5 +74,6 @@ TEST(TradingSystemDefinition, UserDefinitionKeepsItsOutputsActionsThroughLoadAnd
     ReadPackage(test::ReadFile(folder + system->FileName + ".radid"), saved);
     pugi::xml_document original;
     ASSERT_TRUE(original.load_string(("<Indicator>" + SystemOutputs + "</Indicator>").c_str()));
-    EXPECT_EQ(OutputsText(saved.document_element().child("Indicator")), OutputsText(original.child("Indicator")));
+    EXPECT_EQ(OutputsText(saved.document_element().child("Indicator")),
+              OutputsText(original.child("Indicator")));
 }
