@@ -19,6 +19,7 @@ public:
     virtual const std::string& Side() const = 0; // "B" runs on ask prices, "S" on bid prices
     virtual std::string Caption() const = 0;
     virtual bool IsTrading() const = 0;
+    virtual void StopTrading() = 0;
     // 0 every tick, 1 complete bars.
     virtual uint8_t GetRealTimeEventKind() const = 0;
     virtual TTradingSystemPointDescriptorList& TradingOutputs() = 0;

@@ -8,6 +8,7 @@
 #include "market/CandleIntervals.h"
 #include "market/InstrumentContainer.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace korvane {
@@ -50,8 +51,17 @@ int TTradingSystemsSet::Count() const {
 
 void TTradingSystemsSet::Clear() {
     std::lock_guard g(lock_);
+    for (const auto& r : records_)
+        if (r->Holder->IsTrading())
+            r->Holder->StopTrading();
     byInstance_.clear();
     records_.clear();
+}
+
+int TTradingSystemsSet::TradingCount() const {
+    std::lock_guard g(lock_);
+    return static_cast<int>(std::count_if(records_.begin(), records_.end(),
+                                          [](const auto& r) { return r->Holder->IsTrading(); }));
 }
 
 TSHrecord* TTradingSystemsSet::FindRecord(const std::string& instanceId) const {

@@ -2,6 +2,7 @@
 #include "alerts/AlertQueue.h"
 #include "alerts/TradingAction.h"
 #include "alerts/TradingInstance.h"
+#include "shell/RunningTradingSystems.h"
 
 #include <cstdint>
 #include <functional>
@@ -25,7 +26,7 @@ struct TSHrecord {
 // The one owner of the running trading-system instances and the processor of their output events:
 // on the main thread each batch becomes sounds, alert lines and market orders (ProcessEvents).
 // Main thread; the records list has its own lock, held for a whole batch.
-class TTradingSystemsSet final : public TalertProcessor {
+class TTradingSystemsSet final : public TalertProcessor, public IRunningTradingSystems {
 public:
     TTradingSystemsSet() = default;
     TTradingSystemsSet(const TTradingSystemsSet&) = delete;
@@ -35,7 +36,11 @@ public:
     void RemoveInstance(const ITradingInstance& instance);
     ITradingInstance* FindByInstanceId(const std::string& instanceId) const;
     int Count() const;
+    // Switches off the instances that trade, then frees every one (a new login).
     void Clear();
+    // How many instances trade now.
+    int TradingCount() const;
+    int RunningTradingSystemCount() const override { return TradingCount(); }
 
     // The trading rules: an output trades at most once per bar (and once per name and instance in
     // a batch), intra-bar only for definitions computed on every tick and only after its action's

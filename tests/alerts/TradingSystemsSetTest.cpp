@@ -28,6 +28,7 @@ public:
     const std::string& Side() const override { return side_; }
     std::string Caption() const override { return "S1"; }
     bool IsTrading() const override { return Trading; }
+    void StopTrading() override { Trading = false; }
     uint8_t GetRealTimeEventKind() const override { return kind_; }
     TTradingSystemPointDescriptorList& TradingOutputs() override { return outputs_; }
     void IncrementEventCount(const std::string& varName, int delta) override { Counts[varName] += delta; }
@@ -179,6 +180,19 @@ TEST_F(TradingSystemsSetTest, AlertsGoToTheActivityLog) {
     EXPECT_EQ(std::get<1>(lines->Lines[0]), 14);
     EXPECT_EQ(std::get<2>(lines->Lines[0]),
               "EUR/USD " + IntervalsList().FindByCode(60)->name + " ASK Buy now");
+}
+
+TEST_F(TradingSystemsSetTest, TradingCountFollowsTheInstancesAndClearEndsIt) {
+    Add("A", 60, 1);
+    Add("B", 60, 1).Trading = false;
+    TFakeInstance& c = Add("C", 0, 0);
+    EXPECT_EQ(set.TradingCount(), 2);
+    c.Trading = false;
+    EXPECT_EQ(set.RunningTradingSystemCount(), 1);
+    set.Clear();
+    EXPECT_EQ(set.TradingCount(), 0);
+    EXPECT_EQ(set.Count(), 0);
+    EXPECT_EQ(set.FindByInstanceId("A"), nullptr);
 }
 
 TEST(TradingSystemOrder, AmountIsLotsTimesLotSizeTimesAccountRatio) {
