@@ -121,7 +121,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"UserState", Seam<IUserState>() != nullptr, nullptr},
             {"SignalChartNotifier", Seam<ISignalChartNotifier>() != nullptr, nullptr},
             {"TradingSystemsClock", Seam<ITradingSystemsClock>() != nullptr, "the trading systems"},
-            {"RunningTradingSystems", Seam<IRunningTradingSystems>() != nullptr, "the trading systems"},
+            {"RunningTradingSystems", Seam<IRunningTradingSystems>() != nullptr, nullptr},
             {"IndicatorMru", Seam<IIndicatorMru>() != nullptr, "the indicator library"},
             {"ListWindows", Seam<IListWindows>() != nullptr, nullptr},
             {"ChartDefinitionAttach", Seam<IChartDefinitionAttach>() != nullptr, "the chart windows"},
