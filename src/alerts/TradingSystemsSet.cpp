@@ -81,9 +81,11 @@ void TTradingSystemsSet::ProcessEvents(const std::vector<TalertEventInfo>& batch
 void TTradingSystemsSet::ProcessEvent(const TalertEventInfo& event, std::unordered_set<std::string>& traded) {
     if (event.Value.Empty)
         return;
-    TSHrecord* record = FindRecord(event.InstanceId);
-    if (!record)
+    // ProcessEvents holds the lock.
+    const auto found = byInstance_.find(event.InstanceId);
+    if (found == byInstance_.end())
         return;
+    TSHrecord* record = found->second;
     ITradingInstance& instance = *record->Holder;
     const bool onTicks = instance.IntervalCode() == 0;
     const bool closedOrSweep = event.ClosedBar || event.LastValueSweep;
@@ -98,9 +100,8 @@ void TTradingSystemsSet::ProcessEvent(const TalertEventInfo& event, std::unorder
             return; // handled already
         output->LargestBarNumber = event.BarNumber;
     }
-    output->Action.CopyTo(sharedAction_);
     int realTimeKind = instance.GetRealTimeEventKind();
-    int confirmations = sharedAction_.eventCount;
+    int confirmations = output->Action.eventCount;
     if (onTicks) {
         realTimeKind = 0;
         confirmations = 1;
@@ -119,11 +120,11 @@ void TTradingSystemsSet::ProcessEvent(const TalertEventInfo& event, std::unorder
     if (signal && output->alertEnabled)
         Alert(*record, *output);
 
-    const std::string tradedKey = event.InstanceId + "*" + output->VarName;
-    if (mayTrade && !traded.count(tradedKey) &&
+    if (mayTrade &&
         (closedOrSweep || (output->ConsecutiveCount >= confirmations && realTimeKind == 0 &&
-                           output->EventSequenceCount == 0))) {
-        traded.insert(tradedKey);
+                           output->EventSequenceCount == 0)) &&
+        traded.insert(event.InstanceId + "*" + output->VarName).second) {
+        output->Action.CopyTo(sharedAction_);
         instance.IncrementEventCount(output->VarName, 1);
         ++output->EventSequenceCount;
         if (instance.LastEventBarTime() == event.BarTime)
