@@ -39,6 +39,7 @@ public:
     TDateTime LastEventBarTime() const override { return 0; }
     void SetLastEventBarTime(TDateTime) override {}
     int64_t ActiveAccountId() const override { return 1001234; }
+    int64_t EditedAccountId() const override { return 1001234; }
     double TradingAmount() const override { return 1; }
 
 private:

@@ -29,6 +29,8 @@ public:
     virtual void SetLastEventBarTime(TDateTime time) = 0;
     // The account and amount (lots) the instance trades with now.
     virtual int64_t ActiveAccountId() const = 0;
+    // The account chosen for it (saved, edited), which takes effect at its next compile or reset.
+    virtual int64_t EditedAccountId() const = 0;
     virtual double TradingAmount() const = 0;
 };
 

@@ -42,6 +42,8 @@ TDateTime ParseLastBarTime(const std::string& text);
 class TtradingSystemHolder final : public TSignalHolder, public ITradingInstance, public ItradingContext {
 public:
     TtradingSystemHolder(TSHDataSource* source, int32_t instrumentId, int32_t intervalCode, std::string side);
+    // Leaves its data source first: the calculation may ask this part of it until then.
+    ~TtradingSystemHolder() override { Stop(); }
 
     // Takes the library definition: its copy, its outputs with their settings and its caption.
     void SetSignal(const TSignal& definition);
@@ -83,6 +85,7 @@ public:
     TDateTime LastEventBarTime() const override { return lastEventBarTime_; }
     void SetLastEventBarTime(TDateTime time) override { lastEventBarTime_ = time; }
     int64_t ActiveAccountId() const override;
+    int64_t EditedAccountId() const override { return EditedTradingInfo.AccountId; }
     double TradingAmount() const override;
 
     // ItradingContext, on the calculation thread

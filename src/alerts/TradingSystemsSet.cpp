@@ -1,12 +1,15 @@
 #include "alerts/TradingSystemsSet.h"
 
+#include "alerts/TradingSystemHolder.h"
 #include "alerts/TradingSystemOrders.h"
 #include "core/ActivityLogSink.h"
 #include "core/DateTime.h"
 #include "core/ServerClock.h"
+#include "core/VarParser.h"
 #include "core/WavPlayer.h"
 #include "market/CandleIntervals.h"
 #include "market/InstrumentContainer.h"
+#include "server/InformationNotices.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -18,6 +21,12 @@ namespace {
 constexpr MessageKind MessageKindTradingSystemAlert = 10;
 constexpr uint8_t TradingSystemAlertAction = 14;
 constexpr TDateTime OneHour = 1.0 / 24.0;
+constexpr MessageKind MessageKindTradingSystemStart = 1;
+constexpr const char* StartMessage =
+    "Trading system %systemname% running for %instrument% %interval% %bs% is started.";
+constexpr const char* NotStartedMessage =
+    "Trading system %systemname% running for %instrument% %interval% %bs% "
+    "is not started: another trading system trades this instrument and account.";
 
 } // namespace
 
@@ -56,6 +65,40 @@ void TTradingSystemsSet::Clear() {
             r->Holder->StopTrading();
     byInstance_.clear();
     records_.clear();
+}
+
+bool TTradingSystemsSet::IsInstrumentAccountTrading(int32_t instrumentId, int64_t accountId) const {
+    std::lock_guard g(lock_);
+    return std::any_of(records_.begin(), records_.end(), [&](const auto& r) {
+        return r->InstrumentId == instrumentId && r->Holder->EditedAccountId() == accountId &&
+               r->Holder->IsTrading();
+    });
+}
+
+void TTradingSystemsSet::StartSystem(TtradingSystemHolder& holder) {
+    holder.TradingOutputs().SyncAccounts();
+    holder.ResetOutputs(false);
+    holder.Start();
+    if (TSHDataSource* source = holder.DataSource())
+        source->RequestRecalc();
+    if (!holder.RestoredTradingState)
+        return;
+    TVarParser parser;
+    const TInstrumentModel* instrument = InstrumentContainer().FindById(holder.InstrumentId());
+    parser.AddVar("instrument", instrument ? instrument->Name() : std::string());
+    parser.AddVar("interval", IntervalDisplayNameByIndex(IntervalIndexOfCode(holder.IntervalCode())));
+    parser.AddVar("bs", holder.Side());
+    parser.AddVar("systemname", holder.DefinitionCopy() ? holder.DefinitionCopy()->SigName : holder.SigName);
+    if (IsInstrumentAccountTrading(holder.InstrumentId(), holder.EditedAccountId())) {
+        // One instrument and account trade under one system at a time.
+        AddActivityLogEntry(MessageKindTradingSystemStart, NoActionIndex,
+                            {parser.Substitute(NotStartedMessage)}, ServerNow());
+        return;
+    }
+    holder.SetTrading(true, false);
+    const std::string text = parser.Substitute(StartMessage);
+    AddActivityLogEntry(MessageKindTradingSystemStart, NoActionIndex, {text}, ServerNow());
+    AddInformationNotice(text);
 }
 
 int TTradingSystemsSet::TradingCount() const {

@@ -15,6 +15,8 @@
 
 namespace korvane {
 
+class TtradingSystemHolder;
+
 // The set's record of one running instance.
 struct TSHrecord {
     int32_t InstrumentId = 0;
@@ -38,6 +40,13 @@ public:
     int Count() const;
     // Switches off the instances that trade, then frees every one (a new login).
     void Clear();
+    // Starts an instance the set holds: its outputs list the accounts there are now, its
+    // calculation starts, and one saved as trading trades again, with a line in the Activity Log
+    // and the information window, unless another instance already trades its instrument and
+    // account (then it stays stopped and the Activity Log says so).
+    void StartSystem(TtradingSystemHolder& holder);
+    // An instance on the instrument whose chosen account is that one trades.
+    bool IsInstrumentAccountTrading(int32_t instrumentId, int64_t accountId) const;
     // How many instances trade now.
     int TradingCount() const;
     int RunningTradingSystemCount() const override { return TradingCount(); }

@@ -1,9 +1,14 @@
 #include "alerts/TradingSystemHolder.h"
 #include "alerts/TradingSystem.h"
+#include "alerts/TradingSystemsSet.h"
+#include "core/ActivityLogSink.h"
 #include "core/GlobalVar.h"
 #include "market/AccountContainer.h"
+#include "market/CandleIntervals.h"
+#include "market/InstrumentContainer.h"
 #include "script/BuiltinCatalogue.h"
 #include "script/SignalList.h"
+#include "support/RecordedNotices.h"
 #include "support/ScopedSeam.h"
 #include "support/TestHome.h"
 
@@ -186,4 +191,50 @@ TEST_F(TradingSystemHolderTest, SavesTheTradingPartsOnlyWhileTrading) {
     EXPECT_EQ(holder->GetEventCount("Buy"), 0);
     holder->StopTrading();
     EXPECT_FALSE(holder->IsTrading());
+}
+
+TEST_F(TradingSystemHolderTest, StartingARestoredTradingInstanceTradesAgainOncePerInstrumentAndAccount) {
+    struct TLines : IActivityLogSink {
+        std::vector<std::pair<MessageKind, std::string>> Lines;
+        void AddMessage(MessageKind kind, uint8_t, const std::vector<std::string>& texts,
+                        TDateTime) override {
+            Lines.emplace_back(kind, texts.at(0));
+        }
+    };
+    auto lines = std::make_shared<TLines>();
+    SetActivityLogSink(lines);
+    std::vector<std::string> notices;
+    test::RecordedNotices recorded(notices);
+    pugi::xml_document pairs;
+    ASSERT_TRUE(pairs.load_string(
+        R"(<pairs><pair instrument_id="5" sort_order="1" ccy1="EUR" ccy2="USD" point_size="0.0001" buy_rate="1.2002" )"
+        R"(sell_rate="1.2000" lot_size="100000" ccy_contract="EUR" left_intr="0" right_intr="0"/></pairs>)"));
+    InstrumentContainer().OpenFromXML(pairs.first_child());
+    CreateIntervalsList();
+
+    TTradingSystemsSet set;
+    const std::string savedTrading = R"(<tradingInfo acctID="1001234" acctN="D1234" amount="0.3"/>)";
+    for (const char* id : {"20260101120000011", "20260101120000012"}) {
+        auto holder =
+            Restored("sInstanceUniqueID=\"" + std::string(id) + "\" TradingEnabled=\"true\"", savedTrading);
+        holder->UpdateTradingStateKey();
+        TtradingSystemHolder& added = *holder;
+        set.AddInstance(std::move(holder));
+        set.StartSystem(added);
+    }
+    SetActivityLogSink(nullptr);
+    EXPECT_EQ(set.TradingCount(), 1); // the second trades the same instrument and account
+    EXPECT_TRUE(set.FindByInstanceId("20260101120000011")->IsTrading());
+    const std::string started = "Trading system S1 running for EUR/USD 1 hour B is started.";
+    ASSERT_EQ(lines->Lines.size(), 2u);
+    EXPECT_EQ(lines->Lines[0], (std::pair<MessageKind, std::string>{1, started}));
+    EXPECT_EQ(lines->Lines[1].second,
+              "Trading system S1 running for EUR/USD 1 hour B is not started: another "
+              "trading system trades this instrument and account.");
+    EXPECT_EQ(notices, std::vector<std::string>{started});
+    // Its outputs list the accounts there are.
+    EXPECT_EQ(set.FindByInstanceId("20260101120000011")->TradingOutputs().Output(0).Action.AccountCount(), 2);
+
+    set.Clear();
+    EXPECT_EQ(set.TradingCount(), 0);
 }

@@ -36,6 +36,7 @@ public:
     TDateTime LastEventBarTime() const override { return 0; }
     void SetLastEventBarTime(TDateTime) override {}
     int64_t ActiveAccountId() const override { return accountId_; }
+    int64_t EditedAccountId() const override { return accountId_; }
     double TradingAmount() const override { return 0.3; }
 
 private:

@@ -35,6 +35,7 @@ public:
     TDateTime LastEventBarTime() const override { return lastBarTime_; }
     void SetLastEventBarTime(TDateTime time) override { lastBarTime_ = time; }
     int64_t ActiveAccountId() const override { return 1001234; }
+    int64_t EditedAccountId() const override { return 1001234; }
     double TradingAmount() const override { return 0.3; }
 
     TTradingSystemPointDescriptor& Output() { return outputs_.Output(0); }
