@@ -112,6 +112,7 @@ TSubsystemConnections::~TSubsystemConnections() {
     BindSeam<IChartPropertiesDialog>(nullptr);
     WindowManager().SetChartWindowCreator(nullptr);
     WindowManager().SetWindowFactory(ChartWindowType, nullptr);
+    BindSeam<ITradingSystemsReset>(nullptr);
     BindSeam<IRunningTradingSystems>(nullptr);
     tradingSystemEvents_.reset();
     tradingSystems_.reset();
@@ -208,6 +209,8 @@ void TSubsystemConnections::ConnectAlerts() {
     tradingSystems_ = std::make_unique<TTradingSystemsSet>();
     tradingSystemEvents_ = std::make_unique<TalertQueue>(tradingSystems_.get(), "TradingSystemEventQueue");
     BindSeam<IRunningTradingSystems>(tradingSystems_.get());
+    // A login starts without the previous session's instances.
+    BindSeam<ITradingSystemsReset>(tradingSystems_.get());
     indicatorEvents_ = std::make_unique<TIndicatorEventQueue>();
     BindSeam<IIndicatorEventQueue>(indicatorEvents_.get());
     BindSeam<ITradingStateContainer>(&tradingState_);

@@ -3,6 +3,7 @@
 #include "alerts/TradingAction.h"
 #include "alerts/TradingInstance.h"
 #include "shell/RunningTradingSystems.h"
+#include "shell/TradingSystemsReset.h"
 
 #include <cstdint>
 #include <functional>
@@ -28,7 +29,9 @@ struct TSHrecord {
 // The one owner of the running trading-system instances and the processor of their output events:
 // on the main thread each batch becomes sounds, alert lines and market orders (ProcessEvents).
 // Main thread; the records list has its own lock, held for a whole batch.
-class TTradingSystemsSet final : public TalertProcessor, public IRunningTradingSystems {
+class TTradingSystemsSet final : public TalertProcessor,
+                                 public IRunningTradingSystems,
+                                 public ITradingSystemsReset {
 public:
     TTradingSystemsSet() = default;
     TTradingSystemsSet(const TTradingSystemsSet&) = delete;
@@ -50,6 +53,7 @@ public:
     // How many instances trade now.
     int TradingCount() const;
     int RunningTradingSystemCount() const override { return TradingCount(); }
+    void ClearTradingSystems() override { Clear(); }
 
     // The trading rules: an output trades at most once per bar (and once per name and instance in
     // a batch), intra-bar only for definitions computed on every tick and only after its action's

@@ -50,6 +50,7 @@
 #include "shell/RunningTradingSystems.h"
 #include "shell/TerminalStartup.h"
 #include "shell/TradingSystemsClock.h"
+#include "shell/TradingSystemsReset.h"
 #include "shell/UserState.h"
 #include "trading/ActivityFile.h"
 #include "trading/ChartWindowsRefresh.h"
@@ -122,6 +123,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"SignalChartNotifier", Seam<ISignalChartNotifier>() != nullptr, nullptr},
             {"TradingSystemsClock", Seam<ITradingSystemsClock>() != nullptr, "the trading systems"},
             {"RunningTradingSystems", Seam<IRunningTradingSystems>() != nullptr, nullptr},
+            {"TradingSystemsReset", Seam<ITradingSystemsReset>() != nullptr, nullptr},
             {"IndicatorMru", Seam<IIndicatorMru>() != nullptr, "the indicator library"},
             {"ListWindows", Seam<IListWindows>() != nullptr, nullptr},
             {"ChartDefinitionAttach", Seam<IChartDefinitionAttach>() != nullptr, "the chart windows"},
