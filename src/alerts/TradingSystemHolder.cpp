@@ -1,8 +1,12 @@
 #include "alerts/TradingSystemHolder.h"
 
 #include "alerts/TradingStateContainer.h"
+#include "core/Dictionary.h"
 #include "core/NumberText.h"
 #include "core/Seam.h"
+#include "core/VarParser.h"
+#include "market/CandleIntervals.h"
+#include "market/InstrumentContainer.h"
 #include "script/ScriptTradingInfo.h"
 
 #include <stdexcept>
@@ -108,6 +112,19 @@ void TtradingSystemHolder::IncrementEventCount(const std::string& varName, int d
 void TtradingSystemHolder::ResetOutputs(bool full) {
     for (int i = 0; i < GetOutputCount(); ++i)
         TradingOutputs().Output(i).ResetState(full);
+}
+
+std::string TtradingSystemHolder::FormatErrorText(const std::string& message) const {
+    const std::string templ = TranslateById(
+        110030,
+        "Trading system \"%name%\" running for %instrument% %interval% %bs% generate error with message: "
+        "\"%msg%\" ! System had been stoped !");
+    const TInstrumentModel* instrument = InstrumentContainer().FindById(instrumentId_);
+    const std::string name =
+        (DefinitionCopy() ? DefinitionCopy()->SigName : SigName) + "(" + CaptionText + ")";
+    return FillTemplate(templ, {"name", "instrument", "interval", "bs", "msg"},
+                        {name, instrument ? instrument->Name() : std::string(),
+                         IntervalDisplayNameByIndex(IntervalIndexOfCode(intervalCode_)), side_, message});
 }
 
 int64_t TtradingSystemHolder::ActiveAccountId() const {

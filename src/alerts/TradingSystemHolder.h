@@ -69,6 +69,10 @@ public:
     }
     uint8_t GetRealTimeEventKind() const override { return RealTimeEventKind; }
     bool IsTradingSystem() const override { return true; }
+    // A script assertion stopped it (calculation thread): its trading stops too.
+    void Stopped() override { StopTrading(); }
+    // The stop notice of a trading system: name, market and the script's message.
+    std::string FormatErrorText(const std::string& message) const override;
     ItradingContext* ScriptTradingContext() override { return this; }
 
     // ITradingInstance

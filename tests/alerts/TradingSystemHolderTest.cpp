@@ -7,6 +7,7 @@
 #include "market/CandleIntervals.h"
 #include "market/InstrumentContainer.h"
 #include "script/BuiltinCatalogue.h"
+#include "script/DataContainers.h"
 #include "script/SignalList.h"
 #include "support/RecordedNotices.h"
 #include "support/ScopedSeam.h"
@@ -21,28 +22,15 @@ using namespace korvane;
 namespace {
 
 const std::string HolderSystemId = "{0B1C2D3E-0000-4000-8000-00000000000A}{I0000000000000009}";
+const std::string FailingSystemId = "{0B1C2D3E-0000-4000-8000-00000000000A}{I0000000000000010}";
 
 // A trading system "S1" with the outputs "Buy" and "Sell", and the accounts 1001234 and 1001235.
 class TradingSystemHolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterBuiltinFunctions();
-        const std::string folder = TradingSystemFolder();
-        std::filesystem::create_directories(folder);
-        std::string outputs;
-        for (const char* name : {"Buy", "Sell"})
-            outputs +=
-                std::string(R"(<OUTpoint VarName=")") + name +
-                R"(" Description="" Graphic="" Size="0" Color="0" LabelName="" SymbolPosition="0" LabelPosition="0"><Name><TXT>)" +
-                name + " line</TXT></Name></OUTpoint>";
-        test::WriteFile(
-            folder + "S1.radid",
-            "<?xml version=\"1.0\"?><KOTradingSystem ID=\"" + HolderSystemId +
-                "\" SaveVersion=\"20030206\"><Indicator ID=\"" + HolderSystemId +
-                "\" ShortName=\"S1\" TickCompatible=\"True\" SignalValueType=\"254\" Standard=\"0\">"
-                "<SigName><TXT>S1</TXT></SigName><ScriptText><TXT>Buy := C; Sell := O;</TXT></ScriptText>"
-                "<OUTpointList>" +
-                outputs + "</OUTpointList></Indicator></KOTradingSystem>");
+        WriteDefinition(HolderSystemId, "S1", "Buy := C; Sell := O;");
+        WriteDefinition(FailingSystemId, "S2", "Buy := error(C > 0, 'boom'); Sell := O;");
         InitSignalLibraries();
         pugi::xml_document accounts;
         ASSERT_TRUE(accounts.load_string(
@@ -50,11 +38,37 @@ protected:
             R"(<account acct_id="1001235" acct_n="D1235" balance="1000" owner_name="O" owner_id="1" trader_name="t" used_mrgn="0" base_currency="USD" status="0" type="0"/></accounts>)"));
         AccountContainer().OpenFromXML(accounts.first_child());
     }
+    static void WriteDefinition(const std::string& id, const std::string& name, const std::string& script) {
+        const std::string folder = TradingSystemFolder();
+        std::filesystem::create_directories(folder);
+        std::string outputs;
+        for (const char* output : {"Buy", "Sell"})
+            outputs +=
+                std::string(R"(<OUTpoint VarName=")") + output +
+                R"(" Description="" Graphic="" Size="0" Color="0" LabelName="" SymbolPosition="0" LabelPosition="0"><Name><TXT>)" +
+                output + " line</TXT></Name></OUTpoint>";
+        test::WriteFile(
+            folder + name + ".radid",
+            "<?xml version=\"1.0\"?><KOTradingSystem ID=\"" + id +
+                "\" SaveVersion=\"20030206\"><Indicator ID=\"" + id + "\" ShortName=\"" + name +
+                "\" TickCompatible=\"True\" SignalValueType=\"254\" Standard=\"0\"><SigName><TXT>" + name +
+                "</TXT></SigName><ScriptText><TXT>" + script + "</TXT></ScriptText><OUTpointList>" + outputs +
+                "</OUTpointList></Indicator></KOTradingSystem>");
+    }
+    // EUR/USD as instrument 5, and the intervals.
+    static void LoadMarket() {
+        pugi::xml_document pairs;
+        ASSERT_TRUE(pairs.load_string(
+            R"(<pairs><pair instrument_id="5" sort_order="1" ccy1="EUR" ccy2="USD" point_size="0.0001" buy_rate="1.2002" )"
+            R"(sell_rate="1.2000" lot_size="100000" ccy_contract="EUR" left_intr="0" right_intr="0"/></pairs>)"));
+        InstrumentContainer().OpenFromXML(pairs.first_child());
+        CreateIntervalsList();
+    }
     void TearDown() override { FreeSignalLibraries(); }
 
-    std::unique_ptr<TtradingSystemHolder> NewHolder() {
+    std::unique_ptr<TtradingSystemHolder> NewHolder(const std::string& definitionId = HolderSystemId) {
         auto holder = std::make_unique<TtradingSystemHolder>(&source, 5, 60, "B");
-        holder->SetSignal(*TradingSystemLibrary()->FindByID(HolderSystemId));
+        holder->SetSignal(*TradingSystemLibrary()->FindByID(definitionId));
         return holder;
     }
     // Restores an instance from the children of a saved element.
@@ -205,12 +219,7 @@ TEST_F(TradingSystemHolderTest, StartingARestoredTradingInstanceTradesAgainOnceP
     SetActivityLogSink(lines);
     std::vector<std::string> notices;
     test::RecordedNotices recorded(notices);
-    pugi::xml_document pairs;
-    ASSERT_TRUE(pairs.load_string(
-        R"(<pairs><pair instrument_id="5" sort_order="1" ccy1="EUR" ccy2="USD" point_size="0.0001" buy_rate="1.2002" )"
-        R"(sell_rate="1.2000" lot_size="100000" ccy_contract="EUR" left_intr="0" right_intr="0"/></pairs>)"));
-    InstrumentContainer().OpenFromXML(pairs.first_child());
-    CreateIntervalsList();
+    LoadMarket();
 
     TTradingSystemsSet set;
     const std::string savedTrading = R"(<tradingInfo acctID="1001234" acctN="D1234" amount="0.3"/>)";
@@ -237,4 +246,33 @@ TEST_F(TradingSystemHolderTest, StartingARestoredTradingInstanceTradesAgainOnceP
 
     set.Clear();
     EXPECT_EQ(set.TradingCount(), 0);
+}
+
+TEST_F(TradingSystemHolderTest, AScriptAssertionStopsTheInstanceAndItsTrading) {
+    LoadMarket();
+    std::vector<std::string> notices;
+    test::RecordedNotices recorded(notices);
+    std::vector<std::unique_ptr<Tcandle>> bars;
+    for (double close : {0.0, 1.0}) {
+        auto c = std::make_unique<Tcandle>(46000.0 + static_cast<double>(bars.size()) / 24);
+        c->Open = c->High = c->Low = c->Close = close;
+        c->Duration = 1.0 / 24;
+        if (!bars.empty()) {
+            c->Prev = bars.back().get();
+            bars.back()->Next = c.get();
+        }
+        source.Add(c.get());
+        bars.push_back(std::move(c));
+    }
+    auto holder = NewHolder(FailingSystemId);
+    holder->CompileScript();
+    holder->SetTrading(true, true);
+    holder->RunCalculation();
+    EXPECT_TRUE(holder->Failed());
+    EXPECT_FALSE(holder->IsTrading());
+    EXPECT_EQ(notices, std::vector<std::string>{
+                           "Trading system \"S2(S2)\" running for EUR/USD 1 hour B generate error "
+                           "with message: \"boom\" ! System had been stoped !"});
+    holder.reset();
+    source.Clear();
 }
