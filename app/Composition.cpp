@@ -112,6 +112,7 @@ TSubsystemConnections::~TSubsystemConnections() {
     BindSeam<IChartPropertiesDialog>(nullptr);
     WindowManager().SetChartWindowCreator(nullptr);
     WindowManager().SetWindowFactory(ChartWindowType, nullptr);
+    BindSeam<ITradingSystemsClock>(nullptr);
     BindSeam<ITradingSystemsReset>(nullptr);
     BindSeam<IRunningTradingSystems>(nullptr);
     tradingSystemEvents_.reset();
@@ -211,6 +212,7 @@ void TSubsystemConnections::ConnectAlerts() {
     BindSeam<IRunningTradingSystems>(tradingSystems_.get());
     // A login starts without the previous session's instances.
     BindSeam<ITradingSystemsReset>(tradingSystems_.get());
+    BindSeam<ITradingSystemsClock>(tradingSystems_.get());
     indicatorEvents_ = std::make_unique<TIndicatorEventQueue>();
     BindSeam<IIndicatorEventQueue>(indicatorEvents_.get());
     BindSeam<ITradingStateContainer>(&tradingState_);

@@ -3,6 +3,7 @@
 #include "alerts/TradingAction.h"
 #include "alerts/TradingInstance.h"
 #include "shell/RunningTradingSystems.h"
+#include "shell/TradingSystemsClock.h"
 #include "shell/TradingSystemsReset.h"
 
 #include <cstdint>
@@ -31,7 +32,8 @@ struct TSHrecord {
 // Main thread; the records list has its own lock, held for a whole batch.
 class TTradingSystemsSet final : public TalertProcessor,
                                  public IRunningTradingSystems,
-                                 public ITradingSystemsReset {
+                                 public ITradingSystemsReset,
+                                 public ITradingSystemsClock {
 public:
     TTradingSystemsSet() = default;
     TTradingSystemsSet(const TTradingSystemsSet&) = delete;
@@ -54,6 +56,8 @@ public:
     int TradingCount() const;
     int RunningTradingSystemCount() const override { return TradingCount(); }
     void ClearTradingSystems() override { Clear(); }
+    // The once-a-second tick after login has nothing to do.
+    void EverySecond() override {}
 
     // The trading rules: an output trades at most once per bar (and once per name and instance in
     // a batch), intra-bar only for definitions computed on every tick and only after its action's

@@ -121,7 +121,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
         ExpectConnected({
             {"UserState", Seam<IUserState>() != nullptr, nullptr},
             {"SignalChartNotifier", Seam<ISignalChartNotifier>() != nullptr, nullptr},
-            {"TradingSystemsClock", Seam<ITradingSystemsClock>() != nullptr, "the trading systems"},
+            {"TradingSystemsClock", Seam<ITradingSystemsClock>() != nullptr, nullptr},
             {"RunningTradingSystems", Seam<IRunningTradingSystems>() != nullptr, nullptr},
             {"TradingSystemsReset", Seam<ITradingSystemsReset>() != nullptr, nullptr},
             {"IndicatorMru", Seam<IIndicatorMru>() != nullptr, "the indicator library"},
