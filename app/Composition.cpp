@@ -2,6 +2,7 @@
 #include "SeamTable.h"
 
 #include "alerts/IndicatorEventQueue.h"
+#include "alerts/TradingSystemsSet.h"
 #include "chart/GraphicsScreen.h"
 #include "chart/SignalHolder.h"
 #include "chartwin/ChartWindow.h"
@@ -120,6 +121,12 @@ TSubsystemConnections::~TSubsystemConnections() {
     BindSeam<IChartPropertiesDialog>(nullptr);
     WindowManager().SetChartWindowCreator(nullptr);
     WindowManager().SetWindowFactory(ChartWindowType, nullptr);
+    BindSeam<ITradingSystemsClock>(nullptr);
+    BindSeam<ITradingSystemsReset>(nullptr);
+    BindSeam<IRunningTradingSystems>(nullptr);
+    tradingSystemEvents_.reset();
+    tradingSystems_.reset();
+    BindSeam<ITradingSystemDefinitions>(nullptr);
     BindSeam<ITradingStateView>(nullptr);
     BindSeam<ITradingStateContainer>(nullptr);
     BindSeam<IIndicatorEventQueue>(nullptr);
@@ -203,8 +210,18 @@ void TSubsystemConnections::ConnectScripts() {
 }
 
 // The running indicators' output events queue for the indicator orders. The positions' summary
-// rebuilds, after each recompute, the position states that the trading-system scripts read.
+// rebuilds, after each recompute, the position states that the trading-system scripts read. The
+// trading-system library makes its definitions here, so their outputs keep their actions. The
+// trading-systems set turns its instances' output events into alerts and orders, and tells the
+// tray how many trade.
 void TSubsystemConnections::ConnectAlerts() {
+    BindSeam<ITradingSystemDefinitions>(&tradingSystemDefinitions_);
+    tradingSystems_ = std::make_unique<TTradingSystemsSet>();
+    tradingSystemEvents_ = std::make_unique<TalertQueue>(tradingSystems_.get(), "TradingSystemEventQueue");
+    BindSeam<IRunningTradingSystems>(tradingSystems_.get());
+    // A login starts without the previous session's instances.
+    BindSeam<ITradingSystemsReset>(tradingSystems_.get());
+    BindSeam<ITradingSystemsClock>(tradingSystems_.get());
     indicatorEvents_ = std::make_unique<TIndicatorEventQueue>();
     BindSeam<IIndicatorEventQueue>(indicatorEvents_.get());
     BindSeam<ITradingStateContainer>(&tradingState_);

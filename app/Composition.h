@@ -2,6 +2,7 @@
 #include "ProgramOptionEditors.h"
 #include "SeamAdapters.h"
 #include "alerts/TradingStateContainer.h"
+#include "alerts/TradingSystem.h"
 #include "chartwin/ChartWindowsRefresh.h"
 #include "dialogs/ChartObjectDialogs.h"
 #include "grids/ui/ListWindows.h"
@@ -23,6 +24,8 @@ class TfrmSplashForResize;
 class TStaiesInfoWND;
 class TScaleOptionsDialog;
 class TIndicatorEventQueue;
+class TTradingSystemsSet;
+class TalertQueue;
 
 // The connections that need no window of the terminal's own: the trade requests as the order
 // dialogs' and grids' sender, the notices, the options tree's handlers and the general dialog's
@@ -49,7 +52,10 @@ private:
     std::unique_ptr<TRemoveOrderConfirmation> removalConfirmation_;
     std::unique_ptr<TScriptMarketFacts> scriptFacts_;
     std::unique_ptr<TIndicatorEventQueue> indicatorEvents_;
+    std::unique_ptr<TTradingSystemsSet> tradingSystems_;
+    std::unique_ptr<TalertQueue> tradingSystemEvents_;
     TTradingStateContainer tradingState_;
+    TTradingSystemDefinitions tradingSystemDefinitions_;
     std::unique_ptr<TSettingUpdateNotify> settingNotices_;
     TInformationWindowNotices informationNotices_;
     TProcessActivityFile activityFile_;

@@ -45,6 +45,7 @@
 #include "shell/NavigatorInterface.h"
 #include "shell/RunningTradingSystems.h"
 #include "shell/TradingSystemsClock.h"
+#include "shell/TradingSystemsReset.h"
 #include "shell/UserState.h"
 #include "trading/ActivityFile.h"
 #include "trading/ChartWindowsRefresh.h"
@@ -95,6 +96,7 @@ std::vector<TSeamState> SeamStates() {
         State<IIndicatorMru>("IIndicatorMru"),
         State<ITradingSystemsClock>("ITradingSystemsClock"),
         State<IRunningTradingSystems>("IRunningTradingSystems"),
+        State<ITradingSystemsReset>("ITradingSystemsReset"),
         State<IAutoTradingSystems>("IAutoTradingSystems"),
         State<IChartDefinitionAttach>("IChartDefinitionAttach"),
         State<IIndicatorEventQueue>("IIndicatorEventQueue"),

@@ -50,6 +50,7 @@
 #include "shell/RunningTradingSystems.h"
 #include "shell/TerminalStartup.h"
 #include "shell/TradingSystemsClock.h"
+#include "shell/TradingSystemsReset.h"
 #include "shell/UserState.h"
 #include "trading/ActivityFile.h"
 #include "trading/ChartWindowsRefresh.h"
@@ -120,8 +121,9 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
         ExpectConnected({
             {"UserState", Seam<IUserState>() != nullptr, nullptr},
             {"SignalChartNotifier", Seam<ISignalChartNotifier>() != nullptr, nullptr},
-            {"TradingSystemsClock", Seam<ITradingSystemsClock>() != nullptr, "the trading systems"},
-            {"RunningTradingSystems", Seam<IRunningTradingSystems>() != nullptr, "the trading systems"},
+            {"TradingSystemsClock", Seam<ITradingSystemsClock>() != nullptr, nullptr},
+            {"RunningTradingSystems", Seam<IRunningTradingSystems>() != nullptr, nullptr},
+            {"TradingSystemsReset", Seam<ITradingSystemsReset>() != nullptr, nullptr},
             {"IndicatorMru", Seam<IIndicatorMru>() != nullptr, "the indicator library"},
             {"ListWindows", Seam<IListWindows>() != nullptr, nullptr},
             {"ChartDefinitionAttach", Seam<IChartDefinitionAttach>() != nullptr, "the chart windows"},
@@ -131,7 +133,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
         ExpectConnected({
             {"AutoTradingSystems", Seam<IAutoTradingSystems>() != nullptr, "the trading systems"},
             {"ChartTradingSystems", Seam<IChartTradingSystems>() != nullptr, "the trading systems"},
-            {"TradingSystemDefinitions", Seam<ITradingSystemDefinitions>() != nullptr, "the trading systems"},
+            {"TradingSystemDefinitions", Seam<ITradingSystemDefinitions>() != nullptr, nullptr},
             {"OrderRequests", Seam<IOrderRequests>() != nullptr, nullptr},
             {"TradeOrderRequests", Seam<ITradeOrderRequests>() != nullptr, nullptr},
             {"PositionCloseRequests", Seam<IPositionCloseRequests>() != nullptr, nullptr},
