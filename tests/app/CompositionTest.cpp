@@ -241,10 +241,12 @@ TEST(Composition, TheReadmeSeamTableAndTheCodeAgree) {
         if (!entry.is_regular_file())
             continue;
         const std::string text = FileText(entry.path());
-        for (std::sregex_iterator it(text.begin(), text.end(), read), end; it != end; ++it)
-            if ((*it)[1] != "Interface")
+        for (std::sregex_iterator it(text.begin(), text.end(), read), end; it != end; ++it) {
+            if ((*it)[1] != "Interface") {
                 EXPECT_TRUE(code.count((*it)[1])) << (*it)[1] << ", read in " << entry.path().string()
                                                   << ", is not listed in app/SeamTable.cpp";
+            }
+        }
         for (std::sregex_iterator it(text.begin(), text.end(), bind), end; it != end; ++it)
             ADD_FAILURE() << entry.path().string() << " binds " << (*it)[1] << ": bind it in app/Composition.cpp";
     }
