@@ -20,6 +20,7 @@
 #include "core/FloatText.h"
 #include "core/NumberText.h"
 #include "core/XMLUtils.h"
+#include "market/CandleIntervals.h"
 
 #include <algorithm>
 #include <functional>
@@ -39,7 +40,9 @@ void TGrFrameSet::SaveToXML(pugi::xml_node node) const {
     WriteIntAttr(params, "positionDisplayMode", TradeLineSettings.DisplayMode);
     WriteIntAttr(params, "LocalcndlZazor", LocalcndlZazor);
     WriteIntAttr(params, "defaultSetings", DefaultSettings ? 1 : 0);
+    WriteIntAttr(params, "HigestTimeInterval", GetHighestTimeInterval());
     WriteIntAttr(params, "ShowCross", crossHairOn_ ? 1 : 0);
+    IntervalsList().SaveToXML(params);
     vertLines_->SaveMembers(node.append_child("vertLines"), model_ ? model_->Corrector() : nullptr);
     pugi::xml_node frames = node.append_child("Frames");
     for (int i = 0; i < GetPaneCount(); ++i)
@@ -66,10 +69,12 @@ void TGrFrameSet::LoadFromXML(const pugi::xml_node& node) {
             ReadAttr(params, "accountID", account);
             TradeLineSettings.AllAccounts = account != SelectedAccountsKey;
             TradeLineSettings.DisplayMode = ReadIntAttrDef(params, "positionDisplayMode", 0);
-            LocalcndlZazor = ReadIntAttrDef(params, "LocalcndlZazor", LocalcndlZazor);
-            DefaultSettings = ReadIntAttr(params, "defaultSetings") != 0;
             if (params.attribute("ShowCross"))
                 SetCrossHairOn(ReadIntAttr(params, "ShowCross") != 0);
+            IntervalsList().LoadFromXML(params);
+            LoadHighestTimeInterval(params);
+            LocalcndlZazor = ReadIntAttrDef(params, "LocalcndlZazor", LocalcndlZazor);
+            DefaultSettings = ReadIntAttr(params, "defaultSetings") != 0;
         } catch (const std::exception& e) {
             LogFailure("reading the chart body's \"params\"", e);
         }
@@ -84,12 +89,17 @@ void TGrFrameSet::LoadFromXML(const pugi::xml_node& node) {
     }
 }
 
-void TGrFrameSet::ApplyProgramOptions() {
-    properties_.CaptureGlobals();
-    if (window_)
-        window_->ApplyStatusLineSetting();
-    ApplyRulerSizes();
-    RepaintPanes();
+// -2 is written by a window rebuilt for another interval: the new window keeps what its interval
+// remembers. Files without the attribute get the window interval's default.
+void TGrFrameSet::LoadHighestTimeInterval(const pugi::xml_node& params) {
+    if (!params.attribute("HigestTimeInterval")) {
+        const int windowInterval = window_ ? window_->Interval() : (model_ ? model_->Interval() : 0);
+        SetHighestTimeInterval(DefaultHigherInterval(windowInterval));
+        return;
+    }
+    const int code = ReadIntAttr(params, "HigestTimeInterval");
+    if (code != NotSetHighestInterval)
+        SetHighestTimeInterval(code);
 }
 
 pugi::xml_node FindFrameNodeByUniqueId(const pugi::xml_node& frames, double uniqueId) {

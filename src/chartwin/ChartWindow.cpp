@@ -135,7 +135,7 @@ void TGraphBase_Window::InitChart(int32_t instrumentId, int32_t intervalCode, co
         KOInternalMessageHolder().PostTo(chartflag::NewRates, MailboxTarget(), 0);
     };
     body_->SetChartModel(model_.get());
-    body_->RebuildToolbarMenus();
+    body_->SetInstrument(instrumentId);
 
     auto contents = std::make_unique<TLogicalLayerSet>();
     contents->Layers = &layers_;
@@ -147,6 +147,7 @@ void TGraphBase_Window::InitChart(int32_t instrumentId, int32_t intervalCode, co
     ApplyStatusLineSetting();
     if (!loading_)
         pricePane->ToggleAutoSize();
+    body_->ApplyWindowInterval(intervalCode);
 }
 
 void TGraphBase_Window::FillRateBoxes() {

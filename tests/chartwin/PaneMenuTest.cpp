@@ -17,6 +17,7 @@
 #include "chartwin/TradeLineLooks.h"
 #include "core/ChartUpdateFlags.h"
 #include "core/DateTime.h"
+#include "market/CandleIntervals.h"
 #include "market/MarketFixture.h"
 #include "market/OrderListModel.h"
 #include "settings/DrawingGlobals.h"
@@ -173,11 +174,35 @@ TEST_F(PaneMenuTest, HiLoSubmenuHoldsOnlyNoneAtTheHighestInterval) {
     auto menu = BuildPaneMenu(Price(), {300, 100});
     QAction* item = PaneMenuItem(*menu, "HiLowIntervalItem");
     ASSERT_TRUE(item->isVisible());
-    const QList<QAction*> entries = item->menu()->actions();
+    QList<QAction*> entries = item->menu()->actions();
     ASSERT_EQ(entries.size(), 1);
     EXPECT_EQ(entries[0]->text(), "None");
+    // A month chart starts with the day, which ranks below it and is not offered.
+    EXPECT_FALSE(entries[0]->isChecked());
+    EXPECT_EQ(item->text(), "Hi/Lo interval");
+    entries[0]->trigger();
+    menu = BuildPaneMenu(Price(), {300, 100});
+    item = PaneMenuItem(*menu, "HiLowIntervalItem");
+    entries = item->menu()->actions();
+    ASSERT_EQ(entries.size(), 1);
     EXPECT_TRUE(entries[0]->isChecked());
     EXPECT_EQ(item->text(), "Hi/Lo interval (None)");
+}
+
+TEST_F(PaneMenuTest, AHiLoChoiceIsTheChartsHighestIntervalAndIsSaved) {
+    SetIntervalFlag(24);
+    SetIntervalFlag(7);
+    Open(60);
+    auto menu = BuildPaneMenu(Price(), {300, 100});
+    QAction* week = PaneMenuItem(*menu, "HiLowIntervalItem")->menu()->findChild<QAction*>("HiLo_7");
+    ASSERT_NE(week, nullptr);
+    week->trigger();
+    EXPECT_EQ(window->ChartModel()->HighLowInterval(), 7) << "what the high and low lines read";
+    menu = BuildPaneMenu(Price(), {300, 100});
+    EXPECT_TRUE(PaneMenuItem(*menu, "HiLowIntervalItem")->menu()->findChild<QAction*>("HiLo_7")->isChecked());
+    pugi::xml_document doc;
+    const pugi::xml_node node = window->SavePlacementToXML(doc.append_child("Desktop"));
+    EXPECT_EQ(node.child("FrameList").child("params").attribute("HigestTimeInterval").as_int(), 7);
 }
 
 TEST_F(PaneMenuTest, MenuLineBlinksUntilThePopupCloses) {
