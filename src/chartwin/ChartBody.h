@@ -97,6 +97,10 @@ public:
     TGridDescriptor& TimeAxis() { return timeAxis_; }
     TGrScrollBar& TimeScrollBar() { return timeScrollBar_; }
     TLayerSet& Layers() { return layers_; }
+    // The navigator's "Layers" node lists the chart's layers but "Default" while its window is
+    // active (the navigator's tree shown), and none after.
+    void LayersToNavigator();
+    void ClearNavigatorLayers();
     TChartsPropertyHolder& Properties() override { return properties_; }
     // Whose trades and orders the price pane shows, and how.
     TTradeLineSettings TradeLineSettings;
@@ -170,6 +174,9 @@ public:
     void ZoomInPrice();
     void ZoomOutPrice();
     void SetAutoScroll(bool on);
+    // The chart's own auto-scroll setting ("Autoscroll"), which a loaded chart starts with.
+    bool GetAutoScrollSetting() const;
+    void SetAutoScrollSetting(bool on);
     // Every pane shows the grid, or none does, opposite to the price pane now.
     void ToggleGrid() {
         ShowGrid = !ShowGrid;
@@ -233,6 +240,8 @@ public:
     // The highest interval remembered for the window's interval (its default when unknown),
     // normalised; after the window was initialised or loaded.
     void ApplyWindowInterval(int windowInterval);
+    // Integer setting: the scroll panel shows.
+    static constexpr int ScrollPanelVisible = 59;
     // Written as the highest interval into a rebuilt window's copy: the new window keeps its own.
     static constexpr int NotSetHighestInterval = -2;
     // Set on the indicator orders' events of the panes; kept until those orders exist.
@@ -400,6 +409,7 @@ private:
     int chartLeft_ = 0, chartRight_ = 0;
     bool arranging_ = false;
     bool crossHairOn_ = false;
+    bool layersInNavigator_ = false;
     QPointer<QWidget> hovered_; // a TGrFrame
     void CreateToolSelector();
     void LoadHighestTimeInterval(const pugi::xml_node& params);

@@ -1,14 +1,15 @@
-// The chart body's small settings: the program-wide chart settings it follows, its instrument and
-// the higher interval whose high and low the price pane shows.
+// The chart body's small settings: the program-wide chart settings it follows, its instrument,
+// the higher interval whose high and low the price pane shows, and its layers in the navigator.
 #include "chart/GraphicsScreen.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartWindow.h"
 #include "market/CandleIntervals.h"
+#include "shell/NavigatorLayerNodes.h"
 
 namespace korvane {
 
 namespace {
-constexpr int ScrollPanelVisible = 59; // integer setting: the scroll panel shows
+constexpr int AutoscrollSetting = 204; // integer setting: 1 the chart scrolls to new bars
 } // namespace
 
 void TGrFrameSet::ApplyProgramOptions() {
@@ -28,6 +29,14 @@ void TGrFrameSet::SetInstrument(int32_t instrumentId) {
     RebuildToolbarMenus();
 }
 
+bool TGrFrameSet::GetAutoScrollSetting() const {
+    return properties_.Integers[AutoscrollSetting] != 0;
+}
+
+void TGrFrameSet::SetAutoScrollSetting(bool on) {
+    properties_.Integers[AutoscrollSetting] = on ? 1 : 0;
+}
+
 int TGrFrameSet::GetHighestTimeInterval() const {
     return model_ ? model_->HighLowInterval() : 24;
 }
@@ -44,6 +53,23 @@ void TGrFrameSet::SetHighestTimeInterval(int code) {
 void TGrFrameSet::ApplyWindowInterval(int windowInterval) {
     SetHighestTimeInterval(IntervalsList().GetHigher(windowInterval));
     SetHighestTimeInterval(IntervalsList().HigherOf(windowInterval, GetHighestTimeInterval()));
+}
+
+void TGrFrameSet::LayersToNavigator() {
+    INavigatorLayerNodes* nodes = NavigatorLayerNodes();
+    if (!nodes || !nodes->LayerTreeVisible())
+        return;
+    nodes->AddLayerNodes([this](ITreeBrowserView& view, TTreeNode* parent) { layers_.AddToTree(view, parent); });
+    layersInNavigator_ = true;
+}
+
+void TGrFrameSet::ClearNavigatorLayers() {
+    // The nodes refer to this body's layers: they go even while the tree is hidden.
+    if (!layersInNavigator_)
+        return;
+    layersInNavigator_ = false;
+    if (INavigatorLayerNodes* nodes = NavigatorLayerNodes())
+        nodes->ClearLayerNodes();
 }
 
 } // namespace korvane

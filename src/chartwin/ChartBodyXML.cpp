@@ -87,6 +87,12 @@ void TGrFrameSet::LoadFromXML(const pugi::xml_node& node) {
             LogFailure("reading the chart's vertical lines", e);
         }
     }
+    // What the chart's own settings say about the scroll panel and auto-scroll.
+    if (const TGrFrame* price = GetPricePane())
+        SetScrollPanelVisible(price->GetChartInt(ScrollPanelVisible) != 0);
+    timeAxis_.Autoscroll = GetAutoScrollSetting();
+    if (!timeAxis_.Autoscroll)
+        SetAutoScroll(false);
 }
 
 // -2 is written by a window rebuilt for another interval: the new window keeps what its interval

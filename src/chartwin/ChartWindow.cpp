@@ -488,6 +488,16 @@ void TGraphBase_Window::StopMenuLine() {
         delete line;
 }
 
+void TGraphBase_Window::ActivateManaged() {
+    if (body_)
+        body_->LayersToNavigator();
+}
+
+void TGraphBase_Window::DeactivateManaged() {
+    if (body_)
+        body_->ClearNavigatorLayers();
+}
+
 void TGraphBase_Window::ReloadChartOptions() {
     if (body_ && body_->DefaultSettings)
         body_->ApplyProgramOptions();

@@ -95,6 +95,9 @@ public:
     pugi::xml_node ChartWindowSnapshot() const { return snapshot_; }
 
     // IManagedWindow
+    // The navigator lists the chart's layers while the window is active.
+    void ActivateManaged() override;
+    void DeactivateManaged() override;
     // The body's objects of that class take the new class defaults.
     void ApplyClassDefaults(const std::string& className) override;
     pugi::xml_node SavePlacementToXML(pugi::xml_node parent) override;

@@ -120,3 +120,18 @@ TEST_F(BodySettings, OnlyAChartThatFollowsTheProgramSettingsTakesThemAgain) {
     EXPECT_EQ(body.Properties().Integers[PriceScaleWidth], 73);
     EXPECT_TRUE(body.ScrollPanel()->isHidden()) << "the program hides the scroll panel";
 }
+
+TEST_F(BodySettings, TheChartsOwnScrollPanelAndAutoScrollSettingsComeBack) {
+    for (const int on : {0, 1}) {
+        TGraphBase_Window& saved = Open(60);
+        saved.Body()->Properties().Integers[TGrFrameSet::ScrollPanelVisible] = on;
+        saved.Body()->SetAutoScrollSetting(on != 0);
+        pugi::xml_document doc;
+        const pugi::xml_node node = saved.SavePlacementToXML(doc.append_child("Desktop"));
+        TGraphBase_Window loaded;
+        loaded.LoadPlacementFromXML(node);
+        EXPECT_EQ(loaded.Body()->ScrollPanel()->isHidden(), on == 0);
+        EXPECT_EQ(loaded.Body()->TimeAxis().Autoscroll, on != 0);
+        EXPECT_EQ(loaded.AutoScrollOn(), on != 0);
+    }
+}
