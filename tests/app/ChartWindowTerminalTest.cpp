@@ -32,6 +32,17 @@ bool Listed(const TGraphBase_Window* window) {
             return true;
     return false;
 }
+// A logged-in terminal with a five-minute chart opened from a desktop node and listed.
+class ChartTerminal : public Terminal {
+protected:
+    TGraphBase_Window* OpenListedChart(TTerminalStartup& terminal, const char* side) {
+        StartAndLogInAsDemo(terminal);
+        if (!PumpUntil([] { return ShellFlags().DesktopReady; }))
+            return nullptr;
+        TGraphBase_Window* chart = OpenChartFromNode(5, side);
+        return chart && PumpUntil([&] { return Listed(chart); }) ? chart : nullptr;
+    }
+};
 } // namespace
 
 TEST_F(Terminal, ADesktopChartNodeOpensAFiveMinuteBidChartWithItsHistory) {
@@ -119,14 +130,11 @@ TEST_F(Terminal, AChartNodeOfTheNavigatorOpensItsChartOrBringsItForward) {
     EXPECT_EQ(reopened->ChartType(), 0);
 }
 
-TEST_F(Terminal, TheNavigatorsCrossHairButtonTogglesTheActiveChartsCrossHair) {
+TEST_F(ChartTerminal, TheNavigatorsCrossHairButtonTogglesTheActiveChartsCrossHair) {
     TTerminalStartup terminal;
     TTerminalComposition composition;
-    StartAndLogInAsDemo(terminal);
-    ASSERT_TRUE(PumpUntil([] { return ShellFlags().DesktopReady; }));
-    TGraphBase_Window* chart = OpenChartFromNode(5, "S");
+    TGraphBase_Window* chart = OpenListedChart(terminal, "S");
     ASSERT_NE(chart, nullptr);
-    ASSERT_TRUE(PumpUntil([&] { return Listed(chart); }));
     WindowManager().ActivateManagedWindow(chart);
     QAction* button = terminal.NavigatorWindow()->ActionByName("CrossHair_TBItem");
     QAction* own = chart->Body()->findChild<QAction*>("ShowCrossHairTBItem");
@@ -143,14 +151,11 @@ TEST_F(Terminal, TheNavigatorsCrossHairButtonTogglesTheActiveChartsCrossHair) {
     EXPECT_EQ(terminal.Shutdown(), 0);
 }
 
-TEST_F(Terminal, TheActiveChartListsItsLayersUnderTheNavigatorsLayersNode) {
+TEST_F(ChartTerminal, TheActiveChartListsItsLayersUnderTheNavigatorsLayersNode) {
     TTerminalStartup terminal;
     TTerminalComposition composition;
-    StartAndLogInAsDemo(terminal);
-    ASSERT_TRUE(PumpUntil([] { return ShellFlags().DesktopReady; }));
-    TGraphBase_Window* chart = OpenChartFromNode(5, "S");
+    TGraphBase_Window* chart = OpenListedChart(terminal, "S");
     ASSERT_NE(chart, nullptr);
-    ASSERT_TRUE(PumpUntil([&] { return Listed(chart); }));
     QTreeWidget& tree = *terminal.NavigatorWindow()->TradingTree();
     ASSERT_TRUE(tree.isVisible());
     QTreeWidgetItem* layers = tree.findItems("Layers", Qt::MatchExactly).first();
