@@ -59,7 +59,8 @@ void TGrFrameSet::LayersToNavigator() {
     INavigatorLayerNodes* nodes = NavigatorLayerNodes();
     if (!nodes || !nodes->LayerTreeVisible())
         return;
-    nodes->AddLayerNodes([this](ITreeBrowserView& view, TTreeNode* parent) { layers_.AddToTree(view, parent); });
+    nodes->AddLayerNodes(
+        [this](ITreeBrowserView& view, TTreeNode* parent) { layers_.AddToTree(view, parent); });
     layersInNavigator_ = true;
 }
 

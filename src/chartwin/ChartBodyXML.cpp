@@ -1,10 +1,10 @@
 // The chart body's "FrameList" element: the chart's own settings, the body's parameters and one
 // element per pane ("Frames"/"Frame<i>"/"grRrame"), with the pane's Sell/Buy boxes.
+#include "chart/CandleView.h"
 #include "chart/GraphicsScreen.h"
 #include "chart/GraphicsSet.h"
-#include "chart/CandleView.h"
-#include "chart/Layers.h"
 #include "chart/LabeledLines.h"
+#include "chart/Layers.h"
 #include "chart/LogicalLayers.h"
 #include "chart/OrderLines.h"
 #include "chart/SignalHolder.h"
@@ -12,8 +12,8 @@
 #include "chart/VGridDescr.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
-#include "chartwin/PaneHost.h"
 #include "chartwin/ChartWindow.h"
+#include "chartwin/PaneHost.h"
 #include "chartwin/PaneOverlays.h"
 #include "chartwin/TradeLineLooks.h"
 #include "core/DetailedLog.h"

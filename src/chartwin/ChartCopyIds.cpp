@@ -53,11 +53,13 @@ void ExchangeTradingSystemIds(pugi::xml_node window, const std::vector<std::stri
             pugi::xml_node pane = frame.child("grRrame");
             const int kind = PaneKind(pane);
             if (kind == TradingSystemPane) {
-                if (const std::string* id = Exchanged(pane.attribute("TSIndicatorOutPutTSID").value(), oldIds, newIds))
+                if (const std::string* id =
+                        Exchanged(pane.attribute("TSIndicatorOutPutTSID").value(), oldIds, newIds))
                     WriteAttr(pane, "TSIndicatorOutPutTSID", *id);
             } else if (kind == PricePane) {
                 for (pugi::xml_node group : pane.child("UserObjects").child("TSGroups").children())
-                    if (const std::string* id = Exchanged(group.attribute("InstanceUniqueID").value(), oldIds, newIds))
+                    if (const std::string* id =
+                            Exchanged(group.attribute("InstanceUniqueID").value(), oldIds, newIds))
                         WriteAttr(group, "InstanceUniqueID", *id);
             }
         }

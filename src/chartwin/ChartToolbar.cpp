@@ -235,8 +235,11 @@ void TGrFrameSet::BuildChartSubmenus(QToolBar& bar) {
                        else
                            QObject::connect(item, &QAction::triggered, item, [later, code = type.Code] {
                                // Only point & figure and Renko charts lose the indicator orders.
-                               later([code](auto& w) { w.SetGraphType(code, TGraphBase_Window::TChangeCheck::AlreadyAsked); },
-                                     code != 6 && code != 8);
+                               later(
+                                   [code](auto& w) {
+                                       w.SetGraphType(code, TGraphBase_Window::TChangeCheck::AlreadyAsked);
+                                   },
+                                   code != 6 && code != 8);
                            });
                    }
                });

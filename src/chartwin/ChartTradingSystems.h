@@ -30,8 +30,9 @@ public:
     struct TRebuilt {
         std::vector<std::string> Ids, Names;
     };
-    virtual TRebuilt RebuildTradingSystemsForChart(const std::vector<std::string>& ids, const std::string& side,
-                                                   int32_t interval, int32_t instrumentId) = 0;
+    virtual TRebuilt RebuildTradingSystemsForChart(const std::vector<std::string>& ids,
+                                                   const std::string& side, int32_t interval,
+                                                   int32_t instrumentId) = 0;
 };
 
 // The names as one comma-delimited text, each name once in its first place; a name holding a

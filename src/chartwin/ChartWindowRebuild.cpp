@@ -156,7 +156,8 @@ TGraphBase_Window* TGraphBase_Window::SetGraphType(int type, TChangeCheck check)
     }
     // The old window removes its trading systems as it closes: a running one must not end
     // unasked. Point & figure and Renko charts lose the indicator orders too.
-    if (check == TChangeCheck::Ask && body_ && !body_->CanChangeChart(type != PointAndFigure && type != Renko))
+    if (check == TChangeCheck::Ask && body_ &&
+        !body_->CanChangeChart(type != PointAndFigure && type != Renko))
         return this;
     return RebuildForType(type);
 }
@@ -188,8 +189,8 @@ TGraphBase_Window* TGraphBase_Window::RebuildForType(int type) {
             created = ChartWindowOf(WindowManager().CreateWindowFromNode(snapshot_));
         } else {
             // A special chart shows the same side as the chart it replaces.
-            created = ChartWindowOf(
-                WindowManager().CreateChartWindow(instrumentId_, interval_, model_ ? model_->Side() : side_, type));
+            created = ChartWindowOf(WindowManager().CreateChartWindow(instrumentId_, interval_,
+                                                                      model_ ? model_->Side() : side_, type));
             if (created) {
                 if (created->isMinimized())
                     created->showNormal();

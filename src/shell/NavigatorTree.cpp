@@ -10,8 +10,8 @@
 #include "server/ServerList.h"
 #include "server/Services.h"
 #include "server/TradingSession.h"
-#include "shell/BaseWindow.h"
 #include "settings/TreePrList.h"
+#include "shell/BaseWindow.h"
 #include "shell/ChartDefinitionAttach.h"
 #include "shell/NavigatorMenus.h"
 #include "shell/WindowManager.h"
@@ -149,7 +149,8 @@ void TNavigatorTree::AddLayerNodes(const std::function<void(ITreeBrowserView&, T
         add(*this, nullptr);
 }
 
-TTreeNode* TNavigatorTree::AddChildNode(TTreeNode* parent, const std::string& text, TTreeBrowserObject* data) {
+TTreeNode* TNavigatorTree::AddChildNode(TTreeNode* parent, const std::string& text,
+                                        TTreeBrowserObject* data) {
     auto* under = parent ? static_cast<TItemNode*>(parent)->Item() : layersNode_;
     if (!under)
         return nullptr;

@@ -51,7 +51,10 @@ int InstrumentImage(const std::string& name);
 // action; a node opens or closes only by a click on it or its button, never by a key. Chart and
 // study nodes do nothing until chart windows exist. The active chart lists its layers under the
 // "Layers" node; a click on one runs the layer's own click. Main thread.
-class TNavigatorTree : public QObject, private IEventWaiter, public INavigatorLayerNodes, private ITreeBrowserView {
+class TNavigatorTree : public QObject,
+                       private IEventWaiter,
+                       public INavigatorLayerNodes,
+                       private ITreeBrowserView {
     Q_OBJECT
 public:
     TNavigatorTree(QTreeWidget& tree, TNavigatorMenus& menus);

@@ -50,9 +50,9 @@ TEST_F(BodySettings, TheHighestIntervalIsKeptAboveTheChartsIntervalElseItsDefaul
         {30, 240, 240}, // ranked above the chart's interval
         {30, 5, 24},    // not: the day
         {24, 5, 7},     // on a day chart the week
-        {24, 31, 31},
-        {7, 24, -1}, // on a week chart none
-        {60, -1, -1},
+        {24, 31, 31},   // the month ranks above the day
+        {7, 24, -1},    // on a week chart none
+        {60, -1, -1},   // none stays none
     };
     for (const Case& c : cases) {
         TGrFrameSet& body = *Open(c.interval).Body();
@@ -69,9 +69,12 @@ TEST_F(BodySettings, AChartReadsItsHighestIntervalOrTheDefaultOfItsInterval) {
         std::optional<int> saved;
         int expected;
     } cases[] = {
-        {7, std::nullopt, -1}, {24, std::nullopt, 7}, {30, std::nullopt, 24},
-        {24, 5, 7},            {30, 240, 240},
-        {30, -2, 120}, // not set: what the chart had stays
+        {7, std::nullopt, -1},  // an older file: the interval's default
+        {24, std::nullopt, 7},  // the day's default
+        {30, std::nullopt, 24}, // any other interval's
+        {24, 5, 7},             // normalised for the interval
+        {30, 240, 240},         // kept
+        {30, -2, 120},          // not set: what the chart had stays
     };
     for (const Case& c : cases) {
         TGrFrameSet& body = *Open(c.interval).Body();

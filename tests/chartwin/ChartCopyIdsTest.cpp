@@ -37,7 +37,11 @@ constexpr double IdTolerance = 1e-9;
 struct CopyIds : ::testing::Test {
     CopyIds() { EXPECT_TRUE(doc.load_string(CopyWithTradingSystems)); }
     pugi::xml_node Pane(int i) {
-        return window().child("FrameList").child("Frames").child(("Frame" + std::to_string(i)).c_str()).child("grRrame");
+        return window()
+            .child("FrameList")
+            .child("Frames")
+            .child(("Frame" + std::to_string(i)).c_str())
+            .child("grRrame");
     }
     pugi::xml_node window() { return doc.child("Window"); }
     std::string Group(int i) {
@@ -63,7 +67,8 @@ TEST_F(CopyIds, ARebuildNamesTheNewInstancesInTheOutputPaneAndThePricePanesGroup
     EXPECT_EQ(Group(0), "B");
     EXPECT_EQ(Group(1), "X") << "not an id of the rebuild";
     EXPECT_STREQ(Pane(2).attribute("TSIndicatorOutPutTSID").value(), "A") << "not an output pane";
-    EXPECT_STREQ(Holder(0).attribute("sInstanceUniqueID").value(), "A") << "the holders are the instances' own";
+    EXPECT_STREQ(Holder(0).attribute("sInstanceUniqueID").value(), "A")
+        << "the holders are the instances' own";
 
     // A shorter list of new ids leaves the ids without a partner as they were.
     ExchangeTradingSystemIds(window(), {"B", "X"}, {"C"});
@@ -92,8 +97,11 @@ TEST_F(CopyIds, ACloneGivesPanesIdsTenMillisecondsApartAndTheIndicatorsFollow) {
     EXPECT_NEAR(StrToFloatAnySep(window().attribute("CandleFrameUniqueID").value()), start, IdTolerance);
     const pugi::xml_node top = window().child("GraphicsScreen").child("SignalContainer").child("I");
     const pugi::xml_node child = top.child("Childs").first_child();
-    EXPECT_NEAR(StrToFloatAnySep(top.attribute("FrameUniqueID").value()), start + 20.0 / MsPerDay, IdTolerance);
-    EXPECT_NEAR(StrToFloatAnySep(child.attribute("FrameUniqueID").value()), start + 20.0 / MsPerDay, IdTolerance)
+    EXPECT_NEAR(StrToFloatAnySep(top.attribute("FrameUniqueID").value()), start + 20.0 / MsPerDay,
+                IdTolerance);
+    EXPECT_NEAR(StrToFloatAnySep(child.attribute("FrameUniqueID").value()), start + 20.0 / MsPerDay,
+                IdTolerance)
         << "a decimal comma names the same pane";
-    EXPECT_NEAR(StrToFloatAnySep(child.next_sibling().attribute("FrameUniqueID").value()), start, IdTolerance);
+    EXPECT_NEAR(StrToFloatAnySep(child.next_sibling().attribute("FrameUniqueID").value()), start,
+                IdTolerance);
 }

@@ -88,7 +88,9 @@ public:
         const auto found = orders.find(paneUniqueId);
         return instrumentId == 1 && found != orders.end() ? found->second : std::vector<std::string>{};
     }
-    std::vector<std::string> ListAttachedInstances(const TGraphBase_Window&) const override { return attached; }
+    std::vector<std::string> ListAttachedInstances(const TGraphBase_Window&) const override {
+        return attached;
+    }
     TRebuilt RebuildTradingSystemsForChart(const std::vector<std::string>& ids, const std::string& side,
                                            int32_t interval, int32_t instrumentId) override {
         rebuilds.push_back({ids, side, interval, instrumentId});
@@ -132,7 +134,8 @@ std::vector<std::string> ClosingWarnings(const std::function<void()>& action) {
 }
 
 // Picks the item of the chart toolbar's submenu; answers the warnings shown meanwhile.
-std::vector<std::string> PickFromToolbar(TGraphBase_Window& window, const char* submenu, const std::string& item) {
+std::vector<std::string> PickFromToolbar(TGraphBase_Window& window, const char* submenu,
+                                         const std::string& item) {
     QMenu* menu = window.Body()->findChild<QAction*>(QString::fromLatin1(submenu))->menu();
     emit menu->aboutToShow();
     QAction* picked = nullptr;

@@ -1,9 +1,7 @@
 // The pane's popups on a real chart window: priced trading captions, item states by pane kind,
 // the Hi/Lo submenu, the blinking menu line, and the mouse on the Sell/Buy box.
 #include "chartwin/PaneMenu.h"
-#include "chartwin/PaneRateBox.h"
 #include "chart/CandleView.h"
-#include "support/ScopedSeam.h"
 #include "chart/GraphicsScreen.h"
 #include "chart/GraphicsSet.h"
 #include "chart/LogicalLayers.h"
@@ -12,8 +10,9 @@
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartPropertiesDialog.h"
-#include "chartwin/TimeRule.h"
 #include "chartwin/ChartWindow.h"
+#include "chartwin/PaneRateBox.h"
+#include "chartwin/TimeRule.h"
 #include "chartwin/TradeLineLooks.h"
 #include "core/ChartUpdateFlags.h"
 #include "core/DateTime.h"
@@ -21,6 +20,7 @@
 #include "market/MarketFixture.h"
 #include "market/OrderListModel.h"
 #include "settings/DrawingGlobals.h"
+#include "support/ScopedSeam.h"
 
 #include <QAction>
 #include <QApplication>
