@@ -164,6 +164,7 @@ void TGrFrameSet::ApplyRulerSizes() {
 }
 
 TGrFrameSet::~TGrFrameSet() {
+    ClearNavigatorLayers();       // a window that closes while active is not deactivated first
     vertSelection_->Clear(false); // the lines are vertLines_' to free
     // Panes first: they detach their models from the chart model, which outlives the body.
     for (TGridFrame* frame : Panes())
