@@ -5,6 +5,8 @@
 #include "script/BuiltinCatalogue.h"
 #include "script/Signal.h"
 
+#include <unordered_map>
+
 namespace korvane {
 
 namespace {
@@ -20,6 +22,27 @@ size_t Utf8Length(unsigned char lead) {
     if (lead >= 0xE0)
         return lead < 0xF0 ? 3 : 1;
     return lead >= 0xC0 ? 2 : 1;
+}
+
+// The language's own names and their kinds, looked up per word while painting: built-ins and
+// named constants (with "null" and "P") are identifiers, the other reserved words future ones.
+// The built-in table is fixed once registered.
+const std::unordered_map<std::string, int, TextCaseHash, TextCaseEqual>& LanguageWords() {
+    static const auto words = [] {
+        std::unordered_map<std::string, int, TextCaseHash, TextCaseEqual> map;
+        for (const std::string& w : ReservedWords())
+            map[w] = tkFutureWord;
+        const TVarSet& builtins = BuiltinFunctions();
+        for (int i = 0; i < builtins.Count(); ++i)
+            if (dynamic_cast<const TexprFunc*>(builtins.Item(i)))
+                map[builtins.Item(i)->Name] = tkIdentifier;
+        for (const TstdConst& c : StdConstants())
+            map[c.Name] = tkIdentifier;
+        map["null"] = tkIdentifier;
+        map["P"] = tkIdentifier;
+        return map;
+    }();
+    return words;
 }
 
 } // namespace
@@ -156,7 +179,7 @@ void TExprHighlighter::Scan() {
     } else if (IsAsciiWordChar(c)) {
         while (IsAsciiWordChar(At(pos_)))
             ++pos_;
-        kind_ = ClassifyWord(std::string(line_.substr(start_, pos_ - start_)));
+        kind_ = ClassifyWord(line_.substr(start_, pos_ - start_));
     } else if (c == '{') {
         kind_ = tkComment;
         range_ = 1;
@@ -173,13 +196,10 @@ void TExprHighlighter::Scan() {
     }
 }
 
-int TExprHighlighter::ClassifyWord(const std::string& word) const {
-    if (BuiltinFunctions().FindFunction(word) || SameText(word, "null"))
-        return tkIdentifier;
-    if (SameText(word, "P") || TVarSet::IsConstantName(word))
-        return tkIdentifier;
-    if (IsReservedWord(word))
-        return tkFutureWord;
+int TExprHighlighter::ClassifyWord(std::string_view word) const {
+    const auto& words = LanguageWords();
+    if (const auto found = words.find(word); found != words.end())
+        return found->second;
     if (IsOutputVar(word))
         return tkOutputVar;
     if (IsInputVar(word))
@@ -187,7 +207,7 @@ int TExprHighlighter::ClassifyWord(const std::string& word) const {
     return tkText;
 }
 
-bool TExprHighlighter::IsOutputVar(const std::string& word) const {
+bool TExprHighlighter::IsOutputVar(std::string_view word) const {
     if (!definition_)
         return false;
     for (int i = 0; i < definition_->GetOutputCount(); ++i)
@@ -196,7 +216,7 @@ bool TExprHighlighter::IsOutputVar(const std::string& word) const {
     return false;
 }
 
-bool TExprHighlighter::IsInputVar(const std::string& word) const {
+bool TExprHighlighter::IsInputVar(std::string_view word) const {
     if (!definition_)
         return false;
     for (int i = 0; i < definition_->Parameters.Count(); ++i)

@@ -78,9 +78,9 @@ private:
     void Scan();
     void ContinueBraceComment();
     void LineBreak();
-    int ClassifyWord(const std::string& word) const;
-    bool IsOutputVar(const std::string& word) const;
-    bool IsInputVar(const std::string& word) const;
+    int ClassifyWord(std::string_view word) const;
+    bool IsOutputVar(std::string_view word) const;
+    bool IsInputVar(std::string_view word) const;
 
     std::vector<THighlighterAttribute> attributes_;
     const TSignal* definition_ = nullptr;
