@@ -37,7 +37,8 @@ void HighlightLines(benchmark::State& state) {
         highlighter.ResetRange();
         int tokens = 0;
         for (size_t i = 0; i < lines.size(); ++i)
-            for (highlighter.SetLine(lines[i], static_cast<int>(i)); !highlighter.AtEndOfLine(); highlighter.Next())
+            for (highlighter.SetLine(lines[i], static_cast<int>(i)); !highlighter.AtEndOfLine();
+                 highlighter.Next())
                 ++tokens;
         benchmark::DoNotOptimize(tokens);
     }

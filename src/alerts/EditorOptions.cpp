@@ -50,7 +50,8 @@ void TEditorOptions::Load(TtreePrList& options) {
     CodeCompletion = options.GetBool(CodeCompletionOption);
 }
 
-void TEditorOptions::AddAttribute(TtreePrList& options, const std::string& displayName, const std::string& key) {
+void TEditorOptions::AddAttribute(TtreePrList& options, const std::string& displayName,
+                                  const std::string& key) {
     THighlighterAttibutesDesc d{displayName, key};
     d.Background = options.GetColor(OptionName(key, "Background"));
     d.Foreground = options.GetColor(OptionName(key, "Foreground"));

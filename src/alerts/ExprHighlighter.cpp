@@ -56,11 +56,16 @@ TExprHighlighter::TExprHighlighter() {
     };
     // A platform default look is black on the window colour.
     const TDefault defaults[AttributeCount] = {
-        {90301, "Comment", 0x808080, fsItalic},      {90302, "String", 0xFF0000, 0},
-        {90303, "Text", clBlack, 0},                 {90304, "Number", 0xFF00FF, 0},
-        {90305, "Space", clBlack, 0},                {90306, "Symbol", clBlack, 0},
-        {90307, "Reserved Word", clBlack, fsBold},   {90308, "Identifier", clBlack, fsBold},
-        {90309, "Future use identifier", 0x0000FF, fsBold}, {90310, "Output variable", 0x008000, 0},
+        {90301, "Comment", 0x808080, fsItalic},
+        {90302, "String", 0xFF0000, 0},
+        {90303, "Text", clBlack, 0},
+        {90304, "Number", 0xFF00FF, 0},
+        {90305, "Space", clBlack, 0},
+        {90306, "Symbol", clBlack, 0},
+        {90307, "Reserved Word", clBlack, fsBold},
+        {90308, "Identifier", clBlack, fsBold},
+        {90309, "Future use identifier", 0x0000FF, fsBold},
+        {90310, "Output variable", 0x008000, 0},
         {90311, "Input variable", 0x808000, 0},
     };
     for (const TDefault& d : defaults)
@@ -74,16 +79,26 @@ const THighlighterAttribute* TExprHighlighter::DefaultAttribute(int index) const
 
 int TExprHighlighter::AttributeOfKind(int kind) {
     switch (kind) {
-    case tkComment: return aComment;
-    case tkText: return aText;
-    case tkNumber: return aNumber;
-    case tkSpace: return aSpace;
-    case tkString: return aString;
-    case tkIdentifier: return aIdentifier;
-    case tkFutureWord: return aFuture;
-    case tkOutputVar: return aOutput;
-    case tkInputVar: return aInput;
-    default: return -1;
+    case tkComment:
+        return aComment;
+    case tkText:
+        return aText;
+    case tkNumber:
+        return aNumber;
+    case tkSpace:
+        return aSpace;
+    case tkString:
+        return aString;
+    case tkIdentifier:
+        return aIdentifier;
+    case tkFutureWord:
+        return aFuture;
+    case tkOutputVar:
+        return aOutput;
+    case tkInputVar:
+        return aInput;
+    default:
+        return -1;
     }
 }
 

@@ -40,8 +40,20 @@ struct THighlighterAttribute {
 class TExprHighlighter {
 public:
     // The eleven attributes in the order the editor options list them.
-    enum TAttribute { aComment, aString, aText, aNumber, aSpace, aSymbol, aReserved, aIdentifier, aFuture,
-                      aOutput, aInput, AttributeCount };
+    enum TAttribute {
+        aComment,
+        aString,
+        aText,
+        aNumber,
+        aSpace,
+        aSymbol,
+        aReserved,
+        aIdentifier,
+        aFuture,
+        aOutput,
+        aInput,
+        AttributeCount
+    };
 
     TExprHighlighter();
 

@@ -10,10 +10,10 @@ class TFuncCategories;
 // One entry of the function catalogue that the script editor offers for pasting and hints.
 struct TFuncItem {
     std::string Name;
-    std::string LongName;       // the call form shown under the lists; may be empty
-    int ParamCount = -1;        // -1: the name is used without parentheses
-    std::string Description;    // replaced by its dictionary text on Localise
-    int DescriptionTerm = -1;   // -1: the dictionary text is keyed by the entry's name
+    std::string LongName;         // the call form shown under the lists; may be empty
+    int ParamCount = -1;          // -1: the name is used without parentheses
+    std::string Description;      // replaced by its dictionary text on Localise
+    int DescriptionTerm = -1;     // -1: the dictionary text is keyed by the entry's name
     std::string ParamsText = "?"; // "\"A\",\"B\"" style names for hints; "?" when unknown
 
     // The bare name for a negative count, "name()" for 0, else "name( , )" with one place a
@@ -28,8 +28,8 @@ public:
     TFuncCategory(std::string name, TFuncCategories* owner) : name_(std::move(name)), owner_(owner) {}
     const std::string& Name() const { return name_; }
     TFuncCategories* Owner() const { return owner_; }
-    TFuncItem& AddFunction(const std::string& name, const std::string& longName, const std::string& paramsText,
-                           const std::string& description, int paramCount);
+    TFuncItem& AddFunction(const std::string& name, const std::string& longName,
+                           const std::string& paramsText, const std::string& description, int paramCount);
     // As AddFunction with params text "?" and the description's term.
     TFuncItem& AddFunctionWithTerm(const std::string& name, const std::string& longName, int term,
                                    const std::string& description, int paramCount);

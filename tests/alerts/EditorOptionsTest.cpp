@@ -59,7 +59,7 @@ TEST_F(EditorOptionsFixture, LoadsTheDefaultsAndShowsThemInTheEditor) {
     EXPECT_EQ(future.Foreground, clWindow);
     EXPECT_EQ(future.Style, fsBold);
     EXPECT_EQ(options.Attributes(0).Foreground, 0x808080);
-    EXPECT_EQ(options.Attributes(0).Style, 0); // the options, not the highlighter, say italic or not
+    EXPECT_EQ(options.Attributes(0).Style, 0);         // the options, not the highlighter, say italic or not
     EXPECT_EQ(options.Font().Name, "Liberation Mono"); // "Courier New" through the font substitution
     EXPECT_EQ(options.Font().Size, 10);
     EXPECT_FALSE(options.CodeParameters);

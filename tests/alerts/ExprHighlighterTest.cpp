@@ -55,7 +55,11 @@ TEST(ExprHighlighter, ScansTokensOfEveryKind) {
         {{"{ a", "b } c"}, {{tkComment, "{ a"}, {tkComment, "b }"}, {tkSpace, " "}, {tkText, "c"}}},
         {{"{ a", "", "b"}, {{tkComment, "{ a"}, {tkComment, "b"}}}, // an empty line keeps it open
         {{"Null NULL p"},
-         {{tkIdentifier, "Null"}, {tkSpace, " "}, {tkIdentifier, "NULL"}, {tkSpace, " "}, {tkIdentifier, "p"}}},
+         {{tkIdentifier, "Null"},
+          {tkSpace, " "},
+          {tkIdentifier, "NULL"},
+          {tkSpace, " "},
+          {tkIdentifier, "p"}}},
         {{"mov PI"}, {{tkIdentifier, "mov"}, {tkSpace, " "}, {tkIdentifier, "PI"}}},
         {{"OUT period"}, {{tkOutputVar, "OUT"}, {tkSpace, " "}, {tkInputVar, "period"}}},
         {{futureWord}, {{tkFutureWord, futureWord}}},
@@ -85,9 +89,14 @@ TEST(ExprHighlighter, CarriesTheBraceRangeAndGivesEachKindItsAttribute) {
     EXPECT_EQ(h.Range(), 0);
 
     const std::vector<std::pair<int, std::string>> looks = {
-        {tkComment, "Comment"}, {tkText, "Text"},       {tkNumber, "Number"},
-        {tkSpace, "Space"},     {tkString, "String"},   {tkIdentifier, "Identifier"},
-        {tkFutureWord, "Future use identifier"},        {tkOutputVar, "Output variable"},
+        {tkComment, "Comment"},
+        {tkText, "Text"},
+        {tkNumber, "Number"},
+        {tkSpace, "Space"},
+        {tkString, "String"},
+        {tkIdentifier, "Identifier"},
+        {tkFutureWord, "Future use identifier"},
+        {tkOutputVar, "Output variable"},
         {tkInputVar, "Input variable"},
     };
     for (const auto& [kind, name] : looks)

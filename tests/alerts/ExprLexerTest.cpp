@@ -1,6 +1,6 @@
 // The script highlighter inside a QScintilla editor.
-#include "alerts/ui/EditorOptionsForm.h"
 #include "alerts/ui/ExprLexer.h"
+#include "alerts/ui/EditorOptionsForm.h"
 #include "core/FontSubstituting.h"
 #include "script/Signal.h"
 #include "script/SignalProperty.h"
@@ -73,11 +73,11 @@ TEST(ExprLexer, ShowsEveryTokenKindInTheOptionsLooks) {
         int line, index, style;
     };
     const Case cases[] = {
-        {0, 2, TExprHighlighter::aComment}, {1, 0, TExprHighlighter::aOutput},
-        {1, 6, TExprHighlighter::aSpace},   {1, 7, TExprHighlighter::aText},
+        {0, 2, TExprHighlighter::aComment},     {1, 0, TExprHighlighter::aOutput},
+        {1, 6, TExprHighlighter::aSpace},       {1, 7, TExprHighlighter::aText},
         {1, 10, TExprHighlighter::aIdentifier}, {1, 21, TExprHighlighter::aInput},
-        {1, 35, TExprHighlighter::aNumber}, {1, 42, TExprHighlighter::aComment},
-        {2, 9, TExprHighlighter::aString},  {3, 0, TExprHighlighter::aFuture},
+        {1, 35, TExprHighlighter::aNumber},     {1, 42, TExprHighlighter::aComment},
+        {2, 9, TExprHighlighter::aString},      {3, 0, TExprHighlighter::aFuture},
     };
     for (const Case& c : cases)
         EXPECT_EQ(StyleAt(editor, c.line, c.index), c.style) << c.line << ":" << c.index;

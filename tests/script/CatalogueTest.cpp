@@ -85,7 +85,7 @@ TEST(FuncCategories, KeepsOverloadsAndLocalisesByTermOrNameIgnoringCase) {
     Dictionary().Clear();
     EXPECT_EQ(b.Item(2).Description, "by term");
     EXPECT_EQ(b.Item(3).Description, "by name"); // the key compared ignoring case
-    EXPECT_EQ(b.Item(0).Description, "two");      // no text: the description stays
+    EXPECT_EQ(b.Item(0).Description, "two");     // no text: the description stays
 }
 
 TEST(BuiltinCatalogue, SignaturesAndPasteTexts) {

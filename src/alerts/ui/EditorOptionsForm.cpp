@@ -1,6 +1,7 @@
 #include "alerts/ui/EditorOptionsForm.h"
 
 #include "alerts/ui/ExprLexer.h"
+#include "alerts/ui/OkCancelButtons.h"
 #include "core/ui/ColorButton.h"
 #include "core/ui/LayoutDialog.h"
 #include "core/ui/QtText.h"
@@ -31,9 +32,10 @@ QCheckBox* CheckBox(QWidget* parent, const char* name, const QString& text) {
 
 TEditorOptionsForm::TEditorOptionsForm(QWidget* parent)
     : QDialog(parent), codeParameters_(CheckBox(this, "CodeParametersCheckBox", "Code parameters")),
-      codeCompletion_(CheckBox(this, "CodeCompletionCheckBox", "Code completion")), fontLabel_(new QLabel(this)),
-      sample_(new QLabel(QStringLiteral("Aa Bb Cc"), this)), attrList_(new QListWidget(this)),
-      backgroundLabel_(new QLabel(this)), foregroundLabel_(new QLabel(this)), background_(new TColorButton(this)),
+      codeCompletion_(CheckBox(this, "CodeCompletionCheckBox", "Code completion")),
+      fontLabel_(new QLabel(this)), sample_(new QLabel(QStringLiteral("Aa Bb Cc"), this)),
+      attrList_(new QListWidget(this)), backgroundLabel_(new QLabel(this)),
+      foregroundLabel_(new QLabel(this)), background_(new TColorButton(this)),
       foreground_(new TColorButton(this)), bold_(CheckBox(this, "BoldCheckBox", "Bold")),
       italic_(CheckBox(this, "ItalicCheckBox", "Italic")),
       underline_(CheckBox(this, "UnderlineCheckBox", "Underline")) {
@@ -82,13 +84,7 @@ TEditorOptionsForm::TEditorOptionsForm(QWidget* parent)
     colorLayout->addLayout(attribute);
     pages->addTab(color, QStringLiteral("Color"));
 
-    auto* ok = new QPushButton(this);
-    auto* cancel = new QPushButton(this);
-    ok->setObjectName("OKButton");
-    cancel->setObjectName("CancelButton");
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const auto [ok, cancel] = MakeOkCancelButtons(*this);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok);
@@ -96,8 +92,6 @@ TEditorOptionsForm::TEditorOptionsForm(QWidget* parent)
     auto* top = new QVBoxLayout(this);
     top->addWidget(pages, 1);
     top->addLayout(buttons);
-    ok->setText(Term("ButtonOK", "OK"));
-    cancel->setText(Term("ButtonCancel", "Cancel"));
     Localize();
 }
 
@@ -144,8 +138,9 @@ void TEditorOptionsForm::StoreAttribute(int index) {
         d.Background = FromQColor(background_->Color());
     if (foreground_->Color() != ToQColor(d.Foreground))
         d.Foreground = FromQColor(foreground_->Color());
-    d.Style = static_cast<unsigned char>((bold_->isChecked() ? fsBold : 0) | (italic_->isChecked() ? fsItalic : 0) |
-                                         (underline_->isChecked() ? fsUnderline : 0));
+    d.Style =
+        static_cast<unsigned char>((bold_->isChecked() ? fsBold : 0) | (italic_->isChecked() ? fsItalic : 0) |
+                                   (underline_->isChecked() ? fsUnderline : 0));
 }
 
 void TEditorOptionsForm::ShowAttribute(int index) {

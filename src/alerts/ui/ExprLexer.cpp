@@ -8,7 +8,8 @@
 
 namespace korvane {
 
-TExprLexer::TExprLexer(QObject* parent) : QsciLexerCustom(parent), base_(ToQFont(TFontDesc{"Monospace", 10})) {}
+TExprLexer::TExprLexer(QObject* parent)
+    : QsciLexerCustom(parent), base_(ToQFont(TFontDesc{"Monospace", 10})) {}
 
 const char* TExprLexer::language() const {
     return "Script file";
@@ -59,18 +60,18 @@ void TExprLexer::styleText(int start, int end) {
     QsciScintilla* ed = editor();
     if (!ed)
         return;
-    const auto doc = reinterpret_cast<const char*>(ed->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
+    const auto doc =
+        reinterpret_cast<const char*>(ed->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
     const long length = ed->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
     const int lines = ed->lines();
     int line = static_cast<int>(ed->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, start));
-    highlighter_.SetRange(line > 0 ? static_cast<int>(ed->SendScintilla(QsciScintillaBase::SCI_GETLINESTATE,
-                                                                         line - 1))
-                                   : 0);
+    highlighter_.SetRange(
+        line > 0 ? static_cast<int>(ed->SendScintilla(QsciScintillaBase::SCI_GETLINESTATE, line - 1)) : 0);
     long from = ed->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
     startStyling(static_cast<int>(from));
     for (; line < lines; ++line) {
-        const long to = line + 1 < lines ? ed->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line + 1)
-                                         : length;
+        const long to =
+            line + 1 < lines ? ed->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line + 1) : length;
         highlighter_.SetLine(std::string_view(doc + from, static_cast<size_t>(to - from)), line);
         for (; !highlighter_.AtEndOfLine(); highlighter_.Next())
             setStyling(static_cast<int>(highlighter_.Token().size()),

@@ -1,5 +1,6 @@
 #include "alerts/ui/FuncCategoriesForm.h"
 
+#include "alerts/ui/OkCancelButtons.h"
 #include "core/ui/LayoutDialog.h"
 #include "core/ui/QtText.h"
 #include "script/FuncCategories.h"
@@ -14,8 +15,9 @@
 namespace korvane {
 
 TFuncCategoriesForm::TFuncCategoriesForm(const TFuncCategories& catalogue, QWidget* parent)
-    : QDialog(parent), catalogue_(catalogue), categoryLabel_(new QLabel(this)), functionLabel_(new QLabel(this)),
-      categoryList_(new QListWidget(this)), functionList_(new QListWidget(this)), longName_(new QLabel(this)),
+    : QDialog(parent), catalogue_(catalogue), categoryLabel_(new QLabel(this)),
+      functionLabel_(new QLabel(this)), categoryList_(new QListWidget(this)),
+      functionList_(new QListWidget(this)), longName_(new QLabel(this)),
       commentary_(new QPlainTextEdit(this)) {
     categoryList_->setObjectName("CategoryListBox");
     functionList_->setObjectName("FunctionListBox");
@@ -26,13 +28,7 @@ TFuncCategoriesForm::TFuncCategoriesForm(const TFuncCategories& catalogue, QWidg
     longName_->setMinimumHeight(70);
     commentary_->setReadOnly(true);
     commentary_->setMinimumHeight(90);
-    auto* ok = new QPushButton(this);
-    auto* cancel = new QPushButton(this);
-    ok->setObjectName("OKButton");
-    cancel->setObjectName("CancelButton");
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const auto [ok, cancel] = MakeOkCancelButtons(*this);
 
     auto* categories = new QVBoxLayout;
     categories->addWidget(categoryLabel_);
@@ -54,8 +50,6 @@ TFuncCategoriesForm::TFuncCategoriesForm(const TFuncCategories& catalogue, QWidg
     auto* top = new QHBoxLayout(this);
     top->addLayout(centre, 1);
     top->addLayout(buttons);
-    ok->setText(Term("ButtonOK", "OK"));
-    cancel->setText(Term("ButtonCancel", "Cancel"));
 
     categoryList_->addItem(QStringLiteral("All"));
     for (int i = 0; i < catalogue_.Count(); ++i)
