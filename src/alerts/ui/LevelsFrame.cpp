@@ -1,4 +1,4 @@
-#include "dialogs/LevelsFrame.h"
+#include "alerts/ui/LevelsFrame.h"
 
 #include "core/NumberText.h"
 #include "core/ui/AdvListBox.h"
@@ -6,7 +6,7 @@
 #include "core/ui/DialogFont.h"
 #include "core/ui/LayoutDialog.h"
 #include "core/ui/QtText.h"
-#include "dialogs/LineLookControls.h"
+#include "alerts/ui/LineLookControls.h"
 #include "gridbase/GridFonts.h"
 #include "script/SignalOutputs.h"
 #include "settings/ui/OptionCombos.h"
