@@ -174,10 +174,18 @@ TEST_F(LineDialogsTest, DefaultsGoToEachLinesKeys) {
         EXPECT_EQ(d.windowTitle().toStdString(), "Trendline properties");
         EXPECT_EQ(Edit(d, "BeginValueEdit"), nullptr) << "no positions in defaults mode";
         EXPECT_FALSE(d.findChild<QWidget*>("DefaultlayoutBitBtn")->isVisible());
+        Shot(&d, "trend-line-defaults");
         d.findChild<QCheckBox*>("ExtendEndCheckBox")->setChecked(false);
         Widths(d)->setCurrentIndex(1);
+        auto* pages = d.findChild<QTabWidget*>("ParamsPgControl");
+        for (int i = 0; i < pages->count(); ++i)
+            if (pages->tabText(i) == "Alerts")
+                pages->setCurrentIndex(i);
+        d.findChild<QRadioButton*>("IntrabarAlertRadioButton")->setChecked(true);
+        Shot(&d, "trend-line-defaults-alerts");
         Click(&d, "OKButton");
     });
+    EXPECT_EQ(Options().GetInt("alertTrendLine"), 1);
     EXPECT_FALSE(Options().GetBool("TrendLineExtendEnd"));
     EXPECT_EQ(Options().GetInt("TrendLineWidth"), 2);
     auto fresh = NewChartObject<TPolyLine>(TChartObjectContext{}, 0.0, 0.0);
