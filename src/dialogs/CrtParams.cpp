@@ -9,7 +9,7 @@
 #include "core/ui/QtText.h"
 #include "core/ui/SelfSizingControls.h"
 #include "dialogs/EditTargets.h"
-#include "dialogs/LineLookControls.h"
+#include "alerts/ui/LineLookControls.h"
 #include "dialogs/MarketBandSample.h"
 #include "gridbase/FontFrames.h"
 #include "gridbase/GridFonts.h"

@@ -13,7 +13,7 @@
 #include "core/ui/Symbols.h"
 #include "dialogs/DialogPages.h"
 #include "dialogs/EditTargets.h"
-#include "dialogs/LineLookControls.h"
+#include "alerts/ui/LineLookControls.h"
 #include "dialogs/OptionEdits.h"
 #include "gridbase/GridFonts.h"
 #include "settings/ProgramOptions.h"
