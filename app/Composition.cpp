@@ -1,5 +1,6 @@
 #include "Composition.h"
 #include "SeamTable.h"
+#include "TradeLineLookDialogs.h"
 
 #include "chart/GraphicsScreen.h"
 #include "chart/SignalHolder.h"
@@ -104,6 +105,7 @@ TSubsystemConnections::~TSubsystemConnections() {
         handlers_->SetEditors(nullptr);
     settingNotices_.reset();
     ChartUpdateThread().Stop();
+    BindTradeLineDialogs(false);
     BindSeam<IObjectPropertiesDialogs>(nullptr);
     BindSeam<IPaneLookDialogs>(nullptr);
     BindSeam<IChartPropertiesDialog>(nullptr);
@@ -174,11 +176,12 @@ void TSubsystemConnections::ConnectCharts() {
     BindSeam<ILiveRateListener>(&GraphicsScreenContainer());
     BindSeam<IChartWindowsRefresh>(&chartWindowsRefresh_);
     BindSeam<IChartsStorage>(&chartsStorage_);
-    // The panes open the properties of their drawn objects, bars and indicators through the
-    // chart and tool dialogs.
+    // The panes open the properties of their drawn objects, bars, indicators and trading lines
+    // through the chart and tool dialogs.
     BindSeam<IObjectPropertiesDialogs>(&objectDialogs_);
     BindSeam<IPaneLookDialogs>(&objectDialogs_);
     BindSeam<IChartPropertiesDialog>(&objectDialogs_);
+    BindTradeLineDialogs(true);
 }
 
 // Scripts read point sizes and position states from the market's thread-safe copy.

@@ -2,6 +2,7 @@
 
 #include "core/GlobalVar.h"
 #include "core/Seam.h"
+#include "dialogs/CrossHairParams.h"
 #include "gridbase/PropertyPages.h"
 #include "gridbase/TableProperties.h"
 #include "grids/ui/AccountInformationFrame.h"
@@ -82,6 +83,10 @@ int TProgramOptionEditors::ShowGridDefaults(const TGridDefaults& grid) {
     if (TGridColPropertyList* columns = frame->ColumnLayout())
         RegisterPage(CellsPropertyPage(), columns);
     return ShowTableProperties(*frame, true, 2);
+}
+
+int TProgramOptionEditors::ShowCrosshair() {
+    return ShowCrossHairParams();
 }
 
 void TProgramOptionEditors::RebuildNavigator() {
