@@ -29,6 +29,7 @@ TCrossHairParams::TCrossHairParams(QWidget* owner) : TLayoutDialog(owner) {
     for (size_t i = 0; i < Shown.size(); ++i) {
         Shown[i] = new TlayoutCheckBox;
         Shown[i]->setObjectName(QLatin1String(names[i]));
+        Shown[i]->resize(0, Shown[i]->sizeHint().height()); // as wide as its caption, once it has one
     }
     styleLabel_ = NewLayoutLabel("lineStyleLabel");
     colorLabel_ = NewLayoutLabel("lineColorLabel");
