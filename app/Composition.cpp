@@ -105,7 +105,7 @@ TSubsystemConnections::~TSubsystemConnections() {
         handlers_->SetEditors(nullptr);
     settingNotices_.reset();
     ChartUpdateThread().Stop();
-    BindTradeLineDialogs(false);
+    BindSeam<ITradeLineDialogs>(nullptr);
     BindSeam<IObjectPropertiesDialogs>(nullptr);
     BindSeam<IPaneLookDialogs>(nullptr);
     BindSeam<IChartPropertiesDialog>(nullptr);
@@ -181,7 +181,7 @@ void TSubsystemConnections::ConnectCharts() {
     BindSeam<IObjectPropertiesDialogs>(&objectDialogs_);
     BindSeam<IPaneLookDialogs>(&objectDialogs_);
     BindSeam<IChartPropertiesDialog>(&objectDialogs_);
-    BindTradeLineDialogs(true);
+    BindSeam<ITradeLineDialogs>(TradeLineLookDialogs());
 }
 
 // Scripts read point sizes and position states from the market's thread-safe copy.

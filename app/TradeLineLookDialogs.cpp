@@ -1,7 +1,6 @@
 #include "TradeLineLookDialogs.h"
 
 #include "chartwin/TradeLineCommands.h"
-#include "core/Seam.h"
 #include "core/ui/LayoutDialog.h"
 #include "dialogs/OrdParams.h"
 #include "settings/ProgramOptions.h"
@@ -23,9 +22,9 @@ public:
 
 } // namespace
 
-void BindTradeLineDialogs(bool bound) {
+ITradeLineDialogs* TradeLineLookDialogs() {
     static TTradeLineLookDialogs dialogs;
-    BindSeam<ITradeLineDialogs>(bound ? &dialogs : nullptr);
+    return &dialogs;
 }
 
 } // namespace korvane
