@@ -2,6 +2,7 @@
 #include "SeamTable.h"
 #include "TradeLineLookDialogs.h"
 
+#include "alerts/IndicatorEventQueue.h"
 #include "chart/GraphicsScreen.h"
 #include "chart/SignalHolder.h"
 #include "chartwin/ChartWindow.h"
@@ -97,6 +98,7 @@ TSubsystemConnections::TSubsystemConnections() {
     ConnectOptions();
     ConnectCharts();
     ConnectScripts();
+    ConnectAlerts();
     ConnectOptionEditors();
 }
 
@@ -111,6 +113,10 @@ TSubsystemConnections::~TSubsystemConnections() {
     BindSeam<IChartPropertiesDialog>(nullptr);
     WindowManager().SetChartWindowCreator(nullptr);
     WindowManager().SetWindowFactory(ChartWindowType, nullptr);
+    BindSeam<ITradingStateView>(nullptr);
+    BindSeam<ITradingStateContainer>(nullptr);
+    BindSeam<IIndicatorEventQueue>(nullptr);
+    indicatorEvents_.reset();
     BindSeam<IScriptTradingInfo>(nullptr);
     scriptFacts_.reset();
     BindSeam<ITableDefaultsApplier>(nullptr);
@@ -188,6 +194,15 @@ void TSubsystemConnections::ConnectCharts() {
 void TSubsystemConnections::ConnectScripts() {
     scriptFacts_ = std::make_unique<TScriptMarketFacts>();
     BindSeam<IScriptTradingInfo>(scriptFacts_.get());
+}
+
+// The running indicators' output events queue for the indicator orders. The positions' summary
+// rebuilds, after each recompute, the position states that the trading-system scripts read.
+void TSubsystemConnections::ConnectAlerts() {
+    indicatorEvents_ = std::make_unique<TIndicatorEventQueue>();
+    BindSeam<IIndicatorEventQueue>(indicatorEvents_.get());
+    BindSeam<ITradingStateContainer>(&tradingState_);
+    BindSeam<ITradingStateView>(&tradingState_);
 }
 
 // The options tree's handlers (the general properties dialog among them) tell the managed windows

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 using namespace korvane;
@@ -83,6 +84,23 @@ struct ProgramWithABox {
     }
 };
 
+// True once `signal` no longer waits on the process: its handler has run. Pending signals are
+// delivered lowest number first, so a second one must not be sent before the first has arrived.
+bool Delivered(pid_t pid, int signal) {
+    for (int i = 0; i < 1000; ++i) {
+        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+        std::string line;
+        bool pending = false;
+        while (std::getline(status, line))
+            if (line.rfind("ShdPnd:", 0) == 0 || line.rfind("SigPnd:", 0) == 0)
+                pending = pending || (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1) & 1);
+        if (!pending)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
 } // namespace
 
 TEST(TerminationSignals, TheProgramEndsWithinFiveSecondsWhateverBoxItShows) {
@@ -100,6 +118,7 @@ TEST(TerminationSignals, ASecondSignalEndsTheProgramAtOnce) {
     ASSERT_TRUE(p.Start());
     const auto pid = static_cast<pid_t>(p.program.processId());
     ::kill(pid, SIGTERM);
+    ASSERT_TRUE(Delivered(pid, SIGTERM));
     ::kill(pid, SIGINT);
     ASSERT_TRUE(p.program.waitForFinished(10000));
     EXPECT_EQ(p.program.exitStatus(), QProcess::NormalExit);
