@@ -4,7 +4,6 @@
 #include "core/ui/BorderLayout.h"
 #include "core/ui/CurrencyMaskEdit.h"
 #include "core/ui/DialogFont.h"
-#include "core/ui/GridLayout.h"
 #include "core/ui/QtText.h"
 #include "core/ui/SelfSizingControls.h"
 #include "dialogs/DialogPages.h"
@@ -31,13 +30,8 @@ TChangeIOrderValueWindow::TChangeIOrderValueWindow(std::string eventKey, int dig
     Buttons = BuildDialogButtons(*this);
     ShowDefaultButton(Buttons, false);
     Localize();
-    auto* panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("RatePanel"));
-    TgridLayout* grid = BuildLabelledGrid(*this, panel, {{RateLabel, RateMaskEdit}});
-    grid->HorizontalGap = 5;
-    grid->Host = panel;
     MsgPanel->setParent(this);
-    top_ = BuildTopLayout(*this, panel, grid, Buttons);
+    top_ = BuildGridDialog(*this, {{RateLabel, RateMaskEdit}}, Buttons);
     top_->SetRegion(TborderLayout::TopRegion, MsgPanel, nullptr);
     FinishLayout(top_);
 }

@@ -3,7 +3,6 @@
 #include "core/ui/BorderLayout.h"
 #include "core/ui/ColorButton.h"
 #include "core/ui/DialogFont.h"
-#include "core/ui/GridLayout.h"
 #include "core/ui/QtText.h"
 #include "core/ui/SelfSizingControls.h"
 #include "dialogs/DialogPages.h"
@@ -50,32 +49,13 @@ TCrossHairParams::TCrossHairParams(QWidget* owner) : TLayoutDialog(owner) {
 
     Buttons = BuildDialogButtons(*this);
     Localize();
-    auto* panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("MainPanel"));
     // The four switches take a row each; the heading stands alone above the label's rows.
-    const std::vector<std::pair<QWidget*, QWidget*>> rows{
+    const std::vector<TLabelledRow> rows{
         {Shown[0], nullptr},         {Shown[1], nullptr},        {Shown[2], nullptr},
         {Shown[3], nullptr},         {styleLabel_, PsComboBox},  {colorLabel_, LineColorBox},
         {heading_, nullptr},         {fillLabel_, FillColorBox}, {borderLabel_, BorderColorBox},
         {borderWidthLabel_, BorderWidthComboBox}, {fontLabel_, FontPanel}};
-    auto* grid = new TgridLayout(this);
-    grid->SetColCount(2);
-    grid->SetRowCount(int(rows.size()));
-    grid->HorizontalGap = 15;
-    grid->VerticalGap = 5;
-    for (int r = 0; r < int(rows.size()); ++r) {
-        rows[r].first->setParent(panel);
-        grid->SetCellControl(0, r, rows[r].first);
-        grid->Cells(0, r)->HorizontalAlignment = 0;
-        grid->Cells(0, r)->Flags = 1;
-        if (rows[r].second) {
-            rows[r].second->setParent(panel);
-            grid->SetCellControl(1, r, rows[r].second);
-            grid->Cells(1, r)->HorizontalAlignment = 0;
-        }
-    }
-    grid->Host = panel;
-    top_ = BuildTopLayout(*this, panel, grid, Buttons);
+    top_ = BuildGridDialog(*this, rows, Buttons);
     FinishLayout(top_);
 }
 
