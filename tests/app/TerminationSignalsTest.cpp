@@ -17,6 +17,9 @@
 #include <fstream>
 #include <thread>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace korvane;
 using namespace korvane::test;
 
@@ -113,14 +116,19 @@ TEST(TerminationSignals, TheProgramEndsWithinFiveSecondsWhateverBoxItShows) {
     EXPECT_EQ(p.program.exitStatus(), QProcess::NormalExit);
 }
 
+// In a child of its own whose main thread never returns to its loop, so that the orderly exit the
+// first signal asks for cannot end the process before the second signal arrives.
 TEST(TerminationSignals, ASecondSignalEndsTheProgramAtOnce) {
-    ProgramWithABox p;
-    ASSERT_TRUE(p.Start());
-    const auto pid = static_cast<pid_t>(p.program.processId());
-    ::kill(pid, SIGTERM);
-    ASSERT_TRUE(Delivered(pid, SIGTERM));
-    ::kill(pid, SIGINT);
-    ASSERT_TRUE(p.program.waitForFinished(10000));
-    EXPECT_EQ(p.program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(p.program.exitCode(), 128 + SIGINT);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        TTerminationSignals handler([] {}, 60);
+        raise(SIGTERM);
+        raise(SIGINT);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGINT);
 }
