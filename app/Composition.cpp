@@ -1,5 +1,6 @@
 #include "Composition.h"
 #include "SeamTable.h"
+#include "TradeLineLookDialogs.h"
 
 #include "alerts/IndicatorEventQueue.h"
 #include "alerts/TradingSystemsSet.h"
@@ -116,6 +117,7 @@ TSubsystemConnections::~TSubsystemConnections() {
         handlers_->SetEditors(nullptr);
     settingNotices_.reset();
     ChartUpdateThread().Stop();
+    BindSeam<ITradeLineDialogs>(nullptr);
     BindSeam<IObjectPropertiesDialogs>(nullptr);
     BindSeam<IPaneLookDialogs>(nullptr);
     BindSeam<IChartPropertiesDialog>(nullptr);
@@ -196,11 +198,12 @@ void TSubsystemConnections::ConnectCharts() {
     BindSeam<ILiveRateListener>(&GraphicsScreenContainer());
     BindSeam<IChartWindowsRefresh>(&chartWindowsRefresh_);
     BindSeam<IChartsStorage>(&chartsStorage_);
-    // The panes open the properties of their drawn objects, bars and indicators through the
-    // chart and tool dialogs.
+    // The panes open the properties of their drawn objects, bars, indicators and trading lines
+    // through the chart and tool dialogs.
     BindSeam<IObjectPropertiesDialogs>(&objectDialogs_);
     BindSeam<IPaneLookDialogs>(&objectDialogs_);
     BindSeam<IChartPropertiesDialog>(&objectDialogs_);
+    BindSeam<ITradeLineDialogs>(TradeLineLookDialogs());
 }
 
 // Scripts read point sizes and position states from the market's thread-safe copy.

@@ -124,6 +124,10 @@ public:
     bool HasTradingSystemPane() const;
     void RemoveTradingSystemPane();
     void ArrangePanes() override;
+    // A splitter dragged by `delta` pixels (y at press − y at release; above 0 upwards): the pane
+    // that shrinks is resized first, within its minimum, and the other grows by exactly what it
+    // gave; then the panes are arranged. Nothing moves unless both panes are known.
+    void ApplySplitMove(TGrSplit& split, int delta);
     void ArrangeTradingSystemPanes();
     // The trading-system output panes follow their systems (none before trading systems exist).
     void SyncTradingSystemPanes() {}

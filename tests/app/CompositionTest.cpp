@@ -153,7 +153,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"NewsRefresh", Seam<INewsRefresh>() != nullptr, "the news service"},
             {"CommonParamsLists.ChartTypePictures", lists && !lists->ChartTypePictures().isEmpty(),
              "the chart windows"},
-            {"TradeLineDialogs", Seam<ITradeLineDialogs>() != nullptr, "the chart and tool dialogs"},
+            {"TradeLineDialogs", Seam<ITradeLineDialogs>() != nullptr, nullptr},
             {"IndicatorOrderDialog", Seam<IIndicatorOrderDialog>() != nullptr, "the indicator orders"},
             {"OrderLineDropDialogs", Seam<IOrderLineDropDialogs>() != nullptr, "the alerts and indicator orders"},
             {"ChartPropertiesDialog", Seam<IChartPropertiesDialog>() != nullptr, nullptr},
@@ -171,6 +171,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
     EXPECT_EQ(Seam<IObjectPropertiesDialogs>(), nullptr);
     EXPECT_EQ(Seam<IPaneLookDialogs>(), nullptr);
     EXPECT_EQ(Seam<IChartPropertiesDialog>(), nullptr);
+    EXPECT_EQ(Seam<ITradeLineDialogs>(), nullptr);
     EXPECT_EQ(Seam<IInformationNotices>(), nullptr);
     EXPECT_EQ(Seam<IScriptTradingInfo>(), nullptr);
     EXPECT_EQ(Seam<ISignalChartNotifier>(), nullptr);
