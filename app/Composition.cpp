@@ -2,6 +2,7 @@
 #include "SeamTable.h"
 
 #include "alerts/IndicatorEventQueue.h"
+#include "alerts/ui/PriceAlertDialog.h"
 #include "chart/GraphicsScreen.h"
 #include "chart/SignalHolder.h"
 #include "chartwin/ChartWindow.h"
@@ -52,8 +53,8 @@ namespace korvane {
 // the accounts grid's colours.
 // Web tools windows come back from desktops by their tool's title. The resize splash is made
 // hidden; the managed windows hide it after a neighbour resize. The user state loads after each
-// login and saves at logout and exit; the indicator-order and price-alert lists join it when the
-// trading systems and alerts exist. The charts' data window is the one "Inspect" window; the
+// login and saves at logout and exit, with the price alerts in it (the indicator orders go
+// before them once they exist). The charts' data window is the one "Inspect" window; the
 // general options switch its colours. A pane's price scale opens the scale options. Start-up,
 // login and shut-down reach the navigator window while it lives; the server settings' brand
 // files download as pictures. The program log names the seams left unbound.
@@ -66,6 +67,12 @@ TTerminalComposition::TTerminalComposition()
     TWebToolsWindow::RegisterWithWindowManager();
     SetResizeSplash(resizeSplash_.get());
     BindSeam<IUserState>(&UserStateContainer());
+    // The price alerts are kept with the user's state; the "Price alert" window waits hidden
+    // for the first alert that fires.
+    UserStateContainer().SetLists({&connections_.Alerts().Prices});
+    TAlertLists& alerts = connections_.Alerts();
+    priceAlertWindow_ = std::make_unique<TPriceAlertDialog>(alerts.Prices, alerts.Fibonacci, alerts.Tools);
+    alerts.Firing.SetWindow(priceAlertWindow_.get());
     BindSeam<ISignalChartNotifier>(&WindowManager());
     BindSeam<IDataWindow>(dataWindow_.get());
     BindSeam<IInspectorColours>(dataWindow_.get());
@@ -84,6 +91,8 @@ TTerminalComposition::~TTerminalComposition() {
     BindSeam<IScaleOptionsDialog>(nullptr);
     BindSeam<IAccountsSelectionColours>(nullptr);
     BindSeam<IUserState>(nullptr);
+    UserStateContainer().SetLists({});
+    connections_.Alerts().Firing.SetWindow(nullptr);
     BindSeam<ISignalChartNotifier>(nullptr);
     BindSeam<IListWindows>(nullptr);
     listWindows_.FreeListWindows();
@@ -111,6 +120,13 @@ TSubsystemConnections::~TSubsystemConnections() {
     BindSeam<IChartPropertiesDialog>(nullptr);
     WindowManager().SetChartWindowCreator(nullptr);
     WindowManager().SetWindowFactory(ChartWindowType, nullptr);
+    BindSeam<IViewAlertChecks>(nullptr);
+    BindSeam<IDrawToolAlertList>(nullptr);
+    BindSeam<IFibAlertList>(nullptr);
+    BindSeam<ITradeLineDialogs>(nullptr);
+    BindSeam<IStoredLineModels>(nullptr);
+    BindSeam<IPriceAlertSource>(nullptr);
+    BindSeam<IPriceAlertCheck>(nullptr);
     BindSeam<ITradingStateView>(nullptr);
     BindSeam<ITradingStateContainer>(nullptr);
     BindSeam<IIndicatorEventQueue>(nullptr);
@@ -200,6 +216,15 @@ void TSubsystemConnections::ConnectAlerts() {
     BindSeam<IIndicatorEventQueue>(indicatorEvents_.get());
     BindSeam<ITradingStateContainer>(&tradingState_);
     BindSeam<ITradingStateView>(&tradingState_);
+    // Price alerts are checked after each batch and shown as lines on their instrument's panes;
+    // the tools' alerts are registered by the tools and checked on every tick of a candle view.
+    BindSeam<IPriceAlertCheck>(&alerts_.Prices);
+    BindSeam<IPriceAlertSource>(&alerts_.Prices);
+    BindSeam<IStoredLineModels>(alertLines_.StoredLineModels());
+    BindSeam<ITradeLineDialogs>(alertLines_.TradeLineDialogs());
+    BindSeam<IFibAlertList>(&alerts_.Fibonacci);
+    BindSeam<IDrawToolAlertList>(&alerts_.Tools);
+    BindSeam<IViewAlertChecks>(&alerts_.Checks);
 }
 
 // The options tree's handlers (the general properties dialog among them) tell the managed windows

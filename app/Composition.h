@@ -1,6 +1,8 @@
 #pragma once
+#include "AlertLineSeams.h"
 #include "ProgramOptionEditors.h"
 #include "SeamAdapters.h"
+#include "alerts/AlertLists.h"
 #include "alerts/TradingStateContainer.h"
 #include "chartwin/ChartWindowsRefresh.h"
 #include "dialogs/ChartObjectDialogs.h"
@@ -22,6 +24,7 @@ class TfrmSplashForResize;
 class TStaiesInfoWND;
 class TScaleOptionsDialog;
 class TIndicatorEventQueue;
+class TPriceAlertDialog;
 
 // The connections that need no window of the terminal's own: the trade requests as the order
 // dialogs' and grids' sender, the notices, the options tree's handlers and the general dialog's
@@ -33,6 +36,8 @@ public:
     ~TSubsystemConnections();
     TSubsystemConnections(const TSubsystemConnections&) = delete;
     TSubsystemConnections& operator=(const TSubsystemConnections&) = delete;
+
+    TAlertLists& Alerts() { return alerts_; }
 
 private:
     void ConnectTrading();
@@ -49,6 +54,8 @@ private:
     std::unique_ptr<TScriptMarketFacts> scriptFacts_;
     std::unique_ptr<TIndicatorEventQueue> indicatorEvents_;
     TTradingStateContainer tradingState_;
+    TAlertLists alerts_;
+    TAlertLineSeams alertLines_{alerts_.Prices};
     std::unique_ptr<TSettingUpdateNotify> settingNotices_;
     TInformationWindowNotices informationNotices_;
     TProcessActivityFile activityFile_;
@@ -89,6 +96,7 @@ private:
     std::unique_ptr<TfrmSplashForResize> resizeSplash_;
     std::unique_ptr<TStaiesInfoWND> dataWindow_;
     std::unique_ptr<TScaleOptionsDialog> scaleOptions_;
+    std::unique_ptr<TPriceAlertDialog> priceAlertWindow_;
 };
 
 } // namespace korvane

@@ -102,7 +102,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"ChartsStorage", Seam<IChartsStorage>() != nullptr, nullptr},
             {"ChartWindowsRefresh", Seam<IChartWindowsRefresh>() != nullptr, nullptr},
             {"TradingSystemsSet", Seam<ITradingSystemsSet>() != nullptr, "the trading systems"},
-            {"PriceAlertCheck", Seam<IPriceAlertCheck>() != nullptr, "the trading systems and alerts"},
+            {"PriceAlertCheck", Seam<IPriceAlertCheck>() != nullptr, nullptr},
             {"TradingStateContainer", Seam<ITradingStateContainer>() != nullptr, nullptr},
             {"AccountChartViews", Seam<IAccountChartViews>() != nullptr, "the chart windows"},
             {"TradingStateView", Seam<ITradingStateView>() != nullptr, nullptr},
@@ -110,11 +110,11 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
         });
         ExpectConnected({
             {"IndicatorEventQueue", Seam<IIndicatorEventQueue>() != nullptr, nullptr},
-            {"DrawToolAlertList", Seam<IDrawToolAlertList>() != nullptr, "the alerts"},
-            {"FibAlertList", Seam<IFibAlertList>() != nullptr, "the alerts"},
-            {"PriceAlertSource", Seam<IPriceAlertSource>() != nullptr, "the alerts"},
-            {"StoredLineModels", Seam<IStoredLineModels>() != nullptr, "the alerts"},
-            {"ViewAlertChecks", Seam<IViewAlertChecks>() != nullptr, "the alerts"},
+            {"DrawToolAlertList", Seam<IDrawToolAlertList>() != nullptr, nullptr},
+            {"FibAlertList", Seam<IFibAlertList>() != nullptr, nullptr},
+            {"PriceAlertSource", Seam<IPriceAlertSource>() != nullptr, nullptr},
+            {"StoredLineModels", Seam<IStoredLineModels>() != nullptr, nullptr},
+            {"ViewAlertChecks", Seam<IViewAlertChecks>() != nullptr, nullptr},
         });
 
         ExpectConnected({
@@ -151,7 +151,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"NewsRefresh", Seam<INewsRefresh>() != nullptr, "the news service"},
             {"CommonParamsLists.ChartTypePictures", lists && !lists->ChartTypePictures().isEmpty(),
              "the chart windows"},
-            {"TradeLineDialogs", Seam<ITradeLineDialogs>() != nullptr, "the chart and tool dialogs"},
+            {"TradeLineDialogs", Seam<ITradeLineDialogs>() != nullptr, nullptr},
             {"IndicatorOrderDialog", Seam<IIndicatorOrderDialog>() != nullptr, "the indicator orders"},
             {"OrderLineDropDialogs", Seam<IOrderLineDropDialogs>() != nullptr, "the alerts and indicator orders"},
             {"ChartPropertiesDialog", Seam<IChartPropertiesDialog>() != nullptr, nullptr},
