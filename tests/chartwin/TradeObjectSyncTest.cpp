@@ -260,6 +260,7 @@ TEST_F(TradeObjectSync, EachToolIsCheckedAgainstItsOwnList) {
     SyncToolAlerts(objects, true);
     EXPECT_EQ(fibonacciTool->AlertMode, 0);
     EXPECT_EQ(lineTool->AlertMode, 2);
+    objects.Clear(true); // the armed line unregisters from its list while the list lives
 }
 
 TEST_F(TradeObjectSync, AllAccountsInTheConsolidatedViewShowNoPlainOrders) {
