@@ -16,8 +16,8 @@ void TListedToolAlert::AssignTool(const TToolAlert& tool) {
     Mode = tool.Mode;
     const size_t count = size_t(std::max(tool.Count, 0));
     Prices.assign(count, 0.0);
-    Enabled.assign(count, false);
-    Fired.resize(count, false);
+    Enabled.assign(count, 0);
+    Fired.resize(count, 0);
     for (size_t i = 0; i < count && i < tool.Prices.size() && i < tool.Enabled.size(); ++i) {
         Prices[i] = tool.Prices[i];
         Enabled[i] = tool.Enabled[i];
@@ -54,11 +54,16 @@ bool TListedToolAlert::Check(bool barClosed, double tick, double close, double p
         return false;
     const double low = std::min(from, to), high = std::max(from, to);
     bool any = false;
-    Fired.resize(Prices.size(), false);
-    for (size_t i = 0; i < Prices.size(); ++i) {
+    const size_t count = Prices.size();
+    if (Fired.size() != count || Enabled.size() != count) {
+        Fired.resize(count, 0);
+        Enabled.resize(count, 0);
+    }
+    for (size_t i = 0; i < count; ++i) {
         const double price = Prices[i];
-        Fired[i] = i < Enabled.size() && Enabled[i] && low <= price && price <= high && price != from;
-        any = any || Fired[i];
+        const bool fired = Enabled[i] && low <= price && price <= high && price != from;
+        Fired[i] = fired;
+        any = any || fired;
     }
     return any;
 }

@@ -19,9 +19,10 @@ struct TListedToolAlert {
     int32_t Digits = 0; // 0 until the instrument is known
     std::string InstrumentName;
     double LastRate = 0; // the tick at the previous check; 0: none
-    std::vector<bool> Enabled;
+    // Flags as bytes: the check on every tick reads them without bit arithmetic.
+    std::vector<uint8_t> Enabled;
     std::vector<double> Prices;
-    std::vector<bool> Fired;
+    std::vector<uint8_t> Fired;
     uint8_t Mode = 0; // 0 none, 1 breakout within the bar, 2 breakout on close
     std::string SoundFileName;
 

@@ -82,7 +82,7 @@ TEST_F(PriceAlertWindow, CheckedLinesRemoveTheirAlertsOnceAndAToolsRemovalMarksI
     lists.Prices.FireAlert(a);
     lists.Prices.FireAlert(a); // it fired again while its first line waits
     TFibAlert fired = *lists.Fibonacci.FindById("F");
-    fired.Fired = {true};
+    fired.Fired = {1};
     lists.Fibonacci.FireAlert(fired);
     ASSERT_EQ(dialog.AlertsCheckListBox()->count(), 3);
     dialog.OkBitBtn()->click();

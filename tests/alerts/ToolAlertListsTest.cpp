@@ -33,18 +33,18 @@ TEST(ToolAlertCheck, WithinTheBarOrOnTheBarsClose) {
         bool barClosed;
         double tick, close, previousClose;
         bool fires;
-        std::vector<bool> fired;
+        std::vector<uint8_t> fired;
     };
     // Levels 1.2010 (enabled), 1.2005 (disabled), 1.2030 (enabled).
     for (const Case& c : {
-             Case{"reaches a level", 1, 1.2000, false, 1.2010, 0, 0, true, {true, false, false}},
-             Case{"jumps two levels", 1, 1.2000, false, 1.2040, 0, 0, true, {true, false, true}},
-             Case{"leaves a level", 1, 1.2010, false, 1.2005, 0, 0, false, {false, false, false}},
-             Case{"no last rate", 1, 0.0, false, 1.2010, 0, 0, false, {false, false, false}},
-             Case{"inside the bar", 2, 1.2000, false, 1.2040, 1.2040, 1.2000, false, {false, false, false}},
-             Case{"bar closed across", 2, 1.2000, true, 1.2040, 1.2015, 1.2000, true, {true, false, false}},
-             Case{"from the previous close", 2, 1.2000, true, 1.2040, 1.2040, 1.2010, true, {false, false, true}},
-             Case{"mode off", 0, 1.2000, true, 1.2040, 1.2040, 1.2000, false, {false, false, false}},
+             Case{"reaches a level", 1, 1.2000, false, 1.2010, 0, 0, true, {1, 0, 0}},
+             Case{"jumps two levels", 1, 1.2000, false, 1.2040, 0, 0, true, {1, 0, 1}},
+             Case{"leaves a level", 1, 1.2010, false, 1.2005, 0, 0, false, {0, 0, 0}},
+             Case{"no last rate", 1, 0.0, false, 1.2010, 0, 0, false, {0, 0, 0}},
+             Case{"inside the bar", 2, 1.2000, false, 1.2040, 1.2040, 1.2000, false, {0, 0, 0}},
+             Case{"bar closed across", 2, 1.2000, true, 1.2040, 1.2015, 1.2000, true, {1, 0, 0}},
+             Case{"from the previous close", 2, 1.2000, true, 1.2040, 1.2040, 1.2010, true, {0, 0, 1}},
+             Case{"mode off", 0, 1.2000, true, 1.2040, 1.2040, 1.2000, false, {0, 0, 0}},
          }) {
         TFibAlert alert;
         alert.AssignTool(ToolAlert("x", c.mode, {1.2010, 1.2005, 1.2030}, {1}));
