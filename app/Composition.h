@@ -90,6 +90,7 @@ public:
     TListWindows& ListWindows() { return listWindows_; }
     TNetworkDiagnosticsWindows& NetworkDiagnostics() { return diagnostics_; }
     TFormConnectionToServerLostMsgWindow& ConnectionLostWindow() { return *connectionLost_; }
+    TAlertLists& Alerts() { return connections_.Alerts(); }
 
 private:
     TSubsystemConnections connections_;
