@@ -1,6 +1,8 @@
 #pragma once
+#include "AlertLineSeams.h"
 #include "ProgramOptionEditors.h"
 #include "SeamAdapters.h"
+#include "alerts/AlertLists.h"
 #include "alerts/TradingStateContainer.h"
 #include "alerts/TradingSystem.h"
 #include "chartwin/ChartWindowsRefresh.h"
@@ -26,6 +28,7 @@ class TScaleOptionsDialog;
 class TIndicatorEventQueue;
 class TTradingSystemsSet;
 class TalertQueue;
+class TPriceAlertDialog;
 
 // The connections that need no window of the terminal's own: the trade requests as the order
 // dialogs' and grids' sender, the notices, the options tree's handlers and the general dialog's
@@ -37,6 +40,8 @@ public:
     ~TSubsystemConnections();
     TSubsystemConnections(const TSubsystemConnections&) = delete;
     TSubsystemConnections& operator=(const TSubsystemConnections&) = delete;
+
+    TAlertLists& Alerts() { return alerts_; }
 
 private:
     void ConnectTrading();
@@ -56,6 +61,8 @@ private:
     std::unique_ptr<TalertQueue> tradingSystemEvents_;
     TTradingStateContainer tradingState_;
     TTradingSystemDefinitions tradingSystemDefinitions_;
+    TAlertLists alerts_;
+    TAlertLineSeams alertLines_{alerts_.Prices};
     std::unique_ptr<TSettingUpdateNotify> settingNotices_;
     TInformationWindowNotices informationNotices_;
     TProcessActivityFile activityFile_;
@@ -89,6 +96,7 @@ public:
     TListWindows& ListWindows() { return listWindows_; }
     TNetworkDiagnosticsWindows& NetworkDiagnostics() { return diagnostics_; }
     TFormConnectionToServerLostMsgWindow& ConnectionLostWindow() { return *connectionLost_; }
+    TAlertLists& Alerts() { return connections_.Alerts(); }
 
 private:
     TSubsystemConnections connections_;
@@ -101,6 +109,7 @@ private:
     std::unique_ptr<TfrmSplashForResize> resizeSplash_;
     std::unique_ptr<TStaiesInfoWND> dataWindow_;
     std::unique_ptr<TScaleOptionsDialog> scaleOptions_;
+    std::unique_ptr<TPriceAlertDialog> priceAlertWindow_;
 };
 
 } // namespace korvane

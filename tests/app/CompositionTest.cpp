@@ -103,7 +103,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"ChartsStorage", Seam<IChartsStorage>() != nullptr, nullptr},
             {"ChartWindowsRefresh", Seam<IChartWindowsRefresh>() != nullptr, nullptr},
             {"TradingSystemsSet", Seam<ITradingSystemsSet>() != nullptr, "the trading systems"},
-            {"PriceAlertCheck", Seam<IPriceAlertCheck>() != nullptr, "the trading systems and alerts"},
+            {"PriceAlertCheck", Seam<IPriceAlertCheck>() != nullptr, nullptr},
             {"TradingStateContainer", Seam<ITradingStateContainer>() != nullptr, nullptr},
             {"AccountChartViews", Seam<IAccountChartViews>() != nullptr, "the chart windows"},
             {"TradingStateView", Seam<ITradingStateView>() != nullptr, nullptr},
@@ -111,11 +111,11 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
         });
         ExpectConnected({
             {"IndicatorEventQueue", Seam<IIndicatorEventQueue>() != nullptr, nullptr},
-            {"DrawToolAlertList", Seam<IDrawToolAlertList>() != nullptr, "the alerts"},
-            {"FibAlertList", Seam<IFibAlertList>() != nullptr, "the alerts"},
-            {"PriceAlertSource", Seam<IPriceAlertSource>() != nullptr, "the alerts"},
-            {"StoredLineModels", Seam<IStoredLineModels>() != nullptr, "the alerts"},
-            {"ViewAlertChecks", Seam<IViewAlertChecks>() != nullptr, "the alerts"},
+            {"DrawToolAlertList", Seam<IDrawToolAlertList>() != nullptr, nullptr},
+            {"FibAlertList", Seam<IFibAlertList>() != nullptr, nullptr},
+            {"PriceAlertSource", Seam<IPriceAlertSource>() != nullptr, nullptr},
+            {"StoredLineModels", Seam<IStoredLineModels>() != nullptr, nullptr},
+            {"ViewAlertChecks", Seam<IViewAlertChecks>() != nullptr, nullptr},
         });
 
         ExpectConnected({
