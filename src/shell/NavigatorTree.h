@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class QPoint;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -64,6 +65,8 @@ private:
     void AddDefinitions(QTreeWidgetItem* parent, int libraryKind, int folderKind);
     // A library changed: the tree is built again once the events are handled.
     void Notify(void* sender, int32_t eventCode) override;
+    // The node whose expand button is at that viewport point; null elsewhere.
+    QTreeWidgetItem* ExpandButtonAt(const QPoint& pos) const;
 
     QTreeWidget& tree_;
     TNavigatorMenus& menus_;

@@ -1,3 +1,4 @@
+#include "shell/KOApplication.h"
 #include "shell/NavigatorWindow.h"
 #include "shell/ChartActionState.h"
 #include "shell/NavigatorMenus.h"
@@ -508,7 +509,7 @@ void TLeftToolWindow::closeEvent(QCloseEvent* event) {
     if (hooks_.ExitApplication)
         hooks_.ExitApplication();
     else
-        QCoreApplication::quit();
+        ExitEventLoop();
 }
 
 void TLeftToolWindow::UpdateActions() {

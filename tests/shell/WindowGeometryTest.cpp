@@ -63,5 +63,22 @@ TEST(WindowGeometry, CenteringRoundsHalvesToEven) {
     EXPECT_EQ(CenteredIn({0, 0, 1003, 703}, 200, 100), (TWinRect{402, 302, 200, 100})); // 401.5, 301.5
 }
 
+TEST(WindowGeometry, NewWindowsOpenInsideTheWorkAreaBesideTheNavigator) {
+    const TWinRect area{210, 0, 1390, 1000}; // right of a navigator 210 wide
+    const struct {
+        int width, height, index;
+        TWinRect expected;
+    } cases[] = {
+        {730, 427, 0, {210, 0, 730, 427}},      // its own size, at the area's corner
+        {730, 427, 2, {258, 48, 730, 427}},     // past two open windows
+        {0, 0, 0, {210, 0, 927, 667}},          // no size: two thirds of the area
+        {1500, 1200, 0, {210, 0, 1390, 1000}},  // never larger than the area
+        {730, 427, 30, {210, 0, 730, 427}},     // a cascade that would leave the area starts again
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NewWindowBounds(area, c.width, c.height, c.index, 24), c.expected)
+            << c.width << "x" << c.height << " #" << c.index;
+}
+
 } // namespace
 } // namespace korvane
