@@ -300,7 +300,10 @@ TWinRect TBase_Window::WorkAreaBesideNavigator() const {
 }
 
 void TBase_Window::setVisible(bool visible) {
-    if (visible && !isVisible() && !testAttribute(Qt::WA_Moved) && !isMinimized() && !isMaximized())
+    // Only the window manager's windows: the work area beside the navigator and the cascade
+    // over the open windows are its layout, and a window shown outside it keeps the bounds it has.
+    if (visible && !isVisible() && !testAttribute(Qt::WA_Moved) && !isMinimized() && !isMaximized() &&
+        WindowManager().IsRegistered(this))
         PlaceNewWindow();
     QMainWindow::setVisible(visible);
 }
@@ -310,7 +313,7 @@ void TBase_Window::PlaceNewWindow() {
     // One title bar further for each window already open, as a cascade steps.
     const int step = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
     const TWindowManager& manager = WindowManager();
-    const int others = manager.WindowCount() - (manager.IsRegistered(this) ? 1 : 0);
+    const int others = manager.WindowCount() - 1;
     SetBounds(NewWindowBounds(WorkAreaBesideNavigator(), sized ? width() : 0, sized ? height() : 0, others, step));
 }
 

@@ -49,9 +49,9 @@ public:
     void SaveBoundsToRegistry(TRegistry& registry) override;
     void ShowAndBringToFront() override;
     void HideWindow() override { hide(); }
-    // A window shown for the first time with no place of its own (no desktop node, no move)
-    // opens inside the work area beside the navigator, cascaded past the open windows, at its
-    // own size, or two thirds of that area when it was given none.
+    // A managed window shown for the first time with no place of its own (no desktop node, no
+    // move) opens inside the work area beside the navigator, cascaded past the open windows, at
+    // its own size, or two thirds of that area when it was given none.
     void setVisible(bool visible) override;
     void CloseWindow() override { close(); }
     bool HasInputFocus() const override { return isActiveWindow(); }
