@@ -29,6 +29,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -104,6 +105,14 @@ std::string ItemText(const TNavigatorToolbarItem& item) {
     if (*item.Term)
         return Dictionary().GetText(item.Term, item.Default);
     return item.Default;
+}
+
+// The column is as wide as its widest shown label, never cut short with an ellipsis: a narrow
+// navigator scrolls its tree sideways instead.
+void ShowLabelsWhole(QTreeView& tree) {
+    tree.header()->setStretchLastSection(false);
+    tree.header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    tree.setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
 } // namespace
@@ -444,6 +453,8 @@ void TLeftToolWindow::SetCollapsed(bool collapse) {
         tradingTree_->setMouseTracking(true);
         optionsTree_ = new TBrowserTreeView;
         optionsTree_->setObjectName("OptionsTreeView");
+        ShowLabelsWhole(*tradingTree_);
+        ShowLabelsWhole(*optionsTree_);
         tree_ = new TNavigatorTree(*tradingTree_, *menus_);
         BuildNavigatorTree();
         pageControl_->addTab(tradingTree_,

@@ -19,9 +19,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTreeWidget>
 
@@ -216,6 +218,22 @@ TEST_F(NavigatorTreeTest, LibraryNodesListTheirDefinitionsAndAttachToTheActiveCh
     EXPECT_NE(node("Studies", "Moving Average"), nullptr);
     WindowManager().UnregisterWindow(&chart, true);
     WindowManager().UnregisterWindow(&list, true);
+}
+
+TEST_F(NavigatorTreeTest, ANarrowNavigatorShowsItsLabelsWholeAndScrollsSideways) {
+    navigator->resize(120, 400);
+    navigator->show();
+    QTreeWidget* tree = navigator->TradingTree();
+    QApplication::processEvents();
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = tree->topLevelItem(i);
+        const QRect shown = tree->visualRect(tree->indexFromItem(item));
+        EXPECT_GE(shown.width(), tree->fontMetrics().horizontalAdvance(item->text(0)))
+            << item->text(0).toStdString();
+    }
+    EXPECT_GT(tree->header()->sectionSize(0), tree->viewport()->width());
+    EXPECT_GT(tree->horizontalScrollBar()->maximum(), 0);
+    navigator->hide();
 }
 
 TEST_F(NavigatorTreeTest, ALanguageChangeRebuildsTheTree) {
