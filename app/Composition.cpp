@@ -1,6 +1,7 @@
 #include "Composition.h"
 #include "SeamTable.h"
 
+#include "alerts/IndicatorEventQueue.h"
 #include "chart/GraphicsScreen.h"
 #include "chart/SignalHolder.h"
 #include "chartwin/ChartWindow.h"
@@ -96,6 +97,7 @@ TSubsystemConnections::TSubsystemConnections() {
     ConnectOptions();
     ConnectCharts();
     ConnectScripts();
+    ConnectAlerts();
     ConnectOptionEditors();
 }
 
@@ -109,6 +111,10 @@ TSubsystemConnections::~TSubsystemConnections() {
     BindSeam<IChartPropertiesDialog>(nullptr);
     WindowManager().SetChartWindowCreator(nullptr);
     WindowManager().SetWindowFactory(ChartWindowType, nullptr);
+    BindSeam<ITradingStateView>(nullptr);
+    BindSeam<ITradingStateContainer>(nullptr);
+    BindSeam<IIndicatorEventQueue>(nullptr);
+    indicatorEvents_.reset();
     BindSeam<IScriptTradingInfo>(nullptr);
     scriptFacts_.reset();
     BindSeam<ITableDefaultsApplier>(nullptr);
@@ -185,6 +191,15 @@ void TSubsystemConnections::ConnectCharts() {
 void TSubsystemConnections::ConnectScripts() {
     scriptFacts_ = std::make_unique<TScriptMarketFacts>();
     BindSeam<IScriptTradingInfo>(scriptFacts_.get());
+}
+
+// The running indicators' output events queue for the indicator orders. The positions' summary
+// rebuilds, after each recompute, the position states that the trading-system scripts read.
+void TSubsystemConnections::ConnectAlerts() {
+    indicatorEvents_ = std::make_unique<TIndicatorEventQueue>();
+    BindSeam<IIndicatorEventQueue>(indicatorEvents_.get());
+    BindSeam<ITradingStateContainer>(&tradingState_);
+    BindSeam<ITradingStateView>(&tradingState_);
 }
 
 // The options tree's handlers (the general properties dialog among them) tell the managed windows

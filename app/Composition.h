@@ -1,6 +1,7 @@
 #pragma once
 #include "ProgramOptionEditors.h"
 #include "SeamAdapters.h"
+#include "alerts/TradingStateContainer.h"
 #include "chartwin/ChartWindowsRefresh.h"
 #include "dialogs/ChartObjectDialogs.h"
 #include "grids/ui/ListWindows.h"
@@ -20,6 +21,7 @@ class TFormConnectionToServerLostMsgWindow;
 class TfrmSplashForResize;
 class TStaiesInfoWND;
 class TScaleOptionsDialog;
+class TIndicatorEventQueue;
 
 // The connections that need no window of the terminal's own: the trade requests as the order
 // dialogs' and grids' sender, the notices, the options tree's handlers and the general dialog's
@@ -38,12 +40,15 @@ private:
     void ConnectOptions();
     void ConnectCharts();
     void ConnectScripts();
+    void ConnectAlerts();
     void ConnectOptionEditors();
 
     std::unique_ptr<ThandlersOwner> handlers_;
     std::unique_ptr<TRejectOrderDialog> rejectOrderDialog_;
     std::unique_ptr<TRemoveOrderConfirmation> removalConfirmation_;
     std::unique_ptr<TScriptMarketFacts> scriptFacts_;
+    std::unique_ptr<TIndicatorEventQueue> indicatorEvents_;
+    TTradingStateContainer tradingState_;
     std::unique_ptr<TSettingUpdateNotify> settingNotices_;
     TInformationWindowNotices informationNotices_;
     TProcessActivityFile activityFile_;

@@ -2,6 +2,8 @@
 
 #include "core/GlobalVar.h"
 #include "core/Seam.h"
+#include "dialogs/ChartTypeParams.h"
+#include "dialogs/CrtParams.h"
 #include "gridbase/PropertyPages.h"
 #include "gridbase/TableProperties.h"
 #include "grids/ui/AccountInformationFrame.h"
@@ -17,6 +19,7 @@
 #include "server/ServerList.h"
 #include "server/ui/ServerEditor.h"
 #include "settings/OrderCondTypeList.h"
+#include "settings/ProgramOptions.h"
 #include "shell/NavigatorInterface.h"
 #include "shell/NavigatorWindow.h"
 #include "shell/WindowManager.h"
@@ -82,6 +85,24 @@ int TProgramOptionEditors::ShowGridDefaults(const TGridDefaults& grid) {
     if (TGridColPropertyList* columns = frame->ColumnLayout())
         RegisterPage(CellsPropertyPage(), columns);
     return ShowTableProperties(*frame, true, 2);
+}
+
+int TProgramOptionEditors::ShowChartTypeDefaults(const std::string& chartClass) {
+    using TShow = int (*)(bool, TGrFrameSet*, TcAncestor*, TtreePrList*);
+    static const std::pair<const char*, TShow> dialogs[] = {
+        {"TGRcandle", ShowCandleChartParams},
+        {"TPointFigure", ShowPFParams},
+        {"TRenko", ShowRenkoParams},
+    };
+    TProgramOptions* options = ProgramOptions();
+    for (const auto& [name, show] : dialogs)
+        if (SameText(chartClass, name))
+            return options ? show(true, nullptr, nullptr, &options->OptionTree()) : 0;
+    return 0;
+}
+
+int TProgramOptionEditors::ShowChartDefaults(TChartsPropertyHolder& holder) {
+    return ShowChartParams(true, TCrtParams::LabelsPage, &holder, nullptr);
 }
 
 void TProgramOptionEditors::RebuildNavigator() {

@@ -13,14 +13,16 @@ public:
     int ShowServerEditor(TTreeBrowserObject* server) override;
     // Writes the whole server list to "Servers.ini" (one atomic store).
     void SaveServerList() override;
-    int ShowChartTypeDefaults(const std::string&) override { return 0; }
+    // The candle, point-and-figure or Renko dialog over the program options; 0 for another class.
+    int ShowChartTypeDefaults(const std::string& chartClass) override;
     // The spreadsheet window's own frame (its "DealingRatesTypeList" colours) in frame mode.
     int ShowDealingRatesTable() override;
     // A scratch frame of the grid kind: its defaults, its row colours and its columns; OK makes
     // them the defaults of that kind (the dialog hands them to the open windows). 0 for a kind
     // that has no frame.
     int ShowGridDefaults(const TGridDefaults& grid) override;
-    int ShowChartDefaults(TChartsPropertyHolder&) override { return 0; }
+    // "Chart properties" on its "Labels" page over the holder; OK makes it the program's settings.
+    int ShowChartDefaults(TChartsPropertyHolder& holder) override;
     int ShowPageSetup() override { return 0; }
     int ShowCrosshair() override { return 0; }
     // No options-tree node holds an indicator instance.

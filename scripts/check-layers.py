@@ -22,6 +22,7 @@ INCLUDE_OWNERS = {
     "zlib.h": "ZLIB::ZLIB",
     "openssl/": "OpenSSL::headers",
     "httplib.h": "PkgConfig::HTTPLIB",
+    "Qsci/": "Qsci::Qsci",
 }
 
 # A Qt module grants the modules listed here as well. Qt's own internal dependencies count only

@@ -171,8 +171,10 @@ void TChartTypeParams::BuildBoxChart() {
         priceLabel_ = NewLayoutLabel("PriceLabel");
         RevAmountSpinEdit = new QSpinBox;
         RevAmountSpinEdit->setObjectName(QStringLiteral("RevAmountSpinEdit"));
-        // Zero can be typed so that OK can say why it is refused.
+        // Zero can be typed so that OK can say why it is refused; it starts at one, as the
+        // defaults mode hides the field and must pass its check.
         RevAmountSpinEdit->setRange(0, 10000);
+        RevAmountSpinEdit->setValue(1);
         RevAmountSpinEdit->resize(90, RevAmountSpinEdit->sizeHint().height());
         reversalLabel_ = NewLayoutLabel("RevAmountLabel");
         calc = {{priceLabel_, PriceComboBox}, {boxSizeLabel_, BoxSizeEdit}, {reversalLabel_, RevAmountSpinEdit}};
@@ -311,11 +313,17 @@ void TChartTypeParams::Refuse(const QString& text, QWidget* focus) {
         focus->setFocus();
 }
 
-bool TChartTypeParams::Validate() {
+bool TChartTypeParams::CheckWidth() {
     if (WidthsComboBoxEx && WidthsComboBoxEx->currentIndex() < 0) {
         Refuse(Term("badLineWidthError", "Line width mast be in 0..10"), WidthsComboBoxEx);
         return false;
     }
+    return true;
+}
+
+bool TChartTypeParams::Validate() {
+    if (!CheckWidth())
+        return false;
     if (RevAmountSpinEdit && RevAmountSpinEdit->value() < 1) {
         Refuse(Term(40160, "Reversal Amount mast be greater than zero"), RevAmountSpinEdit);
         return false;
@@ -335,6 +343,9 @@ bool TChartTypeParams::Validate() {
 }
 
 void TChartTypeParams::done(int result) {
+    // The candles want a width on every close; the list is always there to pick one from.
+    if (kind_ == TChartTypeDialog::Candles && result != mrOk && !CheckWidth())
+        return;
     if (TakeEdits(result, {.DefaultsMode = defaultsMode_,
                            .Check = [this] { return Validate(); },
                            .SaveDefaults = [this] { SaveDefaults(); },

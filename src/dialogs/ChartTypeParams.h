@@ -59,13 +59,15 @@ public:
 
 protected:
     // OK checks the width, the reversal amount and the box size in turn (the first failure is
-    // told and keeps the dialog open), then writes the controls.
+    // told and keeps the dialog open), then writes the controls. The candles check the width on
+    // every close, Cancel too.
     void done(int result) override;
 
 private:
     void BuildCandles();
     void BuildBoxChart();
     void Localize();
+    bool CheckWidth();
     bool Validate();
     void ApplyToObject();
     void SaveDefaults();

@@ -36,6 +36,10 @@ std::optional<double> Price(const QLineEdit& edit) {
     }
 }
 
+std::string MinValueError() {
+    return Dictionary().GetText("minValueError", "Pleas input valid min value");
+}
+
 } // namespace
 
 TScaleOpt::TScaleOpt(TGrFrame& pane, QWidget* parent) : QDialog(parent), pane_(pane) {
@@ -81,26 +85,38 @@ void TScaleOpt::LoadFromAxis(const TVGridDescr& axis) {
     min_->setText(ToQ(FormatFixed(axis.Origin(), 15, digits)));
 }
 
+void TScaleOpt::Refuse(const std::string& text) {
+    QMessageBox::warning(this, {}, ToQ(text));
+}
+
 void TScaleOpt::accept() {
     TGrFrameSet* body = pane_.Body();
     if (!body)
         return;
     const std::optional<double> min = Price(*min_);
     if (!min) {
-        QMessageBox::warning(this, {},
-                             ToQ(Dictionary().GetText("minValueError", "Pleas input valid min value")));
+        Refuse(MinValueError());
         return;
     }
     const std::optional<double> max = Price(*max_);
     if (!max) {
-        QMessageBox::warning(this, {},
-                             ToQ(Dictionary().GetText("maxValueError", "Pleas input valid max value")));
+        Refuse(Dictionary().GetText("maxValueError", "Pleas input valid max value"));
+        return;
+    }
+    // A range of no height, or upside down, leaves the axis nothing to divide by.
+    const bool fixed = oneToOne_->isChecked();
+    if (!fixed && BoundsAreOnePrice(*max, *min)) {
+        Refuse(MinMaxEqualsText());
+        return;
+    }
+    if (!fixed && *min > *max) {
+        Refuse(MinValueError());
         return;
     }
     body->DefaultSettings = false;
-    body->Properties().Integers[ScaleFixOneToOne] = oneToOne_->isChecked() ? 1 : 0;
+    body->Properties().Integers[ScaleFixOneToOne] = fixed ? 1 : 0;
     body->Scale11Trigger();
-    if (!oneToOne_->isChecked()) {
+    if (!fixed) {
         ApplyPriceRange(pane_, *max, *min);
         pane_.FullRepaint();
     }

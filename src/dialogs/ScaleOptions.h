@@ -3,6 +3,8 @@
 
 #include <QDialog>
 
+#include <string>
+
 class QCheckBox;
 class QLineEdit;
 
@@ -12,8 +14,9 @@ class TVGridDescr;
 
 // "Scale options" of one pane: the lowest and highest price it shows, or the chart's fixed 1:1
 // scale (which greys the prices). OK refuses a price that does not read ("." and "," both
-// separate decimals) and keeps the dialog open; otherwise the chart leaves the program-wide
-// settings, takes the 1:1 switch and, without it, the typed range. Main thread.
+// separate decimals) and, without the 1:1 switch, bounds that are one price or a min above the
+// max, and keeps the dialog open; otherwise the chart leaves the program-wide settings, takes
+// the 1:1 switch and, without it, the typed range. Main thread.
 class TScaleOpt : public QDialog {
     Q_OBJECT
 public:
@@ -27,6 +30,7 @@ public:
 
 private:
     void LoadFromAxis(const TVGridDescr& axis);
+    void Refuse(const std::string& text);
 
     TGrFrame& pane_;
     QCheckBox* oneToOne_;

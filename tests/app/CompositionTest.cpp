@@ -106,14 +106,13 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"ChartWindowsRefresh", Seam<IChartWindowsRefresh>() != nullptr, nullptr},
             {"TradingSystemsSet", Seam<ITradingSystemsSet>() != nullptr, "the trading systems"},
             {"PriceAlertCheck", Seam<IPriceAlertCheck>() != nullptr, "the trading systems and alerts"},
-            {"TradingStateContainer", Seam<ITradingStateContainer>() != nullptr, "the trading systems"},
+            {"TradingStateContainer", Seam<ITradingStateContainer>() != nullptr, nullptr},
             {"AccountChartViews", Seam<IAccountChartViews>() != nullptr, "the chart windows"},
-            {"TradingStateView", Seam<ITradingStateView>() != nullptr, "the trading systems"},
+            {"TradingStateView", Seam<ITradingStateView>() != nullptr, nullptr},
             {"BrandFileDownload", Seam<IBrandFileDownload>() != nullptr, nullptr},
         });
         ExpectConnected({
-            {"IndicatorEventQueue", Seam<IIndicatorEventQueue>() != nullptr,
-             "the trading systems and alerts"},
+            {"IndicatorEventQueue", Seam<IIndicatorEventQueue>() != nullptr, nullptr},
             {"DrawToolAlertList", Seam<IDrawToolAlertList>() != nullptr, "the alerts"},
             {"FibAlertList", Seam<IFibAlertList>() != nullptr, "the alerts"},
             {"PriceAlertSource", Seam<IPriceAlertSource>() != nullptr, "the alerts"},

@@ -149,20 +149,33 @@ TEST_F(ChartTypeParamsTest, ADoubleClickOnASelectedBarOpensItsDialog) {
     chart.Pane().Mouse().ClearSelection();
 }
 
-TEST_F(ChartTypeParamsTest, AWidthBeyondTheListIsRefusedOnOkButCancelStillCloses) {
+// A width the list does not hold keeps OK and Cancel alike from closing until one is picked;
+// then Cancel closes and the bar keeps its width.
+TEST_F(ChartTypeParamsTest, AWidthBeyondTheListIsRefusedOnEveryCloseUntilOneIsPicked) {
     TLiveChart chart = RisingChart();
     TcAncestor& bar = LastBar(chart);
     chart.View().PaintGroup().CandleLineWidth = 6;
-    const int result = RunModal([&] { return ShowCandleChartParams(false, &chart.Body(), &bar, &Options().OptionTree()); },
-                                [&](QDialog* d) {
-                                    EXPECT_EQ(Dialog(d)->WidthsComboBoxEx->currentIndex(), -1);
-                                    AnswerNext(d, [](QDialog* box) { box->accept(); });
-                                    Click(d, "OKButton");
-                                    EXPECT_TRUE(d->isVisible());
-                                    Click(d, "CancelButton");
-                                });
+    bool stillOpen = false, listUsable = false;
+    const int result =
+        RunModal([&] { return ShowCandleChartParams(false, &chart.Body(), &bar, &Options().OptionTree()); },
+                 [&](QDialog* d) {
+                     QComboBox& widths = *Dialog(d)->WidthsComboBoxEx;
+                     EXPECT_EQ(widths.currentIndex(), -1);
+                     for (const char* button : {"OKButton", "CancelButton"}) {
+                         AnswerNext(d, [](QDialog* box) { box->accept(); });
+                         Click(d, button);
+                     }
+                     AnswerNext(d, [](QDialog* box) { box->accept(); });
+                     d->close(); // the window's close box
+                     stillOpen = d->isVisible();
+                     listUsable = widths.isEnabled();
+                     widths.setCurrentIndex(1);
+                     Click(d, "CancelButton");
+                 });
     EXPECT_EQ(result, mrCancel);
-    EXPECT_EQ(answered, std::vector<std::string>{"Line width mast be in 0..10"});
+    EXPECT_TRUE(stillOpen);
+    EXPECT_TRUE(listUsable);
+    EXPECT_EQ(answered, std::vector<std::string>(3, "Line width mast be in 0..10"));
     EXPECT_EQ(chart.View().PaintGroup().CandleLineWidth, 6);
 }
 

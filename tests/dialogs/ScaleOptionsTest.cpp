@@ -1,6 +1,8 @@
 // "Scale options" of a pane: the typed range becomes the pane's price range, both decimal marks
-// read, a bad price keeps the dialog open, and the 1:1 switch locks the chart's scales.
+// read, a bad price or a range of no height keeps the dialog open, and the 1:1 switch locks the
+// chart's scales.
 #include "dialogs/ScaleOptions.h"
+#include "dialogs/DialogsFixture.h"
 
 #include "chart/CandleView.h"
 #include "chart/GraphicsScreen.h"
@@ -25,7 +27,7 @@ using namespace korvane;
 
 namespace {
 
-class ScaleOptions : public ::testing::Test {
+class ScaleOptions : public test::DialogsTest {
 protected:
     ScaleOptions() {
         test::LoadPairs(test::StandardPairs());
@@ -74,6 +76,23 @@ TEST_F(ScaleOptions, ABadPriceKeepsTheDialogOpenAndChangesNothing) {
     dialog.accept();
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(Axis().Origin(), origin);
+    EXPECT_TRUE(window.Body()->DefaultSettings);
+}
+
+TEST_F(ScaleOptions, BoundsThatAreOnePriceOrUpsideDownAreRefused) {
+    TScaleOpt dialog(Price());
+    const double origin = Axis().Origin(), span = Axis().Span();
+    for (auto [max, min] : {std::pair{"1.2500", "1,25"}, std::pair{"1.2000", "1.3000"}}) {
+        dialog.MaxEdit()->setText(QString::fromLatin1(max));
+        dialog.MinEdit()->setText(QString::fromLatin1(min));
+        AnswerNext(&dialog, [](QDialog* box) { box->accept(); });
+        dialog.accept();
+    }
+    EXPECT_EQ(answered, (std::vector<std::string>{"Min and Max value can not be equals",
+                                                  "Pleas input valid min value"}));
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(Axis().Origin(), origin);
+    EXPECT_EQ(Axis().Span(), span);
     EXPECT_TRUE(window.Body()->DefaultSettings);
 }
 
