@@ -31,6 +31,7 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -496,6 +497,7 @@ void TLeftToolWindow::showEvent(QShowEvent* event) {
                 if (expandAfterFirstShow_ && collapsed_)
                     SetCollapsed(false);
                 ApplyDesktopHidden();
+                WidenForDefaultDesktop();
             },
             Qt::QueuedConnection);
         if (TTradingSession* session = TradingSession()) {
@@ -600,9 +602,29 @@ void TLeftToolWindow::DesktopLoaded() {
     loadedToolbars_.RestoreAll();
     liveToolbars_.Flags = loadedToolbars_.Flags;
     RegisterDefaultToolbarLayouts();
-    // Before the first show the completion of that show hides it.
-    if (!firstShow_ && isVisible())
+    // Before the first show the completion of that show hides it and widens it.
+    if (!firstShow_ && isVisible()) {
         ApplyDesktopHidden();
+        WidenForDefaultDesktop();
+    }
+}
+
+void TLeftToolWindow::WidenForDefaultDesktop() {
+    // The default layout's widths were set for a narrower font than the one in use may be: the
+    // navigator takes the width its labels need and the layout beside it makes room. A desktop
+    // the trader saved keeps the width chosen.
+    const TDesktopManager* desktops = DesktopManagerOrNull();
+    if (!desktops || desktops->CurrentIndex() >= 0 || !tradingTree_ || collapsed_ || !isVisible())
+        return;
+    if (QLayout* own = layout())
+        own->activate();
+    tradingTree_->resizeColumnToContents(0);
+    const int missing = tradingTree_->columnWidth(0) - tradingTree_->viewport()->width();
+    if (missing <= 0)
+        return;
+    const int oldRight = x() + width();
+    resize(width() + missing, height());
+    WindowManager().MakeRoomRightOf(oldRight, x() + width());
 }
 
 void TLeftToolWindow::ApplyDesktopHidden() {

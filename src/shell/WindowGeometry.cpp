@@ -100,4 +100,13 @@ TWinRect NewWindowBounds(const TWinRect& workArea, int width, int height, int in
     return {workArea.Left + shift, workArea.Top + shift, width, height};
 }
 
+TWinRect RoomRightOf(const TWinRect& bounds, int oldRight, int newRight, int layoutRight) {
+    if (bounds.Left < oldRight || layoutRight <= oldRight || newRight >= layoutRight)
+        return bounds;
+    const double scale = static_cast<double>(layoutRight - newRight) / (layoutRight - oldRight);
+    const auto map = [&](int x) { return newRight + static_cast<int>(RoundHalfEven((x - oldRight) * scale)); };
+    const int left = map(bounds.Left);
+    return {left, bounds.Top, map(bounds.Right()) - left, bounds.Height};
+}
+
 } // namespace korvane

@@ -221,8 +221,9 @@ TEST_F(NavigatorTreeTest, LibraryNodesListTheirDefinitionsAndAttachToTheActiveCh
 }
 
 TEST_F(NavigatorTreeTest, ANarrowNavigatorShowsItsLabelsWholeAndScrollsSideways) {
-    navigator->resize(120, 400);
     navigator->show();
+    QApplication::processEvents();
+    navigator->resize(120, 400); // as a trader narrows it
     QTreeWidget* tree = navigator->TradingTree();
     QApplication::processEvents();
     for (int i = 0; i < tree->topLevelItemCount(); ++i) {

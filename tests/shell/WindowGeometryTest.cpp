@@ -80,5 +80,20 @@ TEST(WindowGeometry, NewWindowsOpenInsideTheWorkAreaBesideTheNavigator) {
             << c.width << "x" << c.height << " #" << c.index;
 }
 
+TEST(WindowGeometry, WindowsBesideAWiderNavigatorMakeRoomAndKeepTheLayoutsRightEdge) {
+    // A navigator 210 wide grows to 250; the layout ends at 1596.
+    const struct {
+        TWinRect bounds, expected;
+    } cases[] = {
+        {{214, 0, 570, 610}, {254, 0, 553, 610}},     // the first column moves and narrows
+        {{790, 400, 806, 210}, {813, 400, 783, 210}},   // the last keeps its right edge
+        {{214, 640, 1382, 320}, {254, 640, 1342, 320}}, // one across the whole layout
+        {{100, 50, 300, 200}, {100, 50, 300, 200}},  // one over the navigator stays
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RoomRightOf(c.bounds, 210, 250, 1596), c.expected) << c.bounds.Left << "," << c.bounds.Top;
+    EXPECT_EQ(RoomRightOf({214, 0, 570, 610}, 210, 1600, 1596), (TWinRect{214, 0, 570, 610})) << "no room left";
+}
+
 } // namespace
 } // namespace korvane
