@@ -623,7 +623,13 @@ void TLeftToolWindow::WidenForDefaultDesktop() {
     if (missing <= 0)
         return;
     const int oldRight = x() + width();
-    resize(width() + missing, height());
+    if (saved_.Width > 0 && saved_.Height > 0) {
+        // The expanded bounds, as a desktop saves them and an arrangement keeps them.
+        saved_.Width = static_cast<int16_t>(width() + missing);
+        setGeometry(saved_.Left, saved_.Top, saved_.Width, saved_.Height);
+    } else {
+        resize(width() + missing, height());
+    }
     WindowManager().MakeRoomRightOf(oldRight, x() + width());
 }
 
