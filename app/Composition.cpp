@@ -28,6 +28,7 @@
 #include "script/SignalList.h"
 #include "server/InformationNotices.h"
 #include "server/TradingSession.h"
+#include "services/DdeService.h"
 #include "settings/ToolDefaultsDialogs.h"
 #include "settings/ui/CommonParams.h"
 #include "settings/ui/HandlersOwner.h"
@@ -56,7 +57,8 @@ namespace korvane {
 // trading systems and alerts exist. The charts' data window is the one "Inspect" window; the
 // general options switch its colours. A pane's price scale opens the scale options. Start-up,
 // login and shut-down reach the navigator window while it lives; the server settings' brand
-// files download as pictures. The program log names the seams left unbound.
+// files download as pictures. The navigator, the login form and the one-second tick reach the
+// network diagnostics. The program log names the seams left unbound.
 TTerminalComposition::TTerminalComposition()
     : connectionLost_(std::make_unique<TFormConnectionToServerLostMsgWindow>()),
       resizeSplash_(std::make_unique<TfrmSplashForResize>()),
@@ -73,10 +75,13 @@ TTerminalComposition::TTerminalComposition()
     BindSeam<IScaleOptionsDialog>(scaleOptions_.get());
     BindSeam<INavigator>(&navigator_);
     BindSeam<IBrandFileDownload>(&brandFiles_);
+    BindSeam<INetworkDiagnostics>(&diagnostics_);
     WriteLog(UnboundSeamsLine(), LogName::InternalError, LogLevel::Always, Now());
 }
 
 TTerminalComposition::~TTerminalComposition() {
+    FreeDdeThread();
+    BindSeam<INetworkDiagnostics>(nullptr);
     BindSeam<IBrandFileDownload>(nullptr);
     BindSeam<INavigator>(nullptr);
     BindSeam<IDataWindow>(nullptr);
@@ -89,6 +94,10 @@ TTerminalComposition::~TTerminalComposition() {
     listWindows_.FreeListWindows();
     TWebToolsWindow::FreeAll();
     SetResizeSplash(nullptr);
+}
+
+void TTerminalComposition::StartQuoteServer(const std::string& folder) {
+    CreateDdeThread(folder);
 }
 
 TSubsystemConnections::TSubsystemConnections() {

@@ -5,6 +5,7 @@
 #include "chartwin/ChartWindowsRefresh.h"
 #include "dialogs/ChartObjectDialogs.h"
 #include "grids/ui/ListWindows.h"
+#include "services/ui/NetworkDiagnosticsWindows.h"
 #include "shell/BrandFileBinding.h"
 #include "trading/PositionCloseSender.h"
 
@@ -76,7 +77,11 @@ public:
     TTerminalComposition(const TTerminalComposition&) = delete;
     TTerminalComposition& operator=(const TTerminalComposition&) = delete;
 
+    // The quote server on a socket in the folder; it goes with the composition.
+    void StartQuoteServer(const std::string& folder);
+
     TListWindows& ListWindows() { return listWindows_; }
+    TNetworkDiagnosticsWindows& NetworkDiagnostics() { return diagnostics_; }
     TFormConnectionToServerLostMsgWindow& ConnectionLostWindow() { return *connectionLost_; }
 
 private:
@@ -85,6 +90,7 @@ private:
     TAccountsWindowSelection accountsSelection_{listWindows_};
     TLiveNavigator navigator_;
     TPictureBrandFileDownload brandFiles_;
+    TNetworkDiagnosticsWindows diagnostics_;
     std::unique_ptr<TFormConnectionToServerLostMsgWindow> connectionLost_;
     std::unique_ptr<TfrmSplashForResize> resizeSplash_;
     std::unique_ptr<TStaiesInfoWND> dataWindow_;

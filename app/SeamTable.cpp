@@ -41,6 +41,7 @@
 #include "shell/ChartDefinitionAttach.h"
 #include "shell/IndicatorMru.h"
 #include "shell/ListWindows.h"
+#include "shell/NetworkDiagnostics.h"
 #include "shell/NavigatorInterface.h"
 #include "shell/RunningTradingSystems.h"
 #include "shell/TradingSystemsClock.h"
@@ -90,6 +91,7 @@ std::vector<TSeamState> SeamStates() {
         State<IUserState>("IUserState"),
         State<IListWindows>("IListWindows"),
         State<INavigator>("INavigator"),
+        State<INetworkDiagnostics>("INetworkDiagnostics"),
         State<IIndicatorMru>("IIndicatorMru"),
         State<ITradingSystemsClock>("ITradingSystemsClock"),
         State<IRunningTradingSystems>("IRunningTradingSystems"),

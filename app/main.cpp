@@ -12,6 +12,7 @@
 #include "core/ui/PvlUrl.h"
 #include "platform/ProgramHome.h"
 #include "shell/KeptLogo.h"
+#include "platform/SingleInstance.h"
 #include "shell/TerminalStartup.h"
 
 #include <QApplication>
@@ -48,7 +49,10 @@ int main(int argc, char** argv) {
         // The logo paints first; the subsystems are connected in the moment after.
         std::unique_ptr<korvane::TTerminalComposition> composition;
         startup.SetAfterFirstPaint(
-            [&] { composition = std::make_unique<korvane::TTerminalComposition>(); });
+            [&] {
+                composition = std::make_unique<korvane::TTerminalComposition>();
+                composition->StartQuoteServer(korvane::SingleInstanceFolder());
+            });
         korvane::TTerminationSignals terminationSignals([&startup] { startup.RequestExit(); });
         startup.Start();
         // An exit asked for while the start-up ran (a signal during a start-up box) has already

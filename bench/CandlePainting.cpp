@@ -1,5 +1,6 @@
-// 2,000 candles painted into a 1600×900 image through the chart canvas, against a plain
-// QPainter loop drawing the same wicks, outlines and fills from precomputed pixels.
+// 2,000 and 20,000 candles painted into a 1600×900 image through the chart canvas, one by one
+// and as one run (as a pane paints its bars), against a plain QPainter loop drawing the same
+// wicks, outlines and fills from precomputed pixels.
 #include "chart/CandleItem.h"
 #include "chart/GridDescriptor.h"
 #include "chart/ObjectGroup.h"
@@ -20,7 +21,6 @@ using namespace korvane;
 
 namespace {
 
-constexpr int kCandles = 2000;
 constexpr double Minute = 1.0 / 1440;
 
 class TFilledCandles : public ISeriesView {
@@ -30,8 +30,8 @@ public:
 };
 
 struct Chart {
-    Chart() {
-        time.SetUnitsPerPixel(kCandles * Minute / 1600);
+    explicit Chart(int candles) {
+        time.SetUnitsPerPixel(candles * Minute / 1600);
         time.SetOrigin(14336.0 - Minute);
         price.SetUnitsPerPixel(0.0001);
         price.SetLength(860);
@@ -40,7 +40,7 @@ struct Chart {
         group.CloseUpFill = 0x00FF00;
         group.CloseDown = 0x000080;
         group.CloseDownFill = 0x0000FF;
-        for (int i = 0; i < kCandles; ++i) {
+        for (int i = 0; i < candles; ++i) {
             auto c = std::make_unique<Tcandle>();
             const double mid = 1.09 + 0.02 * std::sin(i * 0.01);
             c->Open = mid + 0.001 * std::sin(i * 0.7);
@@ -53,7 +53,8 @@ struct Chart {
             item->SetData(c.get());
             item->SetView(&view);
             item->SetPaintGroup(&group);
-            candles.push_back(std::move(c));
+            members.push_back(item.get());
+            this->candles.push_back(std::move(c));
             items.push_back(std::move(item));
         }
     }
@@ -64,24 +65,30 @@ struct Chart {
     TFilledCandles view;
     std::vector<std::unique_ptr<Tcandle>> candles;
     std::vector<std::unique_ptr<TGRcandle>> items;
+    std::vector<TBg*> members;
 };
 
+// Bar by bar (second argument 0) or as one run, the way a pane's group paints consecutive bars.
 void ChartCanvas(benchmark::State& state) {
-    Chart chart;
+    Chart chart(int(state.range(0)));
+    const bool run = state.range(1) != 0;
     QImage image(1600, 900, QImage::Format_RGB32);
     for (auto _ : state) {
         image.fill(Qt::white);
         QPainter painter(&image);
         TQtCanvas canvas(painter);
-        for (auto& item : chart.items)
-            item->Paint(canvas, {});
+        if (run)
+            TGRcandle::PaintRun(canvas, {}, chart.members);
+        else
+            for (auto& item : chart.items)
+                item->Paint(canvas, {});
     }
-    state.SetItemsProcessed(state.iterations() * kCandles);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 // The same figures, their pixels worked out once, drawn straight with QPainter.
 void PlainQPainter(benchmark::State& state) {
-    Chart chart;
+    Chart chart(int(state.range(0)));
     struct Figure {
         QLine upper, lower;
         QPolygon outline;
@@ -118,10 +125,10 @@ void PlainQPainter(benchmark::State& state) {
             painter.drawLine(f.lower);
         }
     }
-    state.SetItemsProcessed(state.iterations() * kCandles);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 } // namespace
 
-BENCHMARK(ChartCanvas)->Unit(benchmark::kMicrosecond);
-BENCHMARK(PlainQPainter)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ChartCanvas)->Args({2000, 0})->Args({2000, 1})->Args({20000, 1})->Unit(benchmark::kMicrosecond);
+BENCHMARK(PlainQPainter)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);

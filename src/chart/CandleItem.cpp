@@ -1,6 +1,7 @@
 #include "chart/CandleItem.h"
 
 #include "chart/ChartPens.h"
+#include "chart/ChartSymbols.h"
 #include "chart/FigureBatch.h"
 #include "chart/Geometry.h"
 #include "chart/GridDescriptor.h"
@@ -10,6 +11,7 @@
 #include "script/DataContainers.h"
 #include "settings/DrawingGlobals.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace korvane {
@@ -70,23 +72,138 @@ const void* TGRcandle::PaintRunKey() const {
 
 void TGRcandle::PaintRun(TCanvas& canvas, const TPaintContext& context, std::span<TBg* const> items) {
     TFigureBatch batch;
+    TColumn column;
     for (TBg* item : items)
-        static_cast<TGRcandle&>(*item).Gather(canvas, context, batch);
+        static_cast<const TGRcandle&>(*item).Gather(canvas, context, batch, column);
+    FlushColumn(batch, context, column);
     batch.Paint(canvas);
-    for (TBg* item : items)
+    for (TBg* item : items) {
         if (TBg* comment = item->GetComment())
             comment->Paint(canvas, context);
+        // Symbols show also when the bar's own layer is hidden.
+        auto& bar = static_cast<TGRcandle&>(*item);
+        if (bar.HasSymbols()) {
+            bar.LayoutSymbols();
+            bar.PaintSymbols(canvas, context);
+        }
+    }
 }
 
-void TGRcandle::Gather(TCanvas& canvas, const TPaintContext& context, TFigureBatch& batch) {
+void TGRcandle::SortSymbols() {
+    if (!HasSymbols())
+        return;
+    auto& symbols = GetSymbols();
+    std::stable_sort(symbols.begin(), symbols.end(),
+                     [](const auto& a, const auto& b) { return CompareTSSymbols(*a, *b) < 0; });
+}
+
+void TGRcandle::RemoveSymbolsOf(const std::string& systemName) {
+    if (!HasSymbols())
+        return;
+    std::erase_if(GetSymbols(), [&](const auto& symbol) { return symbol->GroupKey == systemName; });
+    SortSymbols();
+}
+
+TTSGrSymbol* TGRcandle::FindSymbolAt(TPoint p) {
+    if (!HasSymbols())
+        return nullptr;
+    for (const auto& symbol : GetSymbols())
+        if (symbol->HitTest(p))
+            return symbol.get();
+    return nullptr;
+}
+
+void TGRcandle::LayoutSymbols() {
+    const std::optional<TBarValues> bar = GetBarValues();
+    if (!HasSymbols() || !bar || !TimeAxis() || !PriceAxis())
+        return;
+    SortSymbols();
+    auto& symbols = GetSymbols();
+    const auto lowerStart = std::find_if(symbols.begin(), symbols.end(),
+                                         [](const auto& symbol) { return symbol->Below != 0; });
+    const int x = X(bar->X);
+    const auto gapOf = [](int placed) { return placed == 0 ? 10 : 5; };
+    int placed = 0, stacked = 0;
+    for (auto it = std::make_reverse_iterator(lowerStart); it != symbols.rend(); ++it, ++placed) {
+        TTSGrSymbol& symbol = **it;
+        const int step = gapOf(placed) + symbol.TextHeight + symbol.SpareGap;
+        symbol.DrawX = x - symbol.TextWidth / 2;
+        symbol.DrawY = Y(bar->High) - stacked - step;
+        stacked += step;
+    }
+    placed = stacked = 0;
+    for (auto it = lowerStart; it != symbols.end(); ++it, ++placed) {
+        TTSGrSymbol& symbol = **it;
+        const int gap = gapOf(placed);
+        symbol.DrawX = x - symbol.TextWidth / 2;
+        symbol.DrawY = Y(bar->Low) + gap + stacked;
+        stacked += gap + symbol.TextHeight + symbol.SpareGap;
+    }
+}
+
+TPen TGRcandle::BarPen(bool rising, const TPaintContext& context) const {
+    const Tgroup* group = PaintGroup();
+    const TChartGraphType type = Type();
+    if (type == TChartGraphType::HollowCandles)
+        return {PaintColor(group ? group->GetCandlGraphics() : clBlack, context), TPenStyle::Solid,
+                ChartObjectPenWidths[ChartIntSlot::CandlLineWidth], context.Mode};
+    TColor line = group ? group->GetCandlGraphics() : clBlack;
+    if (type == TChartGraphType::FilledCandles || type == TChartGraphType::HeikinAshi)
+        line = !group ? clBlack : rising ? group->GetCloseUp() : group->GetCloseDown();
+    return {PaintColor(line, context), TPenStyle::Solid, group ? group->CandleLineWidth : 1, context.Mode};
+}
+
+bool TGRcandle::JoinColumn(const TGeometry& g, TFigureBatch& batch, const TPaintContext& context,
+                           TColumn& column) const {
+    switch (Type()) {
+    case TChartGraphType::FilledCandles:
+    case TChartGraphType::HeikinAshi:
+    case TChartGraphType::HollowCandles:
+    case TChartGraphType::Bars:
+    case TChartGraphType::BarsWithoutTicks:
+        break;
+    default:
+        return false;
+    }
+    // A trading system's colour belongs to its own bar.
+    if (OwnColorOn || 2 * g.halfWidth >= TimeAxis()->TimeScale())
+        return false;
+    const int x = X(g.x);
+    const TGRcandle* last = column.last;
+    // Only bars that would look alike share a column.
+    if (last && column.x == x && last->View() == View() && last->PaintGroup() == PaintGroup() &&
+        last->Layer() == Layer()) {
+        column.close = g.close;
+        column.high = std::max(column.high, g.high);
+        column.low = std::min(column.low, g.low);
+    } else {
+        FlushColumn(batch, context, column);
+        column = {this, x, g.open, g.close, g.high, g.low};
+    }
+    column.last = this;
+    return true;
+}
+
+void TGRcandle::FlushColumn(TFigureBatch& batch, const TPaintContext& context, TColumn& column) {
+    const TGRcandle* bar = column.last;
+    if (!bar)
+        return;
+    const int high = bar->Y(column.high), low = bar->Y(column.low);
+    batch.Line(bar->BarPen(column.close >= column.open, context), {column.x, std::min(high, low)},
+               {column.x, std::max(high, low) + 1});
+    column.last = nullptr;
+}
+
+void TGRcandle::Gather(TCanvas& canvas, const TPaintContext& context, TFigureBatch& batch,
+                       TColumn& column) const {
     const Tcandle* c = Candle();
     if (!c || !LayerShown() || !TimeAxis() || !PriceAxis())
         return;
     const TGeometry g = Geometry(*c);
-    const Tgroup* group = PaintGroup();
-    const int groupWidth = group ? group->CandleLineWidth : 1;
-    const TColor barColor = group ? group->GetCandlGraphics() : clBlack;
-    const TPen pen{PaintColor(barColor, context), TPenStyle::Solid, groupWidth, context.Mode};
+    if (JoinColumn(g, batch, context, column))
+        return;
+    FlushColumn(batch, context, column);
+    const TPen pen = BarPen(true, context);
     switch (Type()) {
     case TChartGraphType::FilledCandles:
     case TChartGraphType::HeikinAshi:
@@ -118,21 +235,15 @@ void TGRcandle::Gather(TCanvas& canvas, const TPaintContext& context, TFigureBat
 }
 
 void TGRcandle::GatherCandle(TFigureBatch& batch, const TPaintContext& context, const TGeometry& g,
-                             bool hollow) {
+                             bool hollow) const {
     const Tgroup* group = PaintGroup();
     const bool rising = g.close >= g.open;
-    TColor line, fill;
-    int width;
-    if (hollow) {
-        line = group ? group->GetCandlGraphics() : clBlack;
-        fill = rising ? clNone : line;
-        width = ChartObjectPenWidths[ChartIntSlot::CandlLineWidth];
-    } else {
-        line = !group ? clBlack : rising ? group->GetCloseUp() : group->GetCloseDown();
+    TColor fill;
+    if (hollow)
+        fill = rising ? clNone : group ? group->GetCandlGraphics() : clBlack;
+    else
         fill = !group ? clWhite : rising ? group->GetCloseUpFill() : group->GetCloseDownFill();
-        width = group ? group->CandleLineWidth : 1;
-    }
-    const TPen pen{PaintColor(line, context), TPenStyle::Solid, width, context.Mode};
+    const TPen pen = BarPen(rising, context);
     const int x = X(g.x), left = X(g.x - g.halfWidth), right = X(g.x + g.halfWidth);
     const int top = Y(g.bodyTop), bottom = Y(g.bodyBottom);
     batch.Line(pen, {x, Y(g.high)}, {x, top});
@@ -147,7 +258,7 @@ void TGRcandle::GatherCandle(TFigureBatch& batch, const TPaintContext& context, 
     batch.Line(pen, {x, bottom}, {x, Y(g.low)});
 }
 
-void TGRcandle::PaintTicks(TCanvas& canvas, const TPaintContext& context, const Tcandle& c) {
+void TGRcandle::PaintTicks(TCanvas& canvas, const TPaintContext& context, const Tcandle& c) const {
     const int n = int(RoundHalfEven(c.Duration / TimeAxis()->TimeScale()));
     const std::unique_ptr<TDataList> steps = SplitCandleIntoSteps(c, n);
     const TColor color = PaintColor(ChartObjectColors[ChartColorSlot::CandlGraphics], context);
@@ -192,6 +303,8 @@ void TGRcandle::PaintHandles(TCanvas& canvas, const TPaintContext& context) {
 }
 
 TBg* TGRcandle::HitTest(TPoint point) {
+    if (TBg* symbol = FindSymbolAt(point))
+        return symbol;
     const Tcandle* c = Candle();
     if (!c || !LayerOpen() || !TimeAxis() || !PriceAxis())
         return nullptr;

@@ -1,6 +1,8 @@
 #include "chart/CandleView.h"
 
 #include "chart/GridDescriptor.h"
+#include "chart/SignalHolder.h"
+#include "chart/SignalLabel.h"
 #include "core/DetailedLog.h"
 #include "core/FloatText.h"
 #include "core/NumberText.h"
@@ -614,6 +616,30 @@ void TGraphicsView::ReattachCandleComments() {
         } catch (const std::exception& e) {
             LogViewFailure("TGraphicsView.ReattachCandleComments ", e);
         }
+    }
+}
+
+void TGraphicsView::CreateIndicatorLevels() {
+    auto* instance = dynamic_cast<TSignalHolder*>(SignalHolder());
+    if (!instance)
+        return;
+    try {
+        levels_.Clear(true);
+    } catch (const std::exception& e) {
+        LogViewFailure("TGraphicsView.CreateIndicatorLevels ", e);
+    }
+    const TSignal* definition = instance->DefinitionCopy() ? instance->DefinitionCopy() : instance;
+    const THRlist& list = instance->MyDifferent ? instance->Levels : definition->Levels;
+    const TChartObjectContext context{&levels_.PenDepot(), &levels_.BrushDepot(), levels_.TimeAxis(),
+                                      levels_.PriceAxis(),  levels_.Layer(),       context_.Layers};
+    for (int i = 0; i < list.Count(); ++i) {
+        const ThorizontalLevel& level = list.GetItem(i);
+        auto line = NewChartObject<ThorLevel>(context, level.Value, instance, this);
+        line->SetOwnLook(true);
+        line->Color = static_cast<TColor>(level.Color);
+        line->PenStyle = static_cast<TPenStyle>(std::clamp(level.PenStyle, 0, 6));
+        line->LineWidth = level.PenWidth;
+        levels_.Add(line.release());
     }
 }
 

@@ -159,6 +159,9 @@ public:
     // Every bar object shows the comment its key finds in the comment group again (after a
     // desktop load put the comments there).
     void ReattachCandleComments();
+    // An indicator view's level lines made again from the instance's levels (its own when it
+    // has its own look, else its definition's); nothing on a price view.
+    void CreateIndicatorLevels();
 
     void SaveParams(pugi::xml_node parent) const;
     void LoadParams(const pugi::xml_node& node);

@@ -190,7 +190,7 @@ void TGraphicsScreen::DeactivateViews() {
     candle_->Active = tick_->Active = active_->Active = false;
 }
 
-void TGraphicsScreen::DataLoaded(TGraphicsView&) {
+void TGraphicsScreen::DataLoaded(TGraphicsView& view) {
     try {
         candle_->CommentGroup()->RemapTimes(corrector_.get());
     } catch (const std::exception& e) {
@@ -204,9 +204,16 @@ void TGraphicsScreen::DataLoaded(TGraphicsView&) {
         } catch (const std::exception& e) {
             LogFailure("DataLoaded", e);
         }
-    if (OnDataLoaded)
+    for (auto* handler : {&OnObjectsChanged, &OnDataLoaded})
+        if (*handler)
+            try {
+                (*handler)(*this);
+            } catch (const std::exception& e) {
+                LogFailure("DataLoaded", e);
+            }
+    if (view.CandleCount() <= 0 && OnDataNotFound)
         try {
-            OnDataLoaded(*this);
+            OnDataNotFound(*this);
         } catch (const std::exception& e) {
             LogFailure("DataLoaded", e);
         }

@@ -84,6 +84,10 @@ public:
     const void* Window = nullptr;
     std::function<void(TGraphicsScreen&)> OnDataLoaded;
     std::function<void(TGraphicsScreen&)> OnAfterUpdate;
+    // The loaded objects became the panes' live objects (after each load of the data).
+    std::function<void(TGraphicsScreen&)> OnObjectsChanged;
+    // A load of the data ended without a single item.
+    std::function<void(TGraphicsScreen&)> OnDataNotFound;
 
 private:
     void ComputeAxisSteps();

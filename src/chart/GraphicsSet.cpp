@@ -109,13 +109,21 @@ void TGraphicsSet::ReleaseAll() {
 }
 
 void TGraphicsSet::ApplyLoadedObjects() {
+    try {
+        user_.Clear(true);
+    } catch (const std::exception& e) {
+        LogFailure("ApplyLoadedObjects", e);
+    }
     if (!Corrector)
         return;
     const int32_t instrument = Corrector->GetInstrumentId();
     const std::vector<TBg*> members = loaded_.Members();
     for (TBg* object : members) {
-        if (object->InstrumentId < 0)
+        if (object->InstrumentId < 0) {
+            // Shown on no chart ever: dropped rather than kept unreachable.
+            loaded_.Remove(object, true);
             continue;
+        }
         object->RemapTimes(Corrector);
         if (object->InstrumentId == instrument) {
             loaded_.Remove(object, false);

@@ -4,6 +4,9 @@
 
 namespace korvane {
 
+class TGraphicsView;
+class TSignalHolder;
+
 // A line across the whole pane at one price (horizontal) or one time (vertical): the drawing
 // tool, and the base of the labelled lines. Drawn and hit only on a chart of its own
 // instrument once it has been mapped to one. Stored as "OrtLineHorz" / "OrtLineVert"; a bad
@@ -65,6 +68,19 @@ private:
 
     TDTList times_; // the stored date-time of Time ("pointDT")
     TRect lastClip_{0, 0, 4096, 4096};
+};
+
+// A fixed level of an indicator pane: a horizontal line at the level's value in the level's own
+// look, bound to the instance and the view that show it. The view makes them again whenever
+// the levels or the look change; they are never saved. Main thread.
+class ThorLevel : public TOrtLine {
+public:
+    ThorLevel(const TChartObjectContext& context, double value, const TSignalHolder* instance,
+              const TGraphicsView* view)
+        : TOrtLine(context, 0.0, value), Instance(instance), View(view) {}
+
+    const TSignalHolder* Instance;
+    const TGraphicsView* View;
 };
 
 } // namespace korvane

@@ -1,5 +1,6 @@
 #include "chart/SeriesItem.h"
 
+#include "chart/ChartSymbols.h"
 #include "chart/GridDescriptor.h"
 #include "chart/Layers.h"
 #include "chart/VGridDescr.h"
@@ -19,6 +20,27 @@ TChartObjectContext WithoutDepots(TChartObjectContext context) {
 TcAncestor::TcAncestor(const TChartObjectContext& context) : TBg(WithoutDepots(context)) {}
 
 TcAncestor::~TcAncestor() = default;
+
+std::vector<std::unique_ptr<TTSGrSymbol>>& TcAncestor::GetSymbols() {
+    if (!symbols_)
+        symbols_ = std::make_unique<std::vector<std::unique_ptr<TTSGrSymbol>>>();
+    return *symbols_;
+}
+
+void TcAncestor::ClearSymbols() {
+    if (symbols_)
+        symbols_->clear();
+}
+
+void TcAncestor::PaintSymbols(TCanvas& canvas, const TPaintContext& context) {
+    if (!symbols_)
+        return;
+    for (const auto& symbol : *symbols_) {
+        if (Corrector())
+            symbol->SetCorrector(Corrector());
+        symbol->Paint(canvas, context);
+    }
+}
 
 void TcAncestor::SetComment(std::unique_ptr<TBg> comment) {
     Tgroup* comments = view_ ? view_->CommentGroup() : nullptr;

@@ -1,12 +1,15 @@
 #pragma once
 #include "chart/ObjectGroup.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace korvane {
 
 class TData;
 class Tcandle;
+class TTSGrSymbol;
 
 // Chart types a price view shows (ChartGraphType).
 enum class TChartGraphType {
@@ -65,6 +68,13 @@ public:
     // The item's x and half its duration (half a minute for a duration of 0).
     bool GetSymbolSpan(double& x, double& half) const;
 
+    // The trading-system symbols attached to the bar (owned), the list made on first use.
+    std::vector<std::unique_ptr<TTSGrSymbol>>& GetSymbols();
+    bool HasSymbols() const { return symbols_ != nullptr; }
+    void ClearSymbols();
+    // Each symbol in list order, with the bar's drawing property provider.
+    void PaintSymbols(TCanvas& canvas, const TPaintContext& context);
+
     bool OwnColorOn = false;    // a trading system colours this bar
     TColor OwnColor = 0x008000; // used for pen and fill while OwnColorOn
 
@@ -81,6 +91,7 @@ private:
     TData* data_ = nullptr;
     ISeriesView* view_ = nullptr;
     Tgroup* paintGroup_ = nullptr;
+    std::unique_ptr<std::vector<std::unique_ptr<TTSGrSymbol>>> symbols_;
 };
 
 } // namespace korvane

@@ -4,11 +4,13 @@
 #include "core/ActivityLogSink.h"
 #include "core/DateTime.h"
 #include "core/DetailedLog.h"
+#include "core/FloatText.h"
 #include "core/Dictionary.h"
 #include "core/Seam.h"
 #include "core/ServerClock.h"
 #include "core/VarParser.h"
 #include "script/ExprArg.h"
+#include "script/DataContainers.h"
 #include "script/ExprTree.h"
 #include "server/InformationNotices.h"
 #include "settings/ProgramOptions.h"
@@ -17,6 +19,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 
 namespace korvane {
 
@@ -457,6 +460,41 @@ int TSignalHolder::ChildCount() const {
 TSignalHolder* TSignalHolder::Child(int index) const {
     std::lock_guard lock(childrenLock_);
     return children_.at(static_cast<size_t>(index)).get();
+}
+
+bool TSignalHolder::DumpDataArrays(const std::string& fileName) {
+    std::lock_guard lock(calcLock_);
+    std::string text = "DATA ARRAYS\nTime\tOpen\tHIgh\tLow\tClose";
+    for (int o = 0; o < GetOutputCount(); ++o)
+        text += "\t" + GetOutputVarName(o);
+    text += "\n";
+    const int last = dataSource_ ? dataSource_->Count() - 1 : -1;
+    TexprScript* script = compiled_->Script();
+    // Indices past the data repeat the last bar, as the rows beyond it do.
+    for (int i = 0; last >= 0 && i <= last + 20; ++i) {
+        const TData* item = dataSource_->Item(std::min(i, last));
+        const auto* bar = dynamic_cast<const Tcandle*>(item);
+        text += FormatDateTime("yyyy.mm.dd hh:nn:ss", item->Time);
+        for (double price : {bar ? bar->Open : 0.0, bar ? bar->High : 0.0, bar ? bar->Low : 0.0,
+                             bar ? bar->Close : 0.0})
+            text += "\t" + FormatFixed(price, 15, 4);
+        for (int o = 0; o < GetOutputCount(); ++o) {
+            TmountExprVar* var = script ? script->FindVariable(GetOutputVarName(o)) : nullptr;
+            IdataStream* stream = var ? var->GetStream() : nullptr;
+            if (!var) {
+                text += "\t[NOT ASSIGNED]";
+                continue;
+            }
+            TScriptValue value = UndefinedValue();
+            if (stream && stream->SeekTo(i) == i)
+                value = stream->GetCurrent();
+            text += "\t" + (value.Undefined ? std::string("NULL") : FormatFixed(value.Value, 15, 6));
+        }
+        text += "\n";
+    }
+    std::ofstream file(fileName, std::ios::binary | std::ios::trunc);
+    file << text;
+    return static_cast<bool>(file.flush());
 }
 
 } // namespace korvane

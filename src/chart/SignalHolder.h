@@ -83,6 +83,9 @@ public:
     TSignalHolder* Parent() const { return parent_; }
     void CopyToLinkedDefinition();
     void SetTimeID(const std::string& text) { TimeID = text; }
+    // The bars and the outputs' values, one tab-separated line per bar to 20 past the last, in
+    // a text file for looking into a study. False when the file cannot be written.
+    bool DumpDataArrays(const std::string& fileName);
 
     // The "SignalHolder" element; LoadFromXML never raises.
     bool LoadFromXML(const pugi::xml_node& node) override;

@@ -11,10 +11,12 @@
 #include "chartwin/ToolSelector.h"
 #include "core/ChartUpdateFlags.h"
 #include "core/DateTime.h"
+#include "core/DetailedLog.h"
 #include "core/Dictionary.h"
 #include "core/FloatText.h"
 #include "core/FontSubstituting.h"
 #include "core/KOInternalMessageHolder.h"
+#include "core/ServerClock.h"
 #include "core/Seam.h"
 #include "core/VarParser.h"
 #include "market/CandleIntervals.h"
@@ -128,11 +130,23 @@ void TGraphBase_Window::InitChart(int32_t instrumentId, int32_t intervalCode, co
                                                     &body_->TimeAxis());
     model_->Window = MailboxTarget();
     // New bars and data repaint this window through its own mailbox, like every other producer.
-    model_->OnDataLoaded = [this](TGraphicsScreen&) {
+    model_->OnDataLoaded = [this](TGraphicsScreen& model) {
+        RemapVertLines(model);
         KOInternalMessageHolder().PostTo(chartflag::NewRates | chartflag::Relayout, MailboxTarget(), 0);
     };
     model_->OnAfterUpdate = [this](TGraphicsScreen&) {
+        if (!ChartShown())
+            loadingLabel_->setText(QStringLiteral("Loading.............no data"));
         KOInternalMessageHolder().PostTo(chartflag::NewRates, MailboxTarget(), 0);
+    };
+    model_->OnDataNotFound = [this](TGraphicsScreen&) {
+        if (ChartShown())
+            loadingLabel_->setText(QStringLiteral("Loading.............data not found!"));
+    };
+    // Every chart of the instrument checks its indicator orders and price alerts again.
+    model_->OnObjectsChanged = [this](TGraphicsScreen& model) {
+        RemapVertLines(model);
+        PostToInstrumentWindows(chartflag::IndicatorOrders | chartflag::PriceAlerts);
     };
     body_->SetChartModel(model_.get());
     body_->RebuildToolbarMenus();
@@ -147,6 +161,16 @@ void TGraphBase_Window::InitChart(int32_t instrumentId, int32_t intervalCode, co
     ApplyStatusLineSetting();
     if (!loading_)
         pricePane->ToggleAutoSize();
+}
+
+void TGraphBase_Window::RemapVertLines(TGraphicsScreen& model) {
+    try {
+        body_->VertLines().RemapTimes(model.Corrector());
+    } catch (const std::exception& e) {
+        // The lines keep their old places; the chart goes on.
+        WriteLog(std::string("TGraphBase_Window.RemapVertLines  ") + e.what(), "sysw", LogLevel::Always,
+                 ServerNow());
+    }
 }
 
 void TGraphBase_Window::FillRateBoxes() {

@@ -99,6 +99,8 @@ public:
 
     // Raises bits on every chart window of this instrument (they repaint on their next message).
     void PostToInstrumentWindows(uint64_t flags) const;
+    // The body's own vertical lines take the times the model's data now gives them.
+    void RemapVertLines(TGraphicsScreen& model);
     // The target of the window's mailbox (KOInternalMessageHolder, id 0).
     const void* MailboxTarget() const { return this; }
 

@@ -13,6 +13,9 @@ void TGraphBase_WindowList::Add(IChartStateTarget* window, const void* mailboxTa
     std::lock_guard guard(lock_);
     if (std::none_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.Window == window; }))
         entries_.push_back({window, mailboxTarget, nextSerial_++});
+    // Bits raised before the window was listed woke no pass that could take them.
+    if (TKOMailboxSignal* wake = wake_.load())
+        wake->Raise();
 }
 
 void TGraphBase_WindowList::Remove(IChartStateTarget* window) {
@@ -49,10 +52,14 @@ void TGraphBase_WindowList::Deliver(uint32_t serial) {
 
 TGraphBase_WindowThread::TGraphBase_WindowThread(TGraphBase_WindowList& list,
                                                  TKOInternalMessageHolder& mailboxes)
-    : list_(list), mailboxes_(mailboxes) {}
+    : list_(list), mailboxes_(mailboxes), signal_(mailboxes.Signal()) {
+    list_.wake_ = &signal_;
+}
 
 TGraphBase_WindowThread::~TGraphBase_WindowThread() {
     Stop();
+    TKOMailboxSignal* mine = &signal_;
+    list_.wake_.compare_exchange_strong(mine, nullptr);
 }
 
 void TGraphBase_WindowThread::Start() {
@@ -63,22 +70,21 @@ void TGraphBase_WindowThread::Start() {
 }
 
 void TGraphBase_WindowThread::Stop() {
-    {
-        std::lock_guard guard(waitLock_);
-        terminated_ = true;
-    }
-    wake_.notify_all();
+    terminated_ = true;
+    signal_.Notify();
     if (thread_.joinable())
         thread_.join();
 }
 
-void TGraphBase_WindowThread::RunPass() {
+bool TGraphBase_WindowThread::RunPass() {
     std::lock_guard guard(list_.lock_);
     TGraphBase_WindowList* list = &list_;
+    bool found = false;
     for (TGraphBase_WindowList::Entry& entry : list_.entries_) {
         if (terminated_)
-            return;
+            return found;
         const uint64_t flags = mailboxes_.MessageOf(entry.Mailbox, 0).TakeFlags();
+        found = found || flags != 0;
         if (flags == 0 || terminated_)
             continue;
         entry.Pending |= flags;
@@ -89,19 +95,25 @@ void TGraphBase_WindowThread::RunPass() {
         const uint32_t serial = entry.Serial;
         PostToMainThread([list, serial] { list->Deliver(serial); });
     }
+    return found;
 }
 
 void TGraphBase_WindowThread::Execute() {
-    std::unique_lock wait(waitLock_);
+    const auto stop = [this] { return terminated_.load(); };
     while (!terminated_) {
-        wait.unlock();
+        // Cleared before taking: a bit raised from here on wakes the thread again after an empty pass.
+        signal_.Clear();
+        bool found = true;
         try {
-            RunPass();
+            found = RunPass();
         } catch (const std::exception&) {
             // A failed pass is dropped as a whole; the next one starts after the pause.
         }
-        wait.lock();
-        wake_.wait_for(wait, std::chrono::milliseconds(10), [this] { return terminated_.load(); });
+        passes_.fetch_add(1, std::memory_order_relaxed);
+        if (found)
+            signal_.Pause(std::chrono::milliseconds(10), stop);
+        else
+            signal_.WaitRaised(stop);
     }
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <thread>
@@ -9,6 +8,7 @@
 namespace korvane {
 
 class TKOInternalMessageHolder;
+class TKOMailboxSignal;
 
 // What the chart update thread delivers to: a chart window, identified by its mailbox
 // (target = the window object, id 0). Main thread only.
@@ -51,13 +51,17 @@ private:
     mutable std::mutex lock_;
     std::vector<Entry> entries_;
     uint32_t nextSerial_ = 1;
+    // Set by the thread: a window added with bits already in its mailbox wakes it.
+    std::atomic<TKOMailboxSignal*> wake_{nullptr};
 };
 
 // The one thread that, every 10 ms, takes each listed window's pending bits from its mailbox
 // (KOInternalMessageHolder().MessageOf(window, 0).TakeFlags()) and posts them to the main
 // thread, at most one message per window on its way at a time; a pass allocates nothing of its
-// own. Bits raised meanwhile merge, in the mailbox or in the message not yet delivered. Start and
-// Stop on the main thread; Stop joins, so nothing runs during teardown.
+// own. Bits raised meanwhile merge, in the mailbox or in the message not yet delivered. A pass
+// that finds no bits puts the thread to sleep until a mailbox of the holder turns non-empty (its
+// signal), so a quiet chart costs nothing; awake, it keeps the 10 ms rhythm. Start and Stop on
+// the main thread; Stop joins, so nothing runs during teardown.
 class TGraphBase_WindowThread {
 public:
     TGraphBase_WindowThread(TGraphBase_WindowList& list, TKOInternalMessageHolder& mailboxes);
@@ -68,17 +72,19 @@ public:
     void Start();
     void Stop();
     bool Running() const { return thread_.joinable(); }
-    // One pass, as the thread runs it (tests call it directly).
-    void RunPass();
+    // One pass, as the thread runs it (tests call it directly); true when it took any bits.
+    bool RunPass();
+    // Passes the running thread has made since Start.
+    uint64_t Passes() const { return passes_.load(std::memory_order_relaxed); }
 
 private:
     void Execute();
 
     TGraphBase_WindowList& list_;
     TKOInternalMessageHolder& mailboxes_;
+    TKOMailboxSignal& signal_;
     std::atomic<bool> terminated_{false};
-    std::mutex waitLock_;
-    std::condition_variable wake_; // cuts the pause short on Stop
+    std::atomic<uint64_t> passes_{0};
     std::thread thread_;
 };
 

@@ -51,6 +51,7 @@ TGraphicsView& AddIndicatorView(TGraphicsScreen& model, TGraphicsSet& set, TSign
     view.SetInterVal(model.Interval());
     view.SetSignalHolder(&instance);
     set.AddView(std::move(owned));
+    view.CreateIndicatorLevels();
     TGraphicsScreen* owner = &model;
     instance.OnRowAdded = [owner](TSignalHolder& h, TSignalData& row) { AppendRow(*owner, h, row); };
     instance.OnRowChanged = [owner](TSignalHolder& h, TSignalData& row) {

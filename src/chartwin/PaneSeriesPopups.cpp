@@ -41,6 +41,15 @@ bool InstanceAlive(const TGrFrame& pane, const TSignalHolder* instance) {
     return AnyView(pane, [instance](TGraphicsView& view) { return view.SignalHolder() == instance; });
 }
 
+// The instance's level lines follow its levels and look.
+void RemakeLevels(const TGrFrame& pane, const TSignalHolder* instance) {
+    AnyView(pane, [instance](TGraphicsView& view) {
+        if (view.SignalHolder() == instance)
+            view.CreateIndicatorLevels();
+        return false;
+    });
+}
+
 bool LabelAlive(const TGrFrame& pane, const TsignalLabel* label) {
     return label && AnyView(pane, [label](TGraphicsView& view) { return view.Label() == label; });
 }
@@ -79,6 +88,7 @@ bool EditInstanceOnPane(TGrFrame& pane, TSignalHolder& instance) {
         !InstanceAlive(pane, &instance))
         return true;
     instance.MyDifferent = true;
+    RemakeLevels(pane, &instance);
     if (changed) {
         // Computing again from the first bar replaces the instance's line objects, which the
         // click that opened the dialog may have selected.
@@ -153,6 +163,7 @@ std::unique_ptr<QMenu> BuildIndicatorMenu(TGrFrame& pane, TSignalHolder& instanc
         if (!guard || !InstanceAlive(*guard, remembered))
             return;
         remembered->MyDifferent = false;
+        RemakeLevels(*guard, remembered);
         guard->FullRepaint();
     });
     QObject::connect(labelPlace, &QAction::triggered, labelPlace, [guard, label] {

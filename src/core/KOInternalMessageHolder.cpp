@@ -34,7 +34,7 @@ TKOInternalMessage& TKOInternalMessageHolder::GetMessage(const void* target, int
     std::lock_guard lock(listLock_);
     if (TKOInternalMessage* found = FindLocked(target, id))
         return *found;
-    messages_.push_back(std::make_unique<TKOInternalMessage>(target, id));
+    messages_.push_back(std::make_unique<TKOInternalMessage>(target, id, &signal_));
     any_.store(true, std::memory_order_release);
     return *messages_.back();
 }

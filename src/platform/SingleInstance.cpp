@@ -1,5 +1,6 @@
 #include "platform/SingleInstance.h"
 
+#include "platform/LocalSocket.h"
 #include "platform/PrivateFiles.h"
 
 #include <QSocketNotifier>
@@ -38,25 +39,6 @@ uint32_t GetLength(const std::string& in, size_t at) {
     for (int i = 0; i < 4; ++i)
         n |= uint32_t(uint8_t(in[at + size_t(i)])) << (8 * i);
     return n;
-}
-
-// The user id of the process at the other end of a connected local socket; -1 when unknown.
-long PeerUserId(int fd) {
-    ucred credentials{};
-    socklen_t size = sizeof credentials;
-    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
-        return -1;
-    return long(credentials.uid);
-}
-
-// The address of a socket file; false when the path is too long for one.
-bool LocalAddress(const std::string& path, sockaddr_un& address) {
-    address = sockaddr_un{};
-    address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof address.sun_path)
-        return false;
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    return true;
 }
 
 // Closes a descriptor when it goes out of scope.
@@ -149,9 +131,7 @@ TSingleInstanceManager::~TSingleInstanceManager() {
 }
 
 bool TSingleInstanceManager::FolderSafe() const {
-    struct stat info {};
-    return lstat(folder_.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid() &&
-           (info.st_mode & 077) == 0;
+    return FolderOfThisUserOnly(folder_);
 }
 
 void TSingleInstanceManager::Release() {
@@ -260,10 +240,8 @@ void TSingleInstanceManager::Drop(int fd) {
     const auto it = peers_.find(fd);
     if (it == peers_.end())
         return;
-    // Called from the notifier's own signal: it goes once that has returned.
-    QSocketNotifier* notifier = it->second.Readable.release();
-    notifier->setEnabled(false);
-    notifier->deleteLater();
+    // Called from the notifier's own signal.
+    RetireNotifier(std::move(it->second.Readable));
     peers_.erase(it);
     close(fd);
 }

@@ -85,6 +85,7 @@ void TEverySecond::Cycle() {
         OnMainThread(steps_.TradingSystemsTick, "The trading systems' tick");
     OnMainThread(steps_.LoadNextQueued, "Loading the next queued history");
     OnMainThread(steps_.UpdateServerTimeOnCharts, "Updating the server time on the charts");
+    OnMainThread(steps_.RefreshHeapState, "Refreshing the heap window");
 }
 
 void TEverySecond::OnMainThread(const std::function<void()>& step, const char* name) {

@@ -10,7 +10,7 @@ namespace korvane {
 // The application's one-second heartbeat: a low-priority thread that sleeps, compacts the heap on
 // every 60th cycle and runs the per-second steps on the main thread, one after the other, each
 // waiting for its completion: the tray icon, the trading systems' tick (only once a login has
-// switched it on), the next queued history load and the charts' server time. A step that fails is
+// switched it on), the next queued history load, the charts' server time and the heap window. A step that fails is
 // logged and the next one runs. The thread never touches windows itself. Created by start-up;
 // stopping (the destructor) never waits on a main-thread step that has not started.
 class TEverySecond {
@@ -20,6 +20,7 @@ public:
         std::function<void()> TradingSystemsTick;
         std::function<void()> LoadNextQueued;
         std::function<void()> UpdateServerTimeOnCharts;
+        std::function<void()> RefreshHeapState;
         // Off the main thread; raises on failure.
         std::function<void()> CompactHeap;
     };

@@ -10,6 +10,7 @@
 #include "server/ServerList.h"
 #include "server/TradingSession.h"
 #include "server/ui/ServerEditor.h"
+#include "shell/NetworkDiagnostics.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -146,13 +147,15 @@ void TLoginForm::BuildLayout() {
         });
         menu.exec(log_->mapToGlobal(at));
     });
+    traceRoute_ = Button(logPage, "TraceRouteButton");
     retry_ = Button(logPage, "RetryButton");
     exit2_ = Button(logPage, "Exit2_layoutBitBtn");
     cancel_ = Button(logPage, "Cancel_layoutBitBtn");
-    QHBoxLayout* logButtons = ButtonRow(8, {retry_, exit2_, cancel_});
+    QHBoxLayout* logButtons = ButtonRow(8, {traceRoute_, retry_, exit2_, cancel_});
     auto* logLayout = new QVBoxLayout(logPage);
     logLayout->addWidget(log_, 1);
     logLayout->addLayout(logButtons);
+    connect(traceRoute_, &QPushButton::clicked, this, [] { ShowTraceRouteToCurrentServer(); });
     connect(retry_, &QPushButton::clicked, this, [this] { pages_->setCurrentIndex(0); });
     connect(exit2_, &QPushButton::clicked, this, [this] { done(int(LoginOutcome::Exit)); });
     connect(cancel_, &QPushButton::clicked, this, [this] { procedure_.Cancel(); });
@@ -176,6 +179,7 @@ void TLoginForm::Localise() {
     exit2_->setText(Term("LoginWExit", "Exit"));
     cancel_->setText(Term("ButtonCancel", "Cancel"));
     retry_->setText(Term("LoginWRetry", "Retry"));
+    traceRoute_->setText(Term("LoginWTraceRoute", "Trace route"));
     ApplyDialogFont(this);
 }
 
@@ -278,6 +282,7 @@ void TLoginForm::EditServer() {
 
 void TLoginForm::SetStepButtons(bool running) {
     cancel_->setEnabled(running);
+    traceRoute_->setEnabled(!running);
     retry_->setEnabled(!running);
     exit2_->setEnabled(!running);
 }

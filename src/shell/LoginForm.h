@@ -58,6 +58,7 @@ private:
     QPushButton* ok_;
     QPushButton* offline_;
     QPushButton* exit_;
+    QPushButton* traceRoute_;
     QPushButton* retry_;
     QPushButton* exit2_;
     QPushButton* cancel_;

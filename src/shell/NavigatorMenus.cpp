@@ -5,6 +5,7 @@
 #include "core/GlobalVar.h"
 #include "core/MessageBox.h"
 #include "core/NumberText.h"
+#include "core/Seam.h"
 #include "core/UrlOpener.h"
 #include "core/VarParser.h"
 #include "core/ui/QtText.h"
@@ -20,6 +21,7 @@
 #include "shell/ChangePasswordDialog.h"
 #include "shell/DesktopManager.h"
 #include "shell/EnvironmentForms.h"
+#include "shell/NetworkDiagnostics.h"
 #include "shell/NavigatorWindow.h"
 #include "shell/SaveDesktopForm.h"
 #include "shell/TrayMenu.h"
@@ -138,6 +140,8 @@ const char* const Enabled[] = {
     "ArangebyDefaultTBItem",
     "JustChartTBItem",
     "aboutTBItem",
+    "traceRoutTBItem",
+    "PingBItem",
 };
 
 bool IsEnabled(const char* name) {
@@ -348,6 +352,11 @@ void TNavigatorMenus::Connect() {
     });
     connect(Find("TBI_ExportProperties"), &QAction::triggered, this, [this] { ExportProperties(); });
     connect(Find("TBI_importProperties"), &QAction::triggered, this, [this] { ImportProperties(); });
+    connect(Find("traceRoutTBItem"), &QAction::triggered, this, [] { ShowTraceRouteToCurrentServer(); });
+    connect(Find("PingBItem"), &QAction::triggered, this, [] {
+        if (INetworkDiagnostics* diagnostics = Seam<INetworkDiagnostics>())
+            diagnostics->ShowPingAndHeap();
+    });
     connect(Find("DeleteAllHistoryCahe"), &QAction::triggered, this, [this] { DeleteCachedHistory(); });
     connect(Find("SaveTBItem"), &QAction::triggered, this, [this] {
         if (navigator_.DesktopReady())

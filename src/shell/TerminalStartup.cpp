@@ -12,6 +12,7 @@
 #include "shell/HelpViewer.h"
 #include "shell/IconMenuCustomizeForm.h"
 #include "shell/ListWindows.h"
+#include "shell/NetworkDiagnostics.h"
 #include "shell/PopupMenuWatch.h"
 #include "shell/ShellFlags.h"
 #include "shell/ShutdownProcedure.h"
@@ -89,6 +90,10 @@ void TTerminalStartup::StartBackgroundServices() {
             storage->LoadNextQueued();
     };
     steps.UpdateServerTimeOnCharts = [] { WindowManager().UpdateServerTimeOnCharts(); };
+    steps.RefreshHeapState = [] {
+        if (INetworkDiagnostics* diagnostics = Seam<INetworkDiagnostics>())
+            diagnostics->RefreshHeapState();
+    };
     steps.CompactHeap = &CompactProcessHeap;
     everySecond_ = std::make_unique<TEverySecond>(std::move(steps));
     SetEverySecond(everySecond_.get());

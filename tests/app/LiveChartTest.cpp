@@ -6,6 +6,7 @@
 
 #include "chart/CandleView.h"
 #include "chart/GraphicsScreen.h"
+#include "chart/GraphicsSet.h"
 #include "chart/SignalHolder.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
@@ -184,6 +185,22 @@ TEST_F(Terminal, StandardStudiesFromASavedDesktopDraw) {
     ASSERT_EQ(rsi->Levels.Count(), 2);
     EXPECT_EQ(rsi->Levels.GetItem(0).Value, 30);
     EXPECT_EQ(rsi->Levels.GetItem(1).Value, 70);
+    // Each level is a line of the RSI's view in the RSI's pane, in the level's look.
+    TGraphicsSet* rsiPane = window.Body()->GetPane(1)->FirstGraphicsSet();
+    ASSERT_TRUE(rsiPane && rsiPane->ViewCount() == 1 && rsiPane->View(0) == rsiView);
+    const std::vector<TBg*> levels = rsiView->LevelGroup().Members();
+    ASSERT_EQ(levels.size(), 2u);
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const auto* line = dynamic_cast<const ThorLevel*>(levels[i]);
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->Price, i == 0 ? 30 : 70);
+        EXPECT_EQ(line->Instance, rsi);
+        EXPECT_EQ(line->View, rsiView);
+        EXPECT_EQ(line->Color, static_cast<TColor>(8421504));
+        EXPECT_EQ(line->PenStyle, TPenStyle::Dot);
+        EXPECT_TRUE(line->GetOwnLook());
+    }
+    EXPECT_TRUE(model.CandleView()->LevelGroup().Members().empty());
     const TSignalData* band = LastRow(*bandsView);
     ASSERT_TRUE(band && band->Values.size() == 3);
     EXPECT_GT(band->Values[1], band->Values[0]);

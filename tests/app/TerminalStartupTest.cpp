@@ -13,6 +13,8 @@
 #include "platform/InternetState.h"
 #include "server/TradingSession.h"
 #include "shell/LoginThreads.h"
+#include "core/Seam.h"
+#include "shell/NetworkDiagnostics.h"
 #include "shell/ShellFlags.h"
 #include "shell/ShutdownProcedure.h"
 #include "shell/TrayItemList.h"
@@ -22,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -90,6 +93,38 @@ TEST_F(Terminal, DemoUserLogsInAndTheShutDownSavesEverything) {
     EXPECT_FALSE(server.RequestsFor("doEndTradeSession").empty());
     // A second request is refused.
     EXPECT_FALSE(RunShutdown({}).has_value());
+}
+
+// What the login form asks of the network diagnostics.
+struct TTraceRouteRequests final : INetworkDiagnostics {
+    std::vector<std::string> Hosts;
+    void ShowTraceRoute(const std::string& host) override { Hosts.push_back(host); }
+    void ShowPingAndHeap() override {}
+    void RefreshHeapState() override {}
+};
+
+TEST_F(Terminal, TraceRouteIsOfferedAfterAFailedLoginForTheServerTried) {
+    TTerminalStartup terminal;
+    TTerminalComposition composition;
+    TTraceRouteRequests requests;
+    BindSeam<INetworkDiagnostics>(&requests);
+    bool disabledWhileRunning = false;
+    StartAndLogin(terminal, [&](QDialog* form) {
+        form->findChild<QLineEdit*>(QStringLiteral("LoginMaskEdit"))->setText(QStringLiteral("demo"));
+        form->findChild<QLineEdit*>(QStringLiteral("PasswordMaskEdit"))->setText(QStringLiteral("wrong"));
+        auto* trace = form->findChild<QPushButton*>(QStringLiteral("TraceRouteButton"));
+        Click(form, "OKButton");
+        disabledWhileRunning = !trace->isEnabled();
+        EXPECT_TRUE(WaitForLine(form, QStringLiteral("Incorrect password.")));
+        EXPECT_EQ(trace->text(), QStringLiteral("Trace route"));
+        ASSERT_TRUE(trace->isEnabled());
+        trace->click();
+        Click(form, "Exit2_layoutBitBtn");
+    });
+    BindSeam<INetworkDiagnostics>(&composition.NetworkDiagnostics());
+    EXPECT_TRUE(disabledWhileRunning);
+    EXPECT_EQ(requests.Hosts, std::vector<std::string>({"127.0.0.1"}));
+    EXPECT_EQ(terminal.Shutdown(), 0);
 }
 
 TEST_F(Terminal, WrongPasswordStaysOnTheFormAndExitSavesNoOptions) {

@@ -18,8 +18,12 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace korvane;
 using namespace korvane::test;
@@ -109,6 +113,23 @@ struct ProgramWithABox {
     }
 };
 
+// True once `signal` no longer waits on the process: its handler has run. Pending signals are
+// delivered lowest number first, so a second one must not be sent before the first has arrived.
+bool Delivered(pid_t pid, int signal) {
+    for (int i = 0; i < 1000; ++i) {
+        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+        std::string line;
+        bool pending = false;
+        while (std::getline(status, line))
+            if (line.rfind("ShdPnd:", 0) == 0 || line.rfind("SigPnd:", 0) == 0)
+                pending = pending || (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1) & 1);
+        if (!pending)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
 } // namespace
 
 TEST(TerminationSignals, TheProgramEndsWithinFiveSecondsWhateverBoxItShows) {
@@ -121,13 +142,19 @@ TEST(TerminationSignals, TheProgramEndsWithinFiveSecondsWhateverBoxItShows) {
     EXPECT_EQ(p.program.exitStatus(), QProcess::NormalExit);
 }
 
+// In a child of its own whose main thread never returns to its loop, so that the orderly exit the
+// first signal asks for cannot end the process before the second signal arrives.
 TEST(TerminationSignals, ASecondSignalEndsTheProgramAtOnce) {
-    ProgramWithABox p;
-    ASSERT_TRUE(p.Start());
-    const auto pid = static_cast<pid_t>(p.program.processId());
-    ::kill(pid, SIGTERM);
-    ::kill(pid, SIGINT);
-    ASSERT_TRUE(p.program.waitForFinished(10000));
-    EXPECT_EQ(p.program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(p.program.exitCode(), 128 + SIGINT);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        TTerminationSignals handler([] {}, 60);
+        raise(SIGTERM);
+        raise(SIGINT);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGINT);
 }

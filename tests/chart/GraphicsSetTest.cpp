@@ -20,8 +20,13 @@ using korvane::test::Minute;
 // An object that counts its time remappings.
 struct TRemapped : TBg {
     using TBg::TBg;
+    ~TRemapped() override {
+        if (freed)
+            *freed = true;
+    }
     void RemapTimes(IPrimitivProtertyCorrector*) override { ++remaps; }
     int remaps = 0;
+    bool* freed = nullptr;
 };
 
 struct TFixedInstrument : IPrimitivProtertyCorrector {
@@ -74,6 +79,8 @@ TEST_F(PaneModels, PriceRangeAxisPositionsAndNearestItem) {
     EXPECT_EQ(empty.FindNearestItem(1), nullptr);
 }
 
+// Loading replaces the live objects by the loaded ones of the chart's instrument; those of
+// another instrument wait remapped, those of none are dropped.
 TEST_F(PaneModels, LoadedObjectsOfTheChartsInstrumentGoLive) {
     TFixedInstrument corrector;
     set.Corrector = &corrector;
@@ -84,16 +91,20 @@ TEST_F(PaneModels, LoadedObjectsOfTheChartsInstrumentGoLive) {
     live->InstrumentId = 5;
     other->InstrumentId = 3;
     none->InstrumentId = -1;
+    bool drawnFreed = false, noneFreed = false;
+    none->freed = &noneFreed;
     auto* drawn = new TRemapped(c);
+    drawn->freed = &drawnFreed;
     set.UserObjects().Add(drawn);
-    for (TBg* o : {static_cast<TBg*>(live), static_cast<TBg*>(other), static_cast<TBg*>(none)})
+    for (TBg* o : {static_cast<TBg*>(none), static_cast<TBg*>(live), static_cast<TBg*>(other)})
         set.LoadedObjects().Add(o);
     set.ApplyLoadedObjects();
-    EXPECT_EQ(set.UserObjects().Members(), (std::vector<TBg*>{drawn, live}));
-    EXPECT_EQ(set.LoadedObjects().Members(), (std::vector<TBg*>{other, none}));
+    EXPECT_TRUE(drawnFreed);
+    EXPECT_EQ(set.UserObjects().Members(), (std::vector<TBg*>{live}));
+    EXPECT_EQ(set.LoadedObjects().Members(), (std::vector<TBg*>{other}));
+    EXPECT_TRUE(noneFreed);
     EXPECT_EQ(live->remaps, 1);
     EXPECT_EQ(other->remaps, 1);
-    EXPECT_EQ(none->remaps, 0);
 }
 
 TEST(LogicalLayers, ScrollBarReachesEveryPaneModelAndEntriesNotify) {

@@ -1,7 +1,10 @@
-// Bars and point-and-figure columns painted on an image and hit-tested.
+// Bars and point-and-figure columns painted on an image and hit-tested; runs of bars wider than a
+// pixel keep their exact picture (hashes of 200-bar panes taken before bars were batched by
+// column), bars narrower than a pixel become one line per pixel column.
 #include "chart/CandleItem.h"
 #include "chart/ChartObjectClasses.h"
 #include "chart/ChartPens.h"
+#include "chart/ChartSymbols.h"
 #include "chart/ChartTestCanvas.h"
 #include "chart/GridDescriptor.h"
 #include "chart/Layers.h"
@@ -13,6 +16,11 @@
 #include "support/DayFractions.h"
 
 #include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+
+#include <cmath>
+#include <vector>
 
 using namespace korvane;
 using namespace korvane::test;
@@ -278,4 +286,178 @@ TEST_F(SeriesItems, PointAndFigureColumns) {
     EXPECT_EQ(none.At(120, 110), clWhite);
     EXPECT_EQ(o.HitTest({120, 130}), nullptr);
     EXPECT_EQ(o.HitTestRect({0, 0, 260, 230}, false), nullptr);
+}
+
+namespace {
+
+std::unique_ptr<TTSGrSymbol> Symbol(const TChartObjectContext& context, int below, const char* system, int output,
+                                    int width, int height, int spare) {
+    auto symbol = NewChartObject<TTSGrSymbol>(context, 0.0, 0.0);
+    symbol->Below = below;
+    symbol->GroupKey = system;
+    symbol->OutputIndex = output;
+    symbol->Text = "x";
+    symbol->TextWidth = width;
+    symbol->TextHeight = height;
+    symbol->SpareGap = spare;
+    return symbol;
+}
+
+} // namespace
+
+// Trading-system symbols stack above the high and below the low of their bar, also while the
+// bar's own layer is hidden, and are found through the bar's hit test.
+TEST_F(SeriesItems, SymbolsStackAroundTheBarAndAreHitThroughIt) {
+    auto bar = Bar(1.005, 1.010, 1.015, 1.000); // high at pixel 60, low at 210, x at 120
+    auto item = Item(bar.get());
+    EXPECT_FALSE(item->HasSymbols());
+    const TChartObjectContext on{nullptr, nullptr, &time, &price, &layers.GetLayer("TradingSystems"), &layers};
+    auto& symbols = item->GetSymbols();
+    ASSERT_TRUE(item->HasSymbols());
+    symbols.push_back(Symbol(on, 1, "B", 1, 8, 12, 0));
+    symbols.push_back(Symbol(on, 0, "A", 0, 10, 12, 3));
+    symbols.push_back(Symbol(on, 1, "A", 2, 6, 8, 2));
+    symbols.push_back(Symbol(on, 0, "B", 0, 9, 14, 0));
+    TTSGrSymbol *aboveA = symbols[1].get(), *aboveB = symbols[3].get(), *belowA = symbols[2].get(),
+                *belowB = symbols[0].get();
+    layers.Items(0).SetVisible(false);
+    TImageCanvas image(260, 260);
+    Paint(*item, image);
+
+    // Above: B before A, A nearest the bar; below: A before B, A nearest.
+    ASSERT_EQ(symbols.size(), 4u);
+    EXPECT_EQ(symbols[0].get(), aboveB);
+    EXPECT_EQ(symbols[1].get(), aboveA);
+    EXPECT_EQ(symbols[2].get(), belowA);
+    EXPECT_EQ(symbols[3].get(), belowB);
+    struct Case {
+        const TTSGrSymbol* symbol;
+        int x, y;
+    } places[] = {{aboveA, 115, 60 - (10 + 12 + 3)},
+                  {aboveB, 116, 60 - 25 - (5 + 14)},
+                  {belowA, 117, 210 + 10},
+                  {belowB, 116, 210 + 5 + (10 + 8 + 2)}};
+    for (const Case& c : places) {
+        EXPECT_EQ(c.symbol->DrawX, c.x) << c.symbol->GroupKey << c.symbol->OutputIndex;
+        EXPECT_EQ(c.symbol->DrawY, c.y) << c.symbol->GroupKey << c.symbol->OutputIndex;
+    }
+
+    // Hit where drawn, through the bar and through the bar's group.
+    layers.Items(0).SetVisible(true);
+    EXPECT_EQ(item->FindSymbolAt({117, 40}), aboveA);
+    EXPECT_EQ(item->FindSymbolAt({117, 20}), aboveB);
+    EXPECT_EQ(item->FindSymbolAt({119, 236}), belowB);
+    EXPECT_EQ(item->FindSymbolAt({200, 40}), nullptr);
+    Tgroup bars(context);
+    bars.Add(item.get());
+    EXPECT_EQ(bars.HitTestAll({117, 224}), std::vector<TBg*>{belowA});
+    bars.Clear(false);
+
+    // Taking one system's symbols off leaves the other's in order.
+    item->RemoveSymbolsOf("B");
+    ASSERT_EQ(symbols.size(), 2u);
+    EXPECT_EQ(symbols[0]->Below, 0);
+    EXPECT_EQ(symbols[1]->Below, 1);
+    item->RemoveSymbolsOf("a"); // names are compared exactly
+    EXPECT_EQ(symbols.size(), 2u);
+    item->ClearSymbols();
+    EXPECT_TRUE(symbols.empty());
+}
+
+namespace {
+
+// Runs of one-minute bars `pixelsPerBar` apart from `firstPixel`, painted together as a pane
+// paints them.
+class CandleRuns : public SeriesItems {
+protected:
+    void Axis(double pixelsPerBar, double firstPixel = 4) {
+        time.SetUnitsPerPixel(Minute / pixelsPerBar);
+        time.SetOrigin(BarX - firstPixel * Minute / pixelsPerBar);
+    }
+    void AddBar(double open, double close, double high, double low, int index) {
+        AddBarAt(open, close, high, low, BarX + index * Minute);
+    }
+    void AddBarAt(double open, double close, double high, double low, double axisTime) {
+        auto c = std::make_unique<Tcandle>(45000.0);
+        c->Open = open;
+        c->Close = close;
+        c->High = high;
+        c->Low = low;
+        c->HAOpen = (open + close) / 2;
+        c->Duration = Minute;
+        c->AxisTime = axisTime;
+        auto item = Item(c.get());
+        members.push_back(item.get());
+        candles.push_back(std::move(c));
+        items.push_back(std::move(item));
+    }
+    void PaintAll(TImageCanvas& image) { TGRcandle::PaintRun(image.Canvas(), {}, members); }
+
+    std::vector<std::unique_ptr<Tcandle>> candles;
+    std::vector<std::unique_ptr<TGRcandle>> items;
+    std::vector<TBg*> members;
+};
+
+} // namespace
+
+TEST_F(CandleRuns, TwoHundredWideBarsPaintAsBefore) {
+    Axis(8);
+    for (int i = 0; i < 200; ++i) {
+        const double mid = 1.01 + 0.006 * std::sin(i * 0.05);
+        const double open = mid + 0.002 * std::sin(i * 0.7);
+        // Every seventeenth bar is flat: its body is a level line.
+        const double close = i % 17 == 0 ? open : mid - 0.002 * std::cos(i * 0.3);
+        AddBar(open, close, std::max(open, close) + 0.0004 * (i % 5), std::min(open, close) - 0.0003 * (i % 4), i);
+    }
+    const struct {
+        TChartGraphType type;
+        int width;
+        const char* md5;
+    } cases[] = {
+        {TChartGraphType::FilledCandles, 1, "e6a6c719e7b818355028967280b8bb8d"},
+        {TChartGraphType::FilledCandles, 2, "e3698cfeed3a6f8ff3a29649e6479189"},
+        {TChartGraphType::HollowCandles, 1, "1a4ffb6f0e9e1370be3cd4000ca729b6"},
+        {TChartGraphType::HeikinAshi, 1, "a881ed2e43f5fec8938b38479071fe7b"},
+        {TChartGraphType::Bars, 1, "d315ef3fc26e95451b4975bb5129fc95"},
+        {TChartGraphType::BarsWithoutTicks, 1, "105f976888745ddfd6632ac80cc24a1a"},
+    };
+    for (const auto& c : cases) {
+        view.Type = c.type;
+        group.CandleLineWidth = c.width;
+        TImageCanvas image(1610, 230);
+        PaintAll(image);
+        const QImage& picture = image.Image();
+        const QByteArray md5 = QCryptographicHash::hash(
+            QByteArrayView(reinterpret_cast<const char*>(picture.constBits()), picture.sizeInBytes()),
+            QCryptographicHash::Md5).toHex();
+        EXPECT_EQ(md5.toStdString(), c.md5) << "type " << int(c.type) << ", width " << c.width;
+    }
+}
+
+// Ten bars a pixel: each column is one line from its highest high to its lowest low, in the
+// colour of its first open against its last close, and nothing beside it.
+TEST_F(CandleRuns, BarsNarrowerThanAPixelDrawOneLinePerColumn) {
+    Axis(0.1);
+    // Ten bars spread within a pixel column.
+    const auto at = [&](int column, int i) { return time.PixelToValue(column) + (i - 4.5) * 0.08 * Minute * 10; };
+    for (int i = 0; i < 10; ++i) // column 4: rising from 1.005 to 1.009, high 1.012, low 1.001
+        AddBarAt(1.005 + 0.0004 * i, 1.0054 + 0.0004 * i, i == 3 ? 1.012 : 1.0095, i == 7 ? 1.001 : 1.004, at(4, i));
+    for (int i = 0; i < 10; ++i) // column 5: falling from 1.015 to 1.010
+        AddBarAt(1.015 - 0.0005 * i, 1.0145 - 0.0005 * i, 1.016, 1.009, at(5, i));
+    for (TChartGraphType type : {TChartGraphType::FilledCandles, TChartGraphType::Bars}) {
+        view.Type = type;
+        TImageCanvas image(20, 230);
+        PaintAll(image);
+        const TColor up = type == TChartGraphType::Bars ? Graphics : Up;
+        const TColor down = type == TChartGraphType::Bars ? Graphics : Down;
+        SCOPED_TRACE(int(type));
+        EXPECT_EQ(image.At(4, 90), up) << "the column's high";
+        EXPECT_EQ(image.At(4, 200), up) << "the column's low";
+        EXPECT_EQ(image.At(4, 89), clWhite);
+        EXPECT_EQ(image.At(4, 201), clWhite);
+        EXPECT_EQ(image.At(5, 50), down);
+        EXPECT_EQ(image.At(5, 120), down);
+        EXPECT_EQ(image.At(3, 150), clWhite);
+        EXPECT_EQ(image.At(6, 100), clWhite);
+    }
 }

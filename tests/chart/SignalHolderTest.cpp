@@ -462,3 +462,72 @@ TEST_F(Instances, AHolderMissingOneOfItsPartsLoadsTheRestAndLogsWhatWasSkipped) 
     }
     SetDetailedLogging(false);
 }
+
+// The dump of an instance: the bars with their prices, each output's value or "NULL", and an
+// output without a script variable; indices past the last bar repeat it.
+TEST_F(Instances, TheDataDumpListsBarsAndOutputsTwentyBarsPastTheLast) {
+    AddBar(1.25);
+    AddBar(1.5);
+    bars[1]->Open = 1.4;
+    bars[1]->High = 1.625;
+    bars[1]->Low = 1.375;
+    TSignalHolder& h = Instance(Define("Dump", "a := C * 2; b := Ref(C, -1);", {"a", "b", "zz"}));
+    Cycle(h);
+    const std::string file = test::MakeTempDir() + "dump.txt";
+    ASSERT_TRUE(h.DumpDataArrays(file));
+
+    std::string expected = "DATA ARRAYS\nTime\tOpen\tHIgh\tLow\tClose\ta\tb\tzz\n"
+                           "2025.12.09 00:00:00\t1.2500\t1.2500\t1.2500\t1.2500\t2.500000\tNULL\t[NOT ASSIGNED]\n"
+                           "2025.12.09 00:01:00\t1.4000\t1.6250\t1.3750\t1.5000\t3.000000\t1.250000\t[NOT ASSIGNED]\n";
+    for (int i = 2; i <= 21; ++i)
+        expected += "2025.12.09 00:01:00\t1.4000\t1.6250\t1.3750\t1.5000\tNULL\tNULL\t[NOT ASSIGNED]\n";
+    EXPECT_EQ(test::ReadFile(file), expected);
+    EXPECT_FALSE(h.DumpDataArrays(test::MakeTempDir() + "missing/dump.txt"));
+}
+
+// An indicator view's level lines: its definition's levels, or the instance's own once it has
+// its own look; made again each time, on the levels group's axes.
+TEST_F(Instances, AnIndicatorViewDrawsTheLevelsOfTheDefinitionOrOfTheInstance) {
+    TSignal definition;
+    definition.Levels.Add(std::make_unique<ThorizontalLevel>(ThorizontalLevel{30, 0x808080, 2, 1}));
+    definition.Levels.Add(std::make_unique<ThorizontalLevel>(ThorizontalLevel{70, 0x0000FF, 0, 3}));
+    TSignalHolder instance(&source);
+    instance.SetDefinition(&definition);
+    instance.Levels.Add(std::make_unique<ThorizontalLevel>(ThorizontalLevel{50, 0x00FF00, 1, 2}));
+    TLayerSet layers;
+    TGridDescriptor time;
+    TVGridDescr price;
+    TGraphicsView view{{nullptr, nullptr, &time, &price, &layers.Items(0), &layers}};
+    view.CreateIndicatorLevels();
+    EXPECT_TRUE(view.LevelGroup().Members().empty()) << "a price view has no levels";
+
+    view.SetSignalHolder(&instance);
+    view.CreateIndicatorLevels();
+    struct Case {
+        double value;
+        TColor color;
+        TPenStyle style;
+        int width;
+    };
+    const auto expect = [&](const std::vector<Case>& cases) {
+        const std::vector<TBg*> lines = view.LevelGroup().Members();
+        ASSERT_EQ(lines.size(), cases.size());
+        for (size_t i = 0; i < cases.size(); ++i) {
+            const auto* line = dynamic_cast<const ThorLevel*>(lines[i]);
+            ASSERT_NE(line, nullptr);
+            EXPECT_EQ(line->Price, cases[i].value);
+            EXPECT_EQ(line->Color, cases[i].color);
+            EXPECT_EQ(line->PenStyle, cases[i].style);
+            EXPECT_EQ(line->LineWidth, cases[i].width);
+            EXPECT_TRUE(line->GetOwnLook());
+            EXPECT_EQ(line->Instance, &instance);
+            EXPECT_EQ(line->View, &view);
+            EXPECT_EQ(line->PriceAxis(), &price);
+        }
+    };
+    expect({{30, 0x808080, TPenStyle::Dot, 1}, {70, 0x0000FF, TPenStyle::Solid, 3}});
+    instance.MyDifferent = true;
+    view.CreateIndicatorLevels();
+    expect({{50, 0x00FF00, TPenStyle::Dash, 2}});
+    view.SetSignalHolder(nullptr);
+}

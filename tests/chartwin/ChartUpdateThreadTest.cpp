@@ -1,5 +1,6 @@
 // The chart update thread: one message per window per pass with the union of its 64 bits, nothing
-// lost or doubled under concurrent producers, nothing delivered to a removed window.
+// lost or doubled under concurrent producers, nothing delivered to a removed window, no pass
+// while nothing is pending.
 #include "chartwin/ChartWindowList.h"
 #include "core/ChartUpdateFlags.h"
 #include "core/KOInternalMessageHolder.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -97,4 +99,41 @@ TEST_F(ChartUpdateThreadTest, RunningThreadLosesAndDoublesNoBit) {
         all |= f;
     EXPECT_EQ(all, 0x3FFFFFu) << "every bit arrived";
     list.Remove(&window);
+}
+
+// With nothing pending the thread makes no passes at all; a raised bit wakes it at once, and
+// once a pass finds nothing it sleeps again. A window listed after its bits were raised still
+// gets them.
+TEST_F(ChartUpdateThreadTest, QuietThreadSleepsUntilABitIsRaised) {
+    RecordingWindow window, late;
+    list.Add(&window);
+    thread.Start();
+    ASSERT_TRUE(test::PumpUntil([&] { return thread.Passes() >= 1; }));
+    const auto settled = [&] {
+        uint64_t before;
+        do {
+            before = thread.Passes();
+            std::this_thread::sleep_for(std::chrono::milliseconds(80));
+        } while (thread.Passes() != before);
+        return before;
+    };
+    const uint64_t idle = settled();
+    EXPECT_LE(idle, 2u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(thread.Passes(), idle) << "no pass while no mailbox has bits";
+
+    mailboxes.PostTo(chartflag::NewRates, &window, 0);
+    ASSERT_TRUE(test::PumpUntil([&] { return window.Received.size() == 1; }, 2000));
+    EXPECT_EQ(window.Received[0], chartflag::NewRates);
+    // The pass that took the bit and one that found nothing; then asleep again.
+    EXPECT_LE(settled(), idle + 3);
+
+    mailboxes.PostTo(chartflag::PriceAlerts, &late, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    list.Add(&late);
+    ASSERT_TRUE(test::PumpUntil([&] { return late.Received.size() == 1; }, 2000));
+    EXPECT_EQ(late.Received[0], chartflag::PriceAlerts);
+    thread.Stop();
+    list.Remove(&window);
+    list.Remove(&late);
 }

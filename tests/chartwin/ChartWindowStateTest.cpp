@@ -4,6 +4,8 @@
 #include "chart/CandleView.h"
 #include "chart/GraphicsScreen.h"
 #include "chart/LogicalLayers.h"
+#include "chart/ObjectGroup.h"
+#include "chart/OrtLine.h"
 #include "chart/ui/QtCanvas.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
@@ -117,6 +119,50 @@ TEST_F(ChartWindowStateTest, WithoutBarsNewRatesTouchNeitherCaptionNorPanes) {
         window.WindowCaption().find(" 10:29:00 High " + test::Dec("1.2000") + " Low " + test::Dec("1.2000")),
         std::string::npos)
         << window.WindowCaption();
+}
+
+// A load that ends without bars says so on the loading label: "no data" while the chart is not
+// shown yet, "data not found!" once it is.
+TEST_F(ChartWindowStateTest, ALoadWithoutBarsSaysSoOnTheLoadingLabel) {
+    TGraphicsScreen& model = *window.ChartModel();
+    model.CandleView()->EndOfData();
+    EXPECT_FALSE(window.ChartShown());
+    EXPECT_EQ(window.LoadingText(), "Loading.............no data");
+
+    AddBars(3);
+    window.WMChartUpdate(chartflag::NewRates);
+    ASSERT_TRUE(window.ChartShown());
+    model.CandleView()->AfterUpdate(); // the label is covered now: updates leave it alone
+    EXPECT_EQ(window.LoadingText(), "Loading.............no data");
+    model.DataLoaded(*model.TickView()); // a load of the (empty) tick view finds nothing
+    EXPECT_EQ(window.LoadingText(), "Loading.............data not found!");
+}
+
+// Loaded data makes the loaded objects live: every chart of the instrument checks its indicator
+// orders and price alerts again, and the body's vertical lines are mapped to the chart's data.
+TEST_F(ChartWindowStateTest, LoadedDataReachesEveryChartOfTheInstrumentAndTheVerticalLines) {
+    TGraphBase_Window sameInstrument, otherInstrument;
+    sameInstrument.InitChart(1, 5, "B", 0);
+    otherInstrument.InitChart(2, 1, "S", 0);
+    const auto taken = [](const TGraphBase_Window& w) {
+        return KOInternalMessageHolder().GetMessage(w.MailboxTarget(), 0).TakeFlags();
+    };
+    for (const TGraphBase_Window* w : {&window, &sameInstrument, &otherInstrument})
+        taken(*w);
+    auto line = std::make_unique<TOrtLine>(
+        TChartObjectContext{nullptr, nullptr, &Body().TimeAxis(), nullptr, nullptr, nullptr}, 0.0, 0.0);
+    line->Orientation = TOrtLine::TOrientation::Vertical;
+    const TOrtLine& vertical = *line;
+    Body().VertLines().Add(line.release());
+    ASSERT_EQ(vertical.ShownInstrument, -1);
+
+    AddBars(4);
+    window.ChartModel()->CandleView()->EndOfData();
+    EXPECT_EQ(vertical.ShownInstrument, 1);
+    const uint64_t checks = chartflag::IndicatorOrders | chartflag::PriceAlerts;
+    EXPECT_EQ(taken(window) & checks, checks);
+    EXPECT_EQ(taken(sameInstrument) & checks, checks);
+    EXPECT_EQ(taken(otherInstrument) & checks, 0u);
 }
 
 TEST_F(ChartWindowStateTest, EmptyBarsRightOfTheNewestOneAddUp) {

@@ -26,6 +26,7 @@ struct Recorder {
         steps.TradingSystemsTick = [this] { calls.push_back("trading"); };
         steps.LoadNextQueued = [this] { calls.push_back("history"); };
         steps.UpdateServerTimeOnCharts = [this] { calls.push_back("time"); };
+        steps.RefreshHeapState = [this] { calls.push_back("heap"); };
         steps.CompactHeap = [this] { ++compactions; };
         return steps;
     }
@@ -35,13 +36,13 @@ TEST(EverySecond, TradingSystemsTickRunsOnlyAfterLogin) {
     Recorder r;
     TEverySecond tick(r.Steps(), false);
     tick.Cycle();
-    EXPECT_EQ(r.calls, (std::vector<std::string>{"tray", "history", "time"}));
+    EXPECT_EQ(r.calls, (std::vector<std::string>{"tray", "history", "time", "heap"}));
     r.calls.clear();
     tick.EnableTradingSystemsTick();
     tick.Cycle();
     tick.Cycle();
-    EXPECT_EQ(r.calls, (std::vector<std::string>{"tray", "trading", "history", "time", "tray", "trading",
-                                                 "history", "time"}));
+    EXPECT_EQ(r.calls, (std::vector<std::string>{"tray", "trading", "history", "time", "heap", "tray",
+                                                 "trading", "history", "time", "heap"}));
 }
 
 TEST(EverySecond, HeapIsCompactedOnEverySixtiethCycle) {
@@ -66,7 +67,7 @@ TEST(EverySecond, HeapIsCompactedOnEverySixtiethCycle) {
     for (int i = 0; i < 120; ++i)
         second.Cycle();
     EXPECT_EQ(failing.compactions, 2);
-    EXPECT_EQ(failing.calls.size(), 120u * 3);
+    EXPECT_EQ(failing.calls.size(), 120u * 4);
 }
 
 TEST(EverySecond, FailingStepDoesNotStopTheNextOne) {
@@ -77,7 +78,7 @@ TEST(EverySecond, FailingStepDoesNotStopTheNextOne) {
     TEverySecond tick(steps, false);
     tick.EnableTradingSystemsTick();
     tick.Cycle();
-    EXPECT_EQ(r.calls, (std::vector<std::string>{"trading", "time"}));
+    EXPECT_EQ(r.calls, (std::vector<std::string>{"trading", "time", "heap"}));
 }
 
 TEST(EverySecond, ThreadRunsStepsOnTheMainThreadAndStopsWhileOneWaits) {

@@ -12,6 +12,8 @@
 #include "settings/ProgramOptions.h"
 #include "shell/AutoTradingConfirmation.h"
 #include "shell/DesktopManager.h"
+#include "shell/NetworkDiagnostics.h"
+#include "server/ServerList.h"
 #include "shell/NavigatorWindow.h"
 #include "shell/ShellFlags.h"
 #include "shell/TestWindows.h"
@@ -133,7 +135,7 @@ TEST_F(NavigatorMenusTest, WindowActionsOpenTheirClassAndLaterOnesStayDisabled) 
     EXPECT_EQ(WindowManager().ActiveWindow(), &positions);
     EXPECT_TRUE(navigator->ActionByName("ClosedPositionWindowAction")->isEnabled());
     EXPECT_TRUE(navigator->ActionByName("SummaryByAllAccountsWindowAction")->isEnabled());
-    EXPECT_FALSE(navigator->ActionByName("PingBItem")->isEnabled());
+    EXPECT_FALSE(navigator->ActionByName("ActivityLogUploadTBItem")->isEnabled());
     EXPECT_TRUE(navigator->ActionByName("SpreadSheetAction")->isEnabled());
 }
 
@@ -293,6 +295,27 @@ TEST_F(NavigatorMenusTest, ReportsOpensTodaysStatementOfEveryAccountAndABrowserF
     SetActivityLogSink(nullptr);
     SetUrlOpenHandler(nullptr);
     ReportContainer().Session() = saved;
+}
+
+// What the navigator asks of the network diagnostics.
+struct TRecordedDiagnostics final : INetworkDiagnostics {
+    std::vector<std::string> Calls;
+    void ShowTraceRoute(const std::string& host) override { Calls.push_back("trace " + host); }
+    void ShowPingAndHeap() override { Calls.push_back("ping"); }
+    void RefreshHeapState() override { Calls.push_back("heap"); }
+};
+
+TEST_F(NavigatorMenusTest, TraceRouteGoesToTheCurrentServerAndTheHiddenPingItemShowsPingAndHeap) {
+    TRecordedDiagnostics diagnostics;
+    BindSeam<INetworkDiagnostics>(&diagnostics);
+    const std::string saved = CurrentServer().Address;
+    CurrentServer().Address = "198.51.100.7";
+    navigator->ActionByName("traceRoutTBItem")->trigger();
+    navigator->ActionByName("PingBItem")->trigger();
+    CurrentServer().Address = saved;
+    BindSeam<INetworkDiagnostics>(nullptr);
+    EXPECT_EQ(diagnostics.Calls, std::vector<std::string>({"trace 198.51.100.7", "ping"}));
+    EXPECT_FALSE(navigator->ActionByName("PingBItem")->isVisible());
 }
 
 TEST_F(NavigatorMenusTest, DeletingTheHistoryCacheKeepsOtherFiles) {
