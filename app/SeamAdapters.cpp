@@ -1,6 +1,7 @@
 #include "SeamAdapters.h"
 
 #include "core/ActivityLog.h"
+#include "core/ui/ImageListContainer.h"
 #include "core/ui/InformationDialog.h"
 #include "grids/ui/AccountInformationFrame.h"
 #include "grids/ui/AccountInformationWindow.h"
@@ -96,6 +97,11 @@ std::vector<ICommonParamsLists::Interval> TMarketIntervalLists::Intervals() cons
     for (int code : IntervalCodes)
         intervals.push_back({IntervalShortName(code), code});
     return intervals;
+}
+
+QList<QPixmap> TMarketIntervalLists::ChartTypePictures() const {
+    const TImageList* list = ImageListContainer().List(QStringLiteral("ctImageList"));
+    return list ? QList<QPixmap>(list->Images.begin(), list->Images.end()) : QList<QPixmap>();
 }
 
 void TWindowManagerTableDefaults::ApplyTableDefaults(const std::string& frameClassName) {

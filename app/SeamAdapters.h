@@ -57,12 +57,11 @@ public:
     void SetMessagingPeriod(int seconds) override;
 };
 
-// The general properties dialog offers the market's intervals; the chart-type pictures come
-// with the chart windows.
+// The general properties dialog offers the market's intervals and the shared chart-type pictures.
 class TMarketIntervalLists final : public ICommonParamsLists {
 public:
     std::vector<Interval> Intervals() const override;
-    QList<QPixmap> ChartTypePictures() const override { return {}; }
+    QList<QPixmap> ChartTypePictures() const override;
 };
 
 // New grid defaults reach the open windows of that kind through the window manager.

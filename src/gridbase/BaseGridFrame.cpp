@@ -353,8 +353,14 @@ int TBaseGrFrame::ColumnFitWidth(int column) const {
     if (!model_ || column < 0 || column >= model_->ColumnCount())
         return 0;
     const TColObject& c = model_->Column(column);
-    const int byCaption = MeasureTextWidth(headerFont_, c.DisplayName) + 15;
-    const int bySample = MeasureTextWidth(cellFont_, c.WidthSample) + 15;
+    // The samples were chosen for the frame's own fonts; the view may paint in a wider one (a
+    // localised family, the platform's default), and the width must hold the text in that too.
+    const QString caption = ToQ(c.DisplayName);
+    const QString sample = ToQ(c.WidthSample);
+    const int byCaption = std::max(MeasureTextWidth(headerFont_, c.DisplayName),
+                                   QFontMetrics(tree_->header()->font()).horizontalAdvance(caption)) + 15;
+    const int bySample = std::max(MeasureTextWidth(cellFont_, c.WidthSample),
+                                  QFontMetrics(tree_->font()).horizontalAdvance(sample)) + 15;
     return static_cast<int16_t>(std::max(byCaption, bySample));
 }
 

@@ -4,6 +4,7 @@
 #include "core/XMLUtils.h"
 #include "core/ui/DialogFont.h"
 #include "platform/Registry.h"
+#include "shell/KOApplication.h"
 #include "shell/ResizeSplash.h"
 #include "shell/WindowManager.h"
 
@@ -12,6 +13,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QStyle>
 
 namespace korvane {
 
@@ -105,7 +107,7 @@ void TBase_Window::CreateActions() {
     }
     connect(Action("Quit_Action"), &QAction::triggered, this, [this] {
         close();
-        QApplication::quit();
+        ExitEventLoop(); // the other windows stay open for the desktop saved at exit
     });
     connect(Action("ActivateWindow_Action"), &QAction::triggered, this, [this] {
         WindowManager().ActivateManagedWindow(this);
@@ -281,8 +283,38 @@ bool TBase_Window::MaximizeIntoWorkArea() {
     QScreen* s = screen();
     if (!navigator || !s || navigator->screen() != s)
         return false;
-    setGeometry(ToQRect(WorkAreaRightOf(ToRect(s->availableGeometry()), WindowManager().WorkAreaLeft())));
+    setGeometry(ToQRect(WorkAreaBesideNavigator()));
     return true;
+}
+
+TWinRect TBase_Window::WorkAreaBesideNavigator() const {
+    QScreen* s = screen();
+    if (!s)
+        return Bounds();
+    const TWinRect area = ToRect(s->availableGeometry());
+    QWidget* navigator = NavigatorWidget();
+    if (!navigator || navigator->screen() != s)
+        return area;
+    const int left = WindowManager().WorkAreaLeft();
+    return left > area.Left && left < area.Right() ? WorkAreaRightOf(area, left) : area;
+}
+
+void TBase_Window::setVisible(bool visible) {
+    // Only the window manager's windows: the work area beside the navigator and the cascade
+    // over the open windows are its layout, and a window shown outside it keeps the bounds it has.
+    if (visible && !isVisible() && !testAttribute(Qt::WA_Moved) && !isMinimized() && !isMaximized() &&
+        WindowManager().IsRegistered(this))
+        PlaceNewWindow();
+    QMainWindow::setVisible(visible);
+}
+
+void TBase_Window::PlaceNewWindow() {
+    const bool sized = testAttribute(Qt::WA_Resized);
+    // One title bar further for each window already open, as a cascade steps.
+    const int step = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    const TWindowManager& manager = WindowManager();
+    const int others = manager.WindowCount() - 1;
+    SetBounds(NewWindowBounds(WorkAreaBesideNavigator(), sized ? width() : 0, sized ? height() : 0, others, step));
 }
 
 void TBase_Window::CenterOnMonitor() {

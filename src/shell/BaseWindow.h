@@ -49,6 +49,10 @@ public:
     void SaveBoundsToRegistry(TRegistry& registry) override;
     void ShowAndBringToFront() override;
     void HideWindow() override { hide(); }
+    // A managed window shown for the first time with no place of its own (no desktop node, no
+    // move) opens inside the work area beside the navigator, cascaded past the open windows, at
+    // its own size, or two thirds of that area when it was given none.
+    void setVisible(bool visible) override;
     void CloseWindow() override { close(); }
     bool HasInputFocus() const override { return isActiveWindow(); }
     bool VisibleOnDeferredShow() const override { return visibleOnDeferredShow_; }
@@ -101,6 +105,9 @@ private:
     void SizeMoveStep();
     TWindowPlacementRec CurrentPlacement() const;
     void ApplyPlacement(const TNodePlacement& placement);
+    void PlaceNewWindow();
+    // The screen's work area, beside the navigator on the navigator's screen.
+    TWinRect WorkAreaBesideNavigator() const;
 
     std::string className_;
     bool rememberedValid_ = false;

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QMenu>
+#include <QThread>
 #include <QSystemTrayIcon>
 
 #include <algorithm>
@@ -131,7 +132,13 @@ void TKOApplication::RebuildTrayMenu() {
 void TKOApplication::Exit() {
     terminating_ = true;
     ApplyStarterCopyRule(QCoreApplication::applicationFilePath().toStdString());
-    QApplication::quit();
+    ExitEventLoop();
+}
+
+void ExitEventLoop() {
+    // exit() outside a loop would end every later loop (a modal dialog's) at once.
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(0);
 }
 
 } // namespace korvane

@@ -77,4 +77,9 @@ private:
     bool active_ = false;
 };
 
+// Ends the program's event loop with every window left as it is (Qt's quit() would first close
+// them all, and closed windows are not saved with the desktop at shut-down). Outside a running
+// event loop it does nothing, as nothing is there to end.
+void ExitEventLoop();
+
 } // namespace korvane

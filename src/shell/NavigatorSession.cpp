@@ -16,6 +16,7 @@
 #include "settings/ProgramOptions.h"
 #include "shell/AutoTradingConfirmation.h"
 #include "shell/EverySecond.h"
+#include "shell/KOApplication.h"
 #include "shell/NavigatorWindow.h"
 #include "shell/ReconnectNoticeBalloon.h"
 #include "shell/ShellFlags.h"
@@ -161,7 +162,7 @@ void TLeftToolWindow::Login(bool autoSubmit) {
         if (hooks_.ExitApplication)
             hooks_.ExitApplication();
         else
-            QCoreApplication::quit();
+            ExitEventLoop();
         break;
     case LoginOutcome::WorkOffline:
         DesktopManager().LoadCurrentOrDefault();
@@ -301,7 +302,7 @@ void TLeftToolWindow::ReconnectBalloonDone(TReconnectNoticeResult result) {
         if (hooks_.ExitApplication)
             hooks_.ExitApplication();
         else
-            QCoreApplication::quit();
+            ExitEventLoop();
         break;
     case TReconnectNoticeResult::brTimeOut:
         if (autoReconnect) {

@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QTreeWidget>
 
@@ -167,6 +168,7 @@ void TNavigatorTree::ClearLayerNodes() {
 TNavigatorTree::TNavigatorTree(QTreeWidget& tree, TNavigatorMenus& menus)
     : QObject(&tree), tree_(tree), menus_(menus) {
     tree_.installEventFilter(this);
+    tree_.viewport()->installEventFilter(this);
     connect(&tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { Clicked(item); });
     // A library node attaches again on a double click.
     connect(&tree_, &QTreeWidget::itemDoubleClicked, this, [](QTreeWidgetItem* item) {
@@ -220,6 +222,19 @@ void TNavigatorTree::AddDefinitions(QTreeWidgetItem* parent, int libraryKind, in
 }
 
 bool TNavigatorTree::eventFilter(QObject* watched, QEvent* event) {
+    // A press on a node's expand button toggles the node and does nothing else: the tree's own
+    // toggle there would be undone, as every change not allowed by a click is.
+    if (watched == tree_.viewport() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (QTreeWidgetItem* item = ExpandButtonAt(mouse->position().toPoint());
+            item && mouse->button() == Qt::LeftButton) {
+            expandAllowed_ = true;
+            item->setExpanded(!item->isExpanded());
+            expandAllowed_ = false;
+            return true;
+        }
+    }
     if (watched == &tree_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Right || key == Qt::Key_Left || key == Qt::Key_Plus || key == Qt::Key_Minus ||
@@ -298,6 +313,16 @@ void TNavigatorTree::Build() {
         for (const std::string& title : session->Tools().Titles)
             AddNode(tools, title)->setData(0, NavigatorWebToolRole, QString::fromStdString(title));
     expandAllowed_ = false;
+}
+
+QTreeWidgetItem* TNavigatorTree::ExpandButtonAt(const QPoint& pos) const {
+    const QModelIndex index = tree_.indexAt(pos);
+    QTreeWidgetItem* item = tree_.itemFromIndex(index);
+    if (!item || item->childCount() == 0)
+        return nullptr;
+    // The button sits in the indentation step just left of the item's own rectangle.
+    const int left = tree_.visualRect(index).left();
+    return pos.x() < left && pos.x() >= left - tree_.indentation() ? item : nullptr;
 }
 
 void TNavigatorTree::Clicked(QTreeWidgetItem* item) {

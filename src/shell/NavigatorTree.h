@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class QPoint;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -78,6 +79,8 @@ private:
     void Notify(void* sender, int32_t eventCode) override;
     // ITreeBrowserView: a node under `parent`, or under the "Layers" node for none.
     TTreeNode* AddChildNode(TTreeNode* parent, const std::string& text, TTreeBrowserObject* data) override;
+    // The node whose expand button is at that viewport point; null elsewhere.
+    QTreeWidgetItem* ExpandButtonAt(const QPoint& pos) const;
 
     class TItemNode;
     QTreeWidget& tree_;

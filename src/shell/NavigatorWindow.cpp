@@ -1,3 +1,4 @@
+#include "shell/KOApplication.h"
 #include "shell/NavigatorWindow.h"
 #include "shell/ChartActionState.h"
 #include "shell/NavigatorMenus.h"
@@ -28,7 +29,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -103,6 +106,14 @@ std::string ItemText(const TNavigatorToolbarItem& item) {
     if (*item.Term)
         return Dictionary().GetText(item.Term, item.Default);
     return item.Default;
+}
+
+// The column is as wide as its widest shown label, never cut short with an ellipsis: a narrow
+// navigator scrolls its tree sideways instead.
+void ShowLabelsWhole(QTreeView& tree) {
+    tree.header()->setStretchLastSection(false);
+    tree.header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    tree.setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
 } // namespace
@@ -443,6 +454,8 @@ void TLeftToolWindow::SetCollapsed(bool collapse) {
         tradingTree_->setMouseTracking(true);
         optionsTree_ = new TBrowserTreeView;
         optionsTree_->setObjectName("OptionsTreeView");
+        ShowLabelsWhole(*tradingTree_);
+        ShowLabelsWhole(*optionsTree_);
         tree_ = new TNavigatorTree(*tradingTree_, *menus_);
         BuildNavigatorTree();
         pageControl_->addTab(tradingTree_,
@@ -484,6 +497,7 @@ void TLeftToolWindow::showEvent(QShowEvent* event) {
                 if (expandAfterFirstShow_ && collapsed_)
                     SetCollapsed(false);
                 ApplyDesktopHidden();
+                WidenForDefaultDesktop();
             },
             Qt::QueuedConnection);
         if (TTradingSession* session = TradingSession()) {
@@ -508,7 +522,7 @@ void TLeftToolWindow::closeEvent(QCloseEvent* event) {
     if (hooks_.ExitApplication)
         hooks_.ExitApplication();
     else
-        QCoreApplication::quit();
+        ExitEventLoop();
 }
 
 void TLeftToolWindow::UpdateActions() {
@@ -588,9 +602,35 @@ void TLeftToolWindow::DesktopLoaded() {
     loadedToolbars_.RestoreAll();
     liveToolbars_.Flags = loadedToolbars_.Flags;
     RegisterDefaultToolbarLayouts();
-    // Before the first show the completion of that show hides it.
-    if (!firstShow_ && isVisible())
+    // Before the first show the completion of that show hides it and widens it.
+    if (!firstShow_ && isVisible()) {
         ApplyDesktopHidden();
+        WidenForDefaultDesktop();
+    }
+}
+
+void TLeftToolWindow::WidenForDefaultDesktop() {
+    // The default layout's widths were set for a narrower font than the one in use may be: the
+    // navigator takes the width its labels need and the layout beside it makes room. A desktop
+    // the trader saved keeps the width chosen.
+    const TDesktopManager* desktops = DesktopManagerOrNull();
+    if (!desktops || desktops->CurrentIndex() >= 0 || !tradingTree_ || collapsed_ || !isVisible())
+        return;
+    if (QLayout* own = layout())
+        own->activate();
+    tradingTree_->resizeColumnToContents(0);
+    const int missing = tradingTree_->columnWidth(0) - tradingTree_->viewport()->width();
+    if (missing <= 0)
+        return;
+    const int oldRight = x() + width();
+    if (saved_.Width > 0 && saved_.Height > 0) {
+        // The expanded bounds, as a desktop saves them and an arrangement keeps them.
+        saved_.Width = static_cast<int16_t>(width() + missing);
+        setGeometry(saved_.Left, saved_.Top, saved_.Width, saved_.Height);
+    } else {
+        resize(width() + missing, height());
+    }
+    WindowManager().MakeRoomRightOf(oldRight, x() + width());
 }
 
 void TLeftToolWindow::ApplyDesktopHidden() {

@@ -151,6 +151,9 @@ private:
     QRect WorkArea() const;
     void OpenNotice();
     void ApplyDesktopHidden();
+    // With the default desktop: wide enough for the tree's shown labels, the windows beside it
+    // moved aside.
+    void WidenForDefaultDesktop();
     void Login(bool autoSubmit);
 
     Hooks hooks_;

@@ -79,8 +79,14 @@ bool TWindowArrangeCommands::LoadArrangement(const std::string& fileName) {
     manager.CloseAll();
     manager.LoadDesktop(path);
     navigator_.DesktopLoaded();
-    if (!navigator_.Collapsed())
+    if (!navigator_.Collapsed()) {
+        // The arrangement was laid out beside its own navigator; a wider one keeps its width and
+        // the windows make room for it.
+        const int layoutEdge = navigator_.x() + navigator_.width();
         navigator_.setGeometry(keep);
+        if (keep.left() + keep.width() > layoutEdge)
+            manager.MakeRoomRightOf(layoutEdge, keep.left() + keep.width());
+    }
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/Rounding.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace korvane {
@@ -82,6 +83,30 @@ TWinRect CenteredIn(const TWinRect& workArea, int width, int height) {
 
 TWinRect WorkAreaRightOf(const TWinRect& workArea, int workAreaLeft) {
     return {workAreaLeft, workArea.Top, workArea.Right() - workAreaLeft, workArea.Height};
+}
+
+TWinRect NewWindowBounds(const TWinRect& workArea, int width, int height, int index, int step) {
+    if (width <= 0 || height <= 0) {
+        width = static_cast<int>(RoundHalfEven(workArea.Width * 2 / 3.0));
+        height = static_cast<int>(RoundHalfEven(workArea.Height * 2 / 3.0));
+    }
+    width = std::min(width, workArea.Width);
+    height = std::min(height, workArea.Height);
+    const int roomX = workArea.Width - width;
+    const int roomY = workArea.Height - height;
+    int shift = std::max(index, 0) * std::max(step, 0);
+    if (shift > roomX || shift > roomY)
+        shift = 0;
+    return {workArea.Left + shift, workArea.Top + shift, width, height};
+}
+
+TWinRect RoomRightOf(const TWinRect& bounds, int oldRight, int newRight, int layoutRight) {
+    if (bounds.Left < oldRight || layoutRight <= oldRight || newRight >= layoutRight)
+        return bounds;
+    const double scale = static_cast<double>(layoutRight - newRight) / (layoutRight - oldRight);
+    const auto map = [&](int x) { return newRight + static_cast<int>(RoundHalfEven((x - oldRight) * scale)); };
+    const int left = map(bounds.Left);
+    return {left, bounds.Top, map(bounds.Right()) - left, bounds.Height};
 }
 
 } // namespace korvane

@@ -41,4 +41,16 @@ TWinRect CenteredIn(const TWinRect& workArea, int width, int height);
 // The maximized bounds right of the navigator: the work area with its left edge at workAreaLeft.
 TWinRect WorkAreaRightOf(const TWinRect& workArea, int workAreaLeft);
 
+// Bounds of a window that opens with no place of its own: inside the work area (the part beside
+// the navigator), its top-left corner `index` cascade steps of `step` pixels right and down from the
+// area's corner (back at the corner when the window would leave the area there). It keeps its
+// size, or takes two thirds of the area when it has none (0 x 0), and never exceeds the area.
+TWinRect NewWindowBounds(const TWinRect& workArea, int width, int height, int index, int step);
+
+// A window's bounds once the navigator's right edge moves from oldRight to newRight: a window
+// that starts right of the old edge is squeezed, with the rest of the layout, into the room
+// between the new edge and layoutRight, so the windows keep their order, their gaps in scale and
+// the layout its right edge. Others keep their bounds.
+TWinRect RoomRightOf(const TWinRect& bounds, int oldRight, int newRight, int layoutRight);
+
 } // namespace korvane

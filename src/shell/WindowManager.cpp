@@ -443,6 +443,17 @@ void TWindowManager::RestoreAllBounds() {
         w->RestoreRememberedBounds();
 }
 
+void TWindowManager::MakeRoomRightOf(int oldRight, int newRight) {
+    int layoutRight = newRight;
+    for (const IManagedWindow* w : open_)
+        layoutRight = std::max(layoutRight, w->Bounds().Right());
+    for (IManagedWindow* w : open_) {
+        const TWinRect bounds = w->Bounds();
+        if (const TWinRect moved = RoomRightOf(bounds, oldRight, newRight, layoutRight); moved != bounds)
+            w->SetBounds(moved);
+    }
+}
+
 std::vector<TWinRect> TWindowManager::OtherBounds(const IManagedWindow* except) const {
     std::vector<TWinRect> out;
     for (const IManagedWindow* w : open_)

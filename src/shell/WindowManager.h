@@ -119,6 +119,9 @@ public:
     // Geometry: the x right of the navigator where managed windows start (0 without one).
     void SetWorkAreaLeftProvider(std::function<int()> provider) { workAreaLeft_ = std::move(provider); }
     int WorkAreaLeft() const { return workAreaLeft_ ? workAreaLeft_() : 0; }
+    // The navigator's right edge moved from oldRight to newRight: the open windows right of it
+    // make room, squeezed between the new edge and the right edge of their layout.
+    void MakeRoomRightOf(int oldRight, int newRight);
     // The open windows' bounds except the given one, in list order.
     std::vector<TWinRect> OtherBounds(const IManagedWindow* except) const;
 

@@ -29,7 +29,11 @@ TEST_F(Terminal, RestoreDefaultArrangementAndJustChartLoadTheirDesktops) {
     StartAndLogInAsDemo(terminal);
     ASSERT_TRUE(PumpUntil([] { return WindowManager().WindowCount() == 4; })); // three lists and the EUR/USD chart
     TLeftToolWindow& navigator = *terminal.NavigatorWindow();
-    const QRect navigatorBefore = navigator.geometry();
+    // The expanded bounds the navigator keeps (the offscreen platform reports a shown window that
+    // was resized a frame margin off them).
+    const TLeftToolWindow::SavedBounds& saved = navigator.Saved();
+    const QRect navigatorBefore(saved.Left, saved.Top, saved.Width, saved.Height);
+    EXPECT_EQ(navigator.size(), navigatorBefore.size());
 
     QAction* arrange = navigator.ActionByName("ArangebyDefaultTBItem");
     ASSERT_TRUE(arrange && arrange->isEnabled());

@@ -19,7 +19,10 @@
 
 #include <QMenu>
 #include <QPixmap>
+#include <QScreen>
 #include <QTreeWidget>
+
+#include <cmath>
 
 using namespace korvane;
 using namespace korvane::test;
@@ -106,6 +109,13 @@ TEST_F(Terminal, AChartNodeOfTheNavigatorOpensItsChartOrBringsItForward) {
     EXPECT_EQ(chart->InstrumentId(), hourly->data(0, NavigatorInstrumentRole).toInt());
     EXPECT_EQ(chart->IntervalCode(), 60);
     EXPECT_EQ(chart->Side(), "S");
+    // A new chart opens beside the navigator, two thirds of the work area there.
+    const QRect area = navigator.screen()->availableGeometry();
+    const QRect beside(navigator.x() + navigator.width(), area.top(),
+                       area.right() + 1 - navigator.x() - navigator.width(), area.height());
+    EXPECT_TRUE(beside.contains(chart->geometry()))
+        << chart->x() << "," << chart->y() << " " << chart->width() << "x" << chart->height();
+    EXPECT_EQ(chart->size(), QSize(std::lround(beside.width() * 2 / 3.0), std::lround(beside.height() * 2 / 3.0)));
     // The same node again brings that window forward; with "CreateEqWindow" on it makes another.
     emit tree.itemClicked(hourly, 0);
     EXPECT_EQ(WindowManager().WindowCount(), 5);

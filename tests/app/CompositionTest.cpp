@@ -39,6 +39,7 @@
 #include "server/ChartsStorage.h"
 #include "server/InformationNotices.h"
 #include "settings/HandlersProvider.h"
+#include "settings/ProgramOptions.h"
 #include "settings/ui/CommonParams.h"
 #include "settings/ui/InspectorColours.h"
 #include "settings/ui/NewsRefresh.h"
@@ -57,6 +58,8 @@
 #include "trading/PriceAlertCheck.h"
 #include "trading/RequotedOrders.h"
 #include "trading/TradingSystemsSet.h"
+
+#include <QComboBox>
 
 #include <gtest/gtest.h>
 
@@ -142,6 +145,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"HandlersProvider", Seam<ThandlersProvider>() != nullptr, nullptr},
             {"ScriptTradingInfo", Seam<IScriptTradingInfo>() != nullptr, nullptr},
             {"CommonParamsLists.Intervals", lists && !lists->Intervals().empty(), nullptr},
+            {"CommonParamsLists.ChartTypePictures", lists && !lists->ChartTypePictures().isEmpty(), nullptr},
             {"SessionSwitches", Seam<ISessionSwitches>() != nullptr, nullptr},
             {"ToolDefaultsDialogs", Seam<IToolDefaultsDialogs>() != nullptr, nullptr},
             {"ObjectPropertiesDialogs", Seam<IObjectPropertiesDialogs>() != nullptr, nullptr},
@@ -256,4 +260,20 @@ TEST(Composition, TheReadmeSeamTableAndTheCodeAgree) {
     const std::string line = UnboundSeamsLine();
     EXPECT_EQ(line.rfind("Seams not bound: IErrorsLogViewer, ", 0), 0u) << line;
     EXPECT_EQ(line.find("ILiveRateListener"), std::string::npos) << line;
+}
+
+// The general properties' default chart type shows the eight chart-type pictures, without texts.
+TEST(Composition, GeneralPropertiesShowTheChartTypePictures) {
+    TTerminalStartup startup;
+    TTerminalComposition composition;
+    TProgramOptions options(nullptr);
+    options.SetInt("defCandleStyle", 6);
+    TCommonParams dialog(options);
+    dialog.LoadValues();
+    ASSERT_EQ(dialog.ChartTypeCombo->count(), 8);
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_FALSE(dialog.ChartTypeCombo->itemIcon(i).isNull()) << "entry " << i;
+        EXPECT_TRUE(dialog.ChartTypeCombo->itemText(i).isEmpty()) << "entry " << i;
+    }
+    EXPECT_EQ(dialog.ChartTypeCombo->currentIndex(), 5);
 }

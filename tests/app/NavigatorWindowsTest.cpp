@@ -20,6 +20,7 @@
 
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTreeView>
 #include <QTreeWidget>
 
@@ -57,6 +58,20 @@ TEST_F(Terminal, TradingWindowsOpenFromTheTreeAndComeBackFromASavedDesktop) {
         emit tree.itemClicked(node, 0);
         EXPECT_TRUE(PumpUntil([w = window] { return w->isVisible(); }, 2000)) << caption;
     }
+    // The windows the default desktop does not place open inside the work area beside the
+    // navigator, at their own size as far as the area holds it.
+    const QRect area = navigator.screen()->availableGeometry();
+    const QRect beside(navigator.x() + navigator.width(), area.top(),
+                       area.right() + 1 - navigator.x() - navigator.width(), area.height());
+    for (QWidget* window : {static_cast<QWidget*>(composition.ListWindows().Orders()),
+                            static_cast<QWidget*>(composition.ListWindows().Accounts()),
+                            static_cast<QWidget*>(composition.ListWindows().Summary()),
+                            static_cast<QWidget*>(composition.ListWindows().ClosedPositions())})
+        EXPECT_TRUE(beside.contains(window->geometry()))
+            << window->windowTitle().toStdString() << " at " << window->x() << "," << window->y() << " "
+            << window->width() << "x" << window->height();
+    EXPECT_EQ(composition.ListWindows().Accounts()->size(),
+              QSize(std::min(730, beside.width()), std::min(427, beside.height())));
     // The demo's trades: EUR/USD bought on both accounts, USD/JPY sold, and the total.
     TSummaryOpenPositionFrame& summary = *composition.ListWindows().Summary()->Frame();
     ASSERT_TRUE(PumpUntil([&] { return summary.Model()->RowCount() == 3; }, 2000));

@@ -5,16 +5,21 @@
 
 #include "shell/DesktopManager.h"
 #include "shell/ShellFlags.h"
+#include "shell/WindowManager.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTimer>
 
+#include <pugixml.hpp>
+
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <thread>
 
 #include <sys/wait.h>
@@ -46,12 +51,33 @@ TEST_F(Terminal, SigtermAfterLoginSavesTheDesktopAndTheOfflineSnapshot) {
     const std::string desktop = TDesktopManager::DefaultDesktopFile();
     std::filesystem::remove(ProgramFolder() + "Offline.xml");
 
+    ASSERT_TRUE(PumpUntil([] { return WindowManager().WindowCount() == 4; })); // three lists and a chart
+
+    // The program's own event loop, as the executable runs it, ends with the exit.
     TTerminationSignals handler([&] { terminal.RequestExit(); }, 60);
-    raise(SIGTERM);
-    ASSERT_TRUE(PumpUntil([&] { return terminal.Application().Terminating(); }, 5000));
+    QTimer::singleShot(0, [] { raise(SIGTERM); });
+    QTimer neverExits; // stops the loop of a terminal that never exits; gone with the test
+    neverExits.setSingleShot(true);
+    QObject::connect(&neverExits, &QTimer::timeout, [] { QCoreApplication::exit(3); });
+    neverExits.start(20000);
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_TRUE(terminal.Application().Terminating());
     EXPECT_EQ(terminal.Shutdown(), 0);
     EXPECT_TRUE(std::filesystem::exists(ProgramFolder() + "Offline.xml"));
-    // The desktop written at exit holds the grids' own parts, which the shipped one has not.
+    // The desktop written at exit holds the grids' own parts, which the shipped one has not, and
+    // every window that was open, the chart with its panes, as open.
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file(desktop.c_str()));
+    std::map<std::string, std::string> visible;
+    for (const pugi::xml_node window : doc.child("PandrixDoc").child("WindowsList").children("Window"))
+        visible[window.attribute("WindowType").value()] = window.attribute("Visible").value();
+    EXPECT_EQ(visible["TGraphBase_Window"], "YES");
+    EXPECT_EQ(visible["TOpenPositionsWindow"], "YES");
+    EXPECT_EQ(visible["TSpreadsheetWindow"], "YES");
+    EXPECT_EQ(visible["TMessagesWindow"], "YES");
+    const pugi::xml_node chart =
+        doc.child("PandrixDoc").child("WindowsList").find_child_by_attribute("Window", "WindowType", "TGraphBase_Window");
+    EXPECT_TRUE(chart.child("FrameList").child("Frames").first_child()) << "the chart's panes";
     EXPECT_NE(ReadFile(desktop).find("<TOpenPositionsFrame"), std::string::npos) << ReadFile(desktop);
 }
 

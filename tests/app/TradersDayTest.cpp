@@ -20,10 +20,12 @@
 #include "market/AccountContainer.h"
 #include "market/DealingRatesContainer.h"
 #include "market/OpenPositionContainer.h"
+#include "shell/NavigatorWindow.h"
 #include "shell/WindowManager.h"
 
 #include <QMouseEvent>
 #include <QTreeView>
+#include <QTreeWidget>
 
 #include <filesystem>
 
@@ -131,7 +133,20 @@ TEST_F(TradersDay, DefaultDesktopTradeAndCloseReachTheServerOnceEach) {
     for (QWidget* w :
          std::initializer_list<QWidget*>{windows.Spreadsheet(), windows.OpenPositions(), windows.Messages()})
         EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
-    EXPECT_EQ(windows.Spreadsheet()->geometry().left(), 214);
+    // The default layout in the font in use: the navigator's labels whole, the windows beside it.
+    TLeftToolWindow& navigator = *terminal.NavigatorWindow();
+    ASSERT_TRUE(PumpUntil([&] { return navigator.TradingTree() && navigator.TradingTree()->isVisible(); }));
+    QTreeWidget& tree = *navigator.TradingTree();
+    for (int i = 0; i < tree.topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = tree.topLevelItem(i);
+        const QRect label = tree.visualRect(tree.indexFromItem(item));
+        EXPECT_GE(label.width(), tree.fontMetrics().horizontalAdvance(item->text(0))) << item->text(0).toStdString();
+        EXPECT_LT(label.right(), tree.viewport()->width()) << item->text(0).toStdString();
+    }
+    const int besideNavigator = navigator.geometry().right() + 1;
+    for (QWidget* w : std::initializer_list<QWidget*>{windows.Spreadsheet(), windows.Messages()})
+        EXPECT_GE(w->geometry().left(), besideNavigator) << w->objectName().toStdString();
+    EXPECT_EQ(windows.OpenPositions()->geometry().right(), 1595) << "the layout keeps its right edge";
     Shot(windows.Spreadsheet(), "desktop-spreadsheet");
 
     TOpenPositionsFrame& positions = *windows.OpenPositions()->Frame();

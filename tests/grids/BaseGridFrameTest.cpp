@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -177,8 +178,14 @@ TEST(BaseGridFrame, FitWidthIsTheLargerOfCaptionAndSample) {
     frame.AutoFitColumns(false); // no rows: fit to headers
     for (int i = 0; i < 3; ++i) {
         const TColObject& c = frame.Model()->Column(i);
-        const int expected = std::max(frame.MeasureTextWidth(frame.HeaderFont(), c.DisplayName) + 15,
-                                      frame.MeasureTextWidth(frame.CellFont(), c.WidthSample) + 15);
+        // Each text in the wider of the frame's font and the font the view paints with.
+        const int caption = std::max(frame.MeasureTextWidth(frame.HeaderFont(), c.DisplayName),
+                                     QFontMetrics(frame.VST()->header()->font())
+                                         .horizontalAdvance(QString::fromStdString(c.DisplayName)));
+        const int sample = std::max(frame.MeasureTextWidth(frame.CellFont(), c.WidthSample),
+                                    QFontMetrics(frame.VST()->font())
+                                        .horizontalAdvance(QString::fromStdString(c.WidthSample)));
+        const int expected = std::max(caption, sample) + 15;
         EXPECT_EQ(frame.ColumnWidth(i), expected) << i;
         EXPECT_EQ(frame.ColumnFitWidth(i), expected);
     }

@@ -6,6 +6,7 @@
 #include "settings/ProgramOptions.h"
 
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QTreeView>
@@ -201,4 +202,16 @@ TEST(MessagesWindow, ScreenshotOfEveryKind) {
     ASSERT_FALSE(shot.isNull());
     EXPECT_TRUE(shot.save(QString::fromStdString(
         (std::filesystem::temp_directory_path() / "korvane-activity-log.png").string())));
+}
+
+// The time column of a new Activity Log shows a whole time beside its picture, in the font the
+// window paints with.
+TEST(MessagesWindow, DefaultTimeColumnShowsTheWholeTime) {
+    TMessagesWindow window;
+    window.Localize();
+    window.AddMessage(7, NoActionIndex, {"beta"}, T0);
+    DrainMainThreadQueue();
+    const QTreeView& tree = *window.Frame()->VST();
+    const int text = QFontMetrics(tree.font()).horizontalAdvance(QString::fromStdString(Cell(window, 0, 0)));
+    EXPECT_GE(tree.columnWidth(0), text + tree.iconSize().width() + 6) << Cell(window, 0, 0);
 }

@@ -13,6 +13,8 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QTreeView>
 #include <gtest/gtest.h>
@@ -190,6 +192,22 @@ TEST_F(OpenPositionsGrid, DestroyedRightAfterABatchChangedItsRows) {
     shown.reset();
     Deliver();
     EXPECT_EQ(frame.Positions()->SnapshotCount(), 5);
+}
+
+// Default widths hold each column's sample in the font the view paints with, also when that is
+// wider than the frame's own cell font (a localised family, the platform's default size).
+TEST_F(OpenPositionsGrid, DefaultWidthsHoldTheSamplesInTheFontInUse) {
+    QFont wide(QStringLiteral("DejaVu Sans"));
+    wide.setPointSize(10);
+    frame.VST()->setFont(wide);
+    frame.VST()->header()->setFont(wide);
+    frame.FitColumnsToHeaders(true);
+    const QFontMetrics metrics(wide);
+    for (const auto& [field, sample] : {std::pair{"PL", "9999"}, std::pair{"Com", "9999"},
+                                        std::pair{"GrossPL", "999999.99"}, std::pair{"Time", "0000-00-00 00:00:00"}})
+        EXPECT_GE(frame.VST()->columnWidth(frame.FindColumn(field)),
+                  metrics.horizontalAdvance(QString::fromLatin1(sample)) + 15)
+            << field;
 }
 
 TEST_F(OpenPositionsGrid, PropertiesFontSizesAndColumnHints) {

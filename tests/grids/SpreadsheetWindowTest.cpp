@@ -2,6 +2,7 @@
 
 #include "core/ui/DvPageControl.h"
 #include "core/ui/QtText.h"
+#include "grids/SpreadSheetLayout.h"
 #include "grids/ui/DealingRatesLongFrame.h"
 #include "grids/ui/SpreadSheetFrame.h"
 #include "grids/ui/SpreadsheetOptionsDialog.h"
@@ -99,6 +100,41 @@ TEST_F(SpreadsheetWindowTest, ShowingAgainWithOneClickOnAsksAtTheFirstActivation
     EXPECT_TRUE(asked);
     EXPECT_FALSE(window_->OneClickSwitch()->isChecked());
     EXPECT_EQ(OneClickMode(), 0);
+}
+
+// Switching one-click trading on and off shows the layout of each state and changes neither.
+TEST_F(SpreadsheetWindowTest, SwitchingOneClickKeepsEachStatesColumns) {
+    options_->SetBool("1COConfirmation", true);
+    TSpreadSheetFrame* frame = window_->SpreadSheetFrame();
+    frame->Lists().WidthList = DefaultWidthItems(); // as a saved desktop gives them
+    frame->SetShowSpread(true);
+    window_->resize(600, 300);
+    ShowActive(*window_);
+    frame->ResetOrder();
+    frame->RefreshRows();
+    QTreeView* tree = frame->VST();
+    ASSERT_GT(tree->model()->rowCount(), 0);
+    auto widths = [tree] {
+        std::vector<int> out;
+        for (int c = 0; c < 5; ++c)
+            out.push_back(tree->isColumnHidden(c) ? -1 : tree->columnWidth(c));
+        return out;
+    };
+    const std::vector<int> off = widths();
+    ASSERT_GT(off[4], 0); // the spread is shown
+    std::vector<int> on;
+    for (int round = 0; round < 3; ++round) {
+        SwitchOn("OKButton");
+        ASSERT_EQ(OneClickMode(), 1);
+        if (round == 0)
+            on = widths();
+        EXPECT_EQ(widths(), on) << "round " << round;
+        window_->OneClickSwitch()->click();
+        ASSERT_EQ(OneClickMode(), 0);
+        EXPECT_EQ(widths(), off) << "round " << round;
+    }
+    EXPECT_GT(on[3], 0);
+    EXPECT_GT(on[4], 0);
 }
 
 TEST_F(SpreadsheetWindowTest, DesktopNodeRestoresOneClickHiddenInstrumentsAndOrder) {

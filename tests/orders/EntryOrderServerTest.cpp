@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScreen>
 
 #include <cmath>
 #include <map>
@@ -118,6 +119,26 @@ TEST_F(EntryOrderServerTest, ABuyJustAboveTheAskIsAStopRefusedInsideItsBoundaryA
     EXPECT_TRUE(stopShown);
     EXPECT_EQ(result, mrCancel);
     EXPECT_EQ(server->RequestsFor("doPlaceEntryOrder").size(), 1u);
+}
+
+// The dialog opens centred on the work area of its owner's screen, wherever the owner is.
+TEST_F(EntryOrderServerTest, OpensCentredOnTheWorkAreaOfItsOwnersScreen) {
+    LogIn();
+    QWidget owner;
+    owner.setGeometry(0, 0, 200, 150);
+    owner.show();
+    TEntryQuote quote;
+    ASSERT_TRUE(LookUpEntryQuote(1, quote));
+    QRect shown;
+    RunModal([&] { return dialog.ShowRequestWindow(1, "B", &owner, quote.Ask + quote.Point); },
+             [&](QDialog* d) {
+                 shown = d->frameGeometry();
+                 Click(d, "CancelBitBtn");
+             });
+    dialog.setParent(nullptr); // the owner goes first
+    const QRect area = owner.screen()->availableGeometry();
+    EXPECT_NEAR(shown.x() + shown.width() / 2.0, area.x() + area.width() / 2.0, 0.5);
+    EXPECT_NEAR(shown.y() + shown.height() / 2.0, area.y() + area.height() / 2.0, 0.5);
 }
 
 TEST_F(EntryOrderServerTest, PercentAllocationDividesTheAmountByEquityOverTwoAccounts) {

@@ -19,9 +19,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTreeWidget>
 
@@ -96,7 +98,17 @@ TEST_F(NavigatorTreeTest, EachInstrumentHasTicksAndTheEnabledIntervalsWithEightC
     EXPECT_EQ(Children(tools), QStringList{"Reuters news"});
 }
 
-TEST_F(NavigatorTreeTest, TheExpandKeyDoesNotExpandButAClickDoes) {
+void ClickAt(QWidget* viewport, QPoint at) {
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, at, viewport->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &e);
+    }
+}
+
+TEST_F(NavigatorTreeTest, TheExpandKeyDoesNotExpandButAClickOnTheButtonOrTheItemDoes) {
+    navigator->show();
+    QApplication::processEvents();
     QTreeWidget* tree = navigator->TradingTree();
     QTreeWidgetItem* charts = TopNode("Charts");
     tree->setCurrentItem(charts);
@@ -105,12 +117,19 @@ TEST_F(NavigatorTreeTest, TheExpandKeyDoesNotExpandButAClickDoes) {
     QKeyEvent plus(QEvent::KeyPress, Qt::Key_Plus, Qt::NoModifier);
     QApplication::sendEvent(tree, &plus);
     EXPECT_FALSE(charts->isExpanded());
-    tree->expandItem(charts); // what the branch arrow does
+    tree->expandItem(charts); // not by a click
     EXPECT_FALSE(charts->isExpanded());
-    emit tree->itemClicked(charts, 0);
+
+    const QRect item = tree->visualItemRect(charts);
+    const QPoint button(item.left() - tree->indentation() / 2, item.center().y());
+    ClickAt(tree->viewport(), button);
     EXPECT_TRUE(charts->isExpanded());
-    tree->collapseItem(charts);
+    ClickAt(tree->viewport(), button);
+    EXPECT_FALSE(charts->isExpanded());
+    ClickAt(tree->viewport(), tree->visualItemRect(charts).center());
     EXPECT_TRUE(charts->isExpanded());
+    ClickAt(tree->viewport(), tree->visualItemRect(charts).center());
+    EXPECT_FALSE(charts->isExpanded());
 }
 
 TEST_F(NavigatorTreeTest, TradingWindowNodesOpenTheirWindowWhichTheWindowMenuLists) {
@@ -201,6 +220,23 @@ TEST_F(NavigatorTreeTest, LibraryNodesListTheirDefinitionsAndAttachToTheActiveCh
     WindowManager().UnregisterWindow(&list, true);
 }
 
+TEST_F(NavigatorTreeTest, ANarrowNavigatorShowsItsLabelsWholeAndScrollsSideways) {
+    navigator->show();
+    QApplication::processEvents();
+    navigator->resize(120, 400); // as a trader narrows it
+    QTreeWidget* tree = navigator->TradingTree();
+    QApplication::processEvents();
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = tree->topLevelItem(i);
+        const QRect shown = tree->visualRect(tree->indexFromItem(item));
+        EXPECT_GE(shown.width(), tree->fontMetrics().horizontalAdvance(item->text(0)))
+            << item->text(0).toStdString();
+    }
+    EXPECT_GT(tree->header()->sectionSize(0), tree->viewport()->width());
+    EXPECT_GT(tree->horizontalScrollBar()->maximum(), 0);
+    navigator->hide();
+}
+
 TEST_F(NavigatorTreeTest, ALanguageChangeRebuildsTheTree) {
     QTreeWidgetItem* charts = TopNode("Charts");
     ASSERT_EQ(charts->childCount(), 3);
@@ -223,14 +259,6 @@ TEST_F(NavigatorTreeTest, ThreeMinutesSaysSoOnlyWhileTheIntervalIsOff) {
     SetMessageBoxHandler(nullptr);
     EXPECT_EQ(boxes, std::vector<std::string>{
                          "We apologize. This chart interval is not yet supported by the charting service."});
-}
-
-void ClickAt(QWidget* viewport, QPoint at) {
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent e(type, at, viewport->mapToGlobal(at), Qt::LeftButton,
-                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(viewport, &e);
-    }
 }
 
 TEST(NavigatorOptionsTree, ListsServersAndPropertiesAndAClickOpensTheGeneralDialog) {

@@ -63,5 +63,37 @@ TEST(WindowGeometry, CenteringRoundsHalvesToEven) {
     EXPECT_EQ(CenteredIn({0, 0, 1003, 703}, 200, 100), (TWinRect{402, 302, 200, 100})); // 401.5, 301.5
 }
 
+TEST(WindowGeometry, NewWindowsOpenInsideTheWorkAreaBesideTheNavigator) {
+    const TWinRect area{210, 0, 1390, 1000}; // right of a navigator 210 wide
+    const struct {
+        int width, height, index;
+        TWinRect expected;
+    } cases[] = {
+        {730, 427, 0, {210, 0, 730, 427}},      // its own size, at the area's corner
+        {730, 427, 2, {258, 48, 730, 427}},     // past two open windows
+        {0, 0, 0, {210, 0, 927, 667}},          // no size: two thirds of the area
+        {1500, 1200, 0, {210, 0, 1390, 1000}},  // never larger than the area
+        {730, 427, 30, {210, 0, 730, 427}},     // a cascade that would leave the area starts again
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NewWindowBounds(area, c.width, c.height, c.index, 24), c.expected)
+            << c.width << "x" << c.height << " #" << c.index;
+}
+
+TEST(WindowGeometry, WindowsBesideAWiderNavigatorMakeRoomAndKeepTheLayoutsRightEdge) {
+    // A navigator 210 wide grows to 250; the layout ends at 1596.
+    const struct {
+        TWinRect bounds, expected;
+    } cases[] = {
+        {{214, 0, 570, 610}, {254, 0, 553, 610}},     // the first column moves and narrows
+        {{790, 400, 806, 210}, {813, 400, 783, 210}},   // the last keeps its right edge
+        {{214, 640, 1382, 320}, {254, 640, 1342, 320}}, // one across the whole layout
+        {{100, 50, 300, 200}, {100, 50, 300, 200}},  // one over the navigator stays
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RoomRightOf(c.bounds, 210, 250, 1596), c.expected) << c.bounds.Left << "," << c.bounds.Top;
+    EXPECT_EQ(RoomRightOf({214, 0, 570, 610}, 210, 1600, 1596), (TWinRect{214, 0, 570, 610})) << "no room left";
+}
+
 } // namespace
 } // namespace korvane

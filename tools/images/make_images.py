@@ -307,6 +307,14 @@ def main():
     for i, body in enumerate(tree):
         svg(f'TREE_{i:02d}', 16, 16, body)
 
+    # Chart types, 16 x 16, in the order of the default chart type list: filled candles, hollow
+    # candles, bars, bars without ticks, close line, point and figure, Heikin-Ashi, Renko.
+    heikin = candle(5, 2, 5, 11, 14, GREEN) + candle(11, 1, 3, 8, 12, GREEN) + line(2, 9, 14, 4, AMBER, 1)
+    chart_types = [tree[1], candle(5, 2, 4, 10, 14, '#ffffff') + candle(11, 3, 6, 12, 14, '#ffffff'),
+                   tree[2], tree[3], tree[4], tree[7], heikin, tree[9]]
+    for i, body in enumerate(chart_types):
+        svg(f'CT_{i:02d}', 16, 16, body)
+
 
 if __name__ == '__main__':
     main()

@@ -72,6 +72,7 @@ TImageListContainer::TImageListContainer() {
            Numbered(QStringLiteral("IMAGE26_13_"), 6, 2));
     Refill(QStringLiteral("intervalsTBImageList"), small, Numbered(QStringLiteral("IMAGE_INTERVAL_"), 13, 2));
     Refill(QStringLiteral("ToolsImageList"), small, Numbered(QStringLiteral("TOOLS_"), 51, 2));
+    Refill(QStringLiteral("ctImageList"), small, Numbered(QStringLiteral("CT_"), 8, 2));
     Refill(QStringLiteral("LEDIndIL"), small, Numbered(QStringLiteral("LED_"), 3, 2));
     Refill(QStringLiteral("GridCommonImageList"), small, Numbered(QStringLiteral("GRID_"), 6, 2));
     Refill(QStringLiteral("cheskBoxImageList"), small, Numbered(QStringLiteral("CHECKBOX_"), 4, 2));

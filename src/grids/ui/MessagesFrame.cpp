@@ -71,6 +71,9 @@ TMessageWindowFrame::TMessageWindowFrame(const TmsgItemsList& lines, QWidget* pa
     SetGridColor(GridColor());
     ApplyFonts();
     LocalizeCaptions();
+    // The time column holds a whole time beside its picture, in the font the view paints with.
+    VSTSetWidthMasks({"00.00.0000 00:00:00", "", ""});
+    VST()->setColumnWidth(0, ColumnFitWidth(0) + VST()->iconSize().width());
 }
 
 void TMessageWindowFrame::LocalizeCaptions() {

@@ -498,7 +498,7 @@ void TSpreadSheetFrame::StoreColumnShares() {
 }
 
 void TSpreadSheetFrame::ApplyTradingMode() {
-    SetColumnVisible(ColCheckers, OneClickMode() == 1);
+    SetColumnShown(ColCheckers, OneClickMode() == 1);
     CurrencyReferenceRatesContainer().NotifyChanged();
     FitToSize();
 }
@@ -506,7 +506,15 @@ void TSpreadSheetFrame::ApplyTradingMode() {
 void TSpreadSheetFrame::SetShowSpread(bool show) {
     lists_.ShowSpread = show;
     if (Model()->ColumnCount() > ColSpread)
-        SetColumnVisible(ColSpread, show);
+        SetColumnShown(ColSpread, show);
+}
+
+void TSpreadSheetFrame::SetColumnShown(int column, bool shown) {
+    // The header reports a column it shows or hides as resized; that is no width the trader chose,
+    // and the shares of the layout it leaves or enters must not take it.
+    fitting_ = true;
+    SetColumnVisible(column, shown);
+    fitting_ = false;
 }
 
 int TSpreadSheetFrame::SelectedRow() const {

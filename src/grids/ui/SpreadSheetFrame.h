@@ -126,6 +126,8 @@ private:
     void SetDealerCaptions(const TDealingRatesModel& m, const TInstrumentModel& instrument,
                            const TCurrencyReferenceRatesModel& reference);
     void StoreColumnShares();
+    // Shows or hides a column without taking its width into the shares.
+    void SetColumnShown(int column, bool shown);
     void SetupPopup();
     int SelectedRow() const;
 

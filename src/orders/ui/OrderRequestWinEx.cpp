@@ -5,6 +5,7 @@
 #include "core/VarParser.h"
 #include "core/ui/CurrencyMaskEdit.h"
 #include "core/ui/DialogFont.h"
+#include "core/ui/DialogPlacement.h"
 #include "core/ui/GridLayout.h"
 #include "core/ui/MessageWindows.h"
 #include "core/ui/QtText.h"
@@ -250,6 +251,11 @@ void TOrderRequestWinEx::done(int result) {
     grid_->SetPAMMode(false);
     EntryFrameMemory() = {EnableStopCheckBox->isChecked(), EnableLimitCheckBox->isChecked()};
     TOrderDialogBase::done(result);
+}
+
+void TOrderRequestWinEx::showEvent(QShowEvent* event) {
+    TOrderDialogBase::showEvent(event);
+    CentreOnWorkArea(*this);
 }
 
 void TOrderRequestWinEx::ShowFrames() {

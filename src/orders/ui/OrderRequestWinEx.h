@@ -64,6 +64,8 @@ public:
 protected:
     void RateChanged() override;
     void done(int result) override;
+    // Centres the dialog on its owner's work area once it has its size for this showing.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void Localize();

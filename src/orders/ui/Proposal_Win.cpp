@@ -5,6 +5,7 @@
 #include "core/ui/BorderLayout.h"
 #include "core/ui/CurrencyMaskEdit.h"
 #include "core/ui/DialogFont.h"
+#include "core/ui/DialogPlacement.h"
 #include "core/ui/FlowLayout.h"
 #include "core/ui/GridLayout.h"
 #include "core/ui/MessageWindows.h"
@@ -23,11 +24,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
-#include <QScreen>
 #include <QSignalBlocker>
 
 #include <cmath>
@@ -317,13 +316,7 @@ void TProposal_Win::FormShow() {
     grid_->FitToColumns();
     RelayoutKeepingMinimum(border_);
 
-    // Centred on the work area of the owner's screen.
-    QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
-    if (screen) {
-        const QRect area = screen->availableGeometry();
-        move(static_cast<int>(std::lround((area.left() + area.right()) / 2.0 - width() / 2.0)),
-             static_cast<int>(std::lround((area.top() + area.bottom()) / 2.0 - height() / 2.0)));
-    }
+    CentreOnWorkArea(*this);
 }
 
 void TProposal_Win::FormClose() {

@@ -40,7 +40,7 @@ public:
     virtual ~ICommonParamsLists() = default;
     // The available intervals, in the interval table's order.
     virtual std::vector<Interval> Intervals() const = 0;
-    // Pictures 0..7 of the chart-type image list (they come with the chart windows).
+    // Pictures 0..7 of the chart-type image list (the shared "ctImageList").
     virtual QList<QPixmap> ChartTypePictures() const = 0;
 };
 
