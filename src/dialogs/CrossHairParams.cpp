@@ -1,5 +1,6 @@
 #include "dialogs/CrossHairParams.h"
 
+#include "alerts/ui/LineLookControls.h"
 #include "core/ui/BorderLayout.h"
 #include "core/ui/ColorButton.h"
 #include "core/ui/DialogFont.h"
@@ -7,7 +8,6 @@
 #include "core/ui/SelfSizingControls.h"
 #include "dialogs/DialogPages.h"
 #include "dialogs/FontSampleRow.h"
-#include "dialogs/LineLookControls.h"
 #include "gridbase/GridFonts.h"
 #include "settings/ProgramOptions.h"
 #include "settings/TreePrList.h"

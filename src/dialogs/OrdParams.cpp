@@ -1,5 +1,6 @@
 #include "dialogs/OrdParams.h"
 
+#include "alerts/ui/LineLookControls.h"
 #include "chart/LabeledLines.h"
 #include "chart/OrderLineOptions.h"
 #include "chart/PositionLines.h"
@@ -12,7 +13,6 @@
 #include "dialogs/DialogPages.h"
 #include "dialogs/EditTargets.h"
 #include "dialogs/FontSampleRow.h"
-#include "dialogs/LineLookControls.h"
 #include "dialogs/OptionEdits.h"
 #include "gridbase/GridFonts.h"
 #include "settings/TreePrList.h"

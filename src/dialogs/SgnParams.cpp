@@ -1,5 +1,6 @@
 #include "dialogs/SgnParams.h"
 
+#include "alerts/ui/LineLookControls.h"
 #include "chart/SignalHolder.h"
 #include "chartwin/ChartBody.h"
 #include "core/ui/BorderLayout.h"
@@ -9,7 +10,6 @@
 #include "core/ui/QtText.h"
 #include "core/ui/SelfSizingControls.h"
 #include "dialogs/DialogPages.h"
-#include "dialogs/LineLookControls.h"
 #include "dialogs/OptionEdits.h"
 #include "gridbase/GridFonts.h"
 #include "script/Signal.h"
