@@ -7,6 +7,8 @@
 
 #include <QTemporaryDir>
 
+#include "core/TextUtils.h"
+
 #include <pugixml.hpp>
 
 #include <algorithm>
@@ -28,13 +30,6 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
     s << in.rdbuf();
     bytes = s.str();
     return !in.bad();
-}
-
-std::string Trimmed(const std::string& s) {
-    const auto first = s.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
 }
 
 std::string NewBoundary() {
@@ -99,7 +94,7 @@ std::string MultipartBody(const std::string& boundary, const std::string& fileNa
 
 std::string UploadReplyError(const std::string& body) {
     pugi::xml_document doc;
-    const std::string text = Trimmed(body);
+    const std::string text = TrimWhiteSpace(body);
     const pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size());
     if (!parsed)
         return std::string("Bad response.\r\n") + parsed.description();

@@ -1,34 +1,27 @@
 #include "services/NewsAddress.h"
 
+#include "core/TextUtils.h"
+#include "platform/PercentEscape.h"
+
 #include <pugixml.hpp>
 
 #include <cctype>
+#include <string_view>
 
 namespace korvane {
 
 namespace {
 
-std::string Trimmed(const std::string& s) {
-    const auto first = s.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
+bool Unreserved(unsigned char c) {
+    return std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~';
 }
-
-// Escapes what is not an unreserved character or one of `allowed`.
-std::string Escaped(const std::string& value, const char* allowed) {
-    static const char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : value) {
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~' || std::string(allowed).find(char(c)) != std::string::npos) {
-            out += char(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
+// A path segment keeps its sub-delimiters, ":" and "@".
+bool NotInSegment(unsigned char c) {
+    return !Unreserved(c) && std::string_view("!$&'()*+,;=:@").find(char(c)) == std::string_view::npos;
+}
+// A query value keeps the "+" joins and what needs no escape there, but not "&", "=" or "#".
+bool NotInQueryValue(unsigned char c) {
+    return !Unreserved(c) && std::string_view("+/:@!$'()*,;").find(char(c)) == std::string_view::npos;
 }
 
 bool IsHostAndPort(const std::string& server) {
@@ -61,7 +54,7 @@ std::optional<TNewsReply> ReadNewsReply(const pugi::xml_node& root) {
         return std::nullopt;
     TNewsReply r;
     r.Server = root.attribute("server").as_string();
-    r.SessionId = Trimmed(root.attribute("session_id").as_string());
+    r.SessionId = TrimWhiteSpace(root.attribute("session_id").as_string());
     r.Function = root.attribute("function").as_string();
     r.Req = root.attribute("req").as_string();
     r.Max = root.attribute("max").as_string();
@@ -85,12 +78,10 @@ std::string BuildTopicsQuery(const std::vector<std::string>& topics, const std::
 std::string BuildNewsUrl(const TNewsReply& reply, const std::string& query) {
     if (!IsHostAndPort(reply.Server))
         return {};
-    // Path segments keep what a segment may hold; query values keep the "+" joins and "/".
-    const char* segment = "!$&'()*+,;=:@";
-    const char* value = "+/:@!$'()*,;";
-    return "http://" + reply.Server + "/" + Escaped(reply.SessionId, segment) + "/CTIB/" +
-           Escaped(reply.Function, segment) + "?REQ=" + Escaped(query, value) + "&MAX=" + Escaped(reply.Max, value) +
-           "&FORMAT=" + Escaped(reply.Format, value) + "&ENCODING=" + Escaped(reply.Encoding, value);
+    return "http://" + reply.Server + "/" + PercentEscape(reply.SessionId, NotInSegment) + "/CTIB/" +
+           PercentEscape(reply.Function, NotInSegment) + "?REQ=" + PercentEscape(query, NotInQueryValue) +
+           "&MAX=" + PercentEscape(reply.Max, NotInQueryValue) + "&FORMAT=" + PercentEscape(reply.Format, NotInQueryValue) +
+           "&ENCODING=" + PercentEscape(reply.Encoding, NotInQueryValue);
 }
 
 const std::vector<TNewsTopic>& NewsTopicCatalogue() {
