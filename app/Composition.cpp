@@ -2,6 +2,8 @@
 #include "SeamTable.h"
 
 #include "alerts/IndicatorEventQueue.h"
+#include "alerts/TradingSystemsSet.h"
+#include "alerts/ui/PriceAlertDialog.h"
 #include "chart/GraphicsScreen.h"
 #include "chart/SignalHolder.h"
 #include "chartwin/ChartWindow.h"
@@ -54,8 +56,8 @@ namespace korvane {
 // the accounts grid's colours.
 // Web tools windows come back from desktops by their tool's title. The resize splash is made
 // hidden; the managed windows hide it after a neighbour resize. The user state loads after each
-// login and saves at logout and exit; the indicator-order and price-alert lists join it when the
-// trading systems and alerts exist. The charts' data window is the one "Inspect" window; the
+// login and saves at logout and exit, with the price alerts in it (the indicator orders go
+// before them once they exist). The charts' data window is the one "Inspect" window; the
 // general options switch its colours. A pane's price scale opens the scale options. Start-up,
 // login and shut-down reach the navigator window while it lives; the server settings' brand
 // files download as pictures. The navigator, the login form and the one-second tick reach the
@@ -69,6 +71,12 @@ TTerminalComposition::TTerminalComposition()
     TWebToolsWindow::RegisterWithWindowManager();
     SetResizeSplash(resizeSplash_.get());
     BindSeam<IUserState>(&UserStateContainer());
+    // The price alerts are kept with the user's state; the "Price alert" window waits hidden
+    // for the first alert that fires.
+    UserStateContainer().SetLists({&connections_.Alerts().Prices});
+    TAlertLists& alerts = connections_.Alerts();
+    priceAlertWindow_ = std::make_unique<TPriceAlertDialog>(alerts.Prices, alerts.Fibonacci, alerts.Tools);
+    alerts.Firing.SetWindow(priceAlertWindow_.get());
     BindSeam<ISignalChartNotifier>(&WindowManager());
     BindSeam<IDataWindow>(dataWindow_.get());
     BindSeam<IInspectorColours>(dataWindow_.get());
@@ -94,6 +102,8 @@ TTerminalComposition::~TTerminalComposition() {
     BindSeam<IScaleOptionsDialog>(nullptr);
     BindSeam<IAccountsSelectionColours>(nullptr);
     BindSeam<IUserState>(nullptr);
+    UserStateContainer().SetLists({});
+    connections_.Alerts().Firing.SetWindow(nullptr);
     BindSeam<ISignalChartNotifier>(nullptr);
     BindSeam<IListWindows>(nullptr);
     listWindows_.FreeListWindows();
@@ -120,11 +130,25 @@ TSubsystemConnections::~TSubsystemConnections() {
         handlers_->SetEditors(nullptr);
     settingNotices_.reset();
     ChartUpdateThread().Stop();
+    BindSeam<ITradeLineDialogs>(nullptr);
     BindSeam<IObjectPropertiesDialogs>(nullptr);
     BindSeam<IPaneLookDialogs>(nullptr);
     BindSeam<IChartPropertiesDialog>(nullptr);
     WindowManager().SetChartWindowCreator(nullptr);
     WindowManager().SetWindowFactory(ChartWindowType, nullptr);
+    BindSeam<ITradingSystemsClock>(nullptr);
+    BindSeam<ITradingSystemsReset>(nullptr);
+    BindSeam<IRunningTradingSystems>(nullptr);
+    tradingSystemEvents_.reset();
+    tradingSystems_.reset();
+    BindSeam<ITradingSystemDefinitions>(nullptr);
+    BindSeam<IViewAlertChecks>(nullptr);
+    BindSeam<IDrawToolAlertList>(nullptr);
+    BindSeam<IFibAlertList>(nullptr);
+    BindSeam<ITradeLineDialogs>(nullptr);
+    BindSeam<IStoredLineModels>(nullptr);
+    BindSeam<IPriceAlertSource>(nullptr);
+    BindSeam<IPriceAlertCheck>(nullptr);
     BindSeam<ITradingStateView>(nullptr);
     BindSeam<ITradingStateContainer>(nullptr);
     BindSeam<IIndicatorEventQueue>(nullptr);
@@ -194,8 +218,8 @@ void TSubsystemConnections::ConnectCharts() {
     BindSeam<ILiveRateListener>(&GraphicsScreenContainer());
     BindSeam<IChartWindowsRefresh>(&chartWindowsRefresh_);
     BindSeam<IChartsStorage>(&chartsStorage_);
-    // The panes open the properties of their drawn objects, bars and indicators through the
-    // chart and tool dialogs.
+    // The panes open the properties of their drawn objects, bars, indicators and trading lines
+    // through the chart and tool dialogs.
     BindSeam<IObjectPropertiesDialogs>(&objectDialogs_);
     BindSeam<IPaneLookDialogs>(&objectDialogs_);
     BindSeam<IChartPropertiesDialog>(&objectDialogs_);
@@ -208,12 +232,31 @@ void TSubsystemConnections::ConnectScripts() {
 }
 
 // The running indicators' output events queue for the indicator orders. The positions' summary
-// rebuilds, after each recompute, the position states that the trading-system scripts read.
+// rebuilds, after each recompute, the position states that the trading-system scripts read. The
+// trading-system library makes its definitions here, so their outputs keep their actions. The
+// trading-systems set turns its instances' output events into alerts and orders, and tells the
+// tray how many trade.
 void TSubsystemConnections::ConnectAlerts() {
+    BindSeam<ITradingSystemDefinitions>(&tradingSystemDefinitions_);
+    tradingSystems_ = std::make_unique<TTradingSystemsSet>();
+    tradingSystemEvents_ = std::make_unique<TalertQueue>(tradingSystems_.get(), "TradingSystemEventQueue");
+    BindSeam<IRunningTradingSystems>(tradingSystems_.get());
+    // A login starts without the previous session's instances.
+    BindSeam<ITradingSystemsReset>(tradingSystems_.get());
+    BindSeam<ITradingSystemsClock>(tradingSystems_.get());
     indicatorEvents_ = std::make_unique<TIndicatorEventQueue>();
     BindSeam<IIndicatorEventQueue>(indicatorEvents_.get());
     BindSeam<ITradingStateContainer>(&tradingState_);
     BindSeam<ITradingStateView>(&tradingState_);
+    // Price alerts are checked after each batch and shown as lines on their instrument's panes;
+    // the tools' alerts are registered by the tools and checked on every tick of a candle view.
+    BindSeam<IPriceAlertCheck>(&alerts_.Prices);
+    BindSeam<IPriceAlertSource>(&alerts_.Prices);
+    BindSeam<IStoredLineModels>(alertLines_.StoredLineModels());
+    BindSeam<ITradeLineDialogs>(alertLines_.TradeLineDialogs());
+    BindSeam<IFibAlertList>(&alerts_.Fibonacci);
+    BindSeam<IDrawToolAlertList>(&alerts_.Tools);
+    BindSeam<IViewAlertChecks>(&alerts_.Checks);
 }
 
 // The options tree's handlers (the general properties dialog among them) tell the managed windows

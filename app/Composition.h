@@ -1,7 +1,10 @@
 #pragma once
+#include "AlertLineSeams.h"
 #include "ProgramOptionEditors.h"
 #include "SeamAdapters.h"
+#include "alerts/AlertLists.h"
 #include "alerts/TradingStateContainer.h"
+#include "alerts/TradingSystem.h"
 #include "chartwin/ChartWindowsRefresh.h"
 #include "dialogs/ChartObjectDialogs.h"
 #include "grids/ui/ListWindows.h"
@@ -24,6 +27,9 @@ class TfrmSplashForResize;
 class TStaiesInfoWND;
 class TScaleOptionsDialog;
 class TIndicatorEventQueue;
+class TTradingSystemsSet;
+class TalertQueue;
+class TPriceAlertDialog;
 
 // The connections that need no window of the terminal's own: the trade requests as the order
 // dialogs' and grids' sender, the notices, the options tree's handlers and the general dialog's
@@ -35,6 +41,8 @@ public:
     ~TSubsystemConnections();
     TSubsystemConnections(const TSubsystemConnections&) = delete;
     TSubsystemConnections& operator=(const TSubsystemConnections&) = delete;
+
+    TAlertLists& Alerts() { return alerts_; }
 
 private:
     void ConnectTrading();
@@ -50,7 +58,12 @@ private:
     std::unique_ptr<TRemoveOrderConfirmation> removalConfirmation_;
     std::unique_ptr<TScriptMarketFacts> scriptFacts_;
     std::unique_ptr<TIndicatorEventQueue> indicatorEvents_;
+    std::unique_ptr<TTradingSystemsSet> tradingSystems_;
+    std::unique_ptr<TalertQueue> tradingSystemEvents_;
     TTradingStateContainer tradingState_;
+    TTradingSystemDefinitions tradingSystemDefinitions_;
+    TAlertLists alerts_;
+    TAlertLineSeams alertLines_{alerts_.Prices};
     std::unique_ptr<TSettingUpdateNotify> settingNotices_;
     TInformationWindowNotices informationNotices_;
     TProcessActivityFile activityFile_;
@@ -85,6 +98,7 @@ public:
     TNetworkDiagnosticsWindows& NetworkDiagnostics() { return diagnostics_; }
     TNewsServices& News() { return news_; }
     TFormConnectionToServerLostMsgWindow& ConnectionLostWindow() { return *connectionLost_; }
+    TAlertLists& Alerts() { return connections_.Alerts(); }
 
 private:
     TSubsystemConnections connections_;
@@ -98,6 +112,7 @@ private:
     std::unique_ptr<TfrmSplashForResize> resizeSplash_;
     std::unique_ptr<TStaiesInfoWND> dataWindow_;
     std::unique_ptr<TScaleOptionsDialog> scaleOptions_;
+    std::unique_ptr<TPriceAlertDialog> priceAlertWindow_;
 };
 
 } // namespace korvane

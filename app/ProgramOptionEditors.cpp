@@ -3,6 +3,7 @@
 #include "core/GlobalVar.h"
 #include "core/Seam.h"
 #include "dialogs/ChartTypeParams.h"
+#include "dialogs/CrossHairParams.h"
 #include "dialogs/CrtParams.h"
 #include "gridbase/PropertyPages.h"
 #include "gridbase/TableProperties.h"
@@ -103,6 +104,10 @@ int TProgramOptionEditors::ShowChartTypeDefaults(const std::string& chartClass) 
 
 int TProgramOptionEditors::ShowChartDefaults(TChartsPropertyHolder& holder) {
     return ShowChartParams(true, TCrtParams::LabelsPage, &holder, nullptr);
+}
+
+int TProgramOptionEditors::ShowCrosshair() {
+    return ShowCrossHairParams();
 }
 
 void TProgramOptionEditors::RebuildNavigator() {

@@ -5,8 +5,8 @@ namespace korvane {
 
 // The editors the options tree's handlers open, from the subsystems above the settings: the
 // server editor of the login form, the quotes spreadsheet's table properties and the grid kinds'
-// defaults, the navigator's rebuild and the windows' refresh. The chart, chart-type, cross-hair
-// and page-setup dialogs belong to the chart and tool dialogs and answer 0 (nothing opened).
+// defaults, the navigator's rebuild and the windows' refresh; and the chart, chart-type and
+// crosshair dialogs of the chart and tool dialogs. Page setup answers 0 (nothing opened).
 // Owned by the composition step; main thread.
 class TProgramOptionEditors final : public IOptionEditors {
 public:
@@ -24,7 +24,7 @@ public:
     // "Chart properties" on its "Labels" page over the holder; OK makes it the program's settings.
     int ShowChartDefaults(TChartsPropertyHolder& holder) override;
     int ShowPageSetup() override { return 0; }
-    int ShowCrosshair() override { return 0; }
+    int ShowCrosshair() override;
     // No options-tree node holds an indicator instance.
     void ShowIndicatorMenu(TTreeBrowserObject*, int, int) override {}
     void RebuildNavigator() override;

@@ -46,6 +46,7 @@
 #include "shell/NavigatorInterface.h"
 #include "shell/RunningTradingSystems.h"
 #include "shell/TradingSystemsClock.h"
+#include "shell/TradingSystemsReset.h"
 #include "shell/UserState.h"
 #include "trading/ActivityFile.h"
 #include "trading/ChartWindowsRefresh.h"
@@ -97,6 +98,7 @@ std::vector<TSeamState> SeamStates() {
         State<IIndicatorMru>("IIndicatorMru"),
         State<ITradingSystemsClock>("ITradingSystemsClock"),
         State<IRunningTradingSystems>("IRunningTradingSystems"),
+        State<ITradingSystemsReset>("ITradingSystemsReset"),
         State<IAutoTradingSystems>("IAutoTradingSystems"),
         State<IChartDefinitionAttach>("IChartDefinitionAttach"),
         State<IIndicatorEventQueue>("IIndicatorEventQueue"),

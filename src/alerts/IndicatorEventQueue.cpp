@@ -2,7 +2,8 @@
 
 namespace korvane {
 
-TIndicatorEventQueue::TIndicatorEventQueue(TalertProcessor* processor) : queue_(processor, "IndicatorEventQueue") {}
+TIndicatorEventQueue::TIndicatorEventQueue(TalertProcessor* processor)
+    : queue_(processor, "IndicatorEventQueue") {}
 
 void TIndicatorEventQueue::QueueIndicatorEvents(std::vector<TIndicatorEvent> events) {
     std::vector<TalertEventInfo> converted;

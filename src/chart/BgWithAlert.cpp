@@ -10,10 +10,6 @@
 
 namespace korvane {
 
-namespace {
-
-// The creation time "yyyymmddhhnnsszzz"; two tools made within one millisecond would share
-// it and so one registered copy, so a repeat moves on by a millisecond.
 std::string NewAlertId() {
     static uint64_t last = 0;
     uint64_t id = std::stoull(FormatDateTime("yyyymmddhhnnsszzz", Now()));
@@ -22,8 +18,6 @@ std::string NewAlertId() {
     last = id;
     return std::to_string(id);
 }
-
-} // namespace
 
 void TToolAlert::SetPrice(int index, double price, bool enabled) {
     if (index < 0 || index >= Count || size_t(index) >= Prices.size())

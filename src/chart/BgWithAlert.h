@@ -38,6 +38,8 @@ public:
     // The alert's id, "0" without an alert.
     std::string GetAlertCreationTime() const;
     const TToolAlert* Alert() const { return alert_.get(); }
+    // Whether the registered copy lives in the Fibonacci level alerts rather than the tools'.
+    bool UsesFibonacciAlertList() const { return fibonacciList_; }
 
     // True with both rays set; else when the alert start time lies between the two times, or
     // beyond one of them on the side of a set ray.

@@ -24,6 +24,10 @@ struct TToolAlert {
     void SetPriceCount(int count);
 };
 
+// A new alert id: the creation time "yyyymmddhhnnsszzz". Two alerts made within one
+// millisecond would share it, so a repeat moves on to the next free millisecond. Main thread.
+std::string NewAlertId();
+
 // The program's list of registered tool alerts, checked on every new rate (the alerts
 // subsystem implements it, and the composition step binds it, read through
 // Seam<IDrawToolAlertList>()). It keeps copies: Add registers one (an alert with the same id is

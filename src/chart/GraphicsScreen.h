@@ -57,6 +57,9 @@ public:
     void UpDate() override;
     void RefreshSignalHolders() override { SignalHolders.RefreshHolders(); }
     int32_t HighLowInterval() const override { return highLowInterval_; }
+    // The interval whose high and low the price pane's overlays show (-1 none); the chart body
+    // sets it, normalised against the chart's interval.
+    void SetHighLowInterval(int32_t code) { highLowInterval_ = code; }
     bool HasChartWindow() const override { return Window != nullptr; }
 
     int32_t Interval() const { return interval_; }

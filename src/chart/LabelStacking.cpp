@@ -10,16 +10,19 @@
 
 #include <algorithm>
 #include <limits>
+#include <set>
+#include <utility>
 
 namespace korvane {
 
 namespace {
 
 constexpr int BoxGap = 4; // the painted frame reaches 2 pixels past the box on the right
+constexpr int OffSurfaceMargin = 8; // the shadow lies 5 pixels below the box
 
 struct TStacked {
-    T_o_Label* Label;
-    int Top, Bottom, Width;
+    TlabeledOrtLine* Line;
+    int Top, Bottom;
     int Rank;  // 0 keeps the edge: positions and lines other than orders
     int Stack; // an order's stacking number
 };
@@ -45,11 +48,8 @@ void StackDefaultLabels(const std::vector<TBg*>& objects, TCanvas& canvas) {
         const bool shown = !line->Layer() || line->Layer()->IsVisible();
         if (!label.DefaultPlace || label.Dragged || !shown || !line->PriceAxis())
             continue;
-        const std::string text = line->GetSideCaption(1, false);
-        if (text.empty())
-            continue;
         canvas.SetFont(line->Font); // the font the line hands its label when it paints
-        const TSize size = canvas.TextExtent(text);
+        const int textHeight = canvas.TextExtent({}).cy; // whatever the text
         int row = 0;
         try {
             row = line->GetLabelY(1);
@@ -58,36 +58,51 @@ void StackDefaultLabels(const std::vector<TBg*>& objects, TCanvas& canvas) {
         }
         const auto* order = dynamic_cast<const Torder*>(line);
         const bool keepsEdge = !order || dynamic_cast<const TPosition*>(line);
-        const int top = row - size.cy - 2;
-        labels.push_back({&label, top, top + size.cy + 1, size.cx + T_o_Label::TextGap, keepsEdge ? 0 : 1,
-                          order ? order->StackNumber : 0});
+        const int top = row - textHeight - 2;
+        labels.push_back({line, top, top + textHeight + 1, keepsEdge ? 0 : 1, order ? order->StackNumber : 0});
     }
     std::stable_sort(labels.begin(), labels.end(), [](const TStacked& a, const TStacked& b) {
         return a.Rank != b.Rank ? a.Rank < b.Rank : a.Stack < b.Stack;
     });
     // Only labels that can show take part: one above or below the canvas, or pushed past its
     // width, can neither be seen nor push a label that can (that one would be past the width
-    // too). So a chart of thousands of lines at a few prices places a few dozen boxes, not all.
+    // too). Once a label of some rows is pushed past the width, those rows are full: the labels
+    // of the same rows after it are left out unmeasured, so that a chart of thousands of lines at
+    // a few prices measures and places a few dozen boxes, not all.
     // The whole surface counts, whatever part of it this paint repaints.
     const TSurface* surface = canvas.Surface();
     const int width = surface ? surface->Width() : std::numeric_limits<int>::max();
     const int height = surface ? surface->Height() : std::numeric_limits<int>::max();
     std::vector<TPlaced> placed;
+    std::set<std::pair<int, int>> fullRows;
     for (const TStacked& s : labels) {
-        if (s.Bottom < 0 || s.Top > height)
+        T_o_Label& label = s.Line->Label();
+        // Far enough off the surface that neither the box, its shadow nor its connector shows.
+        if (s.Top > height || s.Bottom < -OffSurfaceMargin || fullRows.count({s.Top, s.Bottom})) {
+            label.StackShift = width;
             continue;
+        }
+        if (s.Bottom < 0)
+            continue;
+        const std::string text = s.Line->GetSideCaption(1, false);
+        if (text.empty())
+            continue;
+        canvas.SetFont(s.Line->Font);
+        const int boxWidth = canvas.TextExtent(text).cx + T_o_Label::TextGap;
         int shift = 0;
         for (bool moved = true; moved && shift < width;) {
             moved = false;
             for (const TPlaced& p : placed)
-                if (SharesRows(s, p) && shift < p.Right + BoxGap && shift + s.Width + BoxGap > p.Left) {
+                if (SharesRows(s, p) && shift < p.Right + BoxGap && shift + boxWidth + BoxGap > p.Left) {
                     shift = p.Right + BoxGap;
                     moved = true;
                 }
         }
-        s.Label->StackShift = shift;
+        label.StackShift = shift;
         if (shift < width)
-            placed.push_back({s.Top, s.Bottom, shift, shift + s.Width});
+            placed.push_back({s.Top, s.Bottom, shift, shift + boxWidth});
+        else
+            fullRows.insert({s.Top, s.Bottom});
     }
 }
 

@@ -160,9 +160,13 @@ void T_o_Label::PaintConnector(TCanvas& canvas, const TPaintContext& context, co
 void T_o_Label::Paint(TCanvas& canvas, const TPaintContext& context) {
     if (!owner_.PriceAxis() || (Dragged && context.Mode != TPenMode::NotXor))
         return;
-    // A label the stacking pushed past the surface's width cannot show, whatever its text.
-    if (const TSurface* surface = canvas.Surface(); surface && DefaultPlace && !Dragged && StackShift >= surface->Width())
+    // A label the stacking pushed past the surface's width, or off it, cannot show, whatever its
+    // text; nor can a click find it.
+    if (const TSurface* surface = canvas.Surface();
+        surface && DefaultPlace && !Dragged && StackShift >= surface->Width()) {
+        Rect = {};
         return;
+    }
     const std::string text = owner_.GetSideCaption(1, false);
     if (text.empty())
         return;

@@ -8,13 +8,7 @@
 
 namespace korvane {
 
-namespace {
-
-struct TLookOptions {
-    std::string Color, Width, LabelBackground, Font, LabelColor;
-};
-
-TLookOptions OptionsOf(char kind) {
+TOrderLineKeys OrderLineKeys(char kind) {
     const char* prefix = nullptr;
     switch (kind) {
     case 'S':
@@ -48,13 +42,11 @@ TLookOptions OptionsOf(char kind) {
     return {p + "Color", p + "LineWidth", p + "TxtBkClr", p + "Font", p + "LBcolor"};
 }
 
-} // namespace
-
 TOrderLineLook ReadOrderLineLook(char kind) {
     TProgramOptions* options = ProgramOptions();
     if (!options)
         throw EpropException("No program options");
-    const TLookOptions names = OptionsOf(kind);
+    const TOrderLineKeys names = OrderLineKeys(kind);
     TOrderLineLook look;
     look.Color = options->GetColor(names.Color);
     look.Width = options->GetInt(names.Width);
@@ -65,7 +57,7 @@ TOrderLineLook ReadOrderLineLook(char kind) {
 }
 
 void WriteOrderLineLook(TtreePrList& options, char kind, const TOrderLineLook& look) {
-    const TLookOptions names = OptionsOf(kind);
+    const TOrderLineKeys names = OrderLineKeys(kind);
     options.SetColor(names.Color, look.Color);
     options.SetInt(names.Width, look.Width);
     options.SetColor(names.LabelBackground, look.LabelBackground);

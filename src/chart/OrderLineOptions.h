@@ -2,6 +2,8 @@
 #include "settings/ColorConstants.h"
 #include "settings/FontDesc.h"
 
+#include <string>
+
 namespace korvane {
 
 class TtreePrList;
@@ -16,6 +18,12 @@ struct TOrderLineLook {
     TFontDesc Font;
     TColor LabelColor = clBlack;
 };
+
+// The names of those five options.
+struct TOrderLineKeys {
+    std::string Color, Width, LabelBackground, Font, LabelColor;
+};
+TOrderLineKeys OrderLineKeys(char kind);
 
 // The current values; EpropException when the program options are missing an option.
 TOrderLineLook ReadOrderLineLook(char kind);

@@ -137,7 +137,7 @@ int32_t TSignalHolder::BarsForward() const {
 void TSignalHolder::CompileScript() {
     std::lock_guard lock(calcLock_);
     barsForward_ = BarsForward();
-    compiled_->Compile(definition_ ? definition_->ScriptText : ScriptText, Parameters, nullptr,
+    compiled_->Compile(definition_ ? definition_->ScriptText : ScriptText, Parameters, ScriptTradingContext(),
                        GetParentVariable(), *this);
 }
 

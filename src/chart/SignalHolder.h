@@ -52,6 +52,8 @@ public:
     // A trading system's instance rather than an indicator's (its lines and label sit on the
     // trading-system layers).
     virtual bool IsTradingSystem() const { return false; }
+    // What a trading system's script asks of its instance; null for an indicator.
+    virtual ItradingContext* ScriptTradingContext() { return nullptr; }
 
     // Compiles the definition copy's script with the parameters and the parent's output.
     // Raises ESparserError.

@@ -20,6 +20,7 @@
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
+#include <QRubberBand>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -88,20 +89,34 @@ public:
     TGrSplit* Model = nullptr;
 
 protected:
-    void mousePressEvent(QMouseEvent* e) override { pressY_ = e->globalPosition().toPoint().y(); }
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        if (!Model || !Model->PaneBelow)
+    // While dragging, a band where the bar would go; on release the panes take the move.
+    void mousePressEvent(QMouseEvent* e) override {
+        if (e->button() != Qt::LeftButton)
             return;
-        const int dy = e->globalPosition().toPoint().y() - pressY_;
-        TGrFrame* below = AsPane(Model->PaneBelow);
-        below->SetPaneHeight(below->FrameCanResize(below->Height - dy));
-        body_.ArrangePanes();
+        pressY_ = e->globalPosition().toPoint().y();
+        if (!band_)
+            band_ = new QRubberBand(QRubberBand::Line, parentWidget());
+        band_->setGeometry(geometry());
+        band_->show();
+    }
+    void mouseMoveEvent(QMouseEvent* e) override {
+        if (band_ && band_->isVisible())
+            band_->setGeometry(geometry().translated(0, e->globalPosition().toPoint().y() - pressY_));
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (e->button() != Qt::LeftButton || !band_ || !band_->isVisible())
+            return;
+        band_->hide();
+        if (!Model)
+            return;
+        body_.ApplySplitMove(*Model, pressY_ - e->globalPosition().toPoint().y());
         body_.StorePaneHeightRatios();
         body_.RefreshDefault();
     }
 
 private:
     TGrFrameSet& body_;
+    QRubberBand* band_ = nullptr;
     int pressY_ = 0;
 };
 
@@ -164,6 +179,7 @@ void TGrFrameSet::ApplyRulerSizes() {
 }
 
 TGrFrameSet::~TGrFrameSet() {
+    ClearNavigatorLayers();       // a window that closes while active is not deactivated first
     vertSelection_->Clear(false); // the lines are vertLines_' to free
     // Panes first: they detach their models from the chart model, which outlives the body.
     for (TGridFrame* frame : Panes())
@@ -394,6 +410,21 @@ void TGrFrameSet::ArrangePanes() {
         AsPane(p)->setGeometry(0, p->Top, p->Width, p->Height);
     SyncSplitterWidgets();
     arranging_ = false;
+}
+
+void TGrFrameSet::ApplySplitMove(TGrSplit& split, int delta) {
+    if (!split.PaneAbove || !split.PaneBelow)
+        return;
+    TGrFrame* above = AsPane(split.PaneAbove);
+    TGrFrame* below = AsPane(split.PaneBelow);
+    TGrFrame* shrinking = delta < 0 ? below : above;
+    TGrFrame* growing = delta < 0 ? above : below;
+    if (delta != 0) {
+        const int old = shrinking->Height;
+        shrinking->SetPaneHeight(std::min(old, shrinking->FrameCanResize(old - std::abs(delta))));
+        growing->SetPaneHeight(growing->Height + old - shrinking->Height);
+    }
+    ArrangePanes();
 }
 
 void TGrFrameSet::SyncSplitterWidgets() {

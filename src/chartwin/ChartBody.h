@@ -88,11 +88,19 @@ public:
 
     int Kind() const { return kind_; }
     TGraphBase_Window* OwnerWindow() const override { return window_; }
+    // The chart's instrument, which the instrument submenu checks; set when the window is set up
+    // and, before a rebuild, to the instrument it is rebuilt for.
+    int32_t InstrumentId() const { return instrumentId_; }
+    void SetInstrument(int32_t instrumentId);
     void SetOwnerWindow(TGraphBase_Window* window) { window_ = window; }
     TGraphicsScreen* ChartModel() const override { return model_; }
     TGridDescriptor& TimeAxis() { return timeAxis_; }
     TGrScrollBar& TimeScrollBar() { return timeScrollBar_; }
     TLayerSet& Layers() { return layers_; }
+    // The navigator's "Layers" node lists the chart's layers but "Default" while its window is
+    // active (the navigator's tree shown), and none after.
+    void LayersToNavigator();
+    void ClearNavigatorLayers();
     TChartsPropertyHolder& Properties() override { return properties_; }
     // Whose trades and orders the price pane shows, and how.
     TTradeLineSettings TradeLineSettings;
@@ -116,6 +124,10 @@ public:
     bool HasTradingSystemPane() const;
     void RemoveTradingSystemPane();
     void ArrangePanes() override;
+    // A splitter dragged by `delta` pixels (y at press − y at release; above 0 upwards): the pane
+    // that shrinks is resized first, within its minimum, and the other grows by exactly what it
+    // gave; then the panes are arranged. Nothing moves unless both panes are known.
+    void ApplySplitMove(TGrSplit& split, int delta);
     void ArrangeTradingSystemPanes();
     // The trading-system output panes follow their systems (none before trading systems exist).
     void SyncTradingSystemPanes() {}
@@ -166,6 +178,9 @@ public:
     void ZoomInPrice();
     void ZoomOutPrice();
     void SetAutoScroll(bool on);
+    // The chart's own auto-scroll setting ("Autoscroll"), which a loaded chart starts with.
+    bool GetAutoScrollSetting() const;
+    void SetAutoScrollSetting(bool on);
     // Every pane shows the grid, or none does, opposite to the price pane now.
     void ToggleGrid() {
         ShowGrid = !ShowGrid;
@@ -220,8 +235,19 @@ public:
     void WheelScroll(int delta);
     // Each pane shows its vertical scroll bar when it keeps its own price scale while another does not fit.
     void HandleVSBvisible() override;
-    // The higher interval whose high and low the price pane shows; -1 for none.
-    int HighestTimeInterval = -1;
+    // The higher interval whose high and low the price pane shows (-1 none): the chart model's,
+    // 24 without one. Setting it keeps a code ranked above the window's interval, else takes the
+    // interval's default higher one, and the intervals list remembers the result for the window's
+    // interval; nothing without a chart model.
+    int GetHighestTimeInterval() const;
+    void SetHighestTimeInterval(int code);
+    // The highest interval remembered for the window's interval (its default when unknown),
+    // normalised; after the window was initialised or loaded.
+    void ApplyWindowInterval(int windowInterval);
+    // Integer setting: the scroll panel shows.
+    static constexpr int ScrollPanelVisible = 59;
+    // Written as the highest interval into a rebuilt window's copy: the new window keeps its own.
+    static constexpr int NotSetHighestInterval = -2;
     // Set on the indicator orders' events of the panes; kept until those orders exist.
     int IndicatorEventsFlag = 0;
     // Extra empty bars right of the newest one that the user scrolled past ("LocalcndlZazor").
@@ -265,13 +291,14 @@ public:
     // The chart follows the program-wide chart settings ("defaultSetings"); a chart whose own
     // settings were edited does not until it is set back to them.
     bool DefaultSettings = true;
-    // Back to the program-wide chart settings: taken again, rulers sized, panes repainted.
+    // Only while the chart follows them: the program-wide chart settings taken again, the
+    // scroll panel and status line shown by the program options, rulers sized, panes repainted.
     void ApplyProgramOptions();
     // The price-scale width and time-rule height of the chart's settings.
     void ApplyRulerSizes();
 
-    // The objects of that class (exact, case ignored) on every pane drop their own look and take
-    // the class defaults again; the panes repaint.
+    // The objects of that class (exact, case ignored) among the chart's vertical lines and on
+    // every pane drop their own look and take the class defaults again; the panes repaint.
     void ApplyClassDefaults(const std::string& className);
 
     // Every pane deletes its selected objects; indicator panes left without a shown view go.
@@ -362,6 +389,7 @@ private:
     void ApplyChartAreaBounds();
 
     int kind_;
+    int32_t instrumentId_ = 0;
     TGraphBase_Window* window_ = nullptr;
     TGraphicsScreen* model_ = nullptr;
     TGrFrame* active_ = nullptr;
@@ -385,8 +413,10 @@ private:
     int chartLeft_ = 0, chartRight_ = 0;
     bool arranging_ = false;
     bool crossHairOn_ = false;
+    bool layersInNavigator_ = false;
     QPointer<QWidget> hovered_; // a TGrFrame
     void CreateToolSelector();
+    void LoadHighestTimeInterval(const pugi::xml_node& params);
 
     void StartModeOnPanes(const TPaneToolMode& mode, const char* name);
     // The selector button shows the current tool's picture and hint.

@@ -1,10 +1,10 @@
 // The chart body's "FrameList" element: the chart's own settings, the body's parameters and one
 // element per pane ("Frames"/"Frame<i>"/"grRrame"), with the pane's Sell/Buy boxes.
+#include "chart/CandleView.h"
 #include "chart/GraphicsScreen.h"
 #include "chart/GraphicsSet.h"
-#include "chart/CandleView.h"
-#include "chart/Layers.h"
 #include "chart/LabeledLines.h"
+#include "chart/Layers.h"
 #include "chart/LogicalLayers.h"
 #include "chart/OrderLines.h"
 #include "chart/SignalHolder.h"
@@ -12,14 +12,15 @@
 #include "chart/VGridDescr.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
-#include "chartwin/PaneHost.h"
 #include "chartwin/ChartWindow.h"
+#include "chartwin/PaneHost.h"
 #include "chartwin/PaneOverlays.h"
 #include "chartwin/TradeLineLooks.h"
 #include "core/DetailedLog.h"
 #include "core/FloatText.h"
 #include "core/NumberText.h"
 #include "core/XMLUtils.h"
+#include "market/CandleIntervals.h"
 
 #include <algorithm>
 #include <functional>
@@ -39,7 +40,9 @@ void TGrFrameSet::SaveToXML(pugi::xml_node node) const {
     WriteIntAttr(params, "positionDisplayMode", TradeLineSettings.DisplayMode);
     WriteIntAttr(params, "LocalcndlZazor", LocalcndlZazor);
     WriteIntAttr(params, "defaultSetings", DefaultSettings ? 1 : 0);
+    WriteIntAttr(params, "HigestTimeInterval", GetHighestTimeInterval());
     WriteIntAttr(params, "ShowCross", crossHairOn_ ? 1 : 0);
+    IntervalsList().SaveToXML(params);
     vertLines_->SaveMembers(node.append_child("vertLines"), model_ ? model_->Corrector() : nullptr);
     pugi::xml_node frames = node.append_child("Frames");
     for (int i = 0; i < GetPaneCount(); ++i)
@@ -66,10 +69,12 @@ void TGrFrameSet::LoadFromXML(const pugi::xml_node& node) {
             ReadAttr(params, "accountID", account);
             TradeLineSettings.AllAccounts = account != SelectedAccountsKey;
             TradeLineSettings.DisplayMode = ReadIntAttrDef(params, "positionDisplayMode", 0);
-            LocalcndlZazor = ReadIntAttrDef(params, "LocalcndlZazor", LocalcndlZazor);
-            DefaultSettings = ReadIntAttr(params, "defaultSetings") != 0;
             if (params.attribute("ShowCross"))
                 SetCrossHairOn(ReadIntAttr(params, "ShowCross") != 0);
+            IntervalsList().LoadFromXML(params);
+            LoadHighestTimeInterval(params);
+            LocalcndlZazor = ReadIntAttrDef(params, "LocalcndlZazor", LocalcndlZazor);
+            DefaultSettings = ReadIntAttr(params, "defaultSetings") != 0;
         } catch (const std::exception& e) {
             LogFailure("reading the chart body's \"params\"", e);
         }
@@ -82,14 +87,25 @@ void TGrFrameSet::LoadFromXML(const pugi::xml_node& node) {
             LogFailure("reading the chart's vertical lines", e);
         }
     }
+    // What the chart's own settings say about the scroll panel and auto-scroll.
+    if (const TGrFrame* price = GetPricePane())
+        SetScrollPanelVisible(price->GetChartInt(ScrollPanelVisible) != 0);
+    timeAxis_.Autoscroll = GetAutoScrollSetting();
+    if (!timeAxis_.Autoscroll)
+        SetAutoScroll(false);
 }
 
-void TGrFrameSet::ApplyProgramOptions() {
-    properties_.CaptureGlobals();
-    if (window_)
-        window_->ApplyStatusLineSetting();
-    ApplyRulerSizes();
-    RepaintPanes();
+// -2 is written by a window rebuilt for another interval: the new window keeps what its interval
+// remembers. Files without the attribute get the window interval's default.
+void TGrFrameSet::LoadHighestTimeInterval(const pugi::xml_node& params) {
+    if (!params.attribute("HigestTimeInterval")) {
+        const int windowInterval = window_ ? window_->Interval() : (model_ ? model_->Interval() : 0);
+        SetHighestTimeInterval(DefaultHigherInterval(windowInterval));
+        return;
+    }
+    const int code = ReadIntAttr(params, "HigestTimeInterval");
+    if (code != NotSetHighestInterval)
+        SetHighestTimeInterval(code);
 }
 
 pugi::xml_node FindFrameNodeByUniqueId(const pugi::xml_node& frames, double uniqueId) {

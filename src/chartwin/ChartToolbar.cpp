@@ -179,7 +179,7 @@ void TGrFrameSet::BuildChartSubmenus(QToolBar& bar) {
                    for (int i = 0; window && i < InstrumentContainer().Count(); ++i) {
                        const TInstrumentModel& instrument = InstrumentContainer().Items(i);
                        const int32_t id = instrument.InstrumentId();
-                       const bool current = id == window->InstrumentId();
+                       const bool current = id == guard->InstrumentId();
                        QAction* item = AddCheckedItem(menu, instrument.Name(), current);
                        if (current)
                            submenu.setText(ToQ(instrument.Name()));
@@ -235,7 +235,11 @@ void TGrFrameSet::BuildChartSubmenus(QToolBar& bar) {
                        else
                            QObject::connect(item, &QAction::triggered, item, [later, code = type.Code] {
                                // Only point & figure and Renko charts lose the indicator orders.
-                               later([code](auto& w) { w.SetGraphType(code); }, code != 6 && code != 8);
+                               later(
+                                   [code](auto& w) {
+                                       w.SetGraphType(code, TGraphBase_Window::TChangeCheck::AlreadyAsked);
+                                   },
+                                   code != 6 && code != 8);
                            });
                    }
                });

@@ -8,9 +8,10 @@ namespace korvane {
 class TGraphBase_Window;
 
 // What a chart asks of the trading systems and their indicator orders before it is rebuilt for
-// another instrument, interval, side or chart type. The trading systems' subsystem implements it
-// and the composition step binds it, read through Seam<IChartTradingSystems>(); unbound, no
-// trading system runs and no indicator order exists. Main thread.
+// another instrument, interval, side or chart type, and how it takes them along. The trading
+// systems' subsystem implements it and the composition step binds it, read through
+// Seam<IChartTradingSystems>(); unbound, no trading system runs or is attached and no indicator
+// order exists. Main thread.
 class IChartTradingSystems {
 public:
     virtual ~IChartTradingSystems() = default;
@@ -20,6 +21,18 @@ public:
     // The indicator name of every indicator order of the instrument placed from the pane with
     // that unique id, in the orders' order (a name may repeat).
     virtual std::vector<std::string> IndicatorOrderNames(int32_t instrumentId, double paneUniqueId) const = 0;
+    // The instance ids of the trading systems attached to the window's price pane, in the pane's
+    // order.
+    virtual std::vector<std::string> ListAttachedInstances(const TGraphBase_Window& window) const = 0;
+    // For every old id, a new instance of the same trading system on the chart of that side
+    // ("B" or "S"), interval and instrument, keeping its trading information. One new id and one
+    // name per old id, in order; where no instance was made, an id and a name that match none.
+    struct TRebuilt {
+        std::vector<std::string> Ids, Names;
+    };
+    virtual TRebuilt RebuildTradingSystemsForChart(const std::vector<std::string>& ids,
+                                                   const std::string& side, int32_t interval,
+                                                   int32_t instrumentId) = 0;
 };
 
 // The names as one comma-delimited text, each name once in its first place; a name holding a

@@ -149,7 +149,7 @@ void TGraphBase_Window::InitChart(int32_t instrumentId, int32_t intervalCode, co
         PostToInstrumentWindows(chartflag::IndicatorOrders | chartflag::PriceAlerts);
     };
     body_->SetChartModel(model_.get());
-    body_->RebuildToolbarMenus();
+    body_->SetInstrument(instrumentId);
 
     auto contents = std::make_unique<TLogicalLayerSet>();
     contents->Layers = &layers_;
@@ -161,6 +161,7 @@ void TGraphBase_Window::InitChart(int32_t instrumentId, int32_t intervalCode, co
     ApplyStatusLineSetting();
     if (!loading_)
         pricePane->ToggleAutoSize();
+    body_->ApplyWindowInterval(intervalCode);
 }
 
 void TGraphBase_Window::RemapVertLines(TGraphicsScreen& model) {
@@ -509,6 +510,16 @@ void TGraphBase_Window::StopMenuLine() {
     // The pane menu's line is a child of its pane's chart area, named for this.
     for (QWidget* line : findChildren<QWidget*>(QStringLiteral("PaneMenuLine")))
         delete line;
+}
+
+void TGraphBase_Window::ActivateManaged() {
+    if (body_)
+        body_->LayersToNavigator();
+}
+
+void TGraphBase_Window::DeactivateManaged() {
+    if (body_)
+        body_->ClearNavigatorLayers();
 }
 
 void TGraphBase_Window::ReloadChartOptions() {

@@ -81,7 +81,10 @@ public:
     TGraphBase_Window* ChangeTimeInterval(int32_t interval);
     TGraphBase_Window* ChangeSide(const std::string& side);
     TGraphBase_Window* ChangeInstrument(int32_t instrumentId);
-    TGraphBase_Window* SetGraphType(int type);
+    // A change to or from a special type asks the body whether the chart may change (a trading
+    // system that trades, indicator orders), unless the caller just did.
+    enum class TChangeCheck { Ask, AlreadyAsked };
+    TGraphBase_Window* SetGraphType(int type, TChangeCheck check = TChangeCheck::Ask);
     // The name of the first trading system on the chart that trades; empty when none does.
     std::string RunningTradingSystem() const;
     // A second window of the same chart with its own pane ids, a caption lower and to the right.
@@ -92,6 +95,9 @@ public:
     pugi::xml_node ChartWindowSnapshot() const { return snapshot_; }
 
     // IManagedWindow
+    // The navigator lists the chart's layers while the window is active.
+    void ActivateManaged() override;
+    void DeactivateManaged() override;
     // The body's objects of that class take the new class defaults.
     void ApplyClassDefaults(const std::string& className) override;
     pugi::xml_node SavePlacementToXML(pugi::xml_node parent) override;
@@ -138,7 +144,15 @@ private:
     void FillCaptionVars(TVarParser& vars) const;
     void SetLoadingStyle(bool error);
     void BuildStatusBar();
-    TGraphBase_Window* RebuildThroughCopy(const std::function<void(pugi::xml_node)>& patch);
+    // The chart a rebuild is for: side ("B" or "S"), interval and instrument.
+    struct TRebuildTarget {
+        std::string Side;
+        int32_t Interval = 0;
+        int32_t InstrumentId = 0;
+    };
+    TRebuildTarget CurrentTarget() const;
+    TGraphBase_Window* RebuildThroughCopy(const TRebuildTarget& target,
+                                          const std::function<void(pugi::xml_node)>& patch);
     TGraphBase_Window* RebuildForType(int type);
 
     int32_t instrumentId_ = 0;

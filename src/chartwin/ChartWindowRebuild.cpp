@@ -4,13 +4,16 @@
 #include "chart/GraphicsScreen.h"
 #include "chart/SeriesItem.h"
 #include "chartwin/ChartBody.h"
+#include "chartwin/ChartCopyIds.h"
 #include "chartwin/ChartPane.h"
+#include "chartwin/ChartTradingSystems.h"
 #include "chartwin/ChartWindow.h"
 #include "chartwin/TimeScroll.h"
 #include "core/DateTime.h"
 #include "core/DetailedLog.h"
 #include "core/FloatText.h"
 #include "core/NumberText.h"
+#include "core/Seam.h"
 #include "core/XMLUtils.h"
 #include "settings/ProgramOptions.h"
 #include "shell/WindowManager.h"
@@ -43,30 +46,35 @@ void Guarded(const char* step, const std::function<void()>& patch) {
     }
 }
 
-// The instance elements of a chart model's container, and their children, follow a pane to its
-// new id.
-void ReplaceFrameUniqueId(pugi::xml_node parent, double newId, double oldId) {
-    for (pugi::xml_node element : parent.children()) {
-        std::string text;
-        if (TryReadAttr(element, "FrameUniqueID", text) && StrToFloatAnySep(text) == oldId)
-            WriteAttr(element, "FrameUniqueID", FloatToStr(newId));
-        ReplaceFrameUniqueId(element.child("Childs"), newId, oldId);
-    }
-}
-
 TGraphBase_Window* ChartWindowOf(IManagedWindow* window) {
     return dynamic_cast<TGraphBase_Window*>(window);
 }
 
 } // namespace
 
-TGraphBase_Window* TGraphBase_Window::RebuildThroughCopy(const std::function<void(pugi::xml_node)>& patch) {
+TGraphBase_Window* TGraphBase_Window::RebuildThroughCopy(const TRebuildTarget& target,
+                                                         const std::function<void(pugi::xml_node)>& patch) {
     ChartWindowRebuilding = true;
     TGraphBase_Window* created = nullptr;
     try {
+        // The trading systems go along as new instances on the new chart; the copy names those.
+        std::vector<std::string> oldIds;
+        IChartTradingSystems::TRebuilt renewed;
+        if (IChartTradingSystems* systems = Seam<IChartTradingSystems>()) {
+            oldIds = systems->ListAttachedInstances(*this);
+            if (!oldIds.empty())
+                renewed = systems->RebuildTradingSystemsForChart(oldIds, target.Side, target.Interval,
+                                                                 target.InstrumentId);
+        }
+        if (target.InstrumentId != instrumentId_) {
+            SetIndicatorEventsFlag(1);
+            body_->SetInstrument(target.InstrumentId);
+        }
         pugi::xml_document copy;
         pugi::xml_node node = SavePlacementToXML(copy.append_child("CloneNode"));
         patch(node);
+        if (!oldIds.empty())
+            ExchangeTradingSystemIds(node, oldIds, renewed.Ids);
         created = ChartWindowOf(WindowManager().CreateWindowFromNode(node));
     } catch (const std::exception& e) {
         LogFailure("Chart rebuild", e);
@@ -83,8 +91,14 @@ TGraphBase_Window* TGraphBase_Window::RebuildThroughCopy(const std::function<voi
     return created;
 }
 
+TGraphBase_Window::TRebuildTarget TGraphBase_Window::CurrentTarget() const {
+    return {model_ ? model_->Side() : side_, interval_, instrumentId_};
+}
+
 TGraphBase_Window* TGraphBase_Window::ChangeTimeInterval(int32_t interval) {
-    return RebuildThroughCopy([this, interval](pugi::xml_node node) {
+    TRebuildTarget target = CurrentTarget();
+    target.Interval = interval;
+    return RebuildThroughCopy(target, [this, interval](pugi::xml_node node) {
         Guarded("interval", [&] { WriteIntAttr(node, "CurrentTimeInterval", interval); });
         Guarded("model interval", [&] {
             pugi::xml_node model = node.child("GraphicsScreen");
@@ -95,6 +109,13 @@ TGraphBase_Window* TGraphBase_Window::ChangeTimeInterval(int32_t interval) {
             WriteAttr(node, "TimeScale", FloatToStr(DefaultTimePerPixel(interval, type)));
         });
         Guarded("zoom", [&] { WriteIntAttr(node, "ZoomCounter", 0); });
+        // The new interval keeps the highest interval it remembers.
+        Guarded("highest interval", [&] {
+            pugi::xml_node params = node.child("FrameList").child("params");
+            if (!params)
+                throw EXMLError("Chart copy without \"FrameList\"/\"params\"");
+            WriteIntAttr(params, "HigestTimeInterval", TGrFrameSet::NotSetHighestInterval);
+        });
         // Box sizes belong to the old interval's prices.
         Guarded("box parameters", [&] {
             pugi::xml_node view = node.child("GraphicsScreen").child("TGraphicsView");
@@ -104,11 +125,15 @@ TGraphBase_Window* TGraphBase_Window::ChangeTimeInterval(int32_t interval) {
 }
 
 TGraphBase_Window* TGraphBase_Window::ChangeSide(const std::string& side) {
-    return RebuildThroughCopy([side](pugi::xml_node node) { WriteAttr(node, "ChartBuySell", side); });
+    TRebuildTarget target = CurrentTarget();
+    target.Side = side;
+    return RebuildThroughCopy(target, [side](pugi::xml_node node) { WriteAttr(node, "ChartBuySell", side); });
 }
 
 TGraphBase_Window* TGraphBase_Window::ChangeInstrument(int32_t instrumentId) {
-    return RebuildThroughCopy([instrumentId](pugi::xml_node node) {
+    TRebuildTarget target = CurrentTarget();
+    target.InstrumentId = instrumentId;
+    return RebuildThroughCopy(target, [instrumentId](pugi::xml_node node) {
         Guarded("instrument", [&] { WriteIntAttr(node, "CurrentInstrument", instrumentId); });
         Guarded("box parameters", [&] {
             pugi::xml_node view = node.child("GraphicsScreen").child("TGraphicsView");
@@ -117,7 +142,7 @@ TGraphBase_Window* TGraphBase_Window::ChangeInstrument(int32_t instrumentId) {
     });
 }
 
-TGraphBase_Window* TGraphBase_Window::SetGraphType(int type) {
+TGraphBase_Window* TGraphBase_Window::SetGraphType(int type, TChangeCheck check) {
     if (type == chartType_)
         return this;
     // Between ordinary types the price view only draws differently.
@@ -129,6 +154,11 @@ TGraphBase_Window* TGraphBase_Window::SetGraphType(int type) {
             body_->RefreshDefault();
         return this;
     }
+    // The old window removes its trading systems as it closes: a running one must not end
+    // unasked. Point & figure and Renko charts lose the indicator orders too.
+    if (check == TChangeCheck::Ask && body_ &&
+        !body_->CanChangeChart(type != PointAndFigure && type != Renko))
+        return this;
     return RebuildForType(type);
 }
 
@@ -158,7 +188,9 @@ TGraphBase_Window* TGraphBase_Window::RebuildForType(int type) {
             });
             created = ChartWindowOf(WindowManager().CreateWindowFromNode(snapshot_));
         } else {
-            created = ChartWindowOf(WindowManager().CreateChartWindow(instrumentId_, interval_, "S", type));
+            // A special chart shows the same side as the chart it replaces.
+            created = ChartWindowOf(WindowManager().CreateChartWindow(instrumentId_, interval_,
+                                                                      model_ ? model_->Side() : side_, type));
             if (created) {
                 if (created->isMinimized())
                     created->showNormal();
@@ -187,21 +219,8 @@ TGraphBase_Window* TGraphBase_Window::RebuildForType(int type) {
 TGraphBase_Window* TGraphBase_Window::CloneChart() {
     pugi::xml_document copy;
     pugi::xml_node node = SavePlacementToXML(copy.append_child("CloneNode"));
-    Guarded("pane ids", [&] {
-        const pugi::xml_node instances = node.child("GraphicsScreen").child("SignalContainer");
-        const double priceId = StrToFloatAnySep(node.attribute("CandleFrameUniqueID").value());
-        const TDateTime start = Now();
-        int i = 0;
-        for (pugi::xml_node frame : node.child("FrameList").child("Frames").children()) {
-            pugi::xml_node pane = frame.child("grRrame");
-            const double oldId = StrToFloatAnySep(pane.attribute("UniqueID").value());
-            const double newId = start + (10.0 * i++) / MsPerDay;
-            ReplaceFrameUniqueId(instances, newId, oldId);
-            WriteAttr(pane, "UniqueID", FloatToStr(newId));
-            if (oldId == priceId)
-                WriteAttr(node, "CandleFrameUniqueID", FloatToStr(newId));
-        }
-    });
+    RenewTradingSystemIds(node);
+    RenewPaneIds(node, Now());
     TGraphBase_Window* clone = ChartWindowOf(WindowManager().CreateWindowFromNode(node));
     if (!clone)
         return nullptr;

@@ -21,6 +21,24 @@ double ReadRequiredFloat(const pugi::xml_node& node, const char* name) {
         RaiseXMLError("Attribute read error.");
     }
 }
+// The panes come back in their saved order, whatever order the indicator instances made them in.
+void RestorePaneOrder(TGrFrameSet& body, const pugi::xml_node& frames) {
+    int position = 0;
+    for (pugi::xml_node child : frames.children()) {
+        const int i = position++;
+        const pugi::xml_node pane = child.child("grRrame");
+        std::string text;
+        if (!pane || !TryReadAttr(pane, "UniqueID", text))
+            continue;
+        try {
+            for (int at = body.IndexOfPaneById(StrToFloatAnySep(text)); at > i; --at)
+                body.MovePaneUp(body.GetPane(at));
+        } catch (const std::invalid_argument&) {
+            continue; // an id that does not read moves no pane
+        }
+    }
+    body.ArrangePanes();
+}
 } // namespace
 
 pugi::xml_node TGraphBase_Window::SavePlacementToXML(pugi::xml_node parent) {
@@ -95,6 +113,8 @@ void TGraphBase_Window::LoadPlacementFromXML(const pugi::xml_node& node) {
                     priceScaleRead = saved.child("grRrame").attribute("autoZoom");
             }
         }
+        if (chartType != 6 && chartType != 8 && chartType != 9)
+            RestorePaneOrder(*body_, frames);
         ApplyStatusLineSetting();
     }
     loading_ = false;
@@ -103,6 +123,7 @@ void TGraphBase_Window::LoadPlacementFromXML(const pugi::xml_node& node) {
         price->ToggleAutoSize();
     model_->ReattachCandleComments();
     model_->RebuildViews();
+    body_->ApplyWindowInterval(interval_);
     SetListCaption();
     body_->RefreshDefault();
 }

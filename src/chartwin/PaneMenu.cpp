@@ -165,7 +165,7 @@ void FillHiLowSubmenu(TGrFrame& pane, QMenu& sub, QAction* item, QAction* separa
         a->setObjectName(QStringLiteral("HiLo_%1").arg(code));
         a->setCheckable(true);
         group->addAction(a);
-        if (code == body->HighestTimeInterval) {
+        if (code == body->GetHighestTimeInterval()) {
             a->setChecked(true);
             item->setText(QString::fromStdString(caption + " (" + name + ")"));
         }
@@ -173,7 +173,7 @@ void FillHiLowSubmenu(TGrFrame& pane, QMenu& sub, QAction* item, QAction* separa
         QObject::connect(a, &QAction::triggered, a, [guard, code] {
             if (!guard || !guard->Body())
                 return;
-            guard->Body()->HighestTimeInterval = code;
+            guard->Body()->SetHighestTimeInterval(code);
             guard->ApplyRefreshFlags(4);
             guard->FullRepaint();
         });

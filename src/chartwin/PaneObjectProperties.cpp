@@ -129,6 +129,9 @@ bool BarsOfClass(TChartGraphType type, const std::string& className) {
 } // namespace
 
 void TGrFrameSet::ApplyClassDefaults(const std::string& className) {
+    for (TBg* line : vertLines_->Members())
+        if (SameText(PopupClassName(*line), className))
+            line->SetOwnLook(false);
     for (int i = 0; i < GetPaneCount(); ++i) {
         TGraphicsSet* set = GetPane(i)->FirstGraphicsSet();
         if (!set)

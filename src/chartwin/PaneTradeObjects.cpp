@@ -15,7 +15,7 @@ void TGrFrame::SyncTradeObjects(uint8_t flags) {
     if ((Kind() & 0xFFFF) != panekind::Price || !host_ || !set || !set->Owner())
         return;
     const uint8_t handled =
-        paneflag::PriceAlerts | paneflag::Layout | paneflag::Data | paneflag::DrawingToolAlerts;
+        paneflag::PriceAlerts | paneflag::Layout | paneflag::Data | paneflag::FibonacciAlerts | paneflag::DrawingToolAlerts;
     if (!(flags & handled))
         return;
     Tgroup& objects = set->UserObjects();
@@ -28,8 +28,10 @@ void TGrFrame::SyncTradeObjects(uint8_t flags) {
     };
     if (flags & paneflag::PriceAlerts)
         SyncPriceAlertLines(objects, context, instrumentId, unselect);
+    if (flags & paneflag::FibonacciAlerts)
+        SyncToolAlerts(objects, true);
     if (flags & paneflag::DrawingToolAlerts)
-        SyncToolAlerts(objects);
+        SyncToolAlerts(objects, false);
     if (flags & paneflag::Layout) {
         if (!tradeModels_)
             tradeModels_ = std::make_unique<TTradeLineModels>();

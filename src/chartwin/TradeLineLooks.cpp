@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <typeinfo>
+#include <unordered_map>
 
 namespace korvane {
 
@@ -136,21 +137,29 @@ double DateToAxisTime(const TBaseGraphicsView& view, double x) {
 }
 
 void UpdateTradeLineStartTimes(Tgroup& objects, const TBaseGraphicsView& view) {
+    // Each look-up walks the bars; thousands of trades share a few open times.
+    std::unordered_map<double, double> columns;
+    const auto startTime = [&](double openTime) {
+        const auto [at, added] = columns.try_emplace(openTime, 0.0);
+        if (added)
+            at->second = DateToAxisTime(view, openTime);
+        return at->second;
+    };
     for (TBg* object : objects.Members()) {
         auto* line = dynamic_cast<Torder*>(object);
         if (!line)
             continue;
         if (const auto* summary = dynamic_cast<TsummaryPosition*>(line)) {
             if (const TSummaryOpenPositionModel* m = summary->GetSummaryModel())
-                line->StartTime = DateToAxisTime(view, m->OpenTimeValue);
+                line->StartTime = startTime(m->OpenTimeValue);
         } else if (const auto* position = dynamic_cast<TPosition*>(line)) {
             if (const TOpenPositionPtr& m = position->GetPositionModel())
-                line->StartTime = DateToAxisTime(view, m->OpenTimeValue);
+                line->StartTime = startTime(m->OpenTimeValue);
         } else if (const auto* pamOrder = dynamic_cast<TPAMOrder*>(line)) {
             if (const TPAMOrderListPtr& m = pamOrder->GetPAMModel())
-                line->StartTime = DateToAxisTime(view, m->Time());
+                line->StartTime = startTime(m->Time());
         } else if (const IOrderListModelPtr& m = line->GetModel()) {
-            line->StartTime = DateToAxisTime(view, m->Time());
+            line->StartTime = startTime(m->Time());
         }
     }
 }

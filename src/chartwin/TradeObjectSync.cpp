@@ -106,7 +106,7 @@ void AddLine(Tgroup& objects, const TChartObjectContext& context, const char* la
         line->PassMark = passMark;
     if (looks)
         ApplyTradeLineLook(*looks, *line);
-    objects.Add(line.release());
+    objects.AddUnchecked(line.release()); // a new line: no need to look for it among thousands
 }
 
 // Numbers the order lines 20, 30, ... (plain orders first); with relink, also attaches each stop
@@ -294,8 +294,8 @@ void SyncPriceAlertLines(Tgroup& objects, const TChartObjectContext& context, in
     }
 }
 
-void SyncToolAlerts(Tgroup& objects) {
-    IDrawToolAlertList* list = Seam<IDrawToolAlertList>();
+void SyncToolAlerts(Tgroup& objects, bool fibonacciTools) {
+    IDrawToolAlertList* list = fibonacciTools ? Seam<IFibAlertList>() : Seam<IDrawToolAlertList>();
     if (!list)
         return;
     const std::optional<std::vector<std::string>> ids = list->Ids();
@@ -303,7 +303,8 @@ void SyncToolAlerts(Tgroup& objects) {
         return;
     const std::unordered_set<std::string> registered(ids->begin(), ids->end());
     for (TBg* object : objects.Members())
-        if (auto* tool = dynamic_cast<TBgWithAlert*>(object); tool && tool->Alert())
+        if (auto* tool = dynamic_cast<TBgWithAlert*>(object);
+            tool && tool->Alert() && tool->UsesFibonacciAlertList() == fibonacciTools)
             if (!registered.count(tool->GetAlertCreationTime()))
                 tool->ClearAlert();
 }

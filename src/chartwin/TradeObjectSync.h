@@ -54,8 +54,9 @@ public:
 void SyncPriceAlertLines(Tgroup& objects, const TChartObjectContext& context, int32_t instrumentId,
                          const std::function<void(TBg*)>& unselect);
 
-// Tools whose alert is no longer registered in the tool-alert list go back to mode 0; nothing
-// while the program has no list.
-void SyncToolAlerts(Tgroup& objects);
+// Tools whose alert is no longer registered go back to mode 0: the horizontal Fibonacci tools
+// checked against the Fibonacci level alerts (fibonacciTools), the others against the tools'
+// alerts; nothing while the program has that list.
+void SyncToolAlerts(Tgroup& objects, bool fibonacciTools);
 
 } // namespace korvane

@@ -27,11 +27,11 @@ public:
     }
 };
 
+} // namespace
+
 std::string SoundsFolder() {
     return ProgramHome() + "sounds/";
 }
-
-} // namespace
 
 TWavPlayer::TWavPlayer() : output_(std::make_shared<TSilentSoundOutput>()) {
     LoadTable();

@@ -65,6 +65,9 @@ private:
     std::shared_ptr<ISoundOutput> output_;
 };
 
+// The program's "sounds" folder, with its trailing "/".
+std::string SoundsFolder();
+
 // The one sound service of the process, made on first use.
 TWavPlayer& WavPlayer();
 

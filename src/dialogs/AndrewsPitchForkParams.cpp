@@ -13,7 +13,7 @@
 #include "dialogs/EditTargets.h"
 #include "dialogs/FontSampleRow.h"
 #include "dialogs/LevelSlotsBox.h"
-#include "dialogs/LineLookControls.h"
+#include "alerts/ui/LineLookControls.h"
 #include "dialogs/OptionEdits.h"
 #include "gridbase/GridFonts.h"
 #include "settings/ProgramOptions.h"

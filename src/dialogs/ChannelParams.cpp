@@ -159,8 +159,9 @@ bool TChannelParams::ValidateUnits() {
     return false;
 }
 
-bool TChannelParams::CheckEdits() {
-    return ValidateUnits() && TRegrLParams::CheckEdits();
+void TChannelParams::done(int result) {
+    if (ValidateUnits())
+        TRegrLParams::done(result);
 }
 
 int TChannelParams::CheckedAlert() const {

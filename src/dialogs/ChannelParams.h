@@ -24,7 +24,7 @@ public:
 
     void LoadFromLine(TRegrLine* channel) override;
     // The units text as a number within 0.01..100; otherwise the message, and the focus goes to
-    // the edit. Always true without units.
+    // the edit. Always true without units. Checked on every close and before "Set as default".
     bool ValidateUnits();
 
     QCheckBox* ExtendLeftCheckBox = nullptr;
@@ -33,8 +33,8 @@ public:
     std::array<TlayoutRadioButton*, 3> AlertButtons{}; // "None", "Breakout intra-bar", "Breakout on close"
 
 protected:
-    // The units first, then the width.
-    bool CheckEdits() override;
+    // Every way out, Cancel and the close box too, waits for usable units.
+    void done(int result) override;
     void Localize() override;
     void ApplyToLine() override;
     void WriteDefaults(TtreePrList& root) override;

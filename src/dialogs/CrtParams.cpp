@@ -9,7 +9,7 @@
 #include "core/ui/QtText.h"
 #include "core/ui/SelfSizingControls.h"
 #include "dialogs/EditTargets.h"
-#include "dialogs/LineLookControls.h"
+#include "alerts/ui/LineLookControls.h"
 #include "dialogs/MarketBandSample.h"
 #include "gridbase/FontFrames.h"
 #include "gridbase/GridFonts.h"
@@ -637,7 +637,7 @@ void TCrtParams::LoadHighLowInterval() {
     IntervalsList().FillHigherIntervals(list, window->Interval());
     for (const auto& [name, interval] : list)
         HIComboBox->addItem(ToQ(name), interval ? interval->code : -1);
-    const int found = HIComboBox->findData(body_->HighestTimeInterval);
+    const int found = HIComboBox->findData(body_->GetHighestTimeInterval());
     HIComboBox->setCurrentIndex(found);
     HIComboBox->setEnabled(found >= 0);
 }
@@ -646,9 +646,9 @@ void TCrtParams::SaveHighLowInterval() {
     if (defaultsMode_ || !body_ || HIComboBox->currentIndex() < 0)
         return;
     const int code = HIComboBox->currentData().toInt();
-    if (code == body_->HighestTimeInterval)
+    if (code == body_->GetHighestTimeInterval())
         return;
-    body_->HighestTimeInterval = code;
+    body_->SetHighestTimeInterval(code);
     if (TGrFrame* pane = body_->GetPricePane())
         pane->ApplyRefreshFlags(4);
 }

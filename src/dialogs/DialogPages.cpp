@@ -1,6 +1,7 @@
 #include "dialogs/DialogPages.h"
 
 #include "core/ui/GridLayout.h"
+#include "dialogs/DialogButtons.h"
 #include "core/ui/LayoutDialog.h"
 #include "core/ui/PageControlLayout.h"
 #include "core/ui/SelfSizingControls.h"
@@ -31,14 +32,25 @@ TgridLayout* BuildLabelledGrid(TLayoutDialog& dialog, QWidget* panel, const std:
     grid->VerticalGap = 5;
     for (int r = 0; r < int(rows.size()); ++r) {
         rows[r].first->setParent(panel);
-        rows[r].second->setParent(panel);
         grid->SetCellControl(0, r, rows[r].first);
         grid->Cells(0, r)->HorizontalAlignment = 0;
         grid->Cells(0, r)->Flags = 1;
+        if (!rows[r].second)
+            continue;
+        rows[r].second->setParent(panel);
         grid->SetCellControl(1, r, rows[r].second);
         grid->Cells(1, r)->HorizontalAlignment = 0;
     }
     return grid;
+}
+
+TborderLayout* BuildGridDialog(TLayoutDialog& dialog, const std::vector<TLabelledRow>& rows,
+                               const TDialogButtons& buttons) {
+    auto* panel = new QWidget(&dialog);
+    panel->setObjectName(QStringLiteral("MainPanel"));
+    TgridLayout* grid = BuildLabelledGrid(dialog, panel, rows);
+    grid->Host = panel;
+    return BuildTopLayout(dialog, panel, grid, buttons);
 }
 
 QWidget* AddGridPage(TLayoutDialog& dialog, QTabWidget& tabs, TPageControlayout& pages, const char* name,

@@ -8,16 +8,23 @@ class QWidget;
 namespace korvane {
 
 class TLayoutDialog;
+class TborderLayout;
+struct TDialogButtons;
 class TPageControlayout;
 class TgridLayout;
 class TlayoutLabel;
 
-// A label and its control, one row of a dialog's two-column grid.
-using TLabelledRow = std::pair<TlayoutLabel*, QWidget*>;
+// A label and its control, one row of a dialog's two-column grid; a control standing alone (a
+// check box, a heading) takes the first place and none the second.
+using TLabelledRow = std::pair<QWidget*, QWidget*>;
 
 // A new unparented label of that object name, sized by its caption once localised.
 TlayoutLabel* NewLayoutLabel(const char* name);
 
+// The rows as such a grid on a "MainPanel" over the dialog's button row: the dialog's top layout,
+// for FinishLayout.
+TborderLayout* BuildGridDialog(TLayoutDialog& dialog, const std::vector<TLabelledRow>& rows,
+                               const TDialogButtons& buttons);
 // Puts the rows into `panel` as a two-column grid (labels left, re-measured on localisation;
 // gaps 15 and 5) owned by the dialog, and answers it; the caller sets its host.
 TgridLayout* BuildLabelledGrid(TLayoutDialog& dialog, QWidget* panel, const std::vector<TLabelledRow>& rows);

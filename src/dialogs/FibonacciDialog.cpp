@@ -15,7 +15,7 @@
 #include "core/ui/SelfSizingControls.h"
 #include "dialogs/DialogPages.h"
 #include "dialogs/EditTargets.h"
-#include "dialogs/LineLookControls.h"
+#include "alerts/ui/LineLookControls.h"
 #include "dialogs/OptionEdits.h"
 #include "gridbase/GridFonts.h"
 #include "settings/ProgramOptions.h"

@@ -1,5 +1,6 @@
 #include "dialogs/LineToolParams.h"
 
+#include "alerts/ui/LineLookControls.h"
 #include "chart/BgWithAlert.h"
 #include "chart/CandleView.h"
 #include "chart/PropertyCorrector.h"
@@ -17,7 +18,6 @@
 #include "core/ui/SelfSizingControls.h"
 #include "dialogs/DialogPages.h"
 #include "dialogs/EditTargets.h"
-#include "dialogs/LineLookControls.h"
 #include "dialogs/OptionEdits.h"
 #include "gridbase/GridFonts.h"
 #include "settings/ProgramOptions.h"
@@ -31,6 +31,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 
+#include <array>
 #include <cmath>
 #include <stdexcept>
 
@@ -311,7 +312,10 @@ bool TLineToolParams::CheckEdits() {
     const QString dateMessage = Term("badDateError", "Enter valid date. Date format: yyyy/mm/dd hh:nn:ss");
     double number = 0;
     TDateTime date = 0;
-    for (QLineEdit* edit : {RiseEdit, BeginValueEdit, BeginDateEdit, EndValueEdit, EndDateEdit}) {
+    const std::array<QLineEdit*, 5> order =
+        ValuesBeforeDates() ? std::array{RiseEdit, BeginValueEdit, EndValueEdit, BeginDateEdit, EndDateEdit}
+                            : std::array{RiseEdit, BeginValueEdit, BeginDateEdit, EndValueEdit, EndDateEdit};
+    for (QLineEdit* edit : order) {
         if (!edit)
             continue;
         const bool isDate = edit == BeginDateEdit || edit == EndDateEdit;

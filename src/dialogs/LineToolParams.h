@@ -26,9 +26,9 @@ class TtreePrList;
 
 // Which rows a line tool's dialog has besides colour, width and pen style.
 struct TLineToolRows {
-    bool Run = false, Rise = false;              // Gann tools
-    bool Begin = true, End = false;              // value and date of a vertex (object mode only)
-    bool BeginValue = true, BeginDate = true;    // which of the first vertex's two rows
+    bool Run = false, Rise = false;           // Gann tools
+    bool Begin = true, End = false;           // value and date of a vertex (object mode only)
+    bool BeginValue = true, BeginDate = true; // which of the first vertex's two rows
     int BeginValueTerm = 40216, BeginDateTerm = 40217;
     const char* BeginValueText = "Begin Value";
     const char* BeginDateText = "Begin Date";
@@ -101,6 +101,9 @@ protected:
     double TypedX(const QLineEdit* edit) const;
     // Writes the edited values and applies them to the drawing globals and the chart.
     void SaveDefaults();
+    // The order OK checks the position rows in: both values, then both dates, or vertex by
+    // vertex (value, then date).
+    virtual bool ValuesBeforeDates() const { return false; }
     // Localises the alert page with the dictionary's terms (else its captions stay English).
     bool LocalizeAlerts = false;
 
@@ -108,7 +111,8 @@ private:
     void Localize();
     void SetAsDefault();
     void WidthChanged();
-    // Width, run, then the position rows in their order: the first bad one is told and focused.
+    // Width, run, then the position rows in their order (ValuesBeforeDates): the first bad one is
+    // told and focused.
     bool CheckEdits();
     bool Refuse(QWidget* control, const QString& message);
 

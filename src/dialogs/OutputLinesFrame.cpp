@@ -5,7 +5,7 @@
 #include "core/ui/DialogFont.h"
 #include "core/ui/LayoutDialog.h"
 #include "core/ui/QtText.h"
-#include "dialogs/LineLookControls.h"
+#include "alerts/ui/LineLookControls.h"
 #include "gridbase/GridFonts.h"
 #include "script/SignalOutputs.h"
 #include "settings/ui/OptionCombos.h"

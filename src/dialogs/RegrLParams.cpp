@@ -16,7 +16,7 @@
 #include "core/ui/SelfSizingControls.h"
 #include "dialogs/DialogPages.h"
 #include "dialogs/EditTargets.h"
-#include "dialogs/LineLookControls.h"
+#include "alerts/ui/LineLookControls.h"
 #include "dialogs/OptionEdits.h"
 #include "gridbase/GridFonts.h"
 #include "settings/ProgramOptions.h"
@@ -128,8 +128,9 @@ void TRegrLParams::LoadFromLine(TRegrLine* line) {
     SelectWidth(*WidthsComboBoxEx, width);
     ColorBox->SetColor(color);
     SelectPenStyle(*PSComboBoxEx, style);
+    // The stored field is the item, also on an indicator pane, where the items are outputs.
     const int item = ItemOfPriceField(field);
-    PriceComboBox->setCurrentIndex(item >= 0 && item < firstOutput_ ? item : -1);
+    PriceComboBox->setCurrentIndex(item >= 0 && item < PriceComboBox->count() ? item : -1);
     if (line && line->RegressionKind == OutputField)
         PriceComboBox->setCurrentIndex(FindOutputItem(line->SignalInstanceId, line->SignalName));
     WidthChanged();

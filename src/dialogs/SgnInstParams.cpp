@@ -8,7 +8,7 @@
 #include "core/ui/QtText.h"
 #include "dialogs/ConstantsFrame.h"
 #include "dialogs/DialogPages.h"
-#include "dialogs/LevelsFrame.h"
+#include "alerts/ui/LevelsFrame.h"
 #include "dialogs/OutputLinesFrame.h"
 #include "script/Signal.h"
 #include "script/SignalList.h"

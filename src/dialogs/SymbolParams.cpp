@@ -7,13 +7,12 @@
 #include "core/ui/ColorButton.h"
 #include "core/ui/DialogFont.h"
 #include "core/ui/FlowLayout.h"
-#include "core/ui/GridLayout.h"
 #include "core/ui/QtText.h"
 #include "core/ui/SelfSizingControls.h"
 #include "core/ui/Symbols.h"
 #include "dialogs/DialogPages.h"
 #include "dialogs/EditTargets.h"
-#include "dialogs/LineLookControls.h"
+#include "alerts/ui/LineLookControls.h"
 #include "dialogs/OptionEdits.h"
 #include "gridbase/GridFonts.h"
 #include "settings/ProgramOptions.h"
@@ -62,11 +61,7 @@ TSymbolParams::TSymbolParams(bool defaultsMode, TGrFrameSet* body, TtreePrList* 
     }
     Buttons = BuildDialogButtons(*this);
     Localize();
-    auto* panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("MainPanel"));
-    TgridLayout* grid = BuildLabelledGrid(*this, panel, rows);
-    grid->Host = panel;
-    top_ = BuildTopLayout(*this, panel, grid, Buttons);
+    top_ = BuildGridDialog(*this, rows, Buttons);
     FinishLayout(top_);
     connect(Buttons.Default, &QPushButton::clicked, this, [this] { SetAsDefault(); });
 }

@@ -9,9 +9,11 @@
 #include "chart/FibonachiTools.h"
 #include "chart/GannFan.h"
 #include "chart/GannGrid.h"
+#include "chart/LabeledLines.h"
 #include "chart/OrtLine.h"
 #include "chart/PlainText.h"
 #include "chart/PolyLine.h"
+#include "chart/PositionLines.h"
 #include "chart/RegrLine.h"
 #include "core/ui/LayoutDialog.h"
 #include "dialogs/AndrewsPitchForkParams.h"
@@ -20,6 +22,7 @@
 #include "dialogs/FibonacciArcFanParams.h"
 #include "dialogs/FibonachiParams.h"
 #include "dialogs/GannFanParams.h"
+#include "dialogs/OrdParams.h"
 #include "dialogs/OrtLineParams.h"
 #include "dialogs/PlainTextEditor.h"
 #include "dialogs/RegrLParams.h"
@@ -68,6 +71,12 @@ const std::pair<std::string_view, std::unique_ptr<TBg> (*)()> Scratches[] = {
     {"TStandardErrorChannel", Scratch<TStandardErrorChannel>},
     {"TRaffRegressionChannel", Scratch<TRaffRegressionChannel>},
     {"TplainText", Scratch<TplainText>},
+    {"TPosition", Scratch<TPosition>},
+    {"TsummaryPosition", Scratch<TsummaryPosition>},
+    {"TPAMPosition", Scratch<TPAMPosition>},
+    {"TGrAlert", Scratch<TGrAlert>},
+    {"Torder", Scratch<Torder>},
+    {"TGrIndicatorOrder", Scratch<TGrIndicatorOrder>},
 };
 
 } // namespace
@@ -139,6 +148,9 @@ int ShowToolDefaultsDialog(const std::string& className, const std::string& deta
         return ShowRegressionDialog(true, nullptr, *line, options);
     if (auto* comment = dynamic_cast<TplainText*>(scratch.get()))
         return ShowPlainTextEditor(true, nullptr, comment);
+    // An order line's detail is its kind code.
+    if (IsTradingLineLook(*scratch))
+        return ShowOrdParams(true, nullptr, detail, scratch.get(), options);
     return mrNone;
 }
 

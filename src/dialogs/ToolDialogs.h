@@ -13,7 +13,8 @@ class TtreePrList;
 // The drawn objects' dialogs by the class of the object: the trend, horizontal and vertical
 // lines, the Gann line, fan and grid, the equidistant channel, Andrew's pitchfork, the Fibonacci
 // tools and the symbols as tools of a chart body; the regression lines and channels over a pane;
-// and, in defaults mode, each of these and the comments by class name. Main thread.
+// and, in defaults mode, each of these, the comments and the trading lines by class name. Main
+// thread.
 bool HasToolDialog(const TBg& tool);
 // The modal result of the tool's dialog; mrNone for a class without one.
 int ShowToolDialog(bool defaultsMode, TGrFrameSet* body, TBg& tool, TtreePrList* options);

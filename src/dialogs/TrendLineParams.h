@@ -19,6 +19,7 @@ protected:
     void WriteObject() override;
     void WriteDefaults(TtreePrList& root) override;
     const char* ClassName() const override { return "TPolyLine"; }
+    bool ValuesBeforeDates() const override { return true; }
 };
 
 int ShowTrendLineParams(bool defaultsMode, TGrFrameSet* body, TPolyLine* line, TtreePrList* options);

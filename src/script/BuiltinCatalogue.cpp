@@ -24,7 +24,7 @@ struct TCatalogueRow {
     const char* Category;
     const char* Name;
     const char* LongName;
-    int PasteCount;
+    int ParamCount;
     int Term;
     const char* Help;
 };
@@ -395,7 +395,7 @@ Registry& TheRegistry() {
         }
         for (const TCatalogueRow& row : kEntries)
             registry.catalogue.GetCategory(row.Category)
-                ->AddFunctionWithTerm(row.Name, row.LongName, row.Term, row.Help, row.PasteCount);
+                ->AddFunctionWithTerm(row.Name, row.LongName, row.Term, row.Help, row.ParamCount);
     });
     return registry;
 }

@@ -238,7 +238,7 @@ void TSignalList::RegisterUserFunctionsInCatalogue() const {
             outputs += (o ? "," : "") + f->Definition->GetOutputVarName(o);
         if (!outputs.empty())
             signature += " => " + outputs;
-        category->AddFunction(f->Name, signature, f->Definition->Notes, f->ArgCount());
+        category->AddFunction(f->Name, signature, "?", f->Definition->Notes, f->ArgCount());
     }
 }
 

@@ -63,7 +63,7 @@ void TsignalPointDescriptorList::AssignFrom(const TsignalPointDescriptorList& ot
         return;
     Clear();
     for (const auto& d : other.items_) {
-        auto copy = std::make_unique<TsignalPointDescriptor>();
+        auto copy = NewDescriptor();
         copy->Assign(*d);
         Add(std::move(copy));
     }

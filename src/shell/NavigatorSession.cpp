@@ -19,6 +19,7 @@
 #include "shell/NavigatorWindow.h"
 #include "shell/ReconnectNoticeBalloon.h"
 #include "shell/ShellFlags.h"
+#include "shell/TradingSystemsReset.h"
 #include "shell/UserState.h"
 #include "shell/WindowManager.h"
 
@@ -133,6 +134,8 @@ void TLeftToolWindow::Login(bool autoSubmit) {
     if (OptionOn("AutoSaveDesktopOnLogin", false) && DesktopManagerOrNull())
         DesktopManager().SaveCurrent();
     WindowManager().CloseAll();
+    if (ITradingSystemsReset* systems = Seam<ITradingSystemsReset>())
+        systems->ClearTradingSystems();
     const LoginOutcome outcome = hooks_.RunLoginForm ? hooks_.RunLoginForm(autoSubmit) : LoginOutcome::Closed;
     switch (outcome) {
     case LoginOutcome::LoggedIn: {

@@ -11,6 +11,7 @@
 #include "server/Services.h"
 #include "server/TradingSession.h"
 #include "settings/TreePrList.h"
+#include "shell/BaseWindow.h"
 #include "shell/ChartDefinitionAttach.h"
 #include "shell/NavigatorMenus.h"
 #include "shell/WindowManager.h"
@@ -116,6 +117,53 @@ const char* ChartNodeCaption(int interval, int chartType) {
     }
 }
 
+// A node the active chart added under "Layers": its item and the object behind it.
+class TNavigatorTree::TItemNode final : public TTreeNode {
+public:
+    TItemNode(QTreeWidgetItem* item, TTreeBrowserObject* data, const TNavigatorTree& tree)
+        : item_(item), data_(data), tree_(tree) {}
+    void SetImages(int32_t image, int32_t, int32_t, int32_t) override {
+        if (image >= 0 && static_cast<size_t>(image) < tree_.images_.size())
+            item_->setIcon(0, tree_.images_[static_cast<size_t>(image)]);
+    }
+    TTreeBrowserObject* Data() const override { return data_; }
+    QTreeWidgetItem* Item() const { return item_; }
+
+private:
+    QTreeWidgetItem* item_;
+    TTreeBrowserObject* data_;
+    const TNavigatorTree& tree_;
+};
+
+INavigatorLayerNodes* NavigatorLayerNodes() {
+    QWidget* navigator = NavigatorWidget();
+    return navigator ? navigator->findChild<TNavigatorTree*>() : nullptr;
+}
+
+bool TNavigatorTree::LayerTreeVisible() const {
+    return tree_.isVisible();
+}
+
+void TNavigatorTree::AddLayerNodes(const std::function<void(ITreeBrowserView&, TTreeNode*)>& add) {
+    if (layersNode_)
+        add(*this, nullptr);
+}
+
+TTreeNode* TNavigatorTree::AddChildNode(TTreeNode* parent, const std::string& text,
+                                        TTreeBrowserObject* data) {
+    auto* under = parent ? static_cast<TItemNode*>(parent)->Item() : layersNode_;
+    if (!under)
+        return nullptr;
+    layerNodes_.push_back(std::make_unique<TItemNode>(AddNode(under, text), data, *this));
+    return layerNodes_.back().get();
+}
+
+void TNavigatorTree::ClearLayerNodes() {
+    if (layersNode_)
+        qDeleteAll(layersNode_->takeChildren());
+    layerNodes_.clear();
+}
+
 TNavigatorTree::TNavigatorTree(QTreeWidget& tree, TNavigatorMenus& menus)
     : QObject(&tree), tree_(tree), menus_(menus) {
     tree_.installEventFilter(this);
@@ -201,6 +249,8 @@ void TNavigatorTree::Build() {
         blank_ = QIcon(blank);
     }
     expandAllowed_ = true;
+    // The active chart lists its layers again when it is next activated.
+    layerNodes_.clear();
     tree_.clear();
     QTreeWidgetItem* windows =
         AddNode(nullptr, Text("NavigatorWTradingWindows", "Trading windows"), WindowsImage);
@@ -232,7 +282,7 @@ void TNavigatorTree::Build() {
                 addChart(interval, IntervalCodes[static_cast<size_t>(row)], type);
         }
     }
-    AddNode(nullptr, Text("NavigatorWLayers", "Layers"), LayersImage);
+    layersNode_ = AddNode(nullptr, Text("NavigatorWLayers", "Layers"), LayersImage);
     constexpr int indicators = 1, tradingSystems = 2;
     AddDefinitions(AddNode(nullptr, Text("NavigatorWStudies", "Studies"), StudiesImage), indicators, 0);
     AddDefinitions(AddNode(nullptr, Dictionary().TextById(1327, "Custom Indicators"), StudiesImage),
@@ -257,6 +307,12 @@ void TNavigatorTree::Clicked(QTreeWidgetItem* item) {
         item->setExpanded(!item->isExpanded());
         expandAllowed_ = false;
     }
+    for (const auto& node : layerNodes_)
+        if (node->Item() == item) {
+            if (node->Data())
+                node->Data()->DoClick(*this);
+            return;
+        }
     if (const QString id = item->data(0, NavigatorDefinitionRole).toString(); !id.isEmpty()) {
         AttachDefinitionToActiveChart(item->data(0, NavigatorLibraryRole).toInt(), id.toStdString());
         return;

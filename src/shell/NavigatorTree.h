@@ -1,9 +1,12 @@
 #pragma once
 #include "core/EventWaiterList.h"
+#include "core/TreeBrowserObject.h"
+#include "shell/NavigatorLayerNodes.h"
 
 #include <QIcon>
 #include <QObject>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,13 +49,22 @@ int InstrumentImage(const std::string& name);
 // ticks node and a node per interval the interval flags enable holding the eight chart types,
 // the layers, the libraries' branches and the web tools. A click runs a trading-window node's
 // action; a node opens or closes only by a click on it or its button, never by a key. Chart and
-// study nodes do nothing until chart windows exist. Main thread.
-class TNavigatorTree : public QObject, private IEventWaiter {
+// study nodes do nothing until chart windows exist. The active chart lists its layers under the
+// "Layers" node; a click on one runs the layer's own click. Main thread.
+class TNavigatorTree : public QObject,
+                       private IEventWaiter,
+                       public INavigatorLayerNodes,
+                       private ITreeBrowserView {
     Q_OBJECT
 public:
     TNavigatorTree(QTreeWidget& tree, TNavigatorMenus& menus);
     ~TNavigatorTree() override;
     void Build();
+
+    // INavigatorLayerNodes
+    bool LayerTreeVisible() const override;
+    void AddLayerNodes(const std::function<void(ITreeBrowserView&, TTreeNode*)>& add) override;
+    void ClearLayerNodes() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -64,8 +76,13 @@ private:
     void AddDefinitions(QTreeWidgetItem* parent, int libraryKind, int folderKind);
     // A library changed: the tree is built again once the events are handled.
     void Notify(void* sender, int32_t eventCode) override;
+    // ITreeBrowserView: a node under `parent`, or under the "Layers" node for none.
+    TTreeNode* AddChildNode(TTreeNode* parent, const std::string& text, TTreeBrowserObject* data) override;
 
+    class TItemNode;
     QTreeWidget& tree_;
+    QTreeWidgetItem* layersNode_ = nullptr;
+    std::vector<std::unique_ptr<TItemNode>> layerNodes_;
     TNavigatorMenus& menus_;
     bool expandAllowed_ = false;
     bool rebuildPosted_ = false;

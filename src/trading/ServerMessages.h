@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace korvane {
 
@@ -96,5 +97,22 @@ public:
     pugi::xml_node Element;
     TVarParser Vars; // "acct_n"
 };
+
+// While one lives, the event sounds of the messages applied are gathered into `names` instead of
+// played, each name once, in the order first asked for; the batch plays them once its messages
+// are applied (PlayEventSounds), so that a batch of thousands of new trades sounds once, not
+// once a trade. Main thread; gatherings nest, the innermost gathers.
+class TEventSoundGathering {
+public:
+    explicit TEventSoundGathering(std::vector<std::string>& names);
+    ~TEventSoundGathering();
+    TEventSoundGathering(const TEventSoundGathering&) = delete;
+    TEventSoundGathering& operator=(const TEventSoundGathering&) = delete;
+
+private:
+    std::vector<std::string>* previous_;
+};
+
+void PlayEventSounds(const std::vector<std::string>& names);
 
 } // namespace korvane

@@ -89,11 +89,14 @@ void TServerMsgContainer::AfterOpenXML(const pugi::xml_node& root) {
         TPendingBatch batch;
         if (!BeginBatch(root, batch))
             return;
-        for (; batch.Next; batch.Next = batch.Next.next_sibling()) {
-            if (batch.Next.type() != pugi::node_element)
-                continue;
-            batch.HadChildren = true;
-            CreateNewCommand(batch.Next, batch.Time);
+        {
+            TEventSoundGathering gathering(batch.Sounds);
+            for (; batch.Next; batch.Next = batch.Next.next_sibling()) {
+                if (batch.Next.type() != pugi::node_element)
+                    continue;
+                batch.HadChildren = true;
+                CreateNewCommand(batch.Next, batch.Time);
+            }
         }
         EndMessages(root, batch);
         while (!RefreshUntil(batch, std::chrono::steady_clock::time_point::max())) {
@@ -127,6 +130,7 @@ bool TServerMsgContainer::BeginBatch(const pugi::xml_node& root, TPendingBatch& 
 
 void TServerMsgContainer::EndMessages(const pugi::xml_node& root, TPendingBatch& batch) {
     batch.MessagesDone = true;
+    PlayEventSounds(batch.Sounds);
     for (const auto& observer : observers_)
         observer(root);
     busy_ = false;
@@ -163,14 +167,17 @@ bool TServerMsgContainer::ApplySlice() {
                 pending_.pop_front();
                 continue;
             }
-            for (; batch.Next; batch.Next = batch.Next.next_sibling()) {
-                if (batch.Next.type() != pugi::node_element)
-                    continue;
-                if (applied >= sliceMessages_ || std::chrono::steady_clock::now() >= deadline)
-                    return false;
-                batch.HadChildren = true;
-                CreateNewCommand(batch.Next, batch.Time);
-                ++applied;
+            {
+                TEventSoundGathering gathering(batch.Sounds);
+                for (; batch.Next; batch.Next = batch.Next.next_sibling()) {
+                    if (batch.Next.type() != pugi::node_element)
+                        continue;
+                    if (applied >= sliceMessages_ || std::chrono::steady_clock::now() >= deadline)
+                        return false;
+                    batch.HadChildren = true;
+                    CreateNewCommand(batch.Next, batch.Time);
+                    ++applied;
+                }
             }
             if (!batch.MessagesDone)
                 EndMessages(root, batch);

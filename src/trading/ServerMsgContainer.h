@@ -27,6 +27,7 @@ namespace korvane {
 // refresh after it is staged the same way: the trades are valued in slices, the position summary
 // and the consolidated positions each take a turn of their own, then the rest refreshes at once.
 // Batches that arrive meanwhile wait behind it, in order; Reset drops those not yet applied.
+// The event sounds of a batch's messages play once a name, when its messages are applied.
 class TServerMsgContainer {
 public:
     TServerMsgContainer();
@@ -71,6 +72,7 @@ private:
         // After the messages: the refresh under way (none when the batch had no messages).
         bool MessagesDone = false;
         std::unique_ptr<TTradeValuation> Valuation;
+        std::vector<std::string> Sounds; // the event sounds of its messages, played at their end
     };
 
     // False for a root that is not a message batch (nothing of it is applied).

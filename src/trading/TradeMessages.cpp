@@ -23,7 +23,9 @@
 #include "trading/RequotedOrders.h"
 #include "trading/TradingServices.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 namespace korvane {
 
@@ -47,9 +49,17 @@ TDateTime ServerTime(const std::string& text) {
     return ServerTimeToDateTime(ms);
 }
 
+std::vector<std::string>* gatheredSounds = nullptr; // the gathering under way, if any
+
 void PlayEventSound(const std::string& name) {
-    if (!name.empty())
-        WavPlayer().PlaySound(name); // never throws; a sound that cannot play is skipped
+    if (name.empty())
+        return;
+    if (gatheredSounds) {
+        if (std::find(gatheredSounds->begin(), gatheredSounds->end(), name) == gatheredSounds->end())
+            gatheredSounds->push_back(name);
+        return;
+    }
+    WavPlayer().PlaySound(name); // never throws; a sound that cannot play is skipped
 }
 
 // A notice for the Activity Log and, when `fileTerm` is set, the activity log file.
@@ -443,6 +453,19 @@ void TOrderSrvmsg::ApplyDelete() {
         PlayEventSound(OrderSound(condType, false));
         OrderListContainer().Remove(order);
     }
+}
+
+TEventSoundGathering::TEventSoundGathering(std::vector<std::string>& names) : previous_(gatheredSounds) {
+    gatheredSounds = &names;
+}
+
+TEventSoundGathering::~TEventSoundGathering() {
+    gatheredSounds = previous_;
+}
+
+void PlayEventSounds(const std::vector<std::string>& names) {
+    for (const std::string& name : names)
+        PlayEventSound(name);
 }
 
 } // namespace korvane

@@ -21,7 +21,7 @@ namespace korvane {
 class TTradeRequests : public IOrderRequests, public ITradeOrderRequests {
 public:
     // Who asked for an order, as the logs name it (the numbers are the log's origin kinds).
-    enum class TOrderOrigin : uint8_t { User = 6, OneClick = 12, Unnamed = 13 };
+    enum class TOrderOrigin : uint8_t { User = 6, TradingSystem = 9, OneClick = 12, Unnamed = 13 };
 
     int32_t CreateOrder(const TCreateOrderParams& params, TOrderOrigin origin = TOrderOrigin::Unnamed);
     int32_t ClosePosition(const std::string& tradeId, double amount, double rate, int32_t traderRange,

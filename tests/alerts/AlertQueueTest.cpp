@@ -1,6 +1,8 @@
 #include "RecordingProcessor.h"
 #include "alerts/IndicatorEventQueue.h"
+#include "core/DetailedLog.h"
 #include "support/PumpMainThread.h"
+#include "support/TestHome.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,7 @@
 
 using namespace korvane;
 using korvane::test::PumpUntil;
+using korvane::test::ReadFile;
 using korvane::test::TRecordingProcessor;
 
 namespace {
@@ -21,6 +24,8 @@ TalertEventInfo NumberedEvent(int n, const std::string& instance = "202601011200
 } // namespace
 
 TEST(AlertQueue, OverflowKeepsTheNewest1025AndOneSignalDeliversThemInOrder) {
+    SetDailyLogFiles(false);
+    SetDetailedLogging(true);
     TRecordingProcessor processor;
     TalertQueue queue(&processor, "TestQueue");
     for (int i = 0; i < 1030; ++i)
@@ -36,6 +41,12 @@ TEST(AlertQueue, OverflowKeepsTheNewest1025AndOneSignalDeliversThemInOrder) {
     for (size_t i = 0; i < batch.size(); ++i)
         ASSERT_EQ(batch[i].BarIndex, static_cast<int>(i) + 5) << i;
     EXPECT_EQ(queue.WaitingCount(), 0);
+
+    // The next delivery after the drops says how many were lost.
+    FlushDetailedLog();
+    EXPECT_NE(
+        ReadFile(DetailedLogFolder() + "ClientInternalError.log").find("TestQueue: 5 waiting events dropped"),
+        std::string::npos);
 }
 
 TEST(AlertQueue, SignalWithNothingWaitingDeliversAnEmptyBatch) {

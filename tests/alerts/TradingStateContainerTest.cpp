@@ -33,8 +33,8 @@ TEST(TradingStateContainer, StatesPerInstrumentAndAccountFromTheOpenPositions) {
         const char* Key;
         int State;
     };
-    for (const Case& c : {Case{"5/1001234", 1}, Case{"5/1001235", 2}, Case{"7/1001234", 2}, Case{"9/1001235", 1},
-                          Case{"9/1001234", 0}, Case{"6/1001234", 0}})
+    for (const Case& c : {Case{"5/1001234", 1}, Case{"5/1001235", 2}, Case{"7/1001234", 2},
+                          Case{"9/1001235", 1}, Case{"9/1001234", 0}, Case{"6/1001234", 0}})
         EXPECT_EQ(states.getAccState(c.Key), c.State) << c.Key;
 
     AddPosition("T5", 5, "1001234", "S");

@@ -6,6 +6,7 @@
 
 #include "chart/CandleView.h"
 #include "chart/GraphicsScreen.h"
+#include "chart/Layers.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartWindow.h"
 #include "core/XMLUtils.h"
@@ -31,6 +32,17 @@ bool Listed(const TGraphBase_Window* window) {
             return true;
     return false;
 }
+// A logged-in terminal with a five-minute chart opened from a desktop node and listed.
+class ChartTerminal : public Terminal {
+protected:
+    TGraphBase_Window* OpenListedChart(TTerminalStartup& terminal, const char* side) {
+        StartAndLogInAsDemo(terminal);
+        if (!PumpUntil([] { return ShellFlags().DesktopReady; }))
+            return nullptr;
+        TGraphBase_Window* chart = OpenChartFromNode(5, side);
+        return chart && PumpUntil([&] { return Listed(chart); }) ? chart : nullptr;
+    }
+};
 } // namespace
 
 TEST_F(Terminal, ADesktopChartNodeOpensAFiveMinuteBidChartWithItsHistory) {
@@ -118,14 +130,11 @@ TEST_F(Terminal, AChartNodeOfTheNavigatorOpensItsChartOrBringsItForward) {
     EXPECT_EQ(reopened->ChartType(), 0);
 }
 
-TEST_F(Terminal, TheNavigatorsCrossHairButtonTogglesTheActiveChartsCrossHair) {
+TEST_F(ChartTerminal, TheNavigatorsCrossHairButtonTogglesTheActiveChartsCrossHair) {
     TTerminalStartup terminal;
     TTerminalComposition composition;
-    StartAndLogInAsDemo(terminal);
-    ASSERT_TRUE(PumpUntil([] { return ShellFlags().DesktopReady; }));
-    TGraphBase_Window* chart = OpenChartFromNode(5, "S");
+    TGraphBase_Window* chart = OpenListedChart(terminal, "S");
     ASSERT_NE(chart, nullptr);
-    ASSERT_TRUE(PumpUntil([&] { return Listed(chart); }));
     WindowManager().ActivateManagedWindow(chart);
     QAction* button = terminal.NavigatorWindow()->ActionByName("CrossHair_TBItem");
     QAction* own = chart->Body()->findChild<QAction*>("ShowCrossHairTBItem");
@@ -139,5 +148,34 @@ TEST_F(Terminal, TheNavigatorsCrossHairButtonTogglesTheActiveChartsCrossHair) {
         EXPECT_EQ(own->isChecked(), on) << "the chart's own button shows it too";
         EXPECT_EQ(button->isChecked(), on);
     }
+    EXPECT_EQ(terminal.Shutdown(), 0);
+}
+
+TEST_F(ChartTerminal, TheActiveChartListsItsLayersUnderTheNavigatorsLayersNode) {
+    TTerminalStartup terminal;
+    TTerminalComposition composition;
+    TGraphBase_Window* chart = OpenListedChart(terminal, "S");
+    ASSERT_NE(chart, nullptr);
+    QTreeWidget& tree = *terminal.NavigatorWindow()->TradingTree();
+    ASSERT_TRUE(tree.isVisible());
+    QTreeWidgetItem* layers = tree.findItems("Layers", Qt::MatchExactly).first();
+    const auto captions = [layers] {
+        std::vector<std::string> texts;
+        for (int i = 0; i < layers->childCount(); ++i)
+            texts.push_back(layers->child(i)->text(0).toStdString());
+        return texts;
+    };
+
+    WindowManager().ActivateManagedWindow(chart);
+    const std::vector<std::string> shown = captions();
+    const TLayerSet& own = chart->Body()->Layers();
+    ASSERT_EQ(shown.size(), static_cast<size_t>(own.Count() - 1)) << "all but \"Default\"";
+    for (size_t i = 0; i < shown.size(); ++i)
+        EXPECT_EQ(shown[i], own.Items(static_cast<int>(i) + 1).Caption());
+
+    WindowManager().ActivateManagedWindow(nullptr);
+    EXPECT_TRUE(captions().empty()) << "deactivated, the chart takes its layers away";
+    WindowManager().ActivateManagedWindow(chart);
+    EXPECT_EQ(captions(), shown);
     EXPECT_EQ(terminal.Shutdown(), 0);
 }

@@ -50,6 +50,7 @@
 #include "shell/RunningTradingSystems.h"
 #include "shell/TerminalStartup.h"
 #include "shell/TradingSystemsClock.h"
+#include "shell/TradingSystemsReset.h"
 #include "shell/UserState.h"
 #include "trading/ActivityFile.h"
 #include "trading/ChartWindowsRefresh.h"
@@ -102,7 +103,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"ChartsStorage", Seam<IChartsStorage>() != nullptr, nullptr},
             {"ChartWindowsRefresh", Seam<IChartWindowsRefresh>() != nullptr, nullptr},
             {"TradingSystemsSet", Seam<ITradingSystemsSet>() != nullptr, "the trading systems"},
-            {"PriceAlertCheck", Seam<IPriceAlertCheck>() != nullptr, "the trading systems and alerts"},
+            {"PriceAlertCheck", Seam<IPriceAlertCheck>() != nullptr, nullptr},
             {"TradingStateContainer", Seam<ITradingStateContainer>() != nullptr, nullptr},
             {"AccountChartViews", Seam<IAccountChartViews>() != nullptr, "the chart windows"},
             {"TradingStateView", Seam<ITradingStateView>() != nullptr, nullptr},
@@ -110,18 +111,19 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
         });
         ExpectConnected({
             {"IndicatorEventQueue", Seam<IIndicatorEventQueue>() != nullptr, nullptr},
-            {"DrawToolAlertList", Seam<IDrawToolAlertList>() != nullptr, "the alerts"},
-            {"FibAlertList", Seam<IFibAlertList>() != nullptr, "the alerts"},
-            {"PriceAlertSource", Seam<IPriceAlertSource>() != nullptr, "the alerts"},
-            {"StoredLineModels", Seam<IStoredLineModels>() != nullptr, "the alerts"},
-            {"ViewAlertChecks", Seam<IViewAlertChecks>() != nullptr, "the alerts"},
+            {"DrawToolAlertList", Seam<IDrawToolAlertList>() != nullptr, nullptr},
+            {"FibAlertList", Seam<IFibAlertList>() != nullptr, nullptr},
+            {"PriceAlertSource", Seam<IPriceAlertSource>() != nullptr, nullptr},
+            {"StoredLineModels", Seam<IStoredLineModels>() != nullptr, nullptr},
+            {"ViewAlertChecks", Seam<IViewAlertChecks>() != nullptr, nullptr},
         });
 
         ExpectConnected({
             {"UserState", Seam<IUserState>() != nullptr, nullptr},
             {"SignalChartNotifier", Seam<ISignalChartNotifier>() != nullptr, nullptr},
-            {"TradingSystemsClock", Seam<ITradingSystemsClock>() != nullptr, "the trading systems"},
-            {"RunningTradingSystems", Seam<IRunningTradingSystems>() != nullptr, "the trading systems"},
+            {"TradingSystemsClock", Seam<ITradingSystemsClock>() != nullptr, nullptr},
+            {"RunningTradingSystems", Seam<IRunningTradingSystems>() != nullptr, nullptr},
+            {"TradingSystemsReset", Seam<ITradingSystemsReset>() != nullptr, nullptr},
             {"IndicatorMru", Seam<IIndicatorMru>() != nullptr, "the indicator library"},
             {"ListWindows", Seam<IListWindows>() != nullptr, nullptr},
             {"ChartDefinitionAttach", Seam<IChartDefinitionAttach>() != nullptr, "the chart windows"},
@@ -131,7 +133,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
         ExpectConnected({
             {"AutoTradingSystems", Seam<IAutoTradingSystems>() != nullptr, "the trading systems"},
             {"ChartTradingSystems", Seam<IChartTradingSystems>() != nullptr, "the trading systems"},
-            {"TradingSystemDefinitions", Seam<ITradingSystemDefinitions>() != nullptr, "the trading systems"},
+            {"TradingSystemDefinitions", Seam<ITradingSystemDefinitions>() != nullptr, nullptr},
             {"OrderRequests", Seam<IOrderRequests>() != nullptr, nullptr},
             {"TradeOrderRequests", Seam<ITradeOrderRequests>() != nullptr, nullptr},
             {"PositionCloseRequests", Seam<IPositionCloseRequests>() != nullptr, nullptr},
@@ -151,7 +153,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"NewsRefresh", Seam<INewsRefresh>() != nullptr, "the news service"},
             {"CommonParamsLists.ChartTypePictures", lists && !lists->ChartTypePictures().isEmpty(),
              "the chart windows"},
-            {"TradeLineDialogs", Seam<ITradeLineDialogs>() != nullptr, "the chart and tool dialogs"},
+            {"TradeLineDialogs", Seam<ITradeLineDialogs>() != nullptr, nullptr},
             {"IndicatorOrderDialog", Seam<IIndicatorOrderDialog>() != nullptr, "the indicator orders"},
             {"OrderLineDropDialogs", Seam<IOrderLineDropDialogs>() != nullptr, "the alerts and indicator orders"},
             {"ChartPropertiesDialog", Seam<IChartPropertiesDialog>() != nullptr, nullptr},
@@ -169,6 +171,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
     EXPECT_EQ(Seam<IObjectPropertiesDialogs>(), nullptr);
     EXPECT_EQ(Seam<IPaneLookDialogs>(), nullptr);
     EXPECT_EQ(Seam<IChartPropertiesDialog>(), nullptr);
+    EXPECT_EQ(Seam<ITradeLineDialogs>(), nullptr);
     EXPECT_EQ(Seam<IInformationNotices>(), nullptr);
     EXPECT_EQ(Seam<IScriptTradingInfo>(), nullptr);
     EXPECT_EQ(Seam<ISignalChartNotifier>(), nullptr);
@@ -239,10 +242,12 @@ TEST(Composition, TheReadmeSeamTableAndTheCodeAgree) {
         if (!entry.is_regular_file())
             continue;
         const std::string text = FileText(entry.path());
-        for (std::sregex_iterator it(text.begin(), text.end(), read), end; it != end; ++it)
-            if ((*it)[1] != "Interface")
+        for (std::sregex_iterator it(text.begin(), text.end(), read), end; it != end; ++it) {
+            if ((*it)[1] != "Interface") {
                 EXPECT_TRUE(code.count((*it)[1])) << (*it)[1] << ", read in " << entry.path().string()
                                                   << ", is not listed in app/SeamTable.cpp";
+            }
+        }
         for (std::sregex_iterator it(text.begin(), text.end(), bind), end; it != end; ++it)
             ADD_FAILURE() << entry.path().string() << " binds " << (*it)[1] << ": bind it in app/Composition.cpp";
     }

@@ -34,8 +34,7 @@ protected:
 
 } // namespace
 
-// Still fails: the end of such a batch holds the main thread for minutes with the chart open.
-TEST_F(BigTradeBatch, DISABLED_PollingGoesOnAtItsIntervalRightAfterTheBatch) {
+TEST_F(BigTradeBatch, PollingGoesOnAtItsIntervalRightAfterTheBatch) {
     StartAndLogInAsDemo(terminal);
     ASSERT_TRUE(PumpUntil([&] { return WindowManager().WindowCount() == 4; })); // with the EUR/USD chart
     ASSERT_TRUE(PumpUntil([] { return OpenPositionContainer().Count() >= BatchTrades; }, 120000));

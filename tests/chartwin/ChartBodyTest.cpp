@@ -6,6 +6,7 @@
 #include "chartwin/ChartPane.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -124,4 +125,56 @@ TEST_F(ChartBodyTest, OnceKeepingProportionsAResizeGivesEveryPaneItsShare) {
     body.resize(800, body.height() - 600);
     QApplication::processEvents();
     EXPECT_EQ(second->GetHeight(), 200);
+}
+
+namespace {
+
+// The bar between two panes, as the trader sees it.
+QWidget* SplitterBar(TGrFrameSet& body, const TGrSplit& split) {
+    for (QWidget* w : body.PanePanel()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->cursor().shape() == Qt::SizeVerCursor && w->geometry().top() == split.Top && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+void Drag(QWidget* bar, int dy) {
+    const QPointF local(10, 1), global = bar->mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &press);
+    const QPointF to = local + QPointF(0, dy), globalTo = global + QPointF(0, dy);
+    QMouseEvent move(QEvent::MouseMove, to, globalTo, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, globalTo, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &release);
+}
+
+} // namespace
+
+TEST_F(ChartBodyTest, ASplitterMovesWhatTheShrinkingPaneGaveAndAClickMovesNothing) {
+    Add(panekind::Price);
+    TGrFrame* upper = Add(panekind::Indicator);
+    TGrFrame* lower = Add(panekind::Indicator);
+    upper->SetPaneHeight(upper->GetMinHeight() + 10); // it can give 10 pixels only
+    body.ArrangePanes();
+    const TGrSplit& split = *body.Splitters()[1];
+    QWidget* bar = SplitterBar(body, split);
+    ASSERT_NE(bar, nullptr);
+    const int upperTop = upper->Top, lowerTop = lower->Top, lowerHeight = lower->GetHeight();
+
+    Drag(bar, 0);
+    EXPECT_EQ(upper->GetHeight(), upper->GetMinHeight() + 10) << "a click";
+    EXPECT_EQ(lower->GetHeight(), lowerHeight);
+
+    Drag(bar, -25);
+    EXPECT_EQ(upper->GetHeight(), upper->GetMinHeight());
+    EXPECT_EQ(upper->Top, upperTop);
+    EXPECT_EQ(lower->Top, lowerTop - 10);
+    EXPECT_EQ(lower->GetHeight(), lowerHeight + 10);
+    EXPECT_EQ(lower->Top + lower->GetHeight(), 600);
+
+    // Down: the lower pane shrinks first, the upper one takes what it gave.
+    body.ApplySplitMove(*body.Splitters()[1], -30);
+    EXPECT_EQ(lower->GetHeight(), lowerHeight - 20);
+    EXPECT_EQ(upper->GetHeight(), upper->GetMinHeight() + 30);
+    ExpectSplittersConsistent();
 }

@@ -193,3 +193,13 @@ TEST_F(ChartVertLines, CtrlAndTheRubberBandSelectLinesAndAPlainClickOnEmptySpace
     ASSERT_EQ(body.VertLines().Count(), 1);
     EXPECT_EQ(body.VertLines().Items(0), &first);
 }
+
+TEST_F(ChartVertLines, TheClassDefaultsReachTheChartsLinesAsTheyReachThePanes) {
+    TThreePanes chart;
+    TOrtLine& line = PlaceLine(chart, 1, 300);
+    line.SetOwnLook(true);
+    chart.body.ApplyClassDefaults("TPolyLine");
+    EXPECT_TRUE(line.GetOwnLook()) << "another class";
+    chart.body.ApplyClassDefaults("tortline");
+    EXPECT_FALSE(line.GetOwnLook());
+}

@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QPointer>
 
+#include <functional>
 #include <map>
 
 #include <gtest/gtest.h>
@@ -87,22 +88,32 @@ public:
         const auto found = orders.find(paneUniqueId);
         return instrumentId == 1 && found != orders.end() ? found->second : std::vector<std::string>{};
     }
+    std::vector<std::string> ListAttachedInstances(const TGraphBase_Window&) const override {
+        return attached;
+    }
+    TRebuilt RebuildTradingSystemsForChart(const std::vector<std::string>& ids, const std::string& side,
+                                           int32_t interval, int32_t instrumentId) override {
+        rebuilds.push_back({ids, side, interval, instrumentId});
+        TRebuilt renewed;
+        for (const std::string& id : ids)
+            renewed.Ids.push_back(id + "-new"), renewed.Names.push_back("Sys " + id);
+        return renewed;
+    }
+    struct Rebuild {
+        std::vector<std::string> ids;
+        std::string side;
+        int32_t interval, instrumentId;
+        bool operator==(const Rebuild&) const = default;
+    };
     std::string running;
     std::map<double, std::vector<std::string>> orders;
+    std::vector<std::string> attached;
+    std::vector<Rebuild> rebuilds;
 };
 
-// Picks the item of the chart toolbar's submenu; answers the texts of the warnings shown
-// meanwhile, each closed with its button.
-std::vector<std::string> PickFromToolbar(TGraphBase_Window& window, const char* submenu, const std::string& item) {
+// Runs `action`; answers the texts of the warnings shown meanwhile, each closed with its button.
+std::vector<std::string> ClosingWarnings(const std::function<void()>& action) {
     std::vector<std::string> warnings;
-    QMenu* menu = window.Body()->findChild<QAction*>(QString::fromLatin1(submenu))->menu();
-    emit menu->aboutToShow();
-    QAction* picked = nullptr;
-    for (QAction* a : menu->actions())
-        if (a->text().toStdString() == item)
-            picked = a;
-    if (!picked)
-        return {"(no item " + item + ")"};
     // Every warning that comes up is read and closed with its button; a second may follow.
     QTimer driver;
     driver.setInterval(5);
@@ -116,10 +127,24 @@ std::vector<std::string> PickFromToolbar(TGraphBase_Window& window, const char* 
         question ? question->Buttons().front()->click() : d->reject();
     });
     driver.start();
-    picked->trigger();
+    action();
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
     return warnings;
+}
+
+// Picks the item of the chart toolbar's submenu; answers the warnings shown meanwhile.
+std::vector<std::string> PickFromToolbar(TGraphBase_Window& window, const char* submenu,
+                                         const std::string& item) {
+    QMenu* menu = window.Body()->findChild<QAction*>(QString::fromLatin1(submenu))->menu();
+    emit menu->aboutToShow();
+    QAction* picked = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text().toStdString() == item)
+            picked = a;
+    if (!picked)
+        return {"(no item " + item + ")"};
+    return ClosingWarnings([picked] { picked->trigger(); });
 }
 
 } // namespace
@@ -275,4 +300,100 @@ TEST_F(ChartRebuild, ACloneHasItsOwnPaneIdsAndTheOriginalStays) {
     const TSignalHolder* copied = other->ChartModel()->SignalHolders.Items(0);
     EXPECT_EQ(copied->FrameUniqueID, theirs[1]) << "the indicator follows its pane to the new id";
     EXPECT_EQ(other->Body()->GetPane(1)->FirstGraphicsSet()->ViewCount(), 1);
+}
+
+TEST_F(ChartRebuild, TheTradingSystemsGoAlongToTheNewChartAndItsIntervalKeepsItsHighestInterval) {
+    TradingSystemsOnCharts systems;
+    test::ScopedSeam<IChartTradingSystems> bound(&systems);
+    systems.attached = {"A", "C"};
+    pugi::xml_document copy;
+    WindowManager().SetWindowFactory(ChartWindowType, [&copy](const pugi::xml_node& node) -> IManagedWindow* {
+        copy.reset();
+        copy.append_copy(node);
+        return ChartWindowFromNode(node);
+    });
+    window->Body()->SetHighestTimeInterval(240);
+    IntervalsList().SetHigher(5, 60); // what the five-minute charts remember
+
+    other = window->ChangeTimeInterval(5);
+    ASSERT_TRUE(other);
+    using Rebuild = TradingSystemsOnCharts::Rebuild;
+    EXPECT_EQ(systems.rebuilds, (std::vector<Rebuild>{{{"A", "C"}, "S", 5, 1}}));
+    const pugi::xml_node sent = copy.child("Window");
+    EXPECT_EQ(sent.child("FrameList").child("params").attribute("HigestTimeInterval").as_int(), -2);
+    EXPECT_EQ(sent.attribute("ZoomCounter").as_int(), 0);
+    EXPECT_EQ(other->Body()->GetHighestTimeInterval(), 60);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // The side and the instrument go to the trading systems the same way.
+    window = other->ChangeSide("B");
+    ASSERT_TRUE(window);
+    EXPECT_EQ(systems.rebuilds.back(), (Rebuild{{"A", "C"}, "B", 5, 1}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QPointer<TGraphBase_Window> old = window;
+    other = window->ChangeInstrument(2);
+    ASSERT_TRUE(other);
+    EXPECT_EQ(systems.rebuilds.back(), (Rebuild{{"A", "C"}, "B", 5, 2}));
+    EXPECT_EQ(other->InstrumentId(), 2);
+    EXPECT_EQ(other->Body()->InstrumentId(), 2);
+    ASSERT_TRUE(old) << "closes once the events run";
+    EXPECT_EQ(old->Body()->InstrumentId(), 2) << "the old body took the new instrument first";
+    EXPECT_EQ(old->Body()->IndicatorEventsFlag, 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(old);
+
+    // A chart without trading systems asks nothing of them.
+    systems.attached.clear();
+    window = other->ChangeTimeInterval(60);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(systems.rebuilds.size(), 3u);
+}
+
+TEST_F(ChartRebuild, ASpecialTypeKeepsTheSideAndWaitsForTheTradingSystemToStop) {
+    TradingSystemsOnCharts systems;
+    test::ScopedSeam<IChartTradingSystems> bound(&systems);
+    systems.running = "Cross MA";
+    EXPECT_EQ(ClosingWarnings([&] { EXPECT_EQ(window->SetGraphType(8), window.data()); }).size(), 1u);
+    EXPECT_EQ(window->ChartType(), 0);
+    EXPECT_TRUE(ClosingWarnings([&] { window->SetGraphType(1); }).empty()) << "in place: nothing ends";
+    EXPECT_EQ(window->ChartType(), 1);
+
+    systems.running.clear();
+    other = window->ChangeSide("B");
+    ASSERT_TRUE(other);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    window = other->SetGraphType(8);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->ChartType(), 8);
+    EXPECT_EQ(window->Side(), "B");
+    EXPECT_EQ(window->ChartModel()->Side(), "B");
+}
+
+TEST_F(ChartRebuild, PanesComeBackInTheirSavedOrderWhateverTheOrderOfTheirIndicators) {
+    other = NewChartWindow(1, 60, "S", 0);
+    TGraphicsScreen& model = *other->ChartModel();
+    for (double paneId : {46001.25, 46001.5}) {
+        TSignalHolder* instance =
+            model.SignalHolders.AddSignalHolder(true, "{RebuildClose}", model.ActiveDataSource());
+        instance->SignalValueType = panekind::Indicator;
+        instance->FrameUniqueID = paneId;
+    }
+    PlaceIndicatorInstances(*other->Body(), model, other->LayerContainer());
+    TGrFrameSet& body = *other->Body();
+    ASSERT_EQ(body.GetPaneCount(), 3);
+    body.MovePaneUp(body.GetPane(2));
+    const std::vector<double> saved = PaneIds(*other);
+    ASSERT_EQ(saved[1], 46001.5);
+
+    pugi::xml_document doc;
+    pugi::xml_node node = other->SavePlacementToXML(doc.append_child("Desktop"));
+    // Written where the decimal mark is a comma.
+    node.attribute("TimeScale").set_value("0,000125");
+    node.attribute("ZoomCounter").set_value(2);
+    std::unique_ptr<TGraphBase_Window> loaded(ChartWindowFromNode(node));
+    const std::vector<double> order = PaneIds(*loaded);
+    ASSERT_EQ(order.size(), saved.size());
+    for (size_t i = 0; i < saved.size(); ++i)
+        EXPECT_NEAR(order[i], saved[i], 1e-9) << i;
+    EXPECT_DOUBLE_EQ(loaded->Body()->TimeAxis().TimeScale(), 0.000125);
 }

@@ -1,9 +1,7 @@
 // The pane's popups on a real chart window: priced trading captions, item states by pane kind,
 // the Hi/Lo submenu, the blinking menu line, and the mouse on the Sell/Buy box.
 #include "chartwin/PaneMenu.h"
-#include "chartwin/PaneRateBox.h"
 #include "chart/CandleView.h"
-#include "support/ScopedSeam.h"
 #include "chart/GraphicsScreen.h"
 #include "chart/GraphicsSet.h"
 #include "chart/LogicalLayers.h"
@@ -12,14 +10,17 @@
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartPropertiesDialog.h"
-#include "chartwin/TimeRule.h"
 #include "chartwin/ChartWindow.h"
+#include "chartwin/PaneRateBox.h"
+#include "chartwin/TimeRule.h"
 #include "chartwin/TradeLineLooks.h"
 #include "core/ChartUpdateFlags.h"
 #include "core/DateTime.h"
+#include "market/CandleIntervals.h"
 #include "market/MarketFixture.h"
 #include "market/OrderListModel.h"
 #include "settings/DrawingGlobals.h"
+#include "support/ScopedSeam.h"
 
 #include <QAction>
 #include <QApplication>
@@ -173,11 +174,35 @@ TEST_F(PaneMenuTest, HiLoSubmenuHoldsOnlyNoneAtTheHighestInterval) {
     auto menu = BuildPaneMenu(Price(), {300, 100});
     QAction* item = PaneMenuItem(*menu, "HiLowIntervalItem");
     ASSERT_TRUE(item->isVisible());
-    const QList<QAction*> entries = item->menu()->actions();
+    QList<QAction*> entries = item->menu()->actions();
     ASSERT_EQ(entries.size(), 1);
     EXPECT_EQ(entries[0]->text(), "None");
+    // A month chart starts with the day, which ranks below it and is not offered.
+    EXPECT_FALSE(entries[0]->isChecked());
+    EXPECT_EQ(item->text(), "Hi/Lo interval");
+    entries[0]->trigger();
+    menu = BuildPaneMenu(Price(), {300, 100});
+    item = PaneMenuItem(*menu, "HiLowIntervalItem");
+    entries = item->menu()->actions();
+    ASSERT_EQ(entries.size(), 1);
     EXPECT_TRUE(entries[0]->isChecked());
     EXPECT_EQ(item->text(), "Hi/Lo interval (None)");
+}
+
+TEST_F(PaneMenuTest, AHiLoChoiceIsTheChartsHighestIntervalAndIsSaved) {
+    SetIntervalFlag(24);
+    SetIntervalFlag(7);
+    Open(60);
+    auto menu = BuildPaneMenu(Price(), {300, 100});
+    QAction* week = PaneMenuItem(*menu, "HiLowIntervalItem")->menu()->findChild<QAction*>("HiLo_7");
+    ASSERT_NE(week, nullptr);
+    week->trigger();
+    EXPECT_EQ(window->ChartModel()->HighLowInterval(), 7) << "what the high and low lines read";
+    menu = BuildPaneMenu(Price(), {300, 100});
+    EXPECT_TRUE(PaneMenuItem(*menu, "HiLowIntervalItem")->menu()->findChild<QAction*>("HiLo_7")->isChecked());
+    pugi::xml_document doc;
+    const pugi::xml_node node = window->SavePlacementToXML(doc.append_child("Desktop"));
+    EXPECT_EQ(node.child("FrameList").child("params").attribute("HigestTimeInterval").as_int(), 7);
 }
 
 TEST_F(PaneMenuTest, MenuLineBlinksUntilThePopupCloses) {

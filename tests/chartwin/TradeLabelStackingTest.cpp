@@ -111,3 +111,38 @@ TEST(TradeLabelStacking, LabelsAtOnePriceSitSideBySidePositionsFirst) {
     EXPECT_EQ(chart.Box("7102").Left, 0);
     EXPECT_GT(chart.Box("8101").Left, chart.Box("7102").Right);
 }
+
+// Hundreds of trades at one price, and some far above the pane: the labels that fit sit side by
+// side from the edge, the rest paint nothing and are not found by a click.
+TEST(TradeLabelStacking, LabelsThatCannotShowPaintNothing) {
+    TStackingChart chart;
+    const double rate = chart.Set().PriceAxis().PixelToValueF(200);
+    const double above = chart.Set().PriceAxis().PixelToValueF(-300);
+    for (int i = 0; i < 300; ++i)
+        chart.Position(std::to_string(7000 + i), " B 1.0 EUR/USD " + std::to_string(5000 + i) + " ", rate);
+    for (int i = 0; i < 5; ++i)
+        chart.Position(std::to_string(9000 + i), " S 1.0 EUR/USD 5001 ", above);
+    chart.Show();
+
+    const int width = chart.Pane().ChartArea()->width();
+    int shown = 0;
+    TRect last{};
+    for (int i = 0; i < 300; ++i) {
+        const TRect& box = chart.Box(std::to_string(7000 + i));
+        if (box.Right <= box.Left)
+            continue;
+        if (shown++ > 0) {
+            EXPECT_GT(box.Left, last.Right) << i;
+        }
+        EXPECT_LE(box.Left, width);
+        last = box;
+    }
+    EXPECT_GT(shown, 2);
+    EXPECT_LT(shown, 300) << "the labels past the pane's width are left out";
+    EXPECT_EQ(chart.Box("7000").Left, 0);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(chart.Box(std::to_string(9000 + i)), TRect{}) << "far above the pane";
+    const TRect& first = chart.Box("7000");
+    EXPECT_TRUE(chart.Line("7000")->Label().HitTest({first.Left + 2, first.Top + 2}));
+    EXPECT_FALSE(chart.Line("7299")->Label().HitTest({first.Left + 2, first.Top + 2}));
+}

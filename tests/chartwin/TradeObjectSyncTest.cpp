@@ -2,6 +2,7 @@
 #include "chartwin/TradeObjectSync.h"
 #include "chart/ChartObjectClasses.h"
 #include "chart/ChartPens.h"
+#include "chart/FibonachiTools.h"
 #include "chart/GridDescriptor.h"
 #include "chart/Layers.h"
 #include "chart/ObjectGroup.h"
@@ -47,7 +48,7 @@ public:
     std::map<std::string, double> prices;
 };
 
-class TToolIds : public IDrawToolAlertList {
+template <class List = IDrawToolAlertList> class TToolIds : public List {
 public:
     void Add(const TToolAlert& a, bool) override { ids.push_back(a.Id); }
     void Update(const TToolAlert&) override {}
@@ -69,6 +70,7 @@ protected:
         objects.Clear(true);
         BindSeam<IPriceAlertSource>(nullptr);
         BindSeam<IDrawToolAlertList>(nullptr);
+        BindSeam<IFibAlertList>(nullptr);
     }
     static TOpenPositionPtr Trade(const std::string& id, double rate) {
         auto trade = std::make_shared<TOpenPositionModel>();
@@ -210,7 +212,7 @@ TEST_F(TradeObjectSync, AMovedPriceAlertKeepsItsLine) {
 }
 
 TEST_F(TradeObjectSync, ToolsWhoseCopyHasGoneLoseTheirMode) {
-    TToolIds list;
+    TToolIds<> list;
     BindSeam<IDrawToolAlertList>(&list);
     auto line = NewChartObject<TOrtLine>(context, 0.0, 1.2);
     line->CreateAlert(7, "B", 1);
@@ -218,14 +220,47 @@ TEST_F(TradeObjectSync, ToolsWhoseCopyHasGoneLoseTheirMode) {
     TOrtLine* tool = line.get();
     objects.Add(line.release());
     list.listed = false;
-    SyncToolAlerts(objects);
+    SyncToolAlerts(objects, false);
     EXPECT_EQ(tool->AlertMode, 1) << "no list clears nothing";
     list.listed = true;
-    SyncToolAlerts(objects);
+    SyncToolAlerts(objects, false);
     EXPECT_EQ(tool->AlertMode, 1);
     list.ids.clear(); // fired and its window closed
-    SyncToolAlerts(objects);
+    SyncToolAlerts(objects, false);
     EXPECT_EQ(tool->AlertMode, 0);
+}
+
+// Each tool is checked against its own list: a Fibonacci tool is not in the tools' list, a line
+// not in the Fibonacci list, and neither loses its alert in the other list's pass.
+TEST_F(TradeObjectSync, EachToolIsCheckedAgainstItsOwnList) {
+    TToolIds<> tools;
+    TToolIds<IFibAlertList> levels;
+    BindSeam<IDrawToolAlertList>(&tools);
+    BindSeam<IFibAlertList>(&levels);
+    auto fibonacci = THorizontalFibonachi::CreateWithAlert(context, 7, 60, "B", 0.0, 1.2);
+    fibonacci->SetAlertMode(1);
+    auto line = NewChartObject<TOrtLine>(context, 0.0, 1.2);
+    line->CreateAlert(7, "B", 60);
+    line->SetAlertMode(2);
+    THorizontalFibonachi* fibonacciTool = fibonacci.get();
+    TOrtLine* lineTool = line.get();
+    objects.Add(fibonacci.release());
+    objects.Add(line.release());
+    ASSERT_EQ(levels.ids.size(), 1u);
+    ASSERT_EQ(tools.ids.size(), 1u);
+
+    SyncToolAlerts(objects, false);
+    SyncToolAlerts(objects, true);
+    EXPECT_EQ(fibonacciTool->AlertMode, 1);
+    EXPECT_EQ(lineTool->AlertMode, 2);
+
+    levels.ids.clear();
+    SyncToolAlerts(objects, false);
+    EXPECT_EQ(fibonacciTool->AlertMode, 1) << "the tools' pass leaves the Fibonacci tool alone";
+    SyncToolAlerts(objects, true);
+    EXPECT_EQ(fibonacciTool->AlertMode, 0);
+    EXPECT_EQ(lineTool->AlertMode, 2);
+    objects.Clear(true); // the armed line unregisters from its list while the list lives
 }
 
 TEST_F(TradeObjectSync, AllAccountsInTheConsolidatedViewShowNoPlainOrders) {

@@ -1,5 +1,5 @@
 // The regression channels' properties: opened from a channel on a live chart, what OK writes
-// into it, the units check of OK that Cancel skips, and the defaults of each family.
+// into it, the units check of every close, and the defaults of each family.
 #include "dialogs/DialogsFixture.h"
 
 #include "chart/CandleView.h"
@@ -138,43 +138,50 @@ TEST_F(ChannelParamsTest, OkOnAChartChannelWritesItAndTheChannelIsFittedAgain) {
     EXPECT_NE(channel.HalfWidth(), halfWidth) << "fitted again on the median at twice the deviation";
 }
 
-TEST_F(ChannelParamsTest, UnitsOutsideTheRangeRefuseOkButCancelClosesUnchecked) {
+TEST_F(ChannelParamsTest, UnitsOutsideTheRangeKeepTheDialogOpenWhicheverWayItIsLeft) {
     TLiveChart chart = Chart();
     auto& channel = AddChannel<TStandardErrorChannel>(chart);
     channel.Units = 1.5;
+    enum TWayOut { Ok, Cancel, CloseBox };
     const struct {
         const char* text;
         bool accepted;
-        bool closeBox; // a refused value is left by the close box, not Cancel
-    } cases[] = {{"0.01", true, false},   {"100", true, false},   {"0.009", false, false},
-                 {"100.5", false, true}, {"wide", false, false}};
+        TWayOut way;
+    } cases[] = {{"0.01", true, Ok},          {"100", true, Cancel},     {"0.009", false, Ok},
+                 {"100.5", false, CloseBox}, {"x", false, Cancel},      {"", false, Ok}};
     for (const auto& c : cases) {
         answered.clear();
         OpenFromPane(chart, channel, [&](TChannelParams& d) {
             EXPECT_EQ(d.windowTitle().toStdString(), "Standard error channels properties");
             d.UnitsEdit->setText(QString::fromLatin1(c.text));
-            if (c.accepted) {
-                Click(&d, "OKButton");
-                return;
+            const auto leave = [&] {
+                if (c.way == Ok)
+                    Click(&d, "OKButton");
+                else if (c.way == Cancel)
+                    Click(&d, "CancelButton");
+                else
+                    d.close();
+            };
+            if (!c.accepted) {
+                d.WidthsComboBoxEx->setFocus();
+                AnswerNext(&d, [](QDialog* box) { box->accept(); });
+                leave();
+                ASSERT_TRUE(d.isVisible()) << c.text;
+                EXPECT_EQ(d.focusWidget(), d.UnitsEdit) << c.text;
+                d.UnitsEdit->setText("3"); // mended
             }
-            AnswerNext(&d, [](QDialog* box) { box->accept(); });
-            Click(&d, "OKButton");
-            EXPECT_TRUE(d.isVisible()) << c.text;
-            if (c.closeBox)
-                d.close();
-            else
-                Click(&d, "CancelButton");
-            EXPECT_FALSE(d.isVisible()) << c.text << ": closed without a check";
+            leave();
+            EXPECT_FALSE(d.isVisible()) << c.text;
         });
         if (c.accepted) {
             EXPECT_TRUE(answered.empty()) << c.text;
-            EXPECT_DOUBLE_EQ(channel.Units, std::stod(c.text));
-            channel.Units = 1.5;
         } else {
-            ASSERT_EQ(answered.size(), 1u) << c.text << ": OK's message only";
+            ASSERT_EQ(answered.size(), 1u) << c.text;
             EXPECT_EQ(answered[0], "Please enter a number between 0.01 and 100");
-            EXPECT_DOUBLE_EQ(channel.Units, 1.5) << "Cancel wrote nothing";
         }
+        const double expected = c.way != Ok ? 1.5 : c.accepted ? std::stod(c.text) : 3.0;
+        EXPECT_DOUBLE_EQ(channel.Units, expected) << c.text;
+        channel.Units = 1.5;
     }
 }
 

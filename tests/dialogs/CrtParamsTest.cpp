@@ -118,15 +118,17 @@ TEST_F(CrtParamsTest, TheTimeRuleOpensTheRulersPageAndOkGivesTheChartItsOwnColou
         defaultShown = d.Buttons.Default->isVisible();
         EXPECT_EQ(FromQColor(d.HRbackColorColorBox->Color()), before.Colors[HRulesBackGroundSlot]);
         EXPECT_FALSE(d.HIComboBox->isHidden());
-        EXPECT_TRUE(d.HIComboBox->isEnabled()) << "the chart's \"None\" is in the list";
-        EXPECT_EQ(d.HIComboBox->currentData().toInt(), -1);
+        EXPECT_TRUE(d.HIComboBox->isEnabled()) << "the chart's day is in the list";
+        EXPECT_EQ(d.HIComboBox->currentData().toInt(), 24) << "a new chart shows the day's high and low";
         d.HRbackColorColorBox->PickColor(ToQColor(PickedColor));
         d.BgColorBox->PickColor(ToQColor(PickedColor));
         d.findChild<QSpinBox*>("HrSizeSpinEdit")->setValue(40);
         d.GridlayoutCheckBox->setChecked(false);
+        d.HIComboBox->setCurrentIndex(d.HIComboBox->findData(240));
         Shot(&d, "chart-properties");
         Click(&d, "OKButton");
     });
+    EXPECT_EQ(chart.window.ChartModel()->HighLowInterval(), 240) << "what the high and low lines read";
     EXPECT_EQ(caption, "Chart properties");
     EXPECT_EQ(page, "Rulers");
     EXPECT_EQ(tabs, (QStringList{"Labels", "Drawing last pay", "Rulers", "Market band", "high/low lines",

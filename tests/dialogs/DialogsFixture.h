@@ -1,9 +1,9 @@
 #pragma once
 // What the dialog tests share: the program's options with the values a test may change put back
 // afterwards, and answering the modal windows a dialog opens on top of itself.
+#include "core/ui/SelfSizingControls.h"
 #include "settings/DrawingGlobals.h"
 #include "settings/ProgramOptions.h"
-#include "core/ui/SelfSizingControls.h"
 #include "support/DialogTestKit.h"
 
 #include <QApplication>
@@ -43,21 +43,7 @@ protected:
 
     // The next modal window that opens over `over` gets `answer` (its text is kept first).
     void AnswerNext(QWidget* over, std::function<void(QDialog*)> answer) {
-        auto* timer = new QTimer;
-        timer->setInterval(5);
-        QObject::connect(timer, &QTimer::timeout, [this, timer, over, answer] {
-            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!d || d == over)
-                return;
-            timer->stop();
-            timer->deleteLater();
-            std::string text;
-            for (const QLabel* l : d->findChildren<QLabel*>())
-                text += l->text().toStdString();
-            answered.push_back(text);
-            answer(d);
-        });
-        timer->start();
+        AnswerNextModal(over, answered, std::move(answer));
     }
 
     std::vector<std::string> answered; // texts of the windows answered

@@ -2,9 +2,9 @@
 // what it refuses, Cancel, and the defaults each writes.
 #include "dialogs/DialogsFixture.h"
 
+#include "chart/ObjectGroup.h"
 #include "chart/OrtLine.h"
 #include "chart/PolyLine.h"
-#include "chart/ObjectGroup.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/LiveChart.h"
 #include "chartwin/PaneMouse.h"
@@ -51,8 +51,11 @@ protected:
     }
     int Defaults(const char* dialog, const char* className, const char* detail,
                  const std::function<void(QDialog&)>& drive) {
-        return RunModal([&] { return dialogs.ShowToolDefaults({dialog, className, detail}); },
-                        [&](QDialog* d) { drive(*d); });
+        return RunModal(
+            [&] {
+                return dialogs.ShowToolDefaults({dialog, className, detail});
+            },
+            [&](QDialog* d) { drive(*d); });
     }
     static QLineEdit* Edit(QDialog& d, const char* name) { return d.findChild<QLineEdit*>(name); }
     static QComboBox* Widths(QDialog& d) { return d.findChild<QComboBox*>("WidthsComboBoxEx"); }
@@ -115,8 +118,8 @@ TEST_F(LineDialogsTest, AHorizontalLineRefusesBadEntriesAndKeepsTheTypedPrice) {
         int width;
         const char* message;
     };
-    for (const Case& c : {Case{"abc", 1, "Enter valid value"},
-                          Case{"1.234567", -1, "Line width must be in 0..10"}}) {
+    for (const Case& c :
+         {Case{"abc", 1, "Enter valid value"}, Case{"1.234567", -1, "Line width must be in 0..10"}}) {
         answered.clear();
         Properties(*line, [&](QDialog& d) {
             EXPECT_EQ(d.windowTitle().toStdString(), "Horizontal line properties");
@@ -171,10 +174,18 @@ TEST_F(LineDialogsTest, DefaultsGoToEachLinesKeys) {
         EXPECT_EQ(d.windowTitle().toStdString(), "Trendline properties");
         EXPECT_EQ(Edit(d, "BeginValueEdit"), nullptr) << "no positions in defaults mode";
         EXPECT_FALSE(d.findChild<QWidget*>("DefaultlayoutBitBtn")->isVisible());
+        Shot(&d, "trend-line-defaults");
         d.findChild<QCheckBox*>("ExtendEndCheckBox")->setChecked(false);
         Widths(d)->setCurrentIndex(1);
+        auto* pages = d.findChild<QTabWidget*>("ParamsPgControl");
+        for (int i = 0; i < pages->count(); ++i)
+            if (pages->tabText(i) == "Alerts")
+                pages->setCurrentIndex(i);
+        d.findChild<QRadioButton*>("IntrabarAlertRadioButton")->setChecked(true);
+        Shot(&d, "trend-line-defaults-alerts");
         Click(&d, "OKButton");
     });
+    EXPECT_EQ(Options().GetInt("alertTrendLine"), 1);
     EXPECT_FALSE(Options().GetBool("TrendLineExtendEnd"));
     EXPECT_EQ(Options().GetInt("TrendLineWidth"), 2);
     auto fresh = NewChartObject<TPolyLine>(TChartObjectContext{}, 0.0, 0.0);
@@ -191,4 +202,79 @@ TEST_F(LineDialogsTest, DefaultsGoToEachLinesKeys) {
     });
     EXPECT_EQ(Options().GetInt("OrtLineWidth"), 4);
     EXPECT_EQ(Options().GetInt("HorLineWidth"), horWidth);
+}
+
+TEST_F(LineDialogsTest, ATrendLineChecksWidthThenValuesThenDates) {
+    auto line = NewChartObject<TPolyLine>(chart.Context(), chart.At(5), 1.23449);
+    line->Vertices[1] = {chart.At(25), 1.30004};
+    line->LineWidth = 0;
+    chart.Set().UserObjects().Add(line.get());
+    struct Case {
+        const char* endValue;
+        const char* beginDate;
+        const char* message; // empty: OK closes
+    };
+    const Case cases[] = {
+        {"1,2x", "31/01/2008 09:05:00", "Enter valid value"}, // both values before either date
+        {"1.3", "31/01/2008 09:05:00", "Enter valid date. Date format: yyyy/mm/dd hh:nn:ss"},
+        {"1.3", "2008/01/31 09:05:00", ""},
+    };
+    for (const Case& c : cases) {
+        answered.clear();
+        Properties(*line, [&](QDialog& d) {
+            EXPECT_EQ(Widths(d)->currentText().toStdString(), "Width1");
+            Edit(d, "EndValueEdit")->setText(c.endValue);
+            Edit(d, "BeginDateEdit")->setText(c.beginDate);
+            if (*c.message)
+                AnswerNext(&d, [](QDialog* box) { box->accept(); });
+            Click(&d, "OKButton");
+            if (d.isVisible())
+                Click(&d, "CancelButton");
+        });
+        if (*c.message) {
+            ASSERT_EQ(answered.size(), 1u) << c.endValue << " " << c.beginDate;
+            EXPECT_EQ(answered[0], c.message);
+        } else {
+            EXPECT_TRUE(answered.empty());
+        }
+    }
+    EXPECT_EQ(line->LineWidth, 1);
+    EXPECT_NEAR(line->Vertices[0].y, 1.2345, 1e-12);
+    EXPECT_NEAR(line->Vertices[1].y, 1.3, 1e-12);
+
+    line->LineWidth = 7; // beyond the list: no width selected, OK asks for one
+    answered.clear();
+    Properties(*line, [&](QDialog& d) {
+        EXPECT_EQ(Widths(d)->currentIndex(), -1);
+        Edit(d, "EndValueEdit")->setText("1.5");
+        AnswerNext(&d, [](QDialog* box) { box->accept(); });
+        Click(&d, "OKButton");
+        Click(&d, "CancelButton");
+    });
+    ASSERT_EQ(answered.size(), 1u);
+    EXPECT_EQ(answered[0], "Line width must be in 0..10");
+    EXPECT_EQ(line->LineWidth, 7);
+    EXPECT_NEAR(line->Vertices[1].y, 1.3, 1e-12);
+}
+
+TEST_F(LineDialogsTest, ATrendLineSetsTheDefaultsOnlyWhenConfirmed) {
+    auto line = NewChartObject<TPolyLine>(chart.Context(), chart.At(5), 1.2010);
+    line->Vertices[1] = {chart.At(25), 1.2050};
+    line->SetOwnLook(true);
+    chart.Set().UserObjects().Add(line.get());
+    const int width = Options().GetInt("TrendLineWidth");
+    Properties(*line, [&](QDialog& d) {
+        Widths(d)->setCurrentIndex(4);
+        AnswerNext(&d, [](QDialog* confirm) { Click(confirm, "CancelBitBtn"); });
+        Click(&d, "DefaultlayoutBitBtn");
+        EXPECT_EQ(Options().GetInt("TrendLineWidth"), width) << "not confirmed";
+        EXPECT_TRUE(line->GetOwnLook());
+        AnswerNext(&d, [](QDialog* confirm) { Click(confirm, "OkBitBtn"); });
+        Click(&d, "DefaultlayoutBitBtn");
+        EXPECT_TRUE(d.isVisible());
+        Click(&d, "CancelButton");
+    });
+    EXPECT_EQ(answered, std::vector<std::string>(2, "You really want to use these properties by default"));
+    EXPECT_EQ(Options().GetInt("TrendLineWidth"), 5) << "Cancel afterwards keeps the new defaults";
+    EXPECT_FALSE(line->GetOwnLook()) << "the line follows the defaults";
 }

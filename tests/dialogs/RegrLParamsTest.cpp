@@ -1,8 +1,9 @@
-// "Regression line properties": what it offers on which pane, what it writes into the line or
-// the defaults, and what it refuses.
+// "Regression line properties" and the channels' sources: what they offer on which pane, what
+// they write into the line or the defaults, and what they refuse.
 #include "dialogs/DialogsFixture.h"
 
 #include "chart/CandleView.h"
+#include "chart/DeviationChannels.h"
 #include "chart/GraphicsScreen.h"
 #include "chart/GraphicsSet.h"
 #include "chart/RegrLine.h"
@@ -12,6 +13,7 @@
 #include "chartwin/ChartWindow.h"
 #include "chartwin/IndicatorViews.h"
 #include "core/ui/ColorButton.h"
+#include "dialogs/ChannelParams.h"
 #include "dialogs/RegrLParams.h"
 #include "market/MarketFixture.h"
 #include "script/BuiltinCatalogue.h"
@@ -39,6 +41,19 @@ void RegisterTwoOutputIndicator() {
     d->ScriptText = "c1 := C; o1 := O;";
     d->Outputs->AddOutput("").VarName = "c1";
     d->Outputs->AddOutput("").VarName = "o1";
+    IndicatorLibrary()->Add(std::move(d));
+}
+
+// "MACD" with the outputs "MACD" and "Signal", shown on the price pane.
+void RegisterPricePaneIndicator() {
+    if (IndicatorLibrary()->FindByID("{MacdLike}"))
+        return;
+    auto d = TSignal::CreateUser();
+    d->ID = "{MacdLike}";
+    d->SigName = "MACD";
+    d->ScriptText = "m := C - O; s := O;";
+    d->Outputs->AddOutput("").VarName = "MACD";
+    d->Outputs->AddOutput("").VarName = "Signal";
     IndicatorLibrary()->Add(std::move(d));
 }
 
@@ -237,4 +252,72 @@ TEST_F(RegrLParamsTest, CancelKeepsTheLineButNotWhatSetAsDefaultDid) {
     EXPECT_EQ(line->Color, TColor(0x0000FF));
     EXPECT_EQ(line->LineWidth, 2);
     EXPECT_TRUE(line->GetOwnLook());
+}
+
+// The channels take their source as the line does, with all ten price fields.
+class ChannelSourceTest : public RegrLParamsTest {
+protected:
+    void SetUp() override {
+        RegrLParamsTest::SetUp();
+        RegisterPricePaneIndicator();
+        TGraphicsScreen& model = *window.ChartModel();
+        macd = model.SignalHolders.AddSignalHolder(true, "{MacdLike}", model.ActiveDataSource());
+        ASSERT_NE(macd, nullptr);
+        macd->FrameUniqueID = pricePane->UniqueID();
+        AddIndicatorView(model, *pricePane->FirstGraphicsSet(), *macd);
+    }
+    std::unique_ptr<TStandardDeviationChannel> Channel(TGrFrame& pane) {
+        TChartObjectContext context{nullptr, nullptr, pane.TimeAxis(), &pane.FirstGraphicsSet()->PriceAxis(),
+                                    nullptr, nullptr};
+        return NewChartObject<TStandardDeviationChannel>(context, 0.0, 1.2);
+    }
+    int OpenChannel(TGrFrame& pane, TBaseDeviationChannel& channel, const std::function<void(TChannelParams&)>& drive) {
+        return RunModal([&] { return ShowStdDevChannelsParams(false, &pane, &channel, &Options().OptionTree()); },
+                        [&](QDialog* d) {
+                            auto* dialog = qobject_cast<TChannelParams*>(d);
+                            ASSERT_NE(dialog, nullptr);
+                            drive(*dialog);
+                        });
+    }
+
+    TSignalHolder* macd = nullptr;
+};
+
+TEST_F(ChannelSourceTest, APricePaneListsTheTenFieldsThenItsIndicatorsOutputs) {
+    auto channel = Channel(*pricePane);
+    OpenChannel(*pricePane, *channel, [](TChannelParams& d) {
+        EXPECT_EQ(Items(d.PriceComboBox), (QStringList{"Close", "Open", "Low", "High", "Typical", "Median", "haClose",
+                                                       "haOpen", "haLow", "haHigh", "MACD::MACD", "MACD::Signal"}));
+        EXPECT_EQ(d.FirstOutputIndex(), 10);
+        EXPECT_EQ(d.LastOutputIndex(), 11);
+        d.PriceComboBox->setCurrentIndex(11);
+        EXPECT_EQ(d.PriceComboBox->toolTip().toStdString(), "MACD::Signal");
+        Click(&d, "OKButton");
+    });
+    EXPECT_EQ(channel->RegressionKind, 100);
+    EXPECT_EQ(channel->SignalName, "Signal");
+    EXPECT_EQ(channel->SignalInstanceId, macd->TimeID);
+}
+
+TEST_F(ChannelSourceTest, OnAnIndicatorPaneTheStoredFieldPicksAnOutputWhichOkBinds) {
+    auto channel = Channel(*indicatorPane);
+    channel->RegressionKind = 1;
+    OpenChannel(*indicatorPane, *channel, [](TChannelParams& d) {
+        EXPECT_EQ(Items(d.PriceComboBox), (QStringList{"CO::c1", "CO::o1"}));
+        EXPECT_EQ(d.PriceComboBox->currentIndex(), 1);
+        EXPECT_EQ(d.PriceComboBox->toolTip().toStdString(), "CO::o1");
+        Click(&d, "OKButton");
+    });
+    EXPECT_EQ(channel->RegressionKind, 100);
+    EXPECT_EQ(channel->SignalName, "o1");
+    EXPECT_EQ(channel->SignalInstanceId, instance->TimeID);
+
+    // A field past the outputs selects nothing, and OK keeps the channel's source.
+    channel->RegressionKind = 5;
+    channel->SignalName.clear();
+    OpenChannel(*indicatorPane, *channel, [](TChannelParams& d) {
+        EXPECT_EQ(d.PriceComboBox->currentIndex(), -1);
+        Click(&d, "OKButton");
+    });
+    EXPECT_EQ(channel->RegressionKind, 5);
 }

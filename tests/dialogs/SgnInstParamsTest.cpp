@@ -2,6 +2,8 @@
 // into the instance (and only the instance), what Cancel leaves, and the checks of its frames.
 #include "dialogs/DialogsFixture.h"
 
+#include "alerts/ui/LevelsFrame.h"
+
 #include "chart/CandleView.h"
 #include "chart/GrSignal.h"
 #include "chart/GraphicsScreen.h"
@@ -12,12 +14,10 @@
 #include "chartwin/PaneMouse.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/PaneSeriesPopups.h"
-#include "core/ui/AdvListBox.h"
 #include "core/ui/ColorButton.h"
 #include "dialogs/ChartObjectDialogs.h"
 #include "dialogs/ConstantsCheck.h"
 #include "dialogs/ConstantsFrame.h"
-#include "dialogs/LevelsFrame.h"
 #include "dialogs/OutputLinesFrame.h"
 #include "dialogs/SgnInstParams.h"
 #include "gridbase/GridFonts.h"
@@ -121,6 +121,7 @@ TEST_F(SgnInstParamsTest, OkGivesTheInstanceItsOwnLineLevelAndConstant) {
         d.OutLPFrame->WidthsComboBoxEx->setCurrentIndex(1);
         Shot(&d, "instance-lines");
         d.ParamsPgControl->setCurrentIndex(2);
+        EXPECT_EQ(d.ParamsPgControl->tabText(2), "Horizontal line");
         Click(&d, "NewButton");
         d.HorLinesFrame->valueEdit->setText("-20.5");
         Shot(&d, "instance-properties");
@@ -239,39 +240,33 @@ TEST(ConstantsCheck, TypedValuesAgainstKindAndBounds) {
     }
 }
 
-TEST_F(DialogsTest, TheLevelsFrameKeepsListAndLevelsInStep) {
-    THRlist levels;
-    THorLFrame frame(nullptr);
-    frame.SetLevels(&levels);
-    EXPECT_FALSE(frame.valueEdit->isEnabled()) << "nothing to edit";
-    for (const char* value : {"70", "50", "-20.5"}) {
-        frame.NewButtonClick();
-        frame.valueEdit->setText(value);
-    }
-    ASSERT_TRUE(frame.CommitCurrent());
-    ASSERT_EQ(levels.Count(), 3);
-    EXPECT_DOUBLE_EQ(levels.GetItem(0).Value, 70);
-    EXPECT_EQ(frame.ExpertsListBox->currentRow(), 2);
-    frame.MoveUpButtonClick();
-    EXPECT_DOUBLE_EQ(levels.GetItem(1).Value, -20.5);
-    EXPECT_EQ(frame.ExpertsListBox->item(1)->text(), "-20.5000");
-    frame.MoveUpButtonClick();
-    frame.MoveUpButtonClick(); // already first
-    EXPECT_DOUBLE_EQ(levels.GetItem(0).Value, -20.5);
-    frame.ExpertsListBox->setCurrentRow(2);
-    frame.DeleteButtonClick();
-    EXPECT_EQ(frame.ExpertsListBox->currentRow(), 1) << "the new last";
-    EXPECT_EQ(levels.Count(), 2);
-    frame.WidthsComboBoxEx->setCurrentIndex(1);
-    frame.WidthsComboBoxEx->activated(1);
-    EXPECT_FALSE(frame.PsComboBox->isEnabled()) << "only a thin line is dashed";
-    frame.valueEdit->setText("abc");
+TEST_F(DialogsTest, TheOutputLineFrameOffersStylesByWidthAndWantsAWidth) {
+    TsignalPointDescriptorList outputs;
+    TsignalPointDescriptor& out = outputs.AddOutput("");
+    out.VarName = "Line";
+    out.Width = 3;
+    out.Style = 4;
+    TOutLPFrame frame(nullptr);
+    frame.SetOutputs(&outputs);
+    const auto styles = [&] {
+        std::vector<int> found;
+        for (int i = 0; i < frame.PsComboBox->count(); ++i)
+            found.push_back(frame.PsComboBox->itemData(i).toInt());
+        return found;
+    };
+    EXPECT_EQ(styles(), (std::vector<int>{0, 4, 5})) << "a wide line is solid or invisible";
+    frame.WidthsComboBoxEx->setCurrentIndex(0);
+    frame.WidthsComboBoxEx->activated(0);
+    EXPECT_EQ(frame.WidthsComboBoxEx->currentText(), "Width1");
+    EXPECT_EQ(styles().size(), 6u);
+    EXPECT_EQ(frame.PsComboBox->currentIndex(), 0) << "solid";
+
+    frame.WidthsComboBoxEx->setCurrentIndex(-1);
+    frame.ColorBox->PickColor(QColor(0, 0x80, 0));
     AnswerNext(nullptr, [](QDialog* box) { box->accept(); });
     EXPECT_FALSE(frame.CommitCurrent());
-    EXPECT_EQ(answered, std::vector<std::string>{"Pleas enter valid float value"});
-    frame.ExpertsListBox->setCurrentRow(0);
-    frame.DeleteButtonClick();
-    frame.DeleteButtonClick();
-    EXPECT_EQ(levels.Count(), 0);
-    EXPECT_FALSE(frame.valueEdit->isEnabled());
+    EXPECT_EQ(answered, std::vector<std::string>{"Line width mast be in 0..10"});
+    EXPECT_EQ(out.Color, TColor(0x008000)) << "the colour is written before the width is checked";
+    EXPECT_EQ(out.Style, 0);
+    EXPECT_EQ(out.Width, 3);
 }

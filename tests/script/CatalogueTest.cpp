@@ -1,3 +1,4 @@
+#include "core/Dictionary.h"
 #include "script/BuiltinCatalogue.h"
 
 #include <gtest/gtest.h>
@@ -22,8 +23,8 @@ TEST(BuiltinCatalogue, HoldsEveryOverloadEntryConstantAndReservedWord) {
     EXPECT_EQ(BuiltinFunctions().Count(), 111);
     const TFuncCategories& catalogue = FunctionCatalogue();
     ASSERT_EQ(catalogue.Count(), 8);
-    const char* order[] = {"Math",    "Indicators",        "Analysis tools", "Data Arrays",
-                           "Logical", "User's Indicators", "DateTime",       "Trading Info"};
+    const char* order[] = {"Analysis tools", "Data Arrays", "DateTime",     "Indicators",
+                           "Logical",        "Math",        "Trading Info", "User's Indicators"};
     int entries = 0;
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(catalogue.GetCategory(i)->Name(), order[i]);
@@ -36,7 +37,55 @@ TEST(BuiltinCatalogue, HoldsEveryOverloadEntryConstantAndReservedWord) {
     EXPECT_TRUE(IsReservedWord("lowestsince"));
     EXPECT_TRUE(IsReservedWord("Trix"));
     EXPECT_FALSE(IsReservedWord("mov"));
-    EXPECT_THROW(FunctionCatalogue().AddCategory("MATH"), std::runtime_error);
+    try {
+        FunctionCatalogue().AddCategory("math");
+        ADD_FAILURE() << "a second \"Math\" was added";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Category with name \"math\" already exists");
+    }
+    EXPECT_EQ(catalogue.Count(), 8);
+    EXPECT_EQ(catalogue.GetCategory(8), nullptr);
+    EXPECT_EQ(catalogue.GetCategory(-1), nullptr);
+    EXPECT_EQ(catalogue.GetCategory("Nope"), nullptr);
+}
+
+TEST(BuiltinCatalogue, LooksEntriesUpByNameAcrossCategories) {
+    const TFuncCategories& catalogue = FunctionCatalogue();
+    const TFuncCategory* math = catalogue.GetCategory("MATH");
+    ASSERT_NE(math, nullptr);
+    EXPECT_EQ(math->GetFunction("ATAN")->Name, "atan");
+    EXPECT_EQ(math->GetFunction(math->Count()), nullptr);
+    EXPECT_EQ(math->GetFunction("mov"), nullptr); // in another category
+    // Through any category the whole catalogue is searched, in category order.
+    const TFuncItem* mov = FindCatalogueFunction(*math, "MOV");
+    ASSERT_NE(mov, nullptr);
+    EXPECT_EQ(mov, catalogue.GetCategory("Indicators")->GetFunction("mov"));
+    EXPECT_EQ(mov->ParamsText, "?");
+    EXPECT_EQ(FindCatalogueFunction(*math, "nosuchname"), nullptr);
+}
+
+TEST(FuncCategories, KeepsOverloadsAndLocalisesByTermOrNameIgnoringCase) {
+    TFuncCategories catalogue;
+    TFuncCategory& b = catalogue.AddCategory("beta");
+    catalogue.AddCategory("Alpha");
+    EXPECT_EQ(catalogue.GetCategory(0)->Name(), "Alpha");
+    b.AddFunction("zed", "zed( A )", "\"A\"", "one", 1);
+    b.AddFunction("Avg", "Avg( A, B )", "\"A\",\"B\"", "two", 2);
+    b.AddFunction("avg", "avg( A )", "\"A\"", "three", 1);
+    b.AddFunctionWithTerm("Termed", "Termed", 424242, "four", -1);
+    ASSERT_EQ(b.Count(), 4);
+    EXPECT_EQ(b.Item(0).LongName, "Avg( A, B )"); // equal names keep the order they came in
+    EXPECT_EQ(b.Item(1).LongName, "avg( A )");
+    EXPECT_EQ(b.Item(2).ParamsText, "?");
+    EXPECT_EQ(b.Item(3).ParamsText, "\"A\"");
+
+    Dictionary().AddTerm(424242, "Termed help", "by term");
+    Dictionary().AddTerm(5, "ZED", "by name");
+    catalogue.Localise();
+    Dictionary().Clear();
+    EXPECT_EQ(b.Item(2).Description, "by term");
+    EXPECT_EQ(b.Item(3).Description, "by name"); // the key compared ignoring case
+    EXPECT_EQ(b.Item(0).Description, "two");     // no text: the description stays
 }
 
 TEST(BuiltinCatalogue, SignaturesAndPasteTexts) {
@@ -76,9 +125,9 @@ TEST(BuiltinCatalogue, SignaturesAndPasteTexts) {
             high = &arrays->Item(i);
     ASSERT_NE(high, nullptr);
     EXPECT_EQ(high->PasteText(), "HIGH");
-    EXPECT_EQ(high->HelpText, "High price's data array");
-    EXPECT_EQ(Entry("Data Arrays", "PREV")->TermId, 120058);
-    EXPECT_EQ(Entry("Trading Info", "AccountStatus")->HelpText.substr(0, 29),
+    EXPECT_EQ(high->Description, "High price's data array");
+    EXPECT_EQ(Entry("Data Arrays", "PREV")->DescriptionTerm, 120058);
+    EXPECT_EQ(Entry("Trading Info", "AccountStatus")->Description.substr(0, 29),
               "Returm trading status of acco");
 }
 

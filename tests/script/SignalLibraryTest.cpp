@@ -231,8 +231,8 @@ TEST_F(Library, CatalogueEntriesCarryTheSignature) {
     ASSERT_EQ(users->Count(), 2);
     EXPECT_EQ(users->Item(0).LongName, "Bare()");
     EXPECT_EQ(users->Item(1).LongName, "MyInd(Period : NUMBER,Src : DATA ARRAY) => Line1,Line2");
-    EXPECT_EQ(users->Item(1).HelpText, "Two lines");
-    EXPECT_EQ(users->Item(1).PasteCount, 2);
+    EXPECT_EQ(users->Item(1).Description, "Two lines");
+    EXPECT_EQ(users->Item(1).ParamCount, 2);
     FreeSignalLibraries();
     EXPECT_EQ(users->Count(), 0);
 }

@@ -14,8 +14,10 @@
 #include "shell/NavigatorWindow.h"
 #include "shell/ShellFlags.h"
 #include "shell/TestWindows.h"
+#include "shell/TradingSystemsReset.h"
 #include "support/DemoServerFixture.h"
 #include "support/DialogTestKit.h"
+#include "support/ScopedSeam.h"
 #include "support/SoundLog.h"
 
 #include <QApplication>
@@ -44,6 +46,25 @@ TEST(Navigator, StartsCollapsedWithEveryLampNotLoggedIn) {
     EXPECT_TRUE(navigator.ActionByName("LoginAction")->isEnabled());
     for (const char* name : {"drawingTBToolbar", "chartTBToolbar", "IntervalToolbar", "ChartTypeToolbar"})
         EXPECT_TRUE(navigator.Toolbar(name)->isHidden()) << name;
+}
+
+// The previous session's trading systems go before the login form asks for the user.
+TEST(Navigator, ALoginClearsTheTradingSystemsFirst) {
+    struct TRecordingReset : ITradingSystemsReset {
+        int Clears = 0;
+        void ClearTradingSystems() override { ++Clears; }
+    } systems;
+    test::ScopedSeam<ITradingSystemsReset> bound(&systems);
+    CreateDesktopManager();
+    int clearsAtForm = -1;
+    TLeftToolWindow::Hooks hooks;
+    hooks.RunLoginForm = [&](bool) {
+        clearsAtForm = systems.Clears;
+        return LoginOutcome::Closed;
+    };
+    TLeftToolWindow navigator(hooks);
+    navigator.LoginActionExecute();
+    EXPECT_EQ(clearsAtForm, 1);
 }
 
 TEST(Navigator, CollapsingRemembersTheWidthOnlyOfAWideNavigator) {

@@ -2,12 +2,15 @@
 // Helpers for driving modal dialogs and looking at them under the offscreen platform.
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace korvane::test {
 
@@ -30,6 +33,27 @@ inline void Click(QDialog* d, const char* name) {
     auto* b = d->findChild<QPushButton*>(QString::fromLatin1(name));
     ASSERT_NE(b, nullptr) << name;
     b->click();
+}
+
+// The next modal window that opens over `over` gets `answer`; the texts of its labels are added
+// to `answered` first.
+inline void AnswerNextModal(QWidget* over, std::vector<std::string>& answered,
+                            std::function<void(QDialog*)> answer) {
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [&answered, timer, over, answer] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d || d == over)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        std::string text;
+        for (const QLabel* l : d->findChildren<QLabel*>())
+            text += l->text().toStdString();
+        answered.push_back(text);
+        answer(d);
+    });
+    timer->start();
 }
 
 // Saves a picture when KORVANE_SHOTS names a folder, for looking at by hand.

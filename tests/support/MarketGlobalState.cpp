@@ -46,6 +46,7 @@ const GlobalReset MarketPart([] {
     SetLowestInstrumentId(std::numeric_limits<int32_t>::max());
     SetHistoryTimeOffset(0);
     ResetIntervalFlags(0);
+    IntervalsList() = TintervalsList(); // each chart remembers its highest interval here
 });
 
 } // namespace

@@ -3,12 +3,16 @@
 #include "TradingFixture.h"
 #include "core/ChartUpdateFlags.h"
 #include "core/KOInternalMessageHolder.h"
+#include "core/MainThread.h"
 #include "market/CurrencyReferenceRatesContainer.h"
 #include "market/DealingRatesContainer.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <climits>
 #include <map>
+#include <memory>
 #include <string_view>
 
 using namespace korvane;
@@ -157,6 +161,35 @@ TEST_F(TradingTest, ClosedTradeMovesToTheClosedListAndUnknownOnesOnlySound) {
     EXPECT_TRUE(activity->lines.empty());
     EXPECT_EQ(sounds->Played(),
               (std::vector<std::string>{"positioncreated", "positionremoved", "positionremoved"}));
+}
+
+// A batch of hundreds of trade messages sounds once a name, after its last message, also when it
+// is applied in slices.
+TEST_F(TradingTest, ABatchPlaysEachEventSoundOnceAfterItsMessages) {
+    std::string children;
+    for (int t = 0; t < 300; ++t)
+        children += "<trade act=\"U\" trade_id=\"B" + std::to_string(t) +
+                    "\" acct_id=\"1001\" ccy1=\"EUR\" ccy2=\"USD\" amount=\"100000\" sb=\"B\" "
+                    "open_rate=\"1.2\" open_time=\"1772618400250\" comm=\"0\" interest=\"0\"/>";
+    children += "<trade act=\"D\" trade_id=\"nothing\"/><trade act=\"D\" trade_id=\"none\"/>";
+    Batch(children);
+    EXPECT_EQ(OpenPositionContainer().Count(), 300);
+    EXPECT_EQ(sounds->Played(), (std::vector<std::string>{"positioncreated", "positionremoved"}));
+
+    OpenPositionContainer().Clear();
+    sounds->played.clear();
+    ServerMsgContainer().SetSliceLimits(50, std::chrono::milliseconds(1000));
+    auto result = std::make_shared<TKOCommandResult>();
+    const std::string xml = "<messages last=\"6\" last_brcast=\"2\">" + children + "</messages>";
+    result->XmlParsed = static_cast<bool>(result->Document.load_string(xml.c_str()));
+    ServerMsgContainer().ProcessCommandResult(result);
+    EXPECT_EQ(ServerMsgContainer().PendingBatches(), 1);
+    EXPECT_TRUE(sounds->Played().empty()) << "not before the batch's last message";
+    while (ServerMsgContainer().PendingBatches() > 0)
+        DrainMainThreadQueue();
+    ServerMsgContainer().SetSliceLimits(INT32_MAX, TServerMsgContainer::DefaultSliceTime);
+    EXPECT_EQ(OpenPositionContainer().Count(), 300);
+    EXPECT_EQ(sounds->Played(), (std::vector<std::string>{"positioncreated", "positionremoved"}));
 }
 
 TEST_F(TradingTest, OrderOfAnUnknownPairIsDroppedAndFlagsNoWindow) {

@@ -136,6 +136,11 @@ void TQtCanvas::SetBrush(const TBrush& brush) {
 }
 
 void TQtCanvas::SetFont(const TFontDesc& font) {
+    // Thousands of trade labels set the same font one after another.
+    if (fontApplied_ && font == font_)
+        return;
+    fontApplied_ = true;
+    extents_.clear();
     font_ = font;
     symbols_ = IsSymbolFont(font);
     painter_.setFont(ToCanvasFont(font));
@@ -290,8 +295,13 @@ TRect TQtCanvas::ClipRect() const {
 }
 
 TSize TQtCanvas::TextExtent(const std::string& text) {
+    if (const auto known = extents_.find(text); known != extents_.end())
+        return known->second;
     const QFontMetrics metrics(painter_.font());
-    return {metrics.horizontalAdvance(Shown(text)), metrics.height()};
+    const TSize size{metrics.horizontalAdvance(Shown(text)), metrics.height()};
+    if (fontApplied_)
+        extents_.emplace(text, size);
+    return size;
 }
 
 } // namespace korvane

@@ -4,6 +4,8 @@
 #include <QPainter>
 
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 namespace korvane {
 
@@ -52,6 +54,9 @@ private:
     TBrush brush_;
     bool penApplied_ = false, brushApplied_ = false;
     TFontDesc font_;
+    bool fontApplied_ = false;
+    // The sizes of texts measured in the current font: labels of many lines repeat their texts.
+    std::unordered_map<std::string, TSize> extents_;
     bool symbols_ = false;
     QPoint position_;
     std::unique_ptr<TSurface> surface_;

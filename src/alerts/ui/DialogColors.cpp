@@ -1,4 +1,4 @@
-#include "dialogs/DialogColors.h"
+#include "alerts/ui/DialogColors.h"
 
 namespace korvane {
 

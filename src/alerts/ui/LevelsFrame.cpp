@@ -1,12 +1,12 @@
-#include "dialogs/LevelsFrame.h"
+#include "alerts/ui/LevelsFrame.h"
 
+#include "alerts/ui/LineLookControls.h"
 #include "core/NumberText.h"
 #include "core/ui/AdvListBox.h"
 #include "core/ui/ColorButton.h"
 #include "core/ui/DialogFont.h"
 #include "core/ui/LayoutDialog.h"
 #include "core/ui/QtText.h"
-#include "dialogs/LineLookControls.h"
 #include "gridbase/GridFonts.h"
 #include "script/SignalOutputs.h"
 #include "settings/ui/OptionCombos.h"
@@ -57,8 +57,10 @@ THorLFrame::THorLFrame(QWidget* owner) : QWidget(owner) {
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(15);
     grid->setVerticalSpacing(5);
-    const std::pair<QLabel*, QWidget*> rows[] = {
-        {valueLabel_, valueEdit}, {colorLabel_, ColorBox}, {widthLabel_, WidthsComboBoxEx}, {styleLabel_, PsComboBox}};
+    const std::pair<QLabel*, QWidget*> rows[] = {{valueLabel_, valueEdit},
+                                                 {colorLabel_, ColorBox},
+                                                 {widthLabel_, WidthsComboBoxEx},
+                                                 {styleLabel_, PsComboBox}};
     for (int r = 0; r < 4; ++r) {
         grid->addWidget(rows[r].first, r, 0);
         grid->addWidget(rows[r].second, r, 1);
@@ -77,7 +79,9 @@ THorLFrame::THorLFrame(QWidget* owner) : QWidget(owner) {
     row->addStretch(1);
     row->addLayout(buttons);
 
-    ExpertsListBox->onBeforeSellChanged = [this](TAdvListBox*, bool& canChange) { canChange = CommitCurrent(); };
+    ExpertsListBox->onBeforeSellChanged = [this](TAdvListBox*, bool& canChange) {
+        canChange = CommitCurrent();
+    };
     connect(ExpertsListBox, &QListWidget::currentRowChanged, this, [this](int row) { ShowLevel(row); });
     connect(WidthsComboBoxEx, &QComboBox::activated, this, [this] { UpdatePenStyleState(); });
     connect(valueEdit, &QLineEdit::editingFinished, this, [this] { CommitValue(); });
@@ -117,7 +121,8 @@ void THorLFrame::ShowLevel(int index) {
     valueEdit->setText(ToQ(HorizontalLevelCaption(level)));
     ColorBox->SetColor(ToQColor(level.Color));
     SelectWidth(*WidthsComboBoxEx, level.PenWidth);
-    PsComboBox->setCurrentIndex(level.PenStyle >= 0 && level.PenStyle < PsComboBox->count() ? level.PenStyle : -1);
+    PsComboBox->setCurrentIndex(level.PenStyle >= 0 && level.PenStyle < PsComboBox->count() ? level.PenStyle
+                                                                                            : -1);
     UpdatePenStyleState();
 }
 

@@ -1,9 +1,9 @@
-#include "dialogs/LineLookControls.h"
+#include "alerts/ui/LineLookControls.h"
 
+#include "alerts/ui/DialogColors.h"
 #include "chart/ChartObject.h"
 #include "core/ui/ColorButton.h"
 #include "core/ui/ImageListContainer.h"
-#include "dialogs/DialogColors.h"
 #include "gridbase/GridFonts.h"
 
 #include <QComboBox>

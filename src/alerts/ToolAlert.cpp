@@ -1,0 +1,84 @@
+#include "alerts/ToolAlert.h"
+
+#include "chart/DrawToolAlerts.h"
+#include "market/InstrumentContainer.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace korvane {
+
+void TListedToolAlert::AssignTool(const TToolAlert& tool) {
+    Id = tool.Id;
+    SetInstrument(tool.InstrumentId);
+    Interval = tool.Interval;
+    SetSide(tool.Side);
+    Mode = tool.Mode;
+    const size_t count = size_t(std::max(tool.Count, 0));
+    Prices.assign(count, 0.0);
+    Enabled.assign(count, 0);
+    Fired.resize(count, 0);
+    for (size_t i = 0; i < count && i < tool.Prices.size() && i < tool.Enabled.size(); ++i) {
+        Prices[i] = tool.Prices[i];
+        Enabled[i] = tool.Enabled[i];
+    }
+}
+
+void TListedToolAlert::SetInstrument(int32_t instrumentId) {
+    InstrumentId = instrumentId;
+    if (const TInstrumentModel* instrument = InstrumentContainer().FindById(instrumentId)) {
+        Digits = instrument->Digits();
+        InstrumentName = instrument->Name();
+    }
+}
+
+void TListedToolAlert::SetSide(const std::string& side) {
+    if (side == "B" || side == "S")
+        Side = side;
+}
+
+bool TListedToolAlert::Check(bool barClosed, double tick, double close, double previousClose) {
+    double from = 0, to = 0;
+    bool crossing = false;
+    if (Mode == 1 && LastRate != 0 && LastRate != tick) {
+        from = LastRate;
+        to = tick;
+        crossing = true;
+    } else if (Mode == 2 && barClosed) {
+        from = previousClose;
+        to = close;
+        crossing = true;
+    }
+    LastRate = tick;
+    if (!crossing)
+        return false;
+    const double low = std::min(from, to), high = std::max(from, to);
+    bool any = false;
+    const size_t count = Prices.size();
+    if (Fired.size() != count || Enabled.size() != count) {
+        Fired.resize(count, 0);
+        Enabled.resize(count, 0);
+    }
+    for (size_t i = 0; i < count; ++i) {
+        const double price = Prices[i];
+        const bool fired = Enabled[i] && low <= price && price <= high && price != from;
+        Fired[i] = fired;
+        any = any || fired;
+    }
+    return any;
+}
+
+std::string TListedToolAlert::FiredPrices() const {
+    std::string list;
+    for (size_t i = 0; i < Prices.size() && i < Fired.size(); ++i) {
+        if (!Fired[i])
+            continue;
+        char text[400];
+        const auto written =
+            std::to_chars(text, text + sizeof text, Prices[i], std::chars_format::fixed, std::clamp(Digits, 0, 15));
+        list += (list.empty() ? "" : ", ") + std::string(text, written.ptr);
+    }
+    return list;
+}
+
+} // namespace korvane

@@ -1,0 +1,20 @@
+#pragma once
+#include "alerts/TradingAction.h"
+#include "alerts/TradingInstance.h"
+
+#include <cstdint>
+
+namespace korvane {
+
+// The one way a trading system's market order leaves: on the instance's account, for its amount in
+// lots times the instrument's lot size and the account's lot ratio, on the side, hedge and trader
+// range of the action, at the current dealing rate. Answers the request number; 0 when nothing was
+// sent (no connection, no reference record, quote or account), and then one Activity Log line of
+// kind 9 says so: the order is neither queued nor sent again. Main thread.
+int32_t SendTradingSystemOrder(const ITradingInstance& instance, const TtradingAction& action);
+
+// The order's amount in currency units: lots x lot size x account ratio, rounded as the amount
+// texts are ("0.0####").
+double TradingSystemOrderAmount(double lots, int32_t lotSize, double accountRatio);
+
+} // namespace korvane

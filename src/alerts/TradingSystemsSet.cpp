@@ -1,0 +1,201 @@
+#include "alerts/TradingSystemsSet.h"
+
+#include "alerts/TradingSystemHolder.h"
+#include "alerts/TradingSystemOrders.h"
+#include "core/ActivityLogSink.h"
+#include "core/DateTime.h"
+#include "core/ServerClock.h"
+#include "core/VarParser.h"
+#include "core/WavPlayer.h"
+#include "market/CandleIntervals.h"
+#include "market/InstrumentContainer.h"
+#include "server/InformationNotices.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace korvane {
+
+namespace {
+
+constexpr MessageKind MessageKindTradingSystemAlert = 10;
+constexpr uint8_t TradingSystemAlertAction = 14;
+constexpr TDateTime OneHour = 1.0 / 24.0;
+constexpr MessageKind MessageKindTradingSystemStart = 1;
+constexpr const char* StartMessage =
+    "Trading system %systemname% running for %instrument% %interval% %bs% is started.";
+constexpr const char* NotStartedMessage =
+    "Trading system %systemname% running for %instrument% %interval% %bs% "
+    "is not started: another trading system trades this instrument and account.";
+
+} // namespace
+
+ITradingInstance& TTradingSystemsSet::AddInstance(std::unique_ptr<ITradingInstance> instance) {
+    auto record = std::make_unique<TSHrecord>();
+    record->InstrumentId = instance->InstrumentId();
+    record->IntervalCode = instance->IntervalCode();
+    record->Side = instance->Side();
+    record->Holder = std::move(instance);
+    std::lock_guard g(lock_);
+    byInstance_[record->Holder->InstanceId()] = record.get();
+    records_.push_back(std::move(record));
+    return *records_.back()->Holder;
+}
+
+void TTradingSystemsSet::RemoveInstance(const ITradingInstance& instance) {
+    std::lock_guard g(lock_);
+    byInstance_.erase(instance.InstanceId());
+    std::erase_if(records_, [&](const auto& r) { return r->Holder.get() == &instance; });
+}
+
+ITradingInstance* TTradingSystemsSet::FindByInstanceId(const std::string& instanceId) const {
+    TSHrecord* record = FindRecord(instanceId);
+    return record ? record->Holder.get() : nullptr;
+}
+
+int TTradingSystemsSet::Count() const {
+    std::lock_guard g(lock_);
+    return static_cast<int>(records_.size());
+}
+
+void TTradingSystemsSet::Clear() {
+    std::lock_guard g(lock_);
+    for (const auto& r : records_)
+        if (r->Holder->IsTrading())
+            r->Holder->StopTrading();
+    byInstance_.clear();
+    records_.clear();
+}
+
+bool TTradingSystemsSet::IsInstrumentAccountTrading(int32_t instrumentId, int64_t accountId) const {
+    std::lock_guard g(lock_);
+    return std::any_of(records_.begin(), records_.end(), [&](const auto& r) {
+        return r->InstrumentId == instrumentId && r->Holder->EditedAccountId() == accountId &&
+               r->Holder->IsTrading();
+    });
+}
+
+void TTradingSystemsSet::StartSystem(TtradingSystemHolder& holder) {
+    holder.TradingOutputs().SyncAccounts();
+    holder.ResetOutputs(false);
+    holder.Start();
+    if (TSHDataSource* source = holder.DataSource())
+        source->RequestRecalc();
+    if (!holder.RestoredTradingState)
+        return;
+    TVarParser parser;
+    const TInstrumentModel* instrument = InstrumentContainer().FindById(holder.InstrumentId());
+    parser.AddVar("instrument", instrument ? instrument->Name() : std::string());
+    parser.AddVar("interval", IntervalDisplayNameByIndex(IntervalIndexOfCode(holder.IntervalCode())));
+    parser.AddVar("bs", holder.Side());
+    parser.AddVar("systemname", holder.DefinitionCopy() ? holder.DefinitionCopy()->SigName : holder.SigName);
+    if (IsInstrumentAccountTrading(holder.InstrumentId(), holder.EditedAccountId())) {
+        // One instrument and account trade under one system at a time.
+        AddActivityLogEntry(MessageKindTradingSystemStart, NoActionIndex,
+                            {parser.Substitute(NotStartedMessage)}, ServerNow());
+        return;
+    }
+    holder.SetTrading(true, false);
+    const std::string text = parser.Substitute(StartMessage);
+    AddActivityLogEntry(MessageKindTradingSystemStart, NoActionIndex, {text}, ServerNow());
+    AddInformationNotice(text);
+}
+
+int TTradingSystemsSet::TradingCount() const {
+    std::lock_guard g(lock_);
+    return static_cast<int>(std::count_if(records_.begin(), records_.end(),
+                                          [](const auto& r) { return r->Holder->IsTrading(); }));
+}
+
+TSHrecord* TTradingSystemsSet::FindRecord(const std::string& instanceId) const {
+    std::lock_guard g(lock_);
+    const auto found = byInstance_.find(instanceId);
+    return found == byInstance_.end() ? nullptr : found->second;
+}
+
+void TTradingSystemsSet::ProcessEvents(const std::vector<TalertEventInfo>& batch) {
+    std::lock_guard g(lock_);
+    // Instance id + "*" + VarName of every output traded in this batch.
+    std::unordered_set<std::string> traded;
+    for (const TalertEventInfo& event : batch)
+        ProcessEvent(event, traded);
+}
+
+void TTradingSystemsSet::ProcessEvent(const TalertEventInfo& event, std::unordered_set<std::string>& traded) {
+    if (event.Value.Empty)
+        return;
+    // ProcessEvents holds the lock.
+    const auto found = byInstance_.find(event.InstanceId);
+    if (found == byInstance_.end())
+        return;
+    TSHrecord* record = found->second;
+    ITradingInstance& instance = *record->Holder;
+    const bool onTicks = instance.IntervalCode() == 0;
+    const bool closedOrSweep = event.ClosedBar || event.LastValueSweep;
+    if (closedOrSweep && onTicks)
+        return;
+    auto* output = static_cast<TTradingSystemPointDescriptor*>(
+        instance.TradingOutputs().FindByVarName(event.OutputName));
+    if (!output)
+        return;
+    if (closedOrSweep) {
+        if (event.BarNumber <= output->LargestBarNumber)
+            return; // handled already
+        output->LargestBarNumber = event.BarNumber;
+    }
+    int realTimeKind = instance.GetRealTimeEventKind();
+    int confirmations = output->Action.eventCount;
+    if (onTicks) {
+        realTimeKind = 0;
+        confirmations = 1;
+    }
+    if (!closedOrSweep && event.BarIndex > output->LastBarIndex)
+        // A new bar; within the candle of the previous event a per-tick system keeps its trade count.
+        output->ResetCounters(!(event.SameCandle && realTimeKind == 0));
+
+    const bool signal = event.Value.Number != 0;
+    const bool mayTrade = signal && instance.IsTrading() && output->tradingEnabled;
+    if (mayTrade && !closedOrSweep)
+        ++output->ConsecutiveCount;
+    else if (!mayTrade)
+        output->ConsecutiveCount = 0;
+
+    if (signal && output->alertEnabled)
+        Alert(*record, *output);
+
+    if (mayTrade &&
+        (closedOrSweep || (output->ConsecutiveCount >= confirmations && realTimeKind == 0 &&
+                           output->EventSequenceCount == 0)) &&
+        traded.insert(event.InstanceId + "*" + output->VarName).second) {
+        output->Action.CopyTo(sharedAction_);
+        instance.IncrementEventCount(output->VarName, 1);
+        ++output->EventSequenceCount;
+        if (instance.LastEventBarTime() == event.BarTime)
+            instance.SetLastEventBarTime(event.BarTime + OneHour);
+        if (OrderSender)
+            OrderSender(instance, sharedAction_);
+        else
+            SendTradingSystemOrder(instance, sharedAction_);
+    }
+    if (output->ConsecutiveCount >= confirmations)
+        output->ConsecutiveCount = 0;
+    if (!closedOrSweep)
+        output->LastBarIndex = event.BarIndex;
+}
+
+void TTradingSystemsSet::Alert(const TSHrecord& record, const TTradingSystemPointDescriptor& output) {
+    const std::string sound = output.SoundFilePath();
+    std::error_code ec;
+    if (!sound.empty() && std::filesystem::is_regular_file(sound, ec))
+        WavPlayer().PlayFile(sound);
+    const std::string sideWord = record.Side == "B" ? "ASK" : "BID";
+    const TInstrumentModel* instrument = InstrumentContainer().FindById(record.InstrumentId);
+    const Tinterval* interval = IntervalsList().FindByCode(record.IntervalCode);
+    // The separate alerts window is not built yet: its alerts go to the Activity Log meanwhile.
+    AddActivityLogEntry(MessageKindTradingSystemAlert, TradingSystemAlertAction,
+                        {(instrument ? instrument->Name() : std::string()) + " " +
+                         (interval ? interval->name : "") + " " + sideWord + " " + output.AlertMessage},
+                        ServerNow());
+}
+
+} // namespace korvane

@@ -1,0 +1,278 @@
+#include "alerts/TradingSystemHolder.h"
+#include "alerts/TradingSystem.h"
+#include "alerts/TradingSystemsSet.h"
+#include "core/ActivityLogSink.h"
+#include "core/GlobalVar.h"
+#include "market/AccountContainer.h"
+#include "market/CandleIntervals.h"
+#include "market/InstrumentContainer.h"
+#include "script/BuiltinCatalogue.h"
+#include "script/DataContainers.h"
+#include "script/SignalList.h"
+#include "support/RecordedNotices.h"
+#include "support/ScopedSeam.h"
+#include "support/TestHome.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace korvane;
+
+namespace {
+
+const std::string HolderSystemId = "{0B1C2D3E-0000-4000-8000-00000000000A}{I0000000000000009}";
+const std::string FailingSystemId = "{0B1C2D3E-0000-4000-8000-00000000000A}{I0000000000000010}";
+
+// A trading system "S1" with the outputs "Buy" and "Sell", and the accounts 1001234 and 1001235.
+class TradingSystemHolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterBuiltinFunctions();
+        WriteDefinition(HolderSystemId, "S1", "Buy := C; Sell := O;");
+        WriteDefinition(FailingSystemId, "S2", "Buy := error(C > 0, 'boom'); Sell := O;");
+        InitSignalLibraries();
+        pugi::xml_document accounts;
+        ASSERT_TRUE(accounts.load_string(
+            R"(<accounts><account acct_id="1001234" acct_n="D1234" balance="1000" owner_name="O" owner_id="1" trader_name="t" used_mrgn="0" base_currency="USD" status="0" type="0"/>)"
+            R"(<account acct_id="1001235" acct_n="D1235" balance="1000" owner_name="O" owner_id="1" trader_name="t" used_mrgn="0" base_currency="USD" status="0" type="0"/></accounts>)"));
+        AccountContainer().OpenFromXML(accounts.first_child());
+    }
+    static void WriteDefinition(const std::string& id, const std::string& name, const std::string& script) {
+        const std::string folder = TradingSystemFolder();
+        std::filesystem::create_directories(folder);
+        std::string outputs;
+        for (const char* output : {"Buy", "Sell"})
+            outputs +=
+                std::string(R"(<OUTpoint VarName=")") + output +
+                R"(" Description="" Graphic="" Size="0" Color="0" LabelName="" SymbolPosition="0" LabelPosition="0"><Name><TXT>)" +
+                output + " line</TXT></Name></OUTpoint>";
+        test::WriteFile(
+            folder + name + ".radid",
+            "<?xml version=\"1.0\"?><KOTradingSystem ID=\"" + id +
+                "\" SaveVersion=\"20030206\"><Indicator ID=\"" + id + "\" ShortName=\"" + name +
+                "\" TickCompatible=\"True\" SignalValueType=\"254\" Standard=\"0\"><SigName><TXT>" + name +
+                "</TXT></SigName><ScriptText><TXT>" + script + "</TXT></ScriptText><OUTpointList>" + outputs +
+                "</OUTpointList></Indicator></KOTradingSystem>");
+    }
+    // EUR/USD as instrument 5, and the intervals.
+    static void LoadMarket() {
+        pugi::xml_document pairs;
+        ASSERT_TRUE(pairs.load_string(
+            R"(<pairs><pair instrument_id="5" sort_order="1" ccy1="EUR" ccy2="USD" point_size="0.0001" buy_rate="1.2002" )"
+            R"(sell_rate="1.2000" lot_size="100000" ccy_contract="EUR" left_intr="0" right_intr="0"/></pairs>)"));
+        InstrumentContainer().OpenFromXML(pairs.first_child());
+        CreateIntervalsList();
+    }
+    void TearDown() override { FreeSignalLibraries(); }
+
+    std::unique_ptr<TtradingSystemHolder> NewHolder(const std::string& definitionId = HolderSystemId) {
+        auto holder = std::make_unique<TtradingSystemHolder>(&source, 5, 60, "B");
+        holder->SetSignal(*TradingSystemLibrary()->FindByID(definitionId));
+        return holder;
+    }
+    // Restores an instance from the children of a saved element.
+    std::unique_ptr<TtradingSystemHolder> Restored(const std::string& attributes,
+                                                   const std::string& children) {
+        auto holder = NewHolder();
+        pugi::xml_document doc;
+        EXPECT_TRUE(doc.load_string(("<TradingSystemHolder SignalID=\"" + HolderSystemId + "\" " +
+                                     attributes + ">" + children + "</TradingSystemHolder>")
+                                        .c_str()));
+        EXPECT_TRUE(holder->LoadFromXML(doc.first_child()));
+        return holder;
+    }
+
+    TTradingSystemDefinitions definitions;
+    test::ScopedSeam<ITradingSystemDefinitions> seam{&definitions};
+    TSHDataSource source;
+};
+
+const char* const SavedOutputs =
+    R"(<OUTpointList><OUTpoint VarName="sell" Description="" Graphic="" Size="0" Color="0" LabelName="" SymbolPosition="0" LabelPosition="0")"
+    R"( alertEnabled="1" tradingEnabled="1" GraphicEnabled="1" AlertMessage="Short"><TradingAction amount="2" BS="S"/><Name><TXT>renamed</TXT></Name></OUTpoint></OUTpointList>)";
+
+} // namespace
+
+TEST(LastBarTime, PiecesOfTheSavedStamp) {
+    struct Case {
+        const char* Text;
+        TDateTime Time;
+    };
+    for (const Case& c :
+         {Case{"20070906153012123", EncodeDateTime(2007, 9, 6, 15, 30, 12, 123)}, Case{"2007", 0},
+          Case{"2007ab06153012123", 0}, Case{"20070231000000000", 0}, Case{"2007090615301212", 0},
+          Case{"20070906x5301212 ", EncodeDateTime(2007, 9, 6, 0, 30, 12, 0)}})
+        EXPECT_EQ(ParseLastBarTime(c.Text), c.Time) << c.Text;
+}
+
+TEST_F(TradingSystemHolderTest, RestoresItsSavedStateOverTheDefinitionsOutputs) {
+    auto holder = Restored(
+        R"(sInstanceUniqueID="20260101120000001" TradingEnabled="true" LastBarDateTime="20070906153012123")",
+        std::string(R"(<tradingInfo acctID="1001235" acctN="D1235" amount="0,3" SavedAcctN="D1235"/>)") +
+            SavedOutputs +
+            R"(<EventInfoList><EventInfo VarName="Buy" TradingCount="4"/><Other/></EventInfoList>)");
+    EXPECT_EQ(holder->InstanceId(), "20260101120000001");
+    EXPECT_TRUE(holder->RestoredTradingState);
+    EXPECT_FALSE(holder->IsTrading()); // the set starts it
+    EXPECT_EQ(holder->LastEventBarTime(), EncodeDateTime(2007, 9, 6, 15, 30, 12, 123));
+    EXPECT_EQ(holder->EditedTradingInfo.AccountId, 1001235);
+    EXPECT_EQ(holder->EditedTradingInfo.Amount, 0.3);
+    EXPECT_EQ(holder->GetEventCount("Buy"), 4);
+    // Matched ignoring case: the saved output's settings, the definition's place and display name.
+    const TTradingSystemPointDescriptor& sell = holder->TradingOutputs().Output(1);
+    EXPECT_EQ(sell.VarName, "sell");
+    EXPECT_EQ(sell.DisplayName, "Sell line");
+    EXPECT_TRUE(sell.alertEnabled);
+    EXPECT_TRUE(sell.tradingEnabled);
+    EXPECT_FALSE(sell.GraphicEnabled);
+    EXPECT_EQ(sell.Action.BS, "S");
+    EXPECT_EQ(sell.AlertMessage, "Short");
+    EXPECT_FALSE(holder->TradingOutputs().Output(0).alertEnabled);
+
+    holder->UpdateTradingStateKey();
+    EXPECT_EQ(holder->GetStateKey(), "5/1001235");
+    EXPECT_EQ(holder->ActiveAccountId(), 1001235);
+    EXPECT_EQ(holder->TradingAmount(), 0.3);
+}
+
+TEST_F(TradingSystemHolderTest, WithoutTradingInfoItTradesOneLotOnTheFirstAccount) {
+    auto holder = Restored("", "");
+    EXPECT_EQ(holder->EditedTradingInfo.Amount, 1.0);
+    EXPECT_EQ(holder->EditedTradingInfo.AccountId, 1001234);
+    EXPECT_FALSE(holder->RestoredTradingState);
+    EXPECT_FALSE(holder->InstanceId().empty());
+}
+
+TEST_F(TradingSystemHolderTest, ABadAmountReadsTheRestAndComesBackStopped) {
+    auto holder = Restored(R"(TradingEnabled="1")",
+                           std::string(R"(<tradingInfo acctID="x" amount="lots"/>)") + SavedOutputs);
+    EXPECT_EQ(holder->EditedTradingInfo.Amount, 1.0);
+    EXPECT_EQ(holder->EditedTradingInfo.AccountId, -1);
+    EXPECT_TRUE(holder->TradingOutputs().Output(1).tradingEnabled);
+    EXPECT_FALSE(holder->RestoredTradingState);
+}
+
+TEST_F(TradingSystemHolderTest, AnUnknownDefinitionIsNotRead) {
+    auto holder = NewHolder();
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(R"(<TradingSystemHolder SignalID="{none}" sInstanceUniqueID="X"/>)"));
+    EXPECT_FALSE(holder->LoadFromXML(doc.first_child()));
+    EXPECT_NE(holder->InstanceId(), "X");
+}
+
+TEST_F(TradingSystemHolderTest, SavesTheTradingPartsOnlyWhileTrading) {
+    auto holder = NewHolder();
+    holder->InstanceUniqueID = "20260101120000002";
+    holder->EditedTradingInfo.AccountId = 1001234;
+    holder->EditedTradingInfo.Amount = 0.5;
+    holder->UpdateTradingStateKey();
+    holder->EnsureEventCounters();
+    holder->IncrementEventCount("Buy", 2);
+    holder->IncrementEventCount("None", 1); // no such counter
+    EXPECT_EQ(holder->GetEventCount("None"), 0);
+
+    pugi::xml_document stopped;
+    holder->SaveToXML(stopped);
+    pugi::xml_node e = stopped.child("TradingSystemHolder");
+    EXPECT_STREQ(e.attribute("TradingEnabled").value(), "False");
+    EXPECT_FALSE(e.attribute("LastBarDateTime"));
+    EXPECT_FALSE(e.child("EventInfoList"));
+    EXPECT_STREQ(e.attribute("FinstrumentID").value(), "5");
+    EXPECT_STREQ(e.attribute("Finterval").value(), "60");
+    EXPECT_STREQ(e.attribute("FBS").value(), "B");
+    EXPECT_STREQ(e.child("tradingInfo").attribute("SavedAcctN").value(), "D1234");
+    EXPECT_STREQ(e.child("tradingInfo").attribute("amount").value(), "0.5");
+
+    holder->SetTrading(true, false);
+    EXPECT_TRUE(holder->IsTrading());
+    EXPECT_EQ(holder->GetEventCount("Buy"), 2); // kept without a full reset
+    holder->SetLastEventBarTime(EncodeDateTime(2026, 3, 4, 10, 0, 0, 5));
+    pugi::xml_document trading;
+    holder->SaveToXML(trading);
+    e = trading.child("TradingSystemHolder");
+    EXPECT_STREQ(e.attribute("TradingEnabled").value(), "True");
+    EXPECT_STREQ(e.attribute("LastBarDateTime").value(), "20260304100000005");
+    EXPECT_STREQ(e.child("EventInfoList").first_child().attribute("TradingCount").value(), "2");
+
+    auto again = NewHolder();
+    ASSERT_TRUE(again->LoadFromXML(e));
+    EXPECT_TRUE(again->RestoredTradingState);
+    EXPECT_EQ(again->GetEventCount("Buy"), 2);
+    EXPECT_EQ(again->EditedTradingInfo.Amount, 0.5);
+
+    holder->SetTrading(true, true);
+    EXPECT_EQ(holder->GetEventCount("Buy"), 0);
+    holder->StopTrading();
+    EXPECT_FALSE(holder->IsTrading());
+}
+
+TEST_F(TradingSystemHolderTest, StartingARestoredTradingInstanceTradesAgainOncePerInstrumentAndAccount) {
+    struct TLines : IActivityLogSink {
+        std::vector<std::pair<MessageKind, std::string>> Lines;
+        void AddMessage(MessageKind kind, uint8_t, const std::vector<std::string>& texts,
+                        TDateTime) override {
+            Lines.emplace_back(kind, texts.at(0));
+        }
+    };
+    auto lines = std::make_shared<TLines>();
+    SetActivityLogSink(lines);
+    std::vector<std::string> notices;
+    test::RecordedNotices recorded(notices);
+    LoadMarket();
+
+    TTradingSystemsSet set;
+    const std::string savedTrading = R"(<tradingInfo acctID="1001234" acctN="D1234" amount="0.3"/>)";
+    for (const char* id : {"20260101120000011", "20260101120000012"}) {
+        auto holder =
+            Restored("sInstanceUniqueID=\"" + std::string(id) + "\" TradingEnabled=\"true\"", savedTrading);
+        holder->UpdateTradingStateKey();
+        TtradingSystemHolder& added = *holder;
+        set.AddInstance(std::move(holder));
+        set.StartSystem(added);
+    }
+    SetActivityLogSink(nullptr);
+    EXPECT_EQ(set.TradingCount(), 1); // the second trades the same instrument and account
+    EXPECT_TRUE(set.FindByInstanceId("20260101120000011")->IsTrading());
+    const std::string started = "Trading system S1 running for EUR/USD 1 hour B is started.";
+    ASSERT_EQ(lines->Lines.size(), 2u);
+    EXPECT_EQ(lines->Lines[0], (std::pair<MessageKind, std::string>{1, started}));
+    EXPECT_EQ(lines->Lines[1].second,
+              "Trading system S1 running for EUR/USD 1 hour B is not started: another "
+              "trading system trades this instrument and account.");
+    EXPECT_EQ(notices, std::vector<std::string>{started});
+    // Its outputs list the accounts there are.
+    EXPECT_EQ(set.FindByInstanceId("20260101120000011")->TradingOutputs().Output(0).Action.AccountCount(), 2);
+
+    set.Clear();
+    EXPECT_EQ(set.TradingCount(), 0);
+}
+
+TEST_F(TradingSystemHolderTest, AScriptAssertionStopsTheInstanceAndItsTrading) {
+    LoadMarket();
+    std::vector<std::string> notices;
+    test::RecordedNotices recorded(notices);
+    std::vector<std::unique_ptr<Tcandle>> bars;
+    for (double close : {0.0, 1.0}) {
+        auto c = std::make_unique<Tcandle>(46000.0 + static_cast<double>(bars.size()) / 24);
+        c->Open = c->High = c->Low = c->Close = close;
+        c->Duration = 1.0 / 24;
+        if (!bars.empty()) {
+            c->Prev = bars.back().get();
+            bars.back()->Next = c.get();
+        }
+        source.Add(c.get());
+        bars.push_back(std::move(c));
+    }
+    auto holder = NewHolder(FailingSystemId);
+    holder->CompileScript();
+    holder->SetTrading(true, true);
+    holder->RunCalculation();
+    EXPECT_TRUE(holder->Failed());
+    EXPECT_FALSE(holder->IsTrading());
+    EXPECT_EQ(notices, std::vector<std::string>{
+                           "Trading system \"S2(S2)\" running for EUR/USD 1 hour B generate error "
+                           "with message: \"boom\" ! System had been stoped !"});
+    holder.reset();
+    source.Clear();
+}
