@@ -31,6 +31,7 @@
 #include "server/InformationNotices.h"
 #include "server/TradingSession.h"
 #include "services/DdeService.h"
+#include "services/ui/NewsWindow.h"
 #include "settings/ToolDefaultsDialogs.h"
 #include "settings/ui/CommonParams.h"
 #include "settings/ui/HandlersOwner.h"
@@ -60,7 +61,7 @@ namespace korvane {
 // general options switch its colours. A pane's price scale opens the scale options. Start-up,
 // login and shut-down reach the navigator window while it lives; the server settings' brand
 // files download as pictures. The navigator, the login form and the one-second tick reach the
-// network diagnostics. The program log names the seams left unbound.
+// network diagnostics and the news services; the general options set the news refresh. The program log names the seams left unbound.
 TTerminalComposition::TTerminalComposition()
     : connectionLost_(std::make_unique<TFormConnectionToServerLostMsgWindow>()),
       resizeSplash_(std::make_unique<TfrmSplashForResize>()),
@@ -84,11 +85,15 @@ TTerminalComposition::TTerminalComposition()
     BindSeam<INavigator>(&navigator_);
     BindSeam<IBrandFileDownload>(&brandFiles_);
     BindSeam<INetworkDiagnostics>(&diagnostics_);
+    BindSeam<INewsRefresh>(&news_.NewsWindow());
+    BindSeam<IActivityLogUpload>(&news_);
     WriteLog(UnboundSeamsLine(), LogName::InternalError, LogLevel::Always, Now());
 }
 
 TTerminalComposition::~TTerminalComposition() {
     FreeDdeThread();
+    BindSeam<IActivityLogUpload>(nullptr);
+    BindSeam<INewsRefresh>(nullptr);
     BindSeam<INetworkDiagnostics>(nullptr);
     BindSeam<IBrandFileDownload>(nullptr);
     BindSeam<INavigator>(nullptr);

@@ -9,6 +9,7 @@
 #include "dialogs/ChartObjectDialogs.h"
 #include "grids/ui/ListWindows.h"
 #include "services/ui/NetworkDiagnosticsWindows.h"
+#include "services/ui/NewsServices.h"
 #include "shell/BrandFileBinding.h"
 #include "trading/PositionCloseSender.h"
 
@@ -95,6 +96,7 @@ public:
 
     TListWindows& ListWindows() { return listWindows_; }
     TNetworkDiagnosticsWindows& NetworkDiagnostics() { return diagnostics_; }
+    TNewsServices& News() { return news_; }
     TFormConnectionToServerLostMsgWindow& ConnectionLostWindow() { return *connectionLost_; }
     TAlertLists& Alerts() { return connections_.Alerts(); }
 
@@ -105,6 +107,7 @@ private:
     TLiveNavigator navigator_;
     TPictureBrandFileDownload brandFiles_;
     TNetworkDiagnosticsWindows diagnostics_;
+    TNewsServices news_;
     std::unique_ptr<TFormConnectionToServerLostMsgWindow> connectionLost_;
     std::unique_ptr<TfrmSplashForResize> resizeSplash_;
     std::unique_ptr<TStaiesInfoWND> dataWindow_;

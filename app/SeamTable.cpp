@@ -38,6 +38,7 @@
 #include "settings/ui/NewsRefresh.h"
 #include "settings/ui/SessionSwitches.h"
 #include "shell/AutoTradingConfirmation.h"
+#include "shell/ActivityLogUploadCommand.h"
 #include "shell/ChartDefinitionAttach.h"
 #include "shell/IndicatorMru.h"
 #include "shell/ListWindows.h"
@@ -93,6 +94,7 @@ std::vector<TSeamState> SeamStates() {
         State<IListWindows>("IListWindows"),
         State<INavigator>("INavigator"),
         State<INetworkDiagnostics>("INetworkDiagnostics"),
+        State<IActivityLogUpload>("IActivityLogUpload"),
         State<IIndicatorMru>("IIndicatorMru"),
         State<ITradingSystemsClock>("ITradingSystemsClock"),
         State<IRunningTradingSystems>("IRunningTradingSystems"),

@@ -110,4 +110,11 @@ std::string MakeUniqueName(const std::string& name, const std::vector<std::strin
     }
 }
 
+std::string TrimWhiteSpace(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
 } // namespace korvane

@@ -18,6 +18,8 @@ std::string UnescapeNewlines(const std::string& text);
 
 // All CR and LF removed.
 std::string RemoveLineBreaks(const std::string& text);
+// Without leading and trailing blanks, tabs and line breaks.
+std::string TrimWhiteSpace(const std::string& text);
 // All blanks removed.
 std::string RemoveSpaces(const std::string& text);
 std::string CopyText(const std::string& text);

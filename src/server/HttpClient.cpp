@@ -199,8 +199,8 @@ void THttpClient::Perform(const std::string& url, bool post) {
             location += current.substr(current.find('?'));
         if (OnRedirect)
             OnRedirect(current, location);
-        // 301, 302 and 303 turn a POST into a GET, as browsers do.
-        if (post && (status_ == 301 || status_ == 302 || status_ == 303))
+        // 301, 302 and 303 turn a POST into a GET, as browsers do, unless asked to post again.
+        if (post && (status_ == 303 || (!repostOnRedirect_ && (status_ == 301 || status_ == 302))))
             post = false;
         current = location;
     }

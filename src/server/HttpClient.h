@@ -53,6 +53,9 @@ public:
     void SetBasicAuth(const std::string& user, const std::string& password);
     void AddHeader(const std::string& line);
     void SetPostData(const std::string& body) { postData_ = body; }
+    // On: a POST redirected by 301 or 302 is posted again, body and all, at the new address
+    // (form uploads); off (the default): it becomes a GET, as browsers do.
+    void SetRepostOnRedirect(bool on) { repostOnRedirect_ = on; }
 
     void Get(const std::string& url) { Perform(url, false); }
     void Post(const std::string& url) { Perform(url, true); }
@@ -103,6 +106,7 @@ private:
     std::string authUser_, authPassword_;
     bool basicAuth_ = false;
     std::string postData_;
+    bool repostOnRedirect_ = false;
     std::atomic<bool> interrupted_{false};
     int status_ = -1;
     std::string statusLine_;

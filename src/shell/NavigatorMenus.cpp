@@ -21,6 +21,7 @@
 #include "shell/ChangePasswordDialog.h"
 #include "shell/DesktopManager.h"
 #include "shell/EnvironmentForms.h"
+#include "shell/ActivityLogUploadCommand.h"
 #include "shell/NetworkDiagnostics.h"
 #include "shell/NavigatorWindow.h"
 #include "shell/SaveDesktopForm.h"
@@ -219,7 +220,7 @@ const std::vector<std::pair<const char*, const char*>>& TNavigatorMenus::WindowA
         {"SummaryByAllAccountsWindowAction", "TSummaryByOpenPositionWin"},
         {"MessagesAction", "TMessagesWindow"},
         {"ReportsWindowAction", "report"},
-        {"ReutersNewsWindowAction", ""},
+        {"ReutersNewsWindowAction", "TfmReutersNews"},
     };
     return actions;
 }
@@ -288,8 +289,8 @@ QAction* TNavigatorMenus::AddItem(QMenu* menu, const TNavigatorMenuItem& item) {
             desktopMenu_ = sub;
         else {
             webToolsMenu_ = sub;
-            sub->addAction(ToQ(Dictionary().GetText("NavigatorWReutersNews", "Reuters news")))
-                ->setEnabled(false);
+            connect(sub->addAction(ToQ(Dictionary().GetText("NavigatorWReutersNews", "Reuters news"))),
+                    &QAction::triggered, this, [] { WindowManager().OpenWindow("TfmReutersNews"); });
         }
     } else {
         action = menu->addAction(ToQ(item.Default));
@@ -356,6 +357,10 @@ void TNavigatorMenus::Connect() {
     connect(Find("PingBItem"), &QAction::triggered, this, [] {
         if (INetworkDiagnostics* diagnostics = Seam<INetworkDiagnostics>())
             diagnostics->ShowPingAndHeap();
+    });
+    connect(Find("ActivityLogUploadTBItem"), &QAction::triggered, this, [] {
+        if (IActivityLogUpload* upload = Seam<IActivityLogUpload>())
+            upload->ShowActivityLogUpload();
     });
     connect(Find("DeleteAllHistoryCahe"), &QAction::triggered, this, [this] { DeleteCachedHistory(); });
     connect(Find("SaveTBItem"), &QAction::triggered, this, [this] {

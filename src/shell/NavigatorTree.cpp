@@ -308,7 +308,6 @@ void TNavigatorTree::Build() {
     QTreeWidgetItem* tools = AddNode(nullptr, Text("NavigatorWForexTools", "Forex Resources"), WindowsImage);
     QTreeWidgetItem* news = AddNode(tools, Text("NavigatorWReutersNews", "Reuters news"));
     news->setData(0, NavigatorActionRole, QStringLiteral("ReutersNewsWindowAction"));
-    news->setDisabled(true);
     if (TTradingSession* session = TradingSession(); session && session->Tools().HasTools)
         for (const std::string& title : session->Tools().Titles)
             AddNode(tools, title)->setData(0, NavigatorWebToolRole, QString::fromStdString(title));

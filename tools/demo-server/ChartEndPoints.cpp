@@ -33,12 +33,38 @@ Reply GetOpenCandles(ServerState& state, const httplib::Request& req) {
     return {200, state.Quotes.OpenCandles(ids, NowMs()), true};
 }
 
-Reply GetNews(ServerState&, const httplib::Request&) {
+// Where the news pages are: this server, under "/<session>/CTIB/news".
+Reply GetNews(ServerState& state, const httplib::Request&) {
     pugi::xml_document doc;
-    auto item = doc.append_child("news").append_child("item");
-    item.append_attribute("time") = ServerTimeText(NowMs()).c_str();
-    item.append_attribute("title") = "Markets calm";
+    auto news = doc.append_child("news");
+    news.append_attribute("server") = (state.Host + ":" + std::to_string(state.HttpPort)).c_str();
+    news.append_attribute("session_id") = " demo ";
+    news.append_attribute("function") = "news";
+    news.append_attribute("req") = "TOP";
+    news.append_attribute("max") = "20";
+    news.append_attribute("format") = "HTML";
+    news.append_attribute("encoding") = "UTF-8";
     return XmlReply(doc);
+}
+
+// A page of headlines for the query asked.
+Reply NewsPage(ServerState&, const httplib::Request& req) {
+    pugi::xml_document doc;
+    auto body = doc.append_child("html").append_child("body");
+    body.append_child("h2").text() = "Demo news";
+    body.append_child("p").text() = ("Query: " + req.get_param_value("REQ") + ", at most " +
+                                     req.get_param_value("MAX") + " items, " + ServerTimeText(NowMs()))
+                                        .c_str();
+    auto list = body.append_child("ul");
+    for (const char* title : {"Markets calm ahead of rate decision", "Dollar steady against the euro",
+                              "Money markets quiet in Asian trade"}) {
+        auto a = list.append_child("li").append_child("a");
+        a.append_attribute("href") = "?REQ=LEN&MAX=1&FORMAT=HTML&ENCODING=UTF-8";
+        a.text() = title;
+    }
+    Reply reply = XmlReply(doc);
+    reply.ContentType = "text/html";
+    return reply;
 }
 
 } // namespace
@@ -48,6 +74,7 @@ EndPointTable ChartEndPoints() {
         {"getHistory", Access::Open, GetHistory},
         {"getOpenCandles", Access::Open, GetOpenCandles},
         {"getLiveReutersNews", Access::Open, GetNews},
+        {"news", Access::Open, NewsPage},
     };
 }
 

@@ -51,7 +51,8 @@ void CloseConnection(const httplib::Request& req) {
 EndPointTable AllEndPoints() {
     EndPointTable all;
     for (auto table :
-         {DocumentEndPoints(), TraderEndPoints(), MessagingEndPoints(), ChartEndPoints(), TradeEndPoints()})
+         {DocumentEndPoints(), TraderEndPoints(), MessagingEndPoints(), ChartEndPoints(), TradeEndPoints(),
+          HelpDeskEndPoints()})
         all.insert(all.end(), table.begin(), table.end());
     return all;
 }

@@ -29,6 +29,7 @@ const std::vector<ServiceInstance>& Instances() {
         {"reports", "dev.webReports", {"doWebReportsLogin", "getClientReport"}},
         {"talkback", "dev.talkback", {"doTalkbackSubmission"}},
         {"qs3", "production.qs3", {"submissionsCollection"}},
+        {"helpdesk", "dev.activity-log-upload", {"doUploadActivityLog"}},
     };
     return list;
 }

@@ -53,6 +53,7 @@ EndPointTable TraderEndPoints();
 EndPointTable MessagingEndPoints();
 EndPointTable ChartEndPoints();
 EndPointTable TradeEndPoints();
+EndPointTable HelpDeskEndPoints();
 
 // The document as sent: no declaration, no indentation.
 std::string XmlText(const pugi::xml_node& node);
