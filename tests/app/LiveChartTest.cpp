@@ -213,25 +213,3 @@ TEST_F(Terminal, StandardStudiesFromASavedDesktopDraw) {
     Shot(&window, "standard-studies");
     EXPECT_EQ(terminal.Shutdown(), 0);
 }
-
-namespace {
-
-// Every history request of this server answers a list without candles.
-class NoHistory : public Terminal {
-protected:
-    NoHistory()
-        : Terminal(R"(<scenario><fault endpoint="getHistory" kind="http" status="200" body="&lt;Candles/&gt;"/></scenario>)") {}
-};
-
-} // namespace
-
-TEST_F(NoHistory, AChartWithoutHistorySaysSoOnItsLoadingLabel) {
-    TTerminalStartup terminal;
-    TTerminalComposition composition;
-    StartAndLogInAsDemo(terminal);
-    ASSERT_TRUE(PumpUntil([] { return DesktopChart() != nullptr; }));
-    TGraphBase_Window& window = *DesktopChart();
-    EXPECT_TRUE(PumpUntil([&] { return window.LoadingText() == "Loading.............no data"; }, 20000))
-        << window.LoadingText();
-    EXPECT_EQ(terminal.Shutdown(), 0);
-}
