@@ -59,4 +59,14 @@ int32_t SendTradingSystemOrder(const ITradingInstance& instance, const TtradingA
     return request != 0 ? request : NotSent(instance, "no connection to the trading server");
 }
 
+ITradingSystemOrders& MarketTradingSystemOrders() {
+    struct TMarketOrders final : ITradingSystemOrders {
+        int32_t Send(const ITradingInstance& instance, const TtradingAction& action) override {
+            return SendTradingSystemOrder(instance, action);
+        }
+    };
+    static TMarketOrders orders;
+    return orders;
+}
+
 } // namespace korvane

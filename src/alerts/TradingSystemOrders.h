@@ -13,6 +13,14 @@ namespace korvane {
 // kind 9 says so: the order is neither queued nor sent again. Main thread.
 int32_t SendTradingSystemOrder(const ITradingInstance& instance, const TtradingAction& action);
 
+// Where a trading system's orders go: SendTradingSystemOrder in the program.
+class ITradingSystemOrders {
+public:
+    virtual ~ITradingSystemOrders() = default;
+    virtual int32_t Send(const ITradingInstance& instance, const TtradingAction& action) = 0;
+};
+ITradingSystemOrders& MarketTradingSystemOrders();
+
 // The order's amount in currency units: lots x lot size x account ratio, rounded as the amount
 // texts are ("0.0####").
 double TradingSystemOrderAmount(double lots, int32_t lotSize, double accountRatio);

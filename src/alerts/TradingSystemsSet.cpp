@@ -172,10 +172,7 @@ void TTradingSystemsSet::ProcessEvent(const TalertEventInfo& event, std::unorder
         ++output->EventSequenceCount;
         if (instance.LastEventBarTime() == event.BarTime)
             instance.SetLastEventBarTime(event.BarTime + OneHour);
-        if (OrderSender)
-            OrderSender(instance, sharedAction_);
-        else
-            SendTradingSystemOrder(instance, sharedAction_);
+        orders_.Send(instance, sharedAction_);
     }
     if (output->ConsecutiveCount >= confirmations)
         output->ConsecutiveCount = 0;

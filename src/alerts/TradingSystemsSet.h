@@ -2,12 +2,12 @@
 #include "alerts/AlertQueue.h"
 #include "alerts/TradingAction.h"
 #include "alerts/TradingInstance.h"
+#include "alerts/TradingSystemOrders.h"
 #include "shell/RunningTradingSystems.h"
 #include "shell/TradingSystemsClock.h"
 #include "shell/TradingSystemsReset.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -35,7 +35,7 @@ class TTradingSystemsSet final : public TalertProcessor,
                                  public ITradingSystemsReset,
                                  public ITradingSystemsClock {
 public:
-    TTradingSystemsSet() = default;
+    explicit TTradingSystemsSet(ITradingSystemOrders& orders = MarketTradingSystemOrders()) : orders_(orders) {}
     TTradingSystemsSet(const TTradingSystemsSet&) = delete;
     TTradingSystemsSet& operator=(const TTradingSystemsSet&) = delete;
 
@@ -64,9 +64,6 @@ public:
     // eventCount consecutive non-zero events; a closed-bar event trades once per bar number.
     void ProcessEvents(const std::vector<TalertEventInfo>& batch) override;
 
-    // Where orders go; tests record them. Default: SendTradingSystemOrder.
-    std::function<int32_t(const ITradingInstance&, const TtradingAction&)> OrderSender;
-
 private:
     TSHrecord* FindRecord(const std::string& instanceId) const;
     void ProcessEvent(const TalertEventInfo& event, std::unordered_set<std::string>& traded);
@@ -76,6 +73,7 @@ private:
     std::vector<std::unique_ptr<TSHrecord>> records_;        // in attachment order
     std::unordered_map<std::string, TSHrecord*> byInstance_; // every event looks its instance up
     TtradingAction sharedAction_;
+    ITradingSystemOrders& orders_;
 };
 
 } // namespace korvane

@@ -72,15 +72,16 @@ protected:
     }
     void Process(std::vector<TalertEventInfo> batch) { set.ProcessEvents(batch); }
 
-    TTradingSystemsSet set;
-    std::vector<TSentOrder> orders;
-
-    void SetUp() override {
-        set.OrderSender = [this](const ITradingInstance& instance, const TtradingAction& action) {
-            orders.push_back({instance.InstanceId(), action.BS});
+    // Records the orders instead of sending them.
+    struct TRecordedOrders final : ITradingSystemOrders {
+        std::vector<TSentOrder> Sent;
+        int32_t Send(const ITradingInstance& instance, const TtradingAction& action) override {
+            Sent.push_back({instance.InstanceId(), action.BS});
             return 1;
-        };
-    }
+        }
+    } recorded;
+    std::vector<TSentOrder>& orders = recorded.Sent;
+    TTradingSystemsSet set{recorded};
 };
 
 } // namespace
