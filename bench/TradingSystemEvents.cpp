@@ -61,9 +61,13 @@ std::vector<TalertEventInfo> Batch() {
 }
 
 void BM_ProcessEvents(benchmark::State& state) {
-    TTradingSystemsSet set;
-    int orders = 0;
-    set.OrderSender = [&](const ITradingInstance&, const TtradingAction&) { return ++orders; };
+    // Counts the orders instead of sending them.
+    struct TCountedOrders final : ITradingSystemOrders {
+        int Count = 0;
+        int32_t Send(const ITradingInstance&, const TtradingAction&) override { return ++Count; }
+    } counted;
+    TTradingSystemsSet set(counted);
+    int& orders = counted.Count;
     for (int i = 0; i < Instances; ++i)
         set.AddInstance(std::make_unique<TBenchInstance>(InstanceIdOf(i)));
     const std::vector<TalertEventInfo> batch = Batch();

@@ -18,7 +18,6 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <thread>
 
@@ -112,23 +111,6 @@ struct ProgramWithABox {
         std::filesystem::remove_all(home);
     }
 };
-
-// True once `signal` no longer waits on the process: its handler has run. Pending signals are
-// delivered lowest number first, so a second one must not be sent before the first has arrived.
-bool Delivered(pid_t pid, int signal) {
-    for (int i = 0; i < 1000; ++i) {
-        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-        std::string line;
-        bool pending = false;
-        while (std::getline(status, line))
-            if (line.rfind("ShdPnd:", 0) == 0 || line.rfind("SigPnd:", 0) == 0)
-                pending = pending || (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1) & 1);
-        if (!pending)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
-}
 
 } // namespace
 
