@@ -120,7 +120,8 @@ private:
     int pressY_ = 0;
 };
 
-TGrFrameSet::TGrFrameSet(QWidget* parent, int kind) : QWidget(parent), kind_(kind) {
+TGrFrameSet::TGrFrameSet(QWidget* parent, int kind)
+    : QWidget(parent), kind_(kind), layers_([this](Tlayer& layer) { LayerClarityClick(layer); }) {
     properties_.CaptureGlobals();
     vertLines_ = std::make_unique<Tgroup>(TChartObjectContext{
         nullptr, nullptr, &timeAxis_, nullptr, &layers_.GetLayer("VerticalLines"), &layers_});

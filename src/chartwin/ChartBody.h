@@ -101,6 +101,9 @@ public:
     // active (the navigator's tree shown), and none after.
     void LayersToNavigator();
     void ClearNavigatorLayers();
+    // A click on a layer's node: the clarity dialog; after OK the indicator or trading-system
+    // panes follow the "Indicators" or "TradingSystems" layer's visibility.
+    void LayerClarityClick(Tlayer& layer);
     TChartsPropertyHolder& Properties() override { return properties_; }
     // Whose trades and orders the price pane shows, and how.
     TTradeLineSettings TradeLineSettings;
