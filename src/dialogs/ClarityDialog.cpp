@@ -22,9 +22,11 @@ TClarityDialog::TClarityDialog(Tlayer& layer, TGrFrameSet* body, QWidget* owner)
     ClarutyTrack->setRange(0, 100);
     ClarutyTrack->setTickInterval(10);
     ClarutyTrack->setTickPosition(QSlider::TicksBelow);
+    ClarutyTrack->setMaximumWidth(240);
     ClarutyTrack->resize(220, ClarutyTrack->sizeHint().height());
     visibleCb = new TlayoutCheckBox;
     visibleCb->setObjectName(QStringLiteral("visibleCb"));
+    visibleCb->resize(0, visibleCb->sizeHint().height());
     Buttons = BuildDialogButtons(*this);
     ShowDefaultButton(Buttons, false);
     Localize();

@@ -42,6 +42,7 @@ TPrintSetupF::TPrintSetupF(TProgramOptions& options, QWidget* owner)
     UnitsComboBox = new QComboBox;
     UnitsComboBox->setObjectName(QStringLiteral("UnitsComboBox"));
     UnitsComboBox->addItems({QString(), QString()});
+    UnitsComboBox->setMaximumSize(130, 25);
     const char* edits[] = {"topMaskEdit", "bottomMaskEdit", "leftMaskEdit", "rightMaskEdit"};
     const char* labels[] = {"TopLabel", "BottomLabel", "LeftLabel", "RightLabel"};
     for (size_t i = 0; i < MarginEdits.size(); ++i) {
@@ -59,10 +60,13 @@ TPrintSetupF::TPrintSetupF(TProgramOptions& options, QWidget* owner)
     FontPanel = new TFontSampleRow;
     FontPanel->setObjectName(QStringLiteral("fntPanel"));
     FontPanel->ChooseButton->setObjectName(QStringLiteral("FontSpeedButton"));
+    FontPanel->Sample->setMaximumSize(100, 50);
     WBCheckBox = new TlayoutCheckBox;
     WBCheckBox->setObjectName(QStringLiteral("WBCheckBox"));
     BorWCheckBox = new TlayoutCheckBox;
     BorWCheckBox->setObjectName(QStringLiteral("BorWCheckBox"));
+    for (TlayoutCheckBox* box : {WBCheckBox, BorWCheckBox})
+        box->resize(0, box->sizeHint().height()); // as wide as its caption, once it has one
 
     Buttons = BuildDialogButtons(*this);
     ShowDefaultButton(Buttons, false);
