@@ -40,6 +40,7 @@ TSelectAdditionFrames::TSelectAdditionFrames(QWidget* owner) : TLayoutDialog(own
     flow->Gap = 5;
     flow->LineGap = 5;
     flow->GrowToWidest = true;
+    flow->EqualWidth = true;
     OKButton = new TlayoutBitBtn(buttonPanel);
     OKButton->setObjectName(QStringLiteral("OKButton"));
     OKButton->setDefault(true);
