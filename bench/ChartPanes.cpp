@@ -222,13 +222,12 @@ void RateWithDrawnObjects(benchmark::State& state) {
     AddDrawnLines(pane, static_cast<int>(state.range(0)));
     chart.Body().RefreshDefault();
     TSSGraphicsView& view = *pane.Body()->ChartModel()->CandleView();
-    const Tcandle& last = dynamic_cast<const Tcandle&>(*view.GetCandle(view.CandleCount() - 1));
-    const double open = last.Open, high = last.High, low = last.Low;
     const int builds = pane.ObjectLayer().Builds();
     int tick = 0;
     for (auto _ : state) {
-        const double close = low + (high - low) * (0.25 + 0.5 * (tick++ % 2));
-        view.AddCandle(false, open, close, high, low, last.Time, last.Time, 1);
+        const double share = 0.25 + 0.5 * (tick++ % 2);
+        Tcandle& bar = *view.GetLastElement();
+        bar.Close = bar.Low + (bar.High - bar.Low) * share;
         chart.Body().Refresh(paneflag::Data);
     }
     state.counters["objects"] = static_cast<double>(state.range(0));

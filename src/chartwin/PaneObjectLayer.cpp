@@ -20,12 +20,15 @@ void TPaneObjectLayer::Paint(Tgroup& objects, QPainter& painter, TCanvas& canvas
     std::vector<TBg*> order;
     order.reserve(objects.Members().size());
     objects.ForEachPainted([&](TBg* m) { order.push_back(m); });
-    const auto firstLive = std::find_if(order.begin(), order.end(), [](const TBg* m) { return FollowsRates(*m); });
-    const std::vector<TBg*> kept(order.begin(), firstLive);
-    // The kept list is compared whole: an object added, removed, reordered or on a layer shown or
-    // hidden changes it.
-    if (use == TUse::Rebuild || !valid_ || key != key_ || kept != kept_)
-        Build(kept, context, key);
+    // The kept objects are compared whole: an object added, removed, reordered or on a layer
+    // shown or hidden changes them.
+    const size_t kept = kept_.size();
+    const bool sameKept = order.size() >= kept && std::equal(kept_.begin(), kept_.end(), order.begin()) &&
+                          (order.size() == kept || FollowsRates(*order[kept]));
+    if (use == TUse::Rebuild || !valid_ || key != key_ || !sameKept) {
+        const auto firstLive = std::find_if(order.begin(), order.end(), [](const TBg* m) { return FollowsRates(*m); });
+        Build(std::vector<TBg*>(order.begin(), firstLive), context, key);
+    }
     if (!kept_.empty()) {
         painter.save();
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -34,8 +37,8 @@ void TPaneObjectLayer::Paint(Tgroup& objects, QPainter& painter, TCanvas& canvas
     }
     TPaintContext member = context;
     member.LayerCheck = 0;
-    for (auto it = firstLive; it != order.end(); ++it)
-        (*it)->Paint(canvas, member);
+    for (size_t i = kept_.size(); i < order.size(); ++i)
+        order[i]->Paint(canvas, member);
 }
 
 void TPaneObjectLayer::Build(const std::vector<TBg*>& kept, const TPaintContext& context, const TKey& key) {

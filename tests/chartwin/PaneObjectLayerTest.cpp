@@ -17,12 +17,13 @@ using test::CountPixels;
 
 namespace {
 
-// Eighty bars, their closes wandering, with trend and horizontal lines drawn over them.
+// Fifty-eight bars, their closes wandering, with trend and horizontal lines drawn over them.
 struct TDrawnChart : test::TLiveChart {
-    TDrawnChart() : test::TLiveChart(80, [](int i) { return i % 20 < 10 ? 3e-4 : -2e-4; }, 3) {
+    TDrawnChart() : test::TLiveChart(58, [](int i) { return i % 20 < 10 ? 3e-4 : -2e-4; }, 1) {
         for (int i = 0; i < 12; ++i)
-            Add(i % 2 == 0 ? Trend(i * 5, 1.2000 + i * 4e-4, i * 5 + 30, 1.2060 - i * 3e-4, 0x2040C0 + i)
+            Add(i % 2 == 0 ? Trend(i * 3, 1.2000 + i * 4e-4, i * 3 + 20, 1.2060 - i * 3e-4, 0x2040C0 + i)
                            : Horizontal(1.2005 + i * 5e-4));
+        Body().RefreshDefault(); // the picture now holds the lines
     }
     TPolyLine* Trend(int from, double p1, int to, double p2, TColor color) {
         auto line = CreateToolObject(Pane(), drawtool::TrendLine, At(from), p1);
@@ -33,7 +34,10 @@ struct TDrawnChart : test::TLiveChart {
         return trend;
     }
     TBg* Horizontal(double price) {
-        return CreateToolObject(Pane(), drawtool::HorizontalLine, At(10), price).release();
+        auto line = CreateToolObject(Pane(), drawtool::HorizontalLine, At(10), price);
+        line->SetOwnLook(true);
+        line->Color = 0x40A040;
+        return line.release();
     }
     template <class T> T* Add(T* object) {
         Set().UserObjects().Add(object);
@@ -41,9 +45,8 @@ struct TDrawnChart : test::TLiveChart {
     }
     // A rate on the newest bar inside its range: no axis moves.
     void Rate(double close) {
-        const Tcandle& last = dynamic_cast<const Tcandle&>(*View().GetCandle(View().CandleCount() - 1));
-        View().AddCandle(false, last.Open, std::clamp(close, last.Low, last.High), last.High, last.Low, last.Time,
-                         last.Time, 1);
+        Tcandle& bar = *View().GetLastElement();
+        bar.Close = std::clamp(close, bar.Low, bar.High);
         Body().Refresh(paneflag::Data);
     }
     double NewestPrice(double share) {
@@ -81,9 +84,10 @@ TEST(PaneObjectLayer, ChangesToObjectsViewOrLooksShowAtOnce) {
         std::function<void(TDrawnChart&)> change; // through the path the program takes
     };
     const Case cases[] = {
+        // The pane repaints after these.
         {"a line moved",
          [](TDrawnChart& c) {
-             static_cast<TPolyLine*>(c.Set().UserObjects().Items(0))->Vertices[1] = {c.At(70), 1.2150};
+             static_cast<TPolyLine*>(c.Set().UserObjects().Items(0))->Vertices[1] = {c.At(50), 1.2070};
              c.Pane().FullRepaint();
          }},
         {"a line restyled",
@@ -96,17 +100,27 @@ TEST(PaneObjectLayer, ChangesToObjectsViewOrLooksShowAtOnce) {
              c.Pane().Mouse().Selection()->Add(c.Set().UserObjects().Items(4));
              c.Pane().FullRepaint();
          }},
-        {"a line added, then a rate", [](TDrawnChart& c) { c.Add(c.Trend(1, 1.2150, 60, 1.1990, 0x10E010)); }},
-        {"a line removed, then a rate",
-         [](TDrawnChart& c) { c.Set().UserObjects().Remove(c.Set().UserObjects().Items(0), true); }},
-        {"the drawings' layer hidden, then a rate",
-         [](TDrawnChart& c) { c.Set().UserObjects().Items(0)->Layer()->SetVisible(false); }},
         {"scrolled", [](TDrawnChart& c) { c.Body().WheelScroll(120); }},
         {"zoomed", [](TDrawnChart& c) { c.Body().ZoomOutTime(); }},
         {"resized",
          [](TDrawnChart& c) {
              c.window.resize(900, 560);
              QApplication::processEvents();
+         }},
+        // Only the next rate shows these (inside the price range: no axis moves).
+        {"a line added", [](TDrawnChart& c) { c.Add(c.Trend(1, 1.2020, 50, 1.2040, 0x10E010)); }},
+        {"a line removed", [](TDrawnChart& c) { c.Set().UserObjects().Remove(c.Set().UserObjects().Items(4), true); }},
+        {"the drawings' layer hidden", [](TDrawnChart& c) { c.Set().UserObjects().Items(0)->Layer()->SetVisible(false); }},
+        // A rate that moves an axis.
+        {"a rate above the price range",
+         [](TDrawnChart& c) {
+             Tcandle& bar = *c.View().GetLastElement();
+             bar.High = bar.Close = bar.High + 0.004;
+         }},
+        {"a new bar that scrolls",
+         [](TDrawnChart& c) {
+             const TDateTime t = EncodeDateTime(2026, 3, 4, 10, 58, 0, 0);
+             c.View().AddCandle(true, 1.2040, 1.2042, 1.2044, 1.2038, t, t, 1);
          }},
     };
     for (const Case& test : cases) {
@@ -115,9 +129,9 @@ TEST(PaneObjectLayer, ChangesToObjectsViewOrLooksShowAtOnce) {
         chart.Rate(chart.NewestPrice(0.3));
         const QImage before = chart.Buffer();
         test.change(chart);
-        chart.Rate(chart.NewestPrice(0.6));
+        chart.Body().Refresh(paneflag::Data);
         const QImage shown = chart.Buffer();
-        EXPECT_NE(shown.copy(0, 0, 600, 400), before.copy(0, 0, 600, 400)) << test.name;
+        EXPECT_NE(shown, before) << test.name;
         EXPECT_EQ(shown, chart.FreshPicture()) << test.name;
     }
 }
