@@ -3,8 +3,8 @@
 // QPainter loop drawing the same bars alone; the refresh on a new rate (pane flag 0x04) with
 // 1,000 and 65,535 bars of history; and the resident memory of four windows of 100,000 bars
 // beside the same process before they open; and a rate that moves no axis on a price pane
-// holding 0, 500 and 5,000 trend and horizontal lines, against the same lines drawn straight with
-// QPainter.
+// holding 0, 500 and 5,000 trend and horizontal lines, against the same rate painting every line
+// again and the same lines drawn straight with QPainter.
 #include "chart/CandleView.h"
 #include "chart/ChartObjectClasses.h"
 #include "chart/ChartPens.h"
@@ -49,7 +49,8 @@ constexpr double Minute = 1.0 / 1440;
 // of `lines` outputs in the second pane (no indicator panes without `indicatorPanes`).
 class ChartFixture {
 public:
-    ChartFixture(int bars, int visible, int lines, bool indicatorPanes = true) : definition_(), holder_(&source_) {
+    ChartFixture(int bars, int visible, int lines, bool indicatorPanes = true)
+        : definition_(), holder_(&source_) {
         window_.InitChart(1, 1, "S", 0);
         window_.resize(1600, 900);
         window_.show();
@@ -215,8 +216,9 @@ std::vector<QLine> AddDrawnLines(TGrFrame& pane, int count) {
     return pixels;
 }
 
-// One rate on the newest bar, inside its range (no axis moves), to the repainted pane.
-void RateWithDrawnObjects(benchmark::State& state) {
+// One rate on the newest bar, inside its range (no axis moves), to the repainted pane; with
+// `paintAll` every object is painted again as well, as before the pane kept their picture.
+void RateOnDrawnObjects(benchmark::State& state, bool paintAll) {
     ChartFixture chart(2000, 500, 0, false);
     TGrFrame& pane = *chart.Body().GetPricePane();
     AddDrawnLines(pane, static_cast<int>(state.range(0)));
@@ -229,11 +231,21 @@ void RateWithDrawnObjects(benchmark::State& state) {
         Tcandle& bar = *view.GetLastElement();
         bar.Close = bar.Low + (bar.High - bar.Low) * share;
         chart.Body().Refresh(paneflag::Data);
+        if (paintAll)
+            chart.Body().RepaintPanes();
     }
     state.counters["objects"] = static_cast<double>(state.range(0));
     state.counters["layer_builds"] = pane.ObjectLayer().Builds() - builds;
     state.counters["width"] = pane.ChartArea()->width();
     state.counters["height"] = pane.ChartArea()->height();
+}
+
+void RateWithDrawnObjects(benchmark::State& state) {
+    RateOnDrawnObjects(state, false);
+}
+
+void RateRepaintingEveryObject(benchmark::State& state) {
+    RateOnDrawnObjects(state, true);
 }
 
 // The same lines drawn straight on an image of the pane's size, one QPainter call each.
@@ -279,6 +291,7 @@ BENCHMARK(FullRepaint)->ArgsProduct({{500, 2000, 10000}, {0, 5, 20}})->Unit(benc
 BENCHMARK(PlainQPainter)->Arg(500)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(RefreshOnNewRate)->Arg(1000)->Arg(65535)->Unit(benchmark::kMillisecond);
 BENCHMARK(RateWithDrawnObjects)->Arg(0)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(RateRepaintingEveryObject)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainQPainterLines)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(FourWindowsOf100000Bars)->Iterations(1)->Unit(benchmark::kMillisecond);
 

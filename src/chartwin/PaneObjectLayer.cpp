@@ -15,8 +15,8 @@ bool FollowsRates(const TBg& object) {
            dynamic_cast<const TRegrLine*>(&object) != nullptr;
 }
 
-void TPaneObjectLayer::Paint(Tgroup& objects, QPainter& painter, TCanvas& canvas, const TPaintContext& context,
-                             const TKey& key, TUse use) {
+void TPaneObjectLayer::Paint(Tgroup& objects, QPainter& painter, TCanvas& canvas,
+                             const TPaintContext& context, const TKey& key, TUse use) {
     std::vector<TBg*> order;
     order.reserve(objects.Members().size());
     objects.ForEachPainted([&](TBg* m) { order.push_back(m); });
@@ -26,7 +26,8 @@ void TPaneObjectLayer::Paint(Tgroup& objects, QPainter& painter, TCanvas& canvas
     const bool sameKept = order.size() >= kept && std::equal(kept_.begin(), kept_.end(), order.begin()) &&
                           (order.size() == kept || FollowsRates(*order[kept]));
     if (use == TUse::Rebuild || !valid_ || key != key_ || !sameKept) {
-        const auto firstLive = std::find_if(order.begin(), order.end(), [](const TBg* m) { return FollowsRates(*m); });
+        const auto firstLive =
+            std::find_if(order.begin(), order.end(), [](const TBg* m) { return FollowsRates(*m); });
         Build(std::vector<TBg*>(order.begin(), firstLive), context, key);
     }
     if (!kept_.empty()) {

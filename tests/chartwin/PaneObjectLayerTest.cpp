@@ -19,7 +19,9 @@ namespace {
 
 // Fifty-eight bars, their closes wandering, with trend and horizontal lines drawn over them.
 struct TDrawnChart : test::TLiveChart {
-    TDrawnChart() : test::TLiveChart(58, [](int i) { return i % 20 < 10 ? 3e-4 : -2e-4; }, 1) {
+    TDrawnChart()
+        : test::TLiveChart(
+              58, [](int i) { return i % 20 < 10 ? 3e-4 : -2e-4; }, 1) {
         for (int i = 0; i < 12; ++i)
             Add(i % 2 == 0 ? Trend(i * 3, 1.2000 + i * 4e-4, i * 3 + 20, 1.2060 - i * 3e-4, 0x2040C0 + i)
                            : Horizontal(1.2005 + i * 5e-4));
@@ -109,8 +111,10 @@ TEST(PaneObjectLayer, ChangesToObjectsViewOrLooksShowAtOnce) {
          }},
         // Only the next rate shows these (inside the price range: no axis moves).
         {"a line added", [](TDrawnChart& c) { c.Add(c.Trend(1, 1.2020, 50, 1.2040, 0x10E010)); }},
-        {"a line removed", [](TDrawnChart& c) { c.Set().UserObjects().Remove(c.Set().UserObjects().Items(4), true); }},
-        {"the drawings' layer hidden", [](TDrawnChart& c) { c.Set().UserObjects().Items(0)->Layer()->SetVisible(false); }},
+        {"a line removed",
+         [](TDrawnChart& c) { c.Set().UserObjects().Remove(c.Set().UserObjects().Items(4), true); }},
+        {"the drawings' layer hidden",
+         [](TDrawnChart& c) { c.Set().UserObjects().Items(0)->Layer()->SetVisible(false); }},
         // A rate that moves an axis.
         {"a rate above the price range",
          [](TDrawnChart& c) {
