@@ -574,10 +574,10 @@ void TGrFrameSet::RefreshPanes(uint8_t flags) {
         GetPane(i)->ApplyRefreshFlags(flags);
 }
 
-void TGrFrameSet::RepaintPanes() {
+void TGrFrameSet::RepaintPanes(TPaneObjectLayer::TUse objects) {
     for (int i = 0; i < GetPaneCount(); ++i)
         if (TGrFrame* p = GetPane(i); p->Visible && p->HasPriceRange())
-            p->FullRepaint();
+            objects == TPaneObjectLayer::TUse::KeepIfValid ? p->RepaintForRate() : p->FullRepaint();
 }
 
 void TGrFrameSet::SetPanesDragging(bool dragging) {
