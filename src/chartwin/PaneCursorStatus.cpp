@@ -8,7 +8,7 @@
 #include "chart/VGridDescr.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
-#include "chartwin/ChartWindow.h"
+#include "chartwin/PaneHost.h"
 #include "chartwin/DataWindow.h"
 #include "chartwin/PaneMouse.h"
 #include "core/DateTime.h"
@@ -30,17 +30,13 @@ namespace korvane {
 namespace {
 
 TStatusLine* StatusLineOf(const TGrFrame& pane) {
-    TGrFrameSet* body = pane.Body();
-    TGraphBase_Window* window = body ? body->OwnerWindow() : nullptr;
-    return window ? &window->StatusLine() : nullptr;
+    return pane.Host() ? pane.Host()->WindowStatusLine() : nullptr;
 }
 
 // The instrument's digits for the hover text: 4 when the instrument is not listed.
 int InstrumentDigits(const TGrFrame& pane) {
-    const TGrFrameSet* body = pane.Body();
-    const TGraphBase_Window* window = body ? body->OwnerWindow() : nullptr;
     const TInstrumentModel* instrument =
-        window ? InstrumentContainer().FindById(window->InstrumentId()) : nullptr;
+        pane.Host() ? InstrumentContainer().FindById(pane.Host()->WindowInstrumentId()) : nullptr;
     return instrument ? instrument->Digits() : 4;
 }
 
