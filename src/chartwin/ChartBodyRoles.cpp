@@ -10,6 +10,7 @@
 #include "chartwin/PaneInputRouter.h"
 #include "chartwin/PaneMenu.h"
 #include "chartwin/PaneMouse.h"
+#include "chartwin/PaneObjectPopup.h"
 #include "chartwin/PaneObjectProperties.h"
 #include "chartwin/PaneRoles.h"
 #include "chartwin/PaneSeriesPopups.h"
@@ -34,7 +35,9 @@ public:
         cross_.PaintOver(painter, picture, dirty);
         mouse_.PaintOverlays(painter);
     }
-    void PaintPriceScaleOver(TCanvas& canvas, int width) override { PaintCrossPriceLabel(pane_, canvas, width); }
+    void PaintPriceScaleOver(TCanvas& canvas, int width) override {
+        PaintCrossPriceLabel(pane_, canvas, width);
+    }
     void PriceScaleMenu(const QPoint& globalPos) override { BuildPriceScaleMenu(pane_)->exec(globalPos); }
     void PaneDeactivated() override { mouse_.Drawing().FinishPendingObject(); }
 
@@ -69,6 +72,7 @@ void InstallPaneRoles(TGrFrame& pane) {
     hooks.LeftClickTests.push_back([&pane](int x, int y) { return pane.OffRangePriceLabelClick(x, y); });
     hooks.LeftClickTests.push_back([&pane](int x, int y) { return pane.OffRangeTimeLabelClick(x, y); });
     hooks.IndicatorOfLine = IndicatorOfLine;
+    hooks.ObjectPopup = [mouse](TBg* object, int x, int y) { PopupObjectMenu(*mouse, object, x, y); };
     hooks.SeriesPopup = [&pane](TBg* object, int x, int y) { return PopupSeriesMenu(pane, object, x, y); };
     hooks.DoubleClick = [&pane](int x, int y) { ObjectDoubleClick(pane, x, y); };
     hooks.SegmentCopy = [](TBg* object, int x, int y) -> TBg* {

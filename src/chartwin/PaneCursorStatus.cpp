@@ -10,7 +10,6 @@
 #include "chartwin/ChartPane.h"
 #include "chartwin/PaneHost.h"
 #include "chartwin/DataWindow.h"
-#include "chartwin/PaneMouse.h"
 #include "core/DateTime.h"
 #include "core/Dictionary.h"
 #include "core/FloatText.h"
@@ -82,7 +81,7 @@ int PaneChartType(const TGrFrame& pane) {
     return view ? static_cast<int>(view->ChartType()) : 0;
 }
 
-void ShowCursorStatus(TGrFrame& pane, uint8_t, int x, int y) {
+void ShowCursorStatus(TGrFrame& pane, bool drawing, int x, int y) {
     TGraphicsSet* set = pane.FirstGraphicsSet();
     TStatusLine* status = StatusLineOf(pane);
     if (!set || !pane.TimeAxis() || !status)
@@ -99,7 +98,7 @@ void ShowCursorStatus(TGrFrame& pane, uint8_t, int x, int y) {
         status->SetFirstText({});
         status->SetSecondText({});
     }
-    if (IsPriceKind(pane.Kind()) && !pane.Mouse().DrawingMode() && !pane.ObjectsDragging) {
+    if (IsPriceKind(pane.Kind()) && !drawing && !pane.ObjectsDragging) {
         if (const TData* hovered = SeriesItemAt(pane, x, y))
             ShowItemInfo(pane, *hovered);
         else

@@ -13,8 +13,8 @@
 
 namespace korvane::test {
 
-// Gives the body its roles, shows it at 900 x 500 and adds the price pane, prices `low` to `high` from its bottom to
-// its top edge.
+// Gives the body its roles, shows it at 900 x 500 and adds the price pane, prices `low` to
+// `high` from its bottom to its top edge.
 inline TGrFrame* ShowWithPricePane(TGrFrameSet& body, double low, double high) {
     InstallBodyRoles(body);
     body.resize(900, 500);
