@@ -23,10 +23,26 @@ void TGrFrameSet::ApplyProgramOptions() {
         return;
     properties_.CaptureGlobals();
     SetScrollPanelVisible(properties_.Integers[ScrollPanelVisible] != 0);
-    if (window_)
-        window_->ApplyStatusLineSetting();
+    ApplyStatusLineSetting();
     ApplyRulerSizes();
     RepaintPanes();
+}
+
+int32_t TGrFrameSet::WindowInstrumentId() const {
+    return window_ ? window_->InstrumentId() : -1;
+}
+
+int32_t TGrFrameSet::WindowInterval() const {
+    return window_ ? window_->Interval() : 0;
+}
+
+TStatusLine* TGrFrameSet::WindowStatusLine() const {
+    return window_ ? &window_->StatusLine() : nullptr;
+}
+
+void TGrFrameSet::ApplyStatusLineSetting() {
+    if (window_)
+        window_->ApplyStatusLineSetting();
 }
 
 void TGrFrameSet::SetInstrument(int32_t instrumentId) {

@@ -21,6 +21,7 @@
 namespace korvane {
 
 class IPaneHost;
+class IPaneRoles;
 class TGrFrameSet;
 class TGraphicsSet;
 class TGraphicsView;
@@ -220,10 +221,14 @@ public:
     // level alert among them) registers it again at its new prices.
     void RefreshSelectedAlerts();
 
-    // The mouse modes, selection and hover of the chart area.
-    TPaneMouse& Mouse() const { return *mouse_; }
-    // The cross-hair lines and the measuring tag over the chart area.
-    TcrossDescriptor& CrossHair() const { return *cross_; }
+    // The roles installed on the pane (InstallPaneRoles), once, right after it is made; a child
+    // object of the pane. Until then the pane shows its picture alone.
+    void SetRoles(IPaneRoles* roles) { roles_ = roles; }
+    bool HasRoles() const { return roles_ != nullptr; }
+    // The mouse modes, selection and hover of the chart area (the pane must have its roles).
+    TPaneMouse& Mouse() const;
+    // The cross-hair lines and the measuring tag over the chart area (likewise).
+    TcrossDescriptor& CrossHair() const;
 
     // Zoom undo: copies of the price and time axes pushed before a zoom (marked when a time
     // zoom pushed them on every pane) and taken back step by step.
@@ -275,8 +280,7 @@ private:
     QWidget* vScrollBarWidget_;
     std::array<TspravLabelSet, 3> offRange_;
     TZoomStack zoomStates_;
-    TPaneMouse* mouse_; // a child object
-    TcrossDescriptor* cross_; // a child object
+    IPaneRoles* roles_ = nullptr; // a child object
     std::unique_ptr<TTradeLineModels> tradeModels_; // kept between trade-line passes
     TwndList rateBoxes_;
 };
