@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,33 @@ inline void AnswerNextModal(QWidget* over, std::vector<std::string>& answered,
             text += l->text().toStdString();
         answered.push_back(text);
         answer(d);
+    });
+    timer->start();
+}
+
+// The modal windows that open from now on get the answers in turn, each window once; the texts
+// of their labels are added to `answered`. Give as many answers as windows will open.
+inline void AnswerModalsInTurn(std::vector<std::string>& answered,
+                               std::vector<std::function<void(QDialog*)>> answers) {
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    auto next = std::make_shared<size_t>(0);
+    auto last = std::make_shared<QPointer<QDialog>>();
+    QObject::connect(timer, &QTimer::timeout, [&answered, timer, answers, next, last] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d || d == *last)
+            return;
+        *last = d;
+        std::string text;
+        for (const QLabel* l : d->findChildren<QLabel*>())
+            text += l->text().toStdString();
+        answered.push_back(text);
+        const size_t index = (*next)++;
+        if (*next >= answers.size()) {
+            timer->stop();
+            timer->deleteLater();
+        }
+        answers[index](d);
     });
     timer->start();
 }
