@@ -1,14 +1,10 @@
 // The script editor frame: loading a definition, the two modes, and the checks before a save.
+#include "ScriptEditorFixture.h"
 #include "alerts/ScriptCaret.h"
 #include "alerts/TradingSystem.h"
 #include "alerts/ui/ScriptEditorFrame.h"
 #include "core/ui/AdvListBox.h"
 #include "core/ui/LayoutDialog.h"
-#include "script/BuiltinCatalogue.h"
-#include "script/Signal.h"
-#include "script/SignalProperty.h"
-#include "core/FontSubstituting.h"
-#include "settings/ProgramOptions.h"
 #include "support/DialogTestKit.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -24,72 +20,10 @@
 
 using namespace korvane;
 using korvane::test::AnswerModalsInTurn;
+using korvane::test::Answer;
+using korvane::test::NewIndicator;
+using korvane::test::ScriptEditorFrameFixture;
 
-namespace {
-
-std::function<void(QDialog*)> Answer(int result) {
-    return [result](QDialog* d) { d->done(result); };
-}
-
-std::unique_ptr<TSignal> NewIndicator(const char* script) {
-    RegisterBuiltinFunctions();
-    auto d = TSignal::CreateUser();
-    d->SigName = "Fast line";
-    d->ShortName = "FastLine";
-    d->ScriptText = script;
-    auto period = std::make_unique<TBoundIntegerSP>(14, 2, 50);
-    period->Name = "Period";
-    period->DisplayName = "Period";
-    d->Parameters.Add(std::move(period));
-    TsignalPointDescriptor& out = d->Outputs->AddOutput("");
-    out.VarName = "Line";
-    out.Width = 2;
-    return d;
-}
-
-// The editor's colours and font come from the program options, as in the running program.
-bool ProgramOptionsReady() {
-    LoadFontSubstitutions("ENU");
-    if (!ProgramOptions())
-        CreateProgramOptions(nullptr);
-    return true;
-}
-
-struct ScriptEditorFrameFixture : ::testing::Test {
-    bool optionsReady = ProgramOptionsReady();
-    std::vector<std::string> answered;
-    TScriptEditorFrame frame{nullptr};
-
-    void Open(TSignal& definition, bool tradingSystem = false) {
-        frame.SetTradingSystemMode(tradingSystem);
-        frame.Localize();
-        frame.PrepareLayout();
-        frame.LoadDefinition(&definition);
-        frame.resize(640, 420);
-    }
-    struct Saved {
-        bool maySave;
-        bool scriptFailed;
-    };
-    Saved Save() {
-        bool maySave = true;
-        bool scriptFailed = false;
-        frame.Validate(maySave, scriptFailed);
-        return {maySave, scriptFailed};
-    }
-    QStringList VisibleTabs() const {
-        QStringList tabs;
-        for (int i = 0; i < frame.ParamsPgControl->count(); ++i)
-            if (frame.ParamsPgControl->isTabVisible(i))
-                tabs << frame.ParamsPgControl->tabText(i);
-        return tabs;
-    }
-    bool Shown(const char* labelName) const {
-        return !frame.findChild<QLabel*>(QLatin1String(labelName))->isHidden();
-    }
-};
-
-} // namespace
 
 TEST(ScriptCaret, OffsetsCountLineBreaksAsTwoAndColumnsInCharacters) {
     const std::string script = "a := 1;\r\n{\xC3\xA9} b := ;\r\n";

@@ -31,6 +31,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -273,6 +274,13 @@ QWidget* TScriptEditorFrame::BuildInputPage() {
                 }
             });
     connect(ItemSpeedButton, &QPushButton::clicked, this, [this] { ItemSpeedButtonClick(); });
+    connect(NewParamButton, &QPushButton::clicked, this, [this] { NewParamButtonClick(); });
+    connect(deleteParamButton, &QPushButton::clicked, this, [this] { deleteParamButtonClick(); });
+    connect(inpMoveUpButton, &QPushButton::clicked, this, [this] { inpMoveUpButtonClick(); });
+    connect(inpMoveDownButton, &QPushButton::clicked, this, [this] { inpMoveDownButtonClick(); });
+    connect(ParamTypeComboBox, &QComboBox::activated, this, [this] { ParamTypeComboBoxChange(); });
+    for (QLineEdit* e : {paramNameEdit, paramDNameEdit})
+        connect(e, &QLineEdit::editingFinished, this, [this] { StoreParamNames(); });
     return page;
 }
 
@@ -329,6 +337,11 @@ QWidget* TScriptEditorFrame::BuildOutputPage() {
         FillPenStyleComboForWidth(PsComboBox, true, index + 1);
         PsComboBox->setCurrentIndex(0);
     });
+    connect(NewButton, &QPushButton::clicked, this, [this] { NewButtonClick(); });
+    connect(DeleteButton, &QPushButton::clicked, this, [this] { DeleteButtonClick(); });
+    connect(outMoveUpButton, &QPushButton::clicked, this, [this] { outMoveUpButtonClick(); });
+    connect(outMoveDownButton, &QPushButton::clicked, this, [this] { outMoveDownButtonClick(); });
+    connect(outNedit, &QLineEdit::editingFinished, this, [this] { StoreOutputVarName(); });
     return page;
 }
 
@@ -475,6 +488,9 @@ void TScriptEditorFrame::SetStandardLock(bool standard) {
                        static_cast<QWidget*>(inpMoveDownButton), static_cast<QWidget*>(NewButton),
                        static_cast<QWidget*>(DeleteButton)})
         w->setEnabled(!standard);
+    // Trading-system outputs are made and edited in the output-point dialog, not built yet.
+    NewButton->setEnabled(!standard && !tradingSystem_);
+    EditButton->setEnabled(false);
 }
 
 void TScriptEditorFrame::ClearControls() {
@@ -671,13 +687,13 @@ void TScriptEditorFrame::ShowParam(const TSignalProperty& parameter) {
     maxBoundsEdit->setVisible(bounded);
     defValueEdit->setVisible(!inList);
     ILPanel->setVisible(inList);
+    ItemSpeedButton->setEnabled(inList && inList->ListKind == "enumeration");
     if (inList) {
         const QSignalBlocker block(ILComboBox);
         ILComboBox->clear();
         for (const std::string& item : inList->Items)
             ILComboBox->addItem(ToQ(item));
         ILComboBox->setCurrentIndex(inList->Value < ILComboBox->count() ? inList->Value : -1);
-        ItemSpeedButton->setEnabled(inList->ListKind == "enumeration");
     } else if (boundFloat) {
         minBoundsEdit->setText(FloatText(boundFloat->MinValue));
         maxBoundsEdit->setText(FloatText(boundFloat->MaxValue));
@@ -697,10 +713,94 @@ bool TScriptEditorFrame::StoreSelectedParam() {
     TSignalProperty* parameter = SelectedParam();
     if (!parameter)
         return true;
-    if (!ApplyParamNames(*parameter) || !ApplyParamValues(*parameter))
+    if (!StoreParamNames() || !ApplyParamValues(*parameter))
         return false;
     vstParams->currentItem()->setText(0, ToQ(parameter->Name));
     return true;
+}
+
+bool TScriptEditorFrame::StoreParamNames() {
+    TSignalProperty* parameter = SelectedParam();
+    if (!parameter)
+        return true;
+    if (!ApplyParamNames(*parameter))
+        return false;
+    vstParams->currentItem()->setText(0, ToQ(parameter->Name));
+    return true;
+}
+
+void TScriptEditorFrame::NewParamButtonClick() {
+    if (!definition_ || !StoreSelectedParam())
+        return;
+    auto parameter = std::make_unique<TIntegerSP>();
+    parameter->Name = "no_name_" + std::to_string(QRandomGenerator::global()->bounded(65535));
+    parameter->DisplayName = parameter->Name;
+    auto* node = new QTreeWidgetItem(QStringList{ToQ(parameter->Name)});
+    definition_->Parameters.Add(std::move(parameter));
+    vstParams->addTopLevelItem(node);
+    {
+        const QSignalBlocker block(vstParams); // stored above; the new one is shown below
+        vstParams->setCurrentItem(node);
+    }
+    vstParams->scrollToItem(node);
+    MarkModified();
+    SetParamControlsEnabled(true);
+    SelectParamType("TIntegerSP");
+    ShowParam(*SelectedParam());
+}
+
+void TScriptEditorFrame::deleteParamButtonClick() {
+    const int index = vstParams->indexOfTopLevelItem(vstParams->currentItem());
+    if (!definition_ || index < 0)
+        return;
+    definition_->Parameters.Delete(index);
+    MarkModified();
+    {
+        // The pending edits of the deleted parameter are dropped, not stored.
+        const QSignalBlocker block(vstParams);
+        delete vstParams->takeTopLevelItem(index);
+        vstParams->setCurrentItem(nullptr);
+    }
+    if (vstParams->topLevelItemCount() == 0) {
+        ClearParamControls();
+        SetParamControlsEnabled(false);
+        return;
+    }
+    vstParams->setCurrentItem(vstParams->topLevelItem(index > 0 ? index - 1 : 0));
+}
+
+void TScriptEditorFrame::MoveParam(int by) {
+    if (!StoreSelectedParam())
+        return;
+    QTreeWidgetItem* node = vstParams->currentItem();
+    const int index = vstParams->indexOfTopLevelItem(node);
+    const int to = index + by;
+    if (!definition_ || index < 0 || to < 0 || to >= vstParams->topLevelItemCount())
+        return;
+    definition_->Parameters.Exchange(index, to);
+    const QSignalBlocker block(vstParams);
+    vstParams->takeTopLevelItem(index);
+    vstParams->insertTopLevelItem(to, node);
+    vstParams->setCurrentItem(node);
+    // A new order is an edit: it would otherwise be lost at close without a question.
+    MarkModified();
+}
+
+void TScriptEditorFrame::ParamTypeComboBoxChange() {
+    const int index = vstParams->indexOfTopLevelItem(vstParams->currentItem());
+    const int type = ParamTypeComboBox->currentIndex();
+    if (!definition_ || index < 0 || type < 0)
+        return;
+    std::unique_ptr<TSignalProperty> replacement =
+        CreateParameterForType(PropertyTypeDescriptors().at(static_cast<size_t>(type)));
+    if (!replacement)
+        return;
+    const TSignalProperty& old = *definition_->Parameters.GetItem(index);
+    replacement->Name = old.Name;
+    replacement->DisplayName = old.DisplayName;
+    MarkModified();
+    definition_->Parameters.Replace(index, std::move(replacement));
+    ShowParam(*definition_->Parameters.GetItem(index));
 }
 
 bool TScriptEditorFrame::ApplyParamNames(TSignalProperty& parameter) {
@@ -840,6 +940,59 @@ void TScriptEditorFrame::ShowOutput(const TsignalPointDescriptor& output) {
     const int style = PsComboBox->findData(output.Style);
     PsComboBox->setCurrentIndex(style >= 0 ? style : 0);
     HideInInspectCheckBox->setChecked(output.HideInInspect);
+}
+
+void TScriptEditorFrame::SelectOutputRow(int row) {
+    const QSignalBlocker block(ExpertsListBox);
+    ExpertsListBox->setCurrentRow(row);
+    if (!tradingSystem_ && row >= 0)
+        ShowOutput(definition_->GetOutput(row));
+}
+
+void TScriptEditorFrame::NewButtonClick() {
+    // Trading-system outputs are made in the output-point dialog, which this frame cannot open yet.
+    if (!definition_ || tradingSystem_ || !StoreSelectedOutput())
+        return;
+    ClearOutputControls();
+    TsignalPointDescriptor& output = definition_->Outputs->AddOutput("");
+    output.VarName = "Out";
+    ExpertsListBox->addItem(ToQ(output.VarName));
+    MarkModified();
+    SelectOutputRow(ExpertsListBox->count() - 1);
+    SetOutputControlsEnabled(true);
+}
+
+void TScriptEditorFrame::DeleteButtonClick() {
+    const int index = ExpertsListBox->currentRow();
+    if (!definition_ || index < 0 || index >= ExpertsListBox->count())
+        return;
+    definition_->Outputs->Delete(index);
+    {
+        const QSignalBlocker block(ExpertsListBox);
+        delete ExpertsListBox->takeItem(index);
+    }
+    MarkModified();
+    if (ExpertsListBox->count() == 0) {
+        ClearOutputControls();
+        SetOutputControlsEnabled(false);
+        return;
+    }
+    SelectOutputRow(std::min(index, ExpertsListBox->count() - 1));
+}
+
+void TScriptEditorFrame::MoveOutput(int by) {
+    if (!definition_ || (!tradingSystem_ && !StoreSelectedOutput()))
+        return;
+    const int index = ExpertsListBox->currentRow();
+    const int to = index + by;
+    if (index < 0 || to < 0 || to >= ExpertsListBox->count())
+        return;
+    definition_->Outputs->Exchange(index, to);
+    const QString text = ExpertsListBox->item(index)->text();
+    ExpertsListBox->item(index)->setText(ExpertsListBox->item(to)->text());
+    ExpertsListBox->item(to)->setText(text);
+    MarkModified();
+    SelectOutputRow(to);
 }
 
 bool TScriptEditorFrame::StoreSelectedOutput() {

@@ -61,6 +61,20 @@ public:
     bool StoreSelectedOutput();
     // The selected enumeration parameter's items in the enumeration editor.
     void ItemSpeedButtonClick();
+    // The parameter list: each store-first operation stops when the store is refused.
+    void NewParamButtonClick();
+    void deleteParamButtonClick();
+    void inpMoveUpButtonClick() { MoveParam(-1); }
+    void inpMoveDownButtonClick() { MoveParam(1); }
+    // A new parameter of the chosen type in place of the selected one (names kept).
+    void ParamTypeComboBoxChange();
+    bool StoreParamNames();
+    // The output list; in trading-system mode outputs are only deleted and moved here.
+    void NewButtonClick();
+    void DeleteButtonClick();
+    void outMoveUpButtonClick() { MoveOutput(-1); }
+    void outMoveDownButtonClick() { MoveOutput(1); }
+    bool StoreOutputVarName();
 
     QToolBar* TopToolsPanel = nullptr;
     QAction* SaveTBItem = nullptr;
@@ -149,7 +163,9 @@ private:
     void SetOutputControlsEnabled(bool enabled);
     bool ApplyOutputVarName(TsignalPointDescriptor& output);
     bool ApplyOutput(TsignalPointDescriptor& output);
-    bool StoreOutputVarName();
+    void MoveParam(int by);
+    void MoveOutput(int by);
+    void SelectOutputRow(int row);
 
     TSignal* definition_ = nullptr;
     bool tradingSystem_ = false;
