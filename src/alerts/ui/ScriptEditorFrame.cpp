@@ -5,6 +5,7 @@
 #include "alerts/ui/ExprLexer.h"
 #include "alerts/ui/LevelsFrame.h"
 #include "alerts/ui/LineLookControls.h"
+#include "alerts/ui/ScriptPageTools.h"
 #include "core/NumberText.h"
 #include "core/ui/AdvListBox.h"
 #include "core/ui/ColorButton.h"
@@ -21,6 +22,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -126,11 +128,6 @@ QString CaptionText(const TCaption& c) {
 
 TScriptEditorFrame::TScriptEditorFrame(QWidget* owner) : QWidget(owner) {
     setObjectName(QStringLiteral("ScriptEditorFrame"));
-    TopToolsPanel = Named(new QToolBar(this), "TopToolsPanel");
-    SaveTBItem = Named(TopToolsPanel->addAction(QString()), "SaveTBItem");
-    ExitTBItem = Named(TopToolsPanel->addAction(QString()), "ExitTBItem");
-    SaveTBItem->setEnabled(false);
-
     ParamsPgControl = Named(new QTabWidget(this), "ParamsPgControl");
     CommonTabSheet = BuildNamePage();
     inputParamsTabSheet = BuildInputPage();
@@ -143,6 +140,22 @@ TScriptEditorFrame::TScriptEditorFrame(QWidget* owner) : QWidget(owner) {
     scriptTabSheet = BuildScriptPage();
     for (QWidget* page : {CommonTabSheet, inputParamsTabSheet, calcTabSheet, HLTabSheet, scriptTabSheet})
         ParamsPgControl->addTab(page, QString());
+
+    TopToolsPanel = Named(new QToolBar(this), "TopToolsPanel");
+    TopToolsPanel->addActions({Tools->CopyAction, Tools->PasteAction, Tools->CutAction});
+    TopToolsPanel->addSeparator();
+    TopToolsPanel->addActions({Tools->UndoAction, Tools->RedoAction});
+    TopToolsPanel->addSeparator();
+    TopToolsPanel->addAction(Tools->EditorOptionsAction);
+    TopToolsPanel->addSeparator();
+    SaveTBItem = Named(TopToolsPanel->addAction(QString()), "SaveTBItem");
+    ExitTBItem = Named(TopToolsPanel->addAction(QString()), "ExitTBItem");
+    SaveTBItem->setEnabled(false);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { FocusChanged(now); });
+    connect(ParamsPgControl, &QTabWidget::currentChanged, this, [this] {
+        FocusChanged(ParamsPgControl->currentWidget() == scriptTabSheet ? ScriptEditor
+                                                                           : QApplication::focusWidget());
+    });
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
@@ -354,9 +367,12 @@ QWidget* TScriptEditorFrame::BuildScriptPage() {
     ScriptEditor->setFont(QFont(QStringLiteral("Courier New"), 10));
     errorPane = Named(new QListWidget, "errorPane");
     errorPane->setMaximumHeight(40);
+    Tools = new TScriptPageTools(*ScriptEditor, editorOptions_, *this);
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
     column->addWidget(ScriptEditor, 1);
+    column->addWidget(Tools->ExprToolbar);
     column->addWidget(errorPane);
     return page;
 }
@@ -412,6 +428,7 @@ void TScriptEditorFrame::Localize() {
     if (auto* lexer = ScriptEditor->lexer())
         ScriptEditor->setFont(lexer->defaultFont(0));
     HorLinesFrame->Localize();
+    Tools->Localize();
     for (const auto& [name, label] : labels_)
         for (const TCaption& c : LabelCaptions)
             if (name == c.Control)
@@ -467,6 +484,10 @@ void TScriptEditorFrame::PrepareLayout() {
     if (TProgramOptions* options = ProgramOptions())
         editorOptions_.Load(options->OptionTree());
     ApplyEditorOptions(editorOptions_, *ScriptEditor);
+}
+
+void TScriptEditorFrame::FocusChanged(QWidget* control) {
+    Tools->UpdateEditActions(control);
 }
 
 void TScriptEditorFrame::MarkModified() {

@@ -22,6 +22,7 @@ namespace korvane {
 class TAdvListBox;
 class TColorButton;
 class THorLFrame;
+class TScriptPageTools;
 class TSignal;
 class TSignalProperty;
 class TsignalPointDescriptor;
@@ -51,6 +52,9 @@ public:
     // Writes the controls into the definition and checks names, script and password; each check
     // can only clear the result.
     bool BuildDefinition(bool& scriptFailed);
+
+    // The host's window tells each focus change; the edit actions follow the focused control.
+    void FocusChanged(QWidget* control);
 
     bool Modified() const { return modified_; }
     void MarkModified();
@@ -128,6 +132,7 @@ public:
 
     THorLFrame* HorLinesFrame = nullptr;
     QsciScintilla* ScriptEditor = nullptr;
+    TScriptPageTools* Tools = nullptr;
     QListWidget* errorPane = nullptr;
 
 private:

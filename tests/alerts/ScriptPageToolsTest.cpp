@@ -1,0 +1,62 @@
+// The script page's tools: comments, operator items and the edit actions following the focus.
+#include "ScriptEditorFixture.h"
+#include "alerts/ScriptComments.h"
+#include "alerts/ui/ScriptPageTools.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QAction>
+#include <QLineEdit>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+using namespace korvane;
+using korvane::test::NewIndicator;
+using korvane::test::ScriptEditorFrameFixture;
+
+TEST(ScriptComments, CommentWrapsAndUncommentTakesTheOuterBracesOnly) {
+    const struct {
+        const char* selection;
+        const char* commented;
+    } comments[] = {{"a+b", "{a+b}"}, {"", ""}, {"{a", "{a"}, {"a}", "a}"}};
+    for (const auto& c : comments)
+        EXPECT_EQ(CommentSelection(c.selection), c.commented) << c.selection;
+
+    const struct {
+        const char* selection;
+        const char* uncommented;
+        bool changed;
+    } uncomments[] = {{"{x {y}} z", "x {y} z", true}, {"{a}+{b}", "a+b", true}, {"a+b", "a+b", false},
+                      {"{open", "{open", false}};
+    for (const auto& u : uncomments) {
+        std::string text = u.selection;
+        EXPECT_EQ(UncommentSelection(text), u.changed) << u.selection;
+        EXPECT_EQ(text, u.uncommented) << u.selection;
+    }
+}
+
+TEST_F(ScriptEditorFrameFixture, ExpressionItemsReplaceTheSelectionAndEditActionsFollowTheFocus) {
+    auto d = NewIndicator("x := C;");
+    Open(*d);
+    QsciScintilla& editor = *frame.ScriptEditor;
+    editor.setSelection(0, 5, 0, 6); // "C"
+    frame.Tools->ExprToolbar->findChild<QAction*>("GreaterEqualTBItem")->trigger();
+    EXPECT_EQ(editor.text(), "x := >=;");
+    editor.setSelection(0, 0, 0, 4);
+    frame.Tools->CommentTBItemClick();
+    EXPECT_EQ(editor.text(), "{x :=} >=;");
+    editor.selectAll();
+    frame.Tools->UncommentTBItemClick();
+    EXPECT_EQ(editor.text(), "x := >=;");
+    EXPECT_TRUE(frame.Modified());
+    EXPECT_EQ(frame.Tools->ExprToolbar->findChild<QAction*>("CommentTBItem")->toolTip(), "Comment selection");
+
+    frame.FocusChanged(frame.ExpertNameEdit);
+    EXPECT_TRUE(frame.Tools->CopyAction->isEnabled());
+    EXPECT_FALSE(frame.Tools->UndoAction->isEnabled()) << "only the editor undoes";
+    frame.FocusChanged(frame.ScriptEditor);
+    EXPECT_TRUE(frame.Tools->UndoAction->isEnabled());
+    EXPECT_TRUE(frame.Tools->EditorOptionsAction->isEnabled());
+    frame.FocusChanged(frame.ParamTypeComboBox);
+    EXPECT_FALSE(frame.Tools->CopyAction->isEnabled());
+}
