@@ -43,12 +43,13 @@ QStringList Names(const TEnumEditor& editor) {
 
 TEST(EnumEditor, ABadNameHoldsSelectionNewMovesAndOk) {
     std::vector<std::string> answered;
+    std::unique_ptr<QTimer> answering;
     auto p = Directions();
     TEnumEditor editor(nullptr);
     editor.SetParameter(p.get());
     EXPECT_EQ(editor.nameEdit->text(), "Up");
     editor.nameEdit->setText("1x");
-    AnswerModalsInTurn(answered, {Press(0), Press(0), Press(0), Press(0)});
+    answering = AnswerModalsInTurn(answered, {Press(0), Press(0), Press(0), Press(0)});
     editor.namesListBox->SetItemIndex(2);
     editor.NewParamButtonClick();
     editor.inpMoveDownButtonClick();
@@ -60,7 +61,7 @@ TEST(EnumEditor, ABadNameHoldsSelectionNewMovesAndOk) {
 
     answered.clear();
     editor.nameEdit->setText("down");
-    AnswerModalsInTurn(answered, {Press(0)});
+    answering = AnswerModalsInTurn(answered, {Press(0)});
     editor.NewParamButtonClick();
     EXPECT_EQ(answered, std::vector<std::string>{"Enumeration variable name down alredy exists"});
 
@@ -71,7 +72,7 @@ TEST(EnumEditor, ABadNameHoldsSelectionNewMovesAndOk) {
     editor.NewParamButtonClick();
     editor.NewParamButtonClick();
     answered.clear();
-    AnswerModalsInTurn(answered, {Press(0)});
+    answering = AnswerModalsInTurn(answered, {Press(0)});
     editor.NewParamButtonClick();
     EXPECT_EQ(answered, std::vector<std::string>{"Enumeration variable name NewValue alredy exists"});
     EXPECT_EQ(p->Items.size(), 5u);
@@ -118,6 +119,7 @@ TEST(EnumEditor, TheFrameKeepsTheEditedItemsOnlyAfterOk) {
 
 TEST(IndicatorPassword, TheQuestionNamesTheKindAndRefusesAWrongPassword) {
     std::vector<std::string> answered;
+    std::unique_ptr<QTimer> answering;
     auto d = TSignal::CreateUser();
     d->SigName = "Breakout";
     d->SetEditPassword("s3cret");
@@ -130,7 +132,7 @@ TEST(IndicatorPassword, TheQuestionNamesTheKindAndRefusesAWrongPassword) {
             asked->done(result);
         };
     };
-    AnswerModalsInTurn(answered, {type("S3cret", QDialog::Accepted), Press(mrOk)});
+    answering = AnswerModalsInTurn(answered, {type("S3cret", QDialog::Accepted), Press(mrOk)});
     EXPECT_FALSE(ShowIndicatorPasswordDialog(*d, 1));
     EXPECT_EQ(answered[0], "Trading system is password protected. Enter password to edit this trading system."
                            "Trading SystemBreakoutPassword");
@@ -138,13 +140,13 @@ TEST(IndicatorPassword, TheQuestionNamesTheKindAndRefusesAWrongPassword) {
     EXPECT_NE(answered[1].find("Incorrect password!"), std::string::npos);
 
     answered.clear();
-    AnswerModalsInTurn(answered, {type("s3cret", QDialog::Accepted)});
+    answering = AnswerModalsInTurn(answered, {type("s3cret", QDialog::Accepted)});
     EXPECT_TRUE(ShowIndicatorPasswordDialog(*d, 0));
     EXPECT_EQ(answered[0], "Indicator has password protect. Input password for edit or clone this indicator."
                            "IndicatorBreakoutPassword");
 
     answered.clear();
-    AnswerModalsInTurn(answered, {type("s3cret", QDialog::Rejected)});
+    answering = AnswerModalsInTurn(answered, {type("s3cret", QDialog::Rejected)});
     EXPECT_FALSE(ShowIndicatorPasswordDialog(*d, 0));
     EXPECT_EQ(answered.size(), 1u) << "Cancel says nothing";
 }

@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QTabWidget>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -51,6 +52,7 @@ inline bool ProgramOptionsReady() {
 struct ScriptEditorFrameFixture : ::testing::Test {
     bool optionsReady = ProgramOptionsReady();
     std::vector<std::string> answered;
+    std::unique_ptr<QTimer> answering; // answers the message windows the test expects
     TScriptEditorFrame frame{nullptr};
 
     void Open(TSignal& definition, bool tradingSystem = false) {

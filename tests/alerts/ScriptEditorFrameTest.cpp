@@ -112,7 +112,7 @@ TEST_F(ScriptEditorFrameFixture, NameChecksShowTheValidatorTextAndRefuseTheSave)
         answered.clear();
         frame.ExpertNameEdit->setText(c.name);
         frame.ExpertShortNameEdit->setText(c.shortName);
-        AnswerModalsInTurn(answered, {Answer(QDialog::Accepted)});
+        answering = AnswerModalsInTurn(answered, {Answer(QDialog::Accepted)});
         const Saved saved = Save();
         EXPECT_FALSE(saved.maySave) << c.message;
         EXPECT_FALSE(saved.scriptFailed);
@@ -135,7 +135,7 @@ TEST_F(ScriptEditorFrameFixture, AScriptErrorIsShownWhereItLiesAndTheUserDecides
         auto d = NewIndicator(s.script);
         Open(*d);
         frame.ParamsPgControl->setCurrentIndex(0);
-        AnswerModalsInTurn(answered, {Answer(mrCancel)});
+        answering = AnswerModalsInTurn(answered, {Answer(mrCancel)});
         const Saved refused = Save();
         EXPECT_FALSE(refused.maySave);
         EXPECT_TRUE(refused.scriptFailed);
@@ -149,7 +149,7 @@ TEST_F(ScriptEditorFrameFixture, AScriptErrorIsShownWhereItLiesAndTheUserDecides
         EXPECT_EQ(frame.ParamsPgControl->currentWidget(), frame.scriptTabSheet);
         korvane::test::Shot(&frame, "script-editor-error");
 
-        AnswerModalsInTurn(answered, {Answer(mrOk)});
+        answering = AnswerModalsInTurn(answered, {Answer(mrOk)});
         const Saved allowed = Save();
         EXPECT_TRUE(allowed.maySave);
         EXPECT_TRUE(allowed.scriptFailed);
@@ -161,7 +161,7 @@ TEST_F(ScriptEditorFrameFixture, AScriptErrorIsShownWhereItLiesAndTheUserDecides
     auto d = NewIndicator("x := C;\r\ny := ;");
     Open(*d);
     frame.ExpertShortNameEdit->setText("1x");
-    AnswerModalsInTurn(answered, {Answer(QDialog::Accepted), Answer(mrOk)});
+    answering = AnswerModalsInTurn(answered, {Answer(QDialog::Accepted), Answer(mrOk)});
     EXPECT_FALSE(Save().maySave) << "an OK to the script question never undoes a bad name";
     EXPECT_EQ(answered, (std::vector<std::string>{"Indicator short name is include  bad characters", question}));
 }
@@ -170,7 +170,7 @@ TEST_F(ScriptEditorFrameFixture, TheCaretLandsOnTheErrorCharacterAfterTextOfMany
     // "é" is two bytes in the script but one character in the editor.
     auto d = NewIndicator("{\xC3\xA9} x := C;\r\n{\xC3\xA9\xC3\xA9} y := ;");
     Open(*d);
-    AnswerModalsInTurn(answered, {Answer(mrCancel)});
+    answering = AnswerModalsInTurn(answered, {Answer(mrCancel)});
     Save();
     const long pos = frame.ScriptEditor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
     EXPECT_EQ(frame.ScriptEditor->SendScintilla(QsciScintillaBase::SCI_GETCHARAT, pos), ';');
@@ -187,9 +187,9 @@ TEST_F(ScriptEditorFrameFixture, PasswordsAreKeptInProtectedFormAndUnequalOnesAs
 
     frame.PasswdEdit->setText("abc");
     frame.ConfirmPasswdEdit->setText("abd");
-    AnswerModalsInTurn(answered, {Answer(mrCancel)});
+    answering = AnswerModalsInTurn(answered, {Answer(mrCancel)});
     EXPECT_FALSE(Save().maySave);
-    AnswerModalsInTurn(answered, {Answer(mrOk)});
+    answering = AnswerModalsInTurn(answered, {Answer(mrOk)});
     EXPECT_TRUE(Save().maySave);
     EXPECT_EQ(answered, std::vector<std::string>(
                             2, "Password and confirm password don't equal! Use previous password?"));
@@ -211,14 +211,14 @@ TEST_F(ScriptEditorFrameFixture, ARefusedParameterOrOutputStopsTheSaveBeforeAnyC
     auto d = NewIndicator("x := C;");
     Open(*d);
     frame.defValueEdit->setText("60");
-    AnswerModalsInTurn(answered, {Answer(QDialog::Accepted)});
+    answering = AnswerModalsInTurn(answered, {Answer(QDialog::Accepted)});
     EXPECT_FALSE(Save().maySave);
     EXPECT_EQ(answered, std::vector<std::string>{"Value mast be between \"2\"..... \"50\""});
     frame.defValueEdit->setText("20");
     frame.paramDNameEdit->setText("Length");
     frame.OutDNEdit->setText("Fast");
     frame.WidthsComboBoxEx->setCurrentIndex(-1);
-    AnswerModalsInTurn(answered, {Answer(QDialog::Accepted)});
+    answering = AnswerModalsInTurn(answered, {Answer(QDialog::Accepted)});
     EXPECT_FALSE(Save().maySave);
     EXPECT_EQ(answered.back(), "Line width mast be in 0..10");
     frame.WidthsComboBoxEx->setCurrentIndex(2);

@@ -36,7 +36,7 @@ TEST_F(ScriptEditorFrameFixture, ParameterStoresRefuseDuplicatesAndBadNumbers) {
     EXPECT_EQ(frame.ParamTypeComboBox->currentText(), "integer");
     EXPECT_EQ(frame.paramNameEdit->text().left(8), "no_name_");
     frame.paramNameEdit->setText(" period ");
-    AnswerModalsInTurn(answered, {Answer(0)});
+    answering = AnswerModalsInTurn(answered, {Answer(0)});
     EXPECT_FALSE(frame.StoreSelectedParam());
     EXPECT_EQ(answered, std::vector<std::string>{"Input variable  period  alredy exist"});
 
@@ -53,12 +53,12 @@ TEST_F(ScriptEditorFrameFixture, ParameterStoresRefuseDuplicatesAndBadNumbers) {
 
     answered.clear();
     frame.minBoundsEdit->setText("x");
-    AnswerModalsInTurn(answered, {Answer(0)});
+    answering = AnswerModalsInTurn(answered, {Answer(0)});
     EXPECT_FALSE(frame.StoreSelectedParam());
     EXPECT_DOUBLE_EQ(ratio->MinValue, 1) << "bounds kept";
     frame.minBoundsEdit->setText("1");
     frame.defValueEdit->setText("0.5");
-    AnswerModalsInTurn(answered, {Answer(0)});
+    answering = AnswerModalsInTurn(answered, {Answer(0)});
     EXPECT_FALSE(frame.StoreSelectedParam());
     EXPECT_EQ(answered, (std::vector<std::string>{"Pleas enter valid float value",
                                                   "Value mast be between \"1.0000\"..... \"3.0000\""}));
@@ -68,7 +68,7 @@ TEST_F(ScriptEditorFrameFixture, ParameterStoresRefuseDuplicatesAndBadNumbers) {
     frame.StoreSelectedParam();
     frame.vstParams->setCurrentItem(frame.vstParams->topLevelItem(0)); // the bounded integer
     frame.minBoundsEdit->setText("2.5");
-    AnswerModalsInTurn(answered, {Answer(0)});
+    answering = AnswerModalsInTurn(answered, {Answer(0)});
     EXPECT_FALSE(frame.StoreSelectedParam());
     EXPECT_EQ(answered, std::vector<std::string>{"Pleas enter valid integer value"});
 }
@@ -121,14 +121,14 @@ TEST_F(ScriptEditorFrameFixture, OutputStoresRefuseDuplicatesEmptyNamesAndNoWidt
     EXPECT_EQ(frame.outNedit->text(), "Out");
     EXPECT_EQ(frame.ExpertsListBox->count(), 2);
     frame.outNedit->setText("line");
-    AnswerModalsInTurn(answered, {Answer(0)});
+    answering = AnswerModalsInTurn(answered, {Answer(0)});
     EXPECT_FALSE(frame.StoreSelectedOutput());
     frame.outNedit->setText("");
-    AnswerModalsInTurn(answered, {Answer(0)});
+    answering = AnswerModalsInTurn(answered, {Answer(0)});
     EXPECT_FALSE(frame.StoreSelectedOutput());
     frame.outNedit->setText("Signal");
     frame.WidthsComboBoxEx->setCurrentIndex(-1);
-    AnswerModalsInTurn(answered, {Answer(0)});
+    answering = AnswerModalsInTurn(answered, {Answer(0)});
     EXPECT_FALSE(frame.StoreSelectedOutput());
     EXPECT_EQ(answered, (std::vector<std::string>{"Output variable line alredy exist",
                                                   "Output variable name can't be empty",

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -37,6 +36,14 @@ inline void Click(QDialog* d, const char* name) {
     b->click();
 }
 
+// The texts of a window's labels, joined.
+inline std::string LabelTexts(const QDialog* d) {
+    std::string text;
+    for (const QLabel* l : d->findChildren<QLabel*>())
+        text += l->text().toStdString();
+    return text;
+}
+
 // The next modal window that opens over `over` gets `answer`; the texts of its labels are added
 // to `answered` first.
 inline void AnswerNextModal(QWidget* over, std::vector<std::string>& answered,
@@ -49,40 +56,35 @@ inline void AnswerNextModal(QWidget* over, std::vector<std::string>& answered,
             return;
         timer->stop();
         timer->deleteLater();
-        std::string text;
-        for (const QLabel* l : d->findChildren<QLabel*>())
-            text += l->text().toStdString();
-        answered.push_back(text);
+        answered.push_back(LabelTexts(d));
         answer(d);
     });
     timer->start();
 }
 
-// The modal windows that open from now on get the answers in turn, each window once; the texts
-// of their labels are added to `answered`. Give as many answers as windows will open.
-inline void AnswerModalsInTurn(std::vector<std::string>& answered,
-                               std::vector<std::function<void(QDialog*)>> answers) {
-    auto* timer = new QTimer;
+// Answers the modal dialogs that open from now on, one answer each in turn; answers left over
+// when the returned timer goes are dropped. Keep the timer alive while the dialogs come.
+inline std::unique_ptr<QTimer> AnswerModalsInTurn(std::vector<std::function<void(QDialog*)>> answers) {
+    auto timer = std::make_unique<QTimer>();
     timer->setInterval(5);
-    auto next = std::make_shared<size_t>(0);
-    auto last = std::make_shared<QPointer<QDialog>>();
-    QObject::connect(timer, &QTimer::timeout, [&answered, timer, answers, next, last] {
+    QObject::connect(timer.get(), &QTimer::timeout, [answers = std::move(answers), next = size_t{0}]() mutable {
         auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!d || d == *last)
-            return;
-        *last = d;
-        std::string text;
-        for (const QLabel* l : d->findChildren<QLabel*>())
-            text += l->text().toStdString();
-        answered.push_back(text);
-        const size_t index = (*next)++;
-        if (*next >= answers.size()) {
-            timer->stop();
-            timer->deleteLater();
-        }
-        answers[index](d);
+        if (d && d->isVisible() && next < answers.size())
+            answers[next++](d);
     });
     timer->start();
+    return timer;
+}
+
+// The same, adding each window's label texts to `answered` before it gets its answer.
+inline std::unique_ptr<QTimer> AnswerModalsInTurn(std::vector<std::string>& answered,
+                                                  std::vector<std::function<void(QDialog*)>> answers) {
+    for (auto& answer : answers)
+        answer = [&answered, answer](QDialog* d) {
+            answered.push_back(LabelTexts(d));
+            answer(d);
+        };
+    return AnswerModalsInTurn(std::move(answers));
 }
 
 // Saves a picture when KORVANE_SHOTS names a folder, for looking at by hand.
