@@ -109,10 +109,20 @@ TEST(EnumEditor, TheFrameKeepsTheEditedItemsOnlyAfterOk) {
             editor->done(result);
         };
     };
-    RunModal([&] { frame.ItemSpeedButtonClick(); return 0; }, rename(QDialog::Rejected));
+    RunModal(
+        [&] {
+            frame.ItemSpeedButtonClick();
+            return 0;
+        },
+        rename(QDialog::Rejected));
     const auto* p = static_cast<const TIntegerInListSP*>(d->Parameters.GetItem(0));
     EXPECT_EQ(p->Items, (std::vector<std::string>{"Up", "Down", "Flat"}));
-    RunModal([&] { frame.ItemSpeedButtonClick(); return 0; }, rename(QDialog::Accepted));
+    RunModal(
+        [&] {
+            frame.ItemSpeedButtonClick();
+            return 0;
+        },
+        rename(QDialog::Accepted));
     EXPECT_EQ(p->Items, (std::vector<std::string>{"Rise", "Down", "Flat"}));
     EXPECT_EQ(frame.ILComboBox->itemText(0), "Rise");
 }

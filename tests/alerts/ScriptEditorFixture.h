@@ -1,6 +1,8 @@
 #pragma once
 // A script editor frame over a user's indicator, opened as its host window opens it, with the
 // program options that give the editor its looks.
+#include "alerts/EditorOptions.h"
+#include "alerts/ui/ExprLexer.h"
 #include "alerts/ui/ScriptEditorFrame.h"
 #include "core/FontSubstituting.h"
 #include "script/BuiltinCatalogue.h"
@@ -41,16 +43,17 @@ inline std::unique_ptr<TSignal> NewIndicator(const char* script) {
     return d;
 }
 
-// The editor's colours and font come from the program options, as in the running program.
-inline bool ProgramOptionsReady() {
+// The program loads the substitutions of its language before it builds its options.
+inline bool FontSubstitutionsLoaded() {
     LoadFontSubstitutions("ENU");
-    if (!ProgramOptions())
-        CreateProgramOptions(nullptr);
     return true;
 }
 
 struct ScriptEditorFrameFixture : ::testing::Test {
-    bool optionsReady = ProgramOptionsReady();
+    bool substituted = FontSubstitutionsLoaded();
+    // The test makes no program-wide options (they would outlive it): the editor gets the looks
+    // of fresh ones, as the running program's frame does.
+    TProgramOptions programOptions{nullptr};
     std::vector<std::string> answered;
     std::unique_ptr<QTimer> answering; // answers the message windows the test expects
     TScriptEditorFrame frame{nullptr};
@@ -59,6 +62,9 @@ struct ScriptEditorFrameFixture : ::testing::Test {
         frame.SetTradingSystemMode(tradingSystem);
         frame.Localize();
         frame.PrepareLayout();
+        TEditorOptions looks;
+        looks.Load(programOptions.OptionTree());
+        ApplyEditorOptions(looks, *frame.ScriptEditor);
         frame.LoadDefinition(&definition);
         frame.resize(640, 420);
     }

@@ -1,8 +1,8 @@
 // The script editor frame: loading a definition, the two modes, and the checks before a save.
+#include "alerts/ui/ScriptEditorFrame.h"
 #include "ScriptEditorFixture.h"
 #include "alerts/ScriptCaret.h"
 #include "alerts/TradingSystem.h"
-#include "alerts/ui/ScriptEditorFrame.h"
 #include "core/ui/AdvListBox.h"
 #include "core/ui/LayoutDialog.h"
 #include "support/DialogTestKit.h"
@@ -19,11 +19,10 @@
 #include <gtest/gtest.h>
 
 using namespace korvane;
-using korvane::test::AnswerModalsInTurn;
 using korvane::test::Answer;
+using korvane::test::AnswerModalsInTurn;
 using korvane::test::NewIndicator;
 using korvane::test::ScriptEditorFrameFixture;
-
 
 TEST(ScriptCaret, OffsetsCountLineBreaksAsTwoAndColumnsInCharacters) {
     const std::string script = "a := 1;\r\n{\xC3\xA9} b := ;\r\n";
@@ -88,9 +87,10 @@ TEST_F(ScriptEditorFrameFixture, AStandardDefinitionLocksWhatItMustKeep) {
     auto standard = NewIndicator("x := C;");
     standard->Standard = true;
     Open(*standard);
-    for (QWidget* w : {static_cast<QWidget*>(frame.paramNameEdit), static_cast<QWidget*>(frame.ParamTypeComboBox),
-                       static_cast<QWidget*>(frame.outNedit), static_cast<QWidget*>(frame.ScriptEditor),
-                       static_cast<QWidget*>(frame.NewParamButton), static_cast<QWidget*>(frame.NewButton)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(frame.paramNameEdit), static_cast<QWidget*>(frame.ParamTypeComboBox),
+          static_cast<QWidget*>(frame.outNedit), static_cast<QWidget*>(frame.ScriptEditor),
+          static_cast<QWidget*>(frame.NewParamButton), static_cast<QWidget*>(frame.NewButton)})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
     EXPECT_TRUE(frame.paramDNameEdit->isEnabled());
     EXPECT_TRUE(frame.OutDNEdit->isEnabled());
@@ -163,7 +163,8 @@ TEST_F(ScriptEditorFrameFixture, AScriptErrorIsShownWhereItLiesAndTheUserDecides
     frame.ExpertShortNameEdit->setText("1x");
     answering = AnswerModalsInTurn(answered, {Answer(QDialog::Accepted), Answer(mrOk)});
     EXPECT_FALSE(Save().maySave) << "an OK to the script question never undoes a bad name";
-    EXPECT_EQ(answered, (std::vector<std::string>{"Indicator short name is include  bad characters", question}));
+    EXPECT_EQ(answered,
+              (std::vector<std::string>{"Indicator short name is include  bad characters", question}));
 }
 
 TEST_F(ScriptEditorFrameFixture, TheCaretLandsOnTheErrorCharacterAfterTextOfManyBytes) {

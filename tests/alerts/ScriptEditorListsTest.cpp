@@ -88,8 +88,8 @@ TEST_F(ScriptEditorFrameFixture, ATypeChangeKeepsTheNamesAndOnlyAnEnumerationOff
     frame.ParamTypeComboBoxChange();
     EXPECT_EQ(d->Parameters.GetItem(0)->Name, "Period");
     EXPECT_EQ(d->Parameters.GetItem(0)->DisplayName, "Smoothing");
-    EXPECT_EQ(ComboItems(frame.ILComboBox), (QStringList{"Simple", "Weighted", "Exponential", "Sine weighted",
-                                                          "Triangular", "End point"}));
+    EXPECT_EQ(ComboItems(frame.ILComboBox),
+              (QStringList{"Simple", "Weighted", "Exponential", "Sine weighted", "Triangular", "End point"}));
     EXPECT_TRUE(frame.ILPanel->isVisibleTo(frame.inputParamsTabSheet));
     EXPECT_FALSE(frame.defValueEdit->isVisibleTo(frame.inputParamsTabSheet));
 }

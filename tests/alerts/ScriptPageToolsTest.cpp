@@ -1,7 +1,7 @@
 // The script page's tools: comments, operator items and the edit actions following the focus.
+#include "alerts/ui/ScriptPageTools.h"
 #include "ScriptEditorFixture.h"
 #include "alerts/ScriptComments.h"
-#include "alerts/ui/ScriptPageTools.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -26,7 +26,9 @@ TEST(ScriptComments, CommentWrapsAndUncommentTakesTheOuterBracesOnly) {
         const char* selection;
         const char* uncommented;
         bool changed;
-    } uncomments[] = {{"{x {y}} z", "x {y} z", true}, {"{a}+{b}", "a+b", true}, {"a+b", "a+b", false},
+    } uncomments[] = {{"{x {y}} z", "x {y} z", true},
+                      {"{a}+{b}", "a+b", true},
+                      {"a+b", "a+b", false},
                       {"{open", "{open", false}};
     for (const auto& u : uncomments) {
         std::string text = u.selection;

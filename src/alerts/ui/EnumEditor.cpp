@@ -51,17 +51,10 @@ TEnumEditor::TEnumEditor(QWidget* owner) : QDialog(owner) {
     auto* centre = new QHBoxLayout;
     centre->addWidget(namesListBox, 1);
     centre->addLayout(buttons);
-    auto* bottom = new QHBoxLayout;
-    bottom->setContentsMargins(5, 5, 5, 5);
-    bottom->setSpacing(30);
-    bottom->addStretch(1);
-    bottom->addWidget(OKButton);
-    bottom->addWidget(CancelButton);
-    bottom->addStretch(1);
     auto* root = new QVBoxLayout(this);
     root->addWidget(nameEdit);
     root->addLayout(centre, 1);
-    root->addLayout(bottom);
+    root->addLayout(OkCancelRow(okCancel, 30));
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
 
     namesListBox->onBeforeSellChanged = [this](TAdvListBox*, bool& canChange) {

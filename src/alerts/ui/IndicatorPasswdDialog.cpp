@@ -8,7 +8,6 @@
 #include "script/Signal.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -48,18 +47,11 @@ TIndicatorPasswdInputDialog::TIndicatorPasswdInputDialog(const std::string& defi
     fields->addWidget(IndicatorNameLabel, 0, 1);
     fields->addWidget(PasswordLabel, 1, 0);
     fields->addWidget(PasswordEdit, 1, 1);
-    auto* bottom = new QHBoxLayout;
-    bottom->setContentsMargins(5, 5, 5, 5);
-    bottom->setSpacing(30);
-    bottom->addStretch(1);
-    bottom->addWidget(OKButton);
-    bottom->addWidget(CancelButton);
-    bottom->addStretch(1);
     auto* root = new QVBoxLayout(this);
     root->setSpacing(5);
     root->addWidget(MessageLabel);
     root->addLayout(fields, 1);
-    root->addLayout(bottom);
+    root->addLayout(OkCancelRow(okCancel, 30));
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
     Localize();
 }
@@ -70,8 +62,8 @@ void TIndicatorPasswdInputDialog::Localize() {
     PasswordLabel->setText(Term(90102, "Password"));
     if (mode_ == TradingSystemMode) {
         // Fixed texts: the dictionary has no terms for the trading-system form.
-        MessageLabel->setText(
-            QStringLiteral("Trading system is password protected. Enter password to edit this trading system."));
+        MessageLabel->setText(QStringLiteral(
+            "Trading system is password protected. Enter password to edit this trading system."));
         IndicatorLabel->setText(QStringLiteral("Trading System"));
     } else {
         MessageLabel->setText(

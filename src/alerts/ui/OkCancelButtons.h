@@ -1,6 +1,7 @@
 #pragma once
 
 class QDialog;
+class QHBoxLayout;
 class QPushButton;
 
 namespace korvane {
@@ -13,5 +14,7 @@ struct TOkCancelButtons {
 // "OKButton" (the default, accepting) and "CancelButton" (rejecting) of a dialog, captioned from
 // the dictionary's "ButtonOK" and "ButtonCancel"; the caller places them.
 TOkCancelButtons MakeOkCancelButtons(QDialog& dialog);
+// The two centred in a row (margin 5), the gap between them as given.
+QHBoxLayout* OkCancelRow(const TOkCancelButtons& buttons, int gap);
 
 } // namespace korvane

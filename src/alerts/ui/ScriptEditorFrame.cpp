@@ -52,8 +52,7 @@ QPushButton* NewButtonNamed(QWidget* owner, const char* name) {
     return b;
 }
 
-template <class W>
-W* Named(W* widget, const char* name) {
+template <class W> W* Named(W* widget, const char* name) {
     widget->setObjectName(QLatin1String(name));
     return widget;
 }
@@ -154,7 +153,7 @@ TScriptEditorFrame::TScriptEditorFrame(QWidget* owner) : QWidget(owner) {
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { FocusChanged(now); });
     connect(ParamsPgControl, &QTabWidget::currentChanged, this, [this] {
         FocusChanged(ParamsPgControl->currentWidget() == scriptTabSheet ? ScriptEditor
-                                                                           : QApplication::focusWidget());
+                                                                        : QApplication::focusWidget());
     });
 
     auto* root = new QVBoxLayout(this);
@@ -317,12 +316,9 @@ QWidget* TScriptEditorFrame::BuildOutputPage() {
     auto* grid = NewDetailGrid();
     grid->setContentsMargins(0, 0, 0, 0);
     const TRow rows[] = {
-        {Label("outNLabel"), outNedit},
-        {Label("OutDNLabelLabel"), OutDNEdit},
-        {Label("linecolorLabel"), ColorBox},
-        {Label("lineWidthLabel"), WidthsComboBoxEx},
-        {Label("lineStyleLabel"), PsComboBox},
-        {Label("HideInInspectLabel"), HideInInspectCheckBox},
+        {Label("outNLabel"), outNedit},        {Label("OutDNLabelLabel"), OutDNEdit},
+        {Label("linecolorLabel"), ColorBox},   {Label("lineWidthLabel"), WidthsComboBoxEx},
+        {Label("lineStyleLabel"), PsComboBox}, {Label("HideInInspectLabel"), HideInInspectCheckBox},
     };
     for (int r = 0; r < static_cast<int>(std::size(rows)); ++r) {
         grid->addWidget(rows[r].Label, r, 0);
@@ -416,8 +412,8 @@ void TScriptEditorFrame::ApplyMode() {
                        static_cast<QWidget*>(labelOf("placementLabel")),
                        static_cast<QWidget*>(placementComboBox), outputDetails_})
         w->setVisible(!tradingSystem_);
-    for (QWidget* w : {static_cast<QWidget*>(labelOf("eventBaseLabel")), static_cast<QWidget*>(eventBaseComboBox),
-                       static_cast<QWidget*>(EditButton)})
+    for (QWidget* w : {static_cast<QWidget*>(labelOf("eventBaseLabel")),
+                       static_cast<QWidget*>(eventBaseComboBox), static_cast<QWidget*>(EditButton)})
         w->setVisible(tradingSystem_);
     ParamsPgControl->setTabVisible(ParamsPgControl->indexOf(HLTabSheet), !tradingSystem_);
 }
@@ -437,8 +433,10 @@ void TScriptEditorFrame::Localize() {
         QWidget* Page;
         int Id;
         const char* Default;
-    } pages[] = {{CommonTabSheet, 90006, "Studies"}, {inputParamsTabSheet, 90008, "Input"},
-                 {calcTabSheet, 90007, "Output"},   {HLTabSheet, 90139, "Horizontal line"},
+    } pages[] = {{CommonTabSheet, 90006, "Studies"},
+                 {inputParamsTabSheet, 90008, "Input"},
+                 {calcTabSheet, 90007, "Output"},
+                 {HLTabSheet, 90139, "Horizontal line"},
                  {scriptTabSheet, 90046, "Script"}};
     for (const auto& p : pages)
         ParamsPgControl->setTabText(ParamsPgControl->indexOf(p.Page), Term(p.Id, p.Default));
@@ -459,8 +457,8 @@ void TScriptEditorFrame::Localize() {
         const int placement = placementComboBox->currentIndex();
         const QSignalBlocker block(placementComboBox);
         placementComboBox->clear();
-        placementComboBox->addItems({Term(90155, "Inquiry for placement"), Term(90156, "Prace frame"),
-                                     Term(90157, "New frame")});
+        placementComboBox->addItems(
+            {Term(90155, "Inquiry for placement"), Term(90156, "Prace frame"), Term(90157, "New frame")});
         placementComboBox->setCurrentIndex(placement);
     }
     duplicateInput_ = Term(90031, "Input variable %varname% alredy exist");
@@ -515,8 +513,8 @@ void TScriptEditorFrame::SetStandardLock(bool standard) {
 }
 
 void TScriptEditorFrame::ClearControls() {
-    for (QLineEdit* e : {ExpertNameEdit, ExpertShortNameEdit, LabelMaskEdit, psevdoEdit, PasswdEdit,
-                         ConfirmPasswdEdit})
+    for (QLineEdit* e :
+         {ExpertNameEdit, ExpertShortNameEdit, LabelMaskEdit, psevdoEdit, PasswdEdit, ConfirmPasswdEdit})
         e->clear();
     ExpertNotesMemo->clear();
     eventBaseComboBox->setCurrentIndex(1);
@@ -615,8 +613,9 @@ bool TScriptEditorFrame::BuildDefinition(bool& scriptFailed) {
     if (check.Code != 0) {
         ShowScriptError(check.Position, check.Message);
         scriptFailed = true;
-        if (TConfirmWindow::Execute(FromQ(Term(90047, "Script does not pass check ! Are you really want to save !")),
-                                    this) != mrOk)
+        if (TConfirmWindow::Execute(
+                FromQ(Term(90047, "Script does not pass check ! Are you really want to save !")), this) !=
+            mrOk)
             maySave = false;
         ParamsPgControl->setCurrentWidget(scriptTabSheet);
         ScriptEditor->setFocus();
@@ -866,32 +865,26 @@ bool TScriptEditorFrame::ApplyParamValues(TSignalProperty& parameter) {
                    .replace(QStringLiteral("%Hi%"), hi));
         result = false;
     };
+    // Both bounds replace the old ones only when both parse; the default is checked against them.
+    auto bounded = [&](auto& p, auto parse, auto text) {
+        const bool before = result;
+        const auto lo = parse(minBoundsEdit);
+        const auto hi = parse(maxBoundsEdit);
+        if (result == before) {
+            p.MinValue = lo;
+            p.MaxValue = hi;
+        }
+        const auto value = parse(defValueEdit);
+        if (!p.InBounds(value))
+            outOfBounds(text(p.MinValue), text(p.MaxValue));
+        return value;
+    };
     if (auto* inList = dynamic_cast<TIntegerInListSP*>(&parameter)) {
         inList->Value = ILComboBox->currentIndex();
     } else if (auto* boundFloat = dynamic_cast<TboundDoubleSP*>(&parameter)) {
-        const bool before = result;
-        const double lo = parseFloat(minBoundsEdit);
-        const double hi = parseFloat(maxBoundsEdit);
-        if (result == before) {
-            boundFloat->MinValue = lo;
-            boundFloat->MaxValue = hi;
-        }
-        const double value = parseFloat(defValueEdit);
-        if (!boundFloat->InBounds(value))
-            outOfBounds(FloatText(boundFloat->MinValue), FloatText(boundFloat->MaxValue));
-        boundFloat->SetAsFloat(value);
+        boundFloat->SetAsFloat(bounded(*boundFloat, parseFloat, FloatText));
     } else if (auto* boundInt = dynamic_cast<TBoundIntegerSP*>(&parameter)) {
-        const bool before = result;
-        const int lo = parseInt(minBoundsEdit);
-        const int hi = parseInt(maxBoundsEdit);
-        if (result == before) {
-            boundInt->MinValue = lo;
-            boundInt->MaxValue = hi;
-        }
-        const int value = parseInt(defValueEdit);
-        if (!boundInt->InBounds(value))
-            outOfBounds(QString::number(boundInt->MinValue), QString::number(boundInt->MaxValue));
-        boundInt->SetAsInteger(value);
+        boundInt->SetAsInteger(bounded(*boundInt, parseInt, [](int v) { return QString::number(v); }));
     } else if (dynamic_cast<TIntegerSP*>(&parameter)) {
         parameter.SetAsInteger(parseInt(defValueEdit));
     } else {
@@ -1055,7 +1048,8 @@ bool TScriptEditorFrame::ApplyOutput(TsignalPointDescriptor& output) {
     const QString typed = outNedit->text();
     for (int i = 0; i < definition_->GetOutputCount(); ++i) {
         const TsignalPointDescriptor& other = definition_->GetOutput(i);
-        if (&other != &output && ToQ(other.VarName).trimmed().compare(typed.trimmed(), Qt::CaseInsensitive) == 0) {
+        if (&other != &output &&
+            ToQ(other.VarName).trimmed().compare(typed.trimmed(), Qt::CaseInsensitive) == 0) {
             Refuse(QString(duplicateOutput_).replace(QStringLiteral("%varname%"), typed));
             return false;
         }

@@ -71,6 +71,15 @@ bool IsTextBox(const QWidget* w) {
 
 } // namespace
 
+template <class Op> void TScriptPageTools::OnTextControl(Op op) {
+    if (control_ == &editor_)
+        op(editor_);
+    else if (auto* e = qobject_cast<QLineEdit*>(control_))
+        op(*e);
+    else if (auto* m = qobject_cast<QPlainTextEdit*>(control_))
+        op(*m);
+}
+
 TScriptPageTools::TScriptPageTools(QsciScintilla& editor, TEditorOptions& options, QWidget& frame)
     : QObject(&frame), editor_(editor), options_(options), frame_(frame) {
     ExprToolbar = new QToolBar;
@@ -99,30 +108,9 @@ TScriptPageTools::TScriptPageTools(QsciScintilla& editor, TEditorOptions& option
     DeleteAction = NewAction("DeleteAction");
     SelectAllAction = NewAction("SelectAllAction");
     EditorOptionsAction = NewAction("EditorOptionsAction");
-    connect(CopyAction, &QAction::triggered, this, [this] {
-        if (control_ == &editor_)
-            editor_.copy();
-        else if (auto* e = qobject_cast<QLineEdit*>(control_))
-            e->copy();
-        else if (auto* m = qobject_cast<QPlainTextEdit*>(control_))
-            m->copy();
-    });
-    connect(PasteAction, &QAction::triggered, this, [this] {
-        if (control_ == &editor_)
-            editor_.paste();
-        else if (auto* e = qobject_cast<QLineEdit*>(control_))
-            e->paste();
-        else if (auto* m = qobject_cast<QPlainTextEdit*>(control_))
-            m->paste();
-    });
-    connect(CutAction, &QAction::triggered, this, [this] {
-        if (control_ == &editor_)
-            editor_.cut();
-        else if (auto* e = qobject_cast<QLineEdit*>(control_))
-            e->cut();
-        else if (auto* m = qobject_cast<QPlainTextEdit*>(control_))
-            m->cut();
-    });
+    connect(CopyAction, &QAction::triggered, this, [this] { OnTextControl([](auto& w) { w.copy(); }); });
+    connect(PasteAction, &QAction::triggered, this, [this] { OnTextControl([](auto& w) { w.paste(); }); });
+    connect(CutAction, &QAction::triggered, this, [this] { OnTextControl([](auto& w) { w.cut(); }); });
     connect(UndoAction, &QAction::triggered, &editor_, &QsciScintilla::undo);
     connect(RedoAction, &QAction::triggered, &editor_, &QsciScintilla::redo);
     connect(DeleteAction, &QAction::triggered, this, [this] {

@@ -2,6 +2,8 @@
 #include <QObject>
 
 class QAction;
+class QLineEdit;
+class QPlainTextEdit;
 class QMenu;
 class QToolBar;
 class QWidget;
@@ -42,6 +44,8 @@ public:
 private:
     QAction* NewAction(const char* name);
     void ShowContextMenu(const QPoint& at);
+    // Cut, Copy or Paste on the remembered control, whichever kind of text box it is.
+    template <class Op> void OnTextControl(Op op);
 
     QsciScintilla& editor_;
     TEditorOptions& options_;
