@@ -17,6 +17,7 @@
 
 using namespace korvane;
 using korvane::test::AnswerModalsInTurn;
+using korvane::test::ListTexts;
 using korvane::test::RunModal;
 
 namespace {
@@ -30,13 +31,6 @@ std::unique_ptr<TIntegerInListSP> Directions() {
     p->Name = "dir";
     p->DisplayName = "Direction";
     return p;
-}
-
-QStringList Names(const TEnumEditor& editor) {
-    QStringList names;
-    for (int i = 0; i < editor.namesListBox->count(); ++i)
-        names << editor.namesListBox->item(i)->text();
-    return names;
 }
 
 } // namespace
@@ -56,7 +50,7 @@ TEST(EnumEditor, ABadNameHoldsSelectionNewMovesAndOk) {
     editor.done(QDialog::Accepted);
     EXPECT_EQ(answered, std::vector<std::string>(4, "Invalid enumeration variable name 1x"));
     EXPECT_EQ(editor.namesListBox->currentRow(), 0);
-    EXPECT_EQ(Names(editor), (QStringList{"Up", "Down", "Flat"}));
+    EXPECT_EQ(ListTexts(editor.namesListBox), (QStringList{"Up", "Down", "Flat"}));
     EXPECT_EQ(editor.result(), 0) << "still open";
 
     answered.clear();

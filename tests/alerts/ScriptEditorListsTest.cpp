@@ -13,19 +13,9 @@
 using namespace korvane;
 using korvane::test::Answer;
 using korvane::test::AnswerModalsInTurn;
+using korvane::test::ComboTexts;
 using korvane::test::NewIndicator;
 using korvane::test::ScriptEditorFrameFixture;
-
-namespace {
-
-QStringList ComboItems(const QComboBox* combo) {
-    QStringList items;
-    for (int i = 0; i < combo->count(); ++i)
-        items << combo->itemText(i);
-    return items;
-}
-
-} // namespace
 
 TEST_F(ScriptEditorFrameFixture, ParameterStoresRefuseDuplicatesAndBadNumbers) {
     auto d = NewIndicator("x := C;");
@@ -88,7 +78,7 @@ TEST_F(ScriptEditorFrameFixture, ATypeChangeKeepsTheNamesAndOnlyAnEnumerationOff
     frame.ParamTypeComboBoxChange();
     EXPECT_EQ(d->Parameters.GetItem(0)->Name, "Period");
     EXPECT_EQ(d->Parameters.GetItem(0)->DisplayName, "Smoothing");
-    EXPECT_EQ(ComboItems(frame.ILComboBox),
+    EXPECT_EQ(ComboTexts(frame.ILComboBox),
               (QStringList{"Simple", "Weighted", "Exponential", "Sine weighted", "Triangular", "End point"}));
     EXPECT_TRUE(frame.ILPanel->isVisibleTo(frame.inputParamsTabSheet));
     EXPECT_FALSE(frame.defValueEdit->isVisibleTo(frame.inputParamsTabSheet));

@@ -1,8 +1,10 @@
 #pragma once
 // Helpers for driving modal dialogs and looking at them under the offscreen platform.
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -85,6 +87,20 @@ inline std::unique_ptr<QTimer> AnswerModalsInTurn(std::vector<std::string>& answ
             answer(d);
         };
     return AnswerModalsInTurn(std::move(answers));
+}
+
+// The texts of a list's rows and of a combo box's items, in order.
+inline QStringList ListTexts(const QListWidget* list) {
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+inline QStringList ComboTexts(const QComboBox* combo) {
+    QStringList out;
+    for (int i = 0; i < combo->count(); ++i)
+        out << combo->itemText(i);
+    return out;
 }
 
 // Saves a picture when KORVANE_SHOTS names a folder, for looking at by hand.

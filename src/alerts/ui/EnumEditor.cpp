@@ -28,16 +28,10 @@ TEnumEditor::TEnumEditor(QWidget* owner) : QDialog(owner) {
     nameEdit->installEventFilter(this);
     namesListBox = new TAdvListBox;
     namesListBox->setObjectName(QStringLiteral("namesListBox"));
-    auto button = [this](const char* name) {
-        auto* b = new QPushButton(this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    NewParamButton = button("NewParamButton");
-    deleteParamButton = button("deleteParamButton");
-    inpMoveUpButton = button("inpMoveUpButton");
-    inpMoveDownButton = button("inpMoveDownButton");
+    NewParamButton = NewDialogButton(this, "NewParamButton");
+    deleteParamButton = NewDialogButton(this, "deleteParamButton");
+    inpMoveUpButton = NewDialogButton(this, "inpMoveUpButton");
+    inpMoveDownButton = NewDialogButton(this, "inpMoveDownButton");
     const TOkCancelButtons okCancel = MakeOkCancelButtons(*this);
     OKButton = okCancel.Ok;
     CancelButton = okCancel.Cancel;

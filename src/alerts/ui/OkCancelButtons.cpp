@@ -19,6 +19,13 @@ TOkCancelButtons MakeOkCancelButtons(QDialog& dialog) {
     return {ok, cancel};
 }
 
+QPushButton* NewDialogButton(QWidget* owner, const char* name) {
+    auto* b = new QPushButton(owner);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
 QHBoxLayout* OkCancelRow(const TOkCancelButtons& buttons, int gap) {
     auto* row = new QHBoxLayout;
     row->setContentsMargins(5, 5, 5, 5);

@@ -5,6 +5,7 @@
 #include "alerts/ui/ExprLexer.h"
 #include "alerts/ui/LevelsFrame.h"
 #include "alerts/ui/LineLookControls.h"
+#include "alerts/ui/OkCancelButtons.h"
 #include "alerts/ui/ScriptPageTools.h"
 #include "core/NumberText.h"
 #include "core/ui/AdvListBox.h"
@@ -44,13 +45,6 @@
 namespace korvane {
 
 namespace {
-
-QPushButton* NewButtonNamed(QWidget* owner, const char* name) {
-    auto* b = new QPushButton(owner);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 template <class W> W* Named(W* widget, const char* name) {
     widget->setObjectName(QLatin1String(name));
@@ -222,10 +216,10 @@ QWidget* TScriptEditorFrame::BuildInputPage() {
     vstParams->setRootIsDecorated(false);
     vstParams->setColumnCount(1);
     vstParams->setFixedWidth(150);
-    NewParamButton = NewButtonNamed(page, "NewParamButton");
-    deleteParamButton = NewButtonNamed(page, "deleteParamButton");
-    inpMoveUpButton = NewButtonNamed(page, "inpMoveUpButton");
-    inpMoveDownButton = NewButtonNamed(page, "inpMoveDownButton");
+    NewParamButton = NewDialogButton(page, "NewParamButton");
+    deleteParamButton = NewDialogButton(page, "deleteParamButton");
+    inpMoveUpButton = NewDialogButton(page, "inpMoveUpButton");
+    inpMoveDownButton = NewDialogButton(page, "inpMoveDownButton");
     readOnlyCheckBox = Named(new QCheckBox, "readOnlyCheckBox");
     paramNameEdit = Named(new QLineEdit, "paramNameEdit");
     paramDNameEdit = Named(new QLineEdit, "paramDNameEdit");
@@ -233,7 +227,7 @@ QWidget* TScriptEditorFrame::BuildInputPage() {
     defValueEdit = Named(new QLineEdit, "defValueEdit");
     ILPanel = Named(new QWidget, "ILPanel");
     ILComboBox = Named(new QComboBox, "ILComboBox");
-    ItemSpeedButton = NewButtonNamed(ILPanel, "ItemSpeedButton");
+    ItemSpeedButton = NewDialogButton(ILPanel, "ItemSpeedButton");
     ItemSpeedButton->setText(QStringLiteral("..."));
     ItemSpeedButton->setFixedWidth(28);
     auto* il = new QHBoxLayout(ILPanel);
@@ -300,11 +294,11 @@ QWidget* TScriptEditorFrame::BuildOutputPage() {
     auto* page = Named(new QWidget, "calcTabSheet");
     ExpertsListBox = Named(new TAdvListBox, "ExpertsListBox");
     ExpertsListBox->setMinimumWidth(150);
-    NewButton = NewButtonNamed(page, "NewButton");
-    EditButton = NewButtonNamed(page, "EditButton");
-    DeleteButton = NewButtonNamed(page, "DeleteButton");
-    outMoveUpButton = NewButtonNamed(page, "outMoveUpButton");
-    outMoveDownButton = NewButtonNamed(page, "outMoveDownButton");
+    NewButton = NewDialogButton(page, "NewButton");
+    EditButton = NewDialogButton(page, "EditButton");
+    DeleteButton = NewDialogButton(page, "DeleteButton");
+    outMoveUpButton = NewDialogButton(page, "outMoveUpButton");
+    outMoveDownButton = NewDialogButton(page, "outMoveDownButton");
     outNedit = Named(new QLineEdit, "outNedit");
     OutDNEdit = Named(new QLineEdit, "OutDNEdit");
     ColorBox = NewColorBox("ColorBox");
