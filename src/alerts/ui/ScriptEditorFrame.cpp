@@ -139,6 +139,8 @@ TScriptEditorFrame::TScriptEditorFrame(QWidget* owner) : QWidget(owner) {
     TopToolsPanel->addSeparator();
     TopToolsPanel->addActions({Tools->UndoAction, Tools->RedoAction});
     TopToolsPanel->addSeparator();
+    TopToolsPanel->addActions({Tools->SearchAction, Tools->ReplaceAction});
+    TopToolsPanel->addSeparator();
     TopToolsPanel->addAction(Tools->EditorOptionsAction);
     TopToolsPanel->addSeparator();
     SaveTBItem = Named(TopToolsPanel->addAction(QString()), "SaveTBItem");

@@ -4,6 +4,7 @@
 #include "alerts/ScriptComments.h"
 #include "alerts/ui/EditorOptionsForm.h"
 #include "alerts/ui/FuncCategoriesForm.h"
+#include "alerts/ui/ScriptSearch.h"
 #include "core/ui/LayoutDialog.h"
 #include "core/ui/QtText.h"
 #include "script/BuiltinCatalogue.h"
@@ -13,6 +14,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -108,6 +110,13 @@ TScriptPageTools::TScriptPageTools(QsciScintilla& editor, TEditorOptions& option
     DeleteAction = NewAction("DeleteAction");
     SelectAllAction = NewAction("SelectAllAction");
     EditorOptionsAction = NewAction("EditorOptionsAction");
+    SearchAction = NewAction("SearchAction");
+    ReplaceAction = NewAction("ReplaceAction");
+    SearchAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+F")));
+    ReplaceAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
+    Search = new TScriptSearch(editor_, frame_);
+    connect(SearchAction, &QAction::triggered, Search, &TScriptSearch::SearchActionExecute);
+    connect(ReplaceAction, &QAction::triggered, Search, &TScriptSearch::ReplaceActionExecute);
     connect(CopyAction, &QAction::triggered, this, [this] { OnTextControl([](auto& w) { w.copy(); }); });
     connect(PasteAction, &QAction::triggered, this, [this] { OnTextControl([](auto& w) { w.paste(); }); });
     connect(CutAction, &QAction::triggered, this, [this] { OnTextControl([](auto& w) { w.cut(); }); });
@@ -141,6 +150,10 @@ QAction* TScriptPageTools::NewAction(const char* name) {
 void TScriptPageTools::Localize() {
     for (const TExprItem& item : ExprItems)
         ExprToolbar->findChild<QAction*>(QLatin1String(item.Name))->setToolTip(Term(item.Id, item.Hint));
+    SearchAction->setText(Term("Search", "Search"));
+    ReplaceAction->setText(Term("Replace", "Replace"));
+    for (QAction* a : {SearchAction, ReplaceAction})
+        a->setToolTip(a->text());
     for (const TActionText& a : ActionTexts) {
         QAction* action = this->*a.Action;
         action->setText(Term(a.Id, a.Default));
@@ -149,14 +162,16 @@ void TScriptPageTools::Localize() {
 }
 
 void TScriptPageTools::UpdateEditActions(QWidget* control) {
-    for (QAction* a : {CopyAction, PasteAction, CutAction, UndoAction, RedoAction, EditorOptionsAction})
+    for (QAction* a : {CopyAction, PasteAction, CutAction, UndoAction, RedoAction, SearchAction,
+                       ReplaceAction, EditorOptionsAction})
         a->setEnabled(false);
     control_ = nullptr;
     if (!control || !frame_.isAncestorOf(control))
         return;
     if (control == &editor_ || editor_.isAncestorOf(control)) {
         control_ = &editor_;
-        for (QAction* a : {CopyAction, PasteAction, CutAction, UndoAction, RedoAction, EditorOptionsAction})
+        for (QAction* a : {CopyAction, PasteAction, CutAction, UndoAction, RedoAction, SearchAction,
+                           ReplaceAction, EditorOptionsAction})
             a->setEnabled(true);
     } else if (IsTextBox(control)) {
         control_ = control;

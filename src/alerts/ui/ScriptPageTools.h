@@ -12,6 +12,7 @@ class QsciScintilla;
 namespace korvane {
 
 class TEditorOptions;
+class TScriptSearch;
 
 // The tools of the script editor's page: the expression toolbar (paste a function, insert an
 // operator, comment and uncomment the selection), the edit actions with the editor's context
@@ -40,6 +41,9 @@ public:
     QAction* DeleteAction = nullptr;
     QAction* SelectAllAction = nullptr;
     QAction* EditorOptionsAction = nullptr;
+    QAction* SearchAction = nullptr;
+    QAction* ReplaceAction = nullptr;
+    TScriptSearch* Search = nullptr;
 
 private:
     QAction* NewAction(const char* name);
