@@ -1,7 +1,10 @@
 // The script page's tools: comments, operator items and the edit actions following the focus.
 #include "alerts/ui/ScriptPageTools.h"
 #include "ScriptEditorFixture.h"
+#include "alerts/ScriptCallHint.h"
 #include "alerts/ScriptComments.h"
+#include "script/BuiltinCatalogue.h"
+#include "script/FuncCategories.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -61,4 +64,45 @@ TEST_F(ScriptEditorFrameFixture, ExpressionItemsReplaceTheSelectionAndEditAction
     EXPECT_TRUE(frame.Tools->EditorOptionsAction->isEnabled());
     frame.FocusChanged(frame.ParamTypeComboBox);
     EXPECT_FALSE(frame.Tools->CopyAction->isEnabled());
+}
+
+TEST(ScriptCallHint, TheCallAroundTheCaretAndItsArgument) {
+    RegisterBuiltinFunctions();
+    const struct {
+        const char* before;
+        const char* function; // "" for none
+        int argument;
+    } cases[] = {
+        {"x := mov(ref(C, 2), ", "mov", 1},
+        {"x := mov(C, f(", "mov", 1},
+        {"x := mov(C, 5, {note, (", "mov", 2},
+        {"x := mov(C, \"a,(b", "mov", 1},
+        {"x := mov(C,\r\n\r\n  ref(C, ", "ref", 1},
+        {"x := (C + ", "", -1},
+        {"x := nosuchfunc(", "", 0},
+    };
+    for (const auto& c : cases) {
+        const TCallAtCaret call = FindCallAtCaret(c.before, FunctionCatalogue());
+        EXPECT_EQ(call.Function ? call.Function->Name : "", c.function) << c.before;
+        EXPECT_EQ(call.Argument, c.argument) << c.before;
+    }
+}
+
+TEST_F(ScriptEditorFrameFixture, AParameterHintOpensOnlyWithItsSwitchOn) {
+    auto d = NewIndicator("x := mov(C, ");
+    Open(*d);
+    frame.ScriptEditor->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    // The shipped entries name no parameters ("?"); this one does for the test's length.
+    auto& mov = const_cast<TFuncItem&>(*FunctionCatalogue().FindFunction("mov"));
+    const std::string shipped = mov.ParamsText;
+    mov.ParamsText = "\"DATA ARRAY\",\"PERIODS\",\"METHOD\"";
+    struct Restore {
+        TFuncItem& item;
+        std::string text;
+        ~Restore() { item.ParamsText = text; }
+    } restore{mov, shipped};
+    EXPECT_FALSE(frame.Tools->ParamsCompletionExecute()) << "off by default";
+    frame.Tools->Options().CodeParameters = true;
+    EXPECT_TRUE(frame.Tools->ParamsCompletionExecute());
+    EXPECT_TRUE(frame.ScriptEditor->SendScintilla(QsciScintillaBase::SCI_CALLTIPACTIVE));
 }

@@ -1,6 +1,7 @@
 #include "alerts/ui/ScriptPageTools.h"
 
 #include "alerts/EditorOptions.h"
+#include "alerts/ScriptCallHint.h"
 #include "alerts/ScriptComments.h"
 #include "alerts/ui/EditorOptionsForm.h"
 #include "alerts/ui/FuncCategoriesForm.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QTimer>
 #include <QToolBar>
 
 namespace korvane {
@@ -114,6 +116,15 @@ TScriptPageTools::TScriptPageTools(QsciScintilla& editor, TEditorOptions& option
     ReplaceAction = NewAction("ReplaceAction");
     SearchAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+F")));
     ReplaceAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
+    ParamsCompletionAction = NewAction("ParamsCompletionAction");
+    ParamsCompletionAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
+    ParamsCompletionAction->setShortcutContext(Qt::WidgetShortcut);
+    editor_.addAction(ParamsCompletionAction);
+    connect(ParamsCompletionAction, &QAction::triggered, this, [this] { ParamsCompletionExecute(); });
+    connect(&editor_, &QsciScintillaBase::SCN_CHARADDED, this, [this](int c) {
+        if (c == '(')
+            QTimer::singleShot(700, this, [this] { ParamsCompletionExecute(); });
+    });
     Search = new TScriptSearch(editor_, frame_);
     connect(SearchAction, &QAction::triggered, Search, &TScriptSearch::SearchActionExecute);
     connect(ReplaceAction, &QAction::triggered, Search, &TScriptSearch::ReplaceActionExecute);
@@ -213,6 +224,29 @@ void TScriptPageTools::FuncTBItemClick() {
 void TScriptPageTools::EditorOptionsActionExecute() {
     if (TProgramOptions* options = ProgramOptions())
         EditEditorOptions(options_, editor_, options->OptionTree(), &frame_);
+}
+
+bool TScriptPageTools::ParamsCompletionExecute() {
+    if (!options_.CodeParameters)
+        return false;
+    const long caret = editor_.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    const std::string before = editor_.text().toUtf8().left(caret).toStdString();
+    const TCallAtCaret call = FindCallAtCaret(before, FunctionCatalogue());
+    if (!call.Function || call.Function->ParamsText == "?")
+        return false;
+    const std::string& params = call.Function->ParamsText;
+    const QByteArray tip =
+        params.empty() ? QByteArray("\"* No parameters expected *\"") : QByteArray::fromStdString(params);
+    editor_.SendScintilla(QsciScintillaBase::SCI_CALLTIPSHOW, caret, tip.constData());
+    // The current argument stands out: the text between its commas.
+    long start = 0;
+    for (int skipped = 0; skipped < call.Argument && start >= 0; ++skipped)
+        start = tip.indexOf(',', start) < 0 ? -1 : tip.indexOf(',', start) + 1;
+    if (start >= 0) {
+        const long end = tip.indexOf(',', start) < 0 ? tip.size() : tip.indexOf(',', start);
+        editor_.SendScintilla(QsciScintillaBase::SCI_CALLTIPSETHLT, start, end);
+    }
+    return true;
 }
 
 } // namespace korvane

@@ -31,6 +31,10 @@ public:
     void UncommentTBItemClick();
     void FuncTBItemClick();
     void EditorOptionsActionExecute();
+    // The parameter hint of the call around the caret (Ctrl+P, and 700 ms after a typed "("),
+    // when "Code parameters" is on; false when none opens.
+    bool ParamsCompletionExecute();
+    TEditorOptions& Options() { return options_; }
 
     QToolBar* ExprToolbar = nullptr;
     QAction* CopyAction = nullptr;
@@ -43,6 +47,7 @@ public:
     QAction* EditorOptionsAction = nullptr;
     QAction* SearchAction = nullptr;
     QAction* ReplaceAction = nullptr;
+    QAction* ParamsCompletionAction = nullptr;
     TScriptSearch* Search = nullptr;
 
 private:
