@@ -88,12 +88,16 @@ bool Kept(TBg* object, TLists& lists) {
     return true;
 }
 
-void Drop(Tgroup& objects, TBg* line, const std::function<void(TBg*)>& unselect, TGraphicsScreen* looks = nullptr) {
-    if (looks)
-        KeepCommentOfFreedLine(*looks, *line);
-    if (unselect)
-        unselect(line);
-    objects.Remove(line, true);
+// The lines leave the selection and the group together: one pass over the group, however many.
+void Drop(Tgroup& objects, const std::vector<TBg*>& lines, const std::function<void(TBg*)>& unselect,
+          TGraphicsScreen* looks = nullptr) {
+    for (TBg* line : lines) {
+        if (looks)
+            KeepCommentOfFreedLine(*looks, *line);
+        if (unselect)
+            unselect(line);
+    }
+    objects.RemoveAll(lines, true);
 }
 
 template <class Line, class Model>
@@ -178,8 +182,7 @@ void LinkOrderLines(Tgroup& objects, const std::function<void(TBg*)>& unselect, 
         else
             unlinked.push_back(o);
     }
-    for (TBg* line : unlinked)
-        Drop(objects, line, unselect, looks);
+    Drop(objects, unlinked, unselect, looks);
 }
 
 } // namespace
@@ -222,8 +225,7 @@ void SyncTradeLines(Tgroup& objects, const TChartObjectContext& context, const T
     for (TBg* object : objects.Members())
         if (!Kept(object, lists))
             stale.push_back(object);
-    for (TBg* line : stale)
-        Drop(objects, line, unselect, looks);
+    Drop(objects, stale, unselect, looks);
     const int before = objects.Count();
     for (size_t i = 0; i < models.Summaries.size(); ++i)
         if (!lists.summaries.shown[i])
@@ -277,8 +279,7 @@ void SyncPriceAlertLines(Tgroup& objects, const TChartObjectContext& context, in
         line->SetAlert(std::move(found->second));
         byId.erase(found);
     }
-    for (TBg* line : stale)
-        Drop(objects, line, unselect);
+    Drop(objects, stale, unselect);
     // The new lines in the list's order of ids, so that repeated passes agree.
     std::vector<std::string> ids;
     for (const auto& [id, copy] : byId)
