@@ -3,7 +3,8 @@
 // the refreshes of three new rates; and a poll's batch that closes those 50,000 trades, then the
 // chart's refresh that takes their lines away. "longest_turn" is the longest time (ms) the main
 // thread was held by one of these turns, "lines_turn" the longest of the chart's refreshes after a
-// batch (with the turns that finish their lines), "rate_turn" the longest refresh of a new rate.
+// batch (with the turns that finish their lines), "rate_turn" the longest refresh of a new rate;
+// the "_cpu" counters are the same turns in the main thread's CPU time.
 // The references are the same batches with no chart open.
 #include "PairMessages.h"
 
@@ -27,6 +28,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -70,6 +72,7 @@ public:
     // The work's answer (how many queued items a drain ran), 0 for work that answers nothing.
     template <class Work> int Turn(const Work& work) {
         const auto start = std::chrono::steady_clock::now();
+        const double startCpu = ThreadCpuMs();
         int ran = 0;
         if constexpr (std::is_void_v<decltype(work())>)
             work();
@@ -77,12 +80,20 @@ public:
             ran = work();
         longest_ = std::max(longest_, std::chrono::duration<double, std::milli>(
                                           std::chrono::steady_clock::now() - start).count());
+        longestCpu_ = std::max(longestCpu_, ThreadCpuMs() - startCpu);
         return ran;
     }
     double Longest() const { return longest_; }
+    // The same in the main thread's CPU time, which a loaded machine stretches less.
+    double LongestCpu() const { return longestCpu_; }
 
 private:
-    double longest_ = 0;
+    static double ThreadCpuMs() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+    }
+    double longest_ = 0, longestCpu_ = 0;
 };
 
 // The batch as the poll hands it over, applied to its end a turn at a time.
@@ -141,62 +152,36 @@ void PrepareMarket() {
 
 void Report(benchmark::State& state, const TurnClock& batch, const TurnClock& lines, const TurnClock& rates) {
     state.counters["longest_turn"] = std::max({batch.Longest(), lines.Longest(), rates.Longest()});
+    state.counters["longest_cpu"] = std::max({batch.LongestCpu(), lines.LongestCpu(), rates.LongestCpu()});
     state.counters["lines_turn"] = lines.Longest();
+    state.counters["lines_cpu"] = lines.LongestCpu();
     state.counters["rate_turn"] = rates.Longest();
+    state.counters["rate_cpu"] = rates.LongestCpu();
 }
 
-void BatchWithChartOpen(benchmark::State& state) {
+// The timed batch: the 50,000 new trades, or (closing) the batch that closes them once they and
+// their lines are there.
+void WithChartOpen(benchmark::State& state, bool closing) {
     PrepareMarket();
     EurUsdChart chart;
-    const std::string batch = EurUsdTradeBatch(Trades);
+    const std::string open = EurUsdTradeBatch(Trades), close = EurUsdCloseBatch(Trades);
     TurnClock batchClock, lines, rates;
     for (auto _ : state) {
         state.PauseTiming();
         ClearTrades();
         TurnClock untimed;
-        chart.RefreshAfterBatch(untimed, untimed); // the empty chart again
+        if (closing)
+            ApplyPollBatch(open, untimed);
+        chart.RefreshAfterBatch(untimed, untimed); // the empty chart again, or its lines
         state.ResumeTiming();
-        ApplyPollBatch(batch, batchClock);
+        ApplyPollBatch(closing ? close : open, batchClock);
         chart.RefreshAfterBatch(lines, rates);
     }
     Report(state, batchClock, lines, rates);
 }
 
 // The reference: the same batch, no chart open.
-void BatchWithNoChart(benchmark::State& state) {
-    PrepareMarket();
-    const std::string batch = EurUsdTradeBatch(Trades);
-    TurnClock clock;
-    for (auto _ : state) {
-        state.PauseTiming();
-        ClearTrades();
-        state.ResumeTiming();
-        ApplyPollBatch(batch, clock);
-    }
-    state.counters["longest_turn"] = clock.Longest();
-}
-
-// All 50,000 trades closed by one batch while the chart shows their lines.
-void CloseAllWithChartOpen(benchmark::State& state) {
-    PrepareMarket();
-    EurUsdChart chart;
-    const std::string open = EurUsdTradeBatch(Trades), close = EurUsdCloseBatch(Trades);
-    TurnClock batchClock, lines, rates;
-    for (auto _ : state) {
-        state.PauseTiming();
-        ClearTrades();
-        TurnClock untimed;
-        ApplyPollBatch(open, untimed);
-        chart.RefreshAfterBatch(untimed, untimed);
-        state.ResumeTiming();
-        ApplyPollBatch(close, batchClock);
-        chart.RefreshAfterBatch(lines, rates);
-    }
-    Report(state, batchClock, lines, rates);
-}
-
-// The reference: the same closing batch, no chart open.
-void CloseAllWithNoChart(benchmark::State& state) {
+void WithNoChart(benchmark::State& state, bool closing) {
     PrepareMarket();
     const std::string open = EurUsdTradeBatch(Trades), close = EurUsdCloseBatch(Trades);
     TurnClock clock;
@@ -204,19 +189,21 @@ void CloseAllWithNoChart(benchmark::State& state) {
         state.PauseTiming();
         ClearTrades();
         TurnClock untimed;
-        ApplyPollBatch(open, untimed);
+        if (closing)
+            ApplyPollBatch(open, untimed);
         state.ResumeTiming();
-        ApplyPollBatch(close, clock);
+        ApplyPollBatch(closing ? close : open, clock);
     }
     state.counters["longest_turn"] = clock.Longest();
+    state.counters["longest_cpu"] = clock.LongestCpu();
 }
 
 } // namespace
 
-BENCHMARK(BatchWithChartOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BatchWithNoChart)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(CloseAllWithChartOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(CloseAllWithNoChart)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(WithChartOpen, NewTrades, false)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(WithNoChart, NewTrades, false)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(WithChartOpen, ClosedTrades, true)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(WithNoChart, ClosedTrades, true)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv) {
     return RunOffscreenBenchmarks(argc, argv, [] { MarkMainThread(); });

@@ -59,12 +59,13 @@ void TGrFrame::QueueTradeLines() {
         if (!pane)
             return;
         pane->tradeLinesQueued_ = false;
-        if (TGrFrameSet* body = pane->Body()) { // as a trade change refreshes it
-            body->Refresh(paneflag::Layout);
-        } else {
-            pane->SyncTradeObjects(paneflag::Layout);
+        pane->SyncTradeObjects(paneflag::Layout);
+        if (pane->tradeLinesQueued_)
+            return; // the chart repaints once the last slice is made
+        if (TGrFrameSet* body = pane->Body())
+            body->Refresh(0); // as after a trade change, the lines already made
+        else
             pane->FullRepaint();
-        }
     });
 }
 
