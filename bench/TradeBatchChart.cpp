@@ -1,7 +1,11 @@
 // A poll's batch of 50,000 new EUR/USD trades with the EUR/USD chart open, as the program meets
 // it: the batch applied in slices, then the chart's refresh that gives every trade its line, then
-// the refreshes of three new rates. "longest_turn" is the longest time (ms) the main thread was
-// held by one of these turns. The reference is the same batch with no chart open.
+// the refreshes of three new rates; and a poll's batch that closes those 50,000 trades, then the
+// chart's refresh that takes their lines away. "longest_turn" is the longest time (ms) the main
+// thread was held by one of these turns, "lines_turn" the longest of the chart's refreshes after a
+// batch (with the turns that finish their lines), "rate_turn" the longest refresh of a new rate;
+// the "_cpu" counters are the same turns in the main thread's CPU time.
+// The references are the same batches with no chart open.
 #include "PairMessages.h"
 
 #include "chart/ChartObjectClasses.h"
@@ -9,6 +13,7 @@
 #include "chartwin/ChartWindow.h"
 #include "core/ChartUpdateFlags.h"
 #include "core/MainThread.h"
+#include "market/ClosedPositionContainer.h"
 #include "market/PAMOpenPositionContainer.h"
 #include "server/CommandResult.h"
 #include "settings/DrawingGlobals.h"
@@ -23,10 +28,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 using namespace korvane;
 using namespace korvane::bench;
@@ -36,12 +43,13 @@ namespace {
 constexpr int Trades = 50000;
 constexpr double Minute = 1.0 / 1440;
 
-// n new EUR/USD trades over a hundred points of the chart's range and both accounts.
+// n new EUR/USD trades over a hundred points of the chart's range and both accounts; their ids
+// are numbers, as the server's are (a line's look is kept under its trade's number).
 std::string EurUsdTradeBatch(int n) {
     std::string xml = "<messages last=\"3000\" last_brcast=\"0\">";
     for (int t = 0; t < n; ++t) {
-        const std::string id = std::to_string(t + 1);
-        xml += "<trade act=\"U\" trade_id=\"T" + id + "\" trade_n=\"" + id + "\" acct_id=\"" +
+        const std::string id = std::to_string(900000 + t);
+        xml += "<trade act=\"U\" trade_id=\"" + id + "\" trade_n=\"" + id + "\" acct_id=\"" +
                (t % 2 ? "2" : "1") + "\" ccy1=\"EUR\" ccy2=\"USD\" amount=\"10000\" sb=\"" + (t % 3 ? "B" : "S") +
                "\" open_rate=\"1.1" + std::to_string(950 + t % 100) +
                "\" open_time=\"1772618400250\" comm=\"0\" interest=\"0\" owner=\"demo\"/>";
@@ -49,19 +57,43 @@ std::string EurUsdTradeBatch(int n) {
     return xml + "</messages>";
 }
 
+// The batch that closes those n trades.
+std::string EurUsdCloseBatch(int n) {
+    std::string xml = "<messages last=\"4000\" last_brcast=\"0\">";
+    for (int t = 0; t < n; ++t)
+        xml += "<trade act=\"D\" trade_id=\"" + std::to_string(900000 + t) +
+               "\" close_rate=\"1.2001\" close_time=\"1772618460250\"/>";
+    return xml + "</messages>";
+}
+
 // The longest of the turns timed so far.
 class TurnClock {
 public:
-    void Turn(const std::function<void()>& work) {
+    // The work's answer (how many queued items a drain ran), 0 for work that answers nothing.
+    template <class Work> int Turn(const Work& work) {
         const auto start = std::chrono::steady_clock::now();
-        work();
+        const double startCpu = ThreadCpuMs();
+        int ran = 0;
+        if constexpr (std::is_void_v<decltype(work())>)
+            work();
+        else
+            ran = work();
         longest_ = std::max(longest_, std::chrono::duration<double, std::milli>(
                                           std::chrono::steady_clock::now() - start).count());
+        longestCpu_ = std::max(longestCpu_, ThreadCpuMs() - startCpu);
+        return ran;
     }
     double Longest() const { return longest_; }
+    // The same in the main thread's CPU time, which a loaded machine stretches less.
+    double LongestCpu() const { return longestCpu_; }
 
 private:
-    double longest_ = 0;
+    static double ThreadCpuMs() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+    }
+    double longest_ = 0, longestCpu_ = 0;
 };
 
 // The batch as the poll hands it over, applied to its end a turn at a time.
@@ -76,6 +108,7 @@ void ApplyPollBatch(const std::string& batch, TurnClock& clock) {
 void ClearTrades() {
     OpenPositionContainer().Clear();
     PAMOpenPositionContainer().Clear();
+    ClosedPositionContainer().Clear();
 }
 
 // The EUR/USD chart of 300 one-minute bars around 1.2000, shown at 1200 × 700.
@@ -97,11 +130,14 @@ public:
         for (int i = 0; i < 5; ++i)
             QApplication::processEvents();
     }
-    // What the chart update thread hands the window after the trade messages, then three new rates.
-    void RefreshAfterBatch(TurnClock& clock) {
-        clock.Turn([&] { window_.WMChartUpdate(AllChartUpdateFlags); });
+    // What the chart update thread hands the window after the trade messages, with the turns
+    // that finish its work, then three new rates.
+    void RefreshAfterBatch(TurnClock& lines, TurnClock& rates) {
+        lines.Turn([&] { window_.WMChartUpdate(AllChartUpdateFlags); });
+        while (lines.Turn([] { DrainMainThreadQueue(); }) > 0) {
+        }
         for (int i = 0; i < 3; ++i)
-            clock.Turn([&] { window_.WMChartUpdate(chartflag::NewRates); });
+            rates.Turn([&] { window_.WMChartUpdate(chartflag::NewRates); });
     }
 
 private:
@@ -114,41 +150,60 @@ void PrepareMarket() {
     LoadAccounts();
 }
 
-void BatchWithChartOpen(benchmark::State& state) {
+void Report(benchmark::State& state, const TurnClock& batch, const TurnClock& lines, const TurnClock& rates) {
+    state.counters["longest_turn"] = std::max({batch.Longest(), lines.Longest(), rates.Longest()});
+    state.counters["longest_cpu"] = std::max({batch.LongestCpu(), lines.LongestCpu(), rates.LongestCpu()});
+    state.counters["lines_turn"] = lines.Longest();
+    state.counters["lines_cpu"] = lines.LongestCpu();
+    state.counters["rate_turn"] = rates.Longest();
+    state.counters["rate_cpu"] = rates.LongestCpu();
+}
+
+// The timed batch: the 50,000 new trades, or (closing) the batch that closes them once they and
+// their lines are there.
+void WithChartOpen(benchmark::State& state, bool closing) {
     PrepareMarket();
     EurUsdChart chart;
-    const std::string batch = EurUsdTradeBatch(Trades);
+    const std::string open = EurUsdTradeBatch(Trades), close = EurUsdCloseBatch(Trades);
+    TurnClock batchClock, lines, rates;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ClearTrades();
+        TurnClock untimed;
+        if (closing)
+            ApplyPollBatch(open, untimed);
+        chart.RefreshAfterBatch(untimed, untimed); // the empty chart again, or its lines
+        state.ResumeTiming();
+        ApplyPollBatch(closing ? close : open, batchClock);
+        chart.RefreshAfterBatch(lines, rates);
+    }
+    Report(state, batchClock, lines, rates);
+}
+
+// The reference: the same batch, no chart open.
+void WithNoChart(benchmark::State& state, bool closing) {
+    PrepareMarket();
+    const std::string open = EurUsdTradeBatch(Trades), close = EurUsdCloseBatch(Trades);
     TurnClock clock;
     for (auto _ : state) {
         state.PauseTiming();
         ClearTrades();
         TurnClock untimed;
-        chart.RefreshAfterBatch(untimed); // the empty chart again
+        if (closing)
+            ApplyPollBatch(open, untimed);
         state.ResumeTiming();
-        ApplyPollBatch(batch, clock);
-        chart.RefreshAfterBatch(clock);
+        ApplyPollBatch(closing ? close : open, clock);
     }
     state.counters["longest_turn"] = clock.Longest();
-}
-
-// The reference: the same batch, no chart open.
-void BatchWithNoChart(benchmark::State& state) {
-    PrepareMarket();
-    const std::string batch = EurUsdTradeBatch(Trades);
-    TurnClock clock;
-    for (auto _ : state) {
-        state.PauseTiming();
-        ClearTrades();
-        state.ResumeTiming();
-        ApplyPollBatch(batch, clock);
-    }
-    state.counters["longest_turn"] = clock.Longest();
+    state.counters["longest_cpu"] = clock.LongestCpu();
 }
 
 } // namespace
 
-BENCHMARK(BatchWithChartOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BatchWithNoChart)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(WithChartOpen, NewTrades, false)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(WithNoChart, NewTrades, false)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(WithChartOpen, ClosedTrades, true)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(WithNoChart, ClosedTrades, true)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv) {
     return RunOffscreenBenchmarks(argc, argv, [] { MarkMainThread(); });

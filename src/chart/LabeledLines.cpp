@@ -31,6 +31,13 @@ int TlabeledOrtLine::GetLineYAt(double) const {
     return PriceAxis()->ValueToPixel(Price);
 }
 
+bool TlabeledOrtLine::ShowsNothing(TCanvas& canvas, int row) {
+    const TRect clip = canvas.ClipRect();
+    const int reach = LineWidth / 2 + 1;
+    const bool offCanvas = row + reach < clip.Top || row - reach > clip.Bottom;
+    return offCanvas && !GetComment() && label_->CannotShow(canvas);
+}
+
 void TlabeledOrtLine::PaintLabel(TCanvas& canvas, const TPaintContext& context, TColor lineColor) {
     const auto blend = [this](TColor c) { return Layer() ? Layer()->BlendColor(c) : c; };
     label_->Provider = Corrector();
@@ -65,6 +72,11 @@ void TlabeledOrtLine::PaintAcross(TCanvas& canvas, const TPaintContext& context,
                                   const TPen& pen, const TBrush& brush) {
     try {
         const int y = PriceAxis()->ValueToPixel(Price);
+        if (ShowsNothing(canvas, y)) {
+            canvas.SetPen(pen);
+            canvas.SetBrush(brush);
+            return;
+        }
         canvas.MoveTo(0, y);
         canvas.LineTo(canvas.ClipRect().Right, y);
         PaintLabel(canvas, context, color);

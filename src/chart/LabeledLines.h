@@ -22,6 +22,9 @@ public:
 
     // Lays the box out from the line's text and row, then paints box and connectors.
     void Paint(TCanvas& canvas, const TPaintContext& context);
+    // Whether the stacking found no place for the box on this paint's surface (see
+    // StackDefaultLabels); such a box is emptied, so that no click finds it.
+    bool CannotShow(TCanvas& canvas);
     // Places the box (see the class comment) and answers its right edge.
     int Layout(TCanvas& canvas);
     // The box moves by the pointer's move; the offset (and, with a vertical move, the stored
@@ -125,6 +128,9 @@ protected:
     // The element of a line shown for a model: the chart's instrument when the line has none,
     // the look, the place, the label and "modelID".
     void SaveWithModelId(pugi::xml_node parent, IPrimitivProtertyCorrector* corrector);
+    // Neither the line at that row nor its label would appear on the canvas, and it has no
+    // comment: a pane's paint passes over the thousands of trades outside its price window.
+    bool ShowsNothing(TCanvas& canvas, int row);
     // Hands the label its colours and font, then paints it.
     void PaintLabel(TCanvas& canvas, const TPaintContext& context, TColor lineColor);
 

@@ -272,6 +272,30 @@ void Tgroup::Remove(TBg* object, bool free) {
     Free(object);
 }
 
+void Tgroup::RemoveAll(const std::vector<TBg*>& objects, bool free) {
+    std::unordered_set<const TBg*> leaving(objects.begin(), objects.end());
+    std::vector<TBg*> removed; // in member order
+    std::erase_if(members_, [&](TBg* m) {
+        if (!leaving.erase(m)) // a member held twice keeps one place, as after one Remove
+            return false;
+        removed.push_back(m);
+        return true;
+    });
+    if (!free)
+        return;
+    std::unordered_set<const TBg*> tools; // the tools these lines free leave with them
+    for (TBg* object : removed)
+        if (Tgroup* attached = object->AttachedGroup())
+            for (TBg* a : attached->Members())
+                if (a->FreedByItsLine())
+                    tools.insert(a);
+    if (!tools.empty())
+        std::erase_if(members_, [&](TBg* m) { return tools.count(m) > 0; });
+    for (TBg* object : removed)
+        if (!tools.count(object)) // freed by its line
+            Free(object);
+}
+
 void Tgroup::Clear(bool free) {
     std::vector<TBg*> members;
     members.swap(members_);

@@ -59,6 +59,8 @@ public:
     // At the front, so that it paints first (candles).
     void InsertFirst(TBg* object);
     void Remove(TBg* object, bool free);
+    // As Remove for each, in one pass over the members (thousands of trade lines go at once).
+    void RemoveAll(const std::vector<TBg*>& objects, bool free);
     // With free, members are freed except tools that their line frees; a
     // member's attached objects that are also members here are freed once.
     void Clear(bool free);

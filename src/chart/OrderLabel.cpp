@@ -157,16 +157,21 @@ void T_o_Label::PaintConnector(TCanvas& canvas, const TPaintContext& context, co
     canvas.Ellipse(Marker);
 }
 
+bool T_o_Label::CannotShow(TCanvas& canvas) {
+    // A label the stacking pushed past the surface's width, or off it, cannot show, whatever its
+    // text; nor can a click find it.
+    const TSurface* surface = canvas.Surface();
+    if (!surface || !DefaultPlace || Dragged || StackShift < surface->Width())
+        return false;
+    Rect = {};
+    return true;
+}
+
 void T_o_Label::Paint(TCanvas& canvas, const TPaintContext& context) {
     if (!owner_.PriceAxis() || (Dragged && context.Mode != TPenMode::NotXor))
         return;
-    // A label the stacking pushed past the surface's width, or off it, cannot show, whatever its
-    // text; nor can a click find it.
-    if (const TSurface* surface = canvas.Surface();
-        surface && DefaultPlace && !Dragged && StackShift >= surface->Width()) {
-        Rect = {};
+    if (CannotShow(canvas))
         return;
-    }
     const std::string text = owner_.GetSideCaption(1, false);
     if (text.empty())
         return;

@@ -100,19 +100,21 @@ pugi::xml_node TOrderPropertyModel::SaveToXML(pugi::xml_node parent) const {
 
 TOrderPropertyList::TOrderPropertyList(std::string elementName) : elementName_(std::move(elementName)) {}
 
+void TOrderPropertyList::Append(std::unique_ptr<TOrderPropertyModel> model) {
+    byId_[model->Id].push_back(model.get());
+    models_.push_back(std::move(model));
+}
+
 TOrderPropertyModel& TOrderPropertyList::GetOrAdd(int32_t id) {
-    TOrderPropertyModel* found = nullptr;
-    for (auto& m : models_)
-        if (m->Id == id) {
+    if (const auto found = byId_.find(id); found != byId_.end()) {
+        for (TOrderPropertyModel* m : found->second)
             m->Used = true;
-            found = m.get();
-        }
-    if (found)
-        return *found;
+        return *found->second.back();
+    }
     auto model = std::make_unique<TOrderPropertyModel>();
     model->Id = id;
     model->Used = true;
-    models_.push_back(std::move(model));
+    Append(std::move(model));
     return *models_.back();
 }
 
@@ -130,7 +132,7 @@ void TOrderPropertyList::LoadFromXML(const TChartObjectContext& context, const p
                        e);
             continue;
         }
-        models_.push_back(std::move(model));
+        Append(std::move(model));
     }
 }
 

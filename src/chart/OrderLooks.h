@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace korvane {
@@ -59,8 +60,12 @@ class TOrderPropertyList {
 public:
     explicit TOrderPropertyList(std::string elementName = "TOrderPropertyList");
 
-    void Clear() { models_.clear(); }
+    void Clear() {
+        models_.clear();
+        byId_.clear();
+    }
     // Marks every model of that id used and answers the last; a new used one when none has it.
+    // Found through an index: a chart asks once for each of thousands of trades.
     TOrderPropertyModel& GetOrAdd(int32_t id);
     // Nothing unless the node carries this list's element name.
     void LoadFromXML(const TChartObjectContext& context, const pugi::xml_node& node);
@@ -70,8 +75,12 @@ public:
     const std::string& ElementName() const { return elementName_; }
 
 private:
+    void Append(std::unique_ptr<TOrderPropertyModel> model);
+
     std::string elementName_;
     std::vector<std::unique_ptr<TOrderPropertyModel>> models_;
+    // The models of each id in list order (a loaded list may hold an id more than once).
+    std::unordered_map<int32_t, std::vector<TOrderPropertyModel*>> byId_;
 };
 
 struct TPAMOrderPropertyList : TOrderPropertyList {

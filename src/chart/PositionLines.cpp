@@ -51,10 +51,18 @@ void TPosition::Paint(TCanvas& canvas, const TPaintContext& context) {
     const std::optional<double> rate = ShownRate();
     if (!rate)
         return;
-    const TPen pen = canvas.Pen();
-    const TBrush brush = canvas.Brush();
     SetLabelPrice(*rate);
     Price = *rate;
+    bool hidden = false;
+    try {
+        hidden = ShowsNothing(canvas, PriceAxis()->ValueToPixel(Price));
+    } catch (const EscaleException&) {
+        // no scale yet: painted below as before
+    }
+    if (hidden)
+        return;
+    const TPen pen = canvas.Pen();
+    const TBrush brush = canvas.Brush();
     ApplyDefaultsIfShared();
     const TColor color = Layer() ? Layer()->BlendColor(GetColor()) : GetColor();
     canvas.SetPen(TPen{color, TPenStyle::Solid, LineWidth, context.Mode});

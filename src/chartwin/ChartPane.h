@@ -152,8 +152,12 @@ public:
     void RepaintForRate();
     const TPaneObjectLayer& ObjectLayer() const { return objectLayer_; }
     void ApplyRefreshFlags(uint8_t flags);
-    // The trade lines, price-alert lines and tool alerts the flags name (price pane only).
+    // The trade lines, price-alert lines and tool alerts the flags name (price pane only). A pass
+    // makes a slice of the trade lines and leaves the rest to a later turn of the event loop,
+    // which refreshes the chart again, so that thousands of new trades hold the loop for no long.
     void SyncTradeObjects(uint8_t flags);
+    // New trade lines a turn.
+    static constexpr size_t TradeLinesPerTurn = 4000;
     const QImage& ChartBuffer() const { return buffer_; }
     const QImage& PriceScaleBuffer() const { return scaleBuffer_; }
     QWidget* ChartArea() const { return mainPaint_; }
@@ -282,6 +286,8 @@ private:
     TZoomStack zoomStates_;
     IPaneRoles* roles_ = nullptr; // a child object
     std::unique_ptr<TTradeLineModels> tradeModels_; // kept between trade-line passes
+    bool tradeLinesQueued_ = false; // a later turn makes the lines a pass left
+    void QueueTradeLines();
     TwndList rateBoxes_;
 };
 

@@ -7,6 +7,9 @@
 #include "chartwin/PaneRefreshFlags.h"
 #include "chartwin/TradeLineLooks.h"
 #include "chartwin/TradeObjectSync.h"
+#include "core/MainThread.h"
+
+#include <QPointer>
 
 namespace korvane {
 
@@ -39,12 +42,31 @@ void TGrFrame::SyncTradeObjects(uint8_t flags) {
         // lines have left their looks behind.
         const TChartModelList previousSummaries = tradeModels_->Summaries;
         tradeModels_->Fill(instrumentId, Body()->TradeLineSettings);
-        SyncTradeLines(objects, context, *tradeModels_, unselect, set->Owner());
+        if (!SyncTradeLines(objects, context, *tradeModels_, unselect, set->Owner(), TradeLinesPerTurn))
+            QueueTradeLines();
     }
     // New bars move the open times' columns too.
     if (flags & (paneflag::Layout | paneflag::Data))
         if (const TGraphicsView* view = GetGraphicsView())
             UpdateTradeLineStartTimes(objects, *view);
+}
+
+void TGrFrame::QueueTradeLines() {
+    if (tradeLinesQueued_)
+        return;
+    tradeLinesQueued_ = true;
+    PostToMainThreadLater([pane = QPointer<TGrFrame>(this)] {
+        if (!pane)
+            return;
+        pane->tradeLinesQueued_ = false;
+        pane->SyncTradeObjects(paneflag::Layout);
+        if (pane->tradeLinesQueued_)
+            return; // the chart repaints once the last slice is made
+        if (TGrFrameSet* body = pane->Body())
+            body->Refresh(0); // as after a trade change, the lines already made
+        else
+            pane->FullRepaint();
+    });
 }
 
 } // namespace korvane

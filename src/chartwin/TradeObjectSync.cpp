@@ -88,18 +88,23 @@ bool Kept(TBg* object, TLists& lists) {
     return true;
 }
 
-void Drop(Tgroup& objects, TBg* line, const std::function<void(TBg*)>& unselect, TGraphicsScreen* looks = nullptr) {
-    if (looks)
-        KeepCommentOfFreedLine(*looks, *line);
-    if (unselect)
-        unselect(line);
-    objects.Remove(line, true);
+// The lines leave the selection and the group together: one pass over the group, however many.
+void Drop(Tgroup& objects, const std::vector<TBg*>& lines, const std::function<void(TBg*)>& unselect,
+          TGraphicsScreen* looks = nullptr) {
+    for (TBg* line : lines) {
+        if (looks)
+            KeepCommentOfFreedLine(*looks, *line);
+        if (unselect)
+            unselect(line);
+    }
+    objects.RemoveAll(lines, true);
 }
 
+// context: on the line's layer.
 template <class Line, class Model>
-void AddLine(Tgroup& objects, const TChartObjectContext& context, const char* layer, double rate,
-             const Model& model, bool passMark, TGraphicsScreen* looks) {
-    auto line = NewChartObject<Line>(OnLayer(context, layer), 0.0, rate);
+void AddLine(Tgroup& objects, const TChartObjectContext& context, double rate, const Model& model, bool passMark,
+             TGraphicsScreen* looks) {
+    auto line = NewChartObject<Line>(context, 0.0, rate);
     line->SetModel(model);
     line->SetLabelPrice(rate);
     if constexpr (std::is_base_of_v<TPosition, Line>)
@@ -110,10 +115,10 @@ void AddLine(Tgroup& objects, const TChartObjectContext& context, const char* la
 }
 
 // Numbers the order lines 20, 30, ... (plain orders first); with relink, also attaches each stop
-// and limit to its line and drops those that find none. An unchanged pass keeps the links: no
-// line came or went.
+// and limit to its line and, with dropUnlinked, drops those that find none. An unchanged pass
+// keeps the links: no line came or went.
 void LinkOrderLines(Tgroup& objects, const std::function<void(TBg*)>& unselect, bool relink,
-                    TGraphicsScreen* looks) {
+                    bool dropUnlinked, TGraphicsScreen* looks) {
     std::vector<Torder*> orders;
     std::vector<TPAMOrder*> pamOrders;
     for (TBg* object : objects.Members()) {
@@ -178,8 +183,8 @@ void LinkOrderLines(Tgroup& objects, const std::function<void(TBg*)>& unselect, 
         else
             unlinked.push_back(o);
     }
-    for (TBg* line : unlinked)
-        Drop(objects, line, unselect, looks);
+    if (dropUnlinked)
+        Drop(objects, unlinked, unselect, looks);
 }
 
 } // namespace
@@ -214,40 +219,52 @@ void TTradeLineModels::Fill(int32_t instrumentId, const TTradeLineSettings& sett
         OrderListContainer().GetSelectedOrdersOfInstrument(Orders, instrumentId);
 }
 
-void SyncTradeLines(Tgroup& objects, const TChartObjectContext& context, const TTradeLineModels& models,
-                    const std::function<void(TBg*)>& unselect, TGraphicsScreen* looks) {
+bool SyncTradeLines(Tgroup& objects, const TChartObjectContext& context, const TTradeLineModels& models,
+                    const std::function<void(TBg*)>& unselect, TGraphicsScreen* looks, size_t maxNewLines) {
     TLists lists{TListed(models.Positions), TListed(models.Summaries), TListed(models.PAMPositions),
                  TListed(models.PAMOrders), TListed(models.Orders)};
     std::vector<TBg*> stale;
     for (TBg* object : objects.Members())
         if (!Kept(object, lists))
             stale.push_back(object);
-    for (TBg* line : stale)
-        Drop(objects, line, unselect, looks);
+    Drop(objects, stale, unselect, looks);
     const int before = objects.Count();
+    // Each layer found once, not once a line.
+    const TChartObjectContext onPositions = OnLayer(context, PositionsLayer),
+                              onPending = OnLayer(context, PendingLayer),
+                              onStopLimit = OnLayer(context, StopLimitLayer);
+    size_t made = 0;
+    bool complete = true;
+    // Whether one more line may be made this pass.
+    const auto room = [&] {
+        if (made < maxNewLines)
+            return ++made, true;
+        complete = false;
+        return false;
+    };
     for (size_t i = 0; i < models.Summaries.size(); ++i)
-        if (!lists.summaries.shown[i])
+        if (!lists.summaries.shown[i] && room())
             if (auto* summary = dynamic_cast<TSummaryOpenPositionModel*>(models.Summaries[i].get()))
-                AddLine<TsummaryPosition>(objects, context, PositionsLayer, summary->OpenRateValue, summary,
-                                          true, looks);
+                AddLine<TsummaryPosition>(objects, onPositions, summary->OpenRateValue, summary, true, looks);
     for (size_t i = 0; i < models.PAMPositions.size(); ++i)
         if (const TPAMOpenPositionPtr& model = models.PAMPositions[i];
-            !lists.pamPositions.shown[i] && model->IsValid())
-            AddLine<TPAMPosition>(objects, context, PositionsLayer, model->OpenRate(), model, true, looks);
+            !lists.pamPositions.shown[i] && model->IsValid() && room())
+            AddLine<TPAMPosition>(objects, onPositions, model->OpenRate(), model, true, looks);
     for (size_t i = 0; i < models.Positions.size(); ++i)
-        if (!lists.positions.shown[i])
-            AddLine<TPosition>(objects, context, PositionsLayer, models.Positions[i]->OpenRateValue,
-                               models.Positions[i], true, looks);
+        if (!lists.positions.shown[i] && room())
+            AddLine<TPosition>(objects, onPositions, models.Positions[i]->OpenRateValue, models.Positions[i], true,
+                               looks);
     for (size_t i = 0; i < models.Orders.size(); ++i)
-        if (const IOrderListModelPtr& model = models.Orders[i]; !lists.orders.shown[i])
-            AddLine<Torder>(objects, context, OrderLayer(model->CondType()), model->Rate(), model, false,
-                            looks);
+        if (const IOrderListModelPtr& model = models.Orders[i]; !lists.orders.shown[i] && room())
+            AddLine<Torder>(objects, OrderLayer(model->CondType()) == PendingLayer ? onPending : onStopLimit,
+                            model->Rate(), model, false, looks);
     for (size_t i = 0; i < models.PAMOrders.size(); ++i)
         if (const TPAMOrderListPtr& model = models.PAMOrders[i];
-            !lists.pamOrders.shown[i] && model->IsValid())
-            AddLine<TPAMOrder>(objects, context, PAMOrderLayer(model->CondType()), model->Rate(), model,
-                               false, looks);
-    LinkOrderLines(objects, unselect, !stale.empty() || objects.Count() != before, looks);
+            !lists.pamOrders.shown[i] && model->IsValid() && room())
+            AddLine<TPAMOrder>(objects, PAMOrderLayer(model->CondType()) == PendingLayer ? onPending : onStopLimit,
+                               model->Rate(), model, false, looks);
+    LinkOrderLines(objects, unselect, !stale.empty() || objects.Count() != before, complete, looks);
+    return complete;
 }
 
 void SyncPriceAlertLines(Tgroup& objects, const TChartObjectContext& context, int32_t instrumentId,
@@ -277,8 +294,7 @@ void SyncPriceAlertLines(Tgroup& objects, const TChartObjectContext& context, in
         line->SetAlert(std::move(found->second));
         byId.erase(found);
     }
-    for (TBg* line : stale)
-        Drop(objects, line, unselect);
+    Drop(objects, stale, unselect);
     // The new lines in the list's order of ids, so that repeated passes agree.
     std::vector<std::string> ids;
     for (const auto& [id, copy] : byId)

@@ -8,6 +8,7 @@
 #include "market/PAMOrderListContainer.h"
 #include "market/SummaryOpenPositionContainer.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -37,8 +38,12 @@ struct TTradeLineModels {
 // left alone. Main thread.
 // unselect: called for a line before it is freed, so that the pane's selection drops it.
 // looks: the chart model whose remembered looks new lines take (none: the class looks).
-void SyncTradeLines(Tgroup& objects, const TChartObjectContext& context, const TTradeLineModels& models,
-                    const std::function<void(TBg*)>& unselect, TGraphicsScreen* looks = nullptr);
+// maxNewLines: at most that many lines are made; answers false when models were left without a
+// line, for a later pass to go on (in the order a single pass would have made them). Until the
+// pass that makes the last line, a stop or limit line that finds nothing to hang on is kept.
+bool SyncTradeLines(Tgroup& objects, const TChartObjectContext& context, const TTradeLineModels& models,
+                    const std::function<void(TBg*)>& unselect, TGraphicsScreen* looks = nullptr,
+                    size_t maxNewLines = SIZE_MAX);
 
 // The price alerts of an instrument as copies (the alerts subsystem implements it, and the
 // composition step binds it, read through Seam<IPriceAlertSource>()); nullopt while the list

@@ -31,6 +31,19 @@ TEST(OrderLooks, GetOrAddFindsOrCreatesAUsedModel) {
     EXPECT_TRUE(five.Used);
     EXPECT_EQ(&list.GetOrAdd(5), &five);
     EXPECT_EQ(list.Count(), 1);
+
+    // A desktop may hold an id twice: both count as asked for, the later one answers.
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(TwoLooks));
+    doc.first_child().last_child().attribute("orderid").set_value("5");
+    TChartObjectContext context;
+    TOrderPropertyList loaded;
+    loaded.LoadFromXML(context, doc.first_child());
+    EXPECT_EQ(&loaded.GetOrAdd(5), &loaded.Items(1));
+    EXPECT_TRUE(loaded.Items(0).Used);
+    loaded.Clear();
+    EXPECT_EQ(loaded.GetOrAdd(5).LabelShift, 0) << "a new one after Clear";
+    EXPECT_EQ(loaded.Count(), 1);
 }
 
 TEST(OrderLooks, OnlyTheLooksTheChartAskedForAreSavedAgain) {

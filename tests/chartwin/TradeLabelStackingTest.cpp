@@ -1,6 +1,8 @@
 // Labels of trade lines at one price on a live chart: they sit side by side along the pane's
 // edge instead of on top of each other, positions first, then orders by stacking number.
 #include "chart/PositionLines.h"
+#include "chartwin/ChartPane.h"
+#include "core/MainThread.h"
 #include "chart/VGridDescr.h"
 #include "chartwin/LiveChart.h"
 #include "market/OpenPositionContainer.h"
@@ -145,4 +147,36 @@ TEST(TradeLabelStacking, LabelsThatCannotShowPaintNothing) {
     const TRect& first = chart.Box("7000");
     EXPECT_TRUE(chart.Line("7000")->Label().HitTest({first.Left + 2, first.Top + 2}));
     EXPECT_FALSE(chart.Line("7299")->Label().HitTest({first.Left + 2, first.Top + 2}));
+}
+
+// Thousands of new trades: the chart shows a slice of their lines a turn, the later turns make
+// the rest (each trade's line once, in the trades' order), and a line just below the pane still
+// shows its label while one far below paints nothing.
+TEST(TradeLabelStacking, ThousandsOfNewTradesGetTheirLinesOverLaterTurns) {
+    TStackingChart chart;
+    const int trades = 2 * int(TGrFrame::TradeLinesPerTurn) + 500;
+    const double rate = chart.Set().PriceAxis().PixelToValueF(200);
+    const int bottom = chart.Pane().ChartArea()->height();
+    chart.Position("1", " B 1.0 EUR/USD 1 ", chart.Set().PriceAxis().PixelToValueF(bottom + 6));
+    for (int i = 1; i < trades; ++i)
+        chart.Position(std::to_string(100000 + i), " B 1.0 EUR/USD 5001 ",
+                       i == 1 ? chart.Set().PriceAxis().PixelToValueF(bottom + 400) : rate);
+    chart.window.WMChartUpdate(chartflag::Relayout);
+    const auto lines = [&] {
+        std::vector<std::string> ids;
+        for (TBg* object : chart.Set().UserObjects().Members())
+            if (auto* p = dynamic_cast<TPosition*>(object))
+                ids.push_back(p->GetPositionModel()->TradeId);
+        return ids;
+    };
+    EXPECT_EQ(lines().size(), TGrFrame::TradeLinesPerTurn) << "the first turn makes a slice";
+    while (DrainMainThreadQueue() > 0) {
+    }
+    std::vector<std::string> all = {"1"};
+    for (int i = 1; i < trades; ++i)
+        all.push_back(std::to_string(100000 + i));
+    EXPECT_EQ(lines(), all);
+    EXPECT_GT(chart.Box("1").Bottom, chart.Box("1").Top) << "its label reaches into the pane";
+    EXPECT_EQ(chart.Box("100001"), TRect{}) << "far below the pane";
+    EXPECT_EQ(chart.Box("100002").Left, 0);
 }

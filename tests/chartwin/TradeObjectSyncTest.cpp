@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <tuple>
 
 using namespace korvane;
 
@@ -149,6 +150,63 @@ TEST_F(TradeObjectSync, TradesAndOrdersGetLinesThatSurviveLaterPasses) {
     Sync();
     EXPECT_EQ(Lines<TPosition>(), std::vector<TPosition*>{kept}) << "a line without the pass mark stays";
     EXPECT_TRUE(Lines<Torder>().empty());
+}
+
+// A pass that may make only a few lines leaves the rest to the next; passes repeated until one
+// completes end where a single pass ends: the same lines in the same order, numbered and linked
+// alike, and the stop with nothing to hang on dropped only then.
+TEST_F(TradeObjectSync, LinesMadeOverSeveralPassesEqualThoseOfOne) {
+    std::vector<TOpenPositionPtr> trades;
+    for (int i = 0; i < 11; ++i)
+        trades.push_back(Trade("T" + std::to_string(i), 1.1 + i * 0.001));
+    const std::vector<IOrderListModelPtr> orders = {
+        Order("O1", "S", 1.0, "T10"), Order("O2", "L", 1.3, "", "O4"), Order("O3", "S", 1.0, "gone"),
+        Order("O4", "ES", 1.2), Order("O5", "L", 1.4, "T0")};
+    const auto shown = [this] {
+        std::vector<std::tuple<const void*, int32_t, int, const void*>> lines;
+        for (TBg* m : objects.Members()) {
+            auto* line = static_cast<Torder*>(m);
+            const auto* position = dynamic_cast<TPosition*>(m);
+            const auto model = [](const Torder* l) -> const void* {
+                if (const auto* p = dynamic_cast<const TPosition*>(l))
+                    return p->GetPositionModel().get();
+                return l ? l->GetModel().get() : nullptr;
+            };
+            lines.emplace_back(model(line), position ? 0 : line->StackNumber, position ? -1 : line->LinkKind,
+                               position ? nullptr : model(line->LinkedLine));
+        }
+        return lines;
+    };
+    models.Positions = trades;
+    models.Orders = orders;
+    Sync();
+    const auto single = shown();
+    ASSERT_EQ(single.size(), 15u);
+    objects.Clear(true);
+
+    int passes = 0;
+    while (!SyncTradeLines(objects, context, models, nullptr, nullptr, 4)) {
+        ++passes;
+        ASSERT_EQ(objects.Count(), 4 * passes) << "the stop on no trade is kept until the last pass";
+    }
+    EXPECT_EQ(passes, 3);
+    EXPECT_EQ(shown(), single);
+}
+
+// Half of a thousand trades closed at once: their lines go, in one pass, the others stay in order.
+TEST_F(TradeObjectSync, ClosedTradesLinesGoAtOnce) {
+    for (int i = 0; i < 1000; ++i)
+        models.Positions.push_back(Trade(std::to_string(700000 + i), 1.1 + i * 1e-5));
+    Sync();
+    const std::vector<TPosition*> before = Lines<TPosition>();
+    ASSERT_EQ(before.size(), 1000u);
+    std::erase_if(models.Positions, [](const TOpenPositionPtr& t) { return std::stoi(t->TradeId) % 2 == 1; });
+    Sync();
+    std::vector<TPosition*> kept;
+    for (size_t i = 0; i < before.size(); i += 2)
+        kept.push_back(before[i]);
+    EXPECT_EQ(Lines<TPosition>(), kept);
+    EXPECT_EQ(unselected.size(), 500u);
 }
 
 TEST_F(TradeObjectSync, SummaryLinesLeaveTradeStopsWithoutALine) {
