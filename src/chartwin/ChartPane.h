@@ -153,8 +153,8 @@ public:
     const TPaneObjectLayer& ObjectLayer() const { return objectLayer_; }
     void ApplyRefreshFlags(uint8_t flags);
     // The trade lines, price-alert lines and tool alerts the flags name (price pane only). A pass
-    // makes a slice of the trade lines and leaves the rest to a later turn of the event loop,
-    // which refreshes the chart again, so that thousands of new trades hold the loop for no long.
+    // makes a slice of the trade lines and leaves the rest to later turns of the event loop (the
+    // last one refreshes the chart), so that thousands of new trades never hold the loop for long.
     void SyncTradeObjects(uint8_t flags);
     // New trade lines a turn.
     static constexpr size_t TradeLinesPerTurn = 4000;
