@@ -6,7 +6,7 @@
 #include "core/ui/SelfSizingControls.h"
 #include "core/ui/PageControlLayout.h"
 #include "core/ui/QtText.h"
-#include "dialogs/ConstantsFrame.h"
+#include "alerts/ui/ConstantsFrame.h"
 #include "dialogs/DialogPages.h"
 #include "alerts/ui/LevelsFrame.h"
 #include "dialogs/OutputLinesFrame.h"
