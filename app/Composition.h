@@ -5,6 +5,7 @@
 #include "alerts/AlertLists.h"
 #include "alerts/TradingStateContainer.h"
 #include "alerts/TradingSystem.h"
+#include "alerts/ui/ChartStudies.h"
 #include "chartwin/ChartWindowsRefresh.h"
 #include "dialogs/ChartObjectDialogs.h"
 #include "grids/ui/ListWindows.h"
@@ -74,6 +75,7 @@ private:
     TWindowManagerTableDefaults tableDefaults_;
     TMarketIntervalLists commonParamsLists_;
     TChartObjectDialogs objectDialogs_;
+    TChartStudies chartStudies_;
     TProgramOptionEditors optionEditors_;
 };
 

@@ -69,6 +69,12 @@ bool TChartObjectDialogs::EditInstanceProperties(TGrFrameSet&, TSignalHolder& in
            mrOk;
 }
 
+int TChartObjectDialogs::EditNewInstance(TSignalHolder& instance) {
+    const TSignal* definition = IndicatorLibrary() ? IndicatorLibrary()->FindByID(instance.GetID()) : nullptr;
+    bool changed = false;
+    return ShowSgnInstParams(instance, instance, definition, instance.Parameters, false, changed);
+}
+
 bool TChartObjectDialogs::EditObjectProperties(TGrFrameSet& body, TBg& object) {
     return ShowToolDialog(false, &body, object, OptionsRoot()) == mrOk;
 }
