@@ -7,6 +7,8 @@
 #include "core/ui/LayoutDialog.h"
 #include "core/ui/QtText.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPainter>
@@ -17,26 +19,39 @@
 
 namespace korvane {
 
-TPaneHighlight::TPaneHighlight(TGrFrame& pane) : QWidget(&pane) {
+TPaneHighlight::TPaneHighlight(TGrFrame& pane) : QObject(&pane), pane_(pane), area_(pane.ChartArea()) {
     setObjectName(QStringLiteral("PaneHighlight"));
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setGeometry(pane.rect());
+    area_->installEventFilter(this);
     auto* blink = new QTimer(this);
     connect(blink, &QTimer::timeout, this, [this] {
         on_ = !on_;
-        update();
+        if (area_)
+            area_->update();
     });
     blink->start(400);
-    show();
-    raise();
+    area_->update();
 }
 
-void TPaneHighlight::paintEvent(QPaintEvent*) {
-    if (!on_)
-        return;
-    QPainter painter(this);
-    painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
-    painter.drawRect(rect().adjusted(3, 3, -4, -4));
+TPaneHighlight::~TPaneHighlight() {
+    if (area_) {
+        area_->removeEventFilter(this);
+        area_->update();
+    }
+}
+
+bool TPaneHighlight::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != area_ || event->type() != QEvent::Paint || painting_)
+        return false;
+    // The chart paints first; the mark goes over it.
+    painting_ = true;
+    QCoreApplication::sendEvent(watched, event);
+    painting_ = false;
+    if (on_) {
+        QPainter painter(area_);
+        painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        painter.drawRect(area_->rect().adjusted(3, 3, -4, -4));
+    }
+    return true;
 }
 
 TSelectFrameForSignal::TSelectFrameForSignal()
@@ -101,7 +116,7 @@ void TSelectFrameForSignal::SelectPane(TGrFrameSet& body, const TSignal& definit
 }
 
 TGrFrame* TSelectFrameForSignal::HighlightedPane() const {
-    return highlight_ ? qobject_cast<TGrFrame*>(highlight_->parentWidget()) : nullptr;
+    return highlight_ ? &highlight_->Pane() : nullptr;
 }
 
 void TSelectFrameForSignal::ChoiceChanged() {

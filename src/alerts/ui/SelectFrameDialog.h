@@ -15,16 +15,22 @@ class TGrFrame;
 class TGrFrameSet;
 class TSignal;
 
-// Marks a pane while it is chosen: a dotted rectangle three pixels inside it that blinks.
-class TPaneHighlight : public QWidget {
+// Marks a pane while it is chosen: a dotted rectangle three pixels inside its chart area that
+// blinks, drawn over the chart's own picture.
+class TPaneHighlight : public QObject {
 public:
     explicit TPaneHighlight(TGrFrame& pane);
+    ~TPaneHighlight() override;
+    TGrFrame& Pane() const { return pane_; }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    TGrFrame& pane_;
+    QPointer<QWidget> area_;
     bool on_ = true;
+    bool painting_ = false;
 };
 
 // "Select frame": a new pane, or one of the chart's panes the definition may join (the chosen
