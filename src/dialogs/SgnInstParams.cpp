@@ -139,7 +139,8 @@ void TSgnInstParams::SetAsDefault() {
     if (ApplyConstants(definition->Parameters))
         parametersChanged_ = true;
     IndicatorLibrary()->SaveSignal(*definition);
-    WindowManager().NotifyDefaultsChanged("TGrSignal");
+    WindowManager().ApplySignalPropertiesOnCharts(*definition);
+    WindowManager().NotifyDefaultsChanged("TGrSignal", definition->ID);
 }
 
 int ShowSgnInstParams(const TSignal& source, TSignal& target, const TSignal* definition,

@@ -22,6 +22,7 @@
 #include "gridbase/GridFonts.h"
 #include "script/BuiltinCatalogue.h"
 #include "script/SignalList.h"
+#include "shell/WindowManager.h"
 #include "support/ScopedSeam.h"
 
 #include <QComboBox>
@@ -191,6 +192,14 @@ TEST_F(SgnInstParamsTest, SetAsDefaultThenCancelLeavesTheNewDefaultsInTheLibrary
     TSignal& definition = *IndicatorLibrary()->FindByID("{ShiftedClose}");
     TSignal saved;
     saved.AssignFrom(definition);
+    // Another chart shows the indicator with the definition's looks.
+    TLiveChart other{10, [](int) { return 1e-4; }, 0};
+    TGraphicsScreen& otherModel = *other.window.ChartModel();
+    TSignalHolder* otherInstance =
+        otherModel.SignalHolders.AddSignalHolder(true, "{ShiftedClose}", otherModel.ActiveDataSource());
+    PlaceIndicatorInstances(other.Body(), otherModel, other.window.LayerContainer());
+    WindowManager().RegisterWindow(&other.window); // as a shown chart window is
+    ASSERT_NE(otherInstance->DefinitionCopy()->GetOutput(0).Color, LineColor);
     OpenFromPopup([&](TSgnInstParams& d) {
         d.SignalCalcPropFrame->EditRow(0);
         qobject_cast<QLineEdit*>(d.SignalCalcPropFrame->Editor())->setText("30");
@@ -209,6 +218,8 @@ TEST_F(SgnInstParamsTest, SetAsDefaultThenCancelLeavesTheNewDefaultsInTheLibrary
     EXPECT_EQ(instance->Levels.Count(), 1);
     EXPECT_EQ(PeriodOf(instance->Parameters), 14) << "but keeps its own constants";
     EXPECT_FALSE(instance->MyDifferent);
+    EXPECT_EQ(otherInstance->DefinitionCopy()->GetOutput(0).Color, LineColor) << "the other chart follows";
+    WindowManager().UnregisterWindow(&other.window, false);
     definition.AssignFrom(saved);
 }
 
