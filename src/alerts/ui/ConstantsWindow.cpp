@@ -18,14 +18,7 @@ TSignalCalkPropWindow::TSignalCalkPropWindow(const TSignal* definition, TSignalP
     const TOkCancelButtons buttons = MakeOkCancelButtons(*this);
     auto* root = new QVBoxLayout(this);
     root->addWidget(Frame, 1);
-    auto* row = new QHBoxLayout;
-    row->setSpacing(30);
-    row->setContentsMargins(5, 5, 5, 5);
-    row->addStretch();
-    row->addWidget(buttons.Ok);
-    row->addWidget(buttons.Cancel);
-    row->addStretch();
-    root->addLayout(row);
+    root->addLayout(CentredButtonRow({buttons.Ok, buttons.Cancel}));
     ApplyDialogFont(this);
     Frame->SetDefinition(definition);
     Frame->LoadTexts();

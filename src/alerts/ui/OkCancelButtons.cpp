@@ -3,6 +3,7 @@
 #include "core/ui/LayoutDialog.h"
 
 #include <QDialog>
+#include <QHBoxLayout>
 #include <QPushButton>
 
 namespace korvane {
@@ -16,6 +17,23 @@ TOkCancelButtons MakeOkCancelButtons(QDialog& dialog) {
     QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
     QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
     return {ok, cancel};
+}
+
+QPushButton* NamedButton(QWidget* owner, const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, owner);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+QHBoxLayout* CentredButtonRow(std::initializer_list<QPushButton*> buttons, int gap) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(gap);
+    row->setContentsMargins(5, 5, 5, 5);
+    row->addStretch();
+    for (QPushButton* b : buttons)
+        row->addWidget(b);
+    row->addStretch();
+    return row;
 }
 
 } // namespace korvane

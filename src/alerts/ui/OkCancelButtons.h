@@ -1,7 +1,13 @@
 #pragma once
 
+#include <QString>
+
+#include <initializer_list>
+
 class QDialog;
+class QHBoxLayout;
 class QPushButton;
+class QWidget;
 
 namespace korvane {
 
@@ -13,5 +19,10 @@ struct TOkCancelButtons {
 // "OKButton" (the default, accepting) and "CancelButton" (rejecting) of a dialog, captioned from
 // the dictionary's "ButtonOK" and "ButtonCancel"; the caller places them.
 TOkCancelButtons MakeOkCancelButtons(QDialog& dialog);
+
+// A push button of that object name and caption.
+QPushButton* NamedButton(QWidget* owner, const char* name, const QString& caption);
+// The dialog's bottom row: the buttons centred, `gap` apart, inside a margin of 5.
+QHBoxLayout* CentredButtonRow(std::initializer_list<QPushButton*> buttons, int gap = 30);
 
 } // namespace korvane

@@ -1,5 +1,6 @@
 #include "alerts/ui/QuickListForm.h"
 
+#include "alerts/ui/OkCancelButtons.h"
 #include "core/ui/DialogFont.h"
 #include "core/ui/LayoutDialog.h"
 #include "core/ui/QtText.h"
@@ -14,12 +15,6 @@
 namespace korvane {
 
 namespace {
-
-QPushButton* Button(QWidget* owner, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, owner);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
 
 TSignal* DefinitionOf(const QListWidgetItem& item) {
     return static_cast<TSignal*>(item.data(Qt::UserRole).value<void*>());
@@ -36,12 +31,12 @@ TIndicatorsQuickListForm::TIndicatorsQuickListForm(int mode)
     RightListBox->setObjectName(QStringLiteral("RightListBox"));
     for (QListWidget* list : {LeftListBox, RightListBox})
         list->setSortingEnabled(true);
-    QPushButton* allIn = Button(this, "AllInButton", QStringLiteral(">>"));
-    QPushButton* in = Button(this, "InButton", QStringLiteral(">"));
-    QPushButton* out = Button(this, "OutButton", QStringLiteral("<"));
-    QPushButton* allOut = Button(this, "AllOutButton", QStringLiteral("<<"));
-    QPushButton* ok = Button(this, "OKButton", Term("ButtonOK", "OK"));
-    QPushButton* close = Button(this, "CloseButton", Term("CloseButton", "Close"));
+    QPushButton* allIn = NamedButton(this, "AllInButton", QStringLiteral(">>"));
+    QPushButton* in = NamedButton(this, "InButton", QStringLiteral(">"));
+    QPushButton* out = NamedButton(this, "OutButton", QStringLiteral("<"));
+    QPushButton* allOut = NamedButton(this, "AllOutButton", QStringLiteral("<<"));
+    QPushButton* ok = NamedButton(this, "OKButton", Term("ButtonOK", "OK"));
+    QPushButton* close = NamedButton(this, "CloseButton", Term("CloseButton", "Close"));
     ok->setDefault(true);
     auto* moves = new QVBoxLayout;
     moves->setSpacing(3);
@@ -55,11 +50,7 @@ TIndicatorsQuickListForm::TIndicatorsQuickListForm(int mode)
     centre->addWidget(LeftListBox, 0, 0);
     centre->addLayout(moves, 0, 1);
     centre->addWidget(RightListBox, 0, 2);
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(ok);
-    row->addWidget(close);
-    row->addStretch();
+    QHBoxLayout* row = CentredButtonRow({ok, close}, 6);
     auto* root = new QVBoxLayout(this);
     root->addLayout(centre, 1);
     root->addLayout(row);

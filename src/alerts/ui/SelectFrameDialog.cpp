@@ -71,14 +71,7 @@ TSelectFrameForSignal::TSelectFrameForSignal()
     root->addWidget(NewFrameRadioButton);
     root->addWidget(ExistentFrameRadioButton);
     root->addWidget(FramesListBox, 1);
-    auto* row = new QHBoxLayout;
-    row->setSpacing(30);
-    row->setContentsMargins(5, 5, 5, 5);
-    row->addStretch();
-    row->addWidget(buttons.Ok);
-    row->addWidget(buttons.Cancel);
-    row->addStretch();
-    root->addLayout(row);
+    root->addLayout(CentredButtonRow({buttons.Ok, buttons.Cancel}));
     connect(NewFrameRadioButton, &QRadioButton::toggled, this, [this] { ChoiceChanged(); });
     connect(FramesListBox, &QListWidget::currentRowChanged, this, [this] { HighlightSelected(); });
     ApplyDialogFont(this);

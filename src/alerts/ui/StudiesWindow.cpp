@@ -5,6 +5,7 @@
 #include "chartwin/ChartBody.h"
 #include "chartwin/PaneSeriesPopups.h"
 #include "core/Dictionary.h"
+#include "alerts/ui/OkCancelButtons.h"
 #include "core/ui/DialogFont.h"
 #include "core/ui/LayoutDialog.h"
 #include "core/ui/MessageWindows.h"
@@ -22,16 +23,6 @@
 
 namespace korvane {
 
-namespace {
-
-QPushButton* Button(QWidget* owner, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, owner);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-
-} // namespace
-
 TfmIndicatorSelect::TfmIndicatorSelect() : IndicatorsListBox(new QListWidget(this)) {
     setObjectName(QStringLiteral("fmIndicatorSelect"));
     setWindowTitle(Term(40500, "Indicator select"));
@@ -42,14 +33,10 @@ TfmIndicatorSelect::TfmIndicatorSelect() : IndicatorsListBox(new QListWidget(thi
                 auto* item = new QListWidgetItem(ToQ(d.SigName), IndicatorsListBox);
                 item->setData(Qt::UserRole, ToQ(d.ID));
             }
-    QPushButton* ok = Button(this, "OKButton", Term("ADDButton", "Add"));
-    QPushButton* cancel = Button(this, "CancelButton", Term("CloseButton", "Close"));
+    QPushButton* ok = NamedButton(this, "OKButton", Term("ADDButton", "Add"));
+    QPushButton* cancel = NamedButton(this, "CancelButton", Term("CloseButton", "Close"));
     ok->setDefault(true);
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(ok);
-    row->addWidget(cancel);
-    row->addStretch();
+    QHBoxLayout* row = CentredButtonRow({ok, cancel}, 6);
     auto* root = new QVBoxLayout(this);
     root->addWidget(IndicatorsListBox, 1);
     root->addLayout(row);
@@ -78,10 +65,10 @@ int ShowIndicatorSelect(std::string& id) {
 }
 
 TTsignalListEditor::TTsignalListEditor(TGrFrameSet& body)
-    : ListView(new QTreeWidget(this)), AddButton(Button(this, "AddButton", Term(222, "Add"))),
-      PropButton(Button(this, "PropButton", Term(40119, "Properties"))),
-      EditButton(Button(this, "EditButton", Term(223, "Edit"))),
-      DelButton(Button(this, "DelButton", Term(40117, "Delete"))), body_(body) {
+    : ListView(new QTreeWidget(this)), AddButton(NamedButton(this, "AddButton", Term(222, "Add"))),
+      PropButton(NamedButton(this, "PropButton", Term(40119, "Properties"))),
+      EditButton(NamedButton(this, "EditButton", Term(223, "Edit"))),
+      DelButton(NamedButton(this, "DelButton", Term(40117, "Delete"))), body_(body) {
     setObjectName(QStringLiteral("TsignalListEditor"));
     setWindowTitle(Term(40112, "Atached studies"));
     ListView->setObjectName(QStringLiteral("ListView"));
@@ -90,7 +77,7 @@ TTsignalListEditor::TTsignalListEditor(TGrFrameSet& body)
     ListView->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListView->header()->setStretchLastSection(true);
-    QPushButton* close = Button(this, "CloseButton", Term(40118, "Close"));
+    QPushButton* close = NamedButton(this, "CloseButton", Term(40118, "Close"));
     // Editing a definition needs the script editor window, which this terminal does not have yet.
     EditButton->setEnabled(false);
     auto* column = new QVBoxLayout;
