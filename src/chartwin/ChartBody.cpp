@@ -120,7 +120,8 @@ private:
     int pressY_ = 0;
 };
 
-TGrFrameSet::TGrFrameSet(QWidget* parent, int kind) : QWidget(parent), kind_(kind) {
+TGrFrameSet::TGrFrameSet(QWidget* parent, int kind)
+    : QWidget(parent), kind_(kind), layers_([this](Tlayer& layer) { LayerClarityClick(layer); }) {
     properties_.CaptureGlobals();
     vertLines_ = std::make_unique<Tgroup>(TChartObjectContext{
         nullptr, nullptr, &timeAxis_, nullptr, &layers_.GetLayer("VerticalLines"), &layers_});
@@ -573,10 +574,10 @@ void TGrFrameSet::RefreshPanes(uint8_t flags) {
         GetPane(i)->ApplyRefreshFlags(flags);
 }
 
-void TGrFrameSet::RepaintPanes() {
+void TGrFrameSet::RepaintPanes(TPaneObjectLayer::TUse objects) {
     for (int i = 0; i < GetPaneCount(); ++i)
         if (TGrFrame* p = GetPane(i); p->Visible && p->HasPriceRange())
-            p->FullRepaint();
+            objects == TPaneObjectLayer::TUse::KeepIfValid ? p->RepaintForRate() : p->FullRepaint();
 }
 
 void TGrFrameSet::SetPanesDragging(bool dragging) {

@@ -4,6 +4,7 @@
 #include "chart/GridDescriptor.h"
 #include "chart/Layers.h"
 #include "chartwin/PaneHost.h"
+#include "chartwin/PaneObjectLayer.h"
 #include "chartwin/TimeScroll.h"
 #include "chartwin/TradeLineSettings.h"
 #include "settings/ChartsPropertyHolder.h"
@@ -101,6 +102,9 @@ public:
     // active (the navigator's tree shown), and none after.
     void LayersToNavigator();
     void ClearNavigatorLayers();
+    // A click on a layer's node: the clarity dialog; after OK the indicator or trading-system
+    // panes follow the "Indicators" or "TradingSystems" layer's visibility.
+    void LayerClarityClick(Tlayer& layer);
     TChartsPropertyHolder& Properties() override { return properties_; }
     // Whose trades and orders the price pane shows, and how.
     TTradeLineSettings TradeLineSettings;
@@ -157,7 +161,8 @@ public:
 
     // Broadcasts to every pane, in order.
     void RefreshPanes(uint8_t flags);
-    void RepaintPanes();
+    // KeepIfValid after a rate whose refresh changed no object (the panes' objects' pictures hold).
+    void RepaintPanes(TPaneObjectLayer::TUse objects = TPaneObjectLayer::TUse::Rebuild);
     void FitPriceAxes();
     // Every pane's objects-being-dragged flag: their painting draws the selection apart and the
     // hovered bar's values and the label hints keep still.

@@ -6,6 +6,7 @@
 #include "chart/GridDescriptor.h"
 #include "chart/RateBox.h"
 #include "chartwin/PaneChartProperties.h"
+#include "chartwin/PaneObjectLayer.h"
 #include "chartwin/ZoomStack.h"
 
 #include <QImage>
@@ -142,8 +143,13 @@ public:
     bool OffRangeTimeLabelClick(int x, int y);
     int BottomMargin() const;
 
-    // Painting (the chart area).
-    void PaintToBuffer(bool print, int width, int height);
+    // Painting (the chart area). A rate that changed no object may keep the objects' picture.
+    void PaintToBuffer(bool print, int width, int height,
+                       TPaneObjectLayer::TUse objects = TPaneObjectLayer::TUse::Rebuild);
+    // The repaint after a rate whose refresh changed no object: what the rate moves is painted
+    // again, the objects' picture is reused while the axes, the size and the objects hold.
+    void RepaintForRate();
+    const TPaneObjectLayer& ObjectLayer() const { return objectLayer_; }
     void ApplyRefreshFlags(uint8_t flags);
     // The trade lines, price-alert lines and tool alerts the flags name (price pane only).
     void SyncTradeObjects(uint8_t flags);
@@ -239,7 +245,9 @@ private:
     class TPriceScale;
     void PaintGridLines(TCanvas& canvas, bool print, int width, int height);
     void PaintPriceTicks(TCanvas& canvas, bool print, int width, int height);
-    void PaintObjects(TCanvas& canvas);
+    void PaintObjects(QPainter& painter, TCanvas& canvas, TPaneObjectLayer::TUse use);
+    TPaneObjectLayer::TKey ObjectLayerKey() const;
+    void Repaint(TPaneObjectLayer::TUse objects);
     void PlaceChildren();
     void LoadSize(const pugi::xml_node& node);
     void LoadPriceScale(const pugi::xml_node& node);
@@ -260,6 +268,7 @@ private:
     QWidget* rightPaint_; // a TPriceScale
     QWidget* toolPanel_;
     QImage buffer_, scaleBuffer_;
+    TPaneObjectLayer objectLayer_;
     std::unique_ptr<TPaneOverlays> overlays_;
     TPaneChartProperties chartProperties_;
     TGrScrollBar vScrollBar_{TScrollBarKind::Vertical};

@@ -6,6 +6,7 @@
 #include "chart/SignalHolder.h"
 #include "core/ui/LayoutDialog.h"
 #include "dialogs/ChartTypeParams.h"
+#include "dialogs/ClarityDialog.h"
 #include "dialogs/CrtParams.h"
 #include "dialogs/PlainTextEditor.h"
 #include "dialogs/SgnInstParams.h"
@@ -73,6 +74,10 @@ int TChartObjectDialogs::EditNewInstance(TSignalHolder& instance) {
     const TSignal* definition = IndicatorLibrary() ? IndicatorLibrary()->FindByID(instance.GetID()) : nullptr;
     bool changed = false;
     return ShowSgnInstParams(instance, instance, definition, instance.Parameters, false, changed);
+}
+
+bool TChartObjectDialogs::EditLayer(TGrFrameSet& body, Tlayer& layer) {
+    return ShowClarityDialog(layer, &body) == mrOk;
 }
 
 bool TChartObjectDialogs::EditObjectProperties(TGrFrameSet& body, TBg& object) {
