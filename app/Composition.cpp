@@ -3,6 +3,7 @@
 #include "SeamTable.h"
 
 #include "alerts/IndicatorEventQueue.h"
+#include "alerts/IndicatorUseCounts.h"
 #include "alerts/TradingSystemsSet.h"
 #include "alerts/ui/PriceAlertDialog.h"
 #include "chart/GraphicsScreen.h"
@@ -132,6 +133,10 @@ TSubsystemConnections::~TSubsystemConnections() {
     settingNotices_.reset();
     ChartUpdateThread().Stop();
     BindSeam<ITradeLineDialogs>(nullptr);
+    BindSeam<IStudyInstanceDialog>(nullptr);
+    BindSeam<IQuickListWindows>(nullptr);
+    BindSeam<IChartDefinitionAttach>(nullptr);
+    BindSeam<IIndicatorMru>(nullptr);
     BindSeam<IObjectPropertiesDialogs>(nullptr);
     BindSeam<IPaneLookDialogs>(nullptr);
     BindSeam<IChartPropertiesDialog>(nullptr);
@@ -261,6 +266,13 @@ void TSubsystemConnections::ConnectAlerts() {
     BindSeam<IFibAlertList>(&alerts_.Fibonacci);
     BindSeam<IDrawToolAlertList>(&alerts_.Tools);
     BindSeam<IViewAlertChecks>(&alerts_.Checks);
+    // Attaching counts each definition's uses, kept across runs; the navigator's library nodes
+    // and quick-list items, and the panes' indicator items, reach the chart studies; a new
+    // instance shows the chart and tool dialogs' instance dialog.
+    BindSeam<IIndicatorMru>(&IndicatorUseCounts());
+    BindSeam<IChartDefinitionAttach>(&chartStudies_);
+    BindSeam<IQuickListWindows>(&chartStudies_);
+    BindSeam<IStudyInstanceDialog>(&objectDialogs_);
 }
 
 // The options tree's handlers (the general properties dialog among them) tell the managed windows

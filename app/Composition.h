@@ -5,6 +5,7 @@
 #include "alerts/AlertLists.h"
 #include "alerts/TradingStateContainer.h"
 #include "alerts/TradingSystem.h"
+#include "alerts/ui/ChartStudies.h"
 #include "chartwin/ChartWindowsRefresh.h"
 #include "dialogs/ChartObjectDialogs.h"
 #include "grids/ui/ListWindows.h"
@@ -75,6 +76,7 @@ private:
     TWindowManagerTableDefaults tableDefaults_;
     TMarketIntervalLists commonParamsLists_;
     TChartObjectDialogs objectDialogs_;
+    TChartStudies chartStudies_;
     std::unique_ptr<TChartPrinting> printing_;
     TProgramOptionEditors optionEditors_;
 };

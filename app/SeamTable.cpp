@@ -40,6 +40,8 @@
 #include "shell/AutoTradingConfirmation.h"
 #include "shell/ActivityLogUploadCommand.h"
 #include "shell/ChartDefinitionAttach.h"
+#include "shell/QuickListWindows.h"
+#include "alerts/StudyInstanceDialog.h"
 #include "shell/IndicatorMru.h"
 #include "shell/ListWindows.h"
 #include "shell/NetworkDiagnostics.h"
@@ -101,6 +103,8 @@ std::vector<TSeamState> SeamStates() {
         State<ITradingSystemsReset>("ITradingSystemsReset"),
         State<IAutoTradingSystems>("IAutoTradingSystems"),
         State<IChartDefinitionAttach>("IChartDefinitionAttach"),
+        State<IQuickListWindows>("IQuickListWindows"),
+        State<IStudyInstanceDialog>("IStudyInstanceDialog"),
         State<IIndicatorEventQueue>("IIndicatorEventQueue"),
         State<IDrawToolAlertList>("IDrawToolAlertList"),
         State<IFibAlertList>("IFibAlertList"),

@@ -76,6 +76,14 @@ TSignalHolder::~TSignalHolder() {
     compiled_->Detach();
 }
 
+void TSignalHolder::TakeDefinitionLooks(const TSignal& definition) {
+    ApplyDefinitionToInstance(*this, definition);
+    if (definition_) {
+        definition_->Levels.AssignFrom(definition.Levels);
+        definition_->Outputs->ApplyAppearanceFrom(*definition.Outputs);
+    }
+}
+
 void TSignalHolder::SetDefinition(const TSignal* definition) {
     definition_.reset();
     compiled_ = std::make_unique<TSignalPointList>(dataSource_);

@@ -84,6 +84,8 @@ public:
     TSignalHolder* Child(int index) const;
     TSignalHolder* Parent() const { return parent_; }
     void CopyToLinkedDefinition();
+    // The definition's levels and line looks, for the instance and the copy it follows.
+    void TakeDefinitionLooks(const TSignal& definition);
     void SetTimeID(const std::string& text) { TimeID = text; }
     // The bars and the outputs' values, one tab-separated line per bar to 20 past the last, in
     // a text file for looking into a study. False when the file cannot be written.

@@ -326,7 +326,8 @@ public:
 
     // The objects of that class (exact, case ignored) among the chart's vertical lines and on
     // every pane drop their own look and take the class defaults again; the panes repaint.
-    void ApplyClassDefaults(const std::string& className);
+    // For "TGrSignal", `data` is the indicator definition's ID: its instances follow it again.
+    void ApplyClassDefaults(const std::string& className, const std::string& data = "");
 
     // Every pane deletes its selected objects; indicator panes left without a shown view go.
     void DeleteSelectedObjects();

@@ -313,9 +313,9 @@ void TGraphBase_Window::SetLoadingStyle(bool error) {
     loadingLabel_->setFont(f);
 }
 
-void TGraphBase_Window::ApplyClassDefaults(const std::string& className) {
+void TGraphBase_Window::ApplyClassDefaults(const std::string& className, const std::string& data) {
     if (body_)
-        body_->ApplyClassDefaults(className);
+        body_->ApplyClassDefaults(className, data);
 }
 
 void TGraphBase_Window::WMChartUpdate(uint64_t flags) {

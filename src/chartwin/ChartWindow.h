@@ -99,7 +99,7 @@ public:
     void ActivateManaged() override;
     void DeactivateManaged() override;
     // The body's objects of that class take the new class defaults.
-    void ApplyClassDefaults(const std::string& className) override;
+    void ApplyClassDefaults(const std::string& className, const std::string& data) override;
     pugi::xml_node SavePlacementToXML(pugi::xml_node parent) override;
     void LoadPlacementFromXML(const pugi::xml_node& node) override;
 

@@ -7,8 +7,10 @@
 #include "chart/ObjectGroup.h"
 #include "chart/PlainText.h"
 #include "chart/RegrLine.h"
+#include "chart/SignalHolder.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
+#include "chartwin/IndicatorViews.h"
 #include "chartwin/ObjectPropertiesDialogs.h"
 #include "chartwin/PaneLookDialogs.h"
 #include "chartwin/PaneMouse.h"
@@ -16,6 +18,7 @@
 #include "chartwin/TradeLineClass.h"
 #include "core/Seam.h"
 #include "platform/TextCase.h"
+#include "script/SignalList.h"
 
 #include <typeinfo>
 
@@ -129,7 +132,18 @@ bool BarsOfClass(TChartGraphType type, const std::string& className) {
 
 } // namespace
 
-void TGrFrameSet::ApplyClassDefaults(const std::string& className) {
+void TGrFrameSet::ApplyClassDefaults(const std::string& className, const std::string& data) {
+    const TSignal* definition = SameText(className, "TGrSignal") && IndicatorLibrary() && model_
+                                    ? IndicatorLibrary()->FindByID(data)
+                                    : nullptr;
+    for (int i = 0; definition && i < GetPaneCount(); ++i)
+        for (TSignalHolder* instance : PaneInstances(*GetPane(i)))
+            if (instance->GetID() == data) {
+                instance->MyDifferent = false;
+                instance->TakeDefinitionLooks(*definition);
+                if (TGraphicsView* view = FindIndicatorView(*model_, *instance))
+                    view->CreateIndicatorLevels();
+            }
     for (TBg* line : vertLines_->Members())
         if (SameText(PopupClassName(*line), className))
             line->SetOwnLook(false);

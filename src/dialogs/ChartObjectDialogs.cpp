@@ -70,6 +70,12 @@ bool TChartObjectDialogs::EditInstanceProperties(TGrFrameSet&, TSignalHolder& in
            mrOk;
 }
 
+int TChartObjectDialogs::EditNewInstance(TSignalHolder& instance) {
+    const TSignal* definition = IndicatorLibrary() ? IndicatorLibrary()->FindByID(instance.GetID()) : nullptr;
+    bool changed = false;
+    return ShowSgnInstParams(instance, instance, definition, instance.Parameters, false, changed);
+}
+
 bool TChartObjectDialogs::EditLayer(TGrFrameSet& body, Tlayer& layer) {
     return ShowClarityDialog(layer, &body) == mrOk;
 }

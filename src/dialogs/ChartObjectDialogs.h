@@ -1,4 +1,5 @@
 #pragma once
+#include "alerts/StudyInstanceDialog.h"
 #include "chartwin/ChartPropertiesDialog.h"
 #include "chartwin/ObjectPropertiesDialogs.h"
 #include "chartwin/PaneLookDialogs.h"
@@ -12,8 +13,10 @@ namespace korvane {
 class TChartObjectDialogs final : public IObjectPropertiesDialogs,
                                   public IToolDefaultsDialogs,
                                   public IPaneLookDialogs,
-                                  public IChartPropertiesDialog {
+                                  public IChartPropertiesDialog,
+                                  public IStudyInstanceDialog {
 public:
+    int EditNewInstance(TSignalHolder& instance) override;
     bool ShowChartParams(TGrFrameSet& body, int page) override;
     bool EditRegressionLine(TGrFrame& pane, TRegrLine& line) override;
     bool EditComment(TGrFrameSet* body, TplainText& comment) override;

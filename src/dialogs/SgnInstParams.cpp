@@ -6,7 +6,7 @@
 #include "core/ui/SelfSizingControls.h"
 #include "core/ui/PageControlLayout.h"
 #include "core/ui/QtText.h"
-#include "dialogs/ConstantsFrame.h"
+#include "alerts/ui/ConstantsFrame.h"
 #include "dialogs/DialogPages.h"
 #include "alerts/ui/LevelsFrame.h"
 #include "dialogs/OutputLinesFrame.h"
@@ -139,7 +139,8 @@ void TSgnInstParams::SetAsDefault() {
     if (ApplyConstants(definition->Parameters))
         parametersChanged_ = true;
     IndicatorLibrary()->SaveSignal(*definition);
-    WindowManager().NotifyDefaultsChanged("TGrSignal");
+    WindowManager().ApplySignalPropertiesOnCharts(*definition);
+    WindowManager().NotifyDefaultsChanged("TGrSignal", definition->ID);
 }
 
 int ShowSgnInstParams(const TSignal& source, TSignal& target, const TSignal* definition,

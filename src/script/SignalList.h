@@ -19,6 +19,8 @@ public:
     virtual ~ISignalChartNotifier() = default;
     // Re-creates every chart instance of the indicator definition, keeping their settings.
     virtual void ReloadSignalOnCharts(TSignal& definition) = 0;
+    // Every chart instance of the definition takes the definition's properties.
+    virtual void ApplySignalPropertiesOnCharts(TSignal& definition) = 0;
     // Applies a trading-system change; mode 1 reloads.
     virtual void NotifyTradingSystemOnCharts(bool byNames, const std::vector<std::string>& names, int mode,
                                              const std::string& tradingSystemId) = 0;

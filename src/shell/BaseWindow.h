@@ -40,7 +40,7 @@ public:
     void DeactivateManaged() override {}
     void ApplyOptions(int, const std::string&) override {}
     // Only windows that show chart objects care.
-    void ApplyClassDefaults(const std::string&) override {}
+    void ApplyClassDefaults(const std::string&, const std::string&) override {}
     bool CanCloseWindow() override { return true; }
     void RefreshWindow() override {}
     pugi::xml_node SavePlacementToXML(pugi::xml_node parent) override;

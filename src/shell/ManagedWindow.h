@@ -24,8 +24,9 @@ public:
     virtual void ActivateManaged() = 0;
     virtual void DeactivateManaged() = 0;
     virtual void ApplyOptions(int value, const std::string& name) = 0;
-    // The program-wide defaults of that chart object class changed.
-    virtual void ApplyClassDefaults(const std::string& className) = 0;
+    // The program-wide defaults of that chart object class changed; `data` narrows it (for
+    // "TGrSignal" the indicator definition's ID).
+    virtual void ApplyClassDefaults(const std::string& className, const std::string& data) = 0;
     virtual bool CanCloseWindow() = 0;
     virtual void RefreshWindow() = 0;
 

@@ -23,6 +23,7 @@
 #include "shell/EnvironmentForms.h"
 #include "shell/ActivityLogUploadCommand.h"
 #include "shell/NetworkDiagnostics.h"
+#include "shell/QuickListWindows.h"
 #include "shell/NavigatorWindow.h"
 #include "shell/SaveDesktopForm.h"
 #include "shell/TrayMenu.h"
@@ -143,6 +144,8 @@ const char* const Enabled[] = {
     "aboutTBItem",
     "traceRoutTBItem",
     "PingBItem",
+    "IndicatorsQuickListTBItem",
+    "TrSystemsQuickListTBItem",
 };
 
 bool IsEnabled(const char* name) {
@@ -362,6 +365,11 @@ void TNavigatorMenus::Connect() {
         if (IActivityLogUpload* upload = Seam<IActivityLogUpload>())
             upload->ShowActivityLogUpload();
     });
+    for (auto [name, mode] : {std::pair{"IndicatorsQuickListTBItem", 0}, std::pair{"TrSystemsQuickListTBItem", 1}})
+        connect(Find(name), &QAction::triggered, this, [mode] {
+            if (IQuickListWindows* lists = Seam<IQuickListWindows>())
+                lists->ShowQuickList(mode);
+        });
     connect(Find("DeleteAllHistoryCahe"), &QAction::triggered, this, [this] { DeleteCachedHistory(); });
     connect(Find("SaveTBItem"), &QAction::triggered, this, [this] {
         if (navigator_.DesktopReady())

@@ -428,9 +428,14 @@ void TWindowManager::ReloadChartOptions() {
             chart->ReloadChartOptions();
 }
 
-void TWindowManager::NotifyDefaultsChanged(const std::string& className) {
+void TWindowManager::NotifyDefaultsChanged(const std::string& className, const std::string& data) {
     for (IManagedWindow* w : std::vector<IManagedWindow*>(open_))
-        w->ApplyClassDefaults(className);
+        w->ApplyClassDefaults(className, data);
+}
+
+void TWindowManager::ApplySignalPropertiesOnCharts(TSignal& definition) {
+    for (IManagedWindow* w : std::vector<IManagedWindow*>(open_))
+        w->ApplyClassDefaults("TGrSignal", definition.ID);
 }
 
 void TWindowManager::RememberAllBounds() {

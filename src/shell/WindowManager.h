@@ -99,11 +99,14 @@ public:
     void RefreshAll();
     // Handed on to every open window that shows definitions (the chart windows).
     void ReloadSignalOnCharts(TSignal& definition) override;
+    // Every chart instance of the definition that follows it takes its levels and line looks.
+    void ApplySignalPropertiesOnCharts(TSignal& definition) override;
     void NotifyTradingSystemOnCharts(bool byNames, const std::vector<std::string>& names, int mode,
                                      const std::string& tradingSystemId) override;
     void ApplyOptionsToWindows(int value, const std::string& name) override;
     // Every open window hears that the defaults of that chart object class changed.
-    void NotifyDefaultsChanged(const std::string& className) override;
+    void NotifyDefaultsChanged(const std::string& className, const std::string& data) override;
+    void NotifyDefaultsChanged(const std::string& className) { NotifyDefaultsChanged(className, ""); }
     // Every open chart window that follows the defaults re-reads the chart options.
     void ReloadChartOptions() override;
     // Every chart window's status bar shows the server time ("mm/dd hh:nn:ss") while logged in,

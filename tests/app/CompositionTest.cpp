@@ -46,6 +46,8 @@
 #include "settings/ui/SessionSwitches.h"
 #include "shell/AutoTradingConfirmation.h"
 #include "shell/ChartDefinitionAttach.h"
+#include "shell/QuickListWindows.h"
+#include "alerts/StudyInstanceDialog.h"
 #include "shell/IndicatorMru.h"
 #include "shell/ListWindows.h"
 #include "shell/RunningTradingSystems.h"
@@ -127,9 +129,11 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"TradingSystemsClock", Seam<ITradingSystemsClock>() != nullptr, nullptr},
             {"RunningTradingSystems", Seam<IRunningTradingSystems>() != nullptr, nullptr},
             {"TradingSystemsReset", Seam<ITradingSystemsReset>() != nullptr, nullptr},
-            {"IndicatorMru", Seam<IIndicatorMru>() != nullptr, "the indicator library"},
+            {"IndicatorMru", Seam<IIndicatorMru>() != nullptr, nullptr},
             {"ListWindows", Seam<IListWindows>() != nullptr, nullptr},
-            {"ChartDefinitionAttach", Seam<IChartDefinitionAttach>() != nullptr, "the chart windows"},
+            {"ChartDefinitionAttach", Seam<IChartDefinitionAttach>() != nullptr, nullptr},
+            {"QuickListWindows", Seam<IQuickListWindows>() != nullptr, nullptr},
+            {"StudyInstanceDialog", Seam<IStudyInstanceDialog>() != nullptr, nullptr},
         });
 
         const ICommonParamsLists* lists = Seam<ICommonParamsLists>();

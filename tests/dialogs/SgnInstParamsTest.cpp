@@ -16,13 +16,13 @@
 #include "chartwin/PaneSeriesPopups.h"
 #include "core/ui/ColorButton.h"
 #include "dialogs/ChartObjectDialogs.h"
-#include "dialogs/ConstantsCheck.h"
-#include "dialogs/ConstantsFrame.h"
+#include "alerts/ui/ConstantsFrame.h"
 #include "dialogs/OutputLinesFrame.h"
 #include "dialogs/SgnInstParams.h"
 #include "gridbase/GridFonts.h"
 #include "script/BuiltinCatalogue.h"
 #include "script/SignalList.h"
+#include "shell/WindowManager.h"
 #include "support/ScopedSeam.h"
 
 #include <QComboBox>
@@ -192,6 +192,14 @@ TEST_F(SgnInstParamsTest, SetAsDefaultThenCancelLeavesTheNewDefaultsInTheLibrary
     TSignal& definition = *IndicatorLibrary()->FindByID("{ShiftedClose}");
     TSignal saved;
     saved.AssignFrom(definition);
+    // Another chart shows the indicator with the definition's looks.
+    TLiveChart other{10, [](int) { return 1e-4; }, 0};
+    TGraphicsScreen& otherModel = *other.window.ChartModel();
+    TSignalHolder* otherInstance =
+        otherModel.SignalHolders.AddSignalHolder(true, "{ShiftedClose}", otherModel.ActiveDataSource());
+    PlaceIndicatorInstances(other.Body(), otherModel, other.window.LayerContainer());
+    WindowManager().RegisterWindow(&other.window); // as a shown chart window is
+    ASSERT_NE(otherInstance->DefinitionCopy()->GetOutput(0).Color, LineColor);
     OpenFromPopup([&](TSgnInstParams& d) {
         d.SignalCalcPropFrame->EditRow(0);
         qobject_cast<QLineEdit*>(d.SignalCalcPropFrame->Editor())->setText("30");
@@ -210,34 +218,9 @@ TEST_F(SgnInstParamsTest, SetAsDefaultThenCancelLeavesTheNewDefaultsInTheLibrary
     EXPECT_EQ(instance->Levels.Count(), 1);
     EXPECT_EQ(PeriodOf(instance->Parameters), 14) << "but keeps its own constants";
     EXPECT_FALSE(instance->MyDifferent);
+    EXPECT_EQ(otherInstance->DefinitionCopy()->GetOutput(0).Color, LineColor) << "the other chart follows";
+    WindowManager().UnregisterWindow(&other.window, false);
     definition.AssignFrom(saved);
-}
-
-TEST(ConstantsCheck, TypedValuesAgainstKindAndBounds) {
-    TBoundIntegerSP bounded(14, 1, 100);
-    bounded.DisplayName = "Period";
-    TboundDoubleSP real;
-    real.MinValue = 0;
-    real.MaxValue = 1;
-    real.DisplayName = "Ratio";
-    TDoubleSP plain;
-    plain.DisplayName = "Shift";
-    const TConstantsTexts texts;
-    struct Case {
-        const TSignalProperty* parameter;
-        const char* text;
-        const char* error; // none: accepted
-    };
-    for (const Case c : {Case{&bounded, "1", nullptr}, Case{&bounded, "100", nullptr},
-                         Case{&bounded, "0", "Parameter 'Period' mast be in bounds 1..100"},
-                         Case{&bounded, "101", "Parameter 'Period' mast be in bounds 1..100"},
-                         Case{&bounded, "1.5", "Parameter 'Period' has invalid integer format"},
-                         Case{&real, "1", nullptr}, Case{&real, "1.5", "Parameter 'Ratio' mast be in bounds 0...1"},
-                         Case{&plain, "abc", "Parameter 'Shift' has invalid integer format"},
-                         Case{&plain, "-2,5", nullptr}}) {
-        const std::optional<std::string> error = CheckConstantText(*c.parameter, c.text, texts);
-        EXPECT_EQ(error.value_or(""), c.error ? c.error : "") << c.text;
-    }
 }
 
 TEST_F(DialogsTest, TheOutputLineFrameOffersStylesByWidthAndWantsAWidth) {

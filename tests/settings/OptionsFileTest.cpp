@@ -199,7 +199,7 @@ TEST(OptionsFile, LoadTellsTheWindowsInOrder) {
             if (kind == 1 && fail)
                 throw std::runtime_error("window failed");
         }
-        void NotifyDefaultsChanged(const std::string&) override {}
+        void NotifyDefaultsChanged(const std::string&, const std::string&) override {}
         bool fail = false;
     } windows;
     const std::string dir = test::MakeTempDir();

@@ -46,7 +46,7 @@ struct RecordingEditors : IOptionEditors, IToolDefaultsDialogs {
 struct RecordingWindows : IOptionsWindows {
     std::vector<std::string> applied;
     std::vector<std::string> notified;
-    void NotifyDefaultsChanged(const std::string& c) override { notified.push_back(c); }
+    void NotifyDefaultsChanged(const std::string& c, const std::string&) override { notified.push_back(c); }
     void ReloadChartOptions() override {}
     void ApplyOptionsToWindows(int kind, const std::string& c) override {
         applied.push_back(std::to_string(kind) + ":" + c);

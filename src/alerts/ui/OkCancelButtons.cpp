@@ -26,14 +26,24 @@ QPushButton* NewDialogButton(QWidget* owner, const char* name) {
     return b;
 }
 
+QPushButton* NamedButton(QWidget* owner, const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, owner);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
 QHBoxLayout* OkCancelRow(const TOkCancelButtons& buttons, int gap) {
+    return CentredButtonRow({buttons.Ok, buttons.Cancel}, gap);
+}
+
+QHBoxLayout* CentredButtonRow(std::initializer_list<QPushButton*> buttons, int gap) {
     auto* row = new QHBoxLayout;
-    row->setContentsMargins(5, 5, 5, 5);
     row->setSpacing(gap);
-    row->addStretch(1);
-    row->addWidget(buttons.Ok);
-    row->addWidget(buttons.Cancel);
-    row->addStretch(1);
+    row->setContentsMargins(5, 5, 5, 5);
+    row->addStretch();
+    for (QPushButton* b : buttons)
+        row->addWidget(b);
+    row->addStretch();
     return row;
 }
 

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QString>
+
+#include <initializer_list>
+
 class QDialog;
 class QHBoxLayout;
 class QPushButton;
@@ -19,5 +23,10 @@ TOkCancelButtons MakeOkCancelButtons(QDialog& dialog);
 QPushButton* NewDialogButton(QWidget* owner, const char* name);
 // The two centred in a row (margin 5), the gap between them as given.
 QHBoxLayout* OkCancelRow(const TOkCancelButtons& buttons, int gap);
+
+// A push button of that object name and caption.
+QPushButton* NamedButton(QWidget* owner, const char* name, const QString& caption);
+// The dialog's bottom row: the buttons centred, `gap` apart, inside a margin of 5.
+QHBoxLayout* CentredButtonRow(std::initializer_list<QPushButton*> buttons, int gap = 30);
 
 } // namespace korvane

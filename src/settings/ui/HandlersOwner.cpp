@@ -86,7 +86,7 @@ void ThandlersOwner::ToolDefaults(const char* dialog, const char* className, con
 
 void ThandlersOwner::NotifyDefaultsChanged(const std::string& className) {
     if (windows_)
-        windows_->NotifyDefaultsChanged(className);
+        windows_->NotifyDefaultsChanged(className, "");
 }
 
 void ThandlersOwner::EditCandleDefaults(TTreeBrowserObject*) {

@@ -1,4 +1,4 @@
-#include "dialogs/ConstantsFrame.h"
+#include "alerts/ui/ConstantsFrame.h"
 
 #include "core/Dictionary.h"
 #include "core/ui/LayoutDialog.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "dialogs/ConstantsCheck.h"
+#include "alerts/ui/ConstantsCheck.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "dialogs/ConstantsCheck.h"
+#include "alerts/ui/ConstantsCheck.h"
 
 #include "core/FloatText.h"
 #include "core/NumberText.h"

@@ -1,0 +1,55 @@
+#include "alerts/ui/ChartStudies.h"
+
+#include "alerts/ui/IndicatorSelector.h"
+#include "alerts/ui/QuickListForm.h"
+#include "alerts/ui/StudiesWindow.h"
+#include "alerts/ui/StudyAttach.h"
+#include "chartwin/ChartBody.h"
+#include "chartwin/ChartPane.h"
+#include "chartwin/ChartWindow.h"
+#include "chartwin/PaneMenu.h"
+#include "core/DetailedLog.h"
+#include "core/DateTime.h"
+#include "script/Signal.h"
+
+namespace korvane {
+
+namespace {
+
+constexpr const char* AddIndicatorItem = "NewAddIndicator";
+constexpr const char* StudiesItem = "Editstudies";
+
+} // namespace
+
+TChartStudies::TChartStudies() {
+    PaneMenuCommands()[AddIndicatorItem] = [](TGrFrame& pane, double) {
+        TGrFrameSet* body = pane.Body();
+        std::string id;
+        if (body && ShowIndicatorSelector(true, id) == 1 && !id.empty())
+            korvane::AttachStudyToChart(body->OwnerWindow(), id);
+    };
+    PaneMenuCommands()[StudiesItem] = [](TGrFrame& pane, double) {
+        if (TGrFrameSet* body = pane.Body())
+            ShowStudiesList(*body);
+    };
+}
+
+TChartStudies::~TChartStudies() {
+    PaneMenuCommands().erase(AddIndicatorItem);
+    PaneMenuCommands().erase(StudiesItem);
+}
+
+void TChartStudies::AttachStudyToChart(IManagedWindow& chart, TSignal& definition) {
+    korvane::AttachStudyToChart(dynamic_cast<TGraphBase_Window*>(&chart), definition.ID);
+}
+
+void TChartStudies::AddTradingSystem(IManagedWindow&, TSignal& definition) {
+    WriteLog("Trading systems cannot be attached to charts yet: \"" + definition.SigName + "\" not attached",
+             LogName::KorvaneState, LogLevel::Warn, Now());
+}
+
+void TChartStudies::ShowQuickList(int mode) {
+    ShowIndicatorsQuickList(mode);
+}
+
+} // namespace korvane

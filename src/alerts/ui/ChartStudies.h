@@ -1,0 +1,24 @@
+#pragma once
+#include "shell/ChartDefinitionAttach.h"
+#include "shell/QuickListWindows.h"
+
+namespace korvane {
+
+// The indicators of the chart windows as the rest of the terminal reaches them: the navigator's
+// library nodes attach a definition to the active chart, its quick-list items open the quick-list
+// windows, and a pane's "Add Indicator" and "Attached Indicators" items open the selector and
+// the studies window (registered while this lives). Main thread.
+class TChartStudies : public IChartDefinitionAttach, public IQuickListWindows {
+public:
+    TChartStudies();
+    ~TChartStudies();
+    TChartStudies(const TChartStudies&) = delete;
+    TChartStudies& operator=(const TChartStudies&) = delete;
+
+    void AttachStudyToChart(IManagedWindow& chart, TSignal& definition) override;
+    // Attaching trading systems to charts is not built yet: the program log says so.
+    void AddTradingSystem(IManagedWindow& chart, TSignal& definition) override;
+    void ShowQuickList(int mode) override;
+};
+
+} // namespace korvane
