@@ -6,6 +6,7 @@
 #include "chart/GridDescriptor.h"
 #include "chart/RateBox.h"
 #include "chartwin/PaneChartProperties.h"
+#include "chartwin/PaneTradingSystems.h"
 #include "chartwin/ZoomStack.h"
 
 #include <QImage>
@@ -193,6 +194,10 @@ public:
     void SaveUserObjects(pugi::xml_node node, IPrimitivProtertyCorrector* corrector) const;
     void LoadUserObjects(const pugi::xml_node& node, IPrimitivProtertyCorrector* corrector);
 
+    // The trading systems attached to a price pane, saved with its objects.
+    TPaneTradingSystems& TradingSystems() { return tradingSystems_; }
+    const TPaneTradingSystems& TradingSystems() const { return tradingSystems_; }
+
     // The Sell/Buy rate box and its kin, painted over the chart while "BSwndVisible" is on.
     TwndList& RateBoxes() { return rateBoxes_; }
     TchartWND* RateBox() const { return rateBoxes_.FindByName("BuySell"); }
@@ -270,6 +275,7 @@ private:
     TcrossDescriptor* cross_; // a child object
     std::unique_ptr<TTradeLineModels> tradeModels_; // kept between trade-line passes
     TwndList rateBoxes_;
+    TPaneTradingSystems tradingSystems_;
 };
 
 } // namespace korvane
