@@ -213,3 +213,27 @@ TEST_F(Terminal, StandardStudiesFromASavedDesktopDraw) {
     Shot(&window, "standard-studies");
     EXPECT_EQ(terminal.Shutdown(), 0);
 }
+
+namespace {
+
+// History answers a list without candles and no quote ever arrives, so nothing can make a bar.
+class NoHistory : public Terminal {
+protected:
+    NoHistory()
+        : Terminal(R"(<scenario><quotes still="true"/>)"
+                   R"(<fault endpoint="getHistory" kind="http" status="200" body="&lt;Candles/&gt;"/></scenario>)") {}
+};
+
+} // namespace
+
+TEST_F(NoHistory, AChartWithoutHistorySaysSoOnItsLoadingLabel) {
+    TTerminalStartup terminal;
+    TTerminalComposition composition;
+    StartAndLogInAsDemo(terminal);
+    ASSERT_TRUE(PumpUntil([] { return DesktopChart() != nullptr; }));
+    TGraphBase_Window& window = *DesktopChart();
+    EXPECT_TRUE(PumpUntil([&] { return window.LoadingText() == "Loading.............no data"; }, 20000))
+        << window.LoadingText();
+    Shot(&window, "no-history");
+    EXPECT_EQ(terminal.Shutdown(), 0);
+}

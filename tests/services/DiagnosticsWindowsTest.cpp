@@ -10,6 +10,7 @@
 #include "support/PumpMainThread.h"
 #include "support/TestHome.h"
 
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -199,6 +200,24 @@ TEST_F(TraceRoute, UnreachableAndErrorRowsNameTheLookupFailure) {
                                                 "Destination network unreachable"}));
 }
 
+namespace {
+
+// The save dialog's answer: the given file, or Cancel for none.
+std::function<void(QDialog*)> SaveAs(const std::string& path) {
+    return [path](QDialog* d) {
+        auto* files = qobject_cast<QFileDialog*>(d);
+        ASSERT_NE(files, nullptr);
+        EXPECT_TRUE(files->selectedFiles().value(0).endsWith(QStringLiteral("TraceRouteLog.txt")) ||
+                    files->selectedFiles().value(0).endsWith(QStringLiteral("TraceRouteLog")));
+        if (path.empty())
+            return d->reject();
+        files->selectFile(QString::fromStdString(path));
+        d->accept(); // QFileDialog's own accept is protected
+    };
+}
+
+} // namespace
+
 TEST_F(TraceRoute, SaveWritesLogAndHopsWithCrLfAndAsksBeforeReplacing) {
     echo.Answers = {Echo(3), {EchoStatus::TtlExpired, "10.1.1.1", 0, 254, 1}, Echo(7)};
     TfmTracertMain form(echo.Probes());
@@ -206,17 +225,10 @@ TEST_F(TraceRoute, SaveWritesLogAndHopsWithCrLfAndAsksBeforeReplacing) {
     const std::string dir = MakeTempDir();
     const std::string path = dir + "trace.txt";
     const std::string other = dir + "other.txt";
-    std::vector<std::string> offered = {path, other};
-    int asked = 0;
-    form.ChooseFile = [&](const std::string&, const std::string& name) {
-        EXPECT_EQ(name, "TraceRouteLog");
-        if (offered.empty())
-            return std::string();
-        std::string next = offered.front();
-        offered.erase(offered.begin());
-        return next;
-    };
-    form.Save();
+    {
+        const auto answers = AnswerModalsInTurn({SaveAs(path)});
+        form.Save();
+    }
     const std::string expected = "resolving server.test\r\nserver.test resolved to 10.9.9.9\r\n"
                                  "response from host 10.9.9.9 in 3 millisec.\r\nDetail:\r\n"
                                  "1\t10.1.1.1\tgw\tTTL=254\r\n2\t10.9.9.9\t10.9.9.9\tReached in : 7 ms\r\n";
@@ -224,23 +236,21 @@ TEST_F(TraceRoute, SaveWritesLogAndHopsWithCrLfAndAsksBeforeReplacing) {
 
     // Saving over it asks; No offers the save dialog again (here: another name).
     WriteFile(path, "old");
-    offered = {path, other};
-    const int result = RunModal(
-        [&] {
-            form.Save();
-            return 0;
-        },
-        [&](QDialog* d) {
-            ++asked;
-            const QString question = QString::fromStdString("Export traceroute log to file. " + path +
-                                                            " is already exist. Do you want to replace them?");
-            bool shown = false;
-            for (const QLabel* label : d->findChildren<QLabel*>())
-                shown = shown || label->text().contains(question);
-            EXPECT_TRUE(shown);
-            Click(d, "CancelBitBtn");
-        });
-    EXPECT_EQ(result, 0);
+    int asked = 0;
+    const auto answers = AnswerModalsInTurn({SaveAs(path),
+                                             [&](QDialog* d) {
+                                                 ++asked;
+                                                 const QString question = QString::fromStdString(
+                                                     "Export traceroute log to file. " + path +
+                                                     " is already exist. Do you want to replace them?");
+                                                 bool shown = false;
+                                                 for (const QLabel* label : d->findChildren<QLabel*>())
+                                                     shown = shown || label->text().contains(question);
+                                                 EXPECT_TRUE(shown);
+                                                 Click(d, "CancelBitBtn");
+                                             },
+                                             SaveAs(other)});
+    form.Save();
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(ReadFile(path), "old");
     EXPECT_EQ(ReadFile(other), expected);

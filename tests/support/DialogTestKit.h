@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,20 @@ inline void AnswerNextModal(QWidget* over, std::vector<std::string>& answered,
         answer(d);
     });
     timer->start();
+}
+
+// Answers the modal dialogs that open from now on, one answer each in turn; answers left over
+// when the returned timer goes are dropped. Keep the timer alive while the dialogs come.
+inline std::unique_ptr<QTimer> AnswerModalsInTurn(std::vector<std::function<void(QDialog*)>> answers) {
+    auto timer = std::make_unique<QTimer>();
+    timer->setInterval(5);
+    QObject::connect(timer.get(), &QTimer::timeout, [answers = std::move(answers), next = size_t{0}]() mutable {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (d && d->isVisible() && next < answers.size())
+            answers[next++](d);
+    });
+    timer->start();
+    return timer;
 }
 
 // Saves a picture when KORVANE_SHOTS names a folder, for looking at by hand.

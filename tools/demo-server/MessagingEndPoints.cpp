@@ -26,10 +26,12 @@ Reply DeactivateMailbox(ServerState&, const httplib::Request&) {
 Reply GetMessages(ServerState& state, const httplib::Request&) {
     std::lock_guard g(state.Lock);
     ++state.Polls;
-    state.Quotes.Move(NowMs());
     pugi::xml_document doc;
     auto root = doc.append_child("messages");
-    state.Quotes.AppendUpdates(root);
+    if (!state.Data.QuotesStill) {
+        state.Quotes.Move(NowMs());
+        state.Quotes.AppendUpdates(root);
+    }
     // What the trade end points answered since the last poll.
     auto pending = state.Pending.document_element();
     for (auto child : pending.children())

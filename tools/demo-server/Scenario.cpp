@@ -90,6 +90,7 @@ void Apply(Scenario& s, const pugi::xml_node& root) {
         doc->append_copy(batch);
         s.Batches[batch.attribute("poll").as_int(1)] = doc;
     }
+    s.QuotesStill = root.child("quotes").attribute("still").as_bool(false);
     if (auto requote = root.child("requote")) {
         s.Requotes = requote.attribute("times").as_int(1);
         s.RequotePoints = requote.attribute("points").as_int(s.RequotePoints);

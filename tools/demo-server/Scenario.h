@@ -41,6 +41,7 @@ struct Fault {
 //     <batch poll="3"> message elements added to the third message poll </batch>
 //     <fault endpoint="getHistory" kind="http" status="500" skip="0" times="2"/>
 //     <requote times="1" points="3"/>   (the next market orders are re-quoted that many points away)
+//     <quotes still="true"/>   (rates never move and polls carry no quote updates)
 //     <files folder="/path" length="true"/>   (GET and HEAD "/files/<name>" serve that folder's
 //                files, with "Content-Length" or, with length="false", chunked without it)
 //   </scenario>
@@ -64,6 +65,7 @@ struct Scenario {
     std::vector<Fault> Faults;
     int Requotes = 0;        // market orders still to re-quote
     int RequotePoints = 3;   // how far a re-quote moves the rate, in points
+    bool QuotesStill = false; // no rate moves and no poll carries a quote
     std::string FilesFolder; // served under "/files/"; empty: none
     bool FilesLength = true; // false: chunked replies without "Content-Length"
 

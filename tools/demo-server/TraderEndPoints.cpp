@@ -43,7 +43,8 @@ Reply KeepAlive(ServerState&, const httplib::Request&) {
 Reply GetTradingState(ServerState& state, const httplib::Request&) {
     std::lock_guard g(state.Lock);
     const int64_t now = NowMs();
-    state.Quotes.Move(now);
+    if (!state.Data.QuotesStill)
+        state.Quotes.Move(now);
     pugi::xml_document doc;
     auto root = doc.append_child("all");
     root.append_attribute("sysdate") = ServerTimeText(now).c_str();

@@ -93,15 +93,6 @@ TfmTracertMain::TfmTracertMain(TNetworkProbes probes, QWidget* owner)
     } catch (const std::exception&) {
         // The list only offers choices; the target can still be typed.
     }
-    ChooseFile = [this](const std::string& folder, const std::string& name) {
-        QFileDialog dialog(this, QString(), ToQ(folder + "/" + name), QStringLiteral("*.txt"));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix(QStringLiteral("txt"));
-        dialog.setOption(QFileDialog::DontConfirmOverwrite);
-        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
-                   ? FromQ(dialog.selectedFiles().front())
-                   : std::string();
-    };
     connect(go_, &QPushButton::clicked, this, [this] { Go(); });
     connect(stop_, &QPushButton::clicked, this, [this] { Stop(); });
     connect(save_, &QPushButton::clicked, this, [this] { Save(); });
@@ -145,6 +136,16 @@ void TfmTracertMain::Stop() {
     if (run_)
         run_->Stop();
     stop_->setEnabled(false);
+}
+
+std::string TfmTracertMain::ChooseFile(const std::string& folder, const std::string& name) {
+    QFileDialog dialog(this, QString(), ToQ(folder + "/" + name), QStringLiteral("*.txt"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+               ? FromQ(dialog.selectedFiles().front())
+               : std::string();
 }
 
 void TfmTracertMain::Finished() {

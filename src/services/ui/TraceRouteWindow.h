@@ -3,7 +3,6 @@
 #include "services/NetworkProbes.h"
 #include "services/TraceRoute.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,13 +28,12 @@ public:
     void Save();
     bool Running() const { return run_ != nullptr; }
 
-    // The save dialog: the chosen path, empty for Cancel. Tests replace it.
-    std::function<std::string(const std::string& folder, const std::string& name)> ChooseFile;
-
     QListWidget* Log() const { return log_; }
     QTreeWidget* Hops() const { return hops_; }
 
 private:
+    // The save dialog: the chosen path, empty for Cancel.
+    std::string ChooseFile(const std::string& folder, const std::string& name);
     void Finished();
     void WriteTo(const std::string& path) const;
 
