@@ -141,6 +141,7 @@ TSubsystemConnections::~TSubsystemConnections() {
     BindSeam<ITradingSystemsReset>(nullptr);
     BindSeam<IRunningTradingSystems>(nullptr);
     BindSeam<IChartTradingSystems>(nullptr);
+    BindSeam<IAutoTradingSystems>(nullptr);
     tradingSystemCharts_.reset();
     BindSeam<ITradingSystemsSet>(nullptr);
     // The instances stop computing before their queue goes.
@@ -252,6 +253,7 @@ void TSubsystemConnections::ConnectAlerts() {
     BindSeam<ITradingSystemsSet>(tradingSystems_.get());
     tradingSystemCharts_ = std::make_unique<TTradingSystemsOnCharts>(*tradingSystems_);
     BindSeam<IChartTradingSystems>(tradingSystemCharts_.get());
+    BindSeam<IAutoTradingSystems>(tradingSystemCharts_.get());
     BindSeam<IRunningTradingSystems>(tradingSystems_.get());
     // A login starts without the previous session's instances.
     BindSeam<ITradingSystemsReset>(tradingSystems_.get());

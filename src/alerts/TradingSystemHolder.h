@@ -84,6 +84,7 @@ public:
     const std::string& InstanceId() const override { return InstanceUniqueID; }
     int32_t InstrumentId() const override { return instrumentId_; }
     int32_t IntervalCode() const override { return intervalCode_; }
+    int32_t CandleIntervalCode() const override { return intervalCode_; }
     const std::string& Side() const override { return side_; }
     std::string Caption() const override { return CaptionText.empty() ? SigName : CaptionText; }
     bool IsTrading() const override { return trading_.load(); }

@@ -5,12 +5,23 @@
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartWindow.h"
+#include "shell/WindowManager.h"
 
 namespace korvane {
 
 std::vector<std::string> TTradingSystemsOnCharts::ListAttachedInstances(const TGraphBase_Window& window) const {
     const TGrFrame* pane = window.Body() ? window.Body()->GetPricePane() : nullptr;
     return pane ? pane->TradingSystems().AttachedIds() : std::vector<std::string>();
+}
+
+std::vector<TAutoTradingEntry> TTradingSystemsOnCharts::AutoTradingSystems() const {
+    std::vector<TAutoTradingEntry> entries;
+    for (int i = 0; i < WindowManager().WindowCount(); ++i)
+        if (const auto* chart = dynamic_cast<const TGraphBase_Window*>(WindowManager().GetWindow(i)))
+            for (const std::string& id : ListAttachedInstances(*chart))
+                if (const ITradingInstance* instance = set_.FindByInstanceId(id); instance && instance->IsTrading())
+                    entries.push_back({chart->WindowCaption(), instance->Caption()});
+    return entries;
 }
 
 std::string TTradingSystemsOnCharts::RunningTradingSystem(const TGraphBase_Window& window) const {

@@ -1,15 +1,17 @@
 #pragma once
 #include "chartwin/ChartTradingSystems.h"
+#include "shell/AutoTradingConfirmation.h"
 
 namespace korvane {
 
 class TTradingSystemsSet;
 
 // What the chart windows ask of the running trading systems: which of a window's systems trades,
-// and saving and restoring a pane's systems with its layout. Attaching from a chart, moving the
+// and saving and restoring a pane's systems with its layout; and for the navigator's guarded
+// commands, every system that trades on an open chart. Attaching from a chart, moving the
 // systems to a rebuilt chart and the indicator orders are not served yet: no instance is made
 // again for a rebuilt chart ("none") and there are no indicator orders. Main thread.
-class TTradingSystemsOnCharts final : public IChartTradingSystems {
+class TTradingSystemsOnCharts final : public IChartTradingSystems, public IAutoTradingSystems {
 public:
     explicit TTradingSystemsOnCharts(TTradingSystemsSet& set) : set_(set) {}
 
@@ -22,6 +24,8 @@ public:
     std::string LoadTradingSystem(const pugi::xml_node& node) override;
     void StartTradingSystem(const std::string& instanceId) override;
     std::optional<TMarket> InstanceMarket(const std::string& instanceId) const override;
+    // One entry per trading system attached to an open chart window that trades, in window order.
+    std::vector<TAutoTradingEntry> AutoTradingSystems() const override;
 
 private:
     TTradingSystemsSet& set_;

@@ -337,6 +337,10 @@ void TSignalHolder::EvaluateOutputs(int end, bool firstRun) {
     }
 }
 
+int32_t TSignalHolder::CandleIntervalCode() const {
+    return dataSource_ && dataSource_->View() ? dataSource_->View()->IntervalCode() : 0;
+}
+
 void TSignalHolder::AddTradingEvent(TTradingWalk& walk, int j, int end, bool firstRun, bool storedDefined,
                                     bool recomputed, int eventBar, const TScriptValue& value,
                                     const std::string& varName) {
@@ -346,7 +350,7 @@ void TSignalHolder::AddTradingEvent(TTradingWalk& walk, int j, int end, bool fir
         // Only the newest value; whether it lies in the candle of the previous event (a restored
         // system) decides whether that candle's trade count is kept.
         if (!value.Undefined && walk.Events.empty() && walk.Sending) {
-            const int interval = dataSource_ && dataSource_->View() ? dataSource_->View()->IntervalCode() : 0;
+            const int interval = CandleIntervalCode();
             TIndicatorEvent event{InstanceUniqueID, -1, false, false, j, value.Value, varName, definitionId};
             event.BarTime = barTime;
             const TDateTime last = EventBarTime();

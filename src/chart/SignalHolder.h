@@ -57,6 +57,8 @@ public:
     virtual ItradingContext* ScriptTradingContext() { return nullptr; }
     // Where a trading system's output events go (calculation thread); an indicator sends none.
     virtual void QueueTradingSystemEvents(std::vector<TIndicatorEvent>) {}
+    // The interval of the bars it computes on (its data source's view; 0 without one).
+    virtual int32_t CandleIntervalCode() const;
     // A trading system's time of the bar of its latest event (0: none); both threads.
     TDateTime EventBarTime() const { return eventBarTime_.load(); }
     void SetEventBarTime(TDateTime time) { eventBarTime_ = time; }

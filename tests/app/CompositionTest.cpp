@@ -134,7 +134,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
 
         const ICommonParamsLists* lists = Seam<ICommonParamsLists>();
         ExpectConnected({
-            {"AutoTradingSystems", Seam<IAutoTradingSystems>() != nullptr, "the trading systems"},
+            {"AutoTradingSystems", Seam<IAutoTradingSystems>() != nullptr, nullptr},
             {"ChartTradingSystems", Seam<IChartTradingSystems>() != nullptr, nullptr},
             {"TradingSystemDefinitions", Seam<ITradingSystemDefinitions>() != nullptr, nullptr},
             {"OrderRequests", Seam<IOrderRequests>() != nullptr, nullptr},

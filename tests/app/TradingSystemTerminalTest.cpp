@@ -13,6 +13,7 @@
 #include "core/Seam.h"
 #include "market/AccountContainer.h"
 #include "script/SignalList.h"
+#include "shell/AutoTradingConfirmation.h"
 #include "shell/DesktopManager.h"
 #include "shell/RunningTradingSystems.h"
 #include "shell/WindowManager.h"
@@ -128,5 +129,10 @@ TEST_F(Terminal, ATradingSystemSellsOnceAndComesBackTradingWithItsDesktop) {
     ASSERT_NE(set.FindByInstanceId(id), nullptr);
     EXPECT_EQ(again.Body()->GetPricePane()->TradingSystems().AttachedIds(), std::vector<std::string>{id});
     EXPECT_EQ(again.RunningTradingSystem(), "TS1");
+    // The navigator's guarded commands name it.
+    const std::vector<TAutoTradingEntry> autoTrading = Seam<IAutoTradingSystems>()->AutoTradingSystems();
+    ASSERT_EQ(autoTrading.size(), 1u);
+    EXPECT_EQ(autoTrading[0].WindowCaption, again.WindowCaption());
+    EXPECT_EQ(autoTrading[0].SystemName, "TS1");
     set.Clear();
 }
