@@ -96,6 +96,23 @@ const char* const SavedOutputs =
     R"(<OUTpointList><OUTpoint VarName="sell" Description="" Graphic="" Size="0" Color="0" LabelName="" SymbolPosition="0" LabelPosition="0")"
     R"( alertEnabled="1" tradingEnabled="1" GraphicEnabled="1" AlertMessage="Short"><TradingAction amount="2" BS="S"/><Name><TXT>renamed</TXT></Name></OUTpoint></OUTpointList>)";
 
+// Hourly bars of the closes given, from 2026-01-05 10:00, in the fixture's source.
+void AddHourlyBars(TSHDataSource& source, std::vector<std::unique_ptr<Tcandle>>& bars,
+                   const std::vector<double>& closes) {
+    for (double close : closes) {
+        auto c = std::make_unique<Tcandle>(EncodeDateTime(2026, 1, 5, 10) + static_cast<double>(bars.size()) / 24);
+        c->Open = c->High = c->Low = c->Close = close;
+        c->Duration = 1.0 / 24;
+        if (!bars.empty()) {
+            c->Prev = bars.back().get();
+            bars.back()->Next = c.get();
+        }
+        source.Add(c.get());
+        bars.push_back(std::move(c));
+    }
+    source.CountChangeInSection();
+}
+
 } // namespace
 
 TEST(LastBarTime, PiecesOfTheSavedStamp) {
@@ -257,17 +274,7 @@ TEST_F(TradingSystemHolderTest, AScriptAssertionStopsTheInstanceAndItsTrading) {
     std::vector<std::string> notices;
     test::RecordedNotices recorded(notices);
     std::vector<std::unique_ptr<Tcandle>> bars;
-    for (double close : {0.0, 1.0}) {
-        auto c = std::make_unique<Tcandle>(46000.0 + static_cast<double>(bars.size()) / 24);
-        c->Open = c->High = c->Low = c->Close = close;
-        c->Duration = 1.0 / 24;
-        if (!bars.empty()) {
-            c->Prev = bars.back().get();
-            bars.back()->Next = c.get();
-        }
-        source.Add(c.get());
-        bars.push_back(std::move(c));
-    }
+    AddHourlyBars(source, bars, {0.0, 1.0});
     auto holder = NewHolder(FailingSystemId);
     holder->CompileScript();
     holder->SetTrading(true, true);
@@ -280,27 +287,6 @@ TEST_F(TradingSystemHolderTest, AScriptAssertionStopsTheInstanceAndItsTrading) {
     holder.reset();
     source.Clear();
 }
-
-namespace {
-
-// Hourly bars of the closes given, from 2026-01-05 10:00, in the fixture's source.
-void AddHourlyBars(TSHDataSource& source, std::vector<std::unique_ptr<Tcandle>>& bars,
-                   const std::vector<double>& closes) {
-    for (double close : closes) {
-        auto c = std::make_unique<Tcandle>(EncodeDateTime(2026, 1, 5, 10) + static_cast<double>(bars.size()) / 24);
-        c->Open = c->High = c->Low = c->Close = close;
-        c->Duration = 1.0 / 24;
-        if (!bars.empty()) {
-            c->Prev = bars.back().get();
-            bars.back()->Next = c.get();
-        }
-        source.Add(c.get());
-        bars.push_back(std::move(c));
-    }
-    source.CountChangeInSection();
-}
-
-} // namespace
 
 // What the calculation hands the trading systems: at the first run only each output's newest
 // value, marked when it lies in the candle of the instance's last event; later every new value,
