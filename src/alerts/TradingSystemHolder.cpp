@@ -53,9 +53,9 @@ void TtradingSystemHolder::QueueTradingSystemEvents(std::vector<TIndicatorEvent>
     std::vector<TalertEventInfo> converted;
     converted.reserve(events.size());
     for (TIndicatorEvent& e : events) {
-        TalertEventInfo& info =
-            converted.emplace_back(std::move(e.InstanceId), std::move(e.DefinitionId), std::move(e.OutputName),
-                                   TalertValue{false, e.Value}, e.BarIndex, e.Recomputed, e.Resent, e.BarNumber);
+        TalertEventInfo& info = converted.emplace_back(std::move(e.InstanceId), std::move(e.DefinitionId),
+                                                       std::move(e.OutputName), TalertValue{false, e.Value},
+                                                       e.BarIndex, e.Recomputed, e.Resent, e.BarNumber);
         info.BarTime = e.BarTime;
         info.SameCandle = e.SameCandle;
     }

@@ -22,8 +22,8 @@ TTSGraphicsView* TTradingSystemViews::FindView(int32_t instrumentId, int32_t int
     return nullptr;
 }
 
-TTSGraphicsView& TTradingSystemViews::GetView(int32_t instrumentId, int32_t intervalCode, const std::string& side,
-                                              TTicCandleStorage* storage) {
+TTSGraphicsView& TTradingSystemViews::GetView(int32_t instrumentId, int32_t intervalCode,
+                                              const std::string& side, TTicCandleStorage* storage) {
     std::lock_guard g(lock_);
     if (TTSGraphicsView* found = FindView(instrumentId, intervalCode, side))
         return *found;
@@ -35,7 +35,8 @@ TTSGraphicsView& TTradingSystemViews::GetView(int32_t instrumentId, int32_t inte
     return *views_.back();
 }
 
-void TTradingSystemViews::FeedTick(int32_t instrumentId, const std::string& side, TDateTime time, double rate) {
+void TTradingSystemViews::FeedTick(int32_t instrumentId, const std::string& side, TDateTime time,
+                                   double rate) {
     std::lock_guard g(lock_);
     for (const auto& view : views_)
         if (view->InstrumentId == instrumentId && view->Name() == side)

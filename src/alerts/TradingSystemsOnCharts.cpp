@@ -9,7 +9,8 @@
 
 namespace korvane {
 
-std::vector<std::string> TTradingSystemsOnCharts::ListAttachedInstances(const TGraphBase_Window& window) const {
+std::vector<std::string>
+TTradingSystemsOnCharts::ListAttachedInstances(const TGraphBase_Window& window) const {
     const TGrFrame* pane = window.Body() ? window.Body()->GetPricePane() : nullptr;
     return pane ? pane->TradingSystems().AttachedIds() : std::vector<std::string>();
 }
@@ -19,7 +20,8 @@ std::vector<TAutoTradingEntry> TTradingSystemsOnCharts::AutoTradingSystems() con
     for (int i = 0; i < WindowManager().WindowCount(); ++i)
         if (const auto* chart = dynamic_cast<const TGraphBase_Window*>(WindowManager().GetWindow(i)))
             for (const std::string& id : ListAttachedInstances(*chart))
-                if (const ITradingInstance* instance = set_.FindByInstanceId(id); instance && instance->IsTrading())
+                if (const ITradingInstance* instance = set_.FindByInstanceId(id);
+                    instance && instance->IsTrading())
                     entries.push_back({chart->WindowCaption(), instance->Caption()});
     return entries;
 }
@@ -31,8 +33,9 @@ std::string TTradingSystemsOnCharts::RunningTradingSystem(const TGraphBase_Windo
     return {};
 }
 
-IChartTradingSystems::TRebuilt TTradingSystemsOnCharts::RebuildTradingSystemsForChart(
-    const std::vector<std::string>& ids, const std::string&, int32_t, int32_t) {
+IChartTradingSystems::TRebuilt
+TTradingSystemsOnCharts::RebuildTradingSystemsForChart(const std::vector<std::string>& ids,
+                                                       const std::string&, int32_t, int32_t) {
     // Moving the systems to the new chart comes with attaching them; until then an id that
     // matches none, so the copy attaches nothing.
     TRebuilt none;
@@ -55,8 +58,8 @@ void TTradingSystemsOnCharts::StartTradingSystem(const std::string& instanceId) 
         set_.StartSystem(*holder);
 }
 
-std::optional<IChartTradingSystems::TMarket> TTradingSystemsOnCharts::InstanceMarket(
-    const std::string& instanceId) const {
+std::optional<IChartTradingSystems::TMarket>
+TTradingSystemsOnCharts::InstanceMarket(const std::string& instanceId) const {
     const ITradingInstance* instance = set_.FindByInstanceId(instanceId);
     if (!instance)
         return std::nullopt;

@@ -2,15 +2,15 @@
 
 #include "alerts/TradingSystemHolder.h"
 #include "alerts/TradingSystemOrders.h"
+#include "chart/PriceView.h"
 #include "core/ActivityLogSink.h"
 #include "core/DateTime.h"
 #include "core/ServerClock.h"
 #include "core/VarParser.h"
 #include "core/WavPlayer.h"
-#include "chart/PriceView.h"
-#include "script/SignalList.h"
 #include "market/CandleIntervals.h"
 #include "market/InstrumentContainer.h"
+#include "script/SignalList.h"
 #include "server/InformationNotices.h"
 
 #include <algorithm>
@@ -35,7 +35,8 @@ constexpr const char* NotStartedMessage =
 TtradingSystemHolder& TTradingSystemsSet::AddHolder(int32_t instrumentId, int32_t intervalCode,
                                                     const TSignal& definition, const std::string& side) {
     TTSGraphicsView& view = views_.GetView(instrumentId, intervalCode, side);
-    auto holder = std::make_unique<TtradingSystemHolder>(&view.DataSource(), instrumentId, intervalCode, side);
+    auto holder =
+        std::make_unique<TtradingSystemHolder>(&view.DataSource(), instrumentId, intervalCode, side);
     TSignalList* library = TradingSystemLibrary();
     const TSignal* stored = library ? library->FindByID(definition.ID) : nullptr;
     holder->SetSignal(stored ? *stored : definition);

@@ -41,7 +41,8 @@ class TTradingSystemsSet final : public TalertProcessor,
                                  public ITradingSystemsClock,
                                  public ITradingSystemsSet {
 public:
-    explicit TTradingSystemsSet(ITradingSystemOrders& orders = MarketTradingSystemOrders()) : orders_(orders) {}
+    explicit TTradingSystemsSet(ITradingSystemOrders& orders = MarketTradingSystemOrders())
+        : orders_(orders) {}
     TTradingSystemsSet(const TTradingSystemsSet&) = delete;
     TTradingSystemsSet& operator=(const TTradingSystemsSet&) = delete;
 

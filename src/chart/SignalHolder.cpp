@@ -307,7 +307,8 @@ void TSignalHolder::EvaluateOutputs(int end, bool firstRun) {
                                                definition_ ? definition_->ID : ID});
             }
             if (TradingSystemEvents)
-                AddTradingEvent(trading, j, end, firstRun, storedDefined, recomputed, eventBar, value, varName);
+                AddTradingEvent(trading, j, end, firstRun, storedDefined, recomputed, eventBar, value,
+                                varName);
             row.Values[static_cast<size_t>(o)] = value.Value;
             row.UndefinedFlags[static_cast<size_t>(o)] = value.Undefined;
             if (!firstRun && j <= lastComputed_)
@@ -354,7 +355,8 @@ void TSignalHolder::AddTradingEvent(TTradingWalk& walk, int j, int end, bool fir
             TIndicatorEvent event{InstanceUniqueID, -1, false, false, j, value.Value, varName, definitionId};
             event.BarTime = barTime;
             const TDateTime last = EventBarTime();
-            event.SameCandle = last != 0 && GetCloseCandleTime(interval, barTime) == GetCloseCandleTime(interval, last);
+            event.SameCandle =
+                last != 0 && GetCloseCandleTime(interval, barTime) == GetCloseCandleTime(interval, last);
             SetEventBarTime(barTime);
             walk.Events.push_back(std::move(event));
             walk.Sending = false;

@@ -1,4 +1,5 @@
 #include "alerts/TradingSystemHolder.h"
+#include "RecordingProcessor.h"
 #include "alerts/TradingSystem.h"
 #include "alerts/TradingSystemsSet.h"
 #include "chart/PriceView.h"
@@ -11,7 +12,6 @@
 #include "script/BuiltinCatalogue.h"
 #include "script/DataContainers.h"
 #include "script/SignalList.h"
-#include "RecordingProcessor.h"
 #include "support/PumpMainThread.h"
 #include "support/RecordedNotices.h"
 #include "support/ScopedSeam.h"
@@ -100,7 +100,8 @@ const char* const SavedOutputs =
 void AddHourlyBars(TSHDataSource& source, std::vector<std::unique_ptr<Tcandle>>& bars,
                    const std::vector<double>& closes) {
     for (double close : closes) {
-        auto c = std::make_unique<Tcandle>(EncodeDateTime(2026, 1, 5, 10) + static_cast<double>(bars.size()) / 24);
+        auto c =
+            std::make_unique<Tcandle>(EncodeDateTime(2026, 1, 5, 10) + static_cast<double>(bars.size()) / 24);
         c->Open = c->High = c->Low = c->Close = close;
         c->Duration = 1.0 / 24;
         if (!bars.empty()) {
@@ -367,14 +368,16 @@ TEST_F(TradingSystemHolderTest, RestoringFromALayout) {
     SetActivityLogSink(lines);
     {
         TTradingSystemsSet set;
-        auto restore = [&](const std::string& definitionId, const std::string& id, const std::string& account) {
+        auto restore = [&](const std::string& definitionId, const std::string& id,
+                           const std::string& account) {
             pugi::xml_document doc;
-            EXPECT_TRUE(doc.load_string(("<TradingSystem><TradingSystemHolder SignalID=\"" + definitionId +
-                                         "\" FinstrumentID=\"5\" Finterval=\"60\" FBS=\"B\" sInstanceUniqueID=\"" +
-                                         id + "\" TradingEnabled=\"true\"><tradingInfo acctID=\"" + account +
-                                         "\" acctN=\"A-9\" amount=\"0.5\" SavedAcctN=\"A-9\"/>"
-                                         "</TradingSystemHolder></TradingSystem>")
-                                            .c_str()));
+            EXPECT_TRUE(
+                doc.load_string(("<TradingSystem><TradingSystemHolder SignalID=\"" + definitionId +
+                                 "\" FinstrumentID=\"5\" Finterval=\"60\" FBS=\"B\" sInstanceUniqueID=\"" +
+                                 id + "\" TradingEnabled=\"true\"><tradingInfo acctID=\"" + account +
+                                 "\" acctN=\"A-9\" amount=\"0.5\" SavedAcctN=\"A-9\"/>"
+                                 "</TradingSystemHolder></TradingSystem>")
+                                    .c_str()));
             return set.LoadHolderFromXML(doc.first_child());
         };
         TtradingSystemHolder* holder = restore(HolderSystemId, "20260101120000021", "1001235");

@@ -31,16 +31,17 @@ const std::string SellingSystemId = "{0B1C2D3E-0000-4000-8000-00000000000A}{I000
 void WriteSellingSystem() {
     const std::string folder = TradingSystemFolder();
     std::filesystem::create_directories(folder);
-    WriteFile(folder + "TS1.radid",
-              "<?xml version=\"1.0\"?><KOTradingSystem ID=\"" + SellingSystemId +
-                  "\" SaveVersion=\"20030206\"><Indicator ID=\"" + SellingSystemId +
-                  "\" ShortName=\"TS1\" TickCompatible=\"True\" SignalValueType=\"254\" Standard=\"0\" "
-                  "><SigName><TXT>TS1</TXT></SigName><ScriptText><TXT>Sell := 1;</TXT>"
-                  "</ScriptText><OUTpointList><OUTpoint VarName=\"Sell\" Description=\"\" Graphic=\"\" Size=\"0\" "
-                  "Color=\"0\" LabelName=\"\" SymbolPosition=\"0\" LabelPosition=\"0\" tradingEnabled=\"1\">"
-                  "<TradingAction amount=\"0.2\" traderRange=\"2\" hedge=\"0\" BS=\"S\" eventCount=\"1\"><aList/>"
-                  "</TradingAction><Name><TXT>Sell</TXT></Name></OUTpoint></OUTpointList></Indicator>"
-                  "</KOTradingSystem>");
+    WriteFile(
+        folder + "TS1.radid",
+        "<?xml version=\"1.0\"?><KOTradingSystem ID=\"" + SellingSystemId +
+            "\" SaveVersion=\"20030206\"><Indicator ID=\"" + SellingSystemId +
+            "\" ShortName=\"TS1\" TickCompatible=\"True\" SignalValueType=\"254\" Standard=\"0\" "
+            "><SigName><TXT>TS1</TXT></SigName><ScriptText><TXT>Sell := 1;</TXT>"
+            "</ScriptText><OUTpointList><OUTpoint VarName=\"Sell\" Description=\"\" Graphic=\"\" Size=\"0\" "
+            "Color=\"0\" LabelName=\"\" SymbolPosition=\"0\" LabelPosition=\"0\" tradingEnabled=\"1\">"
+            "<TradingAction amount=\"0.2\" traderRange=\"2\" hedge=\"0\" BS=\"S\" eventCount=\"1\"><aList/>"
+            "</TradingAction><Name><TXT>Sell</TXT></Name></OUTpoint></OUTpointList></Indicator>"
+            "</KOTradingSystem>");
 }
 
 TTradingSystemsSet& TradingSystems() {
@@ -100,7 +101,8 @@ TEST_F(Terminal, ATradingSystemSellsOnceAndComesBackTradingWithItsDesktop) {
     ASSERT_TRUE(PumpUntil([&] { return server.RequestsFor("getMessages").size() >= polls + 3; }));
     const auto sent = server.RequestsFor("doPlaceEntryOrder");
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_NE(sent[0].Query.find("account=" + account + "&ccy1=EUR&ccy2=USD&amount=20000&"), std::string::npos)
+    EXPECT_NE(sent[0].Query.find("account=" + account + "&ccy1=EUR&ccy2=USD&amount=20000&"),
+              std::string::npos)
         << sent[0].Query;
     EXPECT_NE(sent[0].Query.find("&sb=S&"), std::string::npos) << sent[0].Query;
 
