@@ -58,6 +58,11 @@ void TTradingSystemsOnCharts::StartTradingSystem(const std::string& instanceId) 
         set_.StartSystem(*holder);
 }
 
+void TTradingSystemsOnCharts::RemoveTradingSystem(const std::string& instanceId) {
+    if (ITradingInstance* instance = set_.FindByInstanceId(instanceId))
+        set_.RemoveHolder(*instance);
+}
+
 std::optional<IChartTradingSystems::TMarket>
 TTradingSystemsOnCharts::InstanceMarket(const std::string& instanceId) const {
     const ITradingInstance* instance = set_.FindByInstanceId(instanceId);

@@ -23,6 +23,7 @@ public:
     bool SaveTradingSystem(const std::string& instanceId, pugi::xml_node node) const override;
     std::string LoadTradingSystem(const pugi::xml_node& node) override;
     void StartTradingSystem(const std::string& instanceId) override;
+    void RemoveTradingSystem(const std::string& instanceId) override;
     std::optional<TMarket> InstanceMarket(const std::string& instanceId) const override;
     // One entry per trading system attached to an open chart window that trades, in window order.
     std::vector<TAutoTradingEntry> AutoTradingSystems() const override;

@@ -43,6 +43,8 @@ public:
     virtual bool SaveTradingSystem(const std::string& instanceId, pugi::xml_node node) const = 0;
     virtual std::string LoadTradingSystem(const pugi::xml_node& node) = 0;
     virtual void StartTradingSystem(const std::string& instanceId) = 0;
+    // Stops the instance and deletes it (its chart is gone).
+    virtual void RemoveTradingSystem(const std::string& instanceId) = 0;
     // The market an instance runs on; none when it is not running.
     struct TMarket {
         int32_t InstrumentId = 0;

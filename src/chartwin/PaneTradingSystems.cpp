@@ -20,6 +20,12 @@ std::unique_ptr<TTSsymbolGroup> NewGroup(const std::string& instanceId, const st
 
 } // namespace
 
+TPaneTradingSystems::~TPaneTradingSystems() {
+    if (IChartTradingSystems* systems = Seam<IChartTradingSystems>())
+        for (auto g = attached_.rbegin(); g != attached_.rend(); ++g)
+            systems->RemoveTradingSystem((*g)->InstanceUniqueID);
+}
+
 void TPaneTradingSystems::Attach(const std::string& instanceId, const std::string& systemId) {
     attached_.push_back(NewGroup(instanceId, systemId));
 }

@@ -18,6 +18,12 @@ namespace korvane {
 // are written back. Main thread.
 class TPaneTradingSystems {
 public:
+    TPaneTradingSystems() = default;
+    TPaneTradingSystems(const TPaneTradingSystems&) = delete;
+    TPaneTradingSystems& operator=(const TPaneTradingSystems&) = delete;
+    // The attached instances go with the pane: a system never trades on after its chart closed.
+    ~TPaneTradingSystems();
+
     // The chart's market, which a restored instance must match to be attached.
     using TMarket = IChartTradingSystems::TMarket;
 

@@ -117,10 +117,9 @@ TEST_F(Terminal, ATradingSystemSellsOnceAndComesBackTradingWithItsDesktop) {
     EXPECT_EQ(std::string(element.node().attribute("TradingEnabled").value()), "True");
     ASSERT_TRUE(saved.select_node("//UserObjects/TSGroups/TSsymbolGroup"));
 
-    // A new session: the set starts empty, the desktop brings the system back trading.
+    // Closing the chart stops and deletes its system; the desktop brings it back trading.
     WindowManager().CloseAll();
-    ASSERT_TRUE(PumpUntil([] { return DesktopChart() == nullptr; }));
-    set.Clear();
+    ASSERT_TRUE(PumpUntil([&] { return HourlyChart() == nullptr && set.Count() == 0; }));
     EXPECT_EQ(set.TradingCount(), 0);
     int index = -1;
     ASSERT_TRUE(DesktopManager().Find("Systems", index));

@@ -102,6 +102,7 @@ public:
     bool SaveTradingSystem(const std::string&, pugi::xml_node) const override { return false; }
     std::string LoadTradingSystem(const pugi::xml_node&) override { return {}; }
     void StartTradingSystem(const std::string&) override {}
+    void RemoveTradingSystem(const std::string&) override {}
     std::optional<TMarket> InstanceMarket(const std::string&) const override { return std::nullopt; }
     struct Rebuild {
         std::vector<std::string> ids;
