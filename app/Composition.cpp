@@ -1,4 +1,5 @@
 #include "Composition.h"
+#include "ChartPrinting.h"
 #include "SeamTable.h"
 
 #include "alerts/IndicatorEventQueue.h"
@@ -135,6 +136,7 @@ TSubsystemConnections::~TSubsystemConnections() {
     BindSeam<IObjectPropertiesDialogs>(nullptr);
     BindSeam<IPaneLookDialogs>(nullptr);
     BindSeam<IChartPropertiesDialog>(nullptr);
+    printing_.reset();
     WindowManager().SetChartWindowCreator(nullptr);
     WindowManager().SetWindowFactory(ChartWindowType, nullptr);
     BindSeam<ITradingSystemsClock>(nullptr);
@@ -231,6 +233,8 @@ void TSubsystemConnections::ConnectCharts() {
     BindSeam<IObjectPropertiesDialogs>(&objectDialogs_);
     BindSeam<IPaneLookDialogs>(&objectDialogs_);
     BindSeam<IChartPropertiesDialog>(&objectDialogs_);
+    // The panes' "Print" menu: page setup, and the one print preview form.
+    printing_ = std::make_unique<TChartPrinting>();
 }
 
 // Scripts read point sizes and position states from the market's thread-safe copy.

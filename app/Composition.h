@@ -31,6 +31,7 @@ class TTradingSystemsSet;
 class TTradingSystemsOnCharts;
 class TalertQueue;
 class TPriceAlertDialog;
+class TChartPrinting;
 
 // The connections that need no window of the terminal's own: the trade requests as the order
 // dialogs' and grids' sender, the notices, the options tree's handlers and the general dialog's
@@ -76,6 +77,7 @@ private:
     TWindowManagerTableDefaults tableDefaults_;
     TMarketIntervalLists commonParamsLists_;
     TChartObjectDialogs objectDialogs_;
+    std::unique_ptr<TChartPrinting> printing_;
     TProgramOptionEditors optionEditors_;
 };
 

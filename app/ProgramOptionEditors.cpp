@@ -5,6 +5,7 @@
 #include "dialogs/ChartTypeParams.h"
 #include "dialogs/CrossHairParams.h"
 #include "dialogs/CrtParams.h"
+#include "dialogs/PrintSetup.h"
 #include "gridbase/PropertyPages.h"
 #include "gridbase/TableProperties.h"
 #include "grids/ui/AccountInformationFrame.h"
@@ -104,6 +105,11 @@ int TProgramOptionEditors::ShowChartTypeDefaults(const std::string& chartClass) 
 
 int TProgramOptionEditors::ShowChartDefaults(TChartsPropertyHolder& holder) {
     return ShowChartParams(true, TCrtParams::LabelsPage, &holder, nullptr);
+}
+
+int TProgramOptionEditors::ShowPageSetup() {
+    TProgramOptions* options = ProgramOptions();
+    return options ? ShowPrintSetup(*options) : 0;
 }
 
 int TProgramOptionEditors::ShowCrosshair() {

@@ -6,7 +6,7 @@ namespace korvane {
 // The editors the options tree's handlers open, from the subsystems above the settings: the
 // server editor of the login form, the quotes spreadsheet's table properties and the grid kinds'
 // defaults, the navigator's rebuild and the windows' refresh; and the chart, chart-type and
-// crosshair dialogs of the chart and tool dialogs. Page setup answers 0 (nothing opened).
+// crosshair and page setup dialogs of the chart and tool dialogs.
 // Owned by the composition step; main thread.
 class TProgramOptionEditors final : public IOptionEditors {
 public:
@@ -23,7 +23,8 @@ public:
     int ShowGridDefaults(const TGridDefaults& grid) override;
     // "Chart properties" on its "Labels" page over the holder; OK makes it the program's settings.
     int ShowChartDefaults(TChartsPropertyHolder& holder) override;
-    int ShowPageSetup() override { return 0; }
+    // "Page setup" over the program options; 0 before they exist.
+    int ShowPageSetup() override;
     int ShowCrosshair() override;
     // No options-tree node holds an indicator instance.
     void ShowIndicatorMenu(TTreeBrowserObject*, int, int) override {}

@@ -2,7 +2,9 @@
 // with 500, 2,000 and 10,000 visible bars and 0, 5 and 20 indicator lines, against a plain
 // QPainter loop drawing the same bars alone; the refresh on a new rate (pane flag 0x04) with
 // 1,000 and 65,535 bars of history; and the resident memory of four windows of 100,000 bars
-// beside the same process before they open.
+// beside the same process before they open; and a rate that moves no axis on a price pane
+// holding 0, 500 and 5,000 trend and horizontal lines, against the same rate painting every line
+// again and the same lines drawn straight with QPainter.
 #include "chart/CandleView.h"
 #include "chart/ChartObjectClasses.h"
 #include "chart/ChartPens.h"
@@ -11,10 +13,12 @@
 #include "chart/GraphicsSet.h"
 #include "chart/Layers.h"
 #include "chart/LogicalLayers.h"
+#include "chart/PolyLine.h"
 #include "chart/SignalHolder.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartWindow.h"
+#include "chartwin/PaneDrawing.h"
 #include "chartwin/PaneRefreshFlags.h"
 #include "core/ChartUpdateFlags.h"
 #include "core/MainThread.h"
@@ -42,10 +46,11 @@ namespace {
 constexpr double Minute = 1.0 / 1440;
 
 // A chart window with `bars` one-minute bars, `visible` of them on screen, and an indicator
-// of `lines` outputs in the second pane.
+// of `lines` outputs in the second pane (no indicator panes without `indicatorPanes`).
 class ChartFixture {
 public:
-    ChartFixture(int bars, int visible, int lines) : definition_(), holder_(&source_) {
+    ChartFixture(int bars, int visible, int lines, bool indicatorPanes = true)
+        : definition_(), holder_(&source_) {
         window_.InitChart(1, 1, "S", 0);
         window_.resize(1600, 900);
         window_.show();
@@ -58,7 +63,7 @@ public:
             view.AddCandle(true, open, close, std::max(open, close) + 0.0015, std::min(open, close) - 0.0015,
                            start + i * Minute, start + i * Minute, 1);
         }
-        for (int p = 0; p < 2; ++p)
+        for (int p = 0; indicatorPanes && p < 2; ++p)
             AddIndicatorPane(p == 0 ? lines : 0, bars);
         TGrFrameSet& body = *window_.Body();
         body.Properties().Integers[42] = 0;
@@ -185,6 +190,80 @@ void RefreshOnNewRate(benchmark::State& state) {
     state.counters["history"] = static_cast<double>(state.range(0));
 }
 
+// Trend and horizontal lines spread over the visible bars and prices, as a trader's chart keeps
+// them; their pixels are returned for the plain reference.
+std::vector<QLine> AddDrawnLines(TGrFrame& pane, int count) {
+    const TGridDescriptor& time = *pane.TimeAxis();
+    const TVGridDescr& price = pane.FirstGraphicsSet()->PriceAxis();
+    const int width = pane.ChartArea()->width(), height = pane.ChartArea()->height();
+    std::vector<QLine> pixels;
+    for (int i = 0; i < count; ++i) {
+        const int x1 = (i * 37) % width, x2 = (x1 + 50 + i % 400) % width;
+        const int y1 = (i * 53) % height, y2 = (i * 29 + height / 3) % height;
+        const double t1 = time.PixelToValueF(x1), t2 = time.PixelToValueF(x2);
+        const double p1 = price.PixelToValueF(y1), p2 = price.PixelToValueF(y2);
+        if (i % 2 == 0) {
+            std::unique_ptr<TBg> line = CreateToolObject(pane, drawtool::TrendLine, t1, p1);
+            static_cast<TPolyLine&>(*line).Vertices[1] = {t2, p2};
+            pane.FirstGraphicsSet()->UserObjects().Add(line.release());
+            pixels.emplace_back(x1, y1, x2, y2);
+        } else {
+            pane.FirstGraphicsSet()->UserObjects().Add(
+                CreateToolObject(pane, drawtool::HorizontalLine, t1, p1).release());
+            pixels.emplace_back(0, y1, width, y1);
+        }
+    }
+    return pixels;
+}
+
+// One rate on the newest bar, inside its range (no axis moves), to the repainted pane; with
+// `paintAll` every object is painted again as well, as before the pane kept their picture.
+void RateOnDrawnObjects(benchmark::State& state, bool paintAll) {
+    ChartFixture chart(2000, 500, 0, false);
+    TGrFrame& pane = *chart.Body().GetPricePane();
+    AddDrawnLines(pane, static_cast<int>(state.range(0)));
+    chart.Body().RefreshDefault();
+    TSSGraphicsView& view = *pane.Body()->ChartModel()->CandleView();
+    const int builds = pane.ObjectLayer().Builds();
+    int tick = 0;
+    for (auto _ : state) {
+        const double share = 0.25 + 0.5 * (tick++ % 2);
+        Tcandle& bar = *view.GetLastElement();
+        bar.Close = bar.Low + (bar.High - bar.Low) * share;
+        chart.Body().Refresh(paneflag::Data);
+        if (paintAll)
+            chart.Body().RepaintPanes();
+    }
+    state.counters["objects"] = static_cast<double>(state.range(0));
+    state.counters["layer_builds"] = pane.ObjectLayer().Builds() - builds;
+    state.counters["width"] = pane.ChartArea()->width();
+    state.counters["height"] = pane.ChartArea()->height();
+}
+
+void RateWithDrawnObjects(benchmark::State& state) {
+    RateOnDrawnObjects(state, false);
+}
+
+void RateRepaintingEveryObject(benchmark::State& state) {
+    RateOnDrawnObjects(state, true);
+}
+
+// The same lines drawn straight on an image of the pane's size, one QPainter call each.
+void PlainQPainterLines(benchmark::State& state) {
+    ChartFixture chart(2000, 500, 0, false);
+    TGrFrame& pane = *chart.Body().GetPricePane();
+    const std::vector<QLine> lines = AddDrawnLines(pane, static_cast<int>(state.range(0)));
+    QImage image(pane.ChartArea()->size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        painter.setPen(QColor(0, 0, 255));
+        for (const QLine& line : lines)
+            painter.drawLine(line);
+    }
+    state.counters["objects"] = static_cast<double>(state.range(0));
+}
+
 long ResidentKilobytes() {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
@@ -211,6 +290,9 @@ void FourWindowsOf100000Bars(benchmark::State& state) {
 BENCHMARK(FullRepaint)->ArgsProduct({{500, 2000, 10000}, {0, 5, 20}})->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainQPainter)->Arg(500)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(RefreshOnNewRate)->Arg(1000)->Arg(65535)->Unit(benchmark::kMillisecond);
+BENCHMARK(RateWithDrawnObjects)->Arg(0)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(RateRepaintingEveryObject)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainQPainterLines)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(FourWindowsOf100000Bars)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

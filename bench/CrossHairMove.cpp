@@ -12,6 +12,7 @@
 #include "chart/ObjectGroup.h"
 #include "chart/PolyLine.h"
 #include "chartwin/ChartBody.h"
+#include "chartwin/ChartBodyRoles.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/CrossHair.h"
 #include "chartwin/TimeRule.h"
@@ -41,6 +42,7 @@ constexpr int Width = 1600, Height = 300, Panes = 3, Objects = 50;
 struct ChartFixture {
     ChartFixture() {
         SetLook(false);
+        InstallBodyRoles(body);
         body.resize(Width + 60, Panes * Height + 80);
         body.show();
         QApplication::processEvents();

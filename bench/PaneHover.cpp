@@ -6,6 +6,7 @@
 #include "chart/LogicalLayers.h"
 #include "chart/ObjectGroup.h"
 #include "chart/OrtLine.h"
+#include "chartwin/ChartBodyRoles.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/PaneMouse.h"
 
@@ -36,6 +37,7 @@ struct HoverFixture {
         auto contents = std::make_unique<TLogicalLayerSet>();
         contents->AddGraphicsSet(std::move(set));
         pane = std::make_unique<TGrFrame>(nullptr, nullptr, &layers, std::move(contents));
+        InstallPaneRoles(*pane);
         pane->resize(1000, 800);
         TGraphicsSet& first = *pane->FirstGraphicsSet();
         TChartObjectContext context{nullptr, nullptr, &time, &first.PriceAxis(), nullptr, nullptr};

@@ -89,15 +89,19 @@ void Tgroup::ApplyDefaults() {
 }
 
 void Tgroup::Paint(TCanvas& canvas, const TPaintContext& context) {
+    TPaintContext member = context;
+    member.LayerCheck = 0;
+    ForEachPainted([&](TBg* m) { m->Paint(canvas, member); });
+}
+
+void Tgroup::ForEachPainted(const std::function<void(TBg*)>& visit) {
     ApplyDefaultsIfShared(); // the series follow the options unless the chart has its own look
     if (!LayerShown() || members_.empty())
         return;
-    TPaintContext member = context;
-    member.LayerCheck = 0;
     const TLayerSet* layers = Layer() ? Layer()->Set() : nullptr;
     if (!layers) {
         for (TBg* m : members_)
-            m->Paint(canvas, member);
+            visit(m);
         return;
     }
     for (int i = layers->Count() - 1; i >= 0; --i) {
@@ -106,7 +110,7 @@ void Tgroup::Paint(TCanvas& canvas, const TPaintContext& context) {
             continue;
         for (TBg* m : members_)
             if (m->Layer() == &layer)
-                m->Paint(canvas, member);
+                visit(m);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "chart/ChartObject.h"
 
+#include <functional>
 #include <vector>
 
 namespace korvane {
@@ -32,6 +33,9 @@ public:
     void ApplyDefaults() override;
     void Paint(TCanvas& canvas, const TPaintContext& context) override;
     void PaintHandles(TCanvas& canvas, const TPaintContext& context) override;
+    // The members Paint draws, in its order (layer by layer, the layer set's last first); none
+    // while the group's layer is hidden.
+    void ForEachPainted(const std::function<void(TBg*)>& visit);
     void PlaceByMouse(int action, double time, double price) override;
     TBg* HitTest(TPoint p) override;
     TBg* HitTestTag(TPoint p) override;

@@ -9,10 +9,7 @@
 #include "chart/ScreenConstants.h"
 #include "chart/SeriesItem.h"
 #include "chartwin/ChartPane.h"
-#include "chartwin/PaneInputRouter.h"
-#include "chartwin/PaneMouse.h"
 #include "chartwin/ScrollBarWidget.h"
-#include "chartwin/TimeRule.h"
 #include "core/DateTime.h"
 #include "core/Rounding.h"
 #include "shell/ChartActionState.h"
@@ -120,7 +117,8 @@ private:
     int pressY_ = 0;
 };
 
-TGrFrameSet::TGrFrameSet(QWidget* parent, int kind) : QWidget(parent), kind_(kind) {
+TGrFrameSet::TGrFrameSet(QWidget* parent, int kind)
+    : QWidget(parent), kind_(kind), layers_([this](Tlayer& layer) { LayerClarityClick(layer); }) {
     properties_.CaptureGlobals();
     vertLines_ = std::make_unique<Tgroup>(TChartObjectContext{
         nullptr, nullptr, &timeAxis_, nullptr, &layers_.GetLayer("VerticalLines"), &layers_});
@@ -152,8 +150,6 @@ TGrFrameSet::TGrFrameSet(QWidget* parent, int kind) : QWidget(parent), kind_(kin
     auto* rules = new QVBoxLayout(horRulesPanel_);
     rules->setContentsMargins(0, 0, 0, 0);
     rules->setSpacing(0);
-    timeRule_ = new TTimeRule(*this, horRulesPanel_);
-    rules->addWidget(timeRule_, 1);
     scrollPanel_ = new QWidget(horRulesPanel_);
     scrollPanel_->setFixedHeight(ScrollPanelHeight);
     auto* scrollLayout = new QHBoxLayout(scrollPanel_);
@@ -226,19 +222,8 @@ TGrFrame* TGrFrameSet::AddPane(uint32_t kind, int16_t valueType, std::unique_ptr
     pane->SetSignalValueType(valueType);
     if (IsPriceKind(kind))
         pane->AddRateBox();
-    // The pane's mouse asks the chart-wide parts first: the cross-hair, the vertical lines.
-    TPaneMouseHooks& hooks = pane->Mouse().Hooks;
-    hooks.CrossHairOn = [this] { return CrossHairOn(); };
-    hooks.BodyMouseDown = [this](int button, uint8_t keys, int x, int y) {
-        return VertLinesMouseDown(button, keys, x, y);
-    };
-    hooks.RemoveIndicators = [this](const std::vector<const void*>& instances) {
-        std::vector<TSignalHolder*> list;
-        for (const void* instance : instances)
-            list.push_back(static_cast<TSignalHolder*>(const_cast<void*>(instance)));
-        RemoveInstances(std::move(list));
-    };
-    new TPaneInputRouter(*pane); // owned by the pane's chart area
+    if (installRoles_)
+        installRoles_(*pane);
     if (OnChange)
         pane->OnChanged = [this](TGridFrame&) { OnChange(*this); };
     pane->SetOwnerSet(this);
@@ -573,10 +558,10 @@ void TGrFrameSet::RefreshPanes(uint8_t flags) {
         GetPane(i)->ApplyRefreshFlags(flags);
 }
 
-void TGrFrameSet::RepaintPanes() {
+void TGrFrameSet::RepaintPanes(TPaneObjectLayer::TUse objects) {
     for (int i = 0; i < GetPaneCount(); ++i)
         if (TGrFrame* p = GetPane(i); p->Visible && p->HasPriceRange())
-            p->FullRepaint();
+            objects == TPaneObjectLayer::TUse::KeepIfValid ? p->RepaintForRate() : p->FullRepaint();
 }
 
 void TGrFrameSet::SetPanesDragging(bool dragging) {
@@ -589,16 +574,25 @@ void TGrFrameSet::FitPriceAxes() {
         GetPane(i)->FitPriceAxis();
 }
 
+void TGrFrameSet::SetTimeRule(IBodyTimeRule& rule) {
+    timeRule_ = &rule;
+    rule.Widget().setParent(horRulesPanel_);
+    static_cast<QVBoxLayout*>(horRulesPanel_->layout())->insertWidget(0, &rule.Widget(), 1);
+}
+
 void TGrFrameSet::BuildTimeGrid() {
-    timeRule_->BuildTimeGrid();
+    if (timeRule_)
+        timeRule_->BuildTimeGrid();
 }
 
 void TGrFrameSet::RepaintTimeRule() {
-    timeRule_->Repaint();
+    if (timeRule_)
+        timeRule_->Repaint();
 }
 
 void TGrFrameSet::DrawTimeTicks(TCanvas& canvas, TGrFrame& pane, int width, int height) {
-    timeRule_->DrawTimeTicks(canvas, pane, width, height);
+    if (timeRule_)
+        timeRule_->DrawTimeTicks(canvas, pane, width, height);
 }
 
 void TGrFrameSet::StorePaneHeightRatios() {

@@ -4,6 +4,7 @@
 #include "chart/GridDescriptor.h"
 #include "chart/Layers.h"
 #include "chartwin/PaneHost.h"
+#include "chartwin/PaneObjectLayer.h"
 #include "chartwin/TimeScroll.h"
 #include "chartwin/TradeLineSettings.h"
 #include "settings/ChartsPropertyHolder.h"
@@ -41,6 +42,19 @@ class TData;
 struct TPaneToolMode;
 enum class TChartGraphType;
 enum class TAutoSizeStage;
+
+// The time rule under a body's panes as the body drives it (TTimeRule): its grid made again after
+// the time axis moved, its repaint, and its ticks along a pane's bottom edge. The chart window
+// makes it and hands it to the body, which lays it out above the scroll panel.
+class IBodyTimeRule {
+public:
+    virtual ~IBodyTimeRule() = default;
+    virtual TTimeRule& Rule() = 0;
+    virtual QWidget& Widget() = 0;
+    virtual void BuildTimeGrid() = 0;
+    virtual void Repaint() = 0;
+    virtual void DrawTimeTicks(TCanvas& canvas, TGrFrame& pane, int width, int height) = 0;
+};
 
 // The kind of a chart body, fixed at creation: 1 point & figure, 2 Renko, 3 Kagi, 0 the others.
 int ChartBodyKind(TChartGraphType chartType);
@@ -88,11 +102,18 @@ public:
 
     int Kind() const { return kind_; }
     TGraphBase_Window* OwnerWindow() const override { return window_; }
+    int32_t WindowInstrumentId() const override;
+    int32_t WindowInterval() const override;
+    TStatusLine* WindowStatusLine() const override;
+    void ApplyStatusLineSetting() override;
     // The chart's instrument, which the instrument submenu checks; set when the window is set up
     // and, before a rebuild, to the instrument it is rebuilt for.
     int32_t InstrumentId() const { return instrumentId_; }
     void SetInstrument(int32_t instrumentId);
     void SetOwnerWindow(TGraphBase_Window* window) { window_ = window; }
+    // What gives each new pane its roles (mouse, cross-hair, menus, input router): the chart
+    // window hands it over before the first pane; panes made without one have none.
+    void SetPaneRoles(std::function<void(TGrFrame&)> install) { installRoles_ = std::move(install); }
     TGraphicsScreen* ChartModel() const override { return model_; }
     TGridDescriptor& TimeAxis() { return timeAxis_; }
     TGrScrollBar& TimeScrollBar() { return timeScrollBar_; }
@@ -101,6 +122,9 @@ public:
     // active (the navigator's tree shown), and none after.
     void LayersToNavigator();
     void ClearNavigatorLayers();
+    // A click on a layer's node: the clarity dialog; after OK the indicator or trading-system
+    // panes follow the "Indicators" or "TradingSystems" layer's visibility.
+    void LayerClarityClick(Tlayer& layer);
     TChartsPropertyHolder& Properties() override { return properties_; }
     // Whose trades and orders the price pane shows, and how.
     TTradeLineSettings TradeLineSettings;
@@ -157,7 +181,8 @@ public:
 
     // Broadcasts to every pane, in order.
     void RefreshPanes(uint8_t flags);
-    void RepaintPanes();
+    // KeepIfValid after a rate whose refresh changed no object (the panes' objects' pictures hold).
+    void RepaintPanes(TPaneObjectLayer::TUse objects = TPaneObjectLayer::TUse::Rebuild);
     void FitPriceAxes();
     // Every pane's objects-being-dragged flag: their painting draws the selection apart and the
     // hovered bar's values and the label hints keep still.
@@ -256,7 +281,9 @@ public:
     bool UserScrolling = false;
 
     // The time rule under the panes (its grid and ticks); the slot's widget is replaceable.
-    TTimeRule* TimeRule() const { return timeRule_; }
+    // The time rule, once the chart window has handed it over (null before).
+    TTimeRule* TimeRule() const { return timeRule_ ? &timeRule_->Rule() : nullptr; }
+    void SetTimeRule(IBodyTimeRule& rule);
     void BuildTimeGrid();
     void RepaintTimeRule();
     void DrawTimeTicks(TCanvas& canvas, TGrFrame& pane, int width, int height);
@@ -406,7 +433,8 @@ private:
     QWidget* grPanel_;
     QWidget* horRulesPanel_;
     QWidget* scrollPanel_;
-    TTimeRule* timeRule_;
+    IBodyTimeRule* timeRule_ = nullptr; // a child widget
+    std::function<void(TGrFrame&)> installRoles_;
     int priceScaleWidth_ = 50;
     int labelScaleWidth_ = 0;
     int scrollPanelHeight_ = 21;

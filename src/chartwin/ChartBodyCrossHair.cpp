@@ -31,7 +31,8 @@ void TGrFrameSet::SetCrossHairOn(bool on) {
         GetPane(i)->PriceScale()->update();
         GetPane(i)->FireChanged();
     }
-    timeRule_->update();
+    if (TTimeRule* rule = TimeRule())
+        rule->update();
 }
 
 TGrFrame* TGrFrameSet::HoveredPane() const {
@@ -56,7 +57,8 @@ void TGrFrameSet::PointerLeft() {
         pane->PriceScale()->update();
         pane->Mouse().SetCursor(chartcursor::Default);
     }
-    timeRule_->update();
+    if (TTimeRule* rule = TimeRule())
+        rule->update();
 }
 
 bool TGrFrameSet::AnyPaneInToolMode() const {
@@ -72,7 +74,8 @@ void TGrFrameSet::MoveCrossHair(QPoint screen) {
     for (int i = 0; i < GetPaneCount(); ++i)
         GetPane(i)->CrossHair().MoveTo(screen);
     if (crossHairOn_)
-        timeRule_->update();
+        if (TTimeRule* rule = TimeRule())
+            rule->update();
 }
 
 void TGrFrameSet::EraseCrossHairs() {

@@ -83,7 +83,10 @@ void TGrFrameSet::Refresh(uint8_t paneFlags) {
     RepaintTimeRule();
     RefreshPanes(paneFlags);
     FitPriceAxes();
-    RepaintPanes();
+    // New bars or rates alone leave the drawn objects as they were (the regression tools, the
+    // trade and alert lines that follow them are painted afresh anyway).
+    RepaintPanes(paneFlags == paneflag::Data ? TPaneObjectLayer::TUse::KeepIfValid
+                                             : TPaneObjectLayer::TUse::Rebuild);
     UpdateAccountsRatesItem();
 }
 

@@ -1,9 +1,14 @@
 // The chart body's small settings: the program-wide chart settings it follows, its instrument,
-// the higher interval whose high and low the price pane shows, and its layers in the navigator.
+// the higher interval whose high and low the price pane shows, and its layers in the navigator
+// with the clarity dialog their nodes open.
 #include "chart/GraphicsScreen.h"
 #include "chartwin/ChartBody.h"
+#include "chartwin/ChartPane.h"
 #include "chartwin/ChartWindow.h"
+#include "chartwin/PaneLookDialogs.h"
+#include "core/Seam.h"
 #include "market/CandleIntervals.h"
+#include "platform/TextCase.h"
 #include "shell/NavigatorLayerNodes.h"
 
 namespace korvane {
@@ -18,10 +23,26 @@ void TGrFrameSet::ApplyProgramOptions() {
         return;
     properties_.CaptureGlobals();
     SetScrollPanelVisible(properties_.Integers[ScrollPanelVisible] != 0);
-    if (window_)
-        window_->ApplyStatusLineSetting();
+    ApplyStatusLineSetting();
     ApplyRulerSizes();
     RepaintPanes();
+}
+
+int32_t TGrFrameSet::WindowInstrumentId() const {
+    return window_ ? window_->InstrumentId() : -1;
+}
+
+int32_t TGrFrameSet::WindowInterval() const {
+    return window_ ? window_->Interval() : 0;
+}
+
+TStatusLine* TGrFrameSet::WindowStatusLine() const {
+    return window_ ? &window_->StatusLine() : nullptr;
+}
+
+void TGrFrameSet::ApplyStatusLineSetting() {
+    if (window_)
+        window_->ApplyStatusLineSetting();
 }
 
 void TGrFrameSet::SetInstrument(int32_t instrumentId) {
@@ -71,6 +92,23 @@ void TGrFrameSet::ClearNavigatorLayers() {
     layersInNavigator_ = false;
     if (INavigatorLayerNodes* nodes = NavigatorLayerNodes())
         nodes->ClearLayerNodes();
+}
+
+void TGrFrameSet::LayerClarityClick(Tlayer& layer) {
+    IPaneLookDialogs* dialogs = Seam<IPaneLookDialogs>();
+    if (!dialogs || !dialogs->EditLayer(*this, layer))
+        return;
+    const bool indicators = SameText(layer.Name(), "Indicators");
+    const bool systems = SameText(layer.Name(), "TradingSystems");
+    for (int i = 0; i < GetPaneCount(); ++i) {
+        TGrFrame* pane = GetPane(i);
+        const uint32_t kind = pane->Kind() & 0xFFFF;
+        if ((indicators && kind == panekind::Indicator) ||
+            (systems && (kind == panekind::TradingSystemOutput || kind == panekind::TradingSystem)))
+            pane->Visible = layer.IsVisible();
+    }
+    ArrangePanes();
+    RefreshDefault();
 }
 
 } // namespace korvane

@@ -8,19 +8,13 @@
 #include "chart/LogicalLayers.h"
 #include "chart/ObjectGroup.h"
 #include "chart/OrderLines.h"
-#include "chart/PolyLine.h"
 #include "chart/ScreenConstants.h"
 #include "chart/SignalLabel.h"
 #include "chart/ui/QtCanvas.h"
-#include "chartwin/ChartPaneOverlays.h"
-#include "chartwin/CrossHair.h"
-#include "chartwin/PaneDrawing.h"
 #include "chartwin/PaneHost.h"
-#include "chartwin/PaneMenu.h"
-#include "chartwin/PaneMouse.h"
+#include "chartwin/PaneOverlays.h"
+#include "chartwin/PaneRoles.h"
 #include "chartwin/PaneMouseGeometry.h"
-#include "chartwin/PaneObjectProperties.h"
-#include "chartwin/PaneSeriesPopups.h"
 #include "chartwin/PriceAutoSize.h"
 #include "chartwin/ScrollBarWidget.h"
 #include "chartwin/TradeLineLooks.h"
@@ -31,7 +25,6 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QContextMenuEvent>
-#include <QMenu>
 #include <QPainter>
 #include <QResizeEvent>
 
@@ -74,8 +67,10 @@ protected:
             pane_.PaintToBuffer(false, width(), height());
         QPainter painter(this);
         // Only the damaged parts (a cross-hair move repaints two thin strips).
-        pane_.cross_->PaintOver(painter, pane_.buffer_, event->region());
-        pane_.mouse_->PaintOverlays(painter);
+        if (pane_.roles_)
+            pane_.roles_->PaintChartArea(painter, pane_.buffer_, event->region());
+        else
+            painter.drawImage(0, 0, pane_.buffer_);
     }
 
 private:
@@ -95,11 +90,14 @@ protected:
             pane_.PaintPriceScale(false, width(), height());
         QPainter painter(this);
         painter.drawImage(0, 0, pane_.scaleBuffer_);
-        TQtCanvas canvas(painter);
-        PaintCrossPriceLabel(pane_, canvas, width());
+        if (pane_.roles_) {
+            TQtCanvas canvas(painter);
+            pane_.roles_->PaintPriceScaleOver(canvas, width());
+        }
     }
     void contextMenuEvent(QContextMenuEvent* event) override {
-        BuildPriceScaleMenu(pane_)->exec(event->globalPos());
+        if (pane_.roles_)
+            pane_.roles_->PriceScaleMenu(event->globalPos());
     }
 
 private:
@@ -139,18 +137,7 @@ TGrFrame::TGrFrame(IPaneHost* host, QWidget* parent, TLayerSet* layers,
         BuildPriceGrid(false, mainPaint_->height() - BottomMargin());
         FullRepaint();
     };
-    overlays_ = std::make_unique<TChartPaneOverlays>(*this);
-    mouse_ = new TPaneMouse(*this);
-    cross_ = new TcrossDescriptor(*this);
-    mouse_->Hooks.LeftClickTests.push_back([this](int x, int y) { return OffRangePriceLabelClick(x, y); });
-    mouse_->Hooks.LeftClickTests.push_back([this](int x, int y) { return OffRangeTimeLabelClick(x, y); });
-    mouse_->Hooks.IndicatorOfLine = IndicatorOfLine;
-    mouse_->Hooks.SeriesPopup = [this](TBg* object, int x, int y) { return PopupSeriesMenu(*this, object, x, y); };
-    mouse_->Hooks.DoubleClick = [this](int x, int y) { ObjectDoubleClick(*this, x, y); };
-    mouse_->Hooks.SegmentCopy = [](TBg* object, int x, int y) -> TBg* {
-        auto* line = dynamic_cast<TPolyLine*>(object);
-        return line ? line->HitTestSegments({x, y}).release() : nullptr;
-    };
+    overlays_ = std::make_unique<TPaneOverlays>(*this);
     if (ownContents_) {
         ownContents_->SetScrollBar(&vScrollBar_);
         SetContents(ownContents_.get());
@@ -177,6 +164,14 @@ void TGrFrame::SetOverlays(std::unique_ptr<TPaneOverlays> overlays) {
         overlays_ = std::move(overlays);
 }
 
+TPaneMouse& TGrFrame::Mouse() const {
+    return roles_->Mouse();
+}
+
+TcrossDescriptor& TGrFrame::CrossHair() const {
+    return roles_->CrossHair();
+}
+
 TGrFrameSet* TGrFrame::Body() const {
     return host_ ? host_->HostBody() : nullptr;
 }
@@ -194,8 +189,8 @@ void TGrFrame::SetActive(bool active) {
     TGridFrame::SetActive(active);
     if (active)
         overlays_->ShowItemInfo();
-    else
-        mouse_->Drawing().FinishPendingObject();
+    else if (roles_)
+        roles_->PaneDeactivated();
     FireChanged();
 }
 

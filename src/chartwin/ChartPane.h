@@ -6,6 +6,7 @@
 #include "chart/GridDescriptor.h"
 #include "chart/RateBox.h"
 #include "chartwin/PaneChartProperties.h"
+#include "chartwin/PaneObjectLayer.h"
 #include "chartwin/PaneTradingSystems.h"
 #include "chartwin/ZoomStack.h"
 
@@ -21,6 +22,7 @@
 namespace korvane {
 
 class IPaneHost;
+class IPaneRoles;
 class TGrFrameSet;
 class TGraphicsSet;
 class TGraphicsView;
@@ -143,8 +145,13 @@ public:
     bool OffRangeTimeLabelClick(int x, int y);
     int BottomMargin() const;
 
-    // Painting (the chart area).
-    void PaintToBuffer(bool print, int width, int height);
+    // Painting (the chart area). A rate that changed no object may keep the objects' picture.
+    void PaintToBuffer(bool print, int width, int height,
+                       TPaneObjectLayer::TUse objects = TPaneObjectLayer::TUse::Rebuild);
+    // The repaint after a rate whose refresh changed no object: what the rate moves is painted
+    // again, the objects' picture is reused while the axes, the size and the objects hold.
+    void RepaintForRate();
+    const TPaneObjectLayer& ObjectLayer() const { return objectLayer_; }
     void ApplyRefreshFlags(uint8_t flags);
     // The trade lines, price-alert lines and tool alerts the flags name (price pane only).
     void SyncTradeObjects(uint8_t flags);
@@ -219,10 +226,14 @@ public:
     // level alert among them) registers it again at its new prices.
     void RefreshSelectedAlerts();
 
-    // The mouse modes, selection and hover of the chart area.
-    TPaneMouse& Mouse() const { return *mouse_; }
-    // The cross-hair lines and the measuring tag over the chart area.
-    TcrossDescriptor& CrossHair() const { return *cross_; }
+    // The roles installed on the pane (InstallPaneRoles), once, right after it is made; a child
+    // object of the pane. Until then the pane shows its picture alone.
+    void SetRoles(IPaneRoles* roles) { roles_ = roles; }
+    bool HasRoles() const { return roles_ != nullptr; }
+    // The mouse modes, selection and hover of the chart area (the pane must have its roles).
+    TPaneMouse& Mouse() const;
+    // The cross-hair lines and the measuring tag over the chart area (likewise).
+    TcrossDescriptor& CrossHair() const;
 
     // Zoom undo: copies of the price and time axes pushed before a zoom (marked when a time
     // zoom pushed them on every pane) and taken back step by step.
@@ -244,7 +255,9 @@ private:
     class TPriceScale;
     void PaintGridLines(TCanvas& canvas, bool print, int width, int height);
     void PaintPriceTicks(TCanvas& canvas, bool print, int width, int height);
-    void PaintObjects(TCanvas& canvas);
+    void PaintObjects(QPainter& painter, TCanvas& canvas, TPaneObjectLayer::TUse use);
+    TPaneObjectLayer::TKey ObjectLayerKey() const;
+    void Repaint(TPaneObjectLayer::TUse objects);
     void PlaceChildren();
     void LoadSize(const pugi::xml_node& node);
     void LoadPriceScale(const pugi::xml_node& node);
@@ -265,14 +278,14 @@ private:
     QWidget* rightPaint_; // a TPriceScale
     QWidget* toolPanel_;
     QImage buffer_, scaleBuffer_;
+    TPaneObjectLayer objectLayer_;
     std::unique_ptr<TPaneOverlays> overlays_;
     TPaneChartProperties chartProperties_;
     TGrScrollBar vScrollBar_{TScrollBarKind::Vertical};
     QWidget* vScrollBarWidget_;
     std::array<TspravLabelSet, 3> offRange_;
     TZoomStack zoomStates_;
-    TPaneMouse* mouse_; // a child object
-    TcrossDescriptor* cross_; // a child object
+    IPaneRoles* roles_ = nullptr; // a child object
     std::unique_ptr<TTradeLineModels> tradeModels_; // kept between trade-line passes
     TwndList rateBoxes_;
     TPaneTradingSystems tradingSystems_;

@@ -7,6 +7,7 @@
 #include "chart/ui/QtCanvas.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
+#include "chartwin/ChartBodyRoles.h"
 #include "chartwin/ChartTradingSystems.h"
 #include "chartwin/ToolSelector.h"
 #include "core/ChartUpdateFlags.h"
@@ -121,6 +122,7 @@ void TGraphBase_Window::InitChart(int32_t instrumentId, int32_t intervalCode, co
     const auto type = static_cast<TChartGraphType>(chartType);
     body_ = new TGrFrameSet(framePanel_, ChartBodyKind(type));
     body_->SetOwnerWindow(this);
+    InstallBodyRoles(*body_);
     auto* frameLayout = new QStackedLayout(framePanel_);
     frameLayout->addWidget(body_);
 

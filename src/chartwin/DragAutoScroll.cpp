@@ -5,11 +5,11 @@
 #include "chart/LogicalLayers.h"
 #include "chart/ObjectGroup.h"
 #include "chartwin/ChartPane.h"
-#include "chartwin/PaneMouse.h"
 
 namespace korvane {
 
-TDragAutoScroll::TDragAutoScroll(TGrFrame& pane) : QObject(&pane), pane_(pane) {
+TDragAutoScroll::TDragAutoScroll(TGrFrame& pane, TShift shift)
+    : QObject(&pane), pane_(pane), shift_(std::move(shift)) {
     up_.setInterval(IntervalMs);
     down_.setInterval(IntervalMs);
     connect(&up_, &QTimer::timeout, this, [this] { Step(true); });
@@ -54,10 +54,8 @@ void TDragAutoScroll::Step(bool up) {
             axis.SetBottomExtension(axis.BottomExtension() + step);
     }
     pane_.FitPriceAxis();
-    if (Tgroup* selection = pane_.Mouse().Selection())
-        selection->ShiftPrices(up ? step : -step);
-    if (T_o_Label* label = pane_.Mouse().DraggedLabel())
-        label->ShiftPrice(up ? 1 : 0, step);
+    if (shift_)
+        shift_(up, step);
     ++steps_;
     pane_.FullRepaint();
 }

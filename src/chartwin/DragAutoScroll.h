@@ -2,6 +2,8 @@
 #include <QObject>
 #include <QTimer>
 
+#include <functional>
+
 namespace korvane {
 
 class TGrFrame;
@@ -9,14 +11,16 @@ class TGrFrame;
 // The pane's auto-scroll while objects or a line's label are dragged near its top or bottom edge:
 // a pointer moving up into the top 5 pixels starts the up timer, moving down into the bottom 5
 // the down timer; back inside, both stop. Each 200 ms step shows a thirtieth more of prices above
-// (below) and shifts the dragged objects or label by as much, so that they stay under the pointer. Owned by its pane
-// (a child object); main thread.
+// (below) and has its owner shift what is dragged by as much, so that it stays under the pointer.
+// Owned by its pane (a child object); main thread.
 class TDragAutoScroll : public QObject {
 public:
     static constexpr int Edge = 5;
     static constexpr int IntervalMs = 200;
 
-    explicit TDragAutoScroll(TGrFrame& pane);
+    // Shift moves the dragged objects or label by a step of prices, up or down.
+    using TShift = std::function<void(bool up, double step)>;
+    TDragAutoScroll(TGrFrame& pane, TShift shift);
 
     bool Running() const { return up_.isActive() || down_.isActive(); }
     bool UpRunning() const { return up_.isActive(); }
@@ -31,6 +35,7 @@ public:
 
 private:
     TGrFrame& pane_;
+    TShift shift_;
     QTimer up_, down_;
     int steps_ = 0;
 };

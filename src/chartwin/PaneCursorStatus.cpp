@@ -8,9 +8,8 @@
 #include "chart/VGridDescr.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
-#include "chartwin/ChartWindow.h"
+#include "chartwin/PaneHost.h"
 #include "chartwin/DataWindow.h"
-#include "chartwin/PaneMouse.h"
 #include "core/DateTime.h"
 #include "core/Dictionary.h"
 #include "core/FloatText.h"
@@ -30,17 +29,13 @@ namespace korvane {
 namespace {
 
 TStatusLine* StatusLineOf(const TGrFrame& pane) {
-    TGrFrameSet* body = pane.Body();
-    TGraphBase_Window* window = body ? body->OwnerWindow() : nullptr;
-    return window ? &window->StatusLine() : nullptr;
+    return pane.Host() ? pane.Host()->WindowStatusLine() : nullptr;
 }
 
 // The instrument's digits for the hover text: 4 when the instrument is not listed.
 int InstrumentDigits(const TGrFrame& pane) {
-    const TGrFrameSet* body = pane.Body();
-    const TGraphBase_Window* window = body ? body->OwnerWindow() : nullptr;
     const TInstrumentModel* instrument =
-        window ? InstrumentContainer().FindById(window->InstrumentId()) : nullptr;
+        pane.Host() ? InstrumentContainer().FindById(pane.Host()->WindowInstrumentId()) : nullptr;
     return instrument ? instrument->Digits() : 4;
 }
 
@@ -86,7 +81,7 @@ int PaneChartType(const TGrFrame& pane) {
     return view ? static_cast<int>(view->ChartType()) : 0;
 }
 
-void ShowCursorStatus(TGrFrame& pane, uint8_t, int x, int y) {
+void ShowCursorStatus(TGrFrame& pane, bool drawing, int x, int y) {
     TGraphicsSet* set = pane.FirstGraphicsSet();
     TStatusLine* status = StatusLineOf(pane);
     if (!set || !pane.TimeAxis() || !status)
@@ -103,7 +98,7 @@ void ShowCursorStatus(TGrFrame& pane, uint8_t, int x, int y) {
         status->SetFirstText({});
         status->SetSecondText({});
     }
-    if (IsPriceKind(pane.Kind()) && !pane.Mouse().DrawingMode() && !pane.ObjectsDragging) {
+    if (IsPriceKind(pane.Kind()) && !drawing && !pane.ObjectsDragging) {
         if (const TData* hovered = SeriesItemAt(pane, x, y))
             ShowItemInfo(pane, *hovered);
         else

@@ -13,8 +13,8 @@ class TGrFrame;
 // a shown data window follows the column. Main thread.
 
 // Called by the pane's chart area on every pointer move (after the mode's handler): the two
-// texts, the hovered bar (outside drawing modes) and the data window.
-void ShowCursorStatus(TGrFrame& pane, uint8_t keys, int x, int y);
+// texts, the hovered bar (not while a drawing tool is on) and the data window.
+void ShowCursorStatus(TGrFrame& pane, bool drawing, int x, int y);
 // The third text for this bar of the pane (empty for items other than candles and bricks), and
 // cleared again.
 void ShowItemInfo(TGrFrame& pane, const TData& item);

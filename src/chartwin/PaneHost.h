@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 
 namespace korvane {
 
@@ -7,6 +8,7 @@ class TGrFrame;
 class TGrFrameSet;
 class TGraphBase_Window;
 class TGraphicsScreen;
+class TStatusLine;
 enum class TAutoSizeStage;
 
 // What a chart pane asks of the body it stands in: its place among the body's panes, the
@@ -22,6 +24,12 @@ public:
     // whole chart; the pane does not read it.
     virtual TGrFrameSet* HostBody() { return nullptr; }
     virtual TGraphBase_Window* OwnerWindow() const { return nullptr; }
+    // What the pane's roles read of that window: its instrument (-1 without a window), its
+    // interval (0) and its status line; and the status line shown as the chart's setting says.
+    virtual int32_t WindowInstrumentId() const { return -1; }
+    virtual int32_t WindowInterval() const { return 0; }
+    virtual TStatusLine* WindowStatusLine() const { return nullptr; }
+    virtual void ApplyStatusLineSetting() {}
 
     virtual int GetPaneCount() const { return 1; }
     virtual TGrFrame* GetPricePane() const { return nullptr; }

@@ -9,7 +9,6 @@
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartPropertiesDialog.h"
-#include "chartwin/ChartWindow.h"
 #include "chartwin/PaneTrading.h"
 #include "chartwin/TradeLineCommands.h"
 #include "core/Dictionary.h"
@@ -94,11 +93,12 @@ void SetCheck(QAction* a, bool checked) {
     a->setChecked(checked);
 }
 
+int32_t PaneInstrument(const TGrFrame& pane) {
+    return pane.Host() ? pane.Host()->WindowInstrumentId() : -1;
+}
+
 int InstrumentDigits(const TGrFrame& pane) {
-    const TGrFrameSet* body = pane.Body();
-    const TGraphBase_Window* window = body ? body->OwnerWindow() : nullptr;
-    const TInstrumentModel* instrument =
-        window ? InstrumentContainer().FindById(window->InstrumentId()) : nullptr;
+    const TInstrumentModel* instrument = InstrumentContainer().FindById(PaneInstrument(pane));
     return instrument ? instrument->Digits() : 5;
 }
 
@@ -122,11 +122,6 @@ void BindCommand(QAction* a, TGrFrame& pane, double price) {
     });
 }
 
-int32_t PaneInstrument(const TGrFrame& pane) {
-    const TGrFrameSet* body = pane.Body();
-    return body && body->OwnerWindow() ? body->OwnerWindow()->InstrumentId() : -1;
-}
-
 void OpenEntryOrder(TGrFrame& pane, const std::string& side, double rate) {
     TOrderRequestWinEx dialog(pane.window());
     dialog.ShowRequestWindow(PaneInstrument(pane), side, pane.window(), rate);
@@ -147,7 +142,7 @@ void FillHiLowSubmenu(TGrFrame& pane, QMenu& sub, QAction* item, QAction* separa
     TGrFrameSet* body = pane.Body();
     const std::string caption = TextById(70069, "Hi/Lo interval");
     std::vector<std::pair<std::string, const Tinterval*>> entries;
-    IntervalsList().FillHigherIntervals(entries, body->OwnerWindow() ? body->OwnerWindow()->Interval() : 0);
+    IntervalsList().FillHigherIntervals(entries, body->WindowInterval());
     if (entries.empty()) {
         item->setVisible(false);
         separator->setVisible(false);
@@ -355,8 +350,7 @@ std::unique_ptr<QMenu> BuildPaneMenu(TGrFrame& pane, QPoint click) {
         if (!body)
             return;
         guard->SetChartInt(StatusLineVisible, guard->GetChartInt(StatusLineVisible) != 0 ? 0 : 1);
-        if (TGraphBase_Window* window = body->OwnerWindow())
-            window->ApplyStatusLineSetting();
+        body->ApplyStatusLineSetting();
         body->DefaultSettings = false;
     });
     QAction* addFrame = AddItem(m, "AddFrame", TextById(10222, "Show Supplemental Tabs"));

@@ -19,7 +19,6 @@
 #include "chartwin/PaneCursors.h"
 #include "chartwin/PaneDrawing.h"
 #include "chartwin/PaneMouseGeometry.h"
-#include "chartwin/PaneObjectPopup.h"
 #include "chartwin/PaneOrderDrag.h"
 #include "chartwin/PaneRegression.h"
 #include "chartwin/PaneRegressionDrag.h"
@@ -106,11 +105,11 @@ TRect TselFrame::Rect() const {
 }
 
 TPaneMouse::TPaneMouse(TGrFrame& pane)
-    : QObject(&pane), pane_(pane), area_(pane.ChartArea()), autoScroll_(new TDragAutoScroll(pane)),
+    : QObject(&pane), pane_(pane), area_(pane.ChartArea()),
+      autoScroll_(new TDragAutoScroll(pane, [this](bool up, double step) { ShiftDragged(up, step); })),
       drawing_(std::make_unique<TPaneDrawing>(pane, *this)) {
     area_->setMouseTracking(true);
     area_->installEventFilter(this);
-    Hooks.ObjectPopup = [this](TBg* object, int x, int y) { PopupObjectMenu(*this, object, x, y); };
     BindSelection();
 }
 
@@ -134,7 +133,7 @@ bool TPaneMouse::eventFilter(QObject* watched, QEvent* event) {
             auto handler = PaneMoveHandler;
             handler(KeysOf(*e), p.x(), p.y());
         }
-        ShowCursorStatus(pane_, KeysOf(*e), p.x(), p.y());
+        ShowCursorStatus(pane_, drawingMode_, p.x(), p.y());
         return true;
     }
     case QEvent::MouseButtonRelease: {
@@ -210,6 +209,13 @@ void TPaneMouse::ClearMouseHandlers() {
     OnMouseDown = nullptr;
     OnMouseUp = nullptr;
     PaneMoveHandler = nullptr;
+}
+
+void TPaneMouse::ShiftDragged(bool up, double step) {
+    if (Tgroup* selection = Selection())
+        selection->ShiftPrices(up ? step : -step);
+    if (T_o_Label* label = DraggedLabel())
+        label->ShiftPrice(up ? 1 : 0, step);
 }
 
 void TPaneMouse::BindSelection() {
@@ -908,4 +914,35 @@ void TPaneMouse::PaintOverlays(QPainter& painter) const {
     painter.drawRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
+void TPaneMouse::StartOrderLineDrag(TBg* order, int x, int y) {
+    std::unique_ptr<TBg> drag = order ? NewOrderDragLine(pane_, *order, x, y) : nullptr;
+    if (!drag)
+        return;
+    ClearSelection();
+    dragOrder_ = order;
+    dragLine_ = drag.release();
+    Selection()->Add(dragLine_);
+    Objects()->Add(dragLine_);
+    BindDrag(x, y);
+    dragStarted_ = true; // an order's drag leaves the chart's dragging marks alone
+    Repaint();
+}
+
+void TPaneMouse::FinishOrderLineDrag(int y) {
+    if (!dragLine_)
+        return;
+    std::unique_ptr<TBg> line(dragLine_);
+    TBg* pressed = dragOrder_;
+    dragLine_ = nullptr;
+    dragOrder_ = nullptr;
+    Selection()->Remove(line.get(), false);
+    Objects()->Remove(line.get(), false);
+    // The pressed line may have gone with a trade-line pass meanwhile.
+    if (!pressed || !Objects()->Contains(pressed))
+        return;
+    const int mode = pane_.Body() ? pane_.Body()->TradeLineSettings.DisplayMode : 0;
+    const TOrderDrop drop = DecideOrderDrop(*pressed, mode, y != dragStartY_);
+    OpenOrderDrop(pane_, *pressed, drop, static_cast<const TOrtLine_mo*>(line.get())->Price);
+}
+
 } // namespace korvane

@@ -191,6 +191,8 @@ protected:
 
 private:
     void BindSelection();
+    // The auto-scroll's step: the dragged objects or label follow the prices.
+    void ShiftDragged(bool up, double step);
     void BindDrag(int x, int y);
     // The first move of a drag marks every pane of the chart dragging and repaints them; the
     // drop clears the marks and stops the auto-scroll.

@@ -102,32 +102,6 @@ TObjectPopupItems ObjectPopupItemsFor(const std::string& className, bool hasComm
     return items;
 }
 
-std::string PopupClassName(const TBg& object) {
-    // Fibonacci tools that their kind does not tell apart.
-    if (typeid(object) == typeid(TFibonacciArc))
-        return "TFibonacciArc";
-    if (typeid(object) == typeid(TFibFans))
-        return "TFibFans";
-    if (typeid(object) == typeid(THorizontalFibonachi))
-        return "THorizontalFibonachi";
-    if (typeid(object) == typeid(TVerticalFibonachi))
-        return "TVerticalFibonachi";
-    switch (object.Kind()) {
-    case TChartObjectKind::PolyLine:
-        return typeid(object) == typeid(TRegrLine) ? "TRegrLine" : "TPolyLine";
-    case TChartObjectKind::GannLine:
-        return "TGannLine";
-    case TChartObjectKind::OrtLine:
-        return "TOrtLine";
-    case TChartObjectKind::Comment:
-        return "TplainText";
-    case TChartObjectKind::AngledFibonacci:
-        return "TAngledFibonachi";
-    default:
-        return {};
-    }
-}
-
 void PopupObjectMenu(TPaneMouse& mouse, TBg* object, int x, int y) {
     QWidget* area = mouse.Area();
     if (!object || !area)

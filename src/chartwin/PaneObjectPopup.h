@@ -19,8 +19,6 @@ struct TObjectPopupItems {
 };
 TObjectPopupItems ObjectPopupItemsFor(const std::string& className, bool hasComment);
 
-// The class name of a pane object as the popup groups know it; empty for other objects.
-std::string PopupClassName(const TBg& object);
 
 // The popup of a drawn object ("UserObjectMenu"), built on first use; items whose commands are
 // not there yet stay disabled. Opens at the chart area's point.

@@ -1,6 +1,8 @@
 #include "chartwin/PaneObjectProperties.h"
 
 #include "chart/CandleView.h"
+#include "chart/FibonacciArcFan.h"
+#include "chart/FibonachiTools.h"
 #include "chart/GraphicsSet.h"
 #include "chart/ObjectGroup.h"
 #include "chart/PlainText.h"
@@ -10,7 +12,6 @@
 #include "chartwin/ObjectPropertiesDialogs.h"
 #include "chartwin/PaneLookDialogs.h"
 #include "chartwin/PaneMouse.h"
-#include "chartwin/PaneObjectPopup.h"
 #include "chartwin/PaneSeriesPopups.h"
 #include "chartwin/TradeLineClass.h"
 #include "core/Seam.h"
@@ -148,5 +149,32 @@ void TGrFrameSet::ApplyClassDefaults(const std::string& className) {
     }
     RepaintPanes();
 }
+
+std::string PopupClassName(const TBg& object) {
+    // Fibonacci tools that their kind does not tell apart.
+    if (typeid(object) == typeid(TFibonacciArc))
+        return "TFibonacciArc";
+    if (typeid(object) == typeid(TFibFans))
+        return "TFibFans";
+    if (typeid(object) == typeid(THorizontalFibonachi))
+        return "THorizontalFibonachi";
+    if (typeid(object) == typeid(TVerticalFibonachi))
+        return "TVerticalFibonachi";
+    switch (object.Kind()) {
+    case TChartObjectKind::PolyLine:
+        return typeid(object) == typeid(TRegrLine) ? "TRegrLine" : "TPolyLine";
+    case TChartObjectKind::GannLine:
+        return "TGannLine";
+    case TChartObjectKind::OrtLine:
+        return "TOrtLine";
+    case TChartObjectKind::Comment:
+        return "TplainText";
+    case TChartObjectKind::AngledFibonacci:
+        return "TAngledFibonachi";
+    default:
+        return {};
+    }
+}
+
 
 } // namespace korvane

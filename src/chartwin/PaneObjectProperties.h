@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace korvane {
 
@@ -7,6 +8,9 @@ class TGrFrame;
 
 // The properties of drawn objects from a pane: its object popup's "Properties" and a double
 // click. Dialogs come through Seam<IObjectPropertiesDialogs>. Main thread.
+
+// The class name of a pane object as the popup groups know it; empty for other objects.
+std::string PopupClassName(const TBg& object);
 
 // A dialog is there for the object (by its exact class).
 bool HasPropertiesDialog(const TBg& object);

@@ -9,7 +9,6 @@
 #include "chart/PositionLines.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
-#include "chartwin/PaneMouse.h"
 #include "core/Seam.h"
 #include "orders/ui/ChangeOrderRateWindow.h"
 #include "orders/ui/StopLimitDialog.h"
@@ -127,20 +126,20 @@ void OpenOrderDrop(TGrFrame& pane, const TBg& pressed, const TOrderDrop& drop, d
     dialog.ShowModal();
 }
 
-void TPaneMouse::StartOrderLineDrag(TBg* order, int x, int y) {
-    TGraphicsSet* set = pane_.FirstGraphicsSet();
-    if (!set || !order)
-        return;
-    const auto* line = dynamic_cast<const Torder*>(order);
-    const bool alert = AlertLine(*order) != nullptr;
-    if (!line && !alert && !IndicatorOrderLine(*order))
-        return;
+std::unique_ptr<TBg> NewOrderDragLine(const TGrFrame& pane, const TBg& order, int x, int y) {
+    TGraphicsSet* set = pane.FirstGraphicsSet();
+    if (!set)
+        return nullptr;
+    const auto* line = dynamic_cast<const Torder*>(&order);
+    const bool alert = AlertLine(order) != nullptr;
+    if (!line && !alert && !IndicatorOrderLine(order))
+        return nullptr;
     const TVGridDescr& axis = set->PriceAxis();
-    const TChartObjectContext context{nullptr,           nullptr, pane_.TimeAxis(),
+    const TChartObjectContext context{nullptr,           nullptr, pane.TimeAxis(),
                                       &set->PriceAxis(), nullptr, nullptr};
-    const double time = pane_.TimeAxis() ? pane_.TimeAxis()->PixelToValueF(x) : 0.0;
+    const double time = pane.TimeAxis() ? pane.TimeAxis()->PixelToValueF(x) : 0.0;
     // A consolidated order's line asks its first order which prices it takes.
-    const TPAMOrder* group = ConsolidatedOrderLine(*order);
+    const TPAMOrder* group = ConsolidatedOrderLine(order);
     const IOrderListModelPtr first =
         group && group->GetPAMModel() ? group->GetPAMModel()->FirstOrder() : nullptr;
     const std::string orderId = line && line->GetModel() ? line->GetModel()->OrderId() : std::string();
@@ -148,33 +147,8 @@ void TPaneMouse::StartOrderLineDrag(TBg* order, int x, int y) {
                                           : line  ? TOrtLine_mo::TDragged::Order
                                           : alert ? TOrtLine_mo::TDragged::Alert
                                                   : TOrtLine_mo::TDragged::IndicatorOrder;
-    auto drag =
-        std::make_unique<TOrtLine_mo>(context, time, axis.PixelToValueF(y), orderId, first, nullptr, dragged);
-    ClearSelection();
-    dragOrder_ = order;
-    dragLine_ = drag.release();
-    Selection()->Add(dragLine_);
-    Objects()->Add(dragLine_);
-    BindDrag(x, y);
-    dragStarted_ = true; // an order's drag leaves the chart's dragging marks alone
-    Repaint();
-}
-
-void TPaneMouse::FinishOrderLineDrag(int y) {
-    if (!dragLine_)
-        return;
-    std::unique_ptr<TBg> line(dragLine_);
-    TBg* pressed = dragOrder_;
-    dragLine_ = nullptr;
-    dragOrder_ = nullptr;
-    Selection()->Remove(line.get(), false);
-    Objects()->Remove(line.get(), false);
-    // The pressed line may have gone with a trade-line pass meanwhile.
-    if (!pressed || !Objects()->Contains(pressed))
-        return;
-    const int mode = pane_.Body() ? pane_.Body()->TradeLineSettings.DisplayMode : 0;
-    const TOrderDrop drop = DecideOrderDrop(*pressed, mode, y != dragStartY_);
-    OpenOrderDrop(pane_, *pressed, drop, static_cast<const TOrtLine_mo*>(line.get())->Price);
+    return std::make_unique<TOrtLine_mo>(context, time, axis.PixelToValueF(y), orderId, first, nullptr,
+                                         dragged);
 }
 
 } // namespace korvane

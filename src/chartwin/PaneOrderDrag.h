@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class QWidget;
@@ -41,6 +42,10 @@ TOrderDrop DecideOrderDrop(const TBg& pressed, int displayMode, bool moved);
 // entry, stop or limit order (never a position's line), of a price alert or an indicator order.
 bool StartsOrderDrag(const TBg& object);
 
+// The temporary line whose drag moves that order's line (of a pending or consolidated order, a
+// price alert or an indicator order) to a new price, pressed at the point; none for other lines
+// or on a pane without models.
+std::unique_ptr<TBg> NewOrderDragLine(const TGrFrame& pane, const TBg& order, int x, int y);
 // Opens what the drop decided, at the dropped price, as modal dialogs of the order entry.
 void OpenOrderDrop(TGrFrame& pane, const TBg& pressed, const TOrderDrop& drop, double price);
 

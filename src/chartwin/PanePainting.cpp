@@ -25,7 +25,7 @@ constexpr int LongTick = 6, ShortTick = 3;
 // (trading-system rows and trend zones, objects being placed, regression borders, selection
 // handles, off-range labels, rate boxes, the rubber band, the hovered label, blink marks) are
 // painted at their place in this order by those parts.
-void TGrFrame::PaintToBuffer(bool print, int width, int height) {
+void TGrFrame::PaintToBuffer(bool print, int width, int height, TPaneObjectLayer::TUse objects) {
     if (width <= 0 || height <= 0)
         return;
     chartProperties_.SetPrinting(print);
@@ -45,7 +45,7 @@ void TGrFrame::PaintToBuffer(bool print, int width, int height) {
     if (!print || GetChartInt(BlackOrWhitePrint) == 0)
         overlays_->PaintSpreadBand(canvas, width, height);
     overlays_->PaintViewGroups(canvas);
-    PaintObjects(canvas);
+    PaintObjects(painter, canvas, objects);
     overlays_->PaintPriceLines(canvas);
     overlays_->PaintIndicatorLabels(canvas);
     PaintPriceTicks(canvas, print, width, height);
@@ -98,7 +98,7 @@ void TGrFrame::PaintGridLines(TCanvas& canvas, bool, int width, int height) {
     }
 }
 
-void TGrFrame::PaintObjects(TCanvas& canvas) {
+void TGrFrame::PaintObjects(QPainter& painter, TCanvas& canvas, TPaneObjectLayer::TUse use) {
     TGraphicsSet* set = FirstGraphicsSet();
     if (!set)
         return;
@@ -107,10 +107,31 @@ void TGrFrame::PaintObjects(TCanvas& canvas) {
     context.Background = GetChartColor(BackColor);
     context.Surface = canvas.Surface();
     StackDefaultLabels(set->UserObjects().Members(), canvas);
-    set->UserObjects().Paint(canvas, context);
+    if (Printing()) // printed looks differ from the screen's: painted straight, never kept
+        set->UserObjects().Paint(canvas, context);
+    else
+        objectLayer_.Paint(set->UserObjects(), painter, canvas, context, ObjectLayerKey(), use);
     set->WorkingObjects().Paint(canvas, context);
     overlays_->PaintVertLines(canvas, context);
     set->WorkingObjects().PaintHandles(canvas, context); // the selection
+}
+
+TPaneObjectLayer::TKey TGrFrame::ObjectLayerKey() const {
+    TPaneObjectLayer::TKey key;
+    key.Size = buffer_.size();
+    key.PixelRatio = buffer_.devicePixelRatio();
+    key.Background = GetChartColor(BackColor);
+    if (timeAxis_) {
+        key.TimeLeft = timeAxis_->PixelToValueF(0);
+        key.TimeRight = timeAxis_->PixelToValueF(buffer_.width());
+    }
+    if (TGraphicsSet* set = FirstGraphicsSet()) {
+        key.PriceTop = set->PriceAxis().PixelToValueF(0);
+        key.PriceBottom = set->PriceAxis().PixelToValueF(buffer_.height());
+    }
+    if (const TGraphicsView* view = GetGraphicsView())
+        key.Bars = view->CandleCount();
+    return key;
 }
 
 void TGrFrame::PaintPriceTicks(TCanvas& canvas, bool, int width, int) {
@@ -137,9 +158,17 @@ void TGrFrame::PaintPriceTicks(TCanvas& canvas, bool, int width, int) {
 }
 
 void TGrFrame::FullRepaint() {
+    Repaint(TPaneObjectLayer::TUse::Rebuild);
+}
+
+void TGrFrame::RepaintForRate() {
+    Repaint(TPaneObjectLayer::TUse::KeepIfValid);
+}
+
+void TGrFrame::Repaint(TPaneObjectLayer::TUse objects) {
     QWidget* area = mainPaint_;
     if (area->width() > 0 && area->height() > 0)
-        PaintToBuffer(false, area->width(), area->height());
+        PaintToBuffer(false, area->width(), area->height(), objects);
     RepaintPriceScale();
     area->update();
     overlays_->ShowItemInfo();

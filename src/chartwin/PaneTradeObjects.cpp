@@ -23,7 +23,7 @@ void TGrFrame::SyncTradeObjects(uint8_t flags) {
     const int32_t instrumentId = set->Owner()->InstrumentId();
     // A freed line leaves the selection first.
     const std::function<void(TBg*)> unselect = [this](TBg* line) {
-        if (Tgroup* selection = mouse_->Selection())
+        if (Tgroup* selection = HasRoles() ? Mouse().Selection() : nullptr)
             selection->Remove(line, false);
     };
     if (flags & paneflag::PriceAlerts)

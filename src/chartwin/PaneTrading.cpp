@@ -2,7 +2,6 @@
 #include "chartwin/PaneTrading.h"
 
 #include "chartwin/ChartPane.h"
-#include "chartwin/ChartWindow.h"
 #include "chartwin/PaneHost.h"
 #include "market/DealingRatesContainer.h"
 #include "market/InstrumentContainer.h"
@@ -12,8 +11,7 @@ namespace korvane {
 
 namespace {
 const TInstrumentModel* PaneInstrumentModel(const TGrFrame& pane) {
-    const TGraphBase_Window* window = pane.Host() ? pane.Host()->OwnerWindow() : nullptr;
-    return window ? InstrumentContainer().FindById(window->InstrumentId()) : nullptr;
+    return pane.Host() ? InstrumentContainer().FindById(pane.Host()->WindowInstrumentId()) : nullptr;
 }
 } // namespace
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "chartwin/ChartBody.h"
 #include "chartwin/TimeGrid.h"
 #include "chartwin/TimeScroll.h"
 
@@ -14,16 +15,20 @@ class TCanvas;
 // The time rule under a chart body's panes: the time grid of the shared time axis with its
 // labels, painted into an off-screen image, and the drag across it that changes the time
 // scale (right zooms in, left zooms out). The body calls BuildTimeGrid after the axis moved,
-// Repaint to show it and DrawTimeTicks from the bottom pane's paint pass. Main thread only.
-class TTimeRule : public QWidget {
+// Repaint to show it and DrawTimeTicks from the bottom pane's paint pass. Made by the chart
+// window and handed to its body (SetTimeRule). Main thread only.
+class TTimeRule : public QWidget, public IBodyTimeRule {
     Q_OBJECT
 public:
     explicit TTimeRule(TGrFrameSet& body, QWidget* parent = nullptr);
 
-    void BuildTimeGrid();
-    void Repaint();
+    // IBodyTimeRule
+    TTimeRule& Rule() override { return *this; }
+    QWidget& Widget() override { return *this; }
+    void BuildTimeGrid() override;
+    void Repaint() override;
     // Tick marks along the pane's bottom edge (chart-area coordinates).
-    void DrawTimeTicks(TCanvas& canvas, TGrFrame& pane, int width, int height);
+    void DrawTimeTicks(TCanvas& canvas, TGrFrame& pane, int width, int height) override;
     const QImage& Buffer() const { return buffer_; }
     const TTimeGrid& Grid() const { return grid_; }
     const TTimeRuleDrag& Drag() const { return drag_; }

@@ -10,7 +10,6 @@
 #include "chart/PositionLines.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
-#include "chartwin/ChartWindow.h"
 #include "chartwin/TradeLineClass.h"
 #include "chartwin/TradeLineLooks.h"
 #include "core/DetailedLog.h"
@@ -140,7 +139,7 @@ void IndicatorOrderAtPrice(TGrFrame& pane, const std::string& side, double price
     if (!ConfirmOrderDisclaimer(DisclaimerKind::IndicatorOrders, pane.window()))
         return;
     TIndicatorOrderStart start;
-    start.InstrumentId = body->OwnerWindow() ? body->OwnerWindow()->InstrumentId() : -1;
+    start.InstrumentId = body->WindowInstrumentId();
     start.Side = side;
     start.Digits = pane.LabelDigits();
     start.PaneId = pane.UniqueID();

@@ -6,6 +6,7 @@
 #include "chart/SignalHolder.h"
 #include "core/ui/LayoutDialog.h"
 #include "dialogs/ChartTypeParams.h"
+#include "dialogs/ClarityDialog.h"
 #include "dialogs/CrtParams.h"
 #include "dialogs/PlainTextEditor.h"
 #include "dialogs/SgnInstParams.h"
@@ -67,6 +68,10 @@ bool TChartObjectDialogs::EditInstanceProperties(TGrFrameSet&, TSignalHolder& in
     const TSignal& source = instance.MyDifferent || !definition ? instance : *definition;
     return ShowSgnInstParams(source, instance, definition, instance.Parameters, false, parametersChanged) ==
            mrOk;
+}
+
+bool TChartObjectDialogs::EditLayer(TGrFrameSet& body, Tlayer& layer) {
+    return ShowClarityDialog(layer, &body) == mrOk;
 }
 
 bool TChartObjectDialogs::EditObjectProperties(TGrFrameSet& body, TBg& object) {

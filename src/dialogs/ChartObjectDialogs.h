@@ -27,6 +27,7 @@ public:
     bool EditBarLook(TGrFrameSet& body, TcAncestor& bar) override;
     bool EditInstanceProperties(TGrFrameSet& body, TSignalHolder& instance, bool& parametersChanged) override;
     bool EditObjectProperties(TGrFrameSet& body, TBg& object) override;
+    bool EditLayer(TGrFrameSet& body, Tlayer& layer) override;
 };
 
 } // namespace korvane

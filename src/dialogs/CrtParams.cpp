@@ -11,6 +11,7 @@
 #include "dialogs/EditTargets.h"
 #include "alerts/ui/LineLookControls.h"
 #include "dialogs/MarketBandSample.h"
+#include "dialogs/SelectAdditionFrames.h"
 #include "gridbase/FontFrames.h"
 #include "gridbase/GridFonts.h"
 #include "market/CandleIntervals.h"
@@ -99,20 +100,6 @@ private:
 
 const char* const SupplementaryFrameNames[] = {"Accounts", "Spreadsheet long", "Open positions", "Order list",
                                                "Summary by accounts"};
-
-QString FrameCaption(const std::string& name) {
-    if (name == "Accounts")
-        return Term("AccountInformationWCaption", "Accounts");
-    if (name == "Spreadsheet" || name == "Spreadsheet long")
-        return Term("SpreadsheetWCaption", "Spreadsheet");
-    if (name == "Open positions")
-        return Term("OpenPositionsFrame.FrameCaption", "Open Position");
-    if (name == "Order list")
-        return Term("OrdersWCaption", "Orders");
-    if (name == "Summary by accounts")
-        return Term("SummaryOpenPositionFrameFrameCaption", "Summary by accounts");
-    return ToQ(name);
-}
 
 std::string VisibleFramesKey(std::string name) {
     name.erase(std::remove(name.begin(), name.end(), ' '), name.end());

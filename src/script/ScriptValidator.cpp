@@ -18,17 +18,8 @@ std::string WithoutBlanks(const std::string& text) {
     return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
-bool IsLetter(char c) {
+bool IsIdentifierLetter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-}
-
-bool IsIdentifier(const std::string& text) {
-    if (text.empty() || !IsLetter(text[0]))
-        return false;
-    for (char c : text)
-        if (!IsLetter(c) && !(c >= '0' && c <= '9'))
-            return false;
-    return true;
 }
 
 struct TNameCheckText {
@@ -50,6 +41,15 @@ const TNameCheckText kTexts[] = {
 };
 
 } // namespace
+
+bool IsIdentifier(const std::string& text) {
+    if (text.empty() || !IsIdentifierLetter(text[0]))
+        return false;
+    for (char c : text)
+        if (!IsIdentifierLetter(c) && !(c >= '0' && c <= '9'))
+            return false;
+    return true;
+}
 
 void ValidateScript(const TSignal& definition, TscriptValidateInfo& info) {
     info = {};

@@ -26,6 +26,8 @@ int ValidateNames(const TSignal& definition);
 int ValidateInputVariable(const TSignalProperty& parameter);
 // 8 empty variable name, 9 a variable name that is not an identifier.
 int ValidateOutputVarName(const TsignalPointDescriptor& output);
+// A letter or underscore, then letters, digits and underscores (ASCII only).
+bool IsIdentifier(const std::string& text);
 // The translated text of a name-check code; empty for an unknown code.
 std::string ValidatorErrorText(int code);
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace korvane {
@@ -53,6 +54,9 @@ public:
     // Raises std::out_of_range for an index outside the list.
     TsignalPointDescriptor& GetItem(int index) const { return *items_.at(static_cast<size_t>(index)); }
     void Clear() { items_.clear(); }
+    // Index operations raise std::out_of_range outside the list.
+    void Delete(int index) { items_.erase(items_.begin() + CheckedIndex(index)); }
+    void Exchange(int a, int b) { std::swap(items_[CheckedIndex(a)], items_[CheckedIndex(b)]); }
     // Exact name (case counts); null when none.
     TsignalPointDescriptor* FindByVarName(const std::string& name) const;
 
@@ -71,6 +75,7 @@ protected:
     }
 
 private:
+    size_t CheckedIndex(int index) const { return &items_.at(static_cast<size_t>(index)) - items_.data(); }
     template <class Copy> void ApplyByVarName(const TsignalPointDescriptorList& other, Copy copy);
 
     std::vector<std::unique_ptr<TsignalPointDescriptor>> items_;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -214,6 +215,13 @@ public:
     // The last parameter with exactly that name (case counts); null when none.
     TSignalProperty* FindByName(const std::string& name) const;
     void Clear() { items_.clear(); }
+    // Index operations raise std::out_of_range outside the list; a removed or replaced
+    // parameter is freed.
+    void Delete(int index) { items_.erase(items_.begin() + CheckedIndex(index)); }
+    void Exchange(int a, int b) { std::swap(items_[CheckedIndex(a)], items_[CheckedIndex(b)]); }
+    void Replace(int index, std::unique_ptr<TSignalProperty> parameter) {
+        items_[CheckedIndex(index)] = std::move(parameter);
+    }
     void AssignFrom(const TSignalPropertyList& other);
     // Parameters of the same name and exact kind take the other's settings.
     void AssignValuesFrom(const TSignalPropertyList& other);
@@ -225,6 +233,7 @@ public:
     void SaveToXMLNode(pugi::xml_node& parent) const;
 
 private:
+    size_t CheckedIndex(int index) const { return &items_.at(static_cast<size_t>(index)) - items_.data(); }
     std::vector<std::unique_ptr<TSignalProperty>> items_;
 };
 

@@ -123,11 +123,14 @@ public:
     void SaveToXML(pugi::xml_node element) const override;
 };
 
-// A print margin.
+// A print margin in centimetres, with the bounds the page setup allows.
 class TmarginDef : public TfloatDef {
 public:
     explicit TmarginDef(double value) : TfloatDef(value) {}
     const char* ClassName() const override { return "TmarginDef"; }
+
+    double Min = 0;
+    double Max = 5;
 };
 
 class TstringDef : public TValueProp<std::string> {

@@ -47,6 +47,8 @@ protected:
         lists.Firing.SetClock([] { return EncodeDateTime(2007, 11, 23, 8, 5, 9); });
         SetActivityLogSink(activityLog);
         WavPlayer().SetOutput(sounds);
+        // The player may have been made by an earlier test, before the sounds were seeded.
+        WavPlayer().LoadTable();
     }
     ~AlertListsTest() override {
         WavPlayer().WaitIdle();

@@ -11,16 +11,10 @@
 
 using namespace korvane;
 using korvane::test::Click;
+using korvane::test::ListTexts;
 using korvane::test::RunModal;
 
 namespace {
-
-QStringList Lines(const QListWidget* list) {
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->item(i)->text();
-    return out;
-}
 
 } // namespace
 
@@ -34,7 +28,7 @@ TEST(FuncCategoriesForm, ListsEveryCategoryUnderAllInCatalogueOrder) {
     const auto* functions = form.findChild<QListWidget*>("FunctionListBox");
     EXPECT_EQ(categories->item(0)->text(), "All");
     EXPECT_EQ(categories->item(1)->text(), "Analysis tools");
-    const QStringList all = Lines(functions);
+    const QStringList all = ListTexts(functions);
     EXPECT_EQ(all.front().toStdString(), catalogue.GetCategory("Analysis tools")->Item(0).Name);
     EXPECT_EQ(all.back(), "zzMine");
     EXPECT_EQ(form.Selected(), &catalogue.GetCategory(0)->Item(0));
@@ -66,7 +60,7 @@ TEST(FuncCategoriesForm, PastesTheChosenEntryAndWantsOneForOk) {
                 auto* categories = d->findChild<QListWidget*>("CategoryListBox");
                 categories->setCurrentRow(2); // "Tools", after "All" and "Empty"
                 auto* functions = d->findChild<QListWidget*>("FunctionListBox");
-                EXPECT_EQ(Lines(functions), (QStringList{"Bare", "mov", "mov", "name"})); // overloads both
+                EXPECT_EQ(ListTexts(functions), (QStringList{"Bare", "mov", "mov", "name"})); // overloads both
                 functions->setCurrentRow(c.row);
                 EXPECT_EQ(d->findChild<QPlainTextEdit*>("CommentaryMemo")->toPlainText().isEmpty(),
                           c.row != 1);

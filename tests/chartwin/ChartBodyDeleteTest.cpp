@@ -132,6 +132,7 @@ struct TRecordedLookDialogs : IPaneLookDialogs {
         return true;
     }
     bool EditObjectProperties(TGrFrameSet&, TBg&) override { return false; }
+    bool EditLayer(TGrFrameSet&, Tlayer&) override { return false; }
     TcAncestor* bar = nullptr;
     TSignalHolder* edited = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "chartwin/ChartBody.h"
 #include "chart/GraphicsSet.h"
 #include "chart/LogicalLayers.h"
+#include "chartwin/ChartBodyRoles.h"
 #include "chartwin/ChartPane.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@ namespace {
 class ChartBodyTest : public ::testing::Test {
 protected:
     ChartBodyTest() {
+        InstallBodyRoles(body);
         body.resize(800, 700);
         body.show();
         QApplication::processEvents();

@@ -4,6 +4,7 @@
 #include "chart/Layers.h"
 #include "chart/LogicalLayers.h"
 #include "chart/ui/QtCanvas.h"
+#include "chartwin/ChartBodyRoles.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/PaneRefreshFlags.h"
 #include "settings/DrawingGlobals.h"
@@ -30,6 +31,7 @@ protected:
         auto contents = std::make_unique<TLogicalLayerSet>();
         contents->AddGraphicsSet(std::move(set));
         auto pane = std::make_unique<TGrFrame>(nullptr, nullptr, &layers, std::move(contents));
+        InstallPaneRoles(*pane);
         pane->SetKind(kind);
         pane->resize(400, height);
         pane->BuildPriceGrid(false, height);

@@ -4,6 +4,7 @@
 #include "chart/LogicalLayers.h"
 #include "chart/VGridDescr.h"
 #include "chartwin/ChartBody.h"
+#include "chartwin/ChartBodyRoles.h"
 #include "chartwin/ChartPane.h"
 
 #include <QApplication>
@@ -12,9 +13,10 @@
 
 namespace korvane::test {
 
-// Shows the body at 900 x 500 and adds the price pane, prices `low` to `high` from its bottom to
-// its top edge.
+// Gives the body its roles, shows it at 900 x 500 and adds the price pane, prices `low` to
+// `high` from its bottom to its top edge.
 inline TGrFrame* ShowWithPricePane(TGrFrameSet& body, double low, double high) {
+    InstallBodyRoles(body);
     body.resize(900, 500);
     body.show();
     QApplication::processEvents();

@@ -3,6 +3,7 @@
 #include "chart/GraphicsSet.h"
 #include "chart/LogicalLayers.h"
 #include "chartwin/ChartBody.h"
+#include "chartwin/ChartBodyRoles.h"
 #include "chartwin/ChartPane.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 namespace korvane::test {
 
 inline std::vector<TGrFrame*> ShowWithThreePanes(TGrFrameSet& body) {
+    InstallBodyRoles(body);
     body.resize(900, 700);
     body.show();
     QApplication::processEvents();

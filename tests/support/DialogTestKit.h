@@ -1,8 +1,10 @@
 #pragma once
 // Helpers for driving modal dialogs and looking at them under the offscreen platform.
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -36,6 +38,14 @@ inline void Click(QDialog* d, const char* name) {
     b->click();
 }
 
+// The texts of a window's labels, joined.
+inline std::string LabelTexts(const QDialog* d) {
+    std::string text;
+    for (const QLabel* l : d->findChildren<QLabel*>())
+        text += l->text().toStdString();
+    return text;
+}
+
 // The next modal window that opens over `over` gets `answer`; the texts of its labels are added
 // to `answered` first.
 inline void AnswerNextModal(QWidget* over, std::vector<std::string>& answered,
@@ -48,10 +58,7 @@ inline void AnswerNextModal(QWidget* over, std::vector<std::string>& answered,
             return;
         timer->stop();
         timer->deleteLater();
-        std::string text;
-        for (const QLabel* l : d->findChildren<QLabel*>())
-            text += l->text().toStdString();
-        answered.push_back(text);
+        answered.push_back(LabelTexts(d));
         answer(d);
     });
     timer->start();
@@ -69,6 +76,31 @@ inline std::unique_ptr<QTimer> AnswerModalsInTurn(std::vector<std::function<void
     });
     timer->start();
     return timer;
+}
+
+// The same, adding each window's label texts to `answered` before it gets its answer.
+inline std::unique_ptr<QTimer> AnswerModalsInTurn(std::vector<std::string>& answered,
+                                                  std::vector<std::function<void(QDialog*)>> answers) {
+    for (auto& answer : answers)
+        answer = [&answered, answer](QDialog* d) {
+            answered.push_back(LabelTexts(d));
+            answer(d);
+        };
+    return AnswerModalsInTurn(std::move(answers));
+}
+
+// The texts of a list's rows and of a combo box's items, in order.
+inline QStringList ListTexts(const QListWidget* list) {
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+inline QStringList ComboTexts(const QComboBox* combo) {
+    QStringList out;
+    for (int i = 0; i < combo->count(); ++i)
+        out << combo->itemText(i);
+    return out;
 }
 
 // Saves a picture when KORVANE_SHOTS names a folder, for looking at by hand.

@@ -1,6 +1,7 @@
 #include "alerts/ui/LevelsFrame.h"
 
 #include "alerts/ui/LineLookControls.h"
+#include "alerts/ui/OkCancelButtons.h"
 #include "core/NumberText.h"
 #include "core/ui/AdvListBox.h"
 #include "core/ui/ColorButton.h"
@@ -42,16 +43,10 @@ THorLFrame::THorLFrame(QWidget* owner) : QWidget(owner) {
     colorLabel_ = new QLabel;
     widthLabel_ = new QLabel;
     styleLabel_ = new QLabel;
-    auto button = [this](const char* name) {
-        auto* b = new QPushButton(this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    NewButton = button("NewButton");
-    DeleteButton = button("DeleteButton");
-    MoveUpButton = button("MoveUpButton");
-    MoveDownButton = button("MoveDownButton");
+    NewButton = NewDialogButton(this, "NewButton");
+    DeleteButton = NewDialogButton(this, "DeleteButton");
+    MoveUpButton = NewDialogButton(this, "MoveUpButton");
+    MoveDownButton = NewDialogButton(this, "MoveDownButton");
     ClearControls();
 
     auto* grid = new QGridLayout;

@@ -1,0 +1,73 @@
+#include "alerts/ScriptCallHint.h"
+
+#include "script/FuncCategories.h"
+
+namespace korvane {
+
+namespace {
+
+enum class TLexState { Code, String, Comment };
+
+// Non-ASCII bytes count as letters: the highlighter's identifiers take accented letters.
+bool IsWordChar(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 0x80 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           c == '_';
+}
+
+} // namespace
+
+TCallAtCaret FindCallAtCaret(const std::string& beforeCaret, const TFuncCategories& catalogue) {
+    TLexState state = TLexState::Code;
+    char quote = 0;
+    for (char c : beforeCaret) {
+        if (state == TLexState::Code) {
+            if (c == '"' || c == '\'') {
+                state = TLexState::String;
+                quote = c;
+            } else if (c == '{') {
+                state = TLexState::Comment;
+            }
+        } else if (state == TLexState::String ? c == quote : c == '}') {
+            state = TLexState::Code;
+        }
+    }
+    int depth = 0;
+    int argument = 0;
+    for (int i = static_cast<int>(beforeCaret.size()) - 1; i >= 0; --i) {
+        const char c = beforeCaret[static_cast<size_t>(i)];
+        if (state == TLexState::String) {
+            if (c == quote)
+                state = TLexState::Code;
+        } else if (state == TLexState::Comment) {
+            if (c == '{')
+                state = TLexState::Code;
+        } else if (depth > 0) {
+            depth += c == ')' ? 1 : c == '(' ? -1 : 0;
+        } else if (c == ')') {
+            depth = 1;
+        } else if (c == '"' || c == '\'') {
+            state = TLexState::String;
+            quote = c;
+        } else if (c == '}') {
+            state = TLexState::Comment;
+        } else if (c == ',') {
+            ++argument;
+        } else if (c == '(') {
+            int end = i;
+            while (end > 0 && beforeCaret[static_cast<size_t>(end) - 1] == ' ')
+                --end;
+            int start = end;
+            while (start > 0 && IsWordChar(beforeCaret[static_cast<size_t>(start) - 1]))
+                --start;
+            if (end - start >= 2)
+                return {catalogue.FindFunction(
+                            beforeCaret.substr(static_cast<size_t>(start), static_cast<size_t>(end - start))),
+                        argument};
+            i = start; // the scan goes on before the short word
+        }
+    }
+    return {};
+}
+
+} // namespace korvane

@@ -1,0 +1,21 @@
+#pragma once
+#include <string>
+
+namespace korvane {
+
+class TFuncCategories;
+class TFuncItem;
+
+// The catalogued function whose call holds the caret, and the caret's argument (0-based).
+struct TCallAtCaret {
+    const TFuncItem* Function = nullptr;
+    int Argument = -1;
+};
+
+// Looks back from the end of `beforeCaret` (the script up to the caret) for the "(" of the call
+// it stands in, leaving first a brace comment or a quoted string the caret is in, and skipping
+// closed groups; a word of one character before "(" is no function name, the scan goes on
+// outwards. No function when the word names none in the catalogue.
+TCallAtCaret FindCallAtCaret(const std::string& beforeCaret, const TFuncCategories& catalogue);
+
+} // namespace korvane

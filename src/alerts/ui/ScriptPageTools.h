@@ -1,0 +1,66 @@
+#pragma once
+#include <QObject>
+
+class QAction;
+class QLineEdit;
+class QPlainTextEdit;
+class QMenu;
+class QToolBar;
+class QWidget;
+class QsciScintilla;
+
+namespace korvane {
+
+class TEditorOptions;
+class TScriptSearch;
+
+// The tools of the script editor's page: the expression toolbar (paste a function, insert an
+// operator, comment and uncomment the selection), the edit actions with the editor's context
+// menu, and the editor options. The edit actions follow the focused control: Undo and Redo only
+// for the editor, Cut, Copy and Paste for any text box of the page's frame. Owned by the frame;
+// main thread.
+class TScriptPageTools : public QObject {
+    Q_OBJECT
+public:
+    TScriptPageTools(QsciScintilla& editor, TEditorOptions& options, QWidget& frame);
+    void Localize();
+    // The control that now has the focus; the edit actions are enabled for it.
+    void UpdateEditActions(QWidget* control);
+    void InsertText(const QString& text);
+    void CommentTBItemClick();
+    void UncommentTBItemClick();
+    void FuncTBItemClick();
+    void EditorOptionsActionExecute();
+    // The parameter hint of the call around the caret (Ctrl+P, and 700 ms after a typed "("),
+    // when "Code parameters" is on; false when none opens.
+    bool ParamsCompletionExecute();
+    TEditorOptions& Options() { return options_; }
+
+    QToolBar* ExprToolbar = nullptr;
+    QAction* CopyAction = nullptr;
+    QAction* PasteAction = nullptr;
+    QAction* CutAction = nullptr;
+    QAction* UndoAction = nullptr;
+    QAction* RedoAction = nullptr;
+    QAction* DeleteAction = nullptr;
+    QAction* SelectAllAction = nullptr;
+    QAction* EditorOptionsAction = nullptr;
+    QAction* SearchAction = nullptr;
+    QAction* ReplaceAction = nullptr;
+    QAction* ParamsCompletionAction = nullptr;
+    TScriptSearch* Search = nullptr;
+
+private:
+    QAction* NewAction(const char* name);
+    void ShowContextMenu(const QPoint& at);
+    // Cut, Copy or Paste on the remembered control, whichever kind of text box it is.
+    template <class Op> void OnTextControl(Op op);
+
+    QsciScintilla& editor_;
+    TEditorOptions& options_;
+    QWidget& frame_;
+    QWidget* control_ = nullptr; // the focused control the edit actions act on
+    QMenu* w_ = nullptr;
+};
+
+} // namespace korvane

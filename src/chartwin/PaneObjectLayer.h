@@ -1,0 +1,61 @@
+#pragma once
+#include "settings/ColorConstants.h"
+
+#include <QImage>
+#include <QSize>
+
+#include <vector>
+
+class QPainter;
+
+namespace korvane {
+
+class TBg;
+class TCanvas;
+class Tgroup;
+struct TPaintContext;
+
+// The objects a rate may change as it arrives: trade, order and alert lines (live profit, labels
+// stacked with one another), regression tools (refitted on new bars) and groups that may hold them.
+bool FollowsRates(const TBg& object);
+
+// A pane's drawn objects kept as a transparent picture of the chart area's size, so that a rate
+// repaints what it moves and lays this picture over the bars instead of painting thousands of
+// objects again. The picture holds the objects at the start of the group's paint order up to the
+// first one that follows the rates; that one and all after it are painted each time, so what
+// shows is exactly what painting every object would give. Owned by its pane. Main thread.
+class TPaneObjectLayer {
+public:
+    // What the kept picture was painted for: a change in any of these builds it again.
+    struct TKey {
+        QSize Size;
+        double PixelRatio = 1;
+        double TimeLeft = 0, TimeRight = 0;   // the time axis at the area's edges
+        double PriceTop = 0, PriceBottom = 0; // the price axis at the area's edges
+        int Bars = 0;
+        TColor Background = 0;
+        bool operator==(const TKey&) const = default;
+    };
+    enum class TUse {
+        Rebuild,    // objects, looks or layers may have changed since the last paint
+        KeepIfValid // only a rate came: the picture holds while its key and objects do
+    };
+
+    // Paints the group's objects as its Paint does onto the image the painter and the canvas
+    // paint on.
+    void Paint(Tgroup& objects, QPainter& painter, TCanvas& canvas, const TPaintContext& context,
+               const TKey& key, TUse use);
+    // How often the picture was built (a rate that reuses it builds none).
+    int Builds() const { return builds_; }
+
+private:
+    void Build(const std::vector<TBg*>& kept, const TPaintContext& context, const TKey& key);
+
+    QImage image_;
+    TKey key_;
+    std::vector<TBg*> kept_;
+    bool valid_ = false;
+    int builds_ = 0;
+};
+
+} // namespace korvane

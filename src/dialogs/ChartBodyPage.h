@@ -1,0 +1,22 @@
+#pragma once
+#include "dialogs/PrintablePage.h"
+
+#include <QPointer>
+
+namespace korvane {
+
+class TGrFrameSet;
+
+// A chart body on a page: its window as the screen shows it (panes, price scales and time rule)
+// scaled into the content rectangle. Nothing once the body is gone. Main thread.
+class TChartBodyPage final : public IPrintablePage {
+public:
+    void SetBody(TGrFrameSet* body);
+    void PrintToCanvas(QPainter& canvas, const QRect& content, double timeRuleFactor,
+                       double priceScaleFactor) override;
+
+private:
+    QPointer<TGrFrameSet> body_;
+};
+
+} // namespace korvane
