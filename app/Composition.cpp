@@ -4,6 +4,7 @@
 
 #include "alerts/IndicatorEventQueue.h"
 #include "alerts/IndicatorUseCounts.h"
+#include "alerts/TradingSystemsOnCharts.h"
 #include "alerts/TradingSystemsSet.h"
 #include "alerts/ui/PriceAlertDialog.h"
 #include "chart/GraphicsScreen.h"
@@ -146,6 +147,13 @@ TSubsystemConnections::~TSubsystemConnections() {
     BindSeam<ITradingSystemsClock>(nullptr);
     BindSeam<ITradingSystemsReset>(nullptr);
     BindSeam<IRunningTradingSystems>(nullptr);
+    BindSeam<IChartTradingSystems>(nullptr);
+    BindSeam<IAutoTradingSystems>(nullptr);
+    tradingSystemCharts_.reset();
+    BindSeam<ITradingSystemsSet>(nullptr);
+    // The instances stop computing before their queue goes.
+    if (tradingSystems_)
+        tradingSystems_->Clear();
     tradingSystemEvents_.reset();
     tradingSystems_.reset();
     BindSeam<ITradingSystemDefinitions>(nullptr);
@@ -249,6 +257,12 @@ void TSubsystemConnections::ConnectAlerts() {
     BindSeam<ITradingSystemDefinitions>(&tradingSystemDefinitions_);
     tradingSystems_ = std::make_unique<TTradingSystemsSet>();
     tradingSystemEvents_ = std::make_unique<TalertQueue>(tradingSystems_.get(), "TradingSystemEventQueue");
+    tradingSystems_->SetEventQueue(tradingSystemEvents_.get());
+    // The message handling feeds the systems' views; chart panes save and restore their systems.
+    BindSeam<ITradingSystemsSet>(tradingSystems_.get());
+    tradingSystemCharts_ = std::make_unique<TTradingSystemsOnCharts>(*tradingSystems_);
+    BindSeam<IChartTradingSystems>(tradingSystemCharts_.get());
+    BindSeam<IAutoTradingSystems>(tradingSystemCharts_.get());
     BindSeam<IRunningTradingSystems>(tradingSystems_.get());
     // A login starts without the previous session's instances.
     BindSeam<ITradingSystemsReset>(tradingSystems_.get());

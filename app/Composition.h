@@ -29,6 +29,7 @@ class TStaiesInfoWND;
 class TScaleOptionsDialog;
 class TIndicatorEventQueue;
 class TTradingSystemsSet;
+class TTradingSystemsOnCharts;
 class TalertQueue;
 class TPriceAlertDialog;
 class TChartPrinting;
@@ -62,6 +63,7 @@ private:
     std::unique_ptr<TIndicatorEventQueue> indicatorEvents_;
     std::unique_ptr<TTradingSystemsSet> tradingSystems_;
     std::unique_ptr<TalertQueue> tradingSystemEvents_;
+    std::unique_ptr<TTradingSystemsOnCharts> tradingSystemCharts_;
     TTradingStateContainer tradingState_;
     TTradingSystemDefinitions tradingSystemDefinitions_;
     TAlertLists alerts_;

@@ -44,12 +44,35 @@ TtradingSystemHolder::TtradingSystemHolder(TSHDataSource* source, int32_t instru
       side_(std::move(side)) {
     RecreateOutputs();
     IndicatorEvents = false;
+    TradingSystemEvents = true;
+}
+
+void TtradingSystemHolder::QueueTradingSystemEvents(std::vector<TIndicatorEvent> events) {
+    if (!EventQueue)
+        return;
+    std::vector<TalertEventInfo> converted;
+    converted.reserve(events.size());
+    for (TIndicatorEvent& e : events) {
+        TalertEventInfo& info = converted.emplace_back(std::move(e.InstanceId), std::move(e.DefinitionId),
+                                                       std::move(e.OutputName), TalertValue{false, e.Value},
+                                                       e.BarIndex, e.Recomputed, e.Resent, e.BarNumber);
+        info.BarTime = e.BarTime;
+        info.SameCandle = e.SameCandle;
+    }
+    EventQueue->PushAll(std::move(converted));
+    EventQueue->Signal();
 }
 
 void TtradingSystemHolder::SetSignal(const TSignal& definition) {
     SetDefinition(&definition);
     AssignFrom(definition);
     UpdateHintTexts();
+}
+
+void TtradingSystemHolder::Compile() {
+    UpdateTradingStateKey();
+    EnsureEventCounters();
+    CompileScript();
 }
 
 void TtradingSystemHolder::SetTrading(bool on, bool fullReset) {

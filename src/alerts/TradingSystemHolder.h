@@ -1,4 +1,5 @@
 #pragma once
+#include "alerts/AlertQueue.h"
 #include "alerts/TradingInstance.h"
 #include "alerts/TradingSystemOutputs.h"
 #include "chart/SignalHolder.h"
@@ -48,6 +49,8 @@ public:
     // Takes the library definition: its copy, its outputs with their settings and its caption.
     void SetSignal(const TSignal& definition);
 
+    // Takes the chosen account and amount, then compiles the script (raises ESparserError).
+    void Compile();
     // Switches trading; on: counters reset (full: the trade counts too) and a new calculation.
     void SetTrading(bool on, bool fullReset);
     void StopTrading() override { SetTrading(false, true); }
@@ -74,11 +77,14 @@ public:
     // The stop notice of a trading system: name, market and the script's message.
     std::string FormatErrorText(const std::string& message) const override;
     ItradingContext* ScriptTradingContext() override { return this; }
+    // To the trading systems' queue (none set: dropped), then one signal.
+    void QueueTradingSystemEvents(std::vector<TIndicatorEvent> events) override;
 
     // ITradingInstance
     const std::string& InstanceId() const override { return InstanceUniqueID; }
     int32_t InstrumentId() const override { return instrumentId_; }
     int32_t IntervalCode() const override { return intervalCode_; }
+    int32_t CandleIntervalCode() const override { return intervalCode_; }
     const std::string& Side() const override { return side_; }
     std::string Caption() const override { return CaptionText.empty() ? SigName : CaptionText; }
     bool IsTrading() const override { return trading_.load(); }
@@ -86,8 +92,8 @@ public:
         return static_cast<TTradingSystemPointDescriptorList&>(*Outputs);
     }
     void IncrementEventCount(const std::string& varName, int delta) override;
-    TDateTime LastEventBarTime() const override { return lastEventBarTime_; }
-    void SetLastEventBarTime(TDateTime time) override { lastEventBarTime_ = time; }
+    TDateTime LastEventBarTime() const override { return EventBarTime(); }
+    void SetLastEventBarTime(TDateTime time) override { SetEventBarTime(time); }
     int64_t ActiveAccountId() const override;
     int64_t EditedAccountId() const override { return EditedTradingInfo.AccountId; }
     double TradingAmount() const override;
@@ -98,6 +104,7 @@ public:
     double GetPoint() override;
     int GetDigits() override;
 
+    TalertQueue* EventQueue = nullptr; // the set's, not owned
     TTradingInfo EditedTradingInfo;
     bool RestoredTradingState = false; // "TradingEnabled" as saved
 
@@ -110,7 +117,6 @@ private:
     std::string stateKey_;
     TTradingInfo activeInfo_;
     std::vector<TeventInfoRecord> counters_;
-    TDateTime lastEventBarTime_ = 0;
 };
 
 } // namespace korvane

@@ -44,7 +44,7 @@ void TtradingSystemHolder::SaveToXML(pugi::xml_node& parent) const {
     SetAttr(e, "TradingEnabled", BoolText(trading));
     if (!trading)
         return;
-    SetAttr(e, "LastBarDateTime", FormatDateTime(InstanceIdPattern, lastEventBarTime_));
+    SetAttr(e, "LastBarDateTime", FormatDateTime(InstanceIdPattern, EventBarTime()));
     const std::vector<TeventInfoRecord> counters = EventCounters();
     if (counters.empty())
         return;
@@ -94,7 +94,7 @@ bool TtradingSystemHolder::LoadFromXML(const pugi::xml_node& e) {
             Outputs->ApplyAppearanceFromTS(saved);
             Outputs->ApplyAppearanceFromTS2(saved);
         }
-        lastEventBarTime_ = OptionalAttr(e, "LastBarDateTime", text) ? ParseLastBarTime(text) : 0;
+        SetEventBarTime(OptionalAttr(e, "LastBarDateTime", text) ? ParseLastBarTime(text) : 0);
         RestoredTradingState = amountRead && OptionalAttr(e, "TradingEnabled", text) && BoolFromText(text);
         if (const pugi::xml_node list = e.child("EventInfoList")) {
             std::lock_guard g(lock_);

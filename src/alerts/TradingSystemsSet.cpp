@@ -2,6 +2,7 @@
 
 #include "alerts/TradingSystemHolder.h"
 #include "alerts/TradingSystemOrders.h"
+#include "chart/PriceView.h"
 #include "core/ActivityLogSink.h"
 #include "core/DateTime.h"
 #include "core/ServerClock.h"
@@ -9,6 +10,7 @@
 #include "core/WavPlayer.h"
 #include "market/CandleIntervals.h"
 #include "market/InstrumentContainer.h"
+#include "script/SignalList.h"
 #include "server/InformationNotices.h"
 
 #include <algorithm>
@@ -29,6 +31,28 @@ constexpr const char* NotStartedMessage =
     "is not started: another trading system trades this instrument and account.";
 
 } // namespace
+
+TtradingSystemHolder& TTradingSystemsSet::AddHolder(int32_t instrumentId, int32_t intervalCode,
+                                                    const TSignal& definition, const std::string& side) {
+    TTSGraphicsView& view = views_.GetView(instrumentId, intervalCode, side);
+    auto holder =
+        std::make_unique<TtradingSystemHolder>(&view.DataSource(), instrumentId, intervalCode, side);
+    TSignalList* library = TradingSystemLibrary();
+    const TSignal* stored = library ? library->FindByID(definition.ID) : nullptr;
+    holder->SetSignal(stored ? *stored : definition);
+    if (stored && stored != &definition) {
+        holder->AssignFrom(definition);
+        holder->UpdateHintTexts();
+    }
+    holder->EventQueue = eventQueue_;
+    return static_cast<TtradingSystemHolder&>(AddInstance(std::move(holder)));
+}
+
+void TTradingSystemsSet::RemoveHolder(ITradingInstance& holder) {
+    if (holder.IsTrading())
+        holder.StopTrading();
+    RemoveInstance(holder);
+}
 
 ITradingInstance& TTradingSystemsSet::AddInstance(std::unique_ptr<ITradingInstance> instance) {
     auto record = std::make_unique<TSHrecord>();
@@ -65,6 +89,7 @@ void TTradingSystemsSet::Clear() {
             r->Holder->StopTrading();
     byInstance_.clear();
     records_.clear();
+    views_.Clear();
 }
 
 bool TTradingSystemsSet::IsInstrumentAccountTrading(int32_t instrumentId, int64_t accountId) const {
@@ -111,6 +136,16 @@ TSHrecord* TTradingSystemsSet::FindRecord(const std::string& instanceId) const {
     std::lock_guard g(lock_);
     const auto found = byInstance_.find(instanceId);
     return found == byInstance_.end() ? nullptr : found->second;
+}
+
+void TTradingSystemsSet::Rekey(const std::string& oldId) {
+    std::lock_guard g(lock_);
+    const auto found = byInstance_.find(oldId);
+    if (found == byInstance_.end())
+        return;
+    TSHrecord* record = found->second;
+    byInstance_.erase(found);
+    byInstance_[record->Holder->InstanceId()] = record;
 }
 
 void TTradingSystemsSet::ProcessEvents(const std::vector<TalertEventInfo>& batch) {

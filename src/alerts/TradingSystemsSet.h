@@ -3,9 +3,13 @@
 #include "alerts/TradingAction.h"
 #include "alerts/TradingInstance.h"
 #include "alerts/TradingSystemOrders.h"
+#include "alerts/TradingSystemViews.h"
 #include "shell/RunningTradingSystems.h"
 #include "shell/TradingSystemsClock.h"
 #include "shell/TradingSystemsReset.h"
+#include "trading/TradingSystemsSet.h"
+
+#include <pugixml.hpp>
 
 #include <cstdint>
 #include <memory>
@@ -17,6 +21,7 @@
 
 namespace korvane {
 
+class TSignal;
 class TtradingSystemHolder;
 
 // The set's record of one running instance.
@@ -33,12 +38,20 @@ struct TSHrecord {
 class TTradingSystemsSet final : public TalertProcessor,
                                  public IRunningTradingSystems,
                                  public ITradingSystemsReset,
-                                 public ITradingSystemsClock {
+                                 public ITradingSystemsClock,
+                                 public ITradingSystemsSet {
 public:
-    explicit TTradingSystemsSet(ITradingSystemOrders& orders = MarketTradingSystemOrders()) : orders_(orders) {}
+    explicit TTradingSystemsSet(ITradingSystemOrders& orders = MarketTradingSystemOrders())
+        : orders_(orders) {}
     TTradingSystemsSet(const TTradingSystemsSet&) = delete;
     TTradingSystemsSet& operator=(const TTradingSystemsSet&) = delete;
 
+    // A new instance of the library's definition with that one's ID (taking the given one's
+    // settings) on the market's shared view; neither compiled nor started.
+    TtradingSystemHolder& AddHolder(int32_t instrumentId, int32_t intervalCode, const TSignal& definition,
+                                    const std::string& side);
+    // Stops it and frees it.
+    void RemoveHolder(ITradingInstance& holder);
     ITradingInstance& AddInstance(std::unique_ptr<ITradingInstance> instance);
     void RemoveInstance(const ITradingInstance& instance);
     ITradingInstance* FindByInstanceId(const std::string& instanceId) const;
@@ -59,6 +72,21 @@ public:
     // The once-a-second tick after login has nothing to do.
     void EverySecond() override {}
 
+    // Layouts: the instance's "TradingSystemHolder" element into the node (false when it is not
+    // here or saving failed); an instance made again from such a node and compiled, not started
+    // (null when the node, its definition, its id or its script does not serve). Never raise.
+    bool SaveHolderToXML(const std::string& instanceId, pugi::xml_node node) const;
+    TtradingSystemHolder* LoadHolderFromXML(const pugi::xml_node& node);
+
+    // ITradingSystemsSet
+    void FeedTick(int32_t instrumentId, const std::string& side, TDateTime time, double rate) override {
+        views_.FeedTick(instrumentId, side, time, rate);
+    }
+    void RefreshViews() override { views_.RefreshViews(); }
+    TTradingSystemViews& Views() { return views_; }
+    // Where the instances' output events go (the set's processing queue); not owned.
+    void SetEventQueue(TalertQueue* queue) { eventQueue_ = queue; }
+
     // The trading rules: an output trades at most once per bar (and once per name and instance in
     // a batch), intra-bar only for definitions computed on every tick and only after its action's
     // eventCount consecutive non-zero events; a closed-bar event trades once per bar number.
@@ -66,10 +94,14 @@ public:
 
 private:
     TSHrecord* FindRecord(const std::string& instanceId) const;
+    // The record found under the old id goes under its instance's id now.
+    void Rekey(const std::string& oldId);
     void ProcessEvent(const TalertEventInfo& event, std::unordered_set<std::string>& traded);
     void Alert(const TSHrecord& record, const TTradingSystemPointDescriptor& output);
 
     mutable std::recursive_mutex lock_;
+    TTradingSystemViews views_; // declared before the records: the instances leave their views first
+    TalertQueue* eventQueue_ = nullptr;
     std::vector<std::unique_ptr<TSHrecord>> records_;        // in attachment order
     std::unordered_map<std::string, TSHrecord*> byInstance_; // every event looks its instance up
     TtradingAction sharedAction_;

@@ -5,7 +5,8 @@
 
 namespace korvane {
 
-// One computed output value handed to the indicator-order queue.
+// One computed output value handed to the indicator-order queue (or, from a trading system, to
+// the trading systems).
 struct TIndicatorEvent {
     std::string InstanceId;
     int32_t BarNumber = -1;
@@ -15,6 +16,8 @@ struct TIndicatorEvent {
     double Value = 0.0;
     std::string OutputName;
     std::string DefinitionId;
+    double BarTime = 0.0;    // trading systems: the bar's time
+    bool SameCandle = false; // trading systems, first run: in the candle of the previous event
 };
 
 // The indicator-order queue, which takes the values the running indicators computed. The alerts

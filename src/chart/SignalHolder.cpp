@@ -9,6 +9,7 @@
 #include "core/Seam.h"
 #include "core/ServerClock.h"
 #include "core/VarParser.h"
+#include "market/CandleIntervals.h"
 #include "script/ExprArg.h"
 #include "script/DataContainers.h"
 #include "script/ExprTree.h"
@@ -292,6 +293,7 @@ void TSignalHolder::EvaluateOutputs(int end, bool firstRun) {
         bool recomputed = false;
         bool sentFirst = false;
         std::vector<TIndicatorEvent> events;
+        TTradingWalk trading;
         std::vector<TSignalHolderUpdateInfo> changed;
         int definedPassed = 0;
         for (int j = std::min(end, rows_.Count() - 1); j >= 0; --j) {
@@ -312,6 +314,9 @@ void TSignalHolder::EvaluateOutputs(int end, bool firstRun) {
                 events.insert(events.begin(), {InstanceUniqueID, eventBar, false, recomputed, j, value.Value, varName,
                                                definition_ ? definition_->ID : ID});
             }
+            if (TradingSystemEvents)
+                AddTradingEvent(trading, j, end, firstRun, storedDefined, recomputed, eventBar, value,
+                                varName);
             row.Values[static_cast<size_t>(o)] = value.Value;
             row.UndefinedFlags[static_cast<size_t>(o)] = value.Undefined;
             if (!firstRun && j <= lastComputed_)
@@ -331,7 +336,52 @@ void TSignalHolder::EvaluateOutputs(int end, bool firstRun) {
                 WriteLog("TSignalHolder.QueueIndicatorEvents  " + std::string(e.what()), LogName::Script,
                          LogLevel::Always, ServerNow());
             }
+        if (!trading.Events.empty())
+            try {
+                QueueTradingSystemEvents(std::move(trading.Events));
+            } catch (const std::exception& e) {
+                WriteLog("TSignalHolder.QueueTradingSystemEvents  " + std::string(e.what()), LogName::Script,
+                         LogLevel::Always, ServerNow());
+            }
     }
+}
+
+int32_t TSignalHolder::CandleIntervalCode() const {
+    return dataSource_ && dataSource_->View() ? dataSource_->View()->IntervalCode() : 0;
+}
+
+void TSignalHolder::AddTradingEvent(TTradingWalk& walk, int j, int end, bool firstRun, bool storedDefined,
+                                    bool recomputed, int eventBar, const TScriptValue& value,
+                                    const std::string& varName) {
+    const TDateTime barTime = rows_.GetItem(j)->Time;
+    const std::string& definitionId = definition_ ? definition_->ID : ID;
+    if (firstRun) {
+        // Only the newest value; whether it lies in the candle of the previous event (a restored
+        // system) decides whether that candle's trade count is kept.
+        if (!value.Undefined && walk.Events.empty() && walk.Sending) {
+            const int interval = CandleIntervalCode();
+            TIndicatorEvent event{InstanceUniqueID, -1, false, false, j, value.Value, varName, definitionId};
+            event.BarTime = barTime;
+            const TDateTime last = EventBarTime();
+            event.SameCandle =
+                last != 0 && GetCloseCandleTime(interval, barTime) == GetCloseCandleTime(interval, last);
+            SetEventBarTime(barTime);
+            walk.Events.push_back(std::move(event));
+            walk.Sending = false;
+        }
+        return;
+    }
+    if (walk.Sending && !value.Undefined) {
+        TIndicatorEvent event{InstanceUniqueID, eventBar, false, recomputed, j, value.Value, varName, definitionId};
+        event.BarTime = barTime;
+        walk.Events.insert(walk.Events.begin(), std::move(event));
+        if (j == end)
+            SetEventBarTime(barTime);
+        if (lastComputed_ == end)
+            walk.Sending = false;
+    }
+    if (storedDefined && lastComputed_ < end)
+        walk.Sending = false;
 }
 
 void TSignalHolder::DeliverRows() {

@@ -6,6 +6,7 @@
 
 #include <pugixml.hpp>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -54,6 +55,13 @@ public:
     virtual bool IsTradingSystem() const { return false; }
     // What a trading system's script asks of its instance; null for an indicator.
     virtual ItradingContext* ScriptTradingContext() { return nullptr; }
+    // Where a trading system's output events go (calculation thread); an indicator sends none.
+    virtual void QueueTradingSystemEvents(std::vector<TIndicatorEvent>) {}
+    // The interval of the bars it computes on (its data source's view; 0 without one).
+    virtual int32_t CandleIntervalCode() const;
+    // A trading system's time of the bar of its latest event (0: none); both threads.
+    TDateTime EventBarTime() const { return eventBarTime_.load(); }
+    void SetEventBarTime(TDateTime time) { eventBarTime_ = time; }
 
     // Compiles the definition copy's script with the parameters and the parent's output.
     // Raises ESparserError.
@@ -117,6 +125,7 @@ public:
     std::string ParentVarName;
     double FrameUniqueID = 0.0;
     bool IndicatorEvents = true;
+    bool TradingSystemEvents = false;
     bool SaveFlag = true;
     bool Loaded = false;
     bool MyDifferent = false;
@@ -128,6 +137,13 @@ public:
 private:
     void Calculate();
     void EvaluateOutputs(int end, bool firstRun);
+    // The trading-system events of one output's walk: the value of bar j, stored before or not.
+    struct TTradingWalk {
+        bool Sending = true;
+        std::vector<TIndicatorEvent> Events;
+    };
+    void AddTradingEvent(TTradingWalk& walk, int j, int end, bool firstRun, bool storedDefined, bool recomputed,
+                         int eventBar, const TScriptValue& value, const std::string& varName);
     void AppendRows(int last, int end);
     void ReportMathError(const std::string& message);
     template <class Visit> void ForEachChild(Visit visit) const;
@@ -145,6 +161,7 @@ private:
     bool mathErrorReported_ = false;
     std::unique_ptr<TSignal> definition_;
     TSHDataSource* dataSource_;
+    std::atomic<TDateTime> eventBarTime_{0};
     std::unique_ptr<TSignalPointList> compiled_;
     TSignalDataSource rows_;
 };

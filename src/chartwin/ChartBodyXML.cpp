@@ -159,6 +159,7 @@ void TGrFrame::SaveToXML(pugi::xml_node parent) const {
 }
 
 void TGrFrame::SaveUserObjects(pugi::xml_node node, IPrimitivProtertyCorrector* corrector) const {
+    tradingSystems_.SaveToXML(node);
     if (TGraphicsSet* set = FirstGraphicsSet())
         for (Tgroup* group : {&set->UserObjects(), &set->LoadedObjects()})
             for (TBg* object : group->Members()) {
@@ -217,6 +218,11 @@ void TGrFrame::LoadFromXML(const pugi::xml_node& parent) {
     if (const pugi::xml_node objects = node.child("UserObjects")) {
         TGraphicsSet* set = FirstGraphicsSet();
         LoadUserObjects(objects, set && set->Owner() ? set->Owner()->Corrector() : nullptr);
+        const TGraphBase_Window* window = Body() ? Body()->OwnerWindow() : nullptr;
+        if (Kind() == 0 && window)
+            part("Reading a pane's trading systems", [&] {
+                tradingSystems_.LoadFromXML(objects, {window->InstrumentId(), window->Interval(), window->Side()});
+            });
     }
     RestoreIndicatorLabelPositions();
     FullRepaint();

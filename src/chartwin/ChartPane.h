@@ -7,6 +7,7 @@
 #include "chart/RateBox.h"
 #include "chartwin/PaneChartProperties.h"
 #include "chartwin/PaneObjectLayer.h"
+#include "chartwin/PaneTradingSystems.h"
 #include "chartwin/ZoomStack.h"
 
 #include <QImage>
@@ -204,6 +205,10 @@ public:
     void SaveUserObjects(pugi::xml_node node, IPrimitivProtertyCorrector* corrector) const;
     void LoadUserObjects(const pugi::xml_node& node, IPrimitivProtertyCorrector* corrector);
 
+    // The trading systems attached to a price pane, saved with its objects.
+    TPaneTradingSystems& TradingSystems() { return tradingSystems_; }
+    const TPaneTradingSystems& TradingSystems() const { return tradingSystems_; }
+
     // The Sell/Buy rate box and its kin, painted over the chart while "BSwndVisible" is on.
     TwndList& RateBoxes() { return rateBoxes_; }
     TchartWND* RateBox() const { return rateBoxes_.FindByName("BuySell"); }
@@ -289,6 +294,7 @@ private:
     bool tradeLinesQueued_ = false; // a later turn makes the lines a pass left
     void QueueTradeLines();
     TwndList rateBoxes_;
+    TPaneTradingSystems tradingSystems_;
 };
 
 } // namespace korvane

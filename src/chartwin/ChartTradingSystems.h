@@ -1,5 +1,8 @@
 #pragma once
+#include <pugixml.hpp>
+
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +36,22 @@ public:
     virtual TRebuilt RebuildTradingSystemsForChart(const std::vector<std::string>& ids,
                                                    const std::string& side, int32_t interval,
                                                    int32_t instrumentId) = 0;
+
+    // Layouts: the instance into the node (false when there is none or saving failed); the
+    // instance a saved node describes, made again and compiled but not started (its id, empty
+    // when it could not be made); starting it, trading again when it was saved trading.
+    virtual bool SaveTradingSystem(const std::string& instanceId, pugi::xml_node node) const = 0;
+    virtual std::string LoadTradingSystem(const pugi::xml_node& node) = 0;
+    virtual void StartTradingSystem(const std::string& instanceId) = 0;
+    // Stops the instance and deletes it (its chart is gone).
+    virtual void RemoveTradingSystem(const std::string& instanceId) = 0;
+    // The market an instance runs on; none when it is not running.
+    struct TMarket {
+        int32_t InstrumentId = 0;
+        int32_t Interval = 0;
+        std::string Side;
+    };
+    virtual std::optional<TMarket> InstanceMarket(const std::string& instanceId) const = 0;
 };
 
 // The names as one comma-delimited text, each name once in its first place; a name holding a

@@ -1,14 +1,18 @@
 #include "alerts/TradingSystemHolder.h"
+#include "RecordingProcessor.h"
 #include "alerts/TradingSystem.h"
 #include "alerts/TradingSystemsSet.h"
+#include "chart/PriceView.h"
 #include "core/ActivityLogSink.h"
 #include "core/GlobalVar.h"
 #include "market/AccountContainer.h"
 #include "market/CandleIntervals.h"
 #include "market/InstrumentContainer.h"
+#include "market/TicCandleStorage.h"
 #include "script/BuiltinCatalogue.h"
 #include "script/DataContainers.h"
 #include "script/SignalList.h"
+#include "support/PumpMainThread.h"
 #include "support/RecordedNotices.h"
 #include "support/ScopedSeam.h"
 #include "support/TestHome.h"
@@ -91,6 +95,24 @@ protected:
 const char* const SavedOutputs =
     R"(<OUTpointList><OUTpoint VarName="sell" Description="" Graphic="" Size="0" Color="0" LabelName="" SymbolPosition="0" LabelPosition="0")"
     R"( alertEnabled="1" tradingEnabled="1" GraphicEnabled="1" AlertMessage="Short"><TradingAction amount="2" BS="S"/><Name><TXT>renamed</TXT></Name></OUTpoint></OUTpointList>)";
+
+// Hourly bars of the closes given, from 2026-01-05 10:00, in the fixture's source.
+void AddHourlyBars(TSHDataSource& source, std::vector<std::unique_ptr<Tcandle>>& bars,
+                   const std::vector<double>& closes) {
+    for (double close : closes) {
+        auto c =
+            std::make_unique<Tcandle>(EncodeDateTime(2026, 1, 5, 10) + static_cast<double>(bars.size()) / 24);
+        c->Open = c->High = c->Low = c->Close = close;
+        c->Duration = 1.0 / 24;
+        if (!bars.empty()) {
+            c->Prev = bars.back().get();
+            bars.back()->Next = c.get();
+        }
+        source.Add(c.get());
+        bars.push_back(std::move(c));
+    }
+    source.CountChangeInSection();
+}
 
 } // namespace
 
@@ -253,17 +275,7 @@ TEST_F(TradingSystemHolderTest, AScriptAssertionStopsTheInstanceAndItsTrading) {
     std::vector<std::string> notices;
     test::RecordedNotices recorded(notices);
     std::vector<std::unique_ptr<Tcandle>> bars;
-    for (double close : {0.0, 1.0}) {
-        auto c = std::make_unique<Tcandle>(46000.0 + static_cast<double>(bars.size()) / 24);
-        c->Open = c->High = c->Low = c->Close = close;
-        c->Duration = 1.0 / 24;
-        if (!bars.empty()) {
-            c->Prev = bars.back().get();
-            bars.back()->Next = c.get();
-        }
-        source.Add(c.get());
-        bars.push_back(std::move(c));
-    }
+    AddHourlyBars(source, bars, {0.0, 1.0});
     auto holder = NewHolder(FailingSystemId);
     holder->CompileScript();
     holder->SetTrading(true, true);
@@ -275,4 +287,123 @@ TEST_F(TradingSystemHolderTest, AScriptAssertionStopsTheInstanceAndItsTrading) {
                            "with message: \"boom\" ! System had been stoped !"});
     holder.reset();
     source.Clear();
+}
+
+// What the calculation hands the trading systems: at the first run only each output's newest
+// value, marked when it lies in the candle of the instance's last event; later every new value,
+// the bar that closed meanwhile flagged with its number.
+TEST_F(TradingSystemHolderTest, TheCalculationQueuesTradingEventsWithTheirBars) {
+    test::TRecordingProcessor processor;
+    std::vector<std::unique_ptr<Tcandle>> bars;
+    AddHourlyBars(source, bars, {1.1, 1.2, 1.3});
+    auto holder = NewHolder();
+    TalertQueue queue(&processor, "TradingSystemEventQueue");
+    holder->EventQueue = &queue;
+    holder->Compile();
+    // A restored instance whose last event lay in the newest candle.
+    holder->SetLastEventBarTime(bars[2]->Time + 5.0 / 1440);
+    holder->RunCalculation();
+    // The queue hands over whatever waits, in one batch or more.
+    auto events = [&](size_t count) {
+        std::vector<TalertEventInfo> all;
+        test::PumpUntil([&] {
+            all.clear();
+            for (const auto& batch : processor.Batches)
+                all.insert(all.end(), batch.begin(), batch.end());
+            return all.size() >= count;
+        });
+        processor.Batches.clear();
+        return all;
+    };
+    const std::vector<TalertEventInfo> first = events(2);
+    ASSERT_EQ(first.size(), 2u);
+    for (const TalertEventInfo& e : first) {
+        EXPECT_EQ(e.BarIndex, 2);
+        EXPECT_FALSE(e.ClosedBar);
+        EXPECT_EQ(e.BarNumber, -1);
+        EXPECT_EQ(e.BarTime, bars[2]->Time);
+        EXPECT_TRUE(e.SameCandle);
+        EXPECT_EQ(e.InstanceId, holder->InstanceId());
+    }
+    EXPECT_EQ(first[0].OutputName, "Buy");
+    EXPECT_EQ(first[0].Value.Number, 1.3);
+    EXPECT_EQ(holder->LastEventBarTime(), bars[2]->Time);
+
+    // A new bar: the one before it closed (its number), then the new one, for each output.
+    AddHourlyBars(source, bars, {1.4});
+    holder->RunCalculation();
+    const std::vector<TalertEventInfo> next = events(4);
+    ASSERT_EQ(next.size(), 4u);
+    EXPECT_EQ(next[0].OutputName, "Buy");
+    EXPECT_TRUE(next[0].ClosedBar);
+    EXPECT_EQ(next[0].BarNumber, 2);
+    EXPECT_EQ(next[0].BarIndex, 2);
+    EXPECT_FALSE(next[1].ClosedBar);
+    EXPECT_EQ(next[1].BarIndex, 3);
+    EXPECT_EQ(next[1].Value.Number, 1.4);
+    EXPECT_FALSE(next[1].SameCandle);
+    EXPECT_EQ(next[2].OutputName, "Sell");
+    EXPECT_EQ(holder->LastEventBarTime(), bars[3]->Time);
+    holder.reset();
+    source.Clear();
+}
+
+// A chart layout's instance made again: on the set's view of its market, compiled, not started;
+// nothing for a node that names no known definition, an id already running or a script that does
+// not compile; an instance saved trading on an account that is gone comes back stopped.
+TEST_F(TradingSystemHolderTest, RestoringFromALayout) {
+    const std::string brokenId = "{0B1C2D3E-0000-4000-8000-00000000000A}{I0000000000000011}";
+    FreeSignalLibraries();
+    WriteDefinition(brokenId, "S3", "Buy := (C + ; Sell := O;");
+    InitSignalLibraries();
+    LoadMarket();
+    CreateTicCandleStorage();
+    struct TLines : IActivityLogSink {
+        std::vector<std::string> Lines;
+        void AddMessage(MessageKind, uint8_t, const std::vector<std::string>& texts, TDateTime) override {
+            Lines.push_back(texts.at(0));
+        }
+    };
+    auto lines = std::make_shared<TLines>();
+    SetActivityLogSink(lines);
+    {
+        TTradingSystemsSet set;
+        auto restore = [&](const std::string& definitionId, const std::string& id,
+                           const std::string& account) {
+            pugi::xml_document doc;
+            EXPECT_TRUE(
+                doc.load_string(("<TradingSystem><TradingSystemHolder SignalID=\"" + definitionId +
+                                 "\" FinstrumentID=\"5\" Finterval=\"60\" FBS=\"B\" sInstanceUniqueID=\"" +
+                                 id + "\" TradingEnabled=\"true\"><tradingInfo acctID=\"" + account +
+                                 "\" acctN=\"A-9\" amount=\"0.5\" SavedAcctN=\"A-9\"/>"
+                                 "</TradingSystemHolder></TradingSystem>")
+                                    .c_str()));
+            return set.LoadHolderFromXML(doc.first_child());
+        };
+        TtradingSystemHolder* holder = restore(HolderSystemId, "20260101120000021", "1001235");
+        ASSERT_NE(holder, nullptr);
+        EXPECT_EQ(set.FindByInstanceId("20260101120000021"), holder);
+        EXPECT_NE(holder->Compiled().Script(), nullptr);
+        EXPECT_TRUE(holder->RestoredTradingState);
+        EXPECT_FALSE(holder->IsTrading());
+        EXPECT_EQ(holder->ActiveAccountId(), 1001235);
+        EXPECT_EQ(holder->DataSource(), &set.Views().FindView(5, 60, "B")->DataSource());
+
+        EXPECT_EQ(restore(HolderSystemId, "20260101120000021", "1001235"), nullptr) << "already running";
+        EXPECT_EQ(restore("{none}", "20260101120000022", "1001235"), nullptr);
+        EXPECT_EQ(restore(HolderSystemId, "", "1001235"), nullptr);
+        EXPECT_EQ(restore(brokenId, "20260101120000023", "1001235"), nullptr);
+        EXPECT_EQ(set.FindByInstanceId("20260101120000023"), nullptr) << "not left in the set";
+        EXPECT_TRUE(lines->Lines.empty());
+
+        TtradingSystemHolder* orphan = restore(HolderSystemId, "20260101120000024", "999");
+        ASSERT_NE(orphan, nullptr);
+        EXPECT_FALSE(orphan->RestoredTradingState);
+        EXPECT_EQ(lines->Lines, std::vector<std::string>{
+                                    "Trading system S1 is not started: account A-9 is not available."});
+        EXPECT_EQ(set.Count(), 2);
+        EXPECT_EQ(set.Views().Count(), 1) << "one view for the market";
+    }
+    SetActivityLogSink(nullptr);
+    FreeTicCandleStorage();
 }

@@ -107,7 +107,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"LiveRateListener", Seam<ILiveRateListener>() != nullptr, nullptr},
             {"ChartsStorage", Seam<IChartsStorage>() != nullptr, nullptr},
             {"ChartWindowsRefresh", Seam<IChartWindowsRefresh>() != nullptr, nullptr},
-            {"TradingSystemsSet", Seam<ITradingSystemsSet>() != nullptr, "the trading systems"},
+            {"TradingSystemsSet", Seam<ITradingSystemsSet>() != nullptr, nullptr},
             {"PriceAlertCheck", Seam<IPriceAlertCheck>() != nullptr, nullptr},
             {"TradingStateContainer", Seam<ITradingStateContainer>() != nullptr, nullptr},
             {"AccountChartViews", Seam<IAccountChartViews>() != nullptr, "the chart windows"},
@@ -138,8 +138,8 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
 
         const ICommonParamsLists* lists = Seam<ICommonParamsLists>();
         ExpectConnected({
-            {"AutoTradingSystems", Seam<IAutoTradingSystems>() != nullptr, "the trading systems"},
-            {"ChartTradingSystems", Seam<IChartTradingSystems>() != nullptr, "the trading systems"},
+            {"AutoTradingSystems", Seam<IAutoTradingSystems>() != nullptr, nullptr},
+            {"ChartTradingSystems", Seam<IChartTradingSystems>() != nullptr, nullptr},
             {"TradingSystemDefinitions", Seam<ITradingSystemDefinitions>() != nullptr, nullptr},
             {"OrderRequests", Seam<IOrderRequests>() != nullptr, nullptr},
             {"TradeOrderRequests", Seam<ITradeOrderRequests>() != nullptr, nullptr},

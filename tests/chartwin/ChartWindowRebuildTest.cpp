@@ -99,6 +99,11 @@ public:
             renewed.Ids.push_back(id + "-new"), renewed.Names.push_back("Sys " + id);
         return renewed;
     }
+    bool SaveTradingSystem(const std::string&, pugi::xml_node) const override { return false; }
+    std::string LoadTradingSystem(const pugi::xml_node&) override { return {}; }
+    void StartTradingSystem(const std::string&) override {}
+    void RemoveTradingSystem(const std::string&) override {}
+    std::optional<TMarket> InstanceMarket(const std::string&) const override { return std::nullopt; }
     struct Rebuild {
         std::vector<std::string> ids;
         std::string side;

@@ -112,7 +112,10 @@ TEST_F(PaneUserObjectsTest, ATrendLineAndACommentComeBackAndTradeLinesStayOut) {
     std::vector<std::string> names;
     for (pugi::xml_node child : objects.children())
         names.emplace_back(child.name());
-    EXPECT_EQ(names, (std::vector<std::string>{"PolyLine", "PlainText", "layers"}));
+    // The trading systems' groups first (none attached), then the drawings and the layers.
+    EXPECT_EQ(names, (std::vector<std::string>{"TSGroups", "PolyLine", "PlainText", "layers"}));
+    EXPECT_STREQ(objects.child("TSGroups").attribute("exist").value(), "1");
+    EXPECT_FALSE(objects.child("TSGroups").first_child());
     EXPECT_TRUE(objects.attribute("hasLayers"));
 
     TGraphBase_Window loaded;

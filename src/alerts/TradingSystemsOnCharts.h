@@ -1,0 +1,35 @@
+#pragma once
+#include "chartwin/ChartTradingSystems.h"
+#include "shell/AutoTradingConfirmation.h"
+
+namespace korvane {
+
+class TTradingSystemsSet;
+
+// What the chart windows ask of the running trading systems: which of a window's systems trades,
+// and saving and restoring a pane's systems with its layout; and for the navigator's guarded
+// commands, every system that trades on an open chart. Attaching from a chart, moving the
+// systems to a rebuilt chart and the indicator orders are not served yet: no instance is made
+// again for a rebuilt chart ("none") and there are no indicator orders. Main thread.
+class TTradingSystemsOnCharts final : public IChartTradingSystems, public IAutoTradingSystems {
+public:
+    explicit TTradingSystemsOnCharts(TTradingSystemsSet& set) : set_(set) {}
+
+    std::string RunningTradingSystem(const TGraphBase_Window& window) const override;
+    std::vector<std::string> IndicatorOrderNames(int32_t, double) const override { return {}; }
+    std::vector<std::string> ListAttachedInstances(const TGraphBase_Window& window) const override;
+    TRebuilt RebuildTradingSystemsForChart(const std::vector<std::string>& ids, const std::string&, int32_t,
+                                           int32_t) override;
+    bool SaveTradingSystem(const std::string& instanceId, pugi::xml_node node) const override;
+    std::string LoadTradingSystem(const pugi::xml_node& node) override;
+    void StartTradingSystem(const std::string& instanceId) override;
+    void RemoveTradingSystem(const std::string& instanceId) override;
+    std::optional<TMarket> InstanceMarket(const std::string& instanceId) const override;
+    // One entry per trading system attached to an open chart window that trades, in window order.
+    std::vector<TAutoTradingEntry> AutoTradingSystems() const override;
+
+private:
+    TTradingSystemsSet& set_;
+};
+
+} // namespace korvane

@@ -1,0 +1,139 @@
+// A trading system in a logged-in terminal against the simulated server: it computes on its own
+// view of EUR/USD hourly bids, sells once on the demo account, is saved with the chart's price
+// pane and trades again when the desktop comes back.
+#include "ChartWindowNode.h"
+#include "TerminalFixture.h"
+
+#include "alerts/TradingSystemHolder.h"
+#include "alerts/TradingSystemsSet.h"
+#include "chartwin/ChartBody.h"
+#include "chartwin/ChartPane.h"
+#include "chartwin/ChartWindow.h"
+#include "core/GlobalVar.h"
+#include "core/Seam.h"
+#include "market/AccountContainer.h"
+#include "script/SignalList.h"
+#include "shell/AutoTradingConfirmation.h"
+#include "shell/DesktopManager.h"
+#include "shell/RunningTradingSystems.h"
+#include "shell/WindowManager.h"
+
+#include <filesystem>
+
+using namespace korvane;
+using namespace korvane::test;
+
+namespace {
+
+const std::string SellingSystemId = "{0B1C2D3E-0000-4000-8000-00000000000A}{I0000000000000031}";
+
+// "TS1": its output "Sell" is 1 on every bar and sells after one event.
+void WriteSellingSystem() {
+    const std::string folder = TradingSystemFolder();
+    std::filesystem::create_directories(folder);
+    WriteFile(
+        folder + "TS1.radid",
+        "<?xml version=\"1.0\"?><KOTradingSystem ID=\"" + SellingSystemId +
+            "\" SaveVersion=\"20030206\"><Indicator ID=\"" + SellingSystemId +
+            "\" ShortName=\"TS1\" TickCompatible=\"True\" SignalValueType=\"254\" Standard=\"0\" "
+            "><SigName><TXT>TS1</TXT></SigName><ScriptText><TXT>Sell := 1;</TXT>"
+            "</ScriptText><OUTpointList><OUTpoint VarName=\"Sell\" Description=\"\" Graphic=\"\" Size=\"0\" "
+            "Color=\"0\" LabelName=\"\" SymbolPosition=\"0\" LabelPosition=\"0\" tradingEnabled=\"1\">"
+            "<TradingAction amount=\"0.2\" traderRange=\"2\" hedge=\"0\" BS=\"S\" eventCount=\"1\"><aList/>"
+            "</TradingAction><Name><TXT>Sell</TXT></Name></OUTpoint></OUTpointList></Indicator>"
+            "</KOTradingSystem>");
+}
+
+TTradingSystemsSet& TradingSystems() {
+    auto* set = dynamic_cast<TTradingSystemsSet*>(Seam<IRunningTradingSystems>());
+    EXPECT_NE(set, nullptr);
+    return *set;
+}
+
+// The open EUR/USD hourly bid chart; null without one.
+TGraphBase_Window* HourlyChart() {
+    for (int i = 0; i < WindowManager().WindowCount(); ++i)
+        if (auto* chart = dynamic_cast<TGraphBase_Window*>(WindowManager().GetWindow(i));
+            chart && chart->Interval() == 60 && chart->Side() == "S")
+            return chart;
+    return nullptr;
+}
+
+size_t OrderCount(TDemoServer& server) {
+    return server.RequestsFor("doPlaceEntryOrder").size();
+}
+
+} // namespace
+
+TEST_F(Terminal, ATradingSystemSellsOnceAndComesBackTradingWithItsDesktop) {
+    WriteSellingSystem();
+    TTerminalStartup terminal;
+    TTerminalComposition composition;
+    StartAndLogInAsDemo(terminal);
+    ASSERT_TRUE(PumpUntil([] { return DesktopChart() != nullptr; }));
+    ASSERT_NE(OpenChartFromNode(60, "S"), nullptr);
+    ASSERT_TRUE(PumpUntil([] { return HourlyChart() != nullptr; }));
+    TGraphBase_Window& window = *HourlyChart();
+    ASSERT_TRUE(PumpUntil([&] { return window.ChartShown(); }, 20000)) << window.LoadingText();
+    ASSERT_GT(AccountContainer().Count(), 0);
+    const std::string account = AccountContainer().Items(0).acct_id;
+    AccountContainer().FindAccountById(account)->Ratio = 1.0;
+    const TSignal* definition = TradingSystemLibrary()->FindByID(SellingSystemId);
+    ASSERT_NE(definition, nullptr);
+
+    // Attached to the chart as the systems' dialogs will do it, 0.2 lots.
+    TTradingSystemsSet& set = TradingSystems();
+    TtradingSystemHolder& holder = set.AddHolder(window.InstrumentId(), 60, *definition, "S");
+    holder.EditedTradingInfo.AccountId = std::stoll(account);
+    holder.EditedTradingInfo.Amount = 0.2;
+    holder.RealTimeEventKind = 0; // as a definition computed on every tick (files give 1)
+    holder.Compile();
+    const std::string id = holder.InstanceId();
+    window.Body()->GetPricePane()->TradingSystems().Attach(id, SellingSystemId);
+    holder.RestoredTradingState = true;
+    set.StartSystem(holder);
+    EXPECT_EQ(set.TradingCount(), 1);
+    EXPECT_EQ(window.RunningTradingSystem(), "TS1");
+
+    // Its first value sells once; the ticks of the same bar add nothing.
+    ASSERT_TRUE(PumpUntil([&] { return OrderCount(server) > 0; }, 20000));
+    const size_t polls = server.RequestsFor("getMessages").size();
+    ASSERT_TRUE(PumpUntil([&] { return server.RequestsFor("getMessages").size() >= polls + 3; }));
+    const auto sent = server.RequestsFor("doPlaceEntryOrder");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_NE(sent[0].Query.find("account=" + account + "&ccy1=EUR&ccy2=USD&amount=20000&"),
+              std::string::npos)
+        << sent[0].Query;
+    EXPECT_NE(sent[0].Query.find("&sb=S&"), std::string::npos) << sent[0].Query;
+
+    // Saved with the chart's price pane, trading.
+    ASSERT_TRUE(DesktopManager().SaveAs("Systems"));
+    pugi::xml_document saved;
+    ASSERT_TRUE(saved.load_file(TDesktopManager::DesktopFile("Systems").c_str()));
+    const pugi::xpath_node element =
+        saved.select_node("//UserObjects/TradingSystems/TradingSystem/TradingSystemHolder");
+    ASSERT_TRUE(element);
+    EXPECT_EQ(std::string(element.node().attribute("sInstanceUniqueID").value()), id);
+    EXPECT_EQ(std::string(element.node().attribute("TradingEnabled").value()), "True");
+    ASSERT_TRUE(saved.select_node("//UserObjects/TSGroups/TSsymbolGroup"));
+
+    // Closing the chart stops and deletes its system; the desktop brings it back trading.
+    WindowManager().CloseAll();
+    ASSERT_TRUE(PumpUntil([&] { return HourlyChart() == nullptr && set.Count() == 0; }));
+    EXPECT_EQ(set.TradingCount(), 0);
+    int index = -1;
+    ASSERT_TRUE(DesktopManager().Find("Systems", index));
+    ASSERT_TRUE(DesktopManager().LoadByIndex(index));
+    ASSERT_TRUE(PumpUntil([] { return HourlyChart() != nullptr; }));
+    TGraphBase_Window& again = *HourlyChart();
+    EXPECT_EQ(set.TradingCount(), 1);
+    ASSERT_NE(set.FindByInstanceId(id), nullptr);
+    EXPECT_EQ(again.Body()->GetPricePane()->TradingSystems().AttachedIds(), std::vector<std::string>{id});
+    EXPECT_EQ(again.RunningTradingSystem(), "TS1");
+    // The navigator's guarded commands name it.
+    const std::vector<TAutoTradingEntry> autoTrading = Seam<IAutoTradingSystems>()->AutoTradingSystems();
+    ASSERT_EQ(autoTrading.size(), 1u);
+    EXPECT_EQ(autoTrading[0].WindowCaption, again.WindowCaption());
+    EXPECT_EQ(autoTrading[0].SystemName, "TS1");
+    set.Clear();
+}
