@@ -18,15 +18,15 @@ std::string WithoutBlanks(const std::string& text) {
     return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
-bool IsLetter(char c) {
+bool IsNameStart(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
 
 bool IsIdentifier(const std::string& text) {
-    if (text.empty() || !IsLetter(text[0]))
+    if (text.empty() || !IsNameStart(text[0]))
         return false;
     for (char c : text)
-        if (!IsLetter(c) && !(c >= '0' && c <= '9'))
+        if (!IsNameStart(c) && !(c >= '0' && c <= '9'))
             return false;
     return true;
 }
