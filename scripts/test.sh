@@ -16,15 +16,23 @@ cd "$top/${KORVANE_BUILD_DIR:-build}"
 export QT_QPA_PLATFORM=offscreen
 ctest --output-on-failure --parallel "$(nproc)" --timeout 300
 
-failed=()
-while IFS= read -r suite; do
-    echo "== $suite as a whole"
-    if ! timeout 900 "$suite" --gtest_brief=1; then
-        failed+=("$suite")
+# The suites run side by side, one per core; each one's output is shown only when it fails.
+whole=$(mktemp -d)
+find tests -mindepth 2 -maxdepth 2 -type f -executable -name 'test_*' | sort >"$whole/suites"
+run_whole() {
+    local log="$2/${1//\//_}.log"
+    if timeout 900 "$1" --gtest_brief=1 >"$log" 2>&1; then
+        echo "== $1 as a whole: passed"
+    else
+        echo "== $1 as a whole: FAILED"
+        cat "$log"
+        echo "$1" >>"$2/failed"
     fi
-done < <(find tests -mindepth 2 -maxdepth 2 -type f -executable -name 'test_*' | sort)
-if ((${#failed[@]})); then
-    echo "Suites that fail when run as a whole: ${failed[*]}" >&2
+}
+export -f run_whole
+xargs -P "$(nproc)" -I{} bash -c 'run_whole "$1" "$2"' _ {} "$whole" <"$whole/suites"
+if [[ -s $whole/failed ]]; then
+    echo "Suites that fail when run as a whole: $(sort "$whole/failed" | tr '\n' ' ')" >&2
     exit 1
 fi
 

@@ -17,7 +17,7 @@ namespace korvane {
 
 namespace {
 
-void LogFailure(const char* step, const std::exception& e) {
+void LogSetFailure(const char* step, const std::exception& e) {
     WriteLog(std::string("TGraphicsSet.") + step + "  " + e.what(), "sysw", LogLevel::Always, ServerNow());
 }
 
@@ -49,7 +49,7 @@ TGraphicsSet::~TGraphicsSet() {
         loaded_.Clear(true);
         working_.Clear(false);
     } catch (const std::exception& e) {
-        LogFailure("Destroy", e);
+        LogSetFailure("Destroy", e);
     }
     RemoveAllViews();
 }
@@ -90,7 +90,7 @@ void TGraphicsSet::RemoveAllViews() {
             if (auto* priceView = dynamic_cast<TSSGraphicsView*>(view.get()))
                 priceView->DetachHolders();
         } catch (const std::exception& e) {
-            LogFailure("RemoveAllViews", e);
+            LogSetFailure("RemoveAllViews", e);
         }
         view.reset();
     }
@@ -102,7 +102,7 @@ void TGraphicsSet::ReleaseAll() {
         try {
             g->ReleaseCorrector();
         } catch (const std::exception& e) {
-            LogFailure("ReleaseAll", e);
+            LogSetFailure("ReleaseAll", e);
         }
     for (const auto& v : views_)
         v->DetachFromStorage();
@@ -112,7 +112,7 @@ void TGraphicsSet::ApplyLoadedObjects() {
     try {
         user_.Clear(true);
     } catch (const std::exception& e) {
-        LogFailure("ApplyLoadedObjects", e);
+        LogSetFailure("ApplyLoadedObjects", e);
     }
     if (!Corrector)
         return;
@@ -204,7 +204,7 @@ void TGraphicsSet::RemoveIndicatorViews(const std::vector<TSignalHolder*>& insta
                     holder->Container->RemoveSignalHolder(holder).reset();
             }
         } catch (const std::exception& e) {
-            LogFailure("RemoveIndicatorViews", e);
+            LogSetFailure("RemoveIndicatorViews", e);
         }
     }
 }

@@ -1,13 +1,12 @@
 #include "market/ClosedPositionContainer.h"
 
-#include "core/ActivityLogSink.h"
 #include "core/NumberText.h"
-#include "core/ServerClock.h"
 #include "market/AccountContainer.h"
 #include "market/CandleIntervals.h"
 #include "market/CurrencyReferenceRatesContainer.h"
 #include "market/DealingRatesContainer.h"
 #include "market/InstrumentContainer.h"
+#include "market/MarketErrors.h"
 #include "market/RateFormat.h"
 #include "market/SettingsContainer.h"
 #include "market/TradeChartTexts.h"
@@ -21,8 +20,6 @@
 namespace korvane {
 
 namespace {
-
-constexpr uint8_t ContainerErrorAction = 11;
 
 bool ServerTimeOf(const std::string& text, TDateTime& out) {
     int64_t ms = 0;
@@ -168,9 +165,7 @@ void TClosedPositionContainer::OpenFromReply(const TKOCommandResultPtr& result) 
                     items_.push_back(std::move(trade));
                 }
             } catch (const std::exception& e) {
-                AddActivityLogEntry(MessageKindError, ContainerErrorAction,
-                                    {std::string("closed position container error: ") + e.what()},
-                                    ServerNow());
+                ReportContainerError(std::string("closed position container error: ") + e.what());
             }
         }
         Recalculate();

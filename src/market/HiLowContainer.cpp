@@ -12,12 +12,12 @@ namespace korvane {
 
 namespace {
 
-constexpr const char* TradingDayStatus = "TRADING_DAY_STATUS";
+constexpr const char* HiLowDayStatus = "TRADING_DAY_STATUS";
 constexpr TDateTime OneMs = 1.0 / MsPerDay;
 // Days are cut at 17:00 of the day before.
 constexpr TDateTime DayShift = 7.0 / 24;
 
-std::string LogTime(TDateTime t) {
+std::string HiLowLogTime(TDateTime t) {
     return FormatDateTime("YYYY.DD.MM HH:NN.SS.zzz", t);
 }
 
@@ -38,7 +38,7 @@ void THiLowModel::AddValue(TDateTime, double value) {
 
 THiLowHolder::THiLowHolder(int32_t instrumentId, int32_t periodCode, char side)
     : instrumentId_(instrumentId), periodCode_(periodCode), side_(side) {
-    SettingsContainer().Waiters().AddWaiter(this, TradingDayStatus);
+    SettingsContainer().Waiters().AddWaiter(this, HiLowDayStatus);
 }
 
 THiLowHolder::~THiLowHolder() {
@@ -137,8 +137,8 @@ void THiLowHolder::ProcessNewTick(int32_t instrumentId, char side, TDateTime tim
             p.EndTime = time;
     } else if (time <= p.EndTime) {
         WriteLog("Interval: " + std::to_string(periodCode_) +
-                     " GetLastValue.StartTime: " + LogTime(p.StartTime) +
-                     " GetLastValue.EndTime: " + LogTime(p.EndTime) + " DateTime : " + LogTime(time),
+                     " GetLastValue.StartTime: " + HiLowLogTime(p.StartTime) +
+                     " GetLastValue.EndTime: " + HiLowLogTime(p.EndTime) + " DateTime : " + HiLowLogTime(time),
                  "OutHiLOw", LogLevel::Always, ServerNow());
     } else {
         AddPeriod(GetCloseCandleTime(periodCode_, time), GetOpenCandleTime(periodCode_, time), rate, rate,
@@ -147,9 +147,9 @@ void THiLowHolder::ProcessNewTick(int32_t instrumentId, char side, TDateTime tim
 }
 
 void THiLowHolder::SettingUpdated(const std::string& name) {
-    if (periodCode_ != 24 || periods_.empty() || name != TradingDayStatus)
+    if (periodCode_ != 24 || periods_.empty() || name != HiLowDayStatus)
         return;
-    const int status = SettingsContainer().GetIntValue(TradingDayStatus, "", 0);
+    const int status = SettingsContainer().GetIntValue(HiLowDayStatus, "", 0);
     if (status != 0 && status != 2)
         return;
     const THiLowModel p = periods_.back();

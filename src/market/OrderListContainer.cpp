@@ -1,14 +1,13 @@
 #include "market/OrderListContainer.h"
 
-#include "core/ActivityLogSink.h"
 #include "core/DetailedLog.h"
 #include "core/Dictionary.h"
 #include "core/NumberText.h"
-#include "core/ServerClock.h"
 #include "core/TextUtils.h"
 #include "core/VarParser.h"
 #include "market/AccountContainer.h"
 #include "market/CurrencyReferenceRatesContainer.h"
+#include "market/MarketErrors.h"
 #include "market/OpenPositionContainer.h"
 #include "market/PAMOrderListContainer.h"
 #include "market/RateFormat.h"
@@ -19,7 +18,6 @@ namespace korvane {
 
 namespace {
 
-constexpr uint8_t ContainerErrorAction = 11;
 const std::string OrderHintDefault = "Account %acctn% \\n Order %orderid% %sb% %cond_type% %lot% ";
 
 struct TChartTexts {
@@ -65,8 +63,7 @@ void TOrderListContainer::OpenFromXML(const pugi::xml_node& node) {
                 try {
                     order->LoadFromXML(child);
                 } catch (const std::exception& e) {
-                    AddActivityLogEntry(MessageKindError, ContainerErrorAction,
-                                        {std::string("order container error: ") + e.what()}, ServerNow());
+                    ReportContainerError(std::string("order container error: ") + e.what());
                     continue;
                 }
                 double rate = 0;

@@ -127,13 +127,13 @@ bool StdevSeries(const TSeriesCall& c) {
 // The window look-backs: for each bar the extreme of the n bars ending at it and the latest bar
 // holding it (Mid: the greatest and the least); NaN where a bar from i - reach to i is undefined
 // or missing (the per-bar path decides there).
-enum class Extremes { Value, Mid, Bars, Aroon };
+enum class ExtremeKind { Value, Mid, Bars, Aroon };
 
-template <Extremes Kind, class Better> void WindowExtremes(const TSeriesCall& c, int n, int reach) {
+template <ExtremeKind Kind, class Better> void WindowExtremes(const TSeriesCall& c, int n, int reach) {
     const double* x = c.Input;
     const int first = std::max(0, c.From - reach - 1);
     SlidingExtreme<Better> best(x, n, c.To - first + 1);
-    SlidingExtreme<std::less<double>> least(x, n, Kind == Extremes::Mid ? c.To - first + 1 : 0);
+    SlidingExtreme<std::less<double>> least(x, n, Kind == ExtremeKind::Mid ? c.To - first + 1 : 0);
     int lastUndefined = -1, previousAt = -1;
     for (int i = first; i <= c.To; ++i) {
         if (std::isnan(x[i])) {
@@ -145,7 +145,7 @@ template <Extremes Kind, class Better> void WindowExtremes(const TSeriesCall& c,
             continue;
         }
         const int at = best.Push(i);
-        const int lowAt = Kind == Extremes::Mid ? least.Push(i) : 0;
+        const int lowAt = Kind == ExtremeKind::Mid ? least.Push(i) : 0;
         const int before = previousAt;
         previousAt = at;
         if (i < c.From)
@@ -156,11 +156,11 @@ template <Extremes Kind, class Better> void WindowExtremes(const TSeriesCall& c,
             continue;
         }
         const double m = x[at];
-        if constexpr (Kind == Extremes::Value) {
+        if constexpr (Kind == ExtremeKind::Value) {
             out = m;
-        } else if constexpr (Kind == Extremes::Mid) {
+        } else if constexpr (Kind == ExtremeKind::Mid) {
             out = x[lowAt] + (m - x[lowAt]) / 2;
-        } else if constexpr (Kind == Extremes::Bars) {
+        } else if constexpr (Kind == ExtremeKind::Bars) {
             out = i - at;
         } else {
             // The bar itself does not count: the latest equal bar back to one past the window,
@@ -183,8 +183,8 @@ template <Extremes Kind, class Better> void WindowExtremes(const TSeriesCall& c,
     }
 }
 
-template <Extremes Kind, class Better> bool WindowSeries(const TSeriesCall& c) {
-    if constexpr (Kind == Extremes::Value || Kind == Extremes::Mid) {
+template <ExtremeKind Kind, class Better> bool WindowSeries(const TSeriesCall& c) {
+    if constexpr (Kind == ExtremeKind::Value || Kind == ExtremeKind::Mid) {
         const int n = std::max(Periods(c.Args[0]), 1);
         WindowExtremes<Kind, Better>(c, n, n - 1);
         return true;
@@ -233,15 +233,15 @@ TSeriesEvaluator SeriesEvaluatorOf(const char* name, const char* kinds) {
     static const Row rows[] = {
         {"mov", "SVV", MovSeries},
         {"Stdev", "SV", StdevSeries},
-        {"HHV", "SV", WindowSeries<Extremes::Value, Greater>},
-        {"maxPrice", "SV", WindowSeries<Extremes::Value, Greater>},
-        {"LLV", "SV", WindowSeries<Extremes::Value, Less>},
-        {"minPrice", "SV", WindowSeries<Extremes::Value, Less>},
-        {"mid", "SV", WindowSeries<Extremes::Mid, Greater>},
-        {"HHVBars", "SV", WindowSeries<Extremes::Bars, Greater>},
-        {"LLVBars", "SV", WindowSeries<Extremes::Bars, Less>},
-        {"AroonUP", "SV", WindowSeries<Extremes::Aroon, Greater>},
-        {"AroonDOWN", "SV", WindowSeries<Extremes::Aroon, Less>},
+        {"HHV", "SV", WindowSeries<ExtremeKind::Value, Greater>},
+        {"maxPrice", "SV", WindowSeries<ExtremeKind::Value, Greater>},
+        {"LLV", "SV", WindowSeries<ExtremeKind::Value, Less>},
+        {"minPrice", "SV", WindowSeries<ExtremeKind::Value, Less>},
+        {"mid", "SV", WindowSeries<ExtremeKind::Mid, Greater>},
+        {"HHVBars", "SV", WindowSeries<ExtremeKind::Bars, Greater>},
+        {"LLVBars", "SV", WindowSeries<ExtremeKind::Bars, Less>},
+        {"AroonUP", "SV", WindowSeries<ExtremeKind::Aroon, Greater>},
+        {"AroonDOWN", "SV", WindowSeries<ExtremeKind::Aroon, Less>},
     };
     for (const Row& r : rows)
         if (std::strcmp(r.Name, name) == 0 && std::strcmp(r.Kinds, kinds) == 0)

@@ -23,7 +23,7 @@ void SetOrUndefined(TScriptValue& r, double v) {
     r = std::isfinite(v) ? DefinedValue(v) : UndefinedValue();
 }
 
-void Abs(TargSet& a, TScriptValue& r) {
+void AbsValue(TargSet& a, TScriptValue& r) {
     if (a.Args.empty())
         throw EargException("Invalid argument count in ABS function");
     r = ValueAbs(a.Args[0].Value);
@@ -196,7 +196,7 @@ void WeightedClose(TargSet& a, TScriptValue& r) {
 
 std::vector<TBuiltinImpl> MathBuiltins() {
     return {
-        {"abs", "V", Abs, nullptr},
+        {"abs", "V", AbsValue, nullptr},
         {"neg", "V", Neg, nullptr},
         {"add", "VV", Add, nullptr},
         {"sub", "VV", Sub, nullptr},

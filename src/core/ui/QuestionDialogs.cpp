@@ -14,15 +14,15 @@ namespace korvane {
 
 namespace {
 
-constexpr int FormMargin = 10;
-constexpr int ButtonMinWidth = 50;
-constexpr int ButtonHeight = 26;
-constexpr int IconSize = 32;
+constexpr int QuestionMargin = 10;
+constexpr int QuestionButtonWidth = 50;
+constexpr int QuestionButtonHeight = 26;
+constexpr int QuestionIconSize = 32;
 
 } // namespace
 
 TButtonListDialog::TButtonListDialog(QWidget* owner) : TLayoutDialog(owner) {
-    setContentsMargins(FormMargin, FormMargin, FormMargin, FormMargin);
+    setContentsMargins(QuestionMargin, QuestionMargin, QuestionMargin, QuestionMargin);
     BottomPanel = new QWidget(this);
     BottomPanel->setObjectName(QStringLiteral("BottomPanel"));
     MPanel = new QWidget(this);
@@ -30,7 +30,7 @@ TButtonListDialog::TButtonListDialog(QWidget* owner) : TLayoutDialog(owner) {
     Image = new QLabel(MPanel);
     Image->setObjectName(QStringLiteral("Image"));
     Image->setAlignment(Qt::AlignCenter);
-    Image->resize(IconSize, IconSize);
+    Image->resize(QuestionIconSize, QuestionIconSize);
 }
 
 void TButtonListDialog::BuildLayouts(QWidget* message) {
@@ -72,8 +72,8 @@ void TButtonListDialog::Fill(const std::string& caption, const std::string& text
     for (const std::string& c : captions) {
         const int index = static_cast<int>(buttons_.size());
         auto* b = new TlayoutBitBtn(BottomPanel);
-        b->setMinimumWidth(ButtonMinWidth);
-        b->resize(ButtonMinWidth, ButtonHeight);
+        b->setMinimumWidth(QuestionButtonWidth);
+        b->resize(QuestionButtonWidth, QuestionButtonHeight);
         b->setAutoDefault(false); // only the button at the default index answers Enter
         b->SetCaption(ToQ(c));
         connect(b, &QPushButton::clicked, this, [this, index] {
@@ -97,7 +97,7 @@ void TButtonListDialog::showEvent(QShowEvent* event) {
 
 TQyeryWindow::TQyeryWindow(QWidget* owner) : TButtonListDialog(owner) {
     Image->setPixmap(
-        style()->standardIcon(QStyle::SP_MessageBoxQuestion, nullptr, this).pixmap(IconSize, IconSize));
+        style()->standardIcon(QStyle::SP_MessageBoxQuestion, nullptr, this).pixmap(QuestionIconSize, QuestionIconSize));
     MsgLabel = new TlayoutLabel(MPanel);
     MsgLabel->setObjectName(QStringLiteral("MsgLabel"));
     BuildLayouts(MsgLabel);
@@ -135,7 +135,7 @@ void TMessageDialog::Prepare(int iconKind, const std::string& caption, int defau
         QStyle::SP_MessageBoxWarning, QStyle::SP_MessageBoxCritical, QStyle::SP_MessageBoxInformation,
         QStyle::SP_MessageBoxQuestion};
     if (iconKind >= 0 && iconKind < 4)
-        Image->setPixmap(style()->standardIcon(icons[iconKind], nullptr, this).pixmap(IconSize, IconSize));
+        Image->setPixmap(style()->standardIcon(icons[iconKind], nullptr, this).pixmap(QuestionIconSize, QuestionIconSize));
     else
         Image->clear();
     Fill(caption, message, defaultIndex, captions);
