@@ -1,5 +1,6 @@
 #pragma once
 // A EUR/USD chart window opened from its desktop node, as a desktop opens it after the login.
+#include "TerminalFixture.h"
 #include "chartwin/ChartWindow.h"
 #include "core/XMLUtils.h"
 #include "shell/DesktopFile.h"
@@ -31,6 +32,21 @@ inline TGraphBase_Window* DesktopChart() {
         if (auto* chart = dynamic_cast<TGraphBase_Window*>(WindowManager().GetWindow(i)))
             return chart;
     return nullptr;
+}
+
+// The desktop's chart once it shows its bars (after the login); null, with the loading label as
+// the failure, when it does not within 20 s.
+inline TGraphBase_Window* ShownDesktopChart() {
+    if (!PumpUntil([] { return DesktopChart() != nullptr; })) {
+        ADD_FAILURE() << "the desktop opened no chart";
+        return nullptr;
+    }
+    TGraphBase_Window* window = DesktopChart();
+    if (!PumpUntil([&] { return window->ChartShown(); }, 20000)) {
+        ADD_FAILURE() << window->LoadingText();
+        return nullptr;
+    }
+    return window;
 }
 
 } // namespace korvane::test

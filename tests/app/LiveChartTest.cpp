@@ -160,9 +160,9 @@ TEST_F(Terminal, StandardStudiesFromASavedDesktopDraw) {
     TTerminalStartup terminal;
     TTerminalComposition composition;
     StartAndLogInAsDemo(terminal);
-    ASSERT_TRUE(PumpUntil([] { return DesktopChart() != nullptr; }));
-    TGraphBase_Window& window = *DesktopChart();
-    ASSERT_TRUE(PumpUntil([&] { return window.ChartShown(); }, 20000)) << window.LoadingText();
+    TGraphBase_Window* shown = ShownDesktopChart();
+    ASSERT_NE(shown, nullptr);
+    TGraphBase_Window& window = *shown;
     TGraphicsScreen& model = *window.ChartModel();
     TSignalHolder* bands = InstanceOf(model, "Bollinger");
     TSignalHolder* rsi = InstanceOf(model, "RelativeStrength");

@@ -62,9 +62,9 @@ TEST_F(Terminal, ATraderAddsListsAndDeletesIndicatorsOnTheLiveChart) {
     TTerminalStartup terminal;
     TTerminalComposition composition;
     StartAndLogInAsDemo(terminal);
-    ASSERT_TRUE(PumpUntil([] { return DesktopChart() != nullptr; }));
-    TGraphBase_Window& window = *DesktopChart();
-    ASSERT_TRUE(PumpUntil([&] { return window.ChartShown(); }, 20000)) << window.LoadingText();
+    TGraphBase_Window* shown = ShownDesktopChart();
+    ASSERT_NE(shown, nullptr);
+    TGraphBase_Window& window = *shown;
     TGrFrameSet& body = *window.Body();
     TGrFrame& price = *body.GetPricePane();
     ASSERT_EQ(body.GetPaneCount(), 1);
