@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of fuzz/ with clang in build-fuzz/ and runs each for SECONDS
 # (default 20), several at once, starting from its seeds in fuzz/seeds/<name>/.
-# Built at -O1: the test command builds the libraries a second time for it from nothing.
 # A crash leaves its input in build-fuzz/crashes/<name>/ and makes the script fail.
 set -euo pipefail
 seconds=${1:-20}
@@ -10,7 +9,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build="$top/${KORVANE_FUZZ_BUILD_DIR:-build-fuzz}"
 if [[ ! -f "$build/build.ninja" ]]; then
     CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_FUZZ=ON \
-        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
+        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 fi
 cmake --build "$build" --target fuzzers --parallel "$(nproc)"
 
