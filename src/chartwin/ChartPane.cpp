@@ -36,7 +36,6 @@ namespace {
 constexpr int ActiveBorder = 21, InactiveBorder = 22;
 constexpr int TradingSystemRowHeight = 15, TradingSystemRowExtra = 5;
 constexpr int ToolPanelNarrow = 1;
-constexpr int BSwndVisible = 29; // the rate boxes are shown
 
 // A positive minimum for screens taller than the constants cover.
 constexpr int TallScreenMinHeight = 100;
@@ -369,7 +368,7 @@ void TGrFrame::AddRateBox() {
 }
 
 void TGrFrame::PaintRateBoxes(TCanvas& canvas) {
-    if (GetChartInt(BSwndVisible) == 0)
+    if (GetChartInt(ChartIntSlot::BSwndVisible) == 0)
         return;
     rateBoxes_.Paint(canvas, TPenMode::Copy, canvas.Surface());
 }

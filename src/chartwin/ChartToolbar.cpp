@@ -13,6 +13,7 @@
 #include "market/AccountContainer.h"
 #include "market/CandleIntervals.h"
 #include "market/InstrumentContainer.h"
+#include "settings/DrawingGlobals.h"
 #include "shell/ToolbarLayout.h"
 
 #include <QAction>
@@ -34,8 +35,6 @@
 namespace korvane {
 
 namespace {
-
-constexpr int BSwndVisible = 29;
 
 struct TToolbarItem {
     const char* Name;
@@ -393,7 +392,8 @@ void TGrFrameSet::BuildChartToolbar() {
         {"HSwnd_TTBItemEh",
          [price] {
              if (TGrFrame* pane = price(); pane && pane->RateBox()) {
-                 pane->SetChartInt(BSwndVisible, pane->GetChartInt(BSwndVisible) ^ 1);
+                 pane->SetChartInt(ChartIntSlot::BSwndVisible,
+                                   pane->GetChartInt(ChartIntSlot::BSwndVisible) ^ 1);
                  pane->FullRepaint();
              }
          }},

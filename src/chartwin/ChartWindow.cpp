@@ -6,8 +6,8 @@
 #include "chart/SeriesItem.h"
 #include "chart/ui/QtCanvas.h"
 #include "chartwin/ChartBody.h"
-#include "chartwin/ChartPane.h"
 #include "chartwin/ChartBodyRoles.h"
+#include "chartwin/ChartPane.h"
 #include "chartwin/ChartTradingSystems.h"
 #include "chartwin/ToolSelector.h"
 #include "core/ChartUpdateFlags.h"
@@ -17,14 +17,15 @@
 #include "core/FloatText.h"
 #include "core/FontSubstituting.h"
 #include "core/KOInternalMessageHolder.h"
-#include "core/ServerClock.h"
 #include "core/Seam.h"
+#include "core/ServerClock.h"
 #include "core/VarParser.h"
 #include "market/CandleIntervals.h"
 #include "market/CurrencyReferenceRatesContainer.h"
 #include "market/DealingRatesContainer.h"
 #include "market/InstrumentContainer.h"
 #include "market/RateFormat.h"
+#include "settings/DrawingGlobals.h"
 #include "shell/DesktopFile.h"
 #include "shell/ShellFlags.h"
 #include "shell/WindowManager.h"
@@ -484,9 +485,8 @@ void TGraphBase_Window::BuildStatusBar() {
 }
 
 void TGraphBase_Window::ApplyStatusLineSetting() {
-    constexpr int StatusLineVisible = 60;
     if (body_)
-        statusLine_.SetVisible(body_->Properties().Integers[StatusLineVisible] == 1);
+        statusLine_.SetVisible(body_->Properties().Integers[ChartIntSlot::StatusLineVisible] == 1);
 }
 
 void TGraphBase_Window::ShowServerTime(const std::string& text) {

@@ -15,6 +15,7 @@
 #include "core/FloatText.h"
 #include "market/InstrumentContainer.h"
 #include "market/RateFormat.h"
+#include "settings/DrawingGlobals.h"
 #include "settings/ProgramOptions.h"
 
 #include <QEvent>
@@ -29,7 +30,6 @@
 namespace korvane {
 
 namespace {
-constexpr int BackColor = 17;
 
 // A tag's text measured with its font on a scratch picture.
 TSize TextSize(const TFontDesc& font, const std::string& text) {
@@ -255,7 +255,7 @@ QImage XorStrip(const QImage& picture, const QRect& strip, TColor pen, TPenStyle
 void TcrossDescriptor::PaintOver(QPainter& painter, const QImage& picture, const QRegion& dirty) {
     const bool lines = (VerticalDrawn || HorizontalDrawn) && !IsDrawingToolActive() && IsCrossHairOn();
     const TCrossLook look = lines ? CrossLook() : TCrossLook();
-    const TColor pen = lines ? pane_.GetChartColor(BackColor) ^ look.Color : 0;
+    const TColor pen = lines ? pane_.GetChartColor(ChartColorSlot::BackColor) ^ look.Color : 0;
     const TPoint p = lines ? ClientPosition() : TPoint{};
     for (const QRect& rect : dirty) {
         const QRect r = rect.intersected(picture.rect());

@@ -1,13 +1,13 @@
 #include "chartwin/PaneChartProperties.h"
 
+#include "settings/DrawingGlobals.h"
+
 #include <algorithm>
 #include <array>
 
 namespace korvane {
 
 namespace {
-
-constexpr int WhiteBackGround = 27;
 
 // The settings that are backgrounds: white in black-and-white printing.
 constexpr std::array<int, 26> BackgroundColors = {5,  7,  9,  17, 20, 24, 26, 28, 30, 32, 37, 40, 42,
@@ -22,7 +22,7 @@ template <typename Table> bool InTable(const Table& table, int index) {
 TColor PrintedChartColor(int index, TColor color) {
     if (ChartObjectPenWidths[ChartIntSlot::BlackOrWhitePrint] == 1)
         return std::ranges::find(BackgroundColors, index) != BackgroundColors.end() ? clWhite : clBlack;
-    if (ChartObjectPenWidths[WhiteBackGround] == 1 &&
+    if (ChartObjectPenWidths[ChartIntSlot::WhiteBackGround] == 1 &&
         (index == ChartColorSlot::BackColor || index == 20 /* RulesBackGround */))
         return clWhite;
     return color;

@@ -16,15 +16,16 @@
 #include "chart/ui/QtCanvas.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
+#include "chartwin/ObjectPropertiesDialogs.h"
 #include "chartwin/PaneLookups.h"
 #include "chartwin/PaneMouse.h"
 #include "chartwin/PaneMouseGeometry.h"
-#include "chartwin/ObjectPropertiesDialogs.h"
 #include "chartwin/PaneRegression.h"
 #include "chartwin/PaneRegressionDrag.h"
 #include "chartwin/PriceExport.h"
 #include "chartwin/TradeLineLooks.h"
 #include "core/Seam.h"
+#include "settings/DrawingGlobals.h"
 #include "settings/ProgramOptions.h"
 
 #include <QImage>
@@ -38,8 +39,6 @@
 namespace korvane {
 
 namespace {
-
-constexpr int BackColor = 17;
 
 bool AutoPickOn() {
     const TProgramOptions* options = ProgramOptions();
@@ -203,7 +202,7 @@ void TPaneDrawing::PaintOverlay(QPainter& painter) const {
     if (showObject) {
         TPaintContext context;
         context.Mode = TPenMode::NotXor;
-        context.Background = pane_.GetChartColor(BackColor);
+        context.Background = pane_.GetChartColor(ChartColorSlot::BackColor);
         context.Surface = canvas.Surface();
         try {
             pending_->Paint(canvas, context);

@@ -12,12 +12,13 @@
 #include "chartwin/PaneTrading.h"
 #include "chartwin/TradeLineCommands.h"
 #include "core/Dictionary.h"
-#include "core/Seam.h"
 #include "core/FloatText.h"
+#include "core/Seam.h"
 #include "market/CandleIntervals.h"
 #include "market/InstrumentContainer.h"
 #include "orders/EntryOrderRules.h"
 #include "orders/ui/OrderRequestWinEx.h"
+#include "settings/DrawingGlobals.h"
 
 #include <QActionGroup>
 #include <QMenu>
@@ -28,7 +29,6 @@
 namespace korvane {
 
 namespace {
-constexpr int BackColor = 17, StatusLineVisible = 60, ShowTrendFrame = 129, BSwndVisible = 29;
 constexpr int BlinkMs = 60;
 
 // The dotted line across the chart area at the clicked row, in the complement of the chart
@@ -349,7 +349,8 @@ std::unique_ptr<QMenu> BuildPaneMenu(TGrFrame& pane, QPoint click) {
         TGrFrameSet* body = guard ? guard->Body() : nullptr;
         if (!body)
             return;
-        guard->SetChartInt(StatusLineVisible, guard->GetChartInt(StatusLineVisible) != 0 ? 0 : 1);
+        guard->SetChartInt(ChartIntSlot::StatusLineVisible,
+                           guard->GetChartInt(ChartIntSlot::StatusLineVisible) != 0 ? 0 : 1);
         body->ApplyStatusLineSetting();
         body->DefaultSettings = false;
     });
@@ -410,7 +411,7 @@ std::unique_ptr<QMenu> BuildPaneMenu(TGrFrame& pane, QPoint click) {
     if (boxOrSystem)
         del->setVisible(false);
     else
-        SetCheck(trendSelector, pane.GetChartInt(ShowTrendFrame) != 0);
+        SetCheck(trendSelector, pane.GetChartInt(ChartIntSlot::ShowTrendFrame) != 0);
     autoZoom->setEnabled(kind != panekind::TradingSystem);
     trend->setEnabled(trend->isEnabled() && !body->HasTradingSystemPane());
     if (kind != panekind::Price)
@@ -452,7 +453,7 @@ std::unique_ptr<QMenu> BuildPaneMenu(TGrFrame& pane, QPoint click) {
             n12->setVisible(false);
         }
     }
-    SetCheck(statusLine, pane.GetChartInt(StatusLineVisible) != 0);
+    SetCheck(statusLine, pane.GetChartInt(ChartIntSlot::StatusLineVisible) != 0);
     SetCheck(scrollPanel, body->ScrollPanel() && !body->ScrollPanel()->isHidden());
     QObject::connect(scrollPanel, &QAction::triggered, scrollPanel, [guard](bool on) {
         if (guard && guard->Body())
@@ -460,7 +461,7 @@ std::unique_ptr<QMenu> BuildPaneMenu(TGrFrame& pane, QPoint click) {
     });
 
     // The menu line blinks at the clicked row until the popup closes.
-    QColor background = ChartQColor(pane.GetChartColor(BackColor));
+    QColor background = ChartQColor(pane.GetChartColor(ChartColorSlot::BackColor));
     QPointer<TMenuLine> line =
         new TMenuLine(pane.ChartArea(), click.y(), QColor(~background.rgb() & 0xFFFFFF));
     const auto stop = [line] { delete line.data(); };
@@ -470,7 +471,7 @@ std::unique_ptr<QMenu> BuildPaneMenu(TGrFrame& pane, QPoint click) {
 }
 
 std::unique_ptr<QMenu> BuildRateBoxMenu(TGrFrame& pane, QPoint click) {
-    if (!IsPriceKind(pane.Kind()) || pane.GetChartInt(BSwndVisible) == 0)
+    if (!IsPriceKind(pane.Kind()) || pane.GetChartInt(ChartIntSlot::BSwndVisible) == 0)
         return nullptr;
     TchartWND* box = pane.RateBoxes().FindAt(click.x(), click.y());
     if (!box || box != pane.RateBox())
@@ -542,7 +543,7 @@ std::unique_ptr<QMenu> BuildRateBoxMenu(TGrFrame& pane, QPoint click) {
     QAction* hide = AddRuleItem(m, P, "BSWNDHid", "Hide");
     QObject::connect(hide, &QAction::triggered, hide, [guard] {
         if (guard) {
-            guard->SetChartInt(BSwndVisible, 0);
+            guard->SetChartInt(ChartIntSlot::BSwndVisible, 0);
             guard->FullRepaint();
         }
     });

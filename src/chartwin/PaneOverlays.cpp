@@ -4,11 +4,11 @@
 #include "chart/GraphicsSet.h"
 #include "chart/LogicalLayers.h"
 #include "chartwin/ChartPane.h"
+#include "settings/DrawingGlobals.h"
 
 namespace korvane {
 
 namespace {
-constexpr int BackColor = 17;
 
 template <class F> void ForEachView(TGrFrame& pane, F f) {
     TLogicalLayerSet* sets = pane.LogicalLayerSet();
@@ -29,7 +29,7 @@ void TPaneOverlays::PaintSpreadBand(TCanvas&, int, int) {}
 void TPaneOverlays::PaintViewGroups(TCanvas& canvas) {
     TPaintContext context;
     context.Mode = TPenMode::Copy;
-    context.Background = pane_.GetChartColor(BackColor);
+    context.Background = pane_.GetChartColor(ChartColorSlot::BackColor);
     context.Surface = canvas.Surface();
     ForEachView(pane_, [&](TGraphicsView& view) {
         if (view.Active)

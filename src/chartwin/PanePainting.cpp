@@ -8,16 +8,16 @@
 #include "chart/ui/QtCanvas.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/PaneOverlays.h"
-#include "chartwin/PaneRegression.h"
 #include "chartwin/PaneRefreshFlags.h"
+#include "chartwin/PaneRegression.h"
+#include "settings/DrawingGlobals.h"
 
 #include <QPainter>
 
 namespace korvane {
 
 namespace {
-constexpr int BackColor = 17, GridColor = 18, RulesForeground = 19, RulesBackground = 20;
-constexpr int GridStyle = 56, BlackOrWhitePrint = 30;
+constexpr int GridStyle = 56;
 constexpr int LongTick = 6, ShortTick = 3;
 } // namespace
 
@@ -34,7 +34,7 @@ void TGrFrame::PaintToBuffer(bool print, int width, int height, TPaneObjectLayer
     QPainter painter(&buffer_);
     TQtCanvas canvas(painter);
     TBrush back;
-    back.Color = GetChartColor(BackColor);
+    back.Color = GetChartColor(ChartColorSlot::BackColor);
     canvas.SetBrush(back);
     canvas.FillRect({0, 0, width, height});
 
@@ -42,7 +42,7 @@ void TGrFrame::PaintToBuffer(bool print, int width, int height, TPaneObjectLayer
         overlays_->PaintHighLowZones(canvas, width, height);
     if (overlays_->GridShown())
         PaintGridLines(canvas, print, width, height);
-    if (!print || GetChartInt(BlackOrWhitePrint) == 0)
+    if (!print || GetChartInt(ChartIntSlot::BlackOrWhitePrint) == 0)
         overlays_->PaintSpreadBand(canvas, width, height);
     overlays_->PaintViewGroups(canvas);
     PaintObjects(painter, canvas, objects);
@@ -66,7 +66,7 @@ void TGrFrame::PaintOffRangeLabels(TCanvas& canvas) {
         set.Background = GetChartColor(29);
         set.LineColor = GetChartColor(30);
         set.LineWidth = GetChartInt(13);
-        set.PaneBackground = GetChartColor(BackColor);
+        set.PaneBackground = GetChartColor(ChartColorSlot::BackColor);
         set.Font = GetChartFont(7);
         set.Font.Color = GetChartColor(30);
         set.ApplyStyle();
@@ -84,7 +84,7 @@ void TGrFrame::PaintOffRangeLabels(TCanvas& canvas) {
 
 void TGrFrame::PaintGridLines(TCanvas& canvas, bool, int width, int height) {
     TPen pen;
-    pen.Color = GetChartColor(GridColor);
+    pen.Color = GetChartColor(ChartColorSlot::GridColor);
     pen.Style = static_cast<TPenStyle>(std::clamp(GetChartInt(GridStyle), 0, 6));
     canvas.SetPen(pen);
     overlays_->PaintTimeGridLines(canvas, height);
@@ -104,7 +104,7 @@ void TGrFrame::PaintObjects(QPainter& painter, TCanvas& canvas, TPaneObjectLayer
         return;
     TPaintContext context;
     context.Mode = TPenMode::Copy;
-    context.Background = GetChartColor(BackColor);
+    context.Background = GetChartColor(ChartColorSlot::BackColor);
     context.Surface = canvas.Surface();
     StackDefaultLabels(set->UserObjects().Members(), canvas);
     if (Printing()) // printed looks differ from the screen's: painted straight, never kept
@@ -120,7 +120,7 @@ TPaneObjectLayer::TKey TGrFrame::ObjectLayerKey() const {
     TPaneObjectLayer::TKey key;
     key.Size = buffer_.size();
     key.PixelRatio = buffer_.devicePixelRatio();
-    key.Background = GetChartColor(BackColor);
+    key.Background = GetChartColor(ChartColorSlot::BackColor);
     if (timeAxis_) {
         key.TimeLeft = timeAxis_->PixelToValueF(0);
         key.TimeRight = timeAxis_->PixelToValueF(buffer_.width());
@@ -138,11 +138,11 @@ void TGrFrame::PaintPriceTicks(TCanvas& canvas, bool, int width, int) {
     if ((Kind() & 0xFFFF) == panekind::TradingSystem)
         return;
     TPen pen;
-    pen.Color = GetChartColor(RulesForeground);
+    pen.Color = GetChartColor(ChartColorSlot::RulesForeground);
     pen.Width = 0;
     canvas.SetPen(pen);
     TBrush brush;
-    brush.Color = GetChartColor(RulesBackground);
+    brush.Color = GetChartColor(ChartColorSlot::RulesBackground);
     canvas.SetBrush(brush);
     for (const TPaneGridItem& item : grid_) {
         int length = 0;

@@ -8,6 +8,7 @@
 #include "chartwin/PaneOverlays.h"
 #include "core/FloatText.h"
 #include "core/Rounding.h"
+#include "settings/DrawingGlobals.h"
 
 #include <QPainter>
 
@@ -17,7 +18,7 @@
 namespace korvane {
 
 namespace {
-constexpr int RulesForeground = 19, RulesBackground = 20, RulesFont = 0;
+constexpr int RulesFont = 0;
 constexpr int MinorStepsPerMajor = 5;
 
 // trunc(log10(x)), taken with a small tolerance: in doubles 1.3 - 1.2 is 0.10000000000000009,
@@ -219,10 +220,10 @@ void TGrFrame::PaintPriceScale(bool print, int width, int height) {
     QPainter painter(&scaleBuffer_);
     TQtCanvas canvas(painter);
     TBrush brush;
-    brush.Color = GetChartColor(RulesBackground);
+    brush.Color = GetChartColor(ChartColorSlot::RulesBackground);
     canvas.SetBrush(brush);
     TPen pen;
-    pen.Color = GetChartColor(RulesForeground);
+    pen.Color = GetChartColor(ChartColorSlot::RulesForeground);
     canvas.SetPen(pen);
     TFontDesc font = GetChartFont(RulesFont);
     if (print && PrintMode() == 1)

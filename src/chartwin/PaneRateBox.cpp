@@ -2,14 +2,14 @@
 
 #include "chartwin/ChartPane.h"
 #include "chartwin/PaneTrading.h"
+#include "settings/DrawingGlobals.h"
 
 namespace korvane {
 
 namespace {
-constexpr int BSwndVisible = 29;
 
 bool BoxesActive(const TGrFrame& pane) {
-    return IsPriceKind(pane.Kind()) && pane.GetChartInt(BSwndVisible) != 0;
+    return IsPriceKind(pane.Kind()) && pane.GetChartInt(ChartIntSlot::BSwndVisible) != 0;
 }
 
 Qt::CursorShape HandleCursor(int handle) {

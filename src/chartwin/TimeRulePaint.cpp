@@ -2,6 +2,7 @@
 
 #include "chartwin/PaneChartProperties.h"
 #include "core/Rounding.h"
+#include "settings/DrawingGlobals.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +12,6 @@ namespace korvane {
 namespace {
 
 constexpr int HRulesForeground = 23, HRulesBackground = 24, HRulesFont = 4;
-constexpr int WhiteBackGround = 27;
 constexpr int TickLength = 5;
 
 int Round(double v) {
@@ -25,7 +25,7 @@ TTimeRuleLook TimeRuleLook(const TChartsPropertyHolder* holder, bool printing) {
     properties.SetHolder(const_cast<TChartsPropertyHolder*>(holder)); // read only here
     TTimeRuleLook look{properties.GetChartColor(HRulesBackground), properties.GetChartColor(HRulesForeground),
                        properties.GetChartFont(HRulesFont)};
-    if (printing && ChartObjectPenWidths[WhiteBackGround] == 1)
+    if (printing && ChartObjectPenWidths[ChartIntSlot::WhiteBackGround] == 1)
         look.Background = clWhite;
     if (printing && ChartObjectPenWidths[ChartIntSlot::BlackOrWhitePrint] == 1) {
         look.Background = clWhite;

@@ -27,6 +27,8 @@ constexpr int TrendLineColor = 10;
 constexpr int OrtLineColor = 11;
 constexpr int BackColor = 17;
 constexpr int GridColor = 18;
+constexpr int RulesForeground = 19; // the price scale
+constexpr int RulesBackground = 20;
 constexpr int CloseUpFill = 33;
 constexpr int CloseDownFill = 34;
 constexpr int PfGraphics = 84;
@@ -50,6 +52,8 @@ namespace ChartIntSlot {
 constexpr int CandlLineWidth = 0;
 constexpr int TrendLineWidth = 4;
 constexpr int OrtLineWidth = 5;
+constexpr int WhiteBackGround = 27;   // 1: printed on white
+constexpr int BSwndVisible = 29;      // 1: the rate boxes are shown
 constexpr int BlackOrWhitePrint = 30; // 1 or 0
 constexpr int LabelsAlign = 32;        // 1: indicator labels at the last bar
 constexpr int TrendLinePS = 34;
@@ -70,6 +74,8 @@ constexpr int SymbolsSize = 51;
 constexpr int RLPriceField = 9;
 constexpr int RLWidth = 28;
 constexpr int RLPS = 40;
+constexpr int StatusLineVisible = 60; // 1 or 0
+constexpr int ShowTrendFrame = 129;   // 1 or 0
 } // namespace ChartIntSlot
 
 // Slots of ChartObjectFonts that chart code reads by name.
