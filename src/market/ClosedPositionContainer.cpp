@@ -14,8 +14,10 @@
 #include "server/TradingSession.h"
 #include "settings/ProgramOptions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <unordered_set>
 
 namespace korvane {
 
@@ -162,7 +164,7 @@ void TClosedPositionContainer::OpenFromReply(const TKOCommandResultPtr& result) 
             try {
                 if (auto trade = ReadReplyTrade(node)) {
                     std::lock_guard guard(lock_);
-                    items_.push_back(std::move(trade));
+                    Append(std::move(trade));
                 }
             } catch (const std::exception& e) {
                 ReportContainerError(std::string("closed position container error: ") + e.what());
@@ -192,68 +194,83 @@ void TClosedPositionContainer::AddFromClosedTrade(const TOpenPositionModel& open
     SetDateTexts(t);
     {
         std::lock_guard guard(lock_);
-        items_.push_back(std::move(trade));
+        Append(std::move(trade));
+        unvalued_.push_back(&t);
     }
     Recalculate();
     if (ChangeHandler)
         ChangeHandler();
 }
 
+void TClosedPositionContainer::Append(std::unique_ptr<TClosedPositionModel> trade) {
+    index_[trade->TradeId] = trade.get();
+    items_.push_back(std::move(trade));
+}
+
 void TClosedPositionContainer::Recalculate() {
     defaultCurrency_ = SettingsContainer().GetSetting("DEFAULT_CURRENCY").Value;
     std::lock_guard guard(lock_);
-    for (auto it = items_.begin(); it != items_.end();) {
-        TClosedPositionModel& t = **it;
-        if (t.FromReply || t.Valued) {
-            ++it;
-            continue;
-        }
-        SetDateTexts(t);
-        const TAccountModel* account = AccountContainer().FindAccountById(t.AccountId);
-        if (!account) { // valued once the account is known
-            ++it;
-            continue;
-        }
-        t.AccountNumber = account->acct_n;
-        t.BaseCurrency = account->base_currency;
-        if (t.CloseRate.empty()) {
-            it = items_.erase(it);
-            continue;
-        }
-        TryParseFloat(t.CloseRate, t.CloseRateValue);
-        t.InstrumentId = InstrumentContainer().FindIdByName(t.Ccy1 + "/" + t.Ccy2);
-        if (t.InstrumentId == -1)
-            t.HasError = true;
-        if (const TCurrencyReferenceRatesModel* ref =
-                CurrencyReferenceRatesContainer().FindByCurrencies(t.Ccy1, t.Ccy2)) {
-            SetLotsAndPips(t, *ref, account->Ratio);
-            if (t.GrossPLText.empty()) { // never valued while open
-                const int flag =
-                    SettingsContainer().GetIntValue("ACCOUNT_PL_CONVERSION_RATE", t.AccountId, 0);
-                const TDealingRatesContainer& rates = DealingRatesContainer();
-                const double raw = (t.OpenRateValue - t.CloseRateValue) * t.AmountValue * ResultSign(t, *ref);
-                t.GrossPL = raw * rates.GetConversionRate(t.Ccy2, t.BaseCurrency, flag, raw);
-                t.NetPL = t.GrossPL + t.CommValue + t.InterestValue;
-                t.GrossPLText = FormatCurrencyAmount(t.BaseCurrency, t.GrossPL);
-                t.NetPLText = FormatCurrencyAmount(t.BaseCurrency, t.NetPL);
-                t.Comm = FormatCurrencyAmount(t.BaseCurrency, t.CommValue);
-                t.Interest = FormatCurrencyAmount(t.BaseCurrency, t.InterestValue);
-                const double toDefault =
-                    rates.GetConversionRate(t.BaseCurrency, defaultCurrency_, flag, t.GrossPL);
-                t.GrossPLDefault = t.GrossPL * toDefault;
-                t.NetPLDefault = t.NetPL * toDefault;
-            }
-        }
-        SetTradeChartTexts(t, "TClosedPositionModelChartHint");
-        t.Valued = true;
-        ++it;
+    std::unordered_set<const TClosedPositionModel*> dropped;
+    for (TClosedPositionModel* trade : unvalued_)
+        if (!Value(*trade))
+            dropped.insert(trade);
+    // The waiting list changes only once every trade is through: a throw leaves it as it was.
+    std::erase_if(unvalued_, [&dropped](const TClosedPositionModel* trade) {
+        return trade->Valued || dropped.contains(trade);
+    });
+    for (const TClosedPositionModel* trade : dropped) {
+        if (const auto found = index_.find(trade->TradeId); found != index_.end() && found->second == trade)
+            index_.erase(found);
+        // A dropped trade is one of the newest: look from the end.
+        const auto last = std::find_if(items_.rbegin(), items_.rend(),
+                                       [trade](const auto& item) { return item.get() == trade; });
+        items_.erase(std::next(last).base());
     }
+}
+
+bool TClosedPositionContainer::Value(TClosedPositionModel& t) {
+    SetDateTexts(t);
+    const TAccountModel* account = AccountContainer().FindAccountById(t.AccountId);
+    if (!account) // valued once the account is known
+        return true;
+    t.AccountNumber = account->acct_n;
+    t.BaseCurrency = account->base_currency;
+    if (t.CloseRate.empty())
+        return false;
+    TryParseFloat(t.CloseRate, t.CloseRateValue);
+    t.InstrumentId = InstrumentContainer().FindIdByName(t.Ccy1 + "/" + t.Ccy2);
+    if (t.InstrumentId == -1)
+        t.HasError = true;
+    if (const TCurrencyReferenceRatesModel* ref =
+            CurrencyReferenceRatesContainer().FindByCurrencies(t.Ccy1, t.Ccy2)) {
+        SetLotsAndPips(t, *ref, account->Ratio);
+        if (t.GrossPLText.empty()) { // never valued while open
+            const int flag = SettingsContainer().GetIntValue("ACCOUNT_PL_CONVERSION_RATE", t.AccountId, 0);
+            const TDealingRatesContainer& rates = DealingRatesContainer();
+            const double raw = (t.OpenRateValue - t.CloseRateValue) * t.AmountValue * ResultSign(t, *ref);
+            t.GrossPL = raw * rates.GetConversionRate(t.Ccy2, t.BaseCurrency, flag, raw);
+            t.NetPL = t.GrossPL + t.CommValue + t.InterestValue;
+            t.GrossPLText = FormatCurrencyAmount(t.BaseCurrency, t.GrossPL);
+            t.NetPLText = FormatCurrencyAmount(t.BaseCurrency, t.NetPL);
+            t.Comm = FormatCurrencyAmount(t.BaseCurrency, t.CommValue);
+            t.Interest = FormatCurrencyAmount(t.BaseCurrency, t.InterestValue);
+            const double toDefault =
+                rates.GetConversionRate(t.BaseCurrency, defaultCurrency_, flag, t.GrossPL);
+            t.GrossPLDefault = t.GrossPL * toDefault;
+            t.NetPLDefault = t.NetPL * toDefault;
+        }
+    }
+    SetTradeChartTexts(t, "TClosedPositionModelChartHint");
+    t.Valued = true;
+    return true;
 }
 
 void TClosedPositionContainer::Clear() {
     {
         std::lock_guard guard(lock_);
         items_.clear();
+        index_.clear();
+        unvalued_.clear();
     }
     NotifyChanged();
 }
@@ -270,10 +287,8 @@ TClosedPositionModel& TClosedPositionContainer::Items(int index) const {
 
 TClosedPositionModel* TClosedPositionContainer::FindById(const std::string& tradeId) const {
     std::lock_guard guard(lock_);
-    for (auto it = items_.rbegin(); it != items_.rend(); ++it)
-        if ((*it)->TradeId == tradeId)
-            return it->get();
-    return nullptr;
+    const auto found = index_.find(tradeId);
+    return found != index_.end() ? found->second : nullptr;
 }
 
 void TClosedPositionContainer::NotifyChanged() {

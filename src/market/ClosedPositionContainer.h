@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace korvane {
@@ -58,7 +59,8 @@ public:
     // A trade that closed during the session; a trade id already listed is ignored.
     void AddFromClosedTrade(const TOpenPositionModel& trade, const std::string& closeRate,
                             const std::string& closeTime);
-    // Values the session's closed trades that are not valued yet.
+    // Values the session's closed trades that are not valued yet (a trade whose account is not
+    // listed waits for a later call; one whose close rate is empty is dropped then).
     void Recalculate();
     void Clear(); // then NotifyChanged
     int Count() const;
@@ -75,11 +77,19 @@ public:
 
 private:
     std::unique_ptr<TClosedPositionModel> ReadReplyTrade(const pugi::xml_node& node) const;
+    void Append(std::unique_ptr<TClosedPositionModel> trade); // under the lock
+    // False when the trade leaves the list (its account is known and it has no close rate).
+    bool Value(TClosedPositionModel& trade);
 
     std::function<void(TClosedPositionContainer&)> replyHandler_;
     std::string name_ = "ClosedPositionContainer";
     mutable std::recursive_mutex lock_;
     std::vector<std::unique_ptr<TClosedPositionModel>> items_;
+    // The last entry of each id. Only reply entries share an id (a session trade of a listed id
+    // is not added), so an entry that leaves the list takes its id with it.
+    std::unordered_map<std::string, TClosedPositionModel*> index_;
+    // The session's entries not valued yet, in list order: a closing batch values only its own.
+    std::vector<TClosedPositionModel*> unvalued_;
     TEventWaiterList waiters_;
     std::string defaultCurrency_;
 };

@@ -158,6 +158,7 @@ void TOpenPositionContainer::OpenFromXML(const pugi::xml_node& trades) {
 
 void TOpenPositionContainer::RemoveUnseen() {
     std::lock_guard guard(lock_);
+    DropDeleted();
     std::erase_if(items_, [](const TOpenPositionPtr& t) { return !t->Seen; });
     index_.clear();
     for (const TOpenPositionPtr& trade : items_)
@@ -169,17 +170,20 @@ void TOpenPositionContainer::Clear() {
         std::lock_guard guard(lock_);
         items_.clear();
         index_.clear();
+        deleted_.clear();
     }
     NotifyChanged(WaiterItemChanged);
 }
 
 int TOpenPositionContainer::Count() const {
     std::lock_guard guard(lock_);
+    DropDeleted();
     return static_cast<int>(items_.size());
 }
 
 TOpenPositionPtr TOpenPositionContainer::GetItem(int index) const {
     std::lock_guard guard(lock_);
+    DropDeleted();
     return items_.at(static_cast<size_t>(index));
 }
 
@@ -205,19 +209,29 @@ void TOpenPositionContainer::DeleteById(const std::string& tradeId) {
             found->second.pop_back();
             if (found->second.empty())
                 index_.erase(found);
-            std::erase(items_, last);
+            deleted_.insert(last.get());
         }
     }
     ++changeCount_;
 }
 
 void TOpenPositionContainer::Append(TOpenPositionPtr trade) {
+    if (deleted_.contains(trade.get()))
+        DropDeleted(); // back after its deletion: it goes to the end of the list
     index_[trade->TradeId].push_back(trade);
     items_.push_back(std::move(trade));
 }
 
+void TOpenPositionContainer::DropDeleted() const {
+    if (deleted_.empty())
+        return;
+    std::erase_if(items_, [this](const TOpenPositionPtr& trade) { return deleted_.contains(trade.get()); });
+    deleted_.clear();
+}
+
 std::vector<TOpenPositionPtr> TOpenPositionContainer::Snapshot() const {
     std::lock_guard guard(lock_);
+    DropDeleted();
     return items_;
 }
 
@@ -312,6 +326,7 @@ void TOpenPositionContainer::NotifyChanged(int32_t eventCode) {
 std::vector<TOpenPositionPtr> TOpenPositionContainer::GetPositionsOfInstrument(int32_t instrumentId) const {
     std::vector<TOpenPositionPtr> result;
     std::lock_guard guard(lock_);
+    DropDeleted();
     for (const TOpenPositionPtr& trade : items_)
         if (trade->InstrumentId == instrumentId)
             result.push_back(trade);
@@ -334,6 +349,7 @@ TOpenPositionContainer::SideLots TOpenPositionContainer::SumLots(const std::stri
                                                                  const std::string& side) const {
     SideLots lots;
     std::lock_guard guard(lock_);
+    DropDeleted();
     for (const TOpenPositionPtr& trade : items_) {
         if (trade->AccountId != accountId || trade->Ccy1 != ccy1 || trade->Ccy2 != ccy2)
             continue;

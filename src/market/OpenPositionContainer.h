@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace korvane {
@@ -75,10 +76,15 @@ private:
     bool Value(TOpenPositionModel& trade);
     void RemoveUnseen();
     void Append(TOpenPositionPtr trade); // under the lock
+    // Takes the deleted trades out of the list in one pass; under the lock, before any read of it.
+    void DropDeleted() const;
     std::vector<TOpenPositionPtr> Snapshot() const;
 
     mutable std::mutex lock_;
-    std::vector<TOpenPositionPtr> items_;
+    mutable std::vector<TOpenPositionPtr> items_;
+    // Trades deleted (already gone from the index) but still in the list: a closing batch deletes
+    // thousands one message at a time, and the list drops them together when it is next read.
+    mutable std::unordered_set<const TOpenPositionModel*> deleted_;
     // The trades of each id in list order; the list decides which of several wins.
     std::unordered_map<std::string, std::vector<TOpenPositionPtr>> index_;
     uint64_t changeCount_ = 0;

@@ -54,12 +54,12 @@ TEST_F(ClosedPositionsTest, ReplyReplacesTheListWithItsTrades) {
 
     CodeLog log;
     ClosedPositionContainer().Waiters().AddWaiter(&log);
-    ClosedPositionContainer().OpenFromReply(
-        ClosedListReply("<closed_trades>" + ClosedXml({.id = "1", .amount = "-100000"}) +
-              ClosedXml({.id = "2", .close = ""}) + ClosedXml({.id = "3", .open = "n/a"}) +
-              ClosedXml({.id = "4", .instrument = "99"}) +
-              ClosedXml({.id = "5", .side = "S", .amount = "250000", .open = "1.21", .close = "1.2"}) +
-              "</closed_trades>"));
+    ClosedPositionContainer().OpenFromReply(ClosedListReply(
+        "<closed_trades>" + ClosedXml({.id = "1", .amount = "-100000"}) +
+        ClosedXml({.id = "2", .close = ""}) + ClosedXml({.id = "3", .open = "n/a"}) +
+        ClosedXml({.id = "4", .instrument = "99"}) +
+        ClosedXml({.id = "5", .side = "S", .amount = "250000", .open = "1.21", .close = "1.2"}) +
+        "</closed_trades>"));
     ClosedPositionContainer().Waiters().RemoveWaiter(&log);
 
     const TClosedPositionContainer& closed = ClosedPositionContainer();
@@ -161,4 +161,54 @@ TEST_F(ClosedPositionsTest, SessionTradeNeverValuedOpenIsValuedAtItsCloseRate) {
     ClosedPositionContainer().Recalculate();
     EXPECT_EQ(ClosedPositionContainer().FindById("9"), nullptr);
     EXPECT_EQ(ClosedPositionContainer().Count(), 1);
+}
+
+// A closing batch adds thousands of trades: each is found by id and valued alone, and the list
+// keeps its order and its lookup through replies, drops and clears.
+TEST_F(ClosedPositionsTest, ListKeepsItsOrderAndFindsEachIdThroughEveryChange) {
+    TClosedPositionContainer& closed = ClosedPositionContainer();
+    closed.OpenFromReply(ClosedListReply("<closed_trades>" + ClosedXml({.id = "1"}) + ClosedXml({.id = "2"}) +
+                                         ClosedXml({.id = "1", .amount = "300000"}) + "</closed_trades>"));
+    ASSERT_EQ(closed.Count(), 3);
+    EXPECT_EQ(closed.FindById("1"), &closed.Items(2)); // the last with that id
+
+    const auto close = [&closed](const std::string& id, const std::string& account, const std::string& rate) {
+        TOpenPositionModel open;
+        open.TradeId = id;
+        open.AccountId = account;
+        open.Ccy1 = "EUR";
+        open.Ccy2 = "USD";
+        open.Side = "B";
+        open.OpenRateValue = 1.2;
+        open.AmountValue = 100000;
+        closed.AddFromClosedTrade(open, rate, "1772622000250");
+    };
+    close("1", "1001", "1.21"); // listed by the reply: ignored
+    close("78", "1001", "1.21");
+    close("77", "1001", "1.21");
+    close("90", "5005", ""); // waits for its account, then leaves: no close rate
+    close("91", "5005", "1.21");
+    EXPECT_FALSE(closed.FindById("91")->Valued);
+    LoadAccounts("<accounts>" + AccountXml("1001", "0") + AccountXml("5005", "0") + "</accounts>");
+    close("92", "1001", "1.21"); // values the waiting ones too
+    const auto ids = [&closed] {
+        std::vector<std::string> list;
+        for (int i = 0; i < closed.Count(); ++i)
+            list.push_back(closed.Items(i).TradeId + (closed.Items(i).Valued ? "v" : ""));
+        return list;
+    };
+    EXPECT_EQ(ids(), (std::vector<std::string>{"1", "2", "1", "78v", "77v", "91v", "92v"}));
+    EXPECT_EQ(closed.FindById("90"), nullptr);
+    EXPECT_EQ(closed.FindById("77"), &closed.Items(4));
+    close("90", "1001", "1.22"); // its id left with it
+    ASSERT_NE(closed.FindById("90"), nullptr);
+    EXPECT_NEAR(closed.FindById("90")->PipPL, 200, 1e-9);
+
+    closed.Clear();
+    EXPECT_EQ(closed.FindById("1"), nullptr);
+    close("77", "1001", "1.21");
+    EXPECT_EQ(ids(), (std::vector<std::string>{"77v"}));
+    closed.OpenFromReply(ClosedListReply("<closed_trades>" + ClosedXml({.id = "2"}) + "</closed_trades>"));
+    EXPECT_EQ(closed.FindById("77"), nullptr);
+    EXPECT_EQ(closed.FindById("2"), &closed.Items(0));
 }

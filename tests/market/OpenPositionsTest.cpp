@@ -145,6 +145,35 @@ TEST_F(OpenPositions, FindAndDeleteById) {
     EXPECT_NE(positions.FindById("A"), twin);
 }
 
+// A closing batch deletes its trades one message at a time; the list drops them together.
+TEST_F(OpenPositions, DeletedTradesLeaveTheListInOrderAndMayComeBack) {
+    LoadTrades("<trades>" + TradeXml({.id = "A"}) + TradeXml({.id = "B"}) + TradeXml({.id = "C"}) +
+               TradeXml({.id = "D"}) + "</trades>");
+    const TOpenPositionPtr a = positions.FindById("A"), d = positions.FindById("D");
+    positions.DeleteById("B");
+    positions.DeleteById("D");
+    positions.DeleteById("D"); // already gone
+    EXPECT_EQ(positions.FindById("B"), nullptr);
+    EXPECT_EQ(positions.FindById("D"), nullptr);
+    positions.AddModel(d); // back before the list was read: at the end, once
+    EXPECT_EQ(TradeIds(), (std::vector<std::string>{"A", "C", "D"}));
+    EXPECT_EQ(positions.FindById("D"), d);
+    positions.DeleteById("C");
+    EXPECT_EQ(positions.GetPositionsOfInstrument(1).size(), 2u);
+    EXPECT_DOUBLE_EQ(positions.SumLots("1", "EUR", "USD", "B").Same, 2);
+
+    // A snapshot after deletions: a deleted id it lists again is a new trade, at the end.
+    positions.DeleteById("A");
+    positions.DeleteById("D");
+    LoadTrades("<trades>" + TradeXml({.id = "B"}) + TradeXml({.id = "A"}) + "</trades>");
+    EXPECT_EQ(TradeIds(), (std::vector<std::string>{"B", "A"}));
+    EXPECT_NE(positions.FindById("A"), a);
+    positions.DeleteById("B");
+    positions.Clear();
+    EXPECT_EQ(positions.Count(), 0);
+    EXPECT_EQ(positions.FindById("A"), nullptr);
+}
+
 namespace {
 
 struct RecordedRequests : ITradeOrderRequests {

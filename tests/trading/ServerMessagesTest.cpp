@@ -163,6 +163,30 @@ TEST_F(TradingTest, ClosedTradeMovesToTheClosedListAndUnknownOnesOnlySound) {
               (std::vector<std::string>{"positioncreated", "positionremoved", "positionremoved"}));
 }
 
+// One batch closes a trade twice, an unknown trade, and a trade it then opens again.
+TEST_F(TradingTest, ABatchOfClosesMovesEachTradeOnceInItsOrder) {
+    const auto opened = [](const std::string& id) {
+        return NewTrade().replace(NewTrade().find("T77"), 3, id);
+    };
+    const auto closedAt = [](const std::string& id, const std::string& rate) {
+        return "<trade act=\"D\" trade_id=\"" + id + "\" close_rate=\"" + rate +
+               "\" close_time=\"1772618500000\"/>";
+    };
+    Batch(opened("T1") + opened("T2") + opened("T3") + opened("T4"));
+    Batch(closedAt("T4", "1.2100") + closedAt("T2", "1.2200") + closedAt("T2", "1.2300") +
+          closedAt("none", "1.2") + opened("T4") + closedAt("T1", "1.2400"));
+
+    std::vector<std::string> open, closed;
+    for (int i = 0; i < OpenPositionContainer().Count(); ++i)
+        open.push_back(OpenPositionContainer().GetItem(i)->TradeId);
+    for (int i = 0; i < ClosedPositionContainer().Count(); ++i)
+        closed.push_back(ClosedPositionContainer().Items(i).TradeId + " " +
+                         ClosedPositionContainer().Items(i).CloseRate);
+    EXPECT_EQ(open, (std::vector<std::string>{"T3", "T4"}));
+    EXPECT_EQ(closed, (std::vector<std::string>{"T4 1.2100", "T2 1.2200", "T1 1.2400"}));
+    EXPECT_EQ(ClosedPositionContainer().FindById("T2")->CloseRate, "1.2200");
+}
+
 // A batch of hundreds of trade messages sounds once a name, after its last message, also when it
 // is applied in slices.
 TEST_F(TradingTest, ABatchPlaysEachEventSoundOnceAfterItsMessages) {
