@@ -102,7 +102,7 @@ void ApplyPollBatch(const std::string& batch, TurnClock& clock) {
     result->XmlParsed = static_cast<bool>(result->Document.load_buffer(batch.data(), batch.size()));
     clock.Turn([&] { ServerMsgContainer().ProcessCommandResult(result); });
     while (ServerMsgContainer().PendingBatches() > 0)
-        clock.Turn([] { DrainMainThreadQueue(); });
+        clock.Turn([] { return DrainMainThreadQueue(); });
 }
 
 void ClearTrades() {
@@ -134,7 +134,7 @@ public:
     // that finish its work, then three new rates.
     void RefreshAfterBatch(TurnClock& lines, TurnClock& rates) {
         lines.Turn([&] { window_.WMChartUpdate(AllChartUpdateFlags); });
-        while (lines.Turn([] { DrainMainThreadQueue(); }) > 0) {
+        while (lines.Turn([] { return DrainMainThreadQueue(); }) > 0) {
         }
         for (int i = 0; i < 3; ++i)
             rates.Turn([&] { window_.WMChartUpdate(chartflag::NewRates); });
