@@ -234,6 +234,9 @@ TEST_F(NoHistory, AChartWithoutHistorySaysSoOnItsLoadingLabel) {
     TGraphBase_Window& window = *DesktopChart();
     EXPECT_TRUE(PumpUntil([&] { return window.LoadingText() == "Loading.............no data"; }, 20000))
         << window.LoadingText();
+    // A loading state the update thread hands over late does not cover it.
+    window.WMChartUpdate(chartflag::Loading);
+    EXPECT_EQ(window.LoadingText(), "Loading.............no data");
     Shot(&window, "no-history");
     EXPECT_EQ(terminal.Shutdown(), 0);
 }
