@@ -330,10 +330,9 @@ void TGraphBase_Window::WMChartUpdate(uint64_t flags) {
         body_->ArrangeTradingSystemPanes();
     if ((flags & chartflag::SyncSystemPanes) && body_)
         body_->SyncTradingSystemPanes();
-    // The update thread may hand over a loading state after the history has come back: the view's
-    // own word on its data ("no data") stands.
-    if (status && status->Flag == chartflag::Loading && model_ && model_->ActiveView() &&
-        model_->ActiveView()->Loaded)
+    // The update thread may hand over a waiting, loading or processing state after the history has
+    // come back: the view's own word on its data ("no data") stands; errors still show.
+    if (status && !status->Error && model_ && model_->ActiveView() && model_->ActiveView()->Loaded)
         status = nullptr;
     if (status) {
         const std::string text = status->Term ? Dictionary().GetText(status->Term, status->Default)

@@ -234,9 +234,11 @@ TEST_F(NoHistory, AChartWithoutHistorySaysSoOnItsLoadingLabel) {
     TGraphBase_Window& window = *DesktopChart();
     EXPECT_TRUE(PumpUntil([&] { return window.LoadingText() == "Loading.............no data"; }, 20000))
         << window.LoadingText();
-    // A loading state the update thread hands over late does not cover it.
-    window.WMChartUpdate(chartflag::Loading);
-    EXPECT_EQ(window.LoadingText(), "Loading.............no data");
+    // A state the update thread hands over late does not cover it.
+    for (uint64_t late : {chartflag::WaitingForUpdate, chartflag::Loading, chartflag::Processing}) {
+        window.WMChartUpdate(late);
+        EXPECT_EQ(window.LoadingText(), "Loading.............no data") << late;
+    }
     Shot(&window, "no-history");
     EXPECT_EQ(terminal.Shutdown(), 0);
 }
