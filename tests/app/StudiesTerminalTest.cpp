@@ -26,6 +26,8 @@
 #include <QMenu>
 #include <QTreeWidget>
 
+#include <optional>
+
 using namespace korvane;
 using namespace korvane::test;
 
@@ -69,16 +71,33 @@ void TriggerPaneItem(TGrFrame& pane, const char* name) {
 
 } // namespace
 
-TEST_F(Terminal, ATraderAddsListsAndDeletesIndicatorsOnTheLiveChart) {
-    TTerminalStartup terminal;
-    TTerminalComposition composition;
-    StartAndLogInAsDemo(terminal);
-    TGraphBase_Window* shown = ShownDesktopChart();
-    ASSERT_NE(shown, nullptr);
-    TGraphBase_Window& window = *shown;
+// The demo's terminal, logged in, with its desktop chart showing the price pane alone.
+class StudiesTerminal : public Terminal {
+protected:
+    void SetUp() override {
+        Terminal::SetUp();
+        terminal.emplace();
+        composition.emplace();
+        StartAndLogInAsDemo(*terminal);
+        chart = ShownDesktopChart();
+        ASSERT_NE(chart, nullptr);
+        ASSERT_EQ(chart->Body()->GetPaneCount(), 1);
+    }
+    void TearDown() override {
+        composition.reset();
+        terminal.reset();
+        Terminal::TearDown();
+    }
+
+    std::optional<TTerminalStartup> terminal;
+    std::optional<TTerminalComposition> composition;
+    TGraphBase_Window* chart = nullptr;
+};
+
+TEST_F(StudiesTerminal, ATraderAddsListsAndDeletesIndicatorsOnTheLiveChart) {
+    TGraphBase_Window& window = *chart;
     TGrFrameSet& body = *window.Body();
     TGrFrame& price = *body.GetPricePane();
-    ASSERT_EQ(body.GetPaneCount(), 1);
     const TSignal& momentum = LibraryIndicator("Momentum");
     const int usedBefore = IndicatorUseCounts().UseCount(momentum.ID);
 
@@ -171,17 +190,11 @@ TEST_F(Terminal, ATraderAddsListsAndDeletesIndicatorsOnTheLiveChart) {
     EXPECT_EQ(model.SignalHolders.Count(), 1);
 }
 
-TEST_F(Terminal, AttachingAnIndicatorAsksForThePaneOnlyWhenTheDefinitionLeavesAChoice) {
-    TTerminalStartup terminal;
-    TTerminalComposition composition;
-    StartAndLogInAsDemo(terminal);
-    TGraphBase_Window* shown = ShownDesktopChart();
-    ASSERT_NE(shown, nullptr);
-    TGraphBase_Window& window = *shown;
+TEST_F(StudiesTerminal, AttachingAnIndicatorAsksForThePaneOnlyWhenTheDefinitionLeavesAChoice) {
+    TGraphBase_Window& window = *chart;
     TGrFrameSet& body = *window.Body();
     TGraphicsScreen& model = *window.ChartModel();
     TGrFrame& price = *body.GetPricePane();
-    ASSERT_EQ(body.GetPaneCount(), 1);
 
     // Each attachment: OK in the instance dialog, then Cancel in a pane question if one comes.
     struct Case {
