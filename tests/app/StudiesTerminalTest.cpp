@@ -5,7 +5,9 @@
 #include "TerminalFixture.h"
 
 #include "alerts/IndicatorUseCounts.h"
+#include "alerts/StudyPlacement.h"
 #include "alerts/ui/SelectFrameDialog.h"
+#include "alerts/ui/StudyAttach.h"
 #include "chart/GraphicsScreen.h"
 #include "chart/SignalHolder.h"
 #include "chartwin/ChartBody.h"
@@ -14,6 +16,7 @@
 #include "chartwin/IndicatorViews.h"
 #include "chartwin/PaneMenu.h"
 #include "core/Seam.h"
+#include "core/ui/InformationDialog.h"
 #include "script/SignalList.h"
 #include "shell/ChartDefinitionAttach.h"
 
@@ -22,6 +25,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QTreeWidget>
+
+#include <optional>
 
 using namespace korvane;
 using namespace korvane::test;
@@ -36,17 +41,25 @@ TSignal& LibraryIndicator(const std::string& name) {
     throw std::runtime_error("no indicator " + name);
 }
 
-// A user indicator that asks for its pane.
-TSignal& AskingIndicator() {
-    if (TSignal* kept = IndicatorLibrary()->FindByID("{StudiesAsk}"))
+// An indicator of the library made for these tests (kept between them): the script computes a1.
+TSignal& MadeIndicator(const std::string& id, const std::string& script, int32_t placement, bool standard = false,
+                       int32_t valueType = 0) {
+    if (TSignal* kept = IndicatorLibrary()->FindByID(id))
         return *kept;
     auto d = TSignal::CreateUser();
-    d->ID = "{StudiesAsk}";
-    d->SigName = "Asking";
-    d->ScriptText = "a1 := C;";
+    d->ID = id;
+    d->SigName = id.substr(1, id.size() - 2);
+    d->ScriptText = script;
     d->Outputs->AddOutput("").VarName = "a1";
-    d->Placement = 0;
+    d->Placement = placement;
+    d->Standard = standard;
+    d->SignalValueType = valueType;
     return IndicatorLibrary()->Add(std::move(d));
+}
+
+// A user indicator that asks for its pane.
+TSignal& AskingIndicator() {
+    return MadeIndicator("{StudiesAsk}", "a1 := C;", 0);
 }
 
 void TriggerPaneItem(TGrFrame& pane, const char* name) {
@@ -58,16 +71,33 @@ void TriggerPaneItem(TGrFrame& pane, const char* name) {
 
 } // namespace
 
-TEST_F(Terminal, ATraderAddsListsAndDeletesIndicatorsOnTheLiveChart) {
-    TTerminalStartup terminal;
-    TTerminalComposition composition;
-    StartAndLogInAsDemo(terminal);
-    TGraphBase_Window* shown = ShownDesktopChart();
-    ASSERT_NE(shown, nullptr);
-    TGraphBase_Window& window = *shown;
+// The demo's terminal, logged in, with its desktop chart showing the price pane alone.
+class StudiesTerminal : public Terminal {
+protected:
+    void SetUp() override {
+        Terminal::SetUp();
+        terminal.emplace();
+        composition.emplace();
+        StartAndLogInAsDemo(*terminal);
+        chart = ShownDesktopChart();
+        ASSERT_NE(chart, nullptr);
+        ASSERT_EQ(chart->Body()->GetPaneCount(), 1);
+    }
+    void TearDown() override {
+        composition.reset();
+        terminal.reset();
+        Terminal::TearDown();
+    }
+
+    std::optional<TTerminalStartup> terminal;
+    std::optional<TTerminalComposition> composition;
+    TGraphBase_Window* chart = nullptr;
+};
+
+TEST_F(StudiesTerminal, ATraderAddsListsAndDeletesIndicatorsOnTheLiveChart) {
+    TGraphBase_Window& window = *chart;
     TGrFrameSet& body = *window.Body();
     TGrFrame& price = *body.GetPricePane();
-    ASSERT_EQ(body.GetPaneCount(), 1);
     const TSignal& momentum = LibraryIndicator("Momentum");
     const int usedBefore = IndicatorUseCounts().UseCount(momentum.ID);
 
@@ -158,4 +188,95 @@ TEST_F(Terminal, ATraderAddsListsAndDeletesIndicatorsOnTheLiveChart) {
     EXPECT_EQ(answered.back(), "Do your realy wont to delete studies");
     EXPECT_TRUE(PumpUntil([&] { return body.GetPaneCount() == 1; }, 2000)) << "the emptied pane goes";
     EXPECT_EQ(model.SignalHolders.Count(), 1);
+}
+
+TEST_F(StudiesTerminal, AttachingAnIndicatorAsksForThePaneOnlyWhenTheDefinitionLeavesAChoice) {
+    TGraphBase_Window& window = *chart;
+    TGrFrameSet& body = *window.Body();
+    TGraphicsScreen& model = *window.ChartModel();
+    TGrFrame& price = *body.GetPricePane();
+
+    // Each attachment: OK in the instance dialog, then Cancel in a pane question if one comes.
+    struct Case {
+        const char* id;
+        int32_t placement;
+        bool standard;
+        int32_t valueType;
+        bool onFirstAsParent;
+        bool asked;
+        int panesAfter;
+    };
+    const Case cases[] = {
+        {"{StudiesOnPrice}", 1, false, 0, false, false, 1}, // the price pane, no question
+        {"{StudiesOwnPane}", 0, true, 9, false, false, 2},  // no pane of value type 9: a new one
+        {"{StudiesOnParent}", 2, false, 0, true, true, 2},  // a parent leaves a choice: asked, cancelled
+    };
+    TSignalHolder* first = nullptr;
+    for (const Case& c : cases) {
+        const TSignal& definition = MadeIndicator(c.id, "a1 := C;", c.placement, c.standard, c.valueType);
+        const int holders = model.SignalHolders.Count();
+        std::vector<std::string> titles;
+        auto answers = AnswerModalsInTurn({[&](QDialog* d) {
+                                               titles.push_back(d->windowTitle().toStdString());
+                                               Click(d, "OKButton");
+                                           },
+                                           [&](QDialog* d) {
+                                               titles.push_back(d->windowTitle().toStdString());
+                                               Click(d, "CancelButton");
+                                           }});
+        const bool attached = AttachStudyToChart(&window, definition.ID, c.onFirstAsParent ? first : nullptr);
+        answers.reset();
+        ASSERT_EQ(titles.size(), c.asked ? 2u : 1u) << c.id;
+        if (c.asked) {
+            EXPECT_EQ(titles[1], "Select frame") << c.id;
+        }
+        EXPECT_EQ(attached, !c.asked) << c.id;
+        EXPECT_EQ(body.GetPaneCount(), c.panesAfter) << c.id;
+        if (c.asked) {
+            EXPECT_EQ(model.SignalHolders.Count(), holders) << c.id;
+            EXPECT_EQ(first->ChildCount(), 0) << "the cancelled child is dropped";
+            continue;
+        }
+        ASSERT_EQ(model.SignalHolders.Count(), holders + 1) << c.id;
+        TSignalHolder& added = *model.SignalHolders.Items(holders);
+        TGrFrame& pane = c.placement == 1 ? price : *body.GetPane(body.GetPaneCount() - 1);
+        EXPECT_EQ(added.FrameUniqueID, pane.UniqueID()) << c.id;
+        EXPECT_NE(FindIndicatorView(model, added), nullptr) << c.id;
+        if (c.standard) {
+            EXPECT_EQ(pane.Kind() & 0xFFFF, static_cast<uint32_t>(c.valueType));
+            EXPECT_EQ(pane.SignalValueType(), c.valueType);
+        }
+        if (!first)
+            first = &added;
+    }
+    ASSERT_NE(first, nullptr);
+
+    // A script that does not compile: said in the information window, the instance freed, the
+    // chart as it was.
+    InformationDialog().hide();
+    const TSignal& broken = MadeIndicator("{StudiesBroken}", "a1 := ;", 1);
+    const int holders = model.SignalHolders.Count();
+    const int panes = body.GetPaneCount();
+    const size_t studies = ListIndicatorInstances(body).size();
+    auto answers = AnswerModalsInTurn({[](QDialog* d) { Click(d, "OKButton"); }});
+    EXPECT_FALSE(AttachStudyToChart(&window, broken.ID));
+    answers.reset();
+    ASSERT_TRUE(PumpUntil([] { return InformationDialog().isVisible(); }, 2000));
+    EXPECT_EQ(InformationDialog().Text().toStdString().rfind("Error in studies compilation with message \"", 0), 0u)
+        << InformationDialog().Text().toStdString();
+    EXPECT_EQ(model.SignalHolders.Count(), holders);
+    EXPECT_EQ(body.GetPaneCount(), panes);
+    EXPECT_EQ(ListIndicatorInstances(body).size(), studies);
+    InformationDialog().hide();
+
+    // Constants of an indicator without parameters: said, and 2.
+    ASSERT_EQ(first->Parameters.Count(), 0);
+    std::string said;
+    const int result = RunModal([&] { return EditStudyConstants(first); },
+                                [&](QDialog* d) {
+                                    said = LabelTexts(d);
+                                    Click(d, "OkBitBtn");
+                                });
+    EXPECT_EQ(result, 2);
+    EXPECT_EQ(said, "This indicator does not have parameters !");
 }
