@@ -366,9 +366,9 @@ void TNavigatorMenus::Connect() {
             upload->ShowActivityLogUpload();
     });
     for (auto [name, mode] : {std::pair{"IndicatorsQuickListTBItem", 0}, std::pair{"TrSystemsQuickListTBItem", 1}})
-        connect(Find(name), &QAction::triggered, this, [mode] {
+        connect(Find(name), &QAction::triggered, this, [list = mode] {
             if (IQuickListWindows* lists = Seam<IQuickListWindows>())
-                lists->ShowQuickList(mode);
+                lists->ShowQuickList(list);
         });
     connect(Find("DeleteAllHistoryCahe"), &QAction::triggered, this, [this] { DeleteCachedHistory(); });
     connect(Find("SaveTBItem"), &QAction::triggered, this, [this] {
