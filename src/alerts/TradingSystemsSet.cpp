@@ -23,7 +23,6 @@ namespace {
 constexpr MessageKind MessageKindTradingSystemAlert = 10;
 constexpr uint8_t TradingSystemAlertAction = 14;
 constexpr TDateTime OneHour = 1.0 / 24.0;
-constexpr MessageKind MessageKindTradingSystemStart = 1;
 constexpr const char* StartMessage =
     "Trading system %systemname% running for %instrument% %interval% %bs% is started.";
 constexpr const char* NotStartedMessage =

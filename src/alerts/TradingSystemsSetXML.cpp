@@ -16,8 +16,6 @@ namespace korvane {
 
 namespace {
 
-constexpr MessageKind MessageKindTradingSystemStart = 1;
-
 // The attributes an instance is built from before it reads its element.
 struct TTradingSystemHolderXMLAttrsRec {
     int32_t InstrumentId = 0;

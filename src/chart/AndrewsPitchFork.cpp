@@ -19,7 +19,7 @@ namespace korvane {
 
 namespace {
 
-constexpr const char* BadFormat = "Bad Andrews PitchFork format";
+constexpr const char* PitchForkBadFormat = "Bad Andrews PitchFork format";
 constexpr int Tolerance = 5;
 
 // The rounded distance of P from the infinite line through U and V (U = V: from U).
@@ -159,8 +159,8 @@ void TAndrewsPitchFork::Paint(TCanvas& canvas, const TPaintContext& context) {
                 continue;
             const double p = Levels.Percent[size_t(i)], f = p / 100;
             const std::string text = ShowPercent ? FloatToStr(p) : std::string();
-            PlaceLevel(2 * i, m, far, {f * h.x, f * h.y}, blended(p != 0 ? GetLineColorFor(lowColor) : GetColor()),
-                       text, canvas, context);
+            PlaceLevel(2 * i, m, far, {f * h.x, f * h.y},
+                       blended(p != 0 ? GetLineColorFor(lowColor) : GetColor()), text, canvas, context);
             if (p != 0)
                 PlaceLevel(2 * i + 1, m, far, {-f * h.x, -f * h.y}, blended(GetLineColorFor(highColor)), text,
                            canvas, context);
@@ -242,10 +242,12 @@ bool TAndrewsPitchFork::HitTestBody(TPoint p) const {
     const TPoint b = median_->PixelOf(0), c = median_->PixelOf(1);
     if (a != m && LineDistance(p, a, m) < Tolerance) {
         // not behind A: on M's side of A (within the tolerance) on each axis
-        const bool x = a.x < m.x ? p.x >= a.x - Tolerance : a.x > m.x ? p.x <= a.x + Tolerance
-                                                                      : std::abs(p.x - a.x) <= Tolerance;
-        const bool y = a.y < m.y ? p.y >= a.y - Tolerance : a.y > m.y ? p.y <= a.y + Tolerance
-                                                                      : std::abs(p.y - a.y) <= Tolerance;
+        const bool x = a.x < m.x   ? p.x >= a.x - Tolerance
+                       : a.x > m.x ? p.x <= a.x + Tolerance
+                                   : std::abs(p.x - a.x) <= Tolerance;
+        const bool y = a.y < m.y   ? p.y >= a.y - Tolerance
+                       : a.y > m.y ? p.y <= a.y + Tolerance
+                                   : std::abs(p.y - a.y) <= Tolerance;
         if (x && y)
             return true;
     }
@@ -260,8 +262,9 @@ bool TAndrewsPitchFork::HitTestBody(TPoint p) const {
     const TPoint pp{m.x + int(RoundHalfEven(widest * hx)), m.y + int(RoundHalfEven(widest * hy))};
     const TPoint qq{m.x - int(RoundHalfEven(widest * hx)), m.y - int(RoundHalfEven(widest * hy))};
     const int d = pp.x != qq.x && pp.y != qq.y ? LineDistance(p, pp, qq) : 0;
-    return d < Tolerance && p.x >= std::min(pp.x, qq.x) - Tolerance && p.x <= std::max(pp.x, qq.x) + Tolerance &&
-           p.y >= std::min(pp.y, qq.y) - Tolerance && p.y <= std::max(pp.y, qq.y) + Tolerance;
+    return d < Tolerance && p.x >= std::min(pp.x, qq.x) - Tolerance &&
+           p.x <= std::max(pp.x, qq.x) + Tolerance && p.y >= std::min(pp.y, qq.y) - Tolerance &&
+           p.y <= std::max(pp.y, qq.y) + Tolerance;
 }
 
 TBg* TAndrewsPitchFork::HitTest(TPoint p) {
@@ -269,14 +272,16 @@ TBg* TAndrewsPitchFork::HitTest(TPoint p) {
         return Levels.AnyChecked([&](int i) {
             return lines_[size_t(2 * i)]->HitTest(p) ||
                    (Levels.Percent[size_t(i)] != 0 && lines_[size_t(2 * i + 1)]->HitTest(p));
-        }) || HitTestBody(p) || median_->HitTest(p);
+        }) || HitTestBody(p) ||
+               median_->HitTest(p);
     });
 }
 
 TBg* TAndrewsPitchFork::HitTestRect(const TRect& rect, bool flag) {
     return HitTestShapeRect(rect, flag, [&](const TRect& r) {
         return Levels.AnyChecked([&](int i) {
-            return lines_[size_t(2 * i)]->HitTestRect(r, flag) || lines_[size_t(2 * i + 1)]->HitTestRect(r, flag);
+            return lines_[size_t(2 * i)]->HitTestRect(r, flag) ||
+                   lines_[size_t(2 * i + 1)]->HitTestRect(r, flag);
         }) || median_->HitTestRect(r, flag);
     });
 }
@@ -338,8 +343,8 @@ void TAndrewsPitchFork::SaveToXML(pugi::xml_node parent, IPrimitivProtertyCorrec
     WriteFloatAttr(e, "EndX", EndX);
     WriteFloatAttr(e, "EndY", EndY);
     const std::pair<const char*, bool> flags[] = {
-        {"ExtendLeft", ExtendLeft}, {"ExtendRight", ExtendRight}, {"ShowConnector", ShowConnector},
-        {"ShowPercent", ShowPercent}, {"ShowPrice", ShowPrice},   {"PercentRight", PercentRight},
+        {"ExtendLeft", ExtendLeft},   {"ExtendRight", ExtendRight}, {"ShowConnector", ShowConnector},
+        {"ShowPercent", ShowPercent}, {"ShowPrice", ShowPrice},     {"PercentRight", PercentRight},
         {"ExtPercent", ExtPercent}};
     for (auto [name, flag] : flags)
         WriteIntAttr(e, name, flag ? 1 : 0);
@@ -382,19 +387,20 @@ std::unique_ptr<TAndrewsPitchFork> TAndrewsPitchFork::CreateFromXML(const TChart
                 f.times_.Add(ReadFloatAttr(node, name));
         const pugi::xml_node items = node.child("FibonachiItems");
         if (!items)
-            throw EbadXMLobjectsFormat(BadFormat);
+            throw EbadXMLobjectsFormat(PitchForkBadFormat);
         int i = 0;
         for (pugi::xml_node item : items.children("Item")) {
             if (i >= TFibLevelTable::Count)
                 break;
             f.Levels.Checked[size_t(i)] = ReadIntAttr(item, "Checked") != 0;
             f.Levels.Percent[size_t(i)] = ReadFloatAttr(item, "Percent");
-            if (pugi::xml_node line = item.find_child([](pugi::xml_node n) { return n.type() == pugi::node_element; }))
+            if (pugi::xml_node line =
+                    item.find_child([](pugi::xml_node n) { return n.type() == pugi::node_element; }))
                 f.lines_[size_t(i)] = TAFline::CreateFromXML(f.LineContext(), line);
             ++i;
         }
     } catch (const std::exception&) {
-        throw EbadXMLobjectsFormat(BadFormat);
+        throw EbadXMLobjectsFormat(PitchForkBadFormat);
     }
     try {
         f.median_ = TPolyLine::CreateFromXML(f.LineContext(), node.child("PolyLine"));

@@ -6,10 +6,15 @@
 
 namespace korvane {
 
+// Whether p is on the 12-pixel selection handle drawn around centre.
+inline bool InHandleBox(TPoint p, TPoint centre) {
+    return p.x >= centre.x - 6 && p.x < centre.x + 6 && p.y >= centre.y - 6 && p.y < centre.y + 6;
+}
+
 // The pens, brushes, depots, font and hit tolerances every chart object shares. Created once
-// at start-up by InitChartDrawingGlobals (ChartObjectClasses.h) and kept until the process ends; main thread. The
-// colours are those of the chart drawing tables when they are created: a later change of an
-// option reaches them only at the next start.
+// at start-up by InitChartDrawingGlobals (ChartObjectClasses.h) and kept until the process ends; main thread.
+// The colours are those of the chart drawing tables when they are created: a later change of an option
+// reaches them only at the next start.
 struct TChartObjectPens {
     TPen HandlePen; // selection handle frames
     TBrush HandleBrush;

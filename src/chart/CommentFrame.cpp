@@ -18,11 +18,7 @@ constexpr TPoint CornerOut[4] = {{-2, -2}, {2, -2}, {2, 2}, {-2, 2}};
 // Outward steps of the edge midpoints 4 to 7.
 constexpr TPoint EdgeOut[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
 
-int Round(double v) {
-    return int(RoundHalfEven(v));
-}
-
-bool Inside(TPoint p, const TRect& r) {
+bool InsideFrame(TPoint p, const TRect& r) {
     return p.x >= r.Left && p.x <= r.Right && p.y >= r.Top && p.y <= r.Bottom;
 }
 
@@ -77,9 +73,9 @@ void TtextPolyGone::NormaliseVertices() {
     if (Width < 0 || Height < 0) {
         const TPoint a = AnchorPixel();
         if (Width < 0)
-            AnchorX = TimeAxis()->PixelToValue(a.x + Round(Width));
+            AnchorX = TimeAxis()->PixelToValue(a.x + RoundToInt(Width));
         if (Height < 0)
-            AnchorY = PriceAxis()->PixelToValue(a.y + Round(Height));
+            AnchorY = PriceAxis()->PixelToValue(a.y + RoundToInt(Height));
         Width = std::abs(Width);
         Height = std::abs(Height);
     }
@@ -95,7 +91,8 @@ bool TtextPolyGone::IsDegenerate() const {
 
 TFPoint TtextPolyGone::Centre() const {
     const TFPoint v0 = Vertices[0], v2 = Vertices[2];
-    return {double(Round(v0.x) + Round((v2.x - v0.x) / 2)), double(Round(v0.y) + Round((v2.y - v0.y) / 2))};
+    return {double(RoundToInt(v0.x) + RoundToInt((v2.x - v0.x) / 2)),
+            double(RoundToInt(v0.y) + RoundToInt((v2.y - v0.y) / 2))};
 }
 
 void TtextPolyGone::Rotate(double angle) {
@@ -151,8 +148,8 @@ double TtextPolyGone::DistanceToCorner(int handle, TPoint p) const {
 
 double TtextPolyGone::AngleFromCentre(TPoint p) const {
     const auto h = HandlePoints();
-    const TFPoint centre{double(h[0].x + Round((h[2].x - h[0].x) / 2.0)),
-                         double(h[0].y + Round((h[2].y - h[0].y) / 2.0))};
+    const TFPoint centre{double(h[0].x + RoundToInt((h[2].x - h[0].x) / 2.0)),
+                         double(h[0].y + RoundToInt((h[2].y - h[0].y) / 2.0))};
     return VectorAngle(centre, {double(p.x), double(p.y)});
 }
 
@@ -164,7 +161,7 @@ double TtextPolyGone::Angle() const {
 }
 
 int TtextPolyGone::AngleTenths() const {
-    return Round(Angle() * 1800 / std::numbers::pi);
+    return RoundToInt(Angle() * 1800 / std::numbers::pi);
 }
 
 TPoint TtextPolyGone::AnchorPixel() const {
@@ -175,7 +172,7 @@ TPoint TtextPolyGone::Corner(int n) const {
     if (InCreation())
         return {TimeAxis()->ValueToPixel(Vertices[n].x), PriceAxis()->ValueToPixel(Vertices[n].y)};
     const TPoint a = AnchorPixel();
-    return {a.x + Round(Vertices[n].x), a.y + Round(Vertices[n].y)};
+    return {a.x + RoundToInt(Vertices[n].x), a.y + RoundToInt(Vertices[n].y)};
 }
 
 std::array<TPoint, 5> TtextPolyGone::OutlinePoints() const {
@@ -197,8 +194,8 @@ std::array<TPoint, 8> TtextPolyGone::HandlePoints() const {
     }
     for (int i = 0; i < 4; ++i) {
         const TPoint a = corners[size_t(i)], b = corners[size_t((i + 1) % 4)];
-        points[size_t(4 + i)] = {Round((a.x + b.x) / 2.0) + EdgeOut[i].x,
-                                 Round((a.y + b.y) / 2.0) + EdgeOut[i].y};
+        points[size_t(4 + i)] = {RoundToInt((a.x + b.x) / 2.0) + EdgeOut[i].x,
+                                 RoundToInt((a.y + b.y) / 2.0) + EdgeOut[i].y};
     }
     return points;
 }
@@ -249,7 +246,7 @@ int TtextPolyGone::HitTestHandle(TPoint p) {
         return -1;
     const auto points = HandlePoints();
     for (size_t i = 0; i < points.size(); ++i)
-        if (Inside(p, HandleRect(points[i])))
+        if (InsideFrame(p, HandleRect(points[i])))
             return int(i);
     return -1;
 }
@@ -279,8 +276,8 @@ TBg* TtextPolyGone::HitTestRect(const TRect& rect, bool) {
 }
 
 void TtextPolyGone::MoveByPixels(TFPoint from, TFPoint to) {
-    AnchorX += TimeAxis()->PixelToValue(Round(to.x)) - TimeAxis()->PixelToValue(Round(from.x));
-    AnchorY += PriceAxis()->PixelToValue(Round(to.y)) - PriceAxis()->PixelToValue(Round(from.y));
+    AnchorX += TimeAxis()->PixelToValue(RoundToInt(to.x)) - TimeAxis()->PixelToValue(RoundToInt(from.x));
+    AnchorY += PriceAxis()->PixelToValue(RoundToInt(to.y)) - PriceAxis()->PixelToValue(RoundToInt(from.y));
 }
 
 } // namespace korvane

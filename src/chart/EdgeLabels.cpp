@@ -3,21 +3,13 @@
 #include "chart/ChartObject.h"
 #include "chart/Layers.h"
 #include "core/DateTime.h"
+#include "core/TextUtils.h"
 
 #include <array>
 
 namespace korvane {
 
-namespace {
-
-std::string Trimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-} // namespace
+namespace {} // namespace
 
 TColor TspravLabel::ApplyClarity(TColor color) const {
     return Layer ? Layer->BlendColor(color) : color;
@@ -38,7 +30,7 @@ int TspravLabel::Layout(TCanvas& canvas, int x, int kind, int margin) {
     canvas.SetFont(Font);
     std::string measured = Text;
     if (kind == DateLabel || kind == DateLabel2) {
-        Text = Trimmed(FormatDateTime("dd,mm,yyyy hh:nn", Value));
+        Text = TrimBlanks(FormatDateTime("dd,mm,yyyy hh:nn", Value));
         measured = Caption + Text;
     }
     const TSize extent = canvas.TextExtent(measured);

@@ -17,7 +17,7 @@ namespace korvane {
 
 namespace {
 
-bool Flag(int slot) {
+bool PenFlag(int slot) {
     return ChartObjectPenWidths.at(size_t(slot)) != 0;
 }
 
@@ -39,7 +39,8 @@ std::vector<TPoint> HalfEllipse(int cx, int cy, int rx, int ry, bool upper) {
     for (int k = 0; k <= Steps; ++k) {
         const double t = Pi - Pi * k / Steps;
         const double dy = ry * std::sin(t);
-        points.push_back({cx + int(RoundHalfEven(rx * std::cos(t))), cy + int(RoundHalfEven(upper ? -dy : dy))});
+        points.push_back(
+            {cx + int(RoundHalfEven(rx * std::cos(t))), cy + int(RoundHalfEven(upper ? -dy : dy))});
     }
     return points;
 }
@@ -55,7 +56,8 @@ bool PolylineMeetsRect(const std::vector<TPoint>& points, const TRect& rect) {
 // Labels and outlines drawn over the candles: transparent, in the tool's font.
 class TLabelScope {
 public:
-    TLabelScope(TCanvas& canvas, const TBg& tool) : canvas_(canvas), font_(canvas.Font()), brush_(canvas.Brush()) {
+    TLabelScope(TCanvas& canvas, const TBg& tool)
+        : canvas_(canvas), font_(canvas.Font()), brush_(canvas.Brush()) {
         canvas.SetFont(LabelFont(tool));
         ClearBrush(canvas);
     }
@@ -78,7 +80,7 @@ private:
 
 void TFibLevelTable::ApplyDefaults(int checked0Slot, int percent0Slot) {
     for (int i = 0; i < Count; ++i) {
-        Checked[size_t(i)] = Flag(checked0Slot + i);
+        Checked[size_t(i)] = PenFlag(checked0Slot + i);
         Percent[size_t(i)] = ChartObjectLevels.at(size_t(percent0Slot + i));
     }
 }
@@ -144,9 +146,9 @@ std::unique_ptr<TFibonacciArc> TFibonacciArc::CreateFromXML(const TChartObjectCo
 void TFibonacciArc::ApplyDefaults() {
     ApplyLook(*this, 89, 135, 136, 34);
     Levels.ApplyDefaults(137, 48);
-    FullArc = Flag(153);
-    ShowConnector = Flag(154);
-    ShowPercent = Flag(155);
+    FullArc = PenFlag(153);
+    ShowConnector = PenFlag(154);
+    ShowPercent = PenFlag(155);
 }
 
 void TFibonacciArc::ComputeRadii() {
@@ -159,7 +161,8 @@ void TFibonacciArc::ComputeRadii() {
         return;
     const double unitX = d / st, unitY = d * sp;
     for (int i = 0; i < TFibLevelTable::Count; ++i) {
-        const double rx = Levels.Percent[size_t(i)] * unitX / 100, ry = Levels.Percent[size_t(i)] * unitY / 100;
+        const double rx = Levels.Percent[size_t(i)] * unitX / 100,
+                     ry = Levels.Percent[size_t(i)] * unitY / 100;
         if (std::isfinite(rx))
             radiusX_[size_t(i)] = rx;
         if (std::isfinite(ry))
@@ -239,7 +242,8 @@ TBg* TFibonacciArc::HitTestRect(const TRect& rect, bool flag) {
     return HitTestShapeRect(rect, flag, [&](const TRect& r) {
         const TPoint c = PixelOf(1);
         return Levels.AnyChecked([&](int i) {
-            const int rx = int(RoundHalfEven(radiusX_[size_t(i)])), ry = int(RoundHalfEven(radiusY_[size_t(i)]));
+            const int rx = int(RoundHalfEven(radiusX_[size_t(i)])),
+                      ry = int(RoundHalfEven(radiusY_[size_t(i)]));
             return PolylineMeetsRect(HalfEllipse(c.x, c.y, rx, ry, IsFirstPointHigher()), r) ||
                    (FullArc && PolylineMeetsRect(HalfEllipse(c.x, c.y, rx, ry, !IsFirstPointHigher()), r));
         });
@@ -315,9 +319,9 @@ std::unique_ptr<TFibFans> TFibFans::CreateFromXML(const TChartObjectContext& con
 void TFibFans::ApplyDefaults() {
     ApplyLook(*this, 90, 156, 157, 35);
     Levels.ApplyDefaults(158, 64);
-    ExtendRight = Flag(174);
-    ShowConnector = Flag(175);
-    ShowPercent = Flag(176);
+    ExtendRight = PenFlag(174);
+    ShowConnector = PenFlag(175);
+    ShowPercent = PenFlag(176);
 }
 
 uint8_t TFibFans::DefaultAlertMode() const {
@@ -378,7 +382,8 @@ void TFibFans::MoveHandle(int handle, TPoint p) {
 TBg* TFibFans::HitTest(TPoint p) {
     return HitTestShape(p, [&] {
         const TPoint origin{TimeAxis()->ValueToPixel(Origin().x), PriceAxis()->ValueToPixel(Origin().y)};
-        return Levels.AnyChecked([&](int i) { return PointNearSegment(p, origin, ends_[size_t(i)], LineWidth); });
+        return Levels.AnyChecked(
+            [&](int i) { return PointNearSegment(p, origin, ends_[size_t(i)], LineWidth); });
     });
 }
 

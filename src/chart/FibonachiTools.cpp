@@ -20,10 +20,6 @@ namespace korvane {
 
 namespace {
 
-bool InHandleBox(TPoint p, TPoint centre) {
-    return p.x >= centre.x - 6 && p.x < centre.x + 6 && p.y >= centre.y - 6 && p.y < centre.y + 6;
-}
-
 TOrtLine& OrtLineOf(const TBaseFibonachi& tool, int i) {
     return static_cast<TOrtLine&>(*tool.GetLevelLine(i));
 }

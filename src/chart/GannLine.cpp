@@ -20,7 +20,7 @@ namespace korvane {
 
 namespace {
 
-constexpr const char* BadFormat = "Bad gann line format";
+constexpr const char* GannBadFormat = "Bad gann line format";
 constexpr double OneMillisecond = 1.0 / 86400000.0;
 
 // The pane kinds whose charts the tools snap to.
@@ -73,7 +73,7 @@ void TGannLine::ReadGannLineXML(const TChartObjectContext& context, const pugi::
         SetPriceRise(rise);
         Run = ReadIntAttr(node, "Run");
     } catch (const std::exception&) {
-        throw EbadXMLobjectsFormat(BadFormat);
+        throw EbadXMLobjectsFormat(GannBadFormat);
     }
 }
 
@@ -121,7 +121,8 @@ void TGannLine::SaveToXML(pugi::xml_node parent, IPrimitivProtertyCorrector* cor
     WriteGannLineXML(parent, corrector);
 }
 
-std::optional<TGannCandle> TGannLine::FindCandleAtPixel(int column, const TGridFrame& frame, bool withRun) const {
+std::optional<TGannCandle> TGannLine::FindCandleAtPixel(int column, const TGridFrame& frame,
+                                                        bool withRun) const {
     TGraphicsView* view = ChartView(frame);
     if (!view || !TimeAxis())
         return std::nullopt;
@@ -176,7 +177,8 @@ void TGannLine::PlaceAtCandle(int column, const TGridFrame& frame) {
         const double t = found->Candle->AxisTime;
         const int dx = std::abs(TimeAxis()->ValueToPixel(found->RunTime) - TimeAxis()->ValueToPixel(t));
         Vertices[0].x = t;
-        Vertices[1] = {found->RunTime, PriceAxis()->PixelToValue(PriceAxis()->ValueToPixel(Vertices[0].y) - dx)};
+        Vertices[1] = {found->RunTime,
+                       PriceAxis()->PixelToValue(PriceAxis()->ValueToPixel(Vertices[0].y) - dx)};
     } catch (const EscaleException&) {
         // no scale yet: the line stays where it was created
     }
@@ -220,7 +222,8 @@ void TGannLine::SnapToCandle(const TGridFrame& frame) {
     if (!TimeAxis())
         return;
     try {
-        const std::optional<TGannCandle> found = FindCandleAtPixel(TimeAxis()->ValueToPixel(Vertices[0].x), frame, true);
+        const std::optional<TGannCandle> found =
+            FindCandleAtPixel(TimeAxis()->ValueToPixel(Vertices[0].x), frame, true);
         if (!found)
             return;
         Vertices[0].x = found->Candle->AxisTime;

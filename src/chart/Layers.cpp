@@ -3,6 +3,7 @@
 #include "core/Color.h"
 #include "core/DetailedLog.h"
 #include "core/Dictionary.h"
+#include "core/TextUtils.h"
 #include "core/XMLUtils.h"
 #include "platform/TextCase.h"
 #include "settings/DrawingGlobals.h"
@@ -47,15 +48,6 @@ constexpr TFixedLayer FixedLayers[] = {
     {"IndicatorLabels", 423, "Indicator Labels"},
     {"TradingSystemLabels", 424, "Trading System Labels"},
 };
-
-std::string Trimmed(const std::string& text) {
-    size_t begin = 0, end = text.size();
-    while (begin < end && static_cast<unsigned char>(text[begin]) <= ' ')
-        ++begin;
-    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= ' ')
-        --end;
-    return text.substr(begin, end - begin);
-}
 
 uint8_t BlendByte(uint32_t color, uint32_t background, int shift, int clarity) {
     const int c = int((color >> shift) & 0xFF), b = int((background >> shift) & 0xFF);
@@ -114,9 +106,9 @@ TLayerSet::TLayerSet(TLayerChanged changed) {
 }
 
 Tlayer* TLayerSet::FindLayer(const std::string& name) const {
-    const std::string key = UpperCase(Trimmed(name));
+    const std::string key = UpperCase(TrimBlanksAndControls(name));
     for (const auto& layer : layers_)
-        if (UpperCase(Trimmed(layer->Name())) == key)
+        if (UpperCase(TrimBlanksAndControls(layer->Name())) == key)
             return layer.get();
     return nullptr;
 }

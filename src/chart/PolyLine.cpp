@@ -19,11 +19,7 @@ namespace korvane {
 namespace {
 
 constexpr const char* TooFewVertices = "Polyline objects can not have less 2 vertex ";
-constexpr const char* BadFormat = "Bad Polyline format";
-
-bool InHandleBox(TPoint p, TPoint centre) {
-    return p.x >= centre.x - 6 && p.x < centre.x + 6 && p.y >= centre.y - 6 && p.y < centre.y + 6;
-}
+constexpr const char* PolyLineBadFormat = "Bad Polyline format";
 
 } // namespace
 
@@ -65,7 +61,7 @@ void TPolyLine::ReadPolyLineXML(const TChartObjectContext& context, const pugi::
             Ray1 = ReadIntAttr(node, "ray1") != 0;
         LoadProperties(node); // a shared look takes the rays of the options too
     } catch (const std::exception&) {
-        throw EbadXMLobjectsFormat(BadFormat);
+        throw EbadXMLobjectsFormat(PolyLineBadFormat);
     }
     inCreation_ = false;
     Vertices.Clear();
@@ -80,7 +76,7 @@ void TPolyLine::ReadPolyLineXML(const TChartObjectContext& context, const pugi::
                 times_.Add(ReadFloatAttr(v, "pointDT"));
         }
     } catch (const std::exception&) {
-        throw EbadXMLobjectsFormat(BadFormat);
+        throw EbadXMLobjectsFormat(PolyLineBadFormat);
     }
     uint8_t mode = 0;
     try {

@@ -21,11 +21,7 @@ constexpr int DLprocInt = 41, ArrowWidthInt = 43, ShadowClarityInt = 57;
 constexpr int BoxFont = 14, LastDigitsFont = 15;
 constexpr int NoProviderArrowWidth = 2, NoProviderShadow = 178;
 
-int Round(double v) {
-    return static_cast<int>(RoundHalfEven(v));
-}
-
-bool Inside(const TRect& r, int x, int y) {
+bool InsideCell(const TRect& r, int x, int y) {
     return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
 }
 
@@ -34,14 +30,14 @@ int CellHeight(const TRect& r) {
 }
 
 int PointsOfPixels(int pixels) {
-    return std::max(1, Round(pixels * 72.0 / ScreenPixelsPerInch()));
+    return std::max(1, RoundToInt(pixels * 72.0 / ScreenPixelsPerInch()));
 }
 
 // The font shrinks by a tenth until the text fits the width or stops shrinking.
 void ShrinkFontToWidth(TCanvas& canvas, int width, const std::string& text) {
     TFontDesc font = canvas.Font();
     while (canvas.TextExtent(text).cx > width) {
-        const int smaller = Round(font.Size * 0.9);
+        const int smaller = RoundToInt(font.Size * 0.9);
         if (smaller >= font.Size || smaller < 1)
             break;
         font.Size = smaller;
@@ -52,8 +48,8 @@ void ShrinkFontToWidth(TCanvas& canvas, int width, const std::string& text) {
 // Centred in the cell, on the brush behind it.
 void DrawTextInRect(TCanvas& canvas, const std::string& text, const TRect& cell) {
     const TSize size = canvas.TextExtent(text);
-    canvas.TextOut(cell.Left + Round((cell.Right - cell.Left - size.cx - 2) / 2.0),
-                   cell.Top + Round((CellHeight(cell) - size.cy - 2) / 2.0), text);
+    canvas.TextOut(cell.Left + RoundToInt((cell.Right - cell.Left - size.cx - 2) / 2.0),
+                   cell.Top + RoundToInt((CellHeight(cell) - size.cy - 2) / 2.0), text);
 }
 
 void FillFramed(TCanvas& canvas, const TRect& r, TColor color) {
@@ -86,8 +82,8 @@ TFontDesc TchartWND::ChartFont(int index) const {
 
 void TchartWND::LayoutBoxes() {
     const auto [L, T, R, B] = Outer;
-    const int q = Round((B - T) / 4.0);
-    const int w = Round((R - L) / 2.0) - 3;
+    const int q = RoundToInt((B - T) / 4.0);
+    const int w = RoundToInt((R - L) / 2.0) - 3;
     const int a = Int(ArrowWidthInt, NoProviderArrowWidth);
     TitleCell = {L, T, R, T + q};
     SellHeader = {L + 2, T + q, L + 2 + w, T + 2 * q};
@@ -175,9 +171,10 @@ void TchartWND::PaintContents(TCanvas& canvas, TSurface* image) {
     const int bar = canvas.TextExtent("|").cy;
     for (const auto& [cell, direction] :
          {std::pair{SellRateCell, SellDirection}, std::pair{BuyRateCell, BuyDirection}}) {
-        const int h = Round((CellHeight(cell) - bar) / 2.0);
+        const int h = RoundToInt((CellHeight(cell) - bar) / 2.0);
         canvas.SetPen({DirectionColor(direction), TPenStyle::Solid, 1, TPenMode::Copy});
-        DrawDirectionArrow(canvas, cell.Right + Round(a / 2.0) + 4, cell.Top + h, direction, cell.Bottom - h);
+        DrawDirectionArrow(canvas, cell.Right + RoundToInt(a / 2.0) + 4, cell.Top + h, direction,
+                           cell.Bottom - h);
     }
 }
 
@@ -189,9 +186,9 @@ void TchartWND::PaintRateCell(TCanvas& canvas, double rate, int direction, const
     const auto& last = split.second;
     const int percent = Int(DLprocInt, 100);
     TFontDesc big = ChartFont(BoxFont), small = ChartFont(LastDigitsFont);
-    big.Size = std::max(1, Round((CellHeight(SellHeader) - 1) * 72.0 / ScreenPixelsPerInch()));
+    big.Size = std::max(1, RoundToInt((CellHeight(SellHeader) - 1) * 72.0 / ScreenPixelsPerInch()));
     const auto measure = [&] {
-        small.Size = std::max(1, Round(big.Size * percent / 100.0));
+        small.Size = std::max(1, RoundToInt(big.Size * percent / 100.0));
         canvas.SetFont(big);
         const TSize a = canvas.TextExtent(lead);
         canvas.SetFont(small);
@@ -200,7 +197,7 @@ void TchartWND::PaintRateCell(TCanvas& canvas, double rate, int direction, const
     };
     auto [leadSize, lastSize] = measure();
     while (cell.Right - cell.Left < leadSize.cx + lastSize.cx) {
-        const int smaller = Round(big.Size * 0.9);
+        const int smaller = RoundToInt(big.Size * 0.9);
         if (smaller >= big.Size || smaller < 1)
             break;
         big.Size = smaller;
@@ -208,8 +205,8 @@ void TchartWND::PaintRateCell(TCanvas& canvas, double rate, int direction, const
     }
     const int height = std::max(leadSize.cy, lastSize.cy);
     const int width = leadSize.cx + lastSize.cx;
-    const int top = cell.Top + Round((CellHeight(cell) - height - 2) / 2.0);
-    const int left = cell.Left + Round((cell.Right - cell.Left - width - 2) / 2.0);
+    const int top = cell.Top + RoundToInt((CellHeight(cell) - height - 2) / 2.0);
+    const int left = cell.Left + RoundToInt((cell.Right - cell.Left - width - 2) / 2.0);
     // Both parts sit on one baseline: the smaller text goes down by the difference.
     canvas.SetBrush({cellColor, TBrushStyle::Solid, {}});
     big.Color = clBlack;
@@ -264,15 +261,15 @@ int TchartWND::HitHandle(int x, int y) const {
 }
 
 bool TchartWND::HitTest(int x, int y) const {
-    return Shown && Inside(Outer, x, y);
+    return Shown && InsideCell(Outer, x, y);
 }
 
 bool TchartWND::InSellArea(int x, int y) const {
-    return Inside(SellArea, x, y);
+    return InsideCell(SellArea, x, y);
 }
 
 bool TchartWND::InBuyArea(int x, int y) const {
-    return Inside(BuyArea, x, y);
+    return InsideCell(BuyArea, x, y);
 }
 
 void TchartWND::MoveBy(int oldY, int oldX, int newY, int newX) {

@@ -8,13 +8,6 @@
 
 namespace korvane {
 
-namespace {
-bool AutoPickOn() {
-    const TProgramOptions* options = ProgramOptions();
-    return !options || options->AutoPick;
-}
-} // namespace
-
 void TGrFrameSet::VertLineMouseDown(int button, int x) {
     if (button != mousebutton::Left)
         return;

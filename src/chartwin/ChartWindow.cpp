@@ -432,17 +432,17 @@ bool TGraphBase_Window::CrossHairOn() const {
     return body_ && body_->CrossHairOn();
 }
 
-void TGraphBase_Window::RunChartCommand(TChartCommand command) {
-    static const std::pair<TChartCommand, const char*> items[] = {
-        {TChartCommand::ZoomInTime, "ZoomIn_TTBItemEh"},
-        {TChartCommand::ZoomOutTime, "ZoomOut_TTBItemEh"},
-        {TChartCommand::ZoomInPrice, "VzoomIn_TTBItemEh"},
-        {TChartCommand::ZoomOutPrice, "VzoomOut_TTBItemEh"},
-        {TChartCommand::UndoZoom, "UndoZoom_TTBItemEh"},
-        {TChartCommand::AutoScroll, "AutoSCroll_TTBItemEh"},
-        {TChartCommand::FitToY, "AutoZoomV_TTBItemEh"},
-        {TChartCommand::Grid, "ShowGridTBItem"},
-        {TChartCommand::CrossHair, "ShowCrossHairTBItem"},
+void TGraphBase_Window::RunChartCommand(TChartToolbarCommand command) {
+    static const std::pair<TChartToolbarCommand, const char*> items[] = {
+        {TChartToolbarCommand::ZoomInTime, "ZoomIn_TTBItemEh"},
+        {TChartToolbarCommand::ZoomOutTime, "ZoomOut_TTBItemEh"},
+        {TChartToolbarCommand::ZoomInPrice, "VzoomIn_TTBItemEh"},
+        {TChartToolbarCommand::ZoomOutPrice, "VzoomOut_TTBItemEh"},
+        {TChartToolbarCommand::UndoZoom, "UndoZoom_TTBItemEh"},
+        {TChartToolbarCommand::AutoScroll, "AutoSCroll_TTBItemEh"},
+        {TChartToolbarCommand::FitToY, "AutoZoomV_TTBItemEh"},
+        {TChartToolbarCommand::Grid, "ShowGridTBItem"},
+        {TChartToolbarCommand::CrossHair, "ShowCrossHairTBItem"},
     };
     for (const auto& [which, item] : items)
         if (which == command && body_)

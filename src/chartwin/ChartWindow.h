@@ -129,7 +129,7 @@ public:
     bool TradingSystemRunning() const override;
     // IChartCommands: the navigator's zoom and drawing buttons, each the chart toolbar's own
     // item or the tool selector's own tool.
-    void RunChartCommand(TChartCommand command) override;
+    void RunChartCommand(TChartToolbarCommand command) override;
     void StartMouseTool(const std::string& name) override;
     // A popup closed: no pane keeps the line that marked its menu's row.
     void StopMenuLine() override;

@@ -8,8 +8,8 @@
 #include "chart/VGridDescr.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
-#include "chartwin/PaneHost.h"
 #include "chartwin/DataWindow.h"
+#include "chartwin/PaneHost.h"
 #include "core/DateTime.h"
 #include "core/Dictionary.h"
 #include "core/FloatText.h"
@@ -33,7 +33,7 @@ TStatusLine* StatusLineOf(const TGrFrame& pane) {
 }
 
 // The instrument's digits for the hover text: 4 when the instrument is not listed.
-int InstrumentDigits(const TGrFrame& pane) {
+int HoverDigits(const TGrFrame& pane) {
     const TInstrumentModel* instrument =
         pane.Host() ? InstrumentContainer().FindById(pane.Host()->WindowInstrumentId()) : nullptr;
     return instrument ? instrument->Digits() : 4;
@@ -114,7 +114,7 @@ void ShowCursorStatus(TGrFrame& pane, bool drawing, int x, int y) {
 void ShowItemInfo(TGrFrame& pane, const TData& item) {
     if (TStatusLine* status = StatusLineOf(pane))
         status->SetRightText(
-            QString::fromStdString(ItemInfoText(item, PaneChartType(pane), InstrumentDigits(pane))));
+            QString::fromStdString(ItemInfoText(item, PaneChartType(pane), HoverDigits(pane))));
 }
 
 void ClearItemInfo(TGrFrame& pane) {

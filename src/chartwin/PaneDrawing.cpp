@@ -40,11 +40,6 @@ namespace korvane {
 
 namespace {
 
-bool AutoPickOn() {
-    const TProgramOptions* options = ProgramOptions();
-    return !options || options->AutoPick;
-}
-
 // Nothing but blanks and control characters.
 bool IsBlank(const std::string& text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; });
@@ -172,7 +167,9 @@ void TPaneDrawing::BindTool(int code) {
         return;
     case drawtool::VerticalLine: // the chart's own line, shown on every pane
         if (TGrFrameSet* body = pane_.Body()) {
-            mouse_.OnMouseDown = [body](int button, uint8_t, int x, int) { body->VertLineMouseDown(button, x); };
+            mouse_.OnMouseDown = [body](int button, uint8_t, int x, int) {
+                body->VertLineMouseDown(button, x);
+            };
             mouse_.PaneMoveHandler = [body](uint8_t, int x, int) { body->VertLineMouseMove(x); };
             mouse_.OnMouseUp = [body](int button, uint8_t, int x, int) { body->VertLineMouseUp(button, x); };
         }
@@ -269,7 +266,9 @@ void TPaneDrawing::CommentToolMouseUp(int button, uint8_t keys, int x, int y) {
     std::unique_ptr<TBg> held;
     TplainText* comment = nullptr;
     Tgroup* objects = mouse_.Objects();
-    const auto targetThere = [&] { return targetAlive ? targetAlive() : objects && objects->Contains(target); };
+    const auto targetThere = [&] {
+        return targetAlive ? targetAlive() : objects && objects->Contains(target);
+    };
     if (target && !targetThere()) { // the target went while the comment was placed
         pending_.reset();
         creating_ = false;

@@ -78,7 +78,7 @@ QAction* AddSeparator(QMenu& menu, const char* name) {
     a->setObjectName(QString::fromLatin1(name));
     return a;
 }
-QMenu* AddSubmenu(QMenu& menu, const char* name, const std::string& caption) {
+QMenu* AddPaneSubmenu(QMenu& menu, const char* name, const std::string& caption) {
     QMenu* sub = menu.addMenu(QString::fromStdString(caption));
     sub->menuAction()->setObjectName(QString::fromLatin1(name));
     return sub;
@@ -315,20 +315,20 @@ std::unique_ptr<QMenu> BuildPaneMenu(TGrFrame& pane, QPoint click) {
     QAction* n1 = AddSeparator(m, "N1");
     QAction* addIndicator = AddItem(m, "NewAddIndicator", Text("OrderMenu_Addstudies", "Add Indicator"));
     BindCommand(addIndicator, pane, clicked);
-    QMenu* studies = AddSubmenu(m, "Addstudies", Text("OrderMenu_AddstudiesNew", "Indicator QuickList"));
+    QMenu* studies = AddPaneSubmenu(m, "Addstudies", Text("OrderMenu_AddstudiesNew", "Indicator QuickList"));
     studies->menuAction()->setEnabled(false); // filled by the indicator lists
     QAction* edit = AddItem(m, "Editstudies", TextById(10160, "Attached Indicators"));
     BindCommand(edit, pane, clicked);
     AddSeparator(m, "N19");
     QAction* addTs = AddItem(m, "AddTradingSystemsNew", TextById(10187, "Add Trading System"));
     BindCommand(addTs, pane, clicked);
-    QMenu* tsList = AddSubmenu(m, "AddTradingSystems", TextById(101879, "Trading System QuickList"));
+    QMenu* tsList = AddPaneSubmenu(m, "AddTradingSystems", TextById(101879, "Trading System QuickList"));
     tsList->menuAction()->setEnabled(false);
     QAction* viewTs = AddItem(m, "ViewTradingSystems", TextById(10188, "Atached Trading Systems"));
     BindCommand(viewTs, pane, clicked);
     AddItem(m, "TRADINGSYSTEMTEST", "#TRADING SYSTEM TEST#")->setVisible(false);
     QAction* n12 = AddSeparator(m, "N12");
-    QMenu* hiLo = AddSubmenu(m, "HiLowIntervalItem", TextById(70069, "Hi/Lo interval"));
+    QMenu* hiLo = AddPaneSubmenu(m, "HiLowIntervalItem", TextById(70069, "Hi/Lo interval"));
     QAction* n7 = AddSeparator(m, "N7");
     QAction* zoomInY = AddRuleItem(m, P, "ZoomInY", "Zoom in price");
     QAction* zoomOutPrice = AddRuleItem(m, P, "ZoomOutPrice", "Zoom out price");
@@ -361,7 +361,7 @@ std::unique_ptr<QMenu> BuildPaneMenu(TGrFrame& pane, QPoint click) {
                 clicked);
     BindCommand(AddItem(m, "FlushHistory", "Delete Cached Chart History Data"), pane, clicked);
     AddSeparator(m, "N18");
-    QMenu* print = AddSubmenu(m, "PrintItemRoot", TextById(10221, "Print"));
+    QMenu* print = AddPaneSubmenu(m, "PrintItemRoot", TextById(10221, "Print"));
     BindCommand(AddRuleItem(*print, P, "Pagesetup1", "Page setup"), pane, clicked);
     BindCommand(AddRuleItem(*print, P, "Preview", "Preview"), pane, clicked);
     BindCommand(AddRuleItem(*print, P, "Print", "Print"), pane, clicked);

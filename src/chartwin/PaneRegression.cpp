@@ -16,7 +16,7 @@ namespace {
 
 constexpr int FollowsOutput = 100;
 
-const TSignalHolder* InstanceOf(const TGraphicsView& view) {
+const TSignalHolder* InstanceOfView(const TGraphicsView& view) {
     return dynamic_cast<const TSignalHolder*>(view.SignalHolder());
 }
 
@@ -27,7 +27,7 @@ TGraphicsView* RegressionView(const TGrFrame& pane, const TRegrLine& line) {
         return pane.GetGraphicsView();
     TGraphicsSet* set = pane.FirstGraphicsSet();
     for (int i = 0; set && i < set->ViewCount(); ++i)
-        if (const TSignalHolder* instance = InstanceOf(*set->View(i));
+        if (const TSignalHolder* instance = InstanceOfView(*set->View(i));
             instance && instance->TimeID == line.SignalInstanceId)
             return set->View(i);
     return nullptr;
@@ -35,7 +35,7 @@ TGraphicsView* RegressionView(const TGrFrame& pane, const TRegrLine& line) {
 
 void BindRegressionToIndicator(const TGrFrame& pane, TRegrLine& line) {
     const TGraphicsView* view = LastShownIndicatorView(pane);
-    const TSignalHolder* instance = view ? InstanceOf(*view) : nullptr;
+    const TSignalHolder* instance = view ? InstanceOfView(*view) : nullptr;
     if (!instance || instance->TimeID.empty() || instance->GetOutputCount() == 0)
         return;
     line.SignalInstanceId = instance->TimeID;

@@ -14,10 +14,6 @@ namespace {
 constexpr int HRulesForeground = 23, HRulesBackground = 24, HRulesFont = 4;
 constexpr int TickLength = 5;
 
-int Round(double v) {
-    return static_cast<int>(RoundHalfEven(v));
-}
-
 } // namespace
 
 TTimeRuleLook TimeRuleLook(const TChartsPropertyHolder* holder, bool printing) {
@@ -52,7 +48,7 @@ void PaintTimeRule(TCanvas& canvas, const TTimeRuleLook& look, const TTimeRulePi
             widths[i] = picture.Items[i].Text.empty() ? 0 : canvas.TextExtent(picture.Items[i].Text).cx;
         for (int i : VisibleTimeLabels(picture.Items, [&](int i) { return widths[size_t(i)]; })) {
             const TTimeGridItem& item = picture.Items[size_t(i)];
-            canvas.TextOut(item.RuleX - Round(widths[size_t(i)] / 2.0), 2, item.Text);
+            canvas.TextOut(item.RuleX - RoundToInt(widths[size_t(i)] / 2.0), 2, item.Text);
         }
     }
     if (picture.Cross)
@@ -87,13 +83,13 @@ void DrawBoxedText(TCanvas& canvas, TRect r, const std::string& text, TColor col
     const double half = w / 2.0;
     const int textWidth = canvas.TextExtent(text).cx;
     r.Top += static_cast<int>(std::trunc(half));
-    r.Left = r.Left - Round(textWidth / 2.0) - Round(half) - 2;
+    r.Left = r.Left - RoundToInt(textWidth / 2.0) - RoundToInt(half) - 2;
     r.Right = r.Left + textWidth + w + 4;
     r.Bottom = 65535;
     TPen pen = canvas.Pen();
     canvas.SetPen({color, TPenStyle::Solid, w, TPenMode::Copy});
     canvas.Rectangle(r);
-    canvas.TextOut(r.Left + w + 1, r.Top + Round(half + 0.1), text);
+    canvas.TextOut(r.Left + w + 1, r.Top + RoundToInt(half + 0.1), text);
     pen.Width = 1;
     canvas.SetPen(pen);
 }

@@ -34,7 +34,7 @@ namespace korvane {
 namespace {
 
 // An order dialog that fails leaves the chart usable.
-template <class Action> void Guarded(const char* what, Action&& action) {
+template <class Action> void GuardedCommand(const char* what, Action&& action) {
     try {
         action();
     } catch (const std::exception& e) {
@@ -119,8 +119,8 @@ void StoreLooks(TGrFrame& pane) {
     TGraphicsSet* set = pane.FirstGraphicsSet();
     TGraphicsScreen* model = pane.Body() ? pane.Body()->ChartModel() : nullptr;
     if (set && model)
-        Guarded("Storing the looks of the trade lines",
-                [&] { StoreTradeLineLooks(*model, set->UserObjects()); });
+        GuardedCommand("Storing the looks of the trade lines",
+                       [&] { StoreTradeLineLooks(*model, set->UserObjects()); });
 }
 
 bool IsTradeLine(const TBg& line) {
@@ -158,7 +158,7 @@ std::string DifferentStopsQuestion(bool stop) {
 }
 
 void RunTradeLineCommand(TGrFrame& pane, TBg& line, TTradeCommand code) {
-    Guarded("A trade command of a chart line", [&] {
+    GuardedCommand("A trade command of a chart line", [&] {
         switch (TradeLineClassOf(line)) {
         case TTradeLineClass::Position:
             if (const TOpenPositionPtr& trade = static_cast<TPosition&>(line).GetPositionModel())
@@ -188,7 +188,7 @@ void RunTradeLineCommand(TGrFrame& pane, TBg& line, TTradeCommand code) {
 }
 
 void CloseAllFromLine(TGrFrame& pane, TBg& line) {
-    Guarded("Closing all positions of a chart line", [&] {
+    GuardedCommand("Closing all positions of a chart line", [&] {
         if (TradeLineClassOf(line) == TTradeLineClass::Summary) {
             const TSummaryOpenPositionModel* summary = static_cast<TsummaryPosition&>(line).GetSummaryModel();
             const TInstrumentModel* instrument =
@@ -210,7 +210,7 @@ void CloseAllFromLine(TGrFrame& pane, TBg& line) {
 void HedgeAllFromLine(TGrFrame& pane, TBg& line) {
     if (TradeLineClassOf(line) != TTradeLineClass::PAMPosition)
         return;
-    Guarded("Hedging all positions of a chart line", [&] {
+    GuardedCommand("Hedging all positions of a chart line", [&] {
         const TPAMOpenPositionPtr& group = static_cast<TPAMPosition&>(line).GetPAMModel();
         const TInstrumentModel* instrument =
             group ? InstrumentContainer().FindById(group->InstrumentId()) : nullptr;
@@ -223,7 +223,7 @@ void HedgeAllFromLine(TGrFrame& pane, TBg& line) {
 void StopOrLimitAllFromLine(TGrFrame& pane, TBg& line, bool stop) {
     if (TradeLineClassOf(line) != TTradeLineClass::PAMPosition)
         return;
-    Guarded("The stop or limit of a consolidated chart line", [&] {
+    GuardedCommand("The stop or limit of a consolidated chart line", [&] {
         const TPAMOpenPositionPtr& group = static_cast<TPAMPosition&>(line).GetPAMModel();
         if (!group || (group->HasMixedRates(stop) && !GoOnDespiteDifferent(stop)))
             return;
@@ -287,8 +287,8 @@ void RemoveAlertOfLine(TBg& line) {
     ITradeLineDialogs* dialogs = Seam<ITradeLineDialogs>();
     if (!dialogs || TradeLineClassOf(line) != TTradeLineClass::Alert)
         return;
-    Guarded("Removing the price alert of a chart line",
-            [&] { dialogs->RemovePriceAlert(static_cast<TGrAlert&>(line).GetModelId()); });
+    GuardedCommand("Removing the price alert of a chart line",
+                   [&] { dialogs->RemovePriceAlert(static_cast<TGrAlert&>(line).GetModelId()); });
 }
 
 } // namespace korvane

@@ -11,6 +11,8 @@ namespace korvane {
 // Kind of an Activity Log line; 0 is shown as "Error".
 using MessageKind = uint8_t;
 constexpr MessageKind MessageKindError = 0;
+// A trading system started, or came back stopped.
+constexpr MessageKind MessageKindTradingSystemStart = 1;
 // Action index of a line that has no action.
 constexpr uint8_t NoActionIndex = 255;
 

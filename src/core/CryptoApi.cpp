@@ -9,7 +9,7 @@ namespace {
 // OpenSSL 3's run-time name.
 constexpr const char* CryptoLibrary = "libcrypto.so.3";
 
-TCryptoApi Open() {
+TCryptoApi OpenCrypto() {
     return OpenSharedLibraryApi<TCryptoApi>(CryptoLibrary, [](void* library) {
         TCryptoApi api{};
 #define KORVANE_CRYPTO_RESOLVE(name) ResolveSharedLibraryFunction(library, CryptoLibrary, #name, api.name);
@@ -22,7 +22,7 @@ TCryptoApi Open() {
 } // namespace
 
 const TCryptoApi& Crypto() {
-    return OpenedOnce<TCryptoApi>(Open);
+    return OpenedOnce<TCryptoApi>(OpenCrypto);
 }
 
 } // namespace korvane

@@ -10,7 +10,7 @@ namespace korvane {
 namespace {
 
 std::mutex handlerLock;
-MessageBoxHandler& Handler() {
+MessageBoxHandler& BoxHandler() {
     static MessageBoxHandler handler;
     return handler;
 }
@@ -19,14 +19,14 @@ MessageBoxHandler& Handler() {
 
 void SetMessageBoxHandler(MessageBoxHandler handler) {
     std::lock_guard g(handlerLock);
-    Handler() = std::move(handler);
+    BoxHandler() = std::move(handler);
 }
 
 void ShowMessageBox(const std::string& text, const std::string& caption, TMsgDlgType type) {
     MessageBoxHandler handler;
     {
         std::lock_guard g(handlerLock);
-        handler = Handler();
+        handler = BoxHandler();
     }
     if (!handler) {
         WriteLog(caption + ": " + text, LogName::InternalError, LogLevel::Always, Now());

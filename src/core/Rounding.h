@@ -12,4 +12,9 @@ inline long long RoundHalfEven(double v) {
     return static_cast<long long>(whole);
 }
 
+// The same, for pixel and other int quantities.
+inline int RoundToInt(double v) {
+    return static_cast<int>(RoundHalfEven(v));
+}
+
 } // namespace korvane

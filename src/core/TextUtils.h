@@ -20,6 +20,10 @@ std::string UnescapeNewlines(const std::string& text);
 std::string RemoveLineBreaks(const std::string& text);
 // Without leading and trailing blanks, tabs and line breaks.
 std::string TrimWhiteSpace(const std::string& text);
+// Without the leading and trailing blanks (' ' only).
+std::string TrimBlanks(const std::string& text);
+// Without the leading and trailing blanks and control characters (bytes up to ' ').
+std::string TrimBlanksAndControls(const std::string& text);
 // All blanks removed.
 std::string RemoveSpaces(const std::string& text);
 std::string CopyText(const std::string& text);

@@ -5,19 +5,19 @@
 namespace korvane {
 
 namespace {
-UrlOpenHandler& Handler() {
+UrlOpenHandler& OpenerHandler() {
     static UrlOpenHandler handler;
     return handler;
 }
 } // namespace
 
 void SetUrlOpenHandler(UrlOpenHandler handler) {
-    Handler() = std::move(handler);
+    OpenerHandler() = std::move(handler);
 }
 
 bool OpenUrlInBrowser(const std::string& url) {
-    if (Handler())
-        return Handler()(url);
+    if (OpenerHandler())
+        return OpenerHandler()(url);
     WriteLog("No web browser to open an address in", LogName::ClientInternalError, LogLevel::Warn, Now());
     return false;
 }

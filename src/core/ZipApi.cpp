@@ -9,7 +9,7 @@ namespace {
 // libzip's run-time name (interface 4 since libzip 1.0).
 constexpr const char* ZipLibrary = "libzip.so.4";
 
-TZipApi Open() {
+TZipApi OpenZip() {
     return OpenSharedLibraryApi<TZipApi>(ZipLibrary, [](void* library) {
         TZipApi api{};
 #define KORVANE_ZIP_RESOLVE(name) ResolveSharedLibraryFunction(library, ZipLibrary, #name, api.name);
@@ -22,7 +22,7 @@ TZipApi Open() {
 } // namespace
 
 const TZipApi& Zip() {
-    return OpenedOnce<TZipApi>(Open);
+    return OpenedOnce<TZipApi>(OpenZip);
 }
 
 } // namespace korvane

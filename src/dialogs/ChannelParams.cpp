@@ -32,8 +32,8 @@ const TFamilyText& Text(TChannelParams::TFamily family) {
     static const TFamilyText texts[] = {
         {"TStandardDeviationChannel", "stdDevChannels", "alertStdDevChannel", 40187,
          "Standard deviation channels properties", 40189, "Standard deviations", 40188},
-        {"TStandardErrorChannel", "stdErrChannels", "alertStdErrChannel", 40198, "Standard error channels properties",
-         40200, "Standard errors", 40199},
+        {"TStandardErrorChannel", "stdErrChannels", "alertStdErrChannel", 40198,
+         "Standard error channels properties", 40200, "Standard errors", 40199},
         {"TRaffRegressionChannel", "raffRegrChannels", "alertRalfRegrChannel", 40212,
          "Raff regression channels properties", 40200, nullptr, 0},
     };
@@ -44,7 +44,7 @@ bool HasUnits(TChannelParams::TFamily family) {
     return family != TChannelParams::TFamily::Raff;
 }
 
-TRegrLParams::TLookKeys KeysOf(TChannelParams::TFamily family) {
+TRegrLParams::TLookKeys FamilyKeysOf(TChannelParams::TFamily family) {
     const std::string p = Text(family).Prefix;
     return {p + "Color", p + "Width", p + "Style", p + "PriceField"};
 }
@@ -63,7 +63,7 @@ TChannelParams::TChannelParams(TFamily family, bool defaultsMode, TGrFrame* pane
 
 TChannelParams::TChannelParams(TFamily family, bool defaultsMode, TGrFrame* pane, TtreePrList* options,
                                TControls controls)
-    : TRegrLParams(defaultsMode, pane, options, Rows(controls), Text(family).ClassName, KeysOf(family)),
+    : TRegrLParams(defaultsMode, pane, options, Rows(controls), Text(family).ClassName, FamilyKeysOf(family)),
       ExtendLeftCheckBox(controls.Left), ExtendRightCheckBox(controls.Right), UnitsEdit(controls.Units),
       family_(family), controls_(controls) {
     setObjectName(QStringLiteral("ChannelParams"));
@@ -83,8 +83,12 @@ TChannelParams::TChannelParams(TFamily family, bool defaultsMode, TGrFrame* pane
 }
 
 TChannelParams::TControls TChannelParams::NewControls(bool units) {
-    TControls c{NewLayoutLabel("ExtendLeftLabel"), NewCheckBox("ExtendLeftCheckBox"), NewLayoutLabel("ExtendRightLabel"),
-                NewCheckBox("ExtendRightCheckBox"), nullptr, nullptr};
+    TControls c{NewLayoutLabel("ExtendLeftLabel"),
+                NewCheckBox("ExtendLeftCheckBox"),
+                NewLayoutLabel("ExtendRightLabel"),
+                NewCheckBox("ExtendRightCheckBox"),
+                nullptr,
+                nullptr};
     if (units)
         c.UnitsLabel = NewLayoutLabel("UnitsLabel");
     // Small until their captions come: the line dialog lays itself out before that.
@@ -153,7 +157,8 @@ bool TChannelParams::ValidateUnits() {
         return true;
     const TFamilyText& t = Text(family_);
     QMessageBox box(QMessageBox::NoIcon, windowTitle(),
-                    Term(t.UnitsMessageTerm, "Please enter a number between 0.01 and 100"), QMessageBox::Ok, this);
+                    Term(t.UnitsMessageTerm, "Please enter a number between 0.01 and 100"), QMessageBox::Ok,
+                    this);
     box.exec();
     UnitsEdit->setFocus();
     return false;
@@ -195,7 +200,8 @@ void TChannelParams::WriteDefaults(TtreePrList& root) {
 }
 
 bool TChannelParams::ReadyForDefaults() {
-    return ValidateUnits() && ConfirmNewDefaults(this, "Do you really want to use these properties by default");
+    return ValidateUnits() &&
+           ConfirmNewDefaults(this, "Do you really want to use these properties by default");
 }
 
 void TChannelParams::Localize() {
@@ -231,11 +237,14 @@ int ShowChannelParams(TChannelParams::TFamily family, bool defaultsMode, TGrFram
 
 } // namespace
 
-int ShowStdDevChannelsParams(bool defaultsMode, TGrFrame* pane, TBaseDeviationChannel* channel, TtreePrList* options) {
-    return ShowChannelParams(TChannelParams::TFamily::StandardDeviation, defaultsMode, pane, channel, options);
+int ShowStdDevChannelsParams(bool defaultsMode, TGrFrame* pane, TBaseDeviationChannel* channel,
+                             TtreePrList* options) {
+    return ShowChannelParams(TChannelParams::TFamily::StandardDeviation, defaultsMode, pane, channel,
+                             options);
 }
 
-int ShowStdErrChannelsParams(bool defaultsMode, TGrFrame* pane, TBaseDeviationChannel* channel, TtreePrList* options) {
+int ShowStdErrChannelsParams(bool defaultsMode, TGrFrame* pane, TBaseDeviationChannel* channel,
+                             TtreePrList* options) {
     return ShowChannelParams(TChannelParams::TFamily::StandardError, defaultsMode, pane, channel, options);
 }
 

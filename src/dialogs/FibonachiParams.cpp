@@ -12,7 +12,7 @@ const char* const Prefixes[] = {"fibVertical", "fibHorizontal", "fibAngled"};
 const char* const ClassNames[] = {"TVerticalFibonachi", "THorizontalFibonachi", "TAngledFibonachi"};
 const char* const AlertKeys[] = {"", "fibHorizontalAlerts", "fibAngledAlerts"};
 
-int KindOf(const TBaseFibonachi& tool) {
+int FibonacciKindOf(const TBaseFibonachi& tool) {
     if (dynamic_cast<const THorizontalFibonachi*>(&tool))
         return 1;
     if (dynamic_cast<const TVerticalFibonachi*>(&tool))
@@ -24,9 +24,9 @@ int KindOf(const TBaseFibonachi& tool) {
 
 TFibonachiParams::TFibonachiParams(bool defaultsMode, TGrFrameSet* body, TBaseFibonachi& tool,
                                    TtreePrList* options)
-    : TFibonacciDialog("fmFibonachiParams", defaultsMode, body, tool, options, Prefixes[KindOf(tool)],
-                       AlertKeys[KindOf(tool)]),
-      kind_(KindOf(tool)), tool_(tool) {
+    : TFibonacciDialog("fmFibonachiParams", defaultsMode, body, tool, options,
+                       Prefixes[FibonacciKindOf(tool)], AlertKeys[FibonacciKindOf(tool)]),
+      kind_(FibonacciKindOf(tool)), tool_(tool) {
     const std::string p = Prefixes[kind_];
     const bool horizontal = kind_ == 1;
     // The horizontal tool's left labels show their own keys and are saved into both.
@@ -41,17 +41,20 @@ TFibonachiParams::TFibonachiParams(bool defaultsMode, TGrFrameSet* body, TBaseFi
     };
     ExtendLeftCheckBox = NewFlagBox("ExtendLeftCheckBox", tool.ExtendLeft, keys("ExtLeft", nullptr));
     ExtendRightCheckBox = NewFlagBox("ExtendRightCheckBox", tool.ExtendRight, keys("ExtRight", nullptr));
-    ShowConnectorCheckBox = NewFlagBox("ShowConnectorCheckBox", tool.ShowConnector, keys("ShowConnector", nullptr));
+    ShowConnectorCheckBox =
+        NewFlagBox("ShowConnectorCheckBox", tool.ShowConnector, keys("ShowConnector", nullptr));
     ShowPercentCheckBox =
         NewFlagBox("ShowPercentCheckBox", tool.PercentLeft, keys("ShowPercent", "fibHorizontalPercentLeft"));
-    ShowPriceCheckBox = NewFlagBox("ShowPriceCheckBox", tool.PriceLeft,
-                                   horizontal ? std::vector<std::string>{"fibHorizontalShowPrice", "fibHorizontalPriceLeft"}
-                                              : std::vector<std::string>{});
+    ShowPriceCheckBox =
+        NewFlagBox("ShowPriceCheckBox", tool.PriceLeft,
+                   horizontal ? std::vector<std::string>{"fibHorizontalShowPrice", "fibHorizontalPriceLeft"}
+                              : std::vector<std::string>{});
     ShowPercentRightCheckBox =
         NewFlagBox("ShowPercentRightCheckBox", tool.PercentRight, horizontalKey("fibHorizontalPercentRight"));
     ShowPriceRightCheckBox =
         NewFlagBox("ShowPriceRightCheckBox", tool.PriceRight, horizontalKey("fibHorizontalPriceRight"));
-    ExtPercentCheckBox = NewFlagBox("ExtPercentCheckBox", tool.ExtPercent, horizontalKey("fibHorizontalExtPercent"));
+    ExtPercentCheckBox =
+        NewFlagBox("ExtPercentCheckBox", tool.ExtPercent, horizontalKey("fibHorizontalExtPercent"));
     // The vertical tool has no extensions; only the horizontal one has price and right labels.
     std::vector<TlayoutCheckBox*> placed;
     if (kind_ != 0)

@@ -6,13 +6,9 @@ namespace korvane {
 
 namespace {
 
-int Round(double v) {
-    return static_cast<int>(RoundHalfEven(v));
-}
-
 // Centred when it fits, else 10 pixels in.
 int Centred(int extent, int size) {
-    return size < extent ? Round((extent - size) / 2.0) : 10;
+    return size < extent ? RoundToInt((extent - size) / 2.0) : 10;
 }
 
 } // namespace
@@ -26,8 +22,8 @@ QSize BasePageSize(QSize screen) {
 
 TPageLayout ComputePageLayout(const TPrinterMetrics& p, const TPageMargins& m, const QRect& area,
                               int maxWidth, int maxHeight) {
-    const int L = Round(p.DpiX * m.Left / 2.54), R = Round(p.DpiX * m.Right / 2.54);
-    const int T = Round(p.DpiY * m.Top / 2.54), B = Round(p.DpiY * m.Bottom / 2.54);
+    const int L = RoundToInt(p.DpiX * m.Left / 2.54), R = RoundToInt(p.DpiX * m.Right / 2.54);
+    const int T = RoundToInt(p.DpiY * m.Top / 2.54), B = RoundToInt(p.DpiY * m.Bottom / 2.54);
     TPageLayout layout;
     layout.PrinterContent = QRect(L, T, p.PrintableWidth - R - L, p.PrintableHeight - B - T);
 
@@ -40,17 +36,17 @@ TPageLayout ComputePageLayout(const TPrinterMetrics& p, const TPageMargins& m, c
         if (p.PhysicalWidth > p.PhysicalHeight) {
             width = maxWidth - 5 - s;
             left = Centred(W, width);
-            height = Round(double(p.PhysicalHeight) / p.PhysicalWidth * width);
+            height = RoundToInt(double(p.PhysicalHeight) / p.PhysicalWidth * width);
             top = Centred(H, height);
-            s = Round(s * 1.5);
+            s = RoundToInt(s * 1.5);
             if (top + height < areaBottom)
                 break;
         } else {
             height = maxHeight - 5 - s;
             top = Centred(H, height);
-            width = Round(double(p.PhysicalWidth) / p.PhysicalHeight * height);
+            width = RoundToInt(double(p.PhysicalWidth) / p.PhysicalHeight * height);
             left = Centred(W, width);
-            s = Round(s * 1.5);
+            s = RoundToInt(s * 1.5);
             if (left + width < areaRight)
                 break;
         }
@@ -59,10 +55,12 @@ TPageLayout ComputePageLayout(const TPrinterMetrics& p, const TPageMargins& m, c
 
     const double w = width, h = height, pw = p.PhysicalWidth, ph = p.PhysicalHeight;
     TPageEdges& c = layout.PageContent;
-    c.Left = Round(p.OffsetX / pw * w) + Round(L / pw * w);
-    c.Top = Round(p.OffsetY / ph * h) + Round(T / ph * h);
-    c.Right = Round(p.PrintableWidth / pw * w) + c.Left - Round(L / pw * w) - Round(R / pw * w);
-    c.Bottom = c.Top + Round(p.PrintableHeight / ph * h) - Round(T / ph * h) - Round(B / ph * h);
+    c.Left = RoundToInt(p.OffsetX / pw * w) + RoundToInt(L / pw * w);
+    c.Top = RoundToInt(p.OffsetY / ph * h) + RoundToInt(T / ph * h);
+    c.Right =
+        RoundToInt(p.PrintableWidth / pw * w) + c.Left - RoundToInt(L / pw * w) - RoundToInt(R / pw * w);
+    c.Bottom =
+        c.Top + RoundToInt(p.PrintableHeight / ph * h) - RoundToInt(T / ph * h) - RoundToInt(B / ph * h);
     return layout;
 }
 

@@ -12,6 +12,11 @@ inline int CompareNumbers(double a, double b) {
     return a < b ? -1 : (a > b ? 1 : 0);
 }
 
+// The order of text columns: the user's locale, as the system sorts names.
+inline int CompareTexts(const std::string& a, const std::string& b) {
+    return QString::localeAwareCompare(QString::fromStdString(a), QString::fromStdString(b));
+}
+
 // What a grid keeps for one column; cells, sorting, layouts and the saved form find a column
 // by its field name, never by its index.
 struct TColObject {

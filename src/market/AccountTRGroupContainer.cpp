@@ -17,7 +17,7 @@ namespace korvane {
 
 namespace {
 
-constexpr const char* MagicCode = "730514"; // marks the file kind; not checked on reading
+constexpr const char* GroupFileMagic = "730514"; // marks the file kind; not checked on reading
 
 double TRNumber(const std::string& text) {
     double value = 1;
@@ -78,7 +78,7 @@ TAccountTRGroupContainer::~TAccountTRGroupContainer() {
 void TAccountTRGroupContainer::CreateEmpty() {
     document_.reset();
     root_ = document_.append_child("Accounts");
-    root_.append_attribute("MagicCode").set_value(MagicCode);
+    root_.append_attribute("GroupFileMagic").set_value(GroupFileMagic);
 }
 
 bool TAccountTRGroupContainer::SaveToFile() const {

@@ -31,7 +31,7 @@ bool ServerTimeOf(const std::string& text, TDateTime& out) {
     return true;
 }
 
-void SetDateTexts(TClosedPositionModel& trade) {
+void SetClosedDateTexts(TClosedPositionModel& trade) {
     const TProgramOptions* options = ProgramOptions();
     if (!options)
         return; // before the options exist nothing shows these texts
@@ -140,7 +140,7 @@ TClosedPositionContainer::ReadReplyTrade(const pugi::xml_node& node) const {
     }
     ServerTimeOf(t.OpenTime, t.OpenTimeValue);
     ServerTimeOf(t.CloseTime, t.CloseTimeValue);
-    SetDateTexts(t);
+    SetClosedDateTexts(t);
 
     t.InstrumentId = InstrumentContainer().FindIdByName(t.Ccy1 + "/" + t.Ccy2);
     if (t.InstrumentId == -1)
@@ -191,7 +191,7 @@ void TClosedPositionContainer::AddFromClosedTrade(const TOpenPositionModel& open
     TryParseFloat(closeRate, t.CloseRateValue); // a bad text leaves 0: the valuation drops an empty one
     t.CloseTime = closeTime;
     ServerTimeOf(closeTime, t.CloseTimeValue);
-    SetDateTexts(t);
+    SetClosedDateTexts(t);
     {
         std::lock_guard guard(lock_);
         Append(std::move(trade));
@@ -229,7 +229,7 @@ void TClosedPositionContainer::Recalculate() {
 }
 
 bool TClosedPositionContainer::Value(TClosedPositionModel& t) {
-    SetDateTexts(t);
+    SetClosedDateTexts(t);
     const TAccountModel* account = AccountContainer().FindAccountById(t.AccountId);
     if (!account) // valued once the account is known
         return true;

@@ -13,7 +13,7 @@ namespace korvane {
 namespace {
 
 constexpr const char* HiLowDayStatus = "TRADING_DAY_STATUS";
-constexpr TDateTime OneMs = 1.0 / MsPerDay;
+constexpr TDateTime OneMillisecond = 1.0 / MsPerDay;
 // Days are cut at 17:00 of the day before.
 constexpr TDateTime DayShift = 7.0 / 24;
 
@@ -122,8 +122,8 @@ void THiLowHolder::BuildFrom(const std::vector<TCandleInStorage>& candles, int32
             high = std::max(high, c.High);
             start = c.StartTime;
         }
-        AddPeriod(GetCloseCandleTime(periodCode_, m.StartTime) - OneMs - shift, start - shift, m.Close, low,
-                  high);
+        AddPeriod(GetCloseCandleTime(periodCode_, m.StartTime) - OneMillisecond - shift, start - shift,
+                  m.Close, low, high);
     }
 }
 
@@ -136,9 +136,9 @@ void THiLowHolder::ProcessNewTick(int32_t instrumentId, char side, TDateTime tim
         if (periodCode_ == 24 && time > p.EndTime)
             p.EndTime = time;
     } else if (time <= p.EndTime) {
-        WriteLog("Interval: " + std::to_string(periodCode_) +
-                     " GetLastValue.StartTime: " + HiLowLogTime(p.StartTime) +
-                     " GetLastValue.EndTime: " + HiLowLogTime(p.EndTime) + " DateTime : " + HiLowLogTime(time),
+        WriteLog("Interval: " + std::to_string(periodCode_) + " GetLastValue.StartTime: " +
+                     HiLowLogTime(p.StartTime) + " GetLastValue.EndTime: " + HiLowLogTime(p.EndTime) +
+                     " DateTime : " + HiLowLogTime(time),
                  "OutHiLOw", LogLevel::Always, ServerNow());
     } else {
         AddPeriod(GetCloseCandleTime(periodCode_, time), GetOpenCandleTime(periodCode_, time), rate, rate,

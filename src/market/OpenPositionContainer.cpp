@@ -108,7 +108,7 @@ bool LoadTrade(TOpenPositionModel& trade, const pugi::xml_node& node) {
     return true;
 }
 
-void SetDateTexts(TOpenPositionModel& trade) {
+void SetOpenDateTexts(TOpenPositionModel& trade) {
     const TProgramOptions* options = ProgramOptions();
     if (!options)
         return; // before the options exist nothing shows these texts
@@ -276,7 +276,7 @@ void TOpenPositionContainer::ValueTrade(TOpenPositionModel& trade) {
 }
 
 bool TOpenPositionContainer::Value(TOpenPositionModel& trade) {
-    SetDateTexts(trade);
+    SetOpenDateTexts(trade);
     const TAccountModel* account = AccountContainer().FindAccountById(trade.AccountId);
     if (!account)
         return true;

@@ -12,7 +12,7 @@ namespace korvane {
 
 namespace {
 
-constexpr const char* MagicCode = "KV7USERDATA20X4QM"; // marks the file kind; not checked on reading
+constexpr const char* UserDataMagic = "KV7USERDATA20X4QM"; // marks the file kind; not checked on reading
 
 // The user's own folder, readable by the user alone; one that cannot be made shows up as a
 // failed save.
@@ -47,7 +47,7 @@ void TUserDataContainer::Load() {
     if (!root_) {
         document_.reset();
         root_ = document_.append_child("UserData");
-        root_.append_attribute("MagicCode").set_value(MagicCode);
+        root_.append_attribute("UserDataMagic").set_value(UserDataMagic);
     }
 }
 

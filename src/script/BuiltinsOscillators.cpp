@@ -8,7 +8,7 @@ namespace {
 // The oscillators keep their intermediate series in state series: each bar costs one pass
 // over its windows.
 
-Window At(IdataStream* s, int k) {
+Window WindowAt(IdataStream* s, int k) {
     return s ? WindowOf(s->GetRelative(k)) : std::nullopt;
 }
 
@@ -24,7 +24,7 @@ Window SumOf(IdataStream* s, int n) {
     return mean ? Window(*mean * n) : std::nullopt;
 }
 
-Window Sub(const Window& x, const Window& y) {
+Window WindowSub(const Window& x, const Window& y) {
     return x && y ? Window(*x - *y) : std::nullopt;
 }
 
@@ -67,7 +67,7 @@ void Rsi(TargSet& a, TScriptValue& r) {
     const TScriptValue periods = a.Args[0].Value;
     const int n = periods.Undefined ? 0 : Rounded(periods);
     const Prices p = PricesAtBar(a);
-    const Window d = Sub(At(p.close, 0), At(p.close, 1));
+    const Window d = WindowSub(WindowAt(p.close, 0), WindowAt(p.close, 1));
     IdataStream* top = Store(a, "Top", d ? Window(std::max(*d, 0.0)) : std::nullopt);
     IdataStream* bot = Store(a, "Bot", d ? Window(std::max(-*d, 0.0)) : std::nullopt);
     if (n < 1) {
@@ -95,8 +95,8 @@ void Stoch(TargSet& a, TScriptValue& r) {
     const Prices p = PricesAtBar(a);
     const int k = valid ? Rounded(first) : 0;
     const Window ll = valid ? MinOf(p.low, k) : std::nullopt, hh = valid ? MaxOf(p.high, k) : std::nullopt;
-    IdataStream* cl = Store(a, "CL", Sub(At(p.close, 0), ll));
-    IdataStream* hl = Store(a, "HL", Sub(hh, ll));
+    IdataStream* cl = Store(a, "CL", WindowSub(WindowAt(p.close, 0), ll));
+    IdataStream* hl = Store(a, "HL", WindowSub(hh, ll));
     const Window ratio =
         valid ? Divide(SumOf(cl, Rounded(second)), SumOf(hl, Rounded(second))) : std::nullopt;
     SetWindow(r, ratio ? Window(*ratio * 100) : std::nullopt);
@@ -113,12 +113,13 @@ void StochMomentum(TargSet& a, TScriptValue& r) {
     const Window hh = valid ? MaxOf(prices.high, p) : std::nullopt;
     const Window ll = valid ? MinOf(prices.low, p) : std::nullopt;
     const Window mid = hh && ll ? Window((*hh + *ll) * 0.5) : std::nullopt;
-    IdataStream* top = Store(a, "Top", Sub(At(prices.close, 0), mid));
+    IdataStream* top = Store(a, "Top", WindowSub(WindowAt(prices.close, 0), mid));
     IdataStream* top2 = StoreEma(a, "TopEma2", StoreEma(a, "TopEma1", top, std::max(s, 1)), std::max(t, 1));
-    IdataStream* bot = Store(a, "Bot", Sub(hh, ll));
+    IdataStream* bot = Store(a, "Bot", WindowSub(hh, ll));
     IdataStream* bot2 = StoreEma(a, "BotEma2", StoreEma(a, "BotEma1", bot, std::max(s, 1)), std::max(t, 1));
-    const Window b = At(bot2, 0);
-    const Window ratio = valid ? Divide(At(top2, 0), b ? Window(0.5 * *b) : std::nullopt) : std::nullopt;
+    const Window b = WindowAt(bot2, 0);
+    const Window ratio =
+        valid ? Divide(WindowAt(top2, 0), b ? Window(0.5 * *b) : std::nullopt) : std::nullopt;
     SetWindow(r, ratio ? Window(*ratio * 100) : std::nullopt);
 }
 void PrepareStochMomentum(TFExprNode& node) {
@@ -133,14 +134,15 @@ void Willr(TargSet& a, TScriptValue& r) {
         return;
     const Prices p = PricesAtBar(a);
     const Window hh = MaxOf(p.high, n), ll = MinOf(p.low, n);
-    const Window ratio = Divide(Sub(hh, At(p.close, 0)), Sub(hh, ll));
+    const Window ratio = Divide(WindowSub(hh, WindowAt(p.close, 0)), WindowSub(hh, ll));
     SetWindow(r, ratio ? Window(*ratio * -100) : std::nullopt);
 }
 
 void Ult(TargSet& a, TScriptValue& r) {
     const int c1 = Rounded(a.Args[0].Value), c2 = Rounded(a.Args[1].Value), c3 = Rounded(a.Args[2].Value);
     const Prices p = PricesAtBar(a);
-    const Window h = At(p.high, 0), l = At(p.low, 0), c = At(p.close, 0), c1Back = At(p.close, 1);
+    const Window h = WindowAt(p.high, 0), l = WindowAt(p.low, 0), c = WindowAt(p.close, 0),
+                 c1Back = WindowAt(p.close, 1);
     const bool all = h && l && c && c1Back;
     IdataStream* bp = Store(a, "BP", all ? Window(*c - std::min(*l, *c1Back)) : std::nullopt);
     IdataStream* tr =
@@ -187,7 +189,7 @@ Window CciCore(IdataStream* s, int n) {
 
 void CciTypical(TargSet& a, TScriptValue& r) {
     const Prices p = PricesAtBar(a);
-    const Window h = At(p.high, 0), l = At(p.low, 0), c = At(p.close, 0);
+    const Window h = WindowAt(p.high, 0), l = WindowAt(p.low, 0), c = WindowAt(p.close, 0);
     IdataStream* tp = Store(a, "TypicalPriceStream", h && l && c ? Window((*h + *l + *c) / 3) : std::nullopt);
     const TScriptValue periods = a.Args[0].Value;
     SetWindow(r, periods.Undefined ? std::nullopt : CciCore(tp, Rounded(periods)));
@@ -204,8 +206,8 @@ void Cci(TargSet& a, TScriptValue& r) {
 // Average true range: factor 1 / PERIODS, seeded over 2 * PERIODS - 1 true ranges.
 void Atr(TargSet& a, TScriptValue& r) {
     const Prices p = PricesAtBar(a);
-    const Window h = At(p.high, 0), l = At(p.low, 0), c1 = At(p.close, 1);
-    const bool all = h && l && At(p.close, 0) && c1;
+    const Window h = WindowAt(p.high, 0), l = WindowAt(p.low, 0), c1 = WindowAt(p.close, 1);
+    const bool all = h && l && WindowAt(p.close, 0) && c1;
     IdataStream* tr = Store(a, "#TR", all ? Window(std::max(*h, *c1) - std::min(*l, *c1)) : std::nullopt);
     const TScriptValue periods = a.Args[0].Value;
     r = UndefinedValue();
@@ -223,14 +225,14 @@ void Vhf(TargSet& a, TScriptValue& r) {
     IdataStream* s = a.Args[0].Stream;
     const int n = Rounded(a.Args[1].Value);
     IdataStream* change = Store(a, "Abs", [&]() -> Window {
-        const Window d = Sub(At(s, 0), At(s, 1));
+        const Window d = WindowSub(WindowAt(s, 0), WindowAt(s, 1));
         return d ? Window(std::fabs(*d)) : std::nullopt;
     }());
     if (n < 1) {
         r = UndefinedValue();
         return;
     }
-    const Window range = Sub(MaxOf(s, n), MinOf(s, n));
+    const Window range = WindowSub(MaxOf(s, n), MinOf(s, n));
     SetWindow(r, Divide(range ? Window(std::fabs(*range)) : std::nullopt, SumOf(change, n)));
 }
 void PrepareVhf(TFExprNode& node) {
@@ -324,7 +326,8 @@ bool RsiColumns(const TColumnCall& c) {
 
 // The highest of high and the lowest of low over n bars into two scratch columns; NaN
 // throughout when n < 1.
-bool WindowExtremes(const TColumnCall& c, const double* high, const double* low, int n, double*& hh, double*& ll) {
+bool ColumnWindowExtremes(const TColumnCall& c, const double* high, const double* low, int n, double*& hh,
+                          double*& ll) {
     hh = c.Scratch();
     ll = c.Scratch();
     if (!hh || !ll)
@@ -347,12 +350,13 @@ bool StochColumns(const TColumnCall& c) {
         return false;
     const bool valid = k >= 0 && slowing >= 0;
     double *hh, *ll; // a period of 0 looks at the bar alone
-    if (!WindowExtremes(c, p.high, p.low, valid ? std::max(k, 1) : 0, hh, ll))
+    if (!ColumnWindowExtremes(c, p.high, p.low, valid ? std::max(k, 1) : 0, hh, ll))
         return false;
     for (int i = 0; i <= c.To; ++i) {
         cl[i] = p.close[i] - ll[i];
         hl[i] = hh[i] - ll[i];
-        c.Out[i] = valid ? ColumnDivide(ColumnSumOf(cl, i, slowing), ColumnSumOf(hl, i, slowing)) * 100 : kNoValue;
+        c.Out[i] =
+            valid ? ColumnDivide(ColumnSumOf(cl, i, slowing), ColumnSumOf(hl, i, slowing)) * 100 : kNoValue;
     }
     return true;
 }
@@ -367,7 +371,7 @@ bool WillrColumns(const TColumnCall& c) {
         return true;
     }
     double *hh, *ll;
-    if (!WindowExtremes(c, p.high, p.low, n, hh, ll))
+    if (!ColumnWindowExtremes(c, p.high, p.low, n, hh, ll))
         return false;
     for (int i = 0; i <= c.To; ++i) {
         const double h = hh[i], l = ll[i];
@@ -503,14 +507,14 @@ void EmaColumnAt(const double* x, double* out, int i, int n) {
 bool StochMomentumColumns(const TColumnCall& c) {
     int periods, smooth, twice;
     const PriceColumns p(c);
-    double *top = c.State("Top"), *top1 = c.State("TopEma1"), *top2 = c.State("TopEma2"), *bot = c.State("Bot"),
-           *bot1 = c.State("BotEma1"), *bot2 = c.State("BotEma2");
+    double *top = c.State("Top"), *top1 = c.State("TopEma1"), *top2 = c.State("TopEma2"),
+           *bot = c.State("Bot"), *bot1 = c.State("BotEma1"), *bot2 = c.State("BotEma2");
     if (!PeriodArg(c, 0, periods) || !PeriodArg(c, 1, smooth) || !PeriodArg(c, 2, twice) || !p.All() ||
         !top || !top1 || !top2 || !bot || !bot1 || !bot2)
         return false;
     const bool valid = periods >= 1 && smooth >= 1 && twice >= 1;
     double *hh, *ll;
-    if (!WindowExtremes(c, p.high, p.low, valid ? periods : 0, hh, ll))
+    if (!ColumnWindowExtremes(c, p.high, p.low, valid ? periods : 0, hh, ll))
         return false;
     const int s = std::max(smooth, 1), t = std::max(twice, 1);
     for (int i = 0; i <= c.To; ++i) {
@@ -533,7 +537,7 @@ bool VhfColumns(const TColumnCall& c) {
     if (!PeriodArg(c, 1, n) || !change)
         return false;
     double *hh, *ll;
-    if (!WindowExtremes(c, x, x, n, hh, ll))
+    if (!ColumnWindowExtremes(c, x, x, n, hh, ll))
         return false;
     for (int i = 0; i <= c.To; ++i) {
         change[i] = std::fabs(x[i] - Before(x, i));

@@ -9,7 +9,7 @@ struct Day {
     bool rally, reaction, inside, outside;
 };
 
-int Compare(const TScriptValue& a, const TScriptValue& b) {
+int CompareValues(const TScriptValue& a, const TScriptValue& b) {
     int result = 0;
     ValueCompare(a, b, result);
     return result;
@@ -17,7 +17,7 @@ int Compare(const TScriptValue& a, const TScriptValue& b) {
 
 Day Classify(const TScriptValue& low, const TScriptValue& high, const TScriptValue& refLow,
              const TScriptValue& refHigh) {
-    const int cl = Compare(low, refLow), ch = Compare(high, refHigh);
+    const int cl = CompareValues(low, refLow), ch = CompareValues(high, refHigh);
     return {ch > 0 && cl >= 0, ch <= 0 && cl < 0, ch <= 0 && cl >= 0, ch > 0 && cl < 0};
 }
 
@@ -25,7 +25,7 @@ struct Reference {
     IdataStream *low, *high;
 };
 
-TScriptValue Current(IdataStream* s) {
+TScriptValue CurrentValue(IdataStream* s) {
     return s ? s->GetCurrent() : UndefinedValue();
 }
 
@@ -33,7 +33,8 @@ TScriptValue Current(IdataStream* s) {
 // there was no reference yet (the bar becomes it).
 std::optional<Day> Step(TargSet& a, const char* lowName, const char* highName, bool needsBoth) {
     const Reference ref{StateSeries(a, lowName), StateSeries(a, highName)};
-    const TScriptValue low = Current(DataArrayAtBar(a, "LOW")), high = Current(DataArrayAtBar(a, "HIGH"));
+    const TScriptValue low = CurrentValue(DataArrayAtBar(a, "LOW")),
+                       high = CurrentValue(DataArrayAtBar(a, "HIGH"));
     const TScriptValue refLow = StateBefore(ref.low, a.Bar), refHigh = StateBefore(ref.high, a.Bar);
     const bool none = needsBoth ? refLow.Undefined || refHigh.Undefined : a.Bar == 0;
     std::optional<Day> day;
@@ -92,7 +93,8 @@ void PrepareOutside(TFExprNode& node) {
 void Gap(TargSet& a, TScriptValue& r, bool up) {
     IdataStream* before = DataArrayAtBar(a, up ? "HIGH" : "LOW");
     IdataStream* now = DataArrayAtBar(a, up ? "LOW" : "HIGH");
-    const TScriptValue previous = before ? before->GetRelative(1) : UndefinedValue(), current = Current(now);
+    const TScriptValue previous = before ? before->GetRelative(1) : UndefinedValue(),
+                       current = CurrentValue(now);
     if (previous.Undefined || current.Undefined)
         r = UndefinedValue();
     else
@@ -125,7 +127,8 @@ void RefTail(const TColumnCall& c, const double* codes, const double* low, const
     }
 }
 
-bool DayColumns(const TColumnCall& c, const char* lowName, const char* highName, bool needsBoth, double kind) {
+bool DayColumns(const TColumnCall& c, const char* lowName, const char* highName, bool needsBoth,
+                double kind) {
     const double *low = c.Array("LOW"), *high = c.Array("HIGH");
     const TStateTail refLow = c.Tail(lowName), refHigh = c.Tail(highName);
     if (!low || !high || !refLow || !refHigh)

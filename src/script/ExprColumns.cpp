@@ -113,7 +113,6 @@ bool IsConstant(const Col& c) {
     return !c.x;
 }
 
-
 bool IsNaN(double v) {
     return v != v;
 }
@@ -122,12 +121,12 @@ LaneMask IsNaN(Lanes v) {
 }
 
 // on ? a : b, lane by lane for lanes.
-template <class M, class T> T Select(M on, T a, T b) {
+template <class M, class T> T Blend(M on, T a, T b) {
     return on ? a : b;
 }
 
-template <class T, class M> T Flag(M on) {
-    return Select(on, Fill<T>(1.0), Fill<T>(0.0));
+template <class T, class M> T MaskFlag(M on) {
+    return Blend(on, Fill<T>(1.0), Fill<T>(0.0));
 }
 
 // An operand of an operator over a block of bars: a column, or one value on every bar. Undefined:
@@ -186,7 +185,7 @@ bool Run(const A& a, const B& b, double* out, int n, bool& defined, F f) {
                 LaneMask undefined{};
                 if constexpr (decltype(withUndefined)::value) {
                     undefined = A::Undefined(x) | B::Undefined(y);
-                    r = Select(undefined, Fill<Lanes>(kNoValue), r);
+                    r = Blend(undefined, Fill<Lanes>(kNoValue), r);
                 }
                 if constexpr (Op == Operation::Compare)
                     blockOdd |= undefined; // a flag is undefined only where an operand is
@@ -279,7 +278,7 @@ namespace {
 constexpr uint8_t kComparisonOps[] = {opGt, opGe, opLt, opLe};
 
 // One operator of the language on column values, as the per-bar operators give it.
-bool Combine(uint8_t kind, uint8_t op, const Col& a, const Col& b, double* out, int n, bool& defined) {
+bool CombineColumns(uint8_t kind, uint8_t op, const Col& a, const Col& b, double* out, int n, bool& defined) {
     using enum Operation;
     switch (kind) {
     case nkAdditive:
@@ -290,18 +289,18 @@ bool Combine(uint8_t kind, uint8_t op, const Col& a, const Col& b, double* out, 
         if (op == opDiv)
             return Apply<Divide>(a, b, out, n, defined, [](auto x, auto y) {
                 // Undefined also when |y| is too close to 0 to divide by.
-                return Select(Abs(y) <= Fill<decltype(y)>(ArgEpsilon), Fill<decltype(x)>(kNoValue), x / y);
+                return Blend(Abs(y) <= Fill<decltype(y)>(ArgEpsilon), Fill<decltype(x)>(kNoValue), x / y);
             });
         return Apply<Arithmetic>(a, b, out, n, defined, [](auto x, auto y) { return x * y; });
     case nkAnd:
         return Apply<Compare>(a, b, out, n, defined, [](auto x, auto y) {
             using T = decltype(x);
-            return Flag<T>((x != Fill<T>(0.0)) & (y != Fill<T>(0.0)));
+            return MaskFlag<T>((x != Fill<T>(0.0)) & (y != Fill<T>(0.0)));
         });
     case nkOr:
         return Apply<Compare>(a, b, out, n, defined, [](auto x, auto y) {
             using T = decltype(x);
-            return Flag<T>((x != Fill<T>(0.0)) | (y != Fill<T>(0.0)));
+            return MaskFlag<T>((x != Fill<T>(0.0)) | (y != Fill<T>(0.0)));
         });
     default:
         break;
@@ -312,24 +311,26 @@ bool Combine(uint8_t kind, uint8_t op, const Col& a, const Col& b, double* out, 
             using T = decltype(x);
             // Undefined equals undefined only.
             const auto nx = IsNaN(x), ny = IsNaN(y);
-            return Select(nx | ny, Flag<T>(nx & ny), Flag<T>(Abs(x - y) <= Fill<T>(1e-16)));
+            return Blend(nx | ny, MaskFlag<T>(nx & ny), MaskFlag<T>(Abs(x - y) <= Fill<T>(1e-16)));
         });
     case opNe:
         return Apply<Plain>(a, b, out, n, defined, [](auto x, auto y) {
             using T = decltype(x);
             const auto nx = IsNaN(x), ny = IsNaN(y);
-            return Select(nx | ny, Flag<T>(nx ^ ny), Flag<T>(x != y));
+            return Blend(nx | ny, MaskFlag<T>(nx ^ ny), MaskFlag<T>(x != y));
         });
     case opGt:
-        return Apply<Compare>(a, b, out, n, defined, [](auto x, auto y) { return Flag<decltype(x)>(x > y); });
+        return Apply<Compare>(a, b, out, n, defined,
+                              [](auto x, auto y) { return MaskFlag<decltype(x)>(x > y); });
     case opGe:
         return Apply<Compare>(a, b, out, n, defined,
-                              [](auto x, auto y) { return Flag<decltype(x)>(x >= y); });
+                              [](auto x, auto y) { return MaskFlag<decltype(x)>(x >= y); });
     case opLt:
-        return Apply<Compare>(a, b, out, n, defined, [](auto x, auto y) { return Flag<decltype(x)>(x < y); });
+        return Apply<Compare>(a, b, out, n, defined,
+                              [](auto x, auto y) { return MaskFlag<decltype(x)>(x < y); });
     case opLe:
         return Apply<Compare>(a, b, out, n, defined,
-                              [](auto x, auto y) { return Flag<decltype(x)>(x <= y); });
+                              [](auto x, auto y) { return MaskFlag<decltype(x)>(x <= y); });
     default:
         return Apply<Plain>(a, b, out, n, defined, [](auto x, auto) { return Fill<decltype(x)>(0.0); });
     }
@@ -383,7 +384,7 @@ public:
                 break;
             }
             const auto f = [op](double v) {
-                return std::isnan(v) ? v : (op == opNeg ? -v : Flag<double>(v == 0.0));
+                return std::isnan(v) ? v : (op == opNeg ? -v : MaskFlag<double>(v == 0.0));
             };
             if (IsConstant(operand)) {
                 col.value = f(operand.value);
@@ -417,7 +418,7 @@ public:
                 if (IsConstant(left) && IsConstant(right)) {
                     // Leading constants fold into one value.
                     double r;
-                    if (!Combine(node.Kind, op, left, Col{&right.value}, &r, 1, defined))
+                    if (!CombineColumns(node.Kind, op, left, Col{&right.value}, &r, 1, defined))
                         return false;
                     left.value = r;
                     continue;
@@ -436,7 +437,7 @@ public:
                 if (same) {
                     std::copy_n(same->Values, bars_, out);
                     defined = same->Defined;
-                } else if (!Combine(node.Kind, op, left, right, out, bars_, defined)) {
+                } else if (!CombineColumns(node.Kind, op, left, right, out, bars_, defined)) {
                     return false;
                 }
                 if (alone && !same && Lasting(key)) {
@@ -497,8 +498,8 @@ public:
         Col flags;
         double* out = Fresh(flags, *callLeases_);
         bool defined;
-        Combine(nkRelational, kComparisonOps[static_cast<int>(comparison.Is)], Col{comparison.Values},
-                Col{nullptr, comparison.Bound}, out, bars_, defined);
+        CombineColumns(nkRelational, kComparisonOps[static_cast<int>(comparison.Is)], Col{comparison.Values},
+                       Col{nullptr, comparison.Bound}, out, bars_, defined);
         return out;
     }
 
@@ -528,12 +529,13 @@ public:
         const auto passing = [this](const double* c) { return !c || scratch_.Passing(c); };
         // The running call's own scratch columns are kept for the calculation.
         const auto own = [this](const double* c) {
-            return c && callLeases_ && std::any_of(callLeases_->begin(), callLeases_->end(), [c](const auto& lease) {
-                       return lease->data() == c;
-                   });
+            return c && callLeases_ &&
+                   std::any_of(callLeases_->begin(), callLeases_->end(),
+                               [c](const auto& lease) { return lease->data() == c; });
         };
         if (std::any_of(key.Columns.begin(), key.Columns.end(), passing) || Shared(key) ||
-            std::any_of(columns.begin(), columns.end(), [&](const double* c) { return passing(c) && !own(c); }))
+            std::any_of(columns.begin(), columns.end(),
+                        [&](const double* c) { return passing(c) && !own(c); }))
             return;
         for (const double* c : columns)
             if (own(c))
@@ -584,14 +586,10 @@ private:
     }
 
     // Whether the node keeps a history of its own (not one it shares with a statement).
-    static bool OwnHistory(const TExprNode& node) {
-        return node.HistoryStream && !node.ExternalHistory;
-    }
+    static bool OwnHistory(const TExprNode& node) { return node.HistoryStream && !node.ExternalHistory; }
 
     // Whether the node's values go into its own history.
-    static bool Filled(const TExprNode& node) {
-        return OwnHistory(node) && !Unread(node);
-    }
+    static bool Filled(const TExprNode& node) { return OwnHistory(node) && !Unread(node); }
 
     // Where a node's values go: its own history when that can be filled in place, else a fresh
     // column.
@@ -754,7 +752,8 @@ private:
         }
         const bool folds = IsConstant(left) && IsConstant(right);
         double* out = folds ? &col.value : Fresh(col, leases);
-        return Combine(nkRelational, ops[static_cast<int>(is)], left, right, out, folds ? 1 : bars_, col.defined);
+        return CombineColumns(nkRelational, ops[static_cast<int>(is)], left, right, out, folds ? 1 : bars_,
+                              col.defined);
     }
 
     bool AllStatesFilled(const TFExprNode& call) const {

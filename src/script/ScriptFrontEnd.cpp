@@ -1,6 +1,7 @@
 #include "script/ScriptFrontEnd.h"
 
 #include "core/Dictionary.h"
+#include "core/TextUtils.h"
 #include "platform/TextCase.h"
 #include "script/BuiltinCatalogue.h"
 #include "script/BuiltinSeries.h"
@@ -24,15 +25,6 @@ const std::vector<std::string> kFixedWords = {
     if (name.empty())
         throw ESparserError(code, {}, {}, position, message);
     throw ESparserError(code, {name}, {"name"}, position, message);
-}
-
-std::string Trimmed(const std::string& text) {
-    size_t first = 0, last = text.size();
-    while (first < last && static_cast<unsigned char>(text[first]) <= ' ')
-        ++first;
-    while (last > first && static_cast<unsigned char>(text[last - 1]) <= ' ')
-        --last;
-    return text.substr(first, last - first);
 }
 
 } // namespace
@@ -78,7 +70,7 @@ void TexprScript::CopyDataArraysFrom(const TexprScript& other) {
 }
 
 void TexprScript::Compile(const std::string& text) {
-    text_ = Trimmed(text);
+    text_ = TrimBlanksAndControls(text);
     TokenizeError kind;
     int position = 0;
     if (!tokenizer_.Tokenize(text_, kind, position))

@@ -56,7 +56,7 @@ struct RawToken {
 };
 
 // The character at i, NUL past the end (the text has no NUL inside: it was cut at the first one).
-char At(std::string_view s, size_t i) {
+char CharAt(std::string_view s, size_t i) {
     return i < s.size() ? s[i] : '\0';
 }
 bool IsWordChar(char c) {
@@ -64,7 +64,7 @@ bool IsWordChar(char c) {
 }
 // The first position from q on whose character is not accepted.
 size_t SkipWhile(std::string_view s, size_t q, bool (*accept)(char)) {
-    while (accept(At(s, q)))
+    while (accept(CharAt(s, q)))
         ++q;
     return q;
 }
@@ -72,7 +72,7 @@ size_t SkipWhile(std::string_view s, size_t q, bool (*accept)(char)) {
 // Digits with at most one "." among them: "1.2.3" reads as "1.2".
 RawToken ReadNumber(std::string_view s, size_t p) {
     size_t q = SkipWhile(s, p + 1, IsDigit);
-    if (At(s, q) != '.')
+    if (CharAt(s, q) != '.')
         return {CSTI_Integer, q - p};
     q = SkipWhile(s, q + 1, IsDigit);
     return {CSTI_Real, q - p};
@@ -81,7 +81,7 @@ RawToken ReadNumber(std::string_view s, size_t p) {
 // 'text' on one line.
 RawToken ReadString(std::string_view s, size_t p) {
     for (size_t q = p + 1;; ++q) {
-        const char d = At(s, q);
+        const char d = CharAt(s, q);
         if (d == '\0' || d == '\r' || d == '\n')
             return {CSTI_String, 0, TokenizeError::String};
         if (d == '\'')
@@ -91,10 +91,10 @@ RawToken ReadString(std::string_view s, size_t p) {
 
 // #13 or #$0D; a letter right after the decimal digits is an error.
 RawToken ReadCharCode(std::string_view s, size_t p) {
-    if (At(s, p + 1) == '$')
+    if (CharAt(s, p + 1) == '$')
         return {CSTI_Char, SkipWhile(s, p + 2, [](char c) { return IsLetter(c) || IsDigit(c); }) - p};
     const size_t q = SkipWhile(s, p + 1, IsDigit);
-    if (IsLetter(At(s, q)) || At(s, q) == '_')
+    if (IsLetter(CharAt(s, q)) || CharAt(s, q) == '_')
         return {CSTI_Char, 0, TokenizeError::Character};
     return {CSTI_Char, q - p};
 }
@@ -110,11 +110,11 @@ RawToken ReadBlockComment(std::string_view s, size_t p, size_t q, std::string_vi
 // "//" to the end of the line, taking its line break ("\r\n" or "\n\r" as one).
 RawToken ReadLineComment(std::string_view s, size_t p) {
     size_t q = p + 1;
-    while (At(s, q) != '\0' && At(s, q) != '\r' && At(s, q) != '\n')
+    while (CharAt(s, q) != '\0' && CharAt(s, q) != '\r' && CharAt(s, q) != '\n')
         ++q;
-    if (At(s, q) != '\0') {
-        const char first = At(s, q++);
-        if ((At(s, q) == '\r' || At(s, q) == '\n') && At(s, q) != first)
+    if (CharAt(s, q) != '\0') {
+        const char first = CharAt(s, q++);
+        if ((CharAt(s, q) == '\r' || CharAt(s, q) == '\n') && CharAt(s, q) != first)
             ++q;
     }
     return {CSTIINT_Comment, q - p};
@@ -166,7 +166,7 @@ RawToken ReadSymbol(char c, char next) {
 
 // Reads the token starting at p.
 RawToken ReadToken(std::string_view s, size_t p) {
-    const char c = At(s, p);
+    const char c = CharAt(s, p);
     if (c == '\0')
         return {CSTI_EOF, 0};
     if (IsBlank(c))
@@ -185,15 +185,15 @@ RawToken ReadToken(std::string_view s, size_t p) {
     case '{':
         return ReadBlockComment(s, p, p + 1, "}");
     case '(':
-        if (At(s, p + 1) == '*') // scanning from the "*" on, so "(*)" is a whole comment
+        if (CharAt(s, p + 1) == '*') // scanning from the "*" on, so "(*)" is a whole comment
             return ReadBlockComment(s, p, p + 1, "*)");
         break;
     case '/':
-        if (At(s, p + 1) == '/')
+        if (CharAt(s, p + 1) == '/')
             return ReadLineComment(s, p);
         break;
     }
-    return ReadSymbol(c, At(s, p + 1));
+    return ReadSymbol(c, CharAt(s, p + 1));
 }
 
 } // namespace

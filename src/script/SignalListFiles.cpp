@@ -4,6 +4,7 @@
 #include "core/GlobalVar.h"
 #include "core/MessageBox.h"
 #include "core/Seam.h"
+#include "core/TextUtils.h"
 #include "platform/FileStamp.h"
 #include "platform/TextCase.h"
 #include "script/DefinitionPackage.h"
@@ -17,13 +18,6 @@ namespace fs = std::filesystem;
 namespace korvane {
 
 namespace {
-
-std::string Trimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 bool FileExists(const std::string& path) {
     std::error_code ec;
@@ -49,7 +43,7 @@ std::string MemberBaseName(const std::string& entry) {
 } // namespace
 
 std::string TSignalList::FolderOf(const TSignal& definition) {
-    const std::string folder = Trimmed(definition.Folder);
+    const std::string folder = TrimBlanks(definition.Folder);
     if (!folder.empty())
         return folder;
     return definition.Standard ? definition.GetStandardFolder() : definition.GetUserFolder();
@@ -84,9 +78,9 @@ void TSignalList::SaveSignal(TSignal& definition) {
         pugi::xml_document doc;
         BuildDocument(definition, doc);
         CreateFolder(folder);
-        const std::string oldName =
-            Trimmed(definition.FileName).empty() ? IdAsFileName(definition.ID) : Trimmed(definition.FileName);
-        if (Trimmed(definition.FileName).empty())
+        const std::string oldName = TrimBlanks(definition.FileName).empty() ? IdAsFileName(definition.ID)
+                                                                            : TrimBlanks(definition.FileName);
+        if (TrimBlanks(definition.FileName).empty())
             definition.FileName = MakeFileName(folder, EscapeFileName(definition.ShortName));
         const std::string name =
             definition.FileName.empty() ? IdAsFileName(definition.ID) : definition.FileName;

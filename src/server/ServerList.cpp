@@ -16,7 +16,7 @@ namespace {
 
 const std::string ServersKey = std::string("\\") + KorvaneRegistryRoot + "\\Servers";
 
-bool IsYes(const std::string& text) {
+bool IsYesLetter(const std::string& text) {
     return text.size() == 1 && std::toupper(static_cast<unsigned char>(text[0])) == 'Y';
 }
 
@@ -88,12 +88,12 @@ void TserverDescriptor::LoadFromIni(const TIniFile& ini, const std::string& sect
     KATimeOut = ini.ReadInteger(section, "KATimeOut", 30);
     if (KATimeOut <= 0)
         KATimeOut = 30;
-    UseGatewayList = IsYes(ini.ReadString(section, "USEGWLIST", "N"));
+    UseGatewayList = IsYesLetter(ini.ReadString(section, "USEGWLIST", "N"));
     GatewayList = ini.ReadString(section, "GWLIST", "");
     if (GatewayList.empty())
         UseGatewayList = false;
-    LockServerSetting = IsYes(ini.ReadString(section, "LockServerSetting", "N"));
-    UseHTTPS = IsYes(ini.ReadString(section, "UseHTTPS", "N"));
+    LockServerSetting = IsYesLetter(ini.ReadString(section, "LockServerSetting", "N"));
+    UseHTTPS = IsYesLetter(ini.ReadString(section, "UseHTTPS", "N"));
     SetCaption(Address);
 }
 

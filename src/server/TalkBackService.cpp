@@ -24,7 +24,7 @@ namespace {
 constexpr const char* CategoryNames[TTalkBackService::Categories] = {"SOCKET", "HTTP", "APPLICATION-PROTOCOL",
                                                                      "APPLICATION"};
 
-bool IsYes(const char* text) {
+bool IsYesWord(const char* text) {
     const std::string t = text;
     return t.size() == 3 && std::tolower(t[0]) == 'y' && std::tolower(t[1]) == 'e' &&
            std::tolower(t[2]) == 's';
@@ -85,8 +85,8 @@ void TTalkBackService::LoadConfiguration(const std::string& fileName) {
             settings_ = {};
             return;
         }
-        s.IncludeResponseBody = IsYes(entry.child_value("include-response-body"));
-        s.IncludeResponseMessage = IsYes(entry.child_value("include-response-message"));
+        s.IncludeResponseBody = IsYesWord(entry.child_value("include-response-body"));
+        s.IncludeResponseMessage = IsYesWord(entry.child_value("include-response-message"));
     }
     settings_ = read;
 }
@@ -151,7 +151,9 @@ std::string TTalkBackService::BuildReport() {
     response.append_child("http-status-line").text() = r.StatusLine.c_str();
     response.append_child("time").text() = ReportTime(r.Received).c_str();
     if (includeBody)
-        response.append_child("body").append_child(pugi::node_cdata).set_value(Limited(r.Masked(r.Reply)).c_str());
+        response.append_child("body")
+            .append_child(pugi::node_cdata)
+            .set_value(Limited(r.Masked(r.Reply)).c_str());
     if (includeMessage)
         response.append_child("message")
             .append_child(pugi::node_cdata)
@@ -176,8 +178,8 @@ void TTalkBackService::Report(int category, const std::string& login, const TKOC
         if (!DetailedLogging() || !done)
             return;
         if (done->Status == crsSucceeded)
-            WriteLog("Talkback message sent. Response:" + done->Masked(done->Reply), LogName::ServerError, LogLevel::Error,
-                     Now());
+            WriteLog("Talkback message sent. Response:" + done->Masked(done->Reply), LogName::ServerError,
+                     LogLevel::Error, Now());
         else
             WriteLog(FormatDateTime("yyyy-mm-dd hh:nn:ss", Now()) + " Talkback message send failure.",
                      LogName::ServerError, LogLevel::Error, Now());

@@ -120,6 +120,11 @@ private:
 TProgramOptions* CreateProgramOptions(ThandlersProvider* handlers);
 // The global options object; null before CreateProgramOptions.
 TProgramOptions* ProgramOptions();
+// "setAutoPick": a drawing tool is picked up again after each use; on before the options exist.
+inline bool AutoPickOn() {
+    const TProgramOptions* options = ProgramOptions();
+    return !options || options->AutoPick;
+}
 
 // The program's defaults file (read only): ProgramFolder + "defaultProperties.xml".
 std::string OptionsDefaultsFile();

@@ -5,7 +5,7 @@ namespace korvane {
 
 // The commands of the navigator's zoom and drawing toolbars that are not a mouse tool; each is
 // the chart window's own command of that name.
-enum class TChartCommand {
+enum class TChartToolbarCommand {
     ZoomInTime,
     ZoomOutTime,
     ZoomInPrice,
@@ -22,7 +22,7 @@ enum class TChartCommand {
 class IChartCommands {
 public:
     virtual ~IChartCommands() = default;
-    virtual void RunChartCommand(TChartCommand command) = 0;
+    virtual void RunChartCommand(TChartToolbarCommand command) = 0;
     // Starts the mouse tool of that name ("Selection", "HRtool", "HCP", "Trandline", "FibArc",
     // ...) as picking it in the chart's tool selector does; an unknown name does nothing.
     virtual void StartMouseTool(const std::string& name) = 0;

@@ -33,7 +33,7 @@ namespace korvane {
 
 namespace {
 
-std::string Text(const char* term, const char* def) {
+std::string LoginText(const char* term, const char* def) {
     return Dictionary().GetText(term, def);
 }
 
@@ -87,7 +87,7 @@ bool TLoginProcedure::Submit(const std::string& login, const std::string& passwo
         view_.ShowLogPage();
     Configure(*session, login, password, server);
     LogLevelMessage("Start login", LogName::KorvaneState, LogLevel::Info);
-    view_.AddLine(Text("LoginWmsgCheckingclientversion", "Checking client version ..."));
+    view_.AddLine(LoginText("LoginWmsgCheckingclientversion", "Checking client version ..."));
     const TserverDescriptor target = server;
     runner_.Start(
         [session, login, target] { return int(VersionCheckContainer().Check(*session, login, target)); },
@@ -128,17 +128,17 @@ void TLoginProcedure::OnVersionChecked(int outcome) {
         return;
     switch (VersionOutcome(outcome)) {
     case VersionOutcome::OldVersionRefused:
-        Error(Text("LoginWmsgWrongPassword", "Incorrect user name or password."));
+        Error(LoginText("LoginWmsgWrongPassword", "Incorrect user name or password."));
         break;
     case VersionOutcome::NotReady:
-        Error(Text("LoginWmsgTimeOut", "Timeout."));
+        Error(LoginText("LoginWmsgTimeOut", "Timeout."));
         break;
     case VersionOutcome::Failed:
-        Error(Text("LoginWmsgVersioncheckerror", "Version check error. Unable to connect."));
+        Error(LoginText("LoginWmsgVersioncheckerror", "Version check error. Unable to connect."));
         break;
     case VersionOutcome::Ok: {
-        view_.AddLine(Text("LoginWmsgVersioncheckok", "Version check Ok"));
-        view_.AddLine(Text("LoginWmsgLoginTodo", "Login ...."));
+        view_.AddLine(LoginText("LoginWmsgVersioncheckok", "Version check Ok"));
+        view_.AddLine(LoginText("LoginWmsgLoginTodo", "Login ...."));
         TTradingSession* session = TradingSession();
         runner_.Start([session] { return RunLoginStep(*session); },
                       [this](int result) { OnLoginDone(result); });
@@ -152,18 +152,18 @@ void TLoginProcedure::OnLoginDone(int result) {
         return;
     switch (LoginResult(result)) {
     case LoginResult::Succeeded: {
-        view_.AddLine(Text("LoginWmsgLoginOk", "Login Ok"));
-        view_.AddLine(Text("LoginWmsgLoadingTodo", "Loading . . ."));
+        view_.AddLine(LoginText("LoginWmsgLoginOk", "Login Ok"));
+        view_.AddLine(LoginText("LoginWmsgLoadingTodo", "Loading . . ."));
         TTradingSession* session = TradingSession();
         runner_.Start([session] { return RunLoadingStep(*session); },
                       [this](int loaded) { OnLoadingDone(loaded); });
         break;
     }
     case LoginResult::ServerError:
-        Error(Text("LoginWmsgWrongPassword", "Incorrect password."));
+        Error(LoginText("LoginWmsgWrongPassword", "Incorrect password."));
         break;
     case LoginResult::Failed:
-        Error(Text("LoginWmsgErrorOnLogin", "Error on login"));
+        Error(LoginText("LoginWmsgErrorOnLogin", "Error on login"));
         break;
     }
 }
@@ -172,7 +172,7 @@ void TLoginProcedure::OnLoadingDone(int snapshotLoaded) {
     if (cancelled_)
         return;
     if (!snapshotLoaded) {
-        Error(Text("LoginWmsgErrorOnGetData", "Initialization Error"));
+        Error(LoginText("LoginWmsgErrorOnGetData", "Initialization Error"));
         return;
     }
     TTradingSession& session = *TradingSession();

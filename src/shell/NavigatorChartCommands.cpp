@@ -16,20 +16,20 @@ namespace {
 
 struct TCommandButton {
     const char* Button;
-    TChartCommand Command;
+    TChartToolbarCommand Command;
     int Image;
 };
 
 constexpr TCommandButton CommandButtons[] = {
-    {"ZoomPlusX_ActionTBItem", TChartCommand::ZoomInTime, toolimage::ZoomInTime},
-    {"ZoomMinusXActionTBItem", TChartCommand::ZoomOutTime, toolimage::ZoomOutTime},
-    {"ZoomPlusY_ActionTBItem", TChartCommand::ZoomInPrice, toolimage::ZoomInPrice},
-    {"ZoomMinusY_ActionTBItem", TChartCommand::ZoomOutPrice, toolimage::ZoomOutPrice},
-    {"UndoZoomTBItem", TChartCommand::UndoZoom, toolimage::UndoZoom},
-    {"AutoScroll_ActionTBItem", TChartCommand::AutoScroll, toolimage::AutoScroll},
-    {"FitToY_ActionTBItem", TChartCommand::FitToY, toolimage::FitToY},
-    {"Grid_ActionTBItem", TChartCommand::Grid, toolimage::Grid},
-    {"CrossHair_TBItem", TChartCommand::CrossHair, toolimage::CrossHair},
+    {"ZoomPlusX_ActionTBItem", TChartToolbarCommand::ZoomInTime, toolimage::ZoomInTime},
+    {"ZoomMinusXActionTBItem", TChartToolbarCommand::ZoomOutTime, toolimage::ZoomOutTime},
+    {"ZoomPlusY_ActionTBItem", TChartToolbarCommand::ZoomInPrice, toolimage::ZoomInPrice},
+    {"ZoomMinusY_ActionTBItem", TChartToolbarCommand::ZoomOutPrice, toolimage::ZoomOutPrice},
+    {"UndoZoomTBItem", TChartToolbarCommand::UndoZoom, toolimage::UndoZoom},
+    {"AutoScroll_ActionTBItem", TChartToolbarCommand::AutoScroll, toolimage::AutoScroll},
+    {"FitToY_ActionTBItem", TChartToolbarCommand::FitToY, toolimage::FitToY},
+    {"Grid_ActionTBItem", TChartToolbarCommand::Grid, toolimage::Grid},
+    {"CrossHair_TBItem", TChartToolbarCommand::CrossHair, toolimage::CrossHair},
 };
 
 constexpr const char* DeleteButton = "Delete_ActionTBItem";
@@ -46,18 +46,18 @@ TNavigatorChartCommands::TNavigatorChartCommands(TLeftToolWindow& navigator)
         QAction* action = navigator_.ActionByName(button.Button);
         if (!action)
             continue;
-        const TChartCommand command = button.Command;
-        if (command == TChartCommand::CrossHair)
+        const TChartToolbarCommand command = button.Command;
+        if (command == TChartToolbarCommand::CrossHair)
             action->setCheckable(true);
         connect(action, &QAction::triggered, this, [this, action, command] {
             // A cursor a chart tool left behind would hide the cross-hair lines.
-            if (command == TChartCommand::CrossHair && action->isChecked())
+            if (command == TChartToolbarCommand::CrossHair && action->isChecked())
                 while (QApplication::overrideCursor())
                     QApplication::restoreOverrideCursor();
             if (IChartCommands* chart = ActiveChart())
                 chart->RunChartCommand(command);
             // Undoing a zoom changes no button.
-            if (command != TChartCommand::UndoZoom)
+            if (command != TChartToolbarCommand::UndoZoom)
                 navigator_.UpdateActions();
         });
     }

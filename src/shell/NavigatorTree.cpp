@@ -46,7 +46,7 @@ constexpr TWindowNode TradingWindows[] = {
     {"NavigatorWReports", "Reports", "ReportsWindowAction"},
 };
 
-std::string Text(const char* term, const char* def) {
+std::string NodeText(const char* term, const char* def) {
     return Dictionary().GetText(term, def);
 }
 
@@ -81,9 +81,9 @@ void BuildOptionsTree(TBrowserTreeView& tree, TServerList* servers, TtreePrList*
     if (tree.ImageList().empty())
         tree.SetImageList(TreeImages());
     tree.Clear();
-    TTreeNode* serverNode = tree.AddChildNode(nullptr, Text("NavigatorWServers", "Servers"), nullptr);
+    TTreeNode* serverNode = tree.AddChildNode(nullptr, NodeText("NavigatorWServers", "Servers"), nullptr);
     TTreeNode* propertiesNode =
-        tree.AddChildNode(nullptr, Text("NavigatorWProperties", "Properties"), nullptr);
+        tree.AddChildNode(nullptr, NodeText("NavigatorWProperties", "Properties"), nullptr);
     if (options)
         options->AddToTree(tree, propertiesNode);
     if (servers)
@@ -268,15 +268,16 @@ void TNavigatorTree::Build() {
     layerNodes_.clear();
     tree_.clear();
     QTreeWidgetItem* windows =
-        AddNode(nullptr, Text("NavigatorWTradingWindows", "Trading windows"), WindowsImage);
+        AddNode(nullptr, NodeText("NavigatorWTradingWindows", "Trading windows"), WindowsImage);
     for (const TWindowNode& node : TradingWindows) {
         const bool reports = std::strcmp(node.Action, "ReportsWindowAction") == 0;
-        QTreeWidgetItem* item = AddNode(windows, Text(node.Term, node.Default), reports ? ReportsImage : -1);
+        QTreeWidgetItem* item =
+            AddNode(windows, NodeText(node.Term, node.Default), reports ? ReportsImage : -1);
         item->setData(0, NavigatorActionRole, QString::fromLatin1(node.Action));
         const QAction* action = menus_.Find(node.Action);
         item->setDisabled(!action || !action->isEnabled());
     }
-    QTreeWidgetItem* charts = AddNode(nullptr, Text("NavigatorWCharts", "Charts"), ChartsImage);
+    QTreeWidgetItem* charts = AddNode(nullptr, NodeText("NavigatorWCharts", "Charts"), ChartsImage);
     const TInstrumentContainer& instruments = InstrumentContainer();
     for (int i = 0; i < instruments.Count(); ++i) {
         const TInstrumentModel& instrument = instruments.Items(i);
@@ -297,16 +298,17 @@ void TNavigatorTree::Build() {
                 addChart(interval, IntervalCodes[static_cast<size_t>(row)], type);
         }
     }
-    layersNode_ = AddNode(nullptr, Text("NavigatorWLayers", "Layers"), LayersImage);
+    layersNode_ = AddNode(nullptr, NodeText("NavigatorWLayers", "Layers"), LayersImage);
     constexpr int indicators = 1, tradingSystems = 2;
-    AddDefinitions(AddNode(nullptr, Text("NavigatorWStudies", "Studies"), StudiesImage), indicators, 0);
+    AddDefinitions(AddNode(nullptr, NodeText("NavigatorWStudies", "Studies"), StudiesImage), indicators, 0);
     AddDefinitions(AddNode(nullptr, Dictionary().TextById(1327, "Custom Indicators"), StudiesImage),
                    indicators, 1);
-    AddDefinitions(AddNode(nullptr, Text("NavigatorWTrSystems", "Trading systems")), tradingSystems, 0);
+    AddDefinitions(AddNode(nullptr, NodeText("NavigatorWTrSystems", "Trading systems")), tradingSystems, 0);
     AddDefinitions(AddNode(nullptr, Dictionary().TextById(1328, "Custom Trading Systems")), tradingSystems,
                    1);
-    QTreeWidgetItem* tools = AddNode(nullptr, Text("NavigatorWForexTools", "Forex Resources"), WindowsImage);
-    QTreeWidgetItem* news = AddNode(tools, Text("NavigatorWReutersNews", "Reuters news"));
+    QTreeWidgetItem* tools =
+        AddNode(nullptr, NodeText("NavigatorWForexTools", "Forex Resources"), WindowsImage);
+    QTreeWidgetItem* news = AddNode(tools, NodeText("NavigatorWReutersNews", "Reuters news"));
     news->setData(0, NavigatorActionRole, QStringLiteral("ReutersNewsWindowAction"));
     if (TTradingSession* session = TradingSession(); session && session->Tools().HasTools)
         for (const std::string& title : session->Tools().Titles)

@@ -136,18 +136,18 @@ TEST_F(ChartActionStateTest, ZoomAndDrawingButtonsActOnTheActiveChartAlone) {
     TChartDouble chart;
     TListWindow log("TMessagesWindow");
     Activate(&chart);
-    const std::pair<const char*, TChartCommand> commands[] = {
-        {"ZoomPlusX_ActionTBItem", TChartCommand::ZoomInTime},
-        {"ZoomMinusXActionTBItem", TChartCommand::ZoomOutTime},
-        {"ZoomPlusY_ActionTBItem", TChartCommand::ZoomInPrice},
-        {"ZoomMinusY_ActionTBItem", TChartCommand::ZoomOutPrice},
-        {"UndoZoomTBItem", TChartCommand::UndoZoom},
-        {"AutoScroll_ActionTBItem", TChartCommand::AutoScroll},
-        {"FitToY_ActionTBItem", TChartCommand::FitToY},
-        {"Grid_ActionTBItem", TChartCommand::Grid},
-        {"CrossHair_TBItem", TChartCommand::CrossHair},
+    const std::pair<const char*, TChartToolbarCommand> commands[] = {
+        {"ZoomPlusX_ActionTBItem", TChartToolbarCommand::ZoomInTime},
+        {"ZoomMinusXActionTBItem", TChartToolbarCommand::ZoomOutTime},
+        {"ZoomPlusY_ActionTBItem", TChartToolbarCommand::ZoomInPrice},
+        {"ZoomMinusY_ActionTBItem", TChartToolbarCommand::ZoomOutPrice},
+        {"UndoZoomTBItem", TChartToolbarCommand::UndoZoom},
+        {"AutoScroll_ActionTBItem", TChartToolbarCommand::AutoScroll},
+        {"FitToY_ActionTBItem", TChartToolbarCommand::FitToY},
+        {"Grid_ActionTBItem", TChartToolbarCommand::Grid},
+        {"CrossHair_TBItem", TChartToolbarCommand::CrossHair},
     };
-    std::vector<TChartCommand> expected;
+    std::vector<TChartToolbarCommand> expected;
     for (const auto& [button, command] : commands) {
         navigator->ActionByName(button)->trigger();
         expected.push_back(command);

@@ -41,9 +41,9 @@ public:
     void ShowServerTime(const std::string& text) override { serverTime = text; }
     void SetIndicatorEventsFlag(int value) override { indicatorEvents = value; }
     bool TradingSystemRunning() const override { return tradingSystemRunning; }
-    void RunChartCommand(TChartCommand command) override {
+    void RunChartCommand(TChartToolbarCommand command) override {
         commands.push_back(command);
-        if (command == TChartCommand::CrossHair)
+        if (command == TChartToolbarCommand::CrossHair)
             crossHair = !crossHair;
     }
     void StartMouseTool(const std::string& name) override { tool = name; }
@@ -58,7 +58,7 @@ public:
     int indicatorEvents = -1;
     bool tradingSystemRunning = false;
     bool crossHair = false;
-    std::vector<TChartCommand> commands;
+    std::vector<TChartToolbarCommand> commands;
 };
 
 // Delivers the posted deferred shows.

@@ -21,9 +21,6 @@
 namespace korvane {
 
 namespace {
-constexpr int M = BalloonMargin;
-constexpr int S = BalloonSpacing;
-constexpr int T = BalloonTail;
 constexpr int MaxRowButtons = 5;
 
 QList<QPixmap> CutStrip(const QPixmap& strip, int bands) {
@@ -168,9 +165,9 @@ struct TDlgBalloon::TBuild {
     TBalloonForm* w;
     int width;
     int y = 0;
-    // Controls are laid out in body coordinates; the body starts T in from the window's edges.
+    // Controls are laid out in body coordinates; the body starts BalloonTail in from the window's edges.
     void Place(QWidget* c, int left, int top, int cw, int ch) const {
-        c->setGeometry(left + T, top + T, cw, ch);
+        c->setGeometry(left + BalloonTail, top + BalloonTail, cw, ch);
     }
 };
 
@@ -201,31 +198,34 @@ void TDlgBalloon::AddHeader(TBuild& b, const TBalloonContent& c, bool closeButto
         icon->setObjectName(QStringLiteral("Icon"));
         icon->setPixmap(IconFor(c.IconIndex).scaled(iconSize_, iconSize_));
         icon->setAttribute(Qt::WA_TransparentForMouseEvents);
-        b.Place(icon, M, S, iconSize_, iconSize_);
+        b.Place(icon, BalloonMargin, BalloonSpacing, iconSize_, iconSize_);
     }
     if (!c.Title.isEmpty()) {
-        const int left = c.ShowIcon ? 2 * S + iconSize_ : S;
+        const int left = c.ShowIcon ? 2 * BalloonSpacing + iconSize_ : BalloonSpacing;
         const int closeWidth = closeImages_.isEmpty() ? 14 : closeImages_.front().width();
-        const int tw = closeButton ? b.width - left - 2 * M - closeWidth : b.width - left - M;
+        const int tw =
+            closeButton ? b.width - left - 2 * BalloonMargin - closeWidth : b.width - left - BalloonMargin;
         QLabel* title = WrappedLabel(w, "Title", c.Title, 0, 0, tw);
         QFont bold = Font;
         bold.setBold(true);
         title->setFont(bold);
         const int th = std::max(title->heightForWidth(tw), 1);
-        const int top = c.ShowIcon && iconSize_ >= th ? iconSize_ + M - th - M / 2 : M;
+        const int top = c.ShowIcon && iconSize_ >= th ? iconSize_ + BalloonMargin - th - BalloonMargin / 2
+                                                      : BalloonMargin;
         b.Place(title, left, top, tw, th);
         b.y = top + th;
     }
-    QLabel* text = WrappedLabel(w, "Text", c.Message, 0, 0, b.width - S - M);
-    b.Place(text, S, b.y + S / 2, b.width - S - M, text->height());
-    b.y += S / 2 + text->height();
+    QLabel* text = WrappedLabel(w, "Text", c.Message, 0, 0, b.width - BalloonSpacing - BalloonMargin);
+    b.Place(text, BalloonSpacing, b.y + BalloonSpacing / 2, b.width - BalloonSpacing - BalloonMargin,
+            text->height());
+    b.y += BalloonSpacing / 2 + text->height();
     if (c.EditBox) {
         auto* edit = new QLineEdit(c.EditBoxText, w);
         edit->setObjectName(QStringLiteral("EditBox"));
         edit->setFrame(true);
         const int h = edit->sizeHint().height();
-        b.Place(edit, S, b.y + S / 2, b.width - S - M, h);
-        b.y += S / 2 + h;
+        b.Place(edit, BalloonSpacing, b.y + BalloonSpacing / 2, b.width - BalloonSpacing - BalloonMargin, h);
+        b.y += BalloonSpacing / 2 + h;
         w->TextBoxText = c.EditBoxText;
         connect(edit, &QLineEdit::textChanged, w, [w](const QString& t) { w->TextBoxText = t; });
     }
@@ -241,10 +241,11 @@ void TDlgBalloon::AddChoices(TBuild& b, const TFrmBalloon& record) {
         option->MarginSpacing = 8;
         option->setCursor(Qt::PointingHandCursor);
         option->ModalResult = mrOk;
-        option->resize(b.width - 2 * M, 22);
+        option->resize(b.width - 2 * BalloonMargin, 22);
         option->SetImages(optionImages_);
-        b.Place(option, M, b.y + S / 2, b.width - 2 * M, option->height());
-        b.y += S / 2 + option->height();
+        b.Place(option, BalloonMargin, b.y + BalloonSpacing / 2, b.width - 2 * BalloonMargin,
+                option->height());
+        b.y += BalloonSpacing / 2 + option->height();
         connect(option, &QAbstractButton::clicked, w, [w, i] {
             w->ModalResult = mrOk;
             w->OptionClicked(i);
@@ -256,8 +257,9 @@ void TDlgBalloon::AddChoices(TBuild& b, const TFrmBalloon& record) {
         box->setFrameShape(QFrame::Box);
         const int lines = std::max(1, record.TextBoxLines);
         const int h = std::abs(Font.pointSize()) * lines * lines;
-        b.Place(box, S, b.y + S + 2, b.width - S - M + 1, h);
-        b.y += S + 2 + h;
+        b.Place(box, BalloonSpacing, b.y + BalloonSpacing + 2, b.width - BalloonSpacing - BalloonMargin + 1,
+                h);
+        b.y += BalloonSpacing + 2 + h;
         w->TextBoxText = record.TextBoxText;
         connect(box, &QPlainTextEdit::textChanged, w, [w, box] { w->TextBoxText = box->toPlainText(); });
     }
@@ -316,23 +318,24 @@ void TDlgBalloon::AddTipControls(TBuild& b, const TBalloonContent& c) {
         check->setFont(Font);
         check->MarginSpacing = 18;
         check->TextLSpacing = check->LeftSpacing + check->MarginSpacing;
-        check->resize(b.width - S - M, 22);
+        check->resize(b.width - BalloonSpacing - BalloonMargin, 22);
         check->FitHeight();
-        b.Place(check, S, b.y + S / 2, b.width - S - M, check->height());
-        b.y += check->height() + S;
+        b.Place(check, BalloonSpacing, b.y + BalloonSpacing / 2, b.width - BalloonSpacing - BalloonMargin,
+                check->height());
+        b.y += check->height() + BalloonSpacing;
         connect(check, &QAbstractButton::clicked, w, [w](bool checked) { w->CheckBoxClicked(checked); });
     }
     if (c.ButtonMask != 0) {
         const QSize image = ButtonImageSize;
-        b.width = std::max(b.width, image.width() + 2 * M);
+        b.width = std::max(b.width, image.width() + 2 * BalloonMargin);
         auto* ok = new TBlnSpeedButton(w);
         ok->setObjectName(QStringLiteral("Ok"));
         ok->setText(QStringLiteral("OK"));
         ok->LineColor = LineColor;
         ok->resize(image);
         ok->SetImages(buttonImages_);
-        b.Place(ok, b.width / 2 - ok->width() / 2 - 1, b.y + S, ok->width(), ok->height());
-        b.y += image.height() + S;
+        b.Place(ok, b.width / 2 - ok->width() / 2 - 1, b.y + BalloonSpacing, ok->width(), ok->height());
+        b.y += image.height() + BalloonSpacing;
         connect(ok, &QAbstractButton::clicked, w, [w] { w->TipClose(); });
     }
 }
@@ -345,22 +348,26 @@ void TDlgBalloon::AddCommonPart(TBuild& b, const TBalloonContent& c, const TFrmB
     QPalette linePalette = line->palette();
     linePalette.setColor(QPalette::Window, LineColor);
     line->setPalette(linePalette);
-    b.Place(line, S, b.y + S + S / 2, b.width - M - 1 - S, 1);
-    b.y += S + S / 2 + 1;
+    b.Place(line, BalloonSpacing, b.y + BalloonSpacing + BalloonSpacing / 2,
+            b.width - BalloonMargin - 1 - BalloonSpacing, 1);
+    b.y += BalloonSpacing + BalloonSpacing / 2 + 1;
     if (CheckBoxOn) {
         auto* check = new QCheckBox(CheckBoxText, w);
         check->setObjectName(QStringLiteral("CheckBox"));
         check->setChecked(CheckBoxChecked);
         w->CheckBoxValue = CheckBoxChecked;
         const QSize size = check->sizeHint();
-        b.Place(check, S, b.y + S / 2, std::min(size.width(), b.width - S - M), size.height());
-        b.y += S / 2 + size.height();
+        b.Place(check, BalloonSpacing, b.y + BalloonSpacing / 2,
+                std::min(size.width(), b.width - BalloonSpacing - BalloonMargin), size.height());
+        b.y += BalloonSpacing / 2 + size.height();
         connect(check, &QCheckBox::clicked, w, [w](bool checked) { w->CheckBoxClicked(checked); });
     }
     if (!record.Comment.isEmpty()) {
-        QLabel* comment = WrappedLabel(w, "Comment", record.Comment, 0, 0, b.width - S - M);
-        b.Place(comment, S, b.y + S / 2, b.width - S - M, comment->height());
-        b.y += S / 2 + comment->height();
+        QLabel* comment =
+            WrappedLabel(w, "Comment", record.Comment, 0, 0, b.width - BalloonSpacing - BalloonMargin);
+        b.Place(comment, BalloonSpacing, b.y + BalloonSpacing / 2, b.width - BalloonSpacing - BalloonMargin,
+                comment->height());
+        b.y += BalloonSpacing / 2 + comment->height();
         commentLabel_ = comment;
     }
     if (c.Progress) {
@@ -375,8 +382,8 @@ void TDlgBalloon::AddCommonPart(TBuild& b, const TBalloonContent& c, const TFrmB
         barPalette.setColor(QPalette::Highlight, ProgressBarColor);
         bar->setPalette(barPalette);
         const int h = ProgressBarSmooth ? 12 : 14;
-        b.Place(bar, S, b.y + S / 2, b.width - S - M, h);
-        b.y += S / 2 + h;
+        b.Place(bar, BalloonSpacing, b.y + BalloonSpacing / 2, b.width - BalloonSpacing - BalloonMargin, h);
+        b.y += BalloonSpacing / 2 + h;
         ProgressBarMax = bar->maximum();
         ProgressBarHandle = bar;
         w->ProgressBar = bar;
@@ -400,7 +407,7 @@ QList<TBlnSpeedButton*> TDlgBalloon::AddButtonRow(TBuild& b, const QStringList& 
         return buttons;
     const QSize image = ButtonImageSize;
     const int row = BalloonRowWidth(n, image.width());
-    b.width = std::max(b.width, row + 2 * M);
+    b.width = std::max(b.width, row + 2 * BalloonMargin);
     int left = b.width / 2 - row / 2 - 1;
     for (int i = 0; i < n; ++i) {
         auto* button = new TBlnSpeedButton(b.w);
@@ -409,12 +416,12 @@ QList<TBlnSpeedButton*> TDlgBalloon::AddButtonRow(TBuild& b, const QStringList& 
         button->ModalResult = mrOk;
         button->LineColor = LineColor;
         button->SetImages(buttonImages_);
-        b.Place(button, left, b.y + S, image.width(), image.height());
+        b.Place(button, left, b.y + BalloonSpacing, image.width(), image.height());
         left += image.width() + BalloonButtonGap;
         connect(button, &QAbstractButton::clicked, b.w, [clicked, i] { clicked(i); });
         buttons.push_back(button);
     }
-    b.y += image.height() + S;
+    b.y += image.height() + BalloonSpacing;
     return buttons;
 }
 
@@ -452,7 +459,8 @@ void TDlgBalloon::AddCloseButton(TBuild& b) {
     close->Images = closeImages_;
     if (!closeImages_.isEmpty())
         close->resize(closeImages_.front().size());
-    b.Place(close, b.width - S - close->width(), S, close->width(), close->height());
+    b.Place(close, b.width - BalloonSpacing - close->width(), BalloonSpacing, close->width(),
+            close->height());
     connect(close, &QAbstractButton::clicked, w, [w] { w->close(); });
 }
 
@@ -462,16 +470,16 @@ void TDlgBalloon::Build(int kind, const TBalloonContent& c, TFrmBalloon* record)
     const bool suggestion = kind == bkSuggestion;
     if (suggestion && !SuggestPicture.isNull()) {
         b.w->BackgroundImage = SuggestPicture;
-        b.width = SuggestPicture.width() - 2 * T;
+        b.width = SuggestPicture.width() - 2 * BalloonTail;
     }
     AddHeader(b, c, c.CloseButton);
     if (record)
         AddChoices(b, *record);
     if (c.Separator) {
-        b.y += S;
+        b.y += BalloonSpacing;
         b.w->Separator = true;
-        b.w->SeparatorFrom = QPoint(M + T, b.y + T);
-        b.w->SeparatorTo = QPoint(b.width - M - 1 + T, b.y + T);
+        b.w->SeparatorFrom = QPoint(BalloonMargin + BalloonTail, b.y + BalloonTail);
+        b.w->SeparatorTo = QPoint(b.width - BalloonMargin - 1 + BalloonTail, b.y + BalloonTail);
     }
     WireKind(b, kind, c);
     if (kind == bkTip)
@@ -485,7 +493,7 @@ void TDlgBalloon::Build(int kind, const TBalloonContent& c, TFrmBalloon* record)
     if (suggestion && !SuggestPicture.isNull())
         b.w->setFixedSize(SuggestPicture.size());
     else
-        b.w->setFixedSize(b.width + 2 * T, b.y + S + 2 * T);
+        b.w->setFixedSize(b.width + 2 * BalloonTail, b.y + BalloonSpacing + 2 * BalloonTail);
     b.w->SetBackColor(BackColor); // the row buttons take their shade
     b.w->PlaceAt(TipPoint(c.TargetWindow, c.Point), c.Orientation);
     b.w->StartProgress();

@@ -32,7 +32,7 @@ const TStandardButtonKind buttonKinds[] = {
     {"Help", "Help", mrNone},
 };
 
-const char* const captions[] = {"Warning", "Error", "Information", "Confirmation"};
+const char* const TypeCaptions[] = {"Warning", "Error", "Information", "Confirmation"};
 
 // Integer multiply-divide, rounded to the nearest.
 int MulDiv(int n, int num, int den) {
@@ -93,7 +93,7 @@ TMessageForm::TMessageForm(const std::string& text, TMsgDlgType type, TMsgDlgBut
     const int clientHeight = iconTextHeight + vSpacing + buttonHeight + 2 * vMargin;
     resize(clientWidth, clientHeight);
 
-    setWindowTitle(hasIcon ? QString::fromLatin1(captions[typeIndex])
+    setWindowTitle(hasIcon ? QString::fromLatin1(TypeCaptions[typeIndex])
                            : QGuiApplication::applicationDisplayName());
 
     if (hasIcon) {

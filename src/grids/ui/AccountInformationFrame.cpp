@@ -27,30 +27,34 @@ namespace korvane {
 
 namespace {
 
-using ColumnSpec = TColumnTexts;
-
-const ColumnSpec Columns[] = {
-    {"AccountInformationWColHeaderAcctN", "AcctN", "AccountInformationWColHintAcctN", "Account number", "999999999", 60},
-    {"AccountInformationWColHeaderOwner", "Owner", "AccountInformationWColHint$Own", "Owner", "999999999", 60},
+const TColumnTexts AccountInfoTexts[] = {
+    {"AccountInformationWColHeaderAcctN", "AcctN", "AccountInformationWColHintAcctN", "Account number",
+     "999999999", 60},
+    {"AccountInformationWColHeaderOwner", "Owner", "AccountInformationWColHint$Own", "Owner", "999999999",
+     60},
     {"AccountInformationWColHeaderTrader", "Trader", "AccountInformationWColHintTraderName", "Trader name",
      "Johnathan Doe", 60},
     {"AccountInformationWColHeaderBInc", "BInc", "AccountInformationWColHintBInc", "BInc", "99", 50},
-    {"AccountInformationWColHeaderEquity", "Equity", "AccountInformationWColHintEquity", "Equity", "9999999999.99", 50},
-    {"AccountInformationWColHeaderUsdMr", "UsdMr", "AccountInformationWColHintUsdMr", "Used Margin", "9999999999.99", 50},
+    {"AccountInformationWColHeaderEquity", "Equity", "AccountInformationWColHintEquity", "Equity",
+     "9999999999.99", 50},
+    {"AccountInformationWColHeaderUsdMr", "UsdMr", "AccountInformationWColHintUsdMr", "Used Margin",
+     "9999999999.99", 50},
     {"AccountInformationWColHeaderUsbMr", "UsbMr", nullptr, nullptr, "9999999999.99", 50},
     {"AccountInformationWColHeaderMCFlag", "MC Flag", "AccountInformationWColHintStatus", "Status", "MC", 50},
     {"AccountInformationWColHeaderOP", "OP", "AccountInformationWColHintOP", "OP", "OP", 50},
     {"AccountInformationWColHeaderCom", "Com", "AccountInformationWColHintCom", "Com", "9999", 50},
     {"AccountInformationWColHeaderPrm", "Prm", "AccountInformationWColHintPrm", "Prm", "9999", 50},
-    {"AccountInformationWColHeaderNetP/L", "NetP/L", "AccountInformationWColHintNet$P/L", "Net$P/L", "9999999999.99", 50},
+    {"AccountInformationWColHeaderNetP/L", "NetP/L", "AccountInformationWColHintNet$P/L", "Net$P/L",
+     "9999999999.99", 50},
     {"AccountInformationWColHeaderTR", "TR", "AccountInformationWColHintTR", "TR", "TR", 50},
     {"AccountInformationWColHeaderGroup", "Group", "AccountInformationWColHintGroup", "Group", "GROUP", 40},
     {"AccountInformationWColHeaderAccCur", "AccCur", "AccountInformationWColHintAccCur", "AccCur", "EUR", 40},
 };
 
 // The header captions before localisation.
-const char* const InitialCaptions[] = {"",    "AcctN", "Owner", "Trader", "BInc",   "Equity", "UsdMr", "UsbMr",
-                                       "Status", "OP", "Com",   "Prm",    "NetP/L", "TR",     "Group", "AccCur"};
+const char* const InitialCaptions[] = {"",       "AcctN", "Owner",  "Trader", "BInc", "Equity",
+                                       "UsdMr",  "UsbMr", "Status", "OP",     "Com",  "Prm",
+                                       "NetP/L", "TR",    "Group",  "AccCur"};
 
 } // namespace
 
@@ -68,7 +72,7 @@ TAccountInformationFrame::TAccountInformationFrame(QWidget* parent) : TBaseGrFra
     VSTSetColumnCaptions({std::begin(InitialCaptions), std::end(InitialCaptions)});
     std::vector<int> widths = {10};
     std::vector<std::string> samples = {"CC"};
-    for (const ColumnSpec& c : Columns) {
+    for (const TColumnTexts& c : AccountInfoTexts) {
         widths.push_back(c.width);
         samples.emplace_back(c.sample);
     }
@@ -85,7 +89,9 @@ TAccountInformationFrame::TAccountInformationFrame(QWidget* parent) : TBaseGrFra
     accounts_->OnCheck = [this](TCurrencyConvertor& row, bool checked) { return SetChecked(row, checked); };
 
     BuildMenu();
-    EditTRGroup = [](TAccountModel& account, QWidget* owner) { return TEditAccountsTR_GRWin::Execute(account, owner); };
+    EditTRGroup = [](TAccountModel& account, QWidget* owner) {
+        return TEditAccountsTR_GRWin::Execute(account, owner);
+    };
     LoadDefaultProperties();
     VSTSetWidthMasks(samples);
     FitColumnsToHeaders(false);
@@ -186,7 +192,8 @@ void TAccountInformationFrame::ConvertToClick(int index) {
     if (!row)
         return;
     const TCurrencyList& currencies = CurrencyList();
-    const std::string code = index >= 1 && index <= currencies.Count() ? currencies.Items(index - 1).Code : "";
+    const std::string code =
+        index >= 1 && index <= currencies.Count() ? currencies.Items(index - 1).Code : "";
     rows_.SetConvertCur(*row, code);
     PostRefresh(0);
 }
@@ -199,16 +206,18 @@ void TAccountInformationFrame::LocalizeCaptions() {
         const char* term;
         const char* def;
     };
-    for (const ItemTerm& t : {ItemTerm{IDM_EditTRGroup, "AccountInformationWPMEditTRG", "Edit TR && Group"},
-                              ItemTerm{IDM_ConverTo->menuAction(), "AccountInformationWPMConverTo", "Convert to"},
-                              ItemTerm{Properties, "AccountInformationWPMProperties", "Properties"},
-                              ItemTerm{PMSetdefaultproperties, "PMSetDefaultProperties", "Set default properties"},
-                              ItemTerm{DefCW, "AccountInformationWPMDefCW", "Default column width"},
-                              ItemTerm{ID_Tablefont->menuAction(), "AccountInformationWPMTableFont", "Table font"}})
+    for (const ItemTerm& t :
+         {ItemTerm{IDM_EditTRGroup, "AccountInformationWPMEditTRG", "Edit TR && Group"},
+          ItemTerm{IDM_ConverTo->menuAction(), "AccountInformationWPMConverTo", "Convert to"},
+          ItemTerm{Properties, "AccountInformationWPMProperties", "Properties"},
+          ItemTerm{PMSetdefaultproperties, "PMSetDefaultProperties", "Set default properties"},
+          ItemTerm{DefCW, "AccountInformationWPMDefCW", "Default column width"},
+          ItemTerm{ID_Tablefont->menuAction(), "AccountInformationWPMTableFont", "Table font"}})
         t.item->setText(ToQ(d.GetText(t.term, t.def)));
     for (int column = 1; column < Model()->ColumnCount(); ++column) {
-        const ColumnSpec& c = Columns[column - 1];
-        SetColumnTexts(column, d.GetText(c.headerTerm, c.headerDefault), c.hintTerm ? d.GetText(c.hintTerm, c.hintDefault) : "");
+        const TColumnTexts& c = AccountInfoTexts[column - 1];
+        SetColumnTexts(column, d.GetText(c.headerTerm, c.headerDefault),
+                       c.hintTerm ? d.GetText(c.hintTerm, c.hintDefault) : "");
     }
     // The program-wide list shows the same texts in the options.
     TGridColPropertyList& defaults = DefaultAccountColumns();
@@ -256,7 +265,8 @@ void TAccountInformationFrame::ApplyColumnProperties() {
         for (int e = 0; e < layout_.Count(); ++e) {
             const int column = FindColumn(layout_.Items(e).Name);
             if (column >= 0)
-                header->moveSection(header->visualIndex(column), std::clamp(layout_.Items(e).ColPosition, 0, count - 1));
+                header->moveSection(header->visualIndex(column),
+                                    std::clamp(layout_.Items(e).ColPosition, 0, count - 1));
         }
     }
     VST()->viewport()->update();
@@ -346,7 +356,8 @@ void TAccountInformationFrame::SelectionChanged() {
     if (selected.isEmpty())
         return;
     QPalette palette = VST()->palette();
-    palette.setColor(QPalette::Inactive, QPalette::Highlight, ToQColor(accounts_->RowColorAt(selected.first().row())));
+    palette.setColor(QPalette::Inactive, QPalette::Highlight,
+                     ToQColor(accounts_->RowColorAt(selected.first().row())));
     palette.setColor(QPalette::Inactive, QPalette::HighlightedText, palette.color(QPalette::Text));
     VST()->setPalette(palette);
 }

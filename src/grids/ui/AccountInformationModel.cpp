@@ -12,24 +12,28 @@ namespace korvane {
 
 namespace {
 
-using Row = TCurrencyConvertor;
+using AccountRow = TCurrencyConvertor;
 
-int CompareText(const std::string& a, const std::string& b) {
+int CompareCaseless(const std::string& a, const std::string& b) {
     return ToQ(a).compare(ToQ(b), Qt::CaseInsensitive);
 }
 
-template <double TAccountMoney::*Field> TGridColumn<Row> Money(const char* name) {
-    return {name, [](const Row& r) { return r.MoneyText(Field); },
-            [](const Row& a, const Row& b) { return CompareNumbers(a.Money().*Field, b.Money().*Field); }};
+template <double TAccountMoney::*Field> TGridColumn<AccountRow> Money(const char* name) {
+    return {name, [](const AccountRow& r) { return r.MoneyText(Field); },
+            [](const AccountRow& a, const AccountRow& b) {
+                return CompareNumbers(a.Money().*Field, b.Money().*Field);
+            }};
 }
 
-template <std::string TAccountModel::*Field> TGridColumn<Row> AccountText(const char* name) {
-    return {name, [](const Row& r) { return r.IsTotal() ? std::string() : r.Account()->*Field; },
-            [](const Row& a, const Row& b) { return CompareText(a.Account()->*Field, b.Account()->*Field); }};
+template <std::string TAccountModel::*Field> TGridColumn<AccountRow> AccountText(const char* name) {
+    return {name, [](const AccountRow& r) { return r.IsTotal() ? std::string() : r.Account()->*Field; },
+            [](const AccountRow& a, const AccountRow& b) {
+                return CompareCaseless(a.Account()->*Field, b.Account()->*Field);
+            }};
 }
 
 // The columns after the check column; the total row's own texts are set in CellText.
-const TGridColumn<Row> Columns[] = {
+const TGridColumn<AccountRow> AccountColumns[] = {
     AccountText<&TAccountModel::acct_n>("AcctN"),
     AccountText<&TAccountModel::owner_name>("Own"),
     AccountText<&TAccountModel::trader_name>("trader_name"),
@@ -37,24 +41,27 @@ const TGridColumn<Row> Columns[] = {
     Money<&TAccountMoney::Equity>("Equity"),
     Money<&TAccountMoney::UsedMargin>("UsdMr"),
     Money<&TAccountMoney::UsableMargin>("UsbMr"),
-    {"Status", [](const Row& r) { return r.IsTotal() ? std::string() : AccountStatusText(r.Account()->StatusCode); },
-     [](const Row& a, const Row& b) {
+    {"Status",
+     [](const AccountRow& r) {
+         return r.IsTotal() ? std::string() : AccountStatusText(r.Account()->StatusCode);
+     },
+     [](const AccountRow& a, const AccountRow& b) {
          return CompareNumbers(a.Account()->StatusCode, b.Account()->StatusCode);
      }},
-    {"OP", [](const Row& r) { return FormatAmountShort(r.Lots()); },
-     [](const Row& a, const Row& b) { return CompareNumbers(a.Lots(), b.Lots()); }},
+    {"OP", [](const AccountRow& r) { return FormatAmountShort(r.Lots()); },
+     [](const AccountRow& a, const AccountRow& b) { return CompareNumbers(a.Lots(), b.Lots()); }},
     Money<&TAccountMoney::Commission>("Com"),
-    {"Prm", [](const Row& r) { return r.MoneyText(&TAccountMoney::Interest); },
-     [](const Row& a, const Row& b) {
+    {"Prm", [](const AccountRow& r) { return r.MoneyText(&TAccountMoney::Interest); },
+     [](const AccountRow& a, const AccountRow& b) {
          return CompareNumbers(a.Account()->InterestTotal, b.Account()->InterestTotal);
      }},
     Money<&TAccountMoney::NetPL>("NetPL"),
-    {"TR", [](const Row& r) { return r.TRText(); },
-     [](const Row& a, const Row& b) { return CompareNumbers(a.TRValue(), b.TRValue()); }},
+    {"TR", [](const AccountRow& r) { return r.TRText(); },
+     [](const AccountRow& a, const AccountRow& b) { return CompareNumbers(a.TRValue(), b.TRValue()); }},
     AccountText<&TAccountModel::Group>("Group"),
-    {"AccCur", [](const Row& r) { return r.DisplayCurrency(); },
-     [](const Row& a, const Row& b) {
-         return CompareText(a.Account()->base_currency, b.Account()->base_currency);
+    {"AccCur", [](const AccountRow& r) { return r.DisplayCurrency(); },
+     [](const AccountRow& a, const AccountRow& b) {
+         return CompareCaseless(a.Account()->base_currency, b.Account()->base_currency);
      }},
 };
 
@@ -63,7 +70,7 @@ const TGridColumn<Row> Columns[] = {
 const std::vector<std::string>& AccountInformationFields() {
     static const std::vector<std::string> fields = [] {
         std::vector<std::string> names = {"Checker"};
-        for (const std::string& name : FieldNames(Columns))
+        for (const std::string& name : FieldNames(AccountColumns))
             names.push_back(name);
         return names;
     }();
@@ -77,8 +84,8 @@ std::string AccountStatusText(int32_t status) {
     return Dictionary().GetText("AccountInformationWFStatusV" + std::to_string(status), defaults[status + 3]);
 }
 
-TAccountInformationModel::TAccountInformationModel(TCurrencyConvertorList& rows, const TAccountContainer& accounts,
-                                                   QObject* parent)
+TAccountInformationModel::TAccountInformationModel(TCurrencyConvertorList& rows,
+                                                   const TAccountContainer& accounts, QObject* parent)
     : TGridModel(parent), rows_(rows), accounts_(accounts) {
     rowTypes_.InitAccountTypes();
 }
@@ -93,14 +100,14 @@ TCurrencyConvertor& TAccountInformationModel::Row(int sourceRow) const {
 }
 
 std::string TAccountInformationModel::CellText(int sourceRow, int column) const {
-    if (column <= 0 || column > static_cast<int>(std::size(Columns)))
+    if (column <= 0 || column > static_cast<int>(std::size(AccountColumns)))
         return {};
     const TCurrencyConvertor& row = Row(sourceRow);
     if (!Live(row))
         return {};
     if (row.IsTotal() && column == 1)
         return TotalCaption;
-    return Columns[column - 1].Text(row);
+    return AccountColumns[column - 1].Text(row);
 }
 
 int TAccountInformationModel::CompareRows(int a, int b, int column) const {
@@ -114,9 +121,9 @@ int TAccountInformationModel::CompareRows(int a, int b, int column) const {
         return -last;
     if (column <= 0 || !Live(ra) || !Live(rb))
         return 0;
-    if (column <= 0 || column > static_cast<int>(std::size(Columns)))
+    if (column <= 0 || column > static_cast<int>(std::size(AccountColumns)))
         return 0;
-    return Columns[column - 1].Compare(ra, rb);
+    return AccountColumns[column - 1].Compare(ra, rb);
 }
 
 TColor TAccountInformationModel::RowColorAt(int displayRow) const {
@@ -157,7 +164,8 @@ bool TAccountInformationModel::setData(const QModelIndex& index, const QVariant&
 
 Qt::ItemFlags TAccountInformationModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags f = TGridModel::flags(index);
-    if (index.isValid() && index.column() == 0 && index.row() < RowCount() && !Row(SourceRow(index.row())).IsTotal())
+    if (index.isValid() && index.column() == 0 && index.row() < RowCount() &&
+        !Row(SourceRow(index.row())).IsTotal())
         f |= Qt::ItemIsUserCheckable;
     return f;
 }

@@ -20,9 +20,7 @@ namespace korvane {
 
 namespace {
 
-using ColumnSpec = TColumnTexts;
-
-const ColumnSpec Columns[] = {
+const TColumnTexts ClosedColumns[] = {
     {"ClosedPositionsFrame.HeaderTicket", "Ticket", "ClosedPositionsWindow.ColHintTicket", "Ticket",
      "999999999"},
     {"ClosedPositionsFrame.HeaderAccountN", "Acct ID", "ClosedPositionsWindow.ColHintAcctN", "Account N",
@@ -74,7 +72,7 @@ TClosedPositionsFrame::TClosedPositionsFrame(QWidget* parent) : TBaseGrFrame(par
     SetCaption(Dictionary().GetText("ClosedPositionsFrame.FrameCaption", "Closed Position"));
     rowTypes_.InitClosedPositionTypes();
     std::vector<std::string> captions, samples;
-    for (const ColumnSpec& c : Columns) {
+    for (const TColumnTexts& c : ClosedColumns) {
         captions.emplace_back(c.headerDefault);
         samples.emplace_back(c.sample);
     }
@@ -160,7 +158,7 @@ void TClosedPositionsFrame::LocalizeCaptions() {
     selectedTemplate_ =
         d.GetText("ClosedPositionsFrame.selAccountMSG", "Closed Positions for Account(s) %accounts%");
     int i = 0;
-    for (const ColumnSpec& c : Columns) {
+    for (const TColumnTexts& c : ClosedColumns) {
         const std::string caption = d.GetText(c.headerTerm, c.headerDefault);
         TGridColProperty& entry = layout_.FindOrAdd(Model()->Column(i).FieldName);
         entry.Caption = caption;

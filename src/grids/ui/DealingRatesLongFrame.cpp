@@ -36,7 +36,7 @@ namespace korvane {
 namespace {
 
 // Field names in creation order, with initial widths and header terms.
-struct ColumnSpec {
+struct TLongRateColumn {
     const char* field;
     int width;
     const char* sample;
@@ -44,7 +44,7 @@ struct ColumnSpec {
     const char* hintDefault;
 };
 
-const ColumnSpec Columns[] = {
+const TLongRateColumn LongRateColumns[] = {
     {"Cur1", 40, "EUR", "Cur1", "Currency1"},
     {"Cur2", 40, "EUR", "Cur2", "Currency2"},
     {"LastSellRate", 70, "9.9999", "Bid (Sell)", "Bid (Sell)"},
@@ -212,7 +212,7 @@ TDealingRatesLongFrame::TDealingRatesLongFrame(QWidget* parent) : TBaseGrFrame(p
     colors_.InitCurrencyRefRateTypes();
     std::vector<std::string> fields, captions, samples;
     std::vector<int> widths;
-    for (const ColumnSpec& c : Columns) {
+    for (const TLongRateColumn& c : LongRateColumns) {
         fields.emplace_back(c.field);
         captions.emplace_back(c.captionDefault);
         samples.emplace_back(c.sample);
@@ -297,7 +297,7 @@ void TDealingRatesLongFrame::LocalizeCaptions() {
     SetCaption(d.GetText("SpreadsheetWCaption", "Spreadsheet"));
     TGridColPropertyList& defaults = DefaultDealingRatesLongColumns();
     int index = 0;
-    for (const ColumnSpec& c : Columns) {
+    for (const TLongRateColumn& c : LongRateColumns) {
         const std::string caption =
             d.GetText(std::string("SpreadsheetWLongHeader") + c.field, c.captionDefault);
         const std::string hint = d.GetText(std::string("SpreadsheetWLongColHint") + c.field, c.hintDefault);

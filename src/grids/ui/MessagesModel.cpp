@@ -26,7 +26,7 @@ std::string Trimmed(const std::string& text) {
 }
 
 // By column index; the message column also answers for any other index.
-const TGridColumn<TmsgItem> Columns[] = {
+const TGridColumn<TmsgItem> MessageColumns[] = {
     {"DT", [](const TmsgItem& item) { return FormatDateTime("mm.dd.yyyy hh:nn:ss", item.Time); },
      [](const TmsgItem& x, const TmsgItem& y) {
          const double diff = x.Time - y.Time;
@@ -43,13 +43,13 @@ const TGridColumn<TmsgItem> Columns[] = {
 };
 
 const TGridColumn<TmsgItem>& ColumnAt(int column) {
-    return Columns[column == 0 || column == 1 ? column : 2];
+    return MessageColumns[column == 0 || column == 1 ? column : 2];
 }
 } // namespace
 
 TMessagesModel::TMessagesModel(const TmsgItemsList& lines, QObject* parent)
     : TGridModel(parent), lines_(lines) {
-    SetColumns(FieldNames(Columns));
+    SetColumns(FieldNames(MessageColumns));
 }
 
 void TMessagesModel::TakeNewLines() {

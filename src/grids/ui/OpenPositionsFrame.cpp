@@ -25,11 +25,10 @@ namespace korvane {
 
 namespace {
 
-using ColumnSpec = TColumnTexts;
-
-const ColumnSpec Columns[] = {
+const TColumnTexts OpenColumns[] = {
     {"OpenPositionsFrame.HeaderTicket", "Ticket", "OpenPositionsWindow.ColHintTicket", "Ticket", "999999999"},
-    {"OpenPositionsFrame.HeaderAccountN", "AccountN", "OpenPositionsWindow.ColHintAcctN", "Account N", "999999999"},
+    {"OpenPositionsFrame.HeaderAccountN", "AccountN", "OpenPositionsWindow.ColHintAcctN", "Account N",
+     "999999999"},
     {"OpenPositionsFrame.HeaderCur1", "Cur1", "OpenPositionsWindow.ColHintCur1", "Currency1", "EUR"},
     {"OpenPositionsFrame.HeaderCur2", "Cur2", "OpenPositionsWindow.ColHintCur2", "Currency2", "EUR"},
     {"OpenPositionsFrame.HeaderLot", "Lot", "OpenPositionsWindow.ColHintLot", "Lot", "999.9"},
@@ -39,11 +38,14 @@ const ColumnSpec Columns[] = {
     {"OpenPositionsFrame.HeaderStop", "Stop", "OpenPositionsWindow.ColHintStop", "Stop", "9.9999"},
     {"OpenPositionsFrame.HeaderLimit", "Limit", "OpenPositionsWindow.ColHintLimit", "Limit", "9.9999"},
     {"OpenPositionsFrame.HeaderPL", "P/L", "OpenPositionsWindow.ColHintP/L", "P/L", "9999"},
-    {"OpenPositionsFrame.HeaderGrossPL", "GrossPL", "OpenPositionsWindow.ColHintGrossPL", "GrossPL", "999999.99"},
+    {"OpenPositionsFrame.HeaderGrossPL", "GrossPL", "OpenPositionsWindow.ColHintGrossPL", "GrossPL",
+     "999999.99"},
     {"OpenPositionsFrame.HeaderCom", "Com", "OpenPositionsWindow.ColHintCom", "Com", "9999"},
     {"OpenPositionsFrame.HeaderPrm", "Prm", "OpenPositionsWindow.ColHintPrm", "Prm", "9999"},
-    {"OpenPositionsFrame.HeaderNetPL", "NetP/L", "OpenPositionsWindow.ColHintNet$P/L", "Net$P/L", "999999.99"},
-    {"OpenPositionsFrame.HeaderTime", "Time", "OpenPositionsWindow.ColHintTimeOnly", "Time", "0000-00-00 00:00:00"},
+    {"OpenPositionsFrame.HeaderNetPL", "NetP/L", "OpenPositionsWindow.ColHintNet$P/L", "Net$P/L",
+     "999999.99"},
+    {"OpenPositionsFrame.HeaderTime", "Time", "OpenPositionsWindow.ColHintTimeOnly", "Time",
+     "0000-00-00 00:00:00"},
 };
 
 } // namespace
@@ -55,7 +57,7 @@ TOpenPositionsFrame::TOpenPositionsFrame(QWidget* parent) : TBaseGrFrame(parent)
     SetCaption(Dictionary().GetText("OpenPositionsFrame.FrameCaption", "Open Position"));
 
     std::vector<std::string> captions, samples;
-    for (const ColumnSpec& c : Columns) {
+    for (const TColumnTexts& c : OpenColumns) {
         captions.emplace_back(c.headerDefault);
         samples.emplace_back(c.sample);
     }
@@ -162,8 +164,8 @@ void TOpenPositionsFrame::BuildMenu() {
 void TOpenPositionsFrame::LocalizeCaptions() {
     const TDictionary& d = Dictionary();
     SetCaption(d.GetText("OpenPositionsFrame.FrameCaption", "Open Position"));
-    for (size_t i = 0; i < std::size(Columns); ++i) {
-        const ColumnSpec& c = Columns[i];
+    for (size_t i = 0; i < std::size(OpenColumns); ++i) {
+        const TColumnTexts& c = OpenColumns[i];
         SetColumnTexts(FindColumn(OpenPositionFields().at(i)), d.GetText(c.headerTerm, c.headerDefault),
                        d.GetText(c.hintTerm, c.hintDefault));
     }
@@ -212,7 +214,8 @@ void TOpenPositionsFrame::UpdateAccountsMenu() {
 void TOpenPositionsFrame::UpdatePopupMenu() {
     EnableSetDefaultItem(PMSetdefaultproperties);
     const bool shown = VST()->isVisible();
-    for (QAction* a : {IDM_Selectedaccounts, IDM_AllAccounts, PM_SelectAccount, DefCW, ID_Tablefont->menuAction()})
+    for (QAction* a :
+         {IDM_Selectedaccounts, IDM_AllAccounts, PM_SelectAccount, DefCW, ID_Tablefont->menuAction()})
         a->setEnabled(shown);
     CheckFontSizeItem();
     if (!shown) {

@@ -25,10 +25,6 @@ double RateKey(const std::string& text) {
     return TryRateTextToFloat(text, v) ? v : NoRate;
 }
 
-int TextCmp(const std::string& a, const std::string& b) {
-    return QString::localeAwareCompare(QString::fromStdString(a), QString::fromStdString(b));
-}
-
 std::string OpenRateText(const TOpenPositionModel& t) {
     const TInstrumentModel* instrument = InstrumentContainer().FindByCurrencies(t.Ccy1, t.Ccy2);
     return instrument ? instrument->FormatRate(t.OpenRateValue) : t.OpenRate;
@@ -39,53 +35,53 @@ long long TicketKey(const TOpenPositionModel& t) {
     return TryParseInt(t.TradeNumber, n) ? n : 0;
 }
 
-using Row = TOpenPositionModel;
+using PositionRow = TOpenPositionModel;
 
-template <auto Member> std::string TextOf(const Row& t) {
+template <auto Member> std::string PositionTextOf(const PositionRow& t) {
     return t.*Member;
 }
-template <auto Member> int ByText(const Row& x, const Row& y) {
-    return TextCmp(x.*Member, y.*Member);
+template <auto Member> int PositionByText(const PositionRow& x, const PositionRow& y) {
+    return CompareTexts(x.*Member, y.*Member);
 }
-template <auto Member> int ByNumber(const Row& x, const Row& y) {
+template <auto Member> int ByNumber(const PositionRow& x, const PositionRow& y) {
     return CompareNumbers(x.*Member, y.*Member);
 }
-template <auto Member> int ByRateText(const Row& x, const Row& y) {
+template <auto Member> int ByRateText(const PositionRow& x, const PositionRow& y) {
     return CompareNumbers(RateKey(x.*Member), RateKey(y.*Member));
 }
 
 // In creation order.
-const TGridColumn<Row> Columns[] = {
-    {"Ticket", TextOf<&Row::TradeNumber>,
-     [](const Row& x, const Row& y) {
+const TGridColumn<PositionRow> PositionColumns[] = {
+    {"Ticket", PositionTextOf<&PositionRow::TradeNumber>,
+     [](const PositionRow& x, const PositionRow& y) {
          return CompareNumbers(static_cast<double>(TicketKey(x)), static_cast<double>(TicketKey(y)));
      }},
-    {"AcctN", TextOf<&Row::AccountNumber>, ByText<&Row::AccountNumber>},
-    {"Cur1", TextOf<&Row::Ccy1>, ByText<&Row::Ccy1>},
-    {"Cur2", TextOf<&Row::Ccy2>, ByText<&Row::Ccy2>},
-    {"Lot", [](const Row& t) { return FormatAmountShort(t.Lots); }, ByNumber<&Row::Lots>},
-    {"BS", TextOf<&Row::Side>, ByText<&Row::Side>},
+    {"AcctN", PositionTextOf<&PositionRow::AccountNumber>, PositionByText<&PositionRow::AccountNumber>},
+    {"Cur1", PositionTextOf<&PositionRow::Ccy1>, PositionByText<&PositionRow::Ccy1>},
+    {"Cur2", PositionTextOf<&PositionRow::Ccy2>, PositionByText<&PositionRow::Ccy2>},
+    {"Lot", [](const PositionRow& t) { return FormatAmountShort(t.Lots); }, ByNumber<&PositionRow::Lots>},
+    {"BS", PositionTextOf<&PositionRow::Side>, PositionByText<&PositionRow::Side>},
     {"Open", OpenRateText,
-     [](const Row& x, const Row& y) {
+     [](const PositionRow& x, const PositionRow& y) {
          return CompareNumbers(RateTextToFloat(OpenRateText(x)), RateTextToFloat(OpenRateText(y)));
      }},
-    {"Close", TextOf<&Row::CloseRate>, ByRateText<&Row::CloseRate>},
-    {"Stop", TextOf<&Row::StopRateText>, ByRateText<&Row::StopRateText>},
-    {"Limit", TextOf<&Row::LimitRateText>, ByRateText<&Row::LimitRateText>},
-    {"PL", [](const Row& t) { return FormatFixed(t.PipPL, 12, 2); }, ByNumber<&Row::PipPL>},
-    {"GrossPL", TextOf<&Row::GrossPLText>, ByNumber<&Row::GrossPL>},
-    {"Com", [](const Row& t) { return FormatCurrencyAmount(t.BaseCurrency, t.CommValue); },
-     ByNumber<&Row::CommValue>},
-    {"Prm", [](const Row& t) { return FormatCurrencyAmount(t.BaseCurrency, t.InterestValue); },
-     ByNumber<&Row::InterestValue>},
-    {"NetPL", TextOf<&Row::NetPLText>, ByNumber<&Row::NetPL>},
-    {"Time", TextOf<&Row::OpenDateTimeText>, ByNumber<&Row::OpenTimeValue>},
+    {"Close", PositionTextOf<&PositionRow::CloseRate>, ByRateText<&PositionRow::CloseRate>},
+    {"Stop", PositionTextOf<&PositionRow::StopRateText>, ByRateText<&PositionRow::StopRateText>},
+    {"Limit", PositionTextOf<&PositionRow::LimitRateText>, ByRateText<&PositionRow::LimitRateText>},
+    {"PL", [](const PositionRow& t) { return FormatFixed(t.PipPL, 12, 2); }, ByNumber<&PositionRow::PipPL>},
+    {"GrossPL", PositionTextOf<&PositionRow::GrossPLText>, ByNumber<&PositionRow::GrossPL>},
+    {"Com", [](const PositionRow& t) { return FormatCurrencyAmount(t.BaseCurrency, t.CommValue); },
+     ByNumber<&PositionRow::CommValue>},
+    {"Prm", [](const PositionRow& t) { return FormatCurrencyAmount(t.BaseCurrency, t.InterestValue); },
+     ByNumber<&PositionRow::InterestValue>},
+    {"NetPL", PositionTextOf<&PositionRow::NetPLText>, ByNumber<&PositionRow::NetPL>},
+    {"Time", PositionTextOf<&PositionRow::OpenDateTimeText>, ByNumber<&PositionRow::OpenTimeValue>},
 };
 
 } // namespace
 
 const std::vector<std::string>& OpenPositionFields() {
-    static const std::vector<std::string> fields = FieldNames(Columns);
+    static const std::vector<std::string> fields = FieldNames(PositionColumns);
     return fields;
 }
 
@@ -96,7 +92,7 @@ TOpenPositionsModel::TOpenPositionsModel(QObject* parent) : TGridModel(parent) {
 
 const TGridColumn<TOpenPositionModel>* TOpenPositionsModel::ColumnSpec(int column) const {
     const std::string& name = Column(column).FieldName;
-    for (const auto& spec : Columns)
+    for (const auto& spec : PositionColumns)
         if (name == spec.FieldName)
             return &spec;
     return nullptr;

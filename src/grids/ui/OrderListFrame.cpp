@@ -22,10 +22,8 @@ namespace korvane {
 
 namespace {
 
-using ColumnSpec = TColumnTexts;
-
 // In the order of the grid's fields.
-const ColumnSpec Columns[] = {
+const TColumnTexts OrderListTexts[] = {
     {"OrdersWHeaderOrderN", "Order N", "AccountInformationWColHintOrderId", "Order Id", "999999999"},
     {"OrdersWHeaderAcctN", "Acct N", "AccountInformationWColHintAcctId", "Account id", "999999999"},
     {"OrdersWHeaderT", "T", "AccountInformationWColHintT", "T", "T"},
@@ -50,7 +48,7 @@ TOrderListFrame::TOrderListFrame(QWidget* parent) : TBaseGrFrame(parent) {
     SetCaption(Dictionary().GetText("OrdersWCaption", "Orders"));
 
     std::vector<std::string> captions, samples;
-    for (const ColumnSpec& c : Columns) {
+    for (const TColumnTexts& c : OrderListTexts) {
         captions.emplace_back(c.headerDefault);
         samples.emplace_back(c.sample);
     }
@@ -152,7 +150,8 @@ void TOrderListFrame::BuildMenu() {
             Actions.SelectAccounts(window());
         RequestRefresh(this, 0);
     });
-    connect(Properties1, &QAction::triggered, this, [this] { EditTableProperties(&RowTypes(), &layout_, 2); });
+    connect(Properties1, &QAction::triggered, this,
+            [this] { EditTableProperties(&RowTypes(), &layout_, 2); });
     AttachPopupMenu(*this, popup_, [this] { UpdatePopupMenu(); });
     connect(VST(), &QAbstractItemView::clicked, this, [this] { rememberedOrderId_ = SelectedOrderId(); });
 }
@@ -160,9 +159,10 @@ void TOrderListFrame::BuildMenu() {
 void TOrderListFrame::LocalizeCaptions() {
     const TDictionary& d = Dictionary();
     SetCaption(d.GetText("OrdersWCaption", "Orders"));
-    for (int i = 0; i < static_cast<int>(std::size(Columns)); ++i) {
-        const ColumnSpec& c = Columns[i];
-        SetColumnTexts(i, d.GetText(c.headerTerm, c.headerDefault), c.hintTerm ? d.GetText(c.hintTerm, c.hintDefault) : "");
+    for (int i = 0; i < static_cast<int>(std::size(OrderListTexts)); ++i) {
+        const TColumnTexts& c = OrderListTexts[i];
+        SetColumnTexts(i, d.GetText(c.headerTerm, c.headerDefault),
+                       c.hintTerm ? d.GetText(c.hintTerm, c.hintDefault) : "");
     }
     LocalizeItems(
         {TItemTerm{PM_PlaceOrder, "OrdersWPMPlaceOrder", "Place order"},
@@ -257,9 +257,10 @@ void TOrderListFrame::SelectionChanged() {
     if (!selected)
         return;
     QPalette palette = VST()->palette();
-    palette.setColor(QPalette::Inactive, QPalette::Highlight,
-                     orders_->CellDecoration(orders_->SourceRow(VST()->currentIndex().row()), 0, Qt::BackgroundRole)
-                         .value<QColor>());
+    palette.setColor(
+        QPalette::Inactive, QPalette::Highlight,
+        orders_->CellDecoration(orders_->SourceRow(VST()->currentIndex().row()), 0, Qt::BackgroundRole)
+            .value<QColor>());
     VST()->setPalette(palette);
 }
 

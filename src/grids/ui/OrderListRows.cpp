@@ -24,10 +24,6 @@ double NumberKey(const std::string& text) {
     return TryRateTextToFloat(text, v) ? v : NotANumber;
 }
 
-int TextCmp(const std::string& a, const std::string& b) {
-    return QString::localeAwareCompare(QString::fromStdString(a), QString::fromStdString(b));
-}
-
 std::string AccountNumberOf(const IOrderListModel& o) {
     const TAccountModel* account = AccountContainer().FindAccountById(o.AccountId());
     return account ? account->acct_n : std::string();
@@ -38,41 +34,45 @@ long long IdKey(const IOrderListModel& o) {
     return TryParseInt(o.OrderId(), n) ? n : 0;
 }
 
-using Row = IOrderListModel;
+using OrderRow = IOrderListModel;
 
-template <auto Getter> std::string TextOf(const Row& o) {
+template <auto Getter> std::string OrderTextOf(const OrderRow& o) {
     return (o.*Getter)();
 }
-template <auto Getter> int ByText(const Row& x, const Row& y) {
-    return TextCmp((x.*Getter)(), (y.*Getter)());
+template <auto Getter> int OrderByText(const OrderRow& x, const OrderRow& y) {
+    return CompareTexts((x.*Getter)(), (y.*Getter)());
 }
-template <auto Getter> int ByNumberText(const Row& x, const Row& y) {
+template <auto Getter> int ByNumberText(const OrderRow& x, const OrderRow& y) {
     return CompareNumbers(NumberKey((x.*Getter)()), NumberKey((y.*Getter)()));
 }
 
-const TGridColumn<Row> Columns[] = {
-    {"OrderId", TextOf<&Row::OrderId>,
-     [](const Row& x, const Row& y) {
+const TGridColumn<OrderRow> OrderColumns[] = {
+    {"OrderId", OrderTextOf<&OrderRow::OrderId>,
+     [](const OrderRow& x, const OrderRow& y) {
          return CompareNumbers(static_cast<double>(IdKey(x)), static_cast<double>(IdKey(y)));
      }},
-    {"AcctId", AccountNumberOf, [](const Row& x, const Row& y) { return TextCmp(AccountNumberOf(x), AccountNumberOf(y)); }},
-    {"T", TextOf<&Row::CondType>, ByText<&Row::CondType>},
-    {"Cur1", TextOf<&Row::Ccy1>, ByText<&Row::Ccy1>},
-    {"Cur2", TextOf<&Row::Ccy2>, ByText<&Row::Ccy2>},
-    {"Lot", [](const Row& o) { return FormatAmountShort(o.Lots()); },
-     [](const Row& x, const Row& y) { return CompareNumbers(x.Lots(), y.Lots()); }},
-    {"BS", TextOf<&Row::Side>, ByText<&Row::Side>},
-    {"Duration", [](const Row& o) { return DurationText(o.Duration()); }, ByNumberText<&Row::Duration>},
-    {"rate", TextOf<&Row::RateText>, ByNumberText<&Row::RateText>},
-    {"Stop", TextOf<&Row::StopRateText>, ByNumberText<&Row::StopRateText>},
-    {"Limit", TextOf<&Row::LimitRateText>, ByNumberText<&Row::LimitRateText>},
-    {"hedge", [](const Row&) { return std::string(); }, ByNumberText<&Row::Execution>},
-    {"Time", [](const Row& o) { return FormatDateTime("yyyy/mm/dd hh:nn", o.Time()); },
-     [](const Row& x, const Row& y) { return CompareNumbers(x.Time(), y.Time()); }},
+    {"AcctId", AccountNumberOf,
+     [](const OrderRow& x, const OrderRow& y) {
+         return CompareTexts(AccountNumberOf(x), AccountNumberOf(y));
+     }},
+    {"T", OrderTextOf<&OrderRow::CondType>, OrderByText<&OrderRow::CondType>},
+    {"Cur1", OrderTextOf<&OrderRow::Ccy1>, OrderByText<&OrderRow::Ccy1>},
+    {"Cur2", OrderTextOf<&OrderRow::Ccy2>, OrderByText<&OrderRow::Ccy2>},
+    {"Lot", [](const OrderRow& o) { return FormatAmountShort(o.Lots()); },
+     [](const OrderRow& x, const OrderRow& y) { return CompareNumbers(x.Lots(), y.Lots()); }},
+    {"BS", OrderTextOf<&OrderRow::Side>, OrderByText<&OrderRow::Side>},
+    {"Duration", [](const OrderRow& o) { return DurationText(o.Duration()); },
+     ByNumberText<&OrderRow::Duration>},
+    {"rate", OrderTextOf<&OrderRow::RateText>, ByNumberText<&OrderRow::RateText>},
+    {"Stop", OrderTextOf<&OrderRow::StopRateText>, ByNumberText<&OrderRow::StopRateText>},
+    {"Limit", OrderTextOf<&OrderRow::LimitRateText>, ByNumberText<&OrderRow::LimitRateText>},
+    {"hedge", [](const OrderRow&) { return std::string(); }, ByNumberText<&OrderRow::Execution>},
+    {"Time", [](const OrderRow& o) { return FormatDateTime("yyyy/mm/dd hh:nn", o.Time()); },
+     [](const OrderRow& x, const OrderRow& y) { return CompareNumbers(x.Time(), y.Time()); }},
 };
 
-const TGridColumn<Row>* ColumnSpec(const std::string& name) {
-    for (const auto& spec : Columns)
+const TGridColumn<OrderRow>* OrderColumnSpec(const std::string& name) {
+    for (const auto& spec : OrderColumns)
         if (name == spec.FieldName)
             return &spec;
     return nullptr;
@@ -81,7 +81,7 @@ const TGridColumn<Row>* ColumnSpec(const std::string& name) {
 } // namespace
 
 const std::vector<std::string>& OrderListFields() {
-    static const std::vector<std::string> fields = FieldNames(Columns);
+    static const std::vector<std::string> fields = FieldNames(OrderColumns);
     return fields;
 }
 
@@ -108,12 +108,12 @@ int TOrderListRows::TakeSnapshot(bool showStopLimitOrders, bool onlyMarkedAccoun
 }
 
 std::string TOrderListRows::CellText(int sourceRow, int column) const {
-    const auto* spec = ColumnSpec(Column(column).FieldName);
+    const auto* spec = OrderColumnSpec(Column(column).FieldName);
     return spec ? spec->Text(*rows_.at(sourceRow)) : std::string();
 }
 
 int TOrderListRows::CompareRows(int a, int b, int column) const {
-    const auto* spec = ColumnSpec(Column(column).FieldName);
+    const auto* spec = OrderColumnSpec(Column(column).FieldName);
     return spec ? spec->Compare(*rows_.at(a), *rows_.at(b)) : 0;
 }
 

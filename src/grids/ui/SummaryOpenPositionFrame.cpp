@@ -20,13 +20,13 @@ namespace korvane {
 
 namespace {
 
-struct ColumnSpec {
+struct TSummaryColumn {
     const char* field;
     const char* sample;
     int width;
 };
 
-const ColumnSpec Columns[] = {
+const TSummaryColumn SummaryColumns[] = {
     {"Cur1", "EUR", 45},        {"Cur2", "EUR", 45},     {"Lot", "999.9", 50},
     {"NH", "NH", 50},           {"AmtK", "9999", 80},    {"BS", "B", 20},
     {"AvOpen", "9.9999", 80},   {"Close", "9.9999", 80}, {"BEP", "9.9999", 40},
@@ -71,7 +71,7 @@ TSummaryOpenPositionFrame::TSummaryOpenPositionFrame(QWidget* parent) : TBaseGrF
     rowTypes_.InitSummaryByOpenTypes();
     std::vector<std::string> samples;
     std::vector<int> widths;
-    for (const ColumnSpec& c : Columns) {
+    for (const TSummaryColumn& c : SummaryColumns) {
         samples.emplace_back(c.sample);
         widths.push_back(c.width);
     }

@@ -36,9 +36,9 @@ namespace korvane {
 
 namespace {
 
-constexpr int ButtonWidth = 80;
-constexpr int ButtonHeight = 25;
-constexpr int EditWidth = 110;
+constexpr int ProposalButtonWidth = 80;
+constexpr int ProposalButtonHeight = 25;
+constexpr int ProposalEditWidth = 110;
 
 TlayoutLabel* NewLabel(QWidget* parent, const char* name) {
     auto* label = new TlayoutLabel(parent);
@@ -103,7 +103,7 @@ void TProposal_Win::CreateEntryControls(QWidget* panel) {
     trEdit_->setObjectName(QStringLiteral("TR_Edit"));
     for (QLineEdit* edit :
          {static_cast<QLineEdit*>(rateEdit_), static_cast<QLineEdit*>(volumeEdit_), trEdit_})
-        edit->resize(EditWidth, edit->sizeHint().height());
+        edit->resize(ProposalEditWidth, edit->sizeHint().height());
     chkPAM_ = new TlayoutCheckBox(panel);
     chkPAM_->setObjectName(QStringLiteral("chkPAM"));
     grid_ = new TInputAmountByAccountGrFrame(panel);
@@ -145,8 +145,8 @@ Tlayout* TProposal_Win::CreateButtons(QWidget* bottom) {
     cancelButton_ = new TlayoutBitBtn(bottom);
     cancelButton_->setObjectName(QStringLiteral("ButtonCancel"));
     for (QPushButton* button : {okButton_, cancelButton_}) {
-        button->setMinimumWidth(ButtonWidth);
-        button->resize(ButtonWidth, ButtonHeight);
+        button->setMinimumWidth(ProposalButtonWidth);
+        button->resize(ProposalButtonWidth, ProposalButtonHeight);
         flow->AddControl(button);
     }
     connect(okButton_, &QPushButton::clicked, this, &TProposal_Win::OkClick);
@@ -421,7 +421,8 @@ void TProposal_Win::OkClick() {
         return;
     traderRange_ = checks.TraderRange;
     bool refused = checks.Refused;
-    const auto pamCheck = pam_->CheckOnOk([&](const std::string& text) { ShowError(text, errorCaption); }, AskYesNo);
+    const auto pamCheck =
+        pam_->CheckOnOk([&](const std::string& text) { ShowError(text, errorCaption); }, AskYesNo);
     if (pamCheck == TPAMAmountField::TCheck::Aborted)
         return;
     if (pamCheck == TPAMAmountField::TCheck::Refused)

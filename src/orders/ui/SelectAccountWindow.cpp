@@ -18,8 +18,8 @@ namespace {
 
 TSelectAccountWindow* g_window = nullptr;
 
-constexpr int ButtonWidth = 80;
-constexpr int ButtonHeight = 25;
+constexpr int SelectButtonWidth = 80;
+constexpr int SelectButtonHeight = 25;
 
 } // namespace
 
@@ -86,11 +86,11 @@ TSelectAccountWindow::TSelectAccountWindow(QWidget* owner) : TLayoutDialog(owner
     auto* cancel = new TlayoutBitBtn(right);
     cancel->setObjectName(QStringLiteral("CancelButton"));
     for (auto* button : {ok, cancel}) {
-        button->setMinimumWidth(ButtonWidth);
-        button->resize(ButtonWidth, ButtonHeight);
+        button->setMinimumWidth(SelectButtonWidth);
+        button->resize(SelectButtonWidth, SelectButtonHeight);
         flow->AddControl(button);
     }
-    right->resize(ButtonWidth + 10, 2 * ButtonHeight + 15);
+    right->resize(SelectButtonWidth + 10, 2 * SelectButtonHeight + 15);
     connect(ok, &QPushButton::clicked, this, &TSelectAccountWindow::OkClick);
     connect(cancel, &QPushButton::clicked, this, &TLayoutDialog::reject);
 
