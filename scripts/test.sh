@@ -14,7 +14,8 @@ top=$(cd "$(dirname "$0")/.." && pwd)
     -DKORVANE_UNITY=ON
 cd "$top/${KORVANE_BUILD_DIR:-build}"
 export QT_QPA_PLATFORM=offscreen
-ctest --output-on-failure --parallel "$(nproc)" --timeout 300
+# Two tests a core: many wait on timers or the simulated server, so one a core leaves cores idle.
+ctest --output-on-failure --parallel "$(( $(nproc) * 2 ))" --timeout 300
 
 # The suites run side by side, one per core; each one's output is shown only when it fails.
 whole=$(mktemp -d)
