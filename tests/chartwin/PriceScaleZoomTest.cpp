@@ -6,13 +6,17 @@
 #include "chart/GraphicsScreen.h"
 #include "chart/GraphicsSet.h"
 #include "chart/LogicalLayers.h"
+#include "chart/ObjectGroup.h"
+#include "chart/PolyLine.h"
 #include "chart/VGridDescr.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartPaneOverlays.h"
 #include "chartwin/ChartPropertiesDialog.h"
 #include "chartwin/ChartWindow.h"
+#include "chartwin/DragAutoScroll.h"
 #include "chartwin/PaneMenu.h"
+#include "chartwin/PaneMouse.h"
 #include "chartwin/PriceZoom.h"
 #include "core/ChartUpdateFlags.h"
 #include "core/DateTime.h"
@@ -205,6 +209,38 @@ TEST_F(PriceScaleZoom, ScrollingOnAtEitherEndOfAnOwnScaleShowsAThirtiethMoreEach
     bar.Scroll(TScrollCode::LineUp);
     EXPECT_NEAR(Axis().TopExtension(), top + 2 * step, PriceTolerance);
     EXPECT_NEAR(Axis().BottomExtension(), bottom + step, PriceTolerance);
+}
+
+TEST_F(PriceScaleZoom, ADragNearTheTopOfAnOwnScaleScrollsItsBarThenShowsEmptyPricesAbove) {
+    Pane().ToggleAutoSize();
+    Pane().ZoomInPriceAxis(); // the data reach beyond the view
+    Pane().ZoomInPriceAxis();
+    TGrScrollBar& bar = Pane().VertScrollBar();
+    bar.SetPosition(AxisScrollMax / 2);
+    TChartObjectContext context{nullptr, nullptr, &Body().TimeAxis(), &Axis(), nullptr, nullptr};
+    auto owned = NewChartObject<TPolyLine>(context, 100.0, 1.1995);
+    TPolyLine* line = owned.release();
+    Pane().FirstGraphicsSet()->UserObjects().Add(line);
+    Pane().Mouse().Selection()->Add(line);
+    TDragAutoScroll& scroll = Pane().Mouse().AutoScroll();
+
+    double origin = Axis().Origin(), price = line->Vertices[0].y;
+    scroll.Step(true);
+    // A tenth of the bar up, to the axis' next scroll step.
+    EXPECT_NEAR(bar.Position(), AxisScrollMax / 2 - AxisScrollMax / 10, bar.SmallChange());
+    EXPECT_GT(Axis().Origin(), origin);
+    EXPECT_NEAR(line->Vertices[0].y - price, Axis().Origin() - origin, PriceTolerance) << "the line goes along";
+
+    bar.SetPosition(0);
+    const double top = Axis().TopExtension();
+    origin = Axis().Origin();
+    price = line->Vertices[0].y;
+    scroll.Step(true);
+    EXPECT_EQ(bar.Position(), 0);
+    EXPECT_NEAR(Axis().TopExtension(), top + Axis().Span() / 30, PriceTolerance);
+    EXPECT_NEAR(line->Vertices[0].y - price, Axis().Origin() - origin, PriceTolerance);
+    EXPECT_GT(Axis().Origin(), origin);
+    Pane().Mouse().Selection()->Clear(false);
 }
 
 TEST_F(PriceScaleZoom, DraggingTheScaleOfAnAutosizeAxisMovesBothExtensionsAndShowsTheMarker) {
