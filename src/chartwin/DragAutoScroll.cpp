@@ -76,8 +76,8 @@ void TDragAutoScroll::ScrollOwnScale(bool up) {
         bar.Scroll(up ? TScrollCode::LineUp : TScrollCode::LineDown);
     } else {
         const int tenth = (bar.Max() - bar.Min()) / 10;
-        bar.Scroll(TScrollCode::ThumbPosition,
-                   up ? std::max(bar.Position() - tenth, bar.Min()) : std::min(bar.Position() + tenth, bar.Max()));
+        bar.Scroll(TScrollCode::ThumbPosition, up ? std::max(bar.Position() - tenth, bar.Min())
+                                                  : std::min(bar.Position() + tenth, bar.Max()));
     }
     if (shift_)
         shift_(up, std::fabs(axis.Origin() - origin));

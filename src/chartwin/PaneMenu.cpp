@@ -12,9 +12,9 @@
 #include "chartwin/PaneTrading.h"
 #include "chartwin/TradeLineCommands.h"
 #include "core/Dictionary.h"
-#include "core/ui/QuestionDialogs.h"
 #include "core/FloatText.h"
 #include "core/Seam.h"
+#include "core/ui/QuestionDialogs.h"
 #include "market/CandleIntervals.h"
 #include "market/InstrumentContainer.h"
 #include "orders/EntryOrderRules.h"
@@ -227,9 +227,9 @@ void AskDeleteFrame(TGrFrame& pane) {
     if (!pane.Body() || (pane.Kind() & 0xFFFF) == panekind::Price)
         return;
     QPointer<TGrFrame> guard(&pane);
-    const int answer = TQyeryWindow::Execute(TextById(10183, "Delete frame"),
-                                             TextById(10184, "Do your really want to delete this frame ?"), &pane,
-                                             0, {TextById(10185, "Delete"), TextById(10186, "Cancel")});
+    const int answer = TQyeryWindow::Execute(
+        TextById(10183, "Delete frame"), TextById(10184, "Do your really want to delete this frame ?"), &pane,
+        0, {TextById(10185, "Delete"), TextById(10186, "Cancel")});
     // The question waits in an event loop of its own; the chart may have gone meanwhile.
     if (answer == 0 && guard && guard->Body())
         guard->Body()->RemovePane(guard);

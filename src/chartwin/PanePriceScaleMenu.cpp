@@ -3,8 +3,8 @@
 // last, highest and lowest price boxes.
 #include "chart/GraphicsSet.h"
 #include "chart/GridDescriptor.h"
-#include "chart/VGridDescr.h"
 #include "chart/LabeledLines.h"
+#include "chart/VGridDescr.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartPropertiesDialog.h"
@@ -51,7 +51,8 @@ std::unique_ptr<QMenu> BuildPriceScaleMenu(TGrFrame& pane) {
         if (IScaleOptionsDialog* dialog = Seam<IScaleOptionsDialog>(); dialog && guard)
             dialog->ShowScaleOptions(*guard);
     });
-    QAction* autoSize = AddNamedItem(*menu, "ResetVzoom", Dictionary().TextById(10203, "Default Vertical Scale"));
+    QAction* autoSize =
+        AddNamedItem(*menu, "ResetVzoom", Dictionary().TextById(10203, "Default Vertical Scale"));
     QObject::connect(autoSize, &QAction::triggered, autoSize, [guard] {
         if (guard)
             guard->AutoSizeOn();

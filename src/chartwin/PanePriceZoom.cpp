@@ -72,7 +72,8 @@ void TGrFrame::DragZoomPriceAxis(int startRow, int endRow) {
     } else {
         const double shown = std::fabs(axis.PixelToValueF(0) - axis.PixelToValueF(height));
         // A refused scale still lays the axis out again, as a refused zoom step would.
-        if (const auto scale = ManualDragScale(shown, distance, height, down); scale && axis.IsScaleSane(*scale))
+        if (const auto scale = ManualDragScale(shown, distance, height, down);
+            scale && axis.IsScaleSane(*scale))
             axis.SetUnitsPerPixel(*scale);
         axis.Recalculate();
         FitPriceAxis();

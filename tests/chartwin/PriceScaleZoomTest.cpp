@@ -1,7 +1,6 @@
 // A pane's price zooms on a real chart window: the zoom steps of an autosize axis and of one with
 // its own scale, scrolling past the data, the drag on the price scale with its marker, the
 // popups and hints of the price boxes, and the question before a pane is deleted.
-#include "chartwin/PriceScaleMouse.h"
 #include "chart/CandleView.h"
 #include "chart/GraphicsScreen.h"
 #include "chart/GraphicsSet.h"
@@ -17,6 +16,7 @@
 #include "chartwin/DragAutoScroll.h"
 #include "chartwin/PaneMenu.h"
 #include "chartwin/PaneMouse.h"
+#include "chartwin/PriceScaleMouse.h"
 #include "chartwin/PriceZoom.h"
 #include "core/ChartUpdateFlags.h"
 #include "core/DateTime.h"
@@ -113,7 +113,8 @@ TEST(PriceZoomSteps, AutosizeStepsMoveBothExtensionsAndNarrowByAtMostSevenTenths
                           Case{1.2120, 1.2000, 1.2040, 1.2060, false, -0.0007},
                           Case{1.2120, 1.2000, 1.1000, 1.3000, false, -0.0025},
                           Case{1.2000, 1.2120, 1.2040, 1.2060, true, 0.0025}})
-        EXPECT_NEAR(AutosizeZoomStep(c.top, c.bottom, c.dataMin, c.dataMax, c.out), c.expected, PriceTolerance)
+        EXPECT_NEAR(AutosizeZoomStep(c.top, c.bottom, c.dataMin, c.dataMax, c.out), c.expected,
+                    PriceTolerance)
             << c.top << " " << c.dataMin << " " << c.out;
 
     struct DragCase {
@@ -122,9 +123,9 @@ TEST(PriceZoomSteps, AutosizeStepsMoveBothExtensionsAndNarrowByAtMostSevenTenths
         double expected;
     };
     // Dragged from 1.2100 down to 1.2060, or up by more than the data range.
-    for (const DragCase& c : {DragCase{0.0040, 1.2040, 1.2060, true, 0.0020},
-                              DragCase{0.0040, 1.2040, 1.2060, false, -0.0007},
-                              DragCase{0.0010, 1.2000, 1.2100, false, -0.0005}})
+    for (const DragCase& c :
+         {DragCase{0.0040, 1.2040, 1.2060, true, 0.0020}, DragCase{0.0040, 1.2040, 1.2060, false, -0.0007},
+          DragCase{0.0010, 1.2000, 1.2100, false, -0.0005}})
         EXPECT_NEAR(AutosizeDragStep(c.distance, c.dataMin, c.dataMax, c.down), c.expected, PriceTolerance)
             << c.distance << " " << c.down;
 
@@ -229,7 +230,8 @@ TEST_F(PriceScaleZoom, ADragNearTheTopOfAnOwnScaleScrollsItsBarThenShowsEmptyPri
     // A tenth of the bar up, to the axis' next scroll step.
     EXPECT_NEAR(bar.Position(), AxisScrollMax / 2 - AxisScrollMax / 10, bar.SmallChange());
     EXPECT_GT(Axis().Origin(), origin);
-    EXPECT_NEAR(line->Vertices[0].y - price, Axis().Origin() - origin, PriceTolerance) << "the line goes along";
+    EXPECT_NEAR(line->Vertices[0].y - price, Axis().Origin() - origin, PriceTolerance)
+        << "the line goes along";
 
     bar.SetPosition(0);
     const double top = Axis().TopExtension();
