@@ -2,10 +2,10 @@
 
 #include "platform/TextCase.h"
 #include "script/FuncCategories.h"
-#include "script/ScriptTokenizer.h"
 
 #include <algorithm>
 #include <string_view>
+#include <unordered_set>
 
 namespace korvane {
 
@@ -15,25 +15,6 @@ constexpr const char* UserIndicators = "User's Indicators";
 
 bool IsWordChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-// Appends the tokens of text[from, to) with their offsets in the whole text.
-void AppendTokens(TIfScriptParser& parser, const std::string& text, size_t from, size_t to,
-                  std::vector<TTokenRec>& tokens) {
-    for (int i = 0; i < parser.Count(); ++i) {
-        const TIFToken& t = *parser.Item(i);
-        TTokenRec& rec = tokens.emplace_back();
-        rec.Kind = t.Kind;
-        rec.Start = static_cast<int>(from) + t.Position;
-        if (t.Kind == CSTI_Identifier) {
-            size_t end = from + static_cast<size_t>(t.Position);
-            while (end < to && IsWordChar(text[end]))
-                ++end;
-            rec.Text.assign(text, from + static_cast<size_t>(t.Position), end - from - static_cast<size_t>(t.Position));
-        } else {
-            rec.Text = t.Text;
-        }
-    }
 }
 
 bool BlankLineAt(const std::string& text, size_t at) {
@@ -48,17 +29,13 @@ bool BlankLineAt(const std::string& text, size_t at) {
     return true;
 }
 
-// Sorted ignoring case, the first of equal names kept.
-template <class T, class NameOf> void SortByName(std::vector<T>& items, NameOf nameOf, bool unique) {
+// Sorted by name ignoring case; equal names keep their order.
+template <class T, class NameOf> void SortByName(std::vector<T>& items, NameOf nameOf) {
     std::vector<std::pair<std::string, T>> keyed;
     keyed.reserve(items.size());
     for (T& item : items)
         keyed.emplace_back(FoldCase(nameOf(item)), std::move(item));
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    if (unique)
-        keyed.erase(std::unique(keyed.begin(), keyed.end(),
-                                [](const auto& a, const auto& b) { return a.first == b.first; }),
-                    keyed.end());
     items.clear();
     for (auto& k : keyed)
         items.push_back(std::move(k.second));
@@ -66,30 +43,49 @@ template <class T, class NameOf> void SortByName(std::vector<T>& items, NameOf n
 
 } // namespace
 
-std::vector<TTokenRec> TokenizeScript(const std::string& text) {
-    std::vector<TTokenRec> tokens;
-    TIfScriptParser parser;
+// Appends the tokens of text[from, to) that the tokenizer holds, with their offsets in the whole text.
+void TScriptTokens::Append(const std::string& text, size_t from, size_t to) {
+    tokens_.reserve(tokens_.size() + static_cast<size_t>(parser_.Count()) + 1);
+    for (int i = 0; i < parser_.Count(); ++i) {
+        const TIFToken& t = *parser_.Item(i);
+        TTokenRec& rec = tokens_.emplace_back();
+        rec.Kind = t.Kind;
+        const size_t start = from + static_cast<size_t>(t.Position);
+        rec.Start = static_cast<int>(start);
+        if (t.Kind == CSTI_Identifier) {
+            size_t end = start;
+            while (end < to && IsWordChar(text[end]))
+                ++end;
+            rec.Text = std::string_view(text).substr(start, end - start);
+        } else {
+            rec.Text = std::string_view(text).substr(start, t.Text.size()); // numbers as written
+        }
+    }
+}
+
+const std::vector<TTokenRec>& TScriptTokens::Tokenize(const std::string& text) {
+    tokens_.clear();
     size_t from = 0;
     while (from < text.size()) {
         const std::string_view rest = std::string_view(text).substr(from);
         TokenizeError error = TokenizeError::None;
         int errorPos = 0;
-        if (parser.Tokenize(rest, error, errorPos)) {
-            AppendTokens(parser, text, from, text.size(), tokens);
+        if (parser_.Tokenize(rest, error, errorPos)) {
+            Append(text, from, text.size());
             break;
         }
         // The tokens before the error, then on after the end of its line.
         const size_t at = from + static_cast<size_t>(errorPos);
-        if (parser.Tokenize(rest.substr(0, static_cast<size_t>(errorPos)), error, errorPos))
-            AppendTokens(parser, text, from, at, tokens);
+        if (parser_.Tokenize(rest.substr(0, static_cast<size_t>(errorPos)), error, errorPos))
+            Append(text, from, at);
         const size_t lineEnd = text.find('\n', at);
         if (lineEnd == std::string::npos)
             break;
         from = lineEnd + 1;
     }
-    if (tokens.empty() || tokens.back().Kind != CSTI_EOF)
-        tokens.push_back({{}, CSTI_EOF, static_cast<int>(text.size()) + 1});
-    return tokens;
+    if (tokens_.empty() || tokens_.back().Kind != CSTI_EOF)
+        tokens_.push_back({{}, CSTI_EOF, static_cast<int>(text.size()) + 1});
+    return tokens_;
 }
 
 TCompletionMode CompletionMode(const std::string& text, const std::vector<TTokenRec>& tokens, int caretOffset) {
@@ -103,7 +99,10 @@ TCompletionMode CompletionMode(const std::string& text, const std::vector<TToken
 }
 
 std::vector<std::string> CollectVariables(const std::vector<TTokenRec>& tokens, int caretOffset) {
-    std::vector<std::string> names = {"C", "Close", "O", "Open", "H", "High", "L", "Low"};
+    static const char* const Prices[] = {"C", "Close", "O", "Open", "H", "High", "L", "Low"};
+    std::vector<std::string> names(std::begin(Prices), std::end(Prices));
+    // A script assigns most names many times: only the first spelling goes on to the sort.
+    std::unordered_set<std::string_view, TextCaseHash, TextCaseEqual> seen(std::begin(Prices), std::end(Prices));
     size_t statement = 0;
     for (size_t i = 0; i < tokens.size(); ++i) {
         if (tokens[i].Kind != CSTI_SemiColon && tokens[i].Kind != CSTI_EOF)
@@ -118,14 +117,14 @@ std::vector<std::string> CollectVariables(const std::vector<TTokenRec>& tokens, 
         for (size_t j = statement; j < assignment && !pastCaret; ++j)
             if (tokens[j].Kind == CSTI_Identifier) {
                 pastCaret = tokens[j].Start > caretOffset;
-                if (!pastCaret)
-                    names.push_back(tokens[j].Text);
+                if (!pastCaret && seen.insert(tokens[j].Text).second)
+                    names.emplace_back(tokens[j].Text);
             }
         if (pastCaret)
             break;
         statement = i + 1;
     }
-    SortByName(names, [](const std::string& n) -> const std::string& { return n; }, true);
+    SortByName(names, [](const std::string& n) -> const std::string& { return n; });
     return names;
 }
 
@@ -138,7 +137,7 @@ std::vector<const TFuncItem*> CollectFunctions(const TFuncCategories& catalogue)
         for (int i = 0; i < category.Count(); ++i)
             functions.push_back(&category.Item(i));
     }
-    SortByName(functions, [](const TFuncItem* f) -> const std::string& { return f->Name; }, false);
+    SortByName(functions, [](const TFuncItem* f) -> const std::string& { return f->Name; });
     return functions;
 }
 
@@ -170,9 +169,9 @@ std::string FormatParamsText(const std::string& paramsText) {
     return joined.empty() || joined == "?" ? std::string() : "(" + joined + ")";
 }
 
-std::vector<TCompletionItem> CodeCompletionItems(const std::string& text, int caretOffset,
-                                                 const TFuncCategories& catalogue) {
-    const std::vector<TTokenRec> tokens = TokenizeScript(text);
+std::vector<TCompletionItem> CodeCompletionItems(TScriptTokens& scriptTokens, const std::string& text,
+                                                 int caretOffset, const TFuncCategories& catalogue) {
+    const std::vector<TTokenRec>& tokens = scriptTokens.Tokenize(text);
     std::vector<TCompletionItem> items;
     for (std::string& name : CollectVariables(tokens, caretOffset))
         items.push_back({false, std::move(name), {}});

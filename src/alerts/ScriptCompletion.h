@@ -1,6 +1,9 @@
 #pragma once
+#include "script/ScriptTokenizer.h"
+
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace korvane {
@@ -12,16 +15,30 @@ struct TFuncItem;
 // catalogue's functions. Offsets are byte offsets into script text whose lines end in CR LF (each
 // line break counts two). Pure functions of their arguments, any thread.
 
-// One token of the script: an identifier keeps the case it was typed in.
+// One token of the script: an identifier keeps the case it was typed in. The text is a view
+// into the script the token was read from (empty for kinds without text).
 struct TTokenRec {
-    std::string Text;
+    std::string_view Text;
     uint8_t Kind = 0; // the tokenizer's kinds (TIFTokenKind)
     int Start = 0;
 };
 
 // The whole script's tokens. After a lexical error the rest of that line is skipped and the
 // tokens go on from the next line; the list always ends in an end token at the text's length + 1.
-std::vector<TTokenRec> TokenizeScript(const std::string& text);
+// The tokenizer and the list are kept from one call to the next (a long script's list is not
+// grown anew each time); the tokens' texts are views into the text given, valid while it lives
+// unchanged. One owner, one thread.
+class TScriptTokens {
+public:
+    const std::vector<TTokenRec>& Tokenize(const std::string& text);
+    const std::vector<TTokenRec>& Tokens() const { return tokens_; }
+
+private:
+    void Append(const std::string& text, size_t from, size_t to);
+
+    TIfScriptParser parser_;
+    std::vector<TTokenRec> tokens_;
+};
 
 enum class TCompletionMode { VariablesAndFunctions, VariablesOnly };
 // Variables only when the caret stands left of an assignment's ":=" on a line that is not blank.
@@ -47,7 +64,8 @@ struct TCompletionItem {
     std::string Name;
     std::string Params;
 };
-std::vector<TCompletionItem> CodeCompletionItems(const std::string& text, int caretOffset,
+// The variables, then (unless only variables fit at the caret) the functions.
+std::vector<TCompletionItem> CodeCompletionItems(TScriptTokens& tokens, const std::string& text, int caretOffset,
                                                  const TFuncCategories& catalogue);
 
 } // namespace korvane

@@ -29,7 +29,8 @@ std::vector<std::string> CompletionNames(const std::vector<TCompletionItem>& ite
 
 TEST(ScriptCompletion, TokensKeepTheTypedCaseAndGoOnAfterALexicalErrorsLine) {
     const std::string script = "fastAvg := mov(C, 5, E);\r\nbad := \"oops\" + 1;\r\nlast_one := 2";
-    const std::vector<TTokenRec> tokens = TokenizeScript(script);
+    TScriptTokens scriptTokens;
+    const std::vector<TTokenRec>& tokens = scriptTokens.Tokenize(script);
     ASSERT_FALSE(tokens.empty());
     EXPECT_EQ(tokens[0].Text, "fastAvg");
     EXPECT_EQ(tokens[0].Kind, CSTI_Identifier);
@@ -45,7 +46,7 @@ TEST(ScriptCompletion, TokensKeepTheTypedCaseAndGoOnAfterALexicalErrorsLine) {
     EXPECT_EQ(tokens.back().Kind, CSTI_EOF);
     EXPECT_EQ(tokens.back().Start, static_cast<int>(script.size()) + 1);
     // Nothing but an end token for an empty script.
-    const std::vector<TTokenRec> none = TokenizeScript("");
+    const std::vector<TTokenRec>& none = scriptTokens.Tokenize("");
     ASSERT_EQ(none.size(), 1u);
     EXPECT_EQ(none[0].Start, 1);
 }
@@ -54,10 +55,11 @@ TEST(ScriptCompletion, VariablesAreThePricesAndTheNamesAssignedBeforeTheCaret) {
     const std::string script = "Fast := mov(C, 5, E);\r\nslow := mov(C, 20, E);\r\nFAST := fast + 1;\r\n"
                                "\r\nlater := slow;";
     const int caret = static_cast<int>(script.find("\r\n\r\n")) + 2; // on the blank line
-    const std::vector<std::string> names = CollectVariables(TokenizeScript(script), caret);
+    TScriptTokens tokens;
+    const std::vector<std::string> names = CollectVariables(tokens.Tokenize(script), caret);
     const std::vector<std::string> expected = {"C", "Close", "Fast", "H", "High", "L", "Low", "O", "Open", "slow"};
     EXPECT_EQ(names, expected) << "sorted ignoring case, the first spelling kept, none after the caret";
-    EXPECT_EQ(CollectVariables(TokenizeScript(script), static_cast<int>(script.size())).size(), 11u);
+    EXPECT_EQ(CollectVariables(tokens.Tokens(), static_cast<int>(script.size())).size(), 11u);
 }
 
 TEST(ScriptCompletion, LeftOfAnAssignmentOnlyVariablesElseFunctionsToo) {
@@ -72,8 +74,9 @@ TEST(ScriptCompletion, LeftOfAnAssignmentOnlyVariablesElseFunctionsToo) {
         {static_cast<int>(script.find(":= 1")) + 3, true},       // right of it
         {static_cast<int>(script.find("mov")) + 1, true},
     };
+    TScriptTokens tokens;
     for (const Case& c : cases) {
-        const std::vector<TCompletionItem> items = CodeCompletionItems(script, c.caret, FunctionCatalogue());
+        const std::vector<TCompletionItem> items = CodeCompletionItems(tokens, script, c.caret, FunctionCatalogue());
         EXPECT_EQ(!CompletionNames(items, true).empty(), c.functions) << c.caret;
         EXPECT_EQ(CompletionNames(items, false).front(), "avg") << c.caret;
     }
@@ -86,7 +89,8 @@ TEST(ScriptCompletion, FunctionsAreTheCatalogueWithoutTheUsersIndicatorsSortedWi
     catalogue.AddCategory("Indicators").AddFunction("Mov", "Mov( A )", "\"A\"", "", 1);
     catalogue.GetCategory("Math")->AddFunction("abs", "abs( A )", "?", "", 1);
     catalogue.AddCategory("User's Indicators").AddFunction("MyInd", "MyInd(x : NUMBER)", "?", "", 1);
-    const std::vector<TCompletionItem> items = CodeCompletionItems("", 0, catalogue);
+    TScriptTokens tokens;
+    const std::vector<TCompletionItem> items = CodeCompletionItems(tokens, "", 0, catalogue);
     const std::vector<std::string> functions = CompletionNames(items, true);
     EXPECT_EQ(functions, (std::vector<std::string>{"abs", "Mov", "sum"}));
     EXPECT_EQ(items.back().Params, "(DATA ARRAY, PERIODS)");

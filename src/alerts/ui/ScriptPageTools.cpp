@@ -3,7 +3,6 @@
 #include "alerts/EditorOptions.h"
 #include "alerts/ScriptCallHint.h"
 #include "alerts/ScriptComments.h"
-#include "alerts/ScriptCompletion.h"
 #include "alerts/ui/CodeCompletionList.h"
 #include "alerts/ui/EditorOptionsForm.h"
 #include "alerts/ui/FuncCategoriesForm.h"
@@ -260,7 +259,7 @@ bool TScriptPageTools::CodeCompletionExecute() {
     if (!options_.CodeCompletion)
         return false;
     const int caret = static_cast<int>(editor_.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS));
-    std::vector<TCompletionItem> items = CodeCompletionItems(FromQ(editor_.text()), caret, FunctionCatalogue());
+    std::vector<TCompletionItem> items = CodeCompletionItems(scriptTokens_, FromQ(editor_.text()), caret, FunctionCatalogue());
     return !items.empty() && CodeCompletion->Open(std::move(items));
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "alerts/ScriptCompletion.h"
+
 #include <QObject>
 
 class QAction;
@@ -69,6 +71,7 @@ private:
     TEditorOptions& options_;
     QWidget& frame_;
     QWidget* control_ = nullptr; // the focused control the edit actions act on
+    TScriptTokens scriptTokens_;
     QMenu* w_ = nullptr;
 };
 
