@@ -35,7 +35,8 @@ template <class T, class NameOf> void SortByName(std::vector<T>& items, NameOf n
     keyed.reserve(items.size());
     for (T& item : items)
         keyed.emplace_back(FoldCase(nameOf(item)), std::move(item));
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     items.clear();
     for (auto& k : keyed)
         items.push_back(std::move(k.second));
@@ -88,7 +89,8 @@ const std::vector<TTokenRec>& TScriptTokens::Tokenize(const std::string& text) {
     return tokens_;
 }
 
-TCompletionMode CompletionMode(const std::string& text, const std::vector<TTokenRec>& tokens, int caretOffset) {
+TCompletionMode CompletionMode(const std::string& text, const std::vector<TTokenRec>& tokens,
+                               int caretOffset) {
     if (BlankLineAt(text, static_cast<size_t>(std::max(caretOffset, 0))))
         return TCompletionMode::VariablesAndFunctions;
     const auto next = std::find_if(tokens.begin(), tokens.end(),
@@ -102,7 +104,8 @@ std::vector<std::string> CollectVariables(const std::vector<TTokenRec>& tokens, 
     static const char* const Prices[] = {"C", "Close", "O", "Open", "H", "High", "L", "Low"};
     std::vector<std::string> names(std::begin(Prices), std::end(Prices));
     // A script assigns most names many times: only the first spelling goes on to the sort.
-    std::unordered_set<std::string_view, TextCaseHash, TextCaseEqual> seen(std::begin(Prices), std::end(Prices));
+    std::unordered_set<std::string_view, TextCaseHash, TextCaseEqual> seen(std::begin(Prices),
+                                                                           std::end(Prices));
     size_t statement = 0;
     for (size_t i = 0; i < tokens.size(); ++i) {
         if (tokens[i].Kind != CSTI_SemiColon && tokens[i].Kind != CSTI_EOF)

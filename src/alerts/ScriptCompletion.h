@@ -42,7 +42,8 @@ private:
 
 enum class TCompletionMode { VariablesAndFunctions, VariablesOnly };
 // Variables only when the caret stands left of an assignment's ":=" on a line that is not blank.
-TCompletionMode CompletionMode(const std::string& text, const std::vector<TTokenRec>& tokens, int caretOffset);
+TCompletionMode CompletionMode(const std::string& text, const std::vector<TTokenRec>& tokens,
+                               int caretOffset);
 
 // "C", "Close", "O", "Open", "H", "High", "L", "Low" and every name assigned before the caret,
 // sorted and without duplicates, both ignoring case (the first spelling stays).
@@ -65,7 +66,7 @@ struct TCompletionItem {
     std::string Params;
 };
 // The variables, then (unless only variables fit at the caret) the functions.
-std::vector<TCompletionItem> CodeCompletionItems(TScriptTokens& tokens, const std::string& text, int caretOffset,
-                                                 const TFuncCategories& catalogue);
+std::vector<TCompletionItem> CodeCompletionItems(TScriptTokens& tokens, const std::string& text,
+                                                 int caretOffset, const TFuncCategories& catalogue);
 
 } // namespace korvane

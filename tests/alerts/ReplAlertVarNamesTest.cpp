@@ -1,6 +1,6 @@
 // The correction of indicator orders on output variables that an edit removed.
-#include "alerts/IndicatorOrderVarNames.h"
 #include "alerts/ui/ReplAlertVarNames.h"
+#include "alerts/IndicatorOrderVarNames.h"
 #include "script/Signal.h"
 #include "support/DialogTestKit.h"
 
@@ -70,7 +70,8 @@ TEST_F(ReplAlertVarNamesFixture, EveryRemovedVariableStartsAsDeleteAndTheCaption
     EXPECT_EQ(orders.calls, (std::vector<std::string>{"delete IND42 Sig", "delete IND42 Hist"}));
 }
 
-TEST_F(ReplAlertVarNamesFixture, RenamingWithoutTouchingTheListMovesToTheShownOutputEachVariableKeepingItsChoice) {
+TEST_F(ReplAlertVarNamesFixture,
+       RenamingWithoutTouchingTheListMovesToTheShownOutputEachVariableKeepingItsChoice) {
     dialog.RENAMElayoutRadioButton->click();
     EXPECT_TRUE(dialog.VarNamesComboBox->isEnabled());
     dialog.VarNamesListBox->setCurrentRow(1); // "Hist" shows its own choice
@@ -98,7 +99,9 @@ TEST(ReplAlertVarNames, CancellingTheEditReturnsTwoAndChangesNoOrder) {
     const auto edited = EditedWithOutputs({"Line", "Trig"});
     for (const char* way : {"CancelButton", "Esc"}) {
         const int result = RunModal(
-            [&] { return ShowReplaceOutputVariables({"Sig", "Hist"}, *edited, "IND42", orders); },
+            [&] {
+                return ShowReplaceOutputVariables({"Sig", "Hist"}, *edited, "IND42", orders);
+            },
             [way](QDialog* d) {
                 if (std::string(way) == "Esc")
                     d->reject();

@@ -1,10 +1,10 @@
 // What the script editor offers to complete: the script's tokens, the variables assigned before
 // the caret, the catalogue's functions and how a parameter list reads.
-#include "alerts/ScriptCallHint.h"
 #include "alerts/ScriptCompletion.h"
+#include "alerts/ScriptCallHint.h"
+#include "platform/TextCase.h"
 #include "script/BuiltinCatalogue.h"
 #include "script/FuncCategories.h"
-#include "platform/TextCase.h"
 #include "script/ScriptTokenizer.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +37,8 @@ TEST(ScriptCompletion, TokensKeepTheTypedCaseAndGoOnAfterALexicalErrorsLine) {
     EXPECT_EQ(tokens[1].Kind, CSTI_Assignment);
     EXPECT_EQ(tokens[1].Start, 8);
     // The double quote is no token of the language: "bad :=" stays, the rest of its line goes.
-    const auto bad = std::find_if(tokens.begin(), tokens.end(), [](const TTokenRec& t) { return t.Text == "bad"; });
+    const auto bad =
+        std::find_if(tokens.begin(), tokens.end(), [](const TTokenRec& t) { return t.Text == "bad"; });
     ASSERT_NE(bad, tokens.end());
     EXPECT_EQ(bad->Start, 26);
     EXPECT_EQ((bad + 1)->Kind, CSTI_Assignment);
@@ -57,7 +58,8 @@ TEST(ScriptCompletion, VariablesAreThePricesAndTheNamesAssignedBeforeTheCaret) {
     const int caret = static_cast<int>(script.find("\r\n\r\n")) + 2; // on the blank line
     TScriptTokens tokens;
     const std::vector<std::string> names = CollectVariables(tokens.Tokenize(script), caret);
-    const std::vector<std::string> expected = {"C", "Close", "Fast", "H", "High", "L", "Low", "O", "Open", "slow"};
+    const std::vector<std::string> expected = {"C", "Close", "Fast", "H",    "High",
+                                               "L", "Low",   "O",    "Open", "slow"};
     EXPECT_EQ(names, expected) << "sorted ignoring case, the first spelling kept, none after the caret";
     EXPECT_EQ(CollectVariables(tokens.Tokens(), static_cast<int>(script.size())).size(), 11u);
 }
@@ -69,14 +71,15 @@ TEST(ScriptCompletion, LeftOfAnAssignmentOnlyVariablesElseFunctionsToo) {
         int caret;
         bool functions;
     } const cases[] = {
-        {static_cast<int>(script.find("\r\n\r\n")) + 2, true},   // the blank line
-        {static_cast<int>(script.find("newName")) + 3, false},   // inside the name left of ":="
-        {static_cast<int>(script.find(":= 1")) + 3, true},       // right of it
+        {static_cast<int>(script.find("\r\n\r\n")) + 2, true}, // the blank line
+        {static_cast<int>(script.find("newName")) + 3, false}, // inside the name left of ":="
+        {static_cast<int>(script.find(":= 1")) + 3, true},     // right of it
         {static_cast<int>(script.find("mov")) + 1, true},
     };
     TScriptTokens tokens;
     for (const Case& c : cases) {
-        const std::vector<TCompletionItem> items = CodeCompletionItems(tokens, script, c.caret, FunctionCatalogue());
+        const std::vector<TCompletionItem> items =
+            CodeCompletionItems(tokens, script, c.caret, FunctionCatalogue());
         EXPECT_EQ(!CompletionNames(items, true).empty(), c.functions) << c.caret;
         EXPECT_EQ(CompletionNames(items, false).front(), "avg") << c.caret;
     }
@@ -100,7 +103,8 @@ TEST(ScriptCompletion, FunctionsAreTheCatalogueWithoutTheUsersIndicatorsSortedWi
     EXPECT_TRUE(std::is_sorted(shipped.begin(), shipped.end(), [](const TFuncItem* a, const TFuncItem* b) {
         return CompareText(a->Name, b->Name) < 0;
     }));
-    EXPECT_TRUE(std::any_of(shipped.begin(), shipped.end(), [](const TFuncItem* f) { return f->Name == "mov"; }));
+    EXPECT_TRUE(
+        std::any_of(shipped.begin(), shipped.end(), [](const TFuncItem* f) { return f->Name == "mov"; }));
 }
 
 TEST(ScriptCompletion, ParameterListsReadWithoutQuotesAndHintsMarkTheCurrentArgument) {
@@ -119,7 +123,8 @@ TEST(ScriptCompletion, ParameterListsReadWithoutQuotesAndHintsMarkTheCurrentArgu
 
     const TParameterHint second = ParameterHint("\"DATA ARRAY\",\"PERIODS\",\"METHOD\"", 1);
     EXPECT_EQ(second.Text, "DATA ARRAY, PERIODS, METHOD");
-    EXPECT_EQ(second.Text.substr(second.HighlightStart, second.HighlightEnd - second.HighlightStart), "PERIODS");
+    EXPECT_EQ(second.Text.substr(second.HighlightStart, second.HighlightEnd - second.HighlightStart),
+              "PERIODS");
     const TParameterHint past = ParameterHint("\"A\"", 3);
     EXPECT_EQ(past.HighlightStart, past.HighlightEnd);
     EXPECT_EQ(ParameterHint("", 0).Text, "* No parameters expected *");

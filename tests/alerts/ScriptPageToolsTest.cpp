@@ -5,17 +5,17 @@
 #include "alerts/ScriptComments.h"
 #include "alerts/ui/CodeCompletionList.h"
 #include "core/GlobalVar.h"
-#include "shell/HelpViewer.h"
 #include "script/BuiltinCatalogue.h"
 #include "script/FuncCategories.h"
+#include "shell/HelpViewer.h"
 
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QKeyEvent>
-#include <QTextBrowser>
 #include <QLineEdit>
+#include <QTextBrowser>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
@@ -139,8 +139,9 @@ TEST_F(ScriptEditorFrameFixture, TheCompletionListNarrowsAsTheUserTypesAndPutsTh
     ASSERT_TRUE(frame.Tools->CodeCompletionExecute());
     TCodeCompletionList& list = *frame.Tools->CodeCompletion;
     EXPECT_TRUE(list.isVisible());
-    EXPECT_EQ(ListedTexts(list), (std::vector<std::string>{"data array\tfastLine",
-                                                           "function\tFama(DATA ARRAY, FAST LIMIT, SLOW LIMIT)"}));
+    EXPECT_EQ(ListedTexts(list),
+              (std::vector<std::string>{"data array\tfastLine",
+                                        "function\tFama(DATA ARRAY, FAST LIMIT, SLOW LIMIT)"}));
     TypeInto(*frame.ScriptEditor, Qt::Key_S, QStringLiteral("s"));
     EXPECT_EQ(ListedTexts(list), std::vector<std::string>{"data array\tfastLine"});
     TypeInto(*frame.ScriptEditor, Qt::Key_Return);

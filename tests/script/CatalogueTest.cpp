@@ -104,7 +104,8 @@ TEST(BuiltinCatalogue, SignaturesAndPasteTexts) {
         {"Data Arrays", "BarCount()", "BarCount", "BarCount()", ""},
         {"Data Arrays", "PREV", "PREV", "PREV", "?"},
         {"Data Arrays", "PREV(default value)", "PREV", "PREV( )", "\"default value\""},
-        {"Math", "atan( Y DATA ARRAY, X DATA ARRAY )", "atan", "atan( , )", "\"Y DATA ARRAY\",\"X DATA ARRAY\""},
+        {"Math", "atan( Y DATA ARRAY, X DATA ARRAY )", "atan", "atan( , )",
+         "\"Y DATA ARRAY\",\"X DATA ARRAY\""},
         {"Math", "Random()", "Random", "Random()", ""},
         {"Logical", "error(condition,\"message\")", "error", "error( , )", "\"condition\",\"message\""},
         {"Indicators", "Detrended Price Oscillator", "DPO", "DPO( )", "?"}, // the form names no parameter

@@ -24,7 +24,8 @@ const char* const FunctionKind = "function";
 class TCompletionItemDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
         QStyleOptionViewItem look = option;
         initStyleOption(&look, index);
         look.text.clear();
@@ -36,7 +37,8 @@ public:
         const QFontMetrics plain(option.font);
         painter->setFont(option.font);
         painter->drawText(r, Qt::AlignVCenter, index.data(KindRole).toString());
-        r.setLeft(r.left() + plain.horizontalAdvance(QLatin1String(VariableKind)) + plain.averageCharWidth() * 2);
+        r.setLeft(r.left() + plain.horizontalAdvance(QLatin1String(VariableKind)) +
+                  plain.averageCharWidth() * 2);
         QFont bold = option.font;
         bold.setBold(true);
         painter->setFont(bold);
@@ -58,7 +60,7 @@ TCodeCompletionList::TCodeCompletionList(QsciScintilla& editor) : QListWidget(&e
     setFocusPolicy(Qt::NoFocus);
     setItemDelegate(new TCompletionItemDelegate(this));
     setUniformItemSizes(true);
-    resize(262, 160);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     editor_.installEventFilter(this);
     connect(&editor_, &QsciScintilla::cursorPositionChanged, this, [this] {
         if (isVisible())
@@ -77,8 +79,10 @@ bool TCodeCompletionList::Open(std::vector<TCompletionItem> items) {
     items_ = std::move(items);
     const long caret = editor_.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
     wordStart_ = editor_.SendScintilla(QsciScintillaBase::SCI_WORDSTARTPOSITION, caret, true);
-    const int x = static_cast<int>(editor_.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, wordStart_));
-    const int y = static_cast<int>(editor_.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, wordStart_));
+    const int x =
+        static_cast<int>(editor_.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, wordStart_));
+    const int y =
+        static_cast<int>(editor_.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, wordStart_));
     const int lineHeight = static_cast<int>(editor_.SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0));
     move(editor_.viewport()->mapToGlobal(QPoint(x, y + lineHeight)));
     Refilter();
@@ -117,6 +121,9 @@ void TCodeCompletionList::Refilter() {
         return;
     }
     setCurrentRow(0);
+    // At most ten lines; a shorter list as high as its lines.
+    const int lines = std::min(count(), 10);
+    resize(262, sizeHintForRow(0) * lines + 2 * frameWidth());
     show();
 }
 

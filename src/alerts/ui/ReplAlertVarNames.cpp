@@ -64,8 +64,10 @@ TReplAlertVarNames::TReplAlertVarNames(IIndicatorOrderVarNames& orders, QWidget*
     root->addLayout(CentredButtonRow({OKButton, CancelButton}, 30));
 
     connect(VarNamesListBox, &QListWidget::currentRowChanged, this, [this] { VarNamesListBoxClick(); });
-    connect(DELETElayoutRadioButton, &QRadioButton::clicked, this, [this] { DELETElayoutRadioButtonClick(); });
-    connect(RENAMElayoutRadioButton, &QRadioButton::clicked, this, [this] { RENAMElayoutRadioButtonClick(); });
+    connect(DELETElayoutRadioButton, &QRadioButton::clicked, this,
+            [this] { DELETElayoutRadioButtonClick(); });
+    connect(RENAMElayoutRadioButton, &QRadioButton::clicked, this,
+            [this] { RENAMElayoutRadioButtonClick(); });
     connect(VarNamesComboBox, &QComboBox::activated, this, [this] { VarNamesComboBoxChange(); });
     connect(OKButton, &QPushButton::clicked, this, [this] {
         FormCloseQuery();
@@ -80,8 +82,8 @@ TReplAlertVarNames::TReplAlertVarNames(IIndicatorOrderVarNames& orders, QWidget*
 void TReplAlertVarNames::Localize() {
     ApplyDialogFont(this);
     setWindowTitle(Term(90161, "Indicator's order's correction"));
-    MessageLabel->setText(
-        Term(90164, "Indicator has joined orders, exiling on removed output variable ! Pleas correct its declarations !"));
+    MessageLabel->setText(Term(90164, "Indicator has joined orders, exiling on removed output variable ! "
+                                      "Pleas correct its declarations !"));
     DELETElayoutRadioButton->setText(Term(90165, "Delete orders"));
     RENAMElayoutRadioButton->setText(Term(90166, "Change variable name"));
     OKButton->setText(Term(90163, "Do order's correction"));
@@ -111,7 +113,8 @@ void TReplAlertVarNames::SetDefinition(const TSignal& definition) {
 
 TVD* TReplAlertVarNames::Selected() {
     const int row = VarNamesListBox->currentRow();
-    return row >= 0 && row < static_cast<int>(choices_.size()) ? &choices_[static_cast<size_t>(row)] : nullptr;
+    return row >= 0 && row < static_cast<int>(choices_.size()) ? &choices_[static_cast<size_t>(row)]
+                                                               : nullptr;
 }
 
 void TReplAlertVarNames::VarNamesListBoxClick() {
@@ -160,7 +163,8 @@ void TReplAlertVarNames::FormCloseQuery() {
 }
 
 int ShowReplaceOutputVariables(const std::vector<std::string>& removedNames, const TSignal& definition,
-                               const std::string& definitionId, IIndicatorOrderVarNames& orders, QWidget* owner) {
+                               const std::string& definitionId, IIndicatorOrderVarNames& orders,
+                               QWidget* owner) {
     TReplAlertVarNames dialog(orders, owner);
     dialog.SetRemovedNames(removedNames);
     dialog.SetDefinition(definition);

@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolTip>
 
 namespace korvane {
 
@@ -249,6 +250,9 @@ bool TScriptPageTools::ParamsCompletionExecute() {
     if (!call.Function || call.Function->ParamsText == "?")
         return false;
     const TParameterHint hint = ParameterHint(call.Function->ParamsText, call.Argument);
+    const QPalette tip = QToolTip::palette();
+    editor_.SendScintilla(QsciScintillaBase::SCI_CALLTIPSETBACK, tip.color(QPalette::ToolTipBase));
+    editor_.SendScintilla(QsciScintillaBase::SCI_CALLTIPSETFORE, tip.color(QPalette::ToolTipText));
     editor_.SendScintilla(QsciScintillaBase::SCI_CALLTIPSHOW, caret, hint.Text.c_str());
     editor_.SendScintilla(QsciScintillaBase::SCI_CALLTIPSETHLT, hint.HighlightStart, hint.HighlightEnd);
     return true;
@@ -259,7 +263,8 @@ bool TScriptPageTools::CodeCompletionExecute() {
     if (!options_.CodeCompletion)
         return false;
     const int caret = static_cast<int>(editor_.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS));
-    std::vector<TCompletionItem> items = CodeCompletionItems(scriptTokens_, FromQ(editor_.text()), caret, FunctionCatalogue());
+    std::vector<TCompletionItem> items =
+        CodeCompletionItems(scriptTokens_, FromQ(editor_.text()), caret, FunctionCatalogue());
     return !items.empty() && CodeCompletion->Open(std::move(items));
 }
 
@@ -267,7 +272,8 @@ void TScriptPageTools::ScriptEditorContextHelp() {
     const long caret = editor_.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
     const long start = editor_.SendScintilla(QsciScintillaBase::SCI_WORDSTARTPOSITION, caret, true);
     const long end = editor_.SendScintilla(QsciScintillaBase::SCI_WORDENDPOSITION, caret, true);
-    HelpViewer().ShowKeywordHelp(FromQ(editor_.text(static_cast<int>(start), static_cast<int>(end)).toLower()));
+    HelpViewer().ShowKeywordHelp(
+        FromQ(editor_.text(static_cast<int>(start), static_cast<int>(end)).toLower()));
 }
 
 } // namespace korvane

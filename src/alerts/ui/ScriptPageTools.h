@@ -19,9 +19,9 @@ class TScriptSearch;
 
 // The tools of the script editor's page: the expression toolbar (paste a function, insert an
 // operator, comment and uncomment the selection), the edit actions with the editor's context
-// menu, the editor options, parameter hints, completion and help on a word. The edit actions follow the focused control: Undo and Redo only
-// for the editor, Cut, Copy and Paste for any text box of the page's frame. Owned by the frame;
-// main thread.
+// menu, the editor options, parameter hints, completion and help on a word. The edit actions
+// follow the focused control: Undo and Redo only for the editor, Cut, Copy and Paste for any text
+// box of the page's frame. Owned by the frame; main thread.
 class TScriptPageTools : public QObject {
     Q_OBJECT
 public:
