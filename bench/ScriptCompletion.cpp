@@ -1,8 +1,8 @@
 // Building the script editor's completion list with the caret at the end of a 5,000-line script
 // against one pass of the language's tokenizer over the same text: the ratio counts.
 #include "alerts/ScriptCompletion.h"
+#include "TokenizerPass.h"
 #include "script/BuiltinCatalogue.h"
-#include "script/ScriptTokenizer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -45,13 +45,7 @@ void CompletionListAtTheEnd(benchmark::State& state) {
 BENCHMARK(CompletionListAtTheEnd)->Unit(benchmark::kMillisecond);
 
 void TokenizeWithParser(benchmark::State& state) {
-    const std::string& text = LongScript();
-    TIfScriptParser parser;
-    for (auto _ : state) {
-        TokenizeError kind;
-        int position = 0;
-        benchmark::DoNotOptimize(parser.Tokenize(text, kind, position));
-    }
+    TokenizerPasses(state, LongScript());
 }
 BENCHMARK(TokenizeWithParser)->Unit(benchmark::kMillisecond);
 

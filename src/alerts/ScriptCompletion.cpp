@@ -13,10 +13,6 @@ namespace {
 
 constexpr const char* UserIndicators = "User's Indicators";
 
-bool IsWordChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
 bool BlankLineAt(const std::string& text, size_t at) {
     at = std::min(at, text.size());
     const size_t lineStart = at == 0 ? 0 : text.find_last_of("\r\n", at - 1);
@@ -44,8 +40,8 @@ template <class T, class NameOf> void SortByName(std::vector<T>& items, NameOf n
 
 } // namespace
 
-// Appends the tokens of text[from, to) that the tokenizer holds, with their offsets in the whole text.
-void TScriptTokens::Append(const std::string& text, size_t from, size_t to) {
+// Appends the tokens the tokenizer holds of the text from `from` on, with their offsets in the whole text.
+void TScriptTokens::Append(const std::string& text, size_t from) {
     tokens_.reserve(tokens_.size() + static_cast<size_t>(parser_.Count()) + 1);
     for (int i = 0; i < parser_.Count(); ++i) {
         const TIFToken& t = *parser_.Item(i);
@@ -53,14 +49,9 @@ void TScriptTokens::Append(const std::string& text, size_t from, size_t to) {
         rec.Kind = t.Kind;
         const size_t start = from + static_cast<size_t>(t.Position);
         rec.Start = static_cast<int>(start);
-        if (t.Kind == CSTI_Identifier) {
-            size_t end = start;
-            while (end < to && IsWordChar(text[end]))
-                ++end;
-            rec.Text = std::string_view(text).substr(start, end - start);
-        } else {
-            rec.Text = std::string_view(text).substr(start, t.Text.size()); // numbers as written
-        }
+        // The tokenizer's text has the token's length (an identifier only changed to upper case,
+        // a number as written): the view shows it as typed.
+        rec.Text = std::string_view(text).substr(start, t.Text.size());
     }
 }
 
@@ -72,13 +63,13 @@ const std::vector<TTokenRec>& TScriptTokens::Tokenize(const std::string& text) {
         TokenizeError error = TokenizeError::None;
         int errorPos = 0;
         if (parser_.Tokenize(rest, error, errorPos)) {
-            Append(text, from, text.size());
+            Append(text, from);
             break;
         }
         // The tokens before the error, then on after the end of its line.
         const size_t at = from + static_cast<size_t>(errorPos);
         if (parser_.Tokenize(rest.substr(0, static_cast<size_t>(errorPos)), error, errorPos))
-            Append(text, from, at);
+            Append(text, from);
         const size_t lineEnd = text.find('\n', at);
         if (lineEnd == std::string::npos)
             break;

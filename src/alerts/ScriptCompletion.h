@@ -34,7 +34,7 @@ public:
     const std::vector<TTokenRec>& Tokens() const { return tokens_; }
 
 private:
-    void Append(const std::string& text, size_t from, size_t to);
+    void Append(const std::string& text, size_t from);
 
     TIfScriptParser parser_;
     std::vector<TTokenRec> tokens_;
