@@ -97,22 +97,6 @@ TEST(ScriptCallHint, TheCallAroundTheCaretAndItsArgument) {
     }
 }
 
-TEST_F(ScriptEditorFrameFixture, AParameterHintOpensOnlyWithItsSwitchOn) {
-    auto d = NewIndicator("x := mov(ref(C, 2), ");
-    Open(*d);
-    frame.ScriptEditor->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
-    EXPECT_FALSE(frame.Tools->ParamsCompletionExecute()) << "off by default";
-    EXPECT_FALSE(frame.ScriptEditor->SendScintilla(QsciScintillaBase::SCI_CALLTIPACTIVE));
-    frame.Tools->Options().CodeParameters = true;
-    EXPECT_TRUE(frame.Tools->ParamsCompletionExecute());
-    EXPECT_TRUE(frame.ScriptEditor->SendScintilla(QsciScintillaBase::SCI_CALLTIPACTIVE));
-    // A call of no catalogued function opens nothing.
-    frame.ScriptEditor->SendScintilla(QsciScintillaBase::SCI_CALLTIPCANCEL);
-    frame.ScriptEditor->setText(QStringLiteral("x := (C + "));
-    frame.ScriptEditor->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
-    EXPECT_FALSE(frame.Tools->ParamsCompletionExecute());
-}
-
 namespace {
 
 void TypeInto(QsciScintilla& editor, int key, const QString& text = {}) {
@@ -128,6 +112,28 @@ std::vector<std::string> ListedTexts(const QListWidget& list) {
 }
 
 } // namespace
+
+TEST_F(ScriptEditorFrameFixture, AParameterHintOpensOnlyWithItsSwitchOn) {
+    auto d = NewIndicator("x := mov(ref(C, 2), ");
+    Open(*d);
+    frame.ScriptEditor->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    EXPECT_FALSE(frame.Tools->ParamsCompletionExecute()) << "off by default";
+    EXPECT_FALSE(frame.ScriptEditor->SendScintilla(QsciScintillaBase::SCI_CALLTIPACTIVE));
+    frame.Tools->Options().CodeParameters = true;
+    EXPECT_TRUE(frame.Tools->ParamsCompletionExecute());
+    EXPECT_TRUE(frame.ScriptEditor->SendScintilla(QsciScintillaBase::SCI_CALLTIPACTIVE));
+    // The hint follows the typing and goes once the call is closed.
+    frame.ScriptEditor->setFocus();
+    TypeInto(*frame.ScriptEditor, Qt::Key_5, QStringLiteral("5"));
+    EXPECT_TRUE(frame.ScriptEditor->SendScintilla(QsciScintillaBase::SCI_CALLTIPACTIVE));
+    TypeInto(*frame.ScriptEditor, Qt::Key_ParenRight, QStringLiteral(")"));
+    EXPECT_FALSE(frame.ScriptEditor->SendScintilla(QsciScintillaBase::SCI_CALLTIPACTIVE));
+    // A call of no catalogued function opens nothing.
+    frame.ScriptEditor->SendScintilla(QsciScintillaBase::SCI_CALLTIPCANCEL);
+    frame.ScriptEditor->setText(QStringLiteral("x := (C + "));
+    frame.ScriptEditor->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    EXPECT_FALSE(frame.Tools->ParamsCompletionExecute());
+}
 
 TEST_F(ScriptEditorFrameFixture, TheCompletionListNarrowsAsTheUserTypesAndPutsTheChosenName) {
     auto d = NewIndicator("fastLine := mov(C, 5, E);\r\nfa");

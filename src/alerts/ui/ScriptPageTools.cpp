@@ -127,6 +127,9 @@ TScriptPageTools::TScriptPageTools(QsciScintilla& editor, TEditorOptions& option
     connect(&editor_, &QsciScintillaBase::SCN_CHARADDED, this, [this](int c) {
         if (c == '(')
             QTimer::singleShot(700, this, [this] { ParamsCompletionExecute(); });
+        // An open hint follows the typing: the next argument, or gone once the call is left.
+        else if (editor_.SendScintilla(QsciScintillaBase::SCI_CALLTIPACTIVE) && !ParamsCompletionExecute())
+            editor_.SendScintilla(QsciScintillaBase::SCI_CALLTIPCANCEL);
     });
     CodeCompletion = new TCodeCompletionList(editor_);
     CodeCompletionAction = NewAction("CodeCompletionAction");
