@@ -264,6 +264,9 @@ bool TSignalCalcPropFrameNEW::eventFilter(QObject* watched, QEvent* event) {
         if (VST->itemAt(press->position().toPoint()) != editItem_ && !EndEdit())
             return true;
     }
+    // The columns share the viewport's width, whatever changed it (the frame, a scroll bar).
+    if (watched == VST->viewport() && event->type() == QEvent::Resize)
+        FitColumns();
     if (watched == editor_ && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const auto* combo = qobject_cast<QComboBox*>(editor_);

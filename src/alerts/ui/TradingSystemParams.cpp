@@ -74,6 +74,7 @@ TTradingSysytemParams::TTradingSysytemParams(QWidget* owner) : TLayoutDialog(own
     variablesRow->setSpacing(6);
     TradingVariables = new QListWidget;
     TradingVariables->setObjectName(QStringLiteral("TradingVariablesList"));
+    TradingVariables->setMaximumWidth(180);
     TradersRange = new QSpinBox;
     TradersRange->setObjectName(QStringLiteral("TradersRangeEdit"));
     TradersRange->setRange(0, MaxTradersRange);

@@ -110,6 +110,8 @@ template <class W> W* TTradingSystemPropertiesFrame::Caption(W* widget, int term
 TTradingSystemPropertiesFrame::TTradingSystemPropertiesFrame(QWidget* owner) : QWidget(owner) {
     setObjectName(QStringLiteral("TradingSystemPropertiesFrame"));
     Pages = Named(new QTabWidget(this), "PageControl");
+    // Every page's tab in sight: the frame is as wide as its tabs.
+    Pages->setUsesScrollButtons(false);
     Pages->addTab(BuildNamePage(), QString());
     Pages->addTab(BuildGraphicPage(), QString());
     Pages->addTab(BuildHighlightsPage(), QString());
@@ -531,7 +533,9 @@ void TTradingSystemPropertiesFrame::WriteControls(TTradingSystemPointDescriptor&
     point.tradingEnabled = TradingEnabled->isChecked();
 
     point.Graphic = FromQ(symbol_);
-    point.Size = SizeCombo->currentIndex();
+    // Without a chosen size (no size list) the output keeps its own.
+    if (SizeCombo->currentIndex() >= 0)
+        point.Size = SizeCombo->currentIndex();
     point.SymbolColor = FromQColor(SymbolColor->Color());
     point.LabelName = FromQ(LabelNameMemo->toPlainText());
     point.SymbolPosition = SymbolBelow->isChecked() ? 1 : 0;
