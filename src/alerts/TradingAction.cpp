@@ -26,9 +26,10 @@ bool TtradingAction::SameSettings(const TtradingAction& other) const {
     const auto same = [](const TaccountDetailRecord& a, const TaccountDetailRecord& b) {
         return a.acctID == b.acctID && a.enabled == b.enabled && a.amount == b.amount;
     };
-    return amount == other.amount && traderRange == other.traderRange && hedge == other.hedge && BS == other.BS &&
-           eventCount == other.eventCount &&
-           std::equal(accounts_.begin(), accounts_.end(), other.accounts_.begin(), other.accounts_.end(), same);
+    return amount == other.amount && traderRange == other.traderRange && hedge == other.hedge &&
+           BS == other.BS && eventCount == other.eventCount &&
+           std::equal(accounts_.begin(), accounts_.end(), other.accounts_.begin(), other.accounts_.end(),
+                      same);
 }
 
 void TtradingAction::CopyTo(TtradingAction& target) {

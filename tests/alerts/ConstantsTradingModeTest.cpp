@@ -45,7 +45,8 @@ TEST_F(TradingDialogsTest, FixedInstrumentRowsShowTheChartsMarketReadOnlyAndRead
         for (int r = 0; r < 4; ++r) {
             EXPECT_EQ(tree->topLevelItem(r)->text(0).toStdString(), names[r]);
             EXPECT_EQ(tree->topLevelItem(r)->text(1).toStdString(), values[r]) << c.side;
-            EXPECT_EQ(frame.RowKind(r), r < 3 ? TSignalCalcPropFrameNEW::ReadOnlyRow : TSignalCalcPropFrameNEW::ValueRow);
+            EXPECT_EQ(frame.RowKind(r),
+                      r < 3 ? TSignalCalcPropFrameNEW::ReadOnlyRow : TSignalCalcPropFrameNEW::ValueRow);
         }
         frame.EditRow(2);
         EXPECT_FALSE(frame.Editing());

@@ -21,8 +21,9 @@ protected:
         LoadPairs(StandardPairs());
         std::string xml = "<accounts>";
         for (const char* id : {"1001", "1002", "1003"})
-            xml += std::string(R"(<account acct_id=")") + id + R"(" acct_n="A-)" + id +
-                   R"(" balance="1000" owner_name="O" owner_id="1" trader_name="t" used_mrgn="0" base_currency="USD" status="0" type="0"/>)";
+            xml +=
+                std::string(R"(<account acct_id=")") + id + R"(" acct_n="A-)" + id +
+                R"(" balance="1000" owner_name="O" owner_id="1" trader_name="t" used_mrgn="0" base_currency="USD" status="0" type="0"/>)";
         xml += "</accounts>";
         pugi::xml_document doc;
         EXPECT_TRUE(doc.load_string(xml.c_str()));
@@ -30,9 +31,10 @@ protected:
         const char* amounts[] = {"2.5", "1.5", "0.75"};
         for (int i = 0; i < AccountContainer().Count(); ++i)
             AccountContainer().Items(i).TR = amounts[i];
-        LoadSettings(R"(<settings><setting name="ACCOUNT_MIN_LOT_SIZE" type="0" system_id="1001" value="1"/>)"
-                     R"(<setting name="ACCOUNT_MIN_LOT_SIZE" type="0" system_id="1002" value="1"/>)"
-                     R"(<setting name="ACCOUNT_MIN_LOT_SIZE" type="0" system_id="1003" value="2"/></settings>)");
+        LoadSettings(
+            R"(<settings><setting name="ACCOUNT_MIN_LOT_SIZE" type="0" system_id="1001" value="1"/>)"
+            R"(<setting name="ACCOUNT_MIN_LOT_SIZE" type="0" system_id="1002" value="1"/>)"
+            R"(<setting name="ACCOUNT_MIN_LOT_SIZE" type="0" system_id="1003" value="2"/></settings>)");
         SetMessageBoxHandler([this](const std::string& text, const std::string& caption, TMsgDlgType) {
             messages.push_back(caption + ": " + text);
         });

@@ -49,7 +49,8 @@ TEST_F(OutputPropertiesTest, VarNameChecksRefuseAndLeaveThePointUntouched) {
         frame.LoadFromPoint(point);
         frame.VarNameEdit->setText(QString::fromLatin1(c.typed));
         EXPECT_EQ(frame.SaveToPoint(point, &system), c.message == nullptr) << c.typed;
-        EXPECT_EQ(messages, c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{}) << c.typed;
+        EXPECT_EQ(messages, c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{})
+            << c.typed;
         EXPECT_EQ(point.VarName, c.message ? "Buy" : "BUY") << c.typed;
     }
 }
@@ -119,7 +120,9 @@ TEST_F(OutputPropertiesTest, TheDialogShowsEveryPageOrTheAskedOnesAndKeepsOpenOn
         std::string title;
         int shown = 0;
         const int result = RunModal(
-            [&] { return TTradingSystemProperties::EditPointEx(Buy(), &system, bits, bits != 0x7F, changed); },
+            [&] {
+                return TTradingSystemProperties::EditPointEx(Buy(), &system, bits, bits != 0x7F, changed);
+            },
             [&](QDialog* d) {
                 title = d->windowTitle().toStdString();
                 auto* tabs = d->findChild<QTabWidget*>("PageControl");

@@ -67,16 +67,25 @@ size_t OrderCount(TDemoServer& server) {
     return server.RequestsFor("doPlaceEntryOrder").size();
 }
 
+// "TS1" in the library, logged in as demo, and a EUR/USD hourly bid chart opened beside the
+// desktop's.
+class TradingSystemTerminal : public Terminal {
+protected:
+    void LogInWithHourlyChart(TTerminalStartup& terminal) {
+        WriteSellingSystem();
+        StartAndLogInAsDemo(terminal);
+        ASSERT_TRUE(PumpUntil([] { return DesktopChart() != nullptr; }));
+        ASSERT_NE(OpenChartFromNode(60, "S"), nullptr);
+        ASSERT_TRUE(PumpUntil([] { return HourlyChart() != nullptr; }));
+    }
+};
+
 } // namespace
 
-TEST_F(Terminal, ATradingSystemSellsOnceAndComesBackTradingWithItsDesktop) {
-    WriteSellingSystem();
+TEST_F(TradingSystemTerminal, ATradingSystemSellsOnceAndComesBackTradingWithItsDesktop) {
     TTerminalStartup terminal;
     TTerminalComposition composition;
-    StartAndLogInAsDemo(terminal);
-    ASSERT_TRUE(PumpUntil([] { return DesktopChart() != nullptr; }));
-    ASSERT_NE(OpenChartFromNode(60, "S"), nullptr);
-    ASSERT_TRUE(PumpUntil([] { return HourlyChart() != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(LogInWithHourlyChart(terminal));
     TGraphBase_Window& window = *HourlyChart();
     ASSERT_TRUE(PumpUntil([&] { return window.ChartShown(); }, 20000)) << window.LoadingText();
     ASSERT_GT(AccountContainer().Count(), 0);
@@ -142,14 +151,10 @@ TEST_F(Terminal, ATradingSystemSellsOnceAndComesBackTradingWithItsDesktop) {
     set.Clear();
 }
 
-TEST_F(Terminal, TheNavigatorsTradingSystemAsksForItsSettingsOnTheActiveChart) {
-    WriteSellingSystem();
+TEST_F(TradingSystemTerminal, TheNavigatorsTradingSystemAsksForItsSettingsOnTheActiveChart) {
     TTerminalStartup terminal;
     TTerminalComposition composition;
-    StartAndLogInAsDemo(terminal);
-    ASSERT_TRUE(PumpUntil([] { return DesktopChart() != nullptr; }));
-    ASSERT_NE(OpenChartFromNode(60, "S"), nullptr);
-    ASSERT_TRUE(PumpUntil([] { return HourlyChart() != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(LogInWithHourlyChart(terminal));
     TGraphBase_Window& window = *HourlyChart();
     WindowManager().ActivateManagedWindow(&window);
     ASSERT_GT(AccountContainer().Count(), 0);

@@ -9,8 +9,8 @@
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartWindow.h"
 #include "chartwin/PaneMenu.h"
-#include "core/DetailedLog.h"
 #include "core/DateTime.h"
+#include "core/DetailedLog.h"
 #include "script/Signal.h"
 
 namespace korvane {
@@ -48,8 +48,10 @@ void TChartStudies::AddTradingSystem(IManagedWindow& chart, TSignal& definition)
     const auto* window = dynamic_cast<TGraphBase_Window*>(&chart);
     if (!window)
         return;
-    if (OfferTradingSystem(definition, {true, window->InstrumentId(), window->IntervalCode(), window->Side()}))
-        WriteLog("Trading systems cannot be attached to charts yet: \"" + definition.SigName + "\" not attached",
+    if (OfferTradingSystem(definition,
+                           {true, window->InstrumentId(), window->IntervalCode(), window->Side()}))
+        WriteLog("Trading systems cannot be attached to charts yet: \"" + definition.SigName +
+                     "\" not attached",
                  LogName::KorvaneState, LogLevel::Warn, Now());
 }
 

@@ -57,9 +57,8 @@ TSignalCalcPropFrameNEW::TSignalCalcPropFrameNEW(QWidget* owner) : QWidget(owner
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(VST);
-    connect(VST, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
-        EditRow(VST->indexOfTopLevelItem(item));
-    });
+    connect(VST, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item) { EditRow(VST->indexOfTopLevelItem(item)); });
     static const std::pair<int, const char*> names[MarketRowCount] = {
         {90173, "Instrument"}, {90174, "Interval"}, {90175, "Bid/Ask"}};
     for (int i = 0; i < MarketRowCount; ++i) {
@@ -231,7 +230,8 @@ bool TSignalCalcPropFrameNEW::EndEdit() {
     if (!combo) {
         const TSignalProperty* p = parameters_->GetItem(editItem_->data(0, ParameterRole).toInt());
         if (std::optional<std::string> error = CheckConstantText(*p, FromQ(text), texts_)) {
-            QMessageBox box(QMessageBox::Critical, QStringLiteral("Input error"), ToQ(*error), QMessageBox::Ok, this);
+            QMessageBox box(QMessageBox::Critical, QStringLiteral("Input error"), ToQ(*error),
+                            QMessageBox::Ok, this);
             box.exec();
             editor_->setFocus();
             return false;
@@ -283,7 +283,8 @@ bool TSignalCalcPropFrameNEW::eventFilter(QObject* watched, QEvent* event) {
             if (key->modifiers() & Qt::ShiftModifier || (combo && combo->view()->isVisible()))
                 return false;
             if (EndEdit()) {
-                const int row = VST->indexOfTopLevelItem(VST->currentItem()) + (key->key() == Qt::Key_Up ? -1 : 1);
+                const int row =
+                    VST->indexOfTopLevelItem(VST->currentItem()) + (key->key() == Qt::Key_Up ? -1 : 1);
                 if (row >= 0 && row < VST->topLevelItemCount())
                     VST->setCurrentItem(VST->topLevelItem(row));
             }

@@ -6,7 +6,8 @@
 
 namespace korvane {
 
-std::optional<TTradingSystemOffer> OfferTradingSystem(const TSignal& definition, const TTradingSystemMarket& market) {
+std::optional<TTradingSystemOffer> OfferTradingSystem(const TSignal& definition,
+                                                      const TTradingSystemMarket& market) {
     TTradingSystemOffer offer;
     offer.Market = market;
     offer.System = std::make_unique<TtradingSystem>();
@@ -24,8 +25,8 @@ std::optional<TTradingSystemOffer> OfferTradingSystem(const TSignal& definition,
         offer.Info.AccountNumber = first.acct_n;
         offer.Info.Amount = StrToFloatAnySep(first.TR);
     }
-    const TTradingSystemParamsResult result =
-        ShowTradingSystemParams(offer.Market, offer.System->Parameters, *offer.System, &definition, offer.Info);
+    const TTradingSystemParamsResult result = ShowTradingSystemParams(offer.Market, offer.System->Parameters,
+                                                                      *offer.System, &definition, offer.Info);
     if (result.ModalResult != mrOk)
         return std::nullopt;
     return offer;

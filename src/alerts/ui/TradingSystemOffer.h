@@ -19,6 +19,7 @@ struct TTradingSystemOffer {
 // Asks for the settings of a new instance of the library definition: a copy whose outputs list
 // every account, the first account with its trading-system amount, then the parameters dialog.
 // None when the trader cancels. With no accounts the off-line account is loaded first. Main thread.
-std::optional<TTradingSystemOffer> OfferTradingSystem(const TSignal& definition, const TTradingSystemMarket& market);
+std::optional<TTradingSystemOffer> OfferTradingSystem(const TSignal& definition,
+                                                      const TTradingSystemMarket& market);
 
 } // namespace korvane

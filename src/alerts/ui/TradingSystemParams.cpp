@@ -119,7 +119,8 @@ void TTradingSysytemParams::SetTradingSystem(TSignal& system) {
     system_ = &system;
     outputs_.AssignFrom(*system.Outputs);
     // An instance that trades is only looked at.
-    if (const auto* instance = dynamic_cast<const ITradingInstance*>(&system); instance && instance->IsTrading())
+    if (const auto* instance = dynamic_cast<const ITradingInstance*>(&system);
+        instance && instance->IsTrading())
         OKButton->setEnabled(false);
     FillTradingVariables();
     FillAccounts();
@@ -132,7 +133,8 @@ void TTradingSysytemParams::SetDefinition(const TSignal* definition) {
 
 void TTradingSysytemParams::SetMarket(const TTradingSystemMarket& market) {
     market_ = market;
-    SignalCalcPropFrame->SetMarket(market.FixedInstrument, market.InstrumentId, market.IntervalCode, market.Side);
+    SignalCalcPropFrame->SetMarket(market.FixedInstrument, market.InstrumentId, market.IntervalCode,
+                                   market.Side);
     SignalCalcPropFrame->FillInstrumentRows();
 }
 
@@ -257,13 +259,14 @@ bool TTradingSysytemParams::Apply() {
     market_.InstrumentId = SignalCalcPropFrame->InstrumentId();
     market_.IntervalCode = SignalCalcPropFrame->IntervalCode();
     market_.Side = SignalCalcPropFrame->Side();
-    bool changed = market_.InstrumentId != before.InstrumentId || market_.IntervalCode != before.IntervalCode ||
-                   market_.Side != before.Side;
+    bool changed = market_.InstrumentId != before.InstrumentId ||
+                   market_.IntervalCode != before.IntervalCode || market_.Side != before.Side;
     if (callerParameters_ && !parameters_.SameValues(*callerParameters_)) {
         callerParameters_->AssignFrom(parameters_);
         changed = true;
     }
-    TTradingSystemPointDescriptorList& outputs = static_cast<TTradingSystemPointDescriptorList&>(*system_->Outputs);
+    TTradingSystemPointDescriptorList& outputs =
+        static_cast<TTradingSystemPointDescriptorList&>(*system_->Outputs);
     for (int i = 0; i < outputs_.Count() && !changed; ++i)
         changed = i >= outputs.Count() || !outputs.Output(i).Action.SameSettings(outputs_.Output(i).Action);
     if (!changed)
@@ -298,8 +301,9 @@ void TTradingSysytemParams::done(int result) {
     TLayoutDialog::done(result);
 }
 
-TTradingSystemParamsResult ShowTradingSystemParams(TTradingSystemMarket& market, TSignalPropertyList& parameters,
-                                                   TSignal& system, const TSignal* definition, TTradingInfo& info) {
+TTradingSystemParamsResult ShowTradingSystemParams(TTradingSystemMarket& market,
+                                                   TSignalPropertyList& parameters, TSignal& system,
+                                                   const TSignal* definition, TTradingInfo& info) {
     TTradingSysytemParams dialog;
     dialog.SetTradingInfo(info);
     dialog.SetTradingSystem(system);

@@ -94,7 +94,8 @@ struct TTradingSystemParamsResult {
 
 // Shows the dialog for the system; on OK the market, the parameters, the trading info and the
 // system's output actions take the edited values.
-TTradingSystemParamsResult ShowTradingSystemParams(TTradingSystemMarket& market, TSignalPropertyList& parameters,
-                                                   TSignal& system, const TSignal* definition, TTradingInfo& info);
+TTradingSystemParamsResult ShowTradingSystemParams(TTradingSystemMarket& market,
+                                                   TSignalPropertyList& parameters, TSignal& system,
+                                                   const TSignal* definition, TTradingInfo& info);
 
 } // namespace korvane

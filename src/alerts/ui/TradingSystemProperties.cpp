@@ -12,9 +12,9 @@
 
 namespace korvane {
 
-TTradingSystemProperties::TTradingSystemProperties(TTradingSystemPointDescriptor& point, const TSignal* definition,
-                                                   QWidget* owner)
-        : TLayoutDialog(owner), point_(point), definition_(definition) {
+TTradingSystemProperties::TTradingSystemProperties(TTradingSystemPointDescriptor& point,
+                                                   const TSignal* definition, QWidget* owner)
+    : TLayoutDialog(owner), point_(point), definition_(definition) {
     setObjectName(QStringLiteral("TradingSystemProperties"));
     Frame = new TTradingSystemPropertiesFrame(this);
     Frame->SetVisiblePages(TTradingSystemPropertiesFrame::AllPages);

@@ -48,8 +48,9 @@ namespace korvane {
 namespace {
 
 // The eight trend patterns in the order TrendPattern counts them.
-constexpr Qt::BrushStyle TrendPatterns[] = {Qt::SolidPattern, Qt::NoBrush,     Qt::HorPattern,   Qt::VerPattern,
-                                            Qt::FDiagPattern, Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+constexpr Qt::BrushStyle TrendPatterns[] = {Qt::SolidPattern, Qt::NoBrush,         Qt::HorPattern,
+                                            Qt::VerPattern,   Qt::FDiagPattern,    Qt::BDiagPattern,
+                                            Qt::CrossPattern, Qt::DiagCrossPattern};
 constexpr int PlacementFrames = 5;
 constexpr int MaxTradersRange = 99;
 constexpr int MaxEventCount = 1024;
@@ -227,7 +228,8 @@ QWidget* TTradingSystemPropertiesFrame::BuildHighlightsPage() {
 QWidget* TTradingSystemPropertiesFrame::BuildTrendsPage() {
     auto* page = Named(new QWidget, "TrendsTabSheet");
     auto* grid = new QGridLayout(page);
-    TrendVerLines = Caption(Named(new QCheckBox, "TrendShowVerLinesCheckBox"), 85070, "Display vertical lines");
+    TrendVerLines =
+        Caption(Named(new QCheckBox, "TrendShowVerLinesCheckBox"), 85070, "Display vertical lines");
     TrendBackground = PaletteButton("TrendBackgroundColorButton");
     TrendPatternCombo = Named(new QComboBox, "TrendPatternComboBox");
     TrendPatternCombo->setIconSize(QSize(48, 14));
@@ -376,10 +378,10 @@ QWidget* TTradingSystemPropertiesFrame::BuildTradingPage() {
 }
 
 void TTradingSystemPropertiesFrame::Localize() {
-    static const std::pair<int, const char*> pages[] = {{85004, "Name"},       {85005, "Graphic"},
-                                                        {85038, "Highlights"}, {85069, "Trends"},
-                                                        {85077, "Indicator Output"}, {85041, "Alerts"},
-                                                        {85061, "Trading"}};
+    static const std::pair<int, const char*> pages[] = {
+        {85004, "Name"},   {85005, "Graphic"},          {85038, "Highlights"},
+        {85069, "Trends"}, {85077, "Indicator Output"}, {85041, "Alerts"},
+        {85061, "Trading"}};
     for (int i = 0; i < Pages->count(); ++i)
         Pages->setTabText(i, Term(pages[i].first, pages[i].second));
     for (const auto& [widget, term, text] : captions_) {
@@ -505,14 +507,15 @@ void TTradingSystemPropertiesFrame::LoadFromPoint(const TTradingSystemPointDescr
         SoundFileEdit->setText(ToQ(point.AlertSoundFile));
 
     PointColor->SetColor(ToQColor(point.Color));
-    WidthsCombo->setCurrentIndex(std::max(point.Width - 1, 0) < WidthsCombo->count() ? std::max(point.Width - 1, 0)
-                                                                                      : -1);
+    WidthsCombo->setCurrentIndex(
+        std::max(point.Width - 1, 0) < WidthsCombo->count() ? std::max(point.Width - 1, 0) : -1);
     FillPenStyleComboForWidth(PenStyleCombo, true, point.Width);
     SelectComboPenStyle(PenStyleCombo, point.Style);
     bool number = false;
     const int placement = ToQ(point.IndicatorFrameID).trimmed().toInt(&number);
     if (number)
-        PlacementCombo->setCurrentIndex(placement >= 0 && placement < PlacementCombo->count() ? placement : -1);
+        PlacementCombo->setCurrentIndex(placement >= 0 && placement < PlacementCombo->count() ? placement
+                                                                                              : -1);
 
     TradeActionCombo->setCurrentIndex(UpperCase(point.Action.BS) == "S" ? 0 : 1);
     TradersRange->setValue(point.Action.traderRange);
@@ -551,7 +554,8 @@ void TTradingSystemPropertiesFrame::WriteControls(TTradingSystemPointDescriptor&
 
     point.AlertMessage = FromQ(AlertMessageEdit->text());
     point.AlertStandardSoundFlag = StandardSound->isChecked();
-    point.AlertSoundFile = FromQ(point.AlertStandardSoundFlag ? StandardSoundCombo->currentText() : SoundFileEdit->text());
+    point.AlertSoundFile =
+        FromQ(point.AlertStandardSoundFlag ? StandardSoundCombo->currentText() : SoundFileEdit->text());
 
     point.Color = FromQColor(PointColor->Color());
     point.Width = WidthsCombo->currentIndex() + 1;
@@ -566,7 +570,8 @@ void TTradingSystemPropertiesFrame::WriteControls(TTradingSystemPointDescriptor&
     point.Action.eventCount = EachTickCount->value();
 }
 
-bool TTradingSystemPropertiesFrame::SaveToPoint(TTradingSystemPointDescriptor& point, const TSignal* definition) {
+bool TTradingSystemPropertiesFrame::SaveToPoint(TTradingSystemPointDescriptor& point,
+                                                const TSignal* definition) {
     TTradingSystemPointDescriptor edited;
     edited.Assign(point);
     WriteControls(edited);
@@ -580,7 +585,8 @@ bool TTradingSystemPropertiesFrame::SaveToPoint(TTradingSystemPointDescriptor& p
         for (int i = 0; i < definition->Outputs->Count(); ++i) {
             const std::string other = UpperCase(TrimWhiteSpace(definition->Outputs->GetItem(i).VarName));
             if (other == typed && other != own) {
-                const std::string text = Dictionary().TextById(90030, "Output variable %varname% alredy exist");
+                const std::string text =
+                    Dictionary().TextById(90030, "Output variable %varname% alredy exist");
                 ShowMessageBox(FillTemplate(text, {"varname"}, {FromQ(VarNameEdit->text())}), "Korvane",
                                TMsgDlgType::mtCustom);
                 return false;
