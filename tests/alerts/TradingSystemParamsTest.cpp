@@ -232,3 +232,19 @@ TEST_F(TradingParamsTest, ATradingInstanceCanBeLookedAtButNotChanged) {
     });
     EXPECT_TRUE(okEnabled);
 }
+
+TEST_F(TradingParamsTest, WithoutTradingOutputsOkStillGivesEveryOutputTheAccount) {
+    for (int i = 0; i < 3; ++i)
+        Output(system, i).tradingEnabled = false;
+    int listed = -1;
+    Show(system, [&](QDialog* d) {
+        listed = static_cast<TTradingSysytemParams*>(d)->TradingVariables->count();
+        Click(d, "OKButton");
+    });
+    EXPECT_EQ(listed, 0);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(Output(system, i).Action.AccountCount(), 3);
+        EXPECT_TRUE(Output(system, i).Action.Accounts()[0].enabled);
+        EXPECT_EQ(Output(system, i).Action.Accounts()[0].amount, 2.5);
+    }
+}

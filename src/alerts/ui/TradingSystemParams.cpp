@@ -265,8 +265,10 @@ bool TTradingSysytemParams::Apply() {
         callerParameters_->AssignFrom(parameters_);
         changed = true;
     }
-    TTradingSystemPointDescriptorList& outputs =
-        static_cast<TTradingSystemPointDescriptorList&>(*system_->Outputs);
+    auto* list = dynamic_cast<TTradingSystemPointDescriptorList*>(system_->Outputs.get());
+    if (!list)
+        return changed; // not a trading system's outputs: no actions to write
+    TTradingSystemPointDescriptorList& outputs = *list;
     for (int i = 0; i < outputs_.Count() && !changed; ++i)
         changed = i >= outputs.Count() || !outputs.Output(i).Action.SameSettings(outputs_.Output(i).Action);
     if (!changed)
