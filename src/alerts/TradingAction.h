@@ -8,6 +8,10 @@
 
 namespace korvane {
 
+// The largest trader range of an action, and the most consecutive events that may confirm a trade.
+constexpr int MaxTradersRange = 99;
+constexpr int MaxEventCount = 1024;
+
 // One account's choice in a trading output's action.
 struct TaccountDetailRecord {
     std::string acctID;

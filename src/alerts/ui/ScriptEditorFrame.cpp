@@ -13,6 +13,7 @@
 #include "core/ui/DialogFont.h"
 #include "core/ui/LayoutDialog.h"
 #include "core/ui/MessageWindows.h"
+#include "core/ui/NamedWidget.h"
 #include "core/ui/QtText.h"
 #include "gridbase/GridFonts.h"
 #include "script/ScriptValidator.h"
@@ -45,11 +46,6 @@
 namespace korvane {
 
 namespace {
-
-template <class W> W* Named(W* widget, const char* name) {
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 // Detail grids: labels in column 0, fields in column 1.
 QGridLayout* NewDetailGrid() {

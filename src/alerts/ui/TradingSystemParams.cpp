@@ -32,8 +32,6 @@ namespace korvane {
 namespace {
 
 constexpr int OutputRole = Qt::UserRole;
-constexpr int MaxTradersRange = 99;
-constexpr int MaxEventCount = 1024;
 constexpr int AmountDigits = 10;
 
 const TAccountModel* AccountAt(int row) {

@@ -11,6 +11,7 @@
 #include "core/ui/ColorButton.h"
 #include "core/ui/DialogColors.h"
 #include "core/ui/LayoutDialog.h"
+#include "core/ui/NamedWidget.h"
 #include "core/ui/QtText.h"
 #include "core/ui/SymbolFont.h"
 #include "core/ui/Symbols.h"
@@ -52,8 +53,6 @@ constexpr Qt::BrushStyle TrendPatterns[] = {Qt::SolidPattern, Qt::NoBrush,      
                                             Qt::VerPattern,   Qt::FDiagPattern,    Qt::BDiagPattern,
                                             Qt::CrossPattern, Qt::DiagCrossPattern};
 constexpr int PlacementFrames = 5;
-constexpr int MaxTradersRange = 99;
-constexpr int MaxEventCount = 1024;
 
 QIcon PatternIcon(Qt::BrushStyle style) {
     QPixmap picture(48, 14);
@@ -85,11 +84,6 @@ QLabel* Preview(const char* name) {
     palette.setColor(QPalette::Window, Qt::white);
     label->setPalette(palette);
     return label;
-}
-
-template <class W> W* Named(W* widget, const char* name) {
-    widget->setObjectName(QLatin1String(name));
-    return widget;
 }
 
 std::string PointXml(const TTradingSystemPointDescriptor& point) {
