@@ -78,7 +78,7 @@ TAccountTRGroupContainer::~TAccountTRGroupContainer() {
 void TAccountTRGroupContainer::CreateEmpty() {
     document_.reset();
     root_ = document_.append_child("Accounts");
-    root_.append_attribute("GroupFileMagic").set_value(GroupFileMagic);
+    root_.append_attribute("MagicCode").set_value(GroupFileMagic);
 }
 
 bool TAccountTRGroupContainer::SaveToFile() const {

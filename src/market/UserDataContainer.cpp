@@ -47,7 +47,7 @@ void TUserDataContainer::Load() {
     if (!root_) {
         document_.reset();
         root_ = document_.append_child("UserData");
-        root_.append_attribute("UserDataMagic").set_value(UserDataMagic);
+        root_.append_attribute("MagicCode").set_value(UserDataMagic);
     }
 }
 

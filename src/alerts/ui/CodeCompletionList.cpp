@@ -15,7 +15,7 @@ namespace korvane {
 
 namespace {
 
-enum TItemRole { KindRole = Qt::UserRole, NameRole, ParamsRole };
+enum TItemRole { ItemKindRole = Qt::UserRole, ItemNameRole, ItemParamsRole };
 
 const char* const VariableKind = "data array";
 const char* const FunctionKind = "function";
@@ -36,17 +36,17 @@ public:
         QRect r = option.rect.adjusted(3, 0, -3, 0);
         const QFontMetrics plain(option.font);
         painter->setFont(option.font);
-        painter->drawText(r, Qt::AlignVCenter, index.data(KindRole).toString());
+        painter->drawText(r, Qt::AlignVCenter, index.data(ItemKindRole).toString());
         r.setLeft(r.left() + plain.horizontalAdvance(QLatin1String(VariableKind)) +
                   plain.averageCharWidth() * 2);
         QFont bold = option.font;
         bold.setBold(true);
         painter->setFont(bold);
-        const QString name = index.data(NameRole).toString();
+        const QString name = index.data(ItemNameRole).toString();
         painter->drawText(r, Qt::AlignVCenter, name);
         r.setLeft(r.left() + QFontMetrics(bold).horizontalAdvance(name));
         painter->setFont(option.font);
-        painter->drawText(r, Qt::AlignVCenter, index.data(ParamsRole).toString());
+        painter->drawText(r, Qt::AlignVCenter, index.data(ItemParamsRole).toString());
         painter->restore();
     }
 };
@@ -111,9 +111,9 @@ void TCodeCompletionList::Refilter() {
             const QString kind = QLatin1String(item.Function ? FunctionKind : VariableKind);
             const QString params = ToQ(item.Params);
             auto* row = new QListWidgetItem(kind + QLatin1Char('\t') + name + params, this);
-            row->setData(KindRole, kind);
-            row->setData(NameRole, name);
-            row->setData(ParamsRole, params);
+            row->setData(ItemKindRole, kind);
+            row->setData(ItemNameRole, name);
+            row->setData(ItemParamsRole, params);
         }
     }
     if (count() == 0) {
@@ -133,7 +133,7 @@ void TCodeCompletionList::Complete() {
         Close();
         return;
     }
-    const QString name = chosen->data(NameRole).toString();
+    const QString name = chosen->data(ItemNameRole).toString();
     const long caret = editor_.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
     Close();
     editor_.SendScintilla(QsciScintillaBase::SCI_SETSEL, wordStart_, caret);
