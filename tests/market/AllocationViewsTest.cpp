@@ -1,6 +1,8 @@
 #include "OrderFixture.h"
 #include "market/PAMOpenPositionContainer.h"
 #include "market/PAMOrderListContainer.h"
+#include "core/MainThread.h"
+#include "core/ReleaseInSlices.h"
 #include "core/Seam.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +89,36 @@ TEST_F(AllocationViewsTest, TradesOfOneRateAcrossAccountsFormOnePosition) {
         << "texts never asked for still come from the last members";
     ASSERT_EQ(PAMOpenPositionContainer().Count(), 1);
     EXPECT_EQ(PAMOpenPositionContainer().Items(0)->Count(), 2);
+}
+
+TEST_F(AllocationViewsTest, TradesOfABigCloseAreFreedABoundedNumberATurnAndAllInTheEnd) {
+    const size_t count = 3 * ReleasedPerTurn + 7;
+    std::string trades = "<trades>";
+    for (size_t t = 0; t < count; ++t)
+        trades += TradeXml({.id = "B" + std::to_string(t),
+                            .account = t % 2 ? "1001" : "2002",
+                            .openRate = "1.23" + std::to_string(10 + t % 40)});
+    LoadTrades(trades + "</trades>");
+    std::vector<std::weak_ptr<TOpenPositionModel>> held;
+    for (int i = 0; i < OpenPositionContainer().Count(); ++i)
+        held.push_back(OpenPositionContainer().GetItem(i));
+    ASSERT_EQ(held.size(), count);
+    const auto freed = [&] {
+        return size_t(std::count_if(held.begin(), held.end(), [](const auto& t) { return t.expired(); }));
+    };
+
+    LoadTrades("<trades></trades>"); // all closed: their groups go
+    EXPECT_EQ(PAMOpenPositionContainer().Count(), 0);
+    size_t before = freed();
+    EXPECT_LE(before, ReleasedPerTurn);
+    int turns = 0;
+    while (DrainMainThreadQueue() > 0) {
+        ++turns;
+        EXPECT_LE(freed() - before, ReleasedPerTurn) << "turn " << turns;
+        before = freed();
+    }
+    EXPECT_EQ(freed(), count);
+    EXPECT_GE(turns, 3);
 }
 
 TEST_F(AllocationViewsTest, StopsOfAConsolidatedPositionFormOneGroupUntilARateMoves) {
