@@ -273,16 +273,25 @@ void Tgroup::Remove(TBg* object, bool free) {
 }
 
 void Tgroup::RemoveAll(const std::vector<TBg*>& objects, bool free) {
+    if (free) {
+        TakeAll(objects); // freed here
+        return;
+    }
+    std::unordered_set<const TBg*> leaving(objects.begin(), objects.end());
+    std::erase_if(members_, [&](TBg* m) {
+        return leaving.erase(m) > 0; // a member held twice keeps one place, as after one Remove
+    });
+}
+
+std::vector<std::unique_ptr<TBg>> Tgroup::TakeAll(const std::vector<TBg*>& objects) {
     std::unordered_set<const TBg*> leaving(objects.begin(), objects.end());
     std::vector<TBg*> removed; // in member order
     std::erase_if(members_, [&](TBg* m) {
-        if (!leaving.erase(m)) // a member held twice keeps one place, as after one Remove
+        if (!leaving.erase(m))
             return false;
         removed.push_back(m);
         return true;
     });
-    if (!free)
-        return;
     std::unordered_set<const TBg*> tools; // the tools these lines free leave with them
     for (TBg* object : removed)
         if (Tgroup* attached = object->AttachedGroup())
@@ -291,9 +300,12 @@ void Tgroup::RemoveAll(const std::vector<TBg*>& objects, bool free) {
                     tools.insert(a);
     if (!tools.empty())
         std::erase_if(members_, [&](TBg* m) { return tools.count(m) > 0; });
+    std::vector<std::unique_ptr<TBg>> owned;
+    owned.reserve(removed.size());
     for (TBg* object : removed)
         if (!tools.count(object)) // freed by its line
-            Free(object);
+            owned.emplace_back(object);
+    return owned;
 }
 
 void Tgroup::Clear(bool free) {

@@ -2,6 +2,7 @@
 #include "chart/ChartObject.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace korvane {
@@ -61,6 +62,9 @@ public:
     void Remove(TBg* object, bool free);
     // As Remove for each, in one pass over the members (thousands of trade lines go at once).
     void RemoveAll(const std::vector<TBg*>& objects, bool free);
+    // As RemoveAll with free, but the caller frees them (and so the tools they free, which leave
+    // the group with them): thousands of closed trades' lines are freed over several turns.
+    std::vector<std::unique_ptr<TBg>> TakeAll(const std::vector<TBg*>& objects);
     // With free, members are freed except tools that their line frees; a
     // member's attached objects that are also members here are freed once.
     void Clear(bool free);

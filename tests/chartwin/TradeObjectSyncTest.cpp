@@ -12,11 +12,15 @@
 #include "market/OrderListContainer.h"
 #include "market/OrderListModel.h"
 #include "settings/DrawingGlobals.h"
+#include "core/MainThread.h"
+#include "core/ReleaseInSlices.h"
 #include "core/Seam.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <memory>
 #include <tuple>
 
 using namespace korvane;
@@ -207,6 +211,34 @@ TEST_F(TradeObjectSync, ClosedTradesLinesGoAtOnce) {
         kept.push_back(before[i]);
     EXPECT_EQ(Lines<TPosition>(), kept);
     EXPECT_EQ(unselected.size(), 500u);
+}
+
+// Thousands of lines leave the pane in the pass and are freed (with the trades they alone hold)
+// a bounded number a turn, all of them in the end.
+TEST_F(TradeObjectSync, ManyClosedTradesLinesAreFreedOverSeveralTurns) {
+    const size_t count = 2 * ReleasedPerTurn + 5;
+    for (size_t i = 0; i < count; ++i)
+        models.Positions.push_back(Trade(std::to_string(700000 + i), 1.1 + i * 1e-6));
+    Sync();
+    ASSERT_EQ(Lines<TPosition>().size(), count);
+    const std::vector<std::weak_ptr<TOpenPositionModel>> held(models.Positions.begin(), models.Positions.end());
+    const auto freed = [&] {
+        return size_t(std::count_if(held.begin(), held.end(), [](const auto& t) { return t.expired(); }));
+    };
+    models.Positions.clear();
+    Sync();
+    EXPECT_TRUE(Lines<TPosition>().empty());
+    EXPECT_EQ(unselected.size(), count);
+    size_t before = freed();
+    EXPECT_LE(before, ReleasedPerTurn);
+    int turns = 0;
+    while (DrainMainThreadQueue() > 0) {
+        ++turns;
+        EXPECT_LE(freed() - before, ReleasedPerTurn) << "turn " << turns;
+        before = freed();
+    }
+    EXPECT_EQ(freed(), count);
+    EXPECT_GE(turns, 2);
 }
 
 TEST_F(TradeObjectSync, SummaryLinesLeaveTradeStopsWithoutALine) {
