@@ -277,21 +277,30 @@ void Tgroup::RemoveAll(const std::vector<TBg*>& objects, bool free) {
         TakeAll(objects); // freed here
         return;
     }
-    std::unordered_set<const TBg*> leaving(objects.begin(), objects.end());
-    std::erase_if(members_, [&](TBg* m) {
-        return leaving.erase(m) > 0; // a member held twice keeps one place, as after one Remove
-    });
+    TakeOut(objects);
 }
 
-std::vector<std::unique_ptr<TBg>> Tgroup::TakeAll(const std::vector<TBg*>& objects) {
-    std::unordered_set<const TBg*> leaving(objects.begin(), objects.end());
+std::vector<TBg*> Tgroup::TakeOut(const std::vector<TBg*>& objects) {
+    // A sorted list, not a hash set: tens of thousands of lines leave at once, and a node
+    // allocated for each costs more than the search.
+    std::vector<TBg*> leaving(objects);
+    std::sort(leaving.begin(), leaving.end());
+    leaving.erase(std::unique(leaving.begin(), leaving.end()), leaving.end());
+    std::vector<bool> gone(leaving.size(), false);
     std::vector<TBg*> removed; // in member order
     std::erase_if(members_, [&](TBg* m) {
-        if (!leaving.erase(m))
-            return false;
+        const auto at = std::lower_bound(leaving.begin(), leaving.end(), m);
+        if (at == leaving.end() || *at != m || gone[size_t(at - leaving.begin())])
+            return false; // a member held twice keeps one place, as after one Remove
+        gone[size_t(at - leaving.begin())] = true;
         removed.push_back(m);
         return true;
     });
+    return removed;
+}
+
+std::vector<std::unique_ptr<TBg>> Tgroup::TakeAll(const std::vector<TBg*>& objects) {
+    const std::vector<TBg*> removed = TakeOut(objects);
     std::unordered_set<const TBg*> tools; // the tools these lines free leave with them
     for (TBg* object : removed)
         if (Tgroup* attached = object->AttachedGroup())

@@ -128,6 +128,8 @@ private:
     bool LayerShown() const;
     bool LayerOpen() const;
     void Free(TBg* object);
+    // The listed members out of the list, in member order, each once.
+    std::vector<TBg*> TakeOut(const std::vector<TBg*>& objects);
 
     std::vector<TBg*> members_;
 };
