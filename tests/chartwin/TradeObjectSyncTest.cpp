@@ -12,9 +12,9 @@
 #include "market/OrderListContainer.h"
 #include "market/OrderListModel.h"
 #include "settings/DrawingGlobals.h"
-#include "core/MainThread.h"
 #include "core/ReleaseInSlices.h"
 #include "core/Seam.h"
+#include "support/FreedOverTurns.h"
 
 #include <gtest/gtest.h>
 
@@ -222,23 +222,11 @@ TEST_F(TradeObjectSync, ManyClosedTradesLinesAreFreedOverSeveralTurns) {
     Sync();
     ASSERT_EQ(Lines<TPosition>().size(), count);
     const std::vector<std::weak_ptr<TOpenPositionModel>> held(models.Positions.begin(), models.Positions.end());
-    const auto freed = [&] {
-        return size_t(std::count_if(held.begin(), held.end(), [](const auto& t) { return t.expired(); }));
-    };
     models.Positions.clear();
     Sync();
     EXPECT_TRUE(Lines<TPosition>().empty());
     EXPECT_EQ(unselected.size(), count);
-    size_t before = freed();
-    EXPECT_LE(before, ReleasedPerTurn);
-    int turns = 0;
-    while (DrainMainThreadQueue() > 0) {
-        ++turns;
-        EXPECT_LE(freed() - before, ReleasedPerTurn) << "turn " << turns;
-        before = freed();
-    }
-    EXPECT_EQ(freed(), count);
-    EXPECT_GE(turns, 2);
+    EXPECT_GE(test::ExpectFreedOverTurns(held, ReleasedPerTurn), 2);
 }
 
 TEST_F(TradeObjectSync, SummaryLinesLeaveTradeStopsWithoutALine) {

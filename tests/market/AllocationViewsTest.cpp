@@ -1,9 +1,9 @@
 #include "OrderFixture.h"
 #include "market/PAMOpenPositionContainer.h"
 #include "market/PAMOrderListContainer.h"
-#include "core/MainThread.h"
 #include "core/ReleaseInSlices.h"
 #include "core/Seam.h"
+#include "support/FreedOverTurns.h"
 
 #include <gtest/gtest.h>
 
@@ -103,22 +103,10 @@ TEST_F(AllocationViewsTest, TradesOfABigCloseAreFreedABoundedNumberATurnAndAllIn
     for (int i = 0; i < OpenPositionContainer().Count(); ++i)
         held.push_back(OpenPositionContainer().GetItem(i));
     ASSERT_EQ(held.size(), count);
-    const auto freed = [&] {
-        return size_t(std::count_if(held.begin(), held.end(), [](const auto& t) { return t.expired(); }));
-    };
 
     LoadTrades("<trades></trades>"); // all closed: their groups go
     EXPECT_EQ(PAMOpenPositionContainer().Count(), 0);
-    size_t before = freed();
-    EXPECT_LE(before, ReleasedPerTurn);
-    int turns = 0;
-    while (DrainMainThreadQueue() > 0) {
-        ++turns;
-        EXPECT_LE(freed() - before, ReleasedPerTurn) << "turn " << turns;
-        before = freed();
-    }
-    EXPECT_EQ(freed(), count);
-    EXPECT_GE(turns, 3);
+    EXPECT_GE(test::ExpectFreedOverTurns(held, ReleasedPerTurn), 3);
 }
 
 TEST_F(AllocationViewsTest, StopsOfAConsolidatedPositionFormOneGroupUntilARateMoves) {
