@@ -148,8 +148,10 @@ TSubsystemConnections::~TSubsystemConnections() {
     BindSeam<ITradingSystemsReset>(nullptr);
     BindSeam<IRunningTradingSystems>(nullptr);
     BindSeam<IChartTradingSystems>(nullptr);
+    BindSeam<IAccountChange>(nullptr);
     BindSeam<IAutoTradingSystems>(nullptr);
     tradingSystemCharts_.reset();
+    chartStudies_.SetTradingSystems(nullptr);
     BindSeam<ITradingSystemsSet>(nullptr);
     // The instances stop computing before their queue goes.
     if (tradingSystems_)
@@ -262,6 +264,8 @@ void TSubsystemConnections::ConnectAlerts() {
     BindSeam<ITradingSystemsSet>(tradingSystems_.get());
     tradingSystemCharts_ = std::make_unique<TTradingSystemsOnCharts>(*tradingSystems_);
     BindSeam<IChartTradingSystems>(tradingSystemCharts_.get());
+    // A restored system whose account is gone asks the trader for another.
+    BindSeam<IAccountChange>(&accountChange_);
     BindSeam<IAutoTradingSystems>(tradingSystemCharts_.get());
     BindSeam<IRunningTradingSystems>(tradingSystems_.get());
     // A login starts without the previous session's instances.
@@ -284,6 +288,7 @@ void TSubsystemConnections::ConnectAlerts() {
     // and quick-list items, and the panes' indicator items, reach the chart studies; a new
     // instance shows the chart and tool dialogs' instance dialog.
     BindSeam<IIndicatorMru>(&IndicatorUseCounts());
+    chartStudies_.SetTradingSystems(tradingSystems_.get());
     BindSeam<IChartDefinitionAttach>(&chartStudies_);
     BindSeam<IQuickListWindows>(&chartStudies_);
     BindSeam<IStudyInstanceDialog>(&objectDialogs_);

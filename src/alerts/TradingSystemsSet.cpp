@@ -5,6 +5,7 @@
 #include "chart/PriceView.h"
 #include "core/ActivityLogSink.h"
 #include "core/DateTime.h"
+#include "core/MessageBox.h"
 #include "core/ServerClock.h"
 #include "core/VarParser.h"
 #include "core/WavPlayer.h"
@@ -29,6 +30,9 @@ constexpr const char* StartMessage =
 constexpr const char* NotStartedMessage =
     "Trading system %systemname% running for %instrument% %interval% %bs% "
     "is not started: another trading system trades this instrument and account.";
+
+constexpr const char* OneSystemPerAccountText =
+    "Only one trading system can trade with same instrument and account.";
 
 } // namespace
 
@@ -98,6 +102,20 @@ bool TTradingSystemsSet::IsInstrumentAccountTrading(int32_t instrumentId, int64_
         return r->InstrumentId == instrumentId && r->Holder->EditedAccountId() == accountId &&
                r->Holder->IsTrading();
     });
+}
+
+bool TTradingSystemsSet::SetTradingSystemTrading(TtradingSystemHolder& holder, bool on) {
+    if (!on) {
+        holder.SetTrading(false, true);
+        return true;
+    }
+    if (IsInstrumentAccountTrading(holder.InstrumentId(), holder.EditedAccountId())) {
+        ShowMessageBox(OneSystemPerAccountText, "Warning", TMsgDlgType::mtWarning);
+        return false;
+    }
+    holder.SetLastEventBarTime(0);
+    holder.SetTrading(true, true);
+    return true;
 }
 
 void TTradingSystemsSet::StartSystem(TtradingSystemHolder& holder) {

@@ -65,6 +65,10 @@ public:
     void StartSystem(TtradingSystemHolder& holder);
     // An instance on the instrument whose chosen account is that one trades.
     bool IsInstrumentAccountTrading(int32_t instrumentId, int64_t accountId) const;
+    // Switches the instance's trading: on starts from a clear last event bar and a full reset;
+    // while another instance trades its instrument and account it is refused with a warning box
+    // and false, nothing changed.
+    bool SetTradingSystemTrading(TtradingSystemHolder& holder, bool on);
     // How many instances trade now.
     int TradingCount() const;
     int RunningTradingSystemCount() const override { return TradingCount(); }
