@@ -2,6 +2,7 @@
 // trading system per instrument and account.
 #include "TradingSystemLibraryFixture.h"
 #include "alerts/TradingSystemHolder.h"
+#include "alerts/TradingSystemsOnCharts.h"
 #include "alerts/TradingSystemsSet.h"
 #include "alerts/ui/AccountChangeDialog.h"
 #include "alerts/ui/TradingSystemOffer.h"
@@ -157,4 +158,27 @@ TEST_F(TradingSystemStartTest, TheAccountChangeDialogOffersEveryAccount) {
             refuse);
         EXPECT_FALSE(chosen.Accepted);
     }
+}
+
+TEST_F(TradingSystemStartTest, ARebuiltChartGetsNewInstancesKeepingTheirTradingInfo) {
+    TtradingSystemHolder& old = Instance(1001235);
+    old.EditedTradingInfo.Amount = 0.4;
+    old.Compile();
+    ASSERT_TRUE(set.SetTradingSystemTrading(old, true));
+    TTradingSystemsOnCharts charts(set);
+    const IChartTradingSystems::TRebuilt rebuilt =
+        charts.RebuildTradingSystemsForChart({old.InstanceId(), "20260101120000099"}, "S", 240, 5);
+    ASSERT_EQ(rebuilt.Ids.size(), 2u);
+    EXPECT_EQ(rebuilt.Names, std::vector<std::string>({HolderSystemId, "none"}));
+    EXPECT_EQ(rebuilt.Ids[1], "none");
+    auto* made = dynamic_cast<TtradingSystemHolder*>(set.FindByInstanceId(rebuilt.Ids[0]));
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(made, &old);
+    EXPECT_EQ(made->IntervalCode(), 240);
+    EXPECT_EQ(made->Side(), "S");
+    EXPECT_EQ(made->EditedTradingInfo.AccountId, 1001235);
+    EXPECT_EQ(made->EditedTradingInfo.Amount, 0.4);
+    EXPECT_FALSE(made->IsTrading());
+    // The chart window removes the old instance itself.
+    EXPECT_EQ(set.Count(), 2);
 }
