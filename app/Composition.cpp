@@ -157,6 +157,7 @@ TSubsystemConnections::~TSubsystemConnections() {
     if (tradingSystems_)
         tradingSystems_->Clear();
     tradingSystemEvents_.reset();
+    tradingSystemDefinitions_.SetTradingSystems(nullptr);
     tradingSystems_.reset();
     BindSeam<ITradingSystemDefinitions>(nullptr);
     BindSeam<IViewAlertChecks>(nullptr);
@@ -258,6 +259,7 @@ void TSubsystemConnections::ConnectScripts() {
 void TSubsystemConnections::ConnectAlerts() {
     BindSeam<ITradingSystemDefinitions>(&tradingSystemDefinitions_);
     tradingSystems_ = std::make_unique<TTradingSystemsSet>();
+    tradingSystemDefinitions_.SetTradingSystems(tradingSystems_.get());
     tradingSystemEvents_ = std::make_unique<TalertQueue>(tradingSystems_.get(), "TradingSystemEventQueue");
     tradingSystems_->SetEventQueue(tradingSystemEvents_.get());
     // The message handling feeds the systems' views; chart panes save and restore their systems.

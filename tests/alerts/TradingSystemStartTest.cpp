@@ -12,6 +12,7 @@
 #include "settings/ProgramOptions.h"
 #include "support/DialogTestKit.h"
 #include "support/PumpMainThread.h"
+#include "support/RecordedNotices.h"
 
 using namespace korvane;
 using namespace korvane::test;
@@ -181,4 +182,40 @@ TEST_F(TradingSystemStartTest, ARebuiltChartGetsNewInstancesKeepingTheirTradingI
     EXPECT_FALSE(made->IsTrading());
     // The chart window removes the old instance itself.
     EXPECT_EQ(set.Count(), 2);
+}
+
+// After the library's definition changed, its instances are made again; a definition that no
+// longer compiles leaves the old instance running.
+TEST_F(TradingSystemStartTest, ChangedDefinitionsRebuildTheirInstances) {
+    std::vector<std::string> notices;
+    RecordedNotices recorded(notices);
+    TtradingSystemHolder& old = Instance(1001235);
+    old.EditedTradingInfo.Amount = 0.4;
+    old.Compile();
+    old.TradingOutputs().Output(1).tradingEnabled = true;
+    ASSERT_TRUE(set.SetTradingSystemTrading(old, true));
+    const std::string id = old.InstanceId();
+
+    FreeSignalLibraries();
+    WriteDefinition(HolderSystemId, "S1", "Buy := H; Sell := L;");
+    InitSignalLibraries();
+    EXPECT_TRUE(set.RebuildInstances(HolderSystemId));
+    auto* made = dynamic_cast<TtradingSystemHolder*>(set.FindByInstanceId(id));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(set.Count(), 1);
+    EXPECT_EQ(made->ScriptText, "Buy := H; Sell := L;");
+    EXPECT_EQ(made->EditedTradingInfo.AccountId, 1001235);
+    EXPECT_EQ(made->EditedTradingInfo.Amount, 0.4);
+    EXPECT_TRUE(made->TradingOutputs().Output(1).tradingEnabled);
+    EXPECT_FALSE(made->IsTrading());
+    EXPECT_NE(made->Compiled().Script(), nullptr);
+
+    FreeSignalLibraries();
+    WriteDefinition(HolderSystemId, "S1", "Buy := (H + ; Sell := L;");
+    InitSignalLibraries();
+    EXPECT_FALSE(set.RebuildInstances(HolderSystemId));
+    EXPECT_EQ(set.FindByInstanceId(id), made);
+    EXPECT_EQ(made->ScriptText, "Buy := H; Sell := L;");
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].rfind("Error in studies compilation with message \"", 0), 0u) << notices[0];
 }
