@@ -248,8 +248,9 @@ std::optional<TDateTime> TGrSignal::GetDataTime() const {
 TGrSignal* AddSignalGraphic(Tgroup& target, TGraphicsView& view, TSignalData& data) {
     Tgroup& own = view.SeriesGroup();
     Tlayer* layer = own.Layer();
+    const auto* instance = dynamic_cast<const TSignalHolder*>(view.SignalHolder());
     if (layer && layer->Set())
-        layer = &layer->Set()->GetLayer("Indicators");
+        layer = &layer->Set()->GetLayer(instance && instance->IsTradingSystem() ? "TradingSystems" : "Indicators");
     // A row paints from its instance's look and lends no depots: it keeps no copy of them.
     const TChartObjectContext context{nullptr, nullptr, own.TimeAxis(), own.PriceAxis(), layer,
                                       layer ? layer->Set() : nullptr};
