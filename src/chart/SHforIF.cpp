@@ -4,6 +4,7 @@ namespace korvane {
 
 TSHforIF::TSHforIF(const TSignal& system, std::string instanceId, const std::vector<int>& outputs)
     : TSignalHolder(nullptr), mirroredId_(std::move(instanceId)) {
+    DefPos = true; // its label starts at the default place: no place of its own is ever saved
     ID = system.ID;
     SigName = system.SigName;
     ShortName = system.ShortName;

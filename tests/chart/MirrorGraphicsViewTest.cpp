@@ -107,6 +107,7 @@ TEST_F(MirrorView, TheStandInCarriesTheChosenOutputsParametersAndCaption) {
     EXPECT_NE(mirrored.InstanceUniqueID, "I1");
     EXPECT_EQ(mirrored.ID, "{TS}");
     EXPECT_EQ(mirrored.CaptionText, "Crossing(14)");
+    EXPECT_TRUE(mirrored.DefPos) << "its label at the default place";
     ASSERT_EQ(mirrored.GetOutputCount(), 1);
     EXPECT_EQ(mirrored.GetOutputVarName(0), "Avg");
     EXPECT_EQ(mirrored.GetOutput(0).DisplayName, "Avg");
