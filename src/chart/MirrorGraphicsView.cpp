@@ -114,7 +114,8 @@ void TMirrorGraphicsView::UpdateSignalData(ISignalDataHolder* holder, const TSig
 void TMirrorGraphicsView::MirrorItem(const TSignalData& source, double axisTime) {
     // Rows shifted forward share their bar's time: the axis position tells them apart.
     for (auto it = items_.rbegin(); it != items_.rend(); ++it)
-        if (auto* row = dynamic_cast<TSignalData*>(it->get()); row && std::abs(row->AxisTime - axisTime) < SameBar) {
+        if (auto* row = dynamic_cast<TSignalData*>(it->get());
+            row && std::abs(row->AxisTime - axisTime) < SameBar) {
             CopyValues(*row, source);
             RefreshChart();
             return;

@@ -2,7 +2,6 @@
 
 #include "chart/GraphicsScreen.h"
 #include "chart/GraphicsSet.h"
-#include "chart/LogicalLayers.h"
 #include "chart/MirrorGraphicsView.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
@@ -14,12 +13,12 @@ namespace korvane {
 
 namespace {
 
+// Mirrors are made in the pane's first model only.
 template <class Visit> void ForEachMirror(const TGrFrame& pane, Visit visit) {
-    if (TLogicalLayerSet* sets = pane.LogicalLayerSet())
-        for (int s = 0; s < sets->Count(); ++s)
-            for (int v = 0; v < sets->Items(s)->ViewCount(); ++v)
-                if (auto* mirror = dynamic_cast<TMirrorGraphicsView*>(sets->Items(s)->View(v)))
-                    visit(*sets->Items(s), *mirror);
+    TGraphicsSet* set = pane.FirstGraphicsSet();
+    for (int v = 0; set && v < set->ViewCount(); ++v)
+        if (auto* mirror = dynamic_cast<TMirrorGraphicsView*>(set->View(v)))
+            visit(*set, *mirror);
 }
 
 } // namespace

@@ -94,6 +94,17 @@ TGraphBase_Window* HourlyChart() {
     return nullptr;
 }
 
+// Logged in as demo with the EUR/USD hourly bid chart open and drawn; null when it did not come.
+TGraphBase_Window* LogInWithHourlyChart(TTerminalStartup& terminal) {
+    StartAndLogInAsDemo(terminal);
+    if (!PumpUntil([] { return DesktopChart() != nullptr; }) || !OpenChartFromNode(60, "S") ||
+        !PumpUntil([] { return HourlyChart() != nullptr; }))
+        return nullptr;
+    TGraphBase_Window* window = HourlyChart();
+    EXPECT_TRUE(PumpUntil([&] { return window->ChartShown(); }, 20000)) << window->LoadingText();
+    return window;
+}
+
 size_t OrderCount(TDemoServer& server) {
     return server.RequestsFor("doPlaceEntryOrder").size();
 }
@@ -104,12 +115,9 @@ TEST_F(Terminal, ATradingSystemSellsOnceAndComesBackTradingWithItsDesktop) {
     WriteSellingSystem();
     TTerminalStartup terminal;
     TTerminalComposition composition;
-    StartAndLogInAsDemo(terminal);
-    ASSERT_TRUE(PumpUntil([] { return DesktopChart() != nullptr; }));
-    ASSERT_NE(OpenChartFromNode(60, "S"), nullptr);
-    ASSERT_TRUE(PumpUntil([] { return HourlyChart() != nullptr; }));
-    TGraphBase_Window& window = *HourlyChart();
-    ASSERT_TRUE(PumpUntil([&] { return window.ChartShown(); }, 20000)) << window.LoadingText();
+    TGraphBase_Window* chart = LogInWithHourlyChart(terminal);
+    ASSERT_NE(chart, nullptr);
+    TGraphBase_Window& window = *chart;
     ASSERT_GT(AccountContainer().Count(), 0);
     const std::string account = AccountContainer().Items(0).acct_id;
     AccountContainer().FindAccountById(account)->Ratio = 1.0;
@@ -177,12 +185,9 @@ TEST_F(Terminal, ATradingSystemsPricePaneOutputIsDrawnOnItsChartAndComesBackWith
     WriteAveragingSystem();
     TTerminalStartup terminal;
     TTerminalComposition composition;
-    StartAndLogInAsDemo(terminal);
-    ASSERT_TRUE(PumpUntil([] { return DesktopChart() != nullptr; }));
-    ASSERT_NE(OpenChartFromNode(60, "S"), nullptr);
-    ASSERT_TRUE(PumpUntil([] { return HourlyChart() != nullptr; }));
-    TGraphBase_Window& window = *HourlyChart();
-    ASSERT_TRUE(PumpUntil([&] { return window.ChartShown(); }, 20000)) << window.LoadingText();
+    TGraphBase_Window* chart = LogInWithHourlyChart(terminal);
+    ASSERT_NE(chart, nullptr);
+    TGraphBase_Window& window = *chart;
     const TSignal* definition = TradingSystemLibrary()->FindByID(AveragingSystemId);
     ASSERT_NE(definition, nullptr);
 
@@ -203,8 +208,8 @@ TEST_F(Terminal, ATradingSystemsPricePaneOutputIsDrawnOnItsChartAndComesBackWith
     ASSERT_EQ(mirror->Instance().GetOutputCount(), 1);
     EXPECT_EQ(mirror->Instance().GetOutputVarName(0), "Avg");
     TSSGraphicsView& bars = *window.ChartModel()->CandleView();
-    ASSERT_TRUE(PumpUntil([&] { return mirror->CandleCount() >= bars.CandleCount() - 1 && bars.CandleCount() > 10; },
-                          20000))
+    ASSERT_TRUE(PumpUntil(
+        [&] { return mirror->CandleCount() >= bars.CandleCount() - 1 && bars.CandleCount() > 10; }, 20000))
         << mirror->CandleCount() << " of " << bars.CandleCount();
     int compared = 0;
     for (int i = 0; i < mirror->CandleCount(); ++i) {

@@ -1,11 +1,11 @@
 // A trading system's output view mirrored onto a chart pane: the stand-in instance's outputs, rows
 // placed on the chart's own axis by bar time, values taken by VarName, live rows, a new computation
 // from the first bar, a reload of the chart's bars and either side freed first.
+#include "chart/MirrorGraphicsView.h"
+#include "chart/GrSignal.h"
 #include "chart/GraphicsScreen.h"
 #include "chart/GraphicsSet.h"
-#include "chart/GrSignal.h"
 #include "chart/Layers.h"
-#include "chart/MirrorGraphicsView.h"
 #include "chart/PriceView.h"
 #include "script/SignalProperty.h"
 
@@ -62,7 +62,8 @@ protected:
     TMirrorGraphicsView& Mirror() {
         auto instance = std::make_unique<TSHforIF>(holder, "I1", std::vector<int>{1});
         TGraphicsSet& set = screen->MainSet();
-        const TChartObjectContext context{nullptr, nullptr, &time, &set.PriceAxis(), &layers.Items(0), &layers};
+        const TChartObjectContext context{nullptr,          nullptr,          &time,
+                                          &set.PriceAxis(), &layers.Items(0), &layers};
         auto owned = std::make_unique<TMirrorGraphicsView>(context, *screen, std::move(instance));
         TMirrorGraphicsView& view = *owned;
         set.AddView(std::move(owned));
@@ -125,8 +126,9 @@ TEST_F(MirrorView, RowsTakeTheChartsAxisAndTheirOutputByVarName) {
     view.MirrorFrom(output);
     EXPECT_TRUE(output.HasMirrors());
     EXPECT_EQ(view.MirroredView(), &output);
-    EXPECT_EQ(Rows(view), (std::vector<std::pair<double, double>>{
-                              {ChartAxis(2), 2.5}, {ChartAxis(3), 3.5}, {ChartAxis(4), 4.5}, {ChartAxis(5), 5.5}}))
+    EXPECT_EQ(Rows(view),
+              (std::vector<std::pair<double, double>>{
+                  {ChartAxis(2), 2.5}, {ChartAxis(3), 3.5}, {ChartAxis(4), 4.5}, {ChartAxis(5), 5.5}}))
         << "bars 0 and 1 are not on the chart";
     // One line graphic a row, on the trading systems' layer.
     const std::vector<TBg*>& lines = view.SeriesGroup().Members();
@@ -155,7 +157,8 @@ TEST_F(MirrorView, RowsTakeTheChartsAxisAndTheirOutputByVarName) {
 
 TEST_F(MirrorView, LoadedChartBarsTakeTheRowsAgain) {
     SystemRows(0, 5);
-    auto empty = container.CreateScreen(1, 60, "S", TChartGraphType::FilledCandles, nullptr, &layers.Items(0), &time);
+    auto empty =
+        container.CreateScreen(1, 60, "S", TChartGraphType::FilledCandles, nullptr, &layers.Items(0), &time);
     screen.swap(empty); // a chart whose bars have not come yet
     TMirrorGraphicsView& view = Mirror();
     view.MirrorFrom(output);
