@@ -72,7 +72,7 @@ TTradingSystemsOnCharts::InstanceMarket(const std::string& instanceId) const {
 }
 
 IChartTradingSystems::TMirrorSource TTradingSystemsOnCharts::MirrorSource(const std::string& instanceId,
-                                                                      const std::string& frameId) const {
+                                                                          const std::string& frameId) const {
     auto* holder = dynamic_cast<TtradingSystemHolder*>(set_.FindByInstanceId(instanceId));
     if (!holder)
         return {};
