@@ -94,9 +94,9 @@ TGraphBase_Window* HourlyChart() {
     return nullptr;
 }
 
-// Logged in as demo with the EUR/USD hourly bid chart open and drawn; null when it did not come.
-TGraphBase_Window* LogInWithHourlyChart(TTerminalStartup& terminal) {
-    StartAndLogInAsDemo(terminal);
+// The EUR/USD hourly bid chart opened from the navigator once logged in, and drawn; null when it
+// did not come.
+TGraphBase_Window* OpenHourlyChart() {
     if (!PumpUntil([] { return DesktopChart() != nullptr; }) || !OpenChartFromNode(60, "S") ||
         !PumpUntil([] { return HourlyChart() != nullptr; }))
         return nullptr;
@@ -115,7 +115,8 @@ TEST_F(Terminal, ATradingSystemSellsOnceAndComesBackTradingWithItsDesktop) {
     WriteSellingSystem();
     TTerminalStartup terminal;
     TTerminalComposition composition;
-    TGraphBase_Window* chart = LogInWithHourlyChart(terminal);
+    StartAndLogInAsDemo(terminal);
+    TGraphBase_Window* chart = OpenHourlyChart();
     ASSERT_NE(chart, nullptr);
     TGraphBase_Window& window = *chart;
     ASSERT_GT(AccountContainer().Count(), 0);
@@ -185,7 +186,8 @@ TEST_F(Terminal, ATradingSystemsPricePaneOutputIsDrawnOnItsChartAndComesBackWith
     WriteAveragingSystem();
     TTerminalStartup terminal;
     TTerminalComposition composition;
-    TGraphBase_Window* chart = LogInWithHourlyChart(terminal);
+    StartAndLogInAsDemo(terminal);
+    TGraphBase_Window* chart = OpenHourlyChart();
     ASSERT_NE(chart, nullptr);
     TGraphBase_Window& window = *chart;
     const TSignal* definition = TradingSystemLibrary()->FindByID(AveragingSystemId);
