@@ -95,4 +95,12 @@ TTradingSystemsOnCharts::InstanceMarket(const std::string& instanceId) const {
     return TMarket{instance->InstrumentId(), instance->IntervalCode(), instance->Side()};
 }
 
+IChartTradingSystems::TMirrorSource TTradingSystemsOnCharts::MirrorSource(const std::string& instanceId,
+                                                                          const std::string& frameId) const {
+    auto* holder = dynamic_cast<TtradingSystemHolder*>(set_.FindByInstanceId(instanceId));
+    if (!holder)
+        return {};
+    return {holder, set_.FindOutputView(instanceId), holder->TradingOutputs().IndicatorOutputs(frameId)};
+}
+
 } // namespace korvane

@@ -7,10 +7,11 @@ namespace korvane {
 class TTradingSystemsSet;
 
 // What the chart windows ask of the running trading systems: which of a window's systems trades,
-// and saving and restoring a pane's systems with its layout; and for the navigator's guarded
-// commands, every system that trades on an open chart. A rebuilt chart gets new instances of its
-// systems, started, not trading; one that does not compile is told in the information window
-// and stands as "none". There are no indicator orders yet. Main thread.
+// saving and restoring a pane's systems with its layout and what a pane mirrors of a system's
+// outputs; and for the navigator's guarded commands, every system that trades on an open chart.
+// A rebuilt chart gets new instances of its systems, started, not trading; one that does not
+// compile is told in the information window and stands as "none". There are no indicator orders
+// yet. Main thread.
 class TTradingSystemsOnCharts final : public IChartTradingSystems, public IAutoTradingSystems {
 public:
     explicit TTradingSystemsOnCharts(TTradingSystemsSet& set) : set_(set) {}
@@ -25,6 +26,7 @@ public:
     void StartTradingSystem(const std::string& instanceId) override;
     void RemoveTradingSystem(const std::string& instanceId) override;
     std::optional<TMarket> InstanceMarket(const std::string& instanceId) const override;
+    TMirrorSource MirrorSource(const std::string& instanceId, const std::string& frameId) const override;
     // One entry per trading system attached to an open chart window that trades, in window order.
     std::vector<TAutoTradingEntry> AutoTradingSystems() const override;
 

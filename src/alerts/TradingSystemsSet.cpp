@@ -50,7 +50,11 @@ TtradingSystemHolder& TTradingSystemsSet::AddHolder(int32_t instrumentId, int32_
         holder->UpdateHintTexts();
     }
     holder->EventQueue = eventQueue_;
-    return static_cast<TtradingSystemHolder&>(AddInstance(std::move(holder)));
+    auto output = std::make_unique<TBaseGraphicsView>();
+    holder->SetOutputView(output.get());
+    auto& added = static_cast<TtradingSystemHolder&>(AddInstance(std::move(holder)));
+    FindRecord(added.InstanceId())->OutputView = std::move(output);
+    return added;
 }
 
 void TTradingSystemsSet::RemoveHolder(ITradingInstance& holder) {
@@ -80,6 +84,11 @@ void TTradingSystemsSet::RemoveInstance(const ITradingInstance& instance) {
 ITradingInstance* TTradingSystemsSet::FindByInstanceId(const std::string& instanceId) const {
     TSHrecord* record = FindRecord(instanceId);
     return record ? record->Holder.get() : nullptr;
+}
+
+TBaseGraphicsView* TTradingSystemsSet::FindOutputView(const std::string& instanceId) const {
+    TSHrecord* record = FindRecord(instanceId);
+    return record ? record->OutputView.get() : nullptr;
 }
 
 int TTradingSystemsSet::Count() const {

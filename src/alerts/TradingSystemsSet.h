@@ -4,6 +4,7 @@
 #include "alerts/TradingInstance.h"
 #include "alerts/TradingSystemOrders.h"
 #include "alerts/TradingSystemViews.h"
+#include "chart/CandleView.h"
 #include "shell/RunningTradingSystems.h"
 #include "shell/TradingSystemsClock.h"
 #include "shell/TradingSystemsReset.h"
@@ -30,6 +31,9 @@ struct TSHrecord {
     int32_t IntervalCode = 0;
     std::string Side;
     std::unique_ptr<ITradingInstance> Holder; // owned
+    // The rows the instance computes, mirrored by the chart panes that show its outputs; freed
+    // before the instance.
+    std::unique_ptr<TBaseGraphicsView> OutputView;
 };
 
 // The one owner of the running trading-system instances and the processor of their output events:
@@ -55,6 +59,8 @@ public:
     ITradingInstance& AddInstance(std::unique_ptr<ITradingInstance> instance);
     void RemoveInstance(const ITradingInstance& instance);
     ITradingInstance* FindByInstanceId(const std::string& instanceId) const;
+    // The view the instance's computed rows go to; null when it is not here or has none.
+    TBaseGraphicsView* FindOutputView(const std::string& instanceId) const;
     int Count() const;
     // Switches off the instances that trade, then frees every one (a new login).
     void Clear();

@@ -74,6 +74,8 @@ void TGrFrameSet::DeleteSelectedObjects() {
 }
 
 void TGrFrameSet::RemoveInstances(std::vector<TSignalHolder*> instances) {
+    // A trading system's lines go only when the system leaves the chart.
+    std::erase_if(instances, [](const TSignalHolder* instance) { return instance->IsTradingSystem(); });
     // No pane keeps an indicator line selected: the lines of these instances are about to go.
     for (int i = 0; i < GetPaneCount(); ++i)
         RemoveIndicatorLinesFromSelection(*GetPane(i));

@@ -8,7 +8,9 @@
 
 namespace korvane {
 
+class TBaseGraphicsView;
 class TGraphBase_Window;
+class TSignal;
 
 // What a chart asks of the trading systems and their indicator orders before it is rebuilt for
 // another instrument, interval, side or chart type, and how it takes them along. The trading
@@ -52,6 +54,16 @@ public:
         std::string Side;
     };
     virtual std::optional<TMarket> InstanceMarket(const std::string& instanceId) const = 0;
+    // What a pane draws of a running instance: the instance (output names and looks, parameters,
+    // caption), the view its computed rows go to, and the indices of its outputs drawn as
+    // indicator lines on the pane of that output frame id ("0": the price pane), in output order.
+    // A null instance when it is not running.
+    struct TMirrorSource {
+        const TSignal* Instance = nullptr;
+        TBaseGraphicsView* OutputView = nullptr;
+        std::vector<int> Outputs;
+    };
+    virtual TMirrorSource MirrorSource(const std::string& instanceId, const std::string& frameId) const = 0;
 };
 
 // The names as one comma-delimited text, each name once in its first place; a name holding a

@@ -39,12 +39,14 @@ TGraphicsView* FindIndicatorView(TGraphicsScreen& model, const TSignalHolder& in
     return nullptr;
 }
 
-TGraphicsView& AddIndicatorView(TGraphicsScreen& model, TGraphicsSet& set, TSignalHolder& instance) {
+TChartObjectContext IndicatorViewContext(TGraphicsScreen& model, TGraphicsSet& set) {
     Tgroup& looks = model.CandleView()->SeriesGroup();
-    const TChartObjectContext context{&looks.PenDepot(), &looks.BrushDepot(),
-                                      set.TimeAxis(),    &set.PriceAxis(),
-                                      set.Layer(),       set.Layer() ? set.Layer()->Set() : nullptr};
-    auto owned = std::make_unique<TGraphicsView>(context);
+    return {&looks.PenDepot(), &looks.BrushDepot(), set.TimeAxis(), &set.PriceAxis(),
+            set.Layer(),       set.Layer() ? set.Layer()->Set() : nullptr};
+}
+
+TGraphicsView& AddIndicatorView(TGraphicsScreen& model, TGraphicsSet& set, TSignalHolder& instance) {
+    auto owned = std::make_unique<TGraphicsView>(IndicatorViewContext(model, set));
     TGraphicsView& view = *owned;
     view.SetName(instance.ID);
     view.InstrumentId = model.InstrumentId();

@@ -1,4 +1,5 @@
 #pragma once
+#include "chart/ChartObject.h"
 
 namespace korvane {
 
@@ -8,6 +9,10 @@ class TGraphicsView;
 class TGrFrameSet;
 class TLayerContainer;
 class TSignalHolder;
+
+// What a new indicator view of the pane model draws with: the chart's pens and brushes, the pane
+// model's axes and layer.
+TChartObjectContext IndicatorViewContext(TGraphicsScreen& model, TGraphicsSet& set);
 
 // The view of a chart model's pane models that shows the indicator instance; null when none.
 TGraphicsView* FindIndicatorView(TGraphicsScreen& model, const TSignalHolder& instance);

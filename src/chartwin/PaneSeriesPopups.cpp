@@ -148,6 +148,10 @@ std::unique_ptr<QMenu> BuildIndicatorMenu(TGrFrame& pane, TSignalHolder& instanc
         AddPopupRuleItem(*menu, P, "Setdefaultlabelposition1", "Set default label position");
     AddNamedSeparator(*menu, "N21");
     QAction* remove = AddPopupRuleItem(*menu, P, "Removeindicator1", "Remove indicator");
+    // A trading system's lines are not an indicator's to edit or remove.
+    const bool indicator = !instance.IsTradingSystem();
+    for (QAction* item : {properties, setDefault, remove})
+        item->setVisible(indicator);
     properties->setEnabled(Seam<IPaneLookDialogs>() != nullptr && pane.Body());
     setDefault->setEnabled(instance.MyDifferent);
     labelPlace->setVisible(label != nullptr);

@@ -104,6 +104,7 @@ public:
     void StartTradingSystem(const std::string&) override {}
     void RemoveTradingSystem(const std::string&) override {}
     std::optional<TMarket> InstanceMarket(const std::string&) const override { return std::nullopt; }
+    TMirrorSource MirrorSource(const std::string&, const std::string&) const override { return {}; }
     struct Rebuild {
         std::vector<std::string> ids;
         std::string side;
