@@ -78,6 +78,7 @@ private:
     TWindowManagerTableDefaults tableDefaults_;
     TMarketIntervalLists commonParamsLists_;
     TChartObjectDialogs objectDialogs_;
+    TChartGridFrameMaker chartGridFrames_;
     TChartStudies chartStudies_;
     std::unique_ptr<TChartPrinting> printing_;
     TProgramOptionEditors optionEditors_;

@@ -192,9 +192,12 @@ void TGrFrameSet::BuildChartSubmenus(QToolBar& bar) {
                Dictionary().GetText("GrFrameSet.intervalSpeedButton.Hint", "Change interval"),
                [guard, later](QMenu& menu, QAction& submenu) {
                    const TGraphBase_Window* window = guard ? guard->OwnerWindow() : nullptr;
+                   // Only the intervals the server keeps history for.
                    for (int code : IntervalCodes) {
                        if (!window)
                            break;
+                       if (!IntervalFlag(IntervalRow(code)))
+                           continue;
                        const bool current = code == window->Interval();
                        QAction* item = AddCheckedItem(menu, IntervalShortName(code), current);
                        if (current)
