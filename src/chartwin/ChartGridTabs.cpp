@@ -45,9 +45,16 @@ std::string VisibleFramesOption(std::string name) {
 
 TChartGridTabs::TChartGridTabs(QTabWidget& pages, QWidget& chartPage) : pages_(pages), chartPage_(chartPage) {
     ShowTabs(false);
+    // A hidden grid keeps its rows; shown again it catches up at once.
+    shownChanged_ = QObject::connect(&pages_, &QTabWidget::currentChanged, &pages_, [this](int index) {
+        for (const TTab& tab : tabs_)
+            if (tab.Sheet == pages_.widget(index))
+                tab.Frame->RefreshNow();
+    });
 }
 
 TChartGridTabs::~TChartGridTabs() {
+    QObject::disconnect(shownChanged_);
     // The frames go before the window that shows them.
     for (const TTab& tab : tabs_)
         delete tab.Sheet;

@@ -1,4 +1,5 @@
 #pragma once
+#include <QMetaObject>
 #include <pugixml.hpp>
 
 #include <string>
@@ -63,6 +64,7 @@ private:
     QWidget& chartPage_;
     std::vector<std::string> shown_;
     std::vector<TTab> tabs_;
+    QMetaObject::Connection shownChanged_;
 };
 
 } // namespace korvane

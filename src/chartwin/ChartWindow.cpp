@@ -82,6 +82,11 @@ TGraphBase_Window::TGraphBase_Window(QWidget* parent) : TBase_Window(ChartWindow
     pageControl_->addTab(mainTabSheet_, QString());
     setCentralWidget(pageControl_);
     gridTabs_ = std::make_unique<TChartGridTabs>(*pageControl_, *mainTabSheet_);
+    // The navigator's chart buttons follow the page shown.
+    connect(pageControl_, &QTabWidget::currentChanged, this, [] {
+        if (INavigatorPlacement* navigator = WindowManager().Navigator())
+            navigator->UpdateActions();
+    });
     BuildStatusBar();
     pricePaneId_ = Now();
     // The Delete key: every pane's selection goes.
