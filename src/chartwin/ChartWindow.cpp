@@ -550,8 +550,10 @@ void TGraphBase_Window::StopMenuLine() {
 }
 
 void TGraphBase_Window::ActivateManaged() {
-    if (body_)
+    if (body_) {
         body_->LayersToNavigator();
+        body_->RebuildToolbarMenus();
+    }
 }
 
 void TGraphBase_Window::DeactivateManaged() {

@@ -99,7 +99,8 @@ public:
     pugi::xml_node ChartWindowSnapshot() const { return snapshot_; }
 
     // IManagedWindow
-    // The navigator lists the chart's layers while the window is active.
+    // The navigator lists the chart's layers while the window is active; its toolbar menus are
+    // brought up to date as it becomes active.
     void ActivateManaged() override;
     void DeactivateManaged() override;
     // The body's objects of that class take the new class defaults.

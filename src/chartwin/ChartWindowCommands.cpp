@@ -65,7 +65,8 @@ void TGraphBase_Window::ApplyOptions(int setAsDefault, const std::string& classN
             body_->RefreshDefault();
             body_->Scale11Trigger();
         }
-        gridTabs_->ApplyOptions(setAsDefault != 0, className);
+        if (gridTabs_)
+            gridTabs_->ApplyOptions(setAsDefault != 0, className);
     } catch (const std::exception& e) {
         // The chart keeps the settings it had.
         LogFailure("Chart window: applying the options of " + className, e);
@@ -107,7 +108,7 @@ void TGraphBase_Window::SelectAddonFrames() {
 }
 
 bool TGraphBase_Window::IsAddonTabActive() const {
-    return gridTabs_->AddonTabActive();
+    return gridTabs_ && gridTabs_->AddonTabActive(); // none while the window goes
 }
 
 TGraphBase_Window::TAutoTradingSystems TGraphBase_Window::ListAutoTradingSystems() const {

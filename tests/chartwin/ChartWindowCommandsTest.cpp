@@ -257,3 +257,16 @@ TEST_F(ChartCommands, TheIntervalMenuOffersOnlyTheIntervalsWithHistory) {
     EXPECT_EQ(checked, QStringList{"M60"});
     EXPECT_EQ(submenu->text(), QStringLiteral("M60"));
 }
+
+TEST_F(ChartCommands, TheGridItemShowsWhetherThePanesShowTheGrid) {
+    auto* grid = window.Body()->findChild<QAction*>(QStringLiteral("ShowGridTBItem"));
+    ASSERT_TRUE(grid && grid->isCheckable());
+    EXPECT_EQ(grid->isChecked(), window.Body()->ShowGrid);
+    const bool before = window.Body()->ShowGrid;
+    grid->trigger();
+    EXPECT_NE(window.Body()->ShowGrid, before);
+    EXPECT_EQ(grid->isChecked(), window.Body()->ShowGrid);
+    window.Body()->ToggleGrid(); // from the pane's menu
+    window.ActivateManaged();
+    EXPECT_EQ(grid->isChecked(), before);
+}
