@@ -95,6 +95,7 @@ TGraphBase_Window::TGraphBase_Window(QWidget* parent) : TBase_Window(ChartWindow
             if (body_)
                 body_->DeleteSelectedObjects();
         });
+    BindActions();
     KOInternalMessageHolder().RegisterTarget(MailboxTarget(), 0);
     ChartWindowList().Add(this, MailboxTarget());
 }

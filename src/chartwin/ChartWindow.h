@@ -184,6 +184,7 @@ private:
     void FillCaptionVars(TVarParser& vars) const;
     void SetLoadingStyle(bool error);
     void BuildStatusBar();
+    void BindActions();
     // The bar hides with the status line and comes back at its former height.
     void StatusBarResize();
     // The chart a rebuild is for: side ("B" or "S"), interval and instrument.
@@ -224,6 +225,7 @@ private:
 };
 
 // What numeric-pad plus or minus does on the chart page with those keys and buttons held.
+// In the order of the zoom actions the keys run.
 enum class TChartKeyZoom { None, InTime, OutTime, InPrice, OutPrice };
 TChartKeyZoom ChartKeyZoom(int key, Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
 

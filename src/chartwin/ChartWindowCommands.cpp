@@ -11,6 +11,7 @@
 #include "platform/TextCase.h"
 #include "shell/WindowManager.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QScreen>
@@ -29,6 +30,37 @@ TChartKeyZoom ChartKeyZoom(int key, Qt::KeyboardModifiers modifiers, Qt::MouseBu
     return TChartKeyZoom::None;
 }
 
+// The form's actions run the body's commands of the same names.
+void TGraphBase_Window::BindActions() {
+    const auto bind = [this](const char* name, std::function<void(TGrFrameSet&)> command) {
+        if (QAction* action = Action(name))
+            connect(action, &QAction::triggered, this, [this, command] {
+                if (body_)
+                    command(*body_);
+            });
+    };
+    bind("Zoom_Plus_X_Action", [](TGrFrameSet& body) { body.ZoomInTime(); });
+    bind("Zoom_Minus_X_Action", [](TGrFrameSet& body) { body.ZoomOutTime(); });
+    bind("Zoom_Plus_Y_Action", [](TGrFrameSet& body) { body.ZoomInPrice(); });
+    bind("Zoom_Minus_Y_Action", [](TGrFrameSet& body) { body.ZoomOutPrice(); });
+    bind("Fit_To_X_Action", [](TGrFrameSet& body) { body.FitTimeAxis(); });
+    // A desktop being read sets the price scale itself.
+    bind("Fit_To_Y_Action", [this](TGrFrameSet& body) {
+        if (TGrFrame* price = body.GetPricePane(); price && !loading_)
+            price->ToggleAutoSize();
+    });
+    bind("Grid_Action", [this](TGrFrameSet&) { RunChartCommand(TChartCommand::Grid); });
+    bind("AutoHScrollAction", [this](TGrFrameSet&) { RunChartCommand(TChartCommand::AutoScroll); });
+    bind("Arrow_Action", [this](TGrFrameSet&) { StartMouseTool("Selection"); });
+    bind("LineDraw_Action", [this](TGrFrameSet&) { StartMouseTool("Trandline"); });
+    const std::pair<const char*, int> types[] = {
+        {"CandleView_Action", 0}, {"BarView_Action", 1},    {"BarWOView_Action", 2}, {"CloseConnected_Action", 3},
+        {"Dealership_Action", 4}, {"PointFigureAction", 6}, {"HeikinAshiAction", 7}, {"RenkoAction", 8},
+        {"KagiAction", 9}};
+    for (const auto& [name, type] : types)
+        bind(name, [this, type = type](TGrFrameSet&) { SetGraphType(type); });
+}
+
 void TGraphBase_Window::keyPressEvent(QKeyEvent* event) {
     if (event->key() != Qt::Key_Delete) {
         if (IsAddonTabActive()) {
@@ -39,13 +71,9 @@ void TGraphBase_Window::keyPressEvent(QKeyEvent* event) {
         } else if (const TChartKeyZoom zoom = ChartKeyZoom(event->key(), event->modifiers(),
                                                             QApplication::mouseButtons());
                    zoom != TChartKeyZoom::None && body_) {
-            switch (zoom) {
-            case TChartKeyZoom::InTime: body_->ZoomInTime(); break;
-            case TChartKeyZoom::OutTime: body_->ZoomOutTime(); break;
-            case TChartKeyZoom::InPrice: body_->ZoomInPrice(); break;
-            case TChartKeyZoom::OutPrice: body_->ZoomOutPrice(); break;
-            case TChartKeyZoom::None: break;
-            }
+            const char* actions[] = {nullptr, "Zoom_Plus_X_Action", "Zoom_Minus_X_Action", "Zoom_Plus_Y_Action",
+                                     "Zoom_Minus_Y_Action"};
+            Action(actions[static_cast<int>(zoom)])->trigger();
             event->accept();
             return;
         }

@@ -98,6 +98,8 @@ TEST_F(ChartCommands, ChartTabKeysZoomTheTimeOrThePrices) {
     Press(Qt::Key_Plus, Qt::AltModifier);
     EXPECT_FALSE(price.IsAutoSize()) << "Alt + numpad plus: the prices zoomed in by hand";
     EXPECT_EQ(body.TimeAxis().TimeScale(), zoomed);
+    window.Action("Fit_To_Y_Action")->trigger();
+    EXPECT_TRUE(price.IsAutoSize()) << "the form's action fits the prices again";
 }
 
 TEST_F(ChartCommands, MaximiseTwiceRestoresTheBounds) {
@@ -261,6 +263,7 @@ TEST_F(ChartCommands, TheIntervalMenuOffersOnlyTheIntervalsWithHistory) {
 TEST_F(ChartCommands, TheGridItemShowsWhetherThePanesShowTheGrid) {
     auto* grid = window.Body()->findChild<QAction*>(QStringLiteral("ShowGridTBItem"));
     ASSERT_TRUE(grid && grid->isCheckable());
+    window.ActivateManaged(); // as the chart becomes the active window
     EXPECT_EQ(grid->isChecked(), window.Body()->ShowGrid);
     const bool before = window.Body()->ShowGrid;
     grid->trigger();
