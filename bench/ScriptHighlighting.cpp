@@ -1,7 +1,7 @@
 // Highlighting a long script line by line against tokenizing the same text once with the
 // language's tokenizer: the ratio counts.
+#include "TokenizerPass.h"
 #include "alerts/ExprHighlighter.h"
-#include "script/ScriptTokenizer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -49,12 +49,7 @@ void TokenizeWithParser(benchmark::State& state) {
     std::string text;
     for (const std::string& line : ScriptLines())
         text += line + "\r\n";
-    TIfScriptParser parser;
-    for (auto _ : state) {
-        TokenizeError kind;
-        int position = 0;
-        benchmark::DoNotOptimize(parser.Tokenize(text, kind, position));
-    }
+    TokenizerPasses(state, text);
 }
 BENCHMARK(TokenizeWithParser)->Unit(benchmark::kMillisecond);
 

@@ -1,5 +1,6 @@
 #include "alerts/ScriptCallHint.h"
 
+#include "alerts/ScriptCompletion.h"
 #include "script/FuncCategories.h"
 
 namespace korvane {
@@ -68,6 +69,23 @@ TCallAtCaret FindCallAtCaret(const std::string& beforeCaret, const TFuncCategori
         }
     }
     return {};
+}
+
+TParameterHint ParameterHint(const std::string& paramsText, int argument) {
+    if (paramsText.empty())
+        return {"* No parameters expected *"};
+    TParameterHint hint;
+    const std::vector<std::string> names = SplitParamsText(paramsText);
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (i)
+            hint.Text += ", ";
+        if (static_cast<int>(i) == argument) {
+            hint.HighlightStart = hint.Text.size();
+            hint.HighlightEnd = hint.Text.size() + names[i].size();
+        }
+        hint.Text += names[i];
+    }
+    return hint;
 }
 
 } // namespace korvane

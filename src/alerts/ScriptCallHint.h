@@ -18,4 +18,14 @@ struct TCallAtCaret {
 // outwards. No function when the word names none in the catalogue.
 TCallAtCaret FindCallAtCaret(const std::string& beforeCaret, const TFuncCategories& catalogue);
 
+// The hint shown for a call: the entry's parameter names joined by ", " ("* No parameters
+// expected *" for none), and the byte range of the current argument's name (empty when the
+// argument is past the names).
+struct TParameterHint {
+    std::string Text;
+    size_t HighlightStart = 0;
+    size_t HighlightEnd = 0;
+};
+TParameterHint ParameterHint(const std::string& paramsText, int argument);
+
 } // namespace korvane

@@ -183,7 +183,8 @@ void TGrFrameSet::ZoomOutTime() {
 }
 
 namespace {
-// The manual vertical zoom of the first kind-0 pane; the autosize margin is the pane's business.
+// The vertical zoom of the price pane: an autosize axis keeps fitting its data with wider or
+// narrower extensions; an axis with its own scale takes a new price per pixel.
 void ZoomPrice(TGrFrameSet& body, bool in) {
     TGrFrame* pane = body.GetPricePane();
     if (!pane || !pane->FirstGraphicsSet())
@@ -200,17 +201,19 @@ void ZoomPrice(TGrFrameSet& body, bool in) {
             model ? CurrencyReferenceRatesContainer().FindByInstrumentId(model->InstrumentId()) : nullptr;
         if (ref && ref->PointSize > 0 && r0 / ref->PointSize < 2)
             return;
+    }
+    if (pane->IsAutoSize()) {
+        pane->PushZoomState(false);
+        pane->ZoomAutosizeRange(!in);
+    } else if (in) {
         if (!axis.IsScaleSane(u / factor))
             return;
         pane->PushZoomState(false);
-        axis.SetAutoFit(false);
         axis.SetUnitsPerPixel(u / factor);
     } else {
         pane->PushZoomState(false);
-        axis.SetAutoFit(false);
         axis.SetUnitsPerPixel(u * factor);
     }
-    pane->FirstGraphicsSet()->Contents().AutoScale = false;
     const double r1 = axis.PixelToValueF(0) - axis.PixelToValueF(bottomRow);
     if (r1 != 0 && std::isfinite(r1))
         axis.arcScalerate = std::fabs(r0 / r1) * axis.arcScalerate;

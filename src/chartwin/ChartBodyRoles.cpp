@@ -14,6 +14,7 @@
 #include "chartwin/PaneObjectProperties.h"
 #include "chartwin/PaneRoles.h"
 #include "chartwin/PaneSeriesPopups.h"
+#include "chartwin/PriceScaleMouse.h"
 #include "chartwin/TimeRule.h"
 
 #include <QMenu>
@@ -26,8 +27,8 @@ namespace {
 // Made after the mouse and the cross-hair, so that it outlives them among the pane's children.
 class TPaneRoleSet : public QObject, public IPaneRoles {
 public:
-    TPaneRoleSet(TGrFrame& pane, TPaneMouse& mouse, TcrossDescriptor& cross)
-        : QObject(&pane), pane_(pane), mouse_(mouse), cross_(cross) {}
+    TPaneRoleSet(TGrFrame& pane, TPaneMouse& mouse, TcrossDescriptor& cross, TPriceScaleMouse& scale)
+        : QObject(&pane), pane_(pane), mouse_(mouse), cross_(cross), scale_(scale) {}
 
     TPaneMouse& Mouse() override { return mouse_; }
     TcrossDescriptor& CrossHair() override { return cross_; }
@@ -35,16 +36,20 @@ public:
         cross_.PaintOver(painter, picture, dirty);
         mouse_.PaintOverlays(painter);
     }
-    void PaintPriceScaleOver(TCanvas& canvas, int width) override {
+    void PaintPriceScaleOver(TCanvas& canvas, int width, int height) override {
         PaintCrossPriceLabel(pane_, canvas, width);
+        scale_.PaintMarker(canvas, width, height);
     }
-    void PriceScaleMenu(const QPoint& globalPos) override { BuildPriceScaleMenu(pane_)->exec(globalPos); }
+    void PriceScaleMenu(const QPoint& globalPos) override {
+        scale_.PopupAt(pane_.PriceScale()->mapFromGlobal(globalPos))->exec(globalPos);
+    }
     void PaneDeactivated() override { mouse_.Drawing().FinishPendingObject(); }
 
 private:
     TGrFrame& pane_;
     TPaneMouse& mouse_;
     TcrossDescriptor& cross_;
+    TPriceScaleMouse& scale_;
 };
 
 // The pane's mouse asks the chart-wide parts first: the cross-hair, the vertical lines.
@@ -79,7 +84,7 @@ void InstallPaneRoles(TGrFrame& pane) {
         auto* line = dynamic_cast<TPolyLine*>(object);
         return line ? line->HitTestSegments({x, y}).release() : nullptr;
     };
-    pane.SetRoles(new TPaneRoleSet(pane, *mouse, *cross));
+    pane.SetRoles(new TPaneRoleSet(pane, *mouse, *cross, *new TPriceScaleMouse(pane)));
     if (TGrFrameSet* body = pane.Body()) {
         HookBody(*body, hooks);
         new TPaneInputRouter(pane); // owned by the pane's chart area

@@ -130,12 +130,15 @@ void TGrFrameSet::Scale11Trigger() {
     TGrFrame* pane = GetPricePane();
     if (!pane)
         return;
-    if (Properties().Integers[ScaleFixOneToOne] != 0) {
+    // Under autosize the setting waits until the pane leaves it.
+    if (IsScale11Active()) {
         PriseFromTime();
         pane->AutoSizeOff();
     } else {
         pane->AutoSizeOn();
     }
+    // Undoing the price scale taken on the way would bring back a scale the lock does not allow.
+    ClearZoomStates();
     RefreshToolsState();
 }
 
@@ -155,6 +158,8 @@ void TGrFrameSet::Scale11AutoSizeHook(TGrFrame& pane, TAutoSizeStage stage) {
         break;
     case TAutoSizeStage::AfterOff:
     case TAutoSizeStage::AfterOn:
+        if (on)
+            ClearZoomStates(); // as after Scale11Trigger
         if (&pane == GetPricePane())
             RefreshToolsState();
         break;

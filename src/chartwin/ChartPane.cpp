@@ -91,7 +91,7 @@ protected:
         painter.drawImage(0, 0, pane_.scaleBuffer_);
         if (pane_.roles_) {
             TQtCanvas canvas(painter);
-            pane_.roles_->PaintPriceScaleOver(canvas, width());
+            pane_.roles_->PaintPriceScaleOver(canvas, width(), height());
         }
     }
     void contextMenuEvent(QContextMenuEvent* event) override {
@@ -128,6 +128,10 @@ TGrFrame::TGrFrame(IPaneHost* host, QWidget* parent, TLayerSet* layers,
     bar->setObjectName(QStringLiteral("VertScrollBar"));
     bar->hide();
     vScrollBarWidget_ = bar;
+    vScrollBar_.OnGrScroll = [this](TScrollCode code, int oldPosition, int& position) {
+        if (code != TScrollCode::EndScroll) // the end of a scroll moves nothing
+            VertScrollBarGrScroll(oldPosition, position);
+    };
     vScrollBar_.OnChange = [this] {
         if (!Contents())
             return;

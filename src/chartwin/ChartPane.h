@@ -246,6 +246,17 @@ public:
     bool DropLastTimeZoomState() { return zoomStates_.DropLastTimeZoom(); }
     void ClearZoomStates() { zoomStates_.Clear(); }
     const TZoomStack& ZoomStates() const { return zoomStates_; }
+    // Price zoom steps of the pane's own axis, each saved on the zoom stacks first: an axis in
+    // autosize widens or narrows its extensions (ZoomAutosizeRange); one with its own scale
+    // doubles or halves its price per pixel, a zoom in only while the axis stays sane.
+    void ZoomOutPriceAxis();
+    void ZoomInPriceAxis();
+    // One step of the autosize extensions, also the chart body's vertical zoom; no push.
+    void ZoomAutosizeRange(bool out);
+    // The price-scale drag from one chart-area row to another, saved on the zoom stacks: down
+    // zooms out, up zooms in. Nothing when the rows are equal. A price per pixel that is not
+    // positive or would leave the axis insane is refused; the axis is laid out again all the same.
+    void DragZoomPriceAxis(int startRow, int endRow);
 
     bool ObjectLoading = false;   // on while the pane reads its saved objects
     bool ObjectsDragging = false; // objects of this chart are being dragged (painted apart in not-xor)
@@ -265,6 +276,9 @@ private:
     void PlaceChildren();
     void LoadSize(const pugi::xml_node& node);
     void LoadPriceScale(const pugi::xml_node& node);
+    // The vertical scroll bar's scroll: held at either end of a scale of its own, it shows a
+    // thirtieth more of empty prices beyond the data on each event.
+    void VertScrollBarGrScroll(int oldPosition, int position);
     // The pane models and the pane's steps around an autosize switch.
     void WithAutoSizeTarget(const std::function<void(const TAutoSizePane&)>& action);
 

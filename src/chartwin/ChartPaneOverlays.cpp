@@ -100,6 +100,10 @@ void TChartPaneOverlays::PaintPriceScaleBoxes(TCanvas& canvas, int width, int) {
     pass_->PaintPriceScaleBoxes(canvas, Context(pane_.FirstGraphicsSet()), width, LongTick);
 }
 
+TPriceScaleBoxes TChartPaneOverlays::PriceScaleBoxes() const {
+    return pass_->PriceBoxes();
+}
+
 void TChartPaneOverlays::RefreshVisibleData(double from, double to) {
     ForEachModel([&](const TPaneOverlayContext& c) { pass_->RefreshVisibleItems(c, from, to); });
 }

@@ -24,6 +24,7 @@ public:
     void PaintPriceLines(TCanvas& canvas) override;
     void PaintIndicatorLabels(TCanvas& canvas) override;
     void PaintPriceScaleBoxes(TCanvas& canvas, int width, int height) override;
+    TPriceScaleBoxes PriceScaleBoxes() const override;
     bool GridShown() const override;
     void PaintTimeGridLines(TCanvas& canvas, int height) override;
     void PaintVertLines(TCanvas& canvas, const TPaintContext& context) override;

@@ -6,6 +6,9 @@
 #include "chart/ObjectGroup.h"
 #include "chartwin/ChartPane.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace korvane {
 
 TDragAutoScroll::TDragAutoScroll(TGrFrame& pane, TShift shift)
@@ -45,6 +48,10 @@ void TDragAutoScroll::Step(bool up) {
     TGraphicsSet* first = pane_.FirstGraphicsSet();
     if (!sets || !first)
         return;
+    if (!first->PriceAxis().AutoFit()) {
+        ScrollOwnScale(up);
+        return;
+    }
     const double step = first->PriceAxis().Span() / 30.0;
     for (int i = 0; i < sets->Count(); ++i) {
         TVGridDescr& axis = sets->Items(i)->PriceAxis();
@@ -58,6 +65,23 @@ void TDragAutoScroll::Step(bool up) {
         shift_(up, step);
     ++steps_;
     pane_.FullRepaint();
+}
+
+void TDragAutoScroll::ScrollOwnScale(bool up) {
+    TVGridDescr& axis = pane_.FirstGraphicsSet()->PriceAxis();
+    TGrScrollBar& bar = pane_.VertScrollBar();
+    const double origin = axis.Origin();
+    // At its end the bar's scroll shows more empty prices beyond the data (the pane's handler).
+    if (bar.Position() == (up ? bar.Min() : bar.Max())) {
+        bar.Scroll(up ? TScrollCode::LineUp : TScrollCode::LineDown);
+    } else {
+        const int tenth = (bar.Max() - bar.Min()) / 10;
+        bar.Scroll(TScrollCode::ThumbPosition, up ? std::max(bar.Position() - tenth, bar.Min())
+                                                  : std::min(bar.Position() + tenth, bar.Max()));
+    }
+    if (shift_)
+        shift_(up, std::fabs(axis.Origin() - origin));
+    ++steps_;
 }
 
 } // namespace korvane

@@ -10,8 +10,10 @@ class TGrFrame;
 
 // The pane's auto-scroll while objects or a line's label are dragged near its top or bottom edge:
 // a pointer moving up into the top 5 pixels starts the up timer, moving down into the bottom 5
-// the down timer; back inside, both stop. Each 200 ms step shows a thirtieth more of prices above
-// (below) and has its owner shift what is dragged by as much, so that it stays under the pointer.
+// the down timer; back inside, both stop. Each 200 ms step of an autosize axis shows a thirtieth
+// more of prices above (below); an axis with a scale of its own scrolls its bar by a tenth, and at
+// the bar's end shows a thirtieth more. The owner shifts what is dragged by as much as the prices
+// moved, so that it stays under the pointer.
 // Owned by its pane (a child object); main thread.
 class TDragAutoScroll : public QObject {
 public:
@@ -34,6 +36,8 @@ public:
     int Steps() const { return steps_; }
 
 private:
+    void ScrollOwnScale(bool up);
+
     TGrFrame& pane_;
     TShift shift_;
     QTimer up_, down_;

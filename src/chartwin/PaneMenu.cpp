@@ -16,6 +16,7 @@
 #include "core/Dictionary.h"
 #include "core/FloatText.h"
 #include "core/Seam.h"
+#include "core/ui/QuestionDialogs.h"
 #include "market/CandleIntervals.h"
 #include "market/InstrumentContainer.h"
 #include "orders/EntryOrderRules.h"
@@ -199,7 +200,42 @@ void ConnectZoomItems(TGrFrame& pane, QAction* defaultHorZoom, QAction* defaultS
             guard->UndoZoom();
     });
 }
+
+// The menu keeps these items hidden; they still do what they say.
+void ConnectPriceZoomItems(TGrFrame& pane, QAction* zoomInY, QAction* zoomOutPrice, QAction* hZoomIn,
+                           QAction* hZoomOut) {
+    QPointer<TGrFrame> guard(&pane);
+    QObject::connect(zoomInY, &QAction::triggered, zoomInY, [guard] {
+        if (guard)
+            guard->ZoomInPriceAxis();
+    });
+    QObject::connect(zoomOutPrice, &QAction::triggered, zoomOutPrice, [guard] {
+        if (guard)
+            guard->ZoomOutPriceAxis();
+    });
+    for (auto [item, in] : {std::pair{hZoomIn, true}, std::pair{hZoomOut, false}})
+        QObject::connect(item, &QAction::triggered, item, [guard, in = in] {
+            if (!guard || !guard->Body())
+                return;
+            if (in)
+                guard->Body()->ZoomInTime();
+            else
+                guard->Body()->ZoomOutTime();
+        });
+}
 } // namespace
+
+void AskDeleteFrame(TGrFrame& pane) {
+    if (!pane.Body() || (pane.Kind() & 0xFFFF) == panekind::Price)
+        return;
+    QPointer<TGrFrame> guard(&pane);
+    const int answer = TQyeryWindow::Execute(
+        TextById(10183, "Delete frame"), TextById(10184, "Do your really want to delete this frame ?"), &pane,
+        0, {TextById(10185, "Delete"), TextById(10186, "Cancel")});
+    // The question waits in an event loop of its own; the chart may have gone meanwhile.
+    if (answer == 0 && guard && guard->Body())
+        guard->Body()->RemovePane(guard);
+}
 
 std::map<std::string, TPaneCommand>& PaneMenuCommands() {
     static std::map<std::string, TPaneCommand> commands;
@@ -343,6 +379,7 @@ std::unique_ptr<QMenu> BuildPaneMenu(TGrFrame& pane, QPoint click) {
     QAction* defaultScales = AddItem(m, "DefaultScaleAll", TextById(10204, "Default Scales"));
     QAction* undoZoom = AddItem(m, "UndoZoom", TextById(10207, "Undo Zoom"));
     ConnectZoomItems(pane, defaultHorZoom, defaultScales, undoZoom);
+    ConnectPriceZoomItems(pane, zoomInY, zoomOutPrice, hZoomIn, hZoomOut);
     AddSeparator(m, "N5");
     QAction* grid = AddRuleItem(m, P, "OnOffGrimMenuItem", "Show grid");
     QAction* scrollPanel = AddItem(m, "showScrollPanelItem", TextById(10161, "Show scroll panel"));
@@ -394,8 +431,8 @@ std::unique_ptr<QMenu> BuildPaneMenu(TGrFrame& pane, QPoint click) {
             guard->Body()->ArrangePanes();
     });
     QObject::connect(del, &QAction::triggered, del, [guard] {
-        if (guard && guard->Body())
-            guard->Body()->RemovePane(guard);
+        if (guard)
+            AskDeleteFrame(*guard);
     });
 
     const bool autoSize = pane.IsAutoSize();

@@ -32,6 +32,9 @@ std::map<std::string, TPaneCommand>& PaneMenuCommands();
 std::unique_ptr<QMenu> BuildPaneMenu(TGrFrame& pane, QPoint click);
 // The popup of the pane's price scale.
 std::unique_ptr<QMenu> BuildPriceScaleMenu(TGrFrame& pane);
+// The popup of one of the price scale's boxes.
+enum class TPriceBox { Last = 0, Highest = 1, Lowest = 2 };
+std::unique_ptr<QMenu> BuildPriceBoxMenu(TGrFrame& pane, TPriceBox box);
 // The popup of the Sell/Buy box under `click`; null when no "BuySell" box is there.
 std::unique_ptr<QMenu> BuildRateBoxMenu(TGrFrame& pane, QPoint click);
 // Items of the pane's popups: named, captioned by the dictionary rule (the popup's name, "_",
@@ -44,6 +47,10 @@ QAction* AddNamedSeparator(QMenu& menu, const char* name);
 void BindChartPropertiesPage(QAction* a, TGrFrame& pane, int page);
 // The item of that name in a menu or its submenus; null when none.
 QAction* PaneMenuItem(const QMenu& menu, const char* name);
+
+// "Delete frame": asks, then removes the pane from its body; nothing on the price pane or on
+// a pane without a body.
+void AskDeleteFrame(TGrFrame& pane);
 
 // Pops a built menu up at a chart-area point of the pane; it frees itself when closed.
 void PopupPaneMenu(std::unique_ptr<QMenu> menu, const TGrFrame& pane, int x, int y);

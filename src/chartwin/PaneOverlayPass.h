@@ -2,6 +2,7 @@
 #include "chart/ChartObject.h"
 #include "chart/MinMaxContainer.h"
 #include "chart/OrderLines.h"
+#include "chartwin/PaneOverlays.h"
 
 #include <cstdint>
 #include <functional>
@@ -70,9 +71,7 @@ public:
 
     TGrMinMaxContainer& Zones() { return zones_; }
     // The price-scale boxes as last painted; empty when not shown.
-    struct TPriceBoxes {
-        TRect Last, Highest, Lowest;
-    };
+    using TPriceBoxes = TPriceScaleBoxes;
     const TPriceBoxes& PriceBoxes() const { return boxes_; }
     TlastPay& MaxLine() { return *maxLine_; }
     TlastPay& MinLine() { return *minLine_; }

@@ -1,10 +1,17 @@
 #pragma once
+#include "chart/ChartCanvas.h"
 
 namespace korvane {
 
 class TGrFrame;
 class TCanvas;
 struct TPaintContext;
+
+// The last, highest and lowest price boxes of a price scale as last painted (price-scale
+// pixels); an empty rectangle where a box is not shown.
+struct TPriceScaleBoxes {
+    TRect Last, Highest, Lowest;
+};
 
 // What a pane paints over and between its layers besides the objects: the spread band, the
 // data series of its views, the live price lines, the indicator labels, the high/low zones and
@@ -30,6 +37,7 @@ public:
     virtual void PaintTimeTicks(TCanvas&, int /*width*/, int /*height*/) {}
     // On the price scale, after the grid labels: the last, highest and lowest price boxes.
     virtual void PaintPriceScaleBoxes(TCanvas& canvas, int width, int height);
+    virtual TPriceScaleBoxes PriceScaleBoxes() const { return {}; }
     // Refresh steps (pane flag 0x04): the views' visible items, then the zones.
     virtual void RefreshVisibleData(double from, double to);
     virtual void RefreshHighLowZones();

@@ -24,8 +24,9 @@ public:
     // The damaged parts of the chart area: the pane's picture with the cross-hair and the
     // mouse's marks over it.
     virtual void PaintChartArea(QPainter& painter, const QImage& picture, const QRegion& dirty) = 0;
-    // Over the price scale's picture: the cross-hair's price label.
-    virtual void PaintPriceScaleOver(TCanvas& canvas, int width) = 0;
+    // Over the price scale's picture: the cross-hair's price label and the drag marker.
+    virtual void PaintPriceScaleOver(TCanvas& canvas, int width, int height) = 0;
+    // The price scale's popup for the box under the point (or the scale's own).
     virtual void PriceScaleMenu(const QPoint& globalPos) = 0;
     virtual void PaneDeactivated() = 0;
 };

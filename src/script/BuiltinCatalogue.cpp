@@ -368,6 +368,35 @@ std::vector<TpKinds> KindsOf(const char* kinds) {
     return out;
 }
 
+// The hint's parameter names, read from the call form: "mov( DATA ARRAY, PERIODS, METHOD)" gives
+// "\"DATA ARRAY\",\"PERIODS\",\"METHOD\"", a call without parameters an empty text. "?" (names unknown)
+// for a name used without parentheses, or when the form names another count than the entry takes.
+std::string ParamsTextOf(const TCatalogueRow& row) {
+    if (row.ParamCount < 0)
+        return "?";
+    if (row.ParamCount == 0)
+        return "";
+    const std::string_view form = row.LongName;
+    const size_t open = form.find('(');
+    const size_t close = form.rfind(')');
+    if (open == std::string_view::npos || close == std::string_view::npos || close < open)
+        return "?";
+    std::string text;
+    int count = 0;
+    for (size_t start = open + 1; start <= close; ++count) {
+        size_t end = form.find(',', start);
+        if (end == std::string_view::npos || end > close)
+            end = close;
+        std::string_view name = form.substr(start, end - start);
+        const size_t first = name.find_first_not_of(" \"");
+        const size_t last = name.find_last_not_of(" \"");
+        name = first == std::string_view::npos ? std::string_view() : name.substr(first, last - first + 1);
+        text += (count ? ",\"" : "\"") + std::string(name) + "\"";
+        start = end + 1;
+    }
+    return count == row.ParamCount ? text : "?";
+}
+
 struct Registry {
     TVarSet functions;
     TFuncCategories catalogue;
@@ -395,7 +424,8 @@ Registry& TheRegistry() {
         }
         for (const TCatalogueRow& row : kEntries)
             registry.catalogue.GetCategory(row.Category)
-                ->AddFunctionWithTerm(row.Name, row.LongName, row.Term, row.Help, row.ParamCount);
+                ->AddFunctionWithTerm(row.Name, row.LongName, row.Term, row.Help, row.ParamCount)
+                .ParamsText = ParamsTextOf(row);
     });
     return registry;
 }

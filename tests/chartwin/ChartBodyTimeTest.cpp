@@ -272,7 +272,10 @@ TEST_F(ChartBodyTime, TheOneToOneScaleMakesAPriceStepAsTallAsABarIsWide) {
     EXPECT_FALSE(Body().IsScale11Active());
     Body().Properties().Integers[203] = 1;
     Body().Scale11Trigger();
+    EXPECT_FALSE(Body().IsScale11Active()) << "the setting waits while the price pane fits its data";
+    price.ToggleAutoSize();
     ASSERT_TRUE(Body().IsScale11Active()) << "the price pane left autosize";
+    EXPECT_EQ(price.ZoomStates().Count(), 0) << "switching the scale leaves nothing to undo";
     EXPECT_FALSE(window.findChild<QAction*>(QStringLiteral("Zoom_TTBItemEh"))->isEnabled());
 
     const TVGridDescr& prices = price.FirstGraphicsSet()->PriceAxis();
@@ -316,8 +319,11 @@ TEST_F(ChartBodyTime, TheToolbarBesideTheScrollBarZoomsAndUndoes) {
     EXPECT_DOUBLE_EQ(Body().TimeAxis().TimeScale(), scale);
 
     TGrFrame& price = *Body().GetPricePane();
+    const double extension = price.FirstGraphicsSet()->PriceAxis().TopExtension();
     click("VzoomIn_TTBItemEh");
-    EXPECT_FALSE(price.IsAutoSize());
+    EXPECT_TRUE(price.IsAutoSize()) << "the extensions narrow";
+    EXPECT_LT(price.FirstGraphicsSet()->PriceAxis().TopExtension(), extension);
+    price.ToggleAutoSize();
     click("DefaultVertScale_TTBItemEh");
     EXPECT_TRUE(price.IsAutoSize());
     const bool grid = Body().ShowGrid;

@@ -60,7 +60,7 @@ TEST(BuiltinCatalogue, LooksEntriesUpByNameAcrossCategories) {
     const TFuncItem* mov = FindCatalogueFunction(*math, "MOV");
     ASSERT_NE(mov, nullptr);
     EXPECT_EQ(mov, catalogue.GetCategory("Indicators")->GetFunction("mov"));
-    EXPECT_EQ(mov->ParamsText, "?");
+    EXPECT_EQ(mov->ParamsText, "\"DATA ARRAY\",\"PERIODS\",\"METHOD\"");
     EXPECT_EQ(FindCatalogueFunction(*math, "nosuchname"), nullptr);
 }
 
@@ -94,28 +94,34 @@ TEST(BuiltinCatalogue, SignaturesAndPasteTexts) {
         const char* longName;
         const char* name;
         const char* paste;
+        const char* params; // the hint's names, read from the call form
     };
     const Case cases[] = {
-        {"Indicators", "stdev( DATA ARRAY, PERIODS, TYPE )", "stdev", "stdev( , , )"},
-        {"Indicators", "mov( DATA ARRAY, PERIODS, METHOD)", "mov", "mov( , , )"},
-        {"Data Arrays", "BarCount()", "BarCount", "BarCount()"},
-        {"Data Arrays", "PREV", "PREV", "PREV"},
-        {"Data Arrays", "PREV(default value)", "PREV", "PREV( )"},
-        {"Math", "atan( Y DATA ARRAY, X DATA ARRAY )", "atan", "atan( , )"},
-        {"Math", "Random()", "Random", "Random()"},
-        {"Logical", "error(condition,\"message\")", "error", "error( , )"},
-        {"Indicators", "Detrended Price Oscillator", "DPO", "DPO( )"},
+        {"Indicators", "stdev( DATA ARRAY, PERIODS, TYPE )", "stdev", "stdev( , , )",
+         "\"DATA ARRAY\",\"PERIODS\",\"TYPE\""},
+        {"Indicators", "mov( DATA ARRAY, PERIODS, METHOD)", "mov", "mov( , , )",
+         "\"DATA ARRAY\",\"PERIODS\",\"METHOD\""},
+        {"Data Arrays", "BarCount()", "BarCount", "BarCount()", ""},
+        {"Data Arrays", "PREV", "PREV", "PREV", "?"},
+        {"Data Arrays", "PREV(default value)", "PREV", "PREV( )", "\"default value\""},
+        {"Math", "atan( Y DATA ARRAY, X DATA ARRAY )", "atan", "atan( , )",
+         "\"Y DATA ARRAY\",\"X DATA ARRAY\""},
+        {"Math", "Random()", "Random", "Random()", ""},
+        {"Logical", "error(condition,\"message\")", "error", "error( , )", "\"condition\",\"message\""},
+        {"Indicators", "Detrended Price Oscillator", "DPO", "DPO( )", "?"}, // the form names no parameter
         {"Indicators", "Sar( DATA_ARRAY, HIGH_DATA_ARRAY, LOW_DATA_ARRAY, STEP, MAXIMUM )", "Sar",
-         "Sar( , , , , )"},
-        {"Trading Info", "SymbolDigits", "SymbolDigits", "SymbolDigits()"},
-        {"Analysis tools", "valuewhen ( Nth, EXPRESSION, DATA ARRAY )", "valuewhen", "valuewhen( , , )"},
-        {"DateTime", "DayOfWeek()", "DayOfWeek", "DayOfWeek()"},
+         "Sar( , , , , )", "\"DATA_ARRAY\",\"HIGH_DATA_ARRAY\",\"LOW_DATA_ARRAY\",\"STEP\",\"MAXIMUM\""},
+        {"Trading Info", "SymbolDigits", "SymbolDigits", "SymbolDigits()", ""},
+        {"Analysis tools", "valuewhen ( Nth, EXPRESSION, DATA ARRAY )", "valuewhen", "valuewhen( , , )",
+         "\"Nth\",\"EXPRESSION\",\"DATA ARRAY\""},
+        {"DateTime", "DayOfWeek()", "DayOfWeek", "DayOfWeek()", ""},
     };
     for (const Case& c : cases) {
         const TFuncItem* item = Entry(c.category, c.longName);
         ASSERT_NE(item, nullptr) << c.longName;
         EXPECT_EQ(item->Name, c.name);
         EXPECT_EQ(item->PasteText(), c.paste) << c.longName;
+        EXPECT_EQ(item->ParamsText, c.params) << c.longName;
     }
     const TFuncCategory* arrays = FunctionCatalogue().GetCategory("Data Arrays");
     EXPECT_EQ(arrays->Item(0).Name, "BarCount"); // sorted ignoring case

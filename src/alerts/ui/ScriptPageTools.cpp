@@ -3,6 +3,7 @@
 #include "alerts/EditorOptions.h"
 #include "alerts/ScriptCallHint.h"
 #include "alerts/ScriptComments.h"
+#include "alerts/ui/CodeCompletionList.h"
 #include "alerts/ui/EditorOptionsForm.h"
 #include "alerts/ui/FuncCategoriesForm.h"
 #include "alerts/ui/ScriptSearch.h"
@@ -11,6 +12,7 @@
 #include "script/BuiltinCatalogue.h"
 #include "script/FuncCategories.h"
 #include "settings/ProgramOptions.h"
+#include "shell/HelpViewer.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -21,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolTip>
 
 namespace korvane {
 
@@ -124,7 +127,22 @@ TScriptPageTools::TScriptPageTools(QsciScintilla& editor, TEditorOptions& option
     connect(&editor_, &QsciScintillaBase::SCN_CHARADDED, this, [this](int c) {
         if (c == '(')
             QTimer::singleShot(700, this, [this] { ParamsCompletionExecute(); });
+        // An open hint follows the typing: the next argument, or gone once the call is left.
+        else if (editor_.SendScintilla(QsciScintillaBase::SCI_CALLTIPACTIVE) && !ParamsCompletionExecute())
+            editor_.SendScintilla(QsciScintillaBase::SCI_CALLTIPCANCEL);
     });
+    CodeCompletion = new TCodeCompletionList(editor_);
+    CodeCompletionAction = NewAction("CodeCompletionAction");
+    CodeCompletionAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+Space")));
+    CodeCompletionAction->setShortcutContext(Qt::WidgetShortcut);
+    editor_.addAction(CodeCompletionAction);
+    connect(CodeCompletionAction, &QAction::triggered, this, [this] { CodeCompletionExecute(); });
+    // Help on the word at the caret; F1 alone stays the program's help.
+    ContextHelpAction = NewAction("ContextHelpAction");
+    ContextHelpAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+F1")));
+    ContextHelpAction->setShortcutContext(Qt::WidgetShortcut);
+    editor_.addAction(ContextHelpAction);
+    connect(ContextHelpAction, &QAction::triggered, this, [this] { ScriptEditorContextHelp(); });
     Search = new TScriptSearch(editor_, frame_);
     connect(SearchAction, &QAction::triggered, Search, &TScriptSearch::SearchActionExecute);
     connect(ReplaceAction, &QAction::triggered, Search, &TScriptSearch::ReplaceActionExecute);
@@ -234,19 +252,31 @@ bool TScriptPageTools::ParamsCompletionExecute() {
     const TCallAtCaret call = FindCallAtCaret(before, FunctionCatalogue());
     if (!call.Function || call.Function->ParamsText == "?")
         return false;
-    const std::string& params = call.Function->ParamsText;
-    const QByteArray tip =
-        params.empty() ? QByteArray("\"* No parameters expected *\"") : QByteArray::fromStdString(params);
-    editor_.SendScintilla(QsciScintillaBase::SCI_CALLTIPSHOW, caret, tip.constData());
-    // The current argument stands out: the text between its commas.
-    long start = 0;
-    for (int skipped = 0; skipped < call.Argument && start >= 0; ++skipped)
-        start = tip.indexOf(',', start) < 0 ? -1 : tip.indexOf(',', start) + 1;
-    if (start >= 0) {
-        const long end = tip.indexOf(',', start) < 0 ? tip.size() : tip.indexOf(',', start);
-        editor_.SendScintilla(QsciScintillaBase::SCI_CALLTIPSETHLT, start, end);
-    }
+    const TParameterHint hint = ParameterHint(call.Function->ParamsText, call.Argument);
+    const QPalette tip = QToolTip::palette();
+    editor_.SendScintilla(QsciScintillaBase::SCI_CALLTIPSETBACK, tip.color(QPalette::ToolTipBase));
+    editor_.SendScintilla(QsciScintillaBase::SCI_CALLTIPSETFORE, tip.color(QPalette::ToolTipText));
+    editor_.SendScintilla(QsciScintillaBase::SCI_CALLTIPSHOW, caret, hint.Text.c_str());
+    editor_.SendScintilla(QsciScintillaBase::SCI_CALLTIPSETHLT, hint.HighlightStart, hint.HighlightEnd);
     return true;
+}
+
+bool TScriptPageTools::CodeCompletionExecute() {
+    CodeCompletion->Close();
+    if (!options_.CodeCompletion)
+        return false;
+    const int caret = static_cast<int>(editor_.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS));
+    std::vector<TCompletionItem> items =
+        CodeCompletionItems(scriptTokens_, FromQ(editor_.text()), caret, FunctionCatalogue());
+    return !items.empty() && CodeCompletion->Open(std::move(items));
+}
+
+void TScriptPageTools::ScriptEditorContextHelp() {
+    const long caret = editor_.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    const long start = editor_.SendScintilla(QsciScintillaBase::SCI_WORDSTARTPOSITION, caret, true);
+    const long end = editor_.SendScintilla(QsciScintillaBase::SCI_WORDENDPOSITION, caret, true);
+    HelpViewer().ShowKeywordHelp(
+        FromQ(editor_.text(static_cast<int>(start), static_cast<int>(end)).toLower()));
 }
 
 } // namespace korvane

@@ -1,4 +1,6 @@
 #pragma once
+#include "alerts/ScriptCompletion.h"
+
 #include <QObject>
 
 class QAction;
@@ -11,14 +13,15 @@ class QsciScintilla;
 
 namespace korvane {
 
+class TCodeCompletionList;
 class TEditorOptions;
 class TScriptSearch;
 
 // The tools of the script editor's page: the expression toolbar (paste a function, insert an
 // operator, comment and uncomment the selection), the edit actions with the editor's context
-// menu, and the editor options. The edit actions follow the focused control: Undo and Redo only
-// for the editor, Cut, Copy and Paste for any text box of the page's frame. Owned by the frame;
-// main thread.
+// menu, the editor options, parameter hints, completion and help on a word. The edit actions
+// follow the focused control: Undo and Redo only for the editor, Cut, Copy and Paste for any text
+// box of the page's frame. Owned by the frame; main thread.
 class TScriptPageTools : public QObject {
     Q_OBJECT
 public:
@@ -34,6 +37,11 @@ public:
     // The parameter hint of the call around the caret (Ctrl+P, and 700 ms after a typed "("),
     // when "Code parameters" is on; false when none opens.
     bool ParamsCompletionExecute();
+    // The names to complete at the caret (Ctrl+Space) when "Code completion" is on; false when
+    // no list opens.
+    bool CodeCompletionExecute();
+    // Ctrl+F1: help on the word at the caret.
+    void ScriptEditorContextHelp();
     TEditorOptions& Options() { return options_; }
 
     QToolBar* ExprToolbar = nullptr;
@@ -48,6 +56,9 @@ public:
     QAction* SearchAction = nullptr;
     QAction* ReplaceAction = nullptr;
     QAction* ParamsCompletionAction = nullptr;
+    QAction* CodeCompletionAction = nullptr;
+    QAction* ContextHelpAction = nullptr;
+    TCodeCompletionList* CodeCompletion = nullptr;
     TScriptSearch* Search = nullptr;
 
 private:
@@ -60,6 +71,7 @@ private:
     TEditorOptions& options_;
     QWidget& frame_;
     QWidget* control_ = nullptr; // the focused control the edit actions act on
+    TScriptTokens scriptTokens_;
     QMenu* w_ = nullptr;
 };
 
