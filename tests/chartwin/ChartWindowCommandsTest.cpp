@@ -92,14 +92,16 @@ TEST_F(ChartCommands, ChartTabKeysZoomTheTimeOrThePrices) {
     Press(Qt::Key_Plus, Qt::ControlModifier);
     EXPECT_LT(body.TimeAxis().TimeScale(), scale) << "Ctrl + numpad plus: the time zoomed in";
     const double zoomed = body.TimeAxis().TimeScale();
+    const int states = price.ZoomStates().Count();
     Press(Qt::Key_Minus, Qt::ShiftModifier);
     EXPECT_EQ(body.TimeAxis().TimeScale(), zoomed) << "Shift + numpad minus does nothing";
-    EXPECT_TRUE(price.IsAutoSize());
-    Press(Qt::Key_Plus, Qt::AltModifier);
-    EXPECT_FALSE(price.IsAutoSize()) << "Alt + numpad plus: the prices zoomed in by hand";
+    EXPECT_EQ(price.ZoomStates().Count(), states);
+    Press(Qt::Key_Minus, Qt::AltModifier);
+    EXPECT_EQ(price.ZoomStates().Count(), states + 1) << "Alt + numpad minus: the prices zoomed out";
     EXPECT_EQ(body.TimeAxis().TimeScale(), zoomed);
+    const bool fitted = price.IsAutoSize();
     window.Action("Fit_To_Y_Action")->trigger();
-    EXPECT_TRUE(price.IsAutoSize()) << "the form's action fits the prices again";
+    EXPECT_NE(price.IsAutoSize(), fitted) << "the form's action toggles the price fit";
 }
 
 TEST_F(ChartCommands, MaximiseTwiceRestoresTheBounds) {
