@@ -141,6 +141,7 @@ TSubsystemConnections::~TSubsystemConnections() {
     BindSeam<IObjectPropertiesDialogs>(nullptr);
     BindSeam<IPaneLookDialogs>(nullptr);
     BindSeam<IChartPropertiesDialog>(nullptr);
+    BindSeam<IChartGridFrames>(nullptr);
     printing_.reset();
     WindowManager().SetChartWindowCreator(nullptr);
     WindowManager().SetWindowFactory(ChartWindowType, nullptr);
@@ -241,6 +242,8 @@ void TSubsystemConnections::ConnectCharts() {
     BindSeam<IObjectPropertiesDialogs>(&objectDialogs_);
     BindSeam<IPaneLookDialogs>(&objectDialogs_);
     BindSeam<IChartPropertiesDialog>(&objectDialogs_);
+    // Grid tabs beside a chart are the terminal's grids, picked with "Select frames".
+    BindSeam<IChartGridFrames>(&chartGridFrames_);
     // The panes' "Print" menu: page setup, and the one print preview form.
     printing_ = std::make_unique<TChartPrinting>();
 }

@@ -79,6 +79,7 @@ private:
     TWindowManagerTableDefaults tableDefaults_;
     TMarketIntervalLists commonParamsLists_;
     TChartObjectDialogs objectDialogs_;
+    TChartGridFrameMaker chartGridFrames_;
     TChartStudies chartStudies_;
     TAccountChangeAsk accountChange_;
     std::unique_ptr<TChartPrinting> printing_;

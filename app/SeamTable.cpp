@@ -5,6 +5,7 @@
 #include "chart/DrawToolAlerts.h"
 #include "chart/IndicatorEventQueue.h"
 #include "chart/LabeledLines.h"
+#include "chartwin/ChartGridFrames.h"
 #include "chartwin/ChartPropertiesDialog.h"
 #include "chartwin/ChartTradingSystems.h"
 #include "chartwin/DataWindow.h"
@@ -126,6 +127,7 @@ std::vector<TSeamState> SeamStates() {
         State<IToolDefaultsDialogs>("IToolDefaultsDialogs"),
         State<IObjectPropertiesDialogs>("IObjectPropertiesDialogs"),
         State<IScaleOptionsDialog>("IScaleOptionsDialog"),
+        State<IChartGridFrames>("IChartGridFrames"),
     };
 }
 

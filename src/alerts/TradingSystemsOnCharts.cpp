@@ -35,11 +35,12 @@ std::vector<TAutoTradingEntry> TTradingSystemsOnCharts::AutoTradingSystems() con
     return entries;
 }
 
-std::string TTradingSystemsOnCharts::RunningTradingSystem(const TGraphBase_Window& window) const {
+std::vector<std::string> TTradingSystemsOnCharts::RunningTradingSystems(const TGraphBase_Window& window) const {
+    std::vector<std::string> names;
     for (const std::string& id : ListAttachedInstances(window))
         if (const ITradingInstance* instance = set_.FindByInstanceId(id); instance && instance->IsTrading())
-            return instance->Caption();
-    return {};
+            names.push_back(instance->Caption());
+    return names;
 }
 
 IChartTradingSystems::TRebuilt

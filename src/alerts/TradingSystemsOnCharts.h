@@ -16,7 +16,7 @@ class TTradingSystemsOnCharts final : public IChartTradingSystems, public IAutoT
 public:
     explicit TTradingSystemsOnCharts(TTradingSystemsSet& set) : set_(set) {}
 
-    std::string RunningTradingSystem(const TGraphBase_Window& window) const override;
+    std::vector<std::string> RunningTradingSystems(const TGraphBase_Window& window) const override;
     std::vector<std::string> IndicatorOrderNames(int32_t, double) const override { return {}; }
     std::vector<std::string> ListAttachedInstances(const TGraphBase_Window& window) const override;
     TRebuilt RebuildTradingSystemsForChart(const std::vector<std::string>& ids, const std::string& side,

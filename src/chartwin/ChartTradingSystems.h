@@ -20,9 +20,9 @@ class TSignal;
 class IChartTradingSystems {
 public:
     virtual ~IChartTradingSystems() = default;
-    // The name of the first trading system attached to the window that trades (Auto-Trade
-    // Mode), in attach order; empty when none does.
-    virtual std::string RunningTradingSystem(const TGraphBase_Window& window) const = 0;
+    // The names of the trading systems attached to the window that trade (Auto-Trade Mode), in
+    // attach order.
+    virtual std::vector<std::string> RunningTradingSystems(const TGraphBase_Window& window) const = 0;
     // The indicator name of every indicator order of the instrument placed from the pane with
     // that unique id, in the orders' order (a name may repeat).
     virtual std::vector<std::string> IndicatorOrderNames(int32_t instrumentId, double paneUniqueId) const = 0;

@@ -7,8 +7,10 @@
 #include "chart/VGridDescr.h"
 #include "chart/ui/QtCanvas.h"
 #include "chartwin/ChartBody.h"
+#include "chartwin/ChartGridFrames.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartPropertiesDialog.h"
+#include "chartwin/ChartWindow.h"
 #include "chartwin/PaneTrading.h"
 #include "chartwin/TradeLineCommands.h"
 #include "core/Dictionary.h"
@@ -392,7 +394,14 @@ std::unique_ptr<QMenu> BuildPaneMenu(TGrFrame& pane, QPoint click) {
         body->DefaultSettings = false;
     });
     QAction* addFrame = AddItem(m, "AddFrame", TextById(10222, "Show Supplemental Tabs"));
-    BindCommand(addFrame, pane, clicked);
+    addFrame->setEnabled(pane.Body() && pane.Body()->OwnerWindow() && Seam<IChartGridFrames>());
+    QObject::connect(addFrame, &QAction::triggered, addFrame, [guard] {
+        // The dialog opens once the menu has gone.
+        QTimer::singleShot(0, [guard] {
+            if (TGrFrameSet* body = guard ? guard->Body() : nullptr; body && body->OwnerWindow())
+                body->OwnerWindow()->SelectAddonFrames();
+        });
+    });
     AddSeparator(m, "N6");
     BindCommand(AddItem(m, "CopyAllChartHistoryData", TextById(10232, "Copy All Chart History Data")), pane,
                 clicked);
