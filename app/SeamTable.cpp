@@ -4,6 +4,7 @@
 #include "chart/DrawToolAlerts.h"
 #include "chart/IndicatorEventQueue.h"
 #include "chart/LabeledLines.h"
+#include "chartwin/ChartPrintForm.h"
 #include "chartwin/ChartPropertiesDialog.h"
 #include "chartwin/ChartTradingSystems.h"
 #include "chartwin/DataWindow.h"
@@ -112,6 +113,7 @@ std::vector<TSeamState> SeamStates() {
         State<IStoredLineModels>("IStoredLineModels"),
         State<IPriceAlertSource>("IPriceAlertSource"),
         State<IChartPropertiesDialog>("IChartPropertiesDialog"),
+        State<IChartPrintForm>("IChartPrintForm"),
         State<ITradeLineDialogs>("ITradeLineDialogs"),
         State<IIndicatorOrderDialog>("IIndicatorOrderDialog"),
         State<IOrderLineDropDialogs>("IOrderLineDropDialogs"),

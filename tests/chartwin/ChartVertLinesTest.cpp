@@ -10,9 +10,12 @@
 #include "support/ClearedDrawingGlobals.h"
 
 #include <QApplication>
+#include <QMenu>
+#include <QTimer>
 #include <QMouseEvent>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <tuple>
 
 using namespace korvane;
@@ -202,4 +205,54 @@ TEST_F(ChartVertLines, TheClassDefaultsReachTheChartsLinesAsTheyReachThePanes) {
     EXPECT_TRUE(line.GetOwnLook()) << "another class";
     chart.body.ApplyClassDefaults("tortline");
     EXPECT_FALSE(line.GetOwnLook());
+}
+
+namespace {
+
+// Right-clicks the point; the menu that opens is read and closed: its items' enabled and visible
+// states, by name (empty when no menu opened).
+std::map<std::string, std::pair<bool, bool>> RightClickMenu(QWidget* area, QPoint p) {
+    std::map<std::string, std::pair<bool, bool>> items;
+    QTimer::singleShot(0, [&items] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* a : menu->actions())
+                if (!a->objectName().isEmpty())
+                    items[a->objectName().toStdString()] = {a->isEnabled(), a->isVisible()};
+            menu->close();
+        }
+    });
+    SendMouse(area, QEvent::MouseButtonPress, p, Qt::RightButton, Qt::RightButton);
+    SendMouse(area, QEvent::MouseButtonRelease, p, Qt::RightButton, Qt::NoButton);
+    QApplication::processEvents(); // a timer left over when no menu opened
+    return items;
+}
+
+} // namespace
+
+TEST_F(ChartVertLines, ARightClickOnOverlappingLinesSelectsBothWithoutAMenuAndOnOneLineShowsIt) {
+    TThreePanes chart;
+    TGrFrameSet& body = chart.body;
+    TOrtLine& first = PlaceLine(chart, 0, 300);
+    PlaceLine(chart, 1, 300);
+    TOrtLine& single = PlaceLine(chart, 1, 500);
+    QWidget* area = chart.panes[2]->ChartArea();
+
+    EXPECT_TRUE(RightClickMenu(area, {300, 20}).empty());
+    EXPECT_EQ(body.VertLineSelection().Count(), 2);
+
+    auto items = RightClickMenu(area, {500, 20});
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(body.VertLineSelection().Count(), 1);
+    EXPECT_FALSE(items["SetdefaultProp"].first) << "the line follows the defaults";
+    EXPECT_TRUE(items["DeleteAllGrObjects"].second) << "a TOrtLine";
+    EXPECT_TRUE(items["DelObj"].first);
+
+    single.SetOwnLook(true);
+    items = RightClickMenu(area, {500, 20});
+    EXPECT_TRUE(items["SetdefaultProp"].first) << "a look of its own";
+
+    // A right click on empty space leaves the lines to the pane.
+    RightClickMenu(area, {400, 20});
+    EXPECT_EQ(body.VertLineSelection().Count(), 0);
+    EXPECT_TRUE(body.VertLines().Contains(&first));
 }
