@@ -78,15 +78,16 @@ void TTimeRule::BuildGrid(TTimeGrid& grid, int left, int right, std::function<in
 void TTimeRule::PaintForPrint(TCanvas& canvas, int width, int height) {
     if (width <= 0 || height <= 0)
         return;
-    // The printed rule spans the whole page width in its own coordinates.
-    TTimeGrid grid;
-    BuildGrid(grid, 0, width, [](int x) { return x; });
+    // The printed rule spans the page's width; the printed panes start at its left edge, so its
+    // coordinates are theirs and their ticks and grid lines take the same items. The next
+    // refresh builds the screen's grid again.
+    BuildGrid(grid_, 0, width, [](int x) { return x; });
     TTimeRulePicture picture;
     picture.Size = {width, height};
     picture.Screen = false;
     picture.AreaRight = width;
     picture.HasRange = body_.TimeAxis().RangeSet();
-    picture.Items = grid.Items();
+    picture.Items = grid_.Items();
     PaintTimeRule(canvas, TimeRuleLook(&body_.Properties(), true), picture);
 }
 

@@ -4,6 +4,7 @@
 #include "chart/ChartTestCanvas.h"
 #include "chart/GridDescriptor.h"
 #include "chart/ObjectGroup.h"
+#include "chart/ScreenConstants.h"
 #include "chart/StandInObjects.h"
 #include "chart/VGridDescr.h"
 #include "script/DataContainers.h"

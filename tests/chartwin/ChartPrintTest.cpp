@@ -26,8 +26,8 @@ struct PrintedChart : ::testing::Test {
         panes[1]->SetPaneHeight(100);
         panes[2]->SetPaneHeight(100);
         body.ArrangePanes();
-        // The last pane takes what is left of the panel: the body is sized so that it is 100.
-        body.resize(body.width(), body.height() - (panes[2]->GetHeight() - 100));
+        // The price pane takes what is left of the panel: the body is sized so that it is 200.
+        body.resize(body.width(), body.height() - (panes[0]->GetHeight() - 200));
         QApplication::processEvents();
         body.ArrangePanes();
     }
@@ -60,6 +60,13 @@ struct PrintedChart : ::testing::Test {
         return -1;
     }
     test::TClearedDrawingGlobals globals;
+    // White panes and scales, as a page shows them; set before the chart takes its colours.
+    struct TWhitePage {
+        TWhitePage() {
+            ChartObjectColors[ChartColorSlot::BackColor] = clWhite;
+            ChartObjectColors[ChartColorSlot::RulesBackground] = clWhite;
+        }
+    } white;
     TGrFrameSet body{nullptr, 0};
     std::vector<TGrFrame*> panes = test::ShowWithThreePanes(body);
 };

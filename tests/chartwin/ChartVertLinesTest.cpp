@@ -11,10 +11,13 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QPainter>
 #include <QTimer>
 #include <QMouseEvent>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
 #include <map>
 #include <tuple>
 
@@ -211,10 +214,13 @@ namespace {
 
 // Right-clicks the point; the menu that opens is read and closed: its items' enabled and visible
 // states, by name (empty when no menu opened).
-std::map<std::string, std::pair<bool, bool>> RightClickMenu(QWidget* area, QPoint p) {
+std::map<std::string, std::pair<bool, bool>> RightClickMenu(QWidget* area, QPoint p,
+                                                            std::function<void(QMenu&)> shown = {}) {
     std::map<std::string, std::pair<bool, bool>> items;
-    QTimer::singleShot(0, [&items] {
+    QTimer::singleShot(0, [&items, shown] {
         if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            if (shown)
+                shown(*menu);
             for (QAction* a : menu->actions())
                 if (!a->objectName().isEmpty())
                     items[a->objectName().toStdString()] = {a->isEnabled(), a->isVisible()};
@@ -240,7 +246,16 @@ TEST_F(ChartVertLines, ARightClickOnOverlappingLinesSelectsBothWithoutAMenuAndOn
     EXPECT_TRUE(RightClickMenu(area, {300, 20}).empty());
     EXPECT_EQ(body.VertLineSelection().Count(), 2);
 
-    auto items = RightClickMenu(area, {500, 20});
+    // With KORVANE_SHOTS set, a picture of the chart with the menu open.
+    auto items = RightClickMenu(area, {500, 20}, [&body](QMenu& menu) {
+        if (const char* dir = std::getenv("KORVANE_SHOTS")) {
+            QImage shot = body.grab().toImage();
+            QPainter painter(&shot);
+            painter.drawPixmap(body.mapFromGlobal(menu.mapToGlobal(QPoint(0, 0))), menu.grab());
+            painter.end();
+            shot.save(QString::fromUtf8(dir) + "/vertical-lines-menu.png");
+        }
+    });
     ASSERT_FALSE(items.empty());
     EXPECT_EQ(body.VertLineSelection().Count(), 1);
     EXPECT_FALSE(items["SetdefaultProp"].first) << "the line follows the defaults";

@@ -60,9 +60,9 @@ TEST_F(PaneDoubleClick, APositionLineAndItsLabelOpenNothing) {
     Set().UserObjects().Add(owned.release());
 
     // A dialog would hold the test: nothing modal may open.
-    const int row = Set().PriceAxis().ValueToPixel(1.24);
-    EXPECT_FALSE(HandleDoubleClick(*pane, 600, row)) << "the line: an object";
     EXPECT_TRUE(HandleDoubleClick(*pane, 140, 27)) << "the label takes the click";
+    const int row = Set().PriceAxis().ValueToPixel(1.24); // the repaint laid the label out again
+    EXPECT_FALSE(HandleDoubleClick(*pane, 600, row)) << "the line: an object";
     EXPECT_FALSE(HandleDoubleClick(*pane, 600, row + 60)) << "empty space";
 }
 
