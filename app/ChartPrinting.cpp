@@ -3,10 +3,10 @@
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/PaneMenu.h"
+#include "core/Seam.h"
 #include "dialogs/ChartBodyPage.h"
 #include "dialogs/PrintPreview.h"
 #include "dialogs/PrintSetup.h"
-#include "core/Seam.h"
 #include "settings/ProgramOptions.h"
 
 namespace korvane {

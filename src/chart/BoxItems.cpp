@@ -25,7 +25,8 @@ TRect TGrRenko::BrickRect() const {
         return {};
     const double half = brick->GetDrawWidth() / 2 / DrawWidthShare;
     const int top = Y(brick->High), bottom = Y(brick->Low);
-    return {X(brick->AxisTime - half), std::min(top, bottom), X(brick->AxisTime + half), std::max(top, bottom)};
+    return {X(brick->AxisTime - half), std::min(top, bottom), X(brick->AxisTime + half),
+            std::max(top, bottom)};
 }
 
 void TGrRenko::Paint(TCanvas& canvas, const TPaintContext& context) {
@@ -66,9 +67,9 @@ TBg* TGrRenko::HitTestRect(const TRect& rect, bool) {
         return nullptr;
     try {
         const TRect box = BrickRect();
-        const bool meets = box.Left <= std::max(rect.Left, rect.Right) &&
-                           box.Right >= std::min(rect.Left, rect.Right) &&
-                           box.Top <= std::max(rect.Top, rect.Bottom) && box.Bottom >= std::min(rect.Top, rect.Bottom);
+        const bool meets =
+            box.Left <= std::max(rect.Left, rect.Right) && box.Right >= std::min(rect.Left, rect.Right) &&
+            box.Top <= std::max(rect.Top, rect.Bottom) && box.Bottom >= std::min(rect.Top, rect.Bottom);
         return meets ? this : nullptr;
     } catch (const EscaleException&) {
         return nullptr;

@@ -96,7 +96,6 @@ int TGrFrameSet::VertLinesMouseDown(TGrFrame& pane, int button, uint8_t keys, in
     return hits.empty() ? 0 : 1;
 }
 
-
 void TGrFrameSet::VertLinesSelectRect(const TRect& rect) {
     if (rect.Right == rect.Left || rect.Bottom == rect.Top)
         return;

@@ -2,7 +2,6 @@
 
 #include "chartwin/ChartBody.h"
 
-
 namespace korvane {
 
 void TChartBodyPage::SetBody(TGrFrameSet* body) {

@@ -141,7 +141,7 @@ TEST_F(BoxKagi, AKindOneLineIsPickedTwoPixelsAboveItsSwitchPriceAndOneBelow) {
         int dx, y;
         bool hit;
     } cases[] = {
-        {2 + allowance, 60, true},   {3 + allowance, 60, false},  {1 + allowance, 160, true},
+        {2 + allowance, 60, true},   {3 + allowance, 60, false}, {1 + allowance, 160, true},
         {2 + allowance, 160, false}, {-2 - allowance, 60, true}, {-2 - allowance, 160, false},
     };
     for (const Case& c : cases)

@@ -1,9 +1,9 @@
 // The printed chart: a framed header, the panes stretched into their shares of the page with
 // silver lines between them, the time rule at the bottom; the screen keeps its scales.
+#include "ThreePanes.h"
 #include "chart/GraphicsSet.h"
 #include "chart/LogicalLayers.h"
 #include "chartwin/TimeRule.h"
-#include "ThreePanes.h"
 #include "support/ClearedDrawingGlobals.h"
 
 #include <QFile>

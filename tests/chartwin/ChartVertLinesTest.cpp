@@ -1,19 +1,19 @@
 // The chart's own vertical lines: drawn with the vertical-line tool on one pane, shown on every
 // pane, and kept with the chart body when it is saved and read back.
+#include "ThreePanes.h"
 #include "chart/ChartObjectClasses.h"
 #include "chart/ChartObjectReaders.h"
 #include "chart/ObjectGroup.h"
 #include "chart/OrtLine.h"
 #include "chartwin/PaneCursors.h"
 #include "chartwin/PaneMouse.h"
-#include "ThreePanes.h"
 #include "support/ClearedDrawingGlobals.h"
 
 #include <QApplication>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
-#include <QMouseEvent>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -185,10 +185,12 @@ TEST_F(ChartVertLines, CtrlAndTheRubberBandSelectLinesAndAPlainClickOnEmptySpace
 
     // A rubber band (Ctrl on empty space) selects the lines it crosses.
     for (auto [type, p, button, buttons] :
-         {std::tuple{QEvent::MouseButtonPress, QPoint(150, 20), Qt::LeftButton, Qt::MouseButtons(Qt::LeftButton)},
+         {std::tuple{QEvent::MouseButtonPress, QPoint(150, 20), Qt::LeftButton,
+                     Qt::MouseButtons(Qt::LeftButton)},
           {QEvent::MouseMove, QPoint(550, 60), Qt::NoButton, Qt::MouseButtons(Qt::LeftButton)},
           {QEvent::MouseButtonRelease, QPoint(550, 60), Qt::LeftButton, Qt::MouseButtons(Qt::NoButton)}}) {
-        QMouseEvent event(type, QPointF(p), QPointF(area->mapToGlobal(p)), button, buttons, Qt::ControlModifier);
+        QMouseEvent event(type, QPointF(p), QPointF(area->mapToGlobal(p)), button, buttons,
+                          Qt::ControlModifier);
         QApplication::sendEvent(area, &event);
     }
     EXPECT_EQ(body.VertLineSelection().Count(), 2);

@@ -1,5 +1,6 @@
 // A double click on a pane: what lies under the point decides, in the fixed order of the tests.
 #include "chartwin/PaneDoubleClick.h"
+#include "PricePaneFixture.h"
 #include "chart/GraphicsSet.h"
 #include "chart/ObjectGroup.h"
 #include "chart/PolyLine.h"
@@ -7,7 +8,6 @@
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "market/OpenPositionModel.h"
-#include "PricePaneFixture.h"
 #include "support/ClearedDrawingGlobals.h"
 
 #include <gtest/gtest.h>
