@@ -17,6 +17,8 @@ namespace korvane {
 
 namespace {
 
+constexpr int TimeRuleHeightSetting = 11; // integer setting
+
 int Round(double v) {
     return int(RoundHalfEven(v));
 }
@@ -78,7 +80,10 @@ int TGrFrameSet::PrintToCanvas(QPainter& canvas, const QRect& page, double timeR
     canvas.drawText(headerX, T + 3 + metrics.ascent(), QString::fromStdString(PrintHeader));
 
     const int scaleWidth = GetPane(0)->PriceScale()->width();
-    const int ruleHeight = timeRule_ ? timeRule_->Widget().height() : 0;
+    // A chart whose window was never shown has not laid its rule out: the setting tells its height.
+    const int ruleHeight = !timeRule_                        ? 0
+                           : timeRule_->Widget().isVisible() ? timeRule_->Widget().height()
+                                                             : properties_.Integers[TimeRuleHeightSetting];
     const int areaTop = T + 2 * h;
     const int areaRight = R - Round(scaleWidth * priceScaleFactor);
     const int areaBottom = B - Round(ruleHeight * timeRuleFactor);
