@@ -145,10 +145,7 @@ void UpdateTradeLineStartTimes(Tgroup& objects, const TBaseGraphicsView& view) {
             at->second = DateToAxisTime(view, openTime);
         return at->second;
     };
-    for (TBg* object : objects.Members()) {
-        auto* line = dynamic_cast<Torder*>(object);
-        if (!line)
-            continue;
+    for (Torder* line : objects.MembersOfClass<Torder>()) {
         if (const auto* summary = dynamic_cast<TsummaryPosition*>(line)) {
             if (const TSummaryOpenPositionModel* m = summary->GetSummaryModel())
                 line->StartTime = startTime(m->OpenTimeValue);
