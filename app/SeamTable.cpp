@@ -6,6 +6,7 @@
 #include "chart/IndicatorEventQueue.h"
 #include "chart/LabeledLines.h"
 #include "chartwin/ChartGridFrames.h"
+#include "chartwin/ChartPrintForm.h"
 #include "chartwin/ChartPropertiesDialog.h"
 #include "chartwin/ChartTradingSystems.h"
 #include "chartwin/DataWindow.h"
@@ -114,6 +115,7 @@ std::vector<TSeamState> SeamStates() {
         State<IStoredLineModels>("IStoredLineModels"),
         State<IPriceAlertSource>("IPriceAlertSource"),
         State<IChartPropertiesDialog>("IChartPropertiesDialog"),
+        State<IChartPrintForm>("IChartPrintForm"),
         State<ITradeLineDialogs>("ITradeLineDialogs"),
         State<IIndicatorOrderDialog>("IIndicatorOrderDialog"),
         State<IOrderLineDropDialogs>("IOrderLineDropDialogs"),

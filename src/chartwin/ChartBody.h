@@ -13,6 +13,8 @@
 #include <QWidget>
 
 class QAction;
+class QPainter;
+class QRect;
 class QToolBar;
 #include <pugixml.hpp>
 
@@ -28,6 +30,7 @@ namespace korvane {
 
 class TGrFrame;
 class TGraphicsScreen;
+class TBg;
 class TOrtLine;
 class Tgroup;
 struct TPaintContext;
@@ -53,6 +56,8 @@ public:
     virtual QWidget& Widget() = 0;
     virtual void BuildTimeGrid() = 0;
     virtual void Repaint() = 0;
+    // The rule as printed: its own grid across the whole width, in the print colours.
+    virtual void PaintForPrint(TCanvas& canvas, int width, int height) = 0;
     virtual void DrawTimeTicks(TCanvas& canvas, TGrFrame& pane, int width, int height) = 0;
 };
 
@@ -359,8 +364,15 @@ public:
     // The lines, the one being placed and the selection's handles, on a pane's chart area.
     void PaintVertLines(TCanvas& canvas, const TPaintContext& context);
     // The selection mode of every pane asks here first: 1 a selected line was pressed (the pane
-    // drags it), 2 the press is taken, 0 not the lines'. Ctrl adds to the selection.
-    int VertLinesMouseDown(int button, uint8_t keys, int x, int y);
+    // drags it), 2 the press is taken, 0 not the lines'. Ctrl adds to the selection. The right
+    // button selects the lines there and opens the menu of a single one.
+    int VertLinesMouseDown(TGrFrame& pane, int button, uint8_t keys, int x, int y);
+    // The menu of one vertical line ("UserObjectMenu") at the pane's chart-area point; built
+    // by VertLineMenu, opened modally.
+    void ShowVertLineMenu(TGrFrame& pane, int x, TBg& line, int y);
+    // A double click at the point on a selected vertical line opens its properties (after OK
+    // its own look); false when no selected vertical line lies there.
+    bool DblClickHandle(TGrFrame& pane, int x, int y);
     // A real rubber-band rectangle selects the lines inside it.
     void VertLinesSelectRect(const TRect& rect);
     void ClearVertLineSelection();
@@ -395,6 +407,16 @@ public:
         double AxisTime = 0, Price = 0;
     };
     std::optional<TPointerPlace> PointerPlace() const;
+
+    // Printing: the header (PrintHeader) framed on top, every pane stretched into its share of
+    // the page's height with its price scale beside it, the time rule at the bottom, in the print
+    // colours; the page rectangle's right and bottom are exclusive. The factors scale the room of
+    // the time rule and the price scales. The axes are put back and the panes repaint afterwards.
+    // Nothing without panes; 0.
+    int PrintToCanvas(QPainter& canvas, const QRect& page, double timeRuleFactor, double priceScaleFactor);
+    // Through the print preview form (IChartPrintForm): shown with this body, or printed.
+    void ShowPrintPreview();
+    void PrintChart();
 
     // Fired after every refresh with the body (the window forwards it).
     std::function<void(TGrFrameSet&)> OnChange;

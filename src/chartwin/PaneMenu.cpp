@@ -600,13 +600,18 @@ void BindChartPropertiesPage(QAction* a, TGrFrame& pane, int page) {
     a->setEnabled(Seam<IChartPropertiesDialog>() != nullptr && pane.Body());
     QPointer<TGrFrame> guard(&pane);
     QObject::connect(a, &QAction::triggered, a, [guard, page] {
-        IChartPropertiesDialog* dialog = Seam<IChartPropertiesDialog>();
-        if (!guard || !guard->Body() || !dialog)
-            return;
-        if (dialog->ShowChartParams(*guard->Body(), page))
-            guard->Body()->DefaultSettings = false;
-        guard->Body()->RepaintPanes();
+        if (guard)
+            OpenChartPropertiesPage(*guard, page);
     });
+}
+
+void OpenChartPropertiesPage(TGrFrame& pane, int page) {
+    IChartPropertiesDialog* dialog = Seam<IChartPropertiesDialog>();
+    if (!pane.Body() || !dialog)
+        return;
+    if (dialog->ShowChartParams(*pane.Body(), page))
+        pane.Body()->DefaultSettings = false;
+    pane.Body()->RepaintPanes();
 }
 
 void PopupPaneMenu(std::unique_ptr<QMenu> menu, const TGrFrame& pane, int x, int y) {
