@@ -9,6 +9,7 @@
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartPropertiesDialog.h"
+#include "chartwin/PaneHistoryCommands.h"
 #include "chartwin/PaneTrading.h"
 #include "chartwin/TradeLineCommands.h"
 #include "core/Dictionary.h"
@@ -394,9 +395,16 @@ std::unique_ptr<QMenu> BuildPaneMenu(TGrFrame& pane, QPoint click) {
     QAction* addFrame = AddItem(m, "AddFrame", TextById(10222, "Show Supplemental Tabs"));
     BindCommand(addFrame, pane, clicked);
     AddSeparator(m, "N6");
-    BindCommand(AddItem(m, "CopyAllChartHistoryData", TextById(10232, "Copy All Chart History Data")), pane,
-                clicked);
-    BindCommand(AddItem(m, "FlushHistory", "Delete Cached Chart History Data"), pane, clicked);
+    QAction* copyHistory = AddItem(m, "CopyAllChartHistoryData", TextById(10232, "Copy All Chart History Data"));
+    QObject::connect(copyHistory, &QAction::triggered, copyHistory, [guard] {
+        if (guard)
+            CopyAllChartHistory(*guard);
+    });
+    QAction* flushHistory = AddItem(m, "FlushHistory", "Delete Cached Chart History Data");
+    QObject::connect(flushHistory, &QAction::triggered, flushHistory, [guard] {
+        if (guard)
+            FlushChartHistoryCache(*guard);
+    });
     AddSeparator(m, "N18");
     QMenu* print = AddSubmenu(m, "PrintItemRoot", TextById(10221, "Print"));
     BindCommand(AddRuleItem(*print, P, "Pagesetup1", "Page setup"), pane, clicked);

@@ -928,6 +928,20 @@ void TPaneMouse::StartOrderLineDrag(TBg* order, int x, int y) {
     Repaint();
 }
 
+void TPaneMouse::StartNewObjectDrag(std::unique_ptr<TBg> object, int x, int y) {
+    Tgroup* selection = Selection();
+    Tgroup* objects = Objects();
+    if (!object || !selection || !objects)
+        return;
+    ClearSelection();
+    TBg* raw = object.release();
+    selection->Add(raw);
+    objects->Add(raw);
+    BindDrag(x, y);
+    dragStarted_ = true;
+    Repaint();
+}
+
 void TPaneMouse::FinishOrderLineDrag(int y) {
     if (!dragLine_)
         return;

@@ -13,6 +13,9 @@
 #include "chartwin/PaneLookDialogs.h"
 #include "chartwin/PaneMenu.h"
 #include "chartwin/PaneMouse.h"
+#include "chartwin/PaneObjectPopup.h"
+#include "chartwin/ObjectPropertiesDialogs.h"
+#include "chart/CandleItem.h"
 #include "core/Dictionary.h"
 #include "core/Seam.h"
 
@@ -58,6 +61,38 @@ TSignalHolder* InstanceOfRow(const TBg* object) {
     const auto* line = dynamic_cast<const TGrSignal*>(object);
     const TSignalData* row = line ? line->Data() : nullptr;
     return row ? dynamic_cast<TSignalHolder*>(row->GetHolder()) : nullptr;
+}
+
+// The comment items of a candle: "Add Comment" without a comment, the other two with one.
+void AddCandleCommentItems(QMenu& menu, TGrFrame& pane, TcAncestor& bar) {
+    const auto text = [](const char* term, const char* def) { return Dictionary().GetText(term, def); };
+    QAction* separator = AddNamedSeparator(menu, "CommentSeparator");
+    QAction* add = AddNamedItem(menu, "EnterComments_chart", text("UserObjectMenu_EnterComments", "Add Comment"));
+    QAction* remove = AddNamedItem(menu, "delComment_chart", text("UserObjectMenu_delComment", "Delete Comment"));
+    QAction* anchor = AddNamedItem(menu, "commentToDefPosition_chart",
+                                   text("UserObjectMenu_commentToDefPosition", "Set default comment position"));
+    const bool candle = dynamic_cast<TGRcandle*>(&bar) != nullptr;
+    const bool commented = bar.GetComment() != nullptr;
+    separator->setVisible(candle);
+    add->setVisible(candle && !commented);
+    add->setEnabled(Seam<IObjectPropertiesDialogs>() != nullptr);
+    remove->setVisible(candle && commented);
+    anchor->setVisible(candle && commented);
+    QPointer<TGrFrame> guard(&pane);
+    TcAncestor* remembered = &bar;
+    const auto live = [guard, remembered] { return guard && BarAlive(*guard, remembered); };
+    QObject::connect(add, &QAction::triggered, add, [guard, remembered, live] {
+        if (live())
+            guard->Mouse().StartObjectCommentTool(*remembered, live);
+    });
+    QObject::connect(remove, &QAction::triggered, remove, [guard, remembered, live] {
+        if (live())
+            DeleteObjectComment(guard->Mouse(), *remembered);
+    });
+    QObject::connect(anchor, &QAction::triggered, anchor, [guard, remembered, live] {
+        if (live())
+            AnchorObjectComment(guard->Mouse(), *remembered);
+    });
 }
 
 void Popup(std::unique_ptr<QMenu> menu, TGrFrame& pane, int x, int y) {
@@ -127,6 +162,7 @@ std::unique_ptr<QMenu> BuildBarMenu(TGrFrame& pane, TcAncestor& bar) {
         remembered->SetOwnLook(false);
         guard->FullRepaint();
     });
+    AddCandleCommentItems(*menu, pane, bar);
     return menu;
 }
 
