@@ -10,6 +10,7 @@
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartPropertiesDialog.h"
 #include "chartwin/PaneHistoryCommands.h"
+#include "chartwin/PaneQuickLists.h"
 #include "chartwin/PaneTrading.h"
 #include "chartwin/TradeLineCommands.h"
 #include "core/Dictionary.h"
@@ -353,7 +354,7 @@ std::unique_ptr<QMenu> BuildPaneMenu(TGrFrame& pane, QPoint click) {
     QAction* addIndicator = AddItem(m, "NewAddIndicator", Text("OrderMenu_Addstudies", "Add Indicator"));
     BindCommand(addIndicator, pane, clicked);
     QMenu* studies = AddSubmenu(m, "Addstudies", Text("OrderMenu_AddstudiesNew", "Indicator QuickList"));
-    studies->menuAction()->setEnabled(false); // filled by the indicator lists
+    FillIndicatorQuickList(*studies, pane, nullptr);
     QAction* edit = AddItem(m, "Editstudies", TextById(10160, "Attached Indicators"));
     BindCommand(edit, pane, clicked);
     AddSeparator(m, "N19");

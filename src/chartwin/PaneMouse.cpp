@@ -25,8 +25,8 @@
 #include "chartwin/TradeLineLooks.h"
 #include "core/DetailedLog.h"
 #include "core/Dictionary.h"
+#include "core/ui/QuestionDialogs.h"
 
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -847,6 +847,17 @@ void TPaneMouse::SetDefaultLookOfSelection() {
     Repaint();
 }
 
+bool TPaneMouse::ConfirmLinkedOrders(const std::string& label) {
+    std::string text =
+        TranslateById(90160, "This indicator (%iLabel%) has linked orders ! Do you really want to delete it ?");
+    ReplaceAll(text, "%iLabel%", label);
+    const std::string caption = TranslateById(90159, "Attention");
+    if (Hooks.Confirm)
+        return Hooks.Confirm(caption, text);
+    return TQyeryWindow::Execute(caption, text, &pane_, 0,
+                                 {Dictionary().GetText("ButtonOK", "OK"), Dictionary().GetText("ButtonCancel", "Cancel")}) == 0;
+}
+
 void TPaneMouse::DeleteSelectedObjects() {
     if (TGrFrameSet* body = pane_.Body())
         body->DeleteSelectedVertLines();
@@ -867,18 +878,8 @@ void TPaneMouse::DeleteSelectedObjects() {
             std::find(refused.begin(), refused.end(), ref->Instance) != refused.end())
             continue;
         bool go = true;
-        if (ref->HasOrders) {
-            std::string text = TranslateById(
-                90160, "This indicator (%iLabel%) has linked orders ! Do you really want to delete it ?");
-            ReplaceAll(text, "%iLabel%", ref->Label);
-            const std::string caption = TranslateById(90159, "Attention");
-            if (Hooks.Confirm)
-                go = Hooks.Confirm(caption, text);
-            else
-                go = QMessageBox::question(&pane_, QString::fromStdString(caption),
-                                           QString::fromStdString(text),
-                                           QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
-        }
+        if (ref->HasOrders)
+            go = ConfirmLinkedOrders(ref->Label);
         (go ? instances : refused).push_back(ref->Instance);
     }
     // Indicator lines are not drawn objects: they go with their instance, never alone.

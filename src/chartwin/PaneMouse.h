@@ -158,6 +158,9 @@ public:
     // Sets the hover cursor and hint; true when something under the point reacts.
     bool SetHoverCursor(int x, int y, bool selectionMode, Tgroup& group);
     void DeleteSelectedObjects();
+    // The question before an indicator with linked orders goes (the label in its text); true
+    // for OK.
+    bool ConfirmLinkedOrders(const std::string& label);
     // The selected objects give up their own look and follow the window's defaults again.
     void SetDefaultLookOfSelection();
 
