@@ -4,6 +4,7 @@
 #include "core/NumberText.h"
 #include "script/DefinitionXML.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace korvane {
@@ -19,6 +20,16 @@ void TtradingAction::Assign(const TtradingAction& other) {
     accounts_.clear();
     for (const TaccountDetailRecord& a : other.accounts_)
         setAinfo(a.acctID, a.enabled, a.amount);
+}
+
+bool TtradingAction::SameSettings(const TtradingAction& other) const {
+    const auto same = [](const TaccountDetailRecord& a, const TaccountDetailRecord& b) {
+        return a.acctID == b.acctID && a.enabled == b.enabled && a.amount == b.amount;
+    };
+    return amount == other.amount && traderRange == other.traderRange && hedge == other.hedge &&
+           BS == other.BS && eventCount == other.eventCount &&
+           std::equal(accounts_.begin(), accounts_.end(), other.accounts_.begin(), other.accounts_.end(),
+                      same);
 }
 
 void TtradingAction::CopyTo(TtradingAction& target) {

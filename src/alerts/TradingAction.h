@@ -28,6 +28,8 @@ public:
     void Assign(const TtradingAction& other);
     void CopyTo(TtradingAction& target);
     void CopyFrom(const TtradingAction& source);
+    // The settings and the accounts are equal (amounts exactly); takes no lock.
+    bool SameSettings(const TtradingAction& other) const;
 
     // Appends node/"TradingAction" with its "aList".
     void SaveToXML(pugi::xml_node& node) const;

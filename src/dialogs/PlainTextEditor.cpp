@@ -9,7 +9,7 @@
 #include "core/ui/DialogFont.h"
 #include "core/ui/FlowLayout.h"
 #include "core/ui/QtText.h"
-#include "alerts/ui/DialogColors.h"
+#include "core/ui/DialogColors.h"
 #include "dialogs/EditTargets.h"
 #include "dialogs/OptionEdits.h"
 #include "gridbase/GridFonts.h"

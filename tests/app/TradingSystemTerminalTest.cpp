@@ -6,6 +6,7 @@
 
 #include "alerts/TradingSystemHolder.h"
 #include "alerts/TradingSystemsSet.h"
+#include "alerts/ui/TradingSystemParams.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartWindow.h"
@@ -14,9 +15,12 @@
 #include "market/AccountContainer.h"
 #include "script/SignalList.h"
 #include "shell/AutoTradingConfirmation.h"
+#include "shell/ChartDefinitionAttach.h"
 #include "shell/DesktopManager.h"
 #include "shell/RunningTradingSystems.h"
 #include "shell/WindowManager.h"
+
+#include <QTreeWidget>
 
 #include <filesystem>
 
@@ -63,16 +67,25 @@ size_t OrderCount(TDemoServer& server) {
     return server.RequestsFor("doPlaceEntryOrder").size();
 }
 
+// "TS1" in the library, logged in as demo, and a EUR/USD hourly bid chart opened beside the
+// desktop's.
+class TradingSystemTerminal : public Terminal {
+protected:
+    void LogInWithHourlyChart(TTerminalStartup& terminal) {
+        WriteSellingSystem();
+        StartAndLogInAsDemo(terminal);
+        ASSERT_TRUE(PumpUntil([] { return DesktopChart() != nullptr; }));
+        ASSERT_NE(OpenChartFromNode(60, "S"), nullptr);
+        ASSERT_TRUE(PumpUntil([] { return HourlyChart() != nullptr; }));
+    }
+};
+
 } // namespace
 
-TEST_F(Terminal, ATradingSystemSellsOnceAndComesBackTradingWithItsDesktop) {
-    WriteSellingSystem();
+TEST_F(TradingSystemTerminal, ATradingSystemSellsOnceAndComesBackTradingWithItsDesktop) {
     TTerminalStartup terminal;
     TTerminalComposition composition;
-    StartAndLogInAsDemo(terminal);
-    ASSERT_TRUE(PumpUntil([] { return DesktopChart() != nullptr; }));
-    ASSERT_NE(OpenChartFromNode(60, "S"), nullptr);
-    ASSERT_TRUE(PumpUntil([] { return HourlyChart() != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(LogInWithHourlyChart(terminal));
     TGraphBase_Window& window = *HourlyChart();
     ASSERT_TRUE(PumpUntil([&] { return window.ChartShown(); }, 20000)) << window.LoadingText();
     ASSERT_GT(AccountContainer().Count(), 0);
@@ -136,4 +149,37 @@ TEST_F(Terminal, ATradingSystemSellsOnceAndComesBackTradingWithItsDesktop) {
     EXPECT_EQ(autoTrading[0].WindowCaption, again.WindowCaption());
     EXPECT_EQ(autoTrading[0].SystemName, "TS1");
     set.Clear();
+}
+
+TEST_F(TradingSystemTerminal, TheNavigatorsTradingSystemAsksForItsSettingsOnTheActiveChart) {
+    TTerminalStartup terminal;
+    TTerminalComposition composition;
+    ASSERT_NO_FATAL_FAILURE(LogInWithHourlyChart(terminal));
+    TGraphBase_Window& window = *HourlyChart();
+    WindowManager().ActivateManagedWindow(&window);
+    ASSERT_GT(AccountContainer().Count(), 0);
+
+    std::string title;
+    QStringList market;
+    QStringList accounts;
+    RunModal(
+        [] {
+            AttachDefinitionToActiveChart(2, SellingSystemId); // what a click on the library node does
+            return 0;
+        },
+        [&](QDialog* d) {
+            auto& dialog = *static_cast<TTradingSysytemParams*>(d);
+            title = d->windowTitle().toStdString();
+            for (int r = 0; r < 3; ++r)
+                market << dialog.findChild<QTreeWidget*>("VST")->topLevelItem(r)->text(1);
+            accounts = ComboTexts(dialog.AccountComboBox);
+            Shot(d, "ts-params-terminal");
+            Click(d, "OKButton");
+        });
+    EXPECT_EQ(title, "Trading System Properties : TS1");
+    EXPECT_EQ(market, QStringList({"EUR/USD", "1 hour", "BID"}));
+    EXPECT_EQ(accounts.size(), AccountContainer().Count());
+    EXPECT_EQ(accounts.value(0).toStdString(), AccountContainer().Items(0).acct_n);
+    // Attaching comes later: nothing runs yet.
+    EXPECT_EQ(TradingSystems().Count(), 0);
 }

@@ -5,12 +5,13 @@
 #include "alerts/ui/QuickListForm.h"
 #include "alerts/ui/StudiesWindow.h"
 #include "alerts/ui/StudyAttach.h"
+#include "alerts/ui/TradingSystemOffer.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartWindow.h"
 #include "chartwin/PaneMenu.h"
-#include "core/DetailedLog.h"
 #include "core/DateTime.h"
+#include "core/DetailedLog.h"
 #include "script/Signal.h"
 
 namespace korvane {
@@ -44,9 +45,15 @@ void TChartStudies::AttachStudyToChart(IManagedWindow& chart, TSignal& definitio
     korvane::AttachStudyToChart(dynamic_cast<TGraphBase_Window*>(&chart), definition.ID);
 }
 
-void TChartStudies::AddTradingSystem(IManagedWindow&, TSignal& definition) {
-    WriteLog("Trading systems cannot be attached to charts yet: \"" + definition.SigName + "\" not attached",
-             LogName::KorvaneState, LogLevel::Warn, Now());
+void TChartStudies::AddTradingSystem(IManagedWindow& chart, TSignal& definition) {
+    const auto* window = dynamic_cast<TGraphBase_Window*>(&chart);
+    if (!window)
+        return;
+    if (OfferTradingSystem(definition,
+                           {true, window->InstrumentId(), window->IntervalCode(), window->Side()}))
+        WriteLog("Trading systems cannot be attached to charts yet: \"" + definition.SigName +
+                     "\" not attached",
+                 LogName::KorvaneState, LogLevel::Warn, Now());
 }
 
 void TChartStudies::ShowQuickList(int mode) {

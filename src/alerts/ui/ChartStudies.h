@@ -18,7 +18,8 @@ public:
     TChartStudies& operator=(const TChartStudies&) = delete;
 
     void AttachStudyToChart(IManagedWindow& chart, TSignal& definition) override;
-    // Attaching trading systems to charts is not built yet: the program log says so.
+    // Asks for the trading system's settings on the chart's market; attaching it is not built
+    // yet: after OK the program log says so.
     void AddTradingSystem(IManagedWindow& chart, TSignal& definition) override;
     void ShowQuickList(int mode) override;
     bool AttachStudy(TGrFrameSet& body, const std::string& definitionId, TSignalHolder* parent) override;

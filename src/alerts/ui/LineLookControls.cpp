@@ -1,6 +1,6 @@
 #include "alerts/ui/LineLookControls.h"
 
-#include "alerts/ui/DialogColors.h"
+#include "core/ui/DialogColors.h"
 #include "chart/ChartObject.h"
 #include "core/ui/ColorButton.h"
 #include "core/ui/ImageListContainer.h"

@@ -4,7 +4,7 @@
 
 namespace korvane {
 
-// The 20 colours the dialogs' colour buttons offer, in rows of five.
+// The 20 colours the colour buttons of the dialogs offer.
 QVector<QColor> StandardPalette();
 
 } // namespace korvane

@@ -1,4 +1,4 @@
-#include "alerts/ui/DialogColors.h"
+#include "core/ui/DialogColors.h"
 
 namespace korvane {
 
