@@ -205,7 +205,8 @@ TEST_F(PaneIndicators, RemovingFromTheLabelAsksWhenAChildHasOrdersAndTakesOrders
     TGraphicsView& view = *pane.FirstGraphicsSet()->View(0);
     TsignalLabel& label = view.AddLabel("QuickClose 9");
     TGraphicsSet& set = *pane.FirstGraphicsSet();
-    TChartObjectContext context{nullptr, nullptr, &window.Body()->TimeAxis(), &set.PriceAxis(), nullptr, nullptr};
+    TChartObjectContext context{nullptr,          nullptr, &window.Body()->TimeAxis(),
+                                &set.PriceAxis(), nullptr, nullptr};
     auto* bound = NewChartObject<TRegrLine>(context, 0.0, 1.2).release();
     bound->SignalInstanceId = instance->TimeID;
     auto* other = NewChartObject<TRegrLine>(context, 0.0, 1.2).release();
@@ -292,9 +293,8 @@ TEST_F(PaneIndicators, ADeletedDefinitionTakesItsCallersFromEveryChartAndAChange
     QCoreApplication::processEvents();
     EXPECT_EQ(window.Body()->GetPaneCount(), panes);
     EXPECT_EQ(PaneOf(47200.5).FirstGraphicsSet()->ViewCount(), 1);
-    EXPECT_EQ(PaneOf(47200.5).FirstGraphicsSet()->View(0)->SignalHolder(), after[0]->FrameUniqueID == 47200.5
-                                                                               ? after[0]
-                                                                               : after[1]);
+    EXPECT_EQ(PaneOf(47200.5).FirstGraphicsSet()->View(0)->SignalHolder(),
+              after[0]->FrameUniqueID == 47200.5 ? after[0] : after[1]);
 
     for (TGraphBase_Window* chart : {&window, &other})
         chart->RemoveIndicatorInstances(base);

@@ -34,7 +34,8 @@ std::unique_ptr<TplainText> NoteAt(const TChartObjectContext& context, double ti
 } // namespace
 
 TEST(PaneObjectCommands, ACandleOffersToAddACommentAndWithOneToDeleteIt) {
-    test::TLiveChart chart(30, [](int) { return 1e-4; }, 4);
+    test::TLiveChart chart(
+        30, [](int) { return 1e-4; }, 4);
     TcAncestor* bar = nullptr;
     for (int i = 0; i < chart.View().PaintGroup().Count() && !bar; ++i)
         bar = dynamic_cast<TGRcandle*>(chart.View().PaintGroup().Items(i));
@@ -59,7 +60,8 @@ TEST(PaneObjectCommands, ACandleOffersToAddACommentAndWithOneToDeleteIt) {
 }
 
 TEST(PaneObjectCommands, DeleteAllGoesByExactClassAndOnACommentTakesTheAttachedOnes) {
-    test::TLiveChart chart(30, [](int) { return 1e-4; }, 4);
+    test::TLiveChart chart(
+        30, [](int) { return 1e-4; }, 4);
     TPaneMouse& mouse = chart.Pane().Mouse();
     Tgroup& objects = chart.Set().UserObjects();
     const TChartObjectContext context = chart.Context();
@@ -84,7 +86,8 @@ TEST(PaneObjectCommands, DeleteAllGoesByExactClassAndOnACommentTakesTheAttachedO
 }
 
 TEST(PaneObjectCommands, AParallelLineStartsOnlyFromASegment) {
-    test::TLiveChart chart(30, [](int) { return 1e-4; }, 4);
+    test::TLiveChart chart(
+        30, [](int) { return 1e-4; }, 4);
     TPaneMouse& mouse = chart.Pane().Mouse();
     Tgroup& objects = chart.Set().UserObjects();
     TPolyLine* trend = NewChartObject<TPolyLine>(chart.Context(), chart.At(5), 1.2050).release();
@@ -118,7 +121,8 @@ TEST(PaneObjectCommands, DeletingTheCachedHistorySaysSoAndKeepsTheBars) {
     const std::string file = HistoryCacheFileName(1, 5);
     std::ofstream(file) << "<cached/>";
     std::vector<std::string> boxes;
-    SetMessageBoxHandler([&](const std::string& text, const std::string&, TMsgDlgType) { boxes.push_back(text); });
+    SetMessageBoxHandler(
+        [&](const std::string& text, const std::string&, TMsgDlgType) { boxes.push_back(text); });
 
     auto menu = BuildPaneMenu(*window.Body()->GetPricePane(), {10, 10});
     PaneMenuItem(*menu, "FlushHistory")->trigger();
