@@ -14,12 +14,12 @@
 #include "chartwin/IndicatorViews.h"
 #include "chartwin/PaneMouse.h"
 #include "chartwin/PaneStudies.h"
+#include "core/DetailedLog.h"
 #include "core/MainThread.h"
 #include "core/Seam.h"
 #include "script/ExprTree.h"
 #include "script/NameTable.h"
 #include "script/SignalPointList.h"
-#include "core/DetailedLog.h"
 
 #include <QTimer>
 
@@ -208,8 +208,9 @@ void TGrFrameSet::RebuildIndicatorInstances(const TSignal& definition) {
     // A descendant is made again with its ancestor.
     std::vector<TSignalHolder*> tops;
     for (TSignalHolder* instance : old)
-        if (std::none_of(old.begin(), old.end(),
-                         [&](TSignalHolder* other) { return other != instance && other->HasDescendant(instance); }))
+        if (std::none_of(old.begin(), old.end(), [&](TSignalHolder* other) {
+                return other != instance && other->HasDescendant(instance);
+            }))
             tops.push_back(instance);
     if (tops.empty())
         return;

@@ -396,7 +396,8 @@ std::unique_ptr<QMenu> BuildPaneMenu(TGrFrame& pane, QPoint click) {
     QAction* addFrame = AddItem(m, "AddFrame", TextById(10222, "Show Supplemental Tabs"));
     BindCommand(addFrame, pane, clicked);
     AddSeparator(m, "N6");
-    QAction* copyHistory = AddItem(m, "CopyAllChartHistoryData", TextById(10232, "Copy All Chart History Data"));
+    QAction* copyHistory =
+        AddItem(m, "CopyAllChartHistoryData", TextById(10232, "Copy All Chart History Data"));
     QObject::connect(copyHistory, &QAction::triggered, copyHistory, [guard] {
         if (guard)
             CopyAllChartHistory(*guard);

@@ -14,8 +14,8 @@
 #include "chart/ui/QtCanvas.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
-#include "chartwin/PaneCursorStatus.h"
 #include "chartwin/DragAutoScroll.h"
+#include "chartwin/PaneCursorStatus.h"
 #include "chartwin/PaneCursors.h"
 #include "chartwin/PaneDrawing.h"
 #include "chartwin/PaneMouseGeometry.h"
@@ -848,14 +848,15 @@ void TPaneMouse::SetDefaultLookOfSelection() {
 }
 
 bool TPaneMouse::ConfirmLinkedOrders(const std::string& label) {
-    std::string text =
-        TranslateById(90160, "This indicator (%iLabel%) has linked orders ! Do you really want to delete it ?");
+    std::string text = TranslateById(
+        90160, "This indicator (%iLabel%) has linked orders ! Do you really want to delete it ?");
     ReplaceAll(text, "%iLabel%", label);
     const std::string caption = TranslateById(90159, "Attention");
     if (Hooks.Confirm)
         return Hooks.Confirm(caption, text);
-    return TQyeryWindow::Execute(caption, text, &pane_, 0,
-                                 {Dictionary().GetText("ButtonOK", "OK"), Dictionary().GetText("ButtonCancel", "Cancel")}) == 0;
+    return TQyeryWindow::Execute(
+               caption, text, &pane_, 0,
+               {Dictionary().GetText("ButtonOK", "OK"), Dictionary().GetText("ButtonCancel", "Cancel")}) == 0;
 }
 
 void TPaneMouse::DeleteSelectedObjects() {

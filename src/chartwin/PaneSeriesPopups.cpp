@@ -1,5 +1,6 @@
 #include "chartwin/PaneSeriesPopups.h"
 
+#include "chart/CandleItem.h"
 #include "chart/CandleView.h"
 #include "chart/GrSignal.h"
 #include "chart/GraphicsSet.h"
@@ -10,19 +11,18 @@
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartPropertiesDialog.h"
+#include "chartwin/ObjectPropertiesDialogs.h"
 #include "chartwin/PaneLookDialogs.h"
 #include "chartwin/PaneMenu.h"
 #include "chartwin/PaneMouse.h"
+#include "chartwin/PaneObjectPopup.h"
 #include "chartwin/PaneQuickLists.h"
 #include "chartwin/PaneRegression.h"
 #include "chartwin/PaneStudies.h"
 #include "core/DetailedLog.h"
-#include "script/SignalList.h"
-#include "chartwin/PaneObjectPopup.h"
-#include "chartwin/ObjectPropertiesDialogs.h"
-#include "chart/CandleItem.h"
 #include "core/Dictionary.h"
 #include "core/Seam.h"
+#include "script/SignalList.h"
 
 #include <QAction>
 #include <QMenu>
@@ -72,10 +72,13 @@ TSignalHolder* InstanceOfRow(const TBg* object) {
 void AddCandleCommentItems(QMenu& menu, TGrFrame& pane, TcAncestor& bar) {
     const auto text = [](const char* term, const char* def) { return Dictionary().GetText(term, def); };
     QAction* separator = AddNamedSeparator(menu, "CommentSeparator");
-    QAction* add = AddNamedItem(menu, "EnterComments_chart", text("UserObjectMenu_EnterComments", "Add Comment"));
-    QAction* remove = AddNamedItem(menu, "delComment_chart", text("UserObjectMenu_delComment", "Delete Comment"));
-    QAction* anchor = AddNamedItem(menu, "commentToDefPosition_chart",
-                                   text("UserObjectMenu_commentToDefPosition", "Set default comment position"));
+    QAction* add =
+        AddNamedItem(menu, "EnterComments_chart", text("UserObjectMenu_EnterComments", "Add Comment"));
+    QAction* remove =
+        AddNamedItem(menu, "delComment_chart", text("UserObjectMenu_delComment", "Delete Comment"));
+    QAction* anchor =
+        AddNamedItem(menu, "commentToDefPosition_chart",
+                     text("UserObjectMenu_commentToDefPosition", "Set default comment position"));
     const bool candle = dynamic_cast<TGRcandle*>(&bar) != nullptr;
     const bool commented = bar.GetComment() != nullptr;
     separator->setVisible(candle);
@@ -187,7 +190,8 @@ std::unique_ptr<QMenu> BuildIndicatorMenu(TGrFrame& pane, TSignalHolder& instanc
     auto menu = std::make_unique<QMenu>(pane.ChartArea());
     menu->setObjectName(QStringLiteral("SignalPopupMenu"));
     const char* const P = "SignalPopupMenu";
-    QAction* editScript = AddNamedItem(*menu, "EditindicatorItems", Dictionary().TextById(10163, "Edit Indicator"));
+    QAction* editScript =
+        AddNamedItem(*menu, "EditindicatorItems", Dictionary().TextById(10163, "Edit Indicator"));
     editScript->setEnabled(Seam<IIndicatorScriptEditor>() != nullptr && LibraryDefinition(instance));
     QMenu* attach = menu->addMenu(QString::fromStdString(Dictionary().TextById(10164, "Attach Indicators")));
     attach->menuAction()->setObjectName(QStringLiteral("AttachStudies"));
