@@ -150,13 +150,16 @@ TSubsystemConnections::~TSubsystemConnections() {
     BindSeam<ITradingSystemsReset>(nullptr);
     BindSeam<IRunningTradingSystems>(nullptr);
     BindSeam<IChartTradingSystems>(nullptr);
+    BindSeam<IAccountChange>(nullptr);
     BindSeam<IAutoTradingSystems>(nullptr);
     tradingSystemCharts_.reset();
+    chartStudies_.SetTradingSystems(nullptr);
     BindSeam<ITradingSystemsSet>(nullptr);
     // The instances stop computing before their queue goes.
     if (tradingSystems_)
         tradingSystems_->Clear();
     tradingSystemEvents_.reset();
+    tradingSystemDefinitions_.SetTradingSystems(nullptr);
     tradingSystems_.reset();
     BindSeam<ITradingSystemDefinitions>(nullptr);
     BindSeam<IViewAlertChecks>(nullptr);
@@ -258,12 +261,15 @@ void TSubsystemConnections::ConnectScripts() {
 void TSubsystemConnections::ConnectAlerts() {
     BindSeam<ITradingSystemDefinitions>(&tradingSystemDefinitions_);
     tradingSystems_ = std::make_unique<TTradingSystemsSet>();
+    tradingSystemDefinitions_.SetTradingSystems(tradingSystems_.get());
     tradingSystemEvents_ = std::make_unique<TalertQueue>(tradingSystems_.get(), "TradingSystemEventQueue");
     tradingSystems_->SetEventQueue(tradingSystemEvents_.get());
     // The message handling feeds the systems' views; chart panes save and restore their systems.
     BindSeam<ITradingSystemsSet>(tradingSystems_.get());
     tradingSystemCharts_ = std::make_unique<TTradingSystemsOnCharts>(*tradingSystems_);
     BindSeam<IChartTradingSystems>(tradingSystemCharts_.get());
+    // A restored system whose account is gone asks the trader for another.
+    BindSeam<IAccountChange>(&accountChange_);
     BindSeam<IAutoTradingSystems>(tradingSystemCharts_.get());
     BindSeam<IRunningTradingSystems>(tradingSystems_.get());
     // A login starts without the previous session's instances.
@@ -286,6 +292,7 @@ void TSubsystemConnections::ConnectAlerts() {
     // and quick-list items, and the panes' indicator items and quick lists, reach the chart studies; a new
     // instance shows the chart and tool dialogs' instance dialog.
     BindSeam<IIndicatorMru>(&IndicatorUseCounts());
+    chartStudies_.SetTradingSystems(tradingSystems_.get());
     BindSeam<IChartDefinitionAttach>(&chartStudies_);
     BindSeam<IQuickListWindows>(&chartStudies_);
     BindSeam<IPaneStudies>(&chartStudies_);

@@ -5,6 +5,7 @@
 #include "alerts/AlertLists.h"
 #include "alerts/TradingStateContainer.h"
 #include "alerts/TradingSystem.h"
+#include "alerts/ui/AccountChangeDialog.h"
 #include "alerts/ui/ChartStudies.h"
 #include "chartwin/ChartWindowsRefresh.h"
 #include "dialogs/ChartObjectDialogs.h"
@@ -79,6 +80,7 @@ private:
     TMarketIntervalLists commonParamsLists_;
     TChartObjectDialogs objectDialogs_;
     TChartStudies chartStudies_;
+    TAccountChangeAsk accountChange_;
     std::unique_ptr<TChartPrinting> printing_;
     TProgramOptionEditors optionEditors_;
 };

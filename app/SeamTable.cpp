@@ -1,5 +1,6 @@
 #include "SeamTable.h"
 
+#include "alerts/AccountChange.h"
 #include "chart/CandleView.h"
 #include "chart/DrawToolAlerts.h"
 #include "chart/IndicatorEventQueue.h"
@@ -117,6 +118,7 @@ std::vector<TSeamState> SeamStates() {
         State<IIndicatorOrderDialog>("IIndicatorOrderDialog"),
         State<IOrderLineDropDialogs>("IOrderLineDropDialogs"),
         State<IChartTradingSystems>("IChartTradingSystems"),
+        State<IAccountChange>("IAccountChange"),
         State<ITradingSystemDefinitions>("ITradingSystemDefinitions"),
         State<IScriptTradingInfo>("IScriptTradingInfo"),
         State<ISignalChartNotifier>("ISignalChartNotifier"),

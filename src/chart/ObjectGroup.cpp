@@ -7,11 +7,16 @@
 #include "settings/DrawingGlobals.h"
 
 #include <algorithm>
+#include <atomic>
+#include <iterator>
 #include <unordered_set>
 
 namespace korvane {
 
 namespace {
+
+// One count for all groups, so that a group made where another one was never repeats its value.
+std::atomic<uint64_t> lastGroupRevision{0};
 
 bool IsSeriesPoint(const TBg* object) {
     const TChartObjectKind kind = object->Kind();
@@ -50,6 +55,11 @@ const std::vector<TPaneObjectElement>& PaneObjectElements() {
 // A group made as a member (a view's paint group) starts with the options' series colours too.
 Tgroup::Tgroup(const TChartObjectContext& context) : TBg(context) {
     Tgroup::ApplyDefaults();
+    MembersChanged();
+}
+
+void Tgroup::MembersChanged() {
+    revision_ = ++lastGroupRevision;
 }
 
 Tgroup::~Tgroup() {
@@ -96,22 +106,36 @@ void Tgroup::Paint(TCanvas& canvas, const TPaintContext& context) {
 
 void Tgroup::ForEachPainted(const std::function<void(TBg*)>& visit) {
     ApplyDefaultsIfShared(); // the series follow the options unless the chart has its own look
-    if (!LayerShown() || members_.empty())
+    if (members_.empty())
         return;
-    const TLayerSet* layers = Layer() ? Layer()->Set() : nullptr;
-    if (!layers) {
+    for (const Tlayer* layer : PaintedLayers())
         for (TBg* m : members_)
-            visit(m);
-        return;
-    }
-    for (int i = layers->Count() - 1; i >= 0; --i) {
-        const Tlayer& layer = layers->Items(i);
-        if (!layer.IsVisible())
-            continue;
-        for (TBg* m : members_)
-            if (m->Layer() == &layer)
+            if (!layer || m->Layer() == layer)
                 visit(m);
+}
+
+const std::vector<TBg*>& Tgroup::MembersOfKind(TChartObjectKind kind) const {
+    TKindMembers& entry = byKind_[kind];
+    if (entry.Revision != revision_) {
+        entry.List.clear();
+        std::copy_if(members_.begin(), members_.end(), std::back_inserter(entry.List),
+                     [kind](const TBg* m) { return m->Is(kind); });
+        entry.Revision = revision_;
     }
+    return entry.List;
+}
+
+std::vector<const Tlayer*> Tgroup::PaintedLayers() const {
+    if (!LayerShown())
+        return {};
+    const TLayerSet* layers = Layer() ? Layer()->Set() : nullptr;
+    if (!layers)
+        return {nullptr};
+    std::vector<const Tlayer*> shown;
+    for (int i = layers->Count() - 1; i >= 0; --i)
+        if (const Tlayer& layer = layers->Items(i); layer.IsVisible())
+            shown.push_back(&layer);
+    return shown;
 }
 
 void Tgroup::PaintHandles(TCanvas& canvas, const TPaintContext& context) {
@@ -230,14 +254,17 @@ void Tgroup::SetContext(Tlayer* layer, TGridDescriptor* timeAxis, TVGridDescr* p
 }
 
 void Tgroup::Add(TBg* object) {
-    if (!Contains(object))
+    if (!Contains(object)) {
         members_.push_back(object);
+        MembersChanged();
+    }
     object->SetOwnerGroup(this);
     object->SetCorrector(Corrector());
 }
 
 void Tgroup::AddUnchecked(TBg* object) {
     members_.push_back(object);
+    MembersChanged();
     object->SetOwnerGroup(this);
     object->SetCorrector(Corrector());
 }
@@ -254,6 +281,7 @@ void Tgroup::InsertFirst(TBg* object) {
         return;
     }
     members_.insert(members_.begin(), object);
+    MembersChanged();
     object->SetOwnerGroup(this);
     object->SetCorrector(Corrector());
 }
@@ -263,6 +291,7 @@ void Tgroup::Remove(TBg* object, bool free) {
     if (it == members_.end())
         return;
     members_.erase(it);
+    MembersChanged();
     if (!free)
         return;
     if (Tgroup* attached = object->AttachedGroup()) // the tools it frees leave with it
@@ -273,32 +302,57 @@ void Tgroup::Remove(TBg* object, bool free) {
 }
 
 void Tgroup::RemoveAll(const std::vector<TBg*>& objects, bool free) {
-    std::unordered_set<const TBg*> leaving(objects.begin(), objects.end());
+    if (free) {
+        TakeAll(objects); // freed here
+        return;
+    }
+    TakeOut(objects);
+}
+
+std::vector<TBg*> Tgroup::TakeOut(const std::vector<TBg*>& objects) {
+    // A sorted list, not a hash set: tens of thousands of lines leave at once, and a node
+    // allocated for each costs more than the search.
+    std::vector<TBg*> leaving(objects);
+    std::sort(leaving.begin(), leaving.end());
+    leaving.erase(std::unique(leaving.begin(), leaving.end()), leaving.end());
+    std::vector<bool> gone(leaving.size(), false);
     std::vector<TBg*> removed; // in member order
     std::erase_if(members_, [&](TBg* m) {
-        if (!leaving.erase(m)) // a member held twice keeps one place, as after one Remove
-            return false;
+        const auto at = std::lower_bound(leaving.begin(), leaving.end(), m);
+        if (at == leaving.end() || *at != m || gone[size_t(at - leaving.begin())])
+            return false; // a member held twice keeps one place, as after one Remove
+        gone[size_t(at - leaving.begin())] = true;
         removed.push_back(m);
         return true;
     });
-    if (!free)
-        return;
+    MembersChanged();
+    return removed;
+}
+
+std::vector<std::unique_ptr<TBg>> Tgroup::TakeAll(const std::vector<TBg*>& objects) {
+    const std::vector<TBg*> removed = TakeOut(objects);
     std::unordered_set<const TBg*> tools; // the tools these lines free leave with them
     for (TBg* object : removed)
         if (Tgroup* attached = object->AttachedGroup())
             for (TBg* a : attached->Members())
                 if (a->FreedByItsLine())
                     tools.insert(a);
-    if (!tools.empty())
+    if (!tools.empty()) {
         std::erase_if(members_, [&](TBg* m) { return tools.count(m) > 0; });
+        MembersChanged();
+    }
+    std::vector<std::unique_ptr<TBg>> owned;
+    owned.reserve(removed.size());
     for (TBg* object : removed)
         if (!tools.count(object)) // freed by its line
-            Free(object);
+            owned.emplace_back(object);
+    return owned;
 }
 
 void Tgroup::Clear(bool free) {
     std::vector<TBg*> members;
     members.swap(members_);
+    MembersChanged();
     if (!free)
         return;
     std::unordered_set<TBg*> freed; // an attached object may be a member here too
@@ -330,6 +384,7 @@ void Tgroup::RemoveGroup(Tgroup& other, bool free) {
             attached->Clear(false);
         }
         members_.erase(std::remove(members_.begin(), members_.end(), o), members_.end());
+        MembersChanged();
         if (free)
             Free(o);
     }
@@ -392,9 +447,7 @@ std::optional<double> Tgroup::GetExtreme(TExtreme kind, bool labelledOnly) const
     if (!LayerOpen())
         return std::nullopt;
     std::optional<double> result;
-    for (const TBg* m : members_) {
-        if ((m->Is(TChartObjectKind::LabeledOrtLine)) != labelledOnly)
-            continue;
+    const auto widen = [&](const TBg* m) {
         std::optional<double> v;
         switch (kind) {
         case TExtreme::LowestPrice:
@@ -411,10 +464,18 @@ std::optional<double> Tgroup::GetExtreme(TExtreme kind, bool labelledOnly) const
             break;
         }
         if (!v)
-            continue;
+            return;
         const bool higher = kind == TExtreme::HighestPrice || kind == TExtreme::LatestTime;
         if (!result || (higher ? *v > *result : *v < *result))
             result = v;
+    };
+    if (labelledOnly) { // a few order lines among the drawings
+        for (const TBg* m : MembersOfKind(TChartObjectKind::LabeledOrtLine))
+            widen(m);
+    } else {
+        for (const TBg* m : members_)
+            if (!m->Is(TChartObjectKind::LabeledOrtLine))
+                widen(m);
     }
     return result;
 }
@@ -433,6 +494,7 @@ void Tgroup::RemoveByDataTime(bool free, Tgroup* other, TDateTime from, TDateTim
             Free(m);
     }
     members_.swap(kept);
+    MembersChanged();
 }
 
 void Tgroup::PaintMembers(TCanvas& canvas, const TPaintContext& context) {
@@ -518,8 +580,10 @@ void Tgroup::LoadFromXML(TLayerSet& layers, const pugi::xml_node& node) {
         TChartObjectContext context{
             &PenDepot(), &BrushDepot(), TimeAxis(), PriceAxis(), &layers.GetLayer(entry->Layer), &layers};
         try {
-            if (std::unique_ptr<TBg> object = (*reader)(context, child))
+            if (std::unique_ptr<TBg> object = (*reader)(context, child)) {
                 members_.push_back(object.release());
+                MembersChanged();
+            }
         } catch (const std::exception& e) {
             // One damaged object must not take the user's other drawings with it.
             LogFailure(std::string("Loading the chart object ") + child.name(), e);

@@ -1,7 +1,11 @@
 #pragma once
 #include "chart/ChartObject.h"
 
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace korvane {
@@ -36,6 +40,9 @@ public:
     // The members Paint draws, in its order (layer by layer, the layer set's last first); none
     // while the group's layer is hidden.
     void ForEachPainted(const std::function<void(TBg*)>& visit);
+    // The layers whose members Paint draws, in its order; empty while the group's own layer is
+    // hidden, one null entry for a group without a layer set (all its members paint).
+    std::vector<const Tlayer*> PaintedLayers() const;
     void PlaceByMouse(int action, double time, double price) override;
     TBg* HitTest(TPoint p) override;
     TBg* HitTestTag(TPoint p) override;
@@ -61,6 +68,9 @@ public:
     void Remove(TBg* object, bool free);
     // As Remove for each, in one pass over the members (thousands of trade lines go at once).
     void RemoveAll(const std::vector<TBg*>& objects, bool free);
+    // As RemoveAll with free, but the caller frees them (and so the tools they free, which leave
+    // the group with them): thousands of closed trades' lines are freed over several turns.
+    std::vector<std::unique_ptr<TBg>> TakeAll(const std::vector<TBg*>& objects);
     // With free, members are freed except tools that their line frees; a
     // member's attached objects that are also members here are freed once.
     void Clear(bool free);
@@ -75,6 +85,16 @@ public:
     int Count() const { return static_cast<int>(members_.size()); }
     TBg* Items(int index) const { return members_.at(static_cast<size_t>(index)); }
     const std::vector<TBg*>& Members() const { return members_; }
+    // Changes whenever a member joins, leaves or moves, and differs between groups, so that a
+    // list worked out from the members can be kept until it does.
+    uint64_t Revision() const { return revision_; }
+    // The members of class T, in member order, found again only after the members change (a
+    // rate looks at the few order or regression lines among thousands of drawings). Valid
+    // until the members change.
+    template <class T>
+    const std::vector<T*>& MembersOfClass() const;
+    // The same for the members that are (Is) of that kind.
+    const std::vector<TBg*>& MembersOfKind(TChartObjectKind kind) const;
 
     bool ContainsCommentOf(const TBg& object) const;
     // Members whose comment is a member of the other group lose it.
@@ -124,9 +144,36 @@ private:
     bool LayerShown() const;
     bool LayerOpen() const;
     void Free(TBg* object);
+    void MembersChanged();
+    // The listed members out of the list, in member order, each once.
+    std::vector<TBg*> TakeOut(const std::vector<TBg*>& objects);
 
     std::vector<TBg*> members_;
+    uint64_t revision_ = 0;
+    struct TClassMembers {
+        uint64_t Revision = 0;
+        std::shared_ptr<void> List;
+    };
+    mutable std::unordered_map<std::type_index, TClassMembers> byClass_;
+    struct TKindMembers {
+        uint64_t Revision = 0;
+        std::vector<TBg*> List;
+    };
+    mutable std::unordered_map<TChartObjectKind, TKindMembers> byKind_;
 };
+
+template <class T>
+const std::vector<T*>& Tgroup::MembersOfClass() const {
+    TClassMembers& entry = byClass_[std::type_index(typeid(T))];
+    if (!entry.List || entry.Revision != revision_) {
+        auto list = std::make_shared<std::vector<T*>>();
+        for (TBg* m : members_)
+            if (T* object = dynamic_cast<T*>(m))
+                list->push_back(object);
+        entry = {revision_, std::move(list)};
+    }
+    return *static_cast<const std::vector<T*>*>(entry.List.get());
+}
 
 // The element names of pane objects with the layer each class lands on, in the order the
 // loader compares them.

@@ -8,6 +8,7 @@
 #include "chartwin/PaneChartProperties.h"
 #include "chartwin/PaneObjectLayer.h"
 #include "chartwin/PaneTradingSystems.h"
+#include "chartwin/PriceAutoSize.h"
 #include "chartwin/ZoomStack.h"
 
 #include <QImage>
@@ -297,6 +298,7 @@ private:
     QWidget* toolPanel_;
     QImage buffer_, scaleBuffer_;
     TPaneObjectLayer objectLayer_;
+    TDrawnOffRangeLabels drawnOffRange_;
     std::unique_ptr<TPaneOverlays> overlays_;
     TPaneChartProperties chartProperties_;
     TGrScrollBar vScrollBar_{TScrollBarKind::Vertical};

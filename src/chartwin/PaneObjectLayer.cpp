@@ -17,20 +17,12 @@ bool FollowsRates(const TBg& object) {
 
 void TPaneObjectLayer::Paint(Tgroup& objects, QPainter& painter, TCanvas& canvas,
                              const TPaintContext& context, const TKey& key, TUse use) {
-    std::vector<TBg*> order;
-    order.reserve(objects.Members().size());
-    objects.ForEachPainted([&](TBg* m) { order.push_back(m); });
-    // The kept objects are compared whole: an object added, removed, reordered or on a layer
-    // shown or hidden changes them.
-    const size_t kept = kept_.size();
-    const bool sameKept = order.size() >= kept && std::equal(kept_.begin(), kept_.end(), order.begin()) &&
-                          (order.size() == kept || FollowsRates(*order[kept]));
-    if (use == TUse::Rebuild || !valid_ || key != key_ || !sameKept) {
-        const auto firstLive =
-            std::find_if(order.begin(), order.end(), [](const TBg* m) { return FollowsRates(*m); });
-        Build(std::vector<TBg*>(order.begin(), firstLive), context, key);
-    }
-    if (!kept_.empty()) {
+    std::vector<const Tlayer*> layers = objects.PaintedLayers();
+    if (use == TUse::Rebuild || !valid_ || key != key_ || objects.Revision() != revision_ || layers != layers_)
+        Build(objects, context, key, std::move(layers));
+    else
+        objects.ApplyDefaultsIfShared(); // as the group's own paint does
+    if (hasKept_) {
         painter.save();
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
         painter.drawImage(0, 0, image_);
@@ -38,16 +30,24 @@ void TPaneObjectLayer::Paint(Tgroup& objects, QPainter& painter, TCanvas& canvas
     }
     TPaintContext member = context;
     member.LayerCheck = 0;
-    for (size_t i = kept_.size(); i < order.size(); ++i)
-        order[i]->Paint(canvas, member);
+    for (TBg* m : live_)
+        m->Paint(canvas, member);
 }
 
-void TPaneObjectLayer::Build(const std::vector<TBg*>& kept, const TPaintContext& context, const TKey& key) {
+void TPaneObjectLayer::Build(Tgroup& objects, const TPaintContext& context, const TKey& key,
+                             std::vector<const Tlayer*> layers) {
     ++builds_;
-    kept_ = kept;
+    std::vector<TBg*> order;
+    order.reserve(objects.Members().size());
+    objects.ForEachPainted([&](TBg* m) { order.push_back(m); });
+    const auto firstLive = std::find_if(order.begin(), order.end(), [](const TBg* m) { return FollowsRates(*m); });
+    live_.assign(firstLive, order.end());
+    hasKept_ = firstLive != order.begin();
     key_ = key;
+    revision_ = objects.Revision();
+    layers_ = std::move(layers);
     valid_ = true;
-    if (kept_.empty()) {
+    if (!hasKept_) {
         image_ = QImage();
         return;
     }
@@ -60,8 +60,8 @@ void TPaneObjectLayer::Build(const std::vector<TBg*>& kept, const TPaintContext&
     TPaintContext member = context;
     member.LayerCheck = 0;
     member.Surface = canvas.Surface();
-    for (TBg* m : kept_)
-        m->Paint(canvas, member);
+    for (auto m = order.begin(); m != firstLive; ++m)
+        (*m)->Paint(canvas, member);
 }
 
 } // namespace korvane

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QSize>
 
+#include <cstdint>
 #include <vector>
 
 class QPainter;
@@ -13,6 +14,7 @@ namespace korvane {
 class TBg;
 class TCanvas;
 class Tgroup;
+class Tlayer;
 struct TPaintContext;
 
 // The objects a rate may change as it arrives: trade, order and alert lines (live profit, labels
@@ -23,7 +25,9 @@ bool FollowsRates(const TBg& object);
 // repaints what it moves and lays this picture over the bars instead of painting thousands of
 // objects again. The picture holds the objects at the start of the group's paint order up to the
 // first one that follows the rates; that one and all after it are painted each time, so what
-// shows is exactly what painting every object would give. Owned by its pane. Main thread.
+// shows is exactly what painting every object would give. The paint order is kept too, so that
+// a rate does not walk the objects: it holds while the group's members and shown layers do.
+// Owned by its pane. Main thread.
 class TPaneObjectLayer {
 public:
     // What the kept picture was painted for: a change in any of these builds it again.
@@ -45,15 +49,20 @@ public:
     // paint on.
     void Paint(Tgroup& objects, QPainter& painter, TCanvas& canvas, const TPaintContext& context,
                const TKey& key, TUse use);
-    // How often the picture was built (a rate that reuses it builds none).
+    // How often the picture was built (a rate that reuses it builds none): a pane's other
+    // lists worked out from its objects hold while this count does.
     int Builds() const { return builds_; }
 
 private:
-    void Build(const std::vector<TBg*>& kept, const TPaintContext& context, const TKey& key);
+    void Build(Tgroup& objects, const TPaintContext& context, const TKey& key,
+               std::vector<const Tlayer*> layers);
 
     QImage image_;
     TKey key_;
-    std::vector<TBg*> kept_;
+    uint64_t revision_ = 0;              // the group's members the order was taken from
+    std::vector<const Tlayer*> layers_; // and its shown layers
+    bool hasKept_ = false;
+    std::vector<TBg*> live_; // the objects painted on each rate, in paint order
     bool valid_ = false;
     int builds_ = 0;
 };

@@ -106,7 +106,7 @@ void TGrFrame::PaintObjects(QPainter& painter, TCanvas& canvas, TPaneObjectLayer
     context.Mode = TPenMode::Copy;
     context.Background = GetChartColor(ChartColorSlot::BackColor);
     context.Surface = canvas.Surface();
-    StackDefaultLabels(set->UserObjects().Members(), canvas);
+    StackDefaultLabels(set->UserObjects().MembersOfKind(TChartObjectKind::LabeledOrtLine), canvas);
     if (Printing()) // printed looks differ from the screen's: painted straight, never kept
         set->UserObjects().Paint(canvas, context);
     else

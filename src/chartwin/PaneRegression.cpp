@@ -73,13 +73,14 @@ void RefitRegressionLinesAndAlerts(const TGrFrame& pane) {
         return;
     const TGraphicsView* main = pane.GetGraphicsView();
     const Tcandle* last = main ? main->GetLastElement() : nullptr;
-    for (TBg* object : set->UserObjects().Members()) {
-        if (auto* line = dynamic_cast<TRegrLine*>(object))
-            RefitRegressionLine(pane, *line);
-        if (auto* tool = dynamic_cast<TBgWithAlert*>(object);
-            tool && tool->Alert() && last && tool->AlertStartTime != last->AxisTime)
+    const Tgroup& objects = set->UserObjects();
+    for (TRegrLine* line : objects.MembersOfClass<TRegrLine>())
+        RefitRegressionLine(pane, *line);
+    if (!last)
+        return;
+    for (TBgWithAlert* tool : objects.MembersOfClass<TBgWithAlert>())
+        if (tool->Alert() && tool->AlertStartTime != last->AxisTime)
             tool->SetAlertStartTime(last->AxisTime);
-    }
 }
 
 void RemoveRegressionLinesOf(TGrFrame& pane, const std::string& instanceId) {

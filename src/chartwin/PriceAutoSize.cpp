@@ -2,6 +2,8 @@
 
 #include "chart/GrScrollBar.h"
 #include "chart/GraphicsSet.h"
+#include "chart/ObjectGroup.h"
+#include "chart/RegrLine.h"
 #include "chart/VGridDescr.h"
 #include "core/FloatText.h"
 
@@ -148,6 +150,26 @@ TOffRangeLabels ComputeOffRangeLabels(std::span<TGraphicsSet* const> sets, bool 
     if (earliest && *earliest < view.LeftTime)
         labels.Before = {true, *earliest, {}};
     return labels;
+}
+
+const TOffRangeLabels& TDrawnOffRangeLabels::Labels(std::span<TGraphicsSet* const> sets,
+                                                    const TOffRangeView& view, int objectBuilds) {
+    std::vector<uint64_t> revisions;
+    bool followers = false;
+    for (TGraphicsSet* set : sets)
+        for (const Tgroup* group : {&set->UserObjects(), &set->WorkingObjects()}) {
+            revisions.push_back(group->Revision());
+            followers = followers || !group->MembersOfClass<TRegrLine>().empty() ||
+                        !group->MembersOfClass<Tgroup>().empty();
+        }
+    if (followers || !valid_ || builds_ != objectBuilds || revisions != revisions_ || !(view == view_)) {
+        labels_ = ComputeOffRangeLabels(sets, false, view);
+        valid_ = !followers;
+        builds_ = objectBuilds;
+        revisions_ = std::move(revisions);
+        view_ = view;
+    }
+    return labels_;
 }
 
 bool ExtendPriceAxisTo(TGraphicsSet& set, double labelPrice, bool below) {

@@ -1,8 +1,10 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace korvane {
 
@@ -60,11 +62,29 @@ struct TOffRangeView {
     double LeftTime = 0;                  // time-axis value at the clip rectangle's left edge
     std::optional<double> RecordsHigh, RecordsLow;
     int Decimals = 4;
+    bool operator==(const TOffRangeView&) const = default;
 };
 
 // The labels for the trade lines of the pane models (tradeLines) or for their other objects.
 TOffRangeLabels ComputeOffRangeLabels(std::span<TGraphicsSet* const> sets, bool tradeLines,
                                       const TOffRangeView& view);
+
+// The labels for the objects other than trade lines, kept from one paint to the next while those
+// objects stand: the pane's object picture was not built again (`objectBuilds`), no group
+// gained or lost members and the view is the same. A pane that holds objects following the
+// rates (regression lines, groups) works them out each time. A rate on thousands of drawings
+// then walks none of them.
+class TDrawnOffRangeLabels {
+public:
+    const TOffRangeLabels& Labels(std::span<TGraphicsSet* const> sets, const TOffRangeView& view, int objectBuilds);
+
+private:
+    bool valid_ = false;
+    int builds_ = 0;
+    std::vector<uint64_t> revisions_;
+    TOffRangeView view_;
+    TOffRangeLabels labels_;
+};
 
 // A click on an above or below label: the price axis of the pane model extends so that the
 // label's price comes into view and its scroll bar parks at that end. False (nothing changed)

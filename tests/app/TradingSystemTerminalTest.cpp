@@ -151,7 +151,7 @@ TEST_F(TradingSystemTerminal, ATradingSystemSellsOnceAndComesBackTradingWithItsD
     set.Clear();
 }
 
-TEST_F(TradingSystemTerminal, TheNavigatorsTradingSystemAsksForItsSettingsOnTheActiveChart) {
+TEST_F(TradingSystemTerminal, TheNavigatorsTradingSystemIsAttachedToTheActiveChart) {
     TTerminalStartup terminal;
     TTerminalComposition composition;
     ASSERT_NO_FATAL_FAILURE(LogInWithHourlyChart(terminal));
@@ -162,24 +162,42 @@ TEST_F(TradingSystemTerminal, TheNavigatorsTradingSystemAsksForItsSettingsOnTheA
     std::string title;
     QStringList market;
     QStringList accounts;
-    RunModal(
-        [] {
-            AttachDefinitionToActiveChart(2, SellingSystemId); // what a click on the library node does
-            return 0;
-        },
-        [&](QDialog* d) {
-            auto& dialog = *static_cast<TTradingSysytemParams*>(d);
-            title = d->windowTitle().toStdString();
-            for (int r = 0; r < 3; ++r)
-                market << dialog.findChild<QTreeWidget*>("VST")->topLevelItem(r)->text(1);
-            accounts = ComboTexts(dialog.AccountComboBox);
-            Shot(d, "ts-params-terminal");
-            Click(d, "OKButton");
-        });
+    std::string disclaimer;
+    auto answers = AnswerModalsInTurn(
+        {[&](QDialog* d) {
+             disclaimer = d->objectName().toStdString();
+             Click(d, "OKButton");
+         },
+         [&](QDialog* d) {
+             auto& dialog = *static_cast<TTradingSysytemParams*>(d);
+             title = d->windowTitle().toStdString();
+             for (int r = 0; r < 3; ++r)
+                 market << dialog.findChild<QTreeWidget*>("VST")->topLevelItem(r)->text(1);
+             accounts = ComboTexts(dialog.AccountComboBox);
+             Shot(d, "ts-params-terminal");
+             Click(d, "OKButton");
+         }});
+    AttachDefinitionToActiveChart(2, SellingSystemId); // what a click on the library node does
+    answers.reset();
+    // The trading-system disclaimer comes first while it is on.
+    EXPECT_EQ(disclaimer, "TIndOwarning");
     EXPECT_EQ(title, "Trading System Properties : TS1");
     EXPECT_EQ(market, QStringList({"EUR/USD", "1 hour", "BID"}));
     EXPECT_EQ(accounts.size(), AccountContainer().Count());
     EXPECT_EQ(accounts.value(0).toStdString(), AccountContainer().Items(0).acct_n);
-    // Attaching comes later: nothing runs yet.
-    EXPECT_EQ(TradingSystems().Count(), 0);
+    // Attached to the chart's price pane and running, not trading until switched on.
+    TTradingSystemsSet& set = TradingSystems();
+    ASSERT_EQ(set.Count(), 1);
+    const std::vector<std::string> attached = window.Body()->GetPricePane()->TradingSystems().AttachedIds();
+    ASSERT_EQ(attached.size(), 1u);
+    auto* instance = dynamic_cast<TtradingSystemHolder*>(set.FindByInstanceId(attached[0]));
+    ASSERT_NE(instance, nullptr);
+    EXPECT_FALSE(instance->IsTrading());
+    EXPECT_EQ(instance->EditedTradingInfo.AccountId, std::stoll(AccountContainer().Items(0).acct_id));
+    EXPECT_EQ(window.RunningTradingSystem(), "");
+    EXPECT_TRUE(set.SetTradingSystemTrading(*instance, true));
+    EXPECT_EQ(window.RunningTradingSystem(), "TS1");
+    // Closing the chart ends it.
+    WindowManager().CloseAll();
+    ASSERT_TRUE(PumpUntil([&] { return set.Count() == 0; }));
 }

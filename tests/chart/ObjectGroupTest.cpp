@@ -107,6 +107,34 @@ TEST_F(ObjectGroup, ExtremesCountLabelledLinesApart) {
     EXPECT_FALSE(group.GetExtreme(Tgroup::TExtreme::LowestPrice, false));
 }
 
+TEST_F(ObjectGroup, ListsByKindAndClassFollowEveryChangeOfTheMembers) {
+    Tgroup group(context), other(context);
+    EXPECT_NE(group.Revision(), other.Revision()) << "no two groups share a value";
+    TStandIn* label = Make(TChartObjectKind::LabeledOrtLine, "label");
+    group.Add(Make(TChartObjectKind::PolyLine, "line"));
+    group.Add(label);
+    EXPECT_EQ(group.MembersOfKind(TChartObjectKind::LabeledOrtLine), std::vector<TBg*>{label});
+    EXPECT_TRUE(group.MembersOfClass<Tgroup>().empty());
+    const uint64_t revision = group.Revision();
+    group.Add(label);
+    EXPECT_EQ(group.Revision(), revision) << "already a member";
+
+    auto* inner = new Tgroup(context);
+    group.InsertFirst(inner);
+    EXPECT_EQ(group.MembersOfClass<Tgroup>(), std::vector<Tgroup*>{inner});
+    TStandIn* second = Make(TChartObjectKind::LabeledOrtLine, "second");
+    group.AddUnchecked(second);
+    EXPECT_EQ(group.MembersOfKind(TChartObjectKind::LabeledOrtLine), (std::vector<TBg*>{label, second}));
+    group.Remove(label, true);
+    EXPECT_EQ(group.MembersOfKind(TChartObjectKind::LabeledOrtLine), std::vector<TBg*>{second});
+    group.RemoveAll({second}, true);
+    EXPECT_TRUE(group.MembersOfKind(TChartObjectKind::LabeledOrtLine).empty());
+    EXPECT_EQ(group.MembersOfClass<Tgroup>(), std::vector<Tgroup*>{inner});
+    group.Clear(true);
+    EXPECT_TRUE(group.MembersOfClass<Tgroup>().empty());
+    EXPECT_NE(group.Revision(), revision);
+}
+
 TEST_F(ObjectGroup, ClearingFreesSharedAttachedObjectsOnce) {
     Tgroup group(context);
     auto attached = std::make_unique<Tgroup>(context);

@@ -1,6 +1,6 @@
 // The picture a pane keeps of its drawn objects: a rate reuses it and the pane shows exactly what
-// painting every object shows; a changed, added or removed object, a scroll, a zoom, a resize and
-// a hidden layer show at once; objects that follow the rates (a regression line over the newest
+// painting every object shows; a changed, added or removed object (with the edge label of one
+// beyond the prices), a scroll, a zoom, a resize and a hidden layer show at once; objects that follow the rates (a regression line over the newest
 // bars) move with them in their place among the others.
 #include "chart/PolyLine.h"
 #include "chart/RegrLine.h"
@@ -111,6 +111,8 @@ TEST(PaneObjectLayer, ChangesToObjectsViewOrLooksShowAtOnce) {
          }},
         // Only the next rate shows these (inside the price range: no axis moves).
         {"a line added", [](TDrawnChart& c) { c.Add(c.Trend(1, 1.2020, 50, 1.2040, 0x10E010)); }},
+        {"a line added above the prices (its edge label shows)",
+         [](TDrawnChart& c) { c.Add(c.Horizontal(1.3000)); }},
         {"a line removed",
          [](TDrawnChart& c) { c.Set().UserObjects().Remove(c.Set().UserObjects().Items(4), true); }},
         {"the drawings' layer hidden",

@@ -10,8 +10,6 @@
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartWindow.h"
 #include "chartwin/PaneMenu.h"
-#include "core/DateTime.h"
-#include "core/DetailedLog.h"
 #include "script/Signal.h"
 
 namespace korvane {
@@ -46,14 +44,11 @@ void TChartStudies::AttachStudyToChart(IManagedWindow& chart, TSignal& definitio
 }
 
 void TChartStudies::AddTradingSystem(IManagedWindow& chart, TSignal& definition) {
-    const auto* window = dynamic_cast<TGraphBase_Window*>(&chart);
-    if (!window)
+    auto* window = dynamic_cast<TGraphBase_Window*>(&chart);
+    if (!window || !tradingSystems_)
         return;
-    if (OfferTradingSystem(definition,
-                           {true, window->InstrumentId(), window->IntervalCode(), window->Side()}))
-        WriteLog("Trading systems cannot be attached to charts yet: \"" + definition.SigName +
-                     "\" not attached",
-                 LogName::KorvaneState, LogLevel::Warn, Now());
+    AttachTradingSystem(*tradingSystems_, definition.ID,
+                        {true, window->InstrumentId(), window->IntervalCode(), window->Side()}, window);
 }
 
 void TChartStudies::ShowQuickList(int mode) {
