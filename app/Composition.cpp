@@ -14,6 +14,7 @@
 #include "chartwin/ChartWindowList.h"
 #include "chartwin/ObjectPropertiesDialogs.h"
 #include "chartwin/PaneLookDialogs.h"
+#include "chartwin/PaneStudies.h"
 #include "core/DetailedLog.h"
 #include "core/Seam.h"
 #include "core/ui/InformationDialog.h"
@@ -136,6 +137,7 @@ TSubsystemConnections::~TSubsystemConnections() {
     BindSeam<ITradeLineDialogs>(nullptr);
     BindSeam<IStudyInstanceDialog>(nullptr);
     BindSeam<IQuickListWindows>(nullptr);
+    BindSeam<IPaneStudies>(nullptr);
     BindSeam<IChartDefinitionAttach>(nullptr);
     BindSeam<IIndicatorMru>(nullptr);
     BindSeam<IObjectPropertiesDialogs>(nullptr);
@@ -290,12 +292,13 @@ void TSubsystemConnections::ConnectAlerts() {
     BindSeam<IDrawToolAlertList>(&alerts_.Tools);
     BindSeam<IViewAlertChecks>(&alerts_.Checks);
     // Attaching counts each definition's uses, kept across runs; the navigator's library nodes
-    // and quick-list items, and the panes' indicator items, reach the chart studies; a new
+    // and quick-list items, and the panes' indicator items and quick lists, reach the chart studies; a new
     // instance shows the chart and tool dialogs' instance dialog.
     BindSeam<IIndicatorMru>(&IndicatorUseCounts());
     chartStudies_.SetTradingSystems(tradingSystems_.get());
     BindSeam<IChartDefinitionAttach>(&chartStudies_);
     BindSeam<IQuickListWindows>(&chartStudies_);
+    BindSeam<IPaneStudies>(&chartStudies_);
     BindSeam<IStudyInstanceDialog>(&objectDialogs_);
 }
 

@@ -13,6 +13,7 @@
 #include "chartwin/ObjectPropertiesDialogs.h"
 #include "chartwin/PaneLookDialogs.h"
 #include "chartwin/PaneOrderDrag.h"
+#include "chartwin/PaneStudies.h"
 #include "chartwin/ScaleOptionsDialog.h"
 #include "chartwin/TradeLineCommands.h"
 #include "chartwin/TradeObjectSync.h"
@@ -126,6 +127,9 @@ std::vector<TSeamState> SeamStates() {
         State<ISignalChartNotifier>("ISignalChartNotifier"),
         State<IDataWindow>("IDataWindow"),
         State<IPaneLookDialogs>("IPaneLookDialogs"),
+        State<IPaneStudies>("IPaneStudies"),
+        State<IIndicatorScriptEditor>("IIndicatorScriptEditor"),
+        State<IPaneIndicatorOrders>("IPaneIndicatorOrders"),
         State<IToolDefaultsDialogs>("IToolDefaultsDialogs"),
         State<IObjectPropertiesDialogs>("IObjectPropertiesDialogs"),
         State<IScaleOptionsDialog>("IScaleOptionsDialog"),

@@ -40,6 +40,7 @@ class TGraphBase_Window;
 class TCanvas;
 class TtoolsContainer_TTB;
 class TTBGridItemEh;
+class TSignal;
 class TSignalHolder;
 class TData;
 struct TPaneToolMode;
@@ -87,6 +88,8 @@ bool FlipAccountMark(TAccountModel& account);
 void RemoveIndicatorLinesFromSelection(TGrFrame& pane);
 // The distinct indicator instances behind the pane's views.
 std::vector<TSignalHolder*> PaneInstances(const TGrFrame& pane);
+// The instance or one of its descendants has indicator orders (none while no order list is bound).
+bool InstanceHasOrders(const TSignalHolder& instance);
 
 // The chart toolbar's preset and default item lists ("-" a separator).
 const std::vector<std::string>& ChartToolbarPresetItems();
@@ -278,7 +281,7 @@ public:
     static constexpr int ScrollPanelVisible = 59;
     // Written as the highest interval into a rebuilt window's copy: the new window keeps its own.
     static constexpr int NotSetHighestInterval = -2;
-    // Set on the indicator orders' events of the panes; kept until those orders exist.
+    // The last value set on the indicator orders' events of the panes.
     int IndicatorEventsFlag = 0;
     // Extra empty bars right of the newest one that the user scrolled past ("LocalcndlZazor").
     int LocalcndlZazor = 0;
@@ -337,9 +340,22 @@ public:
     // Every pane deletes its selected objects; indicator panes left without a shown view go.
     void DeleteSelectedObjects();
     // The instances and their descendants leave every pane (views and selected lines) and are
-    // freed; indicator panes left empty go once the caller's handler has returned.
-    void RemoveInstances(std::vector<TSignalHolder*> instances);
+    // freed, with their indicator orders when asked; indicator panes left empty go once the
+    // caller's handler has returned.
+    void RemoveInstances(std::vector<TSignalHolder*> instances, bool deleteOrders);
     void RemoveEmptyIndicatorPanes();
+
+    // The broadcasts of indicator definitions (from the window manager through the window).
+    // The instances on the panes whose definition is D or whose script calls D, each once.
+    std::vector<TSignalHolder*> CollectIndicatorInstances(const TSignal& definition) const;
+    bool IndicatorHasOrders(const TSignal& definition) const;
+    // D was deleted: those instances leave every pane with their indicator orders.
+    void RemoveIndicatorInstances(const TSignal& definition);
+    // D's script changed: each of those instances (not under another) stops and is made again
+    // from its saved form, on its pane and under its parent; the old ones go, orders kept.
+    void RebuildIndicatorInstances(const TSignal& definition);
+    // The indicator orders of every pane's instances are suspended (1) or active (0).
+    void SetIndicatorEventsFlag(int value);
 
     // The data window's items at chart-area column x: the price pane's bar there, then the
     // indicator rows of every pane; false without a price pane.

@@ -63,7 +63,7 @@ void HookBody(TGrFrameSet& body, TGrFrame& pane, TPaneMouseHooks& hooks) {
         std::vector<TSignalHolder*> list;
         for (const void* instance : instances)
             list.push_back(static_cast<TSignalHolder*>(const_cast<void*>(instance)));
-        body.RemoveInstances(std::move(list));
+        body.RemoveInstances(std::move(list), true);
     };
 }
 

@@ -537,7 +537,17 @@ std::string TGraphBase_Window::ServerTimeText() const {
 
 void TGraphBase_Window::SetIndicatorEventsFlag(int value) {
     if (body_)
-        body_->IndicatorEventsFlag = value;
+        body_->SetIndicatorEventsFlag(value);
+}
+
+void TGraphBase_Window::RebuildIndicatorInstances(const TSignal& definition) {
+    if (body_)
+        body_->RebuildIndicatorInstances(definition);
+}
+
+void TGraphBase_Window::RemoveIndicatorInstances(const TSignal& definition) {
+    if (body_)
+        body_->RemoveIndicatorInstances(definition);
 }
 
 bool TGraphBase_Window::TradingSystemRunning() const {

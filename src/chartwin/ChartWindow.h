@@ -5,6 +5,7 @@
 #include "shell/BaseWindow.h"
 #include "shell/ChartActionState.h"
 #include "shell/ChartCommands.h"
+#include "shell/ChartIndicatorBroadcasts.h"
 #include "shell/ChartMenuLines.h"
 #include "shell/ChartOptionsReload.h"
 
@@ -38,7 +39,8 @@ class TGraphBase_Window : public TBase_Window,
                           public IChartWindowState,
                           public IChartCommands,
                           public IChartMenuLines,
-                          public IChartOptionsReload {
+                          public IChartOptionsReload,
+                          public IChartIndicatorBroadcasts {
     Q_OBJECT
 public:
     explicit TGraphBase_Window(QWidget* parent = nullptr);
@@ -163,6 +165,8 @@ public:
     void ShowServerTime(const std::string& text) override;
     std::string ServerTimeText() const;
     void SetIndicatorEventsFlag(int value) override;
+    void RebuildIndicatorInstances(const TSignal& definition) override;
+    void RemoveIndicatorInstances(const TSignal& definition) override;
     bool TradingSystemRunning() const override;
     // IChartCommands: the navigator's zoom and drawing buttons, each the chart toolbar's own
     // item or the tool selector's own tool.

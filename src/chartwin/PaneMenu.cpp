@@ -11,6 +11,8 @@
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartPropertiesDialog.h"
 #include "chartwin/ChartWindow.h"
+#include "chartwin/PaneHistoryCommands.h"
+#include "chartwin/PaneQuickLists.h"
 #include "chartwin/PaneTrading.h"
 #include "chartwin/TradeLineCommands.h"
 #include "core/Dictionary.h"
@@ -354,7 +356,7 @@ std::unique_ptr<QMenu> BuildPaneMenu(TGrFrame& pane, QPoint click) {
     QAction* addIndicator = AddItem(m, "NewAddIndicator", Text("OrderMenu_Addstudies", "Add Indicator"));
     BindCommand(addIndicator, pane, clicked);
     QMenu* studies = AddSubmenu(m, "Addstudies", Text("OrderMenu_AddstudiesNew", "Indicator QuickList"));
-    studies->menuAction()->setEnabled(false); // filled by the indicator lists
+    FillIndicatorQuickList(*studies, pane, nullptr);
     QAction* edit = AddItem(m, "Editstudies", TextById(10160, "Attached Indicators"));
     BindCommand(edit, pane, clicked);
     AddSeparator(m, "N19");
@@ -403,9 +405,17 @@ std::unique_ptr<QMenu> BuildPaneMenu(TGrFrame& pane, QPoint click) {
         });
     });
     AddSeparator(m, "N6");
-    BindCommand(AddItem(m, "CopyAllChartHistoryData", TextById(10232, "Copy All Chart History Data")), pane,
-                clicked);
-    BindCommand(AddItem(m, "FlushHistory", "Delete Cached Chart History Data"), pane, clicked);
+    QAction* copyHistory =
+        AddItem(m, "CopyAllChartHistoryData", TextById(10232, "Copy All Chart History Data"));
+    QObject::connect(copyHistory, &QAction::triggered, copyHistory, [guard] {
+        if (guard)
+            CopyAllChartHistory(*guard);
+    });
+    QAction* flushHistory = AddItem(m, "FlushHistory", "Delete Cached Chart History Data");
+    QObject::connect(flushHistory, &QAction::triggered, flushHistory, [guard] {
+        if (guard)
+            FlushChartHistoryCache(*guard);
+    });
     AddSeparator(m, "N18");
     QMenu* print = AddSubmenu(m, "PrintItemRoot", TextById(10221, "Print"));
     BindCommand(AddRuleItem(*print, P, "Pagesetup1", "Page setup"), pane, clicked);

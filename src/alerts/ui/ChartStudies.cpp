@@ -1,5 +1,6 @@
 #include "alerts/ui/ChartStudies.h"
 
+#include "alerts/ui/IndicatorPasswdDialog.h"
 #include "alerts/ui/IndicatorSelector.h"
 #include "alerts/ui/QuickListForm.h"
 #include "alerts/ui/StudiesWindow.h"
@@ -52,6 +53,14 @@ void TChartStudies::AddTradingSystem(IManagedWindow& chart, TSignal& definition)
 
 void TChartStudies::ShowQuickList(int mode) {
     ShowIndicatorsQuickList(mode);
+}
+
+bool TChartStudies::AttachStudy(TGrFrameSet& body, const std::string& definitionId, TSignalHolder* parent) {
+    return korvane::AttachStudyToChart(body.OwnerWindow(), definitionId, parent);
+}
+
+bool TChartStudies::AskEditPassword(const TSignal& definition) {
+    return !definition.HasEditPassword() || ShowIndicatorPasswordDialog(definition, 0);
 }
 
 } // namespace korvane

@@ -1,4 +1,5 @@
 #pragma once
+#include "chartwin/PaneStudies.h"
 #include "shell/ChartDefinitionAttach.h"
 #include "shell/QuickListWindows.h"
 
@@ -9,8 +10,9 @@ class TTradingSystemsSet;
 // The indicators of the chart windows as the rest of the terminal reaches them: the navigator's
 // library nodes attach a definition to the active chart, its quick-list items open the quick-list
 // windows, and a pane's "Add Indicator" and "Attached Indicators" items open the selector and
-// the studies window (registered while this lives). Main thread.
-class TChartStudies : public IChartDefinitionAttach, public IQuickListWindows {
+// the studies window (registered while this lives); a pane's quick lists attach through it and
+// it asks for a definition's editing password. Main thread.
+class TChartStudies : public IChartDefinitionAttach, public IQuickListWindows, public IPaneStudies {
 public:
     TChartStudies();
     ~TChartStudies();
@@ -23,6 +25,8 @@ public:
     void AddTradingSystem(IManagedWindow& chart, TSignal& definition) override;
     void SetTradingSystems(TTradingSystemsSet* set) { tradingSystems_ = set; }
     void ShowQuickList(int mode) override;
+    bool AttachStudy(TGrFrameSet& body, const std::string& definitionId, TSignalHolder* parent) override;
+    bool AskEditPassword(const TSignal& definition) override;
 
 private:
     TTradingSystemsSet* tradingSystems_ = nullptr; // not owned
