@@ -1,7 +1,9 @@
 #include "ChartPrinting.h"
 
+#include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/PaneMenu.h"
+#include "core/Seam.h"
 #include "dialogs/ChartBodyPage.h"
 #include "dialogs/PrintPreview.h"
 #include "dialogs/PrintSetup.h"
@@ -20,19 +22,31 @@ TChartPrinting::TChartPrinting()
         if (TProgramOptions* options = ProgramOptions())
             ShowPrintSetup(*options);
     };
-    commands["Preview"] = [this](TGrFrame& pane, double) {
-        page_->SetBody(pane.Body());
-        preview_->ShowPreview(page_.get());
+    commands["Preview"] = [](TGrFrame& pane, double) {
+        if (TGrFrameSet* body = pane.Body())
+            body->ShowPrintPreview();
     };
-    commands["Print"] = [this](TGrFrame& pane, double) {
-        page_->SetBody(pane.Body());
-        preview_->PrintChart(page_.get());
+    commands["Print"] = [](TGrFrame& pane, double) {
+        if (TGrFrameSet* body = pane.Body())
+            body->PrintChart();
     };
+    BindSeam<IChartPrintForm>(this);
 }
 
 TChartPrinting::~TChartPrinting() {
+    BindSeam<IChartPrintForm>(nullptr);
     for (const char* name : PrintCommands)
         PaneMenuCommands().erase(name);
+}
+
+void TChartPrinting::ShowPreview(TGrFrameSet& body) {
+    page_->SetBody(&body);
+    preview_->ShowPreview(page_.get());
+}
+
+void TChartPrinting::Print(TGrFrameSet& body) {
+    page_->SetBody(&body);
+    preview_->PrintChart(page_.get());
 }
 
 } // namespace korvane

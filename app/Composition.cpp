@@ -14,6 +14,7 @@
 #include "chartwin/ChartWindowList.h"
 #include "chartwin/ObjectPropertiesDialogs.h"
 #include "chartwin/PaneLookDialogs.h"
+#include "chartwin/PaneStudies.h"
 #include "core/DetailedLog.h"
 #include "core/Seam.h"
 #include "core/ui/InformationDialog.h"
@@ -136,11 +137,13 @@ TSubsystemConnections::~TSubsystemConnections() {
     BindSeam<ITradeLineDialogs>(nullptr);
     BindSeam<IStudyInstanceDialog>(nullptr);
     BindSeam<IQuickListWindows>(nullptr);
+    BindSeam<IPaneStudies>(nullptr);
     BindSeam<IChartDefinitionAttach>(nullptr);
     BindSeam<IIndicatorMru>(nullptr);
     BindSeam<IObjectPropertiesDialogs>(nullptr);
     BindSeam<IPaneLookDialogs>(nullptr);
     BindSeam<IChartPropertiesDialog>(nullptr);
+    BindSeam<IChartGridFrames>(nullptr);
     printing_.reset();
     WindowManager().SetChartWindowCreator(nullptr);
     WindowManager().SetWindowFactory(ChartWindowType, nullptr);
@@ -148,13 +151,16 @@ TSubsystemConnections::~TSubsystemConnections() {
     BindSeam<ITradingSystemsReset>(nullptr);
     BindSeam<IRunningTradingSystems>(nullptr);
     BindSeam<IChartTradingSystems>(nullptr);
+    BindSeam<IAccountChange>(nullptr);
     BindSeam<IAutoTradingSystems>(nullptr);
     tradingSystemCharts_.reset();
+    chartStudies_.SetTradingSystems(nullptr);
     BindSeam<ITradingSystemsSet>(nullptr);
     // The instances stop computing before their queue goes.
     if (tradingSystems_)
         tradingSystems_->Clear();
     tradingSystemEvents_.reset();
+    tradingSystemDefinitions_.SetTradingSystems(nullptr);
     tradingSystems_.reset();
     BindSeam<ITradingSystemDefinitions>(nullptr);
     BindSeam<IViewAlertChecks>(nullptr);
@@ -238,6 +244,8 @@ void TSubsystemConnections::ConnectCharts() {
     BindSeam<IObjectPropertiesDialogs>(&objectDialogs_);
     BindSeam<IPaneLookDialogs>(&objectDialogs_);
     BindSeam<IChartPropertiesDialog>(&objectDialogs_);
+    // Grid tabs beside a chart are the terminal's grids, picked with "Select frames".
+    BindSeam<IChartGridFrames>(&chartGridFrames_);
     // The panes' "Print" menu: page setup, and the one print preview form.
     printing_ = std::make_unique<TChartPrinting>();
 }
@@ -256,12 +264,15 @@ void TSubsystemConnections::ConnectScripts() {
 void TSubsystemConnections::ConnectAlerts() {
     BindSeam<ITradingSystemDefinitions>(&tradingSystemDefinitions_);
     tradingSystems_ = std::make_unique<TTradingSystemsSet>();
+    tradingSystemDefinitions_.SetTradingSystems(tradingSystems_.get());
     tradingSystemEvents_ = std::make_unique<TalertQueue>(tradingSystems_.get(), "TradingSystemEventQueue");
     tradingSystems_->SetEventQueue(tradingSystemEvents_.get());
     // The message handling feeds the systems' views; chart panes save and restore their systems.
     BindSeam<ITradingSystemsSet>(tradingSystems_.get());
     tradingSystemCharts_ = std::make_unique<TTradingSystemsOnCharts>(*tradingSystems_);
     BindSeam<IChartTradingSystems>(tradingSystemCharts_.get());
+    // A restored system whose account is gone asks the trader for another.
+    BindSeam<IAccountChange>(&accountChange_);
     BindSeam<IAutoTradingSystems>(tradingSystemCharts_.get());
     BindSeam<IRunningTradingSystems>(tradingSystems_.get());
     // A login starts without the previous session's instances.
@@ -281,11 +292,13 @@ void TSubsystemConnections::ConnectAlerts() {
     BindSeam<IDrawToolAlertList>(&alerts_.Tools);
     BindSeam<IViewAlertChecks>(&alerts_.Checks);
     // Attaching counts each definition's uses, kept across runs; the navigator's library nodes
-    // and quick-list items, and the panes' indicator items, reach the chart studies; a new
+    // and quick-list items, and the panes' indicator items and quick lists, reach the chart studies; a new
     // instance shows the chart and tool dialogs' instance dialog.
     BindSeam<IIndicatorMru>(&IndicatorUseCounts());
+    chartStudies_.SetTradingSystems(tradingSystems_.get());
     BindSeam<IChartDefinitionAttach>(&chartStudies_);
     BindSeam<IQuickListWindows>(&chartStudies_);
+    BindSeam<IPaneStudies>(&chartStudies_);
     BindSeam<IStudyInstanceDialog>(&objectDialogs_);
 }
 

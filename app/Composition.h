@@ -5,6 +5,7 @@
 #include "alerts/AlertLists.h"
 #include "alerts/TradingStateContainer.h"
 #include "alerts/TradingSystem.h"
+#include "alerts/ui/AccountChangeDialog.h"
 #include "alerts/ui/ChartStudies.h"
 #include "chartwin/ChartWindowsRefresh.h"
 #include "dialogs/ChartObjectDialogs.h"
@@ -78,7 +79,9 @@ private:
     TWindowManagerTableDefaults tableDefaults_;
     TMarketIntervalLists commonParamsLists_;
     TChartObjectDialogs objectDialogs_;
+    TChartGridFrameMaker chartGridFrames_;
     TChartStudies chartStudies_;
+    TAccountChangeAsk accountChange_;
     std::unique_ptr<TChartPrinting> printing_;
     TProgramOptionEditors optionEditors_;
 };

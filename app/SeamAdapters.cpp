@@ -3,9 +3,15 @@
 #include "core/ActivityLog.h"
 #include "core/ui/ImageListContainer.h"
 #include "core/ui/InformationDialog.h"
+#include "dialogs/SelectAdditionFrames.h"
 #include "grids/ui/AccountInformationFrame.h"
 #include "grids/ui/AccountInformationWindow.h"
+#include "grids/ui/DealingRatesLongFrame.h"
 #include "grids/ui/ListWindows.h"
+#include "grids/ui/OpenPositionsFrame.h"
+#include "grids/ui/OrderListFrame.h"
+#include "grids/ui/SpreadSheetFrame.h"
+#include "grids/ui/SummaryOpenPositionFrame.h"
 #include "market/CandleIntervals.h"
 #include "market/TicCandleStorage.h"
 #include "server/TradingSession.h"
@@ -113,6 +119,75 @@ std::optional<TSelectionColours> TAccountsWindowSelection::AccountsSelectionColo
     if (!accounts)
         return std::nullopt;
     return ViewSelectionColours(*accounts->Frame()->VST());
+}
+
+namespace {
+
+// Each grid kind of a tab: how it is made and how its element is written and read.
+struct TGridTabKind {
+    const char* Name;
+    std::function<TBaseGrFrame*(QWidget*)> Make;
+    std::function<bool(TBaseGrFrame&, pugi::xml_node)> Save;
+    std::function<bool(TBaseGrFrame&, const pugi::xml_node&)> Load;
+};
+
+template <class Frame> TGridTabKind GridTabKind(const char* name) {
+    return {name,
+            [](QWidget* parent) -> TBaseGrFrame* {
+                auto* frame = new Frame(parent);
+                frame->LocalizeCaptions();
+                return frame;
+            },
+            [](TBaseGrFrame& frame, pugi::xml_node parent) {
+                auto* own = dynamic_cast<Frame*>(&frame);
+                if (own)
+                    own->SaveToNode(parent);
+                return own != nullptr;
+            },
+            [](TBaseGrFrame& frame, const pugi::xml_node& element) {
+                auto* own = dynamic_cast<Frame*>(&frame);
+                if (own)
+                    own->LoadFromNode(element);
+                return own != nullptr;
+            }};
+}
+
+const std::vector<TGridTabKind>& GridTabKinds() {
+    static const std::vector<TGridTabKind> kinds = {
+        GridTabKind<TAccountInformationFrame>("Accounts"),
+        GridTabKind<TSpreadSheetFrame>("Spreadsheet"),
+        GridTabKind<TDealingRatesLongFrame>("Spreadsheet long"),
+        GridTabKind<TOpenPositionsFrame>("Open positions"),
+        GridTabKind<TOrderListFrame>("Order list"),
+        GridTabKind<TSummaryOpenPositionFrame>("Summary by accounts"),
+    };
+    return kinds;
+}
+
+} // namespace
+
+TBaseGrFrame* TChartGridFrameMaker::MakeFrame(const std::string& tabName, QWidget* parent) {
+    for (const TGridTabKind& kind : GridTabKinds())
+        if (tabName == kind.Name)
+            return kind.Make(parent);
+    return nullptr;
+}
+
+void TChartGridFrameMaker::SaveFrame(TBaseGrFrame& frame, pugi::xml_node parent) {
+    for (const TGridTabKind& kind : GridTabKinds())
+        if (kind.Save(frame, parent))
+            return;
+}
+
+void TChartGridFrameMaker::LoadFrame(TBaseGrFrame& frame, const pugi::xml_node& element) {
+    for (const TGridTabKind& kind : GridTabKinds())
+        if (kind.Load(frame, element))
+            return;
+}
+
+int TChartGridFrameMaker::SelectFrames(const std::vector<std::string>& offered,
+                                       const std::vector<std::string>& shown, std::vector<std::string>& chosen) {
+    return ShowSelectAdditionFrames(offered, shown, chosen);
 }
 
 } // namespace korvane

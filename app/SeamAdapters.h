@@ -1,4 +1,5 @@
 #pragma once
+#include "chartwin/ChartGridFrames.h"
 #include "gridbase/TableDefaultsApplier.h"
 #include "orders/ui/AccountsSelectionColours.h"
 #include "server/ChartsStorage.h"
@@ -78,6 +79,16 @@ public:
 
 private:
     const TListWindows& windows_;
+};
+
+// A chart window's grid tabs are the terminal's grid frames, picked with "Select frames".
+class TChartGridFrameMaker final : public IChartGridFrames {
+public:
+    TBaseGrFrame* MakeFrame(const std::string& tabName, QWidget* parent) override;
+    void SaveFrame(TBaseGrFrame& frame, pugi::xml_node parent) override;
+    void LoadFrame(TBaseGrFrame& frame, const pugi::xml_node& element) override;
+    int SelectFrames(const std::vector<std::string>& offered, const std::vector<std::string>& shown,
+                     std::vector<std::string>& chosen) override;
 };
 
 } // namespace korvane

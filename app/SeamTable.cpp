@@ -1,15 +1,19 @@
 #include "SeamTable.h"
 
+#include "alerts/AccountChange.h"
 #include "chart/CandleView.h"
 #include "chart/DrawToolAlerts.h"
 #include "chart/IndicatorEventQueue.h"
 #include "chart/LabeledLines.h"
+#include "chartwin/ChartGridFrames.h"
+#include "chartwin/ChartPrintForm.h"
 #include "chartwin/ChartPropertiesDialog.h"
 #include "chartwin/ChartTradingSystems.h"
 #include "chartwin/DataWindow.h"
 #include "chartwin/ObjectPropertiesDialogs.h"
 #include "chartwin/PaneLookDialogs.h"
 #include "chartwin/PaneOrderDrag.h"
+#include "chartwin/PaneStudies.h"
 #include "chartwin/ScaleOptionsDialog.h"
 #include "chartwin/TradeLineCommands.h"
 #include "chartwin/TradeObjectSync.h"
@@ -112,18 +116,24 @@ std::vector<TSeamState> SeamStates() {
         State<IStoredLineModels>("IStoredLineModels"),
         State<IPriceAlertSource>("IPriceAlertSource"),
         State<IChartPropertiesDialog>("IChartPropertiesDialog"),
+        State<IChartPrintForm>("IChartPrintForm"),
         State<ITradeLineDialogs>("ITradeLineDialogs"),
         State<IIndicatorOrderDialog>("IIndicatorOrderDialog"),
         State<IOrderLineDropDialogs>("IOrderLineDropDialogs"),
         State<IChartTradingSystems>("IChartTradingSystems"),
+        State<IAccountChange>("IAccountChange"),
         State<ITradingSystemDefinitions>("ITradingSystemDefinitions"),
         State<IScriptTradingInfo>("IScriptTradingInfo"),
         State<ISignalChartNotifier>("ISignalChartNotifier"),
         State<IDataWindow>("IDataWindow"),
         State<IPaneLookDialogs>("IPaneLookDialogs"),
+        State<IPaneStudies>("IPaneStudies"),
+        State<IIndicatorScriptEditor>("IIndicatorScriptEditor"),
+        State<IPaneIndicatorOrders>("IPaneIndicatorOrders"),
         State<IToolDefaultsDialogs>("IToolDefaultsDialogs"),
         State<IObjectPropertiesDialogs>("IObjectPropertiesDialogs"),
         State<IScaleOptionsDialog>("IScaleOptionsDialog"),
+        State<IChartGridFrames>("IChartGridFrames"),
     };
 }
 

@@ -1,5 +1,6 @@
 #include "alerts/TradingSystem.h"
 
+#include "alerts/TradingSystemsSet.h"
 #include "core/GlobalVar.h"
 
 namespace korvane {
@@ -20,6 +21,11 @@ std::unique_ptr<TSignal> TTradingSystemDefinitions::CreateDefinition() {
     auto definition = std::make_unique<TtradingSystem>();
     definition->Standard = false;
     return definition;
+}
+
+void TTradingSystemDefinitions::RebuildInstances(const std::string& definitionId) {
+    if (set_)
+        set_->RebuildInstances(definitionId);
 }
 
 } // namespace korvane

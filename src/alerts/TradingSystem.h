@@ -25,12 +25,18 @@ public:
     }
 };
 
-// What the trading-system library gets from here: its definition class. Running instances are
-// not rebuilt yet when a definition changes. Main thread.
+class TTradingSystemsSet;
+
+// What the trading-system library gets from here: its definition class, and the running
+// instances of a changed definition made again (once the set is given). Main thread.
 class TTradingSystemDefinitions final : public ITradingSystemDefinitions {
 public:
     std::unique_ptr<TSignal> CreateDefinition() override;
-    void RebuildInstances(const std::string&) override {}
+    void RebuildInstances(const std::string& definitionId) override;
+    void SetTradingSystems(TTradingSystemsSet* set) { set_ = set; }
+
+private:
+    TTradingSystemsSet* set_ = nullptr; // not owned
 };
 
 } // namespace korvane

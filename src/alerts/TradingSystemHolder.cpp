@@ -63,6 +63,16 @@ void TtradingSystemHolder::QueueTradingSystemEvents(std::vector<TIndicatorEvent>
     EventQueue->Signal();
 }
 
+void TtradingSystemHolder::SetOutputView(TBaseGraphicsView* view) {
+    OnRowAdded = [view](TSignalHolder& holder, TSignalData& row) {
+        const int count = view->CandleCount();
+        if (count > 0 && view->GetCandle(count - 1)->AxisTime >= row.AxisTime)
+            view->Clear();
+        view->AddSignalData(&holder, row);
+    };
+    OnRowChanged = [view](TSignalHolder& holder, TSignalData& row) { view->UpdateSignalData(&holder, row); };
+}
+
 void TtradingSystemHolder::SetSignal(const TSignal& definition) {
     SetDefinition(&definition);
     AssignFrom(definition);

@@ -2,6 +2,7 @@
 #include "alerts/AlertQueue.h"
 #include "alerts/TradingInstance.h"
 #include "alerts/TradingSystemOutputs.h"
+#include "chart/CandleView.h"
 #include "chart/SignalHolder.h"
 #include "script/ExprArg.h"
 
@@ -79,6 +80,9 @@ public:
     ItradingContext* ScriptTradingContext() override { return this; }
     // To the trading systems' queue (none set: dropped), then one signal.
     void QueueTradingSystemEvents(std::vector<TIndicatorEvent> events) override;
+    // The view its computed rows go to (the set's record owns it): a computation from the first
+    // bar again starts it over.
+    void SetOutputView(TBaseGraphicsView* view);
 
     // ITradingInstance
     const std::string& InstanceId() const override { return InstanceUniqueID; }

@@ -271,11 +271,16 @@ int TTradingSystemPointDescriptorList::CollectIndicatorFrames(std::vector<std::s
     return added;
 }
 
-bool TTradingSystemPointDescriptorList::HasIndicatorFrame(const std::string& frameId) const {
+std::vector<int> TTradingSystemPointDescriptorList::IndicatorOutputs(const std::string& frameId) const {
+    std::vector<int> outputs;
     for (int i = 0; i < Count(); ++i)
         if (Output(i).IndicatorEnabled && Output(i).IndicatorFrameID == frameId)
-            return true;
-    return false;
+            outputs.push_back(i);
+    return outputs;
+}
+
+bool TTradingSystemPointDescriptorList::HasIndicatorFrame(const std::string& frameId) const {
+    return !IndicatorOutputs(frameId).empty();
 }
 
 } // namespace korvane

@@ -83,6 +83,8 @@ public:
     // Appends the pane ids of the indicator-pane outputs; answers how many were appended.
     int CollectIndicatorFrames(std::vector<std::string>& frames) const;
     bool HasIndicatorFrame(const std::string& frameId) const;
+    // The indices of the indicator-pane outputs of that pane id (exact), in order.
+    std::vector<int> IndicatorOutputs(const std::string& frameId) const;
 
 protected:
     std::unique_ptr<TsignalPointDescriptor> NewDescriptor() const override {

@@ -5,9 +5,18 @@
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartWindow.h"
+#include "script/CompileMessage.h"
+#include "server/InformationNotices.h"
 #include "shell/WindowManager.h"
 
 namespace korvane {
+
+namespace {
+
+// In place of an instance that could not be made again: never an instance id (17 digits).
+constexpr const char* NotRebuilt = "none";
+
+} // namespace
 
 std::vector<std::string>
 TTradingSystemsOnCharts::ListAttachedInstances(const TGraphBase_Window& window) const {
@@ -26,22 +35,38 @@ std::vector<TAutoTradingEntry> TTradingSystemsOnCharts::AutoTradingSystems() con
     return entries;
 }
 
-std::string TTradingSystemsOnCharts::RunningTradingSystem(const TGraphBase_Window& window) const {
+std::vector<std::string> TTradingSystemsOnCharts::RunningTradingSystems(const TGraphBase_Window& window) const {
+    std::vector<std::string> names;
     for (const std::string& id : ListAttachedInstances(window))
         if (const ITradingInstance* instance = set_.FindByInstanceId(id); instance && instance->IsTrading())
-            return instance->Caption();
-    return {};
+            names.push_back(instance->Caption());
+    return names;
 }
 
 IChartTradingSystems::TRebuilt
-TTradingSystemsOnCharts::RebuildTradingSystemsForChart(const std::vector<std::string>& ids,
-                                                       const std::string&, int32_t, int32_t) {
-    // Moving the systems to the new chart comes with attaching them; until then an id that
-    // matches none, so the copy attaches nothing.
-    TRebuilt none;
-    none.Ids.assign(ids.size(), "none");
-    none.Names.assign(ids.size(), "none");
-    return none;
+TTradingSystemsOnCharts::RebuildTradingSystemsForChart(const std::vector<std::string>& ids, const std::string& side,
+                                                       int32_t interval, int32_t instrumentId) {
+    TRebuilt rebuilt;
+    for (const std::string& id : ids) {
+        std::string newId = NotRebuilt;
+        std::string definitionId = NotRebuilt;
+        if (auto* old = dynamic_cast<TtradingSystemHolder*>(set_.FindByInstanceId(id))) {
+            TtradingSystemHolder& made = set_.AddHolder(instrumentId, interval, *old, side);
+            made.EditedTradingInfo.Assign(old->EditedTradingInfo);
+            const std::string error = CompileMessage([&made] { made.Compile(); });
+            if (error.empty()) {
+                set_.StartSystem(made);
+                newId = made.InstanceId();
+                definitionId = made.ID;
+            } else {
+                AddInformationNotice(StudiesCompilationErrorText(error));
+                set_.RemoveHolder(made);
+            }
+        }
+        rebuilt.Ids.push_back(std::move(newId));
+        rebuilt.Names.push_back(std::move(definitionId));
+    }
+    return rebuilt;
 }
 
 bool TTradingSystemsOnCharts::SaveTradingSystem(const std::string& instanceId, pugi::xml_node node) const {
@@ -69,6 +94,14 @@ TTradingSystemsOnCharts::InstanceMarket(const std::string& instanceId) const {
     if (!instance)
         return std::nullopt;
     return TMarket{instance->InstrumentId(), instance->IntervalCode(), instance->Side()};
+}
+
+IChartTradingSystems::TMirrorSource TTradingSystemsOnCharts::MirrorSource(const std::string& instanceId,
+                                                                          const std::string& frameId) const {
+    auto* holder = dynamic_cast<TtradingSystemHolder*>(set_.FindByInstanceId(instanceId));
+    if (!holder)
+        return {};
+    return {holder, set_.FindOutputView(instanceId), holder->TradingOutputs().IndicatorOutputs(frameId)};
 }
 
 } // namespace korvane

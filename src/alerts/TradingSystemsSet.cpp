@@ -5,11 +5,13 @@
 #include "chart/PriceView.h"
 #include "core/ActivityLogSink.h"
 #include "core/DateTime.h"
+#include "core/MessageBox.h"
 #include "core/ServerClock.h"
 #include "core/VarParser.h"
 #include "core/WavPlayer.h"
 #include "market/CandleIntervals.h"
 #include "market/InstrumentContainer.h"
+#include "script/CompileMessage.h"
 #include "script/SignalList.h"
 #include "server/InformationNotices.h"
 
@@ -29,6 +31,9 @@ constexpr const char* NotStartedMessage =
     "Trading system %systemname% running for %instrument% %interval% %bs% "
     "is not started: another trading system trades this instrument and account.";
 
+constexpr const char* OneSystemPerAccountText =
+    "Only one trading system can trade with same instrument and account.";
+
 } // namespace
 
 TtradingSystemHolder& TTradingSystemsSet::AddHolder(int32_t instrumentId, int32_t intervalCode,
@@ -44,7 +49,11 @@ TtradingSystemHolder& TTradingSystemsSet::AddHolder(int32_t instrumentId, int32_
         holder->UpdateHintTexts();
     }
     holder->EventQueue = eventQueue_;
-    return static_cast<TtradingSystemHolder&>(AddInstance(std::move(holder)));
+    auto output = std::make_unique<TBaseGraphicsView>();
+    holder->SetOutputView(output.get());
+    auto& added = static_cast<TtradingSystemHolder&>(AddInstance(std::move(holder)));
+    FindRecord(added.InstanceId())->OutputView = std::move(output);
+    return added;
 }
 
 void TTradingSystemsSet::RemoveHolder(ITradingInstance& holder) {
@@ -76,6 +85,11 @@ ITradingInstance* TTradingSystemsSet::FindByInstanceId(const std::string& instan
     return record ? record->Holder.get() : nullptr;
 }
 
+TBaseGraphicsView* TTradingSystemsSet::FindOutputView(const std::string& instanceId) const {
+    TSHrecord* record = FindRecord(instanceId);
+    return record ? record->OutputView.get() : nullptr;
+}
+
 int TTradingSystemsSet::Count() const {
     std::lock_guard g(lock_);
     return static_cast<int>(records_.size());
@@ -97,6 +111,76 @@ bool TTradingSystemsSet::IsInstrumentAccountTrading(int32_t instrumentId, int64_
         return r->InstrumentId == instrumentId && r->Holder->EditedAccountId() == accountId &&
                r->Holder->IsTrading();
     });
+}
+
+std::unique_ptr<TtradingSystemHolder> TTradingSystemsSet::RebuildHolder(const TSHrecord& record,
+                                                                         const TtradingSystemHolder& old) {
+    TTSGraphicsView& view = views_.GetView(record.InstrumentId, record.IntervalCode, record.Side);
+    auto made = std::make_unique<TtradingSystemHolder>(&view.DataSource(), record.InstrumentId,
+                                                       record.IntervalCode, record.Side);
+    TSignalList* library = TradingSystemLibrary();
+    const TSignal* definition = library ? library->FindByID(old.ID) : nullptr;
+    made->SetSignal(definition ? *definition : old);
+    made->InstanceUniqueID = old.InstanceUniqueID;
+    made->EditedTradingInfo.Assign(old.EditedTradingInfo);
+    made->Outputs->ApplyAppearanceFromTS(*old.Outputs);
+    made->Parameters.AssignValuesFrom(old.Parameters);
+    made->UpdateHintTexts();
+    made->EventQueue = eventQueue_;
+    return made;
+}
+
+bool TTradingSystemsSet::RebuildTradingSystemInstance(TSHrecord& record) {
+    auto* old = dynamic_cast<TtradingSystemHolder*>(record.Holder.get());
+    if (!old)
+        return false;
+    old->Stop();
+    std::unique_ptr<TtradingSystemHolder> made = RebuildHolder(record, *old);
+    const std::string error = CompileMessage([&made] { made->Compile(); });
+    if (!error.empty()) {
+        AddInformationNotice(StudiesCompilationErrorText(error));
+        made.reset();
+        StartSystem(*old);
+        return false;
+    }
+    if (old->IsTrading())
+        old->SetTrading(false, true);
+    TtradingSystemHolder& now = *made;
+    {
+        std::lock_guard g(lock_);
+        record.Holder = std::move(made); // the old instance goes
+    }
+    StartSystem(now);
+    return true;
+}
+
+bool TTradingSystemsSet::RebuildInstances(const std::string& definitionId) {
+    std::vector<TSHrecord*> running;
+    {
+        std::lock_guard g(lock_);
+        for (const auto& r : records_)
+            if (const auto* holder = dynamic_cast<const TtradingSystemHolder*>(r->Holder.get());
+                holder && holder->ID == definitionId)
+                running.push_back(r.get());
+    }
+    bool compiled = true;
+    for (TSHrecord* record : running)
+        compiled = RebuildTradingSystemInstance(*record) && compiled;
+    return compiled;
+}
+
+bool TTradingSystemsSet::SetTradingSystemTrading(TtradingSystemHolder& holder, bool on) {
+    if (!on) {
+        holder.SetTrading(false, true);
+        return true;
+    }
+    if (IsInstrumentAccountTrading(holder.InstrumentId(), holder.EditedAccountId())) {
+        ShowMessageBox(OneSystemPerAccountText, "Warning", TMsgDlgType::mtWarning);
+        return false;
+    }
+    holder.SetLastEventBarTime(0);
+    holder.SetTrading(true, true);
+    return true;
 }
 
 void TTradingSystemsSet::StartSystem(TtradingSystemHolder& holder) {

@@ -4,6 +4,7 @@
 #include "alerts/TradingInstance.h"
 #include "alerts/TradingSystemOrders.h"
 #include "alerts/TradingSystemViews.h"
+#include "chart/CandleView.h"
 #include "shell/RunningTradingSystems.h"
 #include "shell/TradingSystemsClock.h"
 #include "shell/TradingSystemsReset.h"
@@ -30,6 +31,9 @@ struct TSHrecord {
     int32_t IntervalCode = 0;
     std::string Side;
     std::unique_ptr<ITradingInstance> Holder; // owned
+    // The rows the instance computes, mirrored by the chart panes that show its outputs; freed
+    // before the instance.
+    std::unique_ptr<TBaseGraphicsView> OutputView;
 };
 
 // The one owner of the running trading-system instances and the processor of their output events:
@@ -55,6 +59,8 @@ public:
     ITradingInstance& AddInstance(std::unique_ptr<ITradingInstance> instance);
     void RemoveInstance(const ITradingInstance& instance);
     ITradingInstance* FindByInstanceId(const std::string& instanceId) const;
+    // The view the instance's computed rows go to; null when it is not here or has none.
+    TBaseGraphicsView* FindOutputView(const std::string& instanceId) const;
     int Count() const;
     // Switches off the instances that trade, then frees every one (a new login).
     void Clear();
@@ -63,8 +69,17 @@ public:
     // and the information window, unless another instance already trades its instrument and
     // account (then it stays stopped and the Activity Log says so).
     void StartSystem(TtradingSystemHolder& holder);
+    // After the library's definition of that ID changed: every instance running it is made again
+    // from the new definition, keeping its id, trading info, output settings and the parameter
+    // values of the same name and kind, not trading. One whose new script does not compile keeps
+    // running its old one, and the information window says why. False when any did not compile.
+    bool RebuildInstances(const std::string& definitionId);
     // An instance on the instrument whose chosen account is that one trades.
     bool IsInstrumentAccountTrading(int32_t instrumentId, int64_t accountId) const;
+    // Switches the instance's trading: on starts from a clear last event bar and a full reset;
+    // while another instance trades its instrument and account it is refused with a warning box
+    // and false, nothing changed.
+    bool SetTradingSystemTrading(TtradingSystemHolder& holder, bool on);
     // How many instances trade now.
     int TradingCount() const;
     int RunningTradingSystemCount() const override { return TradingCount(); }
@@ -94,6 +109,8 @@ public:
 
 private:
     TSHrecord* FindRecord(const std::string& instanceId) const;
+    std::unique_ptr<TtradingSystemHolder> RebuildHolder(const TSHrecord& record, const TtradingSystemHolder& old);
+    bool RebuildTradingSystemInstance(TSHrecord& record);
     // The record found under the old id goes under its instance's id now.
     void Rekey(const std::string& oldId);
     void ProcessEvent(const TalertEventInfo& event, std::unordered_set<std::string>& traded);

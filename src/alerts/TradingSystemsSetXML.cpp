@@ -1,11 +1,12 @@
 // The trading-systems set's part of chart layouts: an instance saved with its chart and made
 // again when the layout loads.
+#include "alerts/AccountChange.h"
 #include "alerts/TradingSystemHolder.h"
 #include "alerts/TradingSystemsSet.h"
-#include "core/ActivityLogSink.h"
 #include "core/DetailedLog.h"
 #include "core/NumberText.h"
-#include "core/ServerClock.h"
+#include "core/Seam.h"
+#include "market/AccountCalculations.h"
 #include "market/AccountContainer.h"
 #include "script/SignalList.h"
 
@@ -66,15 +67,23 @@ TtradingSystemHolder* TTradingSystemsSet::LoadHolderFromXML(const pugi::xml_node
         const std::string madeId = holder->InstanceId();
         holder->LoadFromXML(e);
         Rekey(madeId);
-        if (!AccountContainer().HasAccount(std::to_string(holder->EditedTradingInfo.AccountId)) &&
-            holder->RestoredTradingState) {
-            // Choosing another account comes with the account-change dialog; until then the
-            // instance comes back stopped rather than trading on an account that is gone.
-            holder->RestoredTradingState = false;
-            AddActivityLogEntry(MessageKindTradingSystemStart, NoActionIndex,
-                                {"Trading system " + holder->Caption() + " is not started: account " +
-                                 holder->EditedTradingInfo.SavedAccountNumber + " is not available."},
-                                ServerNow());
+        if (AccountContainer().Count() == 0)
+            LoadOfflineAccount();
+        TTradingInfo& info = holder->EditedTradingInfo;
+        if (!AccountContainer().HasAccount(std::to_string(info.AccountId))) {
+            IAccountChange* change = Seam<IAccountChange>();
+            const std::optional<std::string> chosen =
+                change ? change->ChooseAccount(info.SavedAccountNumber, definition->SigName) : std::nullopt;
+            if (!chosen) {
+                RemoveHolder(*holder);
+                return nullptr;
+            }
+            if (const TAccountModel* account = AccountContainer().FindAccountById(*chosen)) {
+                int64_t id = -1;
+                if (TryParseInt(account->acct_id, id))
+                    info.AccountId = id;
+                info.AccountNumber = account->acct_n;
+            }
         }
         holder->UpdateHintTexts();
         holder->Compile();

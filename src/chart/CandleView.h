@@ -42,6 +42,9 @@ public:
     void AddMirror(TBaseGraphicsView* view);
     void RemoveMirror(TBaseGraphicsView* view);
     void ReplayToMirror(TBaseGraphicsView* view);
+    bool HasMirrors() const { return !mirrors_.empty(); }
+    // The view this one mirrors; null when none.
+    TBaseGraphicsView* MirroredView() const { return mirrored_; }
     void SetName(const std::string& name) { name_ = name; }
     const std::string& Name() const { return name_; }
     void SetSignalHolder(ISignalDataHolder* holder) { holder_ = holder; }

@@ -248,8 +248,10 @@ std::optional<TDateTime> TGrSignal::GetDataTime() const {
 TGrSignal* AddSignalGraphic(Tgroup& target, TGraphicsView& view, TSignalData& data) {
     Tgroup& own = view.SeriesGroup();
     Tlayer* layer = own.Layer();
+    const auto* instance = dynamic_cast<const TSignalHolder*>(view.SignalHolder());
+    const bool system = instance && instance->IsTradingSystem();
     if (layer && layer->Set())
-        layer = &layer->Set()->GetLayer("Indicators");
+        layer = &layer->Set()->GetLayer(system ? "TradingSystems" : "Indicators");
     // A row paints from its instance's look and lends no depots: it keeps no copy of them.
     const TChartObjectContext context{nullptr, nullptr, own.TimeAxis(), own.PriceAxis(), layer,
                                       layer ? layer->Set() : nullptr};

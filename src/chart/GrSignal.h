@@ -62,8 +62,9 @@ private:
     TBaseGraphicsView* view_ = nullptr;
 };
 
-// Creates the graphic of a row with the looks, axes and "Indicators" layer of the view's own
-// object group and adds it to the target group, which owns it from then on.
+// Creates the graphic of a row with the looks and axes of the view's own object group, on the
+// "Indicators" layer ("TradingSystems" for a trading system's instance), and adds it to the
+// target group, which owns it from then on.
 TGrSignal* AddSignalGraphic(Tgroup& target, TGraphicsView& view, TSignalData& data);
 
 } // namespace korvane

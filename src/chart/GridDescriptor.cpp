@@ -210,6 +210,19 @@ void TGridDescriptor::SetUnitsPerPixel(double value) {
     SetLength(length_);
 }
 
+void TGridDescriptor::StretchTo(int length) {
+    if (length <= 0 || length_ <= 0)
+        return;
+    const double ratio = double(length) / length_;
+    timeScale_ = ScaleOrOne(span_ / length);
+    topMargin_ = int(RoundHalfEven(topMargin_ * ratio));
+    bottomMargin_ = int(RoundHalfEven(bottomMargin_ * ratio));
+    length_ = length;
+    extraWidth_ = extraPixels_ * timeScale_;
+    bool failed = false;
+    pixelsPerGridStep_ = PixelsPerStep(gridStep_, failed);
+}
+
 void TGridDescriptor::SetGridStep(double step) {
     gridStep_ = baseGridStep_ = step;
 }

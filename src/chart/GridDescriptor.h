@@ -61,6 +61,9 @@ public:
     bool AutoFit() const { return autoFit_; }
     // Value units per pixel, then a relayout at the current length.
     void SetUnitsPerPixel(double value);
+    // The visible range over another pixel length, for one print: the scale and the margins follow
+    // the length, nothing scrolls. The caller keeps a copy (AssignTo) to put back.
+    void StretchTo(int length);
     void SetGridStep(double step);
     void SetScrollUnit(double unit) { scrollUnit_ = unit; }
     void SetScaleFactor(int n);

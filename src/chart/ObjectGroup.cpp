@@ -302,28 +302,51 @@ void Tgroup::Remove(TBg* object, bool free) {
 }
 
 void Tgroup::RemoveAll(const std::vector<TBg*>& objects, bool free) {
-    std::unordered_set<const TBg*> leaving(objects.begin(), objects.end());
+    if (free) {
+        TakeAll(objects); // freed here
+        return;
+    }
+    TakeOut(objects);
+}
+
+std::vector<TBg*> Tgroup::TakeOut(const std::vector<TBg*>& objects) {
+    // A sorted list, not a hash set: tens of thousands of lines leave at once, and a node
+    // allocated for each costs more than the search.
+    std::vector<TBg*> leaving(objects);
+    std::sort(leaving.begin(), leaving.end());
+    leaving.erase(std::unique(leaving.begin(), leaving.end()), leaving.end());
+    std::vector<bool> gone(leaving.size(), false);
     std::vector<TBg*> removed; // in member order
     std::erase_if(members_, [&](TBg* m) {
-        if (!leaving.erase(m)) // a member held twice keeps one place, as after one Remove
-            return false;
+        const auto at = std::lower_bound(leaving.begin(), leaving.end(), m);
+        if (at == leaving.end() || *at != m || gone[size_t(at - leaving.begin())])
+            return false; // a member held twice keeps one place, as after one Remove
+        gone[size_t(at - leaving.begin())] = true;
         removed.push_back(m);
         return true;
     });
     MembersChanged();
-    if (!free)
-        return;
+    return removed;
+}
+
+std::vector<std::unique_ptr<TBg>> Tgroup::TakeAll(const std::vector<TBg*>& objects) {
+    const std::vector<TBg*> removed = TakeOut(objects);
     std::unordered_set<const TBg*> tools; // the tools these lines free leave with them
     for (TBg* object : removed)
         if (Tgroup* attached = object->AttachedGroup())
             for (TBg* a : attached->Members())
                 if (a->FreedByItsLine())
                     tools.insert(a);
-    if (!tools.empty())
+    if (!tools.empty()) {
         std::erase_if(members_, [&](TBg* m) { return tools.count(m) > 0; });
+        MembersChanged();
+    }
+    std::vector<std::unique_ptr<TBg>> owned;
+    owned.reserve(removed.size());
     for (TBg* object : removed)
         if (!tools.count(object)) // freed by its line
-            Free(object);
+            owned.emplace_back(object);
+    return owned;
 }
 
 void Tgroup::Clear(bool free) {

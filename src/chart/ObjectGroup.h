@@ -68,6 +68,9 @@ public:
     void Remove(TBg* object, bool free);
     // As Remove for each, in one pass over the members (thousands of trade lines go at once).
     void RemoveAll(const std::vector<TBg*>& objects, bool free);
+    // As RemoveAll with free, but the caller frees them (and so the tools they free, which leave
+    // the group with them): thousands of closed trades' lines are freed over several turns.
+    std::vector<std::unique_ptr<TBg>> TakeAll(const std::vector<TBg*>& objects);
     // With free, members are freed except tools that their line frees; a
     // member's attached objects that are also members here are freed once.
     void Clear(bool free);
@@ -142,6 +145,8 @@ private:
     bool LayerOpen() const;
     void Free(TBg* object);
     void MembersChanged();
+    // The listed members out of the list, in member order, each once.
+    std::vector<TBg*> TakeOut(const std::vector<TBg*>& objects);
 
     std::vector<TBg*> members_;
     uint64_t revision_ = 0;

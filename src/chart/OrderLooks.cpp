@@ -105,12 +105,18 @@ void TOrderPropertyList::Append(std::unique_ptr<TOrderPropertyModel> model) {
     models_.push_back(std::move(model));
 }
 
+TOrderPropertyModel* TOrderPropertyList::FindUsed(int32_t id) {
+    const auto found = byId_.find(id);
+    if (found == byId_.end())
+        return nullptr;
+    for (TOrderPropertyModel* m : found->second)
+        m->Used = true;
+    return found->second.back();
+}
+
 TOrderPropertyModel& TOrderPropertyList::GetOrAdd(int32_t id) {
-    if (const auto found = byId_.find(id); found != byId_.end()) {
-        for (TOrderPropertyModel* m : found->second)
-            m->Used = true;
-        return *found->second.back();
-    }
+    if (TOrderPropertyModel* found = FindUsed(id))
+        return *found;
     auto model = std::make_unique<TOrderPropertyModel>();
     model->Id = id;
     model->Used = true;
@@ -139,7 +145,9 @@ void TOrderPropertyList::LoadFromXML(const TChartObjectContext& context, const p
 pugi::xml_node TOrderPropertyList::SaveToXML(pugi::xml_node parent) const {
     pugi::xml_node e = parent.append_child(elementName_.c_str());
     for (const auto& m : models_)
-        if (m->Used)
+        // A record left as a new line has it says nothing; one of several of its id still
+        // decides which of them wins when read back.
+        if (m->Used && (m->HoldsOwnLook() || byId_.at(m->Id).size() > 1))
             m->SaveToXML(e);
     return e;
 }

@@ -32,6 +32,8 @@ public:
     void AdoptComment(std::unique_ptr<TBg> comment);
     TBg* Comment() const { return comment_; }
     bool OwnsComment() const { return ownsComment_; }
+    // Whether it holds what a new line lacks: its own look, a label placed by hand or a comment.
+    bool HoldsOwnLook() const { return OwnLook || !DefaultRect || comment_; }
 
     TRect LabelRect;
     bool DefaultRect = true;
@@ -55,7 +57,8 @@ private:
 
 // One chart's looks of one kind of line, saved under its own element name: orders, percent-
 // allocation orders, open positions, summary positions, percent-allocation positions. Only the
-// looks a chart asked for since it was loaded are saved again.
+// looks a chart asked for since it was loaded are saved again, and of those only the ones that
+// hold a look of their own (a chart of thousands of trades saves none for lines left as they came).
 class TOrderPropertyList {
 public:
     explicit TOrderPropertyList(std::string elementName = "TOrderPropertyList");
@@ -67,6 +70,8 @@ public:
     // Marks every model of that id used and answers the last; a new used one when none has it.
     // Found through an index: a chart asks once for each of thousands of trades.
     TOrderPropertyModel& GetOrAdd(int32_t id);
+    // The same without adding: none when no model has that id.
+    TOrderPropertyModel* FindUsed(int32_t id);
     // Nothing unless the node carries this list's element name.
     void LoadFromXML(const TChartObjectContext& context, const pugi::xml_node& node);
     pugi::xml_node SaveToXML(pugi::xml_node parent) const;

@@ -9,6 +9,7 @@
 #include "core/ServerClock.h"
 #include "core/VarParser.h"
 #include "core/XMLUtils.h"
+#include "script/CompileMessage.h"
 #include "script/DefinitionXML.h"
 #include "script/ScriptErrors.h"
 #include "script/SignalList.h"
@@ -141,10 +142,7 @@ bool TSignalHolder::LoadFromXML(const pugi::xml_node& node) {
         try {
             CompileScript();
         } catch (const std::exception& e) {
-            const std::string message = e.what();
-            const std::string templ =
-                TranslateById(110023, "Error in studies compilation with message \"%MSG%\"");
-            const std::string shown = FillTemplate(templ, {"MSG"}, {message});
+            const std::string shown = StudiesCompilationErrorText(e.what());
             if (IInformationNotices* notices = Seam<IInformationNotices>())
                 notices->AddNotice(shown);
             else

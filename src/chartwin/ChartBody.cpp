@@ -322,7 +322,7 @@ int TGrFrameSet::RemovePane(TGrFrame* pane) {
     if (active_ == pane)
         active_ = GetPane(index == 0 ? 1 : index - 1);
     if (std::vector<TSignalHolder*> instances = PaneInstances(*pane); !instances.empty())
-        RemoveInstances(std::move(instances));
+        RemoveInstances(std::move(instances), true);
     panes.erase(panes.begin() + index);
     delete pane;
     if (active_)

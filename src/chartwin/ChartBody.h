@@ -13,6 +13,8 @@
 #include <QWidget>
 
 class QAction;
+class QPainter;
+class QRect;
 class QToolBar;
 #include <pugixml.hpp>
 
@@ -28,6 +30,7 @@ namespace korvane {
 
 class TGrFrame;
 class TGraphicsScreen;
+class TBg;
 class TOrtLine;
 class Tgroup;
 struct TPaintContext;
@@ -37,6 +40,7 @@ class TGraphBase_Window;
 class TCanvas;
 class TtoolsContainer_TTB;
 class TTBGridItemEh;
+class TSignal;
 class TSignalHolder;
 class TData;
 struct TPaneToolMode;
@@ -53,6 +57,8 @@ public:
     virtual QWidget& Widget() = 0;
     virtual void BuildTimeGrid() = 0;
     virtual void Repaint() = 0;
+    // The rule as printed: its own grid across the whole width, in the print colours.
+    virtual void PaintForPrint(TCanvas& canvas, int width, int height) = 0;
     virtual void DrawTimeTicks(TCanvas& canvas, TGrFrame& pane, int width, int height) = 0;
 };
 
@@ -82,6 +88,8 @@ bool FlipAccountMark(TAccountModel& account);
 void RemoveIndicatorLinesFromSelection(TGrFrame& pane);
 // The distinct indicator instances behind the pane's views.
 std::vector<TSignalHolder*> PaneInstances(const TGrFrame& pane);
+// The instance or one of its descendants has indicator orders (none while no order list is bound).
+bool InstanceHasOrders(const TSignalHolder& instance);
 
 // The chart toolbar's preset and default item lists ("-" a separator).
 const std::vector<std::string>& ChartToolbarPresetItems();
@@ -273,7 +281,7 @@ public:
     static constexpr int ScrollPanelVisible = 59;
     // Written as the highest interval into a rebuilt window's copy: the new window keeps its own.
     static constexpr int NotSetHighestInterval = -2;
-    // Set on the indicator orders' events of the panes; kept until those orders exist.
+    // The last value set on the indicator orders' events of the panes.
     int IndicatorEventsFlag = 0;
     // Extra empty bars right of the newest one that the user scrolled past ("LocalcndlZazor").
     int LocalcndlZazor = 0;
@@ -332,9 +340,22 @@ public:
     // Every pane deletes its selected objects; indicator panes left without a shown view go.
     void DeleteSelectedObjects();
     // The instances and their descendants leave every pane (views and selected lines) and are
-    // freed; indicator panes left empty go once the caller's handler has returned.
-    void RemoveInstances(std::vector<TSignalHolder*> instances);
+    // freed, with their indicator orders when asked; indicator panes left empty go once the
+    // caller's handler has returned.
+    void RemoveInstances(std::vector<TSignalHolder*> instances, bool deleteOrders);
     void RemoveEmptyIndicatorPanes();
+
+    // The broadcasts of indicator definitions (from the window manager through the window).
+    // The instances on the panes whose definition is D or whose script calls D, each once.
+    std::vector<TSignalHolder*> CollectIndicatorInstances(const TSignal& definition) const;
+    bool IndicatorHasOrders(const TSignal& definition) const;
+    // D was deleted: those instances leave every pane with their indicator orders.
+    void RemoveIndicatorInstances(const TSignal& definition);
+    // D's script changed: each of those instances (not under another) stops and is made again
+    // from its saved form, on its pane and under its parent; the old ones go, orders kept.
+    void RebuildIndicatorInstances(const TSignal& definition);
+    // The indicator orders of every pane's instances are suspended (1) or active (0).
+    void SetIndicatorEventsFlag(int value);
 
     // The data window's items at chart-area column x: the price pane's bar there, then the
     // indicator rows of every pane; false without a price pane.
@@ -359,8 +380,15 @@ public:
     // The lines, the one being placed and the selection's handles, on a pane's chart area.
     void PaintVertLines(TCanvas& canvas, const TPaintContext& context);
     // The selection mode of every pane asks here first: 1 a selected line was pressed (the pane
-    // drags it), 2 the press is taken, 0 not the lines'. Ctrl adds to the selection.
-    int VertLinesMouseDown(int button, uint8_t keys, int x, int y);
+    // drags it), 2 the press is taken, 0 not the lines'. Ctrl adds to the selection. The right
+    // button selects the lines there and opens the menu of a single one.
+    int VertLinesMouseDown(TGrFrame& pane, int button, uint8_t keys, int x, int y);
+    // The menu of one vertical line ("UserObjectMenu") at the pane's chart-area point; built
+    // by VertLineMenu, opened modally.
+    void ShowVertLineMenu(TGrFrame& pane, int x, TBg& line, int y);
+    // A double click at the point on a selected vertical line opens its properties (after OK
+    // its own look); false when no selected vertical line lies there.
+    bool DblClickHandle(TGrFrame& pane, int x, int y);
     // A real rubber-band rectangle selects the lines inside it.
     void VertLinesSelectRect(const TRect& rect);
     void ClearVertLineSelection();
@@ -395,6 +423,16 @@ public:
         double AxisTime = 0, Price = 0;
     };
     std::optional<TPointerPlace> PointerPlace() const;
+
+    // Printing: the header (PrintHeader) framed on top, every pane stretched into its share of
+    // the page's height with its price scale beside it, the time rule at the bottom, in the print
+    // colours; the page rectangle's right and bottom are exclusive. The factors scale the room of
+    // the time rule and the price scales. The axes are put back and the panes repaint afterwards.
+    // Nothing without panes; 0.
+    int PrintToCanvas(QPainter& canvas, const QRect& page, double timeRuleFactor, double priceScaleFactor);
+    // Through the print preview form (IChartPrintForm): shown with this body, or printed.
+    void ShowPrintPreview();
+    void PrintChart();
 
     // Fired after every refresh with the body (the window forwards it).
     std::function<void(TGrFrameSet&)> OnChange;

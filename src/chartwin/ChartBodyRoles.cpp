@@ -6,6 +6,7 @@
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartPaneOverlays.h"
 #include "chartwin/CrossHair.h"
+#include "chartwin/PaneDoubleClick.h"
 #include "chartwin/PaneDrawing.h"
 #include "chartwin/PaneInputRouter.h"
 #include "chartwin/PaneMenu.h"
@@ -53,16 +54,16 @@ private:
 };
 
 // The pane's mouse asks the chart-wide parts first: the cross-hair, the vertical lines.
-void HookBody(TGrFrameSet& body, TPaneMouseHooks& hooks) {
+void HookBody(TGrFrameSet& body, TGrFrame& pane, TPaneMouseHooks& hooks) {
     hooks.CrossHairOn = [&body] { return body.CrossHairOn(); };
-    hooks.BodyMouseDown = [&body](int button, uint8_t keys, int x, int y) {
-        return body.VertLinesMouseDown(button, keys, x, y);
+    hooks.BodyMouseDown = [&body, &pane](int button, uint8_t keys, int x, int y) {
+        return body.VertLinesMouseDown(pane, button, keys, x, y);
     };
     hooks.RemoveIndicators = [&body](const std::vector<const void*>& instances) {
         std::vector<TSignalHolder*> list;
         for (const void* instance : instances)
             list.push_back(static_cast<TSignalHolder*>(const_cast<void*>(instance)));
-        body.RemoveInstances(std::move(list));
+        body.RemoveInstances(std::move(list), true);
     };
 }
 
@@ -79,14 +80,14 @@ void InstallPaneRoles(TGrFrame& pane) {
     hooks.IndicatorOfLine = IndicatorOfLine;
     hooks.ObjectPopup = [mouse](TBg* object, int x, int y) { PopupObjectMenu(*mouse, object, x, y); };
     hooks.SeriesPopup = [&pane](TBg* object, int x, int y) { return PopupSeriesMenu(pane, object, x, y); };
-    hooks.DoubleClick = [&pane](int x, int y) { ObjectDoubleClick(pane, x, y); };
+    hooks.DoubleClick = [&pane](int x, int y) { HandleDoubleClick(pane, x, y); };
     hooks.SegmentCopy = [](TBg* object, int x, int y) -> TBg* {
         auto* line = dynamic_cast<TPolyLine*>(object);
         return line ? line->HitTestSegments({x, y}).release() : nullptr;
     };
     pane.SetRoles(new TPaneRoleSet(pane, *mouse, *cross, *new TPriceScaleMouse(pane)));
     if (TGrFrameSet* body = pane.Body()) {
-        HookBody(*body, hooks);
+        HookBody(*body, pane, hooks);
         new TPaneInputRouter(pane); // owned by the pane's chart area
     }
 }

@@ -4,9 +4,30 @@
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/PaneMouse.h"
+#include "chartwin/PaneObjectProperties.h"
+#include "platform/TextCase.h"
 #include "settings/ProgramOptions.h"
 
+#include <QMenu>
+#include <typeinfo>
+
 namespace korvane {
+
+namespace {
+// The selection becomes these lines; the panes repaint when it changed.
+void SelectVertLines(Tgroup& selection, const std::vector<TBg*>& lines, TGrFrameSet& body) {
+    const bool hadSelection = selection.Count() > 0;
+    selection.Clear(false);
+    selection.AddList(lines);
+    if (hadSelection || !lines.empty())
+        body.RepaintPanes();
+}
+
+TOrtLine* AsVerticalLine(TBg& object) {
+    auto* line = typeid(object) == typeid(TOrtLine) ? static_cast<TOrtLine*>(&object) : nullptr;
+    return line && line->Vertical() ? line : nullptr;
+}
+} // namespace
 
 void TGrFrameSet::VertLineMouseDown(int button, int x) {
     if (button != mousebutton::Left)
@@ -41,21 +62,32 @@ void TGrFrameSet::PaintVertLines(TCanvas& canvas, const TPaintContext& context) 
     vertSelection_->PaintHandles(canvas, context);
 }
 
-int TGrFrameSet::VertLinesMouseDown(int button, uint8_t keys, int x, int y) {
+int TGrFrameSet::VertLinesMouseDown(TGrFrame& pane, int button, uint8_t keys, int x, int y) {
+    const std::vector<TBg*> hits = vertLines_->HitTestAll({x, y});
+    if (button == mousebutton::Right) {
+        std::vector<TBg*> selectedHits;
+        for (TBg* line : hits)
+            if (vertSelection_->Contains(line))
+                selectedHits.push_back(line);
+        if (selectedHits.size() == 1) {
+            ShowVertLineMenu(pane, x, *selectedHits.front(), y);
+            return 2;
+        }
+        SelectVertLines(*vertSelection_, hits, *this);
+        // Overlapping lines are only selected: the menu would not know which one it is for.
+        if (hits.size() == 1)
+            ShowVertLineMenu(pane, x, *hits.front(), y);
+        return hits.empty() ? 0 : 2;
+    }
     if (button != mousebutton::Left || (keys & keystate::Shift && !(keys & keystate::Ctrl)))
         return 0;
-    const std::vector<TBg*> hits = vertLines_->HitTestAll({x, y});
     if (keys & keystate::Ctrl) {
         vertSelection_->AddList(hits);
         RepaintPanes();
         return 0;
     }
     // The lines under the press become the selection, which the pane then drags.
-    const bool hadSelection = vertSelection_->Count() > 0;
-    vertSelection_->Clear(false);
-    vertSelection_->AddList(hits);
-    if (hadSelection || !hits.empty())
-        RepaintPanes();
+    SelectVertLines(*vertSelection_, hits, *this);
     return hits.empty() ? 0 : 1;
 }
 
@@ -95,6 +127,45 @@ void TGrFrameSet::DeleteSelectedVertLines() {
     vertLines_->RemoveGroup(*vertSelection_, true);
     vertSelection_->Clear(false);
     RepaintPanes();
+}
+
+void TGrFrameSet::ShowVertLineMenu(TGrFrame& pane, int x, TBg& line, int y) {
+    QMenu menu(pane.ChartArea());
+    menu.setObjectName("UserObjectMenu");
+    // Each command first checks that the line is still one of the chart's.
+    auto add = [&](const char* name, const char* caption, std::function<void(TBg&)> command) {
+        QAction* action = menu.addAction(QString::fromUtf8(caption));
+        action->setObjectName(name);
+        QObject::connect(action, &QAction::triggered, &menu, [this, &line, command = std::move(command)] {
+            if (vertLines_->Contains(&line))
+                command(line);
+        });
+        return action;
+    };
+    add("DelObj", "Delete object", [this](TBg&) { DeleteSelectedVertLines(); });
+    // Its command comes with the body's object commands.
+    QAction* deleteAll = add("DeleteAllGrObjects", "Delete all", [](TBg&) {});
+    deleteAll->setVisible(SameText(PopupClassName(line), "TOrtLine"));
+    deleteAll->setEnabled(false);
+    QAction* properties = add("InstanceProperties", "Properties", [&pane](TBg& l) {
+        if (AsVerticalLine(l))
+            EditObjectProperties(pane, l);
+    });
+    properties->setEnabled(HasPropertiesDialog(line));
+    QAction* setDefault = add("SetdefaultProp", "Set default", [this](TBg& l) {
+        l.SetOwnLook(false);
+        RepaintPanes();
+    });
+    setDefault->setEnabled(line.GetOwnLook());
+    menu.exec(pane.ChartArea()->mapToGlobal(QPoint(x, y)));
+}
+
+bool TGrFrameSet::DblClickHandle(TGrFrame& pane, int x, int y) {
+    const std::vector<TBg*> hits = vertSelection_->HitTestAll({x, y});
+    if (hits.empty() || !AsVerticalLine(*hits.back()))
+        return false;
+    EditObjectProperties(pane, *hits.back());
+    return true;
 }
 
 } // namespace korvane

@@ -14,6 +14,7 @@
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartWindow.h"
 #include "chartwin/PaneHost.h"
+#include "chartwin/PaneMirrors.h"
 #include "chartwin/PaneOverlays.h"
 #include "chartwin/TradeLineLooks.h"
 #include "core/DetailedLog.h"
@@ -222,6 +223,7 @@ void TGrFrame::LoadFromXML(const pugi::xml_node& parent) {
         if (Kind() == 0 && window)
             part("Reading a pane's trading systems", [&] {
                 tradingSystems_.LoadFromXML(objects, {window->InstrumentId(), window->Interval(), window->Side()});
+                MirrorAttachedSystems(*this);
             });
     }
     RestoreIndicatorLabelPositions();

@@ -192,9 +192,12 @@ void TGrFrameSet::BuildChartSubmenus(QToolBar& bar) {
                Dictionary().GetText("GrFrameSet.intervalSpeedButton.Hint", "Change interval"),
                [guard, later](QMenu& menu, QAction& submenu) {
                    const TGraphBase_Window* window = guard ? guard->OwnerWindow() : nullptr;
+                   // Only the intervals the server keeps history for.
                    for (int code : IntervalCodes) {
                        if (!window)
                            break;
+                       if (!IntervalFlag(IntervalRow(code)))
+                           continue;
                        const bool current = code == window->Interval();
                        QAction* item = AddCheckedItem(menu, IntervalShortName(code), current);
                        if (current)
@@ -370,6 +373,8 @@ void TGrFrameSet::RebuildToolbarMenus() {
     // A tick chart has no chart types.
     if (QAction* types = findChild<QAction*>(QStringLiteral("chartType_TBSubmenuItem")))
         types->setVisible(!window_ || window_->Interval() != 0);
+    if (QAction* grid = findChild<QAction*>(QStringLiteral("ShowGridTBItem")))
+        grid->setChecked(GetPricePane() && ShowGrid);
 }
 
 void TGrFrameSet::BuildChartToolbar() {
@@ -436,6 +441,12 @@ void TGrFrameSet::BuildChartToolbar() {
         if (std::string_view(item.Name) == "ShowCrossHairTBItem") {
             action->setCheckable(true);
             action->setChecked(crossHairOn_);
+        }
+        // The grid item shows whether the panes show the grid.
+        if (std::string_view(item.Name) == "ShowGridTBItem") {
+            action->setCheckable(true);
+            action->setChecked(ShowGrid);
+            connect(action, &QAction::triggered, this, [this, action] { action->setChecked(ShowGrid); });
         }
         // A picture's caption names it in the customisation dialog; the board item shows its caption.
         const QString hint = ToQ(HintOf(item));

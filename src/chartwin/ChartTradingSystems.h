@@ -8,7 +8,9 @@
 
 namespace korvane {
 
+class TBaseGraphicsView;
 class TGraphBase_Window;
+class TSignal;
 
 // What a chart asks of the trading systems and their indicator orders before it is rebuilt for
 // another instrument, interval, side or chart type, and how it takes them along. The trading
@@ -18,9 +20,9 @@ class TGraphBase_Window;
 class IChartTradingSystems {
 public:
     virtual ~IChartTradingSystems() = default;
-    // The name of the first trading system attached to the window that trades (Auto-Trade
-    // Mode), in attach order; empty when none does.
-    virtual std::string RunningTradingSystem(const TGraphBase_Window& window) const = 0;
+    // The names of the trading systems attached to the window that trade (Auto-Trade Mode), in
+    // attach order.
+    virtual std::vector<std::string> RunningTradingSystems(const TGraphBase_Window& window) const = 0;
     // The indicator name of every indicator order of the instrument placed from the pane with
     // that unique id, in the orders' order (a name may repeat).
     virtual std::vector<std::string> IndicatorOrderNames(int32_t instrumentId, double paneUniqueId) const = 0;
@@ -52,6 +54,16 @@ public:
         std::string Side;
     };
     virtual std::optional<TMarket> InstanceMarket(const std::string& instanceId) const = 0;
+    // What a pane draws of a running instance: the instance (output names and looks, parameters,
+    // caption), the view its computed rows go to, and the indices of its outputs drawn as
+    // indicator lines on the pane of that output frame id ("0": the price pane), in output order.
+    // A null instance when it is not running.
+    struct TMirrorSource {
+        const TSignal* Instance = nullptr;
+        TBaseGraphicsView* OutputView = nullptr;
+        std::vector<int> Outputs;
+    };
+    virtual TMirrorSource MirrorSource(const std::string& instanceId, const std::string& frameId) const = 0;
 };
 
 // The names as one comma-delimited text, each name once in its first place; a name holding a

@@ -7,6 +7,8 @@
 #include "chart/ui/QtCanvas.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartBodyRoles.h"
+#include "chartwin/ChartGridTabs.h"
+#include "chartwin/ChartStatusBar.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartTradingSystems.h"
 #include "chartwin/ToolSelector.h"
@@ -34,6 +36,7 @@
 #include <QLabel>
 #include <QStackedLayout>
 #include <QStatusBar>
+#include <QTabWidget>
 
 namespace korvane {
 
@@ -71,7 +74,19 @@ TGraphBase_Window::TGraphBase_Window(QWidget* parent) : TBase_Window(ChartWindow
     stack_->addWidget(loadingLabel_);
     stack_->addWidget(framePanel_);
     stack_->setCurrentWidget(loadingLabel_);
-    setCentralWidget(mainTabSheet_);
+    // The chart is the first page; grid tabs join it on demand.
+    pageControl_ = new QTabWidget(this);
+    pageControl_->setObjectName(QStringLiteral("MainCenterPageControl"));
+    pageControl_->setDocumentMode(true);
+    mainTabSheet_->setObjectName(QStringLiteral("MainTabSheet"));
+    pageControl_->addTab(mainTabSheet_, QString());
+    setCentralWidget(pageControl_);
+    gridTabs_ = std::make_unique<TChartGridTabs>(*pageControl_, *mainTabSheet_);
+    // The navigator's chart buttons follow the page shown.
+    connect(pageControl_, &QTabWidget::currentChanged, this, [] {
+        if (INavigatorPlacement* navigator = WindowManager().Navigator())
+            navigator->UpdateActions();
+    });
     BuildStatusBar();
     pricePaneId_ = Now();
     // The Delete key: every pane's selection goes.
@@ -80,6 +95,7 @@ TGraphBase_Window::TGraphBase_Window(QWidget* parent) : TBase_Window(ChartWindow
             if (body_)
                 body_->DeleteSelectedObjects();
         });
+    BindActions();
     KOInternalMessageHolder().RegisterTarget(MailboxTarget(), 0);
     ChartWindowList().Add(this, MailboxTarget());
 }
@@ -87,6 +103,7 @@ TGraphBase_Window::TGraphBase_Window(QWidget* parent) : TBase_Window(ChartWindow
 TGraphBase_Window::~TGraphBase_Window() {
     // Off the list first: nothing is delivered once Remove has returned.
     ChartWindowList().Remove(this);
+    gridTabs_.reset();
     delete body_; // the panes go before the chart model they show
     body_ = nullptr;
     model_.reset();
@@ -118,6 +135,7 @@ void TGraphBase_Window::InitChart(int32_t instrumentId, int32_t intervalCode, co
         setWindowTitle(QString::fromStdString(caption));
         SetWindowCaption(caption);
         tabCaption_ = vars.Substitute(Dictionary().GetText("CharWindowTabCaption", TabCaptionTemplate));
+        pageControl_->setTabText(0, QString::fromStdString(tabCaption_));
     }
 
     const auto type = static_cast<TChartGraphType>(chartType);
@@ -201,7 +219,8 @@ void TGraphBase_Window::FillRateBoxes() {
 
 std::string TGraphBase_Window::RunningTradingSystem() const {
     const IChartTradingSystems* systems = Seam<IChartTradingSystems>();
-    return systems ? systems->RunningTradingSystem(*this) : std::string();
+    const std::vector<std::string> names = systems ? systems->RunningTradingSystems(*this) : std::vector<std::string>{};
+    return names.empty() ? std::string() : names.front();
 }
 
 void TGraphBase_Window::SetListCaption() {
@@ -250,6 +269,7 @@ TGraphBase_Window* NewChartWindow(int32_t instrumentId, int32_t intervalCode, co
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->InitChart(instrumentId, intervalCode, side, chartType);
     window->ChartModel()->RebuildViews();
+    window->ShowDefaultAddonFrames();
     return window;
 }
 
@@ -389,6 +409,8 @@ void TGraphBase_Window::UpdateCaptionAndBoard(uint64_t flags) {
         SetWindowCaption(caption);
     }
     tabCaption_ = vars.Substitute(Dictionary().GetText("CharWindowTabCaption", TabCaptionTemplate));
+    if (const QString tab = QString::fromStdString(tabCaption_); pageControl_->tabText(0) != tab)
+        pageControl_->setTabText(0, tab);
     body_->PrintHeader = caption;
     FillRateBoxes();
     body_->ApplyUpdateFlags(flags);
@@ -469,23 +491,29 @@ QWidget* TGraphBase_Window::ChartBody() const {
     return body_;
 }
 
-// Panel 0 takes what is left for the hovered bar's values, panel 1 the pointer's time and price,
-// panel 2 the server time.
+// Panel 0 shows the hovered bar's values, panel 1 the pointer's time and price, panel 2 the
+// server time, panel 3 the connection lamps.
 void TGraphBase_Window::BuildStatusBar() {
-    auto* values = new QLabel(this);
-    values->setObjectName("StatusPanel0");
-    auto* pointer = new QLabel(this);
-    pointer->setObjectName("StatusPanel1");
-    statusBar()->addWidget(values, 1);
-    statusBar()->addPermanentWidget(pointer);
-    serverTimePanel_ = new QLabel(this);
-    serverTimePanel_->setObjectName("ServerTimePanel");
-    statusBar()->addPermanentWidget(serverTimePanel_);
-    statusLine_.SetPanels(pointer, values);
-    statusLine_.OnChange = [this](TStatusLine& line) {
-        if (statusBar()->isVisibleTo(this) != line.Visible())
-            statusBar()->setVisible(line.Visible());
-    };
+    statusPanels_ = new TChartStatusPanels(this);
+    statusBar()->setSizeGripEnabled(false);
+    statusBar()->addWidget(statusPanels_, 1);
+    statusLine_.SetPanels(statusPanels_->Pointer(), statusPanels_->Values());
+    statusLine_.OnChange = [this](TStatusLine&) { StatusBarResize(); };
+}
+
+void TGraphBase_Window::StatusBarResize() {
+    if (!statusLine_.Visible()) {
+        if (statusBar()->isVisibleTo(this)) {
+            statusBarHeight_ = statusBar()->height();
+            statusBar()->hide();
+        }
+        return;
+    }
+    if (!statusBar()->isVisibleTo(this)) {
+        statusBar()->setFixedHeight(statusBarHeight_ < 2 ? 19 : statusBarHeight_);
+        statusBar()->show();
+    }
+    statusPanels_->Relayout();
 }
 
 void TGraphBase_Window::ApplyStatusLineSetting() {
@@ -495,17 +523,31 @@ void TGraphBase_Window::ApplyStatusLineSetting() {
 
 void TGraphBase_Window::ShowServerTime(const std::string& text) {
     const QString shown = QString::fromStdString(text);
-    if (serverTimePanel_->text() != shown)
-        serverTimePanel_->setText(shown);
+    // The lamps follow the session with the clock, every second.
+    statusPanels_->UpdateLamps();
+    if (statusPanels_->ServerTime()->text() != shown) {
+        statusPanels_->ServerTime()->setText(shown);
+        statusPanels_->Relayout();
+    }
 }
 
 std::string TGraphBase_Window::ServerTimeText() const {
-    return serverTimePanel_ ? serverTimePanel_->text().toStdString() : std::string();
+    return statusPanels_->ServerTime()->text().toStdString();
 }
 
 void TGraphBase_Window::SetIndicatorEventsFlag(int value) {
     if (body_)
-        body_->IndicatorEventsFlag = value;
+        body_->SetIndicatorEventsFlag(value);
+}
+
+void TGraphBase_Window::RebuildIndicatorInstances(const TSignal& definition) {
+    if (body_)
+        body_->RebuildIndicatorInstances(definition);
+}
+
+void TGraphBase_Window::RemoveIndicatorInstances(const TSignal& definition) {
+    if (body_)
+        body_->RemoveIndicatorInstances(definition);
 }
 
 bool TGraphBase_Window::TradingSystemRunning() const {
@@ -519,8 +561,10 @@ void TGraphBase_Window::StopMenuLine() {
 }
 
 void TGraphBase_Window::ActivateManaged() {
-    if (body_)
+    if (body_) {
         body_->LayersToNavigator();
+        body_->RebuildToolbarMenus();
+    }
 }
 
 void TGraphBase_Window::DeactivateManaged() {

@@ -5,6 +5,7 @@
 #include "shell/BaseWindow.h"
 #include "shell/ChartActionState.h"
 #include "shell/ChartCommands.h"
+#include "shell/ChartIndicatorBroadcasts.h"
 #include "shell/ChartMenuLines.h"
 #include "shell/ChartOptionsReload.h"
 
@@ -13,12 +14,16 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QLabel;
 class QStackedLayout;
+class QTabWidget;
 
 namespace korvane {
 
+class TChartGridTabs;
+class TChartStatusPanels;
 class TGrFrameSet;
 class TGraphicsScreen;
 class TVarParser;
@@ -34,7 +39,8 @@ class TGraphBase_Window : public TBase_Window,
                           public IChartWindowState,
                           public IChartCommands,
                           public IChartMenuLines,
-                          public IChartOptionsReload {
+                          public IChartOptionsReload,
+                          public IChartIndicatorBroadcasts {
     Q_OBJECT
 public:
     explicit TGraphBase_Window(QWidget* parent = nullptr);
@@ -95,7 +101,8 @@ public:
     pugi::xml_node ChartWindowSnapshot() const { return snapshot_; }
 
     // IManagedWindow
-    // The navigator lists the chart's layers while the window is active.
+    // The navigator lists the chart's layers while the window is active; its toolbar menus are
+    // brought up to date as it becomes active.
     void ActivateManaged() override;
     void DeactivateManaged() override;
     // The body's objects of that class take the new class defaults.
@@ -110,8 +117,40 @@ public:
     // The target of the window's mailbox (KOInternalMessageHolder, id 0).
     const void* MailboxTarget() const { return this; }
 
+    // Grid tabs beside the chart (by tab name, Offered() in TChartGridTabs): each at most once;
+    // the first turns the tabs on, the last gone turns them off with the chart page shown.
+    void AddAddonFrame(const std::string& name);
+    void RemoveAddonFrame(const std::string& name);
+    // The tabs whose "VisibleFrames" option is on (a chart the window manager opens).
+    void ShowDefaultAddonFrames();
+    // "Select frames": the pane menu's "Show Supplemental Tabs".
+    void SelectAddonFrames();
+    bool IsAddonTabActive() const;
+    TChartGridTabs& GridTabs() { return *gridTabs_; }
+    QTabWidget* PageControl() const { return pageControl_; }
+    TChartStatusPanels& StatusPanels() { return *statusPanels_; }
+
+    // Between the work area beside the navigator and the bounds the window had before.
+    void ToggleMaximized();
+    bool Maximized() const { return maximized_; }
+    // The trading systems on the chart that trade (Auto-Trade Mode), in attach order, and the
+    // chart's name for each: the caption up to its first "BID", then up to its first "ASK".
+    struct TAutoTradingSystems {
+        std::vector<std::string> Names, ChartNames;
+    };
+    TAutoTradingSystems ListAutoTradingSystems() const;
+    // What closing the chart asks, naming the systems that would stop.
+    std::string CloseQuestion() const;
+
+    // IManagedWindow: defaults of the body ("TGrFrameSet") or of a grid tab's frames.
+    void ApplyOptions(int setAsDefault, const std::string& className) override;
+    // Asks first, unless every window closes or the chart is being rebuilt; a chart that closes
+    // stops its trading systems.
+    bool CanCloseWindow() override;
+    void RefreshWindow() override;
+
     // IChartWindowState: what the navigator, the wheel hook and the application tick read and set.
-    bool ChartPageActive() const override { return true; }
+    bool ChartPageActive() const override { return !IsAddonTabActive(); }
     int IntervalCode() const override { return interval_; }
     std::string MouseToolName() const override;
     int PricePanePosition() const override;
@@ -126,6 +165,8 @@ public:
     void ShowServerTime(const std::string& text) override;
     std::string ServerTimeText() const;
     void SetIndicatorEventsFlag(int value) override;
+    void RebuildIndicatorInstances(const TSignal& definition) override;
+    void RemoveIndicatorInstances(const TSignal& definition) override;
     bool TradingSystemRunning() const override;
     // IChartCommands: the navigator's zoom and drawing buttons, each the chart toolbar's own
     // item or the tool selector's own tool.
@@ -139,11 +180,17 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Numeric-pad plus and minus zoom the chart (Alt: the prices, Ctrl or no key: the time), or
+    // the shown grid.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void FillCaptionVars(TVarParser& vars) const;
     void SetLoadingStyle(bool error);
     void BuildStatusBar();
+    void BindActions();
+    // The bar hides with the status line and comes back at its former height.
+    void StatusBarResize();
     // The chart a rebuild is for: side ("B" or "S"), interval and instrument.
     struct TRebuildTarget {
         std::string Side;
@@ -171,17 +218,27 @@ private:
     QStackedLayout* stack_;
     QLabel* loadingLabel_;
     QWidget* framePanel_;
-    QLabel* serverTimePanel_ = nullptr;
+    QTabWidget* pageControl_;
+    std::unique_ptr<TChartGridTabs> gridTabs_;
+    TChartStatusPanels* statusPanels_ = nullptr;
+    int statusBarHeight_ = 0;
+    bool maximized_ = false;
     TStatusLine statusLine_;
     pugi::xml_document cloneDocument_; // root "CloneNode"; holds the snapshot
     pugi::xml_node snapshot_;
 };
 
+// What numeric-pad plus or minus does on the chart page with those keys and buttons held.
+// In the order of the zoom actions the keys run.
+enum class TChartKeyZoom { None, InTime, OutTime, InPrice, OutPrice };
+TChartKeyZoom ChartKeyZoom(int key, Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
+
 // The installed family of a font name the settings give (through the language's substitutions).
 QString LoadingFontFamily(const std::string& name);
 
 // Opens a chart window for the instrument, interval, side and type: created, initialised and
-// its history requested (what the window manager's CreateChartWindow calls).
+// its history requested, with the grid tabs the options name (what the window manager's
+// CreateChartWindow calls).
 TGraphBase_Window* NewChartWindow(int32_t instrumentId, int32_t intervalCode, const std::string& side,
                                   int chartType);
 // Calls `action` with the body of every open chart window, in the window manager's order.

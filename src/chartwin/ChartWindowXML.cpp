@@ -3,6 +3,8 @@
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartWindow.h"
+
+#include "chartwin/ChartGridTabs.h"
 #include "chartwin/IndicatorViews.h"
 #include "core/FloatText.h"
 #include "core/NumberText.h"
@@ -61,6 +63,7 @@ pugi::xml_node TGraphBase_Window::SavePlacementToXML(pugi::xml_node parent) {
         body_->SaveToXML(node.append_child("FrameList"));
     if (model_)
         model_->SaveToXML(node);
+    gridTabs_->SaveToXML(node);
     return node;
 }
 
@@ -118,6 +121,7 @@ void TGraphBase_Window::LoadPlacementFromXML(const pugi::xml_node& node) {
         ApplyStatusLineSetting();
     }
     loading_ = false;
+    gridTabs_->LoadFromXML(node);
     // A price pane without its saved scale fits its prices as a new one does.
     if (TGrFrame* price = body_->GetPricePane(); price && !priceScaleRead && !price->IsAutoSize())
         price->ToggleAutoSize();

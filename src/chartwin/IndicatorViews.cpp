@@ -9,6 +9,8 @@
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 
+#include <cmath>
+
 namespace korvane {
 
 namespace {
@@ -39,12 +41,14 @@ TGraphicsView* FindIndicatorView(TGraphicsScreen& model, const TSignalHolder& in
     return nullptr;
 }
 
-TGraphicsView& AddIndicatorView(TGraphicsScreen& model, TGraphicsSet& set, TSignalHolder& instance) {
+TChartObjectContext IndicatorViewContext(TGraphicsScreen& model, TGraphicsSet& set) {
     Tgroup& looks = model.CandleView()->SeriesGroup();
-    const TChartObjectContext context{&looks.PenDepot(), &looks.BrushDepot(),
-                                      set.TimeAxis(),    &set.PriceAxis(),
-                                      set.Layer(),       set.Layer() ? set.Layer()->Set() : nullptr};
-    auto owned = std::make_unique<TGraphicsView>(context);
+    return {&looks.PenDepot(), &looks.BrushDepot(), set.TimeAxis(), &set.PriceAxis(),
+            set.Layer(),       set.Layer() ? set.Layer()->Set() : nullptr};
+}
+
+TGraphicsView& AddIndicatorView(TGraphicsScreen& model, TGraphicsSet& set, TSignalHolder& instance) {
+    auto owned = std::make_unique<TGraphicsView>(IndicatorViewContext(model, set));
     TGraphicsView& view = *owned;
     view.SetName(instance.ID);
     view.InstrumentId = model.InstrumentId();
@@ -61,6 +65,18 @@ TGraphicsView& AddIndicatorView(TGraphicsScreen& model, TGraphicsSet& set, TSign
     return view;
 }
 
+TGrFrame* FindInstancePane(TGrFrameSet& body, const TSignalHolder& instance) {
+    TGrFrame* pane = nullptr;
+    for (int p = 0; p < body.GetPaneCount(); ++p) {
+        TGrFrame* candidate = body.GetPane(p);
+        // Within a margin: a rebuilt instance has read its pane id back from text.
+        const bool sameId = std::abs(candidate->UniqueID() - instance.FrameUniqueID) <= 1e-9;
+        if (sameId && (candidate->SignalValueType() == instance.SignalValueType || !instance.Standard))
+            pane = candidate;
+    }
+    return pane;
+}
+
 void PlaceIndicatorInstances(TGrFrameSet& body, TGraphicsScreen& model, TLayerContainer& layers) {
     std::vector<TSignalHolder*> instances;
     for (int i = 0; i < model.SignalHolders.Count(); ++i) {
@@ -69,13 +85,7 @@ void PlaceIndicatorInstances(TGrFrameSet& body, TGraphicsScreen& model, TLayerCo
         top->CollectDescendants(instances);
     }
     for (TSignalHolder* instance : instances) {
-        TGrFrame* pane = nullptr;
-        for (int p = 0; p < body.GetPaneCount(); ++p) {
-            TGrFrame* candidate = body.GetPane(p);
-            const bool sameId = candidate->UniqueID() == instance->FrameUniqueID;
-            if (sameId && (candidate->SignalValueType() == instance->SignalValueType || !instance->Standard))
-                pane = candidate;
-        }
+        TGrFrame* pane = FindInstancePane(body, *instance);
         if (pane && pane->FirstGraphicsSet()) {
             AddIndicatorView(model, *pane->FirstGraphicsSet(), *instance);
             continue;

@@ -7,8 +7,12 @@
 #include "chart/VGridDescr.h"
 #include "chart/ui/QtCanvas.h"
 #include "chartwin/ChartBody.h"
+#include "chartwin/ChartGridFrames.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartPropertiesDialog.h"
+#include "chartwin/ChartWindow.h"
+#include "chartwin/PaneHistoryCommands.h"
+#include "chartwin/PaneQuickLists.h"
 #include "chartwin/PaneTrading.h"
 #include "chartwin/TradeLineCommands.h"
 #include "core/Dictionary.h"
@@ -352,7 +356,7 @@ std::unique_ptr<QMenu> BuildPaneMenu(TGrFrame& pane, QPoint click) {
     QAction* addIndicator = AddItem(m, "NewAddIndicator", Text("OrderMenu_Addstudies", "Add Indicator"));
     BindCommand(addIndicator, pane, clicked);
     QMenu* studies = AddPaneSubmenu(m, "Addstudies", Text("OrderMenu_AddstudiesNew", "Indicator QuickList"));
-    studies->menuAction()->setEnabled(false); // filled by the indicator lists
+    FillIndicatorQuickList(*studies, pane, nullptr);
     QAction* edit = AddItem(m, "Editstudies", TextById(10160, "Attached Indicators"));
     BindCommand(edit, pane, clicked);
     AddSeparator(m, "N19");
@@ -392,11 +396,26 @@ std::unique_ptr<QMenu> BuildPaneMenu(TGrFrame& pane, QPoint click) {
         body->DefaultSettings = false;
     });
     QAction* addFrame = AddItem(m, "AddFrame", TextById(10222, "Show Supplemental Tabs"));
-    BindCommand(addFrame, pane, clicked);
+    addFrame->setEnabled(pane.Body() && pane.Body()->OwnerWindow() && Seam<IChartGridFrames>());
+    QObject::connect(addFrame, &QAction::triggered, addFrame, [guard] {
+        // The dialog opens once the menu has gone.
+        QTimer::singleShot(0, [guard] {
+            if (TGrFrameSet* body = guard ? guard->Body() : nullptr; body && body->OwnerWindow())
+                body->OwnerWindow()->SelectAddonFrames();
+        });
+    });
     AddSeparator(m, "N6");
-    BindCommand(AddItem(m, "CopyAllChartHistoryData", TextById(10232, "Copy All Chart History Data")), pane,
-                clicked);
-    BindCommand(AddItem(m, "FlushHistory", "Delete Cached Chart History Data"), pane, clicked);
+    QAction* copyHistory =
+        AddItem(m, "CopyAllChartHistoryData", TextById(10232, "Copy All Chart History Data"));
+    QObject::connect(copyHistory, &QAction::triggered, copyHistory, [guard] {
+        if (guard)
+            CopyAllChartHistory(*guard);
+    });
+    QAction* flushHistory = AddItem(m, "FlushHistory", "Delete Cached Chart History Data");
+    QObject::connect(flushHistory, &QAction::triggered, flushHistory, [guard] {
+        if (guard)
+            FlushChartHistoryCache(*guard);
+    });
     AddSeparator(m, "N18");
     QMenu* print = AddPaneSubmenu(m, "PrintItemRoot", TextById(10221, "Print"));
     BindCommand(AddRuleItem(*print, P, "Pagesetup1", "Page setup"), pane, clicked);
@@ -591,13 +610,18 @@ void BindChartPropertiesPage(QAction* a, TGrFrame& pane, int page) {
     a->setEnabled(Seam<IChartPropertiesDialog>() != nullptr && pane.Body());
     QPointer<TGrFrame> guard(&pane);
     QObject::connect(a, &QAction::triggered, a, [guard, page] {
-        IChartPropertiesDialog* dialog = Seam<IChartPropertiesDialog>();
-        if (!guard || !guard->Body() || !dialog)
-            return;
-        if (dialog->ShowChartParams(*guard->Body(), page))
-            guard->Body()->DefaultSettings = false;
-        guard->Body()->RepaintPanes();
+        if (guard)
+            OpenChartPropertiesPage(*guard, page);
     });
+}
+
+void OpenChartPropertiesPage(TGrFrame& pane, int page) {
+    IChartPropertiesDialog* dialog = Seam<IChartPropertiesDialog>();
+    if (!pane.Body() || !dialog)
+        return;
+    if (dialog->ShowChartParams(*pane.Body(), page))
+        pane.Body()->DefaultSettings = false;
+    pane.Body()->RepaintPanes();
 }
 
 void PopupPaneMenu(std::unique_ptr<QMenu> menu, const TGrFrame& pane, int x, int y) {

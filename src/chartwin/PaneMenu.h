@@ -45,6 +45,8 @@ QAction* AddNamedSeparator(QMenu& menu, const char* name);
 // The item opens the chart properties dialog of the pane's chart on that page; OK leaves the
 // program-wide settings. Disabled while the program has no such dialog.
 void BindChartPropertiesPage(QAction* a, TGrFrame& pane, int page);
+// Opens that dialog page now; nothing without the dialog or a body.
+void OpenChartPropertiesPage(TGrFrame& pane, int page);
 // The item of that name in a menu or its submenus; null when none.
 QAction* PaneMenuItem(const QMenu& menu, const char* name);
 

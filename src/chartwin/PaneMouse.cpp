@@ -14,8 +14,8 @@
 #include "chart/ui/QtCanvas.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
-#include "chartwin/PaneCursorStatus.h"
 #include "chartwin/DragAutoScroll.h"
+#include "chartwin/PaneCursorStatus.h"
 #include "chartwin/PaneCursors.h"
 #include "chartwin/PaneDrawing.h"
 #include "chartwin/PaneMouseGeometry.h"
@@ -25,8 +25,8 @@
 #include "chartwin/TradeLineLooks.h"
 #include "core/DetailedLog.h"
 #include "core/Dictionary.h"
+#include "core/ui/QuestionDialogs.h"
 
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -847,6 +847,18 @@ void TPaneMouse::SetDefaultLookOfSelection() {
     Repaint();
 }
 
+bool TPaneMouse::ConfirmLinkedOrders(const std::string& label) {
+    std::string text = TranslateById(
+        90160, "This indicator (%iLabel%) has linked orders ! Do you really want to delete it ?");
+    ReplaceAll(text, "%iLabel%", label);
+    const std::string caption = TranslateById(90159, "Attention");
+    if (Hooks.Confirm)
+        return Hooks.Confirm(caption, text);
+    return TQyeryWindow::Execute(
+               caption, text, &pane_, 0,
+               {Dictionary().GetText("ButtonOK", "OK"), Dictionary().GetText("ButtonCancel", "Cancel")}) == 0;
+}
+
 void TPaneMouse::DeleteSelectedObjects() {
     if (TGrFrameSet* body = pane_.Body())
         body->DeleteSelectedVertLines();
@@ -867,18 +879,8 @@ void TPaneMouse::DeleteSelectedObjects() {
             std::find(refused.begin(), refused.end(), ref->Instance) != refused.end())
             continue;
         bool go = true;
-        if (ref->HasOrders) {
-            std::string text = TranslateById(
-                90160, "This indicator (%iLabel%) has linked orders ! Do you really want to delete it ?");
-            ReplaceAll(text, "%iLabel%", ref->Label);
-            const std::string caption = TranslateById(90159, "Attention");
-            if (Hooks.Confirm)
-                go = Hooks.Confirm(caption, text);
-            else
-                go = QMessageBox::question(&pane_, QString::fromStdString(caption),
-                                           QString::fromStdString(text),
-                                           QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
-        }
+        if (ref->HasOrders)
+            go = ConfirmLinkedOrders(ref->Label);
         (go ? instances : refused).push_back(ref->Instance);
     }
     // Indicator lines are not drawn objects: they go with their instance, never alone.
@@ -925,6 +927,20 @@ void TPaneMouse::StartOrderLineDrag(TBg* order, int x, int y) {
     Objects()->Add(dragLine_);
     BindDrag(x, y);
     dragStarted_ = true; // an order's drag leaves the chart's dragging marks alone
+    Repaint();
+}
+
+void TPaneMouse::StartNewObjectDrag(std::unique_ptr<TBg> object, int x, int y) {
+    Tgroup* selection = Selection();
+    Tgroup* objects = Objects();
+    if (!object || !selection || !objects)
+        return;
+    ClearSelection();
+    TBg* raw = object.release();
+    selection->Add(raw);
+    objects->Add(raw);
+    BindDrag(x, y);
+    dragStarted_ = true;
     Repaint();
 }
 

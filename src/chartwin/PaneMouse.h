@@ -142,6 +142,9 @@ public:
     // A press on a line's label drags the label alone; dropped not wholly inside the chart area,
     // it goes back where it was.
     void StartLabelDrag(TBg* line, int x, int y);
+    // A new object joins the pane's objects, alone in the selection, and follows the mouse from
+    // the point until the button is released.
+    void StartNewObjectDrag(std::unique_ptr<TBg> object, int x, int y);
     void FinishLabelDrag();
     // The label being dragged; none once its line is gone (a trade-line pass may free it).
     T_o_Label* DraggedLabel() const;
@@ -155,6 +158,9 @@ public:
     // Sets the hover cursor and hint; true when something under the point reacts.
     bool SetHoverCursor(int x, int y, bool selectionMode, Tgroup& group);
     void DeleteSelectedObjects();
+    // The question before an indicator with linked orders goes (the label in its text); true
+    // for OK.
+    bool ConfirmLinkedOrders(const std::string& label);
     // The selected objects give up their own look and follow the window's defaults again.
     void SetDefaultLookOfSelection();
 

@@ -4,6 +4,7 @@
 #include "chart/FibonacciArcFan.h"
 #include "chart/FibonachiTools.h"
 #include "chart/ObjectGroup.h"
+#include "chart/PolyLine.h"
 #include "chart/RegrLine.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/ObjectPropertiesDialogs.h"
@@ -102,6 +103,50 @@ TObjectPopupItems ObjectPopupItemsFor(const std::string& className, bool hasComm
     return items;
 }
 
+void DeleteObjectComment(TPaneMouse& mouse, TBg& object) {
+    TBg* comment = object.GetComment();
+    if (!comment)
+        return;
+    if (Tgroup* selection = mouse.Selection())
+        selection->Remove(comment, false);
+    if (Tgroup* objects = mouse.Objects())
+        objects->Remove(comment, false);
+    object.SetComment(nullptr); // frees it, wherever the object keeps it
+    mouse.Pane().FullRepaint();
+}
+
+void AnchorObjectComment(TPaneMouse& mouse, TBg& object) {
+    object.AnchorComment();
+    mouse.Pane().FullRepaint();
+}
+
+void DeleteAllOfClass(TPaneMouse& mouse, TBg& object) {
+    Tgroup* selection = mouse.Selection();
+    Tgroup* objects = mouse.Objects();
+    if (!selection || !objects)
+        return;
+    const std::string name = PopupClassName(object);
+    if (name.empty())
+        return;
+    const bool comments = SameText(name, "TplainText");
+    for (TBg* member : objects->Members()) {
+        if (comments && member->GetComment() && !selection->Contains(member->GetComment()))
+            selection->Add(member->GetComment());
+        if (SameText(PopupClassName(*member), name) && !selection->Contains(member))
+            selection->Add(member);
+    }
+    mouse.DeleteSelectedObjects();
+}
+
+bool DrawParallelTrendLine(TPaneMouse& mouse, TBg& line, int x, int y) {
+    auto* polyLine = dynamic_cast<TPolyLine*>(&line);
+    std::unique_ptr<TPolyLine> copy = polyLine ? polyLine->HitTestSegments({x, y}) : nullptr;
+    if (!copy)
+        return false;
+    mouse.StartNewObjectDrag(std::move(copy), x, y);
+    return true;
+}
+
 void PopupObjectMenu(TPaneMouse& mouse, TBg* object, int x, int y) {
     QWidget* area = mouse.Area();
     if (!object || !area)
@@ -113,7 +158,7 @@ void PopupObjectMenu(TPaneMouse& mouse, TBg* object, int x, int y) {
     auto add = [&](const char* name, const char* caption) {
         QAction* action = menu.addAction(QString::fromUtf8(caption));
         action->setObjectName(name);
-        action->setEnabled(false); // their commands come with the object commands
+        action->setEnabled(false); // enabled below where the object allows it
         return action;
     };
     QAction* remove = add("DelObj", "Delete object");
@@ -139,10 +184,37 @@ void PopupObjectMenu(TPaneMouse& mouse, TBg* object, int x, int y) {
             return objects && objects->Contains(object);
         });
     });
-    add("DeleteComment", "Delete Comment")->setVisible(items.DeleteComment);
-    add("SetDefaultCommentPosition", "Set default comment position")->setVisible(items.DeleteComment);
-    add("DrawParallel", "Draw parallel trend line")->setVisible(items.ParallelLine);
-    add("DeleteAll", "Delete all")->setVisible(items.DeleteAll);
+    QAction* deleteComment = add("DeleteComment", "Delete Comment");
+    QAction* anchorComment = add("SetDefaultCommentPosition", "Set default comment position");
+    QAction* parallel = add("DrawParallel", "Draw parallel trend line");
+    QAction* deleteAll = add("DeleteAll", "Delete all");
+    deleteComment->setVisible(items.DeleteComment);
+    anchorComment->setVisible(items.DeleteComment);
+    parallel->setVisible(items.ParallelLine);
+    deleteAll->setVisible(items.DeleteAll);
+    for (QAction* a : {deleteComment, anchorComment, parallel, deleteAll})
+        a->setEnabled(true);
+    // Each acts on the object while it is still one of the pane's.
+    const auto live = [pane, object] {
+        Tgroup* objects = pane ? pane->Mouse().Objects() : nullptr;
+        return objects && objects->Contains(object);
+    };
+    QObject::connect(deleteComment, &QAction::triggered, &menu, [&mouse, live, object] {
+        if (live())
+            DeleteObjectComment(mouse, *object);
+    });
+    QObject::connect(anchorComment, &QAction::triggered, &menu, [&mouse, live, object] {
+        if (live())
+            AnchorObjectComment(mouse, *object);
+    });
+    QObject::connect(parallel, &QAction::triggered, &menu, [&mouse, live, object, x, y] {
+        if (live())
+            DrawParallelTrendLine(mouse, *object, x, y);
+    });
+    QObject::connect(deleteAll, &QAction::triggered, &menu, [&mouse, live, object] {
+        if (live())
+            DeleteAllOfClass(mouse, *object);
+    });
     menu.exec(area->mapToGlobal(QPoint(x, y)));
 }
 

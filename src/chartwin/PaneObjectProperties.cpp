@@ -88,32 +88,6 @@ bool EditObjectProperties(TGrFrame& pane, TBg& object) {
     return false;
 }
 
-bool ObjectDoubleClick(TGrFrame& pane, int x, int y) {
-    // The chart's vertical lines take the press before the pane's objects, so the click too.
-    if (TGrFrameSet* body = pane.Body()) {
-        const std::vector<TBg*> lines = body->VertLines().HitTestAll({x, y});
-        if (!lines.empty())
-            return EditObjectProperties(pane, *lines.front());
-    }
-    TPaneMouse& mouse = pane.Mouse();
-    Tgroup* selection = mouse.Selection();
-    Tgroup* objects = mouse.Objects();
-    std::vector<TBg*> hits;
-    if (selection)
-        hits = selection->HitTestAll({x, y});
-    if (hits.empty() && objects)
-        hits = objects->HitTestAll({x, y});
-    if (hits.empty())
-        return false;
-    TBg* object = hits.front();
-    pane.FullRepaint();
-    if (object->Is(TChartObjectKind::Candle) || object->Is(TChartObjectKind::IndicatorLine))
-        return EditSeriesObjectOnPane(pane, *object);
-    if (TradeLineClassOf(*object) != TTradeLineClass::None)
-        return false;
-    return EditObjectProperties(pane, *object);
-}
-
 namespace {
 
 // Whether the bars of a price view of that chart type are of the class the defaults name.

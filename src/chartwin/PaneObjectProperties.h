@@ -7,7 +7,7 @@ class TBg;
 class TGrFrame;
 
 // The properties of drawn objects from a pane: its object popup's "Properties" and a double
-// click. Dialogs come through Seam<IObjectPropertiesDialogs>. Main thread.
+// click (PaneDoubleClick.h). Dialogs come through Seam<IObjectPropertiesDialogs>. Main thread.
 
 // The class name of a pane object as the popup groups know it; empty for other objects.
 std::string PopupClassName(const TBg& object);
@@ -17,9 +17,5 @@ bool HasPropertiesDialog(const TBg& object);
 // Opens the object's dialog; after OK the object keeps its own look. A regression line is fitted
 // again over its bars (also after Cancel); the pane repaints. False when there is no dialog.
 bool EditObjectProperties(TGrFrame& pane, TBg& object);
-// A double click at the point: of the selected objects there, else of the objects there, the
-// first opens its properties. Trade lines and series items take no action. True when a dialog
-// opened.
-bool ObjectDoubleClick(TGrFrame& pane, int x, int y);
 
 } // namespace korvane

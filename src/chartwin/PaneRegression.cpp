@@ -8,6 +8,7 @@
 #include "chart/RegrLine.h"
 #include "chart/SignalHolder.h"
 #include "chartwin/ChartPane.h"
+#include "chartwin/PaneMouse.h"
 #include "script/DataContainers.h"
 
 namespace korvane {
@@ -80,6 +81,21 @@ void RefitRegressionLinesAndAlerts(const TGrFrame& pane) {
     for (TBgWithAlert* tool : objects.MembersOfClass<TBgWithAlert>())
         if (tool->Alert() && tool->AlertStartTime != last->AxisTime)
             tool->SetAlertStartTime(last->AxisTime);
+}
+
+void RemoveRegressionLinesOf(TGrFrame& pane, const std::string& instanceId) {
+    TGraphicsSet* set = pane.FirstGraphicsSet();
+    if (!set || instanceId.empty())
+        return;
+    std::vector<TBg*> bound;
+    for (TBg* object : set->UserObjects().Members())
+        if (auto* line = dynamic_cast<TRegrLine*>(object); line && line->SignalInstanceId == instanceId)
+            bound.push_back(line);
+    for (TBg* line : bound) {
+        if (Tgroup* selection = pane.Mouse().Selection())
+            selection->Remove(line, false);
+        set->UserObjects().Remove(line, true);
+    }
 }
 
 } // namespace korvane

@@ -1,6 +1,8 @@
 #pragma once
 #include "chartwin/PaneLookups.h"
 
+#include <string>
+
 namespace korvane {
 
 class TGrFrame;
@@ -20,5 +22,8 @@ void RefitRegressionLine(const TGrFrame& pane, TRegrLine& line);
 // Every regression line of the pane fitted again, and every drawing tool's alert starting at the
 // newest bar; after the pane's data changed.
 void RefitRegressionLinesAndAlerts(const TGrFrame& pane);
+// The regression lines of the pane that follow the instance (by its id) leave the selection and
+// the pane and are freed.
+void RemoveRegressionLinesOf(TGrFrame& pane, const std::string& instanceId);
 
 } // namespace korvane

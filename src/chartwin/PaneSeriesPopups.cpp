@@ -1,5 +1,6 @@
 #include "chartwin/PaneSeriesPopups.h"
 
+#include "chart/CandleItem.h"
 #include "chart/CandleView.h"
 #include "chart/GrSignal.h"
 #include "chart/GraphicsSet.h"
@@ -10,11 +11,18 @@
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartPropertiesDialog.h"
+#include "chartwin/ObjectPropertiesDialogs.h"
 #include "chartwin/PaneLookDialogs.h"
 #include "chartwin/PaneMenu.h"
 #include "chartwin/PaneMouse.h"
+#include "chartwin/PaneObjectPopup.h"
+#include "chartwin/PaneQuickLists.h"
+#include "chartwin/PaneRegression.h"
+#include "chartwin/PaneStudies.h"
+#include "core/DetailedLog.h"
 #include "core/Dictionary.h"
 #include "core/Seam.h"
+#include "script/SignalList.h"
 
 #include <QAction>
 #include <QMenu>
@@ -60,6 +68,46 @@ TSignalHolder* InstanceOfRow(const TBg* object) {
     return row ? dynamic_cast<TSignalHolder*>(row->GetHolder()) : nullptr;
 }
 
+// The comment items of a candle: "Add Comment" without a comment, the other two with one.
+void AddCandleCommentItems(QMenu& menu, TGrFrame& pane, TcAncestor& bar) {
+    const auto text = [](const char* term, const char* def) { return Dictionary().GetText(term, def); };
+    QAction* separator = AddNamedSeparator(menu, "CommentSeparator");
+    QAction* add =
+        AddNamedItem(menu, "EnterComments_chart", text("UserObjectMenu_EnterComments", "Add Comment"));
+    QAction* remove =
+        AddNamedItem(menu, "delComment_chart", text("UserObjectMenu_delComment", "Delete Comment"));
+    QAction* anchor =
+        AddNamedItem(menu, "commentToDefPosition_chart",
+                     text("UserObjectMenu_commentToDefPosition", "Set default comment position"));
+    const bool candle = dynamic_cast<TGRcandle*>(&bar) != nullptr;
+    const bool commented = bar.GetComment() != nullptr;
+    separator->setVisible(candle);
+    add->setVisible(candle && !commented);
+    add->setEnabled(Seam<IObjectPropertiesDialogs>() != nullptr);
+    remove->setVisible(candle && commented);
+    anchor->setVisible(candle && commented);
+    QPointer<TGrFrame> guard(&pane);
+    TcAncestor* remembered = &bar;
+    const auto live = [guard, remembered] { return guard && BarAlive(*guard, remembered); };
+    QObject::connect(add, &QAction::triggered, add, [guard, remembered, live] {
+        if (live())
+            guard->Mouse().StartObjectCommentTool(*remembered, live);
+    });
+    QObject::connect(remove, &QAction::triggered, remove, [guard, remembered, live] {
+        if (live())
+            DeleteObjectComment(guard->Mouse(), *remembered);
+    });
+    QObject::connect(anchor, &QAction::triggered, anchor, [guard, remembered, live] {
+        if (live())
+            AnchorObjectComment(guard->Mouse(), *remembered);
+    });
+}
+
+// The indicator library's definition of the instance; null when the library lacks it.
+TSignal* LibraryDefinition(const TSignalHolder& instance) {
+    return IndicatorLibrary() ? IndicatorLibrary()->FindByID(instance.ID) : nullptr;
+}
+
 void Popup(std::unique_ptr<QMenu> menu, TGrFrame& pane, int x, int y) {
     menu->exec(pane.ChartArea()->mapToGlobal(QPoint(x, y)));
 }
@@ -94,6 +142,13 @@ bool EditInstanceOnPane(TGrFrame& pane, TSignalHolder& instance) {
         // click that opened the dialog may have selected.
         pane.Mouse().ClearSelection();
         instance.Restart();
+        if (IPaneIndicatorOrders* orders = Seam<IPaneIndicatorOrders>()) {
+            try {
+                orders->RenameInstanceOrders(instance, instance.GetParamsText());
+            } catch (const std::exception& e) {
+                LogFailure("Renaming an indicator's orders", e); // the new parameters stand
+            }
+        }
     }
     pane.FullRepaint();
     return true;
@@ -127,6 +182,7 @@ std::unique_ptr<QMenu> BuildBarMenu(TGrFrame& pane, TcAncestor& bar) {
         remembered->SetOwnLook(false);
         guard->FullRepaint();
     });
+    AddCandleCommentItems(*menu, pane, bar);
     return menu;
 }
 
@@ -134,11 +190,12 @@ std::unique_ptr<QMenu> BuildIndicatorMenu(TGrFrame& pane, TSignalHolder& instanc
     auto menu = std::make_unique<QMenu>(pane.ChartArea());
     menu->setObjectName(QStringLiteral("SignalPopupMenu"));
     const char* const P = "SignalPopupMenu";
-    // The script editor and the indicator library come with the indicator windows.
-    AddNamedItem(*menu, "EditindicatorItems", Dictionary().TextById(10163, "Edit Indicator"))
-        ->setEnabled(false);
-    AddNamedItem(*menu, "AttachStudies", Dictionary().TextById(10164, "Attach Indicators"))
-        ->setEnabled(false);
+    QAction* editScript =
+        AddNamedItem(*menu, "EditindicatorItems", Dictionary().TextById(10163, "Edit Indicator"));
+    editScript->setEnabled(Seam<IIndicatorScriptEditor>() != nullptr && LibraryDefinition(instance));
+    QMenu* attach = menu->addMenu(QString::fromStdString(Dictionary().TextById(10164, "Attach Indicators")));
+    attach->menuAction()->setObjectName(QStringLiteral("AttachStudies"));
+    FillIndicatorQuickList(*attach, pane, &instance);
     AddNamedSeparator(*menu, "N20");
     QAction* labels = AddPopupRuleItem(*menu, P, "Labelsproperties1", "Labels properties");
     BindChartPropertiesPage(labels, pane, chartpropertiespage::Drawing);
@@ -148,6 +205,10 @@ std::unique_ptr<QMenu> BuildIndicatorMenu(TGrFrame& pane, TSignalHolder& instanc
         AddPopupRuleItem(*menu, P, "Setdefaultlabelposition1", "Set default label position");
     AddNamedSeparator(*menu, "N21");
     QAction* remove = AddPopupRuleItem(*menu, P, "Removeindicator1", "Remove indicator");
+    // A trading system's lines are not an indicator's to edit or remove.
+    const bool indicator = !instance.IsTradingSystem();
+    for (QAction* item : {properties, setDefault, remove})
+        item->setVisible(indicator);
     properties->setEnabled(Seam<IPaneLookDialogs>() != nullptr && pane.Body());
     setDefault->setEnabled(instance.MyDifferent);
     labelPlace->setVisible(label != nullptr);
@@ -155,6 +216,10 @@ std::unique_ptr<QMenu> BuildIndicatorMenu(TGrFrame& pane, TSignalHolder& instanc
 
     QPointer<TGrFrame> guard(&pane);
     TSignalHolder* remembered = &instance;
+    QObject::connect(editScript, &QAction::triggered, editScript, [guard, remembered] {
+        if (guard && InstanceAlive(*guard, remembered))
+            EditIndicatorScript(*remembered);
+    });
     QObject::connect(properties, &QAction::triggered, properties, [guard, remembered] {
         if (guard && InstanceAlive(*guard, remembered))
             EditInstanceOnPane(*guard, *remembered);
@@ -180,9 +245,8 @@ std::unique_ptr<QMenu> BuildIndicatorMenu(TGrFrame& pane, TSignalHolder& instanc
         // An emptied indicator pane goes once this menu has closed.
         if (!label)
             guard->Mouse().DeleteSelectedObjects();
-        else if (LabelAlive(*guard, label) && InstanceAlive(*guard, remembered)) {
-            RemoveIndicator(*guard, *remembered);
-        }
+        else if (LabelAlive(*guard, label) && InstanceAlive(*guard, remembered))
+            RemoveIndicator(*guard, *remembered, label->Caption);
     });
     return menu;
 }
@@ -215,14 +279,33 @@ bool PopupIndicatorMenuAtLabel(TGrFrame& pane, int x, int y) {
     return false;
 }
 
-void RemoveIndicator(TGrFrame& pane, TSignalHolder& instance) {
-    TGrFrameSet* body = pane.Body();
-    if (!body)
-        return;
+bool RemoveIndicator(TGrFrame& pane, TSignalHolder& instance, const std::string& label) {
+    if (!pane.Body())
+        return false;
+    QPointer<TGrFrame> guard(&pane);
+    if (InstanceHasOrders(instance) && !pane.Mouse().ConfirmLinkedOrders(label))
+        return false;
+    // The question waits in an event loop of its own: the chart or the instance may have gone.
+    if (!guard || !guard->Body() || !InstanceAlive(pane, &instance))
+        return false;
     pane.Mouse().ClearSelection();
-    body->RemoveInstances({&instance});
+    RemoveRegressionLinesOf(pane, instance.TimeID);
+    pane.Body()->RemoveInstances({&instance}, true);
     pane.FitPriceAxis();
     pane.FullRepaint();
+    return true;
+}
+
+void EditIndicatorScript(TSignalHolder& instance) {
+    IIndicatorScriptEditor* editor = Seam<IIndicatorScriptEditor>();
+    TSignal* definition = LibraryDefinition(instance);
+    if (!editor || !definition)
+        return;
+    IPaneStudies* studies = Seam<IPaneStudies>();
+    if (definition->HasEditPassword() && !(studies && studies->AskEditPassword(*definition)))
+        return;
+    // The pane changes nothing here: a saved definition reaches the charts through the broadcasts.
+    editor->OpenScriptEditor(*definition);
 }
 
 } // namespace korvane

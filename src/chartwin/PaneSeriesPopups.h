@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 class QMenu;
 
@@ -24,7 +25,8 @@ std::unique_ptr<QMenu> BuildIndicatorMenu(TGrFrame& pane, TSignalHolder& instanc
 // when the bar has no dialog here.
 bool EditBarLookOnPane(TGrFrame& pane, TcAncestor& bar);
 // The instance's properties; after OK it keeps its own settings and, with new constants, is
-// computed again. False when no dialog is there.
+// computed again and its indicator orders take its new parameter text. False when no dialog is
+// there.
 bool EditInstanceOnPane(TGrFrame& pane, TSignalHolder& instance);
 
 // A bar's look or the instance behind an indicator line, as a double click opens them.
@@ -35,7 +37,13 @@ bool PopupSeriesMenu(TGrFrame& pane, TBg* object, int x, int y);
 // A right click on an indicator's name label (last view first): its instance's popup.
 bool PopupIndicatorMenuAtLabel(TGrFrame& pane, int x, int y);
 
-// The instance and its descendants leave the chart; the price axis is fitted again.
-void RemoveIndicator(TGrFrame& pane, TSignalHolder& instance);
+// The instance and its descendants leave the chart with their indicator orders and the pane's
+// regression lines that follow it; the price axis is fitted again. With orders, the question
+// (the label in its text) comes first; false when it was answered Cancel.
+bool RemoveIndicator(TGrFrame& pane, TSignalHolder& instance, const std::string& label);
+
+// "Edit Indicator": the script editor opens on the instance's library definition, after its
+// editing password when it has one; nothing without the editor or the definition.
+void EditIndicatorScript(TSignalHolder& instance);
 
 } // namespace korvane

@@ -21,8 +21,14 @@ std::unique_ptr<TTSsymbolGroup> NewGroup(const std::string& instanceId, const st
 } // namespace
 
 TPaneTradingSystems::~TPaneTradingSystems() {
+    DetachAll();
+}
+
+void TPaneTradingSystems::DetachAll() {
+    std::vector<std::unique_ptr<TTSsymbolGroup>> gone;
+    gone.swap(attached_);
     if (IChartTradingSystems* systems = Seam<IChartTradingSystems>())
-        for (auto g = attached_.rbegin(); g != attached_.rend(); ++g)
+        for (auto g = gone.rbegin(); g != gone.rend(); ++g)
             systems->RemoveTradingSystem((*g)->InstanceUniqueID);
 }
 

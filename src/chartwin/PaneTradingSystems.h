@@ -29,6 +29,8 @@ public:
 
     void Attach(const std::string& instanceId, const std::string& systemId);
     void Detach(const std::string& instanceId);
+    // Every attached instance stops and is deleted, the last attached first.
+    void DetachAll();
     std::vector<std::string> AttachedIds() const;
 
     // Into the pane's objects element: "TradingSystems" (the instances, when one is attached)

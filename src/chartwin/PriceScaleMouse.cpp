@@ -5,6 +5,7 @@
 #include "chartwin/PaneMenu.h"
 #include "chartwin/PaneOverlays.h"
 #include "core/Dictionary.h"
+#include "settings/DrawingGlobals.h"
 
 #include <QMenu>
 #include <QMouseEvent>
@@ -13,7 +14,6 @@
 namespace korvane {
 
 namespace {
-constexpr int MinLVisible = 25, MaxLVisible = 26, LpLabelKind = 31;
 
 bool Inside(const TRect& r, QPoint p) {
     return p.x() >= r.Left && p.x() < r.Right && p.y() >= r.Top && p.y() < r.Bottom;
@@ -27,19 +27,19 @@ TPriceScaleMouse::TPriceScaleMouse(TGrFrame& pane) : QObject(pane.PriceScale()),
 
 std::unique_ptr<QMenu> TPriceScaleMouse::PopupAt(QPoint point) const {
     const TPriceScaleBoxes boxes = pane_.Overlays().PriceScaleBoxes();
-    if (pane_.GetChartInt(LpLabelKind) == 0) {
+    if (pane_.GetChartInt(ChartIntSlot::LpLabelKind) == 0) {
         if (Inside(boxes.Last, point))
             return BuildPriceBoxMenu(pane_, TPriceBox::Last);
-        if (Inside(boxes.Highest, point) && pane_.GetChartInt(MaxLVisible) == 1)
+        if (Inside(boxes.Highest, point) && pane_.GetChartInt(ChartIntSlot::MaxLVisible) == 1)
             return BuildPriceBoxMenu(pane_, TPriceBox::Highest);
-        if (Inside(boxes.Lowest, point) && pane_.GetChartInt(MinLVisible) == 1)
+        if (Inside(boxes.Lowest, point) && pane_.GetChartInt(ChartIntSlot::MinLVisible) == 1)
             return BuildPriceBoxMenu(pane_, TPriceBox::Lowest);
     }
     return BuildPriceScaleMenu(pane_);
 }
 
 std::string TPriceScaleMouse::HintAt(QPoint point) const {
-    if (pane_.GetChartInt(LpLabelKind) != 0)
+    if (pane_.GetChartInt(ChartIntSlot::LpLabelKind) != 0)
         return {};
     const TPriceScaleBoxes boxes = pane_.Overlays().PriceScaleBoxes();
     if (Inside(boxes.Last, point))

@@ -30,20 +30,25 @@ std::pair<int, int> TTimeRule::AreaBounds() const {
 }
 
 void TTimeRule::BuildTimeGrid() {
+    const auto [left, right] = AreaBounds();
+    BuildGrid(grid_, left, right,
+              [this](int x) { return body_.ClientToChartScr(mapTo(&body_, QPoint(x, 0)).x()); });
+}
+
+void TTimeRule::BuildGrid(TTimeGrid& grid, int left, int right, std::function<int(int)> toChartScreen) {
     TGraphicsScreen* model = body_.ChartModel();
     TSSGraphicsView* view = model ? model->ActiveView() : nullptr;
     if (!view || body_.GetPaneCount() == 0) {
-        grid_.Clear();
+        grid.Clear();
         return;
     }
     TGridDescriptor& axis = body_.TimeAxis();
-    const auto [left, right] = AreaBounds();
     TTimeGridFrame frame;
     frame.Axis = &axis;
     frame.Interval = model->Interval();
     frame.AreaLeft = left;
     frame.AreaRight = right;
-    frame.ToChartScreen = [this](int x) { return body_.ClientToChartScr(mapTo(&body_, QPoint(x, 0)).x()); };
+    frame.ToChartScreen = std::move(toChartScreen);
     // Bars are sorted by position: only those in view (and one either side) are taken.
     const int count = view->CandleCount();
     const double from = axis.Origin(), to = from + axis.Span();
@@ -67,7 +72,23 @@ void TTimeRule::BuildTimeGrid() {
         const TData* nearest = view->FindNearestItem(position);
         return nearest ? nearest->Time + (position - nearest->AxisTime) : position;
     };
-    grid_.Build(frame, bars_);
+    grid.Build(frame, bars_);
+}
+
+void TTimeRule::PaintForPrint(TCanvas& canvas, int width, int height) {
+    if (width <= 0 || height <= 0)
+        return;
+    // The printed rule spans the page's width; the printed panes start at its left edge, so its
+    // coordinates are theirs and their ticks and grid lines take the same items. The next
+    // refresh builds the screen's grid again.
+    BuildGrid(grid_, 0, width, [](int x) { return x; });
+    TTimeRulePicture picture;
+    picture.Size = {width, height};
+    picture.Screen = false;
+    picture.AreaRight = width;
+    picture.HasRange = body_.TimeAxis().RangeSet();
+    picture.Items = grid_.Items();
+    PaintTimeRule(canvas, TimeRuleLook(&body_.Properties(), true), picture);
 }
 
 void TTimeRule::Repaint() {

@@ -27,6 +27,7 @@ public:
     QWidget& Widget() override { return *this; }
     void BuildTimeGrid() override;
     void Repaint() override;
+    void PaintForPrint(TCanvas& canvas, int width, int height) override;
     // Tick marks along the pane's bottom edge (chart-area coordinates).
     void DrawTimeTicks(TCanvas& canvas, TGrFrame& pane, int width, int height) override;
     const QImage& Buffer() const { return buffer_; }
@@ -44,6 +45,8 @@ protected:
 private:
     // The chart area's edges in this widget's coordinates.
     std::pair<int, int> AreaBounds() const;
+    // The grid of the bars in view between the area's edges (this widget's coordinates).
+    void BuildGrid(TTimeGrid& grid, int left, int right, std::function<int(int)> toChartScreen);
 
     TGrFrameSet& body_;
     QImage buffer_;

@@ -270,8 +270,8 @@ void DeleteLineComment(TGrFrame& pane, TBg& line) {
     // A look record refers to the comment; it must not keep it past this point.
     if (TGraphicsScreen* model = pane.Body() ? pane.Body()->ChartModel() : nullptr)
         if (const auto slot = TradeLineLookSlot(*model, line))
-            if (TOrderPropertyModel& record = slot->List->GetOrAdd(slot->Id); !record.OwnsComment())
-                record.ReferComment(nullptr);
+            if (TOrderPropertyModel* record = slot->List->FindUsed(slot->Id); record && !record->OwnsComment())
+                record->ReferComment(nullptr);
     line.SetComment(nullptr);
     pane.FullRepaint();
 }

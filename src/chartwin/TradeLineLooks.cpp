@@ -61,7 +61,12 @@ void ApplyTradeLineLook(TGraphicsScreen& model, TBg& object) {
     auto* line = dynamic_cast<Torder*>(&object);
     if (!slot || !line)
         return;
-    TOrderPropertyModel& look = slot->List->GetOrAdd(slot->Id);
+    TOrderPropertyModel* record = slot->List->FindUsed(slot->Id);
+    if (!record) {
+        line->SetOwnLook(false); // nobody changed it: the class looks, the label in its place
+        return;
+    }
+    TOrderPropertyModel& look = *record;
     T_o_Label& label = line->Label();
     label.Rect = look.LabelRect;
     label.DefaultPlace = look.DefaultRect;
@@ -91,8 +96,12 @@ void StoreTradeLineLook(TGraphicsScreen& model, const TBg& object) {
     const auto* line = dynamic_cast<const Torder*>(&object);
     if (!slot || !line)
         return;
-    TOrderPropertyModel& look = slot->List->GetOrAdd(slot->Id);
     const T_o_Label& label = const_cast<Torder*>(line)->Label();
+    // Only a line the trader changed gets a record: thousands of trades' lines need none.
+    TOrderPropertyModel* record = slot->List->FindUsed(slot->Id);
+    if (!record && !line->GetOwnLook() && label.DefaultPlace && !line->GetComment())
+        return;
+    TOrderPropertyModel& look = record ? *record : slot->List->GetOrAdd(slot->Id);
     look.LabelRect = label.Rect;
     look.DefaultRect = label.DefaultPlace;
     look.LabelValue = label.PriceValue;
@@ -167,11 +176,10 @@ void KeepCommentOfFreedLine(TGraphicsScreen& model, TBg& line) {
         line.SetComment(nullptr);
         return;
     }
-    TOrderPropertyModel& record = slot->List->GetOrAdd(slot->Id);
     if (std::unique_ptr<TBg> comment = line.ReleaseComment())
-        record.AdoptComment(std::move(comment));
-    else if (!record.OwnsComment())
-        record.ReferComment(nullptr);
+        slot->List->GetOrAdd(slot->Id).AdoptComment(std::move(comment));
+    else if (TOrderPropertyModel* record = slot->List->FindUsed(slot->Id); record && !record->OwnsComment())
+        record->ReferComment(nullptr);
 }
 
 } // namespace korvane

@@ -23,11 +23,12 @@ struct TTradeLineLookSlot {
 };
 std::optional<TTradeLineLookSlot> TradeLineLookSlot(TGraphicsScreen& model, const TBg& line);
 
-// The record of the line's id (made on first use) onto the line: the label's place always; the
-// colours, width and font only with its own look, else the class defaults. A comment kept in
-// the record goes to the line. Nothing for objects without a slot.
+// The record of the line's id onto the line: the label's place always; the colours, width and
+// font only with its own look, else the class defaults (which a line without a record keeps). A
+// comment kept in the record goes to the line. Nothing for objects without a slot.
 void ApplyTradeLineLook(TGraphicsScreen& model, TBg& line);
-// The line's look into the record of its id.
+// The line's look into the record of its id; a record is made only for a line the trader changed
+// (its own look, a label placed by hand, a comment).
 void StoreTradeLineLook(TGraphicsScreen& model, const TBg& line);
 // Every trade line of the group into its record.
 void StoreTradeLineLooks(TGraphicsScreen& model, const Tgroup& objects);

@@ -5,6 +5,7 @@
 #include "chart/Layers.h"
 #include "chart/ObjectGroup.h"
 #include "chart/PositionLines.h"
+#include "core/ReleaseInSlices.h"
 #include "core/Seam.h"
 #include "market/OpenPositionContainer.h"
 #include "market/OrderListContainer.h"
@@ -88,7 +89,8 @@ bool Kept(TBg* object, TLists& lists) {
     return true;
 }
 
-// The lines leave the selection and the group together: one pass over the group, however many.
+// The lines leave the selection and the group together: one pass over the group, however many;
+// thousands of them are freed over the next turns.
 void Drop(Tgroup& objects, const std::vector<TBg*>& lines, const std::function<void(TBg*)>& unselect,
           TGraphicsScreen* looks = nullptr) {
     for (TBg* line : lines) {
@@ -97,7 +99,7 @@ void Drop(Tgroup& objects, const std::vector<TBg*>& lines, const std::function<v
         if (unselect)
             unselect(line);
     }
-    objects.RemoveAll(lines, true);
+    ReleaseInSlices(objects.TakeAll(lines));
 }
 
 // context: on the line's layer.

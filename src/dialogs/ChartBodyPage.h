@@ -7,8 +7,8 @@ namespace korvane {
 
 class TGrFrameSet;
 
-// A chart body on a page: its window as the screen shows it (panes, price scales and time rule)
-// scaled into the content rectangle. Nothing once the body is gone. Main thread.
+// A chart body on a page, drawn by the body's own print layout into the content rectangle.
+// Nothing once the body is gone. Main thread.
 class TChartBodyPage final : public IPrintablePage {
 public:
     void SetBody(TGrFrameSet* body);

@@ -1,5 +1,6 @@
 #include "market/PAMOpenPositionContainer.h"
 
+#include "core/ReleaseInSlices.h"
 #include "core/Seam.h"
 #include "market/AccountContainer.h"
 #include "market/OpenPositionContainer.h"
@@ -123,17 +124,19 @@ void TPAMOpenPositionModel::Rebuild() {
     RenewTexts();
 }
 
-void TPAMOpenPositionModel::DropStale() {
+std::vector<TOpenPositionPtr> TPAMOpenPositionModel::DropStale() {
     std::lock_guard guard(lock_);
     // A member stays while it is the listed trade of its id: after the list was cleared and
     // loaded again, a new trade with the same id replaces it.
-    const auto stale = [](const TOpenPositionPtr& trade) {
-        return OpenPositionContainer().FindById(trade->TradeId) != trade;
-    };
-    // A group losing all its members keeps the texts of its last members.
-    if (textsDue_ && std::all_of(trades_.begin(), trades_.end(), stale))
-        MakeTexts();
-    std::erase_if(trades_, stale);
+    std::vector<TOpenPositionPtr> kept, dropped;
+    for (TOpenPositionPtr& trade : trades_)
+        (OpenPositionContainer().FindById(trade->TradeId) == trade ? kept : dropped).push_back(std::move(trade));
+    // A group losing all its members keeps the texts of its last members; texts nobody asked for
+    // yet are made from them when first asked for, not for every closed group.
+    if (kept.empty() && !dropped.empty() && textsDue_)
+        lastMembers_ = dropped;
+    trades_ = std::move(kept);
+    return dropped;
 }
 
 void TPAMOpenPositionModel::RenewTexts() {
@@ -176,16 +179,20 @@ void TPAMOpenPositionModel::SetLabel(const std::string& label) {
 
 void TPAMOpenPositionModel::MakeTexts() const {
     textsDue_ = false;
-    if (trades_.empty())
+    const std::vector<TOpenPositionPtr>& members = trades_.empty() ? lastMembers_ : trades_;
+    if (members.empty())
         return;
     std::string details;
-    for (const auto& trade : trades_)
+    for (const auto& trade : members)
         details += "\r\n - MO " + trade->TradeNumber + " Lots: " + FormatAmountShort(trade->Lots) +
                    " P/L: " + FormatAmountShort(trade->PipPL) + " Acc: " + trade->AccountNumber;
-    const std::string head = FormatAmountShort(SumLots()) + " " + Side() + " " + OpenRateText();
-    label_ = "Consolidated " + head + " P/L " + FormatAmountShort(SumProfitLoss()) + " (" +
-             std::to_string(trades_.size()) + ")";
+    const auto sum = [&](auto value) { return FormatAmountShort(SumOver(members, value)); };
+    const std::string head = sum([](const TOpenPositionModel& t) { return t.Lots; }) + " " +
+                             members.front()->Side + " " + members.front()->OpenRate;
+    label_ = "Consolidated " + head + " P/L " + sum([](const TOpenPositionModel& t) { return t.PipPL; }) + " (" +
+             std::to_string(members.size()) + ")";
     hint_ = "Consolidated Position " + head + details;
+    lastMembers_.clear();
 }
 
 int TPAMOpenPositionModel::Count() const {
@@ -282,8 +289,12 @@ TPAMOpenPositionPtr TPAMOpenPositionContainer::FindGroupOfOrder(const IOrderList
 void TPAMOpenPositionContainer::Rebuild() {
     {
         std::lock_guard guard(lock_);
+        // Closed trades whose last holder is their group: a big closing batch leaves thousands.
+        std::vector<TOpenPositionPtr> dropped;
         for (const auto& group : groups_)
-            group->DropStale();
+            for (TOpenPositionPtr& trade : group->DropStale())
+                dropped.push_back(std::move(trade));
+        ReleaseInSlices(std::move(dropped));
         std::erase_if(groups_, [](const TPAMOpenPositionPtr& group) {
             if (group->Count() != 0)
                 return false;

@@ -44,8 +44,8 @@ public:
     // Drops members that are no longer the listed trade of their id and renews the texts; empty,
     // it turns invalid.
     void Rebuild();
-    // The two halves of Rebuild.
-    void DropStale();
+    // The two halves of Rebuild; the first answers the members it dropped.
+    std::vector<TOpenPositionPtr> DropStale();
     void RenewTexts();
     int Count() const;
     bool HasOrder(const IOrderListModelPtr& order) const; // a member's stop or limit
@@ -75,6 +75,8 @@ private:
     std::vector<TOpenPositionPtr> trades_;
     mutable std::string hint_, label_;
     mutable bool textsDue_ = false; // RenewTexts asked for texts not made yet
+    // The members a group lost all at once, kept while its texts are due.
+    mutable std::vector<TOpenPositionPtr> lastMembers_;
     bool valid_ = true;
 };
 

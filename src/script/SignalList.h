@@ -19,6 +19,9 @@ public:
     virtual ~ISignalChartNotifier() = default;
     // Re-creates every chart instance of the indicator definition, keeping their settings.
     virtual void ReloadSignalOnCharts(TSignal& definition) = 0;
+    // The definition is being deleted: its chart instances, and those whose scripts call it, go
+    // with their indicator orders.
+    virtual void RemoveSignalOnCharts(TSignal& definition) = 0;
     // Every chart instance of the definition takes the definition's properties.
     virtual void ApplySignalPropertiesOnCharts(TSignal& definition) = 0;
     // Applies a trading-system change; mode 1 reloads.

@@ -52,10 +52,13 @@ namespace ChartIntSlot {
 constexpr int CandlLineWidth = 0;
 constexpr int TrendLineWidth = 4;
 constexpr int OrtLineWidth = 5;
+constexpr int MinLVisible = 25;       // 1: the lowest price's box is shown
+constexpr int MaxLVisible = 26;       // 1: the highest price's box is shown
 constexpr int WhiteBackGround = 27;   // 1: printed on white
 constexpr int BSwndVisible = 29;      // 1: the rate boxes are shown
 constexpr int BlackOrWhitePrint = 30; // 1 or 0
-constexpr int LabelsAlign = 32;        // 1: indicator labels at the last bar
+constexpr int LpLabelKind = 31;       // 0: the price boxes, 1: a plain label
+constexpr int LabelsAlign = 32;       // 1: indicator labels at the last bar
 constexpr int TrendLinePS = 34;
 constexpr int OrtLinePS = 35;
 constexpr int PfLineWidth = 62;

@@ -19,6 +19,7 @@
 #include "shell/KOApplication.h"
 #include "shell/NavigatorWindow.h"
 #include "shell/ReconnectNoticeBalloon.h"
+#include "shell/ServiceLamps.h"
 #include "shell/ShellFlags.h"
 #include "shell/TradingSystemsReset.h"
 #include "shell/UserState.h"
@@ -49,31 +50,6 @@ void SaveStep(const char* what, const std::function<void()>& step) {
     }
 }
 
-// The lamp pictures: per service available, reconnecting, unavailable, not logged in.
-const QPixmap& LampImage(int number) {
-    static std::vector<QPixmap> images = [] {
-        const QColor colours[] = {QColor(0x2e, 0xb8, 0x2e), QColor(0xf0, 0xb4, 0x00),
-                                  QColor(0xd8, 0x28, 0x28), QColor(0x9a, 0x9a, 0x9a)};
-        std::vector<QPixmap> list;
-        for (int service = 0; service < 3; ++service)
-            for (const QColor& colour : colours) {
-                QPixmap pixmap(14, 14);
-                pixmap.fill(Qt::transparent);
-                QPainter painter(&pixmap);
-                painter.setRenderHint(QPainter::Antialiasing);
-                QRadialGradient glow(5, 5, 8);
-                glow.setColorAt(0, colour.lighter(160));
-                glow.setColorAt(1, colour);
-                painter.setBrush(glow);
-                painter.setPen(colour.darker(150));
-                painter.drawEllipse(1, 1, 12, 12);
-                list.push_back(pixmap);
-            }
-        return list;
-    }();
-    return images.at(number);
-}
-
 } // namespace
 
 void TLeftToolWindow::CreateLamps() {
@@ -88,21 +64,16 @@ void TLeftToolWindow::CreateLamps() {
 }
 
 void TLeftToolWindow::UpdateServiceLamps() {
-    TTradingSession* session = TradingSession();
+    const auto states = ServiceLampStates();
     const bool loggedIn = ShellFlags().LoggedIn;
-    for (int i = 0; i < 3; ++i) {
-        ServiceAvailability state = saNotLoggedIn;
-        if (session)
-            state = i == 0   ? session->TradingServiceState()
-                    : i == 1 ? session->MessagingServiceState()
-                             : session->ChartsServiceState();
-        lampPictures_[i] = loggedIn ? static_cast<int>(state) + 4 * i : 4 * i + 3;
+    for (int i = 0; i < ServiceLampCount; ++i) {
+        lampPictures_[i] = ServiceLampPicture(i, states[static_cast<size_t>(i)], loggedIn);
         if (!lamps_[i])
             continue;
         QPixmap face(lamps_[i]->size());
         face.fill(palette().color(QPalette::Button));
         QPainter painter(&face);
-        painter.drawPixmap(3, 1, LampImage(lampPictures_[i]));
+        painter.drawPixmap(3, 1, ServiceLampImage(lampPictures_[i]));
         lamps_[i]->setPixmap(face);
     }
 }

@@ -12,6 +12,7 @@
 #include "settings/OrderCondTypeList.h"
 #include "settings/ProgramOptions.h"
 #include "shell/ChartActionState.h"
+#include "shell/ChartIndicatorBroadcasts.h"
 #include "shell/ChartMenuLines.h"
 #include "shell/ChartOptionsReload.h"
 #include "shell/DesktopFile.h"
@@ -402,8 +403,14 @@ bool TWindowManager::AnyTradingSystemRunning() const {
 
 void TWindowManager::ReloadSignalOnCharts(TSignal& definition) {
     for (IManagedWindow* w : std::vector<IManagedWindow*>(open_))
-        if (auto* chart = dynamic_cast<ISignalChartNotifier*>(w))
-            chart->ReloadSignalOnCharts(definition);
+        if (auto* chart = dynamic_cast<IChartIndicatorBroadcasts*>(w))
+            chart->RebuildIndicatorInstances(definition);
+}
+
+void TWindowManager::RemoveSignalOnCharts(TSignal& definition) {
+    for (IManagedWindow* w : std::vector<IManagedWindow*>(open_))
+        if (auto* chart = dynamic_cast<IChartIndicatorBroadcasts*>(w))
+            chart->RemoveIndicatorInstances(definition);
 }
 
 void TWindowManager::NotifyTradingSystemOnCharts(bool byNames, const std::vector<std::string>& names, int mode,

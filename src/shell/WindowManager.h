@@ -99,6 +99,7 @@ public:
     void RefreshAll();
     // Handed on to every open window that shows definitions (the chart windows).
     void ReloadSignalOnCharts(TSignal& definition) override;
+    void RemoveSignalOnCharts(TSignal& definition) override;
     // Every chart instance of the definition that follows it takes its levels and line looks.
     void ApplySignalPropertiesOnCharts(TSignal& definition) override;
     void NotifyTradingSystemOnCharts(bool byNames, const std::vector<std::string>& names, int mode,

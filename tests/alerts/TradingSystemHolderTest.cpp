@@ -1,5 +1,7 @@
 #include "alerts/TradingSystemHolder.h"
+#include "alerts/AccountChange.h"
 #include "RecordingProcessor.h"
+#include "TradingSystemLibraryFixture.h"
 #include "alerts/TradingSystem.h"
 #include "alerts/TradingSystemsSet.h"
 #include "chart/PriceView.h"
@@ -25,51 +27,12 @@ using namespace korvane;
 
 namespace {
 
-const std::string HolderSystemId = "{0B1C2D3E-0000-4000-8000-00000000000A}{I0000000000000009}";
-const std::string FailingSystemId = "{0B1C2D3E-0000-4000-8000-00000000000A}{I0000000000000010}";
+using test::FailingSystemId;
+using test::HolderSystemId;
 
-// A trading system "S1" with the outputs "Buy" and "Sell", and the accounts 1001234 and 1001235.
-class TradingSystemHolderTest : public ::testing::Test {
+// The library's "S1" as instances on instrument 5, hourly asks.
+class TradingSystemHolderTest : public test::TradingSystemLibraryTest {
 protected:
-    void SetUp() override {
-        RegisterBuiltinFunctions();
-        WriteDefinition(HolderSystemId, "S1", "Buy := C; Sell := O;");
-        WriteDefinition(FailingSystemId, "S2", "Buy := error(C > 0, 'boom'); Sell := O;");
-        InitSignalLibraries();
-        pugi::xml_document accounts;
-        ASSERT_TRUE(accounts.load_string(
-            R"(<accounts><account acct_id="1001234" acct_n="D1234" balance="1000" owner_name="O" owner_id="1" trader_name="t" used_mrgn="0" base_currency="USD" status="0" type="0"/>)"
-            R"(<account acct_id="1001235" acct_n="D1235" balance="1000" owner_name="O" owner_id="1" trader_name="t" used_mrgn="0" base_currency="USD" status="0" type="0"/></accounts>)"));
-        AccountContainer().OpenFromXML(accounts.first_child());
-    }
-    static void WriteDefinition(const std::string& id, const std::string& name, const std::string& script) {
-        const std::string folder = TradingSystemFolder();
-        std::filesystem::create_directories(folder);
-        std::string outputs;
-        for (const char* output : {"Buy", "Sell"})
-            outputs +=
-                std::string(R"(<OUTpoint VarName=")") + output +
-                R"(" Description="" Graphic="" Size="0" Color="0" LabelName="" SymbolPosition="0" LabelPosition="0"><Name><TXT>)" +
-                output + " line</TXT></Name></OUTpoint>";
-        test::WriteFile(
-            folder + name + ".radid",
-            "<?xml version=\"1.0\"?><KOTradingSystem ID=\"" + id +
-                "\" SaveVersion=\"20030206\"><Indicator ID=\"" + id + "\" ShortName=\"" + name +
-                "\" TickCompatible=\"True\" SignalValueType=\"254\" Standard=\"0\"><SigName><TXT>" + name +
-                "</TXT></SigName><ScriptText><TXT>" + script + "</TXT></ScriptText><OUTpointList>" + outputs +
-                "</OUTpointList></Indicator></KOTradingSystem>");
-    }
-    // EUR/USD as instrument 5, and the intervals.
-    static void LoadMarket() {
-        pugi::xml_document pairs;
-        ASSERT_TRUE(pairs.load_string(
-            R"(<pairs><pair instrument_id="5" sort_order="1" ccy1="EUR" ccy2="USD" point_size="0.0001" buy_rate="1.2002" )"
-            R"(sell_rate="1.2000" lot_size="100000" ccy_contract="EUR" left_intr="0" right_intr="0"/></pairs>)"));
-        InstrumentContainer().OpenFromXML(pairs.first_child());
-        CreateIntervalsList();
-    }
-    void TearDown() override { FreeSignalLibraries(); }
-
     std::unique_ptr<TtradingSystemHolder> NewHolder(const std::string& definitionId = HolderSystemId) {
         auto holder = std::make_unique<TtradingSystemHolder>(&source, 5, 60, "B");
         holder->SetSignal(*TradingSystemLibrary()->FindByID(definitionId));
@@ -87,8 +50,6 @@ protected:
         return holder;
     }
 
-    TTradingSystemDefinitions definitions;
-    test::ScopedSeam<ITradingSystemDefinitions> seam{&definitions};
     TSHDataSource source;
 };
 
@@ -350,12 +311,10 @@ TEST_F(TradingSystemHolderTest, TheCalculationQueuesTradingEventsWithTheirBars) 
 
 // A chart layout's instance made again: on the set's view of its market, compiled, not started;
 // nothing for a node that names no known definition, an id already running or a script that does
-// not compile; an instance saved trading on an account that is gone comes back stopped.
+// not compile; an instance saved on an account that is gone takes the account the trader chooses,
+// and is not restored when the trader refuses.
 TEST_F(TradingSystemHolderTest, RestoringFromALayout) {
-    const std::string brokenId = "{0B1C2D3E-0000-4000-8000-00000000000A}{I0000000000000011}";
-    FreeSignalLibraries();
-    WriteDefinition(brokenId, "S3", "Buy := (C + ; Sell := O;");
-    InitSignalLibraries();
+    const std::string& brokenId = test::BrokenSystemId;
     LoadMarket();
     CreateTicCandleStorage();
     struct TLines : IActivityLogSink {
@@ -396,11 +355,25 @@ TEST_F(TradingSystemHolderTest, RestoringFromALayout) {
         EXPECT_EQ(set.FindByInstanceId("20260101120000023"), nullptr) << "not left in the set";
         EXPECT_TRUE(lines->Lines.empty());
 
-        TtradingSystemHolder* orphan = restore(HolderSystemId, "20260101120000024", "999");
-        ASSERT_NE(orphan, nullptr);
-        EXPECT_FALSE(orphan->RestoredTradingState);
-        EXPECT_EQ(lines->Lines, std::vector<std::string>{
-                                    "Trading system S1 is not started: account A-9 is not available."});
+        struct TAnswers final : IAccountChange {
+            std::optional<std::string> Answer;
+            std::vector<std::string> Asked;
+            std::optional<std::string> ChooseAccount(const std::string& number, const std::string& name) override {
+                Asked.push_back(number + " " + name);
+                return Answer;
+            }
+        } answers;
+        EXPECT_EQ(restore(HolderSystemId, "20260101120000024", "999"), nullptr) << "no one to ask";
+        test::ScopedSeam<IAccountChange> asking{&answers};
+        EXPECT_EQ(restore(HolderSystemId, "20260101120000024", "999"), nullptr) << "refused";
+        EXPECT_EQ(set.FindByInstanceId("20260101120000024"), nullptr);
+        answers.Answer = "1001234";
+        TtradingSystemHolder* moved = restore(HolderSystemId, "20260101120000024", "999");
+        ASSERT_NE(moved, nullptr);
+        EXPECT_EQ(answers.Asked, std::vector<std::string>(2, "A-9 S1"));
+        EXPECT_TRUE(moved->RestoredTradingState);
+        EXPECT_EQ(moved->EditedTradingInfo.AccountId, 1001234);
+        EXPECT_EQ(moved->EditedTradingInfo.AccountNumber, "D1234");
         EXPECT_EQ(set.Count(), 2);
         EXPECT_EQ(set.Views().Count(), 1) << "one view for the market";
     }

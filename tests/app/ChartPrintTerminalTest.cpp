@@ -11,6 +11,8 @@
 #include <QPrinter>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 using namespace korvane;
 using namespace korvane::test;
 
@@ -54,11 +56,17 @@ TEST(ChartPrintTerminal, ThePanesPrintMenuOpensThePageSetupAndPreviewsTheChart) 
     form->SetPrinter(nullptr);
     preview->trigger();
     EXPECT_TRUE(form->isVisible());
-    // The chart is drawn on the white page.
+    // The chart is drawn on the white page: its frame, header, panes and scales.
     const QImage& picture = form->Picture();
     ASSERT_FALSE(picture.isNull());
     const TPageEdges& c = form->Layout().PageContent;
-    EXPECT_NE(picture.pixel(c.Left + c.Width() / 2, c.Top + c.Height() / 2), QColor(Qt::white).rgb());
+    int drawn = 0;
+    for (int y = c.Top; y < c.Top + c.Height(); ++y)
+        for (int x = c.Left; x < c.Left + c.Width(); ++x)
+            drawn += picture.pixel(x, y) != QColor(Qt::white).rgb();
+    EXPECT_GT(drawn, c.Width() + c.Height()) << "more than the frame";
+    if (const char* dir = std::getenv("KORVANE_SHOTS"))
+        picture.save(QString::fromUtf8(dir) + "/print-preview.png");
     EXPECT_EQ(picture.pixel(2, 2), QColor(Qt::white).rgb()) << "the margin stays white";
     form->hide();
 }

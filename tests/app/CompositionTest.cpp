@@ -3,6 +3,7 @@
 // fails here.
 #include "Composition.h"
 #include "SeamTable.h"
+#include "chartwin/ChartPrintForm.h"
 #include "chartwin/ChartPropertiesDialog.h"
 #include "chartwin/ChartTradingSystems.h"
 #include "chartwin/DataWindow.h"
@@ -163,6 +164,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"IndicatorOrderDialog", Seam<IIndicatorOrderDialog>() != nullptr, "the indicator orders"},
             {"OrderLineDropDialogs", Seam<IOrderLineDropDialogs>() != nullptr, "the alerts and indicator orders"},
             {"ChartPropertiesDialog", Seam<IChartPropertiesDialog>() != nullptr, nullptr},
+            {"ChartPrintForm", Seam<IChartPrintForm>() != nullptr, nullptr},
             {"PaneLookDialogs", Seam<IPaneLookDialogs>() != nullptr, nullptr},
         });
     }
@@ -177,6 +179,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
     EXPECT_EQ(Seam<IObjectPropertiesDialogs>(), nullptr);
     EXPECT_EQ(Seam<IPaneLookDialogs>(), nullptr);
     EXPECT_EQ(Seam<IChartPropertiesDialog>(), nullptr);
+    EXPECT_EQ(Seam<IChartPrintForm>(), nullptr);
     EXPECT_EQ(Seam<ITradeLineDialogs>(), nullptr);
     EXPECT_EQ(Seam<IInformationNotices>(), nullptr);
     EXPECT_EQ(Seam<IScriptTradingInfo>(), nullptr);

@@ -121,8 +121,8 @@ TEST(OptionEditorsTerminal, TheDealingRatesNodeOpensTheSpreadsheetsOwnTable) {
     terminal.Composition.ListWindows().FreeListWindows();
 }
 
-// Import Properties: a chart that follows the defaults shows the imported candle colour, one with
-// settings of its own keeps its colour.
+// Import Properties: every chart takes the imported candle colour; the import sets the defaults
+// for the chart bodies, so a chart with settings of its own follows the defaults from then on.
 TEST(OptionEditorsTerminal, ImportedPropertiesReachTheChartsThatFollowTheDefaults) {
     TDialogTerminal terminal;
     LoadPairs(StandardPairs());
@@ -135,20 +135,21 @@ TEST(OptionEditorsTerminal, ImportedPropertiesReachTheChartsThatFollowTheDefault
     ASSERT_TRUE(options.SaveToFile(file));
     options.SetColor("CloseUp", own);
 
-    TGraphBase_Window follows, keeps;
+    TGraphBase_Window follows, ownSettings;
     follows.InitChart(1, 5, "S", 0);
-    keeps.InitChart(2, 5, "S", 0);
-    keeps.Body()->DefaultSettings = false;
+    ownSettings.InitChart(2, 5, "S", 0);
+    ownSettings.Body()->DefaultSettings = false;
     WindowManager().RegisterWindow(&follows);
-    WindowManager().RegisterWindow(&keeps);
+    WindowManager().RegisterWindow(&ownSettings);
     ASSERT_EQ(follows.Body()->Properties().Colors[ChartColorSlot::CloseUp], own);
 
     ASSERT_EQ(options.LoadFromFile(file, false), 0);
     EXPECT_EQ(follows.Body()->Properties().Colors[ChartColorSlot::CloseUp], imported);
-    EXPECT_EQ(keeps.Body()->Properties().Colors[ChartColorSlot::CloseUp], own);
+    EXPECT_EQ(ownSettings.Body()->Properties().Colors[ChartColorSlot::CloseUp], imported);
+    EXPECT_TRUE(ownSettings.Body()->DefaultSettings);
 
     WindowManager().UnregisterWindow(&follows, true);
-    WindowManager().UnregisterWindow(&keeps, true);
+    WindowManager().UnregisterWindow(&ownSettings, true);
     options.SetColor("CloseUp", own);
     options.ApplyToDrawingGlobals();
     options.SetWindows(nullptr);

@@ -1,15 +1,20 @@
 // A trading system in a logged-in terminal against the simulated server: it computes on its own
 // view of EUR/USD hourly bids, sells once on the demo account, is saved with the chart's price
-// pane and trades again when the desktop comes back.
+// pane and trades again when the desktop comes back; its indicator outputs are drawn on the chart.
 #include "ChartWindowNode.h"
 #include "TerminalFixture.h"
 
 #include "alerts/TradingSystemHolder.h"
 #include "alerts/TradingSystemsSet.h"
 #include "alerts/ui/TradingSystemParams.h"
+#include "chart/GraphicsScreen.h"
+#include "chart/MirrorGraphicsView.h"
+#include "chart/PriceView.h"
+#include "chart/ui/QtCanvas.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartWindow.h"
+#include "chartwin/PaneMirrors.h"
 #include "core/GlobalVar.h"
 #include "core/Seam.h"
 #include "market/AccountContainer.h"
@@ -20,8 +25,11 @@
 #include "shell/RunningTradingSystems.h"
 #include "shell/WindowManager.h"
 
+#include <QImage>
+#include <QPixmap>
 #include <QTreeWidget>
 
+#include <cstdlib>
 #include <filesystem>
 
 using namespace korvane;
@@ -46,6 +54,31 @@ void WriteSellingSystem() {
             "<TradingAction amount=\"0.2\" traderRange=\"2\" hedge=\"0\" BS=\"S\" eventCount=\"1\"><aList/>"
             "</TradingAction><Name><TXT>Sell</TXT></Name></OUTpoint></OUTpointList></Indicator>"
             "</KOTradingSystem>");
+}
+
+const std::string AveragingSystemId = "{0B1C2D3E-0000-4000-8000-00000000000B}{I0000000000000032}";
+constexpr uint32_t AverageColor = 0xFF00FF;
+
+// "TS2": its output "Avg", the bar's close, is drawn on the price pane; "Mark" is on another pane.
+void WriteAveragingSystem() {
+    const std::string folder = TradingSystemFolder();
+    std::filesystem::create_directories(folder);
+    const auto output = [](const std::string& name, const std::string& frame) {
+        return "<OUTpoint VarName=\"" + name +
+               "\" Description=\"\" Graphic=\"\" Size=\"0\" Color=\"0\" LabelName=\"\" "
+               "SymbolPosition=\"0\" LabelPosition=\"0\" IndicatorEnabled=\"1\" IndicatorFrameID=\"" +
+               frame + "\" PointColors=\"" + std::to_string(AverageColor) +
+               "\" PointStyle=\"0\" PointWidth=\"2\"><TradingAction amount=\"0.1\" traderRange=\"2\" "
+               "hedge=\"0\" BS=\"B\" eventCount=\"1\"><aList/></TradingAction><Name><TXT>" +
+               name + "</TXT></Name></OUTpoint>";
+    };
+    WriteFile(folder + "TS2.radid",
+              "<?xml version=\"1.0\"?><KOTradingSystem ID=\"" + AveragingSystemId +
+                  "\" SaveVersion=\"20030206\"><Indicator ID=\"" + AveragingSystemId +
+                  "\" ShortName=\"TS2\" TickCompatible=\"True\" SignalValueType=\"254\" Standard=\"0\" "
+                  "><SigName><TXT>TS2</TXT></SigName><ScriptText><TXT>Avg := C; Mark := 2 * C;</TXT>"
+                  "</ScriptText><OUTpointList>" +
+                  output("Avg", "0") + output("Mark", "x") + "</OUTpointList></Indicator></KOTradingSystem>");
 }
 
 TTradingSystemsSet& TradingSystems() {
@@ -151,7 +184,79 @@ TEST_F(TradingSystemTerminal, ATradingSystemSellsOnceAndComesBackTradingWithItsD
     set.Clear();
 }
 
-TEST_F(TradingSystemTerminal, TheNavigatorsTradingSystemAsksForItsSettingsOnTheActiveChart) {
+TEST_F(TradingSystemTerminal, ATradingSystemsPricePaneOutputIsDrawnOnItsChartAndComesBackWithTheDesktop) {
+    WriteAveragingSystem();
+    TTerminalStartup terminal;
+    TTerminalComposition composition;
+    ASSERT_NO_FATAL_FAILURE(LogInWithHourlyChart(terminal));
+    TGraphBase_Window& window = *HourlyChart();
+    ASSERT_TRUE(PumpUntil([&] { return window.ChartShown(); }, 20000)) << window.LoadingText();
+    const TSignal* definition = TradingSystemLibrary()->FindByID(AveragingSystemId);
+    ASSERT_NE(definition, nullptr);
+
+    TTradingSystemsSet& set = TradingSystems();
+    TtradingSystemHolder& holder = set.AddHolder(window.InstrumentId(), 60, *definition, "S");
+    holder.Compile();
+    const std::string id = holder.InstanceId();
+    TGrFrame& pane = *window.Body()->GetPricePane();
+    pane.TradingSystems().Attach(id, AveragingSystemId);
+    MirrorAttachedSystems(pane);
+    set.StartSystem(holder);
+    EXPECT_EQ(set.TradingCount(), 0);
+
+    // Only "Avg" is on the price pane; each of its rows is the close of the chart's bar there.
+    TMirrorGraphicsView* mirror = FindMirrorView(pane, id);
+    ASSERT_NE(mirror, nullptr);
+    EXPECT_EQ(mirror->FrameId, "0");
+    ASSERT_EQ(mirror->Instance().GetOutputCount(), 1);
+    EXPECT_EQ(mirror->Instance().GetOutputVarName(0), "Avg");
+    TSSGraphicsView& bars = *window.ChartModel()->CandleView();
+    ASSERT_TRUE(PumpUntil(
+        [&] { return mirror->CandleCount() >= bars.CandleCount() - 1 && bars.CandleCount() > 10; }, 20000))
+        << mirror->CandleCount() << " of " << bars.CandleCount();
+    int compared = 0;
+    for (int i = 0; i < mirror->CandleCount(); ++i) {
+        const auto& row = static_cast<const TSignalData&>(*mirror->GetCandle(i));
+        const auto* bar = dynamic_cast<const Tcandle*>(bars.FindNearestItem(row.AxisTime));
+        ASSERT_NE(bar, nullptr);
+        // The last bar may have moved on since the system computed it.
+        if (bar->AxisTime != row.AxisTime || row.UndefinedFlags[0] || bar == bars.GetLastElement())
+            continue;
+        EXPECT_NEAR(row.Values[0], bar->Close, 1e-9) << i;
+        ++compared;
+    }
+    EXPECT_GT(compared, 10);
+
+    // Its line is drawn in its colour.
+    window.resize(900, 560);
+    window.Body()->RefreshDefault();
+    PumpUntil([] { return false; }, 300);
+    const QImage area = pane.ChartArea()->grab().toImage();
+    if (const char* shot = std::getenv("KORVANE_TS_MIRROR_SHOT"))
+        window.grab().save(shot);
+    int pixels = 0;
+    for (int y = 0; y < area.height(); ++y)
+        for (int x = 0; x < area.width(); ++x)
+            pixels += area.pixel(x, y) == ChartQColor(AverageColor).rgb();
+    EXPECT_GT(pixels, 200);
+
+    // Saved with the chart and drawn again when the desktop comes back.
+    ASSERT_TRUE(DesktopManager().SaveAs("Drawn"));
+    WindowManager().CloseAll();
+    ASSERT_TRUE(PumpUntil([&] { return HourlyChart() == nullptr && set.Count() == 0; }));
+    int index = -1;
+    ASSERT_TRUE(DesktopManager().Find("Drawn", index));
+    ASSERT_TRUE(DesktopManager().LoadByIndex(index));
+    ASSERT_TRUE(PumpUntil([] { return HourlyChart() != nullptr; }));
+    TGraphBase_Window& again = *HourlyChart();
+    TMirrorGraphicsView* back = FindMirrorView(*again.Body()->GetPricePane(), id);
+    ASSERT_NE(back, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return back->CandleCount() > 10; }, 20000));
+    set.Clear();
+    EXPECT_EQ(back->MirroredView(), nullptr) << "the system's view is gone";
+}
+
+TEST_F(TradingSystemTerminal, TheNavigatorsTradingSystemIsAttachedToTheActiveChart) {
     TTerminalStartup terminal;
     TTerminalComposition composition;
     ASSERT_NO_FATAL_FAILURE(LogInWithHourlyChart(terminal));
@@ -162,24 +267,42 @@ TEST_F(TradingSystemTerminal, TheNavigatorsTradingSystemAsksForItsSettingsOnTheA
     std::string title;
     QStringList market;
     QStringList accounts;
-    RunModal(
-        [] {
-            AttachDefinitionToActiveChart(2, SellingSystemId); // what a click on the library node does
-            return 0;
-        },
-        [&](QDialog* d) {
-            auto& dialog = *static_cast<TTradingSysytemParams*>(d);
-            title = d->windowTitle().toStdString();
-            for (int r = 0; r < 3; ++r)
-                market << dialog.findChild<QTreeWidget*>("VST")->topLevelItem(r)->text(1);
-            accounts = ComboTexts(dialog.AccountComboBox);
-            Shot(d, "ts-params-terminal");
-            Click(d, "OKButton");
-        });
+    std::string disclaimer;
+    auto answers = AnswerModalsInTurn(
+        {[&](QDialog* d) {
+             disclaimer = d->objectName().toStdString();
+             Click(d, "OKButton");
+         },
+         [&](QDialog* d) {
+             auto& dialog = *static_cast<TTradingSysytemParams*>(d);
+             title = d->windowTitle().toStdString();
+             for (int r = 0; r < 3; ++r)
+                 market << dialog.findChild<QTreeWidget*>("VST")->topLevelItem(r)->text(1);
+             accounts = ComboTexts(dialog.AccountComboBox);
+             Shot(d, "ts-params-terminal");
+             Click(d, "OKButton");
+         }});
+    AttachDefinitionToActiveChart(2, SellingSystemId); // what a click on the library node does
+    answers.reset();
+    // The trading-system disclaimer comes first while it is on.
+    EXPECT_EQ(disclaimer, "TIndOwarning");
     EXPECT_EQ(title, "Trading System Properties : TS1");
     EXPECT_EQ(market, QStringList({"EUR/USD", "1 hour", "BID"}));
     EXPECT_EQ(accounts.size(), AccountContainer().Count());
     EXPECT_EQ(accounts.value(0).toStdString(), AccountContainer().Items(0).acct_n);
-    // Attaching comes later: nothing runs yet.
-    EXPECT_EQ(TradingSystems().Count(), 0);
+    // Attached to the chart's price pane and running, not trading until switched on.
+    TTradingSystemsSet& set = TradingSystems();
+    ASSERT_EQ(set.Count(), 1);
+    const std::vector<std::string> attached = window.Body()->GetPricePane()->TradingSystems().AttachedIds();
+    ASSERT_EQ(attached.size(), 1u);
+    auto* instance = dynamic_cast<TtradingSystemHolder*>(set.FindByInstanceId(attached[0]));
+    ASSERT_NE(instance, nullptr);
+    EXPECT_FALSE(instance->IsTrading());
+    EXPECT_EQ(instance->EditedTradingInfo.AccountId, std::stoll(AccountContainer().Items(0).acct_id));
+    EXPECT_EQ(window.RunningTradingSystem(), "");
+    EXPECT_TRUE(set.SetTradingSystemTrading(*instance, true));
+    EXPECT_EQ(window.RunningTradingSystem(), "TS1");
+    // Closing the chart ends it.
+    WindowManager().CloseAll();
+    ASSERT_TRUE(PumpUntil([&] { return set.Count() == 0; }));
 }

@@ -1,18 +1,24 @@
 // The chart's own vertical lines: drawn with the vertical-line tool on one pane, shown on every
 // pane, and kept with the chart body when it is saved and read back.
+#include "ThreePanes.h"
 #include "chart/ChartObjectClasses.h"
 #include "chart/ChartObjectReaders.h"
 #include "chart/ObjectGroup.h"
 #include "chart/OrtLine.h"
 #include "chartwin/PaneCursors.h"
 #include "chartwin/PaneMouse.h"
-#include "ThreePanes.h"
 #include "support/ClearedDrawingGlobals.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
+#include <map>
 #include <tuple>
 
 using namespace korvane;
@@ -179,10 +185,12 @@ TEST_F(ChartVertLines, CtrlAndTheRubberBandSelectLinesAndAPlainClickOnEmptySpace
 
     // A rubber band (Ctrl on empty space) selects the lines it crosses.
     for (auto [type, p, button, buttons] :
-         {std::tuple{QEvent::MouseButtonPress, QPoint(150, 20), Qt::LeftButton, Qt::MouseButtons(Qt::LeftButton)},
+         {std::tuple{QEvent::MouseButtonPress, QPoint(150, 20), Qt::LeftButton,
+                     Qt::MouseButtons(Qt::LeftButton)},
           {QEvent::MouseMove, QPoint(550, 60), Qt::NoButton, Qt::MouseButtons(Qt::LeftButton)},
           {QEvent::MouseButtonRelease, QPoint(550, 60), Qt::LeftButton, Qt::MouseButtons(Qt::NoButton)}}) {
-        QMouseEvent event(type, QPointF(p), QPointF(area->mapToGlobal(p)), button, buttons, Qt::ControlModifier);
+        QMouseEvent event(type, QPointF(p), QPointF(area->mapToGlobal(p)), button, buttons,
+                          Qt::ControlModifier);
         QApplication::sendEvent(area, &event);
     }
     EXPECT_EQ(body.VertLineSelection().Count(), 2);
@@ -202,4 +210,66 @@ TEST_F(ChartVertLines, TheClassDefaultsReachTheChartsLinesAsTheyReachThePanes) {
     EXPECT_TRUE(line.GetOwnLook()) << "another class";
     chart.body.ApplyClassDefaults("tortline");
     EXPECT_FALSE(line.GetOwnLook());
+}
+
+namespace {
+
+// Right-clicks the point; the menu that opens is read and closed: its items' enabled and visible
+// states, by name (empty when no menu opened).
+std::map<std::string, std::pair<bool, bool>> RightClickMenu(QWidget* area, QPoint p,
+                                                            std::function<void(QMenu&)> shown = {}) {
+    std::map<std::string, std::pair<bool, bool>> items;
+    QTimer::singleShot(0, [&items, shown] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            if (shown)
+                shown(*menu);
+            for (QAction* a : menu->actions())
+                if (!a->objectName().isEmpty())
+                    items[a->objectName().toStdString()] = {a->isEnabled(), a->isVisible()};
+            menu->close();
+        }
+    });
+    SendMouse(area, QEvent::MouseButtonPress, p, Qt::RightButton, Qt::RightButton);
+    SendMouse(area, QEvent::MouseButtonRelease, p, Qt::RightButton, Qt::NoButton);
+    QApplication::processEvents(); // a timer left over when no menu opened
+    return items;
+}
+
+} // namespace
+
+TEST_F(ChartVertLines, ARightClickOnOverlappingLinesSelectsBothWithoutAMenuAndOnOneLineShowsIt) {
+    TThreePanes chart;
+    TGrFrameSet& body = chart.body;
+    TOrtLine& first = PlaceLine(chart, 0, 300);
+    PlaceLine(chart, 1, 300);
+    TOrtLine& single = PlaceLine(chart, 1, 500);
+    QWidget* area = chart.panes[2]->ChartArea();
+
+    EXPECT_TRUE(RightClickMenu(area, {300, 20}).empty());
+    EXPECT_EQ(body.VertLineSelection().Count(), 2);
+
+    // With KORVANE_SHOTS set, a picture of the chart with the menu open.
+    auto items = RightClickMenu(area, {500, 20}, [&body](QMenu& menu) {
+        if (const char* dir = std::getenv("KORVANE_SHOTS")) {
+            QImage shot = body.grab().toImage();
+            QPainter painter(&shot);
+            painter.drawPixmap(body.mapFromGlobal(menu.mapToGlobal(QPoint(0, 0))), menu.grab());
+            painter.end();
+            shot.save(QString::fromUtf8(dir) + "/vertical-lines-menu.png");
+        }
+    });
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(body.VertLineSelection().Count(), 1);
+    EXPECT_FALSE(items["SetdefaultProp"].first) << "the line follows the defaults";
+    EXPECT_TRUE(items["DeleteAllGrObjects"].second) << "a TOrtLine";
+    EXPECT_TRUE(items["DelObj"].first);
+
+    single.SetOwnLook(true);
+    items = RightClickMenu(area, {500, 20});
+    EXPECT_TRUE(items["SetdefaultProp"].first) << "a look of its own";
+
+    // A right click on empty space leaves the lines to the pane.
+    RightClickMenu(area, {400, 20});
+    EXPECT_EQ(body.VertLineSelection().Count(), 0);
+    EXPECT_TRUE(body.VertLines().Contains(&first));
 }

@@ -1,5 +1,6 @@
 // A chart window replaces itself for another interval or side through a copy of its desktop
 // element, changes between ordinary chart types in place, and clones itself with new pane ids.
+#include "RecordingTradingSystems.h"
 #include "chart/CandleView.h"
 #include "chart/GraphicsScreen.h"
 #include "chart/LogicalLayers.h"
@@ -39,6 +40,7 @@ class ChartRebuild : public ::testing::Test {
 protected:
     ChartRebuild() {
         test::LoadPairs(test::StandardPairs());
+        ResetIntervalFlags(1); // the server keeps every interval
         RegisterBuiltinFunctions();
         InitSignalLibraries();
         if (!IndicatorLibrary()->FindByID("{RebuildClose}")) {
@@ -80,42 +82,6 @@ protected:
     QPointer<TGraphBase_Window> window, other;
 };
 
-// A trading system that trades or not, and the indicator orders of each pane.
-class TradingSystemsOnCharts : public IChartTradingSystems {
-public:
-    std::string RunningTradingSystem(const TGraphBase_Window&) const override { return running; }
-    std::vector<std::string> IndicatorOrderNames(int32_t instrumentId, double paneUniqueId) const override {
-        const auto found = orders.find(paneUniqueId);
-        return instrumentId == 1 && found != orders.end() ? found->second : std::vector<std::string>{};
-    }
-    std::vector<std::string> ListAttachedInstances(const TGraphBase_Window&) const override {
-        return attached;
-    }
-    TRebuilt RebuildTradingSystemsForChart(const std::vector<std::string>& ids, const std::string& side,
-                                           int32_t interval, int32_t instrumentId) override {
-        rebuilds.push_back({ids, side, interval, instrumentId});
-        TRebuilt renewed;
-        for (const std::string& id : ids)
-            renewed.Ids.push_back(id + "-new"), renewed.Names.push_back("Sys " + id);
-        return renewed;
-    }
-    bool SaveTradingSystem(const std::string&, pugi::xml_node) const override { return false; }
-    std::string LoadTradingSystem(const pugi::xml_node&) override { return {}; }
-    void StartTradingSystem(const std::string&) override {}
-    void RemoveTradingSystem(const std::string&) override {}
-    std::optional<TMarket> InstanceMarket(const std::string&) const override { return std::nullopt; }
-    struct Rebuild {
-        std::vector<std::string> ids;
-        std::string side;
-        int32_t interval, instrumentId;
-        bool operator==(const Rebuild&) const = default;
-    };
-    std::string running;
-    std::map<double, std::vector<std::string>> orders;
-    std::vector<std::string> attached;
-    std::vector<Rebuild> rebuilds;
-};
-
 // Runs `action`; answers the texts of the warnings shown meanwhile, each closed with its button.
 std::vector<std::string> ClosingWarnings(const std::function<void()>& action) {
     std::vector<std::string> warnings;
@@ -155,9 +121,9 @@ std::vector<std::string> PickFromToolbar(TGraphBase_Window& window, const char* 
 } // namespace
 
 TEST_F(ChartRebuild, NoChangeFromTheToolbarWhileATradingSystemTradesOrIndicatorOrdersAreActive) {
-    TradingSystemsOnCharts systems;
+    test::TradingSystemsOnCharts systems;
     test::ScopedSeam<IChartTradingSystems> bound(&systems);
-    systems.running = "Cross MA";
+    systems.running = {"Cross MA"};
     const std::vector<std::string> running = {
         "Warning: Trading system \"Cross MA\" started. Please stop trading system before continue."};
     EXPECT_EQ(PickFromToolbar(*window, "interval_TBSubmenuItem", IntervalShortName(5)), running);
@@ -182,7 +148,7 @@ TEST_F(ChartRebuild, NoChangeFromTheToolbarWhileATradingSystemTradesOrIndicatorO
     EXPECT_EQ(window->ChartType(), 2);
 
     // Both at once: both warnings, and still no change.
-    systems.running = "Cross MA";
+    systems.running = {"Cross MA"};
     std::vector<std::string> both = running;
     both.push_back(orders.front());
     EXPECT_EQ(PickFromToolbar(*window, "interval_TBSubmenuItem", IntervalShortName(5)), both);
@@ -203,10 +169,10 @@ TEST_F(ChartRebuild, OnlyTheTradingSystemsSayWhetherOneRunsOnTheChart) {
     ASSERT_TRUE(window->Body()->HasTradingSystemPane());
     EXPECT_FALSE(window->TradingSystemRunning());
 
-    TradingSystemsOnCharts systems;
+    test::TradingSystemsOnCharts systems;
     test::ScopedSeam<IChartTradingSystems> bound(&systems);
     EXPECT_FALSE(window->TradingSystemRunning());
-    systems.running = "Cross MA";
+    systems.running = {"Cross MA"};
     EXPECT_TRUE(window->TradingSystemRunning());
 }
 
@@ -308,7 +274,7 @@ TEST_F(ChartRebuild, ACloneHasItsOwnPaneIdsAndTheOriginalStays) {
 }
 
 TEST_F(ChartRebuild, TheTradingSystemsGoAlongToTheNewChartAndItsIntervalKeepsItsHighestInterval) {
-    TradingSystemsOnCharts systems;
+    test::TradingSystemsOnCharts systems;
     test::ScopedSeam<IChartTradingSystems> bound(&systems);
     systems.attached = {"A", "C"};
     pugi::xml_document copy;
@@ -322,7 +288,7 @@ TEST_F(ChartRebuild, TheTradingSystemsGoAlongToTheNewChartAndItsIntervalKeepsIts
 
     other = window->ChangeTimeInterval(5);
     ASSERT_TRUE(other);
-    using Rebuild = TradingSystemsOnCharts::Rebuild;
+    using Rebuild = test::TradingSystemsOnCharts::Rebuild;
     EXPECT_EQ(systems.rebuilds, (std::vector<Rebuild>{{{"A", "C"}, "S", 5, 1}}));
     const pugi::xml_node sent = copy.child("Window");
     EXPECT_EQ(sent.child("FrameList").child("params").attribute("HigestTimeInterval").as_int(), -2);
@@ -355,9 +321,9 @@ TEST_F(ChartRebuild, TheTradingSystemsGoAlongToTheNewChartAndItsIntervalKeepsIts
 }
 
 TEST_F(ChartRebuild, ASpecialTypeKeepsTheSideAndWaitsForTheTradingSystemToStop) {
-    TradingSystemsOnCharts systems;
+    test::TradingSystemsOnCharts systems;
     test::ScopedSeam<IChartTradingSystems> bound(&systems);
-    systems.running = "Cross MA";
+    systems.running = {"Cross MA"};
     EXPECT_EQ(ClosingWarnings([&] { EXPECT_EQ(window->SetGraphType(8), window.data()); }).size(), 1u);
     EXPECT_EQ(window->ChartType(), 0);
     EXPECT_TRUE(ClosingWarnings([&] { window->SetGraphType(1); }).empty()) << "in place: nothing ends";

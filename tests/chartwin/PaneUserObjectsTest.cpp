@@ -53,7 +53,8 @@ protected:
     }
     TProgramOptions options_{nullptr};
 
-    // A chart with a trend line, a comment and an order line, saved as the desktop saves it.
+    // A chart with a trend line, a comment and an order line whose label was moved, saved as the
+    // desktop saves it.
     pugi::xml_node SaveChart(pugi::xml_node list) {
         TGraphBase_Window window;
         window.InitChart(1, 1, "S", 0);
@@ -75,6 +76,7 @@ protected:
         order->SetRate(1.2);
         auto line = NewChartObject<Torder>(context, 0.0, 1.2);
         line->SetModel(order);
+        line->Label().DefaultPlace = false; // a label placed by hand: its look is saved
         set.UserObjects().Add(trend.release());
         set.UserObjects().Add(comment.release());
         set.UserObjects().Add(line.release());

@@ -151,6 +151,56 @@ TEST_F(TradeLineLooks, AStyledLineKeepsItsLookAndLabelAcrossRebuilds) {
     EXPECT_EQ(Lines<TPosition>()[0]->Color, classColor);
 }
 
+// A chart of many trades remembers only the lines the trader changed, and what it saves (with a
+// record of an older desktop, which kept one for every line) reads back onto new lines.
+TEST_F(TradeLineLooks, OnlyLinesTheTraderChangedAreRemembered) {
+    for (int i = 0; i < 40; ++i)
+        models.Positions.push_back(Trade(std::to_string(5000 + i), 1.2 + i * 1e-4, Day));
+    pugi::xml_document older;
+    ASSERT_TRUE(older.load_string(R"(<TOpenPositionPropertyList><TOrderPropertyModel orderid="5011">
+        <defRect rdf="1"/><GP myColor="0" myLineWidth="1" FmyDiferent="0" myLabelColor="0"/>
+        <TRect Left="0" Top="0" Right="0" Bottom="0" realValue="0" intShift="0"/>
+        </TOrderPropertyModel></TOpenPositionPropertyList>)"));
+    model.OpenPositionLooks.LoadFromXML(context, older.first_child());
+    Sync();
+    StoreTradeLineLooks(model, objects);
+    EXPECT_EQ(model.OpenPositionLooks.Count(), 1) << "the older desktop's record alone";
+
+    std::vector<TPosition*> lines = Lines<TPosition>();
+    ASSERT_EQ(lines.size(), 40u);
+    lines[3]->Label().DefaultPlace = false;
+    lines[3]->Label().PixelShift = 9;
+    lines[7]->SetOwnLook(true);
+    lines[7]->Color = 0x00AA00;
+    StoreTradeLineLooks(model, objects);
+    EXPECT_EQ(model.OpenPositionLooks.Count(), 3);
+
+    pugi::xml_document saved;
+    const pugi::xml_node list = model.OpenPositionLooks.SaveToXML(saved.append_child("Chart"));
+    std::vector<std::string> ids;
+    for (pugi::xml_node record : list.children())
+        ids.push_back(record.attribute("orderid").value());
+    EXPECT_EQ(ids, (std::vector<std::string>{"5003", "5007"}));
+
+    // Read back into the chart, the two come back onto the trades' new lines; the others, as new.
+    const std::vector<TOpenPositionPtr> trades = models.Positions;
+    models.Positions.clear();
+    Sync();
+    model.OpenPositionLooks.Clear();
+    model.OpenPositionLooks.LoadFromXML(context, list);
+    models.Positions = trades;
+    Sync();
+    lines = Lines<TPosition>();
+    ASSERT_EQ(lines.size(), 40u);
+    EXPECT_FALSE(lines[3]->Label().DefaultPlace);
+    EXPECT_EQ(lines[3]->Label().PixelShift, 9);
+    EXPECT_TRUE(lines[7]->GetOwnLook());
+    EXPECT_EQ(lines[7]->Color, 0x00AA00u);
+    EXPECT_TRUE(lines[11]->Label().DefaultPlace);
+    EXPECT_FALSE(lines[11]->GetOwnLook());
+    EXPECT_EQ(model.OpenPositionLooks.Count(), 2);
+}
+
 TEST_F(TradeLineLooks, LooksAreKeptPerKindAndNumericId) {
     auto order = std::make_shared<TOrderListModel>();
     order->SetOrderId("4711"); // the same number as a trade: another list

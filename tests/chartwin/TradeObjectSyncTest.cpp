@@ -12,11 +12,15 @@
 #include "market/OrderListContainer.h"
 #include "market/OrderListModel.h"
 #include "settings/DrawingGlobals.h"
+#include "core/ReleaseInSlices.h"
 #include "core/Seam.h"
+#include "support/FreedOverTurns.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <memory>
 #include <tuple>
 
 using namespace korvane;
@@ -207,6 +211,22 @@ TEST_F(TradeObjectSync, ClosedTradesLinesGoAtOnce) {
         kept.push_back(before[i]);
     EXPECT_EQ(Lines<TPosition>(), kept);
     EXPECT_EQ(unselected.size(), 500u);
+}
+
+// Thousands of lines leave the pane in the pass and are freed (with the trades they alone hold)
+// a bounded number a turn, all of them in the end.
+TEST_F(TradeObjectSync, ManyClosedTradesLinesAreFreedOverSeveralTurns) {
+    const size_t count = 2 * ReleasedPerTurn + 5;
+    for (size_t i = 0; i < count; ++i)
+        models.Positions.push_back(Trade(std::to_string(700000 + i), 1.1 + i * 1e-6));
+    Sync();
+    ASSERT_EQ(Lines<TPosition>().size(), count);
+    const std::vector<std::weak_ptr<TOpenPositionModel>> held(models.Positions.begin(), models.Positions.end());
+    models.Positions.clear();
+    Sync();
+    EXPECT_TRUE(Lines<TPosition>().empty());
+    EXPECT_EQ(unselected.size(), count);
+    EXPECT_GE(test::ExpectFreedOverTurns(held, ReleasedPerTurn), 2);
 }
 
 TEST_F(TradeObjectSync, SummaryLinesLeaveTradeStopsWithoutALine) {

@@ -8,7 +8,7 @@
 #include "chartwin/LiveChart.h"
 #include "chartwin/PaneMenu.h"
 #include "chartwin/PaneMouse.h"
-#include "chartwin/PaneObjectProperties.h"
+#include "chartwin/PaneDoubleClick.h"
 #include "chartwin/PaneSeriesPopups.h"
 #include "core/ui/ColorButton.h"
 #include "core/ui/CurrencyMaskEdit.h"
@@ -137,7 +137,7 @@ TEST_F(ChartTypeParamsTest, ADoubleClickOnASelectedBarOpensItsDialog) {
     const int y = chart.Set().PriceAxis().ValueToPixel((values->High + values->Low) / 2);
     chart.Pane().Mouse().Selection()->Add(&bar);
     QString caption;
-    RunModal([&] { return ObjectDoubleClick(chart.Pane(), x, y) ? 1 : 0; },
+    RunModal([&] { return HandleDoubleClick(chart.Pane(), x, y) ? 1 : 0; },
              [&](QDialog* d) {
                  caption = d->windowTitle();
                  Dialog(d)->ColorBoxUpBorder->PickColor(ToQColor(Fill));

@@ -8,6 +8,7 @@
 #include "chartwin/ChartBody.h"
 #include "chartwin/LiveChart.h"
 #include "chartwin/PaneMouse.h"
+#include "chartwin/PaneDoubleClick.h"
 #include "chartwin/PaneObjectProperties.h"
 #include "core/ui/ColorButton.h"
 #include "dialogs/ChartObjectDialogs.h"
@@ -154,7 +155,9 @@ TEST_F(LineDialogsTest, AChartVerticalLineOpensItsDialogOnADoubleClick) {
     body.VertLineMouseUp(mousebutton::Left, x);
     ASSERT_EQ(body.VertLines().Count(), 1);
     TBg& line = *body.VertLines().Members().front();
-    RunModal([&] { return int(ObjectDoubleClick(chart.Pane(), x, 20)); },
+    // The first press of the double click selects it.
+    body.VertLinesMouseDown(chart.Pane(), mousebutton::Left, 0, x, 20);
+    RunModal([&] { return int(HandleDoubleClick(chart.Pane(), x, 20)); },
              [&](QDialog* d) {
                  EXPECT_EQ(d->windowTitle().toStdString(), "Vertical line properties");
                  // The pixel placed it: within a pixel's seconds of the bar.

@@ -1,7 +1,9 @@
 #include "OrderFixture.h"
 #include "market/PAMOpenPositionContainer.h"
 #include "market/PAMOrderListContainer.h"
+#include "core/ReleaseInSlices.h"
 #include "core/Seam.h"
+#include "support/FreedOverTurns.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +89,24 @@ TEST_F(AllocationViewsTest, TradesOfOneRateAcrossAccountsFormOnePosition) {
         << "texts never asked for still come from the last members";
     ASSERT_EQ(PAMOpenPositionContainer().Count(), 1);
     EXPECT_EQ(PAMOpenPositionContainer().Items(0)->Count(), 2);
+}
+
+TEST_F(AllocationViewsTest, TradesOfABigCloseAreFreedABoundedNumberATurnAndAllInTheEnd) {
+    const size_t count = 3 * ReleasedPerTurn + 7;
+    std::string trades = "<trades>";
+    for (size_t t = 0; t < count; ++t)
+        trades += TradeXml({.id = "B" + std::to_string(t),
+                            .account = t % 2 ? "1001" : "2002",
+                            .openRate = "1.23" + std::to_string(10 + t % 40)});
+    LoadTrades(trades + "</trades>");
+    std::vector<std::weak_ptr<TOpenPositionModel>> held;
+    for (int i = 0; i < OpenPositionContainer().Count(); ++i)
+        held.push_back(OpenPositionContainer().GetItem(i));
+    ASSERT_EQ(held.size(), count);
+
+    LoadTrades("<trades></trades>"); // all closed: their groups go
+    EXPECT_EQ(PAMOpenPositionContainer().Count(), 0);
+    EXPECT_GE(test::ExpectFreedOverTurns(held, ReleasedPerTurn), 3);
 }
 
 TEST_F(AllocationViewsTest, StopsOfAConsolidatedPositionFormOneGroupUntilARateMoves) {

@@ -72,6 +72,7 @@ struct TMapArchive : IZipMemberReader {
 struct TRecordingCharts : ISignalChartNotifier {
     std::vector<std::string> reloaded;
     void ReloadSignalOnCharts(TSignal& definition) override { reloaded.push_back(definition.SigName); }
+    void RemoveSignalOnCharts(TSignal&) override {}
     void ApplySignalPropertiesOnCharts(TSignal&) override {}
     void NotifyTradingSystemOnCharts(bool, const std::vector<std::string>&, int,
                                      const std::string&) override {}

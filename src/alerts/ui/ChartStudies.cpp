@@ -1,5 +1,6 @@
 #include "alerts/ui/ChartStudies.h"
 
+#include "alerts/ui/IndicatorPasswdDialog.h"
 #include "alerts/ui/IndicatorSelector.h"
 #include "alerts/ui/QuickListForm.h"
 #include "alerts/ui/StudiesWindow.h"
@@ -9,8 +10,6 @@
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartWindow.h"
 #include "chartwin/PaneMenu.h"
-#include "core/DateTime.h"
-#include "core/DetailedLog.h"
 #include "script/Signal.h"
 
 namespace korvane {
@@ -45,18 +44,23 @@ void TChartStudies::AttachStudyToChart(IManagedWindow& chart, TSignal& definitio
 }
 
 void TChartStudies::AddTradingSystem(IManagedWindow& chart, TSignal& definition) {
-    const auto* window = dynamic_cast<TGraphBase_Window*>(&chart);
-    if (!window)
+    auto* window = dynamic_cast<TGraphBase_Window*>(&chart);
+    if (!window || !tradingSystems_)
         return;
-    if (OfferTradingSystem(definition,
-                           {true, window->InstrumentId(), window->IntervalCode(), window->Side()}))
-        WriteLog("Trading systems cannot be attached to charts yet: \"" + definition.SigName +
-                     "\" not attached",
-                 LogName::KorvaneState, LogLevel::Warn, Now());
+    AttachTradingSystem(*tradingSystems_, definition.ID,
+                        {true, window->InstrumentId(), window->IntervalCode(), window->Side()}, window);
 }
 
 void TChartStudies::ShowQuickList(int mode) {
     ShowIndicatorsQuickList(mode);
+}
+
+bool TChartStudies::AttachStudy(TGrFrameSet& body, const std::string& definitionId, TSignalHolder* parent) {
+    return korvane::AttachStudyToChart(body.OwnerWindow(), definitionId, parent);
+}
+
+bool TChartStudies::AskEditPassword(const TSignal& definition) {
+    return !definition.HasEditPassword() || ShowIndicatorPasswordDialog(definition, 0);
 }
 
 } // namespace korvane

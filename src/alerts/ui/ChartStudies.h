@@ -1,14 +1,18 @@
 #pragma once
+#include "chartwin/PaneStudies.h"
 #include "shell/ChartDefinitionAttach.h"
 #include "shell/QuickListWindows.h"
 
 namespace korvane {
 
+class TTradingSystemsSet;
+
 // The indicators of the chart windows as the rest of the terminal reaches them: the navigator's
 // library nodes attach a definition to the active chart, its quick-list items open the quick-list
 // windows, and a pane's "Add Indicator" and "Attached Indicators" items open the selector and
-// the studies window (registered while this lives). Main thread.
-class TChartStudies : public IChartDefinitionAttach, public IQuickListWindows {
+// the studies window (registered while this lives); a pane's quick lists attach through it and
+// it asks for a definition's editing password. Main thread.
+class TChartStudies : public IChartDefinitionAttach, public IQuickListWindows, public IPaneStudies {
 public:
     TChartStudies();
     ~TChartStudies();
@@ -16,10 +20,16 @@ public:
     TChartStudies& operator=(const TChartStudies&) = delete;
 
     void AttachStudyToChart(IManagedWindow& chart, TSignal& definition) override;
-    // Asks for the trading system's settings on the chart's market; attaching it is not built
-    // yet: after OK the program log says so.
+    // Attaches a new instance of the trading system to the chart, asking for its settings on the
+    // chart's market; nothing until the set is given.
     void AddTradingSystem(IManagedWindow& chart, TSignal& definition) override;
+    void SetTradingSystems(TTradingSystemsSet* set) { tradingSystems_ = set; }
     void ShowQuickList(int mode) override;
+    bool AttachStudy(TGrFrameSet& body, const std::string& definitionId, TSignalHolder* parent) override;
+    bool AskEditPassword(const TSignal& definition) override;
+
+private:
+    TTradingSystemsSet* tradingSystems_ = nullptr; // not owned
 };
 
 } // namespace korvane

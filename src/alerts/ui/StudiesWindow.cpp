@@ -136,7 +136,7 @@ void TTsignalListEditor::DelClicked() {
         TConfirmWindow::Execute(TranslateById(40115, "Do your realy wont to delete studies"), this) != 1)
         return;
     // The body takes away an indicator pane left empty.
-    RemoveIndicator(*study->Pane, *study->Instance);
+    RemoveIndicator(*study->Pane, *study->Instance, study->Instance->GetParamsText());
     FillList();
 }
 

@@ -13,10 +13,9 @@
 #include "core/Dictionary.h"
 #include "core/MessageBox.h"
 #include "core/Seam.h"
-#include "core/VarParser.h"
 #include "core/ui/InformationDialog.h"
 #include "core/ui/QtText.h"
-#include "script/ScriptErrors.h"
+#include "script/CompileMessage.h"
 #include "script/SignalList.h"
 
 namespace korvane {
@@ -32,18 +31,6 @@ void Discard(TSignalHolder& instance) {
             instance.Container->RemoveSignalHolder(&instance).reset();
     } catch (const std::exception&) {
         // Dropping an instance nobody sees: nothing to tell.
-    }
-}
-
-// Empty when the script compiled, else the error's text.
-std::string CompileMessage(TSignalHolder& instance) {
-    try {
-        instance.CompileScript();
-        return "";
-    } catch (const ESparserError& e) {
-        return FillTemplate(ParserErrorText(e.Code()), e.Names(), e.Values());
-    } catch (const std::exception&) {
-        return ParserErrorText(21);
     }
 }
 
@@ -102,10 +89,9 @@ bool AttachStudyToChart(TGraphBase_Window* window, const std::string& definition
         instance->ParentVarName = parentVarName;
         parent->AddChild(instance->Container->RemoveSignalHolder(instance));
     }
-    const std::string error = CompileMessage(*instance);
+    const std::string error = CompileMessage([instance] { instance->CompileScript(); });
     if (!error.empty()) {
-        TInformationDialog::AddMessage(FillTemplate(
-            TranslateById(110023, "Error in studies compilation with message \"%MSG%\""), {"MSG"}, {error}));
+        TInformationDialog::AddMessage(StudiesCompilationErrorText(error));
         Discard(*instance);
         return false;
     }

@@ -1,8 +1,16 @@
 #include "alerts/ui/TradingSystemOffer.h"
 
+#include "alerts/TradingSystemsSet.h"
+#include "chartwin/ChartBody.h"
+#include "chartwin/ChartPane.h"
+#include "chartwin/ChartWindow.h"
 #include "core/NumberText.h"
+#include "core/ui/InformationDialog.h"
 #include "market/AccountCalculations.h"
 #include "market/AccountContainer.h"
+#include "orders/ui/OrderDisclaimer.h"
+#include "script/CompileMessage.h"
+#include "script/SignalList.h"
 
 namespace korvane {
 
@@ -30,6 +38,33 @@ std::optional<TTradingSystemOffer> OfferTradingSystem(const TSignal& definition,
     if (result.ModalResult != mrOk)
         return std::nullopt;
     return offer;
+}
+
+std::string AttachTradingSystem(TTradingSystemsSet& set, const std::string& definitionId,
+                                const TTradingSystemMarket& market, TGraphBase_Window* chart) {
+    if (!ConfirmOrderDisclaimer(DisclaimerKind::TradingSystems, chart))
+        return {};
+    TSignalList* library = TradingSystemLibrary();
+    const TSignal* definition = library ? library->FindByID(definitionId) : nullptr;
+    if (!definition)
+        return {};
+    std::optional<TTradingSystemOffer> offer = OfferTradingSystem(*definition, market);
+    if (!offer)
+        return {};
+    TtradingSystemHolder& holder =
+        set.AddHolder(offer->Market.InstrumentId, offer->Market.IntervalCode, *offer->System, offer->Market.Side);
+    holder.EditedTradingInfo.Assign(offer->Info);
+    const std::string error = CompileMessage([&holder] { holder.Compile(); });
+    if (!error.empty()) {
+        TInformationDialog::AddMessage(StudiesCompilationErrorText(error));
+        set.RemoveHolder(holder);
+        return {};
+    }
+    const std::string id = holder.InstanceId();
+    if (TGrFrame* pane = chart && chart->Body() ? chart->Body()->GetPricePane() : nullptr)
+        pane->TradingSystems().Attach(id, definitionId);
+    set.StartSystem(holder);
+    return id;
 }
 
 } // namespace korvane

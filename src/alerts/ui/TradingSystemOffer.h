@@ -5,8 +5,12 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace korvane {
+
+class TGraphBase_Window;
+class TTradingSystemsSet;
 
 // What the trader chose for a trading system offered to a market: a private copy of the
 // definition with the edited constants and output actions, the market and the account and amount.
@@ -21,5 +25,13 @@ struct TTradingSystemOffer {
 // None when the trader cancels. With no accounts the off-line account is loaded first. Main thread.
 std::optional<TTradingSystemOffer> OfferTradingSystem(const TSignal& definition,
                                                       const TTradingSystemMarket& market);
+
+// Attaches a new instance of the library definition with that ID: the trading-system disclaimer
+// first while "TSWarning" is on, then the offer; the instance on the chosen market compiled,
+// linked to the chart's price pane when a chart is given, and started, not trading. Its id; empty
+// when the trader cancelled or the definition is gone, or when the script did not compile (the
+// information window says why and no instance stays). Main thread.
+std::string AttachTradingSystem(TTradingSystemsSet& set, const std::string& definitionId,
+                                const TTradingSystemMarket& market, TGraphBase_Window* chart);
 
 } // namespace korvane

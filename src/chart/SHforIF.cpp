@@ -1,0 +1,28 @@
+#include "chart/SHforIF.h"
+
+namespace korvane {
+
+TSHforIF::TSHforIF(const TSignal& system, std::string instanceId, const std::vector<int>& outputs)
+    : TSignalHolder(nullptr), mirroredId_(std::move(instanceId)) {
+    DefPos = true; // its label starts at the default place: no place of its own is ever saved
+    ID = system.ID;
+    SigName = system.SigName;
+    ShortName = system.ShortName;
+    TickCompatible = system.TickCompatible;
+    SignalValueType = system.SignalValueType;
+    for (int index : outputs) {
+        const TsignalPointDescriptor& from = system.GetOutput(index);
+        TsignalPointDescriptor& to = Outputs->AddOutput(from.PointText);
+        to.DisplayName = from.DisplayName;
+        to.VarName = from.VarName;
+        to.Color = from.Color;
+        to.Style = from.Style;
+        to.Width = from.Width;
+    }
+    Parameters.AssignFrom(system.Parameters);
+    LabelMask = system.LabelMask;
+    CaptionText = system.CaptionText;
+    SetDefinition(this);
+}
+
+} // namespace korvane
