@@ -24,7 +24,8 @@ TChartKeyZoom ChartKeyZoom(int key, Qt::KeyboardModifiers modifiers, Qt::MouseBu
         return TChartKeyZoom::None;
     if (modifiers & Qt::AltModifier)
         return plus ? TChartKeyZoom::InPrice : TChartKeyZoom::OutPrice;
-    const bool nothingHeld = !(modifiers & (Qt::ShiftModifier | Qt::ControlModifier)) && buttons == Qt::NoButton;
+    const bool nothingHeld =
+        !(modifiers & (Qt::ShiftModifier | Qt::ControlModifier)) && buttons == Qt::NoButton;
     if ((modifiers & Qt::ControlModifier) || nothingHeld)
         return plus ? TChartKeyZoom::InTime : TChartKeyZoom::OutTime;
     return TChartKeyZoom::None;
@@ -49,14 +50,14 @@ void TGraphBase_Window::BindActions() {
         if (TGrFrame* price = body.GetPricePane(); price && !loading_)
             price->ToggleAutoSize();
     });
-    bind("Grid_Action", [this](TGrFrameSet&) { RunChartCommand(TChartCommand::Grid); });
-    bind("AutoHScrollAction", [this](TGrFrameSet&) { RunChartCommand(TChartCommand::AutoScroll); });
+    bind("Grid_Action", [this](TGrFrameSet&) { RunChartCommand(TChartToolbarCommand::Grid); });
+    bind("AutoHScrollAction", [this](TGrFrameSet&) { RunChartCommand(TChartToolbarCommand::AutoScroll); });
     bind("Arrow_Action", [this](TGrFrameSet&) { StartMouseTool("Selection"); });
     bind("LineDraw_Action", [this](TGrFrameSet&) { StartMouseTool("Trandline"); });
     const std::pair<const char*, int> types[] = {
-        {"CandleView_Action", 0}, {"BarView_Action", 1},    {"BarWOView_Action", 2}, {"CloseConnected_Action", 3},
-        {"Dealership_Action", 4}, {"PointFigureAction", 6}, {"HeikinAshiAction", 7}, {"RenkoAction", 8},
-        {"KagiAction", 9}};
+        {"CandleView_Action", 0},     {"BarView_Action", 1},    {"BarWOView_Action", 2},
+        {"CloseConnected_Action", 3}, {"Dealership_Action", 4}, {"PointFigureAction", 6},
+        {"HeikinAshiAction", 7},      {"RenkoAction", 8},       {"KagiAction", 9}};
     for (const auto& [name, type] : types)
         bind(name, [this, type = type](TGrFrameSet&) { SetGraphType(type); });
 }
@@ -68,11 +69,11 @@ void TGraphBase_Window::keyPressEvent(QKeyEvent* event) {
                 event->accept();
                 return;
             }
-        } else if (const TChartKeyZoom zoom = ChartKeyZoom(event->key(), event->modifiers(),
-                                                            QApplication::mouseButtons());
+        } else if (const TChartKeyZoom zoom =
+                       ChartKeyZoom(event->key(), event->modifiers(), QApplication::mouseButtons());
                    zoom != TChartKeyZoom::None && body_) {
-            const char* actions[] = {nullptr, "Zoom_Plus_X_Action", "Zoom_Minus_X_Action", "Zoom_Plus_Y_Action",
-                                     "Zoom_Minus_Y_Action"};
+            const char* actions[] = {nullptr, "Zoom_Plus_X_Action", "Zoom_Minus_X_Action",
+                                     "Zoom_Plus_Y_Action", "Zoom_Minus_Y_Action"};
             Action(actions[static_cast<int>(zoom)])->trigger();
             event->accept();
             return;
@@ -162,7 +163,8 @@ std::string TGraphBase_Window::CloseQuestion() const {
         return "\r\nWarning! \"" + chart + "\" chart contains trading system \"" + systems.Names.front() +
                "\" running in Auto-Trade Mode.\r\n\r\nClosing this chart window will stop and delete the "
                "running trading system.\r\n\r\nClose this chart anyway?\r\n";
-    std::string text = "\r\nWarning! \"" + chart + "\" chart contains trading systems running in Auto-Trade Mode:\r\n\r\n";
+    std::string text =
+        "\r\nWarning! \"" + chart + "\" chart contains trading systems running in Auto-Trade Mode:\r\n\r\n";
     for (const std::string& name : systems.Names)
         text += "\"" + name + "\"\r\n";
     return text + "\r\nClosing this chart window will stop and delete the running trading systems.\r\n\r\n"

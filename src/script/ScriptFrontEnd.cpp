@@ -21,7 +21,8 @@ const std::vector<std::string> kFixedWords = {
     "PREV",   "TypicalPrice", "MedianPrice", "NULL",  "INDICATOR", "P",   "VOLUME", "V",
     "HAOPEN", "HACLOSE",      "HAHIGH",      "HALOW", "HAO",       "HAC", "HAH",    "HAL"};
 
-[[noreturn]] void Raise(int code, int position, const std::string& message, const std::string& name = {}) {
+[[noreturn]] void RaiseCompileError(int code, int position, const std::string& message,
+                                    const std::string& name = {}) {
     if (name.empty())
         throw ESparserError(code, {}, {}, position, message);
     throw ESparserError(code, {name}, {"name"}, position, message);
@@ -74,8 +75,8 @@ void TexprScript::Compile(const std::string& text) {
     TokenizeError kind;
     int position = 0;
     if (!tokenizer_.Tokenize(text_, kind, position))
-        Raise(TokenizerErrorCode(kind), position,
-              "Exception on parsing script! code = " + std::to_string(static_cast<int>(kind)));
+        RaiseCompileError(TokenizerErrorCode(kind), position,
+                          "Exception on parsing script! code = " + std::to_string(static_cast<int>(kind)));
     ParseStatements();
     ResolveForwardReferences();
 }
@@ -84,12 +85,14 @@ void TexprScript::CheckStatementName(const std::string& name, int position) cons
     const bool fixed = std::any_of(kFixedWords.begin(), kFixedWords.end(),
                                    [&](const std::string& w) { return SameText(w, name); });
     if (TVarSet::IsConstantName(name) || fixed)
-        Raise(SE_ConstantMisused, position, "This constant is being used incorrectly: " + name, name);
+        RaiseCompileError(SE_ConstantMisused, position, "This constant is being used incorrectly: " + name,
+                          name);
     if (BuiltinFunctions().Exists(name) || IsTokenWord(name))
-        Raise(SE_AssignReserved, position,
-              "Assignment to reserved word, constant, expression or function: " + name, name);
+        RaiseCompileError(SE_AssignReserved, position,
+                          "Assignment to reserved word, constant, expression or function: " + name, name);
     if (IsReservedWord(name))
-        Raise(SE_FutureWord, position, "Assignment to word, reserved for future use: " + name, name);
+        RaiseCompileError(SE_FutureWord, position, "Assignment to word, reserved for future use: " + name,
+                          name);
 }
 
 void TexprScript::ParseStatements() {
@@ -101,21 +104,22 @@ void TexprScript::ParseStatements() {
         // A lone operand at the end is the last statement without its ";"; a separator left
         // there begins no statement: the text ended where one was expected.
         if (tokenizer_.CurrentKind() == CSTI_EOF && IsSeparatorKind(firstKind))
-            Raise(SE_UnexpectedEnd, firstPos, "Unexpected end of file");
+            RaiseCompileError(SE_UnexpectedEnd, firstPos, "Unexpected end of file");
         std::string name;
         if (tokenizer_.CurrentKind() == CSTI_Assignment) {
             if (firstKind != CSTI_Identifier) {
                 // Only a name can be assigned to; a keyword or a number before ":=" is refused.
                 tokenizer_.SeekTo(firstPos);
                 const std::string shown = firstText.empty() ? TokenDisplayText(tokenizer_) : firstText;
-                Raise(SE_AssignReserved, firstPos,
-                      "Assignment to reserved word, constant, expression or function: " + shown, shown);
+                RaiseCompileError(SE_AssignReserved, firstPos,
+                                  "Assignment to reserved word, constant, expression or function: " + shown,
+                                  shown);
             }
             name = firstText;
             CheckStatementName(name, firstPos);
             tokenizer_.MoveNext();
             if (tokenizer_.CurrentKind() == CSTI_EOF)
-                Raise(SE_UnexpectedEnd, firstPos, "Unexpected end of file");
+                RaiseCompileError(SE_UnexpectedEnd, firstPos, "Unexpected end of file");
         } else {
             tokenizer_.SeekTo(firstPos);
         }
@@ -136,7 +140,8 @@ void TexprScript::ParseStatements() {
         } catch (const ESparserError&) {
             throw;
         } catch (const std::exception& e) {
-            Raise(SE_Unknown, 0, TranslateById(110000, "Unknown error in process script") + e.what());
+            RaiseCompileError(SE_Unknown, 0,
+                              TranslateById(110000, "Unknown error in process script") + e.what());
         }
 
         TExprNode* root = tree->Root();
@@ -171,7 +176,8 @@ void TexprScript::ResolveForwardReferences() {
             TmountExprVar* pub = publics_.FindStatementVar(node->Name);
             const int target = pub && pub->Denotes ? StatementIndexOf(node->Name) : -1;
             if (target <= i)
-                Raise(SE_Undeclared, node->Position, "Undeclared identifier " + node->Name, node->Name);
+                RaiseCompileError(SE_Undeclared, node->Position, "Undeclared identifier " + node->Name,
+                                  node->Name);
             node->Target = pub->Denotes;
             node->Unresolved = false;
             hasForwardReferences_ = true;
