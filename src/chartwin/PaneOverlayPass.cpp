@@ -11,6 +11,7 @@
 #include "chart/VGridDescr.h"
 #include "core/DetailedLog.h"
 #include "core/FloatText.h"
+#include "core/TextUtils.h"
 #include "market/HiLowContainer.h"
 #include "script/DataContainers.h"
 #include "settings/ChartsPropertyHolder.h"
@@ -76,13 +77,6 @@ std::vector<const TData*> VisibleBars(TGraphicsView& view) {
             if (const TData* data = static_cast<TcAncestor*>(member)->Data())
                 bars.push_back(data);
     return bars;
-}
-
-std::string Trimmed(std::string text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 } // namespace
@@ -297,7 +291,7 @@ void TPaneOverlayPass::PaintPriceScaleBoxes(TCanvas& canvas, const TPaneOverlayC
                                  Color(pane, borderColorIndex), font, text);
     };
     const auto priceText = [&](double price) {
-        return Trimmed(FormatFixed(price, 15, view->CurrentRateLine().PriceDecimals));
+        return TrimBlanks(FormatFixed(price, 15, view->CurrentRateLine().PriceDecimals));
     };
     try {
         if (IsHighLowInterval(pane.Interval) && !zones_.Empty()) {

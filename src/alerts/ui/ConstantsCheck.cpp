@@ -2,6 +2,7 @@
 
 #include "core/FloatText.h"
 #include "core/NumberText.h"
+#include "core/TextUtils.h"
 #include "core/VarParser.h"
 #include "script/SignalProperty.h"
 
@@ -18,18 +19,11 @@ std::string Fill(const std::string& templ, const TSignalProperty& parameter, con
     return vars.Substitute(templ);
 }
 
-std::string Trimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 } // namespace
 
 std::optional<std::string> CheckConstantText(const TSignalProperty& parameter, const std::string& typed,
                                              const TConstantsTexts& texts) {
-    const std::string text = Trimmed(typed);
+    const std::string text = TrimBlanks(typed);
     if (dynamic_cast<const TIntegerInListSP*>(&parameter))
         return std::nullopt;
     if (const auto* integer = dynamic_cast<const TIntegerSP*>(&parameter)) {
@@ -48,7 +42,8 @@ std::optional<std::string> CheckConstantText(const TSignalProperty& parameter, c
             return Fill(texts.Format, parameter, "");
         const auto* bound = dynamic_cast<const TboundDoubleSP*>(real);
         if (bound && !bound->InBounds(value))
-            return Fill(texts.Range, parameter, FloatToStr(bound->MinValue) + "..." + FloatToStr(bound->MaxValue));
+            return Fill(texts.Range, parameter,
+                        FloatToStr(bound->MinValue) + "..." + FloatToStr(bound->MaxValue));
     }
     return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #include "grids/ui/MessagesModel.h"
 
+#include "core/TextUtils.h"
 #include "core/ui/QtText.h"
 
 #include <QCollator>
@@ -18,13 +19,6 @@ int CompareIgnoringCase(const std::string& a, const std::string& b) {
     return collator.compare(ToQ(a), ToQ(b));
 }
 
-std::string Trimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 // By column index; the message column also answers for any other index.
 const TGridColumn<TmsgItem> MessageColumns[] = {
     {"DT", [](const TmsgItem& item) { return FormatDateTime("mm.dd.yyyy hh:nn:ss", item.Time); },
@@ -36,7 +30,7 @@ const TGridColumn<TmsgItem> MessageColumns[] = {
      [](const TmsgItem& x, const TmsgItem& y) {
          return CompareIgnoringCase(MessageKindCaption(x.Kind), MessageKindCaption(y.Kind));
      }},
-    {"Message", [](const TmsgItem& item) { return Trimmed(MessageText(item)); },
+    {"Message", [](const TmsgItem& item) { return TrimBlanks(MessageText(item)); },
      [](const TmsgItem& x, const TmsgItem& y) {
          return CompareIgnoringCase(MessageText(x), MessageText(y));
      }},
