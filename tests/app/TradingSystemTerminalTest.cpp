@@ -196,6 +196,9 @@ TEST_F(TradingSystemTerminal, ATradingSystemsPricePaneOutputIsDrawnOnItsChartAnd
 
     TTradingSystemsSet& set = TradingSystems();
     TtradingSystemHolder& holder = set.AddHolder(window.InstrumentId(), 60, *definition, "S");
+    // On an account the login has, so the desktop comes back without asking for another.
+    ASSERT_GT(AccountContainer().Count(), 0);
+    holder.EditedTradingInfo.AccountId = std::stoll(AccountContainer().Items(0).acct_id);
     holder.Compile();
     const std::string id = holder.InstanceId();
     TGrFrame& pane = *window.Body()->GetPricePane();
