@@ -72,6 +72,7 @@ bool TIndicatorsOrderList::PlaceOrder(const TIndicatorsEvent& order) {
 
 TIndicatorOrderPlaced TIndicatorsOrderList::PlaceFromDialog(TIndicatorsEvent order, std::optional<double> latestValue) {
     order.Suspended = false;
+    order.UpdateCaption();
     if (latestValue && order.CheckCross(*latestValue) && PlaceOrder(order))
         return TIndicatorOrderPlaced::Fired;
     addEvent(std::move(order));

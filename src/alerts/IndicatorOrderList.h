@@ -45,9 +45,9 @@ class TIndicatorsOrderList final : public TalertProcessor,
 public:
     explicit TIndicatorsOrderList(IIndicatorOrderRoute& route = MarketIndicatorOrders()) : route_(route) {}
 
-    // The order dialog's entry: the order becomes active and is checked once against the
-    // output's latest value (none: no value computed yet). A match fires it at once and it is
-    // not listed (unless its order could not be sent); otherwise it is listed.
+    // The order dialog's entry: the order takes its caption, becomes active and is checked once
+    // against the output's latest value (none: no value computed yet). A match fires it at once
+    // and it is not listed (unless its order could not be sent); otherwise it is listed.
     TIndicatorOrderPlaced PlaceFromDialog(TIndicatorsEvent order, std::optional<double> latestValue);
 
     void ProcessEvents(const std::vector<TalertEventInfo>& batch) override { handleMessagePool(batch); }
