@@ -51,6 +51,7 @@
 #include "shell/NetworkDiagnostics.h"
 #include "shell/NavigatorInterface.h"
 #include "shell/RunningTradingSystems.h"
+#include "shell/RunningTradingSystemsList.h"
 #include "shell/TradingSystemsClock.h"
 #include "shell/TradingSystemsReset.h"
 #include "shell/UserState.h"
@@ -108,6 +109,7 @@ std::vector<TSeamState> SeamStates() {
         State<IAutoTradingSystems>("IAutoTradingSystems"),
         State<IChartDefinitionAttach>("IChartDefinitionAttach"),
         State<IQuickListWindows>("IQuickListWindows"),
+        State<IRunningTradingSystemsList>("IRunningTradingSystemsList"),
         State<IStudyInstanceDialog>("IStudyInstanceDialog"),
         State<IIndicatorEventQueue>("IIndicatorEventQueue"),
         State<IDrawToolAlertList>("IDrawToolAlertList"),

@@ -1,5 +1,6 @@
 #pragma once
 #include "alerts/AlertQueue.h"
+#include "alerts/TradingSystemAlerts.h"
 #include "alerts/TradingAction.h"
 #include "alerts/TradingInstance.h"
 #include "alerts/TradingSystemOrders.h"
@@ -82,6 +83,17 @@ public:
     bool SetTradingSystemTrading(TtradingSystemHolder& holder, bool on);
     // How many instances trade now.
     int TradingCount() const;
+    // The records in attachment order, taken under the lock; valid until an instance is added or
+    // removed.
+    std::vector<TSHrecord*> Records() const;
+    TSHrecord* Record(const std::string& instanceId) const { return FindRecord(instanceId); }
+    // The named output of the instance alerts again (on) or no more; nothing when either is gone.
+    void SetAlertEnabled(const std::string& instanceId, const std::string& varName, bool on);
+    // The instance's outputs of the same names take the six enabled flags of the edited copy; an
+    // output whose trading comes on starts with fully reset counters. Nothing when it is gone.
+    void ApplyOutputSettings(const std::string& instanceId, const TTradingSystemPointDescriptorList& outputs);
+    // Where alerts go while "TSAlertSeparateWindow" is on; none: to the Activity Log. Not owned.
+    void SetAlertWindow(ITradingSystemAlerts* window) { alertWindow_ = window; }
     int RunningTradingSystemCount() const override { return TradingCount(); }
     void ClearTradingSystems() override { Clear(); }
     // The once-a-second tick after login has nothing to do.
@@ -119,6 +131,7 @@ private:
     mutable std::recursive_mutex lock_;
     TTradingSystemViews views_; // declared before the records: the instances leave their views first
     TalertQueue* eventQueue_ = nullptr;
+    ITradingSystemAlerts* alertWindow_ = nullptr;
     std::vector<std::unique_ptr<TSHrecord>> records_;        // in attachment order
     std::unordered_map<std::string, TSHrecord*> byInstance_; // every event looks its instance up
     TtradingAction sharedAction_;

@@ -11,6 +11,7 @@
 #include "orders/ui/OrderDisclaimer.h"
 #include "script/CompileMessage.h"
 #include "script/SignalList.h"
+#include "shell/WindowManager.h"
 
 namespace korvane {
 
@@ -65,6 +66,32 @@ std::string AttachTradingSystem(TTradingSystemsSet& set, const std::string& defi
         pane->TradingSystems().Attach(id, definitionId);
     set.StartSystem(holder);
     return id;
+}
+
+bool EditTradingSystemInstance(TtradingSystemHolder& holder) {
+    TSignalList* library = TradingSystemLibrary();
+    const TSignal* definition = library ? library->FindByID(holder.ID) : nullptr;
+    // The instance stays on its market: the dialog edits its parameters, account and outputs.
+    TTradingSystemMarket market{true, holder.InstrumentId(), holder.IntervalCode(), holder.Side()};
+    const TTradingSystemParamsResult result =
+        ShowTradingSystemParams(market, holder.Parameters, holder, definition, holder.EditedTradingInfo);
+    if (result.ModalResult != mrOk || !result.Changed)
+        return false;
+    const std::string error = CompileMessage([&holder] { holder.Compile(); });
+    if (!error.empty())
+        TInformationDialog::AddMessage(StudiesCompilationErrorText(error));
+    holder.UpdateHintTexts();
+    holder.Restart();
+    return true;
+}
+
+void RemoveTradingSystem(TTradingSystemsSet& set, const std::string& instanceId) {
+    for (int i = 0; i < WindowManager().WindowCount(); ++i)
+        if (auto* chart = dynamic_cast<TGraphBase_Window*>(WindowManager().GetWindow(i)))
+            if (TGrFrame* pane = chart->Body() ? chart->Body()->GetPricePane() : nullptr)
+                pane->TradingSystems().Detach(instanceId);
+    if (ITradingInstance* instance = set.FindByInstanceId(instanceId))
+        set.RemoveHolder(*instance);
 }
 
 } // namespace korvane
