@@ -6,7 +6,6 @@
 #include "alerts/TradingSystemsSet.h"
 #include "alerts/ui/TradingSystemEventView.h"
 #include "chart/CandleView.h"
-#include "market/TicCandleStorage.h"
 #include "script/DataContainers.h"
 #include "support/DialogTestKit.h"
 
@@ -79,8 +78,7 @@ class TradingSystemEventViewTest : public TradingSystemLibraryTest {
 protected:
     void SetUp() override {
         TradingSystemLibraryTest::SetUp();
-        LoadMarket();
-        CreateTicCandleStorage();
+        LoadMarketForInstances();
     }
     void TearDown() override {
         set.Clear();

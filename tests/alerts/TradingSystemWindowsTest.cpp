@@ -8,7 +8,6 @@
 #include "alerts/ui/TradingSystemsSetNotified.h"
 #include "core/MainThread.h"
 #include "core/MessageBox.h"
-#include "market/TicCandleStorage.h"
 #include "settings/ProgramOptions.h"
 #include "shell/WindowManager.h"
 #include "support/DialogTestKit.h"
@@ -37,10 +36,7 @@ class TradingSystemWindowsTest : public TradingSystemLibraryTest {
 protected:
     void SetUp() override {
         TradingSystemLibraryTest::SetUp();
-        LoadMarket();
-        CreateTicCandleStorage();
-        for (int i = 0; i < AccountContainer().Count(); ++i)
-            AccountContainer().Items(i).TR = "1";
+        LoadMarketForInstances();
         TSignal& definition = *TradingSystemLibrary()->FindByID(HolderSystemId);
         Output(definition, 0).GraphicEnabled = Output(definition, 0).alertEnabled =
             Output(definition, 0).tradingEnabled = true;

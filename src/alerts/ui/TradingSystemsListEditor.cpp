@@ -104,6 +104,8 @@ TfmTradingSystemsListEditor::TfmTradingSystemsListEditor(TTradingSystemsSet& set
     CloseButton = NamedButton(this, "CloseButton", Term("CloseButton", "Close"));
     connect(CloseButton, &QPushButton::clicked, this, [this] { done(1); });
     AddButton->setVisible(args_.ChartMode);
+    for (QPushButton* b : {ViewEventsButton, ParamsEnabledButton, CloseButton})
+        b->setAutoDefault(false);
 
     auto* buttons = new QVBoxLayout;
     buttons->setSpacing(5);
