@@ -115,7 +115,7 @@ bool TTradingSystemsSet::IsInstrumentAccountTrading(int32_t instrumentId, int64_
 }
 
 std::unique_ptr<TtradingSystemHolder> TTradingSystemsSet::RebuildHolder(const TSHrecord& record,
-                                                                         const TtradingSystemHolder& old) {
+                                                                        const TtradingSystemHolder& old) {
     TTSGraphicsView& view = views_.GetView(record.InstrumentId, record.IntervalCode, record.Side);
     auto made = std::make_unique<TtradingSystemHolder>(&view.DataSource(), record.InstrumentId,
                                                        record.IntervalCode, record.Side);
@@ -168,6 +168,11 @@ bool TTradingSystemsSet::RebuildInstances(const std::string& definitionId) {
     for (TSHrecord* record : running)
         compiled = RebuildTradingSystemInstance(*record) && compiled;
     return compiled;
+}
+
+bool TTradingSystemsSet::RebuildInstance(const std::string& instanceId) {
+    TSHrecord* record = FindRecord(instanceId);
+    return record && RebuildTradingSystemInstance(*record);
 }
 
 bool TTradingSystemsSet::SetTradingSystemTrading(TtradingSystemHolder& holder, bool on) {

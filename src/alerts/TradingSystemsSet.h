@@ -1,8 +1,8 @@
 #pragma once
 #include "alerts/AlertQueue.h"
-#include "alerts/TradingSystemAlerts.h"
 #include "alerts/TradingAction.h"
 #include "alerts/TradingInstance.h"
+#include "alerts/TradingSystemAlerts.h"
 #include "alerts/TradingSystemOrders.h"
 #include "alerts/TradingSystemViews.h"
 #include "chart/CandleView.h"
@@ -75,6 +75,9 @@ public:
     // values of the same name and kind, not trading. One whose new script does not compile keeps
     // running its old one, and the information window says why. False when any did not compile.
     bool RebuildInstances(const std::string& definitionId);
+    // The same for one instance (after its settings were edited); false when it is not here or
+    // its new script does not compile.
+    bool RebuildInstance(const std::string& instanceId);
     // An instance on the instrument whose chosen account is that one trades.
     bool IsInstrumentAccountTrading(int32_t instrumentId, int64_t accountId) const;
     // Switches the instance's trading: on starts from a clear last event bar and a full reset;
@@ -121,7 +124,8 @@ public:
 
 private:
     TSHrecord* FindRecord(const std::string& instanceId) const;
-    std::unique_ptr<TtradingSystemHolder> RebuildHolder(const TSHrecord& record, const TtradingSystemHolder& old);
+    std::unique_ptr<TtradingSystemHolder> RebuildHolder(const TSHrecord& record,
+                                                        const TtradingSystemHolder& old);
     bool RebuildTradingSystemInstance(TSHrecord& record);
     // The record found under the old id goes under its instance's id now.
     void Rekey(const std::string& oldId);

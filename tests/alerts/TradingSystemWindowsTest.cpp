@@ -3,6 +3,7 @@
 #include "TradingSystemLibraryFixture.h"
 #include "alerts/TradingSystemHolder.h"
 #include "alerts/TradingSystemsSet.h"
+#include "alerts/ui/TradingSystemParams.h"
 #include "alerts/ui/TradingSystemsAlerts.h"
 #include "alerts/ui/TradingSystemsListEditor.h"
 #include "alerts/ui/TradingSystemsSetNotified.h"
@@ -153,6 +154,31 @@ TEST_F(TradingSystemWindowsTest, TheRunningListShowsEveryInstanceAndItsCommands)
     EXPECT_EQ(list.ListView->topLevelItemCount(), 2);
     EXPECT_EQ(set.FindByInstanceId(otherId), nullptr);
     EXPECT_EQ(boxes.size(), 1u);
+}
+
+TEST_F(TradingSystemWindowsTest, PropertiesRemakeTheInstanceWithTheEditedAccount) {
+    TtradingSystemHolder& stopped = Instance(60, "B");
+    stopped.EditedTradingInfo.Amount = 0.5;
+    const std::string id = stopped.InstanceId();
+    TfmTradingSystemsListEditor list(set, {});
+    list.Refresh();
+    list.ListView->setCurrentItem(list.ListView->topLevelItem(0));
+    // Cancel leaves it alone; OK with another account makes it again under the same id.
+    auto cancel = AnswerModalsInTurn({[](QDialog* d) { Click(d, "CancelButton"); }});
+    list.PropertiesButton->click();
+    cancel.reset();
+    EXPECT_EQ(set.FindByInstanceId(id), &stopped);
+    auto answers = AnswerModalsInTurn({[](QDialog* d) {
+        static_cast<TTradingSysytemParams*>(d)->AccountComboBox->setCurrentIndex(1);
+        Click(d, "OKButton");
+    }});
+    list.PropertiesButton->click();
+    answers.reset();
+    auto* remade = dynamic_cast<TtradingSystemHolder*>(set.FindByInstanceId(id));
+    ASSERT_NE(remade, nullptr);
+    EXPECT_EQ(remade->EditedTradingInfo.AccountId, 1001235);
+    EXPECT_FALSE(remade->IsTrading());
+    EXPECT_EQ(list.ListView->currentItem(), list.ListView->topLevelItem(0));
 }
 
 TEST_F(TradingSystemWindowsTest, AnInstanceHaltedByItsScriptCannotBeStarted) {

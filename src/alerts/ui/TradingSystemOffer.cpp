@@ -52,8 +52,8 @@ std::string AttachTradingSystem(TTradingSystemsSet& set, const std::string& defi
     std::optional<TTradingSystemOffer> offer = OfferTradingSystem(*definition, market);
     if (!offer)
         return {};
-    TtradingSystemHolder& holder =
-        set.AddHolder(offer->Market.InstrumentId, offer->Market.IntervalCode, *offer->System, offer->Market.Side);
+    TtradingSystemHolder& holder = set.AddHolder(offer->Market.InstrumentId, offer->Market.IntervalCode,
+                                                 *offer->System, offer->Market.Side);
     holder.EditedTradingInfo.Assign(offer->Info);
     const std::string error = CompileMessage([&holder] { holder.Compile(); });
     if (!error.empty()) {
@@ -68,20 +68,24 @@ std::string AttachTradingSystem(TTradingSystemsSet& set, const std::string& defi
     return id;
 }
 
-bool EditTradingSystemInstance(TtradingSystemHolder& holder) {
+bool EditTradingSystemInstance(TTradingSystemsSet& set, TtradingSystemHolder& holder) {
     TSignalList* library = TradingSystemLibrary();
     const TSignal* definition = library ? library->FindByID(holder.ID) : nullptr;
-    // The instance stays on its market: the dialog edits its parameters, account and outputs.
+    // The instance keeps computing while the dialog edits a copy.
+    TtradingSystem copy;
+    copy.AssignFrom(holder);
+    copy.ID = holder.ID;
+    TTradingInfo info = holder.EditedTradingInfo;
+    // It stays on its market: the dialog edits its parameters, account and output actions.
     TTradingSystemMarket market{true, holder.InstrumentId(), holder.IntervalCode(), holder.Side()};
     const TTradingSystemParamsResult result =
-        ShowTradingSystemParams(market, holder.Parameters, holder, definition, holder.EditedTradingInfo);
+        ShowTradingSystemParams(market, copy.Parameters, copy, definition, info);
     if (result.ModalResult != mrOk || !result.Changed)
         return false;
-    const std::string error = CompileMessage([&holder] { holder.Compile(); });
-    if (!error.empty())
-        TInformationDialog::AddMessage(StudiesCompilationErrorText(error));
-    holder.UpdateHintTexts();
-    holder.Restart();
+    holder.Stop();
+    holder.AssignFrom(copy);
+    holder.EditedTradingInfo.Assign(info);
+    set.RebuildInstance(holder.InstanceId());
     return true;
 }
 

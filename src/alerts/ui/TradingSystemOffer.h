@@ -34,10 +34,11 @@ std::optional<TTradingSystemOffer> OfferTradingSystem(const TSignal& definition,
 std::string AttachTradingSystem(TTradingSystemsSet& set, const std::string& definitionId,
                                 const TTradingSystemMarket& market, TGraphBase_Window* chart);
 
-// The parameters dialog for a running instance on its own market: on OK with a change the
-// instance takes the edited parameters, account and output settings and is compiled and computed
-// again. True when it changed. Main thread.
-bool EditTradingSystemInstance(TtradingSystemHolder& holder);
+// The parameters dialog for a running instance, on a copy of it: on OK with a change the
+// instance stops, takes the edited parameters, account and output actions and is made again on
+// its market (the holder given is gone then; one whose script does not compile keeps running
+// as it was). True when anything changed. Main thread.
+bool EditTradingSystemInstance(TTradingSystemsSet& set, TtradingSystemHolder& holder);
 
 // Detaches the instance from every chart window, stops it and removes it from the set.
 void RemoveTradingSystem(TTradingSystemsSet& set, const std::string& instanceId);

@@ -241,7 +241,7 @@ void TfmTradingSystemsListEditor::PropertiesClick() {
     if (!holder)
         return;
     const int index = ListView->indexOfTopLevelItem(ListView->currentItem());
-    if (!EditTradingSystemInstance(*holder))
+    if (!EditTradingSystemInstance(set_, *holder))
         return;
     Refresh();
     if (index >= 0 && index < ListView->topLevelItemCount())
