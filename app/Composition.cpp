@@ -156,6 +156,8 @@ TSubsystemConnections::~TSubsystemConnections() {
     BindSeam<IAutoTradingSystems>(nullptr);
     tradingSystemCharts_.reset();
     chartStudies_.SetTradingSystems(nullptr);
+    BindSeam<IRunningTradingSystemsList>(nullptr);
+    tradingSystemWindows_.SetTradingSystems(nullptr);
     BindSeam<ITradingSystemsSet>(nullptr);
     // The instances stop computing before their queue goes.
     if (tradingSystems_)
@@ -304,6 +306,10 @@ void TSubsystemConnections::ConnectAlerts() {
     BindSeam<IChartDefinitionAttach>(&chartStudies_);
     BindSeam<IQuickListWindows>(&chartStudies_);
     BindSeam<IPaneStudies>(&chartStudies_);
+    // The running list from the navigator and the panes; the systems' alerts window, hidden
+    // until an alert comes while "TSAlertSeparateWindow" is on.
+    tradingSystemWindows_.SetTradingSystems(tradingSystems_.get());
+    BindSeam<IRunningTradingSystemsList>(&tradingSystemWindows_);
     BindSeam<IStudyInstanceDialog>(&objectDialogs_);
 }
 

@@ -52,6 +52,7 @@
 #include "shell/NetworkDiagnostics.h"
 #include "shell/NavigatorInterface.h"
 #include "shell/RunningTradingSystems.h"
+#include "shell/RunningTradingSystemsList.h"
 #include "shell/TradingSystemsClock.h"
 #include "shell/TradingSystemsReset.h"
 #include "shell/UserState.h"
@@ -109,6 +110,7 @@ std::vector<TSeamState> SeamStates() {
         State<IAutoTradingSystems>("IAutoTradingSystems"),
         State<IChartDefinitionAttach>("IChartDefinitionAttach"),
         State<IQuickListWindows>("IQuickListWindows"),
+        State<IRunningTradingSystemsList>("IRunningTradingSystemsList"),
         State<IOptionEditors>("IOptionEditors"),
         State<IStudyInstanceDialog>("IStudyInstanceDialog"),
         State<IIndicatorEventQueue>("IIndicatorEventQueue"),

@@ -24,6 +24,7 @@
 #include "shell/ActivityLogUploadCommand.h"
 #include "shell/NetworkDiagnostics.h"
 #include "shell/QuickListWindows.h"
+#include "shell/RunningTradingSystemsList.h"
 #include "shell/NavigatorWindow.h"
 #include "shell/SaveDesktopForm.h"
 #include "shell/TrayMenu.h"
@@ -149,6 +150,7 @@ const char* const Enabled[] = {
     "PrintTBItem",
     "IndicatorsQuickListTBItem",
     "TrSystemsQuickListTBItem",
+    "RunningTradingSystems",
 };
 
 bool IsEnabled(const char* name) {
@@ -373,6 +375,10 @@ void TNavigatorMenus::Connect() {
             if (IQuickListWindows* lists = Seam<IQuickListWindows>())
                 lists->ShowQuickList(list);
         });
+    connect(Find("RunningTradingSystems"), &QAction::triggered, this, [] {
+        if (IRunningTradingSystemsList* list = Seam<IRunningTradingSystemsList>())
+            list->ShowRunningTradingSystems();
+    });
     connect(Find("DeleteAllHistoryCahe"), &QAction::triggered, this, [this] { DeleteCachedHistory(); });
     connect(Find("SaveTBItem"), &QAction::triggered, this, [this] {
         if (navigator_.DesktopReady())

@@ -53,6 +53,7 @@
 #include "shell/IndicatorMru.h"
 #include "shell/ListWindows.h"
 #include "shell/RunningTradingSystems.h"
+#include "shell/RunningTradingSystemsList.h"
 #include "shell/TerminalStartup.h"
 #include "shell/TradingSystemsClock.h"
 #include "shell/TradingSystemsReset.h"
@@ -135,6 +136,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"ListWindows", Seam<IListWindows>() != nullptr, nullptr},
             {"ChartDefinitionAttach", Seam<IChartDefinitionAttach>() != nullptr, nullptr},
             {"QuickListWindows", Seam<IQuickListWindows>() != nullptr, nullptr},
+            {"RunningTradingSystemsList", Seam<IRunningTradingSystemsList>() != nullptr, nullptr},
             {"StudyInstanceDialog", Seam<IStudyInstanceDialog>() != nullptr, nullptr},
         });
 
