@@ -112,6 +112,7 @@ private:
     std::string id_, caption_;
 };
 // A stored line's order: the listed copy, else the id alone.
-std::unique_ptr<IIndicatorEventModel> IndicatorOrderLineModel(const TIndicatorsOrderList& list, const std::string& id);
+std::unique_ptr<IIndicatorEventModel> IndicatorOrderLineModel(const TIndicatorsOrderList& list,
+                                                              const std::string& id);
 
 } // namespace korvane

@@ -59,6 +59,7 @@
 #include "shell/TradingSystemsReset.h"
 #include "shell/UserState.h"
 #include "trading/ActivityFile.h"
+#include "chartwin/PaneStudies.h"
 #include "trading/ChartWindowsRefresh.h"
 #include "trading/PriceAlertCheck.h"
 #include "trading/RequotedOrders.h"
@@ -119,6 +120,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
         });
         ExpectConnected({
             {"IndicatorEventQueue", Seam<IIndicatorEventQueue>() != nullptr, nullptr},
+            {"PaneIndicatorOrders", Seam<IPaneIndicatorOrders>() != nullptr, nullptr},
             {"DrawToolAlertList", Seam<IDrawToolAlertList>() != nullptr, nullptr},
             {"FibAlertList", Seam<IFibAlertList>() != nullptr, nullptr},
             {"PriceAlertSource", Seam<IPriceAlertSource>() != nullptr, nullptr},
@@ -166,7 +168,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"NewsRefresh", Seam<INewsRefresh>() != nullptr, nullptr},
             {"TradeLineDialogs", Seam<ITradeLineDialogs>() != nullptr, nullptr},
             {"IndicatorOrderDialog", Seam<IIndicatorOrderDialog>() != nullptr, "the indicator orders"},
-            {"OrderLineDropDialogs", Seam<IOrderLineDropDialogs>() != nullptr, "the alerts and indicator orders"},
+            {"OrderLineDropDialogs", Seam<IOrderLineDropDialogs>() != nullptr, nullptr},
             {"ChartPropertiesDialog", Seam<IChartPropertiesDialog>() != nullptr, nullptr},
             {"ChartPrintForm", Seam<IChartPrintForm>() != nullptr, nullptr},
             {"PaneLookDialogs", Seam<IPaneLookDialogs>() != nullptr, nullptr},

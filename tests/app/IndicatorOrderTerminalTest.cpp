@@ -4,6 +4,7 @@
 
 #include "alerts/IndicatorOrderList.h"
 #include "chart/IndicatorEventQueue.h"
+#include "chartwin/PaneOrderDrag.h"
 #include "core/ActivityLogSink.h"
 #include "core/Seam.h"
 #include "market/AccountContainer.h"
@@ -83,11 +84,28 @@ TEST_F(IndicatorOrderTerminal, AValueAtTheLevelSendsExactlyOneOrderAndTheFileFor
     EXPECT_NE(sent[0].Query.find("ccy1=USD&ccy2=JPY&amount=125000&"), std::string::npos) << sent[0].Query;
     EXPECT_NE(sent[0].Query.find("&sb=S&"), std::string::npos) << sent[0].Query;
     ASSERT_EQ(lines->Lines.size(), 1u);
-    EXPECT_TRUE(std::regex_match(lines->Lines[0],
-                                 std::regex(R"(Create initial order USD/JPY SELL Price: \d+\.\d\d Lot:1\.25)")))
+    EXPECT_TRUE(std::regex_match(
+        lines->Lines[0], std::regex(R"(Create initial order USD/JPY SELL Price: \d+\.\d\d Lot:1\.25)")))
         << lines->Lines[0];
     EXPECT_EQ(orders.Count(), 0);
     EXPECT_TRUE(PumpUntil([] { return SavedOrders() == 0; }));
     EXPECT_NE(ReadFile(UserDataContainer().Path()).find("hasIorders=\"1\""), std::string::npos);
     terminal.Shutdown();
+}
+
+TEST_F(IndicatorOrderTerminal, DroppingAnOrdersLineAsksForItsNewLevel) {
+    TIndicatorsOrderList& orders = composition.Alerts().IndicatorOrders;
+    TIndicatorsEvent order = TIndicatorsEvent::Create();
+    order.Level = 1.2030;
+    orders.addEvent(order);
+    IOrderLineDropDialogs* dialogs = Seam<IOrderLineDropDialogs>();
+    ASSERT_NE(dialogs, nullptr);
+    RunModal(
+        [&] {
+            dialogs->ChangeIndicatorOrderPrice(order.CreationTime, 4, 1.2075, nullptr);
+            return 0;
+        },
+        [](QDialog* d) { d->accept(); });
+    EXPECT_EQ(orders.FindByCreationTime(order.CreationTime)->Level, 1.2075);
+    orders.clear();
 }
