@@ -14,6 +14,7 @@
 #include "chartwin/ChartWindowList.h"
 #include "chartwin/ObjectPropertiesDialogs.h"
 #include "chartwin/PaneLookDialogs.h"
+#include "chartwin/PaneOrderDrag.h"
 #include "chartwin/PaneStudies.h"
 #include "core/DetailedLog.h"
 #include "core/Seam.h"
@@ -43,6 +44,7 @@
 #include "shell/ConnectionLostWindow.h"
 #include "shell/DesktopFile.h"
 #include "shell/NavigatorInterface.h"
+#include "shell/PriceAlertWindows.h"
 #include "shell/ResizeSplash.h"
 #include "shell/SettingUpdateNotify.h"
 #include "shell/UserState.h"
@@ -135,6 +137,8 @@ TSubsystemConnections::~TSubsystemConnections() {
     settingNotices_.reset();
     ChartUpdateThread().Stop();
     BindSeam<ITradeLineDialogs>(nullptr);
+    BindSeam<IOrderLineDropDialogs>(nullptr);
+    BindSeam<IPriceAlertWindows>(nullptr);
     BindSeam<IStudyInstanceDialog>(nullptr);
     BindSeam<IQuickListWindows>(nullptr);
     BindSeam<IPaneStudies>(nullptr);
@@ -288,6 +292,10 @@ void TSubsystemConnections::ConnectAlerts() {
     BindSeam<IPriceAlertSource>(&alerts_.Prices);
     BindSeam<IStoredLineModels>(alertLines_.StoredLineModels());
     BindSeam<ITradeLineDialogs>(alertLines_.TradeLineDialogs());
+    // The alert editor and the "Price Alerts" list open from the navigator, the quotes grids, the
+    // panes' menu and a dropped alert line.
+    BindSeam<IOrderLineDropDialogs>(alertLines_.OrderLineDropDialogs());
+    BindSeam<IPriceAlertWindows>(&priceAlertWindows_);
     BindSeam<IFibAlertList>(&alerts_.Fibonacci);
     BindSeam<IDrawToolAlertList>(&alerts_.Tools);
     BindSeam<IViewAlertChecks>(&alerts_.Checks);

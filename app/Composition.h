@@ -7,6 +7,7 @@
 #include "alerts/TradingSystem.h"
 #include "alerts/ui/AccountChangeDialog.h"
 #include "alerts/ui/ChartStudies.h"
+#include "alerts/ui/PriceAlertWindows.h"
 #include "chartwin/ChartWindowsRefresh.h"
 #include "dialogs/ChartObjectDialogs.h"
 #include "grids/ui/ListWindows.h"
@@ -69,6 +70,7 @@ private:
     TTradingSystemDefinitions tradingSystemDefinitions_;
     TAlertLists alerts_;
     TAlertLineSeams alertLines_{alerts_.Prices};
+    TPriceAlertWindows priceAlertWindows_{alerts_.Prices};
     std::unique_ptr<TSettingUpdateNotify> settingNotices_;
     TInformationWindowNotices informationNotices_;
     TProcessActivityFile activityFile_;

@@ -44,6 +44,7 @@
 #include "shell/AutoTradingConfirmation.h"
 #include "shell/ActivityLogUploadCommand.h"
 #include "shell/ChartDefinitionAttach.h"
+#include "shell/PriceAlertWindows.h"
 #include "shell/QuickListWindows.h"
 #include "alerts/StudyInstanceDialog.h"
 #include "shell/IndicatorMru.h"
@@ -108,6 +109,7 @@ std::vector<TSeamState> SeamStates() {
         State<IAutoTradingSystems>("IAutoTradingSystems"),
         State<IChartDefinitionAttach>("IChartDefinitionAttach"),
         State<IQuickListWindows>("IQuickListWindows"),
+        State<IPriceAlertWindows>("IPriceAlertWindows"),
         State<IStudyInstanceDialog>("IStudyInstanceDialog"),
         State<IIndicatorEventQueue>("IIndicatorEventQueue"),
         State<IDrawToolAlertList>("IDrawToolAlertList"),

@@ -23,6 +23,7 @@
 #include "shell/EnvironmentForms.h"
 #include "shell/ActivityLogUploadCommand.h"
 #include "shell/NetworkDiagnostics.h"
+#include "shell/PriceAlertWindows.h"
 #include "shell/QuickListWindows.h"
 #include "shell/NavigatorWindow.h"
 #include "shell/SaveDesktopForm.h"
@@ -146,6 +147,7 @@ const char* const Enabled[] = {
     "PingBItem",
     "IndicatorsQuickListTBItem",
     "TrSystemsQuickListTBItem",
+    "AlertsTBItem",
 };
 
 bool IsEnabled(const char* name) {
@@ -370,6 +372,10 @@ void TNavigatorMenus::Connect() {
             if (IQuickListWindows* lists = Seam<IQuickListWindows>())
                 lists->ShowQuickList(list);
         });
+    connect(Find("AlertsTBItem"), &QAction::triggered, this, [] {
+        if (IPriceAlertWindows* alerts = Seam<IPriceAlertWindows>())
+            alerts->ShowPriceAlertsWindow();
+    });
     connect(Find("DeleteAllHistoryCahe"), &QAction::triggered, this, [this] { DeleteCachedHistory(); });
     connect(Find("SaveTBItem"), &QAction::triggered, this, [this] {
         if (navigator_.DesktopReady())

@@ -47,6 +47,7 @@
 #include "settings/ui/SessionSwitches.h"
 #include "shell/AutoTradingConfirmation.h"
 #include "shell/ChartDefinitionAttach.h"
+#include "shell/PriceAlertWindows.h"
 #include "shell/QuickListWindows.h"
 #include "alerts/StudyInstanceDialog.h"
 #include "shell/IndicatorMru.h"
@@ -162,7 +163,8 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"NewsRefresh", Seam<INewsRefresh>() != nullptr, nullptr},
             {"TradeLineDialogs", Seam<ITradeLineDialogs>() != nullptr, nullptr},
             {"IndicatorOrderDialog", Seam<IIndicatorOrderDialog>() != nullptr, "the indicator orders"},
-            {"OrderLineDropDialogs", Seam<IOrderLineDropDialogs>() != nullptr, "the alerts and indicator orders"},
+            {"OrderLineDropDialogs", Seam<IOrderLineDropDialogs>() != nullptr, nullptr},
+            {"PriceAlertWindows", Seam<IPriceAlertWindows>() != nullptr, nullptr},
             {"ChartPropertiesDialog", Seam<IChartPropertiesDialog>() != nullptr, nullptr},
             {"ChartPrintForm", Seam<IChartPrintForm>() != nullptr, nullptr},
             {"PaneLookDialogs", Seam<IPaneLookDialogs>() != nullptr, nullptr},
@@ -181,6 +183,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
     EXPECT_EQ(Seam<IChartPropertiesDialog>(), nullptr);
     EXPECT_EQ(Seam<IChartPrintForm>(), nullptr);
     EXPECT_EQ(Seam<ITradeLineDialogs>(), nullptr);
+    EXPECT_EQ(Seam<IPriceAlertWindows>(), nullptr);
     EXPECT_EQ(Seam<IInformationNotices>(), nullptr);
     EXPECT_EQ(Seam<IScriptTradingInfo>(), nullptr);
     EXPECT_EQ(Seam<ISignalChartNotifier>(), nullptr);
