@@ -6,6 +6,7 @@
 #include "core/WavPlayer.h"
 #include "core/ui/DialogFont.h"
 #include "core/ui/LayoutDialog.h"
+#include "core/ui/NamedWidget.h"
 #include "core/ui/QtText.h"
 #include "market/InstrumentContainer.h"
 #include "market/RateFormat.h"
@@ -29,14 +30,7 @@ constexpr int BidItem = 0;
 constexpr int AskItem = 1;
 
 QLabel* NamedLabel(QWidget* owner, const char* name) {
-    auto* label = new QLabel(owner);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
-
-template <class W> W* Named(W* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
+    return Named(new QLabel(owner), name);
 }
 
 } // namespace
