@@ -6,6 +6,8 @@
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartWindow.h"
 #include "chartwin/PaneMenu.h"
+#include "chartwin/PaneOrderDrag.h"
+#include "core/Seam.h"
 #include "market/InstrumentContainer.h"
 #include "shell/NavigatorWindow.h"
 #include "shell/ShellFlags.h"
@@ -74,6 +76,17 @@ TEST_F(Terminal, NavigatorListAndPaneMenuOpenThePriceAlertDialogs) {
     EXPECT_EQ(instrument, QString::fromStdString(InstrumentContainer().FindById(1)->Name()));
     EXPECT_TRUE(instrumentFixed);
     EXPECT_FALSE(price.isEmpty());
+    EXPECT_EQ(alerts.Count(), 2);
+
+    // A dropped alert line: the editor on that alert at the dropped price.
+    const Talert listed = alerts.CopyAlerts(false, {})->front();
+    TPriceAlertLineModel line(listed);
+    IOrderLineDropDialogs* drops = Seam<IOrderLineDropDialogs>();
+    ASSERT_NE(drops, nullptr);
+    RunModal([&] { drops->ChangePriceAlert(line, listed.InstrumentId, 1.25, window); return 0; },
+             [](QDialog* editor) { Click(editor, "OKButton"); });
+    EXPECT_EQ(alerts.FindById(listed.Id)->Price, 1.25);
+    EXPECT_EQ(alerts.FindById(listed.Id)->Description, "from the list");
     EXPECT_EQ(alerts.Count(), 2);
     terminal.Shutdown();
 }
