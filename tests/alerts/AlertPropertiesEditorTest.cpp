@@ -39,8 +39,12 @@ protected:
     // Opens the editor with those inputs; `drive` gets it once shown.
     bool Open(const Talert* alert, int32_t instrumentId, double price, bool usePrice,
               const std::function<void(TAlertPropertiesEditor&)>& drive) {
-        return RunModal([&] { return int(ShowAlertPropertiesEditor(lists.Prices, alert, instrumentId, price, usePrice)); },
-                        [&](QDialog* d) { drive(*static_cast<TAlertPropertiesEditor*>(d)); }) == 1;
+        return RunModal(
+                   [&] {
+                       return int(
+                           ShowAlertPropertiesEditor(lists.Prices, alert, instrumentId, price, usePrice));
+                   },
+                   [&](QDialog* d) { drive(*static_cast<TAlertPropertiesEditor*>(d)); }) == 1;
     }
 };
 

@@ -72,14 +72,13 @@ TEST_F(PriceAlertsList, HeaderClicksSelectThenSortUpThenDownThenRestoreTheListOr
         QStringList descriptions;
         bool icon;
     };
-    for (const Step& s : {Step{1, {"b-cable", "a-fiber", "c-cable"}, false},
-                          Step{1, {"a-fiber", "c-cable", "b-cable"}, true},
-                          Step{1, {"b-cable", "c-cable", "a-fiber"}, true},
-                          Step{1, {"b-cable", "a-fiber", "c-cable"}, false},
-                          Step{1, {"a-fiber", "c-cable", "b-cable"}, true},
-                          // Another column takes the ascending sort over.
-                          Step{2, {"a-fiber", "b-cable", "c-cable"}, true},
-                          Step{0, {"a-fiber", "b-cable", "c-cable"}, true}}) {
+    for (const Step& s :
+         {Step{1, {"b-cable", "a-fiber", "c-cable"}, false}, Step{1, {"a-fiber", "c-cable", "b-cable"}, true},
+          Step{1, {"b-cable", "c-cable", "a-fiber"}, true}, Step{1, {"b-cable", "a-fiber", "c-cable"}, false},
+          Step{1, {"a-fiber", "c-cable", "b-cable"}, true},
+          // Another column takes the ascending sort over.
+          Step{2, {"a-fiber", "b-cable", "c-cable"}, true},
+          Step{0, {"a-fiber", "b-cable", "c-cable"}, true}}) {
         emit const_cast<QHeaderView*>(header)->sectionClicked(s.column);
         EXPECT_EQ(Column(2), s.descriptions) << s.column;
         for (int c = 0; c < 3; ++c)
@@ -91,8 +90,8 @@ TEST_F(PriceAlertsList, DeleteAsksThenRemovesAndSelectsTheNewLastLine) {
     std::vector<std::string> answered;
     window.DeleteClick(); // nothing selected: nothing asked
     Select(2);
-    auto answers = AnswerModalsInTurn(answered, {[](QDialog* d) { Click(d, "CancelBitBtn"); },
-                                                 [](QDialog* d) { Click(d, "OkBitBtn"); }});
+    auto answers = AnswerModalsInTurn(
+        answered, {[](QDialog* d) { Click(d, "CancelBitBtn"); }, [](QDialog* d) { Click(d, "OkBitBtn"); }});
     window.DeleteClick();
     EXPECT_EQ(lists.Prices.Count(), 4);
     window.DeleteClick();
@@ -104,16 +103,17 @@ TEST_F(PriceAlertsList, DeleteAsksThenRemovesAndSelectsTheNewLastLine) {
 }
 
 TEST_F(PriceAlertsList, AddAndEditGoThroughTheEditorAndRefill) {
-    auto answers = AnswerModalsInTurn({[](QDialog* d) {
-                                           d->findChild<QLineEdit*>("PriceEdit")->setText("1.5");
-                                           d->findChild<QLineEdit*>("DiscriptionEdit")->setText("new");
-                                           Click(d, "OKButton");
-                                       },
-                                       [](QDialog* d) {
-                                           EXPECT_EQ(d->findChild<QLineEdit*>("DiscriptionEdit")->text(), "a-fiber");
-                                           d->findChild<QLineEdit*>("DiscriptionEdit")->setText("edited");
-                                           Click(d, "OKButton");
-                                       }});
+    auto answers =
+        AnswerModalsInTurn({[](QDialog* d) {
+                                d->findChild<QLineEdit*>("PriceEdit")->setText("1.5");
+                                d->findChild<QLineEdit*>("DiscriptionEdit")->setText("new");
+                                Click(d, "OKButton");
+                            },
+                            [](QDialog* d) {
+                                EXPECT_EQ(d->findChild<QLineEdit*>("DiscriptionEdit")->text(), "a-fiber");
+                                d->findChild<QLineEdit*>("DiscriptionEdit")->setText("edited");
+                                Click(d, "OKButton");
+                            }});
     window.AddClick();
     EXPECT_EQ(Column(2), (QStringList{"b-cable", "a-fiber", "c-cable", "new"}));
     Select(1);

@@ -65,14 +65,18 @@ TEST_F(Terminal, NavigatorListAndPaneMenuOpenThePriceAlertDialogs) {
     QString instrument;
     bool instrumentFixed = true;
     QString price;
-    RunModal([&] { alertItem->trigger(); return 0; },
-             [&](QDialog* editor) {
-                 const auto* list = editor->findChild<QComboBox*>("InstrumentComboBox");
-                 instrument = list->currentText();
-                 instrumentFixed = !list->isEnabled();
-                 price = editor->findChild<QLineEdit*>("PriceEdit")->text();
-                 Click(editor, "OKButton");
-             });
+    RunModal(
+        [&] {
+            alertItem->trigger();
+            return 0;
+        },
+        [&](QDialog* editor) {
+            const auto* list = editor->findChild<QComboBox*>("InstrumentComboBox");
+            instrument = list->currentText();
+            instrumentFixed = !list->isEnabled();
+            price = editor->findChild<QLineEdit*>("PriceEdit")->text();
+            Click(editor, "OKButton");
+        });
     EXPECT_EQ(instrument, QString::fromStdString(InstrumentContainer().FindById(1)->Name()));
     EXPECT_TRUE(instrumentFixed);
     EXPECT_FALSE(price.isEmpty());
@@ -83,8 +87,12 @@ TEST_F(Terminal, NavigatorListAndPaneMenuOpenThePriceAlertDialogs) {
     TPriceAlertLineModel line(listed);
     IOrderLineDropDialogs* drops = Seam<IOrderLineDropDialogs>();
     ASSERT_NE(drops, nullptr);
-    RunModal([&] { drops->ChangePriceAlert(line, listed.InstrumentId, 1.25, window); return 0; },
-             [](QDialog* editor) { Click(editor, "OKButton"); });
+    RunModal(
+        [&] {
+            drops->ChangePriceAlert(line, listed.InstrumentId, 1.25, window);
+            return 0;
+        },
+        [](QDialog* editor) { Click(editor, "OKButton"); });
     EXPECT_EQ(alerts.FindById(listed.Id)->Price, 1.25);
     EXPECT_EQ(alerts.FindById(listed.Id)->Description, "from the list");
     EXPECT_EQ(alerts.Count(), 2);

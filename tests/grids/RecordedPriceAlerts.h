@@ -11,7 +11,9 @@ namespace korvane::test {
 struct RecordedPriceAlerts final : IPriceAlertWindows {
     std::vector<std::pair<int32_t, double>> newAlerts; // instrument, price
     void ShowPriceAlertsWindow() override {}
-    void NewPriceAlert(int32_t instrumentId, double price) override { newAlerts.emplace_back(instrumentId, price); }
+    void NewPriceAlert(int32_t instrumentId, double price) override {
+        newAlerts.emplace_back(instrumentId, price);
+    }
 };
 
 } // namespace korvane::test

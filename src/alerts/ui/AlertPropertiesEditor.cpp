@@ -43,7 +43,8 @@ TAlertPropertiesEditor::TAlertPropertiesEditor(TalertList& alerts, QWidget* pare
       descriptionLabel_(NamedLabel(this, "DiscriptionLabel")),
       description_(Named(new QLineEdit(this), "DiscriptionEdit")), soundLabel_(NamedLabel(this, "Soundfile")),
       soundFile_(Named(new QLineEdit(this), "SoundFileEdit")),
-      play_(NewDialogButton(this, "PlaySoundSpeedButton")), browse_(NewDialogButton(this, "BrowselayoutBitBtn")) {
+      play_(NewDialogButton(this, "PlaySoundSpeedButton")),
+      browse_(NewDialogButton(this, "BrowselayoutBitBtn")) {
     setObjectName(QStringLiteral("AlertPropertiesEditor"));
     setModal(true);
     side_->addItems({QStringLiteral("BID"), QStringLiteral("ASK")});
@@ -82,7 +83,8 @@ TAlertPropertiesEditor::TAlertPropertiesEditor(TalertList& alerts, QWidget* pare
             WavPlayer().PlayFile(FromQ(soundFile_->text()));
     });
     connect(browse_, &QPushButton::clicked, this, [this] {
-        const QString file = QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("(*.wav) (*.wav)"));
+        const QString file =
+            QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("(*.wav) (*.wav)"));
         if (!file.isEmpty())
             soundFile_->setText(file);
     });
@@ -175,8 +177,8 @@ void TAlertPropertiesEditor::FillAlert(Talert& alert, double price) const {
 bool TAlertPropertiesEditor::Apply() {
     double price = 0;
     if (!TryParseFloat(FromQ(price_->text().trimmed()), price)) {
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("Korvane"), Term("notNumberErrorMsg", "Pleas enter number"),
-                        QMessageBox::Ok, this);
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Korvane"),
+                        Term("notNumberErrorMsg", "Pleas enter number"), QMessageBox::Ok, this);
         box.exec();
         price_->setFocus();
         return false;
@@ -186,7 +188,8 @@ bool TAlertPropertiesEditor::Apply() {
         alerts_.Update(*alert_);
     } else {
         // The new alert starts from the current quote of the side it watches.
-        Talert alert = Talert::CreateForInstrument(SelectedInstrument(), side_->currentIndex() == AskItem ? "B" : "S");
+        Talert alert =
+            Talert::CreateForInstrument(SelectedInstrument(), side_->currentIndex() == AskItem ? "B" : "S");
         FillAlert(alert, price);
         alerts_.Add(alert);
     }

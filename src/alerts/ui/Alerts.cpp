@@ -49,7 +49,8 @@ TAlerts* OpenWindow = nullptr;
 TAlerts::TAlerts(TalertList& alerts, QWidget* parent)
     : QDialog(parent), alerts_(alerts), list_(new QTreeWidget(this)),
       add_(NamedButton(this, "ADDButton", QString())), edit_(NamedButton(this, "EditButton", QString())),
-      delete_(NamedButton(this, "DelButton", QString())), close_(NamedButton(this, "CloseButton", QString())) {
+      delete_(NamedButton(this, "DelButton", QString())),
+      close_(NamedButton(this, "CloseButton", QString())) {
     setObjectName(QStringLiteral("Alerts"));
     setModal(true);
     list_->setObjectName(QStringLiteral("ListView"));
@@ -82,7 +83,8 @@ TAlerts::TAlerts(TalertList& alerts, QWidget* parent)
     root->addWidget(list_, 1);
     root->addLayout(buttons);
 
-    connect(list_->header(), &QHeaderView::sectionClicked, this, [this](int column) { ListViewColumnClick(column); });
+    connect(list_->header(), &QHeaderView::sectionClicked, this,
+            [this](int column) { ListViewColumnClick(column); });
     connect(add_, &QPushButton::clicked, this, [this] { AddClick(); });
     connect(edit_, &QPushButton::clicked, this, [this] { EditClick(); });
     connect(delete_, &QPushButton::clicked, this, [this] { DeleteClick(); });
@@ -120,8 +122,8 @@ void TAlerts::Refresh() {
         const TInstrumentModel* instrument = InstrumentContainer().FindById(copy.InstrumentId);
         if (!instrument)
             continue;
-        auto* line = new QTreeWidgetItem(list_, {ToQ(instrument->Name()), ToQ(instrument->FormatRate(copy.Price)),
-                                                 ToQ(copy.Description)});
+        auto* line = new QTreeWidgetItem(
+            list_, {ToQ(instrument->Name()), ToQ(instrument->FormatRate(copy.Price)), ToQ(copy.Description)});
         line->setIcon(0, image);
         line->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
         line->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
@@ -136,8 +138,8 @@ void TAlerts::ListViewColumnClick(int column) {
     for (int i = 0; i < ColumnCount; ++i)
         list_->headerItem()->setIcon(i, QIcon());
     if (direction_ != 0)
-        list_->headerItem()->setIcon(column,
-                                     ImageListIcon(GridImages, direction_ > 0 ? AscendingImage : DescendingImage));
+        list_->headerItem()->setIcon(
+            column, ImageListIcon(GridImages, direction_ > 0 ? AscendingImage : DescendingImage));
     Refresh();
 }
 
@@ -169,7 +171,8 @@ void TAlerts::DeleteClick() {
     const int line = SelectedLine();
     if (line < 0)
         return;
-    if (TConfirmWindow::Execute(FromQ(Term("Alerts.delMSG", "Do your realy wont to delete alert")), this) != mrOk)
+    if (TConfirmWindow::Execute(FromQ(Term("Alerts.delMSG", "Do your realy wont to delete alert")), this) !=
+        mrOk)
         return;
     alerts_.Remove(LineAlert(line).Id);
     Refresh();
