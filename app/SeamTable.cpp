@@ -36,6 +36,7 @@
 #include "server/ChartsStorage.h"
 #include "server/InformationNotices.h"
 #include "settings/HandlersProvider.h"
+#include "settings/OptionEditors.h"
 #include "settings/ToolDefaultsDialogs.h"
 #include "settings/ui/CommonParams.h"
 #include "settings/ui/InspectorColours.h"
@@ -110,6 +111,7 @@ std::vector<TSeamState> SeamStates() {
         State<IChartDefinitionAttach>("IChartDefinitionAttach"),
         State<IQuickListWindows>("IQuickListWindows"),
         State<IPriceAlertWindows>("IPriceAlertWindows"),
+        State<IOptionEditors>("IOptionEditors"),
         State<IStudyInstanceDialog>("IStudyInstanceDialog"),
         State<IIndicatorEventQueue>("IIndicatorEventQueue"),
         State<IDrawToolAlertList>("IDrawToolAlertList"),
