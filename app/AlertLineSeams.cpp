@@ -2,6 +2,7 @@
 #include "TradeLineLookDialogs.h"
 
 #include "alerts/AlertLists.h"
+#include "alerts/ui/AlertPropertiesEditor.h"
 #include "chart/LabeledLines.h"
 #include "chartwin/PaneOrderDrag.h"
 #include "chartwin/TradeLineCommands.h"
@@ -22,8 +23,10 @@ public:
         return TradeLineLookDialogs()->EditLineProperties(line, owner);
     }
     void RemovePriceAlert(const std::string& alertId) override { alerts_.Remove(alertId); }
-    // There is no price-alert editor yet: a dropped alert line opens nothing.
-    void ChangePriceAlert(IPriceAlertModel&, int32_t, double, QWidget*) override {}
+    void ChangePriceAlert(IPriceAlertModel& alert, int32_t instrumentId, double price, QWidget* owner) override {
+        if (const std::optional<Talert> copy = alerts_.FindById(alert.Id()))
+            ShowAlertPropertiesEditor(alerts_, &*copy, instrumentId, price, true, owner);
+    }
     void ChangeIndicatorOrderPrice(const std::string& eventName, int digits, double price, QWidget*) override {
         ShowChangeIOrderValue(eventName, digits, price,
                               [this](const std::string& key, double level) { orders_.setNewEventRate(key, level); });

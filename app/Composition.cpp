@@ -44,6 +44,7 @@
 #include "shell/ConnectionLostWindow.h"
 #include "shell/DesktopFile.h"
 #include "shell/NavigatorInterface.h"
+#include "shell/PriceAlertWindows.h"
 #include "shell/ResizeSplash.h"
 #include "shell/SettingUpdateNotify.h"
 #include "shell/UserState.h"
@@ -138,6 +139,7 @@ TSubsystemConnections::~TSubsystemConnections() {
     ChartUpdateThread().Stop();
     BindSeam<ITradeLineDialogs>(nullptr);
     BindSeam<IOrderLineDropDialogs>(nullptr);
+    BindSeam<IPriceAlertWindows>(nullptr);
     BindSeam<IStudyInstanceDialog>(nullptr);
     BindSeam<IQuickListWindows>(nullptr);
     BindSeam<IPaneStudies>(nullptr);
@@ -297,7 +299,10 @@ void TSubsystemConnections::ConnectAlerts() {
     BindSeam<IPriceAlertSource>(&alerts_.Prices);
     BindSeam<IStoredLineModels>(alertLines_.StoredLineModels());
     BindSeam<ITradeLineDialogs>(alertLines_.TradeLineDialogs());
+    // The alert editor and the "Price Alerts" list open from the navigator, the quotes grids, the
+    // panes' menu and a dropped alert line.
     BindSeam<IOrderLineDropDialogs>(alertLines_.OrderLineDropDialogs());
+    BindSeam<IPriceAlertWindows>(&priceAlertWindows_);
     BindSeam<IFibAlertList>(&alerts_.Fibonacci);
     BindSeam<IDrawToolAlertList>(&alerts_.Tools);
     BindSeam<IViewAlertChecks>(&alerts_.Checks);

@@ -8,6 +8,7 @@
 #include "alerts/ui/AccountChangeDialog.h"
 #include "alerts/ui/ChartStudies.h"
 #include "alerts/ui/TradingSystemWindows.h"
+#include "alerts/ui/PriceAlertWindows.h"
 #include "chartwin/ChartWindowsRefresh.h"
 #include "dialogs/ChartObjectDialogs.h"
 #include "grids/ui/ListWindows.h"
@@ -70,6 +71,7 @@ private:
     TTradingSystemDefinitions tradingSystemDefinitions_;
     TAlertLists alerts_;
     TAlertLineSeams alertLines_{alerts_};
+    TPriceAlertWindows priceAlertWindows_{alerts_.Prices};
     std::unique_ptr<TSettingUpdateNotify> settingNotices_;
     TInformationWindowNotices informationNotices_;
     TProcessActivityFile activityFile_;

@@ -45,6 +45,7 @@
 #include "shell/AutoTradingConfirmation.h"
 #include "shell/ActivityLogUploadCommand.h"
 #include "shell/ChartDefinitionAttach.h"
+#include "shell/PriceAlertWindows.h"
 #include "shell/QuickListWindows.h"
 #include "alerts/StudyInstanceDialog.h"
 #include "shell/IndicatorMru.h"
@@ -111,6 +112,7 @@ std::vector<TSeamState> SeamStates() {
         State<IChartDefinitionAttach>("IChartDefinitionAttach"),
         State<IQuickListWindows>("IQuickListWindows"),
         State<IRunningTradingSystemsList>("IRunningTradingSystemsList"),
+        State<IPriceAlertWindows>("IPriceAlertWindows"),
         State<IOptionEditors>("IOptionEditors"),
         State<IStudyInstanceDialog>("IStudyInstanceDialog"),
         State<IIndicatorEventQueue>("IIndicatorEventQueue"),

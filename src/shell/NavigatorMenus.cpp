@@ -23,6 +23,7 @@
 #include "shell/EnvironmentForms.h"
 #include "shell/ActivityLogUploadCommand.h"
 #include "shell/NetworkDiagnostics.h"
+#include "shell/PriceAlertWindows.h"
 #include "shell/QuickListWindows.h"
 #include "shell/RunningTradingSystemsList.h"
 #include "shell/NavigatorWindow.h"
@@ -151,6 +152,7 @@ const char* const Enabled[] = {
     "IndicatorsQuickListTBItem",
     "TrSystemsQuickListTBItem",
     "RunningTradingSystems",
+    "AlertsTBItem",
 };
 
 bool IsEnabled(const char* name) {
@@ -378,6 +380,10 @@ void TNavigatorMenus::Connect() {
     connect(Find("RunningTradingSystems"), &QAction::triggered, this, [] {
         if (IRunningTradingSystemsList* list = Seam<IRunningTradingSystemsList>())
             list->ShowRunningTradingSystems();
+    });
+    connect(Find("AlertsTBItem"), &QAction::triggered, this, [] {
+        if (IPriceAlertWindows* alerts = Seam<IPriceAlertWindows>())
+            alerts->ShowPriceAlertsWindow();
     });
     connect(Find("DeleteAllHistoryCahe"), &QAction::triggered, this, [this] { DeleteCachedHistory(); });
     connect(Find("SaveTBItem"), &QAction::triggered, this, [this] {

@@ -48,6 +48,7 @@
 #include "settings/ui/SessionSwitches.h"
 #include "shell/AutoTradingConfirmation.h"
 #include "shell/ChartDefinitionAttach.h"
+#include "shell/PriceAlertWindows.h"
 #include "shell/QuickListWindows.h"
 #include "alerts/StudyInstanceDialog.h"
 #include "shell/IndicatorMru.h"
@@ -169,6 +170,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"TradeLineDialogs", Seam<ITradeLineDialogs>() != nullptr, nullptr},
             {"IndicatorOrderDialog", Seam<IIndicatorOrderDialog>() != nullptr, "the indicator orders"},
             {"OrderLineDropDialogs", Seam<IOrderLineDropDialogs>() != nullptr, nullptr},
+            {"PriceAlertWindows", Seam<IPriceAlertWindows>() != nullptr, nullptr},
             {"ChartPropertiesDialog", Seam<IChartPropertiesDialog>() != nullptr, nullptr},
             {"ChartPrintForm", Seam<IChartPrintForm>() != nullptr, nullptr},
             {"PaneLookDialogs", Seam<IPaneLookDialogs>() != nullptr, nullptr},
@@ -187,6 +189,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
     EXPECT_EQ(Seam<IChartPropertiesDialog>(), nullptr);
     EXPECT_EQ(Seam<IChartPrintForm>(), nullptr);
     EXPECT_EQ(Seam<ITradeLineDialogs>(), nullptr);
+    EXPECT_EQ(Seam<IPriceAlertWindows>(), nullptr);
     EXPECT_EQ(Seam<IInformationNotices>(), nullptr);
     EXPECT_EQ(Seam<IScriptTradingInfo>(), nullptr);
     EXPECT_EQ(Seam<ISignalChartNotifier>(), nullptr);
