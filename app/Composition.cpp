@@ -7,6 +7,7 @@
 #include "alerts/TradingSystemsOnCharts.h"
 #include "alerts/TradingSystemsSet.h"
 #include "alerts/ui/PriceAlertDialog.h"
+#include "alerts/ui/ScriptEditorWindow.h"
 #include "chart/GraphicsScreen.h"
 #include "chart/SignalHolder.h"
 #include "chartwin/ChartWindow.h"
@@ -144,6 +145,10 @@ TSubsystemConnections::~TSubsystemConnections() {
     BindSeam<IPaneLookDialogs>(nullptr);
     BindSeam<IChartPropertiesDialog>(nullptr);
     BindSeam<IChartGridFrames>(nullptr);
+    BindSeam<ILibraryWindows>(nullptr);
+    BindSeam<IIndicatorScriptEditor>(nullptr);
+    WindowManager().SetWindowFactory(TScriprEditorWindow::WindowType, nullptr);
+    libraryWindows_.SetTradingSystems(nullptr);
     printing_.reset();
     WindowManager().SetChartWindowCreator(nullptr);
     WindowManager().SetWindowFactory(ChartWindowType, nullptr);
@@ -300,6 +305,14 @@ void TSubsystemConnections::ConnectAlerts() {
     BindSeam<IQuickListWindows>(&chartStudies_);
     BindSeam<IPaneStudies>(&chartStudies_);
     BindSeam<IStudyInstanceDialog>(&objectDialogs_);
+    // The navigator's Tools items open the two library windows; the panes' "Edit Indicator" and
+    // a desktop's editor nodes open script editors. A deleted trading system's instances stop.
+    libraryWindows_.SetTradingSystems(tradingSystems_.get());
+    BindSeam<ILibraryWindows>(&libraryWindows_);
+    BindSeam<IIndicatorScriptEditor>(&libraryWindows_);
+    WindowManager().SetWindowFactory(TScriprEditorWindow::WindowType, [](const pugi::xml_node& node) -> IManagedWindow* {
+        return node ? RestoreScriptEditor(node) : nullptr;
+    });
 }
 
 // The options tree's handlers (the general properties dialog among them) tell the managed windows

@@ -7,6 +7,7 @@
 #include "alerts/TradingSystem.h"
 #include "alerts/ui/AccountChangeDialog.h"
 #include "alerts/ui/ChartStudies.h"
+#include "alerts/ui/LibraryWindows.h"
 #include "chartwin/ChartWindowsRefresh.h"
 #include "dialogs/ChartObjectDialogs.h"
 #include "grids/ui/ListWindows.h"
@@ -81,6 +82,7 @@ private:
     TChartObjectDialogs objectDialogs_;
     TChartGridFrameMaker chartGridFrames_;
     TChartStudies chartStudies_;
+    TLibraryWindows libraryWindows_;
     TAccountChangeAsk accountChange_;
     std::unique_ptr<TChartPrinting> printing_;
     TProgramOptionEditors optionEditors_;

@@ -146,6 +146,8 @@ const char* const Enabled[] = {
     "PingBItem",
     "IndicatorsQuickListTBItem",
     "TrSystemsQuickListTBItem",
+    "IndikatorBuilderTBItem",
+    "TradingSystems",
 };
 
 bool IsEnabled(const char* name) {
@@ -270,6 +272,15 @@ TNavigatorMenus::TNavigatorMenus(TLeftToolWindow& navigator, QMenuBar& bar)
     Localize();
 }
 
+TNavigatorMenus::~TNavigatorMenus() {
+    if (ILibraryWindows* windows = Seam<ILibraryWindows>())
+        windows->RemoveLibraryListener(this);
+}
+
+void TNavigatorMenus::ListChanged() {
+    navigator_.BuildNavigatorTree();
+}
+
 QAction* TNavigatorMenus::AddItem(QMenu* menu, const TNavigatorMenuItem& item) {
     if (std::strcmp(item.Name, "-") == 0) {
         menu->addSeparator();
@@ -369,6 +380,12 @@ void TNavigatorMenus::Connect() {
         connect(Find(name), &QAction::triggered, this, [list = mode] {
             if (IQuickListWindows* lists = Seam<IQuickListWindows>())
                 lists->ShowQuickList(list);
+        });
+    for (auto [name, kind] : {std::pair{"IndikatorBuilderTBItem", TSignalLibraryKind::Indicators},
+                              std::pair{"TradingSystems", TSignalLibraryKind::TradingSystems}})
+        connect(Find(name), &QAction::triggered, this, [this, library = kind] {
+            if (ILibraryWindows* windows = Seam<ILibraryWindows>())
+                windows->ShowLibraryWindow(library, this);
         });
     connect(Find("DeleteAllHistoryCahe"), &QAction::triggered, this, [this] { DeleteCachedHistory(); });
     connect(Find("SaveTBItem"), &QAction::triggered, this, [this] {
