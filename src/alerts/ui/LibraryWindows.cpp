@@ -97,7 +97,7 @@ TDefinitionLibraryWindow::TDefinitionLibraryWindow(const char* className, TSigna
     root->addWidget(ExpertsListBox, 1);
     root->addLayout(buttons);
     setCentralWidget(body);
-    resize(420, 320);
+    resize(460, 340);
 
     connect(NewButton, &QPushButton::clicked, this, [this] { NewButtonClick(); });
     connect(EditButton, &QPushButton::clicked, this, [this] { EditButtonClick(); });
