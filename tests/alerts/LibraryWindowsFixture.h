@@ -58,14 +58,6 @@ inline std::function<void(QDialog*)> Modal(int result) {
     return [result](QDialog* d) { d->done(result); };
 }
 
-inline void CloseEditors() {
-    std::vector<TScriprEditorWindow*> editors; // deleting one deletes its own popups too
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* editor = qobject_cast<TScriprEditorWindow*>(w))
-            editors.push_back(editor);
-    for (TScriprEditorWindow* editor : editors)
-        delete editor;
-}
 
 class LibraryWindowsTest : public TradingSystemLibraryTest {
 protected:
@@ -76,7 +68,7 @@ protected:
         links.SetTradingSystems(&set);
     }
     void TearDown() override {
-        CloseEditors();
+        CloseScriptEditors();
         set.Clear();
         FreeTicCandleStorage();
         TradingSystemLibraryTest::TearDown();

@@ -55,7 +55,7 @@ TEST_F(LibraryWindowsTest, DeleteAsksNamesAndSelectsTheRowAbove) {
     EXPECT_EQ(answered, std::vector<std::string>{
                             "Trade system is being currently editing. Close edit window before delete trade system."});
     EXPECT_NE(library.FindByID(breakout.ID), nullptr);
-    CloseEditors();
+    CloseScriptEditors();
 
     // Cancel keeps it; OK removes file and row, the charts drop it and its instances go.
     const std::string id = breakout.ID;
@@ -97,7 +97,7 @@ TEST_F(LibraryWindowsTest, EditOfATradingInstanceOpensTheRunningList) {
     window.EditButtonClick();
     EXPECT_TRUE(opened.empty()) << "a stopped instance";
     EXPECT_NE(FindScriptEditorWindow(HolderSystemId), nullptr);
-    CloseEditors();
+    CloseScriptEditors();
 
     instance.SetTrading(true, false);
     window.EditButtonClick();

@@ -16,7 +16,6 @@
 #include "script/SignalList.h"
 #include "shell/WindowManager.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -222,6 +221,11 @@ void TDefinitionLibraryWindow::WMListChanged() {
     ListChangedToListeners();
 }
 
+bool TDefinitionLibraryWindow::BeingEdited(const TSignal& definition) const {
+    const auto& ids = library_.EditedIDs;
+    return std::find(ids.begin(), ids.end(), definition.ID) != ids.end();
+}
+
 bool TDefinitionLibraryWindow::CheckPassword(const TSignal& definition) {
     return !definition.HasEditPassword() || ShowIndicatorPasswordDialog(definition, Mode(), this);
 }
@@ -387,8 +391,7 @@ void TModelessTradingSystemsList::DeleteButtonClick() {
     TSignal* selected = Selected();
     if (!selected || selected->Locked)
         return;
-    const auto& edited = Library().EditedIDs;
-    if (std::find(edited.begin(), edited.end(), selected->ID) != edited.end()) {
+    if (BeingEdited(*selected)) {
         TMessageDialog::Execute(0, "Warning", this, 0, {"OK"},
                                 TermText(85089, "Trade system is being currently editing. Close edit window "
                                                 "before delete trade system."));
@@ -449,8 +452,7 @@ void TModelessExpertListWindows::DeleteButtonClick() {
         InformationWindow().ShowModalText(TermText(90050, "You can't delete standard studies !"));
         return;
     }
-    const auto& edited = Library().EditedIDs;
-    if (std::find(edited.begin(), edited.end(), selected->ID) != edited.end()) {
+    if (BeingEdited(*selected)) {
         TQyeryWindow::Execute("Warning",
                               TermText(90324, "Indicator is being currently editing. Close edit window before "
                                               "delete indicator."),
@@ -519,12 +521,7 @@ template <class Window> Window& ShowLibraryWindowOnce(std::unique_ptr<Window>& w
 } // namespace
 
 TLibraryWindows::~TLibraryWindows() {
-    std::vector<TScriprEditorWindow*> editors; // deleting one deletes its own popups too
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* editor = qobject_cast<TScriprEditorWindow*>(w))
-            editors.push_back(editor);
-    for (TScriprEditorWindow* editor : editors)
-        delete editor;
+    CloseScriptEditors();
     tradingSystems_.reset();
     indicators_.reset();
 }

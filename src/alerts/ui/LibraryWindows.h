@@ -83,6 +83,8 @@ protected:
     // Posts message 1412 or 1413 to this kind's window.
     virtual void NotifyWindow() const = 0;
     bool CheckPassword(const TSignal& definition);
+    // Open in a script editor.
+    bool BeingEdited(const TSignal& definition) const;
     // Removes the definition from the library and the list; the row above (the new top row)
     // becomes the selected one. The definition is handed back to be freed.
     std::unique_ptr<TSignal> RemoveSelected(TSignal& definition);

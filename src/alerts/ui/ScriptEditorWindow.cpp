@@ -119,18 +119,23 @@ bool TScriprEditorWindow::SaveScript() {
     return true;
 }
 
+TSignal& TScriprEditorWindow::AddWorkingCopy() {
+    working_->SignalValueType = 254;
+    std::unique_ptr<TSignal> copy = library_->CreateItem();
+    copy->AssignFrom(*working_);
+    library_->MakeNameUnique(*copy);
+    TSignal& added = library_->Add(std::move(copy));
+    working_->OwnerList = library_;
+    library_->SaveSignal(added);
+    stored_ = &added;
+    newDefinition_ = false;
+    modelId_ = added.ID;
+    return added;
+}
+
 bool TScriprEditorWindow::SaveTradingSystem(bool scriptFailed) {
     if (newDefinition_) {
-        working_->SignalValueType = 254;
-        std::unique_ptr<TSignal> copy = library_->CreateItem();
-        copy->AssignFrom(*working_);
-        TSignal& added = library_->Add(std::move(copy));
-        working_->OwnerList = library_;
-        library_->MakeNameUnique(added);
-        library_->SaveSignal(added);
-        stored_ = &added;
-        newDefinition_ = false;
-        modelId_ = added.ID;
+        AddWorkingCopy();
     } else {
         stored_->AssignFrom(*working_);
         library_->SaveSignal(*stored_);
@@ -155,17 +160,7 @@ bool TScriprEditorWindow::SaveIndicator(bool scriptFailed) {
             return false;
     }
     if (newDefinition_) {
-        working_->SignalValueType = 254;
-        std::unique_ptr<TSignal> copy = TSignal::CreateUser();
-        copy->AssignFrom(*working_);
-        library_->MakeNameUnique(*copy);
-        TSignal& added = library_->Add(std::move(copy));
-        working_->OwnerList = library_;
-        library_->SaveSignal(added);
-        library_->RegisterUserFunctionInCatalogue(added);
-        stored_ = &added;
-        newDefinition_ = false;
-        modelId_ = added.ID;
+        library_->RegisterUserFunctionInCatalogue(AddWorkingCopy());
     } else {
         if (CheckRemovedOutputVariables(*stored_, *working_, this) != 1)
             return false;
@@ -242,6 +237,15 @@ TScriprEditorWindow* FindScriptEditorWindow(const std::string& id) {
         if (auto* editor = qobject_cast<TScriprEditorWindow*>(w); editor && editor->ModelId() == id)
             return editor;
     return nullptr;
+}
+
+void CloseScriptEditors() {
+    std::vector<TScriprEditorWindow*> editors; // deleting one deletes its own popups too
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* editor = qobject_cast<TScriprEditorWindow*>(w))
+            editors.push_back(editor);
+    for (TScriprEditorWindow* editor : editors)
+        delete editor;
 }
 
 TScriprEditorWindow* OpenScriptEditor(int kind, const std::string& id) {

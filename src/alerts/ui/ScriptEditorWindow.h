@@ -53,6 +53,8 @@ private:
     void CreateFrame();
     bool SaveTradingSystem(bool scriptFailed);
     bool SaveIndicator(bool scriptFailed);
+    // A new definition's first save: the copy joins the library under a free name and is written.
+    TSignal& AddWorkingCopy();
 
     TScriptEditorFrame* frame_ = nullptr;
     bool tradingSystem_ = false;
@@ -67,6 +69,9 @@ private:
 
 // The open editor of that definition (exact ID), or null.
 TScriprEditorWindow* FindScriptEditorWindow(const std::string& id);
+
+// Frees every open editor without questions (the program or a test ends).
+void CloseScriptEditors();
 
 // Kind 0 an indicator, 1 a trading system; an empty ID opens a new definition. An open editor of
 // the same ID comes to the front instead of a second one. Null without the library.
