@@ -3,6 +3,7 @@
 #include "alerts/TradingSystemHolder.h"
 #include "alerts/TradingSystemsSet.h"
 #include "alerts/ui/IndicatorPasswdDialog.h"
+#include "alerts/ui/OkCancelButtons.h"
 #include "alerts/ui/ScriptEditorWindow.h"
 #include "core/DetailedLog.h"
 #include "core/Dictionary.h"
@@ -44,12 +45,6 @@ std::string TermText(int id, const char* def) {
     return Dictionary().TextById(id, def);
 }
 
-QPushButton* Button(QWidget* owner, const char* name) {
-    auto* b = new QPushButton(owner);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
-
 void PostListChanged(QPointer<TDefinitionLibraryWindow> window) {
     if (window)
         QMetaObject::invokeMethod(
@@ -78,13 +73,13 @@ TDefinitionLibraryWindow::TDefinitionLibraryWindow(const char* className, TSigna
     ExpertsListBox->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ExpertsListBox->header()->setStretchLastSection(false);
     ExpertsListBox->setColumnWidth(0, 20);
-    NewButton = Button(body, "NewButton");
-    EditButton = Button(body, "EditButton");
-    CloneButton = Button(body, "CloneButton");
-    DeleteButton = Button(body, "DeleteButton");
-    ExportBitBtn = Button(body, "ExportBitBtn");
-    ImportBitBtn = Button(body, "ImportBitBtn");
-    CloseButton = Button(body, "CloseButton");
+    NewButton = NamedButton(body, "NewButton", {});
+    EditButton = NamedButton(body, "EditButton", {});
+    CloneButton = NamedButton(body, "CloneButton", {});
+    DeleteButton = NamedButton(body, "DeleteButton", {});
+    ExportBitBtn = NamedButton(body, "ExportBitBtn", {});
+    ImportBitBtn = NamedButton(body, "ImportBitBtn", {});
+    CloseButton = NamedButton(body, "CloseButton", {});
     auto* buttons = new QVBoxLayout;
     buttons->setSpacing(5);
     buttons->setContentsMargins(5, 5, 5, 5);
