@@ -7,6 +7,8 @@
 #include "alerts/TradingSystemsOnCharts.h"
 #include "alerts/TradingSystemsSet.h"
 #include "alerts/ui/PriceAlertDialog.h"
+#include "alerts/ui/ScriptEditorWindow.h"
+#include "alerts/ui/TradingSystemsListEditor.h"
 #include "chart/GraphicsScreen.h"
 #include "chart/SignalHolder.h"
 #include "chartwin/ChartWindow.h"
@@ -149,6 +151,12 @@ TSubsystemConnections::~TSubsystemConnections() {
     BindSeam<IPaneLookDialogs>(nullptr);
     BindSeam<IChartPropertiesDialog>(nullptr);
     BindSeam<IChartGridFrames>(nullptr);
+    BindSeam<ILibraryWindows>(nullptr);
+    BindSeam<IIndicatorScriptEditor>(nullptr);
+    WindowManager().SetWindowFactory(TScriprEditorWindow::WindowType, nullptr);
+    libraryWindows_.SetTradingSystems(nullptr);
+    libraryWindows_.SetRunningListOpener(nullptr);
+    BindSeam<IIndicatorOrderVarNames>(nullptr);
     printing_.reset();
     WindowManager().SetChartWindowCreator(nullptr);
     WindowManager().SetWindowFactory(ChartWindowType, nullptr);
@@ -319,6 +327,21 @@ void TSubsystemConnections::ConnectAlerts() {
     tradingSystemWindows_.SetTradingSystems(tradingSystems_.get());
     BindSeam<IRunningTradingSystemsList>(&tradingSystemWindows_);
     BindSeam<IStudyInstanceDialog>(&objectDialogs_);
+    // The navigator's Tools items open the two library windows; the panes' "Edit Indicator" and
+    // a desktop's editor nodes open script editors. A deleted trading system's instances stop.
+    libraryWindows_.SetTradingSystems(tradingSystems_.get());
+    BindSeam<ILibraryWindows>(&libraryWindows_);
+    BindSeam<IIndicatorScriptEditor>(&libraryWindows_);
+    // Edit of a definition whose instance trades opens the running list on the instance's market.
+    libraryWindows_.SetRunningListOpener([this](int32_t instrument, int32_t interval, const std::string& side) {
+        if (tradingSystems_)
+            ShowTradingSystemsListEditor(*tradingSystems_, {.InstrumentId = instrument, .Side = side, .Interval = interval});
+    });
+    // The script editor's correction of removed outputs moves or drops the orders bound to them.
+    BindSeam<IIndicatorOrderVarNames>(&alerts_.IndicatorOrders);
+    WindowManager().SetWindowFactory(TScriprEditorWindow::WindowType, [](const pugi::xml_node& node) -> IManagedWindow* {
+        return node ? RestoreScriptEditor(node) : nullptr;
+    });
 }
 
 // The options tree's handlers (the general properties dialog among them) tell the managed windows

@@ -9,6 +9,7 @@
 #include "alerts/ui/ChartStudies.h"
 #include "alerts/ui/TradingSystemWindows.h"
 #include "alerts/ui/PriceAlertWindows.h"
+#include "alerts/ui/LibraryWindows.h"
 #include "chartwin/ChartWindowsRefresh.h"
 #include "dialogs/ChartObjectDialogs.h"
 #include "grids/ui/ListWindows.h"
@@ -85,6 +86,7 @@ private:
     TChartGridFrameMaker chartGridFrames_;
     TChartStudies chartStudies_;
     TTradingSystemWindows tradingSystemWindows_;
+    TLibraryWindows libraryWindows_;
     TAccountChangeAsk accountChange_;
     std::unique_ptr<TChartPrinting> printing_;
     TProgramOptionEditors optionEditors_;

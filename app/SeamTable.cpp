@@ -1,6 +1,7 @@
 #include "SeamTable.h"
 
 #include "alerts/AccountChange.h"
+#include "alerts/IndicatorOrderVarNames.h"
 #include "chart/CandleView.h"
 #include "chart/DrawToolAlerts.h"
 #include "chart/IndicatorEventQueue.h"
@@ -33,6 +34,7 @@
 #include "script/ScriptTradingInfo.h"
 #include "script/SignalList.h"
 #include "script/TradingSystemDefinitions.h"
+#include "shell/LibraryWindows.h"
 #include "server/ChartsStorage.h"
 #include "server/InformationNotices.h"
 #include "settings/HandlersProvider.h"
@@ -135,6 +137,8 @@ std::vector<TSeamState> SeamStates() {
         State<IPaneLookDialogs>("IPaneLookDialogs"),
         State<IPaneStudies>("IPaneStudies"),
         State<IIndicatorScriptEditor>("IIndicatorScriptEditor"),
+        State<ILibraryWindows>("ILibraryWindows"),
+        State<IIndicatorOrderVarNames>("IIndicatorOrderVarNames"),
         State<IPaneIndicatorOrders>("IPaneIndicatorOrders"),
         State<IToolDefaultsDialogs>("IToolDefaultsDialogs"),
         State<IObjectPropertiesDialogs>("IObjectPropertiesDialogs"),

@@ -76,7 +76,7 @@ public:
     void replaceForIndicatorVarName(const std::string& definitionId, const std::string& oldName,
                                     const std::string& newName) override;
     // Drops from the names those no order of the definition watches.
-    void ExcludeNonUsedVarNames(const std::string& definitionId, std::vector<std::string>& names) const;
+    void ExcludeNonUsedVarNames(const std::string& definitionId, std::vector<std::string>& names) const override;
     // The indicator label of every order of the instrument's pane, in list order.
     std::vector<std::string> IndicatorNamesForFrame(int32_t instrumentId, double paneId) const;
 

@@ -155,6 +155,15 @@ bool TTradingSystemsSet::RebuildTradingSystemInstance(TSHrecord& record) {
     return true;
 }
 
+std::vector<TtradingSystemHolder*> TTradingSystemsSet::ListByDefinitionId(const std::string& definitionId) const {
+    std::vector<TtradingSystemHolder*> found;
+    std::lock_guard g(lock_);
+    for (const auto& r : records_)
+        if (auto* holder = dynamic_cast<TtradingSystemHolder*>(r->Holder.get()); holder && holder->ID == definitionId)
+            found.push_back(holder);
+    return found;
+}
+
 bool TTradingSystemsSet::RebuildInstances(const std::string& definitionId) {
     std::vector<TSHrecord*> running;
     {

@@ -60,6 +60,8 @@ public:
     ITradingInstance& AddInstance(std::unique_ptr<ITradingInstance> instance);
     void RemoveInstance(const ITradingInstance& instance);
     ITradingInstance* FindByInstanceId(const std::string& instanceId) const;
+    // The instances of that library definition, in attachment order.
+    std::vector<TtradingSystemHolder*> ListByDefinitionId(const std::string& definitionId) const;
     // The view the instance's computed rows go to; null when it is not here or has none.
     TBaseGraphicsView* FindOutputView(const std::string& instanceId) const;
     int Count() const;

@@ -153,6 +153,8 @@ const char* const Enabled[] = {
     "TrSystemsQuickListTBItem",
     "RunningTradingSystems",
     "AlertsTBItem",
+    "IndikatorBuilderTBItem",
+    "TradingSystems",
 };
 
 bool IsEnabled(const char* name) {
@@ -277,6 +279,15 @@ TNavigatorMenus::TNavigatorMenus(TLeftToolWindow& navigator, QMenuBar& bar)
     Localize();
 }
 
+TNavigatorMenus::~TNavigatorMenus() {
+    if (ILibraryWindows* windows = Seam<ILibraryWindows>())
+        windows->RemoveLibraryListener(this);
+}
+
+void TNavigatorMenus::ListChanged() {
+    navigator_.BuildNavigatorTree();
+}
+
 QAction* TNavigatorMenus::AddItem(QMenu* menu, const TNavigatorMenuItem& item) {
     if (std::strcmp(item.Name, "-") == 0) {
         menu->addSeparator();
@@ -385,6 +396,12 @@ void TNavigatorMenus::Connect() {
         if (IPriceAlertWindows* alerts = Seam<IPriceAlertWindows>())
             alerts->ShowPriceAlertsWindow();
     });
+    for (auto [name, kind] : {std::pair{"IndikatorBuilderTBItem", TSignalLibraryKind::Indicators},
+                              std::pair{"TradingSystems", TSignalLibraryKind::TradingSystems}})
+        connect(Find(name), &QAction::triggered, this, [this, library = kind] {
+            if (ILibraryWindows* windows = Seam<ILibraryWindows>())
+                windows->ShowLibraryWindow(library, this);
+        });
     connect(Find("DeleteAllHistoryCahe"), &QAction::triggered, this, [this] { DeleteCachedHistory(); });
     connect(Find("SaveTBItem"), &QAction::triggered, this, [this] {
         if (navigator_.DesktopReady())

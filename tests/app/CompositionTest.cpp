@@ -174,6 +174,8 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"ChartPropertiesDialog", Seam<IChartPropertiesDialog>() != nullptr, nullptr},
             {"ChartPrintForm", Seam<IChartPrintForm>() != nullptr, nullptr},
             {"PaneLookDialogs", Seam<IPaneLookDialogs>() != nullptr, nullptr},
+            {"LibraryWindows", Seam<ILibraryWindows>() != nullptr, nullptr},
+            {"IndicatorScriptEditor", Seam<IIndicatorScriptEditor>() != nullptr, nullptr},
         });
     }
     // Going, the composition takes its connections back.
@@ -186,6 +188,8 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
     EXPECT_EQ(Seam<IToolDefaultsDialogs>(), nullptr);
     EXPECT_EQ(Seam<IObjectPropertiesDialogs>(), nullptr);
     EXPECT_EQ(Seam<IPaneLookDialogs>(), nullptr);
+    EXPECT_EQ(Seam<ILibraryWindows>(), nullptr);
+    EXPECT_EQ(Seam<IIndicatorScriptEditor>(), nullptr);
     EXPECT_EQ(Seam<IChartPropertiesDialog>(), nullptr);
     EXPECT_EQ(Seam<IChartPrintForm>(), nullptr);
     EXPECT_EQ(Seam<ITradeLineDialogs>(), nullptr);
