@@ -3,11 +3,13 @@
 
 #include "alerts/AlertLists.h"
 #include "chart/LabeledLines.h"
+#include "chartwin/PaneOrderDrag.h"
 #include "chartwin/TradeLineCommands.h"
+#include "dialogs/ChangeIOrderValue.h"
 
 namespace korvane {
 
-class TAlertLineSeams::Lines final : public IStoredLineModels, public ITradeLineDialogs {
+class TAlertLineSeams::Lines final : public IStoredLineModels, public ITradeLineDialogs, public IOrderLineDropDialogs {
 public:
     explicit Lines(TAlertLists& alerts) : alerts_(alerts.Prices), orders_(alerts.IndicatorOrders) {}
     std::unique_ptr<IPriceAlertModel> PriceAlert(int32_t instrument, const std::string& id) override {
@@ -20,6 +22,12 @@ public:
         return TradeLineLookDialogs()->EditLineProperties(line, owner);
     }
     void RemovePriceAlert(const std::string& alertId) override { alerts_.Remove(alertId); }
+    void ChangePriceAlert(IPriceAlertModel&, int32_t, double, QWidget*) override {}
+    // An order no longer listed is left as it is; the dialog closes all the same.
+    void ChangeIndicatorOrderPrice(const std::string& orderId, int digits, double price, QWidget*) override {
+        ShowChangeIOrderValue(orderId, digits, price,
+                              [this](const std::string& id, double level) { orders_.setNewEventRate(id, level); });
+    }
 
 private:
     TalertList& alerts_;
@@ -34,6 +42,10 @@ IStoredLineModels* TAlertLineSeams::StoredLineModels() const {
 }
 
 ITradeLineDialogs* TAlertLineSeams::TradeLineDialogs() const {
+    return lines_.get();
+}
+
+IOrderLineDropDialogs* TAlertLineSeams::OrderLineDropDialogs() const {
     return lines_.get();
 }
 

@@ -3,13 +3,15 @@
 
 namespace korvane {
 
+class IOrderLineDropDialogs;
 class IStoredLineModels;
 class ITradeLineDialogs;
 struct TAlertLists;
 
 // The charts' price-alert and indicator-order lines: a stored line finds its alert or order, and
 // "Remove" takes an alert out of the price-alert list. A line's "Properties" open the trading-line
-// look dialog. Kept
+// look dialog. A dropped indicator-order line asks for its new level (a dropped price-alert line
+// opens nothing yet). Kept
 // apart from the other adapters because the chart's line commands share a name with the
 // trading library's commands. The composition step owns it. Main thread.
 class TAlertLineSeams {
@@ -18,6 +20,7 @@ public:
     ~TAlertLineSeams();
     IStoredLineModels* StoredLineModels() const;
     ITradeLineDialogs* TradeLineDialogs() const;
+    IOrderLineDropDialogs* OrderLineDropDialogs() const;
 
 private:
     class Lines;

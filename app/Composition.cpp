@@ -14,6 +14,7 @@
 #include "chartwin/ChartWindowList.h"
 #include "chartwin/ObjectPropertiesDialogs.h"
 #include "chartwin/PaneLookDialogs.h"
+#include "chartwin/PaneOrderDrag.h"
 #include "chartwin/PaneStudies.h"
 #include "core/DetailedLog.h"
 #include "core/Seam.h"
@@ -136,6 +137,7 @@ TSubsystemConnections::~TSubsystemConnections() {
     settingNotices_.reset();
     ChartUpdateThread().Stop();
     BindSeam<ITradeLineDialogs>(nullptr);
+    BindSeam<IOrderLineDropDialogs>(nullptr);
     BindSeam<IStudyInstanceDialog>(nullptr);
     BindSeam<IQuickListWindows>(nullptr);
     BindSeam<IPaneStudies>(nullptr);
@@ -168,6 +170,7 @@ TSubsystemConnections::~TSubsystemConnections() {
     BindSeam<IDrawToolAlertList>(nullptr);
     BindSeam<IFibAlertList>(nullptr);
     BindSeam<ITradeLineDialogs>(nullptr);
+    BindSeam<IOrderLineDropDialogs>(nullptr);
     BindSeam<IStoredLineModels>(nullptr);
     BindSeam<IPriceAlertSource>(nullptr);
     BindSeam<IPriceAlertCheck>(nullptr);
@@ -293,6 +296,7 @@ void TSubsystemConnections::ConnectAlerts() {
     BindSeam<IPriceAlertSource>(&alerts_.Prices);
     BindSeam<IStoredLineModels>(alertLines_.StoredLineModels());
     BindSeam<ITradeLineDialogs>(alertLines_.TradeLineDialogs());
+    BindSeam<IOrderLineDropDialogs>(alertLines_.OrderLineDropDialogs());
     BindSeam<IFibAlertList>(&alerts_.Fibonacci);
     BindSeam<IDrawToolAlertList>(&alerts_.Tools);
     BindSeam<IViewAlertChecks>(&alerts_.Checks);
