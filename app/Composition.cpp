@@ -170,7 +170,6 @@ TSubsystemConnections::~TSubsystemConnections() {
     BindSeam<IDrawToolAlertList>(nullptr);
     BindSeam<IFibAlertList>(nullptr);
     BindSeam<ITradeLineDialogs>(nullptr);
-    BindSeam<IOrderLineDropDialogs>(nullptr);
     BindSeam<IStoredLineModels>(nullptr);
     BindSeam<IPriceAlertSource>(nullptr);
     BindSeam<IPriceAlertCheck>(nullptr);
