@@ -27,9 +27,10 @@ public:
         if (const std::optional<Talert> copy = alerts_.FindById(alert.Id()))
             ShowAlertPropertiesEditor(alerts_, &*copy, instrumentId, price, true, owner);
     }
-    void ChangeIndicatorOrderPrice(const std::string& eventName, int digits, double price, QWidget*) override {
-        ShowChangeIOrderValue(eventName, digits, price,
-                              [this](const std::string& key, double level) { orders_.setNewEventRate(key, level); });
+    // An order no longer listed is left as it is; the dialog closes all the same.
+    void ChangeIndicatorOrderPrice(const std::string& orderId, int digits, double price, QWidget*) override {
+        ShowChangeIOrderValue(orderId, digits, price,
+                              [this](const std::string& id, double level) { orders_.setNewEventRate(id, level); });
     }
 
 private:

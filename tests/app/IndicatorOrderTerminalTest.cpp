@@ -1,10 +1,12 @@
 // An indicator order in a logged-in terminal against the simulated server: an output value at its
-// level fires it once, sending one market order, and the user's file no longer lists it.
+// level fires it once, sending one market order, and the user's file no longer lists it. Dropping
+// an order's line asks for its new level.
 #include "TerminalFixture.h"
 
 #include "alerts/IndicatorOrderList.h"
 #include "chart/IndicatorEventQueue.h"
 #include "chartwin/PaneOrderDrag.h"
+#include "core/ui/CurrencyMaskEdit.h"
 #include "core/ActivityLogSink.h"
 #include "core/Seam.h"
 #include "market/AccountContainer.h"
@@ -93,19 +95,33 @@ TEST_F(IndicatorOrderTerminal, AValueAtTheLevelSendsExactlyOneOrderAndTheFileFor
     terminal.Shutdown();
 }
 
-TEST_F(IndicatorOrderTerminal, DroppingAnOrdersLineAsksForItsNewLevel) {
+TEST_F(IndicatorOrderTerminal, ADroppedLineAsksForTheLevelAndHandsItToItsOrder) {
     TIndicatorsOrderList& orders = composition.Alerts().IndicatorOrders;
     TIndicatorsEvent order = TIndicatorsEvent::Create();
-    order.Level = 1.2030;
+    order.InstrumentId = 1;
+    order.Level = 1.3;
     orders.addEvent(order);
     IOrderLineDropDialogs* dialogs = Seam<IOrderLineDropDialogs>();
     ASSERT_NE(dialogs, nullptr);
-    RunModal(
-        [&] {
-            dialogs->ChangeIndicatorOrderPrice(order.CreationTime, 4, 1.2075, nullptr);
-            return 0;
-        },
-        [](QDialog* d) { d->accept(); });
-    EXPECT_EQ(orders.FindByCreationTime(order.CreationTime)->Level, 1.2075);
-    orders.clear();
+    // Typed with a decimal comma; then an order no longer listed, which nothing changes.
+    const std::pair<std::string, QString> drops[] = {{order.CreationTime, "0,8765"}, {"gone", "0.5"}};
+    for (const auto& [id, typed] : drops) {
+        std::string shown;
+        RunModal(
+            [&] {
+                dialogs->ChangeIndicatorOrderPrice(id, 3, 1.23456, nullptr);
+                return 0;
+            },
+            [&](QDialog* d) {
+                auto* edit = d->findChild<TCurrencyMaskEditACT*>(QStringLiteral("RateMaskEdit"));
+                ASSERT_NE(edit, nullptr);
+                shown = edit->text().toStdString();
+                edit->setText(typed);
+                Click(d, "OKButton");
+            });
+        EXPECT_EQ(shown, "1.235");
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "OK closed it";
+    }
+    ASSERT_EQ(orders.Count(), 1);
+    EXPECT_DOUBLE_EQ(orders.FindByCreationTime(order.CreationTime)->Level, 0.8765);
 }
