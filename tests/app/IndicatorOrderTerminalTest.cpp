@@ -5,6 +5,7 @@
 #include "TerminalFixture.h"
 
 #include "IndicatorOrderSeams.h"
+#include "alerts/ui/SelectFrameDialog.h"
 #include "alerts/ui/StudyAttach.h"
 #include "chart/SignalHolder.h"
 #include "chartwin/ChartBody.h"
@@ -22,6 +23,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QListWidget>
+#include <QRadioButton>
 #include <QMenu>
 
 using namespace korvane;
@@ -44,7 +47,7 @@ const TSignal& OrderTestIndicator(const std::string& id, const std::vector<std::
         output.HideInInspect = hidden;
     }
     d->Standard = true;
-    d->SignalValueType = 9;
+    d->SignalValueType = panekind::Indicator;
     return IndicatorLibrary()->Add(std::move(d));
 }
 
@@ -65,7 +68,18 @@ TEST_F(Terminal, IndicatorOrderFromThePaneMenuTakesThePanesInstancesAndTheirLate
     ASSERT_NE(window, nullptr);
     for (const TSignal* definition : {&OrderTestIndicator("{OrderTrend}", {{"trend", false}, {"helper", true}}),
                                       &OrderTestIndicator("{OrderBand}", {{"upper", false}})}) {
-        auto ok = AnswerModalsInTurn({[](QDialog* d) { Click(d, "OKButton"); }});
+        // OK in the instance dialog; the second joins the first one's pane.
+        auto answers = AnswerModalsInTurn({[](QDialog* d) { Click(d, "OKButton"); },
+                                           [window](QDialog* d) {
+                                               auto& select = *static_cast<TSelectFrameForSignal*>(d);
+                                               select.ExistentFrameRadioButton->click();
+                                               for (int row = 0; row < select.FramesListBox->count(); ++row) {
+                                                   select.FramesListBox->setCurrentRow(row);
+                                                   if (select.HighlightedPane() == window->Body()->GetPane(1))
+                                                       break;
+                                               }
+                                               select.OKButton->click();
+                                           }});
         ASSERT_TRUE(AttachStudyToChart(window, definition->ID));
     }
     ASSERT_EQ(window->Body()->GetPaneCount(), 2);
@@ -85,7 +99,8 @@ TEST_F(Terminal, IndicatorOrderFromThePaneMenuTakesThePanesInstancesAndTheirLate
     IndicatorOrdersTaken intake;
     TIndicatorOrderSeams seams(intake);
     ScopedSeam<IIndicatorOrderDialog> bound(seams.OrderDialog());
-    ProgramOptions()->SetBool("IndOWarning", false);
+    const bool disclaimer = ProgramOptions()->GetBool("IndOWarning");
+    ProgramOptions()->SetBool("IndOWarning", false); // accepted before
     auto menu = BuildPaneMenu(pane, {300, 100});
     QAction* sell = PaneMenuItem(*menu, "IndicatorsOrderSellItem");
     ASSERT_TRUE(sell->isEnabled());
@@ -116,5 +131,6 @@ TEST_F(Terminal, IndicatorOrderFromThePaneMenuTakesThePanesInstancesAndTheirLate
     EXPECT_DOUBLE_EQ(order.PaneId, pane.UniqueID());
     EXPECT_EQ(order.InstrumentId, window->InstrumentId());
     EXPECT_EQ(intake.taken[0].second, std::optional<double>(lastRow.Values[0]));
+    ProgramOptions()->SetBool("IndOWarning", disclaimer);
     EXPECT_EQ(terminal.Shutdown(), 0);
 }
