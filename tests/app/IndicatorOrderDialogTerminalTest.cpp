@@ -13,8 +13,8 @@
 #include "chartwin/ChartWindow.h"
 #include "chartwin/PaneMenu.h"
 #include "chartwin/TradeLineCommands.h"
-#include "orders/AccountAmounts.h"
 #include "core/ui/CurrencyMaskEdit.h"
+#include "orders/AccountAmounts.h"
 #include "orders/ui/IndicatorsOrderWin.h"
 #include "orders/ui/InputAmountByAccountGrFrame.h"
 #include "script/SignalList.h"
@@ -24,8 +24,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QListWidget>
-#include <QRadioButton>
 #include <QMenu>
+#include <QRadioButton>
 
 using namespace korvane;
 using namespace korvane::test;
@@ -34,7 +34,8 @@ namespace {
 
 // An indicator of the library made for these tests (kept between them); those of one value type
 // share a pane of their own.
-const TSignal& OrderTestIndicator(const std::string& id, const std::vector<std::pair<std::string, bool>>& outputs) {
+const TSignal& OrderTestIndicator(const std::string& id,
+                                  const std::vector<std::pair<std::string, bool>>& outputs) {
     if (TSignal* kept = IndicatorLibrary()->FindByID(id))
         return *kept;
     auto d = TSignal::CreateUser();
@@ -66,8 +67,9 @@ TEST_F(Terminal, IndicatorOrderFromThePaneMenuTakesThePanesInstancesAndTheirLate
     StartAndLogInAsDemo(terminal);
     TGraphBase_Window* window = ShownDesktopChart();
     ASSERT_NE(window, nullptr);
-    for (const TSignal* definition : {&OrderTestIndicator("{OrderTrend}", {{"trend", false}, {"helper", true}}),
-                                      &OrderTestIndicator("{OrderBand}", {{"upper", false}})}) {
+    for (const TSignal* definition :
+         {&OrderTestIndicator("{OrderTrend}", {{"trend", false}, {"helper", true}}),
+          &OrderTestIndicator("{OrderBand}", {{"upper", false}})}) {
         // OK in the instance dialog; the second joins the first one's pane.
         auto answers = AnswerModalsInTurn({[](QDialog* d) { Click(d, "OKButton"); },
                                            [window](QDialog* d) {

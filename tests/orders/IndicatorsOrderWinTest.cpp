@@ -22,7 +22,8 @@ namespace {
 // An indicator of the pane as the chart would describe it.
 class PaneIndicatorStub : public IOrderIndicator {
 public:
-    PaneIndicatorStub(std::string name, std::vector<TIndicatorOutputInfo> outputs, std::optional<double> latest)
+    PaneIndicatorStub(std::string name, std::vector<TIndicatorOutputInfo> outputs,
+                      std::optional<double> latest)
         : name_(std::move(name)), outputs_(std::move(outputs)), latest_(latest) {}
     std::string InstanceName() const override { return name_; }
     std::string InstanceId() const override { return name_ + "-instance"; }
@@ -63,7 +64,8 @@ protected:
     }
     static std::string Account(const std::string& id, const std::string& number) {
         return "<account acct_id=\"" + id + "\" acct_n=\"" + number +
-               "\" balance=\"5000\" owner_name=\"Owner\" used_mrgn=\"0\" base_currency=\"USD\" trader_name=\"T\"/>";
+               "\" balance=\"5000\" owner_name=\"Owner\" used_mrgn=\"0\" base_currency=\"USD\" "
+               "trader_name=\"T\"/>";
     }
     TIndicatorOrderOpening Opening(const std::string& side) const {
         TIndicatorOrderOpening opening;
@@ -108,7 +110,8 @@ TEST_F(IndicatorsOrderWinTest, OneOrderPerCheckedAccountWithItsOwnAmountAndHedge
         EXPECT_EQ(ComboTexts(d.IndicatorComboBox), (QStringList{"MACD", "Bands"}));
         EXPECT_EQ(ComboTexts(d.IndicatorVarComboBox), (QStringList{"MACD", "Signal"}));
         SetRows(d, {{true, 1, false}, {true, 2, false}, {true, 0.5, true}});
-        EXPECT_EQ(Label(d, "TotalAmountLabel").toStdString(), Dec("3.5") + "  /  " + Dec("350000.00") + " EUR");
+        EXPECT_EQ(Label(d, "TotalAmountLabel").toStdString(),
+                  Dec("3.5") + "  /  " + Dec("350000.00") + " EUR");
         d.IndicatorVarComboBox->setCurrentIndex(1);
         d.TR_Edit->setText(QStringLiteral("7"));
         ExpectTidy(&d);
@@ -167,7 +170,8 @@ TEST_F(IndicatorsOrderWinTest, RefusalsEachShowTheirBoxAndCreateNothing) {
         bool anyChecked;
         std::vector<std::string> expected;
     };
-    const Case cases[] = {{"", true, {badLevel}}, {"", false, {badLevel, noAccount}}, {"1.2", false, {noAccount}}};
+    const Case cases[] = {
+        {"", true, {badLevel}}, {"", false, {badLevel, noAccount}}, {"1.2", false, {noAccount}}};
     for (const Case& c : cases) {
         messages.clear();
         const int result = Run(Opening("B"), [&](TIndicatorsOrderWin& d) {

@@ -57,8 +57,8 @@ TIndicatorsOrderWin::TIndicatorsOrderWin(const TIndicatorOrderOpening& opening, 
     IndicatorComboBox = combo("IndicatorComboBox", IndicatorOrderRow::Indicator);
     IndicatorVarComboBox = combo("IndicatorVarComboBox", IndicatorOrderRow::Output);
     AddLabel("VolumeLabel", 0, IndicatorOrderRow::Volume);
-    Volume_Edit = static_cast<TCurrencyMaskEditACT*>(
-        AddEdit(new TCurrencyMaskEditACT, "Volume_Edit", 1, IndicatorOrderRow::Volume, IndicatorOrderEditWidth));
+    Volume_Edit = static_cast<TCurrencyMaskEditACT*>(AddEdit(
+        new TCurrencyMaskEditACT, "Volume_Edit", 1, IndicatorOrderRow::Volume, IndicatorOrderEditWidth));
     Volume_Edit->SetBeforePoint(6);
     Volume_Edit->SetNeUmnichat(true); // gaining the focus must not turn an empty field into 0
     AddLabel("TR_Label", 0, IndicatorOrderRow::Range);
@@ -112,7 +112,8 @@ void TIndicatorsOrderWin::Localize() {
     for (const auto& [name, caption] : captions)
         if (auto* label = MPanel->findChild<TlayoutLabel*>(QString::fromLatin1(name)))
             label->SetCaption(caption);
-    static_cast<TlayoutCheckBox*>(chkPAM)->SetCaption(Term("PAMCaptionFull", "Percent Allocation Management (PAM)"));
+    static_cast<TlayoutCheckBox*>(chkPAM)->SetCaption(
+        Term("PAMCaptionFull", "Percent Allocation Management (PAM)"));
     ButtonOK->SetCaption(Term("ButtonOK", "OK"));
     ButtonCancel->SetCaption(Term("ButtonCancel", "Cancel"));
     InputAmountByAccountGrFrame->Localize();
@@ -230,9 +231,10 @@ void TIndicatorsOrderWin::OkClick() {
     }
     const auto& amounts = InputAmountByAccountGrFrame->Amounts();
     if (amounts.CheckedCount() == 0) {
-        ShowError(0,
-                  Dictionary().GetText("Proposal_Win.invalidAccountCount", "You must select one or more accounts!"),
-                  caption);
+        ShowError(
+            0,
+            Dictionary().GetText("Proposal_Win.invalidAccountCount", "You must select one or more accounts!"),
+            caption);
         refused = true;
     }
     const IOrderIndicator* indicator = ChosenIndicator();
@@ -261,7 +263,8 @@ void TIndicatorsOrderWin::done(int result) {
     TOrderDialogBase::done(result);
 }
 
-int ShowIndicatorOrderDialog(const TIndicatorOrderOpening& opening, IIndicatorOrderIntake& intake, QWidget* owner) {
+int ShowIndicatorOrderDialog(const TIndicatorOrderOpening& opening, IIndicatorOrderIntake& intake,
+                             QWidget* owner) {
     TIndicatorsOrderWin dialog(opening, intake, owner ? owner->window() : nullptr);
     return dialog.Execute();
 }
