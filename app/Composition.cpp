@@ -136,6 +136,7 @@ TSubsystemConnections::~TSubsystemConnections() {
     settingNotices_.reset();
     ChartUpdateThread().Stop();
     BindSeam<ITradeLineDialogs>(nullptr);
+    BindSeam<IIndicatorOrderDialog>(nullptr);
     BindSeam<IStudyInstanceDialog>(nullptr);
     BindSeam<IQuickListWindows>(nullptr);
     BindSeam<IPaneStudies>(nullptr);
@@ -293,6 +294,8 @@ void TSubsystemConnections::ConnectAlerts() {
     BindSeam<IPriceAlertSource>(&alerts_.Prices);
     BindSeam<IStoredLineModels>(alertLines_.StoredLineModels());
     BindSeam<ITradeLineDialogs>(alertLines_.TradeLineDialogs());
+    // The pane menu's indicator orders open the order dialog; its orders join the list or fire.
+    BindSeam<IIndicatorOrderDialog>(indicatorOrders_.OrderDialog());
     BindSeam<IFibAlertList>(&alerts_.Fibonacci);
     BindSeam<IDrawToolAlertList>(&alerts_.Tools);
     BindSeam<IViewAlertChecks>(&alerts_.Checks);

@@ -1,5 +1,6 @@
 #pragma once
 #include "AlertLineSeams.h"
+#include "IndicatorOrderSeams.h"
 #include "ProgramOptionEditors.h"
 #include "SeamAdapters.h"
 #include "alerts/AlertLists.h"
@@ -69,6 +70,7 @@ private:
     TTradingSystemDefinitions tradingSystemDefinitions_;
     TAlertLists alerts_;
     TAlertLineSeams alertLines_{alerts_};
+    TIndicatorOrderSeams indicatorOrders_{alerts_.IndicatorOrders};
     std::unique_ptr<TSettingUpdateNotify> settingNotices_;
     TInformationWindowNotices informationNotices_;
     TProcessActivityFile activityFile_;

@@ -1,5 +1,6 @@
 #include "IndicatorOrderSeams.h"
 
+#include "alerts/IndicatorOrderList.h"
 #include "chart/SignalHolder.h"
 #include "chartwin/TradeLineCommands.h"
 #include "orders/ui/IndicatorsOrderWin.h"
@@ -40,6 +41,33 @@ std::optional<double> TPaneIndicatorForOrders::LatestValue(int outputIndex) cons
     return last.Values[index];
 }
 
+class TIndicatorOrderSeams::Intake final : public IIndicatorOrderIntake {
+public:
+    explicit Intake(TIndicatorsOrderList& orders) : orders_(orders) {}
+
+    void TakeOrder(const TIndicatorOrderDraft& draft, std::optional<double> latestValue) override {
+        TIndicatorsEvent order = TIndicatorsEvent::Create();
+        order.Level = draft.Level;
+        order.InstanceId = draft.InstanceId;
+        order.DefinitionId = draft.DefinitionId;
+        order.OutputName = draft.OutputName;
+        order.PaneId = draft.PaneId;
+        order.InstrumentId = draft.InstrumentId;
+        order.AccountId = draft.AccountId;
+        order.AccountN = draft.AccountN;
+        order.TraderRange = draft.TraderRange;
+        order.Amount = draft.Amount;
+        order.Hedge = draft.Hedge;
+        order.IndicatorLabel = draft.IndicatorLabel;
+        order.Decimals = draft.Decimals;
+        order.Side = draft.Side;
+        orders_.PlaceFromDialog(std::move(order), latestValue);
+    }
+
+private:
+    TIndicatorsOrderList& orders_;
+};
+
 class TIndicatorOrderSeams::Opener final : public IIndicatorOrderDialog {
 public:
     explicit Opener(IIndicatorOrderIntake& intake) : intake_(intake) {}
@@ -67,8 +95,8 @@ private:
     IIndicatorOrderIntake& intake_;
 };
 
-TIndicatorOrderSeams::TIndicatorOrderSeams(IIndicatorOrderIntake& intake)
-    : opener_(std::make_unique<Opener>(intake)) {}
+TIndicatorOrderSeams::TIndicatorOrderSeams(TIndicatorsOrderList& orders)
+    : intake_(std::make_unique<Intake>(orders)), opener_(std::make_unique<Opener>(*intake_)) {}
 
 TIndicatorOrderSeams::~TIndicatorOrderSeams() = default;
 

@@ -6,10 +6,11 @@
 namespace korvane {
 
 class IIndicatorOrderDialog;
+class TIndicatorsOrderList;
 class TSignalHolder;
 
-// An indicator instance of a chart pane as the indicator-order dialog reads it. The instance
-// outlives the modal dialog that reads it. Main thread.
+// An indicator instance of a chart pane as the indicator-order dialog reads it. The instance outlives the
+// modal dialog that reads it. Main thread.
 class TPaneIndicatorForOrders final : public IOrderIndicator {
 public:
     explicit TPaneIndicatorForOrders(const TSignalHolder& instance) : instance_(instance) {}
@@ -25,17 +26,19 @@ private:
     const TSignalHolder& instance_;
 };
 
-// The pane menu's indicator orders: the order dialog over the pane's indicator instances, whose
-// orders go to `intake`. Kept apart from the other adapters because the chart's line commands
-// share a name with the trading library's commands. The composition step owns it. Main thread.
+// The pane menu's indicator orders: the order dialog over the pane's indicator instances, whose orders join
+// the indicator-order list (or fire at once). Kept apart from the other adapters because the chart's line
+// commands share a name with the trading library's commands. The composition step owns it. Main thread.
 class TIndicatorOrderSeams {
 public:
-    explicit TIndicatorOrderSeams(IIndicatorOrderIntake& intake);
+    explicit TIndicatorOrderSeams(TIndicatorsOrderList& orders);
     ~TIndicatorOrderSeams();
     IIndicatorOrderDialog* OrderDialog() const;
 
 private:
+    class Intake;
     class Opener;
+    std::unique_ptr<Intake> intake_;
     std::unique_ptr<Opener> opener_;
 };
 

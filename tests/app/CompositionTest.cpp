@@ -163,7 +163,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"ScaleOptionsDialog", Seam<IScaleOptionsDialog>() != nullptr, nullptr},
             {"NewsRefresh", Seam<INewsRefresh>() != nullptr, nullptr},
             {"TradeLineDialogs", Seam<ITradeLineDialogs>() != nullptr, nullptr},
-            {"IndicatorOrderDialog", Seam<IIndicatorOrderDialog>() != nullptr, "the indicator orders"},
+            {"IndicatorOrderDialog", Seam<IIndicatorOrderDialog>() != nullptr, nullptr},
             {"OrderLineDropDialogs", Seam<IOrderLineDropDialogs>() != nullptr, "the alerts and indicator orders"},
             {"ChartPropertiesDialog", Seam<IChartPropertiesDialog>() != nullptr, nullptr},
             {"ChartPrintForm", Seam<IChartPrintForm>() != nullptr, nullptr},
