@@ -142,6 +142,7 @@ TSubsystemConnections::~TSubsystemConnections() {
     BindSeam<ITradeLineDialogs>(nullptr);
     BindSeam<IOrderLineDropDialogs>(nullptr);
     BindSeam<IPriceAlertWindows>(nullptr);
+    BindSeam<IIndicatorOrderDialog>(nullptr);
     BindSeam<IStudyInstanceDialog>(nullptr);
     BindSeam<IQuickListWindows>(nullptr);
     BindSeam<IPaneStudies>(nullptr);
@@ -311,6 +312,8 @@ void TSubsystemConnections::ConnectAlerts() {
     // panes' menu and a dropped alert line.
     BindSeam<IOrderLineDropDialogs>(alertLines_.OrderLineDropDialogs());
     BindSeam<IPriceAlertWindows>(&priceAlertWindows_);
+    // The pane menu's indicator orders open the order dialog; its orders join the list or fire.
+    BindSeam<IIndicatorOrderDialog>(indicatorOrders_.OrderDialog());
     BindSeam<IFibAlertList>(&alerts_.Fibonacci);
     BindSeam<IDrawToolAlertList>(&alerts_.Tools);
     BindSeam<IViewAlertChecks>(&alerts_.Checks);

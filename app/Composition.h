@@ -1,5 +1,6 @@
 #pragma once
 #include "AlertLineSeams.h"
+#include "IndicatorOrderSeams.h"
 #include "ProgramOptionEditors.h"
 #include "SeamAdapters.h"
 #include "alerts/AlertLists.h"
@@ -7,9 +8,9 @@
 #include "alerts/TradingSystem.h"
 #include "alerts/ui/AccountChangeDialog.h"
 #include "alerts/ui/ChartStudies.h"
-#include "alerts/ui/TradingSystemWindows.h"
-#include "alerts/ui/PriceAlertWindows.h"
 #include "alerts/ui/LibraryWindows.h"
+#include "alerts/ui/PriceAlertWindows.h"
+#include "alerts/ui/TradingSystemWindows.h"
 #include "chartwin/ChartWindowsRefresh.h"
 #include "dialogs/ChartObjectDialogs.h"
 #include "grids/ui/ListWindows.h"
@@ -73,6 +74,7 @@ private:
     TAlertLists alerts_;
     TAlertLineSeams alertLines_{alerts_};
     TPriceAlertWindows priceAlertWindows_{alerts_.Prices};
+    TIndicatorOrderSeams indicatorOrders_{alerts_.IndicatorOrders};
     std::unique_ptr<TSettingUpdateNotify> settingNotices_;
     TInformationWindowNotices informationNotices_;
     TProcessActivityFile activityFile_;

@@ -168,7 +168,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"ScaleOptionsDialog", Seam<IScaleOptionsDialog>() != nullptr, nullptr},
             {"NewsRefresh", Seam<INewsRefresh>() != nullptr, nullptr},
             {"TradeLineDialogs", Seam<ITradeLineDialogs>() != nullptr, nullptr},
-            {"IndicatorOrderDialog", Seam<IIndicatorOrderDialog>() != nullptr, "the indicator orders"},
+            {"IndicatorOrderDialog", Seam<IIndicatorOrderDialog>() != nullptr, nullptr},
             {"OrderLineDropDialogs", Seam<IOrderLineDropDialogs>() != nullptr, nullptr},
             {"PriceAlertWindows", Seam<IPriceAlertWindows>() != nullptr, nullptr},
             {"ChartPropertiesDialog", Seam<IChartPropertiesDialog>() != nullptr, nullptr},
