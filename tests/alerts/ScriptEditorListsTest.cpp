@@ -160,6 +160,7 @@ TEST_F(ScriptEditorFrameFixture, TradingSystemOutputsAreMadeAndEditedInTheOutput
         return [&shown, varName, button](QDialog* d) {
             auto* name = d->findChild<QLineEdit*>("VarNameEdit");
             shown.push_back(name->text().toStdString());
+            korvane::test::Shot(d, ("script-editor-output-" + std::to_string(shown.size())).c_str());
             if (varName)
                 name->setText(QString::fromLatin1(varName));
             korvane::test::Click(d, button);
