@@ -6,9 +6,12 @@
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartWindow.h"
+#include "core/KOInternalMessageHolder.h"
 #include "script/CompileMessage.h"
 #include "server/InformationNotices.h"
 #include "shell/WindowManager.h"
+
+#include <algorithm>
 
 namespace korvane {
 
@@ -41,7 +44,8 @@ std::vector<std::string> TTradingSystemsOnCharts::IndicatorOrderNames(int32_t in
     return orders_.IndicatorNamesForFrame(instrumentId, paneUniqueId);
 }
 
-std::vector<std::string> TTradingSystemsOnCharts::RunningTradingSystems(const TGraphBase_Window& window) const {
+std::vector<std::string>
+TTradingSystemsOnCharts::RunningTradingSystems(const TGraphBase_Window& window) const {
     std::vector<std::string> names;
     for (const std::string& id : ListAttachedInstances(window))
         if (const ITradingInstance* instance = set_.FindByInstanceId(id); instance && instance->IsTrading())
@@ -49,9 +53,8 @@ std::vector<std::string> TTradingSystemsOnCharts::RunningTradingSystems(const TG
     return names;
 }
 
-IChartTradingSystems::TRebuilt
-TTradingSystemsOnCharts::RebuildTradingSystemsForChart(const std::vector<std::string>& ids, const std::string& side,
-                                                       int32_t interval, int32_t instrumentId) {
+IChartTradingSystems::TRebuilt TTradingSystemsOnCharts::RebuildTradingSystemsForChart(
+    const std::vector<std::string>& ids, const std::string& side, int32_t interval, int32_t instrumentId) {
     TRebuilt rebuilt;
     for (const std::string& id : ids) {
         std::string newId = NotRebuilt;
@@ -108,6 +111,23 @@ IChartTradingSystems::TMirrorSource TTradingSystemsOnCharts::MirrorSource(const 
     if (!holder)
         return {};
     return {holder, set_.FindOutputView(instanceId), holder->TradingOutputs().IndicatorOutputs(frameId)};
+}
+
+std::vector<TGraphBase_Window*> ChartsShowing(const std::string& instanceId) {
+    std::vector<TGraphBase_Window*> charts;
+    for (int i = 0; i < WindowManager().WindowCount(); ++i)
+        if (auto* chart = dynamic_cast<TGraphBase_Window*>(WindowManager().GetWindow(i)))
+            if (const TGrFrame* pane = chart->Body() ? chart->Body()->GetPricePane() : nullptr) {
+                const std::vector<std::string> ids = pane->TradingSystems().AttachedIds();
+                if (std::find(ids.begin(), ids.end(), instanceId) != ids.end())
+                    charts.push_back(chart);
+            }
+    return charts;
+}
+
+void PostToChartsShowing(const std::string& instanceId, uint64_t flags) {
+    for (TGraphBase_Window* chart : ChartsShowing(instanceId))
+        KOInternalMessageHolder().PostTo(flags, chart->MailboxTarget(), 0);
 }
 
 } // namespace korvane

@@ -2,6 +2,10 @@
 #include "chartwin/ChartTradingSystems.h"
 #include "shell/AutoTradingConfirmation.h"
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 namespace korvane {
 
 class TIndicatorsOrderList;
@@ -36,5 +40,10 @@ private:
     TTradingSystemsSet& set_;
     const TIndicatorsOrderList& orders_;
 };
+
+// The open chart windows whose price pane has the instance attached, in window order.
+std::vector<TGraphBase_Window*> ChartsShowing(const std::string& instanceId);
+// The update flags into the mailbox of each of those windows (taken on their next turn).
+void PostToChartsShowing(const std::string& instanceId, uint64_t flags);
 
 } // namespace korvane

@@ -4,6 +4,7 @@
 #include "alerts/TradingSystemOrders.h"
 #include "chart/PriceView.h"
 #include "core/ActivityLogSink.h"
+#include "core/ChartUpdateFlags.h"
 #include "core/DateTime.h"
 #include "core/MessageBox.h"
 #include "core/ServerClock.h"
@@ -155,11 +156,13 @@ bool TTradingSystemsSet::RebuildTradingSystemInstance(TSHrecord& record) {
     return true;
 }
 
-std::vector<TtradingSystemHolder*> TTradingSystemsSet::ListByDefinitionId(const std::string& definitionId) const {
+std::vector<TtradingSystemHolder*>
+TTradingSystemsSet::ListByDefinitionId(const std::string& definitionId) const {
     std::vector<TtradingSystemHolder*> found;
     std::lock_guard g(lock_);
     for (const auto& r : records_)
-        if (auto* holder = dynamic_cast<TtradingSystemHolder*>(r->Holder.get()); holder && holder->ID == definitionId)
+        if (auto* holder = dynamic_cast<TtradingSystemHolder*>(r->Holder.get());
+            holder && holder->ID == definitionId)
             found.push_back(holder);
     return found;
 }
@@ -246,12 +249,13 @@ void TTradingSystemsSet::SetAlertEnabled(const std::string& instanceId, const st
             output->alertEnabled = on;
 }
 
-void TTradingSystemsSet::ApplyOutputSettings(const std::string& instanceId,
-                                             const TTradingSystemPointDescriptorList& outputs) {
+uint64_t TTradingSystemsSet::ApplyOutputSettings(const std::string& instanceId,
+                                                 const TTradingSystemPointDescriptorList& outputs) {
     std::lock_guard g(lock_);
     TSHrecord* record = FindRecord(instanceId);
     if (!record)
-        return;
+        return 0;
+    uint64_t charts = chartflag::IndicatorData;
     TTradingSystemPointDescriptorList& running = record->Holder->TradingOutputs();
     for (int i = 0; i < outputs.Count(); ++i) {
         const TTradingSystemPointDescriptor& edited = outputs.Output(i);
@@ -260,6 +264,10 @@ void TTradingSystemsSet::ApplyOutputSettings(const std::string& instanceId,
             continue;
         if (edited.tradingEnabled && !output->tradingEnabled)
             output->ResetCounters(true);
+        if (edited.trendEnabled != output->trendEnabled)
+            charts |= chartflag::ArrangeSystemPanes;
+        if (edited.IndicatorEnabled != output->IndicatorEnabled)
+            charts |= chartflag::SyncSystemPanes;
         output->GraphicEnabled = edited.GraphicEnabled;
         output->paintBarEnabled = edited.paintBarEnabled;
         output->trendEnabled = edited.trendEnabled;
@@ -267,6 +275,7 @@ void TTradingSystemsSet::ApplyOutputSettings(const std::string& instanceId,
         output->alertEnabled = edited.alertEnabled;
         output->tradingEnabled = edited.tradingEnabled;
     }
+    return charts;
 }
 
 TSHrecord* TTradingSystemsSet::FindRecord(const std::string& instanceId) const {

@@ -95,8 +95,11 @@ public:
     // The named output of the instance alerts again (on) or no more; nothing when either is gone.
     void SetAlertEnabled(const std::string& instanceId, const std::string& varName, bool on);
     // The instance's outputs of the same names take the six enabled flags of the edited copy; an
-    // output whose trading comes on starts with fully reset counters. Nothing when it is gone.
-    void ApplyOutputSettings(const std::string& instanceId, const TTradingSystemPointDescriptorList& outputs);
+    // output whose trading comes on starts with fully reset counters. Answers the update flags the
+    // instance's charts are owed: their data always, arranging the trend panes when a trend flag
+    // changed, synchronising the output panes when an indicator flag did. Nothing (0) when it is gone.
+    uint64_t ApplyOutputSettings(const std::string& instanceId,
+                                 const TTradingSystemPointDescriptorList& outputs);
     // Where alerts go while "TSAlertSeparateWindow" is on; none: to the Activity Log. Not owned.
     void SetAlertWindow(ITradingSystemAlerts* window) { alertWindow_ = window; }
     int RunningTradingSystemCount() const override { return TradingCount(); }

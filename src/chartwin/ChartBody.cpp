@@ -1,6 +1,6 @@
+#include "chartwin/ChartBody.h"
 #include "chart/ObjectGroup.h"
 #include "chart/OrtLine.h"
-#include "chartwin/ChartBody.h"
 #include "chartwin/ToolSelector.h"
 
 #include "chart/GraphicsScreen.h"
@@ -9,6 +9,8 @@
 #include "chart/ScreenConstants.h"
 #include "chart/SeriesItem.h"
 #include "chartwin/ChartPane.h"
+#include "chartwin/PaneMirrors.h"
+#include "chartwin/PaneRefreshFlags.h"
 #include "chartwin/ScrollBarWidget.h"
 #include "core/DateTime.h"
 #include "core/Rounding.h"
@@ -120,8 +122,8 @@ private:
 TGrFrameSet::TGrFrameSet(QWidget* parent, int kind)
     : QWidget(parent), kind_(kind), layers_([this](Tlayer& layer) { LayerClarityClick(layer); }) {
     properties_.CaptureGlobals();
-    vertLines_ = std::make_unique<Tgroup>(TChartObjectContext{
-        nullptr, nullptr, &timeAxis_, nullptr, &layers_.GetLayer("VerticalLines"), &layers_});
+    vertLines_ = std::make_unique<Tgroup>(TChartObjectContext{nullptr, nullptr, &timeAxis_, nullptr,
+                                                              &layers_.GetLayer("VerticalLines"), &layers_});
     vertSelection_ = std::make_unique<Tgroup>(TChartObjectContext{
         nullptr, nullptr, &timeAxis_, nullptr, &layers_.GetLayer("VerticalLines"), &layers_});
     if (kind_ != 0)
@@ -436,6 +438,18 @@ void TGrFrameSet::ArrangeTradingSystemPanes() {
         if (TGrFrame* p = GetPane(i); (p->Kind() & 0xFFFF) == panekind::TradingSystem)
             p->Height = p->FrameCanResize(0);
     ArrangePanes();
+}
+
+void TGrFrameSet::SyncTradingSystemPanes() {
+    TGrFrame* price = GetPricePane();
+    if (!price)
+        return;
+    SyncPriceMirrors(*price);
+    RefreshPanes(paneflag::Data);
+    FitPriceAxes();
+    BuildTimeGrid();
+    RepaintTimeRule();
+    RepaintPanes();
 }
 
 void TGrFrameSet::SetActivePane(TGrFrame* pane) {

@@ -161,8 +161,9 @@ public:
     // gave; then the panes are arranged. Nothing moves unless both panes are known.
     void ApplySplitMove(TGrSplit& split, int delta);
     void ArrangeTradingSystemPanes();
-    // The trading-system output panes follow their systems (none before trading systems exist).
-    void SyncTradingSystemPanes() {}
+    // The price pane's mirrors follow the outputs their trading systems show now; then the
+    // panes are refreshed and repainted.
+    void SyncTradingSystemPanes();
     void SetActivePane(TGrFrame* pane);
     void UpdatePaneBorders();
     void SetPriceScaleWidth(int width);

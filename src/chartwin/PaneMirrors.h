@@ -23,5 +23,8 @@ TMirrorGraphicsView* FindMirrorView(const TGrFrame& pane, const std::string& ins
 // Every system attached to the price pane that is not mirrored there yet gets its price-pane
 // outputs drawn.
 void MirrorAttachedSystems(TGrFrame& pricePane);
+// Every running system attached to the price pane draws there the outputs it shows now: a mirror
+// whose outputs differ is made again, one left with none goes, a missing one is made.
+void SyncPriceMirrors(TGrFrame& pricePane);
 
 } // namespace korvane

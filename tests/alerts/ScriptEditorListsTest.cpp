@@ -1,5 +1,6 @@
 // The script editor frame's parameter and output lists: their operations and the checks of a store.
 #include "ScriptEditorFixture.h"
+#include "alerts/TradingSystem.h"
 #include "core/ui/AdvListBox.h"
 #include "core/ui/ColorButton.h"
 #include "support/DialogTestKit.h"
@@ -142,4 +143,55 @@ TEST_F(ScriptEditorFrameFixture, OutputStoresRefuseDuplicatesEmptyNamesAndNoWidt
     frame.DeleteButtonClick();
     EXPECT_EQ(d->GetOutputCount(), 0);
     EXPECT_FALSE(frame.outNedit->isEnabled());
+}
+
+TEST_F(ScriptEditorFrameFixture, TradingSystemOutputsAreMadeAndEditedInTheOutputPropertiesDialog) {
+    TtradingSystem system;
+    system.SigName = "Cross";
+    system.ShortName = "Cross";
+    system.Standard = false;
+    system.Outputs->Add(std::make_unique<TTradingSystemPointDescriptor>());
+    system.TradingOutputs().Output(0).VarName = "Buy";
+    Open(system, true);
+
+    std::vector<std::string> shown; // the Var name each dialog opened with
+    // Each answer types the Var name when given, then clicks.
+    auto typeAndClick = [&shown](const char* varName, const char* button) {
+        return [&shown, varName, button](QDialog* d) {
+            auto* name = d->findChild<QLineEdit*>("VarNameEdit");
+            shown.push_back(name->text().toStdString());
+            korvane::test::Shot(d, ("script-editor-output-" + std::to_string(shown.size())).c_str());
+            if (varName)
+                name->setText(QString::fromLatin1(varName));
+            korvane::test::Click(d, button);
+        };
+    };
+    answering = AnswerModalsInTurn({typeAndClick("Exit", "CancelButton"), typeAndClick("Exit", "OKButton")});
+    frame.NewButton->click();
+    EXPECT_EQ(system.GetOutputCount(), 1) << "Cancel adds nothing";
+    EXPECT_FALSE(frame.Modified());
+    frame.NewButton->click();
+    ASSERT_EQ(system.GetOutputCount(), 2);
+    TTradingSystemPointDescriptor& exit = system.TradingOutputs().Output(1);
+    EXPECT_EQ(exit.VarName, "Exit");
+    EXPECT_EQ(exit.Graphic, "O") << "the dialog's defaults";
+    EXPECT_EQ(korvane::test::ListTexts(frame.ExpertsListBox), (QStringList{"Buy", "Exit"}));
+    EXPECT_TRUE(frame.Modified());
+
+    frame.ClearModified();
+    exit.AlertMessage = "Leave now";
+    frame.ExpertsListBox->SetItemIndex(1);
+    answering = AnswerModalsInTurn({typeAndClick("Quit", "CancelButton"), typeAndClick(nullptr, "OKButton"),
+                                    typeAndClick("Quit", "OKButton")});
+    frame.EditButton->click();
+    frame.EditButton->click();
+    EXPECT_EQ(exit.VarName, "Exit") << "Cancel, then OK without a change";
+    EXPECT_FALSE(frame.Modified());
+    emit frame.ExpertsListBox->itemDoubleClicked(frame.ExpertsListBox->item(1));
+    EXPECT_EQ(exit.VarName, "Quit");
+    EXPECT_EQ(exit.AlertMessage, "Leave now") << "the rest of the output kept";
+    EXPECT_EQ(korvane::test::ListTexts(frame.ExpertsListBox), (QStringList{"Buy", "Quit"}));
+    EXPECT_EQ(system.GetOutputCount(), 2);
+    EXPECT_TRUE(frame.Modified());
+    EXPECT_EQ(shown, (std::vector<std::string>{"", "", "Exit", "Exit", "Exit"}));
 }

@@ -7,6 +7,7 @@
 #include "alerts/ui/TradingSystemsAlerts.h"
 #include "alerts/ui/TradingSystemsListEditor.h"
 #include "alerts/ui/TradingSystemsSetNotified.h"
+#include "core/ChartUpdateFlags.h"
 #include "core/MainThread.h"
 #include "core/MessageBox.h"
 #include "settings/ProgramOptions.h"
@@ -306,4 +307,24 @@ TEST_F(TradingSystemWindowsTest, AlertsComeToTheirWindowAndTheCheckBoxSwitchesTh
     ASSERT_TRUE(PumpUntil([&] { return window.isVisible(); }, 2000));
     EXPECT_EQ(rows.topLevelItemCount(), 1);
     window.close();
+}
+
+TEST_F(TradingSystemWindowsTest, AppliedEffectsTellTheChartsWhatToRedo) {
+    TtradingSystemHolder& holder = Instance(60, "B");
+    struct Case {
+        bool TTradingSystemPointDescriptor::*Flag;
+        uint64_t Charts;
+    };
+    for (const Case& c : {Case{&TTradingSystemPointDescriptor::alertEnabled, chartflag::IndicatorData},
+                          Case{&TTradingSystemPointDescriptor::trendEnabled,
+                               chartflag::IndicatorData | chartflag::ArrangeSystemPanes},
+                          Case{&TTradingSystemPointDescriptor::IndicatorEnabled,
+                               chartflag::IndicatorData | chartflag::SyncSystemPanes}}) {
+        TTradingSystemPointDescriptorList edited;
+        edited.AssignFrom(holder.TradingOutputs());
+        edited.Output(1).*c.Flag = !(edited.Output(1).*c.Flag);
+        EXPECT_EQ(set.ApplyOutputSettings(holder.InstanceId(), edited), c.Charts);
+        EXPECT_EQ(holder.TradingOutputs().Output(1).*c.Flag, edited.Output(1).*c.Flag);
+    }
+    EXPECT_EQ(set.ApplyOutputSettings("12345678901234567", holder.TradingOutputs()), 0u) << "gone";
 }

@@ -9,6 +9,7 @@
 #include "alerts/ui/TradingSystemParams.h"
 #include "alerts/ui/TradingSystemsAlerts.h"
 #include "alerts/ui/TradingSystemsListEditor.h"
+#include "alerts/ui/TradingSystemsSetNotified.h"
 #include "chart/GraphicsScreen.h"
 #include "chart/MirrorGraphicsView.h"
 #include "chart/PriceView.h"
@@ -410,5 +411,56 @@ TEST_F(TradingSystemTerminal, TheChartsListAttachesASystemWhoseAlertsComeToTheir
     EXPECT_FALSE(addShown);
     options.AlertsInSeparateWindow = separateBefore;
     alerts->close();
+    set.Clear();
+}
+
+TEST_F(TradingSystemTerminal, ParamsEnabledRedrawsTheSystemsOutputOnItsChartAtOnce) {
+    WriteAveragingSystem();
+    TTerminalStartup terminal;
+    TTerminalComposition composition;
+    ASSERT_NO_FATAL_FAILURE(LogInWithHourlyChart(terminal));
+    TGraphBase_Window& window = *HourlyChart();
+    ASSERT_TRUE(PumpUntil([&] { return window.ChartShown(); }, 20000)) << window.LoadingText();
+    TTradingSystemsSet& set = TradingSystems();
+    TtradingSystemHolder& holder =
+        set.AddHolder(window.InstrumentId(), 60, *TradingSystemLibrary()->FindByID(AveragingSystemId), "S");
+    holder.Compile();
+    const std::string id = holder.InstanceId();
+    TGrFrame& pane = *window.Body()->GetPricePane();
+    pane.TradingSystems().Attach(id, AveragingSystemId);
+    MirrorAttachedSystems(pane);
+    set.StartSystem(holder);
+    ASSERT_NE(FindMirrorView(pane, id), nullptr);
+
+    // The pane's list of its systems, "Params enabled" on the line, the "Indicator" of "Avg"
+    // switched, OK.
+    auto switchAvgIndicator = [&] {
+        RunModal(
+            [&] {
+                auto menu = BuildPaneMenu(pane, QPoint(20, 20));
+                if (QAction* item = PaneMenuItem(*menu, "ViewTradingSystems"))
+                    item->trigger();
+                return 0;
+            },
+            [&](QDialog* d) {
+                auto* list = qobject_cast<TfmTradingSystemsListEditor*>(d);
+                ASSERT_NE(list, nullptr);
+                ASSERT_EQ(list->ListView->topLevelItemCount(), 1);
+                list->ListView->setCurrentItem(list->ListView->topLevelItem(0));
+                auto answer = AnswerModalsInTurn({[](QDialog* grid) {
+                    static_cast<TfmTradingSystemsSetNotified*>(grid)->SelectCell(1, 4);
+                    Click(grid, "OKButton");
+                }});
+                list->ParamsEnabledButton->click();
+                Click(d, "CloseButton");
+            });
+    };
+    switchAvgIndicator();
+    EXPECT_FALSE(holder.TradingOutputs().Output(0).IndicatorEnabled);
+    EXPECT_TRUE(PumpUntil([&] { return FindMirrorView(pane, id) == nullptr; })) << "its line goes";
+    switchAvgIndicator();
+    ASSERT_TRUE(PumpUntil([&] { return FindMirrorView(pane, id) != nullptr; })) << "and comes back";
+    ASSERT_EQ(FindMirrorView(pane, id)->Instance().GetOutputCount(), 1);
+    EXPECT_EQ(FindMirrorView(pane, id)->Instance().GetOutputVarName(0), "Avg");
     set.Clear();
 }

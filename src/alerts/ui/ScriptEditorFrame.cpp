@@ -1,12 +1,14 @@
 #include "alerts/ui/ScriptEditorFrame.h"
 
 #include "alerts/ScriptCaret.h"
+#include "alerts/TradingSystemOutputs.h"
 #include "alerts/ui/EnumEditor.h"
 #include "alerts/ui/ExprLexer.h"
 #include "alerts/ui/LevelsFrame.h"
 #include "alerts/ui/LineLookControls.h"
 #include "alerts/ui/OkCancelButtons.h"
 #include "alerts/ui/ScriptPageTools.h"
+#include "alerts/ui/TradingSystemProperties.h"
 #include "core/NumberText.h"
 #include "core/ui/AdvListBox.h"
 #include "core/ui/ColorButton.h"
@@ -339,6 +341,11 @@ QWidget* TScriptEditorFrame::BuildOutputPage() {
         PsComboBox->setCurrentIndex(0);
     });
     connect(NewButton, &QPushButton::clicked, this, [this] { NewButtonClick(); });
+    connect(EditButton, &QPushButton::clicked, this, [this] { EditButtonClick(); });
+    connect(ExpertsListBox, &QListWidget::itemDoubleClicked, this, [this] {
+        if (tradingSystem_)
+            EditButtonClick();
+    });
     connect(DeleteButton, &QPushButton::clicked, this, [this] { DeleteButtonClick(); });
     connect(outMoveUpButton, &QPushButton::clicked, this, [this] { outMoveUpButtonClick(); });
     connect(outMoveDownButton, &QPushButton::clicked, this, [this] { outMoveDownButtonClick(); });
@@ -499,9 +506,6 @@ void TScriptEditorFrame::SetStandardLock(bool standard) {
                        static_cast<QWidget*>(inpMoveDownButton), static_cast<QWidget*>(NewButton),
                        static_cast<QWidget*>(DeleteButton)})
         w->setEnabled(!standard);
-    // Trading-system outputs are made and edited in the output-point dialog, not built yet.
-    NewButton->setEnabled(!standard && !tradingSystem_);
-    EditButton->setEnabled(false);
 }
 
 void TScriptEditorFrame::ClearControls() {
@@ -956,8 +960,19 @@ void TScriptEditorFrame::SelectOutputRow(int row) {
 }
 
 void TScriptEditorFrame::NewButtonClick() {
-    // Trading-system outputs are made in the output-point dialog, which this frame cannot open yet.
-    if (!definition_ || tradingSystem_ || !StoreSelectedOutput())
+    if (!definition_)
+        return;
+    if (tradingSystem_) {
+        auto point = std::make_unique<TTradingSystemPointDescriptor>();
+        bool changed = false;
+        if (TTradingSystemProperties::EditPoint(*point, definition_, changed) != mrOk)
+            return;
+        ExpertsListBox->addItem(ToQ(point->VarName));
+        definition_->Outputs->Add(std::move(point));
+        MarkModified();
+        return;
+    }
+    if (!StoreSelectedOutput())
         return;
     ClearOutputControls();
     TsignalPointDescriptor& output = definition_->Outputs->AddOutput("");
@@ -966,6 +981,21 @@ void TScriptEditorFrame::NewButtonClick() {
     MarkModified();
     SelectOutputRow(ExpertsListBox->count() - 1);
     SetOutputControlsEnabled(true);
+}
+
+void TScriptEditorFrame::EditButtonClick() {
+    auto* output = dynamic_cast<TTradingSystemPointDescriptor*>(SelectedOutput());
+    if (!tradingSystem_ || !output)
+        return;
+    // The dialog edits a copy: Cancel, or OK without a change, leaves the output as it was.
+    TTradingSystemPointDescriptor copy;
+    copy.Assign(*output);
+    bool changed = false;
+    if (TTradingSystemProperties::EditPoint(copy, definition_, changed) != mrOk || !changed)
+        return;
+    output->Assign(copy);
+    ExpertsListBox->currentItem()->setText(ToQ(output->VarName));
+    MarkModified();
 }
 
 void TScriptEditorFrame::DeleteButtonClick() {

@@ -73,8 +73,10 @@ public:
     // A new parameter of the chosen type in place of the selected one (names kept).
     void ParamTypeComboBoxChange();
     bool StoreParamNames();
-    // The output list; in trading-system mode outputs are only deleted and moved here.
+    // The output list. In trading-system mode New and Edit open the output-properties dialog
+    // (Edit on a copy) and a double click edits too.
     void NewButtonClick();
+    void EditButtonClick();
     void DeleteButtonClick();
     void outMoveUpButtonClick() { MoveOutput(-1); }
     void outMoveDownButtonClick() { MoveOutput(1); }

@@ -1,5 +1,6 @@
 #include "alerts/ui/TradingSystemOffer.h"
 
+#include "alerts/TradingSystemsOnCharts.h"
 #include "alerts/TradingSystemsSet.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
@@ -11,7 +12,6 @@
 #include "orders/ui/OrderDisclaimer.h"
 #include "script/CompileMessage.h"
 #include "script/SignalList.h"
-#include "shell/WindowManager.h"
 
 namespace korvane {
 
@@ -90,10 +90,8 @@ bool EditTradingSystemInstance(TTradingSystemsSet& set, TtradingSystemHolder& ho
 }
 
 void RemoveTradingSystem(TTradingSystemsSet& set, const std::string& instanceId) {
-    for (int i = 0; i < WindowManager().WindowCount(); ++i)
-        if (auto* chart = dynamic_cast<TGraphBase_Window*>(WindowManager().GetWindow(i)))
-            if (TGrFrame* pane = chart->Body() ? chart->Body()->GetPricePane() : nullptr)
-                pane->TradingSystems().Detach(instanceId);
+    for (TGraphBase_Window* chart : ChartsShowing(instanceId))
+        chart->Body()->GetPricePane()->TradingSystems().Detach(instanceId);
     if (ITradingInstance* instance = set.FindByInstanceId(instanceId))
         set.RemoveHolder(*instance);
 }

@@ -1,6 +1,7 @@
 #include "alerts/ui/TradingSystemsSetNotified.h"
 
 #include "alerts/TradingSystemHolder.h"
+#include "alerts/TradingSystemsOnCharts.h"
 #include "alerts/TradingSystemsSet.h"
 #include "alerts/ui/OkCancelButtons.h"
 #include "core/ui/ImageListContainer.h"
@@ -64,7 +65,7 @@ TfmTradingSystemsSetNotified::TfmTradingSystemsSetNotified(TTradingSystemsSet& s
     ok->setDefault(true);
     QPushButton* cancel = NamedButton(this, "CancelButton", Term("CloseButton", "Close"));
     connect(ok, &QPushButton::clicked, this, [this] {
-        set_.ApplyOutputSettings(instanceId_, copy_);
+        PostToChartsShowing(instanceId_, set_.ApplyOutputSettings(instanceId_, copy_));
         done(1);
     });
     connect(cancel, &QPushButton::clicked, this, [this] { done(2); });
