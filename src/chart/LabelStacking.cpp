@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -39,6 +40,9 @@ bool SharesRows(const TStacked& s, const TPlaced& p) {
 
 void StackDefaultLabels(const std::vector<TBg*>& objects, TCanvas& canvas) {
     std::vector<TStacked> labels;
+    // Thousands of lines share a font: its height is measured once.
+    std::optional<TFontDesc> measured;
+    int textHeight = 0;
     for (TBg* object : objects) {
         auto* line = dynamic_cast<TlabeledOrtLine*>(object);
         if (!line || dynamic_cast<TlastPay*>(line))
@@ -48,8 +52,11 @@ void StackDefaultLabels(const std::vector<TBg*>& objects, TCanvas& canvas) {
         const bool shown = !line->Layer() || line->Layer()->IsVisible();
         if (!label.DefaultPlace || label.Dragged || !shown || !line->PriceAxis())
             continue;
-        canvas.SetFont(line->Font); // the font the line hands its label when it paints
-        const int textHeight = canvas.TextExtent({}).cy; // whatever the text
+        if (!measured || !(*measured == line->Font)) {
+            canvas.SetFont(line->Font); // the font the line hands its label when it paints
+            textHeight = canvas.TextExtent({}).cy; // whatever the text
+            measured = line->Font;
+        }
         int row = 0;
         try {
             row = line->GetLabelY(1);

@@ -114,14 +114,25 @@ void TQtCanvas::SetPen(const TPen& pen) {
     if (penApplied_ && pen == pen_)
         return;
     const bool modeChanged = !penApplied_ || pen.Mode != pen_.Mode;
+    // Thousands of lines each set their pen and give the one before back: both are kept built.
+    if (previousPenKept_ && pen == previousPen_) {
+        std::swap(pen_, previousPen_);
+        std::swap(qPen_, previousQPen_);
+    } else {
+        if (penApplied_) {
+            previousPen_ = pen_;
+            previousQPen_ = qPen_;
+            previousPenKept_ = true;
+        }
+        pen_ = pen;
+        qPen_ = QPen(ChartQColor(pen.Color));
+        qPen_.setStyle(QtPenStyle(pen.Style));
+        qPen_.setWidth(std::max(pen.Width, 1));
+        qPen_.setCapStyle(pen.Width > 1 ? Qt::RoundCap : Qt::FlatCap);
+        qPen_.setJoinStyle(Qt::MiterJoin);
+    }
     penApplied_ = true;
-    pen_ = pen;
-    QPen q(ChartQColor(pen.Color));
-    q.setStyle(QtPenStyle(pen.Style));
-    q.setWidth(std::max(pen.Width, 1));
-    q.setCapStyle(pen.Width > 1 ? Qt::RoundCap : Qt::FlatCap);
-    q.setJoinStyle(Qt::MiterJoin);
-    painter_.setPen(q);
+    painter_.setPen(qPen_);
     if (modeChanged)
         painter_.setCompositionMode(pen.Mode == TPenMode::NotXor ? QPainter::RasterOp_NotSourceXorDestination
                                                                  : QPainter::CompositionMode_SourceOver);
@@ -130,9 +141,20 @@ void TQtCanvas::SetPen(const TPen& pen) {
 void TQtCanvas::SetBrush(const TBrush& brush) {
     if (brushApplied_ && brush == brush_)
         return;
+    if (previousBrushKept_ && brush == previousBrush_) {
+        std::swap(brush_, previousBrush_);
+        std::swap(qBrush_, previousQBrush_);
+    } else {
+        if (brushApplied_) {
+            previousBrush_ = brush_;
+            previousQBrush_ = qBrush_;
+            previousBrushKept_ = true;
+        }
+        brush_ = brush;
+        qBrush_ = QtBrush(brush);
+    }
     brushApplied_ = true;
-    brush_ = brush;
-    painter_.setBrush(QtBrush(brush));
+    painter_.setBrush(qBrush_);
 }
 
 void TQtCanvas::SetFont(const TFontDesc& font) {

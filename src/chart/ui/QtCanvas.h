@@ -50,9 +50,12 @@ private:
     void FillSolid(std::span<const QRect> rects, TColor color);
 
     QPainter& painter_;
-    TPen pen_;
-    TBrush brush_;
+    TPen pen_, previousPen_;
+    QPen qPen_, previousQPen_; // pen_ and previousPen_ as the painter takes them
+    TBrush brush_, previousBrush_;
+    QBrush qBrush_, previousQBrush_;
     bool penApplied_ = false, brushApplied_ = false;
+    bool previousPenKept_ = false, previousBrushKept_ = false;
     TFontDesc font_;
     bool fontApplied_ = false;
     // The sizes of texts measured in the current font: labels of many lines repeat their texts.
