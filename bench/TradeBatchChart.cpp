@@ -34,8 +34,6 @@
 #include <memory>
 #include <string>
 #include <type_traits>
-#include <cstdio>
-#include <cstdlib>
 
 using namespace korvane;
 using namespace korvane::bench;
@@ -80,9 +78,8 @@ public:
             work();
         else
             ran = work();
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        longest_ = std::max(longest_, ms);
-        if (getenv("TURNDUMP") && ms > 15) fprintf(stderr, "turn %.1f ms ran=%d %p\n", ms, ran, (void*)this);
+        longest_ = std::max(longest_, std::chrono::duration<double, std::milli>(
+                                          std::chrono::steady_clock::now() - start).count());
         longestCpu_ = std::max(longestCpu_, ThreadCpuMs() - startCpu);
         return ran;
     }
@@ -139,7 +136,7 @@ public:
         lines.Turn([&] { window_.WMChartUpdate(AllChartUpdateFlags); });
         while (lines.Turn([] { return DrainMainThreadQueue(); }) > 0) {
         }
-        for (int i = 0; i < (getenv("RATELOOP") ? 100 : 3); ++i)
+        for (int i = 0; i < 3; ++i)
             rates.Turn([&] { window_.WMChartUpdate(chartflag::NewRates); });
     }
 
@@ -169,7 +166,6 @@ void WithChartOpen(benchmark::State& state, bool closing) {
     EurUsdChart chart;
     const std::string open = EurUsdTradeBatch(Trades), close = EurUsdCloseBatch(Trades);
     TurnClock batchClock, lines, rates;
-    fprintf(stderr, "batch %p lines %p rates %p\n", (void*)&batchClock, (void*)&lines, (void*)&rates);
     for (auto _ : state) {
         state.PauseTiming();
         ClearTrades();
