@@ -102,59 +102,34 @@ TQtCanvas::TQtCanvas(QPainter& painter) : painter_(painter) {
     painter_.setRenderHint(QPainter::TextAntialiasing, false);
     if (QPaintDevice* device = painter_.device(); device && device->devType() == QInternal::Image)
         surface_ = std::make_unique<TImageSurface>(*static_cast<QImage*>(device));
-    SetPen(pen_);
-    SetBrush(brush_);
+    SetPen(pen_.Value);
+    SetBrush(brush_.Value);
     SetFont(font_);
 }
 
 TQtCanvas::~TQtCanvas() = default;
 
 void TQtCanvas::SetPen(const TPen& pen) {
+    const bool modeChanged = !pen_.Applied || pen.Mode != pen_.Value.Mode;
     // Objects set their pen for every bar: an unchanged pen costs no painter state change.
-    if (penApplied_ && pen == pen_)
+    if (!pen_.Set(pen, [](const TPen& p) {
+            QPen q(ChartQColor(p.Color));
+            q.setStyle(QtPenStyle(p.Style));
+            q.setWidth(std::max(p.Width, 1));
+            q.setCapStyle(p.Width > 1 ? Qt::RoundCap : Qt::FlatCap);
+            q.setJoinStyle(Qt::MiterJoin);
+            return q;
+        }))
         return;
-    const bool modeChanged = !penApplied_ || pen.Mode != pen_.Mode;
-    // Thousands of lines each set their pen and give the one before back: both are kept built.
-    if (previousPenKept_ && pen == previousPen_) {
-        std::swap(pen_, previousPen_);
-        std::swap(qPen_, previousQPen_);
-    } else {
-        if (penApplied_) {
-            previousPen_ = pen_;
-            previousQPen_ = qPen_;
-            previousPenKept_ = true;
-        }
-        pen_ = pen;
-        qPen_ = QPen(ChartQColor(pen.Color));
-        qPen_.setStyle(QtPenStyle(pen.Style));
-        qPen_.setWidth(std::max(pen.Width, 1));
-        qPen_.setCapStyle(pen.Width > 1 ? Qt::RoundCap : Qt::FlatCap);
-        qPen_.setJoinStyle(Qt::MiterJoin);
-    }
-    penApplied_ = true;
-    painter_.setPen(qPen_);
+    painter_.setPen(pen_.Painter);
     if (modeChanged)
         painter_.setCompositionMode(pen.Mode == TPenMode::NotXor ? QPainter::RasterOp_NotSourceXorDestination
                                                                  : QPainter::CompositionMode_SourceOver);
 }
 
 void TQtCanvas::SetBrush(const TBrush& brush) {
-    if (brushApplied_ && brush == brush_)
-        return;
-    if (previousBrushKept_ && brush == previousBrush_) {
-        std::swap(brush_, previousBrush_);
-        std::swap(qBrush_, previousQBrush_);
-    } else {
-        if (brushApplied_) {
-            previousBrush_ = brush_;
-            previousQBrush_ = qBrush_;
-            previousBrushKept_ = true;
-        }
-        brush_ = brush;
-        qBrush_ = QtBrush(brush);
-    }
-    brushApplied_ = true;
-    painter_.setBrush(qBrush_);
+    if (brush_.Set(brush, [](const TBrush& b) { return QtBrush(b); }))
+        painter_.setBrush(brush_.Painter);
 }
 
 void TQtCanvas::SetFont(const TFontDesc& font) {
@@ -185,8 +160,8 @@ void TQtCanvas::Polyline(std::span<const TPoint> points) {
 }
 
 bool TQtCanvas::PlainPen() const {
-    return pen_.Width <= 1 && pen_.Mode != TPenMode::NotXor &&
-           (pen_.Style == TPenStyle::Solid || pen_.Style == TPenStyle::InsideFrame);
+    return pen_.Value.Width <= 1 && pen_.Value.Mode != TPenMode::NotXor &&
+           (pen_.Value.Style == TPenStyle::Solid || pen_.Value.Style == TPenStyle::InsideFrame);
 }
 
 void TQtCanvas::FillSolid(std::span<const QRect> rects, TColor color) {
@@ -216,7 +191,7 @@ void TQtCanvas::Lines(std::span<const TPoint> ends) {
             painter_.drawLine(a.x, a.y, b.x, b.y);
         }
     }
-    FillSolid(straight, pen_.Color);
+    FillSolid(straight, pen_.Value.Color);
     if (ends.size() >= 2)
         position_ = QPoint(ends[ends.size() - 1].x, ends[ends.size() - 1].y);
 }
@@ -251,11 +226,11 @@ void TQtCanvas::FrameRects(std::span<const TRect> rects) {
         edges.append(QRect(left, top + 1, 1, height - 2));
         edges.append(QRect(right, top + 1, 1, height - 2));
     }
-    FillSolid(edges, pen_.Color);
+    FillSolid(edges, pen_.Value.Color);
 }
 
 void TQtCanvas::FillRects(std::span<const TRect> rects) {
-    if (pen_.Mode == TPenMode::NotXor || brush_.Style != TBrushStyle::Solid) {
+    if (pen_.Value.Mode == TPenMode::NotXor || brush_.Value.Style != TBrushStyle::Solid) {
         TCanvas::FillRects(rects);
         return;
     }
@@ -263,7 +238,7 @@ void TQtCanvas::FillRects(std::span<const TRect> rects) {
     for (const TRect& r : rects)
         if (r.Right > r.Left && r.Bottom > r.Top)
             q.append(QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top));
-    FillSolid(q, brush_.Color);
+    FillSolid(q, brush_.Value.Color);
 }
 
 void TQtCanvas::Ellipse(const TRect& rect) {
@@ -289,7 +264,7 @@ void TQtCanvas::TextOut(int x, int y, const std::string& text) {
     const QString q = Shown(text);
     const QFontMetrics metrics(painter_.font());
     const QRect cell(x, y, metrics.horizontalAdvance(q), metrics.height());
-    if (brush_.Style != TBrushStyle::Clear)
+    if (brush_.Value.Style != TBrushStyle::Clear)
         painter_.fillRect(cell, painter_.brush());
     const QPen pen = painter_.pen();
     painter_.setPen(ChartQColor(font_.Color));
