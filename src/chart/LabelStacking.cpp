@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <set>
+#include <typeinfo>
 #include <utility>
 
 namespace korvane {
@@ -39,31 +41,41 @@ bool SharesRows(const TStacked& s, const TPlaced& p) {
 
 void StackDefaultLabels(const std::vector<TBg*>& objects, TCanvas& canvas) {
     std::vector<TStacked> labels;
+    // Thousands of lines share a font: its height is measured once.
+    std::optional<TFontDesc> measured;
+    int textHeight = 0;
     for (TBg* object : objects) {
-        auto* line = dynamic_cast<TlabeledOrtLine*>(object);
-        if (!line || dynamic_cast<TlastPay*>(line))
+        // Trade lines by the thousand: their class is told without a cast's walk.
+        const bool position = typeid(*object) == typeid(TPosition);
+        auto* line = position ? static_cast<TPosition*>(object) : dynamic_cast<TlabeledOrtLine*>(object);
+        if (!line || (!position && dynamic_cast<TlastPay*>(line)))
             continue;
         T_o_Label& label = line->Label();
         label.StackShift = 0;
         const bool shown = !line->Layer() || line->Layer()->IsVisible();
         if (!label.DefaultPlace || label.Dragged || !shown || !line->PriceAxis())
             continue;
-        canvas.SetFont(line->Font); // the font the line hands its label when it paints
-        const int textHeight = canvas.TextExtent({}).cy; // whatever the text
+        if (!measured || !(*measured == line->Font)) {
+            canvas.SetFont(line->Font); // the font the line hands its label when it paints
+            textHeight = canvas.TextExtent({}).cy; // whatever the text
+            measured = line->Font;
+        }
         int row = 0;
         try {
             row = line->GetLabelY(1);
         } catch (const EscaleException&) {
             continue; // an axis without a range: the line paints nothing either
         }
-        const auto* order = dynamic_cast<const Torder*>(line);
-        const bool keepsEdge = !order || dynamic_cast<const TPosition*>(line);
+        const auto* order = position ? static_cast<const Torder*>(line) : dynamic_cast<const Torder*>(line);
+        const bool keepsEdge = !order || position || dynamic_cast<const TPosition*>(line);
         const int top = row - textHeight - 2;
         labels.push_back({line, top, top + textHeight + 1, keepsEdge ? 0 : 1, order ? order->StackNumber : 0});
     }
-    std::stable_sort(labels.begin(), labels.end(), [](const TStacked& a, const TStacked& b) {
+    const auto before = [](const TStacked& a, const TStacked& b) {
         return a.Rank != b.Rank ? a.Rank < b.Rank : a.Stack < b.Stack;
-    });
+    };
+    if (!std::is_sorted(labels.begin(), labels.end(), before)) // as thousands of trade lines come
+        std::stable_sort(labels.begin(), labels.end(), before);
     // Only labels that can show take part: one above or below the canvas, or pushed past its
     // width, can neither be seen nor push a label that can (that one would be past the width
     // too). Once a label of some rows is pushed past the width, those rows are full: the labels

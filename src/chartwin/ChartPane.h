@@ -83,6 +83,7 @@ int PriceScaleWidthForLabels(const TGrFrame& pane);
 // into an off-screen image and copies it in one step. Created, placed and freed by its body,
 // which it reaches through the host interface; frees its logical layer set. Main thread only.
 struct TTradeLineModels;
+struct TTradeLinePass;
 
 class TGrFrame : public QWidget, public TGridFrame, public IDrawingPropertyProvider {
     Q_OBJECT
@@ -307,6 +308,7 @@ private:
     TZoomStack zoomStates_;
     IPaneRoles* roles_ = nullptr; // a child object
     std::unique_ptr<TTradeLineModels> tradeModels_; // kept between trade-line passes
+    std::unique_ptr<TTradeLinePass> tradePass_;     // where the last pass stopped
     bool tradeLinesQueued_ = false; // a later turn makes the lines a pass left
     void QueueTradeLines();
     TwndList rateBoxes_;

@@ -36,19 +36,27 @@ void TGrFrame::SyncTradeObjects(uint8_t flags) {
     if (flags & paneflag::DrawingToolAlerts)
         SyncToolAlerts(objects, false);
     if (flags & paneflag::Layout) {
-        if (!tradeModels_)
+        if (!tradeModels_) {
             tradeModels_ = std::make_unique<TTradeLineModels>();
+            tradePass_ = std::make_unique<TTradeLinePass>();
+        }
         // A summary line holds its model bare: the models a refill drops stay alive until their
         // lines have left their looks behind.
         const TChartModelList previousSummaries = tradeModels_->Summaries;
         tradeModels_->Fill(instrumentId, Body()->TradeLineSettings);
-        if (!SyncTradeLines(objects, context, *tradeModels_, unselect, set->Owner(), TradeLinesPerTurn))
+        if (!SyncTradeLines(objects, context, *tradeModels_, unselect, set->Owner(), TradeLinesPerTurn,
+                            tradePass_.get()))
             QueueTradeLines();
     }
-    // New bars move the open times' columns too.
+    // New bars move the open times' columns too; a pass that went on where the last one stopped
+    // left the other lines as they were.
     if (flags & (paneflag::Layout | paneflag::Data))
-        if (const TGraphicsView* view = GetGraphicsView())
-            UpdateTradeLineStartTimes(objects, *view);
+        if (const TGraphicsView* view = GetGraphicsView()) {
+            if (!(flags & paneflag::Data) && tradePass_ && tradePass_->Resumed)
+                UpdateTradeLineStartTimes(tradePass_->Made, *view);
+            else
+                UpdateTradeLineStartTimes(objects, *view);
+        }
 }
 
 void TGrFrame::QueueTradeLines() {

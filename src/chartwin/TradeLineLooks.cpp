@@ -146,6 +146,10 @@ double DateToAxisTime(const TBaseGraphicsView& view, double x) {
 }
 
 void UpdateTradeLineStartTimes(Tgroup& objects, const TBaseGraphicsView& view) {
+    UpdateTradeLineStartTimes(objects.MembersOfClass<Torder>(), view);
+}
+
+void UpdateTradeLineStartTimes(const std::vector<Torder*>& lines, const TBaseGraphicsView& view) {
     // Each look-up walks the bars; thousands of trades share a few open times.
     std::unordered_map<double, double> columns;
     const auto startTime = [&](double openTime) {
@@ -154,7 +158,7 @@ void UpdateTradeLineStartTimes(Tgroup& objects, const TBaseGraphicsView& view) {
             at->second = DateToAxisTime(view, openTime);
         return at->second;
     };
-    for (Torder* line : objects.MembersOfClass<Torder>()) {
+    for (Torder* line : lines) {
         if (const auto* summary = dynamic_cast<TsummaryPosition*>(line)) {
             if (const TSummaryOpenPositionModel* m = summary->GetSummaryModel())
                 line->StartTime = startTime(m->OpenTimeValue);

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace korvane {
 
@@ -9,6 +10,7 @@ class TBaseGraphicsView;
 class TGraphicsScreen;
 class Tgroup;
 class TOrderPropertyList;
+class Torder;
 
 // The looks a chart keeps per trade and order id, so that a line keeps its look, label place
 // and comment across the rebuilds of the trade lines. Main thread.
@@ -41,5 +43,7 @@ void KeepCommentOfFreedLine(TGraphicsScreen& model, TBg& line);
 double DateToAxisTime(const TBaseGraphicsView& view, double dateTime);
 // Position and order lines start at the axis time of their trade's or order's time.
 void UpdateTradeLineStartTimes(Tgroup& objects, const TBaseGraphicsView& view);
+// The same for the lines given.
+void UpdateTradeLineStartTimes(const std::vector<Torder*>& lines, const TBaseGraphicsView& view);
 
 } // namespace korvane

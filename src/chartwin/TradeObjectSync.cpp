@@ -11,6 +11,7 @@
 #include "market/OrderListContainer.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -104,8 +105,8 @@ void Drop(Tgroup& objects, const std::vector<TBg*>& lines, const std::function<v
 
 // context: on the line's layer.
 template <class Line, class Model>
-void AddLine(Tgroup& objects, const TChartObjectContext& context, double rate, const Model& model, bool passMark,
-             TGraphicsScreen* looks) {
+Line* AddLine(Tgroup& objects, const TChartObjectContext& context, double rate, const Model& model, bool passMark,
+              TGraphicsScreen* looks) {
     auto line = NewChartObject<Line>(context, 0.0, rate);
     line->SetModel(model);
     line->SetLabelPrice(rate);
@@ -113,7 +114,9 @@ void AddLine(Tgroup& objects, const TChartObjectContext& context, double rate, c
         line->PassMark = passMark;
     if (looks)
         ApplyTradeLineLook(*looks, *line);
-    objects.AddUnchecked(line.release()); // a new line: no need to look for it among thousands
+    Line* made = line.release();
+    objects.AddUnchecked(made); // a new line: no need to look for it among thousands
+    return made;
 }
 
 // Numbers the order lines 20, 30, ... (plain orders first); with relink, also attaches each stop
@@ -123,12 +126,18 @@ void LinkOrderLines(Tgroup& objects, const std::function<void(TBg*)>& unselect, 
                     bool dropUnlinked, TGraphicsScreen* looks) {
     std::vector<Torder*> orders;
     std::vector<TPAMOrder*> pamOrders;
+    std::vector<TPosition*> positions;
+    std::vector<TPAMPosition*> pamPositions;
     for (TBg* object : objects.Members()) {
         const std::type_info& type = typeid(*object);
         if (type == typeid(Torder))
             orders.push_back(static_cast<Torder*>(object));
         else if (type == typeid(TPAMOrder))
             pamOrders.push_back(static_cast<TPAMOrder*>(object));
+        else if (type == typeid(TPosition))
+            positions.push_back(static_cast<TPosition*>(object));
+        else if (type == typeid(TPAMPosition))
+            pamPositions.push_back(static_cast<TPAMPosition*>(object));
     }
     int32_t counter = 10;
     for (Torder* o : orders)
@@ -138,25 +147,25 @@ void LinkOrderLines(Tgroup& objects, const std::function<void(TBg*)>& unselect, 
     if (!relink)
         return;
     std::unordered_map<std::string, Torder*> entryById;
+    // Only the trades a stop or limit names: thousands of trade lines need no index of their own.
     std::unordered_map<std::string, TPosition*> positionByTrade;
-    std::unordered_map<const void*, Torder*> pamLineByModel;
-    for (TBg* object : objects.Members()) {
-        const std::type_info& type = typeid(*object);
-        if (type == typeid(TPAMOrder)) {
-            auto* o = static_cast<TPAMOrder*>(object);
-            pamLineByModel.emplace(o->GetPAMModel().get(), o);
-        } else if (type == typeid(TPAMPosition)) {
-            auto* p = static_cast<TPAMPosition*>(object);
-            pamLineByModel.emplace(p->GetPAMModel().get(), p);
-        } else if (type == typeid(TPosition)) {
-            auto* p = static_cast<TPosition*>(object);
+    for (Torder* o : orders)
+        if (o->StopLimitKind == 0 && o->GetModel())
+            entryById.emplace(o->GetModel()->OrderId(), o);
+        else if (o->StopLimitKind != 0)
+            positionByTrade.emplace(o->GetModel()->TradeId(), nullptr);
+    if (!positionByTrade.empty())
+        for (TPosition* p : positions)
             if (p->GetPositionModel())
-                positionByTrade.emplace(p->GetPositionModel()->TradeId, p);
-        } else if (type == typeid(Torder)) {
-            auto* o = static_cast<Torder*>(object);
-            if (o->StopLimitKind == 0 && o->GetModel())
-                entryById.emplace(o->GetModel()->OrderId(), o);
-        }
+                if (auto at = positionByTrade.find(p->GetPositionModel()->TradeId);
+                    at != positionByTrade.end() && !at->second)
+                    at->second = p;
+    std::unordered_map<const void*, Torder*> pamLineByModel;
+    if (!pamOrders.empty()) {
+        for (TPAMOrder* o : pamOrders)
+            pamLineByModel.emplace(o->GetPAMModel().get(), o);
+        for (TPAMPosition* p : pamPositions)
+            pamLineByModel.emplace(p->GetPAMModel().get(), p);
     }
     std::vector<TBg*> unlinked;
     for (Torder* o : orders) {
@@ -166,7 +175,7 @@ void LinkOrderLines(Tgroup& objects, const std::function<void(TBg*)>& unselect, 
         const IOrderListModelPtr& m = o->GetModel();
         if (auto e = entryById.find(m->IfExecutedOrderId()); e != entryById.end())
             o->LinkKind = 0, o->LinkedLine = e->second;
-        else if (auto p = positionByTrade.find(m->TradeId()); p != positionByTrade.end())
+        else if (auto p = positionByTrade.find(m->TradeId()); p != positionByTrade.end() && p->second)
             o->LinkKind = 1, o->LinkedLine = p->second;
         else
             unlinked.push_back(o);
@@ -221,51 +230,120 @@ void TTradeLineModels::Fill(int32_t instrumentId, const TTradeLineSettings& sett
         OrderListContainer().GetSelectedOrdersOfInstrument(Orders, instrumentId);
 }
 
+namespace {
+
+// The trades' and orders' addresses in list order, as a pass notes them.
+std::vector<const void*> ListedModels(const TTradeLineModels& models) {
+    std::vector<const void*> listed;
+    listed.reserve(models.Positions.size() + models.Orders.size());
+    for (const TOpenPositionPtr& trade : models.Positions)
+        listed.push_back(trade.get());
+    for (const IOrderListModelPtr& order : models.Orders)
+        listed.push_back(order.get());
+    return listed;
+}
+
+// Only trades and orders: whether a consolidated line shows also hangs on its model's state.
+bool TradesAndOrdersOnly(const TTradeLineModels& models) {
+    return models.Summaries.empty() && models.PAMPositions.empty() && models.PAMOrders.empty();
+}
+
+// Whether the pass may go on from where the last one stopped: same models, group untouched.
+bool CanResume(const TTradeLinePass& pass, const Tgroup& objects, const TTradeLineModels& models) {
+    if (!pass.Stopped || pass.Revision != objects.Revision() || !TradesAndOrdersOnly(models) ||
+        pass.Trades != models.Positions.size() || pass.Listed.size() != pass.Trades + models.Orders.size())
+        return false;
+    for (size_t i = 0; i < models.Positions.size(); ++i)
+        if (pass.Listed[i] != models.Positions[i].get())
+            return false;
+    for (size_t i = 0; i < models.Orders.size(); ++i)
+        if (pass.Listed[pass.Trades + i] != models.Orders[i].get())
+            return false;
+    return true;
+}
+
+} // namespace
+
 bool SyncTradeLines(Tgroup& objects, const TChartObjectContext& context, const TTradeLineModels& models,
-                    const std::function<void(TBg*)>& unselect, TGraphicsScreen* looks, size_t maxNewLines) {
-    TLists lists{TListed(models.Positions), TListed(models.Summaries), TListed(models.PAMPositions),
-                 TListed(models.PAMOrders), TListed(models.Orders)};
+                    const std::function<void(TBg*)>& unselect, TGraphicsScreen* looks, size_t maxNewLines,
+                    TTradeLinePass* pass) {
+    TTradeLinePass scratch;
+    TTradeLinePass& state = pass ? *pass : scratch;
+    state.Made.clear();
+    state.Resumed = CanResume(state, objects, models);
     std::vector<TBg*> stale;
-    for (TBg* object : objects.Members())
-        if (!Kept(object, lists))
-            stale.push_back(object);
-    Drop(objects, stale, unselect, looks);
+    std::optional<TLists> lists;
+    if (!state.Resumed) {
+        lists.emplace(TLists{TListed(models.Positions), TListed(models.Summaries), TListed(models.PAMPositions),
+                             TListed(models.PAMOrders), TListed(models.Orders)});
+        for (TBg* object : objects.Members())
+            if (!Kept(object, *lists))
+                stale.push_back(object);
+        Drop(objects, stale, unselect, looks);
+        state.TradeShown = std::move(lists->positions.shown);
+        state.OrderShown = std::move(lists->orders.shown);
+        state.NextTrade = state.NextOrder = 0;
+    }
     const int before = objects.Count();
     // Each layer found once, not once a line.
     const TChartObjectContext onPositions = OnLayer(context, PositionsLayer),
                               onPending = OnLayer(context, PendingLayer),
                               onStopLimit = OnLayer(context, StopLimitLayer);
-    size_t made = 0;
     bool complete = true;
-    // Whether one more line may be made this pass.
+    // Whether one more line may be made this pass; a loop that meets no room stops where it is.
     const auto room = [&] {
-        if (made < maxNewLines)
-            return ++made, true;
-        complete = false;
-        return false;
+        complete = state.Made.size() < maxNewLines;
+        return complete;
     };
-    for (size_t i = 0; i < models.Summaries.size(); ++i)
-        if (!lists.summaries.shown[i] && room())
-            if (auto* summary = dynamic_cast<TSummaryOpenPositionModel*>(models.Summaries[i].get()))
-                AddLine<TsummaryPosition>(objects, onPositions, summary->OpenRateValue, summary, true, looks);
-    for (size_t i = 0; i < models.PAMPositions.size(); ++i)
-        if (const TPAMOpenPositionPtr& model = models.PAMPositions[i];
-            !lists.pamPositions.shown[i] && model->IsValid() && room())
-            AddLine<TPAMPosition>(objects, onPositions, model->OpenRate(), model, true, looks);
-    for (size_t i = 0; i < models.Positions.size(); ++i)
-        if (!lists.positions.shown[i] && room())
-            AddLine<TPosition>(objects, onPositions, models.Positions[i]->OpenRateValue, models.Positions[i], true,
-                               looks);
-    for (size_t i = 0; i < models.Orders.size(); ++i)
-        if (const IOrderListModelPtr& model = models.Orders[i]; !lists.orders.shown[i] && room())
-            AddLine<Torder>(objects, OrderLayer(model->CondType()) == PendingLayer ? onPending : onStopLimit,
-                            model->Rate(), model, false, looks);
-    for (size_t i = 0; i < models.PAMOrders.size(); ++i)
-        if (const TPAMOrderListPtr& model = models.PAMOrders[i];
-            !lists.pamOrders.shown[i] && model->IsValid() && room())
-            AddLine<TPAMOrder>(objects, PAMOrderLayer(model->CondType()) == PendingLayer ? onPending : onStopLimit,
-                               model->Rate(), model, false, looks);
+    if (lists) {
+        for (size_t i = 0; i < models.Summaries.size() && complete; ++i)
+            if (!lists->summaries.shown[i] && room())
+                if (auto* summary = dynamic_cast<TSummaryOpenPositionModel*>(models.Summaries[i].get()))
+                    state.Made.push_back(
+                        AddLine<TsummaryPosition>(objects, onPositions, summary->OpenRateValue, summary, true, looks));
+        for (size_t i = 0; i < models.PAMPositions.size() && complete; ++i)
+            if (const TPAMOpenPositionPtr& model = models.PAMPositions[i];
+                !lists->pamPositions.shown[i] && model->IsValid() && room())
+                state.Made.push_back(AddLine<TPAMPosition>(objects, onPositions, model->OpenRate(), model, true, looks));
+    }
+    for (size_t& i = state.NextTrade; i < models.Positions.size() && complete; ++i) {
+        if (state.TradeShown[i])
+            continue;
+        if (!room())
+            break; // this one is the next pass's first
+        state.Made.push_back(AddLine<TPosition>(objects, onPositions, models.Positions[i]->OpenRateValue,
+                                                models.Positions[i], true, looks));
+    }
+    for (size_t& i = state.NextOrder; i < models.Orders.size() && complete; ++i) {
+        const IOrderListModelPtr& model = models.Orders[i];
+        if (state.OrderShown[i])
+            continue;
+        if (!room())
+            break;
+        state.Made.push_back(AddLine<Torder>(objects,
+                                             OrderLayer(model->CondType()) == PendingLayer ? onPending : onStopLimit,
+                                             model->Rate(), model, false, looks));
+    }
+    if (lists)
+        for (size_t i = 0; i < models.PAMOrders.size() && complete; ++i)
+            if (const TPAMOrderListPtr& model = models.PAMOrders[i];
+                !lists->pamOrders.shown[i] && model->IsValid() && room())
+                state.Made.push_back(AddLine<TPAMOrder>(objects,
+                                                        PAMOrderLayer(model->CondType()) == PendingLayer ? onPending
+                                                                                                         : onStopLimit,
+                                                        model->Rate(), model, false, looks));
     LinkOrderLines(objects, unselect, !stale.empty() || objects.Count() != before, complete, looks);
+    state.Stopped = !complete && TradesAndOrdersOnly(models);
+    if (state.Stopped) {
+        state.Revision = objects.Revision();
+        if (!state.Resumed) {
+            state.Listed = ListedModels(models);
+            state.Trades = models.Positions.size();
+        }
+    } else {
+        state.Listed = {};
+        state.TradeShown = state.OrderShown = {};
+    }
     return complete;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "chart/ChartObject.h"
 #include "chart/LabeledLines.h"
+#include "chart/OrderLines.h"
 #include "chartwin/TradeLineSettings.h"
 #include "market/OpenPositionModel.h"
 #include "market/OrderListModel.h"
@@ -31,6 +32,21 @@ struct TTradeLineModels {
     void Fill(int32_t instrumentId, const TTradeLineSettings& settings);
 };
 
+// What a trade-line pass leaves for the next one and for its pane. A pass that ran out of room
+// notes where it stopped; the next pass over the same trades and orders (no summaries or
+// consolidated lines), with the group as that pass left it, goes on from there without looking
+// at the lines already made, so that each turn of thousands of new trades costs the lines it makes.
+struct TTradeLinePass {
+    bool Resumed = false;        // the last pass went on from where the one before stopped
+    std::vector<Torder*> Made;   // the lines the last pass made
+    bool Stopped = false;        // the last pass left models without a line
+    uint64_t Revision = 0;       // the group as it left it
+    std::vector<const void*> Listed;          // the trades, then the orders, it was given
+    size_t Trades = 0;                        // how many of those are trades
+    std::vector<bool> TradeShown, OrderShown; // which already had a line
+    size_t NextTrade = 0, NextOrder = 0;      // where it stopped making lines
+};
+
 // Keeps a pane's trade lines in step with the models: lines whose model is still listed stay
 // (so a selected or styled line survives), the others are taken out of the selection and freed,
 // new models get lines, and stop and limit lines are attached to their order or trade line and
@@ -41,9 +57,10 @@ struct TTradeLineModels {
 // maxNewLines: at most that many lines are made; answers false when models were left without a
 // line, for a later pass to go on (in the order a single pass would have made them). Until the
 // pass that makes the last line, a stop or limit line that finds nothing to hang on is kept.
+// pass: carried from pass to pass (see TTradeLinePass); none makes every pass a whole one.
 bool SyncTradeLines(Tgroup& objects, const TChartObjectContext& context, const TTradeLineModels& models,
                     const std::function<void(TBg*)>& unselect, TGraphicsScreen* looks = nullptr,
-                    size_t maxNewLines = SIZE_MAX);
+                    size_t maxNewLines = SIZE_MAX, TTradeLinePass* pass = nullptr);
 
 // The price alerts of an instrument as copies (the alerts subsystem implements it, and the
 // composition step binds it, read through Seam<IPriceAlertSource>()); nullopt while the list

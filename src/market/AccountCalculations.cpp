@@ -65,13 +65,17 @@ double CalcRequiredMargin(const TAccountModel& account, int32_t instrumentId, ch
 }
 
 std::string MarginCallRateText(const TAccountModel& account, int32_t instrumentId) {
+    return MarginCallRateText(account, instrumentId, PositionsOf(account, instrumentId));
+}
+
+std::string MarginCallRateText(const TAccountModel& account, int32_t instrumentId,
+                               const std::vector<TOpenPositionPtr>& positions) {
     const std::string none = "N/A";
     const TDealingRatesModel* pair = DealingRatesContainer().FindByInstrumentId(std::to_string(instrumentId));
     const TCurrencyReferenceRatesModel* ref =
         CurrencyReferenceRatesContainer().FindByInstrumentId(instrumentId);
     if (!pair || !ref)
         return none;
-    const std::vector<TOpenPositionPtr> positions = PositionsOf(account, instrumentId);
     double net = 0;
     for (const TOpenPositionPtr& trade : positions)
         net += (trade->Side == "S" ? -1 : 1) * trade->Lots * account.Ratio;

@@ -24,6 +24,29 @@ TEST(QtCanvas, NotXorDrawnTwiceRestoresThePicture) {
     EXPECT_EQ(image.At(5, 10), 0x00FF00);
 }
 
+// Lines that each set their pen and brush and give the ones before back: every figure paints
+// with what was set last, the pen mode included.
+TEST(QtCanvas, PensAndBrushesSetBackAndForthPaintWhatWasSetLast) {
+    TImageCanvas image(40, 60);
+    TCanvas& canvas = image.Canvas();
+    const TPen red{clRed, TPenStyle::Solid, 1, TPenMode::Copy}, blue{0xFF0000, TPenStyle::Solid, 1, TPenMode::Copy},
+        wide{clRed, TPenStyle::Solid, 3, TPenMode::Copy}, inverting{clRed, TPenStyle::Solid, 1, TPenMode::NotXor};
+    const TBrush green{0x00FF00, TBrushStyle::Solid, {}}, black{clBlack, TBrushStyle::Solid, {}};
+    const TPen pens[] = {red, blue, red, wide, blue, inverting, red, blue};
+    const TBrush brushes[] = {green, black, green, black, green, black, green, black};
+    for (int i = 0; i < 8; ++i) {
+        canvas.SetPen(pens[i]);
+        canvas.SetBrush(brushes[i]);
+        canvas.MoveTo(0, 5 + 6 * i);
+        canvas.LineTo(20, 5 + 6 * i);
+        canvas.FillRect({30, 5 + 6 * i, 35, 8 + 6 * i});
+        SCOPED_TRACE(i);
+        EXPECT_EQ(image.At(10, 5 + 6 * i), pens[i].Color) << "over white, not-xor shows the colour too";
+        EXPECT_EQ(image.At(10, 6 + 6 * i), pens[i].Width == 3 ? pens[i].Color : clWhite);
+        EXPECT_EQ(image.At(32, 6 + 6 * i), brushes[i].Color);
+    }
+}
+
 TEST(QtCanvas, FiguresStayInsideTheirRectangleAndPatternsRepeat) {
     TImageCanvas image(40, 40);
     TCanvas& canvas = image.Canvas();

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -188,13 +189,68 @@ TEST_F(TradeObjectSync, LinesMadeOverSeveralPassesEqualThoseOfOne) {
     ASSERT_EQ(single.size(), 15u);
     objects.Clear(true);
 
-    int passes = 0;
-    while (!SyncTradeLines(objects, context, models, nullptr, nullptr, 4)) {
-        ++passes;
-        ASSERT_EQ(objects.Count(), 4 * passes) << "the stop on no trade is kept until the last pass";
+    // Each pass whole, or each going on where the one before stopped.
+    for (const bool carried : {false, true}) {
+        SCOPED_TRACE(carried ? "carried" : "whole");
+        objects.Clear(true);
+        TTradeLinePass pass;
+        int passes = 0;
+        while (!SyncTradeLines(objects, context, models, nullptr, nullptr, 4, carried ? &pass : nullptr)) {
+            ++passes;
+            ASSERT_EQ(objects.Count(), 4 * passes) << "the stop on no trade is kept until the last pass";
+            EXPECT_EQ(pass.Made.size(), carried ? 4u : 0u);
+        }
+        EXPECT_EQ(passes, 3);
+        EXPECT_EQ(pass.Resumed, carried);
+        EXPECT_EQ(shown(), single);
     }
-    EXPECT_EQ(passes, 3);
-    EXPECT_EQ(shown(), single);
+}
+
+// A pass goes on where the last one stopped only while the trades, the orders and the group are
+// as it left them; otherwise it is a whole pass, and the passes still end as one pass would.
+TEST_F(TradeObjectSync, ACarriedPassGoesOnOnlyWhileTradesAndGroupHold) {
+    for (int i = 0; i < 10; ++i)
+        models.Positions.push_back(Trade(std::to_string(700000 + i), 1.1 + i * 0.001));
+    const auto trades = [this] {
+        std::vector<const TOpenPositionModel*> shown;
+        for (TPosition* line : Lines<TPosition>())
+            shown.push_back(line->GetPositionModel().get());
+        return shown;
+    };
+    const std::function<void()> changes[] = {
+        [this] { // a trade not yet shown closes, a new one comes
+            models.Positions.erase(models.Positions.begin() + 6);
+            models.Positions.push_back(Trade("700010", 1.2));
+        },
+        [this] { // a trade already shown closes
+            models.Positions.erase(models.Positions.begin() + 1);
+        },
+        [this] { // another line joins the group
+            auto other = NewChartObject<TPosition>(context, 0.0, 1.0);
+            other->SetModel(Trade("X", 1.0));
+            objects.Add(other.release());
+        },
+    };
+    const std::vector<TOpenPositionPtr> start = models.Positions;
+    for (const auto& change : changes) {
+        objects.Clear(true);
+        models.Positions = start;
+        TTradeLinePass pass;
+        ASSERT_FALSE(SyncTradeLines(objects, context, models, nullptr, nullptr, 4, &pass));
+        change();
+        SyncTradeLines(objects, context, models, nullptr, nullptr, 4, &pass);
+        EXPECT_FALSE(pass.Resumed);
+        while (!SyncTradeLines(objects, context, models, nullptr, nullptr, 4, &pass))
+            EXPECT_TRUE(pass.Resumed);
+        std::vector<const TOpenPositionModel*> listed;
+        for (const TOpenPositionPtr& trade : models.Positions)
+            listed.push_back(trade.get());
+        std::vector<const TOpenPositionModel*> shown = trades();
+        std::erase_if(shown, [](const TOpenPositionModel* m) { return m->TradeId == "X"; });
+        std::sort(shown.begin(), shown.end());
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(shown, listed) << "every listed trade has one line, no other";
+    }
 }
 
 // Half of a thousand trades closed at once: their lines go, in one pass, the others stay in order.

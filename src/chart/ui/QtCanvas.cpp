@@ -102,37 +102,34 @@ TQtCanvas::TQtCanvas(QPainter& painter) : painter_(painter) {
     painter_.setRenderHint(QPainter::TextAntialiasing, false);
     if (QPaintDevice* device = painter_.device(); device && device->devType() == QInternal::Image)
         surface_ = std::make_unique<TImageSurface>(*static_cast<QImage*>(device));
-    SetPen(pen_);
-    SetBrush(brush_);
+    SetPen(pen_.Value);
+    SetBrush(brush_.Value);
     SetFont(font_);
 }
 
 TQtCanvas::~TQtCanvas() = default;
 
 void TQtCanvas::SetPen(const TPen& pen) {
+    const bool modeChanged = !pen_.Applied || pen.Mode != pen_.Value.Mode;
     // Objects set their pen for every bar: an unchanged pen costs no painter state change.
-    if (penApplied_ && pen == pen_)
+    if (!pen_.Set(pen, [](const TPen& p) {
+            QPen q(ChartQColor(p.Color));
+            q.setStyle(QtPenStyle(p.Style));
+            q.setWidth(std::max(p.Width, 1));
+            q.setCapStyle(p.Width > 1 ? Qt::RoundCap : Qt::FlatCap);
+            q.setJoinStyle(Qt::MiterJoin);
+            return q;
+        }))
         return;
-    const bool modeChanged = !penApplied_ || pen.Mode != pen_.Mode;
-    penApplied_ = true;
-    pen_ = pen;
-    QPen q(ChartQColor(pen.Color));
-    q.setStyle(QtPenStyle(pen.Style));
-    q.setWidth(std::max(pen.Width, 1));
-    q.setCapStyle(pen.Width > 1 ? Qt::RoundCap : Qt::FlatCap);
-    q.setJoinStyle(Qt::MiterJoin);
-    painter_.setPen(q);
+    painter_.setPen(pen_.Painter);
     if (modeChanged)
         painter_.setCompositionMode(pen.Mode == TPenMode::NotXor ? QPainter::RasterOp_NotSourceXorDestination
                                                                  : QPainter::CompositionMode_SourceOver);
 }
 
 void TQtCanvas::SetBrush(const TBrush& brush) {
-    if (brushApplied_ && brush == brush_)
-        return;
-    brushApplied_ = true;
-    brush_ = brush;
-    painter_.setBrush(QtBrush(brush));
+    if (brush_.Set(brush, [](const TBrush& b) { return QtBrush(b); }))
+        painter_.setBrush(brush_.Painter);
 }
 
 void TQtCanvas::SetFont(const TFontDesc& font) {
@@ -163,8 +160,8 @@ void TQtCanvas::Polyline(std::span<const TPoint> points) {
 }
 
 bool TQtCanvas::PlainPen() const {
-    return pen_.Width <= 1 && pen_.Mode != TPenMode::NotXor &&
-           (pen_.Style == TPenStyle::Solid || pen_.Style == TPenStyle::InsideFrame);
+    return pen_.Value.Width <= 1 && pen_.Value.Mode != TPenMode::NotXor &&
+           (pen_.Value.Style == TPenStyle::Solid || pen_.Value.Style == TPenStyle::InsideFrame);
 }
 
 void TQtCanvas::FillSolid(std::span<const QRect> rects, TColor color) {
@@ -194,7 +191,7 @@ void TQtCanvas::Lines(std::span<const TPoint> ends) {
             painter_.drawLine(a.x, a.y, b.x, b.y);
         }
     }
-    FillSolid(straight, pen_.Color);
+    FillSolid(straight, pen_.Value.Color);
     if (ends.size() >= 2)
         position_ = QPoint(ends[ends.size() - 1].x, ends[ends.size() - 1].y);
 }
@@ -229,11 +226,11 @@ void TQtCanvas::FrameRects(std::span<const TRect> rects) {
         edges.append(QRect(left, top + 1, 1, height - 2));
         edges.append(QRect(right, top + 1, 1, height - 2));
     }
-    FillSolid(edges, pen_.Color);
+    FillSolid(edges, pen_.Value.Color);
 }
 
 void TQtCanvas::FillRects(std::span<const TRect> rects) {
-    if (pen_.Mode == TPenMode::NotXor || brush_.Style != TBrushStyle::Solid) {
+    if (pen_.Value.Mode == TPenMode::NotXor || brush_.Value.Style != TBrushStyle::Solid) {
         TCanvas::FillRects(rects);
         return;
     }
@@ -241,7 +238,7 @@ void TQtCanvas::FillRects(std::span<const TRect> rects) {
     for (const TRect& r : rects)
         if (r.Right > r.Left && r.Bottom > r.Top)
             q.append(QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top));
-    FillSolid(q, brush_.Color);
+    FillSolid(q, brush_.Value.Color);
 }
 
 void TQtCanvas::Ellipse(const TRect& rect) {
@@ -267,7 +264,7 @@ void TQtCanvas::TextOut(int x, int y, const std::string& text) {
     const QString q = Shown(text);
     const QFontMetrics metrics(painter_.font());
     const QRect cell(x, y, metrics.horizontalAdvance(q), metrics.height());
-    if (brush_.Style != TBrushStyle::Clear)
+    if (brush_.Value.Style != TBrushStyle::Clear)
         painter_.fillRect(cell, painter_.brush());
     const QPen pen = painter_.pen();
     painter_.setPen(ChartQColor(font_.Color));

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <unordered_map>
 
 namespace korvane {
@@ -19,9 +20,9 @@ public:
     explicit TQtCanvas(QPainter& painter);
     ~TQtCanvas() override;
 
-    const TPen& Pen() const override { return pen_; }
+    const TPen& Pen() const override { return pen_.Value; }
     void SetPen(const TPen& pen) override;
-    const TBrush& Brush() const override { return brush_; }
+    const TBrush& Brush() const override { return brush_.Value; }
     void SetBrush(const TBrush& brush) override;
     const TFontDesc& Font() const override { return font_; }
     void SetFont(const TFontDesc& font) override;
@@ -50,9 +51,39 @@ private:
     void FillSolid(std::span<const QRect> rects, TColor color);
 
     QPainter& painter_;
-    TPen pen_;
-    TBrush brush_;
-    bool penApplied_ = false, brushApplied_ = false;
+    // A pen or brush as objects give it and as the painter takes it, with the one before it:
+    // thousands of lines each set theirs and give the one before back, neither built again.
+    template <class Model, class Built> struct TBuiltState {
+        Model Value{};
+        Built Painter;
+        bool Applied = false;
+        // Makes `value` the current one (built unless it is the one before); false when it was.
+        template <class Build> bool Set(const Model& value, const Build& build) {
+            if (Applied && value == Value)
+                return false;
+            if (previousKept_ && value == previous_) {
+                std::swap(Value, previous_);
+                std::swap(Painter, previousPainter_);
+            } else {
+                if (Applied) {
+                    previous_ = Value;
+                    previousPainter_ = Painter;
+                    previousKept_ = true;
+                }
+                Value = value;
+                Painter = build(value);
+            }
+            Applied = true;
+            return true;
+        }
+
+    private:
+        Model previous_{};
+        Built previousPainter_;
+        bool previousKept_ = false;
+    };
+    TBuiltState<TPen, QPen> pen_;
+    TBuiltState<TBrush, QBrush> brush_;
     TFontDesc font_;
     bool fontApplied_ = false;
     // The sizes of texts measured in the current font: labels of many lines repeat their texts.
