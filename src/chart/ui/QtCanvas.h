@@ -1,6 +1,7 @@
 #pragma once
 #include "chart/ChartCanvas.h"
 
+#include <QImage>
 #include <QPainter>
 
 #include <memory>
@@ -64,5 +65,13 @@ private:
 
 // A model colour as Qt shows it.
 QColor ChartQColor(TColor color);
+
+// Text is measured on a scratch canvas outside painting.
+template <class F> void WithMeasuringCanvas(F f) {
+    QImage image(1, 1, QImage::Format_RGB32);
+    QPainter painter(&image);
+    TQtCanvas canvas(painter);
+    f(canvas);
+}
 
 } // namespace korvane
