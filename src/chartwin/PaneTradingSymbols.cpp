@@ -4,8 +4,8 @@
 #include "chart/CandleView.h"
 #include "chart/ChartSymbols.h"
 #include "chart/GraphicsSet.h"
-#include "chart/Layers.h"
 #include "chart/GridDescriptor.h"
+#include "chart/Layers.h"
 #include "chart/TextHelpers.h"
 #include "chart/TrendZones.h"
 #include "chart/VGridDescr.h"
@@ -64,9 +64,8 @@ void ClearPaintBars(const std::vector<TBg*>& visible) {
             bar->OwnColorOn = false;
 }
 
-// What a build shares: the measuring canvas, the layers its marks go on and the trend row.
+// What a build shares: the layers its marks go on and the trend row.
 struct TBuild {
-    TCanvas& canvas;
     TChartObjectContext symbols, zones;
     int row = 0; // of the trend pane
 };
@@ -79,35 +78,38 @@ void CreateTradingSystemSymbol(TBuild& build, size_t k, TGRcandle& candle, const
     if (!bar || !time || !price)
         return;
     const int x = time->ValueToPixel(bar->X);
-    TFontDesc font = build.canvas.Font();
-    font.Name = SymbolFontName;
-    font.Size = TGrSymbol::SizeToFontSize(d.Size);
-    const TSize size = MeasureText(build.canvas, font, d.Graphic);
-    const int y = d.SymbolPosition != 0 ? price->ValueToPixel(bar->Low) + size.cy / 2 + SymbolGap
-                                        : price->ValueToPixel(bar->High) - size.cy / 2 - SymbolGap;
+    // Symbols are made once per event and kept: the text is measured only then.
+    WithMeasuringCanvas([&](TCanvas& canvas) {
+        TFontDesc font = canvas.Font();
+        font.Name = SymbolFontName;
+        font.Size = TGrSymbol::SizeToFontSize(d.Size);
+        const TSize size = MeasureText(canvas, font, d.Graphic);
+        const int y = d.SymbolPosition != 0 ? price->ValueToPixel(bar->Low) + size.cy / 2 + SymbolGap
+                                            : price->ValueToPixel(bar->High) - size.cy / 2 - SymbolGap;
 
-    auto symbol = NewChartObject<TTSGrSymbol>(build.symbols, time->PixelToValue(x - size.cx / 2),
-                                              price->PixelToValue(y));
-    symbol->Below = d.SymbolPosition;
-    symbol->Candle = &candle;
-    symbol->Text = d.Graphic;
-    symbol->GroupKey = instanceId;
-    symbol->OutputName = d.VarName;
-    symbol->OutputIndex = static_cast<int32_t>(k);
-    symbol->PlaceByMouse(3, time->PixelToValue(x), price->PixelToValue(y));
-    symbol->SetSizeClass(d.Size);
-    symbol->Font.Color = d.Color;
-    TtextPolyGone& frame = symbol->Frame();
-    if (frame.IsDegenerate()) {
-        const TSize text = MeasureText(build.canvas, symbol->MakeLogFont(), symbol->Text);
-        frame.Width = text.cx;
-        frame.Height = text.cy;
-        frame.NormaliseVertices();
-    }
-    symbol->FitFrameToText(build.canvas);
-    symbol->TextWidth = size.cx;
-    symbol->TextHeight = size.cy;
-    candle.GetSymbols().push_back(std::move(symbol));
+        auto symbol = NewChartObject<TTSGrSymbol>(build.symbols, time->PixelToValue(x - size.cx / 2),
+                                                  price->PixelToValue(y));
+        symbol->Below = d.SymbolPosition;
+        symbol->Candle = &candle;
+        symbol->Text = d.Graphic;
+        symbol->GroupKey = instanceId;
+        symbol->OutputName = d.VarName;
+        symbol->OutputIndex = static_cast<int32_t>(k);
+        symbol->PlaceByMouse(3, time->PixelToValue(x), price->PixelToValue(y));
+        symbol->SetSizeClass(d.Size);
+        symbol->Font.Color = d.Color;
+        TtextPolyGone& frame = symbol->Frame();
+        if (frame.IsDegenerate()) {
+            const TSize text = MeasureText(canvas, symbol->MakeLogFont(), symbol->Text);
+            frame.Width = text.cx;
+            frame.Height = text.cy;
+            frame.NormaliseVertices();
+        }
+        symbol->FitFrameToText(canvas);
+        symbol->TextWidth = size.cx;
+        symbol->TextHeight = size.cy;
+        candle.GetSymbols().push_back(std::move(symbol));
+    });
 }
 
 // The candle's symbols of the instance follow the row's events: the ones whose event is gone go,
@@ -140,8 +142,8 @@ void PaintBar(TcAncestor& candle, const TSignalData& row, const std::vector<TOut
         }
 }
 
-void CreateTrendZone(TBuild& build, TTSsymbolGroup& group, size_t k, TSignalData& row,
-                     const TOutputMarks& d, const TTrendRun& run) {
+void CreateTrendZone(TBuild& build, TTSsymbolGroup& group, size_t k, TSignalData& row, const TOutputMarks& d,
+                     const TTrendRun& run) {
     auto zone = NewChartObject<TTrendZone>(build.zones);
     zone->GroupKey = group.InstanceUniqueID;
     zone->OutputName = d.VarName;
@@ -214,7 +216,8 @@ bool ShowsTrends(const std::vector<TOutputMarks>& outputs) {
 
 TChartObjectContext OnLayer(const TGrFrame& pane, TVGridDescr* priceAxis, const char* layer) {
     TLayerSet* layers = pane.Layers();
-    return {nullptr, nullptr, pane.TimeAxis(), priceAxis, layers ? layers->FindLayer(layer) : nullptr, layers};
+    return {nullptr, nullptr, pane.TimeAxis(), priceAxis, layers ? layers->FindLayer(layer) : nullptr,
+            layers};
 }
 
 bool TradingSystemsShown(const TGrFrame& pane) {
@@ -293,20 +296,18 @@ void BuildTradingSystemSymbols(TGrFrame& pricePane) {
         std::swap(from, to);
 
     ClearPaintBars(visible);
-    WithMeasuringCanvas([&](TCanvas& canvas) {
-        TBuild build{canvas, OnLayer(pricePane, &set->PriceAxis(), TradingSystemsLayer),
-                     OnLayer(pricePane, &set->PriceAxis(), "Comments")};
-        for (const auto& group : pricePane.TradingSystems().Groups()) {
-            group->Clear();
-            const std::optional<IChartTradingSystems::TResults> results =
-                systems->GetResults(group->InstanceUniqueID, to, from);
-            if (!results)
-                continue; // the instance is gone: no bands and no row
-            BuildGroup(build, *group, visible, *results);
-            if (ShowsTrends(results->Outputs))
-                ++build.row;
-        }
-    });
+    TBuild build{OnLayer(pricePane, &set->PriceAxis(), TradingSystemsLayer),
+                 OnLayer(pricePane, &set->PriceAxis(), "Comments")};
+    for (const auto& group : pricePane.TradingSystems().Groups()) {
+        group->Clear();
+        const std::optional<IChartTradingSystems::TResults> results =
+            systems->GetResults(group->InstanceUniqueID, to, from);
+        if (!results)
+            continue; // the instance is gone: no bands and no row
+        BuildGroup(build, *group, visible, *results);
+        if (ShowsTrends(results->Outputs))
+            ++build.row;
+    }
     for (TBg* item : visible)
         if (auto* candle = dynamic_cast<TGRcandle*>(item))
             candle->SortSymbols();

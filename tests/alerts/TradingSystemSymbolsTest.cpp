@@ -34,7 +34,8 @@ protected:
     void SetUp() override {
         TradingSystemLibraryTest::SetUp();
         CreateIntervalsList();
-        chart = std::make_unique<TLiveChart>(40, [](int i) { return i % 2 ? 3e-4 : -2e-4; }, 0);
+        chart = std::make_unique<TLiveChart>(
+            40, [](int i) { return i % 2 ? 3e-4 : -2e-4; }, 0);
         set.Views().GetView(1, 1, "S", &storage); // the instances' market without the program's store
     }
     void TearDown() override {
@@ -120,7 +121,9 @@ TEST_F(TradingSystemSymbolsTest, SymbolsFollowTheEventsAndTheirOutputsDrawingSwi
     // Kept while their events stand, gone with the drawing switch or the event.
     const TTSGrSymbol* kept = Bar(3).GetSymbols()[0].get();
     buy.GraphicEnabled = false;
-    Feed(holder, [&](int i) -> TSymbolRowValues { return {i == 3 || i == 4 ? 1.0 : 0.0, i == 4 ? -1.0 : 0.0}; });
+    Feed(holder, [&](int i) -> TSymbolRowValues {
+        return {i == 3 || i == 4 ? 1.0 : 0.0, i == 4 ? -1.0 : 0.0};
+    });
     Refresh();
     EXPECT_EQ(SymbolTexts(3), std::vector<std::string>{});
     EXPECT_EQ(SymbolTexts(4), std::vector<std::string>{"S"});
@@ -170,7 +173,9 @@ TEST_F(TradingSystemSymbolsTest, TrendRunsBecomeBandsInOneRowPerSystemThatShowsT
         trend.TrendBackgroundColor = 0x80FF80;
     }
     const int lastBar = int(Visible().size()) - 1;
-    Feed(first, [&](int i) -> TSymbolRowValues { return {0.0, (i >= 3 && i <= 5) || i >= lastBar - 1 ? 1.0 : 0.0}; });
+    Feed(first, [&](int i) -> TSymbolRowValues {
+        return {0.0, (i >= 3 && i <= 5) || i >= lastBar - 1 ? 1.0 : 0.0};
+    });
     Feed(plain, [](int i) -> TSymbolRowValues { return {i == 3 ? 1.0 : 0.0, 1.0}; });
     Feed(third, [](int i) -> TSymbolRowValues { return {0.0, i <= 2 ? 1.0 : 0.0}; });
     Refresh();
@@ -248,10 +253,12 @@ TEST_F(TradingSystemSymbolsTest, ADoubleClickOnASymbolOpensTheChartsListWithItsI
     // Beside the symbol nothing opens.
     lines = 0;
     EXPECT_FALSE(HandleDoubleClick(chart->Pane(), at.Right + 3, at.Top - 30));
-    PumpUntil([] {
-        QApplication::processEvents();
-        return false;
-    }, 100);
+    PumpUntil(
+        [] {
+            QApplication::processEvents();
+            return false;
+        },
+        100);
     EXPECT_EQ(lines, 0);
     windows.SetTradingSystems(nullptr);
 }

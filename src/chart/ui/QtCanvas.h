@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QStaticText>
 
 #include <memory>
 #include <string>
@@ -58,6 +59,7 @@ private:
     bool fontApplied_ = false;
     // The sizes of texts measured in the current font: labels of many lines repeat their texts.
     std::unordered_map<std::string, TSize> extents_;
+    std::unordered_map<std::string, QStaticText> laidOut_; // texts drawn in the current font
     bool symbols_ = false;
     QPoint position_;
     std::unique_ptr<TSurface> surface_;
