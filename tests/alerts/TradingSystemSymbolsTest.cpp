@@ -10,6 +10,8 @@
 #include "alerts/ui/TradingSystemsListEditor.h"
 #include "chart/CandleItem.h"
 #include "chart/ChartSymbols.h"
+#include "chart/GraphicsSet.h"
+#include "chart/LogicalLayers.h"
 #include "chartwin/LiveChart.h"
 #include "chartwin/PaneDoubleClick.h"
 #include "script/DataContainers.h"
@@ -19,6 +21,7 @@
 #include <QTreeWidget>
 
 #include <array>
+#include <tuple>
 #include <cmath>
 
 using namespace korvane;
@@ -34,8 +37,7 @@ protected:
     void SetUp() override {
         TradingSystemLibraryTest::SetUp();
         CreateIntervalsList();
-        chart = std::make_unique<TLiveChart>(
-            40, [](int i) { return i % 2 ? 3e-4 : -2e-4; }, 0);
+        chart = std::make_unique<TLiveChart>(60, [](int i) { return i % 2 ? 3e-4 : -2e-4; }, 2);
         set.Views().GetView(1, 1, "S", &storage); // the instances' market without the program's store
     }
     void TearDown() override {
@@ -217,6 +219,55 @@ TEST_F(TradingSystemSymbolsTest, TrendRunsBecomeBandsInOneRowPerSystemThatShowsT
     EXPECT_TRUE(groups[0]->Zones().empty());
     ASSERT_EQ(groups[2]->Zones().size(), 1u);
     EXPECT_EQ(groups[2]->Zones()[0]->TopRow, 0);
+}
+
+TEST_F(TradingSystemSymbolsTest, TheTrendPaneShowsEachSystemsBandsInARowOfItsOwn) {
+    constexpr TColor UpColor = 0x40C040, DownColor = 0x4040E0, BarColor = 0xD07000;
+    TtradingSystemHolder& first = Attach();
+    TtradingSystemHolder& second = Attach();
+    for (auto [holder, color, label] : {std::tuple(&first, UpColor, "Up"), std::tuple(&second, DownColor, "Down")}) {
+        TTradingSystemPointDescriptor& trend = holder->TradingOutputs().Output(1);
+        trend.trendEnabled = true;
+        trend.TrendPattern = 0;
+        trend.TrendBackgroundColor = color;
+        trend.TrendLabel = label;
+        trend.TrendShowVerLines = holder == &second;
+    }
+    TTradingSystemPointDescriptor& buy = first.TradingOutputs().Output(0);
+    buy.GraphicEnabled = buy.paintBarEnabled = true;
+    buy.Graphic = "n";
+    buy.SymbolColor = 0x0000FF;
+    buy.paintBarColor = BarColor;
+    Feed(first, [](int i) -> TSymbolRowValues { return {i % 6 == 2 ? 1.0 : 0.0, i % 12 < 5 ? 1.0 : 0.0}; });
+    Feed(second, [](int i) -> TSymbolRowValues { return {0.0, i % 9 > 4 ? 1.0 : 0.0}; });
+
+    // The trend pane as the chart adds it, two rows high.
+    TGrFrameSet& body = chart->Body();
+    auto contents = std::make_unique<TLogicalLayerSet>();
+    contents->AddGraphicsSet(std::make_unique<TGraphicsSet>(&body.TimeAxis(), nullptr, nullptr));
+    TGrFrame& trendPane = *body.AddPaneWithNewId(panekind::TradingSystem, -2, std::move(contents));
+    trendPane.SetPaneHeight(2 * 15 + 5);
+    body.ArrangePanes();
+    const QImage area = chart->Shot("KORVANE_TS_SYMBOLS_SHOT");
+    const QImage rows = trendPane.ChartArea()->grab().toImage();
+    const auto inRows = [&](TColor color, int top, int bottom) {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < rows.width(); ++x)
+                n += rows.pixel(x, y) == ChartQColor(color).rgb();
+        return n;
+    };
+    EXPECT_GT(inRows(UpColor, 1, 15), 100);
+    EXPECT_EQ(inRows(UpColor, 16, 30), 0);
+    EXPECT_GT(inRows(DownColor, 16, 30), 100);
+    // The second system's band ends are drawn across every pane, its own row's top included.
+    EXPECT_GT(inRows(DownColor, 1, 15), 0);
+    EXPECT_LT(inRows(DownColor, 1, 15), inRows(DownColor, 16, 30) / 2);
+    // The bars and symbols of the first system on the price pane, the second's band ends across it.
+    EXPECT_GT(CountPixels(area, BarColor), 50);
+    EXPECT_GT(CountPixels(area, 0x0000FF), 20);
+    EXPECT_GT(CountPixels(area, DownColor), area.height());
+    EXPECT_EQ(CountPixels(area, UpColor), 0);
 }
 
 TEST_F(TradingSystemSymbolsTest, ADoubleClickOnASymbolOpensTheChartsListWithItsInstance) {
