@@ -8,6 +8,8 @@
 #include "chartwin/ChartWindow.h"
 #include "core/KOInternalMessageHolder.h"
 #include "script/CompileMessage.h"
+#include "script/DataContainers.h"
+#include "script/SignalList.h"
 #include "server/InformationNotices.h"
 #include "shell/WindowManager.h"
 
@@ -128,6 +130,39 @@ std::vector<TGraphBase_Window*> ChartsShowing(const std::string& instanceId) {
 void PostToChartsShowing(const std::string& instanceId, uint64_t flags) {
     for (TGraphBase_Window* chart : ChartsShowing(instanceId))
         KOInternalMessageHolder().PostTo(flags, chart->MailboxTarget(), 0);
+}
+
+std::optional<IChartTradingSystems::TResults>
+TTradingSystemsOnCharts::GetResults(const std::string& instanceId, TDateTime upper, TDateTime lower) const {
+    auto* holder = dynamic_cast<TtradingSystemHolder*>(set_.FindByInstanceId(instanceId));
+    const TSignalList* library = TradingSystemLibrary();
+    // A system whose definition left the library shows nothing, as if it had gone.
+    if (!holder || !library || !library->FindByID(holder->ID))
+        return std::nullopt;
+    TResults results;
+    const TTradingSystemPointDescriptorList& outputs = holder->TradingOutputs();
+    for (int k = 0; k < outputs.Count(); ++k) {
+        const TTradingSystemPointDescriptor& d = outputs.Output(k);
+        results.Outputs.push_back({d.VarName, d.GraphicEnabled, d.Graphic, d.Size, d.SymbolColor,
+                                   d.SymbolPosition, d.paintBarEnabled, d.paintBarColor, d.trendEnabled,
+                                   d.TrendShowVerLines, d.TrendBackgroundColor, d.TrendPattern, d.TrendLabel,
+                                   d.TrendLabelColor});
+    }
+    const TBaseGraphicsView* view = set_.FindOutputView(instanceId);
+    const int count = view ? view->CandleCount() : 0;
+    // Rows come in time order: the range is found by halving.
+    int first = 0, last = count;
+    while (first < last) {
+        const int middle = (first + last) / 2;
+        if (view->GetCandle(middle)->Time < lower)
+            first = middle + 1;
+        else
+            last = middle;
+    }
+    for (int i = first; i < count && view->GetCandle(i)->Time <= upper; ++i)
+        if (auto* row = dynamic_cast<TSignalData*>(view->GetCandle(i)))
+            results.Rows.push_back(row);
+    return results;
 }
 
 } // namespace korvane

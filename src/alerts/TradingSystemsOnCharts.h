@@ -33,6 +33,8 @@ public:
     void RemoveTradingSystem(const std::string& instanceId) override;
     std::optional<TMarket> InstanceMarket(const std::string& instanceId) const override;
     TMirrorSource MirrorSource(const std::string& instanceId, const std::string& frameId) const override;
+    std::optional<TResults> GetResults(const std::string& instanceId, TDateTime upper,
+                                       TDateTime lower) const override;
     // One entry per trading system attached to an open chart window that trades, in window order.
     std::vector<TAutoTradingEntry> AutoTradingSystems() const override;
 

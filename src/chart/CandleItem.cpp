@@ -77,6 +77,8 @@ void TGRcandle::PaintRun(TCanvas& canvas, const TPaintContext& context, std::spa
         static_cast<const TGRcandle&>(*item).Gather(canvas, context, batch, column);
     FlushColumn(batch, context, column);
     batch.Paint(canvas);
+    const TFontDesc font = canvas.Font();
+    const TBrush brush = canvas.Brush();
     for (TBg* item : items) {
         if (TBg* comment = item->GetComment())
             comment->Paint(canvas, context);
@@ -87,6 +89,8 @@ void TGRcandle::PaintRun(TCanvas& canvas, const TPaintContext& context, std::spa
             bar.PaintSymbols(canvas, context);
         }
     }
+    canvas.SetFont(font);
+    canvas.SetBrush(brush);
 }
 
 void TGRcandle::SortSymbols() {

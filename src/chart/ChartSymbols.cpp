@@ -148,12 +148,17 @@ TBg* TTSGrSymbol::HitTest(TPoint p) {
 }
 
 void TTSGrSymbol::PaintSymbol(TCanvas& canvas, const TPaintContext& context) {
-    if (!LayerShown() || (context.Mode != TPenMode::Copy && context.Mode != TPenMode::Erase))
-        return;
     const TFontDesc savedFont = canvas.Font();
     const TBrush savedBrush = canvas.Brush();
-    if (TimeAxis() && PriceAxis())
-        FitFrameToText(canvas);
+    DrawText(canvas, context);
+    canvas.SetFont(savedFont);
+    canvas.SetBrush(savedBrush);
+}
+
+void TTSGrSymbol::DrawText(TCanvas& canvas, const TPaintContext& context) {
+    if (!LayerShown() || (context.Mode != TPenMode::Copy && context.Mode != TPenMode::Erase))
+        return;
+    // The frame was fitted when the symbol was made; the bar lays out where it is drawn.
     SelectTextFont(canvas, context);
     if (context.Mode == TPenMode::Copy && PrintsBlackAndWhite()) {
         TFontDesc font = canvas.Font(); // black whatever its colour, also on a faded layer
@@ -162,8 +167,6 @@ void TTSGrSymbol::PaintSymbol(TCanvas& canvas, const TPaintContext& context) {
     }
     HitRect = {DrawX, DrawY, DrawX + TextWidth, DrawY + TextHeight};
     canvas.TextOut(DrawX, DrawY, Text);
-    canvas.SetFont(savedFont);
-    canvas.SetBrush(savedBrush);
 }
 
 int CompareTSSymbols(const TTSGrSymbol& a, const TTSGrSymbol& b) {

@@ -53,6 +53,9 @@ public:
     TBg* HitTest(TPoint p) override;
     void SaveToXML(pugi::xml_node, IPrimitivProtertyCorrector*) override {}
     void PaintSymbol(TCanvas& canvas, const TPaintContext& context) override;
+    // The text at its laid-out place in its font, left on the canvas (the bar paints its symbols
+    // one after another and restores the canvas once).
+    void DrawText(TCanvas& canvas, const TPaintContext& context);
 
     TRect HitRect;               // where its text was last drawn
     TGRcandle* Candle = nullptr; // the bar it belongs to, borrowed

@@ -38,7 +38,7 @@ void TcAncestor::PaintSymbols(TCanvas& canvas, const TPaintContext& context) {
     for (const auto& symbol : *symbols_) {
         if (Corrector())
             symbol->SetCorrector(Corrector());
-        symbol->Paint(canvas, context);
+        symbol->DrawText(canvas, context);
     }
 }
 

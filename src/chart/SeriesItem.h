@@ -72,7 +72,8 @@ public:
     std::vector<std::unique_ptr<TTSGrSymbol>>& GetSymbols();
     bool HasSymbols() const { return symbols_ != nullptr; }
     void ClearSymbols();
-    // Each symbol in list order, with the bar's drawing property provider.
+    // Each symbol in list order, with the bar's drawing property provider. The canvas keeps the
+    // symbols' font and brush: the caller restores them once after all its bars.
     void PaintSymbols(TCanvas& canvas, const TPaintContext& context);
 
     bool OwnColorOn = false;    // a trading system colours this bar

@@ -1,4 +1,6 @@
 #pragma once
+#include "core/DateTime.h"
+
 #include <pugixml.hpp>
 
 #include <cstdint>
@@ -11,6 +13,7 @@ namespace korvane {
 class TBaseGraphicsView;
 class TGraphBase_Window;
 class TSignal;
+class TSignalData;
 
 // What a chart asks of the trading systems and their indicator orders before it is rebuilt for
 // another instrument, interval, side or chart type, and how it takes them along. The trading
@@ -64,6 +67,35 @@ public:
         std::vector<int> Outputs;
     };
     virtual TMirrorSource MirrorSource(const std::string& instanceId, const std::string& frameId) const = 0;
+
+    // What a price pane marks for one output of an instance: its symbol, its bar colour and its
+    // trend band.
+    struct TOutputMarks {
+        std::string VarName;
+        bool GraphicEnabled = false;
+        std::string Graphic;
+        int32_t Size = 0;
+        uint32_t Color = 0;
+        int32_t SymbolPosition = 0; // 0: above the bar's high; other: below its low
+        bool paintBarEnabled = false;
+        uint32_t paintBarColor = 0;
+        bool trendEnabled = false;
+        bool TrendShowVerLines = false;
+        uint32_t TrendBackgroundColor = 0;
+        int32_t TrendPattern = 0;
+        std::string TrendLabel;
+        uint32_t TrendLabelColor = 0;
+    };
+    // The rows of the instance's output view whose bar starts within [lower, upper], oldest
+    // first (output k has an event on a row whose value k is defined and not 0; the rows stay
+    // valid until the next new rate), and its outputs. None when the instance is not running or
+    // its definition is no longer in the library.
+    struct TResults {
+        std::vector<TSignalData*> Rows;
+        std::vector<TOutputMarks> Outputs;
+    };
+    virtual std::optional<TResults> GetResults(const std::string& instanceId, TDateTime upper,
+                                               TDateTime lower) const = 0;
 };
 
 // The names as one comma-delimited text, each name once in its first place; a name holding a

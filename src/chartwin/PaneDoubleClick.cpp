@@ -6,6 +6,7 @@
 #include "chart/LogicalLayers.h"
 #include "chart/ObjectGroup.h"
 #include "chart/PolyLine.h"
+#include "chart/SHforIF.h"
 #include "chart/SignalHolder.h"
 #include "chart/SignalLabel.h"
 #include "chartwin/ChartBody.h"
@@ -16,6 +17,8 @@
 #include "chartwin/PaneObjectProperties.h"
 #include "chartwin/PaneOverlayPass.h"
 #include "chartwin/PaneSeriesPopups.h"
+#include "chartwin/PaneTradingSymbols.h"
+#include "chartwin/PaneTradingSystemsList.h"
 #include "chartwin/TradeLineClass.h"
 #include "chartwin/TradeLineCommands.h"
 #include "settings/DrawingGlobals.h"
@@ -37,7 +40,9 @@ bool IndicatorLabelClick(TGrFrame& pane, TPoint p) {
             TGraphicsView& view = *set.View(v);
             if (!view.Active || !view.Label() || !view.Label()->HitTest(p))
                 continue;
-            if (dynamic_cast<TSignalHolder*>(view.SignalHolder())) {
+            if (auto* mirrored = dynamic_cast<TSHforIF*>(view.SignalHolder())) {
+                ShowTradingSystemWindow(pane, mirrored->MirroredInstanceId());
+            } else if (dynamic_cast<TSignalHolder*>(view.SignalHolder())) {
                 const auto it = PaneMenuCommands().find("Editstudies");
                 if (it != PaneMenuCommands().end() && it->second)
                     it->second(pane, 0.0);
@@ -104,13 +109,19 @@ bool HandleDoubleClick(TGrFrame& pane, int x, int y) {
         ObjectDoubleClick(pane, *hits.front(), fromSelection, hits.front()->HitTestHandle(p));
         return false;
     }
-    if (priceLabel >= 0)
-        return PriceLabelOpens(pane, priceLabel);
-    if (TBg* labelled = objects ? objects->HitTestInfoLabel(p) : nullptr) {
+    bool taken = false;
+    if (priceLabel >= 0) {
+        taken = PriceLabelOpens(pane, priceLabel);
+    } else if (TBg* labelled = objects ? objects->HitTestInfoLabel(p) : nullptr) {
         TradeLineDoubleClick(pane, *labelled);
+        taken = true;
+    }
+    // A trading system's symbol opens the chart's list of systems with its instance.
+    if (const std::string instanceId = TradingSystemSymbolAt(pane, p); !instanceId.empty()) {
+        ShowTradingSystemWindow(pane, instanceId);
         return true;
     }
-    return false;
+    return taken;
 }
 
 void ObjectDoubleClick(TGrFrame& pane, TBg& object, bool, int handle) {

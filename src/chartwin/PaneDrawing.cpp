@@ -50,14 +50,6 @@ bool IsRegressionTool(int code) {
            code == drawtool::StdErrChannel || code == drawtool::RaffChannel;
 }
 
-// Text is measured on a scratch canvas outside painting.
-template <class F> void WithMeasuringCanvas(F f) {
-    QImage image(1, 1, QImage::Format_RGB32);
-    QPainter painter(&image);
-    TQtCanvas canvas(painter);
-    f(canvas);
-}
-
 // A comment dragged out to less than 3 pixels gets the size of its text; a larger frame keeps
 // its width and wraps the text to it.
 void SizeCommentFrame(TplainText& comment) {

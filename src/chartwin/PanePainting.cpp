@@ -10,6 +10,7 @@
 #include "chartwin/PaneOverlays.h"
 #include "chartwin/PaneRefreshFlags.h"
 #include "chartwin/PaneRegression.h"
+#include "chartwin/PaneTradingSymbols.h"
 #include "settings/DrawingGlobals.h"
 
 #include <QPainter>
@@ -45,6 +46,7 @@ void TGrFrame::PaintToBuffer(bool print, int width, int height, TPaneObjectLayer
     if (!print || GetChartInt(ChartIntSlot::BlackOrWhitePrint) == 0)
         overlays_->PaintSpreadBand(canvas, width, height);
     overlays_->PaintViewGroups(canvas);
+    PaintTradingSystemMarks(*this, canvas, width, height);
     PaintObjects(painter, canvas, objects);
     overlays_->PaintPriceLines(canvas);
     overlays_->PaintIndicatorLabels(canvas);
@@ -182,6 +184,7 @@ void TGrFrame::ApplyRefreshFlags(uint8_t flags) {
             overlays_->RefreshVisibleData(from, from + timeAxis_->Span());
         }
         overlays_->RefreshHighLowZones();
+        BuildTradingSystemSymbols(*this);
         RefitRegressionLinesAndAlerts(*this);
     }
 }

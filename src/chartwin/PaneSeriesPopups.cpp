@@ -5,6 +5,7 @@
 #include "chart/GrSignal.h"
 #include "chart/GraphicsSet.h"
 #include "chart/LogicalLayers.h"
+#include "chart/SHforIF.h"
 #include "chart/SeriesItem.h"
 #include "chart/SignalHolder.h"
 #include "chart/SignalLabel.h"
@@ -19,6 +20,7 @@
 #include "chartwin/PaneQuickLists.h"
 #include "chartwin/PaneRegression.h"
 #include "chartwin/PaneStudies.h"
+#include "chartwin/PaneTradingSystemsList.h"
 #include "core/DetailedLog.h"
 #include "core/Dictionary.h"
 #include "core/Seam.h"
@@ -158,6 +160,11 @@ bool EditSeriesObjectOnPane(TGrFrame& pane, TBg& object) {
     if (auto* bar = dynamic_cast<TcAncestor*>(&object))
         return EditBarLookOnPane(pane, *bar);
     TSignalHolder* instance = InstanceOfRow(&object);
+    // A trading system's mirrored line opens the chart's list of systems with its instance.
+    if (auto* mirrored = dynamic_cast<TSHforIF*>(instance)) {
+        ShowTradingSystemWindow(pane, mirrored->MirroredInstanceId());
+        return true;
+    }
     return instance && EditInstanceOnPane(pane, *instance);
 }
 

@@ -40,6 +40,9 @@ public:
     // groups of the others and starts every recreated instance last. A damaged entry is skipped.
     void LoadFromXML(const pugi::xml_node& objects, const TMarket& chart);
 
+    // The attached groups in attach order; their marks are rebuilt in place.
+    const std::vector<std::unique_ptr<TTSsymbolGroup>>& Groups() const { return attached_; }
+
 private:
     std::vector<std::unique_ptr<TTSsymbolGroup>> attached_;
     std::vector<std::unique_ptr<TTSsymbolGroup>> kept_;

@@ -36,6 +36,9 @@ public:
     void RemoveTradingSystem(const std::string& id) override { removed.push_back(id); }
     std::optional<TMarket> InstanceMarket(const std::string&) const override { return std::nullopt; }
     TMirrorSource MirrorSource(const std::string&, const std::string&) const override { return {}; }
+    std::optional<TResults> GetResults(const std::string&, TDateTime, TDateTime) const override {
+        return std::nullopt;
+    }
     struct Rebuild {
         std::vector<std::string> ids;
         std::string side;

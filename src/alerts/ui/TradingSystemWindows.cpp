@@ -7,6 +7,7 @@
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartWindow.h"
 #include "chartwin/PaneMenu.h"
+#include "chartwin/PaneTradingSystemsList.h"
 
 namespace korvane {
 
@@ -29,6 +30,7 @@ TTradingSystemWindows::TTradingSystemWindows() {
         args.Chart = chart;
         args.Side = chart->Side();
         args.Interval = chart->Interval();
+        args.PreselectId = PendingTradingSystemId();
         ShowTradingSystemsListEditor(*set_, args, chart);
     };
 }

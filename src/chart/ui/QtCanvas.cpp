@@ -138,6 +138,7 @@ void TQtCanvas::SetFont(const TFontDesc& font) {
         return;
     fontApplied_ = true;
     extents_.clear();
+    laidOut_.clear();
     font_ = font;
     symbols_ = IsSymbolFont(font);
     painter_.setFont(ToCanvasFont(font));
@@ -262,13 +263,23 @@ QString TQtCanvas::Shown(const std::string& text) const {
 
 void TQtCanvas::TextOut(int x, int y, const std::string& text) {
     const QString q = Shown(text);
-    const QFontMetrics metrics(painter_.font());
-    const QRect cell(x, y, metrics.horizontalAdvance(q), metrics.height());
+    const TSize size = TextExtent(text); // texts repeat in one font: measured once
+    const QRect cell(x, y, size.cx, size.cy);
     if (brush_.Value.Style != TBrushStyle::Clear)
         painter_.fillRect(cell, painter_.brush());
     const QPen pen = painter_.pen();
     painter_.setPen(ChartQColor(font_.Color));
-    painter_.drawText(cell, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, q);
+    if (fontApplied_) {
+        // A text drawn again in the same font keeps its shaped glyphs.
+        auto [laid, made] = laidOut_.try_emplace(text);
+        if (made) {
+            laid->second.setTextFormat(Qt::PlainText);
+            laid->second.setText(q);
+        }
+        painter_.drawStaticText(QPoint(x, y), laid->second);
+    } else {
+        painter_.drawText(cell, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, q);
+    }
     painter_.setPen(pen);
 }
 

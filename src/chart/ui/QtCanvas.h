@@ -1,7 +1,9 @@
 #pragma once
 #include "chart/ChartCanvas.h"
 
+#include <QImage>
 #include <QPainter>
+#include <QStaticText>
 
 #include <memory>
 #include <string>
@@ -88,6 +90,7 @@ private:
     bool fontApplied_ = false;
     // The sizes of texts measured in the current font: labels of many lines repeat their texts.
     std::unordered_map<std::string, TSize> extents_;
+    std::unordered_map<std::string, QStaticText> laidOut_; // texts drawn in the current font
     bool symbols_ = false;
     QPoint position_;
     std::unique_ptr<TSurface> surface_;
@@ -95,5 +98,13 @@ private:
 
 // A model colour as Qt shows it.
 QColor ChartQColor(TColor color);
+
+// Text is measured on a scratch canvas outside painting.
+template <class F> void WithMeasuringCanvas(F f) {
+    QImage image(1, 1, QImage::Format_RGB32);
+    QPainter painter(&image);
+    TQtCanvas canvas(painter);
+    f(canvas);
+}
 
 } // namespace korvane
