@@ -2,6 +2,8 @@
 #include "chartwin/ChartTradingSystems.h"
 #include "shell/AutoTradingConfirmation.h"
 
+#include <map>
+
 namespace korvane {
 
 class TIndicatorsOrderList;
@@ -12,7 +14,8 @@ class TTradingSystemsSet;
 // outputs; and for the navigator's guarded commands, every system that trades on an open chart.
 // A rebuilt chart gets new instances of its systems, started, not trading; one that does not
 // compile is told in the information window and stands as "none". A pane's indicator orders come
-// from the order list. Main thread.
+// from the order list. Deleting an instance takes it off every chart window that shows it first.
+// Main thread.
 class TTradingSystemsOnCharts final : public IChartTradingSystems, public IAutoTradingSystems {
 public:
     TTradingSystemsOnCharts(TTradingSystemsSet& set, const TIndicatorsOrderList& orders)
@@ -29,12 +32,18 @@ public:
     void RemoveTradingSystem(const std::string& instanceId) override;
     std::optional<TMarket> InstanceMarket(const std::string& instanceId) const override;
     TMirrorSource MirrorSource(const std::string& instanceId, const std::string& frameId) const override;
+    void AddChartWindow(const std::string& instanceId, TGraphBase_Window& window) override;
+    void RemoveChartWindow(const std::string& instanceId, const TGraphBase_Window* window) override;
+    std::vector<std::string> IndicatorFrames(const std::string& instanceId) const override;
+    bool HasTrendOutputs(const std::string& instanceId) const override;
     // One entry per trading system attached to an open chart window that trades, in window order.
     std::vector<TAutoTradingEntry> AutoTradingSystems() const override;
 
 private:
     TTradingSystemsSet& set_;
     const TIndicatorsOrderList& orders_;
+    // The chart windows showing each instance, in attach order (a window once per attach).
+    std::map<std::string, std::vector<TGraphBase_Window*>> windows_;
 };
 
 } // namespace korvane

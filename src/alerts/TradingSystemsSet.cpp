@@ -4,7 +4,9 @@
 #include "alerts/TradingSystemOrders.h"
 #include "chart/PriceView.h"
 #include "core/ActivityLogSink.h"
+#include "core/ChartUpdateFlags.h"
 #include "core/DateTime.h"
+#include "core/KOInternalMessageHolder.h"
 #include "core/MessageBox.h"
 #include "core/ServerClock.h"
 #include "core/VarParser.h"
@@ -152,7 +154,12 @@ bool TTradingSystemsSet::RebuildTradingSystemInstance(TSHrecord& record) {
         record.Holder = std::move(made); // the old instance goes
     }
     StartSystem(now);
+    ChartsFollowOutputs(record);
     return true;
+}
+
+void TTradingSystemsSet::ChartsFollowOutputs(const TSHrecord& record) const {
+    KOInternalMessageHolder().PostToBound(record.InstrumentId, chartflag::SyncSystemPanes | chartflag::ArrangeSystemPanes);
 }
 
 std::vector<TtradingSystemHolder*> TTradingSystemsSet::ListByDefinitionId(const std::string& definitionId) const {
@@ -267,6 +274,7 @@ void TTradingSystemsSet::ApplyOutputSettings(const std::string& instanceId,
         output->alertEnabled = edited.alertEnabled;
         output->tradingEnabled = edited.tradingEnabled;
     }
+    ChartsFollowOutputs(*record);
 }
 
 TSHrecord* TTradingSystemsSet::FindRecord(const std::string& instanceId) const {

@@ -70,10 +70,4 @@ TMirrorGraphicsView* FindMirrorView(const TGrFrame& pane, const std::string& ins
     return first;
 }
 
-void MirrorAttachedSystems(TGrFrame& pricePane) {
-    for (const std::string& id : pricePane.TradingSystems().AttachedIds())
-        if (!FindMirrorView(pricePane, id))
-            CreateMirroredInstance(pricePane, id, "0");
-}
-
 } // namespace korvane

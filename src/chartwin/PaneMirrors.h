@@ -20,8 +20,5 @@ TMirrorGraphicsView* CreateMirroredInstance(TGrFrame& pane, const std::string& i
 void RemoveMirroredInstances(TGrFrame& pane, const std::string& instanceId);
 // The first mirrored view of the instance in the pane's model; null when none.
 TMirrorGraphicsView* FindMirrorView(const TGrFrame& pane, const std::string& instanceId);
-// Every system attached to the price pane that is not mirrored there yet gets its price-pane
-// outputs drawn.
-void MirrorAttachedSystems(TGrFrame& pricePane);
 
 } // namespace korvane

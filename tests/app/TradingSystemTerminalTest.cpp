@@ -211,7 +211,6 @@ TEST_F(TradingSystemTerminal, ATradingSystemsPricePaneOutputIsDrawnOnItsChartAnd
     const std::string id = holder.InstanceId();
     TGrFrame& pane = *window.Body()->GetPricePane();
     pane.TradingSystems().Attach(id, AveragingSystemId);
-    MirrorAttachedSystems(pane);
     set.StartSystem(holder);
     EXPECT_EQ(set.TradingCount(), 0);
 

@@ -36,6 +36,10 @@ public:
     void RemoveTradingSystem(const std::string& id) override { removed.push_back(id); }
     std::optional<TMarket> InstanceMarket(const std::string&) const override { return std::nullopt; }
     TMirrorSource MirrorSource(const std::string&, const std::string&) const override { return {}; }
+    void AddChartWindow(const std::string&, TGraphBase_Window&) override {}
+    void RemoveChartWindow(const std::string&, const TGraphBase_Window*) override {}
+    std::vector<std::string> IndicatorFrames(const std::string&) const override { return {}; }
+    bool HasTrendOutputs(const std::string&) const override { return false; }
     struct Rebuild {
         std::vector<std::string> ids;
         std::string side;

@@ -44,11 +44,19 @@ void TChartStudies::AttachStudyToChart(IManagedWindow& chart, TSignal& definitio
 }
 
 void TChartStudies::AddTradingSystem(IManagedWindow& chart, TSignal& definition) {
-    auto* window = dynamic_cast<TGraphBase_Window*>(&chart);
-    if (!window || !tradingSystems_)
-        return;
-    AttachTradingSystem(*tradingSystems_, definition.ID,
-                        {true, window->InstrumentId(), window->IntervalCode(), window->Side()}, window);
+    if (auto* window = dynamic_cast<TGraphBase_Window*>(&chart))
+        AttachTradingSystemToChart(*window, definition.ID);
+}
+
+bool TChartStudies::AttachTradingSystem(TGrFrameSet& body, const std::string& definitionId) {
+    return body.OwnerWindow() && AttachTradingSystemToChart(*body.OwnerWindow(), definitionId);
+}
+
+bool TChartStudies::AttachTradingSystemToChart(TGraphBase_Window& window, const std::string& definitionId) {
+    return tradingSystems_ &&
+           !korvane::AttachTradingSystem(*tradingSystems_, definitionId,
+                                         {true, window.InstrumentId(), window.IntervalCode(), window.Side()}, &window)
+                .empty();
 }
 
 void TChartStudies::ShowQuickList(int mode) {

@@ -5,6 +5,7 @@
 
 namespace korvane {
 
+class TGraphBase_Window;
 class TTradingSystemsSet;
 
 // The indicators of the chart windows as the rest of the terminal reaches them: the navigator's
@@ -27,8 +28,11 @@ public:
     void ShowQuickList(int mode) override;
     bool AttachStudy(TGrFrameSet& body, const std::string& definitionId, TSignalHolder* parent) override;
     bool AskEditPassword(const TSignal& definition) override;
+    bool AttachTradingSystem(TGrFrameSet& body, const std::string& definitionId) override;
 
 private:
+    bool AttachTradingSystemToChart(TGraphBase_Window& window, const std::string& definitionId);
+
     TTradingSystemsSet* tradingSystems_ = nullptr; // not owned
 };
 
