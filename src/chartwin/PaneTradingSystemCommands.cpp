@@ -6,9 +6,7 @@
 #include "chartwin/ChartTradingSystems.h"
 #include "chartwin/PaneMenu.h"
 #include "chartwin/PaneMouse.h"
-#include "chartwin/PaneStudies.h"
 #include "core/Seam.h"
-#include "script/SignalList.h"
 
 #include <QAction>
 #include <QMenu>
@@ -59,28 +57,6 @@ void AddTradingSystemItems(QMenu& menu, TGrFrame& pane, const TSignalHolder& ins
         if (guard)
             DetachTradingSystem(*guard, id);
     });
-}
-
-void FillTradingSystemQuickList(QMenu& submenu, TGrFrame& pane) {
-    submenu.clear();
-    const TSignalList* library = TradingSystemLibrary();
-    for (int i = 0; library && i < library->Count(); ++i) {
-        const TSignal& definition = library->GetItem(i);
-        if (!definition.QuickListFlag)
-            continue;
-        QAction* item = submenu.addAction(QString::fromStdString(definition.SigName));
-        item->setObjectName(QString::fromStdString("TSQuickList_" + definition.ID));
-        QPointer<TGrFrame> guard(&pane);
-        const std::string id = definition.ID;
-        QObject::connect(item, &QAction::triggered, item, [guard, id] {
-            IPaneStudies* studies = Seam<IPaneStudies>();
-            TGrFrameSet* body = guard ? guard->Body() : nullptr;
-            if (studies && body && body->OwnerWindow())
-                studies->AttachTradingSystem(*body, id);
-        });
-    }
-    submenu.menuAction()->setEnabled(!submenu.isEmpty() && Seam<IPaneStudies>() != nullptr &&
-                                     pane.Body() && pane.Body()->OwnerWindow());
 }
 
 void ShowTrendPane(TGrFrame& pane) {

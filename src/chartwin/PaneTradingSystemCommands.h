@@ -14,12 +14,6 @@ class TSignalHolder;
 // other instance they do nothing. Main thread.
 void AddTradingSystemItems(QMenu& menu, TGrFrame& pane, const TSignalHolder& instance);
 
-// The trading-system quick list of a price pane's popup: one item per definition of the
-// trading-system library whose quick-list flag is on, in library order; a click attaches a new
-// instance to the pane's chart after asking for its settings. Disabled when empty or when
-// nothing can attach.
-void FillTradingSystemQuickList(QMenu& submenu, TGrFrame& pane);
-
 // "Show Trend Frame": the chart gets its trend pane when a system attached to the price pane
 // shows trends and it has none.
 void ShowTrendPane(TGrFrame& pane);

@@ -16,6 +16,7 @@
 #include "core/Seam.h"
 #include "market/AccountContainer.h"
 #include "script/SignalList.h"
+#include "settings/ProgramOptions.h"
 #include "shell/DesktopManager.h"
 #include "shell/RunningTradingSystems.h"
 #include "shell/WindowManager.h"
@@ -240,6 +241,8 @@ TEST_F(TradingSystemPanes, ANewIntervalTakesNewInstancesAlongAndTheOldOnesGo) {
     }, 20000)) << window.WindowCaption();
     set.SetTradingSystemTrading(*holder, false);
 
+    // The recent charts outlive the test: the charts made here leave them as they were.
+    const std::vector<std::string> recentBefore = ProgramOptions()->MRUChartsList();
     TGraphBase_Window* hourly = window.ChangeTimeInterval(60);
     ASSERT_NE(hourly, nullptr);
     ASSERT_TRUE(PumpUntil([&] { return ChartOf(5) == nullptr; }));
@@ -252,6 +255,7 @@ TEST_F(TradingSystemPanes, ANewIntervalTakesNewInstancesAlongAndTheOldOnesGo) {
     EXPECT_EQ(set.FindByInstanceId(renewed)->IntervalCode(), 60);
     EXPECT_EQ(OutputPanes(*hourly), (std::vector<std::pair<std::string, std::string>>{{"x", renewed}}));
     EXPECT_NE(FindMirrorView(*hourly->Body()->GetPricePane(), renewed), nullptr);
+    ProgramOptions()->MRUChartsList() = recentBefore;
     set.Clear();
 }
 
