@@ -22,6 +22,7 @@
 #include "shell/WindowManager.h"
 
 #include <QAction>
+#include <QListWidget>
 #include <QMenu>
 
 #include <filesystem>
@@ -289,6 +290,26 @@ TEST_F(TradingSystemPanes, TheQuickListAttachesASystemThatComesBackWithTheDeskto
     ASSERT_NE(line, nullptr);
     ASSERT_TRUE(PumpUntil([&] { return line->CandleCount() > 10; }, 20000));
 
+    // "Add Trading System" picks one more from the library's list.
+    QAction* add = PaneMenuItem(*menu, "AddTradingSystemsNew");
+    ASSERT_TRUE(add && add->isEnabled());
+    {
+        auto answers = AnswerModalsInTurn({[](QDialog* picker) {
+                                               auto* names = picker->findChild<QListWidget*>("lbList");
+                                               ASSERT_NE(names, nullptr);
+                                               const auto found = names->findItems("Listed", Qt::MatchExactly);
+                                               if (!found.isEmpty())
+                                                   names->setCurrentItem(found.front());
+                                               Click(picker, "AddButton");
+                                           },
+                                           [](QDialog* d) { Click(d, "OKButton"); },
+                                           [](QDialog* d) { Click(d, "OKButton"); }});
+        add->trigger();
+    }
+    const std::vector<std::string> both = window.Body()->GetPricePane()->TradingSystems().AttachedIds();
+    ASSERT_EQ(both.size(), 2u);
+    EXPECT_EQ(both[0], id);
+
     ASSERT_TRUE(DesktopManager().SaveAs("Listed"));
     WindowManager().CloseAll();
     ASSERT_TRUE(PumpUntil([&] { return ChartOf(60) == nullptr && set.Count() == 0; }));
@@ -297,7 +318,7 @@ TEST_F(TradingSystemPanes, TheQuickListAttachesASystemThatComesBackWithTheDeskto
     ASSERT_TRUE(DesktopManager().LoadByIndex(index));
     ASSERT_TRUE(PumpUntil([] { return ChartOf(60) != nullptr; }));
     TGrFrame& again = *ChartOf(60)->Body()->GetPricePane();
-    EXPECT_EQ(again.TradingSystems().AttachedIds(), std::vector<std::string>{id});
+    EXPECT_EQ(again.TradingSystems().AttachedIds(), both);
     TMirrorGraphicsView* back = FindMirrorView(again, id);
     ASSERT_NE(back, nullptr);
     ASSERT_TRUE(PumpUntil([&] { return back->CandleCount() > 10; }, 20000));

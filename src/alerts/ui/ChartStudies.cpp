@@ -18,6 +18,7 @@ namespace {
 
 constexpr const char* AddIndicatorItem = "NewAddIndicator";
 constexpr const char* StudiesItem = "Editstudies";
+constexpr const char* AddTradingSystemItem = "AddTradingSystemsNew";
 
 } // namespace
 
@@ -32,11 +33,18 @@ TChartStudies::TChartStudies() {
         if (TGrFrameSet* body = pane.Body())
             ShowStudiesList(*body);
     };
+    PaneMenuCommands()[AddTradingSystemItem] = [this](TGrFrame& pane, double) {
+        TGrFrameSet* body = pane.Body();
+        std::string id;
+        if (body && body->OwnerWindow() && ShowIndicatorSelector(false, id) == 1 && !id.empty())
+            AttachTradingSystem(*body, id);
+    };
 }
 
 TChartStudies::~TChartStudies() {
     PaneMenuCommands().erase(AddIndicatorItem);
     PaneMenuCommands().erase(StudiesItem);
+    PaneMenuCommands().erase(AddTradingSystemItem);
 }
 
 void TChartStudies::AttachStudyToChart(IManagedWindow& chart, TSignal& definition) {
