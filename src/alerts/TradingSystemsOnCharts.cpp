@@ -13,6 +13,8 @@
 #include "server/InformationNotices.h"
 #include "shell/WindowManager.h"
 
+#include <QString>
+
 #include <algorithm>
 
 namespace korvane {
@@ -95,8 +97,61 @@ void TTradingSystemsOnCharts::StartTradingSystem(const std::string& instanceId) 
 }
 
 void TTradingSystemsOnCharts::RemoveTradingSystem(const std::string& instanceId) {
+    // Each detach takes its window off the list.
+    while (true) {
+        const auto found = windows_.find(instanceId);
+        if (found == windows_.end() || found->second.empty())
+            break;
+        TGraphBase_Window* window = found->second.back();
+        TGrFrame* pane = window->Body() ? window->Body()->GetPricePane() : nullptr;
+        if (pane)
+            pane->TradingSystems().Detach(instanceId);
+        RemoveChartWindow(instanceId, window); // in case the pane had gone
+    }
+    windows_.erase(instanceId);
     if (ITradingInstance* instance = set_.FindByInstanceId(instanceId))
         set_.RemoveHolder(*instance);
+}
+
+void TTradingSystemsOnCharts::AddChartWindow(const std::string& instanceId, TGraphBase_Window& window) {
+    windows_[instanceId].push_back(&window);
+}
+
+void TTradingSystemsOnCharts::RemoveChartWindow(const std::string& instanceId, const TGraphBase_Window* window) {
+    const auto found = windows_.find(instanceId);
+    if (found == windows_.end())
+        return;
+    auto& list = found->second;
+    if (const auto at = std::find(list.begin(), list.end(), window); at != list.end())
+        list.erase(at);
+    if (list.empty())
+        windows_.erase(found);
+}
+
+std::vector<std::string> TTradingSystemsOnCharts::IndicatorFrames(const std::string& instanceId) const {
+    auto* holder = dynamic_cast<TtradingSystemHolder*>(set_.FindByInstanceId(instanceId));
+    std::vector<std::string> frames;
+    if (!holder)
+        return frames;
+    holder->TradingOutputs().CollectIndicatorFrames(frames);
+    // Text order ignoring case; ids that differ in case only are different frames.
+    std::sort(frames.begin(), frames.end(), [](const std::string& a, const std::string& b) {
+        const int c = QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+    frames.erase(std::unique(frames.begin(), frames.end()), frames.end());
+    return frames;
+}
+
+bool TTradingSystemsOnCharts::HasTrendOutputs(const std::string& instanceId) const {
+    auto* holder = dynamic_cast<TtradingSystemHolder*>(set_.FindByInstanceId(instanceId));
+    if (!holder)
+        return false;
+    const TTradingSystemPointDescriptorList& outputs = holder->TradingOutputs();
+    for (int i = 0; i < outputs.Count(); ++i)
+        if (outputs.Output(i).trendEnabled)
+            return true;
+    return false;
 }
 
 std::optional<IChartTradingSystems::TMarket>

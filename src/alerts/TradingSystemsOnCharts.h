@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include <map>
 
 namespace korvane {
 
@@ -16,7 +17,8 @@ class TTradingSystemsSet;
 // outputs; and for the navigator's guarded commands, every system that trades on an open chart.
 // A rebuilt chart gets new instances of its systems, started, not trading; one that does not
 // compile is told in the information window and stands as "none". A pane's indicator orders come
-// from the order list. Main thread.
+// from the order list. Deleting an instance takes it off every chart window that shows it first.
+// Main thread.
 class TTradingSystemsOnCharts final : public IChartTradingSystems, public IAutoTradingSystems {
 public:
     TTradingSystemsOnCharts(TTradingSystemsSet& set, const TIndicatorsOrderList& orders)
@@ -35,12 +37,18 @@ public:
     TMirrorSource MirrorSource(const std::string& instanceId, const std::string& frameId) const override;
     std::optional<TResults> GetResults(const std::string& instanceId, TDateTime upper,
                                        TDateTime lower) const override;
+    void AddChartWindow(const std::string& instanceId, TGraphBase_Window& window) override;
+    void RemoveChartWindow(const std::string& instanceId, const TGraphBase_Window* window) override;
+    std::vector<std::string> IndicatorFrames(const std::string& instanceId) const override;
+    bool HasTrendOutputs(const std::string& instanceId) const override;
     // One entry per trading system attached to an open chart window that trades, in window order.
     std::vector<TAutoTradingEntry> AutoTradingSystems() const override;
 
 private:
     TTradingSystemsSet& set_;
     const TIndicatorsOrderList& orders_;
+    // The chart windows showing each instance, in attach order (a window once per attach).
+    std::map<std::string, std::vector<TGraphBase_Window*>> windows_;
 };
 
 // The open chart windows whose price pane has the instance attached, in window order.

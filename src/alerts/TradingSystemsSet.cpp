@@ -6,6 +6,7 @@
 #include "core/ActivityLogSink.h"
 #include "core/ChartUpdateFlags.h"
 #include "core/DateTime.h"
+#include "core/KOInternalMessageHolder.h"
 #include "core/MessageBox.h"
 #include "core/ServerClock.h"
 #include "core/VarParser.h"
@@ -153,7 +154,12 @@ bool TTradingSystemsSet::RebuildTradingSystemInstance(TSHrecord& record) {
         record.Holder = std::move(made); // the old instance goes
     }
     StartSystem(now);
+    ChartsFollowOutputs(record);
     return true;
+}
+
+void TTradingSystemsSet::ChartsFollowOutputs(const TSHrecord& record) const {
+    KOInternalMessageHolder().PostToBound(record.InstrumentId, chartflag::SyncSystemPanes | chartflag::ArrangeSystemPanes);
 }
 
 std::vector<TtradingSystemHolder*>

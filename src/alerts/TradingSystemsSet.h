@@ -132,6 +132,8 @@ private:
     std::unique_ptr<TtradingSystemHolder> RebuildHolder(const TSHrecord& record,
                                                         const TtradingSystemHolder& old);
     bool RebuildTradingSystemInstance(TSHrecord& record);
+    // The charts of the instrument show the instance's outputs and trends as they are now.
+    void ChartsFollowOutputs(const TSHrecord& record) const;
     // The record found under the old id goes under its instance's id now.
     void Rekey(const std::string& oldId);
     void ProcessEvent(const TalertEventInfo& event, std::unordered_set<std::string>& traded);

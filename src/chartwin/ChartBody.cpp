@@ -440,18 +440,6 @@ void TGrFrameSet::ArrangeTradingSystemPanes() {
     ArrangePanes();
 }
 
-void TGrFrameSet::SyncTradingSystemPanes() {
-    TGrFrame* price = GetPricePane();
-    if (!price)
-        return;
-    SyncPriceMirrors(*price);
-    RefreshPanes(paneflag::Data);
-    FitPriceAxes();
-    BuildTimeGrid();
-    RepaintTimeRule();
-    RepaintPanes();
-}
-
 void TGrFrameSet::SetActivePane(TGrFrame* pane) {
     for (int i = 0; i < GetPaneCount(); ++i)
         GetPane(i)->SetActive(false);

@@ -161,9 +161,20 @@ public:
     // gave; then the panes are arranged. Nothing moves unless both panes are known.
     void ApplySplitMove(TGrSplit& split, int delta);
     void ArrangeTradingSystemPanes();
-    // The price pane's mirrors follow the outputs their trading systems show now; then the
-    // panes are refreshed and repainted.
+    // The trading-system output panes follow the systems attached to the price pane: an output
+    // pane whose system or frame id went is removed, one whose outputs changed is made again, the
+    // price pane's mirrored lines follow their outputs of frame "0", and a pane is added for every
+    // new frame id.
     void SyncTradingSystemPanes();
+    // An output pane (kind 23) showing the instance's outputs of that frame id; null without a
+    // price pane.
+    TGrFrame* AddTradingSystemOutputPane(const std::string& instanceId, const std::string& frameId);
+    // The trend pane (kind 0xFFFE), sized by the systems that show trends.
+    TGrFrame* AddTrendPane();
+    // After a detach, once the caller has returned: the trend pane goes when no attached system
+    // shows trends, the trading-system panes are arranged, and the output panes are synchronised.
+    void PostTradingSystemPaneChecks();
+    void CheckTradingSystemPane();
     void SetActivePane(TGrFrame* pane);
     void UpdatePaneBorders();
     void SetPriceScaleWidth(int width);

@@ -14,7 +14,6 @@
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartWindow.h"
 #include "chartwin/PaneHost.h"
-#include "chartwin/PaneMirrors.h"
 #include "chartwin/PaneOverlays.h"
 #include "chartwin/TradeLineLooks.h"
 #include "core/DetailedLog.h"
@@ -136,8 +135,8 @@ void TGrFrame::SaveToXML(pugi::xml_node parent) const {
     WriteIntAttr(node, "grType", static_cast<int32_t>(Kind()));
     WriteAttr(node, "UniqueID", FloatToStr(uniqueId_));
     WriteIntAttr(node, "SignalValueType", valueType_);
-    WriteAttr(node, "TSIndicatorOutPutFrameID", "");
-    WriteAttr(node, "TSIndicatorOutPutTSID", "");
+    WriteAttr(node, "TSIndicatorOutPutFrameID", tradingSystems_.TSIndicatorOutPutFrameID);
+    WriteAttr(node, "TSIndicatorOutPutTSID", tradingSystems_.TSIndicatorOutPutTSID);
     WriteIntAttr(node, "width", width());
     WriteIntAttr(node, "height", height());
     WriteAttr(node, "heightRate", FloatToStr(HeightRate));
@@ -223,7 +222,6 @@ void TGrFrame::LoadFromXML(const pugi::xml_node& parent) {
         if (Kind() == 0 && window)
             part("Reading a pane's trading systems", [&] {
                 tradingSystems_.LoadFromXML(objects, {window->InstrumentId(), window->Interval(), window->Side()});
-                MirrorAttachedSystems(*this);
             });
     }
     RestoreIndicatorLabelPositions();

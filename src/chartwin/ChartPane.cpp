@@ -40,11 +40,6 @@ constexpr int ToolPanelNarrow = 1;
 // A positive minimum for screens taller than the constants cover.
 constexpr int TallScreenMinHeight = 100;
 
-// The trading systems of the price pane that show trends: one row each. None run on charts
-// before the trading systems are attached to them.
-int TrendSystemRows() {
-    return 0;
-}
 } // namespace
 
 bool IsPriceKind(uint32_t kind) {
@@ -214,7 +209,9 @@ int TGrFrame::FrameCanResize(int newHeight) const {
     if ((Kind() & 0xFFFF) != panekind::TradingSystem)
         return std::max(newHeight, GetMinHeight());
     if (host_ && host_->GetPricePane())
-        return TrendSystemRows() * TradingSystemRowHeight + TradingSystemRowExtra;
+        // One row per trading system of the price pane that shows trends.
+        return host_->GetPricePane()->TradingSystems().CountTrendSystems() * TradingSystemRowHeight +
+               TradingSystemRowExtra;
     return newHeight;
 }
 

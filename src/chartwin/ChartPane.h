@@ -312,7 +312,7 @@ private:
     bool tradeLinesQueued_ = false; // a later turn makes the lines a pass left
     void QueueTradeLines();
     TwndList rateBoxes_;
-    TPaneTradingSystems tradingSystems_;
+    TPaneTradingSystems tradingSystems_{*this};
 };
 
 } // namespace korvane

@@ -96,6 +96,15 @@ public:
     };
     virtual std::optional<TResults> GetResults(const std::string& instanceId, TDateTime upper,
                                                TDateTime lower) const = 0;
+    // The window shows the instance from now on: deleting the instance takes it off the window's
+    // price pane first. Taking the window off only compares it, so a window that goes may do so.
+    virtual void AddChartWindow(const std::string& instanceId, TGraphBase_Window& window) = 0;
+    virtual void RemoveChartWindow(const std::string& instanceId, const TGraphBase_Window* window) = 0;
+    // The output frame ids of the instance's indicator outputs, each once, in text order ignoring
+    // case; empty when it is not running.
+    virtual std::vector<std::string> IndicatorFrames(const std::string& instanceId) const = 0;
+    // The instance runs and shows a trend with one of its outputs.
+    virtual bool HasTrendOutputs(const std::string& instanceId) const = 0;
 };
 
 // The names as one comma-delimited text, each name once in its first place; a name holding a

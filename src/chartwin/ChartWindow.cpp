@@ -402,8 +402,9 @@ void TGraphBase_Window::UpdateCaptionAndBoard(uint64_t flags) {
     vars.AddVar("rate",
                 view && instrument ? FormatFixed(view->CurrentValue(), 10, instrument->Digits()) : "");
 
-    const std::string caption =
-        vars.Substitute(Dictionary().GetText("CharWindowCaption", LiveCaptionTemplate));
+    std::string caption = vars.Substitute(Dictionary().GetText("CharWindowCaption", LiveCaptionTemplate));
+    if (!RunningTradingSystem().empty())
+        caption += " (" + Dictionary().TextById(8651, "Trading system running") + ")";
     if (caption != WindowCaption()) {
         setWindowTitle(QString::fromStdString(caption));
         SetWindowCaption(caption);

@@ -23,6 +23,23 @@ double ReadRequiredFloat(const pugi::xml_node& node, const char* name) {
         RaiseXMLError("Attribute read error.");
     }
 }
+// An output pane made again for its trading system takes back the id it was saved with.
+void TakeSavedOutputPaneId(TGrFrame& pane, const pugi::xml_node& frames) {
+    const TPaneTradingSystems& own = pane.TradingSystems();
+    if ((pane.Kind() & 0xFFFF) != panekind::TradingSystemOutput || own.TSIndicatorOutPutTSID.empty())
+        return;
+    for (pugi::xml_node child : frames.children()) {
+        const pugi::xml_node saved = child.child("grRrame");
+        if (own.TSIndicatorOutPutTSID != saved.attribute("TSIndicatorOutPutTSID").value() ||
+            own.TSIndicatorOutPutFrameID != saved.attribute("TSIndicatorOutPutFrameID").value())
+            continue;
+        try {
+            pane.SetUniqueID(StrToFloatAnySep(saved.attribute("UniqueID").value()));
+        } catch (const std::invalid_argument&) {
+            continue; // an id that does not read is not taken
+        }
+    }
+}
 // The panes come back in their saved order, whatever order the indicator instances made them in.
 void RestorePaneOrder(TGrFrameSet& body, const pugi::xml_node& frames) {
     int position = 0;
@@ -110,6 +127,8 @@ void TGraphBase_Window::LoadPlacementFromXML(const pugi::xml_node& node) {
         const pugi::xml_node frames = frameList.child("Frames");
         for (int i = 0; frames && i < body_->GetPaneCount(); ++i) {
             TGrFrame* pane = body_->GetPane(i);
+            if (chartType != 6 && chartType != 8 && chartType != 9)
+                TakeSavedOutputPaneId(*pane, frames);
             if (const pugi::xml_node saved = FindFrameNodeByUniqueId(frames, pane->UniqueID())) {
                 pane->LoadFromXML(saved);
                 if (pane == body_->GetPricePane())

@@ -15,6 +15,7 @@
 #include "chartwin/PaneHistoryCommands.h"
 #include "chartwin/PaneQuickLists.h"
 #include "chartwin/PaneTrading.h"
+#include "chartwin/PaneTradingSystemCommands.h"
 #include "chartwin/TradeLineCommands.h"
 #include "core/Dictionary.h"
 #include "core/FloatText.h"
@@ -357,7 +358,10 @@ std::unique_ptr<QMenu> BuildPaneMenu(TGrFrame& pane, QPoint click) {
     QAction* down = AddRuleItem(m, P, "MoveDownFrame", "Move down frame");
     QAction* del = AddRuleItem(m, P, "DelFrame", "Delete frame");
     QAction* trend = AddItem(m, "TrandFrameItem", TextById(10189, "Show Trend Frame"));
-    BindCommand(trend, pane, clicked);
+    QObject::connect(trend, &QAction::triggered, trend, [guard] {
+        if (guard)
+            ShowTrendPane(*guard);
+    });
     QAction* n1 = AddSeparator(m, "N1");
     QAction* addIndicator = AddItem(m, "NewAddIndicator", Text("OrderMenu_Addstudies", "Add Indicator"));
     BindCommand(addIndicator, pane, clicked);
@@ -369,7 +373,7 @@ std::unique_ptr<QMenu> BuildPaneMenu(TGrFrame& pane, QPoint click) {
     QAction* addTs = AddItem(m, "AddTradingSystemsNew", TextById(10187, "Add Trading System"));
     BindCommand(addTs, pane, clicked);
     QMenu* tsList = AddPaneSubmenu(m, "AddTradingSystems", TextById(101879, "Trading System QuickList"));
-    tsList->menuAction()->setEnabled(false);
+    FillTradingSystemQuickList(*tsList, pane);
     QAction* viewTs = AddItem(m, "ViewTradingSystems", TextById(10188, "Atached Trading Systems"));
     BindCommand(viewTs, pane, clicked);
     AddItem(m, "TRADINGSYSTEMTEST", "#TRADING SYSTEM TEST#")->setVisible(false);
@@ -475,7 +479,9 @@ std::unique_ptr<QMenu> BuildPaneMenu(TGrFrame& pane, QPoint click) {
     else
         SetCheck(trendSelector, pane.GetChartInt(ChartIntSlot::ShowTrendFrame) != 0);
     autoZoom->setEnabled(kind != panekind::TradingSystem);
-    trend->setEnabled(trend->isEnabled() && !body->HasTradingSystemPane());
+    const TGrFrame* pricePane = body->GetPricePane();
+    trend->setEnabled(!body->HasTradingSystemPane() && pricePane &&
+                      pricePane->TradingSystems().CountTrendSystems() > 0);
     if (kind != panekind::Price)
         for (QAction* a : {tsList->menuAction(), addTs, viewTs})
             a->setVisible(false);

@@ -8,10 +8,6 @@
 #include "chartwin/ChartTradingSystems.h"
 #include "chartwin/IndicatorViews.h"
 #include "core/Seam.h"
-#include "script/Signal.h"
-
-#include <algorithm>
-#include <vector>
 
 namespace korvane {
 
@@ -23,20 +19,6 @@ template <class Visit> void ForEachMirror(const TGrFrame& pane, Visit visit) {
     for (int v = 0; set && v < set->ViewCount(); ++v)
         if (auto* mirror = dynamic_cast<TMirrorGraphicsView*>(set->View(v)))
             visit(*set, *mirror);
-}
-
-// The VarNames of the outputs at those indices (every output when none are given), sorted.
-std::vector<std::string> OutputNames(const TsignalPropertyPovider& system,
-                                     const std::vector<int>* indices = nullptr) {
-    std::vector<std::string> names;
-    if (indices)
-        for (int i : *indices)
-            names.push_back(system.GetOutputVarName(i));
-    else
-        for (int i = 0; i < system.GetOutputCount(); ++i)
-            names.push_back(system.GetOutputVarName(i));
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 } // namespace
@@ -86,31 +68,6 @@ TMirrorGraphicsView* FindMirrorView(const TGrFrame& pane, const std::string& ins
             first = &view;
     });
     return first;
-}
-
-void MirrorAttachedSystems(TGrFrame& pricePane) {
-    for (const std::string& id : pricePane.TradingSystems().AttachedIds())
-        if (!FindMirrorView(pricePane, id))
-            CreateMirroredInstance(pricePane, id, "0");
-}
-
-void SyncPriceMirrors(TGrFrame& pricePane) {
-    IChartTradingSystems* systems = Seam<IChartTradingSystems>();
-    if (!systems)
-        return;
-    for (const std::string& id : pricePane.TradingSystems().AttachedIds()) {
-        const IChartTradingSystems::TMirrorSource source = systems->MirrorSource(id, "0");
-        if (!source.Instance)
-            continue; // not running: its mirror keeps what it has
-        const std::vector<std::string> wanted = OutputNames(*source.Instance, &source.Outputs);
-        if (const TMirrorGraphicsView* mirror = FindMirrorView(pricePane, id)) {
-            if (OutputNames(mirror->Instance()) == wanted)
-                continue;
-            RemoveMirroredInstances(pricePane, id);
-        }
-        if (!wanted.empty())
-            CreateMirroredInstance(pricePane, id, "0");
-    }
 }
 
 } // namespace korvane

@@ -20,11 +20,5 @@ TMirrorGraphicsView* CreateMirroredInstance(TGrFrame& pane, const std::string& i
 void RemoveMirroredInstances(TGrFrame& pane, const std::string& instanceId);
 // The first mirrored view of the instance in the pane's model; null when none.
 TMirrorGraphicsView* FindMirrorView(const TGrFrame& pane, const std::string& instanceId);
-// Every system attached to the price pane that is not mirrored there yet gets its price-pane
-// outputs drawn.
-void MirrorAttachedSystems(TGrFrame& pricePane);
-// Every running system attached to the price pane draws there the outputs it shows now: a mirror
-// whose outputs differ is made again, one left with none goes, a missing one is made.
-void SyncPriceMirrors(TGrFrame& pricePane);
 
 } // namespace korvane

@@ -15,4 +15,8 @@ class TSignalHolder;
 // thread.
 void FillIndicatorQuickList(QMenu& submenu, TGrFrame& pane, TSignalHolder* parent);
 
+// The trading-system quick list of a price pane's popup: the same for the trading-system
+// library; a click attaches a new instance to the pane's chart after asking for its settings.
+void FillTradingSystemQuickList(QMenu& submenu, TGrFrame& pane);
+
 } // namespace korvane

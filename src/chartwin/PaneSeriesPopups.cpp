@@ -18,6 +18,7 @@
 #include "chartwin/PaneMouse.h"
 #include "chartwin/PaneObjectPopup.h"
 #include "chartwin/PaneQuickLists.h"
+#include "chartwin/PaneTradingSystemCommands.h"
 #include "chartwin/PaneRegression.h"
 #include "chartwin/PaneStudies.h"
 #include "chartwin/PaneTradingSystemsList.h"
@@ -212,6 +213,7 @@ std::unique_ptr<QMenu> BuildIndicatorMenu(TGrFrame& pane, TSignalHolder& instanc
         AddPopupRuleItem(*menu, P, "Setdefaultlabelposition1", "Set default label position");
     AddNamedSeparator(*menu, "N21");
     QAction* remove = AddPopupRuleItem(*menu, P, "Removeindicator1", "Remove indicator");
+    AddTradingSystemItems(*menu, pane, instance);
     // A trading system's lines are not an indicator's to edit or remove.
     const bool indicator = !instance.IsTradingSystem();
     for (QAction* item : {properties, setDefault, remove})

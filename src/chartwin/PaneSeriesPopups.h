@@ -14,7 +14,8 @@ class TsignalLabel;
 
 // The popups of the data a pane shows: the candle popup ("ChartPopupMenu") of a bar with its
 // look commands, and the indicator popup ("SignalPopupMenu") of an indicator instance, opened
-// on one of its lines or on its name label, with its look, label and removal commands. The
+// on one of its lines or on its name label, with its look, label and removal commands (a
+// trading system's line: its trading-system commands instead of the look and removal ones). The
 // commands check that what they act on is still on the pane; dialogs go through
 // IPaneLookDialogs and IChartPropertiesDialog, and their items are disabled while those are
 // unbound. Menus are owned by the caller. Main thread.

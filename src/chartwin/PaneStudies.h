@@ -19,6 +19,9 @@ public:
     virtual bool AttachStudy(TGrFrameSet& body, const std::string& definitionId, TSignalHolder* parent) = 0;
     // Asks for the definition's editing password; true when it was given right.
     virtual bool AskEditPassword(const TSignal& definition) = 0;
+    // A new instance of the trading-system library's definition attached to the body's chart,
+    // after its settings were asked for on the chart's market. True when attached.
+    virtual bool AttachTradingSystem(TGrFrameSet& body, const std::string& definitionId) = 0;
 
 protected:
     ~IPaneStudies() = default;

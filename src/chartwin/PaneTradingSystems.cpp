@@ -1,8 +1,12 @@
 #include "chartwin/PaneTradingSystems.h"
 
+#include "chartwin/ChartBody.h"
+#include "chartwin/ChartPane.h"
 #include "chartwin/ChartTradingSystems.h"
+#include "chartwin/PaneMirrors.h"
 #include "core/DetailedLog.h"
 #include "core/Seam.h"
+#include "settings/DrawingGlobals.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -28,19 +32,53 @@ void TPaneTradingSystems::DetachAll() {
     std::vector<std::unique_ptr<TTSsymbolGroup>> gone;
     gone.swap(attached_);
     if (IChartTradingSystems* systems = Seam<IChartTradingSystems>())
-        for (auto g = gone.rbegin(); g != gone.rend(); ++g)
+        for (auto g = gone.rbegin(); g != gone.rend(); ++g) {
+            // Off the window first: deleting the instance must not reach back into a chart that goes.
+            systems->RemoveChartWindow((*g)->InstanceUniqueID, window_);
             systems->RemoveTradingSystem((*g)->InstanceUniqueID);
+        }
 }
 
 void TPaneTradingSystems::Attach(const std::string& instanceId, const std::string& systemId) {
+    TGrFrameSet* body = pane_.Body();
+    TGraphBase_Window* window = body ? body->OwnerWindow() : nullptr;
+    if (!window)
+        return;
     attached_.push_back(NewGroup(instanceId, systemId));
+    IChartTradingSystems* systems = Seam<IChartTradingSystems>();
+    if (systems) {
+        window_ = window;
+        systems->AddChartWindow(instanceId, *window);
+        for (const std::string& frame : systems->IndicatorFrames(instanceId)) {
+            if (frame != "0")
+                body->AddTradingSystemOutputPane(instanceId, frame);
+            else if ((pane_.Kind() & 0xFFFF) == panekind::Price)
+                CreateMirroredInstance(pane_, instanceId, frame);
+        }
+    }
+    if (pane_.GetChartInt(ChartIntSlot::ShowTrendFrame) == 1 && !body->HasTradingSystemPane() &&
+        CountTrendSystems() > 0)
+        body->AddTrendPane();
+    body->ArrangeTradingSystemPanes();
+    pane_.FitPriceAxis();
+    pane_.ApplyRefreshFlags(4);
+    pane_.FullRepaint();
 }
 
 void TPaneTradingSystems::Detach(const std::string& instanceId) {
+    TGrFrameSet* body = pane_.Body();
+    TGraphBase_Window* window = body ? body->OwnerWindow() : nullptr;
     const auto found = std::find_if(attached_.begin(), attached_.end(),
                                     [&](const auto& g) { return g->InstanceUniqueID == instanceId; });
-    if (found != attached_.end())
-        attached_.erase(found);
+    if (!window || found == attached_.end())
+        return;
+    attached_.erase(found);
+    if (IChartTradingSystems* systems = Seam<IChartTradingSystems>())
+        systems->RemoveChartWindow(instanceId, window);
+    RemoveMirroredInstances(pane_, instanceId);
+    pane_.ApplyRefreshFlags(4);
+    pane_.FullRepaint();
+    body->PostTradingSystemPaneChecks();
 }
 
 std::vector<std::string> TPaneTradingSystems::AttachedIds() const {
@@ -48,6 +86,30 @@ std::vector<std::string> TPaneTradingSystems::AttachedIds() const {
     for (const auto& g : attached_)
         ids.push_back(g->InstanceUniqueID);
     return ids;
+}
+
+std::vector<std::string> TPaneTradingSystems::InstancesOfSystem(const std::string& systemId) const {
+    std::vector<std::string> ids;
+    for (const auto& g : attached_)
+        if (g->SystemID == systemId)
+            ids.push_back(g->InstanceUniqueID);
+    return ids;
+}
+
+int TPaneTradingSystems::CountTrendSystems() const {
+    const IChartTradingSystems* systems = Seam<IChartTradingSystems>();
+    if (!systems)
+        return 0;
+    return static_cast<int>(std::count_if(attached_.begin(), attached_.end(), [&](const auto& g) {
+        return systems->HasTrendOutputs(g->InstanceUniqueID);
+    }));
+}
+
+bool TPaneTradingSystems::HasTrendOutputs(const std::string& instanceId) const {
+    const IChartTradingSystems* systems = Seam<IChartTradingSystems>();
+    const std::vector<std::string> ids = AttachedIds();
+    return systems && std::find(ids.begin(), ids.end(), instanceId) != ids.end() &&
+           systems->HasTrendOutputs(instanceId);
 }
 
 void TPaneTradingSystems::SaveToXML(pugi::xml_node objects) const {

@@ -212,7 +212,6 @@ TEST_F(TradingSystemTerminal, ATradingSystemsPricePaneOutputIsDrawnOnItsChartAnd
     const std::string id = holder.InstanceId();
     TGrFrame& pane = *window.Body()->GetPricePane();
     pane.TradingSystems().Attach(id, AveragingSystemId);
-    MirrorAttachedSystems(pane);
     set.StartSystem(holder);
     EXPECT_EQ(set.TradingCount(), 0);
 
@@ -428,7 +427,6 @@ TEST_F(TradingSystemTerminal, ParamsEnabledRedrawsTheSystemsOutputOnItsChartAtOn
     const std::string id = holder.InstanceId();
     TGrFrame& pane = *window.Body()->GetPricePane();
     pane.TradingSystems().Attach(id, AveragingSystemId);
-    MirrorAttachedSystems(pane);
     set.StartSystem(holder);
     ASSERT_NE(FindMirrorView(pane, id), nullptr);
 

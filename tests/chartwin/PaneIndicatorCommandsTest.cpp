@@ -62,6 +62,11 @@ struct TRecordedStudies : IPaneStudies {
         ++asked;
         return answer;
     }
+    bool AttachTradingSystem(TGrFrameSet&, const std::string& id) override {
+        attachedSystems.push_back(id);
+        return true;
+    }
+    std::vector<std::string> attachedSystems;
     std::vector<std::string> attached;
     TSignalHolder* parent = nullptr;
     TGrFrameSet* body = nullptr;
@@ -187,6 +192,13 @@ TEST_F(PaneIndicators, QuickListsOfferTheFlaggedDefinitionsInLibraryOrderAndAtta
     // to its instance.
     last.QuickListFlag = false;
     auto popup = BuildIndicatorMenu(PaneOf(47000.5), *instance, nullptr);
+    // An ordinary indicator's popup hides the trading-system items, which do nothing on it.
+    for (const char* name : {"DelTS", "DetachTS"}) {
+        QAction* item = Item(*popup, name);
+        ASSERT_NE(item, nullptr) << name;
+        EXPECT_FALSE(item->isVisible());
+        item->trigger();
+    }
     QAction* attach = Item(*popup, "AttachStudies");
     ASSERT_NE(attach, nullptr);
     EXPECT_EQ(Item(*attach->menu(), "QuickList_{QuickLast}"), nullptr);

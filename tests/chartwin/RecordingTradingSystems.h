@@ -39,6 +39,10 @@ public:
     std::optional<TResults> GetResults(const std::string&, TDateTime, TDateTime) const override {
         return std::nullopt;
     }
+    void AddChartWindow(const std::string&, TGraphBase_Window&) override {}
+    void RemoveChartWindow(const std::string&, const TGraphBase_Window*) override {}
+    std::vector<std::string> IndicatorFrames(const std::string&) const override { return {}; }
+    bool HasTrendOutputs(const std::string&) const override { return false; }
     struct Rebuild {
         std::vector<std::string> ids;
         std::string side;

@@ -18,6 +18,7 @@ namespace {
 
 constexpr const char* AddIndicatorItem = "NewAddIndicator";
 constexpr const char* StudiesItem = "Editstudies";
+constexpr const char* AddTradingSystemItem = "AddTradingSystemsNew";
 
 } // namespace
 
@@ -32,11 +33,18 @@ TChartStudies::TChartStudies() {
         if (TGrFrameSet* body = pane.Body())
             ShowStudiesList(*body);
     };
+    PaneMenuCommands()[AddTradingSystemItem] = [this](TGrFrame& pane, double) {
+        TGrFrameSet* body = pane.Body();
+        std::string id;
+        if (body && body->OwnerWindow() && ShowIndicatorSelector(false, id) == 1 && !id.empty())
+            AttachTradingSystem(*body, id);
+    };
 }
 
 TChartStudies::~TChartStudies() {
     PaneMenuCommands().erase(AddIndicatorItem);
     PaneMenuCommands().erase(StudiesItem);
+    PaneMenuCommands().erase(AddTradingSystemItem);
 }
 
 void TChartStudies::AttachStudyToChart(IManagedWindow& chart, TSignal& definition) {
@@ -44,11 +52,19 @@ void TChartStudies::AttachStudyToChart(IManagedWindow& chart, TSignal& definitio
 }
 
 void TChartStudies::AddTradingSystem(IManagedWindow& chart, TSignal& definition) {
-    auto* window = dynamic_cast<TGraphBase_Window*>(&chart);
-    if (!window || !tradingSystems_)
-        return;
-    AttachTradingSystem(*tradingSystems_, definition.ID,
-                        {true, window->InstrumentId(), window->IntervalCode(), window->Side()}, window);
+    if (auto* window = dynamic_cast<TGraphBase_Window*>(&chart))
+        AttachTradingSystemToChart(*window, definition.ID);
+}
+
+bool TChartStudies::AttachTradingSystem(TGrFrameSet& body, const std::string& definitionId) {
+    return body.OwnerWindow() && AttachTradingSystemToChart(*body.OwnerWindow(), definitionId);
+}
+
+bool TChartStudies::AttachTradingSystemToChart(TGraphBase_Window& window, const std::string& definitionId) {
+    return tradingSystems_ &&
+           !korvane::AttachTradingSystem(*tradingSystems_, definitionId,
+                                         {true, window.InstrumentId(), window.IntervalCode(), window.Side()}, &window)
+                .empty();
 }
 
 void TChartStudies::ShowQuickList(int mode) {

@@ -1,0 +1,326 @@
+// Trading systems on a chart's panes in a logged-in terminal against the simulated server: the
+// outputs drawn on the price pane and on output panes of their own, the trend pane, the pane
+// popup's commands, the layout, a rebuilt chart and the quick list.
+#include "ChartWindowNode.h"
+#include "TerminalFixture.h"
+
+#include "alerts/TradingSystemHolder.h"
+#include "alerts/TradingSystemsSet.h"
+#include "chart/MirrorGraphicsView.h"
+#include "chartwin/ChartBody.h"
+#include "chartwin/ChartPane.h"
+#include "chartwin/ChartWindow.h"
+#include "chartwin/PaneMenu.h"
+#include "chartwin/PaneMirrors.h"
+#include "chartwin/PaneSeriesPopups.h"
+#include "core/Seam.h"
+#include "market/AccountContainer.h"
+#include "script/SignalList.h"
+#include "settings/ProgramOptions.h"
+#include "shell/DesktopManager.h"
+#include "shell/RunningTradingSystems.h"
+#include "shell/WindowManager.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <QMenu>
+
+#include <filesystem>
+
+using namespace korvane;
+using namespace korvane::test;
+
+namespace {
+
+struct TPaneOutput {
+    std::string Name, Frame;
+    bool Trend = false;
+};
+
+// A trading system of the library whose outputs are the bar's close; an output with a frame id is
+// an indicator output, one with Trend shows a trend.
+std::string WritePaneSystem(const std::string& name, int number, const std::vector<TPaneOutput>& outputs) {
+    const std::string id = "{0B1C2D3E-0000-4000-8000-0000000001" + std::to_string(10 + number) +
+                           "}{I00000000000001" + std::to_string(10 + number) + "}";
+    std::string script, points;
+    for (const TPaneOutput& o : outputs) {
+        script += o.Name + " := C; ";
+        points += "<OUTpoint VarName=\"" + o.Name +
+                  "\" Description=\"\" Graphic=\"\" Size=\"0\" Color=\"0\" LabelName=\"\" SymbolPosition=\"0\" "
+                  "LabelPosition=\"0\" IndicatorEnabled=\"" + (o.Frame.empty() ? "0" : "1") +
+                  "\" IndicatorFrameID=\"" + o.Frame + "\" trendEnabled=\"" + (o.Trend ? "1" : "0") +
+                  "\" PointColors=\"255\" PointStyle=\"0\" PointWidth=\"1\"><TradingAction amount=\"0.1\" "
+                  "traderRange=\"2\" hedge=\"0\" BS=\"B\" eventCount=\"1\"><aList/></TradingAction><Name><TXT>" +
+                  o.Name + "</TXT></Name></OUTpoint>";
+    }
+    const std::string folder = TradingSystemFolder();
+    std::filesystem::create_directories(folder);
+    WriteFile(folder + name + ".radid",
+              "<?xml version=\"1.0\"?><KOTradingSystem ID=\"" + id + "\" SaveVersion=\"20030206\"><Indicator ID=\"" +
+                  id + "\" ShortName=\"" + name + "\" TickCompatible=\"True\" SignalValueType=\"254\" Standard=\"0\" >"
+                  "<SigName><TXT>" + name + "</TXT></SigName><ScriptText><TXT>" + script +
+                  "</TXT></ScriptText><OUTpointList>" + points + "</OUTpointList></Indicator></KOTradingSystem>");
+    return id;
+}
+
+TTradingSystemsSet& PaneSystems() {
+    auto* set = dynamic_cast<TTradingSystemsSet*>(Seam<IRunningTradingSystems>());
+    EXPECT_NE(set, nullptr);
+    return *set;
+}
+
+TGraphBase_Window* ChartOf(int32_t interval) {
+    for (int i = 0; i < WindowManager().WindowCount(); ++i)
+        if (auto* chart = dynamic_cast<TGraphBase_Window*>(WindowManager().GetWindow(i));
+            chart && chart->Interval() == interval && chart->Side() == "S")
+            return chart;
+    return nullptr;
+}
+
+// A new running instance on the chart's market and the login's first account, attached to its
+// price pane.
+std::string AttachNewInstance(TGraphBase_Window& window, const std::string& definitionId) {
+    const TSignal* definition = TradingSystemLibrary()->FindByID(definitionId);
+    EXPECT_NE(definition, nullptr);
+    if (!definition)
+        return {};
+    TTradingSystemsSet& set = PaneSystems();
+    TtradingSystemHolder& holder = set.AddHolder(window.InstrumentId(), window.Interval(), *definition, "S");
+    holder.EditedTradingInfo.AccountId = std::stoll(AccountContainer().Items(0).acct_id);
+    holder.Compile();
+    window.Body()->GetPricePane()->TradingSystems().Attach(holder.InstanceId(), definitionId);
+    set.StartSystem(holder);
+    return holder.InstanceId();
+}
+
+// The output panes of the chart as (frame id, instance id), in pane order.
+std::vector<std::pair<std::string, std::string>> OutputPanes(const TGraphBase_Window& window) {
+    std::vector<std::pair<std::string, std::string>> panes;
+    for (int i = 0; i < window.Body()->GetPaneCount(); ++i)
+        if (const TGrFrame* pane = window.Body()->GetPane(i); (pane->Kind() & 0xFFFF) == panekind::TradingSystemOutput)
+            panes.emplace_back(pane->TradingSystems().TSIndicatorOutPutFrameID,
+                               pane->TradingSystems().TSIndicatorOutPutTSID);
+    return panes;
+}
+
+TGrFrame* OutputPane(const TGraphBase_Window& window, const std::string& frame) {
+    for (int i = 0; i < window.Body()->GetPaneCount(); ++i)
+        if (TGrFrame* pane = window.Body()->GetPane(i);
+            (pane->Kind() & 0xFFFF) == panekind::TradingSystemOutput && pane->TradingSystems().TSIndicatorOutPutFrameID == frame)
+            return pane;
+    return nullptr;
+}
+
+int TrendPanes(const TGraphBase_Window& window) {
+    int count = 0;
+    for (int i = 0; i < window.Body()->GetPaneCount(); ++i)
+        count += (window.Body()->GetPane(i)->Kind() & 0xFFFF) == panekind::TradingSystem;
+    return count;
+}
+
+std::vector<std::string> MirroredOutputs(const TMirrorGraphicsView* view) {
+    std::vector<std::string> names;
+    for (int i = 0; view && i < view->Instance().GetOutputCount(); ++i)
+        names.push_back(view->Instance().GetOutputVarName(i));
+    return names;
+}
+
+// A trading-system item of the popup of a mirrored line.
+void TriggerSystemItem(TGrFrame& pane, TMirrorGraphicsView& view, const char* item) {
+    std::unique_ptr<QMenu> menu = BuildIndicatorMenu(pane, view.Instance(), nullptr);
+    QAction* action = PaneMenuItem(*menu, item);
+    ASSERT_TRUE(action && action->isVisible()) << item;
+    action->trigger();
+}
+
+class TradingSystemPanes : public Terminal {
+protected:
+    void LogInWithChart(TTerminalStartup& terminal, int32_t interval) {
+        StartAndLogInAsDemo(terminal);
+        ASSERT_TRUE(PumpUntil([] { return DesktopChart() != nullptr; }));
+        ASSERT_NE(OpenChartFromNode(interval, "S"), nullptr);
+        ASSERT_TRUE(PumpUntil([&] { return ChartOf(interval) && ChartOf(interval)->ChartShown(); }, 20000));
+        ASSERT_GT(AccountContainer().Count(), 0);
+    }
+};
+
+} // namespace
+
+TEST_F(TradingSystemPanes, OutputFramesGetMirroredLinesOutputPanesAndOneTrendPane) {
+    const std::string framed = WritePaneSystem(
+        "Framed", 1, {{"OutP", "0"}, {"OutA", "x"}, {"OutB", "Y"}, {"OutC", "x"}, {"OutT", "", true}});
+    const std::string trending = WritePaneSystem("Trending", 2, {{"OutU", "", true}});
+    TTerminalStartup terminal;
+    TTerminalComposition composition;
+    ASSERT_NO_FATAL_FAILURE(LogInWithChart(terminal, 60));
+    TGraphBase_Window& window = *ChartOf(60);
+    TGrFrame& price = *window.Body()->GetPricePane();
+    TTradingSystemsSet& set = PaneSystems();
+
+    // Frame "0" on the price pane, "x" (A and C) before "Y", and the trend pane (on by default).
+    const std::string id = AttachNewInstance(window, framed);
+    EXPECT_EQ(MirroredOutputs(FindMirrorView(price, id)), (std::vector<std::string>{"OutP"}));
+    using Panes = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(OutputPanes(window), (Panes{{"x", id}, {"Y", id}}));
+    EXPECT_EQ(MirroredOutputs(FindMirrorView(*OutputPane(window, "x"), id)), (std::vector<std::string>{"OutA", "OutC"}));
+    EXPECT_EQ(TrendPanes(window), 1);
+    // A second system with trends adds no second trend pane: it gets a second row.
+    const std::string second = AttachNewInstance(window, trending);
+    EXPECT_EQ(TrendPanes(window), 1);
+    EXPECT_EQ(price.TradingSystems().CountTrendSystems(), 2);
+    EXPECT_EQ(OutputPanes(window).size(), 2u);
+
+    // Its outputs' rows reach the output pane's line.
+    TMirrorGraphicsView* xLine = FindMirrorView(*OutputPane(window, "x"), id);
+    ASSERT_TRUE(PumpUntil([&] { return xLine->CandleCount() > 10; }, 20000));
+
+    // Saved: both systems, their groups, the output panes with their frame and instance ids.
+    ASSERT_TRUE(DesktopManager().SaveAs("Panes"));
+    pugi::xml_document saved;
+    ASSERT_TRUE(saved.load_file(TDesktopManager::DesktopFile("Panes").c_str()));
+    EXPECT_EQ(saved.select_nodes("//UserObjects/TradingSystems/TradingSystem").size(), 2u);
+    const pugi::xpath_node groups = saved.select_node("//UserObjects[TradingSystems]/TSGroups");
+    ASSERT_TRUE(groups);
+    EXPECT_STREQ(groups.node().attribute("exist").value(), "1");
+    EXPECT_EQ(std::distance(groups.node().children().begin(), groups.node().children().end()), 2);
+    const pugi::xpath_node yPane = saved.select_node("//grRrame[@TSIndicatorOutPutFrameID='Y']");
+    ASSERT_TRUE(yPane);
+    EXPECT_EQ(std::string(yPane.node().attribute("TSIndicatorOutPutTSID").value()), id);
+    EXPECT_STREQ(yPane.node().attribute("grType").value(), "23");
+
+    // The broadcast after its outputs changed: "x" moves to the price pane, its pane goes.
+    auto* holder = dynamic_cast<TtradingSystemHolder*>(set.FindByInstanceId(id));
+    ASSERT_NE(holder, nullptr);
+    for (int i = 0; i < holder->TradingOutputs().Count(); ++i)
+        if (holder->TradingOutputs().Output(i).IndicatorFrameID == "x")
+            holder->TradingOutputs().Output(i).IndicatorFrameID = "0";
+    window.Body()->SyncTradingSystemPanes();
+    EXPECT_EQ(OutputPanes(window), (Panes{{"Y", id}}));
+    EXPECT_EQ(MirroredOutputs(FindMirrorView(price, id)), (std::vector<std::string>{"OutP", "OutA", "OutC"}));
+
+    // "Detach Trading System" on its output pane's line: off this chart, still running.
+    ASSERT_NO_FATAL_FAILURE(TriggerSystemItem(*OutputPane(window, "Y"), *FindMirrorView(*OutputPane(window, "Y"), id),
+                                              "DetachTS"));
+    EXPECT_EQ(price.TradingSystems().AttachedIds(), std::vector<std::string>{second});
+    EXPECT_EQ(FindMirrorView(price, id), nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return OutputPanes(window).empty(); }));
+    EXPECT_NE(set.FindByInstanceId(id), nullptr);
+    EXPECT_EQ(TrendPanes(window), 1) << "the second system still shows trends";
+
+    // Attached again, "Delete Trading System" on the price pane's line ends it, asking nothing.
+    price.TradingSystems().Attach(id, framed);
+    ASSERT_NE(FindMirrorView(price, id), nullptr);
+    ASSERT_NO_FATAL_FAILURE(TriggerSystemItem(price, *FindMirrorView(price, id), "DelTS"));
+    EXPECT_EQ(set.FindByInstanceId(id), nullptr);
+    EXPECT_EQ(price.TradingSystems().AttachedIds(), std::vector<std::string>{second});
+    EXPECT_EQ(FindMirrorView(price, id), nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return OutputPanes(window).empty(); }));
+
+    // The last system with trends goes: so does the trend pane.
+    price.TradingSystems().Detach(second);
+    ASSERT_TRUE(PumpUntil([&] { return TrendPanes(window) == 0; }));
+    set.Clear();
+}
+
+TEST_F(TradingSystemPanes, ANewIntervalTakesNewInstancesAlongAndTheOldOnesGo) {
+    const std::string framed = WritePaneSystem("Moved", 3, {{"OutP", "0"}, {"OutA", "x"}});
+    TTerminalStartup terminal;
+    TTerminalComposition composition;
+    ASSERT_NO_FATAL_FAILURE(LogInWithChart(terminal, 5));
+    TGraphBase_Window& window = *ChartOf(5);
+    TTradingSystemsSet& set = PaneSystems();
+    const std::string id = AttachNewInstance(window, framed);
+    auto* holder = dynamic_cast<TtradingSystemHolder*>(set.FindByInstanceId(id));
+    ASSERT_NE(holder, nullptr);
+
+    // Trading, the chart's caption says so.
+    ASSERT_TRUE(set.SetTradingSystemTrading(*holder, true));
+    const std::string running = " (Trading system running)";
+    ASSERT_TRUE(PumpUntil([&] {
+        const std::string caption = window.WindowCaption();
+        return caption.size() > running.size() && caption.ends_with(running);
+    }, 20000)) << window.WindowCaption();
+    set.SetTradingSystemTrading(*holder, false);
+
+    // The recent charts outlive the test: the charts made here leave them as they were.
+    const std::vector<std::string> recentBefore = ProgramOptions()->MRUChartsList();
+    TGraphBase_Window* hourly = window.ChangeTimeInterval(60);
+    ASSERT_NE(hourly, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return ChartOf(5) == nullptr; }));
+    const std::vector<std::string> attached = hourly->Body()->GetPricePane()->TradingSystems().AttachedIds();
+    ASSERT_EQ(attached.size(), 1u);
+    const std::string renewed = attached[0];
+    EXPECT_NE(renewed, id);
+    EXPECT_EQ(set.FindByInstanceId(id), nullptr) << "the old instance went with the old window";
+    ASSERT_NE(set.FindByInstanceId(renewed), nullptr);
+    EXPECT_EQ(set.FindByInstanceId(renewed)->IntervalCode(), 60);
+    EXPECT_EQ(OutputPanes(*hourly), (std::vector<std::pair<std::string, std::string>>{{"x", renewed}}));
+    EXPECT_NE(FindMirrorView(*hourly->Body()->GetPricePane(), renewed), nullptr);
+    ProgramOptions()->MRUChartsList() = recentBefore;
+    set.Clear();
+}
+
+TEST_F(TradingSystemPanes, TheQuickListAttachesASystemThatComesBackWithTheDesktop) {
+    const std::string listed = WritePaneSystem("Listed", 4, {{"OutP", "0"}});
+    TTerminalStartup terminal;
+    TTerminalComposition composition;
+    ASSERT_NO_FATAL_FAILURE(LogInWithChart(terminal, 60));
+    TGraphBase_Window& window = *ChartOf(60);
+    TTradingSystemsSet& set = PaneSystems();
+
+    // The price pane's "Trading System QuickList": the disclaimer, then the settings, OK.
+    std::unique_ptr<QMenu> menu = BuildPaneMenu(*window.Body()->GetPricePane(), QPoint(20, 20));
+    QAction* list = PaneMenuItem(*menu, "AddTradingSystems");
+    ASSERT_TRUE(list && list->isEnabled());
+    QAction* item = list->menu()->findChild<QAction*>(QString::fromStdString("TSQuickList_" + listed));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), "Listed");
+    {
+        auto answers = AnswerModalsInTurn({[](QDialog* d) { Click(d, "OKButton"); },
+                                           [](QDialog* d) { Click(d, "OKButton"); }});
+        item->trigger();
+    }
+    const std::vector<std::string> attached = window.Body()->GetPricePane()->TradingSystems().AttachedIds();
+    ASSERT_EQ(attached.size(), 1u);
+    const std::string id = attached[0];
+    ASSERT_NE(set.FindByInstanceId(id), nullptr);
+
+    // It marks the chart's live bars.
+    TMirrorGraphicsView* line = FindMirrorView(*window.Body()->GetPricePane(), id);
+    ASSERT_NE(line, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return line->CandleCount() > 10; }, 20000));
+
+    // "Add Trading System" picks one more from the library's list.
+    QAction* add = PaneMenuItem(*menu, "AddTradingSystemsNew");
+    ASSERT_TRUE(add && add->isEnabled());
+    {
+        auto answers = AnswerModalsInTurn({[](QDialog* picker) {
+                                               auto* names = picker->findChild<QListWidget*>("lbList");
+                                               ASSERT_NE(names, nullptr);
+                                               const auto found = names->findItems("Listed", Qt::MatchExactly);
+                                               if (!found.isEmpty())
+                                                   names->setCurrentItem(found.front());
+                                               Click(picker, "AddButton");
+                                           },
+                                           [](QDialog* d) { Click(d, "OKButton"); },
+                                           [](QDialog* d) { Click(d, "OKButton"); }});
+        add->trigger();
+    }
+    const std::vector<std::string> both = window.Body()->GetPricePane()->TradingSystems().AttachedIds();
+    ASSERT_EQ(both.size(), 2u);
+    EXPECT_EQ(both[0], id);
+
+    ASSERT_TRUE(DesktopManager().SaveAs("Listed"));
+    WindowManager().CloseAll();
+    ASSERT_TRUE(PumpUntil([&] { return ChartOf(60) == nullptr && set.Count() == 0; }));
+    int index = -1;
+    ASSERT_TRUE(DesktopManager().Find("Listed", index));
+    ASSERT_TRUE(DesktopManager().LoadByIndex(index));
+    ASSERT_TRUE(PumpUntil([] { return ChartOf(60) != nullptr; }));
+    TGrFrame& again = *ChartOf(60)->Body()->GetPricePane();
+    EXPECT_EQ(again.TradingSystems().AttachedIds(), both);
+    TMirrorGraphicsView* back = FindMirrorView(again, id);
+    ASSERT_NE(back, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return back->CandleCount() > 10; }, 20000));
+    set.Clear();
+}
