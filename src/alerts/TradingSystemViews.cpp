@@ -35,11 +35,10 @@ TTSGraphicsView& TTradingSystemViews::GetView(int32_t instrumentId, int32_t inte
     return *views_.back();
 }
 
-void TTradingSystemViews::FeedTick(int32_t instrumentId, const std::string& side, TDateTime time,
-                                   double rate) {
+void TTradingSystemViews::FeedTick(int32_t instrumentId, TQuoteSide side, TDateTime time, double rate) {
     std::lock_guard g(lock_);
     for (const auto& view : views_)
-        if (view->InstrumentId == instrumentId && view->Name() == side)
+        if (view->InstrumentId == instrumentId && view->QuoteSide() == side)
             view->ProcessNewTick(instrumentId, time, rate);
 }
 

@@ -310,9 +310,9 @@ void TGraphicsScreenContainer::RemoveView(TGraphicsView* view) {
     views_.erase(std::remove(views_.begin(), views_.end(), view), views_.end());
 }
 
-void TGraphicsScreenContainer::NewRate(int32_t instrumentId, const std::string& side, TDateTime time, double rate) {
+void TGraphicsScreenContainer::NewRate(int32_t instrumentId, TQuoteSide side, TDateTime time, double rate) {
     for (TGraphicsView* v : views_)
-        if (v->InstrumentId == instrumentId && v->Name() == side)
+        if (v->InstrumentId == instrumentId && v->QuoteSide() == side)
             v->ProcessNewTick(instrumentId, time, rate);
 }
 
