@@ -130,6 +130,7 @@ TSubsystemConnections::TSubsystemConnections() {
 }
 
 TSubsystemConnections::~TSubsystemConnections() {
+    BindSeam<IOptionEditors>(nullptr);
     if (handlers_)
         handlers_->SetEditors(nullptr);
     settingNotices_.reset();
@@ -320,6 +321,7 @@ void TSubsystemConnections::ConnectOptions() {
 // handlers reach the navigator and the windows, through the editors of the subsystems above.
 void TSubsystemConnections::ConnectOptionEditors() {
     handlers_->SetEditors(&optionEditors_);
+    BindSeam<IOptionEditors>(&optionEditors_);
 }
 
 } // namespace korvane

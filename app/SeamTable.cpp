@@ -36,6 +36,7 @@
 #include "server/ChartsStorage.h"
 #include "server/InformationNotices.h"
 #include "settings/HandlersProvider.h"
+#include "settings/OptionEditors.h"
 #include "settings/ToolDefaultsDialogs.h"
 #include "settings/ui/CommonParams.h"
 #include "settings/ui/InspectorColours.h"
@@ -108,6 +109,7 @@ std::vector<TSeamState> SeamStates() {
         State<IAutoTradingSystems>("IAutoTradingSystems"),
         State<IChartDefinitionAttach>("IChartDefinitionAttach"),
         State<IQuickListWindows>("IQuickListWindows"),
+        State<IOptionEditors>("IOptionEditors"),
         State<IStudyInstanceDialog>("IStudyInstanceDialog"),
         State<IIndicatorEventQueue>("IIndicatorEventQueue"),
         State<IDrawToolAlertList>("IDrawToolAlertList"),

@@ -143,10 +143,15 @@ void TGrFrameSet::ShowVertLineMenu(TGrFrame& pane, int x, TBg& line, int y) {
         return action;
     };
     add("DelObj", "Delete object", [this](TBg&) { DeleteSelectedVertLines(); });
-    // Its command comes with the body's object commands.
-    QAction* deleteAll = add("DeleteAllGrObjects", "Delete all", [](TBg&) {});
+    // Every line of the clicked one's class joins the selection, which then goes.
+    QAction* deleteAll = add("DeleteAllGrObjects", "Delete all", [this](TBg& l) {
+        const std::string className = PopupClassName(l);
+        for (TBg* member : vertLines_->Members())
+            if (SameText(PopupClassName(*member), className) && !vertSelection_->Contains(member))
+                vertSelection_->Add(member);
+        DeleteSelectedVertLines();
+    });
     deleteAll->setVisible(SameText(PopupClassName(line), "TOrtLine"));
-    deleteAll->setEnabled(false);
     QAction* properties = add("InstanceProperties", "Properties", [&pane](TBg& l) {
         if (AsVerticalLine(l))
             EditObjectProperties(pane, l);

@@ -455,6 +455,10 @@ bool TGraphBase_Window::CrossHairOn() const {
 }
 
 void TGraphBase_Window::RunChartCommand(TChartToolbarCommand command) {
+    if (body_ && command == TChartToolbarCommand::PrintPreview)
+        return body_->ShowPrintPreview();
+    if (body_ && command == TChartToolbarCommand::Print)
+        return body_->PrintChart();
     static const std::pair<TChartToolbarCommand, const char*> items[] = {
         {TChartToolbarCommand::ZoomInTime, "ZoomIn_TTBItemEh"},
         {TChartToolbarCommand::ZoomOutTime, "ZoomOut_TTBItemEh"},

@@ -15,6 +15,8 @@ enum class TChartToolbarCommand {
     FitToY,     // switches the price pane's vertical auto-size
     Grid,       // shows or hides the grid
     CrossHair,  // shows or hides the cross-hair
+    PrintPreview,
+    Print,
 };
 
 // What the navigator's chart toolbars ask of the active chart window; the chart windows

@@ -1,6 +1,8 @@
 #include "shell/NavigatorChartCommands.h"
 
+#include "core/Seam.h"
 #include "core/ui/ImageListContainer.h"
+#include "settings/OptionEditors.h"
 #include "shell/BaseWindow.h"
 #include "shell/ChartActionState.h"
 #include "shell/ChartCommands.h"
@@ -74,6 +76,19 @@ TNavigatorChartCommands::TNavigatorChartCommands(TLeftToolWindow& navigator)
                 navigator_.UpdateActions();
         });
     }
+    // The file menu prints the active chart; its page setup is the program's.
+    for (const auto& [name, command] : {std::pair{"PreviewTBItem", TChartToolbarCommand::PrintPreview},
+                                        std::pair{"PrintTBItem", TChartToolbarCommand::Print}})
+        if (QAction* action = navigator_.ActionByName(name))
+            connect(action, &QAction::triggered, this, [command = command] {
+                if (IChartCommands* chart = ActiveChart())
+                    chart->RunChartCommand(command);
+            });
+    if (QAction* action = navigator_.ActionByName("PrintSetupTBItem"))
+        connect(action, &QAction::triggered, this, [] {
+            if (IOptionEditors* editors = Seam<IOptionEditors>())
+                editors->ShowPageSetup();
+        });
     // Deleting works on whatever the active window has selected.
     if (QAction* action = navigator_.ActionByName(DeleteButton))
         connect(action, &QAction::triggered, this, [this] {

@@ -144,6 +144,9 @@ const char* const Enabled[] = {
     "aboutTBItem",
     "traceRoutTBItem",
     "PingBItem",
+    "PrintSetupTBItem",
+    "PreviewTBItem",
+    "PrintTBItem",
     "IndicatorsQuickListTBItem",
     "TrSystemsQuickListTBItem",
 };

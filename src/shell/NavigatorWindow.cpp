@@ -529,9 +529,12 @@ void TLeftToolWindow::UpdateActions() {
     UpdateAutoHideCheck();
     // The chart toolbars belong to chart windows; with another kind of window active they go.
     IManagedWindow* active = WindowManager().ActiveWindow();
+    const auto* chart = dynamic_cast<const IChartWindowState*>(active);
+    for (const char* name : {"PreviewTBItem", "PrintTBItem"})
+        if (QAction* action = ActionByName(name))
+            action->setEnabled(chart && chart->ChartPageActive());
     if (!active)
         return;
-    const auto* chart = dynamic_cast<const IChartWindowState*>(active);
     if (chart && chart->ChartPageActive()) {
         ApplyChartActionState(*chart, [this](const char* name) { return ActionByName(name); });
         ShowChartToolbars();

@@ -40,6 +40,7 @@
 #include "server/ChartsStorage.h"
 #include "server/InformationNotices.h"
 #include "settings/HandlersProvider.h"
+#include "settings/OptionEditors.h"
 #include "settings/ProgramOptions.h"
 #include "settings/ui/CommonParams.h"
 #include "settings/ui/InspectorColours.h"
@@ -148,6 +149,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"OrderRemovalConfirmation", Seam<IOrderRemovalConfirmation>() != nullptr, nullptr},
             {"InformationNotices", Seam<IInformationNotices>() != nullptr, nullptr},
             {"HandlersProvider", Seam<ThandlersProvider>() != nullptr, nullptr},
+            {"OptionEditors", Seam<IOptionEditors>() != nullptr, nullptr},
             {"ScriptTradingInfo", Seam<IScriptTradingInfo>() != nullptr, nullptr},
             {"CommonParamsLists.Intervals", lists && !lists->Intervals().empty(), nullptr},
             {"CommonParamsLists.ChartTypePictures", lists && !lists->ChartTypePictures().isEmpty(), nullptr},

@@ -11,12 +11,15 @@
 #include "chartwin/ChartWindow.h"
 #include "chartwin/ToolSelector.h"
 #include "chartwin/TradeLineClass.h"
+#include "dialogs/PrintPreview.h"
 #include "shell/NavigatorWindow.h"
 #include "shell/ShellFlags.h"
 #include "shell/WindowManager.h"
+#include "support/DialogTestKit.h"
 
 #include <QAction>
 #include <QMouseEvent>
+#include <QPrinter>
 
 using namespace korvane;
 using namespace korvane::test;
@@ -98,4 +101,41 @@ TEST_F(NavigatorChartToolbars, LogoutTakesTheTradeLinesOffTheChart) {
     navigator->LogoutActionExecute(true);
     EXPECT_TRUE(PumpUntil([&] { return TradeLines(*chart) == 0; }));
     EXPECT_EQ(chart->ServerTimeText(), "");
+}
+
+TEST_F(NavigatorChartToolbars, TheFileMenuPreviewsTheActiveChartAndOpensThePageSetup) {
+    LogIn();
+    navigator->UpdateActions();
+    QAction* preview = navigator->ActionByName("PreviewTBItem");
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->isEnabled());
+    EXPECT_TRUE(navigator->ActionByName("PrintTBItem")->isEnabled());
+    TPrint_prev* form = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<TPrint_prev*>(w))
+            form = found;
+    ASSERT_NE(form, nullptr);
+    form->SetPrinter(nullptr);
+    preview->trigger();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->Picture().isNull());
+    form->hide();
+
+    std::string caption;
+    RunModal(
+        [&] {
+            navigator->ActionByName("PrintSetupTBItem")->trigger();
+            return 0;
+        },
+        [&](QDialog* d) {
+            caption = d->windowTitle().toStdString();
+            Click(d, "CancelButton");
+        });
+    EXPECT_EQ(caption, "Page setup");
+
+    // Without a chart in front there is nothing to print.
+    WindowManager().CloseAll();
+    ASSERT_TRUE(PumpUntil([] { return WindowManager().ActiveWindow() == nullptr; }));
+    navigator->UpdateActions();
+    EXPECT_FALSE(preview->isEnabled());
 }

@@ -272,4 +272,13 @@ TEST_F(ChartVertLines, ARightClickOnOverlappingLinesSelectsBothWithoutAMenuAndOn
     RightClickMenu(area, {400, 20});
     EXPECT_EQ(body.VertLineSelection().Count(), 0);
     EXPECT_TRUE(body.VertLines().Contains(&first));
+
+    // "Delete all" on one line takes every vertical line of the chart.
+    RightClickMenu(area, {500, 20}, [](QMenu& menu) {
+        for (QAction* a : menu.actions())
+            if (a->objectName() == "DeleteAllGrObjects" && a->isEnabled())
+                a->trigger();
+    });
+    EXPECT_EQ(body.VertLines().Count(), 0);
+    EXPECT_EQ(body.VertLineSelection().Count(), 0);
 }

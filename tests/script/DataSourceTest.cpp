@@ -213,16 +213,20 @@ TEST(DataSource, NotifyingTheViewFlagsOnlyItsInstrumentAndInterval) {
 
 TEST(DataSource, DestroyingWhileTheWorkerWaitsInTheHandOverReturns) {
     TRecordingHolder holder;
+    std::atomic<bool> queued = false;
+    SetMainThreadWakeup([&] { queued = true; });
     const auto start = std::chrono::steady_clock::now();
     {
         TSHDataSource source;
         source.AddHolder(&holder);
         // The hand-over is queued for the main thread, which does not drain it here.
-        while (holder.Calculations() == 0 && std::chrono::steady_clock::now() - start < 10s)
+        while (!queued && std::chrono::steady_clock::now() - start < 10s)
             std::this_thread::sleep_for(1ms);
-        ASSERT_EQ(holder.Calculations(), 1);
+        EXPECT_TRUE(queued);
+        EXPECT_EQ(holder.Calculations(), 1);
         EXPECT_EQ(holder.Published(), 0);
     }
+    SetMainThreadWakeup(nullptr);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 15s);
     EXPECT_EQ(holder.Published(), 1); // run by the shutdown's draining
 }
