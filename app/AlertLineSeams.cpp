@@ -1,7 +1,7 @@
 #include "AlertLineSeams.h"
 #include "TradeLineLookDialogs.h"
 
-#include "alerts/PriceAlertList.h"
+#include "alerts/AlertLists.h"
 #include "chart/LabeledLines.h"
 #include "chartwin/TradeLineCommands.h"
 
@@ -9,11 +9,13 @@ namespace korvane {
 
 class TAlertLineSeams::Lines final : public IStoredLineModels, public ITradeLineDialogs {
 public:
-    explicit Lines(TalertList& alerts) : alerts_(alerts) {}
+    explicit Lines(TAlertLists& alerts) : alerts_(alerts.Prices), orders_(alerts.IndicatorOrders) {}
     std::unique_ptr<IPriceAlertModel> PriceAlert(int32_t instrument, const std::string& id) override {
         return alerts_.LineModel(instrument, id);
     }
-    std::unique_ptr<IIndicatorEventModel> IndicatorEvent(int32_t, const std::string&) override { return nullptr; }
+    std::unique_ptr<IIndicatorEventModel> IndicatorEvent(int32_t, const std::string& id) override {
+        return IndicatorOrderLineModel(orders_, id);
+    }
     bool EditLineProperties(TBg& line, QWidget* owner) override {
         return TradeLineLookDialogs()->EditLineProperties(line, owner);
     }
@@ -21,9 +23,10 @@ public:
 
 private:
     TalertList& alerts_;
+    TIndicatorsOrderList& orders_;
 };
 
-TAlertLineSeams::TAlertLineSeams(TalertList& alerts) : lines_(std::make_unique<Lines>(alerts)) {}
+TAlertLineSeams::TAlertLineSeams(TAlertLists& alerts) : lines_(std::make_unique<Lines>(alerts)) {}
 TAlertLineSeams::~TAlertLineSeams() = default;
 
 IStoredLineModels* TAlertLineSeams::StoredLineModels() const {

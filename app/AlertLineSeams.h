@@ -5,16 +5,16 @@ namespace korvane {
 
 class IStoredLineModels;
 class ITradeLineDialogs;
-class TalertList;
+struct TAlertLists;
 
-// The charts' price-alert lines: a stored line finds its alert, and "Remove" takes it out of the
-// price-alert list. A line's "Properties" open the trading-line look dialog. The indicator orders'
-// models are not there yet: a stored indicator-order line keeps its id alone. Kept
+// The charts' price-alert and indicator-order lines: a stored line finds its alert or order, and
+// "Remove" takes an alert out of the price-alert list. A line's "Properties" open the trading-line
+// look dialog. Kept
 // apart from the other adapters because the chart's line commands share a name with the
 // trading library's commands. The composition step owns it. Main thread.
 class TAlertLineSeams {
 public:
-    explicit TAlertLineSeams(TalertList& alerts);
+    explicit TAlertLineSeams(TAlertLists& alerts);
     ~TAlertLineSeams();
     IStoredLineModels* StoredLineModels() const;
     ITradeLineDialogs* TradeLineDialogs() const;

@@ -60,8 +60,8 @@ namespace korvane {
 // the accounts grid's colours.
 // Web tools windows come back from desktops by their tool's title. The resize splash is made
 // hidden; the managed windows hide it after a neighbour resize. The user state loads after each
-// login and saves at logout and exit, with the price alerts in it (the indicator orders go
-// before them once they exist). The charts' data window is the one "Inspect" window; the
+// login and saves at logout and exit, with the indicator orders and then the price alerts in
+// it. The charts' data window is the one "Inspect" window; the
 // general options switch its colours. A pane's price scale opens the scale options. Start-up,
 // login and shut-down reach the navigator window while it lives; the server settings' brand
 // files download as pictures. The navigator, the login form and the one-second tick reach the
@@ -75,9 +75,9 @@ TTerminalComposition::TTerminalComposition()
     TWebToolsWindow::RegisterWithWindowManager();
     SetResizeSplash(resizeSplash_.get());
     BindSeam<IUserState>(&UserStateContainer());
-    // The price alerts are kept with the user's state; the "Price alert" window waits hidden
-    // for the first alert that fires.
-    UserStateContainer().SetLists({&connections_.Alerts().Prices});
+    // The indicator orders and the price alerts are kept with the user's state; the "Price
+    // alert" window waits hidden for the first alert that fires.
+    UserStateContainer().SetLists({&connections_.Alerts().IndicatorOrders, &connections_.Alerts().Prices});
     TAlertLists& alerts = connections_.Alerts();
     priceAlertWindow_ = std::make_unique<TPriceAlertDialog>(alerts.Prices, alerts.Fibonacci, alerts.Tools);
     alerts.Firing.SetWindow(priceAlertWindow_.get());
@@ -175,6 +175,7 @@ TSubsystemConnections::~TSubsystemConnections() {
     BindSeam<ITradingStateContainer>(nullptr);
     BindSeam<IIndicatorEventQueue>(nullptr);
     indicatorEvents_.reset();
+    BindSeam<IPaneIndicatorOrders>(nullptr);
     BindSeam<IScriptTradingInfo>(nullptr);
     scriptFacts_.reset();
     BindSeam<ITableDefaultsApplier>(nullptr);
@@ -257,7 +258,7 @@ void TSubsystemConnections::ConnectScripts() {
     BindSeam<IScriptTradingInfo>(scriptFacts_.get());
 }
 
-// The running indicators' output events queue for the indicator orders. The positions' summary
+// The running indicators' output events queue for the indicator orders, which the charts reach. The positions' summary
 // rebuilds, after each recompute, the position states that the trading-system scripts read. The
 // trading-system library makes its definitions here, so their outputs keep their actions. The
 // trading-systems set turns its instances' output events into alerts and orders, and tells the
@@ -270,7 +271,7 @@ void TSubsystemConnections::ConnectAlerts() {
     tradingSystems_->SetEventQueue(tradingSystemEvents_.get());
     // The message handling feeds the systems' views; chart panes save and restore their systems.
     BindSeam<ITradingSystemsSet>(tradingSystems_.get());
-    tradingSystemCharts_ = std::make_unique<TTradingSystemsOnCharts>(*tradingSystems_);
+    tradingSystemCharts_ = std::make_unique<TTradingSystemsOnCharts>(*tradingSystems_, alerts_.IndicatorOrders);
     BindSeam<IChartTradingSystems>(tradingSystemCharts_.get());
     // A restored system whose account is gone asks the trader for another.
     BindSeam<IAccountChange>(&accountChange_);
@@ -279,8 +280,11 @@ void TSubsystemConnections::ConnectAlerts() {
     // A login starts without the previous session's instances.
     BindSeam<ITradingSystemsReset>(tradingSystems_.get());
     BindSeam<ITradingSystemsClock>(tradingSystems_.get());
-    indicatorEvents_ = std::make_unique<TIndicatorEventQueue>();
+    // The indicator orders check the running indicators' values; the panes reach them for their
+    // instances' orders and suspend them while they rebuild.
+    indicatorEvents_ = std::make_unique<TIndicatorEventQueue>(&alerts_.IndicatorOrders);
     BindSeam<IIndicatorEventQueue>(indicatorEvents_.get());
+    BindSeam<IPaneIndicatorOrders>(&alerts_.IndicatorOrders);
     BindSeam<ITradingStateContainer>(&tradingState_);
     BindSeam<ITradingStateView>(&tradingState_);
     // Price alerts are checked after each batch and shown as lines on their instrument's panes;

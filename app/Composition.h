@@ -68,7 +68,7 @@ private:
     TTradingStateContainer tradingState_;
     TTradingSystemDefinitions tradingSystemDefinitions_;
     TAlertLists alerts_;
-    TAlertLineSeams alertLines_{alerts_.Prices};
+    TAlertLineSeams alertLines_{alerts_};
     std::unique_ptr<TSettingUpdateNotify> settingNotices_;
     TInformationWindowNotices informationNotices_;
     TProcessActivityFile activityFile_;

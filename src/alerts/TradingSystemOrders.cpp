@@ -31,31 +31,45 @@ double TradingSystemOrderAmount(double lots, int32_t lotSize, double accountRati
     return amount;
 }
 
-int32_t SendTradingSystemOrder(const ITradingInstance& instance, const TtradingAction& action) {
-    const TCurrencyReferenceRatesModel* reference =
-        CurrencyReferenceRatesContainer().FindByInstrumentId(instance.InstrumentId());
-    const TInstrumentModel* instrument = InstrumentContainer().FindById(instance.InstrumentId());
-    if (!reference || !instrument)
-        return NotSent(instance, "no reference record for the instrument");
-    const TAccountModel* account =
-        AccountContainer().FindAccountById(std::to_string(instance.ActiveAccountId()));
-    if (!account)
-        return NotSent(instance, "no account " + std::to_string(instance.ActiveAccountId()));
-    const bool sell = action.BS == "S";
+std::optional<TCreateOrderParams> MarketOrderParams(int32_t instrumentId, const std::string& accountId, double lots,
+                                                   bool sell, std::string& whyNot) {
+    const TCurrencyReferenceRatesModel* reference = CurrencyReferenceRatesContainer().FindByInstrumentId(instrumentId);
+    const TInstrumentModel* instrument = InstrumentContainer().FindById(instrumentId);
+    if (!reference || !instrument) {
+        whyNot = "no reference record for the instrument";
+        return std::nullopt;
+    }
+    const TAccountModel* account = AccountContainer().FindAccountById(accountId);
+    if (!account) {
+        whyNot = "no account " + accountId;
+        return std::nullopt;
+    }
     const TDealingRatesModel* quote =
         DealingRatesContainer().FindByCurrencies(instrument->GetCcy1(), instrument->GetCcy2());
-    if (!quote)
-        return NotSent(instance, "no quote for the instrument");
+    if (!quote) {
+        whyNot = "no quote for the instrument";
+        return std::nullopt;
+    }
     TCreateOrderParams params;
     params.AccountId = account->acct_id;
     params.Ccy1 = instrument->GetCcy1();
     params.Ccy2 = instrument->GetCcy2();
-    params.Amount = TradingSystemOrderAmount(instance.TradingAmount(), reference->LotSize, account->Ratio);
-    params.TraderRange = action.traderRange;
-    params.Hedge = action.hedge;
+    params.Amount = TradingSystemOrderAmount(lots, reference->LotSize, account->Ratio);
     params.Sell = sell;
     params.Rate = sell ? quote->SellRate : quote->BuyRate;
-    const int32_t request = TradeRequests().CreateOrder(params, TTradeRequests::TOrderOrigin::TradingSystem);
+    return params;
+}
+
+int32_t SendTradingSystemOrder(const ITradingInstance& instance, const TtradingAction& action) {
+    std::string whyNot;
+    std::optional<TCreateOrderParams> params = MarketOrderParams(
+        instance.InstrumentId(), std::to_string(instance.ActiveAccountId()), instance.TradingAmount(),
+        action.BS == "S", whyNot);
+    if (!params)
+        return NotSent(instance, whyNot);
+    params->TraderRange = action.traderRange;
+    params->Hedge = action.hedge;
+    const int32_t request = TradeRequests().CreateOrder(*params, TTradeRequests::TOrderOrigin::TradingSystem);
     return request != 0 ? request : NotSent(instance, "no connection to the trading server");
 }
 

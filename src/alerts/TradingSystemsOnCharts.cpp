@@ -1,5 +1,6 @@
 #include "alerts/TradingSystemsOnCharts.h"
 
+#include "alerts/IndicatorOrderList.h"
 #include "alerts/TradingSystemHolder.h"
 #include "alerts/TradingSystemsSet.h"
 #include "chartwin/ChartBody.h"
@@ -33,6 +34,11 @@ std::vector<TAutoTradingEntry> TTradingSystemsOnCharts::AutoTradingSystems() con
                     instance && instance->IsTrading())
                     entries.push_back({chart->WindowCaption(), instance->Caption()});
     return entries;
+}
+
+std::vector<std::string> TTradingSystemsOnCharts::IndicatorOrderNames(int32_t instrumentId,
+                                                                      double paneUniqueId) const {
+    return orders_.IndicatorNamesForFrame(instrumentId, paneUniqueId);
 }
 
 std::vector<std::string> TTradingSystemsOnCharts::RunningTradingSystems(const TGraphBase_Window& window) const {

@@ -4,20 +4,22 @@
 
 namespace korvane {
 
+class TIndicatorsOrderList;
 class TTradingSystemsSet;
 
 // What the chart windows ask of the running trading systems: which of a window's systems trades,
 // saving and restoring a pane's systems with its layout and what a pane mirrors of a system's
 // outputs; and for the navigator's guarded commands, every system that trades on an open chart.
 // A rebuilt chart gets new instances of its systems, started, not trading; one that does not
-// compile is told in the information window and stands as "none". There are no indicator orders
-// yet. Main thread.
+// compile is told in the information window and stands as "none". A pane's indicator orders come
+// from the order list. Main thread.
 class TTradingSystemsOnCharts final : public IChartTradingSystems, public IAutoTradingSystems {
 public:
-    explicit TTradingSystemsOnCharts(TTradingSystemsSet& set) : set_(set) {}
+    TTradingSystemsOnCharts(TTradingSystemsSet& set, const TIndicatorsOrderList& orders)
+        : set_(set), orders_(orders) {}
 
     std::vector<std::string> RunningTradingSystems(const TGraphBase_Window& window) const override;
-    std::vector<std::string> IndicatorOrderNames(int32_t, double) const override { return {}; }
+    std::vector<std::string> IndicatorOrderNames(int32_t instrumentId, double paneUniqueId) const override;
     std::vector<std::string> ListAttachedInstances(const TGraphBase_Window& window) const override;
     TRebuilt RebuildTradingSystemsForChart(const std::vector<std::string>& ids, const std::string& side,
                                            int32_t interval, int32_t instrumentId) override;
@@ -32,6 +34,7 @@ public:
 
 private:
     TTradingSystemsSet& set_;
+    const TIndicatorsOrderList& orders_;
 };
 
 } // namespace korvane

@@ -210,4 +210,11 @@ std::string FormatFloat(const std::string& pattern, double value) {
     return WithoutNegativeZero(out);
 }
 
+std::string FixedPointText(double value, int digits) {
+    char buffer[512];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed,
+                                   std::clamp(digits, 0, 20)).ptr;
+    return std::string(buffer, end);
+}
+
 } // namespace korvane

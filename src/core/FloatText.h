@@ -16,6 +16,9 @@ std::string FormatFixed(double value, int precision, int digits, double& shown);
 // That value alone, without making the text where integer arithmetic can tell it.
 double FixedValue(double value, int precision, int digits);
 
+// Fixed notation with `digits` decimals (0..20) and "." as the mark, whatever the locale.
+std::string FixedPointText(double value, int digits);
+
 // Number patterns of the form "0.0####", "#.####", "000": '0' is a digit always shown, '#' one
 // shown only when it is not a trailing (or leading) zero. System separator. Any thread.
 std::string FormatFloat(const std::string& pattern, double value);

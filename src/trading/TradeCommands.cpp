@@ -232,7 +232,7 @@ void TCreateOrderCommand::GetTexts(std::string& activityLogText, std::string& fi
     vars.AddVar("cur1", p.Ccy1);
     vars.AddVar("cur2", p.Ccy2);
     vars.AddVar("BS", p.Sell ? "SELL" : "BUY");
-    vars.AddVar("rate", FloatToStr(p.Rate));
+    vars.AddVar("rate", p.RateDigits >= 0 ? FixedPointText(p.Rate, p.RateDigits) : FloatToStr(p.Rate));
     const double units = LotUnits(p.AccountId, p.Ccy1, p.Ccy2);
     vars.AddVar("amount", units != 0 ? FormatFloat("0.0#####", p.Amount / units) : std::string());
     static const NoticeTerms initial{

@@ -83,6 +83,7 @@ struct TCreateOrderParams {
     int32_t Duration = 0;
     TOrderCondition Condition = TOrderCondition::Market;
     TOrderAttachments Attachments = TOrderAttachments::None;
+    int RateDigits = -1; // the log texts' rate in fixed notation with "." and that many decimals
 };
 
 class TCreateOrderCommand : public TLoggedCommand {

@@ -1,6 +1,7 @@
 // Attaching a trading system through its dialogs, and switching trading under the rule of one
 // trading system per instrument and account.
 #include "TradingSystemLibraryFixture.h"
+#include "alerts/IndicatorOrderList.h"
 #include "alerts/TradingSystemHolder.h"
 #include "alerts/TradingSystemsOnCharts.h"
 #include "alerts/TradingSystemsSet.h"
@@ -166,7 +167,8 @@ TEST_F(TradingSystemStartTest, ARebuiltChartGetsNewInstancesKeepingTheirTradingI
     old.EditedTradingInfo.Amount = 0.4;
     old.Compile();
     ASSERT_TRUE(set.SetTradingSystemTrading(old, true));
-    TTradingSystemsOnCharts charts(set);
+    TIndicatorsOrderList orders;
+    TTradingSystemsOnCharts charts(set, orders);
     const IChartTradingSystems::TRebuilt rebuilt =
         charts.RebuildTradingSystemsForChart({old.InstanceId(), "20260101120000099"}, "S", 240, 5);
     ASSERT_EQ(rebuilt.Ids.size(), 2u);
