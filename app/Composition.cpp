@@ -7,6 +7,8 @@
 #include "alerts/TradingSystemsOnCharts.h"
 #include "alerts/TradingSystemsSet.h"
 #include "alerts/ui/PriceAlertDialog.h"
+#include "alerts/ui/ScriptEditorWindow.h"
+#include "alerts/ui/TradingSystemsListEditor.h"
 #include "chart/GraphicsScreen.h"
 #include "chart/SignalHolder.h"
 #include "chartwin/ChartWindow.h"
@@ -14,6 +16,7 @@
 #include "chartwin/ChartWindowList.h"
 #include "chartwin/ObjectPropertiesDialogs.h"
 #include "chartwin/PaneLookDialogs.h"
+#include "chartwin/PaneOrderDrag.h"
 #include "chartwin/PaneStudies.h"
 #include "core/DetailedLog.h"
 #include "core/Seam.h"
@@ -43,6 +46,7 @@
 #include "shell/ConnectionLostWindow.h"
 #include "shell/DesktopFile.h"
 #include "shell/NavigatorInterface.h"
+#include "shell/PriceAlertWindows.h"
 #include "shell/ResizeSplash.h"
 #include "shell/SettingUpdateNotify.h"
 #include "shell/UserState.h"
@@ -136,6 +140,9 @@ TSubsystemConnections::~TSubsystemConnections() {
     settingNotices_.reset();
     ChartUpdateThread().Stop();
     BindSeam<ITradeLineDialogs>(nullptr);
+    BindSeam<IOrderLineDropDialogs>(nullptr);
+    BindSeam<IPriceAlertWindows>(nullptr);
+    BindSeam<IIndicatorOrderDialog>(nullptr);
     BindSeam<IStudyInstanceDialog>(nullptr);
     BindSeam<IQuickListWindows>(nullptr);
     BindSeam<IPaneStudies>(nullptr);
@@ -145,6 +152,12 @@ TSubsystemConnections::~TSubsystemConnections() {
     BindSeam<IPaneLookDialogs>(nullptr);
     BindSeam<IChartPropertiesDialog>(nullptr);
     BindSeam<IChartGridFrames>(nullptr);
+    BindSeam<ILibraryWindows>(nullptr);
+    BindSeam<IIndicatorScriptEditor>(nullptr);
+    WindowManager().SetWindowFactory(TScriprEditorWindow::WindowType, nullptr);
+    libraryWindows_.SetTradingSystems(nullptr);
+    libraryWindows_.SetRunningListOpener(nullptr);
+    BindSeam<IIndicatorOrderVarNames>(nullptr);
     printing_.reset();
     WindowManager().SetChartWindowCreator(nullptr);
     WindowManager().SetWindowFactory(ChartWindowType, nullptr);
@@ -156,6 +169,8 @@ TSubsystemConnections::~TSubsystemConnections() {
     BindSeam<IAutoTradingSystems>(nullptr);
     tradingSystemCharts_.reset();
     chartStudies_.SetTradingSystems(nullptr);
+    BindSeam<IRunningTradingSystemsList>(nullptr);
+    tradingSystemWindows_.SetTradingSystems(nullptr);
     BindSeam<ITradingSystemsSet>(nullptr);
     // The instances stop computing before their queue goes.
     if (tradingSystems_)
@@ -293,6 +308,12 @@ void TSubsystemConnections::ConnectAlerts() {
     BindSeam<IPriceAlertSource>(&alerts_.Prices);
     BindSeam<IStoredLineModels>(alertLines_.StoredLineModels());
     BindSeam<ITradeLineDialogs>(alertLines_.TradeLineDialogs());
+    // The alert editor and the "Price Alerts" list open from the navigator, the quotes grids, the
+    // panes' menu and a dropped alert line.
+    BindSeam<IOrderLineDropDialogs>(alertLines_.OrderLineDropDialogs());
+    BindSeam<IPriceAlertWindows>(&priceAlertWindows_);
+    // The pane menu's indicator orders open the order dialog; its orders join the list or fire.
+    BindSeam<IIndicatorOrderDialog>(indicatorOrders_.OrderDialog());
     BindSeam<IFibAlertList>(&alerts_.Fibonacci);
     BindSeam<IDrawToolAlertList>(&alerts_.Tools);
     BindSeam<IViewAlertChecks>(&alerts_.Checks);
@@ -304,7 +325,26 @@ void TSubsystemConnections::ConnectAlerts() {
     BindSeam<IChartDefinitionAttach>(&chartStudies_);
     BindSeam<IQuickListWindows>(&chartStudies_);
     BindSeam<IPaneStudies>(&chartStudies_);
+    // The running list from the navigator and the panes; the systems' alerts window, hidden
+    // until an alert comes while "TSAlertSeparateWindow" is on.
+    tradingSystemWindows_.SetTradingSystems(tradingSystems_.get());
+    BindSeam<IRunningTradingSystemsList>(&tradingSystemWindows_);
     BindSeam<IStudyInstanceDialog>(&objectDialogs_);
+    // The navigator's Tools items open the two library windows; the panes' "Edit Indicator" and
+    // a desktop's editor nodes open script editors. A deleted trading system's instances stop.
+    libraryWindows_.SetTradingSystems(tradingSystems_.get());
+    BindSeam<ILibraryWindows>(&libraryWindows_);
+    BindSeam<IIndicatorScriptEditor>(&libraryWindows_);
+    // Edit of a definition whose instance trades opens the running list on the instance's market.
+    libraryWindows_.SetRunningListOpener([this](int32_t instrument, int32_t interval, const std::string& side) {
+        if (tradingSystems_)
+            ShowTradingSystemsListEditor(*tradingSystems_, {.InstrumentId = instrument, .Side = side, .Interval = interval});
+    });
+    // The script editor's correction of removed outputs moves or drops the orders bound to them.
+    BindSeam<IIndicatorOrderVarNames>(&alerts_.IndicatorOrders);
+    WindowManager().SetWindowFactory(TScriprEditorWindow::WindowType, [](const pugi::xml_node& node) -> IManagedWindow* {
+        return node ? RestoreScriptEditor(node) : nullptr;
+    });
 }
 
 // The options tree's handlers (the general properties dialog among them) tell the managed windows

@@ -1,5 +1,6 @@
 #pragma once
 #include "AlertLineSeams.h"
+#include "IndicatorOrderSeams.h"
 #include "ProgramOptionEditors.h"
 #include "SeamAdapters.h"
 #include "alerts/AlertLists.h"
@@ -7,6 +8,9 @@
 #include "alerts/TradingSystem.h"
 #include "alerts/ui/AccountChangeDialog.h"
 #include "alerts/ui/ChartStudies.h"
+#include "alerts/ui/LibraryWindows.h"
+#include "alerts/ui/PriceAlertWindows.h"
+#include "alerts/ui/TradingSystemWindows.h"
 #include "chartwin/ChartWindowsRefresh.h"
 #include "dialogs/ChartObjectDialogs.h"
 #include "grids/ui/ListWindows.h"
@@ -69,6 +73,8 @@ private:
     TTradingSystemDefinitions tradingSystemDefinitions_;
     TAlertLists alerts_;
     TAlertLineSeams alertLines_{alerts_};
+    TPriceAlertWindows priceAlertWindows_{alerts_.Prices};
+    TIndicatorOrderSeams indicatorOrders_{alerts_.IndicatorOrders};
     std::unique_ptr<TSettingUpdateNotify> settingNotices_;
     TInformationWindowNotices informationNotices_;
     TProcessActivityFile activityFile_;
@@ -81,6 +87,8 @@ private:
     TChartObjectDialogs objectDialogs_;
     TChartGridFrameMaker chartGridFrames_;
     TChartStudies chartStudies_;
+    TTradingSystemWindows tradingSystemWindows_;
+    TLibraryWindows libraryWindows_;
     TAccountChangeAsk accountChange_;
     std::unique_ptr<TChartPrinting> printing_;
     TProgramOptionEditors optionEditors_;

@@ -1,6 +1,7 @@
 #include "SeamTable.h"
 
 #include "alerts/AccountChange.h"
+#include "alerts/IndicatorOrderVarNames.h"
 #include "chart/CandleView.h"
 #include "chart/DrawToolAlerts.h"
 #include "chart/IndicatorEventQueue.h"
@@ -33,6 +34,7 @@
 #include "script/ScriptTradingInfo.h"
 #include "script/SignalList.h"
 #include "script/TradingSystemDefinitions.h"
+#include "shell/LibraryWindows.h"
 #include "server/ChartsStorage.h"
 #include "server/InformationNotices.h"
 #include "settings/HandlersProvider.h"
@@ -45,6 +47,7 @@
 #include "shell/AutoTradingConfirmation.h"
 #include "shell/ActivityLogUploadCommand.h"
 #include "shell/ChartDefinitionAttach.h"
+#include "shell/PriceAlertWindows.h"
 #include "shell/QuickListWindows.h"
 #include "alerts/StudyInstanceDialog.h"
 #include "shell/IndicatorMru.h"
@@ -52,6 +55,7 @@
 #include "shell/NetworkDiagnostics.h"
 #include "shell/NavigatorInterface.h"
 #include "shell/RunningTradingSystems.h"
+#include "shell/RunningTradingSystemsList.h"
 #include "shell/TradingSystemsClock.h"
 #include "shell/TradingSystemsReset.h"
 #include "shell/UserState.h"
@@ -109,6 +113,8 @@ std::vector<TSeamState> SeamStates() {
         State<IAutoTradingSystems>("IAutoTradingSystems"),
         State<IChartDefinitionAttach>("IChartDefinitionAttach"),
         State<IQuickListWindows>("IQuickListWindows"),
+        State<IRunningTradingSystemsList>("IRunningTradingSystemsList"),
+        State<IPriceAlertWindows>("IPriceAlertWindows"),
         State<IOptionEditors>("IOptionEditors"),
         State<IStudyInstanceDialog>("IStudyInstanceDialog"),
         State<IIndicatorEventQueue>("IIndicatorEventQueue"),
@@ -131,6 +137,8 @@ std::vector<TSeamState> SeamStates() {
         State<IPaneLookDialogs>("IPaneLookDialogs"),
         State<IPaneStudies>("IPaneStudies"),
         State<IIndicatorScriptEditor>("IIndicatorScriptEditor"),
+        State<ILibraryWindows>("ILibraryWindows"),
+        State<IIndicatorOrderVarNames>("IIndicatorOrderVarNames"),
         State<IPaneIndicatorOrders>("IPaneIndicatorOrders"),
         State<IToolDefaultsDialogs>("IToolDefaultsDialogs"),
         State<IObjectPropertiesDialogs>("IObjectPropertiesDialogs"),

@@ -27,9 +27,9 @@ void Notify(int32_t instrumentId) {
 }
 
 bool NotSent(const TIndicatorsEvent& order, const std::string& reason) {
-    AddActivityLogEntry(MessageKindUserRequest, NoActionIndex,
-                        {"Indicator order " + order.GetCaption() + ": market order not sent (" + reason + ")"},
-                        ServerNow());
+    AddActivityLogEntry(
+        MessageKindUserRequest, NoActionIndex,
+        {"Indicator order " + order.GetCaption() + ": market order not sent (" + reason + ")"}, ServerNow());
     return false;
 }
 
@@ -39,8 +39,8 @@ IIndicatorOrderRoute& MarketIndicatorOrders() {
     struct TMarketRoute final : IIndicatorOrderRoute {
         bool Send(const TIndicatorsEvent& order) override {
             std::string whyNot;
-            std::optional<TCreateOrderParams> params =
-                MarketOrderParams(order.InstrumentId, order.AccountId, order.Amount, order.Side == "S", whyNot);
+            std::optional<TCreateOrderParams> params = MarketOrderParams(
+                order.InstrumentId, order.AccountId, order.Amount, order.Side == "S", whyNot);
             if (!params)
                 return NotSent(order, whyNot);
             params->TraderRange = int32_t(std::lround(order.TraderRange));
@@ -60,7 +60,8 @@ template <class Work> auto TIndicatorsOrderList::Locked(const char* operation, W
     try {
         return work();
     } catch (const std::exception& e) {
-        const std::string text = std::string("Error on try Enter samaphore in TIndicatorsOrderList.") + operation + "()";
+        const std::string text =
+            std::string("Error on try Enter samaphore in TIndicatorsOrderList.") + operation + "()";
         LogFailure(text, e);
         throw std::logic_error(text);
     }
@@ -70,7 +71,8 @@ bool TIndicatorsOrderList::PlaceOrder(const TIndicatorsEvent& order) {
     return route_.Send(order);
 }
 
-TIndicatorOrderPlaced TIndicatorsOrderList::PlaceFromDialog(TIndicatorsEvent order, std::optional<double> latestValue) {
+TIndicatorOrderPlaced TIndicatorsOrderList::PlaceFromDialog(TIndicatorsEvent order,
+                                                            std::optional<double> latestValue) {
     order.Suspended = false;
     order.UpdateCaption();
     if (latestValue && order.CheckCross(*latestValue) && PlaceOrder(order))
@@ -142,7 +144,8 @@ std::vector<TIndicatorsEvent> TIndicatorsOrderList::EventsForFrameOfSelectedAcco
     });
 }
 
-std::optional<TIndicatorsEvent> TIndicatorsOrderList::FindByCreationTime(const std::string& creationTime) const {
+std::optional<TIndicatorsEvent>
+TIndicatorsOrderList::FindByCreationTime(const std::string& creationTime) const {
     return Locked("FindByCreationTime", [&]() -> std::optional<TIndicatorsEvent> {
         for (const TIndicatorsEvent& order : items_)
             if (order.CreationTime == creationTime)
@@ -225,8 +228,9 @@ void TIndicatorsOrderList::addEvent(TIndicatorsEvent order) {
 
 void TIndicatorsOrderList::removeEvent(const std::string& creationTime) {
     Locked("removeEvent", [&] {
-        auto found = std::find_if(items_.begin(), items_.end(),
-                                  [&](const TIndicatorsEvent& order) { return order.CreationTime == creationTime; });
+        auto found = std::find_if(items_.begin(), items_.end(), [&](const TIndicatorsEvent& order) {
+            return order.CreationTime == creationTime;
+        });
         if (found == items_.end())
             return;
         const int32_t instrumentId = found->InstrumentId;
@@ -249,7 +253,8 @@ void TIndicatorsOrderList::SetSuspendedForFrame(int32_t instrumentId, int suspen
     });
 }
 
-void TIndicatorsOrderList::remakeLabelsForIndicatorInstance(const std::string& instanceId, const std::string& label) {
+void TIndicatorsOrderList::remakeLabelsForIndicatorInstance(const std::string& instanceId,
+                                                            const std::string& label) {
     Locked("remakeLabelsForIndicatorInstance", [&] {
         std::optional<int32_t> lastInstrument;
         for (TIndicatorsEvent& order : items_) {
@@ -264,7 +269,8 @@ void TIndicatorsOrderList::remakeLabelsForIndicatorInstance(const std::string& i
     });
 }
 
-void TIndicatorsOrderList::removeForIndicatorVarName(const std::string& definitionId, const std::string& outputName) {
+void TIndicatorsOrderList::removeForIndicatorVarName(const std::string& definitionId,
+                                                     const std::string& outputName) {
     Locked("removeForIndicatorVarName", [&] {
         bool removed = false;
         std::erase_if(items_, [&](const TIndicatorsEvent& order) {
@@ -278,7 +284,8 @@ void TIndicatorsOrderList::removeForIndicatorVarName(const std::string& definiti
     });
 }
 
-void TIndicatorsOrderList::replaceForIndicatorVarName(const std::string& definitionId, const std::string& oldName,
+void TIndicatorsOrderList::replaceForIndicatorVarName(const std::string& definitionId,
+                                                      const std::string& oldName,
                                                       const std::string& newName) {
     Locked("replaceForIndicatorVarName", [&] {
         bool changed = false;
@@ -306,7 +313,8 @@ void TIndicatorsOrderList::ExcludeNonUsedVarNames(const std::string& definitionI
     });
 }
 
-std::vector<std::string> TIndicatorsOrderList::IndicatorNamesForFrame(int32_t instrumentId, double paneId) const {
+std::vector<std::string> TIndicatorsOrderList::IndicatorNamesForFrame(int32_t instrumentId,
+                                                                      double paneId) const {
     std::vector<std::string> names;
     for (const TIndicatorsEvent& order : EventsForFrameAndInstrument(instrumentId, paneId))
         names.push_back(order.IndicatorLabel);
@@ -360,11 +368,13 @@ void TIndicatorsOrderList::DeleteOrders(const TSignalHolder& instance) {
     RemoveForIndicatorInstance(instance.InstanceUniqueID);
 }
 
-void TIndicatorsOrderList::RenameInstanceOrders(const TSignalHolder& instance, const std::string& paramsText) {
+void TIndicatorsOrderList::RenameInstanceOrders(const TSignalHolder& instance,
+                                                const std::string& paramsText) {
     remakeLabelsForIndicatorInstance(instance.InstanceUniqueID, paramsText);
 }
 
-std::unique_ptr<IIndicatorEventModel> IndicatorOrderLineModel(const TIndicatorsOrderList& list, const std::string& id) {
+std::unique_ptr<IIndicatorEventModel> IndicatorOrderLineModel(const TIndicatorsOrderList& list,
+                                                              const std::string& id) {
     if (std::optional<TIndicatorsEvent> listed = list.FindByCreationTime(id))
         return std::make_unique<TIndicatorOrderLineModel>(id, listed->GetCaption());
     return std::make_unique<TIndicatorOrderLineModel>(id);

@@ -76,7 +76,7 @@ public:
     void replaceForIndicatorVarName(const std::string& definitionId, const std::string& oldName,
                                     const std::string& newName) override;
     // Drops from the names those no order of the definition watches.
-    void ExcludeNonUsedVarNames(const std::string& definitionId, std::vector<std::string>& names) const;
+    void ExcludeNonUsedVarNames(const std::string& definitionId, std::vector<std::string>& names) const override;
     // The indicator label of every order of the instrument's pane, in list order.
     std::vector<std::string> IndicatorNamesForFrame(int32_t instrumentId, double paneId) const;
 
@@ -112,6 +112,7 @@ private:
     std::string id_, caption_;
 };
 // A stored line's order: the listed copy, else the id alone.
-std::unique_ptr<IIndicatorEventModel> IndicatorOrderLineModel(const TIndicatorsOrderList& list, const std::string& id);
+std::unique_ptr<IIndicatorEventModel> IndicatorOrderLineModel(const TIndicatorsOrderList& list,
+                                                              const std::string& id);
 
 } // namespace korvane

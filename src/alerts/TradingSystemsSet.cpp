@@ -14,6 +14,7 @@
 #include "script/CompileMessage.h"
 #include "script/SignalList.h"
 #include "server/InformationNotices.h"
+#include "settings/ProgramOptions.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -114,7 +115,7 @@ bool TTradingSystemsSet::IsInstrumentAccountTrading(int32_t instrumentId, int64_
 }
 
 std::unique_ptr<TtradingSystemHolder> TTradingSystemsSet::RebuildHolder(const TSHrecord& record,
-                                                                         const TtradingSystemHolder& old) {
+                                                                        const TtradingSystemHolder& old) {
     TTSGraphicsView& view = views_.GetView(record.InstrumentId, record.IntervalCode, record.Side);
     auto made = std::make_unique<TtradingSystemHolder>(&view.DataSource(), record.InstrumentId,
                                                        record.IntervalCode, record.Side);
@@ -154,6 +155,15 @@ bool TTradingSystemsSet::RebuildTradingSystemInstance(TSHrecord& record) {
     return true;
 }
 
+std::vector<TtradingSystemHolder*> TTradingSystemsSet::ListByDefinitionId(const std::string& definitionId) const {
+    std::vector<TtradingSystemHolder*> found;
+    std::lock_guard g(lock_);
+    for (const auto& r : records_)
+        if (auto* holder = dynamic_cast<TtradingSystemHolder*>(r->Holder.get()); holder && holder->ID == definitionId)
+            found.push_back(holder);
+    return found;
+}
+
 bool TTradingSystemsSet::RebuildInstances(const std::string& definitionId) {
     std::vector<TSHrecord*> running;
     {
@@ -167,6 +177,11 @@ bool TTradingSystemsSet::RebuildInstances(const std::string& definitionId) {
     for (TSHrecord* record : running)
         compiled = RebuildTradingSystemInstance(*record) && compiled;
     return compiled;
+}
+
+bool TTradingSystemsSet::RebuildInstance(const std::string& instanceId) {
+    TSHrecord* record = FindRecord(instanceId);
+    return record && RebuildTradingSystemInstance(*record);
 }
 
 bool TTradingSystemsSet::SetTradingSystemTrading(TtradingSystemHolder& holder, bool on) {
@@ -213,6 +228,45 @@ int TTradingSystemsSet::TradingCount() const {
     std::lock_guard g(lock_);
     return static_cast<int>(std::count_if(records_.begin(), records_.end(),
                                           [](const auto& r) { return r->Holder->IsTrading(); }));
+}
+
+std::vector<TSHrecord*> TTradingSystemsSet::Records() const {
+    std::lock_guard g(lock_);
+    std::vector<TSHrecord*> records;
+    for (const auto& r : records_)
+        records.push_back(r.get());
+    return records;
+}
+
+void TTradingSystemsSet::SetAlertEnabled(const std::string& instanceId, const std::string& varName, bool on) {
+    std::lock_guard g(lock_);
+    if (TSHrecord* record = FindRecord(instanceId))
+        if (auto* output = static_cast<TTradingSystemPointDescriptor*>(
+                record->Holder->TradingOutputs().FindByVarName(varName)))
+            output->alertEnabled = on;
+}
+
+void TTradingSystemsSet::ApplyOutputSettings(const std::string& instanceId,
+                                             const TTradingSystemPointDescriptorList& outputs) {
+    std::lock_guard g(lock_);
+    TSHrecord* record = FindRecord(instanceId);
+    if (!record)
+        return;
+    TTradingSystemPointDescriptorList& running = record->Holder->TradingOutputs();
+    for (int i = 0; i < outputs.Count(); ++i) {
+        const TTradingSystemPointDescriptor& edited = outputs.Output(i);
+        auto* output = static_cast<TTradingSystemPointDescriptor*>(running.FindByVarName(edited.VarName));
+        if (!output)
+            continue;
+        if (edited.tradingEnabled && !output->tradingEnabled)
+            output->ResetCounters(true);
+        output->GraphicEnabled = edited.GraphicEnabled;
+        output->paintBarEnabled = edited.paintBarEnabled;
+        output->trendEnabled = edited.trendEnabled;
+        output->IndicatorEnabled = edited.IndicatorEnabled;
+        output->alertEnabled = edited.alertEnabled;
+        output->tradingEnabled = edited.tradingEnabled;
+    }
 }
 
 TSHrecord* TTradingSystemsSet::FindRecord(const std::string& instanceId) const {
@@ -304,9 +358,22 @@ void TTradingSystemsSet::Alert(const TSHrecord& record, const TTradingSystemPoin
     if (!sound.empty() && std::filesystem::is_regular_file(sound, ec))
         WavPlayer().PlayFile(sound);
     const std::string sideWord = record.Side == "B" ? "ASK" : "BID";
+    const TProgramOptions* options = ProgramOptions();
+    if (alertWindow_ && options && options->AlertsInSeparateWindow) {
+        TTrSytemAlertMsg alert;
+        alert.Time = ServerNow();
+        alert.InstrumentId = record.InstrumentId;
+        alert.Interval = record.IntervalCode;
+        alert.SideWord = sideWord;
+        alert.SystemName = record.Holder->Caption();
+        alert.Message = output.AlertMessage;
+        alert.InstanceId = record.Holder->InstanceId();
+        alert.OutputVariable = output.VarName;
+        alertWindow_->AddAlert(std::move(alert));
+        return;
+    }
     const TInstrumentModel* instrument = InstrumentContainer().FindById(record.InstrumentId);
     const Tinterval* interval = IntervalsList().FindByCode(record.IntervalCode);
-    // The separate alerts window is not built yet: its alerts go to the Activity Log meanwhile.
     AddActivityLogEntry(MessageKindTradingSystemAlert, TradingSystemAlertAction,
                         {(instrument ? instrument->Name() : std::string()) + " " +
                          (interval ? interval->name : "") + " " + sideWord + " " + output.AlertMessage},

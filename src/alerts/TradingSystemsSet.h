@@ -2,6 +2,7 @@
 #include "alerts/AlertQueue.h"
 #include "alerts/TradingAction.h"
 #include "alerts/TradingInstance.h"
+#include "alerts/TradingSystemAlerts.h"
 #include "alerts/TradingSystemOrders.h"
 #include "alerts/TradingSystemViews.h"
 #include "chart/CandleView.h"
@@ -59,6 +60,8 @@ public:
     ITradingInstance& AddInstance(std::unique_ptr<ITradingInstance> instance);
     void RemoveInstance(const ITradingInstance& instance);
     ITradingInstance* FindByInstanceId(const std::string& instanceId) const;
+    // The instances of that library definition, in attachment order.
+    std::vector<TtradingSystemHolder*> ListByDefinitionId(const std::string& definitionId) const;
     // The view the instance's computed rows go to; null when it is not here or has none.
     TBaseGraphicsView* FindOutputView(const std::string& instanceId) const;
     int Count() const;
@@ -74,6 +77,9 @@ public:
     // values of the same name and kind, not trading. One whose new script does not compile keeps
     // running its old one, and the information window says why. False when any did not compile.
     bool RebuildInstances(const std::string& definitionId);
+    // The same for one instance (after its settings were edited); false when it is not here or
+    // its new script does not compile.
+    bool RebuildInstance(const std::string& instanceId);
     // An instance on the instrument whose chosen account is that one trades.
     bool IsInstrumentAccountTrading(int32_t instrumentId, int64_t accountId) const;
     // Switches the instance's trading: on starts from a clear last event bar and a full reset;
@@ -82,6 +88,17 @@ public:
     bool SetTradingSystemTrading(TtradingSystemHolder& holder, bool on);
     // How many instances trade now.
     int TradingCount() const;
+    // The records in attachment order, taken under the lock; valid until an instance is added or
+    // removed.
+    std::vector<TSHrecord*> Records() const;
+    TSHrecord* Record(const std::string& instanceId) const { return FindRecord(instanceId); }
+    // The named output of the instance alerts again (on) or no more; nothing when either is gone.
+    void SetAlertEnabled(const std::string& instanceId, const std::string& varName, bool on);
+    // The instance's outputs of the same names take the six enabled flags of the edited copy; an
+    // output whose trading comes on starts with fully reset counters. Nothing when it is gone.
+    void ApplyOutputSettings(const std::string& instanceId, const TTradingSystemPointDescriptorList& outputs);
+    // Where alerts go while "TSAlertSeparateWindow" is on; none: to the Activity Log. Not owned.
+    void SetAlertWindow(ITradingSystemAlerts* window) { alertWindow_ = window; }
     int RunningTradingSystemCount() const override { return TradingCount(); }
     void ClearTradingSystems() override { Clear(); }
     // The once-a-second tick after login has nothing to do.
@@ -109,7 +126,8 @@ public:
 
 private:
     TSHrecord* FindRecord(const std::string& instanceId) const;
-    std::unique_ptr<TtradingSystemHolder> RebuildHolder(const TSHrecord& record, const TtradingSystemHolder& old);
+    std::unique_ptr<TtradingSystemHolder> RebuildHolder(const TSHrecord& record,
+                                                        const TtradingSystemHolder& old);
     bool RebuildTradingSystemInstance(TSHrecord& record);
     // The record found under the old id goes under its instance's id now.
     void Rekey(const std::string& oldId);
@@ -119,6 +137,7 @@ private:
     mutable std::recursive_mutex lock_;
     TTradingSystemViews views_; // declared before the records: the instances leave their views first
     TalertQueue* eventQueue_ = nullptr;
+    ITradingSystemAlerts* alertWindow_ = nullptr;
     std::vector<std::unique_ptr<TSHrecord>> records_;        // in attachment order
     std::unordered_map<std::string, TSHrecord*> byInstance_; // every event looks its instance up
     TtradingAction sharedAction_;

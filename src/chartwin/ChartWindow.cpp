@@ -554,6 +554,10 @@ void TGraphBase_Window::RemoveIndicatorInstances(const TSignal& definition) {
         body_->RemoveIndicatorInstances(definition);
 }
 
+bool TGraphBase_Window::HasIndicatorInstances(const TSignal& definition) const {
+    return body_ && !body_->CollectIndicatorInstances(definition).empty();
+}
+
 bool TGraphBase_Window::TradingSystemRunning() const {
     return !RunningTradingSystem().empty();
 }

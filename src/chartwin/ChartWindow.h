@@ -167,6 +167,7 @@ public:
     void SetIndicatorEventsFlag(int value) override;
     void RebuildIndicatorInstances(const TSignal& definition) override;
     void RemoveIndicatorInstances(const TSignal& definition) override;
+    bool HasIndicatorInstances(const TSignal& definition) const override;
     bool TradingSystemRunning() const override;
     // IChartCommands: the navigator's zoom and drawing buttons, each the chart toolbar's own
     // item or the tool selector's own tool.

@@ -2,6 +2,7 @@
 // dotted line that blinks at the clicked row while a popup is open.
 #include "chartwin/PaneMenu.h"
 
+#include "chart/CandleView.h"
 #include "chart/GraphicsSet.h"
 #include "chart/LogicalLayers.h"
 #include "chart/VGridDescr.h"
@@ -136,10 +137,15 @@ void OpenDefaultEntryOrder(TGrFrame& pane, const std::string& side, const std::s
     dialog.ShowEntryOrder(PaneInstrument(pane), side, pane.window(), kind);
 }
 
+// An indicator view is one an indicator instance feeds; an indicator pane's kind is its
+// instances' value type, so the kind alone does not tell.
 bool HasShownIndicatorView(const TGrFrame& pane) {
-    // Indicator views arrive with the indicator panes; a price pane's own views are no indicators.
-    return !IsPriceKind(pane.Kind()) && (pane.Kind() & 0xFFFF) == panekind::Indicator &&
-           pane.LogicalLayerSet() && pane.LogicalLayerSet()->Count() > 0;
+    if (TLogicalLayerSet* sets = pane.LogicalLayerSet())
+        for (int s = 0; s < sets->Count(); ++s)
+            for (int v = 0; v < sets->Items(s)->ViewCount(); ++v)
+                if (sets->Items(s)->View(v)->Active && sets->Items(s)->View(v)->SignalHolder())
+                    return true;
+    return false;
 }
 
 void FillHiLowSubmenu(TGrFrame& pane, QMenu& sub, QAction* item, QAction* separator) {

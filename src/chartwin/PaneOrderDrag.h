@@ -20,7 +20,7 @@ public:
     // The price alert editor changing that alert of the chart's instrument, preset to the price.
     virtual void ChangePriceAlert(IPriceAlertModel& alert, int32_t instrumentId, double price,
                                   QWidget* owner) = 0;
-    // "Change order price" of an indicator event, the price shown with the pane's digits.
+    // The new level of an indicator order (by its id), offered at the price with the pane's digits.
     virtual void ChangeIndicatorOrderPrice(const std::string& eventName, int digits, double price,
                                            QWidget* owner) = 0;
 };

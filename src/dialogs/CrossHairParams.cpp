@@ -13,12 +13,25 @@
 #include "settings/TreePrList.h"
 
 #include <QComboBox>
+#include <QIcon>
+#include <QPixmap>
 
 namespace korvane {
 
 namespace {
 
 const char* const ShownKeys[] = {"crossH", "crossV", "crossHLabel", "crossVLabel"};
+
+// The two lists are capped narrower than a full line picture and its caption: each picture keeps
+// its left part, whose strokes and dashes stay at their true size, so the caption fits.
+void ShortenPictures(QComboBox& list, int width) {
+    const int height = list.iconSize().height();
+    for (int i = 0; i < list.count(); ++i) {
+        const QPixmap picture = list.itemIcon(i).pixmap(list.iconSize());
+        list.setItemIcon(i, QIcon(picture.copy(0, 0, width, height)));
+    }
+    list.setIconSize(QSize(width, height));
+}
 
 } // namespace
 
@@ -39,11 +52,13 @@ TCrossHairParams::TCrossHairParams(QWidget* owner) : TLayoutDialog(owner) {
     fontLabel_ = NewLayoutLabel("LabelFontLabel");
     PsComboBox = NewPenStyleList();
     PsComboBox->setMaximumSize(100, 25);
+    ShortenPictures(*PsComboBox, 20);
     LineColorBox = NewColorBox("LineColorBox");
     FillColorBox = NewColorBox("FillColorBox");
     BorderColorBox = NewColorBox("BorderColorBox");
     BorderWidthComboBox = NewWidthsList();
     BorderWidthComboBox->setMaximumWidth(92);
+    ShortenPictures(*BorderWidthComboBox, 20);
     FontPanel = new TFontSampleRow;
     FontPanel->Sample->setMaximumSize(100, 50);
 

@@ -22,6 +22,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace korvane {
 
 // The class's option names (the loss colours only for positions) and its caption.
@@ -77,7 +79,9 @@ TOrdParams::TKeys KeysOf(const TBg& object, const std::string& kind) {
 
 TColorButton* NewSmallColorBox(const char* name) {
     TColorButton* box = NewColorBox(name);
-    box->resize(std::min(box->width(), 50), box->height());
+    // Capped, or the grid stretches it to the width list's width.
+    box->setMinimumWidth(std::min(box->minimumWidth(), 50));
+    box->setMaximumWidth(50);
     return box;
 }
 

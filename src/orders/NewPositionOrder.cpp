@@ -141,10 +141,10 @@ std::string BuildConfirmationText(const TConfirmationInput& input) {
 }
 
 std::string TotalsLineText(double totalAmount, double weightedAmount,
-                           const TCurrencyReferenceRatesModel* record) {
+                           const TCurrencyReferenceRatesModel* record, const char* separator) {
     if (!record)
         return {};
-    return FormatAmountText(totalAmount) + "/" +
+    return FormatAmountText(totalAmount) + separator +
            FormatCurrencyAmount(record->ContractCurrency, record->LotSize * weightedAmount) + " " +
            record->ContractCurrency;
 }

@@ -63,9 +63,10 @@ struct TConfirmationInput {
 // The filled buy or sell confirmation template of a market or entry order.
 std::string BuildConfirmationText(const TConfirmationInput& input);
 
-// "lots/amount contract-currency" under the grid; empty without a reference record.
+// "lots/amount contract-currency" under the grid (`separator` between lots and amount); empty
+// without a reference record.
 std::string TotalsLineText(double totalAmount, double weightedAmount,
-                           const TCurrencyReferenceRatesModel* record);
+                           const TCurrencyReferenceRatesModel* record, const char* separator = "/");
 
 // "You will be Buying EUR / Selling USD" and its selling form.
 std::string TopLineText(bool sell, const std::string& cur1, const std::string& cur2);

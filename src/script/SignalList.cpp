@@ -218,28 +218,45 @@ void TSignalList::MakeNameUniqueExcept(TSignal& definition, const std::string& i
     definition.SigName = base + "(" + std::to_string(n) + ")";
 }
 
-void TSignalList::RegisterUserFunctionsInCatalogue() const {
+namespace {
+
+TFuncCategory& UserIndicatorsEntries() {
     TFuncCategories& catalogue = FunctionCatalogue();
     TFuncCategory* category = catalogue.GetCategory(UserIndicatorsCategory);
-    if (!category)
-        category = &catalogue.AddCategory(UserIndicatorsCategory);
-    category->Items().clear(); // the library's whole list, also when it is loaded again
-    for (int i = 0; i < userFunctions_.Count(); ++i) {
-        const auto* f = dynamic_cast<const TcustomFunc*>(userFunctions_.Item(i));
-        if (!f || !f->Definition)
-            continue;
-        std::string signature = f->Name + "(";
-        for (size_t p = 0; p < f->ParamNames.size(); ++p)
-            signature += (p ? "," : "") + f->ParamNames[p] + " : " +
-                         (f->ArgKinds[p] == _pKindVector ? "DATA ARRAY" : "NUMBER");
-        signature += ")";
-        std::string outputs;
-        for (int o = 0; o < f->Definition->GetOutputCount(); ++o)
-            outputs += (o ? "," : "") + f->Definition->GetOutputVarName(o);
-        if (!outputs.empty())
-            signature += " => " + outputs;
-        category->AddFunction(f->Name, signature, "?", f->Definition->Notes, f->ArgCount());
-    }
+    return category ? *category : catalogue.AddCategory(UserIndicatorsCategory);
+}
+
+// "Name(P1 : NUMBER,P2 : DATA ARRAY) => Out1,Out2", the notes as its description.
+void AddUserFunctionEntry(TFuncCategory& category, const TcustomFunc& f) {
+    std::string signature = f.Name + "(";
+    for (size_t p = 0; p < f.ParamNames.size(); ++p)
+        signature += (p ? "," : "") + f.ParamNames[p] + " : " +
+                     (f.ArgKinds[p] == _pKindVector ? "DATA ARRAY" : "NUMBER");
+    signature += ")";
+    std::string outputs;
+    for (int o = 0; o < f.Definition->GetOutputCount(); ++o)
+        outputs += (o ? "," : "") + f.Definition->GetOutputVarName(o);
+    if (!outputs.empty())
+        signature += " => " + outputs;
+    category.AddFunction(f.Name, signature, "?", f.Definition->Notes, f.ArgCount());
+}
+
+} // namespace
+
+void TSignalList::RegisterUserFunctionsInCatalogue() const {
+    TFuncCategory& category = UserIndicatorsEntries();
+    category.Items().clear(); // the library's whole list, also when it is loaded again
+    for (int i = 0; i < userFunctions_.Count(); ++i)
+        if (const auto* f = dynamic_cast<const TcustomFunc*>(userFunctions_.Item(i)); f && f->Definition)
+            AddUserFunctionEntry(category, *f);
+}
+
+void TSignalList::RegisterUserFunctionInCatalogue(const TSignal& definition) const {
+    for (int i = 0; i < userFunctions_.Count(); ++i)
+        if (const auto* f = dynamic_cast<const TcustomFunc*>(userFunctions_.Item(i)); f && f->Definition == &definition) {
+            AddUserFunctionEntry(UserIndicatorsEntries(), *f);
+            return;
+        }
 }
 
 TSignalList* IndicatorLibrary() {

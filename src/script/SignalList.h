@@ -21,7 +21,11 @@ public:
     virtual void ReloadSignalOnCharts(TSignal& definition) = 0;
     // The definition is being deleted: its chart instances, and those whose scripts call it, go
     // with their indicator orders.
-    virtual void RemoveSignalOnCharts(TSignal& definition) = 0;
+    virtual void RemoveSignalFromCharts(TSignal& definition) = 0;
+    // True when a chart holds an instance of the definition (or of one whose script calls it).
+    virtual bool IsSignalOnCharts(const TSignal& definition) const = 0;
+    // The panes' add-indicator menus follow the indicator library again.
+    virtual void RebuildStudyMenus() = 0;
     // Every chart instance of the definition takes the definition's properties.
     virtual void ApplySignalPropertiesOnCharts(TSignal& definition) = 0;
     // Applies a trading-system change; mode 1 reloads.
@@ -90,6 +94,8 @@ public:
     void MakeNameUniqueExcept(TSignal& definition, const std::string& id) const;
     // Enters every user function into the catalogue category "User's Indicators".
     void RegisterUserFunctionsInCatalogue() const;
+    // Adds the entry of one definition's user function (a definition saved for the first time).
+    void RegisterUserFunctionInCatalogue(const TSignal& definition) const;
 
     // Writes the definition as a package at path (a fresh ID first when it has none). Failures
     // are logged only.

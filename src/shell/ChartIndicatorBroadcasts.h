@@ -14,6 +14,8 @@ public:
     virtual void RebuildIndicatorInstances(const TSignal& definition) = 0;
     // The instances leave every pane with their indicator orders.
     virtual void RemoveIndicatorInstances(const TSignal& definition) = 0;
+    // A pane holds an instance of the definition, or of one whose script calls it.
+    virtual bool HasIndicatorInstances(const TSignal& definition) const = 0;
 };
 
 } // namespace korvane

@@ -23,7 +23,9 @@
 #include "shell/EnvironmentForms.h"
 #include "shell/ActivityLogUploadCommand.h"
 #include "shell/NetworkDiagnostics.h"
+#include "shell/PriceAlertWindows.h"
 #include "shell/QuickListWindows.h"
+#include "shell/RunningTradingSystemsList.h"
 #include "shell/NavigatorWindow.h"
 #include "shell/SaveDesktopForm.h"
 #include "shell/TrayMenu.h"
@@ -149,6 +151,10 @@ const char* const Enabled[] = {
     "PrintTBItem",
     "IndicatorsQuickListTBItem",
     "TrSystemsQuickListTBItem",
+    "RunningTradingSystems",
+    "AlertsTBItem",
+    "IndikatorBuilderTBItem",
+    "TradingSystems",
 };
 
 bool IsEnabled(const char* name) {
@@ -273,6 +279,15 @@ TNavigatorMenus::TNavigatorMenus(TLeftToolWindow& navigator, QMenuBar& bar)
     Localize();
 }
 
+TNavigatorMenus::~TNavigatorMenus() {
+    if (ILibraryWindows* windows = Seam<ILibraryWindows>())
+        windows->RemoveLibraryListener(this);
+}
+
+void TNavigatorMenus::ListChanged() {
+    navigator_.BuildNavigatorTree();
+}
+
 QAction* TNavigatorMenus::AddItem(QMenu* menu, const TNavigatorMenuItem& item) {
     if (std::strcmp(item.Name, "-") == 0) {
         menu->addSeparator();
@@ -372,6 +387,20 @@ void TNavigatorMenus::Connect() {
         connect(Find(name), &QAction::triggered, this, [list = mode] {
             if (IQuickListWindows* lists = Seam<IQuickListWindows>())
                 lists->ShowQuickList(list);
+        });
+    connect(Find("RunningTradingSystems"), &QAction::triggered, this, [] {
+        if (IRunningTradingSystemsList* list = Seam<IRunningTradingSystemsList>())
+            list->ShowRunningTradingSystems();
+    });
+    connect(Find("AlertsTBItem"), &QAction::triggered, this, [] {
+        if (IPriceAlertWindows* alerts = Seam<IPriceAlertWindows>())
+            alerts->ShowPriceAlertsWindow();
+    });
+    for (auto [name, kind] : {std::pair{"IndikatorBuilderTBItem", TSignalLibraryKind::Indicators},
+                              std::pair{"TradingSystems", TSignalLibraryKind::TradingSystems}})
+        connect(Find(name), &QAction::triggered, this, [this, library = kind] {
+            if (ILibraryWindows* windows = Seam<ILibraryWindows>())
+                windows->ShowLibraryWindow(library, this);
         });
     connect(Find("DeleteAllHistoryCahe"), &QAction::triggered, this, [this] { DeleteCachedHistory(); });
     connect(Find("SaveTBItem"), &QAction::triggered, this, [this] {

@@ -1,4 +1,6 @@
 #pragma once
+#include "shell/LibraryWindows.h"
+
 #include <QObject>
 
 #include <cstdint>
@@ -50,10 +52,16 @@ std::string CachedHistoryDeletedText();
 // through the window manager by class name; items whose target belongs to a subsystem not
 // built yet are there, with their names and captions, but disabled. Owned by the navigator;
 // main thread.
-class TNavigatorMenus : public QObject {
+class TNavigatorMenus : public QObject, public IListWindowListener {
     Q_OBJECT
 public:
     TNavigatorMenus(TLeftToolWindow& navigator, QMenuBar& bar);
+    ~TNavigatorMenus() override;
+
+    // The library windows opened from the Tools menu: a changed library fills the tree again
+    // (its order too); a closed window forgets its listeners itself.
+    void ListChanged() override;
+    void ListWindowClosed() override {}
 
     // Every item and window-opening action, in menu order.
     const std::vector<QAction*>& Actions() const { return actions_; }

@@ -407,10 +407,18 @@ void TWindowManager::ReloadSignalOnCharts(TSignal& definition) {
             chart->RebuildIndicatorInstances(definition);
 }
 
-void TWindowManager::RemoveSignalOnCharts(TSignal& definition) {
+void TWindowManager::RemoveSignalFromCharts(TSignal& definition) {
     for (IManagedWindow* w : std::vector<IManagedWindow*>(open_))
         if (auto* chart = dynamic_cast<IChartIndicatorBroadcasts*>(w))
             chart->RemoveIndicatorInstances(definition);
+}
+
+bool TWindowManager::IsSignalOnCharts(const TSignal& definition) const {
+    for (IManagedWindow* w : open_)
+        if (const auto* chart = dynamic_cast<const IChartIndicatorBroadcasts*>(w);
+            chart && chart->HasIndicatorInstances(definition))
+            return true;
+    return false;
 }
 
 void TWindowManager::NotifyTradingSystemOnCharts(bool byNames, const std::vector<std::string>& names, int mode,

@@ -99,7 +99,11 @@ public:
     void RefreshAll();
     // Handed on to every open window that shows definitions (the chart windows).
     void ReloadSignalOnCharts(TSignal& definition) override;
-    void RemoveSignalOnCharts(TSignal& definition) override;
+    void RemoveSignalFromCharts(TSignal& definition) override;
+    bool IsSignalOnCharts(const TSignal& definition) const override;
+    // The panes fill their indicator menus from the library each time one opens: nothing is kept
+    // that could be out of date.
+    void RebuildStudyMenus() override {}
     // Every chart instance of the definition that follows it takes its levels and line looks.
     void ApplySignalPropertiesOnCharts(TSignal& definition) override;
     void NotifyTradingSystemOnCharts(bool byNames, const std::vector<std::string>& names, int mode,

@@ -51,7 +51,7 @@ TEST(IndicatorOrderCheck, FirstCheckIsWithinOneLastDecimalLaterChecksNeedACrossi
     // Level 1.2030 with 4 decimals.
     for (const Case& c : {
              Case{{1.20309}, false, true},
-             Case{{1.2031}, false, false},   // one full decimal away
+             Case{{1.2031}, false, false}, // one full decimal away
              Case{{1.20291}, false, true},
              Case{{1.2029}, false, false},
              Case{{1.1, 1.2000, 1.2050}, false, true},
@@ -120,7 +120,8 @@ TEST(IndicatorOrderList, AnOrderWhoseMarketOrderWasNotSentStaysListed) {
 TEST(IndicatorOrderList, TheProgramRouteLogsWhyNothingWasSent) {
     struct Lines : IActivityLogSink {
         std::vector<std::pair<MessageKind, std::string>> Got;
-        void AddMessage(MessageKind kind, uint8_t, const std::vector<std::string>& texts, TDateTime) override {
+        void AddMessage(MessageKind kind, uint8_t, const std::vector<std::string>& texts,
+                        TDateTime) override {
             Got.emplace_back(kind, texts.front());
         }
     };
@@ -256,11 +257,17 @@ TEST(IndicatorOrderFile, OrdersRoundTripInTheirAttributeOrderAndComeBackSuspende
 
     // A file of an older version: no accountN, a comma as the decimal mark.
     pugi::xml_node old = orders.append_child("IndicatorOrder20261216101500124");
-    for (const auto& [name, value] : {std::pair{"FindicatorInctanceID", "X"}, {"FindicatorID", "MA"},
-                                      {"FOutVarName", "Line"}, {"FFrameUniqueID", "46007,5"},
-                                      {"Fvalue", "1,2030"}, {"creationTime", "20261216101500124"},
-                                      {"InstrumentID", "1"}, {"accountID", "1002"}, {"TR", "0"},
-                                      {"amount", "2"}, {"hedge", "false"}})
+    for (const auto& [name, value] : {std::pair{"FindicatorInctanceID", "X"},
+                                      {"FindicatorID", "MA"},
+                                      {"FOutVarName", "Line"},
+                                      {"FFrameUniqueID", "46007,5"},
+                                      {"Fvalue", "1,2030"},
+                                      {"creationTime", "20261216101500124"},
+                                      {"InstrumentID", "1"},
+                                      {"accountID", "1002"},
+                                      {"TR", "0"},
+                                      {"amount", "2"},
+                                      {"hedge", "false"}})
         old.append_attribute(name) = value;
     orders.append_child("IndicatorOrderBroken").append_attribute("creationTime") = "1";
 

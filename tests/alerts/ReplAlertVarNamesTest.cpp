@@ -24,6 +24,7 @@ namespace {
 // The order list's side of the correction, as calls in their order.
 struct RecordedOrderCalls : IIndicatorOrderVarNames {
     std::vector<std::string> calls;
+    void ExcludeNonUsedVarNames(const std::string&, std::vector<std::string>&) const override {}
     std::string failOn; // a call on this variable throws
     void replaceForIndicatorVarName(const std::string& id, const std::string& oldName,
                                     const std::string& newName) override {

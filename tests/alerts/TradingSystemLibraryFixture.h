@@ -6,6 +6,7 @@
 #include "market/AccountContainer.h"
 #include "market/CandleIntervals.h"
 #include "market/InstrumentContainer.h"
+#include "market/TicCandleStorage.h"
 #include "script/BuiltinCatalogue.h"
 #include "script/SignalList.h"
 #include "support/ScopedSeam.h"
@@ -49,9 +50,10 @@ protected:
         WriteFile(folder + name + ".radid",
                   "<?xml version=\"1.0\"?><KOTradingSystem ID=\"" + id +
                       "\" SaveVersion=\"20030206\"><Indicator ID=\"" + id + "\" ShortName=\"" + name +
-                      "\" TickCompatible=\"True\" SignalValueType=\"254\" Standard=\"0\"><SigName><TXT>" + name +
-                      "</TXT></SigName><ScriptText><TXT>" + script + "</TXT></ScriptText><OUTpointList>" +
-                      outputs + "</OUTpointList></Indicator></KOTradingSystem>");
+                      "\" TickCompatible=\"True\" SignalValueType=\"254\" Standard=\"0\"><SigName><TXT>" +
+                      name + "</TXT></SigName><ScriptText><TXT>" + script +
+                      "</TXT></ScriptText><OUTpointList>" + outputs +
+                      "</OUTpointList></Indicator></KOTradingSystem>");
     }
     // EUR/USD as instrument 5, and the intervals.
     static void LoadMarket() {
@@ -61,6 +63,14 @@ protected:
             R"(sell_rate="1.2000" lot_size="100000" ccy_contract="EUR" left_intr="0" right_intr="0"/></pairs>)"));
         InstrumentContainer().OpenFromXML(pairs.first_child());
         CreateIntervalsList();
+    }
+    // The market for running instances: EUR/USD with the tick storage their views need, and every
+    // account offering one lot to trading systems. FreeTicCandleStorage undoes the storage.
+    static void LoadMarketForInstances() {
+        LoadMarket();
+        CreateTicCandleStorage();
+        for (int i = 0; i < AccountContainer().Count(); ++i)
+            AccountContainer().Items(i).TR = "1";
     }
     void TearDown() override { FreeSignalLibraries(); }
 

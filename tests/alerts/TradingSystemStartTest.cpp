@@ -9,7 +9,6 @@
 #include "alerts/ui/TradingSystemOffer.h"
 #include "core/MessageBox.h"
 #include "core/ui/InformationDialog.h"
-#include "market/TicCandleStorage.h"
 #include "settings/ProgramOptions.h"
 #include "support/DialogTestKit.h"
 #include "support/PumpMainThread.h"
@@ -24,10 +23,7 @@ class TradingSystemStartTest : public TradingSystemLibraryTest {
 protected:
     void SetUp() override {
         TradingSystemLibraryTest::SetUp();
-        LoadMarket();
-        CreateTicCandleStorage();
-        for (int i = 0; i < AccountContainer().Count(); ++i)
-            AccountContainer().Items(i).TR = "1";
+        LoadMarketForInstances();
         SetMessageBoxHandler([this](const std::string& text, const std::string& caption, TMsgDlgType) {
             boxes.push_back(caption + ": " + text);
         });

@@ -3,6 +3,7 @@
 #include "core/ActivityLogSink.h"
 #include "market/CandleIntervals.h"
 #include "market/InstrumentContainer.h"
+#include "settings/ProgramOptions.h"
 
 #include <gtest/gtest.h>
 
@@ -154,7 +155,7 @@ TEST_F(TradingSystemsSetTest, NothingTradesWithoutTradingZeroValuesOrAKnownOutpu
     EXPECT_EQ(orders.size(), 1u);
 }
 
-TEST_F(TradingSystemsSetTest, AlertsGoToTheActivityLog) {
+TEST_F(TradingSystemsSetTest, AlertsGoToTheActivityLogOrWithTheOptionToTheirWindow) {
     struct TLines : IActivityLogSink {
         std::vector<std::tuple<MessageKind, uint8_t, std::string>> Lines;
         void AddMessage(MessageKind kind, uint8_t action, const std::vector<std::string>& texts,
@@ -176,6 +177,26 @@ TEST_F(TradingSystemsSetTest, AlertsGoToTheActivityLog) {
     s.Output().AlertMessage = "Buy now";
     s.Output().AlertSoundFile = "none.wav";
     Process({Event("A", 0, 5), Event("A", 2.5, 6)});
+
+    // "TSAlertSeparateWindow" on: the window gets the raw alert, the log nothing.
+    struct TWindow : ITradingSystemAlerts {
+        std::vector<TTrSytemAlertMsg> Alerts;
+        void AddAlert(TTrSytemAlertMsg alert) override { Alerts.push_back(std::move(alert)); }
+    } window;
+    set.SetAlertWindow(&window);
+    TProgramOptions* options = ProgramOptions() ? ProgramOptions() : CreateProgramOptions(nullptr);
+    const bool separateBefore = options->AlertsInSeparateWindow;
+    options->AlertsInSeparateWindow = true;
+    Process({Event("A", 1.5, 7)});
+    options->AlertsInSeparateWindow = separateBefore;
+    set.SetAlertWindow(nullptr);
+    ASSERT_EQ(window.Alerts.size(), 1u);
+    const TTrSytemAlertMsg& alert = window.Alerts[0];
+    EXPECT_EQ(std::tie(alert.InstrumentId, alert.Interval, alert.SideWord, alert.SystemName, alert.Message,
+                       alert.InstanceId, alert.OutputVariable, alert.Notify),
+              std::make_tuple(1, 60, std::string("ASK"), std::string("S1"), std::string("Buy now"),
+                              std::string("A"), std::string("Buy"), uint8_t{1}));
+
     SetActivityLogSink(nullptr);
     ASSERT_EQ(lines->Lines.size(), 1u);
     EXPECT_EQ(std::get<0>(lines->Lines[0]), 10);

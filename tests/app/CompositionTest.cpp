@@ -48,16 +48,19 @@
 #include "settings/ui/SessionSwitches.h"
 #include "shell/AutoTradingConfirmation.h"
 #include "shell/ChartDefinitionAttach.h"
+#include "shell/PriceAlertWindows.h"
 #include "shell/QuickListWindows.h"
 #include "alerts/StudyInstanceDialog.h"
 #include "shell/IndicatorMru.h"
 #include "shell/ListWindows.h"
 #include "shell/RunningTradingSystems.h"
+#include "shell/RunningTradingSystemsList.h"
 #include "shell/TerminalStartup.h"
 #include "shell/TradingSystemsClock.h"
 #include "shell/TradingSystemsReset.h"
 #include "shell/UserState.h"
 #include "trading/ActivityFile.h"
+#include "chartwin/PaneStudies.h"
 #include "trading/ChartWindowsRefresh.h"
 #include "trading/PriceAlertCheck.h"
 #include "trading/RequotedOrders.h"
@@ -118,6 +121,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
         });
         ExpectConnected({
             {"IndicatorEventQueue", Seam<IIndicatorEventQueue>() != nullptr, nullptr},
+            {"PaneIndicatorOrders", Seam<IPaneIndicatorOrders>() != nullptr, nullptr},
             {"DrawToolAlertList", Seam<IDrawToolAlertList>() != nullptr, nullptr},
             {"FibAlertList", Seam<IFibAlertList>() != nullptr, nullptr},
             {"PriceAlertSource", Seam<IPriceAlertSource>() != nullptr, nullptr},
@@ -135,6 +139,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"ListWindows", Seam<IListWindows>() != nullptr, nullptr},
             {"ChartDefinitionAttach", Seam<IChartDefinitionAttach>() != nullptr, nullptr},
             {"QuickListWindows", Seam<IQuickListWindows>() != nullptr, nullptr},
+            {"RunningTradingSystemsList", Seam<IRunningTradingSystemsList>() != nullptr, nullptr},
             {"StudyInstanceDialog", Seam<IStudyInstanceDialog>() != nullptr, nullptr},
         });
 
@@ -163,11 +168,14 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"ScaleOptionsDialog", Seam<IScaleOptionsDialog>() != nullptr, nullptr},
             {"NewsRefresh", Seam<INewsRefresh>() != nullptr, nullptr},
             {"TradeLineDialogs", Seam<ITradeLineDialogs>() != nullptr, nullptr},
-            {"IndicatorOrderDialog", Seam<IIndicatorOrderDialog>() != nullptr, "the indicator orders"},
-            {"OrderLineDropDialogs", Seam<IOrderLineDropDialogs>() != nullptr, "the alerts and indicator orders"},
+            {"IndicatorOrderDialog", Seam<IIndicatorOrderDialog>() != nullptr, nullptr},
+            {"OrderLineDropDialogs", Seam<IOrderLineDropDialogs>() != nullptr, nullptr},
+            {"PriceAlertWindows", Seam<IPriceAlertWindows>() != nullptr, nullptr},
             {"ChartPropertiesDialog", Seam<IChartPropertiesDialog>() != nullptr, nullptr},
             {"ChartPrintForm", Seam<IChartPrintForm>() != nullptr, nullptr},
             {"PaneLookDialogs", Seam<IPaneLookDialogs>() != nullptr, nullptr},
+            {"LibraryWindows", Seam<ILibraryWindows>() != nullptr, nullptr},
+            {"IndicatorScriptEditor", Seam<IIndicatorScriptEditor>() != nullptr, nullptr},
         });
     }
     // Going, the composition takes its connections back.
@@ -180,9 +188,12 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
     EXPECT_EQ(Seam<IToolDefaultsDialogs>(), nullptr);
     EXPECT_EQ(Seam<IObjectPropertiesDialogs>(), nullptr);
     EXPECT_EQ(Seam<IPaneLookDialogs>(), nullptr);
+    EXPECT_EQ(Seam<ILibraryWindows>(), nullptr);
+    EXPECT_EQ(Seam<IIndicatorScriptEditor>(), nullptr);
     EXPECT_EQ(Seam<IChartPropertiesDialog>(), nullptr);
     EXPECT_EQ(Seam<IChartPrintForm>(), nullptr);
     EXPECT_EQ(Seam<ITradeLineDialogs>(), nullptr);
+    EXPECT_EQ(Seam<IPriceAlertWindows>(), nullptr);
     EXPECT_EQ(Seam<IInformationNotices>(), nullptr);
     EXPECT_EQ(Seam<IScriptTradingInfo>(), nullptr);
     EXPECT_EQ(Seam<ISignalChartNotifier>(), nullptr);

@@ -1,9 +1,12 @@
 // An indicator order in a logged-in terminal against the simulated server: an output value at its
-// level fires it once, sending one market order, and the user's file no longer lists it.
+// level fires it once, sending one market order, and the user's file no longer lists it. Dropping
+// an order's line asks for its new level.
 #include "TerminalFixture.h"
 
 #include "alerts/IndicatorOrderList.h"
 #include "chart/IndicatorEventQueue.h"
+#include "chartwin/PaneOrderDrag.h"
+#include "core/ui/CurrencyMaskEdit.h"
 #include "core/ActivityLogSink.h"
 #include "core/Seam.h"
 #include "market/AccountContainer.h"
@@ -83,11 +86,42 @@ TEST_F(IndicatorOrderTerminal, AValueAtTheLevelSendsExactlyOneOrderAndTheFileFor
     EXPECT_NE(sent[0].Query.find("ccy1=USD&ccy2=JPY&amount=125000&"), std::string::npos) << sent[0].Query;
     EXPECT_NE(sent[0].Query.find("&sb=S&"), std::string::npos) << sent[0].Query;
     ASSERT_EQ(lines->Lines.size(), 1u);
-    EXPECT_TRUE(std::regex_match(lines->Lines[0],
-                                 std::regex(R"(Create initial order USD/JPY SELL Price: \d+\.\d\d Lot:1\.25)")))
+    EXPECT_TRUE(std::regex_match(
+        lines->Lines[0], std::regex(R"(Create initial order USD/JPY SELL Price: \d+\.\d\d Lot:1\.25)")))
         << lines->Lines[0];
     EXPECT_EQ(orders.Count(), 0);
     EXPECT_TRUE(PumpUntil([] { return SavedOrders() == 0; }));
     EXPECT_NE(ReadFile(UserDataContainer().Path()).find("hasIorders=\"1\""), std::string::npos);
     terminal.Shutdown();
+}
+
+TEST_F(IndicatorOrderTerminal, ADroppedLineAsksForTheLevelAndHandsItToItsOrder) {
+    TIndicatorsOrderList& orders = composition.Alerts().IndicatorOrders;
+    TIndicatorsEvent order = TIndicatorsEvent::Create();
+    order.InstrumentId = 1;
+    order.Level = 1.3;
+    orders.addEvent(order);
+    IOrderLineDropDialogs* dialogs = Seam<IOrderLineDropDialogs>();
+    ASSERT_NE(dialogs, nullptr);
+    // Typed with a decimal comma; then an order no longer listed, which nothing changes.
+    const std::pair<std::string, QString> drops[] = {{order.CreationTime, "0,8765"}, {"gone", "0.5"}};
+    for (const auto& [id, typed] : drops) {
+        std::string shown;
+        RunModal(
+            [&] {
+                dialogs->ChangeIndicatorOrderPrice(id, 3, 1.23456, nullptr);
+                return 0;
+            },
+            [&](QDialog* d) {
+                auto* edit = d->findChild<TCurrencyMaskEditACT*>(QStringLiteral("RateMaskEdit"));
+                ASSERT_NE(edit, nullptr);
+                shown = edit->text().toStdString();
+                edit->setText(typed);
+                Click(d, "OKButton");
+            });
+        EXPECT_EQ(shown, "1.235");
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "OK closed it";
+    }
+    ASSERT_EQ(orders.Count(), 1);
+    EXPECT_DOUBLE_EQ(orders.FindByCreationTime(order.CreationTime)->Level, 0.8765);
 }

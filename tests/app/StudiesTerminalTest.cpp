@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QMenu>
+#include <QRadioButton>
 #include <QTreeWidget>
 
 #include <optional>

@@ -7,6 +7,8 @@
 #include "alerts/TradingSystemHolder.h"
 #include "alerts/TradingSystemsSet.h"
 #include "alerts/ui/TradingSystemParams.h"
+#include "alerts/ui/TradingSystemsAlerts.h"
+#include "alerts/ui/TradingSystemsListEditor.h"
 #include "chart/GraphicsScreen.h"
 #include "chart/MirrorGraphicsView.h"
 #include "chart/PriceView.h"
@@ -14,18 +16,24 @@
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartWindow.h"
+#include "chartwin/PaneMenu.h"
 #include "chartwin/PaneMirrors.h"
 #include "core/GlobalVar.h"
 #include "core/Seam.h"
 #include "market/AccountContainer.h"
+#include "market/CandleIntervals.h"
 #include "script/SignalList.h"
+#include "settings/ProgramOptions.h"
 #include "shell/AutoTradingConfirmation.h"
 #include "shell/ChartDefinitionAttach.h"
 #include "shell/DesktopManager.h"
 #include "shell/RunningTradingSystems.h"
 #include "shell/WindowManager.h"
 
+#include <QAction>
 #include <QImage>
+#include <QListWidget>
+#include <QMenu>
 #include <QPixmap>
 #include <QTreeWidget>
 
@@ -271,20 +279,20 @@ TEST_F(TradingSystemTerminal, TheNavigatorsTradingSystemIsAttachedToTheActiveCha
     QStringList market;
     QStringList accounts;
     std::string disclaimer;
-    auto answers = AnswerModalsInTurn(
-        {[&](QDialog* d) {
-             disclaimer = d->objectName().toStdString();
-             Click(d, "OKButton");
-         },
-         [&](QDialog* d) {
-             auto& dialog = *static_cast<TTradingSysytemParams*>(d);
-             title = d->windowTitle().toStdString();
-             for (int r = 0; r < 3; ++r)
-                 market << dialog.findChild<QTreeWidget*>("VST")->topLevelItem(r)->text(1);
-             accounts = ComboTexts(dialog.AccountComboBox);
-             Shot(d, "ts-params-terminal");
-             Click(d, "OKButton");
-         }});
+    auto answers =
+        AnswerModalsInTurn({[&](QDialog* d) {
+                                disclaimer = d->objectName().toStdString();
+                                Click(d, "OKButton");
+                            },
+                            [&](QDialog* d) {
+                                auto& dialog = *static_cast<TTradingSysytemParams*>(d);
+                                title = d->windowTitle().toStdString();
+                                for (int r = 0; r < 3; ++r)
+                                    market << dialog.findChild<QTreeWidget*>("VST")->topLevelItem(r)->text(1);
+                                accounts = ComboTexts(dialog.AccountComboBox);
+                                Shot(d, "ts-params-terminal");
+                                Click(d, "OKButton");
+                            }});
     AttachDefinitionToActiveChart(2, SellingSystemId); // what a click on the library node does
     answers.reset();
     // The trading-system disclaimer comes first while it is on.
@@ -308,4 +316,99 @@ TEST_F(TradingSystemTerminal, TheNavigatorsTradingSystemIsAttachedToTheActiveCha
     // Closing the chart ends it.
     WindowManager().CloseAll();
     ASSERT_TRUE(PumpUntil([&] { return set.Count() == 0; }));
+}
+
+TEST_F(TradingSystemTerminal, TheChartsListAttachesASystemWhoseAlertsComeToTheirOwnWindow) {
+    TTerminalStartup terminal;
+    TTerminalComposition composition;
+    ASSERT_NO_FATAL_FAILURE(LogInWithHourlyChart(terminal));
+    TGraphBase_Window& window = *HourlyChart();
+    ASSERT_TRUE(PumpUntil([&] { return window.ChartShown(); }, 20000)) << window.LoadingText();
+    TProgramOptions& options = *ProgramOptions();
+    const bool separateBefore = options.AlertsInSeparateWindow;
+    options.AlertsInSeparateWindow = true;
+
+    // The pane's "Atached Trading Systems": empty, then "Add" attaches TS1 through the picker,
+    // the disclaimer and the settings; the line shows an instance attached here, stopped.
+    int linesBefore = -1;
+    std::vector<int> images;
+    RunModal(
+        [&] {
+            auto menu = BuildPaneMenu(*window.Body()->GetPricePane(), QPoint(20, 20));
+            QAction* item = PaneMenuItem(*menu, "ViewTradingSystems");
+            EXPECT_TRUE(item && item->isEnabled());
+            if (item)
+                item->trigger();
+            return 0;
+        },
+        [&](QDialog* d) {
+            auto* list = qobject_cast<TfmTradingSystemsListEditor*>(d);
+            ASSERT_NE(list, nullptr);
+            linesBefore = list->ListView->topLevelItemCount();
+            auto answers = AnswerModalsInTurn({[](QDialog* picker) {
+                                                   auto* names = picker->findChild<QListWidget*>("ListBox");
+                                                   const auto found =
+                                                       names->findItems("TS1", Qt::MatchExactly);
+                                                   if (!found.isEmpty())
+                                                       names->setCurrentItem(found.front());
+                                                   Click(picker, "OKButton");
+                                               },
+                                               [](QDialog* disclaimer) { Click(disclaimer, "OKButton"); },
+                                               [](QDialog* params) { Click(params, "OKButton"); }});
+            list->AddButton->click();
+            for (int i = 0; i < list->ListView->topLevelItemCount(); ++i)
+                images.push_back(list->ListView->topLevelItem(i)->data(0, Qt::UserRole + 1).toInt());
+            Click(d, "CloseButton");
+        });
+    EXPECT_EQ(linesBefore, 0);
+    EXPECT_EQ(images, std::vector<int>{5});
+    TTradingSystemsSet& set = TradingSystems();
+    ASSERT_EQ(set.Count(), 1);
+    const std::vector<std::string> attached = window.Body()->GetPricePane()->TradingSystems().AttachedIds();
+    ASSERT_EQ(attached.size(), 1u);
+    AttachedTradingSystemIds().clear();
+
+    // Its "Sell" alerts come to the hidden alerts window, which shows itself with them.
+    auto* instance = dynamic_cast<TtradingSystemHolder*>(set.FindByInstanceId(attached[0]));
+    ASSERT_NE(instance, nullptr);
+    instance->TradingOutputs().Output(0).alertEnabled = true;
+    instance->TradingOutputs().Output(0).AlertMessage = "Sell now";
+    TfmTradingSystemsAlerts* alerts = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<TfmTradingSystemsAlerts*>(w))
+            alerts = found;
+    ASSERT_NE(alerts, nullptr);
+    ASSERT_TRUE(PumpUntil(
+        [&] { return alerts->isVisible() && alerts->AlertsListView->topLevelItemCount() > 0; }, 20000));
+    QStringList row;
+    for (int c = 1; c < 6; ++c)
+        row << alerts->AlertsListView->topLevelItem(0)->text(c);
+    EXPECT_EQ(row, (QStringList{"EUR/USD", QString::fromStdString(IntervalsList().FindByCode(60)->name),
+                                "BID", "TS1", "Sell now"}));
+
+    // The navigator's "Running trading systems" lists it too, without "Add".
+    QAction* running = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (QAction* found = w->findChild<QAction*>("RunningTradingSystems"))
+            running = found;
+    ASSERT_TRUE(running && running->isEnabled());
+    int lines = -1;
+    bool addShown = true;
+    RunModal(
+        [&] {
+            running->trigger();
+            return 0;
+        },
+        [&](QDialog* d) {
+            auto* list = qobject_cast<TfmTradingSystemsListEditor*>(d);
+            ASSERT_NE(list, nullptr);
+            lines = list->ListView->topLevelItemCount();
+            addShown = list->AddButton->isVisibleTo(list);
+            Click(d, "CloseButton");
+        });
+    EXPECT_EQ(lines, 1);
+    EXPECT_FALSE(addShown);
+    options.AlertsInSeparateWindow = separateBefore;
+    alerts->close();
+    set.Clear();
 }

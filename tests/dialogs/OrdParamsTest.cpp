@@ -130,6 +130,8 @@ TEST_F(OrdParamsTest, EachClassShowsItsCaptionAndOnlyPositionsTheLossColours) {
             EXPECT_EQ(LabelText(d, "LBdownColorLabel"), c.downRow) << c.className;
             EXPECT_EQ(d.LBdownColorBox != nullptr, std::string(c.downRow) != "(none)");
             EXPECT_FALSE(d.Buttons.Default->isVisible()) << "defaults mode";
+            for (const TColorButton* box : d.findChildren<TColorButton*>())
+                EXPECT_LE(box->width(), 50) << "the grid never widens a colour button";
             if (std::string(c.className) == "TPAMPosition")
                 Shot(&d, "consolidated-position-look");
             Click(&d, "CancelButton");

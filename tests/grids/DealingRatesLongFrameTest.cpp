@@ -3,6 +3,8 @@
 #include "gridbase/TableProperties.h"
 #include "grids/ui/DealingRatesLongFrame.h"
 #include "grids/ui/SpreadSheetFrame.h"
+#include "RecordedPriceAlerts.h"
+#include "support/ScopedSeam.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -93,6 +95,21 @@ TEST_F(LongGrid, LeftClickOnARateOpensTheDialogEvenInOneClickModeAndRightClickNe
     EXPECT_EQ(frame.IDM_Buy_->text().toStdString(), "Buy: (" + Dec("1.2002") + ")");
     frame.PopupMenu()->close();
     EXPECT_EQ(dialogs.size(), 2u) << "a right click opens the menu, never the dialog";
+}
+
+TEST_F(LongGrid, SetPriceAlertOpensTheEditorOnTheRowsInstrumentAtItsAskOnlyWithThePriceAlerts) {
+    Click(Qt::LeftButton, 0, "Spread");
+    const auto popupItemEnabled = [this] {
+        emit frame.VST()->customContextMenuRequested(CellCentre(0, "Spread"));
+        frame.PopupMenu()->close();
+        return frame.IDM_Setpricealert->isEnabled();
+    };
+    EXPECT_FALSE(popupItemEnabled());
+    RecordedPriceAlerts alerts;
+    ScopedSeam<IPriceAlertWindows> bound(&alerts);
+    EXPECT_TRUE(popupItemEnabled());
+    frame.IDM_Setpricealert->trigger();
+    EXPECT_EQ(alerts.newAlerts, (std::vector<std::pair<int32_t, double>>{{1, 1.2002}}));
 }
 
 TEST_F(LongGrid, DefaultColumnWidthKeepsRatesWideEnoughForRateAndCaption) {

@@ -1,6 +1,8 @@
 #include "grids/ui/SpreadSheetFrame.h"
 #include "core/ui/DvPageControl.h"
 #include "grids/ui/SpreadsheetWindow.h"
+#include "RecordedPriceAlerts.h"
+#include "support/ScopedSeam.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
@@ -182,7 +184,24 @@ TEST_F(SpreadSheetFrameTest, PopupCaptionsCarryTheRowsRates) {
     EXPECT_EQ(items[0]->text(), QString::fromStdString("Buy: (" + test::Dec("1.2846") + ")"));
     EXPECT_EQ(items[1]->text(), QString::fromStdString("Sell: (" + test::Dec("1.2843") + ")"));
     EXPECT_TRUE(items[0]->isVisible());
-    EXPECT_EQ(items[6]->text(), "Instruments");
+    EXPECT_EQ(items[7]->text(), "Instruments");
+}
+
+TEST_F(SpreadSheetFrameTest, SetPriceAlertOpensTheEditorOnTheRowsInstrumentAtItsAskOnlyWithThePriceAlerts) {
+    const auto popupItem = [this] {
+        QMetaObject::invokeMethod(frame_->VST(), "customContextMenuRequested", Q_ARG(QPoint, QPoint(5, 5)));
+        frame_->PopupMenu()->hide();
+        return frame_->PopupMenu()->findChild<QAction*>("IDM_Setpricealert");
+    };
+    ASSERT_NE(popupItem(), nullptr);
+    EXPECT_EQ(popupItem()->text(), "Set price alert");
+    EXPECT_FALSE(popupItem()->isEnabled());
+    test::RecordedPriceAlerts alerts;
+    test::ScopedSeam<IPriceAlertWindows> bound(&alerts);
+    QAction* item = popupItem();
+    EXPECT_TRUE(item->isEnabled());
+    item->trigger();
+    EXPECT_EQ(alerts.newAlerts, (std::vector<std::pair<int32_t, double>>{{1, 1.28463}}));
 }
 
 TEST_F(SpreadSheetFrameTest, EntryItemsShowTheDefaultRatesAndDealersSeeTheirShift) {

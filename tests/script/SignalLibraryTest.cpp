@@ -72,7 +72,9 @@ struct TMapArchive : IZipMemberReader {
 struct TRecordingCharts : ISignalChartNotifier {
     std::vector<std::string> reloaded;
     void ReloadSignalOnCharts(TSignal& definition) override { reloaded.push_back(definition.SigName); }
-    void RemoveSignalOnCharts(TSignal&) override {}
+    void RemoveSignalFromCharts(TSignal&) override {}
+    bool IsSignalOnCharts(const TSignal&) const override { return false; }
+    void RebuildStudyMenus() override {}
     void ApplySignalPropertiesOnCharts(TSignal&) override {}
     void NotifyTradingSystemOnCharts(bool, const std::vector<std::string>&, int,
                                      const std::string&) override {}

@@ -1,9 +1,11 @@
 #include "alerts/ui/StudyAttach.h"
 
+#include "alerts/IndicatorOrderVarNames.h"
 #include "alerts/IndicatorUseCounts.h"
 #include "alerts/StudyInstanceDialog.h"
 #include "alerts/StudyPlacement.h"
 #include "alerts/ui/ConstantsWindow.h"
+#include "alerts/ui/ReplAlertVarNames.h"
 #include "alerts/ui/SelectFrameDialog.h"
 #include "chart/GraphicsScreen.h"
 #include "chart/SignalContainer.h"
@@ -108,6 +110,19 @@ bool AttachStudyToChart(TGraphBase_Window* window, const std::string& definition
     }
     ShowInstanceOnChart(*window, *instance, *definition, target, parent);
     return true;
+}
+
+int CheckRemovedOutputVariables(const TSignal& stored, const TSignal& edited, QWidget* owner) {
+    IIndicatorOrderVarNames* orders = Seam<IIndicatorOrderVarNames>();
+    if (!orders)
+        return 1;
+    std::vector<std::string> removed;
+    edited.Outputs->CollectMissingNames(*stored.Outputs, removed); // the stored names the edit dropped
+    if (!removed.empty())
+        orders->ExcludeNonUsedVarNames(stored.ID, removed);
+    if (removed.empty())
+        return 1;
+    return ShowReplaceOutputVariables(removed, edited, stored.ID, *orders, owner);
 }
 
 } // namespace korvane

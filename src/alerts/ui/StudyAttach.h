@@ -1,9 +1,12 @@
 #pragma once
 #include <string>
 
+class QWidget;
+
 namespace korvane {
 
 class TGraphBase_Window;
+class TSignal;
 class TSignalHolder;
 
 // Adds an instance of the indicator library's definition to the chart: counts the use, checks
@@ -23,5 +26,10 @@ int EditNewStudyInstance(TSignalHolder* instance);
 // The "Indicator constants" window on the instance's own parameters: 2 without an instance or
 // (after saying so) without parameters, else its modal result.
 int EditStudyConstants(TSignalHolder* instance);
+
+// Before an edited indicator replaces the stored one: the outputs the edit removed that indicator
+// orders still use go through the correction dialog. 1 when nothing is in the way or the orders
+// were corrected, 2 when the user cancelled the edit.
+int CheckRemovedOutputVariables(const TSignal& stored, const TSignal& edited, QWidget* owner = nullptr);
 
 } // namespace korvane

@@ -11,6 +11,7 @@
 #include "orders/ui/OrderDisclaimer.h"
 #include "script/CompileMessage.h"
 #include "script/SignalList.h"
+#include "shell/WindowManager.h"
 
 namespace korvane {
 
@@ -51,8 +52,8 @@ std::string AttachTradingSystem(TTradingSystemsSet& set, const std::string& defi
     std::optional<TTradingSystemOffer> offer = OfferTradingSystem(*definition, market);
     if (!offer)
         return {};
-    TtradingSystemHolder& holder =
-        set.AddHolder(offer->Market.InstrumentId, offer->Market.IntervalCode, *offer->System, offer->Market.Side);
+    TtradingSystemHolder& holder = set.AddHolder(offer->Market.InstrumentId, offer->Market.IntervalCode,
+                                                 *offer->System, offer->Market.Side);
     holder.EditedTradingInfo.Assign(offer->Info);
     const std::string error = CompileMessage([&holder] { holder.Compile(); });
     if (!error.empty()) {
@@ -65,6 +66,36 @@ std::string AttachTradingSystem(TTradingSystemsSet& set, const std::string& defi
         pane->TradingSystems().Attach(id, definitionId);
     set.StartSystem(holder);
     return id;
+}
+
+bool EditTradingSystemInstance(TTradingSystemsSet& set, TtradingSystemHolder& holder) {
+    TSignalList* library = TradingSystemLibrary();
+    const TSignal* definition = library ? library->FindByID(holder.ID) : nullptr;
+    // The instance keeps computing while the dialog edits a copy.
+    TtradingSystem copy;
+    copy.AssignFrom(holder);
+    copy.ID = holder.ID;
+    TTradingInfo info = holder.EditedTradingInfo;
+    // It stays on its market: the dialog edits its parameters, account and output actions.
+    TTradingSystemMarket market{true, holder.InstrumentId(), holder.IntervalCode(), holder.Side()};
+    const TTradingSystemParamsResult result =
+        ShowTradingSystemParams(market, copy.Parameters, copy, definition, info);
+    if (result.ModalResult != mrOk || !result.Changed)
+        return false;
+    holder.Stop();
+    holder.AssignFrom(copy);
+    holder.EditedTradingInfo.Assign(info);
+    set.RebuildInstance(holder.InstanceId());
+    return true;
+}
+
+void RemoveTradingSystem(TTradingSystemsSet& set, const std::string& instanceId) {
+    for (int i = 0; i < WindowManager().WindowCount(); ++i)
+        if (auto* chart = dynamic_cast<TGraphBase_Window*>(WindowManager().GetWindow(i)))
+            if (TGrFrame* pane = chart->Body() ? chart->Body()->GetPricePane() : nullptr)
+                pane->TradingSystems().Detach(instanceId);
+    if (ITradingInstance* instance = set.FindByInstanceId(instanceId))
+        set.RemoveHolder(*instance);
 }
 
 } // namespace korvane

@@ -34,4 +34,13 @@ std::optional<TTradingSystemOffer> OfferTradingSystem(const TSignal& definition,
 std::string AttachTradingSystem(TTradingSystemsSet& set, const std::string& definitionId,
                                 const TTradingSystemMarket& market, TGraphBase_Window* chart);
 
+// The parameters dialog for a running instance, on a copy of it: on OK with a change the
+// instance stops, takes the edited parameters, account and output actions and is made again on
+// its market (the holder given is gone then; one whose script does not compile keeps running
+// as it was). True when anything changed. Main thread.
+bool EditTradingSystemInstance(TTradingSystemsSet& set, TtradingSystemHolder& holder);
+
+// Detaches the instance from every chart window, stops it and removes it from the set.
+void RemoveTradingSystem(TTradingSystemsSet& set, const std::string& instanceId);
+
 } // namespace korvane

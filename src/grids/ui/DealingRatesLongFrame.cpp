@@ -14,6 +14,7 @@
 #include "grids/SpreadSheetLayout.h"
 #include "grids/ui/GridFrameHelpers.h"
 #include "grids/ui/QuoteOrders.h"
+#include "grids/ui/SetPriceAlert.h"
 #include "market/CurrencyReferenceRatesContainer.h"
 #include "market/DealingRatesContainer.h"
 #include "market/InstrumentContainer.h"
@@ -286,6 +287,10 @@ void TDealingRatesLongFrame::BuildMenu() {
         EditTableProperties(&colors_, &layout_, 1);
         ApplyColumnProperties(); // whatever the answer
     });
+    connect(IDM_Setpricealert, &QAction::triggered, this, [this] {
+        if (const TCurrencyReferenceRatesModel* r = RowRecord(SelectedRow()))
+            SetPriceAlert(r->Ccy1, r->Ccy2);
+    });
     connect(PMSetdefaultproperties, &QAction::triggered, this, [this] { RestoreDefaults(); });
     connect(Defaultcolumnwidth, &QAction::triggered, this, [this] { DefaultcolumnwidthClick(); });
 
@@ -456,8 +461,7 @@ void TDealingRatesLongFrame::PopupMenuPopup() {
         a->setEnabled(shown);
     for (QAction* a : {Drawingproperties1, ID_Tablefont->menuAction(), Defaultcolumnwidth})
         a->setEnabled(shown);
-    // Price alerts belong to a subsystem that is not there yet.
-    IDM_Setpricealert->setEnabled(false);
+    IDM_Setpricealert->setEnabled(shown && CanSetPriceAlert() && RowRecord(SelectedRow()));
     if (!shown)
         return;
     CheckFontSizeItem();

@@ -16,6 +16,7 @@
 #include "gridbase/GridFonts.h"
 #include "gridbase/TableProperties.h"
 #include "grids/ui/QuoteOrders.h"
+#include "grids/ui/SetPriceAlert.h"
 #include "market/CurrencyReferenceRatesContainer.h"
 #include "market/DealingRatesContainer.h"
 #include "market/InstrumentContainer.h"
@@ -313,6 +314,11 @@ void TSpreadSheetFrame::SetupPopup() {
     EntyBuyLimit_ = entry("EntyBuyLimit", "B", "L");
     EntrySellStop_ = entry("EntrySellStop", "S", "S");
     EntrySellLimit_ = entry("EntrySellLimit", "S", "L");
+    IDM_Setpricealert_ = popup_->addAction("Set price alert", this, [this] {
+        if (const TDealingRatesModel* m = RowModel(SelectedRow()))
+            SetPriceAlert(m->Ccy1, m->Ccy2);
+    });
+    IDM_Setpricealert_->setObjectName(QStringLiteral("IDM_Setpricealert"));
     IDM_Properties_ = popup_->addAction("Instruments", this, [this] { IDM_PropertiesClick(); });
     Drawingproperties1_ = popup_->addAction("Drawing properties", this, [this] { Drawingproperties1Click(); });
     Drawingproperties1_->setObjectName(QStringLiteral("Drawingproperties1"));
@@ -344,6 +350,7 @@ void TSpreadSheetFrame::LocalizeCaptions() {
     buyTemplate_ = d.GetText("SpreadsheetWPMBuy", "Buy: %rate%");
     sellTemplate_ = d.GetText("SpreadsheetWPMSell", "Sell: %rate%");
     IDM_Properties_->setText(ToQ(d.GetText("SpreadsheetWPMDInstruments", "Instruments")));
+    IDM_Setpricealert_->setText(ToQ(d.GetText("SpreadsheetWPMSetPriceAlert", "Set price alert")));
     Drawingproperties1_->setText(ToQ(d.GetText("SpreadsheetWPMDProperties", "Drawing properties")));
     Setdefaultproperties1_->setText(ToQ(d.GetText("PMSetDefaultProperties", "Set default properties")));
     DefCW_->setText(ToQ(d.GetText("SpreadSheetDefCW", "Default column width")));
@@ -624,6 +631,7 @@ void TSpreadSheetFrame::PopupMenuPopup() {
         a->setVisible(false);
     IDM_Properties_->setVisible(true);
     const TDealingRatesModel* m = RowModel(SelectedRow());
+    IDM_Setpricealert_->setEnabled(m && CanSetPriceAlert());
     TInstrumentModel* instrument = m ? InstrumentContainer().FindByCurrencies(m->Ccy1, m->Ccy2) : nullptr;
     const TCurrencyReferenceRatesModel* reference =
         instrument ? CurrencyReferenceRatesContainer().FindByCurrencies(m->Ccy1, m->Ccy2) : nullptr;

@@ -149,6 +149,7 @@ private:
     QAction* EntrySellStop_ = nullptr;
     QAction* EntrySellLimit_ = nullptr;
     QAction* IDM_Properties_ = nullptr;
+    QAction* IDM_Setpricealert_ = nullptr;
     QAction* Drawingproperties1_ = nullptr;
     QAction* Setdefaultproperties1_ = nullptr;
     QAction* DefCW_ = nullptr;

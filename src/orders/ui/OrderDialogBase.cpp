@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QPalette>
+#include <QSignalBlocker>
 
 namespace korvane {
 
@@ -143,6 +144,17 @@ void PaintRefused(QLineEdit* edit, bool refused) {
     QPalette p = edit->palette();
     p.setColor(QPalette::Text, refused ? Qt::red : Qt::black);
     edit->setPalette(p);
+}
+
+void KeepValidRange(QLineEdit* edit, std::string& lastValid) {
+    int32_t value = -1;
+    const std::string text = FromQ(edit->text());
+    if (TryParseInt(text, value) && value >= 0 && value < 100) {
+        lastValid = text;
+        return;
+    }
+    const QSignalBlocker block(edit);
+    edit->setText(ToQ(lastValid));
 }
 
 double NumberOr0(const QString& text) {

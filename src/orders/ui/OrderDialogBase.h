@@ -58,6 +58,9 @@ private:
 
 // Paints an edit's text red (refused) or black.
 void PaintRefused(QLineEdit* edit, bool refused);
+// The trader-range field's change handling: a whole number from 0 to 99 becomes the last valid
+// text, anything else gives way to it.
+void KeepValidRange(QLineEdit* edit, std::string& lastValid);
 // The number an edit holds, 0 when it holds none.
 double NumberOr0(const QString& text);
 // An order dialog's message box: icon 0 warning, 1 error; caption "Error" and an OK button.

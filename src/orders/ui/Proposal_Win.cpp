@@ -19,6 +19,7 @@
 #include "market/RateFormat.h"
 #include "orders/NewPositionOrder.h"
 #include "orders/ui/InputAmountByAccountGrFrame.h"
+#include "orders/ui/OrderDialogBase.h"
 #include "settings/ProgramOptions.h"
 #include "trading/OrderContainer.h"
 
@@ -378,14 +379,7 @@ void TProposal_Win::VolumeChanged() {
 }
 
 void TProposal_Win::RangeChanged() {
-    int32_t value = -1;
-    const std::string text = FromQ(trEdit_->text());
-    if (TryParseInt(text, value) && value >= 0 && value < 100) {
-        lastValidRange_ = text;
-        return;
-    }
-    const QSignalBlocker block(trEdit_);
-    trEdit_->setText(ToQ(lastValidRange_));
+    KeepValidRange(trEdit_, lastValidRange_);
 }
 
 std::string TProposal_Win::ConfirmationText() const {
