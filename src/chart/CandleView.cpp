@@ -2,7 +2,6 @@
 
 #include "chart/GridDescriptor.h"
 #include "chart/SignalHolder.h"
-#include "chart/SignalLabel.h"
 #include "core/DetailedLog.h"
 #include "core/FloatText.h"
 #include "core/NumberText.h"

@@ -144,6 +144,9 @@ public:
     void SettingUpdated(const std::string& name) override;
     virtual void AfterUpdate();
     virtual void RefreshLastValue();
+    // The chart's bars were loaded again: a view placed on the chart's bars from elsewhere
+    // finds them anew.
+    virtual void ChartBarsLoaded() {}
     void SetCurrentValue(double value);
     double CurrentValue() const { return currentValue_; }
 

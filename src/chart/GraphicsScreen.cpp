@@ -1,5 +1,4 @@
 #include "chart/GraphicsScreen.h"
-#include "chart/MirrorGraphicsView.h"
 
 #include "chart/Layers.h"
 #include "core/ChartUpdateFlags.h"
@@ -205,11 +204,9 @@ void TGraphicsScreen::DataLoaded(TGraphicsView& view) {
         } catch (const std::exception& e) {
             LogFailure("DataLoaded", e);
         }
-    // Trading-system lines find their bars again on the bars just loaded.
     for (int i = 0; i < sets_.Count(); ++i)
         for (int v = 0; v < sets_.Items(i)->ViewCount(); ++v)
-            if (auto* mirror = dynamic_cast<TMirrorGraphicsView*>(sets_.Items(i)->View(v)))
-                mirror->Rebuild();
+            sets_.Items(i)->View(v)->ChartBarsLoaded();
     for (auto* handler : {&OnObjectsChanged, &OnDataLoaded})
         if (*handler)
             try {
