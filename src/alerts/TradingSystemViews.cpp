@@ -31,7 +31,7 @@ TTSGraphicsView& TTradingSystemViews::GetView(int32_t instrumentId, int32_t inte
         storage = TicCandleStorage();
     if (!storage || side.size() != 1)
         throw std::runtime_error("No tick and candle storage for a trading-system view");
-    views_.push_back(std::make_unique<TTSGraphicsView>(*storage, instrumentId, intervalCode, side[0]));
+    views_.push_back(std::make_unique<TTSGraphicsView>(*storage, instrumentId, intervalCode, side));
     return *views_.back();
 }
 

@@ -482,7 +482,7 @@ void TGraphicsView::SetCurrentValue(double value) {
             sell_ = rates->SellRate;
             buy_ = rates->BuyRate;
             ratesKnown_ = true;
-            const double price = GetSide() == 'S' ? sell_ : buy_;
+            const double price = GetSide() == TQuoteSide::Bid ? sell_ : buy_;
             currentLine_->SetLabelPrice(price);
             currentLine_->LabelText = FormatFixed(price, 15, digits);
         }

@@ -123,7 +123,8 @@ public:
     TChartGraphType ChartType() const override { return chartType_; }
     Tgroup* CommentGroup() override { return &comments_; }
     // IHistoryReceiver
-    char GetSide() const override { return Name().empty() ? 'S' : Name()[0]; }
+    // A view without a side reads the bid.
+    TQuoteSide GetSide() const override { return QuoteSide().value_or(TQuoteSide::Bid); }
     void EndOfData() override;
     void AddItem(const TDataInStorage& item) override;
 

@@ -177,12 +177,10 @@ void ApplySide(const TQuoteLinks& links, TQuoteSide side, double rate, TDateTime
         charts->NewRate(id, side, time, rate);
     if (ITradingSystemsSet* systems = Seam<ITradingSystemsSet>())
         systems->FeedTick(id, side, time, rate);
-    // The storage and the highs and lows still key their holders by the side's letter.
-    const char letter = QuoteSideLetter(side);
     if (TTicCandleStorage* storage = TicCandleStorage())
-        storage->ProcessNewTick(id, letter, time, rate);
+        storage->ProcessNewTick(id, side, time, rate);
     try {
-        HiLowContainer().ProcessNewTick(id, letter, time, rate);
+        HiLowContainer().ProcessNewTick(id, side, time, rate);
     } catch (const std::exception&) {
         WriteLog("error IN HiLowContainer.ProcessNewTick", "HiLowContainerError", LogLevel::Error,
                  ServerNow());

@@ -193,11 +193,11 @@ TEST_F(ChartModelStorage, SwitchingMovesTheViewAndTheMailboxToTheNewHolder) {
         screen->Window = &window;
         screen->RebuildViews();
         TTicCandleStorage& global = *TicCandleStorage();
-        EXPECT_EQ(global.GetHolder(1, 5, 'S')->ViewCount(), 1);
+        EXPECT_EQ(global.GetHolder(1, 5, TQuoteSide::Bid)->ViewCount(), 1);
         screen->SetInterval(15);
         screen->RebuildViews();
-        EXPECT_EQ(global.GetHolder(1, 5, 'S')->ViewCount(), 0);
-        EXPECT_EQ(global.GetHolder(1, 15, 'S')->ViewCount(), 1);
+        EXPECT_EQ(global.GetHolder(1, 5, TQuoteSide::Bid)->ViewCount(), 0);
+        EXPECT_EQ(global.GetHolder(1, 15, TQuoteSide::Bid)->ViewCount(), 1);
         TKOInternalMessage& mailbox = KOInternalMessageHolder().MessageOf(&window, 0);
         mailbox.TakeFlags();
         KOInternalMessageHolder().PostToBoundTag(1, 5, chartflag::NewRates);
