@@ -78,7 +78,8 @@ void StoreTakesTheSameRates(benchmark::State& state) {
     for (auto _ : state) {
         TTicCandleStorage storage;
         PrepareLiveHolders(storage, Instrument, live);
-        FeedRates(live, [&](TDateTime t, double r) { storage.ProcessNewTick(Instrument, TQuoteSide::Bid, t, r); });
+        FeedRates(live,
+                  [&](TDateTime t, double r) { storage.ProcessNewTick(Instrument, TQuoteSide::Bid, t, r); });
         benchmark::DoNotOptimize(storage.FindHolder(Instrument, 1, TQuoteSide::Bid)->Count());
     }
     state.SetItemsProcessed(state.iterations() * LiveRates);

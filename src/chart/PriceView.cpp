@@ -107,7 +107,7 @@ TTSGraphicsView::TTSGraphicsView(TTicCandleStorage& storage, int32_t instrumentI
                                  const std::string& side)
     : TSSGraphicsView(NoPane, &storage, TradingSystemSource) {
     InstrumentId = instrumentId;
-    SetName(side); // a text that is not a side gets no quotes
+    SetName(side); // a text other than "S" or "B" gets no quotes
     SetInterVal(interval); // a tick view for interval 0
     PriceView = true;
     SetChartType(TChartGraphType::FilledCandles);

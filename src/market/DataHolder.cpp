@@ -34,7 +34,8 @@ std::string LogTime(TDateTime t) {
 
 } // namespace
 
-TDataHolder::TDataHolder(TTicCandleStorage& storage, int32_t instrumentId, int32_t intervalCode, TQuoteSide side)
+TDataHolder::TDataHolder(TTicCandleStorage& storage, int32_t instrumentId, int32_t intervalCode,
+                         TQuoteSide side)
     : storage_(storage), instrumentId_(instrumentId), intervalCode_(intervalCode),
       intervalLength_(GetDateTimeInterval(intervalCode, "TDataHolder.Create(.., " +
                                                             std::to_string(intervalCode) + ", ..)")),

@@ -193,8 +193,8 @@ const THiLowModel* THiLowContainer::GetLastValue(int32_t instrumentId, int32_t p
     return holder ? holder->LastPeriod() : nullptr;
 }
 
-THiLowList THiLowContainer::GetPeriods(int32_t instrumentId, TQuoteSide side, int32_t periodCode, TDateTime latest,
-                                       TDateTime rangeEnd, TDateTime rangeStart,
+THiLowList THiLowContainer::GetPeriods(int32_t instrumentId, TQuoteSide side, int32_t periodCode,
+                                       TDateTime latest, TDateTime rangeEnd, TDateTime rangeStart,
                                        const THiLowModel** current) {
     THiLowList list;
     if (current)

@@ -256,7 +256,8 @@ bool TDataHolder::LoadFirstCandles(const pugi::xml_node& root, int maximum) {
     // Replies and cache files come in ascending time without a failure, mostly into empty
     // holders: each candle then goes straight to both sides in one pass, with the result the
     // general merge would give. Anything else undoes this and takes the general merge.
-    TDataHolder* holders[2] = {side_ == TQuoteSide::Ask ? twin_ : this, side_ == TQuoteSide::Ask ? this : twin_};
+    TDataHolder* holders[2] = {side_ == TQuoteSide::Ask ? twin_ : this,
+                               side_ == TQuoteSide::Ask ? this : twin_};
     for (TDataHolder* h : holders)
         if (h && (!h->candles_.empty() || h->IsTicks() || h->instrumentId_ != instrumentId_))
             return false;

@@ -88,8 +88,8 @@ TEST_F(MinMaxPeriods, EveryPeriodBecomesOneRecordSortedByEnd) {
 
     const THiLowModel* current = nullptr;
     const TDateTime latest = EncodeDateTime(2026, 3, 4, 18, 0);
-    THiLowList periods =
-        container.GetPeriods(1, TQuoteSide::Bid, 24, latest, latest, EncodeDateTime(2026, 3, 1, 0, 0), &current);
+    THiLowList periods = container.GetPeriods(1, TQuoteSide::Bid, 24, latest, latest,
+                                              EncodeDateTime(2026, 3, 1, 0, 0), &current);
     ASSERT_EQ(periods.size(), 2u);
     std::reverse(periods.begin(), periods.end());
 

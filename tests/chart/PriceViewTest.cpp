@@ -68,7 +68,8 @@ struct PriceView : HistoryTest {
     void SetUp() override {
         HistoryTest::SetUp();
         OpenCandles(OpenCandle(1, 5, At(10, 0), At(10, 5), "1.2000", "1.2010", "1.1990", "1.2020"));
-        ReadyHolder(1, 5, TQuoteSide::Bid).SetState(chartflag::DataReady); // attaching sends the candles at once
+        // Attaching sends the candles at once.
+        ReadyHolder(1, 5, TQuoteSide::Bid).SetState(chartflag::DataReady);
     }
     std::unique_ptr<TSSGraphicsView> View() {
         auto view = std::make_unique<TSSGraphicsView>(context, storage);

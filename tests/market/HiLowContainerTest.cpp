@@ -114,7 +114,8 @@ TEST_F(HiLowTest, PeriodsOfARangeAndTheCurrentOne) {
     THiLowList all = container.GetPeriods(1, TQuoteSide::Bid, 24, latest, latest, Day(1, 0), &current);
     EXPECT_EQ(all, (THiLowList{&days.Items(0), &days.Items(1)}));
     EXPECT_EQ(current, &days.Items(1));
-    THiLowList earlier = container.GetPeriods(1, TQuoteSide::Bid, 24, latest, Day(3, 12), Day(1, 0), &current);
+    THiLowList earlier =
+        container.GetPeriods(1, TQuoteSide::Bid, 24, latest, Day(3, 12), Day(1, 0), &current);
     EXPECT_EQ(earlier, THiLowList{&days.Items(0)});
     EXPECT_EQ(current, nullptr);
     container.GetPeriods(1, TQuoteSide::Bid, 24, latest, latest - 1e-9, Day(1, 0), &current);

@@ -198,7 +198,8 @@ TEST_F(HistoryTest, CacheTextKeepsTheSourcesButNotTheFormingCandle) {
     EXPECT_NE(text.find("endtime=\"" + TimeText(At(10, 0)) + "\""), std::string::npos);
     EXPECT_EQ(text.find("endtime=\"" + TimeText(At(11, 0)) + "\""), std::string::npos);
     EXPECT_EQ(text.substr(text.size() - 11), "</Candles>\n");
-    EXPECT_EQ(HolderCacheText(*storage.GetHolder(1, 0, TQuoteSide::Ask)), "<TicksList symbol=\"1\">\n</TicksList >\n");
+    EXPECT_EQ(HolderCacheText(*storage.GetHolder(1, 0, TQuoteSide::Ask)),
+              "<TicksList symbol=\"1\">\n</TicksList >\n");
     EXPECT_EQ(sell.GetCacheFileName(), HistoryCacheFolder() + "1_60.xml");
 }
 

@@ -84,8 +84,10 @@ TEST_F(HistoryTest, CandleHoldersTakeQuotesOnlyOnceAllOpenCandlesArrived) {
 TEST_F(HistoryTest, DayCandleGrowsAndTradingDayCloseOpensAFlatOne) {
     OpenCandles(OpenCandle(1, 24, At(0, 0), At(23, 59, 59), "1.2", "1.21", "1.19", "1.22"));
     TDataHolder& day = ReadyHolder(1, 24, TQuoteSide::Bid);
-    storage.ProcessNewTick(1, TQuoteSide::Bid, EncodeDateTime(2026, 3, 5, 9, 0), 1.25); // past its end: still this day
-    storage.ProcessNewTick(1, TQuoteSide::Bid, EncodeDateTime(2026, 3, 3, 9, 0), 1.10); // before its start: ignored
+    storage.ProcessNewTick(1, TQuoteSide::Bid, EncodeDateTime(2026, 3, 5, 9, 0),
+                           1.25); // past its end: still this day
+    storage.ProcessNewTick(1, TQuoteSide::Bid, EncodeDateTime(2026, 3, 3, 9, 0),
+                           1.10); // before its start: ignored
     ASSERT_EQ(day.Count(), 1);
     EXPECT_DOUBLE_EQ(day.Candles()[0].High, 1.25);
     EXPECT_DOUBLE_EQ(day.Candles()[0].Low, 1.19);
