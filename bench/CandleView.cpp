@@ -78,8 +78,9 @@ void StoreTakesTheSameRates(benchmark::State& state) {
     for (auto _ : state) {
         TTicCandleStorage storage;
         PrepareLiveHolders(storage, Instrument, live);
-        FeedRates(live, [&](TDateTime t, double r) { storage.ProcessNewTick(Instrument, 'S', t, r); });
-        benchmark::DoNotOptimize(storage.FindHolder(Instrument, 1, 'S')->Count());
+        FeedRates(live,
+                  [&](TDateTime t, double r) { storage.ProcessNewTick(Instrument, TQuoteSide::Bid, t, r); });
+        benchmark::DoNotOptimize(storage.FindHolder(Instrument, 1, TQuoteSide::Bid)->Count());
     }
     state.SetItemsProcessed(state.iterations() * LiveRates);
 }
@@ -111,10 +112,10 @@ namespace {
 struct TBoxChart {
     explicit TBoxChart(int candles) {
         PrepareLiveHolders(storage, Instrument, Start);
-        TDataHolder* holder = storage.GetHolder(Instrument, 1, 'S');
+        TDataHolder* holder = storage.GetHolder(Instrument, 1, TQuoteSide::Bid);
         const TDateTime first = holder->Candles().back().EndTime;
         for (int i = 1; i < candles; ++i)
-            storage.ProcessNewTick(Instrument, 'S', first + (i - 0.5) / 1440.0,
+            storage.ProcessNewTick(Instrument, TQuoteSide::Bid, first + (i - 0.5) / 1440.0,
                                    1.2 + 0.01 * std::sin(i * 0.05));
         holder->SetState(chartflag::DataReady);
         view = std::make_unique<TBoxChartView>(context, storage);
@@ -141,10 +142,10 @@ void BoxChartRate(benchmark::State& state) {
     for (auto _ : state) {
         chart.now += 1.0 / 86400;
         rate += rate < 1.21 ? 0.0001 : -0.02;
-        chart.storage.ProcessNewTick(Instrument, 'S', chart.now, rate);
+        chart.storage.ProcessNewTick(Instrument, TQuoteSide::Bid, chart.now, rate);
     }
     state.counters["columns"] = chart.view->CandleCount();
-    state.counters["candles"] = chart.storage.FindHolder(Instrument, 1, 'S')->Count();
+    state.counters["candles"] = chart.storage.FindHolder(Instrument, 1, TQuoteSide::Bid)->Count();
     state.SetItemsProcessed(state.iterations());
 }
 

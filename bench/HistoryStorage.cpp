@@ -66,7 +66,7 @@ std::string MinuteCandles(int count, const std::string& root) {
 
 // Both sides of one interval merged from `root`, as a finished load leaves them.
 void MergeBothSides(TTicCandleStorage& storage, const pugi::xml_node& root, int maximum) {
-    storage.GetHolder(Instrument, 1, 'S')->AfterOpenXMLBothSides(root, maximum);
+    storage.GetHolder(Instrument, 1, TQuoteSide::Bid)->AfterOpenXMLBothSides(root, maximum);
 }
 
 } // namespace
@@ -79,8 +79,8 @@ static void BM_TickIntoStorage(benchmark::State& state) {
     for (auto _ : state) {
         now += 0.25 / 86400; // four quotes a second
         rate += rate < 1.3 ? 0.0001 : -0.05;
-        storage.ProcessNewTick(Instrument, 'S', now, rate);
-        storage.ProcessNewTick(Instrument, 'B', now, rate + 0.0002);
+        storage.ProcessNewTick(Instrument, TQuoteSide::Bid, now, rate);
+        storage.ProcessNewTick(Instrument, TQuoteSide::Ask, now, rate + 0.0002);
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -121,7 +121,7 @@ static void BM_LoadLargestCacheFile(benchmark::State& state) {
         auto storage = std::make_unique<TTicCandleStorage>();
         auto doc = LoadHistoryCache(file);
         MergeBothSides(*storage, doc->document_element(), CacheCandles + 1);
-        benchmark::DoNotOptimize(storage->FindHolder(Instrument, 1, 'B')->Count());
+        benchmark::DoNotOptimize(storage->FindHolder(Instrument, 1, TQuoteSide::Ask)->Count());
         doc.reset(); // a finished load lets its document go
         previous = std::move(storage);
     }
@@ -151,19 +151,19 @@ static void BM_HistoryReply(benchmark::State& state) {
         pugi::xml_document doc;
         doc.load_buffer(reply.data(), reply.size());
         MergeBothSides(storage, doc.document_element(), ReplyCandles);
-        benchmark::DoNotOptimize(storage.FindHolder(Instrument, 1, 'B')->Count());
+        benchmark::DoNotOptimize(storage.FindHolder(Instrument, 1, TQuoteSide::Ask)->Count());
     }
     // Memory of what stays once the load is done and the reply is gone.
     TTicCandleStorage storage;
-    storage.GetHolder(Instrument, 1, 'S');
+    storage.GetHolder(Instrument, 1, TQuoteSide::Bid);
     const int64_t before = LiveBytes;
     {
         pugi::xml_document doc;
         doc.load_buffer(reply.data(), reply.size());
         MergeBothSides(storage, doc.document_element(), ReplyCandles);
-        storage.FindHolder(Instrument, 1, 'S')->LoadCompleted();
+        storage.FindHolder(Instrument, 1, TQuoteSide::Bid)->LoadCompleted();
     }
-    const int stored = 2 * storage.FindHolder(Instrument, 1, 'S')->Count();
+    const int stored = 2 * storage.FindHolder(Instrument, 1, TQuoteSide::Bid)->Count();
     state.counters["bytes_per_candle"] = static_cast<double>(LiveBytes - before) / stored;
     state.SetItemsProcessed(state.iterations() * ReplyCandles);
 }

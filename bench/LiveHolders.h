@@ -47,7 +47,7 @@ inline void PrepareLiveHolders(TTicCandleStorage& storage, int instrument, TDate
     reply->XmlParsed = reply->Document.load_string((xml + "</Candles>").c_str());
     storage.OnInitialData(reply);
     for (int code : IntervalCodes)
-        for (char side : {'S', 'B'})
+        for (TQuoteSide side : {TQuoteSide::Bid, TQuoteSide::Ask})
             storage.GetHolder(instrument, code, side)->SetReady(true);
 }
 

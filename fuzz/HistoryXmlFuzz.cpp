@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const pugi::xml_node root = reply->Document.document_element();
     TTicCandleStorage storage;
     for (int code : {0, 60}) {
-        TDataHolder& holder = *storage.GetHolder(1, code, 'S');
+        TDataHolder& holder = *storage.GetHolder(1, code, TQuoteSide::Bid);
         holder.AfterOpenXMLBothSides(root, 500);
         HolderCacheText(holder);
     }

@@ -125,13 +125,13 @@ template class TToolAlertList<TDrawToolAlert, IDrawToolAlertList>;
 
 void TViewAlertChecks::CheckFibonacciTools(TGraphicsView& view, int newBar, double previousClose, double lastClose,
                                            double rate) {
-    fibonacci_.CheckView(view.InstrumentId, view.Interval(), std::string(1, view.GetSide()), newBar != 0, rate,
+    fibonacci_.CheckView(view.InstrumentId, view.Interval(), QuoteSideText(view.GetSide()), newBar != 0, rate,
                          lastClose, previousClose);
 }
 
 void TViewAlertChecks::CheckDrawingTools(TGraphicsView& view, int newBar, double previousClose, double lastClose,
                                          double rate) {
-    tools_.CheckView(view.InstrumentId, view.Interval(), std::string(1, view.GetSide()), newBar != 0, rate,
+    tools_.CheckView(view.InstrumentId, view.Interval(), QuoteSideText(view.GetSide()), newBar != 0, rate,
                      lastClose, previousClose);
 }
 

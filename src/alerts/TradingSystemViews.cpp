@@ -31,15 +31,14 @@ TTSGraphicsView& TTradingSystemViews::GetView(int32_t instrumentId, int32_t inte
         storage = TicCandleStorage();
     if (!storage || side.size() != 1)
         throw std::runtime_error("No tick and candle storage for a trading-system view");
-    views_.push_back(std::make_unique<TTSGraphicsView>(*storage, instrumentId, intervalCode, side[0]));
+    views_.push_back(std::make_unique<TTSGraphicsView>(*storage, instrumentId, intervalCode, side));
     return *views_.back();
 }
 
-void TTradingSystemViews::FeedTick(int32_t instrumentId, const std::string& side, TDateTime time,
-                                   double rate) {
+void TTradingSystemViews::FeedTick(int32_t instrumentId, TQuoteSide side, TDateTime time, double rate) {
     std::lock_guard g(lock_);
     for (const auto& view : views_)
-        if (view->InstrumentId == instrumentId && view->Name() == side)
+        if (view->InstrumentId == instrumentId && view->QuoteSide() == side)
             view->ProcessNewTick(instrumentId, time, rate);
 }
 

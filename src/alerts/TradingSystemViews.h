@@ -1,5 +1,6 @@
 #pragma once
 #include "core/DateTime.h"
+#include "market/QuoteSide.h"
 
 #include <cstdint>
 #include <memory>
@@ -27,7 +28,7 @@ public:
     TTSGraphicsView& GetView(int32_t instrumentId, int32_t intervalCode, const std::string& side,
                              TTicCandleStorage* storage = nullptr);
     // A new rate of one side to every view of that instrument and side.
-    void FeedTick(int32_t instrumentId, const std::string& side, TDateTime time, double rate);
+    void FeedTick(int32_t instrumentId, TQuoteSide side, TDateTime time, double rate);
     // Wakes the calculation of every view (after each applied batch of messages).
     void RefreshViews();
     // Detaches every view from the storage and frees it.

@@ -114,7 +114,7 @@ public:
     TtradingSystemHolder* LoadHolderFromXML(const pugi::xml_node& node);
 
     // ITradingSystemsSet
-    void FeedTick(int32_t instrumentId, const std::string& side, TDateTime time, double rate) override {
+    void FeedTick(int32_t instrumentId, TQuoteSide side, TDateTime time, double rate) override {
         views_.FeedTick(instrumentId, side, time, rate);
     }
     void RefreshViews() override { views_.RefreshViews(); }

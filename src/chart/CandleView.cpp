@@ -2,7 +2,6 @@
 
 #include "chart/GridDescriptor.h"
 #include "chart/SignalHolder.h"
-#include "chart/SignalLabel.h"
 #include "core/DetailedLog.h"
 #include "core/FloatText.h"
 #include "core/NumberText.h"
@@ -483,7 +482,7 @@ void TGraphicsView::SetCurrentValue(double value) {
             sell_ = rates->SellRate;
             buy_ = rates->BuyRate;
             ratesKnown_ = true;
-            const double price = GetSide() == 'S' ? sell_ : buy_;
+            const double price = GetSide() == TQuoteSide::Bid ? sell_ : buy_;
             currentLine_->SetLabelPrice(price);
             currentLine_->LabelText = FormatFixed(price, 15, digits);
         }

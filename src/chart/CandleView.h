@@ -2,6 +2,7 @@
 #include "chart/CandleItem.h"
 #include "chart/OrderLines.h"
 #include "market/CandleTickRule.h"
+#include "market/QuoteSide.h"
 #include "market/SettingsUpDateWaiterList.h"
 #include "market/StoredItems.h"
 
@@ -45,8 +46,14 @@ public:
     bool HasMirrors() const { return !mirrors_.empty(); }
     // The view this one mirrors; null when none.
     TBaseGraphicsView* MirroredView() const { return mirrored_; }
-    void SetName(const std::string& name) { name_ = name; }
+    // A price view is named after its side ("S" or "B"); any other name (an indicator's id)
+    // leaves the view without a side, so no quote reaches it.
+    void SetName(const std::string& name) {
+        name_ = name;
+        side_ = QuoteSideOfText(name);
+    }
     const std::string& Name() const { return name_; }
+    std::optional<TQuoteSide> QuoteSide() const { return side_; }
     void SetSignalHolder(ISignalDataHolder* holder) { holder_ = holder; }
     ISignalDataHolder* SignalHolder() const { return holder_; }
 
@@ -57,6 +64,7 @@ protected:
 
 private:
     std::string name_ = "null";
+    std::optional<TQuoteSide> side_;
     ISignalDataHolder* holder_ = nullptr;
     std::vector<TBaseGraphicsView*> mirrors_;
     TBaseGraphicsView* mirrored_ = nullptr; // the view this one mirrors
@@ -115,7 +123,8 @@ public:
     TChartGraphType ChartType() const override { return chartType_; }
     Tgroup* CommentGroup() override { return &comments_; }
     // IHistoryReceiver
-    char GetSide() const override { return Name().empty() ? 'S' : Name()[0]; }
+    // A view without a side reads the bid.
+    TQuoteSide GetSide() const override { return QuoteSide().value_or(TQuoteSide::Bid); }
     void EndOfData() override;
     void AddItem(const TDataInStorage& item) override;
 
@@ -136,6 +145,9 @@ public:
     void SettingUpdated(const std::string& name) override;
     virtual void AfterUpdate();
     virtual void RefreshLastValue();
+    // The chart's bars were loaded again: a view placed on the chart's bars from elsewhere
+    // finds them anew.
+    virtual void ChartBarsLoaded() {}
     void SetCurrentValue(double value);
     double CurrentValue() const { return currentValue_; }
 

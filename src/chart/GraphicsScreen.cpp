@@ -1,5 +1,4 @@
 #include "chart/GraphicsScreen.h"
-#include "chart/MirrorGraphicsView.h"
 
 #include "chart/Layers.h"
 #include "core/ChartUpdateFlags.h"
@@ -205,11 +204,9 @@ void TGraphicsScreen::DataLoaded(TGraphicsView& view) {
         } catch (const std::exception& e) {
             LogFailure("DataLoaded", e);
         }
-    // Trading-system lines find their bars again on the bars just loaded.
     for (int i = 0; i < sets_.Count(); ++i)
         for (int v = 0; v < sets_.Items(i)->ViewCount(); ++v)
-            if (auto* mirror = dynamic_cast<TMirrorGraphicsView*>(sets_.Items(i)->View(v)))
-                mirror->Rebuild();
+            sets_.Items(i)->View(v)->ChartBarsLoaded();
     for (auto* handler : {&OnObjectsChanged, &OnDataLoaded})
         if (*handler)
             try {
@@ -310,9 +307,9 @@ void TGraphicsScreenContainer::RemoveView(TGraphicsView* view) {
     views_.erase(std::remove(views_.begin(), views_.end(), view), views_.end());
 }
 
-void TGraphicsScreenContainer::NewRate(int32_t instrumentId, const std::string& side, TDateTime time, double rate) {
+void TGraphicsScreenContainer::NewRate(int32_t instrumentId, TQuoteSide side, TDateTime time, double rate) {
     for (TGraphicsView* v : views_)
-        if (v->InstrumentId == instrumentId && v->Name() == side)
+        if (v->InstrumentId == instrumentId && v->QuoteSide() == side)
             v->ProcessNewTick(instrumentId, time, rate);
 }
 

@@ -125,7 +125,7 @@ public:
     // A new price view of the instrument, registered (the caller owns it).
     std::unique_ptr<TSSGraphicsView> CreateView(int32_t instrumentId, const TChartObjectContext& context);
     void RemoveView(TGraphicsView* view);
-    void NewRate(int32_t instrumentId, const std::string& side, TDateTime time, double rate) override;
+    void NewRate(int32_t instrumentId, TQuoteSide side, TDateTime time, double rate) override;
     void RefreshLastValues() override;
     int ScreenCount() const { return static_cast<int>(screens_.size()); }
     int ViewCount() const { return static_cast<int>(views_.size()); }

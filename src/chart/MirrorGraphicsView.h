@@ -27,6 +27,8 @@ public:
     void MirrorFrom(TBaseGraphicsView& source);
     // The rows and lines made again from the source (nothing when it is gone).
     void Rebuild();
+    // Trading-system lines find their bars again on the bars just loaded.
+    void ChartBarsLoaded() override { Rebuild(); }
 
     // The values of the target's outputs from the source's outputs of the same VarName.
     void CopyValues(TSignalData& target, const TSignalData& source) override;

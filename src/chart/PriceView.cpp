@@ -104,10 +104,10 @@ void TSSGraphicsView::ItemsRemoved(const std::vector<const TData*>& items) {
 // ---- trading-system view
 
 TTSGraphicsView::TTSGraphicsView(TTicCandleStorage& storage, int32_t instrumentId, int32_t interval,
-                                 char side)
+                                 const std::string& side)
     : TSSGraphicsView(NoPane, &storage, TradingSystemSource) {
     InstrumentId = instrumentId;
-    SetName(std::string(1, side));
+    SetName(side); // a text other than "S" or "B" gets no quotes
     SetInterVal(interval); // a tick view for interval 0
     PriceView = true;
     SetChartType(TChartGraphType::FilledCandles);

@@ -60,7 +60,8 @@ private:
 class TTSGraphicsView : public TSSGraphicsView {
 public:
     // Attached to the store at once (a tick view for interval 0).
-    TTSGraphicsView(TTicCandleStorage& storage, int32_t instrumentId, int32_t interval, char side);
+    TTSGraphicsView(TTicCandleStorage& storage, int32_t instrumentId, int32_t interval,
+                    const std::string& side);
     ~TTSGraphicsView() override;
 
     void EndOfData() override;

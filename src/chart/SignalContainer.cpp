@@ -16,8 +16,11 @@ TSignalHolder* TSignalContainer::AddSignalHolder(bool add, const std::string& de
     TSignalHolder* result = holder.get();
     if (add)
         items_.push_back(std::move(holder));
-    else
+    else {
+        if (standalone_)
+            standalone_->Container = nullptr;
         standalone_ = std::move(holder);
+    }
     return result;
 }
 

@@ -1,6 +1,5 @@
 #include "chart/SignalHolder.h"
 
-#include "chart/SignalContainer.h"
 #include "core/ActivityLogSink.h"
 #include "core/DateTime.h"
 #include "core/DetailedLog.h"
@@ -70,8 +69,6 @@ TSignalHolder::~TSignalHolder() {
     if (parent_)
         parent_->RemoveChild(this).release(); // the parent is freeing us
     FreeChildren();
-    if (Container)
-        Container->RemoveSignalHolder(this);
     Stop();
     Reset();
     compiled_->Detach();

@@ -119,7 +119,7 @@ public:
     std::function<void(TSignalHolder&, TSignalData&)> OnRowAdded;
     std::function<void(TSignalHolder&, TSignalData&)> OnRowChanged;
     TSignal* LinkedDefinition = nullptr; // not owned
-    TSignalContainer* Container = nullptr;
+    TSignalContainer* Container = nullptr; // the list holding it; it unlinks the instance before freeing it
     std::string TimeID;
     std::string InstanceUniqueID;
     std::string ParentVarName;

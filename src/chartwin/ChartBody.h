@@ -114,6 +114,7 @@ public:
     int32_t WindowInterval() const override;
     TStatusLine* WindowStatusLine() const override;
     void ApplyStatusLineSetting() override;
+    void SelectAddonFrames() override;
     // The chart's instrument, which the instrument submenu checks; set when the window is set up
     // and, before a rebuild, to the instrument it is rebuilt for.
     int32_t InstrumentId() const { return instrumentId_; }

@@ -45,6 +45,11 @@ void TGrFrameSet::ApplyStatusLineSetting() {
         window_->ApplyStatusLineSetting();
 }
 
+void TGrFrameSet::SelectAddonFrames() {
+    if (window_)
+        window_->SelectAddonFrames();
+}
+
 void TGrFrameSet::SetInstrument(int32_t instrumentId) {
     instrumentId_ = instrumentId;
     RebuildToolbarMenus();

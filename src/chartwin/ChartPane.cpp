@@ -135,7 +135,7 @@ TGrFrame::TGrFrame(IPaneHost* host, QWidget* parent, TLayerSet* layers,
         BuildPriceGrid(false, mainPaint_->height() - BottomMargin());
         FullRepaint();
     };
-    overlays_ = std::make_unique<TPaneOverlays>(*this);
+    overlays_ = std::make_unique<TPaneOverlays>(*this, *this, *this);
     if (ownContents_) {
         ownContents_->SetScrollBar(&vScrollBar_);
         SetContents(ownContents_.get());

@@ -15,7 +15,7 @@
 namespace korvane {
 
 TChartPaneOverlays::TChartPaneOverlays(TGrFrame& pane)
-    : TPaneOverlays(pane), pass_(std::make_unique<TPaneOverlayPass>(TChartObjectContext{})) {}
+    : TPaneOverlays(pane, pane, pane), pass_(std::make_unique<TPaneOverlayPass>(TChartObjectContext{})) {}
 
 TChartPaneOverlays::~TChartPaneOverlays() = default;
 

@@ -18,8 +18,8 @@
 #include "chartwin/ChartPane.h"
 #include "chartwin/ObjectPropertiesDialogs.h"
 #include "chartwin/PaneLookups.h"
-#include "chartwin/PaneMouse.h"
 #include "chartwin/PaneMouseGeometry.h"
+#include "chartwin/PaneToolInput.h"
 #include "chartwin/PaneRegression.h"
 #include "chartwin/PaneRegressionDrag.h"
 #include "chartwin/PriceExport.h"
@@ -67,7 +67,7 @@ void SizeCommentFrame(TplainText& comment) {
 
 } // namespace
 
-TPaneDrawing::TPaneDrawing(TGrFrame& pane, TPaneMouse& mouse) : pane_(pane), mouse_(mouse) {}
+TPaneDrawing::TPaneDrawing(TGrFrame& pane, TPaneToolInput& mouse) : pane_(pane), mouse_(mouse) {}
 
 TPaneDrawing::~TPaneDrawing() = default;
 

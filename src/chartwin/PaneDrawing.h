@@ -12,7 +12,7 @@ namespace korvane {
 
 class TBg;
 class TGrFrame;
-class TPaneMouse;
+class TPaneToolInput;
 
 // Drawing tool codes of a pane.
 namespace drawtool {
@@ -34,7 +34,7 @@ std::unique_ptr<TBg> CreateToolObject(TGrFrame& pane, int code, double time, dou
 // thread.
 class TPaneDrawing {
 public:
-    TPaneDrawing(TGrFrame& pane, TPaneMouse& mouse);
+    TPaneDrawing(TGrFrame& pane, TPaneToolInput& mouse);
     ~TPaneDrawing();
 
     // Binds the creation handlers of the tool code to the mouse's slots (none for a code that
@@ -91,7 +91,7 @@ private:
     void ExportRangeMouseUp(int button, uint8_t keys, int x, int y);
 
     TGrFrame& pane_;
-    TPaneMouse& mouse_;
+    TPaneToolInput& mouse_;
     int code_ = 0;
     std::unique_ptr<TBg> pending_;
     bool creating_ = false;

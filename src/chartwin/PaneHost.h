@@ -30,6 +30,8 @@ public:
     virtual int32_t WindowInterval() const { return 0; }
     virtual TStatusLine* WindowStatusLine() const { return nullptr; }
     virtual void ApplyStatusLineSetting() {}
+    // The window's dialog choosing its supplemental tabs; nothing without a window.
+    virtual void SelectAddonFrames() {}
 
     virtual int GetPaneCount() const { return 1; }
     virtual TGrFrame* GetPricePane() const { return nullptr; }

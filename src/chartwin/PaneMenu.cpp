@@ -11,7 +11,6 @@
 #include "chartwin/ChartGridFrames.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartPropertiesDialog.h"
-#include "chartwin/ChartWindow.h"
 #include "chartwin/PaneHistoryCommands.h"
 #include "chartwin/PaneQuickLists.h"
 #include "chartwin/PaneTrading.h"
@@ -410,8 +409,8 @@ std::unique_ptr<QMenu> BuildPaneMenu(TGrFrame& pane, QPoint click) {
     QObject::connect(addFrame, &QAction::triggered, addFrame, [guard] {
         // The dialog opens once the menu has gone.
         QTimer::singleShot(0, [guard] {
-            if (TGrFrameSet* body = guard ? guard->Body() : nullptr; body && body->OwnerWindow())
-                body->OwnerWindow()->SelectAddonFrames();
+            if (TGrFrameSet* body = guard ? guard->Body() : nullptr)
+                body->SelectAddonFrames();
         });
     });
     AddSeparator(m, "N6");

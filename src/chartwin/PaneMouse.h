@@ -1,6 +1,7 @@
 #pragma once
 #include "chart/ChartCanvas.h"
 #include "chart/Geometry.h"
+#include "chartwin/PaneToolInput.h"
 #include "chartwin/RegressionBorder.h"
 
 #include <QObject>
@@ -24,14 +25,6 @@ class TDragAutoScroll;
 class T_o_Label;
 class Tgroup;
 class TplainText;
-
-// Mouse buttons and key state bits of the pane's handlers.
-namespace mousebutton {
-constexpr int Left = 0, Right = 1, Middle = 2;
-}
-namespace keystate {
-constexpr uint8_t Shift = 1, Alt = 2, Ctrl = 4, LeftHeld = 8;
-}
 
 // The selection rectangle: two corners and an active flag.
 struct TselFrame {
@@ -91,21 +84,16 @@ std::optional<TPaneMouseHooks::TIndicatorRef> IndicatorOfLine(TBg* line);
 // dragging, grabbing, zoom rectangle, drawing tools), the selection of the pane's objects, the
 // rubber band, hover cursors and hints, and deleting the selection. Watches the pane's chart
 // area for mouse events. The pane owns it. Main thread only.
-class TPaneMouse : public QObject {
+class TPaneMouse : public QObject, public TPaneToolInput {
 public:
-    using TButtonHandler = std::function<void(int button, uint8_t keys, int x, int y)>;
-    using TMoveHandler = std::function<void(uint8_t keys, int x, int y)>;
-
     explicit TPaneMouse(TGrFrame& pane);
     ~TPaneMouse() override;
 
-    // The slots (mouse-down, move, mouse-up).
-    TButtonHandler OnMouseDown, OnMouseUp;
-    TMoveHandler PaneMoveHandler;
+    // Empties the three slots.
     void ClearMouseHandlers();
 
     // Modes.
-    void StartSelectionMode();
+    void StartSelectionMode() override;
     void StartZoomRectTool();
     // A drawing tool's mode: nothing on a trading-system pane; a mode that names a tool code
     // binds that tool's creation handlers.
@@ -150,9 +138,9 @@ public:
     T_o_Label* DraggedLabel() const;
 
     // Selection.
-    Tgroup* Objects() const;
+    Tgroup* Objects() const override;
     Tgroup* Selection() const;
-    void ClearSelection();
+    void ClearSelection() override;
     void SelectAt(int x, int y);
     bool SelectionHasSeries() const;
     // Sets the hover cursor and hint; true when something under the point reacts.

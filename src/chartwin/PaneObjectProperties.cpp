@@ -14,7 +14,6 @@
 #include "chartwin/ObjectPropertiesDialogs.h"
 #include "chartwin/PaneLookDialogs.h"
 #include "chartwin/PaneMouse.h"
-#include "chartwin/PaneSeriesPopups.h"
 #include "chartwin/TradeLineClass.h"
 #include "core/Seam.h"
 #include "platform/TextCase.h"

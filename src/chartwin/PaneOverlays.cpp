@@ -1,17 +1,18 @@
 #include "chartwin/PaneOverlays.h"
 
 #include "chart/CandleView.h"
+#include "chart/ChartObject.h"
+#include "chart/FrameBases.h"
 #include "chart/GraphicsSet.h"
 #include "chart/LogicalLayers.h"
-#include "chartwin/ChartPane.h"
 #include "settings/DrawingGlobals.h"
 
 namespace korvane {
 
 namespace {
 
-template <class F> void ForEachView(TGrFrame& pane, F f) {
-    TLogicalLayerSet* sets = pane.LogicalLayerSet();
+template <class F> void ForEachView(const TGridFrame& pane, F f) {
+    TLogicalLayerSet* sets = pane.Contents();
     if (!sets)
         return;
     for (int s = 0; s < sets->Count(); ++s) {
@@ -29,9 +30,9 @@ void TPaneOverlays::PaintSpreadBand(TCanvas&, int, int) {}
 void TPaneOverlays::PaintViewGroups(TCanvas& canvas) {
     TPaintContext context;
     context.Mode = TPenMode::Copy;
-    context.Background = pane_.GetChartColor(ChartColorSlot::BackColor);
+    context.Background = looks_.ColorSetting(ChartColorSlot::BackColor);
     context.Surface = canvas.Surface();
-    ForEachView(pane_, [&](TGraphicsView& view) {
+    ForEachView(frame_, [&](TGraphicsView& view) {
         if (view.Active)
             view.PaintGroup().Paint(canvas, context);
     });
@@ -44,7 +45,7 @@ void TPaneOverlays::PaintIndicatorLabels(TCanvas&) {}
 void TPaneOverlays::PaintPriceScaleBoxes(TCanvas&, int, int) {}
 
 void TPaneOverlays::RefreshVisibleData(double from, double to) {
-    ForEachView(pane_, [&](TGraphicsView& view) { view.CollectVisibleObjects(from, to); });
+    ForEachView(frame_, [&](TGraphicsView& view) { view.CollectVisibleObjects(from, to); });
 }
 
 void TPaneOverlays::RefreshHighLowZones() {}

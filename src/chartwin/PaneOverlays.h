@@ -3,7 +3,9 @@
 
 namespace korvane {
 
+class IDrawingPropertyProvider;
 class TGrFrame;
+class TGridFrame;
 class TCanvas;
 struct TPaintContext;
 
@@ -19,7 +21,9 @@ struct TPriceScaleBoxes {
 // fixed steps; one per pane, owned by it. Main thread only.
 class TPaneOverlays {
 public:
-    explicit TPaneOverlays(TGrFrame& pane) : pane_(pane) {}
+    // The pane, and the two faces of it the default steps read: its models and its colours.
+    TPaneOverlays(TGrFrame& pane, TGridFrame& frame, const IDrawingPropertyProvider& looks)
+        : pane_(pane), frame_(frame), looks_(looks) {}
     virtual ~TPaneOverlays() = default;
 
     // Paint steps, in the order the pane calls them.
@@ -47,6 +51,10 @@ public:
 
 protected:
     TGrFrame& pane_;
+
+private:
+    TGridFrame& frame_;
+    const IDrawingPropertyProvider& looks_;
 };
 
 } // namespace korvane

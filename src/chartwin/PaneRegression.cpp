@@ -8,7 +8,6 @@
 #include "chart/RegrLine.h"
 #include "chart/SignalHolder.h"
 #include "chartwin/ChartPane.h"
-#include "chartwin/PaneMouse.h"
 #include "script/DataContainers.h"
 
 namespace korvane {
@@ -83,7 +82,7 @@ void RefitRegressionLinesAndAlerts(const TGrFrame& pane) {
             tool->SetAlertStartTime(last->AxisTime);
 }
 
-void RemoveRegressionLinesOf(TGrFrame& pane, const std::string& instanceId) {
+void RemoveRegressionLinesOf(TGrFrame& pane, Tgroup* selection, const std::string& instanceId) {
     TGraphicsSet* set = pane.FirstGraphicsSet();
     if (!set || instanceId.empty())
         return;
@@ -92,7 +91,7 @@ void RemoveRegressionLinesOf(TGrFrame& pane, const std::string& instanceId) {
         if (auto* line = dynamic_cast<TRegrLine*>(object); line && line->SignalInstanceId == instanceId)
             bound.push_back(line);
     for (TBg* line : bound) {
-        if (Tgroup* selection = pane.Mouse().Selection())
+        if (selection)
             selection->Remove(line, false);
         set->UserObjects().Remove(line, true);
     }

@@ -8,6 +8,7 @@ namespace korvane {
 class TGrFrame;
 class TGraphicsView;
 class TRegrLine;
+class Tgroup;
 
 // The view whose bar objects a regression line of the pane fits: the main view, or for a line
 // that follows an indicator output, the view of that instance; null when it is missing.
@@ -22,8 +23,8 @@ void RefitRegressionLine(const TGrFrame& pane, TRegrLine& line);
 // Every regression line of the pane fitted again, and every drawing tool's alert starting at the
 // newest bar; after the pane's data changed.
 void RefitRegressionLinesAndAlerts(const TGrFrame& pane);
-// The regression lines of the pane that follow the instance (by its id) leave the selection and
-// the pane and are freed.
-void RemoveRegressionLinesOf(TGrFrame& pane, const std::string& instanceId);
+// The regression lines of the pane that follow the instance (by its id) leave the selection (when
+// the pane's mouse has one) and the pane and are freed.
+void RemoveRegressionLinesOf(TGrFrame& pane, Tgroup* selection, const std::string& instanceId);
 
 } // namespace korvane

@@ -298,7 +298,7 @@ bool RemoveIndicator(TGrFrame& pane, TSignalHolder& instance, const std::string&
     if (!guard || !guard->Body() || !InstanceAlive(pane, &instance))
         return false;
     pane.Mouse().ClearSelection();
-    RemoveRegressionLinesOf(pane, instance.TimeID);
+    RemoveRegressionLinesOf(pane, pane.Mouse().Selection(), instance.TimeID);
     pane.Body()->RemoveInstances({&instance}, true);
     pane.FitPriceAxis();
     pane.FullRepaint();

@@ -59,28 +59,28 @@ void TCurrencyReferenceRatesModel::LoadFromPair(const pugi::xml_node& node) {
     // are no digits to show them with.
     const TShownRate receivedHigh = HighBuy;
     const TShownRate receivedLow = LowSell;
-    const double sellShift = TraderRateShift('S', PointSize);
-    const double buyShift = TraderRateShift('B', PointSize);
+    const double sellShift = TraderRateShift(TQuoteSide::Bid, PointSize);
+    const double buyShift = TraderRateShift(TQuoteSide::Ask, PointSize);
     // Each rate gets its side's shift and the instrument's digits; one that does not parse is
     // logged and keeps the text it had, never shown as a shifted 0.
     const auto shifted = [this, instrument, sellShift, buyShift](const char* attr, const std::string& text,
-                                                                 TShownRate& shown, char side) {
+                                                                 TShownRate& shown, TQuoteSide side) {
         double v = 0;
         if (!TryRateTextToFloat(text, v)) {
             LogBadRate("reference pair " + Ccy1 + "/" + Ccy2 + " " + attr, text);
             return false;
         }
-        shown.Set(v + (side == 'S' ? sellShift : buyShift), instrument);
+        shown.Set(v + (side == TQuoteSide::Bid ? sellShift : buyShift), instrument);
         return true;
     };
-    if (shifted("buy_rate", BuyRateText, BuyShown, 'B'))
+    if (shifted("buy_rate", BuyRateText, BuyShown, TQuoteSide::Ask))
         BuyRateText = BuyShown.Text();
-    if (shifted("sell_rate", SellRateText, SellShown, 'S'))
+    if (shifted("sell_rate", SellRateText, SellShown, TQuoteSide::Bid))
         SellRateText = SellShown.Text();
-    shifted("high_sell_rate", highSell_, HighSell, 'S');
-    shifted("low_sell_rate", lowSell_, LowSell, 'S');
-    shifted("high_buy_rate", highBuy_, HighBuy, 'B');
-    shifted("low_buy_rate", lowBuy_, LowBuy, 'B');
+    shifted("high_sell_rate", highSell_, HighSell, TQuoteSide::Bid);
+    shifted("low_sell_rate", lowSell_, LowSell, TQuoteSide::Bid);
+    shifted("high_buy_rate", highBuy_, HighBuy, TQuoteSide::Ask);
+    shifted("low_buy_rate", lowBuy_, LowBuy, TQuoteSide::Ask);
     // The High column follows the ask and the Low column the bid, as "pair" messages set them.
     DisplayHigh = instrument ? HighBuy : receivedHigh;
     DisplayLow = instrument ? LowSell : receivedLow;

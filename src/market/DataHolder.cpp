@@ -34,7 +34,8 @@ std::string LogTime(TDateTime t) {
 
 } // namespace
 
-TDataHolder::TDataHolder(TTicCandleStorage& storage, int32_t instrumentId, int32_t intervalCode, char side)
+TDataHolder::TDataHolder(TTicCandleStorage& storage, int32_t instrumentId, int32_t intervalCode,
+                         TQuoteSide side)
     : storage_(storage), instrumentId_(instrumentId), intervalCode_(intervalCode),
       intervalLength_(GetDateTimeInterval(intervalCode, "TDataHolder.Create(.., " +
                                                             std::to_string(intervalCode) + ", ..)")),
@@ -161,7 +162,7 @@ void TDataHolder::PostState() const {
 
 // ---- live quotes
 
-void TDataHolder::ProcessNewTick(int32_t instrumentId, char side, TDateTime time, double rate) {
+void TDataHolder::ProcessNewTick(int32_t instrumentId, TQuoteSide side, TDateTime time, double rate) {
     if (!ready_ || instrumentId != instrumentId_ || side != side_)
         return;
     if (IsTicks()) {
@@ -254,7 +255,7 @@ void TDataHolder::MergeCandleNode(const pugi::xml_node& node) {
     TCandleInStorage c;
     if (!node.attribute("openbid")) {
         double spread = 0;
-        if (side_ == 'B')
+        if (side_ == TQuoteSide::Ask)
             if (const TDealingRatesModel* pair =
                     DealingRatesContainer().FindByInstrumentId(std::to_string(instrumentId_)))
                 spread = pair->BuyRate - pair->SellRate;
@@ -263,7 +264,7 @@ void TDataHolder::MergeCandleNode(const pugi::xml_node& node) {
         c.Low = AttrFloat(node, "min") + spread;
         c.High = AttrFloat(node, "max") + spread;
     } else {
-        const std::string s = side_ == 'B' ? "ask" : "bid";
+        const std::string s = side_ == TQuoteSide::Ask ? "ask" : "bid";
         c.Open = AttrFloat(node, ("open" + s).c_str());
         c.Close = AttrFloat(node, ("close" + s).c_str());
         c.High = AttrFloat(node, ("high" + s).c_str());

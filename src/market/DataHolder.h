@@ -25,7 +25,7 @@ struct THistoryCandles;
 // load states go to the update-flag mailboxes bound to the instrument and interval.
 class TDataHolder final : public ISettingsUpDateWaiter, public std::enable_shared_from_this<TDataHolder> {
 public:
-    TDataHolder(TTicCandleStorage& storage, int32_t instrumentId, int32_t intervalCode, char side);
+    TDataHolder(TTicCandleStorage& storage, int32_t instrumentId, int32_t intervalCode, TQuoteSide side);
     ~TDataHolder();
     TDataHolder(const TDataHolder&) = delete;
     TDataHolder& operator=(const TDataHolder&) = delete;
@@ -50,7 +50,7 @@ public:
     // Frees the items, forgets the load (state 0, documents, failure time, ready); notifies.
     void Clear();
     // One live quote; applied only once the history is loaded and when id and side match.
-    void ProcessNewTick(int32_t instrumentId, char side, TDateTime time, double rate);
+    void ProcessNewTick(int32_t instrumentId, TQuoteSide side, TDateTime time, double rate);
     // Merges one open candle of an open-candle reply; throws std::exception on bad numbers,
     // dates or a candle that finds no place.
     void MergeCandleNode(const pugi::xml_node& candle);
@@ -88,7 +88,7 @@ public:
     int32_t InstrumentId() const { return instrumentId_; }
     int32_t IntervalCode() const { return intervalCode_; }
     TDateTime IntervalLength() const { return intervalLength_; }
-    char Side() const { return side_; }
+    TQuoteSide Side() const { return side_; }
     bool IsTicks() const { return intervalCode_ == 0; }
     TDataHolder* Twin() const { return twin_; }
     void SetTwin(TDataHolder* twin) { twin_ = twin; }
@@ -125,7 +125,7 @@ private:
     const int32_t intervalCode_;
     const TDateTime intervalLength_;
     TDataHolder* twin_ = nullptr;
-    const char side_;
+    const TQuoteSide side_;
     bool ready_ = false;
     TCandleTickRule tickRule_;
     TEventWaiterList listeners_;

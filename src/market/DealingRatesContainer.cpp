@@ -58,7 +58,7 @@ void TDealingRatesModel::LoadFromPair(const pugi::xml_node& node) {
     // not parse is rejected: no rate, nothing shown.
     const TInstrumentModel* instrument = InstrumentContainer().FindByCurrencies(Ccy1, Ccy2);
     const auto load = [this, instrument](const char* attr, const std::string& text, TShownRate& shown,
-                                         double& rate, char side) {
+                                         double& rate, TQuoteSide side) {
         double v = 0;
         if (!TryRateTextToFloat(text, v)) {
             LogBadRate("dealing pair " + Ccy1 + "/" + Ccy2 + " " + attr, text);
@@ -68,8 +68,8 @@ void TDealingRatesModel::LoadFromPair(const pugi::xml_node& node) {
         rate = v + TraderRateShift(side, PointSize);
         shown.Set(rate, instrument);
     };
-    load("sell_rate", sellReceived_, SellShown, SellRate, 'S');
-    load("buy_rate", buyReceived_, BuyShown, BuyRate, 'B');
+    load("sell_rate", sellReceived_, SellShown, SellRate, TQuoteSide::Bid);
+    load("buy_rate", buyReceived_, BuyShown, BuyRate, TQuoteSide::Ask);
 }
 
 // ---- TOfferModel
@@ -94,7 +94,7 @@ void TOfferModel::LoadFromPair(const pugi::xml_node& node, const std::string& si
     double v = 0;
     // A bad rate text is logged by the pair's rate model; the offer keeps no rate.
     if (TryRateTextToFloat(buy ? BuyRateText : SellRateText, v))
-        Rate = v + TraderRateShift(buy ? 'B' : 'S', PointSize);
+        Rate = v + TraderRateShift(buy ? TQuoteSide::Ask : TQuoteSide::Bid, PointSize);
 }
 
 void TOfferModel::ApplyRate(const std::string& rateText, const std::string& timeText, TDateTime quoteTime) {

@@ -36,7 +36,7 @@ void THiLowModel::AddValue(TDateTime, double value) {
 
 // ---- THiLowHolder
 
-THiLowHolder::THiLowHolder(int32_t instrumentId, int32_t periodCode, char side)
+THiLowHolder::THiLowHolder(int32_t instrumentId, int32_t periodCode, TQuoteSide side)
     : instrumentId_(instrumentId), periodCode_(periodCode), side_(side) {
     SettingsContainer().Waiters().AddWaiter(this, HiLowDayStatus);
 }
@@ -127,7 +127,7 @@ void THiLowHolder::BuildFrom(const std::vector<TCandleInStorage>& candles, int32
     }
 }
 
-void THiLowHolder::ProcessNewTick(int32_t instrumentId, char side, TDateTime time, double rate) {
+void THiLowHolder::ProcessNewTick(int32_t instrumentId, TQuoteSide side, TDateTime time, double rate) {
     if (periods_.empty() || instrumentId != instrumentId_ || side != side_)
         return;
     THiLowModel& p = periods_.back();
@@ -162,7 +162,7 @@ TTicCandleStorage* THiLowContainer::Storage() const {
     return storage_ ? storage_ : TicCandleStorage();
 }
 
-THiLowHolder* THiLowContainer::GetHolder(int32_t instrumentId, int32_t periodCode, char side) {
+THiLowHolder* THiLowContainer::GetHolder(int32_t instrumentId, int32_t periodCode, TQuoteSide side) {
     const int periodRow = IntervalRow(periodCode);
     TTicCandleStorage* storage = Storage();
     if (periodRow < 0 || !storage)
@@ -188,13 +188,13 @@ THiLowHolder* THiLowContainer::GetHolder(int32_t instrumentId, int32_t periodCod
     return cell.get();
 }
 
-const THiLowModel* THiLowContainer::GetLastValue(int32_t instrumentId, int32_t periodCode, char side) {
+const THiLowModel* THiLowContainer::GetLastValue(int32_t instrumentId, int32_t periodCode, TQuoteSide side) {
     const THiLowHolder* holder = GetHolder(instrumentId, periodCode, side);
     return holder ? holder->LastPeriod() : nullptr;
 }
 
-THiLowList THiLowContainer::GetPeriods(int32_t instrumentId, char side, int32_t periodCode, TDateTime latest,
-                                       TDateTime rangeEnd, TDateTime rangeStart,
+THiLowList THiLowContainer::GetPeriods(int32_t instrumentId, TQuoteSide side, int32_t periodCode,
+                                       TDateTime latest, TDateTime rangeEnd, TDateTime rangeStart,
                                        const THiLowModel** current) {
     THiLowList list;
     if (current)
@@ -212,7 +212,7 @@ THiLowList THiLowContainer::GetPeriods(int32_t instrumentId, char side, int32_t 
     return list;
 }
 
-void THiLowContainer::ProcessNewTick(int32_t instrumentId, char side, TDateTime time, double rate) {
+void THiLowContainer::ProcessNewTick(int32_t instrumentId, TQuoteSide side, TDateTime time, double rate) {
     if (auto* rows = holders_.Find(side, instrumentId))
         for (auto& holder : *rows)
             if (holder)

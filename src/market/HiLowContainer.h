@@ -40,7 +40,7 @@ using THiLowList = std::vector<const THiLowModel*>;
 // until the holder is cleared.
 class THiLowHolder final : public ISettingsUpDateWaiter, public IHistoryReceiver {
 public:
-    THiLowHolder(int32_t instrumentId, int32_t periodCode, char side);
+    THiLowHolder(int32_t instrumentId, int32_t periodCode, TQuoteSide side);
     ~THiLowHolder();
     THiLowHolder(const THiLowHolder&) = delete;
     THiLowHolder& operator=(const THiLowHolder&) = delete;
@@ -57,12 +57,12 @@ public:
     void RecivingCandle(const TCandleInStorage& candle);
     // Rebuilds the periods from the candles of a loaded holder of the interval `sourceCode`.
     void BuildFrom(const std::vector<TCandleInStorage>& candles, int32_t sourceCode);
-    void ProcessNewTick(int32_t instrumentId, char side, TDateTime time, double rate);
+    void ProcessNewTick(int32_t instrumentId, TQuoteSide side, TDateTime time, double rate);
     // A day holder opens the next day when "TRADING_DAY_STATUS" becomes 0 or 2.
     void SettingUpdated(const std::string& name) override;
 
     // The receiver side: candles arrive through AddItem.
-    char GetSide() const override { return side_; }
+    TQuoteSide GetSide() const override { return side_; }
     void EndOfData() override {}
     void AddItem(const TDataInStorage& item) override;
 
@@ -77,7 +77,7 @@ private:
     bool received_ = false;
     const int32_t instrumentId_;
     const int32_t periodCode_;
-    const char side_;
+    const TQuoteSide side_;
     int32_t sourceCode_ = -1;
 };
 
@@ -90,14 +90,14 @@ public:
     // `storage` null: the global tick and candle storage.
     explicit THiLowContainer(TTicCandleStorage* storage = nullptr) : storage_(storage) {}
 
-    THiLowHolder* GetHolder(int32_t instrumentId, int32_t periodCode, char side);
-    const THiLowModel* GetLastValue(int32_t instrumentId, int32_t periodCode, char side);
+    THiLowHolder* GetHolder(int32_t instrumentId, int32_t periodCode, TQuoteSide side);
+    const THiLowModel* GetLastValue(int32_t instrumentId, int32_t periodCode, TQuoteSide side);
     // The periods that overlap [rangeStart, rangeEnd]; `current` is the holder's last period
     // when it is among them and rangeEnd is exactly `latest`, else null.
-    THiLowList GetPeriods(int32_t instrumentId, char side, int32_t periodCode, TDateTime latest,
+    THiLowList GetPeriods(int32_t instrumentId, TQuoteSide side, int32_t periodCode, TDateTime latest,
                           TDateTime rangeEnd, TDateTime rangeStart, const THiLowModel** current);
     // A live quote into every existing holder of the instrument and side, in row order.
-    void ProcessNewTick(int32_t instrumentId, char side, TDateTime time, double rate);
+    void ProcessNewTick(int32_t instrumentId, TQuoteSide side, TDateTime time, double rate);
     void Clear() { holders_.Clear(); }
 
 private:

@@ -18,7 +18,7 @@ struct THistoryCandle {
     pugi::xml_node Node;
     TDateTime StartTime = 0; // with the history time offset
     TDateTime EndTime = 0;
-    // Per side ('S' = 0, 'B' = 1): open, close, low, high as written, before spread and shift.
+    // Per side (the bid 0, the ask 1): open, close, low, high as written, before spread and shift.
     double Prices[2][4] = {};
     bool Simple = false; // "open"/"last"/"min"/"max": bid prices for both sides
     bool HasVolume = false;

@@ -246,7 +246,7 @@ void TDataHolder::HistoryOffsets(double& shift, double& spread) const {
         CurrencyReferenceRatesContainer().FindByInstrumentId(instrumentId_);
     shift = record ? TraderRateShift(side_, record->PointSize) : 0;
     spread = 0;
-    if (side_ == 'B')
+    if (side_ == TQuoteSide::Ask)
         if (const TDealingRatesModel* pair =
                 DealingRatesContainer().FindByInstrumentId(std::to_string(instrumentId_)))
             spread = pair->BuyRate - pair->SellRate;
@@ -256,7 +256,8 @@ bool TDataHolder::LoadFirstCandles(const pugi::xml_node& root, int maximum) {
     // Replies and cache files come in ascending time without a failure, mostly into empty
     // holders: each candle then goes straight to both sides in one pass, with the result the
     // general merge would give. Anything else undoes this and takes the general merge.
-    TDataHolder* holders[2] = {side_ == 'B' ? twin_ : this, side_ == 'B' ? this : twin_};
+    TDataHolder* holders[2] = {side_ == TQuoteSide::Ask ? twin_ : this,
+                               side_ == TQuoteSide::Ask ? this : twin_};
     for (TDataHolder* h : holders)
         if (h && (!h->candles_.empty() || h->IsTicks() || h->instrumentId_ != instrumentId_))
             return false;
@@ -331,7 +332,7 @@ bool TDataHolder::LoadFirstCandles(const pugi::xml_node& root, int maximum) {
 void TDataHolder::MergeCandles(const THistoryCandles& read, int maximum) {
     double shift = 0, spread = 0;
     HistoryOffsets(shift, spread);
-    const int side = side_ == 'B' ? 1 : 0;
+    const int side = side_ == TQuoteSide::Ask ? 1 : 0;
 
     // New candles are gathered first and merged in one pass: the children come newest first,
     // and inserting each at the front would move the whole list every time.

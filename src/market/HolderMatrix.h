@@ -1,5 +1,6 @@
 #pragma once
 #include "market/CandleIntervals.h"
+#include "market/QuoteSide.h"
 
 #include <array>
 #include <cstdint>
@@ -15,16 +16,16 @@ public:
     using Rows = std::array<Ptr, IntervalCount>;
 
     // The rows of (side, id), or nullptr when none were made.
-    Rows* Find(char side, int32_t instrumentId) {
+    Rows* Find(TQuoteSide side, int32_t instrumentId) {
         if (cells_.empty()) // every quote asks, mostly before any holder exists
             return nullptr;
         const auto it = cells_.find(Key(side, instrumentId));
         return it == cells_.end() ? nullptr : &it->second;
     }
     // The rows of (side, id), made empty when missing.
-    Rows& Get(char side, int32_t instrumentId) { return cells_[Key(side, instrumentId)]; }
+    Rows& Get(TQuoteSide side, int32_t instrumentId) { return cells_[Key(side, instrumentId)]; }
     // The cell of (side, id, row), or nullptr for a row outside the table or an empty cell.
-    auto* Cell(char side, int32_t instrumentId, int row) {
+    auto* Cell(TQuoteSide side, int32_t instrumentId, int row) {
         Rows* rows = row >= 0 && row < IntervalCount ? Find(side, instrumentId) : nullptr;
         return rows ? (*rows)[static_cast<size_t>(row)].get() : nullptr;
     }
@@ -35,8 +36,8 @@ public:
     void Clear() { cells_.clear(); }
 
 private:
-    static int64_t Key(char side, int32_t instrumentId) {
-        return int64_t{instrumentId} * 2 + (side == 'B' ? 1 : 0);
+    static int64_t Key(TQuoteSide side, int32_t instrumentId) {
+        return int64_t{instrumentId} * 2 + (side == TQuoteSide::Ask ? 1 : 0);
     }
     std::unordered_map<int64_t, Rows> cells_;
 };

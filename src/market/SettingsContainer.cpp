@@ -136,8 +136,8 @@ TSettingsContainer& SettingsContainer() {
     return *container;
 }
 
-double TraderRateShift(char side, double pointSize) {
-    const char* name = side == 'B' ? "TRADER_BUY_RATE_SHIFT" : "TRADER_SELL_RATE_SHIFT";
+double TraderRateShift(TQuoteSide side, double pointSize) {
+    const char* name = side == TQuoteSide::Ask ? "TRADER_BUY_RATE_SHIFT" : "TRADER_SELL_RATE_SHIFT";
     return SettingsContainer().GetSetting(name).AsFloat(0) * pointSize;
 }
 

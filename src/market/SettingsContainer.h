@@ -1,4 +1,5 @@
 #pragma once
+#include "market/QuoteSide.h"
 #include "market/Setting.h"
 #include "market/SettingsUpDateWaiterList.h"
 #include "market/TextKeyIndex.h"
@@ -59,9 +60,9 @@ private:
 };
 
 TSettingsContainer& SettingsContainer();
-// The trader shift of side 'S' or 'B' in price units: the pips of "TRADER_SELL_RATE_SHIFT" or
-// "TRADER_BUY_RATE_SHIFT" (0 when unset) times the point size. Every shown rate includes it.
-double TraderRateShift(char side, double pointSize);
+// The trader shift of a side in price units: the pips of "TRADER_SELL_RATE_SHIFT" (the bid) or
+// "TRADER_BUY_RATE_SHIFT" (the ask; 0 when unset) times the point size. Every shown rate includes it.
+double TraderRateShift(TQuoteSide side, double pointSize);
 
 // The global settings container lives from its first use to the end of the process; this
 // start-up step makes that first use happen in start-up order, before anything asks for it.

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/DateTime.h"
+#include "market/QuoteSide.h"
 
 #include <cstdint>
 
@@ -40,7 +41,7 @@ static_assert(sizeof(TCandleInStorage) == 64);
 // TTicInStorage from a tick holder (interval code 0). A receiver may throw to stop the items.
 class IHistoryReceiver {
 public:
-    virtual char GetSide() const = 0; // 'S' (bid) or 'B' (ask)
+    virtual TQuoteSide GetSide() const = 0;
     virtual void EndOfData() = 0;
     virtual void AddItem(const TDataInStorage& item) = 0;
 

@@ -54,17 +54,17 @@ TTicCandleStorage::~TTicCandleStorage() {
     Clear();
 }
 
-TDataHolder* TTicCandleStorage::FindHolder(int32_t instrumentId, int32_t intervalCode, char side) {
+TDataHolder* TTicCandleStorage::FindHolder(int32_t instrumentId, int32_t intervalCode, TQuoteSide side) {
     return holders_.Cell(side, instrumentId, IntervalRow(intervalCode));
 }
 
-TDataHolder* TTicCandleStorage::GetHolder(int32_t instrumentId, int32_t intervalCode, char side) {
+TDataHolder* TTicCandleStorage::GetHolder(int32_t instrumentId, int32_t intervalCode, TQuoteSide side) {
     const int row = IntervalRow(intervalCode);
     if (row < 0)
         return nullptr;
     auto& cell = holders_.Get(side, instrumentId)[static_cast<size_t>(row)];
     if (!cell) {
-        const char other = side == 'B' ? 'S' : 'B';
+        const TQuoteSide other = side == TQuoteSide::Ask ? TQuoteSide::Bid : TQuoteSide::Ask;
         auto holder = std::make_shared<TDataHolder>(*this, instrumentId, intervalCode, side);
         auto twin = std::make_shared<TDataHolder>(*this, instrumentId, intervalCode, other);
         holder->SetTwin(twin.get());
@@ -103,7 +103,7 @@ void TTicCandleStorage::DetachTickView(int32_t instrumentId, IHistoryReceiver* r
     DetachCandleView(0, instrumentId, receiver);
 }
 
-void TTicCandleStorage::ProcessNewTick(int32_t instrumentId, char side, TDateTime time, double rate) {
+void TTicCandleStorage::ProcessNewTick(int32_t instrumentId, TQuoteSide side, TDateTime time, double rate) {
     auto* rows = holders_.Find(side, instrumentId);
     if (!rows)
         return;
@@ -153,7 +153,7 @@ void TTicCandleStorage::OnInitialData(const TKOCommandResultPtr& reply) {
     busy_.SetValue(true);
     for (int code : IntervalCodes)
         for (int i = 0; i < InstrumentContainer().Count(); ++i)
-            GetHolder(InstrumentContainer().Items(i).InstrumentId(), code, 'S');
+            GetHolder(InstrumentContainer().Items(i).InstrumentId(), code, TQuoteSide::Bid);
     const pugi::xml_node root = reply->Document.document_element();
     if (std::string_view(root.name()) != "Candles") {
         openCandlesError_ = true;
@@ -168,8 +168,8 @@ void TTicCandleStorage::OnInitialData(const TKOCommandResultPtr& reply) {
                 // Ticks have no open candle; codes outside the table have no holder.
                 if (code == 0 || IntervalRow(code) < 0)
                     continue;
-                GetHolder(id, code, 'S')->MergeCandleNode(candle);
-                GetHolder(id, code, 'B')->MergeCandleNode(candle);
+                GetHolder(id, code, TQuoteSide::Bid)->MergeCandleNode(candle);
+                GetHolder(id, code, TQuoteSide::Ask)->MergeCandleNode(candle);
             }
             allIntervals_ = true;
         } catch (const std::exception& e) {

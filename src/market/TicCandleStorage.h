@@ -42,9 +42,9 @@ public:
 
     // The holder of (id, code, side), made with its twin when missing; nullptr for a code
     // outside the interval table.
-    TDataHolder* GetHolder(int32_t instrumentId, int32_t intervalCode, char side);
+    TDataHolder* GetHolder(int32_t instrumentId, int32_t intervalCode, TQuoteSide side);
     // The holder when it exists.
-    TDataHolder* FindHolder(int32_t instrumentId, int32_t intervalCode, char side);
+    TDataHolder* FindHolder(int32_t instrumentId, int32_t intervalCode, TQuoteSide side);
 
     // Delivers the content at once when the holder's data are ready, else attaches the view
     // and queues the holder for loading.
@@ -55,7 +55,7 @@ public:
 
     // A live quote of one side: into the tick holder, and once all open candles arrived also
     // into the twelve candle holders.
-    void ProcessNewTick(int32_t instrumentId, char side, TDateTime time, double rate);
+    void ProcessNewTick(int32_t instrumentId, TQuoteSide side, TDateTime time, double rate);
     // Frees every holder (their listeners hear 0xFFFF first), empties the queue, clears the flags.
     void Clear();
 

@@ -67,7 +67,7 @@ bool ParseDdeCandleTopic(const std::string& topic, TDdeCandleTopic& out) {
     for (const TIntervalName& name : IntervalNames)
         if (SameText(interval, name.Name))
             out.IntervalCode = name.Code;
-    out.Side = SameText(topic.substr(second + 1), "BID") ? 'S' : 'B';
+    out.Side = SameText(topic.substr(second + 1), "BID") ? TQuoteSide::Bid : TQuoteSide::Ask;
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/DateTime.h"
+#include "market/QuoteSide.h"
 
 #include <string>
 #include <utility>
@@ -21,7 +22,7 @@ std::vector<std::pair<std::string, std::string>> DdeTopicItems(const std::string
 struct TDdeCandleTopic {
     std::string PairCode;
     int IntervalCode = 0;
-    char Side = 'S';
+    TQuoteSide Side = TQuoteSide::Bid;
 };
 bool ParseDdeCandleTopic(const std::string& topic, TDdeCandleTopic& out);
 

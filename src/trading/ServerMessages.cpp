@@ -161,23 +161,22 @@ void FetchAhead(const TQuoteLinks& links) {
 
 // One side's tick through the whole chain: its offer, the charts, the trading systems, the tick
 // and candle storage, the highs and lows.
-void ApplySide(const TQuoteLinks& links, char side, double rate, TDateTime time,
+void ApplySide(const TQuoteLinks& links, TQuoteSide side, double rate, TDateTime time,
                const std::string& timeText, TDateTime receiveTime) {
-    TOfferModel* offer = side == 'S' ? links.Sell : links.Buy;
+    const bool bid = side == TQuoteSide::Bid;
+    TOfferModel* offer = bid ? links.Sell : links.Buy;
     if (!offer)
         return;
     if (offer->PairModel)
         offer->PairModel->ReceiveTime = receiveTime;
-    offer->ApplyRate(rate, timeText, time, side == 'S' ? links.SellOwn : links.BuyOwn);
+    offer->ApplyRate(rate, timeText, time, bid ? links.SellOwn : links.BuyOwn);
     const int32_t id = offer->InstrumentId;
     if (id < 0)
         return;
-    static const std::string sellText = "S", buyText = "B";
-    const std::string& sideText = side == 'S' ? sellText : buyText;
     if (ILiveRateListener* charts = Seam<ILiveRateListener>())
-        charts->NewRate(id, sideText, time, rate);
+        charts->NewRate(id, side, time, rate);
     if (ITradingSystemsSet* systems = Seam<ITradingSystemsSet>())
-        systems->FeedTick(id, sideText, time, rate);
+        systems->FeedTick(id, side, time, rate);
     if (TTicCandleStorage* storage = TicCandleStorage())
         storage->ProcessNewTick(id, side, time, rate);
     try {
@@ -249,8 +248,8 @@ void TPairSrvmsg::Apply() {
         const double buy = !Present(BuyRate) ? record->BuyShown.Value() : ShiftedRate(BuyRate, buyShift);
         record->SellShown.Set(sell, instrument);
         record->BuyShown.Set(buy, instrument);
-        ApplySide(links, 'S', sell, time, texts->Stamp, ReceiveTime);
-        ApplySide(links, 'B', buy, time, texts->Stamp, ReceiveTime);
+        ApplySide(links, TQuoteSide::Bid, sell, time, texts->Stamp, ReceiveTime);
+        ApplySide(links, TQuoteSide::Ask, buy, time, texts->Stamp, ReceiveTime);
         if (instrument)
             KOInternalMessageHolder().PostToBound(instrument->InstrumentId(), 0x1);
     }

@@ -34,9 +34,9 @@ struct BoxCharts : HistoryTest {
         if (!closes.empty()) {
             const std::string first = std::to_string(closes.front());
             OpenCandles(OpenCandle(1, 1, At(10, 0), At(10, 1), first, first, first, first));
-            ReadyHolder(1, 1, 'S').SetState(chartflag::DataReady);
+            ReadyHolder(1, 1, TQuoteSide::Bid).SetState(chartflag::DataReady);
         }
-        TDataHolder& holder = *storage.FindHolder(1, 1, 'S');
+        TDataHolder& holder = *storage.FindHolder(1, 1, TQuoteSide::Bid);
         auto view = std::make_unique<TBoxChartView>(context, storage);
         view->SetName("S");
         view->InstrumentId = 1;
@@ -50,7 +50,7 @@ struct BoxCharts : HistoryTest {
         view->KagiReversal = 0.0020;
         view->AttachToStorage(&storage);
         for (size_t i = 1; i < closes.size(); ++i) // each rate opens the next minute's candle
-            storage.ProcessNewTick(1, 'S', At(10, int(i), 30), closes[i]);
+            storage.ProcessNewTick(1, TQuoteSide::Bid, At(10, int(i), 30), closes[i]);
         if (!closes.empty()) {
             EXPECT_EQ(holder.Count(), int(closes.size()));
         }
@@ -162,7 +162,7 @@ TEST_F(BoxCharts, ExtendingOnEachRateEqualsAFullRebuild) {
             for (int second : {5, 25, 45}) { // three rates a minute: the last candle changes in place
                 const double rate =
                     1.2 + 0.004 * std::sin(minute * 0.45 + second * 0.01) + 0.0007 * (second / 20);
-                storage.ProcessNewTick(1, 'S', At(10, minute, second), rate);
+                storage.ProcessNewTick(1, TQuoteSide::Bid, At(10, minute, second), rate);
                 if (type == TChartGraphType::PointAndFigure)
                     rebuilt->BuildPointAndFigure(0);
                 else if (type == TChartGraphType::Renko)

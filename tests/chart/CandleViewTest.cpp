@@ -96,7 +96,7 @@ TEST_F(CandleView, ABarOfTheLastBarsTimeIsRefusedAndLoggedTwice) {
 
 TEST_F(CandleView, LiveRatesFollowTheStoresCandles) {
     OpenCandles(OpenCandle(1, 5, At(10, 0), At(10, 5), "1.2000", "1.2010", "1.1990", "1.2020"));
-    TDataHolder& holder = ReadyHolder(1, 5, 'S');
+    TDataHolder& holder = ReadyHolder(1, 5, TQuoteSide::Bid);
     holder.SetState(chartflag::DataReady); // attaching sends the stored candles at once
     auto view = View(5);
     view->AttachToStorage(&storage);
@@ -109,7 +109,7 @@ TEST_F(CandleView, LiveRatesFollowTheStoresCandles) {
     } rates[] = {{At(10, 3, 20), 1.2030}, {At(10, 5), 1.1980}, {At(10, 7), 1.2050},
                  {At(10, 8, 30), 1.2040}, {At(10, 4), 1.1000}, {At(10, 12), 1.2060}};
     for (const auto& r : rates) {
-        storage.ProcessNewTick(1, 'S', r.time, r.rate);
+        storage.ProcessNewTick(1, TQuoteSide::Bid, r.time, r.rate);
         view->ProcessNewTick(1, r.time, r.rate);
     }
     ASSERT_EQ(view->CandleCount(), holder.Count());
@@ -168,16 +168,16 @@ TEST_F(CandleView, TheStoreAndAViewMakeTheSameBarsOfTheSameQuotes) {
     OpenCandles(candles);
     for (const Case& c : cases) {
         SCOPED_TRACE("interval " + std::to_string(c.interval));
-        TDataHolder& holder = ReadyHolder(1, c.interval, 'S');
+        TDataHolder& holder = ReadyHolder(1, c.interval, TQuoteSide::Bid);
         auto view = View(c.interval);
         holder.SendContent(view.get());
         ASSERT_TRUE(view->Loaded);
         for (const auto& q : quotes) {
-            storage.ProcessNewTick(1, 'S', q.time, q.rate);
+            storage.ProcessNewTick(1, TQuoteSide::Bid, q.time, q.rate);
             view->ProcessNewTick(1, q.time, q.rate);
         }
         if (c.late) {
-            storage.ProcessNewTick(1, 'S', At(10, 2), lateQuote);
+            storage.ProcessNewTick(1, TQuoteSide::Bid, At(10, 2), lateQuote);
             view->ProcessNewTick(1, At(10, 2), lateQuote);
         }
         ASSERT_EQ(view->CandleCount(), holder.Count());

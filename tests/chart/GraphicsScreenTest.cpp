@@ -92,13 +92,22 @@ TEST_F(ChartModel, RatesReachOnlyTheirInstrumentAndSide) {
     auto sell8 = Screen(8, 0, "S");
     for (auto* s : {sell7.get(), buy7.get(), sell8.get()})
         s->ActiveView()->Loaded = true;
-    container.NewRate(7, "S", 46000.25, 1.2345);
+    container.NewRate(7, TQuoteSide::Bid, 46000.25, 1.2345);
     ASSERT_EQ(sell7->TickView()->CandleCount(), 1);
     EXPECT_EQ(static_cast<Tcandle*>(sell7->TickView()->GetCandle(0))->Close, 1.2345);
     EXPECT_EQ(buy7->TickView()->CandleCount(), 0);
     EXPECT_EQ(sell8->TickView()->CandleCount(), 0);
     container.RefreshLastValues();
     EXPECT_EQ(sell7->TickView()->CurrentValue(), 1.2345);
+
+    container.NewRate(7, TQuoteSide::Ask, 46000.5, 1.2347);
+    EXPECT_EQ(sell7->TickView()->CandleCount(), 1);
+    EXPECT_EQ(buy7->TickView()->CandleCount(), 1);
+    // A view named after something else than a side (an indicator's id) hears no quote.
+    buy7->TickView()->SetName("S1");
+    container.NewRate(7, TQuoteSide::Ask, 46000.75, 1.2348);
+    EXPECT_EQ(buy7->TickView()->CandleCount(), 1);
+    EXPECT_EQ(static_cast<Tcandle*>(buy7->TickView()->GetCandle(0))->Close, 1.2347);
 }
 
 TEST_F(ChartModel, AnInstanceComputesFromTheViewsDataSourceAfterALiveRate) {
@@ -110,7 +119,7 @@ TEST_F(ChartModel, AnInstanceComputesFromTheViewsDataSourceAfterALiveRate) {
     h.Start();
     screen->ActiveView()->Loaded = true;
 
-    container.NewRate(4, "S", 46000.25, 1.2345);
+    container.NewRate(4, TQuoteSide::Bid, 46000.25, 1.2345);
     container.RefreshLastValues(); // wakes the view's calculation worker
     ASSERT_TRUE(test::PumpUntil([&] { return h.Rows().Count() == 1; }));
     EXPECT_EQ(h.LastComputedBar(), 0);
@@ -184,11 +193,11 @@ TEST_F(ChartModelStorage, SwitchingMovesTheViewAndTheMailboxToTheNewHolder) {
         screen->Window = &window;
         screen->RebuildViews();
         TTicCandleStorage& global = *TicCandleStorage();
-        EXPECT_EQ(global.GetHolder(1, 5, 'S')->ViewCount(), 1);
+        EXPECT_EQ(global.GetHolder(1, 5, TQuoteSide::Bid)->ViewCount(), 1);
         screen->SetInterval(15);
         screen->RebuildViews();
-        EXPECT_EQ(global.GetHolder(1, 5, 'S')->ViewCount(), 0);
-        EXPECT_EQ(global.GetHolder(1, 15, 'S')->ViewCount(), 1);
+        EXPECT_EQ(global.GetHolder(1, 5, TQuoteSide::Bid)->ViewCount(), 0);
+        EXPECT_EQ(global.GetHolder(1, 15, TQuoteSide::Bid)->ViewCount(), 1);
         TKOInternalMessage& mailbox = KOInternalMessageHolder().MessageOf(&window, 0);
         mailbox.TakeFlags();
         KOInternalMessageHolder().PostToBoundTag(1, 5, chartflag::NewRates);

@@ -82,14 +82,14 @@ TEST_F(MinMaxPeriods, EveryPeriodBecomesOneRecordSortedByEnd) {
     }
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_string((xml + "</Candles>").c_str()));
-    TDataHolder& hours = *storage.GetHolder(1, 60, 'S');
+    TDataHolder& hours = *storage.GetHolder(1, 60, TQuoteSide::Bid);
     hours.AfterOpenXML(doc.document_element(), 100000);
     hours.SetReady(true);
 
     const THiLowModel* current = nullptr;
     const TDateTime latest = EncodeDateTime(2026, 3, 4, 18, 0);
-    THiLowList periods =
-        container.GetPeriods(1, 'S', 24, latest, latest, EncodeDateTime(2026, 3, 1, 0, 0), &current);
+    THiLowList periods = container.GetPeriods(1, TQuoteSide::Bid, 24, latest, latest,
+                                              EncodeDateTime(2026, 3, 1, 0, 0), &current);
     ASSERT_EQ(periods.size(), 2u);
     std::reverse(periods.begin(), periods.end());
 
@@ -97,7 +97,7 @@ TEST_F(MinMaxPeriods, EveryPeriodBecomesOneRecordSortedByEnd) {
     records.AddPeriods(periods);
     ASSERT_EQ(records.Count(), 2);
     for (int i = 0; i < 2; ++i) {
-        const THiLowModel& p = container.GetHolder(1, 24, 'S')->Items(i);
+        const THiLowModel& p = container.GetHolder(1, 24, TQuoteSide::Bid)->Items(i);
         EXPECT_EQ(records.Items(i).EndTime, p.EndTime);
         EXPECT_EQ(records.Items(i).StartTime, p.StartTime);
         EXPECT_EQ(records.Items(i).High, p.High);

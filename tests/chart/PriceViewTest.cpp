@@ -68,7 +68,8 @@ struct PriceView : HistoryTest {
     void SetUp() override {
         HistoryTest::SetUp();
         OpenCandles(OpenCandle(1, 5, At(10, 0), At(10, 5), "1.2000", "1.2010", "1.1990", "1.2020"));
-        ReadyHolder(1, 5, 'S').SetState(chartflag::DataReady); // attaching sends the candles at once
+        // Attaching sends the candles at once.
+        ReadyHolder(1, 5, TQuoteSide::Bid).SetState(chartflag::DataReady);
     }
     std::unique_ptr<TSSGraphicsView> View() {
         auto view = std::make_unique<TSSGraphicsView>(context, storage);
@@ -135,10 +136,10 @@ TEST_F(PriceView, ABoxChartTakesTheCandlesOutOfTheDataSource) {
     auto view = View();
     TSnapshotHolder holder;
     view->DataSource().AddHolder(&holder);
-    storage.ProcessNewTick(1, 'S', At(10, 7), 1.2050);
+    storage.ProcessNewTick(1, TQuoteSide::Bid, At(10, 7), 1.2050);
     view->ProcessNewTick(1, At(10, 7), 1.2050);
     ASSERT_TRUE(SourceMatches(view->DataSource(), holder, *view)); // one bar taken, one more
-    storage.ProcessNewTick(1, 'S', At(10, 12), 1.2080);
+    storage.ProcessNewTick(1, TQuoteSide::Bid, At(10, 12), 1.2080);
     view->ProcessNewTick(1, At(10, 12), 1.2080); // queued only
     ASSERT_EQ(view->CandleCount(), 3);
 
@@ -154,7 +155,7 @@ TEST_F(PriceView, ABoxChartTakesTheCandlesOutOfTheDataSource) {
 }
 
 TEST_F(PriceView, ATradingSystemViewFeedsItsSystemsWithoutDrawing) {
-    TTSGraphicsView view(storage, 1, 5, 'S');
+    TTSGraphicsView view(storage, 1, 5, "S");
     EXPECT_EQ(view.Name(), "S");
     EXPECT_TRUE(view.PriceView);
     EXPECT_FALSE(view.TickView);
@@ -171,7 +172,7 @@ TEST_F(PriceView, ATradingSystemViewFeedsItsSystemsWithoutDrawing) {
     EXPECT_EQ(view.SeriesGroup().Count(), 0);
     view.DataSource().RemoveHolder(&system);
 
-    TTSGraphicsView ticks(storage, 1, 0, 'B');
+    TTSGraphicsView ticks(storage, 1, 0, "B");
     EXPECT_TRUE(ticks.TickView);
-    EXPECT_EQ(ticks.GetSide(), 'B');
+    EXPECT_EQ(ticks.GetSide(), TQuoteSide::Ask);
 }

@@ -51,9 +51,10 @@ protected:
         window.resize(900, 600);
         window.show();
         QApplication::processEvents();
-        auto overlays = std::make_unique<CountingOverlays>(*Body().GetPricePane());
+        TGrFrame& pane = *Body().GetPricePane();
+        auto overlays = std::make_unique<CountingOverlays>(pane, pane, pane);
         counting = overlays.get();
-        Body().GetPricePane()->SetOverlays(std::move(overlays));
+        pane.SetOverlays(std::move(overlays));
     }
     TGrFrameSet& Body() { return *window.Body(); }
     // `n` one-minute bars from 10:00 on 2026-03-04.

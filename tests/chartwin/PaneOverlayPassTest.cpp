@@ -60,7 +60,7 @@ protected:
         }
         pugi::xml_document doc;
         ASSERT_TRUE(doc.load_string((xml + "</Candles>").c_str()));
-        TDataHolder& hours = *storage.GetHolder(1, 60, 'S');
+        TDataHolder& hours = *storage.GetHolder(1, 60, TQuoteSide::Bid);
         hours.AfterOpenXML(doc.document_element(), 100000);
         hours.SetReady(true);
         time.SetOrigin(TGraphicsView::FirstAxisTime - Hour / 2);
@@ -103,7 +103,7 @@ TEST_F(OverlayPass, DayZonesBehindAnHourlyChart) {
     Chart(60, 30);
     Refresh();
     const TGrMinMaxContainer& zones = overlays.Zones();
-    const THiLowHolder& days = *hilo.GetHolder(1, 24, 'S');
+    const THiLowHolder& days = *hilo.GetHolder(1, 24, TQuoteSide::Bid);
     ASSERT_EQ(days.Count(), 2);
     ASSERT_EQ(zones.Count(), 3) << "two days and the current one on to the right edge";
     const TGrMinMaxModel &before = zones.Items(0), &today = zones.Items(1), &current = zones.Items(2);

@@ -35,7 +35,7 @@ struct HiLowTest : HistoryTest {
         }
         pugi::xml_document doc;
         ASSERT_TRUE(doc.load_string((xml + "</Candles>").c_str()));
-        TDataHolder& h = *storage.GetHolder(1, code, 'S');
+        TDataHolder& h = *storage.GetHolder(1, code, TQuoteSide::Bid);
         h.AfterOpenXML(doc.document_element(), 100000);
         h.SetReady(true);
     }
@@ -44,11 +44,11 @@ struct HiLowTest : HistoryTest {
 } // namespace
 
 TEST_F(HiLowTest, DaysFromHourCandlesEndAtFivePm) {
-    EXPECT_EQ(container.GetHolder(1, 24, 'S'), nullptr); // nothing loaded
-    EXPECT_EQ(container.GetLastValue(1, 24, 'S'), nullptr);
+    EXPECT_EQ(container.GetHolder(1, 24, TQuoteSide::Bid), nullptr); // nothing loaded
+    EXPECT_EQ(container.GetLastValue(1, 24, TQuoteSide::Bid), nullptr);
     // 26 hour candles from 3rd 14:00 to 4th 16:00.
     Load(60, Day(3, 14), 1.0 / 24, 26);
-    const THiLowHolder& days = *container.GetHolder(1, 24, 'S');
+    const THiLowHolder& days = *container.GetHolder(1, 24, TQuoteSide::Bid);
     ASSERT_EQ(days.Count(), 2);
     EXPECT_EQ(days.SourceInterval(), 60);
     const THiLowModel& today = days.Items(1);
@@ -64,12 +64,12 @@ TEST_F(HiLowTest, DaysFromHourCandlesEndAtFivePm) {
     EXPECT_NEAR(before.High, 1.025, 1e-9);
 
     // Every quote extends the current day, also past its end.
-    container.ProcessNewTick(1, 'S', Day(5, 9), 1.4);
-    container.ProcessNewTick(1, 'B', Day(5, 9), 9.9); // the other side's holders
+    container.ProcessNewTick(1, TQuoteSide::Bid, Day(5, 9), 1.4);
+    container.ProcessNewTick(1, TQuoteSide::Ask, Day(5, 9), 9.9); // the other side's holders
     EXPECT_EQ(days.Count(), 2);
     EXPECT_EQ(Text(today.EndTime), "05 09:00:00.000");
     EXPECT_NEAR(today.High, 1.4, 1e-9);
-    EXPECT_EQ(container.GetLastValue(1, 24, 'S'), &today);
+    EXPECT_EQ(container.GetLastValue(1, 24, TQuoteSide::Bid), &today);
 
     // The trading day closes: a flat next day starts where this one ended.
     LoadSettings(R"(<settings><setting name="TRADING_DAY_STATUS" value="0"/></settings>)");
@@ -82,13 +82,13 @@ TEST_F(HiLowTest, DaysFromHourCandlesEndAtFivePm) {
 
 TEST_F(HiLowTest, WeekQuotesOpenTheNextWeekOrAreLoggedWhenOlder) {
     Load(60, Day(3, 14), 1.0 / 24, 26);
-    const THiLowHolder& weeks = *container.GetHolder(1, 7, 'S');
+    const THiLowHolder& weeks = *container.GetHolder(1, 7, TQuoteSide::Bid);
     ASSERT_EQ(weeks.Count(), 1);
     EXPECT_EQ(Text(weeks.Items(0).EndTime), "08 23:59:59.999");
-    container.ProcessNewTick(1, 'S', Day(4, 20), 0.5); // inside the week
+    container.ProcessNewTick(1, TQuoteSide::Bid, Day(4, 20), 0.5); // inside the week
     EXPECT_NEAR(weeks.Items(0).Low, 0.5, 1e-9);
 
-    container.ProcessNewTick(1, 'S', Day(9, 10), 1.7);
+    container.ProcessNewTick(1, TQuoteSide::Bid, Day(9, 10), 1.7);
     ASSERT_EQ(weeks.Count(), 2);
     const THiLowModel& next = weeks.Items(1);
     EXPECT_EQ(Text(next.StartTime), "08 23:59:59.999");
@@ -97,7 +97,7 @@ TEST_F(HiLowTest, WeekQuotesOpenTheNextWeekOrAreLoggedWhenOlder) {
     EXPECT_DOUBLE_EQ(next.Low, 1.7);
     EXPECT_DOUBLE_EQ(next.LastValue, 1.7);
 
-    container.ProcessNewTick(1, 'S', Day(2, 10), 1.0);
+    container.ProcessNewTick(1, TQuoteSide::Bid, Day(2, 10), 1.0);
     EXPECT_EQ(weeks.Count(), 2);
     EXPECT_NE(DetailedLogText("OutHiLOw")
                   .find("Interval: 7 GetLastValue.StartTime: 2026.08.03 23:59.59.999 "
@@ -108,32 +108,33 @@ TEST_F(HiLowTest, WeekQuotesOpenTheNextWeekOrAreLoggedWhenOlder) {
 
 TEST_F(HiLowTest, PeriodsOfARangeAndTheCurrentOne) {
     Load(60, Day(3, 14), 1.0 / 24, 26);
-    const THiLowHolder& days = *container.GetHolder(1, 24, 'S');
+    const THiLowHolder& days = *container.GetHolder(1, 24, TQuoteSide::Bid);
     const TDateTime latest = Day(4, 15, 30);
     const THiLowModel* current = nullptr;
-    THiLowList all = container.GetPeriods(1, 'S', 24, latest, latest, Day(1, 0), &current);
+    THiLowList all = container.GetPeriods(1, TQuoteSide::Bid, 24, latest, latest, Day(1, 0), &current);
     EXPECT_EQ(all, (THiLowList{&days.Items(0), &days.Items(1)}));
     EXPECT_EQ(current, &days.Items(1));
-    THiLowList earlier = container.GetPeriods(1, 'S', 24, latest, Day(3, 12), Day(1, 0), &current);
+    THiLowList earlier =
+        container.GetPeriods(1, TQuoteSide::Bid, 24, latest, Day(3, 12), Day(1, 0), &current);
     EXPECT_EQ(earlier, THiLowList{&days.Items(0)});
     EXPECT_EQ(current, nullptr);
-    container.GetPeriods(1, 'S', 24, latest, latest - 1e-9, Day(1, 0), &current);
+    container.GetPeriods(1, TQuoteSide::Bid, 24, latest, latest - 1e-9, Day(1, 0), &current);
     EXPECT_EQ(current, nullptr); // the range must end at the latest time exactly
-    EXPECT_TRUE(container.GetPeriods(2, 'S', 24, latest, latest, Day(1, 0), &current).empty());
+    EXPECT_TRUE(container.GetPeriods(2, TQuoteSide::Bid, 24, latest, latest, Day(1, 0), &current).empty());
 }
 
 TEST_F(HiLowTest, LongerLoadedHistoryRebuildsTheHolder) {
     Load(60, Day(3, 14), 1.0 / 24, 26);
-    THiLowHolder* days = container.GetHolder(1, 24, 'S');
-    EXPECT_EQ(container.GetHolder(1, 24, 'S'), days);
+    THiLowHolder* days = container.GetHolder(1, 24, TQuoteSide::Bid);
+    EXPECT_EQ(container.GetHolder(1, 24, TQuoteSide::Bid), days);
     Load(240, Day(1, 0), 4.0 / 24, 12); // 48 hours beat 26
-    EXPECT_EQ(container.GetHolder(1, 24, 'S'), days);
+    EXPECT_EQ(container.GetHolder(1, 24, TQuoteSide::Bid), days);
     EXPECT_EQ(days->SourceInterval(), 240);
     EXPECT_EQ(Text(days->LastPeriod()->EndTime), "02 16:59:59.999");
 }
 
 TEST_F(HiLowTest, AddPeriodMergesAtEitherEnd) {
-    THiLowHolder h(1, 60, 'S');
+    THiLowHolder h(1, 60, TQuoteSide::Bid);
     h.AddPeriod(Day(4, 11), Day(4, 10), 1.5, 1.4, 1.6);
     h.AddPeriod(Day(4, 11), Day(4, 10), 1.5, 1.3, 1.7); // the same period: its extremes replaced
     EXPECT_DOUBLE_EQ(h.Items(0).Low, 1.3);

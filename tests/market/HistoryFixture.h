@@ -43,13 +43,13 @@ inline TKOCommandResultPtr Reply(const std::string& xml) {
 
 // Records what a holder delivers.
 struct Receiver : IHistoryReceiver {
-    explicit Receiver(char side = 'S') : side(side) {}
-    char GetSide() const override { return side; }
+    explicit Receiver(TQuoteSide side = TQuoteSide::Bid) : side(side) {}
+    TQuoteSide GetSide() const override { return side; }
     void EndOfData() override { events.push_back("end"); }
     void AddItem(const TDataInStorage& item) override {
         events.push_back(FormatDateTime("hh:nn:ss", item.EndTime));
     }
-    char side;
+    TQuoteSide side;
     std::vector<std::string> events;
 };
 
@@ -94,7 +94,7 @@ struct HistoryTest : ::testing::Test {
         storage.OnInitialData(Reply("<Candles>" + candles + "</Candles>"));
         ASSERT_TRUE(storage.AllIntervals());
     }
-    TDataHolder& ReadyHolder(int id, int code, char side) {
+    TDataHolder& ReadyHolder(int id, int code, TQuoteSide side) {
         TDataHolder& h = *storage.GetHolder(id, code, side);
         h.SetReady(true);
         return h;

@@ -53,7 +53,7 @@ std::vector<std::string> Ends(const TDataHolder& h) {
 
 TEST_F(HistoryTest, HistoryDocumentsMergeNewestFirstUpToTheMaximum) {
     OpenCandles(OpenCandle(1, 60, At(12, 0), At(13, 0), "1.9", "1.9", "1.9", "1.9"));
-    TDataHolder& buy = *storage.FindHolder(1, 60, 'B');
+    TDataHolder& buy = *storage.FindHolder(1, 60, TQuoteSide::Ask);
     pugi::xml_document doc;
     ASSERT_TRUE(
         doc.load_string(HourCandles(5, At(8, 0)).c_str())); // 08:00 .. 13:00, the last replaces the open one
@@ -78,7 +78,7 @@ TEST_F(HistoryTest, HistoryDocumentsMergeNewestFirstUpToTheMaximum) {
 
 TEST_F(HistoryTest, BadCandleStopsTheMergeAndKeepsWhatWasMerged) {
     OpenCandles("");
-    TDataHolder& sell = *storage.FindHolder(1, 60, 'S');
+    TDataHolder& sell = *storage.FindHolder(1, 60, TQuoteSide::Bid);
     std::string xml = HourCandles(4, At(8, 0));
     xml.replace(xml.find("open=\"1.2\""), 10, "open=\"1?2\""); // the second candle
     pugi::xml_document doc;
@@ -93,7 +93,7 @@ TEST_F(HistoryTest, BadCandleStopsTheMergeAndKeepsWhatWasMerged) {
 // Thousands of candles, read in blocks: each stored candle keeps its own element, in time order.
 TEST_F(HistoryTest, LongHistoryKeepsEveryCandleWithItsOwnElement) {
     OpenCandles("");
-    TDataHolder& sell = *storage.FindHolder(1, 60, 'S');
+    TDataHolder& sell = *storage.FindHolder(1, 60, TQuoteSide::Bid);
     std::string xml = HourCandles(9000, At(0, 0));
     xml.replace(xml.find("open=\"1.101\""), 12, "open=\"1?101\""); // the 101st candle
     pugi::xml_document doc;
@@ -141,33 +141,33 @@ TEST_F(HistoryTest, BothSidesInOnePassEndAsEachSideMergedAlone) {
         pugi::xml_document doc;
         ASSERT_TRUE(doc.load_string(c.xml.c_str()));
         TTicCandleStorage both, alone;
-        both.GetHolder(1, 60, 'S')->AfterOpenXMLBothSides(doc.document_element(), c.maximum);
-        alone.GetHolder(1, 60, 'S');
-        for (const char side : {'S', 'B'})
+        both.GetHolder(1, 60, TQuoteSide::Bid)->AfterOpenXMLBothSides(doc.document_element(), c.maximum);
+        alone.GetHolder(1, 60, TQuoteSide::Bid);
+        for (const TQuoteSide side : {TQuoteSide::Bid, TQuoteSide::Ask})
             alone.FindHolder(1, 60, side)->AfterOpenXML(doc.document_element(), c.maximum);
-        for (const char side : {'S', 'B'}) {
+        for (const TQuoteSide side : {TQuoteSide::Bid, TQuoteSide::Ask}) {
             const TDataHolder& a = *both.FindHolder(1, 60, side);
             const TDataHolder& b = *alone.FindHolder(1, 60, side);
-            ASSERT_EQ(a.Count(), b.Count()) << side;
+            ASSERT_EQ(a.Count(), b.Count()) << QuoteSideLetter(side);
             for (int i = 0; i < a.Count(); ++i) {
                 const TCandleInStorage& x = a.Candles()[i];
                 const TCandleInStorage& y = b.Candles()[i];
-                EXPECT_EQ(x.EndTime, y.EndTime) << side << i;
-                EXPECT_EQ(x.StartTime, y.StartTime) << side << i;
-                EXPECT_EQ(x.LastTickTime, y.LastTickTime) << side << i;
-                EXPECT_EQ(x.Open, y.Open) << side << i;
-                EXPECT_EQ(x.Close, y.Close) << side << i;
-                EXPECT_EQ(x.Low, y.Low) << side << i;
-                EXPECT_EQ(x.High, y.High) << side << i;
-                EXPECT_EQ(x.TickCount, y.TickCount) << side << i;
-                EXPECT_EQ(a.SourceOf(i), b.SourceOf(i)) << side << i;
+                EXPECT_EQ(x.EndTime, y.EndTime) << QuoteSideLetter(side) << i;
+                EXPECT_EQ(x.StartTime, y.StartTime) << QuoteSideLetter(side) << i;
+                EXPECT_EQ(x.LastTickTime, y.LastTickTime) << QuoteSideLetter(side) << i;
+                EXPECT_EQ(x.Open, y.Open) << QuoteSideLetter(side) << i;
+                EXPECT_EQ(x.Close, y.Close) << QuoteSideLetter(side) << i;
+                EXPECT_EQ(x.Low, y.Low) << QuoteSideLetter(side) << i;
+                EXPECT_EQ(x.High, y.High) << QuoteSideLetter(side) << i;
+                EXPECT_EQ(x.TickCount, y.TickCount) << QuoteSideLetter(side) << i;
+                EXPECT_EQ(a.SourceOf(i), b.SourceOf(i)) << QuoteSideLetter(side) << i;
             }
         }
     }
 }
 
 TEST_F(HistoryTest, TickDocumentsMergeInTimeOrderForTheirInstrumentOnly) {
-    TDataHolder& ticks = *storage.GetHolder(1, 0, 'S');
+    TDataHolder& ticks = *storage.GetHolder(1, 0, TQuoteSide::Bid);
     auto tick = [](const char* rate, TDateTime t) {
         return std::string("<Tick rate=\"") + rate + "\" timestamp=\"" + TimeText(t) + "\"/>";
     };
@@ -188,7 +188,7 @@ TEST_F(HistoryTest, TickDocumentsMergeInTimeOrderForTheirInstrumentOnly) {
 
 TEST_F(HistoryTest, CacheTextKeepsTheSourcesButNotTheFormingCandle) {
     OpenCandles("");
-    TDataHolder& sell = *storage.FindHolder(1, 60, 'S');
+    TDataHolder& sell = *storage.FindHolder(1, 60, TQuoteSide::Bid);
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_string(HourCandles(3, At(8, 0)).c_str()));
     sell.AfterOpenXML(doc.document_element(), 100);
@@ -198,7 +198,8 @@ TEST_F(HistoryTest, CacheTextKeepsTheSourcesButNotTheFormingCandle) {
     EXPECT_NE(text.find("endtime=\"" + TimeText(At(10, 0)) + "\""), std::string::npos);
     EXPECT_EQ(text.find("endtime=\"" + TimeText(At(11, 0)) + "\""), std::string::npos);
     EXPECT_EQ(text.substr(text.size() - 11), "</Candles>\n");
-    EXPECT_EQ(HolderCacheText(*storage.GetHolder(1, 0, 'B')), "<TicksList symbol=\"1\">\n</TicksList >\n");
+    EXPECT_EQ(HolderCacheText(*storage.GetHolder(1, 0, TQuoteSide::Ask)),
+              "<TicksList symbol=\"1\">\n</TicksList >\n");
     EXPECT_EQ(sell.GetCacheFileName(), HistoryCacheFolder() + "1_60.xml");
 }
 
@@ -222,7 +223,7 @@ TEST_F(HistoryTest, OffLineLoadsComeFromTheCacheFileOrFailForGood) {
         }
         Receiver view;
         storage.AttachCandleView(60, 1, &view);
-        TDataHolder& h = *storage.FindHolder(1, 60, 'S');
+        TDataHolder& h = *storage.FindHolder(1, 60, TQuoteSide::Bid);
         storage.LoadNextQueued();
         ASSERT_TRUE(PumpQueueUntil([&] { return h.GetState() != chartflag::Processing; })) << c.name;
         EXPECT_EQ(h.GetState(), c.state) << c.name;
@@ -233,7 +234,7 @@ TEST_F(HistoryTest, OffLineLoadsComeFromTheCacheFileOrFailForGood) {
             EXPECT_TRUE(h.Ready());
             EXPECT_TRUE(h.Twin()->Ready());
             EXPECT_EQ(h.Twin()->Count(), 3);
-            h.ProcessNewTick(1, 'S', At(10, 30), 1.7); // live quotes now count
+            h.ProcessNewTick(1, TQuoteSide::Bid, At(10, 30), 1.7); // live quotes now count
             EXPECT_DOUBLE_EQ(h.Candles()[2].High, 1.7);
         }
         storage.Clear();

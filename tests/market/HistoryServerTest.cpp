@@ -71,7 +71,7 @@ struct HistoryRoad : HistoryTest {
         ProgramOptions()->SetInt("CndlPodval", length);
     }
 
-    TDataHolder& Sell() { return *storage.FindHolder(Instrument, 60, 'S'); }
+    TDataHolder& Sell() { return *storage.FindHolder(Instrument, 60, TQuoteSide::Bid); }
 
     // The cache file of `count` hour candles whose last starts `gap` hours before the open one.
     void WriteCache(int count, int gap) {
@@ -110,7 +110,7 @@ TEST_F(HistoryRoad, ViewLoadsBothSidesWithOneRequestAndWritesTheCache) {
     EXPECT_EQ(session->ChartsServiceState(), saAvailable);
     ASSERT_EQ(Sell().Count(), 1); // the open candle
 
-    Receiver view('S');
+    Receiver view(TQuoteSide::Bid);
     storage.AttachCandleView(60, Instrument, &view);
     EXPECT_EQ(box->TakeFlags(), chartflag::WaitingForUpdate);
     storage.ProcessingSlot().Increment(); // another parse runs: the load waits after its reply
@@ -143,13 +143,13 @@ TEST_F(HistoryRoad, ViewLoadsBothSidesWithOneRequestAndWritesTheCache) {
 
     // A live quote lands in the forming candle.
     const TCandleInStorage forming = Sell().Candles().back();
-    storage.ProcessNewTick(Instrument, 'S', forming.StartTime + 1.0 / 1440, forming.Close + 0.01);
+    storage.ProcessNewTick(Instrument, TQuoteSide::Bid, forming.StartTime + 1.0 / 1440, forming.Close + 0.01);
     EXPECT_EQ(Sell().Count(), 1024);
     EXPECT_EQ(Sell().Candles().back().TickCount, forming.TickCount + 1);
     EXPECT_DOUBLE_EQ(Sell().Candles().back().High, forming.Close + 0.01);
 
     // A second view on the other side gets the content at once, with no new request.
-    Receiver buyView('B');
+    Receiver buyView(TQuoteSide::Ask);
     storage.AttachCandleView(60, Instrument, &buyView);
     EXPECT_EQ(buyView.events.size(), 1025u);
     storage.LoadNextQueued();

@@ -15,18 +15,18 @@ const TCandleInStorage& Candle(const TDataHolder& h, int index) {
 
 TEST_F(HistoryTest, LiveQuotesUpdateOpenOrIgnoreFiveMinuteCandles) {
     OpenCandles(OpenCandle(1, 5, At(10, 0), At(10, 5), "1.2000", "1.2010", "1.1990", "1.2020"));
-    TDataHolder& h = ReadyHolder(1, 5, 'S');
+    TDataHolder& h = ReadyHolder(1, 5, TQuoteSide::Bid);
     h.Listeners().AddWaiter(&log);
 
     // Same second as the candle's end: still that candle.
-    storage.ProcessNewTick(1, 'S', At(10, 5, 0, 400), 1.2030);
+    storage.ProcessNewTick(1, TQuoteSide::Bid, At(10, 5, 0, 400), 1.2030);
     ASSERT_EQ(h.Count(), 1);
     EXPECT_DOUBLE_EQ(Candle(h, 0).High, 1.2030);
     EXPECT_DOUBLE_EQ(Candle(h, 0).Close, 1.2030);
     EXPECT_DOUBLE_EQ(Candle(h, 0).Low, 1.1990);
     EXPECT_EQ(Candle(h, 0).TickCount, 2);
 
-    storage.ProcessNewTick(1, 'S', At(10, 5, 1), 1.2040);
+    storage.ProcessNewTick(1, TQuoteSide::Bid, At(10, 5, 1), 1.2040);
     ASSERT_EQ(h.Count(), 2);
     const TCandleInStorage& next = Candle(h, 1);
     EXPECT_EQ(TimeText(next.StartTime), "2026-03-04 10:05:00");
@@ -37,7 +37,7 @@ TEST_F(HistoryTest, LiveQuotesUpdateOpenOrIgnoreFiveMinuteCandles) {
     EXPECT_EQ(next.TickCount, 1);
 
     // Older than the last candle: logged, nothing changes, listeners still hear it.
-    storage.ProcessNewTick(1, 'S', At(10, 3), 1.1000);
+    storage.ProcessNewTick(1, TQuoteSide::Bid, At(10, 3), 1.1000);
     EXPECT_EQ(h.Count(), 2);
     EXPECT_DOUBLE_EQ(Candle(h, 1).Low, 1.2040);
     EXPECT_EQ(log.codes, (std::vector<int32_t>(3, WaiterItemChanged)));
@@ -51,19 +51,19 @@ TEST_F(HistoryTest, LiveQuotesUpdateOpenOrIgnoreFiveMinuteCandles) {
     EXPECT_NE(report.find(" CloseTimeForCandleOfNewPair:      2026.03.04 10:05:00:0  ["), std::string::npos);
 
     // The other side and other instruments are not this holder's quotes.
-    storage.ProcessNewTick(1, 'B', At(10, 20), 1.3);
-    h.ProcessNewTick(2, 'S', At(10, 20), 1.3);
+    storage.ProcessNewTick(1, TQuoteSide::Ask, At(10, 20), 1.3);
+    h.ProcessNewTick(2, TQuoteSide::Bid, At(10, 20), 1.3);
     EXPECT_EQ(h.Count(), 2);
 }
 
 TEST_F(HistoryTest, TicksWithOneTimeKeepTheLastRate) {
-    TDataHolder& ticks = *storage.GetHolder(1, 0, 'B');
-    storage.ProcessNewTick(1, 'B', At(10, 0), 1.2002);
+    TDataHolder& ticks = *storage.GetHolder(1, 0, TQuoteSide::Ask);
+    storage.ProcessNewTick(1, TQuoteSide::Ask, At(10, 0), 1.2002);
     EXPECT_EQ(ticks.Count(), 0); // not loaded yet
     ticks.SetReady(true);
-    storage.ProcessNewTick(1, 'B', At(10, 0), 1.2002);
-    storage.ProcessNewTick(1, 'B', At(10, 0), 1.2004);
-    storage.ProcessNewTick(1, 'B', At(10, 0, 1), 1.2005);
+    storage.ProcessNewTick(1, TQuoteSide::Ask, At(10, 0), 1.2002);
+    storage.ProcessNewTick(1, TQuoteSide::Ask, At(10, 0), 1.2004);
+    storage.ProcessNewTick(1, TQuoteSide::Ask, At(10, 0, 1), 1.2005);
     ASSERT_EQ(ticks.Count(), 2);
     EXPECT_DOUBLE_EQ(ticks.Ticks()[0].Rate, 1.2004);
     EXPECT_EQ(ticks.Ticks()[0].TickCount, 1);
@@ -72,20 +72,22 @@ TEST_F(HistoryTest, TicksWithOneTimeKeepTheLastRate) {
 }
 
 TEST_F(HistoryTest, CandleHoldersTakeQuotesOnlyOnceAllOpenCandlesArrived) {
-    TDataHolder& m1 = ReadyHolder(1, 1, 'S');
-    storage.ProcessNewTick(1, 'S', At(10, 0, 30), 1.2);
+    TDataHolder& m1 = ReadyHolder(1, 1, TQuoteSide::Bid);
+    storage.ProcessNewTick(1, TQuoteSide::Bid, At(10, 0, 30), 1.2);
     EXPECT_EQ(m1.Count(), 0); // an empty candle holder drops quotes
     OpenCandles(OpenCandle(1, 1, At(10, 0), At(10, 1), "1.2", "1.2", "1.2", "1.2"));
-    TDataHolder& loaded = ReadyHolder(1, 1, 'S'); // the reply made the holders anew
-    storage.ProcessNewTick(1, 'S', At(10, 0, 30), 1.25);
+    TDataHolder& loaded = ReadyHolder(1, 1, TQuoteSide::Bid); // the reply made the holders anew
+    storage.ProcessNewTick(1, TQuoteSide::Bid, At(10, 0, 30), 1.25);
     EXPECT_DOUBLE_EQ(loaded.Candles()[0].High, 1.25);
 }
 
 TEST_F(HistoryTest, DayCandleGrowsAndTradingDayCloseOpensAFlatOne) {
     OpenCandles(OpenCandle(1, 24, At(0, 0), At(23, 59, 59), "1.2", "1.21", "1.19", "1.22"));
-    TDataHolder& day = ReadyHolder(1, 24, 'S');
-    storage.ProcessNewTick(1, 'S', EncodeDateTime(2026, 3, 5, 9, 0), 1.25); // past its end: still this day
-    storage.ProcessNewTick(1, 'S', EncodeDateTime(2026, 3, 3, 9, 0), 1.10); // before its start: ignored
+    TDataHolder& day = ReadyHolder(1, 24, TQuoteSide::Bid);
+    storage.ProcessNewTick(1, TQuoteSide::Bid, EncodeDateTime(2026, 3, 5, 9, 0),
+                           1.25); // past its end: still this day
+    storage.ProcessNewTick(1, TQuoteSide::Bid, EncodeDateTime(2026, 3, 3, 9, 0),
+                           1.10); // before its start: ignored
     ASSERT_EQ(day.Count(), 1);
     EXPECT_DOUBLE_EQ(day.Candles()[0].High, 1.25);
     EXPECT_DOUBLE_EQ(day.Candles()[0].Low, 1.19);
@@ -114,8 +116,8 @@ TEST_F(HistoryTest, OpenCandlesFillBothSidesWithSpreadOrAskPrices) {
         TimeText(At(10, 0)) + "\" endtime=\"" + TimeText(At(10, 15)) + "\" vol=\"x\"/>" +
         OpenCandle(99, 60, At(10, 0), At(11, 0), "1", "1", "1", "1")); // no reference record
 
-    const TDataHolder& sell = *storage.FindHolder(1, 60, 'S');
-    const TDataHolder& buy = *storage.FindHolder(1, 60, 'B');
+    const TDataHolder& sell = *storage.FindHolder(1, 60, TQuoteSide::Bid);
+    const TDataHolder& buy = *storage.FindHolder(1, 60, TQuoteSide::Ask);
     EXPECT_EQ(sell.Twin(), &buy);
     ASSERT_EQ(buy.Count(), 1);
     // The buy side: bid prices + spread 0.0002 + the buy shift of 2 pips.
@@ -128,14 +130,14 @@ TEST_F(HistoryTest, OpenCandlesFillBothSidesWithSpreadOrAskPrices) {
     EXPECT_EQ(TimeText(sell.Candles()[0].StartTime), "2026-03-04 10:00:00");
     EXPECT_EQ(sell.Candles()[0].LastTickTime, sell.Candles()[0].EndTime);
 
-    const TCandleInStorage& ask = storage.FindHolder(1, 15, 'B')->Candles().at(0);
-    const TCandleInStorage& bid = storage.FindHolder(1, 15, 'S')->Candles().at(0);
+    const TCandleInStorage& ask = storage.FindHolder(1, 15, TQuoteSide::Ask)->Candles().at(0);
+    const TCandleInStorage& bid = storage.FindHolder(1, 15, TQuoteSide::Bid)->Candles().at(0);
     EXPECT_NEAR(ask.Open, 2.1002, 1e-9); // ask prices as they are, plus the shift
     EXPECT_NEAR(ask.High, 2.3002, 1e-9);
     EXPECT_NEAR(bid.Low, 1.0, 1e-9);
     EXPECT_EQ(bid.TickCount, 1); // "vol" that is no integer
 
-    EXPECT_EQ(storage.FindHolder(99, 60, 'S')->Count(), 0);
+    EXPECT_EQ(storage.FindHolder(99, 60, TQuoteSide::Bid)->Count(), 0);
     EXPECT_EQ(IntervalFlag(IntervalRow(60)), 1);
     EXPECT_EQ(IntervalFlag(IntervalRow(15)), 1);
 }
@@ -147,7 +149,7 @@ TEST_F(HistoryTest, OpenCandlesStitchOpensToThePreviousClose) {
                 OpenCandle(1, 60, At(8, 0), At(9, 0), "1.1", "1.2", "1.0", "1.3") +
                 OpenCandle(1, 60, At(9, 0), At(10, 0), "1.3", "1.4", "1.2", "1.5") +
                 OpenCandle(1, 60, At(12, 0), At(13, 0), "3.0", "3.1", "2.9", "3.2")); // replaces 12:00
-    const TDataHolder& h = *storage.FindHolder(1, 60, 'S');
+    const TDataHolder& h = *storage.FindHolder(1, 60, TQuoteSide::Bid);
     ASSERT_EQ(h.Count(), 4);
     std::vector<std::string> ends;
     for (const auto& c : h.Candles())
@@ -184,19 +186,19 @@ TEST_F(HistoryTest, BadOpenCandleRepliesSetTheErrorFlag) {
     // A good reply clears the flag again.
     OpenCandles("");
     EXPECT_FALSE(storage.OpenCandlesError());
-    EXPECT_EQ(storage.FindHolder(3, 31, 'B')->Count(), 0); // every instrument got its holders
+    EXPECT_EQ(storage.FindHolder(3, 31, TQuoteSide::Ask)->Count(), 0); // every instrument got its holders
 }
 
 TEST_F(HistoryTest, EveryInstrumentIdGetsItsHolders) {
-    EXPECT_EQ(storage.GetHolder(1, 2, 'S'), nullptr); // no such interval
+    EXPECT_EQ(storage.GetHolder(1, 2, TQuoteSide::Bid), nullptr); // no such interval
     for (int id : {1, 26, 100000}) {
-        TDataHolder* s = storage.GetHolder(id, 60, 'S');
+        TDataHolder* s = storage.GetHolder(id, 60, TQuoteSide::Bid);
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(s->InstrumentId(), id);
-        EXPECT_EQ(s->Side(), 'S');
-        EXPECT_EQ(s->Twin(), storage.FindHolder(id, 60, 'B'));
+        EXPECT_EQ(s->Side(), TQuoteSide::Bid);
+        EXPECT_EQ(s->Twin(), storage.FindHolder(id, 60, TQuoteSide::Ask));
         EXPECT_EQ(s->Twin()->Twin(), s);
-        EXPECT_EQ(storage.GetHolder(id, 60, 'S'), s);
+        EXPECT_EQ(storage.GetHolder(id, 60, TQuoteSide::Bid), s);
         EXPECT_DOUBLE_EQ(s->IntervalLength(), 1.0 / 24);
     }
 }
@@ -208,7 +210,7 @@ TEST_F(HistoryTest, AttachedViewsWaitAndReadyHoldersDeliverAtOnce) {
     Receiver view;
     storage.AttachCandleView(60, 1, &view);
     storage.AttachCandleView(60, 1, &view);
-    TDataHolder& h = *storage.FindHolder(1, 60, 'S');
+    TDataHolder& h = *storage.FindHolder(1, 60, TQuoteSide::Bid);
     EXPECT_EQ(h.ViewCount(), 1);
     EXPECT_EQ(storage.Queue().Count(), 1);
     EXPECT_EQ(storage.Queue().First(), &h);
@@ -226,7 +228,7 @@ TEST_F(HistoryTest, AttachedViewsWaitAndReadyHoldersDeliverAtOnce) {
 
     OpenCandles(OpenCandle(1, 60, At(9, 0), At(10, 0), "1", "1", "1", "1") +
                 OpenCandle(1, 60, At(10, 0), At(11, 0), "1", "1", "1", "1"));
-    storage.GetHolder(1, 60, 'S')->SetState(chartflag::DataReady);
+    storage.GetHolder(1, 60, TQuoteSide::Bid)->SetState(chartflag::DataReady);
     storage.AttachCandleView(60, 1, &view);
     EXPECT_EQ(view.events, (std::vector<std::string>{"10:00:00", "11:00:00", "end"}));
     EXPECT_EQ(storage.Queue().Count(), 0);
@@ -234,7 +236,7 @@ TEST_F(HistoryTest, AttachedViewsWaitAndReadyHoldersDeliverAtOnce) {
 
 TEST_F(HistoryTest, ClearTellsListenersAndForgetsEverything) {
     OpenCandles(OpenCandle(1, 60, At(10, 0), At(11, 0), "1", "1", "1", "1"));
-    TDataHolder& h = *storage.FindHolder(1, 60, 'S');
+    TDataHolder& h = *storage.FindHolder(1, 60, TQuoteSide::Bid);
     Receiver view;
     storage.AttachCandleView(60, 1, &view);
     h.Listeners().AddWaiter(&log);
@@ -242,7 +244,7 @@ TEST_F(HistoryTest, ClearTellsListenersAndForgetsEverything) {
     storage.Clear();
     // Emptied, then released: a listener keeping the holder drops it.
     EXPECT_EQ(log.codes, (std::vector<int32_t>{WaiterItemChanged, WaiterReleased}));
-    EXPECT_EQ(storage.FindHolder(1, 60, 'S'), nullptr);
+    EXPECT_EQ(storage.FindHolder(1, 60, TQuoteSide::Bid), nullptr);
     EXPECT_EQ(storage.Queue().Count(), 0);
     EXPECT_FALSE(storage.AllIntervals());
     EXPECT_LT(SettingsContainer().Waiters().Count(), registrations); // holders unregistered

@@ -34,14 +34,18 @@ TEST(DdeValues, CandleTopicsSplitIntoPairIntervalAndSide) {
         bool parsed;
         const char* pair;
         int interval;
-        char side;
+        TQuoteSide side;
     };
     const Case cases[] = {
-        {"EURUSD\\M5\\BID", true, "EURUSD", 5, 'S'}, {"eurusd\\m5\\bid", true, "eurusd", 5, 'S'},
-        {"GBPJPY\\4H\\ASK", true, "GBPJPY", 240, 'B'}, {"EURUSD\\DAY\\ask", true, "EURUSD", 24, 'B'},
-        {"EURUSD\\TICK\\BID", true, "EURUSD", 0, 'S'}, {"EURUSD\\M7\\BID", true, "EURUSD", 0, 'S'},
-        {"EURUSD\\M5\\other", true, "EURUSD", 5, 'B'}, {"EURUSD\\M5", false, "", 0, 'S'},
-        {"EURUSD", false, "", 0, 'S'},
+        {"EURUSD\\M5\\BID", true, "EURUSD", 5, TQuoteSide::Bid},
+        {"eurusd\\m5\\bid", true, "eurusd", 5, TQuoteSide::Bid},
+        {"GBPJPY\\4H\\ASK", true, "GBPJPY", 240, TQuoteSide::Ask},
+        {"EURUSD\\DAY\\ask", true, "EURUSD", 24, TQuoteSide::Ask},
+        {"EURUSD\\TICK\\BID", true, "EURUSD", 0, TQuoteSide::Bid},
+        {"EURUSD\\M7\\BID", true, "EURUSD", 0, TQuoteSide::Bid},
+        {"EURUSD\\M5\\other", true, "EURUSD", 5, TQuoteSide::Ask},
+        {"EURUSD\\M5", false, "", 0, TQuoteSide::Bid},
+        {"EURUSD", false, "", 0, TQuoteSide::Bid},
     };
     for (const Case& c : cases) {
         TDdeCandleTopic parts;

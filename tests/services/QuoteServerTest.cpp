@@ -151,10 +151,10 @@ TEST_F(QuoteServer, LowerCaseCandleTopicIsServedFromTheRegisteredHolder) {
     ASSERT_TRUE(client.Connect(path, "Korvane", "eurusd\\m5\\bid"));
     ASSERT_TRUE(client.AdviseStart("close"));
     ASSERT_TRUE(PumpUntil([&] { return DdeSources()->Count() == 1; }));
-    TDataHolder* holder = TicCandleStorage()->FindHolder(12, 5, 'S');
+    TDataHolder* holder = TicCandleStorage()->FindHolder(12, 5, TQuoteSide::Bid);
     ASSERT_NE(holder, nullptr);
     EXPECT_EQ(holder->Listeners().Count(), 1);
-    EXPECT_EQ(TicCandleStorage()->FindHolder(12, 5, 'B')->Listeners().Count(), 0);
+    EXPECT_EQ(TicCandleStorage()->FindHolder(12, 5, TQuoteSide::Ask)->Listeners().Count(), 0);
 }
 
 TEST_F(QuoteServer, ASecondServerOfTheSameNameStandsAside) {

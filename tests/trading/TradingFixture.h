@@ -72,8 +72,8 @@ protected:
         AccountsTest::TearDown();
     }
 
-    void NewRate(int32_t id, const std::string& side, TDateTime, double rate) override {
-        ticks.push_back(std::to_string(id) + side + std::to_string(rate));
+    void NewRate(int32_t id, TQuoteSide side, TDateTime, double rate) override {
+        ticks.push_back(std::to_string(id) + QuoteSideText(side) + std::to_string(rate));
     }
     void RefreshLastValues() override {}
     void EnqueueRequote(const IOrderListModelPtr& order) override { requotes.push_back(order->OrderId()); }
