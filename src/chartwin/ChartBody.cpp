@@ -9,7 +9,6 @@
 #include "chart/ScreenConstants.h"
 #include "chart/SeriesItem.h"
 #include "chartwin/ChartPane.h"
-#include "chartwin/PaneMirrors.h"
 #include "chartwin/PaneRefreshFlags.h"
 #include "chartwin/ScrollBarWidget.h"
 #include "core/DateTime.h"

@@ -34,7 +34,7 @@ namespace korvane {
 
 namespace {
 constexpr int ActiveBorder = 21, InactiveBorder = 22;
-constexpr int TradingSystemRowHeight = 15, TradingSystemRowExtra = 5;
+constexpr int TradingSystemRowExtra = 5;
 constexpr int ToolPanelNarrow = 1;
 
 // A positive minimum for screens taller than the constants cover.
@@ -210,7 +210,7 @@ int TGrFrame::FrameCanResize(int newHeight) const {
         return std::max(newHeight, GetMinHeight());
     if (host_ && host_->GetPricePane())
         // One row per trading system of the price pane that shows trends.
-        return host_->GetPricePane()->TradingSystems().CountTrendSystems() * TradingSystemRowHeight +
+        return host_->GetPricePane()->TradingSystems().CountTrendSystems() * TrendRowHeight +
                TradingSystemRowExtra;
     return newHeight;
 }

@@ -26,7 +26,6 @@ namespace {
 using TOutputMarks = IChartTradingSystems::TOutputMarks;
 
 constexpr const char* TradingSystemsLayer = "TradingSystems";
-constexpr int TrendRowHeight = 15;
 constexpr int SymbolGap = 10; // between a bar and its nearest symbol
 
 bool HasEvent(const TSignalData& row, size_t k) {

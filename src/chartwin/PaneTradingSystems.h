@@ -11,6 +11,9 @@
 
 namespace korvane {
 
+// The height of one trading system's row of trend bands in the trend pane, in pixels.
+constexpr int TrendRowHeight = 15;
+
 class TGrFrame;
 class TGraphBase_Window;
 
