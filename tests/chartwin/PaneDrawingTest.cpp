@@ -20,6 +20,7 @@
 #include "chartwin/PaneMouse.h"
 #include "chartwin/ToolSelector.h"
 #include "core/Seam.h"
+#include "support/DialogTestKit.h"
 
 #include <QMouseEvent>
 #include <QToolButton>
@@ -332,7 +333,7 @@ TEST(PaneDrawing, CommentsAndSymbols) {
     EXPECT_EQ(chart.Objects().Count(), before + 1);
 
     // A symbol is centred on the click.
-    chart.Body().PickSymbol = [] { return std::optional<std::string>("J"); };
+    auto picking = test::AnswerModalsInTurn({test::ChooseSymbol('J')});
     chart.Pick("Symbol");
     const TPoint click{chart.X(15), chart.Y(1.207)};
     chart.Press(click.x, click.y);

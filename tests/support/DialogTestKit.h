@@ -185,6 +185,17 @@ private:
     QTimer timer_;
 };
 
+// Picks the symbol that character `code` stands for in the program's symbol picker.
+inline std::function<void(QDialog*)> ChooseSymbol(char code) {
+    return [code](QDialog* d) {
+        for (QPushButton* b : d->findChildren<QPushButton*>())
+            if (b->property("SymbolCode").toString() == QString(QLatin1Char(code)))
+                return b->click();
+        ADD_FAILURE() << "no symbol " << code;
+        d->reject();
+    };
+}
+
 // The texts of a list's rows and of a combo box's items, in order.
 inline QStringList ListTexts(const QListWidget* list) {
     QStringList out;
