@@ -515,6 +515,7 @@ void TGraphicsView::AttachToStorage(TTicCandleStorage* storage) {
     storage_ = storage ? storage : TicCandleStorage();
     if (!storage_)
         return;
+    storageLifetime_ = storage_->Lifetime();
     if (interval_ != 0) {
         storage_->DetachCandleView(interval_, InstrumentId, this);
         storage_->AttachCandleView(interval_, InstrumentId, this);
@@ -525,8 +526,10 @@ void TGraphicsView::AttachToStorage(TTicCandleStorage* storage) {
 }
 
 void TGraphicsView::DetachFromStorage() {
-    if (!storage_)
+    if (!storage_ || storageLifetime_.expired()) {
+        storage_ = nullptr;
         return;
+    }
     if (interval_ == 0)
         storage_->DetachTickView(InstrumentId, this);
     else

@@ -246,6 +246,7 @@ private:
     bool ratesKnown_ = false;
     bool highLowShown_ = false;
     TTicCandleStorage* storage_ = nullptr;
+    std::weak_ptr<const int> storageLifetime_;
 };
 
 } // namespace korvane

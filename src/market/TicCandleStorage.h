@@ -83,6 +83,10 @@ public:
     TDateTime Clock() const { return clock_(); }
     void SetClock(std::function<TDateTime()> clock) { clock_ = std::move(clock); }
 
+    // Expires when the storage is freed: a view deleted later (a window's deferred deletion
+    // after shut-down freed the storage) must not detach from it.
+    std::weak_ptr<const int> Lifetime() const { return lifetime_; }
+
 private:
     TMatrix<std::shared_ptr<TDataHolder>> holders_;
     TBoolValSemaphore busy_;
@@ -92,6 +96,7 @@ private:
     std::shared_ptr<TIntSemaphore> loadSlot_;
     std::shared_ptr<TIntSemaphore> processingSlot_;
     std::function<TDateTime()> clock_;
+    std::shared_ptr<const int> lifetime_ = std::make_shared<const int>(0);
 };
 
 // The one storage of the process: made at start-up, freed at shut-down; nullptr outside.

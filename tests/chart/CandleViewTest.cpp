@@ -269,3 +269,13 @@ TEST_F(CandleView, ADailyViewGrowsItsDayAndOpensTheNextOnlyWithTheTradingDay) {
     EXPECT_EQ(day.Volume, 0);
     EXPECT_NEAR(day.AxisTime, TGraphicsView::FirstAxisTime + 1.0, 1e-12);
 }
+
+// Shut-down frees the storage before a closed chart window's deferred deletion runs.
+TEST_F(CandleView, AViewOutlivingItsStorageDoesNotTouchIt) {
+    auto own = std::make_unique<TTicCandleStorage>();
+    auto view = View(5);
+    view->AttachToStorage(own.get());
+    own.reset();
+    view.reset(); // would detach from the freed storage
+    SUCCEED();
+}
