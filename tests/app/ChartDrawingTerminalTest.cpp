@@ -17,10 +17,10 @@
 #include "chartwin/ToolSelector.h"
 #include "core/Seam.h"
 #include "core/XMLUtils.h"
+#include "script/DataContainers.h"
 #include "settings/ProgramOptions.h"
 #include "shell/DesktopFile.h"
 #include "shell/WindowManager.h"
-#include "script/DataContainers.h"
 
 #include <QMouseEvent>
 

@@ -247,7 +247,8 @@ TEST_F(ChartLamps, TheLampsShowTheSessionsServicesOnlineAndTheirFourthPictureOff
     ASSERT_EQ(session.Login(), LoginResult::Succeeded);
     ShellFlags().LoggedIn = true;
     panels.UpdateLamps();
-    EXPECT_EQ(panels.LampPictures(), (std::array<int, 3>{2, 6, 10})) << "unavailable until the services start";
+    EXPECT_EQ(panels.LampPictures(), (std::array<int, 3>{2, 6, 10}))
+        << "unavailable until the services start";
     // Trading and messaging run; with no charts storage the charts service stays unavailable.
     session.StartServices();
     panels.UpdateLamps();

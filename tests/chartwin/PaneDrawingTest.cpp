@@ -1,5 +1,6 @@
 // Every tool of a chart's selector draws its object with the mouse on a live chart: picked from
 // the selector, driven by mouse events on the price pane's chart area.
+#include "chartwin/PaneDrawing.h"
 #include "chart/AndrewsPitchFork.h"
 #include "chart/AngledFibonachi.h"
 #include "chart/ChartSymbols.h"
@@ -14,9 +15,8 @@
 #include "chart/PlainText.h"
 #include "chart/PolyLine.h"
 #include "chart/RegrLine.h"
-#include "chartwin/ObjectPropertiesDialogs.h"
 #include "chartwin/LiveChart.h"
-#include "chartwin/PaneDrawing.h"
+#include "chartwin/ObjectPropertiesDialogs.h"
 #include "chartwin/PaneMouse.h"
 #include "chartwin/ToolSelector.h"
 #include "core/Seam.h"

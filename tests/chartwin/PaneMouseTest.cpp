@@ -573,7 +573,8 @@ TEST_F(PaneMouseTest, ToolSelectorListsTheToolsAndPutsEveryPaneInTheirMode) {
 
     // A cancelled symbol picker: the selector shows the previous tool again.
     body.StartHorizontalLineTool();
-    auto picking = test::AnswerModalsInTurn({[](QDialog* d) { test::Click(d, "CancelButton"); }, test::ChooseSymbol('J')});
+    auto picking = test::AnswerModalsInTurn(
+        {[](QDialog* d) { test::Click(d, "CancelButton"); }, test::ChooseSymbol('J')});
     items[6]->trigger();
     EXPECT_EQ(tools.Current(), "HorizontalLine");
     EXPECT_EQ(Mouse().ToolStateNumber(), 8);

@@ -84,7 +84,7 @@ TEST_F(EntryOrderServerTest, ABuyJustAboveTheAskIsAStopRefusedInsideItsBoundaryA
         result);
     ASSERT_EQ(result, mrOk);
     EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"Range allow only values from 0 to 99.",
-                                                "Rate value must be more " + boundaryShown}));
+                                                       "Rate value must be more " + boundaryShown}));
     EXPECT_EQ(confirmation.rfind("On account D5001 are placing Day Stop Entry order to buy 100000EUR(sell ", 0), 0u)
         << confirmation;
     ASSERT_TRUE(PumpUntil([&] { return !server->RequestsFor("doPlaceEntryOrder").empty(); }));

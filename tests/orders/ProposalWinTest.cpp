@@ -129,7 +129,8 @@ TEST_F(ProposalWinTest, PAMStartsWithOneLotAndAsksOnMismatch) {
     });
     EXPECT_EQ(result, mrCancel);
     ASSERT_EQ(boxes.Questions().size(), 1u);
-    EXPECT_NE(boxes.Questions()[0].find("(0.99999 lots) does not match amount entered (1.0)"), std::string::npos);
+    EXPECT_NE(boxes.Questions()[0].find("(0.99999 lots) does not match amount entered (1.0)"),
+              std::string::npos);
     EXPECT_FALSE(dialog->Grid()->Amounts().PAMMode()); // switched off on close
 }
 

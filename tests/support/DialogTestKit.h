@@ -129,7 +129,8 @@ inline QMessageBox::Icon BoxIcon(const QDialog* d) {
         {QStyle::SP_MessageBoxQuestion, QMessageBox::Question}};
     const QPixmap shown = image->pixmap();
     for (const auto& [standard, icon] : kinds) {
-        const QPixmap pixmap = d->style()->standardIcon(standard, nullptr, d).pixmap(shown.deviceIndependentSize().toSize());
+        const QPixmap pixmap =
+            d->style()->standardIcon(standard, nullptr, d).pixmap(shown.deviceIndependentSize().toSize());
         if (pixmap.toImage() == shown.toImage())
             return icon;
     }
@@ -149,7 +150,9 @@ public:
 
     // The texts of the boxes seen, in turn: all of them, those that asked (with the question
     // picture) and the others.
-    std::vector<std::string> Texts() const { return TextsWhere([](const TSeenBox&) { return true; }); }
+    std::vector<std::string> Texts() const {
+        return TextsWhere([](const TSeenBox&) { return true; });
+    }
     std::vector<std::string> Questions() const {
         return TextsWhere([](const TSeenBox& box) { return box.Icon == QMessageBox::Question; });
     }

@@ -376,8 +376,9 @@ void TModelessTradingSystemsList::EditButtonClick() {
         // A trading instance keeps its definition: the running list opens on its market instead.
         if (!instances.empty() && instances.front()->IsTrading()) {
             const TtradingSystemHolder& first = *instances.front();
-            ShowTradingSystemsListEditor(
-                *set, {.InstrumentId = first.InstrumentId(), .Side = first.Side(), .Interval = first.IntervalCode()});
+            ShowTradingSystemsListEditor(*set, {.InstrumentId = first.InstrumentId(),
+                                                .Side = first.Side(),
+                                                .Interval = first.IntervalCode()});
             return;
         }
     }

@@ -4,7 +4,6 @@
 #include "orders/EntryOrderRules.h"
 #include "orders/ui/OrderDialogBase.h"
 
-
 namespace korvane {
 
 class TCurrencyMaskEditACT;

@@ -376,7 +376,7 @@ void TOrderRequestWinEx::OkClick() {
         refused = true;
     }
     const auto pamCheck = pam_->CheckOnOk([this](const std::string& text) { ShowError(1, text); },
-                                           [this](const std::string& text) { return AskYesNo(text); });
+                                          [this](const std::string& text) { return AskYesNo(text); });
     if (pamCheck == TPAMAmountField::TCheck::Aborted)
         return;
     if (pamCheck == TPAMAmountField::TCheck::Refused)

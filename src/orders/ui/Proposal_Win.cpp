@@ -417,9 +417,8 @@ void TProposal_Win::OkClick() {
         return;
     traderRange_ = checks.TraderRange;
     bool refused = checks.Refused;
-    const auto pamCheck =
-        pam_->CheckOnOk([&](const std::string& text) { ShowError(text, errorCaption); },
-                        [this](const std::string& text) { return AskYesNo(text); });
+    const auto pamCheck = pam_->CheckOnOk([&](const std::string& text) { ShowError(text, errorCaption); },
+                                          [this](const std::string& text) { return AskYesNo(text); });
     if (pamCheck == TPAMAmountField::TCheck::Aborted)
         return;
     if (pamCheck == TPAMAmountField::TCheck::Refused)
