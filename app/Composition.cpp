@@ -8,11 +8,10 @@
 #include "alerts/TradingSystemsSet.h"
 #include "alerts/ui/PriceAlertDialog.h"
 #include "alerts/ui/ScriptEditorWindow.h"
-#include "alerts/ui/TradingSystemsListEditor.h"
 #include "chart/GraphicsScreen.h"
 #include "chart/SignalHolder.h"
-#include "chartwin/ChartWindow.h"
 #include "chartwin/ChartPropertiesDialog.h"
+#include "chartwin/ChartWindow.h"
 #include "chartwin/ChartWindowList.h"
 #include "chartwin/ObjectPropertiesDialogs.h"
 #include "chartwin/PaneLookDialogs.h"
@@ -156,7 +155,6 @@ TSubsystemConnections::~TSubsystemConnections() {
     BindSeam<IIndicatorScriptEditor>(nullptr);
     WindowManager().SetWindowFactory(TScriprEditorWindow::WindowType, nullptr);
     libraryWindows_.SetTradingSystems(nullptr);
-    libraryWindows_.SetRunningListOpener(nullptr);
     BindSeam<IIndicatorOrderVarNames>(nullptr);
     printing_.reset();
     WindowManager().SetChartWindowCreator(nullptr);
@@ -335,11 +333,6 @@ void TSubsystemConnections::ConnectAlerts() {
     libraryWindows_.SetTradingSystems(tradingSystems_.get());
     BindSeam<ILibraryWindows>(&libraryWindows_);
     BindSeam<IIndicatorScriptEditor>(&libraryWindows_);
-    // Edit of a definition whose instance trades opens the running list on the instance's market.
-    libraryWindows_.SetRunningListOpener([this](int32_t instrument, int32_t interval, const std::string& side) {
-        if (tradingSystems_)
-            ShowTradingSystemsListEditor(*tradingSystems_, {.InstrumentId = instrument, .Side = side, .Interval = interval});
-    });
     // The script editor's correction of removed outputs moves or drops the orders bound to them.
     BindSeam<IIndicatorOrderVarNames>(&alerts_.IndicatorOrders);
     WindowManager().SetWindowFactory(TScriprEditorWindow::WindowType, [](const pugi::xml_node& node) -> IManagedWindow* {

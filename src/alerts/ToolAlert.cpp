@@ -1,10 +1,10 @@
 #include "alerts/ToolAlert.h"
 
 #include "chart/DrawToolAlerts.h"
+#include "core/FloatText.h"
 #include "market/InstrumentContainer.h"
 
 #include <algorithm>
-#include <charconv>
 
 namespace korvane {
 
@@ -73,10 +73,7 @@ std::string TListedToolAlert::FiredPrices() const {
     for (size_t i = 0; i < Prices.size() && i < Fired.size(); ++i) {
         if (!Fired[i])
             continue;
-        char text[400];
-        const auto written =
-            std::to_chars(text, text + sizeof text, Prices[i], std::chars_format::fixed, std::clamp(Digits, 0, 15));
-        list += (list.empty() ? "" : ", ") + std::string(text, written.ptr);
+        list += (list.empty() ? "" : ", ") + FixedPointText(Prices[i], std::min(Digits, 15));
     }
     return list;
 }

@@ -4,12 +4,12 @@
 #include "chart/ChartPens.h"
 #include "chart/Geometry.h"
 #include "chart/TextHelpers.h"
+#include "core/FloatText.h"
 #include "core/Rounding.h"
 #include "settings/DrawingGlobals.h"
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 
 namespace korvane {
@@ -100,10 +100,7 @@ void TchartWND::SetDefaultPosition() {
 }
 
 std::pair<std::string, std::string> TchartWND::SplitRate(double rate, int digits) {
-    std::array<char, 64> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), rate,
-                                      std::chars_format::fixed, std::clamp(digits, 0, 10));
-    std::string text(buffer.data(), result.ptr);
+    const std::string text = FixedPointText(rate, std::min(digits, 10));
     if (text.size() <= 2)
         return {"", text};
     return {text.substr(0, text.size() - 2), text.substr(text.size() - 2)};

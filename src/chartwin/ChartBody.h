@@ -332,8 +332,6 @@ public:
     void StartRaffChannelTool();
     void StartGannTool(int code);
     void StartChosenTool();
-    // The symbol picker: the chosen symbol, or nothing when cancelled (unset: the program's picker).
-    std::function<std::optional<std::string>()> PickSymbol;
     std::string SymbolText;
 
     // The chart follows the program-wide chart settings ("defaultSetings"); a chart whose own

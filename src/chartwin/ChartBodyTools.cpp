@@ -121,22 +121,15 @@ void TGrFrameSet::StartCommentTool() {
 }
 
 void TGrFrameSet::StartSymbolTool() {
-    std::optional<std::string> symbol;
-    if (PickSymbol) {
-        symbol = PickSymbol();
-    } else {
-        std::string chosen;
-        if (TSymbols::Execute(chosen) == mrOk)
-            symbol = chosen;
-    }
-    if (!symbol) { // cancelled: the selector shows the panes' mode again
+    std::string symbol;
+    if (TSymbols::Execute(symbol) != mrOk) { // cancelled: the selector shows the panes' mode again
         if (SameText(tools_->Current(), "Symbol")) {
             tools_->SelectTool(tools_->Previous());
             ShowCurrentTool();
         }
         return;
     }
-    SymbolText = *symbol;
+    SymbolText = symbol;
     StartModeOnPanes(Tool(5, chartcursor::Target, 12), "Symbol");
 }
 

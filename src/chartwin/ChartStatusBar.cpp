@@ -95,7 +95,7 @@ void TChartStatusPanels::Relayout() {
 }
 
 void TChartStatusPanels::UpdateLamps() {
-    const auto states = LampStates ? LampStates() : ServiceLampStates();
+    const auto states = ServiceLampStates();
     const bool online = ShellFlags().LoggedIn;
     bool changed = false;
     for (int b = 0; b < ServiceLampCount; ++b) {

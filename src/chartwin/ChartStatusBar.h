@@ -4,7 +4,6 @@
 #include <QWidget>
 
 #include <array>
-#include <functional>
 
 class QLabel;
 
@@ -42,12 +41,10 @@ public:
 
     // The panels take their widths for the bar's present size and texts; failures are ignored.
     void Relayout();
-    // The lamps take the services' states now (repainted when a picture changed).
+    // The lamps take the running session's service states now (repainted when a picture changed).
     void UpdateLamps();
     // The picture each lamp shows.
     const std::array<int, ServiceLampCount>& LampPictures() const { return pictures_; }
-    // Where the states come from: the running session's; a test gives its own.
-    std::function<std::array<ServiceAvailability, ServiceLampCount>()> LampStates = ServiceLampStates;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -1,21 +1,18 @@
 #include "chartwin/PriceExport.h"
 
 #include "core/DateTime.h"
+#include "core/FloatText.h"
 #include "script/DataContainers.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 
 namespace korvane {
 namespace {
 
-// Fixed point with the given decimals, independent of the C locale.
+// Fixed point with the given decimals and the format's mark, independent of the C locale.
 std::string Fixed(double value, int digits, char decimalPoint) {
-    char buffer[512];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed,
-                                      std::clamp(digits, 0, 20));
-    std::string text(buffer, result.ptr);
+    std::string text = FixedPointText(value, digits);
     if (decimalPoint != '.')
         std::replace(text.begin(), text.end(), '.', decimalPoint);
     return text;

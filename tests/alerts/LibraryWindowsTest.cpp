@@ -1,5 +1,6 @@
 // The trading-system and indicator library windows: clone, delete, edit, export and import.
 #include "LibraryWindowsFixture.h"
+#include "alerts/ui/TradingSystemsListEditor.h"
 
 #include <QFileDialog>
 #include <QLineEdit>
@@ -85,23 +86,33 @@ TEST_F(LibraryWindowsTest, DeleteAsksNamesAndSelectsTheRowAbove) {
 }
 
 TEST_F(LibraryWindowsTest, EditOfATradingInstanceOpensTheRunningList) {
-    std::vector<std::string> opened;
-    links.SetRunningListOpener([&](int32_t instrument, int32_t interval, const std::string& side) {
-        opened.push_back(std::to_string(instrument) + "/" + std::to_string(interval) + "/" + side);
-    });
     TtradingSystemHolder& instance = set.AddHolder(5, 60, *TradingSystemLibrary()->FindByID(HolderSystemId), "B");
     links.ShowLibraryWindow(TSignalLibraryKind::TradingSystems, nullptr);
     TModelessTradingSystemsList& window = *GetModelessTradingSystemsList();
     window.SelectById(HolderSystemId);
 
+    // The list is modal: its title and single line are noted, then it is closed.
+    std::vector<std::string> lists;
+    const ITradingInstance* listed = nullptr;
+    auto answering = AnswerModalsInTurn({[&](QDialog* d) {
+        auto* list = qobject_cast<TfmTradingSystemsListEditor*>(d);
+        if (list && list->ListView->topLevelItemCount() == 1) {
+            lists.push_back(d->windowTitle().toStdString());
+            listed = static_cast<const TSHrecord*>(
+                         list->ListView->topLevelItem(0)->data(0, Qt::UserRole).value<void*>())
+                         ->Holder.get();
+        }
+        d->done(0);
+    }});
     window.EditButtonClick();
-    EXPECT_TRUE(opened.empty()) << "a stopped instance";
+    EXPECT_TRUE(lists.empty()) << "a stopped instance";
     EXPECT_NE(FindScriptEditorWindow(HolderSystemId), nullptr);
     CloseScriptEditors();
 
     instance.SetTrading(true, false);
     window.EditButtonClick();
-    EXPECT_EQ(opened, std::vector<std::string>{"5/60/B"});
+    EXPECT_EQ(lists, std::vector<std::string>{"Attached Trading systems"});
+    EXPECT_EQ(listed, &instance);
     EXPECT_EQ(FindScriptEditorWindow(HolderSystemId), nullptr);
 }
 

@@ -17,11 +17,10 @@
 #include "chartwin/ToolSelector.h"
 #include "core/Seam.h"
 #include "core/XMLUtils.h"
+#include "script/DataContainers.h"
 #include "settings/ProgramOptions.h"
 #include "shell/DesktopFile.h"
-#include "shell/ShellFlags.h"
 #include "shell/WindowManager.h"
-#include "script/DataContainers.h"
 
 #include <QMouseEvent>
 
@@ -62,8 +61,7 @@ struct TChartMouse {
 TEST_F(Terminal, ATraderDrawsEveryKindOfToolOnAChartWithTheMouse) {
     TTerminalStartup terminal;
     TTerminalComposition composition;
-    StartAndLogInAsDemo(terminal);
-    ASSERT_TRUE(PumpUntil([] { return ShellFlags().DesktopReady; }));
+    ASSERT_TRUE(LogInToDesktop(terminal));
 
     pugi::xml_document doc;
     pugi::xml_node node =
@@ -88,7 +86,6 @@ TEST_F(Terminal, ATraderDrawsEveryKindOfToolOnAChartWithTheMouse) {
     TRecordingDialogs typed;
     typed.text = "pull-back ends here";
     BindSeam<IObjectPropertiesDialogs>(&typed);
-    window->Body()->PickSymbol = [] { return std::optional<std::string>("J"); };
 
     // The bars on screen: tools are placed over them by fractions of the shown range.
     const TGraphicsView& view = *pane.GetGraphicsView();
@@ -125,6 +122,7 @@ TEST_F(Terminal, ATraderDrawsEveryKindOfToolOnAChartWithTheMouse) {
     mouse.Drag(high(0.66), low(0.78));
     mouse.Pick("Comments");
     mouse.Click({low(0.85).x, low(0.85).y + 30});
+    auto picking = AnswerModalsInTurn({ChooseSymbol('J')});
     mouse.Pick("Symbol");
     mouse.Click(high(0.9));
     mouse.Pick("RegrLine");

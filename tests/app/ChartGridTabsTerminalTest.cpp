@@ -10,7 +10,6 @@
 #include "chartwin/ChartWindow.h"
 #include "chartwin/PaneMenu.h"
 #include "gridbase/BaseGridFrame.h"
-#include "shell/ShellFlags.h"
 #include "shell/WindowManager.h"
 
 #include <QAction>
@@ -66,9 +65,7 @@ QStringList TabTexts(const QTabWidget& pages) {
 TEST_F(Terminal, GridTabsJoinTheChartAndGoWithItsDesktopElement) {
     TTerminalStartup terminal;
     TTerminalComposition composition;
-    StartAndLogInAsDemo(terminal);
-    ASSERT_TRUE(PumpUntil([] { return ShellFlags().DesktopReady; }));
-    TGraphBase_Window* chart = DesktopChart();
+    TGraphBase_Window* chart = LogInToDesktopChart(terminal);
     ASSERT_NE(chart, nullptr);
     QTabWidget& pages = *chart->PageControl();
     ASSERT_EQ(pages.count(), 1);

@@ -14,7 +14,6 @@
 #include "core/XMLUtils.h"
 #include "settings/ChartsPropertyHolder.h"
 #include "shell/DesktopFile.h"
-#include "shell/ShellFlags.h"
 #include "shell/WindowManager.h"
 
 using namespace korvane;
@@ -23,8 +22,7 @@ using namespace korvane::test;
 TEST_F(Terminal, AnHourlyChartShowsDayZonesAndTheSpreadBand) {
     TTerminalStartup terminal;
     TTerminalComposition composition;
-    StartAndLogInAsDemo(terminal);
-    ASSERT_TRUE(PumpUntil([] { return ShellFlags().DesktopReady; }));
+    ASSERT_TRUE(LogInToDesktop(terminal));
 
     TGraphBase_Window* window = OpenChartFromNode(60, "S");
     ASSERT_NE(window, nullptr);

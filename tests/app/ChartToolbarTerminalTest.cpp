@@ -11,7 +11,6 @@
 #include "core/ui/ToolbarItems.h"
 #include "market/AccountCalculations.h"
 #include "market/AccountContainer.h"
-#include "shell/ShellFlags.h"
 #include "shell/ToolbarLayout.h"
 #include "shell/WindowManager.h"
 
@@ -43,9 +42,7 @@ std::string RateOf(const char* accountId) {
 TEST_F(Terminal, TheChartToolbarShowsTheMarginCallRatesOfTheAccountsHoldingItsInstrument) {
     TTerminalStartup terminal;
     TTerminalComposition composition;
-    StartAndLogInAsDemo(terminal);
-    ASSERT_TRUE(PumpUntil([] { return ShellFlags().DesktopReady; }));
-    TGraphBase_Window* chart = DesktopChart();
+    TGraphBase_Window* chart = LogInToDesktopChart(terminal);
     ASSERT_NE(chart, nullptr);
     ASSERT_EQ(chart->InstrumentId(), 1);
     TGrFrameSet& body = *chart->Body();
@@ -97,9 +94,7 @@ TEST_F(Terminal, TheChartToolbarShowsTheMarginCallRatesOfTheAccountsHoldingItsIn
 TEST_F(Terminal, BackFromRenkoTheDesktopChartReturnsWithItsIndicator) {
     TTerminalStartup terminal;
     TTerminalComposition composition;
-    StartAndLogInAsDemo(terminal);
-    ASSERT_TRUE(PumpUntil([] { return ShellFlags().DesktopReady; }));
-    TGraphBase_Window* chart = DesktopChart();
+    TGraphBase_Window* chart = LogInToDesktopChart(terminal);
     ASSERT_NE(chart, nullptr);
     ASSERT_EQ(chart->ChartModel()->SignalHolders.Count(), 1) << "the desktop chart's EMA";
 

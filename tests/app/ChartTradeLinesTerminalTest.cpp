@@ -27,7 +27,6 @@
 #include "orders/EntryOrderRules.h"
 #include "orders/ui/OrderRequestWinEx.h"
 #include "orders/ui/StopLimitDialog.h"
-#include "shell/ShellFlags.h"
 #include "shell/WindowManager.h"
 
 #include <QAction>
@@ -59,8 +58,7 @@ protected:
 
     void OpenChart() {
         composition = std::make_unique<TTerminalComposition>();
-        StartAndLogInAsDemo(terminal);
-        ASSERT_TRUE(PumpUntil([] { return ShellFlags().DesktopReady; }));
+        ASSERT_TRUE(LogInToDesktop(terminal));
         window = dynamic_cast<TGraphBase_Window*>(WindowManager().CreateChartWindow(1, 5, "S", 0));
         ASSERT_NE(window, nullptr);
         window->resize(900, 600);

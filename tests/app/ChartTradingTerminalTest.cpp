@@ -11,7 +11,6 @@
 #include "chartwin/PaneMenu.h"
 #include "core/ui/MessageWindows.h"
 #include "market/AccountContainer.h"
-#include "shell/ShellFlags.h"
 #include "shell/WindowManager.h"
 
 #include <QAction>
@@ -44,8 +43,7 @@ int SelectedAccounts() {
 TEST_F(Terminal, MarketOrdersFromTheChartGoThroughTheNewPositionDialog) {
     TTerminalStartup terminal;
     TTerminalComposition composition;
-    StartAndLogInAsDemo(terminal);
-    ASSERT_TRUE(PumpUntil([] { return ShellFlags().DesktopReady; }));
+    ASSERT_TRUE(LogInToDesktop(terminal));
     auto* window = dynamic_cast<TGraphBase_Window*>(WindowManager().CreateChartWindow(1, 5, "S", 0));
     ASSERT_NE(window, nullptr);
     window->resize(900, 600);

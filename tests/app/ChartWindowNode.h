@@ -25,28 +25,4 @@ inline TGraphBase_Window* OpenChartFromNode(int32_t interval, const char* side) 
     return dynamic_cast<TGraphBase_Window*>(WindowManager().CreateWindowFromNode(node));
 }
 
-// The first chart window the window manager holds (after the login, the default desktop's chart);
-// null without one.
-inline TGraphBase_Window* DesktopChart() {
-    for (int i = 0; i < WindowManager().WindowCount(); ++i)
-        if (auto* chart = dynamic_cast<TGraphBase_Window*>(WindowManager().GetWindow(i)))
-            return chart;
-    return nullptr;
-}
-
-// The desktop's chart once it shows its bars (after the login); null, with the loading label as
-// the failure, when it does not within 20 s.
-inline TGraphBase_Window* ShownDesktopChart() {
-    if (!PumpUntil([] { return DesktopChart() != nullptr; })) {
-        ADD_FAILURE() << "the desktop opened no chart";
-        return nullptr;
-    }
-    TGraphBase_Window* window = DesktopChart();
-    if (!PumpUntil([&] { return window->ChartShown(); }, 20000)) {
-        ADD_FAILURE() << window->LoadingText();
-        return nullptr;
-    }
-    return window;
-}
-
 } // namespace korvane::test

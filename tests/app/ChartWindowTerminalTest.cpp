@@ -14,7 +14,6 @@
 #include "shell/DesktopFile.h"
 #include "shell/NavigatorTree.h"
 #include "shell/NavigatorWindow.h"
-#include "shell/ShellFlags.h"
 #include "shell/WindowManager.h"
 
 #include <QMenu>
@@ -39,8 +38,7 @@ bool Listed(const TGraphBase_Window* window) {
 class ChartTerminal : public Terminal {
 protected:
     TGraphBase_Window* OpenListedChart(TTerminalStartup& terminal, const char* side) {
-        StartAndLogInAsDemo(terminal);
-        if (!PumpUntil([] { return ShellFlags().DesktopReady; }))
+        if (!LogInToDesktop(terminal))
             return nullptr;
         TGraphBase_Window* chart = OpenChartFromNode(5, side);
         return chart && PumpUntil([&] { return Listed(chart); }) ? chart : nullptr;
@@ -51,8 +49,7 @@ protected:
 TEST_F(Terminal, ADesktopChartNodeOpensAFiveMinuteBidChartWithItsHistory) {
     TTerminalStartup terminal;
     TTerminalComposition composition;
-    StartAndLogInAsDemo(terminal);
-    ASSERT_TRUE(PumpUntil([] { return ShellFlags().DesktopReady; }));
+    ASSERT_TRUE(LogInToDesktop(terminal));
 
     TGraphBase_Window* window = OpenChartFromNode(5, "b");
     ASSERT_NE(window, nullptr);

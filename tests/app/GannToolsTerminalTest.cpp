@@ -13,7 +13,6 @@
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartWindow.h"
 #include "core/ChartUpdateFlags.h"
-#include "shell/ShellFlags.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -28,8 +27,7 @@ using namespace korvane::test;
 TEST_F(Terminal, GannFanAndGridLoadWithAChartPaneAndPaintOverItsCandles) {
     TTerminalStartup terminal;
     TTerminalComposition composition;
-    StartAndLogInAsDemo(terminal);
-    ASSERT_TRUE(PumpUntil([] { return ShellFlags().DesktopReady; }));
+    ASSERT_TRUE(LogInToDesktop(terminal));
     TGraphBase_Window* window = OpenChartFromNode(5, "S");
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(PumpUntil([&] { return window->ChartShown(); }, 20000)) << window->LoadingText();

@@ -55,9 +55,9 @@ double ExpectedEma(const TSSGraphicsView& view) {
 TEST_F(Terminal, TheDefaultDesktopsLiveChartFollowsTheQuotesWithItsEma) {
     TTerminalStartup terminal;
     TTerminalComposition composition;
-    StartAndLogInAsDemo(terminal);
-    ASSERT_TRUE(PumpUntil([] { return DesktopChart() != nullptr; }));
-    TGraphBase_Window& window = *DesktopChart();
+    TGraphBase_Window* chart = LogInToDesktopChart(terminal);
+    ASSERT_NE(chart, nullptr);
+    TGraphBase_Window& window = *chart;
     EXPECT_EQ(window.InstrumentId(), 1);
     EXPECT_EQ(window.Interval(), 1);
     EXPECT_EQ(window.Side(), "S");
@@ -229,9 +229,9 @@ protected:
 TEST_F(NoHistory, AChartWithoutHistorySaysSoOnItsLoadingLabel) {
     TTerminalStartup terminal;
     TTerminalComposition composition;
-    StartAndLogInAsDemo(terminal);
-    ASSERT_TRUE(PumpUntil([] { return DesktopChart() != nullptr; }));
-    TGraphBase_Window& window = *DesktopChart();
+    TGraphBase_Window* chart = LogInToDesktopChart(terminal);
+    ASSERT_NE(chart, nullptr);
+    TGraphBase_Window& window = *chart;
     EXPECT_TRUE(PumpUntil([&] { return window.LoadingText() == "Loading.............no data"; }, 20000))
         << window.LoadingText();
     // A state the update thread hands over late does not cover it.

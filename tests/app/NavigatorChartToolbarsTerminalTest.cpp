@@ -13,7 +13,6 @@
 #include "chartwin/TradeLineClass.h"
 #include "dialogs/PrintPreview.h"
 #include "shell/NavigatorWindow.h"
-#include "shell/ShellFlags.h"
 #include "shell/WindowManager.h"
 #include "support/DialogTestKit.h"
 
@@ -42,9 +41,7 @@ int TradeLines(TGraphBase_Window& chart) {
 class NavigatorChartToolbars : public Terminal {
 protected:
     void LogIn() {
-        StartAndLogInAsDemo(terminal);
-        ASSERT_TRUE(PumpUntil([] { return ShellFlags().DesktopReady; }));
-        chart = DesktopChart();
+        chart = LogInToDesktopChart(terminal);
         ASSERT_NE(chart, nullptr);
         ASSERT_TRUE(PumpUntil([&] { return chart->ChartShown(); }, 20000)) << chart->LoadingText();
         chart->resize(900, 600);

@@ -10,7 +10,6 @@
 #include "core/Seam.h"
 #include "market/InstrumentContainer.h"
 #include "shell/NavigatorWindow.h"
-#include "shell/ShellFlags.h"
 #include "shell/WindowManager.h"
 
 #include <QAction>
@@ -25,8 +24,7 @@ using namespace korvane::test;
 TEST_F(Terminal, NavigatorListAndPaneMenuOpenThePriceAlertDialogs) {
     TTerminalStartup terminal;
     TTerminalComposition composition;
-    StartAndLogInAsDemo(terminal);
-    ASSERT_TRUE(PumpUntil([] { return ShellFlags().DesktopReady; }));
+    ASSERT_TRUE(LogInToDesktop(terminal));
     TalertList& alerts = composition.Alerts().Prices;
 
     QAction* item = terminal.NavigatorWindow()->ActionByName("AlertsTBItem");

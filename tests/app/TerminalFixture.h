@@ -2,6 +2,7 @@
 // The terminal as the program starts it: the real start-up with the composition step, a program
 // folder naming the simulated server, and the login form driven from inside its modal loop.
 #include "Composition.h"
+#include "chartwin/ChartWindow.h"
 #include "core/GlobalVar.h"
 #include "core/MainThread.h"
 #include "core/ui/MainThreadBinding.h"
@@ -9,7 +10,9 @@
 #include "platform/InternetState.h"
 #include "server/ServerList.h"
 #include "shell/LoginThreads.h"
+#include "shell/ShellFlags.h"
 #include "shell/TerminalStartup.h"
+#include "shell/WindowManager.h"
 #include "support/DemoServerFixture.h"
 #include "support/DialogTestKit.h"
 #include "support/TestHome.h"
@@ -37,6 +40,30 @@ inline bool PumpUntil(const std::function<bool()>& done, int ms = 10000) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return done();
+}
+
+// The first chart window the window manager holds (after the login, the default desktop's chart);
+// null without one.
+inline TGraphBase_Window* DesktopChart() {
+    for (int i = 0; i < WindowManager().WindowCount(); ++i)
+        if (auto* chart = dynamic_cast<TGraphBase_Window*>(WindowManager().GetWindow(i)))
+            return chart;
+    return nullptr;
+}
+
+// The desktop's chart once it shows its bars (after the login); null, with the loading label as
+// the failure, when it does not within 20 s.
+inline TGraphBase_Window* ShownDesktopChart() {
+    if (!PumpUntil([] { return DesktopChart() != nullptr; })) {
+        ADD_FAILURE() << "the desktop opened no chart";
+        return nullptr;
+    }
+    TGraphBase_Window* window = DesktopChart();
+    if (!PumpUntil([&] { return window->ChartShown(); }, 20000)) {
+        ADD_FAILURE() << window->LoadingText();
+        return nullptr;
+    }
+    return window;
 }
 
 class Terminal : public ::testing::Test {
@@ -102,6 +129,28 @@ protected:
             form->findChild<QLineEdit*>(QStringLiteral("PasswordMaskEdit"))->setText(QStringLiteral("demo"));
             Click(form, "OKButton");
         });
+    }
+
+    // Logs in as "demo" and waits until the default desktop is laid out; false, with the failure
+    // added, when it is not.
+    bool LogInToDesktop(TTerminalStartup& terminal) {
+        StartAndLogInAsDemo(terminal);
+        if (::testing::Test::HasFatalFailure())
+            return false;
+        if (PumpUntil([] { return ShellFlags().DesktopReady; }))
+            return true;
+        ADD_FAILURE() << "the desktop was not laid out";
+        return false;
+    }
+
+    // The same, then the desktop's chart window; null, with the failure added, without one.
+    TGraphBase_Window* LogInToDesktopChart(TTerminalStartup& terminal) {
+        if (!LogInToDesktop(terminal))
+            return nullptr;
+        TGraphBase_Window* chart = DesktopChart();
+        if (!chart)
+            ADD_FAILURE() << "the desktop holds no chart";
+        return chart;
     }
 
     std::unique_ptr<TDemoServer> serverHolder;

@@ -4,7 +4,6 @@
 #include "TerminalFixture.h"
 
 #include "shell/DesktopManager.h"
-#include "shell/ShellFlags.h"
 #include "shell/WindowManager.h"
 
 #include <QCoreApplication>
@@ -45,8 +44,7 @@ TEST(TerminationSignals, EachSignalClosesTheModalBoxesAndAsksForTheExitUntilTheL
 TEST_F(Terminal, SigtermAfterLoginSavesTheDesktopAndTheOfflineSnapshot) {
     TTerminalStartup terminal;
     TTerminalComposition composition;
-    StartAndLogInAsDemo(terminal);
-    ASSERT_TRUE(PumpUntil([] { return ShellFlags().DesktopReady; }));
+    ASSERT_TRUE(LogInToDesktop(terminal));
     const std::string desktop = TDesktopManager::DefaultDesktopFile();
     std::filesystem::remove(ProgramFolder() + "Offline.xml");
 

@@ -115,8 +115,7 @@ class TradingSystemTerminal : public Terminal {
 protected:
     void LogInWithHourlyChart(TTerminalStartup& terminal) {
         WriteSellingSystem();
-        StartAndLogInAsDemo(terminal);
-        ASSERT_TRUE(PumpUntil([] { return DesktopChart() != nullptr; }));
+        ASSERT_NE(LogInToDesktopChart(terminal), nullptr);
         ASSERT_NE(OpenChartFromNode(60, "S"), nullptr);
         ASSERT_TRUE(PumpUntil([] { return HourlyChart() != nullptr; }));
     }

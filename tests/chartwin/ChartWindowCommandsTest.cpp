@@ -5,12 +5,16 @@
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartStatusBar.h"
 #include "chartwin/ChartWindow.h"
+#include "core/MainThread.h"
 #include "core/ui/QuestionDialogs.h"
 #include "core/ui/SelfSizingControls.h"
 #include "market/CandleIntervals.h"
 #include "market/MarketFixture.h"
+#include "platform/InternetState.h"
+#include "server/TradingSession.h"
 #include "shell/ShellFlags.h"
 #include "shell/WindowManager.h"
+#include "support/DemoServerFixture.h"
 #include "support/DialogTestKit.h"
 #include "support/ScopedSeam.h"
 
@@ -212,14 +216,43 @@ TEST(ChartStatusBar, TheLampsKeepTheirWidthAndTheServerTimeShrinksFirst) {
     EXPECT_EQ(StatusPanelWidths(600, 25, 16, {}).Lamps, 32 + 48 + 3) << "32.5 rounds to 32";
 }
 
-TEST_F(ChartCommands, TheLampsShowTheServicesOnlineAndTheirFourthPictureOffline) {
+namespace {
+
+// A session logged in to the simulated server behind the chart's lamps.
+class ChartLamps : public ChartCommands {
+protected:
+    void SetUp() override {
+        SetInternetConnectedForTests(true);
+        session.SetUserName("demo");
+        session.SetPassword("demo");
+        session.SetServerMessageHandler([](const TKOCommandResultPtr&) {}); // no batches wanted here
+        SetTradingSession(&session);
+    }
+    void TearDown() override {
+        SetTradingSession(nullptr);
+        session.StopServices();
+        DrainMainThreadQueue();
+        SetInternetConnectedForTests(std::nullopt);
+    }
+
+    test::TDemoServer server;
+    TTradingSession session;
+};
+
+} // namespace
+
+TEST_F(ChartLamps, TheLampsShowTheSessionsServicesOnlineAndTheirFourthPictureOffline) {
     TChartStatusPanels& panels = window.StatusPanels();
-    panels.LampStates = [] {
-        return std::array<ServiceAvailability, ServiceLampCount>{saUnavailable, saAvailable, saNotLoggedIn};
-    };
+    ASSERT_EQ(session.GetInterfaceData(server.InterfaceUrl()), 200);
+    ASSERT_EQ(session.Login(), LoginResult::Succeeded);
     ShellFlags().LoggedIn = true;
     panels.UpdateLamps();
-    EXPECT_EQ(panels.LampPictures(), (std::array<int, 3>{2, 4, 11}));
+    EXPECT_EQ(panels.LampPictures(), (std::array<int, 3>{2, 6, 10}))
+        << "unavailable until the services start";
+    // Trading and messaging run; with no charts storage the charts service stays unavailable.
+    session.StartServices();
+    panels.UpdateLamps();
+    EXPECT_EQ(panels.LampPictures(), (std::array<int, 3>{0, 4, 10}));
     ShellFlags().LoggedIn = false;
     window.ShowServerTime("12:00:01");
     EXPECT_EQ(panels.LampPictures(), (std::array<int, 3>{3, 7, 11}));

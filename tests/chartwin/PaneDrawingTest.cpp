@@ -1,5 +1,6 @@
 // Every tool of a chart's selector draws its object with the mouse on a live chart: picked from
 // the selector, driven by mouse events on the price pane's chart area.
+#include "chartwin/PaneDrawing.h"
 #include "chart/AndrewsPitchFork.h"
 #include "chart/AngledFibonachi.h"
 #include "chart/ChartSymbols.h"
@@ -14,12 +15,12 @@
 #include "chart/PlainText.h"
 #include "chart/PolyLine.h"
 #include "chart/RegrLine.h"
-#include "chartwin/ObjectPropertiesDialogs.h"
 #include "chartwin/LiveChart.h"
-#include "chartwin/PaneDrawing.h"
+#include "chartwin/ObjectPropertiesDialogs.h"
 #include "chartwin/PaneMouse.h"
 #include "chartwin/ToolSelector.h"
 #include "core/Seam.h"
+#include "support/DialogTestKit.h"
 
 #include <QMouseEvent>
 #include <QToolButton>
@@ -332,7 +333,7 @@ TEST(PaneDrawing, CommentsAndSymbols) {
     EXPECT_EQ(chart.Objects().Count(), before + 1);
 
     // A symbol is centred on the click.
-    chart.Body().PickSymbol = [] { return std::optional<std::string>("J"); };
+    auto picking = test::AnswerModalsInTurn({test::ChooseSymbol('J')});
     chart.Pick("Symbol");
     const TPoint click{chart.X(15), chart.Y(1.207)};
     chart.Press(click.x, click.y);

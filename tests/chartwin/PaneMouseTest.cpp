@@ -17,6 +17,7 @@
 #include "chartwin/PaneObjectPopup.h"
 #include "chartwin/ToolSelector.h"
 #include "core/ui/ImageListContainer.h"
+#include "support/DialogTestKit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -572,11 +573,11 @@ TEST_F(PaneMouseTest, ToolSelectorListsTheToolsAndPutsEveryPaneInTheirMode) {
 
     // A cancelled symbol picker: the selector shows the previous tool again.
     body.StartHorizontalLineTool();
-    body.PickSymbol = [] { return std::optional<std::string>(); };
+    auto picking = test::AnswerModalsInTurn(
+        {[](QDialog* d) { test::Click(d, "CancelButton"); }, test::ChooseSymbol('J')});
     items[6]->trigger();
     EXPECT_EQ(tools.Current(), "HorizontalLine");
     EXPECT_EQ(Mouse().ToolStateNumber(), 8);
-    body.PickSymbol = [] { return std::optional<std::string>("\xE2\x98\xBA"); };
     items[6]->trigger();
     EXPECT_EQ(tools.Current(), "Symbol");
     EXPECT_EQ(Mouse().Cursor(), chartcursor::Target);

@@ -33,7 +33,6 @@ protected:
         OrderEntryTest::SetUp();
         SettingsContainer().GetSetting("STOP_RATE_FROM_MARKET").Value = "5"; // ask 1.2052
         SettingsContainer().GetSetting("LIMIT_RATE_FROM_MARKET").Value = "3";
-        window.ShowError = [this](const std::string& text) { errors.push_back(text); };
     }
     // Opens the window on the order, types each rate and presses Submit; the modal result.
     int Submit(const IOrderListModelPtr& order, const std::vector<std::string>& rates) {
@@ -55,7 +54,7 @@ protected:
     }
     RecordingRequests requests;
     TChangeOrderRateWindow window;
-    std::vector<std::string> errors;
+    TMessageBoxWatch boxes;
     std::string shownRate, direction, boundary;
     bool removeShown = false, amountShown = false;
     std::string amount;
@@ -70,7 +69,9 @@ TEST_F(ChangeOrderRateTest, ABuyEntryStopMustStayBeyondItsBoundary) {
     EXPECT_EQ(window.windowTitle().toStdString(), "Order 101");
     EXPECT_FALSE(removeShown);
     EXPECT_TRUE(amountShown);
-    EXPECT_EQ(errors, std::vector<std::string>{"Invalid Rate Format"});
+    ASSERT_EQ(boxes.Texts(), std::vector<std::string>{"Invalid Rate Format"});
+    EXPECT_EQ(boxes.Seen[0].Caption, "Velmora");
+    EXPECT_EQ(boxes.Seen[0].Icon, QMessageBox::Critical);
     EXPECT_EQ(requests.sent, std::vector<std::string>{"rate O1 " + std::to_string(1.2057)});
 }
 

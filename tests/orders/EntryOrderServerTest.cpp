@@ -45,16 +45,14 @@ protected:
     void PlaceBeyondBoundary(TOrderRequestWinEx& d) {
         const TInstrumentModel* instrument = InstrumentContainer().FindById(1);
         d.Rate_Edit->setText(QString::fromStdString(instrument->FormatRate(d.Boundary() + 0.0001)));
-        QTimer::singleShot(20, [this] {
-            if (auto* w = qobject_cast<TConfirmWindow*>(QApplication::activeModalWidget())) {
-                confirmation = w->Text().toStdString();
-                Click(w, "OkBitBtn");
-            }
+        OnNextModal<TConfirmWindow>(&d, [this](TConfirmWindow* w) {
+            confirmation = w->Text().toStdString();
+            Click(w, "OkBitBtn");
         });
         Click(&d, "OkBitBtn");
     }
     TOrderRequestWinEx dialog;
-    std::vector<std::string> errors;
+    TMessageBoxWatch boxes;
     std::string confirmation;
 };
 
@@ -62,8 +60,6 @@ TEST_F(EntryOrderServerTest, ABuyJustAboveTheAskIsAStopRefusedInsideItsBoundaryA
     LogIn();
     AccountContainer().FindAccountById("5002")->SetSelected(false);
     SettingsContainer().GetSetting("STOP_RATE_FROM_MARKET").Value = "5";
-    dialog.ShowError = [this](int, const std::string& text) { errors.push_back(text); };
-
     int result = 0;
     std::string boundaryShown;
     Open(
@@ -87,8 +83,8 @@ TEST_F(EntryOrderServerTest, ABuyJustAboveTheAskIsAStopRefusedInsideItsBoundaryA
         },
         result);
     ASSERT_EQ(result, mrOk);
-    EXPECT_EQ(errors, (std::vector<std::string>{"Range allow only values from 0 to 99.",
-                                                "Rate value must be more " + boundaryShown}));
+    EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"Range allow only values from 0 to 99.",
+                                                       "Rate value must be more " + boundaryShown}));
     EXPECT_EQ(confirmation.rfind("On account D5001 are placing Day Stop Entry order to buy 100000EUR(sell ", 0), 0u)
         << confirmation;
     ASSERT_TRUE(PumpUntil([&] { return !server->RequestsFor("doPlaceEntryOrder").empty(); }));
@@ -144,12 +140,6 @@ TEST_F(EntryOrderServerTest, OpensCentredOnTheWorkAreaOfItsOwnersScreen) {
 TEST_F(EntryOrderServerTest, PercentAllocationDividesTheAmountByEquityOverTwoAccounts) {
     LogIn();
     ASSERT_EQ(AccountContainer().Count(), 2);
-    std::vector<std::string> questions;
-    dialog.ShowError = [this](int, const std::string& text) { errors.push_back(text); };
-    dialog.AskYesNo = [&](const std::string& text) {
-        questions.push_back(text);
-        return true;
-    };
     struct Case {
         const char* name;
         bool pam;
@@ -192,11 +182,11 @@ TEST_F(EntryOrderServerTest, PercentAllocationDividesTheAmountByEquityOverTwoAcc
             const double e2 = AccountContainer().FindAccountById("5002")->Equity;
             EXPECT_NEAR(shown["D5001"], 4 * e1 / (e1 + e2), 1e-4);
             EXPECT_NEAR(shown["D5002"], 4 * e2 / (e1 + e2), 1e-4);
-            EXPECT_LE(questions.size(), 1u);
+            EXPECT_LE(boxes.Questions().size(), 1u);
         } else {
             EXPECT_EQ(shown["D5001"], 2.0);
             EXPECT_EQ(shown["D5002"], 2.0);
-            EXPECT_TRUE(questions.empty());
+            EXPECT_TRUE(boxes.Questions().empty());
         }
         placed += 2;
         ASSERT_TRUE(PumpUntil([&] { return server->RequestsFor("doPlaceEntryOrder").size() >= placed; }));
@@ -208,7 +198,7 @@ TEST_F(EntryOrderServerTest, PercentAllocationDividesTheAmountByEquityOverTwoAcc
             EXPECT_NE(query.find("&amount=" + units + "&"), std::string::npos) << acctN << ": " << query;
         }
     }
-    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_TRUE(boxes.Notices().empty()) << boxes.Notices().front();
     EXPECT_FALSE(dialog.AmountGrid()->Amounts().PAMMode()); // switched off on close
 }
 

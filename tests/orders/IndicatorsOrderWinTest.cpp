@@ -50,11 +50,6 @@ struct IndicatorOrderRecorder : IIndicatorOrderIntake {
     std::vector<std::pair<TIndicatorOrderDraft, std::optional<double>>> taken;
 };
 
-struct ShownMessage {
-    int icon;
-    std::string text, caption;
-};
-
 class IndicatorsOrderWinTest : public OrderEntryTest {
 protected:
     void SetUp() override {
@@ -79,10 +74,7 @@ protected:
     }
     int Run(const TIndicatorOrderOpening& opening, const std::function<void(TIndicatorsOrderWin&)>& drive) {
         TIndicatorsOrderWin dialog(opening, intake);
-        dialog.ShowError = [this](int icon, const std::string& text, const std::string& caption) {
-            messages.push_back({icon, text, caption});
-        };
-        return RunModal([&] { return dialog.Execute(); }, [&](QDialog*) { drive(dialog); });
+        return RunModal([&] { return dialog.Execute(); }, [&](QDialog*) { drive(dialog); }, &dialog);
     }
     static QString Label(const QDialog& d, const char* name) {
         auto* label = d.findChild<QLabel*>(QString::fromLatin1(name));
@@ -100,7 +92,7 @@ protected:
     PaneIndicatorStub macd{"MACD", {{"MACD", 0, false}, {"Hidden", 1, true}, {"Signal", 2, false}}, 1.23454};
     PaneIndicatorStub bands{"Bands", {}, std::nullopt};
     IndicatorOrderRecorder intake;
-    std::vector<ShownMessage> messages;
+    TMessageBoxWatch messages;
 };
 
 TEST_F(IndicatorsOrderWinTest, OneOrderPerCheckedAccountWithItsOwnAmountAndHedge) {
@@ -119,7 +111,7 @@ TEST_F(IndicatorsOrderWinTest, OneOrderPerCheckedAccountWithItsOwnAmountAndHedge
         d.ButtonOK->click();
     });
     EXPECT_EQ(result, mrOk);
-    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(messages.Seen.empty());
     ASSERT_EQ(intake.taken.size(), 3u);
     const std::tuple<std::string, std::string, double, bool> accounts[] = {
         {"1", "1001", 1, false}, {"2", "1002", 2, false}, {"3", "1003", 0.5, true}};
@@ -173,7 +165,7 @@ TEST_F(IndicatorsOrderWinTest, RefusalsEachShowTheirBoxAndCreateNothing) {
     const Case cases[] = {
         {"", true, {badLevel}}, {"", false, {badLevel, noAccount}}, {"1.2", false, {noAccount}}};
     for (const Case& c : cases) {
-        messages.clear();
+        messages.Seen.clear();
         const int result = Run(Opening("B"), [&](TIndicatorsOrderWin& d) {
             d.Rate_Edit->setText(QString::fromLatin1(c.level));
             SetRows(d, {{c.anyChecked, 1, false}, {false, 1, false}, {false, 1, false}});
@@ -183,9 +175,9 @@ TEST_F(IndicatorsOrderWinTest, RefusalsEachShowTheirBoxAndCreateNothing) {
         });
         EXPECT_EQ(result, mrCancel);
         std::vector<std::string> shown;
-        for (const ShownMessage& m : messages) {
-            shown.push_back(m.text);
-            EXPECT_EQ(m.caption, "Error");
+        for (const TSeenBox& m : messages.Seen) {
+            shown.push_back(m.Text);
+            EXPECT_EQ(m.Caption, "Error");
         }
         EXPECT_EQ(shown, c.expected) << "level '" << c.level << "'";
     }
@@ -197,14 +189,14 @@ TEST_F(IndicatorsOrderWinTest, ALevelTypedWithTheOtherDecimalMarkIsNoNumber) {
     const char other = mark == ',' ? '.' : ',';
     Run(Opening("B"), [&](TIndicatorsOrderWin& d) {
         d.Rate_Edit->setText(QStringLiteral("1%12").arg(QLatin1Char(mark)));
-        EXPECT_TRUE(messages.empty());
+        EXPECT_TRUE(messages.Seen.empty());
         d.Rate_Edit->setText(QStringLiteral("1%12").arg(QLatin1Char(other)));
         d.ButtonCancel->click();
     });
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, "You must enter number!");
-    EXPECT_EQ(messages[0].caption, "Error");
-    EXPECT_EQ(messages[0].icon, 0);
+    ASSERT_EQ(messages.Seen.size(), 1u);
+    EXPECT_EQ(messages.Seen[0].Text, "You must enter number!");
+    EXPECT_EQ(messages.Seen[0].Caption, "Error");
+    EXPECT_EQ(messages.Seen[0].Icon, QMessageBox::Warning);
 }
 
 TEST_F(IndicatorsOrderWinTest, WithoutReferenceRecordItStillOpensAndTotalsShowOnlyLots) {
@@ -218,9 +210,9 @@ TEST_F(IndicatorsOrderWinTest, WithoutReferenceRecordItStillOpensAndTotalsShowOn
         EXPECT_EQ(Label(d, "TotalAmountLabel").toStdString(), Dec("1.5"));
         d.ButtonCancel->click();
     });
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, "Critical error in TProposal_Win.FormShow");
-    EXPECT_EQ(messages[0].icon, 0);
+    ASSERT_EQ(messages.Seen.size(), 1u);
+    EXPECT_EQ(messages.Seen[0].Text, "Critical error in TProposal_Win.FormShow");
+    EXPECT_EQ(messages.Seen[0].Icon, QMessageBox::Warning);
 }
 
 TEST_F(IndicatorsOrderWinTest, OneAccountHidesPAM) {

@@ -28,11 +28,6 @@ protected:
         LoadAccounts("<accounts>" + NumberedAccount("1", "1001", "3000") +
                      NumberedAccount("2", "1002", "1000") + "</accounts>");
         dialog = std::make_unique<TProposal_Win>();
-        dialog->ShowError = [this](const std::string& text, const std::string&) { errors.push_back(text); };
-        dialog->AskYesNo = [this](const std::string& text) {
-            questions.push_back(text);
-            return answerYes;
-        };
     }
     void TearDown() override {
         dialog.reset();
@@ -49,7 +44,7 @@ protected:
         dialog->SetAtMarket(true);
         dialog->InstrumentId = 1;
         dialog->Side = side;
-        return RunModal([&] { return dialog->Execute(nullptr); }, drive);
+        return RunModal([&] { return dialog->Execute(nullptr); }, drive, dialog.get());
     }
     template <class T> T* Child(QDialog* d, const char* name) {
         auto* child = d->findChild<T*>(QString::fromLatin1(name));
@@ -58,16 +53,7 @@ protected:
     }
     // Once the confirmation window is up, `drive` gets it.
     void OnConfirmation(const std::function<void(TConfirmWindow*)>& drive) {
-        auto* timer = new QTimer(dialog.get());
-        timer->setInterval(5);
-        QObject::connect(timer, &QTimer::timeout, [timer, drive] {
-            if (auto* w = qobject_cast<TConfirmWindow*>(QApplication::activeModalWidget())) {
-                timer->stop();
-                timer->deleteLater();
-                drive(w);
-            }
-        });
-        timer->start();
+        OnNextModal<TConfirmWindow>(dialog.get(), drive);
     }
     static void Key(QWidget* target, int key, const char* text) {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString::fromLatin1(text));
@@ -82,9 +68,7 @@ protected:
     }
 
     std::unique_ptr<TProposal_Win> dialog;
-    std::vector<std::string> errors;
-    std::vector<std::string> questions;
-    bool answerYes = true;
+    TMessageBoxWatch boxes;
 };
 
 TEST_F(ProposalWinTest, ShowsTheMarketBuyForTwoAccounts) {
@@ -102,7 +86,7 @@ TEST_F(ProposalWinTest, ShowsTheMarketBuyForTwoAccounts) {
         Click(d, "ButtonCancel");
     });
     EXPECT_EQ(result, mrCancel);
-    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(boxes.Seen.empty());
 }
 
 TEST_F(ProposalWinTest, QuoteDuringConfirmationUpdatesTextAndPlacedRate) {
@@ -132,7 +116,7 @@ TEST_F(ProposalWinTest, QuoteDuringConfirmationUpdatesTextAndPlacedRate) {
 
 TEST_F(ProposalWinTest, PAMStartsWithOneLotAndAsksOnMismatch) {
     AccountContainer().Items(1).Equity = 6000; // 3000 : 6000 → 0.33333 and 0.66666
-    answerYes = false;
+    boxes.AnswerYes = false;
     const int result = OpenBuy([&](QDialog* d) {
         auto* pam = Child<QCheckBox>(d, "chkPAM");
         pam->click();
@@ -144,8 +128,9 @@ TEST_F(ProposalWinTest, PAMStartsWithOneLotAndAsksOnMismatch) {
         Click(d, "ButtonCancel");
     });
     EXPECT_EQ(result, mrCancel);
-    ASSERT_EQ(questions.size(), 1u);
-    EXPECT_NE(questions[0].find("(0.99999 lots) does not match amount entered (1.0)"), std::string::npos);
+    ASSERT_EQ(boxes.Questions().size(), 1u);
+    EXPECT_NE(boxes.Questions()[0].find("(0.99999 lots) does not match amount entered (1.0)"),
+              std::string::npos);
     EXPECT_FALSE(dialog->Grid()->Amounts().PAMMode()); // switched off on close
 }
 
@@ -163,9 +148,9 @@ TEST_F(ProposalWinTest, MaximumLotsRefusesEvenWhenThePAMQuestionIsAnsweredYes) {
         Click(d, "ButtonCancel");
     });
     EXPECT_EQ(result, mrCancel);
-    ASSERT_EQ(errors.size(), 1u);
+    ASSERT_EQ(boxes.Notices().size(), 1u);
     EXPECT_EQ(
-        errors[0],
+        boxes.Notices()[0],
         "Any trades placed for 200 lots or more must be executed via telephone through the dealing desk.");
 }
 
@@ -178,7 +163,7 @@ TEST_F(ProposalWinTest, WithoutReferenceRecordTheDialogSaysWhyAndCannotPlace) {
         Click(d, "ButtonCancel");
     });
     EXPECT_EQ(result, mrCancel);
-    EXPECT_EQ(errors, std::vector<std::string>{"Critical error in TProposal_Win.FormShow"});
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Critical error in TProposal_Win.FormShow"});
 }
 
 TEST_F(ProposalWinTest, RangeFieldKeepsAWholeNumberBelowHundred) {

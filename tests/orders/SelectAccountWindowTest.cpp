@@ -24,14 +24,13 @@ protected:
 
 TEST_F(SelectAccountWindowTest, NothingCheckedKeepsTheWindowAndEveryMark) {
     LoadBalances({"1000", "2000"});
-    std::vector<std::string> errors;
+    TMessageBoxWatch boxes;
     bool stillOpen = false;
     bool secondIsSame = false;
     Open([&](QDialog* d) {
         auto* window = qobject_cast<TSelectAccountWindow*>(d);
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(window->windowTitle(), "Select accounts");
-        window->ShowError = [&](const std::string& text, const std::string&) { errors.push_back(text); };
         QListWidget* list = window->Frame()->CheckList();
         ASSERT_EQ(list->count(), 2);
         EXPECT_EQ(list->item(0)->text(), "N1: 1 lot(s)");
@@ -45,7 +44,9 @@ TEST_F(SelectAccountWindowTest, NothingCheckedKeepsTheWindowAndEveryMark) {
         secondIsSame = SelectAccountWindow() == window;
         Click(d, "CancelButton");
     });
-    EXPECT_EQ(errors, std::vector<std::string>{"At least one account must be selected!"});
+    ASSERT_EQ(boxes.Texts(), std::vector<std::string>{"At least one account must be selected!"});
+    EXPECT_EQ(boxes.Seen[0].Caption, "Error");
+    EXPECT_EQ(boxes.Seen[0].Icon, QMessageBox::NoIcon);
     EXPECT_TRUE(stillOpen);
     EXPECT_TRUE(secondIsSame);
     EXPECT_TRUE(AccountContainer().Items(0).Selected());

@@ -5,7 +5,9 @@
 #include <QDialog>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -13,17 +15,19 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace korvane::test {
 
 // Runs `open` (which shows a modal dialog and returns its answer); once the dialog is up,
-// `drive` gets it.
-inline int RunModal(const std::function<int()>& open, const std::function<void(QDialog*)>& drive) {
+// `drive` gets it. With `only`, that dialog: a box it shows as it opens is not the one.
+inline int RunModal(const std::function<int()>& open, const std::function<void(QDialog*)>& drive,
+                    const QDialog* only = nullptr) {
     QTimer timer;
     timer.setInterval(5);
     QObject::connect(&timer, &QTimer::timeout, [&] {
-        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()); d && (!only || d == only)) {
             timer.stop();
             drive(d);
         }
@@ -44,6 +48,20 @@ inline std::string LabelTexts(const QDialog* d) {
     for (const QLabel* l : d->findChildren<QLabel*>())
         text += l->text().toStdString();
     return text;
+}
+
+// The next modal window of type T that opens gets `drive`; the waiting timer goes with `owner`.
+template <class T> void OnNextModal(QObject* owner, std::function<void(T*)> drive) {
+    auto* timer = new QTimer(owner);
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, drive = std::move(drive)] {
+        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            drive(w);
+        }
+    });
+    timer->start();
 }
 
 // The next modal window that opens over `over` gets `answer`; the texts of its labels are added
@@ -87,6 +105,98 @@ inline std::unique_ptr<QTimer> AnswerModalsInTurn(std::vector<std::string>& answ
             answer(d);
         };
     return AnswerModalsInTurn(std::move(answers));
+}
+
+// A message box as the trader saw it.
+struct TSeenBox {
+    std::string Caption;
+    std::string Text;
+    QMessageBox::Icon Icon = QMessageBox::NoIcon;
+};
+
+// The picture beside a box's text: a QMessageBox's own, or which standard picture the program's
+// message window shows in its "Image" label.
+inline QMessageBox::Icon BoxIcon(const QDialog* d) {
+    if (auto* box = qobject_cast<const QMessageBox*>(d))
+        return box->icon();
+    const auto* image = d->findChild<const QLabel*>(QStringLiteral("Image"));
+    if (!image || image->pixmap().isNull())
+        return QMessageBox::NoIcon;
+    const std::pair<QStyle::StandardPixmap, QMessageBox::Icon> kinds[] = {
+        {QStyle::SP_MessageBoxWarning, QMessageBox::Warning},
+        {QStyle::SP_MessageBoxCritical, QMessageBox::Critical},
+        {QStyle::SP_MessageBoxInformation, QMessageBox::Information},
+        {QStyle::SP_MessageBoxQuestion, QMessageBox::Question}};
+    const QPixmap shown = image->pixmap();
+    for (const auto& [standard, icon] : kinds) {
+        const QPixmap pixmap =
+            d->style()->standardIcon(standard, nullptr, d).pixmap(shown.deviceIndependentSize().toSize());
+        if (pixmap.toImage() == shown.toImage())
+            return icon;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// While it lives, every message box that opens (a QMessageBox or the program's message window)
+// is noted in Seen and answered: Yes (No when AnswerYes is false) where it asks, else OK. Other
+// dialogs are left to the test.
+class TMessageBoxWatch {
+public:
+    TMessageBoxWatch() {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Answer(); });
+        timer_.start();
+    }
+
+    // The texts of the boxes seen, in turn: all of them, those that asked (with the question
+    // picture) and the others.
+    std::vector<std::string> Texts() const {
+        return TextsWhere([](const TSeenBox&) { return true; });
+    }
+    std::vector<std::string> Questions() const {
+        return TextsWhere([](const TSeenBox& box) { return box.Icon == QMessageBox::Question; });
+    }
+    std::vector<std::string> Notices() const {
+        return TextsWhere([](const TSeenBox& box) { return box.Icon != QMessageBox::Question; });
+    }
+
+    std::vector<TSeenBox> Seen;
+    bool AnswerYes = true;
+
+private:
+    std::vector<std::string> TextsWhere(const std::function<bool(const TSeenBox&)>& keep) const {
+        std::vector<std::string> texts;
+        for (const TSeenBox& box : Seen)
+            if (keep(box))
+                texts.push_back(box.Text);
+        return texts;
+    }
+    void Answer() {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        auto* box = qobject_cast<QMessageBox*>(d);
+        if (!d || !d->isVisible() || (!box && !d->inherits("korvane::TMessageDialog")))
+            return;
+        Seen.push_back({d->windowTitle().toStdString(), LabelTexts(d), BoxIcon(d)});
+        if (!box)
+            d->accept();
+        else if (QAbstractButton* asked = box->button(AnswerYes ? QMessageBox::Yes : QMessageBox::No))
+            asked->click();
+        else
+            box->accept();
+    }
+
+    QTimer timer_;
+};
+
+// Picks the symbol that character `code` stands for in the program's symbol picker.
+inline std::function<void(QDialog*)> ChooseSymbol(char code) {
+    return [code](QDialog* d) {
+        for (QPushButton* b : d->findChildren<QPushButton*>())
+            if (b->property("SymbolCode").toString() == QString(QLatin1Char(code)))
+                return b->click();
+        ADD_FAILURE() << "no symbol " << code;
+        d->reject();
+    };
 }
 
 // The texts of a list's rows and of a combo box's items, in order.

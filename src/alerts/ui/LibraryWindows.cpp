@@ -5,6 +5,7 @@
 #include "alerts/ui/IndicatorPasswdDialog.h"
 #include "alerts/ui/OkCancelButtons.h"
 #include "alerts/ui/ScriptEditorWindow.h"
+#include "alerts/ui/TradingSystemsListEditor.h"
 #include "core/DetailedLog.h"
 #include "core/Dictionary.h"
 #include "core/Seam.h"
@@ -372,10 +373,12 @@ void TModelessTradingSystemsList::EditButtonClick() {
         return;
     if (TTradingSystemsSet* set = links_.TradingSystems()) {
         const std::vector<TtradingSystemHolder*> instances = set->ListByDefinitionId(selected->ID);
+        // A trading instance keeps its definition: the running list opens on its market instead.
         if (!instances.empty() && instances.front()->IsTrading()) {
             const TtradingSystemHolder& first = *instances.front();
-            if (links_.RunningList())
-                links_.RunningList()(first.InstrumentId(), first.IntervalCode(), first.Side());
+            ShowTradingSystemsListEditor(*set, {.InstrumentId = first.InstrumentId(),
+                                                .Side = first.Side(),
+                                                .Interval = first.IntervalCode()});
             return;
         }
     }

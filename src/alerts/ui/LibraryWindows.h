@@ -6,7 +6,6 @@
 #include <QString>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -153,11 +152,6 @@ public:
     // The running trading systems, whose instances a deleted definition stops; null: none.
     void SetTradingSystems(TTradingSystemsSet* set) { set_ = set; }
     TTradingSystemsSet* TradingSystems() const { return set_; }
-    // Opens the running trading systems list (not bound to a chart) on an instance's market.
-    // Unset, Edit of a trading definition whose instance trades does nothing.
-    using RunningListOpener = std::function<void(int32_t instrumentId, int32_t intervalCode, const std::string& side)>;
-    void SetRunningListOpener(RunningListOpener opener) { runningList_ = std::move(opener); }
-    const RunningListOpener& RunningList() const { return runningList_; }
 
     // Made on first use, restored when minimised, shown in front.
     TModelessTradingSystemsList& ShowTradingSystemsList();
@@ -171,7 +165,6 @@ public:
 
 private:
     TTradingSystemsSet* set_ = nullptr;
-    RunningListOpener runningList_;
     std::unique_ptr<TModelessTradingSystemsList> tradingSystems_;
     std::unique_ptr<TModelessExpertListWindows> indicators_;
 };

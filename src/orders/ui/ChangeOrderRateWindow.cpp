@@ -36,10 +36,11 @@ TChangeOrderRateWindow::TChangeOrderRateWindow(QWidget* owner) : TOrderDialogBas
     connect(CancelBitBtn, &QPushButton::clicked, this, &TLayoutDialog::reject);
     connect(RemoveBitBtn, &QPushButton::clicked, this, &TChangeOrderRateWindow::RemoveClick);
     connect(RateMaskEdit, &QLineEdit::textChanged, this, &TChangeOrderRateWindow::RateEdited);
-    ShowError = [this](const std::string& text) {
-        TMessageDialog::Execute(1, "Velmora", this, 0, {Dictionary().GetText("ButtonOK", "OK")}, text);
-    };
     FinishBuilding();
+}
+
+void TChangeOrderRateWindow::ShowError(const std::string& text) {
+    TMessageDialog::Execute(1, "Velmora", this, 0, {Dictionary().GetText("ButtonOK", "OK")}, text);
 }
 
 void TChangeOrderRateWindow::SetOrder(IOrderListModelPtr order) {

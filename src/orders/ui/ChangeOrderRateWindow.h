@@ -4,8 +4,6 @@
 #include "orders/EntryOrderRules.h"
 #include "orders/ui/OrderDialogBase.h"
 
-#include <functional>
-
 namespace korvane {
 
 class TCurrencyMaskEditACT;
@@ -29,9 +27,6 @@ public:
 
     const TChangeRateRule& Rule() const { return rule_; }
 
-    // Message boxes; tests replace them.
-    std::function<void(const std::string& text)> ShowError;
-
     TlayoutLabel* AmountLabel = nullptr;
     TlayoutLabel* AmountValue_Label = nullptr;
     TlayoutLabel* RateLabel = nullptr;
@@ -47,6 +42,7 @@ protected:
     void done(int result) override;
 
 private:
+    void ShowError(const std::string& text);
     bool IsEntry() const;
     void SetUp();
     void UpdateBoundary();

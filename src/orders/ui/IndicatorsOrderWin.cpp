@@ -88,14 +88,15 @@ TIndicatorsOrderWin::TIndicatorsOrderWin(const TIndicatorOrderOpening& opening, 
     pam_ = std::make_unique<TPAMAmountField>(Volume_Edit, chkPAM, InputAmountByAccountGrFrame);
     connect(chkPAM, &QCheckBox::clicked, this, [this] { pam_->PAMClicked(); });
     InputAmountByAccountGrFrame->Amounts().OnTotalsChanged = [this] { UpdateTotals(); };
-    ShowError = [this](int icon, const std::string& text, const std::string& caption) {
-        TMessageDialog::Execute(icon, caption, this, 0, {Dictionary().GetText("ButtonOK", "OK")}, text);
-    };
     Localize();
     FinishBuilding();
 }
 
 TIndicatorsOrderWin::~TIndicatorsOrderWin() = default;
+
+void TIndicatorsOrderWin::ShowError(int icon, const std::string& text, const std::string& caption) {
+    TMessageDialog::Execute(icon, caption, this, 0, {Dictionary().GetText("ButtonOK", "OK")}, text);
+}
 
 void TIndicatorsOrderWin::Localize() {
     ApplyDialogFont(this);

@@ -3,7 +3,6 @@
 #include "orders/ui/OrderDialogBase.h"
 #include "orders/ui/PAMAmountField.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,9 +30,6 @@ public:
     // once the orders went to the intake.
     int Execute();
 
-    // Message boxes; tests replace them. Icon 0 warning, 1 error.
-    std::function<void(int icon, const std::string& text, const std::string& caption)> ShowError;
-
     TCurrencyMaskEditACT* Rate_Edit = nullptr;
     QComboBox* IndicatorComboBox = nullptr;
     QComboBox* IndicatorVarComboBox = nullptr;
@@ -49,6 +45,8 @@ protected:
     void done(int result) override;
 
 private:
+    // A message box; icon 0 warning, 1 error.
+    void ShowError(int icon, const std::string& text, const std::string& caption);
     void Localize();
     void FormShow();
     void IndicatorChosen();

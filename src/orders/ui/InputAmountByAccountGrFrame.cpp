@@ -88,10 +88,11 @@ TInputAmountByAccountGrFrame::TInputAmountByAccountGrFrame(QWidget* parent) : TB
     defaultTraderAmount_ = popup_->addAction(QString(), this, [this] { amounts_->ResetDefaultAmounts(); });
     connect(tree, &QWidget::customContextMenuRequested, this, &TInputAmountByAccountGrFrame::ShowPopup);
 
-    ShowError = [this](const std::string& text, const std::string& caption) {
-        QMessageBox::critical(this, ToQ(caption), ToQ(text));
-    };
     Localize();
+}
+
+void TInputAmountByAccountGrFrame::ShowError(const std::string& text, const std::string& caption) {
+    QMessageBox::critical(this, ToQ(caption), ToQ(text));
 }
 
 void TInputAmountByAccountGrFrame::Localize() {
@@ -163,8 +164,7 @@ void TInputAmountByAccountGrFrame::EditSelectedAmount() {
 
 void TInputAmountByAccountGrFrame::CommitAmount(int row, const std::string& text) {
     if (!amounts_->SetRowAmountText(row, text)) {
-        if (ShowError)
-            ShowError("Invalid amount value!", "Input Error");
+        ShowError("Invalid amount value!", "Input Error");
         return;
     }
     PendingEditorText() = FormatFloat(kAmountPattern, amounts_->RowHolder(row).amount);

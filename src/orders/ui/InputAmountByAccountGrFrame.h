@@ -2,7 +2,6 @@
 #include "gridbase/BaseGridFrame.h"
 #include "orders/ui/InputAmountModel.h"
 
-#include <functional>
 #include <string>
 
 class QAction;
@@ -28,9 +27,6 @@ public:
     // Fixes the frame's size to its columns when the dialog shows.
     void FitToColumns();
 
-    // Shows an error box; tests replace it.
-    std::function<void(const std::string& text, const std::string& caption)> ShowError;
-
     // The text the next amount editor starts with.
     static std::string& PendingEditorText();
     // Opens the amount editor on the first selected row with the pending text.
@@ -42,6 +38,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    void ShowError(const std::string& text, const std::string& caption);
     void CommitAmount(int row, const std::string& text);
     int SelectedRow() const;
     void ShowPopup(const QPoint& pos);

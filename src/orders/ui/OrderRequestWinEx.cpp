@@ -127,16 +127,20 @@ TOrderRequestWinEx::TOrderRequestWinEx(QWidget* owner) : TOrderDialogBase(owner,
     connect(Volume_Edit, &QLineEdit::textChanged, this, &TOrderRequestWinEx::VolumeEdited);
     connect(TR_Edit, &QLineEdit::textChanged, this, &TOrderRequestWinEx::RangeEdited);
     grid_->Amounts().OnTotalsChanged = [this] { UpdateTotals(); };
-    ShowError = [this](int icon, const std::string& text) { ShowOrderMessage(this, icon < 0 ? 4 : icon, text); };
-    AskYesNo = [this](const std::string& text) {
-        return QMessageBox::question(this, windowTitle(), ToQ(text), QMessageBox::Yes | QMessageBox::No) ==
-               QMessageBox::Yes;
-    };
     Localize();
     FinishBuilding();
 }
 
 TOrderRequestWinEx::~TOrderRequestWinEx() = default;
+
+void TOrderRequestWinEx::ShowError(int icon, const std::string& text) {
+    ShowOrderMessage(this, icon < 0 ? 4 : icon, text);
+}
+
+bool TOrderRequestWinEx::AskYesNo(const std::string& text) {
+    return QMessageBox::question(this, windowTitle(), ToQ(text), QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
+}
 
 void TOrderRequestWinEx::Localize() {
     ApplyDialogFont(this);
@@ -371,7 +375,8 @@ void TOrderRequestWinEx::OkClick() {
                                   {"maxlotcount"}, {"200"}));
         refused = true;
     }
-    const auto pamCheck = pam_->CheckOnOk([this](const std::string& text) { ShowError(1, text); }, AskYesNo);
+    const auto pamCheck = pam_->CheckOnOk([this](const std::string& text) { ShowError(1, text); },
+                                          [this](const std::string& text) { return AskYesNo(text); });
     if (pamCheck == TPAMAmountField::TCheck::Aborted)
         return;
     if (pamCheck == TPAMAmountField::TCheck::Refused)

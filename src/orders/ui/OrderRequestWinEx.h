@@ -3,7 +3,6 @@
 #include "orders/ui/OrderDialogBase.h"
 #include "orders/ui/PAMAmountField.h"
 
-#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -42,11 +41,6 @@ public:
     double Boundary() const { return boundary_; }
     TInputAmountByAccountGrFrame* AmountGrid() const { return grid_; }
 
-    // Message boxes; tests replace them. Icon 0 warning, 1 error, -1 none.
-    std::function<void(int icon, const std::string& text)> ShowError;
-    // Answers true for Yes.
-    std::function<bool(const std::string& text)> AskYesNo;
-
     TCurrencyMaskEditACT* Rate_Edit = nullptr;
     TCurrencyMaskEditACT* Volume_Edit = nullptr;
     QLineEdit* TR_Edit = nullptr;
@@ -68,6 +62,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Message boxes: icon 0 warning, 1 error, -1 none; AskYesNo answers true for Yes.
+    void ShowError(int icon, const std::string& text);
+    bool AskYesNo(const std::string& text);
     void Localize();
     void UpdateBoundary();
     void ShowFrames();

@@ -74,15 +74,17 @@ TProposal_Win::TProposal_Win(QWidget* owner) : TLayoutDialog(owner) {
     pam_ = std::make_unique<TPAMAmountField>(volumeEdit_, chkPAM_, grid_);
     connect(chkPAM_, &QCheckBox::clicked, this, [this] { pam_->PAMClicked(); });
     grid_->Amounts().OnTotalsChanged = [this] { UpdateTotals(); };
-    ShowError = [this](const std::string& text, const std::string& caption) {
-        QMessageBox::warning(this, ToQ(caption), ToQ(text));
-    };
-    AskYesNo = [this](const std::string& text) {
-        return QMessageBox::question(this, windowTitle(), ToQ(text), QMessageBox::Yes | QMessageBox::No) ==
-               QMessageBox::Yes;
-    };
     Localize();
     FinishLayout(border_);
+}
+
+void TProposal_Win::ShowError(const std::string& text, const std::string& caption) {
+    QMessageBox::warning(this, ToQ(caption), ToQ(text));
+}
+
+bool TProposal_Win::AskYesNo(const std::string& text) {
+    return QMessageBox::question(this, windowTitle(), ToQ(text), QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
 }
 
 void TProposal_Win::CreateEntryControls(QWidget* panel) {
@@ -415,8 +417,8 @@ void TProposal_Win::OkClick() {
         return;
     traderRange_ = checks.TraderRange;
     bool refused = checks.Refused;
-    const auto pamCheck =
-        pam_->CheckOnOk([&](const std::string& text) { ShowError(text, errorCaption); }, AskYesNo);
+    const auto pamCheck = pam_->CheckOnOk([&](const std::string& text) { ShowError(text, errorCaption); },
+                                          [this](const std::string& text) { return AskYesNo(text); });
     if (pamCheck == TPAMAmountField::TCheck::Aborted)
         return;
     if (pamCheck == TPAMAmountField::TCheck::Refused)

@@ -6,7 +6,6 @@
 #include <QEvent>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -77,10 +76,6 @@ public:
     double OrderRate = 0;
     double MarketRate = 0;
 
-    // Message boxes; tests replace them. AskYesNo answers true for Yes.
-    std::function<void(const std::string& text, const std::string& caption)> ShowError;
-    std::function<bool(const std::string& text)> AskYesNo;
-
     void Notify(void* sender, int32_t eventCode) override;
 
 protected:
@@ -89,6 +84,9 @@ protected:
     void done(int result) override;
 
 private:
+    // Message boxes; AskYesNo answers true for Yes.
+    void ShowError(const std::string& text, const std::string& caption);
+    bool AskYesNo(const std::string& text);
     void CreateEntryControls(QWidget* panel);
     Tlayout* LayOutEntryControls(QWidget* panel);
     Tlayout* CreateButtons(QWidget* bottom);

@@ -99,10 +99,6 @@ TSelectAccountWindow::TSelectAccountWindow(QWidget* owner) : TLayoutDialog(owner
     border->SetRegionControl(centre, TborderLayout::CentreRegion);
     border->SetRegionControl(right, TborderLayout::RightRegion);
     border->Region(TborderLayout::RightRegion)->SetLayout(flow);
-    ShowError = [this](const std::string& text, const std::string& caption) {
-        QMessageBox box(QMessageBox::NoIcon, ToQ(caption), ToQ(text), QMessageBox::Ok, this);
-        box.exec();
-    };
     Localize();
     FinishLayout(border);
 }
@@ -117,6 +113,11 @@ void TSelectAccountWindow::Localize() {
     setWindowTitle(Term("SelectAccountWindow.Caption", "Select accounts"));
     findChild<TlayoutBitBtn*>(QStringLiteral("OKButton"))->SetCaption(Term("ButtonOK", "OK"));
     findChild<TlayoutBitBtn*>(QStringLiteral("CancelButton"))->SetCaption(Term("ButtonCancel", "Cancel"));
+}
+
+void TSelectAccountWindow::ShowError(const std::string& text, const std::string& caption) {
+    QMessageBox box(QMessageBox::NoIcon, ToQ(caption), ToQ(text), QMessageBox::Ok, this);
+    box.exec();
 }
 
 void TSelectAccountWindow::OkClick() {

@@ -1,7 +1,6 @@
 #pragma once
 #include "core/ui/LayoutDialog.h"
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,11 +34,11 @@ public:
 
     TAccountSelectFrame* Frame() const { return frame_; }
     void Localize();
-    // Shows an error box with no icon; tests replace it.
-    std::function<void(const std::string& text, const std::string& caption)> ShowError;
 
 private:
     void OkClick();
+    // An error box with no icon.
+    void ShowError(const std::string& text, const std::string& caption);
 
     TAccountSelectFrame* frame_ = nullptr;
 };
