@@ -119,6 +119,12 @@ protected:
         ASSERT_NE(OpenChartFromNode(60, "S"), nullptr);
         ASSERT_TRUE(PumpUntil([] { return HourlyChart() != nullptr; }));
     }
+    // The same, and the hourly chart shows its bars.
+    void LogInWithShownHourlyChart(TTerminalStartup& terminal) {
+        ASSERT_NO_FATAL_FAILURE(LogInWithHourlyChart(terminal));
+        TGraphBase_Window& window = *HourlyChart();
+        ASSERT_TRUE(PumpUntil([&] { return window.ChartShown(); }, 20000)) << window.LoadingText();
+    }
 };
 
 } // namespace
@@ -126,9 +132,8 @@ protected:
 TEST_F(TradingSystemTerminal, ATradingSystemSellsOnceAndComesBackTradingWithItsDesktop) {
     TTerminalStartup terminal;
     TTerminalComposition composition;
-    ASSERT_NO_FATAL_FAILURE(LogInWithHourlyChart(terminal));
+    ASSERT_NO_FATAL_FAILURE(LogInWithShownHourlyChart(terminal));
     TGraphBase_Window& window = *HourlyChart();
-    ASSERT_TRUE(PumpUntil([&] { return window.ChartShown(); }, 20000)) << window.LoadingText();
     ASSERT_GT(AccountContainer().Count(), 0);
     const std::string account = AccountContainer().Items(0).acct_id;
     AccountContainer().FindAccountById(account)->Ratio = 1.0;
@@ -196,9 +201,8 @@ TEST_F(TradingSystemTerminal, ATradingSystemsPricePaneOutputIsDrawnOnItsChartAnd
     WriteAveragingSystem();
     TTerminalStartup terminal;
     TTerminalComposition composition;
-    ASSERT_NO_FATAL_FAILURE(LogInWithHourlyChart(terminal));
+    ASSERT_NO_FATAL_FAILURE(LogInWithShownHourlyChart(terminal));
     TGraphBase_Window& window = *HourlyChart();
-    ASSERT_TRUE(PumpUntil([&] { return window.ChartShown(); }, 20000)) << window.LoadingText();
     const TSignal* definition = TradingSystemLibrary()->FindByID(AveragingSystemId);
     ASSERT_NE(definition, nullptr);
 
@@ -320,9 +324,8 @@ TEST_F(TradingSystemTerminal, TheNavigatorsTradingSystemIsAttachedToTheActiveCha
 TEST_F(TradingSystemTerminal, TheChartsListAttachesASystemWhoseAlertsComeToTheirOwnWindow) {
     TTerminalStartup terminal;
     TTerminalComposition composition;
-    ASSERT_NO_FATAL_FAILURE(LogInWithHourlyChart(terminal));
+    ASSERT_NO_FATAL_FAILURE(LogInWithShownHourlyChart(terminal));
     TGraphBase_Window& window = *HourlyChart();
-    ASSERT_TRUE(PumpUntil([&] { return window.ChartShown(); }, 20000)) << window.LoadingText();
     TProgramOptions& options = *ProgramOptions();
     const bool separateBefore = options.AlertsInSeparateWindow;
     options.AlertsInSeparateWindow = true;
@@ -416,9 +419,8 @@ TEST_F(TradingSystemTerminal, ParamsEnabledRedrawsTheSystemsOutputOnItsChartAtOn
     WriteAveragingSystem();
     TTerminalStartup terminal;
     TTerminalComposition composition;
-    ASSERT_NO_FATAL_FAILURE(LogInWithHourlyChart(terminal));
+    ASSERT_NO_FATAL_FAILURE(LogInWithShownHourlyChart(terminal));
     TGraphBase_Window& window = *HourlyChart();
-    ASSERT_TRUE(PumpUntil([&] { return window.ChartShown(); }, 20000)) << window.LoadingText();
     TTradingSystemsSet& set = TradingSystems();
     TtradingSystemHolder& holder =
         set.AddHolder(window.InstrumentId(), 60, *TradingSystemLibrary()->FindByID(AveragingSystemId), "S");
