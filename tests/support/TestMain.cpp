@@ -6,6 +6,7 @@
 #include "support/TestHome.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -54,6 +55,18 @@ class ResetAfterEachTest : public ::testing::EmptyTestEventListener {
         // for the next test's event loop, a closed window would run its destructor there.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         korvane::test::ResetGlobalState();
+        DeleteLeftoverCharts();
+    }
+
+    // A chart window a test left open goes too, once the globals it reaches are put back:
+    // hidden or not, it would go on repainting every later test's quotes.
+    static void DeleteLeftoverCharts() {
+        QList<QPointer<QWidget>> charts;
+        for (QWidget* widget : QApplication::allWidgets())
+            if (widget->inherits("korvane::TGraphBase_Window"))
+                charts.append(widget);
+        for (const QPointer<QWidget>& chart : charts)
+            delete chart.data();
     }
 };
 
