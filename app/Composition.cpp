@@ -168,6 +168,7 @@ TSubsystemConnections::~TSubsystemConnections() {
     tradingSystemCharts_.reset();
     chartStudies_.SetTradingSystems(nullptr);
     BindSeam<IRunningTradingSystemsList>(nullptr);
+    BindSeam<ITradingSystemMenuCommands>(nullptr);
     tradingSystemWindows_.SetTradingSystems(nullptr);
     BindSeam<ITradingSystemsSet>(nullptr);
     // The instances stop computing before their queue goes.
@@ -323,10 +324,11 @@ void TSubsystemConnections::ConnectAlerts() {
     BindSeam<IChartDefinitionAttach>(&chartStudies_);
     BindSeam<IQuickListWindows>(&chartStudies_);
     BindSeam<IPaneStudies>(&chartStudies_);
-    // The running list from the navigator and the panes; the systems' alerts window, hidden
-    // until an alert comes while "TSAlertSeparateWindow" is on.
+    // The running list from the navigator and the panes, the windows of a mirrored line's popup;
+    // the systems' alerts window, hidden until an alert comes while "TSAlertSeparateWindow" is on.
     tradingSystemWindows_.SetTradingSystems(tradingSystems_.get());
     BindSeam<IRunningTradingSystemsList>(&tradingSystemWindows_);
+    BindSeam<ITradingSystemMenuCommands>(&tradingSystemWindows_);
     BindSeam<IStudyInstanceDialog>(&objectDialogs_);
     // The navigator's Tools items open the two library windows; the panes' "Edit Indicator" and
     // a desktop's editor nodes open script editors. A deleted trading system's instances stop.

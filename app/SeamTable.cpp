@@ -18,6 +18,7 @@
 #include "chartwin/ScaleOptionsDialog.h"
 #include "chartwin/TradeLineCommands.h"
 #include "chartwin/TradeObjectSync.h"
+#include "chartwin/TradingSystemMenuCommands.h"
 #include "core/ErrorsLog.h"
 #include "core/Seam.h"
 #include "gridbase/TableDefaultsApplier.h"
@@ -114,6 +115,7 @@ std::vector<TSeamState> SeamStates() {
         State<IChartDefinitionAttach>("IChartDefinitionAttach"),
         State<IQuickListWindows>("IQuickListWindows"),
         State<IRunningTradingSystemsList>("IRunningTradingSystemsList"),
+        State<ITradingSystemMenuCommands>("ITradingSystemMenuCommands"),
         State<IPriceAlertWindows>("IPriceAlertWindows"),
         State<IOptionEditors>("IOptionEditors"),
         State<IStudyInstanceDialog>("IStudyInstanceDialog"),

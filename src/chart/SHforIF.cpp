@@ -22,6 +22,10 @@ TSHforIF::TSHforIF(const TSignal& system, std::string instanceId, const std::vec
     Parameters.AssignFrom(system.Parameters);
     LabelMask = system.LabelMask;
     CaptionText = system.CaptionText;
+    // A label mask that names nothing the system has leaves a blank caption: the label shows the
+    // system's name then, as a definition's hint texts do, never an empty box.
+    if (CaptionText.find_first_not_of(' ') == std::string::npos)
+        CaptionText = SigName;
     SetDefinition(this);
 }
 

@@ -6,6 +6,7 @@
 #include "chartwin/ChartPrintForm.h"
 #include "chartwin/ChartPropertiesDialog.h"
 #include "chartwin/ChartTradingSystems.h"
+#include "chartwin/TradingSystemMenuCommands.h"
 #include "chartwin/DataWindow.h"
 #include "chartwin/PaneLookDialogs.h"
 #include "chartwin/PaneOrderDrag.h"
@@ -140,6 +141,7 @@ TEST(Composition, SetsEverySeamABuiltSubsystemServes) {
             {"ChartDefinitionAttach", Seam<IChartDefinitionAttach>() != nullptr, nullptr},
             {"QuickListWindows", Seam<IQuickListWindows>() != nullptr, nullptr},
             {"RunningTradingSystemsList", Seam<IRunningTradingSystemsList>() != nullptr, nullptr},
+            {"TradingSystemMenuCommands", Seam<ITradingSystemMenuCommands>() != nullptr, nullptr},
             {"StudyInstanceDialog", Seam<IStudyInstanceDialog>() != nullptr, nullptr},
         });
 

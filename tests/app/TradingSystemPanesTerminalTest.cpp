@@ -24,6 +24,7 @@
 #include <QAction>
 #include <QListWidget>
 #include <QMenu>
+#include <QTreeWidget>
 
 #include <filesystem>
 
@@ -219,6 +220,69 @@ TEST_F(TradingSystemPanes, OutputFramesGetMirroredLinesOutputPanesAndOneTrendPan
     // The last system with trends goes: so does the trend pane.
     price.TradingSystems().Detach(second);
     ASSERT_TRUE(PumpUntil([&] { return TrendPanes(window) == 0; }));
+    set.Clear();
+}
+
+TEST_F(TradingSystemPanes, AMirroredLinesPopupReachesTheRunningInstance) {
+    const std::string system = WritePaneSystem("Popped", 3, {{"OutP", "0"}});
+    TTerminalStartup terminal;
+    TTerminalComposition composition;
+    ASSERT_NO_FATAL_FAILURE(LogInWithChart(terminal, 60));
+    TGraphBase_Window& window = *ChartOf(60);
+    TGrFrame& price = *window.Body()->GetPricePane();
+    TTradingSystemsSet& set = PaneSystems();
+    const std::string id = AttachNewInstance(window, system);
+    auto* holder = dynamic_cast<TtradingSystemHolder*>(set.FindByInstanceId(id));
+    ASSERT_NE(holder, nullptr);
+    TMirrorGraphicsView& line = *FindMirrorView(price, id);
+
+    // The captions, in the popup's order.
+    std::unique_ptr<QMenu> menu = BuildIndicatorMenu(price, line.Instance(), nullptr);
+    const std::vector<std::pair<const char*, const char*>> captions{
+        {"EditTS", "Edit Trading System Properties"}, {"StartStopTS", "Start/Stop Auto-Trade Mode"},
+        {"EditTSS", "Edit Trading _ystem"},           {"DelTS", "Delete Trading System"},
+        {"DetachTS", "Detach Trading System"},        {"ParamsEnabledTS", "View Parameters Enabled"},
+        {"WievEventTS", "View Trading System Events"}, {"ShowSystem", "Show Active Trading Systems Summary"}};
+    int last = -1;
+    for (const auto& [name, caption] : captions) {
+        QAction* item = PaneMenuItem(*menu, name);
+        ASSERT_NE(item, nullptr) << name;
+        EXPECT_EQ(item->text().toStdString(), caption);
+        EXPECT_TRUE(item->isVisible() && item->isEnabled()) << name;
+        const int at = static_cast<int>(menu->actions().indexOf(item));
+        EXPECT_GT(at, last) << name;
+        last = at;
+    }
+
+    // Auto-Trade Mode on, then off again.
+    ASSERT_NO_FATAL_FAILURE(TriggerSystemItem(price, line, "StartStopTS"));
+    EXPECT_TRUE(holder->IsTrading());
+    ASSERT_NO_FATAL_FAILURE(TriggerSystemItem(price, line, "StartStopTS"));
+    EXPECT_FALSE(holder->IsTrading());
+
+    // The modal windows open on the instance: its settings (cancelled: nothing changes), its
+    // output flags, its events, and the chart's list with it selected.
+    std::vector<std::string> opened;
+    std::string selected;
+    {
+        auto answers = AnswerModalsInTurn({[&](QDialog* d) { opened.push_back(d->objectName().toStdString()), d->reject(); },
+                                           [&](QDialog* d) { opened.push_back(d->objectName().toStdString()), d->reject(); },
+                                           [&](QDialog* d) { opened.push_back(d->objectName().toStdString()), d->reject(); },
+                                           [&](QDialog* d) {
+                                               opened.push_back(d->objectName().toStdString());
+                                               if (auto* rows = d->findChild<QTreeWidget*>("ListView"))
+                                                   for (QTreeWidgetItem* row : rows->selectedItems())
+                                                       selected += row->text(4).toStdString();
+                                               d->reject();
+                                           }});
+        for (const char* item : {"EditTS", "ParamsEnabledTS", "WievEventTS", "ShowSystem"})
+            ASSERT_NO_FATAL_FAILURE(TriggerSystemItem(price, *FindMirrorView(price, id), item));
+        ASSERT_TRUE(PumpUntil([&] { return opened.size() == 4; }));
+    }
+    EXPECT_EQ(opened, (std::vector<std::string>{"TradingSysytemParams", "TradingSystemsSetNotified",
+                                                "TradingSystemEventView", "TradingSystemsListEditor"}));
+    EXPECT_EQ(selected, holder->Caption());
+    EXPECT_EQ(set.FindByInstanceId(id), holder) << "cancelled settings keep the instance";
     set.Clear();
 }
 

@@ -120,6 +120,15 @@ TEST_F(MirrorView, TheStandInCarriesTheChosenOutputsParametersAndCaption) {
     EXPECT_EQ(mirrored.DefinitionCopy()->GetOutputColor(0), 0xFF00FFu);
 }
 
+TEST_F(MirrorView, ABlankCaptionLabelsTheLineWithTheSystemsName) {
+    system.LabelMask = "%Period%";
+    for (const char* blank : {"", "  "}) {
+        system.CaptionText = blank;
+        TSHforIF mirrored(system, "I1", {1});
+        EXPECT_EQ(mirrored.GetParamsText(), "Crossing") << '"' << blank << '"';
+    }
+}
+
 TEST_F(MirrorView, RowsTakeTheChartsAxisAndTheirOutputByVarName) {
     SystemRows(0, 5);
     TMirrorGraphicsView& view = Mirror();

@@ -193,7 +193,8 @@ TEST_F(PaneIndicators, QuickListsOfferTheFlaggedDefinitionsInLibraryOrderAndAtta
     last.QuickListFlag = false;
     auto popup = BuildIndicatorMenu(PaneOf(47000.5), *instance, nullptr);
     // An ordinary indicator's popup hides the trading-system items, which do nothing on it.
-    for (const char* name : {"DelTS", "DetachTS"}) {
+    for (const char* name : {"EditTS", "StartStopTS", "EditTSS", "DelTS", "DetachTS", "ParamsEnabledTS",
+                             "WievEventTS", "ShowSystem"}) {
         QAction* item = Item(*popup, name);
         ASSERT_NE(item, nullptr) << name;
         EXPECT_FALSE(item->isVisible());

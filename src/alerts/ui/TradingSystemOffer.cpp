@@ -2,9 +2,12 @@
 
 #include "alerts/TradingSystemsOnCharts.h"
 #include "alerts/TradingSystemsSet.h"
+#include "alerts/ui/IndicatorPasswdDialog.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartWindow.h"
+#include "chartwin/PaneStudies.h"
+#include "core/Seam.h"
 #include "core/NumberText.h"
 #include "core/ui/InformationDialog.h"
 #include "market/AccountCalculations.h"
@@ -90,10 +93,25 @@ bool EditTradingSystemInstance(TTradingSystemsSet& set, TtradingSystemHolder& ho
 }
 
 void RemoveTradingSystem(TTradingSystemsSet& set, const std::string& instanceId) {
-    for (TGraphBase_Window* chart : ChartsShowing(instanceId))
-        chart->Body()->GetPricePane()->TradingSystems().Detach(instanceId);
+    // The charts' side knows the windows showing it; unbound, no chart shows one.
+    if (IChartTradingSystems* charts = Seam<IChartTradingSystems>()) {
+        charts->RemoveTradingSystem(instanceId);
+        return;
+    }
     if (ITradingInstance* instance = set.FindByInstanceId(instanceId))
         set.RemoveHolder(*instance);
+}
+
+bool OpenTradingSystemScript(const TtradingSystemHolder& holder, QWidget* owner) {
+    TSignalList* library = TradingSystemLibrary();
+    TSignal* definition = library ? library->FindByID(holder.ID) : nullptr;
+    IIndicatorScriptEditor* editor = Seam<IIndicatorScriptEditor>();
+    if (!definition || !editor)
+        return false;
+    if (definition->HasEditPassword() && !ShowIndicatorPasswordDialog(*definition, 0, owner))
+        return false;
+    editor->OpenScriptEditor(*definition);
+    return true;
 }
 
 } // namespace korvane

@@ -43,4 +43,9 @@ bool EditTradingSystemInstance(TTradingSystemsSet& set, TtradingSystemHolder& ho
 // Detaches the instance from every chart window, stops it and removes it from the set.
 void RemoveTradingSystem(TTradingSystemsSet& set, const std::string& instanceId);
 
+// The script editor on the instance's library definition, once its script password, if it has
+// one, was typed. False when the definition is gone, the password was not given or no editor is
+// bound. Main thread.
+bool OpenTradingSystemScript(const TtradingSystemHolder& holder, QWidget* owner);
+
 } // namespace korvane

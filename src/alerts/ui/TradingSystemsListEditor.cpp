@@ -2,14 +2,11 @@
 
 #include "alerts/TradingSystemHolder.h"
 #include "alerts/TradingSystemsSet.h"
-#include "alerts/ui/IndicatorPasswdDialog.h"
 #include "alerts/ui/OkCancelButtons.h"
 #include "alerts/ui/TradingSystemEventView.h"
 #include "alerts/ui/TradingSystemOffer.h"
 #include "alerts/ui/TradingSystemsSelect.h"
 #include "alerts/ui/TradingSystemsSetNotified.h"
-#include "chartwin/PaneStudies.h"
-#include "core/Seam.h"
 #include "core/ui/ImageListContainer.h"
 #include "core/ui/LayoutDialog.h"
 #include "core/ui/QtText.h"
@@ -249,15 +246,8 @@ void TfmTradingSystemsListEditor::PropertiesClick() {
 }
 
 void TfmTradingSystemsListEditor::EditClick() {
-    const TtradingSystemHolder* holder = HolderOf(SelectedRecord());
-    TSignalList* library = TradingSystemLibrary();
-    TSignal* definition = holder && library ? library->FindByID(holder->ID) : nullptr;
-    if (!definition)
-        return;
-    if (definition->HasEditPassword() && !ShowIndicatorPasswordDialog(*definition, 0, this))
-        return;
-    if (IIndicatorScriptEditor* editor = Seam<IIndicatorScriptEditor>())
-        editor->OpenScriptEditor(*definition);
+    if (const TtradingSystemHolder* holder = HolderOf(SelectedRecord()))
+        OpenTradingSystemScript(*holder, this);
 }
 
 void TfmTradingSystemsListEditor::DelClick() {
