@@ -199,44 +199,8 @@ TEST_F(TradingSystemPanes, OutputFramesGetMirroredLinesOutputPanesAndOneTrendPan
     EXPECT_EQ(OutputPanes(window), (Panes{{"Y", id}}));
     EXPECT_EQ(MirroredOutputs(FindMirrorView(price, id)), (std::vector<std::string>{"OutP", "OutA", "OutC"}));
 
-    // "Detach Trading System" on its output pane's line: off this chart, still running.
-    ASSERT_NO_FATAL_FAILURE(TriggerSystemItem(*OutputPane(window, "Y"), *FindMirrorView(*OutputPane(window, "Y"), id),
-                                              "DetachTS"));
-    EXPECT_EQ(price.TradingSystems().AttachedIds(), std::vector<std::string>{second});
-    EXPECT_EQ(FindMirrorView(price, id), nullptr);
-    ASSERT_TRUE(PumpUntil([&] { return OutputPanes(window).empty(); }));
-    EXPECT_NE(set.FindByInstanceId(id), nullptr);
-    EXPECT_EQ(TrendPanes(window), 1) << "the second system still shows trends";
-
-    // Attached again, "Delete Trading System" on the price pane's line ends it, asking nothing.
-    price.TradingSystems().Attach(id, framed);
-    ASSERT_NE(FindMirrorView(price, id), nullptr);
-    ASSERT_NO_FATAL_FAILURE(TriggerSystemItem(price, *FindMirrorView(price, id), "DelTS"));
-    EXPECT_EQ(set.FindByInstanceId(id), nullptr);
-    EXPECT_EQ(price.TradingSystems().AttachedIds(), std::vector<std::string>{second});
-    EXPECT_EQ(FindMirrorView(price, id), nullptr);
-    ASSERT_TRUE(PumpUntil([&] { return OutputPanes(window).empty(); }));
-
-    // The last system with trends goes: so does the trend pane.
-    price.TradingSystems().Detach(second);
-    ASSERT_TRUE(PumpUntil([&] { return TrendPanes(window) == 0; }));
-    set.Clear();
-}
-
-TEST_F(TradingSystemPanes, AMirroredLinesPopupReachesTheRunningInstance) {
-    const std::string system = WritePaneSystem("Popped", 3, {{"OutP", "0"}});
-    TTerminalStartup terminal;
-    TTerminalComposition composition;
-    ASSERT_NO_FATAL_FAILURE(LogInWithChart(terminal, 60));
-    TGraphBase_Window& window = *ChartOf(60);
-    TGrFrame& price = *window.Body()->GetPricePane();
-    TTradingSystemsSet& set = PaneSystems();
-    const std::string id = AttachNewInstance(window, system);
-    auto* holder = dynamic_cast<TtradingSystemHolder*>(set.FindByInstanceId(id));
-    ASSERT_NE(holder, nullptr);
+    // The popup of the price pane's line reaches the running instance; its captions in order.
     TMirrorGraphicsView& line = *FindMirrorView(price, id);
-
-    // The captions, in the popup's order.
     std::unique_ptr<QMenu> menu = BuildIndicatorMenu(price, line.Instance(), nullptr);
     const std::vector<std::pair<const char*, const char*>> captions{
         {"EditTS", "Edit Trading System Properties"}, {"StartStopTS", "Start/Stop Auto-Trade Mode"},
@@ -283,6 +247,28 @@ TEST_F(TradingSystemPanes, AMirroredLinesPopupReachesTheRunningInstance) {
                                                 "TradingSystemEventView", "TradingSystemsListEditor"}));
     EXPECT_EQ(selected, holder->Caption());
     EXPECT_EQ(set.FindByInstanceId(id), holder) << "cancelled settings keep the instance";
+
+    // "Detach Trading System" on its output pane's line: off this chart, still running.
+    ASSERT_NO_FATAL_FAILURE(TriggerSystemItem(*OutputPane(window, "Y"), *FindMirrorView(*OutputPane(window, "Y"), id),
+                                              "DetachTS"));
+    EXPECT_EQ(price.TradingSystems().AttachedIds(), std::vector<std::string>{second});
+    EXPECT_EQ(FindMirrorView(price, id), nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return OutputPanes(window).empty(); }));
+    EXPECT_NE(set.FindByInstanceId(id), nullptr);
+    EXPECT_EQ(TrendPanes(window), 1) << "the second system still shows trends";
+
+    // Attached again, "Delete Trading System" on the price pane's line ends it, asking nothing.
+    price.TradingSystems().Attach(id, framed);
+    ASSERT_NE(FindMirrorView(price, id), nullptr);
+    ASSERT_NO_FATAL_FAILURE(TriggerSystemItem(price, *FindMirrorView(price, id), "DelTS"));
+    EXPECT_EQ(set.FindByInstanceId(id), nullptr);
+    EXPECT_EQ(price.TradingSystems().AttachedIds(), std::vector<std::string>{second});
+    EXPECT_EQ(FindMirrorView(price, id), nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return OutputPanes(window).empty(); }));
+
+    // The last system with trends goes: so does the trend pane.
+    price.TradingSystems().Detach(second);
+    ASSERT_TRUE(PumpUntil([&] { return TrendPanes(window) == 0; }));
     set.Clear();
 }
 
