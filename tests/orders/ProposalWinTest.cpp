@@ -139,12 +139,14 @@ TEST_F(ProposalWinTest, MaximumLotsRefusesEvenWhenThePAMQuestionIsAnsweredYes) {
         Child<QLineEdit>(d, "Volume_Edit")->setText(QStringLiteral("200"));
         Click(d, "ButtonOK");
         EXPECT_TRUE(d->isVisible());
+        // Compared as numbers: whether the refusal box's focus change has formatted the field
+        // ("200.0") yet depends on timing.
         auto* volume = Child<QLineEdit>(d, "Volume_Edit");
         volume->setText(QStringLiteral("abc")); // not a number: old text back
-        EXPECT_EQ(volume->text(), "200");
+        EXPECT_EQ(volume->text().toDouble(), 200.0) << volume->text().toStdString();
         volume->setCursorPosition(0);
         Key(volume, Qt::Key_Minus, "-");
-        EXPECT_EQ(volume->text(), "200");
+        EXPECT_EQ(volume->text().toDouble(), 200.0) << volume->text().toStdString();
         Click(d, "ButtonCancel");
     });
     EXPECT_EQ(result, mrCancel);
