@@ -248,7 +248,7 @@ void TSubsystemConnections::ConnectCharts() {
         return node ? ChartWindowFromNode(node) : nullptr;
     });
     WindowManager().SetChartWindowCreator(
-        [](int32_t instrumentId, int32_t interval, const std::string& side, int chartType) -> IManagedWindow* {
+        [](int32_t instrumentId, int32_t interval, TQuoteSide side, int chartType) -> IManagedWindow* {
             return NewChartWindow(instrumentId, interval, side, chartType);
         });
     ChartUpdateThread().Start();

@@ -51,7 +51,7 @@ class ChartFixture {
 public:
     ChartFixture(int bars, int visible, int lines, bool indicatorPanes = true)
         : definition_(), holder_(&source_) {
-        window_.InitChart(1, 1, "S", 0);
+        window_.InitChart(1, 1, TQuoteSide::Bid, 0);
         window_.resize(1600, 900);
         window_.show();
         QApplication::processEvents();

@@ -55,7 +55,7 @@ void NewRateRefresh(benchmark::State& state) {
     LoadAccountsWithPositions(accounts);
     {
         TGraphBase_Window window;
-        window.InitChart(1, 1, "S", 0);
+        window.InitChart(1, 1, TQuoteSide::Bid, 0);
         window.resize(1400, 700);
         window.show();
         QApplication::processEvents();

@@ -116,7 +116,7 @@ class EurUsdChart {
 public:
     EurUsdChart() : options_(nullptr) {
         InitChartDrawingGlobals({1024, 768, 96});
-        window_.InitChart(1, 1, "S", 0);
+        window_.InitChart(1, 1, TQuoteSide::Bid, 0);
         window_.resize(1200, 700);
         window_.show();
         QApplication::processEvents();

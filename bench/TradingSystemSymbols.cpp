@@ -71,7 +71,7 @@ void WriteSystem() {
 class MarkedChart {
 public:
     explicit MarkedChart(int systems) {
-        window_.InitChart(1, 1, "S", 0);
+        window_.InitChart(1, 1, TQuoteSide::Bid, 0);
         window_.resize(1600, 900);
         window_.show();
         QApplication::processEvents();

@@ -25,7 +25,7 @@ bool IsBoxChart(TChartGraphType type) {
 
 } // namespace
 
-TGraphicsScreen::TGraphicsScreen(int32_t instrumentId, const std::string& side, TGraphicsScreenContainer* container,
+TGraphicsScreen::TGraphicsScreen(int32_t instrumentId, TQuoteSide side, TGraphicsScreenContainer* container,
                                  TChartGraphType chartType, TLogicalLayer* logicalLayer, Tlayer* layer,
                                  TGridDescriptor* timeAxis, int32_t interval)
     : container_(container),
@@ -47,7 +47,7 @@ TGraphicsScreen::TGraphicsScreen(int32_t instrumentId, const std::string& side, 
         view->SetOwner(this);
         view->SetChartType(type);
         view->InstrumentId = instrumentId;
-        view->SetName(side);
+        view->SetName(QuoteSideText(side));
         view->SetInterVal(code);
         view->TickView = tickView;
         view->Active = false;
@@ -278,11 +278,10 @@ void TGraphicsScreen::LoadFromXML(const pugi::xml_node& node) {
             list->LoadFromXML(context_, looks);
 }
 
-std::unique_ptr<TGraphicsScreen> TGraphicsScreenContainer::CreateScreen(int32_t instrumentId, int32_t interval,
-                                                                        const std::string& side,
-                                                                        TChartGraphType chartType,
-                                                                        TLogicalLayer* logicalLayer, Tlayer* layer,
-                                                                        TGridDescriptor* timeAxis) {
+std::unique_ptr<TGraphicsScreen>
+TGraphicsScreenContainer::CreateScreen(int32_t instrumentId, int32_t interval, TQuoteSide side,
+                                       TChartGraphType chartType, TLogicalLayer* logicalLayer, Tlayer* layer,
+                                       TGridDescriptor* timeAxis) {
     auto screen = std::make_unique<TGraphicsScreen>(instrumentId, side, this, chartType, logicalLayer, layer,
                                                     timeAxis, interval);
     screens_.push_back(screen.get());

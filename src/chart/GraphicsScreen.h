@@ -27,9 +27,9 @@ class TLogicalLayer;
 // the main pane model (with the active view) are owned here. Main thread only.
 class TGraphicsScreen : public IGraphicsViewOwner {
 public:
-    TGraphicsScreen(int32_t instrumentId, const std::string& side, TGraphicsScreenContainer* container,
-                    TChartGraphType chartType, TLogicalLayer* logicalLayer, Tlayer* layer, TGridDescriptor* timeAxis,
-                    int32_t interval);
+    TGraphicsScreen(int32_t instrumentId, TQuoteSide side, TGraphicsScreenContainer* container,
+                    TChartGraphType chartType, TLogicalLayer* logicalLayer, Tlayer* layer,
+                    TGridDescriptor* timeAxis, int32_t interval);
     ~TGraphicsScreen() override;
     TGraphicsScreen(const TGraphicsScreen&) = delete;
     TGraphicsScreen& operator=(const TGraphicsScreen&) = delete;
@@ -64,7 +64,7 @@ public:
 
     int32_t Interval() const { return interval_; }
     int32_t InstrumentId() const { return instrumentId_; }
-    const std::string& Side() const { return side_; }
+    TQuoteSide Side() const { return side_; }
     TSSGraphicsView* ActiveView() const { return active_; }
     TSSGraphicsView* CandleView() const { return candle_; }
     TSSGraphicsView* TickView() const { return tick_; }
@@ -98,7 +98,7 @@ private:
 
     TGraphicsScreenContainer* container_;
     int32_t instrumentId_;
-    std::string side_;
+    TQuoteSide side_;
     TChartGraphType chartType_;
     int32_t interval_;
     int32_t highLowInterval_ = 24;
@@ -118,9 +118,9 @@ private:
 // view's current value after a message batch. One global instance; main thread only.
 class TGraphicsScreenContainer final : public ILiveRateListener {
 public:
-    std::unique_ptr<TGraphicsScreen> CreateScreen(int32_t instrumentId, int32_t interval, const std::string& side,
-                                                  TChartGraphType chartType, TLogicalLayer* logicalLayer, Tlayer* layer,
-                                                  TGridDescriptor* timeAxis);
+    std::unique_ptr<TGraphicsScreen> CreateScreen(int32_t instrumentId, int32_t interval, TQuoteSide side,
+                                                  TChartGraphType chartType, TLogicalLayer* logicalLayer,
+                                                  Tlayer* layer, TGridDescriptor* timeAxis);
     void RemoveScreen(TGraphicsScreen* screen);
     // A new price view of the instrument, registered (the caller owns it).
     std::unique_ptr<TSSGraphicsView> CreateView(int32_t instrumentId, const TChartObjectContext& context);

@@ -221,7 +221,8 @@ void TGrFrame::LoadFromXML(const pugi::xml_node& parent) {
         const TGraphBase_Window* window = Body() ? Body()->OwnerWindow() : nullptr;
         if (Kind() == 0 && window)
             part("Reading a pane's trading systems", [&] {
-                tradingSystems_.LoadFromXML(objects, {window->InstrumentId(), window->Interval(), window->Side()});
+                tradingSystems_.LoadFromXML(
+                    objects, {window->InstrumentId(), window->Interval(), QuoteSideText(window->Side())});
             });
     }
     RestoreIndicatorLabelPositions();

@@ -212,11 +212,11 @@ void TGrFrameSet::BuildChartSubmenus(QToolBar& bar) {
                Dictionary().GetText("GrFrameSet.BidAskSpeedButton.Hint", "Bid/Ask"),
                [guard, later](QMenu& menu, QAction& submenu) {
                    const TGraphBase_Window* window = guard ? guard->OwnerWindow() : nullptr;
-                   const bool ask = window && window->Side() == "B";
+                   const bool ask = window && window->Side() == TQuoteSide::Ask;
                    submenu.setText(ask ? QStringLiteral("ASK") : QStringLiteral("BID"));
-                   for (const char* side : {"S", "B"}) {
-                       const bool current = (side[0] == 'B') == ask;
-                       QAction* item = AddCheckedItem(menu, side[0] == 'B' ? "ASK" : "BID", current);
+                   for (const TQuoteSide side : {TQuoteSide::Bid, TQuoteSide::Ask}) {
+                       const bool current = (side == TQuoteSide::Ask) == ask;
+                       QAction* item = AddCheckedItem(menu, side == TQuoteSide::Ask ? "ASK" : "BID", current);
                        if (!current)
                            QObject::connect(item, &QAction::triggered, item, [later, side] {
                                later([side](auto& w) { w.ChangeSide(side); });

@@ -113,10 +113,10 @@ void TGraphBase_Window::FillCaptionVars(TVarParser& vars) const {
     vars.AddVar("cyr1", cur1_);
     vars.AddVar("cyr2", cur2_);
     vars.AddVar("tinterval", IntervalDisplayNameByIndex(IntervalIndexOfCode(interval_)));
-    vars.AddVar("BIDASK", side_ == "B" ? "ASK" : "BID");
+    vars.AddVar("BIDASK", side_ == TQuoteSide::Ask ? "ASK" : "BID");
 }
 
-void TGraphBase_Window::InitChart(int32_t instrumentId, int32_t intervalCode, const std::string& side,
+void TGraphBase_Window::InitChart(int32_t instrumentId, int32_t intervalCode, TQuoteSide side,
                                   int chartType) {
     KOInternalMessageHolder().MessageOf(MailboxTarget(), 0).Bind(instrumentId, intervalCode);
     instrumentId_ = instrumentId;
@@ -263,7 +263,7 @@ bool TGraphBase_Window::ChartShown() const {
     return stack_->currentWidget() == framePanel_;
 }
 
-TGraphBase_Window* NewChartWindow(int32_t instrumentId, int32_t intervalCode, const std::string& side,
+TGraphBase_Window* NewChartWindow(int32_t instrumentId, int32_t intervalCode, TQuoteSide side,
                                   int chartType) {
     auto* window = new TGraphBase_Window;
     window->setAttribute(Qt::WA_DeleteOnClose);
@@ -390,8 +390,8 @@ void TGraphBase_Window::UpdateCaptionAndBoard(uint64_t flags) {
     if (instrument) {
         if (const TCurrencyReferenceRatesModel* ref =
                 CurrencyReferenceRatesContainer().FindByCurrencies(cur1_, cur2_)) {
-            const TShownRate& h = side_ == "B" ? ref->HighBuy : ref->HighSell;
-            const TShownRate& l = side_ == "B" ? ref->LowBuy : ref->LowSell;
+            const TShownRate& h = side_ == TQuoteSide::Ask ? ref->HighBuy : ref->HighSell;
+            const TShownRate& l = side_ == TQuoteSide::Ask ? ref->LowBuy : ref->LowSell;
             high = h.Empty() ? "" : instrument->FormatRate(h.Value());
             low = l.Empty() ? "" : instrument->FormatRate(l.Value());
         }

@@ -2,6 +2,7 @@
 #include "chart/LogicalLayers.h"
 #include "chartwin/ChartWindowList.h"
 #include "core/ui/StatusLine.h"
+#include "market/QuoteSide.h"
 #include "shell/BaseWindow.h"
 #include "shell/ChartActionState.h"
 #include "shell/ChartCommands.h"
@@ -47,13 +48,13 @@ public:
     ~TGraphBase_Window() override;
 
     // Binds and builds the window for that chart; once per window, before anything else.
-    void InitChart(int32_t instrumentId, int32_t intervalCode, const std::string& side, int chartType);
+    void InitChart(int32_t instrumentId, int32_t intervalCode, TQuoteSide side, int chartType);
     // The window caption from the instrument's name and the interval (after loading).
     void SetListCaption();
 
     int32_t InstrumentId() const override { return instrumentId_; }
     int32_t Interval() const { return interval_; }
-    const std::string& Side() const { return side_; }
+    TQuoteSide Side() const { return side_; }
     int ChartType() const { return chartType_; }
     const std::string& Currency1() const { return cur1_; }
     const std::string& Currency2() const { return cur2_; }
@@ -85,7 +86,7 @@ public:
     // takes its place. Each answers the window that shows the chart now (null when the new
     // window could not be made; this one then stays).
     TGraphBase_Window* ChangeTimeInterval(int32_t interval);
-    TGraphBase_Window* ChangeSide(const std::string& side);
+    TGraphBase_Window* ChangeSide(TQuoteSide side);
     TGraphBase_Window* ChangeInstrument(int32_t instrumentId);
     // A change to or from a special type asks the body whether the chart may change (a trading
     // system that trades, indicator orders), unless the caller just did.
@@ -192,9 +193,9 @@ private:
     void BindActions();
     // The bar hides with the status line and comes back at its former height.
     void StatusBarResize();
-    // The chart a rebuild is for: side ("B" or "S"), interval and instrument.
+    // The chart a rebuild is for: side, interval and instrument.
     struct TRebuildTarget {
-        std::string Side;
+        TQuoteSide Side = TQuoteSide::Bid;
         int32_t Interval = 0;
         int32_t InstrumentId = 0;
     };
@@ -205,7 +206,7 @@ private:
 
     int32_t instrumentId_ = 0;
     int32_t interval_ = 0;
-    std::string side_ = "S";
+    TQuoteSide side_ = TQuoteSide::Bid;
     int chartType_ = 0;
     std::string cur1_, cur2_;
     double pricePaneId_ = 0;
@@ -240,8 +241,7 @@ QString LoadingFontFamily(const std::string& name);
 // Opens a chart window for the instrument, interval, side and type: created, initialised and
 // its history requested, with the grid tabs the options name (what the window manager's
 // CreateChartWindow calls).
-TGraphBase_Window* NewChartWindow(int32_t instrumentId, int32_t intervalCode, const std::string& side,
-                                  int chartType);
+TGraphBase_Window* NewChartWindow(int32_t instrumentId, int32_t intervalCode, TQuoteSide side, int chartType);
 // Calls `action` with the body of every open chart window, in the window manager's order.
 void ForEachChartBody(const std::function<void(TGrFrameSet&)>& action);
 // A chart window read from a desktop "Window" node (the window manager's factory for the type).

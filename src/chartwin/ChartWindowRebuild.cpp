@@ -63,8 +63,8 @@ TGraphBase_Window* TGraphBase_Window::RebuildThroughCopy(const TRebuildTarget& t
         if (IChartTradingSystems* systems = Seam<IChartTradingSystems>()) {
             oldIds = systems->ListAttachedInstances(*this);
             if (!oldIds.empty())
-                renewed = systems->RebuildTradingSystemsForChart(oldIds, target.Side, target.Interval,
-                                                                 target.InstrumentId);
+                renewed = systems->RebuildTradingSystemsForChart(oldIds, QuoteSideText(target.Side),
+                                                                 target.Interval, target.InstrumentId);
         }
         if (target.InstrumentId != instrumentId_) {
             SetIndicatorEventsFlag(1);
@@ -82,7 +82,7 @@ TGraphBase_Window* TGraphBase_Window::RebuildThroughCopy(const TRebuildTarget& t
     if (created) {
         if (TProgramOptions* options = ProgramOptions())
             options->AddMRUChart(created->Currency1(), created->Currency2(), created->Interval(),
-                                 created->Side());
+                                 QuoteSideText(created->Side()));
         close();
     }
     ChartWindowRebuilding = false;
@@ -124,10 +124,11 @@ TGraphBase_Window* TGraphBase_Window::ChangeTimeInterval(int32_t interval) {
     });
 }
 
-TGraphBase_Window* TGraphBase_Window::ChangeSide(const std::string& side) {
+TGraphBase_Window* TGraphBase_Window::ChangeSide(TQuoteSide side) {
     TRebuildTarget target = CurrentTarget();
     target.Side = side;
-    return RebuildThroughCopy(target, [side](pugi::xml_node node) { WriteAttr(node, "ChartBuySell", side); });
+    return RebuildThroughCopy(
+        target, [side](pugi::xml_node node) { WriteAttr(node, "ChartBuySell", QuoteSideText(side)); });
 }
 
 TGraphBase_Window* TGraphBase_Window::ChangeInstrument(int32_t instrumentId) {

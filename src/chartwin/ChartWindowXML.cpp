@@ -66,7 +66,7 @@ pugi::xml_node TGraphBase_Window::SavePlacementToXML(pugi::xml_node parent) {
     WriteAttr(node, "CurrentCur1", cur1_);
     WriteAttr(node, "CurrentCur2", cur2_);
     WriteIntAttr(node, "CurrentTimeInterval", interval_);
-    WriteAttr(node, "ChartBuySell", model_ ? model_->Side() : side_);
+    WriteAttr(node, "ChartBuySell", QuoteSideText(model_ ? model_->Side() : side_));
     WriteIntAttr(node, "CurrentGraphType", chartType_);
     if (body_) {
         const TGridDescriptor& axis = body_->TimeAxis();
@@ -105,7 +105,7 @@ void TGraphBase_Window::LoadPlacementFromXML(const pugi::xml_node& node) {
     } else {
         instrument = ReadIntAttr(node, "CurrentInstrument");
     }
-    InitChart(instrument, interval, side == "B" ? "B" : "S", chartType);
+    InitChart(instrument, interval, side == "B" ? TQuoteSide::Ask : TQuoteSide::Bid, chartType);
     // The chart model with its indicator instances (a missing element reads as an empty one),
     // then the instances onto their panes; point & figure, Renko and Kagi charts show none.
     model_->LoadFromXML(node.child("GraphicsScreen"));

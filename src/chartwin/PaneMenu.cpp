@@ -128,12 +128,14 @@ void BindCommand(QAction* a, TGrFrame& pane, double price) {
     });
 }
 
+// `side` "B" buys at the ask, "S" sells at the bid.
 void OpenEntryOrder(TGrFrame& pane, const std::string& side, double rate) {
     TOrderRequestWinEx dialog(pane.window());
-    dialog.ShowRequestWindow(PaneInstrument(pane), side, pane.window(), rate);
+    dialog.ShowRequestWindow(PaneInstrument(pane), QuoteSideOfText(side).value_or(TQuoteSide::Ask),
+                             pane.window(), rate);
 }
 
-void OpenDefaultEntryOrder(TGrFrame& pane, const std::string& side, const std::string& kind) {
+void OpenDefaultEntryOrder(TGrFrame& pane, TQuoteSide side, const std::string& kind) {
     TOrderRequestWinEx dialog(pane.window());
     dialog.ShowEntryOrder(PaneInstrument(pane), side, pane.window(), kind);
 }
@@ -574,23 +576,25 @@ std::unique_ptr<QMenu> BuildRateBoxMenu(TGrFrame& pane, QPoint click) {
 
     struct TEntry {
         const char* Name;
-        const char* Side;
+        TQuoteSide Side;
         const char* Kind;
         const char* Term;
         const char* Default;
     };
     const int32_t instrument = PaneInstrument(pane);
     for (const TEntry& e :
-         {TEntry{"EntryStopBuy", "B", "S", "NEWEntryBuy_captionS", "Entry Stop Buy  price: "},
-          TEntry{"EntryLimitBuy", "B", "L", "NEWEntryBuy_captionL", "Entry Limit Buy price: "},
-          TEntry{"EntryStopSell", "S", "S", "NEWEntrySell_captionS", "Entry Stop  Sell price: "},
-          TEntry{"EntryLimitSell", "S", "L", "NEWEntrySell_captionL", "Entry Limit Sell price: "}}) {
+         {TEntry{"EntryStopBuy", TQuoteSide::Ask, "S", "NEWEntryBuy_captionS", "Entry Stop Buy  price: "},
+          TEntry{"EntryLimitBuy", TQuoteSide::Ask, "L", "NEWEntryBuy_captionL", "Entry Limit Buy price: "},
+          TEntry{"EntryStopSell", TQuoteSide::Bid, "S", "NEWEntrySell_captionS", "Entry Stop  Sell price: "},
+          TEntry{"EntryLimitSell", TQuoteSide::Bid, "L", "NEWEntrySell_captionL",
+                 "Entry Limit Sell price: "}}) {
         const double rate = DefaultEntryRate(instrument, e.Side, std::string(e.Kind) == "S");
         QAction* a = AddItem(m, e.Name, Priced(Text(e.Term, e.Default), rate, digits));
-        const bool sellSide = std::string(e.Side) == "S";
+        const bool sellSide = e.Side == TQuoteSide::Bid;
         a->setVisible(sellSide ? box->InSellArea(click.x(), click.y())
                                : box->InBuyArea(click.x(), click.y()));
-        const std::string side = e.Side, kind = e.Kind;
+        const TQuoteSide side = e.Side;
+        const std::string kind = e.Kind;
         QObject::connect(a, &QAction::triggered, a, [guard, side, kind] {
             if (guard)
                 OpenDefaultEntryOrder(*guard, side, kind);

@@ -418,7 +418,7 @@ void TPaneOverlayPass::BuildHighLowZones(const TPaneOverlayContext& pane, THiLow
     const Tcandle* newest = view->GetLastElement();
     if (!newest)
         return;
-    const TQuoteSide side = QuoteSideOfText(chart.Side()).value_or(TQuoteSide::Bid);
+    const TQuoteSide side = chart.Side();
     const THiLowModel* current = nullptr;
     THiLowList list = periods.GetPeriods(chart.InstrumentId(), side, pane.HighLowInterval, newest->Time, last,
                                          first, &current);

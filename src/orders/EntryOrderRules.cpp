@@ -48,14 +48,14 @@ double DefaultEntryRate(const TEntryQuote& q, bool sell, bool stop) {
     return stop ? q.Ask + Points(q, q.StopPoints) : q.Ask - Points(q, q.LimitPoints);
 }
 
-double DefaultEntryRate(int32_t instrumentId, const std::string& side, bool stop) {
+double DefaultEntryRate(int32_t instrumentId, TQuoteSide side, bool stop) {
     TEntryQuote quote;
-    if ((side != "B" && side != "S") || !LookUpEntryQuote(instrumentId, quote))
+    if (!LookUpEntryQuote(instrumentId, quote))
         return 0;
-    return DefaultEntryRate(quote, side == "S", stop);
+    return DefaultEntryRate(quote, side == TQuoteSide::Bid, stop);
 }
 
-std::string FormatDefaultEntryRate(int32_t instrumentId, const std::string& side, bool stop) {
+std::string FormatDefaultEntryRate(int32_t instrumentId, TQuoteSide side, bool stop) {
     const TInstrumentModel* instrument = InstrumentContainer().FindById(instrumentId);
     const double rate = DefaultEntryRate(instrumentId, side, stop);
     return instrument && rate != 0 ? instrument->FormatRate(rate) : std::string();

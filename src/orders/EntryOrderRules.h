@@ -1,4 +1,6 @@
 #pragma once
+#include "market/QuoteSide.h"
+
 #include <cstdint>
 #include <string>
 
@@ -22,10 +24,10 @@ bool LookUpEntryQuote(int32_t instrumentId, TEntryQuote& quote);
 // The rate an entry order is offered at: a stop beyond the market by the stop distance, a limit
 // on the other side by the limit distance.
 double DefaultEntryRate(const TEntryQuote& quote, bool sell, bool stop);
-// 0 for an unknown instrument or a side other than "B" and "S".
-double DefaultEntryRate(int32_t instrumentId, const std::string& side, bool stop);
+// `side`: the quote the order deals at (the ask for a buy); 0 for an unknown instrument.
+double DefaultEntryRate(int32_t instrumentId, TQuoteSide side, bool stop);
 // The default rate with the instrument's digits; empty when there is none.
-std::string FormatDefaultEntryRate(int32_t instrumentId, const std::string& side, bool stop);
+std::string FormatDefaultEntryRate(int32_t instrumentId, TQuoteSide side, bool stop);
 
 // "S" for a rate that makes an entry stop, "L" for an entry limit, empty when the rate is too
 // close to the market.

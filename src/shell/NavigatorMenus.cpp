@@ -500,7 +500,8 @@ void TNavigatorMenus::RebuildRecentCharts() {
         if (!instrument)
             continue;
         connect(item, &QAction::triggered, this, [id = instrument->InstrumentId(), chart] {
-            WindowManager().CreateChartWindow(id, chart.Interval, chart.Side, 0);
+            WindowManager().CreateChartWindow(id, chart.Interval,
+                                              QuoteSideOfText(chart.Side).value_or(TQuoteSide::Bid), 0);
         });
     }
 }

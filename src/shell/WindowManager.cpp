@@ -203,10 +203,10 @@ IManagedWindow* TWindowManager::OpenChartFromTree(int32_t instrumentId, int32_t 
             }
         }
     }
-    return CreateChartWindow(instrumentId, interval, "S", chartType);
+    return CreateChartWindow(instrumentId, interval, TQuoteSide::Bid, chartType);
 }
 
-IManagedWindow* TWindowManager::CreateChartWindow(int32_t instrumentId, int32_t interval, const std::string& side,
+IManagedWindow* TWindowManager::CreateChartWindow(int32_t instrumentId, int32_t interval, TQuoteSide side,
                                                   int chartType) {
     if (!chartCreator_)
         return nullptr;

@@ -1,4 +1,5 @@
 #pragma once
+#include "market/QuoteSide.h"
 #include "script/SignalList.h"
 #include "settings/OptionsWindows.h"
 #include "shell/ManagedWindow.h"
@@ -59,10 +60,10 @@ public:
     IManagedWindow* OpenWindow(const std::string& className);
     // Opens a chart window for an instrument, interval, side ("B"/"S") and chart type through the
     // creator the chart windows' subsystem registers; null without one.
-    using ChartWindowCreator =
-        std::function<IManagedWindow*(int32_t instrumentId, int32_t interval, const std::string& side, int chartType)>;
+    using ChartWindowCreator = std::function<IManagedWindow*(int32_t instrumentId, int32_t interval,
+                                                             TQuoteSide side, int chartType)>;
     void SetChartWindowCreator(ChartWindowCreator creator) { chartCreator_ = std::move(creator); }
-    IManagedWindow* CreateChartWindow(int32_t instrumentId, int32_t interval, const std::string& side, int chartType);
+    IManagedWindow* CreateChartWindow(int32_t instrumentId, int32_t interval, TQuoteSide side, int chartType);
     // A navigator chart node: the last open chart of that instrument and interval comes forward
     // (any chart type) unless "CreateEqWindow" asks for a new window each time; else a new "S" chart.
     IManagedWindow* OpenChartFromTree(int32_t instrumentId, int32_t interval, int chartType);

@@ -58,7 +58,7 @@ TEST(ChartDefaultsTerminal, ChartPropertiesEditTheProgramsChartSettings) {
     EXPECT_EQ(ChartObjectColors[ChartColorSlot::BackColor], Picked);
     LoadPairs(StandardPairs());
     TGraphBase_Window chart;
-    chart.InitChart(1, 5, "S", 0);
+    chart.InitChart(1, 5, TQuoteSide::Bid, 0);
     EXPECT_EQ(chart.Body()->Properties().Colors[ChartColorSlot::BackColor], Picked)
         << "a new chart takes them";
 
@@ -93,8 +93,8 @@ TEST(ChartDefaultsTerminal, TheChartTypeNodesEditTheirDefaultsAndTheOpenChartsFo
         SCOPED_TRACE(c.node);
         const TColor saved = options.GetColor(c.option);
         TGraphBase_Window chart, other;
-        chart.InitChart(1, 5, "S", c.chartType);
-        other.InitChart(1, 5, "S", c.chartType == 0 ? 8 : 0);
+        chart.InitChart(1, 5, TQuoteSide::Bid, c.chartType);
+        other.InitChart(1, 5, TQuoteSide::Bid, c.chartType == 0 ? 8 : 0);
         WindowManager().RegisterWindow(&chart);
         WindowManager().RegisterWindow(&other);
         PriceLook(chart).SetOwnLook(true);

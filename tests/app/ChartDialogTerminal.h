@@ -68,7 +68,7 @@ struct TDialogChart : TDialogTerminal {
     TDialogChart() {
         LoadPairs(StandardPairs());
         window_ = std::make_unique<TGraphBase_Window>();
-        window_->InitChart(1, 5, "S", 0);
+        window_->InitChart(1, 5, TQuoteSide::Bid, 0);
     }
 
     TGraphBase_Window& Window() { return *window_; }

@@ -59,7 +59,8 @@ protected:
     void OpenChart() {
         composition = std::make_unique<TTerminalComposition>();
         ASSERT_TRUE(LogInToDesktop(terminal));
-        window = dynamic_cast<TGraphBase_Window*>(WindowManager().CreateChartWindow(1, 5, "S", 0));
+        window =
+            dynamic_cast<TGraphBase_Window*>(WindowManager().CreateChartWindow(1, 5, TQuoteSide::Bid, 0));
         ASSERT_NE(window, nullptr);
         window->resize(900, 600);
         ASSERT_TRUE(PumpUntil([&] { return window->ChartShown(); }, 20000)) << window->LoadingText();
@@ -267,7 +268,7 @@ TEST_F(ChartTradeLines, EntryStopSellOfTheBoxSendsAnEntryOrder) {
             ASSERT_NE(dialog, nullptr);
             correlation = dialog->Correlate_Label->Caption().toStdString();
             shownRate = dialog->Rate_Edit->text().toStdString();
-            defaultRate = FormatDefaultEntryRate(1, "S", true);
+            defaultRate = FormatDefaultEntryRate(1, TQuoteSide::Bid, true);
             dialog->Volume_Edit->setText(QStringLiteral("1"));
             QTimer::singleShot(20, [] {
                 if (auto* w = qobject_cast<TConfirmWindow*>(QApplication::activeModalWidget()))

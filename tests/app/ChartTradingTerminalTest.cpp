@@ -44,7 +44,8 @@ TEST_F(Terminal, MarketOrdersFromTheChartGoThroughTheNewPositionDialog) {
     TTerminalStartup terminal;
     TTerminalComposition composition;
     ASSERT_TRUE(LogInToDesktop(terminal));
-    auto* window = dynamic_cast<TGraphBase_Window*>(WindowManager().CreateChartWindow(1, 5, "S", 0));
+    auto* window =
+        dynamic_cast<TGraphBase_Window*>(WindowManager().CreateChartWindow(1, 5, TQuoteSide::Bid, 0));
     ASSERT_NE(window, nullptr);
     window->resize(900, 600);
     ASSERT_TRUE(PumpUntil([&] { return window->ChartShown(); }, 20000)) << window->LoadingText();

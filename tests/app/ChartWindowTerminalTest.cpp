@@ -55,7 +55,7 @@ TEST_F(Terminal, ADesktopChartNodeOpensAFiveMinuteBidChartWithItsHistory) {
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(PumpUntil([&] { return Listed(window); })) << "listed once shown";
     EXPECT_EQ(window->Interval(), 5);
-    EXPECT_EQ(window->Side(), "S");
+    EXPECT_EQ(window->Side(), TQuoteSide::Bid);
     ASSERT_TRUE(PumpUntil([&] { return !server.RequestsFor("getHistory").empty(); }));
     ASSERT_TRUE(PumpUntil([&] { return window->ChartShown(); }, 20000)) << window->LoadingText();
     EXPECT_GT(window->ChartModel()->ActiveView()->CandleCount(), 0);
@@ -105,7 +105,7 @@ TEST_F(Terminal, AChartNodeOfTheNavigatorOpensItsChartOrBringsItForward) {
     ASSERT_NE(chart, nullptr);
     EXPECT_EQ(chart->InstrumentId(), hourly->data(0, NavigatorInstrumentRole).toInt());
     EXPECT_EQ(chart->IntervalCode(), 60);
-    EXPECT_EQ(chart->Side(), "S");
+    EXPECT_EQ(chart->Side(), TQuoteSide::Bid);
     // A new chart opens beside the navigator, two thirds of the work area there.
     const QRect area = navigator.screen()->availableGeometry();
     const QRect beside(navigator.x() + navigator.width(), area.top(),

@@ -60,7 +60,7 @@ TEST_F(Terminal, TheDefaultDesktopsLiveChartFollowsTheQuotesWithItsEma) {
     TGraphBase_Window& window = *chart;
     EXPECT_EQ(window.InstrumentId(), 1);
     EXPECT_EQ(window.Interval(), 1);
-    EXPECT_EQ(window.Side(), "S");
+    EXPECT_EQ(window.Side(), TQuoteSide::Bid);
     ASSERT_TRUE(PumpUntil([&] { return window.ChartShown(); }, 20000)) << window.LoadingText();
     EXPECT_FALSE(server.RequestsFor("getHistory").empty());
     const TSSGraphicsView& candles = *window.ChartModel()->CandleView();

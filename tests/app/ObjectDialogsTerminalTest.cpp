@@ -124,7 +124,7 @@ TEST(ObjectDialogsTerminal, TheChartMenuOpensTheChartPropertiesAndTheChartKeepsT
     pugi::xml_node saved = doc.append_child("FrameList");
     body.SaveToXML(saved);
     TGraphBase_Window reopened;
-    reopened.InitChart(1, 5, "S", 0);
+    reopened.InitChart(1, 5, TQuoteSide::Bid, 0);
     reopened.Body()->LoadFromXML(saved);
     EXPECT_EQ(reopened.Body()->Properties().Colors[SignalFillSlot], Fill);
     EXPECT_FALSE(reopened.Body()->DefaultSettings);

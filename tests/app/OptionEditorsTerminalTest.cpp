@@ -136,8 +136,8 @@ TEST(OptionEditorsTerminal, ImportedPropertiesReachTheChartsThatFollowTheDefault
     options.SetColor("CloseUp", own);
 
     TGraphBase_Window follows, ownSettings;
-    follows.InitChart(1, 5, "S", 0);
-    ownSettings.InitChart(2, 5, "S", 0);
+    follows.InitChart(1, 5, TQuoteSide::Bid, 0);
+    ownSettings.InitChart(2, 5, TQuoteSide::Bid, 0);
     ownSettings.Body()->DefaultSettings = false;
     WindowManager().RegisterWindow(&follows);
     WindowManager().RegisterWindow(&ownSettings);

@@ -52,7 +52,8 @@ TEST_F(Terminal, NavigatorListAndPaneMenuOpenThePriceAlertDialogs) {
     EXPECT_EQ(lines, QStringList{QString::fromStdString(first + " from the list")});
     ASSERT_EQ(alerts.Count(), 1);
 
-    auto* window = dynamic_cast<TGraphBase_Window*>(WindowManager().CreateChartWindow(1, 5, "S", 0));
+    auto* window =
+        dynamic_cast<TGraphBase_Window*>(WindowManager().CreateChartWindow(1, 5, TQuoteSide::Bid, 0));
     ASSERT_NE(window, nullptr);
     window->resize(900, 600);
     ASSERT_TRUE(PumpUntil([&] { return window->ChartShown(); }, 20000)) << window->LoadingText();

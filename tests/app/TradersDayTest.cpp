@@ -225,7 +225,8 @@ TEST_F(RequotedDay, DeletingARequoteSendsNothingAndAcceptingConfirmsIt) {
 
 TEST_F(TradersDay, AChartShowsANewTradeAndItsStopUntilTheTradeCloses) {
     Begin();
-    auto* window = dynamic_cast<TGraphBase_Window*>(WindowManager().CreateChartWindow(1, 5, "B", 0));
+    auto* window =
+        dynamic_cast<TGraphBase_Window*>(WindowManager().CreateChartWindow(1, 5, TQuoteSide::Ask, 0));
     ASSERT_NE(window, nullptr);
     window->resize(900, 560);
     window->show();

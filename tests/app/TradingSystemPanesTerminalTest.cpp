@@ -73,7 +73,7 @@ TTradingSystemsSet& PaneSystems() {
 TGraphBase_Window* ChartOf(int32_t interval) {
     for (int i = 0; i < WindowManager().WindowCount(); ++i)
         if (auto* chart = dynamic_cast<TGraphBase_Window*>(WindowManager().GetWindow(i));
-            chart && chart->Interval() == interval && chart->Side() == "S")
+            chart && chart->Interval() == interval && chart->Side() == TQuoteSide::Bid)
             return chart;
     return nullptr;
 }

@@ -100,7 +100,7 @@ TTradingSystemsSet& TradingSystems() {
 TGraphBase_Window* HourlyChart() {
     for (int i = 0; i < WindowManager().WindowCount(); ++i)
         if (auto* chart = dynamic_cast<TGraphBase_Window*>(WindowManager().GetWindow(i));
-            chart && chart->Interval() == 60 && chart->Side() == "S")
+            chart && chart->Interval() == 60 && chart->Side() == TQuoteSide::Bid)
             return chart;
     return nullptr;
 }

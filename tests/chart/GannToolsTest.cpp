@@ -81,7 +81,7 @@ protected:
     TVGridDescr price;
     TGraphicsScreenContainer container;
     std::unique_ptr<TGraphicsScreen> screen = container.CreateScreen(
-        1, FiveMinutes, "S", TChartGraphType::FilledCandles, nullptr, &layers.Items(0), &time);
+        1, FiveMinutes, TQuoteSide::Bid, TChartGraphType::FilledCandles, nullptr, &layers.Items(0), &time);
     TLogicalLayerSet contents;
     TGridFrame frame;
 };

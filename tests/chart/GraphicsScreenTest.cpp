@@ -22,7 +22,7 @@ namespace {
 class ChartModel : public ::testing::Test {
 protected:
     std::unique_ptr<TGraphicsScreen> Screen(int32_t instrument, int32_t interval,
-                                            const std::string& side = "S") {
+                                            TQuoteSide side = TQuoteSide::Bid) {
         return container.CreateScreen(instrument, interval, side, TChartGraphType::FilledCandles, nullptr,
                                       &layers.Items(0), &time);
     }
@@ -87,9 +87,9 @@ TEST_F(ChartModel, TickChartsShowTheTickViewAndSwitchingRebindsTheInstances) {
 }
 
 TEST_F(ChartModel, RatesReachOnlyTheirInstrumentAndSide) {
-    auto sell7 = Screen(7, 0, "S");
-    auto buy7 = Screen(7, 0, "B");
-    auto sell8 = Screen(8, 0, "S");
+    auto sell7 = Screen(7, 0, TQuoteSide::Bid);
+    auto buy7 = Screen(7, 0, TQuoteSide::Ask);
+    auto sell8 = Screen(8, 0, TQuoteSide::Bid);
     for (auto* s : {sell7.get(), buy7.get(), sell8.get()})
         s->ActiveView()->Loaded = true;
     container.NewRate(7, TQuoteSide::Bid, 46000.25, 1.2345);
@@ -188,7 +188,7 @@ struct ChartModelStorage : korvane::test::HistoryTest {
 TEST_F(ChartModelStorage, SwitchingMovesTheViewAndTheMailboxToTheNewHolder) {
     CreateTicCandleStorage();
     {
-        auto screen = container.CreateScreen(1, 5, "S", TChartGraphType::FilledCandles, nullptr,
+        auto screen = container.CreateScreen(1, 5, TQuoteSide::Bid, TChartGraphType::FilledCandles, nullptr,
                                              &layers.Items(0), &time);
         screen->Window = &window;
         screen->RebuildViews();

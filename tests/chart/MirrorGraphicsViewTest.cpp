@@ -35,8 +35,8 @@ protected:
         }
         holder.SetDefinition(&system);
         holder.AssignFrom(system);
-        screen = container.CreateScreen(1, 60, "S", TChartGraphType::FilledCandles, nullptr, &layers.Items(0),
-                                        &time);
+        screen = container.CreateScreen(1, 60, TQuoteSide::Bid, TChartGraphType::FilledCandles, nullptr,
+                                        &layers.Items(0), &time);
         for (int k = 2; k <= 5; ++k)
             ChartBar(k);
     }
@@ -166,8 +166,8 @@ TEST_F(MirrorView, RowsTakeTheChartsAxisAndTheirOutputByVarName) {
 
 TEST_F(MirrorView, LoadedChartBarsTakeTheRowsAgain) {
     SystemRows(0, 5);
-    auto empty =
-        container.CreateScreen(1, 60, "S", TChartGraphType::FilledCandles, nullptr, &layers.Items(0), &time);
+    auto empty = container.CreateScreen(1, 60, TQuoteSide::Bid, TChartGraphType::FilledCandles, nullptr,
+                                        &layers.Items(0), &time);
     screen.swap(empty); // a chart whose bars have not come yet
     TMirrorGraphicsView& view = Mirror();
     view.MirrorFrom(output);

@@ -55,7 +55,7 @@ TEST(ChartBodyDelete, DeletingAnIndicatorLineRemovesItsInstanceAndItsEmptyPane) 
     test::LoadPairs(test::StandardPairs());
     RegisterCloseIndicator();
     TGraphBase_Window window;
-    window.InitChart(1, 5, "S", 0);
+    window.InitChart(1, 5, TQuoteSide::Bid, 0);
     TGraphicsScreen& model = *window.ChartModel();
     TSignalHolder* instance =
         model.SignalHolders.AddSignalHolder(true, "{CloseLine}", model.ActiveDataSource());
@@ -98,7 +98,7 @@ protected:
     IndicatorPane() {
         test::LoadPairs(test::StandardPairs());
         RegisterCloseIndicator();
-        window.InitChart(1, 5, "S", 0);
+        window.InitChart(1, 5, TQuoteSide::Bid, 0);
         TGraphicsScreen& model = *window.ChartModel();
         instance = model.SignalHolders.AddSignalHolder(true, "{CloseLine}", model.ActiveDataSource());
         instance->SignalValueType = panekind::Indicator;
@@ -179,7 +179,7 @@ TEST_F(IndicatorPane, ThePopupOfItsLabelSetsItsLookAndLabelBackAndRemovesIt) {
 TEST(BarPopup, PropertiesGiveTheSeriesItsOwnLookAndSetDefaultTakesItBack) {
     test::LoadPairs(test::StandardPairs());
     TGraphBase_Window window;
-    window.InitChart(1, 60, "S", 0);
+    window.InitChart(1, 60, TQuoteSide::Bid, 0);
     window.resize(600, 500);
     TSSGraphicsView& view = *window.ChartModel()->CandleView();
     for (int i = 0; i < 10; ++i) {

@@ -23,7 +23,7 @@ protected:
     BodySettings() { test::LoadPairs(test::StandardPairs()); }
     TGraphBase_Window& Open(int interval) {
         window = std::make_unique<TGraphBase_Window>();
-        window->InitChart(1, interval, "S", 0);
+        window->InitChart(1, interval, TQuoteSide::Bid, 0);
         return *window;
     }
     // A body element whose "params" holds what every writer writes, and the highest interval

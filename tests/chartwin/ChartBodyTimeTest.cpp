@@ -38,7 +38,7 @@ class ChartBodyTime : public ::testing::Test {
 protected:
     ChartBodyTime() {
         test::LoadPairs(test::StandardPairs());
-        window.InitChart(1, 1, "S", 0);
+        window.InitChart(1, 1, TQuoteSide::Bid, 0);
         window.resize(900, 600);
         window.show();
         QApplication::processEvents();

@@ -34,7 +34,7 @@ protected:
         CreateToolbarLayoutManager();
         for (auto& w : windows) {
             w = std::make_unique<TGraphBase_Window>();
-            w->InitChart(1, 5, "S", 0);
+            w->InitChart(1, 5, TQuoteSide::Bid, 0);
             WindowManager().RegisterWindow(w.get());
         }
     }
@@ -99,7 +99,7 @@ TEST_F(ChartToolbarLayout, CustomizingTheToolbarOfOneChartChangesEveryChart) {
 
     // A chart opened afterwards shows the same.
     TGraphBase_Window third;
-    third.InitChart(1, 60, "S", 0);
+    third.InitChart(1, 60, TQuoteSide::Bid, 0);
     EXPECT_EQ(Shown(third), ChartToolbarPresetItems());
 }
 

@@ -35,7 +35,7 @@ class ChartCommands : public ::testing::Test {
 protected:
     ChartCommands() {
         test::LoadPairs(test::StandardPairs());
-        window.InitChart(1, 60, "S", 0);
+        window.InitChart(1, 60, TQuoteSide::Bid, 0);
     }
     ~ChartCommands() override { ShellFlags().LoggedIn = false; }
 
@@ -169,7 +169,7 @@ TEST_F(ChartCommands, TheQuestionNamesTheChartAndItsAutoTradingSystems) {
               "trading systems.\r\n\r\nClose this chart anyway?\r\n");
 
     TGraphBase_Window ask;
-    ask.InitChart(1, 60, "B", 0);
+    ask.InitChart(1, 60, TQuoteSide::Ask, 0);
     EXPECT_EQ(ask.ListAutoTradingSystems().ChartNames, (std::vector<std::string>{"EUR/USD 1 hour ASK",
                                                                                  "EUR/USD 1 hour ASK"}));
 }
@@ -186,7 +186,7 @@ TEST_F(ChartCommands, CloseAllAndARebuildAskNothingButStillStopTheTradingSystems
     EXPECT_EQ(systems.removed, (std::vector<std::string>{"A"}));
 
     TGraphBase_Window other;
-    other.InitChart(2, 5, "S", 0);
+    other.InitChart(2, 5, TQuoteSide::Bid, 0);
     other.Body()->GetPricePane()->TradingSystems().Attach("C", "sysC");
     WindowManager().RegisterWindow(&other);
     WindowManager().ActivateManagedWindow(&other);

@@ -54,10 +54,10 @@ protected:
             return ChartWindowFromNode(node);
         });
         WindowManager().SetChartWindowCreator(
-            [](int32_t instrument, int32_t interval, const std::string& side, int type) -> IManagedWindow* {
+            [](int32_t instrument, int32_t interval, TQuoteSide side, int type) -> IManagedWindow* {
                 return NewChartWindow(instrument, interval, side, type);
             });
-        window = NewChartWindow(1, 60, "S", 0);
+        window = NewChartWindow(1, 60, TQuoteSide::Bid, 0);
         TGraphicsScreen& model = *window->ChartModel();
         TSignalHolder* instance =
             model.SignalHolders.AddSignalHolder(true, "{RebuildClose}", model.ActiveDataSource());
@@ -140,7 +140,7 @@ TEST_F(ChartRebuild, NoChangeFromTheToolbarWhileATradingSystemTradesOrIndicatorO
         "\" chart contains active indicator orders using the \"My EMA\",RSI,\"a,b\" indicators.\r\n"
         "Please remove the indicator orders before continuing."};
     EXPECT_EQ(PickFromToolbar(*window, "BidAsk_TBSubmenuItem", "ASK"), orders);
-    EXPECT_EQ(window->Side(), "S");
+    EXPECT_EQ(window->Side(), TQuoteSide::Bid);
     EXPECT_EQ(PickFromToolbar(*window, "chartType_TBSubmenuItem", "Renko"), orders);
     EXPECT_EQ(window->ChartType(), 0);
     // Other chart types keep the orders' lines: no check of the orders.
@@ -187,7 +187,7 @@ TEST_F(ChartRebuild, AnotherIntervalOrSideIsANewWindowWithTheSameIndicators) {
     ASSERT_TRUE(other);
     ASSERT_NE(other.data(), window.data());
     EXPECT_EQ(other->Interval(), 5);
-    EXPECT_EQ(other->Side(), "S");
+    EXPECT_EQ(other->Side(), TQuoteSide::Bid);
     const std::vector<double> rebuilt = PaneIds(*other);
     ASSERT_EQ(rebuilt.size(), panes.size()) << "the panes come back with their ids";
     for (size_t i = 0; i < panes.size(); ++i)
@@ -197,9 +197,9 @@ TEST_F(ChartRebuild, AnotherIntervalOrSideIsANewWindowWithTheSameIndicators) {
     EXPECT_FALSE(window) << "the old window closed";
 
     EXPECT_EQ(caption(*other, "interval_TBSubmenuItem"), IntervalShortName(5));
-    window = other->ChangeSide("B");
+    window = other->ChangeSide(TQuoteSide::Ask);
     ASSERT_TRUE(window);
-    EXPECT_EQ(window->Side(), "B");
+    EXPECT_EQ(window->Side(), TQuoteSide::Ask);
     EXPECT_EQ(caption(*window, "BidAsk_TBSubmenuItem"), "ASK");
     EXPECT_EQ(window->Interval(), 5);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -297,7 +297,7 @@ TEST_F(ChartRebuild, TheTradingSystemsGoAlongToTheNewChartAndItsIntervalKeepsIts
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     // The side and the instrument go to the trading systems the same way.
-    window = other->ChangeSide("B");
+    window = other->ChangeSide(TQuoteSide::Ask);
     ASSERT_TRUE(window);
     EXPECT_EQ(systems.rebuilds.back(), (Rebuild{{"A", "C"}, "B", 5, 1}));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -330,18 +330,18 @@ TEST_F(ChartRebuild, ASpecialTypeKeepsTheSideAndWaitsForTheTradingSystemToStop) 
     EXPECT_EQ(window->ChartType(), 1);
 
     systems.running.clear();
-    other = window->ChangeSide("B");
+    other = window->ChangeSide(TQuoteSide::Ask);
     ASSERT_TRUE(other);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     window = other->SetGraphType(8);
     ASSERT_TRUE(window);
     EXPECT_EQ(window->ChartType(), 8);
-    EXPECT_EQ(window->Side(), "B");
-    EXPECT_EQ(window->ChartModel()->Side(), "B");
+    EXPECT_EQ(window->Side(), TQuoteSide::Ask);
+    EXPECT_EQ(window->ChartModel()->Side(), TQuoteSide::Ask);
 }
 
 TEST_F(ChartRebuild, PanesComeBackInTheirSavedOrderWhateverTheOrderOfTheirIndicators) {
-    other = NewChartWindow(1, 60, "S", 0);
+    other = NewChartWindow(1, 60, TQuoteSide::Bid, 0);
     TGraphicsScreen& model = *other->ChartModel();
     for (double paneId : {46001.25, 46001.5}) {
         TSignalHolder* instance =

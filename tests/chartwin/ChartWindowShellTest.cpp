@@ -42,7 +42,7 @@ protected:
     // A shown chart window that is the active window of the manager and of the screen.
     std::unique_ptr<TGraphBase_Window> ActiveChart() {
         auto window = std::make_unique<TGraphBase_Window>();
-        window->InitChart(1, 60, "S", 0);
+        window->InitChart(1, 60, TQuoteSide::Bid, 0);
         window->resize(600, 400);
         window->show();
         WindowManager().RegisterWindow(window.get()); // as the manager opens a chart

@@ -47,7 +47,7 @@ class ChartWindowStateTest : public ::testing::Test {
 protected:
     ChartWindowStateTest() {
         test::LoadPairs(test::StandardPairs());
-        window.InitChart(1, 1, "S", 0);
+        window.InitChart(1, 1, TQuoteSide::Bid, 0);
         window.resize(900, 600);
         window.show();
         QApplication::processEvents();
@@ -143,8 +143,8 @@ TEST_F(ChartWindowStateTest, ALoadWithoutBarsSaysSoOnTheLoadingLabel) {
 // orders and price alerts again, and the body's vertical lines are mapped to the chart's data.
 TEST_F(ChartWindowStateTest, LoadedDataReachesEveryChartOfTheInstrumentAndTheVerticalLines) {
     TGraphBase_Window sameInstrument, otherInstrument;
-    sameInstrument.InitChart(1, 5, "B", 0);
-    otherInstrument.InitChart(2, 1, "S", 0);
+    sameInstrument.InitChart(1, 5, TQuoteSide::Ask, 0);
+    otherInstrument.InitChart(2, 1, TQuoteSide::Bid, 0);
     const auto taken = [](const TGraphBase_Window& w) {
         return KOInternalMessageHolder().GetMessage(w.MailboxTarget(), 0).TakeFlags();
     };
@@ -209,7 +209,7 @@ TEST(ChartWindowLoadingLabel, TakesTheChartColoursOfItsState) {
     TProgramOptions options(nullptr); // the drawing settings as the program starts with them
     LoadFontSubstitutions("ENU");
     TGraphBase_Window window;
-    window.InitChart(1, 5, "S", 0);
+    window.InitChart(1, 5, TQuoteSide::Bid, 0);
     window.resize(700, 400);
     window.show();
     QApplication::processEvents();

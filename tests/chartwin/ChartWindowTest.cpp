@@ -26,10 +26,10 @@ protected:
 
 TEST_F(ChartWindowTest, CaptionFromTheDefaultTemplate) {
     TGraphBase_Window bid;
-    bid.InitChart(1, 1, "S", 0);
+    bid.InitChart(1, 1, TQuoteSide::Bid, 0);
     EXPECT_EQ(bid.WindowCaption(), "EUR/USD 1 min BID  ");
     TGraphBase_Window ask;
-    ask.InitChart(1, 1, "B", 0);
+    ask.InitChart(1, 1, TQuoteSide::Ask, 0);
     EXPECT_EQ(ask.WindowCaption(), "EUR/USD 1 min ASK  ");
     EXPECT_EQ(bid.Currency1(), "EUR");
     EXPECT_EQ(bid.Currency2(), "USD");
@@ -45,7 +45,7 @@ TEST_F(ChartWindowTest, ChartTypeFixesBodyKindAndPricePane) {
     for (const Case& c :
          {Case{8, 2, 0xFFFD, -3}, Case{6, 1, 0xFFFF, -1}, Case{9, 3, 0xFFFA, -6}, Case{0, 0, 0, 0}}) {
         TGraphBase_Window window;
-        window.InitChart(1, 5, "S", c.chartType);
+        window.InitChart(1, 5, TQuoteSide::Bid, c.chartType);
         ASSERT_NE(window.Body(), nullptr);
         EXPECT_EQ(window.Body()->Kind(), c.bodyKind) << c.chartType;
         ASSERT_EQ(window.Body()->GetPaneCount(), 1) << c.chartType;
@@ -57,8 +57,8 @@ TEST_F(ChartWindowTest, ChartTypeFixesBodyKindAndPricePane) {
 
 TEST_F(ChartWindowTest, WindowsOfOneInstrumentAndIntervalShareTheAddressNotTheMailbox) {
     TGraphBase_Window a, b;
-    a.InitChart(3, 15, "S", 0);
-    b.InitChart(3, 15, "B", 0);
+    a.InitChart(3, 15, TQuoteSide::Bid, 0);
+    b.InitChart(3, 15, TQuoteSide::Ask, 0);
     TKOInternalMessage& boxA = KOInternalMessageHolder().MessageOf(a.MailboxTarget(), 0);
     TKOInternalMessage& boxB = KOInternalMessageHolder().MessageOf(b.MailboxTarget(), 0);
     EXPECT_NE(&boxA, &boxB);
@@ -72,7 +72,7 @@ TEST_F(ChartWindowTest, DesktopAttributesComeBack) {
     pugi::xml_node list = doc.append_child("WindowsList");
     {
         TGraphBase_Window window;
-        window.InitChart(2, 5, "B", 5);
+        window.InitChart(2, 5, TQuoteSide::Ask, 5);
         window.SavePlacementToXML(list);
     }
     pugi::xml_node node = list.child("Window");
@@ -90,7 +90,7 @@ TEST_F(ChartWindowTest, DesktopAttributesComeBack) {
     loaded.LoadPlacementFromXML(node);
     EXPECT_EQ(loaded.InstrumentId(), 2);
     EXPECT_EQ(loaded.Interval(), 5);
-    EXPECT_EQ(loaded.Side(), "S");
+    EXPECT_EQ(loaded.Side(), TQuoteSide::Bid);
     EXPECT_EQ(loaded.ChartType(), 5);
     ASSERT_NE(loaded.Body()->GetPricePane(), nullptr);
     EXPECT_EQ(loaded.Body()->GetPricePane()->UniqueID(), loaded.PricePaneUniqueID());
@@ -98,7 +98,7 @@ TEST_F(ChartWindowTest, DesktopAttributesComeBack) {
 
 TEST_F(ChartWindowTest, APaneForANewModelJoinsAndLeavesTheChartModel) {
     TGraphBase_Window window;
-    window.InitChart(1, 5, "S", 0);
+    window.InitChart(1, 5, TQuoteSide::Bid, 0);
     TGraphicsScreen& model = *window.ChartModel();
     const int before = model.GraphicsSets().Count();
     TGrFrame* pane = window.Body()->AddPaneForNewModel(panekind::TradingSystem, 0, 46000.75);
@@ -146,7 +146,7 @@ TEST_F(ChartWindowTest, BodyModesBoxPlaceAndTheChartsSettingsComeBack) {
     pugi::xml_node list = doc.append_child("WindowsList");
     {
         TGraphBase_Window window;
-        window.InitChart(1, 5, "S", 0);
+        window.InitChart(1, 5, TQuoteSide::Bid, 0);
         TGrFrameSet& body = *window.Body();
         body.TradeLineSettings.AllAccounts = false;
         body.TradeLineSettings.DisplayMode = 2;

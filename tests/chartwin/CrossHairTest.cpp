@@ -209,7 +209,7 @@ protected:
         test::LoadPairs(test::StandardPairs());
         LoadFontSubstitutions("ENU");
         InitChartDrawingGlobals({1024, 768, 96});
-        window.InitChart(1, 1, "S", 0);
+        window.InitChart(1, 1, TQuoteSide::Bid, 0);
         window.resize(1000, 600);
         window.show();
         TSSGraphicsView& view = *window.ChartModel()->CandleView();

@@ -36,7 +36,7 @@ struct TLiveChart {
         LoadPairs(StandardPairs());
         LoadFontSubstitutions("ENU");
         InitChartDrawingGlobals({1024, 768, 96}); // also the readers of the stored objects
-        window.InitChart(1, 1, "S", 0);
+        window.InitChart(1, 1, TQuoteSide::Bid, 0);
         window.resize(1000, 620);
         window.show();
         QApplication::processEvents();

@@ -22,7 +22,7 @@ protected:
     void SetUp() override {
         AccountsTest::SetUp();
         window = std::make_unique<TGraphBase_Window>();
-        window->InitChart(1, 1, "S", 0);
+        window->InitChart(1, 1, TQuoteSide::Bid, 0);
     }
     void TearDown() override {
         window.reset();

@@ -55,7 +55,7 @@ protected:
     CursorStatus() {
         test::LoadPairs("<pairs>" + test::PairXml({1, 1, "EUR", "USD", "0.00001", "1.23470", "1.23450"}) +
                         "</pairs>");
-        window.InitChart(1, 60, "S", 0);
+        window.InitChart(1, 60, TQuoteSide::Bid, 0);
         window.resize(700, 600);
         window.show();
         TSSGraphicsView& view = *window.ChartModel()->CandleView();

@@ -112,7 +112,7 @@ protected:
     PaneIndicators() {
         test::LoadPairs(test::StandardPairs());
         LibraryIndicator("{QuickClose}", "QuickClose", "res := C;");
-        window.InitChart(1, 5, "S", 0);
+        window.InitChart(1, 5, TQuoteSide::Bid, 0);
         instance = AddInstance(window, "{QuickClose}", 47000.5);
     }
     ~PaneIndicators() override {
@@ -286,7 +286,7 @@ TEST_F(PaneIndicators, ADeletedDefinitionTakesItsCallersFromEveryChartAndAChange
     LibraryIndicator("{CalledBase}", "CalledBase", "res := C * 2;");
     LibraryIndicator("{CallerOfBase}", "CallerOfBase", "res := CalledBase() + 1;");
     TGraphBase_Window other;
-    other.InitChart(2, 5, "S", 0);
+    other.InitChart(2, 5, TQuoteSide::Bid, 0);
     for (TGraphBase_Window* chart : {&window, &other}) {
         AddInstance(*chart, "{CalledBase}", 47100.5);
         AddInstance(*chart, "{CallerOfBase}", 47200.5);

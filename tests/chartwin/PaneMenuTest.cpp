@@ -53,7 +53,7 @@ protected:
     // A shown chart at that interval with bars between 1.2340 and 1.2370.
     void Open(int interval = 60) {
         window = std::make_unique<TGraphBase_Window>();
-        window->InitChart(1, interval, "S", 0);
+        window->InitChart(1, interval, TQuoteSide::Bid, 0);
         window->Body()->Properties().Integers[29] = 1; // BSwndVisible, on in the program options
         window->resize(700, 700);
         window->show();

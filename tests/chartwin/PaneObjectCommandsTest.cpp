@@ -112,7 +112,7 @@ TEST(PaneObjectCommands, AParallelLineStartsOnlyFromASegment) {
 TEST(PaneObjectCommands, DeletingTheCachedHistorySaysSoAndKeepsTheBars) {
     test::LoadPairs(test::StandardPairs());
     TGraphBase_Window window;
-    window.InitChart(1, 5, "S", 0);
+    window.InitChart(1, 5, TQuoteSide::Bid, 0);
     TSSGraphicsView& view = *window.ChartModel()->CandleView();
     for (int i = 0; i < 5; ++i) {
         const TDateTime t = EncodeDateTime(2026, 3, 4, 10, i * 5, 0, 0);

@@ -47,7 +47,7 @@ protected:
         HistoryTest::TearDown();
     }
     void Chart(int interval, int count) {
-        screen = container.CreateScreen(1, interval, "S", TChartGraphType::FilledCandles, nullptr,
+        screen = container.CreateScreen(1, interval, TQuoteSide::Bid, TChartGraphType::FilledCandles, nullptr,
                                         &layers.Items(0), &time);
         std::string xml = "<Candles>";
         for (int i = 0; i < count; ++i) {

@@ -38,7 +38,7 @@ TEST(PaneToolAlerts, ADrawnLineIsArmedForItsChartOnce) {
     ChartObjectPenWidths[ChartIntSlot::AlertHorLine] = 2; // breakout on close
 
     TGraphBase_Window window;
-    window.InitChart(1, 60, "B", 0);
+    window.InitChart(1, 60, TQuoteSide::Ask, 0);
     TSSGraphicsView& view = *window.ChartModel()->CandleView();
     for (int i = 0; i < 5; ++i) {
         const TDateTime t = EncodeDateTime(2026, 3, 4, 10 + i, 0, 0, 0);

@@ -57,7 +57,7 @@ protected:
     // desktop saves it.
     pugi::xml_node SaveChart(pugi::xml_node list) {
         TGraphBase_Window window;
-        window.InitChart(1, 1, "S", 0);
+        window.InitChart(1, 1, TQuoteSide::Bid, 0);
         FeedBars(window);
         TGrFrameSet& body = *window.Body();
         TGraphicsSet& set = *body.GetPricePane()->FirstGraphicsSet();

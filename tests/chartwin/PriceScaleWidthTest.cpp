@@ -47,7 +47,7 @@ TEST(PriceScaleWidth, LabelsOfTheInstrumentsDigitsShowWhole) {
     };
     for (const Case& c : cases) {
         TGraphBase_Window window;
-        window.InitChart(c.instrument, 1, "S", 0);
+        window.InitChart(c.instrument, 1, TQuoteSide::Bid, 0);
         window.resize(900, 600);
         window.show();
         QApplication::processEvents();

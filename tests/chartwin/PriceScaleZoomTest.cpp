@@ -50,7 +50,7 @@ class PriceScaleZoom : public ::testing::Test {
 protected:
     PriceScaleZoom() {
         test::LoadPairs(test::StandardPairs());
-        window.InitChart(1, 5, "S", 0);
+        window.InitChart(1, 5, TQuoteSide::Bid, 0);
         window.resize(900, 600);
         window.show();
         QApplication::processEvents();

@@ -28,7 +28,7 @@ TEST(RegressionDrag, ASidewaysDragSnapsTheRangeToBarsAndNeverMovesVertically) {
     LoadFontSubstitutions("ENU");
     InitChartDrawingGlobals({1024, 768, 96});
     TGraphBase_Window window;
-    window.InitChart(1, 1, "S", 0);
+    window.InitChart(1, 1, TQuoteSide::Bid, 0);
     window.resize(1000, 600);
     window.show();
     TSSGraphicsView& candles = *window.ChartModel()->CandleView();

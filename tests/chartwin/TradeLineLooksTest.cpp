@@ -103,8 +103,8 @@ protected:
     TVGridDescr price;
     TChartObjectContext context{nullptr, nullptr, &time, &price, &layers.Items(0), &layers};
     TGraphicsScreenContainer screens;
-    std::unique_ptr<TGraphicsScreen> screen =
-        screens.CreateScreen(1, 60, "S", TChartGraphType::FilledCandles, nullptr, &layers.Items(0), &time);
+    std::unique_ptr<TGraphicsScreen> screen = screens.CreateScreen(
+        1, 60, TQuoteSide::Bid, TChartGraphType::FilledCandles, nullptr, &layers.Items(0), &time);
     TGraphicsScreen& model = *screen;
     Tgroup objects{context};
     TTradeLineModels models;
@@ -242,7 +242,7 @@ TEST_F(TradeLineLooks, PositionAndOrderLinesStartAtTheirTimes) {
 TEST(PaneTradeLines, ALineWhoseTradeClosedLeavesTheSelectionBeforeItIsFreed) {
     test::LoadPairs(test::StandardPairs());
     TGraphBase_Window window;
-    window.InitChart(1, 5, "S", 0);
+    window.InitChart(1, 5, TQuoteSide::Bid, 0);
     TGrFrame& pane = *window.Body()->GetPricePane();
     auto trade = std::make_shared<TOpenPositionModel>();
     trade->TradeId = "901";

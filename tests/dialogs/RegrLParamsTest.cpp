@@ -71,7 +71,7 @@ protected:
         DialogsTest::SetUp();
         LoadPairs(StandardPairs());
         RegisterTwoOutputIndicator();
-        window.InitChart(1, 5, "S", 0);
+        window.InitChart(1, 5, TQuoteSide::Bid, 0);
         TGraphicsScreen& model = *window.ChartModel();
         instance = model.SignalHolders.AddSignalHolder(true, "{CloseOpen}", model.ActiveDataSource());
         ASSERT_NE(instance, nullptr);

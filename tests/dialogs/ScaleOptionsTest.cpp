@@ -31,7 +31,7 @@ class ScaleOptions : public test::DialogsTest {
 protected:
     ScaleOptions() {
         test::LoadPairs(test::StandardPairs());
-        window.InitChart(1, 60, "S", 0);
+        window.InitChart(1, 60, TQuoteSide::Bid, 0);
         window.resize(700, 500);
         window.show();
         TSSGraphicsView& view = *window.ChartModel()->CandleView();

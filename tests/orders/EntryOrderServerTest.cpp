@@ -38,8 +38,9 @@ protected:
     void Open(const std::function<void(TOrderRequestWinEx&)>& drive, int& result) {
         TEntryQuote quote;
         ASSERT_TRUE(LookUpEntryQuote(1, quote));
-        result = RunModal([&] { return dialog.ShowRequestWindow(1, "B", nullptr, quote.Ask + quote.Point); },
-                          [&](QDialog*) { drive(dialog); });
+        result = RunModal(
+            [&] { return dialog.ShowRequestWindow(1, TQuoteSide::Ask, nullptr, quote.Ask + quote.Point); },
+            [&](QDialog*) { drive(dialog); });
     }
     // Sets the rate one point beyond the boundary, confirms and keeps the confirmation text.
     void PlaceBeyondBoundary(TOrderRequestWinEx& d) {
@@ -126,7 +127,7 @@ TEST_F(EntryOrderServerTest, OpensCentredOnTheWorkAreaOfItsOwnersScreen) {
     TEntryQuote quote;
     ASSERT_TRUE(LookUpEntryQuote(1, quote));
     QRect shown;
-    RunModal([&] { return dialog.ShowRequestWindow(1, "B", &owner, quote.Ask + quote.Point); },
+    RunModal([&] { return dialog.ShowRequestWindow(1, TQuoteSide::Ask, &owner, quote.Ask + quote.Point); },
              [&](QDialog* d) {
                  shown = d->frameGeometry();
                  Click(d, "CancelBitBtn");

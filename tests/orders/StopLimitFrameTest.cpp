@@ -24,7 +24,7 @@ protected:
         LoadSettings(R"(<settings><setting name="STOP_RATE_FROM_MARKET" type="1" system_id="0" value="10"/>)"
                      "</settings>");
         LoadAccounts("<accounts>" + AccountXml("1", "10000") + "</accounts>");
-        frame.SetOrderKind("ES", "S", "B");
+        frame.SetOrderKind("ES", "S", TQuoteSide::Ask);
         frame.SetModels(DealingRatesContainer().FindByCurrencies("EUR", "USD"),
                         CurrencyReferenceRatesContainer().FindByCurrencies("EUR", "USD"),
                         InstrumentContainer().FindByCurrencies("EUR", "USD"));

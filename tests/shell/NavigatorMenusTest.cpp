@@ -148,9 +148,9 @@ protected:
         options = ProgramOptions() ? ProgramOptions() : CreateProgramOptions(nullptr);
         savedRecent = options->MRUChartsList();
         WindowManager().SetChartWindowCreator(
-            [this](int32_t id, int32_t interval, const std::string& side, int type) -> IManagedWindow* {
-                created.push_back(std::to_string(id) + " " + std::to_string(interval) + " " + side + " " +
-                                  std::to_string(type));
+            [this](int32_t id, int32_t interval, TQuoteSide side, int type) -> IManagedWindow* {
+                created.push_back(std::to_string(id) + " " + std::to_string(interval) + " " +
+                                  QuoteSideText(side) + " " + std::to_string(type));
                 charts.push_back(std::make_unique<TChartDouble>());
                 charts.back()->instrument = id;
                 charts.back()->interval = interval;

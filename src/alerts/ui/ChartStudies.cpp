@@ -62,8 +62,9 @@ bool TChartStudies::AttachTradingSystem(TGrFrameSet& body, const std::string& de
 
 bool TChartStudies::AttachTradingSystemToChart(TGraphBase_Window& window, const std::string& definitionId) {
     return tradingSystems_ &&
-           !korvane::AttachTradingSystem(*tradingSystems_, definitionId,
-                                         {true, window.InstrumentId(), window.IntervalCode(), window.Side()}, &window)
+           !korvane::AttachTradingSystem(
+                *tradingSystems_, definitionId,
+                {true, window.InstrumentId(), window.IntervalCode(), QuoteSideText(window.Side())}, &window)
                 .empty();
 }
 

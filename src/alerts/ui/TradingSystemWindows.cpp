@@ -32,7 +32,7 @@ TTradingSystemWindows::TTradingSystemWindows() {
         args.InstrumentId = chart->InstrumentId();
         args.Pane = &pane;
         args.Chart = chart;
-        args.Side = chart->Side();
+        args.Side = QuoteSideText(chart->Side());
         args.Interval = chart->Interval();
         args.PreselectId = PendingTradingSystemId();
         ShowTradingSystemsListEditor(*set_, args, chart);

@@ -268,12 +268,14 @@ void TDealingRatesLongFrame::BuildMenu() {
     connect(IDM_Sell, &QAction::triggered, this, [this] { IDM_SellClick(); });
     struct Entry {
         QAction* item;
-        const char* side;
+        TQuoteSide side;
         const char* kind;
     };
-    for (const Entry& e : {Entry{EntryBuyStop, "B", "S"}, Entry{EntyBuyLimit, "B", "L"},
-                           Entry{EntrySellStop, "S", "S"}, Entry{EntrySellLimit, "S", "L"}}) {
-        const std::string side = e.side, kind = e.kind;
+    for (const Entry& e :
+         {Entry{EntryBuyStop, TQuoteSide::Ask, "S"}, Entry{EntyBuyLimit, TQuoteSide::Ask, "L"},
+          Entry{EntrySellStop, TQuoteSide::Bid, "S"}, Entry{EntrySellLimit, TQuoteSide::Bid, "L"}}) {
+        const TQuoteSide side = e.side;
+        const std::string kind = e.kind;
         connect(e.item, &QAction::triggered, this, [this, side, kind] {
             const TCurrencyReferenceRatesModel* r = RowRecord(SelectedRow());
             if (!r)
@@ -472,13 +474,13 @@ void TDealingRatesLongFrame::PopupMenuPopup() {
     IDM_Sell->setText(ToQ(FillTemplate(sellTemplate_, {"rate"}, {Parenthesize(r->SellShown.Text())})));
     struct Entry {
         QAction* item;
-        const char* side;
+        TQuoteSide side;
         bool stop;
     };
-    const Entry entries[] = {{EntryBuyStop, "B", true},
-                             {EntyBuyLimit, "B", false},
-                             {EntrySellStop, "S", true},
-                             {EntrySellLimit, "S", false}};
+    const Entry entries[] = {{EntryBuyStop, TQuoteSide::Ask, true},
+                             {EntyBuyLimit, TQuoteSide::Ask, false},
+                             {EntrySellStop, TQuoteSide::Bid, true},
+                             {EntrySellLimit, TQuoteSide::Bid, false}};
     for (int i = 0; i < 4; ++i)
         entries[i].item->setText(ToQ(FillTemplate(
             entryTemplates_[i], {"rate"},

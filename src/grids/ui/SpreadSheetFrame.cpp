@@ -297,7 +297,7 @@ void TSpreadSheetFrame::SetupPopup() {
     popup_ = new QMenu(this);
     IDM_Buy_ = popup_->addAction("Buy", this, [this] { IDM_BuyClick(); });
     IDM_Sell_ = popup_->addAction("Sell", this, [this] { IDM_SellClick(); });
-    auto entry = [this](const char* name, const char* side, const char* kind) {
+    auto entry = [this](const char* name, TQuoteSide side, const char* kind) {
         QAction* a = popup_->addAction(QString::fromLatin1(name), this, [this, side, kind] {
             const TDealingRatesModel* m = RowModel(SelectedRow());
             const TInstrumentModel* instrument = m ? InstrumentContainer().FindByCurrencies(m->Ccy1, m->Ccy2) : nullptr;
@@ -310,10 +310,10 @@ void TSpreadSheetFrame::SetupPopup() {
         a->setObjectName(QString::fromLatin1(name));
         return a;
     };
-    EntryBuyStop_ = entry("EntryBuyStop", "B", "S");
-    EntyBuyLimit_ = entry("EntyBuyLimit", "B", "L");
-    EntrySellStop_ = entry("EntrySellStop", "S", "S");
-    EntrySellLimit_ = entry("EntrySellLimit", "S", "L");
+    EntryBuyStop_ = entry("EntryBuyStop", TQuoteSide::Ask, "S");
+    EntyBuyLimit_ = entry("EntyBuyLimit", TQuoteSide::Ask, "L");
+    EntrySellStop_ = entry("EntrySellStop", TQuoteSide::Bid, "S");
+    EntrySellLimit_ = entry("EntrySellLimit", TQuoteSide::Bid, "L");
     IDM_Setpricealert_ = popup_->addAction("Set price alert", this, [this] {
         if (const TDealingRatesModel* m = RowModel(SelectedRow()))
             SetPriceAlert(m->Ccy1, m->Ccy2);
@@ -650,13 +650,14 @@ void TSpreadSheetFrame::PopupMenuPopup() {
         QAction* item;
         const char* term;
         const char* def;
-        const char* side;
+        TQuoteSide side;
         bool stop;
     };
-    for (const EntryItem& e : {EntryItem{EntryBuyStop_, "SpreadsheetWPMEBS", "Entry Buy Stop %rate%", "B", true},
-                               EntryItem{EntyBuyLimit_, "SpreadsheetWPMEBL", "Enty Buy Limit %rate%", "B", false},
-                               EntryItem{EntrySellStop_, "SpreadsheetWPMESS", "Entry Sell Stop %rate%", "S", true},
-                               EntryItem{EntrySellLimit_, "SpreadsheetWPMESL", "Entry Sell Limit %rate%", "S", false}})
+    for (const EntryItem& e :
+         {EntryItem{EntryBuyStop_, "SpreadsheetWPMEBS", "Entry Buy Stop %rate%", TQuoteSide::Ask, true},
+          EntryItem{EntyBuyLimit_, "SpreadsheetWPMEBL", "Enty Buy Limit %rate%", TQuoteSide::Ask, false},
+          EntryItem{EntrySellStop_, "SpreadsheetWPMESS", "Entry Sell Stop %rate%", TQuoteSide::Bid, true},
+          EntryItem{EntrySellLimit_, "SpreadsheetWPMESL", "Entry Sell Limit %rate%", TQuoteSide::Bid, false}})
         e.item->setText(ToQ(FillTemplate(Dictionary().GetText(e.term, e.def), {"rate"},
                                          {Parenthesize(FormatDefaultEntryRate(instrument->InstrumentId(), e.side, e.stop))})));
     for (QAction* a : orderItems)

@@ -165,12 +165,12 @@ void TOrderRequestWinEx::Localize() {
     grid_->Localize();
 }
 
-int TOrderRequestWinEx::ShowEntryOrder(int32_t instrumentId, const std::string& side, QWidget* owner,
+int TOrderRequestWinEx::ShowEntryOrder(int32_t instrumentId, TQuoteSide side, QWidget* owner,
                                        const std::string& kind) {
     return ShowRequestWindow(instrumentId, side, owner, DefaultEntryRate(instrumentId, side, kind == "S"));
 }
 
-int TOrderRequestWinEx::ShowRequestWindow(int32_t instrumentId, const std::string& side, QWidget* owner,
+int TOrderRequestWinEx::ShowRequestWindow(int32_t instrumentId, TQuoteSide side, QWidget* owner,
                                           double rate) {
     instrument_ = InstrumentContainer().FindById(instrumentId);
     if (!instrument_ || !LookUpEntryQuote(instrumentId, quote_))

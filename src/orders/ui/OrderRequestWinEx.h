@@ -28,11 +28,12 @@ public:
     explicit TOrderRequestWinEx(QWidget* owner = nullptr);
     ~TOrderRequestWinEx() override;
 
+    // `side`: the quote the order deals at, the ask for a buy and the bid for a sell.
     // Opens at the default rate of the kind ("S" stop, anything else limit).
-    int ShowEntryOrder(int32_t instrumentId, const std::string& side, QWidget* owner, const std::string& kind);
+    int ShowEntryOrder(int32_t instrumentId, TQuoteSide side, QWidget* owner, const std::string& kind);
     // Opens at `rate`; places the order on OK. mrCancel when the instrument, its live rate or its
     // reference record is unknown (nothing opens then).
-    int ShowRequestWindow(int32_t instrumentId, const std::string& side, QWidget* owner, double rate);
+    int ShowRequestWindow(int32_t instrumentId, TQuoteSide side, QWidget* owner, double rate);
     // The checked rows, the range and the duration ("0" GTC, "1" DAY).
     std::unique_ptr<TOrderRequestContainer> BuildOrderRequest() const;
     std::string ConfirmationText() const;
@@ -73,7 +74,7 @@ private:
     void RangeEdited();
     void UpdateTotals();
     void OkClick();
-    bool Sell() const { return side_ == "S"; }
+    bool Sell() const { return side_ == TQuoteSide::Bid; }
 
     TlayoutLabel* totalLabel_ = nullptr;
     QWidget* entryPanel_ = nullptr;
@@ -81,7 +82,7 @@ private:
     std::unique_ptr<TPAMAmountField> pam_;
     std::unique_ptr<TOrderRequestContainer> confirmed_;
     int32_t instrumentId_ = 0;
-    std::string side_ = "B";
+    TQuoteSide side_ = TQuoteSide::Ask;
     double orderRate_ = 0;
     int32_t traderRange_ = 0;
     TEntryQuote quote_;

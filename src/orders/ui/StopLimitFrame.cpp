@@ -76,7 +76,7 @@ TSetStopLimitFrame::TSetStopLimitFrame(QWidget* parent) : QWidget(parent) {
 }
 
 void TSetStopLimitFrame::SetOrderKind(const std::string& orderType, const std::string& stopOrLimit,
-                                      const std::string& side) {
+                                      TQuoteSide side) {
     orderType_ = orderType;
     stopOrLimit_ = stopOrLimit;
     side_ = side;
@@ -99,12 +99,12 @@ bool TSetStopLimitFrame::ParseOrderRate(const std::string& rateText) {
     }
     orderRateText_ = rateText;
     pl_.OpenRate = rate;
-    pl_.BuySide = side_ == "B";
+    pl_.BuySide = Buys();
     return true;
 }
 
 void TSetStopLimitFrame::ComputeBoundary() {
-    const bool buy = side_ == "B";
+    const bool buy = Buys();
     const double spread = quote_ ? quote_->BuyRate - quote_->SellRate : 0;
     const int digits = instrument_ ? instrument_->Digits() : 4;
     const double distance = instrument_ ? MarketDistancePoints(IsStop()) * point_ : 0;
@@ -194,7 +194,7 @@ void TSetStopLimitFrame::Recalculate(TSource from) {
     pl_.AccountCurrency = accountCurrency_;
     pl_.ConversionMode = SettingsContainer().GetIntValue("ACCOUNT_PL_CONVERSION_RATE", accountId_, 0);
     pl_.SetSides(reference_ ? reference_->Ccy1 : std::string(),
-                 reference_ ? reference_->ContractCurrency : std::string(), side_ == "B");
+                 reference_ ? reference_->ContractCurrency : std::string(), Buys());
     const bool known = amount_ > 0 && !accountId_.empty() && AccountContainer().FindAccountById(accountId_);
     const TCurrency* currency = CurrencyList().FindByCode(accountCurrency_);
     const int decimals = currency ? currency->Digits : 2;

@@ -1,4 +1,5 @@
 #pragma once
+#include "market/QuoteSide.h"
 #include "orders/StopLimitRules.h"
 
 #include <QWidget>
@@ -24,8 +25,9 @@ class TSetStopLimitFrame : public QWidget {
 public:
     explicit TSetStopLimitFrame(QWidget* parent = nullptr);
 
-    // Once per showing, first: the host's order type, stop ("S") or limit ("L"), side ("B"/"S").
-    void SetOrderKind(const std::string& orderType, const std::string& stopOrLimit, const std::string& side);
+    // Once per showing, first: the host's order type, stop ("S") or limit ("L"), and the quote
+    // the order deals at (the ask for a buy, the bid for a sell).
+    void SetOrderKind(const std::string& orderType, const std::string& stopOrLimit, TQuoteSide side);
     // Borrowed until the next showing.
     void SetModels(TDealingRatesModel* quote, TCurrencyReferenceRatesModel* reference,
                    TInstrumentModel* instrument);
@@ -56,6 +58,7 @@ protected:
 private:
     enum class TSource { Rate, Pips, Money };
     bool IsStop() const { return stopOrLimit_ == "S"; }
+    bool Buys() const { return side_ == TQuoteSide::Ask; }
     bool ParseOrderRate(const std::string& rateText);
     void ComputeBoundary();
     void Recalculate(TSource from);
@@ -67,7 +70,7 @@ private:
     QWidget* MPanel = nullptr;
     std::string orderType_;
     std::string stopOrLimit_ = "S";
-    std::string side_ = "B";
+    TQuoteSide side_ = TQuoteSide::Ask;
     std::string accountId_;
     std::string accountCurrency_;
     std::string orderRateText_;
