@@ -51,7 +51,7 @@ void TTradingStateContainer::makeAISateByPositionContainer() {
             if (!position)
                 continue;
             uint16_t& state = working_[MakeKeyText(position->InstrumentId, position->AccountId)];
-            state |= position->Side == "B" ? BuyPosition : SellPosition;
+            state |= position->Side == TTradeSide::Buy ? BuyPosition : SellPosition;
         }
     } catch (const std::exception& e) {
         // What was built so far is still published.

@@ -21,8 +21,8 @@ void Torder::SetModel(IOrderListModelPtr model) {
     ApplyDefaultsIfShared();
 }
 
-void Torder::BindOrderValues(const std::string& side, const std::string& type, double rate) {
-    Buy = side == "B";
+void Torder::BindOrderValues(TTradeSide side, const std::string& type, double rate) {
+    Buy = side == TTradeSide::Buy;
     EntryOrder = type == "EL" || type == "ES";
     if (type == "S")
         StopLimitKind = 2;

@@ -63,7 +63,7 @@ public:
 protected:
     // Only a line of this class answers its order's id; the descendants answer "#".
     virtual bool AnswersOrderId() const { return true; }
-    void BindOrderValues(const std::string& side, const std::string& type, double rate);
+    void BindOrderValues(TTradeSide side, const std::string& type, double rate);
     // The look of the order type: one-letter types their own ("S", "L", "I", "T", "R", "C",
     // "F", "M"), any other the entry orders'.
     void ApplyOrderTypeLook(const std::string& type);

@@ -117,7 +117,7 @@ std::string TClosedPositionsList::CellText(int row, const std::string& field) co
     if (field == "Lot")
         return FormatAmountShort(t.Lots);
     if (field == "BS")
-        return t.Side;
+        return TradeSideText(t.Side);
     if (field == "Open")
         return OpenRateText(t);
     if (field == "Close")

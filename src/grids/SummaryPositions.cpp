@@ -57,7 +57,7 @@ TSummaryPosLine::TSummaryPosLine(std::string cur1, std::string cur2, std::string
 }
 
 bool TSummaryPosLine::AddPosition(const TOpenPositionModel& trade) {
-    if (trade.Ccy1 != Cur1 || trade.Ccy2 != Cur2 || trade.Side != Side)
+    if (trade.Ccy1 != Cur1 || trade.Ccy2 != Cur2 || TradeSideText(trade.Side) != Side)
         return false;
     const TInstrumentModel* instrument = InstrumentContainer().FindByCurrencies(Cur1, Cur2);
     const TAccountModel* account = AccountContainer().FindAccountById(trade.AccountId);
@@ -226,7 +226,7 @@ void TSummaryPosList::ComputeNetAndMarginCall() {
     const TOpenPositionContainer& trades = OpenPositionContainer();
     for (int i = 0; i < trades.Count(); ++i)
         if (const TOpenPositionPtr t = trades.GetItem(i))
-            amounts[std::to_string(t->InstrumentId) + t->Side] += t->AmountValue;
+            amounts[std::to_string(t->InstrumentId) + TradeSideText(t->Side)] += t->AmountValue;
     for (const auto& line : lines_) {
         const auto found = amounts.find(std::to_string(line->InstrumentId) + line->Side);
         if (!line->Total && found != amounts.end() && found->second != 0) {
@@ -261,11 +261,12 @@ void TSummaryPosList::Build(const std::vector<TOpenPositionPtr>& trades, TSummar
     Clear();
     std::unordered_map<std::string, TSummaryPosLine*> byKey;
     for (const TOpenPositionPtr& trade : trades) {
-        const std::string key = KeyText(trade->Ccy1, trade->Ccy2, trade->Side);
+        const std::string side = TradeSideText(trade->Side);
+        const std::string key = KeyText(trade->Ccy1, trade->Ccy2, side);
         TSummaryPosLine*& line = byKey[key];
         if (!line) {
-            TSummaryPosInfo& info = FindOrAddPosInfo(infos, trade->Ccy1, trade->Ccy2, trade->Side);
-            line = &FindOrCreateLine(trade->Ccy1, trade->Ccy2, info.Currency, trade->Side);
+            TSummaryPosInfo& info = FindOrAddPosInfo(infos, trade->Ccy1, trade->Ccy2, side);
+            line = &FindOrCreateLine(trade->Ccy1, trade->Ccy2, info.Currency, side);
             line->Info = &info;
         }
         line->AddPosition(*trade);

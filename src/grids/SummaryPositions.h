@@ -44,8 +44,11 @@ struct TSummaryPosLine {
     // Texts of the pair line's values (the total sets its own in AddLine).
     void UpdateTexts();
 
+    // The side of a pair line; the total line has none.
+    TTradeSide TradeSide() const { return TradeSideOfText(Side).value_or(TTradeSide::Buy); }
+
     bool Total = false;
-    std::string Cur1, Cur2, Side;
+    std::string Cur1, Cur2, Side; // Side as the grid's "BS" cell shows it
     std::string LotText, NHText, AmtKText;
     std::string AvOpenText, CloseText, BEPText, PLText, NetPLText, ComText, IntText, GrossPLText;
     std::string MCRateText;

@@ -44,7 +44,7 @@ double LargerSideLots(int32_t instrumentId, const TAccountModel& account, int32_
     double buy = 0;
     double sell = 0;
     for (const TOpenPositionPtr& trade : PositionsOf(account, instrumentId))
-        (trade->Side == "B" ? buy : sell) += trade->Lots;
+        (trade->Side == TTradeSide::Buy ? buy : sell) += trade->Lots;
     if (instrumentId == orderInstrumentId)
         (side == 'B' ? buy : sell) += lots;
     return std::max(sell, buy);
@@ -78,7 +78,7 @@ std::string MarginCallRateText(const TAccountModel& account, int32_t instrumentI
         return none;
     double net = 0;
     for (const TOpenPositionPtr& trade : positions)
-        net += (trade->Side == "S" ? -1 : 1) * trade->Lots * account.Ratio;
+        net += (trade->Side == TTradeSide::Sell ? -1 : 1) * trade->Lots * account.Ratio;
     if (positions.empty() || std::fabs(net) <= 1e-9)
         return none;
     const int useBid = SettingsContainer().GetIntValue("ACCOUNT_PL_CONVERSION_RATE", account.acct_id, 0);

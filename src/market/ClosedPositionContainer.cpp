@@ -45,7 +45,7 @@ void SetClosedDateTexts(TClosedPositionModel& trade) {
 // -1 when a rise of the rate is a profit (a buy whose contract currency is ccy1), else +1.
 double ResultSign(const TClosedPositionModel& trade, const TCurrencyReferenceRatesModel& ref) {
     const double sign = trade.Ccy1 == ref.ContractCurrency ? -1 : 1;
-    return trade.Side == "S" ? -sign : sign;
+    return trade.Side == TTradeSide::Sell ? -sign : sign;
 }
 
 // Lots and pips at the actual close rate; a pair with a zero lot or point size leaves them.
@@ -109,7 +109,8 @@ TClosedPositionContainer::ReadReplyTrade(const pugi::xml_node& node) const {
         return nullptr; // not closed: nothing to list
 
     t.Amount = attr("amount");
-    t.Side = attr("sb");
+    if (const auto side = TradeSideOfText(attr("sb")))
+        t.Side = *side;
     t.OpenRateValue = RequiredRate(node, "open_rate");
     t.CloseRateValue = RequiredRate(node, "close_rate");
     t.OpenRate = instrument->FormatRate(t.OpenRateValue);

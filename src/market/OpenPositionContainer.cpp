@@ -34,7 +34,7 @@ const TShownRate* CurrentCloseRate(const TOpenPositionModel& trade) {
     const TDealingRatesModel* model = DealingRatesContainer().FindByCurrencies(trade.Ccy1, trade.Ccy2);
     if (!model)
         return nullptr;
-    const TShownRate& shown = trade.Side == "S" ? model->BuyShown : model->SellShown;
+    const TShownRate& shown = trade.Side == TTradeSide::Sell ? model->BuyShown : model->SellShown;
     return shown.Empty() ? nullptr : &shown;
 }
 
@@ -296,7 +296,7 @@ bool TOpenPositionContainer::Value(TOpenPositionModel& trade) {
             return false;
         trade.Lots = trade.AmountValue / lotSize;
         double sign = trade.Ccy1 == ref->ContractCurrency ? -1 : 1;
-        if (trade.Side == "S")
+        if (trade.Side == TTradeSide::Sell)
             sign = -sign;
         const double move = sign * (trade.OpenRateValue - trade.CloseRateValue);
         trade.PipPL = move / ref->PointSize * trade.AmountValue / lotSize;
@@ -346,7 +346,7 @@ TOpenPositionContainer::GetSelectedPositionsOfInstrument(int32_t instrumentId) c
 TOpenPositionContainer::SideLots TOpenPositionContainer::SumLots(const std::string& accountId,
                                                                  const std::string& ccy1,
                                                                  const std::string& ccy2,
-                                                                 const std::string& side) const {
+                                                                 TTradeSide side) const {
     SideLots lots;
     std::lock_guard guard(lock_);
     DropDeleted();

@@ -53,11 +53,11 @@ public:
 
     struct SideLots {
         double Same = 0;     // trades with the given side
-        double Opposite = 0; // trades with any other side
+        double Opposite = 0; // trades of the other side
     };
     // Lots of the account's trades in the pair, split by side.
     SideLots SumLots(const std::string& accountId, const std::string& ccy1, const std::string& ccy2,
-                     const std::string& side) const;
+                     TTradeSide side) const;
     SideLots SumAmountsBySide(const TOpenPositionModel& trade) const;
 
     // Grows with every trade added or removed: a caller compares two readings.

@@ -17,7 +17,7 @@ TOpenPositionModel::TOpenPositionModel() {
     TXMLStrValidator::Create(binding_, &Ccy1, "ccy1");
     TXMLStrValidator::Create(binding_, &Ccy2, "ccy2");
     TXMLStrValidator::Create(binding_, &Amount, "amount");
-    TXMLStrValidator::Create(binding_, &Side, "sb");
+    TXMLStrValidator::Create(binding_, &sideText_, "sb");
     TXMLStrValidator::Create(binding_, &OpenRate, "open_rate");
     TXMLStrValidator::Create(binding_, &OpenTime, "open_time");
     TXMLStrValidator::Create(binding_, &Comm, "comm");
@@ -26,6 +26,8 @@ TOpenPositionModel::TOpenPositionModel() {
 
 void TOpenPositionModel::LoadFromXML(const pugi::xml_node& node) {
     binding_.Apply(node);
+    if (const auto side = TradeSideOfText(sideText_))
+        Side = *side; // another letter keeps the side the trade had
 }
 
 bool TOpenPositionModel::SameOpenRate(double rate) const {

@@ -71,6 +71,7 @@ public:
 
 private:
     TXMLValidatorList binding_;
+    std::string sideText_; // "sb" as read, before it becomes Side
 };
 
 using IOpenPositionModel = TOpenPositionModel;

@@ -37,7 +37,7 @@ TChartTexts ChartTextsOf(const IOrderListModel& order) {
                     " order %orderid% %sb% %cond_type% %lot% "};
     }
     const std::string label =
-        condType + "," + order.OrderNumber() + "," + order.LotText() + order.Side() + "," + order.RateText();
+        condType + "," + order.OrderNumber() + "," + order.LotText() + TradeSideText(order.Side()) + "," + order.RateText();
     if (condType == "EL" || condType == "ES")
         return {label, "TOrderModelChartHintOrder" + condType, OrderHintDefault};
     return {label, "TOrderModelChartHintOrder", OrderHintDefault};
@@ -220,7 +220,7 @@ void TOrderListContainer::RefreshOrder(const IOrderListModelPtr& order) {
     TVarParser vars;
     vars.AddVar("orderid", order->TradeId());
     vars.AddVar("lot", FormatAmountShort(order->Lots()));
-    vars.AddVar("sb", order->Side());
+    vars.AddVar("sb", TradeSideText(order->Side()));
     vars.AddVar("cond_type", order->CondType());
     vars.AddVar("acctn", account->acct_n);
     vars.AddVar("sorder_n", order->OrderNumber());

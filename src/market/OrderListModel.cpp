@@ -23,7 +23,7 @@ TOrderListModel::TOrderListModel() {
     TXMLStrValidator::Create(binding_, &accountId_, "acct_id");
     TXMLStrValidator::Create(binding_, &ccy1_, "ccy1");
     TXMLStrValidator::Create(binding_, &ccy2_, "ccy2");
-    TXMLStrValidator::Create(binding_, &side_, "sb");
+    TXMLStrValidator::Create(binding_, &sideText_, "sb");
     TXMLStrValidator::Create(binding_, &rateText_, "rate");
     TXMLStrValidator::Create(binding_, &timeText_, "time");
     TXMLStrValidator::Create(binding_, &amount_, "amount");
@@ -62,6 +62,8 @@ void TOrderListModel::CopyFrom(const IOrderListModel& order) {
 
 void TOrderListModel::LoadFromXML(const pugi::xml_node& node) {
     binding_.Apply(node);
+    if (const auto side = TradeSideOfText(sideText_))
+        side_ = *side; // another letter keeps the side the order had
     const TInstrumentModel* instrument = InstrumentContainer().FindByCurrencies(ccy1_, ccy2_);
     if (!instrument)
         return; // the texts stay as the server sent them
@@ -93,7 +95,7 @@ bool TOrderListModel::IsRateAllowed(double x) const {
     // Read afresh at each check: the server may change them at any time.
     const double stopGap = SettingsContainer().GetSetting("STOP_RATE_FROM_MARKET").AsInteger() * pip;
     const double limitGap = SettingsContainer().GetSetting("LIMIT_RATE_FROM_MARKET").AsInteger() * pip;
-    const bool buy = side_ == "B";
+    const bool buy = side_ == TTradeSide::Buy;
 
     bool allowed = false;
     if (condType_ == "ES")
@@ -120,13 +122,13 @@ bool TOrderListModel::IsRateAllowed(double x) const {
         return false;
     if (const IOrderListModelPtr entry = OrderListContainer().FindById(ifExecutedOrderId_)) {
         const double r = entry->Rate();
-        const bool entryBuys = entry->Side() == "B";
+        const bool entryBuys = entry->Side() == TTradeSide::Buy;
         if (stop ? (entryBuys ? x < r - spread - stopGap : x > r + spread + stopGap)
                  : (entryBuys ? x > r - spread + limitGap : x < r + spread - limitGap))
             allowed = true;
     }
     if (const TOpenPositionPtr trade = OpenPositionContainer().FindById(tradeId_)) {
-        const bool tradeBuys = trade->Side == "B";
+        const bool tradeBuys = trade->Side == TTradeSide::Buy;
         if (stop ? (tradeBuys ? x < bid - spread - stopGap : x > ask + stopGap)
                  : (tradeBuys ? x > bid + limitGap : x < ask - limitGap))
             allowed = true;

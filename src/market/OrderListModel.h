@@ -2,6 +2,7 @@
 #include "core/DateTime.h"
 #include "core/XMLValidator.h"
 #include "market/DataModel.h"
+#include "market/TradeSide.h"
 
 #include <pugixml.hpp>
 
@@ -42,7 +43,7 @@ public:
     virtual std::string Ccy1() const = 0;
     virtual std::string Ccy2() const = 0;
     virtual std::string Amount() const = 0;
-    virtual std::string Side() const = 0;
+    virtual TTradeSide Side() const = 0;
     virtual std::string RateText() const = 0;
     virtual std::string TimeKey() const = 0;
     virtual std::string Neg() const = 0;
@@ -77,7 +78,7 @@ public:
     virtual void SetCcy1(const std::string& value) = 0;
     virtual void SetCcy2(const std::string& value) = 0;
     virtual void SetAmount(const std::string& value) = 0;
-    virtual void SetSide(const std::string& value) = 0;
+    virtual void SetSide(TTradeSide value) = 0;
     virtual void SetRateText(const std::string& value) = 0;
     virtual void SetTimeKey(const std::string& value) = 0;
     virtual void SetNeg(const std::string& value) = 0;
@@ -126,7 +127,7 @@ public:
     std::string Ccy1() const override { return ccy1_; }
     std::string Ccy2() const override { return ccy2_; }
     std::string Amount() const override { return amount_; }
-    std::string Side() const override { return side_; }
+    TTradeSide Side() const override { return side_; }
     std::string RateText() const override { return rateText_; }
     std::string TimeKey() const override { return timeKey_; }
     std::string Neg() const override { return neg_; }
@@ -161,7 +162,7 @@ public:
     void SetCcy1(const std::string& value) override { ccy1_ = value; }
     void SetCcy2(const std::string& value) override { ccy2_ = value; }
     void SetAmount(const std::string& value) override { amount_ = value; }
-    void SetSide(const std::string& value) override { side_ = value; }
+    void SetSide(TTradeSide value) override { side_ = value; }
     void SetRateText(const std::string& value) override { rateText_ = value; }
     void SetTimeKey(const std::string& value) override { timeKey_ = value; }
     void SetNeg(const std::string& value) override { neg_ = value; }
@@ -194,7 +195,8 @@ private:
     // Weak: the parent (an entry order or a trade) holds this order as its stop or limit, and a
     // strong link back would keep both alive forever.
     std::weak_ptr<IDataModel> parent_;
-    std::string condType_, orderId_, accountId_, accountNumber_, ccy1_, ccy2_, amount_, side_;
+    std::string condType_, orderId_, accountId_, accountNumber_, ccy1_, ccy2_, amount_, sideText_;
+    TTradeSide side_ = TTradeSide::Buy;
     std::string rateText_, timeKey_, neg_, tradeId_, condMeetFlag_, owner_, timeText_, orderNumber_;
     std::string lotText_, displayTime_, execution_ = "0", duration_, ifExecutedOrderId_, ocoOrderId_;
     int32_t instrumentId_ = 0;

@@ -16,7 +16,7 @@ namespace {
 
 // What puts trades in one group: instrument, side and open rate text.
 std::string GroupKey(const TOpenPositionModel& trade) {
-    return std::to_string(trade.InstrumentId) + '\n' + trade.Side + '\n' + trade.OpenRate;
+    return std::to_string(trade.InstrumentId) + '\n' + TradeSideLetter(trade.Side) + '\n' + trade.OpenRate;
 }
 
 } // namespace
@@ -188,7 +188,7 @@ void TPAMOpenPositionModel::MakeTexts() const {
                    " P/L: " + FormatAmountShort(trade->PipPL) + " Acc: " + trade->AccountNumber;
     const auto sum = [&](auto value) { return FormatAmountShort(SumOver(members, value)); };
     const std::string head = sum([](const TOpenPositionModel& t) { return t.Lots; }) + " " +
-                             members.front()->Side + " " + members.front()->OpenRate;
+                             TradeSideText(members.front()->Side) + " " + members.front()->OpenRate;
     label_ = "Consolidated " + head + " P/L " + sum([](const TOpenPositionModel& t) { return t.PipPL; }) + " (" +
              std::to_string(members.size()) + ")";
     hint_ = "Consolidated Position " + head + details;
@@ -217,9 +217,9 @@ int32_t TPAMOpenPositionModel::InstrumentId() const {
     return first ? first->InstrumentId : 0;
 }
 
-std::string TPAMOpenPositionModel::Side() const {
+TTradeSide TPAMOpenPositionModel::Side() const {
     const TOpenPositionPtr first = FirstTrade();
-    return first ? first->Side : std::string();
+    return first ? first->Side : TTradeSide::Buy;
 }
 
 std::string TPAMOpenPositionModel::OpenRateText() const {

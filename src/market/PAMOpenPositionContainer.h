@@ -54,7 +54,7 @@ public:
     // The first member's values (the group's key).
     std::string AccountId() const;
     int32_t InstrumentId() const;
-    std::string Side() const;
+    TTradeSide Side() const;
     std::string OpenRateText() const;
     double OpenRate() const;
     std::string TradeId() const;

@@ -83,7 +83,7 @@ void TPAMOrderListModel::Rebuild(const std::unordered_set<std::string>* listed) 
         return;
     }
     const TGroupPrefixes prefixes = PrefixesOf(CondType());
-    const std::string head = FormatAmountShort(SumLots()) + " " + Side() + " " + rateKey_;
+    const std::string head = FormatAmountShort(SumLots()) + " " + TradeSideText(Side()) + " " + rateKey_;
     label_ = prefixes.label + head + " (" + std::to_string(orders_.size()) + ")";
     hint_ = prefixes.hint + head;
     for (const auto& order : orders_)
@@ -143,9 +143,9 @@ TDateTime TPAMOrderListModel::Time() const {
     return first ? first->Time() : 0;
 }
 
-std::string TPAMOrderListModel::Side() const {
+TTradeSide TPAMOrderListModel::Side() const {
     const IOrderListModelPtr first = FirstOrder();
-    return first ? first->Side() : std::string();
+    return first ? first->Side() : TTradeSide::Buy;
 }
 
 int32_t TPAMOrderListModel::InstrumentId() const {
@@ -200,7 +200,8 @@ TPAMOrderListPtr TPAMOrderListContainer::FindGroup(const IOrderListModelPtr& ord
     // the group itself, settles most mismatches.
     const std::string rateText = order->RateText();
     const int32_t instrumentId = order->InstrumentId();
-    std::string side, condType;
+    TTradeSide side = TTradeSide::Buy;
+    std::string condType;
     bool keyRead = false;
     const IDataModelPtr orderParent = order->Parent();
     for (const auto& group : groups_) {
@@ -211,10 +212,9 @@ TPAMOrderListPtr TPAMOrderListContainer::FindGroup(const IOrderListModelPtr& ord
             condType = order->CondType();
             keyRead = true;
         }
-        // A group without members reads as instrument 0 with empty texts.
+        // A group without members reads as instrument 0 with empty texts and no side.
         const IOrderListModelPtr first = group->FirstOrder();
-        if ((first ? first->InstrumentId() : 0) != instrumentId ||
-            (first ? first->Side() : std::string()) != side ||
+        if ((first ? first->InstrumentId() : 0) != instrumentId || !first || first->Side() != side ||
             (first ? first->CondType() : std::string()) != condType)
             continue;
         if (orderParent && group->Parent()) {

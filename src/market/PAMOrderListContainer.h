@@ -42,7 +42,7 @@ public:
     // The first member's values (0 or empty without members).
     double Rate() const;
     TDateTime Time() const;
-    std::string Side() const;
+    TTradeSide Side() const;
     int32_t InstrumentId() const;
     std::string CondType() const;
     std::string OrderId() const;

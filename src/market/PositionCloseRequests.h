@@ -1,4 +1,6 @@
 #pragma once
+#include "market/TradeSide.h"
+
 #include <cstdint>
 #include <string>
 
@@ -15,7 +17,7 @@ public:
                                   double amount) = 0;
     // A market order for one account opening the other side of a position.
     virtual int32_t PlaceHedgeOrder(const std::string& accountId, int32_t instrumentId,
-                                    const std::string& side, double lots, double rate) = 0;
+                                    TTradeSide side, double lots, double rate) = 0;
 
 protected:
     ~IPositionCloseRequests() = default;

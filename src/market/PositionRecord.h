@@ -1,5 +1,6 @@
 #pragma once
 #include "core/DateTime.h"
+#include "market/TradeSide.h"
 
 #include <cstdint>
 #include <string>
@@ -14,7 +15,7 @@ struct TPositionRecord {
     std::string AccountId = "0";
     std::string Ccy1, Ccy2;
     std::string Amount = "0"; // in currency units
-    std::string Side;         // "B" buy, "S" sell
+    TTradeSide Side = TTradeSide::Buy;
     std::string OpenRate = "0";
     std::string OpenTime = "0"; // server milliseconds, or "yyyymmddhhnnsszzz" from a message
     std::string Comm = "0";

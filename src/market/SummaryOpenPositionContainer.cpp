@@ -16,8 +16,8 @@ namespace korvane {
 
 namespace {
 
-std::string LineKey(int32_t instrumentId, const std::string& accountId, const std::string& side) {
-    return std::to_string(instrumentId) + '\n' + accountId + '\n' + side;
+std::string LineKey(int32_t instrumentId, const std::string& accountId, TTradeSide side) {
+    return std::to_string(instrumentId) + '\n' + accountId + '\n' + TradeSideLetter(side);
 }
 
 std::string DefaultCurrency() {
@@ -129,7 +129,7 @@ void TSummaryOpenPositionContainer::Refresh() {
 
 TSummaryOpenPositionLine& TSummaryOpenPositionContainer::FindOrAddLine(int32_t instrumentId,
                                                                        const std::string& accountId,
-                                                                       const std::string& side) {
+                                                                       TTradeSide side) {
     std::lock_guard guard(lock_);
     for (auto& line : lines_)
         if (line->InstrumentId == instrumentId && line->AccountId == accountId && line->Side == side)
@@ -183,7 +183,7 @@ void TSummaryOpenPositionContainer::GetChartSummary(TChartModelList& models, int
             model->InstrumentId = instrumentId;
             model->Side = line.Side;
             // Ids no trade has: charts tell summary positions apart by them.
-            model->TradeId = model->TradeNumber = std::to_string(i + (line.Side == "S" ? 600 : 550));
+            model->TradeId = model->TradeNumber = std::to_string(i + (line.Side == TTradeSide::Sell ? 600 : 550));
             model->OpenRate.clear();
             models.push_back(model);
             chartModels_.push_back(model);
@@ -248,7 +248,7 @@ void TSummaryOpenPositionContainer::RecalcModel(TSummaryOpenPositionModel& m) co
     m.NetPLText = FormatCurrencyAmount(currency, net);
     m.Comm = FormatCurrencyAmount(currency, commission);
     m.Interest = FormatCurrencyAmount(currency, interest);
-    m.ChartLabel = "Summary " + FormatAmountText(m.Lots) + m.Side + "," + m.OpenRate + ",P/L" + m.PipPLText;
+    m.ChartLabel = "Summary " + FormatAmountText(m.Lots) + TradeSideText(m.Side) + "," + m.OpenRate + ",P/L" + m.PipPLText;
 }
 
 bool TSummaryOpenPositionContainer::HasModelFor(const TChartModelList& models,

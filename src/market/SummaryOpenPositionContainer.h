@@ -24,7 +24,7 @@ public:
 struct TSummaryOpenPositionLine {
     std::string LotsText;
     std::string ThousandsText;
-    std::string Side; // "B" or "S"
+    TTradeSide Side = TTradeSide::Buy;
     std::string AverageOpenText, AverageCloseText;
     std::string PipsText;
     std::string NetText, CommissionText, InterestText, GrossText;
@@ -64,7 +64,7 @@ class TSummaryOpenPositionContainer {
 public:
     void Refresh();
     TSummaryOpenPositionLine& FindOrAddLine(int32_t instrumentId, const std::string& accountId,
-                                            const std::string& side);
+                                            TTradeSide side);
     // Bring the chart's summary models of that instrument up to date and add the missing ones.
     void GetChartSummaryAll(TChartModelList& models, int32_t instrumentId);
     void GetChartSummarySelected(TChartModelList& models, int32_t instrumentId);

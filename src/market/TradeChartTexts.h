@@ -3,6 +3,7 @@
 #include "core/TextUtils.h"
 #include "core/VarParser.h"
 #include "market/RateFormat.h"
+#include "market/TradeSide.h"
 
 #include <string>
 
@@ -13,12 +14,12 @@ namespace korvane {
 // template `term` filled with the same values. Main thread.
 template <class Trade> void SetTradeChartTexts(Trade& trade, const std::string& term) {
     const std::string lots = FormatAmountText(trade.Lots);
-    trade.ChartLabel = "MO," + trade.TradeId + "," + lots + trade.Side + "," + trade.OpenRate + ",P/L" +
+    trade.ChartLabel = "MO," + trade.TradeId + "," + lots + TradeSideText(trade.Side) + "," + trade.OpenRate + ",P/L" +
                        trade.PipPLText + ",AC." + trade.AccountNumber;
     TVarParser vars;
     vars.AddVar("tradeid", trade.TradeId);
     vars.AddVar("lot", lots);
-    vars.AddVar("sb", trade.Side);
+    vars.AddVar("sb", TradeSideText(trade.Side));
     vars.AddVar("pl", trade.PipPLText);
     vars.AddVar("acctn", trade.AccountNumber);
     const std::string hint =

@@ -72,8 +72,8 @@ std::string ClosingOrderConfirmation(const TOpenPositionModel& position, double 
     p.AddVar("Hedge", "");
     p.AddVar("Duration", "");
     p.AddVar("OrderType", orderType);
-    // Closing a buy sells, anything else buys.
-    if (position.Side == "B")
+    // Closing a buy sells, a sell buys.
+    if (position.Side == TTradeSide::Buy)
         return p.Substitute(
             Dictionary().GetText("OrdersRequestmsgConfirmMsgSell",
                                  "On account %acctlist% are placing %Hedge% %Duration% %OrderType% "
@@ -96,7 +96,7 @@ std::string CloseConfirmationText(const TOpenPositionModel& position, double lot
 }
 
 std::vector<TOpenPositionPtr> PositionsToClose(const std::string& ccy1, const std::string& ccy2,
-                                               double openRate, bool allAccounts, const std::string& side) {
+                                               double openRate, bool allAccounts, TTradeSide side) {
     std::vector<TOpenPositionPtr> out;
     if (!CurrencyReferenceRatesContainer().FindByCurrencies(ccy1, ccy2))
         return out;
@@ -143,7 +143,7 @@ std::vector<THedgeOrder> PlanHedgeOrders(const std::vector<TOpenPositionPtr>& li
         TAccInfo& info = totals.Find(p->AccountId);
         if (!(info.SameSide > info.OppositeSide + 1e-8))
             continue;
-        orders.push_back(THedgeOrder{p->AccountId, p->InstrumentId, p->Side == "B" ? "S" : "B", p->Lots,
+        orders.push_back(THedgeOrder{p->AccountId, p->InstrumentId, Opposite(p->Side), p->Lots,
                                      p->CloseRateValue});
         info.OppositeSide += p->Lots;
     }

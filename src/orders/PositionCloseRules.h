@@ -43,7 +43,7 @@ std::string CloseConfirmationText(const TOpenPositionModel& position, double lot
 // The positions a list dialog shows: those of the pair and side, at `openRate` (4 decimals;
 // 0 = any), of marked accounts only unless `allAccounts`. Empty without a reference record.
 std::vector<TOpenPositionPtr> PositionsToClose(const std::string& ccy1, const std::string& ccy2,
-                                               double openRate, bool allAccounts, const std::string& side);
+                                               double openRate, bool allAccounts, TTradeSide side);
 
 // The single-trade actions an open trade allows: hedge while its side outweighs the other side
 // of its account and pair, close with hedge while the other side holds lots, both only where
@@ -73,7 +73,7 @@ private:
 struct THedgeOrder {
     std::string AccountId;
     int32_t InstrumentId = 0;
-    std::string Side; // the opposite of the position's
+    TTradeSide Side = TTradeSide::Buy; // the opposite of the position's
     double Lots = 0;
     double Rate = 0;
 };

@@ -17,12 +17,12 @@ int32_t TPositionCloseSender::ClosePosition(const std::string& tradeId, int32_t 
 }
 
 int32_t TPositionCloseSender::PlaceHedgeOrder(const std::string& accountId, int32_t instrumentId,
-                                              const std::string& side, double lots, double rate) {
+                                              TTradeSide side, double lots, double rate) {
     const TAccountModel* account = AccountContainer().FindAccountById(accountId);
     if (!account)
         return 0;
     try {
-        return OrderContainer().PlaceAccountOrder({instrumentId, side == "S", TOrderCondition::Market, rate},
+        return OrderContainer().PlaceAccountOrder({instrumentId, side == TTradeSide::Sell, TOrderCondition::Market, rate},
                                                   *account, true, lots, TOrderRequestContainer());
     } catch (const std::invalid_argument& e) {
         LogFailure("TPositionCloseSender.PlaceHedgeOrder", e);

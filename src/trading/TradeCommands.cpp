@@ -305,7 +305,7 @@ bool OrderVars(const std::string& orderId, TVarParser& vars, std::string& condTy
         return false;
     vars.AddVar("cur1", order->Ccy1());
     vars.AddVar("cur2", order->Ccy2());
-    vars.AddVar(sideName, BuySellText(order->Side()));
+    vars.AddVar(sideName, BuySellText(TradeSideText(order->Side())));
     vars.AddVar("ordern", order->OrderNumber());
     vars.AddVar("rate", order->RateText());
     vars.AddVar("amount", order->LotText());
@@ -448,7 +448,7 @@ void TCreateConditionalCommand::GetTexts(std::string& activityLogText, std::stri
     fileText.clear();
     TVarParser vars;
     vars.AddVar("rate", FloatToStr(Rate));
-    std::string side;
+    TTradeSide side = TTradeSide::Buy;
     if (Target == 0) {
         const TOpenPositionPtr trade = OpenPositionContainer().FindById(TradeId);
         if (!trade)
@@ -467,7 +467,7 @@ void TCreateConditionalCommand::GetTexts(std::string& activityLogText, std::stri
         vars.AddVar("ordern", order->OrderNumber());
         side = order->Side();
     }
-    vars.AddVar("BS", BuySellText(std::string(1, OppositeSide(side.empty() ? ' ' : side[0]))));
+    vars.AddVar("BS", BuySellText(TradeSideText(Opposite(side))));
     static const NoticeTerms tradeStop{
         "SendCreateTradeStop", "Create stop %cur1%/%cur2% %BS% trade:%trade% Price:%rate%",
         "NotSendCreateTradeStop", "Create stop NOT sent %cur1%/%cur2% %BS% trade:%traden% Price:%rate%"};

@@ -146,7 +146,7 @@ void SendOrderNotice(const OrderNotice& notice, const IOrderListModel& order, co
     TVarParser vars;
     vars.AddVar("cur1", order.Ccy1());
     vars.AddVar("cur2", order.Ccy2());
-    vars.AddVar("BS", BuySellText(order.Side()));
+    vars.AddVar("BS", BuySellText(TradeSideText(order.Side())));
     vars.AddVar("ordern", order.OrderNumber());
     vars.AddVar("rate", rate);
     vars.AddVar("oldrate", oldRate);
@@ -208,8 +208,9 @@ void TTraidSrvmsg::Apply() {
             return; // a trade of an unknown pair is dropped, and nothing is flagged
         if (!Amount.empty())
             trade->Amount = Amount;
-        if (!Sb.empty())
-            trade->Side = Sb;
+        // A side other than "B" or "S" is left out like an absent one.
+        if (const auto side = TradeSideOfText(Sb))
+            trade->Side = *side;
         if (!OpenRate.empty())
             trade->OpenRate = FormatRateText(OpenRate, *instrument);
         if (!OpenTime.empty()) {
@@ -323,7 +324,6 @@ constexpr OrderTextField OrderTextFields[] = {
     {&TOrderSrvmsg::Ccy1, &IOrderListModel::SetCcy1, OrderStep::Pair},
     {&TOrderSrvmsg::Ccy2, &IOrderListModel::SetCcy2, OrderStep::Pair},
     {&TOrderSrvmsg::Amount, &IOrderListModel::SetAmount, OrderStep::Amount},
-    {&TOrderSrvmsg::Sb, &IOrderListModel::SetSide, OrderStep::Amount},
     {&TOrderSrvmsg::Neg, &IOrderListModel::SetNeg, OrderStep::Conditions},
     {&TOrderSrvmsg::CondType, &IOrderListModel::SetCondType, OrderStep::Conditions},
     {&TOrderSrvmsg::TradeId, &IOrderListModel::SetTradeId, OrderStep::Conditions},
@@ -424,6 +424,8 @@ bool TOrderSrvmsg::ApplyUpdate() {
     if (!instrument)
         return false;
     CopyPresentFields(*this, *order, OrderStep::Amount);
+    if (const auto side = TradeSideOfText(Sb))
+        order->SetSide(*side);
     RefreshLotText(*order);
     const std::string oldRate = order->RateText();
     if (!Rate.empty())

@@ -13,7 +13,7 @@ void AddPosition(const std::string& tradeId, int32_t instrumentId, const std::st
     trade->TradeId = tradeId;
     trade->InstrumentId = instrumentId;
     trade->AccountId = accountId;
-    trade->Side = side;
+    trade->Side = TradeSideOfText(side).value();
     OpenPositionContainer().AddModel(trade);
 }
 
@@ -26,7 +26,7 @@ TEST(TradingStateContainer, StatesPerInstrumentAndAccountFromTheOpenPositions) {
 
     AddPosition("T1", 5, "1001234", "B");
     AddPosition("T2", 5, "1001235", "S"); // another account on the same instrument
-    AddPosition("T3", 7, "1001234", "X"); // any side but "B" sells
+    AddPosition("T3", 7, "1001234", "S");
     AddPosition("T4", 9, "1001235", "B");
     states.Refresh();
     struct Case {

@@ -35,7 +35,7 @@ std::shared_ptr<TOrderListModel> Order(const std::string& type, double rate) {
     order->SetOrderId("O7");
     order->SetOrderNumber("107");
     order->SetCondType(type);
-    order->SetSide("B");
+    order->SetSide(TTradeSide::Buy);
     order->SetInstrumentId(1);
     order->SetCcy1("EUR");
     order->SetCcy2("USD");

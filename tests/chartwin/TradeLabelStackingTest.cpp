@@ -39,7 +39,7 @@ struct TStackingChart : test::TLiveChart {
         auto model = std::make_shared<TOrderListModel>();
         model->SetOrderId(id);
         model->SetCondType(type);
-        model->SetSide("B");
+        model->SetSide(TTradeSide::Buy);
         model->SetRate(rate);
         model->SetInstrumentId(1);
         model->SetTradeId(tradeId);

@@ -52,7 +52,7 @@ protected:
         auto model = std::make_shared<TOrderListModel>();
         model->SetOrderId(id);
         model->SetCondType(kind);
-        model->SetSide("S");
+        model->SetSide(TTradeSide::Sell);
         model->SetRate(rate);
         auto line = NewChartObject<Torder>(Context(), 0.0, rate);
         line->SetModel(model);

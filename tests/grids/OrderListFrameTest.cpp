@@ -31,7 +31,7 @@ protected:
             o->SetAccountId("1001");
             o->SetCcy1("EUR");
             o->SetCcy2("USD");
-            o->SetSide("B");
+            o->SetSide(TTradeSide::Buy);
             o->SetLots(1);
             o->SetDuration("0");
             o->SetRateText("1.2100");

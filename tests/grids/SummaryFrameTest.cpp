@@ -25,8 +25,8 @@ protected:
         CurrencyList().Clear();
         CurrencyList().Rebuild();
         frame.Actions.CloseAll = [this](const std::string& c1, const std::string& c2, bool all,
-                                        const std::string& side) {
-            closeAll.push_back(c1 + "/" + c2 + " " + side + (all ? " all" : " marked"));
+                                        TTradeSide side) {
+            closeAll.push_back(c1 + "/" + c2 + " " + TradeSideText(side) + (all ? " all" : " marked"));
         };
         frame.resize(900, 220);
         frame.show();

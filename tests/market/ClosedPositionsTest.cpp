@@ -140,7 +140,7 @@ TEST_F(ClosedPositionsTest, SessionTradeNeverValuedOpenIsValuedAtItsCloseRate) {
     open.AccountId = "1001";
     open.Ccy1 = "EUR";
     open.Ccy2 = "USD";
-    open.Side = "S";
+    open.Side = TTradeSide::Sell;
     open.OpenRateValue = 1.21;
     open.AmountValue = 200000;
     open.CommValue = -10;
@@ -178,7 +178,7 @@ TEST_F(ClosedPositionsTest, ListKeepsItsOrderAndFindsEachIdThroughEveryChange) {
         open.AccountId = account;
         open.Ccy1 = "EUR";
         open.Ccy2 = "USD";
-        open.Side = "B";
+        open.Side = TTradeSide::Buy;
         open.OpenRateValue = 1.2;
         open.AmountValue = 100000;
         closed.AddFromClosedTrade(open, rate, "1772622000250");

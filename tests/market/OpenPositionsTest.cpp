@@ -160,7 +160,7 @@ TEST_F(OpenPositions, DeletedTradesLeaveTheListInOrderAndMayComeBack) {
     EXPECT_EQ(positions.FindById("D"), d);
     positions.DeleteById("C");
     EXPECT_EQ(positions.GetPositionsOfInstrument(1).size(), 2u);
-    EXPECT_DOUBLE_EQ(positions.SumLots("1", "EUR", "USD", "B").Same, 2);
+    EXPECT_DOUBLE_EQ(positions.SumLots("1", "EUR", "USD", TTradeSide::Buy).Same, 2);
 
     // A snapshot after deletions: a deleted id it lists again is a new trade, at the end.
     positions.DeleteById("A");

@@ -20,7 +20,7 @@ protected:
         AccountsTest::TearDown();
         SummaryOpenPositionContainer().Refresh(); // no trades: no lines
     }
-    static const TSummaryOpenPositionLine* Line(const std::string& account, const std::string& side) {
+    static const TSummaryOpenPositionLine* Line(const std::string& account, TTradeSide side) {
         const TSummaryOpenPositionContainer& summary = SummaryOpenPositionContainer();
         for (int i = 0; i < summary.Count(); ++i)
             if (summary.Lines(i).AccountId == account && summary.Lines(i).Side == side)
@@ -43,7 +43,7 @@ TEST_F(PositionSummaryTest, LinesAverageOpenRatesByLotsPerAccountAndSide) {
     EXPECT_EQ(log.codes, std::vector<int32_t>{WaiterItemChanged});
 
     ASSERT_EQ(SummaryOpenPositionContainer().Count(), 3);
-    const TSummaryOpenPositionLine& buys = *Line("1001", "B");
+    const TSummaryOpenPositionLine& buys = *Line("1001", TTradeSide::Buy);
     EXPECT_DOUBLE_EQ(buys.Lots, 4);
     EXPECT_NEAR(buys.AverageOpenRate, 1.2075, 1e-12);
     EXPECT_EQ(buys.AverageOpenText, Dec("1.2075"));
@@ -55,13 +55,13 @@ TEST_F(PositionSummaryTest, LinesAverageOpenRatesByLotsPerAccountAndSide) {
     EXPECT_NEAR(buys.Net, -1010, 1e-6);
     EXPECT_NEAR(buys.Commission, -10, 1e-9);
     EXPECT_EQ(buys.NetText, Dec("-1010.00"));
-    ASSERT_NE(Line("1001", "S"), nullptr);
-    ASSERT_NE(Line("2002", "B"), nullptr);
+    ASSERT_NE(Line("1001", TTradeSide::Sell), nullptr);
+    ASSERT_NE(Line("2002", TTradeSide::Buy), nullptr);
 
     // A trade gone: its line goes at the next refresh.
     LoadTrades("<trades>" + TradeXml({.id = "1", .account = "1001"}) + "</trades>");
     ASSERT_EQ(SummaryOpenPositionContainer().Count(), 1);
-    EXPECT_EQ(Line("1001", "B")->AverageOpenText, Dec("1.2000"));
+    EXPECT_EQ(Line("1001", TTradeSide::Buy)->AverageOpenText, Dec("1.2000"));
 }
 
 TEST_F(PositionSummaryTest, WithoutDefaultCurrencyTheConvertedTotalsAreZero) {
@@ -70,7 +70,7 @@ TEST_F(PositionSummaryTest, WithoutDefaultCurrencyTheConvertedTotalsAreZero) {
     LoadAccounts("<accounts>" + AccountXml("1001", "10000") + AccountXml("2002", "10000", "EUR") +
                  "</accounts>");
     LoadTrades("<trades>" + TradeXml({.id = "1", .account = "1001"}) + "</trades>");
-    const TSummaryOpenPositionLine& line = *Line("1001", "B");
+    const TSummaryOpenPositionLine& line = *Line("1001", TTradeSide::Buy);
     EXPECT_EQ(line.Gross, 0);
     EXPECT_EQ(line.GrossText, Dec("0.00"));
     EXPECT_NEAR(line.Pips, 50, 1e-9);
@@ -87,7 +87,7 @@ TEST_F(PositionSummaryTest, ChartSummariesCombineAccountsPerSide) {
     TChartModelList chart;
     SummaryOpenPositionContainer().GetChartSummaryAll(chart, 1);
     ASSERT_EQ(chart.size(), 2u);
-    EXPECT_EQ(chart[0]->Side, "S");
+    EXPECT_EQ(chart[0]->Side, TTradeSide::Sell);
     EXPECT_EQ(chart[0]->TradeId, "600");
     EXPECT_EQ(chart[1]->TradeId, "552");
     EXPECT_EQ(chart[1]->TradeNumber, "552");
@@ -110,7 +110,7 @@ TEST_F(PositionSummaryTest, ChartSummariesCombineAccountsPerSide) {
                TradeXml({.id = "4", .account = "2002", .amount = "0", .openRate = "1.2100"}) + "</trades>");
     SummaryOpenPositionContainer().GetChartSummaryAll(chart, 1);
     ASSERT_EQ(chart.size(), 1u);
-    EXPECT_EQ(chart[0]->Side, "B");
+    EXPECT_EQ(chart[0]->Side, TTradeSide::Buy);
     EXPECT_DOUBLE_EQ(chart[0]->Lots, 1);
 
     // A line of 0 lots makes no model.

@@ -20,7 +20,7 @@ IOrderListModelPtr Order(const std::string& type, const std::string& side, doubl
     order->SetOrderId("O1");
     order->SetOrderNumber("101");
     order->SetCondType(type);
-    order->SetSide(side);
+    order->SetSide(TradeSideOfText(side).value());
     order->SetInstrumentId(1);
     order->SetRate(rate);
     order->SetRateText(std::to_string(rate));

@@ -142,7 +142,7 @@ TEST_F(ConfirmedAmountsServerTest, NewPositionSendsEachAccountsConfirmedLots) {
         dialog.SetRates(0);
         dialog.SetAtMarket(true);
         dialog.InstrumentId = 1;
-        dialog.Side = "B";
+        dialog.Side = TTradeSide::Buy;
         ASSERT_EQ(FillAndConfirm([&] { return dialog.Execute(nullptr); },
                                  [&](QDialog* d) { c.fill(dialog, d); }, "ButtonOK"),
                   mrOk);

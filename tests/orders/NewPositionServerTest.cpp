@@ -55,7 +55,7 @@ TEST_F(NewPositionServerTest, ConfirmedBuyPlacesOneOrderAndTheTradeArrives) {
     dialog.SetRates(0);
     dialog.SetAtMarket(true);
     dialog.InstrumentId = 1;
-    dialog.Side = "B";
+    dialog.Side = TTradeSide::Buy;
     std::string confirmation;
     const int result =
         RunModal([&] { return dialog.Execute(nullptr); },
@@ -90,7 +90,7 @@ TEST_F(NewPositionServerTest, ConfirmedBuyPlacesOneOrderAndTheTradeArrives) {
     bool found = false;
     for (int i = 0; i < OpenPositionContainer().Count(); ++i) {
         const auto trade = OpenPositionContainer().GetItem(i);
-        if (trade && trade->AccountId == "5001" && trade->Side == "B" && trade->Amount == "100000" &&
+        if (trade && trade->AccountId == "5001" && trade->Side == TTradeSide::Buy && trade->Amount == "100000" &&
             trade->TradeId != "7001")
             found = true;
     }

@@ -69,10 +69,10 @@ TEST_F(PositionClose, ListsPairSideRateAndMarkedAccounts) {
             out.push_back(p->TradeId);
         return out;
     };
-    EXPECT_EQ(ids(PositionsToClose("EUR", "USD", 0, false, "B")), (std::vector<std::string>{"A", "C"}));
-    EXPECT_EQ(ids(PositionsToClose("EUR", "USD", 0, true, "B")), (std::vector<std::string>{"A", "B", "C"}));
-    EXPECT_EQ(ids(PositionsToClose("EUR", "USD", 1.21, true, "B")), (std::vector<std::string>{"C"}));
-    EXPECT_TRUE(PositionsToClose("AUD", "NZD", 0, true, "B").empty());
+    EXPECT_EQ(ids(PositionsToClose("EUR", "USD", 0, false, TTradeSide::Buy)), (std::vector<std::string>{"A", "C"}));
+    EXPECT_EQ(ids(PositionsToClose("EUR", "USD", 0, true, TTradeSide::Buy)), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(ids(PositionsToClose("EUR", "USD", 1.21, true, TTradeSide::Buy)), (std::vector<std::string>{"C"}));
+    EXPECT_TRUE(PositionsToClose("AUD", "NZD", 0, true, TTradeSide::Buy).empty());
 }
 
 TEST_F(PositionClose, HedgeAllStopsOnceAnAccountIsBalanced) {
@@ -81,10 +81,10 @@ TEST_F(PositionClose, HedgeAllStopsOnceAnAccountIsBalanced) {
     std::vector<TOpenPositionPtr> all;
     for (int i = 0; i < OpenPositionContainer().Count(); ++i)
         all.push_back(OpenPositionContainer().GetItem(i));
-    const auto orders = PlanHedgeOrders(PositionsToClose("EUR", "USD", 0, true, "B"), all);
+    const auto orders = PlanHedgeOrders(PositionsToClose("EUR", "USD", 0, true, TTradeSide::Buy), all);
     ASSERT_EQ(orders.size(), 3u);
     EXPECT_EQ(orders[0].AccountId, "1");
-    EXPECT_EQ(orders[0].Side, "S");
+    EXPECT_EQ(orders[0].Side, TTradeSide::Sell);
     EXPECT_DOUBLE_EQ(orders[0].Lots, 1);
     EXPECT_DOUBLE_EQ(orders[0].Rate, 1.2050);
     EXPECT_EQ(orders[1].AccountId, "1");

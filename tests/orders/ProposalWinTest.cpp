@@ -43,7 +43,7 @@ protected:
         dialog->SetRates(0);
         dialog->SetAtMarket(true);
         dialog->InstrumentId = 1;
-        dialog->Side = side;
+        dialog->Side = TradeSideOfText(side).value();
         return RunModal([&] { return dialog->Execute(nullptr); }, drive, dialog.get());
     }
     template <class T> T* Child(QDialog* d, const char* name) {
@@ -223,7 +223,7 @@ TEST_F(ProposalWinTest, HedgingABuyPositionSellsItsLotsOnItsAccountOnly) {
     TOpenPositionModel position;
     position.AccountId = "2";
     position.InstrumentId = 1;
-    position.Side = "B";
+    position.Side = TTradeSide::Buy;
     position.Lots = 3;
     AccountContainer().Items(1).SetSelected(false);
     const int result = RunModal(

@@ -24,7 +24,7 @@ IOrderListModelPtr Requoted(const std::string& number, const std::string& side, 
     order->SetCcy1("EUR");
     order->SetCcy2("USD");
     order->SetAmount("100000");
-    order->SetSide(side);
+    order->SetSide(TradeSideOfText(side).value());
     order->SetRateText(rate);
     return order;
 }

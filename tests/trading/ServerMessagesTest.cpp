@@ -290,7 +290,7 @@ TEST_F(TradingTest, OrderUpdateReplacesPresentFieldsAndKeepsAbsentOnes) {
             {"ccy1", o.Ccy1()},
             {"ccy2", o.Ccy2()},
             {"amount", o.Amount()},
-            {"sb", o.Side()},
+            {"sb", TradeSideText(o.Side())},
             {"rate", o.RateText()},
             {"time", o.TimeKey()},
             {"neg", o.Neg()},
@@ -316,6 +316,7 @@ TEST_F(TradingTest, OrderUpdateReplacesPresentFieldsAndKeepsAbsentOnes) {
         {"ccy1=\"USD\" ccy2=\"JPY\"", {{"ccy1", "USD"}, {"ccy2", "JPY"}}},
         {"amount=\"250000\"", {{"amount", "250000"}}},
         {"sb=\"B\"", {{"sb", "B"}}},
+        {"sb=\"X\"", {}}, // a side that is neither "B" nor "S" is left out
         {"rate=\"1.2200\"", {{"rate", Dec("1.2200")}}},
         {"time=\"1772618401250\"", {{"time", "20260304100001250"}}},
         {"neg=\"0\"", {{"neg", "0"}}},

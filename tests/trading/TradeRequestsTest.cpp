@@ -279,7 +279,7 @@ TEST_F(TradeRequestsTest, AnEntryOrderIsAStopBeyondTheMarketAndALimitShortOfIt) 
                 found = OrderListContainer().GetItem(i);
         ASSERT_NE(found, nullptr);
         EXPECT_EQ(found->CondType(), c.condType);
-        EXPECT_EQ(found->Side(), c.sell ? "S" : "B");
+        EXPECT_EQ(found->Side(), SideOf(c.sell));
     }
 }
 
@@ -300,7 +300,7 @@ TEST_F(TradeRequestsTest, AnEntryOrdersStopWaitsOnItAndIsRemovedWithIt) {
     ASSERT_NE(entry, nullptr);
     const IOrderListModelPtr stop = OrderListContainer().FindStopByIfExecutedId(entry->OrderId());
     ASSERT_NE(stop, nullptr);
-    EXPECT_EQ(stop->Side(), "S");
+    EXPECT_EQ(stop->Side(), TTradeSide::Sell);
     EXPECT_NEAR(stop->Rate(), 1.3750, 1e-9);
     const int before = OrderListContainer().Count();
 

@@ -43,6 +43,12 @@ template <auto Member> std::string PositionTextOf(const PositionRow& t) {
 template <auto Member> int PositionByText(const PositionRow& x, const PositionRow& y) {
     return CompareTexts(x.*Member, y.*Member);
 }
+std::string PositionSideText(const PositionRow& t) {
+    return TradeSideText(t.Side);
+}
+int PositionBySide(const PositionRow& x, const PositionRow& y) {
+    return CompareTexts(PositionSideText(x), PositionSideText(y));
+}
 template <auto Member> int ByNumber(const PositionRow& x, const PositionRow& y) {
     return CompareNumbers(x.*Member, y.*Member);
 }
@@ -60,7 +66,7 @@ const TGridColumn<PositionRow> PositionColumns[] = {
     {"Cur1", PositionTextOf<&PositionRow::Ccy1>, PositionByText<&PositionRow::Ccy1>},
     {"Cur2", PositionTextOf<&PositionRow::Ccy2>, PositionByText<&PositionRow::Ccy2>},
     {"Lot", [](const PositionRow& t) { return FormatAmountShort(t.Lots); }, ByNumber<&PositionRow::Lots>},
-    {"BS", PositionTextOf<&PositionRow::Side>, PositionByText<&PositionRow::Side>},
+    {"BS", PositionSideText, PositionBySide},
     {"Open", OpenRateText,
      [](const PositionRow& x, const PositionRow& y) {
          return CompareNumbers(RateTextToFloat(OpenRateText(x)), RateTextToFloat(OpenRateText(y)));

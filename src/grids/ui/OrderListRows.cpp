@@ -42,6 +42,12 @@ template <auto Getter> std::string OrderTextOf(const OrderRow& o) {
 template <auto Getter> int OrderByText(const OrderRow& x, const OrderRow& y) {
     return CompareTexts((x.*Getter)(), (y.*Getter)());
 }
+std::string OrderSideText(const OrderRow& o) {
+    return TradeSideText(o.Side());
+}
+int OrderBySide(const OrderRow& x, const OrderRow& y) {
+    return CompareTexts(OrderSideText(x), OrderSideText(y));
+}
 template <auto Getter> int ByNumberText(const OrderRow& x, const OrderRow& y) {
     return CompareNumbers(NumberKey((x.*Getter)()), NumberKey((y.*Getter)()));
 }
@@ -60,7 +66,7 @@ const TGridColumn<OrderRow> OrderColumns[] = {
     {"Cur2", OrderTextOf<&OrderRow::Ccy2>, OrderByText<&OrderRow::Ccy2>},
     {"Lot", [](const OrderRow& o) { return FormatAmountShort(o.Lots()); },
      [](const OrderRow& x, const OrderRow& y) { return CompareNumbers(x.Lots(), y.Lots()); }},
-    {"BS", OrderTextOf<&OrderRow::Side>, OrderByText<&OrderRow::Side>},
+    {"BS", OrderSideText, OrderBySide},
     {"Duration", [](const OrderRow& o) { return DurationText(o.Duration()); },
      ByNumberText<&OrderRow::Duration>},
     {"rate", OrderTextOf<&OrderRow::RateText>, ByNumberText<&OrderRow::RateText>},

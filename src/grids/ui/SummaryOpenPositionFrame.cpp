@@ -85,7 +85,7 @@ TSummaryOpenPositionFrame::TSummaryOpenPositionFrame(QWidget* parent) : TBaseGrF
     UseColumnLayout(*this, layout_);
 
     Actions.CloseAll = [this](const std::string& ccy1, const std::string& ccy2, bool all,
-                              const std::string& side) {
+                              TTradeSide side) {
         ShowCloseAllDialog(ccy1, ccy2, 0, all, side, window());
     };
     Actions.SelectAccounts = [](QWidget* owner) { ShowSelectAccountWindow(owner); };
@@ -138,14 +138,14 @@ void TSummaryOpenPositionFrame::BuildMenu() {
     };
     onLine(CloseAllPosition, [this](const TSummaryPosLine& line) {
         if (Actions.CloseAll)
-            Actions.CloseAll(line.Cur1, line.Cur2, !showBySelected_, line.Side);
+            Actions.CloseAll(line.Cur1, line.Cur2, !showBySelected_, line.TradeSide());
     });
     // Hidden items, kept working for the day they are shown.
     onLine(CloseWHAllPosition, [this](const TSummaryPosLine& line) {
-        ShowCloseWithHedgeAllDialog(line.Cur1, line.Cur2, !showBySelected_, line.Side, window());
+        ShowCloseWithHedgeAllDialog(line.Cur1, line.Cur2, !showBySelected_, line.TradeSide(), window());
     });
     onLine(HedgeAllPosition, [this](const TSummaryPosLine& line) {
-        ShowHedgeAllDialog(line.Cur1, line.Cur2, 0, !showBySelected_, line.Side, window());
+        ShowHedgeAllDialog(line.Cur1, line.Cur2, 0, !showBySelected_, line.TradeSide(), window());
     });
     connect(IDM_SelectedAccounts, &QAction::triggered, this, [this] { SetShowBySelectedAccount(true); });
     connect(IDM_SelectedAllAccounts, &QAction::triggered, this, [this] { SetShowBySelectedAccount(false); });

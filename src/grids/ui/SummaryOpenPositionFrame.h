@@ -23,7 +23,7 @@ public:
     // What the line items open; each defaults to the program's dialog.
     struct TActions {
         std::function<void(const std::string& ccy1, const std::string& ccy2, bool allAccounts,
-                           const std::string& side)>
+                           TTradeSide side)>
             CloseAll;
         std::function<void(QWidget* owner)> SelectAccounts;
     };

@@ -126,7 +126,7 @@ void TChangeOrderRateWindow::UpdateBoundary() {
     if (!IsEntry())
         if (IOrderListModelPtr parent = OrderListContainer().FindById(order_->IfExecutedOrderId()))
             attached = parent->Rate();
-    rule_ = ChangeRateRule(quote_, order_->CondType(), order_->Side() == "S", attached);
+    rule_ = ChangeRateRule(quote_, order_->CondType(), order_->Side() == TTradeSide::Sell, attached);
     Direction_Label->SetCaption(rule_.Above ? QStringLiteral(">") : QStringLiteral("<"));
     InfoLabel->SetCaption(ToQ(instrument_->FormatRate(rule_.Boundary)));
 }

@@ -10,7 +10,7 @@ void PlaceNewPositionOrder(const TInstrumentModel& instrument, bool sell, double
     dialog.SetRates(rate);
     dialog.SetAtMarket(true);
     dialog.InstrumentId = instrument.InstrumentId();
-    dialog.Side.assign(1, sell ? 'S' : 'B');
+    dialog.Side = SideOf(sell);
     if (dialog.Execute(owner) == mrOk)
         dialog.PlaceOrder();
 }

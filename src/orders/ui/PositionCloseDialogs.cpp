@@ -285,7 +285,7 @@ int ShowCloseWithHedgeDialog(const TOpenPositionPtr& position, QWidget* owner) {
 }
 
 int ShowCloseAllDialog(const std::string& ccy1, const std::string& ccy2, double openRate, bool allAccounts,
-                       const std::string& side, QWidget* owner) {
+                       TTradeSide side, QWidget* owner) {
     if (!CurrencyReferenceRatesContainer().FindByCurrencies(ccy1, ccy2))
         return mrCancel;
     return RunList(TClosePositionDialog::TMode::Close,
@@ -293,7 +293,7 @@ int ShowCloseAllDialog(const std::string& ccy1, const std::string& ccy2, double 
 }
 
 int ShowCloseWithHedgeAllDialog(const std::string& ccy1, const std::string& ccy2, bool allAccounts,
-                                const std::string& side, QWidget* owner) {
+                                TTradeSide side, QWidget* owner) {
     if (!CurrencyReferenceRatesContainer().FindByCurrencies(ccy1, ccy2))
         return mrCancel;
     return RunList(TClosePositionDialog::TMode::CloseWithHedge,
@@ -301,7 +301,7 @@ int ShowCloseWithHedgeAllDialog(const std::string& ccy1, const std::string& ccy2
 }
 
 int ShowHedgeAllDialog(const std::string& ccy1, const std::string& ccy2, double openRate, bool allAccounts,
-                       const std::string& side, QWidget* owner) {
+                       TTradeSide side, QWidget* owner) {
     if (!CurrencyReferenceRatesContainer().FindByCurrencies(ccy1, ccy2))
         return mrCancel;
     return RunList(TClosePositionDialog::TMode::Hedge,

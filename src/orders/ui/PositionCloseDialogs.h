@@ -73,11 +73,11 @@ private:
 int ShowClosePositionDialog(const TOpenPositionPtr& position, QWidget* owner = nullptr);
 int ShowCloseWithHedgeDialog(const TOpenPositionPtr& position, QWidget* owner = nullptr);
 int ShowCloseAllDialog(const std::string& ccy1, const std::string& ccy2, double openRate, bool allAccounts,
-                       const std::string& side, QWidget* owner = nullptr);
+                       TTradeSide side, QWidget* owner = nullptr);
 int ShowCloseWithHedgeAllDialog(const std::string& ccy1, const std::string& ccy2, bool allAccounts,
-                                const std::string& side, QWidget* owner = nullptr);
+                                TTradeSide side, QWidget* owner = nullptr);
 int ShowHedgeAllDialog(const std::string& ccy1, const std::string& ccy2, double openRate, bool allAccounts,
-                       const std::string& side, QWidget* owner = nullptr);
+                       TTradeSide side, QWidget* owner = nullptr);
 int ShowCloseSelectedDialog(const std::vector<TOpenPositionPtr>& positions, QWidget* owner = nullptr);
 
 } // namespace korvane

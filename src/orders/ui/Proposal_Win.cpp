@@ -238,7 +238,7 @@ int TProposal_Win::ShowHedgeTrade(const TOpenPositionModel& position, QWidget* o
     volumeEdit_->setText(ToQ(FormatAmountText(position.Lots)));
     SetAtMarket(true);
     InstrumentId = position.InstrumentId;
-    Side = position.Side == "B" ? "S" : "B";
+    Side = Opposite(position.Side);
     const int result = Execute(owner);
     if (result == mrOk)
         PlaceOrder();

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/EventWaiterList.h"
 #include "core/ui/LayoutDialog.h"
+#include "market/TradeSide.h"
 #include "orders/ui/PAMAmountField.h"
 
 #include <QEvent>
@@ -72,7 +73,7 @@ public:
     std::string ConfirmationText() const;
 
     int32_t InstrumentId = 0;
-    std::string Side = "B"; // "B" buy, "S" sell
+    TTradeSide Side = TTradeSide::Buy;
     double OrderRate = 0;
     double MarketRate = 0;
 
@@ -99,7 +100,7 @@ private:
     void RangeChanged();
     void OkClick();
     std::unique_ptr<TOrderRequestContainer> BuildOrderRequest() const;
-    bool Sell() const { return Side == "S"; }
+    bool Sell() const { return Side == TTradeSide::Sell; }
     double SideRate(const TDealingRatesModel& model) const;
     void ShowRate(double rate);
 

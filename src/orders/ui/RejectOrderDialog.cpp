@@ -79,7 +79,7 @@ void TRejectOrderDialog::Start(const IOrderListModelPtr& order) {
     expiryParser_.Clear();
     expiryParser_.AddVar("cur1", order->Ccy1());
     expiryParser_.AddVar("cur2", order->Ccy2());
-    expiryParser_.AddVar("BS", order->Side() == "B" ? "Buy" : "Sell");
+    expiryParser_.AddVar("BS", order->Side() == TTradeSide::Buy ? "Buy" : "Sell");
     expiryParser_.AddVar("price", order->RateText());
     ShowMessage();
     if (isMinimized())

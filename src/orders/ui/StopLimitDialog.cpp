@@ -293,7 +293,7 @@ TStopLimitSubject PositionSubject(const TOpenPositionPtr& position, bool isStop)
     s.AccountId = p.AccountId;
     s.Ccy1 = p.Ccy1;
     s.Ccy2 = p.Ccy2;
-    s.BuySide = p.Side == "B";
+    s.BuySide = p.Side == TTradeSide::Buy;
     s.Side = StopLimitSide(isStop, s.BuySide);
     s.Amount = p.AmountValue;
     s.Rate = p.OpenRateValue;
@@ -334,7 +334,7 @@ TStopLimitSubject OrderSubject(const IOrderListModelPtr& order, bool isStop) {
     s.Ccy2 = o.Ccy2();
     s.Amount = o.AmountValue();
     if (o.IsEntryOrder()) {
-        s.BuySide = o.Side() == "B";
+        s.BuySide = o.Side() == TTradeSide::Buy;
         s.Side = StopLimitSide(isStop, s.BuySide);
         s.Rate = o.Rate();
         s.StartRate = RateOf(isStop ? o.StopOrder() : o.LimitOrder());
@@ -357,13 +357,13 @@ TStopLimitSubject OrderSubject(const IOrderListModelPtr& order, bool isStop) {
     const auto parentOrder = std::dynamic_pointer_cast<IOrderListModel>(parent);
     const auto parentTrade = std::dynamic_pointer_cast<TOpenPositionModel>(parent);
     if (parentOrder) {
-        s.BuySide = parentOrder->Side() == "B";
+        s.BuySide = parentOrder->Side() == TTradeSide::Buy;
         s.Rate = parentOrder->Rate();
     } else if (parentTrade) {
-        s.BuySide = parentTrade->Side == "B";
+        s.BuySide = parentTrade->Side == TTradeSide::Buy;
         s.Rate = parentTrade->OpenRateValue;
     } else {
-        s.BuySide = o.Side() != "B"; // a closing order goes the other way than its position
+        s.BuySide = o.Side() != TTradeSide::Buy; // a closing order goes the other way than its position
         s.Rate = o.Rate();
     }
     s.Side = StopLimitSide(o.CondType() == "S", s.BuySide);
