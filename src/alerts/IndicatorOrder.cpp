@@ -50,8 +50,7 @@ TIndicatorsEvent TIndicatorsEvent::CreateFromXML(const pugi::xml_node& element) 
         order.IndicatorLabel = label.value();
     if (const pugi::xml_attribute decimals = element.attribute("AfterP"))
         TryParseInt(decimals.value(), order.Decimals);
-    if (const pugi::xml_attribute side = element.attribute("sb"))
-        order.Side = side.value();
+    order.Side = TradeSideOfText(element.attribute("sb").value());
     order.UpdateCaption();
     return order;
 }
@@ -72,7 +71,7 @@ void TIndicatorsEvent::SaveToXML(pugi::xml_node parent) const {
     e.append_attribute("hedge") = Hedge ? "1" : "0";
     e.append_attribute("IndicatorLabel") = IndicatorLabel.c_str();
     e.append_attribute("AfterP") = Decimals;
-    e.append_attribute("sb") = Side.c_str();
+    e.append_attribute("sb") = SideText().c_str();
 }
 
 void TIndicatorsEvent::Assign(const TIndicatorsEvent& other) {
@@ -84,8 +83,12 @@ void TIndicatorsEvent::Assign(const TIndicatorsEvent& other) {
     UpdateCaption();
 }
 
+std::string TIndicatorsEvent::SideText() const {
+    return Side ? TradeSideText(*Side) : std::string();
+}
+
 void TIndicatorsEvent::UpdateCaption() {
-    Caption = FormatAmountShort(Amount) + " Lot " + Side + " " + IndicatorLabel + ":" + OutputName + " " +
+    Caption = FormatAmountShort(Amount) + " Lot " + SideText() + " " + IndicatorLabel + ":" + OutputName + " " +
               FormatFixed(Level, 15, Decimals) + " AC " + AccountN;
 }
 

@@ -1,7 +1,10 @@
 #pragma once
+#include "market/TradeSide.h"
+
 #include <pugixml.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace korvane {
@@ -24,6 +27,8 @@ public:
     const std::string& GetCaption() const { return Caption; }
     // "<lots> Lot <side> <label>:<output> <level> AC <account number>".
     void UpdateCaption();
+    // "B", "S", or empty without a side.
+    std::string SideText() const;
 
     // Whether the output's new value fires the order. The first check fires when the value is
     // within 10^-decimals of the level, later checks when the value moved across or onto the
@@ -46,7 +51,7 @@ public:
     double TraderRange = 0;
     double Amount = 0; // lots
     bool Hedge = false;
-    std::string Side; // "B" or "S"
+    std::optional<TTradeSide> Side; // none in files of an older version: such an order buys
     std::string IndicatorLabel;
     int32_t Decimals = 4;
 };

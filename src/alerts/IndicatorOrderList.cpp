@@ -40,7 +40,7 @@ IIndicatorOrderRoute& MarketIndicatorOrders() {
         bool Send(const TIndicatorsEvent& order) override {
             std::string whyNot;
             std::optional<TCreateOrderParams> params = MarketOrderParams(
-                order.InstrumentId, order.AccountId, order.Amount, order.Side == "S", whyNot);
+                order.InstrumentId, order.AccountId, order.Amount, order.Side == TTradeSide::Sell, whyNot);
             if (!params)
                 return NotSent(order, whyNot);
             params->TraderRange = int32_t(std::lround(order.TraderRange));

@@ -128,11 +128,10 @@ void BindCommand(QAction* a, TGrFrame& pane, double price) {
     });
 }
 
-// `side` "B" buys at the ask, "S" sells at the bid.
-void OpenEntryOrder(TGrFrame& pane, const std::string& side, double rate) {
+// The ask buys, the bid sells.
+void OpenEntryOrder(TGrFrame& pane, TQuoteSide side, double rate) {
     TOrderRequestWinEx dialog(pane.window());
-    dialog.ShowRequestWindow(PaneInstrument(pane), QuoteSideOfText(side).value_or(TQuoteSide::Ask),
-                             pane.window(), rate);
+    dialog.ShowRequestWindow(PaneInstrument(pane), side, pane.window(), rate);
 }
 
 void OpenDefaultEntryOrder(TGrFrame& pane, TQuoteSide side, const std::string& kind) {
@@ -314,11 +313,11 @@ std::unique_ptr<QMenu> BuildPaneMenu(TGrFrame& pane, QPoint click) {
     entrySell->setEnabled(!sellClass.empty());
     QObject::connect(entryBuy, &QAction::triggered, entryBuy, [guard, clicked] {
         if (guard)
-            OpenEntryOrder(*guard, "B", clicked);
+            OpenEntryOrder(*guard, TQuoteSide::Ask, clicked);
     });
     QObject::connect(entrySell, &QAction::triggered, entrySell, [guard, clicked] {
         if (guard)
-            OpenEntryOrder(*guard, "S", clicked);
+            OpenEntryOrder(*guard, TQuoteSide::Bid, clicked);
     });
 
     QAction* alert = AddItem(m, "ALertItem", Priced(Text("OrderMenu_Alert", "Price Alert"), clicked, digits));
@@ -327,9 +326,9 @@ std::unique_ptr<QMenu> BuildPaneMenu(TGrFrame& pane, QPoint click) {
                              Priced(TextById(10181, "Indicator's order Buy"), clicked, digits));
     QAction* ioSell = AddItem(m, "IndicatorsOrderSellItem",
                               Priced(TextById(10182, "Indicator's order Sell"), clicked, digits));
-    for (auto [item, side] : {std::pair{ioBuy, "B"}, std::pair{ioSell, "S"}}) {
+    for (auto [item, side] : {std::pair{ioBuy, TTradeSide::Buy}, std::pair{ioSell, TTradeSide::Sell}}) {
         item->setEnabled(Seam<IIndicatorOrderDialog>() != nullptr);
-        const std::string s = side;
+        const TTradeSide s = side;
         QObject::connect(item, &QAction::triggered, item, [guard, s, clicked] {
             if (guard)
                 IndicatorOrderAtPrice(*guard, s, clicked);

@@ -131,7 +131,7 @@ bool IsTradeLine(const TBg& line) {
 
 } // namespace
 
-void IndicatorOrderAtPrice(TGrFrame& pane, const std::string& side, double price) {
+void IndicatorOrderAtPrice(TGrFrame& pane, TTradeSide side, double price) {
     IIndicatorOrderDialog* dialog = Seam<IIndicatorOrderDialog>();
     TGrFrameSet* body = pane.Body();
     if (!dialog || !body || !body->GetPricePane())

@@ -1,4 +1,6 @@
 #pragma once
+#include "market/TradeSide.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,11 +35,11 @@ public:
     virtual void RemovePriceAlert(const std::string& alertId) = 0;
 };
 
-// What the indicator-order dialog starts with: the chart's instrument, the side ("B" or "S"), the
+// What the indicator-order dialog starts with: the chart's instrument, the side, the
 // pane's price decimals and id, the clicked price and the indicator instances the pane shows.
 struct TIndicatorOrderStart {
     int32_t InstrumentId = -1;
-    std::string Side;
+    TTradeSide Side = TTradeSide::Buy;
     int Digits = 4;
     double PaneId = 0;
     double Price = 0;
@@ -52,7 +54,7 @@ public:
 };
 // An indicator order at the clicked price: nothing without a price pane or dialog, nor when the
 // trader declines the indicator-order disclaimer ("IndOWarning").
-void IndicatorOrderAtPrice(TGrFrame& pane, const std::string& side, double price);
+void IndicatorOrderAtPrice(TGrFrame& pane, TTradeSide side, double price);
 
 // The commands of the trade-line popups. They open the order dialogs (which check, confirm and
 // send) or, to remove an order, ask and send its delete; a line without its model does nothing.

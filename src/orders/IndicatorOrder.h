@@ -1,4 +1,6 @@
 #pragma once
+#include "market/TradeSide.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -52,7 +54,7 @@ struct TIndicatorOrderDraft {
     bool Hedge = false;
     std::string IndicatorLabel; // the instance's parameter text
     int Decimals = 4;           // of the level
-    std::string Side;           // "B" or "S"
+    TTradeSide Side = TTradeSide::Buy;
 };
 
 // One draft per checked row that has an account, in row order, each with the row's account,
@@ -70,11 +72,11 @@ public:
     virtual void TakeOrder(const TIndicatorOrderDraft& order, std::optional<double> latestValue) = 0;
 };
 
-// What the chart hands the dialog: the instrument, the side ("B" or "S"), the pane's price
+// What the chart hands the dialog: the instrument, the side, the pane's price
 // decimals and id, the clicked price as the level and the pane's indicators (not owned).
 struct TIndicatorOrderOpening {
     int32_t InstrumentId = 0;
-    std::string Side = "B";
+    TTradeSide Side = TTradeSide::Buy;
     int Decimals = 4;
     double PaneId = 0;
     double Level = 0;

@@ -30,7 +30,7 @@ TIndicatorsEvent WaitingOrder(const std::string& id, double level, const std::st
     order.AccountId = account;
     order.AccountN = "A-" + account;
     order.Amount = 1;
-    order.Side = "B";
+    order.Side = TTradeSide::Buy;
     order.Suspended = false;
     return order;
 }
@@ -227,7 +227,7 @@ TEST(IndicatorOrderFile, OrdersRoundTripInTheirAttributeOrderAndComeBackSuspende
     order.TraderRange = 3;
     order.Amount = 1.25;
     order.Hedge = true;
-    order.Side = "S";
+    order.Side = TTradeSide::Sell;
     order.IndicatorLabel = "MACD(12,26,9)";
     order.Decimals = 3;
     order.Suspended = false;

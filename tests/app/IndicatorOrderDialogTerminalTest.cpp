@@ -148,7 +148,7 @@ TEST_F(Terminal, IndicatorOrdersFromThePaneMenuWaitInTheListOrFireAtOnce) {
         EXPECT_EQ(order.InstanceId, trend->InstanceUniqueID);
         EXPECT_EQ(order.DefinitionId, "{OrderTrend}");
         EXPECT_EQ(order.OutputName, "trend");
-        EXPECT_EQ(order.Side, "S");
+        EXPECT_EQ(order.Side, TTradeSide::Sell);
         EXPECT_EQ(order.Decimals, digits);
         EXPECT_EQ(order.InstrumentId, window->InstrumentId());
         EXPECT_FALSE(order.Suspended);

@@ -65,7 +65,7 @@ TEST_F(IndicatorOrderTerminal, AValueAtTheLevelSendsExactlyOneOrderAndTheFileFor
     order.AccountId = account.acct_id;
     order.AccountN = account.acct_n;
     order.Amount = 1.25;
-    order.Side = "S";
+    order.Side = TTradeSide::Sell;
     TIndicatorsOrderList& orders = composition.Alerts().IndicatorOrders;
     ASSERT_EQ(orders.PlaceFromDialog(order, std::nullopt), TIndicatorOrderPlaced::Listed);
     EXPECT_EQ(orders.FindByCreationTime(order.CreationTime)->GetCaption(),

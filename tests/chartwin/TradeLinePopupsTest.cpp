@@ -197,19 +197,19 @@ TEST_F(TradeLinePopupsTest, AnIndicatorOrderWaitsForTheDisclaimer) {
     test::ScopedSeam<IIndicatorOrderDialog> bound(&dialog);
     RunModal(
         [&] {
-            IndicatorOrderAtPrice(*pane, "S", 1.2345);
+            IndicatorOrderAtPrice(*pane, TTradeSide::Sell, 1.2345);
             return 0;
         },
         [](QDialog* d) { Click(d, "CancelButton"); });
     EXPECT_TRUE(dialog.shown.empty()) << "declined";
     RunModal(
         [&] {
-            IndicatorOrderAtPrice(*pane, "S", 1.2345);
+            IndicatorOrderAtPrice(*pane, TTradeSide::Sell, 1.2345);
             return 0;
         },
         [](QDialog* d) { Click(d, "OKButton"); });
     ASSERT_EQ(dialog.shown.size(), 1u);
-    EXPECT_EQ(dialog.shown[0].Side, "S");
+    EXPECT_EQ(dialog.shown[0].Side, TTradeSide::Sell);
     EXPECT_DOUBLE_EQ(dialog.shown[0].Price, 1.2345);
     options->SetBool("IndOWarning", saved);
 }

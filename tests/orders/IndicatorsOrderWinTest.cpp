@@ -62,7 +62,7 @@ protected:
                "\" balance=\"5000\" owner_name=\"Owner\" used_mrgn=\"0\" base_currency=\"USD\" "
                "trader_name=\"T\"/>";
     }
-    TIndicatorOrderOpening Opening(const std::string& side) const {
+    TIndicatorOrderOpening Opening(TTradeSide side) const {
         TIndicatorOrderOpening opening;
         opening.InstrumentId = 1; // EUR/USD
         opening.Side = side;
@@ -96,7 +96,7 @@ protected:
 };
 
 TEST_F(IndicatorsOrderWinTest, OneOrderPerCheckedAccountWithItsOwnAmountAndHedge) {
-    const int result = Run(Opening("S"), [&](TIndicatorsOrderWin& d) {
+    const int result = Run(Opening(TTradeSide::Sell), [&](TIndicatorsOrderWin& d) {
         EXPECT_EQ(d.windowTitle(), "Indicator's Order");
         EXPECT_EQ(d.Rate_Edit->text().toStdString(), Dec("1.2345"));
         EXPECT_EQ(ComboTexts(d.IndicatorComboBox), (QStringList{"MACD", "Bands"}));
@@ -127,7 +127,7 @@ TEST_F(IndicatorsOrderWinTest, OneOrderPerCheckedAccountWithItsOwnAmountAndHedge
         EXPECT_EQ(order.InstrumentId, 1);
         EXPECT_EQ(order.TraderRange, 7);
         EXPECT_EQ(order.Decimals, 4);
-        EXPECT_EQ(order.Side, "S");
+        EXPECT_EQ(order.Side, TTradeSide::Sell);
         EXPECT_EQ(latest, std::optional<double>(1.23454));
     }
     // The value asked for is the chosen output's, by its place among all outputs.
@@ -135,7 +135,7 @@ TEST_F(IndicatorsOrderWinTest, OneOrderPerCheckedAccountWithItsOwnAmountAndHedge
 }
 
 TEST_F(IndicatorsOrderWinTest, AnIndicatorWithoutOutputsCannotBeConfirmed) {
-    const int result = Run(Opening("B"), [&](TIndicatorsOrderWin& d) {
+    const int result = Run(Opening(TTradeSide::Buy), [&](TIndicatorsOrderWin& d) {
         d.IndicatorVarComboBox->setCurrentIndex(1);
         d.IndicatorComboBox->setCurrentIndex(1);
         EXPECT_EQ(d.IndicatorVarComboBox->count(), 0);
@@ -166,7 +166,7 @@ TEST_F(IndicatorsOrderWinTest, RefusalsEachShowTheirBoxAndCreateNothing) {
         {"", true, {badLevel}}, {"", false, {badLevel, noAccount}}, {"1.2", false, {noAccount}}};
     for (const Case& c : cases) {
         messages.Seen.clear();
-        const int result = Run(Opening("B"), [&](TIndicatorsOrderWin& d) {
+        const int result = Run(Opening(TTradeSide::Buy), [&](TIndicatorsOrderWin& d) {
             d.Rate_Edit->setText(QString::fromLatin1(c.level));
             SetRows(d, {{c.anyChecked, 1, false}, {false, 1, false}, {false, 1, false}});
             d.ButtonOK->click();
@@ -187,7 +187,7 @@ TEST_F(IndicatorsOrderWinTest, RefusalsEachShowTheirBoxAndCreateNothing) {
 TEST_F(IndicatorsOrderWinTest, ALevelTypedWithTheOtherDecimalMarkIsNoNumber) {
     const char mark = DecimalSeparator();
     const char other = mark == ',' ? '.' : ',';
-    Run(Opening("B"), [&](TIndicatorsOrderWin& d) {
+    Run(Opening(TTradeSide::Buy), [&](TIndicatorsOrderWin& d) {
         d.Rate_Edit->setText(QStringLiteral("1%12").arg(QLatin1Char(mark)));
         EXPECT_TRUE(messages.Seen.empty());
         d.Rate_Edit->setText(QStringLiteral("1%12").arg(QLatin1Char(other)));
@@ -201,7 +201,7 @@ TEST_F(IndicatorsOrderWinTest, ALevelTypedWithTheOtherDecimalMarkIsNoNumber) {
 
 TEST_F(IndicatorsOrderWinTest, WithoutReferenceRecordItStillOpensAndTotalsShowOnlyLots) {
     CurrencyReferenceRatesContainer().Clear();
-    Run(Opening("B"), [&](TIndicatorsOrderWin& d) {
+    Run(Opening(TTradeSide::Buy), [&](TIndicatorsOrderWin& d) {
         EXPECT_EQ(Label(d, "MsgPanel"), "You will be Buying EUR / Selling USD");
         EXPECT_TRUE(d.chkPAM->isVisible());
         d.chkPAM->click();
@@ -217,7 +217,7 @@ TEST_F(IndicatorsOrderWinTest, WithoutReferenceRecordItStillOpensAndTotalsShowOn
 
 TEST_F(IndicatorsOrderWinTest, OneAccountHidesPAM) {
     LoadAccounts("<accounts>" + Account("1", "1001") + "</accounts>");
-    Run(Opening("B"), [&](TIndicatorsOrderWin& d) {
+    Run(Opening(TTradeSide::Buy), [&](TIndicatorsOrderWin& d) {
         EXPECT_FALSE(d.chkPAM->isVisible());
         d.ButtonCancel->click();
     });
