@@ -27,7 +27,7 @@ Talert PriceAlert(int k) {
     alert.Id = std::to_string(20260304100000000 + k);
     alert.Ccy1 = PairCurrency(k % Pairs);
     alert.Ccy2 = "USD";
-    alert.Side = k % 2 ? "S" : "B";
+    alert.Side = k % 2 ? TQuoteSide::Bid : TQuoteSide::Ask;
     alert.Price = 1.3 + k * 1e-5;
     alert.LastRate = Rates[0];
     return alert;

@@ -17,9 +17,9 @@ Talert Talert::Create() {
     return alert;
 }
 
-Talert Talert::CreateForInstrument(int32_t instrumentId, const std::string& side) {
+Talert Talert::CreateForInstrument(int32_t instrumentId, TQuoteSide side) {
     Talert alert = Create();
-    alert.SetSide(side);
+    alert.Side = side;
     alert.SetInstrument(instrumentId);
     // The check finds the quote by the currencies.
     if (const TInstrumentModel* instrument = InstrumentContainer().FindById(instrumentId)) {
@@ -29,7 +29,7 @@ Talert Talert::CreateForInstrument(int32_t instrumentId, const std::string& side
     }
     // Each side starts at its own quote: a bid alert started at the ask would fire at once.
     if (const TDealingRatesModel* pair = DealingRatesContainer().FindByInstrumentId(std::to_string(instrumentId)))
-        alert.LastRate = alert.Side == "B" ? pair->BuyRate : pair->SellRate;
+        alert.LastRate = side == TQuoteSide::Ask ? pair->BuyRate : pair->SellRate;
     return alert;
 }
 
@@ -37,7 +37,7 @@ Talert Talert::CreateFromXML(const pugi::xml_node& element) {
     Talert alert;
     alert.Digits = 0;
     alert.InstrumentId = 0;
-    alert.Side.clear();
+    alert.Side.reset();
     if (!element.attribute("creationTime"))
         return alert;
     alert.Id = element.attribute("creationTime").value();
@@ -51,9 +51,9 @@ Talert Talert::CreateFromXML(const pugi::xml_node& element) {
     alert.Ccy2 = element.attribute("ccy2").value();
     alert.SetInstrument(instrument);
     if (const pugi::xml_attribute side = element.attribute("BS"))
-        alert.SetSide(side.value());
+        alert.Side = QuoteSideOfText(side.value());
     else
-        alert.Side = "B";
+        alert.Side = TQuoteSide::Ask;
     alert.SoundFileName = element.attribute("SoundFileName").value();
     return alert;
 }
@@ -69,11 +69,6 @@ void Talert::Assign(const Talert& source) {
     Description = source.Description;
     Side = source.Side;
     SoundFileName = source.SoundFileName;
-}
-
-void Talert::SetSide(const std::string& side) {
-    if (side == "B" || side == "S")
-        Side = side;
 }
 
 void Talert::SetInstrument(int32_t instrumentId) {
@@ -93,7 +88,7 @@ void Talert::SaveToXML(pugi::xml_node parent) const {
     e.append_attribute("description") = Description.c_str();
     e.append_attribute("ccy1") = Ccy1.c_str();
     e.append_attribute("ccy2") = Ccy2.c_str();
-    e.append_attribute("BS") = Side.c_str();
+    e.append_attribute("BS") = Side ? QuoteSideText(*Side).c_str() : "";
     e.append_attribute("SoundFileName") = SoundFileName.c_str();
 }
 

@@ -1,7 +1,10 @@
 #pragma once
+#include "market/QuoteSide.h"
+
 #include <pugixml.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace korvane {
@@ -11,7 +14,8 @@ namespace korvane {
 struct Talert {
     int32_t Digits = 4; // of the instrument, while it is known
     int32_t InstrumentId = -1;
-    std::string Side = "B"; // "B" watches the ask, anything else the bid
+    // The watched quote; none (a file's unknown letter) watches the bid.
+    std::optional<TQuoteSide> Side = TQuoteSide::Ask;
     double LastRate = 0;    // the watched rate at the previous check; 0: none yet
     std::string Id;         // creation time "yyyymmddhhnnsszzz"
     double Price = 0;
@@ -23,16 +27,14 @@ struct Talert {
     // A new empty alert with a fresh id.
     static Talert Create();
     // A new alert of that instrument (its name and currencies when known) whose last rate is
-    // the current quote of the given side (0 without a quote); side "B" or "S".
-    static Talert CreateForInstrument(int32_t instrumentId, const std::string& side = "B");
+    // the current quote of the given side (0 without a quote).
+    static Talert CreateForInstrument(int32_t instrumentId, TQuoteSide side = TQuoteSide::Ask);
     // Reads one child of "Alerts". A child without "creationTime" gives an alert with every field
     // empty; a missing or bad "price" or "instrumentID" raises std::invalid_argument.
     static Talert CreateFromXML(const pugi::xml_node& element);
 
     // Copies what the user sets; the last rate stays.
     void Assign(const Talert& source);
-    // Only "B" and "S" are taken.
-    void SetSide(const std::string& side);
     // Takes the instrument's digits when the instrument is known.
     void SetInstrument(int32_t instrumentId);
     // Appends "AlertID<id>" with the stored attributes.

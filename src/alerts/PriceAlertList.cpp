@@ -95,7 +95,7 @@ void TalertList::CheckRates() {
             }
             if (!e.Pair)
                 continue;
-            const double rate = e.Alert.Side == "B" ? e.Pair->BuyRate : e.Pair->SellRate;
+            const double rate = e.Alert.Side == TQuoteSide::Ask ? e.Pair->BuyRate : e.Pair->SellRate;
             if (AlertPriceCrossed(e.Alert.Price, e.Alert.LastRate, rate))
                 fired.push_back(e.Alert);
         }

@@ -28,7 +28,7 @@ protected:
         alert.InstrumentName = "GBP/USD";
         alert.Ccy1 = "GBP";
         alert.Ccy2 = "USD";
-        alert.Side = "S";
+        alert.Side = TQuoteSide::Bid;
         alert.Price = 1.9850;
         alert.LastRate = 1.9800;
         alert.Description = "cable up";
@@ -79,7 +79,7 @@ TEST_F(AlertEditor, FromTheQuotesGridItShowsTheAskRefusesANonNumberAndAddsABidAl
     const auto copies = lists.Prices.CopyAlerts(false, {});
     ASSERT_TRUE(copies && copies->size() == 1);
     const Talert& added = copies->front();
-    EXPECT_EQ(added.Side, "S");
+    EXPECT_EQ(added.Side, TQuoteSide::Bid);
     EXPECT_EQ(added.InstrumentId, 1);
     EXPECT_EQ(added.InstrumentName, "EUR/USD");
     EXPECT_EQ(added.Ccy1 + "|" + added.Ccy2, "EUR|USD");
@@ -115,7 +115,7 @@ TEST_F(AlertEditor, EditingShowsTheAlertOrTheDroppedPriceAndKeepsTheLastRateAcro
     });
     EXPECT_TRUE(ok);
     const Talert changed = *lists.Prices.FindById(listed.Id);
-    EXPECT_EQ(changed.Side, "B");
+    EXPECT_EQ(changed.Side, TQuoteSide::Ask);
     EXPECT_EQ(changed.Price, 1.9877);
     EXPECT_EQ(changed.LastRate, 1.9800);
     EXPECT_EQ(changed.Description, "cable up");

@@ -15,7 +15,7 @@ Talert GbpUsdAlert(const std::string& id, double price, double lastRate, const s
     alert.InstrumentName = "GBP/USD";
     alert.Ccy1 = "GBP";
     alert.Ccy2 = "USD";
-    alert.Side = side;
+    alert.Side = QuoteSideOfText(side).value();
     alert.Price = price;
     alert.LastRate = lastRate;
     alert.Description = "Cable at " + std::to_string(price).substr(0, 6);
@@ -95,7 +95,7 @@ TEST_F(AlertListsTest, EachSideWatchesItsOwnQuote) {
     EXPECT_EQ(std::get<Talert>(window.lines[0].Copy).Id, "1");
 
     // A new alert starts at its own side's quote: a bid alert between bid and ask stays quiet.
-    const Talert fresh = Talert::CreateForInstrument(3, "S");
+    const Talert fresh = Talert::CreateForInstrument(3, TQuoteSide::Bid);
     EXPECT_EQ(fresh.LastRate, 1.9801);
     EXPECT_EQ(fresh.InstrumentName, "GBP/USD");
     EXPECT_EQ(Talert::CreateForInstrument(3).LastRate, 1.9806);
@@ -142,7 +142,7 @@ TEST_F(AlertListsTest, TheUserFileLoadsWhatReadsSkipsWhatDoesNotAndSavesInOrder)
     ASSERT_EQ(loaded.size(), 3u) << "the old list is cleared, the bad price and instrument skipped";
     EXPECT_EQ(loaded[0].Price, 1.305);
     EXPECT_EQ(loaded[0].Digits, 4);
-    EXPECT_EQ(loaded[1].Side, "") << "an unknown side is left empty";
+    EXPECT_EQ(loaded[1].Side, std::nullopt) << "an unknown side is left empty";
     EXPECT_EQ(loaded[2].Id, "");
     EXPECT_EQ(loaded[2].InstrumentId, 0);
 

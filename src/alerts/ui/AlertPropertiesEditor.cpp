@@ -124,7 +124,7 @@ void TAlertPropertiesEditor::Fill() {
             SelectInstrument(alert_->InstrumentId);
             price_->setText(ToQ(known->FormatRate(usePrice_ ? givenPrice_ : alert_->Price)));
         }
-        side_->setCurrentIndex(alert_->Side == "B" ? AskItem : BidItem);
+        side_->setCurrentIndex(alert_->Side == TQuoteSide::Ask ? AskItem : BidItem);
         soundFile_->setText(ToQ(alert_->SoundFileName));
     } else {
         description_->clear();
@@ -170,7 +170,7 @@ void TAlertPropertiesEditor::FillAlert(Talert& alert, double price) const {
     alert.InstrumentName = name;
     alert.Ccy1 = name.substr(0, slash);
     alert.Ccy2 = slash == std::string::npos ? std::string() : name.substr(slash + 1);
-    alert.Side = side_->currentIndex() == AskItem ? "B" : "S";
+    alert.Side = side_->currentIndex() == AskItem ? TQuoteSide::Ask : TQuoteSide::Bid;
     alert.SoundFileName = FromQ(soundFile_->text());
 }
 
@@ -189,7 +189,7 @@ bool TAlertPropertiesEditor::Apply() {
     } else {
         // The new alert starts from the current quote of the side it watches.
         Talert alert =
-            Talert::CreateForInstrument(SelectedInstrument(), side_->currentIndex() == AskItem ? "B" : "S");
+            Talert::CreateForInstrument(SelectedInstrument(), side_->currentIndex() == AskItem ? TQuoteSide::Ask : TQuoteSide::Bid);
         FillAlert(alert, price);
         alerts_.Add(alert);
     }
