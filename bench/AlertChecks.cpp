@@ -92,14 +92,14 @@ static void BM_CheckView(benchmark::State& state) {
         tool.Id = std::to_string(20260304100000000 + k);
         tool.InstrumentId = 1;
         tool.Interval = 60;
-        tool.Side = "B";
+        tool.Side = TQuoteSide::Ask;
         tool.Mode = 1;
         tool.SetPriceCount(3);
         for (int i = 0; i < 3; ++i)
             tool.SetPrice(i, 1.3 + i * 0.01 + k * 1e-5, true);
         lists.Tools.Add(tool, false);
     }
-    const std::string side = "B";
+    const TQuoteSide side = TQuoteSide::Ask;
     int step = 0;
     for (auto _ : state) {
         const double rate = Rates[++step & 1];

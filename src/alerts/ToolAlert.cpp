@@ -12,7 +12,8 @@ void TListedToolAlert::AssignTool(const TToolAlert& tool) {
     Id = tool.Id;
     SetInstrument(tool.InstrumentId);
     Interval = tool.Interval;
-    SetSide(tool.Side);
+    if (tool.Side) // a tool without a known side keeps the one listed
+        Side = *tool.Side;
     Mode = tool.Mode;
     const size_t count = size_t(std::max(tool.Count, 0));
     Prices.assign(count, 0.0);
@@ -30,11 +31,6 @@ void TListedToolAlert::SetInstrument(int32_t instrumentId) {
         Digits = instrument->Digits();
         InstrumentName = instrument->Name();
     }
-}
-
-void TListedToolAlert::SetSide(const std::string& side) {
-    if (side == "B" || side == "S")
-        Side = side;
 }
 
 bool TListedToolAlert::Check(bool barClosed, double tick, double close, double previousClose) {

@@ -1,4 +1,6 @@
 #pragma once
+#include "market/QuoteSide.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,7 +17,7 @@ struct TListedToolAlert {
     std::string Id;
     int32_t InstrumentId = 0;
     int32_t Interval = 0;
-    std::string Side;
+    TQuoteSide Side = TQuoteSide::Ask;
     int32_t Digits = 0; // 0 until the instrument is known
     std::string InstrumentName;
     double LastRate = 0; // the tick at the previous check; 0: none
@@ -30,7 +32,6 @@ struct TListedToolAlert {
     // when the instrument is known. The fired flags follow the count; the last rate stays.
     void AssignTool(const TToolAlert& tool);
     void SetInstrument(int32_t instrumentId);
-    void SetSide(const std::string& side);
     int Count() const { return int(Prices.size()); }
 
     // One check on a tick. Mode 1 compares the last rate with the tick, mode 2 (only when a bar

@@ -18,7 +18,7 @@ double MarketRate(const TListedToolAlert& alert) {
     const TDealingRatesModel* pair = DealingRatesContainer().FindByInstrumentId(std::to_string(alert.InstrumentId));
     if (!pair)
         return 0;
-    return alert.Side == "B" ? pair->BuyRate : pair->SellRate;
+    return alert.Side == TQuoteSide::Ask ? pair->BuyRate : pair->SellRate;
 }
 
 } // namespace
@@ -30,7 +30,6 @@ template <class Alert, class I> void TToolAlertList<Alert, I>::Add(const TToolAl
         return;
     }
     Alert alert;
-    alert.Side = "B";
     alert.AssignTool(tool);
     alert.LastRate = startAtMarket ? MarketRate(alert) : 0;
     items_.push_back(std::move(alert));
@@ -96,7 +95,7 @@ template <class Alert, class I> std::optional<Alert> TToolAlertList<Alert, I>::F
 }
 
 template <class Alert, class I>
-void TToolAlertList<Alert, I>::CheckView(int32_t instrumentId, int32_t interval, const std::string& side,
+void TToolAlertList<Alert, I>::CheckView(int32_t instrumentId, int32_t interval, TQuoteSide side,
                                          bool barClosed, double tick, double close, double previousClose) {
     std::vector<Alert> fired;
     {
@@ -125,13 +124,13 @@ template class TToolAlertList<TDrawToolAlert, IDrawToolAlertList>;
 
 void TViewAlertChecks::CheckFibonacciTools(TGraphicsView& view, int newBar, double previousClose, double lastClose,
                                            double rate) {
-    fibonacci_.CheckView(view.InstrumentId, view.Interval(), QuoteSideText(view.GetSide()), newBar != 0, rate,
+    fibonacci_.CheckView(view.InstrumentId, view.Interval(), view.GetSide(), newBar != 0, rate,
                          lastClose, previousClose);
 }
 
 void TViewAlertChecks::CheckDrawingTools(TGraphicsView& view, int newBar, double previousClose, double lastClose,
                                          double rate) {
-    tools_.CheckView(view.InstrumentId, view.Interval(), QuoteSideText(view.GetSide()), newBar != 0, rate,
+    tools_.CheckView(view.InstrumentId, view.Interval(), view.GetSide(), newBar != 0, rate,
                      lastClose, previousClose);
 }
 

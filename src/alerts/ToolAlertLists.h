@@ -37,7 +37,7 @@ public:
     std::optional<Alert> FindById(const std::string& id) const;
 
     // The checks of the alerts of that instrument, interval and side.
-    void CheckView(int32_t instrumentId, int32_t interval, const std::string& side, bool barClosed, double tick,
+    void CheckView(int32_t instrumentId, int32_t interval, TQuoteSide side, bool barClosed, double tick,
                    double close, double previousClose);
     void FireAlert(Alert copy);
 

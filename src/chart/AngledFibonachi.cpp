@@ -22,7 +22,7 @@ TAngledFibonachi::~TAngledFibonachi() = default;
 
 std::unique_ptr<TAngledFibonachi> TAngledFibonachi::CreateWithAlert(const TChartObjectContext& context,
                                                                     int32_t instrumentId, int32_t interval,
-                                                                    const std::string& side, double time,
+                                                                    TQuoteSide side, double time,
                                                                     double price) {
     return NewToolWithAlert<TAngledFibonachi>(context, instrumentId, interval, side, LevelCount, time, price);
 }

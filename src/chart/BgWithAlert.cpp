@@ -44,7 +44,7 @@ TBgWithAlert::~TBgWithAlert() {
             list->Remove(alert_->Id);
 }
 
-void TBgWithAlert::CreateAlert(int32_t instrumentId, const std::string& side, int32_t interval,
+void TBgWithAlert::CreateAlert(int32_t instrumentId, std::optional<TQuoteSide> side, int32_t interval,
                                int32_t count) {
     if (alert_ && AlertMode != 0)
         if (IDrawToolAlertList* list = List())
@@ -150,7 +150,7 @@ void TBgWithAlert::SaveAlertAttributes(pugi::xml_node e) const {
     WriteIntAttr(e, "AlertMode", AlertMode);
     WriteIntAttr(e, "InstrumentID", AlertInstrumentId);
     WriteIntAttr(e, "TimeInterval", AlertInterval);
-    WriteAttr(e, "BuySell", AlertSide);
+    WriteAttr(e, "BuySell", AlertSide ? QuoteSideText(*AlertSide) : std::string());
     WriteIntAttr(e, "FIXCOUNT", FixCount);
     WriteAttr(e, "AlertCreationTime", GetAlertCreationTime());
 }
@@ -159,7 +159,9 @@ void TBgWithAlert::LoadAlertAttributes(const pugi::xml_node& e) {
     AlertMode = uint8_t(std::clamp(ReadIntAttrDef(e, "AlertMode", 0), 0, 2));
     AlertInstrumentId = ReadIntAttrDef(e, "InstrumentID", 0);
     AlertInterval = ReadIntAttrDef(e, "TimeInterval", 0);
-    ReadAttrDef(e, "BuySell", "", AlertSide);
+    std::string side;
+    ReadAttrDef(e, "BuySell", "", side);
+    AlertSide = QuoteSideOfText(side);
     FixCount = ReadIntAttrDef(e, "FIXCOUNT", 1);
 }
 

@@ -20,7 +20,7 @@ public:
 
     // The tool's alert for that chart watching count prices, with a new id; the mode is set
     // afterwards.
-    void CreateAlert(int32_t instrumentId, const std::string& side, int32_t interval, int32_t count = 1);
+    void CreateAlert(int32_t instrumentId, std::optional<TQuoteSide> side, int32_t interval, int32_t count = 1);
     // The same mode only refreshes; another is stored on the tool and its alert, the prices
     // recomputed, and the copy registered (modes 1, 2) or removed (0).
     virtual void SetAlertMode(uint8_t mode);
@@ -52,7 +52,7 @@ public:
     double AlertStartTime = 0;
     int32_t AlertInstrumentId = 0; // "InstrumentID"
     int32_t AlertInterval = 0;     // "TimeInterval"
-    std::string AlertSide;         // "BuySell"
+    std::optional<TQuoteSide> AlertSide; // "BuySell"
     int32_t FixCount = 1;          // "FIXCOUNT"
     uint8_t AlertMode = 0;         // "AlertMode"
 
@@ -81,7 +81,7 @@ private:
 // A new tool with its alert for that chart watching count prices, in the mode the options give.
 template <class T>
 std::unique_ptr<T> NewToolWithAlert(const TChartObjectContext& context, int32_t instrumentId,
-                                    int32_t interval, const std::string& side, int32_t count, double time,
+                                    int32_t interval, TQuoteSide side, int32_t count, double time,
                                     double price) {
     auto tool = NewChartObject<T>(context, time, price);
     tool->CreateAlert(instrumentId, side, interval, count);

@@ -188,7 +188,7 @@ void TBaseDeviationChannel::ReadChannelXML(const TChartObjectContext& context, c
 // --- the three channels ---------------------------------------------------------------------
 
 std::unique_ptr<TStandardDeviationChannel> TStandardDeviationChannel::CreateAt(
-    const TChartObjectContext& context, int32_t instrumentId, int32_t interval, const std::string& side,
+    const TChartObjectContext& context, int32_t instrumentId, int32_t interval, TQuoteSide side,
     double time, double price) {
     return NewToolWithAlert<TStandardDeviationChannel>(context, instrumentId, interval, side, 3, time, price);
 }
@@ -212,7 +212,7 @@ void TStandardDeviationChannel::ChannelWidth() {
 
 std::unique_ptr<TStandardErrorChannel> TStandardErrorChannel::CreateAt(const TChartObjectContext& context,
                                                                        int32_t instrumentId, int32_t interval,
-                                                                       const std::string& side, double time,
+                                                                       TQuoteSide side, double time,
                                                                        double price) {
     return NewToolWithAlert<TStandardErrorChannel>(context, instrumentId, interval, side, 3, time, price);
 }
@@ -255,7 +255,7 @@ void TStandardErrorChannel::ChannelWidth() {
 std::unique_ptr<TRaffRegressionChannel> TRaffRegressionChannel::CreateAt(const TChartObjectContext& context,
                                                                          int32_t instrumentId,
                                                                          int32_t interval,
-                                                                         const std::string& side, double time,
+                                                                         TQuoteSide side, double time,
                                                                          double price) {
     return NewToolWithAlert<TRaffRegressionChannel>(context, instrumentId, interval, side, 3, time, price);
 }

@@ -60,7 +60,7 @@ public:
     using TBaseDeviationChannel::TBaseDeviationChannel;
     static std::unique_ptr<TStandardDeviationChannel> CreateAt(const TChartObjectContext& context,
                                                                int32_t instrumentId, int32_t interval,
-                                                               const std::string& side, double time,
+                                                               TQuoteSide side, double time,
                                                                double price);
     static std::unique_ptr<TStandardDeviationChannel> CreateFromXML(const TChartObjectContext& context,
                                                                     const pugi::xml_node& node);
@@ -80,7 +80,7 @@ public:
     using TBaseDeviationChannel::TBaseDeviationChannel;
     static std::unique_ptr<TStandardErrorChannel> CreateAt(const TChartObjectContext& context,
                                                            int32_t instrumentId, int32_t interval,
-                                                           const std::string& side, double time, double price);
+                                                           TQuoteSide side, double time, double price);
     static std::unique_ptr<TStandardErrorChannel> CreateFromXML(const TChartObjectContext& context,
                                                                 const pugi::xml_node& node);
     void ApplyDefaults() override { ApplyChannelDefaults(); }
@@ -98,7 +98,7 @@ public:
     using TBaseDeviationChannel::TBaseDeviationChannel;
     static std::unique_ptr<TRaffRegressionChannel> CreateAt(const TChartObjectContext& context,
                                                             int32_t instrumentId, int32_t interval,
-                                                            const std::string& side, double time,
+                                                            TQuoteSide side, double time,
                                                             double price);
     static std::unique_ptr<TRaffRegressionChannel> CreateFromXML(const TChartObjectContext& context,
                                                                  const pugi::xml_node& node);

@@ -1,4 +1,6 @@
 #pragma once
+#include "market/QuoteSide.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,7 +15,7 @@ struct TToolAlert {
     std::string Id;
     int32_t InstrumentId = 0;
     int32_t Interval = 0;
-    std::string Side;
+    std::optional<TQuoteSide> Side; // none when the tool's file named no known side
     uint8_t Mode = 0; // 0 none, 1 breakout within the bar, 2 breakout on close
     int32_t Count = 1;
     std::vector<double> Prices = std::vector<double>(1, 0.0);

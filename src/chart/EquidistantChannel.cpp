@@ -23,7 +23,7 @@ TChartObjectContext TEquidistantChannel::LineContext() {
 
 std::unique_ptr<TEquidistantChannel> TEquidistantChannel::CreateAt(const TChartObjectContext& context,
                                                                    int32_t instrumentId, int32_t interval,
-                                                                   const std::string& side, double time,
+                                                                   TQuoteSide side, double time,
                                                                    double price) {
     return NewToolWithAlert<TEquidistantChannel>(context, instrumentId, interval, side, 2, time, price);
 }

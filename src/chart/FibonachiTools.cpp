@@ -160,7 +160,7 @@ THorizontalFibonachi::THorizontalFibonachi(const TChartObjectContext& context, d
 
 std::unique_ptr<THorizontalFibonachi>
 THorizontalFibonachi::CreateWithAlert(const TChartObjectContext& context, int32_t instrumentId,
-                                      int32_t interval, const std::string& side, double time, double price) {
+                                      int32_t interval, TQuoteSide side, double time, double price) {
     return NewToolWithAlert<THorizontalFibonachi>(context, instrumentId, interval, side, LevelCount, time,
                                                   price);
 }

@@ -108,7 +108,7 @@ protected:
 // give: how the chart window creates the line, the fan and the grid at the click point.
 template <class T>
 std::unique_ptr<T> NewGannTool(const TChartObjectContext& context, int32_t instrumentId, int32_t interval,
-                               const std::string& side, double time, double price) {
+                               TQuoteSide side, double time, double price) {
     return NewToolWithAlert<T>(context, instrumentId, interval, side, T::AlertSlots, time, price);
 }
 

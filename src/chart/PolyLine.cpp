@@ -41,7 +41,7 @@ TPolyLine::~TPolyLine() {
 
 std::unique_ptr<TPolyLine> TPolyLine::CreateWithAlert(const TChartObjectContext& context,
                                                       int32_t instrumentId, int32_t interval,
-                                                      const std::string& side, double time, double price) {
+                                                      TQuoteSide side, double time, double price) {
     return NewToolWithAlert<TPolyLine>(context, instrumentId, interval, side, 1, time, price);
 }
 

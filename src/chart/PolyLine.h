@@ -32,7 +32,7 @@ public:
     // A new line with an alert for that chart, whose mode the options give.
     static std::unique_ptr<TPolyLine> CreateWithAlert(const TChartObjectContext& context,
                                                       int32_t instrumentId, int32_t interval,
-                                                      const std::string& side, double time, double price);
+                                                      TQuoteSide side, double time, double price);
     static std::unique_ptr<TPolyLine> CreateFromXML(const TChartObjectContext& context,
                                                     const pugi::xml_node& node);
 

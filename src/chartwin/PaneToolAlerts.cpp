@@ -16,7 +16,7 @@ void TGrFrame::ArmDrawnTool(TBg& object, int32_t count) {
     if (!tool || !window)
         return;
     const TGraphicsScreen* model = host_->ChartModel();
-    tool->CreateAlert(window->InstrumentId(), QuoteSideText(model ? model->Side() : window->Side()),
+    tool->CreateAlert(window->InstrumentId(), model ? model->Side() : window->Side(),
                       window->Interval(), count);
     tool->TakeDefaultAlertMode();
     if (const TGraphicsView* view = GetGraphicsView())

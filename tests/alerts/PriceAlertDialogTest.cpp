@@ -73,7 +73,7 @@ TEST_F(PriceAlertWindow, CheckedLinesRemoveTheirAlertsOnceAndAToolsRemovalMarksI
     tool.Id = "F";
     tool.InstrumentId = 3;
     tool.Interval = 60;
-    tool.Side = "B";
+    tool.Side = TQuoteSide::Ask;
     tool.Mode = 1;
     tool.SetPrice(0, 1.2, true);
     lists.Fibonacci.Add(tool, false);

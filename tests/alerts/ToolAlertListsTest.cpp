@@ -15,7 +15,7 @@ TToolAlert ToolAlert(const std::string& id, uint8_t mode, std::vector<double> pr
     tool.Id = id;
     tool.InstrumentId = 3;
     tool.Interval = 60;
-    tool.Side = "B";
+    tool.Side = TQuoteSide::Ask;
     tool.Mode = mode;
     tool.SetPriceCount(int(prices.size()));
     for (size_t i = 0; i < prices.size(); ++i)
@@ -61,18 +61,18 @@ TEST_F(AlertListsTest, AToolAlertFiresItsPricesForItsOwnChartOnly) {
     for (auto* list : {static_cast<IDrawToolAlertList*>(&lists.Fibonacci), static_cast<IDrawToolAlertList*>(&lists.Tools)})
         EXPECT_EQ(list->Ids()->size(), 1u);
     // The first tick of an alert that did not start at the market only becomes its last rate.
-    lists.Fibonacci.CheckView(3, 60, "B", false, 1.2000, 1.2000, 1.1990);
-    lists.Tools.CheckView(3, 60, "B", false, 1.2000, 1.2000, 1.1990);
+    lists.Fibonacci.CheckView(3, 60, TQuoteSide::Ask, false, 1.2000, 1.2000, 1.1990);
+    lists.Tools.CheckView(3, 60, TQuoteSide::Ask, false, 1.2000, 1.2000, 1.1990);
     EXPECT_TRUE(window.lines.empty());
 
     // Another interval, side or instrument checks nothing.
-    lists.Fibonacci.CheckView(3, 15, "B", false, 1.2030, 1.2030, 1.2000);
-    lists.Fibonacci.CheckView(3, 60, "S", false, 1.2030, 1.2030, 1.2000);
-    lists.Fibonacci.CheckView(1, 60, "B", false, 1.2030, 1.2030, 1.2000);
+    lists.Fibonacci.CheckView(3, 15, TQuoteSide::Ask, false, 1.2030, 1.2030, 1.2000);
+    lists.Fibonacci.CheckView(3, 60, TQuoteSide::Bid, false, 1.2030, 1.2030, 1.2000);
+    lists.Fibonacci.CheckView(1, 60, TQuoteSide::Ask, false, 1.2030, 1.2030, 1.2000);
     EXPECT_TRUE(window.lines.empty());
 
-    lists.Fibonacci.CheckView(3, 60, "B", false, 1.2030, 1.2030, 1.2000);
-    lists.Tools.CheckView(3, 60, "B", false, 1.2010, 1.2010, 1.2000);
+    lists.Fibonacci.CheckView(3, 60, TQuoteSide::Ask, false, 1.2030, 1.2030, 1.2000);
+    lists.Tools.CheckView(3, 60, TQuoteSide::Ask, false, 1.2010, 1.2010, 1.2000);
     ASSERT_EQ(window.lines.size(), 2u);
     EXPECT_EQ(window.lines[0].Line,
               "2007.23.11 08:05:09 GBP/USD Alert fired for fibonacci on price(s): (1.2010, 1.2020)");
@@ -88,10 +88,10 @@ TEST_F(AlertListsTest, AToolAlertFiresItsPricesForItsOwnChartOnly) {
 TEST_F(AlertListsTest, AnAlertStartedAtTheMarketTakesItsSidesQuoteAndKeepsItsRateThroughUpdates) {
     Quote(3, 1.2000, 1.2002);
     TToolAlert bid = ToolAlert("S", 1, {1.2001});
-    bid.Side = "S";
+    bid.Side = TQuoteSide::Bid;
     lists.Tools.Add(bid, true);
     EXPECT_EQ(lists.Tools.FindById("S")->LastRate, 1.2000);
-    lists.Tools.CheckView(3, 60, "S", false, 1.2000, 1.2000, 1.2000);
+    lists.Tools.CheckView(3, 60, TQuoteSide::Bid, false, 1.2000, 1.2000, 1.2000);
     EXPECT_TRUE(window.lines.empty()) << "a bid alert between bid and ask does not fire at once";
 
     bid.SetPrice(0, 1.2003, true); // the tool moved

@@ -44,9 +44,9 @@ TEST_F(Terminal, GannFanAndGridLoadWithAChartPaneAndPaintOverItsCandles) {
         return std::pair(time.PixelToValue(column), set.PriceAxis().PixelToValue(row));
     };
     const auto [t0, p0] = at(width / 5, height * 4 / 5);
-    auto fan = NewGannTool<TGannFan>(context, 1, 5, "S", t0, p0);
+    auto fan = NewGannTool<TGannFan>(context, 1, 5, TQuoteSide::Bid, t0, p0);
     const auto [t1, p1] = at(width / 2, height / 2);
-    auto grid = NewGannTool<TGannGrid>(context, 1, 5, "S", t1, p1);
+    auto grid = NewGannTool<TGannGrid>(context, 1, 5, TQuoteSide::Bid, t1, p1);
     const std::pair<TGannLine*, TColor> looks[] = {{fan.get(), 0x00C0FF}, {grid.get(), 0xC08040}};
     for (auto [tool, color] : looks) {
         tool->SetOwnLook(true);

@@ -92,7 +92,7 @@ TEST_F(ArcFanChannel, ArcScaleRatesKeepItsShapeInChartValues) {
 }
 
 TEST_F(ArcFanChannel, FanLevelsLieBetweenThePricesWhicheverPointIsEarlier) {
-    auto fan = TFibFans::CreateAt(Context("FibonacciFans"), 3, 60, "B", 10.0, 1.2);
+    auto fan = TFibFans::CreateAt(Context("FibonacciFans"), 3, 60, TQuoteSide::Ask, 10.0, 1.2);
     fan->PlaceByMouse(2, 70, 1.3);
     EXPECT_NEAR(fan->LevelPrice(0), 1.2618, 1e-12);
     EXPECT_NEAR(fan->LevelPrice(1), 1.25, 1e-12);
@@ -124,7 +124,7 @@ TEST_F(ArcFanChannel, FanRaysAreHitWhereTheyWerePainted) {
 }
 
 TEST_F(ArcFanChannel, FanAlertWatchesEverySlotCheckedOrNot) {
-    auto fan = TFibFans::CreateAt(Context("FibonacciFans"), 3, 60, "B", 10.0, 1.2);
+    auto fan = TFibFans::CreateAt(Context("FibonacciFans"), 3, 60, TQuoteSide::Ask, 10.0, 1.2);
     fan->PlaceByMouse(2, 70, 1.3);
     fan->SetAlertStartTime(40);
     fan->SetAlertMode(1);
@@ -146,11 +146,11 @@ TEST_F(ArcFanChannel, StoredArcsFansAndChannelsReloadThroughTheGroup) {
     arc->SetOwnLook(true);
     arc->FullArc = true;
     arc->Levels.Percent[4] = 123.4;
-    auto fan = TFibFans::CreateAt(Context("FibonacciFans"), 3, 60, "B", 10.0, 1.2);
+    auto fan = TFibFans::CreateAt(Context("FibonacciFans"), 3, 60, TQuoteSide::Ask, 10.0, 1.2);
     fan->PlaceByMouse(2, 70, 1.3);
     fan->SetOwnLook(true);
     fan->ExtendRight = true;
-    auto channel = TEquidistantChannel::CreateAt(Context("EquidistantChannels"), 3, 60, "B", 10, 1.2);
+    auto channel = TEquidistantChannel::CreateAt(Context("EquidistantChannels"), 3, 60, TQuoteSide::Ask, 10, 1.2);
     channel->PlaceChannelLine();
     channel->PlaceByMouse(2, 50, 1.25);
     pugi::xml_document doc;
@@ -201,7 +201,7 @@ TEST_F(ArcFanChannel, StoredArcsFansAndChannelsReloadThroughTheGroup) {
 }
 
 TEST_F(ArcFanChannel, EquidistantChannelLineFollowsTheMainLineAndDragsByPart) {
-    auto channel = TEquidistantChannel::CreateAt(Context("EquidistantChannels"), 3, 60, "B", 100, Row(200));
+    auto channel = TEquidistantChannel::CreateAt(Context("EquidistantChannels"), 3, 60, TQuoteSide::Ask, 100, Row(200));
     channel->PlaceChannelLine();
     EXPECT_EQ(channel->ChannelLine().PixelOf(0), (TPoint{100, 180})) << "20 pixels above the click";
     channel->PlaceByMouse(2, 200, Row(150));

@@ -107,7 +107,7 @@ TEST_F(FibonacciTools, VerticalLevelsLieBeyondTheEndAndPlacementKeepsTheEndRight
 TEST_F(FibonacciTools, StoredToolsReloadThroughTheGroupAndFailWithoutTheirLevels) {
     RegisterChartObjectClasses();
     Tgroup group(context);
-    auto horizontal = THorizontalFibonachi::CreateWithAlert(context, 3, 60, "B", 10.0, 1.2);
+    auto horizontal = THorizontalFibonachi::CreateWithAlert(context, 3, 60, TQuoteSide::Ask, 10.0, 1.2);
     horizontal->PlaceByMouse(2, 60, 1.3);
     horizontal->SetOwnLook(true);
     horizontal->SetLevelValue(2, 33.3);
@@ -116,7 +116,7 @@ TEST_F(FibonacciTools, StoredToolsReloadThroughTheGroupAndFailWithoutTheirLevels
     horizontal->SetAlertMode(2);
     auto vertical = NewChartObject<TVerticalFibonachi>(context, 100.0, 1.2);
     vertical->PlaceByMouse(2, 150, 1.25);
-    auto angled = TAngledFibonachi::CreateWithAlert(context, 3, 60, "B", 100.0, 1.2);
+    auto angled = TAngledFibonachi::CreateWithAlert(context, 3, 60, TQuoteSide::Ask, 100.0, 1.2);
     angled->BaseLine().Vertices[1] = {140, 1.24};
     angled->PlaceEndFromBase();
     angled->MoveHandle(2, {130, price.ValueToPixel(1.15)});
@@ -157,7 +157,7 @@ TEST_F(FibonacciTools, StoredToolsReloadThroughTheGroupAndFailWithoutTheirLevels
 }
 
 TEST_F(FibonacciTools, HorizontalAlertWatchesCheckedLevelsInTheFibonacciList) {
-    auto tool = THorizontalFibonachi::CreateWithAlert(context, 3, 60, "B", 10.0, 1.2);
+    auto tool = THorizontalFibonachi::CreateWithAlert(context, 3, 60, TQuoteSide::Ask, 10.0, 1.2);
     tool->PlaceByMouse(2, 60, 1.3);
     tool->SetLevelChecked(3, false);
     tool->SetAlertMode(1);
@@ -219,7 +219,7 @@ TEST_F(FibonacciTools, MovingABaseVertexKeepsTheEndOnThePerpendicularAtItsDistan
 }
 
 TEST_F(FibonacciTools, AngledAlertWatchesEveryLevelTheAlertTimeLiesOn) {
-    auto tool = TAngledFibonachi::CreateWithAlert(context, 3, 60, "S", 100.0, 1.2);
+    auto tool = TAngledFibonachi::CreateWithAlert(context, 3, 60, TQuoteSide::Bid, 100.0, 1.2);
     tool->BaseLine().Vertices[1] = {140, 1.24};
     tool->PlaceEndFromBase();
     tool->MoveHandle(2, {120, price.ValueToPixel(1.2)});
@@ -235,7 +235,7 @@ TEST_F(FibonacciTools, AngledAlertWatchesEveryLevelTheAlertTimeLiesOn) {
 }
 
 TEST_F(FibonacciTools, AnAngledToolWithoutItsBaseLineLoadsWithoutAnAlert) {
-    auto tool = TAngledFibonachi::CreateWithAlert(context, 3, 60, "B", 100.0, 1.2);
+    auto tool = TAngledFibonachi::CreateWithAlert(context, 3, 60, TQuoteSide::Ask, 100.0, 1.2);
     pugi::xml_document doc;
     tool->SaveToXML(doc, nullptr);
     pugi::xml_node e = doc.first_child();

@@ -167,11 +167,11 @@ TEST_F(GannTools, WithoutCandlesTheLineStaysAndOneBarUsesTheInterval) {
 
 TEST_F(GannTools, StoredToolsReadBackThroughTheirElements) {
     AddBars(10);
-    auto fan = NewGannTool<TGannFan>(Context("GannFans"), 7, FiveMinutes, "B", Bar(2), Row(200));
+    auto fan = NewGannTool<TGannFan>(Context("GannFans"), 7, FiveMinutes, TQuoteSide::Ask, Bar(2), Row(200));
     fan->PlaceAtCandle(Column(2), frame);
     fan->Run = 5;
     fan->SetPriceRise(0.0042);
-    auto grid = NewGannTool<TGannGrid>(Context("GannGrids"), 7, FiveMinutes, "B", Bar(2), Row(200));
+    auto grid = NewGannTool<TGannGrid>(Context("GannGrids"), 7, FiveMinutes, TQuoteSide::Ask, Bar(2), Row(200));
     grid->Run = -4;
     auto line = Line(2);
 
@@ -225,7 +225,7 @@ TEST_F(GannTools, StoredToolsReadBackThroughTheirElements) {
 TEST_F(GannTools, FanRaysLeaveThePaneAtTheirSlopesAndCarryTheAlert) {
     AddBars(10);
     ChartObjectPenWidths[245] = 1; // armed at creation
-    auto fan = NewGannTool<TGannFan>(Context("GannFans"), 1, FiveMinutes, "S", Bar(2), Row(200));
+    auto fan = NewGannTool<TGannFan>(Context("GannFans"), 1, FiveMinutes, TQuoteSide::Bid, Bar(2), Row(200));
     fan->Vertices[1] = {Bar(5), Row(170)}; // 30 pixels across and up
     fan->ComputeRayEnds({0, 0, 400, 300});
     // Ray 3 aims at (t0 + 2e, p1), ray 4 at (t1, p0 + 2l).
@@ -255,7 +255,7 @@ TEST_F(GannTools, FanRaysLeaveThePaneAtTheirSlopesAndCarryTheAlert) {
 TEST_F(GannTools, GridFillsThePaneAndKeepsItsLinesWhenFlat) {
     const double t0 = time.PixelToValue(100), t1 = time.PixelToValue(150);
     ChartObjectPenWidths[246] = 1;
-    auto grid = NewGannTool<TGannGrid>(Context("GannGrids"), 1, FiveMinutes, "S", t0, Row(200));
+    auto grid = NewGannTool<TGannGrid>(Context("GannGrids"), 1, FiveMinutes, TQuoteSide::Bid, t0, Row(200));
     grid->Vertices[1] = {t1, Row(150)};
     test::TImageCanvas image(400, 300);
     grid->Paint(image.Canvas(), {});

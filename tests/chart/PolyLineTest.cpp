@@ -170,7 +170,7 @@ TEST_F(PolyLines, StoredLinesFailWithTheirMessages) {
 
 TEST_F(PolyLines, ASavedLineWithItsOwnLookLoadsBackTheSame) {
     ChartObjectPenWidths[ChartIntSlot::AlertTrendLine] = 1;
-    auto line = TPolyLine::CreateWithAlert(context, 12, 60, "S", 1100.5, 1.25);
+    auto line = TPolyLine::CreateWithAlert(context, 12, 60, TQuoteSide::Bid, 1100.5, 1.25);
     EXPECT_EQ(line->AlertMode, 1) << "a new tool takes the options' alert mode";
     line->Vertices[1] = {1120.25, 1.5};
     line->SetOwnLook(true);
@@ -193,7 +193,7 @@ TEST_F(PolyLines, ASavedLineWithItsOwnLookLoadsBackTheSame) {
     EXPECT_EQ(back->Color, 0x123456);
     EXPECT_EQ(back->AlertMode, 2);
     EXPECT_EQ(back->AlertInstrumentId, 12);
-    EXPECT_EQ(back->AlertSide, "S");
+    EXPECT_EQ(back->AlertSide, TQuoteSide::Bid);
     EXPECT_NE(back->GetAlertCreationTime(), line->GetAlertCreationTime()) << "registered under a new id";
     EXPECT_EQ(alerts.stored.count(back->GetAlertCreationTime()), 1u);
 

@@ -76,7 +76,7 @@ TEST_F(PositionLines, OrderModelsSetSideEntryFlagAndStopLimitKind) {
         line->StopLimitKind = c.kindBefore;
         auto order = std::make_shared<TOrderListModel>();
         order->SetCondType(c.type);
-        order->SetSide("B");
+        order->SetSide(TTradeSide::Buy);
         order->SetRate(1.25);
         line->SetModel(order);
         EXPECT_EQ(line->EntryOrder, c.entry) << c.type;

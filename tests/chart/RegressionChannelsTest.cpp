@@ -60,7 +60,7 @@ protected:
         return source;
     }
     template <class T> std::unique_ptr<T> Channel(std::initializer_list<double> closes) {
-        auto channel = T::CreateAt(context, 3, 60, "B", 0, 0);
+        auto channel = T::CreateAt(context, 3, 60, TQuoteSide::Ask, 0, 0);
         channel->SetOwnLook(true);
         source.clear();
         const auto& bars = Bars(closes);
@@ -102,7 +102,7 @@ TEST_F(RegressionChannels, HalfWidthsOfTheThreeChannels) {
     auto twoPoints = Channel<TStandardErrorChannel>({1, 3});
     EXPECT_NEAR(twoPoints->HalfWidth(), 1, 1e-12) << "the deviation over two points";
     source.clear();
-    auto error = TStandardErrorChannel::CreateAt(context, 3, 60, "B", 0, 0);
+    auto error = TStandardErrorChannel::CreateAt(context, 3, 60, TQuoteSide::Ask, 0, 0);
     error->SetOwnLook(true);
     error->Units = 2;
     const auto& bars = Bars({1, 2, 4, 3});

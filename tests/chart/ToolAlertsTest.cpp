@@ -56,7 +56,7 @@ TEST_F(ToolAlerts, ATrendLineWatchesItsPriceAtTheAlertTime) {
     TTrend trend(context);
     trend.v0 = {10, 1.2};
     trend.v1 = {20, 1.3};
-    trend.CreateAlert(7, "B", 1);
+    trend.CreateAlert(7, TQuoteSide::Ask, 1);
     trend.AlertStartTime = 15;
     trend.SetAlertMode(1);
     ASSERT_EQ(list.calls, std::vector<std::string>{"add " + trend.GetAlertCreationTime()})
@@ -100,7 +100,7 @@ TEST_F(ToolAlerts, ModesRegisterAndRemoveTheCopyOnce) {
     auto line = NewChartObject<TOrtLine>(context, 0.0, 1.2345);
     line->SetAlertMode(0);
     EXPECT_TRUE(list.calls.empty()) << "mode 0 without a registered copy removes nothing";
-    line->CreateAlert(7, "S", 5);
+    line->CreateAlert(7, TQuoteSide::Bid, 5);
     const std::string id = line->GetAlertCreationTime();
     EXPECT_EQ(id.size(), 17u);
     line->SetAlertMode(0);
@@ -121,7 +121,7 @@ TEST_F(ToolAlerts, ModesRegisterAndRemoveTheCopyOnce) {
 
     auto vertical = NewChartObject<TOrtLine>(context, 5.0, 0.0);
     vertical->Orientation = TOrtLine::TOrientation::Vertical;
-    vertical->CreateAlert(7, "S", 5);
+    vertical->CreateAlert(7, TQuoteSide::Bid, 5);
     vertical->SetAlertMode(1);
     EXPECT_FALSE(list.stored.at(vertical->GetAlertCreationTime()).Enabled[0]) << "watches no price";
     EXPECT_NE(vertical->GetAlertCreationTime(), id);
@@ -132,7 +132,7 @@ TEST_F(ToolAlerts, ModesRegisterAndRemoveTheCopyOnce) {
 
 TEST_F(ToolAlerts, AlertAttributesComeFirstOnTheElement) {
     auto line = NewChartObject<TOrtLine>(context, 0.0, 1.2);
-    line->CreateAlert(7, "B", 5);
+    line->CreateAlert(7, TQuoteSide::Ask, 5);
     line->SetAlertMode(2);
     pugi::xml_document doc;
     line->SaveToXML(doc.append_child("Pane"), nullptr);

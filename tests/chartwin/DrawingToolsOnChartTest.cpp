@@ -138,8 +138,8 @@ TEST(DrawingToolsOnChart, GannFanAndGridSnapToTheCandlesOfThePricePane) {
     const TChartObjectContext context = chart.Context();
     // A fan from the low before the first rise, a grid from the pull-back's low; each placed as the
     // chart window places a new tool: at the click, then onto the nearest candle.
-    auto fan = NewGannTool<TGannFan>(context, 1, 1, "S", chart.At(2), 1.2000);
-    auto grid = NewGannTool<TGannGrid>(context, 1, 1, "S", chart.At(39), 1.2062);
+    auto fan = NewGannTool<TGannFan>(context, 1, 1, TQuoteSide::Bid, chart.At(2), 1.2000);
+    auto grid = NewGannTool<TGannGrid>(context, 1, 1, TQuoteSide::Bid, chart.At(39), 1.2062);
     const std::pair<TGannLine*, TColor> looks[] = {{fan.get(), 0xFFFF00}, {grid.get(), 0x808040}};
     for (auto [tool, color] : looks) {
         tool->SetOwnLook(true);

@@ -149,9 +149,9 @@ TEST_F(ObjectHandleDragTest, GannToolsMoveByWholeBarsAndTheirHandlesSnapToBars) 
         SCOPED_TRACE(fan ? "fan" : "line");
         std::unique_ptr<TGannLine> owned;
         if (fan)
-            owned = NewGannTool<TGannFan>(chart.Context(), 1, 1, "S", chart.At(10), 1.2030);
+            owned = NewGannTool<TGannFan>(chart.Context(), 1, 1, TQuoteSide::Bid, chart.At(10), 1.2030);
         else
-            owned = NewGannTool<TGannLine>(chart.Context(), 1, 1, "S", chart.At(10), 1.2030);
+            owned = NewGannTool<TGannLine>(chart.Context(), 1, 1, TQuoteSide::Bid, chart.At(10), 1.2030);
         owned->PlaceAtCandle(Column(10), Pane());
         TGannLine* gann = Place(std::move(owned));
         ASSERT_EQ(gann->Vertices[0].x, chart.At(10));

@@ -153,10 +153,10 @@ TEST_F(PaneDragMarksTest, DroppedToolsRegisterTheirAlertsAgainAtTheNewPrices) {
     BindSeam<IDrawToolAlertList>(&tools);
     BindSeam<IFibAlertList>(&levels);
     TOrtLine* line = NewChartObject<TOrtLine>(Context(), 0.0, 1.25).release();
-    line->CreateAlert(1, "B", 60);
+    line->CreateAlert(1, TQuoteSide::Ask, 60);
     line->SetAlertMode(1);
     THorizontalFibonachi* fib =
-        THorizontalFibonachi::CreateWithAlert(Context(), 1, 60, "B", 200.0, 1.23).release();
+        THorizontalFibonachi::CreateWithAlert(Context(), 1, 60, TQuoteSide::Ask, 200.0, 1.23).release();
     fib->EndX = 600.0;
     fib->EndY = 1.27;
     fib->UpdateLevels();

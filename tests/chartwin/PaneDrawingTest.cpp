@@ -137,7 +137,7 @@ TEST(PaneDrawing, EveryToolOfTheSelectorDrawsItsObject) {
         EXPECT_EQ(armed, c.alert);
         if (armed) {
             EXPECT_EQ(withAlert->AlertInstrumentId, 1);
-            EXPECT_EQ(withAlert->AlertSide, "S");
+            EXPECT_EQ(withAlert->AlertSide, TQuoteSide::Bid);
             EXPECT_EQ(withAlert->AlertInterval, 1);
         }
         EXPECT_EQ(chart.Drawing().Pending(), nullptr);
@@ -201,7 +201,7 @@ TEST(PaneDrawing, OneClickWithAGannToolMakesAFinishedToolOnTheBars) {
         EXPECT_GT(gann->Vertices[1].x, gann->Vertices[0].x);
         ASSERT_TRUE(gann->Alert());
         EXPECT_EQ(gann->AlertInstrumentId, 1);
-        EXPECT_EQ(gann->AlertSide, "S");
+        EXPECT_EQ(gann->AlertSide, TQuoteSide::Bid);
         EXPECT_EQ(chart.Tool(), "Selection");
     }
 }

@@ -53,7 +53,7 @@ TEST(PaneToolAlerts, ADrawnLineIsArmedForItsChartOnce) {
     ASSERT_EQ(alerts.added.size(), 1u);
     const TToolAlert& alert = alerts.added[0];
     EXPECT_EQ(alert.InstrumentId, 1);
-    EXPECT_EQ(alert.Side, "B");
+    EXPECT_EQ(alert.Side, TQuoteSide::Ask);
     EXPECT_EQ(alert.Interval, 60);
     EXPECT_EQ(alert.Mode, 2);
     EXPECT_EQ(line->GetAlertCreationTime(), alert.Id);

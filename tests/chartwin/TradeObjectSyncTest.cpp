@@ -349,7 +349,7 @@ TEST_F(TradeObjectSync, ToolsWhoseCopyHasGoneLoseTheirMode) {
     TToolIds<> list;
     BindSeam<IDrawToolAlertList>(&list);
     auto line = NewChartObject<TOrtLine>(context, 0.0, 1.2);
-    line->CreateAlert(7, "B", 1);
+    line->CreateAlert(7, TQuoteSide::Ask, 1);
     line->SetAlertMode(1);
     TOrtLine* tool = line.get();
     objects.Add(line.release());
@@ -371,10 +371,10 @@ TEST_F(TradeObjectSync, EachToolIsCheckedAgainstItsOwnList) {
     TToolIds<IFibAlertList> levels;
     BindSeam<IDrawToolAlertList>(&tools);
     BindSeam<IFibAlertList>(&levels);
-    auto fibonacci = THorizontalFibonachi::CreateWithAlert(context, 7, 60, "B", 0.0, 1.2);
+    auto fibonacci = THorizontalFibonachi::CreateWithAlert(context, 7, 60, TQuoteSide::Ask, 0.0, 1.2);
     fibonacci->SetAlertMode(1);
     auto line = NewChartObject<TOrtLine>(context, 0.0, 1.2);
-    line->CreateAlert(7, "B", 60);
+    line->CreateAlert(7, TQuoteSide::Ask, 60);
     line->SetAlertMode(2);
     THorizontalFibonachi* fibonacciTool = fibonacci.get();
     TOrtLine* lineTool = line.get();

@@ -57,7 +57,7 @@ protected:
     static bool IsColor(const char* key) { return std::string(key).find("Color") != std::string::npos; }
     // Put on the pane as the chart window puts a new tool there.
     template <class T> std::unique_ptr<T> Gann(int bar, double price, int run) {
-        auto tool = NewGannTool<T>(chart.Context(), 1, 1, "S", chart.At(bar), price);
+        auto tool = NewGannTool<T>(chart.Context(), 1, 1, TQuoteSide::Bid, chart.At(bar), price);
         tool->Run = run;
         tool->PlaceAtCandle(chart.Body().TimeAxis().ValueToPixel(chart.At(bar)), chart.Pane());
         chart.Set().UserObjects().Add(tool.get());
@@ -194,7 +194,7 @@ TEST_F(ToolDialogsTest, FanAndGridDefaultsGoToTheirOwnKeys) {
 }
 
 TEST_F(ToolDialogsTest, TheChannelLineMovesWithTheMainLineAndSetAsDefaultSavesTheLook) {
-    auto channel = TEquidistantChannel::CreateAt(chart.Context(), 1, 1, "S", chart.At(5), 1.2010);
+    auto channel = TEquidistantChannel::CreateAt(chart.Context(), 1, 1, TQuoteSide::Bid, chart.At(5), 1.2010);
     channel->PlaceByMouse(2, chart.At(25), 1.2050);
     channel->PlaceChannelLine();
     chart.Set().UserObjects().Add(channel.get());
