@@ -193,7 +193,8 @@ std::optional<TRecentChart> ParseRecentChart(const std::string& entry) {
     int32_t code = 0;
     if (fields.size() != 4 || !TryParseInt(fields[2], code))
         return std::nullopt;
-    return TRecentChart{fields[0], fields[1], code, fields[3]};
+    // Any side letter but "B" opens the bid.
+    return TRecentChart{fields[0], fields[1], code, QuoteSideOfText(fields[3]).value_or(TQuoteSide::Bid)};
 }
 
 std::string RecentChartText(const std::string& entry) {
@@ -202,7 +203,7 @@ std::string RecentChartText(const std::string& entry) {
         return "";
     const int row = IntervalRow(chart->Interval);
     const std::string interval = row == 0 ? "ticks" : IntervalDisplayNameByIndex(row - 1);
-    return chart->Ccy1 + "/" + chart->Ccy2 + " " + interval + " " + (chart->Side == "B" ? "ASK" : "BID");
+    return chart->Ccy1 + "/" + chart->Ccy2 + " " + interval + " " + (chart->Side == TQuoteSide::Ask ? "ASK" : "BID");
 }
 
 bool DeleteCachedHistoryFiles(const std::string& folder) {
@@ -501,7 +502,7 @@ void TNavigatorMenus::RebuildRecentCharts() {
             continue;
         connect(item, &QAction::triggered, this, [id = instrument->InstrumentId(), chart] {
             WindowManager().CreateChartWindow(id, chart.Interval,
-                                              QuoteSideOfText(chart.Side).value_or(TQuoteSide::Bid), 0);
+                                              chart.Side, 0);
         });
     }
 }

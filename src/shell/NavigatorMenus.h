@@ -1,4 +1,5 @@
 #pragma once
+#include "market/QuoteSide.h"
 #include "shell/LibraryWindows.h"
 
 #include <QObject>
@@ -39,7 +40,7 @@ std::string RecentChartText(const std::string& entry);
 struct TRecentChart {
     std::string Ccy1, Ccy2;
     int32_t Interval = 0;
-    std::string Side;
+    TQuoteSide Side = TQuoteSide::Bid;
 };
 std::optional<TRecentChart> ParseRecentChart(const std::string& entry);
 
