@@ -88,8 +88,8 @@ std::string TIndicatorsEvent::SideText() const {
 }
 
 void TIndicatorsEvent::UpdateCaption() {
-    Caption = FormatAmountShort(Amount) + " Lot " + SideText() + " " + IndicatorLabel + ":" + OutputName + " " +
-              FormatFixed(Level, 15, Decimals) + " AC " + AccountN;
+    Caption = FormatAmountShort(Amount) + " Lot " + SideText() + " " + IndicatorLabel + ":" + OutputName +
+              " " + FormatFixed(Level, 15, Decimals) + " AC " + AccountN;
 }
 
 bool TIndicatorsEvent::CheckCross(double value) {

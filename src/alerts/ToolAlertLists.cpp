@@ -124,14 +124,14 @@ template class TToolAlertList<TDrawToolAlert, IDrawToolAlertList>;
 
 void TViewAlertChecks::CheckFibonacciTools(TGraphicsView& view, int newBar, double previousClose, double lastClose,
                                            double rate) {
-    fibonacci_.CheckView(view.InstrumentId, view.Interval(), view.GetSide(), newBar != 0, rate,
-                         lastClose, previousClose);
+    fibonacci_.CheckView(view.InstrumentId, view.Interval(), view.GetSide(), newBar != 0, rate, lastClose,
+                         previousClose);
 }
 
 void TViewAlertChecks::CheckDrawingTools(TGraphicsView& view, int newBar, double previousClose, double lastClose,
                                          double rate) {
-    tools_.CheckView(view.InstrumentId, view.Interval(), view.GetSide(), newBar != 0, rate,
-                     lastClose, previousClose);
+    tools_.CheckView(view.InstrumentId, view.Interval(), view.GetSide(), newBar != 0, rate, lastClose,
+                     previousClose);
 }
 
 } // namespace korvane

@@ -20,7 +20,8 @@ public:
 
     // The tool's alert for that chart watching count prices, with a new id; the mode is set
     // afterwards.
-    void CreateAlert(int32_t instrumentId, std::optional<TQuoteSide> side, int32_t interval, int32_t count = 1);
+    void CreateAlert(int32_t instrumentId, std::optional<TQuoteSide> side, int32_t interval,
+                     int32_t count = 1);
     // The same mode only refreshes; another is stored on the tool and its alert, the prices
     // recomputed, and the copy registered (modes 1, 2) or removed (0).
     virtual void SetAlertMode(uint8_t mode);

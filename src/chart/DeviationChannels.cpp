@@ -187,9 +187,9 @@ void TBaseDeviationChannel::ReadChannelXML(const TChartObjectContext& context, c
 
 // --- the three channels ---------------------------------------------------------------------
 
-std::unique_ptr<TStandardDeviationChannel> TStandardDeviationChannel::CreateAt(
-    const TChartObjectContext& context, int32_t instrumentId, int32_t interval, TQuoteSide side,
-    double time, double price) {
+std::unique_ptr<TStandardDeviationChannel>
+TStandardDeviationChannel::CreateAt(const TChartObjectContext& context, int32_t instrumentId,
+                                    int32_t interval, TQuoteSide side, double time, double price) {
     return NewToolWithAlert<TStandardDeviationChannel>(context, instrumentId, interval, side, 3, time, price);
 }
 
@@ -254,9 +254,8 @@ void TStandardErrorChannel::ChannelWidth() {
 
 std::unique_ptr<TRaffRegressionChannel> TRaffRegressionChannel::CreateAt(const TChartObjectContext& context,
                                                                          int32_t instrumentId,
-                                                                         int32_t interval,
-                                                                         TQuoteSide side, double time,
-                                                                         double price) {
+                                                                         int32_t interval, TQuoteSide side,
+                                                                         double time, double price) {
     return NewToolWithAlert<TRaffRegressionChannel>(context, instrumentId, interval, side, 3, time, price);
 }
 

@@ -60,8 +60,7 @@ public:
     using TBaseDeviationChannel::TBaseDeviationChannel;
     static std::unique_ptr<TStandardDeviationChannel> CreateAt(const TChartObjectContext& context,
                                                                int32_t instrumentId, int32_t interval,
-                                                               TQuoteSide side, double time,
-                                                               double price);
+                                                               TQuoteSide side, double time, double price);
     static std::unique_ptr<TStandardDeviationChannel> CreateFromXML(const TChartObjectContext& context,
                                                                     const pugi::xml_node& node);
     void ApplyDefaults() override { ApplyChannelDefaults(); }
@@ -98,8 +97,7 @@ public:
     using TBaseDeviationChannel::TBaseDeviationChannel;
     static std::unique_ptr<TRaffRegressionChannel> CreateAt(const TChartObjectContext& context,
                                                             int32_t instrumentId, int32_t interval,
-                                                            TQuoteSide side, double time,
-                                                            double price);
+                                                            TQuoteSide side, double time, double price);
     static std::unique_ptr<TRaffRegressionChannel> CreateFromXML(const TChartObjectContext& context,
                                                                  const pugi::xml_node& node);
     void ApplyDefaults() override { ApplyChannelDefaults(); }

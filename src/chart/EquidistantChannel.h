@@ -16,8 +16,7 @@ public:
     // A new channel with its alert for that chart, whose mode the options give.
     static std::unique_ptr<TEquidistantChannel> CreateAt(const TChartObjectContext& context,
                                                          int32_t instrumentId, int32_t interval,
-                                                         TQuoteSide side, double time,
-                                                         double price);
+                                                         TQuoteSide side, double time, double price);
     static std::unique_ptr<TEquidistantChannel> CreateFromXML(const TChartObjectContext& context,
                                                               const pugi::xml_node& node);
 

@@ -294,8 +294,7 @@ TFibFans::TFibFans(const TChartObjectContext& context, double time, double price
     : TPolyLine(context, time, price) {}
 
 std::unique_ptr<TFibFans> TFibFans::CreateAt(const TChartObjectContext& context, int32_t instrumentId,
-                                             int32_t interval, TQuoteSide side, double time,
-                                             double price) {
+                                             int32_t interval, TQuoteSide side, double time, double price) {
     return NewToolWithAlert<TFibFans>(context, instrumentId, interval, side, TFibLevelTable::Count, time,
                                       price);
 }

@@ -73,8 +73,7 @@ public:
     TFibFans(const TChartObjectContext& context, double time, double price);
     // A new fan with its alert for that chart, whose mode the options give.
     static std::unique_ptr<TFibFans> CreateAt(const TChartObjectContext& context, int32_t instrumentId,
-                                              int32_t interval, TQuoteSide side, double time,
-                                              double price);
+                                              int32_t interval, TQuoteSide side, double time, double price);
     static std::unique_ptr<TFibFans> CreateFromXML(const TChartObjectContext& context,
                                                    const pugi::xml_node& node);
 

@@ -45,8 +45,7 @@ public:
     // A new tool with its level alert for that chart, whose mode the options give.
     static std::unique_ptr<THorizontalFibonachi> CreateWithAlert(const TChartObjectContext& context,
                                                                  int32_t instrumentId, int32_t interval,
-                                                                 TQuoteSide side, double time,
-                                                                 double price);
+                                                                 TQuoteSide side, double time, double price);
     static std::unique_ptr<THorizontalFibonachi> CreateFromXML(const TChartObjectContext& context,
                                                                const pugi::xml_node& node);
 

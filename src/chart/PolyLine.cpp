@@ -40,8 +40,8 @@ TPolyLine::~TPolyLine() {
 }
 
 std::unique_ptr<TPolyLine> TPolyLine::CreateWithAlert(const TChartObjectContext& context,
-                                                      int32_t instrumentId, int32_t interval,
-                                                      TQuoteSide side, double time, double price) {
+                                                      int32_t instrumentId, int32_t interval, TQuoteSide side,
+                                                      double time, double price) {
     return NewToolWithAlert<TPolyLine>(context, instrumentId, interval, side, 1, time, price);
 }
 

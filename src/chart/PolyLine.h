@@ -31,8 +31,8 @@ public:
 
     // A new line with an alert for that chart, whose mode the options give.
     static std::unique_ptr<TPolyLine> CreateWithAlert(const TChartObjectContext& context,
-                                                      int32_t instrumentId, int32_t interval,
-                                                      TQuoteSide side, double time, double price);
+                                                      int32_t instrumentId, int32_t interval, TQuoteSide side,
+                                                      double time, double price);
     static std::unique_ptr<TPolyLine> CreateFromXML(const TChartObjectContext& context,
                                                     const pugi::xml_node& node);
 

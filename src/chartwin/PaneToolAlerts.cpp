@@ -16,8 +16,8 @@ void TGrFrame::ArmDrawnTool(TBg& object, int32_t count) {
     if (!tool || !window)
         return;
     const TGraphicsScreen* model = host_->ChartModel();
-    tool->CreateAlert(window->InstrumentId(), model ? model->Side() : window->Side(),
-                      window->Interval(), count);
+    tool->CreateAlert(window->InstrumentId(), model ? model->Side() : window->Side(), window->Interval(),
+                      count);
     tool->TakeDefaultAlertMode();
     if (const TGraphicsView* view = GetGraphicsView())
         if (const Tcandle* last = view->GetLastElement())

@@ -36,8 +36,8 @@ TChartTexts ChartTextsOf(const IOrderListModel& order) {
                 std::string("Account %acctn% \\n ") + (stop ? "Stop" : "Limit") +
                     " order %orderid% %sb% %cond_type% %lot% "};
     }
-    const std::string label =
-        condType + "," + order.OrderNumber() + "," + order.LotText() + TradeSideText(order.Side()) + "," + order.RateText();
+    const std::string label = condType + "," + order.OrderNumber() + "," + order.LotText() +
+                              TradeSideText(order.Side()) + "," + order.RateText();
     if (condType == "EL" || condType == "ES")
         return {label, "TOrderModelChartHintOrder" + condType, OrderHintDefault};
     return {label, "TOrderModelChartHintOrder", OrderHintDefault};

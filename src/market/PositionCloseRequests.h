@@ -16,8 +16,8 @@ public:
     virtual int32_t ClosePosition(const std::string& tradeId, int32_t traderRange, bool hedge, double rate,
                                   double amount) = 0;
     // A market order for one account opening the other side of a position.
-    virtual int32_t PlaceHedgeOrder(const std::string& accountId, int32_t instrumentId,
-                                    TTradeSide side, double lots, double rate) = 0;
+    virtual int32_t PlaceHedgeOrder(const std::string& accountId, int32_t instrumentId, TTradeSide side,
+                                    double lots, double rate) = 0;
 
 protected:
     ~IPositionCloseRequests() = default;

@@ -183,7 +183,8 @@ void TSummaryOpenPositionContainer::GetChartSummary(TChartModelList& models, int
             model->InstrumentId = instrumentId;
             model->Side = line.Side;
             // Ids no trade has: charts tell summary positions apart by them.
-            model->TradeId = model->TradeNumber = std::to_string(i + (line.Side == TTradeSide::Sell ? 600 : 550));
+            model->TradeId = model->TradeNumber =
+                std::to_string(i + (line.Side == TTradeSide::Sell ? 600 : 550));
             model->OpenRate.clear();
             models.push_back(model);
             chartModels_.push_back(model);
@@ -248,7 +249,8 @@ void TSummaryOpenPositionContainer::RecalcModel(TSummaryOpenPositionModel& m) co
     m.NetPLText = FormatCurrencyAmount(currency, net);
     m.Comm = FormatCurrencyAmount(currency, commission);
     m.Interest = FormatCurrencyAmount(currency, interest);
-    m.ChartLabel = "Summary " + FormatAmountText(m.Lots) + TradeSideText(m.Side) + "," + m.OpenRate + ",P/L" + m.PipPLText;
+    m.ChartLabel = "Summary " + FormatAmountText(m.Lots) + TradeSideText(m.Side) + "," + m.OpenRate + ",P/L" +
+                   m.PipPLText;
 }
 
 bool TSummaryOpenPositionContainer::HasModelFor(const TChartModelList& models,

@@ -14,8 +14,8 @@ namespace korvane {
 // template `term` filled with the same values. Main thread.
 template <class Trade> void SetTradeChartTexts(Trade& trade, const std::string& term) {
     const std::string lots = FormatAmountText(trade.Lots);
-    trade.ChartLabel = "MO," + trade.TradeId + "," + lots + TradeSideText(trade.Side) + "," + trade.OpenRate + ",P/L" +
-                       trade.PipPLText + ",AC." + trade.AccountNumber;
+    trade.ChartLabel = "MO," + trade.TradeId + "," + lots + TradeSideText(trade.Side) + "," + trade.OpenRate +
+                       ",P/L" + trade.PipPLText + ",AC." + trade.AccountNumber;
     TVarParser vars;
     vars.AddVar("tradeid", trade.TradeId);
     vars.AddVar("lot", lots);

@@ -143,8 +143,8 @@ std::vector<THedgeOrder> PlanHedgeOrders(const std::vector<TOpenPositionPtr>& li
         TAccInfo& info = totals.Find(p->AccountId);
         if (!(info.SameSide > info.OppositeSide + 1e-8))
             continue;
-        orders.push_back(THedgeOrder{p->AccountId, p->InstrumentId, Opposite(p->Side), p->Lots,
-                                     p->CloseRateValue});
+        orders.push_back(
+            THedgeOrder{p->AccountId, p->InstrumentId, Opposite(p->Side), p->Lots, p->CloseRateValue});
         info.OppositeSide += p->Lots;
     }
     return orders;

@@ -203,7 +203,8 @@ std::string RecentChartText(const std::string& entry) {
         return "";
     const int row = IntervalRow(chart->Interval);
     const std::string interval = row == 0 ? "ticks" : IntervalDisplayNameByIndex(row - 1);
-    return chart->Ccy1 + "/" + chart->Ccy2 + " " + interval + " " + (chart->Side == TQuoteSide::Ask ? "ASK" : "BID");
+    return chart->Ccy1 + "/" + chart->Ccy2 + " " + interval + " " +
+           (chart->Side == TQuoteSide::Ask ? "ASK" : "BID");
 }
 
 bool DeleteCachedHistoryFiles(const std::string& folder) {
@@ -501,8 +502,7 @@ void TNavigatorMenus::RebuildRecentCharts() {
         if (!instrument)
             continue;
         connect(item, &QAction::triggered, this, [id = instrument->InstrumentId(), chart] {
-            WindowManager().CreateChartWindow(id, chart.Interval,
-                                              chart.Side, 0);
+            WindowManager().CreateChartWindow(id, chart.Interval, chart.Side, 0);
         });
     }
 }

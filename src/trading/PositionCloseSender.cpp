@@ -22,8 +22,9 @@ int32_t TPositionCloseSender::PlaceHedgeOrder(const std::string& accountId, int3
     if (!account)
         return 0;
     try {
-        return OrderContainer().PlaceAccountOrder({instrumentId, side == TTradeSide::Sell, TOrderCondition::Market, rate},
-                                                  *account, true, lots, TOrderRequestContainer());
+        return OrderContainer().PlaceAccountOrder(
+            {instrumentId, side == TTradeSide::Sell, TOrderCondition::Market, rate}, *account, true, lots,
+            TOrderRequestContainer());
     } catch (const std::invalid_argument& e) {
         LogFailure("TPositionCloseSender.PlaceHedgeOrder", e);
         return 0;

@@ -9,8 +9,8 @@ class TPositionCloseSender : public IPositionCloseRequests {
 public:
     int32_t ClosePosition(const std::string& tradeId, int32_t traderRange, bool hedge, double rate,
                           double amount) override;
-    int32_t PlaceHedgeOrder(const std::string& accountId, int32_t instrumentId, TTradeSide side,
-                            double lots, double rate) override;
+    int32_t PlaceHedgeOrder(const std::string& accountId, int32_t instrumentId, TTradeSide side, double lots,
+                            double rate) override;
 };
 
 } // namespace korvane

@@ -150,7 +150,8 @@ TEST_F(ArcFanChannel, StoredArcsFansAndChannelsReloadThroughTheGroup) {
     fan->PlaceByMouse(2, 70, 1.3);
     fan->SetOwnLook(true);
     fan->ExtendRight = true;
-    auto channel = TEquidistantChannel::CreateAt(Context("EquidistantChannels"), 3, 60, TQuoteSide::Ask, 10, 1.2);
+    auto channel =
+        TEquidistantChannel::CreateAt(Context("EquidistantChannels"), 3, 60, TQuoteSide::Ask, 10, 1.2);
     channel->PlaceChannelLine();
     channel->PlaceByMouse(2, 50, 1.25);
     pugi::xml_document doc;
@@ -201,7 +202,8 @@ TEST_F(ArcFanChannel, StoredArcsFansAndChannelsReloadThroughTheGroup) {
 }
 
 TEST_F(ArcFanChannel, EquidistantChannelLineFollowsTheMainLineAndDragsByPart) {
-    auto channel = TEquidistantChannel::CreateAt(Context("EquidistantChannels"), 3, 60, TQuoteSide::Ask, 100, Row(200));
+    auto channel =
+        TEquidistantChannel::CreateAt(Context("EquidistantChannels"), 3, 60, TQuoteSide::Ask, 100, Row(200));
     channel->PlaceChannelLine();
     EXPECT_EQ(channel->ChannelLine().PixelOf(0), (TPoint{100, 180})) << "20 pixels above the click";
     channel->PlaceByMouse(2, 200, Row(150));

@@ -171,7 +171,8 @@ TEST_F(GannTools, StoredToolsReadBackThroughTheirElements) {
     fan->PlaceAtCandle(Column(2), frame);
     fan->Run = 5;
     fan->SetPriceRise(0.0042);
-    auto grid = NewGannTool<TGannGrid>(Context("GannGrids"), 7, FiveMinutes, TQuoteSide::Ask, Bar(2), Row(200));
+    auto grid =
+        NewGannTool<TGannGrid>(Context("GannGrids"), 7, FiveMinutes, TQuoteSide::Ask, Bar(2), Row(200));
     grid->Run = -4;
     auto line = Line(2);
 

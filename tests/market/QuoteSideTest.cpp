@@ -24,7 +24,8 @@ TEST(TradeSide, SharesTheLettersWithTheQuoteItOpensAt) {
         const char* text;
         std::optional<TTradeSide> side;
     } cases[] = {
-        {"B", TTradeSide::Buy}, {"S", TTradeSide::Sell}, {"", std::nullopt}, {"b", std::nullopt}, {"X", std::nullopt},
+        {"B", TTradeSide::Buy}, {"S", TTradeSide::Sell}, {"", std::nullopt},
+        {"b", std::nullopt},    {"X", std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TradeSideOfText(c.text), c.side) << '"' << c.text << '"';

@@ -90,8 +90,8 @@ TEST_F(NewPositionServerTest, ConfirmedBuyPlacesOneOrderAndTheTradeArrives) {
     bool found = false;
     for (int i = 0; i < OpenPositionContainer().Count(); ++i) {
         const auto trade = OpenPositionContainer().GetItem(i);
-        if (trade && trade->AccountId == "5001" && trade->Side == TTradeSide::Buy && trade->Amount == "100000" &&
-            trade->TradeId != "7001")
+        if (trade && trade->AccountId == "5001" && trade->Side == TTradeSide::Buy &&
+            trade->Amount == "100000" && trade->TradeId != "7001")
             found = true;
     }
     EXPECT_TRUE(found);

@@ -69,9 +69,12 @@ TEST_F(PositionClose, ListsPairSideRateAndMarkedAccounts) {
             out.push_back(p->TradeId);
         return out;
     };
-    EXPECT_EQ(ids(PositionsToClose("EUR", "USD", 0, false, TTradeSide::Buy)), (std::vector<std::string>{"A", "C"}));
-    EXPECT_EQ(ids(PositionsToClose("EUR", "USD", 0, true, TTradeSide::Buy)), (std::vector<std::string>{"A", "B", "C"}));
-    EXPECT_EQ(ids(PositionsToClose("EUR", "USD", 1.21, true, TTradeSide::Buy)), (std::vector<std::string>{"C"}));
+    EXPECT_EQ(ids(PositionsToClose("EUR", "USD", 0, false, TTradeSide::Buy)),
+              (std::vector<std::string>{"A", "C"}));
+    EXPECT_EQ(ids(PositionsToClose("EUR", "USD", 0, true, TTradeSide::Buy)),
+              (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(ids(PositionsToClose("EUR", "USD", 1.21, true, TTradeSide::Buy)),
+              (std::vector<std::string>{"C"}));
     EXPECT_TRUE(PositionsToClose("AUD", "NZD", 0, true, TTradeSide::Buy).empty());
 }
 

@@ -57,7 +57,8 @@ TEST_F(PositionRequests, HedgeAllSendsOneOppositeOrderPerUnbalancedPosition) {
     for (int i = 0; i < OpenPositionContainer().Count(); ++i)
         all.push_back(OpenPositionContainer().GetItem(i));
     int sent = 0;
-    for (const THedgeOrder& o : PlanHedgeOrders(PositionsToClose("EUR", "USD", 0, true, TTradeSide::Buy), all))
+    for (const THedgeOrder& o :
+         PlanHedgeOrders(PositionsToClose("EUR", "USD", 0, true, TTradeSide::Buy), all))
         sent +=
             Seam<IPositionCloseRequests>()->PlaceHedgeOrder(o.AccountId, o.InstrumentId, o.Side, o.Lots, o.Rate) > 0;
     EXPECT_EQ(sent, 2); // 7001 on 5001 and 7002 on 5002, each alone on its side

@@ -55,8 +55,8 @@ struct CloseRecorder : IPositionCloseRequests {
         closes.push_back({tradeId, range, hedge, rate, amount});
         return static_cast<int32_t>(closes.size());
     }
-    int32_t PlaceHedgeOrder(const std::string& accountId, int32_t instrumentId, TTradeSide side,
-                            double lots, double rate) override {
+    int32_t PlaceHedgeOrder(const std::string& accountId, int32_t instrumentId, TTradeSide side, double lots,
+                            double rate) override {
         orders.push_back({accountId, instrumentId, side, lots, rate});
         return static_cast<int32_t>(orders.size());
     }

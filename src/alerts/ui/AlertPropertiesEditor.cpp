@@ -188,8 +188,8 @@ bool TAlertPropertiesEditor::Apply() {
         alerts_.Update(*alert_);
     } else {
         // The new alert starts from the current quote of the side it watches.
-        Talert alert =
-            Talert::CreateForInstrument(SelectedInstrument(), side_->currentIndex() == AskItem ? TQuoteSide::Ask : TQuoteSide::Bid);
+        Talert alert = Talert::CreateForInstrument(
+            SelectedInstrument(), side_->currentIndex() == AskItem ? TQuoteSide::Ask : TQuoteSide::Bid);
         FillAlert(alert, price);
         alerts_.Add(alert);
     }

@@ -84,8 +84,7 @@ TSummaryOpenPositionFrame::TSummaryOpenPositionFrame(QWidget* parent) : TBaseGrF
     InitSummaryByAccountColumns(layout_);
     UseColumnLayout(*this, layout_);
 
-    Actions.CloseAll = [this](const std::string& ccy1, const std::string& ccy2, bool all,
-                              TTradeSide side) {
+    Actions.CloseAll = [this](const std::string& ccy1, const std::string& ccy2, bool all, TTradeSide side) {
         ShowCloseAllDialog(ccy1, ccy2, 0, all, side, window());
     };
     Actions.SelectAccounts = [](QWidget* owner) { ShowSelectAccountWindow(owner); };

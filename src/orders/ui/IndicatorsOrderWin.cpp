@@ -143,8 +143,8 @@ void TIndicatorsOrderWin::FormShow() {
 
     reference_ = nullptr;
     if (const TInstrumentModel* instrument = InstrumentContainer().FindById(opening_.InstrumentId)) {
-        MsgPanel->SetCaption(
-            ToQ(TopLineText(opening_.Side == TTradeSide::Sell, instrument->GetCcy1(), instrument->GetCcy2())));
+        MsgPanel->SetCaption(ToQ(
+            TopLineText(opening_.Side == TTradeSide::Sell, instrument->GetCcy1(), instrument->GetCcy2())));
         reference_ =
             CurrencyReferenceRatesContainer().FindByCurrencies(instrument->GetCcy1(), instrument->GetCcy2());
     }

@@ -37,8 +37,9 @@ void SendOn(const IOrderListModel& order) {
         rate = order.Rate();
     TOrderRequestContainer request;
     request.Duration = order.Duration() == "1" ? 1 : 0;
-    OrderContainer().PlaceAccountOrder({order.InstrumentId(), order.Side() == TTradeSide::Sell, TOrderCondition::Market, rate},
-                                       *account, order.Execution() == "1", lots, request);
+    OrderContainer().PlaceAccountOrder(
+        {order.InstrumentId(), order.Side() == TTradeSide::Sell, TOrderCondition::Market, rate}, *account,
+        order.Execution() == "1", lots, request);
     if (requests)
         requests->DeleteOrder(order.OrderId());
 }
