@@ -469,12 +469,15 @@ void TPaneMouse::DispatchMouseDown(int button, uint8_t keys, int x, int y) {
 }
 
 bool TPaneMouse::RightButtonDown(int x, int y) {
-    for (const auto& test : Hooks.RightClickTests)
-        if (test && test(x, y))
-            return true;
+    if (popups_ && popups_->FixedElementPopup(x, y))
+        return true;
     Tgroup* selection = Selection();
-    if (!selection)
-        return false;
+    if (!selection) {
+        if (!popups_)
+            return false;
+        popups_->EmptySpotPopup(x, y);
+        return true;
+    }
     auto popupFor = [&](TBg* object) {
         if (IsSeries(object)) {
             if (Hooks.SeriesPopup)
@@ -495,8 +498,8 @@ bool TPaneMouse::RightButtonDown(int x, int y) {
     hits = selection->HitTestAll({x, y});
     if (hits.size() == 1)
         popupFor(hits.front());
-    else if (hits.empty() && Hooks.EmptySpotPopup)
-        Hooks.EmptySpotPopup(x, y);
+    else if (hits.empty() && popups_)
+        popups_->EmptySpotPopup(x, y);
     return true;
 }
 

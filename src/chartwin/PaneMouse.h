@@ -51,8 +51,6 @@ struct TPaneMouseHooks {
     // The fixed screen elements under a left press (rate box, off-range labels, indicator and
     // price labels, order-line tags), asked in order before the objects; a taker ends the press.
     std::vector<std::function<bool(int x, int y)>> LeftClickTests;
-    // Popups of the right button: the router asks them in order and stops at the first taker.
-    std::vector<std::function<bool(int x, int y)>> RightClickTests;
     // A new line over the pressed segment of a trend-line family object, owned by the caller;
     // null for other objects or off every segment. The pane sets it.
     std::function<TBg*(TBg* object, int x, int y)> SegmentCopy;
@@ -62,8 +60,6 @@ struct TPaneMouseHooks {
     std::function<void(TBg* object, int x, int y)> ObjectPopup;
     // A double click, at the point of the last press in the selection mode.
     std::function<void(int x, int y)> DoubleClick;
-    // The pane's trading popup on an empty spot.
-    std::function<void(int x, int y)> EmptySpotPopup;
     // The indicator behind an indicator line, for deleting it; none for other objects.
     struct TIndicatorRef {
         const void* Instance = nullptr;
@@ -74,6 +70,18 @@ struct TPaneMouseHooks {
     std::function<void(const std::vector<const void*>& instances)> RemoveIndicators;
     // Asks the user (caption, text); true goes on. Unset: a modal OK/Cancel box.
     std::function<bool(const std::string& caption, const std::string& text)> Confirm;
+};
+
+// The popups of the right button that stand apart from the pane's objects, asked by the pane's
+// mouse; the pane's input router answers them. Without them a right click opens only the
+// objects' popups.
+class IPanePopups {
+public:
+    virtual ~IPanePopups() = default;
+    // Before the objects: the popup of a fixed element under the point; true when one opened.
+    virtual bool FixedElementPopup(int x, int y) = 0;
+    // The pane menu, on a spot without objects or on a pane without objects to select.
+    virtual void EmptySpotPopup(int x, int y) = 0;
 };
 
 // The indicator instance behind an indicator line of a chart, with its label; none for other
@@ -179,6 +187,8 @@ public:
 
     TPaneMouseHooks Hooks;
     bool SwallowNextUp = false;
+    // Who answers the right button's popups apart from the objects'; none unset.
+    void SetPopups(IPanePopups* popups) { popups_ = popups; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -238,6 +248,7 @@ private:
     int cursor_ = 0;
     std::string hint_;
     std::unique_ptr<TPaneDrawing> drawing_;
+    IPanePopups* popups_ = nullptr;
 };
 
 } // namespace korvane

@@ -330,11 +330,4 @@ TTradeLinePopups* TradeLinePopupsOf(const TGrFrame& pane) {
     return pane.findChild<TTradeLinePopups*>(QStringLiteral("TradeLinePopups"), Qt::FindDirectChildrenOnly);
 }
 
-void InstallTradeLinePopups(TGrFrame& pane) {
-    auto* popups = new TTradeLinePopups(pane);
-    QPointer<TTradeLinePopups> guard(popups);
-    pane.Mouse().Hooks.RightClickTests.push_back(
-        [guard](int x, int y) { return guard && guard->RightClick(x, y); });
-}
-
 } // namespace korvane
