@@ -7,10 +7,6 @@
 #include "chart/LabeledLines.h"
 #include "chart/LogicalLayers.h"
 #include "chart/ObjectGroup.h"
-#include "chart/PlainText.h"
-#include "chart/PolyLine.h"
-#include "chart/RegrLine.h"
-#include "chart/SignalLabel.h"
 #include "chart/ui/QtCanvas.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
@@ -20,7 +16,6 @@
 #include "chartwin/PaneDrawing.h"
 #include "chartwin/PaneMouseGeometry.h"
 #include "chartwin/PaneOrderDrag.h"
-#include "chartwin/PaneRegression.h"
 #include "chartwin/PaneRegressionDrag.h"
 #include "chartwin/TradeLineLooks.h"
 #include "core/DetailedLog.h"
@@ -39,21 +34,12 @@ namespace korvane {
 
 namespace {
 
-constexpr int ScrollRange = 32000;
-constexpr int ScrollSmallChange = 1000;
-
 bool IsSeries(const TBg* object) {
     return object->Is(TChartObjectKind::Candle) || object->Is(TChartObjectKind::IndicatorLine);
 }
 
 bool IsLabelledOrderLine(const TBg* object) {
     return object->Is(TChartObjectKind::LabeledOrtLine) || object->Is(TChartObjectKind::OrderLine);
-}
-
-// Objects whose body under the pointer can be grabbed: lines, Fibonacci parts, order lines.
-bool ReactsToHover(const TBg* object) {
-    return object->Is(TChartObjectKind::PolyLine) || object->Is(TChartObjectKind::OrtLine) ||
-           object->Is(TChartObjectKind::AngledFibonacci) || IsLabelledOrderLine(object);
 }
 
 int ButtonOf(Qt::MouseButton button) {
@@ -80,19 +66,6 @@ uint8_t KeysOf(const QMouseEvent& event) {
     return keys;
 }
 
-int CommentHandleCursor(int handle) {
-    switch (TplainText::HandleCursor(handle)) {
-    case TplainText::THandleCursor::Rotate:
-        return chartcursor::Rotate;
-    case TplainText::THandleCursor::SizeNorthSouth:
-        return chartcursor::SizeNS;
-    case TplainText::THandleCursor::SizeWestEast:
-        return chartcursor::SizeWE;
-    default:
-        return chartcursor::Hand;
-    }
-}
-
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
@@ -107,7 +80,8 @@ TRect TselFrame::Rect() const {
 TPaneMouse::TPaneMouse(TGrFrame& pane)
     : QObject(&pane), pane_(pane), area_(pane.ChartArea()),
       autoScroll_(new TDragAutoScroll(pane, [this](bool up, double step) { ShiftDragged(up, step); })),
-      drawing_(std::make_unique<TPaneDrawing>(pane, *this)) {
+      hover_(pane, *this), grab_(pane), handleDrag_(pane, regrBorder_), labelDrag_(*this, *area_),
+      dragMarks_(pane), drawing_(std::make_unique<TPaneDrawing>(pane, *this)) {
     area_->setMouseTracking(true);
     area_->installEventFilter(this);
     BindSelection();
@@ -157,8 +131,8 @@ bool TPaneMouse::eventFilter(QObject* watched, QEvent* event) {
         });
         return true;
     case QEvent::ToolTip:
-        if (!hint_.empty())
-            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), QString::fromStdString(hint_));
+        if (!Hint().empty())
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), QString::fromStdString(Hint()));
         else
             QToolTip::hideText();
         return true;
@@ -279,7 +253,7 @@ void TPaneMouse::StartObjectCommentTool(TBg& target, std::function<bool()> alive
 void TPaneMouse::ClearSelection() {
     if (Tgroup* selection = Selection()) {
         selection->Clear(false);
-        handleObject_ = nullptr;
+        handleDrag_.Forget();
     }
 }
 
@@ -323,44 +297,25 @@ void TPaneMouse::BindDrag(int x, int y) {
 }
 
 void TPaneMouse::StartHandleDrag(TBg* object, int handle, TPoint p) {
-    handleObject_ = object;
-    handleIndex_ = handle;
     ClearMouseHandlers();
     PaneMoveHandler = [this](uint8_t k, int px, int py) { HandleDragMouseMove(k, px, py); };
     OnMouseUp = [this](int b, uint8_t k, int px, int py) { HandleDragMouseUp(b, k, px, py); };
-    if (auto* comment = dynamic_cast<TplainText*>(object)) {
-        const TtextPolyGone& frame = comment->Frame();
-        commentHandleRef_ = handle <= 3 ? frame.AngleFromCentre(p)
-                                        : frame.DistanceToCorner(TtextPolyGone::HandleCursorKind(handle), p);
-    }
-    // A regression line's other end stays on its item, shown by the border.
-    auto* regression = dynamic_cast<TRegrLine*>(object);
-    const bool onItems = regression && StartRegressionHandleDrag(pane_, *regression, handle, regrBorder_);
-    if (auto* line = dynamic_cast<TPolyLine*>(object); !onItems && line && line->Vertices.Count() == 2) {
-        // A two-vertex line remembers where its ends are, for an Alt-drag along it.
-        const auto at = [line](int v) {
-            const TFPoint value = line->Vertices[v];
-            return TFPoint{line->TimeAxis()->ValueToPixelF(value.x), line->PriceAxis()->ValueToPixelF(value.y)};
-        };
-        handleFixed_ = at(handle == 1 ? 0 : 1);
-        handleDragged_ = at(handle == 1 ? 1 : 0);
-    }
+    handleDrag_.Start(object, handle, p);
     Repaint();
 }
 
 void TPaneMouse::StartGrab(int x, int y) {
     SetCursor(chartcursor::HandMove);
-    grabPoint_ = {x, y};
-    lastPoint_ = {x, y};
+    grab_.Start({x, y});
     ClearMouseHandlers();
-    PaneMoveHandler = [this](uint8_t k, int px, int py) { DragScrollMouseMove(k, px, py); };
+    PaneMoveHandler = [this](uint8_t, int px, int py) { grab_.Move(px, py); };
     OnMouseUp = [this](int b, uint8_t k, int px, int py) { DragScrollMouseUp(b, k, px, py); };
     grabActive_ = true;
 }
 
 void TPaneMouse::DispatchMouseDown(int button, uint8_t keys, int x, int y) {
     lastClick_ = {x, y};
-    hint_.clear();
+    hover_.ForgetHint();
     if (Hooks.BodyMouseDown) {
         const int answer = Hooks.BodyMouseDown(button, keys, x, y);
         if (answer == 1) {
@@ -545,76 +500,15 @@ void TPaneMouse::FinishRubberBand() {
 }
 
 bool TPaneMouse::SetHoverCursor(int x, int y, bool selectionMode, Tgroup& group) {
-    const TPoint p{x, y};
-    bool reacts = false;
-    if (selectionMode && group.Count() == 1)
-        if (const int handle = group.Items(0)->HitTestHandle(p); handle != -1) {
-            // A comment's corners turn it and its edges resize it.
-            SetCursor(dynamic_cast<TplainText*>(group.Items(0)) ? CommentHandleCursor(handle) : chartcursor::Hand);
-            return true;
-        }
-    // One pass without collecting the hits: this runs on every move of the pointer.
-    bool labelled = false;
-    TBg* infoLabel = nullptr;
-    for (TBg* member : group.Members()) {
-        if (TBg* hit = member->HitTest(p); hit && ReactsToHover(hit)) {
-            reacts = true;
-            break;
-        }
-        if (!labelled && member->HitTestLabel(p))
-            labelled = true;
-        if (!infoLabel)
-            infoLabel = member->HitTestInfoLabel(p);
-    }
-    if (!reacts) {
-        std::string hint;
-        if (LabelHintAt(p, infoLabel, hint)) {
-            SetCursor(chartcursor::Hand);
-            ShowHint(hint, p);
-            return true;
-        }
-    }
-    reacts = reacts || labelled;
-    SetCursor(reacts ? chartcursor::Hand : chartcursor::Default);
-    ShowHint({}, p);
-    return reacts;
-}
-
-bool TPaneMouse::LabelHintAt(TPoint p, TBg* infoLabel, std::string& hint) const {
-    if (auto* line = dynamic_cast<TlabeledOrtLine*>(infoLabel)) {
-        if (!line->Label().Dragged && !pane_.ObjectsDragging)
-            hint = line->GetInfoText();
-        return true;
-    }
-    TLogicalLayerSet* sets = pane_.LogicalLayerSet();
-    for (int i = 0; sets && i < sets->Count(); ++i) {
-        TGraphicsSet* set = sets->Items(i);
-        for (int v = 0; v < set->ViewCount(); ++v)
-            if (TsignalLabel* label = set->View(v)->Label(); label && label->HitTest(p)) {
-                if (!label->Dragged)
-                    hint = label->GetHintText();
-                return true;
-            }
-    }
-    return false;
-}
-
-void TPaneMouse::ShowHint(const std::string& hint, TPoint p) {
-    if (hint == hint_)
-        return;
-    hint_ = hint;
-    if (hint_.empty())
-        QToolTip::hideText();
-    else if (Area()->isVisible())
-        QToolTip::showText(Area()->mapToGlobal(QPoint(p.x, p.y)), QString::fromStdString(hint_), Area());
+    return hover_.SetCursorAt(x, y, selectionMode, group);
 }
 
 void TPaneMouse::DragMouseMove(uint8_t, int x, int y) {
     Tgroup* selection = Selection();
     if (!selection || (TPoint{x, y} == lastPoint_))
         return;
-    DragStep();
-    if (dragLabelLine_) {
+    dragMarks_.Step();
+    if (labelDrag_.Active()) {
         // Near the top or bottom edge the chart scrolls under the label, which meanwhile moves
         // sideways only.
         const bool scrolling = autoScroll_->Track(y, lastPoint_.y, area_->height(), true);
@@ -636,7 +530,8 @@ void TPaneMouse::DragMouseMove(uint8_t, int x, int y) {
     }
     // Near the top or bottom edge the chart scrolls under the drag, which meanwhile moves sideways.
     if (autoScroll_->Track(y, lastPoint_.y, area_->height(), true)) {
-        selection->MoveByPixels({double(lastPoint_.x), double(lastPoint_.y)}, {double(x), double(lastPoint_.y)});
+        selection->MoveByPixels({double(lastPoint_.x), double(lastPoint_.y)},
+                                {double(x), double(lastPoint_.y)});
         lastPoint_.x = x;
         Repaint();
         return;
@@ -680,99 +575,20 @@ void TPaneMouse::DragMouseUp(int button, uint8_t, int, int y) {
 }
 
 void TPaneMouse::HandleDragMouseMove(uint8_t keys, int x, int y) {
-    DragStep();
-    if (!handleObject_)
-        return;
-    auto* line = dynamic_cast<TPolyLine*>(handleObject_);
-    auto* regression = dynamic_cast<TRegrLine*>(handleObject_);
-    // A regression line over its view's items moves its range border, from item to item.
-    if (regression && RegressionView(pane_, *regression))
-        MoveRegressionBorder(pane_, *regression, x, regrBorder_);
-    else if (auto* gann = dynamic_cast<TGannLine*>(handleObject_))
-        gann->SnapVertex(handleIndex_, x, y, pane_);
-    else if ((keys & keystate::Alt) && line && line->Vertices.Count() == 2 && handleIndex_ <= 1)
-        handleObject_->MoveHandle(handleIndex_, KeepDirection(handleFixed_, handleDragged_, {x, y}));
-    else if (auto* comment = dynamic_cast<TplainText*>(handleObject_))
-        DragCommentHandle(*comment, {x, y});
-    else
-        handleObject_->MoveHandle(handleIndex_, {x, y});
-    Repaint();
-}
-
-void TPaneMouse::DragCommentHandle(TplainText& comment, TPoint p) {
-    TtextPolyGone& frame = comment.Frame();
-    if (handleIndex_ <= 3) {
-        const double angle = frame.AngleFromCentre(p);
-        const double turn = commentHandleRef_ - angle;
-        frame.RotateAngle -= float(turn);
-        frame.Rotate(turn);
-        commentHandleRef_ = angle;
-    } else {
-        commentHandleRef_ = frame.DistanceToCorner(TtextPolyGone::HandleCursorKind(handleIndex_), p);
-        frame.ResizeEdge(handleIndex_, commentHandleRef_);
-    }
+    dragMarks_.Step();
+    if (handleDrag_.Move(keys, x, y))
+        Repaint();
 }
 
 void TPaneMouse::HandleDragMouseUp(int button, uint8_t, int, int) {
     EndDrag();
-    if (auto* regression = dynamic_cast<TRegrLine*>(handleObject_))
-        FinishRegressionHandleDrag(*regression, regrBorder_);
-    regrBorder_.Active = false;
-    handleIndex_ = -1;
+    handleDrag_.Finish();
     if (TGrFrameSet* body = pane_.Body())
         body->RepaintPanes();
     if (button == mousebutton::Left)
         pane_.RefreshSelectedAlerts();
     BindSelection();
     Repaint();
-}
-
-void TPaneMouse::DragScrollMouseMove(uint8_t, int x, int y) {
-    TGrFrameSet* body = pane_.Body();
-    if (!body)
-        return;
-    // A kept price scale scrolls with the pointer too: up shows lower prices.
-    if (!pane_.IsAutoSize() && y != lastPoint_.y) {
-        TGrScrollBar& bar = pane_.VertScrollBar();
-        int d = std::abs(y - lastPoint_.y);
-        const int height = pane_.ChartArea()->height();
-        if (height > 1)
-            d = static_cast<int>(std::lround(double(d) / height * ScrollRange));
-        bar.SetPosition(y < lastPoint_.y ? std::min(bar.Position() + d, ScrollRange)
-                                         : std::max(bar.Position() - d, 0));
-    }
-    lastPoint_.y = y;
-    TGrScrollBar& bar = body->TimeScrollBar();
-    int d = std::abs(x - lastPoint_.x);
-    const int width = pane_.ChartArea()->width();
-    if (d != 0) {
-        if (width > 1)
-            d = static_cast<int>(std::lround(double(d) / width * ScrollRange));
-        const int position = bar.Position();
-        if (x < lastPoint_.x) {
-            const int next = std::min(position + d, ScrollRange);
-            if (next >= bar.Max()) { // at the end of the data: one more empty bar
-                ++body->LocalcndlZazor;
-                bar.SetPosition(bar.Max());
-                body->RefreshDefault();
-            } else {
-                bar.SetPosition(next);
-                body->TimeScrollBarChange();
-            }
-        } else {
-            const int next = std::max(position - d, 0);
-            if (std::abs(std::abs(position) - std::abs(bar.Max())) <= ScrollSmallChange &&
-                body->LocalcndlZazor > 0) {
-                bar.SetPosition(bar.Max());
-                --body->LocalcndlZazor;
-                body->RefreshDefault();
-            } else {
-                bar.SetPosition(next);
-                body->TimeScrollBarChange();
-            }
-        }
-    }
-    lastPoint_.x = x;
 }
 
 void TPaneMouse::DragScrollMouseUp(int, uint8_t, int, int) {
@@ -893,7 +709,7 @@ void TPaneMouse::DeleteSelectedObjects() {
             doomed.push_back(object);
     objects->DetachComments(*selection);
     selection->Clear(false);
-    handleObject_ = nullptr;
+    handleDrag_.Forget();
     for (TBg* object : doomed)
         objects->Remove(object, true);
     ClearItemInfo(pane_);
@@ -929,7 +745,7 @@ void TPaneMouse::StartOrderLineDrag(TBg* order, int x, int y) {
     Selection()->Add(dragLine_);
     Objects()->Add(dragLine_);
     BindDrag(x, y);
-    dragStarted_ = true; // an order's drag leaves the chart's dragging marks alone
+    dragMarks_.Unmarked(); // an order's drag leaves the chart's dragging marks alone
     Repaint();
 }
 
@@ -943,8 +759,25 @@ void TPaneMouse::StartNewObjectDrag(std::unique_ptr<TBg> object, int x, int y) {
     selection->Add(raw);
     objects->Add(raw);
     BindDrag(x, y);
-    dragStarted_ = true;
+    dragMarks_.Unmarked();
     Repaint();
+}
+
+void TPaneMouse::EndDrag() {
+    dragMarks_.End();
+    autoScroll_->Stop();
+}
+
+void TPaneMouse::StartLabelDrag(TBg* line, int x, int y) {
+    if (!labelDrag_.Start(line))
+        return;
+    ClearSelection();
+    BindDrag(x, y);
+    Repaint();
+}
+
+void TPaneMouse::FinishLabelDrag() {
+    labelDrag_.Finish();
 }
 
 void TPaneMouse::FinishOrderLineDrag(int y) {

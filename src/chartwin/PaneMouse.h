@@ -1,6 +1,11 @@
 #pragma once
 #include "chart/ChartCanvas.h"
 #include "chart/Geometry.h"
+#include "chartwin/PaneDragMarks.h"
+#include "chartwin/PaneGrabScroll.h"
+#include "chartwin/PaneHandleDrag.h"
+#include "chartwin/PaneHover.h"
+#include "chartwin/PaneLabelDrag.h"
 #include "chartwin/PaneToolInput.h"
 #include "chartwin/RegressionBorder.h"
 
@@ -90,8 +95,10 @@ std::optional<TPaneMouseHooks::TIndicatorRef> IndicatorOfLine(TBg* line);
 
 // The mouse of one chart pane: three exchangeable handler slots that each mode binds (selection,
 // dragging, grabbing, zoom rectangle, drawing tools), the selection of the pane's objects, the
-// rubber band, hover cursors and hints, and deleting the selection. Watches the pane's chart
-// area for mouse events. The pane owns it. Main thread only.
+// rubber band and deleting the selection. What a mode does runs in a role of its own (hover,
+// grabbing, a handle's drag, a label's drag, the drag marks, the drawing tools); the mouse
+// chooses the mode. Watches the pane's chart area for mouse events. The pane owns it. Main thread
+// only.
 class TPaneMouse : public QObject, public TPaneToolInput {
 public:
     explicit TPaneMouse(TGrFrame& pane);
@@ -118,7 +125,6 @@ public:
     void ZoomRectMouseDown(int button, uint8_t keys, int x, int y);
     void ZoomRectMouseMove(uint8_t keys, int x, int y);
     void ZoomRectMouseUp(int button, uint8_t keys, int x, int y);
-    void DragScrollMouseMove(uint8_t keys, int x, int y);
     void DragScrollMouseUp(int button, uint8_t keys, int x, int y);
     void DragMouseMove(uint8_t keys, int x, int y);
     void DragMouseUp(int button, uint8_t keys, int x, int y);
@@ -143,7 +149,7 @@ public:
     void StartNewObjectDrag(std::unique_ptr<TBg> object, int x, int y);
     void FinishLabelDrag();
     // The label being dragged; none once its line is gone (a trade-line pass may free it).
-    T_o_Label* DraggedLabel() const;
+    T_o_Label* DraggedLabel() const { return labelDrag_.Label(); }
 
     // Selection.
     Tgroup* Objects() const override;
@@ -167,7 +173,7 @@ public:
     QWidget* Area() const;
     int Cursor() const { return cursor_; }
     void SetCursor(int id);
-    const std::string& Hint() const { return hint_; }
+    const std::string& Hint() const { return hover_.Hint(); }
     const TselFrame& RubberBand() const { return band_; }
     bool GrabActive() const { return grabActive_; }
     bool DrawingMode() const { return drawingMode_; }
@@ -198,24 +204,14 @@ private:
     // The auto-scroll's step: the dragged objects or label follow the prices.
     void ShiftDragged(bool up, double step);
     void BindDrag(int x, int y);
-    // The first move of a drag marks every pane of the chart dragging and repaints them; the
-    // drop clears the marks and stops the auto-scroll.
-    void DragStep();
+    // The drop clears the drag marks and stops the auto-scroll.
     void EndDrag();
-    // The press on a handle of the one selected object: what its drag will need.
+    // The press on a handle of the one selected object.
     void StartHandleDrag(TBg* object, int handle, TPoint p);
-    // A corner handle turns a comment's frame about its centre, an edge handle resizes it.
-    void DragCommentHandle(TplainText& comment, TPoint p);
     void Repaint();
     void SetToolState(int state);
     void StartGrab(int x, int y);
     bool RightButtonDown(int x, int y);
-    // The hint of the order, position or alert line whose label the hover pass found, else of an
-    // indicator label under the point (empty while it or the objects are dragged); false when no
-    // label is there.
-    bool LabelHintAt(TPoint p, TBg* infoLabel, std::string& hint) const;
-    // Shown at once at the pointer; an empty hint hides it.
-    void ShowHint(const std::string& hint, TPoint p);
 
     TGrFrame& pane_;
     // Kept apart from the pane: the area sends events to this filter while the pane's base
@@ -225,28 +221,18 @@ private:
     TDragAutoScroll* autoScroll_; // a child object
     TBg* dragOrder_ = nullptr;    // the order line pressed
     TBg* dragLine_ = nullptr;     // its drag line, owned while the drag lasts
-    TBg* dragLabelLine_ = nullptr;
-    struct TLabelPlace {
-        TRect Rect;
-        bool DefaultPlace = true;
-        double PriceValue = 0;
-        int32_t PixelShift = 0;
-    } dragLabelSaved_;
-    TPoint lastClick_, lastPoint_, grabPoint_;
+    TPoint lastClick_, lastPoint_;
     int dragStartY_ = 0;
-    bool dragStarted_ = false;
-    int handleIndex_ = -1;
-    TBg* handleObject_ = nullptr;
-    TFPoint handleFixed_, handleDragged_; // pixels of a line's ends at the press
-    // A comment's corner handle: the pointer's angle about the frame's centre; an edge handle:
-    // its distance to the opposite edge. At the previous step.
-    double commentHandleRef_ = 0;
     TRegrBorder regrBorder_;
+    TPaneHover hover_;
+    TPaneGrabScroll grab_;
+    TPaneHandleDrag handleDrag_;
+    TPaneLabelDrag labelDrag_;
+    TPaneDragMarks dragMarks_;
     bool grabActive_ = false;
     bool drawingMode_ = false;
     int drawToolCode_ = 0;
     int cursor_ = 0;
-    std::string hint_;
     std::unique_ptr<TPaneDrawing> drawing_;
     IPanePopups* popups_ = nullptr;
 };
