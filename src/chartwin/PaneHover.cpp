@@ -9,7 +9,6 @@
 #include "chart/SignalLabel.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/PaneCursors.h"
-#include "chartwin/PaneMouse.h"
 
 #include <QToolTip>
 #include <QWidget>
@@ -43,14 +42,14 @@ int CommentHandleCursor(int handle) {
 
 } // namespace
 
-bool TPaneHover::SetCursorAt(int x, int y, bool selectionMode, Tgroup& group) {
+bool TPaneHover::At(int x, int y, bool selectionMode, Tgroup& group, int& cursor) {
     const TPoint p{x, y};
     bool reacts = false;
     if (selectionMode && group.Count() == 1)
         if (const int handle = group.Items(0)->HitTestHandle(p); handle != -1) {
             // A comment's corners turn it and its edges resize it.
-            mouse_.SetCursor(dynamic_cast<TplainText*>(group.Items(0)) ? CommentHandleCursor(handle)
-                                                                       : chartcursor::Hand);
+            cursor =
+                dynamic_cast<TplainText*>(group.Items(0)) ? CommentHandleCursor(handle) : chartcursor::Hand;
             return true;
         }
     // One pass without collecting the hits: this runs on every move of the pointer.
@@ -69,13 +68,13 @@ bool TPaneHover::SetCursorAt(int x, int y, bool selectionMode, Tgroup& group) {
     if (!reacts) {
         std::string hint;
         if (LabelHintAt(p, infoLabel, hint)) {
-            mouse_.SetCursor(chartcursor::Hand);
+            cursor = chartcursor::Hand;
             ShowHint(hint, p);
             return true;
         }
     }
     reacts = reacts || labelled;
-    mouse_.SetCursor(reacts ? chartcursor::Hand : chartcursor::Default);
+    cursor = reacts ? chartcursor::Hand : chartcursor::Default;
     ShowHint({}, p);
     return reacts;
 }
@@ -103,11 +102,10 @@ void TPaneHover::ShowHint(const std::string& hint, TPoint p) {
     if (hint == hint_)
         return;
     hint_ = hint;
-    QWidget* area = mouse_.Area();
     if (hint_.empty())
         QToolTip::hideText();
-    else if (area->isVisible())
-        QToolTip::showText(area->mapToGlobal(QPoint(p.x, p.y)), QString::fromStdString(hint_), area);
+    else if (area_.isVisible())
+        QToolTip::showText(area_.mapToGlobal(QPoint(p.x, p.y)), QString::fromStdString(hint_), &area_);
 }
 
 } // namespace korvane

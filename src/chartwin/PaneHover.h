@@ -3,23 +3,25 @@
 
 #include <string>
 
+class QWidget;
+
 namespace korvane {
 
 class TBg;
 class TGrFrame;
-class TPaneMouse;
 class Tgroup;
 
 // What the pointer shows over a pane's objects while nothing is pressed: the cursor that says
 // what a press would take (a handle, a line, a label) and the hint of an order, position or
-// alert line's label or of an indicator's name label, shown at once at the pointer. Owned by
-// the pane's mouse, whose cursor it sets; main thread only.
+// alert line's label or of an indicator's name label, shown at once at the pointer over the
+// chart area. Owned by the pane's mouse, which sets the cursor it chooses; main thread only.
 class TPaneHover {
 public:
-    TPaneHover(TGrFrame& pane, TPaneMouse& mouse) : pane_(pane), mouse_(mouse) {}
+    TPaneHover(TGrFrame& pane, QWidget& area) : pane_(pane), area_(area) {}
 
-    // Sets the cursor and hint for the point over the group; true when something there reacts.
-    bool SetCursorAt(int x, int y, bool selectionMode, Tgroup& group);
+    // Shows the hint for the point over the group and chooses the cursor; true when something
+    // there reacts.
+    bool At(int x, int y, bool selectionMode, Tgroup& group, int& cursor);
     const std::string& Hint() const { return hint_; }
     // A press forgets the hint; a tip already shown stays until the pointer moves.
     void ForgetHint() { hint_.clear(); }
@@ -33,7 +35,7 @@ private:
     void ShowHint(const std::string& hint, TPoint p);
 
     TGrFrame& pane_;
-    TPaneMouse& mouse_;
+    QWidget& area_;
     std::string hint_;
 };
 

@@ -80,8 +80,8 @@ TRect TselFrame::Rect() const {
 TPaneMouse::TPaneMouse(TGrFrame& pane)
     : QObject(&pane), pane_(pane), area_(pane.ChartArea()),
       autoScroll_(new TDragAutoScroll(pane, [this](bool up, double step) { ShiftDragged(up, step); })),
-      hover_(pane, *this), grab_(pane), handleDrag_(pane, regrBorder_), labelDrag_(*this, *area_),
-      dragMarks_(pane), drawing_(std::make_unique<TPaneDrawing>(pane, *this)) {
+      hover_(pane, *area_), grab_(pane), handleDrag_(pane, regrBorder_), labelDrag_(*this, *area_),
+      dragMarks_(pane), orderDrag_(pane), drawing_(std::make_unique<TPaneDrawing>(pane, *this)) {
     area_->setMouseTracking(true);
     area_->installEventFilter(this);
     BindSelection();
@@ -290,7 +290,6 @@ bool TPaneMouse::SelectionHasSeries() const {
 
 void TPaneMouse::BindDrag(int x, int y) {
     lastPoint_ = {x, y};
-    dragStartY_ = y;
     ClearMouseHandlers();
     PaneMoveHandler = [this](uint8_t k, int px, int py) { DragMouseMove(k, px, py); };
     OnMouseUp = [this](int b, uint8_t k, int px, int py) { DragMouseUp(b, k, px, py); };
@@ -500,7 +499,10 @@ void TPaneMouse::FinishRubberBand() {
 }
 
 bool TPaneMouse::SetHoverCursor(int x, int y, bool selectionMode, Tgroup& group) {
-    return hover_.SetCursorAt(x, y, selectionMode, group);
+    int cursor = chartcursor::Default;
+    const bool reacts = hover_.At(x, y, selectionMode, group, cursor);
+    SetCursor(cursor);
+    return reacts;
 }
 
 void TPaneMouse::DragMouseMove(uint8_t, int x, int y) {
@@ -520,7 +522,7 @@ void TPaneMouse::DragMouseMove(uint8_t, int x, int y) {
         return;
     }
     // An order's drag line takes only prices its order accepts, and scrolls the chart only there.
-    if (auto* line = dynamic_cast<TOrtLine_mo*>(dragLine_)) {
+    if (auto* line = dynamic_cast<TOrtLine_mo*>(orderDrag_.Line())) {
         const int lastY = lastPoint_.y;
         selection->MoveByPixels({double(lastPoint_.x), double(lastPoint_.y)}, {double(x), double(y)});
         lastPoint_ = {x, y};
@@ -735,15 +737,14 @@ void TPaneMouse::PaintOverlays(QPainter& painter) const {
     painter.drawRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
+
 void TPaneMouse::StartOrderLineDrag(TBg* order, int x, int y) {
-    std::unique_ptr<TBg> drag = order ? NewOrderDragLine(pane_, *order, x, y) : nullptr;
-    if (!drag)
+    TBg* line = orderDrag_.Start(order, x, y);
+    if (!line)
         return;
     ClearSelection();
-    dragOrder_ = order;
-    dragLine_ = drag.release();
-    Selection()->Add(dragLine_);
-    Objects()->Add(dragLine_);
+    Selection()->Add(line);
+    Objects()->Add(line);
     BindDrag(x, y);
     dragMarks_.Unmarked(); // an order's drag leaves the chart's dragging marks alone
     Repaint();
@@ -781,20 +782,8 @@ void TPaneMouse::FinishLabelDrag() {
 }
 
 void TPaneMouse::FinishOrderLineDrag(int y) {
-    if (!dragLine_)
-        return;
-    std::unique_ptr<TBg> line(dragLine_);
-    TBg* pressed = dragOrder_;
-    dragLine_ = nullptr;
-    dragOrder_ = nullptr;
-    Selection()->Remove(line.get(), false);
-    Objects()->Remove(line.get(), false);
-    // The pressed line may have gone with a trade-line pass meanwhile.
-    if (!pressed || !Objects()->Contains(pressed))
-        return;
-    const int mode = pane_.Body() ? pane_.Body()->TradeLineSettings.DisplayMode : 0;
-    const TOrderDrop drop = DecideOrderDrop(*pressed, mode, y != dragStartY_);
-    OpenOrderDrop(pane_, *pressed, drop, static_cast<const TOrtLine_mo*>(line.get())->Price);
+    if (orderDrag_.Line())
+        orderDrag_.Finish(*Selection(), *Objects(), y);
 }
 
 } // namespace korvane

@@ -6,6 +6,7 @@
 #include "chartwin/PaneHandleDrag.h"
 #include "chartwin/PaneHover.h"
 #include "chartwin/PaneLabelDrag.h"
+#include "chartwin/PaneOrderDrag.h"
 #include "chartwin/PaneToolInput.h"
 #include "chartwin/RegressionBorder.h"
 
@@ -140,7 +141,7 @@ public:
     // the dialog that changes the order there (the order itself does not move).
     void StartOrderLineDrag(TBg* order, int x, int y);
     void FinishOrderLineDrag(int y);
-    TBg* OrderDragLine() const { return dragLine_; }
+    TBg* OrderDragLine() const { return orderDrag_.Line(); }
     // A press on a line's label drags the label alone; dropped not wholly inside the chart area,
     // it goes back where it was.
     void StartLabelDrag(TBg* line, int x, int y);
@@ -219,16 +220,14 @@ private:
     QWidget* area_;
     TselFrame band_;
     TDragAutoScroll* autoScroll_; // a child object
-    TBg* dragOrder_ = nullptr;    // the order line pressed
-    TBg* dragLine_ = nullptr;     // its drag line, owned while the drag lasts
     TPoint lastClick_, lastPoint_;
-    int dragStartY_ = 0;
     TRegrBorder regrBorder_;
     TPaneHover hover_;
     TPaneGrabScroll grab_;
     TPaneHandleDrag handleDrag_;
     TPaneLabelDrag labelDrag_;
     TPaneDragMarks dragMarks_;
+    TPaneOrderLineDrag orderDrag_;
     bool grabActive_ = false;
     bool drawingMode_ = false;
     int drawToolCode_ = 0;
