@@ -73,15 +73,12 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
 
 } // namespace
 
-TRect TselFrame::Rect() const {
-    return NormalisedRect(A, B);
-}
-
 TPaneMouse::TPaneMouse(TGrFrame& pane)
     : QObject(&pane), pane_(pane), area_(pane.ChartArea()),
       autoScroll_(new TDragAutoScroll(pane, [this](bool up, double step) { ShiftDragged(up, step); })),
       hover_(pane, *area_), grab_(pane), handleDrag_(pane, regrBorder_), labelDrag_(*this, *area_),
-      dragMarks_(pane), orderDrag_(pane), drawing_(std::make_unique<TPaneDrawing>(pane, *this)) {
+      dragMarks_(pane), orderDrag_(pane), zoomRect_(pane, band_),
+      drawing_(std::make_unique<TPaneDrawing>(pane, *this)) {
     area_->setMouseTracking(true);
     area_->installEventFilter(this);
     BindSelection();
@@ -214,9 +211,15 @@ void TPaneMouse::StartZoomRectTool() {
     drawingMode_ = false;
     SetCursor(chartcursor::Zoom);
     SetToolState(17);
-    OnMouseDown = [this](int b, uint8_t k, int x, int y) { ZoomRectMouseDown(b, k, x, y); };
-    PaneMoveHandler = [this](uint8_t k, int x, int y) { ZoomRectMouseMove(k, x, y); };
-    OnMouseUp = [this](int b, uint8_t k, int x, int y) { ZoomRectMouseUp(b, k, x, y); };
+    OnMouseDown = [this](int, uint8_t, int x, int y) { zoomRect_.Down(x, y); };
+    PaneMoveHandler = [this](uint8_t, int x, int y) { zoomRect_.Move(x, y); };
+    OnMouseUp = [this](int, uint8_t, int, int) {
+        zoomRect_.Up();
+        if (TGrFrameSet* body = pane_.Body())
+            body->StartSelectionTool();
+        else
+            StartSelectionMode();
+    };
     pane_.FireChanged();
 }
 
@@ -596,67 +599,6 @@ void TPaneMouse::HandleDragMouseUp(int button, uint8_t, int, int) {
 void TPaneMouse::DragScrollMouseUp(int, uint8_t, int, int) {
     grabActive_ = false;
     StartSelectionMode();
-}
-
-void TPaneMouse::ZoomRectMouseDown(int, uint8_t, int x, int y) {
-    band_.Active = true;
-    band_.A = band_.B = {x, y};
-}
-
-void TPaneMouse::ZoomRectMouseMove(uint8_t, int x, int y) {
-    if (!band_.Active)
-        return;
-    band_.B = {x, y};
-    pane_.ChartArea()->update();
-}
-
-void TPaneMouse::ZoomRectMouseUp(int, uint8_t, int, int) {
-    if (band_.Active) {
-        band_.Active = false;
-        const TRect rect = band_.Rect();
-        if (rect.Right - rect.Left > 2 && rect.Bottom - rect.Top > 2)
-            ZoomToRect(rect);
-        pane_.ChartArea()->update();
-    }
-    if (TGrFrameSet* body = pane_.Body())
-        body->StartSelectionTool();
-    else
-        StartSelectionMode();
-}
-
-void TPaneMouse::ZoomToRect(const TRect& rect) {
-    pane_.PushZoomState(false);
-    TGridDescriptor* time = pane_.TimeAxis();
-    const int areaWidth = pane_.ChartArea()->width();
-    if (time && rect.Right > rect.Left && areaWidth > 0) {
-        const double old = time->TimeScale();
-        const double left = time->PixelToValueF(rect.Left);
-        const double scale = old * ((rect.Right - rect.Left) * 100.0 / areaWidth) / 100.0;
-        time->SetUnitsPerPixel(scale);
-        time->SetOrigin(left);
-        time->ComputeFirstGridLine();
-    }
-    if (TGraphicsSet* set = pane_.FirstGraphicsSet(); set && time) {
-        TVGridDescr& axis = set->PriceAxis();
-        const double bottom = axis.PixelToValueF(rect.Bottom);
-        const double top = axis.PixelToValueF(rect.Top);
-        const double from = time->Origin();
-        if (const auto range = set->GetPriceRange(from, from + time->Span());
-            range && std::isfinite(bottom) && std::isfinite(top)) {
-            axis.SetBottomExtension(range->first - bottom);
-            axis.SetTopExtension(top - range->second);
-        }
-    }
-    if (TGrFrameSet* body = pane_.Body()) {
-        body->RefreshPanes(0x04);
-        body->FitPriceAxes();
-        body->BuildTimeGrid();
-        body->RepaintTimeRule();
-        body->RepaintPanes();
-    } else {
-        pane_.FitPriceAxis();
-        Repaint();
-    }
 }
 
 void TPaneMouse::SetDefaultLookOfSelection() {

@@ -6,8 +6,10 @@
 #include "chartwin/PaneHandleDrag.h"
 #include "chartwin/PaneHover.h"
 #include "chartwin/PaneLabelDrag.h"
+#include "chartwin/PaneMouseGeometry.h"
 #include "chartwin/PaneOrderDrag.h"
 #include "chartwin/PaneToolInput.h"
+#include "chartwin/PaneZoomRect.h"
 #include "chartwin/RegressionBorder.h"
 
 #include <QObject>
@@ -31,13 +33,6 @@ class TDragAutoScroll;
 class T_o_Label;
 class Tgroup;
 class TplainText;
-
-// The selection rectangle: two corners and an active flag.
-struct TselFrame {
-    TPoint A, B;
-    bool Active = false;
-    TRect Rect() const;
-};
 
 // One mouse mode of a pane: which object the tool makes, its cursor and the state number the
 // toolbar reads; a drawing mode keeps cross-hairs off.
@@ -123,9 +118,6 @@ public:
     void DispatchMouseDown(int button, uint8_t keys, int x, int y);
     void SelectModeMouseMove(uint8_t keys, int x, int y);
     void SelectModeMouseUp(int button, uint8_t keys, int x, int y);
-    void ZoomRectMouseDown(int button, uint8_t keys, int x, int y);
-    void ZoomRectMouseMove(uint8_t keys, int x, int y);
-    void ZoomRectMouseUp(int button, uint8_t keys, int x, int y);
     void DragScrollMouseUp(int button, uint8_t keys, int x, int y);
     void DragMouseMove(uint8_t keys, int x, int y);
     void DragMouseUp(int button, uint8_t keys, int x, int y);
@@ -168,7 +160,7 @@ public:
     void SetDefaultLookOfSelection();
 
     // The zoom rectangle on the chart: time scale by the width share, left edge kept.
-    void ZoomToRect(const TRect& rect);
+    void ZoomToRect(const TRect& rect) { zoomRect_.ZoomTo(rect); }
 
     TGrFrame& Pane() const { return pane_; }
     QWidget* Area() const;
@@ -228,6 +220,7 @@ private:
     TPaneLabelDrag labelDrag_;
     TPaneDragMarks dragMarks_;
     TPaneOrderLineDrag orderDrag_;
+    TPaneZoomRect zoomRect_;
     bool grabActive_ = false;
     bool drawingMode_ = false;
     int drawToolCode_ = 0;
