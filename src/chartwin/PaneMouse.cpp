@@ -19,8 +19,6 @@
 #include "chartwin/PaneRegressionDrag.h"
 #include "chartwin/TradeLineLooks.h"
 #include "core/DetailedLog.h"
-#include "core/Dictionary.h"
-#include "core/ui/QuestionDialogs.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -64,11 +62,6 @@ uint8_t KeysOf(const QMouseEvent& event) {
     if (event.buttons() & Qt::LeftButton)
         keys |= keystate::LeftHeld;
     return keys;
-}
-
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
 }
 
 } // namespace
@@ -610,18 +603,6 @@ void TPaneMouse::SetDefaultLookOfSelection() {
     Repaint();
 }
 
-bool TPaneMouse::ConfirmLinkedOrders(const std::string& label) {
-    std::string text = TranslateById(
-        90160, "This indicator (%iLabel%) has linked orders ! Do you really want to delete it ?");
-    ReplaceAll(text, "%iLabel%", label);
-    const std::string caption = TranslateById(90159, "Attention");
-    if (Hooks.Confirm)
-        return Hooks.Confirm(caption, text);
-    return TQyeryWindow::Execute(
-               caption, text, &pane_, 0,
-               {Dictionary().GetText("ButtonOK", "OK"), Dictionary().GetText("ButtonCancel", "Cancel")}) == 0;
-}
-
 void TPaneMouse::DeleteSelectedObjects() {
     if (TGrFrameSet* body = pane_.Body())
         body->DeleteSelectedVertLines();
@@ -629,36 +610,8 @@ void TPaneMouse::DeleteSelectedObjects() {
     Tgroup* objects = Objects();
     if (!selection || !objects)
         return;
-    std::vector<const void*> instances;
-    std::vector<const void*> refused;
-    std::vector<TBg*> keep;
-    for (TBg* object : selection->Members()) {
-        if (!object->Is(TChartObjectKind::IndicatorLine))
-            continue;
-        std::optional<TPaneMouseHooks::TIndicatorRef> ref =
-            Hooks.IndicatorOfLine ? Hooks.IndicatorOfLine(object) : std::nullopt;
-        if (!ref || !ref->Instance ||
-            std::find(instances.begin(), instances.end(), ref->Instance) != instances.end() ||
-            std::find(refused.begin(), refused.end(), ref->Instance) != refused.end())
-            continue;
-        bool go = true;
-        if (ref->HasOrders)
-            go = ConfirmLinkedOrders(ref->Label);
-        (go ? instances : refused).push_back(ref->Instance);
-    }
-    // Indicator lines are not drawn objects: they go with their instance, never alone.
-    std::vector<TBg*> doomed;
-    for (TBg* object : selection->Members())
-        if (!IsSeries(object))
-            doomed.push_back(object);
-    objects->DetachComments(*selection);
-    selection->Clear(false);
     handleDrag_.Forget();
-    for (TBg* object : doomed)
-        objects->Remove(object, true);
-    ClearItemInfo(pane_);
-    if (!instances.empty() && Hooks.RemoveIndicators)
-        Hooks.RemoveIndicators(instances);
+    TPaneSelectionDelete(pane_, Hooks).Delete(*selection, *objects);
     Repaint();
 }
 
