@@ -311,17 +311,8 @@ void TPaneMouse::StartGrab(int x, int y) {
 void TPaneMouse::DispatchMouseDown(int button, uint8_t keys, int x, int y) {
     lastClick_ = {x, y};
     hover_.ForgetHint();
-    if (Hooks.BodyMouseDown) {
-        const int answer = Hooks.BodyMouseDown(button, keys, x, y);
-        if (answer == 1) {
-            ClearSelection();
-            BindDrag(x, y);
-            Repaint();
-            return;
-        }
-        if (answer == 2)
-            return;
-    }
+    if (BodyTookPress(button, keys, x, y))
+        return;
     if (button == mousebutton::Right) {
         RightButtonDown(x, y);
         return;
@@ -340,68 +331,12 @@ void TPaneMouse::DispatchMouseDown(int button, uint8_t keys, int x, int y) {
     // The decision between grabbing and the rubber band looks at the selection of the press.
     const bool selectionWasEmpty = selection->Count() == 0;
     const TPoint p{x, y};
-    if (!(keys & (keystate::Shift | keystate::Ctrl))) {
-        if (selection->Count() == 1) {
-            TBg* single = selection->Items(0);
-            const int handle = single->HitTestHandle(p);
-            if (handle != -1) {
-                StartHandleDrag(single, handle, p);
-                return;
-            }
-        }
-        if (const std::vector<TBg*> pressed = selection->HitTestAll(p); !pressed.empty()) {
-            if (pressed.size() == 1 && StartsOrderDrag(*pressed.front())) {
-                StartOrderLineDrag(pressed.front(), x, y);
-                return;
-            }
-            BindDrag(x, y); // the whole selection moves
-            Repaint();
-            return;
-        }
-        for (TBg* member : objects->Members())
-            if (TBg* owner = member->HitTestInfoLabel(p)) {
-                StartLabelDrag(owner, x, y);
-                return;
-            }
-        ClearSelection();
-        SelectAt(x, y);
-        std::vector<TBg*> hits = selection->HitTestAll(p);
-        if (!hits.empty()) {
-            if (hits.size() > 1) {
-                TBg* last = hits.back();
-                selection->Clear(false);
-                selection->Add(last);
-            }
-            if (StartsOrderDrag(*selection->Items(0))) {
-                StartOrderLineDrag(selection->Items(0), x, y);
-                return;
-            }
-            BindDrag(x, y);
-            Repaint();
-            return;
-        }
-        if (const std::vector<TLabelSelect> tags = objects->HitTestLabelAll(p); !tags.empty()) {
-            band_.Active = false;
-            // An order's tag drags the order to a new price.
-            if (StartsOrderDrag(*tags.front().Line))
-                StartOrderLineDrag(tags.front().Line, x, y);
-            return;
-        }
-    }
+    if (!(keys & (keystate::Shift | keystate::Ctrl)) && PressObjectAt(*objects, *selection, p))
+        return;
     // Shift on the one selected line of the trend-line family drags off a copy of the pressed
     // segment.
-    if ((keys & keystate::Shift) && !(keys & keystate::Ctrl) && Hooks.SegmentCopy) {
-        const std::vector<TBg*> hits = selection->HitTestAll(p);
-        if (hits.size() == 1)
-            if (TBg* copy = Hooks.SegmentCopy(hits.front(), x, y)) {
-                ClearSelection();
-                selection->Add(copy);
-                objects->Add(copy);
-                BindDrag(x, y);
-                Repaint();
-                return;
-            }
-    }
+    if ((keys & keystate::Shift) && !(keys & keystate::Ctrl) && CopySegmentAt(*objects, *selection, p))
+        return;
     if (keys & keystate::Ctrl) {
         if (!SelectionHasSeries())
             selection->AddList(objects->HitTestAll(p));
@@ -416,6 +351,87 @@ void TPaneMouse::DispatchMouseDown(int button, uint8_t keys, int x, int y) {
     Repaint();
     band_.Active = true;
     band_.A = band_.B = p;
+}
+
+bool TPaneMouse::BodyTookPress(int button, uint8_t keys, int x, int y) {
+    if (!Hooks.BodyMouseDown)
+        return false;
+    const int answer = Hooks.BodyMouseDown(button, keys, x, y);
+    if (answer == 1) {
+        ClearSelection();
+        BindDrag(x, y);
+        Repaint();
+        return true;
+    }
+    return answer == 2;
+}
+
+bool TPaneMouse::PressObjectAt(Tgroup& objects, Tgroup& selection, TPoint p) {
+    const int x = p.x, y = p.y;
+    if (selection.Count() == 1) {
+        TBg* single = selection.Items(0);
+        const int handle = single->HitTestHandle(p);
+        if (handle != -1) {
+            StartHandleDrag(single, handle, p);
+            return true;
+        }
+    }
+    if (const std::vector<TBg*> pressed = selection.HitTestAll(p); !pressed.empty()) {
+        if (pressed.size() == 1 && StartsOrderDrag(*pressed.front())) {
+            StartOrderLineDrag(pressed.front(), x, y);
+            return true;
+        }
+        BindDrag(x, y); // the whole selection moves
+        Repaint();
+        return true;
+    }
+    for (TBg* member : objects.Members())
+        if (TBg* owner = member->HitTestInfoLabel(p)) {
+            StartLabelDrag(owner, x, y);
+            return true;
+        }
+    ClearSelection();
+    SelectAt(x, y);
+    std::vector<TBg*> hits = selection.HitTestAll(p);
+    if (!hits.empty()) {
+        if (hits.size() > 1) {
+            TBg* last = hits.back();
+            selection.Clear(false);
+            selection.Add(last);
+        }
+        if (StartsOrderDrag(*selection.Items(0))) {
+            StartOrderLineDrag(selection.Items(0), x, y);
+            return true;
+        }
+        BindDrag(x, y);
+        Repaint();
+        return true;
+    }
+    if (const std::vector<TLabelSelect> tags = objects.HitTestLabelAll(p); !tags.empty()) {
+        band_.Active = false;
+        // An order's tag drags the order to a new price.
+        if (StartsOrderDrag(*tags.front().Line))
+            StartOrderLineDrag(tags.front().Line, x, y);
+        return true;
+    }
+    return false;
+}
+
+bool TPaneMouse::CopySegmentAt(Tgroup& objects, Tgroup& selection, TPoint p) {
+    if (!Hooks.SegmentCopy)
+        return false;
+    const std::vector<TBg*> hits = selection.HitTestAll(p);
+    if (hits.size() != 1)
+        return false;
+    TBg* copy = Hooks.SegmentCopy(hits.front(), p.x, p.y);
+    if (!copy)
+        return false;
+    ClearSelection();
+    selection.Add(copy);
+    objects.Add(copy);
+    BindDrag(p.x, p.y);
+    Repaint();
+    return true;
 }
 
 bool TPaneMouse::RightButtonDown(int x, int y) {

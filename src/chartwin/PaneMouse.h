@@ -164,6 +164,13 @@ private:
     void SetToolState(int state);
     void StartGrab(int x, int y);
     bool RightButtonDown(int x, int y);
+    // The steps of a left press, each true when it took the press: the body's chart-wide lines
+    // (a drag or a consumed press, for every button), a press on the objects without Shift or
+    // Ctrl (a handle, the selection, an info label, an object under the point, an order's tag),
+    // and Shift on one selected line of the trend-line family.
+    bool BodyTookPress(int button, uint8_t keys, int x, int y);
+    bool PressObjectAt(Tgroup& objects, Tgroup& selection, TPoint p);
+    bool CopySegmentAt(Tgroup& objects, Tgroup& selection, TPoint p);
 
     TGrFrame& pane_;
     // Kept apart from the pane: the area sends events to this filter while the pane's base
