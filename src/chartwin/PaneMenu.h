@@ -65,11 +65,6 @@ private:
 
 // TPaneMenu(pane, click).Build().
 std::unique_ptr<QMenu> BuildPaneMenu(TGrFrame& pane, QPoint click);
-// The popup of the pane's price scale.
-std::unique_ptr<QMenu> BuildPriceScaleMenu(TGrFrame& pane);
-// The popup of one of the price scale's boxes.
-enum class TPriceBox { Last = 0, Highest = 1, Lowest = 2 };
-std::unique_ptr<QMenu> BuildPriceBoxMenu(TGrFrame& pane, TPriceBox box);
 
 // "Delete frame": asks, then removes the pane from its body; nothing on the price pane or on
 // a pane without a body.
