@@ -1,18 +1,78 @@
 #include "chartwin/PaneObjectLayer.h"
 
 #include "chart/ObjectGroup.h"
+#include "chart/PositionLines.h"
 #include "chart/RegrLine.h"
 #include "chart/ui/QtCanvas.h"
 
 #include <QPainter>
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace korvane {
 
 bool FollowsRates(const TBg& object) {
     return object.Is(TChartObjectKind::LabeledOrtLine) || object.Is(TChartObjectKind::Group) ||
            dynamic_cast<const TRegrLine*>(&object) != nullptr;
+}
+
+namespace {
+
+TPosition* AsTradeLine(TBg* object) {
+    // Trade lines by the thousand: their class is told without a cast's walk.
+    if (typeid(*object) == typeid(TPosition))
+        return static_cast<TPosition*>(object);
+    return dynamic_cast<TPosition*>(object);
+}
+
+std::vector<TBg*> PaintOrder(Tgroup& objects) {
+    std::vector<TBg*> order;
+    order.reserve(objects.Members().size());
+    objects.ForEachPainted([&](TBg* m) { order.push_back(m); });
+    return order;
+}
+
+TPaintContext MemberContext(const TPaintContext& context) {
+    TPaintContext member = context;
+    member.LayerCheck = 0;
+    return member;
+}
+
+} // namespace
+
+std::vector<TPaneObjectLayer::TStep> TPaneObjectLayer::Steps(std::vector<TBg*>::const_iterator begin,
+                                                             std::vector<TBg*>::const_iterator end) {
+    std::vector<TStep> steps;
+    for (auto m = begin; m != end; ++m) {
+        if (TPosition* line = AsTradeLine(*m)) {
+            if (steps.empty() || steps.back().Object)
+                steps.emplace_back();
+            steps.back().TradeLines.push_back(line);
+        } else {
+            steps.push_back({*m, {}, false});
+        }
+    }
+    return steps;
+}
+
+void TPaneObjectLayer::PaintStep(const TStep& step, TCanvas& canvas, const TPaintContext& context) {
+    if (step.Object) {
+        step.Object->Paint(canvas, context);
+        return;
+    }
+    // Labels over the lines of their run: no trade's line crosses another's label.
+    for (TPosition* line : step.TradeLines)
+        line->PaintLine(canvas, context);
+    for (TPosition* line : step.TradeLines)
+        line->PaintLabelAndComment(canvas, context);
+}
+
+void TPaneObjectLayer::PaintOnce(Tgroup& objects, TCanvas& canvas, const TPaintContext& context) {
+    const std::vector<TBg*> order = PaintOrder(objects);
+    const TPaintContext member = MemberContext(context);
+    for (const TStep& step : Steps(order.begin(), order.end()))
+        PaintStep(step, canvas, member);
 }
 
 void TPaneObjectLayer::Paint(Tgroup& objects, QPainter& painter, TCanvas& canvas,
@@ -22,46 +82,77 @@ void TPaneObjectLayer::Paint(Tgroup& objects, QPainter& painter, TCanvas& canvas
         Build(objects, context, key, std::move(layers));
     else
         objects.ApplyDefaultsIfShared(); // as the group's own paint does
-    if (hasKept_) {
-        painter.save();
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        painter.drawImage(0, 0, image_);
-        painter.restore();
+    if (hasKept_)
+        Overlay(painter, image_);
+    const TPaintContext member = MemberContext(context);
+    for (const TStep& step : live_) {
+        if (!step.Kept) {
+            PaintStep(step, canvas, member);
+            continue;
+        }
+        Overlay(painter, tradeLines_);
+        for (TPosition* line : step.TradeLines)
+            line->PaintLabelAndComment(canvas, member);
     }
+}
+
+void TPaneObjectLayer::Overlay(QPainter& painter, const QImage& image) const {
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.drawImage(0, 0, image);
+    painter.restore();
+}
+
+namespace {
+
+// Paints onto a transparent picture of the area's size.
+template <class PaintAll>
+void PaintPicture(QImage& image, const TPaneObjectLayer::TKey& key, const TPaintContext& context,
+                  const PaintAll& paint) {
+    if (image.size() != key.Size)
+        image = QImage(key.Size, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(key.PixelRatio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    TQtCanvas canvas(painter);
     TPaintContext member = context;
     member.LayerCheck = 0;
-    for (TBg* m : live_)
-        m->Paint(canvas, member);
+    member.Surface = canvas.Surface();
+    paint(canvas, member);
 }
+
+} // namespace
 
 void TPaneObjectLayer::Build(Tgroup& objects, const TPaintContext& context, const TKey& key,
                              std::vector<const Tlayer*> layers) {
     ++builds_;
-    std::vector<TBg*> order;
-    order.reserve(objects.Members().size());
-    objects.ForEachPainted([&](TBg* m) { order.push_back(m); });
+    const std::vector<TBg*> order = PaintOrder(objects);
     const auto firstLive = std::find_if(order.begin(), order.end(), [](const TBg* m) { return FollowsRates(*m); });
-    live_.assign(firstLive, order.end());
+    live_ = Steps(firstLive, order.end());
     hasKept_ = firstLive != order.begin();
     key_ = key;
     revision_ = objects.Revision();
     layers_ = std::move(layers);
     valid_ = true;
-    if (!hasKept_) {
+    if (hasKept_)
+        PaintPicture(image_, key, context, [&](TCanvas& canvas, const TPaintContext& member) {
+            for (auto m = order.begin(); m != firstLive; ++m)
+                (*m)->Paint(canvas, member);
+        });
+    else
         image_ = QImage();
+    const auto longest = std::max_element(live_.begin(), live_.end(), [](const TStep& a, const TStep& b) {
+        return a.TradeLines.size() < b.TradeLines.size();
+    });
+    if (longest == live_.end() || longest->TradeLines.empty()) {
+        tradeLines_ = QImage();
         return;
     }
-    if (image_.size() != key.Size)
-        image_ = QImage(key.Size, QImage::Format_ARGB32_Premultiplied);
-    image_.setDevicePixelRatio(key.PixelRatio);
-    image_.fill(Qt::transparent);
-    QPainter painter(&image_);
-    TQtCanvas canvas(painter);
-    TPaintContext member = context;
-    member.LayerCheck = 0;
-    member.Surface = canvas.Surface();
-    for (auto m = order.begin(); m != firstLive; ++m)
-        (*m)->Paint(canvas, member);
+    longest->Kept = true;
+    PaintPicture(tradeLines_, key, context, [&](TCanvas& canvas, const TPaintContext& member) {
+        for (TPosition* line : longest->TradeLines)
+            line->PaintLine(canvas, member);
+    });
 }
 
 } // namespace korvane

@@ -110,7 +110,7 @@ void TGrFrame::PaintObjects(QPainter& painter, TCanvas& canvas, TPaneObjectLayer
     context.Surface = canvas.Surface();
     StackDefaultLabels(set->UserObjects().MembersOfKind(TChartObjectKind::LabeledOrtLine), canvas);
     if (Printing()) // printed looks differ from the screen's: painted straight, never kept
-        set->UserObjects().Paint(canvas, context);
+        TPaneObjectLayer::PaintOnce(set->UserObjects(), canvas, context);
     else
         objectLayer_.Paint(set->UserObjects(), painter, canvas, context, ObjectLayerKey(), use);
     set->WorkingObjects().Paint(canvas, context);
