@@ -69,6 +69,8 @@ void TPaneObjectLayer::PaintStep(const TStep& step, TCanvas& canvas, const TPain
 }
 
 void TPaneObjectLayer::PaintOnce(Tgroup& objects, TCanvas& canvas, const TPaintContext& context) {
+    valid_ = false;
+    StackDefaultLabels(objects.MembersOfKind(TChartObjectKind::LabeledOrtLine), canvas);
     const std::vector<TBg*> order = PaintOrder(objects);
     const TPaintContext member = MemberContext(context);
     for (const TStep& step : Steps(order.begin(), order.end()))
@@ -79,9 +81,10 @@ void TPaneObjectLayer::Paint(Tgroup& objects, QPainter& painter, TCanvas& canvas
                              const TPaintContext& context, const TKey& key, TUse use) {
     std::vector<const Tlayer*> layers = objects.PaintedLayers();
     if (use == TUse::Rebuild || !valid_ || key != key_ || objects.Revision() != revision_ || layers != layers_)
-        Build(objects, context, key, std::move(layers));
+        Build(objects, canvas, context, key, std::move(layers));
     else
         objects.ApplyDefaultsIfShared(); // as the group's own paint does
+    stack_.Place(canvas);
     if (hasKept_)
         Overlay(painter, image_);
     const TPaintContext member = MemberContext(context);
@@ -91,9 +94,24 @@ void TPaneObjectLayer::Paint(Tgroup& objects, QPainter& painter, TCanvas& canvas
             continue;
         }
         Overlay(painter, tradeLines_);
-        for (TPosition* line : step.TradeLines)
+        for (TPosition* line : KeptLabels())
             line->PaintLabelAndComment(canvas, member);
     }
+}
+
+std::vector<TPosition*> TPaneObjectLayer::KeptLabels() const {
+    std::vector<size_t> indices = alwaysLabelled_;
+    for (const TlabeledOrtLine* line : stack_.Shown())
+        if (const auto found = keptIndex_.find(line); found != keptIndex_.end())
+            indices.push_back(found->second);
+    std::sort(indices.begin(), indices.end());
+    indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+    const auto kept = std::find_if(live_.begin(), live_.end(), [](const TStep& s) { return s.Kept; });
+    std::vector<TPosition*> lines;
+    lines.reserve(indices.size());
+    for (const size_t i : indices)
+        lines.push_back(kept->TradeLines[i]);
+    return lines;
 }
 
 void TPaneObjectLayer::Overlay(QPainter& painter, const QImage& image) const {
@@ -123,9 +141,12 @@ void PaintPicture(QImage& image, const TPaneObjectLayer::TKey& key, const TPaint
 
 } // namespace
 
-void TPaneObjectLayer::Build(Tgroup& objects, const TPaintContext& context, const TKey& key,
+void TPaneObjectLayer::Build(Tgroup& objects, TCanvas& canvas, const TPaintContext& context, const TKey& key,
                              std::vector<const Tlayer*> layers) {
     ++builds_;
+    stack_.Collect(objects.MembersOfKind(TChartObjectKind::LabeledOrtLine), canvas);
+    keptIndex_.clear();
+    alwaysLabelled_.clear();
     const std::vector<TBg*> order = PaintOrder(objects);
     const auto firstLive = std::find_if(order.begin(), order.end(), [](const TBg* m) { return FollowsRates(*m); });
     live_ = Steps(firstLive, order.end());
@@ -149,6 +170,12 @@ void TPaneObjectLayer::Build(Tgroup& objects, const TPaintContext& context, cons
         return;
     }
     longest->Kept = true;
+    for (size_t i = 0; i < longest->TradeLines.size(); ++i) {
+        TPosition* line = longest->TradeLines[i];
+        keptIndex_.emplace(line, i);
+        if (!line->Label().DefaultPlace || line->Label().Dragged || line->GetComment())
+            alwaysLabelled_.push_back(i);
+    }
     PaintPicture(tradeLines_, key, context, [&](TCanvas& canvas, const TPaintContext& member) {
         for (TPosition* line : longest->TradeLines)
             line->PaintLine(canvas, member);

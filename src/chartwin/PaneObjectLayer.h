@@ -1,10 +1,12 @@
 #pragma once
+#include "chart/LabelStacking.h"
 #include "settings/ColorConstants.h"
 
 #include <QImage>
 #include <QSize>
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 class QPainter;
@@ -28,7 +30,8 @@ bool FollowsRates(const TBg& object);
 // to the first one that follows the rates; that one and all after it are painted each time, but
 // for the trade lines: a run of them in the paint order paints its lines, then their labels, and
 // the lines of the longest run (a rate leaves them where they are) are kept in a second picture,
-// so that a rate paints only the labels that can show. Rebuilding paints through the same
+// so that a rate paints only the labels that can show. The labels' stacking is kept with the
+// pictures too: a rate places only the labels of rows that are not full. Rebuilding paints through the same
 // pictures, so what shows is exactly what painting every object would give. The paint order is
 // kept too, so that a rate does not walk the objects: it holds while the group's members and
 // shown layers do. Owned by its pane. Main thread.
@@ -49,12 +52,13 @@ public:
         KeepIfValid // only a rate came: the pictures hold while their key and objects do
     };
 
-    // Paints the group's objects as its Paint does onto the image the painter and the canvas
-    // paint on.
+    // Stacks the labels of the group's lines, then paints the group's objects as its Paint does
+    // onto the image the painter and the canvas paint on.
     void Paint(Tgroup& objects, QPainter& painter, TCanvas& canvas, const TPaintContext& context,
                const TKey& key, TUse use);
-    // The same in the same order, nothing kept (a printed page).
-    static void PaintOnce(Tgroup& objects, TCanvas& canvas, const TPaintContext& context);
+    // The same, nothing kept (a printed page); the next paint builds the pictures and the
+    // stacking again.
+    void PaintOnce(Tgroup& objects, TCanvas& canvas, const TPaintContext& context);
     // How often the pictures were built (a rate that reuses them builds none): a pane's other
     // lists worked out from its objects hold while this count does.
     int Builds() const { return builds_; }
@@ -69,8 +73,10 @@ private:
     static std::vector<TStep> Steps(std::vector<TBg*>::const_iterator begin,
                                     std::vector<TBg*>::const_iterator end);
     static void PaintStep(const TStep& step, TCanvas& canvas, const TPaintContext& context);
-    void Build(Tgroup& objects, const TPaintContext& context, const TKey& key,
+    void Build(Tgroup& objects, TCanvas& canvas, const TPaintContext& context, const TKey& key,
                std::vector<const Tlayer*> layers);
+    // The kept run's labels that may show on this paint, in the run's order.
+    std::vector<TPosition*> KeptLabels() const;
     void Overlay(QPainter& painter, const QImage& image) const;
 
     QImage image_;      // the objects before the first that follows the rates
@@ -80,6 +86,11 @@ private:
     std::vector<const Tlayer*> layers_; // and its shown layers
     bool hasKept_ = false;
     std::vector<TStep> live_; // what is painted on each rate, in paint order
+    TLabelStack stack_;
+    // The kept run's lines by their place in it, and those whose labels and comments paint
+    // whatever the stacking says (moved by the user, or with a comment).
+    std::unordered_map<const TlabeledOrtLine*, size_t> keptIndex_;
+    std::vector<size_t> alwaysLabelled_;
     bool valid_ = false;
     int builds_ = 0;
 };
