@@ -6,7 +6,8 @@
 // batch (with the turns that finish their lines), "rate_turn" the longest refresh of a new rate;
 // the "_cpu" counters are the same turns in the main thread's CPU time.
 // The references are the same batches with no chart open. "RateRefresh" times the refresh of a
-// new rate on the chart holding the 50,000 trade lines, its reference the same chart with none.
+// new rate on the chart holding the 50,000 trade lines, its reference the same chart with none;
+// with 5,000 lines at the same prices the same labels show.
 #include "PairMessages.h"
 
 #include "chart/ChartObjectClasses.h"
@@ -217,6 +218,7 @@ void RateRefresh(benchmark::State& state, int trades) {
 } // namespace
 
 BENCHMARK_CAPTURE(RateRefresh, TradeLines, Trades)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(RateRefresh, TradeLines5000, Trades / 10)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK_CAPTURE(RateRefresh, NoTradeLines, 0)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK_CAPTURE(WithChartOpen, NewTrades, false)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(WithNoChart, NewTrades, false)->Unit(benchmark::kMillisecond)->Iterations(3);
