@@ -250,6 +250,22 @@ TEST(PaneObjectLayer, ARateRepaintsTheLabelsOfTradeLinesAndKeepsTheirLines) {
     }
     EXPECT_GT(found, 3);
     EXPECT_GT(hidden, 10);
+
+    // A rate that widens the first label of a full row pushes that row's last shown label out:
+    // it no longer paints, nor does a click find it.
+    const auto shownInRow = [&] {
+        int n = 0;
+        for (int i = 3; i < 60; i += 5) {
+            const TRect& box = chart.Line(std::to_string(7000 + i))->Label().Rect;
+            n += box.Right > box.Left;
+        }
+        return n;
+    };
+    const int rowShown = shownInRow();
+    chart.Line("7003")->GetPositionModel()->ChartLabel = " B 1.0 EUR/USD " + std::string(60, '9') + " ";
+    chart.Rate(chart.NewestPrice(0.5));
+    EXPECT_LT(shownInRow(), rowShown);
+    EXPECT_EQ(chart.Buffer(), chart.FreshPicture());
 }
 
 TEST(PaneObjectLayer, ARegressionLineFollowsTheRatesInItsPlaceAmongTheOtherObjects) {
