@@ -7,6 +7,11 @@ function(korvane_library target)
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+    korvane_batch(${target})
+endfunction()
+
+# korvane_batch(<target>): compiles the target's sources in batches of a few when KORVANE_UNITY is on.
+function(korvane_batch target)
     if(KORVANE_UNITY)
         set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KORVANE_UNITY_BATCH_SIZE})
     endif()

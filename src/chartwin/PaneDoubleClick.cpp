@@ -78,7 +78,7 @@ void TradeLineDoubleClick(TGrFrame& pane, TBg& line) {
     pane.FullRepaint();
     const TTradeLineClass kind = TradeLineClassOf(line);
     if (kind == TTradeLineClass::Order || kind == TTradeLineClass::PAMOrder)
-        RunTradeLineCommand(pane, line, TTradeCommand::Change);
+        RunTradeLineCommand(pane, line, TTradeLineCommand::Change);
 }
 
 } // namespace
@@ -137,7 +137,7 @@ void ObjectDoubleClick(TGrFrame& pane, TBg& object, bool, int handle) {
     } else if (TradeLineClassOf(object) != TTradeLineClass::None) {
         const TTradeLineClass kind = TradeLineClassOf(object);
         if (kind == TTradeLineClass::Order || kind == TTradeLineClass::PAMOrder)
-            RunTradeLineCommand(pane, object, TTradeCommand::Change);
+            RunTradeLineCommand(pane, object, TTradeLineCommand::Change);
     } else {
         EditObjectProperties(pane, object);
     }

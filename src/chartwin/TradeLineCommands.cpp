@@ -46,12 +46,12 @@ bool GoOnDespiteDifferent(bool stop) {
     return TAlertDialogYesNo::Execute(DifferentStopsQuestion(stop)) == mrYes;
 }
 
-void RunOrderCommand(TGrFrame& pane, TTradeCommand code, const IOrderListModelPtr& order,
+void RunOrderCommand(TGrFrame& pane, TTradeLineCommand code, const IOrderListModelPtr& order,
                      const TPAMOrderListPtr& group) {
     QWidget* owner = pane.window();
     const IDataModelPtr model = group ? IDataModelPtr(group) : IDataModelPtr(order);
     switch (code) {
-    case TTradeCommand::Change: {
+    case TTradeLineCommand::Change: {
         const std::string kind = group ? group->CondType() : order->CondType();
         const double rate = group ? group->Rate() : order->Rate();
         if (kind == "L" || kind == "S") {
@@ -66,19 +66,19 @@ void RunOrderCommand(TGrFrame& pane, TTradeCommand code, const IOrderListModelPt
         dialog.ShowModal();
         return;
     }
-    case TTradeCommand::Stop:
-    case TTradeCommand::Limit: {
-        const bool stop = code == TTradeCommand::Stop;
+    case TTradeLineCommand::Stop:
+    case TTradeLineCommand::Limit: {
+        const bool stop = code == TTradeLineCommand::Stop;
         if (group && group->HasMixedRates(stop) && !GoOnDespiteDifferent(stop))
             return;
         ShowStopLimitForModel(model, stop, -1, owner);
         return;
     }
-    case TTradeCommand::Remove:
+    case TTradeLineCommand::Remove:
         if (order)
             AskAndDeleteOrder(order->OrderId(), order->OrderNumber(), owner);
         return;
-    case TTradeCommand::Place:
+    case TTradeLineCommand::Place:
         // The place-order dialog pushes one order; a consolidated line has no single one.
         if (order)
             ShowPlaceOrderDialog(order, owner);
@@ -88,20 +88,20 @@ void RunOrderCommand(TGrFrame& pane, TTradeCommand code, const IOrderListModelPt
     }
 }
 
-void RunPositionCommand(TGrFrame& pane, TTradeCommand code, const TOpenPositionPtr& trade) {
+void RunPositionCommand(TGrFrame& pane, TTradeLineCommand code, const TOpenPositionPtr& trade) {
     QWidget* owner = pane.window();
     switch (code) {
-    case TTradeCommand::Stop:
-    case TTradeCommand::Limit:
-        ShowStopLimitForPosition(trade, code == TTradeCommand::Stop, -1, owner);
+    case TTradeLineCommand::Stop:
+    case TTradeLineCommand::Limit:
+        ShowStopLimitForPosition(trade, code == TTradeLineCommand::Stop, -1, owner);
         return;
-    case TTradeCommand::Close:
+    case TTradeLineCommand::Close:
         ShowClosePositionDialog(trade, owner);
         return;
-    case TTradeCommand::CloseWithHedge:
+    case TTradeLineCommand::CloseWithHedge:
         ShowCloseWithHedgeDialog(trade, owner);
         return;
-    case TTradeCommand::Hedge: {
+    case TTradeLineCommand::Hedge: {
         TProposal_Win dialog(owner);
         dialog.ShowHedgeTrade(*trade, owner);
         return;
@@ -157,7 +157,7 @@ std::string DifferentStopsQuestion(bool stop) {
            "Do you want to edit them anyway?";
 }
 
-void RunTradeLineCommand(TGrFrame& pane, TBg& line, TTradeCommand code) {
+void RunTradeLineCommand(TGrFrame& pane, TBg& line, TTradeLineCommand code) {
     GuardedCommand("A trade command of a chart line", [&] {
         switch (TradeLineClassOf(line)) {
         case TTradeLineClass::Position:
@@ -168,7 +168,7 @@ void RunTradeLineCommand(TGrFrame& pane, TBg& line, TTradeCommand code) {
             const TPAMOrderListPtr& group = static_cast<TPAMOrder&>(line).GetPAMModel();
             if (!group)
                 return;
-            if (code != TTradeCommand::Remove) {
+            if (code != TTradeLineCommand::Remove) {
                 RunOrderCommand(pane, code, nullptr, group);
                 return;
             }
@@ -270,7 +270,8 @@ void DeleteLineComment(TGrFrame& pane, TBg& line) {
     // A look record refers to the comment; it must not keep it past this point.
     if (TGraphicsScreen* model = pane.Body() ? pane.Body()->ChartModel() : nullptr)
         if (const auto slot = TradeLineLookSlot(*model, line))
-            if (TOrderPropertyModel* record = slot->List->FindUsed(slot->Id); record && !record->OwnsComment())
+            if (TOrderPropertyModel* record = slot->List->FindUsed(slot->Id);
+                record && !record->OwnsComment())
                 record->ReferComment(nullptr);
     line.SetComment(nullptr);
     pane.FullRepaint();

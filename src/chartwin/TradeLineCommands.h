@@ -13,7 +13,7 @@ class TBg;
 class TGrFrame;
 
 // What a trade-line item asks for.
-enum class TTradeCommand : uint8_t {
+enum class TTradeLineCommand : uint8_t {
     Change = 0,
     Stop = 1,
     Limit = 2,
@@ -59,7 +59,7 @@ void IndicatorOrderAtPrice(TGrFrame& pane, TTradeSide side, double price);
 // The commands of the trade-line popups. They open the order dialogs (which check, confirm and
 // send) or, to remove an order, ask and send its delete; a line without its model does nothing.
 // The caller has checked that the line still exists. Modal; main thread.
-void RunTradeLineCommand(TGrFrame& pane, TBg& line, TTradeCommand code);
+void RunTradeLineCommand(TGrFrame& pane, TBg& line, TTradeLineCommand code);
 // "Close All Positons" of a summary or consolidated line.
 void CloseAllFromLine(TGrFrame& pane, TBg& line);
 // "Hedge All Positions" of a consolidated line.

@@ -147,7 +147,7 @@ bool TTradeLinePopups::FillPopup(QMenu& menu, const TCollected& collected, size_
             command(*pane, *(*collected)[index].Line);
         });
     };
-    auto trade = [&](QAction* a, TTradeCommand code) {
+    auto trade = [&](QAction* a, TTradeLineCommand code) {
         bind(a, [code](TGrFrame& p, TBg& l) { RunTradeLineCommand(p, l, code); });
     };
     const bool ownLook = line.GetOwnLook();
@@ -195,14 +195,14 @@ bool TTradeLinePopups::FillPopup(QMenu& menu, const TCollected& collected, size_
     case TTradeLineClass::Position: {
         const char* P = "Position_PopupMenu";
         menu.setObjectName(P);
-        trade(AddPopupRuleItem(menu, P, "pStop_MenuItem", "Stop"), TTradeCommand::Stop);
-        trade(AddPopupRuleItem(menu, P, "pLimit_MenuItem", "Limit"), TTradeCommand::Limit);
+        trade(AddPopupRuleItem(menu, P, "pStop_MenuItem", "Stop"), TTradeLineCommand::Stop);
+        trade(AddPopupRuleItem(menu, P, "pLimit_MenuItem", "Limit"), TTradeLineCommand::Limit);
         QAction* close = AddPopupRuleItem(menu, P, "pClose_MenuItem", "Close position");
         QAction* withHedge = AddPopupRuleItem(menu, P, "ClosewidthHedge", "Close width Hedge");
         QAction* hedge = AddPopupRuleItem(menu, P, "Hedgeposition", "Hedge position");
-        trade(close, TTradeCommand::Close);
-        trade(withHedge, TTradeCommand::CloseWithHedge);
-        trade(hedge, TTradeCommand::Hedge);
+        trade(close, TTradeLineCommand::Close);
+        trade(withHedge, TTradeLineCommand::CloseWithHedge);
+        trade(hedge, TTradeLineCommand::Hedge);
         if (const TOpenPositionPtr& model = static_cast<TPosition&>(line).GetPositionModel()) {
             const TTradeActions actions = TradeActionsOf(*model);
             close->setEnabled(actions.Close);
@@ -246,11 +246,11 @@ bool TTradeLinePopups::FillPopup(QMenu& menu, const TCollected& collected, size_
         QAction* change = AddPopupRuleItem(menu, P, "oChange_MenuItem", "Change");
         QAction* stop = AddPopupRuleItem(menu, P, "oStop_MenuItem", "Stop");
         QAction* limit = AddPopupRuleItem(menu, P, "oLimit_MenuItem", "Limit");
-        trade(place, TTradeCommand::Place);
-        trade(change, TTradeCommand::Change);
-        trade(stop, TTradeCommand::Stop);
-        trade(limit, TTradeCommand::Limit);
-        trade(AddPopupRuleItem(menu, P, "oRemov_MenuItem", "Remove"), TTradeCommand::Remove);
+        trade(place, TTradeLineCommand::Place);
+        trade(change, TTradeLineCommand::Change);
+        trade(stop, TTradeLineCommand::Stop);
+        trade(limit, TTradeLineCommand::Limit);
+        trade(AddPopupRuleItem(menu, P, "oRemov_MenuItem", "Remove"), TTradeLineCommand::Remove);
         const bool consolidated = kind == TTradeLineClass::PAMOrder;
         auto& order = static_cast<Torder&>(line);
         if (consolidated ? static_cast<bool>(static_cast<TPAMOrder&>(line).GetPAMModel())

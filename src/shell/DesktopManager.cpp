@@ -11,7 +11,6 @@
 #include "platform/PercentEscape.h"
 #include "platform/TextCase.h"
 #include "shell/DesktopFile.h"
-#include "shell/WindowManager.h"
 
 #include <algorithm>
 #include <cstring>
@@ -24,8 +23,6 @@ namespace fs = std::filesystem;
 namespace korvane {
 
 namespace {
-
-std::unique_ptr<TDesktopManager> globalManager;
 
 constexpr const char* IndexRoot = "Desktops";
 
@@ -159,41 +156,6 @@ bool TDesktopManager::SaveIndex() {
     return SaveXMLFile(doc, IndexFile());
 }
 
-bool TDesktopManager::SaveAs(const std::string& name) {
-    const bool saved = WindowManager().SaveDesktop(DesktopFile(name));
-    AddName(name);
-    current_ = name;
-    return SaveIndex() && saved;
-}
-
-bool TDesktopManager::SaveCurrent() {
-    const bool saved =
-        WindowManager().SaveDesktop(current_.empty() ? DefaultDesktopFile() : DesktopFile(current_));
-    return SaveIndex() && saved;
-}
-
-bool TDesktopManager::LoadByIndex(int index) {
-    if (index < 0 || index >= Count() || !fs::exists(DesktopFile(names_[index])))
-        return false;
-    current_ = names_[index];
-    WindowManager().CloseAll();
-    WindowManager().LoadDesktop(DesktopFile(current_));
-    DesktopLoadedToListeners();
-    return true;
-}
-
-void TDesktopManager::LoadDefault() {
-    current_.clear();
-    WindowManager().CloseAll();
-    WindowManager().LoadDesktop(DefaultDesktopFile());
-    DesktopLoadedToListeners();
-}
-
-void TDesktopManager::LoadCurrentOrDefault() {
-    if (current_.empty() || !LoadByIndex(CurrentIndex()))
-        LoadDefault();
-}
-
 bool TDesktopManager::Delete(int index) {
     if (index < 0 || index >= Count() || index == CurrentIndex())
         return false;
@@ -315,39 +277,6 @@ void TDesktopManager::SavePartsToDocument(pugi::xml_document& doc) {
 void TDesktopManager::DesktopLoadedToListeners() {
     for (IDesktopListener* l : std::vector<IDesktopListener*>(listeners_))
         l->DesktopLoaded();
-}
-
-TDesktopManager& CreateDesktopManager() {
-    if (!globalManager) {
-        globalManager = std::make_unique<TDesktopManager>();
-        try {
-            globalManager->Scan();
-        } catch (const std::exception& e) {
-            LogFailure("Scan desktops", e); // the program goes on with what was read
-        }
-        TDesktopManager* manager = globalManager.get();
-        WindowManager().SetDesktopParts(
-            {[manager](pugi::xml_document& doc) { manager->LoadPartsFromDocument(doc); },
-             [manager](pugi::xml_document& doc) { manager->SavePartsToDocument(doc); }});
-    }
-    return *globalManager;
-}
-
-TDesktopManager* DesktopManagerOrNull() {
-    return globalManager.get();
-}
-
-TDesktopManager& DesktopManager() {
-    return globalManager ? *globalManager : CreateDesktopManager();
-}
-
-void FreeDesktopManager(bool saveIndex) {
-    if (!globalManager)
-        return;
-    if (saveIndex)
-        globalManager->SaveIndex();
-    WindowManager().SetDesktopParts({});
-    globalManager.reset();
 }
 
 } // namespace korvane

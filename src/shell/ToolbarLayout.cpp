@@ -14,8 +14,6 @@ namespace korvane {
 
 namespace {
 
-std::unique_ptr<TToolbarLayoutManager> globalLayouts;
-
 constexpr const char* ToolbarsElement = "Toolbars";
 
 } // namespace
@@ -109,32 +107,6 @@ void TToolbarLayoutManager::LoadDesktopPart(int, pugi::xml_document& doc) {
 
 void TToolbarLayoutManager::SaveDesktopPart(int, pugi::xml_document& doc) {
     WriteXML(doc.document_element().append_child(ToolbarsElement));
-}
-
-void CreateToolbarLayoutManager() {
-    if (globalLayouts)
-        return;
-    globalLayouts = std::make_unique<TToolbarLayoutManager>();
-    if (TDesktopManager* desktops = DesktopManagerOrNull())
-        desktops->AddListener(globalLayouts.get());
-}
-
-TToolbarLayoutManager& GetToolbarLayoutManager() {
-    if (!globalLayouts)
-        throw std::logic_error("ToolbarLayoutManagerU: the toolbar layout manager does not exist");
-    return *globalLayouts;
-}
-
-TToolbarLayoutManager* FindToolbarLayoutManager() {
-    return globalLayouts.get();
-}
-
-void FreeToolbarLayoutManager() {
-    if (!globalLayouts)
-        return;
-    if (TDesktopManager* desktops = DesktopManagerOrNull())
-        desktops->RemoveListener(globalLayouts.get());
-    globalLayouts.reset();
 }
 
 } // namespace korvane
