@@ -2,7 +2,7 @@
 
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
-#include "chartwin/PaneMenu.h"
+#include "chartwin/PaneMenuItems.h"
 #include "core/Seam.h"
 #include "dialogs/ChartBodyPage.h"
 #include "dialogs/PrintPreview.h"

@@ -5,7 +5,9 @@
 // thread was held by one of these turns, "lines_turn" the longest of the chart's refreshes after a
 // batch (with the turns that finish their lines), "rate_turn" the longest refresh of a new rate;
 // the "_cpu" counters are the same turns in the main thread's CPU time.
-// The references are the same batches with no chart open.
+// The references are the same batches with no chart open. "RateRefresh" times the refresh of a
+// new rate on the chart holding the 50,000 trade lines, its reference the same chart with none;
+// with 5,000 lines at the same prices the same labels show.
 #include "PairMessages.h"
 
 #include "chart/ChartObjectClasses.h"
@@ -130,6 +132,7 @@ public:
         for (int i = 0; i < 5; ++i)
             QApplication::processEvents();
     }
+    void NewRate() { window_.WMChartUpdate(chartflag::NewRates); }
     // What the chart update thread hands the window after the trade messages, with the turns
     // that finish its work, then three new rates.
     void RefreshAfterBatch(TurnClock& lines, TurnClock& rates) {
@@ -198,8 +201,25 @@ void WithNoChart(benchmark::State& state, bool closing) {
     state.counters["longest_cpu"] = clock.LongestCpu();
 }
 
+// A new rate's refresh on the chart with that many trade lines.
+void RateRefresh(benchmark::State& state, int trades) {
+    PrepareMarket();
+    ClearTrades();
+    EurUsdChart chart;
+    TurnClock untimed;
+    if (trades > 0)
+        ApplyPollBatch(EurUsdTradeBatch(trades), untimed);
+    chart.RefreshAfterBatch(untimed, untimed);
+    for (auto _ : state)
+        chart.NewRate();
+    ClearTrades();
+}
+
 } // namespace
 
+BENCHMARK_CAPTURE(RateRefresh, TradeLines, Trades)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(RateRefresh, TradeLines5000, Trades / 10)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(RateRefresh, NoTradeLines, 0)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK_CAPTURE(WithChartOpen, NewTrades, false)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(WithNoChart, NewTrades, false)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(WithChartOpen, ClosedTrades, true)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
-#include <set>
 #include <typeinfo>
 #include <utility>
 
@@ -29,17 +28,13 @@ struct TStacked {
     int Stack; // an order's stacking number
 };
 
-struct TPlaced {
-    int Top, Bottom, Left, Right;
-};
-
-bool SharesRows(const TStacked& s, const TPlaced& p) {
-    return s.Top <= p.Bottom + 1 && s.Bottom >= p.Top - 1;
-}
-
 } // namespace
 
-void StackDefaultLabels(const std::vector<TBg*>& objects, TCanvas& canvas) {
+void TLabelStack::Collect(const std::vector<TBg*>& objects, TCanvas& canvas) {
+    entries_.clear();
+    rows_.clear();
+    shown_.clear();
+    placed_.clear();
     std::vector<TStacked> labels;
     // Thousands of lines share a font: its height is measured once.
     std::optional<TFontDesc> measured;
@@ -76,46 +71,91 @@ void StackDefaultLabels(const std::vector<TBg*>& objects, TCanvas& canvas) {
     };
     if (!std::is_sorted(labels.begin(), labels.end(), before)) // as thousands of trade lines come
         std::stable_sort(labels.begin(), labels.end(), before);
-    // Only labels that can show take part: one above or below the canvas, or pushed past its
-    // width, can neither be seen nor push a label that can (that one would be past the width
-    // too). Once a label of some rows is pushed past the width, those rows are full: the labels
-    // of the same rows after it are left out unmeasured, so that a chart of thousands of lines at
-    // a few prices measures and places a few dozen boxes, not all.
-    // The whole surface counts, whatever part of it this paint repaints.
+    // Only labels that can show take part: one above or below the canvas can neither be seen nor
+    // push a label that can. The whole surface counts, whatever part of it this paint repaints.
     const TSurface* surface = canvas.Surface();
-    const int width = surface ? surface->Width() : std::numeric_limits<int>::max();
+    width_ = surface ? surface->Width() : std::numeric_limits<int>::max();
     const int height = surface ? surface->Height() : std::numeric_limits<int>::max();
-    std::vector<TPlaced> placed;
-    std::set<std::pair<int, int>> fullRows;
     for (const TStacked& s : labels) {
-        T_o_Label& label = s.Line->Label();
         // Far enough off the surface that neither the box, its shadow nor its connector shows.
-        if (s.Top > height || s.Bottom < -OffSurfaceMargin || fullRows.count({s.Top, s.Bottom})) {
-            label.StackShift = width;
+        // Until placed, a label cannot show: a click finds none.
+        s.Line->Label().StackShift = width_;
+        s.Line->Label().Rect = {};
+        if (s.Top > height || s.Bottom < -OffSurfaceMargin)
             continue;
-        }
-        if (s.Bottom < 0)
-            continue;
-        const std::string text = s.Line->GetSideCaption(1, false);
-        if (text.empty())
-            continue;
-        canvas.SetFont(s.Line->Font);
-        const int boxWidth = canvas.TextExtent(text).cx + T_o_Label::TextGap;
-        int shift = 0;
-        for (bool moved = true; moved && shift < width;) {
-            moved = false;
-            for (const TPlaced& p : placed)
-                if (SharesRows(s, p) && shift < p.Right + BoxGap && shift + boxWidth + BoxGap > p.Left) {
-                    shift = p.Right + BoxGap;
-                    moved = true;
-                }
-        }
-        label.StackShift = shift;
-        if (shift < width)
-            placed.push_back({s.Top, s.Bottom, shift, shift + boxWidth});
-        else
-            fullRows.insert({s.Top, s.Bottom});
+        rows_[{s.Top, s.Bottom}].push_back(entries_.size());
+        entries_.push_back({s.Line, s.Top, s.Bottom});
     }
+}
+
+void TLabelStack::Place(TCanvas& canvas) {
+    for (TlabeledOrtLine* line : placed_) {
+        line->Label().StackShift = width_;
+        line->Label().Rect = {}; // laid out again when it shows
+    }
+    placed_.clear();
+    shown_.clear();
+    // Each row's next label, taken in the order of the stacking; a row pushed past the width is
+    // full and left out with all its labels after that one.
+    std::vector<std::pair<size_t, const std::vector<size_t>*>> heads; // (entry, its row)
+    heads.reserve(rows_.size());
+    for (const auto& [key, row] : rows_)
+        heads.push_back({row.front(), &row});
+    const auto later = [](const auto& a, const auto& b) { return a.first > b.first; };
+    std::make_heap(heads.begin(), heads.end(), later);
+    std::vector<TPlaced> placed;
+    while (!heads.empty()) {
+        std::pop_heap(heads.begin(), heads.end(), later);
+        auto [index, row] = heads.back();
+        heads.pop_back();
+        const TEntry& s = entries_[index];
+        const bool full = PlaceOne(s, canvas, placed);
+        if (full)
+            continue;
+        const auto next = std::upper_bound(row->begin(), row->end(), index);
+        if (next != row->end()) {
+            heads.push_back({*next, row});
+            std::push_heap(heads.begin(), heads.end(), later);
+        }
+    }
+}
+
+bool TLabelStack::PlaceOne(const TEntry& s, TCanvas& canvas, std::vector<TPlaced>& placed) {
+    T_o_Label& label = s.Line->Label();
+    placed_.push_back(s.Line);
+    label.StackShift = 0;
+    if (s.Bottom < 0) {
+        shown_.push_back(s.Line);
+        return false;
+    }
+    const std::string text = s.Line->GetSideCaption(1, false);
+    if (text.empty()) {
+        shown_.push_back(s.Line);
+        return false;
+    }
+    canvas.SetFont(s.Line->Font);
+    const int boxWidth = canvas.TextExtent(text).cx + T_o_Label::TextGap;
+    int shift = 0;
+    for (bool moved = true; moved && shift < width_;) {
+        moved = false;
+        for (const TPlaced& p : placed)
+            if (s.Top <= p.Bottom + 1 && s.Bottom >= p.Top - 1 && shift < p.Right + BoxGap && shift + boxWidth + BoxGap > p.Left) {
+                shift = p.Right + BoxGap;
+                moved = true;
+            }
+    }
+    label.StackShift = shift;
+    if (shift >= width_)
+        return true;
+    placed.push_back({s.Top, s.Bottom, shift, shift + boxWidth});
+    shown_.push_back(s.Line);
+    return false;
+}
+
+void StackDefaultLabels(const std::vector<TBg*>& objects, TCanvas& canvas) {
+    TLabelStack stack;
+    stack.Collect(objects, canvas);
+    stack.Place(canvas);
 }
 
 } // namespace korvane

@@ -45,43 +45,67 @@ int TPosition::StartColumn() const {
     return TimeAxis()->ValueToPixel(StartTime);
 }
 
-void TPosition::Paint(TCanvas& canvas, const TPaintContext& context) {
+bool TPosition::TakeShownRate(const TPaintContext& context) {
     if (!LayerShown() || context.Mode != TPenMode::Copy || !PriceAxis())
-        return;
+        return false;
     const std::optional<double> rate = ShownRate();
     if (!rate)
-        return;
+        return false;
     SetLabelPrice(*rate);
     Price = *rate;
-    bool hidden = false;
-    try {
-        hidden = ShowsNothing(canvas, PriceAxis()->ValueToPixel(Price));
-    } catch (const EscaleException&) {
-        // no scale yet: painted below as before
-    }
-    if (hidden)
-        return;
-    const TPen pen = canvas.Pen();
-    const TBrush brush = canvas.Brush();
     ApplyDefaultsIfShared();
-    const TColor color = Layer() ? Layer()->BlendColor(GetColor()) : GetColor();
-    canvas.SetPen(TPen{color, TPenStyle::Solid, LineWidth, context.Mode});
-    canvas.SetBrush(TBrush{color, TBrushStyle::Solid, {}});
+    return true;
+}
+
+void TPosition::Paint(TCanvas& canvas, const TPaintContext& context) {
+    PaintLine(canvas, context);
+    PaintLabelAndComment(canvas, context);
+}
+
+void TPosition::PaintLine(TCanvas& canvas, const TPaintContext& context) {
+    if (!TakeShownRate(context))
+        return;
     try {
         const int y = PriceAxis()->ValueToPixel(Price);
+        const TRect clip = canvas.ClipRect();
+        const int reach = LineWidth / 2 + 1;
+        if (y + reach < clip.Top || y - reach > clip.Bottom)
+            return; // off the canvas
+        const TPen pen = canvas.Pen();
+        const TBrush brush = canvas.Brush();
+        const TColor color = Layer() ? Layer()->BlendColor(GetColor()) : GetColor();
+        canvas.SetPen(TPen{color, TPenStyle::Solid, LineWidth, context.Mode});
         canvas.MoveTo(StartColumn(), y);
-        canvas.LineTo(canvas.ClipRect().Right, y);
-        T_o_Label& label = Label();
-        const auto blend = [this](TColor c) { return Layer() ? Layer()->BlendColor(c) : c; };
-        label.LossBackground = blend(GetLabelDownColor());
-        label.LossFrame = blend(GetLabelDownBkColor());
-        label.InLoss = !IsInProfit();
-        PaintLabel(canvas, context, blend(color));
+        canvas.LineTo(clip.Right, y);
+        canvas.SetPen(pen);
+        canvas.SetBrush(brush);
     } catch (const EscaleException&) {
         // no scale yet
     }
-    canvas.SetPen(pen);
-    canvas.SetBrush(brush);
+}
+
+void TPosition::PaintLabelAndComment(TCanvas& canvas, const TPaintContext& context) {
+    if (!TakeShownRate(context))
+        return;
+    if (!Label().CannotShow(canvas)) {
+        const TPen pen = canvas.Pen();
+        const TBrush brush = canvas.Brush();
+        const auto blend = [this](TColor c) { return Layer() ? Layer()->BlendColor(c) : c; };
+        const TColor color = blend(GetColor());
+        canvas.SetPen(TPen{color, TPenStyle::Solid, LineWidth, context.Mode});
+        canvas.SetBrush(TBrush{color, TBrushStyle::Solid, {}});
+        try {
+            T_o_Label& label = Label();
+            label.LossBackground = blend(GetLabelDownColor());
+            label.LossFrame = blend(GetLabelDownBkColor());
+            label.InLoss = !IsInProfit();
+            PaintLabel(canvas, context, blend(color));
+        } catch (const EscaleException&) {
+            // no scale yet
+        }
+        canvas.SetPen(pen);
+        canvas.SetBrush(brush);
+    }
     if (TBg* comment = GetComment())
         comment->Paint(canvas, context);
 }

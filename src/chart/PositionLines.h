@@ -16,7 +16,12 @@ public:
 
     void ApplyDefaults() override;
     std::optional<TLabelSelect> HitTestLabel(TPoint) override { return std::nullopt; }
+    // The line, then its label and comment.
     void Paint(TCanvas& canvas, const TPaintContext& context) override;
+    // The line alone: a rate leaves it where it is.
+    void PaintLine(TCanvas& canvas, const TPaintContext& context);
+    // The label, whose profit and colours follow the rates, then the comment.
+    void PaintLabelAndComment(TCanvas& canvas, const TPaintContext& context);
     TBg* HitTest(TPoint p) override;
     TBg* HitTestRect(const TRect& rect, bool flag) override;
     std::string GetListCaption() const override;
@@ -36,6 +41,8 @@ protected:
     virtual std::optional<double> ShownRate() const;
     // The line's start column on the time axis, 0 without a start time.
     int StartColumn() const;
+    // Takes the rate to draw at and the shared look; false when nothing is drawn.
+    bool TakeShownRate(const TPaintContext& context);
     bool AnswersOrderId() const override { return false; }
 
     // The class defaults: option slots of the colour, width, label background, font, label,

@@ -9,7 +9,7 @@
 #include "chartwin/PaneDoubleClick.h"
 #include "chartwin/PaneDrawing.h"
 #include "chartwin/PaneInputRouter.h"
-#include "chartwin/PaneMenu.h"
+#include "chartwin/PaneMenuItems.h"
 #include "chartwin/PaneMouse.h"
 #include "chartwin/PaneObjectPopup.h"
 #include "chartwin/PaneObjectProperties.h"

@@ -299,7 +299,7 @@ private:
     QWidget* toolPanel_;
     QImage buffer_, scaleBuffer_;
     TPaneObjectLayer objectLayer_;
-    TDrawnOffRangeLabels drawnOffRange_;
+    TDrawnOffRangeLabels drawnOffRange_{false}, tradeOffRange_{true};
     std::unique_ptr<TPaneOverlays> overlays_;
     TPaneChartProperties chartProperties_;
     TGrScrollBar vScrollBar_{TScrollBarKind::Vertical};
@@ -310,6 +310,15 @@ private:
     std::unique_ptr<TTradeLineModels> tradeModels_; // kept between trade-line passes
     std::unique_ptr<TTradeLinePass> tradePass_;     // where the last pass stopped
     bool tradeLinesQueued_ = false; // a later turn makes the lines a pass left
+    // The bars and members the trade lines' start columns were last worked out for.
+    struct TBarsStamp {
+        uint64_t Members = 0;
+        int Count = -1;
+        std::array<double, 4> Times{}; // the first and last bars' times and axis times
+        bool operator==(const TBarsStamp&) const = default;
+    };
+    static TBarsStamp BarsStampOf(const TGraphicsView& view, uint64_t members);
+    TBarsStamp startTimesFor_;
     void QueueTradeLines();
     TwndList rateBoxes_;
     TPaneTradingSystems tradingSystems_{*this};

@@ -12,7 +12,7 @@
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartPropertiesDialog.h"
-#include "chartwin/PaneMenu.h"
+#include "chartwin/PaneMenuItems.h"
 #include "chartwin/PaneMouse.h"
 #include "chartwin/PaneObjectProperties.h"
 #include "chartwin/PaneOverlayPass.h"

@@ -1,27 +1,25 @@
-// The marks a drag of objects, handles or labels leaves on the chart while it lasts.
+#include "chartwin/PaneDragMarks.h"
+
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
-#include "chartwin/DragAutoScroll.h"
-#include "chartwin/PaneMouse.h"
 
 namespace korvane {
 
-void TPaneMouse::DragStep() {
-    if (dragStarted_)
+void TPaneDragMarks::Step() {
+    if (started_)
         return;
-    dragStarted_ = true;
+    started_ = true;
     if (TGrFrameSet* body = pane_.Body()) {
         body->SetPanesDragging(true);
         body->RepaintPanes();
     } else {
         pane_.ObjectsDragging = true;
-        Repaint();
+        pane_.FullRepaint();
     }
 }
 
-void TPaneMouse::EndDrag() {
-    dragStarted_ = false;
-    autoScroll_->Stop();
+void TPaneDragMarks::End() {
+    started_ = false;
     if (TGrFrameSet* body = pane_.Body())
         body->SetPanesDragging(false);
     else

@@ -2,44 +2,41 @@
 
 #include "chartwin/ChartPane.h"
 #include "chartwin/PaneMenu.h"
-#include "chartwin/PaneMouse.h"
 #include "chartwin/PaneSeriesPopups.h"
 #include "chartwin/TradeLinePopups.h"
 
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPointer>
 
 namespace korvane {
 
-TPaneInputRouter::TPaneInputRouter(TGrFrame& pane) : QObject(pane.ChartArea()), pane_(pane), rateBox_(pane) {
+TPaneInputRouter::TPaneInputRouter(TGrFrame& pane)
+    : QObject(pane.ChartArea()), pane_(pane), rateBox_(pane), mouse_(&pane.Mouse()),
+      tradeLines_(new TTradeLinePopups(pane)) {
     QWidget* area = pane.ChartArea();
     area->setMouseTracking(true); // hovering a box handle shows the sizing cursor
-    // Installed after the pane's mouse: this filter sees the events first.
+    // Installed after the pane's mouse and cross-hair: this filter sees the events first.
     area->installEventFilter(this);
-    QPointer<TGrFrame> guard(&pane);
-    TPaneMouseHooks& hooks = pane.Mouse().Hooks;
-    hooks.RightClickTests.push_back([guard](int x, int y) {
-        std::unique_ptr<QMenu> menu = guard ? BuildRateBoxMenu(*guard, {x, y}) : nullptr;
-        if (!menu)
-            return false;
-        PopupPaneMenu(std::move(menu), *guard, x, y);
+    mouse_->SetPopups(this);
+}
+
+TPaneInputRouter::~TPaneInputRouter() {
+    if (mouse_)
+        mouse_->SetPopups(nullptr);
+}
+
+bool TPaneInputRouter::FixedElementPopup(int x, int y) {
+    if (std::unique_ptr<QMenu> menu = BuildRateBoxMenu(pane_, {x, y})) {
+        PopupPaneMenu(std::move(menu), pane_, x, y);
         return true;
-    });
-    hooks.RightClickTests.push_back(
-        [guard](int x, int y) { return guard && PopupIndicatorMenuAtLabel(*guard, x, y); });
-    InstallTradeLinePopups(pane);
-    hooks.EmptySpotPopup = [guard](int x, int y) {
-        if (guard)
-            PopupPaneMenu(BuildPaneMenu(*guard, {x, y}), *guard, x, y);
-    };
-    // Also on a pane without objects to select.
-    hooks.RightClickTests.push_back([guard](int x, int y) {
-        if (!guard || guard->Mouse().Selection())
-            return false;
-        PopupPaneMenu(BuildPaneMenu(*guard, {x, y}), *guard, x, y);
+    }
+    if (PopupIndicatorMenuAtLabel(pane_, x, y))
         return true;
-    });
+    return tradeLines_ && tradeLines_->RightClick(x, y);
+}
+
+void TPaneInputRouter::EmptySpotPopup(int x, int y) {
+    PopupPaneMenu(BuildPaneMenu(pane_, {x, y}), pane_, x, y);
 }
 
 bool TPaneInputRouter::eventFilter(QObject*, QEvent* event) {

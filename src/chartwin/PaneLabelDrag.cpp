@@ -1,45 +1,44 @@
-// Dragging the label of an order, position or alert line on its own.
+#include "chartwin/PaneLabelDrag.h"
+
 #include "chart/LabeledLines.h"
 #include "chart/ObjectGroup.h"
-#include "chartwin/PaneMouse.h"
+#include "chartwin/PaneToolInput.h"
 
 #include <QWidget>
 
 namespace korvane {
 
-T_o_Label* TPaneMouse::DraggedLabel() const {
-    Tgroup* objects = Objects();
-    auto* line = dynamic_cast<TlabeledOrtLine*>(dragLabelLine_);
+T_o_Label* TPaneLabelDrag::Label() const {
+    Tgroup* objects = input_.Objects();
+    auto* line = dynamic_cast<TlabeledOrtLine*>(line_);
     return line && objects && objects->Contains(line) ? &line->Label() : nullptr;
 }
 
-void TPaneMouse::StartLabelDrag(TBg* line, int x, int y) {
+bool TPaneLabelDrag::Start(TBg* line) {
     auto* labelled = dynamic_cast<TlabeledOrtLine*>(line);
     if (!labelled)
-        return;
+        return false;
     T_o_Label& label = labelled->Label();
-    dragLabelLine_ = line;
-    dragLabelSaved_ = {label.Rect, label.DefaultPlace, label.PriceValue, label.PixelShift};
+    line_ = line;
+    saved_ = {label.Rect, label.DefaultPlace, label.PriceValue, label.PixelShift};
     label.Dragged = true;
-    ClearSelection();
-    BindDrag(x, y);
-    Repaint();
+    return true;
 }
 
-void TPaneMouse::FinishLabelDrag() {
-    T_o_Label* dragged = DraggedLabel();
-    dragLabelLine_ = nullptr;
+void TPaneLabelDrag::Finish() {
+    T_o_Label* dragged = Label();
+    line_ = nullptr;
     if (!dragged)
         return;
     T_o_Label& label = *dragged;
     label.Dragged = false;
     const TRect& r = label.Rect;
-    const bool inside = r.Left >= 0 && r.Top >= 0 && r.Right <= area_->width() && r.Bottom <= area_->height();
+    const bool inside = r.Left >= 0 && r.Top >= 0 && r.Right <= area_.width() && r.Bottom <= area_.height();
     if (!inside) {
-        label.Rect = dragLabelSaved_.Rect;
-        label.DefaultPlace = dragLabelSaved_.DefaultPlace;
-        label.PriceValue = dragLabelSaved_.PriceValue;
-        label.PixelShift = dragLabelSaved_.PixelShift;
+        label.Rect = saved_.Rect;
+        label.DefaultPlace = saved_.DefaultPlace;
+        label.PriceValue = saved_.PriceValue;
+        label.PixelShift = saved_.PixelShift;
     }
 }
 

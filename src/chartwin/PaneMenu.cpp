@@ -1,11 +1,10 @@
-// The pane's main popup and the rate box's popup: items, priced captions and states, and the
-// dotted line that blinks at the clicked row while a popup is open.
+// The pane's main popup: its sections of items, priced captions and states, and the dotted line
+// that blinks at the clicked row while it is open.
 #include "chartwin/PaneMenu.h"
 
 #include "chart/CandleView.h"
 #include "chart/GraphicsSet.h"
 #include "chart/LogicalLayers.h"
-#include "chart/VGridDescr.h"
 #include "chart/ui/QtCanvas.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartGridFrames.h"
@@ -17,25 +16,22 @@
 #include "chartwin/PaneTradingSystemCommands.h"
 #include "chartwin/TradeLineCommands.h"
 #include "core/Dictionary.h"
-#include "core/FloatText.h"
 #include "core/Seam.h"
 #include "core/ui/QuestionDialogs.h"
 #include "market/CandleIntervals.h"
-#include "market/InstrumentContainer.h"
 #include "orders/EntryOrderRules.h"
-#include "orders/ui/OrderRequestWinEx.h"
 #include "settings/DrawingGlobals.h"
 
 #include <QActionGroup>
 #include <QMenu>
 #include <QPainter>
-#include <QPointer>
 #include <QTimer>
 
 namespace korvane {
 
 namespace {
 constexpr int BlinkMs = 60;
+const char* const P = "OrderMenu";
 
 // The dotted line across the chart area at the clicked row, in the complement of the chart
 // background; it blinks until the popup closes.
@@ -70,26 +66,6 @@ std::string TextById(int id, const char* def) {
     return Dictionary().TextById(id, def);
 }
 
-QAction* AddItem(QMenu& menu, const char* name, const std::string& caption) {
-    QAction* a = menu.addAction(QString::fromStdString(caption));
-    a->setObjectName(QString::fromLatin1(name));
-    return a;
-}
-// An item captioned by the rule: the popup's name, "_", the item's name; the design caption.
-QAction* AddRuleItem(QMenu& menu, const char* popup, const char* name, const char* def) {
-    return AddItem(menu, name, Text((std::string(popup) + "_" + name).c_str(), def));
-}
-QAction* AddSeparator(QMenu& menu, const char* name) {
-    QAction* a = menu.addSeparator();
-    a->setObjectName(QString::fromLatin1(name));
-    return a;
-}
-QMenu* AddPaneSubmenu(QMenu& menu, const char* name, const std::string& caption) {
-    QMenu* sub = menu.addMenu(QString::fromStdString(caption));
-    sub->menuAction()->setObjectName(QString::fromLatin1(name));
-    return sub;
-}
-
 void SetState(QAction* a, bool visible, bool enabled) {
     a->setVisible(visible);
     a->setEnabled(enabled);
@@ -99,45 +75,19 @@ void SetCheck(QAction* a, bool checked) {
     a->setChecked(checked);
 }
 
-int32_t PaneInstrument(const TGrFrame& pane) {
-    return pane.Host() ? pane.Host()->WindowInstrumentId() : -1;
-}
-
-int InstrumentDigits(const TGrFrame& pane) {
-    const TInstrumentModel* instrument = InstrumentContainer().FindById(PaneInstrument(pane));
-    return instrument ? instrument->Digits() : 5;
-}
-
-// Prefix, a blank, the value in parentheses.
-std::string Priced(const std::string& prefix, double value, int digits) {
-    return prefix + " (" + FormatFixed(value, 15, digits) + ")";
-}
-
-// An item runs a registered command, or stays disabled without one.
-void BindCommand(QAction* a, TGrFrame& pane, double price) {
-    const auto it = PaneMenuCommands().find(a->objectName().toStdString());
-    if (it == PaneMenuCommands().end() || !it->second) {
-        a->setEnabled(false);
-        return;
-    }
-    QPointer<TGrFrame> guard(&pane);
-    TPaneCommand command = it->second;
-    QObject::connect(a, &QAction::triggered, a, [guard, command, price] {
+// Runs `f` with the pane while it lives.
+template <class F> void OnTriggered(QAction* a, const QPointer<TGrFrame>& guard, F f) {
+    QObject::connect(a, &QAction::triggered, a, [guard, f] {
         if (guard)
-            command(*guard, price);
+            f(*guard);
     });
 }
-
-// `side` "B" buys at the ask, "S" sells at the bid.
-void OpenEntryOrder(TGrFrame& pane, const std::string& side, double rate) {
-    TOrderRequestWinEx dialog(pane.window());
-    dialog.ShowRequestWindow(PaneInstrument(pane), QuoteSideOfText(side).value_or(TQuoteSide::Ask),
-                             pane.window(), rate);
-}
-
-void OpenDefaultEntryOrder(TGrFrame& pane, TQuoteSide side, const std::string& kind) {
-    TOrderRequestWinEx dialog(pane.window());
-    dialog.ShowEntryOrder(PaneInstrument(pane), side, pane.window(), kind);
+// The same with the pane's body, while both live.
+template <class F> void OnTriggeredWithBody(QAction* a, const QPointer<TGrFrame>& guard, F f) {
+    QObject::connect(a, &QAction::triggered, a, [guard, f](bool on) {
+        if (guard && guard->Body())
+            f(*guard->Body(), on);
+    });
 }
 
 // An indicator view is one an indicator instance feeds; an indicator pane's kind is its
@@ -189,52 +139,6 @@ void FillHiLowSubmenu(TGrFrame& pane, QMenu& sub, QAction* item, QAction* separa
 }
 } // namespace
 
-namespace {
-void ConnectZoomItems(TGrFrame& pane, QAction* defaultHorZoom, QAction* defaultScales, QAction* undoZoom) {
-    QPointer<TGrFrame> guard(&pane);
-    defaultHorZoom->setEnabled(pane.Body() != nullptr);
-    QObject::connect(defaultHorZoom, &QAction::triggered, defaultHorZoom, [guard] {
-        if (guard && guard->Body())
-            guard->Body()->DefaultHorizontalScale();
-    });
-    QObject::connect(defaultScales, &QAction::triggered, defaultScales, [guard] {
-        if (!guard)
-            return;
-        guard->AutoSizeOn();
-        if (guard && guard->Body())
-            guard->Body()->DefaultHorizontalScale();
-    });
-    undoZoom->setEnabled(pane.ZoomStates().Count() > 0);
-    QObject::connect(undoZoom, &QAction::triggered, undoZoom, [guard] {
-        if (guard)
-            guard->UndoZoom();
-    });
-}
-
-// The menu keeps these items hidden; they still do what they say.
-void ConnectPriceZoomItems(TGrFrame& pane, QAction* zoomInY, QAction* zoomOutPrice, QAction* hZoomIn,
-                           QAction* hZoomOut) {
-    QPointer<TGrFrame> guard(&pane);
-    QObject::connect(zoomInY, &QAction::triggered, zoomInY, [guard] {
-        if (guard)
-            guard->ZoomInPriceAxis();
-    });
-    QObject::connect(zoomOutPrice, &QAction::triggered, zoomOutPrice, [guard] {
-        if (guard)
-            guard->ZoomOutPriceAxis();
-    });
-    for (auto [item, in] : {std::pair{hZoomIn, true}, std::pair{hZoomOut, false}})
-        QObject::connect(item, &QAction::triggered, item, [guard, in = in] {
-            if (!guard || !guard->Body())
-                return;
-            if (in)
-                guard->Body()->ZoomInTime();
-            else
-                guard->Body()->ZoomOutTime();
-        });
-}
-} // namespace
-
 void AskDeleteFrame(TGrFrame& pane) {
     if (!pane.Body() || (pane.Kind() & 0xFFFF) == panekind::Price)
         return;
@@ -247,157 +151,190 @@ void AskDeleteFrame(TGrFrame& pane) {
         guard->Body()->RemovePane(guard);
 }
 
-std::map<std::string, TPaneCommand>& PaneMenuCommands() {
-    static std::map<std::string, TPaneCommand> commands;
-    return commands;
-}
-
-double PanePriceAt(const TGrFrame& pane, int y) {
-    TGraphicsSet* set = pane.FirstGraphicsSet();
-    return set ? set->PriceAxis().PixelToValueF(y) : 0;
-}
-
-QAction* PaneMenuItem(const QMenu& menu, const char* name) {
-    for (QAction* a : menu.findChildren<QAction*>())
-        if (a->objectName() == QLatin1String(name))
-            return a;
-    return nullptr;
-}
-
 std::unique_ptr<QMenu> BuildPaneMenu(TGrFrame& pane, QPoint click) {
-    auto menu = std::make_unique<QMenu>();
-    menu->setObjectName("OrderMenu");
-    QMenu& m = *menu;
-    const char* P = "OrderMenu";
-    const uint32_t kind = pane.Kind() & 0xFFFF;
-    const bool price = IsPriceKind(pane.Kind());
-    const double clicked = PanePriceAt(pane, click.y());
-    const int digits = price ? InstrumentDigits(pane) : pane.LabelDigits();
+    return TPaneMenu(pane, click).Build();
+}
 
-    // Trading at the clicked price.
-    const std::optional<TPaneRates> rates = price ? PaneLiveRates(pane) : std::nullopt;
-    QAction* buy = AddItem(m, "BuyMarketOrder",
-                           rates ? Priced(Text("BuyMarketOrder_CaptionP", "Buy  price: "), rates->Buy, digits)
-                                 : Text("BuyMarketOrder_Caption", "Buy  "));
-    QAction* sell =
-        AddItem(m, "SellMarketOrder",
-                rates ? Priced(Text("SellMarketOrder_CaptionP", "Sell price: "), rates->Sell, digits)
-                      : Text("SellMarketOrder_Caption", "Sell "));
-    buy->setEnabled(rates.has_value());
-    sell->setEnabled(rates.has_value());
-    QPointer<TGrFrame> guard(&pane);
-    QObject::connect(buy, &QAction::triggered, buy, [guard] {
-        if (guard)
-            BuyMarketOrder(*guard);
-    });
-    QObject::connect(sell, &QAction::triggered, sell, [guard] {
-        if (guard)
-            SellMarketOrder(*guard);
-    });
+TPaneMenu::TPaneMenu(TGrFrame& pane, QPoint click)
+    : pane_(pane), click_(click), guard_(&pane), kind_(pane.Kind() & 0xFFFF),
+      price_(IsPriceKind(pane.Kind())), clicked_(PanePriceAt(pane, click.y())),
+      digits_(price_ ? TPaneTrading(pane).Digits() : pane.LabelDigits()) {}
+
+std::unique_ptr<QMenu> TPaneMenu::Build() {
+    menu_ = std::make_unique<QMenu>();
+    menu_->setObjectName(P);
+    AddTradingItems();
+    AddChartSettingItems();
+    AddFrameItems();
+    AddIndicatorItems();
+    AddTradingSystemItems();
+    AddZoomItems();
+    AddViewItems();
+    AddHistoryItems();
+    AddPrintItems();
+    if (TGrFrameSet* body = pane_.Body()) {
+        ApplyFrameStates(*body);
+        ApplyKindStates(*body);
+        ApplyOpeningStates(*body);
+        StartMenuLine();
+    }
+    return std::move(menu_);
+}
+
+// Market and entry orders, the price alert and the indicator orders at the clicked price.
+void TPaneMenu::AddTradingItems() {
+    QMenu& m = *menu_;
+    const std::optional<TPaneRates> rates = price_ ? TPaneTrading(pane_).LiveRates() : std::nullopt;
+    buy_ = AddNamedItem(
+        m, "BuyMarketOrder",
+        rates ? PricedCaption(Text("BuyMarketOrder_CaptionP", "Buy  price: "), rates->Buy, digits_)
+              : Text("BuyMarketOrder_Caption", "Buy  "));
+    sell_ = AddNamedItem(
+        m, "SellMarketOrder",
+        rates ? PricedCaption(Text("SellMarketOrder_CaptionP", "Sell price: "), rates->Sell, digits_)
+              : Text("SellMarketOrder_Caption", "Sell "));
+    buy_->setEnabled(rates.has_value());
+    sell_->setEnabled(rates.has_value());
+    OnTriggered(buy_, guard_, [](TGrFrame& pane) { TPaneTrading(pane).BuyAtMarket(); });
+    OnTriggered(sell_, guard_, [](TGrFrame& pane) { TPaneTrading(pane).SellAtMarket(); });
 
     TEntryQuote quote;
-    const bool quoted = price && LookUpEntryQuote(PaneInstrument(pane), quote);
-    const std::string buyClass = quoted ? ClassifyEntryRate(quote, false, clicked) : "";
-    const std::string sellClass = quoted ? ClassifyEntryRate(quote, true, clicked) : "";
-    QAction* entryBuy = AddItem(
+    const bool quoted = price_ && LookUpEntryQuote(TPaneTrading(pane_).InstrumentId(), quote);
+    const std::string buyClass = quoted ? ClassifyEntryRate(quote, false, clicked_) : "";
+    const std::string sellClass = quoted ? ClassifyEntryRate(quote, true, clicked_) : "";
+    entryBuy_ = AddNamedItem(
         m, "NEWEntryBuy",
-        buyClass == "L"   ? Priced(Text("NEWEntryBuy_captionL", "Entry Limit Buy price: "), clicked, digits)
-        : buyClass == "S" ? Priced(Text("NEWEntryBuy_captionS", "Entry Stop Buy  price: "), clicked, digits)
-                          : Text("NEWEntryBuy_captionD", "Entry Buy "));
-    QAction* entrySell = AddItem(
+        buyClass == "L"
+            ? PricedCaption(Text("NEWEntryBuy_captionL", "Entry Limit Buy price: "), clicked_, digits_)
+        : buyClass == "S"
+            ? PricedCaption(Text("NEWEntryBuy_captionS", "Entry Stop Buy  price: "), clicked_, digits_)
+            : Text("NEWEntryBuy_captionD", "Entry Buy "));
+    entrySell_ = AddNamedItem(
         m, "NEWEntrySell",
-        sellClass == "L" ? Priced(Text("NEWEntrySell_captionL", "Entry Limit Sell price: "), clicked, digits)
+        sellClass == "L"
+            ? PricedCaption(Text("NEWEntrySell_captionL", "Entry Limit Sell price: "), clicked_, digits_)
         : sellClass == "S"
-            ? Priced(Text("NEWEntrySell_captionS", "Entry Stop  Sell price: "), clicked, digits)
+            ? PricedCaption(Text("NEWEntrySell_captionS", "Entry Stop  Sell price: "), clicked_, digits_)
             : Text("NEWEntrySell_captionD", "Entry Sell "));
-    entryBuy->setEnabled(!buyClass.empty());
-    entrySell->setEnabled(!sellClass.empty());
-    QObject::connect(entryBuy, &QAction::triggered, entryBuy, [guard, clicked] {
-        if (guard)
-            OpenEntryOrder(*guard, "B", clicked);
-    });
-    QObject::connect(entrySell, &QAction::triggered, entrySell, [guard, clicked] {
-        if (guard)
-            OpenEntryOrder(*guard, "S", clicked);
-    });
+    entryBuy_->setEnabled(!buyClass.empty());
+    entrySell_->setEnabled(!sellClass.empty());
+    const double clicked = clicked_;
+    OnTriggered(entryBuy_, guard_,
+                [clicked](TGrFrame& pane) { TPaneTrading(pane).EntryOrderAt(TQuoteSide::Ask, clicked); });
+    OnTriggered(entrySell_, guard_,
+                [clicked](TGrFrame& pane) { TPaneTrading(pane).EntryOrderAt(TQuoteSide::Bid, clicked); });
 
-    QAction* alert = AddItem(m, "ALertItem", Priced(Text("OrderMenu_Alert", "Price Alert"), clicked, digits));
-    BindCommand(alert, pane, clicked);
-    QAction* ioBuy = AddItem(m, "IndicatorsOrderBuyItem",
-                             Priced(TextById(10181, "Indicator's order Buy"), clicked, digits));
-    QAction* ioSell = AddItem(m, "IndicatorsOrderSellItem",
-                              Priced(TextById(10182, "Indicator's order Sell"), clicked, digits));
-    for (auto [item, side] : {std::pair{ioBuy, "B"}, std::pair{ioSell, "S"}}) {
+    alert_ = AddNamedItem(m, "ALertItem",
+                          PricedCaption(Text("OrderMenu_Alert", "Price Alert"), clicked_, digits_));
+    BindPaneCommand(alert_, pane_, clicked_);
+    ioBuy_ = AddNamedItem(m, "IndicatorsOrderBuyItem",
+                          PricedCaption(TextById(10181, "Indicator's order Buy"), clicked_, digits_));
+    ioSell_ = AddNamedItem(m, "IndicatorsOrderSellItem",
+                           PricedCaption(TextById(10182, "Indicator's order Sell"), clicked_, digits_));
+    for (auto [item, side] : {std::pair{ioBuy_, "B"}, std::pair{ioSell_, "S"}}) {
         item->setEnabled(Seam<IIndicatorOrderDialog>() != nullptr);
         const std::string s = side;
-        QObject::connect(item, &QAction::triggered, item, [guard, s, clicked] {
-            if (guard)
-                IndicatorOrderAtPrice(*guard, s, clicked);
-        });
+        OnTriggered(item, guard_, [s, clicked](TGrFrame& pane) { IndicatorOrderAtPrice(pane, s, clicked); });
     }
-    QAction* n2 = AddSeparator(m, "N2");
+    n2_ = AddNamedSeparator(m, "N2");
+}
 
-    BindChartPropertiesPage(AddRuleItem(m, P, "crtPropMenuItem", "Chart properties"), pane,
+// The chart's properties, its default settings and the labels' default places.
+void TPaneMenu::AddChartSettingItems() {
+    QMenu& m = *menu_;
+    BindChartPropertiesPage(AddPopupRuleItem(m, P, "crtPropMenuItem", "Chart properties"), pane_,
                             chartpropertiespage::Drawing);
-    QAction* defaults =
-        AddItem(m, "DefaultChartProp", Text("OrderMenu_DefaultChartProp", "Set default chart properties"));
-    defaults->setEnabled(pane.Body() && !pane.Body()->DefaultSettings);
-    QObject::connect(defaults, &QAction::triggered, defaults, [guard] {
-        if (guard && guard->Body() && !guard->Body()->DefaultSettings) {
-            guard->Body()->DefaultSettings = true;
-            guard->Body()->ApplyProgramOptions();
+    QAction* defaults = AddNamedItem(m, "DefaultChartProp",
+                                     Text("OrderMenu_DefaultChartProp", "Set default chart properties"));
+    defaults->setEnabled(pane_.Body() && !pane_.Body()->DefaultSettings);
+    OnTriggeredWithBody(defaults, guard_, [](TGrFrameSet& body, bool) {
+        if (!body.DefaultSettings) {
+            body.DefaultSettings = true;
+            body.ApplyProgramOptions();
         }
     });
     QAction* labels =
-        AddRuleItem(m, P, "Setdefaultpositionforalllabels1", "Set default position for all labels");
-    QObject::connect(labels, &QAction::triggered, labels, [guard] {
-        if (guard)
-            guard->ResetAllLabelPositions();
+        AddPopupRuleItem(m, P, "Setdefaultpositionforalllabels1", "Set default position for all labels");
+    OnTriggered(labels, guard_, [](TGrFrame& pane) { pane.ResetAllLabelPositions(); });
+}
+
+// The pane's place among the body's panes and the trend pane.
+void TPaneMenu::AddFrameItems() {
+    QMenu& m = *menu_;
+    separator0_ = AddNamedSeparator(m, "separator0");
+    up_ = AddPopupRuleItem(m, P, "MoveUpFrame", "Move up frame");
+    down_ = AddPopupRuleItem(m, P, "MoveDownFrame", "Move down frame");
+    del_ = AddPopupRuleItem(m, P, "DelFrame", "Delete frame");
+    trend_ = AddNamedItem(m, "TrandFrameItem", TextById(10189, "Show Trend Frame"));
+    OnTriggered(trend_, guard_, [](TGrFrame& pane) { ShowTrendPane(pane); });
+}
+
+void TPaneMenu::AddIndicatorItems() {
+    QMenu& m = *menu_;
+    n1_ = AddNamedSeparator(m, "N1");
+    addIndicator_ = AddNamedItem(m, "NewAddIndicator", Text("OrderMenu_Addstudies", "Add Indicator"));
+    BindPaneCommand(addIndicator_, pane_, clicked_);
+    studies_ = AddNamedSubmenu(m, "Addstudies", Text("OrderMenu_AddstudiesNew", "Indicator QuickList"));
+    FillIndicatorQuickList(*studies_, pane_, nullptr);
+    edit_ = AddNamedItem(m, "Editstudies", TextById(10160, "Attached Indicators"));
+    BindPaneCommand(edit_, pane_, clicked_);
+    AddNamedSeparator(m, "N19");
+}
+
+void TPaneMenu::AddTradingSystemItems() {
+    QMenu& m = *menu_;
+    addTs_ = AddNamedItem(m, "AddTradingSystemsNew", TextById(10187, "Add Trading System"));
+    BindPaneCommand(addTs_, pane_, clicked_);
+    tsList_ = AddNamedSubmenu(m, "AddTradingSystems", TextById(101879, "Trading System QuickList"));
+    FillTradingSystemQuickList(*tsList_, pane_);
+    viewTs_ = AddNamedItem(m, "ViewTradingSystems", TextById(10188, "Atached Trading Systems"));
+    BindPaneCommand(viewTs_, pane_, clicked_);
+    AddNamedItem(m, "TRADINGSYSTEMTEST", "#TRADING SYSTEM TEST#")->setVisible(false);
+    n12_ = AddNamedSeparator(m, "N12");
+    hiLo_ = AddNamedSubmenu(m, "HiLowIntervalItem", TextById(70069, "Hi/Lo interval"));
+}
+
+// The price and time zoom, the auto-scroll and the default scales. The menu keeps the price and
+// vertical zoom steps hidden; they still do what they say.
+void TPaneMenu::AddZoomItems() {
+    QMenu& m = *menu_;
+    n7_ = AddNamedSeparator(m, "N7");
+    zoomInY_ = AddPopupRuleItem(m, P, "ZoomInY", "Zoom in price");
+    zoomOutPrice_ = AddPopupRuleItem(m, P, "ZoomOutPrice", "Zoom out price");
+    hZoomIn_ = AddNamedItem(m, "HzoomIn", TextById(10210, "Vertical Zoom In"));
+    hZoomOut_ = AddNamedItem(m, "HzoomOut", TextById(10211, "Vertical Zoom Out"));
+    autoScroll_ = AddNamedItem(m, "AutoScrollItem", TextById(10219, "Auto-Scroll to Current Time"));
+    autoZoom_ = AddPopupRuleItem(m, P, "AutoZoom", "Auto zoom price");
+    restore_ = AddNamedItem(m, "RestoreImage1", TextById(10203, "Default Vertical Scale"));
+    QAction* defaultHorZoom = AddNamedItem(m, "DefaultHorZoom", TextById(10192, "Default Horizontal Scale"));
+    QAction* defaultScales = AddNamedItem(m, "DefaultScaleAll", TextById(10204, "Default Scales"));
+    QAction* undoZoom = AddNamedItem(m, "UndoZoom", TextById(10207, "Undo Zoom"));
+
+    defaultHorZoom->setEnabled(pane_.Body() != nullptr);
+    OnTriggeredWithBody(defaultHorZoom, guard_,
+                        [](TGrFrameSet& body, bool) { body.DefaultHorizontalScale(); });
+    OnTriggered(defaultScales, guard_, [](TGrFrame& pane) {
+        pane.AutoSizeOn();
+        if (pane.Body())
+            pane.Body()->DefaultHorizontalScale();
     });
-    QAction* separator0 = AddSeparator(m, "separator0");
-    QAction* up = AddRuleItem(m, P, "MoveUpFrame", "Move up frame");
-    QAction* down = AddRuleItem(m, P, "MoveDownFrame", "Move down frame");
-    QAction* del = AddRuleItem(m, P, "DelFrame", "Delete frame");
-    QAction* trend = AddItem(m, "TrandFrameItem", TextById(10189, "Show Trend Frame"));
-    QObject::connect(trend, &QAction::triggered, trend, [guard] {
-        if (guard)
-            ShowTrendPane(*guard);
-    });
-    QAction* n1 = AddSeparator(m, "N1");
-    QAction* addIndicator = AddItem(m, "NewAddIndicator", Text("OrderMenu_Addstudies", "Add Indicator"));
-    BindCommand(addIndicator, pane, clicked);
-    QMenu* studies = AddPaneSubmenu(m, "Addstudies", Text("OrderMenu_AddstudiesNew", "Indicator QuickList"));
-    FillIndicatorQuickList(*studies, pane, nullptr);
-    QAction* edit = AddItem(m, "Editstudies", TextById(10160, "Attached Indicators"));
-    BindCommand(edit, pane, clicked);
-    AddSeparator(m, "N19");
-    QAction* addTs = AddItem(m, "AddTradingSystemsNew", TextById(10187, "Add Trading System"));
-    BindCommand(addTs, pane, clicked);
-    QMenu* tsList = AddPaneSubmenu(m, "AddTradingSystems", TextById(101879, "Trading System QuickList"));
-    FillTradingSystemQuickList(*tsList, pane);
-    QAction* viewTs = AddItem(m, "ViewTradingSystems", TextById(10188, "Atached Trading Systems"));
-    BindCommand(viewTs, pane, clicked);
-    AddItem(m, "TRADINGSYSTEMTEST", "#TRADING SYSTEM TEST#")->setVisible(false);
-    QAction* n12 = AddSeparator(m, "N12");
-    QMenu* hiLo = AddPaneSubmenu(m, "HiLowIntervalItem", TextById(70069, "Hi/Lo interval"));
-    QAction* n7 = AddSeparator(m, "N7");
-    QAction* zoomInY = AddRuleItem(m, P, "ZoomInY", "Zoom in price");
-    QAction* zoomOutPrice = AddRuleItem(m, P, "ZoomOutPrice", "Zoom out price");
-    QAction* hZoomIn = AddItem(m, "HzoomIn", TextById(10210, "Vertical Zoom In"));
-    QAction* hZoomOut = AddItem(m, "HzoomOut", TextById(10211, "Vertical Zoom Out"));
-    QAction* autoScroll = AddItem(m, "AutoScrollItem", TextById(10219, "Auto-Scroll to Current Time"));
-    QAction* autoZoom = AddRuleItem(m, P, "AutoZoom", "Auto zoom price");
-    QAction* restore = AddItem(m, "RestoreImage1", TextById(10203, "Default Vertical Scale"));
-    QAction* defaultHorZoom = AddItem(m, "DefaultHorZoom", TextById(10192, "Default Horizontal Scale"));
-    QAction* defaultScales = AddItem(m, "DefaultScaleAll", TextById(10204, "Default Scales"));
-    QAction* undoZoom = AddItem(m, "UndoZoom", TextById(10207, "Undo Zoom"));
-    ConnectZoomItems(pane, defaultHorZoom, defaultScales, undoZoom);
-    ConnectPriceZoomItems(pane, zoomInY, zoomOutPrice, hZoomIn, hZoomOut);
-    AddSeparator(m, "N5");
-    QAction* grid = AddRuleItem(m, P, "OnOffGrimMenuItem", "Show grid");
-    QAction* scrollPanel = AddItem(m, "showScrollPanelItem", TextById(10161, "Show scroll panel"));
-    QAction* statusLine = AddItem(m, "ShowstatuslineItem", TextById(10162, "Show status line"));
-    QObject::connect(statusLine, &QAction::triggered, statusLine, [guard] {
+    undoZoom->setEnabled(pane_.ZoomStates().Count() > 0);
+    OnTriggered(undoZoom, guard_, [](TGrFrame& pane) { pane.UndoZoom(); });
+    OnTriggered(zoomInY_, guard_, [](TGrFrame& pane) { pane.ZoomInPriceAxis(); });
+    OnTriggered(zoomOutPrice_, guard_, [](TGrFrame& pane) { pane.ZoomOutPriceAxis(); });
+    OnTriggeredWithBody(hZoomIn_, guard_, [](TGrFrameSet& body, bool) { body.ZoomInTime(); });
+    OnTriggeredWithBody(hZoomOut_, guard_, [](TGrFrameSet& body, bool) { body.ZoomOutTime(); });
+    AddNamedSeparator(m, "N5");
+}
+
+// What the chart shows around its panes: the grid, the scroll panel, the status line and the
+// supplemental tabs.
+void TPaneMenu::AddViewItems() {
+    QMenu& m = *menu_;
+    grid_ = AddPopupRuleItem(m, P, "OnOffGrimMenuItem", "Show grid");
+    scrollPanel_ = AddNamedItem(m, "showScrollPanelItem", TextById(10161, "Show scroll panel"));
+    statusLine_ = AddNamedItem(m, "ShowstatuslineItem", TextById(10162, "Show status line"));
+    QObject::connect(statusLine_, &QAction::triggered, statusLine_, [guard = guard_] {
         TGrFrameSet* body = guard ? guard->Body() : nullptr;
         if (!body)
             return;
@@ -406,255 +343,132 @@ std::unique_ptr<QMenu> BuildPaneMenu(TGrFrame& pane, QPoint click) {
         body->ApplyStatusLineSetting();
         body->DefaultSettings = false;
     });
-    QAction* addFrame = AddItem(m, "AddFrame", TextById(10222, "Show Supplemental Tabs"));
-    addFrame->setEnabled(pane.Body() && pane.Body()->OwnerWindow() && Seam<IChartGridFrames>());
-    QObject::connect(addFrame, &QAction::triggered, addFrame, [guard] {
+    addFrame_ = AddNamedItem(m, "AddFrame", TextById(10222, "Show Supplemental Tabs"));
+    addFrame_->setEnabled(pane_.Body() && pane_.Body()->OwnerWindow() && Seam<IChartGridFrames>());
+    QObject::connect(addFrame_, &QAction::triggered, addFrame_, [guard = guard_] {
         // The dialog opens once the menu has gone.
         QTimer::singleShot(0, [guard] {
             if (TGrFrameSet* body = guard ? guard->Body() : nullptr)
                 body->SelectAddonFrames();
         });
     });
-    AddSeparator(m, "N6");
+    AddNamedSeparator(m, "N6");
+}
+
+void TPaneMenu::AddHistoryItems() {
+    QMenu& m = *menu_;
     QAction* copyHistory =
-        AddItem(m, "CopyAllChartHistoryData", TextById(10232, "Copy All Chart History Data"));
-    QObject::connect(copyHistory, &QAction::triggered, copyHistory, [guard] {
-        if (guard)
-            CopyAllChartHistory(*guard);
-    });
-    QAction* flushHistory = AddItem(m, "FlushHistory", "Delete Cached Chart History Data");
-    QObject::connect(flushHistory, &QAction::triggered, flushHistory, [guard] {
-        if (guard)
-            FlushChartHistoryCache(*guard);
-    });
-    AddSeparator(m, "N18");
-    QMenu* print = AddPaneSubmenu(m, "PrintItemRoot", TextById(10221, "Print"));
-    BindCommand(AddRuleItem(*print, P, "Pagesetup1", "Page setup"), pane, clicked);
-    BindCommand(AddRuleItem(*print, P, "Preview", "Preview"), pane, clicked);
-    BindCommand(AddRuleItem(*print, P, "Print", "Print"), pane, clicked);
-    QAction* n9 = AddSeparator(m, "N9");
-    QAction* trendSelector = AddItem(m, "showTrandFrameSelector", TextById(10190, "Auto show trend frame"));
+        AddNamedItem(m, "CopyAllChartHistoryData", TextById(10232, "Copy All Chart History Data"));
+    OnTriggered(copyHistory, guard_, [](TGrFrame& pane) { CopyAllChartHistory(pane); });
+    QAction* flushHistory = AddNamedItem(m, "FlushHistory", "Delete Cached Chart History Data");
+    OnTriggered(flushHistory, guard_, [](TGrFrame& pane) { FlushChartHistoryCache(pane); });
+    AddNamedSeparator(m, "N18");
+}
 
-    TGrFrameSet* body = pane.Body();
-    if (!body)
-        return menu;
+void TPaneMenu::AddPrintItems() {
+    QMenu& m = *menu_;
+    QMenu* print = AddNamedSubmenu(m, "PrintItemRoot", TextById(10221, "Print"));
+    BindPaneCommand(AddPopupRuleItem(*print, P, "Pagesetup1", "Page setup"), pane_, clicked_);
+    BindPaneCommand(AddPopupRuleItem(*print, P, "Preview", "Preview"), pane_, clicked_);
+    BindPaneCommand(AddPopupRuleItem(*print, P, "Print", "Print"), pane_, clicked_);
+    n9_ = AddNamedSeparator(m, "N9");
+    trendSelector_ = AddNamedItem(m, "showTrandFrameSelector", TextById(10190, "Auto show trend frame"));
+}
 
-    // Pane order.
-    const int index = body->IndexOfPane(&pane);
-    up->setEnabled(index > 0);
-    down->setEnabled(index >= 0 && index < body->GetPaneCount() - 1);
-    QObject::connect(up, &QAction::triggered, up, [guard] {
+// Moving and deleting the pane, and its price scale's fit.
+void TPaneMenu::ApplyFrameStates(TGrFrameSet& body) {
+    const int index = body.IndexOfPane(&pane_);
+    up_->setEnabled(index > 0);
+    down_->setEnabled(index >= 0 && index < body.GetPaneCount() - 1);
+    QObject::connect(up_, &QAction::triggered, up_, [guard = guard_] {
         if (guard && guard->Body() && guard->Body()->MovePaneUp(guard) >= 0)
             guard->Body()->ArrangePanes();
     });
-    QObject::connect(down, &QAction::triggered, down, [guard] {
+    QObject::connect(down_, &QAction::triggered, down_, [guard = guard_] {
         if (guard && guard->Body() && guard->Body()->MovePaneDown(guard) >= 0)
             guard->Body()->ArrangePanes();
     });
-    QObject::connect(del, &QAction::triggered, del, [guard] {
-        if (guard)
-            AskDeleteFrame(*guard);
-    });
+    OnTriggered(del_, guard_, [](TGrFrame& pane) { AskDeleteFrame(pane); });
 
-    const bool autoSize = pane.IsAutoSize();
-    restore->setEnabled(autoSize);
-    SetCheck(autoZoom, autoSize);
-    QObject::connect(restore, &QAction::triggered, restore, [guard] {
-        if (guard)
-            guard->FitPriceAxis(), guard->FullRepaint();
+    const bool autoSize = pane_.IsAutoSize();
+    restore_->setEnabled(autoSize);
+    SetCheck(autoZoom_, autoSize);
+    OnTriggered(restore_, guard_, [](TGrFrame& pane) {
+        pane.FitPriceAxis();
+        pane.FullRepaint();
     });
+}
 
-    // By pane kind.
-    SetState(del, !price, !price);
-    for (QAction* a : {buy, sell, entryBuy, entrySell, alert})
-        a->setVisible(price);
-    n2->setVisible(true);
-    const bool boxOrSystem = kind == panekind::PointAndFigure || kind == panekind::Renko ||
-                             kind == panekind::TradingSystem || kind == panekind::Kagi;
-    for (QAction* a :
-         {ioBuy, ioSell, n2, up, down, trend, separator0, n1, studies->menuAction(), tsList->menuAction(),
-          viewTs, edit, n12, hiLo->menuAction(), n7, addIndicator, addTs, trendSelector})
+// Trading on price panes only; box charts and trading systems without indicators, frames and
+// trading systems of their own.
+void TPaneMenu::ApplyKindStates(TGrFrameSet& body) {
+    SetState(del_, !price_, !price_);
+    for (QAction* a : {buy_, sell_, entryBuy_, entrySell_, alert_})
+        a->setVisible(price_);
+    n2_->setVisible(true);
+    const bool boxOrSystem = kind_ == panekind::PointAndFigure || kind_ == panekind::Renko ||
+                             kind_ == panekind::TradingSystem || kind_ == panekind::Kagi;
+    for (QAction* a : {ioBuy_, ioSell_, n2_, up_, down_, trend_, separator0_, n1_, studies_->menuAction(),
+                       tsList_->menuAction(), viewTs_, edit_, n12_, hiLo_->menuAction(), n7_, addIndicator_,
+                       addTs_, trendSelector_})
         a->setVisible(!boxOrSystem);
     if (boxOrSystem)
-        del->setVisible(false);
+        del_->setVisible(false);
     else
-        SetCheck(trendSelector, pane.GetChartInt(ChartIntSlot::ShowTrendFrame) != 0);
-    autoZoom->setEnabled(kind != panekind::TradingSystem);
-    const TGrFrame* pricePane = body->GetPricePane();
-    trend->setEnabled(!body->HasTradingSystemPane() && pricePane &&
-                      pricePane->TradingSystems().CountTrendSystems() > 0);
-    if (kind != panekind::Price)
-        for (QAction* a : {tsList->menuAction(), addTs, viewTs})
+        SetCheck(trendSelector_, pane_.GetChartInt(ChartIntSlot::ShowTrendFrame) != 0);
+    autoZoom_->setEnabled(kind_ != panekind::TradingSystem);
+    const TGrFrame* pricePane = body.GetPricePane();
+    trend_->setEnabled(!body.HasTradingSystemPane() && pricePane &&
+                       pricePane->TradingSystems().CountTrendSystems() > 0);
+    if (kind_ != panekind::Price)
+        for (QAction* a : {tsList_->menuAction(), addTs_, viewTs_})
             a->setVisible(false);
-    SetCheck(grid, body->ShowGrid);
-    QObject::connect(grid, &QAction::triggered, grid, [guard] {
-        if (guard && guard->Body())
-            guard->Body()->ToggleGrid();
-    });
-    if (kind == panekind::TradingSystemOutput) {
-        SetState(del, false, false);
-        ioBuy->setVisible(false);
-        ioSell->setVisible(false);
+    SetCheck(grid_, body.ShowGrid);
+    OnTriggeredWithBody(grid_, guard_, [](TGrFrameSet& b, bool) { b.ToggleGrid(); });
+    if (kind_ == panekind::TradingSystemOutput) {
+        SetState(del_, false, false);
+        ioBuy_->setVisible(false);
+        ioSell_->setVisible(false);
     }
-    if (!HasShownIndicatorView(pane)) {
-        ioBuy->setEnabled(false);
-        ioSell->setEnabled(false);
+    if (!HasShownIndicatorView(pane_)) {
+        ioBuy_->setEnabled(false);
+        ioSell_->setEnabled(false);
     }
-    SetCheck(autoScroll, body->TimeAxis().Autoscroll);
-    QObject::connect(autoScroll, &QAction::triggered, autoScroll, [guard](bool on) {
-        if (guard && guard->Body())
-            guard->Body()->SetAutoScroll(on);
-    });
-    for (QAction* a : {zoomInY, zoomOutPrice, hZoomIn, hZoomOut, autoZoom, trendSelector})
+    SetCheck(autoScroll_, body.TimeAxis().Autoscroll);
+    OnTriggeredWithBody(autoScroll_, guard_, [](TGrFrameSet& b, bool on) { b.SetAutoScroll(on); });
+    for (QAction* a : {zoomInY_, zoomOutPrice_, hZoomIn_, hZoomOut_, autoZoom_, trendSelector_})
         a->setVisible(false);
+}
 
-    // On opening.
-    addFrame->setVisible(addFrame->isEnabled());
-    n9->setVisible(addFrame->isEnabled());
-    if (kind != panekind::Price) {
-        hiLo->menuAction()->setVisible(false);
-        n12->setVisible(false);
+// The states read as the popup opens: the supplemental tabs, the Hi/Lo intervals, the status line
+// and the scroll panel.
+void TPaneMenu::ApplyOpeningStates(TGrFrameSet& body) {
+    addFrame_->setVisible(addFrame_->isEnabled());
+    n9_->setVisible(addFrame_->isEnabled());
+    if (kind_ != panekind::Price) {
+        hiLo_->menuAction()->setVisible(false);
+        n12_->setVisible(false);
     } else {
         try {
-            FillHiLowSubmenu(pane, *hiLo, hiLo->menuAction(), n12);
+            FillHiLowSubmenu(pane_, *hiLo_, hiLo_->menuAction(), n12_);
         } catch (const std::exception&) {
-            hiLo->menuAction()->setVisible(false);
-            n12->setVisible(false);
+            hiLo_->menuAction()->setVisible(false);
+            n12_->setVisible(false);
         }
     }
-    SetCheck(statusLine, pane.GetChartInt(ChartIntSlot::StatusLineVisible) != 0);
-    SetCheck(scrollPanel, body->ScrollPanel() && !body->ScrollPanel()->isHidden());
-    QObject::connect(scrollPanel, &QAction::triggered, scrollPanel, [guard](bool on) {
-        if (guard && guard->Body())
-            guard->Body()->SetScrollPanelVisible(on);
-    });
+    SetCheck(statusLine_, pane_.GetChartInt(ChartIntSlot::StatusLineVisible) != 0);
+    SetCheck(scrollPanel_, body.ScrollPanel() && !body.ScrollPanel()->isHidden());
+    OnTriggeredWithBody(scrollPanel_, guard_, [](TGrFrameSet& b, bool on) { b.SetScrollPanelVisible(on); });
+}
 
-    // The menu line blinks at the clicked row until the popup closes.
-    QColor background = ChartQColor(pane.GetChartColor(ChartColorSlot::BackColor));
+// The menu line blinks at the clicked row until the popup closes.
+void TPaneMenu::StartMenuLine() {
+    QColor background = ChartQColor(pane_.GetChartColor(ChartColorSlot::BackColor));
     QPointer<TMenuLine> line =
-        new TMenuLine(pane.ChartArea(), click.y(), QColor(~background.rgb() & 0xFFFFFF));
+        new TMenuLine(pane_.ChartArea(), click_.y(), QColor(~background.rgb() & 0xFFFFFF));
     const auto stop = [line] { delete line.data(); };
-    QObject::connect(menu.get(), &QMenu::aboutToHide, line, stop);
-    QObject::connect(menu.get(), &QObject::destroyed, line, stop);
-    return menu;
-}
-
-std::unique_ptr<QMenu> BuildRateBoxMenu(TGrFrame& pane, QPoint click) {
-    if (!IsPriceKind(pane.Kind()) || pane.GetChartInt(ChartIntSlot::BSwndVisible) == 0)
-        return nullptr;
-    TchartWND* box = pane.RateBoxes().FindAt(click.x(), click.y());
-    if (!box || box != pane.RateBox())
-        return nullptr;
-    auto menu = std::make_unique<QMenu>();
-    menu->setObjectName("BSWNDPopupMenu");
-    QMenu& m = *menu;
-    const char* P = "BSWNDPopupMenu";
-    const int digits = InstrumentDigits(pane);
-    const std::optional<TPaneRates> rates = PaneLiveRates(pane);
-    QPointer<TGrFrame> guard(&pane);
-
-    QAction* buy = AddRuleItem(m, P, "Buy1", "Buy");
-    QAction* sell = AddRuleItem(m, P, "Sell1", "Sell");
-    buy->setText(QString::fromStdString(
-        rates ? Priced(Text("BuyMarketOrder_CaptionP", "Buy  price: "), rates->Buy, digits)
-              : Text("BuyMarketOrder_Caption", "Buy  ")));
-    sell->setText(QString::fromStdString(
-        rates ? Priced(Text("SellMarketOrder_CaptionP", "Sell price: "), rates->Sell, digits)
-              : Text("SellMarketOrder_Caption", "Sell ")));
-    buy->setEnabled(rates.has_value());
-    sell->setEnabled(rates.has_value());
-    QObject::connect(buy, &QAction::triggered, buy, [guard] {
-        if (guard)
-            BuyMarketOrder(*guard);
-    });
-    QObject::connect(sell, &QAction::triggered, sell, [guard] {
-        if (guard)
-            SellMarketOrder(*guard);
-    });
-    AddRuleItem(m, P, "EntryBuy1", "Entry Buy")->setVisible(false);
-    AddRuleItem(m, P, "EntrySell1", "Entry Sell")->setVisible(false);
-
-    struct TEntry {
-        const char* Name;
-        TQuoteSide Side;
-        const char* Kind;
-        const char* Term;
-        const char* Default;
-    };
-    const int32_t instrument = PaneInstrument(pane);
-    for (const TEntry& e :
-         {TEntry{"EntryStopBuy", TQuoteSide::Ask, "S", "NEWEntryBuy_captionS", "Entry Stop Buy  price: "},
-          TEntry{"EntryLimitBuy", TQuoteSide::Ask, "L", "NEWEntryBuy_captionL", "Entry Limit Buy price: "},
-          TEntry{"EntryStopSell", TQuoteSide::Bid, "S", "NEWEntrySell_captionS", "Entry Stop  Sell price: "},
-          TEntry{"EntryLimitSell", TQuoteSide::Bid, "L", "NEWEntrySell_captionL",
-                 "Entry Limit Sell price: "}}) {
-        const double rate = DefaultEntryRate(instrument, e.Side, std::string(e.Kind) == "S");
-        QAction* a = AddItem(m, e.Name, Priced(Text(e.Term, e.Default), rate, digits));
-        const bool sellSide = e.Side == TQuoteSide::Bid;
-        a->setVisible(sellSide ? box->InSellArea(click.x(), click.y())
-                               : box->InBuyArea(click.x(), click.y()));
-        const TQuoteSide side = e.Side;
-        const std::string kind = e.Kind;
-        QObject::connect(a, &QAction::triggered, a, [guard, side, kind] {
-            if (guard)
-                OpenDefaultEntryOrder(*guard, side, kind);
-        });
-    }
-    BindChartPropertiesPage(AddRuleItem(m, P, "BSWNDProperties", "Properties"), pane,
-                            chartpropertiespage::CurrencyBoard);
-    QAction* defPos = AddRuleItem(m, P, "BSWNDSetDefPos", "Set default position");
-    defPos->setEnabled(!box->DefaultPosition);
-    QObject::connect(defPos, &QAction::triggered, defPos, [guard] {
-        if (guard && guard->RateBox()) {
-            guard->RateBox()->SetDefaultPosition();
-            guard->FullRepaint();
-        }
-    });
-    // Hidden for this chart until its properties show the box again.
-    QAction* hide = AddRuleItem(m, P, "BSWNDHid", "Hide");
-    QObject::connect(hide, &QAction::triggered, hide, [guard] {
-        if (guard) {
-            guard->SetChartInt(ChartIntSlot::BSwndVisible, 0);
-            guard->FullRepaint();
-        }
-    });
-    return menu;
-}
-
-void BindChartPropertiesPage(QAction* a, TGrFrame& pane, int page) {
-    a->setEnabled(Seam<IChartPropertiesDialog>() != nullptr && pane.Body());
-    QPointer<TGrFrame> guard(&pane);
-    QObject::connect(a, &QAction::triggered, a, [guard, page] {
-        if (guard)
-            OpenChartPropertiesPage(*guard, page);
-    });
-}
-
-void OpenChartPropertiesPage(TGrFrame& pane, int page) {
-    IChartPropertiesDialog* dialog = Seam<IChartPropertiesDialog>();
-    if (!pane.Body() || !dialog)
-        return;
-    if (dialog->ShowChartParams(*pane.Body(), page))
-        pane.Body()->DefaultSettings = false;
-    pane.Body()->RepaintPanes();
-}
-
-void PopupPaneMenu(std::unique_ptr<QMenu> menu, const TGrFrame& pane, int x, int y) {
-    QMenu* shown = menu.release();
-    shown->setAttribute(Qt::WA_DeleteOnClose);
-    shown->popup(pane.ChartArea()->mapToGlobal(QPoint(x, y)));
-}
-
-QAction* AddNamedItem(QMenu& menu, const char* name, const std::string& caption) {
-    return AddItem(menu, name, caption);
-}
-
-QAction* AddPopupRuleItem(QMenu& menu, const char* popup, const char* name, const char* caption) {
-    return AddRuleItem(menu, popup, name, caption);
-}
-
-QAction* AddNamedSeparator(QMenu& menu, const char* name) {
-    return AddSeparator(menu, name);
+    QObject::connect(menu_.get(), &QMenu::aboutToHide, line, stop);
+    QObject::connect(menu_.get(), &QObject::destroyed, line, stop);
 }
 
 } // namespace korvane

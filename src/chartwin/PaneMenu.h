@@ -1,60 +1,73 @@
 #pragma once
-#include <QPoint>
+#include "chartwin/PaneMenuItems.h"
 
-#include <functional>
-#include <map>
+#include <QPoint>
+#include <QPointer>
+
+#include <cstdint>
 #include <memory>
-#include <optional>
-#include <string>
 
 class QAction;
 class QMenu;
-class QWidget;
 
 namespace korvane {
 
 class TGrFrame;
-class TchartWND;
+class TGrFrameSet;
 
-// The pane's price at a row of its chart area (the first pane model's price axis); 0 without one.
-double PanePriceAt(const TGrFrame& pane, int y);
+// The pane's main popup for a right click at a chart-area point: captions priced at the click,
+// items shown, enabled and checked for the pane, one group of items per section. The menu line
+// blinks at the clicked row until the popup closes. Built once per click; main thread only.
+class TPaneMenu {
+public:
+    TPaneMenu(TGrFrame& pane, QPoint click);
+    // The popup, owned by the caller, who pops it up.
+    std::unique_ptr<QMenu> Build();
 
-// Commands of pane menu items whose windows live in other subsystems (indicators, trading
-// systems, alerts, history, printing), by item name. The chart properties dialog is reached
-// through IChartPropertiesDialog.
-// They get the pane and the clicked price. An item without its command is shown disabled.
-using TPaneCommand = std::function<void(TGrFrame& pane, double clickedPrice)>;
-std::map<std::string, TPaneCommand>& PaneMenuCommands();
+private:
+    // The items, in the menu's order.
+    void AddTradingItems();
+    void AddChartSettingItems();
+    void AddFrameItems();
+    void AddIndicatorItems();
+    void AddTradingSystemItems();
+    void AddZoomItems();
+    void AddViewItems();
+    void AddHistoryItems();
+    void AddPrintItems();
+    // What depends on the pane's place in a body, its kind and the body's settings.
+    void ApplyFrameStates(TGrFrameSet& body);
+    void ApplyKindStates(TGrFrameSet& body);
+    void ApplyOpeningStates(TGrFrameSet& body);
+    void StartMenuLine();
 
-// The pane's main popup for a right click at `click` (chart-area pixels): captions priced at the
-// click, items shown, enabled and checked for the pane. The caller pops it up; the menu line
-// blinks at the clicked row until it closes. Owned by the caller.
+    TGrFrame& pane_;
+    QPoint click_;
+    QPointer<TGrFrame> guard_;
+    std::unique_ptr<QMenu> menu_;
+    uint32_t kind_;
+    bool price_;
+    double clicked_;
+    int digits_;
+
+    QAction *buy_ = nullptr, *sell_ = nullptr, *entryBuy_ = nullptr, *entrySell_ = nullptr, *alert_ = nullptr;
+    QAction *ioBuy_ = nullptr, *ioSell_ = nullptr, *n2_ = nullptr;
+    QAction *separator0_ = nullptr, *up_ = nullptr, *down_ = nullptr, *del_ = nullptr, *trend_ = nullptr;
+    QAction *n1_ = nullptr, *addIndicator_ = nullptr, *edit_ = nullptr;
+    QMenu* studies_ = nullptr;
+    QAction *addTs_ = nullptr, *viewTs_ = nullptr, *n12_ = nullptr, *n7_ = nullptr;
+    QMenu *tsList_ = nullptr, *hiLo_ = nullptr;
+    QAction *zoomInY_ = nullptr, *zoomOutPrice_ = nullptr, *hZoomIn_ = nullptr, *hZoomOut_ = nullptr;
+    QAction *autoScroll_ = nullptr, *autoZoom_ = nullptr, *restore_ = nullptr;
+    QAction *grid_ = nullptr, *scrollPanel_ = nullptr, *statusLine_ = nullptr, *addFrame_ = nullptr;
+    QAction *n9_ = nullptr, *trendSelector_ = nullptr;
+};
+
+// TPaneMenu(pane, click).Build().
 std::unique_ptr<QMenu> BuildPaneMenu(TGrFrame& pane, QPoint click);
-// The popup of the pane's price scale.
-std::unique_ptr<QMenu> BuildPriceScaleMenu(TGrFrame& pane);
-// The popup of one of the price scale's boxes.
-enum class TPriceBox { Last = 0, Highest = 1, Lowest = 2 };
-std::unique_ptr<QMenu> BuildPriceBoxMenu(TGrFrame& pane, TPriceBox box);
-// The popup of the Sell/Buy box under `click`; null when no "BuySell" box is there.
-std::unique_ptr<QMenu> BuildRateBoxMenu(TGrFrame& pane, QPoint click);
-// Items of the pane's popups: named, captioned by the dictionary rule (the popup's name, "_",
-// the item's name; the design caption as default), and named separators.
-QAction* AddNamedItem(QMenu& menu, const char* name, const std::string& caption);
-QAction* AddPopupRuleItem(QMenu& menu, const char* popup, const char* name, const char* caption);
-QAction* AddNamedSeparator(QMenu& menu, const char* name);
-// The item opens the chart properties dialog of the pane's chart on that page; OK leaves the
-// program-wide settings. Disabled while the program has no such dialog.
-void BindChartPropertiesPage(QAction* a, TGrFrame& pane, int page);
-// Opens that dialog page now; nothing without the dialog or a body.
-void OpenChartPropertiesPage(TGrFrame& pane, int page);
-// The item of that name in a menu or its submenus; null when none.
-QAction* PaneMenuItem(const QMenu& menu, const char* name);
 
 // "Delete frame": asks, then removes the pane from its body; nothing on the price pane or on
 // a pane without a body.
 void AskDeleteFrame(TGrFrame& pane);
-
-// Pops a built menu up at a chart-area point of the pane; it frees itself when closed.
-void PopupPaneMenu(std::unique_ptr<QMenu> menu, const TGrFrame& pane, int x, int y);
 
 } // namespace korvane

@@ -7,10 +7,6 @@
 #include "chart/LabeledLines.h"
 #include "chart/LogicalLayers.h"
 #include "chart/ObjectGroup.h"
-#include "chart/PlainText.h"
-#include "chart/PolyLine.h"
-#include "chart/RegrLine.h"
-#include "chart/SignalLabel.h"
 #include "chart/ui/QtCanvas.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
@@ -20,12 +16,9 @@
 #include "chartwin/PaneDrawing.h"
 #include "chartwin/PaneMouseGeometry.h"
 #include "chartwin/PaneOrderDrag.h"
-#include "chartwin/PaneRegression.h"
 #include "chartwin/PaneRegressionDrag.h"
 #include "chartwin/TradeLineLooks.h"
 #include "core/DetailedLog.h"
-#include "core/Dictionary.h"
-#include "core/ui/QuestionDialogs.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -39,21 +32,12 @@ namespace korvane {
 
 namespace {
 
-constexpr int ScrollRange = 32000;
-constexpr int ScrollSmallChange = 1000;
-
 bool IsSeries(const TBg* object) {
     return object->Is(TChartObjectKind::Candle) || object->Is(TChartObjectKind::IndicatorLine);
 }
 
 bool IsLabelledOrderLine(const TBg* object) {
     return object->Is(TChartObjectKind::LabeledOrtLine) || object->Is(TChartObjectKind::OrderLine);
-}
-
-// Objects whose body under the pointer can be grabbed: lines, Fibonacci parts, order lines.
-bool ReactsToHover(const TBg* object) {
-    return object->Is(TChartObjectKind::PolyLine) || object->Is(TChartObjectKind::OrtLine) ||
-           object->Is(TChartObjectKind::AngledFibonacci) || IsLabelledOrderLine(object);
 }
 
 int ButtonOf(Qt::MouseButton button) {
@@ -80,33 +64,13 @@ uint8_t KeysOf(const QMouseEvent& event) {
     return keys;
 }
 
-int CommentHandleCursor(int handle) {
-    switch (TplainText::HandleCursor(handle)) {
-    case TplainText::THandleCursor::Rotate:
-        return chartcursor::Rotate;
-    case TplainText::THandleCursor::SizeNorthSouth:
-        return chartcursor::SizeNS;
-    case TplainText::THandleCursor::SizeWestEast:
-        return chartcursor::SizeWE;
-    default:
-        return chartcursor::Hand;
-    }
-}
-
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-}
-
 } // namespace
-
-TRect TselFrame::Rect() const {
-    return NormalisedRect(A, B);
-}
 
 TPaneMouse::TPaneMouse(TGrFrame& pane)
     : QObject(&pane), pane_(pane), area_(pane.ChartArea()),
       autoScroll_(new TDragAutoScroll(pane, [this](bool up, double step) { ShiftDragged(up, step); })),
+      hover_(pane, *area_), grab_(pane), handleDrag_(pane, regrBorder_), labelDrag_(*this, *area_),
+      dragMarks_(pane), orderDrag_(pane), zoomRect_(pane, band_),
       drawing_(std::make_unique<TPaneDrawing>(pane, *this)) {
     area_->setMouseTracking(true);
     area_->installEventFilter(this);
@@ -157,8 +121,8 @@ bool TPaneMouse::eventFilter(QObject* watched, QEvent* event) {
         });
         return true;
     case QEvent::ToolTip:
-        if (!hint_.empty())
-            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), QString::fromStdString(hint_));
+        if (!Hint().empty())
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), QString::fromStdString(Hint()));
         else
             QToolTip::hideText();
         return true;
@@ -240,9 +204,15 @@ void TPaneMouse::StartZoomRectTool() {
     drawingMode_ = false;
     SetCursor(chartcursor::Zoom);
     SetToolState(17);
-    OnMouseDown = [this](int b, uint8_t k, int x, int y) { ZoomRectMouseDown(b, k, x, y); };
-    PaneMoveHandler = [this](uint8_t k, int x, int y) { ZoomRectMouseMove(k, x, y); };
-    OnMouseUp = [this](int b, uint8_t k, int x, int y) { ZoomRectMouseUp(b, k, x, y); };
+    OnMouseDown = [this](int, uint8_t, int x, int y) { zoomRect_.Down(x, y); };
+    PaneMoveHandler = [this](uint8_t, int x, int y) { zoomRect_.Move(x, y); };
+    OnMouseUp = [this](int, uint8_t, int, int) {
+        zoomRect_.Up();
+        if (TGrFrameSet* body = pane_.Body())
+            body->StartSelectionTool();
+        else
+            StartSelectionMode();
+    };
     pane_.FireChanged();
 }
 
@@ -279,7 +249,7 @@ void TPaneMouse::StartObjectCommentTool(TBg& target, std::function<bool()> alive
 void TPaneMouse::ClearSelection() {
     if (Tgroup* selection = Selection()) {
         selection->Clear(false);
-        handleObject_ = nullptr;
+        handleDrag_.Forget();
     }
 }
 
@@ -316,62 +286,33 @@ bool TPaneMouse::SelectionHasSeries() const {
 
 void TPaneMouse::BindDrag(int x, int y) {
     lastPoint_ = {x, y};
-    dragStartY_ = y;
     ClearMouseHandlers();
     PaneMoveHandler = [this](uint8_t k, int px, int py) { DragMouseMove(k, px, py); };
     OnMouseUp = [this](int b, uint8_t k, int px, int py) { DragMouseUp(b, k, px, py); };
 }
 
 void TPaneMouse::StartHandleDrag(TBg* object, int handle, TPoint p) {
-    handleObject_ = object;
-    handleIndex_ = handle;
     ClearMouseHandlers();
     PaneMoveHandler = [this](uint8_t k, int px, int py) { HandleDragMouseMove(k, px, py); };
     OnMouseUp = [this](int b, uint8_t k, int px, int py) { HandleDragMouseUp(b, k, px, py); };
-    if (auto* comment = dynamic_cast<TplainText*>(object)) {
-        const TtextPolyGone& frame = comment->Frame();
-        commentHandleRef_ = handle <= 3 ? frame.AngleFromCentre(p)
-                                        : frame.DistanceToCorner(TtextPolyGone::HandleCursorKind(handle), p);
-    }
-    // A regression line's other end stays on its item, shown by the border.
-    auto* regression = dynamic_cast<TRegrLine*>(object);
-    const bool onItems = regression && StartRegressionHandleDrag(pane_, *regression, handle, regrBorder_);
-    if (auto* line = dynamic_cast<TPolyLine*>(object); !onItems && line && line->Vertices.Count() == 2) {
-        // A two-vertex line remembers where its ends are, for an Alt-drag along it.
-        const auto at = [line](int v) {
-            const TFPoint value = line->Vertices[v];
-            return TFPoint{line->TimeAxis()->ValueToPixelF(value.x), line->PriceAxis()->ValueToPixelF(value.y)};
-        };
-        handleFixed_ = at(handle == 1 ? 0 : 1);
-        handleDragged_ = at(handle == 1 ? 1 : 0);
-    }
+    handleDrag_.Start(object, handle, p);
     Repaint();
 }
 
 void TPaneMouse::StartGrab(int x, int y) {
     SetCursor(chartcursor::HandMove);
-    grabPoint_ = {x, y};
-    lastPoint_ = {x, y};
+    grab_.Start({x, y});
     ClearMouseHandlers();
-    PaneMoveHandler = [this](uint8_t k, int px, int py) { DragScrollMouseMove(k, px, py); };
+    PaneMoveHandler = [this](uint8_t, int px, int py) { grab_.Move(px, py); };
     OnMouseUp = [this](int b, uint8_t k, int px, int py) { DragScrollMouseUp(b, k, px, py); };
     grabActive_ = true;
 }
 
 void TPaneMouse::DispatchMouseDown(int button, uint8_t keys, int x, int y) {
     lastClick_ = {x, y};
-    hint_.clear();
-    if (Hooks.BodyMouseDown) {
-        const int answer = Hooks.BodyMouseDown(button, keys, x, y);
-        if (answer == 1) {
-            ClearSelection();
-            BindDrag(x, y);
-            Repaint();
-            return;
-        }
-        if (answer == 2)
-            return;
-    }
+    hover_.ForgetHint();
+    if (BodyTookPress(button, keys, x, y))
+        return;
     if (button == mousebutton::Right) {
         RightButtonDown(x, y);
         return;
@@ -390,68 +331,12 @@ void TPaneMouse::DispatchMouseDown(int button, uint8_t keys, int x, int y) {
     // The decision between grabbing and the rubber band looks at the selection of the press.
     const bool selectionWasEmpty = selection->Count() == 0;
     const TPoint p{x, y};
-    if (!(keys & (keystate::Shift | keystate::Ctrl))) {
-        if (selection->Count() == 1) {
-            TBg* single = selection->Items(0);
-            const int handle = single->HitTestHandle(p);
-            if (handle != -1) {
-                StartHandleDrag(single, handle, p);
-                return;
-            }
-        }
-        if (const std::vector<TBg*> pressed = selection->HitTestAll(p); !pressed.empty()) {
-            if (pressed.size() == 1 && StartsOrderDrag(*pressed.front())) {
-                StartOrderLineDrag(pressed.front(), x, y);
-                return;
-            }
-            BindDrag(x, y); // the whole selection moves
-            Repaint();
-            return;
-        }
-        for (TBg* member : objects->Members())
-            if (TBg* owner = member->HitTestInfoLabel(p)) {
-                StartLabelDrag(owner, x, y);
-                return;
-            }
-        ClearSelection();
-        SelectAt(x, y);
-        std::vector<TBg*> hits = selection->HitTestAll(p);
-        if (!hits.empty()) {
-            if (hits.size() > 1) {
-                TBg* last = hits.back();
-                selection->Clear(false);
-                selection->Add(last);
-            }
-            if (StartsOrderDrag(*selection->Items(0))) {
-                StartOrderLineDrag(selection->Items(0), x, y);
-                return;
-            }
-            BindDrag(x, y);
-            Repaint();
-            return;
-        }
-        if (const std::vector<TLabelSelect> tags = objects->HitTestLabelAll(p); !tags.empty()) {
-            band_.Active = false;
-            // An order's tag drags the order to a new price.
-            if (StartsOrderDrag(*tags.front().Line))
-                StartOrderLineDrag(tags.front().Line, x, y);
-            return;
-        }
-    }
+    if (!(keys & (keystate::Shift | keystate::Ctrl)) && PressObjectAt(*objects, *selection, p))
+        return;
     // Shift on the one selected line of the trend-line family drags off a copy of the pressed
     // segment.
-    if ((keys & keystate::Shift) && !(keys & keystate::Ctrl) && Hooks.SegmentCopy) {
-        const std::vector<TBg*> hits = selection->HitTestAll(p);
-        if (hits.size() == 1)
-            if (TBg* copy = Hooks.SegmentCopy(hits.front(), x, y)) {
-                ClearSelection();
-                selection->Add(copy);
-                objects->Add(copy);
-                BindDrag(x, y);
-                Repaint();
-                return;
-            }
-    }
+    if ((keys & keystate::Shift) && !(keys & keystate::Ctrl) && CopySegmentAt(*objects, *selection, p))
+        return;
     if (keys & keystate::Ctrl) {
         if (!SelectionHasSeries())
             selection->AddList(objects->HitTestAll(p));
@@ -468,13 +353,97 @@ void TPaneMouse::DispatchMouseDown(int button, uint8_t keys, int x, int y) {
     band_.A = band_.B = p;
 }
 
-bool TPaneMouse::RightButtonDown(int x, int y) {
-    for (const auto& test : Hooks.RightClickTests)
-        if (test && test(x, y))
-            return true;
-    Tgroup* selection = Selection();
-    if (!selection)
+bool TPaneMouse::BodyTookPress(int button, uint8_t keys, int x, int y) {
+    if (!Hooks.BodyMouseDown)
         return false;
+    const int answer = Hooks.BodyMouseDown(button, keys, x, y);
+    if (answer == 1) {
+        ClearSelection();
+        BindDrag(x, y);
+        Repaint();
+        return true;
+    }
+    return answer == 2;
+}
+
+bool TPaneMouse::PressObjectAt(Tgroup& objects, Tgroup& selection, TPoint p) {
+    const int x = p.x, y = p.y;
+    if (selection.Count() == 1) {
+        TBg* single = selection.Items(0);
+        const int handle = single->HitTestHandle(p);
+        if (handle != -1) {
+            StartHandleDrag(single, handle, p);
+            return true;
+        }
+    }
+    if (const std::vector<TBg*> pressed = selection.HitTestAll(p); !pressed.empty()) {
+        if (pressed.size() == 1 && StartsOrderDrag(*pressed.front())) {
+            StartOrderLineDrag(pressed.front(), x, y);
+            return true;
+        }
+        BindDrag(x, y); // the whole selection moves
+        Repaint();
+        return true;
+    }
+    for (TBg* member : objects.Members())
+        if (TBg* owner = member->HitTestInfoLabel(p)) {
+            StartLabelDrag(owner, x, y);
+            return true;
+        }
+    ClearSelection();
+    SelectAt(x, y);
+    std::vector<TBg*> hits = selection.HitTestAll(p);
+    if (!hits.empty()) {
+        if (hits.size() > 1) {
+            TBg* last = hits.back();
+            selection.Clear(false);
+            selection.Add(last);
+        }
+        if (StartsOrderDrag(*selection.Items(0))) {
+            StartOrderLineDrag(selection.Items(0), x, y);
+            return true;
+        }
+        BindDrag(x, y);
+        Repaint();
+        return true;
+    }
+    if (const std::vector<TLabelSelect> tags = objects.HitTestLabelAll(p); !tags.empty()) {
+        band_.Active = false;
+        // An order's tag drags the order to a new price.
+        if (StartsOrderDrag(*tags.front().Line))
+            StartOrderLineDrag(tags.front().Line, x, y);
+        return true;
+    }
+    return false;
+}
+
+bool TPaneMouse::CopySegmentAt(Tgroup& objects, Tgroup& selection, TPoint p) {
+    if (!Hooks.SegmentCopy)
+        return false;
+    const std::vector<TBg*> hits = selection.HitTestAll(p);
+    if (hits.size() != 1)
+        return false;
+    TBg* copy = Hooks.SegmentCopy(hits.front(), p.x, p.y);
+    if (!copy)
+        return false;
+    ClearSelection();
+    selection.Add(copy);
+    objects.Add(copy);
+    BindDrag(p.x, p.y);
+    Repaint();
+    return true;
+}
+
+bool TPaneMouse::RightButtonDown(int x, int y) {
+    if (popups_ && popups_->FixedElementPopup(x, y))
+        return true;
+    Tgroup* selection = Selection();
+    if (!selection) {
+        if (!popups_)
+            return false;
+        popups_->EmptySpotPopup(x, y);
+        return true;
+    }
     auto popupFor = [&](TBg* object) {
         if (IsSeries(object)) {
             if (Hooks.SeriesPopup)
@@ -495,8 +464,8 @@ bool TPaneMouse::RightButtonDown(int x, int y) {
     hits = selection->HitTestAll({x, y});
     if (hits.size() == 1)
         popupFor(hits.front());
-    else if (hits.empty() && Hooks.EmptySpotPopup)
-        Hooks.EmptySpotPopup(x, y);
+    else if (hits.empty() && popups_)
+        popups_->EmptySpotPopup(x, y);
     return true;
 }
 
@@ -542,76 +511,18 @@ void TPaneMouse::FinishRubberBand() {
 }
 
 bool TPaneMouse::SetHoverCursor(int x, int y, bool selectionMode, Tgroup& group) {
-    const TPoint p{x, y};
-    bool reacts = false;
-    if (selectionMode && group.Count() == 1)
-        if (const int handle = group.Items(0)->HitTestHandle(p); handle != -1) {
-            // A comment's corners turn it and its edges resize it.
-            SetCursor(dynamic_cast<TplainText*>(group.Items(0)) ? CommentHandleCursor(handle) : chartcursor::Hand);
-            return true;
-        }
-    // One pass without collecting the hits: this runs on every move of the pointer.
-    bool labelled = false;
-    TBg* infoLabel = nullptr;
-    for (TBg* member : group.Members()) {
-        if (TBg* hit = member->HitTest(p); hit && ReactsToHover(hit)) {
-            reacts = true;
-            break;
-        }
-        if (!labelled && member->HitTestLabel(p))
-            labelled = true;
-        if (!infoLabel)
-            infoLabel = member->HitTestInfoLabel(p);
-    }
-    if (!reacts) {
-        std::string hint;
-        if (LabelHintAt(p, infoLabel, hint)) {
-            SetCursor(chartcursor::Hand);
-            ShowHint(hint, p);
-            return true;
-        }
-    }
-    reacts = reacts || labelled;
-    SetCursor(reacts ? chartcursor::Hand : chartcursor::Default);
-    ShowHint({}, p);
+    int cursor = chartcursor::Default;
+    const bool reacts = hover_.At(x, y, selectionMode, group, cursor);
+    SetCursor(cursor);
     return reacts;
-}
-
-bool TPaneMouse::LabelHintAt(TPoint p, TBg* infoLabel, std::string& hint) const {
-    if (auto* line = dynamic_cast<TlabeledOrtLine*>(infoLabel)) {
-        if (!line->Label().Dragged && !pane_.ObjectsDragging)
-            hint = line->GetInfoText();
-        return true;
-    }
-    TLogicalLayerSet* sets = pane_.LogicalLayerSet();
-    for (int i = 0; sets && i < sets->Count(); ++i) {
-        TGraphicsSet* set = sets->Items(i);
-        for (int v = 0; v < set->ViewCount(); ++v)
-            if (TsignalLabel* label = set->View(v)->Label(); label && label->HitTest(p)) {
-                if (!label->Dragged)
-                    hint = label->GetHintText();
-                return true;
-            }
-    }
-    return false;
-}
-
-void TPaneMouse::ShowHint(const std::string& hint, TPoint p) {
-    if (hint == hint_)
-        return;
-    hint_ = hint;
-    if (hint_.empty())
-        QToolTip::hideText();
-    else if (Area()->isVisible())
-        QToolTip::showText(Area()->mapToGlobal(QPoint(p.x, p.y)), QString::fromStdString(hint_), Area());
 }
 
 void TPaneMouse::DragMouseMove(uint8_t, int x, int y) {
     Tgroup* selection = Selection();
     if (!selection || (TPoint{x, y} == lastPoint_))
         return;
-    DragStep();
-    if (dragLabelLine_) {
+    dragMarks_.Step();
+    if (labelDrag_.Active()) {
         // Near the top or bottom edge the chart scrolls under the label, which meanwhile moves
         // sideways only.
         const bool scrolling = autoScroll_->Track(y, lastPoint_.y, area_->height(), true);
@@ -623,7 +534,7 @@ void TPaneMouse::DragMouseMove(uint8_t, int x, int y) {
         return;
     }
     // An order's drag line takes only prices its order accepts, and scrolls the chart only there.
-    if (auto* line = dynamic_cast<TOrtLine_mo*>(dragLine_)) {
+    if (auto* line = dynamic_cast<TOrtLine_mo*>(orderDrag_.Line())) {
         const int lastY = lastPoint_.y;
         selection->MoveByPixels({double(lastPoint_.x), double(lastPoint_.y)}, {double(x), double(y)});
         lastPoint_ = {x, y};
@@ -633,7 +544,8 @@ void TPaneMouse::DragMouseMove(uint8_t, int x, int y) {
     }
     // Near the top or bottom edge the chart scrolls under the drag, which meanwhile moves sideways.
     if (autoScroll_->Track(y, lastPoint_.y, area_->height(), true)) {
-        selection->MoveByPixels({double(lastPoint_.x), double(lastPoint_.y)}, {double(x), double(lastPoint_.y)});
+        selection->MoveByPixels({double(lastPoint_.x), double(lastPoint_.y)},
+                                {double(x), double(lastPoint_.y)});
         lastPoint_.x = x;
         Repaint();
         return;
@@ -677,45 +589,14 @@ void TPaneMouse::DragMouseUp(int button, uint8_t, int, int y) {
 }
 
 void TPaneMouse::HandleDragMouseMove(uint8_t keys, int x, int y) {
-    DragStep();
-    if (!handleObject_)
-        return;
-    auto* line = dynamic_cast<TPolyLine*>(handleObject_);
-    auto* regression = dynamic_cast<TRegrLine*>(handleObject_);
-    // A regression line over its view's items moves its range border, from item to item.
-    if (regression && RegressionView(pane_, *regression))
-        MoveRegressionBorder(pane_, *regression, x, regrBorder_);
-    else if (auto* gann = dynamic_cast<TGannLine*>(handleObject_))
-        gann->SnapVertex(handleIndex_, x, y, pane_);
-    else if ((keys & keystate::Alt) && line && line->Vertices.Count() == 2 && handleIndex_ <= 1)
-        handleObject_->MoveHandle(handleIndex_, KeepDirection(handleFixed_, handleDragged_, {x, y}));
-    else if (auto* comment = dynamic_cast<TplainText*>(handleObject_))
-        DragCommentHandle(*comment, {x, y});
-    else
-        handleObject_->MoveHandle(handleIndex_, {x, y});
-    Repaint();
-}
-
-void TPaneMouse::DragCommentHandle(TplainText& comment, TPoint p) {
-    TtextPolyGone& frame = comment.Frame();
-    if (handleIndex_ <= 3) {
-        const double angle = frame.AngleFromCentre(p);
-        const double turn = commentHandleRef_ - angle;
-        frame.RotateAngle -= float(turn);
-        frame.Rotate(turn);
-        commentHandleRef_ = angle;
-    } else {
-        commentHandleRef_ = frame.DistanceToCorner(TtextPolyGone::HandleCursorKind(handleIndex_), p);
-        frame.ResizeEdge(handleIndex_, commentHandleRef_);
-    }
+    dragMarks_.Step();
+    if (handleDrag_.Move(keys, x, y))
+        Repaint();
 }
 
 void TPaneMouse::HandleDragMouseUp(int button, uint8_t, int, int) {
     EndDrag();
-    if (auto* regression = dynamic_cast<TRegrLine*>(handleObject_))
-        FinishRegressionHandleDrag(*regression, regrBorder_);
-    regrBorder_.Active = false;
-    handleIndex_ = -1;
+    handleDrag_.Finish();
     if (TGrFrameSet* body = pane_.Body())
         body->RepaintPanes();
     if (button == mousebutton::Left)
@@ -724,118 +605,9 @@ void TPaneMouse::HandleDragMouseUp(int button, uint8_t, int, int) {
     Repaint();
 }
 
-void TPaneMouse::DragScrollMouseMove(uint8_t, int x, int y) {
-    TGrFrameSet* body = pane_.Body();
-    if (!body)
-        return;
-    // A kept price scale scrolls with the pointer too: up shows lower prices.
-    if (!pane_.IsAutoSize() && y != lastPoint_.y) {
-        TGrScrollBar& bar = pane_.VertScrollBar();
-        int d = std::abs(y - lastPoint_.y);
-        const int height = pane_.ChartArea()->height();
-        if (height > 1)
-            d = static_cast<int>(std::lround(double(d) / height * ScrollRange));
-        bar.SetPosition(y < lastPoint_.y ? std::min(bar.Position() + d, ScrollRange)
-                                         : std::max(bar.Position() - d, 0));
-    }
-    lastPoint_.y = y;
-    TGrScrollBar& bar = body->TimeScrollBar();
-    int d = std::abs(x - lastPoint_.x);
-    const int width = pane_.ChartArea()->width();
-    if (d != 0) {
-        if (width > 1)
-            d = static_cast<int>(std::lround(double(d) / width * ScrollRange));
-        const int position = bar.Position();
-        if (x < lastPoint_.x) {
-            const int next = std::min(position + d, ScrollRange);
-            if (next >= bar.Max()) { // at the end of the data: one more empty bar
-                ++body->LocalcndlZazor;
-                bar.SetPosition(bar.Max());
-                body->RefreshDefault();
-            } else {
-                bar.SetPosition(next);
-                body->TimeScrollBarChange();
-            }
-        } else {
-            const int next = std::max(position - d, 0);
-            if (std::abs(std::abs(position) - std::abs(bar.Max())) <= ScrollSmallChange &&
-                body->LocalcndlZazor > 0) {
-                bar.SetPosition(bar.Max());
-                --body->LocalcndlZazor;
-                body->RefreshDefault();
-            } else {
-                bar.SetPosition(next);
-                body->TimeScrollBarChange();
-            }
-        }
-    }
-    lastPoint_.x = x;
-}
-
 void TPaneMouse::DragScrollMouseUp(int, uint8_t, int, int) {
     grabActive_ = false;
     StartSelectionMode();
-}
-
-void TPaneMouse::ZoomRectMouseDown(int, uint8_t, int x, int y) {
-    band_.Active = true;
-    band_.A = band_.B = {x, y};
-}
-
-void TPaneMouse::ZoomRectMouseMove(uint8_t, int x, int y) {
-    if (!band_.Active)
-        return;
-    band_.B = {x, y};
-    pane_.ChartArea()->update();
-}
-
-void TPaneMouse::ZoomRectMouseUp(int, uint8_t, int, int) {
-    if (band_.Active) {
-        band_.Active = false;
-        const TRect rect = band_.Rect();
-        if (rect.Right - rect.Left > 2 && rect.Bottom - rect.Top > 2)
-            ZoomToRect(rect);
-        pane_.ChartArea()->update();
-    }
-    if (TGrFrameSet* body = pane_.Body())
-        body->StartSelectionTool();
-    else
-        StartSelectionMode();
-}
-
-void TPaneMouse::ZoomToRect(const TRect& rect) {
-    pane_.PushZoomState(false);
-    TGridDescriptor* time = pane_.TimeAxis();
-    const int areaWidth = pane_.ChartArea()->width();
-    if (time && rect.Right > rect.Left && areaWidth > 0) {
-        const double old = time->TimeScale();
-        const double left = time->PixelToValueF(rect.Left);
-        const double scale = old * ((rect.Right - rect.Left) * 100.0 / areaWidth) / 100.0;
-        time->SetUnitsPerPixel(scale);
-        time->SetOrigin(left);
-        time->ComputeFirstGridLine();
-    }
-    if (TGraphicsSet* set = pane_.FirstGraphicsSet(); set && time) {
-        TVGridDescr& axis = set->PriceAxis();
-        const double bottom = axis.PixelToValueF(rect.Bottom);
-        const double top = axis.PixelToValueF(rect.Top);
-        const double from = time->Origin();
-        if (const auto range = set->GetPriceRange(from, from + time->Span());
-            range && std::isfinite(bottom) && std::isfinite(top)) {
-            axis.SetBottomExtension(range->first - bottom);
-            axis.SetTopExtension(top - range->second);
-        }
-    }
-    if (TGrFrameSet* body = pane_.Body()) {
-        body->RefreshPanes(0x04);
-        body->FitPriceAxes();
-        body->BuildTimeGrid();
-        body->RepaintTimeRule();
-        body->RepaintPanes();
-    } else {
-        pane_.FitPriceAxis();
-        Repaint();
-    }
 }
 
 void TPaneMouse::SetDefaultLookOfSelection() {
@@ -847,18 +619,6 @@ void TPaneMouse::SetDefaultLookOfSelection() {
     Repaint();
 }
 
-bool TPaneMouse::ConfirmLinkedOrders(const std::string& label) {
-    std::string text = TranslateById(
-        90160, "This indicator (%iLabel%) has linked orders ! Do you really want to delete it ?");
-    ReplaceAll(text, "%iLabel%", label);
-    const std::string caption = TranslateById(90159, "Attention");
-    if (Hooks.Confirm)
-        return Hooks.Confirm(caption, text);
-    return TQyeryWindow::Execute(
-               caption, text, &pane_, 0,
-               {Dictionary().GetText("ButtonOK", "OK"), Dictionary().GetText("ButtonCancel", "Cancel")}) == 0;
-}
-
 void TPaneMouse::DeleteSelectedObjects() {
     if (TGrFrameSet* body = pane_.Body())
         body->DeleteSelectedVertLines();
@@ -866,36 +626,8 @@ void TPaneMouse::DeleteSelectedObjects() {
     Tgroup* objects = Objects();
     if (!selection || !objects)
         return;
-    std::vector<const void*> instances;
-    std::vector<const void*> refused;
-    std::vector<TBg*> keep;
-    for (TBg* object : selection->Members()) {
-        if (!object->Is(TChartObjectKind::IndicatorLine))
-            continue;
-        std::optional<TPaneMouseHooks::TIndicatorRef> ref =
-            Hooks.IndicatorOfLine ? Hooks.IndicatorOfLine(object) : std::nullopt;
-        if (!ref || !ref->Instance ||
-            std::find(instances.begin(), instances.end(), ref->Instance) != instances.end() ||
-            std::find(refused.begin(), refused.end(), ref->Instance) != refused.end())
-            continue;
-        bool go = true;
-        if (ref->HasOrders)
-            go = ConfirmLinkedOrders(ref->Label);
-        (go ? instances : refused).push_back(ref->Instance);
-    }
-    // Indicator lines are not drawn objects: they go with their instance, never alone.
-    std::vector<TBg*> doomed;
-    for (TBg* object : selection->Members())
-        if (!IsSeries(object))
-            doomed.push_back(object);
-    objects->DetachComments(*selection);
-    selection->Clear(false);
-    handleObject_ = nullptr;
-    for (TBg* object : doomed)
-        objects->Remove(object, true);
-    ClearItemInfo(pane_);
-    if (!instances.empty() && Hooks.RemoveIndicators)
-        Hooks.RemoveIndicators(instances);
+    handleDrag_.Forget();
+    TPaneSelectionDelete(pane_, Hooks).Delete(*selection, *objects);
     Repaint();
 }
 
@@ -916,17 +648,16 @@ void TPaneMouse::PaintOverlays(QPainter& painter) const {
     painter.drawRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
+
 void TPaneMouse::StartOrderLineDrag(TBg* order, int x, int y) {
-    std::unique_ptr<TBg> drag = order ? NewOrderDragLine(pane_, *order, x, y) : nullptr;
-    if (!drag)
+    TBg* line = orderDrag_.Start(order, x, y);
+    if (!line)
         return;
     ClearSelection();
-    dragOrder_ = order;
-    dragLine_ = drag.release();
-    Selection()->Add(dragLine_);
-    Objects()->Add(dragLine_);
+    Selection()->Add(line);
+    Objects()->Add(line);
     BindDrag(x, y);
-    dragStarted_ = true; // an order's drag leaves the chart's dragging marks alone
+    dragMarks_.Unmarked(); // an order's drag leaves the chart's dragging marks alone
     Repaint();
 }
 
@@ -940,25 +671,30 @@ void TPaneMouse::StartNewObjectDrag(std::unique_ptr<TBg> object, int x, int y) {
     selection->Add(raw);
     objects->Add(raw);
     BindDrag(x, y);
-    dragStarted_ = true;
+    dragMarks_.Unmarked();
     Repaint();
 }
 
+void TPaneMouse::EndDrag() {
+    dragMarks_.End();
+    autoScroll_->Stop();
+}
+
+void TPaneMouse::StartLabelDrag(TBg* line, int x, int y) {
+    if (!labelDrag_.Start(line))
+        return;
+    ClearSelection();
+    BindDrag(x, y);
+    Repaint();
+}
+
+void TPaneMouse::FinishLabelDrag() {
+    labelDrag_.Finish();
+}
+
 void TPaneMouse::FinishOrderLineDrag(int y) {
-    if (!dragLine_)
-        return;
-    std::unique_ptr<TBg> line(dragLine_);
-    TBg* pressed = dragOrder_;
-    dragLine_ = nullptr;
-    dragOrder_ = nullptr;
-    Selection()->Remove(line.get(), false);
-    Objects()->Remove(line.get(), false);
-    // The pressed line may have gone with a trade-line pass meanwhile.
-    if (!pressed || !Objects()->Contains(pressed))
-        return;
-    const int mode = pane_.Body() ? pane_.Body()->TradeLineSettings.DisplayMode : 0;
-    const TOrderDrop drop = DecideOrderDrop(*pressed, mode, y != dragStartY_);
-    OpenOrderDrop(pane_, *pressed, drop, static_cast<const TOrtLine_mo*>(line.get())->Price);
+    if (orderDrag_.Line())
+        orderDrag_.Finish(*Selection(), *Objects(), y);
 }
 
 } // namespace korvane

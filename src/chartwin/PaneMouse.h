@@ -1,7 +1,17 @@
 #pragma once
 #include "chart/ChartCanvas.h"
 #include "chart/Geometry.h"
+#include "chartwin/PaneDragMarks.h"
+#include "chartwin/PaneGrabScroll.h"
+#include "chartwin/PaneHandleDrag.h"
+#include "chartwin/PaneHover.h"
+#include "chartwin/PaneLabelDrag.h"
+#include "chartwin/PaneMouseGeometry.h"
+#include "chartwin/PaneMouseHooks.h"
+#include "chartwin/PaneOrderDrag.h"
+#include "chartwin/PaneSelectionDelete.h"
 #include "chartwin/PaneToolInput.h"
+#include "chartwin/PaneZoomRect.h"
 #include "chartwin/RegressionBorder.h"
 
 #include <QObject>
@@ -26,13 +36,6 @@ class T_o_Label;
 class Tgroup;
 class TplainText;
 
-// The selection rectangle: two corners and an active flag.
-struct TselFrame {
-    TPoint A, B;
-    bool Active = false;
-    TRect Rect() const;
-};
-
 // One mouse mode of a pane: which object the tool makes, its cursor and the state number the
 // toolbar reads; a drawing mode keeps cross-hairs off.
 struct TPaneToolMode {
@@ -43,47 +46,12 @@ struct TPaneToolMode {
     bool Drawing = true;
 };
 
-// What the pane asks of the parts built around it; an empty slot answers "no" or does nothing.
-struct TPaneMouseHooks {
-    std::function<bool()> CrossHairOn;
-    // The body's press test of its chart-wide lines: 1 drag started, 2 consumed, else not its.
-    std::function<int(int button, uint8_t keys, int x, int y)> BodyMouseDown;
-    // The fixed screen elements under a left press (rate box, off-range labels, indicator and
-    // price labels, order-line tags), asked in order before the objects; a taker ends the press.
-    std::vector<std::function<bool(int x, int y)>> LeftClickTests;
-    // Popups of the right button: the router asks them in order and stops at the first taker.
-    std::vector<std::function<bool(int x, int y)>> RightClickTests;
-    // A new line over the pressed segment of a trend-line family object, owned by the caller;
-    // null for other objects or off every segment. The pane sets it.
-    std::function<TBg*(TBg* object, int x, int y)> SegmentCopy;
-    // The popup of a bar or an indicator line; false when it opened none.
-    std::function<bool(TBg* object, int x, int y)> SeriesPopup;
-    // The popup of a single object (trend lines, horizontal lines, Fibonacci tools, comments ...).
-    std::function<void(TBg* object, int x, int y)> ObjectPopup;
-    // A double click, at the point of the last press in the selection mode.
-    std::function<void(int x, int y)> DoubleClick;
-    // The pane's trading popup on an empty spot.
-    std::function<void(int x, int y)> EmptySpotPopup;
-    // The indicator behind an indicator line, for deleting it; none for other objects.
-    struct TIndicatorRef {
-        const void* Instance = nullptr;
-        std::string Label;
-        bool HasOrders = false; // it or a child instance has indicator orders
-    };
-    std::function<std::optional<TIndicatorRef>(TBg* line)> IndicatorOfLine;
-    std::function<void(const std::vector<const void*>& instances)> RemoveIndicators;
-    // Asks the user (caption, text); true goes on. Unset: a modal OK/Cancel box.
-    std::function<bool(const std::string& caption, const std::string& text)> Confirm;
-};
-
-// The indicator instance behind an indicator line of a chart, with its label; none for other
-// objects. A pane's hook for deleting indicators.
-std::optional<TPaneMouseHooks::TIndicatorRef> IndicatorOfLine(TBg* line);
-
 // The mouse of one chart pane: three exchangeable handler slots that each mode binds (selection,
 // dragging, grabbing, zoom rectangle, drawing tools), the selection of the pane's objects, the
-// rubber band, hover cursors and hints, and deleting the selection. Watches the pane's chart
-// area for mouse events. The pane owns it. Main thread only.
+// rubber band and deleting the selection. What a mode does runs in a role of its own (hover,
+// grabbing, a handle's drag, a label's drag, the drag marks, the drawing tools); the mouse
+// chooses the mode. Watches the pane's chart area for mouse events. The pane owns it. Main thread
+// only.
 class TPaneMouse : public QObject, public TPaneToolInput {
 public:
     explicit TPaneMouse(TGrFrame& pane);
@@ -107,10 +75,6 @@ public:
     void DispatchMouseDown(int button, uint8_t keys, int x, int y);
     void SelectModeMouseMove(uint8_t keys, int x, int y);
     void SelectModeMouseUp(int button, uint8_t keys, int x, int y);
-    void ZoomRectMouseDown(int button, uint8_t keys, int x, int y);
-    void ZoomRectMouseMove(uint8_t keys, int x, int y);
-    void ZoomRectMouseUp(int button, uint8_t keys, int x, int y);
-    void DragScrollMouseMove(uint8_t keys, int x, int y);
     void DragScrollMouseUp(int button, uint8_t keys, int x, int y);
     void DragMouseMove(uint8_t keys, int x, int y);
     void DragMouseUp(int button, uint8_t keys, int x, int y);
@@ -126,7 +90,7 @@ public:
     // the dialog that changes the order there (the order itself does not move).
     void StartOrderLineDrag(TBg* order, int x, int y);
     void FinishOrderLineDrag(int y);
-    TBg* OrderDragLine() const { return dragLine_; }
+    TBg* OrderDragLine() const { return orderDrag_.Line(); }
     // A press on a line's label drags the label alone; dropped not wholly inside the chart area,
     // it goes back where it was.
     void StartLabelDrag(TBg* line, int x, int y);
@@ -135,7 +99,7 @@ public:
     void StartNewObjectDrag(std::unique_ptr<TBg> object, int x, int y);
     void FinishLabelDrag();
     // The label being dragged; none once its line is gone (a trade-line pass may free it).
-    T_o_Label* DraggedLabel() const;
+    T_o_Label* DraggedLabel() const { return labelDrag_.Label(); }
 
     // Selection.
     Tgroup* Objects() const override;
@@ -148,18 +112,20 @@ public:
     void DeleteSelectedObjects();
     // The question before an indicator with linked orders goes (the label in its text); true
     // for OK.
-    bool ConfirmLinkedOrders(const std::string& label);
+    bool ConfirmLinkedOrders(const std::string& label) {
+        return TPaneSelectionDelete(pane_, Hooks).ConfirmLinkedOrders(label);
+    }
     // The selected objects give up their own look and follow the window's defaults again.
     void SetDefaultLookOfSelection();
 
     // The zoom rectangle on the chart: time scale by the width share, left edge kept.
-    void ZoomToRect(const TRect& rect);
+    void ZoomToRect(const TRect& rect) { zoomRect_.ZoomTo(rect); }
 
     TGrFrame& Pane() const { return pane_; }
     QWidget* Area() const;
     int Cursor() const { return cursor_; }
     void SetCursor(int id);
-    const std::string& Hint() const { return hint_; }
+    const std::string& Hint() const { return hover_.Hint(); }
     const TselFrame& RubberBand() const { return band_; }
     bool GrabActive() const { return grabActive_; }
     bool DrawingMode() const { return drawingMode_; }
@@ -179,6 +145,8 @@ public:
 
     TPaneMouseHooks Hooks;
     bool SwallowNextUp = false;
+    // Who answers the right button's popups apart from the objects'; none unset.
+    void SetPopups(IPanePopups* popups) { popups_ = popups; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -188,24 +156,21 @@ private:
     // The auto-scroll's step: the dragged objects or label follow the prices.
     void ShiftDragged(bool up, double step);
     void BindDrag(int x, int y);
-    // The first move of a drag marks every pane of the chart dragging and repaints them; the
-    // drop clears the marks and stops the auto-scroll.
-    void DragStep();
+    // The drop clears the drag marks and stops the auto-scroll.
     void EndDrag();
-    // The press on a handle of the one selected object: what its drag will need.
+    // The press on a handle of the one selected object.
     void StartHandleDrag(TBg* object, int handle, TPoint p);
-    // A corner handle turns a comment's frame about its centre, an edge handle resizes it.
-    void DragCommentHandle(TplainText& comment, TPoint p);
     void Repaint();
     void SetToolState(int state);
     void StartGrab(int x, int y);
     bool RightButtonDown(int x, int y);
-    // The hint of the order, position or alert line whose label the hover pass found, else of an
-    // indicator label under the point (empty while it or the objects are dragged); false when no
-    // label is there.
-    bool LabelHintAt(TPoint p, TBg* infoLabel, std::string& hint) const;
-    // Shown at once at the pointer; an empty hint hides it.
-    void ShowHint(const std::string& hint, TPoint p);
+    // The steps of a left press, each true when it took the press: the body's chart-wide lines
+    // (a drag or a consumed press, for every button), a press on the objects without Shift or
+    // Ctrl (a handle, the selection, an info label, an object under the point, an order's tag),
+    // and Shift on one selected line of the trend-line family.
+    bool BodyTookPress(int button, uint8_t keys, int x, int y);
+    bool PressObjectAt(Tgroup& objects, Tgroup& selection, TPoint p);
+    bool CopySegmentAt(Tgroup& objects, Tgroup& selection, TPoint p);
 
     TGrFrame& pane_;
     // Kept apart from the pane: the area sends events to this filter while the pane's base
@@ -213,31 +178,21 @@ private:
     QWidget* area_;
     TselFrame band_;
     TDragAutoScroll* autoScroll_; // a child object
-    TBg* dragOrder_ = nullptr;    // the order line pressed
-    TBg* dragLine_ = nullptr;     // its drag line, owned while the drag lasts
-    TBg* dragLabelLine_ = nullptr;
-    struct TLabelPlace {
-        TRect Rect;
-        bool DefaultPlace = true;
-        double PriceValue = 0;
-        int32_t PixelShift = 0;
-    } dragLabelSaved_;
-    TPoint lastClick_, lastPoint_, grabPoint_;
-    int dragStartY_ = 0;
-    bool dragStarted_ = false;
-    int handleIndex_ = -1;
-    TBg* handleObject_ = nullptr;
-    TFPoint handleFixed_, handleDragged_; // pixels of a line's ends at the press
-    // A comment's corner handle: the pointer's angle about the frame's centre; an edge handle:
-    // its distance to the opposite edge. At the previous step.
-    double commentHandleRef_ = 0;
+    TPoint lastClick_, lastPoint_;
     TRegrBorder regrBorder_;
+    TPaneHover hover_;
+    TPaneGrabScroll grab_;
+    TPaneHandleDrag handleDrag_;
+    TPaneLabelDrag labelDrag_;
+    TPaneDragMarks dragMarks_;
+    TPaneOrderLineDrag orderDrag_;
+    TPaneZoomRect zoomRect_;
     bool grabActive_ = false;
     bool drawingMode_ = false;
     int drawToolCode_ = 0;
     int cursor_ = 0;
-    std::string hint_;
     std::unique_ptr<TPaneDrawing> drawing_;
+    IPanePopups* popups_ = nullptr;
 };
 
 } // namespace korvane

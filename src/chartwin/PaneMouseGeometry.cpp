@@ -80,7 +80,8 @@ TPoint KeepDirection(TFPoint fixed, TFPoint dragged, TPoint pointer) {
     ux /= length;
     uy /= length;
     const double side = ux * px + uy * py >= 0 ? 1.0 : -1.0;
-    return {int(std::lround(fixed.x + side * ux * distance)), int(std::lround(fixed.y + side * uy * distance))};
+    return {int(std::lround(fixed.x + side * ux * distance)),
+            int(std::lround(fixed.y + side * uy * distance))};
 }
 
 TRect NormalisedRect(TPoint a, TPoint b) {

@@ -29,4 +29,11 @@ TPoint KeepDirection(TFPoint fixed, TFPoint dragged, TPoint pointer);
 // The rubber band normalised to left <= right, top <= bottom.
 TRect NormalisedRect(TPoint a, TPoint b);
 
+// The selection rectangle: two corners and an active flag.
+struct TselFrame {
+    TPoint A, B;
+    bool Active = false;
+    TRect Rect() const { return NormalisedRect(A, B); }
+};
+
 } // namespace korvane

@@ -1,12 +1,14 @@
 #include "chartwin/PaneObjectLayer.h"
 
 #include "chart/ObjectGroup.h"
+#include "chart/PositionLines.h"
 #include "chart/RegrLine.h"
 #include "chart/ui/QtCanvas.h"
 
 #include <QPainter>
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace korvane {
 
@@ -15,53 +17,169 @@ bool FollowsRates(const TBg& object) {
            dynamic_cast<const TRegrLine*>(&object) != nullptr;
 }
 
+namespace {
+
+TPosition* AsTradeLine(TBg* object) {
+    // Trade lines by the thousand: their class is told without a cast's walk.
+    if (typeid(*object) == typeid(TPosition))
+        return static_cast<TPosition*>(object);
+    return dynamic_cast<TPosition*>(object);
+}
+
+std::vector<TBg*> PaintOrder(Tgroup& objects) {
+    std::vector<TBg*> order;
+    order.reserve(objects.Members().size());
+    objects.ForEachPainted([&](TBg* m) { order.push_back(m); });
+    return order;
+}
+
+TPaintContext MemberContext(const TPaintContext& context) {
+    TPaintContext member = context;
+    member.LayerCheck = 0;
+    return member;
+}
+
+} // namespace
+
+std::vector<TPaneObjectLayer::TStep> TPaneObjectLayer::Steps(std::vector<TBg*>::const_iterator begin,
+                                                             std::vector<TBg*>::const_iterator end) {
+    std::vector<TStep> steps;
+    for (auto m = begin; m != end; ++m) {
+        if (TPosition* line = AsTradeLine(*m)) {
+            if (steps.empty() || steps.back().Object)
+                steps.emplace_back();
+            steps.back().TradeLines.push_back(line);
+        } else {
+            steps.push_back({*m, {}, false});
+        }
+    }
+    return steps;
+}
+
+void TPaneObjectLayer::PaintStep(const TStep& step, TCanvas& canvas, const TPaintContext& context) {
+    if (step.Object) {
+        step.Object->Paint(canvas, context);
+        return;
+    }
+    // Labels over the lines of their run: no trade's line crosses another's label.
+    for (TPosition* line : step.TradeLines)
+        line->PaintLine(canvas, context);
+    for (TPosition* line : step.TradeLines)
+        line->PaintLabelAndComment(canvas, context);
+}
+
+void TPaneObjectLayer::PaintOnce(Tgroup& objects, TCanvas& canvas, const TPaintContext& context) {
+    valid_ = false;
+    StackDefaultLabels(objects.MembersOfKind(TChartObjectKind::LabeledOrtLine), canvas);
+    const std::vector<TBg*> order = PaintOrder(objects);
+    const TPaintContext member = MemberContext(context);
+    for (const TStep& step : Steps(order.begin(), order.end()))
+        PaintStep(step, canvas, member);
+}
+
 void TPaneObjectLayer::Paint(Tgroup& objects, QPainter& painter, TCanvas& canvas,
                              const TPaintContext& context, const TKey& key, TUse use) {
     std::vector<const Tlayer*> layers = objects.PaintedLayers();
     if (use == TUse::Rebuild || !valid_ || key != key_ || objects.Revision() != revision_ || layers != layers_)
-        Build(objects, context, key, std::move(layers));
+        Build(objects, canvas, context, key, std::move(layers));
     else
         objects.ApplyDefaultsIfShared(); // as the group's own paint does
-    if (hasKept_) {
-        painter.save();
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        painter.drawImage(0, 0, image_);
-        painter.restore();
+    stack_.Place(canvas);
+    if (hasKept_)
+        Overlay(painter, image_);
+    const TPaintContext member = MemberContext(context);
+    for (const TStep& step : live_) {
+        if (!step.Kept) {
+            PaintStep(step, canvas, member);
+            continue;
+        }
+        Overlay(painter, tradeLines_);
+        for (TPosition* line : KeptLabels())
+            line->PaintLabelAndComment(canvas, member);
     }
-    TPaintContext member = context;
-    member.LayerCheck = 0;
-    for (TBg* m : live_)
-        m->Paint(canvas, member);
 }
 
-void TPaneObjectLayer::Build(Tgroup& objects, const TPaintContext& context, const TKey& key,
+std::vector<TPosition*> TPaneObjectLayer::KeptLabels() const {
+    std::vector<size_t> indices = alwaysLabelled_;
+    for (const TlabeledOrtLine* line : stack_.Shown())
+        if (const auto found = keptIndex_.find(line); found != keptIndex_.end())
+            indices.push_back(found->second);
+    std::sort(indices.begin(), indices.end());
+    indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+    const auto kept = std::find_if(live_.begin(), live_.end(), [](const TStep& s) { return s.Kept; });
+    std::vector<TPosition*> lines;
+    lines.reserve(indices.size());
+    for (const size_t i : indices)
+        lines.push_back(kept->TradeLines[i]);
+    return lines;
+}
+
+void TPaneObjectLayer::Overlay(QPainter& painter, const QImage& image) const {
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.drawImage(0, 0, image);
+    painter.restore();
+}
+
+namespace {
+
+// Paints onto a transparent picture of the area's size.
+template <class PaintAll>
+void PaintPicture(QImage& image, const TPaneObjectLayer::TKey& key, const TPaintContext& context,
+                  const PaintAll& paint) {
+    if (image.size() != key.Size)
+        image = QImage(key.Size, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(key.PixelRatio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    TQtCanvas canvas(painter);
+    TPaintContext member = context;
+    member.LayerCheck = 0;
+    member.Surface = canvas.Surface();
+    paint(canvas, member);
+}
+
+} // namespace
+
+void TPaneObjectLayer::Build(Tgroup& objects, TCanvas& canvas, const TPaintContext& context, const TKey& key,
                              std::vector<const Tlayer*> layers) {
     ++builds_;
-    std::vector<TBg*> order;
-    order.reserve(objects.Members().size());
-    objects.ForEachPainted([&](TBg* m) { order.push_back(m); });
+    stack_.Collect(objects.MembersOfKind(TChartObjectKind::LabeledOrtLine), canvas);
+    keptIndex_.clear();
+    alwaysLabelled_.clear();
+    const std::vector<TBg*> order = PaintOrder(objects);
     const auto firstLive = std::find_if(order.begin(), order.end(), [](const TBg* m) { return FollowsRates(*m); });
-    live_.assign(firstLive, order.end());
+    live_ = Steps(firstLive, order.end());
     hasKept_ = firstLive != order.begin();
     key_ = key;
     revision_ = objects.Revision();
     layers_ = std::move(layers);
     valid_ = true;
-    if (!hasKept_) {
+    if (hasKept_)
+        PaintPicture(image_, key, context, [&](TCanvas& canvas, const TPaintContext& member) {
+            for (auto m = order.begin(); m != firstLive; ++m)
+                (*m)->Paint(canvas, member);
+        });
+    else
         image_ = QImage();
+    const auto longest = std::max_element(live_.begin(), live_.end(), [](const TStep& a, const TStep& b) {
+        return a.TradeLines.size() < b.TradeLines.size();
+    });
+    if (longest == live_.end() || longest->TradeLines.empty()) {
+        tradeLines_ = QImage();
         return;
     }
-    if (image_.size() != key.Size)
-        image_ = QImage(key.Size, QImage::Format_ARGB32_Premultiplied);
-    image_.setDevicePixelRatio(key.PixelRatio);
-    image_.fill(Qt::transparent);
-    QPainter painter(&image_);
-    TQtCanvas canvas(painter);
-    TPaintContext member = context;
-    member.LayerCheck = 0;
-    member.Surface = canvas.Surface();
-    for (auto m = order.begin(); m != firstLive; ++m)
-        (*m)->Paint(canvas, member);
+    longest->Kept = true;
+    for (size_t i = 0; i < longest->TradeLines.size(); ++i) {
+        TPosition* line = longest->TradeLines[i];
+        keptIndex_.emplace(line, i);
+        if (!line->Label().DefaultPlace || line->Label().Dragged || line->GetComment())
+            alwaysLabelled_.push_back(i);
+    }
+    PaintPicture(tradeLines_, key, context, [&](TCanvas& canvas, const TPaintContext& member) {
+        for (TPosition* line : longest->TradeLines)
+            line->PaintLine(canvas, member);
+    });
 }
 
 } // namespace korvane

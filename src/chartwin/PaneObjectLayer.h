@@ -1,10 +1,12 @@
 #pragma once
+#include "chart/LabelStacking.h"
 #include "settings/ColorConstants.h"
 
 #include <QImage>
 #include <QSize>
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 class QPainter;
@@ -13,6 +15,7 @@ namespace korvane {
 
 class TBg;
 class TCanvas;
+class TPosition;
 class Tgroup;
 class Tlayer;
 struct TPaintContext;
@@ -21,16 +24,20 @@ struct TPaintContext;
 // stacked with one another), regression tools (refitted on new bars) and groups that may hold them.
 bool FollowsRates(const TBg& object);
 
-// A pane's drawn objects kept as a transparent picture of the chart area's size, so that a rate
-// repaints what it moves and lays this picture over the bars instead of painting thousands of
-// objects again. The picture holds the objects at the start of the group's paint order up to the
-// first one that follows the rates; that one and all after it are painted each time, so what
-// shows is exactly what painting every object would give. The paint order is kept too, so that
-// a rate does not walk the objects: it holds while the group's members and shown layers do.
-// Owned by its pane. Main thread.
+// A pane's drawn objects kept as transparent pictures of the chart area's size, so that a rate
+// repaints what it moves and lays these pictures over the bars instead of painting thousands of
+// objects again. The first picture holds the objects at the start of the group's paint order up
+// to the first one that follows the rates; that one and all after it are painted each time, but
+// for the trade lines: a run of them in the paint order paints its lines, then their labels, and
+// the lines of the longest run (a rate leaves them where they are) are kept in a second picture,
+// so that a rate paints only the labels that can show. The labels' stacking is kept with the
+// pictures too: a rate places only the labels of rows that are not full. Rebuilding paints through the same
+// pictures, so what shows is exactly what painting every object would give. The paint order is
+// kept too, so that a rate does not walk the objects: it holds while the group's members and
+// shown layers do. Owned by its pane. Main thread.
 class TPaneObjectLayer {
 public:
-    // What the kept picture was painted for: a change in any of these builds it again.
+    // What the kept pictures were painted for: a change in any of these builds them again.
     struct TKey {
         QSize Size;
         double PixelRatio = 1;
@@ -42,27 +49,48 @@ public:
     };
     enum class TUse {
         Rebuild,    // objects, looks or layers may have changed since the last paint
-        KeepIfValid // only a rate came: the picture holds while its key and objects do
+        KeepIfValid // only a rate came: the pictures hold while their key and objects do
     };
 
-    // Paints the group's objects as its Paint does onto the image the painter and the canvas
-    // paint on.
+    // Stacks the labels of the group's lines, then paints the group's objects as its Paint does
+    // onto the image the painter and the canvas paint on.
     void Paint(Tgroup& objects, QPainter& painter, TCanvas& canvas, const TPaintContext& context,
                const TKey& key, TUse use);
-    // How often the picture was built (a rate that reuses it builds none): a pane's other
+    // The same, nothing kept (a printed page); the next paint builds the pictures and the
+    // stacking again.
+    void PaintOnce(Tgroup& objects, TCanvas& canvas, const TPaintContext& context);
+    // How often the pictures were built (a rate that reuses them builds none): a pane's other
     // lists worked out from its objects hold while this count does.
     int Builds() const { return builds_; }
 
 private:
-    void Build(Tgroup& objects, const TPaintContext& context, const TKey& key,
+    // A stretch of the painted objects: one object, or a run of trade lines.
+    struct TStep {
+        TBg* Object = nullptr;             // alone
+        std::vector<TPosition*> TradeLines; // or these, lines first
+        bool Kept = false;                   // their lines are in the second picture
+    };
+    static std::vector<TStep> Steps(std::vector<TBg*>::const_iterator begin,
+                                    std::vector<TBg*>::const_iterator end);
+    static void PaintStep(const TStep& step, TCanvas& canvas, const TPaintContext& context);
+    void Build(Tgroup& objects, TCanvas& canvas, const TPaintContext& context, const TKey& key,
                std::vector<const Tlayer*> layers);
+    // The kept run's labels that may show on this paint, in the run's order.
+    std::vector<TPosition*> KeptLabels() const;
+    void Overlay(QPainter& painter, const QImage& image) const;
 
-    QImage image_;
+    QImage image_;      // the objects before the first that follows the rates
+    QImage tradeLines_; // the kept run's lines
     TKey key_;
     uint64_t revision_ = 0;              // the group's members the order was taken from
     std::vector<const Tlayer*> layers_; // and its shown layers
     bool hasKept_ = false;
-    std::vector<TBg*> live_; // the objects painted on each rate, in paint order
+    std::vector<TStep> live_; // what is painted on each rate, in paint order
+    TLabelStack stack_;
+    // The kept run's lines by their place in it, and those whose labels and comments paint
+    // whatever the stacking says (moved by the user, or with a comment).
+    std::unordered_map<const TlabeledOrtLine*, size_t> keptIndex_;
+    std::vector<size_t> alwaysLabelled_;
     bool valid_ = false;
     int builds_ = 0;
 };

@@ -39,8 +39,8 @@ void TGrFrame::UpdateOffRangeLabels(TCanvas& canvas, bool tradeLines) {
     view.LeftTime = timeAxis_->PixelToValueF(clip.Left);
     view.Decimals = first->PriceDigits;
     const std::vector<TGraphicsSet*> sets = PaneModels(Contents());
-    const TOffRangeLabels labels = tradeLines ? ComputeOffRangeLabels(sets, true, view)
-                                              : drawnOffRange_.Labels(sets, view, objectLayer_.Builds());
+    const TOffRangeLabels& labels =
+        (tradeLines ? tradeOffRange_ : drawnOffRange_).Labels(sets, view, objectLayer_.Builds());
     const int i = tradeLines ? 0 : 1;
     SetLabel(offRange_[Above].Items(i), labels.Above);
     SetLabel(offRange_[Below].Items(i), labels.Below);

@@ -135,8 +135,7 @@ std::unique_ptr<TBg> NewOrderDragLine(const TGrFrame& pane, const TBg& order, in
     if (!line && !alert && !IndicatorOrderLine(order))
         return nullptr;
     const TVGridDescr& axis = set->PriceAxis();
-    const TChartObjectContext context{nullptr,           nullptr, pane.TimeAxis(),
-                                      &set->PriceAxis(), nullptr, nullptr};
+    const TChartObjectContext context{nullptr, nullptr, pane.TimeAxis(), &set->PriceAxis(), nullptr, nullptr};
     const double time = pane.TimeAxis() ? pane.TimeAxis()->PixelToValueF(x) : 0.0;
     // A consolidated order's line asks its first order which prices it takes.
     const TPAMOrder* group = ConsolidatedOrderLine(order);
@@ -149,6 +148,32 @@ std::unique_ptr<TBg> NewOrderDragLine(const TGrFrame& pane, const TBg& order, in
                                                   : TOrtLine_mo::TDragged::IndicatorOrder;
     return std::make_unique<TOrtLine_mo>(context, time, axis.PixelToValueF(y), orderId, first, nullptr,
                                          dragged);
+}
+
+TBg* TPaneOrderLineDrag::Start(TBg* order, int x, int y) {
+    std::unique_ptr<TBg> drag = order ? NewOrderDragLine(pane_, *order, x, y) : nullptr;
+    if (!drag)
+        return nullptr;
+    order_ = order;
+    line_ = drag.release();
+    startY_ = y;
+    return line_;
+}
+
+void TPaneOrderLineDrag::Finish(Tgroup& selection, Tgroup& objects, int y) {
+    if (!line_)
+        return;
+    std::unique_ptr<TBg> line(line_);
+    TBg* pressed = order_;
+    line_ = nullptr;
+    order_ = nullptr;
+    selection.Remove(line.get(), false);
+    objects.Remove(line.get(), false);
+    if (!pressed || !objects.Contains(pressed))
+        return;
+    const int mode = pane_.Body() ? pane_.Body()->TradeLineSettings.DisplayMode : 0;
+    const TOrderDrop drop = DecideOrderDrop(*pressed, mode, y != startY_);
+    OpenOrderDrop(pane_, *pressed, drop, static_cast<const TOrtLine_mo*>(line.get())->Price);
 }
 
 } // namespace korvane

@@ -10,6 +10,7 @@ namespace korvane {
 class IPriceAlertModel;
 class TBg;
 class TGrFrame;
+class Tgroup;
 
 // The dialogs a dropped alert or indicator-order line opens at the dropped price (the alerts and
 // indicator-order subsystems implement them; the composition step binds them, read through
@@ -48,5 +49,27 @@ bool StartsOrderDrag(const TBg& object);
 std::unique_ptr<TBg> NewOrderDragLine(const TGrFrame& pane, const TBg& order, int x, int y);
 // Opens what the drop decided, at the dropped price, as modal dialogs of the order entry.
 void OpenOrderDrop(TGrFrame& pane, const TBg& pressed, const TOrderDrop& drop, double price);
+
+// A press on a pending order's line drags a temporary line to a new price; its drop opens the
+// dialog that changes the order there (the order itself does not move). The drag line belongs to
+// this drag until the drop frees it. Owned by the pane's mouse; main thread only.
+class TPaneOrderLineDrag {
+public:
+    explicit TPaneOrderLineDrag(TGrFrame& pane) : pane_(pane) {}
+
+    // The drag line of the pressed order, for the caller to put among the pane's objects and
+    // select; null when the order has none.
+    TBg* Start(TBg* order, int x, int y);
+    TBg* Line() const { return line_; }
+    // The drop at the row: the line leaves the groups and is freed, and the dialog opens unless
+    // the pressed line has gone meanwhile (with a trade-line pass). Nothing without a drag.
+    void Finish(Tgroup& selection, Tgroup& objects, int y);
+
+private:
+    TGrFrame& pane_;
+    TBg* order_ = nullptr; // the order line pressed
+    TBg* line_ = nullptr;
+    int startY_ = 0;
+};
 
 } // namespace korvane

@@ -371,12 +371,8 @@ void TPaneOverlayPass::RefreshVisibleItems(const TPaneOverlayContext& pane, doub
     if (!pane.Model)
         return;
     try {
-        for (int i = 0; i < pane.Model->ViewCount(); ++i) {
-            TGraphicsView& view = *pane.Model->View(i);
-            view.CollectVisibleObjects(from, to);
-            if (pane.AfterVisibleRebuilt)
-                pane.AfterVisibleRebuilt(view);
-        }
+        for (int i = 0; i < pane.Model->ViewCount(); ++i)
+            pane.Model->View(i)->CollectVisibleObjects(from, to);
     } catch (const std::exception& e) {
         LogFailure("Rebuilding the visible items of a pane", e);
     }

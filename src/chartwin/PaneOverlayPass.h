@@ -5,7 +5,6 @@
 #include "chartwin/PaneOverlays.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -36,8 +35,6 @@ struct TPaneOverlayContext {
     std::string HighLowCaption;   // the Hi/Lo interval's caption, before the price texts
     const TsignalLabel* DraggedLabel = nullptr;
     const Tgroup* Selection = nullptr;
-    // Refits the regression lines and alert times after each view rebuilt its visible group.
-    std::function<void(TGraphicsView&)> AfterVisibleRebuilt;
 };
 
 // The steps of a pane's paint that draw what the chart model brings rather than the user: the
@@ -63,7 +60,8 @@ public:
     // The zone records over the rectangle in "BackMColor", on short intervals of a price pane.
     void PaintZones(TCanvas& canvas, const TPaneOverlayContext& pane, const TRect& rect);
     // Every view refills its visible group with the items of [from, to] on the time axis; a
-    // view that fails ends the loop.
+    // view that fails ends the loop. The pane refits its regression lines and tool alerts
+    // after this, in the same data refresh.
     void RefreshVisibleItems(const TPaneOverlayContext& pane, double from, double to);
     // The zones built again from the periods that overlap the visible bars, on short intervals
     // of a price pane of an ordinary chart body; an invalid price view leaves them as they were.

@@ -2,7 +2,6 @@
 #include "chart/CandleView.h"
 #include "chart/GraphicsScreen.h"
 #include "chart/GraphicsSet.h"
-#include "chart/LabelStacking.h"
 #include "chart/LogicalLayers.h"
 #include "chart/ScreenConstants.h"
 #include "chart/ui/QtCanvas.h"
@@ -108,9 +107,8 @@ void TGrFrame::PaintObjects(QPainter& painter, TCanvas& canvas, TPaneObjectLayer
     context.Mode = TPenMode::Copy;
     context.Background = GetChartColor(ChartColorSlot::BackColor);
     context.Surface = canvas.Surface();
-    StackDefaultLabels(set->UserObjects().MembersOfKind(TChartObjectKind::LabeledOrtLine), canvas);
     if (Printing()) // printed looks differ from the screen's: painted straight, never kept
-        set->UserObjects().Paint(canvas, context);
+        objectLayer_.PaintOnce(set->UserObjects(), canvas, context);
     else
         objectLayer_.Paint(set->UserObjects(), painter, canvas, context, ObjectLayerKey(), use);
     set->WorkingObjects().Paint(canvas, context);

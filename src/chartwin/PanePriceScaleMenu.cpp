@@ -1,6 +1,8 @@
 // The popups of a pane's price scale: the scale's own ("VRulesPopupMenu": the chart properties
 // on the price scale's page, the scale options, the default vertical scale) and those of its
 // last, highest and lowest price boxes.
+#include "chartwin/PanePriceScaleMenu.h"
+
 #include "chart/GraphicsSet.h"
 #include "chart/GridDescriptor.h"
 #include "chart/LabeledLines.h"
@@ -8,7 +10,7 @@
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartPropertiesDialog.h"
-#include "chartwin/PaneMenu.h"
+#include "chartwin/PaneMenuItems.h"
 #include "chartwin/ScaleOptionsDialog.h"
 #include "core/Dictionary.h"
 #include "core/Seam.h"

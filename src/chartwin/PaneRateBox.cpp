@@ -1,8 +1,15 @@
 #include "chartwin/PaneRateBox.h"
 
 #include "chartwin/ChartPane.h"
+#include "chartwin/ChartPropertiesDialog.h"
+#include "chartwin/PaneMenuItems.h"
 #include "chartwin/PaneTrading.h"
+#include "core/Dictionary.h"
+#include "orders/EntryOrderRules.h"
 #include "settings/DrawingGlobals.h"
+
+#include <QMenu>
+#include <QPointer>
 
 namespace korvane {
 
@@ -36,14 +43,98 @@ bool RateBoxMouseDown(TGrFrame& pane, QPoint click) {
     if (!box || box != pane.RateBox() || box->HitHandle(click.x(), click.y()) != TchartWND::NoHandle)
         return false;
     if (box->InSellArea(click.x(), click.y())) {
-        PaneMarketOrder(pane, true, box->SellRate);
+        TPaneTrading(pane).MarketOrder(true, box->SellRate);
         return true;
     }
     if (box->InBuyArea(click.x(), click.y())) {
-        PaneMarketOrder(pane, false, box->BuyRate);
+        TPaneTrading(pane).MarketOrder(false, box->BuyRate);
         return true;
     }
     return false;
+}
+
+std::unique_ptr<QMenu> BuildRateBoxMenu(TGrFrame& pane, QPoint click) {
+    if (!BoxesActive(pane))
+        return nullptr;
+    TchartWND* box = pane.RateBoxes().FindAt(click.x(), click.y());
+    if (!box || box != pane.RateBox())
+        return nullptr;
+    auto menu = std::make_unique<QMenu>();
+    menu->setObjectName("BSWNDPopupMenu");
+    QMenu& m = *menu;
+    const char* P = "BSWNDPopupMenu";
+    const TPaneTrading trading(pane);
+    const int digits = trading.Digits();
+    const std::optional<TPaneRates> rates = trading.LiveRates();
+    const auto text = [](const char* term, const char* def) { return Dictionary().GetText(term, def); };
+    QPointer<TGrFrame> guard(&pane);
+
+    QAction* buy = AddPopupRuleItem(m, P, "Buy1", "Buy");
+    QAction* sell = AddPopupRuleItem(m, P, "Sell1", "Sell");
+    buy->setText(QString::fromStdString(
+        rates ? PricedCaption(text("BuyMarketOrder_CaptionP", "Buy  price: "), rates->Buy, digits)
+              : text("BuyMarketOrder_Caption", "Buy  ")));
+    sell->setText(QString::fromStdString(
+        rates ? PricedCaption(text("SellMarketOrder_CaptionP", "Sell price: "), rates->Sell, digits)
+              : text("SellMarketOrder_Caption", "Sell ")));
+    buy->setEnabled(rates.has_value());
+    sell->setEnabled(rates.has_value());
+    QObject::connect(buy, &QAction::triggered, buy, [guard] {
+        if (guard)
+            TPaneTrading(*guard).BuyAtMarket();
+    });
+    QObject::connect(sell, &QAction::triggered, sell, [guard] {
+        if (guard)
+            TPaneTrading(*guard).SellAtMarket();
+    });
+    AddPopupRuleItem(m, P, "EntryBuy1", "Entry Buy")->setVisible(false);
+    AddPopupRuleItem(m, P, "EntrySell1", "Entry Sell")->setVisible(false);
+
+    struct TEntry {
+        const char* Name;
+        TQuoteSide Side;
+        const char* Kind;
+        const char* Term;
+        const char* Default;
+    };
+    const int32_t instrument = trading.InstrumentId();
+    for (const TEntry& e :
+         {TEntry{"EntryStopBuy", TQuoteSide::Ask, "S", "NEWEntryBuy_captionS", "Entry Stop Buy  price: "},
+          TEntry{"EntryLimitBuy", TQuoteSide::Ask, "L", "NEWEntryBuy_captionL", "Entry Limit Buy price: "},
+          TEntry{"EntryStopSell", TQuoteSide::Bid, "S", "NEWEntrySell_captionS", "Entry Stop  Sell price: "},
+          TEntry{"EntryLimitSell", TQuoteSide::Bid, "L", "NEWEntrySell_captionL",
+                 "Entry Limit Sell price: "}}) {
+        const double rate = DefaultEntryRate(instrument, e.Side, std::string(e.Kind) == "S");
+        QAction* a = AddNamedItem(m, e.Name, PricedCaption(text(e.Term, e.Default), rate, digits));
+        const bool sellSide = e.Side == TQuoteSide::Bid;
+        a->setVisible(sellSide ? box->InSellArea(click.x(), click.y())
+                               : box->InBuyArea(click.x(), click.y()));
+        const TQuoteSide side = e.Side;
+        const std::string kind = e.Kind;
+        QObject::connect(a, &QAction::triggered, a, [guard, side, kind] {
+            if (guard)
+                TPaneTrading(*guard).DefaultEntryOrder(side, kind);
+        });
+    }
+    BindChartPropertiesPage(AddPopupRuleItem(m, P, "BSWNDProperties", "Properties"), pane,
+                            chartpropertiespage::CurrencyBoard);
+    QAction* defPos = AddPopupRuleItem(m, P, "BSWNDSetDefPos", "Set default position");
+    defPos->setEnabled(!box->DefaultPosition);
+    QObject::connect(defPos, &QAction::triggered, defPos, [guard] {
+        if (guard && guard->RateBox()) {
+            guard->RateBox()->SetDefaultPosition();
+            guard->FullRepaint();
+        }
+    });
+    // Hidden for this chart until its properties show the box again.
+    QAction* hide = AddPopupRuleItem(m, P, "BSWNDHid", "Hide");
+    QObject::connect(hide, &QAction::triggered, hide, [guard] {
+        if (guard) {
+            guard->SetChartInt(ChartIntSlot::BSwndVisible, 0);
+            guard->FullRepaint();
+        }
+    });
+    return menu;
 }
 
 bool TPaneRateBox::Press(QPoint p) {

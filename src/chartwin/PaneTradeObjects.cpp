@@ -13,6 +13,18 @@
 
 namespace korvane {
 
+TGrFrame::TBarsStamp TGrFrame::BarsStampOf(const TGraphicsView& view, uint64_t members) {
+    TBarsStamp stamp;
+    stamp.Members = members;
+    stamp.Count = view.CandleCount();
+    if (stamp.Count > 0) {
+        const TData& first = *view.GetCandle(0);
+        const TData& last = *view.GetCandle(stamp.Count - 1);
+        stamp.Times = {first.Time, first.AxisTime, last.Time, last.AxisTime};
+    }
+    return stamp;
+}
+
 void TGrFrame::SyncTradeObjects(uint8_t flags) {
     TGraphicsSet* set = FirstGraphicsSet();
     if ((Kind() & 0xFFFF) != panekind::Price || !host_ || !set || !set->Owner())
@@ -50,12 +62,16 @@ void TGrFrame::SyncTradeObjects(uint8_t flags) {
     }
     // New bars move the open times' columns too; a pass that went on where the last one stopped
     // left the other lines as they were.
+    // A rate that brings no bar leaves them too: thousands of lines are not walked for it.
     if (flags & (paneflag::Layout | paneflag::Data))
         if (const TGraphicsView* view = GetGraphicsView()) {
-            if (!(flags & paneflag::Data) && tradePass_ && tradePass_->Resumed)
+            const TBarsStamp bars = BarsStampOf(*view, objects.Revision());
+            if (!(flags & paneflag::Data) && tradePass_ && tradePass_->Resumed) {
                 UpdateTradeLineStartTimes(tradePass_->Made, *view);
-            else
+            } else if ((flags & paneflag::Layout) || bars != startTimesFor_) {
                 UpdateTradeLineStartTimes(objects, *view);
+                startTimesFor_ = bars;
+            }
         }
 }
 

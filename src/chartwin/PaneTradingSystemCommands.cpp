@@ -4,7 +4,7 @@
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartTradingSystems.h"
-#include "chartwin/PaneMenu.h"
+#include "chartwin/PaneMenuItems.h"
 #include "chartwin/PaneMouse.h"
 #include "chartwin/PaneTradingSystemsList.h"
 #include "chartwin/TradingSystemMenuCommands.h"
@@ -54,8 +54,8 @@ void AddTradingSystemItems(QMenu& menu, TGrFrame& pane, const TSignalHolder& ins
     QAction* notifications = AddPopupRuleItem(menu, Popup, "ParamsEnabledTS", "View Parameters Enabled");
     QAction* events = AddPopupRuleItem(menu, Popup, "WievEventTS", "View Trading System Events");
     QAction* summary = AddPopupRuleItem(menu, Popup, "ShowSystem", "Show Active Trading Systems Summary");
-    const std::initializer_list<QAction*> items{params, startStop, script, remove, detach,
-                                                notifications, events, summary};
+    const std::initializer_list<QAction*> items{params, startStop,     script, remove,
+                                                detach, notifications, events, summary};
     if (!mirrored) {
         for (QAction* item : items)
             item->setVisible(false);
@@ -74,7 +74,8 @@ void AddTradingSystemItems(QMenu& menu, TGrFrame& pane, const TSignalHolder& ins
         });
     };
     bind(params, [](TGrFrame& p, const std::string& i) {
-        if (auto* commands = Seam<ITradingSystemMenuCommands>(); commands && commands->EditTradingSystemParams(i, &p))
+        if (auto* commands = Seam<ITradingSystemMenuCommands>();
+            commands && commands->EditTradingSystemParams(i, &p))
             RefreshBody(p);
     });
     bind(startStop, [](TGrFrame&, const std::string& i) {
@@ -82,7 +83,8 @@ void AddTradingSystemItems(QMenu& menu, TGrFrame& pane, const TSignalHolder& ins
             commands->ToggleTradingSystemTrading(i);
     });
     bind(script, [](TGrFrame& p, const std::string& i) {
-        if (auto* commands = Seam<ITradingSystemMenuCommands>(); commands && commands->EditTradingSystemScript(i, &p))
+        if (auto* commands = Seam<ITradingSystemMenuCommands>();
+            commands && commands->EditTradingSystemScript(i, &p))
             RefreshBody(p);
     });
     bind(remove, DeleteTradingSystem);

@@ -3,7 +3,7 @@
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartWindow.h"
-#include "chartwin/PaneMenu.h"
+#include "chartwin/PaneMenuItems.h"
 
 #include <QTimer>
 

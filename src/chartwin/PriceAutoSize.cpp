@@ -159,11 +159,11 @@ const TOffRangeLabels& TDrawnOffRangeLabels::Labels(std::span<TGraphicsSet* cons
     for (TGraphicsSet* set : sets)
         for (const Tgroup* group : {&set->UserObjects(), &set->WorkingObjects()}) {
             revisions.push_back(group->Revision());
-            followers = followers || !group->MembersOfClass<TRegrLine>().empty() ||
-                        !group->MembersOfClass<Tgroup>().empty();
+            followers = followers || (!tradeLines_ && (!group->MembersOfClass<TRegrLine>().empty() ||
+                                                       !group->MembersOfClass<Tgroup>().empty()));
         }
     if (followers || !valid_ || builds_ != objectBuilds || revisions != revisions_ || !(view == view_)) {
-        labels_ = ComputeOffRangeLabels(sets, false, view);
+        labels_ = ComputeOffRangeLabels(sets, tradeLines_, view);
         valid_ = !followers;
         builds_ = objectBuilds;
         revisions_ = std::move(revisions);

@@ -69,16 +69,19 @@ struct TOffRangeView {
 TOffRangeLabels ComputeOffRangeLabels(std::span<TGraphicsSet* const> sets, bool tradeLines,
                                       const TOffRangeView& view);
 
-// The labels for the objects other than trade lines, kept from one paint to the next while those
-// objects stand: the pane's object picture was not built again (`objectBuilds`), no group
-// gained or lost members and the view is the same. A pane that holds objects following the
-// rates (regression lines, groups) works them out each time. A rate on thousands of drawings
-// then walks none of them.
+// The labels for the trade lines (tradeLines) or the other objects, kept from one paint to the
+// next while those objects stand: the pane's object picture was not built again
+// (`objectBuilds`), no group gained or lost members and the view is the same. Trade, order and
+// alert lines change only along with the picture. A pane that holds other objects following
+// the rates (regression lines, groups) works their labels out each time. A rate on thousands of
+// drawings or trade lines then walks none of them.
 class TDrawnOffRangeLabels {
 public:
+    explicit TDrawnOffRangeLabels(bool tradeLines) : tradeLines_(tradeLines) {}
     const TOffRangeLabels& Labels(std::span<TGraphicsSet* const> sets, const TOffRangeView& view, int objectBuilds);
 
 private:
+    bool tradeLines_;
     bool valid_ = false;
     int builds_ = 0;
     std::vector<uint64_t> revisions_;

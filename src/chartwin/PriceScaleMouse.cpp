@@ -2,8 +2,8 @@
 
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
-#include "chartwin/PaneMenu.h"
 #include "chartwin/PaneOverlays.h"
+#include "chartwin/PanePriceScaleMenu.h"
 #include "core/Dictionary.h"
 #include "settings/DrawingGlobals.h"
 

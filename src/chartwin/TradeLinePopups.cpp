@@ -7,10 +7,10 @@
 #include "chart/VGridDescr.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/ObjectPropertiesDialogs.h"
-#include "chartwin/PaneMenu.h"
+#include "chartwin/PaneMenuItems.h"
 #include "chartwin/PaneMouse.h"
-#include "chartwin/TradeLineCommands.h"
 #include "chartwin/TradeLineClass.h"
+#include "chartwin/TradeLineCommands.h"
 #include "core/Seam.h"
 #include "market/AccountContainer.h"
 #include "market/OpenPositionContainer.h"
@@ -178,9 +178,8 @@ bool TTradeLinePopups::FillPopup(QMenu& menu, const TCollected& collected, size_
         addComment->setVisible(!hasComment);
         addComment->setEnabled(Seam<IObjectPropertiesDialogs>() != nullptr);
         bind(addComment, [self, collected, index](TGrFrame& pn, TBg& l) {
-            pn.Mouse().StartObjectCommentTool(l, [self, collected, index] {
-                return self && self->IsLiveObject((*collected)[index]);
-            });
+            pn.Mouse().StartObjectCommentTool(
+                l, [self, collected, index] { return self && self->IsLiveObject((*collected)[index]); });
         });
         QAction* del = AddNamedItem(menu, ("delComment_" + suffix).c_str(), "Delete Comment");
         del->setVisible(hasComment);
@@ -328,13 +327,6 @@ bool TTradeLinePopups::RightClick(int x, int y) {
 
 TTradeLinePopups* TradeLinePopupsOf(const TGrFrame& pane) {
     return pane.findChild<TTradeLinePopups*>(QStringLiteral("TradeLinePopups"), Qt::FindDirectChildrenOnly);
-}
-
-void InstallTradeLinePopups(TGrFrame& pane) {
-    auto* popups = new TTradeLinePopups(pane);
-    QPointer<TTradeLinePopups> guard(popups);
-    pane.Mouse().Hooks.RightClickTests.push_back(
-        [guard](int x, int y) { return guard && guard->RightClick(x, y); });
 }
 
 } // namespace korvane

@@ -57,9 +57,7 @@ private:
     QPointer<QMenu> shown_;
 };
 
-// The pane's popups (created with the pane's mouse routing).
+// The pane's popups (created by the pane's input router).
 TTradeLinePopups* TradeLinePopupsOf(const TGrFrame& pane);
-// Creates them and adds their right-click test to the pane's router.
-void InstallTradeLinePopups(TGrFrame& pane);
 
 } // namespace korvane

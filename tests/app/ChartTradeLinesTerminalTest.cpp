@@ -15,6 +15,7 @@
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartWindow.h"
 #include "chartwin/PaneMenu.h"
+#include "chartwin/PaneRateBox.h"
 #include "chartwin/PaneMouse.h"
 #include "chartwin/TradeLineClass.h"
 #include "chartwin/TradeLineLooks.h"

@@ -1,6 +1,7 @@
 // The pane's popups on a real chart window: priced trading captions, item states by pane kind,
 // the Hi/Lo submenu, the blinking menu line, and the mouse on the Sell/Buy box.
 #include "chartwin/PaneMenu.h"
+#include "chartwin/PaneRateBox.h"
 #include "chart/CandleView.h"
 #include "chart/GraphicsScreen.h"
 #include "chart/GraphicsSet.h"

@@ -19,12 +19,12 @@
 #include "core/ui/ImageListContainer.h"
 #include "support/DialogTestKit.h"
 
+#include "PricePaneFixture.h"
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSet>
-#include "PricePaneFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -612,14 +612,19 @@ TEST(PaneObjectPopup, ItemsByClass) {
 
 TEST_F(PaneMouseTest, RightClickOnALineOpensItsPopupAndOnEmptySpaceThePanePopup) {
     TOrtLine* line = Line(1.25);
+    struct TEmptySpots : IPanePopups {
+        bool FixedElementPopup(int, int) override { return false; }
+        void EmptySpotPopup(int, int) override { ++Count; }
+        int Count = 0;
+    } empty;
     TBg* popped = nullptr;
-    int empty = 0;
     Mouse().Hooks.ObjectPopup = [&](TBg* object, int, int) { popped = object; };
-    Mouse().Hooks.EmptySpotPopup = [&](int, int) { ++empty; };
+    Mouse().SetPopups(&empty);
     Down(300, Row(1.25), 0, mousebutton::Right);
     EXPECT_EQ(popped, line);
     Down(300, Row(1.25) + 40, 0, mousebutton::Right);
-    EXPECT_EQ(empty, 1);
+    Mouse().SetPopups(nullptr);
+    EXPECT_EQ(empty.Count, 1);
     EXPECT_EQ(Selection().Count(), 0);
 }
 

@@ -1,15 +1,20 @@
 // The picture a pane keeps of its drawn objects: a rate reuses it and the pane shows exactly what
 // painting every object shows; a changed, added or removed object (with the edge label of one
 // beyond the prices), a scroll, a zoom, a resize and a hidden layer show at once; objects that follow the rates (a regression line over the newest
-// bars) move with them in their place among the others.
+// bars) move with them in their place among the others. Trade lines are kept too: a rate paints
+// only their labels, whose profit it changes.
 #include "chart/PolyLine.h"
+#include "chart/PositionLines.h"
 #include "chart/RegrLine.h"
 #include "chartwin/LiveChart.h"
 #include "chartwin/PaneDrawing.h"
 #include "chartwin/PaneMouse.h"
 #include "chartwin/PaneRefreshFlags.h"
+#include "core/MainThread.h"
+#include "market/OpenPositionContainer.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 using namespace korvane;
@@ -63,6 +68,50 @@ struct TDrawnChart : test::TLiveChart {
     }
 };
 
+// The same chart with open trades over the drawings: dozens at a few rows of the pane, so that
+// their labels stack and most cannot show, and some above it.
+struct TTradedChart : TDrawnChart {
+    TTradedChart() {
+        Body().TradeLineSettings.AllAccounts = true;
+        Body().TradeLineSettings.DisplayMode = 0;
+        const int rows[] = {120, 126, 300, 460, -200};
+        for (int i = 0; i < 60; ++i)
+            Trade(std::to_string(7000 + i), Set().PriceAxis().PixelToValueF(rows[i % 5]), i % 4 == 0 ? -5 : 5);
+        ShowTrades();
+    }
+    ~TTradedChart() { OpenPositionContainer().Clear(); }
+    TOpenPositionPtr Trade(const std::string& id, double rate, double profit) {
+        auto trade = std::make_shared<TOpenPositionModel>();
+        trade->TradeId = id;
+        trade->InstrumentId = 1;
+        trade->OpenRateValue = rate;
+        trade->GrossPL = profit;
+        trade->ChartLabel = " B 1.0 EUR/USD " + std::to_string(profit) + " ";
+        OpenPositionContainer().AddModel(trade);
+        return trade;
+    }
+    // What the program does after a trade change: the pane's trade-line pass, then a repaint.
+    void ShowTrades() {
+        window.WMChartUpdate(AllChartUpdateFlags);
+        while (DrainMainThreadQueue() > 0) {
+        }
+        QApplication::processEvents();
+    }
+    TPosition* Line(const std::string& id) {
+        for (TBg* object : Set().UserObjects().Members())
+            if (auto* p = dynamic_cast<TPosition*>(object); p && p->GetPositionModel()->TradeId == id)
+                return p;
+        ADD_FAILURE() << "no line for " << id;
+        return nullptr;
+    }
+    // A valuation after a rate: the trade's profit and its label's text.
+    void Revalue(const std::string& id, double profit) {
+        const TOpenPositionPtr& trade = Line(id)->GetPositionModel();
+        trade->GrossPL = profit;
+        trade->ChartLabel = " B 1.0 EUR/USD " + std::to_string(profit) + " ";
+    }
+};
+
 } // namespace
 
 TEST(PaneObjectLayer, ARateReusesThePictureAndShowsWhatPaintingEveryObjectShows) {
@@ -84,6 +133,7 @@ TEST(PaneObjectLayer, ChangesToObjectsViewOrLooksShowAtOnce) {
     struct Case {
         std::string name;
         std::function<void(TDrawnChart&)> change; // through the path the program takes
+        bool shows = true;                        // the picture changes
     };
     const Case cases[] = {
         // The pane repaints after these.
@@ -128,18 +178,94 @@ TEST(PaneObjectLayer, ChangesToObjectsViewOrLooksShowAtOnce) {
              const TDateTime t = EncodeDateTime(2026, 3, 4, 10, 58, 0, 0);
              c.View().AddCandle(true, 1.2040, 1.2042, 1.2044, 1.2038, t, t, 1);
          }},
+        // Trade lines: only their labels follow a rate.
+        {"trades' profits changed by a rate (a label turns to the loss colours)",
+         [](TDrawnChart& c) {
+             auto& t = static_cast<TTradedChart&>(c);
+             t.Revalue("7000", 123.25);
+             t.Revalue("7002", -40.5);
+             t.Revalue("7053", 7.75);
+         }},
+        {"a trade opened",
+         [](TDrawnChart& c) {
+             auto& t = static_cast<TTradedChart&>(c);
+             t.Trade("7100", t.Set().PriceAxis().PixelToValueF(380), 1);
+             t.ShowTrades();
+         }},
+        {"the trade lines of a row removed",
+         [](TDrawnChart& c) {
+             for (int i = 2; i < 60; i += 5)
+                 c.Set().UserObjects().Remove(static_cast<TTradedChart&>(c).Line(std::to_string(7000 + i)), true);
+         }},
+        {"a trade line restyled",
+         [](TDrawnChart& c) {
+             TPosition* line = static_cast<TTradedChart&>(c).Line("7003");
+             line->SetOwnLook(true);
+             line->Color = 0xC000C0;
+             line->LineWidth = 3;
+             c.Pane().FullRepaint();
+         }},
+        {"a trade line selected",
+         [](TDrawnChart& c) {
+             c.Pane().Mouse().Selection()->Add(static_cast<TTradedChart&>(c).Line("7004"));
+             c.Pane().FullRepaint();
+         },
+         false}, // a trade line shows no handles
+
     };
     for (const Case& test : cases) {
-        TDrawnChart chart;
+        const bool traded = test.name.find("trade") != std::string::npos;
+        std::unique_ptr<TDrawnChart> made = traded ? std::make_unique<TTradedChart>() : std::make_unique<TDrawnChart>();
+        TDrawnChart& chart = *made;
         ASSERT_TRUE(chart.window.ChartShown());
         chart.Rate(chart.NewestPrice(0.3));
         const QImage before = chart.Buffer();
         test.change(chart);
         chart.Body().Refresh(paneflag::Data);
         const QImage shown = chart.Buffer();
-        EXPECT_NE(shown, before) << test.name;
+        if (test.shows) {
+            EXPECT_NE(shown, before) << test.name;
+        }
         EXPECT_EQ(shown, chart.FreshPicture()) << test.name;
     }
+}
+
+TEST(PaneObjectLayer, ARateRepaintsTheLabelsOfTradeLinesAndKeepsTheirLines) {
+    TTradedChart chart;
+    ASSERT_TRUE(chart.window.ChartShown());
+    chart.Rate(chart.NewestPrice(0.5));
+    const int builds = chart.Pane().ObjectLayer().Builds();
+    const QImage before = chart.Buffer();
+    chart.Revalue("7001", -12.5);
+    chart.Rate(chart.NewestPrice(0.5));
+    EXPECT_EQ(chart.Pane().ObjectLayer().Builds(), builds) << "the lines were kept";
+    const QImage shown = chart.Buffer();
+    EXPECT_NE(shown, before) << "the label shows the new profit";
+    EXPECT_EQ(shown, chart.FreshPicture());
+    // A label that cannot show is found by no click, one that shows is.
+    int found = 0, hidden = 0;
+    for (int i = 0; i < 60; ++i) {
+        const TRect& box = chart.Line(std::to_string(7000 + i))->Label().Rect;
+        (box.Right > box.Left ? found : hidden)++;
+    }
+    EXPECT_GT(found, 3);
+    EXPECT_GT(hidden, 10);
+
+    // A rate that widens the first label of a full row pushes that row's last shown label out:
+    // it no longer paints, nor does a click find it.
+    const auto shownInRow = [&] {
+        int n = 0;
+        for (int i = 3; i < 60; i += 5) {
+            const TRect& box = chart.Line(std::to_string(7000 + i))->Label().Rect;
+            n += box.Right > box.Left;
+        }
+        return n;
+    };
+    const int rowShown = shownInRow();
+    chart.Line("7003")->GetPositionModel()->ChartLabel = " B 1.0 EUR/USD " + std::string(60, '9') + " ";
+    chart.Rate(chart.NewestPrice(0.5));
+    EXPECT_LT(shownInRow(), rowShown);
+    EXPECT_EQ(chart.Buffer(), chart.FreshPicture());
 }
 
 TEST(PaneObjectLayer, ARegressionLineFollowsTheRatesInItsPlaceAmongTheOtherObjects) {

@@ -16,6 +16,7 @@
 #include "chartwin/DragAutoScroll.h"
 #include "chartwin/PaneMenu.h"
 #include "chartwin/PaneMouse.h"
+#include "chartwin/PanePriceScaleMenu.h"
 #include "chartwin/PriceScaleMouse.h"
 #include "chartwin/PriceZoom.h"
 #include "core/ChartUpdateFlags.h"

@@ -4,7 +4,7 @@
 #include "alerts/ui/Alerts.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/PaneHost.h"
-#include "chartwin/PaneMenu.h"
+#include "chartwin/PaneMenuItems.h"
 
 #include <QApplication>
 

@@ -4,13 +4,13 @@
 #include "alerts/TradingSystemsSet.h"
 #include "alerts/ui/TradingSystemEventView.h"
 #include "alerts/ui/TradingSystemOffer.h"
-#include "alerts/ui/TradingSystemsSetNotified.h"
 #include "alerts/ui/TradingSystemsAlerts.h"
 #include "alerts/ui/TradingSystemsListEditor.h"
+#include "alerts/ui/TradingSystemsSetNotified.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartWindow.h"
-#include "chartwin/PaneMenu.h"
+#include "chartwin/PaneMenuItems.h"
 #include "chartwin/PaneTradingSystemsList.h"
 
 namespace korvane {
