@@ -8,6 +8,7 @@
 #include "core/DateTime.h"
 #include "core/KOInternalMessageHolder.h"
 #include "core/MessageBox.h"
+#include "core/Seam.h"
 #include "core/ServerClock.h"
 #include "core/VarParser.h"
 #include "core/WavPlayer.h"
@@ -138,6 +139,12 @@ bool TTradingSystemsSet::RebuildTradingSystemInstance(TSHrecord& record) {
     if (!old)
         return false;
     old->Stop();
+    // The charts drop its symbols and take its lines again from what it computes from now on.
+    if (ISignalChartNotifier* charts = Seam<ISignalChartNotifier>()) {
+        const std::string id = old->InstanceId();
+        charts->NotifyTradingSystemOnCharts(false, {}, TTradingSystemChange::Reload, id);
+        charts->NotifyTradingSystemOnCharts(false, {}, TTradingSystemChange::ResetMirroredViews, id);
+    }
     std::unique_ptr<TtradingSystemHolder> made = RebuildHolder(record, *old);
     const std::string error = CompileMessage([&made] { made->Compile(); });
     if (!error.empty()) {

@@ -19,6 +19,11 @@ TSHforIF::TSHforIF(const TSignal& system, std::string instanceId, const std::vec
         to.Style = from.Style;
         to.Width = from.Width;
     }
+    TakeTexts(system);
+    SetDefinition(this);
+}
+
+void TSHforIF::TakeTexts(const TSignal& system) {
     Parameters.AssignFrom(system.Parameters);
     LabelMask = system.LabelMask;
     CaptionText = system.CaptionText;
@@ -26,6 +31,20 @@ TSHforIF::TSHforIF(const TSignal& system, std::string instanceId, const std::vec
     // system's name then, as a definition's hint texts do, never an empty box.
     if (CaptionText.find_first_not_of(' ') == std::string::npos)
         CaptionText = SigName;
+}
+
+void TSHforIF::UpdateFromSystem(const TSignal& system) {
+    TakeTexts(system);
+    UpdateHintTexts();
+    for (int i = 0; i < GetOutputCount(); ++i) {
+        TsignalPointDescriptor& to = GetOutput(i);
+        if (const TsignalPointDescriptor* from = system.Outputs->FindByVarName(to.VarName)) {
+            to.Color = from->Color;
+            to.Style = from->Style;
+            to.Width = from->Width;
+        }
+    }
+    // Its lines and label read the definition made from it: made again.
     SetDefinition(this);
 }
 

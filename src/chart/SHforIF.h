@@ -19,8 +19,14 @@ public:
     bool IsTradingSystem() const override { return true; }
     // The running instance it mirrors.
     const std::string& MirroredInstanceId() const { return mirroredId_; }
+    // After the system's parameters or looks were edited: its label mask, caption and parameters
+    // again, the caption and parameter texts rebuilt, and the looks of its outputs of the same
+    // VarName.
+    void UpdateFromSystem(const TSignal& system);
 
 private:
+    void TakeTexts(const TSignal& system);
+
     std::string mirroredId_;
 };
 

@@ -46,6 +46,7 @@ class TData;
 struct TPaneToolMode;
 enum class TChartGraphType;
 enum class TAutoSizeStage;
+enum class TTradingSystemChange;
 
 // The time rule under a body's panes as the body drives it (TTimeRule): its grid made again after
 // the time axis moved, its repaint, and its ticks along a pane's bottom edge. The chart window
@@ -167,6 +168,14 @@ public:
     // price pane's mirrored lines follow their outputs of frame "0", and a pane is added for every
     // new frame id.
     void SyncTradingSystemPanes();
+    // A trading system's change broadcast to the chart: Remove detaches from the price pane the
+    // attached instances of the definition id (by definition) or the instance, Reload takes their
+    // symbols off the bars, and ResetMirroredViews makes the instance's lines on every pane again.
+    void ApplyTradingSystemChange(bool byDefinition, const std::string& definitionId,
+                                  const std::string& instanceId, TTradingSystemChange change);
+    // Every pane's lines of the instance take its current label, caption, parameters and output
+    // looks; the panes are repainted.
+    void UpdateTradingSystemInfo(const std::string& instanceId);
     // An output pane (kind 23) showing the instance's outputs of that frame id; null without a
     // price pane.
     TGrFrame* AddTradingSystemOutputPane(const std::string& instanceId, const std::string& frameId);

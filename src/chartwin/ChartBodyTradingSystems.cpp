@@ -3,9 +3,12 @@
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartTradingSystems.h"
 #include "chartwin/PaneMirrors.h"
+#include "chartwin/PaneMouse.h"
+#include "chartwin/PaneTradingSymbols.h"
 #include "core/DateTime.h"
 #include "core/DetailedLog.h"
 #include "core/Seam.h"
+#include "script/SignalList.h"
 
 #include <QMetaObject>
 
@@ -41,6 +44,35 @@ std::vector<std::string> WantedNames(const IChartTradingSystems::TMirrorSource& 
 }
 
 } // namespace
+
+void TGrFrameSet::ApplyTradingSystemChange(bool byDefinition, const std::string& definitionId,
+                                           const std::string& instanceId, TTradingSystemChange change) {
+    if (change == TTradingSystemChange::ResetMirroredViews) {
+        for (int i = 0; i < GetPaneCount(); ++i)
+            RefreshMirroredViews(*GetPane(i), instanceId);
+        return;
+    }
+    for (int i = 0; i < GetPaneCount(); ++i) {
+        TGrFrame& pane = *GetPane(i);
+        if ((pane.Kind() & 0xFFFF) != panekind::Price)
+            continue;
+        const std::vector<std::string> work =
+            byDefinition ? pane.TradingSystems().InstancesOfSystem(definitionId) : std::vector{instanceId};
+        for (const std::string& id : work) {
+            pane.Mouse().ClearSelection();
+            if (change == TTradingSystemChange::Remove)
+                pane.TradingSystems().Detach(id);
+            else
+                RemoveTradingSystemSymbols(pane, id);
+        }
+    }
+}
+
+void TGrFrameSet::UpdateTradingSystemInfo(const std::string& instanceId) {
+    for (int i = 0; i < GetPaneCount(); ++i)
+        UpdateMirroredInstances(*GetPane(i), instanceId);
+    RepaintPanes();
+}
 
 TGrFrame* TGrFrameSet::AddTradingSystemOutputPane(const std::string& instanceId, const std::string& frameId) {
     // Panes made in one step still get ids of their own.

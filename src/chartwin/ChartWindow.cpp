@@ -559,6 +559,17 @@ bool TGraphBase_Window::HasIndicatorInstances(const TSignal& definition) const {
     return body_ && !body_->CollectIndicatorInstances(definition).empty();
 }
 
+void TGraphBase_Window::ApplyTradingSystemChange(bool byDefinition, const std::string& definitionId,
+                                                 const std::string& instanceId, TTradingSystemChange change) {
+    if (body_)
+        body_->ApplyTradingSystemChange(byDefinition, definitionId, instanceId, change);
+}
+
+void TGraphBase_Window::UpdateTradingSystemInfo(const std::string& instanceId) {
+    if (body_)
+        body_->UpdateTradingSystemInfo(instanceId);
+}
+
 bool TGraphBase_Window::TradingSystemRunning() const {
     return !RunningTradingSystem().empty();
 }

@@ -9,6 +9,7 @@
 #include "shell/ChartIndicatorBroadcasts.h"
 #include "shell/ChartMenuLines.h"
 #include "shell/ChartOptionsReload.h"
+#include "shell/ChartTradingSystemBroadcasts.h"
 
 #include <pugixml.hpp>
 
@@ -41,7 +42,8 @@ class TGraphBase_Window : public TBase_Window,
                           public IChartCommands,
                           public IChartMenuLines,
                           public IChartOptionsReload,
-                          public IChartIndicatorBroadcasts {
+                          public IChartIndicatorBroadcasts,
+                          public IChartTradingSystemBroadcasts {
     Q_OBJECT
 public:
     explicit TGraphBase_Window(QWidget* parent = nullptr);
@@ -169,6 +171,9 @@ public:
     void RebuildIndicatorInstances(const TSignal& definition) override;
     void RemoveIndicatorInstances(const TSignal& definition) override;
     bool HasIndicatorInstances(const TSignal& definition) const override;
+    void ApplyTradingSystemChange(bool byDefinition, const std::string& definitionId,
+                                  const std::string& instanceId, TTradingSystemChange change) override;
+    void UpdateTradingSystemInfo(const std::string& instanceId) override;
     bool TradingSystemRunning() const override;
     // IChartCommands: the navigator's zoom and drawing buttons, each the chart toolbar's own
     // item or the tool selector's own tool.

@@ -7,6 +7,7 @@
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartTradingSystems.h"
 #include "chartwin/IndicatorViews.h"
+#include "chartwin/PaneMouse.h"
 #include "core/Seam.h"
 
 namespace korvane {
@@ -59,6 +60,29 @@ void RemoveMirroredInstances(TGrFrame& pane, const std::string& instanceId) {
     for (auto [set, view] : found)
         set->RemoveView(view).reset();
     pane.FitPriceAxis();
+}
+
+void UpdateMirroredInstances(TGrFrame& pane, const std::string& instanceId) {
+    const IChartTradingSystems* systems = Seam<IChartTradingSystems>();
+    if (!systems || !pane.Body())
+        return;
+    ForEachMirror(pane, [&](TGraphicsSet&, TMirrorGraphicsView& view) {
+        if (view.InstanceId != instanceId || !view.Active)
+            return;
+        const IChartTradingSystems::TMirrorSource source = systems->MirrorSource(instanceId, view.FrameId);
+        if (!source.Instance)
+            return;
+        view.Instance().UpdateFromSystem(*source.Instance);
+        view.AddLabel(view.Instance().CaptionText);
+    });
+}
+
+void RefreshMirroredViews(TGrFrame& pane, const std::string& instanceId) {
+    pane.Mouse().ClearSelection();
+    ForEachMirror(pane, [&](TGraphicsSet&, TMirrorGraphicsView& view) {
+        if (view.InstanceId == instanceId)
+            view.Rebuild();
+    });
 }
 
 TMirrorGraphicsView* FindMirrorView(const TGrFrame& pane, const std::string& instanceId) {

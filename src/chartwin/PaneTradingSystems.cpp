@@ -4,6 +4,7 @@
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartTradingSystems.h"
 #include "chartwin/PaneMirrors.h"
+#include "chartwin/PaneTradingSymbols.h"
 #include "core/DetailedLog.h"
 #include "core/Seam.h"
 #include "settings/DrawingGlobals.h"
@@ -73,6 +74,7 @@ void TPaneTradingSystems::Detach(const std::string& instanceId) {
     if (!window || found == attached_.end())
         return;
     attached_.erase(found);
+    RemoveTradingSystemSymbols(pane_, instanceId);
     if (IChartTradingSystems* systems = Seam<IChartTradingSystems>())
         systems->RemoveChartWindow(instanceId, window);
     RemoveMirroredInstances(pane_, instanceId);

@@ -10,10 +10,16 @@
 
 namespace korvane {
 
+// What a trading system's change does to the charts that show it.
+enum class TTradingSystemChange {
+    Remove = 0,             // it leaves the charts: its lines, panes and symbols go
+    Reload = 1,             // it is about to be made again: its symbols go until it computes anew
+    ResetMirroredViews = 2, // its lines are made again from what it has computed
+};
+
 // What the chart windows do when a library changed a definition behind them. The window
-// manager implements it for all windows, and each chart window for itself; the composition step
-// binds the window manager, read through Seam<ISignalChartNotifier>(). Unbound, no chart hears
-// of it. Main thread.
+// manager implements it, handing each broadcast to every open chart window; the composition step
+// binds it, read through Seam<ISignalChartNotifier>(). Unbound, no chart hears of it. Main thread.
 class ISignalChartNotifier {
 public:
     virtual ~ISignalChartNotifier() = default;
@@ -28,9 +34,13 @@ public:
     virtual void RebuildStudyMenus() = 0;
     // Every chart instance of the definition takes the definition's properties.
     virtual void ApplySignalPropertiesOnCharts(TSignal& definition) = 0;
-    // Applies a trading-system change; mode 1 reloads.
-    virtual void NotifyTradingSystemOnCharts(bool byNames, const std::vector<std::string>& names, int mode,
-                                             const std::string& tradingSystemId) = 0;
+    // Every chart window applies the change to the trading systems of the definition ids given
+    // (by definition), or to the one instance.
+    virtual void NotifyTradingSystemOnCharts(bool byDefinition, const std::vector<std::string>& definitionIds,
+                                             TTradingSystemChange change, const std::string& instanceId) = 0;
+    // The instance's parameters or looks changed: its lines on the charts take its current label,
+    // caption, parameters and output looks.
+    virtual void UpdateTradingSystemOnCharts(const std::string& instanceId) = 0;
 };
 
 enum class TSignalLibraryKind { Indicators = 1, TradingSystems = 2 };

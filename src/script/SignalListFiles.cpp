@@ -251,7 +251,7 @@ void TSignalList::ReplaceDefinition(TSignal& existing, TSignal& incoming) {
         return;
     }
     if (ISignalChartNotifier* charts = Seam<ISignalChartNotifier>())
-        charts->NotifyTradingSystemOnCharts(true, {existing.ID}, 1, {});
+        charts->NotifyTradingSystemOnCharts(true, {existing.ID}, TTradingSystemChange::Reload, {});
     if (ITradingSystemDefinitions* systems = Seam<ITradingSystemDefinitions>())
         systems->RebuildInstances(existing.ID);
 }

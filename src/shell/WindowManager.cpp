@@ -15,6 +15,7 @@
 #include "shell/ChartIndicatorBroadcasts.h"
 #include "shell/ChartMenuLines.h"
 #include "shell/ChartOptionsReload.h"
+#include "shell/ChartTradingSystemBroadcasts.h"
 #include "shell/DesktopFile.h"
 #include "shell/ShellFlags.h"
 
@@ -421,11 +422,25 @@ bool TWindowManager::IsSignalOnCharts(const TSignal& definition) const {
     return false;
 }
 
-void TWindowManager::NotifyTradingSystemOnCharts(bool byNames, const std::vector<std::string>& names, int mode,
-                                                 const std::string& tradingSystemId) {
+void TWindowManager::NotifyTradingSystemOnCharts(bool byDefinition, const std::vector<std::string>& definitionIds,
+                                                 TTradingSystemChange change, const std::string& instanceId) {
+    for (IManagedWindow* w : std::vector<IManagedWindow*>(open_)) {
+        auto* chart = dynamic_cast<IChartTradingSystemBroadcasts*>(w);
+        if (!chart)
+            continue;
+        if (!byDefinition) {
+            chart->ApplyTradingSystemChange(false, {}, instanceId, change);
+            continue;
+        }
+        for (const std::string& id : definitionIds)
+            chart->ApplyTradingSystemChange(true, id, instanceId, change);
+    }
+}
+
+void TWindowManager::UpdateTradingSystemOnCharts(const std::string& instanceId) {
     for (IManagedWindow* w : std::vector<IManagedWindow*>(open_))
-        if (auto* chart = dynamic_cast<ISignalChartNotifier*>(w))
-            chart->NotifyTradingSystemOnCharts(byNames, names, mode, tradingSystemId);
+        if (auto* chart = dynamic_cast<IChartTradingSystemBroadcasts*>(w))
+            chart->UpdateTradingSystemInfo(instanceId);
 }
 
 void TWindowManager::ApplyOptionsToWindows(int value, const std::string& name) {

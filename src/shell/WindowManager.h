@@ -107,8 +107,9 @@ public:
     void RebuildStudyMenus() override {}
     // Every chart instance of the definition that follows it takes its levels and line looks.
     void ApplySignalPropertiesOnCharts(TSignal& definition) override;
-    void NotifyTradingSystemOnCharts(bool byNames, const std::vector<std::string>& names, int mode,
-                                     const std::string& tradingSystemId) override;
+    void NotifyTradingSystemOnCharts(bool byDefinition, const std::vector<std::string>& definitionIds,
+                                     TTradingSystemChange change, const std::string& instanceId) override;
+    void UpdateTradingSystemOnCharts(const std::string& instanceId) override;
     void ApplyOptionsToWindows(int value, const std::string& name) override;
     // Every open window hears that the defaults of that chart object class changed.
     void NotifyDefaultsChanged(const std::string& className, const std::string& data) override;

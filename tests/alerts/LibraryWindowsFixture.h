@@ -38,10 +38,11 @@ struct TRecordedLibraryCharts : ISignalChartNotifier {
     bool IsSignalOnCharts(const TSignal&) const override { return onCharts; }
     void RebuildStudyMenus() override {}
     void ApplySignalPropertiesOnCharts(TSignal& d) override { calls.push_back("apply " + d.SigName); }
-    void NotifyTradingSystemOnCharts(bool, const std::vector<std::string>& ids, int mode,
+    void NotifyTradingSystemOnCharts(bool, const std::vector<std::string>& ids, TTradingSystemChange change,
                                      const std::string&) override {
-        calls.push_back("system " + ids.at(0) + " mode " + std::to_string(mode));
+        calls.push_back("system " + ids.at(0) + " mode " + std::to_string(static_cast<int>(change)));
     }
+    void UpdateTradingSystemOnCharts(const std::string& id) override { calls.push_back("update " + id); }
 };
 
 // Presses a button of the program's question windows by its place.

@@ -6,7 +6,12 @@
 
 #include "alerts/TradingSystemHolder.h"
 #include "alerts/TradingSystemsSet.h"
+#include "alerts/ui/ConstantsFrame.h"
+#include "alerts/ui/LibraryWindows.h"
+#include "alerts/ui/TradingSystemParams.h"
+#include "chart/ChartSymbols.h"
 #include "chart/MirrorGraphicsView.h"
+#include "chart/SignalLabel.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartWindow.h"
@@ -18,10 +23,13 @@
 #include "script/SignalList.h"
 #include "settings/ProgramOptions.h"
 #include "shell/DesktopManager.h"
+#include "shell/NavigatorMenus.h"
+#include "shell/NavigatorWindow.h"
 #include "shell/RunningTradingSystems.h"
 #include "shell/WindowManager.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QTreeWidget>
@@ -36,18 +44,22 @@ namespace {
 struct TPaneOutput {
     std::string Name, Frame;
     bool Trend = false;
+    bool Symbol = false;
 };
 
 // A trading system of the library whose outputs are the bar's close; an output with a frame id is
-// an indicator output, one with Trend shows a trend.
-std::string WritePaneSystem(const std::string& name, int number, const std::vector<TPaneOutput>& outputs) {
+// an indicator output, one with Trend shows a trend, one with Symbol marks every bar. The extra
+// elements go into its definition (a label mask, parameters).
+std::string WritePaneSystem(const std::string& name, int number, const std::vector<TPaneOutput>& outputs,
+                            const std::string& extra = "") {
     const std::string id = "{0B1C2D3E-0000-4000-8000-0000000001" + std::to_string(10 + number) +
                            "}{I00000000000001" + std::to_string(10 + number) + "}";
     std::string script, points;
     for (const TPaneOutput& o : outputs) {
         script += o.Name + " := C; ";
         points += "<OUTpoint VarName=\"" + o.Name +
-                  "\" Description=\"\" Graphic=\"\" Size=\"0\" Color=\"0\" LabelName=\"\" SymbolPosition=\"0\" "
+                  "\" Description=\"\" Graphic=\"" + (o.Symbol ? "B\" GraphicEnabled=\"1" : "") +
+                  "\" Size=\"0\" Color=\"0\" LabelName=\"\" SymbolPosition=\"0\" "
                   "LabelPosition=\"0\" IndicatorEnabled=\"" + (o.Frame.empty() ? "0" : "1") +
                   "\" IndicatorFrameID=\"" + o.Frame + "\" trendEnabled=\"" + (o.Trend ? "1" : "0") +
                   "\" PointColors=\"255\" PointStyle=\"0\" PointWidth=\"1\"><TradingAction amount=\"0.1\" "
@@ -58,8 +70,8 @@ std::string WritePaneSystem(const std::string& name, int number, const std::vect
     std::filesystem::create_directories(folder);
     WriteFile(folder + name + ".radid",
               "<?xml version=\"1.0\"?><KOTradingSystem ID=\"" + id + "\" SaveVersion=\"20030206\"><Indicator ID=\"" +
-                  id + "\" ShortName=\"" + name + "\" TickCompatible=\"True\" SignalValueType=\"254\" Standard=\"0\" >"
-                  "<SigName><TXT>" + name + "</TXT></SigName><ScriptText><TXT>" + script +
+                  id + "\" ShortName=\"" + name + "\" TickCompatible=\"True\" SignalValueType=\"254\" Standard=\"0\" "
+                  "IndicatorLocked=\"0\"><SigName><TXT>" + name + "</TXT></SigName>" + extra + "<ScriptText><TXT>" + script +
                   "</TXT></ScriptText><OUTpointList>" + points + "</OUTpointList></Indicator></KOTradingSystem>");
     return id;
 }
@@ -124,6 +136,16 @@ std::vector<std::string> MirroredOutputs(const TMirrorGraphicsView* view) {
     for (int i = 0; view && i < view->Instance().GetOutputCount(); ++i)
         names.push_back(view->Instance().GetOutputVarName(i));
     return names;
+}
+
+// The symbols of the instance on the bars of the price pane.
+int SymbolsOf(const TGrFrame& price, const std::string& id) {
+    int count = 0;
+    for (TBg* item : price.GetGraphicsView()->SeriesGroup().Members())
+        if (auto* bar = dynamic_cast<TcAncestor*>(item); bar && bar->HasSymbols())
+            for (const auto& symbol : bar->GetSymbols())
+                count += symbol->GroupKey == id;
+    return count;
 }
 
 // A trading-system item of the popup of a mirrored line.
@@ -372,5 +394,100 @@ TEST_F(TradingSystemPanes, TheQuickListAttachesASystemThatComesBackWithTheDeskto
     TMirrorGraphicsView* back = FindMirrorView(again, id);
     ASSERT_NE(back, nullptr);
     ASSERT_TRUE(PumpUntil([&] { return back->CandleCount() > 10; }, 20000));
+    set.Clear();
+}
+
+TEST_F(TradingSystemPanes, EditedParametersRecaptionTheSystemsLinesAndTheLinesAreMadeAgain) {
+    const std::string captioned = WritePaneSystem(
+        "Captioned", 5, {{"OutP", "0", false, true}, {"OutA", "x"}},
+        "<LabelMask><TXT>Cap(%Period%)</TXT></LabelMask><SignalProperty><LocalPropertyList><SignalProperty "
+        "Name=\"Period\" DisplayName=\"Period\" SignalType=\"TBoundIntegerSP\" readOnlyProperty=\"False\" "
+        "FapplyIDdefault=\"False\" intvalue=\"14\" minV=\"1\" maxV=\"1000\" prefics=\"\"/></LocalPropertyList>"
+        "</SignalProperty>");
+    TTerminalStartup terminal;
+    TTerminalComposition composition;
+    ASSERT_NO_FATAL_FAILURE(LogInWithChart(terminal, 60));
+    TGraphBase_Window& window = *ChartOf(60);
+    TGrFrame& price = *window.Body()->GetPricePane();
+    const std::string id = AttachNewInstance(window, captioned);
+    auto* holder = dynamic_cast<TtradingSystemHolder*>(PaneSystems().FindByInstanceId(id));
+    ASSERT_NE(holder, nullptr);
+    holder->EditedTradingInfo.Amount = 1.5; // the settings' OK asks for one
+    TMirrorGraphicsView* line = FindMirrorView(price, id);
+    TMirrorGraphicsView* paneLine = FindMirrorView(*OutputPane(window, "x"), id);
+    ASSERT_TRUE(line && paneLine);
+    EXPECT_EQ(line->Instance().GetParamsText(), "Cap(14)");
+    ASSERT_TRUE(PumpUntil([&] { return line->CandleCount() > 10 && SymbolsOf(price, id) > 0; }, 20000));
+
+    // "Edit Trading System Properties": Period 30, OK.
+    std::string shown;
+    {
+        auto answers = AnswerModalsInTurn({[&](QDialog* d) {
+            TSignalCalcPropFrameNEW& constants = *static_cast<TTradingSysytemParams*>(d)->SignalCalcPropFrame;
+            for (int row = 0; row < constants.VST->topLevelItemCount(); ++row)
+                if (constants.VST->topLevelItem(row)->text(0) == "Period") {
+                    shown = constants.VST->topLevelItem(row)->text(1).toStdString();
+                    constants.EditRow(row);
+                }
+            if (auto* editor = qobject_cast<QLineEdit*>(constants.Editor()))
+                editor->setText("30");
+            Click(d, "OKButton");
+            if (d->isVisible())
+                d->reject();
+        }});
+        ASSERT_NO_FATAL_FAILURE(TriggerSystemItem(price, *line, "EditTS"));
+    }
+    EXPECT_EQ(shown, "14");
+    // The same lines on both panes, captioned anew, their rows taken again from the remade system.
+    EXPECT_EQ(FindMirrorView(price, id), line);
+    EXPECT_EQ(FindMirrorView(*OutputPane(window, "x"), id), paneLine);
+    EXPECT_EQ(line->Instance().GetParamsText(), "Cap(30)");
+    EXPECT_EQ(line->Instance().Parameters.GetItem(0)->GetAsString(), "30");
+    EXPECT_EQ(line->Label()->Caption, "Cap(30)");
+    EXPECT_EQ(paneLine->Instance().GetParamsText(), "Cap(30)");
+    ASSERT_TRUE(PumpUntil([&] { return line->CandleCount() > 10 && SymbolsOf(price, id) > 0; }, 20000));
+
+    // A reload of its definition takes its symbols off the bars until it marks them again; a reset
+    // of its lines takes at once what the system has computed.
+    WindowManager().NotifyTradingSystemOnCharts(true, {captioned}, TTradingSystemChange::Reload, "");
+    EXPECT_EQ(SymbolsOf(price, id), 0);
+    const int rows = PaneSystems().FindOutputView(id)->CandleCount();
+    WindowManager().NotifyTradingSystemOnCharts(false, {}, TTradingSystemChange::ResetMirroredViews, id);
+    EXPECT_EQ(FindMirrorView(price, id), line);
+    EXPECT_EQ(line->CandleCount(), rows);
+    EXPECT_EQ(line->SeriesGroup().Members().size(), static_cast<size_t>(rows));
+    PaneSystems().Clear();
+}
+
+TEST_F(TradingSystemPanes, ADefinitionDeletedFromTheLibraryLeavesTheChart) {
+    const std::string doomed = WritePaneSystem("Doomed", 6, {{"OutP", "0", false, true}, {"OutA", "x"}});
+    const std::string kept = WritePaneSystem("Kept", 7, {{"OutK", "0"}, {"OutL", "y"}});
+    TTerminalStartup terminal;
+    TTerminalComposition composition;
+    ASSERT_NO_FATAL_FAILURE(LogInWithChart(terminal, 60));
+    TGraphBase_Window& window = *ChartOf(60);
+    TGrFrame& price = *window.Body()->GetPricePane();
+    TTradingSystemsSet& set = PaneSystems();
+    const std::string gone = AttachNewInstance(window, doomed);
+    const std::string stays = AttachNewInstance(window, kept);
+    ASSERT_TRUE(PumpUntil([&] { return SymbolsOf(price, gone) > 0; }, 20000));
+
+    // The navigator's trading-system library: "Doomed", Delete, OK.
+    terminal.NavigatorWindow()->Menus().Find("TradingSystems")->trigger();
+    TModelessTradingSystemsList& library = *GetModelessTradingSystemsList();
+    library.SelectById(doomed);
+    {
+        auto answers = AnswerModalsInTurn({[](QDialog* d) { d->done(mrOk); }});
+        library.DeleteButtonClick();
+    }
+    ASSERT_EQ(TradingSystemLibrary()->FindByID(doomed), nullptr);
+    EXPECT_EQ(set.FindByInstanceId(gone), nullptr);
+    EXPECT_EQ(price.TradingSystems().AttachedIds(), std::vector<std::string>{stays});
+    EXPECT_EQ(FindMirrorView(price, gone), nullptr);
+    EXPECT_EQ(SymbolsOf(price, gone), 0);
+    ASSERT_TRUE(PumpUntil([&] {
+        return OutputPanes(window) == std::vector<std::pair<std::string, std::string>>{{"y", stays}};
+    }));
+    EXPECT_NE(FindMirrorView(price, stays), nullptr);
     set.Clear();
 }

@@ -129,6 +129,32 @@ TEST_F(MirrorView, ABlankCaptionLabelsTheLineWithTheSystemsName) {
     }
 }
 
+TEST_F(MirrorView, AnEditedSystemGivesTheStandInItsTextsAndTheLooksOfItsOutputs) {
+    auto period = std::make_unique<TBoundIntegerSP>(14, 1, 100);
+    period->Name = period->DisplayName = "Period";
+    system.Parameters.Add(std::move(period));
+    TSHforIF mirrored(system, "I1", {1});
+    system.LabelMask = "Cross %Period%";
+    system.Parameters.GetItem(0)->SetAsString("30");
+    system.CaptionText = "stale";
+    system.GetOutput(0).Color = 0x00FF00; // Sell: not shown by the stand-in
+    system.GetOutput(1).Color = 0x123456;
+    system.GetOutput(1).Style = 2;
+    system.GetOutput(1).Width = 3;
+    mirrored.UpdateFromSystem(system);
+    EXPECT_EQ(mirrored.CaptionText, "Cross 30") << "made again from the label mask";
+    EXPECT_EQ(mirrored.GetParamsText(), "Cross 30");
+    EXPECT_EQ(mirrored.ParamsText, " Period=30");
+    ASSERT_EQ(mirrored.GetOutputCount(), 1);
+    EXPECT_EQ(mirrored.GetOutputVarName(0), "Avg");
+    EXPECT_EQ(mirrored.GetOutputColor(0), 0x123456u);
+    EXPECT_EQ(mirrored.GetOutputStyle(0), 2);
+    EXPECT_EQ(mirrored.GetOutputWidth(0), 3);
+    ASSERT_NE(mirrored.DefinitionCopy(), nullptr);
+    EXPECT_EQ(mirrored.DefinitionCopy()->GetOutputColor(0), 0x123456u) << "the lines draw from it";
+    EXPECT_EQ(mirrored.DefinitionCopy()->LabelMask, "Cross %Period%");
+}
+
 TEST_F(MirrorView, RowsTakeTheChartsAxisAndTheirOutputByVarName) {
     SystemRows(0, 5);
     TMirrorGraphicsView& view = Mirror();

@@ -76,8 +76,9 @@ struct TRecordingCharts : ISignalChartNotifier {
     bool IsSignalOnCharts(const TSignal&) const override { return false; }
     void RebuildStudyMenus() override {}
     void ApplySignalPropertiesOnCharts(TSignal&) override {}
-    void NotifyTradingSystemOnCharts(bool, const std::vector<std::string>&, int,
+    void NotifyTradingSystemOnCharts(bool, const std::vector<std::string>&, TTradingSystemChange,
                                      const std::string&) override {}
+    void UpdateTradingSystemOnCharts(const std::string&) override {}
 };
 
 class Library : public ::testing::Test {

@@ -404,7 +404,7 @@ void TModelessTradingSystemsList::DeleteButtonClick() {
     std::unique_ptr<TSignal> removed = RemoveSelected(*selected);
     Library().DeleteSignalFile(*removed);
     if (ISignalChartNotifier* charts = Seam<ISignalChartNotifier>())
-        charts->NotifyTradingSystemOnCharts(true, {id}, 0, "");
+        charts->NotifyTradingSystemOnCharts(true, {id}, TTradingSystemChange::Remove, "");
     if (TTradingSystemsSet* set = links_.TradingSystems())
         for (TtradingSystemHolder* instance : set->ListByDefinitionId(id))
             set->RemoveHolder(*instance);

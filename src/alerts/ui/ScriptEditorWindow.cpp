@@ -141,7 +141,7 @@ bool TScriprEditorWindow::SaveTradingSystem(bool scriptFailed) {
         library_->SaveSignal(*stored_);
         if (!scriptFailed) {
             if (ISignalChartNotifier* charts = Seam<ISignalChartNotifier>())
-                charts->NotifyTradingSystemOnCharts(true, {stored_->ID}, 1, "");
+                charts->NotifyTradingSystemOnCharts(true, {stored_->ID}, TTradingSystemChange::Reload, "");
             if (ITradingSystemDefinitions* systems = Seam<ITradingSystemDefinitions>())
                 systems->RebuildInstances(stored_->ID);
         }

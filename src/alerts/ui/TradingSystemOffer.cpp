@@ -88,7 +88,10 @@ bool EditTradingSystemInstance(TTradingSystemsSet& set, TtradingSystemHolder& ho
     holder.Stop();
     holder.AssignFrom(copy);
     holder.EditedTradingInfo.Assign(info);
-    set.RebuildInstance(holder.InstanceId());
+    const std::string id = holder.InstanceId(); // the holder is replaced by a new one
+    set.RebuildInstance(id);
+    if (ISignalChartNotifier* charts = Seam<ISignalChartNotifier>())
+        charts->UpdateTradingSystemOnCharts(id);
     return true;
 }
 
