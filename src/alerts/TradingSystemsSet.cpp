@@ -131,6 +131,9 @@ std::unique_ptr<TtradingSystemHolder> TTradingSystemsSet::RebuildHolder(const TS
     made->Parameters.AssignValuesFrom(old.Parameters);
     made->UpdateHintTexts();
     made->EventQueue = eventQueue_;
+    // The charts' lines follow the record's view, so the new instance writes its rows there too.
+    if (record.OutputView)
+        made->SetOutputView(record.OutputView.get());
     return made;
 }
 
@@ -139,6 +142,9 @@ bool TTradingSystemsSet::RebuildTradingSystemInstance(TSHrecord& record) {
     if (!old)
         return false;
     old->Stop();
+    // Its rows point at the instance that goes: a later replay to a chart's lines would read it.
+    if (record.OutputView)
+        record.OutputView->Clear();
     // The charts drop its symbols and take its lines again from what it computes from now on.
     if (ISignalChartNotifier* charts = Seam<ISignalChartNotifier>()) {
         const std::string id = old->InstanceId();
