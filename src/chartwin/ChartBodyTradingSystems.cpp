@@ -4,7 +4,6 @@
 #include "chartwin/ChartTradingSystems.h"
 #include "chartwin/PaneMirrors.h"
 #include "chartwin/PaneMouse.h"
-#include "chartwin/PaneTradingSymbols.h"
 #include "core/DateTime.h"
 #include "core/DetailedLog.h"
 #include "core/Seam.h"
@@ -48,8 +47,10 @@ std::vector<std::string> WantedNames(const IChartTradingSystems::TMirrorSource& 
 void TGrFrameSet::ApplyTradingSystemChange(bool byDefinition, const std::string& definitionId,
                                            const std::string& instanceId, TTradingSystemChange change) {
     if (change == TTradingSystemChange::ResetMirroredViews) {
-        for (int i = 0; i < GetPaneCount(); ++i)
+        for (int i = 0; i < GetPaneCount(); ++i) {
+            GetPane(i)->Mouse().ClearSelection();
             RefreshMirroredViews(*GetPane(i), instanceId);
+        }
         return;
     }
     for (int i = 0; i < GetPaneCount(); ++i) {
@@ -63,7 +64,7 @@ void TGrFrameSet::ApplyTradingSystemChange(bool byDefinition, const std::string&
             if (change == TTradingSystemChange::Remove)
                 pane.TradingSystems().Detach(id);
             else
-                RemoveTradingSystemSymbols(pane, id);
+                pane.TradingSystems().RemoveSymbols(id);
         }
     }
 }

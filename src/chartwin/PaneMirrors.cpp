@@ -7,7 +7,6 @@
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartTradingSystems.h"
 #include "chartwin/IndicatorViews.h"
-#include "chartwin/PaneMouse.h"
 #include "core/Seam.h"
 
 namespace korvane {
@@ -78,7 +77,6 @@ void UpdateMirroredInstances(TGrFrame& pane, const std::string& instanceId) {
 }
 
 void RefreshMirroredViews(TGrFrame& pane, const std::string& instanceId) {
-    pane.Mouse().ClearSelection();
     ForEachMirror(pane, [&](TGraphicsSet&, TMirrorGraphicsView& view) {
         if (view.InstanceId == instanceId)
             view.Rebuild();

@@ -21,7 +21,7 @@ void RemoveMirroredInstances(TGrFrame& pane, const std::string& instanceId);
 // The pane's shown mirrored views of the running instance take its current label mask, caption,
 // parameters and output looks.
 void UpdateMirroredInstances(TGrFrame& pane, const std::string& instanceId);
-// The pane's selection is cleared and its mirrored views of the instance are made again from the
+// The pane's mirrored views of the instance are made again from the
 // rows the instance has computed.
 void RefreshMirroredViews(TGrFrame& pane, const std::string& instanceId);
 // The first mirrored view of the instance in the pane's model; null when none.

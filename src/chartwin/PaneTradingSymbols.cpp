@@ -312,15 +312,6 @@ void BuildTradingSystemSymbols(TGrFrame& pricePane) {
             candle->SortSymbols();
 }
 
-void RemoveTradingSystemSymbols(TGrFrame& pricePane, const std::string& instanceId) {
-    TGraphicsView* view = pricePane.GetGraphicsView();
-    if ((pricePane.Kind() & 0xFFFF) != panekind::Price || !view)
-        return;
-    for (TBg* item : view->SeriesGroup().Members())
-        if (auto* candle = dynamic_cast<TGRcandle*>(item))
-            candle->RemoveSymbolsOf(instanceId);
-}
-
 void PaintTradingSystemMarks(TGrFrame& pane, TCanvas& canvas, int width, int height) {
     TGrFrameSet* body = pane.Body();
     const TGrFrame* pricePane = body ? body->GetPricePane() : nullptr;

@@ -20,9 +20,6 @@ class TGrFrame;
 // Runs after the visible data was recomputed.
 void BuildTradingSystemSymbols(TGrFrame& pricePane);
 
-// On a price pane of kind 0: every bar of its price view loses the instance's symbols.
-void RemoveTradingSystemSymbols(TGrFrame& pricePane, const std::string& instanceId);
-
 // While the layer "TradingSystems" is shown: on the trend pane the bands of the price pane's
 // groups, each row closed by a line; on every pane of a chart with a trend pane the vertical
 // lines at the ends of the bands whose output shows them.

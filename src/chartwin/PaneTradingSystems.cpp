@@ -1,10 +1,11 @@
 #include "chartwin/PaneTradingSystems.h"
 
+#include "chart/CandleItem.h"
+#include "chart/CandleView.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartTradingSystems.h"
 #include "chartwin/PaneMirrors.h"
-#include "chartwin/PaneTradingSymbols.h"
 #include "core/DetailedLog.h"
 #include "core/Seam.h"
 #include "settings/DrawingGlobals.h"
@@ -66,6 +67,15 @@ void TPaneTradingSystems::Attach(const std::string& instanceId, const std::strin
     pane_.FullRepaint();
 }
 
+void TPaneTradingSystems::RemoveSymbols(const std::string& instanceId) {
+    TGraphicsView* view = pane_.GetGraphicsView();
+    if ((pane_.Kind() & 0xFFFF) != panekind::Price || !view)
+        return;
+    for (TBg* item : view->SeriesGroup().Members())
+        if (auto* candle = dynamic_cast<TGRcandle*>(item))
+            candle->RemoveSymbolsOf(instanceId);
+}
+
 void TPaneTradingSystems::Detach(const std::string& instanceId) {
     TGrFrameSet* body = pane_.Body();
     TGraphBase_Window* window = body ? body->OwnerWindow() : nullptr;
@@ -74,7 +84,7 @@ void TPaneTradingSystems::Detach(const std::string& instanceId) {
     if (!window || found == attached_.end())
         return;
     attached_.erase(found);
-    RemoveTradingSystemSymbols(pane_, instanceId);
+    RemoveSymbols(instanceId);
     if (IChartTradingSystems* systems = Seam<IChartTradingSystems>())
         systems->RemoveChartWindow(instanceId, window);
     RemoveMirroredInstances(pane_, instanceId);

@@ -42,6 +42,8 @@ public:
     // The first group of the instance goes with its symbols and mirrored lines; the body drops its
     // output panes, and the trend pane when no system left shows trends. The instance runs on.
     void Detach(const std::string& instanceId);
+    // On a price pane of kind 0: every bar of its price view loses the instance's symbols.
+    void RemoveSymbols(const std::string& instanceId);
     // Every attached instance stops and is deleted, the last attached first.
     void DetachAll();
     std::vector<std::string> AttachedIds() const;
