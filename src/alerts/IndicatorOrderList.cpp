@@ -373,6 +373,16 @@ void TIndicatorsOrderList::RenameInstanceOrders(const TSignalHolder& instance,
     remakeLabelsForIndicatorInstance(instance.InstanceUniqueID, paramsText);
 }
 
+std::vector<IPaneIndicatorOrders::TPaneOrder>
+TIndicatorsOrderList::PaneOrders(int32_t instrumentId, double paneId, bool allAccounts) {
+    std::vector<TPaneOrder> orders;
+    for (const TIndicatorsEvent& order : allAccounts ? EventsForFrameAndInstrument(instrumentId, paneId)
+                                                     : EventsForFrameOfSelectedAccounts(paneId))
+        orders.push_back({std::make_unique<TIndicatorOrderLineModel>(order.CreationTime, order.GetCaption()),
+                          order.Level});
+    return orders;
+}
+
 std::unique_ptr<IIndicatorEventModel> IndicatorOrderLineModel(const TIndicatorsOrderList& list,
                                                               const std::string& id) {
     if (std::optional<TIndicatorsEvent> listed = list.FindByCreationTime(id))

@@ -89,6 +89,8 @@ public:
     bool HasOrders(const TSignalHolder& instance) override;
     void DeleteOrders(const TSignalHolder& instance) override;
     void RenameInstanceOrders(const TSignalHolder& instance, const std::string& paramsText) override;
+    std::vector<TPaneOrder> PaneOrders(int32_t instrumentId, double paneId, bool allAccounts) override;
+    void RemoveOrder(const std::string& id) override { removeEvent(id); }
 
 private:
     template <class Work> auto Locked(const char* operation, Work work) const;

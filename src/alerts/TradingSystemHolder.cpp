@@ -1,10 +1,12 @@
 #include "alerts/TradingSystemHolder.h"
 
 #include "alerts/TradingStateContainer.h"
+#include "core/ChartUpdateFlags.h"
+#include "core/DateTime.h"
 #include "core/Dictionary.h"
+#include "core/KOInternalMessageHolder.h"
 #include "core/NumberText.h"
 #include "core/Seam.h"
-#include "core/VarParser.h"
 #include "market/CandleIntervals.h"
 #include "market/InstrumentContainer.h"
 #include "script/ScriptTradingInfo.h"
@@ -86,6 +88,8 @@ void TtradingSystemHolder::Compile() {
 }
 
 void TtradingSystemHolder::SetTrading(bool on, bool fullReset) {
+    // Its charts' captions say at once whether it trades.
+    KOInternalMessageHolder().PostToBound(instrumentId_, chartflag::SystemTradingState);
     if (on) {
         if (fullReset)
             ResetEventCounts();
@@ -158,6 +162,29 @@ std::string TtradingSystemHolder::FormatErrorText(const std::string& message) co
     return FillTemplate(templ, {"name", "instrument", "interval", "bs", "msg"},
                         {name, instrument ? instrument->Name() : std::string(),
                          IntervalDisplayNameByIndex(IntervalIndexOfCode(intervalCode_)), side_, message});
+}
+
+bool TtradingSystemHolder::IsActionOutput(const std::string& varName) const {
+    const auto* output = static_cast<const TTradingSystemPointDescriptor*>(Outputs->FindByVarName(varName));
+    return output && output->tradingEnabled;
+}
+
+TVarParser TtradingSystemHolder::NoticeVars() const {
+    TVarParser vars;
+    const TInstrumentModel* instrument = InstrumentContainer().FindById(instrumentId_);
+    vars.AddVar("instrument", instrument ? instrument->Name() : std::string());
+    vars.AddVar("interval", IntervalDisplayNameByIndex(IntervalIndexOfCode(intervalCode_)));
+    vars.AddVar("bs", side_);
+    vars.AddVar("systemname", DefinitionCopy() ? DefinitionCopy()->SigName : SigName);
+    return vars;
+}
+
+std::string TtradingSystemHolder::FormatInactivityText(TDateTime barTime) const {
+    TVarParser vars = NoticeVars();
+    vars.AddVar("datetime", FormatDateTime("yyyy.mm.dd hh:nn:ss", barTime));
+    return vars.Substitute(
+        "Trading system %systemname% running for %instrument% %interval% %bs% detect trading "
+        "actions in inactivity period at %datetime%. Trading system stopped");
 }
 
 int64_t TtradingSystemHolder::ActiveAccountId() const {

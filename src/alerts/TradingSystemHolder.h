@@ -4,6 +4,7 @@
 #include "alerts/TradingSystemOutputs.h"
 #include "chart/CandleView.h"
 #include "chart/SignalHolder.h"
+#include "core/VarParser.h"
 #include "script/ExprArg.h"
 
 #include <atomic>
@@ -77,6 +78,12 @@ public:
     void Stopped() override { StopTrading(); }
     // The stop notice of a trading system: name, market and the script's message.
     std::string FormatErrorText(const std::string& message) const override;
+    bool IsTradingActive() const override { return IsTrading(); }
+    bool IsActionOutput(const std::string& varName) const override;
+    std::string FormatInactivityText(TDateTime barTime) const override;
+    // The system's name, instrument, interval and side ("systemname", "instrument", "interval",
+    // "bs") for its notices.
+    TVarParser NoticeVars() const;
     ItradingContext* ScriptTradingContext() override { return this; }
     // To the trading systems' queue (none set: dropped), then one signal.
     void QueueTradingSystemEvents(std::vector<TIndicatorEvent> events) override;

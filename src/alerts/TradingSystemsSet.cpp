@@ -223,27 +223,24 @@ bool TTradingSystemsSet::SetTradingSystemTrading(TtradingSystemHolder& holder, b
 void TTradingSystemsSet::StartSystem(TtradingSystemHolder& holder) {
     holder.TradingOutputs().SyncAccounts();
     holder.ResetOutputs(false);
+    // A system restored as trading trades before its first calculation starts: that calculation
+    // must see it trading to look for the trades it missed while the terminal was closed.
+    if (holder.RestoredTradingState) {
+        TVarParser parser = holder.NoticeVars();
+        if (IsInstrumentAccountTrading(holder.InstrumentId(), holder.EditedAccountId())) {
+            // One instrument and account trade under one system at a time.
+            AddActivityLogEntry(MessageKindTradingSystemStart, NoActionIndex,
+                                {parser.Substitute(NotStartedMessage)}, ServerNow());
+        } else {
+            holder.SetTrading(true, false);
+            const std::string text = parser.Substitute(StartMessage);
+            AddActivityLogEntry(MessageKindTradingSystemStart, NoActionIndex, {text}, ServerNow());
+            AddInformationNotice(text);
+        }
+    }
     holder.Start();
     if (TSHDataSource* source = holder.DataSource())
         source->RequestRecalc();
-    if (!holder.RestoredTradingState)
-        return;
-    TVarParser parser;
-    const TInstrumentModel* instrument = InstrumentContainer().FindById(holder.InstrumentId());
-    parser.AddVar("instrument", instrument ? instrument->Name() : std::string());
-    parser.AddVar("interval", IntervalDisplayNameByIndex(IntervalIndexOfCode(holder.IntervalCode())));
-    parser.AddVar("bs", holder.Side());
-    parser.AddVar("systemname", holder.DefinitionCopy() ? holder.DefinitionCopy()->SigName : holder.SigName);
-    if (IsInstrumentAccountTrading(holder.InstrumentId(), holder.EditedAccountId())) {
-        // One instrument and account trade under one system at a time.
-        AddActivityLogEntry(MessageKindTradingSystemStart, NoActionIndex,
-                            {parser.Substitute(NotStartedMessage)}, ServerNow());
-        return;
-    }
-    holder.SetTrading(true, false);
-    const std::string text = parser.Substitute(StartMessage);
-    AddActivityLogEntry(MessageKindTradingSystemStart, NoActionIndex, {text}, ServerNow());
-    AddInformationNotice(text);
 }
 
 int TTradingSystemsSet::TradingCount() const {

@@ -31,6 +31,9 @@ std::string indicatorStopText =
 
 std::atomic<uint64_t> instanceCounter{0};
 
+// The Activity Log's action of a trading system stopped for trades it missed.
+constexpr uint8_t InactivityActionIndex = 11;
+
 std::string NewInstanceId() {
     return FormatDateTime("yyyymmddhhnnsszzz", Now()) + std::to_string(++instanceCounter);
 }
@@ -239,6 +242,8 @@ void TSignalHolder::Calculate() {
                                            false, true);
         }
         AppendRows(last, end);
+        if (firstRun && TradingSystemEvents && IsTradingActive() && CheckInactivity(last))
+            return;
         EvaluateOutputs(end, firstRun);
     } catch (const EScriptAssert& e) {
         failed_ = true;
@@ -324,7 +329,8 @@ void TSignalHolder::EvaluateOutputs(int end, bool firstRun) {
                 ++definedPassed;
             }
         }
-        updates_.insert(updates_.end(), changed.begin(), changed.end());
+        // The changed rows go before the added ones (and before those of the earlier outputs).
+        updates_.insert(updates_.begin(), changed.begin(), changed.end());
         IIndicatorEventQueue* queue = Seam<IIndicatorEventQueue>();
         if (!events.empty() && queue)
             try {
@@ -381,6 +387,60 @@ void TSignalHolder::AddTradingEvent(TTradingWalk& walk, int j, int end, bool fir
         walk.Sending = false;
 }
 
+bool TSignalHolder::CheckInactivity(int last) {
+    const TDateTime lastEvent = EventBarTime();
+    if (lastEvent == 0)
+        return false;
+    TexprScript& script = *compiled_->Script();
+    for (int o = 0; o < GetOutputCount(); ++o) {
+        const std::string varName = GetOutputVarName(o);
+        TmountExprVar* var = script.FindVariable(varName);
+        if (!var)
+            continue;
+        IdataStream* stream = var->GetStream();
+        if (!stream || !IsActionOutput(varName))
+            continue;
+        // On a first run no row holds a value yet, so the walk goes on until the bars are older
+        // than the last event.
+        for (int j = std::min(last, rows_.Count() - 1) - 1; j >= 0; --j) {
+            const TDateTime barTime = rows_.GetItem(j)->Time;
+            if (barTime < lastEvent)
+                break;
+            stream->SeekTo(j);
+            const TScriptValue value = stream->GetCurrent();
+            if (value.Undefined || value.Value == 0)
+                continue;
+            const std::string text = FormatInactivityText(barTime);
+            AddActivityLogEntry(MessageKindError, InactivityActionIndex, {text}, ServerNow());
+            ShowInformation(text);
+            Stopped();
+            return true;
+        }
+    }
+    return false;
+}
+
+void TSignalHolder::ResendLastValues() {
+    if (!TradingSystemEvents || failed_)
+        return;
+    std::vector<TIndicatorEvent> events;
+    {
+        std::lock_guard lock(calcLock_);
+        const int count = rows_.Count();
+        for (int o = 0; o < GetOutputCount(); ++o)
+            for (int j = count - 1; j >= 0; --j) {
+                const TSignalData& row = *rows_.GetItem(j);
+                if (static_cast<size_t>(o) >= row.Values.size() || row.UndefinedFlags[static_cast<size_t>(o)])
+                    continue;
+                events.push_back({InstanceUniqueID, count - 1, true, false, -1,
+                                  row.Values[static_cast<size_t>(o)], GetOutputVarName(o),
+                                  definition_ ? definition_->ID : ID});
+                break;
+            }
+        QueueTradingSystemEvents(std::move(events));
+    }
+}
+
 void TSignalHolder::DeliverRows() {
     std::vector<TSignalHolderUpdateInfo> updates;
     {
@@ -388,6 +448,8 @@ void TSignalHolder::DeliverRows() {
         updates.swap(updates_);
     }
     for (const TSignalHolderUpdateInfo& u : updates) {
+        if (dataSource_ && dataSource_->Stopping())
+            break; // the chart is closing: its views are going
         if (u.Row >= rows_.Count())
             continue;
         TSignalData& row = *rows_.GetItem(u.Row);

@@ -59,6 +59,12 @@ public:
     virtual void QueueTradingSystemEvents(std::vector<TIndicatorEvent>) {}
     // The interval of the bars it computes on (its data source's view; 0 without one).
     virtual int32_t CandleIntervalCode() const;
+    // A trading system that trades now; its first calculation then looks for trades it missed.
+    virtual bool IsTradingActive() const { return false; }
+    // The output of that name trades when it fires.
+    virtual bool IsActionOutput(const std::string&) const { return false; }
+    // The notice of a trading system that found a trade in the bars it missed (bar's time).
+    virtual std::string FormatInactivityText(TDateTime) const { return {}; }
     // A trading system's time of the bar of its latest event (0: none); both threads.
     TDateTime EventBarTime() const { return eventBarTime_.load(); }
     void SetEventBarTime(TDateTime time) { eventBarTime_ = time; }
@@ -75,6 +81,8 @@ public:
     void ApplyParameters();
     void RunCalculation();
     void DeliverRows();
+    // A trading system's newest defined value of every output, queued again (marked resent).
+    void ResendLastValues();
     std::string GetParamsText() const;
     IdataStream* GetScriptVariable(const std::string& name) const;
     IdataStream* GetLastOutputVariable() const;
@@ -145,6 +153,9 @@ private:
     void AddTradingEvent(TTradingWalk& walk, int j, int end, bool firstRun, bool storedDefined, bool recomputed,
                          int eventBar, const TScriptValue& value, const std::string& varName);
     void AppendRows(int last, int end);
+    // True when an action output fired on a bar at or after the last event time that is not the
+    // newest one: the system was away while it should have traded. It is told and stopped.
+    bool CheckInactivity(int last);
     void ReportMathError(const std::string& message);
     template <class Visit> void ForEachChild(Visit visit) const;
 

@@ -1,6 +1,10 @@
 #pragma once
+#include "chart/LabeledLines.h"
+
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace korvane {
 
@@ -37,10 +41,11 @@ protected:
     ~IIndicatorScriptEditor() = default;
 };
 
-// The indicator-order list as the charts reach it: the orders bound to an instance (by its id)
-// and the suspension of a pane's orders while its chart rebuilds. Read through
-// Seam<IPaneIndicatorOrders>(); unbound, no instance has orders. Main thread; calls may throw
-// std::exception, which the callers log and pass over.
+// The indicator-order list as the charts reach it: the orders bound to an instance (by its id),
+// the orders a pane draws as lines, their removal from a line and the suspension of a pane's
+// orders while its chart rebuilds. Read through Seam<IPaneIndicatorOrders>(); unbound, no
+// instance has orders and no pane draws any. Main thread; calls may throw std::exception, which
+// the callers log and pass over.
 class IPaneIndicatorOrders {
 public:
     // The instance alone (not its children) has indicator orders.
@@ -50,6 +55,15 @@ public:
     virtual void RenameInstanceOrders(const TSignalHolder& instance, const std::string& paramsText) = 0;
     // Every order of the instrument's pane (its unique id) is suspended (1) or active (0).
     virtual void SetSuspendedForFrame(int32_t instrumentId, int suspended, double paneId) = 0;
+    // Copies of the orders a price pane shows as lines, at their levels: with every account,
+    // those of the pane and the instrument; otherwise those of the pane on a selected account.
+    struct TPaneOrder {
+        std::unique_ptr<IIndicatorEventModel> Order;
+        double Level = 0;
+    };
+    virtual std::vector<TPaneOrder> PaneOrders(int32_t instrumentId, double paneId, bool allAccounts) = 0;
+    // The order of that id (its creation time) leaves the list; the charts are told.
+    virtual void RemoveOrder(const std::string& id) = 0;
 
 protected:
     ~IPaneIndicatorOrders() = default;

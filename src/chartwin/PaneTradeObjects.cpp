@@ -27,10 +27,14 @@ TGrFrame::TBarsStamp TGrFrame::BarsStampOf(const TGraphicsView& view, uint64_t m
 
 void TGrFrame::SyncTradeObjects(uint8_t flags) {
     TGraphicsSet* set = FirstGraphicsSet();
-    if ((Kind() & 0xFFFF) != panekind::Price || !host_ || !set || !set->Owner())
+    if (!host_ || !set || !set->Owner() || !Body())
         return;
-    const uint8_t handled =
-        paneflag::PriceAlerts | paneflag::Layout | paneflag::Data | paneflag::FibonacciAlerts | paneflag::DrawingToolAlerts;
+    const bool pricePane = (Kind() & 0xFFFF) == panekind::Price;
+    // An indicator order's line is on the pane of its indicator, of whatever kind.
+    const uint8_t handled = pricePane ? paneflag::PriceAlerts | paneflag::Layout | paneflag::Data |
+                                            paneflag::FibonacciAlerts | paneflag::DrawingToolAlerts |
+                                            paneflag::IndicatorOrders
+                                      : paneflag::IndicatorOrders;
     if (!(flags & handled))
         return;
     Tgroup& objects = set->UserObjects();
@@ -41,6 +45,11 @@ void TGrFrame::SyncTradeObjects(uint8_t flags) {
         if (Tgroup* selection = HasRoles() ? Mouse().Selection() : nullptr)
             selection->Remove(line, false);
     };
+    if (flags & paneflag::IndicatorOrders)
+        SyncIndicatorOrderLines(objects, context, instrumentId, UniqueID(),
+                                Body()->TradeLineSettings.AllAccounts, unselect);
+    if (!pricePane)
+        return;
     if (flags & paneflag::PriceAlerts)
         SyncPriceAlertLines(objects, context, instrumentId, unselect);
     if (flags & paneflag::FibonacciAlerts)

@@ -10,6 +10,7 @@
 #include "chart/PositionLines.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
+#include "chartwin/PaneStudies.h"
 #include "chartwin/TradeLineClass.h"
 #include "chartwin/TradeLineLooks.h"
 #include "core/DetailedLog.h"
@@ -290,6 +291,14 @@ void RemoveAlertOfLine(TBg& line) {
         return;
     GuardedCommand("Removing the price alert of a chart line",
                    [&] { dialogs->RemovePriceAlert(static_cast<TGrAlert&>(line).GetModelId()); });
+}
+
+void RemoveIndicatorOrderOfLine(TBg& line) {
+    IPaneIndicatorOrders* orders = Seam<IPaneIndicatorOrders>();
+    if (!orders || TradeLineClassOf(line) != TTradeLineClass::IndicatorOrder)
+        return;
+    GuardedCommand("Removing the indicator order of a chart line",
+                   [&] { orders->RemoveOrder(static_cast<TGrIndicatorOrder&>(line).GetModelId()); });
 }
 
 } // namespace korvane

@@ -76,6 +76,8 @@ void ResetTradeLabel(TGrFrame& pane, TBg& line);
 void DeleteLineComment(TGrFrame& pane, TBg& line);
 void ResetLineComment(TGrFrame& pane, TBg& line);
 void RemoveAlertOfLine(TBg& line);
+// The indicator order of the line leaves the indicator-order list (errors are logged).
+void RemoveIndicatorOrderOfLine(TBg& line);
 
 // The question before a consolidated line's stops or limits are edited though they differ.
 std::string DifferentStopsQuestion(bool stop);

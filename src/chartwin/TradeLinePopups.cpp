@@ -276,8 +276,9 @@ bool TTradeLinePopups::FillPopup(QMenu& menu, const TCollected& collected, size_
     }
     case TTradeLineClass::IndicatorOrder: {
         menu.setObjectName(QStringLiteral("IOrdersPopupMenu"));
-        // Indicator orders are removed by the indicator-order list, which is not there yet.
-        AddNamedItem(menu, "IORemoveItem", "Remove")->setEnabled(false);
+        QAction* remove = AddNamedItem(menu, "IORemoveItem", "Remove");
+        remove->setEnabled(Seam<IPaneIndicatorOrders>() != nullptr);
+        bind(remove, [](TGrFrame&, TBg& l) { RemoveIndicatorOrderOfLine(l); });
         lookItems("IOrdersPopupMenu", "IOPropertiesItem", "IOSetdefaultITEM", "IOSetdefaultlabelpositionItem",
                   "io", false)
             ->setEnabled(true);

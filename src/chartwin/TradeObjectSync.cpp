@@ -1,4 +1,5 @@
 #include "chartwin/TradeObjectSync.h"
+#include "chartwin/PaneStudies.h"
 #include "chartwin/TradeLineLooks.h"
 
 #include "chart/BgWithAlert.h"
@@ -386,6 +387,47 @@ void SyncPriceAlertLines(Tgroup& objects, const TChartObjectContext& context, in
         auto line = NewChartObject<TGrAlert>(OnLayer(context, "PriceAlerts"), 0.0, price);
         line->SetAlert(std::move(copy));
         line->SetLabelPrice(price);
+        objects.Add(line.release());
+    }
+}
+
+void SyncIndicatorOrderLines(Tgroup& objects, const TChartObjectContext& context, int32_t instrumentId,
+                             double paneId, bool allAccounts, const std::function<void(TBg*)>& unselect) {
+    IPaneIndicatorOrders* orders = Seam<IPaneIndicatorOrders>();
+    if (!orders)
+        return;
+    std::unordered_map<std::string, IPaneIndicatorOrders::TPaneOrder> byId;
+    std::vector<std::string> ids; // the list's order, for the new lines
+    for (IPaneIndicatorOrders::TPaneOrder& copy : orders->PaneOrders(instrumentId, paneId, allAccounts))
+        if (copy.Order) {
+            std::string id = copy.Order->Id();
+            if (byId.emplace(id, std::move(copy)).second)
+                ids.push_back(std::move(id));
+        }
+    std::vector<TBg*> stale;
+    for (TBg* object : objects.Members()) {
+        auto* line = dynamic_cast<TGrIndicatorOrder*>(object);
+        if (!line)
+            continue;
+        auto found = byId.find(line->GetModelId());
+        if (found == byId.end()) {
+            stale.push_back(line);
+            continue;
+        }
+        line->Price = found->second.Level;
+        line->SetLabelPrice(line->Price);
+        line->SetEvent(std::move(found->second.Order));
+        byId.erase(found);
+    }
+    Drop(objects, stale, unselect);
+    for (const std::string& id : ids) {
+        auto found = byId.find(id);
+        if (found == byId.end())
+            continue;
+        auto line =
+            NewChartObject<TGrIndicatorOrder>(OnLayer(context, "PriceAlerts"), 0.0, found->second.Level);
+        line->SetEvent(std::move(found->second.Order));
+        line->SetLabelPrice(found->second.Level);
         objects.Add(line.release());
     }
 }

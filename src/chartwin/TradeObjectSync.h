@@ -76,6 +76,11 @@ public:
 void SyncPriceAlertLines(Tgroup& objects, const TChartObjectContext& context, int32_t instrumentId,
                          const std::function<void(TBg*)>& unselect);
 
+// The same for the indicator orders a pane shows (its unique id): with every account those of
+// the pane and the instrument, otherwise those of the pane on a selected account.
+void SyncIndicatorOrderLines(Tgroup& objects, const TChartObjectContext& context, int32_t instrumentId,
+                             double paneId, bool allAccounts, const std::function<void(TBg*)>& unselect);
+
 // Tools whose alert is no longer registered go back to mode 0: the horizontal Fibonacci tools
 // checked against the Fibonacci level alerts (fibonacciTools), the others against the tools'
 // alerts; nothing while the program has that list.

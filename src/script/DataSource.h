@@ -114,6 +114,8 @@ public:
     // Cycles completed since the worker started; any thread (tests and benchmarks).
     int64_t CycleCount() const { return cycles_.load(); }
     bool WorkerStarted() const;
+    // The source is going: its worker ends, and deliveries on the way end early.
+    bool Stopping() const;
 
 protected:
     // The instance list, locked: trading-system sources run their steps under it.
@@ -129,7 +131,6 @@ private:
     struct TWorkerState;
     void WorkerLoop();
     void RunCycle();
-    bool Stopping() const;
 
     IDataSourceView* view_;
     mutable std::recursive_mutex lock_; // the items, the pending list and the change counter

@@ -1,5 +1,6 @@
 #include "alerts/IndicatorOrderList.h"
 #include "core/ActivityLogSink.h"
+#include "market/AccountContainer.h"
 
 #include <gtest/gtest.h>
 
@@ -282,4 +283,41 @@ TEST(IndicatorOrderFile, OrdersRoundTripInTheirAttributeOrderAndComeBackSuspende
     EXPECT_EQ(older.Level, 1.2030);
     EXPECT_EQ(older.Decimals, 4);
     EXPECT_EQ(older.GetCaption(), "2.0 Lot  :Line 1.2030 AC 1002");
+}
+
+// The lines of a pane: with every account its orders on the chart's instrument; with the selected
+// accounts its orders on a selected account, whatever the instrument.
+TEST(IndicatorOrderList, APaneDrawsItsOrdersOfTheInstrumentOrOfTheSelectedAccounts) {
+    pugi::xml_document accounts;
+    ASSERT_TRUE(accounts.load_string(
+        R"(<accounts><account acct_id="1001" acct_n="A" balance="1" owner_name="O" owner_id="1" trader_name="t" used_mrgn="0" base_currency="USD" status="0" type="0"/>)"
+        R"(<account acct_id="1002" acct_n="B" balance="1" owner_name="O" owner_id="1" trader_name="t" used_mrgn="0" base_currency="USD" status="0" type="0"/></accounts>)"));
+    AccountContainer().OpenFromXML(accounts.first_child());
+    AccountContainer().FindAccountById("1001")->SetSelected(true);
+    AccountContainer().FindAccountById("1002")->SetSelected(false);
+    RecordedRoute route;
+    TIndicatorsOrderList list(route);
+    const double pane = 46000.5;
+    for (const auto& [id, paneId, instrument, account] :
+         {std::tuple{"A", pane, 1, "1001"}, std::tuple{"B", pane, 1, "1002"}, std::tuple{"C", pane, 2, "1001"},
+          std::tuple{"D", 46000.25, 1, "1001"}}) {
+        TIndicatorsEvent order = WaitingOrder(id, 1.5, account);
+        order.PaneId = paneId;
+        order.InstrumentId = instrument;
+        list.addEvent(order);
+    }
+    const auto ids = [&](bool all) {
+        std::vector<std::string> shown;
+        for (const auto& line : list.PaneOrders(1, pane, all)) {
+            shown.push_back(line.Order->Id());
+            EXPECT_EQ(line.Level, 1.5);
+            EXPECT_EQ(line.Order->Caption(), list.FindByCreationTime(line.Order->Id())->GetCaption());
+        }
+        return shown;
+    };
+    EXPECT_EQ(ids(true), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(ids(false), (std::vector<std::string>{"A", "C"}));
+    list.RemoveOrder("A");
+    EXPECT_EQ(ids(true), std::vector<std::string>{"B"});
+    AccountContainer().Clear();
 }

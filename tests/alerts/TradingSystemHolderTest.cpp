@@ -6,7 +6,9 @@
 #include "alerts/TradingSystemsSet.h"
 #include "chart/PriceView.h"
 #include "core/ActivityLogSink.h"
+#include "core/ChartUpdateFlags.h"
 #include "core/GlobalVar.h"
+#include "core/KOInternalMessageHolder.h"
 #include "market/AccountContainer.h"
 #include "market/CandleIntervals.h"
 #include "market/InstrumentContainer.h"
@@ -379,4 +381,120 @@ TEST_F(TradingSystemHolderTest, RestoringFromALayout) {
     }
     SetActivityLogSink(nullptr);
     FreeTicCandleStorage();
+}
+
+// A system restored as trading whose action output fired on a bar it missed (at or after its last
+// event, before the newest bar) is stopped on its first calculation with a notice, and nothing of
+// that calculation reaches the trading queue.
+TEST_F(TradingSystemHolderTest, ARestoredSystemThatMissedATradeStopsBeforeItTrades) {
+    LoadMarket();
+    struct Case {
+        const char* what;
+        std::vector<double> closes;
+        int lastEventBar;
+        bool actionOutput;
+        bool trading;
+        bool stops;
+    } cases[] = {
+        {"fired on missed bars", {1, 1, 1, 1, 1}, 1, true, true, true},
+        {"only the newest bar is new", {1, 1, 1, 1, 1}, 4, true, true, false},
+        {"zero on the missed bars", {1, 1, 0, 0, 1}, 2, true, true, false},
+        {"the output does not trade", {1, 1, 1, 1, 1}, 1, false, true, false},
+        {"the system does not trade", {1, 1, 1, 1, 1}, 1, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        struct TLines : IActivityLogSink {
+            std::vector<std::string> Lines;
+            void AddMessage(MessageKind kind, uint8_t action, const std::vector<std::string>& texts,
+                            TDateTime) override {
+                Lines.push_back(std::to_string(kind) + "/" + std::to_string(action) + " " + texts.at(0));
+            }
+        };
+        auto lines = std::make_shared<TLines>();
+        std::vector<std::string> notices;
+        test::RecordedNotices recorded(notices);
+        test::TRecordingProcessor processor;
+        TalertQueue queue(&processor, "TradingSystemEventQueue");
+        std::vector<std::unique_ptr<Tcandle>> bars;
+        AddHourlyBars(source, bars, c.closes);
+        auto holder = NewHolder();
+        holder->EventQueue = &queue;
+        holder->Compile();
+        static_cast<TTradingSystemPointDescriptor&>(*holder->Outputs->FindByVarName("Buy")).tradingEnabled =
+            c.actionOutput;
+        if (c.trading)
+            holder->SetTrading(true, false);
+        holder->SetLastEventBarTime(bars[static_cast<size_t>(c.lastEventBar)]->Time);
+        SetActivityLogSink(lines);
+        holder->RunCalculation();
+        SetActivityLogSink(nullptr);
+
+        if (c.stops) {
+            const std::string text =
+                "Trading system S1 running for EUR/USD 1 hour B detect trading actions in "
+                "inactivity period at 2026.01.05 13:00:00. Trading system stopped";
+            EXPECT_EQ(lines->Lines, std::vector<std::string>{"0/11 " + text});
+            EXPECT_EQ(notices, std::vector<std::string>{text});
+            EXPECT_FALSE(holder->IsTrading());
+            test::PumpUntil([] { return false; }, 100);
+            EXPECT_TRUE(processor.Batches.empty());
+        } else {
+            EXPECT_TRUE(lines->Lines.empty());
+            EXPECT_EQ(holder->IsTrading(), c.trading);
+            EXPECT_TRUE(test::PumpUntil([&] { return !processor.Batches.empty(); }));
+        }
+        holder.reset();
+        source.Clear();
+    }
+}
+
+// Resending: each output's newest value once more, as a last-value event of the newest row.
+TEST_F(TradingSystemHolderTest, ResendingQueuesEachOutputsNewestValue) {
+    test::TRecordingProcessor processor;
+    TalertQueue queue(&processor, "TradingSystemEventQueue");
+    std::vector<std::unique_ptr<Tcandle>> bars;
+    AddHourlyBars(source, bars, {1.1, 1.2});
+    auto holder = NewHolder();
+    holder->EventQueue = &queue;
+    holder->Compile();
+    holder->RunCalculation();
+    ASSERT_TRUE(test::PumpUntil([&] { return !processor.Batches.empty(); }));
+    test::PumpUntil([] { return false; }, 50);
+    processor.Batches.clear();
+
+    holder->ResendLastValues();
+    std::vector<TalertEventInfo> resent;
+    ASSERT_TRUE(test::PumpUntil([&] {
+        resent.clear();
+        for (const auto& batch : processor.Batches)
+            resent.insert(resent.end(), batch.begin(), batch.end());
+        return resent.size() >= 2;
+    }));
+    ASSERT_EQ(resent.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        const TalertEventInfo& e = resent[i];
+        EXPECT_EQ(e.OutputName, i == 0 ? "Buy" : "Sell");
+        EXPECT_EQ(e.Value.Number, 1.2);
+        EXPECT_TRUE(e.LastValueSweep);
+        EXPECT_FALSE(e.ClosedBar);
+        EXPECT_EQ(e.BarIndex, -1);
+        EXPECT_EQ(e.BarNumber, 1);
+    }
+    holder.reset();
+    source.Clear();
+}
+
+// Switching trading on or off marks the charts of its instrument at once.
+TEST_F(TradingSystemHolderTest, SwitchingTradingMarksTheInstrumentsCharts) {
+    static const int target = 0;
+    TKOInternalMessage& chart = KOInternalMessageHolder().GetMessage(&target, 0);
+    chart.Bind(5, 60);
+    chart.TakeFlags();
+    auto holder = NewHolder();
+    for (bool on : {true, false}) {
+        holder->SetTrading(on, false);
+        EXPECT_EQ(chart.TakeFlags() & chartflag::SystemTradingState, chartflag::SystemTradingState) << on;
+    }
+    chart.Bind(-1, 0);
 }

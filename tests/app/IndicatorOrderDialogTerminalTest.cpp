@@ -8,12 +8,18 @@
 #include "alerts/IndicatorOrderList.h"
 #include "alerts/ui/SelectFrameDialog.h"
 #include "alerts/ui/StudyAttach.h"
+#include "chart/GraphicsSet.h"
+#include "chart/IndicatorEventQueue.h"
+#include "chart/LabeledLines.h"
+#include "chart/ObjectGroup.h"
 #include "chart/SignalHolder.h"
 #include "chartwin/ChartBody.h"
 #include "chartwin/ChartPane.h"
 #include "chartwin/ChartWindow.h"
 #include "chartwin/PaneMenu.h"
+#include "chartwin/PaneOrderDrag.h"
 #include "chartwin/TradeLineCommands.h"
+#include "chartwin/TradeLinePopups.h"
 #include "core/FloatText.h"
 #include "core/Seam.h"
 #include "core/ui/CurrencyMaskEdit.h"
@@ -29,6 +35,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QRadioButton>
+
+#include <cmath>
 
 using namespace korvane;
 using namespace korvane::test;
@@ -166,6 +174,112 @@ TEST_F(Terminal, IndicatorOrdersFromThePaneMenuWaitInTheListOrFireAtOnce) {
     for (const auto& request : sent)
         EXPECT_NE(request.Query.find("&sb=S&"), std::string::npos) << request.Query;
     EXPECT_EQ(orders.getEventsForFrame(pane.UniqueID()).size(), 2u);
+    ProgramOptions()->SetBool("IndOWarning", disclaimer);
+    EXPECT_EQ(terminal.Shutdown(), 0);
+}
+
+namespace {
+
+// The indicator-order lines of the pane.
+std::vector<TGrIndicatorOrder*> IndicatorOrderLines(const TGrFrame& pane) {
+    std::vector<TGrIndicatorOrder*> lines;
+    for (TBg* object : pane.FirstGraphicsSet()->UserObjects().Members())
+        if (auto* line = dynamic_cast<TGrIndicatorOrder*>(object))
+            lines.push_back(line);
+    return lines;
+}
+
+} // namespace
+
+// An order placed from the pane menu is drawn on its indicator's pane at its level; dropping the
+// line's drag moves it, its popup's "Remove" takes the order out, and a fired order's line goes.
+TEST_F(Terminal, AnIndicatorOrdersLineFollowsItsOrderUntilItGoes) {
+    TTerminalStartup terminal;
+    TTerminalComposition composition;
+    StartAndLogInAsDemo(terminal);
+    TGraphBase_Window* window = ShownDesktopChart();
+    ASSERT_NE(window, nullptr);
+    const TSignal& definition = OrderTestIndicator("{OrderLine}", {{"line", false}});
+    {
+        auto answers = AnswerModalsInTurn({[](QDialog* d) { Click(d, "OKButton"); }});
+        ASSERT_TRUE(AttachStudyToChart(window, definition.ID));
+    }
+    ASSERT_EQ(window->Body()->GetPaneCount(), 2);
+    TGrFrame& pane = *window->Body()->GetPane(1);
+    TSignalHolder* instance = PaneInstances(pane).at(0);
+    ASSERT_TRUE(PumpUntil([&] { return instance->Rows().Count() > 0; }));
+    const double latest = instance->Rows().GetItem(instance->Rows().Count() - 1)->Values[0];
+
+    const bool disclaimer = ProgramOptions()->GetBool("IndOWarning");
+    ProgramOptions()->SetBool("IndOWarning", false);
+    const int digits = pane.LabelDigits();
+    // "Indicator's order Buy" at the level, one lot on the first account.
+    auto buyAt = [&](double level) {
+        auto menu = BuildPaneMenu(pane, {300, 100});
+        QAction* buy = PaneMenuItem(*menu, "IndicatorsOrderBuyItem");
+        ASSERT_TRUE(buy->isEnabled());
+        RunModal(
+            [&] {
+                buy->trigger();
+                return 0;
+            },
+            [&](QDialog* d) {
+                auto& dialog = *static_cast<TIndicatorsOrderWin*>(d);
+                auto& holders = AccountAmountHolders();
+                ASSERT_FALSE(holders.empty());
+                holders[0]->checked = true;
+                holders[0]->amount = 1.0;
+                dialog.InputAmountByAccountGrFrame->Amounts().RecalcTotals();
+                dialog.Rate_Edit->setText(QString::fromStdString(FormatFixed(level, 15, digits)));
+                Click(d, "ButtonOK");
+            });
+    };
+    TIndicatorsOrderList& orders = composition.Alerts().IndicatorOrders;
+    const double far = latest + 1000.0;
+    buyAt(far);
+    const std::vector<TIndicatorsEvent> listed = orders.getEventsForFrame(pane.UniqueID());
+    ASSERT_EQ(listed.size(), 1u);
+    const std::string id = listed[0].CreationTime;
+    ASSERT_TRUE(PumpUntil([&] { return IndicatorOrderLines(pane).size() == 1; }));
+    TGrIndicatorOrder* line = IndicatorOrderLines(pane).front();
+    EXPECT_EQ(line->GetModelId(), id);
+    EXPECT_DOUBLE_EQ(line->Price, listed[0].Level);
+    EXPECT_EQ(line->GetCaption(), listed[0].GetCaption());
+    EXPECT_TRUE(IndicatorOrderLines(*window->Body()->GetPricePane()).empty()) << "only its indicator's pane";
+
+    // Dropped higher: the change dialog takes the dropped level; the same line moves there.
+    const double moved = far + 10.0;
+    RunModal(
+        [&] {
+            OpenOrderDrop(pane, *line, {TOrderDropAction::ChangeIndicatorOrder, false}, moved);
+            return 0;
+        },
+        [](QDialog* d) { Click(d, "OKButton"); });
+    ASSERT_TRUE(PumpUntil([&] { return orders.FindByCreationTime(id)->Level != listed[0].Level; }));
+    const double level = orders.FindByCreationTime(id)->Level;
+    EXPECT_NEAR(level, moved, std::pow(10.0, -digits));
+    ASSERT_TRUE(PumpUntil([&] { return line->Price == level; }));
+    EXPECT_EQ(IndicatorOrderLines(pane), std::vector<TGrIndicatorOrder*>{line});
+
+    // The line's popup removes the order, and the line goes with it.
+    auto popup = TradeLinePopupsOf(pane)->Build(line, false);
+    ASSERT_NE(popup, nullptr);
+    QAction* remove = PaneMenuItem(*popup, "IORemoveItem");
+    ASSERT_NE(remove, nullptr);
+    ASSERT_TRUE(remove->isEnabled());
+    remove->trigger();
+    EXPECT_EQ(orders.Count(), 0);
+    EXPECT_TRUE(PumpUntil([&] { return IndicatorOrderLines(pane).empty(); }));
+
+    // An order that fires on the output's next value: its line goes when its market order is sent.
+    buyAt(far);
+    ASSERT_TRUE(PumpUntil([&] { return IndicatorOrderLines(pane).size() == 1; }));
+    const std::string firing = orders.getEventsForFrame(pane.UniqueID()).at(0).CreationTime;
+    Seam<IIndicatorEventQueue>()->QueueIndicatorEvents(
+        {{instance->InstanceUniqueID, -1, false, false, 40, far, "line", definition.ID}});
+    ASSERT_TRUE(PumpUntil([&] { return !server.RequestsFor("doPlaceEntryOrder").empty(); }));
+    EXPECT_FALSE(orders.FindByCreationTime(firing));
+    EXPECT_TRUE(PumpUntil([&] { return IndicatorOrderLines(pane).empty(); }));
     ProgramOptions()->SetBool("IndOWarning", disclaimer);
     EXPECT_EQ(terminal.Shutdown(), 0);
 }

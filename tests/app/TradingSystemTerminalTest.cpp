@@ -19,8 +19,11 @@
 #include "chartwin/ChartWindow.h"
 #include "chartwin/PaneMenu.h"
 #include "chartwin/PaneMirrors.h"
+#include "core/ActivityLogSink.h"
+#include "core/DateTime.h"
 #include "core/GlobalVar.h"
 #include "core/Seam.h"
+#include "core/ui/InformationDialog.h"
 #include "market/AccountContainer.h"
 #include "market/CandleIntervals.h"
 #include "script/SignalList.h"
@@ -194,6 +197,86 @@ TEST_F(TradingSystemTerminal, ATradingSystemSellsOnceAndComesBackTradingWithItsD
     ASSERT_EQ(autoTrading.size(), 1u);
     EXPECT_EQ(autoTrading[0].WindowCaption, again.WindowCaption());
     EXPECT_EQ(autoTrading[0].SystemName, "TS1");
+    set.Clear();
+}
+
+// A system saved trading whose output would have sold on bars that came while it was away: when
+// its desktop comes back it stops before trading, and the Activity Log and the information window
+// say at which bar; no order goes out.
+TEST_F(TradingSystemTerminal, ASystemThatMissedATradeWhileAwayComesBackStopped) {
+    TTerminalStartup terminal;
+    TTerminalComposition composition;
+    ASSERT_NO_FATAL_FAILURE(LogInWithShownHourlyChart(terminal));
+    TGraphBase_Window& window = *HourlyChart();
+    ASSERT_GT(AccountContainer().Count(), 0);
+    const std::string account = AccountContainer().Items(0).acct_id;
+    AccountContainer().FindAccountById(account)->Ratio = 1.0;
+    TTradingSystemsSet& set = TradingSystems();
+    TtradingSystemHolder& holder =
+        set.AddHolder(window.InstrumentId(), 60, *TradingSystemLibrary()->FindByID(SellingSystemId), "S");
+    holder.EditedTradingInfo.AccountId = std::stoll(account);
+    holder.EditedTradingInfo.Amount = 0.2;
+    holder.Compile();
+    const std::string id = holder.InstanceId();
+    window.Body()->GetPricePane()->TradingSystems().Attach(id, SellingSystemId);
+    set.StartSystem(holder);
+    ASSERT_TRUE(PumpUntil([&] { return holder.Rows().Count() > 10; }, 20000));
+    // It last traded five bars ago: the bars since then would have sold.
+    const TDateTime lastEvent = holder.Rows().GetItem(holder.Rows().Count() - 5)->Time;
+    const TDateTime newestMissed = holder.Rows().GetItem(holder.Rows().Count() - 2)->Time;
+    ASSERT_TRUE(DesktopManager().SaveAs("Away"));
+    const std::string file = TDesktopManager::DesktopFile("Away");
+    pugi::xml_document saved;
+    ASSERT_TRUE(saved.load_file(file.c_str()));
+    pugi::xml_node element =
+        saved.select_node("//UserObjects/TradingSystems/TradingSystem/TradingSystemHolder").node();
+    ASSERT_TRUE(element);
+    element.attribute("TradingEnabled").set_value("True");
+    element.append_attribute("LastBarDateTime") = FormatDateTime("yyyymmddhhnnsszzz", lastEvent).c_str();
+    ASSERT_TRUE(saved.save_file(file.c_str()));
+    WindowManager().CloseAll();
+    ASSERT_TRUE(PumpUntil([&] { return HourlyChart() == nullptr && set.Count() == 0; }));
+
+    struct TLines : IActivityLogSink {
+        std::vector<std::pair<MessageKind, std::string>> Lines;
+        void AddMessage(MessageKind kind, uint8_t, const std::vector<std::string>& texts,
+                        TDateTime) override {
+            Lines.emplace_back(kind, texts.empty() ? std::string() : texts.front());
+        }
+    };
+    auto lines = std::make_shared<TLines>();
+    SetActivityLogSink(lines);
+    const std::string stopped = "Trading system TS1 running for EUR/USD 1 hour S detect trading actions in "
+                                "inactivity period at ";
+    int index = -1;
+    ASSERT_TRUE(DesktopManager().Find("Away", index));
+    ASSERT_TRUE(DesktopManager().LoadByIndex(index));
+    ASSERT_TRUE(PumpUntil([] { return HourlyChart() != nullptr; }));
+    TGraphBase_Window& again = *HourlyChart();
+    const auto stopLine = [&] {
+        for (const auto& [kind, text] : lines->Lines)
+            if (kind == 0 && text.rfind(stopped, 0) == 0)
+                return text;
+        return std::string();
+    };
+    ASSERT_TRUE(PumpUntil([&] { return !stopLine().empty(); }, 20000));
+    // The newest bar it missed: the one before the bar it computes now.
+    EXPECT_EQ(stopLine(),
+              stopped + FormatDateTime("yyyy.mm.dd hh:nn:ss", newestMissed) + ". Trading system stopped");
+    EXPECT_EQ(set.TradingCount(), 0);
+    ASSERT_NE(set.FindByInstanceId(id), nullptr);
+    EXPECT_FALSE(set.FindByInstanceId(id)->IsTrading());
+    EXPECT_EQ(again.RunningTradingSystem(), "");
+    EXPECT_TRUE(
+        PumpUntil([&] { return again.WindowCaption().find("Trading system running") == std::string::npos; }));
+    EXPECT_TRUE(PumpUntil([&] {
+        return InformationDialog().Text().toStdString().find(stopped) != std::string::npos;
+    })) << InformationDialog().Text().toStdString();
+    // Several polls later still nothing was sent.
+    const size_t polls = server.RequestsFor("getMessages").size();
+    ASSERT_TRUE(PumpUntil([&] { return server.RequestsFor("getMessages").size() >= polls + 3; }));
+    SetActivityLogSink(nullptr);
+    EXPECT_EQ(OrderCount(server), 0u);
     set.Clear();
 }
 

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -530,4 +531,24 @@ TEST_F(Instances, AnIndicatorViewDrawsTheLevelsOfTheDefinitionOrOfTheInstance) {
     view.CreateIndicatorLevels();
     expect({{50, 0x00FF00, TPenStyle::Dash, 2}});
     view.SetSignalHolder(nullptr);
+}
+
+// A run that rewrites rows and adds one hands the views the changed rows first.
+TEST_F(Instances, ChangedRowsReachTheViewsBeforeAddedOnes) {
+    for (double c : {1.0, 2.0, 3.0})
+        AddBar(c);
+    TSignalHolder& h = Instance(Define("Order", "a := Ref(C, -1);", {"a"}));
+    Cycle(h);
+    std::vector<std::string> delivered;
+    h.OnRowAdded = [&](TSignalHolder&, TSignalData& row) {
+        delivered.push_back("added " + std::to_string(row.Time));
+    };
+    h.OnRowChanged = [&](TSignalHolder&, TSignalData&) { delivered.push_back("changed"); };
+    AddBar(4.0);
+    Cycle(h);
+    ASSERT_GE(delivered.size(), 2u);
+    EXPECT_EQ(delivered.back().rfind("added", 0), 0u) << delivered.back();
+    EXPECT_EQ(std::count_if(delivered.begin(), delivered.end(),
+                            [](const std::string& d) { return d.rfind("added", 0) == 0; }),
+              1);
 }

@@ -89,6 +89,8 @@ struct TRecordedOrders : IPaneIndicatorOrders {
     void SetSuspendedForFrame(int32_t, int suspended, double paneId) override {
         suspensions.emplace_back(suspended, paneId);
     }
+    std::vector<TPaneOrder> PaneOrders(int32_t, double, bool) override { return {}; }
+    void RemoveOrder(const std::string&) override {}
     std::vector<const TSignalHolder*> with, deleted;
     std::vector<std::pair<const TSignalHolder*, std::string>> renamed;
     std::vector<std::pair<int, double>> suspensions;
