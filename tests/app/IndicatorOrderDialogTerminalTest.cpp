@@ -227,7 +227,8 @@ TEST_F(Terminal, AnIndicatorOrdersLineFollowsItsOrderUntilItGoes) {
                 auto& dialog = *static_cast<TIndicatorsOrderWin*>(d);
                 auto& holders = AccountAmountHolders();
                 ASSERT_FALSE(holders.empty());
-                holders[0]->checked = true;
+                for (size_t i = 0; i < holders.size(); ++i)
+                    holders[i]->checked = i == 0;
                 holders[0]->amount = 1.0;
                 dialog.InputAmountByAccountGrFrame->Amounts().RecalcTotals();
                 dialog.Rate_Edit->setText(QString::fromStdString(FormatFixed(level, 15, digits)));
