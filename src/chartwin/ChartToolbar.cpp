@@ -45,7 +45,7 @@ struct TToolbarItem {
 };
 
 // The items of the default layout that the body commands itself, in their order, after the
-// chart submenus. The account and rates submenus and the cross-hair item are not built yet.
+// chart, account and margin-call rates submenus.
 constexpr TToolbarItem Items[] = {
     {"AutoSCroll_TTBItemEh", toolimage::AutoScroll, 10220, nullptr, "Auto-Scroll to Current Time"},
     {"AutoZoomV_TTBItemEh", toolimage::FitToY, 10214, nullptr, "Autosize Vertically"},

@@ -3,6 +3,8 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -22,7 +24,9 @@ namespace korvane {
 class TAdvListBox;
 class TColorButton;
 class THorLFrame;
+class TScriptOutputsPage;
 class TScriptPageTools;
+class TScriptParamsPage;
 class TSignal;
 class TSignalProperty;
 class TsignalPointDescriptor;
@@ -138,13 +142,10 @@ public:
     QListWidget* errorPane = nullptr;
 
 private:
-    struct TRow {
-        QLabel* Label;
-        QWidget* Field;
-    };
+    friend class TScriptParamsPage;
+    friend class TScriptOutputsPage;
+
     QWidget* BuildNamePage();
-    QWidget* BuildInputPage();
-    QWidget* BuildOutputPage();
     QWidget* BuildScriptPage();
     void ConnectModifiedSignals();
     void ApplyMode();
@@ -155,33 +156,16 @@ private:
     bool CheckPasswords();
     void Refuse(const QString& text);
     QLabel* Label(const char* name);
-
-    TSignalProperty* SelectedParam() const;
-    void SelectParamType(const std::string& typeName);
-    void ShowParam(const TSignalProperty& parameter);
-    void ClearParamControls();
-    void SetParamControlsEnabled(bool enabled);
-    bool ApplyParamNames(TSignalProperty& parameter);
-    bool ApplyParamValues(TSignalProperty& parameter);
-
-    TsignalPointDescriptor* SelectedOutput() const;
-    void ShowOutput(const TsignalPointDescriptor& output);
-    void ClearOutputControls();
-    void SetOutputControlsEnabled(bool enabled);
-    bool ApplyOutputVarName(TsignalPointDescriptor& output);
-    bool ApplyOutput(TsignalPointDescriptor& output);
     void MoveParam(int by);
     void MoveOutput(int by);
-    void SelectOutputRow(int row);
 
+    std::unique_ptr<TScriptParamsPage> params_;
+    std::unique_ptr<TScriptOutputsPage> outputs_;
     TSignal* definition_ = nullptr;
     bool tradingSystem_ = false;
     bool modified_ = false;
     bool standard_ = false;
     TEditorOptions editorOptions_;
-    QString duplicateInput_;
-    QString duplicateOutput_;
-    QString badLineWidth_;
     // Caption labels by control name, filled as the pages are built.
     std::vector<std::pair<std::string, QLabel*>> labels_;
     QWidget* outputDetails_ = nullptr;

@@ -11,7 +11,6 @@
 #include "market/ReportContainer.h"
 #include "orders/ui/SelectAccountWindow.h"
 
-#include <QActionGroup>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTreeView>
@@ -65,33 +64,22 @@ private:
     TClosedPositionsFrame& frame_;
 };
 
-TClosedPositionsFrame::TClosedPositionsFrame(QWidget* parent) : TBaseGrFrame(parent) {
+TClosedPositionsFrame::TClosedPositionsFrame(QWidget* parent) : TTradeGridFrame("ClosedPosition", parent) {
     rows_model_ = new TClosedPositionsModel(*this);
     SetModel(rows_model_);
     SetAdvKeys({"ClosedPosition_Font", "ClosedPositionH_Font", "ClosedPosition_cfColor"});
     SetCaption(Dictionary().GetText("ClosedPositionsFrame.FrameCaption", "Closed Position"));
     rowTypes_.InitClosedPositionTypes();
-    std::vector<std::string> captions, samples;
-    for (const TColumnTexts& c : ClosedColumns) {
-        captions.emplace_back(c.headerDefault);
-        samples.emplace_back(c.sample);
-    }
-    VSTSetColumns(ClosedPositionFields());
-    VSTSetColumnCaptions(captions);
+    InitClosedPositionColumns(Layout());
+    SetUpColumns(ClosedPositionFields(), ClosedColumns);
     Listen(AccountContainer().Waiters());
     Listen(ClosedPositionContainer().Waiters());
 
-    InitClosedPositionColumns(layout_);
-    UseColumnLayout(*this, layout_);
-    Actions.SelectAccounts = [](QWidget* owner) { ShowSelectAccountWindow(owner); };
     Actions.OpenReport = [](const std::string& accountId, TDateTime begin, TDateTime end) {
         ReportContainer().OpenReport(accountId, begin, end);
     };
     BuildMenu();
-    LoadDefaultProperties();
-    VSTSetWidthMasks(samples);
-    FitColumnsToHeaders(false);
-    UpdateAccountsMenu();
+    FinishSetUp();
 }
 
 TClosedPositionsFrame::~TClosedPositionsFrame() {
@@ -99,26 +87,17 @@ TClosedPositionsFrame::~TClosedPositionsFrame() {
 }
 
 void TClosedPositionsFrame::BuildMenu() {
-    popup_ = new QMenu(this);
-    popup_->setObjectName(QStringLiteral("ClosedPositionPopupMenu"));
-    auto item = [this](const char* name, const char* caption) { return AddNamedItem(popup_, name, caption); };
-    IDM_CallReport = item("IDM_CallReport", "Report");
-    popup_->addSeparator();
-    IDM_Selectedaccounts = item("IDM_Selectedaccounts", "Selected accounts");
-    IDM_AllAccounts = item("IDM_AllAccounts", "All accounts");
-    auto* group = new QActionGroup(this);
-    for (QAction* a : {IDM_Selectedaccounts, IDM_AllAccounts}) {
-        a->setCheckable(true);
-        group->addAction(a);
-    }
-    PM_SelectAccount = item("PM_SelectAccount", "Select Account(s)");
-    popup_->addSeparator();
-    Properties = item("Properties", "Properties");
-    PMSetdefaultproperties = item("PMSetdefaultproperties", "Set default properties");
-    DefCW = item("DefCW", "Adjust Column Width");
-    ID_Tablefont = popup_->addMenu(QStringLiteral("Font"));
-    ID_Tablefont->setObjectName(QStringLiteral("ID_Tablefont"));
-    SetTableFontMenu(ID_Tablefont);
+    QMenu* popup = CreatePopupMenu("ClosedPositionPopupMenu");
+    IDM_CallReport = AddNamedItem(popup, "IDM_CallReport", "Report");
+    popup->addSeparator();
+    const TAccountTableItems& tail = AddAccountAndTableItems({"IDM_Selectedaccounts", "Properties", "DefCW"});
+    IDM_Selectedaccounts = tail.SelectedAccounts;
+    IDM_AllAccounts = tail.AllAccounts;
+    PM_SelectAccount = tail.SelectAccount;
+    Properties = tail.Properties;
+    PMSetdefaultproperties = tail.SetDefaultProperties;
+    DefCW = tail.DefaultWidths;
+    ID_Tablefont = tail.TableFont;
 
     connect(IDM_CallReport, &QAction::triggered, this, [this] {
         const QModelIndexList rows = VST()->selectionModel()->selectedRows();
@@ -130,25 +109,7 @@ void TClosedPositionsFrame::BuildMenu() {
         Actions.OpenReport(row == 0 ? std::string() : list_.Row(row).AccountId, submitted ? begin_ : now,
                            submitted ? end_ : now + 1);
     });
-    connect(IDM_Selectedaccounts, &QAction::triggered, this, [this] { SetShowBySelectedAccount(true); });
-    connect(IDM_AllAccounts, &QAction::triggered, this, [this] { SetShowBySelectedAccount(false); });
-    connect(PM_SelectAccount, &QAction::triggered, this, [this] {
-        if (Actions.SelectAccounts)
-            Actions.SelectAccounts(window());
-        RequestRefresh(this, 0);
-    });
-    connect(Properties, &QAction::triggered, this, [this] {
-        EditTableProperties(&rowTypes_, &layout_, 2);
-        RequestRefresh(this, 0);
-        ApplyColumnProperties();
-    });
-    connect(PMSetdefaultproperties, &QAction::triggered, this, [this] {
-        RestoreDefaultProperties();
-        rowTypes_.LoadColorsFromOptions();
-    });
-    connect(DefCW, &QAction::triggered, this, [this] { AutoFitColumns(true); });
-
-    AttachPopupMenu(*this, popup_, [this] { PopupMenuPopup(); });
+    AttachPopupMenu(*this, popup, [this] { PopupMenuPopup(); });
 }
 
 void TClosedPositionsFrame::LocalizeCaptions() {
@@ -157,16 +118,7 @@ void TClosedPositionsFrame::LocalizeCaptions() {
     allCaption_ = d.GetText("ClosedPositionsFrame.allAccountMSG", "Closed Positions for All Accounts");
     selectedTemplate_ =
         d.GetText("ClosedPositionsFrame.selAccountMSG", "Closed Positions for Account(s) %accounts%");
-    int i = 0;
-    for (const TColumnTexts& c : ClosedColumns) {
-        const std::string caption = d.GetText(c.headerTerm, c.headerDefault);
-        TGridColProperty& entry = layout_.FindOrAdd(Model()->Column(i).FieldName);
-        entry.Caption = caption;
-        entry.Hint = d.GetText(c.hintTerm, c.hintDefault);
-        Model()->Column(i).DisplayName = caption;
-        ++i;
-    }
-    emit Model()->headerDataChanged(Qt::Horizontal, 0, Model()->ColumnCount() - 1);
+    LocalizeColumns();
     LocalizeItems(
         {TItemTerm{IDM_Selectedaccounts, "ClosedPositionsWindow.IDM_Selectedaccounts", "Selected accounts"},
          TItemTerm{IDM_AllAccounts, "ClosedPositionsWindow.IDM_AllAccounts", "All accounts"},
@@ -183,15 +135,10 @@ void TClosedPositionsFrame::ApplyColumnProperties() {
     UpdateAccountsMenu();
 }
 
-void TClosedPositionsFrame::UpdateAccountsMenu() {
-    IDM_Selectedaccounts->setChecked(showBySelected_);
-    IDM_AllAccounts->setChecked(!showBySelected_);
-}
-
-void TClosedPositionsFrame::SetShowBySelectedAccount(bool on) {
-    showBySelected_ = on;
-    UpdateAccountsMenu();
+void TClosedPositionsFrame::EditProperties() {
+    TTradeGridFrame::EditProperties();
     RequestRefresh(this, 0);
+    ApplyColumnProperties();
 }
 
 void TClosedPositionsFrame::RequestRefresh(void* sender, int32_t eventCode) {
@@ -213,8 +160,8 @@ void TClosedPositionsFrame::Rebuild(int32_t) {
         Model()->InvalidateRows();
     else
         Model()->ResetRows(list_.Count());
-    const std::string sortName = layout_.SortColName.empty() ? "Ticket" : layout_.SortColName;
-    SortBy(FindColumn(sortName), layout_.SortColMode == 1 ? Qt::DescendingOrder : Qt::AscendingOrder);
+    const std::string sortName = Layout().SortColName.empty() ? "Ticket" : Layout().SortColName;
+    SortBy(FindColumn(sortName), Layout().SortColMode == 1 ? Qt::DescendingOrder : Qt::AscendingOrder);
     VST()->verticalScrollBar()->setValue(scroll);
     for (int row = 0; row < Model()->RowCount(); ++row) {
         const int source = Model()->SourceRow(row);
@@ -251,45 +198,23 @@ void TClosedPositionsFrame::SelectionChanged() {
 }
 
 void TClosedPositionsFrame::PopupMenuPopup() {
-    const bool shown = VST()->isVisible();
-    for (QAction* a : {IDM_Selectedaccounts, IDM_AllAccounts, PM_SelectAccount, DefCW})
-        a->setEnabled(shown);
-    for (QAction* a : {Properties, ID_Tablefont->menuAction()})
-        a->setEnabled(shown);
-    EnableSetDefaultItem(PMSetdefaultproperties);
-    if (shown)
-        CheckFontSizeItem();
+    Properties->setEnabled(UpdateAccountAndTableItems());
 }
 
 void TClosedPositionsFrame::LoadDefaultProperties() {
     rowTypes_.LoadColorsFromOptions();
     TBaseGrFrame::LoadDefaultProperties();
     ApplyFonts();
-    layout_.LoadDefaults(DefaultClosedPositionColumns());
+    Layout().LoadDefaults(DefaultClosedPositionColumns());
     ApplyLayoutList();
 }
 
 void TClosedPositionsFrame::SaveToNode(pugi::xml_node windowNode) {
-    pugi::xml_node element = windowNode.append_child("TClosedPositionsFrame");
-    CaptureLayoutPositions();
-    layout_.SaveToXML(element);
-    rowTypes_.SaveToXML(element);
-    SaveToXML(element);
-    element.append_attribute("ShowBySelectedAccount") = showBySelected_ ? 1 : 0;
+    SaveGridNode(windowNode);
 }
 
 void TClosedPositionsFrame::LoadFromNode(const pugi::xml_node& element) {
-    if (std::string(element.name()) != "TClosedPositionsFrame")
-        return;
-    if (const pugi::xml_node list = element.child("GridColPropertyList"))
-        layout_.LoadFromXML(list);
-    if (const pugi::xml_node types = element.child("ClosedPositionTypeList"))
-        rowTypes_.LoadFromXML(types);
-    if (element.child("TClosedPositionsFrame"))
-        LoadFromXML(element);
-    if (const pugi::xml_attribute a = element.attribute("ShowBySelectedAccount"))
-        showBySelected_ = std::string(a.value()) == "1";
-    ApplyColumnProperties();
+    LoadGridNode(element);
 }
 
 } // namespace korvane

@@ -1,8 +1,7 @@
 #pragma once
 #include "core/DateTime.h"
-#include "gridbase/BaseGridFrame.h"
 #include "grids/ClosedPositionsList.h"
-#include "settings/GridColPropertyList.h"
+#include "grids/ui/TradeGridFrame.h"
 #include "settings/OrderCondTypeList.h"
 
 #include <functional>
@@ -17,11 +16,10 @@ namespace korvane {
 // the last request (every account, or the marked ones closed within the requested days),
 // painted by profit; its menu opens the account statement for the requested range. Rebuilt on
 // changes of the closed-position and account containers. Main thread only.
-class TClosedPositionsFrame : public TBaseGrFrame {
+class TClosedPositionsFrame : public TTradeGridFrame {
     Q_OBJECT
 public:
     struct TActions {
-        std::function<void(QWidget* owner)> SelectAccounts;
         std::function<void(const std::string& accountId, TDateTime begin, TDateTime end)> OpenReport;
     };
 
@@ -36,10 +34,10 @@ public:
     // Posts the refresh; the frame's own requests also rebuild at once.
     void RequestRefresh(void* sender, int32_t eventCode) override;
     void PopupMenuPopup();
+    // The table dialog, then the rows and columns at once.
+    void EditProperties() override;
 
     std::string SelectedTradeNumber() const;
-    bool ShowBySelectedAccount() const { return showBySelected_; }
-    void SetShowBySelectedAccount(bool on);
     // The range of the last submit (0 until then).
     void SetDates(TDateTime begin, TDateTime end) {
         begin_ = begin;
@@ -47,9 +45,7 @@ public:
     }
 
     const TClosedPositionsList& List() const { return list_; }
-    TGridColPropertyList& Layout() { return layout_; }
-    TOrderCondTypeList& RowTypes() { return rowTypes_; }
-    QMenu* PopupMenu() const { return popup_; }
+    TOrderCondTypeList& RowTypes() override { return rowTypes_; }
     TActions Actions;
 
     QAction* IDM_CallReport = nullptr;
@@ -68,16 +64,12 @@ protected:
 
 private:
     void BuildMenu();
-    void UpdateAccountsMenu();
     TColor RowColor(int sourceRow) const;
 
     friend class TClosedPositionsModel;
     class TClosedPositionsModel* rows_model_ = nullptr;
     TClosedPositionsList list_;
-    TGridColPropertyList layout_{"ClosedPosition"};
     TOrderCondTypeList rowTypes_;
-    QMenu* popup_ = nullptr;
-    bool showBySelected_ = false;
     TDateTime begin_ = 0;
     TDateTime end_ = 0;
     std::string allCaption_ = "Closed Positions for All Accounts";

@@ -4,9 +4,7 @@
 #include "core/ui/QtText.h"
 #include "gridbase/BaseGridFrame.h"
 #include "settings/GridColPropertyList.h"
-#include "settings/OrderCondTypeList.h"
 
-#include <QActionGroup>
 #include <QMenu>
 #include <QTreeView>
 
@@ -16,34 +14,6 @@ QAction* AddNamedItem(QMenu* menu, const char* name, const char* caption) {
     QAction* a = menu->addAction(QString::fromLatin1(caption));
     a->setObjectName(QString::fromLatin1(name));
     return a;
-}
-
-TAccountTableItems AddAccountAndTableItems(TBaseGrFrame& frame, QMenu* menu, TOrderCondTypeList& rowTypes,
-                                           const TAccountTableNames& names) {
-    const auto item = [menu](const char* name) { return AddNamedItem(menu, name, name); };
-    TAccountTableItems items{};
-    items.SelectedAccounts = item(names.SelectedAccounts);
-    items.AllAccounts = item("IDM_AllAccounts");
-    auto* group = new QActionGroup(menu);
-    for (QAction* a : {items.SelectedAccounts, items.AllAccounts}) {
-        a->setCheckable(true);
-        group->addAction(a);
-    }
-    items.SelectAccount = item("PM_SelectAccount");
-    menu->addSeparator();
-    items.Properties = item(names.Properties);
-    items.SetDefaultProperties = item("PMSetdefaultproperties");
-    items.DefaultWidths = item(names.DefaultWidths);
-    items.TableFont = menu->addMenu(QStringLiteral("ID_Tablefont"));
-    items.TableFont->setObjectName(QStringLiteral("ID_Tablefont"));
-    frame.SetTableFontMenu(items.TableFont);
-    QObject::connect(items.SetDefaultProperties, &QAction::triggered, &frame, [&frame, &rowTypes] {
-        frame.RestoreDefaultProperties();
-        rowTypes.LoadColorsFromOptions();
-    });
-    QObject::connect(items.DefaultWidths, &QAction::triggered, &frame,
-                     [&frame] { frame.AutoFitColumns(true); });
-    return items;
 }
 
 void AttachPopupMenu(TBaseGrFrame& frame, QMenu* menu, std::function<void()> beforePopup) {

@@ -4,6 +4,7 @@
 #include <pugixml.hpp>
 
 #include <string>
+#include <utility>
 
 class QKeyEvent;
 
@@ -54,6 +55,30 @@ private:
     bool firstShowPending_ = true;
     bool restoredFromDesktop_ = false;
     bool frameRestored_ = true;
+};
+
+// A window holding one grid frame of type `TFrame`, made with the window: the frame reads and
+// writes its part of the desktop node, takes the dictionary's texts and refreshes when shown.
+template <class TFrame> class TGridFrameWindowOf : public TGridFrameWindow {
+public:
+    TFrame* Frame() const { return frame_; }
+    void Localize() override { frame_->LocalizeCaptions(); }
+
+protected:
+    TGridFrameWindowOf(std::string className, const char* frameElement, const char* frameObjectName,
+                       QWidget* parent)
+        : TGridFrameWindow(std::move(className), frameElement, parent), frame_(new TFrame(this)) {
+        SetGridFrame(frame_, frameObjectName);
+    }
+    void LoadFrame(pugi::xml_node node) override { frame_->LoadFromNode(node); }
+    void SaveFrame(pugi::xml_node windowNode) override { frame_->SaveToNode(windowNode); }
+    void showEvent(QShowEvent* event) override {
+        TGridFrameWindow::showEvent(event);
+        frame_->RequestRefresh(this, 0);
+    }
+
+private:
+    TFrame* frame_;
 };
 
 } // namespace korvane

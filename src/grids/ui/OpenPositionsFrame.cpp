@@ -14,7 +14,6 @@
 #include "orders/ui/StopLimitDialog.h"
 #include "settings/ProgramOptions.h"
 
-#include <QActionGroup>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QTreeView>
@@ -50,38 +49,20 @@ const TColumnTexts OpenColumns[] = {
 
 } // namespace
 
-TOpenPositionsFrame::TOpenPositionsFrame(QWidget* parent) : TBaseGrFrame(parent) {
+TOpenPositionsFrame::TOpenPositionsFrame(QWidget* parent) : TTradeGridFrame("OpenPosition", parent) {
     positions_ = new TOpenPositionsModel(this);
     SetModel(positions_);
     SetAdvKeys({"OpenPosition_Font", "OpenPositionH_Font", "OpenPosition_cfColor"});
     SetCaption(Dictionary().GetText("OpenPositionsFrame.FrameCaption", "Open Position"));
-
-    std::vector<std::string> captions, samples;
-    for (const TColumnTexts& c : OpenColumns) {
-        captions.emplace_back(c.headerDefault);
-        samples.emplace_back(c.sample);
-    }
-    VSTSetColumns(OpenPositionFields());
-    VSTSetColumnCaptions(captions);
+    InitOpenPositionColumns(Layout());
+    SetUpColumns(OpenPositionFields(), OpenColumns);
     VST()->setSelectionMode(QAbstractItemView::ExtendedSelection);
 
     Listen(AccountContainer().Waiters());
     Listen(OpenPositionContainer().Waiters());
 
-    InitOpenPositionColumns(layout_);
-    SetColumnLayout(&layout_);
-    for (int i = 0; i < layout_.Count(); ++i)
-        positions_->SetColumnAlignment(FindColumn(layout_.Items(i).Name), layout_.Items(i).HAlign);
-    OnColumnVisibility = [this](const TColObject& column) {
-        TGridColProperty& entry = layout_.FindOrAdd(column.FieldName);
-        entry.Visible = !entry.Visible;
-    };
-
     BuildMenu();
-    LoadDefaultProperties();
-    VSTSetWidthMasks(samples);
-    FitColumnsToHeaders(false);
-    UpdateAccountsMenu();
+    FinishSetUp();
 
     Actions.Close = [](const TOpenPositionPtr& p) { ShowClosePositionDialog(p); };
     Actions.CloseWithHedge = [](const TOpenPositionPtr& p) { ShowCloseWithHedgeDialog(p); };
@@ -93,24 +74,21 @@ TOpenPositionsFrame::TOpenPositionsFrame(QWidget* parent) : TBaseGrFrame(parent)
         TProposal_Win dialog(window());
         dialog.ShowHedgeTrade(*p, window());
     };
-    Actions.SelectAccounts = [](QWidget* owner) { ShowSelectAccountWindow(owner); };
 }
 
 TOpenPositionsFrame::~TOpenPositionsFrame() = default;
 
 void TOpenPositionsFrame::BuildMenu() {
-    popup_ = new QMenu(this);
-    popup_->setObjectName(QStringLiteral("OpenPositionPopupMenu"));
-    auto item = [this](const char* name) { return AddNamedItem(popup_, name, name); };
+    QMenu* popup = CreatePopupMenu("OpenPositionPopupMenu");
+    auto item = [popup](const char* name) { return AddNamedItem(popup, name, name); };
     PM_OrderRemove = item("PM_OrderRemove");
     PM_CloseSelected = item("PM_CloseSelected");
     PM_CloseWithHedge = item("PM_CloseWithHedge");
     PM_HedgeTrade = item("PM_HedgeTrade");
     PM_OrderStop = item("PM_OrderStop");
     PM_OrderLimit = item("PM_OrderLimit");
-    popup_->addSeparator();
-    const TAccountTableItems tail =
-        AddAccountAndTableItems(*this, popup_, RowTypes(), {"IDM_Selectedaccounts", "Properties", "DefCW"});
+    popup->addSeparator();
+    const TAccountTableItems& tail = AddAccountAndTableItems({"IDM_Selectedaccounts", "Properties", "DefCW"});
     IDM_Selectedaccounts = tail.SelectedAccounts;
     IDM_AllAccounts = tail.AllAccounts;
     PM_SelectAccount = tail.SelectAccount;
@@ -149,26 +127,14 @@ void TOpenPositionsFrame::BuildMenu() {
         if (Actions.CloseSelected)
             Actions.CloseSelected(SelectedPositions());
     });
-    connect(IDM_Selectedaccounts, &QAction::triggered, this, [this] { SetShowBySelectedAccount(true); });
-    connect(IDM_AllAccounts, &QAction::triggered, this, [this] { SetShowBySelectedAccount(false); });
-    connect(PM_SelectAccount, &QAction::triggered, this, [this] {
-        if (Actions.SelectAccounts)
-            Actions.SelectAccounts(window());
-        RequestRefresh(this, GridFullRebuildCode);
-    });
-    connect(Properties, &QAction::triggered, this, [this] { EditProperties(); });
-    AttachPopupMenu(*this, popup_, [this] { UpdatePopupMenu(); });
+    AttachPopupMenu(*this, popup, [this] { UpdatePopupMenu(); });
     connect(VST(), &QAbstractItemView::clicked, this, [this] { rememberedTradeId_ = SelectedTradeId(); });
 }
 
 void TOpenPositionsFrame::LocalizeCaptions() {
     const TDictionary& d = Dictionary();
     SetCaption(d.GetText("OpenPositionsFrame.FrameCaption", "Open Position"));
-    for (size_t i = 0; i < std::size(OpenColumns); ++i) {
-        const TColumnTexts& c = OpenColumns[i];
-        SetColumnTexts(FindColumn(OpenPositionFields().at(i)), d.GetText(c.headerTerm, c.headerDefault),
-                       d.GetText(c.hintTerm, c.hintDefault));
-    }
+    LocalizeColumns();
     LocalizeItems(
         {TItemTerm{PM_OrderRemove, "OpenPositionsWindow.PM_OrderRemove", "Close"},
          TItemTerm{PM_CloseSelected, "OpenPositionsWindow.PM_CloseSelected", "Close Selected"},
@@ -200,27 +166,9 @@ void TOpenPositionsFrame::LoadDefaultProperties() {
     LoadLayoutDefaults(DefaultOpenPositionColumns());
 }
 
-void TOpenPositionsFrame::SetShowBySelectedAccount(bool on) {
-    showBySelected_ = on;
-    RequestRefresh(this, 0);
-    UpdateAccountsMenu();
-}
-
-void TOpenPositionsFrame::UpdateAccountsMenu() {
-    IDM_Selectedaccounts->setChecked(showBySelected_);
-    IDM_AllAccounts->setChecked(!showBySelected_);
-}
-
 void TOpenPositionsFrame::UpdatePopupMenu() {
-    EnableSetDefaultItem(PMSetdefaultproperties);
-    const bool shown = VST()->isVisible();
-    for (QAction* a :
-         {IDM_Selectedaccounts, IDM_AllAccounts, PM_SelectAccount, DefCW, ID_Tablefont->menuAction()})
-        a->setEnabled(shown);
-    CheckFontSizeItem();
-    if (!shown) {
-        for (QAction* a : {PM_OrderRemove, PM_OrderStop, PM_OrderLimit, PM_HedgeTrade, PM_CloseWithHedge,
-                           PMSetdefaultproperties})
+    if (!UpdateAccountAndTableItems()) {
+        for (QAction* a : {PM_OrderRemove, PM_OrderStop, PM_OrderLimit, PM_HedgeTrade, PM_CloseWithHedge})
             a->setEnabled(false);
         return;
     }
@@ -296,28 +244,11 @@ void TOpenPositionsFrame::SelectionChanged() {
 }
 
 void TOpenPositionsFrame::LoadFromNode(pugi::xml_node element) {
-    if (std::string(element.name()) != "TOpenPositionsFrame")
-        return;
-    if (pugi::xml_node list = element.child("GridColPropertyList"))
-        layout_.LoadFromXML(list);
-    if (element.child("TOpenPositionsFrame"))
-        LoadFromXML(element);
-    if (pugi::xml_node types = element.child("OpenPositionTypeList"))
-        RowTypes().LoadFromXML(types);
-    if (pugi::xml_attribute a = element.attribute("ShowBySelectedAccount"))
-        showBySelected_ = std::string(a.value()) == "1";
-    ApplyLayoutList();
-    UpdateAccountsMenu();
+    LoadGridNode(element);
 }
 
 pugi::xml_node TOpenPositionsFrame::SaveToNode(pugi::xml_node parent) {
-    pugi::xml_node element = parent.append_child("TOpenPositionsFrame");
-    CaptureLayoutPositions();
-    layout_.SaveToXML(element);
-    RowTypes().SaveToXML(element);
-    SaveToXML(element);
-    element.append_attribute("ShowBySelectedAccount") = showBySelected_ ? "1" : "0";
-    return element;
+    return SaveGridNode(parent);
 }
 
 } // namespace korvane

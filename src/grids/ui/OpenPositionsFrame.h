@@ -1,7 +1,6 @@
 #pragma once
-#include "gridbase/BaseGridFrame.h"
 #include "grids/ui/OpenPositionsModel.h"
-#include "settings/GridColPropertyList.h"
+#include "grids/ui/TradeGridFrame.h"
 #include "settings/OrderCondTypeList.h"
 
 #include <functional>
@@ -17,7 +16,7 @@ namespace korvane {
 // container (every account, or only the marked ones), rebuilt on container changes, painted
 // by profit or loss; its context menu closes, hedges and sets stops and limits of trades
 // through the order dialogs. Main thread only.
-class TOpenPositionsFrame : public TBaseGrFrame {
+class TOpenPositionsFrame : public TTradeGridFrame {
     Q_OBJECT
 public:
     // What the trade items open; each defaults to the program's order dialog.
@@ -27,7 +26,6 @@ public:
         std::function<void(const TOpenPositionPtr&)> HedgeTrade;
         std::function<void(const TOpenPositionPtr&, bool isStop)> StopOrLimit;
         std::function<void(const std::vector<TOpenPositionPtr>&)> CloseSelected;
-        std::function<void(QWidget* owner)> SelectAccounts;
     };
 
     explicit TOpenPositionsFrame(QWidget* parent = nullptr);
@@ -36,22 +34,15 @@ public:
     void LocalizeCaptions();
     void LoadFromNode(pugi::xml_node element);
     pugi::xml_node SaveToNode(pugi::xml_node parent);
-    void UpdateAccountsMenu();
     // Enables the menu items for the current rows and selection.
     void UpdatePopupMenu();
-    // The Table properties dialog with the row-colour and Cells pages.
-    void EditProperties() { EditTableProperties(&RowTypes(), &layout_, 2); }
 
-    bool ShowBySelectedAccount() const { return showBySelected_; }
-    void SetShowBySelectedAccount(bool on);
     TOpenPositionPtr SelectedPosition() const;
     std::string SelectedTradeId() const;
     std::vector<TOpenPositionPtr> SelectedPositions() const;
 
     TOpenPositionsModel* Positions() const { return positions_; }
-    TGridColPropertyList& Layout() { return layout_; }
-    TOrderCondTypeList& RowTypes() { return positions_->RowTypes(); }
-    QMenu* PopupMenu() const { return popup_; }
+    TOrderCondTypeList& RowTypes() override { return positions_->RowTypes(); }
     TActions Actions;
 
     QAction* PM_OrderRemove = nullptr;
@@ -83,11 +74,8 @@ private:
     // The trade of the remembered row, looked up again: it may have closed meanwhile.
     TOpenPositionPtr LiveSelected() const;
 
-    TGridColPropertyList layout_{"OpenPosition"};
     TOpenPositionsModel* positions_ = nullptr;
-    QMenu* popup_ = nullptr;
     std::string rememberedTradeId_;
-    bool showBySelected_ = false;
 };
 
 } // namespace korvane

@@ -14,7 +14,6 @@
 #include "orders/ui/SelectAccountWindow.h"
 #include "orders/ui/StopLimitDialog.h"
 
-#include <QActionGroup>
 #include <QMenu>
 #include <QTreeView>
 
@@ -41,38 +40,20 @@ const TColumnTexts OrderListTexts[] = {
 
 } // namespace
 
-TOrderListFrame::TOrderListFrame(QWidget* parent) : TBaseGrFrame(parent) {
+TOrderListFrame::TOrderListFrame(QWidget* parent) : TTradeGridFrame("OrderList", parent) {
     orders_ = new TOrderListRows(this);
     SetModel(orders_);
     SetAdvKeys({"Orders_Font", "OrdersH_Font", "Orders_cfColor"});
     SetCaption(Dictionary().GetText("OrdersWCaption", "Orders"));
-
-    std::vector<std::string> captions, samples;
-    for (const TColumnTexts& c : OrderListTexts) {
-        captions.emplace_back(c.headerDefault);
-        samples.emplace_back(c.sample);
-    }
-    captions[8] = "rate"; // until localised
-    VSTSetColumns(OrderListFields());
-    VSTSetColumnCaptions(captions);
+    InitOrderListColumns(Layout());
+    SetUpColumns(OrderListFields(), OrderListTexts);
     VST()->setSelectionMode(QAbstractItemView::SingleSelection);
 
     Listen(AccountContainer().Waiters());
     Listen(OrderListContainer().Waiters());
 
-    InitOrderListColumns(layout_);
-    SetColumnLayout(&layout_);
-    for (int i = 0; i < layout_.Count(); ++i)
-        orders_->SetColumnAlignment(FindColumn(layout_.Items(i).Name), layout_.Items(i).HAlign);
-    OnColumnVisibility = [this](const TColObject& column) {
-        TGridColProperty& entry = layout_.FindOrAdd(column.FieldName);
-        entry.Visible = !entry.Visible;
-    };
-
     BuildMenu();
-    LoadDefaultProperties();
-    VSTSetWidthMasks(samples);
-    FitColumnsToHeaders(false);
+    FinishSetUp();
 
     Actions.PlaceOrder = [this](const IOrderListModelPtr& order) { ShowPlaceOrderDialog(order, window()); };
     Actions.Change = [this](const IOrderListModelPtr& order) {
@@ -86,26 +67,24 @@ TOrderListFrame::TOrderListFrame(QWidget* parent) : TBaseGrFrame(parent) {
     Actions.StopOrLimit = [this](const IOrderListModelPtr& order, bool isStop) {
         ShowStopLimitForOrder(order, isStop, -1, window());
     };
-    Actions.SelectAccounts = [](QWidget* owner) { ShowSelectAccountWindow(owner); };
 }
 
 TOrderListFrame::~TOrderListFrame() = default;
 
 void TOrderListFrame::BuildMenu() {
-    popup_ = new QMenu(this);
-    popup_->setObjectName(QStringLiteral("OrderPopupMenu"));
-    auto item = [this](const char* name) { return AddNamedItem(popup_, name, name); };
+    QMenu* popup = CreatePopupMenu("OrderPopupMenu");
+    auto item = [popup](const char* name) { return AddNamedItem(popup, name, name); };
     PM_PlaceOrder = item("PM_PlaceOrder");
     PM_OrderChange = item("PM_OrderChange");
     PM_OrderRemove = item("PM_OrderRemove");
     PM_OrderStop = item("PM_OrderStop");
     PM_OrderLimit = item("PM_OrderLimit");
-    popup_->addSeparator();
+    popup->addSeparator();
     IDM_ShowStopLimitOrders = item("IDM_ShowStopLimitOrders");
     IDM_ShowStopLimitOrders->setCheckable(true);
-    popup_->addSeparator();
-    const TAccountTableItems tail = AddAccountAndTableItems(
-        *this, popup_, RowTypes(), {"IDM_SelectedAccounts", "Properties1", "Defaultcolumnwidth1"});
+    popup->addSeparator();
+    const TAccountTableItems& tail =
+        AddAccountAndTableItems({"IDM_SelectedAccounts", "Properties1", "Defaultcolumnwidth1"});
     IDM_SelectedAccounts = tail.SelectedAccounts;
     IDM_AllAccounts = tail.AllAccounts;
     PM_SelectAccount = tail.SelectAccount;
@@ -143,27 +122,14 @@ void TOrderListFrame::BuildMenu() {
     });
     connect(IDM_ShowStopLimitOrders, &QAction::triggered, this,
             [this] { SetShowStopLimitOrders(!showStopLimit_); });
-    connect(IDM_SelectedAccounts, &QAction::triggered, this, [this] { SetShowBySelectedAccount(true); });
-    connect(IDM_AllAccounts, &QAction::triggered, this, [this] { SetShowBySelectedAccount(false); });
-    connect(PM_SelectAccount, &QAction::triggered, this, [this] {
-        if (Actions.SelectAccounts)
-            Actions.SelectAccounts(window());
-        RequestRefresh(this, 0);
-    });
-    connect(Properties1, &QAction::triggered, this,
-            [this] { EditTableProperties(&RowTypes(), &layout_, 2); });
-    AttachPopupMenu(*this, popup_, [this] { UpdatePopupMenu(); });
+    AttachPopupMenu(*this, popup, [this] { UpdatePopupMenu(); });
     connect(VST(), &QAbstractItemView::clicked, this, [this] { rememberedOrderId_ = SelectedOrderId(); });
 }
 
 void TOrderListFrame::LocalizeCaptions() {
     const TDictionary& d = Dictionary();
     SetCaption(d.GetText("OrdersWCaption", "Orders"));
-    for (int i = 0; i < static_cast<int>(std::size(OrderListTexts)); ++i) {
-        const TColumnTexts& c = OrderListTexts[i];
-        SetColumnTexts(i, d.GetText(c.headerTerm, c.headerDefault),
-                       c.hintTerm ? d.GetText(c.hintTerm, c.hintDefault) : "");
-    }
+    LocalizeColumns();
     LocalizeItems(
         {TItemTerm{PM_PlaceOrder, "OrdersWPMPlaceOrder", "Place order"},
          TItemTerm{PM_OrderChange, "OrdersWPMChange", "Change"},
@@ -192,29 +158,15 @@ void TOrderListFrame::SetShowStopLimitOrders(bool on) {
     RequestRefresh(this, 0);
 }
 
-void TOrderListFrame::SetShowBySelectedAccount(bool on) {
-    showBySelected_ = on;
-    RequestRefresh(this, 0);
-}
-
 void TOrderListFrame::UpdatePopupMenu() {
-    EnableSetDefaultItem(PMSetdefaultproperties);
-    const bool shown = VST()->isVisible();
-    for (QAction* a : {IDM_SelectedAccounts, IDM_AllAccounts, PM_SelectAccount, Defaultcolumnwidth1,
-                       ID_Tablefont->menuAction()})
-        a->setEnabled(shown);
-    CheckFontSizeItem();
-    IDM_SelectedAccounts->setChecked(showBySelected_);
-    IDM_AllAccounts->setChecked(!showBySelected_);
+    const bool shown = UpdateAccountAndTableItems();
     IDM_ShowStopLimitOrders->setChecked(showStopLimit_);
     const IOrderListModelPtr selected = SelectedOrder();
     if (selected)
         rememberedOrderId_ = selected->OrderId();
     TOrderMenuState s = OrderMenuState(orders_->RowCount() > 0, selected ? selected->CondType() : "");
-    if (!shown) {
+    if (!shown)
         s = {};
-        PMSetdefaultproperties->setEnabled(false);
-    }
     PM_PlaceOrder->setEnabled(s.PlaceOrder);
     PM_OrderChange->setEnabled(s.Change);
     PM_OrderRemove->setEnabled(s.Remove);
@@ -265,30 +217,16 @@ void TOrderListFrame::SelectionChanged() {
 }
 
 void TOrderListFrame::LoadFromNode(pugi::xml_node element) {
-    if (std::string(element.name()) != "TOrderListFrame")
+    if (!LoadGridNode(element))
         return;
     if (pugi::xml_attribute a = element.attribute("ShowStopLimitOrders"))
         showStopLimit_ = std::string(a.value()) == "1";
-    if (pugi::xml_node list = element.child("GridColPropertyList"))
-        layout_.LoadFromXML(list);
-    if (pugi::xml_node types = element.child("OrderCondTypeList"))
-        RowTypes().LoadFromXML(types);
-    if (element.child("TOrderListFrame"))
-        LoadFromXML(element);
-    if (pugi::xml_attribute a = element.attribute("ShowBySelectedAccount"))
-        showBySelected_ = std::string(a.value()) == "1";
-    ApplyLayoutList();
     RequestRefresh(this, 0);
 }
 
 pugi::xml_node TOrderListFrame::SaveToNode(pugi::xml_node parent) {
-    pugi::xml_node element = parent.append_child("TOrderListFrame");
-    element.append_attribute("ShowStopLimitOrders") = showStopLimit_ ? "1" : "0";
-    CaptureLayoutPositions();
-    layout_.SaveToXML(element);
-    RowTypes().SaveToXML(element);
-    SaveToXML(element);
-    element.append_attribute("ShowBySelectedAccount") = showBySelected_ ? "1" : "0";
+    pugi::xml_node element = SaveGridNode(parent);
+    element.prepend_attribute("ShowStopLimitOrders") = showStopLimit_ ? "1" : "0";
     return element;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
-#include "gridbase/BaseGridFrame.h"
 #include "grids/ui/OrderListRows.h"
-#include "settings/GridColPropertyList.h"
+#include "grids/ui/TradeGridFrame.h"
 
 #include <functional>
 
@@ -14,7 +13,7 @@ namespace korvane {
 // requoted orders; stops and limits on request; every account or only the marked ones), rebuilt
 // on container changes, coloured by condition type; its context menu changes, removes or
 // re-places orders and attaches stops and limits through the order dialogs. Main thread only.
-class TOrderListFrame : public TBaseGrFrame {
+class TOrderListFrame : public TTradeGridFrame {
     Q_OBJECT
 public:
     // What the order items open; each defaults to the program's order dialog.
@@ -23,7 +22,6 @@ public:
         std::function<void(const IOrderListModelPtr&)> Change;
         std::function<void(const std::string& orderId, const std::string& orderNumber)> Remove;
         std::function<void(const IOrderListModelPtr&, bool isStop)> StopOrLimit;
-        std::function<void(QWidget* owner)> SelectAccounts;
     };
 
     explicit TOrderListFrame(QWidget* parent = nullptr);
@@ -37,16 +35,12 @@ public:
 
     bool ShowStopLimitOrders() const { return showStopLimit_; }
     void SetShowStopLimitOrders(bool on);
-    bool ShowBySelectedAccount() const { return showBySelected_; }
-    void SetShowBySelectedAccount(bool on);
     IOrderListModelPtr SelectedOrder() const;
     std::string SelectedOrderId() const;
     std::string SelectedOrderNumber() const;
 
     TOrderListRows* Orders() const { return orders_; }
-    TGridColPropertyList& Layout() { return layout_; }
-    TOrderCondTypeList& RowTypes() { return orders_->RowTypes(); }
-    QMenu* PopupMenu() const { return popup_; }
+    TOrderCondTypeList& RowTypes() override { return orders_->RowTypes(); }
     TActions Actions;
 
     QAction* PM_PlaceOrder = nullptr;
@@ -77,12 +71,9 @@ private:
     // The order of the remembered row, looked up again: it may be gone meanwhile.
     IOrderListModelPtr LiveRemembered() const;
 
-    TGridColPropertyList layout_{"OrderList"};
     TOrderListRows* orders_ = nullptr;
-    QMenu* popup_ = nullptr;
     std::string rememberedOrderId_;
     bool showStopLimit_ = false;
-    bool showBySelected_ = false;
 };
 
 } // namespace korvane
