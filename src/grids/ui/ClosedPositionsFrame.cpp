@@ -92,12 +92,8 @@ void TClosedPositionsFrame::BuildMenu() {
     popup->addSeparator();
     const TAccountTableItems& tail = AddAccountAndTableItems({"IDM_Selectedaccounts", "Properties", "DefCW"});
     IDM_Selectedaccounts = tail.SelectedAccounts;
-    IDM_AllAccounts = tail.AllAccounts;
-    PM_SelectAccount = tail.SelectAccount;
     Properties = tail.Properties;
-    PMSetdefaultproperties = tail.SetDefaultProperties;
     DefCW = tail.DefaultWidths;
-    ID_Tablefont = tail.TableFont;
 
     connect(IDM_CallReport, &QAction::triggered, this, [this] {
         const QModelIndexList rows = VST()->selectionModel()->selectedRows();

@@ -50,12 +50,8 @@ public:
 
     QAction* IDM_CallReport = nullptr;
     QAction* IDM_Selectedaccounts = nullptr;
-    QAction* IDM_AllAccounts = nullptr;
-    QAction* PM_SelectAccount = nullptr;
     QAction* Properties = nullptr;
-    QAction* PMSetdefaultproperties = nullptr;
     QAction* DefCW = nullptr;
-    QMenu* ID_Tablefont = nullptr;
 
 protected:
     std::string FrameClassName() const override { return "TClosedPositionsFrame"; }

@@ -90,12 +90,8 @@ void TOpenPositionsFrame::BuildMenu() {
     popup->addSeparator();
     const TAccountTableItems& tail = AddAccountAndTableItems({"IDM_Selectedaccounts", "Properties", "DefCW"});
     IDM_Selectedaccounts = tail.SelectedAccounts;
-    IDM_AllAccounts = tail.AllAccounts;
-    PM_SelectAccount = tail.SelectAccount;
     Properties = tail.Properties;
-    PMSetdefaultproperties = tail.SetDefaultProperties;
     DefCW = tail.DefaultWidths;
-    ID_Tablefont = tail.TableFont;
 
     auto onTrade = [this](QAction* a, auto&& run) {
         connect(a, &QAction::triggered, this, [this, run] {

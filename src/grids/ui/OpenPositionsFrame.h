@@ -52,12 +52,8 @@ public:
     QAction* PM_OrderStop = nullptr;
     QAction* PM_OrderLimit = nullptr;
     QAction* IDM_Selectedaccounts = nullptr;
-    QAction* IDM_AllAccounts = nullptr;
-    QAction* PM_SelectAccount = nullptr;
     QAction* Properties = nullptr;
-    QAction* PMSetdefaultproperties = nullptr;
     QAction* DefCW = nullptr;
-    QMenu* ID_Tablefont = nullptr;
 
     void LoadDefaultProperties() override;
 

@@ -86,12 +86,8 @@ void TOrderListFrame::BuildMenu() {
     const TAccountTableItems& tail =
         AddAccountAndTableItems({"IDM_SelectedAccounts", "Properties1", "Defaultcolumnwidth1"});
     IDM_SelectedAccounts = tail.SelectedAccounts;
-    IDM_AllAccounts = tail.AllAccounts;
-    PM_SelectAccount = tail.SelectAccount;
     Properties1 = tail.Properties;
-    PMSetdefaultproperties = tail.SetDefaultProperties;
     Defaultcolumnwidth1 = tail.DefaultWidths;
-    ID_Tablefont = tail.TableFont;
 
     auto onOrder = [this](QAction* a, auto&& run) {
         connect(a, &QAction::triggered, this, [this, run] {

@@ -50,12 +50,8 @@ public:
     QAction* PM_OrderLimit = nullptr;
     QAction* IDM_ShowStopLimitOrders = nullptr;
     QAction* IDM_SelectedAccounts = nullptr;
-    QAction* IDM_AllAccounts = nullptr;
-    QAction* PM_SelectAccount = nullptr;
     QAction* Properties1 = nullptr;
-    QAction* PMSetdefaultproperties = nullptr;
     QAction* Defaultcolumnwidth1 = nullptr;
-    QMenu* ID_Tablefont = nullptr;
 
     void LoadDefaultProperties() override;
 

@@ -70,6 +70,10 @@ const TAccountTableItems& TTradeGridFrame::AddAccountAndTableItems(const TAccoun
     items.TableFont = popup_->addMenu(QStringLiteral("Table font"));
     items.TableFont->setObjectName(QStringLiteral("ID_Tablefont"));
     SetTableFontMenu(items.TableFont);
+    IDM_AllAccounts = items.AllAccounts;
+    PM_SelectAccount = items.SelectAccount;
+    PMSetdefaultproperties = items.SetDefaultProperties;
+    ID_Tablefont = items.TableFont;
 
     connect(tableItems_.SelectedAccounts, &QAction::triggered, this,
             [this] { SetShowBySelectedAccount(true); });

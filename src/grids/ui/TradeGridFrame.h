@@ -52,6 +52,12 @@ public:
     // The Table properties dialog with the row-colour and Cells pages.
     virtual void EditProperties();
 
+    // The account and table items every trade grid names alike (AddAccountAndTableItems).
+    QAction* IDM_AllAccounts = nullptr;
+    QAction* PM_SelectAccount = nullptr;
+    QAction* PMSetdefaultproperties = nullptr;
+    QMenu* ID_Tablefont = nullptr;
+
 protected:
     TTradeGridFrame(const char* layoutName, QWidget* parent);
 
