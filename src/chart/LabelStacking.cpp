@@ -136,13 +136,22 @@ bool TLabelStack::PlaceOne(const TEntry& s, TCanvas& canvas, std::vector<TPlaced
     canvas.SetFont(s.Line->Font);
     const int boxWidth = canvas.TextExtent(text).cx + T_o_Label::TextGap;
     int shift = 0;
+    // Shifts count from the edge the labels sit at: a kept-free area is measured from it too.
+    const bool fromRight = label.LabelsAlign() == 1;
     for (bool moved = true; moved && shift < width_;) {
         moved = false;
-        for (const TPlaced& p : placed)
-            if (s.Top <= p.Bottom + 1 && s.Bottom >= p.Top - 1 && shift < p.Right + BoxGap && shift + boxWidth + BoxGap > p.Left) {
-                shift = p.Right + BoxGap;
+        const auto passBy = [&](int top, int bottom, int left, int right) {
+            if (s.Top <= bottom + 1 && s.Bottom >= top - 1 && shift < right + BoxGap &&
+                shift + boxWidth + BoxGap > left) {
+                shift = right + BoxGap;
                 moved = true;
             }
+        };
+        for (const TPlaced& p : placed)
+            passBy(p.Top, p.Bottom, p.Left, p.Right);
+        for (const TRect& r : keepFree_)
+            fromRight ? passBy(r.Top, r.Bottom, width_ - r.Right, width_ - r.Left)
+                      : passBy(r.Top, r.Bottom, r.Left, r.Right);
     }
     label.StackShift = shift;
     if (shift >= width_)

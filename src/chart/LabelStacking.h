@@ -28,6 +28,9 @@ class TLabelStack {
 public:
     void Collect(const std::vector<TBg*>& objects, TCanvas& canvas);
     void Place(TCanvas& canvas);
+    // Areas of the surface that painting covers after the labels (the Sell/Buy box): a label
+    // whose rows cross one moves along the edge past it, as past another label.
+    void KeepFree(std::vector<TRect> areas) { keepFree_ = std::move(areas); }
     // The lines whose labels the last Place let show, in the order of the stacking.
     const std::vector<TlabeledOrtLine*>& Shown() const { return shown_; }
 
@@ -45,6 +48,7 @@ private:
     std::map<std::pair<int, int>, std::vector<size_t>> rows_; // each row's entries, in that order
     std::vector<TlabeledOrtLine*> shown_;
     std::vector<TlabeledOrtLine*> placed_; // given a shift by the last Place
+    std::vector<TRect> keepFree_;
     int width_ = 0;
 };
 

@@ -42,7 +42,7 @@ void TlabeledOrtLine::PaintLabel(TCanvas& canvas, const TPaintContext& context, 
     const auto blend = [this](TColor c) { return Layer() ? Layer()->BlendColor(c) : c; };
     label_->Provider = Corrector();
     label_->FrameColor = blend(GetLabelColor());
-    label_->Background = blend(TextColor);
+    label_->Background = blend(GetTextColor());
     label_->LineColor = lineColor;
     label_->LineWidth = 0;
     label_->BackgroundPixel = ProgramOptions() ? ProgramOptions()->BackgroundPixel : 0xFFFFFFFF;

@@ -66,9 +66,10 @@ public:
     // one price sit side by side (set by the pane before each paint).
     int StackShift = 0;
     static constexpr int TextGap = 5; // the box is this much wider than its text
+    // 1: the labels sit at the right edge (the chart setting), else at the left.
+    int LabelsAlign() const;
 
 private:
-    int LabelsAlign() const;
     // The label's top when it sits just above its line.
     int Base() const;
     void PaintConnector(TCanvas& canvas, const TPaintContext& context, const TlabeledOrtLine& target,

@@ -398,7 +398,7 @@ public:
     void VertLineMouseMove(int x);
     void VertLineMouseUp(int button, int x);
     // The lines, the one being placed and the selection's handles, on a pane's chart area.
-    void PaintVertLines(TCanvas& canvas, const TPaintContext& context);
+    void PaintVertLines(TCanvas& canvas, const TPaintContext& context, bool withSelection);
     // The selection mode of every pane asks here first: 1 a selected line was pressed (the pane
     // drags it), 2 the press is taken, 0 not the lines'. Ctrl adds to the selection. The right
     // button selects the lines there and opens the menu of a single one.

@@ -55,11 +55,12 @@ void TGrFrameSet::VertLineMouseUp(int button, int x) {
         StartSelectionTool();
 }
 
-void TGrFrameSet::PaintVertLines(TCanvas& canvas, const TPaintContext& context) {
+void TGrFrameSet::PaintVertLines(TCanvas& canvas, const TPaintContext& context, bool withSelection) {
     vertLines_->Paint(canvas, context);
     if (placingLine_)
         placingLine_->Paint(canvas, context);
-    vertSelection_->PaintHandles(canvas, context);
+    if (withSelection)
+        vertSelection_->PaintHandles(canvas, context);
 }
 
 int TGrFrameSet::VertLinesMouseDown(TGrFrame& pane, int button, uint8_t keys, int x, int y) {

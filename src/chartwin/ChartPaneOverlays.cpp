@@ -35,7 +35,7 @@ void TChartPaneOverlays::PaintTimeGridLines(TCanvas& canvas, int height) {
 
 void TChartPaneOverlays::PaintVertLines(TCanvas& canvas, const TPaintContext& context) {
     if (TGrFrameSet* body = pane_.Body())
-        body->PaintVertLines(canvas, context);
+        body->PaintVertLines(canvas, context, !pane_.Printing());
 }
 
 void TChartPaneOverlays::PaintTimeTicks(TCanvas& canvas, int width, int height) {

@@ -56,6 +56,8 @@ public:
     // onto the image the painter and the canvas paint on.
     void Paint(Tgroup& objects, QPainter& painter, TCanvas& canvas, const TPaintContext& context,
                const TKey& key, TUse use);
+    // What the labels leave free on the next paints (see TLabelStack::KeepFree).
+    void KeepFree(std::vector<TRect> areas) { stack_.KeepFree(std::move(areas)); }
     // The same, nothing kept (a printed page); the next paint builds the pictures and the
     // stacking again.
     void PaintOnce(Tgroup& objects, TCanvas& canvas, const TPaintContext& context);

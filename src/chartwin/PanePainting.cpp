@@ -3,6 +3,7 @@
 #include "chart/GraphicsScreen.h"
 #include "chart/GraphicsSet.h"
 #include "chart/LogicalLayers.h"
+#include "chart/RateBox.h"
 #include "chart/ScreenConstants.h"
 #include "chart/ui/QtCanvas.h"
 #include "chartwin/ChartPane.h"
@@ -51,8 +52,9 @@ void TGrFrame::PaintToBuffer(bool print, int width, int height, TPaneObjectLayer
     overlays_->PaintIndicatorLabels(canvas);
     PaintPriceTicks(canvas, print, width, height);
     overlays_->PaintTimeTicks(canvas, width, height);
-    if (!print)
-        PaintOffRangeLabels(canvas);
+    if (print)
+        return; // a page shows the chart alone: no edge labels, no Sell/Buy box
+    PaintOffRangeLabels(canvas);
     // The Sell/Buy box lies over everything else, the edge labels too.
     PaintRateBoxes(canvas);
 }
@@ -107,13 +109,21 @@ void TGrFrame::PaintObjects(QPainter& painter, TCanvas& canvas, TPaneObjectLayer
     context.Mode = TPenMode::Copy;
     context.Background = GetChartColor(ChartColorSlot::BackColor);
     context.Surface = canvas.Surface();
-    if (Printing()) // printed looks differ from the screen's: painted straight, never kept
+    if (Printing()) { // printed looks differ from the screen's: painted straight, never kept
         objectLayer_.PaintOnce(set->UserObjects(), canvas, context);
-    else
+    } else {
+        // The Sell/Buy box is painted over the objects: the labels leave its place free.
+        std::vector<TRect> covered;
+        if (const TchartWND* box = RateBox();
+            box && box->Shown && GetChartInt(ChartIntSlot::BSwndVisible) != 0)
+            covered.push_back(box->Outer);
+        objectLayer_.KeepFree(std::move(covered));
         objectLayer_.Paint(set->UserObjects(), painter, canvas, context, ObjectLayerKey(), use);
+    }
     set->WorkingObjects().Paint(canvas, context);
     overlays_->PaintVertLines(canvas, context);
-    set->WorkingObjects().PaintHandles(canvas, context); // the selection
+    if (!Printing())
+        set->WorkingObjects().PaintHandles(canvas, context); // the selection
 }
 
 TPaneObjectLayer::TKey TGrFrame::ObjectLayerKey() const {

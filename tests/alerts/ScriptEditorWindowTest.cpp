@@ -1,6 +1,7 @@
 // The script editor window: one window a definition, saving into the libraries, the close
 // question and the desktop node.
 #include "LibraryWindowsFixture.h"
+#include "ScriptEditorFixture.h"
 #include "alerts/IndicatorOrderVarNames.h"
 #include "alerts/ui/ReplAlertVarNames.h"
 #include "alerts/ui/ScriptEditorFrame.h"
@@ -174,4 +175,36 @@ TEST_F(ScriptEditorWindowTest, CloseQuestionOffersCancelExceptDuringCloseAll) {
     EXPECT_EQ(buttons.at(1), (QStringList{"Save", "Don't Save"}));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(FindScriptEditorWindow(trend.ID), nullptr);
+}
+
+// A script saved with its error (the trader answered OK) and then mended by typing: Save is
+// offered again, and that save clears the error the first one showed.
+TEST_F(ScriptEditorWindowTest, AScriptMendedAfterASaveWithItsErrorSavesAndClearsTheError) {
+    TScriprEditorWindow& editor = *OpenScriptEditor(0, "");
+    TScriptEditorFrame& frame = *editor.Frame();
+    Retype(editor, [](TSignal& d) {
+        d.ScriptText = "Main := C;\r\nx := FOO + 1;";
+        AddOutput(d, "Main");
+    });
+    frame.MarkModified();
+    {
+        const auto answering = AnswerModalsInTurn({Answer(mrOk)});
+        ASSERT_TRUE(editor.SaveScript());
+    }
+    ASSERT_EQ(frame.errorPane->count(), 1);
+    EXPECT_EQ(frame.errorPane->item(0)->text(), "Undeclared identifier FOO");
+    int line = -1, column = -1;
+    frame.ScriptEditor->getCursorPosition(&line, &column);
+    EXPECT_EQ(line, 1);
+    EXPECT_EQ(column, 5);
+    EXPECT_FALSE(frame.SaveTBItem->isEnabled());
+
+    // The trader types the mend.
+    frame.ScriptEditor->setSelection(1, 5, 1, 8);
+    frame.ScriptEditor->replaceSelectedText("C");
+    EXPECT_TRUE(frame.SaveTBItem->isEnabled());
+    frame.SaveTBItem->trigger();
+    EXPECT_EQ(frame.errorPane->count(), 0);
+    EXPECT_EQ(editor.WorkingCopy()->ScriptText, "Main := C;\r\nx := C + 1;");
+    EXPECT_FALSE(frame.SaveTBItem->isEnabled());
 }

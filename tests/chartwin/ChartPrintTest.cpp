@@ -1,9 +1,13 @@
 // The printed chart: a framed header, the panes stretched into their shares of the page with
 // silver lines between them, the time rule at the bottom; the screen keeps its scales.
+#include "LiveChart.h"
 #include "ThreePanes.h"
 #include "chart/GraphicsSet.h"
 #include "chart/LogicalLayers.h"
+#include "chart/PolyLine.h"
+#include "chart/RateBox.h"
 #include "chartwin/TimeRule.h"
+#include "market/OpenPositionContainer.h"
 #include "support/ClearedDrawingGlobals.h"
 
 #include <QFile>
@@ -143,3 +147,84 @@ TEST(PrintedEmptyChart, ABodyWithoutPanesPrintsNothing) {
 }
 
 } // namespace
+
+// The page setup's two colour options reach everything a page shows, and what only the screen
+// shows (the Sell/Buy box, the selection's handles) stays off the page.
+namespace {
+
+struct PrintedColours : ::testing::Test {
+    PrintedColours() {
+        for (const int slot : {int(ChartColorSlot::BackColor), 20}) // the pane's and the scale's
+            chart.Body().Properties().Colors[size_t(slot)] = Grey;
+        chart.Body().RefreshDefault();
+    }
+    ~PrintedColours() override { OpenPositionContainer().Clear(); }
+    QImage Print(bool whiteBackground, bool blackOrWhite) {
+        ChartObjectPenWidths[ChartIntSlot::WhiteBackGround] = whiteBackground ? 1 : 0;
+        ChartObjectPenWidths[ChartIntSlot::BlackOrWhitePrint] = blackOrWhite ? 1 : 0;
+        chart.Body().PrintHeader = "EUR/USD";
+        QImage image(840, 640, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        chart.Body().PrintToCanvas(painter, PrintPage, 1.0, 1.0);
+        return image;
+    }
+    static constexpr TColor Grey = 0x9A9A9A; // not the grid's grey
+    test::TClearedDrawingGlobals globals;
+    test::TLiveChart chart{40, [](int) { return 1e-4; }, 3};
+};
+
+int CountOf(const QImage& image, QRgb color) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += image.pixel(x, y) == color;
+    return n;
+}
+
+} // namespace
+
+TEST_F(PrintedColours, AWhiteBackgroundPrintsPanesAndScalesWhite) {
+    const QRgb grey = ChartQColor(Grey).rgb();
+    const QImage screen = chart.Pane().ChartArea()->grab().toImage();
+    ASSERT_GT(CountOf(screen, grey), screen.width() * screen.height() / 2) << "grey on screen";
+    EXPECT_GT(CountOf(Print(false, false), grey), 10000) << "the option off keeps the screen's colour";
+    EXPECT_EQ(CountOf(Print(true, false), grey), 0);
+}
+
+TEST_F(PrintedColours, BlackOrWhiteLeavesNoColourAndTheScreensOwnPartsOffThePage) {
+    // A position whose label has a coloured background, a selected trend line, the box with rates.
+    auto trade = std::make_shared<TOpenPositionModel>();
+    trade->TradeId = "7101";
+    trade->InstrumentId = 1;
+    trade->OpenRateValue = chart.Set().PriceAxis().PixelToValueF(300);
+    trade->ChartLabel = " B 1.0 EUR/USD 5001 ";
+    OpenPositionContainer().AddModel(trade);
+    chart.window.WMChartUpdate(chartflag::Relayout);
+    auto owned = NewChartObject<TPolyLine>(chart.Context(), chart.At(5), 1.2010);
+    owned->Vertices[1] = {chart.At(30), 1.2030};
+    TPolyLine* trend = owned.release();
+    chart.Set().UserObjects().Add(trend);
+    chart.Set().WorkingObjects().Add(trend);
+    TchartWND& box = *chart.Pane().RateBox();
+    box.Shown = true;
+    box.Title = "EUR/USD";
+    box.SellRate = 1.2001;
+    box.BuyRate = 1.2003;
+    chart.Body().RefreshDefault();
+
+    const QImage page = Print(true, true);
+    int coloured = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QRgb p = page.pixel(x, y);
+            coloured += qRed(p) != qGreen(p) || qGreen(p) != qBlue(p);
+        }
+    EXPECT_EQ(coloured, 0);
+    // The box's place on the page (the pane starts below the header) is not a black block.
+    int dark = 0, all = 0;
+    for (int y = 60; y < 90; ++y)
+        for (int x = PrintPage.left() + 10; x < PrintPage.left() + 110; ++x, ++all)
+            dark += qGray(page.pixel(x, y)) < 64;
+    EXPECT_LT(dark, all / 4);
+}

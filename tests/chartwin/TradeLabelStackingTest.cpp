@@ -1,10 +1,11 @@
 // Labels of trade lines at one price on a live chart: they sit side by side along the pane's
 // edge instead of on top of each other, positions first, then orders by stacking number.
 #include "chart/PositionLines.h"
-#include "chartwin/ChartPane.h"
-#include "core/MainThread.h"
+#include "chart/RateBox.h"
 #include "chart/VGridDescr.h"
+#include "chartwin/ChartPane.h"
 #include "chartwin/LiveChart.h"
+#include "core/MainThread.h"
 #include "market/OpenPositionContainer.h"
 #include "market/OrderListContainer.h"
 #include "market/OrderListModel.h"
@@ -179,4 +180,27 @@ TEST(TradeLabelStacking, ThousandsOfNewTradesGetTheirLinesOverLaterTurns) {
     EXPECT_GT(chart.Box("1").Bottom, chart.Box("1").Top) << "its label reaches into the pane";
     EXPECT_EQ(chart.Box("100001"), TRect{}) << "far below the pane";
     EXPECT_EQ(chart.Box("100002").Left, 0);
+}
+
+// The Sell/Buy box is painted over the labels: a label whose rows cross the box sits beside it,
+// one below the box keeps the edge, and a box out of sight keeps nothing free.
+TEST(TradeLabelStacking, LabelsLeaveTheSellBuyBoxFree) {
+    TStackingChart chart;
+    TchartWND& box = *chart.Pane().RateBox();
+    const TRect outer = box.Outer;
+    ASSERT_GT(outer.Bottom, outer.Top);
+    const TVGridDescr& axis = chart.Set().PriceAxis();
+    chart.Position("7201", " B 1.0 EUR/USD 5001 ", axis.PixelToValueF((outer.Top + outer.Bottom) / 2.0));
+    chart.Position("7202", " S 1.0 EUR/USD 5002 ", axis.PixelToValueF(outer.Bottom + 40));
+    chart.Show();
+    const auto repaint = [&](bool shown) {
+        box.Shown = shown;
+        chart.Body().RepaintPanes();
+        QApplication::processEvents();
+    };
+    repaint(true);
+    EXPECT_GT(chart.Box("7201").Left, outer.Right) << "beside the box";
+    EXPECT_EQ(chart.Box("7202").Left, 0) << "below it";
+    repaint(false);
+    EXPECT_EQ(chart.Box("7201").Left, 0);
 }

@@ -312,6 +312,9 @@ void TScriptEditorFrame::MarkModified() {
 void TScriptEditorFrame::ClearModified() {
     modified_ = false;
     SaveTBItem->setEnabled(false);
+    // The editor reports its next change only from an unmodified state: without this a script
+    // mended after a save could not be saved again.
+    ScriptEditor->setModified(false);
 }
 
 void TScriptEditorFrame::SetStandardLock(bool standard) {
