@@ -308,7 +308,7 @@ TEST_F(NavigatorSession, LoginShowsTheServerAndLampsAndALostConnectionOpensTheNo
     };
     TLeftToolWindow navigator(hooks);
     test::TListWindow orders("TOrderListWindow");
-    orders.setGeometry(400, 120, 500, 250);
+    orders.SetBounds({300, 120, 400, 250});
     orders.show();
     WindowManager().RegisterWindow(&orders);
     ASSERT_TRUE(WindowManager().SaveDesktop(TDesktopManager::DefaultDesktopFile()));
@@ -318,7 +318,7 @@ TEST_F(NavigatorSession, LoginShowsTheServerAndLampsAndALostConnectionOpensTheNo
     ASSERT_TRUE(ShellFlags().LoggedIn);
     test::ProcessPosted();
     EXPECT_TRUE(orders.isVisible()) << "no current desktop: the default one is loaded";
-    EXPECT_EQ(orders.Bounds(), (TWinRect{400, 120, 500, 250}));
+    EXPECT_EQ(orders.Bounds(), (TWinRect{300, 120, 400, 250}));
     EXPECT_TRUE(navigator.DesktopReady());
     EXPECT_EQ(navigator.windowTitle(), "KO Navigator - 127.0.0.1");
     EXPECT_TRUE(navigator.ActionByName("LogoutAction")->isEnabled());
