@@ -4,7 +4,9 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -23,6 +25,10 @@ bool Frameless(const QWidget& window) {
 }
 
 QMargins MarginsShown(const QWidget& window) {
+    // The window system's own answer while shown: the widget's copy is renewed only when the
+    // window moves.
+    if (const QWindow* handle = window.windowHandle(); handle && window.isVisible())
+        return handle->frameMargins();
     const QRect outer = window.frameGeometry(), inner = window.geometry();
     return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
             outer.bottom() - inner.bottom()};
@@ -36,19 +42,29 @@ int TitleHeight(const QWidget& window, const QMargins& frame) {
 }
 
 // Holds a placement made before the window's frame was known and redoes it, once, when the
-// window manager has framed the window.
+// window manager has framed the window. The frame comes without an event of its own: once the
+// window is shown it is looked for a few times a second for a while.
 class TFramePlacement : public QObject {
 public:
     TFramePlacement(QWidget& window, const QRect& outer, const QMargins& used, bool keepInnerSize)
-        : QObject(&window), window_(window), outer_(outer), used_(used), keepInnerSize_(keepInnerSize) {
+        : QObject(&window), window_(window) {
         setObjectName(QStringLiteral("FramePlacement"));
+        look_.setInterval(50);
+        connect(&look_, &QTimer::timeout, this, [this] {
+            if (Check() || ++looks_ >= 60)
+                look_.stop();
+        });
         window.installEventFilter(this);
+        Renew(outer, used, keepInnerSize);
     }
     void Renew(const QRect& outer, const QMargins& used, bool keepInnerSize) {
         outer_ = outer;
         used_ = used;
         keepInnerSize_ = keepInnerSize;
         pending_ = true;
+        looks_ = 0;
+        if (window_.isVisible())
+            Look();
     }
     // Still waiting for the frame, and not moved or sized by other means since.
     bool Pending() const { return pending_ && window_.geometry() == InnerOf(outer_, used_); }
@@ -57,36 +73,50 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         const QEvent::Type type = event->type();
-        if (watched != &window_ || !pending_ || !window_.isVisible() ||
-            (type != QEvent::Move && type != QEvent::Resize && type != QEvent::Show))
+        if (watched == &window_ && pending_ &&
+            (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize))
+            Look();
+        return false;
+    }
+
+private:
+    void Look() {
+        if (!Check() && !look_.isActive())
+            look_.start();
+    }
+    // True once the placement is done with: the frame is known (and the placement redone for it
+    // when it differs from the one guessed), or the window keeps a place it got otherwise.
+    bool Check() {
+        if (!pending_)
+            return true;
+        if (!window_.isVisible())
             return false;
-        if (Frameless(window_)) {
-            pending_ = false;
-            return false;
+        if (Frameless(window_) || window_.windowState() != Qt::WindowNoState) {
+            pending_ = false; // a maximized window keeps the place it has
+            return true;
         }
         const QMargins shown = MarginsShown(window_);
         if (shown.isNull())
             return false; // not framed yet
         lastFrame = shown;
         pending_ = false;
-        // A window maximized, or placed by other means before it was shown, keeps that place.
-        const bool movedMeanwhile = type == QEvent::Show && window_.geometry() != InnerOf(outer_, used_);
-        if (shown != used_ && window_.windowState() == Qt::WindowNoState && !movedMeanwhile) {
+        if (shown != used_) {
             QRect outer = outer_;
             if (keepInnerSize_)
                 outer.setSize(OuterOf(window_.geometry(), shown).size());
             outer = TitleBarInside(outer, WorkAreaFor(window_, outer), TitleHeight(window_, shown));
             window_.setGeometry(InnerOf(outer, shown));
         }
-        return false;
+        return true;
     }
 
-private:
     QWidget& window_;
     QRect outer_;
     QMargins used_;
-    bool keepInnerSize_;
+    bool keepInnerSize_ = false;
     bool pending_ = true;
+    QTimer look_;
+    int looks_ = 0;
 };
 
 // The window's pending placement, if it has one (the class has no meta-object of its own, so
