@@ -3,11 +3,16 @@
 #include "TerminationSignals.h"
 #include "TerminalFixture.h"
 
+#include "core/Dictionarys.h"
+#include "core/ui/MessageBoxBinding.h"
+#include "market/UserDataContainer.h"
 #include "shell/DesktopManager.h"
+#include "shell/NavigatorIni.h"
 #include "shell/WindowManager.h"
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QMessageBox>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTimer>
@@ -18,6 +23,7 @@
 #include <csignal>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <thread>
 
 #include <sys/wait.h>
@@ -76,6 +82,121 @@ TEST_F(Terminal, SigtermAfterLoginSavesTheDesktopAndTheOfflineSnapshot) {
         doc.child("PandrixDoc").child("WindowsList").find_child_by_attribute("Window", "WindowType", "TGraphBase_Window");
     EXPECT_TRUE(chart.child("FrameList").child("Frames").first_child()) << "the chart's panes";
     EXPECT_NE(ReadFile(desktop).find("<TOpenPositionsFrame"), std::string::npos) << ReadFile(desktop);
+}
+
+// The simulated server holds the logout for longer than any exit may take.
+class LateTerminal : public Terminal {
+protected:
+    LateTerminal()
+        : Terminal(
+              R"(<scenario><fault endpoint="doEndTradeSession" kind="stall" seconds="120"/></scenario>)") {}
+};
+
+// A first start without "Servers.ini" shows its box; a signal there ends the program before any
+// desktop was shown, and the shipped desktop stays as it was.
+TEST_F(Terminal, SigtermAtTheFirstStartsBoxKeepsTheShippedDesktop) {
+    std::filesystem::remove(ServersFile());
+    const std::string desktop = TDesktopManager::DefaultDesktopFile();
+    const std::string shipped = ReadFile(desktop);
+    ASSERT_NE(shipped.find("TGraphBase_Window"), std::string::npos);
+    BindMessageBoxesToWidgets();
+    TTerminalStartup terminal;
+    TTerminalComposition composition;
+    terminal.Logo().SetTimerInterval(1);
+    TTerminationSignals handler([&] { terminal.RequestExit(); }, 60);
+    bool sent = false;
+    QTimer watch; // the box runs its own loop
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!sent && box && box->text().contains(QStringLiteral("Servers.ini"))) {
+            sent = true;
+            raise(SIGTERM);
+        }
+    });
+    watch.start();
+    QTimer neverExits;
+    neverExits.setSingleShot(true);
+    QObject::connect(&neverExits, &QTimer::timeout, [] { QCoreApplication::exit(3); });
+    neverExits.start(20000);
+    terminal.Start();
+    const int loop = terminal.Application().Terminating() ? 0 : QCoreApplication::exec();
+    terminal.Shutdown();
+    EXPECT_TRUE(sent);
+    EXPECT_EQ(loop, 0);
+    EXPECT_EQ(ReadFile(desktop), shipped);
+}
+
+// A signal while the main thread is busy (a large batch) is handled after that turn; the exit then
+// writes every user file before it logs out, so a logout that outlasts the deadline ends the
+// process with the files saved. In a child of its own, which the deadline ends.
+TEST_F(LateTerminal, SigtermDuringALongTurnSavesEveryUserFileBeforeTheLogout) {
+    // Longer than the deadline: the logout would hold the exit past it.
+    WriteFile(ServersFile(), "[SRV1]\nAlias=Demo\nAddress=127.0.0.1\nPort=" +
+                                 std::to_string(server.HttpPort) + "\nTimeOut=60\n");
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(fds[0]);
+        int code = 2;
+        {
+            TTerminalStartup terminal;
+            TTerminalComposition composition;
+            if (LogInToDesktop(terminal) && PumpUntil([] {
+                    return WindowManager().WindowCount() == 4 && !UserDataContainer().Path().empty();
+                })) {
+                // Every file the exit writes, made old so that the parent sees which were written.
+                const std::string files[] = {ProgramFolder() + LanguageDataDir() + "properies.xml",
+                                             TDesktopManager::DefaultDesktopFile(),
+                                             TDesktopManager::IndexFile(),
+                                             UserDataContainer().Path(),
+                                             ProgramFolder() + NavigatorIniFileName,
+                                             ProgramFolder() + "Offline.xml",
+                                             ProgramFolder() + "AccountsTr.xml",
+                                             ProgramFolder() + LanguageDataDir() + "IconMenu.xml",
+                                             ProgramFolder() + "MRUList.dat"};
+                std::string list;
+                for (const std::string& file : files) {
+                    if (std::filesystem::exists(file))
+                        std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now() -
+                                                                   std::chrono::hours(1));
+                    list += file + "\n";
+                }
+                [[maybe_unused]] const ssize_t n = ::write(fds[1], list.data(), list.size());
+                ::close(fds[1]);
+                TTerminationSignals handler([&] { terminal.RequestExit(); }, 8);
+                QTimer::singleShot(0, [] {
+                    raise(SIGTERM);
+                    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+                    while (std::chrono::steady_clock::now() < end) {
+                    }
+                });
+                QCoreApplication::exec();
+                code = terminal.Shutdown();
+            }
+        }
+        _exit(code);
+    }
+    ::close(fds[1]);
+    std::string list;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+        list.append(buffer, static_cast<size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM) << "ended by the deadline, during the logout";
+    ASSERT_FALSE(list.empty()) << "the child did not log in";
+    const auto now = std::filesystem::file_time_type::clock::now();
+    std::istringstream files(list);
+    for (std::string file; std::getline(files, file);) {
+        ASSERT_TRUE(std::filesystem::exists(file)) << file;
+        EXPECT_GT(std::filesystem::last_write_time(file), now - std::chrono::minutes(5))
+            << file << " not saved";
+    }
 }
 
 namespace {
