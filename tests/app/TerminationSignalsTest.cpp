@@ -96,9 +96,9 @@ protected:
 // desktop was shown, and the shipped desktop stays as it was.
 TEST_F(Terminal, SigtermAtTheFirstStartsBoxKeepsTheShippedDesktop) {
     std::filesystem::remove(ServersFile());
-    const std::string desktop = TDesktopManager::DefaultDesktopFile();
+    const std::string desktop = ProgramFolder() + "Settings/ENU/defaultKO.xml";
     const std::string shipped = ReadFile(desktop);
-    ASSERT_NE(shipped.find("TGraphBase_Window"), std::string::npos);
+    ASSERT_NE(shipped.find("TOpenPositionsWindow"), std::string::npos);
     BindMessageBoxesToWidgets();
     TTerminalStartup terminal;
     TTerminalComposition composition;
@@ -129,74 +129,73 @@ TEST_F(Terminal, SigtermAtTheFirstStartsBoxKeepsTheShippedDesktop) {
 
 // A signal while the main thread is busy (a large batch) is handled after that turn; the exit then
 // writes every user file before it logs out, so a logout that outlasts the deadline ends the
-// process with the files saved. In a child of its own, which the deadline ends.
+// process with the files saved. The test program runs this test again as a child of its own (a
+// fresh process, which the deadline ends).
 TEST_F(LateTerminal, SigtermDuringALongTurnSavesEveryUserFileBeforeTheLogout) {
-    // Longer than the deadline: the logout would hold the exit past it.
-    WriteFile(ServersFile(), "[SRV1]\nAlias=Demo\nAddress=127.0.0.1\nPort=" +
-                                 std::to_string(server.HttpPort) + "\nTimeOut=60\n");
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(fds[0]);
-        int code = 2;
-        {
-            TTerminalStartup terminal;
-            TTerminalComposition composition;
-            if (LogInToDesktop(terminal) && PumpUntil([] {
-                    return WindowManager().WindowCount() == 4 && !UserDataContainer().Path().empty();
-                })) {
-                // Every file the exit writes, made old so that the parent sees which were written.
-                const std::string files[] = {ProgramFolder() + LanguageDataDir() + "properies.xml",
-                                             TDesktopManager::DefaultDesktopFile(),
-                                             TDesktopManager::IndexFile(),
-                                             UserDataContainer().Path(),
-                                             ProgramFolder() + NavigatorIniFileName,
-                                             ProgramFolder() + "Offline.xml",
-                                             ProgramFolder() + "AccountsTr.xml",
-                                             ProgramFolder() + LanguageDataDir() + "IconMenu.xml",
-                                             ProgramFolder() + "MRUList.dat"};
-                std::string list;
-                for (const std::string& file : files) {
-                    if (std::filesystem::exists(file))
-                        std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now() -
-                                                                   std::chrono::hours(1));
-                    list += file + "\n";
-                }
-                [[maybe_unused]] const ssize_t n = ::write(fds[1], list.data(), list.size());
-                ::close(fds[1]);
-                TTerminationSignals handler([&] { terminal.RequestExit(); }, 8);
-                QTimer::singleShot(0, [] {
-                    raise(SIGTERM);
-                    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-                    while (std::chrono::steady_clock::now() < end) {
-                    }
-                });
-                QCoreApplication::exec();
-                code = terminal.Shutdown();
-            }
+    if (std::getenv("KORVANE_EXIT_CHILD")) {
+        // Longer than the deadline: the logout would hold the exit past it.
+        WriteFile(ServersFile(), "[SRV1]\nAlias=Demo\nAddress=127.0.0.1\nPort=" +
+                                     std::to_string(server.HttpPort) + "\nTimeOut=60\n");
+        TTerminalStartup terminal;
+        TTerminalComposition composition;
+        if (!LogInToDesktop(terminal) || !PumpUntil([] {
+                return WindowManager().WindowCount() == 4 && !UserDataContainer().Path().empty();
+            }))
+            _exit(2);
+        // Every file the exit writes, made old so that the parent sees which were written.
+        const std::string files[] = {ProgramFolder() + LanguageDataDir() + "properies.xml",
+                                     TDesktopManager::DefaultDesktopFile(),
+                                     TDesktopManager::IndexFile(),
+                                     UserDataContainer().Path(),
+                                     ProgramFolder() + NavigatorIniFileName,
+                                     ProgramFolder() + "Offline.xml",
+                                     ProgramFolder() + "AccountsTr.xml",
+                                     ProgramFolder() + LanguageDataDir() + "IconMenu.xml",
+                                     ProgramFolder() + "MRUList.dat"};
+        // The parent removes what the deadline leaves behind.
+        std::string list = ProgramFolder() + "\n" + std::to_string(server.ProcessId()) + "\n";
+        for (const std::string& file : files) {
+            if (std::filesystem::exists(file))
+                std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now() -
+                                                           std::chrono::hours(1));
+            list += file + "\n";
         }
-        _exit(code);
+        WriteFile(std::getenv("KORVANE_EXIT_LIST"), list);
+        TTerminationSignals handler([&] { terminal.RequestExit(); }, 8);
+        QTimer::singleShot(0, [] {
+            raise(SIGTERM);
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+            while (std::chrono::steady_clock::now() < end) {
+            }
+        });
+        QCoreApplication::exec();
+        _exit(terminal.Shutdown());
     }
-    ::close(fds[1]);
-    std::string list;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
-        list.append(buffer, static_cast<size_t>(n));
-    ::close(fds[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM) << "ended by the deadline, during the logout";
-    ASSERT_FALSE(list.empty()) << "the child did not log in";
+    const std::string listFile = MakeTempDir() + "files";
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KORVANE_EXIT_CHILD"), QStringLiteral("1"));
+    env.insert(QStringLiteral("KORVANE_EXIT_LIST"), QString::fromStdString(listFile));
+    env.remove(QStringLiteral("KORVANE_HOME"));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral(
+                    "--gtest_filter=LateTerminal.SigtermDuringALongTurnSavesEveryUserFileBeforeTheLogout")});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 128 + SIGTERM) << "ended by the deadline, during the logout";
+    std::istringstream lines(ReadFile(listFile));
+    std::string home, serverPid;
+    ASSERT_TRUE(std::getline(lines, home) && std::getline(lines, serverPid)) << "the child did not log in";
+    ::kill(static_cast<pid_t>(std::stoi(serverPid)), SIGKILL);
     const auto now = std::filesystem::file_time_type::clock::now();
-    std::istringstream files(list);
-    for (std::string file; std::getline(files, file);) {
+    for (std::string file; std::getline(lines, file);) {
         ASSERT_TRUE(std::filesystem::exists(file)) << file;
         EXPECT_GT(std::filesystem::last_write_time(file), now - std::chrono::minutes(5))
             << file << " not saved";
     }
+    std::filesystem::remove_all(home); // the deadline left the child no time to
+    std::filesystem::remove_all(std::filesystem::path(listFile).parent_path());
 }
 
 namespace {
