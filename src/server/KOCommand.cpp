@@ -231,8 +231,38 @@ void TKOCommand::HandleFailure() {
         }
     }
     r.Status = crsFailed;
-    retry_ = service_ ? service_->ClassifyFailure(result_, r.StatusLine, classifyFailure_, caughtException_)
-                      : false;
+    if (!service_) {
+        retry_ = false;
+        return;
+    }
+    // The service's state signals of a failure that ends the cycle go out after the caller's
+    // callback: a failed handler that stops the service (a refused session) would abort this
+    // request and drop the result its caller waits for.
+    std::vector<std::function<void()>> held;
+    service_->HoldSignals(&held);
+    try {
+        retry_ = service_->ClassifyFailure(result_, r.StatusLine, classifyFailure_, caughtException_);
+    } catch (...) {
+        service_->HoldSignals(nullptr);
+        HoldUntilComplete(std::move(held));
+        throw;
+    }
+    service_->HoldSignals(nullptr);
+    if (retry_)
+        SendSignals(std::move(held));
+    else
+        HoldUntilComplete(std::move(held));
+}
+
+void TKOCommand::HoldUntilComplete(std::vector<std::function<void()>> held) {
+    std::lock_guard g(heldLock_);
+    for (auto& signal : held)
+        heldSignals_.push_back(std::move(signal));
+}
+
+void TKOCommand::SendSignals(std::vector<std::function<void()>> held) {
+    for (auto& signal : held)
+        PostToMainThread(std::move(signal));
 }
 
 void TKOCommand::CallOnMainThread(const std::function<void()>& work) {
@@ -414,6 +444,12 @@ void TKOCommand::Complete() {
             LogFailure("the callback of " + commandName_, e);
         }
     }
+    std::vector<std::function<void()>> held;
+    {
+        std::lock_guard g(heldLock_);
+        held.swap(heldSignals_);
+    }
+    SendSignals(std::move(held));
 }
 
 void TKOCommand::Abort() {

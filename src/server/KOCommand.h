@@ -146,6 +146,12 @@ private:
     void SendRequest(const std::vector<std::string>& callerParameters);
     void TakeTransferredData();
     void RecordFailure();
+    // The service's state signals of this cycle's failure, sent when the cycle completes.
+    void HoldUntilComplete(std::vector<std::function<void()>> held);
+    static void SendSignals(std::vector<std::function<void()>> held);
+
+    std::mutex heldLock_; // the next cycle may fail while this one sends
+    std::vector<std::function<void()>> heldSignals_;
 };
 
 // A request that lives for the whole trading session and runs one cycle each time it is sent

@@ -276,7 +276,7 @@ void TService::StartSignal(int category, const TKOCommandResultPtr& result) {
     // The counters are taken now, so the report shows the state this failure produced.
     const auto counters = counters_;
     std::weak_ptr<TService*> alive = alive_;
-    PostToMainThread([alive, counters, category, result] {
+    SendSignal([alive, counters, category, result] {
         auto token = alive.lock();
         if (!token || !*token)
             return;
@@ -312,7 +312,7 @@ void TService::StartSignal(int category, const TKOCommandResultPtr& result) {
 
 void TService::StartConnectionLostSignal() {
     std::weak_ptr<TService*> alive = alive_;
-    PostToMainThread([alive] {
+    SendSignal([alive] {
         auto token = alive.lock();
         if (!token || !*token || !(*token)->failedHandler_)
             return;
@@ -327,6 +327,13 @@ void TService::StartConnectionLostSignal() {
             LogFailure("the connection-lost handler of service " + (*token)->Name(), e);
         }
     });
+}
+
+void TService::SendSignal(std::function<void()> signal) {
+    if (heldSignals_)
+        heldSignals_->push_back(std::move(signal));
+    else
+        PostToMainThread(std::move(signal));
 }
 
 } // namespace korvane

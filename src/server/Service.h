@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 class QTimer;
 
@@ -100,6 +101,10 @@ public:
     // Counts the failure and answers whether to try again at once (main thread).
     bool ClassifyFailure(const TKOCommandResultPtr& result, const std::string& statusLine, bool log,
                          std::exception_ptr error);
+    // While set, the state signals this service starts go into `held` instead of out to the main
+    // thread: a request gathers those of its own failure and sends them once its caller has the
+    // result (main thread; null sends them again as they come).
+    void HoldSignals(std::vector<std::function<void()>>* held) { heldSignals_ = held; }
     void OnSuccess(const TKOCommandResultPtr& result, bool log);
     std::string InterfaceVersionText() const;
 
@@ -127,6 +132,7 @@ public:
 protected:
     void StartSignal(int category, const TKOCommandResultPtr& result);
     void StartConnectionLostSignal();
+    void SendSignal(std::function<void()> signal);
     void Count(ServiceErrorKind kind) { ++counters_[kind].Count; }
 
     std::string name_;
@@ -149,6 +155,7 @@ private:
     TServiceErrorHandler degradedHandler_;
     TServiceRestoredHandler restoredHandler_;
     std::function<void(TService*)> failureHook_;
+    std::vector<std::function<void()>>* heldSignals_ = nullptr;
     std::unique_ptr<QTimer> timer_;
     // Lets queued signals find out that the service is gone.
     std::shared_ptr<TService*> alive_;

@@ -3,6 +3,7 @@
 #include "core/DetailedLog.h"
 #include "core/Dictionarys.h"
 #include "core/GlobalVar.h"
+#include "core/MessageBox.h"
 #include "core/Paths.h"
 #include "core/TextUtils.h"
 #include "core/XMLFile.h"
@@ -121,12 +122,20 @@ void TDesktopManager::Scan() {
     std::vector<std::string> indexed;
     int indexedCurrent = -1;
     pugi::xml_document doc;
-    if (fs::exists(IndexFile()) && LoadXMLFile(IndexFile(), doc)) {
-        const pugi::xml_node root = doc.document_element();
-        if (std::strcmp(root.name(), IndexRoot) == 0) {
+    if (fs::exists(IndexFile())) {
+        std::string error;
+        if (LoadXMLFile(IndexFile(), doc, &error) &&
+            std::strcmp(doc.document_element().name(), IndexRoot) == 0) {
+            const pugi::xml_node root = doc.document_element();
             indexedCurrent = ReadIntAttrDef(root, "CurrentDesktopIndex", -1);
             for (pugi::xml_node d : root.children("Desktop"))
                 indexed.push_back(d.attribute("DesktopName").value());
+        } else {
+            // Kept for the trader, as the other damaged user files are; the exit writes a new
+            // index of the desktop files found below, which stay as they are.
+            MoveUnreadableFileAside(IndexFile(),
+                                    error.empty() ? std::string("its root is not ") + IndexRoot : error);
+            ShowMessageBox("Critical error in Load " + IndexFile(), "Error", TMsgDlgType::mtWarning);
         }
     }
     auto isFound = [&](const std::string& name) {

@@ -35,6 +35,8 @@ public:
     const std::string& Current() const { return current_; }
     bool AddName(const std::string& name);
 
+    // The desktop files and the index; an index that cannot be read is set aside (logged, the
+    // user told) and the files alone make the list.
     void Scan();
     bool SaveIndex();
     bool SaveAs(const std::string& name);

@@ -14,6 +14,9 @@ struct TShellFlags {
     bool TerminateProcRan = false;
     // The desktop was loaded after the login: only then is it saved at exit.
     bool DesktopReady = false;
+    // The exit has written the user's files (once per run), and whether a save failed.
+    bool UserFilesSaved = false;
+    bool UserFileSaveFailed = false;
 };
 
 TShellFlags& ShellFlags();

@@ -51,23 +51,12 @@ void SaveOptionsDesktopAndUserState() {
 
 } // namespace
 
-std::optional<int> RunShutdown(const TShutdownActions& actions) {
+bool SaveUserFiles(const TShutdownActions& actions) {
     TShellFlags& flags = ShellFlags();
-    flags.ShuttingDown = true;
-    if (flags.TerminateProcRan)
-        return std::nullopt;
-    flags.TerminateProcRan = true;
-
+    if (flags.UserFilesSaved)
+        return true;
+    flags.UserFilesSaved = true;
     TGuardedSteps steps;
-    // The navigator is looked up at each step: a step may have freed it.
-    if (INavigator* navigator = Seam<INavigator>())
-        steps.Run("hiding the windows", [&] { navigator->HideAllManagedWindows(); });
-    if (actions.SwitchTrayOff)
-        steps.Run("switching the tray icon off", actions.SwitchTrayOff);
-    if (INavigator* navigator = Seam<INavigator>())
-        steps.Run("disabling the navigator", [&] { navigator->SetNavigatorEnabled(false); });
-    if (actions.StopSession)
-        steps.Run("stopping the session", actions.StopSession);
     if (!flags.SkipSaveOnExit)
         steps.Run("saving the options, desktop and user state", SaveOptionsDesktopAndUserState);
     if (INavigator* navigator = Seam<INavigator>())
@@ -81,15 +70,45 @@ std::optional<int> RunShutdown(const TShutdownActions& actions) {
             if (!ReciverManager().SaveOfflineSnapshot())
                 throw std::runtime_error("Offline.xml could not be written");
         });
-    steps.Run("freeing the candle storage", FreeTicCandleStorage);
-    FlushDetailedLog();
-    steps.Run("writing AccountsTr.xml", FreeAccountTRGroupContainer);
+    if (const TAccountTRGroupContainer* groups = AccountTRGroupContainer())
+        steps.Run("writing AccountsTr.xml", [groups] {
+            if (!groups->SaveToFile())
+                throw std::runtime_error("AccountsTr.xml could not be written");
+        });
     if (actions.SaveIconMenu)
         steps.Run("writing IconMenu.xml", actions.SaveIconMenu);
     if (IIndicatorMru* mru = Seam<IIndicatorMru>())
         steps.Run("writing MRUList.dat", [mru] { mru->Save(); });
     FlushDetailedLog(); // the failures above
-    return steps.Failed() ? 1 : 0;
+    flags.UserFileSaveFailed = steps.Failed();
+    return !steps.Failed();
+}
+
+std::optional<int> RunShutdown(const TShutdownActions& actions) {
+    TShellFlags& flags = ShellFlags();
+    flags.ShuttingDown = true;
+    if (flags.TerminateProcRan)
+        return std::nullopt;
+    flags.TerminateProcRan = true;
+
+    // The files first: hiding the windows repaints and stopping the session waits for the server,
+    // and a deadline may end the process during either.
+    SaveUserFiles(actions);
+    TGuardedSteps steps;
+    // The navigator is looked up at each step: a step may have freed it.
+    if (INavigator* navigator = Seam<INavigator>())
+        steps.Run("hiding the windows", [&] { navigator->HideAllManagedWindows(); });
+    if (actions.SwitchTrayOff)
+        steps.Run("switching the tray icon off", actions.SwitchTrayOff);
+    if (INavigator* navigator = Seam<INavigator>())
+        steps.Run("disabling the navigator", [&] { navigator->SetNavigatorEnabled(false); });
+    if (actions.StopSession)
+        steps.Run("stopping the session", actions.StopSession);
+    steps.Run("freeing the candle storage", FreeTicCandleStorage);
+    FlushDetailedLog();
+    steps.Run("freeing the account groups", FreeAccountTRGroupContainer);
+    FlushDetailedLog(); // the failures above
+    return steps.Failed() || flags.UserFileSaveFailed ? 1 : 0;
 }
 
 } // namespace korvane

@@ -246,6 +246,7 @@ void TStartupSequence::CreateMainObjects() {
             CreateMessagesContainer();
             CreateReciverManager();
             ShellFlags().TerminateProcRan = false;
+            ShellFlags().UserFilesSaved = false;
         },
         0);
     Step(
@@ -278,6 +279,9 @@ bool TStartupSequence::AfterLogin(LoginOutcome outcome) {
         if (callbacks_.ProcessMessages)
             callbacks_.ProcessMessages();
     };
+    // Only a desktop shown in this run is saved at exit: a start that showed none (a signal at a
+    // start-up box closes the login form without an outcome) leaves the desktop files alone.
+    bool desktopLoaded = false;
     switch (outcome) {
     case LoginOutcome::LoggedIn:
         flags.LoggedIn = true;
@@ -287,7 +291,7 @@ bool TStartupSequence::AfterLogin(LoginOutcome outcome) {
         if (userState)
             userState->Load();
         if (navigator)
-            navigator->LoadCurrentOrDefaultDesktop();
+            desktopLoaded = navigator->LoadCurrentOrDefaultDesktop();
         break;
     case LoginOutcome::Closed:
     case LoginOutcome::Exit:
@@ -301,13 +305,13 @@ bool TStartupSequence::AfterLogin(LoginOutcome outcome) {
             if (userState)
                 userState->Load();
             if (navigator)
-                navigator->LoadCurrentOrDefaultDesktop();
+                desktopLoaded = navigator->LoadCurrentOrDefaultDesktop();
         } catch (const std::exception& e) {
             LogFailure("Loading the user state and desktop of an off-line start", e);
         }
         break;
     }
-    flags.DesktopReady = true;
+    flags.DesktopReady = desktopLoaded;
     if (navigator) {
         navigator->LoginStateChanged(flags.LoggedIn);
         navigator->ShowNavigator();

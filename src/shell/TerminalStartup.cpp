@@ -141,6 +141,8 @@ void TTerminalStartup::RequestExit() {
         return;
     }
     if (navigator_ && navigator_->isVisible()) {
+        // The files before the logout and the closing windows, which a deadline may cut short.
+        SaveUserFiles(ShutdownActions());
         navigator_->close(); // File > Exit
         return;
     }
@@ -205,8 +207,7 @@ void TTerminalStartup::RunStartup() {
         application_->Exit();
 }
 
-int TTerminalStartup::Shutdown() {
-    StopBackgroundServices();
+TShutdownActions TTerminalStartup::ShutdownActions() {
     TShutdownActions actions;
     actions.SwitchTrayOff = [this] { application_->SetTrayEnabled(false); };
     actions.SaveIconMenu = [this] { application_->SaveIconMenu(); };
@@ -218,7 +219,12 @@ int TTerminalStartup::Shutdown() {
             session->StopServices();
         }
     };
-    const std::optional<int> code = RunShutdown(actions);
+    return actions;
+}
+
+int TTerminalStartup::Shutdown() {
+    StopBackgroundServices();
+    const std::optional<int> code = RunShutdown(ShutdownActions());
     if (listWindowsCreated_) {
         listWindowsCreated_ = false;
         listWindows_->FreeListWindows();

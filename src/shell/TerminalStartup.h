@@ -3,6 +3,7 @@
 #include "shell/LoginForm.h"
 #include "shell/LogoWindow.h"
 #include "shell/NavigatorWindow.h"
+#include "shell/ShutdownProcedure.h"
 #include "shell/StartupSequence.h"
 
 #include <QObject>
@@ -32,8 +33,9 @@ public:
     void SetAfterFirstPaint(std::function<void()> step) { afterFirstPaint_ = std::move(step); }
     void Start();
     // What the File menu's Exit does, from wherever the request comes (a termination signal):
-    // the navigator closes, logging out and ending the event loop; during the login the form
-    // ends as by its Exit button. A request while one is under way does nothing.
+    // the user's files are written, then the navigator closes, logging out and ending the event
+    // loop; during the login the form ends as by its Exit button. A request while one is under
+    // way does nothing.
     void RequestExit();
     // The shut-down; answers the process's exit code.
     int Shutdown();
@@ -60,6 +62,7 @@ private:
     void StartBackgroundServices();
     void StopBackgroundServices();
     void BringForward();
+    TShutdownActions ShutdownActions();
 
     std::unique_ptr<TKOApplication> application_;
     std::unique_ptr<TLogoWindow> logo_;

@@ -217,6 +217,24 @@ TEST_F(SessionRoad, RefusedKeepAliveLosesTheSession) {
     EXPECT_TRUE(session->SessionLost());
 }
 
+// A poll refused with 401 reaches its receiver, and the session is lost through the messaging
+// service's failed handler, once each.
+TEST_F(SessionRoad, RefusedPollReachesItsReceiverAndLosesTheSessionOnce) {
+    StartServer(
+        "<scenario><fault endpoint='getMessages' kind='http' status='401' skip='1' times='1'/></scenario>");
+    LogIn();
+    Poll();
+    session->Messaging().OnTimer();
+    ASSERT_TRUE(PumpUntil([&] { return navigator.connectionLost > 0 && polls.size() == 2; }));
+    PumpUntil([] { return false; }, 300); // nothing more comes
+    EXPECT_EQ(polls.size(), 2u);
+    EXPECT_EQ(polls.back()->Status, crsFailed);
+    EXPECT_EQ(polls.back()->HttpStatus, 401);
+    EXPECT_EQ(navigator.connectionLost, 1);
+    EXPECT_TRUE(session->SessionLost());
+    EXPECT_TRUE(session->Messaging().IsStopped());
+}
+
 TEST_F(SessionRoad, ChartsFailingAloneLeavesTradingUp) {
     StartServer("<scenario><fault endpoint='getHistory' kind='http' status='500'/></scenario>");
     LogIn();

@@ -1,9 +1,11 @@
 #include "shell/DesktopManager.h"
 #include "core/GlobalVar.h"
+#include "core/MessageBox.h"
 #include "core/ProgramFolderTidy.h"
+#include "core/ZipArchive.h"
+#include "platform/SettingsFileLimit.h"
 #include "shell/DesktopFile.h"
 #include "shell/TestWindows.h"
-#include "core/ZipArchive.h"
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +83,49 @@ TEST(Desktops, ScanKeepsIndexedFilesInIndexOrderAndAppendsUnlistedOnes) {
     test::WriteFile(dir + "Desktops.xml", R"(<Other CurrentDesktopIndex="0"/>)");
     again.Scan();
     EXPECT_EQ(again.Current(), "");
+}
+
+// An index that cannot be read is set aside at the start as the other damaged user files are, with
+// the same box; the desktop files stay and make the list, and the exit writes a new index beside
+// the kept one.
+TEST(Desktops, ADamagedIndexIsSetAsideAndTheDesktopFilesStay) {
+    const std::string dir = TDesktopManager::DesktopsFolder() + "/";
+    const std::string index = TDesktopManager::IndexFile();
+    std::vector<std::string> boxes;
+    SetMessageBoxHandler(
+        [&](const std::string& text, const std::string&, TMsgDlgType) { boxes.push_back(text); });
+    const struct {
+        const char* what;
+        std::string text;
+        bool huge = false;
+    } cases[] = {
+        {"empty", ""},
+        {"binary", std::string("\0\xff\x13PK\x03\x04<", 8)},
+        {"wrong root", R"(<Other CurrentDesktopIndex="0"><Desktop DesktopName="Beta"/></Other>)"},
+        {"huge", "<Desktops>", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        for (const char* name : {"Alpha", "Beta"})
+            test::WriteFile(dir + name + ".dsk", DesktopText());
+        test::WriteFile(index, c.text);
+        const uintmax_t size = c.huge ? uintmax_t(MaxSettingsFileBytes) + 1 : c.text.size();
+        fs::resize_file(index, size);
+        boxes.clear();
+        CreateDesktopManager();
+        EXPECT_EQ(boxes, std::vector<std::string>{"Critical error in Load " + index});
+        EXPECT_EQ(Names(DesktopManager()), (std::vector<std::string>{"Alpha", "Beta"}));
+        EXPECT_EQ(DesktopManager().Current(), "");
+        FreeDesktopManager(true); // as at exit
+        ASSERT_TRUE(fs::exists(index + ".unreadable"));
+        EXPECT_EQ(fs::file_size(index + ".unreadable"), size);
+        EXPECT_NE(test::ReadFile(index).find(R"(<Desktop DesktopName="Alpha" />)"), std::string::npos);
+        EXPECT_TRUE(fs::exists(dir + "Alpha.dsk"));
+        EXPECT_TRUE(fs::exists(dir + "Beta.dsk"));
+    }
+    SetMessageBoxHandler(nullptr);
 }
 
 // Deleted desktops go to the trash: a trash of the test's own.

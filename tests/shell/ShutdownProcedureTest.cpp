@@ -2,6 +2,7 @@
 // item list it writes.
 #include "shell/ShutdownProcedure.h"
 #include "CountedUserState.h"
+#include "RecordingNavigator.h"
 #include "core/GlobalVar.h"
 #include "core/Seam.h"
 #include "market/AccountTRGroupContainer.h"
@@ -24,21 +25,6 @@ using namespace korvane::test;
 
 namespace {
 
-// Records what the shut-down asks of the navigator.
-class TRecordingNavigator : public INavigator {
-public:
-    void ShowNavigator() override {}
-    void SetNavigatorEnabled(bool enabled) override { calls.push_back(enabled ? "enable" : "disable"); }
-    void LoginStateChanged(bool) override {}
-    void HideAllManagedWindows() override { calls.push_back("hide all"); }
-    void ActivateCurrentWindow() override {}
-    bool LoadCurrentOrDefaultDesktop() override { return true; }
-    void SaveCurrentDesktop() override { calls.push_back("save desktop"); }
-    void SaveDesktopIndex() override { calls.push_back("save index"); }
-    void FillTrayMenu(QMenu&, const std::vector<std::string>&) override {}
-    std::vector<std::string> calls;
-};
-
 class Shutdown : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -47,11 +33,12 @@ protected:
         CreateAccountTRGroupContainer();
         BindSeam<IUserState>(&userState);
     }
+    // The files come before the slow part of the exit: the windows and the session.
     std::vector<std::string> Expected(bool withDesktop) const {
-        std::vector<std::string> calls = {"hide all", "disable"};
+        std::vector<std::string> calls;
         if (withDesktop)
             calls.push_back("save desktop");
-        calls.push_back("save index");
+        calls.insert(calls.end(), {"save index", "hide all", "disable"});
         return calls;
     }
 
@@ -65,13 +52,37 @@ protected:
 TEST_F(Shutdown, SavesTheDesktopOnlyWithAutoSaveAndALoadedDesktop) {
     ProgramOptions()->SetBool("AUTOSAVE", true);
     ShellFlags().DesktopReady = true;
-    ASSERT_EQ(RunShutdown({}), 0);
-    EXPECT_EQ(navigator.calls, Expected(true));
+    TShutdownActions actions;
+    actions.StopSession = [&] {
+        navigator.calls.push_back("stop session");
+        EXPECT_EQ(userState.saves, 1);
+        EXPECT_TRUE(std::filesystem::exists(options));
+    };
+    ASSERT_EQ(RunShutdown(actions), 0);
+    std::vector<std::string> expected = Expected(true);
+    expected.push_back("stop session");
+    EXPECT_EQ(navigator.calls, expected);
     EXPECT_EQ(userState.saves, 1);
     EXPECT_TRUE(std::filesystem::exists(options));
     EXPECT_TRUE(std::filesystem::exists(ProgramFolder() + "AccountsTr.xml"));
     EXPECT_TRUE(ShellFlags().ShuttingDown);
     EXPECT_FALSE(RunShutdown({}).has_value()); // a second request is refused
+}
+
+TEST_F(Shutdown, FilesWrittenBeforeTheExitAreNotWrittenAgain) {
+    ProgramOptions()->SetBool("AUTOSAVE", true);
+    ShellFlags().DesktopReady = true;
+    EXPECT_TRUE(SaveUserFiles({}));
+    EXPECT_TRUE(SaveUserFiles({}));
+    ASSERT_EQ(RunShutdown({}), 0);
+    EXPECT_EQ(navigator.calls, Expected(true));
+    EXPECT_EQ(userState.saves, 1);
+
+    // A failure of the early save still makes the exit code.
+    ShellFlags() = TShellFlags();
+    userState.failure = "disk full";
+    EXPECT_FALSE(SaveUserFiles({}));
+    EXPECT_EQ(RunShutdown({}), 1);
 }
 
 TEST_F(Shutdown, AutoSaveOffKeepsTheDesktopButWritesTheIndex) {

@@ -1,6 +1,7 @@
 // The object-creation step, the update rule, the service thread and what the login result leads to.
 #include "shell/StartupSequence.h"
 #include "CountedUserState.h"
+#include "RecordingNavigator.h"
 #include "chart/ChartPens.h"
 #include "core/ActivityLog.h"
 #include "core/DetailedLog.h"
@@ -192,6 +193,8 @@ TEST_F(Startup, UpdateRunsOnlyWhenNotDisabledAndConnected) {
 TEST_F(Startup, LoginResultSetsTheFlags) {
     CountedUserState userState;
     BindSeam<IUserState>(&userState);
+    TRecordingNavigator navigator;
+    BindSeam<INavigator>(&navigator);
     {
         TStartupSequence startup({});
         EXPECT_TRUE(startup.AfterLogin(LoginOutcome::LoggedIn));
@@ -204,12 +207,20 @@ TEST_F(Startup, LoginResultSetsTheFlags) {
     EXPECT_TRUE(ShellFlags().SkipSaveOnExit);
     EXPECT_FALSE(ShellFlags().DesktopReady);
 
+    // A desktop that was not shown in this run is not saved over at exit: an off-line start whose
+    // user state fails skips the desktop's load, and a login form closed without an outcome (a
+    // signal during start-up) loads none.
     ShellFlags() = TShellFlags();
     userState.failure = "unreadable";
     EXPECT_TRUE(TStartupSequence({}).AfterLogin(LoginOutcome::WorkOffline));
     EXPECT_FALSE(ShellFlags().LoggedIn);
-    EXPECT_TRUE(ShellFlags().DesktopReady);
+    EXPECT_FALSE(ShellFlags().DesktopReady);
     EXPECT_EQ(userState.loads, 2);
+    ShellFlags() = TShellFlags();
+    TStartupSequence({}).AfterLogin(LoginOutcome(0));
+    EXPECT_FALSE(ShellFlags().DesktopReady);
+    EXPECT_EQ(navigator.calls, std::vector<std::string>{"load desktop"}) << "the login's alone";
+    BindSeam<INavigator>(nullptr);
 }
 
 TEST(ServiceThread, FlushesTheActivityLogEveryPeriod) {

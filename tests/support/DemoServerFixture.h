@@ -72,6 +72,8 @@ public:
     TDemoServer(const TDemoServer&) = delete;
     TDemoServer& operator=(const TDemoServer&) = delete;
 
+    // The server's process, for a test whose own child process started it.
+    pid_t ProcessId() const { return Pid; }
     std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(HttpPort); }
     std::string SecureBaseUrl() const { return "https://127.0.0.1:" + std::to_string(HttpsPort); }
     std::string InterfaceUrl() const { return BaseUrl() + "/vazudez/interface"; }
