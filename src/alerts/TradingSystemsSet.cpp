@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 namespace korvane {
 
@@ -156,7 +157,8 @@ bool TTradingSystemsSet::RebuildTradingSystemInstance(TSHrecord& record) {
     if (!error.empty()) {
         AddInformationNotice(StudiesCompilationErrorText(error));
         made.reset();
-        StartSystem(*old);
+        // It goes on as the trader left it, trading or not.
+        StartHolder(*old);
         return false;
     }
     if (old->IsTrading())
@@ -220,13 +222,18 @@ bool TTradingSystemsSet::SetTradingSystemTrading(TtradingSystemHolder& holder, b
     return true;
 }
 
-void TTradingSystemsSet::StartSystem(TtradingSystemHolder& holder) {
+void TTradingSystemsSet::StartHolder(TtradingSystemHolder& holder) {
     holder.TradingOutputs().SyncAccounts();
     holder.ResetOutputs(false);
     holder.Start();
     if (TSHDataSource* source = holder.DataSource())
         source->RequestRecalc();
-    if (!holder.RestoredTradingState)
+}
+
+void TTradingSystemsSet::StartSystem(TtradingSystemHolder& holder) {
+    StartHolder(holder);
+    // The saved state counts once, at restore: later the trader's own start and stop decide.
+    if (!std::exchange(holder.RestoredTradingState, false))
         return;
     TVarParser parser;
     const TInstrumentModel* instrument = InstrumentContainer().FindById(holder.InstrumentId());
