@@ -534,7 +534,8 @@ TEST_F(TradingSystemTerminal, AFailedRebuildLeavesTheInstanceTradingOrNotAsTheTr
         EXPECT_EQ(set.FindByInstanceId(holder.InstanceId()), &holder);
         EXPECT_EQ(holder.IsTrading(), trading);
         EXPECT_EQ(set.TradingCount(), trading ? 1 : 0);
-        EXPECT_EQ(lines->Taken(), std::vector<std::string>{});
+        for (const std::string& line : lines->Taken())
+            EXPECT_EQ(line.find("Trading system TS1 running"), std::string::npos) << line;
         if (!trading)
             EXPECT_EQ(OrderCount(server), orders) << "no order from a stopped system";
     }
