@@ -2,10 +2,10 @@
 """tools/studies/make_studies.py's arguments: only --write writes; help, a wrong argument or none
 leave the files alone."""
 import contextlib
-import importlib.util
 import io
 import os
 import tempfile
+import types
 import unittest
 
 SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "studies",
@@ -13,9 +13,10 @@ SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "t
 
 
 def load_generator():
-    spec = importlib.util.spec_from_file_location("make_studies", SCRIPT)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    module = types.ModuleType("make_studies")
+    module.__file__ = SCRIPT
+    with open(SCRIPT, encoding="utf-8") as f:
+        exec(compile(f.read(), SCRIPT, "exec"), module.__dict__)
     return module
 
 
