@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 namespace korvane {
 
@@ -156,7 +157,8 @@ bool TTradingSystemsSet::RebuildTradingSystemInstance(TSHrecord& record) {
     if (!error.empty()) {
         AddInformationNotice(StudiesCompilationErrorText(error));
         made.reset();
-        StartSystem(*old);
+        // It goes on as the trader left it, trading or not.
+        StartHolder(*old, false);
         return false;
     }
     if (old->IsTrading())
@@ -220,12 +222,12 @@ bool TTradingSystemsSet::SetTradingSystemTrading(TtradingSystemHolder& holder, b
     return true;
 }
 
-void TTradingSystemsSet::StartSystem(TtradingSystemHolder& holder) {
+void TTradingSystemsSet::StartHolder(TtradingSystemHolder& holder, bool applyRestoredState) {
     holder.TradingOutputs().SyncAccounts();
     holder.ResetOutputs(false);
     // A system restored as trading trades before its first calculation starts: that calculation
     // must see it trading to look for the trades it missed while the terminal was closed.
-    if (holder.RestoredTradingState) {
+    if (applyRestoredState) {
         TVarParser parser = holder.NoticeVars();
         if (IsInstrumentAccountTrading(holder.InstrumentId(), holder.EditedAccountId())) {
             // One instrument and account trade under one system at a time.
@@ -241,6 +243,11 @@ void TTradingSystemsSet::StartSystem(TtradingSystemHolder& holder) {
     holder.Start();
     if (TSHDataSource* source = holder.DataSource())
         source->RequestRecalc();
+}
+
+void TTradingSystemsSet::StartSystem(TtradingSystemHolder& holder) {
+    // The saved state counts once, at restore: later the trader's own start and stop decide.
+    StartHolder(holder, std::exchange(holder.RestoredTradingState, false));
 }
 
 int TTradingSystemsSet::TradingCount() const {

@@ -70,7 +70,8 @@ public:
     // Starts an instance the set holds: its outputs list the accounts there are now, its
     // calculation starts, and one saved as trading trades again, with a line in the Activity Log
     // and the information window, unless another instance already trades its instrument and
-    // account (then it stays stopped and the Activity Log says so).
+    // account (then it stays stopped and the Activity Log says so). The saved state is used up
+    // by the first start.
     void StartSystem(TtradingSystemHolder& holder);
     // After the library's definition of that ID changed: every instance running it is made again
     // from the new definition, keeping its id, trading info, output settings and the parameter
@@ -132,6 +133,9 @@ private:
     std::unique_ptr<TtradingSystemHolder> RebuildHolder(const TSHrecord& record,
                                                         const TtradingSystemHolder& old);
     bool RebuildTradingSystemInstance(TSHrecord& record);
+    // Its outputs list the accounts there are now and its calculation starts; its trading flag
+    // stays as it is unless `applyRestoredState` switches a system restored as trading on first.
+    void StartHolder(TtradingSystemHolder& holder, bool applyRestoredState);
     // The charts of the instrument show the instance's outputs and trends as they are now.
     void ChartsFollowOutputs(const TSHrecord& record) const;
     // The record found under the old id goes under its instance's id now.

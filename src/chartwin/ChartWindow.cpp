@@ -107,6 +107,8 @@ TGraphBase_Window::~TGraphBase_Window() {
     delete body_; // the panes go before the chart model they show
     body_ = nullptr;
     model_.reset();
+    // Last: a window made later at this address must not find this one's bits.
+    KOInternalMessageHolder().RemoveTarget(MailboxTarget(), 0);
 }
 
 void TGraphBase_Window::FillCaptionVars(TVarParser& vars) const {

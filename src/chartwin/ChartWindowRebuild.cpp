@@ -56,11 +56,14 @@ TGraphBase_Window* TGraphBase_Window::RebuildThroughCopy(const TRebuildTarget& t
                                                          const std::function<void(pugi::xml_node)>& patch) {
     ChartWindowRebuilding = true;
     TGraphBase_Window* created = nullptr;
+    IChartTradingSystems* systems = Seam<IChartTradingSystems>();
+    IChartTradingSystems::TRebuilt renewed;
+    const int32_t bodyInstrument = body_->InstrumentId();
+    bool instrumentChanged = false;
     try {
         // The trading systems go along as new instances on the new chart; the copy names those.
         std::vector<std::string> oldIds;
-        IChartTradingSystems::TRebuilt renewed;
-        if (IChartTradingSystems* systems = Seam<IChartTradingSystems>()) {
+        if (systems) {
             oldIds = systems->ListAttachedInstances(*this);
             if (!oldIds.empty())
                 renewed = systems->RebuildTradingSystemsForChart(oldIds, QuoteSideText(target.Side),
@@ -68,6 +71,7 @@ TGraphBase_Window* TGraphBase_Window::RebuildThroughCopy(const TRebuildTarget& t
         }
         if (target.InstrumentId != instrumentId_) {
             SetIndicatorEventsFlag(1);
+            instrumentChanged = true;
             body_->SetInstrument(target.InstrumentId);
         }
         pugi::xml_document copy;
@@ -78,6 +82,17 @@ TGraphBase_Window* TGraphBase_Window::RebuildThroughCopy(const TRebuildTarget& t
         created = ChartWindowOf(WindowManager().CreateWindowFromNode(node));
     } catch (const std::exception& e) {
         LogFailure("Chart rebuild", e);
+    }
+    if (!created) {
+        // Without the new chart its instances would run attached to nothing, beside the old
+        // ones; the old chart stays as it was.
+        if (systems)
+            for (const std::string& id : renewed.Ids)
+                systems->RemoveTradingSystem(id);
+        if (instrumentChanged) {
+            body_->SetInstrument(bodyInstrument);
+            SetIndicatorEventsFlag(0);
+        }
     }
     if (created) {
         if (TProgramOptions* options = ProgramOptions())

@@ -164,10 +164,18 @@ void PopupObjectMenu(TPaneMouse& mouse, TBg* object, int x, int y) {
     QAction* remove = add("DelObj", "Delete object");
     remove->setEnabled(true);
     QObject::connect(remove, &QAction::triggered, &menu, [&mouse] { mouse.DeleteSelectedObjects(); });
+    // Each item acts on the object while it is still one of the pane's: the menu runs modally.
+    QPointer<TGrFrame> pane(&mouse.Pane());
+    const auto live = [pane, object] {
+        Tgroup* objects = pane ? pane->Mouse().Objects() : nullptr;
+        return objects && objects->Contains(object);
+    };
     QAction* properties = add("InstanceProperties", "Properties");
     properties->setEnabled(HasPropertiesDialog(*object));
-    QObject::connect(properties, &QAction::triggered, &menu,
-                     [&mouse, object] { EditObjectProperties(mouse.Pane(), *object); });
+    QObject::connect(properties, &QAction::triggered, &menu, [&mouse, live, object] {
+        if (live())
+            EditObjectProperties(mouse.Pane(), *object);
+    });
     QAction* setDefault = add("SetdefaultProp", "Set default");
     setDefault->setEnabled(true);
     QObject::connect(setDefault, &QAction::triggered, &menu, [&mouse] { mouse.SetDefaultLookOfSelection(); });
@@ -177,13 +185,8 @@ void PopupObjectMenu(TPaneMouse& mouse, TBg* object, int x, int y) {
     comment->setVisible(items.AddComment);
     comment->setEnabled(Seam<IObjectPropertiesDialogs>() != nullptr);
     // The object is still one of the pane's when the comment is placed.
-    QPointer<TGrFrame> pane(&mouse.Pane());
-    QObject::connect(comment, &QAction::triggered, &menu, [&mouse, pane, object] {
-        mouse.StartObjectCommentTool(*object, [pane, object] {
-            Tgroup* objects = pane ? pane->Mouse().Objects() : nullptr;
-            return objects && objects->Contains(object);
-        });
-    });
+    QObject::connect(comment, &QAction::triggered, &menu,
+                     [&mouse, live, object] { mouse.StartObjectCommentTool(*object, live); });
     QAction* deleteComment = add("DeleteComment", "Delete Comment");
     QAction* anchorComment = add("SetDefaultCommentPosition", "Set default comment position");
     QAction* parallel = add("DrawParallel", "Draw parallel trend line");
@@ -194,11 +197,6 @@ void PopupObjectMenu(TPaneMouse& mouse, TBg* object, int x, int y) {
     deleteAll->setVisible(items.DeleteAll);
     for (QAction* a : {deleteComment, anchorComment, parallel, deleteAll})
         a->setEnabled(true);
-    // Each acts on the object while it is still one of the pane's.
-    const auto live = [pane, object] {
-        Tgroup* objects = pane ? pane->Mouse().Objects() : nullptr;
-        return objects && objects->Contains(object);
-    };
     QObject::connect(deleteComment, &QAction::triggered, &menu, [&mouse, live, object] {
         if (live())
             DeleteObjectComment(mouse, *object);

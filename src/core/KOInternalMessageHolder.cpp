@@ -30,13 +30,28 @@ TKOInternalMessage* TKOInternalMessageHolder::FindMessage(const void* target, in
     return FindLocked(target, id);
 }
 
-TKOInternalMessage& TKOInternalMessageHolder::GetMessage(const void* target, int32_t id) {
-    std::lock_guard lock(listLock_);
+TKOInternalMessage& TKOInternalMessageHolder::GetLocked(const void* target, int32_t id) {
     if (TKOInternalMessage* found = FindLocked(target, id))
         return *found;
     messages_.push_back(std::make_unique<TKOInternalMessage>(target, id, &signal_));
     any_.store(true, std::memory_order_release);
     return *messages_.back();
+}
+
+TKOInternalMessage& TKOInternalMessageHolder::GetMessage(const void* target, int32_t id) {
+    std::lock_guard lock(listLock_);
+    return GetLocked(target, id);
+}
+
+void TKOInternalMessageHolder::RemoveTarget(const void* target, int32_t id) {
+    std::lock_guard lock(listLock_);
+    std::erase_if(messages_, [&](const auto& m) { return m->Id() == id && m->Target() == target; });
+}
+
+void TKOInternalMessageHolder::PostTo(uint64_t flags, const void* target, int32_t id) {
+    // Under the list lock, so that the mailbox cannot go between finding and posting.
+    std::lock_guard lock(listLock_);
+    GetLocked(target, id).AddFlags(flags);
 }
 
 template <class Pred> void TKOInternalMessageHolder::PostWhere(uint64_t flags, Pred pred) {

@@ -12,8 +12,9 @@ namespace korvane {
 
 // Update-flag mailboxes: one 64-bit flag set per (target window, id), optionally bound to an
 // instrument id and an interval code. Any thread ORs bits in; the owner takes and clears them.
-// Mailboxes live as long as the process (the holder never removes one), so references stay
-// valid. Lock order: the holder's list lock, then one mailbox lock; never the other way.
+// A mailbox lives until its owner removes it as the owner goes, so that a later owner at the
+// same address starts with none; references stay valid until then. Lock order: the holder's
+// list lock, then one mailbox lock; never the other way.
 
 // Raised when a mailbox of its holder goes from empty to holding bits, so that the one thread
 // that empties mailboxes can sleep while there is nothing to take. Raising an already raised
@@ -88,8 +89,13 @@ public:
     TKOInternalMessage& RegisterTarget(const void* target, int32_t id) { return GetMessage(target, id); }
     TKOInternalMessage& MessageOf(const void* target, int32_t id) { return GetMessage(target, id); }
 
+    // The owner goes: its mailbox and the bits left in it go too. Whoever takes from the mailbox
+    // must have stopped before.
+    void RemoveTarget(const void* target, int32_t id);
+
     void PostToAll(uint64_t flags);
-    void PostTo(uint64_t flags, const void* target, int32_t id) { GetMessage(target, id).AddFlags(flags); }
+    // Creates the mailbox when missing.
+    void PostTo(uint64_t flags, const void* target, int32_t id);
     void PostToBound(int32_t instrumentId, uint64_t flags);
     void PostToBoundTag(int32_t instrumentId, int32_t intervalCode, uint64_t flags);
     // Raised whenever one of this holder's mailboxes receives bits while empty.
@@ -97,6 +103,7 @@ public:
 
 private:
     TKOInternalMessage* FindLocked(const void* target, int32_t id) const;
+    TKOInternalMessage& GetLocked(const void* target, int32_t id);
     template <class Pred> void PostWhere(uint64_t flags, Pred pred);
 
     mutable std::mutex listLock_;

@@ -16,11 +16,16 @@
 #include "support/PumpMainThread.h"
 
 #include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
 #include <QListWidget>
 #include <QScreen>
 #include <QTableWidget>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <cstdlib>
+#include <map>
 #include <thread>
 
 using namespace korvane;
@@ -155,6 +160,77 @@ TEST_F(TradingSystemWindowsTest, TheRunningListShowsEveryInstanceAndItsCommands)
     EXPECT_EQ(list.ListView->topLevelItemCount(), 2);
     EXPECT_EQ(set.FindByInstanceId(otherId), nullptr);
     EXPECT_EQ(boxes.size(), 1u);
+}
+
+namespace {
+
+// What a line's status picture says, by its colour: trading green, stopped amber, halted red.
+std::string PictureState(const QTreeWidgetItem& line) {
+    const QImage image = line.icon(0).pixmap(16, 16).toImage();
+    std::map<std::string, int> count;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            for (const auto& [state, colour] : {std::pair<const char*, QColor>{"trading", QColor("#1e9e4a")},
+                                                {"stopped", QColor("#e0a100")},
+                                                {"halted", QColor("#d23a2f")}})
+                if (c.alpha() == 255 && std::abs(c.red() - colour.red()) < 24 &&
+                    std::abs(c.green() - colour.green()) < 24 && std::abs(c.blue() - colour.blue()) < 24)
+                    ++count[state];
+        }
+    const auto most = std::max_element(count.begin(), count.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    return most == count.end() ? "none" : most->first;
+}
+
+} // namespace
+
+TEST_F(TradingSystemWindowsTest, TheStatusPictureShowsTheRealStateWhereverTheListOpens) {
+    TtradingSystemHolder& holder = Instance(60, "B");
+    TtradingSystemHolder& halted = Instance(60, "B", 1001235, FailingSystemId);
+    std::vector<std::unique_ptr<Tcandle>> bars;
+    for (double close : {0.0, 1.0}) {
+        bars.push_back(std::make_unique<Tcandle>(EncodeDateTime(2026, 1, 5, 10) + double(bars.size()) / 24));
+        bars.back()->Close = bars.back()->Open = bars.back()->High = bars.back()->Low = close;
+        halted.DataSource()->Add(bars.back().get());
+    }
+    halted.DataSource()->CountChangeInSection();
+    halted.CompileScript();
+    halted.RunCalculation();
+    ASSERT_TRUE(halted.Failed());
+    const std::string heldId = holder.InstanceId();
+    struct TKeepAttached {
+        std::vector<std::string> Before = AttachedTradingSystemIds();
+        ~TKeepAttached() { AttachedTradingSystemIds() = Before; }
+    } keep;
+
+    TTradingSystemsListArgs chart;
+    chart.ChartMode = true;
+    chart.InstrumentId = 5;
+    chart.Interval = 60;
+    chart.Side = "B";
+    // From the navigator, from the chart, and from the chart after the system was added there.
+    for (const bool added : {false, true})
+        for (const TTradingSystemsListArgs& args : {TTradingSystemsListArgs{}, chart}) {
+            SCOPED_TRACE(std::string(args.ChartMode ? "chart" : "navigator") + (added ? ", added" : ""));
+            AttachedTradingSystemIds() = keep.Before;
+            if (added)
+                AttachedTradingSystemIds() = {heldId, halted.InstanceId()};
+            TfmTradingSystemsListEditor list(set, args);
+            list.Refresh();
+            ASSERT_EQ(list.ListView->topLevelItemCount(), 2);
+            QTreeWidgetItem& line = *list.ListView->topLevelItem(0);
+            EXPECT_EQ(PictureState(*list.ListView->topLevelItem(1)), "halted");
+            list.ListView->setCurrentItem(&line);
+            EXPECT_EQ(list.StartStopButton->text(), "Start");
+            EXPECT_EQ(PictureState(line), "stopped");
+            list.StartStopButton->click();
+            ASSERT_TRUE(holder.IsTrading());
+            EXPECT_EQ(PictureState(line), "trading");
+            list.StartStopButton->click();
+            EXPECT_EQ(PictureState(line), "stopped");
+        }
+    halted.DataSource()->Clear(); // before the bars go
 }
 
 TEST_F(TradingSystemWindowsTest, PropertiesRemakeTheInstanceWithTheEditedAccount) {

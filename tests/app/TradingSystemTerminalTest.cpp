@@ -43,6 +43,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <mutex>
+#include <utility>
 
 using namespace korvane;
 using namespace korvane::test;
@@ -544,5 +547,116 @@ TEST_F(TradingSystemTerminal, ParamsEnabledRedrawsTheSystemsOutputOnItsChartAtOn
     ASSERT_TRUE(PumpUntil([&] { return FindMirrorView(pane, id) != nullptr; })) << "and comes back";
     ASSERT_EQ(FindMirrorView(pane, id)->Instance().GetOutputCount(), 1);
     EXPECT_EQ(FindMirrorView(pane, id)->Instance().GetOutputVarName(0), "Avg");
+    set.Clear();
+}
+
+namespace {
+
+// The Activity Log's lines, kept here on their way to the window's log.
+struct TKeptLines : IActivityLogSink {
+    explicit TKeptLines(std::shared_ptr<IActivityLogSink> next) : Next(std::move(next)) {}
+    void AddMessage(MessageKind kind, uint8_t action, const std::vector<std::string>& texts,
+                    TDateTime time) override {
+        {
+            std::lock_guard g(Lock);
+            Lines.push_back(texts.empty() ? std::string() : texts.front());
+        }
+        if (Next)
+            Next->AddMessage(kind, action, texts, time);
+    }
+    std::vector<std::string> Taken() {
+        std::lock_guard g(Lock);
+        return std::exchange(Lines, {});
+    }
+    std::shared_ptr<IActivityLogSink> Next;
+    std::mutex Lock;
+    std::vector<std::string> Lines;
+};
+
+} // namespace
+
+TEST_F(TradingSystemTerminal, AFailedRebuildLeavesTheInstanceTradingOrNotAsTheTraderLeftIt) {
+    TTerminalStartup terminal;
+    TTerminalComposition composition;
+    ASSERT_NO_FATAL_FAILURE(LogInWithShownHourlyChart(terminal));
+    TGraphBase_Window& window = *HourlyChart();
+    ASSERT_GT(AccountContainer().Count(), 0);
+    const std::string account = AccountContainer().Items(0).acct_id;
+    AccountContainer().FindAccountById(account)->Ratio = 1.0;
+    TSignal& definition = *TradingSystemLibrary()->FindByID(SellingSystemId);
+
+    // Restored from a desktop as trading: it sells once.
+    TTradingSystemsSet& set = TradingSystems();
+    TtradingSystemHolder& holder = set.AddHolder(window.InstrumentId(), 60, definition, "S");
+    holder.EditedTradingInfo.AccountId = std::stoll(account);
+    holder.EditedTradingInfo.Amount = 0.2;
+    holder.RealTimeEventKind = 0;
+    holder.Compile();
+    window.Body()->GetPricePane()->TradingSystems().Attach(holder.InstanceId(), SellingSystemId);
+    holder.RestoredTradingState = true;
+    set.StartSystem(holder);
+    ASSERT_TRUE(holder.IsTrading());
+    ASSERT_TRUE(PumpUntil([&] { return OrderCount(server) > 0; }, 20000));
+
+    // Its definition edited so that it no longer compiles, while it trades, then after the trader
+    // stopped it: the old instance goes on as it was, without a line saying it did not start.
+    auto lines = std::make_shared<TKeptLines>(ActivityLogSink());
+    SetActivityLogSink(lines);
+    const std::string script = definition.ScriptText;
+    definition.ScriptText = "Sell := ;";
+    for (const bool trading : {true, false}) {
+        SCOPED_TRACE(trading ? "trading" : "stopped");
+        if (!trading)
+            set.SetTradingSystemTrading(holder, false);
+        lines->Taken();
+        const size_t orders = OrderCount(server);
+        EXPECT_FALSE(set.RebuildInstances(SellingSystemId));
+        const size_t polls = server.RequestsFor("getMessages").size();
+        ASSERT_TRUE(PumpUntil([&] { return server.RequestsFor("getMessages").size() >= polls + 3; }));
+        EXPECT_EQ(set.FindByInstanceId(holder.InstanceId()), &holder);
+        EXPECT_EQ(holder.IsTrading(), trading);
+        EXPECT_EQ(set.TradingCount(), trading ? 1 : 0);
+        for (const std::string& line : lines->Taken())
+            EXPECT_EQ(line.find("Trading system TS1 running"), std::string::npos) << line;
+        if (!trading)
+            EXPECT_EQ(OrderCount(server), orders) << "no order from a stopped system";
+    }
+    definition.ScriptText = script;
+    SetActivityLogSink(lines->Next);
+    set.Clear();
+}
+
+TEST_F(TradingSystemTerminal, AChartThatCannotBeMadeAgainKeepsItsSystemsAndLeavesNoNewOnes) {
+    TTerminalStartup terminal;
+    TTerminalComposition composition;
+    ASSERT_NO_FATAL_FAILURE(LogInWithShownHourlyChart(terminal));
+    TGraphBase_Window& window = *HourlyChart();
+    ASSERT_GT(AccountContainer().Count(), 0);
+    TTradingSystemsSet& set = TradingSystems();
+    TtradingSystemHolder& holder =
+        set.AddHolder(window.InstrumentId(), 60, *TradingSystemLibrary()->FindByID(SellingSystemId), "S");
+    holder.EditedTradingInfo.AccountId = std::stoll(AccountContainer().Items(0).acct_id);
+    holder.Compile();
+    const std::string id = holder.InstanceId();
+    TGrFrame& pane = *window.Body()->GetPricePane();
+    pane.TradingSystems().Attach(id, SellingSystemId);
+    set.StartSystem(holder);
+
+    // The window manager makes no chart of the copy.
+    WindowManager().SetWindowFactory(ChartWindowType,
+                                     [](const pugi::xml_node&) -> IManagedWindow* { return nullptr; });
+    const int32_t instrument = window.InstrumentId();
+    EXPECT_EQ(window.ChangeTimeInterval(30), nullptr);
+    EXPECT_EQ(window.ChangeInstrument(instrument + 1), nullptr);
+    WindowManager().SetWindowFactory(ChartWindowType, [](const pugi::xml_node& node) -> IManagedWindow* {
+        return node ? ChartWindowFromNode(node) : nullptr;
+    });
+
+    EXPECT_EQ(HourlyChart(), &window);
+    EXPECT_EQ(window.Body()->InstrumentId(), instrument);
+    EXPECT_EQ(set.Count(), 1) << "no instance of the chart that was not made";
+    EXPECT_EQ(set.FindByInstanceId(id), &holder);
+    EXPECT_FALSE(holder.IsTrading());
+    EXPECT_EQ(pane.TradingSystems().AttachedIds(), std::vector<std::string>{id});
     set.Clear();
 }

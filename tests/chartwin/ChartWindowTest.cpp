@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+
 using namespace korvane;
 
 namespace {
@@ -65,6 +67,22 @@ TEST_F(ChartWindowTest, WindowsOfOneInstrumentAndIntervalShareTheAddressNotTheMa
     KOInternalMessageHolder().PostToBoundTag(3, 15, chartflag::IndicatorData);
     EXPECT_EQ(boxA.TakeFlags() & chartflag::IndicatorData, chartflag::IndicatorData);
     EXPECT_EQ(boxB.TakeFlags() & chartflag::IndicatorData, chartflag::IndicatorData);
+}
+
+TEST_F(ChartWindowTest, AWindowMadeWhereAClosedOneWasStartsWithoutItsBits) {
+    // The same storage twice: the second window has the first one's address.
+    alignas(TGraphBase_Window) unsigned char storage[sizeof(TGraphBase_Window)];
+    auto* closed = new (storage) TGraphBase_Window;
+    closed->InitChart(3, 15, TQuoteSide::Bid, 0);
+    const void* target = closed->MailboxTarget();
+    KOInternalMessageHolder().PostToBound(3, chartflag::NewRates | chartflag::PriceAlerts);
+    closed->~TGraphBase_Window();
+    EXPECT_EQ(KOInternalMessageHolder().FindMessage(target, 0), nullptr) << "its mailbox went with it";
+
+    auto* made = new (storage) TGraphBase_Window;
+    ASSERT_EQ(made->MailboxTarget(), target);
+    EXPECT_EQ(KOInternalMessageHolder().MessageOf(target, 0).TakeFlags(), 0u);
+    made->~TGraphBase_Window();
 }
 
 TEST_F(ChartWindowTest, DesktopAttributesComeBack) {

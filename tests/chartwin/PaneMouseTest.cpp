@@ -12,10 +12,12 @@
 #include "chartwin/ChartPane.h"
 #include "chartwin/DragAutoScroll.h"
 #include "chartwin/PaneCursors.h"
+#include "chartwin/PaneLookDialogs.h"
 #include "chartwin/PaneMenu.h"
 #include "chartwin/PaneMouseGeometry.h"
 #include "chartwin/PaneObjectPopup.h"
 #include "chartwin/ToolSelector.h"
+#include "core/Seam.h"
 #include "core/ui/ImageListContainer.h"
 #include "support/DialogTestKit.h"
 
@@ -25,6 +27,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSet>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -626,6 +629,41 @@ TEST_F(PaneMouseTest, RightClickOnALineOpensItsPopupAndOnEmptySpaceThePanePopup)
     Mouse().SetPopups(nullptr);
     EXPECT_EQ(empty.Count, 1);
     EXPECT_EQ(Selection().Count(), 0);
+}
+
+TEST_F(PaneMouseTest, AnObjectsMenuActsOnlyOnAnObjectThatIsStillThePanes) {
+    struct TAskedDialogs : IPaneLookDialogs {
+        bool HasDialog(const TBg&) const override { return true; }
+        bool EditBarLook(TGrFrameSet&, TcAncestor&) override { return false; }
+        bool EditInstanceProperties(TGrFrameSet&, TSignalHolder&, bool&) override { return false; }
+        bool EditObjectProperties(TGrFrameSet&, TBg&) override {
+            ++Asked;
+            return false;
+        }
+        bool EditLayer(TGrFrameSet&, Tlayer&) override { return false; }
+        int Asked = 0;
+    } dialogs;
+    BindSeam<IPaneLookDialogs>(&dialogs);
+    TOrtLine* line = Line(1.25);
+    // While the menu is open the line leaves the pane (kept alive here, so that only the check
+    // shows); then "Properties".
+    for (const bool leaves : {false, true}) {
+        SCOPED_TRACE(leaves ? "gone" : "still there");
+        dialogs.Asked = 0;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            if (leaves)
+                Objects().Remove(line, false);
+            if (QAction* properties = menu->findChild<QAction*>("InstanceProperties"))
+                properties->trigger();
+            menu->close();
+        });
+        PopupObjectMenu(Mouse(), line, 300, Row(1.25));
+        EXPECT_EQ(dialogs.Asked, leaves ? 0 : 1);
+    }
+    BindSeam<IPaneLookDialogs>(nullptr);
+    delete line;
 }
 
 TEST_F(PaneMouseTest, SetDefaultGivesTheSelectedObjectsTheWindowsLookAgain) {

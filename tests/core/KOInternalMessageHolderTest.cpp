@@ -32,6 +32,21 @@ TEST(KOInternalMessages, PostsAccumulateUntilTaken) {
     EXPECT_NE(&holder.GetMessage(&w, 1), box); // another id, another mailbox
 }
 
+TEST(KOInternalMessages, ARemovedTargetLeavesNoMailboxAndAPostMakesAFreshOne) {
+    TKOInternalMessageHolder holder;
+    TFakeWindow w;
+    holder.RegisterTarget(&w, 0).Bind(7, 5);
+    TKOInternalMessage& other = holder.GetMessage(&w, 1);
+    holder.PostToAll(0x21);
+    holder.RemoveTarget(&w, 0);
+    EXPECT_EQ(holder.FindMessage(&w, 0), nullptr);
+    EXPECT_EQ(holder.FindMessage(&w, 1), &other) << "only that id";
+    holder.PostToBound(7, 0x1);
+    holder.PostTo(0x10, &w, 0);
+    EXPECT_EQ(holder.MessageOf(&w, 0).TakeFlags(), 0x10u);
+    EXPECT_EQ(other.TakeFlags(), 0x21u);
+}
+
 TEST(KOInternalMessages, BoundPostsReachOnlyMatchingMailboxes) {
     TKOInternalMessageHolder holder;
     TFakeWindow eurM5, eurH1, usd, unbound;

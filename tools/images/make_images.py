@@ -254,13 +254,16 @@ def main():
                               box(GREY, '#e6e9ec'), box(GREY, '#e6e9ec') + tick(GREY))):
         svg(f'CHECKBOX_{i:02d}', 16, 16, body)
 
-    # Trading-system instance states: 0 none, 1 new, 2 stopped, 3 running, 4 paused, 5 waiting,
-    # 6 error, 7 disabled, 8 buy signal, 9 sell signal, 10 alert.
-    ts = ['', circle(8, 8, 4, GREY), rect(4, 4, 8, 8, RED, RED), poly([(5, 3), (13, 8), (5, 13)], GREEN, GREEN),
-          rect(4, 3, 3, 10, INK, AMBER) + rect(9, 3, 3, 10, INK, AMBER), tool('cycle').replace(BLUE, AMBER),
-          circle(8, 8, 6, RED, RED) + line(8, 4.5, 8, 9, '#ffffff', 1.8) + circle(8, 11.5, 0.5, '#ffffff', '#ffffff'),
-          circle(8, 8, 5.5, GREY) + line(4, 12, 12, 4, GREY, 1.4), tool('arrowup'), tool('arrowdown'),
-          poly([(4, 12), (4, 7), (8, 3), (12, 7), (12, 12)], INK, AMBER) + line(2, 12, 14, 12, INK, 1.4)]
+    # Trading-system instance states as the list of running systems shows them, one picture per
+    # state wherever the list was opened: trading (2, 6) a green triangle, stopped (3, 4) two
+    # amber bars, halted by its script (8, 9) a red mark; 5, 7 and 10 are the same three for a
+    # system added from that chart's list, with a blue dot. 0 and 1 are not shown by the list.
+    trading = poly([(4, 3), (12, 8), (4, 13)], GREEN, GREEN)
+    stopped = rect(4, 3, 3, 10, INK, AMBER) + rect(9, 3, 3, 10, INK, AMBER)
+    halted = circle(8, 8, 6, RED, RED) + line(8, 4.5, 8, 9, '#ffffff', 1.8) + circle(8, 11.5, 0.5, '#ffffff', '#ffffff')
+    here = circle(13, 13, 2.5, '#ffffff', BLUE, 1)
+    ts = ['', circle(8, 8, 4, GREY), trading, stopped, stopped, stopped + here, trading, trading + here,
+          halted, halted, halted + here]
     for i, body in enumerate(ts):
         svg(f'TS_{i:02d}', 16, 16, body)
 

@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Writes the standard studies into share/korvane/stdIndicators/: one definition file per study,
-plain XML of the indicator library's format, named after its short name. The files are committed,
-so a change to a study is a readable diff; `--check` only compares them with this table and
-fails on any difference (the test command runs it).
+plain XML of the indicator library's format, named after its short name, when run with `--write`.
+The files are committed, so a change to a study is a readable diff; `--check` only compares them
+with this table and fails on any difference (the test command runs it).
 
 Identities never change once shipped: charts and saved desktops find a study by its ID. A new
 study takes the next free number."""
+import argparse
 import os
 import sys
 from xml.sax.saxutils import escape, quoteattr
@@ -253,12 +254,27 @@ def files():
     return {s['short'] + '.zeded': study_xml(s) for s in STUDIES}
 
 
-def main():
+def read(name):
+    with open(os.path.join(OUT, name), encoding='utf-8', newline='') as f:
+        return f.read()
+
+
+def parse_args(argv):
+    parser = argparse.ArgumentParser(
+        prog='make_studies.py', description='Writes or checks the standard studies in share/korvane/stdIndicators/.')
+    action = parser.add_mutually_exclusive_group(required=True)
+    action.add_argument('--write', action='store_true', help='write the files from the table')
+    action.add_argument('--check', action='store_true',
+                        help='only compare the files with the table; fails on any difference')
+    return parser.parse_args(argv)
+
+
+def main(argv=None):
+    args = parse_args(sys.argv[1:] if argv is None else argv)
     wanted = files()
-    if sys.argv[1:] == ['--check']:
+    if args.check:
         present = {f for f in os.listdir(OUT) if f.endswith('.zeded')}
-        wrong = [f for f, text in wanted.items()
-                 if f not in present or open(os.path.join(OUT, f), encoding='utf-8', newline='').read() != text]
+        wrong = [f for f, text in wanted.items() if f not in present or read(f) != text]
         extra = sorted(present - set(wanted))
         for f in wrong:
             print(f'{f}: differs from tools/studies/make_studies.py (run it and commit the result)')
