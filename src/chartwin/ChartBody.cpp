@@ -13,6 +13,7 @@
 #include "chartwin/ScrollBarWidget.h"
 #include "core/DateTime.h"
 #include "core/Rounding.h"
+#include "core/ui/HandlerDetach.h"
 #include "shell/ChartActionState.h"
 #include "shell/WheelHook.h"
 
@@ -176,12 +177,16 @@ void TGrFrameSet::ApplyRulerSizes() {
 }
 
 TGrFrameSet::~TGrFrameSet() {
+    DetachHandler(*this, {static_cast<QScrollArea*>(grPanelScroll_)->viewport()});
     ClearNavigatorLayers();       // a window that closes while active is not deactivated first
     vertSelection_->Clear(false); // the lines are vertLines_' to free
-    // Panes first: they detach their models from the chart model, which outlives the body.
-    for (TGridFrame* frame : Panes())
-        delete AsPane(frame);
-    Panes().clear();
+    // Panes first: they detach their models from the chart model, which outlives the body. Each
+    // leaves the list before it goes, so that nothing a closing pane sets off finds a freed one.
+    while (!Panes().empty()) {
+        TGrFrame* pane = AsPane(Panes().front());
+        Panes().erase(Panes().begin());
+        delete pane;
+    }
     Splitters().clear();
 }
 

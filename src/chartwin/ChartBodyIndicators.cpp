@@ -123,7 +123,8 @@ std::optional<TPaneMouseHooks::TIndicatorRef> IndicatorOfLine(TBg* line) {
 void TGrFrameSet::DeleteSelectedObjects() {
     for (int i = 0; i < GetPaneCount(); ++i)
         GetPane(i)->Mouse().DeleteSelectedObjects();
-    RemoveEmptyIndicatorPanes();
+    // As in RemoveInstances: a pane emptied here goes after the handler that asked.
+    QTimer::singleShot(0, this, [this] { RemoveEmptyIndicatorPanes(); });
 }
 
 void TGrFrameSet::RemoveInstances(std::vector<TSignalHolder*> instances, bool deleteOrders) {
@@ -151,13 +152,16 @@ void TGrFrameSet::RemoveInstances(std::vector<TSignalHolder*> instances, bool de
     for (int i = 0; i < GetPaneCount(); ++i)
         if (TLogicalLayerSet* sets = GetPane(i)->LogicalLayerSet())
             sets->RemoveIndicatorViews(instances, false);
-    // A descendant goes with its listed ancestor.
-    for (TSignalHolder* instance : instances) {
-        const bool underListed = std::any_of(instances.begin(), instances.end(), [&](TSignalHolder* other) {
-            return other != instance && other->HasDescendant(instance);
-        });
-        if (underListed)
-            continue;
+    // A descendant goes with its listed ancestor. The roots are all known before the first one is
+    // freed: freeing a root frees its descendants, which stay in the list.
+    std::vector<TSignalHolder*> roots;
+    for (TSignalHolder* instance : instances)
+        if (std::none_of(instances.begin(), instances.end(), [&](TSignalHolder* other) {
+                return other != instance && other->HasDescendant(instance);
+            }))
+            roots.push_back(instance);
+    instances.clear();
+    for (TSignalHolder* instance : roots) {
         try {
             instance->Stop();
             if (TSignalHolder* parent = instance->Parent())

@@ -11,15 +11,17 @@
 #include "chart/ScreenConstants.h"
 #include "chart/SignalLabel.h"
 #include "chart/ui/QtCanvas.h"
+#include "chartwin/ChartBody.h"
 #include "chartwin/PaneHost.h"
+#include "chartwin/PaneMouseGeometry.h"
 #include "chartwin/PaneOverlays.h"
 #include "chartwin/PaneRoles.h"
-#include "chartwin/PaneMouseGeometry.h"
 #include "chartwin/PriceAutoSize.h"
 #include "chartwin/ScrollBarWidget.h"
 #include "chartwin/TradeLineLooks.h"
 #include "chartwin/TradeObjectSync.h"
 #include "core/Rounding.h"
+#include "core/ui/HandlerDetach.h"
 #include "settings/DrawingGlobals.h"
 
 #include <QMouseEvent>
@@ -147,6 +149,12 @@ TGrFrame::TGrFrame(IPaneHost* host, QWidget* parent, TLayerSet* layers,
 }
 
 TGrFrame::~TGrFrame() {
+    // The roles' filters and handlers call into the pane: they come off before its members go.
+    for (QObject* handler : findChildren<QObject*>())
+        if (!handler->isWidgetType())
+            DetachHandler(*handler, {mainPaint_, rightPaint_});
+    if (TGrFrameSet* body = Body(); body && body->HoveredPane() == this)
+        body->SetHoveredPane(nullptr);
     if (!ownContents_)
         return;
     for (int i = 0; i < ownContents_->Count(); ++i) {

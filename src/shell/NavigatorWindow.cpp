@@ -11,6 +11,7 @@
 #include "core/XMLUtils.h"
 #include "core/ui/BrowserTreeView.h"
 #include "core/ui/DialogFont.h"
+#include "core/ui/HandlerDetach.h"
 #include "core/ui/ImageListContainer.h"
 #include "core/ui/WindowFrame.h"
 #include "market/CandleIntervals.h"
@@ -195,6 +196,12 @@ TLeftToolWindow::~TLeftToolWindow() {
     }
     if (NavigatorWidget() == this)
         SetNavigatorWidget(nullptr);
+    DetachTradingTree();
+}
+
+void TLeftToolWindow::DetachTradingTree() {
+    if (tree_ && tradingTree_)
+        DetachHandler(*tree_, {tradingTree_, tradingTree_->viewport()});
 }
 
 void TLeftToolWindow::CreateMenus() {
@@ -429,6 +436,7 @@ void TLeftToolWindow::SetCollapsed(bool collapse) {
         liveToolbars_.SetFrozen(true);
         menuBar_->hide();
         pageControl_->clear();
+        DetachTradingTree();
         delete tradingTree_;
         delete optionsTree_;
         tradingTree_ = nullptr;

@@ -151,6 +151,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The trading tree's handler comes off before the tree is taken down.
+    void DetachTradingTree();
     void CreateMenus();
     void CreateToolbars();
     void CreateLamps();

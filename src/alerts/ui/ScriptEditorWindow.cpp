@@ -7,6 +7,7 @@
 #include "core/Dictionary.h"
 #include "core/Seam.h"
 #include "core/VarParser.h"
+#include "core/ui/HandlerDetach.h"
 #include "core/ui/LayoutDialog.h"
 #include "core/ui/QtText.h"
 #include "core/ui/QuestionDialogs.h"
@@ -38,6 +39,8 @@ TScriprEditorWindow::TScriprEditorWindow() : TBase_Window(WindowType) {
 }
 
 TScriprEditorWindow::~TScriprEditorWindow() {
+    if (frame_)
+        DetachHandler(*frame_, {qApp});
     if (!editingEntry_.empty() && library_) {
         auto& ids = library_->EditedIDs;
         if (const auto it = std::find(ids.rbegin(), ids.rend(), editingEntry_); it != ids.rend())
