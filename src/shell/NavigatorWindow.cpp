@@ -12,7 +12,6 @@
 #include "core/ui/BrowserTreeView.h"
 #include "core/ui/DialogFont.h"
 #include "core/ui/ImageListContainer.h"
-#include "market/CandleIntervals.h"
 #include "server/ServerList.h"
 #include "settings/ProgramOptions.h"
 #include "shell/BaseWindow.h"
@@ -260,11 +259,6 @@ void TLeftToolWindow::CreateToolbars() {
     }
     UpdateAutoHideCheck();
     connect(ActionByName("CloseAllTBItem"), &QAction::triggered, this, [] { WindowManager().CloseAll(); });
-    connect(ActionByName("M3_ActionTBItem"), &QAction::triggered, this, [] {
-        if (!IntervalFlag(IntervalRow(3)))
-            ShowMessageBox("We apologize. This chart interval is not yet supported by the charting service.",
-                           "Information", TMsgDlgType::mtInformation);
-    });
     connect(ActionByName("MinWindow_ActionTBItem"), &QAction::triggered, this,
             [this] { SetCollapsed(!collapsed_); });
 }
@@ -674,6 +668,10 @@ void TLeftToolWindow::ActivateCurrentWindow() {
 bool TLeftToolWindow::LoadCurrentOrDefaultDesktop() {
     DesktopManager().LoadCurrentOrDefault();
     return true;
+}
+
+bool TLeftToolWindow::DesktopReady() const {
+    return ShellFlags().DesktopReady;
 }
 
 void TLeftToolWindow::SaveCurrentDesktop() {
