@@ -2,6 +2,7 @@
 
 #include "core/DetailedLog.h"
 #include "core/Dictionary.h"
+#include "core/Dictionarys.h"
 #include "core/GlobalVar.h"
 #include "core/MessageBox.h"
 #include "core/NumberText.h"

@@ -137,7 +137,7 @@ TEST_F(CrtParamsTest, TheTimeRuleOpensTheRulersPageAndOkGivesTheChartItsOwnColou
     EXPECT_EQ(caption, "Chart properties");
     EXPECT_EQ(page, "Rulers");
     EXPECT_EQ(tabs, (QStringList{"Labels", "Drawing last pay", "Rulers", "Market band", "high/low lines",
-                                 "Currency board"}));
+                                 "Currency board", "Supplementary frames"}));
     EXPECT_TRUE(defaultShown);
     EXPECT_FALSE(body.DefaultSettings) << "the chart no longer follows the program settings";
     EXPECT_EQ(body.Properties().Colors[BackColorSlot], PickedColor);

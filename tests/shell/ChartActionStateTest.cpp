@@ -222,12 +222,16 @@ TEST_F(ChartActionStateTest, IntervalChartTypeAndPaneButtonsActOnTheActiveChartA
         EXPECT_EQ(checked(ChartTypeButtons()), std::vector<std::string>{button.Button});
     }
 
+    // The pane moves run the window's own; a price pane that may not go is not deleted.
+    chart.pricePane = 1;
+    chart.panes = 3;
+    navigator->UpdateActions();
     std::vector<std::string> moves;
     for (const char* own : {"UpFrame_Action", "DownFrame_Action", "DelFrame_Action"})
         QObject::connect(chart.Action(own), &QAction::triggered, [&moves, own] { moves.push_back(own); });
     for (const char* name : {"FrameUpAction", "FrameDownAction", "FrameDelAction"})
         navigator->ActionByName(name)->trigger();
-    EXPECT_EQ(moves, (std::vector<std::string>{"UpFrame_Action", "DownFrame_Action", "DelFrame_Action"}));
+    EXPECT_EQ(moves, (std::vector<std::string>{"UpFrame_Action", "DownFrame_Action"}));
 
     // With no chart in front nothing reaches the chart and no button stays checked.
     Activate(&log);
@@ -235,7 +239,7 @@ TEST_F(ChartActionStateTest, IntervalChartTypeAndPaneButtonsActOnTheActiveChartA
         navigator->ActionByName(name)->trigger();
     EXPECT_EQ(chart.interval, 3);
     EXPECT_EQ(chart.chartType, 8);
-    EXPECT_EQ(moves.size(), 3u);
+    EXPECT_EQ(moves.size(), 2u);
     EXPECT_FALSE(Checked("M5_ActionTBItem"));
     EXPECT_FALSE(Checked("CVBarActionTBItem"));
     SetMessageBoxHandler(nullptr);

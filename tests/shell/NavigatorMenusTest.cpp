@@ -3,6 +3,7 @@
 #include "shell/NavigatorMenus.h"
 #include "core/ActivityLogSink.h"
 #include "core/DateTime.h"
+#include "core/Dictionarys.h"
 #include "core/GlobalVar.h"
 #include "core/MessageBox.h"
 #include "core/Seam.h"
@@ -247,6 +248,7 @@ TEST_F(HiddenItems, DesktopFilesAreSavedOpenedAndListedAmongTheRecentTemplates) 
     // Opening closes the windows and lays the file's desktop out.
     orders.setGeometry(10, 10, 300, 200);
     ChooseFile(Item("openTBItem"), morning);
+    ProcessPosted();
     EXPECT_TRUE(orders.isVisible());
     EXPECT_EQ(orders.Bounds(), (TWinRect{400, 120, 500, 250}));
 
