@@ -280,7 +280,7 @@ TEST(Composition, TheReadmeSeamTableAndTheCodeAgree) {
 
     // Start-up names the unbound seams in one line.
     const std::string line = UnboundSeamsLine();
-    EXPECT_EQ(line.rfind("Seams not bound: IErrorsLogViewer, ", 0), 0u) << line;
+    EXPECT_EQ(line, "Seams not bound: IErrorsLogViewer");
     EXPECT_EQ(line.find("ILiveRateListener"), std::string::npos) << line;
 }
 

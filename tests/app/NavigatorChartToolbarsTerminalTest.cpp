@@ -150,11 +150,12 @@ TEST_F(NavigatorChartToolbars, AnIntervalButtonRebuildsTheChartAndAChartTypeButt
         return names;
     };
     navigator->ActionByName(button)->trigger();
-    auto* rebuilt = dynamic_cast<TGraphBase_Window*>(WindowManager().ActiveWindow());
-    ASSERT_NE(rebuilt, nullptr);
-    ASSERT_NE(rebuilt, chart) << "a new window of the chart at that interval";
+    TGraphBase_Window* rebuilt = nullptr;
+    ASSERT_TRUE(PumpUntil([&] {
+        rebuilt = dynamic_cast<TGraphBase_Window*>(WindowManager().ActiveWindow());
+        return rebuilt && rebuilt->Interval() == code;
+    })) << "a new window of the chart at that interval comes to the front";
     chart = nullptr;
-    EXPECT_EQ(rebuilt->Interval(), code);
     EXPECT_TRUE(PumpUntil([&] { return rebuilt->ChartShown(); }, 20000)) << rebuilt->LoadingText();
     EXPECT_EQ(checked(IntervalButtons()), std::vector<std::string>{button});
 

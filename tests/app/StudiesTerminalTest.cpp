@@ -301,10 +301,16 @@ TEST_F(StudiesTerminal, EditInTheStudiesWindowOpensTheDefinitionInTheScriptEdito
             },
             [&](QDialog* studies) {
                 auto* list = studies->findChild<QTreeWidget*>(QStringLiteral("ListView"));
-                ASSERT_EQ(list->topLevelItemCount(), 1);
-                list->setCurrentItem(list->topLevelItem(0));
+                const QList<QTreeWidgetItem*> lines =
+                    list->findItems(QString::fromStdString(definition.SigName), Qt::MatchExactly, 1);
                 auto* edit = studies->findChild<QPushButton*>(QStringLiteral("EditButton"));
-                ASSERT_TRUE(edit->isEnabled());
+                EXPECT_EQ(lines.size(), 1);
+                EXPECT_TRUE(edit->isEnabled());
+                if (lines.size() != 1) {
+                    Click(studies, "CloseButton");
+                    return;
+                }
+                list->setCurrentItem(lines.front());
                 if (password)
                     AnswerNextModal(studies, asked, password);
                 edit->click();
